@@ -1,0 +1,203 @@
+#include "base/file_util.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+#include "base/exceptions.h"
+#include "base/text.h"
+
+namespace {
+bool IsDelim(char c) { return c == '\\' || c == '/' || c == ':'; }
+
+bool Stat(const std::string& path, struct stat& st) { return !path.empty() && ::stat(path.c_str(), &st) == 0; }
+
+std::string FindInFolder(const std::string& folder, const std::string& name) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return std::string();
+    std::string found;
+    while (dirent* e = ::readdir(dir)) {
+        if (SameText(e->d_name, name)) {
+            found = e->d_name;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+}  // namespace
+
+std::string ExtractFileName(const std::string& path) {
+    size_t i = path.size();
+    while (i > 0 && !IsDelim(path[i - 1])) --i;
+    return path.substr(i);
+}
+
+std::string ExtractFilePath(const std::string& path) {
+    size_t i = path.size();
+    while (i > 0 && !IsDelim(path[i - 1])) --i;
+    return path.substr(0, i);
+}
+
+std::string ExtractFileExt(const std::string& path) {
+    std::string name = ExtractFileName(path);
+    size_t dot = name.rfind('.');
+    return dot == std::string::npos ? std::string() : name.substr(dot);
+}
+
+std::string ChangeFileExt(const std::string& path, const std::string& ext) {
+    std::string folder = ExtractFilePath(path);
+    std::string name = ExtractFileName(path);
+    size_t dot = name.rfind('.');
+    if (dot != std::string::npos) name.resize(dot);
+    return folder + name + ext;
+}
+
+std::string IncludeTrailingPathDelimiter(const std::string& folder) {
+    if (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) return folder;
+    return folder + kPathDelim;
+}
+
+std::string ToNativePath(const std::string& path) {
+    std::string r = path;
+    for (auto& c : r)
+        if (c == '\\') c = '/';
+    return r;
+}
+
+std::string FindFileNoCase(const std::string& path) {
+    if (path.empty()) return std::string();
+    std::string native = ToNativePath(path);
+    struct stat st;
+    if (Stat(native, st)) return native;
+    // Walk the parts, matching each one that does not exist as written.
+    std::string built;
+    size_t i = 0;
+    if (native[0] == '/') {
+        built = "/";
+        i = 1;
+    }
+    while (i <= native.size()) {
+        size_t end = native.find('/', i);
+        if (end == std::string::npos) end = native.size();
+        std::string part = native.substr(i, end - i);
+        if (!part.empty()) {
+            std::string candidate = built + part;
+            if (!Stat(candidate, st)) {
+                std::string match = FindInFolder(built, part);
+                if (match.empty()) return std::string();
+                candidate = built + match;
+            }
+            built = candidate;
+            if (end < native.size()) built += '/';
+        }
+        i = end + 1;
+    }
+    return Stat(built, st) ? built : std::string();
+}
+
+bool FileExists(const std::string& path) {
+    std::string real = FindFileNoCase(path);
+    struct stat st;
+    return Stat(real, st) && S_ISREG(st.st_mode);
+}
+
+bool DirectoryExists(const std::string& path) {
+    std::string real = FindFileNoCase(path);
+    struct stat st;
+    return Stat(real, st) && S_ISDIR(st.st_mode);
+}
+
+int64_t FileSize(const std::string& path) {
+    std::string real = FindFileNoCase(path);
+    struct stat st;
+    if (!Stat(real, st) || !S_ISREG(st.st_mode)) return -1;
+    return st.st_size;
+}
+
+bool DeleteFile(const std::string& path) {
+    std::string real = FindFileNoCase(path);
+    return !real.empty() && ::unlink(real.c_str()) == 0;
+}
+
+bool RenameFile(const std::string& from, const std::string& to) {
+    std::string real = FindFileNoCase(from);
+    return !real.empty() && ::rename(real.c_str(), ToNativePath(to).c_str()) == 0;
+}
+
+bool ForceDirectories(const std::string& folder) {
+    std::string native = ToNativePath(folder);
+    while (native.size() > 1 && native.back() == '/') native.pop_back();
+    if (native.empty()) return false;
+    if (DirectoryExists(native)) return true;
+    std::string parent = ExtractFilePath(native);
+    if (!parent.empty() && parent != "/" && !ForceDirectories(parent)) return false;
+    return ::mkdir(native.c_str(), 0755) == 0 || errno == EEXIST;
+}
+
+std::vector<std::string> ListFolder(const std::string& folder) {
+    std::vector<std::string> names;
+    std::string real = FindFileNoCase(folder);
+    DIR* dir = ::opendir(real.empty() ? ToNativePath(folder).c_str() : real.c_str());
+    if (!dir) return names;
+    while (dirent* e = ::readdir(dir)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+        names.emplace_back(e->d_name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+void WriteFileAtomic(const std::string& path, const void* data, size_t size) {
+    std::string target = ToNativePath(path);
+    std::string existing = FindFileNoCase(target);
+    if (!existing.empty()) target = existing;  // replace the file that is there, whatever its case
+    std::string folder = ExtractFilePath(target);
+    std::string temp = folder + "." + ExtractFileName(target) + ".XXXXXX";
+    std::vector<char> name(temp.begin(), temp.end());
+    name.push_back('\0');
+    int fd = ::mkstemp(name.data());
+    if (fd < 0) throw EWriteError("Cannot create a temporary file for \"" + path + "\": " + std::strerror(errno));
+    const auto* p = static_cast<const char*>(data);
+    size_t done = 0;
+    bool ok = true;
+    while (done < size) {
+        ssize_t n = ::write(fd, p + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    int err = errno;
+    if (ok && ::fsync(fd) != 0) ok = false;
+    ::fchmod(fd, 0644);
+    if (::close(fd) != 0) ok = false;
+    if (ok && ::rename(name.data(), target.c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ::unlink(name.data());
+        throw EWriteError("Cannot write \"" + path + "\": " + std::strerror(err));
+    }
+}
+
+void WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes) {
+    WriteFileAtomic(path, bytes.data(), bytes.size());
+}
+
+std::string ProgramFileFolder() {
+    char buf[PATH_MAX];
+    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return "./";
+    buf[n] = '\0';
+    return ExtractFilePath(buf);
+}

@@ -1,0 +1,47 @@
+#pragma once
+// File and path helpers. The programs keep Windows-style names in their
+// files ("C:\EXTFONT.CFG", upper-case names from other programs); on Linux
+// a name is found in its folder without regard to case, and both '\' and '/'
+// separate folders in a stored name.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr char kPathDelim = '/';
+
+// The part after the last '\', '/' or ':'.
+std::string ExtractFileName(const std::string& path);
+// Everything up to and including the last '\', '/' or ':'.
+std::string ExtractFilePath(const std::string& path);
+// The extension with its dot ("" when the name has none).
+std::string ExtractFileExt(const std::string& path);
+// The path with its extension replaced (ext includes the dot, or is empty).
+std::string ChangeFileExt(const std::string& path, const std::string& ext);
+// The folder with one closing '/' (or the '\' it already ends with).
+std::string IncludeTrailingPathDelimiter(const std::string& folder);
+// Backslashes turned into '/'.
+std::string ToNativePath(const std::string& path);
+
+// The existing file or folder that the path names, found by an exact match
+// first and then by a match without regard to case for every part that
+// does not exist as written; "" when there is none.
+std::string FindFileNoCase(const std::string& path);
+// True when FindFileNoCase finds a regular file.
+bool FileExists(const std::string& path);
+bool DirectoryExists(const std::string& path);
+// The size in bytes, -1 when the file does not exist.
+int64_t FileSize(const std::string& path);
+bool DeleteFile(const std::string& path);
+bool RenameFile(const std::string& from, const std::string& to);
+bool ForceDirectories(const std::string& folder);
+// Names of the entries of a folder (not "." and "..").
+std::vector<std::string> ListFolder(const std::string& folder);
+
+// Replaces a file whole or not at all: the bytes go to a temporary file in
+// the same folder, which is flushed and then renamed over the target. Throws
+// EWriteError when any step fails, leaving the old file in place.
+void WriteFileAtomic(const std::string& path, const void* data, size_t size);
+void WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes);
+
+// The folder of the running program with a closing '/'.
+std::string ProgramFileFolder();

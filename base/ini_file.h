@@ -1,0 +1,65 @@
+#pragma once
+// INI files with the Windows rules: section and key names compared without
+// regard to case, the first of two equal keys wins, blanks around names and
+// values are ignored and one pair of quotes around a value is removed.
+// Unknown lines, comments and the order of everything are kept. Every write
+// goes to disk at once (whole or not at all) with CR LF line ends; files
+// with LF line ends are read as well.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TIniFile {
+public:
+    // Reads the file when it exists (its name is matched without regard to
+    // case); a missing file reads as empty and is created by the first write.
+    explicit TIniFile(const std::string& fileName);
+
+    const std::string& FileName() const { return fileName_; }
+
+    std::string ReadString(const std::string& section, const std::string& key, const std::string& def) const;
+    // A value that is not a whole number (decimal, or hex after "$" or "0x")
+    // gives the default.
+    int32_t ReadInteger(const std::string& section, const std::string& key, int32_t def) const;
+    // Non-zero integers are true.
+    bool ReadBool(const std::string& section, const std::string& key, bool def) const;
+    // '.' is the decimal separator whatever the locale.
+    double ReadFloat(const std::string& section, const std::string& key, double def) const;
+
+    void WriteString(const std::string& section, const std::string& key, const std::string& value);
+    void WriteInteger(const std::string& section, const std::string& key, int32_t value);
+    void WriteBool(const std::string& section, const std::string& key, bool value);
+    void WriteFloat(const std::string& section, const std::string& key, double value);
+
+    bool SectionExists(const std::string& section) const;
+    bool ValueExists(const std::string& section, const std::string& key) const;
+    // Key names of a section, in file order.
+    std::vector<std::string> ReadSection(const std::string& section) const;
+    // Every section name, in file order.
+    std::vector<std::string> ReadSections() const;
+    // "key=value" for each key of a section.
+    std::vector<std::string> ReadSectionValues(const std::string& section) const;
+    void EraseSection(const std::string& section);
+    void DeleteKey(const std::string& section, const std::string& key);
+
+    // When false, writes stay in memory until UpdateFile() is called.
+    void SetAutoSave(bool on) { autoSave_ = on; }
+    // Writes the whole file; throws EWriteError when that fails.
+    void UpdateFile();
+
+private:
+    struct Line {
+        std::string text;
+    };
+    // Index of the header line of a section, or -1.
+    int FindSection(const std::string& section) const;
+    // Index of a key line of a section, or -1.
+    int FindKey(int sectionLine, const std::string& key) const;
+    // Index after the last line belonging to a section.
+    int SectionEnd(int sectionLine) const;
+    void Changed();
+
+    std::string fileName_;
+    std::vector<Line> lines_;
+    bool autoSave_ = true;
+};

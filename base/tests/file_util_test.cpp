@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "base/file_util.h"
+#include "base/stream.h"
+
+TEST(FileNames, WindowsAndPosixSeparators) {
+    EXPECT_EQ(ExtractFileName("C:\\EXTFONT.CFG"), "EXTFONT.CFG");
+    EXPECT_EQ(ExtractFilePath("C:\\Logos\\a.cx4"), "C:\\Logos\\");
+    EXPECT_EQ(ExtractFileName("/home/x/msg.S8B"), "msg.S8B");
+    EXPECT_EQ(ExtractFileExt("dir.v2/name"), "");
+    EXPECT_EQ(ExtractFileExt("a/b.cxrg"), ".cxrg");
+    EXPECT_EQ(ChangeFileExt("a/b.tmp", ".cmd"), "a/b.cmd");
+    EXPECT_EQ(IncludeTrailingPathDelimiter("/x"), "/x/");
+    EXPECT_EQ(ToNativePath("Movie\\a.avi"), "Movie/a.avi");
+}
+
+TEST(FileNames, FindsFilesWithoutRegardToCaseAndReplacesThemWhole) {
+    char tmpl[] = "/tmp/fileutilXXXXXX";
+    std::string dir = mkdtemp(tmpl);
+    ASSERT_TRUE(ForceDirectories(dir + "/Sub/Deep"));
+    std::string data = "abc";
+    WriteFileAtomic(dir + "/Sub/Deep/Control.cmd", data.data(), data.size());
+    EXPECT_EQ(FindFileNoCase(dir + "/sub/DEEP/CONTROL.CMD"), dir + "/Sub/Deep/Control.cmd");
+    EXPECT_TRUE(FileExists(dir + "\\SUB\\deep\\control.CMD"));
+    EXPECT_EQ(FileSize(dir + "/sub/deep/control.cmd"), 3);
+
+    // Writing by another case replaces the same file and leaves no temporary.
+    WriteFileAtomic(dir + "/sub/deep/CONTROL.CMD", std::vector<uint8_t>{1, 2});
+    EXPECT_EQ(ListFolder(dir + "/Sub/Deep"), std::vector<std::string>{"Control.cmd"});
+    EXPECT_EQ(ReadWholeFile(dir + "/Sub/Deep/Control.cmd"), (std::vector<uint8_t>{1, 2}));
+
+    // A folder that cannot be written keeps the old file and reports it.
+    if (geteuid() != 0) {
+        chmod((dir + "/Sub/Deep").c_str(), 0555);
+        EXPECT_THROW(WriteFileAtomic(dir + "/Sub/Deep/Control.cmd", data.data(), data.size()), EWriteError);
+        chmod((dir + "/Sub/Deep").c_str(), 0755);
+    }
+    EXPECT_THROW(WriteFileAtomic(dir + "/missing/x.cmd", data.data(), data.size()), EWriteError);
+
+    EXPECT_TRUE(DeleteFile(dir + "/SUB/DEEP/control.cmd"));
+    EXPECT_FALSE(FileExists(dir + "/Sub/Deep/Control.cmd"));
+    rmdir((dir + "/Sub/Deep").c_str());
+    rmdir((dir + "/Sub").c_str());
+    rmdir(dir.c_str());
+}

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "base/file_util.h"
+#include "base/ini_file.h"
+#include "base/stream.h"
+
+namespace {
+class IniFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/initestXXXXXX";
+        dir_ = mkdtemp(tmpl);
+        dir_ += "/";
+    }
+    void TearDown() override {
+        for (const auto& n : ListFolder(dir_)) DeleteFile(dir_ + n);
+        rmdir(dir_.c_str());
+    }
+    void WriteText(const std::string& name, const std::string& text) {
+        WriteFileAtomic(dir_ + name, text.data(), text.size());
+    }
+    std::string ReadText(const std::string& name) {
+        auto b = ReadWholeFile(dir_ + name);
+        return std::string(b.begin(), b.end());
+    }
+    std::string dir_;
+};
+}  // namespace
+
+TEST_F(IniFileTest, ReadsWithoutRegardToCaseAndFindsTheFileByAnyCase) {
+    WriteText("SIGNCOMPOSER.INI", "; settings\n[Sign]\nWidth = 96 \nID=\"1,3-5\"\nBad=12x\nwidth=1\n[SETUP]\nHex=$10\n");
+    TIniFile ini(dir_ + "signcomposer.ini");
+    EXPECT_EQ(ini.ReadInteger("SIGN", "WIDTH", 0), 96);  // first of two equal keys
+    EXPECT_EQ(ini.ReadString("sign", "id", ""), "1,3-5");
+    EXPECT_EQ(ini.ReadInteger("Sign", "Bad", 7), 7);
+    EXPECT_EQ(ini.ReadInteger("Setup", "Hex", 0), 16);
+    EXPECT_EQ(ini.ReadString("Setup", "Missing", "def"), "def");
+    EXPECT_TRUE(ini.SectionExists("setup"));
+    EXPECT_EQ(ini.ReadSection("SIGN"), (std::vector<std::string>{"Width", "ID", "Bad", "width"}));
+}
+
+TEST_F(IniFileTest, WritesKeepOtherContentAndUseCrLf) {
+    WriteText("a.ini", "; keep me\n[One]\nA=1\n\n[Two]\nB=2\n");
+    TIniFile ini(dir_ + "a.ini");
+    ini.WriteInteger("ONE", "a", 5);
+    ini.WriteString("One", "C", "x");
+    ini.WriteBool("Three", "D", true);
+    EXPECT_EQ(ReadText("a.ini"), "; keep me\r\n[One]\r\na=5\r\nC=x\r\n\r\n[Two]\r\nB=2\r\n[Three]\r\nD=1\r\n");
+    ini.DeleteKey("one", "C");
+    ini.EraseSection("two");
+    TIniFile again(dir_ + "a.ini");
+    EXPECT_FALSE(again.ValueExists("One", "C"));
+    EXPECT_FALSE(again.SectionExists("Two"));
+    EXPECT_TRUE(again.ReadBool("Three", "D", false));
+}
+
+TEST_F(IniFileTest, MissingFileReadsEmptyAndIsCreatedOnWrite) {
+    TIniFile ini(dir_ + "new.ini");
+    EXPECT_EQ(ini.ReadSections().size(), 0u);
+    ini.WriteFloat("S", "F", 2.5);
+    EXPECT_DOUBLE_EQ(TIniFile(dir_ + "NEW.INI").ReadFloat("s", "f", 0), 2.5);
+}

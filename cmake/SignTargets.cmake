@@ -1,0 +1,61 @@
+# Helpers that give every folder the same shape: the folder's own *.cpp files
+# form one library; tests/*.cpp form one GoogleTest program; bench/*.cpp form
+# one Google Benchmark program. New files are picked up without editing lists.
+
+# sign_library(NAME <target> [SHARED] [QT_AUTOMOC] [LIBS <deps...>])
+function(sign_library)
+  cmake_parse_arguments(SL "SHARED;QT_AUTOMOC" "NAME" "LIBS;TEST_LIBS" ${ARGN})
+  file(GLOB _srcs CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  set(_kind STATIC)
+  if(SL_SHARED)
+    set(_kind SHARED)
+  endif()
+  list(FILTER _srcs EXCLUDE REGEX ".*/main\\.cpp$")
+  if(NOT _srcs)
+    # A folder whose code is still to come: an empty interface target keeps
+    # the dependency graph in place.
+    add_library(${SL_NAME} INTERFACE)
+    target_include_directories(${SL_NAME} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${SL_NAME} INTERFACE ${SL_LIBS})
+  else()
+    add_library(${SL_NAME} ${_kind} ${_srcs})
+    target_include_directories(${SL_NAME} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${SL_NAME} PUBLIC ${SL_LIBS})
+    if(SL_QT_AUTOMOC)
+      set_target_properties(${SL_NAME} PROPERTIES AUTOMOC ON)
+    endif()
+  endif()
+
+  file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  if(_tests)
+    add_executable(${SL_NAME}_tests ${_tests})
+    target_link_libraries(${SL_NAME}_tests PRIVATE ${SL_NAME} ${SL_TEST_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_compile_definitions(${SL_NAME}_tests PRIVATE
+      SIGN_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+    if(SL_QT_AUTOMOC)
+      set_target_properties(${SL_NAME}_tests PROPERTIES AUTOMOC ON)
+    endif()
+    gtest_discover_tests(${SL_NAME}_tests
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+      DISCOVERY_TIMEOUT 60)
+  endif()
+
+  file(GLOB _bench CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/bench/*.cpp)
+  if(_bench AND SIGN_BENCHMARKS)
+    add_executable(${SL_NAME}_bench ${_bench})
+    target_link_libraries(${SL_NAME}_bench PRIVATE ${SL_NAME} benchmark::benchmark benchmark::benchmark_main)
+  endif()
+endfunction()
+
+# sign_program(NAME <program> SOURCES <files...> LIBS <deps...>)
+function(sign_program)
+  cmake_parse_arguments(SP "QT_AUTOMOC" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${SP_NAME} ${SP_SOURCES})
+  target_link_libraries(${SP_NAME} PRIVATE ${SP_LIBS})
+  if(SP_QT_AUTOMOC)
+    set_target_properties(${SP_NAME} PROPERTIES AUTOMOC ON)
+  endif()
+  set_target_properties(${SP_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+endfunction()

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs the main job: the
+# player as a local sign on 127.0.0.1 and the composer pointed at it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+cmake -S . -B build -G Ninja
+cmake --build build -j "$(nproc)"
+
+bin=build/bin
+sign_dir=${SIGN_DIR:-$PWD/build/local-sign}
+composer_dir=${COMPOSER_DIR:-$PWD/build/local-composer}
+
+if [ ! -x "$bin/signplayer" ] && [ ! -x "$bin/signcomposer" ]; then
+  echo "Built the libraries; no program to start yet."
+  exit 0
+fi
+
+player_pid=""
+if [ -x "$bin/signplayer" ]; then
+  mkdir -p "$sign_dir"
+  (cd "$sign_dir" && exec "$OLDPWD/$bin/signplayer") &
+  player_pid=$!
+  trap '[ -n "$player_pid" ] && kill "$player_pid" 2>/dev/null || true' EXIT
+  echo "signplayer runs in $sign_dir (pid $player_pid), listening on 127.0.0.1"
+fi
+
+if [ -x "$bin/signcomposer" ]; then
+  mkdir -p "$composer_dir"
+  "$bin/signcomposer" --program-folder "$composer_dir" --sign 127.0.0.1
+elif [ -n "$player_pid" ]; then
+  wait "$player_pid"
+fi

@@ -399,3 +399,22 @@ TEST(ColourHelpersTest, NamesGlyphsAndPixels) {
 }
 
 }  // namespace
+
+TEST(PictureHelpers, PaletteIndexAndWholePictureFill) {
+    const TPalette& four = FourColourPalette();
+    EXPECT_EQ(PaletteIndexOf(four[3], &four), 3);
+    EXPECT_EQ(PaletteIndexOf(0x123456, &four), 0);  // absent colours give 0
+    ProgramData().SignColorMode = 9;
+    EXPECT_EQ(PaletteIndexOf(NineColourPalette()[8]), 8);
+    ProgramData().SignColorMode = 255;
+
+    TBitmap b(5, 3);
+    TRect r = BitmapRect(b);
+    EXPECT_EQ(r.Left, 0);
+    EXPECT_EQ(r.Top, 0);
+    EXPECT_EQ(r.Right, 5);
+    EXPECT_EQ(r.Bottom, 3);
+    FillBitmap(b, 0x00FF00);
+    EXPECT_EQ(b.GetPixel(0, 0), 0x00FF00u);
+    EXPECT_EQ(b.GetPixel(4, 2), 0x00FF00u);
+}

@@ -41,7 +41,11 @@ TTimeStamp DateTimeToTimeStamp(TDateTime value) {
   TTimeStamp stamp;
   double whole = std::trunc(value);
   stamp.Date = static_cast<int32_t>(whole) + kDaysBeforeYearOne;
-  stamp.Time = static_cast<int32_t>(std::trunc(std::fabs(value - whole) * 86400000.0));
+  // Milliseconds are truncated; the small allowance keeps a time that was
+  // encoded as whole milliseconds from losing one to binary rounding (a
+  // date plus 10:00:00.000 would otherwise show 09:59:59.999).
+  int32_t ms = static_cast<int32_t>(std::trunc(std::fabs(value - whole) * 86400000.0 + 0.01));
+  stamp.Time = ms < 86400000 ? ms : 86399999;
   return stamp;
 }
 

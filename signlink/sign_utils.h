@@ -1,0 +1,57 @@
+#pragma once
+// Small services of the composer's sign commands: checksums, the
+// temperature-offset parser, the date-name block, the login-password hash
+// and the play-file command.
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+class TStream;
+class TIniFile;
+
+// CRC-32 (ISO-HDLC, as zip uses) of length bytes.
+uint32_t ComputeCrc32(const void* buffer, size_t length);
+// CRC-32 of the next count bytes of the stream (fewer when it ends first);
+// the stream's position moves past the bytes read.
+uint32_t StreamCrc32(TStream& stream, int64_t count);
+// The same for a C file stream.
+uint32_t FileCrc32(std::FILE* file, int64_t count);
+
+// Reads a temperature correction such as "-2.5C" or "+10F". Returns 131
+// with offset in whole degrees Fahrenheit; 0 after reporting an
+// out-of-range value (-5 to +5 Celsius, -10 to +10 Fahrenheit); -1 when the
+// text holds neither 'C' nor 'F'.
+int ParseTemperatureOffset(const std::string& text, int& offset);
+// The value in tenths of the number in the text (blanks skipped, optional
+// sign, one decimal); an empty text is 0.
+int32_t ParseTenths(const std::string& text);
+
+// 0 for an empty or blank text, else the decimal number of the trimmed
+// text (EConvertError when it is none).
+int32_t TrimmedStrToInt(const std::string& text);
+
+// The date-name block sent with command 237 of the legacy link.
+constexpr size_t kDateNameBlockSize = 241;
+using TDateNameBlock = std::array<uint8_t, kDateNameBlockSize>;
+// Reads the block from the file: 0, or -1 after reporting
+// " Fail to load Date Name String..." when fewer than 241 bytes are there.
+int LoadDateNameFile(const std::string& path, TDateNameBlock& block);
+
+// The key of the login-password hash. The program's key is a setting,
+// [EDITOR] PasswordHashKey of signcomposer.ini, with the historical key as
+// its default, so that stored password hashes stay valid.
+const std::string& DefaultLoginHashKey();
+std::string LoginHashKey();
+// Sets the key; an empty key restores the default.
+void SetLoginHashKey(const std::string& key);
+// Reads the key from [EDITOR] PasswordHashKey of the settings file.
+void LoadLoginHashKey(const TIniFile& ini);
+// 32-bit hash of a login password: the wrapping product of the signed bytes
+// password[i] XOR key[i]. A password longer than the key reuses the key
+// from its start. An empty password gives 1.
+int32_t HashLoginPassword(const std::string& password);
+int32_t HashLoginPassword(const std::string& password, const std::string& key);
+
+// Writes folder + "Control.cmd" holding command 5 for the name with count 1.
+void WritePlayFileCommand(const std::string& name, const std::string& folder);

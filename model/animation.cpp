@@ -10,6 +10,7 @@
 #include "base/file_util.h"
 #include "base/text.h"
 #include "model/file_container.h"
+#include "model/palettes.h"
 #include "model/program_data.h"
 
 namespace {
@@ -28,11 +29,6 @@ std::string ReadFixedText(TStream& stream, size_t width) {
 }
 
 }  // namespace
-
-std::string& AnimPictureExtension() {
-    static std::string ext = "CX4";
-    return ext;
-}
 
 void CAN::SaveToStream(TStream& stream) const {
     WriteFixedText(stream, folder, 71);
@@ -78,7 +74,7 @@ void CAN::LoadFromStream(TStream& stream, bool longForm) {
     } else {
         path = folder;
         if (path.empty() || path.back() != '\\') path += '\\';
-        path += baseName + "." + AnimPictureExtension();
+        path += baseName + "." + PictureExt();
     }
 }
 

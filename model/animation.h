@@ -51,13 +51,9 @@ struct CAN {
     void SaveToStream(TStream& stream) const;
     // Reads one step record: 370 bytes, or 110 bytes of the old kind, whose
     // path is made from the folder, the base name and the animation picture
-    // extension.
+    // extension (PictureExt).
     void LoadFromStream(TStream& stream, bool longForm = true);
 };
-
-// The extension that old step records get for their pictures ("CX4", or
-// "CXT" once the colour tables were built for a true-colour sign).
-std::string& AnimPictureExtension();
 
 struct ANIMA {
     int16_t stepCount = 0;

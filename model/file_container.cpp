@@ -167,9 +167,3 @@ void TFileContainer::MergeFromStream(TStream& stream) {
         items_.back()->data = std::move(raw.data);
     }
 }
-
-TFileContainer*& ProgramFileContainer() {
-    static TFileContainer container;
-    static TFileContainer* current = &container;
-    return current;
-}

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/stream.h"
+#include "model/file_source.h"
 
 struct TFileContainerItem {
     // Upper-cased path for files taken from disk; names given with a stream
@@ -21,14 +22,16 @@ struct TFileContainerItem {
     int32_t Size() const { return static_cast<int32_t>(data.size()); }
 };
 
-class TFileContainer {
+// Pictures are read through it when it is the current file source
+// (SetFileSource).
+class TFileContainer : public TFileSource {
 public:
     TFileContainer() = default;
     // A deep copy made through the stream form, so items of size 0 are not
     // copied.
     TFileContainer(const TFileContainer& other);
     TFileContainer& operator=(const TFileContainer& other);
-    ~TFileContainer() = default;
+    ~TFileContainer() override = default;
 
     void Clear() { items_.clear(); }
     int32_t Count() const { return static_cast<int32_t>(items_.size()); }
@@ -50,9 +53,7 @@ public:
     void AddStream(const std::string& name, TStream& stream);
     // A copy of an item's bytes at position 0, the file being read from disk
     // first when the container lacks it; null when it is nowhere.
-    std::unique_ptr<TMemoryStream> GetStream(const std::string& name);
-    // Releases a stream from GetStream (null allowed).
-    static void FreeStream(std::unique_ptr<TMemoryStream>& stream) { stream.reset(); }
+    std::unique_ptr<TMemoryStream> GetStream(const std::string& name) override;
 
     void SaveToStream(TStream& stream) const;
     // Replaces the contents with the container at the stream's position.
@@ -66,7 +67,3 @@ public:
 private:
     std::vector<std::unique_ptr<TFileContainerItem>> items_;
 };
-
-// The container of the open message. The animation editor and preview point
-// it at a container of their own for a while and put it back afterwards.
-TFileContainer*& ProgramFileContainer();

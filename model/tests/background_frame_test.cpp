@@ -6,21 +6,9 @@
 
 #include "base/exceptions.h"
 #include "model/program_data.h"
+#include "sign_geometry.h"
 
 namespace {
-
-class SignOf {
-public:
-    SignOf(int width, int lines) : saved_(ProgramData()) {
-        ProgramData().SignWidth = width;
-        ProgramData().SignLines = lines;
-        ProgramData().RowHeight = 8;
-    }
-    ~SignOf() { ProgramData() = saved_; }
-
-private:
-    TProgramData saved_;
-};
 
 int Count(const std::vector<int32_t>& pixels, int32_t colour) {
     return static_cast<int>(std::count(pixels.begin(), pixels.end(), colour));
@@ -29,7 +17,7 @@ int Count(const std::vector<int32_t>& pixels, int32_t colour) {
 }  // namespace
 
 TEST(BackgroundFrame, GoldenBlockOfAnEmptyTextOverATransparentFrame) {
-    SignOf sign(2, 1);
+    TSignGeometry sign(2, 1);
     BFrameData data;  // no owner: the background is the key colour
     data.FontName = "Ab";
     data.LineColors = {0x0000FF};
@@ -55,7 +43,7 @@ TEST(BackgroundFrame, GoldenBlockOfAnEmptyTextOverATransparentFrame) {
 }
 
 TEST(BackgroundFrame, PixelBlockOfAnotherSizeIsReadAsItIs) {
-    SignOf sign(96, 2);
+    TSignGeometry sign(96, 2);
     BFrameData data;
     TMemoryStream s;
     s.WriteString16("Arial");
@@ -140,7 +128,7 @@ TEST(BackgroundFrame, MetricTableChangesSizeAndSmallFaces) {
 }
 
 TEST(BackgroundFrame, TextOverAnOpaqueBackground) {
-    SignOf sign(48, 2);
+    TSignGeometry sign(48, 2);
     BFrameData data([] { return TColor(0x000000); });
     data.FontName = "DejaVu Sans";
     data.Text = "AB\nCD";
@@ -165,7 +153,7 @@ TEST(BackgroundFrame, TextOverAnOpaqueBackground) {
 }
 
 TEST(BackgroundFrame, KeyColouredLinesAreHolesOrNothing) {
-    SignOf sign(48, 1);
+    TSignGeometry sign(48, 1);
     BFrameData data([] { return TColor(0x000000); });
     data.FontName = "DejaVu Sans";
     data.Text = "H";

@@ -5,26 +5,12 @@
 #include "base/exceptions.h"
 #include "model/image_format.h"
 #include "model/program_data.h"
+#include "sign_geometry.h"
 #include "temp_folder.h"
 
 namespace {
 
 constexpr TColor kRed = 0x3800FF, kAmber = 0x009FDB, kGreen = 0x00B800;
-
-// Sets a small four-colour sign for a test and puts the old one back.
-class SmallSign {
-public:
-    SmallSign(int width, int lines, int mode) : saved_(ProgramData()) {
-        ProgramData().SignWidth = width;
-        ProgramData().SignLines = lines;
-        ProgramData().RowHeight = 8;
-        ProgramData().SignColorMode = mode;
-    }
-    ~SmallSign() { ProgramData() = saved_; }
-
-private:
-    TProgramData saved_;
-};
 
 // A .CX4 file of one picture in which every pixel has plane value v.
 std::string WriteCx4(const TTempFolder& dir, const std::string& name, uint16_t w, uint16_t h, uint32_t v) {
@@ -60,7 +46,7 @@ int CountAlpha(const TBitmap32& b, bool opaque) {
 }  // namespace
 
 TEST(GraphicItems, EmptyListWritesCountRenderSizeAndBlackRender) {
-    SmallSign sign(4, 1, 4);
+    TSignGeometry sign(4, 1, 4);
     EGraphicFrameItemList list;
     TMemoryStream s;
     list.SaveToStream(s);
@@ -74,7 +60,7 @@ TEST(GraphicItems, EmptyListWritesCountRenderSizeAndBlackRender) {
 }
 
 TEST(GraphicItems, TextItemGoldenBytesAndRoundTrip) {
-    SmallSign sign(4, 1, 4);
+    TSignGeometry sign(4, 1, 4);
     GTextItem item = MakeText("Hi", 0x000000, kRed, 1);
     item.x = -2;
     item.y = 3;
@@ -199,7 +185,7 @@ TEST(GraphicItems, UnknownFontFallsBackToASubstitute) {
 }
 
 TEST(GraphicItems, RenderReducesToTheFourDisplayColours) {
-    SmallSign sign(64, 2, 4);
+    TSignGeometry sign(64, 2, 4);
     EGraphicFrameItemList list;
     auto text = std::make_unique<GTextItem>(MakeText("Red", 0x000000, kRed));
     text->width = static_cast<uint16_t>(text->picture.Width());
@@ -250,7 +236,7 @@ TEST(GraphicItems, PictureShowsAroundLettersOfABlackBackedText) {
     EXPECT_GT(red, 0);
 
     // Round trip of the whole list, picture item included.
-    SmallSign sign(40, 2, 4);
+    TSignGeometry sign(40, 2, 4);
     TMemoryStream s;
     list.SaveToStream(s);
     s.SetPosition(0);

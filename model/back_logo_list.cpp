@@ -12,16 +12,8 @@
 
 namespace {
 
-// Index of a colour in a table; a colour not in the table gives 0.
-uint8_t PaletteIndexOf(TColor colour, const TPalette* palette) {
-    if (!palette) return 0;
-    for (size_t i = 0; i < palette->size() && i < 256; ++i)
-        if ((*palette)[i] == colour) return static_cast<uint8_t>(i);
-    return 0;
-}
-
-// Windows colour 0x00BBGGRR <-> 0x00RRGGBB.
-constexpr uint32_t SwapRedBlue(uint32_t c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
+// Windows colour 0x00BBGGRR <-> 0x00RRGGBB (the same byte exchange both ways).
+constexpr uint32_t SwapRedBlue(uint32_t c) { return WinColor(c); }
 
 int BytesPerPixel(uint8_t kind) { return kind == cmTrueColourPicture ? 4 : 1; }
 
@@ -40,7 +32,7 @@ std::unique_ptr<BFrameBackLogo> PackPicture(const TBitmap& bitmap, uint8_t kind,
                 const uint32_t v = SwapRedBlue(c);
                 for (int i = 0; i < 4; ++i) raw[at++] = static_cast<uint8_t>(v >> (8 * i));
             } else {
-                raw[at++] = PaletteIndexOf(c, palette);
+                raw[at++] = palette ? static_cast<uint8_t>(PaletteIndexOf(c, palette)) : 0;
             }
         }
     // Sized by zlib's own bound: a fixed number of bytes per pixel does not

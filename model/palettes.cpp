@@ -143,3 +143,10 @@ std::string& PictureExt() {
     static std::string ext = "CX4";
     return ext;
 }
+
+int PaletteIndexOf(TColor colour, const TPalette* palette) {
+    const TPalette& table = palette ? *palette : CurrentPalette();
+    for (size_t i = 0; i < table.size(); ++i)
+        if (table[i] == colour) return static_cast<int>(i);
+    return 0;
+}

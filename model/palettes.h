@@ -46,6 +46,9 @@ const TPalette* GetPaletteForFile(const std::string& path);
 const TPalette* GetPaletteForMode(uint8_t mode);
 // The palette of the sign's colour mode (ProgramData().SignColorMode).
 const TPalette& CurrentPalette();
+// The index of a colour in a palette (the sign's current palette when none
+// is given); 0 when the colour is not in it.
+int PaletteIndexOf(TColor colour, const TPalette* palette = nullptr);
 // The two fixed LED palettes: black, red, green, amber; and the nine LED
 // colours black, dark red, red, dark green, green, dark amber, amber,
 // light amber, yellow.

@@ -175,13 +175,6 @@ bool Font9HasGlyph(uint8_t c) {
     }
 }
 
-int PaletteIndexOf(TColor colour, const TPalette* palette) {
-    const TPalette& table = palette ? *palette : CurrentPalette();
-    for (size_t i = 0; i < table.size(); ++i)
-        if (table[i] == colour) return static_cast<int>(i);
-    return 0;
-}
-
 TRect BitmapRect(const TBitmap& bitmap) { return TRect{0, 0, bitmap.Width(), bitmap.Height()}; }
 
 void FillBitmap(TBitmap& bitmap, TColor colour) { bitmap.Fill(colour); }

@@ -64,9 +64,6 @@ bool PointInRect(int x, int y, int left, int top, int right, int bottom);
 // False for the characters that font 9 lacks.
 bool Font9HasGlyph(uint8_t character);
 
-// The index of a colour in a palette (the sign's current palette when none
-// is given); 0 when the colour is not in it.
-int PaletteIndexOf(TColor colour, const TPalette* palette = nullptr);
 // The rectangle 0, 0, width, height of a picture.
 TRect BitmapRect(const TBitmap& bitmap);
 // Fills the whole picture with one colour.

@@ -261,11 +261,7 @@ TEST_F(ConnectionTest, ASignThatAcceptsButNeverAnswersTheWakeup) {
 TEST_F(ConnectionTest, SerialLinePackageSizeFollowsTheBaudRate) {
     TPtyPair pty;
     ASSERT_TRUE(pty.Ok());
-    TAfComPort signPort;
-    signPort.OpenHandle(pty.TakeMaster());
-    signThread.sign.Comm = &signPort;
-    ASSERT_TRUE(signThread.sign.OpenSignSerial());
-    signThread.Start();
+    ASSERT_TRUE(signThread.StartOnPty(pty.TakeMaster()));
     TAfComPort port;
     port.SetDeviceName(pty.SlavePath());
     pc.Comm = &port;

@@ -20,6 +20,14 @@ public:
     TDataTransfer sign;
 
     ~TSignThread() { Stop(); }
+    // Serves the master end of a pseudo-terminal (see TPtyPair).
+    bool StartOnPty(int master) {
+        sign.SetOwnedComm(std::make_unique<TAfComPort>());
+        sign.Comm->OpenHandle(master);
+        if (!sign.OpenSignSerial()) return false;
+        Start();
+        return true;
+    }
     // Serves until Stop(); configure `sign` before.
     void Start() {
         stop_ = false;

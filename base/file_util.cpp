@@ -157,7 +157,12 @@ std::vector<std::string> ListFolder(const std::string& folder) {
 void WriteFileAtomic(const std::string& path, const void* data, size_t size) {
     std::string target = ToNativePath(path);
     std::string existing = FindFileNoCase(target);
-    if (!existing.empty()) target = existing;  // replace the file that is there, whatever its case
+    mode_t mode = 0644;
+    if (!existing.empty()) {
+        target = existing;  // replace the file that is there, whatever its case
+        struct stat st;
+        if (::stat(existing.c_str(), &st) == 0) mode = st.st_mode & 07777;  // and keep its permissions
+    }
     std::string folder = ExtractFilePath(target);
     std::string temp = folder + "." + ExtractFileName(target) + ".XXXXXX";
     std::vector<char> name(temp.begin(), temp.end());
@@ -178,7 +183,7 @@ void WriteFileAtomic(const std::string& path, const void* data, size_t size) {
     }
     int err = errno;
     if (ok && ::fsync(fd) != 0) ok = false;
-    ::fchmod(fd, 0644);
+    ::fchmod(fd, mode);
     if (::close(fd) != 0) ok = false;
     if (ok && ::rename(name.data(), target.c_str()) != 0) {
         ok = false;

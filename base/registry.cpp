@@ -1,6 +1,8 @@
 #include "base/registry.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -44,8 +46,16 @@ bool TRegistryStore::ReadBinary(const std::string& keyPath, const std::string& n
 
 namespace {
 // The store holds per-user secrets (enciphered keys): only its owner may
-// read it, and a folder the store creates is the owner's alone.
-void MakePrivate(const std::string& fileName) { ::chmod(fileName.c_str(), 0600); }
+// read it, and a folder the store creates is the owner's alone. The file is
+// created 0600 before anything is written to it; later whole-file writes
+// keep those permissions.
+void MakePrivate(const std::string& fileName) {
+    int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::fchmod(fd, 0600);
+        ::close(fd);
+    }
+}
 }  // namespace
 
 void TRegistryStore::WriteString(const std::string& keyPath, const std::string& name, const std::string& value) {
@@ -54,8 +64,8 @@ void TRegistryStore::WriteString(const std::string& keyPath, const std::string& 
         ForceDirectories(folder);
         ::chmod(folder.c_str(), 0700);
     }
-    TIniFile(fileName_).WriteString(keyPath, name, value);
     MakePrivate(fileName_);
+    TIniFile(fileName_).WriteString(keyPath, name, value);
 }
 
 void TRegistryStore::WriteInteger(const std::string& keyPath, const std::string& name, int32_t value) {
@@ -70,5 +80,4 @@ void TRegistryStore::DeleteValue(const std::string& keyPath, const std::string& 
     TIniFile ini(fileName_);
     if (!ini.ValueExists(keyPath, name)) return;
     ini.DeleteKey(keyPath, name);
-    MakePrivate(fileName_);
 }

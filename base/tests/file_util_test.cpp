@@ -46,3 +46,19 @@ TEST(FileNames, FindsFilesWithoutRegardToCaseAndReplacesThemWhole) {
     rmdir((dir + "/Sub").c_str());
     rmdir(dir.c_str());
 }
+
+TEST(FileNames, WholeFileWritesKeepThePermissionsOfTheFileTheyReplace) {
+    char tmpl[] = "/tmp/fileutilpermXXXXXX";
+    std::string dir = mkdtemp(tmpl);
+    std::string path = dir + "/secret.ini";
+    WriteFileAtomic(path, std::vector<uint8_t>{1});
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    chmod(path.c_str(), 0600);
+    WriteFileAtomic(path, std::vector<uint8_t>{2});
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    DeleteFile(path);
+    rmdir(dir.c_str());
+}

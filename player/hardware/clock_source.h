@@ -1,0 +1,64 @@
+// Time and randomness as the player sees them. The player reads the wall
+// clock and a monotonic clock only through ClockSource, and draws random
+// numbers only through RandomSource, so that tests can substitute both.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <random>
+
+class ClockSource {
+ public:
+  virtual ~ClockSource() = default;
+  // Microseconds since 1970-01-01 00:00:00 UTC (the system clock).
+  virtual int64_t RealtimeMicros() = 0;
+  // Microseconds of a clock that never jumps; its origin is arbitrary.
+  virtual int64_t MonotonicMicros() = 0;
+};
+
+// The operating system's clocks.
+class SystemClockSource : public ClockSource {
+ public:
+  int64_t RealtimeMicros() override;
+  int64_t MonotonicMicros() override;
+};
+
+// A clock that moves only when told to; both clocks advance together.
+class ManualClockSource : public ClockSource {
+ public:
+  explicit ManualClockSource(int64_t realtimeMicros = 0, int64_t monotonicMicros = 0)
+      : realtime_(realtimeMicros), monotonic_(monotonicMicros) {}
+  int64_t RealtimeMicros() override;
+  int64_t MonotonicMicros() override;
+  void Advance(int64_t micros);
+  void SetRealtime(int64_t micros);
+  // Each later read of either clock first advances both by this step
+  // (lets busy waits in tests make progress).
+  void SetAutoStep(int64_t micros);
+
+ private:
+  std::mutex mutex_;
+  int64_t realtime_;
+  int64_t monotonic_;
+  int64_t step_ = 0;
+};
+
+class RandomSource {
+ public:
+  virtual ~RandomSource() = default;
+  // A number from 0 to range - 1; 0 when range <= 0.
+  virtual int32_t Next(int32_t range) = 0;
+};
+
+// Mersenne twister; seeded from the system unless a seed is given.
+class DefaultRandomSource : public RandomSource {
+ public:
+  DefaultRandomSource();
+  explicit DefaultRandomSource(uint32_t seed);
+  int32_t Next(int32_t range) override;
+
+ private:
+  std::mutex mutex_;
+  std::mt19937 engine_;
+};

@@ -1,0 +1,43 @@
+// The I2C EEPROM that keeps the sign's settings record. On the sign it is
+// the device at address 0x50 on "/dev/i2c-0"; on a PC a file stands in.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+class Eeprom {
+ public:
+  virtual ~Eeprom() = default;
+  // Reads `count` bytes from EEPROM address 0; 0 or -1.
+  virtual int Read(uint8_t* buffer, int count) = 0;
+  // Writes `count` bytes from EEPROM address 0; 0 or -1.
+  virtual int Write(const uint8_t* buffer, int count) = 0;
+};
+
+class I2cEeprom : public Eeprom {
+ public:
+  I2cEeprom(std::string busPath, int deviceAddress)
+      : bus_(std::move(busPath)), address_(deviceAddress) {}
+  int Read(uint8_t* buffer, int count) override;
+  int Write(const uint8_t* buffer, int count) override;
+
+ private:
+  int OpenBus();
+  std::string bus_;
+  int address_;
+};
+
+// File-backed EEPROM: the file holds the bytes from address 0. A missing or
+// short file reads as a failure, like an EEPROM that does not answer.
+class FileEeprom : public Eeprom {
+ public:
+  explicit FileEeprom(std::string filePath) : path_(std::move(filePath)) {}
+  int Read(uint8_t* buffer, int count) override;
+  int Write(const uint8_t* buffer, int count) override;
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::mutex mutex_;
+  std::string path_;
+};

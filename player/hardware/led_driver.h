@@ -1,0 +1,97 @@
+// The LED driver: extra ioctl commands on the display device's descriptor
+// ("/dev/fb0" on the sign) for the frame counters, the watchdog, the reply
+// notification, the debug mode, the modem port, the brightness and the
+// panel status. On a PC the counters follow the monotonic clock at 60
+// ticks a second and every command is recorded.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class ClockSource;
+
+class LedDriver {
+ public:
+  static constexpr int kTicksPerSecond = 60;
+  static constexpr int kStatusBytes = 56;
+
+  virtual ~LedDriver() = default;
+  // Display clock ticks (60 a second); false when the driver cannot tell.
+  virtual bool ReadFrameTicks(int32_t& ticks) = 0;
+  // The counter waited on before a picture goes to display memory.
+  virtual bool ReadFrameCount(int32_t& count) = 0;
+  virtual int WatchdogEnable() = 0;
+  virtual int WatchdogDisable() = 0;
+  virtual int WatchdogFeed() = 0;
+  virtual int DebugMode() = 0;
+  virtual int ReplyNotify() = 0;
+  virtual int ModemSendByte(uint8_t value) = 0;
+  // Brightness level 0..100 for a panel of `height` pixels.
+  virtual int SetBrightness(uint8_t height, uint8_t level) = 0;
+  virtual int ReadStatus(uint8_t status[kStatusBytes]) = 0;
+};
+
+class DeviceLedDriver : public LedDriver {
+ public:
+  explicit DeviceLedDriver(std::string devicePath) : path_(std::move(devicePath)) {}
+  ~DeviceLedDriver() override;
+  // Uses a descriptor opened elsewhere (the display's); not closed here.
+  void AttachDescriptor(int fd);
+  bool ReadFrameTicks(int32_t& ticks) override;
+  bool ReadFrameCount(int32_t& count) override;
+  int WatchdogEnable() override;
+  int WatchdogDisable() override;
+  int WatchdogFeed() override;
+  int DebugMode() override;
+  int ReplyNotify() override;
+  int ModemSendByte(uint8_t value) override;
+  int SetBrightness(uint8_t height, uint8_t level) override;
+  int ReadStatus(uint8_t status[kStatusBytes]) override;
+
+ private:
+  int Descriptor();
+  int Command(unsigned long request, void* argument);
+  std::mutex mutex_;
+  std::string path_;
+  int fd_ = -1;
+  bool ownsFd_ = false;
+};
+
+class PcLedDriver : public LedDriver {
+ public:
+  // The frame counter reads this many lines per 60 Hz frame.
+  static constexpr int32_t kLinesPerFrame = 1024;
+
+  explicit PcLedDriver(std::shared_ptr<ClockSource> clock);
+  bool ReadFrameTicks(int32_t& ticks) override;
+  bool ReadFrameCount(int32_t& count) override;
+  int WatchdogEnable() override;
+  int WatchdogDisable() override;
+  int WatchdogFeed() override;
+  int DebugMode() override;
+  int ReplyNotify() override;
+  int ModemSendByte(uint8_t value) override;
+  int SetBrightness(uint8_t height, uint8_t level) override;
+  int ReadStatus(uint8_t status[kStatusBytes]) override;
+
+  // What the PC driver has been told, for tests and the debug console.
+  struct Record {
+    bool watchdogArmed = false;
+    int watchdogFeeds = 0;
+    int debugModeCalls = 0;
+    int replyNotifications = 0;
+    std::vector<uint8_t> modemBytes;
+    int brightnessHeight = -1;
+    int brightnessLevel = -1;
+  };
+  Record Recorded() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::shared_ptr<ClockSource> clock_;
+  int64_t originMicros_;
+  Record record_;
+};

@@ -1,0 +1,129 @@
+#include "player/hardware/real_time_clock.h"
+
+#include <fcntl.h>
+#include <linux/rtc.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "player/hardware/clock_source.h"
+
+namespace {
+
+void TmToRtc(const std::tm& in, rtc_time& out) {
+  std::memset(&out, 0, sizeof out);
+  out.tm_sec = in.tm_sec;
+  out.tm_min = in.tm_min;
+  out.tm_hour = in.tm_hour;
+  out.tm_mday = in.tm_mday;
+  out.tm_mon = in.tm_mon;
+  out.tm_year = in.tm_year;
+  out.tm_wday = in.tm_wday;
+  out.tm_yday = in.tm_yday;
+  out.tm_isdst = in.tm_isdst;
+}
+
+void RtcToTm(const rtc_time& in, std::tm& out) {
+  out = std::tm{};
+  out.tm_sec = in.tm_sec;
+  out.tm_min = in.tm_min;
+  out.tm_hour = in.tm_hour;
+  out.tm_mday = in.tm_mday;
+  out.tm_mon = in.tm_mon;
+  out.tm_year = in.tm_year;
+  out.tm_wday = in.tm_wday;
+  out.tm_yday = in.tm_yday;
+  out.tm_isdst = in.tm_isdst;
+}
+
+}  // namespace
+
+bool DeviceRealTimeClock::Read(std::tm& out) {
+  int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    std::puts("cannot open /dev/rtc");
+    return false;
+  }
+  rtc_time value{};
+  int rc = ioctl(fd, RTC_RD_TIME, &value);
+  close(fd);
+  if (rc < 0) {
+    std::puts("Cannot GET RTC TIME");
+    return false;
+  }
+  RtcToTm(value, out);
+  return true;
+}
+
+bool DeviceRealTimeClock::Write(const std::tm& value) {
+  int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    std::puts("cant open /dev/rtc");
+    return false;
+  }
+  rtc_time raw{};
+  TmToRtc(value, raw);
+  int rc = ioctl(fd, RTC_SET_TIME, &raw);
+  close(fd);
+  if (rc < 0) {
+    std::puts("RTC_SET_TIME failed");
+    return false;
+  }
+  return true;
+}
+
+bool PcRealTimeClock::Read(std::tm& out) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (failing_) {
+    std::puts("Cannot GET RTC TIME");
+    return false;
+  }
+  if (!written_) {
+    std::time_t now = static_cast<std::time_t>(clock_->RealtimeMicros() / 1000000);
+    std::tm local{};
+    if (!localtime_r(&now, &local)) return false;
+    out = local;
+    return true;
+  }
+  // Keep running from the written wall-clock value.
+  std::tm base = value_;
+  int64_t elapsed = (clock_->MonotonicMicros() - writtenAtMicros_) / 1000000;
+  base.tm_sec += static_cast<int>(elapsed);
+  std::time_t t = timegm(&base);
+  std::tm result{};
+  if (t == static_cast<std::time_t>(-1) || !gmtime_r(&t, &result)) return false;
+  out = result;
+  return true;
+}
+
+bool PcRealTimeClock::Write(const std::tm& value) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  value_ = value;
+  written_ = true;
+  writtenAtMicros_ = clock_->MonotonicMicros();
+  return true;
+}
+
+void PcRealTimeClock::SetFailing(bool failing) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  failing_ = failing;
+}
+
+int DeviceSystemClockSetter::Set(std::time_t value) {
+  timespec ts{};
+  ts.tv_sec = value;
+  return clock_settime(CLOCK_REALTIME, &ts) == 0 ? 0 : -1;
+}
+
+int PcSystemClockSetter::Set(std::time_t value) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  recorded_.push_back(value);
+  return 0;
+}
+
+std::vector<std::time_t> PcSystemClockSetter::Recorded() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return recorded_;
+}

@@ -1,0 +1,44 @@
+// Where the sign's system files live. The player names them by their
+// absolute paths on the sign ("/usr/etc/TZ", ...); SystemPaths puts them
+// under a configurable root so that the player can run unprivileged on a
+// PC and tests can point them at a temporary folder. Kernel files under
+// "/proc" have a root of their own, normally the real one.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// The sign's system files, as absolute paths on the sign.
+extern const char kEth0SettingFile[];    // "/etc/eth0-setting"
+extern const char kTimeZoneFile[];       // "/usr/etc/TZ"
+extern const char kSetTimeZoneFile[];    // "/usr/SetTZ"
+extern const char kRouteInfoFile[];      // "/usr/routeinfo"
+extern const char kSdCardMarkerFile[];   // "/usr/SDCARD_OK"
+extern const char kMemInfoFile[];        // "/proc/meminfo"
+extern const char kRouteTableFile[];     // "/proc/net/route"
+
+class SystemPaths {
+ public:
+  SystemPaths() = default;
+  SystemPaths(std::string systemRoot, std::string procRoot)
+      : root_(std::move(systemRoot)), procRoot_(std::move(procRoot)) {}
+
+  const std::string& Root() const { return root_; }
+  const std::string& ProcRoot() const { return procRoot_; }
+
+  // The path of a sign system file ("/usr/etc/TZ") on this machine.
+  std::string SystemFile(const std::string& signPath) const;
+  // The path of a kernel file ("/proc/meminfo") on this machine.
+  std::string ProcFile(const std::string& kernelPath) const;
+
+ private:
+  std::string root_;
+  std::string procRoot_;
+};
+
+// Creates the folders above a file path (like mkdir -p of its folder).
+bool EnsureParentFolder(const std::string& filePath);
+
+// Writes a file whole: a temporary file next to it, flushed and synced,
+// then renamed over it. False when any step fails (the old file stays).
+bool WriteWholeFile(const std::string& path, const void* data, std::size_t size);

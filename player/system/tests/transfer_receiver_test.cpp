@@ -93,7 +93,8 @@ class FakePort : public ELinkPort {
 
 class ReceiverTest : public ::testing::Test {
  protected:
-  void Make() {
+  void Make(TransferReceiverConfig base = {}) {
+    config = std::move(base);
     auto p = std::make_unique<FakePort>();
     port = p.get();
     config.ProgramFolder = (folder + "/").c_str();

@@ -12,21 +12,9 @@
 
 namespace {
 
-void TmToRtc(const std::tm& in, rtc_time& out) {
-  std::memset(&out, 0, sizeof out);
-  out.tm_sec = in.tm_sec;
-  out.tm_min = in.tm_min;
-  out.tm_hour = in.tm_hour;
-  out.tm_mday = in.tm_mday;
-  out.tm_mon = in.tm_mon;
-  out.tm_year = in.tm_year;
-  out.tm_wday = in.tm_wday;
-  out.tm_yday = in.tm_yday;
-  out.tm_isdst = in.tm_isdst;
-}
-
-void RtcToTm(const rtc_time& in, std::tm& out) {
-  out = std::tm{};
+// struct tm and struct rtc_time name the same nine fields.
+template <typename From, typename To>
+void CopyTimeFields(const From& in, To& out) {
   out.tm_sec = in.tm_sec;
   out.tm_min = in.tm_min;
   out.tm_hour = in.tm_hour;
@@ -53,7 +41,9 @@ bool DeviceRealTimeClock::Read(std::tm& out) {
     std::puts("Cannot GET RTC TIME");
     return false;
   }
-  RtcToTm(value, out);
+  std::tm result{};
+  CopyTimeFields(value, result);
+  out = result;
   return true;
 }
 
@@ -64,7 +54,7 @@ bool DeviceRealTimeClock::Write(const std::tm& value) {
     return false;
   }
   rtc_time raw{};
-  TmToRtc(value, raw);
+  CopyTimeFields(value, raw);
   int rc = ioctl(fd, RTC_SET_TIME, &raw);
   close(fd);
   if (rc < 0) {

@@ -1,0 +1,188 @@
+#include "player/hardware/hardware.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+class TempRoot {
+ public:
+  TempRoot() {
+    char pattern[] = "/tmp/player_hardware_XXXXXX";
+    path_ = mkdtemp(pattern);
+  }
+  ~TempRoot() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+HardwareSettings PcSettings(const std::string& root) {
+  HardwareSettings settings;
+  settings.systemRoot = root;
+  settings.systemRootGiven = true;
+  // Devices that no machine has, so that the automatic choice is the PC.
+  settings.framebufferDevice = root + "/dev/fb0";
+  settings.adcDevice = root + "/dev/adc";
+  settings.i2cBus = root + "/dev/i2c-0";
+  return settings;
+}
+
+}  // namespace
+
+TEST(SystemPathsTest, SignFilesLiveUnderTheRoot) {
+  SystemPaths sign;
+  EXPECT_EQ(sign.SystemFile(kTimeZoneFile), "/usr/etc/TZ");
+  EXPECT_EQ(sign.ProcFile(kMemInfoFile), "/proc/meminfo");
+  SystemPaths pc("/tmp/root", "/tmp/proc/");
+  EXPECT_EQ(pc.SystemFile(kEth0SettingFile), "/tmp/root/etc/eth0-setting");
+  EXPECT_EQ(pc.SystemFile(kSetTimeZoneFile), "/tmp/root/usr/SetTZ");
+  EXPECT_EQ(pc.SystemFile(kRouteInfoFile), "/tmp/root/usr/routeinfo");
+  EXPECT_EQ(pc.SystemFile(kSdCardMarkerFile), "/tmp/root/usr/SDCARD_OK");
+  EXPECT_EQ(pc.ProcFile(kRouteTableFile), "/tmp/proc/proc/net/route");
+}
+
+TEST(SystemPathsTest, WholeFilesAndParentFolders) {
+  TempRoot root;
+  std::string file = root.Path() + "/a/b/c.txt";
+  ASSERT_TRUE(EnsureParentFolder(file));
+  ASSERT_TRUE(WriteWholeFile(file, "hello", 5));
+  std::ifstream in(file);
+  std::string text;
+  in >> text;
+  EXPECT_EQ(text, "hello");
+  EXPECT_FALSE(std::filesystem::exists(file + ".tmp"));
+  EXPECT_FALSE(WriteWholeFile(root.Path() + "/missing/x", "x", 1));
+}
+
+TEST(HardwareTest, AutomaticChoiceIsThePcWithoutTheSignsDevices) {
+  TempRoot root;
+  HardwareSettings settings = PcSettings(root.Path());
+  EXPECT_FALSE(Hardware::SignDevicesPresent(settings));
+  Hardware& hw = Hardware::Instance();
+  hw.Configure(settings);
+  EXPECT_FALSE(hw.IsSign());
+  EXPECT_EQ(hw.Paths().SystemFile(kTimeZoneFile), root.Path() + "/usr/etc/TZ");
+  EXPECT_NE(dynamic_cast<PcLedDriver*>(&hw.Led()), nullptr);
+  EXPECT_NE(dynamic_cast<PcRealTimeClock*>(&hw.Rtc()), nullptr);
+  EXPECT_NE(dynamic_cast<PcSystemClockSetter*>(&hw.ClockSetter()), nullptr);
+  EXPECT_NE(dynamic_cast<FileEeprom*>(&hw.EepromDevice()), nullptr);
+
+  // With all three of the sign's devices present the sign's drivers are used.
+  std::filesystem::create_directories(root.Path() + "/dev");
+  for (const char* name : {"/dev/fb0", "/dev/adc", "/dev/i2c-0"}) std::ofstream(root.Path() + name) << "";
+  EXPECT_TRUE(Hardware::SignDevicesPresent(settings));
+  hw.Configure(settings);
+  EXPECT_TRUE(hw.IsSign());
+  EXPECT_NE(dynamic_cast<DeviceLedDriver*>(&hw.Led()), nullptr);
+  int32_t ticks = 0;
+  EXPECT_FALSE(hw.Led().ReadFrameTicks(ticks));  // a plain file answers no ioctl
+  hw.Configure(HardwareSettings{});
+}
+
+TEST(HardwareTest, PcLedDriverTicksAtSixtyHertz) {
+  auto clock = std::make_shared<ManualClockSource>(0, 1000000);
+  PcLedDriver led(clock);
+  int32_t ticks = -1, count = -1;
+  ASSERT_TRUE(led.ReadFrameTicks(ticks));
+  EXPECT_EQ(ticks, 0);
+  clock->Advance(1000000);
+  led.ReadFrameTicks(ticks);
+  EXPECT_EQ(ticks, 60);
+  clock->Advance(8333);  // half a frame
+  led.ReadFrameTicks(ticks);
+  EXPECT_EQ(ticks, 60);
+  ASSERT_TRUE(led.ReadFrameCount(count));
+  EXPECT_EQ(count, 511);
+  led.WatchdogEnable();
+  led.WatchdogFeed();
+  led.WatchdogFeed();
+  led.ModemSendByte('A');
+  led.ModemSendByte('T');
+  led.SetBrightness(32, 80);
+  led.ReplyNotify();
+  PcLedDriver::Record r = led.Recorded();
+  EXPECT_TRUE(r.watchdogArmed);
+  EXPECT_EQ(r.watchdogFeeds, 2);
+  EXPECT_EQ(std::string(r.modemBytes.begin(), r.modemBytes.end()), "AT");
+  EXPECT_EQ(r.brightnessLevel, 80);
+  EXPECT_EQ(r.replyNotifications, 1);
+  led.WatchdogDisable();
+  EXPECT_FALSE(led.Recorded().watchdogArmed);
+}
+
+TEST(HardwareTest, PcRtcKeepsRunningFromTheWrittenTime) {
+  auto clock = std::make_shared<ManualClockSource>(0, 0);
+  PcRealTimeClock rtc(clock);
+  std::tm value{};
+  value.tm_year = 114;
+  value.tm_mon = 4;
+  value.tm_mday = 19;
+  value.tm_hour = 23;
+  value.tm_min = 59;
+  value.tm_sec = 50;
+  ASSERT_TRUE(rtc.Write(value));
+  clock->Advance(15 * 1000000);
+  std::tm read{};
+  ASSERT_TRUE(rtc.Read(read));
+  EXPECT_EQ(read.tm_mday, 20);
+  EXPECT_EQ(read.tm_hour, 0);
+  EXPECT_EQ(read.tm_sec, 5);
+  rtc.SetFailing(true);
+  testing::internal::CaptureStdout();
+  std::tm untouched{};
+  untouched.tm_hour = 7;
+  EXPECT_FALSE(rtc.Read(untouched));
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(untouched.tm_hour, 7);
+}
+
+TEST(HardwareTest, FileEepromActsLikeTheChip) {
+  TempRoot root;
+  FileEeprom eeprom(root.Path() + "/eeprom.bin");
+  uint8_t buffer[108];
+  EXPECT_EQ(eeprom.Read(buffer, 108), -1);  // nothing written yet
+  uint8_t record[108];
+  for (int i = 0; i < 108; ++i) record[i] = static_cast<uint8_t>(i * 3);
+  ASSERT_EQ(eeprom.Write(record, 108), 0);
+  ASSERT_EQ(eeprom.Read(buffer, 108), 0);
+  EXPECT_EQ(std::memcmp(buffer, record, 108), 0);
+  uint8_t head[4] = {9, 9, 9, 9};
+  ASSERT_EQ(eeprom.Write(head, 4), 0);  // bytes beyond stay
+  ASSERT_EQ(eeprom.Read(buffer, 108), 0);
+  EXPECT_EQ(buffer[0], 9);
+  EXPECT_EQ(buffer[107], record[107]);
+}
+
+TEST(HardwareTest, AdcAndRandomCanBeReplaced) {
+  PcAdc adc;
+  int32_t value = 0;
+  ASSERT_TRUE(adc.Read(value));
+  EXPECT_EQ(value, 700);
+  adc.SetReading(812);
+  adc.Read(value);
+  EXPECT_EQ(value, 812);
+  DeviceAdc missing("/no/such/adc");
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(missing.Read(value));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Failed to open ad_driver\n");
+
+  DefaultRandomSource a(42), b(42);
+  for (int i = 0; i < 20; ++i) {
+    int32_t x = a.Next(10);
+    EXPECT_EQ(x, b.Next(10));
+    EXPECT_GE(x, 0);
+    EXPECT_LT(x, 10);
+  }
+  EXPECT_EQ(a.Next(0), 0);
+}

@@ -1,0 +1,19 @@
+#include "player/system/password_tool.h"
+
+#include <string>
+
+#include "player/content/password_hash.h"
+
+int HashPasswordCommand(std::FILE* in, std::FILE* out) {
+    std::string password;
+    bool gotLine = false;
+    for (int c; (c = std::fgetc(in)) != EOF;) {
+        gotLine = true;
+        if (c == '\n') break;
+        password.push_back(static_cast<char>(c));
+    }
+    if (!password.empty() && password.back() == '\r') password.pop_back();
+    if (!gotLine) return 1;
+    std::fprintf(out, "%s\n", MakePasswordHash(password).c_str());
+    return 0;
+}

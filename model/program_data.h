@@ -26,6 +26,9 @@ struct TProgramData {
     bool SevenRowSign = false;
     bool R4B4Mode = false;
     bool YellowMono = false;
+    // False while the message file read last is of the old kind (magic
+    // 1992), whose logo table holds 80-byte file names instead of 260.
+    bool LongLogoNames = true;
 
     // Screen pixels per LED in the editor.
     int32_t PixelScaleX = 1;

@@ -1,0 +1,303 @@
+#include "player/system/link_service.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <netinet/in.h>
+#include <sys/select.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+#include "player/content/clocks.h"
+#include "player/content/player_utils.h"
+
+namespace {
+
+const char kModemReset[] = "AT&F\r";
+const char kModemSetup[] = "ATE0L3S7=30Q1S0=2&D0&K0&W\r";
+
+std::atomic<ELinkService*> g_activeLink{nullptr};
+
+}  // namespace
+
+void SetActiveLinkService(ELinkService* link) { g_activeLink = link; }
+ELinkService* ActiveLinkService() { return g_activeLink; }
+void CommSend(const uint8_t* data, size_t n) {
+  if (ELinkService* link = g_activeLink) link->CommSend(data, n);
+}
+
+ELinkService::ELinkService(LinkConfig config, ELinkReceiver& receiver, SensorReadings& sensors)
+    : config_(std::move(config)), receiver_(receiver), sensors_(sensors), sensorParser_(sensors),
+      chunk_(kReceiveChunk) {
+  if (config_.ConsoleFd < 0) consoleOpen_ = false;
+}
+
+ELinkService::~ELinkService() {
+  if (g_activeLink == this) g_activeLink = nullptr;
+  CloseClient();
+  int listen = ListenSocket.exchange(-1);
+  if (listen >= 0) ::close(listen);
+}
+
+uint32_t ELinkService::Now() const { return config_.NowMs ? config_.NowMs() : GetElapsedMs(); }
+
+void ELinkService::Sleep(uint32_t ms) const {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void ELinkService::Run(const std::atomic<uint8_t>& stop) {
+  while (stop.load() != 1) {
+    CommunicationStep();
+    LiveViewStep();
+  }
+}
+
+void ELinkService::ModemInit() {
+  LogPrintf("MODEM init start...\n%s\n", kModemReset);
+  for (const char* c = kModemReset; *c; ++c) {
+    if (config_.ModemSendByte) config_.ModemSendByte(static_cast<uint8_t>(*c));
+    Sleep(config_.ModemCharDelayMs);
+  }
+  Sleep(config_.ModemPauseMs);
+  LogPrintf("\n%s\n", kModemSetup);
+  for (const char* c = kModemSetup; *c; ++c) {
+    if (config_.ModemSendByte) config_.ModemSendByte(static_cast<uint8_t>(*c));
+    Sleep(config_.ModemCharDelayMs);
+  }
+}
+
+int ELinkService::Open() {
+  // The ports are opened once, even when the socket has to be tried again.
+  if (!portsOpened_) {
+    portsOpened_ = true;
+    dataPort_ = std::make_unique<ESerialPort>(config_.DataPortDevice, 1, config_.DataPortBaud);
+    if (dataPort_->Descriptor() == -1) LogPrintf("Data Comport install error!!");
+    else ModemInit();
+    sensorPort_ = std::make_unique<ESerialPort>(config_.SensorPortDevice, 2, 4800);
+    if (sensorPort_->Descriptor() == -1) LogPrintf("Sensor Comport install error!!");
+    else LogPrintf("Sensor port baud rate 4800 COM2");
+  }
+
+  LogPrintf("Socket Start...\n");
+  int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (s < 0) {
+    LogPrintf("socket create error!\n");
+    return -1;
+  }
+  // A restarted player (after a time-zone change) binds again at once.
+  int one = 1;
+  setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(config_.TcpPort);
+  if (inet_pton(AF_INET, config_.BindAddress.c_str(), &addr.sin_addr) != 1) addr.sin_addr.s_addr = htonl(INADDR_ANY);
+  if (::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    LogPrintf("bind error!\n");
+    ListenError = 1;
+  } else if (::listen(s, 1) != 0) {
+    LogPrintf("listen error!\n?");
+    ListenError = 1;
+  }
+  if (ListenError) {
+    ::close(s);  // the player goes on without TCP
+  } else {
+    sockaddr_in bound{};
+    socklen_t len = sizeof bound;
+    if (getsockname(s, reinterpret_cast<sockaddr*>(&bound), &len) == 0) boundPort_ = ntohs(bound.sin_port);
+    ListenSocket = s;
+  }
+  opening_ = false;
+  return 0;
+}
+
+void ELinkService::FlushSendRing() {
+  size_t waiting = sendRing_.Count();
+  if (waiting == 0 || !dataPort_ || dataPort_->Descriptor() < 0) return;
+  std::vector<uint8_t> bytes(waiting);
+  size_t n = sendRing_.Peek(bytes.data(), bytes.size());
+  long written = dataPort_->Write(bytes.data(), n);
+  // Bytes the port did not take stay queued for the next pass.
+  if (written > 0) sendRing_.Drop(static_cast<size_t>(written));
+}
+
+void ELinkService::CloseClient() {
+  int c = ClientSocket.exchange(-1);
+  if (c >= 0) ::close(c);
+  SessionSocket = -1;
+}
+
+void ELinkService::AcceptClient() {
+  sockaddr_in peer{};
+  socklen_t len = sizeof peer;
+  int s = ::accept4(ListenSocket, reinterpret_cast<sockaddr*>(&peer), &len, SOCK_CLOEXEC);
+  if (ClientSocket >= 0) {
+    LogPrintf("\nalready connected..  disconnect 2nd client...\n");
+    if (s >= 0) ::close(s);
+    return;
+  }
+  if (s < 0) {
+    LogPrintf("accept error\n");
+    return;
+  }
+  char text[INET_ADDRSTRLEN] = {0};
+  inet_ntop(AF_INET, &peer.sin_addr, text, sizeof text);
+  LogPrintf("Received a connection from %s\n", text);
+  ClientSocket = s;
+  TcpSession = 1;
+  SessionSocket = s;
+  LinkConnected = 1;
+  LastReceiveMs = Now();
+}
+
+void ELinkService::ReadClient() {
+  ssize_t n = ::recv(ClientSocket, chunk_.data(), chunk_.size(), MSG_DONTWAIT);
+  if (n < 1) {
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
+    LogPrintf("Disconnected...\n");
+    receiver_.StopLiveView();
+    CloseClient();
+    LinkConnected = 0;
+    receiver_.ClearWakeUp();
+    LastReceiveMs = 0;
+    return;
+  }
+  receiver_.Receive(chunk_.data(), static_cast<size_t>(n));
+  LastReceiveMs = Now();
+}
+
+void ELinkService::ReadDataPort() {
+  if (dataPort_->InputCount() <= 0) return;
+  TcpSession = 0;
+  long n = dataPort_->Read(chunk_.data(), chunk_.size());
+  if (n > 0) receiver_.Receive(chunk_.data(), static_cast<size_t>(n));
+  LastReceiveMs = Now();
+  LinkConnected = 1;
+}
+
+void ELinkService::ReadSensorPort() {
+  while (sensorPort_->InputCount() > 0) {
+    long n = sensorPort_->Read(chunk_.data(), chunk_.size());
+    if (n <= 0) break;
+    sensorParser_.Feed(chunk_.data(), static_cast<size_t>(n));
+  }
+}
+
+void ELinkService::ReadConsole() {
+  char buf[kConsoleLineLimit];
+  ssize_t n = ::read(config_.ConsoleFd, buf, sizeof buf);
+  if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
+    // End of the console input (e.g. /dev/null): leave it out of the wait.
+    consoleOpen_ = false;
+    if (!consoleLine_.empty() && config_.ConsoleLine) config_.ConsoleLine(consoleLine_);
+    consoleLine_.clear();
+    return;
+  }
+  for (ssize_t i = 0; i < n; ++i) {
+    char c = buf[i];
+    if (c == '\r' || c == '\n') {
+      if (config_.ConsoleLine) config_.ConsoleLine(consoleLine_);
+      consoleLine_.clear();
+      continue;
+    }
+    consoleLine_ += c;
+    if (consoleLine_.size() >= kConsoleLineLimit) {
+      if (config_.ConsoleLine) config_.ConsoleLine(consoleLine_);
+      consoleLine_.clear();
+    }
+  }
+}
+
+void ELinkService::IdleChecks() {
+  if (LinkConnected || ClientSocket >= 0) {
+    uint32_t now = Now();
+    if (receiver_.LiveViewState() != 0 && now - receiver_.LiveViewStartMs() > config_.LiveViewLimitMs)
+      receiver_.StopLiveView();
+    if (now - LastReceiveMs > config_.IdleTimeoutMs) {
+      CloseClient();
+      LogPrintf("No data in for 15 seconds, disconnected\n");
+      LinkConnected = 0;
+      receiver_.ClearWakeUp();
+      receiver_.StopLiveView();
+    }
+  } else if (receiver_.LiveViewState() != 0) {
+    receiver_.StopLiveView();
+  }
+}
+
+int ELinkService::CommunicationStep() {
+  if (ConsoleDebugMode && !opening_ && (!dataPort_ || dataPort_->Index() != 0)) {
+    dataPort_.reset();
+    dataPort_ = std::make_unique<ESerialPort>(config_.DebugPortDevice, 0, 115200);
+    LogPrintf("\nDebug mode, set data port to 115200\n");
+  }
+  if (opening_ && Open() != 0) return -1;
+
+  FlushSendRing();
+
+  fd_set readable;
+  FD_ZERO(&readable);
+  int top = -1;
+  auto add = [&](int fd) {
+    if (fd < 0 || fd >= FD_SETSIZE) return;
+    FD_SET(fd, &readable);
+    if (fd > top) top = fd;
+  };
+  if (consoleOpen_) add(config_.ConsoleFd);
+  if (!ListenError) add(ListenSocket);
+  if (dataPort_) add(dataPort_->Descriptor());
+  if (sensorPort_) add(sensorPort_->Descriptor());
+  add(ClientSocket);
+
+  timeval timeout{};
+  timeout.tv_sec = config_.SelectTimeoutMs / 1000;
+  timeout.tv_usec = (config_.SelectTimeoutMs % 1000) * 1000;
+  int ready = ::select(top + 1, &readable, nullptr, nullptr, &timeout);
+  if (ready < 0) {
+    if (errno != EINTR) LogPrintf("select() error");
+    return -1;
+  }
+  if (ready == 0) {
+    IdleChecks();
+    return 0;
+  }
+
+  int listen = ListenSocket;
+  if (listen >= 0 && FD_ISSET(listen, &readable)) {
+    AcceptClient();
+    return 0;
+  }
+  int client = ClientSocket;
+  if (client >= 0 && FD_ISSET(client, &readable)) ReadClient();
+  if (dataPort_ && dataPort_->Descriptor() >= 0 && FD_ISSET(dataPort_->Descriptor(), &readable)) ReadDataPort();
+  if (sensorPort_ && sensorPort_->Descriptor() >= 0 && FD_ISSET(sensorPort_->Descriptor(), &readable))
+    ReadSensorPort();
+  if (consoleOpen_ && FD_ISSET(config_.ConsoleFd, &readable)) ReadConsole();
+  return 0;
+}
+
+void ELinkService::LiveViewStep() {
+  if (!LinkConnected) {
+    receiver_.StopLiveView();
+    return;
+  }
+  uint32_t now = Now();
+  if (receiver_.LiveViewState() == 2 && sendRing_.Count() == 0 && now - lastLiveViewMs_ >= config_.LiveViewIntervalMs) {
+    receiver_.SendLiveViewFrame();
+    lastLiveViewMs_ = now;
+  }
+}
+
+void ELinkService::CommSend(const uint8_t* data, size_t n) {
+  if (TcpSession) {
+    int s = SessionSocket;
+    if (s >= 0) {
+      // A failed send is left to the receiver's own time-outs.
+      ssize_t sent = ::send(s, data, n, MSG_NOSIGNAL);
+      (void)sent;
+    }
+    return;
+  }
+  if (sendRing_.Append(data, n) < n) LogPrintf("send queue full, reply cut\n");
+}

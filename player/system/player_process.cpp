@@ -1,0 +1,285 @@
+#include "player/system/player_process.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <sys/stat.h>
+
+#include "player/content/clocks.h"
+#include "player/content/file_utils.h"
+#include "player/content/player_folders.h"
+#include "player/content/player_utils.h"
+#include "player/content/system_clock.h"
+#include "player/content/system_info.h"
+#include "player/hardware/hardware.h"
+#include "player/system/colour_tables.h"
+#include "player/system/garbage_list.h"
+#include "player/system/ini_file.h"
+#include "player/system/player_state.h"
+
+namespace {
+
+std::atomic<EPlayerProcess*> g_current{nullptr};
+
+const char kInfoMessage[] = "___info___.S89";
+
+}  // namespace
+
+EPlayerProcess* CurrentPlayer() { return g_current; }
+
+PlayerIniValues ReadPlayerIni(const std::string& path) {
+  PlayerIniValues v;
+  EIniFile ini(path);
+  v.TcpPort = static_cast<uint16_t>(ini.ReadInteger("Internet", "Port", 8331));
+  std::string s = ini.ReadValue("Serial", "DebugPort");
+  if (!s.empty()) v.DebugPortDevice = s;
+  s = ini.ReadValue("Serial", "DataPort");
+  if (!s.empty()) v.DataPortDevice = s;
+  s = ini.ReadValue("Serial", "SensorPort");
+  if (!s.empty()) v.SensorPortDevice = s;
+  return v;  // the destructor rewrites the file
+}
+
+EPlayerProcess::EPlayerProcess(PlayerOptions options)
+    : SystemCommands(options.RunSystemCommands), options_(std::move(options)) {
+  g_current = this;
+}
+
+EPlayerProcess::~EPlayerProcess() {
+  StopLinkThread();
+  PlayerShutdown();
+  if (g_current == this) g_current = nullptr;
+}
+
+void EPlayerProcess::RouteInfo() {
+  SystemCommands.Run({"route"}, Hardware::Instance().Paths().SystemFile(kRouteInfoFile));
+}
+
+int EPlayerProcess::PlayerInit() {
+  PlayerProcessState& state = Player();
+  SetPlayerFolders(GetCurrentDir());
+  std::string program = PlayerFolders().ProgramFolder.c_str();
+
+  RouteInfo();
+  // On a PC the record lives in a file below the system root; make its folder.
+  if (auto* file = dynamic_cast<FileEeprom*>(&Hardware::Instance().EepromDevice())) EnsureParentFolder(file->Path());
+  LoadSignSettings(Settings, Hardware::Instance().EepromDevice(), SystemSettingsNetwork(), [this](int level) {
+    Settings.PanelBrightness = static_cast<uint8_t>(level);
+    Hardware::Instance().Led().SetBrightness(static_cast<uint8_t>(Settings.Rows * 8), static_cast<uint8_t>(level));
+  });
+  RouteInfo();
+
+  // signplayer.ini is read and rewritten once, before the link starts.
+  Ini = ReadPlayerIni(program + "signplayer.ini");
+
+  if (Content.GetSignInfo(SignInfo, Settings, state.DataPortBaud) != 0) {
+    LogPrintf("get_sign_info error!");
+  } else {
+    LogPrintf("kernel version: %s\n", SignInfo.KernelVersion.c_str());
+    LogPrintf("Signplayer version: %s\n", SignInfo.PlayerVersion.c_str());
+    state.DisplayMode = SignInfo.DisplayMode;
+    state.ColourCount = SignInfo.ColourCount;
+    state.DataPortBaud = SignInfo.DataPortBaud;
+    LogPrintf("HardwareID=%d\n", SignInfo.HardwareId);
+    LogPrintf("Data port baud rate=%d\n", SignInfo.DataPortBaud);
+  }
+
+  state.DefaultMessageName = "__DEF__" + MessageExtForRows(Settings.Rows);
+  state.BackgroundMessageName = "__COPYRIGHT__" + MessageExtForRows(Settings.Rows);
+
+  for (const char* folder : {"ExtFont", "Animations/", "Video/", "Movie/"}) mkdir((program + folder).c_str(), 0700);
+
+  LogPrintf("FrameCols=%d   FrameRows=%d\n", Settings.Columns, Settings.Rows);
+  Screen.SetSignSize(Settings.Columns, Settings.Rows * 8);
+
+  state.ColourMode = ColourModeFromDisplayMode(state.DisplayMode);
+  BuildColourTables();
+
+  FramePlayer = std::make_unique<EFramePlayerStub>();
+  Receiver = options_.MakeReceiver ? options_.MakeReceiver() : nullptr;
+  if (!Receiver) Receiver = std::make_unique<ELoggingReceiver>();
+  Content.LoadGlobalVariables();
+
+  LinkConfig link;
+  link.DebugPortDevice = Ini.DebugPortDevice;
+  link.DataPortDevice = Ini.DataPortDevice;
+  link.SensorPortDevice = Ini.SensorPortDevice;
+  link.DataPortBaud = state.DataPortBaud;
+  link.TcpPort = Ini.TcpPort;
+  link.BindAddress = options_.BindAddress;
+  link.ConsoleFd = options_.ConsoleFd;
+  link.ModemSendByte = [](uint8_t b) { Hardware::Instance().Led().ModemSendByte(b); };
+  link.ConsoleLine = [this](const std::string& line) { ConsoleLine(line); };
+  Link = std::make_unique<ELinkService>(std::move(link), *Receiver, Sensors);
+  SetActiveLinkService(Link.get());
+
+  state.StartTimeMs = static_cast<uint32_t>(GetFrameClockMs());
+  if (Settings.SoftId >= 1000) state.HardIdWindowStart = GetElapsedMs();
+  return 0;
+}
+
+void EPlayerProcess::PlayerShutdown() {
+  SetActiveLinkService(nullptr);
+  Link.reset();
+  Receiver.reset();
+  FramePlayer.reset();
+  GarbageList().FreeAll();
+}
+
+void EPlayerProcess::StartLinkThread() {
+  Player().LinkStopRequested = 0;
+  LogPrintf("CommunicationRun start...\n");
+  linkThread_ = std::thread([this] { Link->Run(Player().LinkStopRequested); });
+}
+
+void EPlayerProcess::StopLinkThread() {
+  Player().LinkStopRequested = 1;
+  if (linkThread_.joinable()) linkThread_.join();
+}
+
+void EPlayerProcess::StartMessage(const std::string& name) {
+  PendingMessage = name;
+  MessagePending = true;
+}
+
+void EPlayerProcess::StartInfoMessage() {
+  std::string path = std::string(PlayerFolders().MessageFolder.c_str()) + kInfoMessage;
+  Content.WriteInfoMessage(path);
+  StartMessage(path);
+}
+
+void EPlayerProcess::ScheduleStep() {
+  uint32_t now = GetElapsedMs();
+  if (tickedOnce_ && now - lastTickMs_ < kScheduleTickMs) return;
+  tickedOnce_ = true;
+  if (ScheduleTick) ScheduleTick();
+  lastTickMs_ = now;
+  Hardware::Instance().Led().WatchdogFeed();
+}
+
+void EPlayerProcess::SingleThreadStep() {
+  FreeOneGarbage();
+  ScheduleStep();
+  if (PendingExitCode(Player()) >= 0 && FramePlayer) FramePlayer->Stop();
+  ++Player().IdleCounter;
+}
+
+bool EPlayerProcess::DisplayStep() {
+  PlayerProcessState& state = Player();
+  if (MessagePending && !state.FpgaStopped) {
+    if (Content.LoadMessageFile(PendingMessage) != 0) {
+      if (ScheduleTick) ScheduleTick();
+    } else {
+      LogPrintf("Open %s    ", ExtractFileName(PendingMessage.c_str()).c_str());
+      MessagePending = false;
+      GarbageList().FreeAll();
+      PlayFlag = true;
+    }
+  }
+  if (!PlayFlag || state.FpgaStopped || !FramePlayer) return false;
+  FramePlayer->PlayFrames([this] { SingleThreadStep(); });
+  PlayFlag = false;
+  if (SignInfo.FpgaText.compare(0, 6, "PLAVO1") == 0) {
+    state.FpgaStopped = 1;
+    LogPrintf(" [Wrong Fpga version, Stop sign] ");
+  }
+  return true;
+}
+
+bool EPlayerProcess::CheckExitFlags() {
+  int32_t code = PendingExitCode(Player());
+  if (code < 0) return false;
+  Player().ExitCode = code;
+  Player().LinkStopRequested = 1;
+  return true;
+}
+
+void EPlayerProcess::ConsoleLine(const std::string& line) {
+  PlayerProcessState& state = Player();
+  if (line.find("quit") != std::string::npos) state.QuitRequested = 1;
+  for (char c : line) {
+    switch (c) {
+      case 'd':
+        Hardware::Instance().Led().DebugMode();
+        state.ConsoleDebugMode = 1;
+        if (Link) Link->ConsoleDebugMode = 1;
+        Sensors.LightLevel = 31;
+        break;
+      case 'e':
+        // The fourth figure is the brightness limit (100 while no limiter).
+        LogPrintf("  T=%2.1fC CBR=%d BR=%d  brover=%d", static_cast<double>(Sensors.Temperature.load()),
+                  Settings.PanelBrightness, Sensors.LightLevel.load(), 100);
+        break;
+      case 'i':
+        LogPrintf("  Idle=%d  ", state.IdleCounter.exchange(0));
+        break;
+      case 'm': {
+        std::ifstream in(Hardware::Instance().Paths().ProcFile(kMemInfoFile));
+        std::string text;
+        while (std::getline(in, text)) LogPrintf("%s", (text + "\n").c_str());
+        break;
+      }
+      case 'p': {
+        char ip[16] = {0}, mask[16] = {0};
+        GetEth0Address(ip, mask);
+        LogPrintf("ip=%s  MAC=%s", ip, SignInfo.MacText.c_str());
+        break;
+      }
+      default:
+        if (Link && (c == 'T' || c == 'B' || (c >= '0' && c <= '9') || c == '.' || c == '-'))
+          Link->SensorParser().Feed(static_cast<uint8_t>(c));
+        break;
+    }
+  }
+  // The line end also ends a sensor field typed on the console.
+  if (Link) Link->SensorParser().Feed('\n');
+}
+
+int EPlayerProcess::Main() {
+  PlayerProcessState& state = Player();
+  LoadSystemClockFromRtc();
+  Screen.ScreenOpen();
+  Screen.LoadBackgroundImage(std::string(GetCurrentDir().c_str()) + "background640x480.bin");
+  PlayerInit();
+  CleanMessageFolder();
+  std::signal(SIGPIPE, SIG_IGN);
+  StartLinkThread();
+
+  std::string messages = PlayerFolders().MessageFolder.c_str();
+  if (!FileExists((messages + state.DefaultMessageName).c_str()))
+    Content.WriteDefaultMessage(messages + state.DefaultMessageName);
+  Content.WriteBackgroundMessage(messages + state.BackgroundMessageName);
+  StartInfoMessage();
+
+  Hardware::Instance().Led().WatchdogEnable();
+  LogPrintf("Watchdog enabled...\n");
+
+  for (;;) {
+    SingleThreadStep();
+    bool played = DisplayStep();
+    if (CheckExitFlags()) break;
+    // Nothing to play yet: give the processor back for a moment.
+    if (!played) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+
+  PlayFlag = false;
+  if (FramePlayer) FramePlayer->Stop();
+  Hardware::Instance().Led().WatchdogDisable();
+  LogPrintf("Watchdog disabled...");
+  // The link thread leaves its pass and ends before its objects are freed.
+  StopLinkThread();
+  PlayerShutdown();
+  Screen.ScreenClose();
+  LogPrintf("TerminateValue=%d\n", state.ExitCode);
+  return state.ExitCode;
+}
+
+int PlayerMain(int, char**) {
+  Player().Reset();
+  PlayerOptions options;
+  options.ConsoleFd = 0;
+  options.RunSystemCommands = Hardware::Instance().IsSign();
+  EPlayerProcess process(std::move(options));
+  return process.Main();
+}

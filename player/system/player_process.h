@@ -1,0 +1,111 @@
+// EPlayerProcess: the player program from start-up to exit code. It loads
+// the settings, starts the link thread, runs the main loop (schedule tick at
+// most every 200 ms, message loading and playing), watches the exit flags
+// and shuts down in order: the link thread is stopped and joined before
+// anything it uses is freed.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "player/system/content_stub.h"
+#include "player/system/display_stub.h"
+#include "player/system/link_receiver.h"
+#include "player/system/link_service.h"
+#include "player/system/sensor_parser.h"
+#include "player/system/sign_settings.h"
+#include "player/system/system_commands.h"
+
+// What the process reads of signplayer.ini (once, at start).
+struct PlayerIniValues {
+  uint16_t TcpPort = 8331;  // [Internet] Port
+  // Serial devices by role ([Serial] DebugPort, DataPort, SensorPort).
+  std::string DebugPortDevice = DefaultSerialDevice(0);
+  std::string DataPortDevice = DefaultSerialDevice(1);
+  std::string SensorPortDevice = DefaultSerialDevice(2);
+};
+
+// Reads the values and rewrites the file (sorted, upper-case names, CR LF).
+PlayerIniValues ReadPlayerIni(const std::string& path);
+
+struct PlayerOptions {
+  // Descriptor of the debug console; -1 for none.
+  int ConsoleFd = 0;
+  // Address the TCP listener binds to.
+  std::string BindAddress = "0.0.0.0";
+  // Programs of the sign's system (route) may run; only on the sign.
+  bool RunSystemCommands = false;
+  // Builds the receiver of link data; a logging stand-in when empty.
+  std::function<std::unique_ptr<ELinkReceiver>()> MakeReceiver;
+};
+
+class EPlayerProcess {
+ public:
+  static constexpr uint32_t kScheduleTickMs = 200;
+
+  explicit EPlayerProcess(PlayerOptions options);
+  ~EPlayerProcess();
+  EPlayerProcess(const EPlayerProcess&) = delete;
+  EPlayerProcess& operator=(const EPlayerProcess&) = delete;
+
+  // The whole life of the process; returns the exit code (0 to 4).
+  int Main();
+  // Start-up of the settings, folders, tables and objects; returns 0.
+  int PlayerInit();
+  // Frees what PlayerInit created (the link thread must have ended).
+  void PlayerShutdown();
+
+  // The pieces of one main-loop pass.
+  void SingleThreadStep();
+  void ScheduleStep();
+  // Returns true when a play pass ran.
+  bool DisplayStep();
+  // Ends the main loop when an exit flag is raised: sets ExitCode and
+  // LinkStopRequested and returns true.
+  bool CheckExitFlags();
+
+  // One line of the debug console (run in the link thread).
+  void ConsoleLine(const std::string& line);
+
+  // Makes a message the pending one (the play lists' request).
+  void StartMessage(const std::string& name);
+  void StartInfoMessage();
+
+  // The schedule manager's tick; nothing until the schedule is built.
+  std::function<void()> ScheduleTick;
+
+  SignSettings Settings;
+  SensorReadings Sensors;
+  SignInfoSummary SignInfo;
+  PlayerIniValues Ini;
+  EMemoryScreen Screen;
+  EContentStub Content;
+  ESystemCommands SystemCommands;
+  std::unique_ptr<EFramePlayerStub> FramePlayer;
+  std::unique_ptr<ELinkReceiver> Receiver;
+  std::unique_ptr<ELinkService> Link;
+
+  std::string PendingMessage;
+  bool MessagePending = false;
+  bool PlayFlag = false;
+
+ private:
+  void StartLinkThread();
+  void StopLinkThread();
+  void RouteInfo();
+
+  PlayerOptions options_;
+  std::thread linkThread_;
+  uint32_t lastTickMs_ = 0;
+  bool tickedOnce_ = false;
+};
+
+// The running process, or nullptr.
+EPlayerProcess* CurrentPlayer();
+
+// The program: a player in the working folder, console on standard input.
+// Arguments are ignored. Returns the exit code.
+int PlayerMain(int argc, char** argv);

@@ -1,0 +1,82 @@
+#!/bin/sh
+# Sample start script of the sign's player. It runs signplayer in the
+# program folder and acts on its exit code:
+#   0 quit              - stop
+#   1 time zone changed - start the player again (the new zone is in force)
+#   2 reboot            - reboot the controller
+#   3 firmware upgrade  - hand UpdateSign.tar to the controller's own upgrade
+#                         program (SIGN_UPGRADE_COMMAND, which must check the
+#                         package before installing it), then reboot
+#   4 erase storage     - empty the message, video and animation folders, then reboot
+# Any other code (a crash) starts the player again after a pause.
+#
+# On a PC (SIGN_HARDWARE is not "sign") reboot, upgrade and erase are only
+# logged and the script ends.
+#
+# Usage: signplayer-start.sh [program-folder]   (default: the current folder)
+
+PROGRAM_FOLDER=${1:-$(pwd)}
+PLAYER=${SIGNPLAYER:-$(dirname "$0")/signplayer}
+[ -x "$PLAYER" ] || PLAYER=signplayer
+
+log() {
+  echo "signplayer-start: $*"
+}
+
+on_sign() {
+  [ "$SIGN_HARDWARE" = "sign" ]
+}
+
+cd "$PROGRAM_FOLDER" || exit 1
+
+while true; do
+  "$PLAYER"
+  code=$?
+  case $code in
+    0)
+      log "player quit"
+      exit 0
+      ;;
+    1)
+      log "time zone changed, restarting the player"
+      [ -f /usr/SetTZ ] && on_sign && . /usr/SetTZ
+      ;;
+    2)
+      if on_sign; then
+        log "rebooting"
+        reboot
+        exit 0
+      fi
+      log "reboot requested (not done on a PC)"
+      exit 2
+      ;;
+    3)
+      if on_sign; then
+        if [ -n "$SIGN_UPGRADE_COMMAND" ]; then
+          log "upgrading from UpdateSign.tar"
+          "$SIGN_UPGRADE_COMMAND" "$PROGRAM_FOLDER/UpdateSign.tar"
+        else
+          log "no upgrade program set (SIGN_UPGRADE_COMMAND), package left in place"
+        fi
+        reboot
+        exit 0
+      fi
+      log "firmware upgrade requested (not done on a PC)"
+      exit 3
+      ;;
+    4)
+      if on_sign; then
+        log "erasing the storage"
+        rm -rf ./Movie/* ./Video/* ./Animations/*
+        reboot
+        exit 0
+      fi
+      log "erase of the storage requested (not done on a PC)"
+      exit 4
+      ;;
+    *)
+      log "player ended with code $code, restarting"
+      sleep 2
+      ;;
+  esac
+done

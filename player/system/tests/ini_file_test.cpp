@@ -1,0 +1,67 @@
+#include "player/system/ini_file.h"
+
+#include <gtest/gtest.h>
+
+#include "player/system/player_process.h"
+#include "player/system/tests/test_folder.h"
+
+namespace {
+
+TEST(EIniFileTest, PortIsReadAndFileRewrittenWithCrLf) {
+  TestFolder folder;
+  folder.Write("signplayer.ini", "[Internet]\nPort=9000\n");
+  EXPECT_EQ(ReadPlayerIni(folder.File("signplayer.ini")).TcpPort, 9000);
+  EXPECT_EQ(folder.Read("signplayer.ini"), "[INTERNET]\r\nPORT=9000\r\n");
+}
+
+TEST(EIniFileTest, MissingFileIsCreatedEmptyAndGivesDefaultPort) {
+  TestFolder folder;
+  EXPECT_EQ(ReadPlayerIni(folder.File("signplayer.ini")).TcpPort, 8331);
+  EXPECT_EQ(folder.Read("signplayer.ini"), "");
+}
+
+TEST(EIniFileTest, IntegerValuesTakeDigitsOnly) {
+  TestFolder folder;
+  folder.Write("a.ini", "[internet]\n   port = 12a3  \nneg=1-2\nempty=\n");
+  EIniFile ini(folder.File("a.ini"));
+  EXPECT_EQ(ini.ReadInteger("Internet", "Port", 8331), 123);
+  EXPECT_EQ(ini.ReadInteger("INTERNET", "neg", 0), -12);
+  EXPECT_EQ(ini.ReadInteger("internet", "empty", 77), 77);
+  EXPECT_EQ(ini.ReadInteger("internet", "missing", 78), 78);
+}
+
+TEST(EIniFileTest, CrLfValuesLoseTheirCrAndShorterRewriteTruncates) {
+  TestFolder folder;
+  folder.Write("a.ini", "[B]\r\nkey=value\r\n[A]\r\nz=1\r\na=2\r\n; a long comment line that will be gone\r\n");
+  {
+    EIniFile ini(folder.File("a.ini"));
+    EXPECT_EQ(ini.ReadValue("b", "KEY"), "value");
+    ini.Set("a", "a", "3");
+  }
+  // The comment line has no '=': it becomes an empty key in [A].
+  EXPECT_EQ(folder.Read("a.ini"), "[A]\r\n=\r\nA=3\r\nZ=1\r\n[B]\r\nKEY=value\r\n");
+}
+
+TEST(EIniFileTest, SectionLinesAndEntriesWithoutSection) {
+  TestFolder folder;
+  folder.Write("a.ini", "top=1\n  [Open\nx=2\n[S]junk\ny=3\n\n");
+  EIniFile ini(folder.File("a.ini"));
+  EXPECT_EQ(ini.ReadValue("", "TOP"), "1");
+  EXPECT_EQ(ini.ReadValue("", "X"), "2");  // "[Open" without ']' is an empty section
+  EXPECT_EQ(ini.ReadValue("s", "y"), "3");
+  EXPECT_EQ(ini.IndexOf("s", "nothing"), -1);
+  EXPECT_TRUE(ini.Save());
+  EXPECT_EQ(folder.Read("a.ini"), "TOP=1\r\nX=2\r\n[S]\r\nY=3\r\n");
+}
+
+TEST(EIniFileTest, SerialDevicesAreSettings) {
+  TestFolder folder;
+  folder.Write("signplayer.ini", "[Serial]\nDataPort=/dev/pts/7\nSensorPort=/dev/pts/8\n");
+  PlayerIniValues v = ReadPlayerIni(folder.File("signplayer.ini"));
+  EXPECT_EQ(v.DataPortDevice, "/dev/pts/7");
+  EXPECT_EQ(v.SensorPortDevice, "/dev/pts/8");
+  EXPECT_EQ(v.DebugPortDevice, "/dev/s3c2410_serial0");
+  EXPECT_EQ(v.TcpPort, 8331);
+}
+
+}  // namespace

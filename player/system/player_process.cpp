@@ -17,6 +17,7 @@
 #include "player/system/garbage_list.h"
 #include "player/system/ini_file.h"
 #include "player/system/player_state.h"
+#include "player/system/transfer_receiver.h"
 
 namespace {
 
@@ -280,6 +281,7 @@ int PlayerMain(int, char**) {
   PlayerOptions options;
   options.ConsoleFd = 0;
   options.RunSystemCommands = Hardware::Instance().IsSign();
+  options.MakeReceiver = MakePlayerTransferReceiver;
   EPlayerProcess process(std::move(options));
   return process.Main();
 }

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <deque>
+#include <filesystem>
+
+#include "player/content/password_hash.h"
+#include "player/system/link_control.h"
+#include "player/system/transfer_receiver.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes Frame(int32_t number, const Bytes& data) {
+  Bytes f(5, 0x06);
+  f.push_back(0x01);
+  uint16_t n = static_cast<uint16_t>(data.size()), inv = static_cast<uint16_t>(~n);
+  for (uint16_t v : {n, inv}) {
+    f.push_back(static_cast<uint8_t>(v));
+    f.push_back(static_cast<uint8_t>(v >> 8));
+  }
+  for (int i = 0; i < 4; ++i) f.push_back(static_cast<uint8_t>(static_cast<uint32_t>(number) >> (8 * i)));
+  f.insert(f.end(), data.begin(), data.end());
+  uint16_t crc = 0;
+  for (uint8_t b : data) crc = EDataTransfer::UpdateCrc(crc, b);
+  f.push_back(static_cast<uint8_t>(crc));
+  f.push_back(static_cast<uint8_t>(crc >> 8));
+  return f;
+}
+
+Bytes Le32(int32_t v) { return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}; }
+
+Bytes Cat(Bytes a, const Bytes& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+Bytes Text(const std::string& s) { return Cat(Le32(static_cast<int32_t>(s.size())), Bytes(s.begin(), s.end())); }
+
+// The control messages the player sent, one per packet.
+std::vector<Bytes> Messages(const Bytes& wire) {
+  std::vector<Bytes> out;
+  for (size_t i = 0; i + 16 <= wire.size();) {
+    uint16_t n = static_cast<uint16_t>(wire[i + 6] | wire[i + 7] << 8);
+    EXPECT_EQ(wire[i + 10], 0xFE);  // packet -2
+    out.emplace_back(wire.begin() + static_cast<long>(i) + 14, wire.begin() + static_cast<long>(i) + 14 + n);
+    i += 16u + n;
+  }
+  return out;
+}
+
+class SilentPort : public ELinkPort {
+ public:
+  void Send(const uint8_t* data, size_t n) override { sent.insert(sent.end(), data, data + n); }
+  bool IsTcp() const override { return true; }
+  long ReadInput(uint8_t*, size_t, int) override { return 0; }
+  Bytes sent;
+};
+
+class LinkControlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/player_control_XXXXXX";
+    folder_ = mkdtemp(pattern);
+  }
+  void TearDown() override {
+    receiver.reset();
+    std::filesystem::remove_all(folder_);
+  }
+  void Make() {
+    auto p = std::make_unique<SilentPort>();
+    port = p.get();
+    config.ProgramFolder = (folder_ + "/").c_str();
+    config.ElapsedMs = [this] { return elapsed; };
+    config.FrameClockMs = [] { return 0; };
+    config.SoftId = [this] { return softId; };
+    config.HardwareId = [] { return uint8_t{5}; };
+    config.HardIdWindowStart = [] { return 0u; };
+    receiver = std::make_unique<EDataTransfer>(config, std::move(p));
+  }
+  std::vector<Bytes> Send(const Bytes& message) {
+    Bytes f = Frame(-2, message);
+    receiver->ParseBytes(f.data(), f.size());
+    auto m = Messages(port->sent);
+    port->sent.clear();
+    return m;
+  }
+  static Bytes Error(const std::string& text) { return Cat(Cat({21}, Text(text)), Text("ERROR")); }
+  static Bytes WakeUp(uint16_t id, uint8_t code = 6) { return {code, uint8_t(id), uint8_t(id >> 8)}; }
+
+  std::string folder_;
+  TransferReceiverConfig config;
+  SilentPort* port = nullptr;
+  std::unique_ptr<EDataTransfer> receiver;
+  uint32_t elapsed = 0;
+  uint16_t softId = 257;
+};
+
+}  // namespace
+
+TEST_F(LinkControlTest, HardwareIdOnlyInTheFirstFiveMinutes) {
+  softId = 1200;
+  Make();
+  elapsed = 4 * 60000;
+  EXPECT_EQ(Send(WakeUp(5)), std::vector<Bytes>{{254}});
+  EXPECT_EQ(receiver->WakeUpAccepted.load(), 1);
+  elapsed = 6 * 60000;
+  EXPECT_EQ(Send(WakeUp(5)), std::vector<Bytes>{Error("[sign] Hard ID not accepted !!")});
+  EXPECT_EQ(receiver->WakeUpAccepted.load(), 0);
+  EXPECT_TRUE(Send(WakeUp(5, 7)).empty());  // code 7 refuses silently
+  EXPECT_EQ(Send(WakeUp(1200)), std::vector<Bytes>{{254}});
+  // The broadcast ID is accepted by every sign at any time.
+  EXPECT_EQ(Send(WakeUp(0)), std::vector<Bytes>{{254}});
+}
+
+TEST_F(LinkControlTest, SoftAndHardwareIdsAndOldWakeUps) {
+  Make();
+  for (uint16_t id : {5, 257, 0}) EXPECT_EQ(Send(WakeUp(id)), std::vector<Bytes>{{254}}) << id;
+  EXPECT_EQ(Send(WakeUp(258)), std::vector<Bytes>{Error("[sign] Wrong Sign ID !!")});
+  EXPECT_EQ(Send(WakeUp(0)), std::vector<Bytes>{{254}});
+  EXPECT_TRUE(Send({6, 1}).empty());
+  EXPECT_EQ(receiver->WakeUpAccepted.load(), 0);
+}
+
+TEST_F(LinkControlTest, WakeUpResetsAckOptions) {
+  Make();
+  Send(WakeUp(0));
+  Send({25, 0});
+  Send({26, 1});
+  EXPECT_EQ(receiver->InternetAck, 0);
+  EXPECT_EQ(receiver->NeedSeqAck, 1);
+  Send(WakeUp(0));
+  EXPECT_EQ(receiver->InternetAck, 1);
+  EXPECT_EQ(receiver->NeedSeqAck, 0);
+}
+
+TEST_F(LinkControlTest, SignInformationOnlyAfterWakeUp) {
+  config.SignType = [] { return 1u; };
+  config.FillSignInfo = [](SignInfoBlock& r) {
+    r.fill(0);
+    std::memcpy(&r[20], "V1.941    2014.05.19", 20);
+    PutInfoU16(r, kInfoSignType, 769);
+    PutInfoU32(r, kInfoColourCount, 0x00FFFFFF);
+  };
+  Make();
+  EXPECT_TRUE(Send({24}).empty());
+  Send(WakeUp(0));
+  auto m = Send({24});
+  ASSERT_EQ(m.size(), 1u);
+  ASSERT_EQ(m[0].size(), 329u);
+  EXPECT_EQ(m[0][0], 25);
+  EXPECT_EQ(std::string(m[0].begin() + 21, m[0].begin() + 41), "V1.941    2014.05.19");
+  EXPECT_EQ(Bytes(m[0].begin() + 49, m[0].begin() + 53), Le32(16));  // mode 769, sign type 1
+}
+
+TEST_F(LinkControlTest, ScheduleReadsAndOtherCodes) {
+  SystemTimeRecord set{};
+  config.SetClock = [&](const SystemTimeRecord& t) { set = t; };
+  Make();
+  Send(WakeUp(0));
+  EXPECT_EQ(Send({27}), (std::vector<Bytes>{{28, 0, 0, 0, 0}}));
+  EXPECT_EQ(Send({31}), (std::vector<Bytes>{{32, 0, 0, 0, 0}}));
+  auto limiter = Send({33});
+  ASSERT_EQ(limiter.size(), 1u);
+  EXPECT_EQ(limiter[0].size(), 26u);
+  Send(Cat({15}, Le32(9)));
+  EXPECT_EQ(receiver->PacketCount, 9);
+  Send(Cat({4}, Le32(3)));
+  EXPECT_EQ(receiver->ResendRequested, 1);
+  EXPECT_EQ(receiver->ResendNumber, 3);
+  Bytes clock = {8, 0xDE, 0x07, 5, 0, 1, 0, 19, 0, 14, 0, 30, 0, 15, 0, 0, 0};
+  EXPECT_TRUE(Send(clock).empty());
+  EXPECT_EQ(set.wYear, 2014);
+  EXPECT_EQ(set.wDay, 19);
+  EXPECT_EQ(set.wMinute, 30);
+  // A short payload leaves the old values.
+  Send({15, 1});
+  EXPECT_EQ(receiver->PacketCount, 9);
+}
+
+TEST_F(LinkControlTest, PasswordsWhenNoneIsSet) {
+  Make();
+  Send(WakeUp(0));
+  EXPECT_EQ(Send(Cat({19}, Le32(0))), (std::vector<Bytes>{{22, 2}, {254}}));
+  EXPECT_EQ(Send(Cat({19}, Text("guess"))),
+            (std::vector<Bytes>{{22, 0}, {23}, Error("[sign] Password error...")}));
+}
+
+TEST_F(LinkControlTest, StoredPasswordIsAskedForAfterWakeUp) {
+  config.FullPasswordHash = MakePasswordHash("full", {1, 2, 3, 4}, 2);
+  config.LimitedPasswordHash = MakePasswordHash("limited", {5, 6, 7, 8}, 2);
+  config.FillSignInfo = [](SignInfoBlock& r) { r.fill(0); };
+  Make();
+  EXPECT_EQ(Send(WakeUp(0)), std::vector<Bytes>{{20}});
+  EXPECT_EQ(receiver->WakeUpAccepted.load(), 0);
+  // Nothing else is taken before the password.
+  EXPECT_TRUE(Send({24}).empty());
+  EXPECT_EQ(Send(Cat({19}, Le32(0))), (std::vector<Bytes>{{22, 0}, {23}, Error("[sign] Password error...")}));
+  EXPECT_TRUE(Send(Cat({19}, Text("full"))).empty());  // must wake up again
+  EXPECT_EQ(Send(WakeUp(0)), std::vector<Bytes>{{20}});
+  EXPECT_EQ(Send(Cat({19}, Text("limited"))), (std::vector<Bytes>{{22, 1}, {254}}));
+  EXPECT_EQ(receiver->AccessLevel, 1);
+  EXPECT_EQ(Send({24}).size(), 1u);
+  Send(WakeUp(0));
+  EXPECT_EQ(Send(Cat({19}, Text("full"))), (std::vector<Bytes>{{22, 2}, {254}}));
+  EXPECT_EQ(receiver->AccessLevel, 2);
+}
+
+TEST_F(LinkControlTest, OnlyTheSetPasswordCountsWhenOneIsEmpty) {
+  config.FullPasswordHash = MakePasswordHash("full", {1}, 2);
+  Make();
+  Send(WakeUp(0));
+  // The empty limited password does not let an empty text in.
+  EXPECT_EQ(Send(Cat({19}, Le32(0))).front(), Bytes({22, 0}));
+}

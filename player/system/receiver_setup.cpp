@@ -10,6 +10,7 @@
 #include "player/system/ini_file.h"
 #include "player/system/player_process.h"
 #include "player/system/player_state.h"
+#include "player/system/schedule_binding.h"
 #include "player/system/transfer_receiver.h"
 
 namespace {
@@ -60,5 +61,6 @@ std::unique_ptr<ELinkReceiver> MakePlayerTransferReceiver() {
     GetSignInfo(ProcessSignInfo(), in);
     out = ProcessSignInfo();
   };
+  ConnectScheduleToReceiver(config);
   return std::make_unique<EDataTransfer>(std::move(config), std::make_unique<ELinkServicePort>());
 }

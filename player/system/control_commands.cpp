@@ -1,0 +1,389 @@
+#include "player/system/control_commands.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unistd.h>
+#include <vector>
+
+#include "player/content/clocks.h"
+#include "player/content/file_utils.h"
+#include "player/content/player_utils.h"
+#include "player/content/streams.h"
+#include "player/content/system_clock.h"
+#include "player/content/system_info.h"
+#include "player/hardware/hardware.h"
+#include "player/system/player_state.h"
+#include "player/system/schedule_manager.h"
+#include "player/system/sign_settings.h"
+#include "player/system/stream_bytes.h"
+#include "player/system/system_commands.h"
+
+namespace {
+
+// Sign sizes the player can drive.
+constexpr int32_t kMaxColumns = 512;
+constexpr int32_t kMaxRows = 24;
+
+bool SizeAllowed(int32_t columns, int32_t rows) {
+  return columns >= 1 && columns <= kMaxColumns && rows >= 1 && rows <= kMaxRows;
+}
+
+std::string ReadText8(TStream& s) {
+  uint8_t n = ReadU8(s);
+  std::string text(n, '\0');
+  if (n > 0) s.ReadBuffer(&text[0], n);
+  return text;
+}
+
+}  // namespace
+
+bool IsDottedIpAddress(const std::string& text) {
+  int parts = 0;
+  size_t i = 0;
+  while (true) {
+    size_t start = i;
+    int value = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+      value = value * 10 + (text[i] - '0');
+      if (value > 255) return false;
+      ++i;
+    }
+    if (i == start || i - start > 3) return false;
+    ++parts;
+    if (i == text.size()) return parts == 4;
+    if (text[i] != '.' || parts == 4) return false;
+    ++i;
+  }
+}
+
+EControlProcessor::EControlProcessor(EScheduleManager& manager, SignSettings& settings, ControlHooks hooks)
+    : manager_(manager), settings_(settings), hooks_(std::move(hooks)) {}
+
+std::string EControlProcessor::ControlPath() const { return std::string(manager_.ProgramFolder().c_str()) + "control.cmd"; }
+
+bool EControlProcessor::ControlFileExists() const { return access(ControlPath().c_str(), R_OK) == 0; }
+
+void EControlProcessor::ProcessControlFile() {
+  std::string path = ControlPath();
+  TMemoryStream s;
+  bool opened = LoadFileToStream(path, s);
+  globalsChanged_ = false;
+  if (opened) RunCommands(s, s.Size);
+  ::unlink(path.c_str());
+  ::unlink((path + ".data").c_str());
+  if (globalsChanged_ && hooks_.SaveGlobalVariables) hooks_.SaveGlobalVariables();
+  ::sync();
+}
+
+void EControlProcessor::RunCommands(TStream& s, int32_t fileSize) {
+  try {
+    uint8_t code = 0;
+    while (s.Read(&code, 1) == 1)
+      if (!RunCode(code, s, fileSize)) break;
+  } catch (const EReadError&) {
+    // A record cut short ends the run.
+  }
+}
+
+void EControlProcessor::Save() {
+  if (hooks_.SaveSettings)
+    hooks_.SaveSettings();
+  else
+    SaveSignSettings(settings_, Hardware::Instance().EepromDevice());
+}
+
+int32_t EControlProcessor::ApplyBrightness(int32_t level) {
+  if (hooks_.SetBrightness) return hooks_.SetBrightness(level);
+  int32_t set = std::min<int32_t>(level, manager_.BrightnessLimit);
+  settings_.PanelBrightness = static_cast<uint8_t>(std::max<int32_t>(set, 0));
+  Hardware::Instance().Led().SetBrightness(static_cast<uint8_t>(settings_.Rows * 8), settings_.PanelBrightness);
+  return settings_.PanelBrightness;
+}
+
+bool EControlProcessor::RunCode(uint8_t code, TStream& s, int32_t fileSize) {
+  PlayerProcessState& player = Player();
+  switch (code) {
+    case 1:
+    case 238:
+      manager_.AddEntry(code == 1 ? 1 : 2, ReadScheduleEntry(s));
+      return true;
+    case 236:
+    case 237:
+      manager_.AddEntry(code == 236 ? 1 : 2, ReadScheduleEntryEx(s));
+      return true;
+    case 2:
+      manager_.ClearScheduleList(1);
+      return true;
+    case 239:
+      manager_.ClearScheduleList(2);
+      return true;
+    case 3:
+      SetSignGeometry(s);
+      return true;
+    case 4:
+      manager_.SaveScheduleState();
+      return true;
+    case 5: {
+      AnsiString name = ReadStreamString(s);
+      int32_t count = ReadI32(s);
+      manager_.PlayMessageTimes(name, count);
+      return true;
+    }
+    case 6: {
+      AnsiString block = ReadStreamString(s);
+      AnsiString target = ReadStreamString(s);
+      // The source block holds the path up to a NUL; only its bare name in
+      // the message folder is used, and the target is a bare name too.
+      AnsiString source = BareFileName(AnsiString(block.c_str()));
+      AnsiString name = BareFileName(target);
+      if (!source.IsEmpty() && !name.IsEmpty()) manager_.FileList().Add(manager_.WorkingFolder() + source, name);
+      return true;
+    }
+    case 7:
+      manager_.StartDeleteFiles();
+      return true;
+    case 8:
+      LogPrintf("read set sign date time...\n");
+      SetDateTimeAndZone(s);
+      return true;
+    case 9:
+      LogPrintf("Upgrade command accepted...\n");
+      player.UpgradeRequested = 1;
+      return false;
+    case 12:
+      LogPrintf("Reboot command accepted...\n");
+      player.RebootRequested = 1;
+      return false;
+    case 13:
+      return true;
+    case 241:
+      manager_.ReadBrightnessLimiter(s, fileSize);
+      manager_.SaveScheduleState();
+      return true;
+    case 242:
+      manager_.ReadRebootSchedule(s);
+      manager_.SaveScheduleState();
+      return true;
+    case 243:
+      manager_.ReadOnOffSchedule(s);
+      manager_.SaveScheduleState();
+      return true;
+    case 244:
+      LogPrintf("Erase Nand Flash command accepted...\n");
+      player.EraseRequested = 1;
+      return false;
+    case 245:
+      settings_.TemperatureOffset = ReadI16(s);
+      Save();
+      return true;
+    case 246:
+      SetSignType(s);
+      return true;
+    case 247:
+      SetSignSize(s);
+      return true;
+    case 248:
+      SetNetworkSettings(s);
+      return true;
+    case 249:
+      settings_.BrightnessMode = 2;
+      Save();
+      return true;
+    case 250:
+      SetBrightnessSchedule(s);
+      return true;
+    case 251:
+      SetFixedBrightness(s);
+      return true;
+    case 252:
+      if (hooks_.LedDebugMode)
+        hooks_.LedDebugMode();
+      else
+        Hardware::Instance().Led().DebugMode();
+      LogPrintf("Running for %u seconds\n",
+                static_cast<unsigned>((static_cast<uint32_t>(GetFrameClockMs()) - player.StartTimeMs) / 1000));
+      return true;
+    case 253:
+      SetGlobalVariable(s);
+      return true;
+    case 254:
+      SetSoftId(s);
+      return true;
+    case 255:
+      LogPrintf("Exit command accepted...\n");
+      player.QuitRequested = 1;
+      return false;
+    default:
+      return false;
+  }
+}
+
+void EControlProcessor::SetSignGeometry(TStream& s) {
+  int16_t columns = ReadI16(s);
+  int16_t rows = ReadI16(s);
+  ReadI16(s);
+  ReadI16(s);
+  uint8_t colour = ReadU8(s);
+  if (!SizeAllowed(columns, rows)) return;
+  settings_.Columns = static_cast<uint16_t>(columns);
+  settings_.Rows = static_cast<uint16_t>(rows);
+  settings_.ColourFlag = colour != 0;
+}
+
+void EControlProcessor::SetDateTimeAndZone(TStream& s) {
+  uint8_t timeFlag = ReadU8(s);
+  double time = ReadF64(s);
+  uint8_t dateFlag = ReadU8(s);
+  double date = ReadF64(s);
+  uint8_t zoneFlag = ReadU8(s);
+  uint8_t zone[172];
+  s.ReadBuffer(zone, sizeof zone);
+  double timeOfDay = time - std::floor(time);
+  bool setClock = false;
+  TDateTime value = 0;
+  if (dateFlag) {
+    value = std::floor(date) + timeOfDay;
+    setClock = true;
+  } else if (timeFlag) {
+    value = std::floor(hooks_.Now ? hooks_.Now() : Now()) + timeOfDay;
+    setClock = true;
+  }
+  if (setClock) {
+    SystemTimeRecord record{};
+    DateTimeToSystemTime(value, record);
+    if (hooks_.SetClock)
+      hooks_.SetClock(record);
+    else
+      SetSystemClock(record);
+  }
+  if (zoneFlag) {
+    int32_t bias = static_cast<int32_t>(zone[0] | (zone[1] << 8) | (zone[2] << 16) | (static_cast<uint32_t>(zone[3]) << 24));
+    try {
+      if (hooks_.SetTimeZone)
+        hooks_.SetTimeZone(bias);
+      else
+        ::SetTimeZone(bias);
+    } catch (const Exception& e) {
+      LogPrintf("%s\n", e.Message());
+    } catch (const EWriteError&) {
+      LogPrintf("Time zone write error\n");
+    }
+    Player().TimeZoneChanged = 1;
+  }
+}
+
+void EControlProcessor::SetSignType(TStream& s) {
+  uint32_t type = ReadU32(s);
+  settings_.SignType = type;
+  settings_.ColourFlag = type > 0xFFFF;
+  Save();
+  if (hooks_.RebuildFont) hooks_.RebuildFont();
+}
+
+void EControlProcessor::SetSignSize(TStream& s) {
+  int32_t columns = ReadI32(s);
+  int32_t rows = ReadI32(s);
+  if (!SizeAllowed(columns, rows)) return;
+  settings_.Columns = static_cast<uint16_t>(columns);
+  settings_.Rows = static_cast<uint16_t>(rows);
+  LogPrintf(" [Size: %dX%d] ", columns, rows);
+  Save();
+  if (hooks_.RefreshSignInfo) hooks_.RefreshSignInfo();
+  std::string def = "__DEF__" + MessageExtForRows(rows);
+  Player().DefaultMessageName = def;
+  manager_.SetDefaultMessageName(def.c_str());
+  ApplyBrightness(settings_.PanelBrightness);
+  std::string program = manager_.ProgramFolder().c_str();
+  ::unlink((program + kList2FileName).c_str());
+  ::unlink((program + kOldStateFileName).c_str());
+  Player().RebootRequested = 1;
+}
+
+void EControlProcessor::SetNetworkSettings(TStream& s) {
+  std::string ip = ReadText8(s), mask = ReadText8(s), gateway = ReadText8(s), mac = ReadText8(s);
+  bool macOnly = ip.empty() && mask.empty() && gateway.empty() && !mac.empty();
+  if (!macOnly && !(IsDottedIpAddress(ip) && IsDottedIpAddress(mask) && IsDottedIpAddress(gateway))) {
+    LogPrintf("Wrong IP format!!\n");
+    return;
+  }
+  std::string curIp, curMask, curGateway;
+  if (hooks_.GetEth0Address) {
+    hooks_.GetEth0Address(curIp, curMask);
+  } else {
+    char a[16] = {0}, m[16] = {0};
+    GetEth0Address(a, m);
+    curIp = a;
+    curMask = m;
+  }
+  if (hooks_.GetDefaultGateway) {
+    hooks_.GetDefaultGateway(curGateway);
+  } else {
+    char g[16] = {0};
+    GetDefaultGateway(g);
+    curGateway = g;
+  }
+  // Only an address of exactly the MAC form reaches the settings file.
+  if (mac.size() == 17 && IsValidMacAddress(mac.c_str())) settings_.MacText = mac;
+  std::string text;
+  char line[128];
+  std::snprintf(line, sizeof line, "MAC=%s\n", settings_.MacText.c_str());
+  LogPrintf("%s", line);
+  text += line;
+  if (!ip.empty())
+    std::snprintf(line, sizeof line, "IP=%s \nMask=%s\n", ip.c_str(), mask.c_str());
+  else
+    std::snprintf(line, sizeof line, "IP=%s\nMask=%s\n", curIp.c_str(), curMask.c_str());
+  LogPrintf("%s", line);
+  text += line;
+  std::snprintf(line, sizeof line, "Gateway=%s\n", (gateway.empty() ? curGateway : gateway).c_str());
+  LogPrintf("%s", line);
+  text += line;
+  std::string path = Hardware::Instance().Paths().SystemFile(kEth0SettingFile);
+  EnsureParentFolder(path);
+  if (!WriteWholeFile(path, text.data(), text.size())) {
+    LogPrintf("%s write error...\n", kEth0SettingFile);
+    return;
+  }
+  settings_.Ip = IpTextToAddress((ip.empty() ? curIp : ip).c_str());
+  settings_.Netmask = IpTextToAddress((ip.empty() ? curMask : mask).c_str());
+  settings_.Gateway = IpTextToAddress((gateway.empty() ? curGateway : gateway).c_str());
+  Save();
+  if (hooks_.System) {
+    hooks_.System->Run({"/etc/init.d/ifconfig-eth0"});
+    hooks_.System->Run({"route"}, Hardware::Instance().Paths().SystemFile(kRouteInfoFile));
+  }
+}
+
+void EControlProcessor::SetBrightnessSchedule(TStream& s) {
+  std::array<uint8_t, 12> table{};
+  s.ReadBuffer(table.data(), 12);
+  settings_.BrightnessTable = table;
+  settings_.BrightnessMode = 1;
+  LogPrintf("Set ScheduleBrightness\n");
+  Save();
+}
+
+void EControlProcessor::SetFixedBrightness(TStream& s) {
+  uint8_t level = ReadU8(s);
+  settings_.BrightnessMode = 0;
+  LogPrintf("SetBrightness=%d\n", level);
+  settings_.FixedLevel = level;
+  if (ApplyBrightness(level) > 0) Save();
+}
+
+void EControlProcessor::SetSoftId(TStream& s) {
+  settings_.SoftId = ReadU16(s);
+  LogPrintf("NewSoftID=%u\n", static_cast<unsigned>(settings_.SoftId));
+  Save();
+}
+
+void EControlProcessor::SetGlobalVariable(TStream& s) {
+  uint16_t index = ReadU16(s);
+  AnsiString text = ReadStreamString(s);
+  std::array<uint8_t, 8> value{};
+  s.ReadBuffer(value.data(), 8);
+  // The table has 50 slots; other indexes are read and dropped.
+  if (index >= 50) return;
+  if (hooks_.SetGlobalVariable) hooks_.SetGlobalVariable(index, text, value);
+  globalsChanged_ = true;
+}

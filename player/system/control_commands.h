@@ -1,0 +1,90 @@
+// The control-command processor: runs the records of a received command
+// file ("control.cmd" in the program folder) in order, then deletes it.
+// Each record is a code byte followed by that code's fields (little-endian);
+// a code it does not know, or a record cut short, ends the run.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "player/content/ansi_string.h"
+#include "player/content/date_time.h"
+
+class TStream;
+class EScheduleManager;
+class ESystemCommands;
+struct SignSettings;
+
+// What the processor needs of the rest of the player. Empty functions fall
+// back to the player's own routines (stated per hook).
+struct ControlHooks {
+  // Stores the settings record; SaveSignSettings on the EEPROM when empty.
+  std::function<void()> SaveSettings;
+  // Sets the panel brightness (clamped to the limit) and returns the level
+  // set; when empty the level is clamped to the manager's limit, stored as
+  // the panel brightness and sent to the LED driver.
+  std::function<int32_t(int32_t)> SetBrightness;
+  // One global variable (index 0..49) and the saving of the table.
+  std::function<void(int32_t, const AnsiString&, const std::array<uint8_t, 8>&)> SetGlobalVariable;
+  std::function<void()> SaveGlobalVariables;
+  // Rebuilds the sign font after a sign-type change.
+  std::function<void()> RebuildFont;
+  // Refills the sign information after a size change.
+  std::function<void()> RefreshSignInfo;
+  // RTC and system clock (SetSystemClock when empty), zone (SetTimeZone).
+  std::function<void(const SystemTimeRecord&)> SetClock;
+  std::function<void(int32_t)> SetTimeZone;
+  // LED-driver debug mode (the hardware's own when empty).
+  std::function<void()> LedDebugMode;
+  // Live eth0 address and mask (0, or -1 when down) and default gateway;
+  // the system's figures when empty.
+  std::function<int(std::string&, std::string&)> GetEth0Address;
+  std::function<void(std::string&)> GetDefaultGateway;
+  // Runs the sign's network scripts; nothing runs when null.
+  ESystemCommands* System = nullptr;
+  // Local date and time (Now when empty).
+  std::function<TDateTime()> Now;
+};
+
+// "a.b.c.d": four decimal parts, each with at least one digit and below
+// 256, nothing else.
+bool IsDottedIpAddress(const std::string& text);
+
+class EControlProcessor {
+ public:
+  EControlProcessor(EScheduleManager& manager, SignSettings& settings, ControlHooks hooks);
+
+  // True when "control.cmd" exists in the program folder and can be read.
+  bool ControlFileExists() const;
+  // One run over "control.cmd": its records, then the file and its stamp
+  // companion are deleted, the global variables saved when one was set,
+  // and the file systems flushed.
+  void ProcessControlFile();
+  // The records of a command file held in a stream of fileSize bytes.
+  void RunCommands(TStream& stream, int32_t fileSize);
+
+  // The single commands (their fields are read from the stream).
+  void SetSignGeometry(TStream& s);
+  void SetDateTimeAndZone(TStream& s);
+  void SetSignType(TStream& s);
+  void SetSignSize(TStream& s);
+  void SetNetworkSettings(TStream& s);
+  void SetBrightnessSchedule(TStream& s);
+  void SetFixedBrightness(TStream& s);
+  void SetSoftId(TStream& s);
+  void SetGlobalVariable(TStream& s);
+
+ private:
+  // Returns false when the code ends the run.
+  bool RunCode(uint8_t code, TStream& s, int32_t fileSize);
+  void Save();
+  int32_t ApplyBrightness(int32_t level);
+  std::string ControlPath() const;
+
+  EScheduleManager& manager_;
+  SignSettings& settings_;
+  ControlHooks hooks_;
+  bool globalsChanged_ = false;
+};

@@ -1,0 +1,156 @@
+#include "player/system/play_lists.h"
+
+#include <cmath>
+#include <fstream>
+#include <unistd.h>
+
+#include "player/content/file_utils.h"
+
+int32_t FahrenheitFromCelsius(float celsius) { return static_cast<int32_t>(celsius * 9.0f / 5.0f + 32.0f); }
+
+bool IsTriggerActive(const PlayListEntry& e, int32_t t) {
+  switch (e.TriggerKind) {
+    case 1:
+      return e.TriggerValue < t;
+    case 2:
+      return t < e.TriggerValue;
+    case 3:
+      return (e.TriggerValue >> 16) <= t && t <= static_cast<int16_t>(e.TriggerValue & 0xFFFF);
+    default:
+      return true;
+  }
+}
+
+bool IsEntryActive(const PlayListEntry& e, TDateTime now, int32_t temperatureF) {
+  TDateTime today = std::floor(now);
+  int weekday = (DayOfWeek(now) + 5) % 7;  // Monday 0 .. Sunday 6
+  int32_t secs = SecondsOfDay(now);
+  return today >= e.StartDate && today <= e.EndDate && (e.Weekdays & (1u << weekday)) != 0 &&
+         IsTriggerActive(e, temperatureF) && e.StartSeconds() <= secs && secs <= e.EndSeconds();
+}
+
+bool IsSequenceFile(const AnsiString& name) { return ExtractFileExt(name).UpperCase() == ".SEQ"; }
+
+void EPlaySelection::Reset() {
+  Candidates.clear();
+  RotationIndex = 0;
+  AdvanceRequested = 1;
+  SequenceName = AnsiString();
+  SequenceLine = 0;
+}
+
+bool EPlaySelection::MessageExists(const AnsiString& name) const {
+  AnsiString bare = BareFileName(name);
+  return !bare.IsEmpty() && FileExists(WorkingFolder + bare);
+}
+
+AnsiString EPlaySelection::SelectFromLists(const ScheduleState& state, TDateTime now, int32_t temperatureF) {
+  Candidates.clear();
+  for (const PlayList* list : {&state.List1, &state.List2})
+    for (const auto& e : *list)
+      if (IsEntryActive(*e, now, temperatureF)) Candidates.push_back(e->Name);
+  if (Candidates.empty()) return DefaultName;
+  int32_t count = static_cast<int32_t>(Candidates.size());
+  if (AdvanceRequested) {
+    AdvanceRequested = 0;
+    if (++RotationIndex >= count) RotationIndex = 0;
+  } else if (RotationIndex >= count) {
+    RotationIndex = 0;
+  }
+  return Candidates[static_cast<size_t>(RotationIndex)];
+}
+
+AnsiString EPlaySelection::NextExistingCandidate() {
+  for (;;) {
+    if (Candidates.empty()) return DefaultName;
+    if (++RotationIndex >= static_cast<int32_t>(Candidates.size())) RotationIndex = 0;
+    const AnsiString& name = Candidates[static_cast<size_t>(RotationIndex)];
+    if (MessageExists(name)) return name;
+    Candidates.erase(Candidates.begin() + RotationIndex);
+  }
+}
+
+AnsiString EPlaySelection::ReadSequenceFile(const AnsiString& name) {
+  if (name != SequenceName) {
+    SequenceName = name;
+    SequenceLine = 0;
+  } else {
+    ++SequenceLine;
+  }
+  AnsiString bare = BareFileName(name);
+  if (bare.IsEmpty()) return AnsiString();
+  std::ifstream in((WorkingFolder + bare).c_str(), std::ios::binary);
+  if (!in) return AnsiString();
+  // Lines of any length are read whole; CR and LF are not part of a name.
+  std::vector<std::string> lines;
+  std::string line;
+  while (std::getline(in, line)) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+    lines.push_back(line);
+  }
+  if (lines.empty()) return DefaultName;
+  int32_t count = static_cast<int32_t>(lines.size());
+  if (SequenceLine < 0 || SequenceLine >= count) SequenceLine = 0;
+  bool wrapped = false;
+  for (;;) {
+    AnsiString candidate(lines[static_cast<size_t>(SequenceLine)].c_str(),
+                         static_cast<int32_t>(lines[static_cast<size_t>(SequenceLine)].size()));
+    if (MessageExists(candidate)) return BareFileName(candidate);
+    if (++SequenceLine >= count) {
+      if (wrapped) {
+        SequenceLine = 0;
+        return DefaultName;
+      }
+      wrapped = true;
+      SequenceLine = 0;
+    }
+  }
+}
+
+void EFileList::Add(const AnsiString& source, const AnsiString& target) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  pairs_.emplace_back(source, target);
+}
+
+size_t EFileList::Count() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return pairs_.size();
+}
+
+std::vector<std::pair<AnsiString, AnsiString>> EFileList::Pairs() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return pairs_;
+}
+
+void EFileList::Upkeep(const AnsiString& keep1, const AnsiString& keep2) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  AnsiString k1 = keep1.UpperCase(), k2 = keep2.UpperCase();
+  for (size_t i = pairs_.size(); i-- > 0;) {
+    const AnsiString source = pairs_[i].first;
+    const AnsiString target = pairs_[i].second;
+    AnsiString upperTarget = target.UpperCase();
+    if (upperTarget == k1 || upperTarget == k2) continue;
+    AnsiString folder = ExtractFilePath(source);
+    AnsiString name = BareFileName(target);
+    pairs_.erase(pairs_.begin() + static_cast<std::ptrdiff_t>(i));
+    if (name.IsEmpty()) continue;
+    AnsiString lower = name.LowerCase();
+    // Only a source that is really there replaces the stored file; the
+    // rename replaces the lower-case name in one step.
+    if (access(source.c_str(), F_OK) != 0) continue;
+    if (name != lower) ::unlink((folder + name).c_str());
+    ::rename(source.c_str(), (folder + lower).c_str());
+    AnsiString lowerPath = folder + lower;
+    if (lowerPath.Pos("__temp__") > 0 || lowerPath.Pos("__def__") > 0) {
+      ::unlink((folder + name.UpperCase()).c_str());
+      ::unlink((folder + name.UpperCase() + ".data").c_str());
+    }
+    if (name != lower) ::unlink((folder + name + ".data").c_str());
+    AnsiString sourceStamp = FileStampName(source);
+    if (access(sourceStamp.c_str(), F_OK) == 0)
+      ::rename(sourceStamp.c_str(), (lowerPath + ".data").c_str());
+    else
+      ::unlink((lowerPath + ".data").c_str());
+  }
+  ::sync();
+}

@@ -1,0 +1,78 @@
+// Choice of the message to play from the two play lists: the entries active
+// now (date range, weekday, daily window, temperature trigger), their
+// rotation one per completed pass, sequence files (".SEQ": one message name
+// per line, played in turn) and the file list that renames received files
+// into place.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "player/content/ansi_string.h"
+#include "player/content/date_time.h"
+#include "player/system/schedule_state.h"
+
+// Whole degrees Fahrenheit of a Celsius reading (x 9 / 5 + 32, truncated).
+int32_t FahrenheitFromCelsius(float celsius);
+// Kind 1: value < t; 2: t < value; 3: (value >> 16) <= t <= (int16) value;
+// any other kind: true.
+bool IsTriggerActive(const PlayListEntry& entry, int32_t temperatureF);
+// Date range (today at midnight against the stored dates), weekday bit,
+// trigger and the daily window, both ends inclusive, in whole seconds.
+bool IsEntryActive(const PlayListEntry& entry, TDateTime now, int32_t temperatureF);
+// Upper-cased extension ".SEQ".
+bool IsSequenceFile(const AnsiString& name);
+
+class EPlaySelection {
+ public:
+  // Message folder with a trailing '/'.
+  AnsiString WorkingFolder;
+  // "__DEF__" + the message extension.
+  AnsiString DefaultName;
+
+  std::vector<AnsiString> Candidates;
+  int32_t RotationIndex = 0;
+  uint8_t AdvanceRequested = 1;
+
+  AnsiString SequenceName;
+  int32_t SequenceLine = 0;
+
+  // Back to the state at start (also clears the sequence in use).
+  void Reset();
+  // Rebuilds the candidate list from list 1, then list 2, and picks the
+  // one in rotation; the default name when none is active.
+  AnsiString SelectFromLists(const ScheduleState& state, TDateTime now, int32_t temperatureF);
+  // Moves the rotation on to the next candidate whose file exists, dropping
+  // missing ones; the default name when none is left.
+  AnsiString NextExistingCandidate();
+  // The next message named by a sequence file of the working folder: the
+  // first line when the sequence is new, else the following one, going
+  // back to the first after the last; lines naming missing files are
+  // skipped. Empty when the file cannot be opened; the default name when
+  // it names no existing file.
+  AnsiString ReadSequenceFile(const AnsiString& name);
+
+  bool MessageExists(const AnsiString& name) const;
+};
+
+// Received files waiting to be renamed into place: {source path, target
+// name}. The link thread adds pairs while the main thread renames them, so
+// every access holds the list's lock.
+class EFileList {
+ public:
+  void Add(const AnsiString& source, const AnsiString& target);
+  // From the last pair to the first, renames every source whose target
+  // differs (without regard to case) from both names to keep into its
+  // folder under the lower-case target name, with its stamp companion,
+  // and drops the pair.
+  void Upkeep(const AnsiString& keep1, const AnsiString& keep2);
+  size_t Count() const;
+  std::vector<std::pair<AnsiString, AnsiString>> Pairs() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::pair<AnsiString, AnsiString>> pairs_;
+};

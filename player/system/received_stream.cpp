@@ -1,0 +1,592 @@
+#include "player/system/received_stream.h"
+
+#include <algorithm>
+#include <cstring>
+#include <dirent.h>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "player/content/clocks.h"
+#include "player/content/file_utils.h"
+#include "player/content/player_folders.h"
+#include "player/content/player_utils.h"
+#include "player/content/streams.h"
+#include "player/content/system_info.h"
+#include "player/system/player_state.h"
+#include "player/system/schedule_manager.h"
+#include "player/system/sign_settings.h"
+#include "player/system/stream_bytes.h"
+
+namespace {
+
+std::string Str(const AnsiString& s) {
+  return s.IsEmpty() ? std::string() : std::string(s.c_str(), static_cast<size_t>(s.Length()));
+}
+
+std::string Upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+std::string ExtOf(const std::string& name) {
+  size_t dot = name.rfind('.');
+  return dot == std::string::npos ? std::string() : Upper(name.substr(dot));
+}
+
+bool IsVideoExt(const std::string& ext) { return ext == ".AVI" || ext == ".MPG" || ext == ".MPEG" || ext == ".KRM"; }
+
+void PutLe(std::vector<uint8_t>& out, uint64_t v, int n) {
+  for (int i = 0; i < n; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+void PutBytes(std::vector<uint8_t>& out, const std::string& s) { out.insert(out.end(), s.begin(), s.end()); }
+
+int32_t LeI32(const uint8_t* p) {
+  return static_cast<int32_t>(p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24));
+}
+int16_t LeI16(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
+
+std::string ProgramFolder() { return Str(PlayerFolders().ProgramFolder); }
+
+}  // namespace
+
+std::string PlayerRelativePath(const std::string& name) {
+  std::string bare = Str(BareFileName(AnsiString(name.c_str(), static_cast<int32_t>(name.size()))));
+  if (bare.empty()) return std::string();
+  size_t sep = name.find_last_of("/\\");
+  if (sep == std::string::npos) return bare;
+  std::string folder = Upper(name.substr(0, sep));
+  for (const char* known : {"Movie", "ExtFont", "Animations", "Video"})
+    if (folder == Upper(known)) return std::string(known) + "/" + bare;
+  return bare;
+}
+
+std::string MakeTempFileIn(const std::string& folder) {
+  static std::atomic<unsigned> counter{0};
+  for (;;) {
+    std::string path = folder + "temp" + std::to_string(++counter) + ".t";
+    if (access(path.c_str(), F_OK) != 0) return path;
+  }
+}
+
+EReceivedStream::EReceivedStream(EStreamPeer& peer, SignSettings& settings, EScheduleManager* manager)
+    : peer_(peer), settings_(settings), manager_(manager) {}
+
+EReceivedStream::~EReceivedStream() {
+  CloseFile(false);
+  CloseFileForPc();
+}
+
+void EReceivedStream::BeginTransfer() {
+  state_ = kHeader;
+  headerStep_ = 0;
+}
+
+void EReceivedStream::HandleDataPacket(const uint8_t* data, size_t n) {
+  size_t i = 0;
+  while (i < n) {
+    switch (state_) {
+      case kHeader:
+        HeaderByte(data[i], i);
+        break;
+      case kFileBytes:
+        FileBytes(data, n, i);
+        break;
+      case kEndTag:
+        if (data[i] == 3) {
+          ++i;
+          EndTag(3);
+        } else {
+          state_ = kCommand;
+        }
+        break;
+      case kCommand:
+        // After a file, a tag 1 starts the next file of the same transfer.
+        if (data[i] == 1) {
+          state_ = kHeader;
+          headerStep_ = 0;
+          break;
+        }
+        RunCommand(data + i, n - i);
+        return;
+      case kDiscard:
+        return;
+    }
+  }
+}
+
+void EReceivedStream::HeaderByte(uint8_t b, size_t& i) {
+  switch (headerStep_) {
+    case 0:
+      if (b != 1) {
+        state_ = kCommand;  // the packet holds a command
+        return;
+      }
+      ++i;
+      // A file left open by a broken transfer is dropped, never kept.
+      CloseFile(false);
+      header_.clear();
+      name_.clear();
+      headerStep_ = 1;
+      return;
+    case 1:
+      ++i;
+      headerNeed_ = b;
+      headerStep_ = b == 0 ? 3 : 2;
+      return;
+    case 2:
+      ++i;
+      name_.push_back(static_cast<char>(b));
+      if (name_.size() == headerNeed_) headerStep_ = 3;
+      return;
+    case 3:
+      ++i;
+      header_.push_back(b);
+      if (header_.size() < 4) return;
+      stamp_ = static_cast<uint32_t>(LeI32(header_.data()));
+      header_.clear();
+      if (!OpenFile()) return;
+      headerStep_ = 4;
+      return;
+    case 4:
+      if (b != 2) {
+        state_ = kCommand;
+        return;
+      }
+      ++i;
+      headerStep_ = 5;
+      return;
+    default: {
+      ++i;
+      header_.push_back(b);
+      if (header_.size() < 4) return;
+      size_ = LeI32(header_.data());
+      header_.clear();
+      std::string folder = Str(ExtractFilePath(target_.c_str()));
+      int64_t freeBytes = GetDiskFreeBytes(folder.c_str());
+      LogPrintf("FreeSpace on %s = %llu KB\n", folder.c_str(), static_cast<unsigned long long>(freeBytes / 1024));
+      if (size_ < 0) {
+        CloseFile(false);
+        char text[320];
+        std::snprintf(text, sizeof text, "[sign] %s create error...", name_.c_str());
+        Refuse(text);
+        return;
+      }
+      if (freeBytes < size_) {
+        CloseFile(false);
+        char text[128];
+        std::snprintf(text, sizeof text, "[sign] Not enough space on Sign storage:  %u KB left...",
+                      static_cast<unsigned>(freeBytes / 1024));
+        LogPrintf("%s", text);
+        Refuse(text);
+        return;
+      }
+      written_ = 0;
+      staging_.clear();
+      state_ = kFileBytes;
+      return;
+    }
+  }
+}
+
+bool EReceivedStream::OpenFile() {
+  std::string bare = Str(BareFileName(AnsiString(name_.c_str(), static_cast<int32_t>(name_.size()))));
+  std::string upper = Upper(bare), ext = ExtOf(bare);
+  std::string signExt = MessageExtForRows(settings_.Rows);
+  if (ext.find("Z8") != std::string::npos || ext.find("S8") != std::string::npos) {
+    if (ext != signExt) {
+      char text[128];
+      std::snprintf(text, sizeof text, " [sign] Wrong Size !!  must be %dX%d ", settings_.Columns, settings_.Rows * 8);
+      LogPrintf("%s", text);
+      Refuse(text, true);
+      return false;
+    }
+  }
+  PlayerFolderSet& f = PlayerFolders();
+  std::string program = ProgramFolder(), messages = Str(f.MessageFolder);
+  bool temporary = false;
+  if (bare.empty()) {
+    target_.clear();
+  } else if (upper == "CONTROL.CMD") {
+    target_ = program + "control.tmp";
+  } else if (upper == "UPDATESIGN.TAR") {
+    target_ = messages + "UpdateSign.tar";
+  } else if (ext == ".LOG") {
+    target_ = program + bare;
+  } else if (ext == ".PTN") {
+    target_ = program + "ExtFont/" + bare;
+  } else if (ext == ".ANI" || ext == ".ZAN") {
+    target_ = Str(f.AnimationFolder) + bare;
+  } else if (IsVideoExt(ext)) {
+    target_ = MakeTempFileIn(Str(f.VideoFolder));
+    temporary = true;
+  } else {
+    target_ = MakeTempFileIn(messages);
+    temporary = true;
+  }
+  if (!target_.empty()) {
+    LogPrintf("Create %s\n", target_.c_str());
+    // Fixed names are written under a temporary name of their folder and
+    // renamed at the end tag.
+    partPath_ = temporary ? target_ : MakeTempFileIn(Str(ExtractFilePath(target_.c_str())));
+    file_ = std::fopen(partPath_.c_str(), "wb+");
+  }
+  if (!file_) {
+    char text[320];
+    std::snprintf(text, sizeof text, "[sign] %s create error...", name_.c_str());
+    Refuse(text);
+    return false;
+  }
+  return true;
+}
+
+void EReceivedStream::FileBytes(const uint8_t* data, size_t n, size_t& i) {
+  size_t chunk = n - i;
+  int64_t left = static_cast<int64_t>(size_) - written_ - static_cast<int64_t>(staging_.size());
+  if (static_cast<int64_t>(chunk) >= left) {
+    // Exactly the rest of the file in this packet keeps state 1 when the
+    // packet ends there; any byte after it is the end tag.
+    if (static_cast<int64_t>(chunk) > left) state_ = kEndTag;
+    chunk = static_cast<size_t>(left);
+  }
+  staging_.insert(staging_.end(), data + i, data + i + chunk);
+  i += chunk;
+  if (staging_.size() > kStagingLimit && !WriteStaged()) {
+    char text[320];
+    std::snprintf(text, sizeof text, "[sign] %s write error...", name_.c_str());
+    CloseFile(false);
+    Refuse(text);
+  }
+}
+
+bool EReceivedStream::WriteStaged() {
+  if (staging_.empty()) return true;
+  size_t done = std::fwrite(staging_.data(), 1, staging_.size(), file_);
+  bool ok = done == staging_.size();
+  written_ += static_cast<int64_t>(done);
+  staging_.clear();
+  return ok;
+}
+
+void EReceivedStream::EndTag(uint8_t) {
+  bool ok = WriteStaged();
+  ok = std::fflush(file_) == 0 && ok;
+  ok = std::fclose(file_) == 0 && ok;
+  file_ = nullptr;
+  if (ok && partPath_ != target_) ok = std::rename(partPath_.c_str(), target_.c_str()) == 0;
+  if (!ok) {
+    ::unlink(partPath_.c_str());
+    partPath_.clear();
+    char text[320];
+    std::snprintf(text, sizeof text, "[sign] %s close error...", name_.c_str());
+    Refuse(text);
+    return;
+  }
+  partPath_.clear();
+  LogPrintf("[Close file]  ");
+  try {
+    SaveFileStamp(target_.c_str(), stamp_);
+  } catch (...) {
+  }
+  std::string bare = Str(BareFileName(AnsiString(name_.c_str(), static_cast<int32_t>(name_.size()))));
+  lastExtension_ = ExtOf(bare);
+  std::string upper = Upper(bare);
+  if (manager_) {
+    // Sequence files are read from the message folder by name, so they
+    // take their name like the messages do.
+    if (lastExtension_.find(".S8") != std::string::npos || lastExtension_ == ".SEQ" || upper == "CONTROL.CMD")
+      manager_->FileList().Add(target_.c_str(), Lower(bare).c_str());
+    else if (IsVideoExt(lastExtension_))
+      manager_->FileList().Add(target_.c_str(), (Str(PlayerFolders().VideoFolder) + Lower(bare)).c_str());
+    std::string signExt = MessageExtForRows(settings_.Rows);
+    if (upper == "__TEMP__" + signExt || upper == "__TEMP2__" + signExt) manager_->TempMessageReceived = 1;
+  }
+  state_ = kCommand;
+  ::sync();
+}
+
+void EReceivedStream::CloseFile(bool) {
+  if (file_) {
+    std::fclose(file_);
+    file_ = nullptr;
+    if (!partPath_.empty()) ::unlink(partPath_.c_str());
+  }
+  partPath_.clear();
+  staging_.clear();
+}
+
+void EReceivedStream::Refuse(const std::string& text, bool clearWakeUp) {
+  peer_.AbortTransfer();
+  peer_.SendErrorMessage(text, "ERROR");
+  if (clearWakeUp) peer_.ClearWakeUp();
+  state_ = kDiscard;
+}
+
+void EReceivedStream::RunCommand(const uint8_t* data, size_t n) {
+  uint8_t code = data[0];
+  const uint8_t* p = data + 1;
+  size_t left = n - 1;
+  auto text16 = [&]() {
+    if (left < 2) return std::string();
+    size_t len = static_cast<uint16_t>(p[0] | (p[1] << 8));
+    len = std::min(len, left - 2);
+    return std::string(reinterpret_cast<const char*>(p + 2), len);
+  };
+  switch (code) {
+    case 5:
+      peer_.SetOutgoingNumber(0);
+      break;
+    case 7:
+      SendLogFile(left >= 4 ? LeI32(p) : 0);
+      break;
+    case 9:
+      SendPlayInfo();
+      break;
+    case 11: {
+      size_t len = left >= 1 ? std::min<size_t>(p[0], left - 1) : 0;
+      SendFileInfo(std::string(reinterpret_cast<const char*>(p + 1), len));
+      break;
+    }
+    case 19:
+      LiveViewState = 1;
+      LiveViewStartMs = GetElapsedMs();
+      break;
+    case 20:
+      StopLiveView();
+      break;
+    case 27: {
+      std::vector<uint8_t> a{30};
+      PutLe(a, answer_.size(), 4);
+      peer_.SendAnswer(a);
+      peer_.SendEndOfAnswer();
+      break;
+    }
+    case 28:
+      SendAnswerBlock(left >= 4 ? LeI32(p) : -1, left >= 6 ? LeI16(p + 4) : -1);
+      peer_.SendEndOfAnswer();
+      break;
+    case 29:
+      ListFolders();
+      peer_.SendEndOfAnswer();
+      break;
+    case 34:
+      OpenFileForPc(text16());
+      peer_.SendEndOfAnswer();
+      break;
+    case 35:
+      SendFileBlock(left >= 4 ? LeI32(p) : -1, left >= 6 ? LeI16(p + 4) : -1);
+      peer_.SendEndOfAnswer();
+      break;
+    case 36:
+      CloseFileForPc();
+      peer_.SendEndOfAnswer();
+      break;
+    case 37: {
+      std::string rel = PlayerRelativePath(text16());
+      if (!rel.empty()) DeleteMessageFile((ProgramFolder() + rel).c_str());
+      peer_.SendEndOfAnswer();
+      break;
+    }
+    case 38:
+    case 39: {
+      TMemoryStream s;
+      if (manager_) manager_->ListSchedule(code == 38 ? 1 : 2, s);
+      else WriteI32(s, 0);
+      answer_ = StreamBytes(s);
+      peer_.SendEndOfAnswer();
+      break;
+    }
+    case 255:
+      peer_.SetEndOfAnswer();
+      break;
+    default:
+      break;  // 13, 15 and unknown codes
+  }
+}
+
+void EReceivedStream::SendLogFile(int32_t month) {
+  char name[32];
+  std::snprintf(name, sizeof name, "%02d.LOG", month);
+  std::string path = ProgramFolder() + "Logs/" + name;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    LogPrintf("%s Open error...\n", path.c_str());
+    return;
+  }
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> r{1, static_cast<uint8_t>(std::strlen(name))};
+  PutBytes(r, name);
+  PutLe(r, LoadFileStamp(path.c_str()), 4);
+  r.push_back(2);
+  PutLe(r, bytes.size(), 4);
+  r.insert(r.end(), bytes.begin(), bytes.end());
+  r.push_back(3);
+  peer_.SendAnswerFile(r);
+}
+
+void EReceivedStream::SendPlayInfo() {
+  PlayInfo info;
+  if (manager_) info = manager_->CurrentPlayInfo();
+  std::string name = Str(info.Name).substr(0, 255);
+  std::vector<uint8_t> a{10, static_cast<uint8_t>(name.size())};
+  PutBytes(a, name);
+  const SystemTimeRecord& t = info.Time;
+  for (uint16_t v : {t.wYear, t.wMonth, t.wDayOfWeek, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds})
+    PutLe(a, v, 2);
+  LogPrintf("PlayFile= %s , Time= %d\n", name.c_str(), t.wHour * 3600 + t.wMinute * 60 + t.wSecond);
+  peer_.SendAnswer(a);
+}
+
+void EReceivedStream::SendFileInfo(const std::string& requested) {
+  std::string bare = Str(BareFileName(requested.c_str()));
+  std::string ext = ExtOf(bare);
+  PlayerFolderSet& f = PlayerFolders();
+  std::string path;
+  if (bare.empty()) path.clear();
+  else if (ext == ".PTN") path = ProgramFolder() + "ExtFont/" + bare;
+  else if (ext == ".ANI" || ext == ".ZAN") path = ProgramFolder() + "Animations/" + bare;
+  else if (IsVideoExt(ext)) path = Str(f.VideoFolder) + bare;
+  else path = Str(f.MessageFolder) + bare;
+  uint32_t stamp = 0, size = 0;
+  if (!path.empty() && FileExists(path.c_str())) {
+    stamp = LoadFileStamp(path.c_str());
+    size = static_cast<uint32_t>(GetFileSize(path.c_str()));
+  }
+  std::vector<uint8_t> a{12, static_cast<uint8_t>(std::min<size_t>(bare.size(), 255))};
+  PutBytes(a, bare.substr(0, 255));
+  PutLe(a, stamp, 4);
+  PutLe(a, size, 4);
+  peer_.SendAnswer(a);
+}
+
+void EReceivedStream::ListFolders() {
+  std::vector<std::string> entries;
+  std::string program = ProgramFolder();
+  for (const char* folder : {"Movie", "ExtFont", "Animations", "Video"}) {
+    DIR* dir = opendir((program + folder).c_str());
+    if (!dir) continue;
+    while (dirent* d = readdir(dir)) {
+      std::string name = d->d_name;
+      if (name == "." || name == ".." || ExtOf(name) == ".DATA") continue;
+      entries.push_back(std::string(folder) + "/" + name);
+    }
+    closedir(dir);
+  }
+  answer_.clear();
+  PutLe(answer_, entries.size(), 4);
+  for (const std::string& e : entries) {
+    struct stat st {};
+    int64_t size = stat((program + e).c_str(), &st) == 0 ? st.st_size : 0;
+    PutLe(answer_, std::min<size_t>(e.size(), 0xFFFF), 2);
+    PutBytes(answer_, e.substr(0, 0xFFFF));
+    PutLe(answer_, static_cast<uint32_t>(size), 4);
+    PutLe(answer_, 0, 4);
+  }
+}
+
+void EReceivedStream::OpenFileForPc(const std::string& name) {
+  CloseFileForPc();
+  std::string rel = PlayerRelativePath(name);
+  std::string path = ProgramFolder() + rel;
+  struct stat st {};
+  if (!rel.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) pcFile_ = std::fopen(path.c_str(), "rb");
+  std::vector<uint8_t> a{32};
+  if (!pcFile_) {
+    a.resize(11, 0);
+  } else {
+    PutLe(a, static_cast<uint32_t>(st.st_size), 4);
+    std::string shown = name.substr(0, 0xFFFF);
+    PutLe(a, shown.size(), 2);
+    PutBytes(a, shown);
+    PutLe(a, LoadFileStamp(path.c_str()), 4);
+  }
+  peer_.SendAnswer(a);
+}
+
+void EReceivedStream::SendFileBlock(int32_t offset, int32_t count) {
+  std::vector<uint8_t> bytes;
+  // No open file, or a negative offset or count, gives an empty block.
+  if (pcFile_ && offset >= 0 && count > 0 && std::fseek(pcFile_, offset, SEEK_SET) == 0) {
+    bytes.resize(static_cast<size_t>(count));
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), pcFile_));
+  }
+  std::vector<uint8_t> a{33};
+  PutLe(a, static_cast<uint32_t>(offset), 4);
+  PutLe(a, bytes.size(), 2);
+  a.insert(a.end(), bytes.begin(), bytes.end());
+  peer_.SendAnswer(a);
+}
+
+void EReceivedStream::SendAnswerBlock(int32_t offset, int32_t count) {
+  LogPrintf(" [RMBlock %d  %d] ", offset, count);
+  size_t from = 0, n = 0;
+  if (offset >= 0 && count > 0 && static_cast<size_t>(offset) < answer_.size()) {
+    from = static_cast<size_t>(offset);
+    n = std::min<size_t>(static_cast<size_t>(count), answer_.size() - from);
+  }
+  std::vector<uint8_t> a{31};
+  PutLe(a, static_cast<uint32_t>(offset), 4);
+  PutLe(a, n, 2);
+  a.insert(a.end(), answer_.begin() + static_cast<std::ptrdiff_t>(from),
+           answer_.begin() + static_cast<std::ptrdiff_t>(from + n));
+  peer_.SendAnswer(a);
+}
+
+void EReceivedStream::CloseFileForPc() {
+  if (pcFile_) std::fclose(pcFile_);
+  pcFile_ = nullptr;
+}
+
+void EReceivedStream::StoreLiveViewFrame(const void* pixels, size_t n, int16_t width, int16_t height, int16_t depth) {
+  std::lock_guard<std::mutex> lock(liveMutex_);
+  if (livePicture_.size() < n) livePicture_.resize(n);
+  std::memcpy(livePicture_.data(), pixels, n);
+  liveSize_ = n;
+  liveWidth_ = width;
+  liveHeight_ = height;
+  liveDepth_ = depth;
+  LiveViewState = 2;
+}
+
+void EReceivedStream::SendLiveViewFrame() {
+  std::vector<uint8_t> picture;
+  int16_t w, h, d;
+  {
+    std::lock_guard<std::mutex> lock(liveMutex_);
+    picture.assign(livePicture_.begin(), livePicture_.begin() + static_cast<std::ptrdiff_t>(liveSize_));
+    w = liveWidth_;
+    h = liveHeight_;
+    d = liveDepth_;
+  }
+  std::vector<uint8_t> head{29};
+  PutLe(head, static_cast<uint16_t>(w), 2);
+  PutLe(head, static_cast<uint16_t>(h), 2);
+  PutLe(head, static_cast<uint16_t>(d), 2);
+  PutLe(head, picture.size(), 4);
+  peer_.SendControl(head);
+  size_t piece = peer_.TcpSession() ? kLiveViewPieceTcp : kLiveViewPieceSerial;
+  for (size_t at = 0; at < picture.size(); at += piece) {
+    std::vector<uint8_t> m{30};
+    size_t n = std::min(piece, picture.size() - at);
+    m.insert(m.end(), picture.begin() + static_cast<std::ptrdiff_t>(at),
+             picture.begin() + static_cast<std::ptrdiff_t>(at + n));
+    peer_.SendControl(m);
+  }
+  LiveViewState = 1;
+}
+
+void EReceivedStream::StopLiveView() {
+  if (LiveViewState != 0) {
+    LiveViewState = 0;
+    LogPrintf("[Stop image] ");
+  }
+}

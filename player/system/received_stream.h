@@ -1,0 +1,141 @@
+// EReceivedStream: the data stream of the PC's numbered packets. A transfer
+// holds tagged file records (1 name and stamp, 2 size and bytes, 3 end),
+// which are stored in the folder of their kind, or, when it does not start
+// with a file record, one command per packet of the PC's command mode (log
+// files, play and file information, folder and play-list listings, remote
+// file access, live view). The parser keeps its place across packets in
+// every state, and a tag 1 after a file's end starts the next file.
+//
+// Files are written under a temporary name and only take their final name
+// once the end tag has arrived, so a transfer that breaks off never
+// replaces a good file of the same name.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "player/content/ansi_string.h"
+
+class EScheduleManager;
+struct SignSettings;
+
+// What the stream needs of the packet layer (the transfer receiver).
+class EStreamPeer {
+ public:
+  virtual ~EStreamPeer() = default;
+  // Three refusals [23]; the receiver starts afresh.
+  virtual void AbortTransfer() = 0;
+  // Control message [21, text, title].
+  virtual void SendErrorMessage(const std::string& text, const std::string& title) = 0;
+  // Forgets the wake-up: data is refused until the next one.
+  virtual void ClearWakeUp() = 0;
+  // One answer: packet 0 holding the bytes, then the end packet.
+  virtual void SendAnswer(const std::vector<uint8_t>& bytes) = 0;
+  // Packet 0 holding 255, then the end packet.
+  virtual void SendEndOfAnswer() = 0;
+  // An answer file (file records) in numbered packets, then the wait for
+  // the PC's end of answer.
+  virtual void SendAnswerFile(const std::vector<uint8_t>& records) = 0;
+  // Command 5: the next outgoing packet number.
+  virtual void SetOutgoingNumber(int32_t n) = 0;
+  // Command 255: the PC's end of answer arrived.
+  virtual void SetEndOfAnswer() = 0;
+  // One control packet (live view).
+  virtual void SendControl(const std::vector<uint8_t>& bytes) = 0;
+  // True while the link is a TCP session (live-view piece size).
+  virtual bool TcpSession() const = 0;
+};
+
+class EReceivedStream {
+ public:
+  enum State : int32_t { kHeader = 0, kFileBytes = 1, kEndTag = 2, kCommand = 3, kDiscard = 4 };
+  static constexpr size_t kStagingLimit = 512000;
+  static constexpr size_t kLiveViewPieceTcp = 32000;
+  static constexpr size_t kLiveViewPieceSerial = 1024;
+
+  // manager may be null (no play lists, no file list); folders come from
+  // PlayerFolders().
+  EReceivedStream(EStreamPeer& peer, SignSettings& settings, EScheduleManager* manager);
+  ~EReceivedStream();
+  EReceivedStream(const EReceivedStream&) = delete;
+  EReceivedStream& operator=(const EReceivedStream&) = delete;
+
+  // Packet 0 starts a transfer: a file left open by a broken transfer is
+  // dropped and the stream expects a file header.
+  void BeginTransfer();
+  // The data of one accepted data packet, in order.
+  void HandleDataPacket(const uint8_t* data, size_t n);
+
+  State StreamState() const { return state_; }
+  // Upper-cased extension of the file closed last.
+  const std::string& LastExtension() const { return lastExtension_; }
+  // Where the file being received goes (empty when none).
+  const std::string& TargetPath() const { return target_; }
+
+  // Live view (the presenter stores, the link thread sends).
+  void StoreLiveViewFrame(const void* pixels, size_t n, int16_t width, int16_t height, int16_t depth);
+  void SendLiveViewFrame();
+  void StopLiveView();
+  std::atomic<int> LiveViewState{0};
+  std::atomic<uint32_t> LiveViewStartMs{0};
+
+  // The answer buffer of commands 27, 28, 29, 38 and 39.
+  const std::vector<uint8_t>& AnswerBuffer() const { return answer_; }
+
+ private:
+  void HeaderByte(uint8_t b, size_t& i);
+  bool OpenFile();
+  void FileBytes(const uint8_t* data, size_t n, size_t& i);
+  void EndTag(uint8_t b);
+  bool WriteStaged();
+  void CloseFile(bool keep);
+  void Refuse(const std::string& text, bool clearWakeUp = false);
+  void RunCommand(const uint8_t* data, size_t n);
+
+  void SendLogFile(int32_t month);
+  void SendPlayInfo();
+  void SendFileInfo(const std::string& name);
+  void ListFolders();
+  void OpenFileForPc(const std::string& name);
+  void SendFileBlock(int32_t offset, int32_t count);
+  void SendAnswerBlock(int32_t offset, int32_t count);
+  void CloseFileForPc();
+
+  EStreamPeer& peer_;
+  SignSettings& settings_;
+  EScheduleManager* manager_;
+
+  State state_ = kCommand;
+  // The header as it arrives: step and collected bytes.
+  int headerStep_ = 0;
+  std::vector<uint8_t> header_;
+  size_t headerNeed_ = 0;
+  std::string name_;
+  uint32_t stamp_ = 0;
+  int32_t size_ = 0;
+  int64_t written_ = 0;
+  std::string target_;
+  std::string partPath_;
+  std::FILE* file_ = nullptr;
+  std::vector<uint8_t> staging_;
+  std::string lastExtension_;
+
+  std::vector<uint8_t> answer_;
+  std::FILE* pcFile_ = nullptr;
+
+  std::mutex liveMutex_;
+  std::vector<uint8_t> livePicture_;
+  size_t liveSize_ = 0;
+  int16_t liveWidth_ = 0, liveHeight_ = 0, liveDepth_ = 0;
+};
+
+// A name from the PC as a path inside the program folder: "Movie/",
+// "ExtFont/", "Animations/" or "Video/" followed by a bare name, or a bare
+// name alone. Empty when no bare name is left.
+std::string PlayerRelativePath(const std::string& name);
+// The first "temp%u.t" that does not exist in the folder (trailing '/').
+std::string MakeTempFileIn(const std::string& folder);

@@ -1,0 +1,444 @@
+#include "player/system/schedule_manager.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fstream>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "player/content/file_utils.h"
+#include "player/content/player_folders.h"
+#include "player/content/player_utils.h"
+#include "player/content/streams.h"
+#include "player/system/player_state.h"
+#include "player/system/sign_settings.h"
+#include "player/system/stream_bytes.h"
+
+namespace {
+
+std::atomic<EScheduleManager*> g_active{nullptr};
+
+std::string Str(const AnsiString& s) { return s.IsEmpty() ? std::string() : std::string(s.c_str(), static_cast<size_t>(s.Length())); }
+
+std::string Lower(const std::string& s) {
+  std::string out = s;
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return names;
+  while (dirent* d = readdir(dir)) {
+    std::string name = d->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  closedir(dir);
+  return names;
+}
+
+void WriteTimeText(TStream& s, int h, int m, int sec) {
+  char text[32];
+  int n = std::snprintf(text, sizeof text, "%2.2d:%2.2d:%2.2d", h, m, sec);
+  WriteU8(s, static_cast<uint8_t>(n));
+  s.WriteBuffer(text, n);
+}
+
+// A date with its two 4-byte halves exchanged (the PC exchanges them back).
+void WriteSwappedDate(TStream& s, double value) {
+  uint8_t b[8];
+  std::memcpy(b, &value, 8);
+  s.WriteBuffer(b + 4, 4);
+  s.WriteBuffer(b, 4);
+}
+
+}  // namespace
+
+void SetActiveScheduleManager(EScheduleManager* manager) { g_active = manager; }
+EScheduleManager* ActiveScheduleManager() { return g_active; }
+
+EScheduleManager::EScheduleManager(const AnsiString& programFolder, SignSettings& settings, ScheduleHooks hooks)
+    : programFolder_(programFolder), settings_(settings), hooks_(std::move(hooks)) {
+  mkdir((programFolder_ + "Logs/").c_str(), 0700);
+  mkdir((programFolder_ + "Movie").c_str(), 0700);
+  selection_.WorkingFolder = programFolder_ + "Movie/";
+  selection_.DefaultName = AnsiString("__DEF__") + MessageExtForRows(settings_.Rows).c_str();
+  CurrentMessage = AnsiString();
+  NewSelection = 1;
+  selection_.Reset();
+  if (LoadScheduleState()) {
+    ::unlink((programFolder_ + kOldStateFileName).c_str());
+    SaveScheduleState();
+  }
+  PlayFlag = 0;
+}
+
+EScheduleManager::~EScheduleManager() {
+  WaitDeleteFiles();
+  if (g_active == this) g_active = nullptr;
+  std::lock_guard<std::mutex> lock(stateMutex_);
+  state_.List1.clear();
+  state_.List2.clear();
+}
+
+TDateTime EScheduleManager::NowValue() const { return hooks_.Now ? hooks_.Now() : Now(); }
+
+int32_t EScheduleManager::TemperatureF() const {
+  return FahrenheitFromCelsius(hooks_.TemperatureC ? hooks_.TemperatureC() : 25.0f);
+}
+
+void EScheduleManager::ScheduleTick() {
+  uint32_t n = tick_;
+  if (n % 20 == 0) UpdateDisplayOnOff();
+  if (n % 20 == 1) CheckRebootSchedule();
+  if (n % 20 == 2) UpdateBrightnessLimiter();
+  if (n % 5 == 3) CheckNextMessage();
+  if (n % 20 == 4) UpdateBrightness();
+  if (n % 20 == 7)
+    fileList_.Upkeep(ExtractFileName(CurrentMessage), hooks_.VideoFileName ? ExtractFileName(hooks_.VideoFileName()) : AnsiString());
+  ++tick_;
+}
+
+void EScheduleManager::UpdateDisplayOnOff() {
+  int32_t now = SecondsOfDay(NowValue());
+  std::lock_guard<std::mutex> lock(stateMutex_);
+  bool anyEnabled = false, on = false;
+  for (const OnOffRecord& r : state_.OnOff) {
+    if (!r.Enabled) continue;
+    anyEnabled = true;
+    int32_t start = r.OnHour * 3600 + r.OnMinute * 60 + r.OnSecond;
+    if (start == 0) start = 1;
+    int32_t stop = r.OffHour * 3600 + r.OffMinute * 60 + r.OffSecond;
+    bool covers = stop < start ? (now >= start || now < stop) : (start <= now && now < stop);
+    if (covers) on = true;
+  }
+  DisplayOn = (!anyEnabled || on) ? 1 : 0;
+}
+
+void EScheduleManager::CheckRebootSchedule() {
+  int32_t now = SecondsOfDay(NowValue());
+  bool reboot = false;
+  {
+    std::lock_guard<std::mutex> lock(stateMutex_);
+    for (const RebootRecord& r : state_.Reboot)
+      if (r.Enabled && r.Hour * 3600 + r.Minute * 60 + r.Second == now) reboot = true;
+  }
+  if (!reboot) return;
+  if (hooks_.RequestReboot)
+    hooks_.RequestReboot();
+  else
+    Player().RebootRequested = 1;
+}
+
+void EScheduleManager::UpdateBrightnessLimiter() {
+  BrightnessLimiter l = Limiter();
+  int32_t limit = 100;
+  if (l.Enabled == 1) {
+    TDateTime now = NowValue();
+    double time = now - std::floor(now);
+    int32_t light = hooks_.LightLevel ? hooks_.LightLevel() : 0;
+    limit = l.NormalLimit;
+    if (time < l.EndTime || time > l.StartTime || (light > 0 && light < l.LightThreshold)) limit = l.ReducedLimit;
+  }
+  BrightnessLimit = limit;
+  if (hooks_.SetBrightnessLimit) hooks_.SetBrightnessLimit(limit);
+}
+
+void EScheduleManager::UpdateBrightness() {
+  auto set = [this](int32_t level) {
+    if (hooks_.SetBrightness) hooks_.SetBrightness(level);
+  };
+  if (CurrentPlayFile() == kInfoMessageName) {
+    set(100);
+  } else if (!DisplayOn) {
+    set(0);
+  } else {
+    switch (settings_.BrightnessMode) {
+      case 1:
+        if (hooks_.ApplyBrightnessSchedule) hooks_.ApplyBrightnessSchedule();
+        break;
+      case 2:
+        if (hooks_.UpdateAutoBrightness) hooks_.UpdateAutoBrightness();
+        break;
+      case 0:
+        set(settings_.FixedLevel);
+        break;
+      default:
+        set(100);
+        break;
+    }
+  }
+}
+
+void EScheduleManager::ReadOnOffSchedule(TStream& stream) {
+  std::vector<OnOffRecord> list;
+  ReadOnOffList(stream, list);
+  std::lock_guard<std::mutex> lock(stateMutex_);
+  state_.OnOff = std::move(list);
+}
+
+void EScheduleManager::ReadRebootSchedule(TStream& stream) {
+  std::vector<RebootRecord> list;
+  ReadRebootList(stream, list);
+  std::lock_guard<std::mutex> lock(stateMutex_);
+  state_.Reboot = std::move(list);
+}
+
+void EScheduleManager::ReadBrightnessLimiter(TStream& stream, int32_t fileSize) {
+  if (fileSize != 1 + kLimiterBlockSize) return;
+  BrightnessLimiter l;
+  ReadLimiterBlock(stream, l);
+  std::lock_guard<std::mutex> lock(stateMutex_);
+  state_.Limiter = l;
+}
+
+void EScheduleManager::WriteOnOffSchedule(TStream& stream) const {
+  WriteOnOffList(stream, OnOffList());
+}
+
+void EScheduleManager::WriteRebootSchedule(TStream& stream) const {
+  WriteRebootList(stream, RebootList());
+}
+
+void EScheduleManager::WriteBrightnessLimiter(TStream& stream) const { WriteLimiterBlock(stream, Limiter()); }
+
+std::vector<OnOffRecord> EScheduleManager::OnOffList() const {
+  std::lock_guard<std::mutex> lock(stateMutex_);
+  return state_.OnOff;
+}
+
+std::vector<RebootRecord> EScheduleManager::RebootList() const {
+  std::lock_guard<std::mutex> lock(stateMutex_);
+  return state_.Reboot;
+}
+
+BrightnessLimiter EScheduleManager::Limiter() const {
+  std::lock_guard<std::mutex> lock(stateMutex_);
+  return state_.Limiter;
+}
+
+void EScheduleManager::AddEntry(int list, std::unique_ptr<PlayListEntry> entry) {
+  std::lock_guard<std::mutex> lock(stateMutex_);
+  (list == 2 ? state_.List2 : state_.List1).push_back(std::move(entry));
+}
+
+void EScheduleManager::ClearScheduleList(int list) {
+  {
+    std::lock_guard<std::mutex> lock(stateMutex_);
+    (list == 2 ? state_.List2 : state_.List1).clear();
+  }
+  selection_.SequenceName = AnsiString();
+  selection_.SequenceLine = 0;
+}
+
+void EScheduleManager::ListSchedule(int list, TStream& s) const {
+  std::lock_guard<std::mutex> lock(stateMutex_);
+  const PlayList& l = list == 2 ? state_.List2 : state_.List1;
+  WriteI32(s, static_cast<int32_t>(l.size()));
+  for (const auto& e : l) {
+    WriteSwappedDate(s, e->StartDate);
+    WriteSwappedDate(s, e->EndDate);
+    WriteU8(s, e->Weekdays);
+    WriteTimeText(s, e->StartHour, e->StartMinute, e->StartSecond);
+    WriteTimeText(s, e->EndHour, e->EndMinute, e->EndSecond);
+    WriteI32(s, e->Name.Length());
+    if (e->Name.Length() > 0) s.WriteBuffer(e->Name.c_str(), e->Name.Length());
+  }
+}
+
+std::vector<AnsiString> EScheduleManager::ListNames(int list) const {
+  std::lock_guard<std::mutex> lock(stateMutex_);
+  std::vector<AnsiString> names;
+  for (const auto& e : list == 2 ? state_.List2 : state_.List1) names.push_back(e->Name);
+  return names;
+}
+
+bool EScheduleManager::SaveScheduleState() {
+  ScheduleGeometry g;
+  g.Columns = settings_.Columns;
+  g.Rows = settings_.Rows;
+  g.ColourFlag = settings_.ColourFlag ? 1 : 0;
+  std::lock_guard<std::mutex> lock(stateMutex_);
+  return ::SaveScheduleState(programFolder_.c_str(), g, state_);
+}
+
+bool EScheduleManager::LoadScheduleState() {
+  ScheduleState loaded;
+  bool old = ::LoadScheduleState(programFolder_.c_str(), loaded);
+  std::lock_guard<std::mutex> lock(stateMutex_);
+  state_ = std::move(loaded);
+  return old;
+}
+
+void EScheduleManager::PlayMessageTimes(const AnsiString& name, int32_t count) {
+  PlayTimesName = BareFileName(name);
+  PlayTimesCount = count;
+  PlayTimesPlayed = 0;
+}
+
+bool EScheduleManager::PlayTimesActive() {
+  if (PlayTimesName.IsEmpty()) return false;
+  if (selection_.AdvanceRequested) {
+    selection_.AdvanceRequested = 0;
+    NewSelection = 1;
+    if (PlayTimesPlayed >= PlayTimesCount) {
+      PlayTimesName = AnsiString();
+      return false;
+    }
+  }
+  if (!CurrentMessage.IsEmpty() && ExtractFileName(CurrentMessage) != PlayTimesName) {
+    AnsiString ext = ExtractFileExt(PlayTimesName).UpperCase();
+    if (!selection_.MessageExists(PlayTimesName) || ext != AnsiString(MessageExtForRows(settings_.Rows).c_str())) {
+      PlayTimesName = AnsiString();
+      return false;
+    }
+  }
+  return true;
+}
+
+AnsiString EScheduleManager::SelectNextMessage() {
+  if (PlayTimesActive()) return PlayTimesName;
+  TDateTime now = NowValue();
+  int32_t t = TemperatureF();
+  std::lock_guard<std::mutex> lock(stateMutex_);
+  return selection_.SelectFromLists(state_, now, t);
+}
+
+void EScheduleManager::CheckNextMessage() {
+  AnsiString control = programFolder_ + "control.cmd";
+  if (access(control.c_str(), R_OK) == 0 && hooks_.RunControlFile) hooks_.RunControlFile();
+  AnsiString name = SelectNextMessage();
+  if (name != ExtractFileName(CurrentMessage)) {
+    if (name != selection_.DefaultName) LogPrintf("%s start\n", name.c_str());
+    CurrentMessage = name;
+    NewSelection = 1;
+  }
+  {
+    std::lock_guard<std::mutex> lock(infoMutex_);
+    currentPlayFile_ = CurrentMessage;
+  }
+  StartOrAdvance();
+}
+
+void EScheduleManager::StartOrAdvance() {
+  if (CurrentMessage.IsEmpty()) return;
+  const AnsiString& folder = selection_.WorkingFolder;
+  if (NewSelection || TempMessageReceived) {
+    NewSelection = 0;
+    TempMessageReceived = 0;
+    AnsiString path;
+    if (IsSequenceFile(CurrentMessage)) {
+      path = folder + selection_.ReadSequenceFile(CurrentMessage);
+    } else {
+      path = folder + BareFileName(CurrentMessage);
+      if (!FileExists(path)) {
+        CurrentMessage = ExtractFileName(selection_.NextExistingCandidate());
+        path = folder + BareFileName(CurrentMessage);
+      }
+    }
+    StartMessage(path);
+    PlayFlag = 1;
+    if (hooks_.SetPlayFlag) hooks_.SetPlayFlag(true);
+  } else if (!(hooks_.PassRunning && hooks_.PassRunning())) {
+    if (CurrentMessage == PlayTimesName) ++PlayTimesPlayed;
+    CurrentMessage = AnsiString();
+    selection_.AdvanceRequested = 1;
+  }
+  std::lock_guard<std::mutex> lock(infoMutex_);
+  playInfo_.Name = CurrentMessage;
+  GetLocalSystemTime(playInfo_.Time);
+}
+
+void EScheduleManager::StartMessage(const AnsiString& path) {
+  PlayFlag = 0;
+  fileList_.Upkeep(AnsiString(), AnsiString());
+  PendingMessage = path;
+  PassEndThreshold = 1;
+  if (hooks_.LoadMessage) hooks_.LoadMessage(path);
+}
+
+PlayInfo EScheduleManager::CurrentPlayInfo() const {
+  std::lock_guard<std::mutex> lock(infoMutex_);
+  return playInfo_;
+}
+
+AnsiString EScheduleManager::CurrentPlayFile() const {
+  std::lock_guard<std::mutex> lock(infoMutex_);
+  return currentPlayFile_;
+}
+
+bool EScheduleManager::StartDeleteFiles() {
+  if (deleteRunning_.exchange(true)) {
+    LogPrintf("Delete files is not finish yet, be patient\n");
+    return false;
+  }
+  if (deleteThread_.joinable()) deleteThread_.join();
+  deleteThread_ = std::thread([this] {
+    DeleteFilesThread();
+    deleteRunning_ = false;
+  });
+  return true;
+}
+
+void EScheduleManager::WaitDeleteFiles() {
+  if (deleteThread_.joinable()) deleteThread_.join();
+}
+
+void EScheduleManager::DeleteFilesThread() {
+  // The run works on a copy of the names, taken under the lock.
+  std::set<std::string> keep;
+  std::vector<std::string> messages;
+  for (int list = 1; list <= 2; ++list)
+    for (const AnsiString& name : ListNames(list)) {
+      std::string bare = Str(BareFileName(name));
+      if (bare.empty()) continue;
+      keep.insert(Lower(bare));
+      messages.push_back(bare);
+    }
+  const std::string folder = Str(selection_.WorkingFolder);
+  // Messages named by the sequence files in the lists are in use as well.
+  for (size_t i = 0, n = messages.size(); i < n; ++i) {
+    if (!IsSequenceFile(messages[i].c_str())) continue;
+    std::ifstream in(folder + messages[i], std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+      while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+      AnsiString bare = BareFileName(line.c_str());
+      if (bare.IsEmpty()) continue;
+      keep.insert(Lower(Str(bare)));
+      messages.push_back(Str(bare));
+    }
+  }
+  for (const std::string& name : FolderEntries(folder)) {
+    std::string lower = Lower(name);
+    if (lower.find(".data") != std::string::npos || lower.find("__def__.") != std::string::npos ||
+        lower.find("__temp__.") != std::string::npos)
+      continue;
+    if (keep.count(lower)) continue;
+    DeleteMessageFile((folder + name).c_str());
+  }
+  std::set<std::string> media;
+  for (const std::string& name : messages) {
+    std::vector<AnsiString> found;
+    try {
+      CollectMessageFiles((folder + name).c_str(), found);
+    } catch (const Exception&) {
+    }
+    for (const AnsiString& f : found) media.insert(Lower(Str(ExtractFileName(f))));
+  }
+  const std::string video = Str(PlayerFolders().VideoFolder);
+  if (!video.empty())
+    for (const std::string& name : FolderEntries(video)) {
+      if (name.find(".data") != std::string::npos || name.find(".DATA") != std::string::npos) continue;
+      if (media.count(Lower(name))) continue;
+      DeleteMessageFile((video + name).c_str());
+    }
+  LogPrintf("Delete Files done...\n");
+}

@@ -1,0 +1,207 @@
+#include <fstream>
+
+#include "player/content/streams.h"
+#include "player/system/control_commands.h"
+#include "player/system/system_commands.h"
+#include "player/system/tests/schedule_fixture.h"
+
+namespace {
+
+class RecordingCommands : public ESystemCommands {
+ public:
+  RecordingCommands() : ESystemCommands(true) {}
+  int Run(const std::vector<std::string>& argv, const std::string& out) override {
+    runs.push_back(argv[0] + (out.empty() ? "" : " > " + out));
+    return 0;
+  }
+  std::vector<std::string> runs;
+};
+
+class ControlTest : public ScheduleFixture {
+ protected:
+  ControlHooks CHooks() {
+    ControlHooks h;
+    h.SaveSettings = [this] { ++saves_; };
+    h.SetBrightness = [this](int32_t v) {
+      settings_.PanelBrightness = static_cast<uint8_t>(v);
+      return v;
+    };
+    h.SetGlobalVariable = [this](int32_t i, const AnsiString& t, const std::array<uint8_t, 8>&) {
+      globals_.push_back(std::to_string(i) + "=" + (t.IsEmpty() ? "" : t.c_str()));
+    };
+    h.SaveGlobalVariables = [this] { ++globalSaves_; };
+    h.SetClock = [this](const SystemTimeRecord& r) { clocks_.push_back(r); };
+    h.SetTimeZone = [this](int32_t bias) { zones_.push_back(bias); };
+    h.GetEth0Address = [](std::string& ip, std::string& mask) {
+      ip = "10.0.0.5";
+      mask = "255.0.0.0";
+      return 0;
+    };
+    h.GetDefaultGateway = [](std::string& g) { g = "10.0.0.1"; };
+    h.System = &system_;
+    h.Now = [this] { return now_; };
+    return h;
+  }
+  // Writes the bytes as "control.cmd" and runs it.
+  void Run(const Bytes& b) {
+    folder_.Write("control.cmd", b.str());
+    folder_.Write("control.cmd.data", "1234");
+    EControlProcessor p(Manager(), settings_, CHooks());
+    ASSERT_TRUE(p.ControlFileExists());
+    p.ProcessControlFile();
+    EXPECT_FALSE(Exists(program_ + "control.cmd"));
+    EXPECT_FALSE(Exists(program_ + "control.cmd.data"));
+  }
+  Bytes Limiter() { return Bytes().U8(1).I32(90).I32(40).I16(18).I16(0).I16(0).I16(6).I16(0).I16(0).I32(2000); }
+
+  int saves_ = 0, globalSaves_ = 0;
+  std::vector<std::string> globals_;
+  std::vector<SystemTimeRecord> clocks_;
+  std::vector<int32_t> zones_;
+  RecordingCommands system_;
+};
+
+TEST_F(ControlTest, StoppingCodesAndExitCodes) {
+  Run(Bytes().U8(12).U8(255));
+  EXPECT_EQ(PendingExitCode(Player()), 2);
+  EXPECT_EQ(Player().QuitRequested.load(), 0);
+  Player().Reset();
+  Run(Bytes().U8(9).U8(12));
+  EXPECT_EQ(PendingExitCode(Player()), 3);
+  Player().Reset();
+  Run(Bytes().U8(11).U8(255));  // unknown code ends the run
+  EXPECT_EQ(PendingExitCode(Player()), -1);
+  Run(Bytes().U8(13).U8(244));
+  EXPECT_EQ(PendingExitCode(Player()), 4);
+}
+
+TEST_F(ControlTest, ScheduleBlocksReplaceListsAndSaveTheState) {
+  Run(Bytes().U8(1).Entry("OLD.S8B", 0, 0, 0, 23, 59, 59));
+  Run(Bytes().U8(2).U8(1).Entry("A.S8B", 0, 0, 0, 24, 0, 0).U8(236).Entry("B.S8B", 0, 0, 0, 24, 0, 0, 1, 70).U8(4));
+  auto names = Manager().ListNames(1);
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_STREQ(names[1].c_str(), "B.S8B");
+  EXPECT_TRUE(Exists(program_ + "NewState2.cmd"));
+  Run(Bytes().U8(239).U8(238).Entry("C.S8B", 0, 0, 0, 24, 0, 0).U8(237).Entry("D.S8B", 0, 0, 0, 24, 0, 0, 3, 5).U8(4));
+  EXPECT_EQ(Manager().ListNames(2).size(), 2u);
+  EXPECT_EQ(Manager().ListNames(1).size(), 2u);
+}
+
+TEST_F(ControlTest, BrightnessCommands) {
+  Run(Bytes().U8(251).U8(0));
+  EXPECT_EQ(settings_.BrightnessMode, 0);
+  EXPECT_EQ(settings_.FixedLevel, 0);
+  EXPECT_EQ(saves_, 0);  // the panel brightness is 0
+  Run(Bytes().U8(251).U8(60));
+  EXPECT_EQ(saves_, 1);
+  Run(Bytes().U8(250).Raw(std::string(12, '\x32')));
+  EXPECT_EQ(settings_.BrightnessMode, 1);
+  EXPECT_EQ(settings_.BrightnessTable[11], 0x32);
+  Run(Bytes().U8(249));
+  EXPECT_EQ(settings_.BrightnessMode, 2);
+}
+
+TEST_F(ControlTest, SignSizeWithinBoundsRebootsAndDropsList2) {
+  folder_.Write("schedule2.cmd", "x");
+  Run(Bytes().U8(247).I32(640).I32(4));
+  EXPECT_EQ(settings_.Columns, 80);
+  EXPECT_TRUE(Exists(program_ + "schedule2.cmd"));
+  EXPECT_EQ(Player().RebootRequested.load(), 0);
+  for (auto size : {std::pair<int, int>{0, 4}, {-5, 4}, {160, 0}, {160, 25}}) {
+    Run(Bytes().U8(247).I32(size.first).I32(size.second));
+    EXPECT_EQ(settings_.Columns, 80);
+  }
+  Run(Bytes().U8(247).I32(160).I32(4).U8(246).I32(0x10001));
+  EXPECT_EQ(settings_.Columns, 160);
+  EXPECT_EQ(settings_.Rows, 4);
+  EXPECT_FALSE(Exists(program_ + "schedule2.cmd"));
+  EXPECT_EQ(Player().RebootRequested.load(), 1);
+  EXPECT_EQ(Player().DefaultMessageName, "__DEF__.S8D");
+  EXPECT_TRUE(settings_.ColourFlag);  // the reading went on to 246
+}
+
+TEST_F(ControlTest, GeometryReadsTheFlagByteAsThePcWritesIt) {
+  Run(Bytes().U8(3).I16(128).I16(3).I16(0).I16(0).U8(1).U8(4));
+  EXPECT_EQ(settings_.Columns, 128);
+  EXPECT_EQ(settings_.Rows, 3);
+  EXPECT_TRUE(settings_.ColourFlag);
+  EXPECT_TRUE(Exists(program_ + "NewState2.cmd"));
+  EXPECT_EQ(saves_, 0);
+}
+
+TEST_F(ControlTest, LimiterOnlyFromAFileOfExactly26Bytes) {
+  Run(Bytes().U8(241).Raw(Limiter().str()));
+  EXPECT_EQ(Manager().Limiter().ReducedLimit, 40);
+  manager_.reset();
+  ::unlink((program_ + "NewState2.cmd").c_str());
+  // With a byte more the fields are not read: the next byte (1) is taken
+  // as a code, and the state is saved all the same.
+  Run(Bytes().U8(241).Raw(Limiter().str()).U8(13));
+  EXPECT_EQ(Manager().Limiter().ReducedLimit, 80);
+  EXPECT_TRUE(Exists(program_ + "NewState2.cmd"));
+}
+
+TEST_F(ControlTest, NetworkSettingsWrittenAndAppliedThroughTheHook) {
+  testing::internal::CaptureStdout();
+  Run(Bytes().U8(248).Str8("192.168.1.300").Str8("255.255.255.0").Str8("192.168.1.1").Str8(""));
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("Wrong IP format!!\n"), std::string::npos);
+  EXPECT_FALSE(Exists(program_ + "sys/etc/eth0-setting"));
+  Run(Bytes().U8(248).Str8("192.168.1.20;reboot").Str8("255.255.255.0").Str8("192.168.1.1").Str8(""));
+  EXPECT_FALSE(Exists(program_ + "sys/etc/eth0-setting"));
+  EXPECT_TRUE(system_.runs.empty());
+
+  Run(Bytes().U8(248).Str8("192.168.1.20").Str8("255.255.255.0").Str8("192.168.1.1").Str8(""));
+  EXPECT_EQ(folder_.Read("sys/etc/eth0-setting"),
+            "MAC=" + settings_.MacText + "\nIP=192.168.1.20 \nMask=255.255.255.0\nGateway=192.168.1.1\n");
+  ASSERT_EQ(system_.runs.size(), 2u);
+  EXPECT_EQ(system_.runs[0], "/etc/init.d/ifconfig-eth0");
+  EXPECT_EQ(system_.runs[1], "route > " + program_ + "sys/usr/routeinfo");
+
+  Run(Bytes().U8(248).Str8("").Str8("").Str8("").Str8("00:1A:2B:3C:4D:5E"));
+  EXPECT_EQ(folder_.Read("sys/etc/eth0-setting"), "MAC=00:1A:2B:3C:4D:5E\nIP=10.0.0.5\nMask=255.0.0.0\nGateway=10.0.0.1\n");
+  Run(Bytes().U8(248).Str8("").Str8("").Str8("").Str8("00:1A:2B:3C:4D:5E\nIP=1.2.3.4"));
+  EXPECT_EQ(settings_.MacText, "00:1A:2B:3C:4D:5E");
+}
+
+TEST_F(ControlTest, GlobalVariablesAndOtherSettings) {
+  Run(Bytes().U8(253).I16(1).Str32("hello").Raw(std::string(8, '\0')).U8(253).I16(50).Str32("x").Raw(std::string(8, '\0'))
+          .U8(254).I16(300).U8(245).I16(-3));
+  EXPECT_EQ(globals_, std::vector<std::string>{"1=hello"});
+  EXPECT_EQ(globalSaves_, 1);
+  EXPECT_EQ(settings_.SoftId, 300);
+  EXPECT_EQ(settings_.TemperatureOffset, -3);
+}
+
+TEST_F(ControlTest, ClockAndZone) {
+  Bytes zone;
+  zone.I32(-60).Raw(std::string(168, '\0'));
+  Run(Bytes().U8(8).U8(0).F64(0).U8(0).F64(0).U8(1).Raw(zone.str()));
+  EXPECT_TRUE(clocks_.empty());
+  EXPECT_EQ(zones_, std::vector<int32_t>{-60});
+  EXPECT_EQ(PendingExitCode(Player()), 1);
+  Run(Bytes().U8(8).U8(1).F64(40000.75).U8(0).F64(0).U8(0).Raw(zone.str()));
+  ASSERT_EQ(clocks_.size(), 1u);
+  EXPECT_EQ(clocks_[0].wYear, 2024);
+  EXPECT_EQ(clocks_[0].wDay, 6);
+  EXPECT_EQ(clocks_[0].wHour, 18);
+}
+
+TEST_F(ControlTest, PlayTimesAndFilePairsTakeBareNames) {
+  Touch(Message("temp5.t"), "data");
+  Run(Bytes().U8(5).Str32("C:\\Movie\\H.S8B").I32(3).U8(6).Str32(std::string("C:\\x\\Movie\\temp5.t\0\x05XXXX", 25))
+          .Str32("../../A.S8B"));
+  EXPECT_STREQ(Manager().PlayTimesName.c_str(), "H.S8B");
+  EXPECT_EQ(Manager().PlayTimesCount, 3);
+  auto pairs = Manager().FileList().Pairs();
+  ASSERT_EQ(pairs.size(), 1u);
+  EXPECT_EQ(std::string(pairs[0].first.c_str()), Message("temp5.t"));
+  EXPECT_STREQ(pairs[0].second.c_str(), "A.S8B");
+}
+
+TEST(DottedIpTest, Forms) {
+  for (const char* ok : {"0.0.0.0", "192.168.1.255", "10.0.0.001"}) EXPECT_TRUE(IsDottedIpAddress(ok)) << ok;
+  for (const char* bad : {"", "1.2.3", "1.2.3.4.5", "1.2.3.256", "1..2.3", "1.2.3.4 ", "a.b.c.d", "1.2.3.4\n"})
+    EXPECT_FALSE(IsDottedIpAddress(bad)) << bad;
+}
+
+}  // namespace

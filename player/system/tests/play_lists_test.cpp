@@ -1,0 +1,150 @@
+#include <fstream>
+
+#include "player/system/play_lists.h"
+#include "player/system/tests/schedule_fixture.h"
+
+namespace {
+
+PlayListEntry Window(int h0, int m0, int s0, int h1, int m1, int s1) {
+  PlayListEntry e;
+  e.StartDate = 0;
+  e.EndDate = 3000000;
+  e.StartHour = static_cast<uint8_t>(h0);
+  e.StartMinute = static_cast<uint8_t>(m0);
+  e.StartSecond = static_cast<uint8_t>(s0);
+  e.EndHour = static_cast<uint8_t>(h1);
+  e.EndMinute = static_cast<uint8_t>(m1);
+  e.EndSecond = static_cast<uint8_t>(s1);
+  return e;
+}
+
+TDateTime At(int h, int m, int s) { return EncodeDate(2024, 3, 6) + EncodeTime(h, m, s, 0); }
+
+TEST(PlayListTest, TriggerKinds) {
+  PlayListEntry e;
+  struct Case {
+    uint8_t kind;
+    int32_t value;
+    int32_t t;
+    bool active;
+  } cases[] = {{0, 0, -40, true},  {1, 70, 71, true},   {1, 70, 70, false}, {2, 70, 69, true},
+               {2, 70, 70, false}, {3, (60 << 16) | 80, 59, false}, {3, (60 << 16) | 80, 60, true},
+               {3, (60 << 16) | 80, 80, true}, {3, (60 << 16) | 80, 81, false}, {9, 5, 0, true}};
+  for (const Case& c : cases) {
+    e.TriggerKind = c.kind;
+    e.TriggerValue = c.value;
+    EXPECT_EQ(IsTriggerActive(e, c.t), c.active) << int(c.kind) << " " << c.t;
+  }
+  EXPECT_EQ(FahrenheitFromCelsius(15.6f), 60);
+  EXPECT_EQ(FahrenheitFromCelsius(26.7f), 80);
+}
+
+TEST(PlayListTest, DailyWindowDatesAndWeekdays) {
+  PlayListEntry one = Window(8, 0, 0, 8, 0, 0);
+  EXPECT_FALSE(IsEntryActive(one, At(7, 59, 59), 70));
+  EXPECT_TRUE(IsEntryActive(one, At(8, 0, 0), 70));
+  EXPECT_FALSE(IsEntryActive(one, At(8, 0, 1), 70));
+  PlayListEntry wrap = Window(22, 0, 0, 2, 0, 0);
+  EXPECT_FALSE(IsEntryActive(wrap, At(23, 0, 0), 70));
+  EXPECT_FALSE(IsEntryActive(wrap, At(1, 0, 0), 70));
+  PlayListEntry day = Window(0, 0, 0, 23, 59, 59);
+  day.Weekdays = 1u << 2;  // Wednesday
+  EXPECT_TRUE(IsEntryActive(day, At(12, 0, 0), 70));
+  day.Weekdays = 1u << 3;
+  EXPECT_FALSE(IsEntryActive(day, At(12, 0, 0), 70));
+  day.Weekdays = 0x7F;
+  day.StartDate = EncodeDate(2024, 3, 7);
+  EXPECT_FALSE(IsEntryActive(day, At(12, 0, 0), 70));
+  day.StartDate = EncodeDate(2024, 3, 6) + 0.9;  // a time part counts from midnight
+  EXPECT_FALSE(IsEntryActive(day, At(23, 0, 0), 70));
+  day.StartDate = EncodeDate(2024, 3, 6);
+  day.EndDate = EncodeDate(2024, 3, 6);
+  EXPECT_TRUE(IsEntryActive(day, At(23, 0, 0), 70));
+}
+
+class SelectionTest : public ScheduleFixture {
+ protected:
+  EPlaySelection Sel() {
+    EPlaySelection s;
+    s.WorkingFolder = Message("").c_str();
+    s.DefaultName = "__DEF__.S8B";
+    return s;
+  }
+};
+
+TEST_F(SelectionTest, ActiveEntriesOfBothListsRotateOnePerPass) {
+  ScheduleState st;
+  for (const char* n : {"A", "B", "OFF"}) {
+    auto e = std::make_unique<PlayListEntry>(Window(0, 0, 0, 23, 59, 59));
+    e->Name = n;
+    if (std::string(n) == "OFF") e->StartHour = 13;
+    st.List1.push_back(std::move(e));
+  }
+  auto c = std::make_unique<PlayListEntry>(Window(0, 0, 0, 23, 59, 59));
+  c->Name = "C";
+  st.List2.push_back(std::move(c));
+  EPlaySelection s = Sel();
+  std::string order;
+  for (int i = 0; i < 6; ++i) {
+    s.AdvanceRequested = 1;
+    order += s.SelectFromLists(st, At(12, 0, 0), 70).c_str();
+  }
+  EXPECT_EQ(order, "BCABCA");
+  EXPECT_EQ(std::string(s.SelectFromLists(st, At(12, 0, 0), 70).c_str()), "A");  // no advance
+  ScheduleState none;
+  EXPECT_STREQ(s.SelectFromLists(none, At(12, 0, 0), 70).c_str(), "__DEF__.S8B");
+}
+
+TEST_F(SelectionTest, SequencePlaysInTurnAndSkipsMissingFiles) {
+  for (const char* n : {"A.S8B", "B.S8B", "C.S8B"}) Touch(Message(n));
+  Touch(Message("SHOW.SEQ"), "A.S8B\r\nB.S8B\r\nGONE.S8B\r\nC.S8B\r\n");
+  EPlaySelection s = Sel();
+  std::string order;
+  for (int i = 0; i < 4; ++i) order += std::string(s.ReadSequenceFile("SHOW.SEQ").c_str()) + ",";
+  EXPECT_EQ(order, "A.S8B,B.S8B,C.S8B,A.S8B,");
+
+  // A line of any length is read whole (here it names a missing file).
+  Touch(Message("LONG.SEQ"), std::string(1000, 'x') + "\nB.S8B\n");
+  EXPECT_STREQ(s.ReadSequenceFile("LONG.SEQ").c_str(), "B.S8B");
+  Touch(Message("EMPTY.SEQ"), "");
+  EXPECT_STREQ(s.ReadSequenceFile("EMPTY.SEQ").c_str(), "__DEF__.S8B");
+  Touch(Message("NONE.SEQ"), "X\nY\n");
+  EXPECT_STREQ(s.ReadSequenceFile("NONE.SEQ").c_str(), "__DEF__.S8B");
+  EXPECT_TRUE(s.ReadSequenceFile("MISSING.SEQ").IsEmpty());
+  EXPECT_STREQ(s.ReadSequenceFile("../SHOW.SEQ").c_str(), "A.S8B");  // read as SHOW.SEQ of the folder
+}
+
+TEST_F(SelectionTest, NextExistingCandidateDropsMissingFiles) {
+  Touch(Message("B"));
+  EPlaySelection s = Sel();
+  s.Candidates = {"A", "B", "C"};
+  s.RotationIndex = 0;
+  EXPECT_STREQ(s.NextExistingCandidate().c_str(), "B");
+  EXPECT_STREQ(s.NextExistingCandidate().c_str(), "B");  // C dropped, back to B
+  EXPECT_EQ(s.Candidates.size(), 1u);
+  ::unlink(Message("B").c_str());
+  EXPECT_STREQ(s.NextExistingCandidate().c_str(), "__DEF__.S8B");
+}
+
+TEST_F(SelectionTest, FileListRenamesIntoPlaceUnlessKept) {
+  EFileList list;
+  Touch(Message("temp1.t"), "new");
+  Touch(Message("temp1.t.data"), "1234");
+  Touch(Message("a.s8b"), "old");
+  Touch(Message("temp2.t"), "playing");
+  list.Add(Message("temp1.t").c_str(), "A.S8B");
+  list.Add(Message("temp2.t").c_str(), "B.S8B");
+  list.Add(Message("temp9.t").c_str(), "C.S8B");  // never arrived whole
+  list.Upkeep("b.s8b", "");
+  EXPECT_EQ(folder_.Read("Movie/a.s8b"), "new");
+  EXPECT_EQ(folder_.Read("Movie/a.s8b.data"), "1234");
+  EXPECT_FALSE(Exists(Message("temp1.t")));
+  EXPECT_TRUE(Exists(Message("temp2.t")));
+  EXPECT_FALSE(Exists(Message("c.s8b")));
+  ASSERT_EQ(list.Count(), 1u);
+  list.Upkeep("", "");
+  EXPECT_EQ(folder_.Read("Movie/b.s8b"), "playing");
+  EXPECT_EQ(list.Count(), 0u);
+}
+
+}  // namespace

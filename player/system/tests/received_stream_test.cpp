@@ -1,0 +1,226 @@
+#include <dirent.h>
+#include <fstream>
+
+#include "player/system/received_stream.h"
+#include "player/system/tests/schedule_fixture.h"
+
+namespace {
+
+class FakePeer : public EStreamPeer {
+ public:
+  void AbortTransfer() override { ++aborts; }
+  void SendErrorMessage(const std::string& text, const std::string& title) override { errors.push_back(title + ":" + text); }
+  void ClearWakeUp() override { ++wakeUpsCleared; }
+  void SendAnswer(const std::vector<uint8_t>& bytes) override { answers.push_back(bytes); }
+  void SendEndOfAnswer() override { ++endsOfAnswer; }
+  void SendAnswerFile(const std::vector<uint8_t>& records) override { files.push_back(records); }
+  void SetOutgoingNumber(int32_t n) override { outgoing = n; }
+  void SetEndOfAnswer() override { endOfAnswer = true; }
+  void SendControl(const std::vector<uint8_t>& bytes) override { controls.push_back(bytes); }
+  bool TcpSession() const override { return tcp; }
+
+  int aborts = 0, wakeUpsCleared = 0, endsOfAnswer = 0, outgoing = -1;
+  bool endOfAnswer = false, tcp = true;
+  std::vector<std::string> errors;
+  std::vector<std::vector<uint8_t>> answers, files, controls;
+};
+
+class ReceivedStreamTest : public ScheduleFixture {
+ protected:
+  void SetUp() override {
+    ScheduleFixture::SetUp();
+    stream_ = std::make_unique<EReceivedStream>(peer_, settings_, &Manager());
+  }
+  void TearDown() override {
+    stream_.reset();
+    ScheduleFixture::TearDown();
+  }
+  static Bytes FileRecord(const std::string& name, const std::string& data, bool end = true) {
+    Bytes b;
+    b.U8(1).Str8(name).I32(0x12345678).U8(2).I32(static_cast<int32_t>(data.size())).Raw(data);
+    if (end) b.U8(3);
+    return b;
+  }
+  // Sends the bytes as one transfer cut into packets of `packet` bytes.
+  void Transfer(const Bytes& b, size_t packet = 30) {
+    stream_->BeginTransfer();
+    const std::string& s = b.str();
+    for (size_t at = 0; at < s.size(); at += packet) {
+      std::string p = s.substr(at, packet);
+      stream_->HandleDataPacket(reinterpret_cast<const uint8_t*>(p.data()), p.size());
+    }
+  }
+  void Command(const Bytes& b) {
+    stream_->BeginTransfer();
+    stream_->HandleDataPacket(reinterpret_cast<const uint8_t*>(b.str().data()), b.size());
+  }
+  // Temporary files ("temp<n>.t") of a folder.
+  std::vector<std::string> TempFiles(const std::string& folder) {
+    std::vector<std::string> out;
+    DIR* dir = opendir(folder.c_str());
+    while (dirent* d = dir ? readdir(dir) : nullptr) {
+      std::string n = d->d_name;
+      if (n.compare(0, 4, "temp") == 0 && n.size() > 2 && n.substr(n.size() - 2) == ".t") out.push_back(n);
+    }
+    if (dir) closedir(dir);
+    return out;
+  }
+  std::vector<std::string> MovieFiles() { return TempFiles(program_ + "Movie"); }
+
+  FakePeer peer_;
+  std::unique_ptr<EReceivedStream> stream_;
+};
+
+TEST_F(ReceivedStreamTest, FilesLandInTheFolderOfTheirKind) {
+  std::string longName = std::string(40, 'M') + ".S8B";  // splits the header at 30 bytes a packet
+  Bytes b;
+  b.Raw(FileRecord("CONTROL.CMD", "\x02\x04").str()).Raw(FileRecord("UPDATESIGN.TAR", "tar").str());
+  b.Raw(FileRecord(longName, std::string(100, 'm')).str()).Raw(FileRecord("A.PTN", "font").str());
+  b.Raw(FileRecord("C:\\x\\..\\LOOP.ANI", "ani").str()).Raw(FileRecord("CLIP.AVI", "avi").str());
+  b.Raw(FileRecord("update.tar", "u").str());
+  Transfer(b);
+  EXPECT_TRUE(peer_.errors.empty());
+  EXPECT_EQ(stream_->StreamState(), EReceivedStream::kCommand);
+  EXPECT_EQ(folder_.Read("control.tmp"), "\x02\x04");
+  EXPECT_EQ(folder_.Read("control.tmp.data"), "\x78\x56\x34\x12");
+  EXPECT_EQ(folder_.Read("Movie/UpdateSign.tar"), "tar");
+  EXPECT_EQ(folder_.Read("ExtFont/A.PTN"), "font");
+  EXPECT_EQ(folder_.Read("Animations/LOOP.ANI"), "ani");
+  // The message, the video and update.tar wait under temporary names.
+  EXPECT_EQ(MovieFiles().size(), 2u);
+  auto pairs = Manager().FileList().Pairs();
+  ASSERT_EQ(pairs.size(), 3u);
+  EXPECT_STREQ(pairs[0].second.c_str(), "control.cmd");
+  EXPECT_EQ(std::string(pairs[1].second.c_str()), std::string(40, 'm') + ".s8b");
+  EXPECT_EQ(stream_->LastExtension(), ".TAR");
+
+  Manager().FileList().Upkeep("", "");
+  EXPECT_EQ(folder_.Read("control.cmd"), "\x02\x04");
+  EXPECT_EQ(folder_.Read("Movie/" + std::string(40, 'm') + ".s8b"), std::string(100, 'm'));
+  EXPECT_EQ(folder_.Read("Video/clip.avi"), "avi");
+  EXPECT_EQ(MovieFiles().size(), 1u);  // update.tar stays a temporary file
+}
+
+TEST_F(ReceivedStreamTest, FileEndingWithAPacketWaitsForTheEndTag) {
+  std::string body(30, 'x');
+  stream_->BeginTransfer();
+  Bytes first;
+  first.U8(1).Str8("A.S8B").I32(1).U8(2).I32(30);
+  stream_->HandleDataPacket(reinterpret_cast<const uint8_t*>(first.str().data()), first.size());
+  stream_->HandleDataPacket(reinterpret_cast<const uint8_t*>(body.data()), body.size());
+  EXPECT_EQ(stream_->StreamState(), EReceivedStream::kFileBytes);
+  const uint8_t end = 3;
+  stream_->HandleDataPacket(&end, 1);
+  EXPECT_EQ(stream_->StreamState(), EReceivedStream::kCommand);
+  EXPECT_EQ(Manager().FileList().Count(), 1u);
+  EXPECT_EQ(MovieFiles().size(), 1u);
+  EXPECT_EQ(folder_.Read("Movie/" + MovieFiles()[0]), body);
+}
+
+TEST_F(ReceivedStreamTest, WrongSizeIsRefused) {
+  Transfer(FileRecord("A.S8B", "ok"));
+  EXPECT_TRUE(peer_.errors.empty());
+  for (const char* name : {"A.S8C", "A.Z8B"}) {
+    peer_ = FakePeer();
+    Transfer(FileRecord(name, "no"));
+    EXPECT_EQ(peer_.aborts, 1) << name;
+    EXPECT_EQ(peer_.wakeUpsCleared, 1);
+    EXPECT_EQ(peer_.errors, std::vector<std::string>{"ERROR: [sign] Wrong Size !!  must be 80X16 "});
+    EXPECT_EQ(stream_->StreamState(), EReceivedStream::kDiscard);
+  }
+  EXPECT_EQ(Manager().FileList().Count(), 1u);
+}
+
+TEST_F(ReceivedStreamTest, BrokenTransferNeverReplacesTheGoodFile) {
+  Transfer(FileRecord("A.PTN", "good"));
+  Transfer(Bytes().Raw(FileRecord("A.PTN", "badbadbad", false).str().substr(0, 20)));  // breaks off
+  Transfer(FileRecord("B.PTN", "next"));  // a new transfer drops the half file
+  EXPECT_EQ(folder_.Read("ExtFont/A.PTN"), "good");
+  EXPECT_EQ(folder_.Read("ExtFont/B.PTN"), "next");
+  EXPECT_TRUE(TempFiles(program_ + "ExtFont").empty());
+  // A negative size is refused and leaves no file.
+  Bytes neg;
+  neg.U8(1).Str8("C.PTN").I32(0).U8(2).I32(-5);
+  Transfer(neg);
+  EXPECT_EQ(peer_.errors, std::vector<std::string>{"ERROR:[sign] C.PTN create error..."});
+  EXPECT_FALSE(Exists(program_ + "ExtFont/C.PTN"));
+}
+
+TEST_F(ReceivedStreamTest, TempMessageIsFlagged) {
+  Transfer(FileRecord("__TEMP__.S8B", "t"));
+  EXPECT_EQ(Manager().TempMessageReceived.load(), 1);
+}
+
+TEST_F(ReceivedStreamTest, FileRequestsOfTheCommandMode) {
+  Command(Bytes().U8(34).I16(7).Raw("missing"));
+  ASSERT_EQ(peer_.answers.size(), 1u);
+  EXPECT_EQ(peer_.answers[0], std::vector<uint8_t>(Bytes().U8(32).Raw(std::string(10, '\0')).vec()));
+  EXPECT_EQ(peer_.endsOfAnswer, 1);
+
+  Touch(Message("A.S8B"), "0123456789");
+  Touch(Message("a.s8b.data"), std::string("\x01\0\0\0", 4));
+  Command(Bytes().U8(34).I16(11).Raw("Movie/A.S8B"));
+  EXPECT_EQ(peer_.answers[1], Bytes().U8(32).I32(10).I16(11).Raw("Movie/A.S8B").I32(1).vec());
+  Command(Bytes().U8(35).I32(8).I16(5));
+  EXPECT_EQ(peer_.answers[2], Bytes().U8(33).I32(8).I16(2).Raw("89").vec());
+  Command(Bytes().U8(35).I32(-1).I16(5));
+  EXPECT_EQ(peer_.answers[3], Bytes().U8(33).I32(-1).I16(0).vec());
+  Command(Bytes().U8(35).I32(0).I16(-4));
+  EXPECT_EQ(peer_.answers[4], Bytes().U8(33).I32(0).I16(0).vec());
+  Command(Bytes().U8(36));
+  Command(Bytes().U8(35).I32(0).I16(4));
+  EXPECT_EQ(peer_.answers[5], Bytes().U8(33).I32(0).I16(0).vec());
+
+  // Names stay inside the player's folders.
+  Touch(program_ + "secret", "s");
+  Command(Bytes().U8(34).I16(15).Raw("../../etc/passw"));
+  EXPECT_EQ(peer_.answers[6].size(), 11u);
+  Command(Bytes().U8(37).I16(11).Raw("Movie/A.S8B"));
+  EXPECT_FALSE(Exists(Message("A.S8B")));
+
+  Command(Bytes().U8(11).Str8("NONE.S8B"));
+  EXPECT_EQ(peer_.answers.back(), Bytes().U8(12).Str8("NONE.S8B").I32(0).I32(0).vec());
+}
+
+TEST_F(ReceivedStreamTest, ListingsThroughTheAnswerBuffer) {
+  Touch(Message("A.S8B"), "12345");
+  Touch(Message("a.s8b.data"), "1234");
+  Command(Bytes().U8(29));
+  EXPECT_EQ(stream_->AnswerBuffer(), Bytes().I32(1).I16(11).Raw("Movie/A.S8B").I32(5).I32(0).vec());
+  Command(Bytes().U8(27));
+  EXPECT_EQ(peer_.answers.back(), Bytes().U8(30).I32(25).vec());
+  Command(Bytes().U8(28).I32(4).I16(100));
+  EXPECT_EQ(peer_.answers.back(), Bytes().U8(31).I32(4).I16(21).I16(11).Raw("Movie/A.S8B").I32(5).I32(0).vec());
+  Command(Bytes().U8(28).I32(-4).I16(2));
+  EXPECT_EQ(peer_.answers.back(), Bytes().U8(31).I32(-4).I16(0).vec());
+  Command(Bytes().U8(39));
+  EXPECT_EQ(stream_->AnswerBuffer(), Bytes().I32(0).vec());
+  Command(Bytes().U8(255));
+  EXPECT_TRUE(peer_.endOfAnswer);
+  Command(Bytes().U8(5));
+  EXPECT_EQ(peer_.outgoing, 0);
+}
+
+TEST_F(ReceivedStreamTest, LogFileAndLiveView) {
+  mkdir((program_ + "Logs").c_str(), 0700);
+  Touch(program_ + "Logs/03.LOG", "log");
+  Command(Bytes().U8(7).I32(3));
+  ASSERT_EQ(peer_.files.size(), 1u);
+  EXPECT_EQ(peer_.files[0], Bytes().U8(1).Str8("03.LOG").I32(0).U8(2).I32(3).Raw("log").U8(3).vec());
+
+  Command(Bytes().U8(19));
+  EXPECT_EQ(stream_->LiveViewState.load(), 1);
+  std::vector<uint8_t> pixels(2500, 7);
+  stream_->StoreLiveViewFrame(pixels.data(), pixels.size(), 25, 25, 32);
+  EXPECT_EQ(stream_->LiveViewState.load(), 2);
+  peer_.tcp = false;
+  stream_->SendLiveViewFrame();
+  ASSERT_EQ(peer_.controls.size(), 4u);
+  EXPECT_EQ(peer_.controls[0], Bytes().U8(29).I16(25).I16(25).I16(32).I32(2500).vec());
+  EXPECT_EQ(peer_.controls[3].size(), 1u + 2500 - 2048);
+  EXPECT_EQ(stream_->LiveViewState.load(), 1);
+  Command(Bytes().U8(20));
+  EXPECT_EQ(stream_->LiveViewState.load(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+#include <fstream>
+
+#include "player/content/streams.h"
+#include "player/system/stream_bytes.h"
+#include "player/system/tests/schedule_fixture.h"
+
+namespace {
+
+class ScheduleManagerTest : public ScheduleFixture {
+ protected:
+  void SetOnOff(std::vector<OnOffRecord> records) {
+    TMemoryStream s;
+    WriteOnOffList(s, records);
+    s.Seek(0, soFromBeginning);
+    Manager().ReadOnOffSchedule(s);
+  }
+  bool OnAt(int h, int m, int s) {
+    SetTime(h, m, s);
+    Manager().UpdateDisplayOnOff();
+    return Manager().DisplayOn != 0;
+  }
+  void AddAllDay(int list, const char* name) {
+    auto e = std::make_unique<PlayListEntry>();
+    e->Name = name;
+    e->EndDate = 3000000;
+    Manager().AddEntry(list, std::move(e));
+  }
+};
+
+TEST_F(ScheduleManagerTest, DisplayOnOffWindows) {
+  EXPECT_TRUE(OnAt(3, 0, 0));  // no record: on
+  SetOnOff({{1, 22, 0, 0, 6, 0, 0}});
+  EXPECT_TRUE(OnAt(22, 0, 0));
+  EXPECT_TRUE(OnAt(5, 59, 59));
+  EXPECT_FALSE(OnAt(6, 0, 0));
+  EXPECT_FALSE(OnAt(21, 59, 59));
+  SetOnOff({{1, 0, 0, 0, 12, 0, 0}});
+  EXPECT_FALSE(OnAt(0, 0, 0));  // an on time of 00:00:00 counts as 00:00:01
+  EXPECT_TRUE(OnAt(0, 0, 1));
+  EXPECT_TRUE(OnAt(11, 59, 59));
+  EXPECT_FALSE(OnAt(12, 0, 0));
+  SetOnOff({{0, 0, 0, 0, 0, 0, 1}});
+  EXPECT_TRUE(OnAt(12, 0, 0));  // only disabled records
+}
+
+TEST_F(ScheduleManagerTest, RebootAtItsSecond) {
+  TMemoryStream s;
+  WriteRebootList(s, {{1, 3, 0, 0}, {0, 4, 0, 0}});
+  s.Seek(0, soFromBeginning);
+  Manager().ReadRebootSchedule(s);
+  SetTime(4, 0, 0);
+  Manager().CheckRebootSchedule();
+  EXPECT_EQ(Player().RebootRequested.load(), 0);
+  SetTime(3, 0, 0);
+  Manager().CheckRebootSchedule();
+  EXPECT_EQ(Player().RebootRequested.load(), 1);
+}
+
+TEST_F(ScheduleManagerTest, LimiterNightWindowAndLightThreshold) {
+  TMemoryStream s;
+  s.WriteBuffer(Bytes().U8(1).I32(90).I32(40).I16(18).I16(0).I16(0).I16(6).I16(0).I16(0).I32(2000).str().data(), 25);
+  s.Seek(0, soFromBeginning);
+  Manager().ReadBrightnessLimiter(s, 30);  // another file size: unchanged
+  EXPECT_EQ(Manager().Limiter().Enabled, 0);
+  s.Seek(0, soFromBeginning);
+  Manager().ReadBrightnessLimiter(s, 26);
+  struct Case {
+    int h, m, sec, light, limit;
+  } cases[] = {{12, 0, 0, 0, 90}, {18, 0, 1, 0, 40}, {5, 59, 59, 0, 40}, {6, 0, 1, 0, 90},
+               {12, 0, 0, 1, 40}, {12, 0, 0, 1999, 40}, {12, 0, 0, 2000, 90}};
+  for (const Case& c : cases) {
+    SetTime(c.h, c.m, c.sec);
+    light_ = c.light;
+    Manager().UpdateBrightnessLimiter();
+    EXPECT_EQ(Manager().BrightnessLimit.load(), c.limit) << c.h << ":" << c.m << " light " << c.light;
+  }
+}
+
+TEST_F(ScheduleManagerTest, BrightnessByMode) {
+  settings_.FixedLevel = 30;
+  struct Case {
+    uint8_t mode;
+    int32_t level;
+  } cases[] = {{0, 30}, {7, 100}};
+  for (const Case& c : cases) {
+    settings_.BrightnessMode = c.mode;
+    brightness_.clear();
+    Manager().UpdateBrightness();
+    ASSERT_EQ(brightness_.size(), 1u);
+    EXPECT_EQ(brightness_[0], c.level);
+  }
+  Manager().DisplayOn = 0;
+  brightness_.clear();
+  Manager().UpdateBrightness();
+  EXPECT_EQ(brightness_, std::vector<int32_t>{0});
+}
+
+TEST_F(ScheduleManagerTest, TickRunsTheNextMessageCheckEveryFifthTick) {
+  Touch(Message("A.S8B"));
+  AddAllDay(1, "A.S8B");
+  for (int i = 0; i < 3; ++i) Manager().ScheduleTick();
+  EXPECT_TRUE(loaded_.empty());
+  Manager().ScheduleTick();  // tick 3
+  ASSERT_EQ(loaded_.size(), 1u);
+  EXPECT_EQ(loaded_[0], Message("A.S8B"));
+  EXPECT_STREQ(Manager().CurrentPlayInfo().Name.c_str(), "A.S8B");
+}
+
+TEST_F(ScheduleManagerTest, MessagesRotateWhenAPassEnds) {
+  for (const char* n : {"A.S8B", "B.S8B"}) Touch(Message(n));
+  AddAllDay(1, "A.S8B");
+  AddAllDay(2, "B.S8B");
+  AddAllDay(1, "GONE.S8B");  // missing: replaced by the next existing one
+  running_ = true;
+  for (int i = 0; i < 12; ++i) {
+    Manager().CheckNextMessage();  // starts one
+    Manager().CheckNextMessage();  // still playing
+    running_ = false;
+    Manager().CheckNextMessage();  // pass ended
+    running_ = true;
+  }
+  std::string order;
+  for (const std::string& p : loaded_) order += p.substr(p.size() - 5, 1);
+  // Candidates A, GONE (list 1), B (list 2); GONE gives way to the next.
+  EXPECT_EQ(order, "BABABABABABA");
+}
+
+TEST_F(ScheduleManagerTest, SequenceEntryPlaysItsLinesInTurn) {
+  for (const char* n : {"A.S8B", "B.S8B", "C.S8B"}) Touch(Message(n));
+  Touch(Message("S.SEQ"), "A.S8B\nB.S8B\nC.S8B\n");
+  AddAllDay(1, "S.SEQ");
+  for (int i = 0; i < 4; ++i) {
+    running_ = true;
+    Manager().CheckNextMessage();
+    running_ = false;
+    Manager().CheckNextMessage();
+  }
+  std::vector<std::string> expected = {Message("A.S8B"), Message("B.S8B"), Message("C.S8B"), Message("A.S8B")};
+  EXPECT_EQ(loaded_, expected);
+}
+
+TEST_F(ScheduleManagerTest, PlayTimesOverridesListsAndOtherExtensionsAreDropped) {
+  Touch(Message("A.S8B"));
+  Touch(Message("H.S8B"));
+  Touch(Message("X.S8C"));
+  AddAllDay(1, "A.S8B");
+  Manager().PlayMessageTimes("C:\\msgs\\H.S8B", 2);
+  for (int i = 0; i < 3; ++i) {
+    running_ = true;
+    Manager().CheckNextMessage();
+    running_ = false;
+    Manager().CheckNextMessage();
+  }
+  std::vector<std::string> expected = {Message("H.S8B"), Message("H.S8B"), Message("A.S8B")};
+  EXPECT_EQ(loaded_, expected);
+
+  running_ = true;
+  Manager().CheckNextMessage();  // A plays
+  Manager().PlayMessageTimes("X.S8C", 5);
+  Manager().CheckNextMessage();
+  EXPECT_TRUE(Manager().PlayTimesName.IsEmpty());
+}
+
+TEST_F(ScheduleManagerTest, DeleteRunKeepsScheduledDefaultTempAndStampFiles) {
+  for (const char* n : {"A.S8B", "a.s8b.data", "__DEF__.S8B", "__TEMP__.S8B", "OLD.S8B", "old.s8b.data", "X.S8B", "S.SEQ"})
+    Touch(Message(n));
+  Touch(Message("S.SEQ"), "X.S8B\n");
+  Touch(program_ + "Video/clip.avi");
+  AddAllDay(1, "A.S8B");
+  AddAllDay(2, "S.SEQ");
+  ASSERT_TRUE(Manager().StartDeleteFiles());
+  Manager().WaitDeleteFiles();
+  for (const char* n : {"A.S8B", "a.s8b.data", "__DEF__.S8B", "__TEMP__.S8B", "X.S8B", "S.SEQ"})
+    EXPECT_TRUE(Exists(Message(n))) << n;
+  EXPECT_FALSE(Exists(Message("OLD.S8B")));
+  EXPECT_FALSE(Exists(Message("old.s8b.data")));
+  EXPECT_FALSE(Exists(program_ + "Video/clip.avi"));
+}
+
+TEST_F(ScheduleManagerTest, ScheduleListingSwapsDateHalves) {
+  auto e = std::make_unique<PlayListEntry>();
+  e->Name = "A.S8B";
+  e->StartDate = 29221.0;
+  e->EndDate = 2958465.0;
+  e->StartHour = 8;
+  Manager().AddEntry(1, std::move(e));
+  TMemoryStream s;
+  Manager().ListSchedule(1, s);
+  std::string start = Bytes().F64(29221.0).str(), end = Bytes().F64(2958465.0).str();
+  std::string expected = Bytes().I32(1).str() + start.substr(4) + start.substr(0, 4) + end.substr(4) + end.substr(0, 4) +
+                         Bytes().U8(0x7F).Str8("08:00:00").Str8("23:59:59").Str32("A.S8B").str();
+  std::vector<uint8_t> bytes = StreamBytes(s);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), expected);
+}
+
+}  // namespace

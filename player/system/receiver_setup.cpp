@@ -56,6 +56,7 @@ std::unique_ptr<ELinkReceiver> MakePlayerTransferReceiver() {
       Brightness().LightLevel = player->Sensors.LightLevel.load();
       SetSignInfoSettingsCheck(ProcessSignInfo(), player->Settings.ReadFromEeprom);
     }
+    if (EScheduleManager* schedule = ConnectedScheduleManager()) in.PlayingName = schedule->CurrentPlayFile().c_str();
     in.DisplayOn = !Player().FpgaStopped;
     in.MediaFolder = PlayerFolders().MessageFolder.c_str() ? PlayerFolders().MessageFolder.c_str() : ".";
     GetSignInfo(ProcessSignInfo(), in);

@@ -10,6 +10,7 @@ PACKAGES=(
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libavdevice-dev
   libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev googletest
+  nettle-dev
   fonts-dejavu-core fontconfig xvfb socat tzdata
 )
 

@@ -1,0 +1,158 @@
+#pragma once
+// Test doubles for the transfer engine: a UI that records what it shows and
+// a scripted peer that answers the engine's frames without any transport.
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/wait.h"
+#include "transfer/data_transfer.h"
+#include "transfer/transfer_packet.h"
+#include "transfer/transfer_ui.h"
+
+namespace transfer_test {
+
+using Bytes = std::vector<uint8_t>;
+
+inline Bytes I32(int32_t v) {
+    uint32_t u = static_cast<uint32_t>(v);
+    return Bytes{static_cast<uint8_t>(u), static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u >> 16),
+                 static_cast<uint8_t>(u >> 24)};
+}
+inline Bytes Cat(std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+inline Bytes Control(const Bytes& msg) { return EncodeTransferPacket(kPacketControl, msg); }
+inline Bytes OkFrame() { return Control({kCodeOk}); }
+inline Bytes AckFrame(int32_t n) { return Control(Cat({{kCodeAck}, I32(n)})); }
+inline Bytes ResendFrame(int32_t n) { return Control(Cat({{kCodeResend}, I32(n)})); }
+inline Bytes Text32(const std::string& s) {
+    return Cat({I32(static_cast<int32_t>(s.size())), Bytes(s.begin(), s.end())});
+}
+
+struct Packet {
+    int32_t number;
+    Bytes data;
+};
+
+// Splits a byte stream into packets.
+inline std::vector<Packet> Frames(const Bytes& bytes) {
+    std::vector<Packet> out;
+    TPacketReceiver r([&](int32_t n, const Bytes& d) {
+        out.push_back({n, d});
+        return true;
+    });
+    r.Feed(bytes.data(), bytes.size(), 0);
+    return out;
+}
+
+// Short protocol times so that time-outs cost milliseconds.
+inline TTransferTimings FastTimings() {
+    TTransferTimings t;
+    t.WakeupReplyMs = 30;
+    t.FirstPacketReplyMs = 300;
+    t.PacketReplyMs = 150;
+    t.EndPacketReplyMs = 200;
+    t.RetryPauseMs = 5;
+    t.ResendPauseMs = 5;
+    t.ClockPauseMs = 5;
+    t.TcpConnectMs = 2000;
+    t.ModemInitWaitMs = 60;
+    t.ModemDialMs = 1000;
+    t.ModemConnectedPauseMs = 5;
+    t.ModemHangupPauseMs = 5;
+    t.ModemCharPauseMs = 0;
+    t.SendStallMs = 3000;
+    return t;
+}
+
+class TRecordingUi : public ITransferUi {
+public:
+    struct Entry {
+        std::string kind, text, caption;
+        int32_t packageSize;
+    };
+    std::vector<Entry> log;
+    TDataTransfer* watched = nullptr;
+    // Called for every status text shown (a test may press Cancel here).
+    std::function<void(const std::string&, TDataTransfer*)> onShow;
+
+    void ShowConnectInfo(const std::string& text, TDataTransfer* target) override {
+        log.push_back({"info", text, "", watched ? watched->PackageSize : 0});
+        if (onShow) onShow(text, target);
+    }
+    void CloseConnectInfo() override { log.push_back({"close", "", "", 0}); }
+    void ShowMessage(const std::string& text, const std::string& caption) override {
+        log.push_back({"message", text, caption, 0});
+    }
+    int Execute(const std::string& text, const std::string& caption, int) override {
+        log.push_back({"box", text, caption, 0});
+        return 1;
+    }
+    bool Has(const std::string& kind, const std::string& text, const std::string& caption = "") const {
+        for (const auto& e : log)
+            if (e.kind == kind && e.text == text && e.caption == caption) return true;
+        return false;
+    }
+};
+
+// Takes every frame the engine sends; answers come back through the
+// message pump, as a transport's input would.
+class TScriptedPeer {
+public:
+    explicit TScriptedPeer(TDataTransfer& t) : transfer_(t) {
+        t.SetRawOutput([this](const uint8_t* b, size_t n) {
+            raw.insert(raw.end(), b, b + n);
+            receiver_.Feed(b, n, 0);
+        });
+        SetPumpHook([this]() { Deliver(); });
+    }
+    ~TScriptedPeer() {
+        SetPumpHook(nullptr);
+        transfer_.SetRawOutput(nullptr);
+    }
+    TScriptedPeer(const TScriptedPeer&) = delete;
+    TScriptedPeer& operator=(const TScriptedPeer&) = delete;
+
+    // Answers to each packet the engine sends (empty: none).
+    std::function<Bytes(const Packet&)> answer;
+    std::vector<Packet> sent;
+    Bytes raw;
+
+    void Queue(const Bytes& bytes) { queue_.push_back(bytes); }
+    std::vector<int32_t> SentNumbers() const {
+        std::vector<int32_t> out;
+        for (const auto& p : sent) out.push_back(p.number);
+        return out;
+    }
+    std::vector<int32_t> SentDataNumbers() const {
+        std::vector<int32_t> out;
+        for (const auto& p : sent)
+            if (p.number != kPacketControl) out.push_back(p.number);
+        return out;
+    }
+
+private:
+    void Deliver() {
+        while (!queue_.empty()) {
+            Bytes b = std::move(queue_.front());
+            queue_.pop_front();
+            transfer_.ReceiveBytes(b.data(), b.size());
+        }
+    }
+    TDataTransfer& transfer_;
+    std::deque<Bytes> queue_;
+    TPacketReceiver receiver_{[this](int32_t n, const Bytes& d) {
+        sent.push_back({n, d});
+        if (answer) {
+            Bytes a = answer(sent.back());
+            if (!a.empty()) queue_.push_back(a);
+        }
+        return true;
+    }};
+};
+
+}  // namespace transfer_test

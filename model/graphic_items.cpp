@@ -1,0 +1,297 @@
+#include "model/graphic_items.h"
+
+#include <algorithm>
+
+#include "base/exceptions.h"
+#include "model/logo_file.h"
+#include "model/palettes.h"
+#include "model/program_data.h"
+
+namespace {
+
+constexpr uint32_t kOpaqueBlack = 0xFF000000u;
+
+// Pixels whose colour part is black become transparent, all others opaque.
+void BlackToTransparent(TBitmap32& picture) { MakeColourTransparent(picture, 0x000000); }
+
+uint8_t AlignmentChar(uint8_t alignment) {
+    switch (alignment) {
+        case 1: return 29;
+        case 2: return 30;
+        default: return 31;
+    }
+}
+
+// Draws source stretched into (x, y, w, h) of target by nearest neighbour,
+// blending by the source's alpha; parts outside the target are cut.
+void StretchBlend(const TBitmap32& source, TBitmap32& target, int32_t x, int32_t y, int32_t w, int32_t h) {
+    if (source.Empty() || target.Empty() || w <= 0 || h <= 0) return;
+    const int32_t x0 = std::max(0, x), y0 = std::max(0, y);
+    const int32_t x1 = std::min(target.Width(), x + w), y1 = std::min(target.Height(), y + h);
+    for (int32_t ty = y0; ty < y1; ++ty) {
+        const int32_t sy = static_cast<int32_t>(static_cast<int64_t>(ty - y) * source.Height() / h);
+        const uint32_t* src = source.ScanLine(sy);
+        uint32_t* dst = target.ScanLine(ty);
+        for (int32_t tx = x0; tx < x1; ++tx) {
+            const uint32_t s = src[static_cast<int64_t>(tx - x) * source.Width() / w];
+            const uint32_t a = s >> 24;
+            if (a == 0) continue;
+            if (a == 255) {
+                dst[tx] = s;
+                continue;
+            }
+            const uint32_t d = dst[tx];
+            uint32_t out = 0;
+            for (int shift = 0; shift < 24; shift += 8) {
+                const uint32_t sc = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
+                out |= ((sc * a + dc * (255 - a)) / 255) << shift;
+            }
+            const uint32_t da = d >> 24;
+            dst[tx] = out | ((a + da * (255 - a) / 255) << 24);
+        }
+    }
+}
+
+}  // namespace
+
+EGraphicFrameItem::EGraphicFrameItem() { picture.SetSize(16, 16); }
+
+void EGraphicFrameItem::LoadFromStream(TStream& stream) {
+    kind = stream.ReadU8();
+    x = stream.ReadI16();
+    y = stream.ReadI16();
+    width = stream.ReadU16();
+    height = stream.ReadU16();
+}
+
+void EGraphicFrameItem::SaveToStream(TStream& stream) const {
+    stream.WriteU8(kind);
+    stream.WriteI16(x);
+    stream.WriteI16(y);
+    stream.WriteU16(width);
+    stream.WriteU16(height);
+}
+
+GTextItem::GTextItem() {
+    kind = kItemText;
+    font.Name = "MS Sans Serif";
+    font.Size = 8;
+    font.Color = 0x3800FF;
+    charset = ProgramData().TextCharset;
+    UpdateBitmap();
+    width = static_cast<uint16_t>(picture.Width());
+    height = static_cast<uint16_t>(picture.Height());
+}
+
+uint8_t GTextItem::FontStyle() const {
+    return static_cast<uint8_t>((font.Bold ? fsBold : 0) | (font.Italic ? fsItalic : 0) |
+                                (font.Underline ? fsUnderline : 0) | (font.StrikeOut ? fsStrikeOut : 0));
+}
+
+void GTextItem::SetFontStyle(uint8_t style) {
+    font.Bold = style & fsBold;
+    font.Italic = style & fsItalic;
+    font.Underline = style & fsUnderline;
+    font.StrikeOut = style & fsStrikeOut;
+}
+
+void GTextItem::LoadFromStream(TStream& stream) {
+    EGraphicFrameItem::LoadFromStream(stream);
+    if (kind != kItemText) throw EReadError("Not a GTextItem in LoadFromStream");
+    std::string t = stream.ReadString16();
+    alignment = 0;
+    if (!t.empty()) {
+        const uint8_t last = static_cast<uint8_t>(t.back());
+        if (last == 29 || last == 30 || last == 31) {
+            alignment = last == 29 ? 1 : last == 30 ? 2 : 0;
+            t.pop_back();
+        }
+    }
+    text = t;
+    backColour = stream.ReadU32();
+    font.Name = stream.ReadString16();
+    font.Size = stream.ReadU16();
+    font.Color = stream.ReadU32();
+    SetFontStyle(stream.ReadU8());
+    UpdateBitmap();
+}
+
+void GTextItem::SaveToStream(TStream& stream) const {
+    EGraphicFrameItem::SaveToStream(stream);
+    stream.WriteString16(text + static_cast<char>(AlignmentChar(alignment)));
+    stream.WriteU32(backColour);
+    stream.WriteString16(font.Name);
+    stream.WriteU16(static_cast<uint16_t>(font.Size));
+    stream.WriteU32(font.Color);
+    stream.WriteU8(FontStyle());
+}
+
+std::vector<std::string> GTextItem::SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            lines.push_back(line);
+            line.clear();
+            ++i;  // the LF of the pair
+            continue;
+        }
+        line += text[i];
+        if (i + 1 == text.size()) lines.push_back(line);
+    }
+    return lines;
+}
+
+void GTextItem::RenderLine(const std::string& line, JBitmap& out) const {
+    out.Font() = font;
+    if (line.empty()) {
+        out.SetSize(8, 8);
+    } else {
+        out.SetSize(std::max(1, out.TextWidth(line)), std::max(1, out.TextHeight(line)));
+    }
+    out.Fill(backColour);
+    if (!line.empty()) out.RenderText(0, 0, line);
+    // Two colours only: whatever differs from the back colour is text.
+    TBitmap32& bits = out.Bitmap32();
+    const uint32_t back = Color32(backColour) & 0xFFFFFF, fore = Color32(font.Color);
+    uint32_t* p = bits.Bits();
+    const size_t n = static_cast<size_t>(bits.Width()) * bits.Height();
+    for (size_t i = 0; i < n; ++i) p[i] = (p[i] & 0xFFFFFF) != back ? fore : (back | 0xFF000000u);
+    BlackToTransparent(bits);
+}
+
+void GTextItem::UpdateBitmap() {
+    charset = ProgramData().TextCharset;
+    if (text.empty()) {
+        picture.SetSize(8, 8);
+        picture.Clear(kOpaqueBlack);
+        return;
+    }
+    const uint8_t style = FontStyle();
+    const bool slanted = style == fsItalic || style == (fsBold | fsItalic);
+    std::vector<JBitmap> lines;
+    int32_t widest = 0, total = 0;
+    for (std::string line : SplitLines(text)) {
+        if (slanted) line += "  ";
+        lines.emplace_back();
+        RenderLine(line, lines.back());
+        widest = std::max(widest, lines.back().Width());
+        total += lines.back().Height();
+    }
+    picture.SetSize(widest, total);
+    picture.Clear(Color32(backColour));
+    int32_t y = 0;
+    for (auto& line : lines) {
+        int32_t lx = 0;
+        if (alignment == 1) lx = (widest - line.Width()) / 2;
+        else if (alignment == 2) lx = widest - line.Width();
+        line.Bitmap32().DrawTo(picture, lx, y);
+        y += line.Height();
+    }
+    BlackToTransparent(picture);
+}
+
+GLogoItem::GLogoItem() { kind = kItemLogo; }
+
+GLogoItem::GLogoItem(const std::string& name, uint8_t index) : fileName(name), pictureIndex(index) {
+    kind = kItemLogo;
+    PrepareBitmap();
+    width = static_cast<uint16_t>(picture.Width());
+    height = static_cast<uint16_t>(picture.Height());
+}
+
+void GLogoItem::LoadFromStream(TStream& stream) {
+    EGraphicFrameItem::LoadFromStream(stream);
+    if (kind != kItemLogo) throw EReadError("Not a GLogoItem in GLogoItem::LoadFromStream()");
+    fileName = stream.ReadString16();
+    pictureIndex = stream.ReadU8();
+    PrepareBitmap();
+}
+
+void GLogoItem::SaveToStream(TStream& stream) const {
+    EGraphicFrameItem::SaveToStream(stream);
+    stream.WriteString16(fileName);
+    stream.WriteU8(pictureIndex);
+}
+
+void GLogoItem::PrepareBitmap() {
+    if (fileName.empty()) throw Exception("NULL filename in GLogoItem::PrepareBitmap()");
+    {
+        ELogoFile32 file(fileName);
+        picture = *file.GetPicture(pictureIndex);
+    }
+    BlackToTransparent(picture);
+}
+
+void EGraphicFrameItemList::Delete(int index) {
+    if (index < 0 || index >= Count()) return;
+    items_.erase(items_.begin() + index);
+}
+
+void EGraphicFrameItemList::Remove(const EGraphicFrameItem* item) {
+    for (int i = 0; i < Count(); ++i)
+        if (items_[static_cast<size_t>(i)].get() == item) {
+            Delete(i);
+            return;
+        }
+}
+
+void EGraphicFrameItemList::Swap(int a, int b) {
+    if (a < 0 || b < 0 || a >= Count() || b >= Count()) return;
+    std::swap(items_[static_cast<size_t>(a)], items_[static_cast<size_t>(b)]);
+}
+
+void EGraphicFrameItemList::SaveToStream(TStream& stream) const {
+    stream.WriteU16(static_cast<uint16_t>(items_.size()));
+    for (const auto& item : items_) item->SaveToStream(stream);
+    const TProgramData& pd = ProgramData();
+    TBitmap32 frame(pd.SignWidth, pd.SignHeight());
+    DrawGraphicItems(frame, *this);
+    const std::vector<uint8_t> render = ReduceToSignColors(frame);
+    stream.WriteU32(static_cast<uint32_t>(render.size()));
+    stream.WriteBytes(render);
+}
+
+void EGraphicFrameItemList::LoadFromStream(TStream& stream) {
+    Clear();
+    const uint16_t count = stream.ReadU16();
+    for (uint16_t i = 0; i < count; ++i) {
+        const uint8_t kind = stream.ReadU8();
+        stream.Seek(-1, soFromCurrent);
+        std::unique_ptr<EGraphicFrameItem> item;
+        if (kind == kItemText) item = std::make_unique<GTextItem>();
+        else if (kind == kItemLogo) item = std::make_unique<GLogoItem>();
+        else throw EReadError("Not a graphic item stream: unknown item kind");
+        item->LoadFromStream(stream);
+        items_.push_back(std::move(item));
+    }
+    const uint32_t size = stream.ReadU32();
+    if (size > static_cast<uint64_t>(stream.Remaining())) throw EReadError("Stream read error");
+    stream.Seek(size, soFromCurrent);
+}
+
+void DrawGraphicItems(TBitmap32& picture, const EGraphicFrameItemList& list) {
+    picture.Clear(kOpaqueBlack);
+    for (int i = 0; i < list.Count(); ++i) {
+        const EGraphicFrameItem* item = list.Items(i);
+        StretchBlend(item->picture, picture, item->x, item->y, item->width, item->height);
+    }
+}
+
+std::vector<uint8_t> ReduceToSignColors(const TBitmap32& picture) {
+    const size_t n = static_cast<size_t>(picture.Width()) * picture.Height();
+    std::vector<uint8_t> out(n, 0);
+    if (ProgramData().SignColorMode > 4) return out;
+    // Black, red, green, amber: the colours the item dialog offers.
+    const TPalette& colours = FourColourPalette();
+    const uint32_t* p = picture.Bits();
+    for (size_t i = 0; i < n; ++i) {
+        const TColor c = WinColor(p[i]);
+        for (size_t k = 0; k < colours.size() && k < 4; ++k)
+            if (colours[k] == c) {
+                out[i] = static_cast<uint8_t>(k);
+                break;
+            }
+    }
+    return out;
+}

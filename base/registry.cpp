@@ -1,5 +1,7 @@
 #include "base/registry.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 
 #include "base/file_util.h"
@@ -40,9 +42,20 @@ bool TRegistryStore::ReadBinary(const std::string& keyPath, const std::string& n
     return HexToBytes(ini.ReadString(keyPath, name, ""), out);
 }
 
+namespace {
+// The store holds per-user secrets (enciphered keys): only its owner may
+// read it, and a folder the store creates is the owner's alone.
+void MakePrivate(const std::string& fileName) { ::chmod(fileName.c_str(), 0600); }
+}  // namespace
+
 void TRegistryStore::WriteString(const std::string& keyPath, const std::string& name, const std::string& value) {
-    ForceDirectories(ExtractFilePath(fileName_));
+    std::string folder = ExtractFilePath(fileName_);
+    if (!folder.empty() && !DirectoryExists(folder)) {
+        ForceDirectories(folder);
+        ::chmod(folder.c_str(), 0700);
+    }
     TIniFile(fileName_).WriteString(keyPath, name, value);
+    MakePrivate(fileName_);
 }
 
 void TRegistryStore::WriteInteger(const std::string& keyPath, const std::string& name, int32_t value) {
@@ -55,5 +68,7 @@ void TRegistryStore::WriteBinary(const std::string& keyPath, const std::string& 
 
 void TRegistryStore::DeleteValue(const std::string& keyPath, const std::string& name) {
     TIniFile ini(fileName_);
-    if (ini.ValueExists(keyPath, name)) ini.DeleteKey(keyPath, name);
+    if (!ini.ValueExists(keyPath, name)) return;
+    ini.DeleteKey(keyPath, name);
+    MakePrivate(fileName_);
 }

@@ -570,10 +570,10 @@ bool TDataTransfer::WakeUp() {
             CommandCancel = false;
             return true;
         }
-        if (!errorFlag_) {
-            ui_->CloseConnectInfo();
-            SetError(kWakeupError);
-        }
+        if (!errorFlag_) ui_->CloseConnectInfo();
+        // A refusal (code 23) may come without a message: the failure
+        // still gets a text for the caller to show.
+        if (!errorFlag_ || errorText_.empty()) SetError(kWakeupError);
         return false;
     } catch (const std::exception&) {
         SetError(kWakeupError);
@@ -628,17 +628,25 @@ void TDataTransfer::HandleSignRoleCode(uint8_t code, TWireReader& in) {
                 level = 2;
             else if (!LimitedPassword.empty() && SamePassword(key, LimitedPassword))
                 level = 1;
-            const uint8_t answer[2] = {kCtlAccessLevel, level};
-            SendControlMessage(answer, 2);
+            // The answer leaves in one write, so that the PC reads the
+            // refusal and its message together.
+            std::vector<uint8_t> answer = EncodeTransferPacket(kPacketControl, std::vector<uint8_t>{kCtlAccessLevel, level});
+            auto add = [&answer](const std::vector<uint8_t>& msg) {
+                std::vector<uint8_t> frame = EncodeTransferPacket(kPacketControl, msg);
+                answer.insert(answer.end(), frame.begin(), frame.end());
+            };
+            peerAuthorised_ = level > 0;
             if (level > 0) {
-                peerAuthorised_ = true;
-                SendOk();
+                add({kCodeOk});
             } else {
-                peerAuthorised_ = false;
-                uint8_t refused = kCtlRefused;
-                SendControlMessage(&refused, 1);
-                SendMessageBox("Password error...", "ERROR");
+                std::vector<uint8_t> box{kCtlMessage};
+                PutText32(box, "Password error...");
+                PutText32(box, "ERROR");
+                add({kCtlRefused});
+                add(box);
             }
+            currentPacket_ = kPacketControl;
+            SendRaw(answer.data(), answer.size());
             break;
         }
         default:
@@ -1150,7 +1158,10 @@ int32_t TDataTransfer::RunSendLoop(int32_t first, bool endFlag, int64_t startInd
             idle_ = true;
             return -1;
         }
-        Pump();
+        // One pass of events without waiting: answers, resend requests and
+        // the operator's Cancel are taken between packets.
+        ServiceIo(0);
+        PumpMessages();
         int r = SendPacket(first + static_cast<int32_t>(i), i);
         if (r == 0) {
             ++i;

@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <sys/time.h>
+
+#include <ctime>
+#include <fstream>
+#include <map>
+
+#include "base/stream.h"
+#include "temp_folder.h"
+#include "transfer_test_support.h"
+
+using namespace transfer_test;
+
+namespace {
+class SendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        t.Timings = FastTimings();
+        t.ProgramFolder = folder.Path();
+        t.SetUi(&ui);
+    }
+    // A peer that accepts every data packet with 251 n and ends with OK.
+    static Bytes Accept(const Packet& p) {
+        if (p.number == kPacketEnd) return OkFrame();
+        if (p.number >= 0) return AckFrame(p.number);
+        return {};
+    }
+    std::string MakeFile(const std::string& name, size_t size) {
+        Bytes b(size);
+        for (size_t i = 0; i < size; ++i) b[i] = static_cast<uint8_t>(i * 31 + 7);
+        std::string path = folder / name;
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(size));
+        return path;
+    }
+    int Count(const TScriptedPeer& peer, int32_t number) {
+        int n = 0;
+        for (const auto& p : peer.sent) n += p.number == number;
+        return n;
+    }
+
+    TTempFolder folder;
+    TDataTransfer t;
+    TRecordingUi ui;
+};
+}  // namespace
+
+TEST_F(SendTest, FileRecordsInTheSendStream) {
+    std::string path = MakeFile("abc.txt", 3);
+    std::tm tm{};
+    tm.tm_year = 121;
+    tm.tm_mon = 2;
+    tm.tm_mday = 4;
+    tm.tm_hour = 5;
+    tm.tm_min = 6;
+    tm.tm_sec = 8;
+    tm.tm_isdst = -1;
+    timeval times[2] = {{::mktime(&tm), 0}, {::mktime(&tm), 0}};
+    ASSERT_EQ(::utimes(path.c_str(), times), 0);
+    t.BeginTransfer();
+    EXPECT_EQ(t.AddFileToStream(path, "C:\\somewhere\\abc.txt"), 22);
+    EXPECT_EQ(t.AddFileToStream(folder / "missing.txt", "missing.txt"), 22);
+    uint32_t stamp = (41u << 25) | (3u << 21) | (4u << 16) | (5u << 11) | (6u << 5) | 4u;
+    Bytes expected = Cat({{1, 7, 'a', 'b', 'c', '.', 't', 'x', 't'}, I32(static_cast<int32_t>(stamp)), {2}, I32(3), {7, 38, 69}, {3}});
+    TMemoryStream header;
+    EXPECT_EQ(t.BuildFileHeader(header, path, "abc.txt"), 3);
+    EXPECT_EQ(header.Bytes(), Bytes(expected.begin(), expected.begin() + 18));
+    // The send buffer holds the whole records.
+    TScriptedPeer peer(t);
+    peer.answer = Accept;
+    t.PackageSize = 1000;
+    EXPECT_EQ(t.SendPackets(0, true), 0);
+    ASSERT_GE(peer.sent.size(), 1u);
+    EXPECT_EQ(peer.sent[0].data, expected);
+}
+
+TEST_F(SendTest, EmptyOrMissingFilesAreNotSent) {
+    TScriptedPeer peer(t);
+    peer.answer = Accept;
+    EXPECT_EQ(t.SendFile(MakeFile("empty.bin", 0), "empty.bin"), -1);
+    EXPECT_EQ(t.SendFile(folder / "missing.bin", "missing.bin"), -1);
+    EXPECT_TRUE(peer.raw.empty());
+}
+
+TEST_F(SendTest, PacketBoundariesAndTheThreeEndPackets) {
+    for (int extra : {0, 1}) {
+        TScriptedPeer peer(t);
+        peer.answer = Accept;
+        TMemoryStream s(Bytes(static_cast<size_t>(100 + extra), 0x5A));
+        t.SetSendStream(&s);
+        t.PackageSize = 100;
+        EXPECT_EQ(t.SendPackets(0, true), 0);
+        std::vector<int32_t> expected = extra ? std::vector<int32_t>{0, 1, -1, -1, -1} : std::vector<int32_t>{0, -1, -1, -1};
+        EXPECT_EQ(peer.SentDataNumbers(), expected);
+        if (extra) {
+            EXPECT_EQ(peer.sent[1].data.size(), 1u);
+        }
+    }
+}
+
+TEST_F(SendTest, AResendRequestMovesTheNextPacket) {
+    TScriptedPeer peer(t);
+    bool asked = false;
+    peer.answer = [&](const Packet& p) {
+        if (p.number == 9 && !asked) {
+            asked = true;
+            return Cat({OkFrame(), ResendFrame(5)});
+        }
+        return Accept(p);
+    };
+    TMemoryStream s(Bytes(12 * 10, 1));
+    t.SetSendStream(&s);
+    t.PackageSize = 10;
+    EXPECT_EQ(t.SendPackets(0, false), 12);
+    EXPECT_EQ(peer.SentDataNumbers(), (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 5, 6, 7, 8, 9, 10, 11}));
+}
+
+TEST_F(SendTest, AnAcknowledgementOfAnotherPacketIsAFailure) {
+    TScriptedPeer peer(t);
+    bool wrong = false;
+    peer.answer = [&](const Packet& p) {
+        if (p.number == 2 && !wrong) {
+            wrong = true;
+            return AckFrame(1);
+        }
+        return Accept(p);
+    };
+    TMemoryStream s(Bytes(40, 1));
+    t.SetSendStream(&s);
+    t.PackageSize = 10;
+    EXPECT_EQ(t.SendPackets(0, false), 4);
+    EXPECT_EQ(peer.SentDataNumbers(), (std::vector<int32_t>{0, 1, 2, 2, 3}));
+}
+
+TEST_F(SendTest, TwelveFailuresInARowEndTheSend) {
+    TScriptedPeer peer(t);
+    peer.answer = [](const Packet& p) { return p.number == 1 ? Bytes{} : Accept(p); };
+    t.Timings.PacketReplyMs = 10;
+    TMemoryStream s(Bytes(50, 1));  // five packets allow fifteen sendings
+    t.SetSendStream(&s);
+    t.PackageSize = 10;
+    EXPECT_EQ(t.SendPackets(0, true), -1);
+    EXPECT_EQ(t.ErrorText(), "Send Packet error...");
+    EXPECT_TRUE(t.ErrorFlag());
+    EXPECT_EQ(Count(peer, 1), 12);
+    EXPECT_EQ(Count(peer, kPacketEnd), 0);
+}
+
+TEST_F(SendTest, TheLimitOfSendings) {
+    // Three packets allow twelve sendings; each packet is refused four times.
+    TScriptedPeer peer(t);
+    std::map<int32_t, int> tries;
+    peer.answer = [&](const Packet& p) {
+        if (p.number < 0) return Accept(p);
+        return ++tries[p.number] <= 4 ? AckFrame(p.number + 100) : AckFrame(p.number);
+    };
+    TMemoryStream s(Bytes(30, 1));
+    t.SetSendStream(&s);
+    t.PackageSize = 10;
+    EXPECT_EQ(t.SendPackets(0, true), -1);
+    EXPECT_EQ(t.ErrorText(), "send too many packets...");
+    EXPECT_TRUE(t.CommandCancel);
+    EXPECT_EQ(peer.SentDataNumbers().size(), 12u);
+    EXPECT_EQ(Count(peer, kPacketEnd), 0);
+}
+
+TEST_F(SendTest, CancelFailsTheSendWithoutEndPackets) {
+    TScriptedPeer peer(t);
+    peer.answer = [&](const Packet& p) {
+        if (p.number == 2) t.UserCancel();
+        return Accept(p);
+    };
+    TMemoryStream s(Bytes(50, 1));
+    t.SetSendStream(&s);
+    t.PackageSize = 10;
+    EXPECT_EQ(t.SendPackets(0, true), -1);
+    EXPECT_EQ(t.ErrorText(), "User Canceled...");
+    EXPECT_EQ(Count(peer, kPacketEnd), 0);
+    EXPECT_EQ(Count(peer, 3), 0);
+}
+
+TEST_F(SendTest, SendFileNumbersAndProgress) {
+    std::string path = MakeFile("data.bin", 250);
+    TScriptedPeer peer(t);
+    peer.answer = Accept;
+    std::vector<std::pair<int64_t, int64_t>> progress;
+    t.OnDisplayProgress = [&](TDataTransfer*, int64_t done, int64_t total) { progress.push_back({done, total}); };
+    t.PackageSize = 100;
+    EXPECT_EQ(t.SendFile(path, "data.bin"), 0);
+    // Header in 0, the file's blocks in 1..3, the end record in 4, three end packets.
+    EXPECT_EQ(peer.SentDataNumbers(), (std::vector<int32_t>{0, 1, 2, 3, 4, -1, -1, -1}));
+    EXPECT_EQ(peer.sent[1].data.size(), 100u);
+    EXPECT_EQ(peer.sent[3].data.size(), 50u);
+    EXPECT_EQ(peer.sent[4].data, Bytes{3});
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.front(), (std::pair<int64_t, int64_t>{0, 250}));
+    EXPECT_EQ(progress.back(), (std::pair<int64_t, int64_t>{250, 250}));
+}
+
+TEST_F(SendTest, AResendForTheHeaderResumesInTheSameFile) {
+    std::string path = MakeFile("data.bin", 250);
+    TScriptedPeer peer(t);
+    bool askedHeader = false, askedBody = false;
+    peer.answer = [&](const Packet& p) {
+        if (p.number == 3 && !askedHeader) {
+            askedHeader = true;
+            return Cat({OkFrame(), ResendFrame(0)});
+        }
+        if (p.number == 4 && !askedBody) {
+            askedBody = true;
+            return Cat({OkFrame(), ResendFrame(2)});
+        }
+        return Accept(p);
+    };
+    t.PackageSize = 100;
+    EXPECT_EQ(t.SendFile(path, "data.bin"), 0);
+    EXPECT_EQ(peer.SentDataNumbers(), (std::vector<int32_t>{0, 1, 2, 3, 0, 1, 2, 3, 4, 2, 3, 4, -1, -1, -1}));
+    // The repeated packets carry the same bytes as the first time.
+    EXPECT_EQ(peer.sent[4].data, peer.sent[0].data);
+    EXPECT_EQ(peer.sent[9].data, peer.sent[2].data);
+}
+
+TEST_F(SendTest, WithoutAcknowledgementsNothingIsAwaited) {
+    TScriptedPeer peer(t);
+    t.InternetAck = false;
+    TMemoryStream s(Bytes(30, 1));
+    t.SetSendStream(&s);
+    t.PackageSize = 10;
+    t.Timings.EndPacketReplyMs = 1;
+    EXPECT_EQ(t.SendPackets(0, true), 0);
+    EXPECT_EQ(peer.SentDataNumbers(), (std::vector<int32_t>{0, 1, 2, -1, -1, -1}));
+}

@@ -47,6 +47,11 @@ struct TProgramData {
     int32_t TextCharset = 1;
     uint16_t CurrentSignId = 0;
     int32_t SlotCounter = 0;
+    // [SIGN] UserModemInitStr: the modem gets the text of the file
+    // ModemInitStrFile (empty: ProgramFolder + "InitStr.txt") instead of the
+    // built-in initialisation string.
+    bool UserModemInitStr = false;
+    std::string ModemInitStrFile;
 
     // Current text attributes, given to every newly typed, token or variable
     // cell.

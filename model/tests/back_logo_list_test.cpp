@@ -1,0 +1,281 @@
+#include "model/back_logo_list.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include "base/exceptions.h"
+#include "model/image_format.h"
+#include "model/palettes.h"
+#include "model/program_data.h"
+#include "temp_folder.h"
+
+namespace {
+
+constexpr TColor kAmber = 0x009FDB;
+
+// A .CX4 file whose picture i is (i + 1) x 2 pixels of plane value v.
+std::string WriteCx4(const TTempFolder& dir, const std::string& name, int pictures, uint32_t v = 3) {
+    std::vector<TImagePicture> list;
+    for (int i = 0; i < pictures; ++i) {
+        TImagePicture p;
+        p.name = "P" + std::to_string(i);
+        p.width = static_cast<uint16_t>(i + 1);
+        p.height = 2;
+        p.values.assign(p.width * 2u, v);
+        list.push_back(p);
+    }
+    TMemoryStream s;
+    WriteImageFile(s, kImagePlanes2Scrambled, list);
+    return dir.Write(name, s.Bytes());
+}
+
+BFrameBackLogo Packed(uint16_t w, uint16_t h, const std::vector<uint8_t>& pixels) {
+    BFrameBackLogo p;
+    p.width = w;
+    p.height = h;
+    uLongf n = compressBound(pixels.size());
+    p.data.resize(n);
+    compress(p.data.data(), &n, pixels.data(), pixels.size());
+    p.data.resize(n);
+    p.size = static_cast<uint32_t>(n);
+    return p;
+}
+
+// The box of pixels that are not black.
+TRect Lit(const JBitmap& b) {
+    TRect r{b.Width(), b.Height(), -1, -1};
+    for (int y = 0; y < b.Height(); ++y)
+        for (int x = 0; x < b.Width(); ++x)
+            if (b.GetPixel(x, y) != 0) {
+                r.Left = std::min(r.Left, x);
+                r.Top = std::min(r.Top, y);
+                r.Right = std::max(r.Right, x + 1);
+                r.Bottom = std::max(r.Bottom, y + 1);
+            }
+    return r;
+}
+
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const std::string& dir) {
+        char buf[4096];
+        old_ = getcwd(buf, sizeof buf) ? buf : ".";
+        EXPECT_EQ(chdir(dir.c_str()), 0);
+    }
+    ~CurrentFolder() { (void)!chdir(old_.c_str()); }
+
+private:
+    std::string old_;
+};
+
+}  // namespace
+
+TEST(BackLogoList, StreamGoldenBytesAndKindsFromNames) {
+    TBackLogoList list;
+    BFrameBackLogo pic;
+    pic.width = 2;
+    pic.height = 1;
+    pic.size = 3;
+    pic.data = {1, 2, 3};
+    EXPECT_EQ(list.AddEntryWithPictures("/none/A.CX4", {&pic}), 0);  // copies kept
+    EXPECT_EQ(list.AddEntryWithPictures("/none/V.AVI", {}), 1);
+    EXPECT_EQ(list.AddEntryWithPictures("", {}), -1);
+    TMemoryStream s;
+    list.SaveToStream(s);
+    std::vector<uint8_t> expected = {2, 0, 11, 0};
+    for (char c : std::string("/none/A.CX4")) expected.push_back(static_cast<uint8_t>(c));
+    expected.insert(expected.end(), {4, 1, 0, 2, 0, 1, 0, 3, 0, 0, 0, 1, 2, 3, 11, 0});
+    for (char c : std::string("/none/V.AVI")) expected.push_back(static_cast<uint8_t>(c));
+    expected.insert(expected.end(), {240, 0, 0});
+    EXPECT_EQ(s.Bytes(), expected);
+
+    // The kind byte read is ignored: an unknown extension reads as kind 0.
+    TMemoryStream odd;
+    odd.WriteU16(1);
+    odd.WriteString16("clip.xyz");
+    odd.WriteU8(240);
+    odd.WriteU16(0);
+    odd.SetPosition(0);
+    list.LoadFromStream(odd);
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.Kind(0), 0);
+
+    s.SetPosition(0);
+    list.LoadFromStream(s);
+    EXPECT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.Kind(1), cmVideo);
+    EXPECT_EQ(list.FrameCount(0), 1);
+}
+
+TEST(BackLogoList, DamagedStreamsRaiseReadError) {
+    const std::vector<std::vector<uint8_t>> cases = {
+        {0xFF, 0xFF, 0, 0},                                // entry count past the end
+        {1, 0, 1, 0, 'A', 4, 0xFF, 0x7F},                  // picture count past the end
+        {1, 0, 0, 0, 0, 1, 0, 1, 0, 1, 0, 0xFF, 0, 0, 0, 1},  // packed size past the end
+    };
+    for (const auto& bytes : cases) {
+        TMemoryStream s(bytes);
+        TBackLogoList list;
+        EXPECT_THROW(list.LoadFromStream(s), EReadError);
+    }
+}
+
+TEST(BackLogoList, AddFileReusesEntriesAndEmptiedSlots) {
+    TTempFolder dir;
+    const std::string a = WriteCx4(dir, "A.CX4", 5);
+    const std::string b = WriteCx4(dir, "B.CX4", 2);
+    TBackLogoList list;
+    EXPECT_EQ(list.AddFile(a), 0);
+    EXPECT_EQ(list.AddFile(b), 1);
+    EXPECT_EQ(list.FrameCount(0), 5);
+    EXPECT_EQ(list.FrameCount(kNoBackLogo), 0);
+    EXPECT_EQ(list.FrameCount(99), 0);
+
+    // The same file again re-reads it into its own entry.
+    WriteCx4(dir, "A.CX4", 3);
+    EXPECT_EQ(list.AddFile(a), 0);
+    EXPECT_EQ(list.FrameCount(0), 3);
+
+    list.ClearEntry(0);
+    EXPECT_EQ(list.Name(0), "");
+    EXPECT_EQ(list.AddFile(dir.File("C.CX4")), 0);  // missing: the slot is named, no pictures
+    EXPECT_EQ(list.FrameCount(0), 0);
+    EXPECT_EQ(list.Count(), 2);
+
+    // Pictures are kept as indices of the entry's colour table.
+    std::vector<const BFrameBackLogo*> pictures;
+    list.GetEntryPictures(1, pictures);
+    ASSERT_EQ(pictures.size(), 2u);
+    std::vector<uint8_t> raw(4);
+    uLongf n = raw.size();
+    ASSERT_EQ(uncompress(raw.data(), &n, pictures[1]->data.data(), pictures[1]->size), Z_OK);
+    EXPECT_EQ(raw, std::vector<uint8_t>(4, 3));  // amber
+}
+
+TEST(BackLogoList, PictureNumberWrapsAndPositionsPlaceIt) {
+    TTempFolder dir;
+    TBackLogoList list;
+    const uint16_t index = list.AddFile(WriteCx4(dir, "A.CX4", 5));
+    TBitmap shown;
+    list.DrawPictureToBitmap(shown, index, 7);  // picture 2 of 0..4
+    EXPECT_EQ(shown.Width(), 3);
+    EXPECT_EQ(shown.GetPixel(0, 0), kAmber);
+
+    struct Case {
+        int position;
+        TRect box;
+    } cases[] = {{0, {0, 2, 3, 4}}, {1, {3, 2, 6, 4}}, {2, {7, 2, 10, 4}}, {3, {3, 0, 6, 2}},
+                 {4, {3, 4, 6, 6}}, {5, {0, 0, 10, 6}}, {9, {10, 6, -1, -1}}};
+    for (const Case& c : cases) {
+        JBitmap target;
+        target.SetSize(10, 6);
+        target.Fill(0);
+        list.DrawPicture(target, index, 2, c.position);
+        const TRect r = Lit(target);
+        EXPECT_EQ(r.Left, c.box.Left) << c.position;
+        EXPECT_EQ(r.Top, c.box.Top) << c.position;
+        EXPECT_EQ(r.Right, c.box.Right) << c.position;
+        EXPECT_EQ(r.Bottom, c.box.Bottom) << c.position;
+    }
+}
+
+TEST(BackLogoList, TinyAndUnpackablePictures) {
+    // One pixel packs to more than a few bytes; it must survive anyway.
+    TBackLogoList list;
+    BFrameBackLogo one = Packed(1, 1, {3});
+    EXPECT_GT(one.size, 2u);
+    BFrameBackLogo bad = one;
+    bad.width = 2;  // unpacks to fewer bytes than its size
+    list.AddEntryWithPictures("/none/T.CX4", {&one, &bad});
+    JBitmap target;
+    target.SetSize(3, 3);
+    target.Fill(0);
+    list.DrawPicture(target, 0, 0, 1);
+    EXPECT_EQ(target.GetPixel(1, 1), kAmber);
+    target.Fill(0);
+    list.DrawPicture(target, 0, 1, 1);
+    EXPECT_EQ(Lit(target).Right, -1);
+}
+
+TEST(BackLogoList, ExportWritesCode99Or100WithLogoNames) {
+    TTempFolder dir, out;
+    TBackLogoList list;
+    list.AddFile(WriteCx4(dir, "A.CX4", 2));
+    TImagePicture p;
+    p.name = "X";
+    p.width = 2;
+    p.height = 1;
+    p.values = {0x0000FF, 0x123456};
+    TMemoryStream cxt;
+    WriteImageFile(cxt, kImageTrueColour, {p});
+    list.AddFile(dir.Write("T.CXT", cxt.Bytes()));
+    ASSERT_EQ(list.Kind(1), cmTrueColourPicture);
+
+    CurrentFolder here(out.Path());
+    ASSERT_EQ(list.ExportEntryFile(0), "A.CX4");
+    auto bytes = TTempFolder::Read(out.File("A.CX4"));
+    ASSERT_EQ(bytes.size(), 128u + (14 + 2) + (14 + 4));
+    EXPECT_EQ(bytes[0] | (bytes[1] << 8), 99);
+    EXPECT_EQ(std::string(bytes.begin() + 128, bytes.begin() + 136), "LOGO0000");
+    EXPECT_EQ(std::string(bytes.begin() + 144, bytes.begin() + 152), "LOGO0001");
+    EXPECT_EQ(bytes[142] ^ kScrambleKeys[0], 3);
+    EXPECT_EQ(bytes[140], 2);  // plane size = width x height
+
+    ASSERT_EQ(list.ExportEntryFile(1), "T.CXT");
+    bytes = TTempFolder::Read(out.File("T.CXT"));
+    ASSERT_EQ(bytes.size(), 128u + 14 + 8);
+    EXPECT_EQ(bytes[0] | (bytes[1] << 8), 100);
+    const uint8_t first[4] = {0xFF, 0, 0, 0}, second[4] = {0x56, 0x34, 0x12, 0};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(bytes[142 + i] ^ kScrambleKeys[0], first[i]);
+        EXPECT_EQ(bytes[146 + i] ^ kScrambleKeys[0], second[i]);
+    }
+
+    // A picture too large for the 16-bit plane size is not exported.
+    std::vector<uint8_t> big(300 * 300, 1);
+    BFrameBackLogo huge = Packed(300, 300, big);
+    TBackLogoList large;
+    large.AddEntryWithPictures("/none/BIG.CX9", {&huge});
+    EXPECT_EQ(large.ExportEntryFile(0), "");
+}
+
+TEST(BackLogoList, VideosThatCannotBeOpenedCountNoFrames) {
+    TTempFolder dir;
+    const std::string clip = dir.Write("clip.avi", {0, 1, 2});
+    TBackLogoList list;
+    const uint16_t index = list.AddFile(clip);
+    EXPECT_EQ(list.Kind(index), cmVideo);
+    EXPECT_EQ(list.FrameCount(index), 0);
+    EXPECT_EQ(list.GetVideoPlayer(clip), list.GetVideoPlayer("/elsewhere/clip.avi"));
+    JBitmap target;
+    target.SetSize(4, 4);
+    target.Fill(0x0000FF);
+    list.DrawPicture(target, index, 3, 1);
+    EXPECT_EQ(target.GetPixel(2, 2), 0x0000FFu);
+    EXPECT_EQ(list.ExportEntryFile(index), clip);
+    TMemoryStream s;
+    list.SaveToStream(s);
+    EXPECT_EQ(s.Size(), 2 + 2 + static_cast<int64_t>(clip.size()) + 1 + 2);
+}
+
+TEST(BackLogoList, MovedFilesAreFoundAndRelocated) {
+    TTempFolder dir;
+    WriteCx4(dir, "A.CX4", 1);
+    TBackLogoList list;
+    BFrameBackLogo one = Packed(1, 1, {3});
+    list.AddEntryWithPictures("/old/place/A.CX4", {&one});
+    list.AddEntryWithPictures("/old/place/GONE.CX4", {&one});
+    EXPECT_EQ(list.ResolveEntryPath(1), "/old/place/GONE.CX4");
+
+    const TProgramData saved = ProgramData();
+    ProgramData().CurrentFileName = dir.File("msg.S8B");
+    EXPECT_EQ(list.ResolveEntryPath(0), dir.File("A.CX4"));
+    ProgramData() = saved;
+
+    EXPECT_TRUE(list.HasMovedFiles(dir.Path()));
+    list.RelocateFiles(dir.Path());
+    EXPECT_EQ(list.Name(0), dir.File("A.CX4"));
+    EXPECT_EQ(list.Name(1), "/old/place/GONE.CX4");
+    EXPECT_FALSE(list.HasMovedFiles(dir.Path()));
+}

@@ -1,0 +1,23 @@
+#include "signlink/transfer_log.h"
+
+#include "base/date_time.h"
+#include "base/text.h"
+#include "model/program_data.h"
+
+namespace {
+std::vector<std::string> g_lines;
+std::function<void(const std::string&)> g_sink;
+}  // namespace
+
+void WriteLogLine(const std::string& text) {
+    std::string line = FormatDateTime("yyyy.mm.dd hh:nn:ss", Now()) + " " +
+                       Format("(ID: %02d) ", static_cast<int>(ProgramData().CurrentSignId)) + text;
+    g_lines.push_back(line);
+    if (g_sink) g_sink(line + "\r\n");
+}
+
+void ClearLogList() { g_lines.clear(); }
+
+const std::vector<std::string>& LogList() { return g_lines; }
+
+void SetLogSink(std::function<void(const std::string&)> sink) { g_sink = std::move(sink); }

@@ -1,0 +1,17 @@
+#pragma once
+// The composer's transfer log of the legacy link: every line carries the
+// date and time and the ID of the sign being served. The lines of this run
+// are kept in a list for the log window; the shell installs a sink that
+// also writes them to its log file.
+#include <functional>
+#include <string>
+#include <vector>
+
+// Appends "<date> <time> (ID: nn) <text>\r\n" to the list and the sink.
+void WriteLogLine(const std::string& text);
+// Empties the list of this run's lines.
+void ClearLogList();
+// This run's lines, without their line ends.
+const std::vector<std::string>& LogList();
+// Receives each whole line (with CR LF); an empty function removes it.
+void SetLogSink(std::function<void(const std::string& line)> sink);

@@ -664,6 +664,14 @@ void TDataTransfer::HandleControlMessage(const std::vector<uint8_t>& data) {
             HandleSignRoleCode(code, in);
             return;
         }
+        if (signRole_ && code == kCtlRequestSignInfo) {
+            if (!OnSignInfoRequest || !peerAuthorised_) return;
+            std::array<uint8_t, kSignInfoSize> record = OnSignInfoRequest();
+            std::vector<uint8_t> msg{kCtlSignInfo};
+            msg.insert(msg.end(), record.begin(), record.end());
+            SendControlMessage(msg);
+            return;
+        }
         switch (code) {
             case kCodeResend:
                 resendNumber_ = in.I32();

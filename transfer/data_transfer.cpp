@@ -664,12 +664,11 @@ void TDataTransfer::HandleControlMessage(const std::vector<uint8_t>& data) {
             HandleSignRoleCode(code, in);
             return;
         }
-        if (signRole_ && code == kCtlRequestSignInfo) {
-            if (!OnSignInfoRequest || !peerAuthorised_) return;
-            std::array<uint8_t, kSignInfoSize> record = OnSignInfoRequest();
-            std::vector<uint8_t> msg{kCtlSignInfo};
-            msg.insert(msg.end(), record.begin(), record.end());
-            SendControlMessage(msg);
+        if (signRole_ && (code == kCtlRequestSignInfo || code == kCtlRequestOnOff || code == kCtlRequestReboot ||
+                          code == kCtlRequestLimiter)) {
+            if (!OnSignRoleRequest || !peerAuthorised_) return;
+            std::vector<uint8_t> reply = OnSignRoleRequest(code);
+            if (!reply.empty()) SendControlMessage(reply);
             return;
         }
         switch (code) {

@@ -37,7 +37,21 @@ public:
         sign.Timings = FastTimings();
         sign.ProgramFolder = folder.Path();
         requests.RenameList = &renames;
-        sign.OnSignInfoRequest = [this] { return record; };
+        sign.OnSignRoleRequest = [this](uint8_t code) -> std::vector<uint8_t> {
+            std::vector<uint8_t> reply;
+            if (code == kCtlRequestSignInfo && answerInfo) {
+                reply.push_back(kCtlSignInfo);
+                reply.insert(reply.end(), record.begin(), record.end());
+            } else if (code == kCtlRequestLimiter && answerLists) {
+                reply.push_back(kCtlLimiter);
+                for (int i = 0; i < 25; ++i) reply.push_back(static_cast<uint8_t>(i + 1));
+            } else if (code == kCtlRequestReboot && answerLists) {
+                reply = {kCtlRebootList, 1, 0, 0, 0, 1, 3, 30, 0};
+            } else if (code == kCtlRequestOnOff && answerLists) {
+                reply = {kCtlOnOffList, 1, 0, 0, 0, 1, 6, 0, 0, 22, 0, 0};
+            }
+            return reply;
+        };
         listening = sign.Listen("127.0.0.1", 0);
     }
     ~TLoopbackSign() { sign.StopServing(); }
@@ -70,6 +84,8 @@ public:
     TSignRequests requests{sign};
     std::array<uint8_t, kSignInfoSize> record = SignRecord(128, 32, "V1.941    2014.05.19");
     bool listening = false;
+    bool answerInfo = true;
+    bool answerLists = true;
 };
 
 // signscheduler.ini pointing at the sign.

@@ -1,0 +1,390 @@
+#include "model/message_file.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstring>
+
+#include "base/crc.h"
+#include "base/stream.h"
+#include "model/logo_file.h"
+#include "model/message_document.h"
+#include "model/program_data.h"
+#include "sign_geometry.h"
+#include "temp_folder.h"
+
+namespace {
+
+uint32_t U32At(const std::vector<uint8_t>& b, size_t at) {
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
+}
+
+// Holds the document and the program data of one test and puts them back.
+class MessageFileTest : public ::testing::Test {
+protected:
+    MessageFileTest() : geometry_(96, 2, 4) {}
+    void SetUp() override {
+        MessageDocument().Clear();
+        ProgramData().MessageFileErrors.clear();
+        ProgramData().MessageRepeat = 3;
+        ProgramData().SignIdList = "1,3-5";
+        SetModelMessageHandler([this](const std::string& text, const std::string& caption) {
+            shown_.push_back(caption + ": " + text);
+        });
+        link_.internetIP = "10.0.0.7";
+        link_.internetPort = 4001;
+        link_.baudRate = 19200;
+        link_.comPort = 12;
+        link_.telephone = "5551234";
+        link_.useInternet = true;
+    }
+    void TearDown() override {
+        SetModelMessageHandler(nullptr);
+        MessageDocument().Clear();
+    }
+
+    // A text frame whose top line holds the characters.
+    void AddTextFrame(const std::string& text) {
+        auto frame = std::make_unique<EFrame>(ProgramData().SignWidth, ProgramData().SignLines);
+        std::vector<uint8_t> code(text.begin(), text.end());
+        code.push_back(10);
+        code.push_back(10);
+        code.push_back(13);
+        frame->message.SetTexts(code, {13});
+        MessageDocument().frames.push_back(std::move(frame));
+    }
+
+    TSignGeometry geometry_;
+    TTempFolder temp_;
+    TLinkSettings link_;
+    std::vector<std::string> shown_;
+};
+
+TEST_F(MessageFileTest, PlainFileHasMagicCrcOffsetsAndTrailer) {
+    AddTextFrame("AB");
+    AddTextFrame("C");
+    const std::string path = temp_.File("msg.S8B");
+    SaveMessageFile(path, link_);
+    std::vector<uint8_t> b = TTempFolder::Read(path);
+    ASSERT_GT(b.size(), 40u);
+    EXPECT_EQ(b[0], 0x95);
+    EXPECT_EQ(b[1], 0x01);
+    EXPECT_EQ(U32At(b, 2), Crc32(b.data() + 6, b.size() - 6));
+    // Header: colour mode 4, no sub-files, width 96, 2 x 8 rows, no
+    // animations, repeat 3.
+    const std::vector<uint8_t> header = {4, 0, 96, 0, 16, 0, 3, 0};
+    EXPECT_EQ(std::vector<uint8_t>(b.begin() + 6, b.begin() + 14), header);
+    // Empty back-logo list and logo table, then the frames: each offset is
+    // the absolute position after its record.
+    size_t at = 14 + 2 + 2;
+    for (int frame = 0; frame < 2; ++frame) {
+        uint32_t next = U32At(b, at);
+        ASSERT_GT(next, at + 4);
+        ASSERT_LE(next, b.size());
+        EXPECT_EQ(b[at + 4], kFrameText);
+        at = next;
+    }
+    EXPECT_EQ(std::string(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at) + 4), "RESR");
+    // Trailer: the container (empty) at C, C, "FILE".
+    EXPECT_EQ(std::string(b.end() - 4, b.end()), "FILE");
+    uint32_t c = U32At(b, b.size() - 8);
+    EXPECT_EQ(c, b.size() - 12);
+    EXPECT_EQ(U32At(b, c), 0u);
+
+    // A second save over it gives the same bytes and leaves no temporary file.
+    SaveMessageFile(path, link_);
+    EXPECT_EQ(TTempFolder::Read(path), b);
+    int files = 0;
+    for (auto& e : std::filesystem::directory_iterator(temp_.Path())) files += e.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 1);
+}
+
+TEST_F(MessageFileTest, PackedFileInflatesToTheRawImage) {
+    AddTextFrame("HELLO");
+    const std::string path = temp_.File("msg.Z8B");
+    SaveMessageFile(path, link_);
+    std::vector<uint8_t> raw = BuildMessageImage(link_);
+    std::vector<uint8_t> b = TTempFolder::Read(path);
+    ASSERT_GT(b.size(), 8u);
+    EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "zzzz");
+    EXPECT_EQ(U32At(b, 4), raw.size());
+    std::vector<uint8_t> inflated(raw.size());
+    uLongf size = static_cast<uLongf>(inflated.size());
+    ASSERT_EQ(uncompress(inflated.data(), &size, b.data() + 8, static_cast<uLong>(b.size() - 8)), Z_OK);
+    EXPECT_EQ(inflated, raw);
+
+    MessageDocument().Clear();
+    TLinkSettings read;
+    EXPECT_TRUE(LoadMessageFile(path, read));
+    EXPECT_EQ(ProgramData().MessageFileErrors, "");
+    ASSERT_EQ(MessageDocument().frames.size(), 1u);
+    EXPECT_EQ(MessageDocument().frames[0]->message.SignCode()[0], 'H');
+    EXPECT_EQ(read.internetIP, "10.0.0.7");
+    EXPECT_EQ(read.internetPort, 4001);
+    EXPECT_EQ(read.baudRate, 19200);
+    EXPECT_EQ(read.comPort, 12);
+    EXPECT_EQ(read.telephone, "5551234");
+    EXPECT_TRUE(read.useInternet);
+    EXPECT_FALSE(read.useModem);
+    EXPECT_EQ(ProgramData().MessageRepeat, 3);
+}
+
+TEST_F(MessageFileTest, HeaderByteGivesLinesAndRows) {
+    AddTextFrame("A");
+    std::vector<uint8_t> raw = BuildMessageImage(link_);
+    struct Case {
+        uint8_t value;
+        int lines, rows;
+    };
+    const Case cases[] = {{14, 2, 7}, {16, 2, 8}, {21, 3, 7}, {24, 3, 8}, {56, 7, 8}};
+    for (const Case& c : cases) {
+        raw[10] = c.value;
+        const std::string path = temp_.Write("h.S8B", raw);
+        uint8_t mode = 0;
+        int32_t width = 0, linesRows = 0;
+        ASSERT_TRUE(ReadMessageHeader(path, mode, width, linesRows));
+        EXPECT_EQ(mode, 4);
+        EXPECT_EQ(width, 96);
+        EXPECT_EQ(linesRows, c.value);
+        TLinkSettings link;
+        LoadMessageFile(path, link);
+        EXPECT_EQ(ProgramData().SignLines, c.lines) << int(c.value);
+        EXPECT_EQ(ProgramData().RowHeight, c.rows) << int(c.value);
+        EXPECT_EQ(ProgramData().MessageFileErrors, "");
+    }
+}
+
+// A message of the older kinds, built by hand: no CRC, no frame offsets,
+// one logo file in the table with a name field of the given length.
+std::vector<uint8_t> OldMessage(uint16_t magic, int nameLength) {
+    TMemoryStream s;
+    s.WriteU16(magic);
+    const uint8_t header[8] = {4, 0, 96, 0, 16, 0, 1, 0};
+    s.WriteBuffer(header, 8);
+    s.WriteU16(0);  // back logos
+    s.WriteU16(1);  // logo table: one slot
+    s.WriteI16(0);
+    std::string name = "C:\\LOGOS\\OLD.CX4";
+    name.resize(static_cast<size_t>(nameLength), '\0');
+    s.WriteBytes(name);
+    s.WriteU16(1);
+    s.WriteU16(1);
+    s.WriteI16(0);
+    s.WriteBuffer("PIC1\0\0\0\0", 8);
+    s.WriteI16(2);
+    s.WriteI16(-1);
+    for (char c : std::string("XY")) {
+        EFrame frame(96, 2);
+        frame.message.SetTexts({static_cast<uint8_t>(c), 10, 10, 13}, {13});
+        frame.SaveToStream(s);
+    }
+    WriteLinkBlock(s, 1, "1", TLinkSettings());
+    return std::vector<uint8_t>(s.Memory(), s.Memory() + s.Size());
+}
+
+TEST_F(MessageFileTest, OlderMagicsReadWithoutOffsetsAndWithTheirNameLength) {
+    for (auto [magic, nameLength] : {std::pair<uint16_t, int>{401, 260}, {1992, 80}}) {
+        MessageDocument().Clear();
+        std::string file = temp_.Write("old.S8B", OldMessage(magic, nameLength));
+        TLinkSettings link;
+        EXPECT_TRUE(LoadMessageFile(file, link)) << magic;
+        EXPECT_EQ(ProgramData().MessageFileErrors, "") << magic;
+        EXPECT_EQ(ProgramData().LongLogoNames, magic != 1992);
+        ASSERT_NE(MessageDocument().logos.File(0), nullptr);
+        EXPECT_EQ(MessageDocument().logos.File(0)->path, "C:\\LOGOS\\OLD.CX4");
+        ASSERT_EQ(MessageDocument().frames.size(), 2u) << magic;
+        EXPECT_EQ(MessageDocument().frames[1]->message.SignCode()[0], 'Y');
+    }
+}
+
+TEST_F(MessageFileTest, BadMagicLeavesTheDocumentAlone) {
+    AddTextFrame("KEEP");
+    std::vector<uint8_t> raw = BuildMessageImage(link_);
+    raw[0] = 0x96;
+    std::string file = temp_.Write("bad.S8B", raw);
+    TLinkSettings link;
+    EXPECT_FALSE(LoadMessageFile(file, link));
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0], "ERROR: Not a valid QEL file...");
+    ASSERT_EQ(MessageDocument().frames.size(), 1u);
+    EXPECT_TRUE(MessageDocument().frames[0]->enabled);
+
+    uint8_t mode = 0;
+    int32_t width = 0, lr = 0;
+    EXPECT_FALSE(ReadMessageHeader(file, mode, width, lr));
+    EXPECT_EQ(mode, 255);
+    EXPECT_FALSE(MergeMessageFile(file, 0));
+    EXPECT_EQ(shown_.back(), "ERROR: Not a QEL source file during Merge file!!");
+}
+
+TEST_F(MessageFileTest, MissingAndDamagedFiles) {
+    AddTextFrame("KEEP");
+    TLinkSettings link;
+    const std::string missing = temp_.File("none.S8B");
+    EXPECT_FALSE(LoadMessageFile(missing, link));
+    EXPECT_EQ(ProgramData().MessageFileErrors, missing + " open error...\n");
+    ASSERT_EQ(MessageDocument().frames.size(), 1u);
+    EXPECT_TRUE(MessageDocument().frames[0]->enabled);
+
+    // Not "zzzz": no stream, nothing changes.
+    ProgramData().MessageFileErrors.clear();
+    std::string notPacked = temp_.Write("x.Z8B", {1, 2, 3, 4, 5, 6, 7, 8, 9});
+    EXPECT_FALSE(LoadMessageFile(notPacked, link));
+    EXPECT_EQ(ProgramData().MessageFileErrors, "");
+    EXPECT_EQ(MessageDocument().frames.size(), 1u);
+
+    // Every cut of a good file reads without leaving the buffer.
+    AddTextFrame("TWO");
+    std::vector<uint8_t> raw = BuildMessageImage(link_);
+    for (size_t cut = 2; cut < raw.size(); cut += 7) {
+        std::string file = temp_.Write("cut.S8B", std::vector<uint8_t>(raw.begin(), raw.begin() + static_cast<long>(cut)));
+        ProgramData().MessageFileErrors.clear();
+        LoadMessageFile(file, link);
+        for (auto& frame : MessageDocument().frames) EXPECT_TRUE(frame->enabled);
+    }
+    // A frame offset that points outside the file is a read error.
+    std::vector<uint8_t> bad = raw;
+    bad[18] = 0xFF;
+    bad[19] = 0xFF;
+    bad[20] = 0xFF;
+    ProgramData().MessageFileErrors.clear();
+    std::string file = temp_.Write("off.S8B", bad);
+    LoadMessageFile(file, link);
+    EXPECT_EQ(ProgramData().MessageFileErrors, file + " read error...\n");
+}
+
+TEST_F(MessageFileTest, FewerFramesInTheFileLeaveItsOwnNumber) {
+    AddTextFrame("ONE");
+    std::string file = temp_.File("one.S8B");
+    SaveMessageFile(file, link_);
+    AddTextFrame("TWO");
+    AddTextFrame("THREE");
+    EFrame* first = MessageDocument().frames[0].get();
+    TLinkSettings link;
+    LoadMessageFile(file, link);
+    ASSERT_EQ(MessageDocument().frames.size(), 1u);
+    EXPECT_EQ(MessageDocument().frames[0].get(), first);  // reused, not rebuilt
+}
+
+TEST_F(MessageFileTest, EveryFrameTypeSavesLoadsAndSavesAlike) {
+    ESubFileList& subFiles = MessageDocument().subFiles;
+    AddTextFrame("TEXT");
+    AddTextFrame("FIX");
+    MessageDocument().frames[1]->type = kFrameFixed;
+    AddTextFrame("AFTER");
+    MessageDocument().frames[2]->fixedOffset = 19;
+    MessageDocument().frames[2]->mode = kFrameModeGlobal;
+
+    auto anim = std::make_unique<ANIMA>();
+    CAN step;
+    step.path = "C:\\ANI\\RUN.CX4";
+    step.firstPicture = 1;
+    step.lastPicture = 2;
+    anim->AddStep(step);
+    MessageDocument().animations.Add(std::move(anim));
+    auto animation = std::make_unique<EFrame>(96, 2);
+    animation->type = kFrameAnimation;
+    animation->message.SetTexts({231, 0, 1, 10, 10, 13}, {13});
+    MessageDocument().frames.push_back(std::move(animation));
+
+    auto call = std::make_unique<EFrame>(96, 2);
+    ASSERT_TRUE(call->MakeCallFrame("SUB1", 2, subFiles));
+    MessageDocument().frames.push_back(std::move(call));
+
+    auto graphic = std::make_unique<EFrame>(96, 2);
+    ASSERT_TRUE(graphic->MakeGraphicFrame());
+    auto item = std::make_unique<GTextItem>();
+    item->text = "G";
+    item->UpdateBitmap();
+    graphic->items->Add(std::move(item));
+    MessageDocument().frames.push_back(std::move(graphic));
+
+    auto back = std::make_unique<EFrame>(96, 2);
+    back->MakeBackgroundFrame(true);
+    back->background->Text = "BACK";
+    back->backColor = 0x00FF00;
+    MessageDocument().frames.push_back(std::move(back));
+
+    MessageDocument().container.AddStream(kExtFontItemName, *std::make_unique<TMemoryStream>(std::vector<uint8_t>{1, 2}));
+    MessageDocument().container.AddStream("C:\\UNUSED.CX4", *std::make_unique<TMemoryStream>(std::vector<uint8_t>{9}));
+
+    std::string first = temp_.File("all.S8B");
+    SaveMessageFile(first, link_);
+    std::vector<uint8_t> bytes = TTempFolder::Read(first);
+
+    MessageDocument().Clear();
+    TLinkSettings link;
+    ASSERT_TRUE(LoadMessageFile(first, link));
+    EXPECT_EQ(ProgramData().MessageFileErrors, "");
+    const auto& frames = MessageDocument().frames;
+    ASSERT_EQ(frames.size(), 7u);
+    const uint8_t types[] = {kFrameText, kFrameFixed, kFrameText, kFrameAnimation, kFrameCall, kFrameGraphic,
+                             kFrameBackground};
+    for (size_t i = 0; i < 7; ++i) EXPECT_EQ(frames[i]->type, types[i]) << i;
+    EXPECT_EQ(frames[2]->fixedOffset, 19);
+    EXPECT_EQ(MessageDocument().subFiles.Count(), 1);
+    EXPECT_EQ(MessageDocument().animations.Count(), 1);
+    ASSERT_EQ(frames[5]->items->Count(), 1);
+    EXPECT_EQ(frames[6]->background->Text, "BACK");
+    // The container kept only the external-font list.
+    EXPECT_EQ(MessageDocument().container.Count(), 1);
+    EXPECT_EQ(MessageDocument().container.Item(0)->name, kExtFontItemName);
+
+    std::string second = temp_.File("again.S8B");
+    SaveMessageFile(second, link);
+    EXPECT_EQ(TTempFolder::Read(second), bytes);
+}
+
+TEST_F(MessageFileTest, MergeInsertsFramesAndMapsCallTargets) {
+    ESubFileList& subFiles = MessageDocument().subFiles;
+    auto call = std::make_unique<EFrame>(96, 2);
+    ASSERT_TRUE(call->MakeCallFrame("B", 4, subFiles));
+    MessageDocument().frames.push_back(std::move(call));
+    AddTextFrame("Z");
+    std::string file = temp_.File("merge.S8B");
+    SaveMessageFile(file, link_);
+
+    // The open message already calls "A"; the merged "B" gets slot 1.
+    MessageDocument().Clear();
+    auto own = std::make_unique<EFrame>(96, 2);
+    ASSERT_TRUE(own->MakeCallFrame("A", 1, subFiles));
+    MessageDocument().frames.push_back(std::move(own));
+    AddTextFrame("LAST");
+    ASSERT_TRUE(MergeMessageFile(file, 0));
+    const auto& frames = MessageDocument().frames;
+    ASSERT_EQ(frames.size(), 4u);
+    EXPECT_EQ(frames[1]->type, kFrameCall);
+    EXPECT_EQ(frames[1]->message.SignCode()[1], 1);  // "B" is slot 1 now
+    EXPECT_EQ(frames[1]->message.SignCode()[2], 4);
+    EXPECT_EQ(frames[2]->message.SignCode()[0], 'Z');
+    EXPECT_EQ(frames[3]->message.SignCode()[0], 'L');
+    ASSERT_EQ(subFiles.Count(), 2);
+    EXPECT_EQ(subFiles.Items(1)->name, "B");
+    // A new name starts at 1 and gains the merged uses (2).
+    EXPECT_EQ(subFiles.Items(1)->useCount, 3);
+
+    EXPECT_FALSE(MergeMessageFile(temp_.File("gone.S8B"), 0));
+    EXPECT_EQ(shown_.back(), "ERROR:  " + temp_.File("gone.S8B") + " open failure!!");
+}
+
+TEST(SubFileTable, RecordsRoundTripWithGoldenBytes) {
+    ESubFileList list;
+    list.Add(ESubFile{"ABC", 2});
+    list.Add(ESubFile{"DEF", 1});
+    list.Delete(0);
+    TMemoryStream s;
+    list.SaveToStream(s);
+    std::vector<uint8_t> want = {0xFF, 0xFF, 1, 0, 'D', 'E', 'F', 0, 0, 0, 0, 0, 0, 1, 0};
+    EXPECT_EQ(std::vector<uint8_t>(s.Memory(), s.Memory() + s.Size()), want);
+    s.SetPosition(0);
+    ESubFileList read;
+    read.LoadFromStream(s, 2);
+    EXPECT_EQ(read.SlotCount(), 2);
+    EXPECT_EQ(read.Count(), 1);
+    EXPECT_EQ(read.Items(0), nullptr);
+    EXPECT_EQ(read.Items(1)->name, "DEF");
+    s.SetPosition(0);
+    EXPECT_THROW(read.LoadFromStream(s, 3), EReadError);
+}
+
+}  // namespace

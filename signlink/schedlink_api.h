@@ -33,11 +33,8 @@ uint8_t SendQelFileEx(int32_t kind, const char* path);
 // Copies the sign's 328-byte information record into the buffer: 0, or -1
 // without a connection.
 int32_t GetQelSignInfoEx(uint8_t* buffer);
-// Write the sign's on/off schedule, reboot schedule or brightness limiter
-// into the caller's stream from its start: 0, or -1 without a connection.
-int32_t GetScheduleOnOffEx(TStream* stream);
-int32_t GetScheduleRebootEx(TStream* stream);
-int32_t GetBrightnessLimiterEx(TStream* stream);
+// GetScheduleOnOffEx, GetScheduleRebootEx and GetBrightnessLimiterEx write
+// into a byte sink of the caller: see schedlink/schedlink.h.
 }
 
 using TSendQelFileFunc = uint8_t (*)(int32_t kind, const char* path);

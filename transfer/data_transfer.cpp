@@ -664,6 +664,13 @@ void TDataTransfer::HandleControlMessage(const std::vector<uint8_t>& data) {
             HandleSignRoleCode(code, in);
             return;
         }
+        if (signRole_ && (code == kCtlRequestSignInfo || code == kCtlRequestOnOff || code == kCtlRequestReboot ||
+                          code == kCtlRequestLimiter)) {
+            if (!OnSignRoleRequest || !peerAuthorised_) return;
+            std::vector<uint8_t> reply = OnSignRoleRequest(code);
+            if (!reply.empty()) SendControlMessage(reply);
+            return;
+        }
         switch (code) {
             case kCodeResend:
                 resendNumber_ = in.I32();

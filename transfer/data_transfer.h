@@ -158,6 +158,9 @@ public:
     std::string LimitedPassword;
     // Sets the clock on code 8 in the sign's role; SetSystemClock when empty.
     std::function<bool(const TSystemTimeRecord&)> OnSetSystemClock;
+    // Answers the PC's requests 24, 27, 31 and 33 in the sign's role: the
+    // reply control message (code and record), or nothing when empty.
+    std::function<std::vector<uint8_t>(uint8_t request)> OnSignRoleRequest;
     // Listens for PCs on address:port (port 0 picks one); false on failure.
     bool Listen(const std::string& address, int32_t port);
     int32_t ListeningPort() const { return server_.LocalPort(); }

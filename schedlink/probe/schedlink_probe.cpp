@@ -1,0 +1,74 @@
+// Loads libschedlink.so with dlopen, as a host without Qt would, and calls
+// one of its functions:
+//   schedlink_probe <library> send <kind> [path]
+//   schedlink_probe <library> info | onoff | reboot | limiter
+// Prints "result <r>" (and "bytes <n>" for the queries); message boxes are
+// printed as "message <caption>|<text>" instead of shown.
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "schedlink/schedlink.h"
+
+namespace {
+
+int32_t PrintMessage(void*, const char* text, const char* caption) {
+    std::printf("message %s|%s\n", caption, text);
+    std::fflush(stdout);
+    return 1;
+}
+
+int32_t Collect(void* context, const void* bytes, int32_t count) {
+    auto* out = static_cast<std::vector<unsigned char>*>(context);
+    out->insert(out->end(), static_cast<const unsigned char*>(bytes), static_cast<const unsigned char*>(bytes) + count);
+    return count;
+}
+
+template <class T>
+T Symbol(void* lib, const char* name) {
+    void* p = dlsym(lib, name);
+    if (!p) {
+        std::fprintf(stderr, "missing %s\n", name);
+        std::exit(2);
+    }
+    return reinterpret_cast<T>(p);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s <library> send <kind> [path] | info | onoff | reboot | limiter\n", argv[0]);
+        return 2;
+    }
+    void* lib = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+        std::fprintf(stderr, "%s\n", dlerror());
+        return 2;
+    }
+    Symbol<void (*)(SchedlinkMessageHandler, void*)>(lib, "SetSchedlinkMessageHandler")(&PrintMessage, nullptr);
+    const char* what = argv[2];
+    if (std::strcmp(what, "send") == 0 && argc >= 4) {
+        auto send = Symbol<uint8_t (*)(int32_t, const char*)>(lib, "SendQelFileEx");
+        int r = send(std::atoi(argv[3]), argc >= 5 ? argv[4] : nullptr);
+        std::printf("result %d\n", r);
+    } else if (std::strcmp(what, "info") == 0) {
+        std::vector<unsigned char> buffer(328, 0xAA);
+        int r = Symbol<int32_t (*)(uint8_t*)>(lib, "GetQelSignInfoEx")(buffer.data());
+        std::printf("result %d\nwidth %d\n", r, buffer[52] | (buffer[53] << 8));
+    } else {
+        const char* name = std::strcmp(what, "onoff") == 0    ? "GetScheduleOnOffEx"
+                           : std::strcmp(what, "reboot") == 0 ? "GetScheduleRebootEx"
+                                                              : "GetBrightnessLimiterEx";
+        std::vector<unsigned char> bytes;
+        SchedlinkSink sink{&bytes, &Collect};
+        int r = Symbol<int32_t (*)(const SchedlinkSink*)>(lib, name)(&sink);
+        std::printf("result %d\nbytes %zu\n", r, bytes.size());
+    }
+    std::fflush(stdout);
+    // The library's Qt application lives until the process ends.
+    std::_Exit(0);
+}

@@ -1,0 +1,204 @@
+// The exported functions of the transfer library and the preparation they
+// share. Everything else (connecting, the packet protocol, sending files)
+// is the transfer engine's.
+#include "schedlink/schedlink.h"
+
+#include <clocale>
+#include <cstring>
+#include <memory>
+
+#include "base/file_util.h"
+#include "base/ini_file.h"
+#include "base/text.h"
+#include "base/wait.h"
+#include "schedlink/library_ui.h"
+#include "transfer/data_transfer.h"
+#include "transfer/send_files.h"
+#include "transfer/transfer_logs.h"
+#include "transfer/transfer_settings.h"
+
+namespace {
+
+// 1 while SendQelFileEx runs an action.
+uint8_t TransferBusy = 0;
+// Folder of the calling program's executable, with a closing '/'.
+std::string LibraryFolder;
+// Last [SETUP] ScheduleIndex of signcomposer.ini; 0 until the first send.
+int32_t LibraryScheduleIndex = 0;
+
+const char* const kUnavailable = "This function is not available in this version...";
+
+// Preparation step 1: the folder, which every settings file and log uses.
+void SetLibraryFolder() {
+    LibraryFolder = IncludeTrailingPathDelimiter(ProgramFileFolder());
+    TransferGlobals().ProgramFolder = LibraryFolder;
+    SetPumpHook(&PumpLibraryEvents);
+}
+
+// Preparation step 2. Numbers are read with '.' whatever the locale; the
+// library has English texts only, so LANGUAGE selects nothing else.
+void ApplyLibraryLanguage() {
+    std::setlocale(LC_NUMERIC, "C");
+    SetDllSkin(0);
+}
+
+void ReadScheduleIndex() {
+    TIniFile ini(LibraryFolder + "signcomposer.ini");
+    LibraryScheduleIndex = ini.ReadInteger("SETUP", "ScheduleIndex", 1);
+    TransferGlobals().ClockSetting = LibraryScheduleIndex;
+}
+
+// Connects with the settings of signscheduler.ini; null without a connection.
+std::unique_ptr<TDataTransfer> ConnectFromIni(TLibraryUi& ui, TCommLog& commLog) {
+    std::unique_ptr<TDataTransfer> t = CreateTransferFromIni();
+    if (!t) return nullptr;
+    // The library tells the sign whether to acknowledge data on LAN.
+    t->KeepLanAckSetting = true;
+    commLog.Open(LibraryFolder);
+    AttachTransferLogs(*t, commLog);
+    t->SetUi(&ui);
+    ui.ShowConnectInfo(" Waiting to connect... ", t.get());
+    t->Connect();
+    ui.CloseConnectInfo();
+    if (!t->Connected()) return nullptr;
+    return t;
+}
+
+// Sends one library request (control message) and waits for its reply:
+// true when the reply came.
+bool RequestReply(TDataTransfer& t, uint8_t code) {
+    t.SetDone(false);
+    t.SendControlMessage(&code, 1);
+    return t.WaitForCompletion();
+}
+
+// The three reply queries: the reply buffer into the caller's sink.
+int32_t FetchReply(uint8_t code, const SchedlinkSink* sink) {
+    if (!sink || !sink->write) return -1;
+    TLibraryUi ui;
+    TCommLog commLog;
+    std::unique_ptr<TDataTransfer> t = ConnectFromIni(ui, commLog);
+    if (!t) return -1;
+    bool answered = RequestReply(*t, code);
+    t->Disconnect();
+    if (!answered) return -1;
+    const std::vector<uint8_t>& bytes = t->ReplyBuffer().Bytes();
+    if (bytes.empty()) return -1;
+    int32_t taken = sink->write(sink->context, bytes.data(), static_cast<int32_t>(bytes.size()));
+    return taken == static_cast<int32_t>(bytes.size()) ? 0 : -1;
+}
+
+// Runs a query with the preparation steps; exceptions end it with -1.
+template <class F>
+int32_t RunQuery(bool withSendLog, F&& action) {
+    int32_t result = -1;
+    try {
+        SetLibraryFolder();
+        ApplyLibraryLanguage();
+        if (withSendLog) OpenSendLog();
+        result = action();
+    } catch (...) {
+        result = -1;
+    }
+    if (withSendLog) CloseSendLog();
+    return result;
+}
+
+uint8_t RunKind(int32_t kind, const char* path) {
+    TLibraryUi ui;
+    TSendFilesContext context;
+    context.Ui = &ui;
+    context.OnTransferCreated = [](TDataTransfer& t) { t.KeepLanAckSetting = true; };
+    switch (kind) {
+        case 0:
+            return SendFilesToSign(path ? std::string(path) : std::string(), context) ? 1 : 0;
+        case 1:
+            return SendFilesToSign(std::string(), context) ? 1 : 0;
+        case 6:
+            return SendDebugModeCommand(context) ? 1 : 0;
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 7:
+        case 8:
+        case 9:
+            // The sign dialogs of these kinds are not part of this build.
+            ui.ShowMessage(kUnavailable, "ERROR");
+            return 0;
+        default:
+            return 1;
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+uint8_t SendQelFileEx(int32_t kind, const char* path) {
+    if (TransferBusy == 1) {
+        try {
+            ShowLibraryMessage("Transfer is busy, Please try again...", "Info", true);
+        } catch (...) {
+        }
+        return 0;
+    }
+    uint8_t result = 1;
+    try {
+        SetLibraryFolder();
+        TransferBusy = 1;
+        ApplyLibraryLanguage();
+        OpenSendLog();
+        ReadScheduleIndex();
+        result = RunKind(kind, path);
+    } catch (...) {
+        // A failed action is never a success.
+        result = 0;
+    }
+    TransferBusy = 0;
+    try {
+        CloseSendLog();
+    } catch (...) {
+    }
+    return result;
+}
+
+int32_t GetQelSignInfoEx(uint8_t* buffer) {
+    if (!buffer) return -1;
+    return RunQuery(true, [buffer]() -> int32_t {
+        TLibraryUi ui;
+        TCommLog commLog;
+        std::unique_ptr<TDataTransfer> t = ConnectFromIni(ui, commLog);
+        if (!t) return -1;
+        t->RequestSignInfo();
+        bool answered = t->WaitForCompletion();
+        t->Disconnect();
+        if (!answered) return -1;
+        std::memcpy(buffer, t->SignInfo().data(), kSignInfoSize);
+        return 0;
+    });
+}
+
+int32_t GetScheduleOnOffEx(const SchedlinkSink* sink) {
+    return RunQuery(true, [sink] { return FetchReply(kCtlRequestOnOff, sink); });
+}
+
+int32_t GetScheduleRebootEx(const SchedlinkSink* sink) {
+    return RunQuery(false, [sink] { return FetchReply(kCtlRequestReboot, sink); });
+}
+
+int32_t GetBrightnessLimiterEx(const SchedlinkSink* sink) {
+    return RunQuery(true, [sink] { return FetchReply(kCtlRequestLimiter, sink); });
+}
+
+void SetDllSkin(int32_t) {
+    // Window skins are not part of this build: the current look stays.
+}
+
+void SetApplicationHandle(int32_t, int32_t) {}
+
+void SetSchedlinkMessageHandler(SchedlinkMessageHandler handler, void* context) {
+    SetLibraryMessageHandler(handler, context);
+}
+
+}  // extern "C"

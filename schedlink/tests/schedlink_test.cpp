@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+
+#include "base/file_util.h"
+#include "base/wait.h"
+#include "schedlink/schedlink.h"
+#include "transfer/tests/loopback_sign.h"
+
+using namespace transfer_test;
+
+extern char** environ;
+
+namespace {
+
+// A minimal message: no sub-files, animations or background logos.
+std::vector<uint8_t> SmallMessage() {
+    TMemoryStream s;
+    s.WriteU16(405);
+    s.WriteU32(0);
+    s.WriteU16(255);
+    s.WriteU16(128);
+    s.WriteU16(32);
+    s.WriteU16(1);
+    s.WriteU16(0);
+    for (int i = 0; i < 3000; ++i) s.WriteU8(static_cast<uint8_t>(i * 13));
+    return s.Bytes();
+}
+
+// Runs a copy of the program from the host folder (the library reads its
+// settings there) while the sign is served; returns what it printed.
+std::string RunFromFolder(const std::string& program, const std::vector<std::string>& args, const std::string& host,
+                          TLoopbackSign& sign) {
+    const std::string copy = host + ExtractFileName(program);
+    std::filesystem::copy_file(program, copy, std::filesystem::copy_options::overwrite_existing);
+    std::vector<std::string> argStore{copy};
+    argStore.insert(argStore.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : argStore) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> envStore{"QT_QPA_PLATFORM=offscreen"};
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "QT_QPA_PLATFORM=", 16) != 0) envStore.push_back(*e);
+    std::vector<char*> envp;
+    for (auto& e : envStore) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    const std::string out = host + "probe.out";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, copy.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return "spawn failed";
+    uint64_t start = TickCountMs();
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (TickCountMs() - start > 60000) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return "timed out";
+        }
+        sign.sign.ServiceIo(5);
+    }
+    std::vector<uint8_t> b = ReadWholeFile(out);
+    return std::string(b.begin(), b.end());
+}
+
+std::string SendLogText(const std::string& folder) {
+    for (const std::string& name : ListFolder(folder))
+        if (name.rfind("NuvixSend_", 0) == 0) {
+            std::vector<uint8_t> b = ReadWholeFile(folder + name);
+            return std::string(b.begin(), b.end());
+        }
+    return std::string();
+}
+
+bool HasSendLog(const std::string& folder) {
+    for (const std::string& name : ListFolder(folder))
+        if (name.rfind("NuvixSend_", 0) == 0) return true;
+    return false;
+}
+
+class LibraryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(sign.listening);
+        WriteLoopbackIni(host.Path(), sign.Port());
+    }
+    std::string Probe(const std::vector<std::string>& args) {
+        std::vector<std::string> all{SCHEDLINK_LIBRARY};
+        all.insert(all.end(), args.begin(), args.end());
+        return RunFromFolder(SCHEDLINK_PROBE, all, host.Path(), sign);
+    }
+    TTempFolder host;
+    TLoopbackSign sign;
+};
+
+}  // namespace
+
+TEST_F(LibraryTest, HostWithoutQtSendsAMessageAndTheCommandFile) {
+    WriteFileAtomic(host / "__TEMP__.S8D", SmallMessage());
+    WriteFileAtomic(host / "Control.cmd", std::vector<uint8_t>{5, 12, 0, 0, 0, '_', '_', 'T', 'E', 'M', 'P', '_', '_',
+                                                               '.', 'S', '8', 'D', 1, 0, 0, 0});
+    std::string out = Probe({"send", "0", host / "__TEMP__.S8D"});
+    EXPECT_NE(out.find("result 1\n"), std::string::npos) << out;
+    EXPECT_EQ(sign.ReceivedOrder(), (std::vector<std::string>{"__TEMP__.S8D", "CONTROL.CMD"}));
+    ASSERT_FALSE(sign.Received("__TEMP__.S8D").empty());
+    EXPECT_EQ(ReadWholeFile(sign.Received("__TEMP__.S8D")), SmallMessage());
+    EXPECT_EQ(ReadWholeFile(sign.folder / "CONTROL.CMD"), ReadWholeFile(host / "Control.cmd"));
+    EXPECT_NE(SendLogText(host.Path()).find(host / "__TEMP__.S8D send success!\n"), std::string::npos);
+}
+
+void RemoveSendLogs(const std::string& folder) {
+    for (const std::string& name : ListFolder(folder))
+        if (name.rfind("NuvixSend_", 0) == 0) DeleteFile(folder + name);
+}
+
+TEST_F(LibraryTest, QueriesWriteTheRepliesIntoTheSink) {
+    std::string out = Probe({"limiter"});
+    EXPECT_NE(out.find("result 0\nbytes 25\n"), std::string::npos) << out;
+    EXPECT_TRUE(HasSendLog(host.Path()));
+    RemoveSendLogs(host.Path());
+
+    out = Probe({"reboot"});
+    EXPECT_NE(out.find("result 0\nbytes 8\n"), std::string::npos) << out;
+    EXPECT_FALSE(HasSendLog(host.Path()));  // the reboot query keeps no log
+
+    out = Probe({"onoff"});
+    EXPECT_NE(out.find("result 0\nbytes 11\n"), std::string::npos) << out;
+    out = Probe({"info"});
+    EXPECT_NE(out.find("result 0\nwidth 128\n"), std::string::npos) << out;
+}
+
+TEST_F(LibraryTest, ASilentSignOrNoSignGivesMinusOne) {
+    sign.answerLists = false;
+    std::string out = Probe({"onoff"});
+    EXPECT_NE(out.find("result -1\nbytes 0\n"), std::string::npos) << out;
+    WriteLoopbackIni(host.Path(), 1);  // nothing listens there
+    out = Probe({"info"});
+    EXPECT_NE(out.find("result -1\n"), std::string::npos) << out;
+}
+
+TEST_F(LibraryTest, DialogKindsAreRefusedAndUnknownKindsDoNothing) {
+    std::string out = Probe({"send", "8"});
+    EXPECT_NE(out.find("message ERROR|"), std::string::npos) << out;
+    EXPECT_NE(out.find("result 0\n"), std::string::npos) << out;
+    out = Probe({"send", "10"});
+    EXPECT_NE(out.find("result 1\n"), std::string::npos) << out;
+    EXPECT_TRUE(HasSendLog(host.Path()));
+}
+
+TEST_F(LibraryTest, QtHostGetsTheBusyBoxForASecondSend) {
+    WriteFileAtomic(host / "Control.cmd", std::vector<uint8_t>{252});
+    std::string out = RunFromFolder(SCHEDLINK_QT_PROBE, {SCHEDLINK_LIBRARY}, host.Path(), sign);
+    EXPECT_NE(out.find("message Info|Transfer is busy, Please try again...\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("first 1\nsecond 0\n"), std::string::npos) << out;
+    EXPECT_EQ(ReadWholeFile(sign.folder / "CONTROL.CMD"), std::vector<uint8_t>{252});
+}

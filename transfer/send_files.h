@@ -1,0 +1,94 @@
+#pragma once
+// The send-files routine behind every send to a sign from the transfer
+// library and the scheduler's command line: connect, check that the sign
+// fits a message, find the videos, animation files and external fonts the
+// message needs, ask the sign which of them it holds already, and send the
+// missing ones, the message and "Control.cmd", each as its own transfer.
+// Also the fetch of a list of remote files, the small command actions that
+// write "Control.cmd" and send it, and the reader that collects the files a
+// message refers to.
+//
+// The process-wide settings come from TransferGlobals(): ProgramFolder,
+// SrcFileExt (the message extension), SrcFileExtZ (its compressed variant),
+// SignWidth, SignHeight and CurrentFilePath (a folder searched for files).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/stream.h"
+#include "transfer/data_transfer.h"
+#include "transfer/transfer_ui.h"
+
+class TSignRequests;
+
+// The windows the routine shows besides the engine's own.
+class ISendFilesUi : public ITransferUi {
+public:
+    // The one-line status window (modeless, in front) and its closing.
+    virtual void ShowStatus(const std::string& text) = 0;
+    virtual void CloseStatus() = 0;
+    // The progress window of a file-list send or fetch.
+    virtual void BeginProgress(TDataTransfer& transfer, bool receiving, int64_t totalBytes) = 0;
+    virtual void ShowProgressFile(const std::string& name) = 0;
+    virtual void Progress(int64_t doneBytes, int64_t totalBytes) = 0;
+    virtual void EndProgress() = 0;
+};
+
+class TNullSendFilesUi : public ISendFilesUi {
+public:
+    void ShowConnectInfo(const std::string&, TDataTransfer*) override {}
+    void CloseConnectInfo() override {}
+    void ShowMessage(const std::string&, const std::string&) override {}
+    int Execute(const std::string&, const std::string&, int) override { return 1; }
+    void ShowStatus(const std::string&) override {}
+    void CloseStatus() override {}
+    void BeginProgress(TDataTransfer&, bool, int64_t) override {}
+    void ShowProgressFile(const std::string&) override {}
+    void Progress(int64_t, int64_t) override {}
+    void EndProgress() override {}
+};
+
+struct TSendFilesContext {
+    ISendFilesUi* Ui = nullptr;  // nothing shown when null
+    // Pause after each file sent or fetched.
+    uint32_t FilePauseMs = 500;
+    // Called with each new engine before it connects (tests shorten waits).
+    std::function<void(TDataTransfer&)> OnTransferCreated;
+};
+
+// The lowest player version that takes messages (thousandths).
+constexpr int32_t kMinPlayerVersion = 1918;
+
+// Connects with the settings of signscheduler.ini and sends the file with
+// what it needs and "Control.cmd" (see the file comment); an empty path
+// sends "Control.cmd" alone. True on success.
+bool SendFilesToSign(const std::string& path, TSendFilesContext& context);
+// Sends each listed file that exists with the connected engine.
+bool SendFileList(TDataTransfer& transfer, const std::vector<std::string>& paths, TSendFilesContext& context);
+// Fetches each remote file the sign reports with a size other than 0.
+bool ReceiveFileList(TSignRequests& requests, const std::vector<std::string>& remoteNames, const std::string& folder,
+                     TSendFilesContext& context);
+
+// The command action of kind 6: "Control.cmd" with code 252, then sent.
+bool SendDebugModeCommand(TSendFilesContext& context);
+
+// "Control.cmd" in the program folder.
+std::string GetControlFilePath();
+// A readable stream over the raw message: the file itself when its upper-
+// cased extension contains ".S8"; the inflated image when the extension is
+// SrcFileExtZ and the file begins with "zzzz"; null otherwise.
+std::unique_ptr<TStream> OpenMessageFile(const std::string& path);
+// The path when the file exists, else the program folder plus its file
+// name, else CurrentFilePath plus its file name, else "".
+std::string FindMessageFile(const std::string& path);
+// The external fonts of a message: "ExtFont\" + name in the program folder
+// for each font of its container item "C:\ExtFont.CFG", passed through
+// FindMessageFile.
+void CollectExternalFonts(const std::string& path, std::vector<std::string>& list);
+// The animation files and videos a message refers to, passed through
+// FindMessageFile. A file that is not a message shows "Not a valid QEL
+// file..." through the interface (when given) and adds nothing; a damaged
+// file adds what was found before the damage.
+void CollectMessageMediaFiles(const std::string& path, std::vector<std::string>& list, ITransferUi* ui = nullptr);

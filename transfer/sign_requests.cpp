@@ -1,0 +1,595 @@
+#include "transfer/sign_requests.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/exceptions.h"
+#include "base/file_util.h"
+#include "base/text.h"
+#include "base/wait.h"
+#include "scheduler/sequence.h"
+#include "scheduler/token_list_text.h"
+#include "transfer/file_stamp.h"
+#include "transfer/transfer_packet.h"
+
+namespace {
+
+const char* const kTransmitionError = "Transmition ERROR...";
+
+void PutU16(std::vector<uint8_t>& out, uint16_t v) {
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+void PutI32(std::vector<uint8_t>& out, int32_t v) {
+    uint32_t u = static_cast<uint32_t>(v);
+    for (int k = 0; k < 4; ++k) out.push_back(static_cast<uint8_t>(u >> (8 * k)));
+}
+
+// A name with a one-byte or two-byte length in front.
+void PutName8(std::vector<uint8_t>& out, const std::string& name) {
+    std::string n = name.substr(0, 255);
+    out.push_back(static_cast<uint8_t>(n.size()));
+    out.insert(out.end(), n.begin(), n.end());
+}
+
+void PutName16(std::vector<uint8_t>& out, const std::string& name) {
+    std::string n = name.substr(0, 65535);
+    PutU16(out, static_cast<uint16_t>(n.size()));
+    out.insert(out.end(), n.begin(), n.end());
+}
+
+// Reads one tag byte; false at the end of the stream.
+bool ReadTag(TStream& in, uint8_t& tag) { return in.Read(&tag, 1) == 1; }
+
+std::string ReadName16(TStream& in) {
+    uint16_t n = in.ReadU16();
+    return in.ReadBytes(n);
+}
+
+// A temporary file in the folder; the name begins with the prefix.
+std::string MakeTempIn(const std::string& folder, const char* prefix) {
+    std::string pattern = folder + prefix + "XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    int fd = ::mkstemp(name.data());
+    if (fd < 0) throw EFOpenError("Cannot create a temporary file in \"" + folder + "\"");
+    ::close(fd);
+    return std::string(name.data());
+}
+
+}  // namespace
+
+int32_t RemoteBlockSize(const TDataTransfer& transfer) {
+    return transfer.UseInternet && !transfer.UseModem ? kLanRemoteBlockSize : kSerialRemoteBlockSize;
+}
+
+int64_t RemoteBlockCount(int64_t size, int32_t blockSize) {
+    if (size <= 0 || blockSize <= 0) return 0;
+    return (size + blockSize - 1) / blockSize;
+}
+
+std::string SafeWireFileName(const std::string& name) {
+    std::string last = ExtractFileName(name);
+    if (last.empty() || last == "." || last == "..") return std::string();
+    return last;
+}
+
+double ReadSwappedDouble(TStream& stream) {
+    uint64_t high = stream.ReadU32();
+    uint64_t low = stream.ReadU32();
+    uint64_t bits = (high << 32) | low;
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+void WriteSwappedDouble(TStream& stream, double value) {
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    stream.WriteU32(static_cast<uint32_t>(bits >> 32));
+    stream.WriteU32(static_cast<uint32_t>(bits));
+}
+
+void DecodeRemoteFileList(TStream& buffer, std::vector<RemoteFileItem>& list) {
+    int32_t count = buffer.ReadI32();
+    if (count < 0) throw EReadError("negative file count");
+    for (int32_t i = 0; i < count; ++i) {
+        RemoteFileItem item;
+        item.Name = ReadName16(buffer);
+        item.Size = buffer.ReadI32();
+        item.Second = buffer.ReadI32();
+        list.push_back(std::move(item));
+    }
+}
+
+void DecodeRemoteSchedule(TStream& buffer, ScheduleList& list) {
+    int32_t count = buffer.ReadI32();
+    if (count < 0) throw EReadError("negative schedule count");
+    for (int32_t i = 0; i < count; ++i) {
+        auto entry = std::make_unique<Scheduledata>();
+        entry->StartDate = ReadSwappedDouble(buffer);
+        entry->EndDate = ReadSwappedDouble(buffer);
+        entry->Weekdays = buffer.ReadU8();
+        std::string start = buffer.ReadString8();
+        std::string end = buffer.ReadString8();
+        int32_t nameLength = buffer.ReadI32();
+        if (nameLength < 0 || nameLength > buffer.Size() - buffer.Position())
+            throw EReadError("bad schedule name length");
+        entry->Name = buffer.ReadBytes(nameLength);
+        entry->SetStartTimeText(start);
+        entry->SetEndTimeText(end);
+        list.Add(std::move(entry));
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+TSignRequests::TSignRequests(TDataTransfer& transfer) : t_(transfer) {
+    t_.OnTransferReceived = [this](TStream& stream) { ParseReceivedStream(stream); };
+}
+
+TSignRequests::~TSignRequests() {
+    t_.OnTransferReceived = nullptr;
+    DropReceivedFile();
+    CloseLocalTarget();
+}
+
+std::string TSignRequests::Folder() const {
+    const std::string& f = ProgramFolder.empty() ? t_.ProgramFolder : ProgramFolder;
+    return f.empty() ? std::string("./") : IncludeTrailingPathDelimiter(f);
+}
+
+void TSignRequests::SendRequest(const std::vector<uint8_t>& request) {
+    std::vector<uint8_t> frame = EncodeTransferPacket(0, request);
+    t_.SendRaw(frame.data(), frame.size());
+    t_.SendPacket(kPacketEnd);
+}
+
+void TSignRequests::SendAnswer(const std::vector<uint8_t>& answer) {
+    // Inside the receiver: the answer leaves without waiting for the
+    // PC's acknowledgements, which are read after this transfer's handling.
+    std::vector<uint8_t> frame = EncodeTransferPacket(0, answer);
+    t_.SendRaw(frame.data(), frame.size());
+    t_.SendEndPacket();
+}
+
+int TSignRequests::SendCommandPacket(const std::vector<uint8_t>& request, int tries) {
+    t_.SetDone(false);
+    for (int i = 0; i < tries; ++i) {
+        SendRequest(request);
+        t_.WaitForCompletion();
+        if (t_.Done() || t_.ErrorFlag()) break;
+    }
+    return t_.Done() ? 0 : -1;
+}
+
+void TSignRequests::RequestLogFile(int32_t n) {
+    t_.Connect();
+    if (t_.Connected()) {
+        t_.SetDone(false);
+        std::vector<uint8_t> request{kReqLogFile};
+        PutI32(request, n);
+        SendRequest(request);
+        t_.WaitTime = 86400000;
+        t_.WaitForCompletion();
+        t_.Disconnect();
+    }
+    t_.WaitTime = 10000;
+}
+
+bool TSignRequests::RequestPlayInfo() {
+    t_.SetDone(false);
+    SendRequest({kReqPlayInfo});
+    return t_.WaitForCompletion();
+}
+
+int TSignRequests::StartLiveView() {
+    SendRequest({kReqLiveViewOn});
+    return 0;
+}
+
+int TSignRequests::StopLiveView() {
+    SendRequest({kReqLiveViewOff});
+    return 0;
+}
+
+bool TSignRequests::QueryRemoteFile(const std::string& path, int32_t& stamp, int32_t& size) {
+    std::string name = ExtractFileName(path);
+    FileInfoValid = false;
+    t_.SetDone(false);
+    std::vector<uint8_t> request{kReqFileInfo};
+    PutName8(request, name);
+    SendRequest(request);
+    uint64_t start = TickCountMs();
+    while (!FileInfoValid && !t_.CommandCancel && TickCountMs() - start < FileInfoWaitMs) t_.Pump();
+    if (!FileInfoValid) return false;
+    stamp = FileInfoStamp;
+    size = FileInfoSize;
+    return true;
+}
+
+int TSignRequests::DeleteRemoteFile(const std::string& remoteName) {
+    std::vector<uint8_t> request{kReqDeleteFile};
+    PutName16(request, remoteName);
+    return SendCommandPacket(request, 3);
+}
+
+int TSignRequests::ReadRemoteBuffer() {
+    replySize_ = 0;
+    t_.ReplyBuffer().Clear();
+    if (SendCommandPacket({kReqBufferSize}, 3) != 0) return -1;
+    const int32_t blockSize = RemoteBlockSize(t_);
+    const int64_t blocks = RemoteBlockCount(replySize_, blockSize);
+    for (int64_t j = 0; j < blocks; ++j) {
+        int64_t offset = j * blockSize;
+        int32_t length = static_cast<int32_t>(std::min<int64_t>(blockSize, replySize_ - offset));
+        std::vector<uint8_t> request{kReqBufferBlock};
+        PutI32(request, static_cast<int32_t>(offset));
+        PutU16(request, static_cast<uint16_t>(length));
+        if (SendCommandPacket(request, 3) != 0) return -1;
+    }
+    t_.ReplyBuffer().SetPosition(0);
+    return 0;
+}
+
+int TSignRequests::ReadRemoteFileList(std::vector<RemoteFileItem>& list) {
+    if (SendCommandPacket({kReqFolderListing}, 3) != 0) return -1;
+    if (ReadRemoteBuffer() != 0) return -1;
+    try {
+        DecodeRemoteFileList(t_.ReplyBuffer(), list);
+    } catch (const std::exception&) {
+        return -1;
+    }
+    return 0;
+}
+
+int TSignRequests::ReadRemoteSchedule(ScheduleList& list, int number) {
+    if (SendCommandPacket({static_cast<uint8_t>(number == 1 ? kReqScheduleList1 : kReqScheduleList2)}, 3) != 0)
+        return -1;
+    if (ReadRemoteBuffer() != 0) return -1;
+    try {
+        DecodeRemoteSchedule(t_.ReplyBuffer(), list);
+    } catch (const std::exception&) {
+        return -1;
+    }
+    return 0;
+}
+
+int TSignRequests::ReceiveRemoteFile(const std::string& folder, const std::string& remoteName) {
+    t_.WaitTime = 700;
+    destFolder_ = folder.empty() ? std::string("./") : IncludeTrailingPathDelimiter(folder);
+    fetching_ = true;
+    RemoteSize = 0;
+    auto finish = [this](int result) {
+        CloseLocalTarget();
+        fetching_ = false;
+        t_.WaitTime = 4000;
+        return result;
+    };
+
+    std::vector<uint8_t> open{kReqOpenFile};
+    PutName16(open, remoteName);
+    if (SendCommandPacket(open, 6) != 0 || !localTarget_) return finish(-1);
+
+    const int32_t blockSize = RemoteBlockSize(t_);
+    const int64_t blocks = RemoteBlockCount(RemoteSize, blockSize);
+    t_.ClearError();
+    int retries = 0;
+    int64_t done = 0;
+    for (int64_t j = 0; j < blocks && !t_.ErrorFlag();) {
+        int64_t offset = j * blockSize;
+        int32_t length = static_cast<int32_t>(std::min<int64_t>(blockSize, RemoteSize - offset));
+        std::vector<uint8_t> request{kReqFileBlock};
+        PutI32(request, static_cast<int32_t>(offset));
+        PutU16(request, static_cast<uint16_t>(length));
+        LastBlockOffset = -1;
+        if (SendCommandPacket(request, 12) != 0) {
+            if (t_.ErrorFlag()) break;
+            return finish(-1);
+        }
+        if (LastBlockOffset != offset) {
+            if (++retries >= 16) return finish(-1);
+            t_.Delay(BlockRetryPauseMs);
+            continue;
+        }
+        retries = 0;
+        done += length;
+        ++j;
+        if (t_.OnDisplayProgress) t_.OnDisplayProgress(&t_, done, RemoteSize);
+    }
+    // Closing the file on the sign does not clear a Cancel.
+    bool cancelled = t_.ErrorFlag();
+    std::string text = t_.ErrorText();
+    SendCommandPacket({kReqCloseFile}, 3);
+    if (cancelled && !t_.ErrorFlag()) t_.SetError(text);
+    return finish(0);
+}
+
+// ---- Interpreting received streams -----------------------------------------
+
+void TSignRequests::CloseLocalTarget() { localTarget_.reset(); }
+
+void TSignRequests::DropReceivedFile() {
+    rxFile_.reset();
+    if (!rxTemp_.empty()) ::unlink(rxTemp_.c_str());
+    rxTemp_.clear();
+    rxName_.clear();
+}
+
+void TSignRequests::BeginReceivedFile(const std::string& name, int32_t stamp) {
+    DropReceivedFile();
+    rxName_ = SafeWireFileName(name);
+    rxStamp_ = stamp;
+    if (rxName_.empty()) return;  // the bytes that follow are skipped
+    rxTemp_ = MakeTempIn(Folder(), "~in");
+    rxFile_ = std::make_unique<TFileStream>(rxTemp_, fmCreate);
+}
+
+void TSignRequests::FinishReceivedFile() {
+    if (!rxFile_) {
+        DropReceivedFile();
+        return;
+    }
+    rxFile_.reset();
+    const std::string upper = UpperCase(rxName_);
+    std::string finalPath = rxTemp_;
+    if (upper == "CONTROL.CMD") {
+        finalPath = Folder() + "CONTROL.CMD";
+        if (!RenameFile(rxTemp_, finalPath)) throw EWriteError("Cannot store " + finalPath);
+    } else if (UpperCase(ExtractFileExt(rxName_)) == ".LOG") {
+        SetFileStamp(rxTemp_, rxStamp_);
+        finalPath = Folder() + rxName_;
+        if (!RenameFile(rxTemp_, finalPath)) throw EWriteError("Cannot store " + finalPath);
+        // A requested log file is the whole answer.
+        t_.SetDone(true);
+    } else {
+        SetFileStamp(rxTemp_, rxStamp_);
+        if (RenameList) RenameList->Add(rxTemp_, rxName_);
+    }
+    ReceivedFiles.push_back(finalPath);
+    rxTemp_.clear();
+    rxName_.clear();
+}
+
+void TSignRequests::ParseReceivedStream(TStream& in) {
+    try {
+        in.SetPosition(0);
+        uint8_t tag = 0;
+        while (ReadTag(in, tag)) {
+            if (t_.SignRole() && (tag == kReqLogFile || tag == kReqPlayInfo || tag == kReqFileInfo ||
+                                  tag == kReqStatus || tag == kAnsPacketReset)) {
+                HandleSignRequest(tag, in);
+                continue;
+            }
+            switch (tag) {
+                case kAnsFileName: {
+                    std::string name = in.ReadString8();
+                    int32_t stamp = in.ReadI32();
+                    BeginReceivedFile(name, stamp);
+                    break;
+                }
+                case kAnsFileData: {
+                    int32_t size = in.ReadI32();
+                    if (size < 0 || size > in.Size() - in.Position()) throw EReadError("bad file size");
+                    uint8_t piece[4000];
+                    int32_t left = size;
+                    while (left > 0) {
+                        int32_t take = std::min<int32_t>(left, sizeof piece);
+                        in.ReadBuffer(piece, take);
+                        if (rxFile_) rxFile_->WriteBuffer(piece, take);
+                        left -= take;
+                    }
+                    break;
+                }
+                case kAnsFileEnd:
+                    FinishReceivedFile();
+                    break;
+                case kAnsPlayInfo: {
+                    PlayInfo.Name = in.ReadString8();
+                    TSystemTimeRecord& r = PlayInfo.PlayTime;
+                    for (uint16_t* f : {&r.Year, &r.Month, &r.DayOfWeek, &r.Day, &r.Hour, &r.Minute, &r.Second,
+                                        &r.Milliseconds})
+                        *f = in.ReadU16();
+                    t_.SetDone(true);
+                    break;
+                }
+                case kAnsFileInfo:
+                    FileInfoName = in.ReadString8();
+                    FileInfoStamp = in.ReadI32();
+                    FileInfoSize = in.ReadI32();
+                    FileInfoValid = true;
+                    t_.SetDone(true);
+                    break;
+                case kAnsStatus: {
+                    // Three blocks, each taken only at its own length; a
+                    // length byte 0 ends the record.
+                    struct Block {
+                        uint8_t length;
+                        uint8_t* target;
+                    } blocks[3] = {{20, t_.SignStatus.data()},
+                                   {26, t_.SignIdentity.data()},
+                                   {30, t_.BrightnessTable.data()}};
+                    for (int b = 0; b < 3; ++b) {
+                        uint8_t length = in.ReadU8();
+                        if (length == 0) break;
+                        std::string bytes = in.ReadBytes(length);
+                        if (length != blocks[b].length) continue;
+                        std::memcpy(blocks[b].target, bytes.data(), length);
+                        if (b == 2) t_.BrightnessTableValid = true;
+                    }
+                    t_.SetDone(true);
+                    break;
+                }
+                case kAnsBrightnessTable: {
+                    uint8_t length = in.ReadU8();
+                    std::string bytes = in.ReadBytes(length);
+                    if (length == 30) {
+                        std::memcpy(t_.BrightnessTable.data(), bytes.data(), 30);
+                        t_.BrightnessTableValid = true;
+                    }
+                    t_.SetDone(true);
+                    break;
+                }
+                case kAnsLiveImage: {
+                    uint16_t w = in.ReadU16(), h = in.ReadU16(), d = in.ReadU16();
+                    int32_t size = in.ReadI32();
+                    if (size < 0 || size >= kMaxLiveImageSize || size > in.Size() - in.Position())
+                        throw EReadError("bad picture size");
+                    LiveImage.Width = w;
+                    LiveImage.Height = h;
+                    LiveImage.Depth = d;
+                    LiveImage.Size = size;
+                    LiveImage.Pixels.assign((static_cast<size_t>(size) + 3) / 4, 0);
+                    in.ReadBuffer(LiveImage.Pixels.data(), size);
+                    LiveImage.Received = size;
+                    if (t_.OnLiveViewImage) t_.OnLiveViewImage(LiveImage);
+                    break;
+                }
+                case kAnsBufferSize: {
+                    int32_t size = in.ReadI32();
+                    if (size < 0 || size > kMaxReplyBufferSize) throw EReadError("bad answer buffer size");
+                    replySize_ = size;
+                    t_.ReplyBuffer().Clear();
+                    t_.ReplyBuffer().SetSize(size);
+                    t_.SetDone(true);
+                    break;
+                }
+                case kAnsBufferBlock: {
+                    int32_t offset = in.ReadI32();
+                    int16_t length = in.ReadI16();
+                    if (offset < 0 || length < 0 || static_cast<int64_t>(offset) + length > replySize_)
+                        throw EReadError("answer block outside the buffer");
+                    std::string bytes = in.ReadBytes(length);
+                    t_.ReplyBuffer().SetPosition(offset);
+                    t_.ReplyBuffer().WriteBytes(bytes);
+                    t_.SetDone(true);
+                    break;
+                }
+                case kAnsFileOpened: {
+                    int32_t size = in.ReadI32();
+                    std::string name = ReadName16(in);
+                    in.ReadI32();  // the stamp is not used
+                    if (size < 0) throw EReadError("bad remote file size");
+                    RemoteSize = size;
+                    CloseLocalTarget();
+                    std::string local = SafeWireFileName(name);
+                    if (fetching_ && !local.empty())
+                        localTarget_ = std::make_unique<TFileStream>(destFolder_ + local, fmCreate);
+                    t_.SetDone(true);
+                    break;
+                }
+                case kAnsFileBlock: {
+                    int32_t offset = in.ReadI32();
+                    int16_t length = in.ReadI16();
+                    if (offset < 0 || length < 0) throw EReadError("bad file block");
+                    std::string bytes = in.ReadBytes(length);
+                    LastBlockOffset = offset;
+                    if (localTarget_ && static_cast<int64_t>(offset) + length <= RemoteSize) {
+                        localTarget_->SetPosition(offset);
+                        localTarget_->WriteBytes(bytes);
+                    }
+                    t_.SetDone(true);
+                    break;
+                }
+                case kAnsDone:
+                    t_.SetDone(true);
+                    break;
+                default:
+                    break;  // an unknown tag byte is skipped alone
+            }
+        }
+    } catch (const std::exception&) {
+        DropReceivedFile();
+        t_.SetError(kTransmitionError);
+    }
+    // A file without its end record is not kept.
+    DropReceivedFile();
+}
+
+// ---- The sign's role -------------------------------------------------------
+
+void TSignRequests::HandleSignRequest(uint8_t tag, TStream& in) {
+    const std::string filesFolder =
+        SignFilesFolder.empty() ? Folder() : IncludeTrailingPathDelimiter(SignFilesFolder);
+    switch (tag) {
+        case kAnsPacketReset:
+            break;  // every answer is numbered from 0 anyway
+        case kReqLogFile:
+            SendLogFileBack(in.ReadI32());
+            break;
+        case kReqPlayInfo: {
+            TPlayInfo info = OnPlayInfo ? OnPlayInfo() : TPlayInfo{std::string(), LocalSystemTime()};
+            std::string name = info.Name;
+            if (IsTokenListData(name))
+                name = "[T] " + GetTokenListName(name);
+            else if (IsSequenceData(name))
+                name = "[G] " + GetSequenceName(name);
+            std::vector<uint8_t> answer{kAnsPlayInfo};
+            PutName8(answer, name);
+            WriteSystemTime(answer, info.PlayTime);
+            SendAnswer(answer);
+            break;
+        }
+        case kReqFileInfo: {
+            std::string name = in.ReadString8();
+            std::string safe = SafeWireFileName(name);
+            int32_t stamp = 0, size = 0;
+            if (!safe.empty() && FileExists(filesFolder + safe)) {
+                stamp = GetFileStamp(filesFolder + safe);
+                size = static_cast<int32_t>(std::min<int64_t>(FileSize(FindFileNoCase(filesFolder + safe)), INT32_MAX));
+            }
+            std::vector<uint8_t> answer{kAnsFileInfo};
+            PutName8(answer, name);
+            PutI32(answer, stamp);
+            PutI32(answer, size);
+            SendAnswer(answer);
+            break;
+        }
+        case kReqStatus: {
+            std::vector<uint8_t> answer{kAnsStatus, 20};
+            answer.insert(answer.end(), t_.SignStatus.begin(), t_.SignStatus.end());
+            answer.push_back(26);
+            answer.insert(answer.end(), t_.SignIdentity.begin(), t_.SignIdentity.end());
+            answer.push_back(30);
+            answer.insert(answer.end(), t_.BrightnessTable.begin(), t_.BrightnessTable.end());
+            SendAnswer(answer);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void TSignRequests::SendLogFileBack(int32_t n) {
+    const std::string folder = SignLogFolder.empty() ? Folder() : IncludeTrailingPathDelimiter(SignLogFolder);
+    const std::string name = Format("%2.2d.LOG", n);
+    const std::string path = FindFileNoCase(folder + name);
+    if (path.empty()) {
+        // Without the log the PC would wait for nothing: say "done".
+        SendAnswer({kAnsDone});
+        return;
+    }
+    TMemoryStream stream;
+    std::vector<uint8_t> body = ReadWholeFile(path);
+    stream.WriteU8(kAnsFileName);
+    stream.WriteString8(name);
+    stream.WriteI32(GetFileStamp(path));
+    stream.WriteU8(kAnsFileData);
+    stream.WriteI32(static_cast<int32_t>(body.size()));
+    stream.WriteBytes(body);
+    stream.WriteU8(kAnsFileEnd);
+    // Sent as numbered packets without waiting: this runs inside the
+    // receiver, which reads the PC's acknowledgements only afterwards.
+    const int64_t packageSize = std::clamp<int32_t>(t_.PackageSize, 1, kTransferMaxPackageSize);
+    const std::vector<uint8_t>& bytes = stream.Bytes();
+    int32_t number = 0;
+    for (int64_t at = 0; at < static_cast<int64_t>(bytes.size()); at += packageSize, ++number) {
+        uint16_t length = static_cast<uint16_t>(std::min<int64_t>(packageSize, static_cast<int64_t>(bytes.size()) - at));
+        std::vector<uint8_t> frame = EncodeTransferPacket(number, bytes.data() + at, length);
+        t_.SendRaw(frame.data(), frame.size());
+    }
+    t_.SendEndPacket();
+}

@@ -1,0 +1,103 @@
+#pragma once
+// A sign played by the engine in its sign role on 127.0.0.1, served from
+// the message pump of the code under test.
+#include <array>
+#include <cstring>
+#include <string>
+
+#include "base/file_util.h"
+#include "base/ini_file.h"
+#include "base/wait.h"
+#include "scheduler/rename_list.h"
+#include "temp_folder.h"
+#include "transfer/data_transfer.h"
+#include "transfer/sign_requests.h"
+#include "transfer_test_support.h"
+
+namespace transfer_test {
+
+// A sign-information record with the fields the send checks read.
+inline std::array<uint8_t, kSignInfoSize> SignRecord(int32_t width, int32_t height, const char* version,
+                                                     uint32_t totalKb = 1000, uint32_t freeKb = 900) {
+    std::array<uint8_t, kSignInfoSize> r{};
+    std::memcpy(r.data() + 20, version, std::strlen(version));
+    auto put = [&r](size_t at, uint32_t v) {
+        for (int k = 0; k < 4; ++k) r[at + k] = static_cast<uint8_t>(v >> (8 * k));
+    };
+    put(52, static_cast<uint32_t>(width));
+    put(56, static_cast<uint32_t>(height));
+    put(248, totalKb);
+    put(252, freeKb);
+    return r;
+}
+
+class TLoopbackSign {
+public:
+    TLoopbackSign() {
+        sign.Timings = FastTimings();
+        sign.ProgramFolder = folder.Path();
+        requests.RenameList = &renames;
+        sign.OnSignRoleRequest = [this](uint8_t code) -> std::vector<uint8_t> {
+            std::vector<uint8_t> reply;
+            if (code == kCtlRequestSignInfo && answerInfo) {
+                reply.push_back(kCtlSignInfo);
+                reply.insert(reply.end(), record.begin(), record.end());
+            } else if (code == kCtlRequestLimiter && answerLists) {
+                reply.push_back(kCtlLimiter);
+                for (int i = 0; i < 25; ++i) reply.push_back(static_cast<uint8_t>(i + 1));
+            } else if (code == kCtlRequestReboot && answerLists) {
+                reply = {kCtlRebootList, 1, 0, 0, 0, 1, 3, 30, 0};
+            } else if (code == kCtlRequestOnOff && answerLists) {
+                reply = {kCtlOnOffList, 1, 0, 0, 0, 1, 6, 0, 0, 22, 0, 0};
+            }
+            return reply;
+        };
+        listening = sign.Listen("127.0.0.1", 0);
+    }
+    ~TLoopbackSign() { sign.StopServing(); }
+    // Serves the sign from every pump of this process.
+    void ServeFromPump() {
+        SetPumpHook([this] { sign.ServiceIo(0); });
+    }
+    int32_t Port() const { return sign.ListeningPort(); }
+    // The received file entered under the name (or "" when none).
+    std::string Received(const std::string& name) const {
+        for (int i = 0; i < renames.Count(); ++i)
+            if (renames.Items(i).TargetName == name) return renames.Items(i).TempPath;
+        return std::string();
+    }
+    // Order of the names received.
+    std::vector<std::string> ReceivedOrder() const {
+        std::vector<std::string> out;
+        for (const std::string& p : requests.ReceivedFiles) {
+            std::string name = ExtractFileName(p);
+            for (int i = 0; i < renames.Count(); ++i)
+                if (renames.Items(i).TempPath == p) name = renames.Items(i).TargetName;
+            out.push_back(name);
+        }
+        return out;
+    }
+
+    TTempFolder folder;
+    TDataTransfer sign;
+    TRenameList renames;
+    TSignRequests requests{sign};
+    std::array<uint8_t, kSignInfoSize> record = SignRecord(128, 32, "V1.941    2014.05.19");
+    bool listening = false;
+    bool answerInfo = true;
+    bool answerLists = true;
+};
+
+// signscheduler.ini pointing at the sign.
+inline void WriteLoopbackIni(const std::string& folder, int32_t port, const std::string& ext = ".S8D",
+                             int width = 128, int height = 32) {
+    TIniFile ini(folder + "signscheduler.ini");
+    ini.WriteBool("Setup", "UseInternet", true);
+    ini.WriteString("Setup", "TargetIP", "127.0.0.1");
+    ini.WriteInteger("Setup", "InternetPort", port);
+    ini.WriteString("Setup", "SrcFileExt", ext);
+    ini.WriteInteger("Setup", "SignWidth", width);
+    ini.WriteInteger("Setup", "SignHeight", height);
+}
+
+}  // namespace transfer_test

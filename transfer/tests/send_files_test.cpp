@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include "base/file_util.h"
+#include "base/stream.h"
+#include "loopback_sign.h"
+#include "transfer/file_stamp.h"
+#include "transfer/send_files.h"
+#include "transfer/transfer_logs.h"
+#include "transfer/transfer_settings.h"
+
+using namespace transfer_test;
+
+namespace {
+
+// A message image that refers to an animation file, a video and an
+// external font, with an embedded animation and a picture logo in between.
+std::vector<uint8_t> MessageImage(uint16_t magic = 405) {
+    TMemoryStream s;
+    s.WriteU16(magic);
+    if (magic == 405) s.WriteU32(0);
+    s.WriteU16(255 | (1 << 8));  // colour mode, one sub-file slot
+    s.WriteU16(128);
+    s.WriteU16(32 | (2 << 8));  // two animations
+    s.WriteU16(1);
+    s.WriteU16(0);  // sub-file slot 0
+    s.WriteBytes(std::string("SUB\0\0\0\0\0\0", 9));
+    s.WriteU16(1);
+    for (int slot = 0; slot < 255; ++slot) {
+        if (slot == 0) {
+            s.WriteI16(0);
+            s.WriteU32(0xF5F5F5F5u);  // embedded: two pictures
+            s.WriteU16(2);
+            s.WriteBytes(std::string(20 + 2 * 370, '\x01'));
+        } else if (slot == 1) {
+            s.WriteI16(1);
+            s.WriteU32(0xF6F6F6F6u);
+            s.WriteString32("C:\\anims\\Wave.ANI");
+        } else {
+            s.WriteI16(-1);
+        }
+    }
+    s.WriteU16(2);  // background logos
+    s.WriteString16("LOGO.CX4");
+    s.WriteU8(4);
+    s.WriteU16(1);
+    s.WriteU16(8);
+    s.WriteU16(8);
+    s.WriteU32(5);
+    s.WriteBytes(std::string(5, 'p'));
+    s.WriteString16("D:\\video\\Intro.AVI");
+    s.WriteU8(240);
+    s.WriteU16(0);
+    s.WriteBytes(std::string("frames...RESR"));
+    // The file container with the external-font list, then its offset.
+    int32_t at = static_cast<int32_t>(s.Size());
+    TMemoryStream fonts;
+    fonts.WriteI32(1);
+    fonts.WriteString16("BIG.PTN");
+    s.WriteI32(1);
+    s.WriteString32("C:\\EXTFONT.CFG");
+    s.WriteI32(static_cast<int32_t>(fonts.Size()));
+    s.WriteBytes(fonts.Bytes());
+    s.WriteI32(at);
+    s.WriteBytes(std::string("FILE"));
+    return s.Bytes();
+}
+
+class TRecordingSendUi : public TNullSendFilesUi {
+public:
+    std::vector<std::pair<std::string, std::string>> messages;
+    void ShowMessage(const std::string& text, const std::string& caption) override { messages.push_back({text, caption}); }
+    int Execute(const std::string& text, const std::string& caption, int) override {
+        messages.push_back({text, caption});
+        return 1;
+    }
+    bool Has(const std::string& text, const std::string& caption) const {
+        for (const auto& m : messages)
+            if (m.first == text && m.second == caption) return true;
+        return false;
+    }
+};
+
+class SendFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TransferGlobals() = TTransferGlobals();
+        TransferGlobals().ProgramFolder = pc.Path();
+        TransferGlobals().SrcFileExt = ".S8D";
+        TransferGlobals().SrcFileExtZ = ".Z8D";
+        context.Ui = &ui;
+        context.FilePauseMs = 0;
+        context.OnTransferCreated = [](TDataTransfer& t) { t.Timings = FastTimings(); };
+        ForceDirectories(pc / "ExtFont");
+        Write(pc / "ExtFont/BIG.PTN", "font");
+        Write(pc / "Wave.ANI", "animation");
+        Write(pc / "Intro.AVI", "video-bytes");
+        Write(pc / "Control.cmd", "\xFC");
+    }
+    void TearDown() override {
+        CloseSendLog();
+        SetPumpHook(nullptr);
+        TransferGlobals() = TTransferGlobals();
+    }
+    static void Write(const std::string& path, const std::string& text) {
+        WriteFileAtomic(path, std::vector<uint8_t>(text.begin(), text.end()));
+    }
+    std::string Log() {
+        std::string path = SendLogPath();
+        CloseSendLog();
+        std::vector<uint8_t> b = ReadWholeFile(path);
+        return std::string(b.begin(), b.end());
+    }
+    TTempFolder pc;
+    TRecordingSendUi ui;
+    TSendFilesContext context;
+};
+
+}  // namespace
+
+TEST_F(SendFilesTest, CollectsTheFilesAMessageRefersTo) {
+    auto image = MessageImage();
+    WriteFileAtomic(pc / "news.S8D", image);
+    std::vector<std::string> list;
+    CollectExternalFonts(pc / "news.S8D", list);
+    CollectMessageMediaFiles(pc / "news.S8D", list, &ui);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(ExtractFileName(list[0]), "BIG.PTN");
+    EXPECT_EQ(ExtractFileName(list[1]), "Wave.ANI");
+    EXPECT_EQ(ExtractFileName(list[2]), "Intro.AVI");
+
+    // The compressed form of the same message.
+    std::vector<uint8_t> z(compressBound(image.size()));
+    uLongf zlen = z.size();
+    ASSERT_EQ(compress(z.data(), &zlen, image.data(), image.size()), Z_OK);
+    TMemoryStream packed;
+    packed.WriteBytes(std::string("zzzz"));
+    packed.WriteI32(static_cast<int32_t>(image.size()));
+    packed.WriteBuffer(z.data(), static_cast<int64_t>(zlen));
+    WriteFileAtomic(pc / "news.Z8D", packed.Bytes());
+    list.clear();
+    CollectMessageMediaFiles(pc / "news.Z8D", list, &ui);
+    EXPECT_EQ(list.size(), 2u);
+
+    // Not a message; a damaged one keeps what came before the damage.
+    Write(pc / "bad.S8D", "nonsense");
+    list.clear();
+    CollectMessageMediaFiles(pc / "bad.S8D", list, &ui);
+    EXPECT_TRUE(list.empty());
+    EXPECT_TRUE(ui.Has("Not a valid QEL file...", "ERROR"));
+    image.resize(image.size() - 120);
+    WriteFileAtomic(pc / "cut.S8D", image);
+    list.clear();
+    CollectMessageMediaFiles(pc / "cut.S8D", list, &ui);
+    EXPECT_EQ(list.size(), 1u);
+}
+
+TEST_F(SendFilesTest, TempMessageSendsMissingMediaThenMessageThenCommandFile) {
+    TLoopbackSign sign;
+    ASSERT_TRUE(sign.listening);
+    sign.ServeFromPump();
+    WriteLoopbackIni(pc.Path(), sign.Port());
+    WriteFileAtomic(pc / "__TEMP__.S8D", MessageImage());
+    // The sign holds the video already, with the same size and stamp.
+    Write(sign.folder / "Intro.AVI", "video-bytes");
+    SetFileStamp(sign.folder / "Intro.AVI", GetFileStamp(pc / "Intro.AVI"));
+
+    ASSERT_TRUE(SendFilesToSign(pc / "__TEMP__.S8D", context));
+    EXPECT_EQ(sign.ReceivedOrder(), (std::vector<std::string>{"BIG.PTN", "Wave.ANI", "__TEMP__.S8D", "CONTROL.CMD"}));
+    EXPECT_EQ(ReadWholeFile(sign.Received("__TEMP__.S8D")), ReadWholeFile(pc / "__TEMP__.S8D"));
+    EXPECT_EQ(ReadWholeFile(sign.folder / "CONTROL.CMD"), ReadWholeFile(pc / "Control.cmd"));
+    std::string log = Log();
+    EXPECT_NE(log.find(" Check remote file status...\n"), std::string::npos);
+    EXPECT_NE(log.find("remote " + FindMessageFile(pc / "Intro.AVI") + " is exist!\n"), std::string::npos);
+    EXPECT_NE(log.find(pc / "__TEMP__.S8D send success!\n"), std::string::npos);
+}
+
+TEST_F(SendFilesTest, DefaultMessageGoesWithoutCommandFileAndOtherFilesSendOnlyIt) {
+    TLoopbackSign sign;
+    sign.ServeFromPump();
+    WriteLoopbackIni(pc.Path(), sign.Port());
+    WriteFileAtomic(pc / "__DEF__.S8D", MessageImage());
+    ASSERT_TRUE(SendFilesToSign(pc / "__DEF__.S8D", context));
+    auto order = sign.ReceivedOrder();
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ(order.back(), "__DEF__.S8D");  // not already on the sign
+    EXPECT_EQ(std::count(order.begin(), order.end(), "CONTROL.CMD"), 0);
+
+    sign.requests.ReceivedFiles.clear();
+    Write(pc / "FONT.PTN", "f");
+    ASSERT_TRUE(SendFilesToSign(pc / "FONT.PTN", context));
+    EXPECT_EQ(sign.ReceivedOrder(), std::vector<std::string>{"CONTROL.CMD"});
+    sign.requests.ReceivedFiles.clear();
+    ASSERT_TRUE(SendDebugModeCommand(context));
+    EXPECT_EQ(sign.ReceivedOrder(), std::vector<std::string>{"CONTROL.CMD"});
+    EXPECT_EQ(ReadWholeFile(sign.folder / "CONTROL.CMD"), std::vector<uint8_t>{252});
+}
+
+TEST_F(SendFilesTest, SignVersionAndSizeAreChecked) {
+    TLoopbackSign sign;
+    sign.ServeFromPump();
+    WriteLoopbackIni(pc.Path(), sign.Port());
+    WriteFileAtomic(pc / "__TEMP__.S8D", MessageImage());
+
+    sign.record = SignRecord(128, 32, "V1.917    2013.01.01");
+    EXPECT_FALSE(SendFilesToSign(pc / "__TEMP__.S8D", context));
+    EXPECT_TRUE(ui.Has("Wrong version!!  need signplayer V1.918 and above...", "ERROR"));
+    EXPECT_TRUE(sign.ReceivedOrder().empty());
+
+    sign.record = SignRecord(128, 32, "V1.918    2013.02.01", 1000, 400);
+    EXPECT_TRUE(SendFilesToSign(pc / "__TEMP__.S8D", context));
+    EXPECT_TRUE(ui.Has("Free storage size is about 40% ...", "WARNING"));
+
+    sign.record = SignRecord(96, 16, "V1.941");
+    EXPECT_FALSE(SendFilesToSign(pc / "__TEMP__.S8D", context));
+    EXPECT_TRUE(ui.Has("Wrong size!!  need 96X16...", "ERROR"));
+    EXPECT_NE(Log().find("Wrong size!!  need 96X16...\n"), std::string::npos);
+}
+
+TEST_F(SendFilesTest, NoSignNoSend) {
+    WriteLoopbackIni(pc.Path(), 1);  // nothing listens on port 1
+    EXPECT_FALSE(SendFilesToSign("", context));
+}

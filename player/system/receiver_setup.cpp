@@ -11,6 +11,7 @@
 #include "player/system/player_process.h"
 #include "player/system/player_state.h"
 #include "player/system/schedule_binding.h"
+#include "player/system/schedule_manager.h"
 #include "player/system/transfer_receiver.h"
 
 namespace {

@@ -1,4 +1,5 @@
 #include "model/anim_preview.h"
+#include "base/report.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -55,7 +56,7 @@ TAnimPreview::~TAnimPreview() {
 ANIMA* TAnimPreview::LoadAnimationFile(const std::string& path) {
     std::string error;
     if (!ReadAnimationFile(path, ownAnima_, ownContainer_, error)) {
-        if (!error.empty()) ShowModelMessage(error, "ERROR");
+        if (!error.empty()) ReportMessage(error, "ERROR", TReportIcon::Error);
         return nullptr;
     }
     return &ownAnima_;

@@ -1,4 +1,5 @@
 #include "model/frame.h"
+#include "base/report.h"
 
 #include "base/stream.h"
 #include "model/jbitmap.h"
@@ -166,7 +167,7 @@ void EFrame::MakeTextFrame() {
 
 bool EFrame::MakeGraphicFrame() {
     if (type != kFrameGraphic && !IsEmpty()) {
-        ShowModelMessage("This frame is not empty!!", "ERROR");
+        ReportMessage("This frame is not empty!!", "ERROR", TReportIcon::Error);
         return false;
     }
     if (!items) items = std::make_unique<EGraphicFrameItemList>();
@@ -178,14 +179,14 @@ bool EFrame::MakeGraphicFrame() {
 
 bool EFrame::MakeCallFrame(const std::string& name, uint8_t loops, ESubFileList& subFiles) {
     if (type != kFrameCall && !IsEmpty()) {
-        ShowModelMessage("This frame is not empty!!", "ERROR");
+        ReportMessage("This frame is not empty!!", "ERROR", TReportIcon::Error);
         return false;
     }
     std::string key = name.substr(0, 8);
     if (key.empty()) return false;
     int index = subFiles.FindOrAdd(key);
     if (index < 0) {
-        ShowModelMessage("SUB FILE full!!", "ERROR");
+        ReportMessage("SUB FILE full!!", "ERROR", TReportIcon::Error);
         return false;
     }
     subFiles.Items(index)->useCount++;

@@ -1,4 +1,5 @@
 #include "model/logo_file.h"
+#include "base/report.h"
 
 #include <cstdio>
 #include <cstring>
@@ -11,11 +12,6 @@
 #include "model/program_data.h"
 
 namespace {
-
-TModelMessageHandler& MessageHandler() {
-    static TModelMessageHandler handler;
-    return handler;
-}
 
 constexpr uint32_t kErrorRed = 0x3800FF;
 
@@ -71,15 +67,6 @@ int32_t CheckedStride(int16_t kind, int32_t width, int32_t storedHeight, uint16_
 
 }  // namespace
 
-void SetModelMessageHandler(TModelMessageHandler handler) { MessageHandler() = std::move(handler); }
-
-void ShowModelMessage(const std::string& text, const std::string& caption) {
-    if (MessageHandler())
-        MessageHandler()(text, caption);
-    else
-        std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-}
-
 void PictureEntry::SetName(const std::string& n) {
     std::memset(name, 0, sizeof name);
     std::memcpy(name, n.data(), std::min<size_t>(n.size(), 8));
@@ -111,7 +98,7 @@ ELogoFile::ELogoFile(const std::string& filePath) {
         // one is reported once, and the built-in error picture serves.
         checkedErrorLogo = true;
         const std::string errorLogo = ProgramData().ProgramFolder + "ErrorLogo9.nsg";
-        if (!FileExists(errorLogo)) ShowModelMessage(errorLogo + " not exists...", "ERROR");
+        if (!FileExists(errorLogo)) ReportMessage(errorLogo + " not exists...", "ERROR", TReportIcon::Error);
     }
     ErrorPicture();
     SetPath(filePath);
@@ -136,7 +123,7 @@ void ELogoFile::Open() {
         if (path.empty()) return;
         stream = CurrentFileSource().GetStream(path);
         if (!stream) {
-            ShowModelMessage(Format("%s is not exist...", path.c_str()), "ERROR");
+            ReportMessage(Format("%s is not exist...", path.c_str()), "ERROR", TReportIcon::Error);
             status = lfNotFound;
             return;
         }
@@ -145,7 +132,7 @@ void ELogoFile::Open() {
     uint16_t code = 0;
     TImageKind k;
     if (!ReadKindCode(file, code) || !ImageKindFromCode(code, k)) {
-        ShowModelMessage("Wrong LOGO file format !", "ERROR");
+        ReportMessage("Wrong LOGO file format !", "ERROR", TReportIcon::Error);
         status = lfWrongKind;
         return;
     }
@@ -360,7 +347,7 @@ void ELogoFile32::Open() {
         if (path.empty()) return;
         stream = CurrentFileSource().GetStream(path);
         if (!stream) {
-            ShowModelMessage(Format("%s is not exist...", path.c_str()), "ERROR");
+            ReportMessage(Format("%s is not exist...", path.c_str()), "ERROR", TReportIcon::Error);
             status = lfNotFound;
             return;
         }
@@ -369,7 +356,7 @@ void ELogoFile32::Open() {
     uint16_t code = 0;
     TImageKind k;
     if (!ReadKindCode(file, code) || !ImageKindFromCode(code, k) || (k.kind != 2 && k.kind != 4)) {
-        ShowModelMessage("Wrong LOGO file format !", "ERROR");
+        ReportMessage("Wrong LOGO file format !", "ERROR", TReportIcon::Error);
         status = lfWrongKind;
         return;
     }

@@ -17,12 +17,6 @@
 #include "model/image_format.h"
 #include "model/jbitmap.h"
 
-// Shows a message to the operator (text, caption). The shell sets one that
-// opens a message box; by default messages go to standard error.
-using TModelMessageHandler = std::function<void(const std::string& text, const std::string& caption)>;
-void SetModelMessageHandler(TModelMessageHandler handler);
-void ShowModelMessage(const std::string& text, const std::string& caption);
-
 // One picture of a file's table.
 struct PictureEntry {
     char name[12] = {};      // 8 characters and the zero bytes that end them

@@ -1,4 +1,5 @@
 #include "model/message_file.h"
+#include "base/report.h"
 
 #include <zlib.h>
 
@@ -282,7 +283,7 @@ bool ReadMessageHeader(const std::string& path, uint8_t& colorMode, int32_t& wid
     colorMode = 255;
     std::unique_ptr<TStream> stream = OpenMessageStream(path);
     if (!stream) {
-        ShowModelMessage(Format("%s open error...", path.c_str()), "ERROR");
+        ReportMessage(Format("%s open error...", path.c_str()), "ERROR", TReportIcon::Error);
         return false;
     }
     THeader h;
@@ -292,7 +293,7 @@ bool ReadMessageHeader(const std::string& path, uint8_t& colorMode, int32_t& wid
         h.magic = 0;
     }
     if (!IsAcceptedMagic(h.magic)) {
-        ShowModelMessage("Not a valid QEL file...", "ERROR");
+        ReportMessage("Not a valid QEL file...", "ERROR", TReportIcon::Error);
         return false;
     }
     colorMode = h.colorMode;
@@ -320,7 +321,7 @@ bool LoadMessageFile(const std::string& path, TLinkSettings& link) {
     uint16_t magic = 0;
     if (stream->Size() >= 2) magic = stream->ReadU16();
     if (!IsAcceptedMagic(magic)) {
-        ShowModelMessage("Not a valid QEL file...", "ERROR");
+        ReportMessage("Not a valid QEL file...", "ERROR", TReportIcon::Error);
         enableAll();
         return false;
     }
@@ -403,13 +404,13 @@ bool MergeMessageFile(const std::string& path, int position) {
     TProgramData& data = ProgramData();
     std::unique_ptr<TStream> stream = OpenMessageStream(path);
     if (!stream) {
-        ShowModelMessage(Format(" %s open failure!!", path.c_str()), "ERROR");
+        ReportMessage(Format(" %s open failure!!", path.c_str()), "ERROR", TReportIcon::Error);
         return false;
     }
     uint16_t magic = 0;
     if (stream->Size() >= 2) magic = stream->ReadU16();
     if (!IsAcceptedMagic(magic)) {
-        ShowModelMessage("Not a QEL source file during Merge file!!", "ERROR");
+        ReportMessage("Not a QEL source file during Merge file!!", "ERROR", TReportIcon::Error);
         return false;
     }
     try {

@@ -7,7 +7,7 @@
 #include "base/wait.h"
 #include "model/program_data.h"
 #include "signlink/connect_status.h"
-#include "signlink/report.h"
+#include "base/report.h"
 #include "signlink/transfer_log.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "base/stream.h"
 #include "base/text.h"
 #include "signlink/command_file.h"
-#include "signlink/report.h"
+#include "base/report.h"
 
 uint32_t ComputeCrc32(const void* buffer, size_t length) { return Crc32(buffer, length); }
 

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "base/stream.h"
+#include "base/report.h"
 #include "model/file_source.h"
 #include "model/image_format.h"
 #include "model/jbitmap.h"
@@ -45,7 +46,7 @@ void BM_DecodeFourPlanePicture(benchmark::State& state) {
     WriteImageFile(s, kImagePlanes4Scrambled, {{"P", 192, 64, std::vector<uint32_t>(192 * 64, 10)}});
     source.bytes = s.Bytes();
     SetFileSource(&source);
-    SetModelMessageHandler([](const std::string&, const std::string&) {});
+    SetReportHandler([](const std::string&, const std::string&, TReportIcon) {});
     {
         ELogoFile f("P.CX9");
         const int e = f.UsePictureByNumber(0);

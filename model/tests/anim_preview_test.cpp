@@ -1,4 +1,5 @@
 #include "model/anim_preview.h"
+#include "base/report.h"
 
 #include <gtest/gtest.h>
 
@@ -176,10 +177,10 @@ TEST(AnimPreview, ExternalAnimationsComeFromTheirZaniFile) {
     EXPECT_EQ(preview.Players()[0].frames[0].GetPixel(0, 0), 0x009FDBu);
 
     std::vector<std::string> shown;
-    SetModelMessageHandler([&](const std::string& text, const std::string& caption) { shown.push_back(caption + ":" + text); });
+    SetReportHandler([&](const std::string& text, const std::string& caption, TReportIcon) { shown.push_back(caption + ":" + text); });
     external.fileName = dir.File("gone.zan");
     EXPECT_EQ(preview.SetAnimation(&external), -1);
-    SetModelMessageHandler({});
+    SetReportHandler(nullptr);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], "ERROR:" + dir.File("gone.zan") + " is not exist...");
     EXPECT_EQ(preview.SetAnimation(nullptr), -1);

@@ -1,4 +1,5 @@
 #include "model/frame.h"
+#include "base/report.h"
 
 #include <gtest/gtest.h>
 
@@ -162,7 +163,7 @@ TEST(FrameRecord, ShortRecordRaisesReadError) {
 TEST(FrameKinds, EmptinessAndKindChanges) {
     TSignGeometry geometry(96, 2);
     std::vector<std::string> messages;
-    SetModelMessageHandler([&](const std::string& text, const std::string&) { messages.push_back(text); });
+    SetReportHandler([&](const std::string& text, const std::string&, TReportIcon) { messages.push_back(text); });
     EFrame frame(96, 2);
     EXPECT_TRUE(frame.IsEmpty());
     ESubFileList subFiles;
@@ -186,12 +187,12 @@ TEST(FrameKinds, EmptinessAndKindChanges) {
     frame.backLogo = 0;
     EXPECT_FALSE(frame.IsEmpty());
     EXPECT_EQ(frame.BackLogoFrameCount(), 1);
-    SetModelMessageHandler(nullptr);
+    SetReportHandler(nullptr);
 }
 
 TEST(FrameKinds, FullSubFileListRefusesANewCall) {
     std::vector<std::string> messages;
-    SetModelMessageHandler([&](const std::string& text, const std::string&) { messages.push_back(text); });
+    SetReportHandler([&](const std::string& text, const std::string&, TReportIcon) { messages.push_back(text); });
     ESubFileList subFiles;
     for (int i = 0; i < ESubFileList::kMaxSlots; ++i) ASSERT_EQ(subFiles.FindOrAdd("S" + std::to_string(i)), i);
     EXPECT_EQ(subFiles.FindOrAdd("NEW"), -1);
@@ -204,7 +205,7 @@ TEST(FrameKinds, FullSubFileListRefusesANewCall) {
     // A freed slot is filled again.
     subFiles.Delete(4);
     EXPECT_EQ(subFiles.Add(ESubFile{"X", 1}), 4);
-    SetModelMessageHandler(nullptr);
+    SetReportHandler(nullptr);
 }
 
 TEST(FrameKinds, GridSeesTheFrameTypeAndOffset) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/stream.h"
+#include "base/report.h"
 #include "model/file_source.h"
 #include "model/image_format.h"
 #include "model/logo_file.h"
@@ -35,13 +36,13 @@ protected:
     void SetUp() override {
         saved_ = ProgramData();
         SetFileSource(&source);
-        SetModelMessageHandler([this](const std::string& text, const std::string& caption) {
+        SetReportHandler([this](const std::string& text, const std::string& caption, TReportIcon) {
             messages.push_back(caption + ": " + text);
         });
     }
     void TearDown() override {
         SetFileSource(nullptr);
-        SetModelMessageHandler(nullptr);
+        SetReportHandler(nullptr);
         ProgramData() = saved_;
     }
 

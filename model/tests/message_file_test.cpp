@@ -1,4 +1,5 @@
 #include "model/message_file.h"
+#include "base/report.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -28,7 +29,7 @@ protected:
         ProgramData().MessageFileErrors.clear();
         ProgramData().MessageRepeat = 3;
         ProgramData().SignIdList = "1,3-5";
-        SetModelMessageHandler([this](const std::string& text, const std::string& caption) {
+        SetReportHandler([this](const std::string& text, const std::string& caption, TReportIcon) {
             shown_.push_back(caption + ": " + text);
         });
         link_.internetIP = "10.0.0.7";
@@ -39,7 +40,7 @@ protected:
         link_.useInternet = true;
     }
     void TearDown() override {
-        SetModelMessageHandler(nullptr);
+        SetReportHandler(nullptr);
         MessageDocument().Clear();
     }
 

@@ -18,7 +18,7 @@
 #include "model/program_data.h"
 #include "model/tests/temp_folder.h"
 #include "signlink/connect_status.h"
-#include "signlink/report.h"
+#include "base/report.h"
 #include "signlink/transfer_log.h"
 
 namespace fs = std::filesystem;

@@ -12,7 +12,7 @@
 #include "base/wait.h"
 #include "model/program_data.h"
 #include "signlink/file_helpers.h"
-#include "signlink/report.h"
+#include "base/report.h"
 #include "signlink/schedlink_api.h"
 #include "signlink/send_log.h"
 #include "signlink/sign_ids.h"

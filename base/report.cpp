@@ -1,4 +1,4 @@
-#include "signlink/report.h"
+#include "base/report.h"
 
 #include <cstdio>
 #include <mutex>

@@ -1,6 +1,6 @@
 #pragma once
-// Messages for the operator. The sign-link code stays free of any GUI: it
-// hands each message box to a handler that the program installs (the
+// Messages for the operator. The core libraries stay free of any GUI: they
+// hand each message box to a handler that the program installs (the
 // composer shows a message box; tests record the calls). Without a handler
 // the text goes to standard error.
 #include <functional>

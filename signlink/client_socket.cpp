@@ -11,8 +11,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "base/fd_io.h"
 #include "base/wait.h"
-#include "signlink/fd_write.h"
 
 TClientSocket::~TClientSocket() { Close(); }
 
@@ -66,7 +66,7 @@ bool TClientSocket::CheckConnected() {
 
 size_t TClientSocket::Send(const void* data, size_t count, uint32_t timeoutMs) {
     if (!CheckConnected()) return 0;
-    return WriteAllWithDeadline(fd_, data, count, timeoutMs, true);
+    return WriteWithDeadline(fd_, data, count, timeoutMs, true);
 }
 
 long TClientSocket::Receive(void* buffer, size_t max) {

@@ -46,10 +46,6 @@ public:
     static int32_t ComNumber(const std::string& name);
 
 private:
-    // Sets a rate that termios has no constant for (56000) through the
-    // Linux termios2 interface; false when the driver refuses it.
-    static bool SetOtherRate(int fd, int32_t baud);
-
     int fd_ = -1;
     std::string port_ = "COM1";
     int32_t baud_ = 9600;

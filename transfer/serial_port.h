@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
-enum class TComParity { None, Odd, Even };
-enum class TComFlowControl { None, Hardware, XonXoff };
-enum class TComStopBits { One, OneAndHalf, Two };
+// TComParity, TComFlowControl, TComStopBits, ParseComPortName, ComPortDevice
+// and SetCustomBaudRate come with the shared serial device code.
+#include "base/serial_device.h"
 
 class TAfComPort {
 public:
@@ -82,13 +82,3 @@ private:
     int32_t inBufSize_ = 4096;
     int32_t outBufSize_ = 65000;
 };
-
-// "COM12" -> 12, "com3" -> 3; 0 when the text is not "COM" and a number.
-int32_t ParseComPortName(const std::string& name);
-// The device of COM port n: the [ComPorts] key "COMn" of the INI file when
-// present, else "/dev/ttyS<n-1>".
-std::string ComPortDevice(int32_t number, const std::string& iniPath = "");
-
-// Sets a rate that has no Bxxx constant (14400, 56000) through the Linux
-// termios2 interface; false when the driver refuses it.
-bool SetCustomBaudRate(int fd, int32_t baud);

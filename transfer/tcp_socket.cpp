@@ -13,8 +13,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/fd_io.h"
 #include "base/text.h"
-#include "transfer/fd_write.h"
 
 namespace {
 void MakeNonBlocking(int fd) {

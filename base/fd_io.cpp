@@ -1,4 +1,4 @@
-#include "transfer/fd_write.h"
+#include "base/fd_io.h"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -13,7 +13,7 @@ size_t WriteWithDeadline(int fd, const void* data, size_t count, uint32_t timeou
     if (fd < 0) return 0;
     const auto* p = static_cast<const uint8_t*>(data);
     size_t done = 0;
-    uint64_t start = TickCountMs();
+    const uint64_t deadline = TickCountMs() + timeoutMs;
     while (done < count) {
         ssize_t n = socket ? ::send(fd, p + done, count - done, MSG_NOSIGNAL) : ::write(fd, p + done, count - done);
         if (n > 0) {
@@ -22,10 +22,11 @@ size_t WriteWithDeadline(int fd, const void* data, size_t count, uint32_t timeou
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) break;
-        uint64_t elapsed = TickCountMs() - start;
-        if (elapsed > timeoutMs) break;
+        uint64_t now = TickCountMs();
+        if (now >= deadline) break;
+        // Short waits keep the GUI responsive while the line drains.
         pollfd pfd{fd, POLLOUT, 0};
-        ::poll(&pfd, 1, static_cast<int>(std::min<uint64_t>(timeoutMs - elapsed, 20)) + 1);
+        ::poll(&pfd, 1, static_cast<int>(std::min<uint64_t>(deadline - now, 20)));
         PumpMessages();
     }
     return done;

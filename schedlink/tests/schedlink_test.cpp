@@ -1,20 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <filesystem>
-
 #include "base/file_util.h"
 #include "base/wait.h"
 #include "schedlink/schedlink.h"
+#include "schedlink/tests/host_program.h"
 #include "transfer/tests/loopback_sign.h"
 
 using namespace transfer_test;
-
-extern char** environ;
 
 namespace {
 
@@ -32,44 +24,11 @@ std::vector<uint8_t> SmallMessage() {
     return s.Bytes();
 }
 
-// Runs a copy of the program from the host folder (the library reads its
-// settings there) while the sign is served; returns what it printed.
+// Runs a copy of the program from the host folder while the sign is served;
+// returns what it printed.
 std::string RunFromFolder(const std::string& program, const std::vector<std::string>& args, const std::string& host,
                           TLoopbackSign& sign) {
-    const std::string copy = host + ExtractFileName(program);
-    std::filesystem::copy_file(program, copy, std::filesystem::copy_options::overwrite_existing);
-    std::vector<std::string> argStore{copy};
-    argStore.insert(argStore.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : argStore) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> envStore{"QT_QPA_PLATFORM=offscreen"};
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "QT_QPA_PLATFORM=", 16) != 0) envStore.push_back(*e);
-    std::vector<char*> envp;
-    for (auto& e : envStore) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    const std::string out = host + "probe.out";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, copy.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return "spawn failed";
-    uint64_t start = TickCountMs();
-    int status = 0;
-    while (::waitpid(pid, &status, WNOHANG) == 0) {
-        if (TickCountMs() - start > 60000) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            return "timed out";
-        }
-        sign.sign.ServiceIo(5);
-    }
-    std::vector<uint8_t> b = ReadWholeFile(out);
-    return std::string(b.begin(), b.end());
+    return schedlink_test::RunFromFolder(program, args, host, [&sign] { sign.sign.ServiceIo(5); });
 }
 
 std::string SendLogText(const std::string& folder) {

@@ -1,0 +1,193 @@
+// The composer's message send from end to end: the PC's transfer library,
+// loaded by a plain program as any host loads it, sends a message and the
+// composer's "Control.cmd" to the running player, which stores the message
+// and plays it.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/file_util.h"
+#include "base/ini_file.h"
+#include "base/wait.h"
+#include "interop/tests/running_player.h"
+#include "model/message_document.h"
+#include "model/message_file.h"
+#include "model/program_data.h"
+#include "schedlink/tests/host_program.h"
+#include "signlink/command_file.h"
+#include "transfer/data_transfer.h"
+#include "transfer/file_stamp.h"
+#include "transfer/sign_requests.h"
+
+using interop_test::RunningPlayer;
+
+namespace {
+
+// The soft ID the player starts with and the size of its default settings
+// record: 80 columns, 2 lines of 8 rows (messages ".S8B").
+constexpr uint16_t kPlayerSignId = 257;
+constexpr int kSignWidth = 80;
+constexpr int kSignLines = 2;
+
+// The program folder of the PC program: a temporary folder that holds a
+// copy of the host program, its signscheduler.ini and the files it sends.
+class HostFolder {
+ public:
+  HostFolder() {
+    char pattern[] = "/tmp/composer_send_XXXXXX";
+    const char* made = mkdtemp(pattern);
+    folder_ = made ? std::string(made) + "/" : std::string();
+  }
+  ~HostFolder() {
+    std::error_code ec;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
+  }
+  const std::string& Path() const { return folder_; }
+
+ private:
+  std::string folder_;
+};
+
+// signscheduler.ini of the host: TCP to the player on the loopback address.
+void WriteSchedulerIni(const std::string& folder, uint16_t port) {
+  TIniFile ini(folder + "signscheduler.ini");
+  ini.WriteBool("Setup", "UseInternet", true);
+  ini.WriteString("Setup", "TargetIP", "127.0.0.1");
+  ini.WriteInteger("Setup", "InternetPort", port);
+  ini.WriteInteger("Setup", "TargetSignID", kPlayerSignId);
+  ini.WriteString("Setup", "SrcFileExt", ".S8B");
+  ini.WriteInteger("Setup", "SignWidth", kSignWidth);
+  ini.WriteInteger("Setup", "SignHeight", kSignLines * 8);
+}
+
+// A message of one text frame for the player's sign, saved as the composer
+// saves it. The program data and document are put back afterwards.
+void SaveTextMessage(const std::string& path, const std::string& text) {
+  const TProgramData saved = ProgramData();
+  ProgramData().SignWidth = kSignWidth;
+  ProgramData().SignLines = kSignLines;
+  ProgramData().RowHeight = 8;
+  MessageDocument().Clear();
+  auto frame = std::make_unique<EFrame>(kSignWidth, kSignLines);
+  std::vector<uint8_t> code(text.begin(), text.end());
+  code.insert(code.end(), {10, 10, 13});
+  frame->message.SetTexts(code, {13});
+  MessageDocument().frames.push_back(std::move(frame));
+  TLinkSettings link;
+  link.internetIP = "127.0.0.1";
+  link.useInternet = true;
+  SaveMessageFile(path, link);
+  MessageDocument().Clear();
+  ProgramData() = saved;
+}
+
+// Runs a copy of schedlink_probe from the host folder and returns what it
+// printed.
+std::string RunProbeFromHost(const std::string& host, const std::vector<std::string>& args) {
+  std::vector<std::string> all{SCHEDLINK_LIBRARY};
+  all.insert(all.end(), args.begin(), args.end());
+  return schedlink_test::RunFromFolder(SCHEDLINK_PROBE, all, host, [] { SleepMs(10); });
+}
+
+// A PC connection to the player, as the sign dialogs make it.
+class PlayerConnection {
+ public:
+  explicit PlayerConnection(uint16_t port) {
+    pc_.UseInternet = true;
+    pc_.SetTargetIP("127.0.0.1");
+    pc_.SetTcpPort(port);
+    pc_.TargetSignID = kPlayerSignId;
+    pc_.WakeupResponse = true;
+    pc_.ClockFlag = 0;
+  }
+  ~PlayerConnection() { pc_.Disconnect(); }
+  // The player serves one client at a time and may still be closing the
+  // last one: a few tries.
+  bool Connect() {
+    for (int i = 0; i < 5; ++i) {
+      pc_.ClearError();
+      pc_.Connect();
+      if (pc_.Connected()) return true;
+      pc_.Disconnect();
+      SleepMs(300);
+    }
+    return false;
+  }
+  // Asks for the play information until the player names the message, for
+  // at most timeoutMs; returns the last name reported.
+  std::string WaitForPlaying(const std::string& name, uint32_t timeoutMs) {
+    const uint64_t start = TickCountMs();
+    std::string last;
+    while (TickCountMs() - start < timeoutMs) {
+      requests_.PlayInfo = TPlayInfo();
+      if (requests_.RequestPlayInfo()) {
+        last = requests_.PlayInfo.Name;
+        if (last == name) break;
+      }
+      pc_.Delay(200);
+    }
+    return last;
+  }
+  const TPlayInfo& PlayInfo() const { return requests_.PlayInfo; }
+  // Stamp and size of a stored file as the send routine asks for them.
+  bool QueryFile(const std::string& path, int32_t& stamp, int32_t& size) {
+    return requests_.QueryRemoteFile(path, stamp, size);
+  }
+  std::string ErrorText() const { return pc_.ErrorText(); }
+
+ private:
+  TDataTransfer pc_;
+  TSignRequests requests_{pc_};
+};
+
+}  // namespace
+
+TEST(ComposerSendTest, LibrarySendsMessageAndPlayListAndThePlayerPlaysIt) {
+  RunningPlayer player;
+  ASSERT_TRUE(player.Listening());
+  HostFolder host;
+  ASSERT_FALSE(host.Path().empty());
+  WriteSchedulerIni(host.Path(), player.Port());
+
+  // What the composer's send leaves in its program folder: the message and
+  // the command file that makes it play list 1's one entry.
+  const std::string message = host.Path() + "Welcome.S8B";
+  SaveTextMessage(message, "WELCOME");
+  TCommandFile::ComposerMessageSend(1, message).SaveToFolder(host.Path());
+
+  // The connection check above is the player's client until it sees the
+  // close; give it a moment.
+  SleepMs(300);
+  const std::string out = RunProbeFromHost(host.Path(), {"send", "0", message});
+  ASSERT_NE(out.find("result 1\n"), std::string::npos) << out << "\nplayer:\n" << player.Output();
+  EXPECT_EQ(out.find("message ERROR|"), std::string::npos) << out;
+
+  PlayerConnection pc(player.Port());
+  ASSERT_TRUE(pc.Connect()) << pc.ErrorText() << "\nplayer:\n" << player.Output();
+  // The player's schedule runs every 200 ms and checks the next message on
+  // every fifth run: the control file is read and the message selected
+  // within a few seconds.
+  EXPECT_EQ(pc.WaitForPlaying("Welcome.S8B", 8000), "Welcome.S8B") << player.Output();
+  const TSystemTimeRecord& since = pc.PlayInfo().PlayTime;
+  EXPECT_GE(since.Year, 2000);
+  EXPECT_GE(since.Month, 1);
+
+  // The received message took its name (in lower case, as the player keeps
+  // every received message) in the message folder, byte for byte.
+  const std::string stored = player.Folder() + "Movie/welcome.s8b";
+  ASSERT_TRUE(FileExists(stored)) << player.Output();
+  EXPECT_EQ(ReadWholeFile(stored), ReadWholeFile(message));
+  // Asked by the name the PC sent, the player reports the stamp and size
+  // the PC has, so the next send of the unchanged message skips it.
+  int32_t stamp = 0, size = 0;
+  ASSERT_TRUE(pc.QueryFile(message, stamp, size));
+  EXPECT_EQ(size, FileSize(message));
+  EXPECT_EQ(stamp, GetFileStamp(message));
+  // The command file was run and removed.
+  EXPECT_FALSE(FileExists(player.Folder() + "control.cmd"));
+  EXPECT_FALSE(FileExists(player.Folder() + "control.tmp"));
+}

@@ -7,10 +7,39 @@
 #include "scheduler/sequence.h"
 #include "scheduler/token_list_text.h"
 
+namespace {
+
+// The records shared with the composer are built by the sign link's
+// command-file writer, so that both programs write the same bytes.
+void Append(TStream& stream, const TCommandFile& records) { stream.WriteBytes(records.Bytes()); }
+
+void AddEntry(TCommandFile& file, const Scheduledata& entry, int scheduleIndex, bool noTrigger) {
+    TScheduleEntry e;
+    e.Weekdays = entry.Weekdays;
+    e.StartDate = entry.StartDate;
+    e.EndDate = entry.EndDate;
+    e.StartHour = entry.StartHour;
+    e.StartMinute = entry.StartMinute;
+    e.StartSecond = entry.StartSecond;
+    e.EndHour = entry.EndHour;
+    e.EndMinute = entry.EndMinute;
+    e.EndSecond = entry.EndSecond;
+    e.Name = CommandEntryName(entry);
+    e.TriggerKind = entry.TriggerKind;
+    e.TriggerValue = entry.TriggerValue;
+    const bool list1 = scheduleIndex == 1;
+    if (noTrigger)
+        list1 ? file.AddEntryList1(e) : file.AddEntryList2(e);
+    else
+        list1 ? file.AddTriggeredEntryList1(e) : file.AddTriggeredEntryList2(e);
+}
+
+}  // namespace
+
 void WriteHotkeyCommand(TStream& stream, const std::string& name, int32_t playCount) {
-    stream.WriteU8(kCmdPlayFile);
-    stream.WriteString32(name);
-    stream.WriteI32(playCount);
+    TCommandFile file;
+    file.PlayFile(name, static_cast<uint32_t>(playCount));
+    Append(stream, file);
 }
 
 std::string CommandEntryName(const Scheduledata& entry) {
@@ -19,21 +48,9 @@ std::string CommandEntryName(const Scheduledata& entry) {
 }
 
 void WriteScheduleEntry(TStream& stream, const Scheduledata& entry, int scheduleIndex, bool noTrigger) {
-    bool list1 = scheduleIndex == 1;
-    uint8_t code = noTrigger ? (list1 ? kCmdEntryList1 : kCmdEntryList2)
-                             : (list1 ? kCmdTriggerEntryList1 : kCmdTriggerEntryList2);
-    stream.WriteU8(code);
-    stream.WriteU8(entry.Weekdays);
-    stream.WriteDouble(entry.StartDate);
-    stream.WriteDouble(entry.EndDate);
-    const uint8_t times[6] = {entry.StartHour, entry.StartMinute, entry.StartSecond,
-                              entry.EndHour,   entry.EndMinute,   entry.EndSecond};
-    stream.WriteBuffer(times, 6);
-    stream.WriteString32(CommandEntryName(entry));
-    if (!noTrigger) {
-        stream.WriteU8(entry.TriggerKind);
-        stream.WriteI32(entry.TriggerValue);
-    }
+    TCommandFile file;
+    AddEntry(file, entry, scheduleIndex, noTrigger);
+    Append(stream, file);
 }
 
 std::vector<Scheduledata> SplitScheduleEntry(const Scheduledata& entry) {
@@ -65,56 +82,51 @@ std::vector<Scheduledata> SplitScheduleEntry(const Scheduledata& entry) {
 }
 
 void WriteScheduleCommand(TStream& stream, const ScheduleList& schedule, int scheduleIndex, bool noTrigger) {
-    stream.WriteU8(scheduleIndex == 1 ? kCmdBeginList1 : kCmdBeginList2);
+    TCommandFile file;
+    if (scheduleIndex == 1)
+        file.ClearPlayList1();
+    else
+        file.ClearPlayList2();
     for (int i = 0; i < schedule.Count(); ++i)
         for (const Scheduledata& piece : SplitScheduleEntry(schedule.Items(i)))
-            WriteScheduleEntry(stream, piece, scheduleIndex, noTrigger);
-    stream.WriteU8(kCmdEndSchedule);
+            AddEntry(file, piece, scheduleIndex, noTrigger);
+    file.EndSchedule();
+    Append(stream, file);
 }
 
 void WriteDisplayGeometryCommand(TStream& stream, int32_t width, int32_t height, int32_t left, int32_t top) {
     for (int32_t v : {width, height, left, top})
         if (v < std::numeric_limits<int16_t>::min() || v > std::numeric_limits<int16_t>::max())
             throw EConvertError(Format("The display size or position %d does not fit the sign command", v));
-    stream.WriteU8(kCmdDisplayGeometry);
-    stream.WriteI16(static_cast<int16_t>(width));
-    stream.WriteI16(static_cast<int16_t>(height));
-    stream.WriteI16(static_cast<int16_t>(left));
-    stream.WriteI16(static_cast<int16_t>(top));
-    stream.WriteU8(kCmdEndSchedule);
+    TCommandFile file;
+    file.SetSignWindow(static_cast<int16_t>(width), static_cast<int16_t>(height), static_cast<int16_t>(left),
+                       static_cast<int16_t>(top));
+    file.EndSchedule();
+    Append(stream, file);
 }
 
 void WriteFilePairs(TStream& stream, const TRenameList& pairs,
                     const std::function<uint32_t(const std::string& path)>& stampOf) {
+    TCommandFile file;
     for (int i = 0; i < pairs.Count(); ++i) {
         const TRenameListItem& item = pairs.Items(i);
         if (item.TempPath.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max() - 6))
             throw EWriteError("The path of a copied file is too long for the command file");
-        stream.WriteU8(kCmdFilePair);
-        stream.WriteI32(static_cast<int32_t>(item.TempPath.size() + 6));
-        stream.WriteBytes(item.TempPath);
-        stream.WriteU8(0);
-        stream.WriteU8(5);
-        stream.WriteU32(stampOf ? stampOf(item.TempPath) : 0);
-        stream.WriteString32(ExtractFileName(item.TargetName));
+        file.AddFilePair(item.TempPath, stampOf ? stampOf(item.TempPath) : 0, ExtractFileName(item.TargetName));
     }
+    Append(stream, file);
 }
 
 void WriteClockCommand(TStream& stream, const ClockCommand& command) {
-    stream.WriteU8(kCmdClock);
-    stream.WriteU8(command.SetTime ? 1 : 0);
-    stream.WriteDouble(command.Time);
-    stream.WriteU8(command.SetDate ? 1 : 0);
-    stream.WriteDouble(command.Date);
-    stream.WriteU8(command.SetZone ? 1 : 0);
-    std::vector<uint8_t> zone = command.Zone.ToBytes();
-    if (zone.size() != TimeZoneInformation::kSize) throw EWriteError("The time-zone record has the wrong size");
-    stream.WriteBytes(zone);
+    TCommandFile file;
+    file.SetClock(command.SetTime, command.Time, command.SetDate, command.Date, command.SetZone, command.Zone);
+    Append(stream, file);
 }
 
 void WriteRunProgramCommand(TStream& stream, const std::string& programName) {
-    stream.WriteU8(kCmdRunProgram);
-    stream.WriteString32(programName);
+    TCommandFile file;
+    file.RestartProgram(programName);
+    Append(stream, file);
 }
 
 void WriteBrightnessCommand(TStream& stream, const BrightnessSettings& settings) {
@@ -126,17 +138,17 @@ void WritePasswordsCommand(TStream& stream, const std::string& oldFull, const st
                            const std::string& newLimited,
                            const std::function<std::string(const std::string&)>& cipher) {
     std::string texts[3] = {oldFull, newFull, newLimited};
-    for (std::string& t : texts) {
+    for (std::string& t : texts)
         if (cipher) t = cipher(t);
-        if (t.size() > 255) throw EWriteError("The password is too long to be sent to the sign");
-    }
-    stream.WriteU8(kCmdPasswords);
-    for (const std::string& t : texts) stream.WriteString8(t);
+    TCommandFile file;
+    file.SetPasswords(texts[0], texts[1], texts[2]);  // EWriteError for a text over 255 bytes
+    Append(stream, file);
 }
 
 void WriteSignIdCommand(TStream& stream, uint16_t signId) {
-    stream.WriteU8(kCmdSignId);
-    stream.WriteU16(signId);
+    TCommandFile file;
+    file.SetSoftSignId(signId);
+    Append(stream, file);
 }
 
 void WriteCodeOnlyCommand(TStream& stream, CommandCode code) { stream.WriteU8(code); }

@@ -17,30 +17,32 @@
 #include "scheduler/brightness_schedule.h"
 #include "scheduler/rename_list.h"
 #include "scheduler/schedule_data.h"
+#include "signlink/command_file.h"
 
-constexpr char kCommandFileName[] = "Control.cmd";
-
+// The scheduler's names for the codes it writes; the values, the file name
+// ("Control.cmd") and the record layouts shared with the composer come from
+// the command-file writer of the sign link.
 enum CommandCode : uint8_t {
-    kCmdEntryList1 = 1,
-    kCmdBeginList1 = 2,
-    kCmdDisplayGeometry = 3,
-    kCmdEndSchedule = 4,
-    kCmdPlayFile = 5,
-    kCmdFilePair = 6,
-    kCmdDeleteUnusedFiles = 7,
-    kCmdClock = 8,
-    kCmdRunProgram = 9,
-    kCmdBrightness = 11,
-    kCmdReboot = 12,
-    kCmdReportStatus = 13,
-    kCmdPasswords = 14,
-    kCmdTriggerEntryList1 = 236,
-    kCmdTriggerEntryList2 = 237,
-    kCmdEntryList2 = 238,
-    kCmdBeginList2 = 239,
-    kCmdDebugMode = 252,
-    kCmdSignId = 254,
-    kCmdTerminatePlayer = 255,
+    kCmdEntryList1 = cmdAddEntryList1,
+    kCmdBeginList1 = cmdClearList1,
+    kCmdDisplayGeometry = cmdSignWindow,
+    kCmdEndSchedule = cmdEndSchedule,
+    kCmdPlayFile = cmdPlayFile,
+    kCmdFilePair = cmdAddFilePair,
+    kCmdDeleteUnusedFiles = cmdDeleteUnusedFiles,
+    kCmdClock = cmdSetClock,
+    kCmdRunProgram = cmdUpdateProgram,
+    kCmdBrightness = cmdSeasonBrightness,
+    kCmdReboot = cmdReboot,
+    kCmdReportStatus = cmdReportInfo,
+    kCmdPasswords = cmdSetPasswords,
+    kCmdTriggerEntryList1 = cmdTriggeredEntryList1,
+    kCmdTriggerEntryList2 = cmdTriggeredEntryList2,
+    kCmdEntryList2 = cmdAddEntryList2,
+    kCmdBeginList2 = cmdClearList2,
+    kCmdDebugMode = cmdLedDebug,
+    kCmdSignId = cmdSoftSignId,
+    kCmdTerminatePlayer = cmdStopPlayer,
 };
 
 // Program that "Upgrade Sign Player" asks the sign to run.

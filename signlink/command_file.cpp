@@ -54,13 +54,12 @@ void TCommandFile::AddTriggeredEntryList1(const TScheduleEntry& entry) { Entry(c
 void TCommandFile::AddTriggeredEntryList2(const TScheduleEntry& entry) { Entry(cmdTriggeredEntryList2, entry, true); }
 void TCommandFile::EndSchedule() { Code(cmdEndSchedule); }
 
-void TCommandFile::SetSignWindow(int16_t width, int16_t height, int16_t left, int16_t top, uint8_t rowHeightFlag) {
+void TCommandFile::SetSignWindow(int16_t width, int16_t height, int16_t left, int16_t top) {
     Code(cmdSignWindow);
     stream_.WriteI16(width);
     stream_.WriteI16(height);
     stream_.WriteI16(left);
     stream_.WriteI16(top);
-    stream_.WriteU8(rowHeightFlag);
 }
 
 void TCommandFile::PlayFile(const std::string& name, uint32_t count) {
@@ -303,8 +302,11 @@ bool TCommandFile::IsValidGroup(const std::vector<uint8_t>& codes) {
             return codes == std::vector<uint8_t>{cmdSignWindow, cmdEndSchedule};
         case cmdGlobalVariable:
             return codes.size() == 20 && all(cmdGlobalVariable);
-        case cmdAddFilePair:
-            return all(cmdAddFilePair);
+        case cmdAddFilePair: {
+            // One 6 per file pair; in local mode the schedule block follows.
+            const auto rest = std::find_if(codes.begin(), codes.end(), [](uint8_t c) { return c != cmdAddFilePair; });
+            return rest == codes.end() || IsScheduleGroup(std::vector<uint8_t>(rest, codes.end()));
+        }
         case cmdClearList1:
         case cmdClearList2:
             return IsScheduleGroup(codes);

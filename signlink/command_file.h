@@ -128,9 +128,9 @@ public:
     void AddTriggeredEntryList2(const TScheduleEntry& entry);
     // Code 4.
     void EndSchedule();
-    // Code 3: size and position of the display window, then the row-height
-    // flag byte that the sign reads after them (1 for 7-row signs).
-    void SetSignWindow(int16_t width, int16_t height, int16_t left, int16_t top, uint8_t rowHeightFlag);
+    // Code 3: size and position of the display window, the four values and
+    // nothing more (9 bytes); the file goes on with code 4.
+    void SetSignWindow(int16_t width, int16_t height, int16_t left, int16_t top);
     // Code 5: play the named message count times.
     void PlayFile(const std::string& name, uint32_t count = 1);
     // Code 6: one file pair of the sign's file list.

@@ -176,3 +176,44 @@ TEST(ScheduleCommands, ClockRecordGolden) {
     // The bias is the zone record's first field, exact.
     EXPECT_EQ(std::vector<uint8_t>(v.begin() + 20, v.begin() + 24), Bytes().i32(-60).get());
 }
+
+// The composer's command-file writer and the scheduler write the records
+// they share with the same bytes.
+TEST(ScheduleCommands, SharedRecordsMatchTheComposerWriter) {
+    auto composer = [](const std::function<void(TCommandFile&)>& write) {
+        TCommandFile f;
+        write(f);
+        return f.Bytes();
+    };
+    EXPECT_EQ(Written([](TStream& s) { WriteDisplayGeometryCommand(s, 640, 480, -10, 20); }),
+              composer([](TCommandFile& f) {
+                  f.SetSignWindow(640, 480, -10, 20);
+                  f.EndSchedule();
+              }));
+    EXPECT_EQ(Written([](TStream& s) { WriteHotkeyCommand(s, "C:\\M\\A.S8H", 1); }),
+              composer([](TCommandFile& f) { f.PlayFile("C:\\M\\A.S8H", 1); }));
+    EXPECT_EQ(Written([](TStream& s) { WriteRunProgramCommand(s, "boardboot.exe"); }),
+              composer([](TCommandFile& f) { f.RestartProgram("boardboot.exe"); }));
+    EXPECT_EQ(Written([](TStream& s) { WriteSignIdCommand(s, 300); }),
+              composer([](TCommandFile& f) { f.SetSoftSignId(300); }));
+
+    Scheduledata e = Continuous(EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 1));
+    TScheduleEntry shared;
+    shared.Weekdays = e.Weekdays;
+    shared.StartDate = e.StartDate;
+    shared.EndDate = e.EndDate;
+    shared.StartHour = 8;
+    shared.EndHour = 18;
+    shared.Name = "SHOW.S8H";
+    shared.TriggerKind = e.TriggerKind;
+    shared.TriggerValue = e.TriggerValue;
+    ScheduleList list;
+    list.Add(e);
+    EXPECT_EQ(Written([&](TStream& s) { WriteScheduleCommand(s, list, 2, true); }), composer([&](TCommandFile& f) {
+                  f.ClearPlayList2();
+                  f.AddEntryList2(shared);
+                  f.EndSchedule();
+              }));
+    EXPECT_EQ(Written([&](TStream& s) { WriteScheduleEntry(s, e, 1, false); }),
+              composer([&](TCommandFile& f) { f.AddTriggeredEntryList1(shared); }));
+}

@@ -216,11 +216,13 @@ TEST(CommandFileTest, SignTypeWords) {
     EXPECT_EQ(SignTypeWord(251, true), 0x40000u);
 }
 
-TEST(CommandFileTest, SignWindowCarriesRowHeightFlagThenEnd) {
+TEST(CommandFileTest, SignWindowIsFourValuesThenEnd) {
     TCommandFile file;
-    file.SetSignWindow(192, 32, -4, 10, 1);
+    file.SetSignWindow(192, 32, -4, 10);
     file.EndSchedule();
-    EXPECT_EQ(file.Bytes(), Golden().u8(3).u16(192).u16(32).u16(0xFFFC).u16(10).u8(1).u8(4).get());
+    // 3, int16 width, height, left, top, then code 4 right behind them.
+    EXPECT_EQ(file.Bytes(), Golden().u8(3).u16(192).u16(32).u16(0xFFFC).u16(10).u8(4).get());
+    EXPECT_EQ(file.Bytes().size(), 9u + 1u);
     EXPECT_TRUE(TCommandFile::IsValidGroup(file.Codes()));
 }
 
@@ -290,6 +292,12 @@ TEST(CommandFileTest, GroupRules) {
     EXPECT_TRUE(TCommandFile::IsValidGroup(V{2, 1, 236, 1, 4}));
     EXPECT_TRUE(TCommandFile::IsValidGroup(V{239, 238, 237, 4}));
     EXPECT_TRUE(TCommandFile::IsValidGroup(V{2, 239, 1, 4}));
+    // Local mode: the file pairs, then one schedule block.
+    EXPECT_TRUE(TCommandFile::IsValidGroup(V{6, 6, 2, 236, 4}));
+    EXPECT_TRUE(TCommandFile::IsValidGroup(V{6, 239, 4}));
+    EXPECT_FALSE(TCommandFile::IsValidGroup(V{6, 2, 1}));
+    EXPECT_FALSE(TCommandFile::IsValidGroup(V{6, 12}));
+    EXPECT_FALSE(TCommandFile::IsValidGroup(V{2, 4, 6}));
 }
 
 TEST(CommandFileTest, SavesWholeFileAndRefusesMixedGroups) {

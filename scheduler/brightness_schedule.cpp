@@ -46,19 +46,9 @@ void BrightScheduleData::SetEndTimeText(const std::string& text) {
     EndSecond = TimeTextField(text, 2);
 }
 
-void BrightScheduleData::SetStartTime(TDateTime t) {
-    TimeParts p = DecodeTime(t);
-    StartHour = static_cast<uint8_t>(p.hour);
-    StartMinute = static_cast<uint8_t>(p.minute);
-    StartSecond = static_cast<uint8_t>(p.second);
-}
+void BrightScheduleData::SetStartTime(TDateTime t) { SplitTimeOfDay(t, StartHour, StartMinute, StartSecond); }
 
-void BrightScheduleData::SetEndTime(TDateTime t) {
-    TimeParts p = DecodeTime(t);
-    EndHour = static_cast<uint8_t>(p.hour);
-    EndMinute = static_cast<uint8_t>(p.minute);
-    EndSecond = static_cast<uint8_t>(p.second);
-}
+void BrightScheduleData::SetEndTime(TDateTime t) { SplitTimeOfDay(t, EndHour, EndMinute, EndSecond); }
 
 TDateTime BrightScheduleData::GetStartTime() const { return EncodeTime(StartHour, StartMinute, StartSecond, 0); }
 TDateTime BrightScheduleData::GetEndTime() const { return EncodeTime(EndHour, EndMinute, EndSecond, 0); }

@@ -77,19 +77,9 @@ void Scheduledata::SetEndTimeText(const std::string& text) {
     }
 }
 
-void Scheduledata::SetStartTime(TDateTime t) {
-    TimeParts p = DecodeTime(t);
-    StartHour = static_cast<uint8_t>(p.hour);
-    StartMinute = static_cast<uint8_t>(p.minute);
-    StartSecond = static_cast<uint8_t>(p.second);
-}
+void Scheduledata::SetStartTime(TDateTime t) { SplitTimeOfDay(t, StartHour, StartMinute, StartSecond); }
 
-void Scheduledata::SetEndTime(TDateTime t) {
-    TimeParts p = DecodeTime(t);
-    EndHour = static_cast<uint8_t>(p.hour);
-    EndMinute = static_cast<uint8_t>(p.minute);
-    EndSecond = static_cast<uint8_t>(p.second);
-}
+void Scheduledata::SetEndTime(TDateTime t) { SplitTimeOfDay(t, EndHour, EndMinute, EndSecond); }
 
 TDateTime Scheduledata::GetStartTime() const { return EncodeTime(StartHour, StartMinute, StartSecond, 0); }
 TDateTime Scheduledata::GetEndTime() const { return EncodeTime(EndHour, EndMinute, EndSecond, 0); }

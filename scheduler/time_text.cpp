@@ -14,3 +14,10 @@ uint8_t TimeTextField(const std::string& text, int field) {
 std::string FormatTimeText(int hour, int minute, int second) {
     return Format("%2.2d:%2.2d:%2.2d", hour, minute, second);
 }
+
+void SplitTimeOfDay(TDateTime t, uint8_t& hour, uint8_t& minute, uint8_t& second) {
+    TimeParts p = DecodeTime(t);
+    hour = static_cast<uint8_t>(p.hour);
+    minute = static_cast<uint8_t>(p.minute);
+    second = static_cast<uint8_t>(p.second);
+}

@@ -11,23 +11,11 @@
 #include "base/stream.h"
 #include "base/time_zone_info.h"
 #include "golden.h"
+#include "model/tests/temp_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string tmpl = (fs::temp_directory_path() / "cmdfile-XXXXXX").string();
-        path_ = ::mkdtemp(tmpl.data());
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-    std::string path() const { return path_ + "/"; }
-
-private:
-    std::string path_;
-};
 
 TEST(CommandFileTest, ComposerSendForPlayList1) {
     auto file = TCommandFile::ComposerMessageSend(1, "/some/folder/__TEMP__.S8B");
@@ -301,24 +289,24 @@ TEST(CommandFileTest, GroupRules) {
 }
 
 TEST(CommandFileTest, SavesWholeFileAndRefusesMixedGroups) {
-    TempFolder dir;
+    TTempFolder dir;
     auto send = TCommandFile::ComposerMessageSend(1, "A.S8B");
-    send.SaveToFolder(dir.path());
-    EXPECT_EQ(ReadWholeFile(dir.path() + "Control.cmd"), send.Bytes());
+    send.SaveToFolder(dir.Path());
+    EXPECT_EQ(ReadWholeFile(dir.Path() + "Control.cmd"), send.Bytes());
 
     // The next write replaces the file.
     TCommandFile reboot;
     reboot.Reboot();
-    reboot.SaveToFolder(dir.path());
-    EXPECT_EQ(ReadWholeFile(dir.path() + "Control.cmd"), std::vector<uint8_t>{12});
+    reboot.SaveToFolder(dir.Path());
+    EXPECT_EQ(ReadWholeFile(dir.Path() + "Control.cmd"), std::vector<uint8_t>{12});
 
     // A group that may not go into one file leaves the old file alone.
     TCommandFile mixed;
     mixed.Reboot();
     mixed.SetBrightness(50);
-    EXPECT_THROW(mixed.SaveToFolder(dir.path()), Exception);
-    EXPECT_EQ(ReadWholeFile(dir.path() + "Control.cmd"), std::vector<uint8_t>{12});
-    EXPECT_EQ(ListFolder(dir.path()).size(), 1u);
+    EXPECT_THROW(mixed.SaveToFolder(dir.Path()), Exception);
+    EXPECT_EQ(ReadWholeFile(dir.Path() + "Control.cmd"), std::vector<uint8_t>{12});
+    EXPECT_EQ(ListFolder(dir.Path()).size(), 1u);
 }
 
 TEST(CommandFileTest, UnwritableFolderRaisesAndSendsNothing) {

@@ -18,23 +18,11 @@
 #include "signlink/sign_ids.h"
 #include "signlink/sign_utils.h"
 #include "signlink/waits.h"
+#include "model/tests/temp_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string tmpl = (fs::temp_directory_path() / "signutil-XXXXXX").string();
-        path_ = ::mkdtemp(tmpl.data());
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-    std::string path() const { return path_ + "/"; }
-
-private:
-    std::string path_;
-};
 
 void WriteText(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -165,9 +153,9 @@ TEST(CrcTest, StandardCheckValueAndStreams) {
     m.SetPosition(2);
     EXPECT_EQ(StreamCrc32(m, 1000), 0xCBF43926u);  // stops at the end
 
-    TempFolder dir;
-    WriteText(dir.path() + "f.bin", s + "tail");
-    std::FILE* f = std::fopen((dir.path() + "f.bin").c_str(), "rb");
+    TTempFolder dir;
+    WriteText(dir.Path() + "f.bin", s + "tail");
+    std::FILE* f = std::fopen((dir.Path() + "f.bin").c_str(), "rb");
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(FileCrc32(f, 9), 0xCBF43926u);
     std::fclose(f);
@@ -189,8 +177,8 @@ TEST(LoginHashTest, ProductOfKeyedBytes) {
 }
 
 TEST(LoginHashTest, KeyComesFromTheSettings) {
-    TempFolder dir;
-    const std::string iniPath = dir.path() + "signcomposer.ini";
+    TTempFolder dir;
+    const std::string iniPath = dir.Path() + "signcomposer.ini";
     {
         TIniFile ini(iniPath);
         LoadLoginHashKey(ini);
@@ -207,23 +195,23 @@ TEST(LoginHashTest, KeyComesFromTheSettings) {
 
 TEST(DateNameTest, NeedsTheWholeBlock) {
     ReportRecorder rec;
-    TempFolder dir;
+    TTempFolder dir;
     TDateNameBlock block{};
-    WriteText(dir.path() + "dn.dat", std::string(241, 'x') + "more");
-    EXPECT_EQ(LoadDateNameFile(dir.path() + "dn.dat", block), 0);
+    WriteText(dir.Path() + "dn.dat", std::string(241, 'x') + "more");
+    EXPECT_EQ(LoadDateNameFile(dir.Path() + "dn.dat", block), 0);
     EXPECT_EQ(block[240], 'x');
-    WriteText(dir.path() + "short.dat", std::string(240, 'x'));
-    EXPECT_EQ(LoadDateNameFile(dir.path() + "short.dat", block), -1);
-    EXPECT_EQ(LoadDateNameFile(dir.path() + "missing.dat", block), -1);
+    WriteText(dir.Path() + "short.dat", std::string(240, 'x'));
+    EXPECT_EQ(LoadDateNameFile(dir.Path() + "short.dat", block), -1);
+    EXPECT_EQ(LoadDateNameFile(dir.Path() + "missing.dat", block), -1);
     ASSERT_EQ(rec.texts.size(), 2u);
     EXPECT_EQ(rec.texts[0], " Fail to load Date Name String...");
     EXPECT_EQ(rec.captions[0], "ERROR");
 }
 
 TEST(PlayFileCommandTest, WritesCommandFive) {
-    TempFolder dir;
-    WritePlayFileCommand("C:\\M\\HOT.S8B", dir.path());
-    const auto bytes = ReadWholeFile(dir.path() + "Control.cmd");
+    TTempFolder dir;
+    WritePlayFileCommand("C:\\M\\HOT.S8B", dir.Path());
+    const auto bytes = ReadWholeFile(dir.Path() + "Control.cmd");
     std::vector<uint8_t> expected{5, 12, 0, 0, 0};
     for (char c : std::string("C:\\M\\HOT.S8B")) expected.push_back(static_cast<uint8_t>(c));
     for (uint8_t b : {1, 0, 0, 0}) expected.push_back(b);
@@ -236,24 +224,24 @@ TEST(SendLogTest, LineFormatsAndDailyFile) {
               "2024.03.07 09:05:03 __TEMP__.S8B size: 1234 (send by Nuvix Composer)\n");
     EXPECT_EQ(SendLogLine(when, "Wakeup error..."), "2024.03.07 09:05:03 Wakeup error...\n");
 
-    TempFolder dir;
-    EXPECT_EQ(SendLogFileName(dir.path(), when), dir.path() + "NuvixSend_20240307.log");
-    AppendSendLog(dir.path(), when, "one\n");
-    AppendSendLog(dir.path(), when, "two\n");
-    EXPECT_EQ(ReadWholeFile(dir.path() + "NuvixSend_20240307.log"), (std::vector<uint8_t>{'o', 'n', 'e', '\n', 't', 'w', 'o', '\n'}));
+    TTempFolder dir;
+    EXPECT_EQ(SendLogFileName(dir.Path(), when), dir.Path() + "NuvixSend_20240307.log");
+    AppendSendLog(dir.Path(), when, "one\n");
+    AppendSendLog(dir.Path(), when, "two\n");
+    EXPECT_EQ(ReadWholeFile(dir.Path() + "NuvixSend_20240307.log"), (std::vector<uint8_t>{'o', 'n', 'e', '\n', 't', 'w', 'o', '\n'}));
     EXPECT_THROW(AppendSendLog("/nonexistent-folder-for-test/", when, "x\n"), EFOpenError);
 }
 
 TEST(SendLogTest, WritesIntoProgramFolder) {
-    TempFolder dir;
+    TTempFolder dir;
     const std::string saved = ProgramData().ProgramFolder;
-    ProgramData().ProgramFolder = dir.path();
+    ProgramData().ProgramFolder = dir.Path();
     LogSendWithSize("A.S8B", 10);
     LogSend("done");
     ProgramData().ProgramFolder = saved;
-    const auto files = ListFolder(dir.path());
+    const auto files = ListFolder(dir.Path());
     ASSERT_EQ(files.size(), 1u);  // both lines in the day's file (unless midnight passed)
-    const auto bytes = ReadWholeFile(dir.path() + files[0]);
+    const auto bytes = ReadWholeFile(dir.Path() + files[0]);
     const std::string text(bytes.begin(), bytes.end());
     EXPECT_NE(text.find(" A.S8B size: 10 (send by Nuvix Composer)\n"), std::string::npos);
     EXPECT_NE(text.find(" done\n"), std::string::npos);
@@ -314,34 +302,34 @@ TEST(FileNameTest, NameParts) {
 }
 
 TEST(FileHelpersTest, CopyFileToFolder) {
-    TempFolder src, dst;
-    WriteText(src.path() + "a.bin", "hello");
-    fs::last_write_time(src.path() + "a.bin", fs::file_time_type::clock::now() - std::chrono::hours(48));
-    EXPECT_EQ(CopyFileToFolder(src.path() + "a.bin", dst.path().substr(0, dst.path().size() - 1)), 0);
-    EXPECT_EQ(FileSizeOf(dst.path() + "a.bin"), 5);
-    EXPECT_EQ(fs::last_write_time(dst.path() + "a.bin"), fs::last_write_time(src.path() + "a.bin"));
-    EXPECT_EQ(CopyFileToFolder(src.path() + "missing.bin", dst.path()), -2);
+    TTempFolder src, dst;
+    WriteText(src.Path() + "a.bin", "hello");
+    fs::last_write_time(src.Path() + "a.bin", fs::file_time_type::clock::now() - std::chrono::hours(48));
+    EXPECT_EQ(CopyFileToFolder(src.Path() + "a.bin", dst.Path().substr(0, dst.Path().size() - 1)), 0);
+    EXPECT_EQ(FileSizeOf(dst.Path() + "a.bin"), 5);
+    EXPECT_EQ(fs::last_write_time(dst.Path() + "a.bin"), fs::last_write_time(src.Path() + "a.bin"));
+    EXPECT_EQ(CopyFileToFolder(src.Path() + "missing.bin", dst.Path()), -2);
     // Onto its own folder: nothing is copied and the file is untouched.
-    EXPECT_EQ(CopyFileToFolder(src.path() + "a.bin", src.path()), -3);
-    EXPECT_EQ(FileSizeOf(src.path() + "a.bin"), 5);
-    EXPECT_EQ(CopyFileToFolder(src.path() + "a.bin", "/nonexistent-folder-for-test"), -1);
-    EXPECT_TRUE(FileCanBeOpened(src.path() + "a.bin"));
-    EXPECT_FALSE(FileCanBeOpened(src.path() + "missing.bin"));
-    EXPECT_EQ(FileSizeOf(src.path() + "missing.bin"), -1);
+    EXPECT_EQ(CopyFileToFolder(src.Path() + "a.bin", src.Path()), -3);
+    EXPECT_EQ(FileSizeOf(src.Path() + "a.bin"), 5);
+    EXPECT_EQ(CopyFileToFolder(src.Path() + "a.bin", "/nonexistent-folder-for-test"), -1);
+    EXPECT_TRUE(FileCanBeOpened(src.Path() + "a.bin"));
+    EXPECT_FALSE(FileCanBeOpened(src.Path() + "missing.bin"));
+    EXPECT_EQ(FileSizeOf(src.Path() + "missing.bin"), -1);
 }
 
 TEST(FileHelpersTest, RunCommandLineStartsInProgramFolderWithoutShell) {
-    TempFolder dir;
+    TTempFolder dir;
     const std::string saved = ProgramData().ProgramFolder;
-    ProgramData().ProgramFolder = dir.path();
+    ProgramData().ProgramFolder = dir.Path();
     // The argument reaches the program as one word; ";" starts nothing.
     ASSERT_TRUE(RunCommandLine("/usr/bin/touch", {"made; touch injected"}));
     ProgramData().ProgramFolder = saved;
     const uint64_t deadline = Deadline(5000);
-    while (!FileExists(dir.path() + "made; touch injected") && !DeadlinePassed(deadline)) {
+    while (!FileExists(dir.Path() + "made; touch injected") && !DeadlinePassed(deadline)) {
     }
-    EXPECT_TRUE(FileExists(dir.path() + "made; touch injected"));
-    EXPECT_FALSE(FileExists(dir.path() + "injected"));
+    EXPECT_TRUE(FileExists(dir.Path() + "made; touch injected"));
+    EXPECT_FALSE(FileExists(dir.Path() + "injected"));
     EXPECT_FALSE(RunCommandLine("/nonexistent/program", {}));
 }
 

@@ -407,3 +407,41 @@ TEST_F(LegacyLinkTest, ClosingTheStatusWindowCancelsTheDial) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LegacyLinkTest, HeldLineStaysOpenUntilHangUp) {
+    PtyPair pty;
+    TSend link;
+    link.SetComPortName(pty.SlavePath());
+    link.useModem = true;
+    link.telephone = "42";
+    link.modemCharDelayMs = 5;
+    std::string init, dial;
+    std::thread modem(PlayModem, std::ref(pty), &init, &dial, std::string("\r\nCONNECT 9600\r\n"));
+    link.DialAndHold();
+    modem.join();
+    ASSERT_TRUE(link.lineHeld);
+    ASSERT_TRUE(link.connected);
+
+    // Operations on a held line use it as a serial line and leave it open.
+    EXPECT_EQ(link.Connect(), 0);
+    link.SendByte('Z');
+    EXPECT_EQ(pty.ReadUntil("Z", 2000), "Z");
+    link.Disconnect();
+    EXPECT_TRUE(link.comPort.Connected());
+
+    // "+++" with its guard times, then "ATH0" and CR; then the port closes.
+    std::string hangUp;
+    std::thread reader([&] { hangUp = pty.ReadUntil("ATH0\r", 8000); });
+    uint64_t start = TickCountMs();
+    link.HangUp();
+    reader.join();
+    EXPECT_EQ(hangUp, "+++ATH0\r");
+    EXPECT_GE(TickCountMs() - start, 1500u + 300 + 300 + 1500);
+    EXPECT_FALSE(link.lineHeld);
+    EXPECT_FALSE(link.connected);
+    EXPECT_FALSE(link.comPort.Connected());
+}
+
+}  // namespace

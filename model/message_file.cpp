@@ -161,8 +161,10 @@ void WriteTrimmedContainer(TStream& stream, const TFileContainer& container, con
     for (int32_t slot = 0; slot < kLogoSlotCount; ++slot) {
         const ELogoFile* logo = table.File(slot);
         if (!logo) continue;
+        // Only the item of this very path: one found by its file name alone
+        // belongs to another logo file, whose pictures lie elsewhere.
         TFileContainerItem* item = files.FindItem(logo->path);
-        if (item) item->data = TrimLogoFile(item->data, *logo);
+        if (item && item->name == UpperCase(logo->path)) item->data = TrimLogoFile(item->data, *logo);
     }
     for (int32_t i = files.Count() - 1; i >= 0; --i) {
         const std::string& name = files.Item(i)->name;

@@ -476,6 +476,19 @@ TEST(TrimmedContainer, OnlyPicturesInUseKeepTheirPixels) {
     // The document's own container is unchanged.
     EXPECT_EQ(container.Count(), 3);
     EXPECT_EQ(container.Item(0)->data, file);
+
+    // A second logo file of the same file name in another folder, not in the
+    // container, does not trim the first one's item with its own uses.
+    const std::string other = "C:\\ELSE\\TWO.CX4";
+    source.files[other] = file;
+    ASSERT_GE(logos.UsePictureByName(other, "P1"), 0);
+    TMemoryStream out;
+    WriteTrimmedContainer(out, container, logos, none);
+    out.SetPosition(0);
+    TFileContainer read;
+    read.LoadFromStream(out);
+    ASSERT_EQ(read.Count(), 2);
+    EXPECT_EQ(read.Item(0)->data, p1Trimmed);
     SetFileSource(nullptr);
 }
 

@@ -83,14 +83,14 @@ THeader ReadHeader(TStream& stream) {
 }
 
 // Reads a frame record, following the offset of 405 files.
-void ReadFrameRecord(TStream& stream, bool withOffsets, EFrame& frame) {
+void ReadFrameRecord(TStream& stream, bool withOffsets, EFrame& frame, TBackLogoList* backLogos = nullptr) {
     if (!withOffsets) {
-        frame.LoadFromStream(stream);
+        frame.LoadFromStream(stream, backLogos);
         return;
     }
     uint32_t next = stream.ReadU32();
     int64_t start = stream.Position();
-    frame.LoadFromStream(stream);
+    frame.LoadFromStream(stream, backLogos);
     if (next < start || next > stream.Size()) throw EReadError("Frame offset outside the file");
     stream.SetPosition(next);
 }
@@ -161,8 +161,10 @@ void WriteTrimmedContainer(TStream& stream, const TFileContainer& container, con
     for (int32_t slot = 0; slot < kLogoSlotCount; ++slot) {
         const ELogoFile* logo = table.File(slot);
         if (!logo) continue;
+        // Only the item of this very path: one found by its file name alone
+        // belongs to another logo file, whose pictures lie elsewhere.
         TFileContainerItem* item = files.FindItem(logo->path);
-        if (item) item->data = TrimLogoFile(item->data, *logo);
+        if (item && item->name == UpperCase(logo->path)) item->data = TrimLogoFile(item->data, *logo);
     }
     for (int32_t i = files.Count() - 1; i >= 0; --i) {
         const std::string& name = files.Item(i)->name;
@@ -447,22 +449,24 @@ bool MergeMessageFile(const std::string& path, int position) {
             }
         }
 
+        // Kept until the frames are read: their back-logo pictures are clamped
+        // against the entries of the merged file, whose indexes they use.
         std::map<int, int> backLogoMap;
-        {
-            TBackLogoList merged;
-            merged.LoadFromStream(*stream);
-            for (int i = 0; i < merged.Count(); ++i) {
-                std::vector<const BFrameBackLogo*> pictures;
-                merged.GetEntryPictures(i, pictures);
-                int slot = doc.backLogos.AddEntryWithPictures(merged.Name(i), pictures);
-                if (slot >= 0) backLogoMap[i] = slot;
-            }
+        TBackLogoList mergedBackLogos;
+        mergedBackLogos.LoadFromStream(*stream);
+        for (int i = 0; i < mergedBackLogos.Count(); ++i) {
+            std::vector<const BFrameBackLogo*> pictures;
+            mergedBackLogos.GetEntryPictures(i, pictures);
+            int slot = doc.backLogos.AddEntryWithPictures(mergedBackLogos.Name(i), pictures);
+            if (slot >= 0) backLogoMap[i] = slot;
         }
 
         std::map<int, int> logoMap;
         std::map<std::pair<int, int>, int> pictureMap;
         {
             ELogoManager merged;
+            // Making a logo table resets the name length; the merged file's own applies.
+            data.LongLogoNames = magic != kMessageMagicShortNames;
             merged.LoadFromStream(*stream);
             for (int32_t slot = 0; slot < kLogoSlotCount; ++slot) {
                 const ELogoFile* file = merged.File(slot);
@@ -471,14 +475,20 @@ bool MergeMessageFile(const std::string& path, int position) {
                     const PictureEntry& entry = file->entries[static_cast<size_t>(e)];
                     if (entry.useCount <= 0) continue;
                     std::string name = entry.Name();
-                    int32_t newSlot = doc.logos.UsePictureByName(file->path, name.c_str());
-                    if (newSlot < 0) throw Exception("Too many Logo Files!!");
+                    // A picture the table already has gains all the stored
+                    // uses; one entered anew already counts one of them.
+                    int32_t newSlot = doc.logos.FindFile(file->path);
+                    int32_t newEntry = newSlot >= 0 ? doc.logos.File(newSlot)->FindEntry(name.c_str()) : -1;
+                    int added = entry.useCount;
+                    if (newEntry < 0) {
+                        newSlot = doc.logos.UsePictureByName(file->path, name.c_str());
+                        if (newSlot < 0) throw Exception("Too many Logo Files!!");
+                        newEntry = doc.logos.currentPicture;
+                        added -= 1;
+                    }
                     ELogoFile* target = doc.logos.File(newSlot);
-                    int32_t newEntry = target->FindEntry(name.c_str());
-                    if (newEntry < 0) continue;
-                    // UsePictureByName entered one of the stored uses.
-                    target->SetUseCount(newEntry, static_cast<int16_t>(target->entries[static_cast<size_t>(newEntry)].useCount +
-                                                                       entry.useCount - 1));
+                    target->SetUseCount(newEntry, static_cast<int16_t>(
+                                                      target->entries[static_cast<size_t>(newEntry)].useCount + added));
                     logoMap[slot] = newSlot;
                     pictureMap[{slot, e}] = newEntry;
                 }
@@ -489,7 +499,7 @@ bool MergeMessageFile(const std::string& path, int position) {
         while (stream->Remaining() > 0 && !PeekTag(*stream, kResr)) {
             auto frame = std::make_unique<EFrame>(data.SignWidth, data.SignLines);
             frame->enabled = false;
-            ReadFrameRecord(*stream, magic == kMessageMagic, *frame);
+            ReadFrameRecord(*stream, magic == kMessageMagic, *frame, &mergedBackLogos);
             // The frame's back logo, by its entry in the merged list.
             if (frame->backLogo != kFrameNoBackLogo) {
                 auto it = backLogoMap.find(frame->backLogo);

@@ -7,29 +7,10 @@
 #include "model/back_logo_list.h"
 #include "model/message_document.h"
 #include "model/text_grid.h"
+#include "back_logo_fill.h"
 #include "sign_geometry.h"
 
 namespace {
-
-// A back-logo list whose entries have the given numbers of pictures.
-void FillBackLogos(TBackLogoList& list, std::initializer_list<int> pictureCounts) {
-    TMemoryStream s;
-    s.WriteU16(static_cast<uint16_t>(pictureCounts.size()));
-    int n = 0;
-    for (int count : pictureCounts) {
-        s.WriteString16("C:\\BACK" + std::to_string(n++) + ".CX4");
-        s.WriteU8(4);
-        s.WriteU16(static_cast<uint16_t>(count));
-        for (int k = 0; k < count; ++k) {
-            s.WriteU16(1);
-            s.WriteU16(1);
-            s.WriteU32(1);
-            s.WriteU8(0);
-        }
-    }
-    s.SetPosition(0);
-    list.LoadFromStream(s);
-}
 
 std::vector<uint8_t> Record(const EFrame& frame) {
     TMemoryStream s;

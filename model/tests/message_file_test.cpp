@@ -11,6 +11,8 @@
 #include "model/logo_file.h"
 #include "model/message_document.h"
 #include "model/program_data.h"
+#include "back_logo_fill.h"
+#include "logo_test_support.h"
 #include "sign_geometry.h"
 #include "temp_folder.h"
 
@@ -174,9 +176,11 @@ std::vector<uint8_t> OldMessage(uint16_t magic, int nameLength) {
     s.WriteBuffer("PIC1\0\0\0\0", 8);
     s.WriteI16(2);
     s.WriteI16(-1);
-    for (char c : std::string("XY")) {
+    // The first frame shows picture 0 of logo slot 0.
+    for (const std::vector<uint8_t>& text : {std::vector<uint8_t>{5, 0, 0, 255, 'X', 10, 10, 13},
+                                             std::vector<uint8_t>{'Y', 10, 10, 13}}) {
         EFrame frame(96, 2);
-        frame.message.SetTexts({static_cast<uint8_t>(c), 10, 10, 13}, {13});
+        frame.message.SetTexts(text, {13});
         frame.SaveToStream(s);
     }
     WriteLinkBlock(s, 1, "1", TLinkSettings());
@@ -366,6 +370,126 @@ TEST_F(MessageFileTest, MergeInsertsFramesAndMapsCallTargets) {
 
     EXPECT_FALSE(MergeMessageFile(temp_.File("gone.S8B"), 0));
     EXPECT_EQ(shown_.back(), "ERROR:  " + temp_.File("gone.S8B") + " open failure!!");
+}
+
+TEST_F(MessageFileTest, MergeOfOlderFilesMapsLogosAndAddsTheStoredUses) {
+    for (auto [magic, nameLength] : {std::pair<uint16_t, int>{401, 260}, {1992, 80}}) {
+        MessageDocument().Clear();
+        ELogoManager& logos = MessageDocument().logos;
+        // The open message uses another file in slot 0 and the merged
+        // file's picture once in slot 1.
+        ASSERT_EQ(logos.UsePictureByName("C:\\OTHER.CX4", "P"), 0);
+        ASSERT_EQ(logos.UsePictureByName("C:\\LOGOS\\OLD.CX4", "PIC1"), 1);
+        std::string file = temp_.Write("old.S8B", OldMessage(magic, nameLength));
+        ProgramData().MessageFileErrors.clear();
+        ASSERT_TRUE(MergeMessageFile(file, -1)) << magic;
+        EXPECT_EQ(ProgramData().MessageFileErrors, "") << magic;
+        EXPECT_EQ(ProgramData().LongLogoNames, magic != 1992);
+        ASSERT_EQ(MessageDocument().frames.size(), 2u) << magic;
+        // Slot 0 of the merged file is slot 1 here; the picture keeps entry 0.
+        const std::vector<uint8_t>& code = MessageDocument().frames[0]->message.SignCode();
+        ASSERT_GE(code.size(), 4u);
+        EXPECT_EQ(std::vector<uint8_t>(code.begin(), code.begin() + 4), (std::vector<uint8_t>{5, 1, 0, 0})) << magic;
+        // One use of its own and the two stored in the merged file, on one entry.
+        const ELogoFile* old = logos.File(1);
+        ASSERT_NE(old, nullptr);
+        EXPECT_EQ(old->entryCount, 1) << magic;
+        EXPECT_EQ(old->entries[0].useCount, 3) << magic;
+    }
+}
+
+TEST_F(MessageFileTest, MergedFramesKeepTheirBackLogoPictures) {
+    FillBackLogos(MessageDocument().backLogos, {5}, "C:\\MERGED");
+    AddTextFrame("M");
+    EFrame& frame = *MessageDocument().frames[0];
+    frame.backLogo = 0;
+    frame.firstPicture = 2;
+    frame.lastPicture = 4;
+    std::string file = temp_.File("back.S8B");
+    SaveMessageFile(file, link_);
+
+    // The open message's entry 0 has one picture; the merged entry becomes 1.
+    MessageDocument().Clear();
+    FillBackLogos(MessageDocument().backLogos, {1}, "C:\\OWN");
+    ASSERT_TRUE(MergeMessageFile(file, -1));
+    ASSERT_EQ(MessageDocument().frames.size(), 1u);
+    const EFrame& merged = *MessageDocument().frames[0];
+    EXPECT_EQ(merged.backLogo, 1);
+    EXPECT_EQ(merged.firstPicture, 2);
+    EXPECT_EQ(merged.lastPicture, 4);
+}
+
+TEST(TrimmedContainer, OnlyPicturesInUseKeepTheirPixels) {
+    TSignGeometry geometry(96, 2);
+    TMapFileSource source;
+    SetFileSource(&source);
+    const std::string path = "C:\\LOGOS\\TWO.CX4";
+    TMemoryStream image;
+    WriteImageFile(image, kImagePlanes4, {{"P1", 8, 2, std::vector<uint32_t>(16, 1)}, {"P2", 8, 1, std::vector<uint32_t>(8, 2)}});
+    const std::vector<uint8_t> file = image.Bytes();
+    source.files[path] = file;
+    // The records by the layout: 128-byte file header, then per picture a
+    // 12-byte header, a 16-bit plane size and four planes.
+    const size_t p1 = 128, p1Size = file[p1 + 12] | (file[p1 + 13] << 8);
+    const size_t p2 = p1 + 14 + 4 * p1Size;
+    ASSERT_GT(p1Size, 0u);
+    ASSERT_LT(p2, file.size());
+
+    TFileContainer container;
+    TMemoryStream bytes(file);
+    container.AddStream(path, bytes);
+    TMemoryStream unused(std::vector<uint8_t>{7});
+    container.AddStream("C:\\UNUSED.CX4", unused);
+    TMemoryStream fonts(std::vector<uint8_t>{1});
+    container.AddStream(kExtFontItemName, fonts);
+
+    ELogoManager logos;
+    ASSERT_GE(logos.UsePictureByName(path, "P2"), 0);
+    EAnimList none;
+    EAnimList usesP1;
+    auto anim = std::make_unique<ANIMA>();
+    CAN step;
+    step.path = path;
+    step.firstPicture = 1;  // numbered from 1
+    step.lastPicture = 1;
+    anim->AddStep(step);
+    usesP1.Add(std::move(anim));
+
+    std::vector<uint8_t> p1Trimmed(file.begin(), file.begin() + static_cast<long>(p1 + 12));
+    p1Trimmed.insert(p1Trimmed.end(), {0, 0});
+    p1Trimmed.insert(p1Trimmed.end(), file.begin() + static_cast<long>(p2), file.end());
+    const struct {
+        const EAnimList* animations;
+        std::vector<uint8_t> want;
+    } cases[] = {{&none, p1Trimmed}, {&usesP1, file}};
+    for (const auto& c : cases) {
+        TMemoryStream out;
+        WriteTrimmedContainer(out, container, logos, *c.animations);
+        out.SetPosition(0);
+        TFileContainer read;
+        read.LoadFromStream(out);
+        ASSERT_EQ(read.Count(), 2);
+        EXPECT_EQ(read.Item(0)->name, path);
+        EXPECT_EQ(read.Item(0)->data, c.want);
+        EXPECT_EQ(read.Item(1)->name, kExtFontItemName);
+    }
+    // The document's own container is unchanged.
+    EXPECT_EQ(container.Count(), 3);
+    EXPECT_EQ(container.Item(0)->data, file);
+
+    // A second logo file of the same file name in another folder, not in the
+    // container, does not trim the first one's item with its own uses.
+    const std::string other = "C:\\ELSE\\TWO.CX4";
+    source.files[other] = file;
+    ASSERT_GE(logos.UsePictureByName(other, "P1"), 0);
+    TMemoryStream out;
+    WriteTrimmedContainer(out, container, logos, none);
+    out.SetPosition(0);
+    TFileContainer read;
+    read.LoadFromStream(out);
+    ASSERT_EQ(read.Count(), 2);
+    EXPECT_EQ(read.Item(0)->data, p1Trimmed);
+    SetFileSource(nullptr);
 }
 
 TEST(SubFileTable, RecordsRoundTripWithGoldenBytes) {

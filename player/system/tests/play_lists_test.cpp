@@ -44,6 +44,12 @@ TEST(PlayListTest, DailyWindowDatesAndWeekdays) {
   EXPECT_FALSE(IsEntryActive(one, At(7, 59, 59), 70));
   EXPECT_TRUE(IsEntryActive(one, At(8, 0, 0), 70));
   EXPECT_FALSE(IsEntryActive(one, At(8, 0, 1), 70));
+  // The clock carries milliseconds: the whole second counts, not the nearest.
+  TDateTime ms600 = EncodeTime(0, 0, 0, 600);
+  EXPECT_TRUE(IsEntryActive(one, At(8, 0, 0) + ms600, 70));
+  EXPECT_FALSE(IsEntryActive(one, At(7, 59, 59) + ms600, 70));
+  EXPECT_EQ(SecondsOfDay(At(23, 59, 59) + ms600), 86399);
+  EXPECT_EQ(SecondsOfDay(EncodeTime(18, 0, 0, 0)), 64800);
   PlayListEntry wrap = Window(22, 0, 0, 2, 0, 0);
   EXPECT_FALSE(IsEntryActive(wrap, At(23, 0, 0), 70));
   EXPECT_FALSE(IsEntryActive(wrap, At(1, 0, 0), 70));

@@ -151,6 +151,19 @@ TEST_F(SelectionTest, FileListRenamesIntoPlaceUnlessKept) {
   list.Upkeep("", "");
   EXPECT_EQ(folder_.Read("Movie/b.s8b"), "playing");
   EXPECT_EQ(list.Count(), 0u);
+
+  // A video's target is its path in the video folder; the video player's
+  // open file keeps it from being replaced while it plays.
+  std::string video = program_ + "Video/";
+  Touch(video + "temp3.t", "new clip");
+  Touch(video + "clip.avi", "playing clip");
+  list.Add((video + "temp3.t").c_str(), (video + "clip.avi").c_str());
+  list.Upkeep("", (video + "CLIP.AVI").c_str());
+  EXPECT_EQ(folder_.Read("Video/clip.avi"), "playing clip");
+  list.Upkeep("", "clip.avi");
+  EXPECT_EQ(folder_.Read("Video/clip.avi"), "playing clip");
+  list.Upkeep("", "");
+  EXPECT_EQ(folder_.Read("Video/clip.avi"), "new clip");
 }
 
 }  // namespace

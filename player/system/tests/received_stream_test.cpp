@@ -4,6 +4,7 @@
 #include "player/system/player_process.h"
 #include "player/system/received_stream.h"
 #include "player/system/schedule_binding.h"
+#include "player/system/tests/packet_helpers.h"
 #include "player/system/tests/schedule_fixture.h"
 #include "player/system/transfer_receiver.h"
 
@@ -226,14 +227,6 @@ TEST_F(ReceivedStreamTest, LogFileAndLiveView) {
   EXPECT_EQ(stream_->LiveViewState.load(), 0);
 }
 
-class RecordingPort : public ELinkPort {
- public:
-  void Send(const uint8_t*, size_t n) override { sent += n; }
-  bool IsTcp() const override { return true; }
-  long ReadInput(uint8_t*, size_t, int) override { return 0; }
-  size_t sent = 0;
-};
-
 // The link service ends the live view with the connection and after its time
 // limit, and sends the stored pictures, through the player's transfer
 // receiver; that receiver answers for the live view of the data stream.
@@ -244,8 +237,8 @@ TEST_F(ScheduleFixture, TransferReceiverAnswersForTheLiveViewOfTheStream) {
   ConnectScheduleToReceiver(config);
   EReceivedStream* stream = ConnectedReceivedStream();
   ASSERT_NE(stream, nullptr);
-  auto port = std::make_unique<RecordingPort>();
-  RecordingPort* wire = port.get();
+  auto port = std::make_unique<packet_helpers::SilentPort>();
+  packet_helpers::SilentPort* wire = port.get();
   EDataTransfer transfer(config, std::move(port));
   ELinkReceiver& link = transfer;
 
@@ -257,7 +250,7 @@ TEST_F(ScheduleFixture, TransferReceiverAnswersForTheLiveViewOfTheStream) {
   stream->StoreLiveViewFrame(pixels, 4, 1, 1, 32);
   EXPECT_EQ(link.LiveViewState(), 2);
   link.SendLiveViewFrame();
-  EXPECT_EQ(wire->sent, (16u + 11) + (16u + 1 + 4));  // [29, sizes] and one [30, piece]
+  EXPECT_EQ(wire->sent.size(), (16u + 11) + (16u + 1 + 4));  // [29, sizes] and one [30, piece]
   EXPECT_EQ(stream->LiveViewState.load(), 1);
   link.StopLiveView();
   EXPECT_EQ(stream->LiveViewState.load(), 0);

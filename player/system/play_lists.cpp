@@ -124,11 +124,13 @@ std::vector<std::pair<AnsiString, AnsiString>> EFileList::Pairs() const {
 
 void EFileList::Upkeep(const AnsiString& keep1, const AnsiString& keep2) {
   std::lock_guard<std::mutex> lock(mutex_);
-  AnsiString k1 = keep1.UpperCase(), k2 = keep2.UpperCase();
+  // Names are compared as file names: a video's target is its path in the
+  // video folder, and the names to keep may come with a folder.
+  AnsiString k1 = ExtractFileName(keep1).UpperCase(), k2 = ExtractFileName(keep2).UpperCase();
   for (size_t i = pairs_.size(); i-- > 0;) {
     const AnsiString source = pairs_[i].first;
     const AnsiString target = pairs_[i].second;
-    AnsiString upperTarget = target.UpperCase();
+    AnsiString upperTarget = ExtractFileName(target).UpperCase();
     if (upperTarget == k1 || upperTarget == k2) continue;
     AnsiString folder = ExtractFilePath(source);
     AnsiString name = BareFileName(target);

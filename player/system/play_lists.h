@@ -64,8 +64,8 @@ class EPlaySelection {
 class EFileList {
  public:
   void Add(const AnsiString& source, const AnsiString& target);
-  // From the last pair to the first, renames every source whose target
-  // differs (without regard to case) from both names to keep into its
+  // From the last pair to the first, renames every source whose target's
+  // file name differs (without regard to case) from both names to keep into its
   // folder under the lower-case target name, with its stamp companion,
   // and drops the pair.
   void Upkeep(const AnsiString& keep1, const AnsiString& keep2);

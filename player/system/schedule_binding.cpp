@@ -138,6 +138,15 @@ void ConnectScheduleToReceiver(TransferReceiverConfig& config) {
     // a command read; -1 marks a transfer still in progress.
     transfer.StreamState = s->Stream->StreamState() >= EReceivedStream::kCommand ? 3 : -1;
   };
+  // The link service ends the live view with the connection and after its
+  // time limit, and paces the pictures; the stream keeps its state.
+  config.LiveViewState = [s] { return s->Stream->LiveViewState.load(); };
+  config.LiveViewStartMs = [s] { return s->Stream->LiveViewStartMs.load(); };
+  config.StopLiveView = [s] { s->Stream->StopLiveView(); };
+  config.SendLiveViewFrame = [s](EDataTransfer& transfer) {
+    s->Peer.Bind(&transfer);
+    s->Stream->SendLiveViewFrame();
+  };
   config.WriteOnOffSchedule = [manager](TStream& out) { manager->WriteOnOffSchedule(out); };
   config.WriteRebootSchedule = [manager](TStream& out) { manager->WriteRebootSchedule(out); };
   config.WriteBrightnessLimiter = [manager](TStream& out) { manager->WriteBrightnessLimiter(out); };

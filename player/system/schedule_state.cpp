@@ -270,7 +270,10 @@ AnsiString BareFileName(const AnsiString& name) {
 }
 
 int32_t SecondsOfDay(TDateTime value) {
+  // Whole seconds, as the clock shows them: the milliseconds are cut off;
+  // the small allowance keeps a time stored as whole seconds from losing
+  // one to binary rounding.
   double fraction = value - std::floor(value);
-  auto secs = static_cast<int32_t>(std::lround(fraction * 86400.0));
+  auto secs = static_cast<int32_t>(std::floor(fraction * 86400.0 + 1e-5));
   return secs >= 86400 ? 86399 : secs;
 }

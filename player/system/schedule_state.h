@@ -112,5 +112,5 @@ bool LoadScheduleState(const std::string& folder, ScheduleState& state);
 // '/' or '\'; empty when that part is empty, "." or "..".
 AnsiString BareFileName(const AnsiString& name);
 
-// Seconds of the day of a TDateTime (its fraction, rounded to the second).
+// Seconds of the day of a TDateTime (its fraction, in whole seconds).
 int32_t SecondsOfDay(TDateTime value);

@@ -46,6 +46,14 @@ struct TransferReceiverConfig {
   std::function<void(TStream&)> WriteBrightnessLimiter;
   // Each accepted data packet in sequence.
   std::function<void(EDataTransfer&, const uint8_t*, size_t)> DataPacket;
+  // The live view that the data stream keeps (commands 19 and 20): its
+  // state (0 off, 1 waiting, 2 picture stored), the clock when it was
+  // switched on, its end, and the sending of the stored picture. Off when
+  // unset.
+  std::function<int()> LiveViewState;
+  std::function<uint32_t()> LiveViewStartMs;
+  std::function<void()> StopLiveView;
+  std::function<void(EDataTransfer&)> SendLiveViewFrame;
   // Full- and limited-access passwords as stored salted hashes
   // (MakePasswordHash); both empty: no password is asked for.
   std::string FullPasswordHash;
@@ -74,6 +82,14 @@ class EDataTransfer : public ELinkReceiver {
   // ELinkReceiver
   void Receive(const uint8_t* data, size_t n) override { ParseBytes(data, n); }
   void ClearWakeUp() override;
+  void StopLiveView() override {
+    if (config_.StopLiveView) config_.StopLiveView();
+  }
+  int LiveViewState() const override { return config_.LiveViewState ? config_.LiveViewState() : 0; }
+  uint32_t LiveViewStartMs() const override { return config_.LiveViewStartMs ? config_.LiveViewStartMs() : 0; }
+  void SendLiveViewFrame() override {
+    if (config_.SendLiveViewFrame) config_.SendLiveViewFrame(*this);
+  }
 
   // Receiving.
   void ParseBytes(const uint8_t* data, size_t n);

@@ -6,35 +6,12 @@
 
 #include "player/content/password_hash.h"
 #include "player/system/link_control.h"
+#include "player/system/tests/packet_helpers.h"
 #include "player/system/transfer_receiver.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes Frame(int32_t number, const Bytes& data) {
-  Bytes f(5, 0x06);
-  f.push_back(0x01);
-  uint16_t n = static_cast<uint16_t>(data.size()), inv = static_cast<uint16_t>(~n);
-  for (uint16_t v : {n, inv}) {
-    f.push_back(static_cast<uint8_t>(v));
-    f.push_back(static_cast<uint8_t>(v >> 8));
-  }
-  for (int i = 0; i < 4; ++i) f.push_back(static_cast<uint8_t>(static_cast<uint32_t>(number) >> (8 * i)));
-  f.insert(f.end(), data.begin(), data.end());
-  uint16_t crc = 0;
-  for (uint8_t b : data) crc = EDataTransfer::UpdateCrc(crc, b);
-  f.push_back(static_cast<uint8_t>(crc));
-  f.push_back(static_cast<uint8_t>(crc >> 8));
-  return f;
-}
-
-Bytes Le32(int32_t v) { return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}; }
-
-Bytes Cat(Bytes a, const Bytes& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
+using namespace packet_helpers;
 
 Bytes Text(const std::string& s) { return Cat(Le32(static_cast<int32_t>(s.size())), Bytes(s.begin(), s.end())); }
 
@@ -49,14 +26,6 @@ std::vector<Bytes> Messages(const Bytes& wire) {
   }
   return out;
 }
-
-class SilentPort : public ELinkPort {
- public:
-  void Send(const uint8_t* data, size_t n) override { sent.insert(sent.end(), data, data + n); }
-  bool IsTcp() const override { return true; }
-  long ReadInput(uint8_t*, size_t, int) override { return 0; }
-  Bytes sent;
-};
 
 class LinkControlTest : public ::testing::Test {
  protected:

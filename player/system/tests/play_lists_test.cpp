@@ -44,6 +44,12 @@ TEST(PlayListTest, DailyWindowDatesAndWeekdays) {
   EXPECT_FALSE(IsEntryActive(one, At(7, 59, 59), 70));
   EXPECT_TRUE(IsEntryActive(one, At(8, 0, 0), 70));
   EXPECT_FALSE(IsEntryActive(one, At(8, 0, 1), 70));
+  // The clock carries milliseconds: the whole second counts, not the nearest.
+  TDateTime ms600 = EncodeTime(0, 0, 0, 600);
+  EXPECT_TRUE(IsEntryActive(one, At(8, 0, 0) + ms600, 70));
+  EXPECT_FALSE(IsEntryActive(one, At(7, 59, 59) + ms600, 70));
+  EXPECT_EQ(SecondsOfDay(At(23, 59, 59) + ms600), 86399);
+  EXPECT_EQ(SecondsOfDay(EncodeTime(18, 0, 0, 0)), 64800);
   PlayListEntry wrap = Window(22, 0, 0, 2, 0, 0);
   EXPECT_FALSE(IsEntryActive(wrap, At(23, 0, 0), 70));
   EXPECT_FALSE(IsEntryActive(wrap, At(1, 0, 0), 70));
@@ -145,6 +151,19 @@ TEST_F(SelectionTest, FileListRenamesIntoPlaceUnlessKept) {
   list.Upkeep("", "");
   EXPECT_EQ(folder_.Read("Movie/b.s8b"), "playing");
   EXPECT_EQ(list.Count(), 0u);
+
+  // A video's target is its path in the video folder; the video player's
+  // open file keeps it from being replaced while it plays.
+  std::string video = program_ + "Video/";
+  Touch(video + "temp3.t", "new clip");
+  Touch(video + "clip.avi", "playing clip");
+  list.Add((video + "temp3.t").c_str(), (video + "clip.avi").c_str());
+  list.Upkeep("", (video + "CLIP.AVI").c_str());
+  EXPECT_EQ(folder_.Read("Video/clip.avi"), "playing clip");
+  list.Upkeep("", "clip.avi");
+  EXPECT_EQ(folder_.Read("Video/clip.avi"), "playing clip");
+  list.Upkeep("", "");
+  EXPECT_EQ(folder_.Read("Video/clip.avi"), "new clip");
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 #include <dirent.h>
 #include <fstream>
 
+#include "player/system/player_process.h"
 #include "player/system/received_stream.h"
+#include "player/system/schedule_binding.h"
+#include "player/system/tests/packet_helpers.h"
 #include "player/system/tests/schedule_fixture.h"
+#include "player/system/transfer_receiver.h"
 
 namespace {
 
@@ -221,6 +225,35 @@ TEST_F(ReceivedStreamTest, LogFileAndLiveView) {
   EXPECT_EQ(stream_->LiveViewState.load(), 1);
   Command(Bytes().U8(20));
   EXPECT_EQ(stream_->LiveViewState.load(), 0);
+}
+
+// The link service ends the live view with the connection and after its time
+// limit, and sends the stored pictures, through the player's transfer
+// receiver; that receiver answers for the live view of the data stream.
+TEST_F(ScheduleFixture, TransferReceiverAnswersForTheLiveViewOfTheStream) {
+  EPlayerProcess process{PlayerOptions{}};
+  TransferReceiverConfig config;
+  config.ProgramFolder = program_.c_str();
+  ConnectScheduleToReceiver(config);
+  EReceivedStream* stream = ConnectedReceivedStream();
+  ASSERT_NE(stream, nullptr);
+  auto port = std::make_unique<packet_helpers::SilentPort>();
+  packet_helpers::SilentPort* wire = port.get();
+  EDataTransfer transfer(config, std::move(port));
+  ELinkReceiver& link = transfer;
+
+  stream->LiveViewState = 1;
+  stream->LiveViewStartMs = 1234;
+  EXPECT_EQ(link.LiveViewState(), 1);
+  EXPECT_EQ(link.LiveViewStartMs(), 1234u);
+  const uint8_t pixels[4] = {1, 2, 3, 4};
+  stream->StoreLiveViewFrame(pixels, 4, 1, 1, 32);
+  EXPECT_EQ(link.LiveViewState(), 2);
+  link.SendLiveViewFrame();
+  EXPECT_EQ(wire->sent.size(), (16u + 11) + (16u + 1 + 4));  // [29, sizes] and one [30, piece]
+  EXPECT_EQ(stream->LiveViewState.load(), 1);
+  link.StopLiveView();
+  EXPECT_EQ(stream->LiveViewState.load(), 0);
 }
 
 }  // namespace

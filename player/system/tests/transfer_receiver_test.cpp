@@ -6,41 +6,12 @@
 
 #include "player/content/password_hash.h"
 #include "player/system/link_control.h"
+#include "player/system/tests/packet_helpers.h"
 #include "player/system/transfer_receiver.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-uint16_t Crc(const Bytes& data) {
-  uint16_t crc = 0;
-  for (uint8_t b : data) crc = EDataTransfer::UpdateCrc(crc, b);
-  return crc;
-}
-
-// A frame as the PC builds it, with `sync` leading 0x06 bytes.
-Bytes Frame(int32_t number, const Bytes& data, int sync = 5) {
-  Bytes f(static_cast<size_t>(sync), 0x06);
-  f.push_back(0x01);
-  uint16_t n = static_cast<uint16_t>(data.size()), inv = static_cast<uint16_t>(~n);
-  for (uint16_t v : {n, inv}) {
-    f.push_back(static_cast<uint8_t>(v));
-    f.push_back(static_cast<uint8_t>(v >> 8));
-  }
-  for (int i = 0; i < 4; ++i) f.push_back(static_cast<uint8_t>(static_cast<uint32_t>(number) >> (8 * i)));
-  f.insert(f.end(), data.begin(), data.end());
-  uint16_t crc = Crc(data);
-  f.push_back(static_cast<uint8_t>(crc));
-  f.push_back(static_cast<uint8_t>(crc >> 8));
-  return f;
-}
-
-Bytes Le32(int32_t v) { return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}; }
-
-Bytes Cat(Bytes a, const Bytes& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
+using namespace packet_helpers;
 
 struct Packet {
   int32_t Number;

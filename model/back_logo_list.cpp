@@ -85,6 +85,10 @@ bool TBackLogoList::UnpackPicture(const BFrameBackLogo& picture, uint8_t kind, J
     const int bpp = BytesPerPixel(kind);
     const size_t expected = static_cast<size_t>(picture.width) * picture.height * bpp;
     if (expected == 0 || picture.data.size() < picture.size) return false;
+    // Width and height come from the file: deflate expands by at most
+    // 1032:1, so a size the packed bytes cannot produce is refused before
+    // the (grow-only, shared) buffer is sized for it.
+    if (static_cast<uint64_t>(expected) > static_cast<uint64_t>(picture.size) * 1032 + 64) return false;
     if (buffer.size() < expected) buffer.resize(expected);
     uLongf got = static_cast<uLongf>(expected);
     if (uncompress(buffer.data(), &got, picture.data.data(), picture.size) != Z_OK || got != expected) return false;

@@ -56,6 +56,59 @@ bool ReadPictureData(const std::vector<uint8_t>& file, int64_t position, uint16_
 
 int32_t DataFactor(int16_t kind) { return kind == 100 ? 4 : kind; }
 
+// Gives a held stream back to the file source.
+void ReleaseImageStream(std::unique_ptr<TMemoryStream>& stream) {
+    if (stream) CurrentFileSource().FreeStream(std::move(stream));
+    stream.reset();
+}
+
+// Gets the file's bytes from the file source unless a stream is held, and
+// reads the kind code; planesOnly accepts only the two- and four-plane
+// kinds. A missing file or a wrong kind is reported to the operator.
+// Returns the status; kind.kind stays 0 unless the file can be read.
+int32_t OpenImageStream(const std::string& path, std::unique_ptr<TMemoryStream>& stream, bool planesOnly,
+                        TImageKind& kind) {
+    kind = {};
+    if (!stream) {
+        if (path.empty()) return lfOk;
+        stream = CurrentFileSource().GetStream(path);
+        if (!stream) {
+            ReportMessage(Format("%s is not exist...", path.c_str()), "ERROR", TReportIcon::Error);
+            return lfNotFound;
+        }
+    }
+    uint16_t code = 0;
+    TImageKind k;
+    if (!ReadKindCode(stream->Bytes(), code) || !ImageKindFromCode(code, k) ||
+        (planesOnly && k.kind != 2 && k.kind != 4)) {
+        ReportMessage("Wrong LOGO file format !", "ERROR", TReportIcon::Error);
+        return lfWrongKind;
+    }
+    kind = k;
+    return lfOk;
+}
+
+// The plane value of pixel (x, y): plane 0 is the most significant bit.
+uint32_t PlaneValue(const std::vector<uint8_t>& data, size_t planeSize, int16_t planes, int32_t x, int32_t y,
+                    int32_t rowBytes) {
+    uint32_t v = 0;
+    for (int p = 0; p < planes; ++p) v = (v << 1) | PlaneBit(data.data() + p * planeSize, planeSize, x, y, rowBytes);
+    return v;
+}
+
+// The shared error picture's red frame and both diagonals.
+template <typename Picture, typename Colour>
+void DrawErrorCross(Picture& b, Colour red) {
+    for (int i = 0; i < 16; ++i) {
+        b.SetPixel(i, 0, red);
+        b.SetPixel(i, 15, red);
+        b.SetPixel(0, i, red);
+        b.SetPixel(15, i, red);
+        b.SetPixel(i, i, red);
+        b.SetPixel(15 - i, i, red);
+    }
+}
+
 // The row stride of the stored picture, checked against the plane data.
 // 0 when the stored size does not fit the plane size.
 int32_t CheckedStride(int16_t kind, int32_t width, int32_t storedHeight, uint16_t planeSize) {
@@ -78,14 +131,7 @@ const TBitmap& ELogoFile::ErrorPicture() {
     static const TBitmap error = [] {
         TBitmap b(16, 16);
         b.Fill(0x000000);
-        for (int i = 0; i < 16; ++i) {
-            b.SetPixel(i, 0, kErrorRed);
-            b.SetPixel(i, 15, kErrorRed);
-            b.SetPixel(0, i, kErrorRed);
-            b.SetPixel(15, i, kErrorRed);
-            b.SetPixel(i, i, kErrorRed);
-            b.SetPixel(15 - i, i, kErrorRed);
-        }
+        DrawErrorCross(b, kErrorRed);
         return b;
     }();
     return error;
@@ -106,10 +152,7 @@ ELogoFile::ELogoFile(const std::string& filePath) {
 
 ELogoFile::~ELogoFile() { ReleaseStream(); }
 
-void ELogoFile::ReleaseStream() {
-    if (stream) CurrentFileSource().FreeStream(std::move(stream));
-    stream.reset();
-}
+void ELogoFile::ReleaseStream() { ReleaseImageStream(stream); }
 
 void ELogoFile::SetPath(const std::string& filePath) {
     ReleaseStream();
@@ -118,28 +161,13 @@ void ELogoFile::SetPath(const std::string& filePath) {
 }
 
 void ELogoFile::Open() {
-    status = lfOk;
-    if (!stream) {
-        if (path.empty()) return;
-        stream = CurrentFileSource().GetStream(path);
-        if (!stream) {
-            ReportMessage(Format("%s is not exist...", path.c_str()), "ERROR", TReportIcon::Error);
-            status = lfNotFound;
-            return;
-        }
-    }
-    const std::vector<uint8_t>& file = stream->Bytes();
-    uint16_t code = 0;
     TImageKind k;
-    if (!ReadKindCode(file, code) || !ImageKindFromCode(code, k)) {
-        ReportMessage("Wrong LOGO file format !", "ERROR", TReportIcon::Error);
-        status = lfWrongKind;
-        return;
-    }
+    status = OpenImageStream(path, stream, false, k);
+    if (k.kind == 0) return;
     kind = k.kind;
     scrambled = k.scrambled ? 1 : 0;
     pictureCount = 0;
-    ForEachRecord(file, k.dataFactor, [this](const TPictureHeader&) {
+    ForEachRecord(stream->Bytes(), k.dataFactor, [this](const TPictureHeader&) {
         ++pictureCount;
         return true;
     });
@@ -287,8 +315,7 @@ const TBitmap* ELogoFile::GetPictureBitmap(int32_t entryIndex) {
                 if (kind == 1) {
                     index = data[static_cast<size_t>(y) * r + x];
                 } else {
-                    uint32_t v = 0;
-                    for (int p = 0; p < kind; ++p) v = (v << 1) | PlaneBit(data.data() + p * ps, ps, x, y, r);
+                    const uint32_t v = PlaneValue(data, ps, kind, x, y, r);
                     index = kind == 2 ? kTwoPlaneMap[v] : kFourPlaneMap[v];
                 }
                 if (pal)
@@ -311,15 +338,7 @@ const TBitmap* ELogoFile::GetPictureBitmap(int32_t entryIndex) {
 const TBitmap32& ELogoFile32::ErrorPicture() {
     static const TBitmap32 error = [] {
         TBitmap32 b(16, 16);
-        const uint32_t red = Color32(kErrorRed);
-        for (int i = 0; i < 16; ++i) {
-            b.SetPixel(i, 0, red);
-            b.SetPixel(i, 15, red);
-            b.SetPixel(0, i, red);
-            b.SetPixel(15, i, red);
-            b.SetPixel(i, i, red);
-            b.SetPixel(15 - i, i, red);
-        }
+        DrawErrorCross(b, Color32(kErrorRed));
         return b;
     }();
     return error;
@@ -329,10 +348,7 @@ ELogoFile32::ELogoFile32(const std::string& filePath) { SetPath(filePath); }
 
 ELogoFile32::~ELogoFile32() { ReleaseStream(); }
 
-void ELogoFile32::ReleaseStream() {
-    if (stream) CurrentFileSource().FreeStream(std::move(stream));
-    stream.reset();
-}
+void ELogoFile32::ReleaseStream() { ReleaseImageStream(stream); }
 
 void ELogoFile32::SetPath(const std::string& filePath) {
     ReleaseStream();
@@ -341,28 +357,13 @@ void ELogoFile32::SetPath(const std::string& filePath) {
 }
 
 void ELogoFile32::Open() {
-    status = lfOk;
     entryCount = 0;
-    if (!stream) {
-        if (path.empty()) return;
-        stream = CurrentFileSource().GetStream(path);
-        if (!stream) {
-            ReportMessage(Format("%s is not exist...", path.c_str()), "ERROR", TReportIcon::Error);
-            status = lfNotFound;
-            return;
-        }
-    }
-    const std::vector<uint8_t>& file = stream->Bytes();
-    uint16_t code = 0;
     TImageKind k;
-    if (!ReadKindCode(file, code) || !ImageKindFromCode(code, k) || (k.kind != 2 && k.kind != 4)) {
-        ReportMessage("Wrong LOGO file format !", "ERROR", TReportIcon::Error);
-        status = lfWrongKind;
-        return;
-    }
+    status = OpenImageStream(path, stream, true, k);
+    if (k.kind == 0) return;
     kind = k.kind;
     scrambled = k.scrambled ? 1 : 0;
-    ForEachRecord(file, k.dataFactor, [this](const TPictureHeader& h) {
+    ForEachRecord(stream->Bytes(), k.dataFactor, [this](const TPictureHeader& h) {
         if (entryCount >= kPictureTableSize) return false;  // the table holds 255 pictures
         PictureEntry& e = entries[entryCount++];
         e.SetName(h.name);
@@ -397,8 +398,7 @@ const TBitmap32* ELogoFile32::GetPicture(int32_t index) {
     for (int32_t y = 0; y < h; ++y) {
         uint32_t* line = picture.ScanLine(y);
         for (int32_t x = 0; x < w; ++x) {
-            uint32_t v = 0;
-            for (int p = 0; p < kind; ++p) v = (v << 1) | PlaneBit(data.data() + p * ps, ps, x, y, r);
+            const uint32_t v = PlaneValue(data, ps, kind, x, y, r);
             line[x] = Color32(kind == 2 ? kFourLedColours[v] : nine[kNineColourMap[v]]);
         }
     }

@@ -58,24 +58,21 @@ int32_t ELogoManager::OpenSlot(const std::string& path) {
     return -1;
 }
 
-int32_t ELogoManager::UsePictureByName(const std::string& path, const char* name) {
-    const int32_t slot = OpenSlot(path);
-    if (slot < 0) return -1;
-    const int32_t entry = files[slot]->UsePictureByName(name);
+int32_t ELogoManager::Entered(int32_t slot, int32_t entry) {
     if (entry < 0) return -1;
     currentFile = static_cast<int16_t>(slot);
     currentPicture = static_cast<int16_t>(entry);
     return slot;
 }
 
+int32_t ELogoManager::UsePictureByName(const std::string& path, const char* name) {
+    const int32_t slot = OpenSlot(path);
+    return slot < 0 ? -1 : Entered(slot, files[slot]->UsePictureByName(name));
+}
+
 int32_t ELogoManager::UsePictureByNumber(const std::string& path, int32_t n) {
     const int32_t slot = OpenSlot(path);
-    if (slot < 0) return -1;
-    const int32_t entry = files[slot]->UsePictureByNumber(n);
-    if (entry < 0) return -1;
-    currentFile = static_cast<int16_t>(slot);
-    currentPicture = static_cast<int16_t>(entry);
-    return slot;
+    return slot < 0 ? -1 : Entered(slot, files[slot]->UsePictureByNumber(n));
 }
 
 ELogoFile* ELogoManager::File(int32_t slot) const {

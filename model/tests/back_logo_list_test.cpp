@@ -198,6 +198,19 @@ TEST(BackLogoList, TinyAndUnpackablePictures) {
     EXPECT_EQ(Lit(target).Right, -1);
 }
 
+TEST(BackLogoList, DamagedSizesDoNotGrowTheUnpackBuffer) {
+    // A picture from a damaged file that claims far more pixels than its
+    // few packed bytes can hold is refused before any buffer is sized.
+    BFrameBackLogo liar = Packed(1, 1, {3});
+    liar.width = 4000;
+    liar.height = 4000;
+    std::vector<uint8_t> buffer;
+    JBitmap out;
+    EXPECT_FALSE(TBackLogoList::UnpackPicture(liar, cmTrueColourPicture, out, buffer));
+    EXPECT_LT(buffer.size(), 1024u * 1024u);
+    EXPECT_EQ(out.Width(), 0);
+}
+
 TEST(BackLogoList, ExportWritesCode99Or100WithLogoNames) {
     TTempFolder dir, out;
     TBackLogoList list;

@@ -323,7 +323,7 @@ void EControlProcessor::SetNetworkSettings(TStream& s) {
     curGateway = g;
   }
   // Only an address of exactly the MAC form reaches the settings file.
-  if (mac.size() == 17 && IsValidMacAddress(mac.c_str())) settings_.MacText = mac;
+  if (mac.size() == 17 && IsValidMacAddress(mac.c_str())) WriteMacText(settings_, mac);
   std::string text;
   char line[128];
   std::snprintf(line, sizeof line, "MAC=%s\n", settings_.MacText.c_str());

@@ -52,7 +52,7 @@ std::unique_ptr<ELinkReceiver> MakePlayerTransferReceiver() {
       in.SoftId = player->Settings.SoftId;
       in.BrightnessMode = player->Settings.BrightnessMode;
       in.TemperatureOffset = player->Settings.TemperatureOffset;
-      in.MacText = player->Settings.MacText;
+      in.MacText = ReadMacText(player->Settings);
       in.SensorTemperature = player->Sensors.Temperature;
       Brightness().LightLevel = player->Sensors.LightLevel.load();
       SetSignInfoSettingsCheck(ProcessSignInfo(), player->Settings.ReadFromEeprom);

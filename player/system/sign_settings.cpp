@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 #include "player/content/crc32.h"
 #include "player/content/file_utils.h"
@@ -170,4 +171,21 @@ void LoadSignSettings(SignSettings& s, Eeprom& eeprom, const SettingsNetwork& ne
     s.PanelBrightness = s.FixedLevel;
     if (setBrightness) setBrightness(s.FixedLevel);
   }
+}
+
+namespace {
+std::mutex& MacTextMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+}  // namespace
+
+std::string ReadMacText(const SignSettings& settings) {
+  std::lock_guard<std::mutex> lock(MacTextMutex());
+  return settings.MacText;
+}
+
+void WriteMacText(SignSettings& settings, const std::string& mac) {
+  std::lock_guard<std::mutex> lock(MacTextMutex());
+  settings.MacText = mac;
 }

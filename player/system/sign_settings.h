@@ -33,6 +33,12 @@ struct SignSettings {
   uint8_t PanelBrightness = 100;
 };
 
+// The MAC text is read by the link thread (sign information) while a
+// control command on the main thread may replace it; these two take a lock
+// so the text is never copied while it is being rewritten.
+std::string ReadMacText(const SignSettings& settings);
+void WriteMacText(SignSettings& settings, const std::string& mac);
+
 // What loading needs of the network: the live eth0 address and gateway.
 struct SettingsNetwork {
   // Returns 0 and fills the texts, or -1 when eth0 has no address.

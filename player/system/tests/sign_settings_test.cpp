@@ -3,6 +3,9 @@
 #include <arpa/inet.h>
 #include <cstring>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 #include <zlib.h>
 
 #include "player/hardware/eeprom.h"
@@ -195,3 +198,23 @@ TEST_F(SignSettingsTest, MacFieldWithoutTerminatorIsCut) {
 }
 
 }  // namespace
+
+TEST(SignSettingsMacText, ReadWhileAnotherThreadRewritesIt) {
+  SignSettings settings;
+  const std::string a = "02:4C:19:00:00:01";
+  const std::string b = "02:4C:19:AB:CD:EF";
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    for (int i = 0; i < 20000; ++i) WriteMacText(settings, (i & 1) ? a : b);
+    done = true;
+  });
+  int reads = 0;
+  bool allWhole = true;
+  while (!done || reads < 1000) {
+    std::string mac = ReadMacText(settings);
+    allWhole = allWhole && (mac == a || mac == b);
+    ++reads;
+  }
+  writer.join();
+  EXPECT_TRUE(allWhole);
+}

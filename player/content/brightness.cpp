@@ -34,16 +34,20 @@ int32_t EBrightness::SetBrightness(int32_t percent) {
 }
 
 void EBrightness::UpdateAutoBrightness() {
-  lightSum_ += LightLevel;
-  sampleCount_ += 1;
   int32_t now = Clock();
-  if (lastEvaluation_ != 0 &&
-      static_cast<uint32_t>(now) - static_cast<uint32_t>(lastEvaluation_) < static_cast<uint32_t>(kEvaluationMs))
-    return;
-  lastEvaluation_ = now;
-  int32_t average = lightSum_ / sampleCount_;
-  lightSum_ = 0;
-  sampleCount_ = 0;
+  int32_t average;
+  {
+    std::lock_guard<std::mutex> lock(samplesMutex_);
+    lightSum_ += LightLevel;
+    sampleCount_ += 1;
+    if (lastEvaluation_ != 0 &&
+        static_cast<uint32_t>(now) - static_cast<uint32_t>(lastEvaluation_) < static_cast<uint32_t>(kEvaluationMs))
+      return;
+    lastEvaluation_ = now;
+    average = lightSum_ / sampleCount_;
+    lightSum_ = 0;
+    sampleCount_ = 0;
+  }
   SetBrightness(BrightnessForLight(average));
 }
 
@@ -60,13 +64,17 @@ void EBrightness::ApplyBrightnessSchedule(const std::array<uint8_t, 12>& slots) 
   ApplyBrightnessSlot(slots, hour);
 }
 
-int32_t EBrightness::LightValue() const { return sampleCount_ > 0 ? lightSum_ / sampleCount_ : LightLevel.load(); }
+int32_t EBrightness::LightValue() const {
+  std::lock_guard<std::mutex> lock(samplesMutex_);
+  return sampleCount_ > 0 ? lightSum_ / sampleCount_ : LightLevel.load();
+}
 
 void EBrightness::Reset() {
   LightLevel = 0;
   Limit = 100;
   Limited = 0;
   Current = 100;
+  std::lock_guard<std::mutex> lock(samplesMutex_);
   lightSum_ = 0;
   sampleCount_ = 0;
   lastEvaluation_ = 0;

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 
 // Automatic level for an average light value: 0 gives 100 %, then the bands
 // 1-49 15 %, 50-149 25 %, ... 7000-9999 90 %; 10000 and above, or a
@@ -52,6 +53,9 @@ class EBrightness {
  private:
   int32_t Clock() const;
 
+  // The samples are gathered by the schedule tick and read by the link
+  // thread (sign information): sum and count change together.
+  mutable std::mutex samplesMutex_;
   int32_t lightSum_ = 0;
   int32_t sampleCount_ = 0;
   int32_t lastEvaluation_ = 0;

@@ -1,26 +1,32 @@
 #include "player/content/clocks.h"
 
 #include <atomic>
+#include <climits>
+#include <cstdint>
 #include <thread>
 
 #include "player/hardware/hardware.h"
 
 namespace {
 
-std::atomic<bool> gStarted{false};
-std::atomic<int64_t> gStartSeconds{0};
+// The second of the first call; kNotStarted until then. The first caller
+// fixes it in one atomic step, so a thread that comes at the same moment
+// uses that start and never a stale one.
+const int64_t kNotStarted = INT64_MIN;
+std::atomic<int64_t> gStartSeconds{kNotStarted};
 
 }  // namespace
 
 uint32_t GetElapsedMs() {
   int64_t now = Hardware::Instance().Clock().RealtimeMicros();
   int64_t seconds = now / 1000000;
-  if (!gStarted.exchange(true)) gStartSeconds = seconds;
-  int64_t ms = (seconds - gStartSeconds) * 1000 + (now % 1000000) / 1000;
+  int64_t start = gStartSeconds.load();
+  if (start == kNotStarted && gStartSeconds.compare_exchange_strong(start, seconds)) start = seconds;
+  int64_t ms = (seconds - start) * 1000 + (now % 1000000) / 1000;
   return static_cast<uint32_t>(ms);
 }
 
-void ResetElapsedMs() { gStarted = false; }
+void ResetElapsedMs() { gStartSeconds = kNotStarted; }
 
 int32_t GetFrameClockMs() {
   Hardware& hw = Hardware::Instance();

@@ -5,6 +5,8 @@
 #include <memory>
 #include <new>
 
+#include "player/content/file_utils.h"
+
 Exception::Exception(const char* message) {
   std::snprintf(text_, sizeof text_, "%s", message ? message : "");
 }
@@ -49,19 +51,6 @@ const char* ModeText(uint16_t mode) {
   }
 }
 
-// Folder part (through the last '/') + lower-case name part (after the last
-// '/' or '\').
-AnsiString LowerCaseRetryName(const AnsiString& name) {
-  const char* text = name.c_str() ? name.c_str() : "";
-  const char* slash = std::strrchr(text, '/');
-  const char* back = std::strrchr(text, '\\');
-  const char* namePart = text;
-  if (slash && slash + 1 > namePart) namePart = slash + 1;
-  if (back && back + 1 > namePart) namePart = back + 1;
-  AnsiString folder = slash ? AnsiString(text, static_cast<int32_t>(slash - text + 1)) : AnsiString();
-  return folder + AnsiString(namePart).LowerCase();
-}
-
 }  // namespace
 
 TFileStream::TFileStream(const AnsiString& fileName, uint16_t mode) {
@@ -69,7 +58,8 @@ TFileStream::TFileStream(const AnsiString& fileName, uint16_t mode) {
   const char* name = fileName.c_str() ? fileName.c_str() : "";
   file_ = std::fopen(name, openMode);
   if (!file_) {
-    AnsiString retry = LowerCaseRetryName(fileName);
+    // Folder part (through the last '/') + lower-case name part.
+    AnsiString retry = ExtractFilePath(fileName) + LowerFileName(fileName);
     if (retry.Length() > 0) file_ = std::fopen(retry.c_str(), openMode);
   }
   if (!file_) {

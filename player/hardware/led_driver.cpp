@@ -72,10 +72,13 @@ int DeviceLedDriver::ReplyNotify() { return Command(kReplyNotify, nullptr); }
 
 int DeviceLedDriver::ModemSendByte(uint8_t value) { return Command(kModemSendByte, &value); }
 
+std::array<uint8_t, 8> LedDriver::BrightnessArgument(uint8_t height, uint8_t level) {
+  return {0, 0, 0, 0, static_cast<uint8_t>(height ^ 0xFF), height, static_cast<uint8_t>(level ^ 0xFF), level};
+}
+
 int DeviceLedDriver::SetBrightness(uint8_t height, uint8_t level) {
-  uint8_t argument[8] = {0, 0, 0, 0, static_cast<uint8_t>(height ^ 0xFF), height,
-                         static_cast<uint8_t>(level ^ 0xFF), level};
-  return Command(kSetBrightness, argument);
+  std::array<uint8_t, 8> argument = BrightnessArgument(height, level);
+  return Command(kSetBrightness, argument.data());
 }
 
 int DeviceLedDriver::ReadStatus(uint8_t status[kStatusBytes]) { return Command(kReadStatus, status); }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <array>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -17,6 +18,10 @@ class LedDriver {
  public:
   static constexpr int kTicksPerSecond = 60;
   static constexpr int kStatusBytes = 56;
+
+  // The 8 bytes of the brightness command: 0, 0, 0, 0, height xor 0xFF,
+  // height, level xor 0xFF, level.
+  static std::array<uint8_t, 8> BrightnessArgument(uint8_t height, uint8_t level);
 
   virtual ~LedDriver() = default;
   // Display clock ticks (60 a second); false when the driver cannot tell.

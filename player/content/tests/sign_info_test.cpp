@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 #include "player/content/brightness.h"
 #include "player/content/sign_info.h"
@@ -83,6 +85,29 @@ TEST(BrightnessTest, SlotOfTheHourAndAutomaticSlot) {
   b.LightLevel = 0;
   b.ApplyBrightnessSlot(slots, 15);
   EXPECT_EQ(b.Current.load(), 100);
+}
+
+TEST(BrightnessTest, LightValueIsConsistentWhileTheScheduleEvaluates) {
+  // The link thread reads the light value for the sign information while
+  // the schedule tick gathers and evaluates samples. With a steady light
+  // level every reading must be that level, never a half-reset average.
+  TestFolder folder;
+  EBrightness b;
+  int32_t clock = 1;
+  b.FrameClock = [&] { return clock += EBrightness::kEvaluationMs / 4; };  // every fourth call evaluates
+  b.LightLevel = 100;
+  std::atomic<bool> done{false};
+  std::atomic<int32_t> wrong{-1};
+  std::thread reader([&] {
+    while (!done) {
+      int32_t value = b.LightValue();
+      if (value != 100) wrong = value;
+    }
+  });
+  for (int i = 0; i < 3000000 && wrong == -1; ++i) b.UpdateAutoBrightness();
+  done = true;
+  reader.join();
+  EXPECT_EQ(wrong.load(), -1);
 }
 
 TEST(SignInfoTest, LayoutOfTheRecord) {

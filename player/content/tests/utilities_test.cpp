@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "player/content/clocks.h"
 #include "player/content/crc32.h"
@@ -108,6 +111,34 @@ TEST(ClocksTest, ElapsedAndFrameClockFollowTheInjectedClock) {
   int32_t before = GetFrameClockMs();
   WaitFrameClockMs(100);
   EXPECT_GE(GetFrameClockMs() - before, 100);
+}
+
+TEST(ClocksTest, FirstCallsFromSeveralThreadsShareOneStart) {
+  // The link thread and main may both make the first call: each must see
+  // the start that the first caller fixed, never a stale one.
+  TestFolder folder;
+  auto clock = std::make_shared<ManualClockSource>(1000 * 1000000LL, 0);
+  Hardware::Instance().SetClock(clock);
+  std::atomic<uint32_t> largest{0};
+  for (int round = 0; round < 300 && largest < 1000; ++round) {
+    clock->Advance(3600 * 1000000LL);  // a start left from the last round lies an hour back
+    ResetElapsedMs();
+    std::atomic<int> ready{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 3; ++t) {
+      threads.emplace_back([&] {
+        ++ready;
+        while (ready < 3) {
+        }
+        uint32_t ms = GetElapsedMs();
+        uint32_t seen = largest;
+        while (ms > seen && !largest.compare_exchange_weak(seen, ms)) {
+        }
+      });
+    }
+    for (std::thread& thread : threads) thread.join();
+  }
+  EXPECT_LT(largest.load(), 1000u);
 }
 
 TEST(SystemInfoTest, MemInfoAndGatewayFromKernelFiles) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -109,6 +110,9 @@ TEST(HardwareTest, PcLedDriverTicksAtSixtyHertz) {
   led.WatchdogFeed();
   led.ModemSendByte('A');
   led.ModemSendByte('T');
+  // 2 rows of 8 pixels at level 75.
+  const std::array<uint8_t, 8> command = {0x00, 0x00, 0x00, 0x00, 0xEF, 0x10, 0xB4, 0x4B};
+  EXPECT_EQ(LedDriver::BrightnessArgument(16, 75), command);
   led.SetBrightness(32, 80);
   led.ReplyNotify();
   PcLedDriver::Record r = led.Recorded();

@@ -939,14 +939,20 @@ void TDataTransfer::HandleMailboxCommand(const std::vector<uint8_t>& value) {
     if (value.empty()) return;
     size_t pos = 1;
     auto block = [&](uint8_t length, uint8_t* target) {
-        // A length byte and its block, taken only when the length matches.
+        // A length byte and its block, taken only when the length matches;
+        // a block of another length is stepped over, and a length byte 0
+        // (or a block past the end) ends the value.
         if (pos >= value.size()) return false;
         uint8_t got = value[pos];
-        if (got != length || pos + 1 + length > value.size()) return false;
-        std::copy(value.begin() + static_cast<std::ptrdiff_t>(pos + 1),
-                  value.begin() + static_cast<std::ptrdiff_t>(pos + 1 + length), target);
-        pos += 1 + length;
-        return true;
+        if (got == 0 || pos + 1 + got > value.size()) {
+            pos = value.size();
+            return false;
+        }
+        if (got == length)
+            std::copy(value.begin() + static_cast<std::ptrdiff_t>(pos + 1),
+                      value.begin() + static_cast<std::ptrdiff_t>(pos + 1 + got), target);
+        pos += 1 + got;
+        return got == length;
     };
     switch (value[0]) {
         case 14:

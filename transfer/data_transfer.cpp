@@ -1,7 +1,6 @@
 #include "transfer/data_transfer.h"
 
 #include <poll.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include "base/registry.h"
 #include "base/text.h"
 #include "base/wait.h"
+#include "transfer/file_stamp.h"
 #include "transfer/registry_values.h"
 
 // Reads the operands of a control message; every read is checked against
@@ -79,23 +79,6 @@ bool SamePassword(const std::string& a, const std::string& b) {
     unsigned diff = a.size() == b.size() ? 0u : 1u;
     for (size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned>(a[i] ^ (i < b.size() ? b[i] : 0));
     return diff == 0;
-}
-
-// The DOS date-time stamp of a file's modification time (date in the high
-// 16 bits); 0 when the file cannot be read.
-int32_t DosFileStamp(const std::string& path) {
-    struct stat st{};
-    if (::stat(path.c_str(), &st) != 0) return 0;
-    std::tm t{};
-    time_t mt = st.st_mtime;
-    ::localtime_r(&mt, &t);
-    int year = t.tm_year + 1900;
-    if (year < 1980) return (0 << 25) | (1 << 21) | (1 << 16);
-    if (year > 2107) year = 2107;
-    uint32_t v = (static_cast<uint32_t>(year - 1980) << 25) | (static_cast<uint32_t>(t.tm_mon + 1) << 21) |
-                 (static_cast<uint32_t>(t.tm_mday) << 16) | (static_cast<uint32_t>(t.tm_hour) << 11) |
-                 (static_cast<uint32_t>(t.tm_min) << 5) | static_cast<uint32_t>(t.tm_sec / 2);
-    return static_cast<int32_t>(v);
 }
 
 // A read-only window of the first `size` bytes of another stream: the file
@@ -209,8 +192,7 @@ void TDataTransfer::CommLog(const std::string& line) {
     if (OnCommLog) OnCommLog(line);
 }
 
-std::string TDataTransfer::TempFileName(const char* prefix) {
-    std::string folder = ProgramFolder.empty() ? std::string("./") : IncludeTrailingPathDelimiter(ProgramFolder);
+std::string MakeTempFileIn(const std::string& folder, const char* prefix) {
     std::string pattern = folder + prefix + "XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
@@ -218,6 +200,10 @@ std::string TDataTransfer::TempFileName(const char* prefix) {
     if (fd < 0) throw EFOpenError("Cannot create a temporary file in \"" + folder + "\": " + std::strerror(errno));
     ::close(fd);
     return std::string(name.data());
+}
+
+std::string TDataTransfer::TempFileName(const char* prefix) {
+    return MakeTempFileIn(ProgramFolder.empty() ? std::string("./") : IncludeTrailingPathDelimiter(ProgramFolder), prefix);
 }
 
 // ---- The sign's role -------------------------------------------------------
@@ -953,14 +939,20 @@ void TDataTransfer::HandleMailboxCommand(const std::vector<uint8_t>& value) {
     if (value.empty()) return;
     size_t pos = 1;
     auto block = [&](uint8_t length, uint8_t* target) {
-        // A length byte and its block, taken only when the length matches.
+        // A length byte and its block, taken only when the length matches;
+        // a block of another length is stepped over, and a length byte 0
+        // (or a block past the end) ends the value.
         if (pos >= value.size()) return false;
         uint8_t got = value[pos];
-        if (got != length || pos + 1 + length > value.size()) return false;
-        std::copy(value.begin() + static_cast<std::ptrdiff_t>(pos + 1),
-                  value.begin() + static_cast<std::ptrdiff_t>(pos + 1 + length), target);
-        pos += 1 + length;
-        return true;
+        if (got == 0 || pos + 1 + got > value.size()) {
+            pos = value.size();
+            return false;
+        }
+        if (got == length)
+            std::copy(value.begin() + static_cast<std::ptrdiff_t>(pos + 1),
+                      value.begin() + static_cast<std::ptrdiff_t>(pos + 1 + got), target);
+        pos += 1 + got;
+        return got == length;
     };
     switch (value[0]) {
         case 14:
@@ -1052,7 +1044,7 @@ int64_t TDataTransfer::BuildFileHeader(TStream& target, const std::string& sourc
     if (size <= 0 || size > INT32_MAX || sendName.size() > 255) return 0;
     target.WriteU8(1);
     target.WriteString8(sendName);
-    target.WriteI32(DosFileStamp(source));
+    target.WriteI32(GetFileStamp(source));
     target.WriteU8(2);
     target.WriteI32(static_cast<int32_t>(size));
     return size;
@@ -1069,7 +1061,7 @@ int64_t TDataTransfer::AddFileToStream(const std::string& source, const std::str
         sendStream_->Seek(0, soFromEnd);
         sendStream_->WriteU8(1);
         sendStream_->WriteString8(sendName);
-        sendStream_->WriteI32(DosFileStamp(source));
+        sendStream_->WriteI32(GetFileStamp(source));
         sendStream_->WriteU8(2);
         sendStream_->WriteI32(static_cast<int32_t>(size));
         std::vector<uint8_t> piece(409600);

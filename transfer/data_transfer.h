@@ -62,6 +62,11 @@ void WriteSystemTime(std::vector<uint8_t>& out, const TSystemTimeRecord& t);
 // Sets the system clock (local time); false when not permitted.
 bool SetSystemClock(const TSystemTimeRecord& t);
 
+// Creates a new empty file with a unique name that begins with the prefix
+// in the folder (given with its closing '/'); returns its path. Throws
+// EFOpenError when the file cannot be created.
+std::string MakeTempFileIn(const std::string& folder, const char* prefix);
+
 // One live-view image: header from code 29, pixels from the 30 messages.
 struct TPlayImage {
     uint16_t Width = 0, Height = 0, Depth = 0;

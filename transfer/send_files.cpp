@@ -257,6 +257,9 @@ bool SendFileList(TDataTransfer& t, const std::vector<std::string>& paths, TSend
             break;
         }
         WriteSendLog(Format(r == 0 ? "%s send success!" : "%s send failure!", path.c_str()));
+        // The next file's send clears the engine's error text, so a file
+        // that failed must fail the list here.
+        if (r != 0) result = false;
         completed += std::max<int64_t>(FileSize(path), 0);
         ui.Progress(completed, total);
         Pause(t, context.FilePauseMs);

@@ -49,17 +49,6 @@ std::string ReadName16(TStream& in) {
     return in.ReadBytes(n);
 }
 
-// A temporary file in the folder; the name begins with the prefix.
-std::string MakeTempIn(const std::string& folder, const char* prefix) {
-    std::string pattern = folder + prefix + "XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = ::mkstemp(name.data());
-    if (fd < 0) throw EFOpenError("Cannot create a temporary file in \"" + folder + "\"");
-    ::close(fd);
-    return std::string(name.data());
-}
-
 }  // namespace
 
 int32_t RemoteBlockSize(const TDataTransfer& transfer) {
@@ -324,7 +313,7 @@ void TSignRequests::BeginReceivedFile(const std::string& name, int32_t stamp) {
     rxName_ = SafeWireFileName(name);
     rxStamp_ = stamp;
     if (rxName_.empty()) return;  // the bytes that follow are skipped
-    rxTemp_ = MakeTempIn(Folder(), "~in");
+    rxTemp_ = MakeTempFileIn(Folder(), "~in");
     rxFile_ = std::make_unique<TFileStream>(rxTemp_, fmCreate);
 }
 

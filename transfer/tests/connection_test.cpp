@@ -166,8 +166,16 @@ TEST(TransferRegistry, LocalMailbox) {
     TDataTransfer other;
     std::vector<uint8_t> msg{14, 19};
     msg.insert(msg.end(), 19, 1);
+    msg.push_back(26);
+    msg.insert(msg.end(), 26, 2);
+    msg.push_back(30);
+    msg.insert(msg.end(), 30, 3);
     other.HandleMailboxCommand(msg);
     EXPECT_EQ(other.SignStatus[0], 0);
+    EXPECT_EQ(other.SignIdentity[0], 2);
+    EXPECT_EQ(other.SignIdentity[25], 2);
+    EXPECT_EQ(other.BrightnessTable[29], 3);
+    EXPECT_TRUE(other.BrightnessTableValid);
     EXPECT_TRUE(t.WaitForCompletion());
 }
 

@@ -222,3 +222,21 @@ TEST_F(SendFilesTest, NoSignNoSend) {
     WriteLoopbackIni(pc.Path(), 1);  // nothing listens on port 1
     EXPECT_FALSE(SendFilesToSign("", context));
 }
+
+TEST_F(SendFilesTest, AFileThatFailsFailsTheListEvenWhenLaterFilesArrive) {
+    TLoopbackSign sign;
+    sign.ServeFromPump();
+    WriteLoopbackIni(pc.Path(), sign.Port());
+    std::unique_ptr<TDataTransfer> t = CreateTransferFromIni();
+    ASSERT_TRUE(t);
+    t->Timings = FastTimings();
+    t->Connect();
+    ASSERT_TRUE(t->Connected());
+    Write(pc / "empty.bin", "");  // an empty file cannot be sent
+    EXPECT_FALSE(SendFileList(*t, {pc / "empty.bin", GetControlFilePath()}, context));
+    EXPECT_EQ(sign.ReceivedOrder(), std::vector<std::string>{"CONTROL.CMD"});
+    std::string log = Log();
+    EXPECT_NE(log.find(pc / "empty.bin send failure!\n"), std::string::npos);
+    EXPECT_NE(log.find("Control.cmd send success!\n"), std::string::npos);
+    t->Disconnect();
+}

@@ -3,7 +3,6 @@
 // is the transfer engine's.
 #include "schedlink/schedlink.h"
 
-#include <clocale>
 #include <cstring>
 #include <memory>
 
@@ -35,10 +34,11 @@ void SetLibraryFolder() {
     SetPumpHook(&PumpLibraryEvents);
 }
 
-// Preparation step 2. Numbers are read with '.' whatever the locale; the
-// library has English texts only, so LANGUAGE selects nothing else.
+// Preparation step 2. Numbers are read and written with '.' whatever the
+// locale, because the library's number helpers never consult it (the host's
+// locale is left alone); the library has English texts only, so LANGUAGE
+// selects nothing else.
 void ApplyLibraryLanguage() {
-    std::setlocale(LC_NUMERIC, "C");
     SetDllSkin(0);
 }
 

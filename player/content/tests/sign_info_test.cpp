@@ -93,8 +93,9 @@ TEST(BrightnessTest, LightValueIsConsistentWhileTheScheduleEvaluates) {
   // level every reading must be that level, never a half-reset average.
   TestFolder folder;
   EBrightness b;
-  int32_t clock = 1;
-  b.FrameClock = [&] { return clock += EBrightness::kEvaluationMs / 4; };  // every fourth call evaluates
+  uint32_t clock = 1;
+  // Every fourth call evaluates; the clock wraps as the frame counter does.
+  b.FrameClock = [&] { return static_cast<int32_t>(clock += EBrightness::kEvaluationMs / 4); };
   b.LightLevel = 100;
   std::atomic<bool> done{false};
   std::atomic<int32_t> wrong{-1};

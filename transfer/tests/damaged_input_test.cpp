@@ -5,6 +5,7 @@
 // outside a buffer, hang or allocate a size that only the damage made up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "base/stream.h"
@@ -27,8 +28,9 @@ using transfer_test::I32;
 namespace {
 
 Bytes Str8(const std::string& s) {
-    Bytes b{static_cast<uint8_t>(s.size())};
-    b.insert(b.end(), s.begin(), s.end());
+    Bytes b(1 + s.size());
+    b[0] = static_cast<uint8_t>(s.size());
+    std::copy(s.begin(), s.end(), b.begin() + 1);
     return b;
 }
 Bytes U16(uint16_t v) { return Bytes{static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)}; }

@@ -39,6 +39,11 @@ TDateTime EncodeTime(uint16_t hour, uint16_t minute, uint16_t second, uint16_t m
 
 TTimeStamp DateTimeToTimeStamp(TDateTime value) {
   TTimeStamp stamp;
+  // Values come from files and the wire: one that is not a number or lies
+  // beyond the years 1 to 9999 is held inside them, as a day count outside
+  // int32 cannot be converted.
+  if (std::isnan(value)) value = 0;
+  value = std::fmin(std::fmax(value, -693594.0), 2958466.0);
   double whole = std::trunc(value);
   stamp.Date = static_cast<int32_t>(whole) + kDaysBeforeYearOne;
   // Milliseconds are truncated; the small allowance keeps a time that was

@@ -274,6 +274,8 @@ int32_t SecondsOfDay(TDateTime value) {
   // the small allowance keeps a time stored as whole seconds from losing
   // one to binary rounding.
   double fraction = value - std::floor(value);
+  // Damaged files can hold values that are no number or infinite.
+  if (!std::isfinite(fraction)) return 0;
   auto secs = static_cast<int32_t>(std::floor(fraction * 86400.0 + 1e-5));
   return secs >= 86400 ? 86399 : secs;
 }

@@ -27,10 +27,6 @@ void PutName(std::vector<uint8_t>& out, const std::u16string& name) {
     // 32 UTF-16 units, the last always a terminating zero.
     for (size_t i = 0; i < kNameUnits; ++i) PutU16(out, i + 1 < kNameUnits && i < name.size() ? name[i] : 0);
 }
-void PutSystemTime(std::vector<uint8_t>& out, const SystemTimeRecord& t) {
-    for (uint16_t v : {t.wYear, t.wMonth, t.wDayOfWeek, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds})
-        PutU16(out, v);
-}
 
 uint16_t GetU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 int32_t GetI32(const uint8_t* p) {
@@ -262,6 +258,11 @@ void CollectZones(const std::string& root, const std::string& rel, std::vector<s
 
 }  // namespace
 
+void AppendSystemTime(std::vector<uint8_t>& out, const SystemTimeRecord& t) {
+    for (uint16_t v : {t.wYear, t.wMonth, t.wDayOfWeek, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds})
+        PutU16(out, v);
+}
+
 bool SystemTimeRecord::operator==(const SystemTimeRecord& o) const {
     return wYear == o.wYear && wMonth == o.wMonth && wDayOfWeek == o.wDayOfWeek && wDay == o.wDay &&
            wHour == o.wHour && wMinute == o.wMinute && wSecond == o.wSecond && wMilliseconds == o.wMilliseconds;
@@ -278,10 +279,10 @@ std::vector<uint8_t> TimeZoneInformation::ToBytes() const {
     out.reserve(kSize);
     PutI32(out, Bias);
     PutName(out, StandardName);
-    PutSystemTime(out, StandardDate);
+    AppendSystemTime(out, StandardDate);
     PutI32(out, StandardBias);
     PutName(out, DaylightName);
-    PutSystemTime(out, DaylightDate);
+    AppendSystemTime(out, DaylightDate);
     PutI32(out, DaylightBias);
     return out;
 }

@@ -116,36 +116,29 @@ TSystemTimeRecord LocalSystemTime() {
     time_t s = ts.tv_sec;
     ::localtime_r(&s, &t);
     TSystemTimeRecord r;
-    r.Year = static_cast<uint16_t>(t.tm_year + 1900);
-    r.Month = static_cast<uint16_t>(t.tm_mon + 1);
-    r.DayOfWeek = static_cast<uint16_t>(t.tm_wday);
-    r.Day = static_cast<uint16_t>(t.tm_mday);
-    r.Hour = static_cast<uint16_t>(t.tm_hour);
-    r.Minute = static_cast<uint16_t>(t.tm_min);
-    r.Second = static_cast<uint16_t>(t.tm_sec);
-    r.Milliseconds = static_cast<uint16_t>(ts.tv_nsec / 1000000);
+    r.wYear = static_cast<uint16_t>(t.tm_year + 1900);
+    r.wMonth = static_cast<uint16_t>(t.tm_mon + 1);
+    r.wDayOfWeek = static_cast<uint16_t>(t.tm_wday);
+    r.wDay = static_cast<uint16_t>(t.tm_mday);
+    r.wHour = static_cast<uint16_t>(t.tm_hour);
+    r.wMinute = static_cast<uint16_t>(t.tm_min);
+    r.wSecond = static_cast<uint16_t>(t.tm_sec);
+    r.wMilliseconds = static_cast<uint16_t>(ts.tv_nsec / 1000000);
     return r;
-}
-
-void WriteSystemTime(std::vector<uint8_t>& out, const TSystemTimeRecord& t) {
-    for (uint16_t v : {t.Year, t.Month, t.DayOfWeek, t.Day, t.Hour, t.Minute, t.Second, t.Milliseconds}) {
-        out.push_back(static_cast<uint8_t>(v));
-        out.push_back(static_cast<uint8_t>(v >> 8));
-    }
 }
 
 bool SetSystemClock(const TSystemTimeRecord& r) {
     std::tm t{};
-    t.tm_year = r.Year - 1900;
-    t.tm_mon = r.Month - 1;
-    t.tm_mday = r.Day;
-    t.tm_hour = r.Hour;
-    t.tm_min = r.Minute;
-    t.tm_sec = r.Second;
+    t.tm_year = r.wYear - 1900;
+    t.tm_mon = r.wMonth - 1;
+    t.tm_mday = r.wDay;
+    t.tm_hour = r.wHour;
+    t.tm_min = r.wMinute;
+    t.tm_sec = r.wSecond;
     t.tm_isdst = -1;
     time_t s = ::mktime(&t);
     if (s == static_cast<time_t>(-1)) return false;
-    timespec ts{s, static_cast<long>(r.Milliseconds % 1000) * 1000000L};
+    timespec ts{s, static_cast<long>(r.wMilliseconds % 1000) * 1000000L};
     return ::clock_settime(CLOCK_REALTIME, &ts) == 0;
 }
 
@@ -598,7 +591,7 @@ void TDataTransfer::HandleSignRoleCode(uint8_t code, TWireReader& in) {
         case kCtlSetClock: {
             in.Need(16);
             TSystemTimeRecord t;
-            uint16_t* fields[] = {&t.Year, &t.Month, &t.DayOfWeek, &t.Day, &t.Hour, &t.Minute, &t.Second, &t.Milliseconds};
+            uint16_t* fields[] = {&t.wYear, &t.wMonth, &t.wDayOfWeek, &t.wDay, &t.wHour, &t.wMinute, &t.wSecond, &t.wMilliseconds};
             for (uint16_t* f : fields) *f = in.U16();
             if (!peerAuthorised_) break;
             if (OnSetSystemClock)

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "base/stream.h"
+#include "base/time_zone_info.h"
 #include "transfer/serial_port.h"
 #include "transfer/tcp_socket.h"
 #include "transfer/transfer_packet.h"
@@ -52,13 +53,11 @@ struct TTransferTimings {
     uint32_t PollSliceMs = 2;           // how long one pump pass polls for input
 };
 
-// The 16-byte system-time record of the clock message: year, month, day of
-// week (0 = Sunday), day, hour, minute, second, milliseconds; uint16 each.
-struct TSystemTimeRecord {
-    uint16_t Year = 0, Month = 0, DayOfWeek = 0, Day = 0, Hour = 0, Minute = 0, Second = 0, Milliseconds = 0;
-};
+// The 16-byte system-time record of the clock message (day of week 0 =
+// Sunday), the same layout as the change dates of the time-zone record.
+using TSystemTimeRecord = SystemTimeRecord;
 TSystemTimeRecord LocalSystemTime();
-void WriteSystemTime(std::vector<uint8_t>& out, const TSystemTimeRecord& t);
+inline void WriteSystemTime(std::vector<uint8_t>& out, const TSystemTimeRecord& t) { AppendSystemTime(out, t); }
 // Sets the system clock (local time); false when not permitted.
 bool SetSystemClock(const TSystemTimeRecord& t);
 

@@ -379,8 +379,8 @@ void TSignRequests::ParseReceivedStream(TStream& in) {
                 case kAnsPlayInfo: {
                     PlayInfo.Name = in.ReadString8();
                     TSystemTimeRecord& r = PlayInfo.PlayTime;
-                    for (uint16_t* f : {&r.Year, &r.Month, &r.DayOfWeek, &r.Day, &r.Hour, &r.Minute, &r.Second,
-                                        &r.Milliseconds})
+                    for (uint16_t* f : {&r.wYear, &r.wMonth, &r.wDayOfWeek, &r.wDay, &r.wHour, &r.wMinute, &r.wSecond,
+                                        &r.wMilliseconds})
                         *f = in.ReadU16();
                     t_.SetDone(true);
                     break;

@@ -173,8 +173,8 @@ TEST(ComposerSendTest, LibrarySendsMessageAndPlayListAndThePlayerPlaysIt) {
   // within a few seconds.
   EXPECT_EQ(pc.WaitForPlaying("Welcome.S8B", 8000), "Welcome.S8B") << player.Output();
   const TSystemTimeRecord& since = pc.PlayInfo().PlayTime;
-  EXPECT_GE(since.Year, 2000);
-  EXPECT_GE(since.Month, 1);
+  EXPECT_GE(since.wYear, 2000);
+  EXPECT_GE(since.wMonth, 1);
 
   // The received message took its name (in lower case, as the player keeps
   // every received message) in the message folder, byte for byte.

@@ -199,7 +199,7 @@ TEST_F(ConnectionTest, LanConnectWakesTheSignAndAsksForAcknowledgements) {
     EXPECT_FALSE(pc.Connected());
     signThread.Stop();
     ASSERT_EQ(clocks.size(), 1u);
-    EXPECT_EQ(clocks[0].Year, LocalSystemTime().Year);
+    EXPECT_EQ(clocks[0].wYear, LocalSystemTime().wYear);
 }
 
 TEST_F(ConnectionTest, PasswordsOfTheSign) {

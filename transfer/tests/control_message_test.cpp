@@ -37,7 +37,7 @@ TEST_F(ControlTest, WakeupMessageAndClock) {
     ASSERT_EQ(peer.sent[1].data.size(), 17u);
     EXPECT_EQ(peer.sent[1].data[0], kCtlSetClock);
     TSystemTimeRecord now = LocalSystemTime();
-    EXPECT_EQ(peer.sent[1].data[1] | (peer.sent[1].data[2] << 8), now.Year);
+    EXPECT_EQ(peer.sent[1].data[1] | (peer.sent[1].data[2] << 8), now.wYear);
     EXPECT_TRUE(ui.Has("info", " Waiting for Wakeup... "));
 
     // Without the clock flag and with WakeupResponse off: code 7, no clock.

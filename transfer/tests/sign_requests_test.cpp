@@ -140,8 +140,8 @@ TEST_F(ParseTest, AnswersFillTheirStateAndSetTheDoneFlag) {
     Parse(Cat({{10}, Str8("[T] News"), U16(2024), U16(5), U16(5), U16(17), U16(13), U16(45), U16(59), U16(500)}));
     EXPECT_TRUE(t.Done());
     EXPECT_EQ(requests.PlayInfo.Name, "[T] News");
-    EXPECT_EQ(requests.PlayInfo.PlayTime.Year, 2024);
-    EXPECT_EQ(requests.PlayInfo.PlayTime.Milliseconds, 500);
+    EXPECT_EQ(requests.PlayInfo.PlayTime.wYear, 2024);
+    EXPECT_EQ(requests.PlayInfo.PlayTime.wMilliseconds, 500);
 
     t.SetDone(false);
     Parse({255});

@@ -1,18 +1,12 @@
 #include "player/system/player_process.h"
 
-#include <arpa/inet.h>
-#include <csignal>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <thread>
+#include <memory>
 
 #include "player/system/player_state.h"
+#include "player/system/tests/signplayer_process.h"
 #include "player/system/tests/test_folder.h"
 
 namespace {
@@ -119,86 +113,23 @@ TEST(MemoryScreenTest, BackgroundPictureFillsDisplayMemory) {
 // The built program, started in an empty folder with a test port.
 class SignplayerProgramTest : public ::testing::Test {
  protected:
-  static uint16_t FreePort() {
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-    close(s);
-    return ntohs(a.sin_port);
-  }
-
   void Start() {
-    int in[2];
-    ASSERT_EQ(pipe(in), 0);
-    pid_ = fork();
-    ASSERT_GE(pid_, 0);
-    if (pid_ == 0) {
-      if (chdir(folder.Path().c_str()) != 0) _exit(120);
-      dup2(in[0], 0);
-      int out = open("player.log", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      dup2(out, 1);
-      close(in[1]);
-      setenv("SIGN_HARDWARE", "pc", 1);
-      setenv("SIGN_SYSTEM_ROOT", (folder.Path() + "/sysroot").c_str(), 1);
-      execl(SIGNPLAYER_PATH, "signplayer", static_cast<char*>(nullptr));
-      _exit(121);
-    }
-    close(in[0]);
-    console_ = in[1];
-  }
-
-  bool CanConnect(uint16_t port) {
-    for (int i = 0; i < 100; ++i) {
-      int s = socket(AF_INET, SOCK_STREAM, 0);
-      sockaddr_in a{};
-      a.sin_family = AF_INET;
-      a.sin_port = htons(port);
-      a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-      bool ok = connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-      close(s);
-      if (ok) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
-
-  // The exit code, or -1 when the program had to be killed.
-  int WaitForExit() {
-    for (int i = 0; i < 200; ++i) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return -1;
-  }
-
-  void TearDown() override {
-    if (console_ >= 0) close(console_);
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
+    process_ = std::make_unique<signplayer_test::SignplayerProcess>(folder.Path(), "player.log",
+                                                                    folder.Path() + "/sysroot", true);
+    ASSERT_TRUE(process_->Started());
   }
 
   TestFolder folder;
-  pid_t pid_ = -1;
-  int console_ = -1;
+  std::unique_ptr<signplayer_test::SignplayerProcess> process_;
 };
 
 TEST_F(SignplayerProgramTest, ListensOnItsPortAndQuitsFromTheConsole) {
-  uint16_t port = FreePort();
+  uint16_t port = signplayer_test::FreePort();
   folder.Write("signplayer.ini", "[Internet]\nPort=" + std::to_string(port) + "\n");
   Start();
-  ASSERT_TRUE(CanConnect(port));
-  ASSERT_EQ(write(console_, "quit\n", 5), 5);
-  EXPECT_EQ(WaitForExit(), 0);
+  ASSERT_TRUE(signplayer_test::WaitUntilListening(port));
+  ASSERT_EQ(write(process_->Console(), "quit\n", 5), 5);
+  EXPECT_EQ(process_->WaitForExit(), 0);
   EXPECT_EQ(folder.Read("signplayer.ini"), "[INTERNET]\r\nPORT=" + std::to_string(port) + "\r\n");
   std::string log = folder.Read("player.log");
   EXPECT_NE(log.find("CommunicationRun start...\n"), std::string::npos);

@@ -1,0 +1,118 @@
+#pragma once
+// The built signplayer program started as a separate process in a folder of
+// its own, with the PC stand-ins of the sign's hardware. Shared by the
+// player's own program test and by the tests that run the PC programs
+// against the player. Needs SIGNPLAYER_PATH.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+namespace signplayer_test {
+
+// A free TCP port on the loopback address.
+inline uint16_t FreePort() {
+  int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t len = sizeof a;
+  getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+  close(s);
+  return ntohs(a.sin_port);
+}
+
+// True once a connection to the loopback port succeeds (about 5 s at most).
+inline bool WaitUntilListening(uint16_t port) {
+  for (int i = 0; i < 200; ++i) {
+    int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bool ok = connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    close(s);
+    if (ok) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  return false;
+}
+
+class SignplayerProcess {
+ public:
+  // Starts the player in `folder` (its program folder), printing into the
+  // file `outputName` there, with the sign's system files under
+  // `systemRoot`. With a console, its standard input is a pipe the test
+  // writes to (Console()); without, it reads nothing.
+  SignplayerProcess(const std::string& folder, const std::string& outputName, const std::string& systemRoot,
+                    bool withConsole) {
+    int in[2] = {-1, -1};
+    if (withConsole && pipe(in) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      if (chdir(folder.c_str()) != 0) _exit(120);
+      int null = open("/dev/null", O_RDWR);
+      dup2(withConsole ? in[0] : null, 0);
+      if (withConsole) close(in[1]);
+      int out = open(outputName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(out >= 0 ? out : null, 1);
+      setenv("SIGN_HARDWARE", "pc", 1);
+      setenv("SIGN_SYSTEM_ROOT", systemRoot.c_str(), 1);
+      execl(SIGNPLAYER_PATH, "signplayer", static_cast<char*>(nullptr));
+      _exit(121);
+    }
+    if (withConsole) {
+      close(in[0]);
+      console_ = in[1];
+    }
+  }
+  SignplayerProcess(const SignplayerProcess&) = delete;
+  SignplayerProcess& operator=(const SignplayerProcess&) = delete;
+
+  // Asks a player still running to end (SIGTERM, then SIGKILL after 2 s).
+  ~SignplayerProcess() {
+    if (console_ >= 0) close(console_);
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    int status = 0;
+    for (int i = 0; i < 100 && waitpid(pid_, &status, WNOHANG) == 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (waitpid(pid_, &status, WNOHANG) == 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &status, 0);
+    }
+  }
+
+  bool Started() const { return pid_ > 0; }
+  // The write end of the console pipe, or -1.
+  int Console() const { return console_; }
+
+  // The exit code once the player has ended by itself (10 s at most), or -1.
+  int WaitForExit() {
+    for (int i = 0; i < 200; ++i) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int console_ = -1;
+};
+
+}  // namespace signplayer_test

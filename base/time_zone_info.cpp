@@ -42,7 +42,9 @@ std::u16string GetName(const uint8_t* p) {
     }
     return s;
 }
-SystemTimeRecord GetSystemTime(const uint8_t* p) {
+}  // namespace
+
+SystemTimeRecord SystemTimeFromBytes(const uint8_t* p) {
     SystemTimeRecord t;
     t.wYear = GetU16(p);
     t.wMonth = GetU16(p + 2);
@@ -54,6 +56,8 @@ SystemTimeRecord GetSystemTime(const uint8_t* p) {
     t.wMilliseconds = GetU16(p + 14);
     return t;
 }
+
+namespace {
 
 std::u16string Widen(const std::string& s) { return std::u16string(s.begin(), s.end()); }
 
@@ -291,10 +295,10 @@ bool TimeZoneInformation::FromBytes(const uint8_t* bytes, size_t size, TimeZoneI
     if (size != kSize) return false;
     out.Bias = GetI32(bytes);
     out.StandardName = GetName(bytes + 4);
-    out.StandardDate = GetSystemTime(bytes + 68);
+    out.StandardDate = SystemTimeFromBytes(bytes + 68);
     out.StandardBias = GetI32(bytes + 84);
     out.DaylightName = GetName(bytes + 88);
-    out.DaylightDate = GetSystemTime(bytes + 152);
+    out.DaylightDate = SystemTimeFromBytes(bytes + 152);
     out.DaylightBias = GetI32(bytes + 168);
     return true;
 }

@@ -13,8 +13,9 @@ struct SystemTimeRecord {
     uint16_t wHour = 0, wMinute = 0, wSecond = 0, wMilliseconds = 0;
     bool operator==(const SystemTimeRecord& o) const;
 };
-// Appends the record's 16 bytes.
+// Appends the record's 16 bytes, and reads them back.
 void AppendSystemTime(std::vector<uint8_t>& out, const SystemTimeRecord& t);
+SystemTimeRecord SystemTimeFromBytes(const uint8_t* bytes);
 
 // 172 bytes: int32 bias (minutes, UTC = local + bias), standard name
 // (32 UTF-16 units), standard date, int32 standard bias, daylight name,

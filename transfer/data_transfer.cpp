@@ -590,9 +590,8 @@ void TDataTransfer::HandleSignRoleCode(uint8_t code, TWireReader& in) {
             break;
         case kCtlSetClock: {
             in.Need(16);
-            TSystemTimeRecord t;
-            uint16_t* fields[] = {&t.wYear, &t.wMonth, &t.wDayOfWeek, &t.wDay, &t.wHour, &t.wMinute, &t.wSecond, &t.wMilliseconds};
-            for (uint16_t* f : fields) *f = in.U16();
+            TSystemTimeRecord t = SystemTimeFromBytes(in.Here());
+            in.Skip(16);
             if (!peerAuthorised_) break;
             if (OnSetSystemClock)
                 OnSetSystemClock(t);

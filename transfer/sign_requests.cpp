@@ -378,10 +378,9 @@ void TSignRequests::ParseReceivedStream(TStream& in) {
                     break;
                 case kAnsPlayInfo: {
                     PlayInfo.Name = in.ReadString8();
-                    TSystemTimeRecord& r = PlayInfo.PlayTime;
-                    for (uint16_t* f : {&r.wYear, &r.wMonth, &r.wDayOfWeek, &r.wDay, &r.wHour, &r.wMinute, &r.wSecond,
-                                        &r.wMilliseconds})
-                        *f = in.ReadU16();
+                    uint8_t time[16];
+                    in.ReadBuffer(time, sizeof time);
+                    PlayInfo.PlayTime = SystemTimeFromBytes(time);
                     t_.SetDone(true);
                     break;
                 }

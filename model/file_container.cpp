@@ -25,16 +25,10 @@ bool ReadDiskFile(const std::string& path, std::vector<uint8_t>& out) {
     return true;
 }
 
-struct TRawItem {
-    std::string name;
-    int32_t size = 0;
-    std::vector<uint8_t> data;
-};
+}  // namespace
 
-// One item of the stream form, with its lengths checked against the bytes
-// that are left.
-TRawItem ReadRawItem(TStream& stream) {
-    TRawItem item;
+TFileContainerEntry ReadFileContainerEntry(TStream& stream) {
+    TFileContainerEntry item;
     int32_t nameLength = stream.ReadI32();
     if (nameLength < 0 || nameLength > stream.Remaining())
         throw EReadError("Damaged file container: bad name length");
@@ -48,15 +42,13 @@ TRawItem ReadRawItem(TStream& stream) {
     return item;
 }
 
-uint32_t ReadCount(TStream& stream) {
+uint32_t ReadFileContainerCount(TStream& stream) {
     uint32_t count = stream.ReadU32();
     // Every item takes at least its two 4-byte lengths.
     if (count > static_cast<uint64_t>(stream.Remaining()) / 8)
         throw EReadError("Damaged file container: bad item count");
     return count;
 }
-
-}  // namespace
 
 TFileContainer::TFileContainer(const TFileContainer& other) : TFileContainer() { *this = other; }
 
@@ -147,9 +139,9 @@ void TFileContainer::SaveToStream(TStream& stream) const {
 
 void TFileContainer::LoadFromStream(TStream& stream) {
     Clear();
-    uint32_t count = ReadCount(stream);
+    uint32_t count = ReadFileContainerCount(stream);
     for (uint32_t n = 0; n < count; ++n) {
-        TRawItem raw = ReadRawItem(stream);
+        TFileContainerEntry raw = ReadFileContainerEntry(stream);
         if (raw.size <= 0) continue;
         items_.push_back(std::make_unique<TFileContainerItem>());
         items_.back()->name = std::move(raw.name);
@@ -158,9 +150,9 @@ void TFileContainer::LoadFromStream(TStream& stream) {
 }
 
 void TFileContainer::MergeFromStream(TStream& stream) {
-    uint32_t count = ReadCount(stream);
+    uint32_t count = ReadFileContainerCount(stream);
     for (uint32_t n = 0; n < count; ++n) {
-        TRawItem raw = ReadRawItem(stream);
+        TFileContainerEntry raw = ReadFileContainerEntry(stream);
         if (FindIndex(raw.name) >= 0) continue;
         items_.push_back(std::make_unique<TFileContainerItem>());
         items_.back()->name = std::move(raw.name);

@@ -22,6 +22,18 @@ struct TFileContainerItem {
     int32_t Size() const { return static_cast<int32_t>(data.size()); }
 };
 
+// One item of the stream form as it stands there; a negative size means no
+// data.
+struct TFileContainerEntry {
+    std::string name;
+    int32_t size = 0;
+    std::vector<uint8_t> data;
+};
+// Reads the item count, or one item, checking every count, name length and
+// size against the bytes left (EReadError when they cannot be there).
+uint32_t ReadFileContainerCount(TStream& stream);
+TFileContainerEntry ReadFileContainerEntry(TStream& stream);
+
 // Pictures are read through it when it is the current file source
 // (SetFileSource).
 class TFileContainer : public TFileSource {

@@ -2,6 +2,7 @@
 
 #include "base/file_util.h"
 #include "base/text.h"
+#include "model/file_container.h"
 
 namespace scheduler {
 
@@ -9,27 +10,16 @@ void TFileContainer::LoadFromStream(TStream& stream) {
     Clear();
     std::vector<TFileContainerItem> items;
     try {
-        int32_t count = stream.ReadI32();
-        // Every item needs at least its two 4-byte fields.
-        if (count < 0 || count > stream.Remaining() / 8)
-            throw EFileContainerError("The file container holds an impossible item count");
-        for (int32_t i = 0; i < count; ++i) {
-            TFileContainerItem item;
-            int32_t nameLength = stream.ReadI32();
-            if (nameLength < 0 || nameLength > stream.Remaining())
-                throw EFileContainerError("The file container is damaged: bad name length");
-            item.Name = stream.ReadBytes(nameLength);
-            item.Size = stream.ReadI32();
-            if (item.Size < 0 || item.Size > stream.Remaining())
-                throw EFileContainerError("The file container is damaged: bad item size");
-            item.Data.resize(static_cast<size_t>(item.Size));
-            stream.ReadBuffer(item.Data.data(), item.Size);
-            items.push_back(std::move(item));
+        uint32_t count = ReadFileContainerCount(stream);
+        for (uint32_t i = 0; i < count; ++i) {
+            TFileContainerEntry entry = ReadFileContainerEntry(stream);
+            if (entry.size < 0) throw EFileContainerError("The file container is damaged: bad item size");
+            items.push_back(TFileContainerItem{std::move(entry.name), entry.size, std::move(entry.data)});
         }
     } catch (const EFileContainerError&) {
         throw;
-    } catch (const EReadError&) {
-        throw EFileContainerError("The file container is damaged: it ends inside an item");
+    } catch (const EReadError& e) {
+        throw EFileContainerError(std::string("The file container is damaged: ") + e.what());
     }
     items_ = std::move(items);
 }

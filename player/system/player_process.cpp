@@ -17,17 +17,12 @@
 #include "player/system/garbage_list.h"
 #include "player/system/ini_file.h"
 #include "player/system/player_state.h"
-#include "player/system/transfer_receiver.h"
 
 namespace {
-
-std::atomic<EPlayerProcess*> g_current{nullptr};
 
 const char kInfoMessage[] = "___info___.S89";
 
 }  // namespace
-
-EPlayerProcess* CurrentPlayer() { return g_current; }
 
 PlayerIniValues ReadPlayerIni(const std::string& path) {
   PlayerIniValues v;
@@ -43,14 +38,11 @@ PlayerIniValues ReadPlayerIni(const std::string& path) {
 }
 
 EPlayerProcess::EPlayerProcess(PlayerOptions options)
-    : SystemCommands(options.RunSystemCommands), options_(std::move(options)) {
-  g_current = this;
-}
+    : SystemCommands(options.RunSystemCommands), options_(std::move(options)) {}
 
 EPlayerProcess::~EPlayerProcess() {
   StopLinkThread();
   PlayerShutdown();
-  if (g_current == this) g_current = nullptr;
 }
 
 void EPlayerProcess::RouteInfo() {
@@ -98,8 +90,6 @@ int EPlayerProcess::PlayerInit() {
   BuildColourTables();
 
   FramePlayer = std::make_unique<EFramePlayerStub>();
-  Receiver = options_.MakeReceiver ? options_.MakeReceiver() : nullptr;
-  if (!Receiver) Receiver = std::make_unique<ELoggingReceiver>();
   Content.LoadGlobalVariables();
 
   LinkConfig link;
@@ -112,8 +102,10 @@ int EPlayerProcess::PlayerInit() {
   link.ConsoleFd = options_.ConsoleFd;
   link.ModemSendByte = [](uint8_t b) { Hardware::Instance().Led().ModemSendByte(b); };
   link.ConsoleLine = [this](const std::string& line) { ConsoleLine(line); };
-  Link = std::make_unique<ELinkService>(std::move(link), *Receiver, Sensors);
-  SetActiveLinkService(Link.get());
+  Link = std::make_unique<ELinkService>(std::move(link), Sensors);
+  Receiver = options_.MakeReceiver ? options_.MakeReceiver(*this, *Link) : nullptr;
+  if (!Receiver) Receiver = std::make_unique<ELoggingReceiver>();
+  Link->SetReceiver(*Receiver);
 
   state.StartTimeMs = static_cast<uint32_t>(GetFrameClockMs());
   if (Settings.SoftId >= 1000) state.HardIdWindowStart = GetElapsedMs();
@@ -121,9 +113,10 @@ int EPlayerProcess::PlayerInit() {
 }
 
 void EPlayerProcess::PlayerShutdown() {
-  SetActiveLinkService(nullptr);
-  Link.reset();
+  // The link thread has ended: the receiver goes first, then the port it
+  // wrote to.
   Receiver.reset();
+  Link.reset();
   FramePlayer.reset();
   GarbageList().FreeAll();
 }
@@ -204,7 +197,7 @@ void EPlayerProcess::ConsoleLine(const std::string& line) {
       case 'd':
         Hardware::Instance().Led().DebugMode();
         state.ConsoleDebugMode = 1;
-        if (Link) Link->ConsoleDebugMode = 1;
+        if (Link) Link->SetConsoleDebugMode();
         Sensors.LightLevel = 31;
         break;
       case 'e':
@@ -274,14 +267,4 @@ int EPlayerProcess::Main() {
   Screen.ScreenClose();
   LogPrintf("TerminateValue=%d\n", state.ExitCode);
   return state.ExitCode;
-}
-
-int PlayerMain(int, char**) {
-  Player().Reset();
-  PlayerOptions options;
-  options.ConsoleFd = 0;
-  options.RunSystemCommands = Hardware::Instance().IsSign();
-  options.MakeReceiver = MakePlayerTransferReceiver;
-  EPlayerProcess process(std::move(options));
-  return process.Main();
 }

@@ -31,6 +31,8 @@ struct PlayerIniValues {
 // Reads the values and rewrites the file (sorted, upper-case names, CR LF).
 PlayerIniValues ReadPlayerIni(const std::string& path);
 
+class EPlayerProcess;
+
 struct PlayerOptions {
   // Descriptor of the debug console; -1 for none.
   int ConsoleFd = 0;
@@ -38,8 +40,9 @@ struct PlayerOptions {
   std::string BindAddress = "0.0.0.0";
   // Programs of the sign's system (route) may run; only on the sign.
   bool RunSystemCommands = false;
-  // Builds the receiver of link data; a logging stand-in when empty.
-  std::function<std::unique_ptr<ELinkReceiver>()> MakeReceiver;
+  // Builds the receiver of link data on the link's port; a logging one
+  // when empty.
+  std::function<std::unique_ptr<ELinkReceiver>(EPlayerProcess&, ELinkPort&)> MakeReceiver;
 };
 
 class EPlayerProcess {
@@ -85,8 +88,10 @@ class EPlayerProcess {
   EContentStub Content;
   ESystemCommands SystemCommands;
   std::unique_ptr<EFramePlayerStub> FramePlayer;
-  std::unique_ptr<ELinkReceiver> Receiver;
+  // The link service owns the link's descriptors and is the receiver's
+  // port; the receiver is made on it.
   std::unique_ptr<ELinkService> Link;
+  std::unique_ptr<ELinkReceiver> Receiver;
 
   std::string PendingMessage;
   bool MessagePending = false;
@@ -102,10 +107,3 @@ class EPlayerProcess {
   uint32_t lastTickMs_ = 0;
   bool tickedOnce_ = false;
 };
-
-// The running process, or nullptr.
-EPlayerProcess* CurrentPlayer();
-
-// The program: a player in the working folder, console on standard input.
-// Arguments are ignored. Returns the exit code.
-int PlayerMain(int argc, char** argv);

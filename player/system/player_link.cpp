@@ -119,7 +119,9 @@ EPlayerLink::EPlayerLink(EPlayerProcess& process, ELinkPort& port) : process_(pr
     in.LightValue = brightness.LightValue();
     in.BrightnessLimited = brightness.Limited;
     in.Brightness = brightness.Current;
-    in.PlayingName = manager->CurrentPlayFile().c_str();
+    // Nothing plays before the first schedule tick: an empty name.
+    AnsiString playing = manager->CurrentPlayFile();
+    in.PlayingName = playing.IsEmpty() ? std::string() : std::string(playing.c_str());
     in.DisplayOn = !Player().FpgaStopped;
     in.MediaFolder = PlayerFolders().MessageFolder.c_str() ? PlayerFolders().MessageFolder.c_str() : ".";
     SetSignInfoSettingsCheck(ProcessSignInfo(), p.Settings.ReadFromEeprom);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "player/system/tests/packet_helpers.h"
+#include "player/system/tests/signplayer_process.h"
 #include "player/system/transfer_receiver.h"
 
 namespace {
@@ -54,18 +55,7 @@ struct Pty {
   std::string path;
 };
 
-int ConnectLoopback(uint16_t port) {
-  int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(port);
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-    close(s);
-    return -1;
-  }
-  return s;
-}
+using signplayer_test::ConnectLoopback;
 
 // True when the peer closed the connection within the time.
 bool PeerClosed(int s, int timeoutMs = 2000) {

@@ -30,6 +30,8 @@ class RunningPlayerTest : public ::testing::Test {
                                                                    folder_.Path() + "/sysroot", false);
     ASSERT_TRUE(player_->Started());
     ASSERT_TRUE(signplayer_test::WaitUntilListening(port_));
+    // The probe connections have come and gone before a test's client.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
   }
 
   int Connect() { return signplayer_test::ConnectLoopback(port_); }
@@ -92,7 +94,7 @@ TEST_F(RunningPlayerTest, NestedLogFileCommandsLeaveThePlayerRunning) {
   SendAll(s, WakeUp());
   ASSERT_TRUE(AwaitControl(s, 254, 1, 3000));
   const Bytes command = Frame(0, {7, 1, 0, 0, 0});
-  for (int i = 0; i < 3000; ++i) {
+  for (int i = 0; i < 3000 && !HasFatalFailure(); ++i) {
     SendAll(s, command);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }

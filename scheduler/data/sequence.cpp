@@ -1,4 +1,4 @@
-#include "scheduler/sequence.h"
+#include "scheduler/data/sequence.h"
 
 #include <cstring>
 

@@ -10,7 +10,7 @@
 #include "base/ini_file.h"
 #include "base/text.h"
 #include "base/wait.h"
-#include "schedlink/library_ui.h"
+#include "schedlink/library_ui_private.h"
 #include "signlink/schedlink_api.h"
 #include "transfer/data_transfer.h"
 #include "transfer/send_files.h"

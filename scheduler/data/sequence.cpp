@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "scheduler/data/stored_name_private.h"
+
 namespace {
 const char kSequenceMagic[] = "~~~SEQ~~";
 }

@@ -21,9 +21,6 @@ bool IsSequenceData(const std::string& text);
 // The name stored in a sequence text; "..." when the text is no sequence,
 // the stored name is empty, or its length runs past the end of the text.
 std::string GetSequenceName(const std::string& text);
-// The name whose int32 length stands at offset 8 of a serialised list and
-// whose bytes start at offset 12; "..." when it is empty or cut short.
-std::string ReadStoredName(const std::string& text);
 
 class TSequence {
 public:

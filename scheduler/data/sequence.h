@@ -31,8 +31,10 @@ public:
     void Add(const std::string& item) { items_.push_back(item); }
     void Clear() { items_.clear(); }
     int Count() const { return static_cast<int>(items_.size()); }
-    // Raises ESequenceError for an index outside 0 .. Count() - 1.
+    // Raise ESequenceError for an index outside 0 .. Count() - 1.
     const std::string& GetItem(int index) const;
+    void SetItem(int index, const std::string& item);
+    void Delete(int index);
 
     void SaveToStream(TStream& stream) const;
     std::string SaveToString() const;
@@ -43,5 +45,6 @@ public:
     void LoadFromString(const std::string& text);
 
 private:
+    void CheckIndex(int index) const;
     std::vector<std::string> items_;
 };

@@ -237,6 +237,19 @@ void TGraphicsToken::LoadFromStream(TStream& stream) {
     FrameIndex = 0;
 }
 
+const TTokenPicture* TGraphicsToken::StepFrame(uint32_t now) {
+    if (Frames.empty()) return nullptr;
+    if (LastTick == 0) LastTick = now;
+    if (FrameIndex < 0 || FrameIndex >= static_cast<int32_t>(Frames.size())) FrameIndex = 0;
+    const TTokenPicture* shown = &Frames[static_cast<size_t>(FrameIndex)];
+    if (now - LastTick > static_cast<uint32_t>(std::max(FrameInterval, 0))) {
+        ++FrameIndex;
+        LastTick = now;
+    }
+    if (FrameIndex >= static_cast<int32_t>(Frames.size())) FrameIndex = 0;
+    return shown;
+}
+
 std::unique_ptr<TToken> MakeToken(uint8_t kind) {
     switch (kind) {
         case tkDateTime: return std::make_unique<TDateTimeToken>();

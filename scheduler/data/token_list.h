@@ -136,6 +136,11 @@ public:
 
     void AddFrame(const TTokenPicture& picture) { Frames.push_back(picture); }
     void ClearFrames() { Frames.clear(); }
+    // One step of the animation at the millisecond clock value now: the
+    // picture to show (null without pictures). The next picture comes once
+    // more than FrameInterval ms have passed since the last change and is
+    // shown by the following step; after the last picture comes the first.
+    const TTokenPicture* StepFrame(uint32_t now);
     std::unique_ptr<TToken> Clone() const override { return std::make_unique<TGraphicsToken>(*this); }
     // EWriteError for a picture whose pixels do not match its size.
     void SaveToStream(TStream& stream) const override;

@@ -322,6 +322,20 @@ TEST(TokenList, DamagedStreamsRaiseOnlyTheirOwnErrors) {
                               damaged_input::ProjectError, 260, 400);
 }
 
+TEST(TokenRecords, AnimationAdvancesOncePerIntervalAndWraps) {
+    TGraphicsToken token;
+    EXPECT_EQ(token.StepFrame(1000), nullptr);
+    for (int i = 0; i < 3; ++i) {
+        TTokenPicture p = Picture();
+        p.Pixels[0] = static_cast<uint32_t>(i);
+        token.AddFrame(p);
+    }
+    token.FrameInterval = 200;
+    std::vector<uint32_t> shown;
+    for (uint32_t t = 1000; t <= 2000; t += 100) shown.push_back(token.StepFrame(t)->Pixels[0]);
+    EXPECT_EQ(shown, (std::vector<uint32_t>{0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 0}));
+}
+
 TEST(Sequence, EveryEntryKindRoundTripsByteForByte) {
     TTokenList tokens;
     tokens.Add(std::make_unique<TTextToken>());

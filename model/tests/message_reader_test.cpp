@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include "damaged_input.h"
 #include "model/palettes.h"
 #include "temp_folder.h"
 
@@ -128,4 +129,12 @@ TEST(MessageReader, OpensRawAndPackedFilesByTheirNames) {
     bool openFailed = false;
     EXPECT_FALSE(OpenMessageImage(folder.File("missing.S8B"), TMessageImageNames{}, &openFailed));
     EXPECT_TRUE(openFailed);
+}
+
+TEST(MessageReader, DamagedImagesAreReportedNotThrown) {
+    damaged_input::RunDamaged("message contents", ShortNameImage(), [](const damaged_input::Bytes& b) {
+        TMemoryStream image(b);
+        TMessageContents c = ReadMessageContents(image);
+        for (const std::string& name : c.animationFiles) EXPECT_LE(name.size(), b.size());
+    }, damaged_input::NoException, 405, 400);
 }

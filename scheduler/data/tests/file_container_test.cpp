@@ -1,14 +1,12 @@
-#include "scheduler/file_container.h"
+#include "model/file_container.h"
 
 #include <gtest/gtest.h>
 
-#include "scheduler/rename_list.h"
-#include "scheduler/schedule_data.h"
-#include "scheduler/sequence.h"
-#include "scheduler/tests/test_bytes.h"
+#include "scheduler/data/rename_list.h"
+#include "scheduler/data/schedule_data.h"
+#include "scheduler/data/sequence.h"
+#include "scheduler/data/tests/test_bytes.h"
 
-using scheduler::EFileContainerError;
-using scheduler::TFileContainer;
 
 TEST(FileContainer, FindsItemsByUpperCaseNameThenFileName) {
     Bytes b;
@@ -17,7 +15,7 @@ TEST(FileContainer, FindsItemsByUpperCaseNameThenFileName) {
     b.text32("D:\\LOGOS\\A.CX9").i32(2).text("xy");
     b.text32("E:\\EMPTY.BIN").i32(0);
     TMemoryStream ms(b.get());
-    TFileContainer c;
+    TFileContainer c(TFileContainerRules::Reader);
     c.LoadFromStream(ms);
     ASSERT_EQ(c.Count(), 3);
     EXPECT_EQ(c.IndexOf("C:\\ExtFont.CFG"), 0);
@@ -45,7 +43,7 @@ TEST(FileContainer, DamagedStreamsAreRefused) {
     bad[3].i32(2).text32("A").i32(1).text("x");              // count beyond the items
     for (size_t i = 0; i < bad.size(); ++i) {
         TMemoryStream ms(bad[i].get());
-        TFileContainer c;
+        TFileContainer c(TFileContainerRules::Reader);
         EXPECT_THROW(c.LoadFromStream(ms), EFileContainerError) << i;
         EXPECT_EQ(c.Count(), 0);
     }

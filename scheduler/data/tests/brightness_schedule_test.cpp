@@ -1,11 +1,11 @@
-#include "scheduler/brightness_schedule.h"
+#include "scheduler/data/brightness_schedule.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "base/file_util.h"
-#include "scheduler/tests/test_bytes.h"
+#include "scheduler/data/tests/test_bytes.h"
 
 namespace {
 const TDateTime kToday = EncodeDate(2024, 6, 15);

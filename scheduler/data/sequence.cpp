@@ -1,6 +1,8 @@
-#include "scheduler/sequence.h"
+#include "scheduler/data/sequence.h"
 
 #include <cstring>
+
+#include "scheduler/data/stored_name_private.h"
 
 namespace {
 const char kSequenceMagic[] = "~~~SEQ~~";
@@ -21,9 +23,23 @@ std::string GetSequenceName(const std::string& text) {
     return ReadStoredName(text);
 }
 
-const std::string& TSequence::GetItem(int index) const {
+void TSequence::CheckIndex(int index) const {
     if (index < 0 || index >= Count()) throw ESequenceError("List index out of bounds (" + std::to_string(index) + ")");
+}
+
+const std::string& TSequence::GetItem(int index) const {
+    CheckIndex(index);
     return items_[static_cast<size_t>(index)];
+}
+
+void TSequence::SetItem(int index, const std::string& item) {
+    CheckIndex(index);
+    items_[static_cast<size_t>(index)] = item;
+}
+
+void TSequence::Delete(int index) {
+    CheckIndex(index);
+    items_.erase(items_.begin() + index);
 }
 
 void TSequence::SaveToStream(TStream& stream) const {

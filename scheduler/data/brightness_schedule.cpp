@@ -1,9 +1,9 @@
-#include "scheduler/brightness_schedule.h"
+#include "scheduler/data/brightness_schedule.h"
 
 #include "base/file_util.h"
 #include "base/text.h"
-#include "scheduler/time_text.h"
-#include "scheduler/schedule_data.h"
+#include "scheduler/data/time_text_private.h"
+#include "scheduler/data/schedule_data.h"
 
 namespace {
 

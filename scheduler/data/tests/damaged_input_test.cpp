@@ -7,12 +7,13 @@
 #include <filesystem>
 
 #include "base/file_util.h"
+#include "model/file_container.h"
 #include "model/tests/damaged_input.h"
-#include "scheduler/brightness_schedule.h"
-#include "scheduler/file_container.h"
-#include "scheduler/hotkey_file.h"
-#include "scheduler/schedule_files.h"
-#include "scheduler/sequence.h"
+#include "scheduler/data/brightness_schedule.h"
+#include "scheduler/data/hotkey_file.h"
+#include "scheduler/data/schedule_files.h"
+#include "scheduler/data/sequence.h"
+#include "scheduler/data/stored_name_private.h"
 
 using namespace damaged_input;
 namespace fs = std::filesystem;
@@ -121,15 +122,15 @@ TEST_F(DamagedSchedulerInput, ContainersPlansSequencesAndHotkeys) {
     }
     RunDamaged("message file container", container.Bytes(), [](const Bytes& b) {
         TMemoryStream s(b);
-        scheduler::TFileContainer c;
+        TFileContainer c(TFileContainerRules::Reader);
         try {
             c.LoadFromStream(s);
-        } catch (const scheduler::EFileContainerError&) {
+        } catch (const EFileContainerError&) {
             EXPECT_EQ(c.Count(), 0);
             throw;
         }
-        for (int i = 0; i < c.Count(); ++i) c.ExtractItem(c.Items(i).Name);
-    }, [](const std::exception& e) { return dynamic_cast<const scheduler::EFileContainerError*>(&e) != nullptr; },
+        for (int i = 0; i < c.Count(); ++i) c.ExtractItem(c.Items(i).name);
+    }, [](const std::exception& e) { return dynamic_cast<const EFileContainerError*>(&e) != nullptr; },
                201, 400);
 
     BrightnessSettings plan(kToday);

@@ -1,11 +1,11 @@
-#include "scheduler/schedule_commands.h"
+#include "scheduler/data/schedule_commands.h"
 
 #include <limits>
 
 #include "base/file_util.h"
 #include "base/text.h"
-#include "scheduler/sequence.h"
-#include "scheduler/token_list_text.h"
+#include "scheduler/data/sequence.h"
+#include "scheduler/data/token_list_text.h"
 
 namespace {
 

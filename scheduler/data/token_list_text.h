@@ -1,8 +1,8 @@
 #pragma once
 // Recognising a serialised token list kept whole in a schedule entry's name.
-// The token-list classes themselves live elsewhere; schedule entries, the
-// command file and the schedule files only need to tell such a text from a
-// file path and to show its stored name.
+// The token-list classes are in token_list.h; schedule entries, the command
+// file and the schedule files only need to tell such a text from a file
+// path and to show its stored name.
 #include <string>
 
 // True when the text begins with "~~~TOKEN" (older form) or "~~~TOKE2".

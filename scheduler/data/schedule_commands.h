@@ -14,9 +14,9 @@
 #include "base/date_time.h"
 #include "base/stream.h"
 #include "base/time_zone_info.h"
-#include "scheduler/brightness_schedule.h"
-#include "scheduler/rename_list.h"
-#include "scheduler/schedule_data.h"
+#include "scheduler/data/brightness_schedule.h"
+#include "scheduler/data/rename_list.h"
+#include "scheduler/data/schedule_data.h"
 #include "signlink/command_file.h"
 
 // The scheduler's names for the codes it writes; the values, the file name

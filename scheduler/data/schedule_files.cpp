@@ -1,13 +1,13 @@
-#include "scheduler/schedule_files.h"
+#include "scheduler/data/schedule_files.h"
 
 #include <limits>
 
 #include "base/file_util.h"
 #include "base/text.h"
-#include "scheduler/schedule_commands.h"
-#include "scheduler/sequence.h"
-#include "scheduler/time_text.h"
-#include "scheduler/token_list_text.h"
+#include "scheduler/data/schedule_commands.h"
+#include "scheduler/data/sequence.h"
+#include "scheduler/data/time_text_private.h"
+#include "scheduler/data/token_list_text.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "scheduler/schedule_data.h"
+#include "scheduler/data/schedule_data.h"
 
 #include <gtest/gtest.h>
 
-#include "scheduler/sequence.h"
-#include "scheduler/tests/test_bytes.h"
+#include "scheduler/data/sequence.h"
+#include "scheduler/data/tests/test_bytes.h"
 
 TEST(Scheduledata, NewEntryHasTheDefaults) {
     Scheduledata e(EncodeDate(2024, 2, 29) + 0.5);

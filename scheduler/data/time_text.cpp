@@ -1,4 +1,4 @@
-#include "scheduler/time_text.h"
+#include "scheduler/data/time_text_private.h"
 
 #include "base/exceptions.h"
 #include "base/text.h"

@@ -1,13 +1,13 @@
-#include "scheduler/schedule_files.h"
+#include "scheduler/data/schedule_files.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "base/file_util.h"
-#include "scheduler/hotkey_file.h"
-#include "scheduler/sequence.h"
-#include "scheduler/tests/test_bytes.h"
+#include "scheduler/data/hotkey_file.h"
+#include "scheduler/data/sequence.h"
+#include "scheduler/data/tests/test_bytes.h"
 
 namespace fs = std::filesystem;
 

@@ -21,9 +21,6 @@ bool IsSequenceData(const std::string& text);
 // The name stored in a sequence text; "..." when the text is no sequence,
 // the stored name is empty, or its length runs past the end of the text.
 std::string GetSequenceName(const std::string& text);
-// The name whose int32 length stands at offset 8 of a serialised list and
-// whose bytes start at offset 12; "..." when it is empty or cut short.
-std::string ReadStoredName(const std::string& text);
 
 class TSequence {
 public:
@@ -34,8 +31,10 @@ public:
     void Add(const std::string& item) { items_.push_back(item); }
     void Clear() { items_.clear(); }
     int Count() const { return static_cast<int>(items_.size()); }
-    // Raises ESequenceError for an index outside 0 .. Count() - 1.
+    // Raise ESequenceError for an index outside 0 .. Count() - 1.
     const std::string& GetItem(int index) const;
+    void SetItem(int index, const std::string& item);
+    void Delete(int index);
 
     void SaveToStream(TStream& stream) const;
     std::string SaveToString() const;
@@ -46,5 +45,6 @@ public:
     void LoadFromString(const std::string& text);
 
 private:
+    void CheckIndex(int index) const;
     std::vector<std::string> items_;
 };

@@ -13,7 +13,7 @@
 #include "player/content/system_clock.h"
 #include "player/content/system_info.h"
 #include "player/hardware/hardware.h"
-#include "player/system/colour_tables.h"
+#include "player/content/colour_tables.h"
 #include "player/system/garbage_list.h"
 #include "player/system/ini_file.h"
 #include "player/system/player_state.h"

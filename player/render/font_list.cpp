@@ -7,11 +7,15 @@
 #include "player/content/streams.h"
 
 void ReadFontFile(const AnsiString& path, ExtFontItem& item) {
+  TFileStream file(path, fmOpenRead);
+  ReadFontStream(file, item);
+}
+
+void ReadFontStream(TStream& file, ExtFontItem& item) {
   item.GlyphData = nullptr;
   item.Width = item.Height = 0;
   item.GlyphSize = 0;
   item.DataSize = 0;
-  TFileStream file(path, fmOpenRead);
   if (file.Size < 6) return;
   uint16_t height = 0, width = 0;
   file.Seek(2, soFromBeginning);

@@ -47,6 +47,8 @@ struct ExtFontItem {
 // height or width of 0, or a glyph slot that does not fit 16 bits leaves
 // the item without glyph data (size 0).
 void ReadFontFile(const AnsiString& path, ExtFontItem& item);
+// The same from a stream holding the whole file.
+void ReadFontStream(TStream& file, ExtFontItem& item);
 
 class ExtFontManager {
  public:

@@ -1,4 +1,4 @@
-#include "player/system/colour_tables.h"
+#include "player/content/colour_tables.h"
 
 #include <cctype>
 #include <mutex>
@@ -16,7 +16,7 @@ struct Tables {
   uint32_t Table253[256];
   uint32_t Table252[256];
   uint32_t DoubleByte[256];
-  uint32_t Table250[16];
+  uint32_t Table250[256];
   uint32_t Identity[256];
   std::vector<uint8_t> Blend;
 };
@@ -41,7 +41,10 @@ void Build() {
     t.DoubleByte[i] = i * 257;
     t.Identity[i] = i;
   }
-  for (uint32_t i = 0; i < 16; ++i) t.Table250[i] = (i * 255 / 15) * 257;
+  // Yellow 16: entry 16 x k is yellow of level k, every other entry black.
+  for (uint32_t i = 0; i < 256; ++i) t.Table250[i] = i % 16 == 0 ? ((i / 16) * 255 / 15) * 257 : 0;
+  // Entry 227 of the RGB table, (255, 0, 255), is red 254, green 0, blue 255.
+  t.Table253[227] = 0xFF00FE;
   t.Blend.resize(256 * 256);
   for (uint32_t i = 0; i < 256; ++i)
     for (uint32_t j = 0; j < 256; ++j) t.Blend[i * 256 + j] = static_cast<uint8_t>(i * j / 255);
@@ -52,7 +55,7 @@ void Build() {
   SwapRedBlueTable(t.Table253, 256);
   SwapRedBlueTable(t.Table252, 256);
   SwapRedBlueTable(t.DoubleByte, 256);
-  SwapRedBlueTable(t.Table250, 16);
+  SwapRedBlueTable(t.Table250, 256);
   SwapRedBlueTable(t.Identity, 256);
 }
 
@@ -78,6 +81,18 @@ const uint32_t* GetPictureTypePalette(int code) {
     case 252: return t.Table252;
     case 253: return t.Table253;
     default: return nullptr;
+  }
+}
+
+int PictureTypePaletteSize(int code) {
+  switch (code) {
+    case 4:
+    case 9: return 16;
+    case 250:
+    case 251:
+    case 252:
+    case 253: return 256;
+    default: return 0;
   }
 }
 

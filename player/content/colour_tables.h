@@ -12,6 +12,9 @@ void BuildColourTables();
 // player's pixel order, or nullptr for any other code. Builds the tables
 // when that has not happened yet.
 const uint32_t* GetPictureTypePalette(int code);
+// Entries of that palette: 16 for codes 4 and 9, 256 for the others, 0 for
+// a code without palette.
+int PictureTypePaletteSize(int code);
 
 // The further tables: 256 double-byte levels (i x 257), 256 identity
 // entries, and the 256 x 256 blend table (i x j / 255).

@@ -5,7 +5,9 @@
 // pixel (1, 2).
 #include <string>
 
+#include "model/program_data.h"
 #include "model/ptn_font.h"
+#include "model/text_grid.h"
 #include "model/tests/temp_folder.h"
 
 struct TTestFontSize {
@@ -39,4 +41,17 @@ inline void WriteTestFonts(const TTempFolder& folder) {
         }
         SavePtnFontFile(folder.File(f.name), font);
     }
+}
+
+// A character cell: red on black in font 1 unless given, shadow colour blue.
+inline ETextCell TestCell(uint8_t code, uint8_t font = 1, uint8_t flags = 0, uint32_t fg = 0x0000FF,
+                          uint32_t bg = 0x000000) {
+    ETextCell c;
+    c.code = code;
+    c.color = 200;
+    c.font = font;
+    c.flags = flags;
+    c.charColors = MakeColorPair(fg, bg);
+    c.shadowColors = static_cast<uint64_t>(0xFF0000) << 32;
+    return c;
 }

@@ -16,17 +16,6 @@ constexpr TColor kRed = 0x0000FF;
 constexpr TColor kBlack = 0x000000;
 constexpr TColor kShadowBlue = 0xFF0000;
 
-ETextCell Char(uint8_t code, uint8_t font = 1, uint8_t flags = 0, TColor fg = kRed, TColor bg = kBlack) {
-    ETextCell c;
-    c.code = code;
-    c.color = 200;
-    c.font = font;
-    c.flags = flags;
-    c.charColors = MakeColorPair(fg, bg);
-    c.shadowColors = static_cast<uint64_t>(kShadowBlue) << 32;
-    return c;
-}
-
 class SignFontTest : public LogoFixture {
 protected:
     void SetUp() override {
@@ -56,13 +45,13 @@ protected:
 };
 
 TEST_F(SignFontTest, GlyphBitsComeFromTheCodesSlotLeftmostPixelFirst) {
-    const TBitmap& pic = Draw(Char('B'));
+    const TBitmap& pic = Draw(TestCell('B'));
     ASSERT_EQ(pic.Width(), 5);
     ASSERT_EQ(pic.Height(), 8);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 5; ++x) EXPECT_EQ(pic.GetPixel(x, y), (x == 1 && y == 2) ? kRed : kBlack) << x << "," << y;
     // The neighbouring slot ('A') is the plain test pattern.
-    const TBitmap& a = Draw(Char('A'));
+    const TBitmap& a = Draw(TestCell('A'));
     EXPECT_EQ(a.GetPixel(0, 7), kRed);
     EXPECT_EQ(a.GetPixel(4, 0), kRed);
     EXPECT_EQ(a.GetPixel(1, 1), kBlack);
@@ -81,7 +70,7 @@ TEST_F(SignFontTest, SlotsFollowTheRowHeight) {
     EXPECT_EQ(seven.SlotFont(5), seven.SlotFont(2));
 
     // On a seven-row sign every character sits one row lower with a black top row.
-    seven.SetCell(Char('A', 3, 0, kRed, kShadowBlue));
+    seven.SetCell(TestCell('A', 3, 0, kRed, kShadowBlue));
     const TBitmap* pic = seven.DrawCell();
     ASSERT_NE(pic, nullptr);
     ASSERT_EQ(pic->Height(), 7);
@@ -94,45 +83,45 @@ TEST_F(SignFontTest, SlotsFollowTheRowHeight) {
 
 TEST_F(SignFontTest, DoubleSizesOfBoldAndTheTallFonts) {
     // Font 7 is drawn at twice the height of FONT4 but measured single.
-    EXPECT_EQ(Draw(Char('A', 7)).Height(), 32);
-    font->SetCell(Char('A', 7));
+    EXPECT_EQ(Draw(TestCell('A', 7)).Height(), 32);
+    font->SetCell(TestCell('A', 7));
     EXPECT_EQ(font->CellHeight(), 16);
     // Bold doubles the width; with shadow the cell takes 12 columns while
     // its picture is 11 wide.
-    EXPECT_EQ(Draw(Char('A', 1, kFlagBold)).Width(), 10);
-    font->SetCell(Char('A', 1, kFlagBold | kFlagShadow));
+    EXPECT_EQ(Draw(TestCell('A', 1, kFlagBold)).Width(), 10);
+    font->SetCell(TestCell('A', 1, kFlagBold | kFlagShadow));
     EXPECT_EQ(font->CellWidth(), 12);
-    EXPECT_EQ(Draw(Char('A', 1, kFlagBold | kFlagShadow)).Width(), 11);
+    EXPECT_EQ(Draw(TestCell('A', 1, kFlagBold | kFlagShadow)).Width(), 11);
     // Fonts 9 and 10 are never drawn double high; bold font 10 measures double.
-    EXPECT_EQ(Draw(Char('A', 10)).Height(), 64);
-    font->SetCell(Char('A', 10, kFlagBold));
+    EXPECT_EQ(Draw(TestCell('A', 10)).Height(), 64);
+    font->SetCell(TestCell('A', 10, kFlagBold));
     EXPECT_EQ(font->CellHeight(), 128);
-    EXPECT_EQ(Draw(Char('A', 10, kFlagBold)).Height(), 64);
+    EXPECT_EQ(Draw(TestCell('A', 10, kFlagBold)).Height(), 64);
 }
 
 TEST_F(SignFontTest, StylesMarkShadeAndOutline) {
-    const TBitmap& flash = Draw(Char('B', 1, kFlagFlash));
+    const TBitmap& flash = Draw(TestCell('B', 1, kFlagFlash));
     EXPECT_EQ(flash.GetPixel(0, 5), 0xC0C0C0u);
     EXPECT_EQ(flash.GetPixel(3, 5), 0xC0C0C0u);
     EXPECT_EQ(flash.GetPixel(1, 2), kRed);
 
-    const TBitmap& shadow = Draw(Char('B', 1, kFlagShadow));
+    const TBitmap& shadow = Draw(TestCell('B', 1, kFlagShadow));
     EXPECT_EQ(shadow.Width(), 6);
     EXPECT_EQ(shadow.GetPixel(1, 2), kRed);
     EXPECT_EQ(shadow.GetPixel(2, 3), kShadowBlue);
 
     // An outlined character whose ink is the key colour shows only its outline.
-    const TBitmap& hollow = Draw(Char('B', 1, kFlagOutline, kKeyColor));
+    const TBitmap& hollow = Draw(TestCell('B', 1, kFlagOutline, kKeyColor));
     EXPECT_EQ(hollow.Width(), 7);
     EXPECT_EQ(hollow.GetPixel(1, 2), kKeyColor);
     EXPECT_EQ(hollow.GetPixel(2, 2), kShadowBlue);
     EXPECT_EQ(hollow.GetPixel(1, 3), kShadowBlue);
 
-    const TBitmap& rainbow = Draw(Char('A', 1, kFlagRainbow));
+    const TBitmap& rainbow = Draw(TestCell('A', 1, kFlagRainbow));
     EXPECT_EQ(rainbow.GetPixel(0, 0), GradientColour(1, 8));
     EXPECT_EQ(rainbow.GetPixel(0, 7), GradientColour(8, 8));
 
-    ETextCell multi = Char('B');
+    ETextCell multi = TestCell('B');
     multi.color = 0xD0;
     const TBitmap& checker = Draw(multi);
     EXPECT_EQ(checker.GetPixel(0, 0), kMultiColourPaperA);
@@ -162,12 +151,12 @@ TEST_F(SignFontTest, TokenTextsFollowTheClock) {
 
 TEST_F(SignFontTest, TokenAndVariableCellsDrawTheirTexts) {
     At(0, 7);
-    ETextCell token = Char(kCellToken, (5 << 4) | 1);
+    ETextCell token = TestCell(kCellToken, (5 << 4) | 1);
     EXPECT_EQ(Draw(token).Width(), 5 * 5);  // "12:07"
     font->SetCell(token);
     EXPECT_EQ(font->CellWidth(), 25);
 
-    ETextCell variable = Char(kCellVariable, 1);
+    ETextCell variable = TestCell(kCellVariable, 1);
     variable.operand = 7;
     const TBitmap& var = Draw(variable);
     EXPECT_EQ(var.Width(), 25);  // "VAR07"
@@ -175,7 +164,7 @@ TEST_F(SignFontTest, TokenAndVariableCellsDrawTheirTexts) {
     EXPECT_EQ(font->CellWidth(), 25);
 
     // The temperature draws a degree circle in place of character 137.
-    const TBitmap& temp = Draw(Char(kCellToken, (7 << 4) | 3));
+    const TBitmap& temp = Draw(TestCell(kCellToken, (7 << 4) | 3));
     ASSERT_EQ(temp.Width(), 4 * 7);  // "77°F" in the 7-wide font 3
     int ink = 0;
     for (int y = 0; y < temp.Height(); ++y)
@@ -192,7 +181,7 @@ TEST_F(SignFontTest, TokenAndVariableCellsDrawTheirTexts) {
 }
 
 TEST_F(SignFontTest, SpaceCallAndAnimationCellsDrawNothing) {
-    ETextCell space = Char(kCellSpace, 3);
+    ETextCell space = TestCell(kCellSpace, 3);
     space.operand = 6;
     font->SetCell(space);
     EXPECT_EQ(font->DrawCell(), nullptr);
@@ -201,7 +190,7 @@ TEST_F(SignFontTest, SpaceCallAndAnimationCellsDrawNothing) {
     EXPECT_EQ(font->CellWidth(), 0);
     EXPECT_EQ(font->Width(), 6);
     for (uint8_t code : {kCellCall, kCellAnimation}) {
-        font->SetCell(Char(code));
+        font->SetCell(TestCell(code));
         EXPECT_EQ(font->DrawCell(), nullptr);
         EXPECT_EQ(font->CellWidth(), 0);
     }
@@ -210,19 +199,19 @@ TEST_F(SignFontTest, SpaceCallAndAnimationCellsDrawNothing) {
 TEST_F(SignFontTest, CodesAndFontNumbersOutsideTheFontsFallBack) {
     // Font 0 without an external font and fonts 11 to 15 draw with font 1.
     for (uint8_t n : {0, 11, 15}) {
-        const TBitmap& pic = Draw(Char('A', n));
+        const TBitmap& pic = Draw(TestCell('A', n));
         EXPECT_EQ(pic.Width(), 5) << int(n);
         EXPECT_EQ(pic.GetPixel(0, 0), kRed);
     }
     // A code without a glyph is a blank cell of the font's size.
     for (uint8_t code : {0, 20, 30, 31}) {
-        const TBitmap& pic = Draw(Char(code, 2));
+        const TBitmap& pic = Draw(TestCell(code, 2));
         EXPECT_EQ(pic.Width(), 6);
         for (int y = 0; y < pic.Height(); ++y)
             for (int x = 0; x < pic.Width(); ++x) ASSERT_EQ(pic.GetPixel(x, y), kBlack) << int(code);
     }
     // An external-font index past the list draws with font 1.
-    ETextCell ext = Char('A', 0);
+    ETextCell ext = TestCell('A', 0);
     ext.extFont = 200;
     EXPECT_EQ(Draw(ext).Width(), 5);
 }
@@ -232,7 +221,7 @@ TEST_F(SignFontTest, ExternalFontsDrawTheirOwnGlyphs) {
     SavePtnFontFile(dir.File("ExtFont/BIG.PTN"), MakeTestFont(3, 5, 2));  // codes 33 and 34 only
     const int index = font->ExtFonts().AddFont("BIG.PTN");
     ASSERT_EQ(index, 1);
-    ETextCell c = Char('!', 0);
+    ETextCell c = TestCell('!', 0);
     c.extFont = static_cast<uint8_t>(index);
     const TBitmap& pic = Draw(c);
     EXPECT_EQ(pic.Width(), 3);
@@ -249,7 +238,7 @@ TEST_F(SignFontTest, LogoCellsShowTheirPicture) {
     AddFile("A.CX4", kImagePlanes2Scrambled, {{"TWO", 2, 1, {2, 3}}});
     const int slot = MessageDocument().logos.UsePictureByName("A.CX4", "TWO");
     ASSERT_EQ(slot, 0);
-    ETextCell logo = Char(kCellLogo);
+    ETextCell logo = TestCell(kCellLogo);
     logo.color = 0;
     logo.font = static_cast<uint8_t>(MessageDocument().logos.currentPicture);
     const TBitmap& pic = Draw(logo);

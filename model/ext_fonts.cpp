@@ -32,7 +32,7 @@ ExtFontItem ExtFontItem::Load(const ExtFontManager& manager, const std::string& 
     const std::string bare = ExtractFileName(name);
     std::string path = bare.empty() ? std::string() : FindFileNoCase(ToNativePath(manager.Folder()) + bare);
     if (path.empty() || !FileExists(path)) {
-        ReportMessage(name + " is not exist, use FONT1.PTN instead", "ERROR", TReportIcon::Information);
+        ReportMessage(name + " is not exist, use FONT1.PTN instead", "ERROR", TReportIcon::Error);
         path = ToNativePath(manager.ProgramFolder()) + "FONT1.PTN";
         std::string found = FindFileNoCase(path);
         if (!found.empty()) path = found;

@@ -296,3 +296,19 @@ TEST(SignFontRealFonts, TheBuiltFontsLoadAndDraw) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SignFontTest, TheProgramsFontIsMadeForItsFolderAndRowHeight) {
+    ProgramData().ProgramFolder = dir.Path();
+    ProgramData().RowHeight = 7;
+    MakeSignFont();
+    ASSERT_NE(SignFont(), nullptr);
+    EXPECT_TRUE(SignFont()->SevenRow());
+    EXPECT_EQ(SignFont()->SlotFont(1)->height, 7);
+    EXPECT_EQ(SignFont()->ExtFonts().ProgramFolder(), dir.Path());
+    SetSignFont(nullptr);
+    EXPECT_EQ(SignFont(), nullptr);
+}
+
+}  // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// Constants and small pure pieces of the legacy sign protocol: frame bytes,
+// Constants and small pure helpers of the legacy sign protocol: frame bytes,
 // sizes, time limits, the version check that the sign and the composer
 // share, the information block and the clock text.
 #include <array>

@@ -479,7 +479,7 @@ int TSend::SendStatus() {
     return ResultOf();
 }
 
-// --- shared pieces ---
+// --- shared helpers ---
 
 int VersionCheckNumber(const std::array<int, 4>& numbers) {
     int sum = 0;

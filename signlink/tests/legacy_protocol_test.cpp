@@ -177,7 +177,7 @@ TEST_P(LegacyReplyTest, MalformedOrLateRepliesEndTheSession) {
         {{TFakeAnswerKind::Normal, 0, 450}, 0},
         // A pause after the length byte longer than the limit between
         // bytes.
-        {{TFakeAnswerKind::Normal, 0, 0, 400}, -4},
+        {{TFakeAnswerKind::Normal, 0, 0, 600}, -4},
     };
     for (const Case& c : cases) {
         if (!link_.awake) {

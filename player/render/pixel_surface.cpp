@@ -13,7 +13,9 @@ constexpr int64_t kMaxSurfaceBytes = int64_t{1} << 30;
 // Pixel memory size, or -1 when the size is not positive or too large.
 int64_t PixelBytes(int32_t bpp, int32_t width, int32_t height) {
   if (width <= 0 || height <= 0) return -1;
-  int64_t bytes = int64_t{width} * height * BytesPerPixel(bpp);
+  int64_t pixels = int64_t{width} * height;  // below 2^62
+  if (pixels > kMaxSurfaceBytes) return -1;
+  int64_t bytes = pixels * BytesPerPixel(bpp);
   return bytes > kMaxSurfaceBytes ? -1 : bytes;
 }
 

@@ -65,9 +65,15 @@ inline uint32_t Load(const uint8_t* p, uint32_t) {
   return v;
 }
 
+// The key compares with as many low bytes as a pixel has.
+template <typename Px>
+constexpr uint32_t KeyMask() {
+  return sizeof(Px) >= 4 ? 0xFFFFFFFFu : (1u << (8 * sizeof(Px))) - 1;
+}
+
 template <typename Px>
 inline bool IsKey(const uint8_t* p, uint32_t key) {
-  return Load(p, Px{}) == (key & (sizeof(Px) == 1 ? 0xFFu : sizeof(Px) == 2 ? 0xFFFFu : sizeof(Px) == 3 ? 0xFFFFFFu : 0xFFFFFFFFu));
+  return Load(p, Px{}) == (key & KeyMask<Px>());
 }
 
 template <typename Px>

@@ -11,7 +11,7 @@ PACKAGES=(
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libavdevice-dev
   libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev googletest
-  nettle-dev
+  nettle-dev libfreetype-dev xfonts-base
   fonts-dejavu-core fontconfig xvfb socat tzdata
 )
 

@@ -1,5 +1,6 @@
 // signplayer: the sign's player program. A player in the working folder,
-// console on standard input; other arguments are ignored.
+// console on standard input; "--mirror <file>" names the display's mirror
+// file. Returns the exit code (5 for a bad command line).
 #include <cstdio>
 #include <cstring>
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--hash-password") == 0) return HashPasswordCommand(stdin, stdout);
   Player().Reset();
   PlayerOptions options;
+  if (!ParsePlayerArguments(argc, argv, options)) return 5;
   options.ConsoleFd = 0;
   options.RunSystemCommands = Hardware::Instance().IsSign();
   options.MakeReceiver = MakePlayerLink;

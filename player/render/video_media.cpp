@@ -242,17 +242,19 @@ MediaDecoder* MediaCreateDecoder(MediaInstance* m, int32_t stream) {
     d->codec->thread_count = 1;
     ok = avcodec_open2(d->codec, codec, nullptr) >= 0;
   }
-  const AVPixelFormat format = OutputFormat(m->outputKind);
-  const int size = ok ? av_image_get_buffer_size(format, d->width, d->height, 1) : -1;
-  if (size > 0) {
+  // The converter writes whole vector words: the buffer gets aligned rows
+  // and padding after the last one.
+  uint8_t* planes[4] = {};
+  int strides[4] = {};
+  if (ok && av_image_alloc(planes, strides, d->width, d->height, OutputFormat(m->outputKind), 64) > 0) {
+    d->output = planes[0];
+    d->stride = strides[0];
     d->decoded = av_frame_alloc();
-    d->output = static_cast<uint8_t*>(av_malloc(static_cast<size_t>(size)));
   }
   if (!d->decoded || !d->output) {
     MediaFreeDecoder(d);
     return nullptr;
   }
-  d->stride = av_image_get_linesize(format, d->width, 0);
   return d;
 }
 

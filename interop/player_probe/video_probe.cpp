@@ -4,11 +4,13 @@
 // opens the video from the folder's "Video/" folder, renders the frame,
 // prints "frames=<count> width=<w> height=<h>" and writes the frame's
 // pixels (32-bit little-endian words, row after row) to the pixel file.
-// Exit code 0, or 1 when the video does not open.
+// Exit code 0, or 1 when the video does not open. It decodes in software,
+// as the player does with the hardware path off.
 #include <cstdio>
 #include <cstdlib>
 
 #include "player/content/player_folders.h"
+#include "player/render/video_hardware.h"
 #include "player/render/video_player.h"
 
 int main(int argc, char** argv) {
@@ -17,9 +19,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   SetPlayerFolders(argv[1]);
+  SetHardwareVideoDecoding(false);
   TVideoPlayer player;
   if (player.Open(argv[2]) != 0) return 1;
-  VideoFrameBitmap* frame = player.RenderFrame(std::atoi(argv[3]));
+  JBitmap* frame = player.RenderFrame(std::atoi(argv[3]));
   std::printf("frames=%d width=%d height=%d\n", player.GetFrameCount(), frame->Width(), frame->Height());
   std::FILE* out = std::fopen(argv[4], "wb");
   if (!out) return 2;

@@ -9,21 +9,9 @@
 #include "player/content/player_folders.h"
 #include "player/content/player_utils.h"
 #include "player/content/streams.h"
+#include "player/render/post_processor.h"
+#include "player/render/video_hardware.h"
 #include "player/render/video_scramble.h"
-
-void VideoFrameBitmap::SetSize(int32_t width, int32_t height) {
-  if (width <= 0 || height <= 0) width = height = 0;
-  width_ = width;
-  height_ = height;
-  pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
-}
-
-uint32_t VideoFrameBitmap::GetPixel(int32_t x, int32_t y) const {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-  return pixels_[static_cast<size_t>(y) * width_ + x];
-}
-
-void VideoFrameBitmap::Fill(uint32_t colour) { std::fill(pixels_.begin(), pixels_.end(), colour); }
 
 namespace {
 
@@ -32,11 +20,14 @@ constexpr double kMaxFrameCount = std::numeric_limits<int32_t>::max();
 
 int32_t RoundUpTo8(int32_t w) { return (w + 7) / 8 * 8; }
 
+bool IsHardwareCodec(int32_t codecId) { return codecId == kMediaCodecH264 || codecId == kMediaCodecMpeg4; }
+
 }  // namespace
 
 TVideoPlayer::TVideoPlayer() : media_(MediaCreateInstance()) {
   media_->outputKind = kMediaOutputPixels32;
   frame_.SetSize(16, 16);
+  frame_.Fill(0);
 }
 
 TVideoPlayer::~TVideoPlayer() {
@@ -74,6 +65,28 @@ int64_t TVideoPlayer::SeekCallback(void* context, int64_t offset, int32_t origin
   }
 }
 
+void TVideoPlayer::CreateHardwareDecoder(int32_t codecId) {
+  const bool h264 = codecId == kMediaCodecH264;
+  hardware_ = ::CreateHardwareDecoder(h264 ? HardwareCodec::H264 : HardwareCodec::Mpeg4);
+  if (!hardware_) {
+    if (HardwareVideoDecodingEnabled()) LogPrintf(h264 ? "H264_Dec_Init Failed.\n" : "MPEG4_Dec_Init Failed.\n");
+    return;
+  }
+  hardwareInput_ = hardware_->GetInBuf();
+  if (!hardwareInput_) {
+    LogPrintf(h264 ? "SsbSipH264DecodeGetInBuf Failed.\n" : "SsbSipMPEG4DecodeGetInBuf Failed.\n");
+    ReleaseHardwareDecoder();
+    return;
+  }
+  LogPrintf("pStrmBuf=%p\n", static_cast<void*>(hardwareInput_));
+}
+
+void TVideoPlayer::ReleaseHardwareDecoder() {
+  hardware_.reset();
+  hardwareInput_ = nullptr;
+  configured_ = false;
+}
+
 int32_t TVideoPlayer::Open(const AnsiString& name) {
   // Only the file-name part counts: a name from a message never leaves the
   // video folder.
@@ -103,20 +116,30 @@ int32_t TVideoPlayer::Open(const AnsiString& name) {
       decoder_ = MediaCreateDecoder(media_, s);
       if (!decoder_) break;
       videoStream_ = s;
+      codecId_ = info.codecId;
       int32_t w = info.width;
       const int32_t h = info.height;
-      if ((info.codecId == kMediaCodecH264 || info.codecId == kMediaCodecMpeg4) && w % 8 != 0) w = RoundUpTo8(w);
-      frame_.SetSize(w, h);
+      if (IsHardwareCodec(codecId_) && w % 8 != 0) w = RoundUpTo8(w);
+      frame_.SetSizeInPpMemory(w, h, 1);
       framesPerSecond_ = info.framesPerSecond;
       if (!(framesPerSecond_ > 0.0) || !std::isfinite(framesPerSecond_)) framesPerSecond_ = kDefaultFramesPerSecond;
       const double count = std::trunc(static_cast<double>(media_->durationMs) / 1000.0 * framesPerSecond_);
       frameCount_ = static_cast<int32_t>(count > kMaxFrameCount ? kMaxFrameCount : count < 0 ? 0 : count);
       currentFrame_ = 0;
+      if (IsHardwareCodec(codecId_)) CreateHardwareDecoder(codecId_);
+      configured_ = false;
+      // The hardware path converts into post-processor memory; without it
+      // (or without the hardware decoder) the pictures are decoded in
+      // software into an ordinary bitmap.
+      if (hardware_ && (!frame_.Surface() || frame_.Surface()->Block.IsNull())) ReleaseHardwareDecoder();
+      if (!frame_.Surface()) frame_.SetSize(w, h);
+      frame_.Fill(0);
+      if (hardware_ && PostProcessor()) PostProcessor()->SetFrameParams(frame_.Width(), frame_.Height());
     }
   } catch (...) {
     FreeMedia();
   }
-  if (media_->opened && decoder_) {
+  if (media_->opened && decoder_ && frame_.Surface()) {
     fileName_ = name;
     return 0;
   }
@@ -136,10 +159,12 @@ void TVideoPlayer::Close() {
     FreeMedia();
   }
   videoStream_ = -1;
+  codecId_ = 0;
   frameCount_ = 0;
   currentFrame_ = 0;
   framesPerSecond_ = 0.0;
   fileName_ = AnsiString();
+  ReleaseHardwareDecoder();
 }
 
 void TVideoPlayer::CopyPicture() {
@@ -156,15 +181,61 @@ void TVideoPlayer::CopyPicture() {
   }
 }
 
+int32_t TVideoPlayer::HardwareDecode(const MediaPacket& packet) {
+  const bool h264 = codecId_ == kMediaCodecH264;
+  if (packet.size <= 0) return 0;
+  if (packet.size > hardware_->InBufSize()) {
+    LogPrintf("[video] a packet of %d bytes is larger than the decoder's input buffer\n", packet.size);
+    return -1;
+  }
+  std::memcpy(hardwareInput_, packet.data, static_cast<size_t>(packet.size));
+  if (!configured_) {
+    if (hardware_->Exe(packet.size) != 0) {
+      LogPrintf(h264 ? "H.264 Decoder Configuration Failed. size=%d\n" : "MPEG4 Decoder Configuration Failed. size=%d\n",
+                packet.size);
+      return -1;
+    }
+    configured_ = true;
+  }
+  if (hardware_->Exe(packet.size) != 0) {
+    LogPrintf(h264 ? "H.264 Decoder Exec Failed.\n" : "MPEG4 Decoder Exec Failed.\n");
+    return -1;
+  }
+  return 0;
+}
+
+void TVideoPlayer::ShowHardwarePicture() {
+  uint32_t picture = 0;
+  if (hardware_->GetConfig(kHardwareDecodedFrameAddress, &picture) != 0) return;
+  PixelSurface* surface = frame_.Surface();
+  EPostProcessor* pp = PostProcessor();
+  if (!surface || surface->Block.IsNull() || !pp) {
+    LogPrintf("[videobm or inner NULL]\n");
+    return;
+  }
+  pp->SetBuffers(picture, surface->Block.Physical);
+  if (pp->Start() < 0) LogPrintf("[S3C_PP_START failure..]\n");
+}
+
 int32_t TVideoPlayer::DecodeNext(bool show) {
   for (;;) {
     MediaPacket* packet = MediaReadPacket(media_);
     int32_t got = 0;
     if (!packet) {
-      // The end of the file: the decoder hands out the pictures it holds.
-      got = MediaDecodePacket(nullptr, decoder_);
-      if (!got) return 0;
+      // The end of the file: the software decoder hands out the pictures
+      // it still holds.
+      if (hardware_ || !MediaDecodePacket(nullptr, decoder_)) return 0;
+      got = 1;
     } else if (packet->streamIndex == videoStream_) {
+      if (hardware_) {
+        const int32_t r = HardwareDecode(*packet);
+        MediaFreePacket(packet);
+        if (r < 0) return -1;
+        if (show) ShowHardwarePicture();
+        ++currentFrame_;
+        ++decodedPictures_;
+        return 1;
+      }
       got = MediaDecodePacket(packet, decoder_);
     }
     MediaFreePacket(packet);
@@ -184,12 +255,13 @@ int32_t TVideoPlayer::SeekFrame(int32_t n) {
     currentFrame_ = 0;
   }
   while (currentFrame_ < n) {
-    if (DecodeNext(false) == 0) return 0;
+    const int32_t r = DecodeNext(false);
+    if (r <= 0) return r;
   }
   return 0;
 }
 
-VideoFrameBitmap* TVideoPlayer::RenderFrame(int32_t n) {
+JBitmap* TVideoPlayer::RenderFrame(int32_t n) {
   if (frameCount_ == 0 || !decoder_) {
     frame_.Fill(0);
     return &frame_;

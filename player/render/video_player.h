@@ -4,33 +4,23 @@
 // (n + 1)-th picture of the video stream: playing 0, 1, 2 ... costs one
 // decode per frame; an earlier frame rewinds to the start and decodes up
 // to it.
+//
+// H.264 and MPEG-4 part 2 videos go to the hardware decoder when one can be
+// had (its pictures are converted by the post-processor straight into the
+// frame bitmap, which then lies in post-processor memory); everything else,
+// and everything when the hardware path is off, is decoded by FFmpeg in
+// software and copied into the bitmap.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "player/content/ansi_string.h"
+#include "player/render/jbitmap.h"
 #include "player/render/video_media.h"
 
 class TStream;
-
-// The frame bitmap: width x height pixels 0x00RRGGBB, rows one after the
-// other.
-class VideoFrameBitmap {
- public:
-  void SetSize(int32_t width, int32_t height);
-  int32_t Width() const { return width_; }
-  int32_t Height() const { return height_; }
-  uint32_t* ScanLine(int32_t y) { return pixels_.data() + static_cast<size_t>(y) * width_; }
-  uint32_t GetPixel(int32_t x, int32_t y) const;
-  void Fill(uint32_t colour);
-
- private:
-  int32_t width_ = 0;
-  int32_t height_ = 0;
-  std::vector<uint32_t> pixels_;
-};
+class HardwareVideoDecoder;
 
 class TVideoPlayer {
  public:
@@ -54,9 +44,11 @@ class TVideoPlayer {
   // decoder failure.
   int32_t SeekFrame(int32_t n);
   // Decodes frame n into the frame bitmap and returns it (owned by the
-  // player). Black when nothing is open; at the end of the file it keeps
-  // the last picture.
-  VideoFrameBitmap* RenderFrame(int32_t n);
+  // player). Black when nothing is open; at the end of the file, and after
+  // a hardware decoder failure, it keeps the picture it had.
+  JBitmap* RenderFrame(int32_t n);
+  // True while the open video is decoded by the hardware decoder.
+  bool HardwareDecoding() const { return hardware_ != nullptr; }
 
   // The frame the next decode yields, and the pictures decoded since the
   // player was made (both for tests and statistics).
@@ -68,9 +60,19 @@ class TVideoPlayer {
   static int32_t ReadCallback(void* context, uint8_t* buffer, int32_t size);
   static int64_t SeekCallback(void* context, int64_t offset, int32_t origin);
   void FreeMedia();
-  // Decodes the next picture of the video stream, copying it into the
-  // frame bitmap when show is set: 1 a picture, 0 the end of the file.
+  // The hardware decoder of the codec with its input buffer; none when it
+  // cannot be had or the frame bitmap is not in post-processor memory.
+  void CreateHardwareDecoder(int32_t codecId);
+  void ReleaseHardwareDecoder();
+  // Decodes the next picture of the video stream, putting it into the
+  // frame bitmap when show is set: 1 a picture, 0 the end of the file, -1
+  // a hardware decoder failure.
   int32_t DecodeNext(bool show);
+  // Hands a packet to the hardware decoder (configuring it with the first);
+  // 0, or -1 after a failure.
+  int32_t HardwareDecode(const MediaPacket& packet);
+  // Converts the hardware decoder's picture into the frame bitmap.
+  void ShowHardwarePicture();
   void CopyPicture();
 
   AnsiString fileName_;
@@ -79,7 +81,11 @@ class TVideoPlayer {
   MediaInstance* media_ = nullptr;
   MediaDecoder* decoder_ = nullptr;
   int32_t videoStream_ = -1;
-  VideoFrameBitmap frame_;
+  int32_t codecId_ = 0;
+  std::unique_ptr<HardwareVideoDecoder> hardware_;
+  uint8_t* hardwareInput_ = nullptr;
+  bool configured_ = false;
+  JBitmap frame_;
   int32_t frameCount_ = 0;
   int32_t currentFrame_ = 0;
   double framesPerSecond_ = 0.0;

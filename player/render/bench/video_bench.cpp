@@ -9,7 +9,10 @@
 #include <filesystem>
 #include <string>
 
+#include <memory>
+
 #include "player/content/player_folders.h"
+#include "player/render/post_processor.h"
 #include "player/render/video_player.h"
 
 namespace {
@@ -53,10 +56,17 @@ void PerFrame(benchmark::State& state) {
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// Software decoding (arg 0), or the hardware path (arg 1): on a PC the
+// FFmpeg stand-in of the hardware decoder and the software post-processor.
 void BM_PlayerVideoDecode(benchmark::State& state) {
   if (!Clip::Get().Ok()) {
     state.SkipWithError("ffmpeg could not make the clip");
     return;
+  }
+  std::unique_ptr<EPostProcessor> pp;
+  if (state.range(0) == 1) {
+    pp = std::make_unique<EPostProcessor>(std::make_unique<SoftwarePostProcessor>(16 * 1024 * 1024));
+    SetPostProcessor(pp.get());
   }
   TVideoPlayer player;
   for (auto _ : state) {
@@ -68,9 +78,12 @@ void BM_PlayerVideoDecode(benchmark::State& state) {
     state.ResumeTiming();
     for (int i = 0; i < kFrames; ++i) benchmark::DoNotOptimize(player.RenderFrame(i));
   }
+  if (player.HardwareDecoding() != (state.range(0) == 1)) state.SkipWithError("not the path asked for");
+  player.Close();
+  SetPostProcessor(nullptr);
   PerFrame(state);
 }
-BENCHMARK(BM_PlayerVideoDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlayerVideoDecode)->ArgName("hardware_path")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FfmpegToolDecodeToNull(benchmark::State& state) {
   if (!Clip::Get().Ok()) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "player/content/tests/damaged_bytes.h"
+#include "player/render/post_processor.h"
 #include "player/render/tests/video_files.h"
 #include "player/render/video_player.h"
 #include "player/render/video_scramble.h"
@@ -30,7 +31,7 @@ void PlayDamaged(const std::string& sourceName, const std::string& caseName, uin
     const int32_t count = player.GetFrameCount();
     EXPECT_GE(count, 0);
     for (int32_t n : {0, 1, 2, 5, 1, count - 1, count + 3}) {
-      VideoFrameBitmap* b = player.RenderFrame(n);
+      JBitmap* b = player.RenderFrame(n);
       ASSERT_NE(b, nullptr);
       EXPECT_LE(b->Width(), kMediaMaxPictureSide + 8);
     }
@@ -43,6 +44,18 @@ TEST(VideoDamagedInput, H264InAvi) {
   ASSERT_TRUE(VideoFiles::Get().Make("small.avi", VideoFiles::TestSource(32, 16, 25, 0.4) +
                                                       " -c:v libx264 -profile:v baseline -pix_fmt yuv420p"));
   PlayDamaged("small.avi", "damaged.avi", 71);
+}
+
+TEST(VideoDamagedInput, H264ThroughTheHardwarePath) {
+  testing::internal::CaptureStdout();
+  EPostProcessor pp(std::make_unique<SoftwarePostProcessor>(8 * 1024 * 1024));
+  SetPostProcessor(&pp);
+  ASSERT_TRUE(VideoFiles::Get().Make("small_hw.avi", VideoFiles::TestSource(40, 16, 25, 0.4) +
+                                                         " -c:v libx264 -profile:v baseline -pix_fmt yuv420p"));
+  PlayDamaged("small_hw.avi", "damaged_hw.avi", 74);
+  SetPostProcessor(nullptr);
+  const std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_NE(log.find("pStrmBuf="), std::string::npos);
 }
 
 TEST(VideoDamagedInput, Mpeg1ProgramStream) {

@@ -32,7 +32,7 @@ class VideoPlayerTest : public ::testing::Test {
   void SetUp() override { VideoFiles::Get(); }
 
   // The pixels of the frame bitmap.
-  static std::vector<uint32_t> Pixels(VideoFrameBitmap* b) {
+  static std::vector<uint32_t> Pixels(JBitmap* b) {
     std::vector<uint32_t> p;
     for (int32_t y = 0; y < b->Height(); ++y)
       for (int32_t x = 0; x < b->Width(); ++x) p.push_back(b->GetPixel(x, y));
@@ -42,7 +42,7 @@ class VideoPlayerTest : public ::testing::Test {
   static std::vector<uint32_t> PlayedInOrder(const char* name, int n) {
     TVideoPlayer player;
     EXPECT_EQ(player.Open(name), 0);
-    VideoFrameBitmap* b = nullptr;
+    JBitmap* b = nullptr;
     for (int i = 0; i <= n; ++i) b = player.RenderFrame(i);
     return Pixels(b);
   }
@@ -83,7 +83,7 @@ TEST_F(VideoPlayerTest, FrameWidthIsRoundedUpForH264AndMpeg4Only) {
   for (const Case& c : cases) {
     TVideoPlayer player;
     ASSERT_EQ(player.Open(c.name), 0) << c.name;
-    VideoFrameBitmap* b = player.RenderFrame(0);
+    JBitmap* b = player.RenderFrame(0);
     EXPECT_EQ(b->Width(), c.width) << c.name;
     EXPECT_EQ(b->Height(), c.height) << c.name;
     // The two added columns stay black; the picture is not.
@@ -158,7 +158,7 @@ TEST_F(VideoPlayerTest, WhatIsNoVideoIsRefusedAndRendersBlack) {
     EXPECT_EQ(player.Open(name), -1) << name;
     EXPECT_EQ(player.GetFrameCount(), 0) << name;
     EXPECT_TRUE(player.GetFileName().IsEmpty()) << name;
-    VideoFrameBitmap* b = player.RenderFrame(3);
+    JBitmap* b = player.RenderFrame(3);
     EXPECT_EQ(b->Width(), 16);
     for (uint32_t p : Pixels(b)) ASSERT_EQ(p, 0u);
   }
@@ -173,7 +173,7 @@ TEST_F(VideoPlayerTest, WhatIsNoVideoIsRefusedAndRendersBlack) {
 TEST_F(VideoPlayerTest, TheVideoStreamWithTheHighestIndexPlays) {
   TVideoPlayer player;
   ASSERT_EQ(player.Open("two.avi"), 0);
-  VideoFrameBitmap* b = player.RenderFrame(0);
+  JBitmap* b = player.RenderFrame(0);
   EXPECT_EQ(b->Width(), 64);
   EXPECT_EQ(b->Height(), 16);
 }

@@ -167,6 +167,16 @@ struct TFFmpegVideoPlayer::TDecoder {
     int32_t outputWidth = 0, outputHeight = 0;
 };
 
+double TFFmpegVideoPlayer::UsableFrameRate(double framesPerSecond) {
+    return framesPerSecond > 0.0 && std::isfinite(framesPerSecond) ? framesPerSecond : kDefaultFrameRate;
+}
+
+int32_t TFFmpegVideoPlayer::FrameCountOf(int64_t durationMs, double framesPerSecond) {
+    const double count = std::trunc(static_cast<double>(durationMs) * 0.001 * UsableFrameRate(framesPerSecond));
+    constexpr double kMax = std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(count >= kMax ? kMax : count > 0 ? count : 0);
+}
+
 TFFmpegVideoPlayer::TFFmpegVideoPlayer() {
     static const bool quiet = [] {
         av_log_set_level(AV_LOG_FATAL);
@@ -237,13 +247,9 @@ int32_t TFFmpegVideoPlayer::Open(const std::string& path) {
             state = 1;
             AVRational rate = st->r_frame_rate;
             if (rate.num <= 0 || rate.den <= 0) rate = st->avg_frame_rate;
-            double fps = (rate.num > 0 && rate.den > 0) ? av_q2d(rate) : 0.0;
-            if (!(fps > 0.0) || !std::isfinite(fps)) fps = kDefaultFrameRate;
+            const double fps = UsableFrameRate((rate.num > 0 && rate.den > 0) ? av_q2d(rate) : 0.0);
             const int64_t duration = decoder->format->duration;
-            const double ms = duration == AV_NOPTS_VALUE || duration < 0 ? 0.0 : duration / 1000.0;
-            const double count = std::trunc(ms * 0.001 * fps);
-            frameCount = count >= std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
-                                                                      : static_cast<int32_t>(count);
+            frameCount = FrameCountOf(duration == AV_NOPTS_VALUE ? 0 : duration / 1000, fps);
             // At least 1, so that callers may divide by it.
             frameRate = fps < 1.0 ? 1 : fps > 1000.0 ? 1000 : static_cast<int32_t>(fps);
             currentFrame = 0;

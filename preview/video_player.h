@@ -20,6 +20,12 @@ public:
     // The largest picture side accepted from a file.
     static constexpr int32_t kMaxPictureSide = 4096;
 
+    // The frame rate to count with: the stream's, or the default when it is
+    // not a positive number.
+    static double UsableFrameRate(double framesPerSecond);
+    // Whole frames in durationMs at that rate, cut to 0 .. 2^31 - 1.
+    static int32_t FrameCountOf(int64_t durationMs, double framesPerSecond);
+
     TFFmpegVideoPlayer();
     ~TFFmpegVideoPlayer() override;
     TFFmpegVideoPlayer(const TFFmpegVideoPlayer&) = delete;

@@ -24,6 +24,15 @@ bool IsHardwareCodec(int32_t codecId) { return codecId == kMediaCodecH264 || cod
 
 }  // namespace
 
+double TVideoPlayer::UsableFrameRate(double framesPerSecond) {
+  return framesPerSecond > 0.0 && std::isfinite(framesPerSecond) ? framesPerSecond : kDefaultFramesPerSecond;
+}
+
+int32_t TVideoPlayer::FrameCountOf(int64_t durationMs, double framesPerSecond) {
+  const double count = std::trunc(static_cast<double>(durationMs) / 1000.0 * UsableFrameRate(framesPerSecond));
+  return static_cast<int32_t>(count > kMaxFrameCount ? kMaxFrameCount : count > 0 ? count : 0);
+}
+
 TVideoPlayer::TVideoPlayer() : media_(MediaCreateInstance()) {
   media_->outputKind = kMediaOutputPixels32;
   frame_.SetSize(16, 16);
@@ -121,10 +130,8 @@ int32_t TVideoPlayer::Open(const AnsiString& name) {
       const int32_t h = info.height;
       if (IsHardwareCodec(codecId_) && w % 8 != 0) w = RoundUpTo8(w);
       frame_.SetSizeInPpMemory(w, h, 1);
-      framesPerSecond_ = info.framesPerSecond;
-      if (!(framesPerSecond_ > 0.0) || !std::isfinite(framesPerSecond_)) framesPerSecond_ = kDefaultFramesPerSecond;
-      const double count = std::trunc(static_cast<double>(media_->durationMs) / 1000.0 * framesPerSecond_);
-      frameCount_ = static_cast<int32_t>(count > kMaxFrameCount ? kMaxFrameCount : count < 0 ? 0 : count);
+      framesPerSecond_ = UsableFrameRate(info.framesPerSecond);
+      frameCount_ = FrameCountOf(media_->durationMs, framesPerSecond_);
       currentFrame_ = 0;
       if (IsHardwareCodec(codecId_)) CreateHardwareDecoder(codecId_);
       configured_ = false;

@@ -27,6 +27,12 @@ class TVideoPlayer {
   // Used when the video stream gives no frame rate.
   static constexpr double kDefaultFramesPerSecond = 25.0;
 
+  // The frame rate to count with: the stream's, or the default when it is
+  // not a positive number.
+  static double UsableFrameRate(double framesPerSecond);
+  // Whole frames in durationMs at that rate, cut to 0 .. 2^31 - 1.
+  static int32_t FrameCountOf(int64_t durationMs, double framesPerSecond);
+
   TVideoPlayer();
   ~TVideoPlayer();
   TVideoPlayer(const TVideoPlayer&) = delete;

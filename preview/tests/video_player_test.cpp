@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "graphicmaker/krm_file.h"
 #include "model/back_logo_list.h"
+#include "model/tests/damaged_input.h"
 #include "model/program_data.h"
 #include "preview/tests/video_samples.h"
 
@@ -158,6 +162,15 @@ TEST_F(ComposerVideoPlayer, WhatIsNoVideoIsRefused) {
     }
 }
 
+TEST(ComposerVideoFrameCount, StreamsWithoutAFrameRateCountWithTheDefault) {
+    EXPECT_EQ(TFFmpegVideoPlayer::FrameCountOf(10000, 25.0), 250);
+    EXPECT_EQ(TFFmpegVideoPlayer::FrameCountOf(10000, 0.0), 250);
+    EXPECT_EQ(TFFmpegVideoPlayer::FrameCountOf(10000, std::nan("")), 250);
+    EXPECT_EQ(TFFmpegVideoPlayer::FrameCountOf(-1, 25.0), 0);
+    EXPECT_EQ(TFFmpegVideoPlayer::FrameCountOf(INT64_MAX / 1000, 1e9), INT32_MAX);
+    EXPECT_EQ(TFFmpegVideoPlayer::UsableFrameRate(0.0), 25.0);
+}
+
 TEST_F(ComposerVideoPlayer, FramesAreReducedToTheSignColours) {
     const std::vector<uint32_t> plain = InOrder(H264Clip(), 0);
     for (int32_t mode : {252, 249}) {
@@ -188,6 +201,38 @@ TEST_F(ComposerVideoPlayer, TheModelsBackgroundLogosPlayThroughTheFactory) {
     }
     SetVideoPlayerFactory(nullptr);
     EXPECT_EQ(NewVideoPlayer()->Open(path), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// Damaged videos are refused or played, never more.
+TEST(ComposerVideoDamaged, DamagedFilesOpenOrAreRefused) {
+    const TVideoSamples& s = TVideoSamples::Shared();
+    for (const char* name : {"damage_src.avi", "damage_src.mpg"}) {
+        const std::string source =
+            s.Make(name, 32, 16, 25, 0.4,
+                   std::string(name).find(".mpg") != std::string::npos ? "-c:v mpeg2video -f mpeg" : "-c:v libx264 -profile:v baseline -pix_fmt yuv420p");
+        ASSERT_FALSE(source.empty());
+        std::ifstream in(source, std::ios::binary);
+        const damaged_input::Bytes valid((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string target = s.File(std::string("damaged_") + name);
+        int opened = 0;
+        TFFmpegVideoPlayer player;
+        for (const damaged_input::Bytes& b : damaged_input::DamagedCopies(valid, 81, 150, 60)) {
+            std::ofstream(target, std::ios::binary | std::ios::trunc)
+                .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+            if (player.Open(target) != 0) continue;
+            ++opened;
+            EXPECT_LE(player.width, TFFmpegVideoPlayer::kMaxPictureSide);
+            for (int32_t n : {0, -1, 3, -1, player.GetFrameCount() - 1, player.GetFrameCount() + 1}) {
+                const JBitmap& f = player.GetFrame(n);
+                EXPECT_EQ(f.Width(), player.width);
+            }
+        }
+        EXPECT_GT(opened, 20) << name;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -168,6 +170,32 @@ TEST_F(VideoPlayerTest, WhatIsNoVideoIsRefusedAndRendersBlack) {
   EXPECT_EQ(player.Open("notes.avi"), -1);
   EXPECT_EQ(player.GetFrameCount(), 0);
   EXPECT_EQ(player.Open("clip.avi"), 0);
+}
+
+TEST(VideoFrameCount, StreamsWithoutAFrameRateCountWithTheDefault) {
+  struct Case {
+    int64_t ms;
+    double fps;
+    int32_t frames;
+  } cases[] = {{10000, 25.0, 250}, {10000, 29.97, 299}, {10000, 0.0, 250}, {10000, -5.0, 250},
+               {10000, std::nan(""), 250}, {10000, HUGE_VAL, 250}, {0, 25.0, 0}, {-40, 25.0, 0},
+               {INT64_MAX / 1000, 1e9, INT32_MAX}};
+  for (const Case& c : cases) EXPECT_EQ(TVideoPlayer::FrameCountOf(c.ms, c.fps), c.frames) << c.ms << " " << c.fps;
+  EXPECT_EQ(TVideoPlayer::UsableFrameRate(0.0), 25.0);
+  EXPECT_EQ(TVideoPlayer::UsableFrameRate(12.5), 12.5);
+}
+
+TEST_F(VideoPlayerTest, ShortFilesAreProbedWithAllTheirBytes) {
+  // An MPEG-1 elementary stream of 16 x 16 pictures, far below 2048 bytes;
+  // it carries no duration, so it has no frames and renders black.
+  ASSERT_TRUE(VideoFiles::Get().Make("tiny.m1v", VideoFiles::TestSource(16, 16, 25, 0.2) + " -c:v mpeg1video -f mpeg1video"));
+  ASSERT_LT(std::filesystem::file_size(VideoFiles::Get().Path("tiny.m1v")), 2048u);
+  TVideoPlayer player;
+  ASSERT_EQ(player.Open("tiny.m1v"), 0);
+  EXPECT_EQ(player.GetFrameCount(), 0);
+  JBitmap* b = player.RenderFrame(0);
+  EXPECT_EQ(b->Width(), 16);
+  for (uint32_t p : Pixels(b)) ASSERT_EQ(p, 0u);
 }
 
 TEST_F(VideoPlayerTest, TheVideoStreamWithTheHighestIndexPlays) {

@@ -1,5 +1,5 @@
 // The controller's hardware video decoder: one call set for H.264 and one
-// for MPEG-4 part 2 (create, input stream buffer, decode, query, release).
+// for MPEG-4 Visual (create, input stream buffer, decode, query, release).
 // On the sign it is the vendor's decoder; on a PC, FfmpegHardwareDecoder
 // plays its part: it decodes with FFmpeg into post-processor memory, so
 // the post-processor converts its pictures as it does on the sign. The

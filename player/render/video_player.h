@@ -5,7 +5,7 @@
 // decode per frame; an earlier frame rewinds to the start and decodes up
 // to it.
 //
-// H.264 and MPEG-4 part 2 videos go to the hardware decoder when one can be
+// H.264 and MPEG-4 Visual videos go to the hardware decoder when one can be
 // had (its pictures are converted by the post-processor straight into the
 // frame bitmap, which then lies in post-processor memory); everything else,
 // and everything when the hardware path is off, is decoded by FFmpeg in

@@ -21,7 +21,7 @@ class VideoPlayerTest : public ::testing::Test {
     ASSERT_TRUE(v.Make("clip.avi", VideoFiles::TestSource(350, 48, 25, 10) +
                                        " -c:v libx264 -profile:v baseline -pix_fmt yuv420p"));
     ASSERT_TRUE(v.Make("clip.mpg", VideoFiles::TestSource(350, 48, 25, 10) + " -c:v mpeg1video -f mpeg"));
-    ASSERT_TRUE(v.Make("part2.avi", VideoFiles::TestSource(96, 32, 25, 2) + " -c:v mpeg4"));
+    ASSERT_TRUE(v.Make("visual.avi", VideoFiles::TestSource(96, 32, 25, 2) + " -c:v mpeg4"));
     ASSERT_TRUE(v.Make("tone.wav", "-f lavfi -i sine=duration=1"));
     // Two video streams: a small one first, a 64 x 16 one with the higher
     // index.
@@ -81,7 +81,7 @@ TEST_F(VideoPlayerTest, FrameWidthIsRoundedUpForH264AndMpeg4Only) {
   struct Case {
     const char* name;
     int32_t width, height;
-  } cases[] = {{"clip.avi", 352, 48}, {"clip.mpg", 350, 48}, {"part2.avi", 96, 32}};
+  } cases[] = {{"clip.avi", 352, 48}, {"clip.mpg", 350, 48}, {"visual.avi", 96, 32}};
   for (const Case& c : cases) {
     TVideoPlayer player;
     ASSERT_EQ(player.Open(c.name), 0) << c.name;
@@ -208,7 +208,7 @@ TEST_F(VideoPlayerTest, TheVideoStreamWithTheHighestIndexPlays) {
 
 TEST_F(VideoPlayerTest, PastTheEndTheLastPictureStays) {
   TVideoPlayer player;
-  ASSERT_EQ(player.Open("part2.avi"), 0);
+  ASSERT_EQ(player.Open("visual.avi"), 0);
   ASSERT_EQ(player.GetFrameCount(), 50);
   std::vector<uint32_t> last;
   for (int i = 0; i < 50; ++i) last = Pixels(player.RenderFrame(i));
@@ -216,7 +216,7 @@ TEST_F(VideoPlayerTest, PastTheEndTheLastPictureStays) {
   EXPECT_EQ(Pixels(player.RenderFrame(60)), last);
   EXPECT_EQ(player.DecodedPictures(), 50);
   // And frame 0 comes back after the end.
-  EXPECT_EQ(Pixels(player.RenderFrame(0)), PlayedInOrder("part2.avi", 0));
+  EXPECT_EQ(Pixels(player.RenderFrame(0)), PlayedInOrder("visual.avi", 0));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,25 +36,37 @@ private:
     std::string root_;
 };
 
-struct ProbeResult {
-    std::string printed;
+// What the player's own video reader makes of a video of the folder.
+struct SignFrame {
+    std::string frames;  // the frame count, or "none"
+    int width = 0, height = 0;
     std::vector<uint32_t> pixels;
 };
 
-ProbeResult RunPlayerProbe(const TempVideoFolder& dir, const std::string& name, int frame) {
-    const std::string pixels = dir.Root() + "pixels.bin";
-    const std::string command = std::string(PLAYER_VIDEO_PROBE) + " '" + dir.Root() + "' '" + name + "' " +
-                                std::to_string(frame) + " '" + pixels + "'";
-    ProbeResult r;
+SignFrame PlayerReads(const TempVideoFolder& dir, const std::string& name, int frame) {
+    const std::string command = std::string(PLAYER_PICTURE_DUMP) + " video '" + dir.Root() + "' '" + name + "' " +
+                                std::to_string(frame);
+    std::string text;
     if (FILE* p = popen(command.c_str(), "r")) {
-        char line[256];
-        while (fgets(line, sizeof line, p)) r.printed += line;
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) text.append(buffer, n);
         pclose(p);
     }
-    std::ifstream in(pixels, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    r.pixels.resize(bytes.size() / 4);
-    if (!bytes.empty()) std::memcpy(r.pixels.data(), bytes.data(), r.pixels.size() * 4);
+    // The reader's own log lines come first.
+    SignFrame r;
+    const size_t at = text.find("frames ");
+    if (at == std::string::npos) return r;
+    std::istringstream out(text.substr(at));
+    std::string word;
+    int n = 0;
+    out >> word >> r.frames;
+    if (!(out >> word >> n >> r.width >> r.height) || word != "picture") return r;
+    for (int i = 0; i < r.width * r.height; ++i) {
+        std::string hex;
+        out >> hex;
+        r.pixels.push_back(static_cast<uint32_t>(std::stoul(hex, nullptr, 16)));
+    }
     return r;
 }
 
@@ -71,9 +84,11 @@ TEST(KrmVideoOnTheSign, PlayerDecodesTheComposersScrambledFileLikeTheComposer) {
     ASSERT_EQ(composer.kind, 1);
     for (int frame : {0, 7}) {
         const JBitmap& picture = composer.GetFrame(frame);
-        const ProbeResult sign = RunPlayerProbe(dir, "C:\\Video\\clip.krm", frame);
+        const SignFrame sign = PlayerReads(dir, "C:\\Video\\clip.krm", frame);
         // H.264 350 wide: the sign's frame bitmap is rounded up to 352.
-        ASSERT_EQ(sign.printed, "frames=100 width=352 height=48\n") << frame;
+        ASSERT_EQ(sign.frames, "100") << frame;
+        ASSERT_EQ(sign.width, 352);
+        ASSERT_EQ(sign.height, 48);
         ASSERT_EQ(sign.pixels.size(), 352u * 48u);
         EXPECT_EQ(composer.GetFrameCount(), 100);
         int differing = 0;
@@ -88,7 +103,7 @@ TEST(KrmVideoOnTheSign, PlayerDecodesTheComposersScrambledFileLikeTheComposer) {
     }
     // The scrambled bytes under a plain video name are no video for the sign.
     std::filesystem::copy_file(dir.Video("clip.krm"), dir.Video("clip.avi"));
-    EXPECT_EQ(RunPlayerProbe(dir, "clip.avi", 0).printed.find("frames="), std::string::npos);
+    EXPECT_EQ(PlayerReads(dir, "clip.avi", 0).frames, "none");
 }
 
 }  // namespace

@@ -230,35 +230,12 @@ int32_t TFFmpegVideoPlayer::Open(const std::string& path) {
     }
     kind = UpperCase(ExtractFileExt(path)) == ".KRM" ? 1 : 0;
 
-    decoder = std::make_unique<TDecoder>();
-    bool ok = decoder->OpenInput(this);
-    if (ok) {
+    bool ok = false;
+    try {
+        decoder = std::make_unique<TDecoder>();
+        if (decoder->OpenInput(this)) ok = OpenVideoStream();
+    } catch (const std::exception&) {
         ok = false;
-        for (int s = static_cast<int>(decoder->format->nb_streams) - 1; s >= 0 && !ok; --s) {
-            const AVStream* st = decoder->format->streams[s];
-            const AVCodecParameters* p = st->codecpar;
-            if (p->codec_type != AVMEDIA_TYPE_VIDEO) continue;
-            if (p->width <= 0 || p->height <= 0 || p->width > kMaxPictureSide || p->height > kMaxPictureSide) break;
-            if (!decoder->OpenCodec(s)) break;
-            frame.SetSize(p->width, p->height);
-            frame.Fill(0);
-            width = frame.Width();
-            height = frame.Height();
-            state = 1;
-            AVRational rate = st->r_frame_rate;
-            if (rate.num <= 0 || rate.den <= 0) rate = st->avg_frame_rate;
-            const double fps = UsableFrameRate((rate.num > 0 && rate.den > 0) ? av_q2d(rate) : 0.0);
-            const int64_t duration = decoder->format->duration;
-            frameCount = FrameCountOf(duration == AV_NOPTS_VALUE ? 0 : duration / 1000, fps);
-            // At least 1, so that callers may divide by it.
-            frameRate = fps < 1.0 ? 1 : fps > 1000.0 ? 1000 : static_cast<int32_t>(fps);
-            currentFrame = 0;
-            codecId = CallerCodecId(p->codec_id);
-            codecProfile = p->profile;
-            // MPEG-2 durations are not trusted: the frames are counted.
-            if (codecId == 2) frameCount = CountFrames();
-            ok = true;
-        }
     }
     if (!ok) {
         Close();
@@ -267,6 +244,35 @@ int32_t TFFmpegVideoPlayer::Open(const std::string& path) {
     }
     fileName = path;
     return 0;
+}
+
+bool TFFmpegVideoPlayer::OpenVideoStream() {
+    for (int s = static_cast<int>(decoder->format->nb_streams) - 1; s >= 0; --s) {
+        const AVStream* st = decoder->format->streams[s];
+        const AVCodecParameters* p = st->codecpar;
+        if (p->codec_type != AVMEDIA_TYPE_VIDEO) continue;
+        if (p->width <= 0 || p->height <= 0 || p->width > kMaxPictureSide || p->height > kMaxPictureSide) return false;
+        if (!decoder->OpenCodec(s)) return false;
+        frame.SetSize(p->width, p->height);
+        frame.Fill(0);
+        width = frame.Width();
+        height = frame.Height();
+        state = 1;
+        AVRational rate = st->r_frame_rate;
+        if (rate.num <= 0 || rate.den <= 0) rate = st->avg_frame_rate;
+        const double fps = UsableFrameRate((rate.num > 0 && rate.den > 0) ? av_q2d(rate) : 0.0);
+        const int64_t duration = decoder->format->duration;
+        frameCount = FrameCountOf(duration == AV_NOPTS_VALUE ? 0 : duration / 1000, fps);
+        // At least 1, so that callers may divide by it.
+        frameRate = fps < 1.0 ? 1 : fps > 1000.0 ? 1000 : static_cast<int32_t>(fps);
+        currentFrame = 0;
+        codecId = CallerCodecId(p->codec_id);
+        codecProfile = p->profile;
+        // MPEG-2 durations are not trusted: the frames are counted.
+        if (codecId == 2) frameCount = CountFrames();
+        return true;
+    }
+    return false;
 }
 
 int32_t TFFmpegVideoPlayer::CountFrames() {

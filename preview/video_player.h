@@ -60,6 +60,9 @@ private:
     // Reads packets until the video stream gives a picture; false at the
     // end of the file.
     bool DecodeNext();
+    // Opens the video stream with the highest index and takes its values;
+    // false when there is none or it cannot be decoded.
+    bool OpenVideoStream();
     int32_t CountFrames();
 
     std::unique_ptr<TStream> stream;

@@ -126,7 +126,7 @@ TEST_F(ComposerVideoPlayer, LowerCaseKrmIsTheScrambledKind) {
 }
 
 TEST_F(ComposerVideoPlayer, Mpeg2FramesAreCounted) {
-    const std::string path = TVideoSamples::Shared().Make("clip.mpg", 96, 32, 25, 1, "-c:v mpeg2video -f mpeg");
+    const std::string path = TVideoSamples::Shared().Make("clip.mpg", 96, 32, 25, 1, "-c:v mpeg2video");
     TFFmpegVideoPlayer player;
     ASSERT_EQ(player.Open(path), 0);
     EXPECT_EQ(player.codecId, 2);
@@ -152,7 +152,9 @@ TEST_F(ComposerVideoPlayer, FilesAreLookedForBesideTheMessage) {
 TEST_F(ComposerVideoPlayer, WhatIsNoVideoIsRefused) {
     const TVideoSamples& s = TVideoSamples::Shared();
     { std::ofstream(s.File("text.avi")) << std::string(5000, 'x'); }
-    ASSERT_EQ(std::system(("ffmpeg -nostdin -loglevel error -y -f lavfi -i sine=duration=0.5 '" + s.File("tone.wav") + "'").c_str()), 0);
+    const std::string tone = TVideoSamples::Cached("tone.wav", "-f lavfi -i sine=duration=0.5");
+    ASSERT_FALSE(tone.empty());
+    std::filesystem::copy_file(tone, s.File("tone.wav"), std::filesystem::copy_options::overwrite_existing);
     for (const char* name : {"text.avi", "tone.wav"}) {
         TFFmpegVideoPlayer player;
         EXPECT_EQ(player.Open(s.File(name)), -1) << name;
@@ -213,7 +215,7 @@ TEST(ComposerVideoDamaged, DamagedFilesOpenOrAreRefused) {
     for (const char* name : {"damage_src.avi", "damage_src.mpg"}) {
         const std::string source =
             s.Make(name, 32, 16, 25, 0.4,
-                   std::string(name).find(".mpg") != std::string::npos ? "-c:v mpeg2video -f mpeg" : "-c:v libx264 -profile:v baseline -pix_fmt yuv420p");
+                   std::string(name).find(".mpg") != std::string::npos ? "-c:v mpeg2video" : "-c:v libx264 -profile:v baseline -pix_fmt yuv420p");
         ASSERT_FALSE(source.empty());
         std::ifstream in(source, std::ios::binary);
         const damaged_input::Bytes valid((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

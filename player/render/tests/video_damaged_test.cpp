@@ -60,7 +60,7 @@ TEST(VideoDamagedInput, H264ThroughTheHardwarePath) {
 
 TEST(VideoDamagedInput, Mpeg1ProgramStream) {
   ASSERT_TRUE(
-      VideoFiles::Get().Make("small.mpg", VideoFiles::TestSource(32, 16, 25, 0.4) + " -c:v mpeg1video -f mpeg"));
+      VideoFiles::Get().Make("small.mpg", VideoFiles::TestSource(32, 16, 25, 0.4) + " -c:v mpeg1video"));
   PlayDamaged("small.mpg", "damaged.mpg", 72);
 }
 

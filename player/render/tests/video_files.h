@@ -4,10 +4,12 @@
 #pragma once
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -27,12 +29,24 @@ class VideoFiles {
   std::string VideoFolder() const { return root_ + "/Video/"; }
   std::string Path(const std::string& name) const { return VideoFolder() + name; }
 
-  // Runs ffmpeg with the arguments, writing Video/<name>; false when it fails.
+  // Video/<name> as ffmpeg makes it with the arguments; false when it fails.
+  // Each video is made once per build: test programs run one test each, so
+  // the outputs are kept beside the test program (made under a temporary
+  // name and renamed, as other test processes may make the same one) and
+  // copied into the folder.
   bool Make(const std::string& name, const std::string& arguments) const {
-    const std::string command =
-        "ffmpeg -nostdin -hide_banner -loglevel error -y " + arguments + " '" + Path(name) + "' 2>&1";
-    if (std::system(command.c_str()) != 0) return false;
-    return std::filesystem::exists(Path(name));
+    const std::string key = std::to_string(std::hash<std::string>()(name + "|" + arguments));
+    const std::string cached = CacheFolder() + key + "-" + name;
+    if (!std::filesystem::exists(cached)) {
+      const std::string part = cached + ".part" + std::to_string(getpid());
+      const std::string command = "ffmpeg -nostdin -hide_banner -loglevel error -y " + arguments + " -f " +
+                                  FormatOf(name) + " '" + part + "' 2>&1";
+      if (std::system(command.c_str()) != 0 || !std::filesystem::exists(part)) return false;
+      std::filesystem::rename(part, cached);
+    }
+    std::error_code ec;
+    std::filesystem::copy_file(cached, Path(name), std::filesystem::copy_options::overwrite_existing, ec);
+    return !ec;
   }
   // A lavfi test picture source (moving, numbered frames) of the given
   // size, rate and length.
@@ -54,6 +68,21 @@ class VideoFiles {
     std::vector<uint8_t> bytes = Read(Path(from));
     DescrambleVideoBytes(bytes.data(), static_cast<int32_t>(bytes.size()), 0);
     Write(Path(to), bytes);
+  }
+
+  // The container of a file name's extension.
+  static std::string FormatOf(const std::string& name) {
+    const std::string ext = std::filesystem::path(name).extension().string();
+    if (ext == ".mpg") return "mpeg";
+    if (ext == ".m1v") return "mpeg1video";
+    return ext.empty() ? "avi" : ext.substr(1);
+  }
+  static std::string CacheFolder() {
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "test_videos";
+    if (ec) folder = std::filesystem::temp_directory_path() / "player_test_videos";
+    std::filesystem::create_directories(folder, ec);
+    return folder.string() + "/";
   }
 
   ~VideoFiles() {

@@ -40,7 +40,7 @@ class VideoHardwareTest : public ::testing::Test {
     ASSERT_TRUE(v.Make("hw.avi", VideoFiles::TestSource(350, 48, 25, 2) +
                                      " -c:v libx264 -profile:v baseline -pix_fmt yuv420p"));
     ASSERT_TRUE(v.Make("hw4.avi", VideoFiles::TestSource(96, 32, 25, 2) + " -c:v mpeg4"));
-    ASSERT_TRUE(v.Make("hw1.mpg", VideoFiles::TestSource(96, 32, 25, 2) + " -c:v mpeg1video -f mpeg"));
+    ASSERT_TRUE(v.Make("hw1.mpg", VideoFiles::TestSource(96, 32, 25, 2) + " -c:v mpeg1video"));
   }
   void SetUp() override {
     VideoFiles::Get();

@@ -20,7 +20,7 @@ class VideoPlayerTest : public ::testing::Test {
     // composer's converter makes them) and MPEG-1.
     ASSERT_TRUE(v.Make("clip.avi", VideoFiles::TestSource(350, 48, 25, 10) +
                                        " -c:v libx264 -profile:v baseline -pix_fmt yuv420p"));
-    ASSERT_TRUE(v.Make("clip.mpg", VideoFiles::TestSource(350, 48, 25, 10) + " -c:v mpeg1video -f mpeg"));
+    ASSERT_TRUE(v.Make("clip.mpg", VideoFiles::TestSource(350, 48, 25, 10) + " -c:v mpeg1video"));
     ASSERT_TRUE(v.Make("visual.avi", VideoFiles::TestSource(96, 32, 25, 2) + " -c:v mpeg4"));
     ASSERT_TRUE(v.Make("tone.wav", "-f lavfi -i sine=duration=1"));
     // Two video streams: a small one first, a 64 x 16 one with the higher
@@ -188,7 +188,7 @@ TEST(VideoFrameCount, StreamsWithoutAFrameRateCountWithTheDefault) {
 TEST_F(VideoPlayerTest, ShortFilesAreProbedWithAllTheirBytes) {
   // An MPEG-1 elementary stream of 16 x 16 pictures, far below 2048 bytes;
   // it carries no duration, so it has no frames and renders black.
-  ASSERT_TRUE(VideoFiles::Get().Make("tiny.m1v", VideoFiles::TestSource(16, 16, 25, 0.2) + " -c:v mpeg1video -f mpeg1video"));
+  ASSERT_TRUE(VideoFiles::Get().Make("tiny.m1v", VideoFiles::TestSource(16, 16, 25, 0.2) + " -c:v mpeg1video"));
   ASSERT_LT(std::filesystem::file_size(VideoFiles::Get().Path("tiny.m1v")), 2048u);
   TVideoPlayer player;
   ASSERT_EQ(player.Open("tiny.m1v"), 0);

@@ -18,7 +18,10 @@ EFrame* TEditorState::CurrentFrame() { return FrameAt(CurrentIndex()); }
 
 void TEditorState::Compile() {
     EFrame* frame = CurrentFrame();
-    if (frame && grid.currentFrame == frame) frame->message.FromWorkBuffer(grid);
+    if (frame && grid.currentFrame == frame) {
+        frame->message.FromWorkBuffer(grid);
+        carets_[frame] = {grid.scroll, grid.cursor, grid.currentLine};
+    }
 }
 
 void TEditorState::Enter(int index) {
@@ -31,8 +34,18 @@ void TEditorState::Enter(int index) {
 void TEditorState::Reload() {
     EFrame* frame = CurrentFrame();
     grid.currentFrame = frame;
-    if (frame) frame->message.ToWorkBuffer(grid);
+    if (frame == nullptr) return;
+    frame->message.ToWorkBuffer(grid);
+    auto it = carets_.find(frame);
+    if (it == carets_.end()) return;
+    for (size_t l = 0; l < grid.count.size(); ++l) {
+        grid.cursor[l] = std::clamp(it->second.cursor[l], 0, grid.count[l]);
+        grid.scroll[l] = std::clamp(it->second.scroll[l], 0, grid.cursor[l]);
+    }
+    grid.currentLine = std::clamp(it->second.currentLine, 0, grid.LineCount() - 1);
 }
+
+void TEditorState::ForgetCarets() { carets_.clear(); }
 
 TEditorState& EditorState() {
     static TEditorState state;

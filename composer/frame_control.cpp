@@ -227,28 +227,28 @@ QImage EFrameControl::FramePicture() {
     return picture;
 }
 
-QImage EFrameControl::MagnifiedPicture() {
-    const int sx = host_.PixelScaleX();
-    const int sy = host_.PixelScaleY();
-    const QImage picture = FramePicture();
+QImage MagnifyFramePicture(const QImage& picture, int sx, int sy) {
     QImage big = picture.scaled(picture.width() * sx, picture.height() * sy);
-    if (sx >= 4 || sy >= 4) {
-        QPainter painter(&big);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Qt::black);
-        if (sx >= 8) painter.setRenderHint(QPainter::Antialiasing);
-        const int hx = sx / 4;
-        const int hy = sy / 4;
-        for (int y = 0; y <= picture.height(); ++y)
-            for (int x = 0; x <= picture.width(); ++x) {
-                const QRect r(x * sx - hx, y * sy - hy, 2 * hx, 2 * hy);
-                if (sx >= 8)
-                    painter.drawEllipse(r);
-                else
-                    painter.drawRect(r);
-            }
-    }
+    if (sx < 4 && sy < 4) return big;
+    QPainter painter(&big);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    if (sx >= 8) painter.setRenderHint(QPainter::Antialiasing);
+    const int hx = sx / 4;
+    const int hy = sy / 4;
+    for (int y = 0; y <= picture.height(); ++y)
+        for (int x = 0; x <= picture.width(); ++x) {
+            const QRect r(x * sx - hx, y * sy - hy, 2 * hx, 2 * hy);
+            if (sx >= 8)
+                painter.drawEllipse(r);
+            else
+                painter.drawRect(r);
+        }
     return big;
+}
+
+QImage EFrameControl::MagnifiedPicture() {
+    return MagnifyFramePicture(FramePicture(), host_.PixelScaleX(), host_.PixelScaleY());
 }
 
 void EFrameControl::DrawFunctionBox(QPainter& painter) {

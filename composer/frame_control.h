@@ -4,6 +4,7 @@
 // Only the frame with the focus is edited: its text is in the editor's
 // grid. The editing rules are TFrameEditor's; this class turns keys and
 // clicks into them and draws the frame.
+#include <QImage>
 #include <QWidget>
 #include <vector>
 
@@ -15,6 +16,11 @@ class QToolButton;
 class TFrameEditor;
 class TLineRenderer;
 class TUndoManager;
+
+// The frame picture magnified by the pixel scales; unless both scales are
+// below 4 a black dot of half a pixel cell sits on every grid crossing, so
+// that the LEDs look separate (round from a horizontal scale of 8 on).
+QImage MagnifyFramePicture(const QImage& picture, int scaleX, int scaleY);
 
 // What a frame control needs of the window that holds it.
 class TFrameHost {

@@ -181,7 +181,11 @@ int TMainForm1::PixelScaleY() { return std::clamp(data_.settings.yScale, 1, 16);
 
 bool TMainForm1::MessageChanged() const { return ProgramData().MessageModified != 0; }
 
-void TMainForm1::SetMessageChanged(bool changed) { ProgramData().MessageModified = changed ? 1 : 0; }
+void TMainForm1::SetMessageChanged(bool changed) {
+    ProgramData().MessageModified = changed ? 1 : 0;
+    // The main timer keeps Undo up to date as well; an edit shows it at once.
+    if (menuItemUndo_ != nullptr) menuItemUndo_->setEnabled(data_.undo->count > 0);
+}
 
 std::string TMainForm1::SizeCaptionText() const { return SizeCaption(CurrentGeometry()); }
 
@@ -483,7 +487,7 @@ void TMainForm1::SelectSignSize(int index) {
     g.sevenRow = size.sevenRow != 0;
     g.rowHeight = g.sevenRow ? 7 : 8;
     SetCurrentGeometry(g);
-    BuildPalettes();
+    BuildPalettesAndTypingColours();
     Doc().logos.Clear();
     {
         TIniFile ini(data_.SettingsFile());
@@ -500,7 +504,7 @@ void TMainForm1::AdoptSignGeometry(uint8_t colorMode, int32_t width, int32_t hei
     TSignGeometry g = CurrentGeometry();
     AdoptGeometry(g, colorMode, width, heightPixels);
     SetCurrentGeometry(g);
-    BuildPalettes();
+    BuildPalettesAndTypingColours();
     Doc().logos.Clear();
     {
         TIniFile ini(data_.SettingsFile());
@@ -1018,6 +1022,7 @@ bool TMainForm1::MenuItemNewFileClick() {
         if (answer == TQuerySaveForm::kSave) Save1Click();
     }
     EditorState().grid.currentFrame = nullptr;
+    EditorState().ForgetCarets();
     Doc().Clear();
     EditorState().firstShownFrame = 0;
     SyncFrameControls();
@@ -1027,7 +1032,7 @@ bool TMainForm1::MenuItemNewFileClick() {
     data_.newFileName = "NEW" + CurrentGeometry().MessageFileExt();
     data_.currentFileName = data_.newFileName;
     UpdateCaption();
-    BuildPalettes();
+    BuildPalettesAndTypingColours();
     UpdateColourBox();
     Refresh();
     return true;
@@ -1082,6 +1087,7 @@ void TMainForm1::OpenMessage(const std::string& path) {
     data_.currentFileName = path;
     ProgramData().MessageFileErrors.clear();
     EditorState().grid.currentFrame = nullptr;
+    EditorState().ForgetCarets();
     TLinkSettings link;
     LoadMessageFile(path, link);
     if (!ProgramData().MessageFileErrors.empty())
@@ -1228,6 +1234,7 @@ void TMainForm1::FormClose() {
 }
 
 void TMainForm1::Refresh() {
+    menuItemUndo_->setEnabled(data_.undo->count > 0);
     SyncFrameControls();
     ArrangeFrames();
     UpdateFrameButtons();

@@ -190,7 +190,7 @@ private:
     QAction* save1_;
     QAction* saveAs1_;
     QAction* exit1_;
-    QAction* menuItemUndo_;
+    QAction* menuItemUndo_ = nullptr;
     QAction* addFrame1_;
     QAction* insertFrame1_;
     QAction* deleteFrame1_;

@@ -36,6 +36,16 @@ void SetCurrentGeometry(const TSignGeometry& g) {
     data.YellowMono = g.yellowMono;
 }
 
+void BuildPalettesAndTypingColours() {
+    BuildPalettes();
+    TProgramData& data = ProgramData();
+    TColor foreground = 0xFFFFFF;
+    if (data.SignColorMode == cmYellow256) foreground = 0x00FFFF;
+    if (data.SignColorMode == cmRed256) foreground = 0x0000FF;
+    data.CurrentCharColors = MakeColorPair(foreground, kKeyColor);
+    data.CurrentShadowColors = 0;
+}
+
 int32_t InitProgramData(TComposerData& data, int32_t customRowHeight) {
     data.extFontFolder = data.programFolder + "ExtFont/";
     ForceDirectories(data.extFontFolder);
@@ -56,7 +66,7 @@ int32_t InitProgramData(TComposerData& data, int32_t customRowHeight) {
     geometry.rowHeight = StartRowHeight(geometry.sevenRow, customRowHeight);
     SetCurrentGeometry(geometry);
     ProgramData().ProgramFolder = data.programFolder;
-    BuildPalettes();
+    BuildPalettesAndTypingColours();
     ProgramData().CurrentFrame = 0;
     EditorState().firstShownFrame = 0;
     EditorState().grid.currentFrame = nullptr;

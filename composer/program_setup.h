@@ -39,6 +39,11 @@ struct TComposerData {
 TSignGeometry CurrentGeometry();
 void SetCurrentGeometry(const TSignGeometry& geometry);
 
+// Builds the colour tables and resets the typing colours: a transparent
+// background and a yellow (mode 249), red (252) or white foreground; no
+// shadow colour.
+void BuildPalettesAndTypingColours();
+
 // Creates the program data: reads SIGNCOMPOSER.DAT (showing its own error
 // messages), builds the colour tables, empties the message, creates the
 // undo manager and the link object. 1 ready, 0 damaged or missing file, -2

@@ -74,14 +74,23 @@ void CopyRowKeyed(const uint8_t* s, uint8_t* d, int32_t w, uint32_t key) {
     if (!IsKey<Px>(s, key)) std::memcpy(d, s, sizeof(Px));
 }
 
-// 32-bit rows: the common case, written so that the compiler can vectorise.
+// 32-bit rows, the common case: four pixels at a time with a mask of the
+// key pixels (GCC vector extensions, so the same code serves the sign's
+// processor and a PC).
+typedef uint32_t Quad __attribute__((vector_size(16)));
+
 void CopyRowKeyed32(const uint8_t* s, uint8_t* d, int32_t w, uint32_t key) {
-  const auto* src = reinterpret_cast<const uint32_t*>(s);
-  auto* dst = reinterpret_cast<uint32_t*>(d);
-  for (int32_t i = 0; i < w; ++i) {
-    uint32_t v = src[i];
-    dst[i] = v == key ? dst[i] : v;
+  const Quad keys = {key, key, key, key};
+  int32_t i = 0;
+  for (; i + 4 <= w; i += 4, s += 16, d += 16) {
+    Quad source, target;
+    std::memcpy(&source, s, 16);
+    std::memcpy(&target, d, 16);
+    Quad keep = reinterpret_cast<Quad>(source == keys);
+    target = (target & keep) | (source & ~keep);
+    std::memcpy(d, &target, 16);
   }
+  CopyRowKeyed<uint32_t>(s, d, w - i, key);
 }
 
 // The rectangle copy's clipping; false when nothing is left to copy.
@@ -161,16 +170,15 @@ struct Stepper {
   }
 };
 
-// One destination row of the scaled copy, from the row's start state of
-// the horizontal walk.
+// One destination row of the scaled copy: `columns` holds the source
+// offset of each destination pixel, the same for every row.
 template <typename Px, bool Keyed>
-void StretchRow(const uint8_t* s, uint8_t* d, int32_t count, Stepper xs, uint32_t key) {
+void StretchRow(const uint8_t* s, uint8_t* d, const std::vector<int32_t>& columns, uint32_t key) {
   const size_t p = sizeof(Px);
-  for (int32_t i = 0; i < count; ++i, d += p) {
-    if (!Keyed || !IsKey<Px>(s, key)) std::memcpy(d, s, p);
-    int32_t moved = 0;
-    xs.Step(moved);
-    s += static_cast<size_t>(moved) * p;
+  for (int32_t offset : columns) {
+    const uint8_t* from = s + static_cast<size_t>(offset) * p;
+    if (!Keyed || !IsKey<Px>(from, key)) std::memcpy(d, from, p);
+    d += p;
   }
 }
 
@@ -216,9 +224,15 @@ void StretchRect(const PixelSurface* src, PixelSurface* dst, int32_t sx, int32_t
              : p == 2 ? &StretchRow<uint16_t, Keyed>
              : p == 3 ? &StretchRow<Pixel24, Keyed>
                       : &StretchRow<uint32_t, Keyed>;
-  int32_t count = static_cast<int32_t>(dxend - dxbeg);
+  // The horizontal walk is the same for every row: once, into a table.
+  std::vector<int32_t> columns(static_cast<size_t>(dxend - dxbeg));
+  int32_t column = 0;
+  for (int32_t& c : columns) {
+    c = column;
+    xs.Step(column);
+  }
   for (int64_t y = dybeg; y < dyend; ++y) {
-    row(src->Row(sy) + int64_t{sx} * p, dst->Row(static_cast<int32_t>(y)) + dxbeg * p, count, xs, key);
+    row(src->Row(sy) + int64_t{sx} * p, dst->Row(static_cast<int32_t>(y)) + dxbeg * p, columns, key);
     ys.Step(sy);
   }
 }
@@ -255,7 +269,7 @@ PixelSurface* CreateSurface(int32_t bpp, int32_t width, int32_t height) {
     delete s;
     return nullptr;
   }
-  s->OwnsData = true;
+  s->Pixels = PixelSurface::Memory::Owned;
   SetRows(s, data, int64_t{width} * BytesPerPixel(bpp));
   return s;
 }
@@ -273,6 +287,7 @@ PixelSurface* CreateSurfaceInPpMemory(int32_t bpp, int32_t width, int32_t height
     return nullptr;
   }
   s->Block = block;
+  s->Pixels = PixelSurface::Memory::PostProcessor;
   SetRows(s, block.Virtual, int64_t{width} * BytesPerPixel(bpp));
   return s;
 }
@@ -283,17 +298,16 @@ PixelSurface* CreateSurfaceOver(int32_t bpp, int32_t width, int32_t height, uint
   PixelSurface* s = NewRecord(bpp, width, height);
   if (!s) return nullptr;
   s->Block = block;
+  s->Pixels = PixelSurface::Memory::Borrowed;
   SetRows(s, data, pitch);
   return s;
 }
 
 void FreeSurface(PixelSurface* surface) {
   if (!surface) return;
-  if (surface->OwnsData) {
+  if (surface->Pixels == PixelSurface::Memory::Owned) {
     std::free(surface->Data);
-  } else if (!surface->Block.IsNull() && surface->Block.Virtual == surface->Data) {
-    // Pixels borrowed from the post-processor go back to it. A surface over
-    // the display memory names its block with another owner's address.
+  } else if (surface->Pixels == PixelSurface::Memory::PostProcessor) {
     if (EPostProcessor* pp = PostProcessor()) pp->FreeBlock(surface->Block);
   }
   delete surface;

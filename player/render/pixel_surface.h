@@ -26,8 +26,9 @@ struct PixelSurface {
   PpBlock Block;
   uint8_t* Data = nullptr;
   std::vector<uint8_t*> Rows;
-  // True when Data is ordinary memory owned by the surface.
-  bool OwnsData = false;
+  // Who gives the pixel memory back when the surface is freed.
+  enum class Memory { Owned, PostProcessor, Borrowed };
+  Memory Pixels = Memory::Owned;
 
   uint8_t* Row(int32_t y) const { return Rows[static_cast<size_t>(y)]; }
 };
@@ -48,7 +49,8 @@ PixelSurface* CreateSurface(int32_t bpp, int32_t width, int32_t height);
 // has no block (or there is no post-processor).
 PixelSurface* CreateSurfaceInPpMemory(int32_t bpp, int32_t width, int32_t height, int32_t fromReserved);
 // A surface over memory owned elsewhere (the display memory): rows
-// `pitch` bytes apart. Nothing is freed but the record.
+// `pitch` bytes apart, `block` naming the memory. FreeSurface frees only
+// the record.
 PixelSurface* CreateSurfaceOver(int32_t bpp, int32_t width, int32_t height, uint8_t* data, int32_t pitch,
                                 const PpBlock& block);
 // Frees the record and gives its pixels back; nothing for nullptr.

@@ -19,6 +19,13 @@ int I2cEeprom::OpenBus() {
   return fd;
 }
 
+void I2cEeprom::CloseBus(int fd) { close(fd); }
+
+int I2cEeprom::Transfer(int fd, i2c_msg* messages, int count) {
+  i2c_rdwr_ioctl_data transfer{messages, static_cast<uint32_t>(count)};
+  return ioctl(fd, I2C_RDWR, &transfer);
+}
+
 int I2cEeprom::Read(uint8_t* buffer, int count) {
   if (count <= 0 || count > 0xFFFF) return -1;
   int fd = OpenBus();
@@ -33,9 +40,8 @@ int I2cEeprom::Read(uint8_t* buffer, int count) {
   messages[1].flags = I2C_M_RD;
   messages[1].len = static_cast<uint16_t>(count);
   messages[1].buf = buffer;
-  i2c_rdwr_ioctl_data transfer{messages, 2};
-  int rc = ioctl(fd, I2C_RDWR, &transfer);
-  close(fd);
+  int rc = Transfer(fd, messages, 2);
+  CloseBus(fd);
   return rc < 0 ? -1 : 0;
 }
 
@@ -50,13 +56,12 @@ int I2cEeprom::Write(const uint8_t* buffer, int count) {
     message.flags = 0;
     message.len = 2;
     message.buf = bytes;
-    i2c_rdwr_ioctl_data transfer{&message, 1};
-    if (ioctl(fd, I2C_RDWR, &transfer) < 0) {
-      close(fd);
+    if (Transfer(fd, &message, 1) < 0) {
+      CloseBus(fd);
       return -1;
     }
   }
-  close(fd);
+  CloseBus(fd);
   return 0;
 }
 

@@ -15,6 +15,11 @@ class Eeprom {
   virtual int Write(const uint8_t* buffer, int count) = 0;
 };
 
+struct i2c_msg;
+
+// The EEPROM on an I2C bus: a read is one combined transfer (the start
+// address 0, then the bytes); a write is one two-byte transfer (address,
+// value) per byte.
 class I2cEeprom : public Eeprom {
  public:
   I2cEeprom(std::string busPath, int deviceAddress)
@@ -22,11 +27,20 @@ class I2cEeprom : public Eeprom {
   int Read(uint8_t* buffer, int count) override;
   int Write(const uint8_t* buffer, int count) override;
 
+ protected:
+  // The bus with its time-out (1) and retries (2) set; -1 on failure.
+  virtual int OpenBus();
+  virtual void CloseBus(int fd);
+  // One I2C_RDWR transfer of `count` messages; negative on failure.
+  virtual int Transfer(int fd, i2c_msg* messages, int count);
+
  private:
-  int OpenBus();
   std::string bus_;
   int address_;
 };
+
+// The settings record's size in the EEPROM.
+constexpr int kSettingsRecordBytes = 108;
 
 // File-backed EEPROM: the file holds the bytes from address 0. A missing or
 // short file reads as a failure, like an EEPROM that does not answer.

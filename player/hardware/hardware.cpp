@@ -50,12 +50,14 @@ void Hardware::Configure(const HardwareSettings& settings) {
     adc_ = std::make_shared<DeviceAdc>(settings.adcDevice);
     eeprom_ = std::make_shared<I2cEeprom>(settings.i2cBus, settings.eepromAddress);
     led_ = std::make_shared<DeviceLedDriver>(settings.framebufferDevice);
+    screen_ = std::make_shared<DeviceFramebuffer>(settings.framebufferDevice);
   } else {
     rtc_ = std::make_shared<PcRealTimeClock>(clock_);
     clockSetter_ = std::make_shared<PcSystemClockSetter>();
     adc_ = std::make_shared<PcAdc>();
     eeprom_ = std::make_shared<FileEeprom>(paths_.SystemFile(settings.eepromFile));
     led_ = std::make_shared<PcLedDriver>(clock_);
+    screen_ = std::make_shared<MemoryFramebuffer>(settings.pcScreenWidth, settings.pcScreenHeight);
   }
 }
 

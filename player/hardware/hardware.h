@@ -14,6 +14,7 @@
 #include "player/hardware/adc.h"
 #include "player/hardware/clock_source.h"
 #include "player/hardware/eeprom.h"
+#include "player/hardware/framebuffer.h"
 #include "player/hardware/led_driver.h"
 #include "player/hardware/real_time_clock.h"
 #include "player/hardware/system_paths.h"
@@ -31,6 +32,13 @@ struct HardwareSettings {
   std::string i2cBus = "/dev/i2c-0";
   int eepromAddress = 0x50;
   std::string adcDevice = "/dev/adc";
+  std::string postProcessorDevice = "/dev/s3c-pp";
+  std::string g2dDevice = "/dev/s3c-g2d";
+  // PC stand-ins of the display memory and the post-processor's reserved
+  // memory.
+  int32_t pcScreenWidth = 640;
+  int32_t pcScreenHeight = 480;
+  uint32_t pcReservedMemory = 16u * 1024u * 1024u;
   // PC stand-in of the EEPROM, under the system root.
   std::string eepromFile = "/eeprom.bin";
 
@@ -58,6 +66,7 @@ class Hardware {
   AdcDevice& Adc() { return *adc_; }
   Eeprom& EepromDevice() { return *eeprom_; }
   LedDriver& Led() { return *led_; }
+  Framebuffer& Screen() { return *screen_; }
 
   // Replacements for tests. On a PC, SetClock also rebuilds the simulated
   // RTC and LED driver on the new clock (set it before replacing those).
@@ -69,6 +78,7 @@ class Hardware {
   void SetAdc(std::shared_ptr<AdcDevice> adc) { adc_ = std::move(adc); }
   void SetEeprom(std::shared_ptr<Eeprom> eeprom) { eeprom_ = std::move(eeprom); }
   void SetLed(std::shared_ptr<LedDriver> led) { led_ = std::move(led); }
+  void SetScreen(std::shared_ptr<Framebuffer> screen) { screen_ = std::move(screen); }
 
   // True when the sign's devices are present on this machine.
   static bool SignDevicesPresent(const HardwareSettings& settings);
@@ -85,4 +95,5 @@ class Hardware {
   std::shared_ptr<AdcDevice> adc_;
   std::shared_ptr<Eeprom> eeprom_;
   std::shared_ptr<LedDriver> led_;
+  std::shared_ptr<Framebuffer> screen_;
 };

@@ -97,8 +97,19 @@ bool PcLedDriver::ReadFrameTicks(int32_t& ticks) {
 bool PcLedDriver::ReadFrameCount(int32_t& count) {
   int64_t elapsed = clock_->MonotonicMicros() - originMicros_;
   if (elapsed < 0) elapsed = 0;
-  int64_t withinFrame = (elapsed * kTicksPerSecond) % 1000000;
-  count = static_cast<int32_t>(withinFrame * kLinesPerFrame / 1000000);
+  // Position within the current refresh, in 1/16 parts of a microsecond
+  // frame: 16 * 1000000 / 60 units per refresh.
+  int64_t within = (elapsed * kTicksPerSecond * 16) % 16000000;
+  if (within >= 15000000) {
+    count = kGapCount;
+    return true;
+  }
+  int32_t rows;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    rows = record_.brightnessHeight > 0 ? record_.brightnessHeight : kDefaultPanelRows;
+  }
+  count = static_cast<int32_t>(within * rows / 15000000);
   return true;
 }
 

@@ -3,6 +3,12 @@
 // notification, the debug mode, the modem port, the brightness and the
 // panel status. On a PC the counters follow the monotonic clock at 60
 // ticks a second and every command is recorded.
+//
+// The frame counter tells where the refresh of the panel stands: the row
+// being sent while the rows go out, and a value past every panel's height
+// in the gap between two refreshes. A picture copied into display memory
+// once the counter has passed the sign's height is shown whole by the next
+// refresh; waiting for that paces the pictures to one per refresh.
 #pragma once
 
 #include <cstdint>
@@ -67,8 +73,11 @@ class DeviceLedDriver : public LedDriver {
 
 class PcLedDriver : public LedDriver {
  public:
-  // The frame counter reads this many lines per 60 Hz frame.
-  static constexpr int32_t kLinesPerFrame = 1024;
+  // Of each 60 Hz refresh, the rows go out during the first 15/16; the
+  // counter reads kGapCount in the last 1/16 (about 1 ms).
+  static constexpr int32_t kGapCount = 4096;
+  // Panel height (rows sent per refresh) until a brightness command names it.
+  static constexpr int32_t kDefaultPanelRows = 16;
 
   explicit PcLedDriver(std::shared_ptr<ClockSource> clock);
   bool ReadFrameTicks(int32_t& ticks) override;

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -12,7 +13,9 @@
 #include "player/content/player_utils.h"
 #include "player/content/system_clock.h"
 #include "player/content/system_info.h"
+#include "player/hardware/display_hardware.h"
 #include "player/hardware/hardware.h"
+#include "player/render/display.h"
 #include "player/system/colour_tables.h"
 #include "player/system/garbage_list.h"
 #include "player/system/ini_file.h"
@@ -39,17 +42,21 @@ PlayerIniValues ReadPlayerIni(const std::string& path) {
   if (!s.empty()) v.DataPortDevice = s;
   s = ini.ReadValue("Serial", "SensorPort");
   if (!s.empty()) v.SensorPortDevice = s;
+  v.MirrorFile = ini.ReadValue("Display", "MirrorFile");
   return v;  // the destructor rewrites the file
 }
 
 EPlayerProcess::EPlayerProcess(PlayerOptions options)
     : SystemCommands(options.RunSystemCommands), options_(std::move(options)) {
   g_current = this;
+  // The display's waits serve the main thread's housekeeping.
+  SetSingleThreadStep([this] { SingleThreadStep(); });
 }
 
 EPlayerProcess::~EPlayerProcess() {
   StopLinkThread();
   PlayerShutdown();
+  SetSingleThreadStep(nullptr);
   if (g_current == this) g_current = nullptr;
 }
 
@@ -92,7 +99,18 @@ int EPlayerProcess::PlayerInit() {
   for (const char* folder : {"ExtFont", "Animations/", "Video/", "Movie/"}) mkdir((program + folder).c_str(), 0700);
 
   LogPrintf("FrameCols=%d   FrameRows=%d\n", Settings.Columns, Settings.Rows);
-  Screen.SetSignSize(Settings.Columns, Settings.Rows * 8);
+  // The mirror shows the sign's size as it is now (size commands change it).
+  Display().SetSignSizeSource([this](int32_t& width, int32_t& height) {
+    width = Settings.Columns;
+    height = Settings.Rows * 8;
+  });
+  Display().SetMirrorFile(options_.MirrorFile.empty() ? Ini.MirrorFile : options_.MirrorFile);
+
+  const HardwareSettings& devices = Hardware::Instance().Settings();
+  PostProcessorInstance = std::make_unique<EPostProcessor>(
+      MakePostProcessorDevice(Hardware::Instance().IsSign(), devices.postProcessorDevice, devices.pcReservedMemory));
+  SetPostProcessor(PostProcessorInstance.get());
+  G2DDevice = std::make_unique<EG2DDevice>(Hardware::Instance().IsSign() ? devices.g2dDevice : "");
 
   state.ColourMode = ColourModeFromDisplayMode(state.DisplayMode);
   BuildColourTables();
@@ -126,6 +144,10 @@ void EPlayerProcess::PlayerShutdown() {
   Receiver.reset();
   FramePlayer.reset();
   GarbageList().FreeAll();
+  Display().SetSignSizeSource(nullptr);
+  SetPostProcessor(nullptr);
+  PostProcessorInstance.reset();
+  G2DDevice.reset();
 }
 
 void EPlayerProcess::StartLinkThread() {
@@ -161,6 +183,7 @@ void EPlayerProcess::ScheduleStep() {
 
 void EPlayerProcess::SingleThreadStep() {
   FreeOneGarbage();
+  Display().MirrorStep();
   ScheduleStep();
   if (PendingExitCode(Player()) >= 0 && FramePlayer) FramePlayer->Stop();
   ++Player().IdleCounter;
@@ -240,9 +263,11 @@ void EPlayerProcess::ConsoleLine(const std::string& line) {
 int EPlayerProcess::Main() {
   PlayerProcessState& state = Player();
   LoadSystemClockFromRtc();
-  Screen.ScreenOpen();
-  Screen.LoadBackgroundImage(std::string(GetCurrentDir().c_str()) + "background640x480.bin");
+  ScreenOpen();
+  Display().LoadBackgroundImage(std::string(GetCurrentDir().c_str()) + "background640x480.bin");
   PlayerInit();
+  // The mirror starts with the picture the sign shows at start.
+  Display().MirrorScreen();
   CleanMessageFolder();
   std::signal(SIGPIPE, SIG_IGN);
   StartLinkThread();
@@ -271,14 +296,28 @@ int EPlayerProcess::Main() {
   // The link thread leaves its pass and ends before its objects are freed.
   StopLinkThread();
   PlayerShutdown();
-  Screen.ScreenClose();
+  ScreenClose();
   LogPrintf("TerminateValue=%d\n", state.ExitCode);
   return state.ExitCode;
 }
 
-int PlayerMain(int, char**) {
+bool ParsePlayerArguments(int argc, char** argv, PlayerOptions& options) {
+  for (int i = 1; i < argc; ++i) {
+    std::string argument = argv[i];
+    if (argument == "--mirror" && i + 1 < argc) {
+      options.MirrorFile = argv[++i];
+    } else {
+      std::fprintf(stderr, "signplayer: unknown argument %s\nusage: signplayer [--mirror <file>]\n", argv[i]);
+      return false;
+    }
+  }
+  return true;
+}
+
+int PlayerMain(int argc, char** argv) {
   Player().Reset();
   PlayerOptions options;
+  if (!ParsePlayerArguments(argc, argv, options)) return 5;
   options.ConsoleFd = 0;
   options.RunSystemCommands = Hardware::Instance().IsSign();
   options.MakeReceiver = MakePlayerTransferReceiver;

@@ -11,8 +11,9 @@
 #include <string>
 #include <thread>
 
+#include "player/render/post_processor.h"
 #include "player/system/content_stub.h"
-#include "player/system/display_stub.h"
+#include "player/system/frame_player_stub.h"
 #include "player/system/link_receiver.h"
 #include "player/system/link_service.h"
 #include "player/system/sensor_parser.h"
@@ -26,6 +27,8 @@ struct PlayerIniValues {
   std::string DebugPortDevice = DefaultSerialDevice(0);
   std::string DataPortDevice = DefaultSerialDevice(1);
   std::string SensorPortDevice = DefaultSerialDevice(2);
+  // [Display] MirrorFile: every presented picture is also written there.
+  std::string MirrorFile;
 };
 
 // Reads the values and rewrites the file (sorted, upper-case names, CR LF).
@@ -40,7 +43,13 @@ struct PlayerOptions {
   bool RunSystemCommands = false;
   // Builds the receiver of link data; a logging stand-in when empty.
   std::function<std::unique_ptr<ELinkReceiver>()> MakeReceiver;
+  // The display's mirror file (--mirror); signplayer.ini's when empty.
+  std::string MirrorFile;
 };
+
+// Reads the command line ("--mirror <path>") into the options; false (with
+// a message on standard error) for an argument it does not know.
+bool ParsePlayerArguments(int argc, char** argv, PlayerOptions& options);
 
 class EPlayerProcess {
  public:
@@ -81,9 +90,10 @@ class EPlayerProcess {
   SensorReadings Sensors;
   SignInfoSummary SignInfo;
   PlayerIniValues Ini;
-  EMemoryScreen Screen;
   EContentStub Content;
   ESystemCommands SystemCommands;
+  std::unique_ptr<EPostProcessor> PostProcessorInstance;
+  std::unique_ptr<EG2DDevice> G2DDevice;
   std::unique_ptr<EFramePlayerStub> FramePlayer;
   std::unique_ptr<ELinkReceiver> Receiver;
   std::unique_ptr<ELinkService> Link;
@@ -107,5 +117,5 @@ class EPlayerProcess {
 EPlayerProcess* CurrentPlayer();
 
 // The program: a player in the working folder, console on standard input.
-// Arguments are ignored. Returns the exit code.
+// Returns the exit code (5 for a bad command line).
 int PlayerMain(int argc, char** argv);

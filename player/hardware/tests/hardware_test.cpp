@@ -104,7 +104,13 @@ TEST(HardwareTest, PcLedDriverTicksAtSixtyHertz) {
   led.ReadFrameTicks(ticks);
   EXPECT_EQ(ticks, 60);
   ASSERT_TRUE(led.ReadFrameCount(count));
-  EXPECT_EQ(count, 511);
+  EXPECT_EQ(count, 8);  // half way through the rows of a 16-row panel
+  clock->Advance(7600);  // into the gap after the last row
+  ASSERT_TRUE(led.ReadFrameCount(count));
+  EXPECT_EQ(count, PcLedDriver::kGapCount);
+  clock->Advance(1000);  // the next refresh has begun
+  ASSERT_TRUE(led.ReadFrameCount(count));
+  EXPECT_EQ(count, 0);
   led.WatchdogEnable();
   led.WatchdogFeed();
   led.WatchdogFeed();

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "player/system/player_state.h"
 #include "player/system/tests/signplayer_process.h"
@@ -92,22 +94,22 @@ TEST_F(PlayerProcessTest, WrongFpgaStopsPlaying) {
   EXPECT_TRUE(process.MessagePending);
 }
 
-TEST(MemoryScreenTest, BackgroundPictureFillsDisplayMemory) {
+TEST(PlayerArgumentsTest, MirrorFileFromTheCommandLineOrTheIni) {
+  PlayerOptions options;
+  char program[] = "signplayer", mirror[] = "--mirror", path[] = "/tmp/face.ppm", other[] = "--fast";
+  char* good[] = {program, mirror, path};
+  EXPECT_TRUE(ParsePlayerArguments(3, good, options));
+  EXPECT_EQ(options.MirrorFile, "/tmp/face.ppm");
+  char* missing[] = {program, mirror};
+  char* unknown[] = {program, other};
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(ParsePlayerArguments(2, missing, options));
+  EXPECT_FALSE(ParsePlayerArguments(2, unknown, options));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("usage: signplayer [--mirror <file>]"), std::string::npos);
+
   TestFolder folder;
-  EMemoryScreen screen;
-  EXPECT_EQ(screen.ScreenOpen(), 0);
-  EXPECT_EQ(screen.LoadBackgroundImage(folder.File("background640x480.bin")), 0u);
-  std::string bytes(640 * 4 + 8, '\0');
-  bytes[0] = 1;
-  bytes[640 * 4 + 4] = 2;  // second row, second pixel
-  folder.Write("background640x480.bin", bytes);
-  screen.SetSignSize(800, 16);  // wider than the picture
-  EXPECT_EQ(screen.Width(), 800);
-  EXPECT_EQ(screen.LoadBackgroundImage(folder.File("background640x480.bin")), 642u);
-  EXPECT_EQ(screen.DisplayMemory()[0], 1u);
-  EXPECT_EQ(screen.DisplayMemory()[800 + 1], 2u);
-  screen.ScreenClose();
-  EXPECT_FALSE(screen.IsOpen());
+  folder.Write("signplayer.ini", "[Display]\nMirrorFile=face.ppm\n");
+  EXPECT_EQ(ReadPlayerIni(folder.File("signplayer.ini")).MirrorFile, "face.ppm");
 }
 
 // The built program, started in an empty folder with a test port.
@@ -137,6 +139,25 @@ TEST_F(SignplayerProgramTest, ListensOnItsPortAndQuitsFromTheConsole) {
   // The damaged (missing) record was replaced by the defaults.
   EXPECT_NE(log.find("Sign Settings CRC error, use default value..."), std::string::npos);
   EXPECT_EQ(folder.Read("sysroot/eeprom.bin").size(), 108u);
+}
+
+TEST_F(SignplayerProgramTest, MirrorFileShowsTheSignsFace) {
+  uint16_t port = signplayer_test::FreePort();
+  folder.Write("signplayer.ini",
+               "[Internet]\nPort=" + std::to_string(port) + "\n[Display]\nMirrorFile=face.ppm\n");
+  Start();
+  ASSERT_TRUE(signplayer_test::WaitUntilListening(port));
+  // The default sign: 80 columns, 2 lines of 8 pixels.
+  const std::string header = "P6\n80 16\n255\n";
+  std::string face;
+  for (int i = 0; i < 200 && face.size() != header.size() + 80 * 16 * 3; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    face = folder.Read("face.ppm");
+  }
+  EXPECT_EQ(face.substr(0, header.size()), header);
+  EXPECT_EQ(face.size(), header.size() + 80 * 16 * 3);
+  ASSERT_EQ(write(process_->Console(), "quit\n", 5), 5);
+  EXPECT_EQ(process_->WaitForExit(), 0);
 }
 
 }  // namespace

@@ -1,0 +1,47 @@
+#include "player/hardware/display_hardware.h"
+
+#include <mutex>
+
+#include "player/hardware/hardware.h"
+
+namespace {
+
+std::mutex g_stepMutex;
+std::function<void()> g_step;
+
+}  // namespace
+
+void SetSingleThreadStep(std::function<void()> step) {
+  std::lock_guard<std::mutex> lock(g_stepMutex);
+  g_step = std::move(step);
+}
+
+void RunSingleThreadStep() {
+  std::function<void()> step;
+  {
+    std::lock_guard<std::mutex> lock(g_stepMutex);
+    step = g_step;
+  }
+  if (step) step();
+}
+
+void WaitForFrameCount(int32_t limit) {
+  LedDriver& led = Hardware::Instance().Led();
+  int32_t count = 0;
+  while (led.ReadFrameCount(count) && count <= limit) RunSingleThreadStep();
+}
+
+int LedDriverDebugMode() { return Hardware::Instance().Led().DebugMode(); }
+int WatchdogEnable() { return Hardware::Instance().Led().WatchdogEnable(); }
+int WatchdogDisable() { return Hardware::Instance().Led().WatchdogDisable(); }
+int WatchdogFeed() { return Hardware::Instance().Led().WatchdogFeed(); }
+int LedDriverReplyNotify() { return Hardware::Instance().Led().ReplyNotify(); }
+int ModemSendByte(uint8_t value) { return Hardware::Instance().Led().ModemSendByte(value); }
+
+int32_t EepromRead(uint8_t buffer[108]) {
+  return Hardware::Instance().EepromDevice().Read(buffer, kSettingsRecordBytes);
+}
+
+int32_t EepromWrite(const uint8_t buffer[108]) {
+  return Hardware::Instance().EepromDevice().Write(buffer, kSettingsRecordBytes);
+}

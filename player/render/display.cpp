@@ -1,0 +1,216 @@
+#include "player/render/display.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "player/content/player_utils.h"
+#include "player/hardware/hardware.h"
+
+namespace {
+
+constexpr uint64_t kPageSize = 4096;
+
+// 0xRRGGBB of a pixel value of the surface's depth.
+uint32_t Rgb(uint32_t value, int32_t bpp) {
+  if (bpp == 16) {
+    uint32_t r = (value >> 11) & 31, g = (value >> 5) & 63, b = value & 31;
+    return ((r * 255 / 31) << 16) | ((g * 255 / 63) << 8) | (b * 255 / 31);
+  }
+  if (bpp == 8) return value * 0x010101;
+  return value & 0xFFFFFF;
+}
+
+bool WriteAll(int fd, const uint8_t* data, size_t size) {
+  while (size > 0) {
+    ssize_t n = write(fd, data, size);
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WriteSurfacePpm(const std::string& path, const PixelSurface& surface, int32_t width, int32_t height) {
+  int32_t bpp = surface.BitsPerPixel;
+  if (width <= 0 || height <= 0 || width > surface.Width || height > surface.Height || !surface.Data) return false;
+  if (bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return false;
+  char header[32];
+  int headerBytes = std::snprintf(header, sizeof header, "P6\n%d %d\n255\n", width, height);
+  std::vector<uint8_t> bytes(header, header + headerBytes);
+  bytes.reserve(bytes.size() + static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+  int32_t p = BytesPerPixel(bpp);
+  for (int32_t y = 0; y < height; ++y) {
+    const uint8_t* row = surface.Row(y);
+    for (int32_t x = 0; x < width; ++x) {
+      const uint8_t* px = row + x * p;
+      uint32_t value = 0;
+      for (int32_t i = 0; i < p; ++i) value |= uint32_t{px[i]} << (8 * i);
+      uint32_t rgb = Rgb(value, bpp);
+      bytes.push_back(static_cast<uint8_t>(rgb >> 16));
+      bytes.push_back(static_cast<uint8_t>(rgb >> 8));
+      bytes.push_back(static_cast<uint8_t>(rgb));
+    }
+  }
+  // Readers see the old picture or the new one, never a part: the new one
+  // goes to a temporary file that is renamed over the old.
+  std::string temporary = path + ".tmp";
+  int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, bytes.data(), bytes.size());
+  ok = close(fd) == 0 && ok;
+  if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    unlink(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+int EDisplay::ScreenOpen() {
+  if (screen_) ScreenClose();
+  Hardware& hw = Hardware::Instance();
+  Framebuffer& fb = hw.Screen();
+  if (fb.Open() != 0) return -1;
+  const FramebufferInfo& info = fb.Info();
+  int32_t bpp = info.BitsPerPixel == 24 ? 32 : info.BitsPerPixel;
+  int64_t pitch = bpp >= 8 ? int64_t{info.Width} * BytesPerPixel(bpp) : bpp == 4 ? info.Width / 2 : info.Width / 8;
+  uint64_t offset = info.PhysicalStart % kPageSize;
+  // What the driver reports is checked against the mapping before the
+  // memory is described, let alone written.
+  if (info.Width <= 0 || info.Height <= 0 || pitch <= 0 || !fb.Mapping() ||
+      offset + static_cast<uint64_t>(pitch) * static_cast<uint64_t>(info.Height) > fb.MappingLength()) {
+    LogPrintf("Screen memory too small: %dx%d at %d bits in %llu bytes\n", info.Width, info.Height,
+              info.BitsPerPixel, static_cast<unsigned long long>(fb.MappingLength()));
+    fb.Close();
+    return -1;
+  }
+  uint8_t* data = fb.Mapping() + offset;
+  PpBlock block{data, static_cast<uint32_t>(info.PhysicalStart),
+                static_cast<uint32_t>(int64_t{info.Width} * info.Height * BytesPerPixel(bpp))};
+  PixelSurface* screen = CreateSurfaceOver(bpp, info.Width, info.Height, data, static_cast<int32_t>(pitch), block);
+  if (!screen) {
+    fb.Close();
+    return -2;
+  }
+  FreeSurface(screen_);
+  screen_ = screen;
+  // The LED driver's commands go through the display's descriptor.
+  if (auto* led = dynamic_cast<DeviceLedDriver*>(&hw.Led()); led && fb.Descriptor() >= 0)
+    led->AttachDescriptor(fb.Descriptor());
+  LogPrintf("Screen memory address: %p\n", static_cast<void*>(data));
+  return 0;
+}
+
+void EDisplay::ScreenClose() {
+  Hardware& hw = Hardware::Instance();
+  if (auto* led = dynamic_cast<DeviceLedDriver*>(&hw.Led()); led && hw.Screen().Descriptor() >= 0)
+    led->AttachDescriptor(-1);
+  hw.Screen().Close();
+  FreeSurface(screen_);
+  screen_ = nullptr;
+}
+
+void EDisplay::CopySurfaceToScreen(const PixelSurface* surface) {
+  if (!surface || !screen_) return;
+  CopySurfaceRect(surface, screen_, 0, 0, 0, 0, surface->Width, surface->Height);
+  MirrorPresented();
+}
+
+size_t EDisplay::LoadBackgroundImage(const std::string& path) {
+  constexpr int32_t kWidth = 640, kHeight = 480;
+  if (!screen_) return 0;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return 0;
+  std::vector<uint8_t> buffer(static_cast<size_t>(kWidth) * kHeight * 4);
+  size_t pixels = std::fread(buffer.data(), 1, buffer.size(), f) / 4;
+  std::fclose(f);
+  PixelSurface* picture = CreateSurfaceOver(32, kWidth, kHeight, buffer.data(), kWidth * 4, PpBlock{});
+  if (!picture) return 0;
+  // Only the rows the file holds, the last one perhaps in part.
+  int32_t rows = static_cast<int32_t>(pixels / kWidth);
+  CopySurfaceRect(picture, screen_, 0, 0, 0, 0, kWidth, rows);
+  CopySurfaceRect(picture, screen_, 0, rows, 0, rows, static_cast<int32_t>(pixels % kWidth), 1);
+  FreeSurface(picture);
+  return pixels;
+}
+
+void EDisplay::SetMirrorFile(const std::string& path) {
+  std::lock_guard<std::mutex> lock(mirrorMutex_);
+  mirrorPath_ = path;
+  mirrorPending_ = false;
+  mirrorWritten_ = false;
+}
+
+std::string EDisplay::MirrorFile() const {
+  std::lock_guard<std::mutex> lock(mirrorMutex_);
+  return mirrorPath_;
+}
+
+void EDisplay::SetSignSizeSource(std::function<void(int32_t&, int32_t&)> source) {
+  std::lock_guard<std::mutex> lock(mirrorMutex_);
+  signSize_ = std::move(source);
+}
+
+bool EDisplay::WriteMirror() {
+  if (mirrorPath_.empty() || !screen_) return false;
+  int32_t width = screen_->Width, height = screen_->Height;
+  if (signSize_) signSize_(width, height);
+  width = std::min(width, screen_->Width);
+  height = std::min(height, screen_->Height);
+  if (!WriteSurfacePpm(mirrorPath_, *screen_, width, height)) return false;
+  ++mirrorWrites_;
+  return true;
+}
+
+void EDisplay::MirrorScreen() {
+  std::lock_guard<std::mutex> lock(mirrorMutex_);
+  int32_t tick = 0;
+  Hardware::Instance().Led().ReadFrameTicks(tick);
+  if (WriteMirror()) {
+    mirrorTick_ = tick;
+    mirrorWritten_ = true;
+    mirrorPending_ = false;
+  }
+}
+
+void EDisplay::MirrorPresented() {
+  std::lock_guard<std::mutex> lock(mirrorMutex_);
+  if (mirrorPath_.empty()) return;
+  int32_t tick = 0;
+  Hardware::Instance().Led().ReadFrameTicks(tick);
+  // One file a frame tick at most; a later picture of the same tick waits
+  // for MirrorStep.
+  if (mirrorWritten_ && tick == mirrorTick_) {
+    mirrorPending_ = true;
+    return;
+  }
+  WriteMirror();
+  mirrorTick_ = tick;
+  mirrorWritten_ = true;
+  mirrorPending_ = false;
+}
+
+void EDisplay::MirrorStep() {
+  std::lock_guard<std::mutex> lock(mirrorMutex_);
+  if (!mirrorPending_) return;
+  int32_t tick = 0;
+  Hardware::Instance().Led().ReadFrameTicks(tick);
+  if (tick == mirrorTick_) return;
+  WriteMirror();
+  mirrorTick_ = tick;
+  mirrorPending_ = false;
+}
+
+EDisplay& Display() {
+  static EDisplay display;
+  return display;
+}
+
+int ScreenOpen() { return Display().ScreenOpen(); }
+void ScreenClose() { Display().ScreenClose(); }
+void CopySurfaceToScreen(const PixelSurface* surface) { Display().CopySurfaceToScreen(surface); }

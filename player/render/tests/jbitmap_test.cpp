@@ -1,0 +1,247 @@
+#include "player/render/jbitmap.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <utility>
+
+#include "player/render/post_processor.h"
+
+namespace {
+
+// A bitmap of w x h filled with one colour.
+std::unique_ptr<JBitmap> Filled(int32_t w, int32_t h, uint32_t colour) {
+  auto b = std::make_unique<JBitmap>();
+  b->SetSize(w, h);
+  b->Fill(colour);
+  return b;
+}
+
+int Count(const JBitmap& b, uint32_t colour) {
+  int n = 0;
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x) n += b.GetPixel(x, y) == colour;
+  return n;
+}
+
+TEST(JBitmapTest, Sizing) {
+  JBitmap b;
+  EXPECT_EQ(b.Surface(), nullptr);
+  EXPECT_EQ(b.DrawMode(), 1);
+  TRect r;
+  b.GetClientRect(r);
+  EXPECT_EQ(r, TRect(0, 0, 0, 0));
+  b.SetSize(0, 7);  // no width to keep: still no surface
+  EXPECT_EQ(b.Surface(), nullptr);
+
+  b.SetSize(10, 3);
+  b.Fill(5);
+  b.SetSize(10, 3);  // same size: pixels stay
+  EXPECT_EQ(b.GetPixel(9, 2), 5u);
+  b.SetSize(0, 5);
+  EXPECT_EQ(b.Width(), 10);
+  EXPECT_EQ(b.Height(), 5);
+  b.GetClientRect(r);
+  EXPECT_EQ(r, TRect(0, 0, 10, 5));
+  EXPECT_EQ(b.ScanLine(1), b.Bits() + 10);
+  b.SetSize(0, 0);
+  EXPECT_EQ(b.Surface(), nullptr);
+  EXPECT_EQ(b.Width(), 0);
+}
+
+TEST(JBitmapTest, PixelsAndFills) {
+  auto b = Filled(4, 3, 1);
+  EXPECT_EQ(b->GetPixel(4, 0), 0u);
+  EXPECT_EQ(b->GetPixel(0, 3), 0u);
+  EXPECT_EQ(b->GetPixel(-1, 0), 0u);
+  b->SetPixel(4, 0, 9);
+  b->SetPixel(-1, 0, 9);
+  EXPECT_EQ(Count(*b, 9), 0);
+  b->SetPixel(3, 2, 9);
+  EXPECT_EQ(b->GetPixel(3, 2), 9u);
+
+  b->Fill(1);
+  b->FillRect(TRect(0, 0, 0, 0), 2);
+  b->FillRect(TRect(2, 0, 2, 3), 2);  // width 0
+  b->FillRect(TRect(0, 1, 4, 1), 2);  // height 0
+  EXPECT_EQ(Count(*b, 1), 12);
+  b->FillRect(TRect(1, 1, 3, 3), 2);
+  EXPECT_EQ(Count(*b, 2), 4);
+  EXPECT_EQ(b->GetPixel(1, 1), 2u);
+  EXPECT_EQ(b->GetPixel(3, 2), 1u);
+
+  // Bitmaps one pixel wide or high are filled too.
+  auto column = Filled(1, 4, 7);
+  EXPECT_EQ(Count(*column, 7), 4);
+  auto row = Filled(5, 1, 7);
+  EXPECT_EQ(Count(*row, 7), 5);
+  auto dot = Filled(1, 1, 7);
+  EXPECT_EQ(dot->GetPixel(0, 0), 7u);
+
+  b->ReplaceColour(2, 3);
+  EXPECT_EQ(Count(*b, 3), 4);
+  EXPECT_EQ(Count(*b, 2), 0);
+}
+
+TEST(JBitmapTest, DrawToByDrawMode) {
+  auto src = Filled(2, 1, 4);
+  src->SetPixel(1, 0, kEmptyColour);
+  auto dst = Filled(4, 2, 1);
+  src->SetDrawMode(0);
+  src->DrawTo(*dst, 1, 1);
+  EXPECT_EQ(dst->GetPixel(1, 1), 4u);
+  EXPECT_EQ(dst->GetPixel(2, 1), 1u);
+  src->SetDrawMode(1);
+  src->DrawTo(*dst, 1, 1);
+  EXPECT_EQ(dst->GetPixel(2, 1), kEmptyColour);
+  // Clipped at the edges.
+  src->DrawTo(*dst, 3, 0);
+  src->DrawTo(*dst, -1, 0);
+  EXPECT_EQ(dst->GetPixel(3, 0), 4u);
+  EXPECT_EQ(dst->GetPixel(0, 0), kEmptyColour);
+}
+
+TEST(JBitmapTest, CopyRectToScalesWhenSizesDiffer) {
+  JBitmap src;
+  src.SetSize(10, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 10; ++x) src.SetPixel(x, y, static_cast<uint32_t>(y * 10 + x));
+  auto dst = Filled(20, 16, 0xFFFFFF);
+  src.CopyRectTo(*dst, TRect(0, 0, 20, 16), TRect(0, 0, 10, 8));
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 20; ++x) ASSERT_EQ(dst->GetPixel(x, y), static_cast<uint32_t>((y / 2) * 10 + x / 2)) << x << "," << y;
+
+  auto same = Filled(4, 4, 0);
+  src.CopyRectTo(*same, TRect(1, 1, 3, 2), TRect(5, 6, 7, 7));
+  EXPECT_EQ(same->GetPixel(1, 1), 65u);
+  EXPECT_EQ(same->GetPixel(2, 1), 66u);
+  EXPECT_EQ(Count(*same, 0), 14);
+
+  // Keyed mode skips the key colour in both kinds of copy.
+  src.SetPixel(0, 0, kEmptyColour);
+  src.SetDrawMode(0);
+  auto keyed = Filled(2, 2, 3);
+  src.CopyRectTo(*keyed, TRect(0, 0, 2, 2), TRect(0, 0, 1, 1));
+  EXPECT_EQ(Count(*keyed, 3), 4);
+  src.CopyRectTo(*keyed, TRect(0, 0, 1, 1), TRect(0, 0, 1, 1));
+  EXPECT_EQ(keyed->GetPixel(0, 0), 3u);
+}
+
+TEST(JBitmapTest, DrawDimmedScalesEveryByte) {
+  auto src = Filled(2, 1, 0x80FF8040);
+  src->SetPixel(1, 0, kEmptyColour);
+  auto dst = Filled(3, 2, 9);
+  src->DrawDimmed(*dst, 0, 0, 128);
+  // 0xFF, 0x80 and 0x40 become 0x80, 0x40 and 0x20; the fourth byte too.
+  EXPECT_EQ(dst->GetPixel(0, 0), 0x40804020u);
+  EXPECT_EQ(dst->GetPixel(1, 0), 9u);  // key colour skipped
+  src->DrawDimmed(*dst, 2, 1, 300);
+  EXPECT_EQ(dst->GetPixel(2, 1), 0x80FF8040u);  // level capped at 255: unchanged
+  EXPECT_EQ(Count(*dst, 9), 4);                  // clipped at the right edge
+  src->DrawDimmed(*dst, -1, 0, 0);
+  EXPECT_EQ(dst->GetPixel(0, 0), 0x40804020u);  // only the key pixel fell inside
+}
+
+TEST(JBitmapTest, AssignCopiesPixelsAndMode) {
+  auto src = Filled(3, 2, 6);
+  src->SetDrawMode(0);
+  JBitmap copy;
+  copy.Assign(*src);
+  EXPECT_EQ(copy.Width(), 3);
+  EXPECT_EQ(copy.Height(), 2);
+  EXPECT_EQ(Count(copy, 6), 6);
+  EXPECT_EQ(copy.DrawMode(), 0);
+  EXPECT_NE(copy.Bits(), src->Bits());
+  JBitmap empty;
+  copy.Assign(empty);
+  EXPECT_EQ(copy.Surface(), nullptr);
+}
+
+TEST(JBitmapTest, Lines) {
+  auto b = Filled(8, 6, 0);
+  b->DrawLine(5, 2, 1, 2, 1);
+  EXPECT_EQ(Count(*b, 1), 5);
+  for (int x = 1; x <= 5; ++x) EXPECT_EQ(b->GetPixel(x, 2), 1u);
+
+  b->DrawLine(3, 5, 3, 0, 2);  // vertical, both ends
+  EXPECT_EQ(Count(*b, 2), 6);
+  b->DrawLine(6, 4, 40, 4, 3);  // cut at the right edge
+  EXPECT_EQ(Count(*b, 3), 2);
+  b->DrawLine(8, 0, 9, 0, 4);  // starts outside: nothing
+  EXPECT_EQ(Count(*b, 4), 0);
+
+  auto d = Filled(8, 8, 0);
+  d->DrawLine(0, 0, 6, 3, 5);  // Bresenham: one pixel per column
+  EXPECT_EQ(Count(*d, 5), 7);
+  EXPECT_EQ(d->GetPixel(0, 0), 5u);
+  EXPECT_EQ(d->GetPixel(6, 3), 5u);
+  auto steep = Filled(8, 8, 0);
+  steep->DrawLine(1, 0, 3, 6, 5);
+  EXPECT_EQ(Count(*steep, 5), 7);
+  EXPECT_EQ(steep->GetPixel(3, 6), 5u);
+}
+
+TEST(JBitmapTest, CircleWithPen) {
+  auto one = Filled(20, 20, 0);
+  one->DrawCircle(TRect(2, 2, 14, 14), 1, 1);
+  std::set<std::pair<int, int>> points;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x)
+      if (one->GetPixel(x, y) == 1) points.insert({x, y});
+  // Centre (8, 8), radius 5: the four extreme points are on it.
+  for (auto p : {std::make_pair(8, 13), std::make_pair(8, 3), std::make_pair(13, 8), std::make_pair(3, 8)})
+    EXPECT_TRUE(points.count(p)) << p.first << "," << p.second;
+  EXPECT_FALSE(points.count({8, 8}));
+
+  auto two = Filled(20, 20, 0);
+  two->DrawCircle(TRect(2, 2, 14, 14), 1, 2);
+  std::set<std::pair<int, int>> expected = points;
+  for (auto p : points) expected.insert({p.first + 1, p.second});
+  std::set<std::pair<int, int>> got;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x)
+      if (two->GetPixel(x, y) == 1) got.insert({x, y});
+  EXPECT_EQ(got, expected);
+
+  // Points outside the bitmap are skipped.
+  auto small = Filled(4, 4, 0);
+  small->DrawCircle(TRect(0, 0, 8, 8), 1, 3);
+  EXPECT_EQ(small->GetPixel(3, 1), 1u);  // on the circle; the rest of its pen run is outside
+}
+
+TEST(JBitmapTest, PostProcessorMemoryComesBackOnRelease) {
+  EPostProcessor pp(std::make_unique<SoftwarePostProcessor>(1024 * 1024));
+  SetPostProcessor(&pp);
+  JBitmap screen;
+  screen.SetSizeInPpMemory(64, 16, 1);
+  ASSERT_NE(screen.Surface(), nullptr);
+  EXPECT_EQ(screen.Surface()->Block.Physical, SoftwarePostProcessor::kReservedPhysicalBase);
+  EXPECT_EQ(screen.Surface()->Block.Size, 64u * 16u * 4u);
+  uint8_t* first = screen.Surface()->Data;
+  screen.SetSize(0, 0);
+  JBitmap again;
+  again.SetSizeInPpMemory(32, 16, 1);  // the given-back block serves it
+  ASSERT_NE(again.Surface(), nullptr);
+  EXPECT_EQ(again.Surface()->Data, first);
+  EXPECT_EQ(pp.Used(), 64 * 16 * 4);
+  JBitmap huge;
+  huge.SetSizeInPpMemory(1024, 1024, 1);
+  EXPECT_EQ(huge.Surface(), nullptr);
+  EXPECT_EQ(huge.Width(), 0);
+  again.SetSize(0, 0);
+  SetPostProcessor(nullptr);
+}
+
+TEST(JBitmapTest, SmallHelpers) {
+  int32_t a = 1, b = 2;
+  SwapInts(a, b);
+  EXPECT_EQ(a, 2);
+  EXPECT_EQ(b, 1);
+  EXPECT_EQ(MakeInt64(1, -1), 0x1FFFFFFFFll);
+  EXPECT_EQ(MakeInt64(-1, 0), static_cast<int64_t>(0xFFFFFFFF00000000ull));
+  EXPECT_EQ(ScalingTable()[255 * 256 + 128], 128);
+  EXPECT_EQ(ScalingTable()[128 * 256 + 128], 64);
+}
+
+}  // namespace

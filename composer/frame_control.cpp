@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QSpinBox>
+#include <QTimer>
 #include <QToolButton>
 
 #include "base/report.h"
@@ -60,6 +61,14 @@ EFrameControl::EFrameControl(TFrameHost& host, QWidget* parent) : QWidget(parent
     connect(positionList_, qOverload<int>(&QComboBox::activated), this, [this](int i) { PositionChanged(i); });
     numberLabel_ = new QLabel("X", this);
     numberLabel_->setObjectName("FrameNumberLabel");
+    caretTimer_ = new QTimer(this);
+    caretTimer_->setInterval(330);
+    connect(caretTimer_, &QTimer::timeout, this, [this] {
+        if (!isVisible() || !IsCurrent()) return;
+        if (autoscroll_ < 0) host_.Editor().Left();
+        if (autoscroll_ > 0) host_.Editor().Right();
+        if (autoscroll_ != 0) update();
+    });
     allSplits_ = ToolButton(this, "AllSplits");
     allSplits_->setCheckable(true);
     connect(allSplits_, &QToolButton::toggled, this, [this](bool on) { AllSplitsToggled(on); });
@@ -368,6 +377,8 @@ void EFrameControl::mousePressEvent(QMouseEvent* event) {
     grid.selection = EWorkBuffer::TSelection();
     grid.selection.startLine = line;
     grid.selection.startCell = cell;
+    autoscroll_ = 0;
+    caretTimer_->start();
     update();
 }
 
@@ -375,6 +386,9 @@ void EFrameControl::mouseMoveEvent(QMouseEvent* event) {
     if (!buttonHeld_) return;
     const QPoint p = event->position().toPoint();
     EWorkBuffer& grid = EditorState().grid;
+    const QRect area = DrawingArea();
+    autoscroll_ = area.contains(p) ? 0 : (p.x() <= area.left() ? -1 : 1);
+    if (autoscroll_ != 0) return;
     if (std::abs(p.x() - downPoint_.x()) < 4 && std::abs(p.y() - downPoint_.y()) < 4) {
         grid.selection.endLine = -1;
     } else {
@@ -401,6 +415,8 @@ void EFrameControl::mouseReleaseEvent(QMouseEvent* event) {
         if (click) grid.selection = EWorkBuffer::TSelection();
     }
     buttonHeld_ = false;
+    autoscroll_ = 0;
+    caretTimer_->stop();
     update();
 }
 

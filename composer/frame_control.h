@@ -103,6 +103,10 @@ private:
     bool buttonHeld_ = false;
     QPoint downPoint_;
     bool refreshing_ = false;
+    // While a button is held and the pointer is left (-1) or right (+1) of
+    // the picture, the caret moves that way every 330 ms.
+    int autoscroll_ = 0;
+    class QTimer* caretTimer_;
 
     QToolButton* aButton_;
     QToolButton* bButton_;

@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QToolButton>
+#include <QMouseEvent>
 #include <fstream>
 
 #include "base/ini_file.h"
@@ -14,6 +16,7 @@
 #include "composer/about_box.h"
 #include "composer/editor_state.h"
 #include "composer/frame_control.h"
+#include "composer/frame_editor.h"
 #include "composer/main_form.h"
 #include "composer/overwrite_query_form.h"
 #include "composer/query_save_form.h"
@@ -386,6 +389,54 @@ TEST(MainFormStart, ADamagedSetupFileEndsTheProgram) {
     form.show();
     QTest::qWait(50);
     EXPECT_FALSE(form.isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFormTest, SplitButtonsJoinAndSeparateLines) {
+    Start();
+    Trigger("AddAFrame1");
+    EFrameControl* control = Current();
+    QTest::keyClick(control, Qt::Key_Up);
+    QTest::keyClicks(control, "top");
+    EXPECT_EQ(LineText(1, 1), "top");
+    auto* split = control->findChild<QToolButton*>("SplitButton");
+    ASSERT_NE(split, nullptr);
+    EXPECT_TRUE(split->isChecked());
+    split->click();  // join: the text moves to the group's bottom line
+    EXPECT_FALSE(MessageDocument().frames[1]->IsSplit(0));
+    EXPECT_EQ(LineText(1, 0), "top");
+    EXPECT_EQ(EditorState().grid.currentLine, 0);
+    QTest::keyClick(control, Qt::Key_Up);
+    EXPECT_EQ(EditorState().grid.currentLine, 0);
+    split->click();
+    EXPECT_TRUE(MessageDocument().frames[1]->IsSplit(0));
+    EXPECT_EQ(LineText(1, 1), "top");
+}
+
+TEST_F(MainFormTest, AClickPlacesTheCaretAndADragOutMovesIt) {
+    Start();
+    Trigger("AddAFrame1");
+    EFrameControl* control = Current();
+    QTest::keyClicks(control, "abcdef");
+    const QRect area = control->DrawingArea();
+    // A click at the left end of the bottom line's text.
+    const int sx = form->PixelScaleX();
+    const int start = form->Editor().LineStart(0);
+    QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(area.left() + start * sx + 1, area.bottom() - 2));
+    EXPECT_EQ(EditorState().grid.cursor[0], 0);
+    EXPECT_EQ(EditorState().grid.selection.endLine, -1);
+    // Dragging out to the right walks the caret right every 330 ms.
+    QTest::mousePress(control, Qt::LeftButton, {}, QPoint(area.left() + start * sx + 1, area.bottom() - 2));
+    QMouseEvent move(QEvent::MouseMove, QPointF(area.right() + 20, area.bottom() - 2),
+                     control->mapToGlobal(QPointF(area.right() + 20, area.bottom() - 2)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(control, &move);
+    QTest::qWait(800);
+    QTest::mouseRelease(control, Qt::LeftButton, {}, QPoint(area.right() + 20, area.bottom() - 2));
+    EXPECT_GE(EditorState().grid.cursor[0], 2);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QToolButton>
+#include <QSpinBox>
 #include <QMouseEvent>
 #include <fstream>
 
@@ -21,6 +22,7 @@
 #include "composer/overwrite_query_form.h"
 #include "composer/query_save_form.h"
 #include "composer/reconst.h"
+#include "composer/sign_setup.h"
 #include "composer/undo_manager.h"
 #include "composer_fixture.h"
 #include "model/frame.h"
@@ -437,6 +439,39 @@ TEST_F(MainFormTest, AClickPlacesTheCaretAndADragOutMovesIt) {
     QTest::qWait(800);
     QTest::mouseRelease(control, Qt::LeftButton, {}, QPoint(area.right() + 20, area.bottom() - 2));
     EXPECT_GE(EditorState().grid.cursor[0], 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFormTest, TheSpeedControlSetsTheBackLogoSpeed) {
+    Start();
+    Trigger("AddAFrame1");
+    EFrameControl* control = Current();
+    EFrame* frame = MessageDocument().frames[1].get();
+    EXPECT_EQ(control->SpeedUpDown()->value(), 19);  // speed 3
+    EXPECT_EQ(control->SpeedLabel()->text().toStdString(), "30");
+    const std::pair<int, const char*> cases[] = {{0, "1/10"}, {9, "1"}, {10, "2"}, {19, "30"}};
+    for (const auto& [position, label] : cases) {
+        control->SpeedUpDown()->setValue(position);
+        EXPECT_EQ(frame->logoSpeed, SpeedAtPosition(position));
+        EXPECT_EQ(control->SpeedLabel()->text().toStdString(), label);
+    }
+    control->SpeedUpDown()->setValue(10);
+    EXPECT_EQ(form->BackLogoTimerInterval(), 500);
+}
+
+TEST(MainFormStart, TwentyFiveLinesAreRefusedNamingTheLimit) {
+    TSignGeometry g = TComposerFixture::DefaultGeometry();
+    g.lines = 25;
+    TComposerFixture fixture(g);
+    TMainForm1::TOptions options;
+    options.programFolder = fixture.folder;
+    TMainForm1 form(options);
+    EXPECT_EQ(form.ProgramDataStatus(), -2);
+    ASSERT_FALSE(fixture.messages.empty());
+    EXPECT_NE(fixture.messages[0].text.find("at most 24 lines"), std::string::npos);
 }
 
 }  // namespace

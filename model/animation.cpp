@@ -211,18 +211,25 @@ void EAnimList::SaveToStream(TStream& stream) const {
     }
 }
 
-void EAnimList::LoadFromStream(TStream& stream, bool longForm) {
-    Clear();
-    std::vector<std::unique_ptr<ANIMA>> slots(kAnimListSlots);
-    int used = 0;
+void ReadAnimationSlots(TStream& stream, bool longForm,
+                        const std::function<void(int slot, std::unique_ptr<ANIMA> animation)>& take) {
     for (int i = 0; i < kAnimListSlots; ++i) {
         int16_t index = stream.ReadI16();
         if (index < 0 || index > 255) continue;
         auto a = std::make_unique<ANIMA>();
         a->LoadFromStream(stream, longForm);
-        slots[static_cast<size_t>(i)] = std::move(a);
-        used = i + 1;
+        take(i, std::move(a));
     }
+}
+
+void EAnimList::LoadFromStream(TStream& stream, bool longForm) {
+    Clear();
+    std::vector<std::unique_ptr<ANIMA>> slots(kAnimListSlots);
+    int used = 0;
+    ReadAnimationSlots(stream, longForm, [&](int slot, std::unique_ptr<ANIMA> a) {
+        slots[static_cast<size_t>(slot)] = std::move(a);
+        used = slot + 1;
+    });
     slots.resize(static_cast<size_t>(used));
     slots_ = std::move(slots);
 }

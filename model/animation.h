@@ -6,6 +6,7 @@
 // names a slot. An animation is either kept in the message or refers to an
 // external "zani" file that packs the record with its picture files.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,6 +112,12 @@ public:
 private:
     std::vector<std::unique_ptr<ANIMA>> slots_;
 };
+
+// Reads the 255 slot records of an animation list, handing each animation
+// to the callback as it is read (so a reader of a damaged file keeps the
+// ones before the damage). Stream errors reach the caller.
+void ReadAnimationSlots(TStream& stream, bool longForm,
+                        const std::function<void(int slot, std::unique_ptr<ANIMA> animation)>& take);
 
 // "zani" animation files (.ZAN):
 //   "zani", uint32 length of the packed data, uint32 CRC-32 of every byte

@@ -50,10 +50,11 @@ uint32_t ReadFileContainerCount(TStream& stream) {
     return count;
 }
 
-TFileContainer::TFileContainer(const TFileContainer& other) : TFileContainer() { *this = other; }
+TFileContainer::TFileContainer(const TFileContainer& other) : TFileContainer(other.rules_) { *this = other; }
 
 TFileContainer& TFileContainer::operator=(const TFileContainer& other) {
     if (this == &other) return *this;
+    rules_ = other.rules_;
     TMemoryStream s;
     other.SaveToStream(s);
     s.SetPosition(0);
@@ -66,19 +67,36 @@ void TFileContainer::Remove(int32_t index) {
     items_.erase(items_.begin() + index);
 }
 
-int32_t TFileContainer::FindIndex(const std::string& name) {
+const TFileContainerItem& TFileContainer::Items(int32_t index) const {
+    if (index < 0 || index >= Count())
+        throw EFileContainerError("List index out of bounds (" + std::to_string(index) + ")");
+    return *items_[static_cast<size_t>(index)];
+}
+
+int32_t TFileContainer::IndexOf(const std::string& name) const {
     const std::string u = UpperCase(name);
-    for (size_t i = 0; i < items_.size(); ++i) {
-        if (items_[i]->name == u) {
-            std::vector<uint8_t> bytes;
-            if (ReadDiskFile(u, bytes)) items_[i]->data = std::move(bytes);
-            return static_cast<int32_t>(i);
-        }
-    }
+    for (size_t i = 0; i < items_.size(); ++i)
+        if (items_[i]->name == u) return static_cast<int32_t>(i);
     const std::string f = NamePart(u);
     for (size_t i = 0; i < items_.size(); ++i)
         if (NamePart(items_[i]->name) == f) return static_cast<int32_t>(i);
     return -1;
+}
+
+int32_t TFileContainer::FindIndex(const std::string& name) {
+    int32_t i = IndexOf(name);
+    if (i >= 0 && rules_ == TFileContainerRules::Composer) {
+        TFileContainerItem& item = *items_[static_cast<size_t>(i)];
+        std::vector<uint8_t> bytes;
+        if (item.name == UpperCase(name) && ReadDiskFile(item.name, bytes)) item.data = std::move(bytes);
+    }
+    return i;
+}
+
+std::unique_ptr<TMemoryStream> TFileContainer::ExtractItem(const std::string& name) const {
+    int32_t i = IndexOf(name);
+    if (i < 0) return nullptr;
+    return std::make_unique<TMemoryStream>(items_[static_cast<size_t>(i)]->data);
 }
 
 TFileContainerItem* TFileContainer::FindItem(const std::string& name) {
@@ -139,6 +157,25 @@ void TFileContainer::SaveToStream(TStream& stream) const {
 
 void TFileContainer::LoadFromStream(TStream& stream) {
     Clear();
+    if (rules_ == TFileContainerRules::Reader) {
+        std::vector<std::unique_ptr<TFileContainerItem>> items;
+        try {
+            uint32_t count = ReadFileContainerCount(stream);
+            for (uint32_t n = 0; n < count; ++n) {
+                TFileContainerEntry raw = ReadFileContainerEntry(stream);
+                if (raw.size < 0) throw EFileContainerError("The file container is damaged: bad item size");
+                items.push_back(std::make_unique<TFileContainerItem>());
+                items.back()->name = std::move(raw.name);
+                items.back()->data = std::move(raw.data);
+            }
+        } catch (const EFileContainerError&) {
+            throw;
+        } catch (const EReadError& e) {
+            throw EFileContainerError(std::string("The file container is damaged: ") + e.what());
+        }
+        items_ = std::move(items);
+        return;
+    }
     uint32_t count = ReadFileContainerCount(stream);
     for (uint32_t n = 0; n < count; ++n) {
         TFileContainerEntry raw = ReadFileContainerEntry(stream);

@@ -3,6 +3,11 @@
 // inside itself: its pictures and its external-font list. Items keep the
 // order in which they were added; lookups return the first match.
 //
+// The composer keeps its pictures in it (the default rules). The scheduler
+// and the send routine only read the containers of files (the reader
+// rules): every item stays, also one of size 0; a damaged stream is refused
+// whole; the disk is never consulted.
+//
 // Stream form (little-endian, no header of its own):
 //   uint32 count, then per item: int32 name length L, L name bytes,
 //   int32 size S, S data bytes (none when S is 0).
@@ -11,8 +16,18 @@
 #include <string>
 #include <vector>
 
+#include "base/exceptions.h"
 #include "base/stream.h"
 #include "model/file_source.h"
+
+enum class TFileContainerRules { Composer, Reader };
+
+// A container stream that the reader rules refuse: it ends inside an item or
+// holds an impossible count or size.
+class EFileContainerError : public EReadError {
+public:
+    using EReadError::EReadError;
+};
 
 struct TFileContainerItem {
     // Upper-cased path for files taken from disk; names given with a stream
@@ -38,9 +53,9 @@ TFileContainerEntry ReadFileContainerEntry(TStream& stream);
 // (SetFileSource).
 class TFileContainer : public TFileSource {
 public:
-    TFileContainer() = default;
-    // A deep copy made through the stream form, so items of size 0 are not
-    // copied.
+    explicit TFileContainer(TFileContainerRules rules = TFileContainerRules::Composer) : rules_(rules) {}
+    // A deep copy made through the stream form (with the same rules), so
+    // under the composer's rules items of size 0 are not copied.
     TFileContainer(const TFileContainer& other);
     TFileContainer& operator=(const TFileContainer& other);
     ~TFileContainer() override = default;
@@ -48,13 +63,17 @@ public:
     void Clear() { items_.clear(); }
     int32_t Count() const { return static_cast<int32_t>(items_.size()); }
     TFileContainerItem* Item(int32_t index) { return items_.at(static_cast<size_t>(index)).get(); }
+    // EFileContainerError for an index outside 0 .. Count() - 1.
+    const TFileContainerItem& Items(int32_t index) const;
     // Frees the item and its bytes.
     void Remove(int32_t index);
 
-    // Index of the item for a name, or -1. The name is upper-cased and
-    // compared exactly; an exact match whose file exists on disk is
-    // refreshed from that file. Failing that, the first item with the same
-    // file-name part is taken.
+    // Index of the item for a name, or -1: the name is upper-cased and
+    // compared exactly with the stored names, then its file-name part with
+    // theirs.
+    int32_t IndexOf(const std::string& name) const;
+    // IndexOf; under the composer's rules an exact match whose file exists
+    // on disk is refreshed from that file.
     int32_t FindIndex(const std::string& name);
     TFileContainerItem* FindItem(const std::string& name);
 
@@ -67,15 +86,23 @@ public:
     // first when the container lacks it; null when it is nowhere.
     std::unique_ptr<TMemoryStream> GetStream(const std::string& name) override;
 
+    // A new memory stream at position 0 with a copy of the item's data;
+    // null when the item is absent. Never reads the disk.
+    std::unique_ptr<TMemoryStream> ExtractItem(const std::string& name) const;
+    static void FreeItemStream(std::unique_ptr<TMemoryStream>& stream) { stream.reset(); }
+
     void SaveToStream(TStream& stream) const;
     // Replaces the contents with the container at the stream's position.
-    // Items of size 0 or less are dropped. A count, name length or size that
-    // the bytes left cannot hold raises EReadError; the items read before it
-    // stay.
+    // Composer's rules: items of size 0 or less are dropped; a count, name
+    // length or size that the bytes left cannot hold raises EReadError and
+    // the items read before it stay. Reader's rules: every item stays; such
+    // a stream, or a negative size, raises EFileContainerError and leaves the
+    // container empty.
     void LoadFromStream(TStream& stream);
     // Adds the items of a container stream whose names are new.
     void MergeFromStream(TStream& stream);
 
 private:
+    TFileContainerRules rules_;
     std::vector<std::unique_ptr<TFileContainerItem>> items_;
 };

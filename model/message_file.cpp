@@ -18,67 +18,12 @@
 
 namespace {
 
-constexpr uint32_t kPackedTag = 0x7A7A7A7A;  // "zzzz"
-// Largest raw image accepted from a packed file.
-constexpr uint32_t kMaxRawImage = 512u * 1024u * 1024u;
-const char kResr[] = "RESR";
-const char kFileTag[] = "FILE";
-
 bool IsRawName(const std::string& path) { return UpperCase(ExtractFileExt(path)).find(".S8") != std::string::npos; }
 
-bool IsAcceptedMagic(uint16_t magic) {
-    return magic == kMessageMagic || magic == kMessageMagicNoOffsets || magic == kMessageMagicShortNames;
-}
-
-// The next four bytes equal the tag; the position does not move.
-bool PeekTag(TStream& stream, const char* tag) {
-    if (stream.Remaining() < 4) return false;
-    int64_t at = stream.Position();
-    char got[4];
-    stream.ReadBuffer(got, 4);
-    stream.SetPosition(at);
-    return std::memcmp(got, tag, 4) == 0;
-}
-
-// Offset of the file container when the image ends with C and "FILE".
-bool FindContainer(TStream& stream, int64_t& offset) {
-    int64_t size = stream.Size();
-    if (size < 8) return false;
-    stream.SetPosition(size - 4);
-    if (!PeekTag(stream, kFileTag)) return false;
-    stream.SetPosition(size - 8);
-    offset = stream.ReadU32();
-    if (offset > size - 8) throw EReadError("File container offset outside the file");
-    return true;
-}
-
-struct THeader {
-    uint16_t magic = 0;
-    uint8_t colorMode = 0;
-    uint8_t subFileRecords = 0;
-    uint16_t width = 0;
-    uint8_t linesRows = 0;
-    uint8_t animations = 0;
-    int16_t repeat = 0;
-};
-
-// Reads the magic, skips the CRC of 405 and reads the 8 header bytes.
-// Sets LongLogoNames by the magic.
-THeader ReadHeader(TStream& stream) {
-    THeader h;
-    stream.SetPosition(0);
-    h.magic = stream.ReadU16();
-    if (!IsAcceptedMagic(h.magic)) return h;
-    ProgramData().LongLogoNames = h.magic != kMessageMagicShortNames;
-    if (h.magic == kMessageMagic) stream.ReadU32();
-    uint16_t w = stream.ReadU16();
-    h.colorMode = static_cast<uint8_t>(w);
-    h.subFileRecords = static_cast<uint8_t>(w >> 8);
-    h.width = stream.ReadU16();
-    w = stream.ReadU16();
-    h.linesRows = static_cast<uint8_t>(w);
-    h.animations = static_cast<uint8_t>(w >> 8);
-    h.repeat = stream.ReadI16();
+// Reads the header and sets LongLogoNames by the magic.
+TMessageHeader ReadHeader(TStream& stream) {
+    TMessageHeader h = ReadMessageImageHeader(stream);
+    if (h.IsMessage()) ProgramData().LongLogoNames = h.LongLogoNames();
     return h;
 }
 
@@ -225,7 +170,7 @@ std::vector<uint8_t> BuildMessageImage(const TLinkSettings& link) {
     int64_t c = raw.Position();
     WriteTrimmedContainer(raw, doc.container, doc.logos, doc.animations);
     raw.WriteU32(static_cast<uint32_t>(c));
-    raw.WriteBuffer(kFileTag, 4);
+    raw.WriteBuffer(kMessageContainerTag, 4);
 
     std::vector<uint8_t> image = StreamBytes(raw);
     uint32_t crc = Crc32(image.data() + 6, image.size() - 6);
@@ -243,7 +188,7 @@ void SaveMessageFile(const std::string& path, const TLinkSettings& link) {
     std::vector<uint8_t> out(8 + packedSize);
     if (compress(out.data() + 8, &packedSize, image.data(), static_cast<uLong>(image.size())) != Z_OK)
         throw EWriteError("Cannot compress the message file");
-    std::memcpy(out.data(), "zzzz", 4);
+    for (int i = 0; i < 4; ++i) out[static_cast<size_t>(i)] = static_cast<uint8_t>(kMessagePackedTag >> (8 * i));
     uint32_t length = static_cast<uint32_t>(image.size());
     for (int i = 0; i < 4; ++i) out[4 + static_cast<size_t>(i)] = static_cast<uint8_t>(length >> (8 * i));
     out.resize(8 + packedSize);
@@ -253,32 +198,10 @@ void SaveMessageFile(const std::string& path, const TLinkSettings& link) {
 // --- opening ---
 
 std::unique_ptr<TStream> OpenMessageStream(const std::string& path) {
-    std::unique_ptr<TFileStream> file;
-    try {
-        file = std::make_unique<TFileStream>(path, fmOpenRead);
-    } catch (const Exception&) {
-        AppendError(path + " open error...\n");
-        return nullptr;
-    }
-    std::string ext = UpperCase(ExtractFileExt(path));
-    if (ext.find(".S8") != std::string::npos || ext.find(".S9") != std::string::npos) return file;
-    try {
-        if (file->Size() < 8 || file->ReadU32() != kPackedTag) return nullptr;
-        uint32_t length = file->ReadU32();
-        if (length > kMaxRawImage) return nullptr;
-        std::string packed = file->ReadBytes(file->Remaining());
-        std::vector<uint8_t> image(length);
-        uLongf size = length;
-        if (uncompress(image.data(), &size, reinterpret_cast<const Bytef*>(packed.data()),
-                       static_cast<uLong>(packed.size())) != Z_OK)
-            return nullptr;
-        auto memory = std::make_unique<TMemoryStream>();
-        memory->WriteBuffer(image.data(), static_cast<int64_t>(size));
-        memory->SetPosition(0);
-        return memory;
-    } catch (const Exception&) {
-        return nullptr;
-    }
+    bool openFailed = false;
+    std::unique_ptr<TStream> stream = OpenMessageImage(path, TMessageImageNames{}, &openFailed);
+    if (openFailed) AppendError(path + " open error...\n");
+    return stream;
 }
 
 bool ReadMessageHeader(const std::string& path, uint8_t& colorMode, int32_t& width, int32_t& linesRows) {
@@ -288,13 +211,13 @@ bool ReadMessageHeader(const std::string& path, uint8_t& colorMode, int32_t& wid
         ReportMessage(Format("%s open error...", path.c_str()), "ERROR", TReportIcon::Error);
         return false;
     }
-    THeader h;
+    TMessageHeader h;
     try {
         h = ReadHeader(*stream);
     } catch (const Exception&) {
         h.magic = 0;
     }
-    if (!IsAcceptedMagic(h.magic)) {
+    if (!h.IsMessage()) {
         ReportMessage("Not a valid QEL file...", "ERROR", TReportIcon::Error);
         return false;
     }
@@ -322,7 +245,7 @@ bool LoadMessageFile(const std::string& path, TLinkSettings& link) {
     // The magic is checked before anything of the document changes.
     uint16_t magic = 0;
     if (stream->Size() >= 2) magic = stream->ReadU16();
-    if (!IsAcceptedMagic(magic)) {
+    if (!IsMessageMagic(magic)) {
         ReportMessage("Not a valid QEL file...", "ERROR", TReportIcon::Error);
         enableAll();
         return false;
@@ -331,7 +254,7 @@ bool LoadMessageFile(const std::string& path, TLinkSettings& link) {
     bool linkRead = false;
     try {
         int64_t containerAt = 0;
-        if (FindContainer(*stream, containerAt)) {
+        if (FindMessageContainer(*stream, containerAt)) {
             stream->SetPosition(containerAt);
             doc.container.LoadFromStream(*stream);
             if (doc.extFonts) {
@@ -344,7 +267,7 @@ bool LoadMessageFile(const std::string& path, TLinkSettings& link) {
             }
         }
 
-        THeader h = ReadHeader(*stream);
+        TMessageHeader h = ReadHeader(*stream);
         const int rowHeight = h.linesRows % 8 != 0 ? 7 : 8;
         const int lines = h.linesRows / rowHeight;
         if (lines < 1 || lines > kFrameBoundaries || h.linesRows % rowHeight != 0)
@@ -367,7 +290,7 @@ bool LoadMessageFile(const std::string& path, TLinkSettings& link) {
         size_t read = 0;
         try {
             while (stream->Remaining() > 0) {
-                if (PeekTag(*stream, kResr)) break;
+                if (PeekMessageTag(*stream, kMessageLinkTag)) break;
                 if (read >= doc.frames.size()) {
                     doc.frames.push_back(std::make_unique<EFrame>(data.SignWidth, data.SignLines));
                     doc.frames.back()->enabled = false;
@@ -385,7 +308,7 @@ bool LoadMessageFile(const std::string& path, TLinkSettings& link) {
         }
         doc.frames.resize(read);
 
-        if (PeekTag(*stream, kResr)) {
+        if (PeekMessageTag(*stream, kMessageLinkTag)) {
             stream->ReadU32();
             int32_t repeat = data.MessageRepeat;
             ReadLinkBlock(*stream, repeat, link);
@@ -411,17 +334,17 @@ bool MergeMessageFile(const std::string& path, int position) {
     }
     uint16_t magic = 0;
     if (stream->Size() >= 2) magic = stream->ReadU16();
-    if (!IsAcceptedMagic(magic)) {
+    if (!IsMessageMagic(magic)) {
         ReportMessage("Not a QEL source file during Merge file!!", "ERROR", TReportIcon::Error);
         return false;
     }
     try {
         int64_t containerAt = 0;
-        if (FindContainer(*stream, containerAt)) {
+        if (FindMessageContainer(*stream, containerAt)) {
             stream->SetPosition(containerAt);
             doc.container.MergeFromStream(*stream);
         }
-        THeader h = ReadHeader(*stream);
+        TMessageHeader h = ReadHeader(*stream);
 
         std::map<int, int> subFileMap;
         for (int r = 0; r < h.subFileRecords; ++r) {
@@ -496,7 +419,7 @@ bool MergeMessageFile(const std::string& path, int position) {
         }
 
         int insertAt = std::clamp(position + 1, 0, static_cast<int>(doc.frames.size()));
-        while (stream->Remaining() > 0 && !PeekTag(*stream, kResr)) {
+        while (stream->Remaining() > 0 && !PeekMessageTag(*stream, kMessageLinkTag)) {
             auto frame = std::make_unique<EFrame>(data.SignWidth, data.SignLines);
             frame->enabled = false;
             ReadFrameRecord(*stream, magic == kMessageMagic, *frame, &mergedBackLogos);

@@ -19,22 +19,20 @@
 //      "RESR" and the link block; the file container at C; uint32 C; "FILE".
 //
 // Everything works on the program's document (MessageDocument()) and data
-// (ProgramData()).
+// (ProgramData()); the layout's constants and the reading that needs no
+// document are in message_reader.h.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "model/link_settings.h"
+#include "model/message_reader.h"
 
 class TStream;
 class TFileContainer;
 class ELogoManager;
 class EAnimList;
-
-constexpr uint16_t kMessageMagic = 405;
-constexpr uint16_t kMessageMagicNoOffsets = 401;
-constexpr uint16_t kMessageMagicShortNames = 1992;
 
 // The raw image of the document.
 std::vector<uint8_t> BuildMessageImage(const TLinkSettings& link);

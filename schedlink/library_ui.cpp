@@ -1,4 +1,4 @@
-#include "schedlink/library_ui.h"
+#include "schedlink/library_ui_private.h"
 
 #include <cstdio>
 #include <cstdlib>

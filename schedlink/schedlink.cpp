@@ -10,7 +10,8 @@
 #include "base/ini_file.h"
 #include "base/text.h"
 #include "base/wait.h"
-#include "schedlink/library_ui.h"
+#include "schedlink/library_ui_private.h"
+#include "signlink/schedlink_api.h"
 #include "transfer/data_transfer.h"
 #include "transfer/send_files.h"
 #include "transfer/transfer_logs.h"
@@ -109,26 +110,25 @@ uint8_t RunKind(int32_t kind, const char* path) {
     TSendFilesContext context;
     context.Ui = &ui;
     context.OnTransferCreated = [](TDataTransfer& t) { t.KeepLanAckSetting = true; };
-    switch (kind) {
-        case 0:
+    switch (static_cast<TTransferAction>(kind)) {
+        case taSendFile:
             return SendFilesToSign(path ? std::string(path) : std::string(), context) ? 1 : 0;
-        case 1:
+        case taSendCommandFile:
             return SendFilesToSign(std::string(), context) ? 1 : 0;
-        case 6:
+        case taLedDebug:
             return SendDebugModeCommand(context) ? 1 : 0;
-        case 2:
-        case 3:
-        case 4:
-        case 5:
-        case 7:
-        case 8:
-        case 9:
+        case taPlayInfo:
+        case taSetTimeDate:
+        case taSetSoftSignId:
+        case taSignViewer:
+        case taSignInfoReport:
+        case taRemoteFiles:
+        case taRemoteSchedules:
             // The sign dialogs of these kinds are not part of this build.
             ui.ShowMessage(kUnavailable, "ERROR");
             return 0;
-        default:
-            return 1;
     }
+    return 1;  // any other kind does nothing
 }
 
 }  // namespace

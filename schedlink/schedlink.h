@@ -39,7 +39,8 @@ typedef struct SchedlinkSink {
  * the button pressed (1 = OK). */
 typedef int32_t (*SchedlinkMessageHandler)(void* context, const char* text, const char* caption);
 
-/* Action kinds of SendQelFileEx: 0 the named file with what it needs and
+/* Action kinds of SendQelFileEx (TTransferAction of signlink/schedlink_api.h
+ * on the C++ side): 0 the named file with what it needs and
  * "Control.cmd" (a null or empty path acts as 1), 1 "Control.cmd" alone,
  * 6 the LED debug command. Kinds 2 (play information), 3 (sign time and
  * date), 4 (soft sign ID), 5 (sign viewer), 7 (sign information report),
@@ -72,11 +73,6 @@ SCHEDLINK_EXPORT void SetSchedlinkMessageHandler(SchedlinkMessageHandler handler
 
 #ifdef __cplusplus
 }
-
-#include "signlink/schedlink_api.h"
-
-/* Makes the composer's SendQelFile call this library. */
-inline void LinkSendQelFileToLibrary() { SetSendQelFileHandler(&SendQelFileEx); }
 #endif
 
 #endif

@@ -1,13 +1,12 @@
 #pragma once
-// The composer's calls into the transfer library. The library exports the
-// extern "C" functions below; the composer reaches SendQelFileEx through
-// SendQelFile, whose target is installed when the library is linked in
-// (SetSendQelFileHandler). Until then SendQelFile fails: it never reports
-// a send that did not happen.
+// The composer's calls into the transfer library. The library's exports
+// are declared once, in schedlink/schedlink.h; the composer reaches
+// SendQelFileEx through SendQelFile, whose target is installed when the
+// library is linked in (LinkSendQelFileToLibrary of
+// schedlink/send_qel_hook.h). Until then SendQelFile fails: it never
+// reports a send that did not happen.
 #include <cstdint>
 #include <string>
-
-class TStream;
 
 // Action kinds of SendQelFileEx.
 enum TTransferAction : int32_t {
@@ -22,20 +21,6 @@ enum TTransferAction : int32_t {
     taRemoteFiles = 8,
     taRemoteSchedules = 9,
 };
-
-// Size of the sign-information record that GetQelSignInfoEx copies.
-constexpr size_t kSignInfoBlockSize = 328;
-
-extern "C" {
-// Runs the action of the kind; 1 on success, 0 on failure (also while
-// another transfer of the library is running).
-uint8_t SendQelFileEx(int32_t kind, const char* path);
-// Copies the sign's 328-byte information record into the buffer: 0, or -1
-// without a connection.
-int32_t GetQelSignInfoEx(uint8_t* buffer);
-// GetScheduleOnOffEx, GetScheduleRebootEx and GetBrightnessLimiterEx write
-// into a byte sink of the caller: see schedlink/schedlink.h.
-}
 
 using TSendQelFileFunc = uint8_t (*)(int32_t kind, const char* path);
 

@@ -1,5 +1,6 @@
 #include "signlink/sign_utils.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -9,6 +10,10 @@
 #include "base/ini_file.h"
 #include "base/stream.h"
 #include "base/text.h"
+#include "model/frame.h"
+#include "model/line_image.h"
+#include "model/message_document.h"
+#include "model/program_data.h"
 #include "signlink/command_file.h"
 #include "base/report.h"
 
@@ -153,4 +158,40 @@ void WritePlayFileCommand(const std::string& name, const std::string& folder) {
     TCommandFile file;
     file.PlayFile(name, 1);
     file.SaveToFolder(folder);
+}
+
+namespace {
+
+EFrame* CurrentFrameOf(EMessageDocument& doc) {
+    const int32_t index = ProgramData().CurrentFrame;
+    if (index < 0 || index >= static_cast<int32_t>(doc.frames.size())) return nullptr;
+    return doc.frames[static_cast<size_t>(index)].get();
+}
+
+}  // namespace
+
+int32_t WidestLineWidth() {
+    EFrame* frame = CurrentFrameOf(MessageDocument());
+    if (!frame) return 0;
+    const auto splits = frame->GetLineSplits();
+    const int32_t lines = std::clamp(GridLineCount(), 1, EWorkBuffer::kMaxLines);
+    int32_t widest = 0;
+    for (int32_t i = 0; i < lines; ++i) {
+        if (i > 0 && splits[static_cast<size_t>(lines - i - 1)] == 255) continue;
+        if (ELineImage* image = LineImage(i)) widest = std::max(widest, image->CellsWidth(0, EWorkBuffer::kMaxCells));
+    }
+    return widest;
+}
+
+void PropagateLineWidth(const std::function<void(EFrame&)>& repaint) {
+    EMessageDocument& doc = MessageDocument();
+    EFrame* frame = CurrentFrameOf(doc);
+    if (!frame || frame->type != kFrameFixed) return;
+    const int16_t width = static_cast<int16_t>(std::min<int32_t>(WidestLineWidth(), INT16_MAX));
+    for (size_t j = static_cast<size_t>(ProgramData().CurrentFrame) + 1; j < doc.frames.size(); ++j) {
+        EFrame& next = *doc.frames[j];
+        if (next.type != kFrameText) break;
+        next.fixedOffset = width;
+        if (repaint) repaint(next);
+    }
 }

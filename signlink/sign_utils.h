@@ -5,10 +5,12 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 class TStream;
 class TIniFile;
+class EFrame;
 
 // CRC-32 (ISO-HDLC, as zip uses) of length bytes.
 uint32_t ComputeCrc32(const void* buffer, size_t length);
@@ -55,3 +57,13 @@ int32_t HashLoginPassword(const std::string& password, const std::string& key);
 
 // Writes folder + "Control.cmd" holding command 5 for the name with count 1.
 void WritePlayFileCommand(const std::string& name, const std::string& folder);
+
+// The width in columns of the widest text line of the current frame, as
+// its line images measure the grid: line 0 always counts, line i > 0 when
+// the frame's split byte at (line count - i - 1) is not 255. 0 without a
+// current frame or line images.
+int32_t WidestLineWidth();
+// When the current frame is a fixed frame, gives each following text frame
+// (up to the first frame of another type) WidestLineWidth as its fixed
+// offset and hands it to repaint.
+void PropagateLineWidth(const std::function<void(EFrame&)>& repaint = {});

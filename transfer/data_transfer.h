@@ -25,6 +25,7 @@
 #include "base/stream.h"
 #include "base/time_zone_info.h"
 #include "transfer/serial_port.h"
+#include "transfer/sign_info_block.h"
 #include "transfer/tcp_socket.h"
 #include "transfer/transfer_packet.h"
 #include "transfer/transfer_ui.h"
@@ -100,7 +101,6 @@ enum : uint8_t {
     kCtlLimiter = 34,
 };
 
-constexpr size_t kSignInfoSize = 328;
 // A live-view header announcing this many bytes or more is ignored.
 constexpr int32_t kMaxLiveImageSize = 1228800;
 constexpr int32_t kDefaultPackageSize = 40960;

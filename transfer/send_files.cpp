@@ -1,7 +1,5 @@
 #include "transfer/send_files.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -9,7 +7,8 @@
 #include "base/file_util.h"
 #include "base/text.h"
 #include "base/wait.h"
-#include "scheduler/file_container.h"
+#include "model/message_reader.h"
+#include "model/palettes.h"
 #include "signlink/command_file.h"
 #include "transfer/file_stamp.h"
 #include "transfer/sign_info_block.h"
@@ -18,9 +17,6 @@
 #include "transfer/transfer_settings.h"
 
 namespace {
-
-// Largest inflated message image accepted.
-constexpr uint32_t kMaxMessageImage = 512u * 1024 * 1024;
 
 TNullSendFilesUi g_nullUi;
 
@@ -110,23 +106,10 @@ std::string GetControlFilePath() { return ProgramFolder() + "Control.cmd"; }
 std::unique_ptr<TStream> OpenMessageFile(const std::string& path) {
     std::string found = FindFileNoCase(path);
     if (found.empty()) return nullptr;
-    const std::string ext = UpperCase(ExtractFileExt(path));
-    try {
-        if (Contains(ext, ".S8")) return std::make_unique<TFileStream>(found, fmOpenRead);
-        if (ext != UpperCase(TransferGlobals().SrcFileExtZ)) return nullptr;
-        std::vector<uint8_t> bytes = ReadWholeFile(found);
-        if (bytes.size() < 8 || std::memcmp(bytes.data(), "zzzz", 4) != 0) return nullptr;
-        uint32_t length = bytes[4] | (bytes[5] << 8) | (bytes[6] << 16) | (static_cast<uint32_t>(bytes[7]) << 24);
-        if (length == 0 || length > kMaxMessageImage) return nullptr;
-        std::vector<uint8_t> raw(length);
-        uLongf rawLength = length;
-        if (uncompress(raw.data(), &rawLength, bytes.data() + 8, static_cast<uLong>(bytes.size() - 8)) != Z_OK)
-            return nullptr;
-        raw.resize(rawLength);
-        return std::make_unique<TMemoryStream>(std::move(raw));
-    } catch (const std::exception&) {
-        return nullptr;
-    }
+    TMessageImageNames names;
+    names.rawMarks = {".S8"};
+    names.packedExtension = TransferGlobals().SrcFileExtZ;
+    return OpenMessageImage(found, names);
 }
 
 std::string FindMessageFile(const std::string& path) {
@@ -145,93 +128,49 @@ std::string FindMessageFile(const std::string& path) {
     return std::string();
 }
 
-void CollectExternalFonts(const std::string& path, std::vector<std::string>& list) {
-    std::unique_ptr<TStream> s = OpenMessageFile(path);
-    if (!s) return;
-    try {
-        const int64_t size = s->Size();
-        if (size < 8) return;
-        s->SetPosition(size - 4);
-        if (s->ReadBytes(4) != "FILE") return;
-        s->SetPosition(size - 8);
-        int64_t offset = s->ReadI32();
-        if (offset < 0 || offset > size - 8) return;
-        s->SetPosition(offset);
-        scheduler::TFileContainer container;
-        container.LoadFromStream(*s);
-        std::unique_ptr<TMemoryStream> item = container.ExtractItem("C:\\ExtFont.CFG");
-        if (!item) return;
-        int32_t count = item->ReadI32();
-        for (int32_t i = 0; i < count; ++i) {
-            std::string name = SafeWireFileName(item->ReadString16());
-            if (name.empty()) continue;
-            std::string found = FindMessageFile(ProgramFolder() + "ExtFont/" + name);
-            if (!found.empty()) list.push_back(found);
-        }
-    } catch (const std::exception&) {
-        // A damaged container adds what was read before the damage.
-    }
-}
+namespace {
 
-void CollectMessageMediaFiles(const std::string& path, std::vector<std::string>& list, ITransferUi* ui) {
-    std::unique_ptr<TStream> s = OpenMessageFile(path);
-    if (!s) return;
+// The files of a message's contents, passed through FindMessageFile: the
+// external fonts, then (with media) the animation files and videos.
+void AddReferencedFiles(const TMessageContents& contents, bool fonts, bool media, std::vector<std::string>& list) {
     auto add = [&list](const std::string& name) {
         std::string found = FindMessageFile(name);
         if (!found.empty()) list.push_back(found);
     };
-    try {
-        uint16_t magic = s->ReadU16();
-        if (magic != 1992 && magic != 401 && magic != 405) {
-            if (ui) ui->ShowMessage("Not a valid QEL file...", "ERROR");
-            return;
+    if (fonts) {
+        for (const std::string& font : contents.externalFonts) {
+            std::string name = SafeWireFileName(font);
+            if (!name.empty()) add(ProgramFolder() + "ExtFont/" + name);
         }
-        if (magic == 405) s->ReadU32();  // CRC
-        uint16_t words[4];
-        for (uint16_t& w : words) w = s->ReadU16();
-        // Sub-file table: a used slot is its index, a 9-byte name and a
-        // 16-bit use count; an empty slot is 0xFFFF alone.
-        for (int slot = 0; slot < (words[0] >> 8); ++slot)
-            if (s->ReadU16() != 0xFFFF) s->ReadBytes(9 + 2);
-        // Animation list: 255 slots.
-        if ((words[2] >> 8) > 0) {
-            for (int slot = 0; slot < 255; ++slot) {
-                int16_t index = s->ReadI16();
-                if (index < 0 || index > 255) continue;
-                uint32_t tag = s->ReadU32();
-                if (tag == 0xF6F6F6F6u) {
-                    int32_t length = s->ReadI32();
-                    if (length < 0 || length > s->Remaining()) throw EReadError("bad animation name");
-                    add(s->ReadBytes(length));
-                    continue;
-                }
-                // Embedded: an optional tag, then the picture count, 20
-                // bytes and 370 bytes per picture.
-                if (tag != 0xF5F5F5F5u) s->Seek(-4, soFromCurrent);
-                uint16_t pictures = s->ReadU16();
-                int64_t skip = 20 + 370 * static_cast<int64_t>(pictures);
-                if (skip > s->Remaining()) throw EReadError("animation past the end");
-                s->Seek(skip, soFromCurrent);
-            }
-        }
-        // Background logos: name, kind, pictures; a kind 240 entry is a video.
-        uint16_t entries = s->ReadU16();
-        for (uint16_t e = 0; e < entries; ++e) {
-            std::string name = s->ReadString16();
-            uint8_t kind = s->ReadU8();
-            uint16_t pictures = s->ReadU16();
-            for (uint16_t p = 0; p < pictures; ++p) {
-                s->ReadU16();
-                s->ReadU16();
-                uint32_t size = s->ReadU32();
-                if (size > s->Remaining()) throw EReadError("picture past the end");
-                s->Seek(size, soFromCurrent);
-            }
-            if (kind == 240 && !name.empty()) add(name);
-        }
-    } catch (const std::exception&) {
-        // A damaged file adds what was found before the damage.
     }
+    if (!media || !contents.header.IsMessage()) return;
+    for (const std::string& file : contents.animationFiles) add(file);
+    for (const TMessageContents::TBackLogo& logo : contents.backLogos)
+        if (logo.kind == cmVideo && !logo.name.empty()) add(logo.name);
+}
+
+void CollectReferencedFiles(const std::string& path, bool fonts, bool media, std::vector<std::string>& list,
+                            ITransferUi* ui) {
+    std::unique_ptr<TStream> s = OpenMessageFile(path);
+    if (!s) return;
+    TMessageContents contents = ReadMessageContents(*s);
+    if (media && !contents.header.IsMessage() && !contents.tablesDamaged && ui)
+        ui->ShowMessage("Not a valid QEL file...", "ERROR");
+    AddReferencedFiles(contents, fonts, media, list);
+}
+
+}  // namespace
+
+void CollectExternalFonts(const std::string& path, std::vector<std::string>& list) {
+    CollectReferencedFiles(path, true, false, list, nullptr);
+}
+
+void CollectMessageMediaFiles(const std::string& path, std::vector<std::string>& list, ITransferUi* ui) {
+    CollectReferencedFiles(path, false, true, list, ui);
+}
+
+void CollectMessageFiles(const std::string& path, std::vector<std::string>& list, ITransferUi* ui) {
+    CollectReferencedFiles(path, true, true, list, ui);
 }
 
 bool SendFileList(TDataTransfer& t, const std::vector<std::string>& paths, TSendFilesContext& context) {
@@ -342,8 +281,7 @@ bool SendFilesToSign(const std::string& path, TSendFilesContext& context) {
             } else {
                 const bool temp = Contains(path, "__TEMP__.");
                 if (isMessage) {
-                    CollectExternalFonts(path, check);
-                    CollectMessageMediaFiles(path, check, &ui);
+                    CollectMessageFiles(path, check, &ui);
                     if (!temp) check.push_back(path);
                     AddMissingFiles(requests, check, send, ui);
                     if (temp) send.push_back(path);

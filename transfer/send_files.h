@@ -5,8 +5,8 @@
 // message needs, ask the sign which of them it holds already, and send the
 // missing ones, the message and "Control.cmd", each as its own transfer.
 // Also the fetch of a list of remote files, the small command actions that
-// write "Control.cmd" and send it, and the reader that collects the files a
-// message refers to.
+// write "Control.cmd" and send it, and the collection of the files a
+// message refers to (read with the message reader of the model).
 //
 // The process-wide settings come from TransferGlobals(): ProgramFolder,
 // SrcFileExt (the message extension), SrcFileExtZ (its compressed variant),
@@ -92,3 +92,5 @@ void CollectExternalFonts(const std::string& path, std::vector<std::string>& lis
 // file..." through the interface (when given) and adds nothing; a damaged
 // file adds what was found before the damage.
 void CollectMessageMediaFiles(const std::string& path, std::vector<std::string>& list, ITransferUi* ui = nullptr);
+// Both in one reading of the file: the external fonts, then the media.
+void CollectMessageFiles(const std::string& path, std::vector<std::string>& list, ITransferUi* ui = nullptr);

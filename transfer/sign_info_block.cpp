@@ -60,7 +60,7 @@ int32_t ParsePlayerVersion(const std::string& versionText) {
 int32_t TSignInfoBlock::PlayerVersionThousandths() const { return ParsePlayerVersion(PlayerVersion); }
 
 TSignInfoBlock DecodeSignInfoBlock(const uint8_t* bytes, size_t count) {
-    if (bytes == nullptr || count < kSignInfoBlockBytes) throw EReadError("sign information record too short");
+    if (bytes == nullptr || count < kSignInfoSize) throw EReadError("sign information record too short");
     TRecordReader r(bytes);
     TSignInfoBlock b;
     b.KernelVersion = r.Text(0, 20);

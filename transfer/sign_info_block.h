@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <string>
 
-constexpr size_t kSignInfoBlockBytes = 328;
+// The record's size wherever it is copied, sent or checked.
+constexpr size_t kSignInfoSize = 328;
 
 struct TSignInfoBlock {
     std::string KernelVersion;    // 0, 20 bytes

@@ -27,8 +27,8 @@
 #include <vector>
 
 #include "base/stream.h"
-#include "scheduler/rename_list.h"
-#include "scheduler/schedule_data.h"
+#include "scheduler/data/rename_list.h"
+#include "scheduler/data/schedule_data.h"
 #include "transfer/data_transfer.h"
 
 // Request tags.

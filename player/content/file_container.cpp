@@ -4,6 +4,11 @@
 
 TFileContainer::~TFileContainer() { Clear(); }
 
+TFileContainer& EmbeddedFileContainer() {
+  static TFileContainer container;
+  return container;
+}
+
 void TFileContainer::Clear() {
   for (TFileContainerItem* item : items_) {
     delete item->Data;

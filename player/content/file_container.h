@@ -41,3 +41,7 @@ class TFileContainer {
  private:
   std::vector<TFileContainerItem*> items_;
 };
+
+// The process-wide container: the files embedded in the message being
+// played, and the files read from disk on first use.
+TFileContainer& EmbeddedFileContainer();

@@ -3,6 +3,7 @@
 #include "base/file_util.h"
 #include "base/wait.h"
 #include "schedlink/schedlink.h"
+#include "schedlink/send_qel_hook.h"
 #include "schedlink/tests/host_program.h"
 #include "transfer/tests/loopback_sign.h"
 

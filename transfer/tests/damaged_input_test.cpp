@@ -160,7 +160,7 @@ TEST(DamagedTransferInput, AnswerBuffersAndTheSignInfoRecord) {
         DecodeRemoteSchedule(s, list);
     }, ProjectError, 91, 600);
 
-    Bytes info(kSignInfoBlockBytes, 0);
+    Bytes info(kSignInfoSize, 0);
     const std::string version = "V1.941    2014.05.19";
     std::copy(version.begin(), version.end(), info.begin() + 20);
     info[52] = 96;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "player/system/colour_tables.h"
+#include "player/content/colour_tables.h"
 #include "player/system/garbage_list.h"
 #include "player/system/player_state.h"
 
@@ -52,7 +52,9 @@ TEST(ColourTablesTest, TablesInPlayerPixelOrder) {
   EXPECT_EQ(GetPictureTypePalette(253)[0xFF], 0xFFFFFFu);
   EXPECT_EQ(GetPictureTypePalette(253)[0x20], 36u << 16);  // 255 / 7 red
   EXPECT_EQ(GetPictureTypePalette(252)[7], 7u << 16);
-  EXPECT_EQ(GetPictureTypePalette(250)[15], 0xFFFF00u);
+  EXPECT_EQ(GetPictureTypePalette(250)[240], 0xFFFF00u);
+  EXPECT_EQ(GetPictureTypePalette(250)[16], 0x111100u);
+  EXPECT_EQ(GetPictureTypePalette(250)[15], 0u);
   EXPECT_EQ(GetPictureTypePalette(4)[1], 0x272797u);
   EXPECT_EQ(GetPictureTypePalette(9)[15], 0xFF0000u);
   EXPECT_EQ(GetPictureTypePalette(100), nullptr);

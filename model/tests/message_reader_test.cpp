@@ -1,0 +1,140 @@
+#include "model/message_reader.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include "damaged_input.h"
+#include "model/palettes.h"
+#include "temp_folder.h"
+
+namespace {
+
+// A message image of the short-name kind (1992: animation steps of 110
+// bytes) with an embedded animation of one step, an animation kept in its
+// own file, a picture logo and a video among the back logos, and a file
+// container holding the external-font list.
+std::vector<uint8_t> ShortNameImage() {
+    TMemoryStream s;
+    s.WriteU16(kMessageMagicShortNames);
+    s.WriteU16(4 | (1 << 8));   // colour mode 4, one sub-file record
+    s.WriteU16(128);
+    s.WriteU16(16 | (2 << 8));  // lines x rows 16, two animations
+    s.WriteU16(1);
+    s.WriteU16(0xFFFF);  // an empty sub-file slot
+    for (int slot = 0; slot < 255; ++slot) {
+        if (slot == 0) {
+            s.WriteI16(0);
+            s.WriteU32(0xF5F5F5F5u);
+            s.WriteI16(1);  // one step
+            s.WriteBytes(std::string(16 + 4, '\0'));
+            s.WriteBytes(std::string(110, '\0'));
+        } else if (slot == 1) {
+            s.WriteI16(1);
+            s.WriteU32(0xF6F6F6F6u);
+            s.WriteString32("C:\\anims\\Wave.ANI");
+        } else {
+            s.WriteI16(-1);
+        }
+    }
+    s.WriteU16(2);
+    s.WriteString16("LOGO.CX4");
+    s.WriteU8(4);
+    s.WriteU16(1);
+    s.WriteU16(8);
+    s.WriteU16(8);
+    s.WriteU32(3);
+    s.WriteBytes(std::string("pix"));
+    s.WriteString16("D:\\video\\Intro.AVI");
+    s.WriteU8(240);
+    s.WriteU16(0);
+    s.WriteBytes(std::string("RESR"));
+    int32_t at = static_cast<int32_t>(s.Size());
+    TMemoryStream fonts;
+    fonts.WriteI32(2);
+    fonts.WriteString16("BIG.PTN");
+    fonts.WriteString16("SMALL.PTN");
+    s.WriteI32(1);
+    s.WriteString32("C:\\EXTFONT.CFG");
+    s.WriteI32(static_cast<int32_t>(fonts.Size()));
+    s.WriteBytes(fonts.Bytes());
+    s.WriteI32(at);
+    s.WriteBytes(std::string("FILE"));
+    return s.Bytes();
+}
+
+}  // namespace
+
+TEST(MessageReader, ReadsWhatAMessageReferTo) {
+    TMemoryStream image(ShortNameImage());
+    TMessageContents c = ReadMessageContents(image);
+    EXPECT_FALSE(c.containerDamaged);
+    EXPECT_FALSE(c.tablesDamaged);
+    EXPECT_EQ(c.header.magic, kMessageMagicShortNames);
+    EXPECT_FALSE(c.header.LongLogoNames());
+    EXPECT_EQ(c.header.width, 128);
+    EXPECT_EQ(c.header.linesRows, 16);
+    EXPECT_EQ(c.externalFonts, (std::vector<std::string>{"BIG.PTN", "SMALL.PTN"}));
+    ASSERT_EQ(c.files.Count(), 1);
+    // The step records of this kind are 110 bytes: the animation file after
+    // the embedded animation is found.
+    EXPECT_EQ(c.animationFiles, std::vector<std::string>{"C:\\anims\\Wave.ANI"});
+    ASSERT_EQ(c.backLogos.size(), 2u);
+    EXPECT_EQ(c.backLogos[1].name, "D:\\video\\Intro.AVI");
+    EXPECT_EQ(c.backLogos[1].kind, cmVideo);
+
+    // Cut inside the back logos: the container is gone, what came before stays.
+    std::vector<uint8_t> cut = ShortNameImage();
+    cut.resize(cut.size() - 80);
+    TMemoryStream cutImage(cut);
+    TMessageContents d = ReadMessageContents(cutImage);
+    EXPECT_TRUE(d.tablesDamaged);
+    EXPECT_TRUE(d.externalFonts.empty());
+    EXPECT_EQ(d.animationFiles.size(), 1u);
+    ASSERT_EQ(d.backLogos.size(), 1u);
+    EXPECT_EQ(d.backLogos[0].name, "LOGO.CX4");
+
+    TMemoryStream other(std::vector<uint8_t>{'n', 'o', 'n', 's', 'e'});
+    TMessageContents e = ReadMessageContents(other);
+    EXPECT_FALSE(e.header.IsMessage());
+    EXPECT_FALSE(e.tablesDamaged);
+}
+
+TEST(MessageReader, OpensRawAndPackedFilesByTheirNames) {
+    TTempFolder folder;
+    const std::vector<uint8_t> image = ShortNameImage();
+    std::vector<uint8_t> packed(compressBound(image.size()) + 8);
+    uLongf size = packed.size() - 8;
+    ASSERT_EQ(compress(packed.data() + 8, &size, image.data(), image.size()), Z_OK);
+    packed.resize(size + 8);
+    const uint8_t head[8] = {'z', 'z', 'z', 'z', static_cast<uint8_t>(image.size()),
+                             static_cast<uint8_t>(image.size() >> 8), 0, 0};
+    std::copy(head, head + 8, packed.begin());
+    const std::string raw = folder.Write("a.S8B", image);
+    const std::string zipped = folder.Write("a.Z99", packed);
+
+    for (const std::string& path : {raw, zipped}) {
+        std::unique_ptr<TStream> s = OpenMessageImage(path);
+        ASSERT_TRUE(s) << path;
+        EXPECT_EQ(s->Position(), 0);
+        EXPECT_EQ(s->ReadBytes(s->Size()), std::string(image.begin(), image.end())) << path;
+    }
+    // A raw image under a packed name, and a name the rules do not take.
+    const std::string wrong = folder.Write("b.Z99", image);
+    EXPECT_FALSE(OpenMessageImage(wrong));
+    TMessageImageNames onlyZ99;
+    onlyZ99.rawMarks = {".S8"};
+    onlyZ99.packedExtension = ".z99";
+    EXPECT_TRUE(OpenMessageImage(zipped, onlyZ99));
+    EXPECT_FALSE(OpenMessageImage(folder.Write("c.S99", image), onlyZ99));
+    bool openFailed = false;
+    EXPECT_FALSE(OpenMessageImage(folder.File("missing.S8B"), TMessageImageNames{}, &openFailed));
+    EXPECT_TRUE(openFailed);
+}
+
+TEST(MessageReader, DamagedImagesAreReportedNotThrown) {
+    damaged_input::RunDamaged("message contents", ShortNameImage(), [](const damaged_input::Bytes& b) {
+        TMemoryStream image(b);
+        TMessageContents c = ReadMessageContents(image);
+        for (const std::string& name : c.animationFiles) EXPECT_LE(name.size(), b.size());
+    }, damaged_input::NoException, 405, 400);
+}

@@ -1,0 +1,282 @@
+// EFont: drawing and measuring cells with hand-made .PTN fonts.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <memory>
+#include <string>
+
+#include "player/content/file_container.h"
+#include "player/content/logo_file.h"
+#include "player/content/streams.h"
+#include "player/content/tests/test_folder.h"
+#include "player/render/font.h"
+#include "player/render/jbitmap.h"
+#include "player/render/tests/ptn_bytes.h"
+
+namespace {
+
+using ptn_bytes::CountingFont;
+using ptn_bytes::MakePtn;
+
+constexpr uint32_t kBack = 0x000010;
+constexpr uint32_t kFore = 0xFFFF00;
+
+// The nine built-in fonts, each of its own size: FONTn.PTN is (4 + n) wide
+// and (6 + n) high; the P7 fonts 5 x 7 and 6 x 7; the digit font 4 x 7;
+// FONT64.PTN 9 x 12. Each has 3 glyphs (codes 33 to 35).
+struct FontFolder : TestFolder {
+  FontFolder() {
+    for (int n = 1; n <= 5; ++n)
+      Write("FONT" + std::to_string(n) + ".PTN", CountingFont(static_cast<uint16_t>(4 + n), static_cast<uint16_t>(6 + n), 3));
+    Write("FONT1P7.PTN", CountingFont(5, 7, 3));
+    Write("FONT2P7.PTN", CountingFont(6, 7, 3));
+    Write("FONT9P7.PTN", CountingFont(4, 7, 3));
+    Write("FONT64.PTN", CountingFont(9, 12, 3));
+    mkdir("ExtFont", 0755);
+    EmbeddedFileContainer().Clear();
+    LogoManager().Clear();
+  }
+  ~FontFolder() {
+    LogoManager().Clear();
+    EmbeddedFileContainer().Clear();
+  }
+};
+
+ETextCell Char(uint8_t code, uint8_t font, uint8_t style = 0) {
+  ETextCell c;
+  c.Code = code;
+  c.FontAndToken = font;
+  c.Style = style;
+  c.BackColour = kBack;
+  c.ForeColour = kFore;
+  c.ShadowColour2 = 0x00FF00;
+  return c;
+}
+
+// Ink pixels of the first row (the counting fonts' glyph i has i + 1).
+int FirstRowInk(JBitmap* b) {
+  int n = 0;
+  for (int32_t x = 0; x < b->Width(); ++x) n += b->GetPixel(x, 0) == kFore;
+  return n;
+}
+
+TEST(FontTest, FontSlotsByColourFlag) {
+  FontFolder f;
+  EFont mono("", 0);
+  EFont colour("", 1);
+  struct Case {
+    EFont* font;
+    uint8_t number;
+    int width, height;
+  } cases[] = {
+      {&mono, 1, 5, 7},   {&mono, 3, 7, 9},    {&mono, 5, 9, 11},   {&mono, 6, 7, 18},  {&mono, 8, 9, 22},
+      {&mono, 9, 4, 7},   {&mono, 10, 9, 12},  {&colour, 3, 5, 7},  {&colour, 5, 6, 7}, {&colour, 6, 5, 14},
+      {&colour, 7, 6, 14}, {&colour, 9, 4, 7}, {&colour, 10, 9, 12},
+  };
+  for (const Case& c : cases) {
+    c.font->Cell = Char('!', c.number);
+    JBitmap* b = c.font->DrawCell();
+    ASSERT_NE(b, nullptr) << int(c.number);
+    EXPECT_EQ(b->Width(), c.width) << int(c.number);
+    EXPECT_EQ(b->Height(), c.height) << int(c.number);
+    EXPECT_EQ(c.font->CellW, c.width);
+    EXPECT_EQ(c.font->CellH, c.height);
+  }
+}
+
+TEST(FontTest, GlyphOfEachCodeAndTheBlankCodes) {
+  FontFolder f;
+  EFont font("", 0);
+  for (uint8_t code : {'!', '"', '#'}) {
+    font.Cell = Char(code, 1);
+    EXPECT_EQ(FirstRowInk(font.DrawCell()), code - '!' + 1) << code;
+  }
+  font.Cell = Char(' ', 1);
+  JBitmap* space = font.DrawCell();
+  ASSERT_EQ(space->Width(), 5);
+  for (int32_t y = 0; y < 7; ++y)
+    for (int32_t x = 0; x < 5; ++x) ASSERT_EQ(space->GetPixel(x, y), kBack);
+}
+
+TEST(FontTest, DoubleWidthAndShadow) {
+  FontFolder f;
+  EFont font("", 0);
+  font.Cell = Char('!', 1, kStyleDoubleWidth);
+  EXPECT_EQ(font.CellWidth(), 10);
+  JBitmap* b = font.DrawCell();
+  EXPECT_EQ(b->Width(), 10);
+  EXPECT_EQ(font.CellW, 10);
+  EXPECT_EQ(FirstRowInk(b), 2);
+
+  font.Cell = Char('!', 1, kStyleDoubleWidth | kStyleShadow);
+  EXPECT_EQ(font.CellWidth(), 12);
+  b = font.DrawCell();
+  EXPECT_EQ(b->Width(), 11);
+  EXPECT_EQ(font.CellW, 10);
+  // The shadow of the two ink pixels lies one pixel right and down.
+  EXPECT_EQ(b->GetPixel(1, 1), 0x00FF00u);
+  EXPECT_EQ(b->GetPixel(2, 1), 0x00FF00u);
+  EXPECT_EQ(b->GetPixel(0, 1), kBack);
+}
+
+TEST(FontTest, MeasuredHeightDoublesOnlyWithDoubleWidth) {
+  FontFolder f;
+  EFont font("", 0);
+  font.Cell = Char('!', 6);
+  EXPECT_EQ(font.CellHeight(), 9);
+  font.Cell = Char('!', 6, kStyleDoubleWidth);
+  EXPECT_EQ(font.CellHeight(), 18);
+  font.Cell = Char('!', 10, kStyleDoubleWidth);
+  EXPECT_EQ(font.CellHeight(), 24);
+  EXPECT_EQ(font.DrawCell()->Height(), 12);
+  font.Cell = Char('!', 1, kStyleOutline | kStyleShadow);
+  EXPECT_EQ(font.CellWidth(), 8);
+}
+
+TEST(FontTest, SpaceCallAndAnimationCells) {
+  FontFolder f;
+  EFont font("", 0);
+  font.Cell = Char(kCellSpace, 2);
+  font.Cell.Argument = 5;
+  EXPECT_EQ(font.DrawCell(), nullptr);
+  EXPECT_EQ(font.CellW, 5);
+  EXPECT_EQ(font.CellH, 8);
+  EXPECT_EQ(font.CellWidth(), 0);
+  EXPECT_EQ(font.CellW, 5);
+  EXPECT_EQ(font.CellH, 8);
+  for (uint8_t code : {kCellCall, kCellAnimation}) {
+    font.Cell = Char(code, 1);
+    EXPECT_EQ(font.DrawCell(), nullptr);
+    EXPECT_EQ(font.CellWidth(), 0);
+  }
+}
+
+TEST(FontTest, EmptyForeColourWithOutlineLeavesTheGlyphTransparent) {
+  FontFolder f;
+  TestFolder::Write("FONT2.PTN", MakePtn(3, 3, {{"...", ".#.", "..."}}));
+  EFont font("", 0);
+  font.Cell = Char('!', 2, kStyleOutline);
+  font.Cell.ForeColour = kEmptyColour;
+  font.Cell.BackColour = 0;
+  JBitmap* b = font.DrawCell();
+  ASSERT_EQ(b->Width(), 5);
+  ASSERT_EQ(b->Height(), 3);
+  const uint32_t G = 0x00FF00, K = kEmptyColour;
+  const uint32_t expected[3][5] = {{0, G, 0, 0, 0}, {G, K, G, 0, 0}, {0, G, 0, 0, 0}};
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(b->GetPixel(x, y), expected[y][x]) << x << "," << y;
+}
+
+TEST(FontTest, CellsOutsideTheFontsFallBackToFontOneOrABlankCell) {
+  FontFolder f;
+  TestFolder::Write("FONT9P7.PTN", "abc");  // too short to hold a font
+  EFont font("", 0);
+  for (uint8_t number : {0, 11, 15, 9}) {
+    font.Cell = Char('#', number);
+    JBitmap* b = font.DrawCell();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->Width(), 5) << int(number);
+    EXPECT_EQ(b->Height(), 7) << int(number);
+    EXPECT_EQ(FirstRowInk(b), 3) << int(number);
+  }
+  // External font numbers past the (empty) list: font 1.
+  font.Cell = Char('#', 0);
+  font.Cell.ExternalFont = 200;
+  EXPECT_EQ(FirstRowInk(font.DrawCell()), 3);
+  // Codes below 31 and past the last glyph: a blank cell of the font.
+  for (uint8_t code : {1, 30, 36, 255}) {
+    font.Cell = Char(code, 3);
+    JBitmap* b = font.DrawCell();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->Width(), 7);
+    EXPECT_EQ(FirstRowInk(b), 0) << int(code);
+  }
+}
+
+TEST(FontTest, ExternalFontsOfTheList) {
+  FontFolder f;
+  TestFolder::Write("ExtFont/WIDE.PTN", CountingFont(12, 5, 3));
+  EFont font("", 0);
+  TMemoryStream list;
+  const uint32_t count = 1;
+  const uint16_t length = 8;
+  list.WriteBuffer(&count, 4);
+  list.WriteBuffer(&length, 2);
+  list.WriteBuffer("WIDE.PTN", 8);
+  list.Position = 0;
+  font.FontList().LoadFromStream(list);
+  font.Cell = Char('"', 0);
+  font.Cell.ExternalFont = 1;
+  JBitmap* b = font.DrawCell();
+  EXPECT_EQ(b->Width(), 12);
+  EXPECT_EQ(b->Height(), 5);
+  EXPECT_EQ(FirstRowInk(b), 2);
+}
+
+TEST(FontTest, MissingBuiltInFontStopsConstruction) {
+  FontFolder f;
+  std::remove("FONT64.PTN");
+  EXPECT_THROW(EFont("", 0), Exception);
+}
+
+TEST(FontTest, RainbowRows) {
+  // 255 / 8 = 31; 8 / 3 = 2.
+  EXPECT_EQ(RainbowColour(1, 8), (0u << 16) | (31u << 8) | static_cast<uint8_t>(7 * 31));
+  EXPECT_EQ(RainbowColour(2, 8), (static_cast<uint32_t>(std::sin(1.0) * 255) << 16) | (62u << 8) | (6 * 31));
+  // Fewer than three rows stay defined.
+  EXPECT_EQ(RainbowColour(1, 2) >> 8 & 0xFF, 127u);
+  EXPECT_EQ(RainbowColour(1, 0), 0u);
+
+  FontFolder f;
+  TestFolder::Write("FONT1.PTN", MakePtn(2, 8, {{"##", "##", "##", "##", "##", "##", "##", "##"}}));
+  EFont font("", 0);
+  font.Cell = Char('!', 1, kStyleRainbow);
+  JBitmap* b = font.DrawCell();
+  for (int32_t y = 0; y < 8; ++y) EXPECT_EQ(b->GetPixel(1, y), RainbowColour(y + 1, 8)) << y;
+}
+
+TEST(FontTest, PictureCellsComeFromTheLogoTable) {
+  FontFolder f;
+  std::string file;
+  file.push_back(92);
+  file.append(127, '\0');
+  file += std::string("P\0\0\0\0\0\0\0", 8);
+  file += std::string("\x0B\0\x02\0\x04\0", 6);
+  file.append(8, '\0');
+  TestFolder::Write("L.CX4", file);
+  TMemoryStream table;
+  const int16_t slots = 1, index = 3, zero = 0, entries = 1, useCount = 1, unused = -1;
+  table.WriteBuffer(&slots, 2);
+  table.WriteBuffer(&index, 2);
+  std::string path = "L.CX4";
+  path.resize(260, '\0');
+  table.WriteBuffer(path.data(), 260);
+  table.WriteBuffer(&zero, 2);
+  table.WriteBuffer(&entries, 2);
+  table.WriteBuffer(&zero, 2);
+  table.WriteBuffer("P\0\0\0\0\0\0\0", 8);
+  table.WriteBuffer(&useCount, 2);
+  table.WriteBuffer(&unused, 2);
+  table.Position = 0;
+  LogoManager().LoadFromStream(table);
+
+  EFont font("", 0);
+  font.Cell = Char(kCellPicture, 0);
+  font.Cell.ColourCode = 3;
+  font.Cell.FontAndToken = 0;
+  EXPECT_EQ(font.CellWidth(), 11);
+  EXPECT_EQ(font.CellH, 2);
+  JBitmap* b = font.DrawCell();
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->Width(), 11);
+  font.Cell.ColourCode = 4;  // an empty slot
+  EXPECT_EQ(font.DrawCell(), nullptr);
+  EXPECT_EQ(font.CellWidth(), 0);
+  font.Cell.ColourCode = 3;
+  font.Cell.FontAndToken = 9;  // no such entry: the error picture
+  EXPECT_EQ(font.CellWidth(), 16);
+  EXPECT_EQ(font.DrawCell(), ELogoFile::ErrorPicture());
+}
+
+}  // namespace

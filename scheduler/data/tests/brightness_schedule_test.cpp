@@ -1,0 +1,126 @@
+#include "scheduler/data/brightness_schedule.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "base/file_util.h"
+#include "scheduler/data/tests/test_bytes.h"
+
+namespace {
+const TDateTime kToday = EncodeDate(2024, 6, 15);
+
+// Seconds since midnight; an end of 00:00:00 is the end of the day.
+int StartSec(const BrightScheduleData& s) { return s.StartHour * 3600 + s.StartMinute * 60 + s.StartSecond; }
+int EndSec(const BrightScheduleData& s) {
+    int e = s.EndHour * 3600 + s.EndMinute * 60 + s.EndSecond;
+    return e == 0 ? 86400 : e;
+}
+}  // namespace
+
+TEST(BrightnessSettings, FreshStreamGoldenStart) {
+    BrightnessSettings b(kToday);
+    TMemoryStream ms;
+    b.SaveToStream(ms);
+    ASSERT_EQ(ms.Size(), 568);
+    const std::vector<uint8_t>& v = ms.Bytes();
+    Bytes head;
+    head.i32(90).i32(100).i32(100).i32(5);
+    // First slot of period 1: used, 60 %, 00:00:00 - 07:00:00, 2023-11-22 .. 2024-03-21.
+    head.u8(1).i32(60).u8(0).u8(0).u8(0).u8(7).u8(0).u8(0);
+    head.f64(EncodeDate(2023, 11, 22)).f64(EncodeDate(2024, 3, 21));
+    ASSERT_EQ(std::vector<uint8_t>(v.begin(), v.begin() + head.get().size()), head.get());
+}
+
+TEST(BrightnessSettings, DefaultPeriodsCoverTheDayWithoutOverlap) {
+    BrightnessSettings b(kToday);
+    const int firstMonths[4] = {11, 3, 5, 8};
+    const int lastMonths[4] = {3, 5, 8, 11};
+    for (int p = 0; p < 4; ++p) {
+        const BrightScheduleList& list = b.Periods[p];
+        ASSERT_EQ(list.Count(), 5);
+        int covered = 0;
+        for (int i = 0; i < list.Count(); ++i) {
+            const BrightScheduleData& s = list.Items(i);
+            EXPECT_EQ(StartSec(s), covered) << "period " << p + 1 << " slot " << i;
+            covered = EndSec(s);
+            EXPECT_EQ(s.StartDate, EncodeDate(2023, firstMonths[p], 22));
+            EXPECT_EQ(s.EndDate, EncodeDate(2024, lastMonths[p], 21));
+            EXPECT_TRUE(s.GetUsed());
+        }
+        EXPECT_EQ(covered, 86400);
+        EXPECT_EQ(list.Items(2).Level, 100);
+    }
+}
+
+TEST(BrightnessSettings, LevelTextsAndTwelveHourTimes) {
+    struct Case {
+        int level;
+        const char* text;
+    } cases[] = {{-2, "Schedule"}, {-1, "Auto"}, {0, "0%"}, {80, "80%"}, {200, "200%"}, {201, "N/A"}, {-3, "N/A"}};
+    for (const Case& c : cases) EXPECT_EQ(FormatBrightnessLevel(c.level), c.text);
+
+    BrightScheduleData s(kToday);
+    s.SetStartTimeText("12:30:00");
+    s.SetEndTimeText("00:30:00");
+    EXPECT_EQ(s.FormatStartTime12h(), "00:30:00 PM");
+    EXPECT_EQ(s.FormatEndTime12h(), "00:30:00 AM");
+    s.SetStartTime(EncodeTime(13, 5, 6, 700));
+    EXPECT_EQ(s.FormatStartTime12h(), "01:05:06 PM");
+}
+
+TEST(BrightnessSettings, RoundTripThroughFile) {
+    std::string dir = testing::TempDir() + "bright_rt";
+    std::filesystem::create_directories(dir);
+    std::string path = dir + "/Bright.brs";
+    BrightnessSettings b(kToday);
+    b.SignLevel = -2;
+    b.DefaultLevel = -1;
+    b.Periods[3].Items(4).Level = 33;
+    b.Periods[1].Add(BrightScheduleData(kToday));
+    ASSERT_TRUE(b.SaveToFile(path));
+
+    BrightnessSettings loaded(EncodeDate(2030, 1, 1));
+    ASSERT_TRUE(loaded.LoadFromFile(path));
+    EXPECT_TRUE(loaded == b);
+
+    // A missing file leaves the settings as they are.
+    BrightnessSettings untouched(kToday);
+    EXPECT_TRUE(untouched.LoadFromFile(dir + "/missing.brs"));
+    EXPECT_TRUE(untouched == BrightnessSettings(kToday));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(BrightnessSettings, FileCutInsideThirdSlot) {
+    BrightnessSettings custom(kToday);
+    custom.DefaultLevel = 70;
+    for (int i = 0; i < 5; ++i) custom.Periods[0].Items(i).Level = 11 + i;
+    TMemoryStream full;
+    custom.SaveToStream(full);
+    // Header 12 bytes, count 4, two slots, then the used flag and 2 bytes
+    // of the third slot's level.
+    std::vector<uint8_t> cut(full.Bytes().begin(), full.Bytes().begin() + 12 + 4 + 2 * 27 + 3);
+    TMemoryStream ms(cut);
+
+    BrightnessSettings b(kToday);
+    b.LoadFromStream(ms);
+    EXPECT_EQ(b.DefaultLevel, 70);
+    ASSERT_EQ(b.Periods[0].Count(), 5);
+    EXPECT_EQ(b.Periods[0].Items(0).Level, 11);
+    EXPECT_EQ(b.Periods[0].Items(1).Level, 12);
+    EXPECT_EQ(b.Periods[0].Items(2).Used, 1);
+    EXPECT_EQ(b.Periods[0].Items(2).Level, 100);  // cut inside: default kept
+    EXPECT_TRUE(b.Periods[0].Items(3) == BrightScheduleData(kToday));
+    EXPECT_TRUE(b.Periods[0].Items(4) == BrightScheduleData(kToday));
+    BrightnessSettings fresh(kToday);
+    for (int p = 1; p < 4; ++p) EXPECT_TRUE(b.Periods[p] == fresh.Periods[p]);
+}
+
+TEST(BrightnessSettings, HugeCountDoesNotCreateHugeList) {
+    Bytes bytes;
+    bytes.i32(90).i32(100).i32(100).i32(0x7FFFFFFF);
+    TMemoryStream ms(bytes.get());
+    BrightnessSettings b(kToday);
+    b.LoadFromStream(ms);
+    EXPECT_LE(b.Periods[0].Count(), 32);
+}

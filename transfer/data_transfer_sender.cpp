@@ -1,0 +1,298 @@
+// The file sender: the send stream, its packets, acknowledgements, resends
+// and reconnection.
+#include "transfer/data_transfer.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "base/file_util.h"
+#include "base/wait.h"
+#include "transfer/data_transfer_private.h"
+#include "transfer/file_stamp.h"
+
+namespace {
+
+// A read-only window of the first `size` bytes of another stream: the file
+// body of SendFile never sends more than its header announced.
+class TStreamWindow : public TStream {
+public:
+    TStreamWindow(TStream& inner, int64_t size) : inner_(inner), size_(size) {}
+    int64_t Read(void* buffer, int64_t count) override {
+        int64_t left = size_ - inner_.Position();
+        if (left <= 0) return 0;
+        return inner_.Read(buffer, std::min(count, left));
+    }
+    int64_t Write(const void*, int64_t) override { return 0; }
+    int64_t Seek(int64_t offset, TSeekOrigin origin) override {
+        if (origin == soFromEnd) return inner_.Seek(size_ + offset, soFromBeginning);
+        return inner_.Seek(offset, origin);
+    }
+    void SetSize(int64_t) override {}
+    int64_t Size() override { return size_; }
+
+private:
+    TStream& inner_;
+    int64_t size_;
+};
+
+}  // namespace
+
+// ---- File sending ----------------------------------------------------------
+
+void TDataTransfer::SetSendStream(TStream* stream) { sendStream_ = stream; }
+
+int64_t TDataTransfer::SendStreamSize() { return sendStream_ ? sendStream_->Size() : 0; }
+
+int32_t TDataTransfer::EffectivePackageSize() const {
+    return std::clamp<int32_t>(PackageSize, 1, kTransferMaxPackageSize);
+}
+
+void TDataTransfer::ResetSendStream() {
+    sendBuffer_.reset();
+    if (!sendBufferPath_.empty()) {
+        ::unlink(sendBufferPath_.c_str());
+        uint64_t start = TickCountMs();
+        while (FileExists(sendBufferPath_) && TickCountMs() - start < 2000) Pump();
+    }
+    sendBufferPath_ = TempFileName("~snd");
+    sendBuffer_ = std::make_unique<TFileStream>(sendBufferPath_, fmCreate);
+    sendStream_ = sendBuffer_.get();
+}
+
+void TDataTransfer::BeginTransfer() {
+    ResetSendStream();
+    currentPacket_ = 0;
+    if (serialRoute_ == SerialRoute::None || serialRoute_ == SerialRoute::ModemReply) serialRoute_ = SerialRoute::Receiver;
+}
+
+int64_t TDataTransfer::BuildFileHeader(TStream& target, const std::string& source, const std::string& name) {
+    std::string sendName = ExtractFileName(name);
+    int64_t size = FileSize(source);
+    // The record holds the name's length in one byte and the size in 32 bits.
+    if (size <= 0 || size > INT32_MAX || sendName.size() > 255) return 0;
+    target.WriteU8(1);
+    target.WriteString8(sendName);
+    target.WriteI32(GetFileStamp(source));
+    target.WriteU8(2);
+    target.WriteI32(static_cast<int32_t>(size));
+    return size;
+}
+
+int64_t TDataTransfer::AddFileToStream(const std::string& source, const std::string& name) {
+    if (!sendStream_) ResetSendStream();
+    int64_t before = sendStream_->Size();
+    std::string sendName = ExtractFileName(name);
+    int64_t size = FileSize(source);
+    if (size < 0 || size > INT32_MAX || sendName.size() > 255) return before;
+    try {
+        TFileStream in(source, fmOpenRead);
+        sendStream_->Seek(0, soFromEnd);
+        sendStream_->WriteU8(1);
+        sendStream_->WriteString8(sendName);
+        sendStream_->WriteI32(GetFileStamp(source));
+        sendStream_->WriteU8(2);
+        sendStream_->WriteI32(static_cast<int32_t>(size));
+        std::vector<uint8_t> piece(409600);
+        int64_t left = size;
+        while (left > 0) {
+            int64_t take = std::min<int64_t>(left, static_cast<int64_t>(piece.size()));
+            in.ReadBuffer(piece.data(), take);
+            sendStream_->WriteBuffer(piece.data(), take);
+            left -= take;
+        }
+        sendStream_->WriteU8(3);
+    } catch (const std::exception& e) {
+        // A file that vanished or shrank meanwhile: keep the stream as it was.
+        sendStream_->SetSize(before);
+        CommLog(std::string("Cannot add file: ") + e.what());
+    }
+    return sendStream_->Size();
+}
+
+int TDataTransfer::SendPacket(int32_t number, int64_t block) {
+    PurgeInput();
+    if (number == kPacketEnd) {
+        SendEndPacket();
+        WaitForReply(Timings.EndPacketReplyMs);
+        return 0;
+    }
+    if (block == -1) block = number;
+    int64_t size = SendStreamSize();
+    int64_t packageSize = EffectivePackageSize();
+    if (block < 0 || block * packageSize >= size) return 2;  // no such block
+    currentPacket_ = number;
+    sendStream_->Seek(block * packageSize, soFromBeginning);
+    int64_t length = std::min<int64_t>(packageSize, size - block * packageSize);
+    std::vector<uint8_t> data(static_cast<size_t>(length));
+    sendStream_->ReadBuffer(data.data(), length);
+    BeginPacket(static_cast<uint16_t>(length));
+    AppendPacketData(data.data(), data.size());
+    FinishPacket();
+    if (!InternetAck) return 0;
+    uint8_t code = WaitForReply(number == 0 ? Timings.FirstPacketReplyMs : Timings.PacketReplyMs);
+    if (code == kCodeOk) return 0;
+    if (code == kCodeAck) return ackNumber_ == number ? 0 : 1;
+    return code;
+}
+
+int32_t TDataTransfer::SendPackets(int32_t first, bool endFlag) { return RunSendLoop(first, endFlag, 0, nullptr); }
+
+int32_t TDataTransfer::RunSendLoop(int32_t first, bool endFlag, int64_t startIndex, int32_t* earlier) {
+    int64_t size = SendStreamSize();
+    if (size <= 0) return first;
+    idle_ = false;
+    errorText_.clear();
+    done_ = false;
+    CommandCancel = false;
+    errorFlag_ = false;
+    resendFlag_ = false;
+    replyCode_ = 0;
+    currentPacket_ = first;
+
+    const int64_t packageSize = EffectivePackageSize();
+    const int64_t n = (size + packageSize - 1) / packageSize;
+    const int64_t limit = std::max<int64_t>(3 * n, 12);
+    const bool report = first == 1 || (first == 0 && endFlag);
+    int64_t sendings = 0;
+    int64_t i = std::clamp<int64_t>(startIndex, 0, n);
+    int retries = 0;
+    int reconnects = 0;
+    auto progress = [&](int64_t index) {
+        if (report && OnDisplayProgress) OnDisplayProgress(this, std::min(index * packageSize, size), size);
+    };
+
+    while (i < n && !CommandCancel && sendings < limit) {
+        ++sendings;
+        if (resendFlag_) {
+            Delay(Timings.ResendPauseMs);
+            int32_t requested = resendNumber_;
+            resendFlag_ = false;
+            if (requested < first) {
+                // A packet of an earlier part of the transfer: the caller
+                // that sent that part resumes there.
+                if (earlier && requested >= 0) {
+                    *earlier = requested;
+                    idle_ = true;
+                    return -2;
+                }
+            } else if (requested - first <= n) {
+                i = requested - first;
+                if (i == n) break;
+            }
+        }
+        progress(i);
+        if (errorFlag_) {
+            idle_ = true;
+            return -1;
+        }
+        // One pass of events without waiting: answers, resend requests and
+        // the operator's Cancel are taken between packets.
+        ServiceIo(0);
+        PumpMessages();
+        int r = SendPacket(first + static_cast<int32_t>(i), i);
+        if (r == 0) {
+            ++i;
+            retries = 0;
+        } else if (connected_ || signRole_ || rawOutput_) {
+            if (++retries >= 12) {
+                SetError("Send Packet error...");
+                idle_ = true;
+                return -1;
+            }
+            Delay(Timings.RetryPauseMs);
+        } else {
+            if (++reconnects > 3) {
+                errorText_ = "Connect error during send packets...";
+                CommandCancel = true;
+                idle_ = true;
+                return -1;
+            }
+            Connect();
+            idle_ = false;
+        }
+    }
+    if (i < n) {
+        // Not every packet was accepted: this is never a success, and no
+        // end packets follow.
+        if (sendings >= limit) {
+            errorText_ = "send too many packets...";
+            CommandCancel = true;
+        } else if (errorText_.empty()) {
+            errorText_ = errorFlag_ ? kTransmitionError : kUserCanceled;
+        }
+        idle_ = true;
+        return -1;
+    }
+    progress(n);
+    Delay(Timings.EndPauseMs);
+    if (endFlag)
+        for (int k = 0; k < 3; ++k) SendPacket(kPacketEnd);
+    idle_ = true;
+    return currentPacket_ + 1;
+}
+
+int TDataTransfer::SendFile(const std::string& source, const std::string& name) {
+    TStream* saved = sendStream_;
+    struct Restore {
+        TDataTransfer* t;
+        TStream* s;
+        ~Restore() { t->sendStream_ = s; }
+    } restore{this, saved};
+
+    TMemoryStream header;
+    int64_t size = BuildFileHeader(header, source, name);
+    if (size == 0) return -1;
+    std::unique_ptr<TFileStream> file;
+    try {
+        file = std::make_unique<TFileStream>(source, fmOpenRead);
+    } catch (const std::exception&) {
+        return -1;
+    }
+    TStreamWindow body(*file, size);
+    TMemoryStream trailer;
+    trailer.WriteU8(3);
+
+    // The three parts continue one packet numbering: the header from 0,
+    // the file's blocks after it, then the end record with the end packets.
+    const int64_t packageSize = EffectivePackageSize();
+    auto packets = [packageSize](int64_t bytes) { return static_cast<int32_t>((bytes + packageSize - 1) / packageSize); };
+    struct Part {
+        TStream* stream;
+        int32_t first;
+        bool end;
+    };
+    const int32_t bodyFirst = packets(header.Size());
+    const Part parts[3] = {{&header, 0, false}, {&body, bodyFirst, false}, {&trailer, bodyFirst + packets(size), true}};
+
+    int part = 0;
+    int64_t start = 0;
+    int restarts = 0;
+    try {
+        while (part < 3) {
+            sendStream_ = parts[part].stream;
+            int32_t earlier = -1;
+            int32_t r = RunSendLoop(parts[part].first, parts[part].end, start, &earlier);
+            if (r == -2) {
+                // The receiver lacks a packet of an earlier part: resume
+                // from that packet of this same file.
+                if (++restarts > 12) {
+                    errorText_ = "send too many packets...";
+                    return -1;
+                }
+                part = earlier >= parts[2].first ? 2 : earlier >= parts[1].first ? 1 : 0;
+                start = earlier - parts[part].first;
+                continue;
+            }
+            if (r < 0) return -1;
+            ++part;
+            start = 0;
+        }
+    } catch (const std::exception& e) {
+        SetError(std::string("Send error: ") + e.what());
+        idle_ = true;
+        return -1;
+    }
+    return errorText_.empty() ? 0 : -1;
+}

@@ -82,7 +82,7 @@ int TFrameEditor::LineStart(int line) {
 }
 
 int TFrameEditor::CaretX() {
-    const EWorkBuffer& grid = state_.grid;
+    EWorkBuffer& grid = state_.grid;
     const int line = grid.currentLine;
     const size_t l = static_cast<size_t>(line);
     return renderer_.CellsWidth(grid, line, grid.scroll[l], grid.cursor[l] - 1, GroupHeight(line)) +

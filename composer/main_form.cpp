@@ -523,6 +523,7 @@ void TMainForm1::ResetEditorForSign() {
     pd.PixelScaleX = PixelScaleX();
     pd.PixelScaleY = PixelScaleY();
     data_.currentFileName = data_.programFolder + data_.newFileName;
+    Guarded([this] { renderer_->Reset(); });
     for (EFrameControl* control : controls_) control->SetFrameSize();
     UpdateCaption();
     UpdateColourBox();

@@ -71,6 +71,13 @@ TEST(Screenshots, MainWindowAndDialogs) {
     form.Color256SelectForm().FillTables();
     Shoot(form.Color256SelectForm(), "color256_select_form");
     form.Color256SelectForm().hide();
+    // The same window and a query in French.
+    form.French1Click();
+    QApplication::processEvents();
+    Shoot(form, "main_window_fr");
+    Shoot(form.QuerySaveForm(), "query_save_form_fr");
+    form.QuerySaveForm().hide();
+    form.English1Click();
     ProgramData().MessageModified = 0;
     form.close();
 }

@@ -475,3 +475,38 @@ TEST(MainFormStart, TwentyFiveLinesAreRefusedNamingTheLimit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainFormTest, MergeInsertsTheOtherFilesFramesAfterTheCurrentOne) {
+    Start();
+    Trigger("AddAFrame1");
+    TypeText("one");
+    Trigger("AddAFrame1");
+    TypeText("two");
+    fixture.fileNames.push_back(fixture.folder + "other");
+    Trigger("Save1");
+    // Merging the open file into itself is refused.
+    fixture.fileNames.push_back(fixture.folder + "other.S8B");
+    Trigger("Merge1");
+    EXPECT_EQ(fixture.messages.back().text, "Can not merge self ...");
+    EXPECT_EQ(MessageDocument().frames.size(), 3u);
+
+    Trigger("MenuItemNewFile");
+    Trigger("AddAFrame1");
+    TypeText("mine");
+    Trigger("AddAFrame1");
+    TypeText("last");
+    form->SelectFrame(1);
+    fixture.fileNames.push_back(fixture.folder + "other.S8B");
+    Trigger("Merge1");
+    ASSERT_EQ(MessageDocument().frames.size(), 6u);
+    EXPECT_EQ(LineText(1, 0), "mine");
+    EXPECT_EQ(LineText(3, 0), "one");
+    EXPECT_EQ(LineText(4, 0), "two");
+    EXPECT_EQ(LineText(5, 0), "last");
+    EXPECT_EQ(EditorState().CurrentIndex(), 1);
+    EXPECT_TRUE(form->MessageChanged());
+}
+
+}  // namespace

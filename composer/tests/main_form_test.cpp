@@ -510,3 +510,33 @@ TEST_F(MainFormTest, MergeInsertsTheOtherFilesFramesAfterTheCurrentOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainFormTest, TheAButtonAsksBeforeItMakesATextFrame) {
+    Start();
+    Trigger("AddAFrame1");
+    EFrame* frame = MessageDocument().frames[1].get();
+    frame->type = kFrameCall;
+    frame->logoPosition = 1;
+    frame->logoSpeed = 60;
+    EFrameControl* control = Current();
+    control->AButton()->click();  // No: nothing changes
+    EXPECT_EQ(frame->type, kFrameCall);
+    ASSERT_EQ(fixture.questions.size(), 1u);
+    EXPECT_EQ(fixture.questions[0].text, "Text will be cleared, click yes to continue.");
+    EXPECT_EQ(fixture.questions[0].caption, "Query");
+    fixture.answers.push_back(TReportAnswer::Yes);
+    control->AButton()->click();
+    EXPECT_EQ(frame->type, kFrameText);
+    EXPECT_EQ(frame->logoPosition, 5);
+    EXPECT_EQ(frame->logoSpeed, 3);
+    EXPECT_TRUE(control->AButton()->isChecked());
+    // B makes it a background frame after the same question.
+    fixture.answers.push_back(TReportAnswer::Yes);
+    control->BButton()->click();
+    EXPECT_EQ(frame->type, kFrameBackground);
+    EXPECT_TRUE(control->BButton()->isChecked());
+}
+
+}  // namespace

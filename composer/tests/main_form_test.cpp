@@ -540,3 +540,48 @@ TEST_F(MainFormTest, TheAButtonAsksBeforeItMakesATextFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MainFormSignSize, TheSignSizeMenuSwitchesTheSign) {
+    const TSignGeometry g = TComposerFixture::DefaultGeometry();
+    TComposerFixture fixture(g, {{80, 2, 253, 0, 0, 0}, {128, 4, 253, 0, 0, 0}});
+    TMainForm1::TOptions options;
+    options.programFolder = fixture.folder;
+    auto form = std::make_unique<TMainForm1>(options);
+    form->show();
+    QMenu* menu = form->findChild<QMenu*>("SignSize1");
+    ASSERT_TRUE(menu->menuAction()->isVisible());
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_TRUE(menu->actions()[0]->isChecked());
+    EXPECT_EQ(menu->actions()[1]->text().toStdString(), "32 X 128  253 Colors");
+    menu->actions()[0]->trigger();  // the checked size: nothing
+    EXPECT_TRUE(fixture.questions.empty());
+    // Another size, but the changed message's save question is cancelled.
+    ProgramData().MessageModified = 1;
+    fixture.answers.push_back(TReportAnswer::Yes);
+    fixture.dialogButtons.push_back("BitBtn3");
+    menu->actions()[1]->trigger();
+    EXPECT_EQ(fixture.questions.back().text, "Do you want to change to 32X128  RGB true Colors?");
+    EXPECT_EQ(ProgramData().SignWidth, 80);
+    EXPECT_FALSE(form->Busy());
+    // Yes and Don't save: a new message for the 4-line sign.
+    fixture.answers.push_back(TReportAnswer::Yes);
+    fixture.dialogButtons.push_back("BitBtn2");
+    menu->actions()[1]->trigger();
+    EXPECT_EQ(ProgramData().SignWidth, 128);
+    EXPECT_EQ(ProgramData().SignLines, 4);
+    EXPECT_TRUE(menu->actions()[1]->isChecked());
+    EXPECT_EQ(form->windowTitle().toStdString(), "NEW.S8D - Nuvix Message Composer  [32X128] ");
+    // Closing writes the new geometry into the set-up file's header.
+    form->close();
+    form.reset();
+    TSignGeometry read;
+    std::vector<TSignSize> sizes;
+    EXPECT_EQ(ReadSignSetupFile(fixture.folder + "SIGNCOMPOSER.DAT", read, sizes), kSetupReady);
+    EXPECT_EQ(read.width, 128);
+    EXPECT_EQ(read.lines, 4);
+    EXPECT_EQ(sizes.size(), 2u);
+}
+
+}  // namespace

@@ -47,6 +47,9 @@ struct TProgramData {
     int32_t TextCharset = 1;
     uint16_t CurrentSignId = 0;
     int32_t SlotCounter = 0;
+    // [SIGN] ByTime: the time-of-day brightness window as the operator set
+    // it, logged with the legacy time-of-day brightness command.
+    std::string ByTimeWindowText;
     // [SIGN] UserModemInitStr: the modem gets the text of the file
     // ModemInitStrFile (empty: ProgramFolder + "InitStr.txt") instead of the
     // built-in initialisation string.

@@ -175,11 +175,11 @@ int TSend::Connect() {
                 return -2;
             }
             connected = true;
-            LinkWait(500);
+            LinkWait(times.settleMs);
             return 0;
         }
         socket.Open();
-        LinkWait(500);
+        LinkWait(times.settleMs);
         if (!socket.CheckConnected()) {
             // Up to 2 s more, ending as soon as the connection is up or
             // has failed.
@@ -254,7 +254,7 @@ void TSend::Disconnect() {
     if (lineHeld) return;
     if (useInternet) {
         socket.Close();
-        LinkWait(500);
+        LinkWait(times.settleMs);
     } else {
         comPort.Close();
     }

@@ -17,6 +17,7 @@
 #include "model/link_settings.h"
 #include "signlink/client_socket.h"
 #include "signlink/com_port.h"
+#include "signlink/legacy_packets.h"
 
 class TSend {
 public:
@@ -117,6 +118,106 @@ public:
     // (0 none) and whether a sign is awake.
     int16_t status = 0;
     bool awake = false;
+
+    // --- packet protocol (legacy_protocol.cpp) ---
+    // Command packets: BeginPacket sends the sync run, SOH, length, its
+    // complement, 'C' and the command; PutByte sends one covered byte;
+    // EndPacket the CRC (high byte first) and three ETB. Nothing is sent
+    // once the operation is cancelled.
+    void BeginPacket(uint8_t command, int n);
+    void PutByte(uint8_t b);
+    void EndPacket();
+    void SendCommand(uint8_t command);
+    // Reads one reply frame into `reply`: its length R, or -111 cancelled,
+    // -114 malformed, -115 time-out.
+    int ReadReply();
+    // Up to `tries` reads while they fail with -114 or -115; -1 (with the
+    // failure recorded) or R. -1 at once when the status is already set.
+    int ReadReplyRetry(int tries);
+    // Judges the reply against the packet's class and command (or block
+    // sequence number); nothing when the status is already set.
+    void CheckReply(uint8_t packetClass, uint8_t command);
+    // Records a failure unless one is recorded already.
+    void SetStatus(int16_t value);
+    // Turns the status into the operation's result code; ends the session
+    // or the image transfer where the code demands it.
+    int ResultOf();
+    // False (status -117) when no sign is awake; clears the memory figures.
+    bool RequireAwake();
+    // Whether the operator has cancelled the running operation.
+    bool Cancelled() const;
+
+    // Wakes one sign (addressing 100) or every sign of the line (101);
+    // mode 110, or 111 for four-colour signs; id at most 60000.
+    int WakeUp(int addressing, int mode, int32_t id);
+    int QueryMemory(int32_t& firstFigure);
+    int DeleteSlot(int32_t slot);
+    int StartTransfer(int32_t slot, const uint8_t* data, int32_t dataLength, int param1, int param2, int param3,
+                      int32_t& blockCount);
+    // Sends the next block of the image: 0, -90 after the last one, or the
+    // failure.
+    int SendNextBlock();
+    // Ends the session (command 248).
+    int SendStatus();
+    // slot + 31 for slots 1..480; else status -1 and 0.
+    uint16_t SlotToFileId(int32_t slot);
+    // Builds the data image and announces it (command 244); only while the
+    // status is 0. The data must stay unchanged until the last block.
+    void PrepareImage(uint16_t fileId, const uint8_t* data, int32_t length, uint8_t param1, uint8_t param2,
+                      uint8_t param3, char kind);
+    // Command 245 with the file id.
+    void SendDelete(uint16_t fileId);
+    // Deletes a fixed file id (a NAK "nothing there" is no failure),
+    // announces the data image and sends all its blocks; only while the
+    // status is 0, which it leaves at 0 or the failure.
+    void SendFileImage(uint16_t fileId, const uint8_t* data, int32_t length, char kind);
+    // The largest of the three memory figures (-1 when none is known).
+    int32_t LargestFreeMemory() const;
+
+    // --- sign commands (legacy_commands.cpp) ---
+    // 'x' full, 'y' photocell, 'z' time of day (window "hhmmhhmm"), '{'
+    // direct; level 0..100.
+    int SetBrightness(char kind, int level, const std::string& window = std::string());
+    // unit 130 Celsius (-5..5), 131 Fahrenheit (-10..10).
+    int SetTemperatureOffset(int unit, int offset);
+    int SendDateNames(const uint8_t* block, size_t size);
+    // The 13-character clock text (LegacyClockText).
+    int SetClock(const std::string& text);
+    int ClearMemory();
+    // Command 251: 0 with the information block, or -101.
+    int GetSignInfo(uint8_t item, TLegacySignInfo& block);
+    // Slots 1..480 in playing order (1 to 499 of them).
+    int SendRunSequence(const std::vector<int32_t>& slots);
+
+    // --- time table (legacy_schedule_send.cpp) ---
+    void InitTimeTable();
+    // Entry e (1..20) from the 16-character text MMDDMMDDhhmmhhmm.
+    int PackEntry(int e, const std::string& text, bool enabled);
+    int PackWeeklyEntry(int e, const std::string& text, bool enabled, int weekday);
+    int SetEntryEnabled(int e, bool on);
+    bool IsEntryEnabled(int e) const;
+    // The run list of entry e: 1 to 219 slots, each 1..480.
+    int SendRunList(int e, const std::vector<int32_t>& slots);
+    // The time table, then the enabled mask.
+    int SendTimeTable();
+
+    // Protocol state.
+    uint16_t crc = 0;
+    uint8_t reply[kReplyBufferSize] = {};
+    int replyLength = 0;
+    uint8_t imageHeader[kImageHeaderSize + kImageTrailerSize] = {};
+    uint16_t seq = 0;
+    uint16_t blocks = 0;
+    int32_t remaining = 0;
+    int32_t position = 0;
+    int32_t imageLength = 0;
+    int32_t dataLength = 0;
+    const uint8_t* imageData = nullptr;
+    int32_t memory[3] = {-1, -1, -1};
+    uint8_t timeTable[kTimeTableSize] = {};
+    uint32_t enabledMask = 0;
+    // Time limits and pauses of the protocol.
+    TLegacyTimes times;
 
     // Pause between the characters of a modem command, and the longest
     // wait for the dial result.

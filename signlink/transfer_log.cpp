@@ -7,6 +7,7 @@
 namespace {
 std::vector<std::string> g_lines;
 std::function<void(const std::string&)> g_sink;
+std::function<void()> g_viewer;
 }  // namespace
 
 void WriteLogLine(const std::string& text) {
@@ -21,3 +22,9 @@ void ClearLogList() { g_lines.clear(); }
 const std::vector<std::string>& LogList() { return g_lines; }
 
 void SetLogSink(std::function<void(const std::string&)> sink) { g_sink = std::move(sink); }
+
+void ShowLogList() {
+    if (g_viewer) g_viewer();
+}
+
+void SetLogListViewer(std::function<void()> viewer) { g_viewer = std::move(viewer); }

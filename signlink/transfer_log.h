@@ -15,3 +15,8 @@ void ClearLogList();
 const std::vector<std::string>& LogList();
 // Receives each whole line (with CR LF); an empty function removes it.
 void SetLogSink(std::function<void(const std::string& line)> sink);
+
+// Shows this run's lines in the log window that the shell installs (no
+// window: nothing happens).
+void ShowLogList();
+void SetLogListViewer(std::function<void()> viewer);

@@ -67,6 +67,8 @@ class Hardware {
   Eeprom& EepromDevice() { return *eeprom_; }
   LedDriver& Led() { return *led_; }
   Framebuffer& Screen() { return *screen_; }
+  // The same device, shared by whoever maps its memory.
+  std::shared_ptr<Framebuffer> SharedScreen() const { return screen_; }
 
   // Replacements for tests. On a PC, SetClock also rebuilds the simulated
   // RTC and LED driver on the new clock (set it before replacing those).

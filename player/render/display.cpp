@@ -74,7 +74,8 @@ bool WriteSurfacePpm(const std::string& path, const PixelSurface& surface, int32
 int EDisplay::ScreenOpen() {
   if (screen_) ScreenClose();
   Hardware& hw = Hardware::Instance();
-  Framebuffer& fb = hw.Screen();
+  std::shared_ptr<Framebuffer> device = hw.SharedScreen();
+  Framebuffer& fb = *device;
   if (fb.Open() != 0) return -1;
   const FramebufferInfo& info = fb.Info();
   int32_t bpp = info.BitsPerPixel == 24 ? 32 : info.BitsPerPixel;
@@ -97,8 +98,8 @@ int EDisplay::ScreenOpen() {
     fb.Close();
     return -2;
   }
-  FreeSurface(screen_);
   screen_ = screen;
+  framebuffer_ = device;
   // The LED driver's commands go through the display's descriptor.
   if (auto* led = dynamic_cast<DeviceLedDriver*>(&hw.Led()); led && fb.Descriptor() >= 0)
     led->AttachDescriptor(fb.Descriptor());
@@ -107,12 +108,14 @@ int EDisplay::ScreenOpen() {
 }
 
 void EDisplay::ScreenClose() {
-  Hardware& hw = Hardware::Instance();
-  if (auto* led = dynamic_cast<DeviceLedDriver*>(&hw.Led()); led && hw.Screen().Descriptor() >= 0)
+  if (!framebuffer_) return;
+  if (auto* led = dynamic_cast<DeviceLedDriver*>(&Hardware::Instance().Led());
+      led && framebuffer_->Descriptor() >= 0)
     led->AttachDescriptor(-1);
-  hw.Screen().Close();
+  framebuffer_->Close();
   FreeSurface(screen_);
   screen_ = nullptr;
+  framebuffer_.reset();
 }
 
 void EDisplay::CopySurfaceToScreen(const PixelSurface* surface) {

@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 
+#include "player/hardware/framebuffer.h"
 #include "player/render/pixel_surface.h"
 
 // Writes the top-left width x height pixels of a surface (8, 16, 24 or 32
@@ -54,6 +56,9 @@ class EDisplay {
   bool WriteMirror();
 
   mutable std::mutex mirrorMutex_;
+  // The device whose memory the screen surface describes, kept while the
+  // screen is open even when the hardware set is rebuilt.
+  std::shared_ptr<Framebuffer> framebuffer_;
   PixelSurface* screen_ = nullptr;
   std::string mirrorPath_;
   std::function<void(int32_t&, int32_t&)> signSize_;

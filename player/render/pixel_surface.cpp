@@ -13,7 +13,9 @@ constexpr int64_t kMaxSurfaceBytes = int64_t{1} << 30;
 // Pixel memory size, or -1 when the size is not positive or too large.
 int64_t PixelBytes(int32_t bpp, int32_t width, int32_t height) {
   if (width <= 0 || height <= 0) return -1;
-  int64_t bytes = int64_t{width} * height * BytesPerPixel(bpp);
+  int64_t pixels = int64_t{width} * height;  // below 2^62
+  if (pixels > kMaxSurfaceBytes) return -1;
+  int64_t bytes = pixels * BytesPerPixel(bpp);
   return bytes > kMaxSurfaceBytes ? -1 : bytes;
 }
 
@@ -63,9 +65,15 @@ inline uint32_t Load(const uint8_t* p, uint32_t) {
   return v;
 }
 
+// The key compares with as many low bytes as a pixel has.
+template <typename Px>
+constexpr uint32_t KeyMask() {
+  return sizeof(Px) >= 4 ? 0xFFFFFFFFu : (1u << (8 * sizeof(Px))) - 1;
+}
+
 template <typename Px>
 inline bool IsKey(const uint8_t* p, uint32_t key) {
-  return Load(p, Px{}) == (key & (sizeof(Px) == 1 ? 0xFFu : sizeof(Px) == 2 ? 0xFFFFu : sizeof(Px) == 3 ? 0xFFFFFFu : 0xFFFFFFFFu));
+  return Load(p, Px{}) == (key & KeyMask<Px>());
 }
 
 template <typename Px>

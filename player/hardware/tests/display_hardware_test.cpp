@@ -173,4 +173,19 @@ TEST_F(DisplayHardwareTest, MemoryFramebufferReportsItsSizeAndPage) {
   EXPECT_EQ(bad.Mapping(), nullptr);
 }
 
+TEST_F(DisplayHardwareTest, DeviceFramebufferFailuresArePrinted) {
+  testing::internal::CaptureStdout();
+  DeviceFramebuffer missing("/nonexistent/fb0");
+  EXPECT_EQ(missing.Open(), -1);
+  // A plain file opens but answers no framebuffer query.
+  DeviceFramebuffer plain("/proc/self/stat");
+  EXPECT_EQ(plain.Open(), -1);
+  std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_NE(log.find("Error opening /nonexistent/fb0: No such file or directory. Check kernel config\n"),
+            std::string::npos);
+  EXPECT_NE(log.find("ioctl FBIOGET_VSCREENINFO"), std::string::npos);
+  EXPECT_EQ(plain.Mapping(), nullptr);
+  EXPECT_EQ(plain.Descriptor(), -1);
+}
+
 }  // namespace

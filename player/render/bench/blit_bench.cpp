@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "player/render/bench/pixel_baseline.h"
 #include "player/render/pixel_surface.h"
 
 namespace {
@@ -24,22 +25,9 @@ PixelSurface* Source(int32_t width, int32_t height) {
   return s;
 }
 
-void PerPixel(benchmark::State& state) {
-  state.counters["per_pixel"] =
-      benchmark::Counter(static_cast<double>(kPixels), benchmark::Counter::kIsIterationInvariantRate |
-                                                           benchmark::Counter::kInvert);
-  state.SetBytesProcessed(state.iterations() * kPixels * 4);
-}
+void PerPixel(benchmark::State& state) { pixel_baseline::PerPixel(state, kPixels); }
 
-void BM_Memcpy(benchmark::State& state) {
-  std::vector<uint32_t> src(static_cast<size_t>(kPixels), 1), dst(static_cast<size_t>(kPixels));
-  for (auto _ : state) {
-    std::memcpy(dst.data(), src.data(), static_cast<size_t>(kPixels) * 4);
-    benchmark::DoNotOptimize(dst.data());
-    benchmark::ClobberMemory();
-  }
-  PerPixel(state);
-}
+void BM_Memcpy(benchmark::State& state) { pixel_baseline::Memcpy(state, kPixels); }
 BENCHMARK(BM_Memcpy);
 
 // Runs one copy of src into a full-screen destination per iteration.

@@ -87,6 +87,15 @@ TEST_F(DisplayTest, ScreenSurfaceOverTheDisplayMemory) {
   EXPECT_EQ(screen->Block.Virtual, screen->Data);
   EXPECT_EQ(screen->Block.Physical, MemoryFramebuffer::kPhysicalBase + 1024);
   EXPECT_EQ(screen->Block.Size, 640u * 480u * 4u);
+  // The display memory stays while the screen is open, whatever becomes of
+  // the hardware set.
+  Hardware::Instance().SetScreen(std::make_shared<MemoryFramebuffer>(8, 8));
+  fb.reset();
+  PixelSurface* picture = CreateSurface(32, 2, 2);
+  FillSurfaceRect(picture, 0, 0, 1, 1, 0x445566);
+  CopySurfaceToScreen(picture);
+  EXPECT_EQ(reinterpret_cast<uint32_t*>(Display().Screen()->Row(1))[1], 0x445566u);
+  FreeSurface(picture);
   ScreenClose();
   EXPECT_EQ(Display().Screen(), nullptr);
 }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cstdlib>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace {
@@ -203,6 +205,52 @@ TEST(PixelSurfaceTest, FillTakesBothCornersAndThinRectangles) {
   Surface s15 = Make(15, 2, 1);
   FillSurfaceRect(s15.get(), 0, 0, 1, 0, 0xFFFF);
   EXPECT_EQ(s15->Data[0], 0);
+}
+
+// Copies, scaled copies and fills with rectangles anywhere, into surfaces
+// framed by guard words: nothing outside the surfaces is touched, and the
+// plain copy writes exactly the clipped rectangle.
+TEST(PixelSurfaceTest, RandomRectanglesStayInsideBothSurfaces) {
+  std::mt19937 random(12345);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  constexpr uint32_t kGuard = 0xDEADBEEF;
+  for (int round = 0; round < 3000; ++round) {
+    int sw = pick(1, 9), sh = pick(1, 9), dw = pick(1, 9), dh = pick(1, 9);
+    std::vector<uint32_t> srcMemory(static_cast<size_t>(sw * sh + 8), kGuard);
+    std::vector<uint32_t> dstMemory(static_cast<size_t>(dw * dh + 8), kGuard);
+    for (int i = 0; i < sw * sh; ++i) srcMemory[static_cast<size_t>(4 + i)] = static_cast<uint32_t>(i + 1);
+    for (int i = 0; i < dw * dh; ++i) dstMemory[static_cast<size_t>(4 + i)] = 0;
+    Surface src(CreateSurfaceOver(32, sw, sh, reinterpret_cast<uint8_t*>(srcMemory.data() + 4), sw * 4, PpBlock{}));
+    Surface dst(CreateSurfaceOver(32, dw, dh, reinterpret_cast<uint8_t*>(dstMemory.data() + 4), dw * 4, PpBlock{}));
+    if (pick(0, 3) == 0) dst->Clip = 0;
+    int sx = pick(-12, 12), sy = pick(-12, 12), dx = pick(-12, 12), dy = pick(-12, 12);
+    int w = pick(-2, 14), h = pick(-2, 14);
+    switch (round % 4) {
+      case 0: {
+        CopySurfaceRect(src.get(), dst.get(), sx, sy, dx, dy, w, h);
+        // The expected result, pixel by pixel.
+        for (int y = 0; y < dh; ++y)
+          for (int x = 0; x < dw; ++x) {
+            int fx = x - dx + sx, fy = y - dy + sy;
+            bool inside = x >= dx && x < dx + w && y >= dy && y < dy + h && fx >= 0 && fx < sw && fy >= 0 &&
+                          fy < sh && sx < sw && sy < sh;
+            uint32_t want = inside ? static_cast<uint32_t>(fy * sw + fx + 1) : 0;
+            ASSERT_EQ(Px(dst.get(), x, y), want) << round << " at " << x << "," << y;
+          }
+        break;
+      }
+      case 1: CopySurfaceRectKeyed(src.get(), dst.get(), sx, sy, dx, dy, w, h); break;
+      case 2:
+        StretchSurfaceRect(src.get(), dst.get(), std::abs(sx), std::abs(sy), w, h, dx, dy, pick(-2, 20),
+                           pick(-2, 20));
+        break;
+      default: FillSurfaceRect(dst.get(), sx, sy, dx, dy, 7); break;
+    }
+    for (int i = 0; i < 4; ++i) {
+      ASSERT_EQ(dstMemory[static_cast<size_t>(i)], kGuard) << round;
+      ASSERT_EQ(dstMemory[dstMemory.size() - 1 - static_cast<size_t>(i)], kGuard) << round;
+    }
+  }
 }
 
 }  // namespace

@@ -140,6 +140,16 @@ TEST(PostProcessorTest, WithoutTheDeviceNothingIsHandedOut) {
   EXPECT_EQ(pp.Start(), -1);
   EXPECT_EQ(pp.ReservedSize(), 0);
   EXPECT_NE(testing::internal::GetCapturedStdout().find("Post processor open error"), std::string::npos);
+  // The sign's driver: missing, or a file that answers no command.
+  testing::internal::CaptureStdout();
+  EPostProcessor missing(std::make_unique<DevicePostProcessor>("/nonexistent/s3c-pp"));
+  EPostProcessor plain(std::make_unique<DevicePostProcessor>("/proc/self/stat"));
+  std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_NE(log.find("Post processor open error"), std::string::npos);
+  EXPECT_NE(log.find("pp reserved memory size = -1"), std::string::npos);
+  EXPECT_TRUE(missing.AllocBlock(16).IsNull());
+  EXPECT_TRUE(plain.AllocBlock(16).IsNull());
+  EXPECT_EQ(plain.SetFrameParams(16, 16), -1);
   // A reserved size beyond what the player maps is not mapped.
   testing::internal::CaptureStdout();
   EPostProcessor huge(std::make_unique<SoftwarePostProcessor>(0x40000000));

@@ -1,6 +1,7 @@
 #include "scheduler/data/brightness_schedule.h"
 
 #include <gtest/gtest.h>
+#include "model/tests/temp_folder.h"
 
 #include <filesystem>
 
@@ -70,9 +71,8 @@ TEST(BrightnessSettings, LevelTextsAndTwelveHourTimes) {
 }
 
 TEST(BrightnessSettings, RoundTripThroughFile) {
-    std::string dir = testing::TempDir() + "bright_rt";
-    std::filesystem::create_directories(dir);
-    std::string path = dir + "/Bright.brs";
+    TTempFolder folder;
+    std::string path = folder.File("Bright.brs");
     BrightnessSettings b(kToday);
     b.SignLevel = -2;
     b.DefaultLevel = -1;
@@ -86,9 +86,8 @@ TEST(BrightnessSettings, RoundTripThroughFile) {
 
     // A missing file leaves the settings as they are.
     BrightnessSettings untouched(kToday);
-    EXPECT_TRUE(untouched.LoadFromFile(dir + "/missing.brs"));
+    EXPECT_TRUE(untouched.LoadFromFile(folder.File("missing.brs")));
     EXPECT_TRUE(untouched == BrightnessSettings(kToday));
-    std::filesystem::remove_all(dir);
 }
 
 TEST(BrightnessSettings, FileCutInsideThirdSlot) {

@@ -3,6 +3,7 @@
 // and never read outside a buffer, hang or ask for a size that only the
 // damage made up.
 #include <gtest/gtest.h>
+#include "model/tests/temp_folder.h"
 
 #include <filesystem>
 
@@ -25,16 +26,16 @@ const TDateTime kToday = EncodeDate(2024, 5, 10);
 class DamagedSchedulerInput : public testing::Test {
 protected:
     void SetUp() override {
-        dir_ = testing::TempDir() + "damaged_" + testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(dir_);
+        dir_ = folder_.Path();
+        dir_.pop_back();
         fs::create_directories(dir_ + "/archive");
     }
-    void TearDown() override { fs::remove_all(dir_); }
     std::string P(const std::string& name) const { return dir_ + "/" + name; }
     std::string Put(const std::string& name, const Bytes& b) const {
         WriteFileAtomic(P(name), b.data(), b.size());
         return P(name);
     }
+    TTempFolder folder_;
     std::string dir_;
 };
 

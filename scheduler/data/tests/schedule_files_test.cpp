@@ -1,6 +1,7 @@
 #include "scheduler/data/schedule_files.h"
 
 #include <gtest/gtest.h>
+#include "model/tests/temp_folder.h"
 
 #include <filesystem>
 
@@ -17,12 +18,11 @@ const TDateTime kToday = EncodeDate(2024, 5, 10);
 class ScheduleFiles : public testing::Test {
 protected:
     void SetUp() override {
-        dir_ = testing::TempDir() + "schedfiles_" + testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(dir_);
+        dir_ = folder_.Path();
+        dir_.pop_back();
         fs::create_directories(dir_ + "/archive");
         fs::create_directories(dir_ + "/msgs");
     }
-    void TearDown() override { fs::remove_all(dir_); }
     std::string P(const std::string& name) const { return dir_ + "/" + name; }
     void Put(const std::string& name, const std::string& content) const {
         WriteFileAtomic(P(name), content.data(), content.size());
@@ -31,6 +31,7 @@ protected:
         auto v = ReadWholeFile(P(name));
         return std::string(v.begin(), v.end());
     }
+    TTempFolder folder_;
     std::string dir_;
 };
 

@@ -174,7 +174,7 @@ void EFrameControl::RefreshTools() {
     refreshing_ = false;
 }
 
-QImage EFrameControl::FramePicture() {
+QImage EFrameControl::FramePicture(int backLogoPicture) {
     const TProgramData& data = ProgramData();
     QImage picture(std::max(1, data.SignWidth), std::max(1, data.SignHeight()), QImage::Format_RGB32);
     picture.fill(Qt::black);
@@ -182,7 +182,7 @@ QImage EFrameControl::FramePicture() {
     if (frame_->backLogo != kFrameNoBackLogo || frame_->type == kFrameBackground) {
         JBitmap back;
         back.SetSize(data.SignWidth, data.SignHeight());
-        frame_->DrawBackLogo(back, 0);
+        frame_->DrawBackLogo(back, backLogoPicture);
         for (int y = 0; y < back.Height() && y < picture.height(); ++y)
             for (int x = 0; x < back.Width() && x < picture.width(); ++x)
                 picture.setPixel(x, y, WinQColor(back.GetPixel(x, y)).rgb());
@@ -257,7 +257,7 @@ QImage MagnifyFramePicture(const QImage& picture, int sx, int sy) {
 }
 
 QImage EFrameControl::MagnifiedPicture() {
-    return MagnifyFramePicture(FramePicture(), host_.PixelScaleX(), host_.PixelScaleY());
+    return MagnifyFramePicture(FramePicture(paintCounter_), host_.PixelScaleX(), host_.PixelScaleY());
 }
 
 void EFrameControl::DrawFunctionBox(QPainter& painter) {
@@ -287,6 +287,7 @@ void EFrameControl::paintEvent(QPaintEvent*) {
     if (frame_ == nullptr || !frame_->enabled) return;
     const QRect area = DrawingArea();
     painter.drawImage(area.topLeft(), MagnifiedPicture());
+    if (frame_->backLogo != kFrameNoBackLogo) ++paintCounter_;
     if (hasFocus() && IsCurrent() && host_.Editor().TakesText()) {
         TFrameEditor& editor = host_.Editor();
         const int sx = host_.PixelScaleX();
@@ -421,6 +422,7 @@ void EFrameControl::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void EFrameControl::focusInEvent(QFocusEvent* event) {
+    paintCounter_ = 0;
     if (!IsCurrent()) host_.SelectFrameControl(this);
     QWidget::focusInEvent(event);
     update();

@@ -62,8 +62,8 @@ public:
 
     // The drawing area in control coordinates.
     QRect DrawingArea() const;
-    // The frame's picture at sign size (as drawn at the last paint).
-    QImage FramePicture();
+    // The frame's picture at sign size with back-logo picture n.
+    QImage FramePicture(int backLogoPicture = 0);
     // The picture magnified as the drawing area shows it.
     QImage MagnifiedPicture();
     // Shows the frame's values on its tool controls.
@@ -103,6 +103,9 @@ private:
     bool buttonHeld_ = false;
     QPoint downPoint_;
     bool refreshing_ = false;
+    // Each paint of a frame with a back logo shows its next picture;
+    // entering the frame starts again at the first.
+    int paintCounter_ = 0;
     // While a button is held and the pointer is left (-1) or right (+1) of
     // the picture, the caret moves that way every 330 ms.
     int autoscroll_ = 0;

@@ -163,7 +163,8 @@ TMainForm1::TMainForm1(const TOptions& options, QWidget* parent) : QMainWindow(p
     backLogoTimer_->setInterval(200);
     connect(backLogoTimer_, &QTimer::timeout, this, [this] {
         EFrame* frame = EditorState().CurrentFrame();
-        if (frame && frame->backLogo != kFrameNoBackLogo) RepaintAllFrames();
+        EFrameControl* control = FrameControl(EditorState().CurrentIndex());
+        if (frame && control && frame->backLogo != kFrameNoBackLogo) control->update();
     });
     backLogoTimer_->start();
 }

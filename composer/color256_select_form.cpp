@@ -134,8 +134,6 @@ void TColor256SelectForm::MoveCurrent(int dx, int dy) {
     grid_->update();
 }
 
-void TColor256SelectForm::hideEvent(QHideEvent* event) { QWidget::hideEvent(event); }
-
 int32_t TColor256SelectForm::PickColor(int left, int top, uint32_t& colour) {
     move(left, top);
     FillTables();

@@ -1172,11 +1172,7 @@ void TMainForm1::Merge1Click() {
     struct TClear {
         ~TClear() { ProgramData().MergeFileName.clear(); }
     } clear;
-    data_.undo->SaveMessage(EditorState());
-    if (!MergeMessageFile(path, EditorState().CurrentIndex())) {
-        data_.undo->DropLast();
-        return;
-    }
+    if (!MergeMessageFile(path, EditorState().CurrentIndex())) return;
     // The merged frames come after the current one, which stays current.
     auto& frames = Doc().frames;
     for (size_t i = 0; i < frames.size(); ++i) {

@@ -10,6 +10,7 @@ PACKAGES=(
   zlib1g-dev libsqlite3-dev libjpeg-dev libpng-dev
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libavdevice-dev
   libcurl4-openssl-dev
+  ffmpeg
   libgtest-dev libgmock-dev libbenchmark-dev googletest
   nettle-dev libfreetype-dev xfonts-base
   fonts-dejavu-core fontconfig xvfb socat tzdata

@@ -35,9 +35,18 @@ if [ "${SIGN_FUZZ_STEP:-1}" = "1" ]; then
     # what they receive below the working folder.
     abs=$(realpath "$program")
     work=$(mktemp -d)
+    # Seed inputs: <folder>/fuzz/corpus/<file stem>/ of the program's source,
+    # copied, since the fuzzer adds what it finds to its corpus folder.
+    name=$(basename "$program")
+    stem=${name#*_fuzz_}
+    source=$(grep "CMakeFiles/$name.dir/fuzz/$stem.cpp.o:" "$fuzz/build.ninja" | head -n 1 | \
+             grep -o "[^ ]*/fuzz/$stem\.cpp" | tail -n 1 || true)
+    folder=$(dirname "${source:-.}")
+    mkdir "$work/corpus"
+    if [ -d "$folder/corpus/$stem" ]; then cp "$folder/corpus/$stem"/* "$work/corpus/"; fi
     echo "fuzz: $(basename "$program") ($runs inputs)"
-    if ! (cd "$work" && timeout 600 "$abs" -runs="$runs" -seed=1 -max_len=4096 \
-            -timeout=20 -rss_limit_mb=2048 -print_final_stats=0 >"$work/fuzz.log" 2>&1); then
+    if ! (cd "$work" && timeout 600 "$abs" corpus -runs="$runs" -seed=1 -max_len=4096 -len_control=0 \
+            -timeout=20 -rss_limit_mb=2048 -close_fd_mask=1 -print_final_stats=0 >"$work/fuzz.log" 2>&1); then
       echo "fuzz: $(basename "$program") failed:"
       tail -n 60 "$work/fuzz.log"
       failed=1

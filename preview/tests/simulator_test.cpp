@@ -316,3 +316,78 @@ TEST_F(SimulatorTest, StopEndsTheWholeList) {
     EXPECT_LT(now, 1000u + 2000u);
     EXPECT_EQ(engine.Playing, 0);
 }
+
+TEST_F(SimulatorTest, RainbowRecoloursForItsTimeAndColoursReturn) {
+    EFrame& f = AddFrame({{"AB", "Z0&R5w1"}});
+    // The text is red; the rainbow shows it white-based in moving colours.
+    EWorkBuffer text;
+    text.cells[0][0] = Char('A', 0x0000FF);
+    text.cells[0][1] = Char('B', 0x0000FF);
+    text.count[0] = 2;
+    text.SetFunctionString(0, "Z0&R5w1");
+    f.message.FromWorkBuffer(text);
+    std::set<uint32_t> coloursDuringRainbow;
+    bool inRainbow = false;
+    engine.Hooks().present = [&](const JBitmap& p) {
+        if (!inRainbow) return;
+        for (int32_t y = 8; y < 16; ++y)
+            for (int32_t x = 0; x < 32; ++x) coloursDuringRainbow.insert(p.GetPixel(x, y));
+    };
+    auto done = engine.Hooks().effectDone;
+    engine.Hooks().effectDone = [&](char letter, bool special, const JBitmap& p) {
+        done(letter, special, p);
+        inRainbow = letter == 'Z' && !special;
+    };
+    engine.PlayFrame(f);
+    const TEffectRecord* z = Find('Z');
+    const TEffectRecord* r = Find('R', true);
+    ASSERT_NE(z, nullptr);
+    ASSERT_NE(r, nullptr);
+    EXPECT_GE(r->endTime - z->endTime, 5000u);
+    EXPECT_LE(r->endTime - z->endTime, 5100u);
+    EXPECT_GT(coloursDuringRainbow.size(), 3u) << "moving colours";
+    EXPECT_EQ(coloursDuringRainbow.count(0x0000FF), 0u) << "red text is not shown as red";
+    // The hold after it shows the text's own colours again.
+    bool red = false;
+    const TEffectRecord* w = Find('w');
+    ASSERT_NE(w, nullptr);
+    for (int32_t x = 0; x < 32; ++x)
+        for (int32_t y = 8; y < 16; ++y) red = red || w->screen.GetPixel(x, y) == 0x0000FF;
+    EXPECT_TRUE(red);
+    // The grid comes back with the text's own colours.
+    EXPECT_EQ(grid.count[0], 0);
+}
+
+TEST_F(SimulatorTest, FillInColoursFromTheLeft) {
+    EWorkBuffer text;
+    text.cells[0][0] = Char('A', 0x0000FF);
+    text.cells[0][1] = Char('B', 0x0000FF);
+    text.count[0] = 2;
+    text.SetFunctionString(0, "&F0");
+    EFrame& f = AddFrame({{"", ""}});
+    f.message.FromWorkBuffer(text);
+    std::vector<int32_t> redColumns;
+    engine.Hooks().present = [&](const JBitmap& p) {
+        int32_t right = -1;
+        for (int32_t x = 0; x < 32; ++x)
+            for (int32_t y = 8; y < 16; ++y)
+                if (p.GetPixel(x, y) == 0x0000FF) right = std::max(right, x);
+        redColumns.push_back(right);
+    };
+    engine.PlayFrame(f);
+    ASSERT_GT(redColumns.size(), 2u);
+    EXPECT_EQ(redColumns.front(), -1) << "all white at first";
+    EXPECT_TRUE(std::is_sorted(redColumns.begin(), redColumns.end()));
+    EXPECT_GT(redColumns.back(), 0);
+}
+
+TEST_F(SimulatorTest, AnimationLoopOnlyInTheBottomGroup) {
+    EFrame& f = AddFrame({{"AB", "w0"}, {"CD", "&a3"}});
+    engine.PlayFrame(f);
+    const TEffectRecord* a = Find('a', true);
+    ASSERT_NE(a, nullptr);
+    const TEffectRecord* w = Find('w');
+    ASSERT_NE(w, nullptr);
+    EXPECT_LT(a->endTime, w->endTime);
+    EXPECT_LE(a->endTime - 1000, 5u) << "nothing is held in an upper group";
+}

@@ -299,6 +299,23 @@ TEST_F(SimulatorTest, GlobalModeAndSkippedFrames) {
     call.type = kFrameCall;
     engine.PlayFrame(call);
     EXPECT_TRUE(records.empty());
+    // An animation frame whose animation cannot be had ends at once.
+    EFrame& animation = AddFrame({{"A", "w1"}});
+    animation.type = kFrameAnimation;
+    const uint64_t before = now;
+    engine.PlayFrame(animation);
+    EXPECT_TRUE(records.empty());
+    EXPECT_EQ(now, before);
+    // An empty text frame with a back logo holds it: one second, then a cycle.
+    FillBackLogos(MessageDocument().backLogos, {1});
+    EFrame& empty = AddFrame({});
+    empty.backLogo = 0;
+    engine.PlayFrame(empty);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].letter, 'w');
+    EXPECT_EQ(records[1].letter, 'a');
+    EXPECT_TRUE(records[1].special);
+    records.clear();
     EFrame& global = AddFrame({{"AB", ""}, {"CDEF", "Z0"}}, true, kFrameModeGlobal);
     engine.PlayFrame(global);
     ASSERT_NE(Find('Z'), nullptr);

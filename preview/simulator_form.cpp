@@ -61,23 +61,32 @@ void TSimulatorForm::PlayAllFrames() {
 void TSimulatorForm::Show(const JBitmap& signPicture) {
     const TProgramData& pd = ProgramData();
     if (picture.isNull()) return;
-    JBitmap copy;
-    copy.Assign(signPicture);
-    const QImage source = copy.Bitmap32().Image().convertToFormat(QImage::Format_RGB32);
-    {
-        QPainter painter(&picture);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        painter.drawImage(picture.rect(), source);
+    const TBitmap32& bits = signPicture.Bitmap32();
+    // A read-only view of the pixels: nothing is copied.
+    const QImage source(reinterpret_cast<const uchar*>(bits.Bits()), bits.Width(), bits.Height(), bits.Width() * 4,
+                        QImage::Format_RGB32);
+    // The grid is drawn once per size and scale and laid over every picture.
+    if (grid.size() != picture.size() || gridScaleX != pd.PixelScaleX || gridScaleY != pd.PixelScaleY) {
+        grid = QImage(picture.size(), QImage::Format_ARGB32_Premultiplied);
+        grid.fill(Qt::transparent);
+        DrawLedGrid(grid, pd.PixelScaleX, pd.PixelScaleY);
+        gridScaleX = pd.PixelScaleX;
+        gridScaleY = pd.PixelScaleY;
     }
-    DrawLedGrid(picture, pd.PixelScaleX, pd.PixelScaleY);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(picture.rect(), source);
+    painter.drawImage(0, 0, grid);
+    painter.end();
     update();
 }
 
 void TSimulatorForm::ShowScaled(const JBitmap& windowPicture) {
-    JBitmap copy;
-    copy.Assign(windowPicture);
+    const TBitmap32& bits = windowPicture.Bitmap32();
+    const QImage source(reinterpret_cast<const uchar*>(bits.Bits()), bits.Width(), bits.Height(), bits.Width() * 4,
+                        QImage::Format_RGB32);
     QPainter painter(&picture);
-    painter.drawImage(0, 0, copy.Bitmap32().Image());
+    painter.drawImage(0, 0, source);
     update();
 }
 

@@ -51,4 +51,6 @@ private:
 
     TSimulatorEngine engine;
     QImage picture;
+    QImage grid;
+    int32_t gridScaleX = 0, gridScaleY = 0;
 };

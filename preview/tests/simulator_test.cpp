@@ -408,3 +408,18 @@ TEST_F(SimulatorTest, AnimationLoopOnlyInTheBottomGroup) {
     EXPECT_LT(a->endTime, w->endTime);
     EXPECT_LE(a->endTime - 1000, 5u) << "nothing is held in an upper group";
 }
+
+TEST_F(SimulatorTest, GlobalTravelInMovesEachGroupAndThenHoldsAll) {
+    EFrame& global = AddFrame({{"AB", ""}, {"CDEF", "T0w1"}}, true, kFrameModeGlobal);
+    engine.PlayFrame(global);
+    std::string letters;
+    for (const TEffectRecord& r : records) letters += r.letter;
+    // Each group travels in by itself, then the hold shows the whole sign.
+    EXPECT_EQ(letters, "TTw");
+    const TEffectRecord* w = Find('w');
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(Empty(w->screen, TRect{0, 0, 32, 8}));
+    EXPECT_FALSE(Empty(w->screen, TRect{0, 8, 32, 16}));
+    // The play area is the whole sign again.
+    EXPECT_EQ(engine.AreaHeight, 16);
+}

@@ -11,7 +11,7 @@ PACKAGES=(
   libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev googletest
   nettle-dev libfreetype-dev xfonts-base
-  fonts-dejavu-core fontconfig xvfb socat tzdata
+  fonts-dejavu-core fontconfig xvfb socat tzdata vsftpd
 )
 
 missing=()

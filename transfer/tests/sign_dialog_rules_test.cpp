@@ -341,3 +341,33 @@ TEST(LiveViewCountdown, CaptionKeepAlivesAndClose) {
 }
 
 }  // namespace
+
+#include "transfer/sign_clock_rules.h"
+
+namespace {
+
+TEST(SignClock, ZoneTimeFollowsDaylightSaving) {
+    TimeZoneInformation ny;
+    ASSERT_TRUE(TimeZoneInfoForZone("America/New_York", 2024, ny));
+    EXPECT_EQ(ny.Bias, 300);
+    auto local = [&](int month, int day, int hour) {
+        TimeParts t = DecodeTime(ZoneLocalTime(ny, EncodeDate(2024, month, day) + EncodeTime(hour, 0, 0) + 1e-9));
+        return t.hour;
+    };
+    EXPECT_EQ(local(1, 15, 12), 7);
+    EXPECT_EQ(local(7, 1, 12), 8);
+    // 10 March 2024 02:00 local standard time (07:00 UTC) starts daylight time.
+    EXPECT_EQ(local(3, 10, 6), 1);
+    EXPECT_EQ(local(3, 10, 7), 3);
+    TimeZoneInformation sydney;
+    ASSERT_TRUE(TimeZoneInfoForZone("Australia/Sydney", 2024, sydney));
+    EXPECT_EQ(DecodeTime(ZoneLocalTime(sydney, EncodeDate(2024, 1, 15) + EncodeTime(0, 0, 0) + 1e-9)).hour, 11);
+    EXPECT_EQ(DecodeTime(ZoneLocalTime(sydney, EncodeDate(2024, 7, 15) + EncodeTime(0, 0, 0) + 1e-9)).hour, 10);
+    std::vector<TZoneEntry> zones = SystemZoneList(2024);
+    ASSERT_FALSE(zones.empty());
+    int at = FindZone(zones, ny);
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(zones[at].Info, ny);
+}
+
+}  // namespace

@@ -47,7 +47,10 @@ TFileSendProgressForm::TFileSendProgressForm(QWidget* parent) : QDialog(parent) 
     grid->addWidget(new QLabel("KBytes/s", this), 6, 2);
     add(7, "Time Elapsed:", LabelElapsed);
     add(7, "Time Left:", LabelLeft, 2);
-    for (QProgressBar* bar : {ProgressBar1, TotalProgress}) bar->setRange(0, 100);
+    for (QProgressBar* bar : {ProgressBar1, TotalProgress}) {
+        bar->setRange(0, 100);
+        bar->setAlignment(Qt::AlignCenter);
+    }
     ProgressBar1->setStyleSheet("QProgressBar::chunk { background-color: #1e50c8; }");
     BitBtn1 = new QPushButton("Cancel", this);
     auto* layout = new QVBoxLayout(this);

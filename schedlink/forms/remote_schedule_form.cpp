@@ -33,8 +33,6 @@ TRemoteScheduleForm::TRemoteScheduleForm(QWidget* parent) : QDialog(parent) {
     EditGrid->horizontalHeader()->hide();
     EditGrid->verticalHeader()->hide();
     EditGrid->verticalHeader()->setDefaultSectionSize(20);
-    EditGrid->horizontalHeader()->setStretchLastSection(true);
-    for (int c = 0; c < 14; ++c) EditGrid->setColumnWidth(c, kWidths[c] + (c >= 5 && c <= 11 ? 10 : 16));
     PreviewBtn = new QPushButton(EditGrid->viewport());
     PreviewBtn->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
     PreviewBtn->setToolTip("Preview");
@@ -54,10 +52,7 @@ TRemoteScheduleForm::TRemoteScheduleForm(QWidget* parent) : QDialog(parent) {
     Timer = new QTimer(this);
     Timer->setInterval(300);
     connect(Timer, &QTimer::timeout, this, [this] {
-        int row = EditGrid->currentRow();
-        if (!isVisible() || row < 0) return;
-        QRect r = EditGrid->visualRect(EditGrid->model()->index(row, 13));
-        PreviewBtn->move(EditGrid->viewport()->width() - PreviewBtn->width() - 2, r.top());
+        if (isVisible()) PlacePreviewButton();
     });
     Timer1 = new QTimer(this);
     Timer1->setInterval(6000);
@@ -105,7 +100,24 @@ void TRemoteScheduleForm::ShowSchedule(const ScheduleList& fromSign) {
         std::vector<std::string> cells = ScheduleTableRow(list_.Items(i), i + 1);
         for (int c = 0; c < 14; ++c) put(i + 1, c, cells[c]);
     }
+    // The design widths, wider where the texts need it; the first column
+    // leaves room for the preview button beside the row number.
+    const QFontMetrics metrics(EditGrid->font());
+    for (int c = 0; c < 14; ++c) {
+        int needed = 0;
+        for (int r = 0; r < EditGrid->rowCount(); ++r)
+            if (QTableWidgetItem* item = EditGrid->item(r, c))
+                needed = std::max(needed, metrics.horizontalAdvance(item->text()) + 12);
+        EditGrid->setColumnWidth(c, std::max(kWidths[c], needed) + (c == 0 ? 24 : 0));
+    }
     if (list_.Count() > 0) EditGrid->selectRow(1);
+    PlacePreviewButton();
+}
+
+void TRemoteScheduleForm::PlacePreviewButton() {
+    int row = std::max(EditGrid->currentRow(), 1);
+    QRect r = EditGrid->visualRect(EditGrid->model()->index(row, 0));
+    PreviewBtn->move(r.right() - PreviewBtn->width(), r.top());
 }
 
 bool TRemoteScheduleForm::SaveTo(const std::string& path) {

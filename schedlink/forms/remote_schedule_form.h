@@ -29,6 +29,8 @@ public:
     int FetchPreviewFiles(const std::vector<std::string>& names);
     void RunPreview(const std::vector<std::string>& names);
     std::string PreviewFolder() const;
+    // Keeps the preview button level with the selected row.
+    void PlacePreviewButton();
 
     void RefreshBtnClick();
     void SaveBtnClick();

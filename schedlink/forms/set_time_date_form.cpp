@@ -89,6 +89,7 @@ void TSetTimeDate::SelectZone(int index) {
     lstTimeZone->setCurrentRow(index);
     chosen_ = zones_[index].Info;
     zoneChosen_ = true;
+    LabelZoneName->setText(QString::fromStdString(zones_[index].Name));
 }
 
 TDateTime TSetTimeDate::CalendarDate() const {
@@ -116,7 +117,6 @@ int TSetTimeDate::Execute() {
     }
     if (previous < 0 && !zones_.empty()) previous = 0;
     SelectZone(previous);
-    if (previous >= 0) LabelZoneName->setText(QString::fromStdString(zones_[previous].Name));
     Timer1Timer();
     Timer1->start();
     result_ = exec();

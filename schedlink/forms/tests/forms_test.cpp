@@ -277,3 +277,26 @@ TEST_F(FormsTest, SignClockListsTheSystemZones) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FormsTest, SignViewerDrawsThePictureTheEngineAssembles) {
+    TPlayImageForm form;
+    form.ApplySettings(TLiveViewSettings());
+    TDataTransfer t;
+    t.OnLiveViewImage = [&form](const TPlayImage& image) { form.DrawPicture(image); };
+    const uint16_t w = 16, h = 8;
+    const int32_t size = w * h * 4;
+    t.HandleControlMessage({29, w, 0, h, 0, 32, 0, static_cast<uint8_t>(size), static_cast<uint8_t>(size >> 8), 0, 0});
+    for (int piece = 0; piece < 2; ++piece) {
+        std::vector<uint8_t> data{30};
+        for (int i = 0; i < size / 2 / 4; ++i) data.insert(data.end(), {0x30, 0x20, static_cast<uint8_t>(piece ? 0xF0 : 0x10), 0});
+        t.HandleControlMessage(data);
+    }
+    ASSERT_FALSE(form.Picture().isNull());
+    EXPECT_EQ(form.size(), QSize(32, 16));
+    EXPECT_EQ(form.Picture().pixel(0, 0) & 0xFFFFFF, 0x102030u);
+    EXPECT_EQ(form.Picture().pixel(15, 7) & 0xFFFFFF, 0xF02030u);
+}
+
+}  // namespace

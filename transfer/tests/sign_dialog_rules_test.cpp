@@ -371,3 +371,26 @@ TEST(SignClock, ZoneTimeFollowsDaylightSaving) {
 }
 
 }  // namespace
+
+#include "transfer/tests/transfer_test_support.h"
+
+namespace {
+
+TEST(BrightnessRules, RequestFifteenCarriesTheTableIn32Bytes) {
+    TDataTransfer t;
+    t.Timings = transfer_test::FastTimings();
+    t.WaitTime = 50;
+    transfer_test::Bytes sent;
+    t.SetRawOutput([&sent](const uint8_t* b, size_t n) { sent.insert(sent.end(), b, b + n); });
+    std::array<uint8_t, 30> table = DefaultDimmerTable();
+    t.BrightnessTable = table;
+    t.SendBrightnessTable();
+    std::vector<transfer_test::Packet> frames = transfer_test::Frames(sent);
+    ASSERT_FALSE(frames.empty());
+    ASSERT_EQ(frames[0].data.size(), 32u);
+    EXPECT_EQ(frames[0].data[0], 15);
+    EXPECT_EQ(frames[0].data[1], 30);
+    EXPECT_TRUE(std::equal(table.begin(), table.end(), frames[0].data.begin() + 2));
+}
+
+}  // namespace

@@ -4,7 +4,12 @@
 
 #include <QDir>
 
+#include "schedlink/forms/brightness_form.h"
 #include "schedlink/forms/connect_information_form.h"
+#include "schedlink/forms/receive_file_form.h"
+#include "schedlink/forms/sign_info_form.h"
+#include "schedlink/forms/transmite_setup_form.h"
+#include "schedlink/forms/upload_form.h"
 #include "schedlink/forms/file_send_progress_form.h"
 #include "schedlink/forms/password_form.h"
 #include "schedlink/forms/play_image_form.h"
@@ -112,6 +117,52 @@ TEST(Screenshots, LibraryDialogs) {
     list.Add(e);
     schedule.ShowSchedule(list);
     Save(schedule, "schedlink_remote_schedule");
+}
+
+TEST(Screenshots, SchedulerTransferDialogs) {
+    forms_test::EnsureApplication();
+
+    BrightnessSettings settings(EncodeDate(2024, 6, 15));
+    settings.SignLevel = -2;
+    TBrightnessForm brightness;
+    brightness.SetSettings(&settings);
+    Save(brightness, "transfer_brightness_schedule");
+    brightness.show();
+    brightness.bsSkinPageControl1->setCurrentIndex(1);
+    Save(brightness, "transfer_brightness_auto");
+
+    TTransmiteSetupForm setup;
+    setup.UseInternetCheck->setChecked(true);
+    setup.IPEdit->setText("192.168.1.50");
+    setup.PortEdit->setText("7929");
+    setup.ApplyVisibility();
+    Save(setup, "transfer_connection_properties");
+
+    TReceiveFileForm receiving;
+    receiving.SetMessage("Receiving 01.LOG ...");
+    Save(receiving, "transfer_receiving");
+
+    TSignInfoForm status;
+    TDataTransfer t;
+    t.SignStatus[0] = 1;
+    t.SignStatus[1] = 23;
+    t.SignStatus[2] = 170;
+    t.SignStatus[7] = 128;
+    t.SignStatus[13] = 21;
+    t.SignStatus[14] = 5;
+    t.SignIdentity[23] = 7;
+    status.ShowStatus(t);
+    Save(status, "transfer_sign_status");
+
+    TformUpload upload;
+    upload.txtServer->setText("ftp.example.com");
+    upload.txtUserName->setText("sign1");
+    upload.txtPassword->setText("password");
+    upload.txtTargetDir->setText("/media/group1");
+    upload.txtCurrentFile->setText("SHOW.S8H");
+    upload.progressFile->setValue(40);
+    upload.progressTotal->setValue(15);
+    Save(upload, "transfer_ftp_upload");
 }
 
 }  // namespace

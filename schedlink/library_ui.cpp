@@ -6,11 +6,11 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
-#include <QProgressDialog>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <QWidget>
 
+#include "base/file_util.h"
+#include "schedlink/forms/connect_information_form.h"
+#include "schedlink/forms/file_send_progress_form.h"
 #include "transfer/data_transfer.h"
 
 namespace {
@@ -69,37 +69,24 @@ int ShowLibraryMessage(const std::string& text, const std::string& caption, bool
 }
 
 struct TLibraryUi::Windows {
-    std::unique_ptr<QWidget> connect;
-    QLabel* connectText = nullptr;
-    QPushButton* cancel = nullptr;
-    TDataTransfer* target = nullptr;
+    std::unique_ptr<TConnectInformationForm> connect;
     std::unique_ptr<QLabel> status;
-    std::unique_ptr<QProgressDialog> progress;
+    std::unique_ptr<TFileSendProgressForm> progress;
+    int64_t fileStart = 0, lastDone = 0, fileSize = 0;
 };
 
 TLibraryUi::TLibraryUi() : w_(std::make_unique<Windows>()) {}
 
 TLibraryUi::~TLibraryUi() = default;
 
+TConnectInformationForm* TLibraryUi::ConnectForm() { return w_->connect.get(); }
+TFileSendProgressForm* TLibraryUi::ProgressForm() { return w_->progress.get(); }
+
 void TLibraryUi::ShowConnectInfo(const std::string& text, TDataTransfer* target) {
     if (!EnsureLibraryApplication()) return;
-    if (!w_->connect) {
-        w_->connect = std::make_unique<QWidget>(nullptr, Qt::Dialog);
-        w_->connect->setWindowTitle("Connect information");
-        auto* layout = new QVBoxLayout(w_->connect.get());
-        w_->connectText = new QLabel(w_->connect.get());
-        w_->connectText->setAlignment(Qt::AlignCenter);
-        w_->cancel = new QPushButton("Cancel", w_->connect.get());
-        layout->addWidget(w_->connectText);
-        layout->addWidget(w_->cancel);
-        QObject::connect(w_->cancel, &QPushButton::clicked, [this] {
-            if (w_->target) w_->target->UserCancel();
-        });
-    }
-    w_->target = target;
-    w_->connectText->setText(Q(text));
-    w_->connect->show();
-    w_->connect->raise();
+    if (!w_->connect) w_->connect = std::make_unique<TConnectInformationForm>();
+    w_->connect->SetMessage(text);
+    w_->connect->ShowFor(target);
     PumpLibraryEvents();
 }
 
@@ -119,8 +106,10 @@ void TLibraryUi::ShowStatus(const std::string& text) {
     if (!EnsureLibraryApplication()) return;
     if (!w_->status) {
         w_->status = std::make_unique<QLabel>(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
+        w_->status->setWindowTitle("MessageForm");
         w_->status->setAlignment(Qt::AlignCenter);
         w_->status->setMinimumWidth(360);
+        w_->status->setMargin(12);
     }
     w_->status->setText(Q(text));
     w_->status->show();
@@ -134,30 +123,35 @@ void TLibraryUi::CloseStatus() {
 
 void TLibraryUi::BeginProgress(TDataTransfer& transfer, bool receiving, int64_t totalBytes) {
     if (!EnsureLibraryApplication()) return;
-    w_->progress = std::make_unique<QProgressDialog>();
-    w_->progress->setWindowTitle(receiving ? "Receiving files" : "Sending files");
-    w_->progress->setRange(0, 1000);
-    w_->progress->setMinimumDuration(0);
-    w_->progress->setAutoClose(false);
-    w_->progress->setAutoReset(false);
-    TDataTransfer* t = &transfer;
-    QObject::connect(w_->progress.get(), &QProgressDialog::canceled, [t] { t->UserCancel(); });
-    Progress(0, totalBytes);
+    w_->progress = std::make_unique<TFileSendProgressForm>();
+    w_->progress->Bind(&transfer);
+    w_->progress->SetDirection(receiving ? "received" : "sent");
+    w_->progress->SetTotalBytes(totalBytes);
+    w_->fileStart = w_->lastDone = w_->fileSize = 0;
+    w_->progress->StartTimer();
 }
 
 void TLibraryUi::ShowProgressFile(const std::string& name) {
     if (!w_->progress) return;
-    w_->progress->setLabelText(Q(name));
+    w_->fileStart = w_->lastDone;
+    int64_t size = FileSize(name);
+    w_->fileSize = size > 0 ? size : 0;
+    w_->progress->StartFile(name);
+    w_->progress->SetFileSize(w_->fileSize);
     w_->progress->show();
     w_->progress->raise();
 }
 
 void TLibraryUi::Progress(int64_t doneBytes, int64_t totalBytes) {
     if (!w_->progress) return;
-    w_->progress->setValue(totalBytes > 0 ? static_cast<int>(doneBytes * 1000 / totalBytes) : 0);
+    w_->lastDone = doneBytes;
+    w_->progress->SetTotalBytes(totalBytes);
+    w_->progress->SetCompletedBytes(w_->fileStart);
+    int64_t inFile = doneBytes - w_->fileStart;
+    w_->progress->DisplayProgress(inFile, std::max(w_->fileSize, inFile));
 }
 
 void TLibraryUi::EndProgress() {
-    if (w_->progress) QObject::disconnect(w_->progress.get(), nullptr, nullptr, nullptr);
+    if (w_->progress) w_->progress->Bind(nullptr);
     w_->progress.reset();
 }

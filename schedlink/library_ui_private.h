@@ -19,6 +19,9 @@ void SetLibraryMessageHandler(SchedlinkMessageHandler handler, void* context);
 // A message box: modal with an OK button when modal is true.
 int ShowLibraryMessage(const std::string& text, const std::string& caption, bool modal);
 
+class TConnectInformationForm;
+class TFileSendProgressForm;
+
 class TLibraryUi : public ISendFilesUi {
 public:
     TLibraryUi();
@@ -33,6 +36,10 @@ public:
     void ShowProgressFile(const std::string& name) override;
     void Progress(int64_t doneBytes, int64_t totalBytes) override;
     void EndProgress() override;
+
+    // The windows while they exist (null before and after).
+    TConnectInformationForm* ConnectForm();
+    TFileSendProgressForm* ProgressForm();
 
 private:
     struct Windows;

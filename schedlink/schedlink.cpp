@@ -10,7 +10,15 @@
 #include "base/ini_file.h"
 #include "base/text.h"
 #include "base/wait.h"
+#include "schedlink/forms/play_image_form.h"
+#include "schedlink/forms/play_info_form.h"
+#include "schedlink/forms/qel_sign_info_form.h"
+#include "schedlink/forms/remote_file_form.h"
+#include "schedlink/forms/remote_schedule_form.h"
+#include "schedlink/forms/set_sign_id_form.h"
+#include "schedlink/forms/set_time_date_form.h"
 #include "schedlink/library_ui_private.h"
+#include "signlink/command_file.h"
 #include "signlink/schedlink_api.h"
 #include "transfer/data_transfer.h"
 #include "transfer/send_files.h"
@@ -25,8 +33,6 @@ uint8_t TransferBusy = 0;
 std::string LibraryFolder;
 // Last [SETUP] ScheduleIndex of signcomposer.ini; 0 until the first send.
 int32_t LibraryScheduleIndex = 0;
-
-const char* const kUnavailable = "This function is not available in this version...";
 
 // Preparation step 1: the folder, which every settings file and log uses.
 void SetLibraryFolder() {
@@ -105,11 +111,73 @@ int32_t RunQuery(bool withSendLog, F&& action) {
     return result;
 }
 
+// The dialogs of kinds 3 and 4 collect a value for "Control.cmd", which is
+// then sent alone.
+bool SendTimeDateCommand(TSendFilesContext& context) {
+    TSetTimeDate dialog;
+    if (dialog.Execute() != 1) return false;
+    TCommandFile cmd;
+    cmd.SetClock(dialog.chkSetTime->isChecked(), dialog.UtcTime(), dialog.chkSetDate->isChecked(),
+                 dialog.CalendarDate(), dialog.chkSetTimeZone->isChecked(), dialog.ChosenZone());
+    cmd.SaveToFile(GetControlFilePath());
+    return SendFilesToSign(std::string(), context);
+}
+
+bool SendSignIdCommand(TSendFilesContext& context, TLibraryUi& ui) {
+    TSetSignIDForm dialog;
+    dialog.ShowMessage = [&ui](const std::string& text, const std::string& caption) { ui.ShowMessage(text, caption); };
+    if (!dialog.Execute()) return false;
+    TCommandFile cmd;
+    cmd.SetSoftSignId(dialog.NewId());
+    cmd.SaveToFile(GetControlFilePath());
+    return SendFilesToSign(std::string(), context);
+}
+
+uint8_t RunDialogKind(TTransferAction kind, TSendFilesContext& context, TLibraryUi& ui) {
+    switch (kind) {
+        case taPlayInfo: {
+            TPlayInfoForm form;
+            form.Execute(context);
+            return 1;
+        }
+        case taSetTimeDate:
+            return SendTimeDateCommand(context) ? 1 : 0;
+        case taSetSoftSignId:
+            return SendSignIdCommand(context, ui) ? 1 : 0;
+        case taSignViewer: {
+            TPlayImageForm form;
+            form.Execute(context);
+            return 1;
+        }
+        case taSignInfoReport: {
+            TQelSignInfoForm form;
+            return form.Execute(context) ? 1 : 0;
+        }
+        case taRemoteFiles: {
+            TRemoteFileForm form;
+            form.Execute(context);
+            return 1;
+        }
+        case taRemoteSchedules: {
+            TRemoteScheduleForm form;
+            form.ListNumber = LibraryScheduleIndex;
+            form.Execute(context);
+            return 1;
+        }
+        default:
+            return 1;
+    }
+}
+
 uint8_t RunKind(int32_t kind, const char* path) {
     TLibraryUi ui;
+    TCommLog commLog;
     TSendFilesContext context;
     context.Ui = &ui;
-    context.OnTransferCreated = [](TDataTransfer& t) { t.KeepLanAckSetting = true; };
+    context.OnTransferCreated = [&commLog](TDataTransfer& t) {
+        t.KeepLanAckSetting = true;
+        if (commLog.Open(LibraryFolder)) AttachTransferLogs(t, commLog);
+    };
     switch (static_cast<TTransferAction>(kind)) {
         case taSendFile:
             return SendFilesToSign(path ? std::string(path) : std::string(), context) ? 1 : 0;
@@ -124,9 +192,12 @@ uint8_t RunKind(int32_t kind, const char* path) {
         case taSignInfoReport:
         case taRemoteFiles:
         case taRemoteSchedules:
-            // The sign dialogs of these kinds are not part of this build.
-            ui.ShowMessage(kUnavailable, "ERROR");
-            return 0;
+            // The sign dialogs need windows.
+            if (!EnsureLibraryApplication()) {
+                ui.ShowMessage("The sign dialogs need a display...", "ERROR");
+                return 0;
+            }
+            return RunDialogKind(static_cast<TTransferAction>(kind), context, ui);
     }
     return 1;  // any other kind does nothing
 }

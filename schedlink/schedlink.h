@@ -44,8 +44,9 @@ typedef int32_t (*SchedlinkMessageHandler)(void* context, const char* text, cons
  * "Control.cmd" (a null or empty path acts as 1), 1 "Control.cmd" alone,
  * 6 the LED debug command. Kinds 2 (play information), 3 (sign time and
  * date), 4 (soft sign ID), 5 (sign viewer), 7 (sign information report),
- * 8 (remote file manager) and 9 (remote schedule manager) open sign dialogs
- * that this build does not have yet: they report that and return 0. Any
+ * 8 (remote file manager) and 9 (remote schedule manager) open the sign
+ * dialogs (they need a display); 3 and 4 send "Control.cmd" with the value
+ * chosen, 7 gives 0 when the sign sent no record. Any
  * other kind does nothing and returns 1. While another SendQelFileEx runs
  * the call shows "Transfer is busy, Please try again..." and returns 0. */
 SCHEDLINK_EXPORT uint8_t SendQelFileEx(int32_t kind, const char* path);

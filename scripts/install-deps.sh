@@ -13,7 +13,7 @@ PACKAGES=(
   ffmpeg
   libgtest-dev libgmock-dev libbenchmark-dev googletest
   nettle-dev libfreetype-dev xfonts-base
-  fonts-dejavu-core fontconfig xvfb socat tzdata
+  fonts-dejavu-core fontconfig xvfb socat tzdata vsftpd
 )
 
 missing=()

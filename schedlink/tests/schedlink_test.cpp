@@ -107,13 +107,26 @@ TEST_F(LibraryTest, ASilentSignOrNoSignGivesMinusOne) {
     EXPECT_NE(out.find("result -1\n"), std::string::npos) << out;
 }
 
-TEST_F(LibraryTest, DialogKindsAreRefusedAndUnknownKindsDoNothing) {
+TEST_F(LibraryTest, DialogKindsOpenTheirDialogsAndUnknownKindsDoNothing) {
+    // The remote managers refuse a player that is too old, before any window.
+    sign.record = SignRecord(128, 32, "V1.864    2014.05.19");
     std::string out = Probe({"send", "8"});
-    EXPECT_NE(out.find("message ERROR|"), std::string::npos) << out;
+    EXPECT_NE(out.find("message ERROR|Wrong version!!  need signplayer V1.865 and above..."), std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("not available"), std::string::npos) << out;
+    sign.record = SignRecord(128, 32, "V1.865    2014.05.19");
+    out = Probe({"send", "9"});
+    EXPECT_NE(out.find("message ERROR|Wrong version!!  need signplayer V1.866 and above..."), std::string::npos)
+        << out;
+    // A sign whose record has width 0 shows no report: kind 7 gives 0.
+    sign.record = SignRecord(0, 32, "V1.941");
+    out = Probe({"send", "7"});
     EXPECT_NE(out.find("result 0\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("message"), std::string::npos) << out;
     out = Probe({"send", "10"});
     EXPECT_NE(out.find("result 1\n"), std::string::npos) << out;
     EXPECT_TRUE(HasSendLog(host.Path()));
+    EXPECT_NE(SendLogText(host.Path()).find("Wrong version!!  need signplayer V1.865 and above..."), std::string::npos);
 }
 
 TEST_F(LibraryTest, QtHostGetsTheBusyBoxForASecondSend) {

@@ -1,0 +1,38 @@
+#pragma once
+// "SIGN VIEWER": what the sign's display shows, drawn at twice its size,
+// for 30 seconds.
+#include <QDialog>
+#include <QImage>
+#include <QTimer>
+
+#include "transfer/live_view_picture.h"
+#include "transfer/send_files.h"
+
+class TPlayImageForm : public QDialog {
+public:
+    explicit TPlayImageForm(QWidget* parent = nullptr);
+    // Connects, switches the sign's live view on and shows the window until
+    // the countdown or the user closes it.
+    void Execute(TSendFilesContext& context);
+    // Reads the settings and builds the colour tables.
+    void ApplySettings(const TLiveViewSettings& settings);
+    // Draws a received picture (the engine's live-view handler).
+    void DrawPicture(const TPlayImage& image);
+    // One tick of the countdown.
+    void TimerTimer();
+    const QImage& Picture() const { return image_; }
+    TViewerCountdown& Countdown() { return countdown_; }
+
+    QTimer* Timer;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    TLiveViewSettings settings_;
+    TLiveViewPalette palette_{false};
+    TLiveViewFrame frame_;
+    QImage image_;
+    TViewerCountdown countdown_;
+    TDataTransfer* transfer_ = nullptr;
+};

@@ -1,0 +1,41 @@
+#include "schedlink/forms/qel_sign_info_form.h"
+
+#include <QVBoxLayout>
+
+#include "schedlink/forms/sign_dialog_connection.h"
+#include "transfer/sign_report_texts.h"
+
+TQelSignInfoForm::TQelSignInfoForm(QWidget* parent) : QDialog(parent) {
+    setWindowTitle("Sign Infomation");
+    Memo = new QPlainTextEdit(this);
+    Memo->setReadOnly(true);
+    Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Button1 = new QPushButton("Close", this);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Memo);
+    layout->addWidget(Button1, 0, Qt::AlignRight);
+    resize(460, 560);
+    connect(Button1, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TQelSignInfoForm::ShowReport(const TSignInfoBlock& block) {
+    QString text = QString::fromUtf8(BuildSignInfoReport(block).c_str());
+    text.replace("\r\n", "\n");
+    if (text.endsWith('\n')) text.chop(1);
+    Memo->setPlainText(text);
+}
+
+bool TQelSignInfoForm::Execute(TSendFilesContext& context) {
+    std::unique_ptr<TDataTransfer> t = ConnectSignDialog(context);
+    if (!t) return false;
+    t->RequestSignInfo();
+    t->WaitForCompletion();
+    TSignInfoBlock block = DecodeSignInfoBlock(t->SignInfo().data(), t->SignInfo().size());
+    t->Disconnect();
+    if (!block.Valid()) return false;
+    ShowReport(block);
+    CentreOnScreen(*this);
+    resize(460, 560);
+    exec();
+    return true;
+}

@@ -1,0 +1,222 @@
+#include "schedlink/forms/remote_file_form.h"
+
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <sys/stat.h>
+
+#include "base/ini_file.h"
+#include "signlink/waits.h"
+#include "schedlink/forms/sign_dialog_connection.h"
+#include "transfer/sign_requests.h"
+#include "transfer/transfer_logs.h"
+#include "transfer/transfer_settings.h"
+
+namespace {
+QString Q(const std::string& s) { return QString::fromLocal8Bit(s.c_str()); }
+}  // namespace
+
+TRemoteFileForm::TRemoteFileForm(QWidget* parent) : QDialog(parent) {
+    setWindowTitle("Remote File Manager");
+    RemoteFileView = new QTreeWidget(this);
+    RemoteFileView->setHeaderLabel("Sign");
+    DriveCombo = new QComboBox(this);
+    for (const QFileInfo& drive : QDir::drives()) DriveCombo->addItem(drive.absoluteFilePath().toUpper());
+    LocalModel = new QFileSystemModel(this);
+    LocalModel->setFilter(QDir::AllDirs | QDir::Files | QDir::NoDot);
+    LocalModel->setNameFilterDisables(false);
+    FileExplorer = new QListView(this);
+    FileExplorer->setModel(LocalModel);
+    FileExplorer->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    RecvBtn = new QPushButton("<==", this);
+    SendBtn = new QPushButton("==>", this);
+    SpeedButton1 = new QPushButton("Delete File", this);
+    RefreshBtn = new QPushButton("Refresh", this);
+    RefreshBtn->setToolTip("Refresh");
+    BitBtn1 = new QPushButton("Close", this);
+    PasswordForm = new TPasswordForm(this);
+
+    auto* local = new QVBoxLayout;
+    local->addWidget(new QLabel("PC", this));
+    local->addWidget(DriveCombo);
+    local->addWidget(FileExplorer);
+    auto* middle = new QVBoxLayout;
+    middle->addStretch();
+    middle->addWidget(RecvBtn);
+    middle->addWidget(SendBtn);
+    middle->addStretch();
+    auto* panes = new QHBoxLayout;
+    panes->addLayout(local, 1);
+    panes->addLayout(middle);
+    panes->addWidget(RemoteFileView, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(SpeedButton1);
+    buttons->addWidget(RefreshBtn);
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(panes);
+    layout->addLayout(buttons);
+    resize(720, 460);
+
+    Timer = new QTimer(this);
+    Timer->setInterval(1000);
+    connect(Timer, &QTimer::timeout, this, [this] {
+        if (transfer_ && transfer_->Idle() && transfer_->Connected()) {
+            transfer_->SetDone(false);
+            transfer_->SendEndPacket();
+        }
+    });
+    connect(DriveCombo, &QComboBox::currentTextChanged, this,
+            [this](const QString& drive) { SetLocalFolder(drive.toStdString(), ""); });
+    connect(FileExplorer, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (LocalModel->isDir(index)) FileExplorer->setRootIndex(LocalModel->index(LocalModel->filePath(index)));
+    });
+    connect(RefreshBtn, &QPushButton::clicked, this, [this] { RefreshBtnClick(); });
+    connect(RecvBtn, &QPushButton::clicked, this, [this] { RecvBtnClick(); });
+    connect(SendBtn, &QPushButton::clicked, this, [this] { SendBtnClick(); });
+    connect(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TRemoteFileForm::ShowRemoteList(const std::vector<RemoteFileItem>& items) {
+    RemoteFileView->clear();
+    for (const TRemoteFolderNode& node : BuildRemoteFileTree(items)) {
+        auto* root = new QTreeWidgetItem(RemoteFileView, QStringList(Q(node.Folder)));
+        for (const std::string& child : node.Children) new QTreeWidgetItem(root, QStringList(Q(child)));
+    }
+    RemoteFileView->expandAll();
+}
+
+std::string TRemoteFileForm::SelectedSignPath() const {
+    QTreeWidgetItem* item = RemoteFileView->currentItem();
+    if (!item || !item->parent()) return "";
+    std::string name = RemoteChildFileName(item->text(0).toLocal8Bit().toStdString());
+    if (name.empty()) return "";
+    return item->parent()->text(0).toLocal8Bit().toStdString() + name;
+}
+
+void TRemoteFileForm::ApplySendSwitch(const std::string& composerIni) {
+    bool on = TIniFile(composerIni).ReadInteger("SIGN", "SetSignSize", 0) == 1;
+    SendBtn->setVisible(on);
+    SpeedButton1->setVisible(on);
+}
+
+void TRemoteFileForm::SetLocalFolder(const std::string& folder, const std::string& mask) {
+    if (!mask.empty()) LocalModel->setNameFilters(QString::fromStdString(mask).split(';'));
+    LocalModel->setRootPath(Q(folder));
+    FileExplorer->setRootIndex(LocalModel->index(Q(folder)));
+}
+
+std::string TRemoteFileForm::LocalFolder() const {
+    std::string folder = LocalModel->filePath(FileExplorer->rootIndex()).toLocal8Bit().toStdString();
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return folder;
+}
+
+std::vector<std::string> TRemoteFileForm::SelectedLocalPaths() const {
+    std::vector<std::string> paths;
+    for (const QModelIndex& index : FileExplorer->selectionModel()->selectedIndexes())
+        paths.push_back(LocalModel->filePath(index).toLocal8Bit().toStdString());
+    return paths;
+}
+
+bool TRemoteFileForm::CheckCode() {
+    const std::string ini = TransferIniPath();
+    if (!ServiceCodeMatches(remembered_, ini)) {
+        PasswordForm->Text = remembered_;
+        if (!PasswordForm->AskPassword()) return false;
+        remembered_ = PasswordForm->Text;
+    }
+    if (!ServiceCodeMatches(remembered_, ini)) {
+        if (context_) ShowDialogMessage(*context_, "Wrong Password", "ERROR");
+        raise();
+        return false;
+    }
+    return true;
+}
+
+void TRemoteFileForm::RefreshBtnClick() {
+    if (reloading_) return;
+    reloading_ = true;
+    std::vector<RemoteFileItem> items;
+    if (requests_) {
+        if (context_ && context_->Ui) context_->Ui->ShowConnectInfo("Retriving file informations...", transfer_);
+        requests_->ReadRemoteFileList(items);
+        if (context_ && context_->Ui) context_->Ui->CloseConnectInfo();
+    }
+    ShowRemoteList(items);
+    raise();
+    reloading_ = false;
+}
+
+void TRemoteFileForm::RecvBtnClick() {
+    if (receiving_) return;
+    receiving_ = true;
+    std::string path = SelectedSignPath();
+    if (!path.empty() && requests_ && context_) ReceiveFileList(*requests_, {path}, LocalFolder(), *context_);
+    SetLocalFolder(LocalFolder(), "");
+    raise();
+    receiving_ = false;
+}
+
+void TRemoteFileForm::SendBtnClick() {
+    if (sending_) return;
+    if (!CheckCode()) return;
+    sending_ = true;
+    std::vector<std::string> files;
+    for (const std::string& path : SelectedLocalPaths()) {
+        struct stat st {};
+        // An entry whose attributes cannot be read is dropped, as are folders.
+        if (stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) files.push_back(path);
+    }
+    if (!files.empty() && transfer_ && context_) SendFileList(*transfer_, files, *context_);
+    sending_ = false;
+    RefreshBtnClick();
+    raise();
+}
+
+void TRemoteFileForm::SpeedButton1Click() {
+    if (deleting_) return;
+    if (!CheckCode()) return;
+    deleting_ = true;
+    std::string path = SelectedSignPath();
+    if (!path.empty() && requests_ && context_) {
+        if (requests_->DeleteRemoteFile(path) != 0)
+            ShowDialogMessage(*context_, path + " delete Error...", "ERROR");
+        else
+            ShowDialogMessage(*context_, path + " is deleted...", "INFO");
+    }
+    deleting_ = false;
+    RefreshBtnClick();
+    raise();
+}
+
+void TRemoteFileForm::Execute(TSendFilesContext& context) {
+    CentreOnScreen(*this);
+    resize(720, 460);
+    const std::string folder = DialogProgramFolder();
+    ApplySendSwitch(folder + "signcomposer.ini");
+    remembered_.clear();
+    context_ = &context;
+    std::unique_ptr<TDataTransfer> t = ConnectSignDialog(context);
+    if (t) {
+        if (CheckPlayerVersion(*t, kRemoteFilesMinVersion, context)) {
+            TSignRequests requests(*t);
+            transfer_ = t.get();
+            requests_ = &requests;
+            Timer->start();
+            RefreshBtnClick();
+            SetLocalFolder(folder.empty() ? QDir::currentPath().toStdString() : folder,
+                           RemoteLocalFileMask(TransferGlobals().SrcFileExt));
+            exec();
+            WaitMs(500);
+            Timer->stop();
+            requests_ = nullptr;
+            transfer_ = nullptr;
+        }
+        t->Disconnect();
+    }
+    context_ = nullptr;
+}

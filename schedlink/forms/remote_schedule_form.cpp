@@ -1,0 +1,232 @@
+#include "schedlink/forms/remote_schedule_form.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QProcess>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <sys/stat.h>
+
+#include "base/file_util.h"
+#include "base/text.h"
+#include "base/ini_file.h"
+#include "signlink/waits.h"
+#include "schedlink/forms/sign_dialog_connection.h"
+#include "transfer/file_stamp.h"
+#include "transfer/remote_manager_rules.h"
+#include "transfer/transfer_logs.h"
+#include "transfer/transfer_settings.h"
+
+namespace {
+QString Q(const std::string& s) { return QString::fromLocal8Bit(s.c_str()); }
+const int kWidths[14] = {32, 60, 60, 60, 60, 12, 12, 12, 12, 12, 12, 12, 60, 200};
+}  // namespace
+
+TRemoteScheduleForm::TRemoteScheduleForm(QWidget* parent) : QDialog(parent) {
+    setWindowTitle("Remote Schedule Manager");
+    EditGrid = new QTableWidget(this);
+    EditGrid->setColumnCount(14);
+    EditGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    EditGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    EditGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    EditGrid->horizontalHeader()->hide();
+    EditGrid->verticalHeader()->hide();
+    EditGrid->verticalHeader()->setDefaultSectionSize(20);
+    PreviewBtn = new QPushButton(EditGrid->viewport());
+    PreviewBtn->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    PreviewBtn->setToolTip("Preview");
+    PreviewBtn->setFixedSize(22, 20);
+    RefreshBtn = new QPushButton("Reload", this);
+    SaveBtn = new QPushButton("Save &As", this);
+    Button1 = new QPushButton("Preview All", this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(RefreshBtn);
+    buttons->addWidget(SaveBtn);
+    buttons->addWidget(Button1);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(EditGrid);
+    layout->addLayout(buttons);
+    resize(780, 420);
+    Timer = new QTimer(this);
+    Timer->setInterval(300);
+    connect(Timer, &QTimer::timeout, this, [this] {
+        if (isVisible()) PlacePreviewButton();
+    });
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(6000);
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        if (isVisible() && transfer_ && transfer_->Idle() && transfer_->Connected()) transfer_->SendEndPacket();
+    });
+    connect(RefreshBtn, &QPushButton::clicked, this, [this] { RefreshBtnClick(); });
+    connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
+    connect(PreviewBtn, &QPushButton::clicked, this, [this] { PreviewBtnClick(); });
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    AskSaveName = [this] {
+        return QFileDialog::getSaveFileName(this, "Save As", QString(), "Pelk Schedule Files (*.seh)")
+            .toLocal8Bit()
+            .toStdString();
+    };
+    StartPreview = [this](const std::string& program, const std::string& args) {
+        QProcess p;
+        p.setWorkingDirectory(Q(DialogProgramFolder()));
+        p.setProgram(Q(program));
+        p.setArguments(QProcess::splitCommand(Q(args)));
+        p.start();
+        while (p.state() != QProcess::NotRunning && !p.waitForFinished(200)) {
+            repaint();
+            if (transfer_ && transfer_->Idle() && transfer_->Connected()) transfer_->SendEndPacket();
+        }
+    };
+    ShowSchedule(ScheduleList());
+}
+
+void TRemoteScheduleForm::ShowSchedule(const ScheduleList& fromSign) {
+    JoinSplitEntries(fromSign, list_);
+    EditGrid->clearContents();
+    EditGrid->setRowCount(list_.Count() == 0 ? 2 : list_.Count() + 1);
+    auto put = [this](int row, int col, const std::string& text) {
+        auto* item = new QTableWidgetItem(Q(text));
+        item->setTextAlignment(Qt::AlignCenter);
+        EditGrid->setItem(row, col, item);
+    };
+    std::vector<std::string> captions = ScheduleTableCaptions();
+    for (int c = 0; c < 14; ++c) {
+        put(0, c, captions[c]);
+        EditGrid->item(0, c)->setBackground(palette().button());
+    }
+    for (int i = 0; i < list_.Count(); ++i) {
+        std::vector<std::string> cells = ScheduleTableRow(list_.Items(i), i + 1);
+        for (int c = 0; c < 14; ++c) put(i + 1, c, cells[c]);
+    }
+    // The design widths, wider where the texts need it; the first column
+    // leaves room for the preview button beside the row number.
+    const QFontMetrics metrics(EditGrid->font());
+    for (int c = 0; c < 14; ++c) {
+        int needed = 0;
+        for (int r = 0; r < EditGrid->rowCount(); ++r)
+            if (QTableWidgetItem* item = EditGrid->item(r, c))
+                needed = std::max(needed, metrics.horizontalAdvance(item->text()) + 12);
+        EditGrid->setColumnWidth(c, std::max(kWidths[c], needed) + (c == 0 ? 24 : 0));
+    }
+    if (list_.Count() > 0) EditGrid->selectRow(1);
+    PlacePreviewButton();
+}
+
+void TRemoteScheduleForm::PlacePreviewButton() {
+    int row = std::max(EditGrid->currentRow(), 1);
+    QRect r = EditGrid->visualRect(EditGrid->model()->index(row, 0));
+    PreviewBtn->move(r.right() - PreviewBtn->width(), r.top());
+}
+
+bool TRemoteScheduleForm::SaveTo(const std::string& path) {
+    if (list_.Count() == 0 || path.empty()) return false;
+    TIniFile ini(TransferIniPath());
+    TMemoryStream out;
+    WritePeriodScheduleFile(out, list_, ini.ReadInteger("Setup", "SignWidth", 128),
+                            ini.ReadInteger("Setup", "SignHeight", 32));
+    try {
+        WriteFileAtomic(path, out.Bytes());
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+void TRemoteScheduleForm::SaveBtnClick() {
+    if (list_.Count() == 0) return;
+    std::string name = AskSaveName ? AskSaveName() : std::string();
+    if (!name.empty() && UpperCase(ExtractFileExt(name)) != ".SEH") name += ".seh";
+    SaveTo(name);
+}
+
+void TRemoteScheduleForm::RefreshBtnClick() {
+    if (reloading_) return;
+    reloading_ = true;
+    ScheduleList fromSign;
+    if (requests_ && requests_->ReadRemoteSchedule(fromSign, ListNumber == 1 ? 1 : 2) != 0) fromSign.Clear();
+    ShowSchedule(fromSign);
+    reloading_ = false;
+}
+
+std::string TRemoteScheduleForm::PreviewFolder() const { return DialogProgramFolder() + "RemotePreview/"; }
+
+int TRemoteScheduleForm::FetchPreviewFiles(const std::vector<std::string>& names) {
+    if (!requests_ || !context_) return -1;
+    int count = 0;
+    std::vector<std::string> fetch;
+    for (const std::string& name : names) {
+        std::string local = PreviewFolder() + name;
+        int32_t stamp = 0, size = 0;
+        if (!requests_->QueryRemoteFile(name, stamp, size)) continue;
+        if (FileExists(local) && FileSize(local) == size && GetFileStamp(local) == stamp) {
+            ++count;
+        } else if (size != 0) {
+            fetch.push_back("Movie/" + name);
+            ++count;
+        } else {
+            ShowDialogMessage(*context_, name + " does not exist...", "ERROR");
+        }
+    }
+    if (fetch.empty()) return count;
+    return ReceiveFileList(*requests_, fetch, PreviewFolder(), *context_) ? count : -1;
+}
+
+void TRemoteScheduleForm::RunPreview(const std::vector<std::string>& names) {
+    if (running_) return;
+    running_ = true;
+    if (FetchPreviewFiles(names) > 0) {
+        std::string args;
+        for (const std::string& name : names)
+            if (FileExists(PreviewFolder() + name)) args += " \"" + PreviewFolder() + name + "\" ";
+        if (!args.empty() && StartPreview) StartPreview(DialogProgramFolder() + "signviewer", args);
+    }
+    running_ = false;
+}
+
+void TRemoteScheduleForm::PreviewBtnClick() {
+    if (list_.Count() == 0 || previewing_) return;
+    int row = EditGrid->currentRow();
+    if (row < 1 || row > list_.Count()) return;
+    previewing_ = true;
+    RunPreview({EntryFileName(list_.Items(row - 1))});
+    previewing_ = false;
+}
+
+void TRemoteScheduleForm::Button1Click() {
+    if (all_) return;
+    all_ = true;
+    TDateTime now = Now();
+    std::vector<std::string> names;
+    for (int i = 0; i < list_.Count(); ++i)
+        if (EntryPlaysAt(list_.Items(i), now)) names.push_back(EntryFileName(list_.Items(i)));
+    if (!names.empty()) RunPreview(names);
+    all_ = false;
+}
+
+void TRemoteScheduleForm::Execute(TSendFilesContext& context) {
+    ::mkdir(PreviewFolder().c_str(), 0755);
+    CentreOnScreen(*this);
+    resize(780, 420);
+    context_ = &context;
+    std::unique_ptr<TDataTransfer> t = ConnectSignDialog(context);
+    if (t) {
+        if (CheckPlayerVersion(*t, kRemoteScheduleMinVersion, context)) {
+            TSignRequests requests(*t);
+            transfer_ = t.get();
+            requests_ = &requests;
+            Timer->start();
+            Timer1->start();
+            RefreshBtnClick();
+            exec();
+            WaitMs(500);
+            Timer->stop();
+            Timer1->stop();
+            requests_ = nullptr;
+            transfer_ = nullptr;
+        }
+        t->Disconnect();
+    }
+    context_ = nullptr;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// "Remote Schedule Manager": one of the sign's play lists as a table, saved
+// as a period schedule file, with a preview of the entries' messages.
+#include <QDialog>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "scheduler/data/schedule_data.h"
+#include "transfer/send_files.h"
+#include "transfer/sign_requests.h"
+
+class TRemoteScheduleForm : public QDialog {
+public:
+    explicit TRemoteScheduleForm(QWidget* parent = nullptr);
+    // 1 asks the sign's list 1, any other value list 2.
+    int ListNumber = 1;
+    void Execute(TSendFilesContext& context);
+    // Joins the split entries of the sign's list and shows the table.
+    void ShowSchedule(const ScheduleList& fromSign);
+    const ScheduleList& Schedule() const { return list_; }
+    // Writes the table to a period schedule file; false when it is empty or
+    // the file cannot be written.
+    bool SaveTo(const std::string& path);
+    // The names whose copies are ready in the preview folder, or -1.
+    int FetchPreviewFiles(const std::vector<std::string>& names);
+    void RunPreview(const std::vector<std::string>& names);
+    std::string PreviewFolder() const;
+    // Keeps the preview button level with the selected row.
+    void PlacePreviewButton();
+
+    void RefreshBtnClick();
+    void SaveBtnClick();
+    void PreviewBtnClick();
+    void Button1Click();
+    // Picks the save file name (a dialog unless replaced by tests).
+    std::function<std::string()> AskSaveName;
+    // Starts the preview program with the argument text and waits for it
+    // (replaced by tests).
+    std::function<void(const std::string& program, const std::string& args)> StartPreview;
+
+    QTableWidget* EditGrid;
+    QPushButton *PreviewBtn, *RefreshBtn, *SaveBtn, *Button1;
+    QTimer *Timer, *Timer1;
+
+private:
+    ScheduleList list_;
+    TSendFilesContext* context_ = nullptr;
+    TDataTransfer* transfer_ = nullptr;
+    TSignRequests* requests_ = nullptr;
+    bool reloading_ = false, previewing_ = false, running_ = false, all_ = false;
+};

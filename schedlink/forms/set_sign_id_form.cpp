@@ -1,0 +1,43 @@
+#include "schedlink/forms/set_sign_id_form.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QRegularExpressionValidator>
+
+#include "schedlink/forms/sign_dialog_connection.h"
+#include "transfer/sign_report_texts.h"
+
+TSetSignIDForm::TSetSignIDForm(QWidget* parent) : QDialog(parent) {
+    setWindowTitle("Set Soft ID ");
+    NewIDEdit = new QLineEdit(this);
+    NewIDEdit->setMaxLength(5);
+    NewIDEdit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), NewIDEdit));
+    bsSkinButton1 = new QPushButton("SET ID", this);
+    CancelBtn = new QPushButton("Cancel", this);
+    bsSkinButton1->setDefault(true);
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(new QLabel("New ID", this), 0, 0);
+    grid->addWidget(NewIDEdit, 0, 1);
+    grid->addWidget(new QLabel("(256..65535)", this), 0, 2);
+    grid->addWidget(bsSkinButton1, 1, 1);
+    grid->addWidget(CancelBtn, 1, 2);
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(bsSkinButton1, &QPushButton::clicked, this, [this] {
+        std::string error;
+        uint16_t id = 0;
+        if (CheckSignId(NewIDEdit->text().toStdString(), id, error)) {
+            newId_ = id;
+            ok_ = true;
+        } else if (ShowMessage) {
+            ShowMessage(error, "ERROR");
+        }
+        close();
+    });
+}
+
+bool TSetSignIDForm::Execute() {
+    ok_ = false;
+    CentreOnScreen(*this);
+    exec();
+    return ok_;
+}

@@ -1,0 +1,49 @@
+#include "schedlink/forms/sign_dialog_connection.h"
+
+#include <QApplication>
+#include <QScreen>
+
+#include "transfer/remote_manager_rules.h"
+#include "transfer/transfer_logs.h"
+#include "transfer/transfer_settings.h"
+
+std::unique_ptr<TDataTransfer> ConnectSignDialog(TSendFilesContext& context) {
+    std::unique_ptr<TDataTransfer> t = CreateTransferFromIni();
+    if (!t) return nullptr;
+    if (context.OnTransferCreated) context.OnTransferCreated(*t);
+    if (context.Ui) {
+        t->SetUi(context.Ui);
+        context.Ui->ShowConnectInfo(" Waiting to connect... ", t.get());
+    }
+    t->Connect();
+    if (context.Ui) context.Ui->CloseConnectInfo();
+    if (!t->Connected()) return nullptr;
+    return t;
+}
+
+bool CheckPlayerVersion(TDataTransfer& t, int32_t minVersion, TSendFilesContext& context) {
+    t.RequestSignInfo();
+    t.WaitForCompletion();
+    TSignInfoBlock block = DecodeSignInfoBlock(t.SignInfo().data(), t.SignInfo().size());
+    if (PlayerVersionAtLeast(block, minVersion)) return true;
+    std::string text = WrongVersionMessage(minVersion);
+    ShowDialogMessage(context, text, "ERROR");
+    WriteSendLog(text);
+    return false;
+}
+
+void CentreOnScreen(QWidget& window) {
+    window.adjustSize();
+    if (QScreen* s = QApplication::primaryScreen())
+        window.move(s->availableGeometry().center() - window.rect().center());
+}
+
+void ShowDialogMessage(TSendFilesContext& context, const std::string& text, const std::string& caption) {
+    if (context.Ui) context.Ui->ShowMessage(text, caption);
+}
+
+std::string DialogProgramFolder() {
+    std::string folder = TransferGlobals().ProgramFolder;
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return folder;
+}

@@ -1,0 +1,50 @@
+#include "schedlink/forms/sign_info_form.h"
+
+#include <QVBoxLayout>
+
+#include "transfer/sign_report_texts.h"
+
+TSignInfoForm::TSignInfoForm(QWidget* parent) : QDialog(parent) {
+    setWindowTitle("Sign Info");
+    bsSignInfoText = new QPlainTextEdit(this);
+    bsSignInfoText->setReadOnly(true);
+    bsSkinButton1 = new QPushButton("Close", this);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(bsSignInfoText);
+    layout->addWidget(bsSkinButton1, 0, Qt::AlignRight);
+    resize(380, 360);
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(3000);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    connect(bsSkinButton1, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TSignInfoForm::ShowStatus(const TDataTransfer& t) {
+    QString text = QString::fromUtf8(FormatSignStatus(t.SignStatus, t.SignIdentity).c_str());
+    bsSignInfoText->setPlainText(text.replace("\r\n", "\n"));
+}
+
+void TSignInfoForm::Timer1Timer() {
+    if (busy_ || !transfer_) return;
+    busy_ = true;
+    if (!transfer_->Connected()) {
+        busy_ = false;
+        return;
+    }
+    transfer_->RequestSignStatus();
+    if (transfer_->Local) transfer_->PollMailbox("SignResponce");
+    ShowStatus(*transfer_);
+    busy_ = false;
+}
+
+void TSignInfoForm::Execute(TDataTransfer& transfer) {
+    transfer_ = &transfer;
+    transfer.Connect();
+    if (transfer.Connected()) {
+        busy_ = false;
+        Timer1->start();
+        exec();
+        Timer1->stop();
+    }
+    transfer_ = nullptr;
+}

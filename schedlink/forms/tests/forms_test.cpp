@@ -1,0 +1,302 @@
+// The library's sign dialogs driven offscreen: their controls, texts and
+// the engine work behind them against a loopback sign.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTest>
+
+#include "base/file_util.h"
+#include "schedlink/forms/connect_information_form.h"
+#include "schedlink/forms/file_send_progress_form.h"
+#include "schedlink/forms/password_form.h"
+#include "schedlink/forms/play_image_form.h"
+#include "schedlink/forms/play_info_form.h"
+#include "schedlink/forms/qel_sign_info_form.h"
+#include "schedlink/forms/remote_file_form.h"
+#include "schedlink/forms/remote_schedule_form.h"
+#include "schedlink/forms/set_sign_id_form.h"
+#include "schedlink/forms/set_time_date_form.h"
+#include "schedlink/forms/tests/forms_test_support.h"
+#include "transfer/tests/loopback_sign.h"
+#include "transfer/transfer_settings.h"
+
+using namespace forms_test;
+using namespace transfer_test;
+
+namespace {
+
+class FormsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureApplication();
+        TransferGlobals().ProgramFolder = host.Path();
+    }
+    void TearDown() override { TransferGlobals().ProgramFolder.clear(); }
+    TTempFolder host;
+    TRecordingDialogUi ui;
+};
+
+TEST_F(FormsTest, SignInformationReportFromTheSign) {
+    TLoopbackSign sign;
+    ASSERT_TRUE(sign.listening);
+    sign.ServeFromPump();
+    WriteLoopbackIni(host.Path(), sign.Port());
+    sign.record = SignRecord(128, 32, "V1.941    2014.05.19");
+    sign.record[40] = 0x01;  // sign type 769
+    sign.record[41] = 0x03;
+    TSendFilesContext context;
+    context.Ui = &ui;
+    context.OnTransferCreated = [](TDataTransfer& t) { t.Timings = FastTimings(); };
+    TQelSignInfoForm form;
+    QString shown;
+    WhenShown([&] {
+        if (!form.isVisible()) return false;
+        shown = form.Memo->toPlainText();
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        return true;
+    });
+    EXPECT_TRUE(form.Execute(context));
+    EXPECT_TRUE(shown.contains("SignType: 301  (R4G4)")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("Signplayer version: V1.941")) << shown.toStdString();
+    EXPECT_EQ(form.windowTitle(), "Sign Infomation");
+
+    // A record of width 0 opens no window.
+    sign.record = SignRecord(0, 32, "V1.941");
+    TQelSignInfoForm none;
+    EXPECT_FALSE(none.Execute(context));
+    EXPECT_TRUE(none.Memo->toPlainText().isEmpty());
+    SetPumpHook(nullptr);
+}
+
+TEST_F(FormsTest, SignViewerSizesTheWindowAndCountsDown) {
+    TPlayImageForm form;
+    TLiveViewSettings settings;
+    form.ApplySettings(settings);
+    TPlayImage image;
+    image.Width = 128;
+    image.Height = 32;
+    image.Size = 128 * 32 * 4;
+    image.Pixels.assign(128 * 32, 0x00FF0000);
+    form.DrawPicture(image);
+    EXPECT_EQ(form.size(), QSize(256, 64));
+    EXPECT_EQ(form.Picture().pixel(5, 5) & 0xFFFFFF, 0xFF0000u);
+    // A picture of a wrong size is refused and the last one stays.
+    TPlayImage wrong = image;
+    wrong.Size = 100;
+    wrong.Pixels.assign(128 * 32, 0x0000FF00);
+    form.DrawPicture(wrong);
+    EXPECT_EQ(form.Picture().pixel(5, 5) & 0xFFFFFF, 0xFF0000u);
+    form.show();
+    form.TimerTimer();
+    EXPECT_EQ(form.windowTitle(), "SIGN VIEWER 29");
+    for (int i = 0; i < 29; ++i) form.TimerTimer();
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(FormsTest, SignViewerDrawsInTheSignsColourMode) {
+    WriteLoopbackIni(host.Path(), 1);
+    TIniFile(host / "signscheduler.ini").WriteInteger("Setup", "SignColor", 249);
+    TPlayImageForm form;
+    form.ApplySettings(ReadLiveViewSettings(TransferIniPath()));
+    TPlayImage image;
+    image.Width = 64;
+    image.Height = 32;
+    image.Size = 64 * 32 * 4;
+    image.Pixels.assign(64 * 32, 0x00FF0000);
+    form.DrawPicture(image);
+    EXPECT_EQ(form.size(), QSize(128, 64));
+    EXPECT_EQ(form.Picture().pixel(0, 0) & 0xFFFFFF, 0xFFFF00u);
+}
+
+TEST_F(FormsTest, SignIdDialogChecksTheRange) {
+    struct Case {
+        const char* typed;
+        bool ok;
+        const char* message;
+    } cases[] = {
+        {"255", false, "ERROR|ID must greater then 256 ..."},
+        {"65536", false, "ERROR|ID must less then 65535 ..."},
+        {"65535", true, nullptr},
+        {"3a00", true, nullptr},  // only digits can be typed
+    };
+    for (const Case& c : cases) {
+        TSetSignIDForm form;
+        std::vector<std::string> messages;
+        form.ShowMessage = [&](const std::string& text, const std::string& caption) {
+            messages.push_back(caption + "|" + text);
+        };
+        WhenShown([&] {
+            if (!form.isVisible()) return false;
+            QTest::keyClicks(form.NewIDEdit, c.typed);
+            QTest::mouseClick(form.bsSkinButton1, Qt::LeftButton);
+            return true;
+        });
+        EXPECT_EQ(form.Execute(), c.ok) << c.typed;
+        if (c.message) {
+            EXPECT_EQ(messages, std::vector<std::string>{c.message});
+        }
+        if (std::string(c.typed) == "3a00") {
+            EXPECT_EQ(form.NewId(), 300);
+        }
+    }
+}
+
+TEST_F(FormsTest, RemoteFileTreeSelectionAndSwitch) {
+    TRemoteFileForm form;
+    form.ShowRemoteList({{"Movie/A(2).S8H", 15, 0}, {"Movie/B.S8H", 20, 0}, {"ExtFont/X.PTN", 7, 0}});
+    ASSERT_EQ(form.RemoteFileView->topLevelItemCount(), 2);
+    QTreeWidgetItem* movie = form.RemoteFileView->topLevelItem(0);
+    EXPECT_EQ(movie->text(0), "Movie/");
+    EXPECT_EQ(movie->child(0)->text(0), "A(2).S8H    (15)");
+    form.RemoteFileView->setCurrentItem(movie->child(0));
+    EXPECT_EQ(form.SelectedSignPath(), "Movie/A(2).S8H");
+    form.RemoteFileView->setCurrentItem(movie);
+    EXPECT_EQ(form.SelectedSignPath(), "");
+
+    form.ApplySendSwitch(host / "signcomposer.ini");
+    EXPECT_TRUE(form.SendBtn->isHidden());
+    EXPECT_TRUE(form.SpeedButton1->isHidden());
+    TIniFile(host / "signcomposer.ini").WriteInteger("SIGN", "SetSignSize", 1);
+    form.ApplySendSwitch(host / "signcomposer.ini");
+    EXPECT_FALSE(form.SendBtn->isHidden());
+}
+
+TEST_F(FormsTest, ServiceCodeIsAskedOncePerOpening) {
+    TRemoteFileForm form;
+    int prompts = 0;
+    std::string answer = "123";
+    auto answerPrompt = [&] {
+        WhenShown([&] {
+            if (!form.PasswordForm->isVisible()) return false;
+            ++prompts;
+            form.PasswordForm->PassEdit->clear();
+            QTest::keyClicks(form.PasswordForm->PassEdit, QString::fromStdString(answer));
+            QTest::mouseClick(form.PasswordForm->BitBtn1, Qt::LeftButton);
+            return true;
+        });
+    };
+    answerPrompt();
+    EXPECT_FALSE(form.CheckCode());
+    EXPECT_EQ(prompts, 1);
+    answer = "7206418855";
+    answerPrompt();
+    EXPECT_TRUE(form.CheckCode());
+    EXPECT_EQ(prompts, 2);
+    EXPECT_EQ(form.PasswordForm->PassEdit->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(form.CheckCode()) << "remembered within the opening";
+    EXPECT_EQ(prompts, 2);
+}
+
+TEST_F(FormsTest, RemoteScheduleTableJoinsAndSaves) {
+    WriteLoopbackIni(host.Path(), 1);
+    TRemoteScheduleForm form;
+    EXPECT_EQ(form.EditGrid->rowCount(), 2);
+    EXPECT_EQ(form.EditGrid->item(0, 13)->text(), "File name");
+    EXPECT_FALSE(form.SaveTo(host / "empty.seh"));
+
+    ScheduleList sign;
+    auto entry = [](TDateTime day, const char* start, const char* end) {
+        Scheduledata e(EncodeDate(2024, 1, 1));
+        e.Name = "A.S8H";
+        e.StartDate = e.EndDate = day;
+        e.SetStartTimeText(start);
+        e.SetEndTimeText(end);
+        return e;
+    };
+    sign.Add(entry(EncodeDate(2024, 1, 5), "08:00:00", "23:59:59"));
+    sign.Add(entry(EncodeDate(2024, 1, 7), "00:00:00", "18:00:00"));
+    sign.Add(entry(EncodeDate(2024, 1, 6), "00:00:00", "23:59:59"));
+    form.ShowSchedule(sign);
+    ASSERT_EQ(form.EditGrid->rowCount(), 2);
+    EXPECT_EQ(form.EditGrid->item(1, 1)->text(), "01.05.2024");
+    EXPECT_EQ(form.EditGrid->item(1, 4)->text(), "18:00:00");
+    EXPECT_EQ(form.EditGrid->item(1, 12)->text(), "Continue");
+    ASSERT_TRUE(form.SaveTo(host / "list.seh"));
+    std::vector<uint8_t> saved = ReadWholeFile(host / "list.seh");
+    std::string text(saved.begin(), saved.end());
+    EXPECT_NE(text.find("40:00:00"), std::string::npos);
+}
+
+TEST_F(FormsTest, ProgressWindowFigures) {
+    TFileSendProgressForm form;
+    form.SetDirection("received");
+    EXPECT_EQ(form.windowTitle(), "File receive progress");
+    EXPECT_EQ(form.Label1->text(), "File received:");
+    form.SetTotalBytes(1843200);
+    form.StartFile("/x/SHOW.S8H");
+    EXPECT_EQ(form.LabelFileNameShort->text(), "SHOW.S8H");
+    form.DisplayProgress(921600, 1843200);
+    EXPECT_EQ(form.ProgressBar1->value(), 50);
+    EXPECT_EQ(form.TotalProgress->value(), 50);
+    for (int i = 0; i < 90; ++i) form.Timer1Timer();
+    EXPECT_EQ(form.LabelSpeed->text(), "10.0");
+    EXPECT_EQ(form.LabelElapsed->text(), "00:01:30");
+    EXPECT_EQ(form.LabelLeft->text(), "00:01:30");
+}
+
+TEST_F(FormsTest, ConnectInformationWidensForALongText) {
+    TConnectInformationForm form;
+    form.ShowFor(nullptr);
+    std::string text(200, 'W');
+    form.SetMessage(text);
+    EXPECT_GE(form.width(), form.Label1->fontMetrics().horizontalAdvance(QString::fromStdString(text)) + 20);
+    TDataTransfer t;
+    form.ShowFor(&t);
+    QTest::mouseClick(form.CancelBtn, Qt::LeftButton);
+    EXPECT_TRUE(t.CommandCancel);
+    EXPECT_EQ(t.ErrorText(), "User Canceled...");
+}
+
+TEST_F(FormsTest, PlayInformationShowsTheTokenListName) {
+    TPlayInfoForm form;
+    EXPECT_EQ(form.LabelPlayTime->text(), "00:00:00");
+    TPlayInfo info;
+    info.Name = std::string("~~~TOKE2") + std::string("\x04\0\0\0", 4) + "News";
+    info.PlayTime.wHour = 12;
+    info.PlayTime.wMinute = 30;
+    form.UpdateLabels(info);
+    EXPECT_EQ(form.LabelPlayFile->text(), "News");
+    EXPECT_EQ(form.LabelPlayTime->text(), "12:30:00PM");
+}
+
+TEST_F(FormsTest, SignClockListsTheSystemZones) {
+    TSetTimeDate form;
+    form.FillZoneList();
+    ASSERT_GT(form.lstTimeZone->count(), 10);
+    int ny = -1;
+    for (int i = 0; i < form.lstTimeZone->count(); ++i)
+        if (form.lstTimeZone->item(i)->text() == "America/New_York") ny = i;
+    ASSERT_GE(ny, 0);
+    QTest::mouseClick(form.lstTimeZone->viewport(), Qt::LeftButton, {},
+                      form.lstTimeZone->visualItemRect(form.lstTimeZone->item(0)).center());
+    form.SelectZone(ny);
+    EXPECT_EQ(form.ChosenZone().Bias, 300);
+    form.Timer1Timer();
+    EXPECT_FALSE(form.txtSignTime->text().isEmpty());
+    EXPECT_TRUE(form.chkSetTime->isChecked() && form.chkSetDate->isChecked() && form.chkSetTimeZone->isChecked());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FormsTest, SignViewerDrawsThePictureTheEngineAssembles) {
+    TPlayImageForm form;
+    form.ApplySettings(TLiveViewSettings());
+    TDataTransfer t;
+    t.OnLiveViewImage = [&form](const TPlayImage& image) { form.DrawPicture(image); };
+    const uint16_t w = 16, h = 8;
+    const int32_t size = w * h * 4;
+    t.HandleControlMessage({29, w, 0, h, 0, 32, 0, static_cast<uint8_t>(size), static_cast<uint8_t>(size >> 8), 0, 0});
+    for (int piece = 0; piece < 2; ++piece) {
+        std::vector<uint8_t> data{30};
+        for (int i = 0; i < size / 2 / 4; ++i) data.insert(data.end(), {0x30, 0x20, static_cast<uint8_t>(piece ? 0xF0 : 0x10), 0});
+        t.HandleControlMessage(data);
+    }
+    ASSERT_FALSE(form.Picture().isNull());
+    EXPECT_EQ(form.size(), QSize(32, 16));
+    EXPECT_EQ(form.Picture().pixel(0, 0) & 0xFFFFFF, 0x102030u);
+    EXPECT_EQ(form.Picture().pixel(15, 7) & 0xFFFFFF, 0xF02030u);
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+// The scheduler's transfer dialogs driven offscreen: connection settings,
+// receiving, status and the FTP upload window.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "base/ini_file.h"
+#include "schedlink/forms/receive_file_form.h"
+#include "schedlink/forms/sign_info_form.h"
+#include "schedlink/forms/tests/forms_test_support.h"
+#include "schedlink/forms/transmite_setup_form.h"
+#include "schedlink/forms/upload_form.h"
+#include "transfer/registry_values.h"
+#include "transfer/tests/temp_folder.h"
+#include "base/file_util.h"
+
+namespace {
+
+class SchedulerDialogsTest : public ::testing::Test {
+protected:
+    void SetUp() override { forms_test::EnsureApplication(); }
+    transfer_test::TTempFolder folder;
+};
+
+TEST_F(SchedulerDialogsTest, ConnectionPropertiesShowWhatEachLinkNeeds) {
+    TDataTransfer t;
+    t.SetOwnedComm(std::make_unique<TAfComPort>());
+    t.Comm->SetComNumber(3);
+    t.Comm->SetBaudRate(4800);
+    t.RegistryFile = folder / "registry.ini";
+    bool local = true;
+    TTransmiteSetupForm form;
+    bool checked = false;
+    forms_test::WhenShown([&] {
+        if (!form.isVisible()) return false;
+        // LOCAL shows only the radio boxes, the access key and the buttons.
+        EXPECT_TRUE(form.ComList->isHidden() && form.IPEdit->isHidden() && form.TelEdit->isHidden());
+        EXPECT_EQ(form.BaudList->currentText(), "9600") << "4800 selects no entry";
+        EXPECT_EQ(form.ComList->currentText(), "COM3");
+        QTest::mouseClick(form.UseInternetCheck, Qt::LeftButton);
+        EXPECT_FALSE(form.IPEdit->isHidden());
+        EXPECT_TRUE(form.ComList->isHidden());
+        form.IPEdit->setText("10.0.0.7");
+        form.PortEdit->clear();
+        QTest::keyClicks(form.PortEdit, "8x1");
+        EXPECT_EQ(form.PortEdit->text(), "81") << "only digits can be typed";
+        QTest::mouseClick(form.DefaultPortBtn, Qt::LeftButton);
+        EXPECT_EQ(form.PortEdit->text(), "7929");
+        form.AccessKeyEdit->setText("key1");
+        checked = true;
+        QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+        return true;
+    });
+    EXPECT_TRUE(form.Execute(t, local, folder / "signscheduler.ini"));
+    EXPECT_TRUE(checked);
+    EXPECT_FALSE(local);
+    EXPECT_TRUE(t.UseInternet);
+    EXPECT_EQ(t.TargetIP(), "10.0.0.7");
+    EXPECT_EQ(t.TcpPort(), 7929);
+    EXPECT_EQ(t.Comm->GetBaudRate(), 9600);
+    TIniFile ini(folder / "signscheduler.ini");
+    EXPECT_EQ(ini.ReadInteger("Setup", "InternetPort", 0), 7929);
+    EXPECT_EQ(ini.ReadString("ComPort1", "BaudRate", ""), "9600");
+    EXPECT_EQ(ReadEncryptedRegValue("UserAccessKey", RegistryCipherKeyFromIni(folder / "signscheduler.ini"),
+                                    t.RegistryFile),
+              "key1");
+}
+
+TEST_F(SchedulerDialogsTest, AnEmptyPortKeepsTheDialogOpen) {
+    TDataTransfer t;
+    bool local = false;
+    TTransmiteSetupForm form;
+    std::vector<std::string> messages;
+    form.ShowMessage = [&](const std::string& text, const std::string&) { messages.push_back(text); };
+    bool stayedOpen = false;
+    forms_test::WhenShown([&] {
+        if (!form.isVisible()) return false;
+        form.PortEdit->clear();
+        QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+        stayedOpen = form.isVisible();
+        QTest::mouseClick(form.BitBtn2, Qt::LeftButton);
+        return true;
+    });
+    EXPECT_FALSE(form.Execute(t, local, folder / "signscheduler.ini"));
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_FALSE(FileExists(folder / "signscheduler.ini"));
+}
+
+TEST_F(SchedulerDialogsTest, ReceivingSpinnerAndCancel) {
+    TReceiveFileForm form;
+    TDataTransfer t;
+    form.Transfer = &t;
+    form.show();
+    std::string seen;
+    for (int i = 0; i < 9; ++i) {
+        seen += form.Label2->text().toStdString();
+        form.Timer1Timer();
+    }
+    EXPECT_EQ(seen, "/|\\-/|\\-/");
+    QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+    EXPECT_TRUE(t.CommandCancel);
+}
+
+TEST_F(SchedulerDialogsTest, StatusWindowShowsTheEngineBlocks) {
+    TDataTransfer t;
+    t.SignStatus[0] = 1;
+    t.SignStatus[1] = 23;
+    t.SignStatus[7] = 128;
+    TSignInfoForm form;
+    form.ShowStatus(t);
+    QString text = form.bsSignInfoText->toPlainText();
+    EXPECT_TRUE(text.contains("Firmware version: 1.23"));
+    EXPECT_TRUE(text.contains("Current Brightness: 128 (50%)"));
+}
+
+TEST_F(SchedulerDialogsTest, UploadWindowReportsAFailedConnection) {
+    TformUpload form;
+    std::vector<std::string> messages;
+    form.ShowMessage = [&](const std::string& text, const std::string& caption) {
+        messages.push_back(caption + "|" + text);
+    };
+    ScheduleList schedule;
+    Scheduledata e(EncodeDate(2024, 1, 1));
+    e.Name = folder / "A.S8H";
+    schedule.Add(e);
+    TFtpSettings settings;
+    settings.Server = "127.0.0.1";
+    settings.Port = 1;  // nothing listens there
+    forms_test::WhenShown([&] {
+        if (!form.isVisible()) return false;
+        EXPECT_EQ(form.txtPassword->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(form.txtPassword->text(), "twoburql");
+        form.txtTargetDir->setText("/media/group2");
+        QTest::mouseClick(form.btnControl, Qt::LeftButton);
+        return true;
+    });
+    form.Execute(schedule, settings, folder.Path());
+    EXPECT_EQ(messages, std::vector<std::string>{"Ftp Transfer Error:|Connection unsuccessfull!"});
+    EXPECT_EQ(settings.TargetDir, "/media/group2") << "edits stay in the settings";
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(SchedulerDialogsTest, UploadCancelAnsweredNoKeepsRunning) {
+    TformUpload form;
+    int asked = 0;
+    form.AskYesNo = [&](const std::string& text, const std::string& caption) {
+        ++asked;
+        EXPECT_EQ(text, "Are you sure you want to cancel?");
+        EXPECT_EQ(caption, "Ftp Transfer Error:");
+        return false;
+    };
+    form.btnControl->setText("Cancel");
+    form.show();
+    form.btnControlClick();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(form.isVisible());
+}
+
+}  // namespace

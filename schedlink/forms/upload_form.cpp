@@ -1,0 +1,121 @@
+#include "schedlink/forms/upload_form.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMessageBox>
+
+#include "schedlink/forms/sign_dialog_connection.h"
+
+namespace {
+QString Q(const std::string& s) { return QString::fromLocal8Bit(s.c_str()); }
+std::string S(const QLineEdit* e) { return e->text().toLocal8Bit().toStdString(); }
+}  // namespace
+
+TformUpload::TformUpload(QWidget* parent) : QDialog(parent) {
+    setWindowTitle("UpIoad schedule to FTP");
+    txtServer = new QLineEdit(this);
+    txtUserName = new QLineEdit(this);
+    txtPassword = new QLineEdit(this);
+    txtPassword->setEchoMode(QLineEdit::Password);
+    txtTargetDir = new QLineEdit(this);
+    txtCurrentFile = new QLineEdit(this);
+    txtCurrentFile->setReadOnly(true);
+    progressFile = new QProgressBar(this);
+    progressTotal = new QProgressBar(this);
+    for (QProgressBar* bar : {progressFile, progressTotal}) {
+        bar->setRange(0, 100);
+        bar->setValue(0);
+    }
+    btnControl = new QPushButton("Start", this);
+    auto* grid = new QGridLayout(this);
+    int row = 0;
+    for (auto [caption, widget] : std::initializer_list<std::pair<const char*, QWidget*>>{
+             {"FTP Server :", txtServer},
+             {"Login Name :", txtUserName},
+             {"Login Password :", txtPassword},
+             {"Data Directory :", txtTargetDir},
+             {"Current File :", txtCurrentFile},
+             {"Total Uploaded:", progressTotal},
+             {"File Uploaded:", progressFile}}) {
+        grid->addWidget(new QLabel(caption, this), row, 0);
+        grid->addWidget(widget, row++, 1);
+    }
+    grid->addWidget(btnControl, row, 1, Qt::AlignRight);
+    grid->setColumnStretch(1, 1);
+    setMinimumWidth(420);
+    ShowMessage = [this](const std::string& text, const std::string& caption) {
+        QMessageBox::warning(this, Q(caption), Q(text));
+    };
+    AskYesNo = [this](const std::string& text, const std::string& caption) {
+        return QMessageBox::question(this, Q(caption), Q(text), QMessageBox::Yes | QMessageBox::No) ==
+               QMessageBox::Yes;
+    };
+    connect(btnControl, &QPushButton::clicked, this, [this] { btnControlClick(); });
+}
+
+void TformUpload::TakeSettings() {
+    if (!settings_) return;
+    settings_->Server = S(txtServer);
+    settings_->UserName = S(txtUserName);
+    settings_->Password = S(txtPassword);
+    settings_->TargetDir = S(txtTargetDir);
+}
+
+void TformUpload::ShowError(const std::string& text) {
+    std::string shown = text.empty() && ftp_ ? ftp_->GetLastErrorText() : text;
+    if (ShowMessage) ShowMessage(shown, "Ftp Transfer Error:");
+}
+
+void TformUpload::btnControlClick() {
+    TakeSettings();
+    if (btnControl->text() == "Start") {
+        btnControl->setText("Cancel");
+        TFtpUploadView view;
+        view.CurrentFile = [this](const std::string& name) { txtCurrentFile->setText(Q(name)); };
+        view.Progress = [this](int file, int total) {
+            progressFile->setValue(file);
+            progressTotal->setValue(total);
+        };
+        view.Error = [this](const std::string& text) { ShowError(text); };
+        view.Pump = [] { QApplication::processEvents(); };
+        upload_ = std::make_unique<TScheduleFtpUpload>(*ftp_, view);
+        if (schedule_ && settings_) upload_->UploadAll(*schedule_, *settings_, folder_);
+        upload_.reset();
+        close();
+    } else if (AskYesNo && AskYesNo("Are you sure you want to cancel?", "Ftp Transfer Error:")) {
+        if (upload_) upload_->Cancel();
+        close();
+    }
+}
+
+void TformUpload::closeEvent(QCloseEvent* event) {
+    TakeSettings();
+    // While an upload runs, closing cancels it; the window closes when the
+    // run returns.
+    if (upload_) {
+        upload_->Cancel();
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void TformUpload::Execute(const ScheduleList& schedule, TFtpSettings& settings, const std::string& programFolder) {
+    schedule_ = &schedule;
+    settings_ = &settings;
+    folder_ = programFolder;
+    btnControl->setText("Start");
+    txtCurrentFile->clear();
+    txtServer->setText(Q(settings.Server));
+    txtUserName->setText(Q(settings.UserName));
+    txtPassword->setText(Q(settings.Password));
+    txtTargetDir->setText(Q(settings.TargetDir));
+    ftp_ = std::make_unique<TFtpTransfer>();
+    CentreOnScreen(*this);
+    exec();
+    ftp_.reset();
+    schedule_ = nullptr;
+    settings_ = nullptr;
+}

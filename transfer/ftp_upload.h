@@ -1,0 +1,131 @@
+#pragma once
+// Uploading the scheduler's schedule to an FTP server: every message file
+// the schedule plays, "control.cmd" holding the schedule and the index
+// "filelist.dat". TFtpTransfer is the FTP client (libcurl); its uploads run
+// on one worker thread that shares the upload state and the bytes-sent
+// counter with the calling thread through atomics. TScheduleFtpUpload runs
+// a whole upload and reports its progress to a window.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/date_time.h"
+#include "scheduler/data/schedule_data.h"
+
+enum TFtpUploadState : int32_t {
+    fusIdle = 0,
+    fusConnected = 1,
+    fusRequested = 2,
+    fusUploading = 3,
+    fusDone = 4,
+    fusError = 1000,
+};
+
+// The [FTP] settings of signscheduler.ini. The password is kept enciphered
+// (FtpPassword holds the cipher text) and never written in the clear.
+struct TFtpSettings {
+    std::string Server = "309.344.3.3";
+    std::string UserName = "sign1";
+    std::string Password = "twoburql";
+    std::string TargetDir = "/media/group1";
+    // The server's port (21 unless the server address names another).
+    int32_t Port = 21;
+};
+TFtpSettings ReadFtpSettings(const std::string& iniPath);
+void WriteFtpSettings(const TFtpSettings& settings, const std::string& iniPath);
+
+class TFtpTransfer {
+public:
+    // Starts the worker thread.
+    TFtpTransfer();
+    // Ends the worker thread, waits for it and disconnects.
+    ~TFtpTransfer();
+    TFtpTransfer(const TFtpTransfer&) = delete;
+    TFtpTransfer& operator=(const TFtpTransfer&) = delete;
+
+    std::string Server, UserName, Password;
+    int32_t Port = 21;
+
+    // Logs in once to check the server and the login: state 1, or 1000.
+    bool Connect();
+    // Changes into the target folder and hands the file to the worker:
+    // state 2 and true, or false with the state unchanged when the folder
+    // cannot be entered or nothing is connected.
+    bool UploadFile(const std::string& localPath, const std::string& remoteName, const std::string& targetDir);
+    void Disconnect();
+    int32_t GetState() const { return state_.load(); }
+    int64_t GetBytesSent() const { return bytesSent_.load(); }
+    // Deletes a file on the server (a path from the login folder, or an
+    // absolute one); true on success.
+    bool DeleteRemoteFile(const std::string& remoteName);
+    std::string GetLastErrorText() const;
+    // Ends the upload in progress (the worker's transfer stops).
+    void Cancel() { cancel_ = true; }
+
+private:
+    std::string Url(const std::string& folder, const std::string& file) const;
+    bool RunCommand(const std::string& url, const std::vector<std::string>& quote);
+    void Worker();
+    void SetError(const std::string& text);
+
+    std::atomic<int32_t> state_{fusIdle};
+    std::atomic<int64_t> bytesSent_{0};
+    std::atomic<bool> cancel_{false};
+    std::atomic<bool> terminate_{false};
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    // The pending upload (handed over under the mutex).
+    std::string pendingLocal_, pendingUrl_;
+    mutable std::mutex errorMutex_;
+    std::string lastError_;
+    std::thread worker_;
+};
+
+// "mm.dd.yyyy, hh:mm:ss" of a date-time.
+std::string FtpIndexStamp(TDateTime stamp);
+// "movie\NAME,stamp" + CR LF.
+std::string FtpIndexLine(const std::string& fileName, TDateTime stamp);
+// The message files a schedule plays, in order: token lists are skipped, a
+// sequence gives its items that are not token lists.
+std::vector<std::string> CollectUploadFiles(const ScheduleList& schedule);
+// "control.cmd" of the upload: code 2, a code-1 entry per schedule entry
+// as it is (names of files without folder), code 4.
+void WriteUploadControlFile(const ScheduleList& schedule, const std::string& path);
+
+// What an upload shows while it runs.
+struct TFtpUploadView {
+    std::function<void(const std::string&)> CurrentFile;
+    std::function<void(int filePercent, int totalPercent)> Progress;
+    std::function<void(const std::string&)> Error;
+    // Processes the window's events during the waits.
+    std::function<void()> Pump;
+};
+
+class TScheduleFtpUpload {
+public:
+    TScheduleFtpUpload(TFtpTransfer& ftp, const TFtpUploadView& view) : ftp_(ftp), view_(view) {}
+    // Uploads the schedule with the settings; the program folder (with a
+    // closing '/') receives "control.cmd" and "filelist.dat". False when
+    // it could not connect or was cancelled.
+    bool UploadAll(const ScheduleList& schedule, const TFtpSettings& settings, const std::string& programFolder);
+    // Ends every wait; the transfer in progress stops.
+    void Cancel();
+    bool Cancelled() const { return cancel_; }
+    // The index text written last.
+    const std::string& IndexText() const { return index_; }
+
+private:
+    void UploadOne(const std::string& local, const std::string& remote, const std::string& target);
+    void Wait(const std::function<bool()>& until);
+
+    TFtpTransfer& ftp_;
+    TFtpUploadView view_;
+    bool cancel_ = false;
+    int64_t total_ = 0, done_ = 0;
+    std::string index_;
+};

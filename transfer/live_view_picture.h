@@ -1,0 +1,54 @@
+#pragma once
+// Turning the sign's live-view pictures into 32-bit pixels (0xAARRGGBB) by
+// the picture kind the settings name, with the colour tables of the 8-bit
+// kinds and the sign's colour mode applied to 32-bit pictures.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "transfer/data_transfer.h"
+
+// The viewer's settings of [Setup] in signscheduler.ini.
+struct TLiveViewSettings {
+    bool R4B4 = false;
+    int32_t ImageMode = 1792;
+    uint8_t SignColor = 253;
+};
+TLiveViewSettings ReadLiveViewSettings(const std::string& iniPath);
+
+class TLiveViewPalette {
+public:
+    explicit TLiveViewPalette(bool r4b4);
+    // Tables of the 4+4-bit, 3-3-2, red and red+green kinds.
+    std::array<uint32_t, 256> A{}, B{}, C{}, D{};
+};
+
+// The drawn picture: width x height pixels, row by row from the top.
+struct TLiveViewFrame {
+    int Width = 0, Height = 0;
+    std::vector<uint32_t> Pixels;
+};
+
+// Draws a picture into the frame (resizing it to the picture) by the image
+// mode. False, leaving the frame as it was, for a kind that draws nothing
+// and for a picture whose size is not width x height x 4 bytes or that
+// holds fewer words than that.
+bool DrawLivePicture(const TPlayImage& image, const TLiveViewSettings& settings, const TLiveViewPalette& palette,
+                     TLiveViewFrame& frame);
+// A 32-bit pixel as the sign of that colour mode shows it: 249 copies red
+// into green, 252 keeps red alone, others keep the pixel.
+uint32_t ApplySignColor(uint32_t pixel, uint8_t signColor);
+
+// The viewer's countdown: caption "SIGN VIEWER n" after each tick of
+// intervalMs, closing at 0, keep-alive when the seconds left are a
+// multiple of 5.
+struct TViewerCountdown {
+    int32_t LeftMs = 30000;
+    struct Tick {
+        std::string Caption;
+        bool Close = false;
+        bool KeepAlive = false;
+    };
+    Tick Step(int32_t intervalMs = 1000);
+};

@@ -1,0 +1,250 @@
+// The FTP upload against a vsftpd started by the test on the loopback
+// address with anonymous upload into a temporary root.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utime.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "base/file_util.h"
+#include "scheduler/data/sequence.h"
+#include "transfer/ftp_upload.h"
+#include "transfer/registry_values.h"
+#include "transfer/tests/temp_folder.h"
+
+namespace {
+
+using transfer_test::TTempFolder;
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+#ifdef VSFTPD_PATH
+uint16_t FreeTcpPort() {
+    int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+    close(s);
+    return ntohs(a.sin_port);
+}
+
+bool PortListening(uint16_t port) {
+    int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bool ok = connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    close(s);
+    return ok;
+}
+
+// vsftpd serving <folder>root anonymously, with the upload folder
+// "media/group1" the only writable one.
+class TFtpServer {
+public:
+    TFtpServer() {
+        root_ = dir_ / "root/";
+        mkdir(root_.c_str(), 0755);
+        mkdir((root_ + "media").c_str(), 0755);
+        mkdir((root_ + "media/group1").c_str(), 0777);
+        chmod((root_ + "media/group1").c_str(), 0777);
+        chmod(root_.c_str(), 0555);
+        mkdir((dir_ / "empty").c_str(), 0755);
+        port_ = FreeTcpPort();
+        std::ofstream(dir_ / "vsftpd.conf")
+            << "listen=YES\nlisten_ipv6=NO\nlisten_address=127.0.0.1\nlisten_port=" << port_
+            << "\nanonymous_enable=YES\nlocal_enable=NO\nwrite_enable=YES\nanon_upload_enable=YES\n"
+               "anon_other_write_enable=YES\nno_anon_password=YES\nrun_as_launching_user=YES\n"
+               "background=NO\nseccomp_sandbox=NO\nxferlog_enable=NO\ncheck_shell=NO\n"
+               "pasv_address=127.0.0.1\nanon_root="
+            << root_ << "\nsecure_chroot_dir=" << (dir_ / "empty") << "\n";
+        pid_ = fork();
+        if (pid_ == 0) {
+            std::string conf = dir_ / "vsftpd.conf";
+            execl(VSFTPD_PATH, "vsftpd", conf.c_str(), static_cast<char*>(nullptr));
+            _exit(121);
+        }
+        for (int i = 0; i < 200 && !PortListening(port_); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    ~TFtpServer() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        chmod(root_.c_str(), 0755);
+    }
+    int32_t Port() const { return port_; }
+    std::string Uploaded(const std::string& name) const { return root_ + "media/group1/" + name; }
+
+private:
+    TTempFolder dir_;
+    std::string root_;
+    uint16_t port_ = 0;
+    pid_t pid_ = -1;
+};
+
+TFtpSettings Anonymous(const TFtpServer& server) {
+    TFtpSettings s;
+    s.Server = "127.0.0.1";
+    s.Port = server.Port();
+    s.UserName = "anonymous";
+    s.Password = "";
+    s.TargetDir = "media/group1";
+    return s;
+}
+
+TEST(FtpUpload, UploadsTheFilesTheCommandFileAndTheIndex) {
+    TFtpServer server;
+    TTempFolder local;
+    std::string a = local / "A.S8H", b = local / "B.S8H", c = local / "NAME.S8H";
+    WriteFile(a, std::string(5000, 'a'));
+    WriteFile(b, "bb");
+    WriteFile(c, std::string(70000, 'c'));
+    std::tm when{};
+    when.tm_year = 114, when.tm_mon = 2, when.tm_mday = 5, when.tm_hour = 14, when.tm_min = 7, when.tm_sec = 10;
+    when.tm_isdst = -1;
+    utimbuf times{std::mktime(&when), std::mktime(&when)};
+    utime(c.c_str(), &times);
+
+    ScheduleList schedule;
+    Scheduledata token(EncodeDate(2024, 1, 1));
+    token.Name = std::string("~~~TOKE2") + std::string("\x01\0\0\0", 4) + "T";
+    schedule.Add(token);
+    TSequence seq;
+    seq.Name = "G";
+    seq.Add(a);
+    seq.Add(b);
+    Scheduledata group = token;
+    group.Name = seq.SaveToString();
+    schedule.Add(group);
+    Scheduledata plain = token;
+    plain.Name = c;
+    schedule.Add(plain);
+
+    TFtpTransfer ftp;
+    std::vector<std::string> shown;
+    int lastTotal = -1;
+    TFtpUploadView view;
+    view.CurrentFile = [&](const std::string& name) { shown.push_back(name); };
+    view.Progress = [&](int, int total) { lastTotal = total; };
+    view.Error = [](const std::string& text) { ADD_FAILURE() << text; };
+    TScheduleFtpUpload upload(ftp, view);
+    ASSERT_TRUE(upload.UploadAll(schedule, Anonymous(server), local.Path()));
+
+    EXPECT_EQ(shown, (std::vector<std::string>{"A.S8H", "B.S8H", "NAME.S8H", "control.cmd", "filelist.dat"}));
+    EXPECT_EQ(ReadAll(server.Uploaded("NAME.S8H")), ReadAll(c));
+    EXPECT_EQ(ReadAll(server.Uploaded("B.S8H")), "bb");
+    EXPECT_GE(lastTotal, 100);
+    EXPECT_EQ(ftp.GetState(), fusIdle);
+
+    std::string index = ReadAll(server.Uploaded("filelist.dat"));
+    EXPECT_EQ(index, upload.IndexText());
+    EXPECT_NE(index.find("movie\\NAME.S8H,03.05.2014, 14:07:10\r\n"), std::string::npos) << index;
+    EXPECT_EQ(index.rfind("movie\\A.S8H,", 0), 0u);
+    size_t last = index.rfind("\r\n");
+    ASSERT_NE(last, std::string::npos);
+    EXPECT_EQ(index.substr(last + 2, 12), "control.cmd,");
+    EXPECT_EQ(index.back() == '\n', false) << "no line break after the last line";
+
+    std::string cmd = ReadAll(server.Uploaded("control.cmd"));
+    ASSERT_GE(cmd.size(), 3u);
+    EXPECT_EQ(cmd.front(), 2);
+    EXPECT_EQ(cmd.back(), 4);
+    EXPECT_EQ(cmd[1], 1);
+    EXPECT_NE(cmd.find("NAME.S8H"), std::string::npos);
+    EXPECT_EQ(cmd.find(c), std::string::npos) << "file names go without their folder";
+    EXPECT_EQ(cmd, ReadAll(local / "control.cmd"));
+}
+
+TEST(FtpUpload, WrongLoginIsReportedAndNothingIsSent) {
+    TFtpServer server;
+    TTempFolder local;
+    WriteFile(local / "A.S8H", "a");
+    ScheduleList schedule;
+    Scheduledata e(EncodeDate(2024, 1, 1));
+    e.Name = local / "A.S8H";
+    schedule.Add(e);
+    TFtpSettings s = Anonymous(server);
+    s.UserName = "sign1";
+    s.Password = "wrong";
+    TFtpTransfer ftp;
+    std::vector<std::string> errors;
+    TFtpUploadView view;
+    view.Error = [&](const std::string& text) { errors.push_back(text); };
+    TScheduleFtpUpload upload(ftp, view);
+    EXPECT_FALSE(upload.UploadAll(schedule, s, local.Path()));
+    EXPECT_EQ(errors, (std::vector<std::string>{"Connection unsuccessfull!"}));
+    EXPECT_FALSE(FileExists(server.Uploaded("A.S8H")));
+    EXPECT_FALSE(FileExists(local / "control.cmd"));
+}
+
+TEST(FtpUpload, UploadFileReportsARefusedFolder) {
+    TFtpServer server;
+    TTempFolder local;
+    WriteFile(local / "A.S8H", "a");
+    TFtpTransfer ftp;
+    ftp.Server = "127.0.0.1";
+    ftp.Port = server.Port();
+    ftp.UserName = "anonymous";
+    EXPECT_FALSE(ftp.UploadFile(local / "A.S8H", "A.S8H", "media/group1")) << "not connected";
+    ASSERT_TRUE(ftp.Connect());
+    EXPECT_FALSE(ftp.UploadFile(local / "A.S8H", "A.S8H", "no/such/folder"));
+    EXPECT_EQ(ftp.GetState(), fusConnected);
+    EXPECT_TRUE(ftp.UploadFile(local / "A.S8H", "A.S8H", "media/group1"));
+    for (int i = 0; i < 400 && ftp.GetState() != fusDone && ftp.GetState() != fusError; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(ftp.GetState(), fusDone);
+    EXPECT_TRUE(ftp.DeleteRemoteFile("media/group1/A.S8H"));
+    EXPECT_FALSE(FileExists(server.Uploaded("A.S8H")));
+}
+#endif
+
+TEST(FtpUpload, EmptyScheduleUploadsNothing) {
+    TFtpTransfer ftp;
+    TFtpUploadView view;
+    view.Error = [](const std::string& text) { ADD_FAILURE() << text; };
+    TScheduleFtpUpload upload(ftp, view);
+    TTempFolder local;
+    EXPECT_TRUE(upload.UploadAll(ScheduleList(), TFtpSettings(), local.Path()));
+    EXPECT_FALSE(FileExists(local / "control.cmd"));
+}
+
+TEST(FtpSettings, DefaultsAndThePasswordNeverInTheClear) {
+    TTempFolder dir;
+    std::string ini = dir / "signscheduler.ini";
+    TFtpSettings s = ReadFtpSettings(ini);
+    EXPECT_EQ(s.Server, "309.344.3.3");
+    EXPECT_EQ(s.UserName, "sign1");
+    EXPECT_EQ(s.Password, "twoburql");
+    EXPECT_EQ(s.TargetDir, "/media/group1");
+    s.Password = "secret99";
+    WriteFtpSettings(s, ini);
+    EXPECT_EQ(ReadAll(ini).find("secret99"), std::string::npos);
+    EXPECT_EQ(ReadFtpSettings(ini).Password, "secret99");
+}
+
+TEST(FtpIndex, LineOfAStampedFile) {
+    EXPECT_EQ(FtpIndexLine("NAME.S8H", EncodeDate(2014, 3, 5) + EncodeTime(14, 7, 10)),
+              "movie\\NAME.S8H,03.05.2014, 14:07:10\r\n");
+}
+
+}  // namespace

@@ -1,0 +1,6 @@
+#include "player/render/player_geometry.h"
+
+PlayerGeometryRecord& PlayerGeometry() {
+  static PlayerGeometryRecord geometry;
+  return geometry;
+}

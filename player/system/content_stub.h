@@ -1,11 +1,12 @@
 // Stand-ins for what the process needs of the player's content layer until
 // it provides them: the sign-information fields read at start, the message
-// loader and the fixed messages. The stand-ins write no message files, so
-// that no placeholder ever takes the place of a real default message.
+// loader; the fixed messages are written by the content layer.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "player/content/startup_messages.h"
 
 struct SignSettings;
 
@@ -27,8 +28,9 @@ class EContentStub {
   int GetSignInfo(SignInfoSummary& info, const SignSettings& settings, int dataPortBaud);
   // "Loads" a message: 0 when the file exists (nothing is read), else -1.
   int LoadMessageFile(const std::string& path);
-  void WriteDefaultMessage(const std::string& path);
-  void WriteBackgroundMessage(const std::string& path);
-  void WriteInfoMessage(const std::string& path);
+  // The player's own messages (see player/content/startup_messages.h).
+  void WriteDefaultMessage(const std::string& path, const StartupMessageInputs& in);
+  void WriteBackgroundMessage(const std::string& path, const StartupMessageInputs& in);
+  void WriteInfoMessage(const std::string& path, const StartupMessageInputs& in);
   void LoadGlobalVariables() {}
 };

@@ -9,7 +9,7 @@
 #include "player/hardware/hardware.h"
 #include "player/render/display.h"
 #include "player/render/jbitmap.h"
-#include "player/render/player_geometry.h"
+#include "player/content/message_model.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "player/hardware/display_hardware.h"
 #include "player/hardware/hardware.h"
 #include "player/render/frame_player.h"
-#include "player/render/player_geometry.h"
+#include "player/content/message_model.h"
 
 const char kEntryEffectSet[] = "TIUDwZXYCFHRVEOKPLNWBS";
 const char kExitEffectSet[] = "tiudfnzxyknes";

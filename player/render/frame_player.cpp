@@ -10,7 +10,9 @@
 #include "player/content/function_code.h"
 #include "player/content/player_utils.h"
 #include "player/render/font.h"
-#include "player/render/player_geometry.h"
+#include "player/content/message_model.h"
+
+std::atomic<uint8_t> DisplayThreadFlag{0};
 
 namespace {
 
@@ -20,10 +22,10 @@ void FillWhole(JBitmap& b, uint32_t colour) { b.FillRect(TRect(0, 0, b.Width(), 
 }  // namespace
 
 EFramePlayer::EFramePlayer(EWorkBuffer& page, EFont& font) : page_(page), font_(font) {
-  const PlayerGeometryRecord& g = PlayerGeometry();
+  const PlayerGeometrySet& g = PlayerGeometry();
   for (int32_t i = 0; i < EWorkBuffer::kLines; ++i)
-    lines_.push_back(std::make_unique<ELineImage>(g.Width, g.RowHeight, i, page_, font_));
-  spare_.SetSize(g.Width, g.Height());
+    lines_.push_back(std::make_unique<ELineImage>(g.Columns, g.RowHeight, i, page_, font_));
+  spare_.SetSize(g.Columns, g.Height());
   FillWhole(spare_, kClearColour);
 }
 
@@ -43,12 +45,8 @@ void EFramePlayer::FreePicturePool() {
 
 int32_t EFramePlayer::ScreenHeight() const { return PlayerGeometry().Height(); }
 
-void EFramePlayer::ServeLink() {
-  if (!PlayerGeometry().LinkThread && communicationStep_) communicationStep_();
-}
-
 void EFramePlayer::FitScreens() {
-  const int32_t w = PlayerGeometry().Width, h = ScreenHeight();
+  const int32_t w = PlayerGeometry().Columns, h = ScreenHeight();
   if (effectScreen_.Width() == w && effectScreen_.Height() == h && effectScreen_.Surface()) return;
   effectScreen_.SetSizeInPpMemory(w, h, 1);
   backgroundScreen_.SetSizeInPpMemory(w, h, 1);
@@ -61,7 +59,7 @@ void EFramePlayer::FitScreens() {
 
 void EFramePlayer::Stop() {
   stop_ = true;
-  if (PlayerGeometry().DisplayThread)
+  if (DisplayThreadFlag == 1)
     while (running_) std::this_thread::yield();
 }
 
@@ -140,7 +138,7 @@ void EFramePlayer::PrerenderBackLogo() {
     pool_ = grown;
     for (uint32_t i = poolCount_; i < static_cast<uint32_t>(n); ++i) {
       auto* b = new JBitmap;
-      b->SetSize(PlayerGeometry().Width, ScreenHeight());
+      b->SetSize(PlayerGeometry().Columns, ScreenHeight());
       if (!b->Surface()) {
         delete b;
         b = &spare_;
@@ -172,7 +170,7 @@ void EFramePlayer::PlayLineGroups() {
       frame_->RenderGraphicItems(full_);
       steady_.Assign(full_);
     } else if (type == kFrameBackground) {
-      full_.SetSize(PlayerGeometry().Width, ScreenHeight());
+      full_.SetSize(PlayerGeometry().Columns, ScreenHeight());
       FillWhole(full_, kEmptyColour);
       frame_->CopyBackgroundPixels(full_);
       steady_.Assign(full_);

@@ -33,6 +33,10 @@ enum : uint8_t {
 
 constexpr uint16_t kNoBackLogo = 0xFFFF;
 
+// 1 while the display runs in a thread of its own: Stop then waits until
+// the pass has ended.
+extern std::atomic<uint8_t> DisplayThreadFlag;
+
 // What the frame player needs of a frame of the message: its settings, its
 // coded text, and the drawing of its background logo, graphic items and
 // background picture (which the message model provides).
@@ -93,9 +97,6 @@ class EFramePlayer {
 
   // Where the frames of the loaded message come from.
   void SetFrameSource(std::function<std::vector<EPlayableFrame*>()> source) { frames_ = std::move(source); }
-  // The link's step, served between background pictures when the link has
-  // no thread of its own.
-  void SetCommunicationStep(std::function<void()> step) { communicationStep_ = std::move(step); }
   // How a random letter is chosen: a number 0 to range - 1 from the seed
   // (the current time in seconds). By default a generator seeded with it.
   void SetRandomChooser(std::function<int32_t(uint32_t seed, int32_t range)> chooser);
@@ -175,7 +176,6 @@ class EFramePlayer {
   void Pause(int32_t ms, int32_t holdSeconds);
   void WaitEmpty(int64_t ms);
   void RunCodes(const char* s, bool wholeFrame);
-  void ServeLink();
   int32_t ScreenHeight() const;
   uint32_t RandomSeed() const;
   int32_t HoldX(const JBitmap& p) const;
@@ -188,7 +188,6 @@ class EFramePlayer {
   EFont& font_;
   std::vector<std::unique_ptr<ELineImage>> lines_;
   std::function<std::vector<EPlayableFrame*>()> frames_;
-  std::function<void()> communicationStep_;
   std::function<int32_t(uint32_t, int32_t)> chooser_;
 
   JBitmap effectScreen_;

@@ -1,6 +1,6 @@
-// Stand-ins for what the process needs of the player's content layer until
-// it provides them: the sign-information fields read at start, the message
-// loader; the fixed messages are written by the content layer.
+// What the process needs of the player's content layer: the sign-
+// information fields read at start, the message loader and the player's
+// own messages.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +26,8 @@ class EContentStub {
  public:
   // Fills the summary from the settings and this machine; returns 0.
   int GetSignInfo(SignInfoSummary& info, const SignSettings& settings, int dataPortBaud);
-  // "Loads" a message: 0 when the file exists (nothing is read), else -1.
+  // The message loader: 0 when the message is loaded (or was, unchanged),
+  // else -1.
   int LoadMessageFile(const std::string& path);
   // The player's own messages (see player/content/startup_messages.h).
   void WriteDefaultMessage(const std::string& path, const StartupMessageInputs& in);

@@ -1,42 +1,42 @@
 #include "player/system/frame_player_host.h"
 
-#include "player/content/player_folders.h"
+#include "player/content/message_model.h"
 #include "player/content/player_utils.h"
-#include "player/content/streams.h"
-#include "player/render/font.h"
+#include "player/render/jbitmap.h"
+#include "player/render/model_frame.h"
 
-EFramePlayerHost::EFramePlayerHost() = default;
+EFramePlayerHost::EFramePlayerHost() {
+  SetFramePresenter([](JBitmap& picture) { picture.PresentFrame(); });
+}
 
 EFramePlayerHost::~EFramePlayerHost() {
+  SetFramePresenter(nullptr);
   if (player_) player_->Stop();
   player_.reset();
 }
 
-void EFramePlayerHost::SetFrameSource(std::function<std::vector<EPlayableFrame*>()> source) {
-  frames_ = std::move(source);
-  if (player_) player_->SetFrameSource(frames_);
-}
-
 bool EFramePlayerHost::Prepare() {
-  if (player_) return true;
-  if (fontsMissing_) return false;
-  try {
-    font_ = std::make_unique<EFont>(PlayerFolders().ProgramFolder, colourFlag_);
-  } catch (const Exception& e) {
-    LogPrintf("[Fonts missing: %s] nothing can be drawn\n", e.Message());
-    fontsMissing_ = true;
+  EFont* font = SignFont();
+  if (!font) {
+    if (!reportedNoFont_) LogPrintf("[No sign font: nothing is drawn]\n");
+    reportedNoFont_ = true;
+    player_.reset();
     return false;
   }
+  const PlayerGeometrySet& g = PlayerGeometry();
+  if (player_ && font == font_ && g.Columns == columns_ && g.Rows == rows_ && g.RowHeight == rowHeight_) return true;
+  font_ = font;
+  columns_ = g.Columns;
+  rows_ = g.Rows;
+  rowHeight_ = g.RowHeight;
   player_ = std::make_unique<EFramePlayer>(page_, *font_);
-  player_->SetFrameSource(frames_);
+  player_->SetFrameSource(LoadedMessageFrames);
   return true;
 }
 
-void EFramePlayerHost::PlayFrames(const std::function<void()>& step) {
+void EFramePlayerHost::PlayFrames(const std::function<void()>&) {
   stopRequested_ = false;
   if (!Prepare()) return;
-  // The display's waits already run the process's step (set at its start).
-  (void)step;
   player_->PlayFrames();
 }
 

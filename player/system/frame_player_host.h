@@ -1,12 +1,12 @@
-// The process's frame player: the text page, the font and EFramePlayer,
-// made when the first pass starts (the sign's size and the program folder
-// are known by then). Without the built-in fonts nothing can be drawn: the
-// pass says so once and plays nothing.
+// The process's frame player over the message model: the text page and
+// EFramePlayer, drawing with the sign font. The player is made again when
+// the sign font or the sign's size has changed. Without a sign font (the
+// built-in fonts are missing) nothing can be drawn and a pass plays
+// nothing.
 #pragma once
 
 #include <functional>
 #include <memory>
-#include <vector>
 
 #include "player/render/frame_player.h"
 #include "player/render/text_page.h"
@@ -15,13 +15,13 @@ class EFont;
 
 class EFramePlayerHost {
  public:
+  // Also makes the model's presenter (used by the animation player) show
+  // pictures on the display.
   EFramePlayerHost();
   ~EFramePlayerHost();
 
-  // The frames of the loaded message.
-  void SetColourFlag(uint8_t flag) { colourFlag_ = flag; }
-  void SetFrameSource(std::function<std::vector<EPlayableFrame*>()> source);
-  // One pass over the loaded message; the display's waits run `step`.
+  // One pass over the loaded message; the display's waits run the
+  // process's single-thread step.
   void PlayFrames(const std::function<void()>& step);
   void Stop();
   bool Running() const { return player_ && player_->Running(); }
@@ -33,10 +33,9 @@ class EFramePlayerHost {
   bool Prepare();
 
   EWorkBuffer page_;
-  std::unique_ptr<EFont> font_;
+  EFont* font_ = nullptr;
+  int32_t columns_ = 0, rows_ = 0, rowHeight_ = 0;
   std::unique_ptr<EFramePlayer> player_;
-  std::function<std::vector<EPlayableFrame*>()> frames_;
   bool stopRequested_ = false;
-  bool fontsMissing_ = false;
-  uint8_t colourFlag_ = 0;
+  bool reportedNoFont_ = false;
 };

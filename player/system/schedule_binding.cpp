@@ -6,6 +6,7 @@
 #include "player/content/brightness.h"
 #include "player/content/global_variables.h"
 #include "player/content/player_folders.h"
+#include "player/system/content_hooks.h"
 #include "player/system/control_commands.h"
 #include "player/system/player_process.h"
 #include "player/system/player_state.h"
@@ -104,6 +105,7 @@ ControlHooks ProcessControlHooks(EPlayerProcess& p) {
     }
   };
   h.System = &p.SystemCommands;
+  AddContentHooks(h, p.Settings, PlayerFolders().ProgramFolder);
   return h;
 }
 

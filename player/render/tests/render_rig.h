@@ -19,8 +19,9 @@
 #include "player/content/tests/test_folder.h"
 #include "player/hardware/display_hardware.h"
 #include "player/render/font.h"
+#include "player/render/frame_player.h"
 #include "player/render/jbitmap.h"
-#include "player/render/player_geometry.h"
+#include "player/content/message_model.h"
 #include "player/render/tests/ptn_bytes.h"
 
 // One tick per wait: the first read of the counter in a wait starts a new
@@ -93,11 +94,9 @@ class RenderRig : public TestFolder {
     Hardware::Instance().SetClock(clock);
     led = std::make_shared<TickLed>();
     Hardware::Instance().SetLed(led);
-    PlayerGeometry().Width = width;
-    PlayerGeometry().Rows = rows;
-    PlayerGeometry().RowHeight = rowHeight;
-    PlayerGeometry().LinkThread = true;
-    PlayerGeometry().DisplayThread = false;
+    SetPlayerGeometry(width, rows, rowHeight);
+    LinkThreadFlag = 1;
+    DisplayThreadFlag = 0;
     font = std::make_unique<EFont>("", 0);
     SetPresentObserver([this](const JBitmap& b, int32_t tick) {
       PresentedPicture p{tick, b.Width(), b.Height(), {}};

@@ -1,6 +1,8 @@
 #include "player/content/present_frame.h"
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <mutex>
 
 #include "player/content/clocks.h"
@@ -21,12 +23,6 @@ std::atomic<uint32_t> gPresented{0};
 uint32_t gRateFrames = 0;
 int32_t gRateStartMs = 0;
 
-int32_t CurrentTick() {
-  int32_t ticks = 0;
-  if (!Hardware::Instance().Led().ReadFrameTicks(ticks)) ticks = 0;
-  return ticks;
-}
-
 }  // namespace
 
 void SetLiveViewSink(std::function<void(const JBitmap&)> sink) {
@@ -42,7 +38,19 @@ void SetPresentObserver(std::function<void(const JBitmap&, int32_t)> observer) {
 uint32_t PresentedFrameCount() { return gPresented; }
 
 void JBitmap::PresentFrame() {
-  WaitForFrameCount(PlayerGeometry().Height());
+  // One picture per refresh: wait for the gap after the panel's rows, and,
+  // when this refresh has shown a picture already, for the next one.
+  static int32_t lastTick = -1;
+  for (;;) {
+    WaitForFrameCount(PlayerGeometry().Height());
+    int32_t tick = 0;
+    if (!Hardware::Instance().Led().ReadFrameTicks(tick) || tick != lastTick) {
+      lastTick = tick;
+      break;
+    }
+    RunSingleThreadStep();
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
   std::function<void(const JBitmap&)> liveView;
   std::function<void(const JBitmap&, int32_t)> observer;
   {
@@ -53,7 +61,7 @@ void JBitmap::PresentFrame() {
   if (liveView) liveView(*this);
   CopySurfaceToScreen(Surface());
   ++gPresented;
-  if (observer) observer(*this, CurrentTick());
+  if (observer) observer(*this, lastTick);
   if (++gRateFrames >= 60) {
     const int32_t now = GetFrameClockMs();
     const double seconds = static_cast<uint32_t>(now - gRateStartMs) / 1000.0;

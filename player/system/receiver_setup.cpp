@@ -57,7 +57,11 @@ std::unique_ptr<ELinkReceiver> MakePlayerTransferReceiver() {
       Brightness().LightLevel = player->Sensors.LightLevel.load();
       SetSignInfoSettingsCheck(ProcessSignInfo(), player->Settings.ReadFromEeprom);
     }
-    if (EScheduleManager* schedule = ConnectedScheduleManager()) in.PlayingName = schedule->CurrentPlayFile().c_str();
+    if (EScheduleManager* schedule = ConnectedScheduleManager()) {
+      // An empty name has no buffer.
+      const AnsiString playing = schedule->CurrentPlayFile();
+      in.PlayingName = playing.IsEmpty() ? "" : playing.c_str();
+    }
     in.DisplayOn = !Player().FpgaStopped;
     in.MediaFolder = PlayerFolders().MessageFolder.c_str() ? PlayerFolders().MessageFolder.c_str() : ".";
     GetSignInfo(ProcessSignInfo(), in);

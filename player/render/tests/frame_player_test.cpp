@@ -205,20 +205,30 @@ TEST(FramePlayerTest, FlashingCellsAlternateEvery500Ms) {
 
 TEST(FramePlayerTest, TimeTokenFollowsTheClockAtTheNextFlashPhase) {
   PlayerFixture f;
-  std::string clock = Line(std::string("\x0c\x06", 2));  // token 6, "0:07"
-  TestFrame frame({clock, Line("")}, {"w2", ""});
-  f.rig.clock->SetRealtime(RenderRig::Utc(2014, 3, 5, 10, 59, 59));  // "10:59"
+  TestFrame frame({Line(std::string("\x0c\x06", 2)), Line("")}, {"w2", ""});  // token 6
+  f.rig.clock->SetRealtime(RenderRig::Utc(2014, 3, 5, 9, 59, 59));  // "9:59", 4 cells
   int steps = 0;
   SetSingleThreadStep([&] {
-    if (++steps == 40) f.rig.clock->SetRealtime(RenderRig::Utc(2014, 3, 5, 11, 0, 0));
+    if (++steps == 40) f.rig.clock->SetRealtime(RenderRig::Utc(2014, 3, 5, 10, 0, 0));  // "10:00", 5 cells
   });
   f.Play({&frame});
-  // "10:59" and "11:00" are both 5 cells; the colon is cell 2 in both, the
-  // picture is the same width: compare the first and the last picture as
-  // a whole (the font's glyphs are solid, so the texts look alike) and
-  // rely on the line being rendered again: its token flag is set.
-  EXPECT_TRUE(f.player.LineImage(1).HasToken());
-  EXPECT_GT(f.rig.presented.size(), 100u);
+  // The width of the ink on the top line, picture by picture.
+  auto inkWidth = [](const PresentedPicture& p) {
+    int n = 0;
+    for (int32_t x = 0; x < p.width; ++x) n += p.At(x, 0) == kRed;
+    return n;
+  };
+  int firstWide = -1;
+  for (const PresentedPicture& p : f.rig.presented) {
+    const int w = inkWidth(p);
+    EXPECT_TRUE(w == 24 || w == 30) << p.tick << " " << w;
+    if (w == 30 && firstWide < 0) firstWide = p.tick;
+  }
+  // The minute changed at tick 20; the line is drawn again when the flash
+  // phase returns to 0, one second after the area began.
+  EXPECT_EQ(inkWidth(f.rig.presented.front()), 24);
+  EXPECT_EQ(inkWidth(f.rig.presented.back()), 30);
+  EXPECT_NEAR(firstWide, 61, 2);
 }
 
 TEST(FramePlayerTest, BackLogoPicturesArePooledUpToTen) {

@@ -20,10 +20,14 @@ fi
 player_pid=""
 if [ -x "$bin/signplayer" ]; then
   mkdir -p "$sign_dir"
-  (cd "$sign_dir" && exec "$OLDPWD/$bin/signplayer") &
+  # The sign's built-in fonts lie in its program folder; its face is
+  # mirrored into face.ppm there.
+  cp -f "$bin"/*.PTN "$sign_dir"/ 2>/dev/null || true
+  (cd "$sign_dir" && exec "$OLDPWD/$bin/signplayer" --mirror "$sign_dir/face.ppm") &
   player_pid=$!
   trap '[ -n "$player_pid" ] && kill "$player_pid" 2>/dev/null || true' EXIT
   echo "signplayer runs in $sign_dir (pid $player_pid), listening on 127.0.0.1"
+  echo "its face is mirrored into $sign_dir/face.ppm"
 fi
 
 if [ -x "$bin/signcomposer" ]; then
@@ -42,5 +46,20 @@ if [ -x "$bin/signcomposer" ]; then
   fi
   "$bin/signcomposer" --program-folder "$composer_dir" --sign 127.0.0.1
 elif [ -n "$player_pid" ]; then
+  # No composer window yet: a sample message goes through the transfer
+  # library as the composer's Send would send it.
+  port=${SIGN_PORT:-8331}
+  for _ in $(seq 50); do
+    (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
+    sleep 0.2
+  done
+  sender_dir=${SENDER_DIR:-$PWD/build/local-sender}
+  mkdir -p "$sender_dir"
+  message=$("$bin/make_sample_message" "$sender_dir" "$port" "${SAMPLE_TEXT:-HELLO}")
+  sleep 0.5
+  # The library reads signscheduler.ini beside the program that calls it.
+  cp -f build/schedlink/schedlink_probe "$sender_dir/"
+  QT_QPA_PLATFORM=offscreen "$sender_dir/schedlink_probe" "$PWD/build/schedlink/libschedlink.so" send 0 "$message" ||
+    echo "sending the sample message failed"
   wait "$player_pid"
 fi

@@ -6,6 +6,7 @@
 
 #include <stdlib.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "model/message_document.h"
 #include "model/message_file.h"
 #include "model/program_data.h"
+#include "model/ptn_font.h"
 #include "schedlink/tests/host_program.h"
 #include "signlink/command_file.h"
 #include "transfer/data_transfer.h"
@@ -144,7 +146,82 @@ class PlayerConnection {
   TSignRequests requests_{pc_};
 };
 
+// A binary PPM as the player's mirror writes it; empty when unreadable.
+struct MirrorPicture {
+  int width = 0, height = 0;
+  std::string rgb;
+  uint32_t At(int x, int y) const {
+    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+    return uint32_t(uint8_t(rgb[i])) << 16 | uint32_t(uint8_t(rgb[i + 1])) << 8 | uint8_t(rgb[i + 2]);
+  }
+};
+
+MirrorPicture ReadMirror(const std::string& path) {
+  MirrorPicture p;
+  std::string bytes;
+  if (FileExists(path)) {
+    const std::vector<uint8_t> data = ReadWholeFile(path);
+    bytes.assign(data.begin(), data.end());
+  }
+  int maxValue = 0, used = 0;
+  if (std::sscanf(bytes.c_str(), "P6 %d %d %d%n", &p.width, &p.height, &maxValue, &used) != 3) return {};
+  p.rgb = bytes.substr(static_cast<size_t>(used) + 1);
+  if (p.rgb.size() < static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 3) return {};
+  return p;
+}
+
 }  // namespace
+
+TEST(ComposerSendTest, SentMessageReachesTheSignsFaceInTheSignsFont) {
+  RunningPlayer player(SIGN_FONT_DIR);
+  ASSERT_TRUE(player.Listening());
+  HostFolder host;
+  ASSERT_FALSE(host.Path().empty());
+  WriteSchedulerIni(host.Path(), player.Port());
+
+  // "HELLO" in font 1, red on black, on the top line.
+  const std::string text = "HELLO";
+  const std::string code = {3, 1, 16, 0, 0, 0, 0, static_cast<char>(0xFF), 0, 0, 0};
+  const std::string message = host.Path() + "Hello.S8B";
+  SaveTextMessage(message, code + text);
+  TCommandFile::ComposerMessageSend(1, message).SaveToFolder(host.Path());
+  SleepMs(300);
+  const std::string out = RunProbeFromHost(host.Path(), {"send", "0", message});
+  ASSERT_NE(out.find("result 1\n"), std::string::npos) << out << "\nplayer:\n" << player.Output();
+
+  // The sign's font, as the PC's font code reads the same file.
+  const TPtnFont font = LoadPtnFontFile(std::string(SIGN_FONT_DIR) + "/FONT1.PTN");
+  ASSERT_GT(font.width, 0);
+  const int textWidth = font.width * static_cast<int>(text.size());
+  const int left = (kSignWidth - textWidth) / 2;  // centred on the line
+
+  // The face shows the text once the message plays.
+  const uint64_t start = TickCountMs();
+  MirrorPicture face;
+  bool shown = false;
+  while (!shown && TickCountMs() - start < 45000) {
+    face = ReadMirror(player.Mirror());
+    for (int x = 0; face.width == kSignWidth && !shown && x < kSignWidth; ++x)
+      for (int y = 0; y < 8 && !shown; ++y) shown = face.At(x, y) == 0xFF0000;
+    if (!shown) SleepMs(100);
+  }
+  ASSERT_TRUE(shown) << player.Output();
+  ASSERT_EQ(face.height, kSignLines * 8);
+  // Every pixel of the top line: the glyphs' lit pixels red at the text's
+  // place, everything else black; the bottom line is empty.
+  int lit = 0;
+  for (int y = 0; y < face.height; ++y)
+    for (int x = 0; x < kSignWidth; ++x) {
+      bool ink = false;
+      if (y < font.height && y < 8 && x >= left && x < left + textWidth) {
+        const int k = (x - left) / font.width;
+        ink = font.GlyphBit(static_cast<uint8_t>(text[static_cast<size_t>(k)]), (x - left) % font.width, y);
+      }
+      lit += ink;
+      EXPECT_EQ(face.At(x, y), ink ? 0xFF0000u : 0u) << "pixel " << x << "," << y;
+    }
+  EXPECT_GT(lit, 20);
+}
 
 TEST(ComposerSendTest, LibrarySendsMessageAndPlayListAndThePlayerPlaysIt) {
   RunningPlayer player;

@@ -21,14 +21,23 @@ using signplayer_test::FreePort;
 // sign's hardware, listening on a free port.
 class RunningPlayer {
  public:
-  RunningPlayer() {
+  // With a font folder, the sign's built-in fonts are copied from it into
+  // the program folder and the player mirrors its screen into Mirror().
+  explicit RunningPlayer(const std::string& fontFolder = std::string()) {
     char pattern[] = "/tmp/signplayer_link_XXXXXX";
     folder_ = mkdtemp(pattern);
     port_ = FreePort();
-    std::ofstream(folder_ + "/signplayer.ini") << "[INTERNET]\r\nPORT=" << port_
-                                                << "\r\n[SERIAL]\r\nDATAPORT=" << folder_ << "/no-data-port\r\n"
-                                                << "SENSORPORT=" << folder_ << "/no-sensor-port\r\n"
-                                                << "DEBUGPORT=" << folder_ << "/no-debug-port\r\n";
+    std::ofstream ini(folder_ + "/signplayer.ini");
+    ini << "[INTERNET]\r\nPORT=" << port_ << "\r\n[SERIAL]\r\nDATAPORT=" << folder_ << "/no-data-port\r\n"
+        << "SENSORPORT=" << folder_ << "/no-sensor-port\r\n"
+        << "DEBUGPORT=" << folder_ << "/no-debug-port\r\n";
+    if (!fontFolder.empty()) {
+      ini << "[DISPLAY]\r\nMIRRORFILE=" << Mirror() << "\r\n";
+      for (const auto& entry : std::filesystem::directory_iterator(fontFolder))
+        if (entry.path().extension() == ".PTN")
+          std::filesystem::copy_file(entry.path(), folder_ + "/" + entry.path().filename().string());
+    }
+    ini.close();
     // No console input; what the player prints is kept for failure reports.
     process_ = std::make_unique<signplayer_test::SignplayerProcess>(folder_, "player.out", folder_ + "/root", false);
   }
@@ -45,6 +54,8 @@ class RunningPlayer {
     std::ifstream in(folder_ + "/player.out", std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
+  // The mirror of the sign's face (a binary PPM of the sign's size).
+  std::string Mirror() const { return folder_ + "/face.ppm"; }
   bool Listening() const { return signplayer_test::WaitUntilListening(port_); }
 
  private:

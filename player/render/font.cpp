@@ -263,7 +263,7 @@ int32_t EFont::CellWidth() {
     if (number > 5 && number != 9) h *= 2;
   }
   if (Cell.Code == kCellToken) {
-    MakeTokenText(Cell.TokenNumber());
+    FormatToken(Cell.TokenNumber());
     w *= TokenText.Length();
   } else if (Cell.Code == kCellVariable) {
     w *= Cell.Argument < kGlobalVariableCount ? GlobalVariables().Get(Cell.Argument).Text.Length() : 0;

@@ -59,11 +59,15 @@ class EFont {
   const AnsiString& Folder() const { return folder_; }
 
   // The special fields (date, time, temperature) and global variables,
-  // rendered into a new bitmap that the caller deletes; MakeTokenText sets
-  // TokenText to the field's current text.
+  // rendered into a new bitmap that the caller deletes (none when the text
+  // is empty, the variable number is 50 or more, or no font has glyphs);
+  // FormatToken sets TokenText to the field's current text. Character 137
+  // of a field is drawn as a degree sign.
   JBitmap* DrawToken(int32_t token);
   JBitmap* DrawVariable(int32_t number);
-  void MakeTokenText(int32_t token);
+  void FormatToken(int32_t token);
+  // Longest variable text drawn.
+  static constexpr int32_t kMaxVariableDrawn = 511;
 
   ETextCell Cell;
   uint32_t BackColour = 0;
@@ -91,6 +95,13 @@ class EFont {
   std::unique_ptr<ExtFontManager> fontList_;
   std::unique_ptr<JBitmap> cellBitmap_;
 };
+
+// The temperature the special fields show: the sensor's value in degrees
+// Celsius (25 until the sensor reports) and the offset in degrees
+// Fahrenheit set by the PC.
+void SetFieldTemperature(float celsius, float offsetF);
+float FieldTemperature();
+float FieldTemperatureOffset();
 
 // Rainbow colour of row i (1-based) of n rows, 0x00RRGGBB.
 uint32_t RainbowColour(int32_t i, int32_t n);

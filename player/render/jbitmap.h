@@ -75,6 +75,9 @@ class JBitmap {
   void DrawCircle(const TRect& r, uint32_t colour, int32_t pen);
   void ReplaceColour(uint32_t from, uint32_t to);
   void SetDrawMode(uint8_t mode) { drawMode_ = mode; }
+  // Shows the bitmap on the sign once the LED driver is ready for the next
+  // picture (see player/content/present_frame.h).
+  void PresentFrame();
   uint8_t DrawMode() const { return drawMode_; }
 
  private:

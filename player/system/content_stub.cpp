@@ -24,14 +24,14 @@ int EContentStub::GetSignInfo(SignInfoSummary& info, const SignSettings& setting
 
 int EContentStub::LoadMessageFile(const std::string& path) { return ::LoadMessageFile(path.c_str()); }
 
-void EContentStub::WriteDefaultMessage(const std::string& path) {
-  LogPrintf("default message %s not written (no message writer)\n", path.c_str());
+void EContentStub::WriteDefaultMessage(const std::string& path, const StartupMessageInputs& in) {
+  ::WriteDefaultMessage(path.c_str(), in);
 }
 
-void EContentStub::WriteBackgroundMessage(const std::string& path) {
-  LogPrintf("background message %s not written (no message writer)\n", path.c_str());
+void EContentStub::WriteBackgroundMessage(const std::string& path, const StartupMessageInputs& in) {
+  ::WriteBackgroundMessage(path.c_str(), in);
 }
 
-void EContentStub::WriteInfoMessage(const std::string& path) {
-  LogPrintf("information message %s not written (no message writer)\n", path.c_str());
+void EContentStub::WriteInfoMessage(const std::string& path, const StartupMessageInputs& in) {
+  ::WriteInfoMessage(path.c_str(), in);
 }

@@ -1,11 +1,12 @@
 // What the process needs of the player's content layer: the sign-
-// information fields read at start, the message loader and (stand-ins
-// until they are written) the fixed messages. The stand-ins write no message files, so
-// that no placeholder ever takes the place of a real default message.
+// information fields read at start, the message loader and the player's
+// own messages.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "player/content/startup_messages.h"
 
 struct SignSettings;
 
@@ -28,8 +29,9 @@ class EContentStub {
   // The message loader: 0 when the message is loaded (or was, unchanged),
   // else -1.
   int LoadMessageFile(const std::string& path);
-  void WriteDefaultMessage(const std::string& path);
-  void WriteBackgroundMessage(const std::string& path);
-  void WriteInfoMessage(const std::string& path);
+  // The player's own messages (see player/content/startup_messages.h).
+  void WriteDefaultMessage(const std::string& path, const StartupMessageInputs& in);
+  void WriteBackgroundMessage(const std::string& path, const StartupMessageInputs& in);
+  void WriteInfoMessage(const std::string& path, const StartupMessageInputs& in);
   void LoadGlobalVariables() {}
 };

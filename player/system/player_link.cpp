@@ -47,12 +47,9 @@ ScheduleHooks ProcessHooks(EPlayerProcess& p) {
     Brightness().LightLevel = p.Sensors.LightLevel.load();
     Brightness().UpdateAutoBrightness();
   };
-  h.PassRunning = [&p] { return (p.FramePlayer && p.FramePlayer->Running) || p.PlayFlag || p.MessagePending; };
+  h.PassRunning = [&p] { return (p.FramePlayer && p.FramePlayer->Running()) || p.PlayFlag || p.MessagePending; };
   h.LoadMessage = [&p](const AnsiString& path) {
-    if (p.FramePlayer) {
-      p.FramePlayer->Stop();
-      p.FramePlayer->ClearScreensRequested = true;
-    }
+    if (p.FramePlayer) p.FramePlayer->Stop();
     p.StartMessage(path.IsEmpty() ? std::string() : std::string(path.c_str()));
   };
   return h;

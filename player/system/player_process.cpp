@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <arpa/inet.h>
 #include <sys/stat.h>
 
 #include "player/content/clocks.h"
@@ -21,7 +22,9 @@
 #include "player/hardware/display_hardware.h"
 #include "player/hardware/hardware.h"
 #include "player/content/colour_tables.h"
+#include "player/content/brightness.h"
 #include "player/render/display.h"
+#include "player/render/font.h"
 #include "player/system/content_hooks.h"
 #include "player/system/garbage_list.h"
 #include "player/system/ini_file.h"
@@ -118,7 +121,7 @@ int EPlayerProcess::PlayerInit() {
   MessageState().ColourMode = static_cast<uint8_t>(state.ColourMode);
   RebuildSignFont(PlayerFolders().ProgramFolder, Settings.ColourFlag ? 1 : 0);
 
-  FramePlayer = std::make_unique<EFramePlayerStub>();
+  FramePlayer = std::make_unique<EFramePlayerHost>();
   Content.LoadGlobalVariables();
 
   LinkConfig link;
@@ -176,9 +179,34 @@ void EPlayerProcess::StartMessage(const std::string& name) {
   MessagePending = true;
 }
 
+StartupMessageInputs EPlayerProcess::StartupInputs() {
+  StartupMessageInputs in;
+  in.ColourMode = static_cast<uint8_t>(Player().ColourMode);
+  in.Columns = Settings.Columns;
+  in.Rows = Settings.Rows;
+  in.RowHeight = 8;
+  in.BrightnessMode = Settings.BrightnessMode;
+  in.ApplyBrightness = [this] { Brightness().ApplyBrightnessSchedule(Settings.BrightnessTable); };
+  in.PlayerVersion = SignInfo.PlayerVersion;
+  in.KernelVersion = SignInfo.KernelVersion;
+  in.HardwareId = SignInfo.HardwareId;
+  in.DataPortBaud = SignInfo.DataPortBaud;
+  const auto text = [](uint32_t address) {
+    char buffer[INET_ADDRSTRLEN] = "";
+    in_addr a{};
+    a.s_addr = address;
+    return std::string(inet_ntop(AF_INET, &a, buffer, sizeof buffer) ? buffer : "");
+  };
+  in.Ip = text(Settings.Ip);
+  in.Mask = text(Settings.Netmask);
+  in.Gateway = text(Settings.Gateway);
+  in.Mac = SignInfo.MacText;
+  return in;
+}
+
 void EPlayerProcess::StartInfoMessage() {
   std::string path = std::string(PlayerFolders().MessageFolder.c_str()) + kInfoMessage;
-  Content.WriteInfoMessage(path);
+  Content.WriteInfoMessage(path, StartupInputs());
   StartMessage(path);
 }
 
@@ -194,6 +222,8 @@ void EPlayerProcess::ScheduleStep() {
 void EPlayerProcess::SingleThreadStep() {
   FreeOneGarbage();
   Display().MirrorStep();
+  // The special fields show the sensor's temperature with the PC's offset.
+  SetFieldTemperature(Sensors.Temperature, Settings.TemperatureOffset);
   ScheduleStep();
   if (PendingExitCode(Player()) >= 0 && FramePlayer) FramePlayer->Stop();
   ++Player().IdleCounter;
@@ -285,8 +315,8 @@ int EPlayerProcess::Main() {
 
   std::string messages = PlayerFolders().MessageFolder.c_str();
   if (!FileExists((messages + state.DefaultMessageName).c_str()))
-    Content.WriteDefaultMessage(messages + state.DefaultMessageName);
-  Content.WriteBackgroundMessage(messages + state.BackgroundMessageName);
+    Content.WriteDefaultMessage(messages + state.DefaultMessageName, StartupInputs());
+  Content.WriteBackgroundMessage(messages + state.BackgroundMessageName, StartupInputs());
   StartInfoMessage();
 
   Hardware::Instance().Led().WatchdogEnable();

@@ -13,7 +13,7 @@
 
 #include "player/render/post_processor.h"
 #include "player/system/content_stub.h"
-#include "player/system/frame_player_stub.h"
+#include "player/system/frame_player_host.h"
 #include "player/system/link_receiver.h"
 #include "player/system/link_service.h"
 #include "player/system/sensor_parser.h"
@@ -85,6 +85,8 @@ class EPlayerProcess {
   // Makes a message the pending one (the play lists' request).
   void StartMessage(const std::string& name);
   void StartInfoMessage();
+  // What the player's own messages are written from.
+  StartupMessageInputs StartupInputs();
 
   // The schedule manager's tick; nothing until the schedule is built.
   std::function<void()> ScheduleTick;
@@ -97,7 +99,7 @@ class EPlayerProcess {
   ESystemCommands SystemCommands;
   std::unique_ptr<EPostProcessor> PostProcessorInstance;
   std::unique_ptr<EG2DDevice> G2DDevice;
-  std::unique_ptr<EFramePlayerStub> FramePlayer;
+  std::unique_ptr<EFramePlayerHost> FramePlayer;
   // The link service owns the link's descriptors and is the receiver's
   // port; the receiver is made on it.
   std::unique_ptr<ELinkService> Link;

@@ -42,13 +42,13 @@ TEST_F(PlayerProcessTest, RebootAndQuitInOnePassGiveTwo) {
 
 TEST_F(PlayerProcessTest, ExitFlagStopsTheFramePlayer) {
   EPlayerProcess process(PlayerOptions{});
-  process.FramePlayer = std::make_unique<EFramePlayerStub>();
+  process.FramePlayer = std::make_unique<EFramePlayerHost>();
   process.SingleThreadStep();
-  EXPECT_FALSE(process.FramePlayer->StopRequested.load());
+  EXPECT_FALSE(process.FramePlayer->StopRequested());
   EXPECT_EQ(Player().IdleCounter.load(), 1);
   Player().TimeZoneChanged = 1;
   process.SingleThreadStep();
-  EXPECT_TRUE(process.FramePlayer->StopRequested.load());
+  EXPECT_TRUE(process.FramePlayer->StopRequested());
 }
 
 TEST_F(PlayerProcessTest, ConsoleCommands) {
@@ -72,7 +72,7 @@ TEST_F(PlayerProcessTest, ConsoleCommands) {
 TEST_F(PlayerProcessTest, FailedLoadStaysPendingAndRunsATick) {
   TestFolder folder;
   EPlayerProcess process(PlayerOptions{});
-  process.FramePlayer = std::make_unique<EFramePlayerStub>();
+  process.FramePlayer = std::make_unique<EFramePlayerHost>();
   int ticks = 0;
   process.ScheduleTick = [&] { ++ticks; };
   process.StartMessage(folder.File("missing.S8B"));
@@ -95,7 +95,7 @@ TEST_F(PlayerProcessTest, WrongFpgaStopsPlaying) {
   TestFolder folder;
   folder.Write("m.S8B", EmptyMessage());
   EPlayerProcess process(PlayerOptions{});
-  process.FramePlayer = std::make_unique<EFramePlayerStub>();
+  process.FramePlayer = std::make_unique<EFramePlayerHost>();
   process.SignInfo.FpgaText = "PLAVO1-2";
   process.StartMessage(folder.File("m.S8B"));
   testing::internal::CaptureStdout();

@@ -1,0 +1,41 @@
+// The player's own messages, written at start-up in the message-file form
+// it loads (version 401): the default message (blank lines), the background
+// message (a background frame tiling a built-in picture) and the
+// information screen (versions, size and network settings).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "player/content/ansi_string.h"
+
+struct StartupMessageInputs {
+  uint8_t ColourMode = 255;
+  int32_t Columns = 0;
+  int32_t Rows = 1;
+  int32_t RowHeight = 8;
+  // 1 = brightness by schedule: ApplyBrightness runs before the background
+  // message and the information screen are written.
+  uint8_t BrightnessMode = 0;
+  std::function<void()> ApplyBrightness;
+  // The information screen's values.
+  std::string PlayerVersion;
+  std::string KernelVersion;
+  int32_t HardwareId = 0;
+  int32_t DataPortBaud = 9600;
+  std::string Ip;
+  std::string Mask;
+  std::string Gateway;
+  std::string Mac;
+  bool DisplayOn = true;
+};
+
+// Each writer creates or truncates the file; a file that cannot be created
+// raises the stream's Exception.
+int32_t WriteDefaultMessage(const AnsiString& name, const StartupMessageInputs& in);
+void WriteBackgroundMessage(const AnsiString& name, const StartupMessageInputs& in);
+void WriteInfoMessage(const AnsiString& name, const StartupMessageInputs& in);
+// Fills columns x (rows x row height) pixels with the built-in 52 x 16
+// picture, repeated.
+void TileBackgroundPicture(uint32_t pixels[], const StartupMessageInputs& in);

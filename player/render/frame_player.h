@@ -1,0 +1,224 @@
+// EFramePlayer: plays the frames of the loaded message onto the sign. For
+// each frame it expands the coded text into the text page, pre-renders the
+// background-logo pictures, divides the sign into areas (the whole frame,
+// or one per line group), renders each area's picture and runs the area's
+// function codes: effect letters, pauses and '&' codes. Every picture an
+// effect makes is composed over the background layer and presented; the
+// presentation waits on the LED driver's frame counter, so one loop pass of
+// an effect is one presented picture and effect speeds count display ticks.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "player/render/jbitmap.h"
+#include "player/render/line_image.h"
+#include "player/render/text_page.h"
+
+class EFont;
+
+// Frame types.
+enum : uint8_t {
+  kFrameText = 226,
+  kFrameFixed = 227,
+  kFrameFixedEnd = 228,
+  kFrameAnimation = 231,
+  kFrameCall = 238,
+  kFrameGraphic = 240,
+  kFrameBackground = 241,
+};
+
+constexpr uint16_t kNoBackLogo = 0xFFFF;
+
+// 1 while the display runs in a thread of its own: Stop then waits until
+// the pass has ended.
+extern std::atomic<uint8_t> DisplayThreadFlag;
+
+// What the frame player needs of a frame of the message: its settings, its
+// coded text, and the drawing of its background logo, graphic items and
+// background picture (which the message model provides).
+class EPlayableFrame {
+ public:
+  virtual ~EPlayableFrame() = default;
+  virtual uint8_t Type() const = 0;
+  virtual uint8_t SubType() const = 0;
+  virtual void SetSubType(uint8_t subType) = 0;
+  virtual int32_t FixedOffset() const = 0;
+  virtual uint16_t BackLogoIndex() const = 0;
+  virtual uint8_t BackLogoSpeed() const = 0;
+  // Line-split byte i (0 to 23); index L - 1 lies between page lines L and L - 1.
+  virtual uint8_t LineSplit(int32_t index) const = 0;
+  virtual const EMessage& Text() const = 0;
+  // Fits the background logo's picture range to its entry (once per play).
+  virtual void FitBackLogoRange() {}
+  // Number of background-logo pictures the frame shows; picture i drawn.
+  virtual int32_t BackLogoFrameCount() const { return 0; }
+  virtual void DrawBackLogo(JBitmap& /*dst*/, int32_t /*index*/) {}
+  virtual void RenderGraphicItems(JBitmap& /*dst*/) {}
+  virtual void CopyBackgroundPixels(JBitmap& /*dst*/) {}
+  bool HasBackLogo() const { return BackLogoIndex() != kNoBackLogo; }
+};
+
+// The kinds of the effect letters.
+enum class EffectKind : uint8_t { None, Entry, Exit, Hold, Pause, RandomEntry, RandomExit, Special };
+
+struct EffectLetter {
+  const char* Name;
+  EffectKind Kind;
+};
+// The letter's display name and kind (Name null and kind None for letters
+// that run nothing).
+EffectLetter EffectLetterInfo(uint8_t letter);
+// True for the 13 letters of the exit set "tiudfnzxyknes".
+bool IsExitEffectLetter(uint8_t letter);
+// The random sets, as stored ("n" twice, no "h" in the exit set).
+extern const char kEntryEffectSet[];  // 22 letters
+extern const char kExitEffectSet[];   // 13 letters
+
+// Step interval of speed index i (0 to 9; larger indexes use 9).
+int32_t StepInterval(int32_t speed);
+// Background-logo interval of speed s (0 to 69; larger speeds use 69).
+int32_t BackLogoInterval(int32_t speed);
+
+class EFramePlayer {
+ public:
+  static constexpr int32_t kMaxPooledPictures = 10;
+  static constexpr uint32_t kBlinkHalfPeriodMs = 500;
+
+  // The page and font that every frame's text is expanded into and drawn
+  // with; the line images are made for the sign's geometry.
+  EFramePlayer(EWorkBuffer& page, EFont& font);
+  EFramePlayer(const EFramePlayer&) = delete;
+  EFramePlayer& operator=(const EFramePlayer&) = delete;
+  ~EFramePlayer();
+
+  // Where the frames of the loaded message come from.
+  void SetFrameSource(std::function<std::vector<EPlayableFrame*>()> source) { frames_ = std::move(source); }
+  // How a random letter is chosen: a number 0 to range - 1 from the seed
+  // (the current time in seconds). By default a generator seeded with it.
+  void SetRandomChooser(std::function<int32_t(uint32_t seed, int32_t range)> chooser);
+
+  // One pass over the frame list.
+  void PlayFrames();
+  // Ends the pass; with the display in a thread of its own, waits until no
+  // frame is being drawn.
+  void Stop();
+  bool Running() const { return running_; }
+  bool StopRequested() const { return stop_; }
+
+  void PlayFrame(EPlayableFrame& frame);
+  void LoadFramePage();
+  void PrerenderBackLogo();
+  void PlayWholeFrame();
+  void PlayLineGroups();
+  void RunGroupCodes(int32_t line);
+  void RunWholeFrameCodes();
+  void ComposeWholeFrame(bool rightAlign);
+  void TravelWholeFrame(int32_t n);
+  void FreePicturePool();
+
+  void ResetStepClock();
+  void UpdateElapsed();
+  JBitmap& AreaPicture();
+  void BackLogoStep();
+  bool BackLogoStepDue(uint8_t speed);
+  bool StepDue(int32_t speed);
+  void ShowScreen(int32_t mode);
+  void CopyRectToScreen(JBitmap& b, const TRect& dst, const TRect& src);
+  void DrawToScreen(JBitmap& b, int32_t x, int32_t y);
+  TRect AreaToScreen(const TRect& r) const;
+  void Hold(int32_t seconds);
+  void HoldMs(int32_t ms);
+
+  // Runs the letter's routine in the current area.
+  void RunEffect(uint8_t letter, int32_t count);
+  void RunExtendedEffect(uint8_t letter, int32_t count);
+  void AutoIn(int32_t count);
+  void AutoOut(int32_t count);
+  void Blink(int32_t seconds);
+  void Snap(int32_t tenths);
+  void ShowRightAligned(int32_t seconds);
+  void PlayAnimation();
+
+  // State read by the effects and by tests.
+  JBitmap& EffectScreen() { return effectScreen_; }
+  JBitmap& BackgroundScreen() { return backgroundScreen_; }
+  JBitmap& FullPicture() { return full_; }
+  JBitmap& SteadyPicture() { return steady_; }
+  const TRect& AreaRect() const { return areaRect_; }
+  int32_t AreaTop() const { return areaTop_; }
+  int32_t AreaHeight() const { return areaHeight_; }
+  int32_t AreaLeft() const { return areaLeft_; }
+  int32_t AreaWidth() const { return areaWidth_; }
+  uint8_t LastEffect() const { return lastEffect_; }
+  uint32_t Elapsed() const { return elapsed_; }
+  int32_t BackPictureIndex() const { return backPictureIndex_; }
+  uint32_t BackLoops() const { return backLoops_; }
+  uint32_t PoolCount() const { return poolCount_; }
+  JBitmap* PoolPicture(uint32_t i) const { return i < poolCount_ ? pool_[i] : nullptr; }
+  EPlayableFrame* CurrentFrame() const { return frame_; }
+  ELineImage& LineImage(int32_t line) { return *lines_[static_cast<size_t>(line)]; }
+  EWorkBuffer& Page() { return page_; }
+
+ private:
+  using Routine = void (EFramePlayer::*)(int32_t);
+  static Routine RoutineOf(uint8_t letter);
+  // Stand-ins for the transitions not drawn step by step: an entry shows
+  // the area's picture in its place at once, an exit empties the area.
+  void ShowEntered(int32_t);
+  void ShowEmptied(int32_t);
+  void Nothing(int32_t) {}
+  // The pause letters: hold the picture, or, when the area is empty after
+  // an exit, wait without presenting.
+  void Pause(int32_t ms, int32_t holdSeconds);
+  void WaitEmpty(int64_t ms);
+  void RunCodes(const char* s, bool wholeFrame);
+  int32_t ScreenHeight() const;
+  uint32_t RandomSeed() const;
+  int32_t HoldX(const JBitmap& p) const;
+  // Shows the area's picture at x of the effect screen for ms milliseconds.
+  void HoldAt(int32_t x, int64_t ms);
+  // Sets the screens to the sign's size when they differ.
+  void FitScreens();
+
+  EWorkBuffer& page_;
+  EFont& font_;
+  std::vector<std::unique_ptr<ELineImage>> lines_;
+  std::function<std::vector<EPlayableFrame*>()> frames_;
+  std::function<int32_t(uint32_t, int32_t)> chooser_;
+
+  JBitmap effectScreen_;
+  JBitmap backgroundScreen_;
+  JBitmap full_;
+  JBitmap steady_;
+  JBitmap backgroundCache_;
+  JBitmap spare_;
+  JBitmap** pool_ = nullptr;
+  uint32_t poolCount_ = 0;
+  TRect screenRect_;
+  TRect areaRect_;
+  int32_t areaTop_ = 0;
+  int32_t areaHeight_ = 0;
+  int32_t codeLine_ = 0;
+  int32_t areaLeft_ = 0;
+  int32_t areaWidth_ = 0;
+  uint8_t lastEffect_ = 0;
+  EPlayableFrame* frame_ = nullptr;
+  int32_t stepClockStart_ = 0;
+  uint32_t elapsed_ = 0;
+  uint32_t nextBlinkToggle_ = kBlinkHalfPeriodMs;
+  int32_t nextEffectStep_ = -1;
+  int32_t nextBackStep_ = -1;
+  int32_t pictureLine_ = 0;
+  int32_t backPictureIndex_ = -1;
+  uint32_t backLoops_ = 0;
+  int32_t rainbowPhase_ = 0;
+  std::atomic<bool> running_{false};
+  std::atomic<bool> stop_{false};
+  bool clearAtStart_ = true;
+  int blinkPhase_ = 0;
+  bool rerenderDue_ = true;
+};

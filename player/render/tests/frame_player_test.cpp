@@ -1,0 +1,338 @@
+// EFramePlayer: frames played onto the PC display's deterministic 60 Hz
+// frame counter (one tick per presented picture), every presented picture
+// recorded with its tick.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "player/render/frame_player.h"
+#include "player/render/tests/render_rig.h"
+
+namespace {
+
+constexpr uint32_t kRed = 0xFF0000;
+constexpr uint32_t kGreen = 0x00FF00;
+
+// One line of coded text: font 1, black back, the fore colour (player
+// order), optional style, the characters.
+std::string Line(const std::string& chars, uint32_t fore = kRed, uint8_t style = 0) {
+  std::string s = {3, 1};
+  if (style) s += {9, static_cast<char>(style)};
+  s += {16, 0, 0, 0, 0};
+  // Composer order: red first.
+  s += {static_cast<char>(fore >> 16), static_cast<char>(fore >> 8), static_cast<char>(fore), 0};
+  return s + chars + "\n";
+}
+
+class TestFrame : public EPlayableFrame {
+ public:
+  // lines from the top line down; codes likewise.
+  TestFrame(const std::vector<std::string>& lines, const std::vector<std::string>& codes, uint8_t type = kFrameText) {
+    type_ = type;
+    std::string sign, function;
+    for (const std::string& l : lines) sign += l;
+    sign += '\r';
+    for (const std::string& c : codes) function += c + "\n";
+    function += '\r';
+    text_.SetTexts(reinterpret_cast<const uint8_t*>(sign.data()), static_cast<int32_t>(sign.size()),
+                   reinterpret_cast<const uint8_t*>(function.data()), static_cast<int32_t>(function.size()));
+  }
+  uint8_t Type() const override { return type_; }
+  uint8_t SubType() const override { return subType; }
+  void SetSubType(uint8_t s) override { subType = s; }
+  int32_t FixedOffset() const override { return fixedOffset; }
+  uint16_t BackLogoIndex() const override { return backLogoPictures > 0 ? 0 : kNoBackLogo; }
+  uint8_t BackLogoSpeed() const override { return backLogoSpeed; }
+  uint8_t LineSplit(int32_t i) const override { return splits[static_cast<size_t>(i)]; }
+  const EMessage& Text() const override { return text_; }
+  int32_t BackLogoFrameCount() const override { return backLogoPictures; }
+  void DrawBackLogo(JBitmap& dst, int32_t index) override {
+    ++backLogoDraws;
+    dst.Fill(0x000100u * static_cast<uint32_t>(index + 1));  // green level = picture number
+  }
+
+  uint8_t subType = 0;
+  int32_t fixedOffset = 0;
+  int32_t backLogoPictures = 0;
+  uint8_t backLogoSpeed = 0;
+  int backLogoDraws = 0;
+  std::vector<uint8_t> splits = std::vector<uint8_t>(24, 0);
+
+ private:
+  uint8_t type_;
+  EMessage text_;
+};
+
+struct PlayerFixture {
+  RenderRig rig;
+  EWorkBuffer page;
+  EFramePlayer player{page, *rig.font};
+  std::vector<EPlayableFrame*> frames;
+  PlayerFixture() {
+    player.SetFrameSource([this] { return frames; });
+  }
+  void Play(std::initializer_list<EPlayableFrame*> list) {
+    frames = list;
+    rig.presented.clear();
+    player.PlayFrames();
+  }
+  // Whether the picture shows ink of `colour` anywhere in rows [top, bottom).
+  static bool Shows(const PresentedPicture& p, uint32_t colour, int32_t top = 0, int32_t bottom = 16) {
+    for (int32_t y = top; y < bottom; ++y)
+      for (int32_t x = 0; x < p.width; ++x)
+        if (p.At(x, y) == colour) return true;
+    return false;
+  }
+};
+
+TEST(EffectTimingTest, StepAndBackLogoIntervals) {
+  const int32_t steps[] = {8, 16, 25, 33, 41, 50, 58, 66, 76, 83};
+  for (int32_t i = 0; i < 10; ++i) EXPECT_EQ(StepInterval(i), steps[i]) << i;
+  EXPECT_EQ(StepInterval(12), 83);  // larger indexes run at the slowest speed
+  struct Case {
+    int32_t speed, ms;
+  } back[] = {{0, 8}, {3, 25}, {5, 40}, {11, 94}, {20, 200}, {24, 250}, {38, 333},
+              {39, 300}, {40, 500}, {59, 500}, {60, 1000}, {69, 10000}, {70, 10000}, {255, 10000}};
+  for (const Case& c : back) EXPECT_EQ(BackLogoInterval(c.speed), c.ms) << c.speed;
+}
+
+TEST(EffectTimingTest, LetterTableAndExitSet) {
+  EXPECT_STREQ(EffectLetterInfo('t').Name, "Travel out <<");
+  EXPECT_EQ(EffectLetterInfo('G').Kind, EffectKind::None);
+  EXPECT_EQ(std::string(kEntryEffectSet).size(), 22u);
+  EXPECT_EQ(std::string(kExitEffectSet), "tiudfnzxyknes");
+  for (char c : std::string("tiudfnzxykes")) EXPECT_TRUE(IsExitEffectLetter(static_cast<uint8_t>(c))) << c;
+  for (char c : std::string("hwpaAT<G")) EXPECT_FALSE(IsExitEffectLetter(static_cast<uint8_t>(c))) << c;
+}
+
+TEST(FramePlayerTest, TextReachesTheScreenAtItsPlace) {
+  PlayerFixture f;
+  TestFrame frame({Line("!!"), Line("!", kGreen)}, {"w1", "w1"});
+  f.Play({&frame});
+  ASSERT_FALSE(f.rig.presented.empty());
+  // The top line's hold: "!!" (12 pixels) centred in 64 columns, rows 0 to 7.
+  const PresentedPicture& p = f.rig.presented.front();
+  EXPECT_EQ(p.width, 64);
+  EXPECT_EQ(p.height, 16);
+  EXPECT_EQ(p.At(26, 0), kRed);
+  EXPECT_EQ(p.At(37, 7), kRed);
+  EXPECT_EQ(p.At(25, 0), 0u);
+  EXPECT_EQ(p.At(38, 0), 0u);
+  EXPECT_EQ(p.At(26, 8), 0u);
+  // At the end both lines show; the bottom line's cell at (29, 8).
+  const PresentedPicture& last = f.rig.presented.back();
+  EXPECT_EQ(last.At(26, 0), kRed);
+  EXPECT_EQ(last.At(29, 8), kGreen);
+  EXPECT_EQ(last.At(28, 8), 0u);
+  // Each hold lasts a second of display ticks.
+  EXPECT_NEAR(f.rig.led->Ticks(), 122, 3);
+  EXPECT_FALSE(f.player.Running());
+}
+
+TEST(FramePlayerTest, PausesHoldOrWaitByTheLastEffect) {
+  struct Case {
+    const char* codes;
+    bool presentsDuringPause;
+    int32_t pauseTicks;
+  } cases[] = {
+      {"t1w3", false, 180}, {"t1e1w3", false, 180}, {"i1h1w3", true, 180}, {"G5w1", true, 60},
+      {"a1w1", true, 60},   {"p2", true, 7200},
+  };
+  for (const Case& c : cases) {
+    PlayerFixture f;
+    TestFrame frame({Line("!"), Line("")}, {c.codes, ""});
+    f.Play({&frame});
+    const int32_t ticks = f.rig.led->Ticks();
+    const size_t presents = f.rig.presented.size();
+    EXPECT_GE(ticks, c.pauseTicks) << c.codes;
+    EXPECT_LE(ticks, c.pauseTicks + 10) << c.codes;
+    if (c.presentsDuringPause) {
+      EXPECT_GE(presents, static_cast<size_t>(c.pauseTicks)) << c.codes;
+      EXPECT_TRUE(PlayerFixture::Shows(f.rig.presented.back(), kRed, 0, 8)) << c.codes;
+    } else {
+      EXPECT_LE(presents, 5u) << c.codes;
+      EXPECT_FALSE(PlayerFixture::Shows(f.rig.presented.back(), kRed, 0, 8)) << c.codes;
+      EXPECT_GE(f.rig.led->feeds, c.pauseTicks - 2) << c.codes;  // the watchdog is fed while waiting
+    }
+  }
+}
+
+TEST(FramePlayerTest, WaitAfterAnExitEndsOnStopAndServesTheMainThread) {
+  PlayerFixture f;
+  TestFrame frame({Line("!"), Line("!")}, {"t1p30", ""});
+  int steps = 0;
+  SetSingleThreadStep([&] {
+    if (++steps == 200) f.player.Stop();
+  });
+  f.frames = {&frame};
+  f.player.PlayFrames();
+  EXPECT_GE(steps, 200);
+  EXPECT_LT(f.rig.led->Ticks(), 1000);
+  EXPECT_FALSE(f.player.Running());
+}
+
+TEST(FramePlayerTest, CallFramesAreSkipped) {
+  PlayerFixture f;
+  TestFrame first({Line("!"), Line("")}, {"w1", ""});
+  TestFrame call({Line("!", kGreen), Line("")}, {"w1", ""}, kFrameCall);
+  TestFrame third({Line("!", kGreen), Line("")}, {"w1", ""});
+  f.Play({&first, &call, &third});
+  int green = 0;
+  for (const PresentedPicture& p : f.rig.presented) green += PlayerFixture::Shows(p, kGreen);
+  EXPECT_NEAR(f.rig.led->Ticks(), 122, 3);  // two holds of a second
+  EXPECT_NEAR(green, 61, 2);
+}
+
+TEST(FramePlayerTest, FlashingCellsAlternateEvery500Ms) {
+  PlayerFixture f;
+  TestFrame frame({Line("!"), Line("!", kGreen, kStyleFlash)}, {"", "w3"});
+  f.Play({&frame});
+  // The bottom line's hold: runs of pictures with and without the green cell.
+  std::vector<int> runs;
+  bool last = false;
+  for (const PresentedPicture& p : f.rig.presented) {
+    if (p.tick <= 61) continue;  // the top line's hold
+    const bool on = PlayerFixture::Shows(p, kGreen, 8, 16);
+    if (runs.empty() || on != last) runs.push_back(0);
+    ++runs.back();
+    last = on;
+  }
+  ASSERT_GE(runs.size(), 5u);
+  for (size_t i = 1; i + 1 < runs.size(); ++i) EXPECT_EQ(runs[i], 30) << i;
+  EXPECT_TRUE(last);  // the hold ends with the full picture
+}
+
+TEST(FramePlayerTest, TimeTokenFollowsTheClockAtTheNextFlashPhase) {
+  PlayerFixture f;
+  TestFrame frame({Line(std::string("\x0c\x06", 2)), Line("")}, {"w2", ""});  // token 6
+  f.rig.clock->SetRealtime(RenderRig::Utc(2014, 3, 5, 9, 59, 59));  // "9:59", 4 cells
+  int steps = 0;
+  SetSingleThreadStep([&] {
+    if (++steps == 40) f.rig.clock->SetRealtime(RenderRig::Utc(2014, 3, 5, 10, 0, 0));  // "10:00", 5 cells
+  });
+  f.Play({&frame});
+  // The width of the ink on the top line, picture by picture.
+  auto inkWidth = [](const PresentedPicture& p) {
+    int n = 0;
+    for (int32_t x = 0; x < p.width; ++x) n += p.At(x, 0) == kRed;
+    return n;
+  };
+  int firstWide = -1;
+  for (const PresentedPicture& p : f.rig.presented) {
+    const int w = inkWidth(p);
+    EXPECT_TRUE(w == 24 || w == 30) << p.tick << " " << w;
+    if (w == 30 && firstWide < 0) firstWide = p.tick;
+  }
+  // The minute changed at tick 20; the line is drawn again when the flash
+  // phase returns to 0, one second after the area began.
+  EXPECT_EQ(inkWidth(f.rig.presented.front()), 24);
+  EXPECT_EQ(inkWidth(f.rig.presented.back()), 30);
+  EXPECT_NEAR(firstWide, 61, 2);
+}
+
+TEST(FramePlayerTest, BackLogoPicturesArePooledUpToTen) {
+  for (int32_t n : {10, 11}) {
+    PlayerFixture f;
+    TestFrame frame({Line("!"), Line("")}, {"w1", ""});
+    frame.backLogoPictures = n;
+    frame.backLogoSpeed = 0;
+    f.Play({&frame});
+    if (n == 10) {
+      EXPECT_EQ(f.player.PoolCount(), 10u);
+      EXPECT_EQ(frame.backLogoDraws, 10);  // decoded once, before the codes run
+    } else {
+      EXPECT_EQ(f.player.PoolCount(), 0u);
+      EXPECT_GT(frame.backLogoDraws, 60);  // decoded at every background step
+    }
+  }
+}
+
+TEST(FramePlayerTest, BackLogoSpeedPacesTheBackgroundPictures) {
+  PlayerFixture f;
+  TestFrame frame({Line("!"), Line("")}, {"w2", ""});
+  frame.backLogoPictures = 4;
+  frame.backLogoSpeed = 39;  // 300 ms
+  f.Play({&frame});
+  // The background shows at the bottom-left corner: count how long each
+  // picture stays.
+  std::vector<int> runs;
+  uint32_t last = 0xFFFFFFFF;
+  for (const PresentedPicture& p : f.rig.presented) {
+    if (p.At(0, 15) != last) runs.push_back(0);
+    ++runs.back();
+    last = p.At(0, 15);
+  }
+  ASSERT_GE(runs.size(), 4u);
+  for (size_t i = 1; i + 1 < runs.size(); ++i) EXPECT_EQ(runs[i], 18) << i;  // 300 ms of ticks
+}
+
+TEST(FramePlayerTest, EmptyTextFrameWithBackLogoStillPlaysItsLoop) {
+  PlayerFixture f;
+  TestFrame frame({Line(""), Line("")}, {"", ""});
+  frame.backLogoPictures = 3;
+  frame.backLogoSpeed = 60;  // 1 s a picture
+  f.Play({&frame});
+  // One full cycle of the three pictures ("&a" is added to line 0).
+  EXPECT_GE(f.rig.led->Ticks(), 180);
+  EXPECT_LE(f.rig.led->Ticks(), 250);
+}
+
+TEST(FramePlayerTest, LineGroupsFollowTheSplitBytes) {
+  PlayerFixture f;
+  TestFrame split({Line("!"), Line("!", kGreen)}, {"w1", "w1"});
+  f.Play({&split});
+  EXPECT_NEAR(f.rig.led->Ticks(), 122, 3);  // two areas, a second each
+  PlayerFixture g;
+  TestFrame joined({Line("!"), Line("!", kGreen)}, {"w5", "w1"});
+  joined.splits[0] = 255;
+  g.Play({&joined});
+  EXPECT_NEAR(g.rig.led->Ticks(), 61, 3);  // one group, the codes of line 0
+  // The group shows the cells of its lowest line, at the bottom of the area.
+  EXPECT_FALSE(PlayerFixture::Shows(g.rig.presented.front(), kRed));
+  EXPECT_TRUE(PlayerFixture::Shows(g.rig.presented.front(), kGreen, 8, 16));
+}
+
+TEST(FramePlayerTest, RandomLettersAreSeededWithTheSecondAndInjectable) {
+  PlayerFixture f;
+  std::vector<std::pair<uint32_t, int32_t>> asked;
+  f.player.SetRandomChooser([&](uint32_t seed, int32_t range) {
+    asked.push_back({seed, range});
+    return 1;  // 'I' of the entry set, 'i' of the exit set
+  });
+  TestFrame frame({Line(""), Line("!")}, {"", "AaAw1"});
+  f.Play({&frame});
+  ASSERT_EQ(asked.size(), 3u);
+  EXPECT_EQ(asked[0].second, 22);
+  EXPECT_EQ(asked[1].second, 13);
+  EXPECT_EQ(asked[0].first, static_cast<uint32_t>(RenderRig::Utc(2014, 3, 5, 0, 7, 0) / 1000000));
+  EXPECT_EQ(f.player.LastEffect(), 'A');
+}
+
+TEST(FramePlayerTest, FixedFrameStaysLeftOfTheNextFramesOffset) {
+  PlayerFixture f;
+  TestFrame fixed({Line("!"), Line("")}, {"w9", ""}, kFrameFixed);
+  TestFrame next({Line("!", kGreen), Line("")}, {"w1", ""});
+  next.fixedOffset = 40;
+  f.Play({&fixed, &next});
+  const PresentedPicture& last = f.rig.presented.back();
+  EXPECT_EQ(last.At(0, 0), kRed);     // the fixed picture at x = 0
+  EXPECT_EQ(last.At(49, 0), kGreen);  // centred in columns 40 to 63
+  // The fixed frame's codes ("w9") do not run: its groups show once.
+  EXPECT_GE(f.rig.led->Ticks(), 60);
+  EXPECT_LE(f.rig.led->Ticks(), 70);
+}
+
+TEST(FramePlayerTest, StopEndsALongHold) {
+  PlayerFixture f;
+  TestFrame frame({Line("!"), Line("")}, {"w60", ""});
+  int steps = 0;
+  SetSingleThreadStep([&] {
+    if (++steps == 100) f.player.Stop();
+  });
+  f.Play({&frame, &frame});
+  EXPECT_LT(f.rig.led->Ticks(), 120);
+  EXPECT_FALSE(f.player.Running());
+}
+
+}  // namespace

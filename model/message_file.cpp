@@ -162,11 +162,14 @@ std::vector<uint8_t> BuildMessageImage(const TLinkSettings& link) {
     }
     WriteLinkBlock(raw, data.MessageRepeat, data.SignIdList, link);
 
-    if (doc.extFonts) {
-        TMemoryStream fonts;
+    // The external-font list is always stored; without a font store it is
+    // the empty list (a count of 0).
+    TMemoryStream fonts;
+    if (doc.extFonts)
         doc.extFonts->SaveToStream(fonts);
-        doc.container.AddStream(kExtFontItemName, fonts);
-    }
+    else
+        fonts.WriteU32(0);
+    doc.container.AddStream(kExtFontItemName, fonts);
     int64_t c = raw.Position();
     WriteTrimmedContainer(raw, doc.container, doc.logos, doc.animations);
     raw.WriteU32(static_cast<uint32_t>(c));

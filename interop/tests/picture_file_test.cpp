@@ -14,6 +14,7 @@
 
 #include "base/report.h"
 #include "base/stream.h"
+#include "interop/tests/pc_side.h"
 #include "model/image_format.h"
 #include "model/logo_file.h"
 #include "model/program_data.h"
@@ -28,16 +29,7 @@ struct PlayerPicture {
   std::vector<uint32_t> pixels;  // 0x00RRGGBB
 };
 
-std::string RunCommand(const std::string& command) {
-  std::string out;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return out;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-  pclose(p);
-  return out;
-}
+using interop_test::RunCommand;
 
 class PictureFolder {
  public:

@@ -46,6 +46,12 @@ class RunningPlayer {
     std::error_code ec;
     std::filesystem::remove_all(folder_, ec);
   }
+  // Ends the player and starts it again in the same folder, as a reboot
+  // of the sign does; what it prints starts afresh.
+  void Restart() {
+    process_.reset();
+    process_ = std::make_unique<signplayer_test::SignplayerProcess>(folder_, "player.out", folder_ + "/root", false);
+  }
   uint16_t Port() const { return port_; }
   // The player's program folder, with a closing '/'.
   std::string Folder() const { return folder_ + "/"; }

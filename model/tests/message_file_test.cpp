@@ -88,11 +88,18 @@ TEST_F(MessageFileTest, PlainFileHasMagicCrcOffsetsAndTrailer) {
         at = next;
     }
     EXPECT_EQ(std::string(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at) + 4), "RESR");
-    // Trailer: the container (empty) at C, C, "FILE".
+    // Trailer: the container at C, C, "FILE". Without a font store the
+    // container holds the external-font list all the same: one item
+    // "C:\EXTFONT.CFG" of 4 bytes, the count 0.
     EXPECT_EQ(std::string(b.end() - 4, b.end()), "FILE");
     uint32_t c = U32At(b, b.size() - 8);
-    EXPECT_EQ(c, b.size() - 12);
-    EXPECT_EQ(U32At(b, c), 0u);
+    const std::string name = "C:\\EXTFONT.CFG";
+    ASSERT_EQ(c, b.size() - 8 - (4 + 4 + name.size() + 4 + 4));
+    EXPECT_EQ(U32At(b, c), 1u);
+    EXPECT_EQ(U32At(b, c + 4), name.size());
+    EXPECT_EQ(std::string(b.begin() + c + 8, b.begin() + c + 8 + static_cast<long>(name.size())), name);
+    EXPECT_EQ(U32At(b, c + 8 + name.size()), 4u);
+    EXPECT_EQ(U32At(b, c + 12 + name.size()), 0u);
 
     // A second save over it gives the same bytes and leaves no temporary file.
     SaveMessageFile(path, link_);

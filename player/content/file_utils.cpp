@@ -193,6 +193,11 @@ void CollectMessageFiles(const AnsiString& messageFile, std::vector<AnsiString>&
   if (magic == 405) in.Skip(4);
   uint16_t header[4];
   for (uint16_t& word : header) word = in.U16();
+  // The sub-file table (the call frames' targets) comes first: per record a
+  // 16-bit slot index, then the 9-byte name and 16-bit use count, or 0xFFFF
+  // alone for an empty slot.
+  for (int record = 0; record < (header[0] >> 8); ++record)
+    if (in.U16() != 0xFFFF) in.Skip(9 + 2);
   if ((header[2] >> 8) != 0) {
     for (int slot = 0; slot < 255; ++slot) {
       int16_t index = static_cast<int16_t>(in.U16());

@@ -57,6 +57,8 @@ enum ControlCode : uint8_t {
 // Sign sizes the player can drive.
 constexpr int32_t kMaxColumns = 512;
 constexpr int32_t kMaxRows = 24;
+// Pixel rows of a text line; fixed while the player runs.
+constexpr int32_t kRowHeight = 8;
 
 bool SizeAllowed(int32_t columns, int32_t rows) {
   return columns >= 1 && columns <= kMaxColumns && rows >= 1 && rows <= kMaxRows;
@@ -253,15 +255,18 @@ bool EControlProcessor::RunCode(uint8_t code, TStream& s, int32_t fileSize) {
 }
 
 void EControlProcessor::SetSignGeometry(TStream& s) {
-  int16_t columns = ReadI16(s);
-  int16_t rows = ReadI16(s);
+  // The scheduler's display window in pixels: width, height, left, top. The
+  // width is the sign's columns, the height in whole lines of the row
+  // height; the colour flag stays as the sign type set it. The record ends
+  // there, so a following code 4 runs.
+  int16_t width = ReadI16(s);
+  int16_t height = ReadI16(s);
   ReadI16(s);
   ReadI16(s);
-  uint8_t colour = ReadU8(s);
-  if (!SizeAllowed(columns, rows)) return;
-  settings_.Columns = static_cast<uint16_t>(columns);
-  settings_.Rows = static_cast<uint16_t>(rows);
-  settings_.ColourFlag = colour != 0;
+  int32_t lines = height > 0 ? height / kRowHeight : 0;
+  if (!SizeAllowed(width, lines)) return;
+  settings_.Columns = static_cast<uint16_t>(width);
+  settings_.Rows = static_cast<uint16_t>(lines);
 }
 
 void EControlProcessor::SetDateTimeAndZone(TStream& s) {

@@ -1,6 +1,7 @@
 #include "player/system/play_lists.h"
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <unistd.h>
 
@@ -29,7 +30,79 @@ bool IsEntryActive(const PlayListEntry& e, TDateTime now, int32_t temperatureF) 
          IsTriggerActive(e, temperatureF) && e.StartSeconds() <= secs && secs <= e.EndSeconds();
 }
 
-bool IsSequenceFile(const AnsiString& name) { return ExtractFileExt(name).UpperCase() == ".SEQ"; }
+bool IsSequenceFile(const AnsiString& name) {
+  return !IsSequenceText(name) && !IsTokenListText(name) && ExtractFileExt(name).UpperCase() == ".SEQ";
+}
+
+namespace {
+
+bool StartsWith(const AnsiString& text, const char* magic) {
+  return text.Length() >= 8 && std::memcmp(text.c_str(), magic, 8) == 0;
+}
+
+// The items of a sequence text; reading stops where the text ends.
+std::vector<std::string> SequenceTextItems(const AnsiString& text) {
+  std::vector<std::string> items;
+  const char* p = text.c_str();
+  const int64_t size = text.Length();
+  int64_t at = 8;
+  auto readLength = [&](int32_t& n) {
+    if (size - at < 4) return false;
+    uint8_t b[4];
+    std::memcpy(b, p + at, 4);
+    at += 4;
+    n = static_cast<int32_t>(b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24);
+    return n >= 0 && n <= size - at;
+  };
+  int32_t n = 0;
+  if (!readLength(n)) return items;
+  at += n;  // the sequence's own name
+  int32_t count = 0;
+  if (!readLength(count)) return items;  // every item takes 4 bytes at least
+  for (int32_t i = 0; i < count; ++i) {
+    if (!readLength(n)) break;
+    items.emplace_back(p + at, static_cast<size_t>(n));
+    at += n;
+  }
+  return items;
+}
+
+}  // namespace
+
+bool IsSequenceText(const AnsiString& name) { return StartsWith(name, "~~~SEQ~~"); }
+
+bool IsTokenListText(const AnsiString& name) { return StartsWith(name, "~~~TOKEN") || StartsWith(name, "~~~TOKE2"); }
+
+bool IsSequenceEntry(const AnsiString& name) { return IsSequenceText(name) || IsSequenceFile(name); }
+
+std::vector<AnsiString> SequenceItems(const AnsiString& folder, const AnsiString& name, bool* readable) {
+  std::vector<std::string> lines;
+  if (readable) *readable = true;
+  if (IsSequenceText(name)) {
+    lines = SequenceTextItems(name);
+  } else {
+    AnsiString bare = BareFileName(name);
+    std::ifstream in;
+    if (!bare.IsEmpty()) in.open((folder + bare).c_str(), std::ios::binary);
+    if (!in) {
+      if (readable) *readable = false;
+      return {};
+    }
+    // Lines of any length are read whole; CR and LF are not part of a name.
+    std::string line;
+    while (std::getline(in, line)) {
+      while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+      lines.push_back(line);
+    }
+  }
+  std::vector<AnsiString> items;
+  for (const std::string& line : lines) {
+    AnsiString item(line.data(), static_cast<int32_t>(line.size()));
+    if (IsTokenListText(item) || IsSequenceText(item)) continue;
+    items.push_back(BareFileName(item));
+  }
+  return items;
+}
 
 void EPlaySelection::Reset() {
   Candidates.clear();
@@ -48,7 +121,7 @@ AnsiString EPlaySelection::SelectFromLists(const ScheduleState& state, TDateTime
   Candidates.clear();
   for (const PlayList* list : {&state.List1, &state.List2})
     for (const auto& e : *list)
-      if (IsEntryActive(*e, now, temperatureF)) Candidates.push_back(e->Name);
+      if (!IsTokenListText(e->Name) && IsEntryActive(*e, now, temperatureF)) Candidates.push_back(e->Name);
   if (Candidates.empty()) return DefaultName;
   int32_t count = static_cast<int32_t>(Candidates.size());
   if (AdvanceRequested) {
@@ -77,25 +150,16 @@ AnsiString EPlaySelection::ReadSequenceFile(const AnsiString& name) {
   } else {
     ++SequenceLine;
   }
-  AnsiString bare = BareFileName(name);
-  if (bare.IsEmpty()) return AnsiString();
-  std::ifstream in((WorkingFolder + bare).c_str(), std::ios::binary);
-  if (!in) return AnsiString();
-  // Lines of any length are read whole; CR and LF are not part of a name.
-  std::vector<std::string> lines;
-  std::string line;
-  while (std::getline(in, line)) {
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
-    lines.push_back(line);
-  }
-  if (lines.empty()) return DefaultName;
-  int32_t count = static_cast<int32_t>(lines.size());
+  bool readable = true;
+  std::vector<AnsiString> items = SequenceItems(WorkingFolder, name, &readable);
+  if (!readable) return AnsiString();
+  if (items.empty()) return DefaultName;
+  int32_t count = static_cast<int32_t>(items.size());
   if (SequenceLine < 0 || SequenceLine >= count) SequenceLine = 0;
   bool wrapped = false;
   for (;;) {
-    AnsiString candidate(lines[static_cast<size_t>(SequenceLine)].c_str(),
-                         static_cast<int32_t>(lines[static_cast<size_t>(SequenceLine)].size()));
-    if (MessageExists(candidate)) return BareFileName(candidate);
+    const AnsiString& candidate = items[static_cast<size_t>(SequenceLine)];
+    if (MessageExists(candidate)) return candidate;
     if (++SequenceLine >= count) {
       if (wrapped) {
         SequenceLine = 0;

@@ -25,6 +25,21 @@ bool IsTriggerActive(const PlayListEntry& entry, int32_t temperatureF);
 bool IsEntryActive(const PlayListEntry& entry, TDateTime now, int32_t temperatureF);
 // Upper-cased extension ".SEQ".
 bool IsSequenceFile(const AnsiString& name);
+// A play-list name may be a whole sequence text of the PC: "~~~SEQ~~",
+// int32 name length, name, int32 item count, then per item an int32 length
+// and the item (a message file path or a whole token-list text).
+bool IsSequenceText(const AnsiString& name);
+// A whole token-list text ("~~~TOKEN" or "~~~TOKE2"): nothing the sign can
+// play.
+bool IsTokenListText(const AnsiString& name);
+// A sequence file or a sequence text: both name messages played in turn.
+bool IsSequenceEntry(const AnsiString& name);
+// The message names of a sequence, in order, each reduced to its bare file
+// name: the lines of a sequence file of the folder, or the message items
+// of a sequence text (token-list items dropped). A text that runs past its
+// end gives the items read before; a missing file gives none. `readable`
+// (when given) is false when the file cannot be opened.
+std::vector<AnsiString> SequenceItems(const AnsiString& folder, const AnsiString& name, bool* readable = nullptr);
 
 class EPlaySelection {
  public:
@@ -48,11 +63,11 @@ class EPlaySelection {
   // Moves the rotation on to the next candidate whose file exists, dropping
   // missing ones; the default name when none is left.
   AnsiString NextExistingCandidate();
-  // The next message named by a sequence file of the working folder: the
-  // first line when the sequence is new, else the following one, going
-  // back to the first after the last; lines naming missing files are
-  // skipped. Empty when the file cannot be opened; the default name when
-  // it names no existing file.
+  // The next message named by a sequence (a sequence file of the working
+  // folder or a sequence text): the first item when the sequence is new,
+  // else the following one, going back to the first after the last; items
+  // naming missing files are skipped. Empty when the file cannot be
+  // opened; the default name when it names no existing file.
   AnsiString ReadSequenceFile(const AnsiString& name);
 
   bool MessageExists(const AnsiString& name) const;

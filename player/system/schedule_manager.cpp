@@ -214,6 +214,9 @@ BrightnessLimiter EScheduleManager::Limiter() const {
 
 void EScheduleManager::AddEntry(int list, std::unique_ptr<PlayListEntry> entry) {
   missingNames_.clear();
+  // A token list is kept in the list (the PC lists it back) but never
+  // chosen: the sign has nothing to play for it.
+  if (IsTokenListText(entry->Name)) LogPrintf("Token list entry of play list %d skipped: nothing to play\n", list);
   std::lock_guard<std::mutex> lock(stateMutex_);
   (list == 2 ? state_.List2 : state_.List1).push_back(std::move(entry));
 }
@@ -306,14 +309,18 @@ void EScheduleManager::CheckNextMessage() {
   AnsiString control = programFolder_ + "control.cmd";
   if (access(control.c_str(), R_OK) == 0 && hooks_.RunControlFile) hooks_.RunControlFile();
   AnsiString name = SelectNextMessage();
-  if (name != selection_.DefaultName && !IsSequenceFile(name) && !selection_.MessageExists(name)) {
+  if (name != selection_.DefaultName && !IsSequenceEntry(name) && !selection_.MessageExists(name)) {
     // An entry whose file is missing is named once per change of the play
     // lists, and the next entry that exists plays in its place.
     if (missingNames_.insert(Str(name)).second) LogPrintf("%s missing\n", name.c_str());
     name = ExtractFileName(selection_.NextExistingCandidate());
   }
-  if (name != ExtractFileName(CurrentMessage)) {
-    if (name != selection_.DefaultName) LogPrintf("%s start\n", name.c_str());
+  // A sequence text is a name whole; a message name may come with a folder.
+  if (name != (IsSequenceText(CurrentMessage) ? CurrentMessage : ExtractFileName(CurrentMessage))) {
+    if (IsSequenceText(name))
+      LogPrintf("Sequence start\n");
+    else if (name != selection_.DefaultName)
+      LogPrintf("%s start\n", name.c_str());
     CurrentMessage = name;
     NewSelection = 1;
   }
@@ -331,7 +338,7 @@ void EScheduleManager::StartOrAdvance() {
     NewSelection = 0;
     TempMessageReceived = 0;
     AnsiString path;
-    if (IsSequenceFile(CurrentMessage)) {
+    if (IsSequenceEntry(CurrentMessage)) {
       path = folder + selection_.ReadSequenceFile(CurrentMessage);
     } else {
       path = folder + BareFileName(CurrentMessage);
@@ -392,27 +399,20 @@ void EScheduleManager::DeleteFilesThread() {
   // The run works on a copy of the names, taken under the lock.
   std::set<std::string> keep;
   std::vector<std::string> messages;
+  const std::string folder = Str(selection_.WorkingFolder);
   for (int list = 1; list <= 2; ++list)
     for (const AnsiString& name : ListNames(list)) {
-      std::string bare = Str(BareFileName(name));
-      if (bare.empty()) continue;
-      keep.insert(LowerCaseText(bare));
-      messages.push_back(bare);
+      // Messages named by a sequence (file or text) are in use as well.
+      std::vector<AnsiString> names;
+      if (IsSequenceEntry(name)) names = SequenceItems(selection_.WorkingFolder, name);
+      if (!IsSequenceText(name) && !IsTokenListText(name)) names.push_back(BareFileName(name));
+      for (const AnsiString& item : names) {
+        std::string bare = Str(item);
+        if (bare.empty()) continue;
+        keep.insert(LowerCaseText(bare));
+        messages.push_back(bare);
+      }
     }
-  const std::string folder = Str(selection_.WorkingFolder);
-  // Messages named by the sequence files in the lists are in use as well.
-  for (size_t i = 0, n = messages.size(); i < n; ++i) {
-    if (!IsSequenceFile(messages[i].c_str())) continue;
-    std::ifstream in(folder + messages[i], std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-      while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
-      AnsiString bare = BareFileName(line.c_str());
-      if (bare.IsEmpty()) continue;
-      keep.insert(LowerCaseText(Str(bare)));
-      messages.push_back(Str(bare));
-    }
-  }
   for (const std::string& name : FolderEntries(folder)) {
     std::string lower = LowerCaseText(name);
     if (lower.find(".data") != std::string::npos || lower.find("__def__.") != std::string::npos ||

@@ -1,6 +1,7 @@
 #include "player/system/schedule_state.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "player/content/file_utils.h"
@@ -131,12 +132,26 @@ void ReadStateFile(const std::string& path, bool withTrigger, ScheduleState& sta
   }
 }
 
+// "schedule2.cmd" keeps the entries in the older form without triggers;
+// their triggers follow the last entry as a block of their own: the tag
+// "TRIG", then per entry in list order uint8 kind and int32 value. A file
+// without the block reads with no triggers.
+const char kTriggerTag[4] = {'T', 'R', 'I', 'G'};
+constexpr int32_t kStoredTriggerSize = 5;
+
 void ReadList2File(const std::string& path, ScheduleState& state) {
   TMemoryStream s;
   if (!LoadFileToStream(path, s)) return;
   try {
     int32_t count = ReadCount(s, 28);
     for (int32_t i = 0; i < count; ++i) state.List2.push_back(ReadStoredEntry(s, false, true));
+    char tag[4];
+    if (s.Read(tag, 4) != 4 || std::memcmp(tag, kTriggerTag, 4) != 0) return;
+    if (static_cast<int64_t>(count) * kStoredTriggerSize > s.Size - s.Position) return;
+    for (auto& e : state.List2) {
+      e->TriggerKind = ReadU8(s);
+      e->TriggerValue = ReadI32(s);
+    }
   } catch (const EReadError&) {
   }
 }
@@ -248,6 +263,11 @@ bool SaveScheduleState(const std::string& folder, const ScheduleGeometry& g, con
   TMemoryStream s2;
   WriteI32(s2, static_cast<int32_t>(state.List2.size()));
   for (const auto& e : state.List2) WriteStoredEntry(s2, *e, false, true);
+  s2.WriteBuffer(kTriggerTag, 4);
+  for (const auto& e : state.List2) {
+    WriteU8(s2, e->TriggerKind);
+    WriteI32(s2, e->TriggerValue);
+  }
   return SaveStreamToFile(s2, folder + kList2FileName) && ok;
 }
 

@@ -166,6 +166,21 @@ TEST(CollectMessageFilesTest, ListsAnimationsAndVideos) {
   EXPECT_THROW(CollectMessageFiles("missing.s8d", none), Exception);
 }
 
+TEST(CollectMessageFilesTest, StepsOverTheSubFileTable) {
+  TestFolder folder;
+  // Two sub-file records (a used slot and an empty one) between the header
+  // and the back-logo list.
+  std::string file = U16(405) + U32(0) + U16(1 | 2 << 8) + U16(2) + U16(0) + U16(4);
+  file += U16(0) + std::string("CALLED\0\0\0", 9) + U16(1) + U16(0xFFFF);
+  std::string video = "CLIP.AVI";
+  file += U16(1) + U16(static_cast<uint16_t>(video.size())) + video + std::string(1, static_cast<char>(240)) + U16(0);
+  TestFolder::Write("call.s8b", file);
+  std::vector<AnsiString> names;
+  CollectMessageFiles("call.s8b", names);
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(names[0], AnsiString("clip.avi"));
+}
+
 TEST(CollectMessageFilesTest, DamagedListsRaiseAnError) {
   TestFolder folder;
   std::string file = MessageWithLists(false);

@@ -120,13 +120,24 @@ TEST_F(ControlTest, SignSizeWithinBoundsRebootsAndDropsList2) {
   EXPECT_TRUE(settings_.ColourFlag);  // the reading went on to 246
 }
 
-TEST_F(ControlTest, GeometryReadsTheFlagByteAsThePcWritesIt) {
-  Run(Bytes().U8(3).I16(128).I16(3).I16(0).I16(0).U8(1).U8(4));
+TEST_F(ControlTest, GeometryTakesTheSchedulerWindowInPixelsAndRunsTheFollowingCode4) {
+  // Width, height, left, top in pixels: 128 x 24 pixels are 128 columns of
+  // three 8-pixel lines; the colour flag stays, the code 4 after it runs.
+  Run(Bytes().U8(3).I16(128).I16(24).I16(5).I16(7).U8(4));
   EXPECT_EQ(settings_.Columns, 128);
   EXPECT_EQ(settings_.Rows, 3);
-  EXPECT_TRUE(settings_.ColourFlag);
+  EXPECT_FALSE(settings_.ColourFlag);
   EXPECT_TRUE(Exists(program_ + "NewState2.cmd"));
   EXPECT_EQ(saves_, 0);
+  Run(Bytes().U8(3).I16(512).I16(199).I16(0).I16(0));  // 24 whole lines
+  EXPECT_EQ(settings_.Columns, 512);
+  EXPECT_EQ(settings_.Rows, 24);
+  // Sizes out of the bounds of code 247 leave the geometry as it is.
+  for (auto size : {std::pair<int, int>{0, 16}, {-128, 16}, {513, 16}, {128, 0}, {128, 7}, {128, -16}, {128, 200}}) {
+    Run(Bytes().U8(3).I16(static_cast<int16_t>(size.first)).I16(static_cast<int16_t>(size.second)).I16(0).I16(0));
+    EXPECT_EQ(settings_.Columns, 512) << size.first << " x " << size.second;
+    EXPECT_EQ(settings_.Rows, 24) << size.first << " x " << size.second;
+  }
 }
 
 TEST_F(ControlTest, LimiterOnlyFromAFileOfExactly26Bytes) {

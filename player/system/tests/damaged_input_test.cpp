@@ -413,6 +413,16 @@ TEST_F(DamagedStateTest, SurvivesDamagedStateAndSequenceFiles) {
     WriteFile(Message("LIST.SEQ"), damaged);
     for (int k = 0; k < 3; ++k) ASSERT_TRUE(Survives([&] { selection.ReadSequenceFile("LIST.SEQ"); }));
   });
+
+  // Sequence texts as play-list names: "~~~SEQ~~", name, count, items.
+  Bytes text;
+  text.Raw("~~~SEQ~~").Str32("Show").I32(3).Str32("C:\\ONE.S8B").Str32("~~~TOKE2").Str32("D:\\x\\TWO.S8B");
+  ForEachDamaged(text.vec(), 11, 60, 200, [&](const Wire& damaged) {
+    Wire named = FromString("~~~SEQ~~");
+    named.insert(named.end(), damaged.begin() + std::min<size_t>(8, damaged.size()), damaged.end());
+    AnsiString name(reinterpret_cast<const char*>(named.data()), static_cast<int32_t>(named.size()));
+    for (int k = 0; k < 3; ++k) ASSERT_TRUE(Survives([&] { selection.ReadSequenceFile(name); }));
+  });
 }
 
 // ---- settings record, signplayer.ini and the sensor text ---------------------------

@@ -139,6 +139,51 @@ TEST_F(ScheduleManagerTest, SequenceEntryPlaysItsLinesInTurn) {
   EXPECT_EQ(loaded_, expected);
 }
 
+// A sequence text of the PC as a play-list name: "~~~SEQ~~", its name, then
+// the items (message paths or token-list texts).
+std::string SequenceText(const std::vector<std::string>& items) {
+  Bytes b;
+  b.Raw("~~~SEQ~~").Str32("Show").I32(static_cast<int32_t>(items.size()));
+  for (const std::string& item : items) b.Str32(item);
+  return b.str();
+}
+
+TEST_F(ScheduleManagerTest, SequenceTextPlaysItsMessagesInTurnAndTokenListsAreSkipped) {
+  for (const char* n : {"A.S8B", "B.S8B", "OLD.S8B"}) Touch(Message(n));
+  const std::string tokens = Bytes().Raw("~~~TOKE2").Str32("T").I32(0).str();
+  const std::string sequence = SequenceText({"C:\\Msgs\\A.S8B", tokens, "C:\\Msgs\\GONE.S8B", "D:\\B.S8B"});
+  auto add = [this](int list, const std::string& name) {
+    auto e = std::make_unique<PlayListEntry>();
+    e->Name = AnsiString(name.data(), static_cast<int32_t>(name.size()));
+    e->EndDate = 3000000;
+    Manager().AddEntry(list, std::move(e));
+  };
+  add(1, sequence);
+  add(2, tokens);  // nothing to play: never chosen
+  for (int i = 0; i < 4; ++i) {
+    running_ = true;
+    Manager().CheckNextMessage();
+    running_ = false;
+    Manager().CheckNextMessage();
+  }
+  std::vector<std::string> expected = {Message("A.S8B"), Message("B.S8B"), Message("A.S8B"), Message("B.S8B")};
+  EXPECT_EQ(loaded_, expected);
+
+  // A delete run keeps the messages the sequence names.
+  ASSERT_TRUE(Manager().StartDeleteFiles());
+  Manager().WaitDeleteFiles();
+  EXPECT_TRUE(Exists(Message("A.S8B")));
+  EXPECT_TRUE(Exists(Message("B.S8B")));
+  EXPECT_FALSE(Exists(Message("OLD.S8B")));
+
+  // A text cut short gives the items before the cut.
+  EXPECT_EQ(SequenceItems("", AnsiString(sequence.data(), 30)).size(), 0u);
+  std::vector<AnsiString> items = SequenceItems("", AnsiString(sequence.data(), static_cast<int32_t>(sequence.size()) - 3));
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_STREQ(items[0].c_str(), "A.S8B");
+  EXPECT_STREQ(items[1].c_str(), "GONE.S8B");
+}
+
 TEST_F(ScheduleManagerTest, PlayTimesOverridesListsAndOtherExtensionsAreDropped) {
   Touch(Message("A.S8B"));
   Touch(Message("H.S8B"));

@@ -106,6 +106,41 @@ TEST_F(StateFileTest, RoundTripAndGoldenHead) {
   EXPECT_DOUBLE_EQ(back.Limiter.StartTime, 0.75);
 }
 
+TEST_F(StateFileTest, List2KeepsItsTriggersAndAnOldFileStillReads) {
+  ScheduleState st;
+  for (auto trigger : {std::pair<uint8_t, int32_t>{1, 70}, {3, (60 << 16) | 80}}) {
+    auto e = std::make_unique<PlayListEntry>();
+    e->Name = "T.S8B";
+    e->TriggerKind = trigger.first;
+    e->TriggerValue = trigger.second;
+    st.List2.push_back(std::move(e));
+  }
+  ASSERT_TRUE(SaveScheduleState(program_, ScheduleGeometry{80, 2, 0}, st));
+  // The entries as before (28 bytes and the name each), then "TRIG" and a
+  // kind and value per entry.
+  std::string entry = Bytes().U8(0x7F).F64(0).F64(0).Str32("T.S8B").U8(0).U8(0).U8(0).U8(23).U8(59).U8(59).str();
+  std::string golden = Bytes().I32(2).Raw(entry).Raw(entry).Raw("TRIG").U8(1).I32(70).U8(3).I32((60 << 16) | 80).str();
+  EXPECT_EQ(folder_.Read(kList2FileName), golden);
+  ScheduleState back;
+  LoadScheduleState(program_, back);
+  ASSERT_EQ(back.List2.size(), 2u);
+  EXPECT_EQ(back.List2[0]->TriggerKind, 1);
+  EXPECT_EQ(back.List2[0]->TriggerValue, 70);
+  EXPECT_EQ(back.List2[1]->TriggerValue, (60 << 16) | 80);
+
+  // A file of the older form, or one whose trigger block is cut short,
+  // gives its entries no trigger.
+  for (const std::string& file : {Bytes().I32(2).Raw(entry).Raw(entry).str(),
+                                  Bytes().I32(2).Raw(entry).Raw(entry).Raw("TRIG").U8(1).I32(70).str()}) {
+    folder_.Write(kList2FileName, file);
+    ScheduleState old;
+    LoadScheduleState(program_, old);
+    ASSERT_EQ(old.List2.size(), 2u);
+    EXPECT_EQ(old.List2[0]->TriggerKind, 0);
+    EXPECT_EQ(old.List2[1]->TriggerKind, 0);
+  }
+}
+
 TEST_F(StateFileTest, OldStateFileIsConvertedByTheManager) {
   // "NewState.cmd": entries without the trigger fields.
   Bytes old;

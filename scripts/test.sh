@@ -45,7 +45,9 @@ if [ "${SIGN_FUZZ_STEP:-1}" = "1" ]; then
     mkdir "$work/corpus"
     if [ -d "$folder/corpus/$stem" ]; then cp "$folder/corpus/$stem"/* "$work/corpus/"; fi
     echo "fuzz: $(basename "$program") ($runs inputs)"
-    if ! (cd "$work" && timeout 600 "$abs" corpus -runs="$runs" -seed=1 -max_len=4096 -len_control=0 \
+    # The corpus path is absolute: a program may change its working folder
+    # on its first input, before the fuzzer reads the seeds.
+    if ! (cd "$work" && timeout 600 "$abs" "$work/corpus" -runs="$runs" -seed=1 -max_len=4096 -len_control=0 \
             -timeout=20 -rss_limit_mb=2048 -close_fd_mask=1 -print_final_stats=0 >"$work/fuzz.log" 2>&1); then
       echo "fuzz: $(basename "$program") failed:"
       tail -n 60 "$work/fuzz.log"

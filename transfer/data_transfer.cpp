@@ -49,7 +49,7 @@ bool SetSystemClock(const TSystemTimeRecord& r) {
 // ---------------------------------------------------------------------------
 
 TDataTransfer::TDataTransfer() : ui_(&nullUi_), ioBuffer_(256 * 1024) {
-    receiver_.SetHandler([this](int32_t number, const std::vector<uint8_t>& data) { return DispatchPacket(number, data); });
+    receiver_.SetHandler([this](int32_t number, const uint8_t* data, size_t size) { return DispatchPacket(number, data, size); });
 }
 
 TDataTransfer::~TDataTransfer() {

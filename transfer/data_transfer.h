@@ -271,7 +271,7 @@ public:
     int64_t SendStreamSize();
 
 private:
-    bool DispatchPacket(int32_t number, const std::vector<uint8_t>& data);
+    bool DispatchPacket(int32_t number, const uint8_t* data, size_t size);
     void HandleSignRoleCode(uint8_t code, class TWireReader& in);
     void OpenReceiveFile();
     void CloseReceiveFile(bool remove);
@@ -287,6 +287,9 @@ private:
     // before `first` ends it with -2 and the number in *earlier when
     // earlier is given (it is ignored otherwise).
     int32_t RunSendLoop(int32_t first, bool endFlag, int64_t startIndex, int32_t* earlier);
+    // Reads and frames the block that follows while the sign answers the
+    // packet just sent; SendPacket sends it when that block is due next.
+    void PrepareNextPacket(int32_t number, int64_t block);
 
     ITransferUi* ui_;
     TNullTransferUi nullUi_;
@@ -302,6 +305,14 @@ private:
     std::string modemReply_;
 
     TPacketFrame frame_;
+    // The next data packet, framed ahead (valid inside one send loop).
+    TPacketFrame nextFrame_;
+    struct {
+        TStream* stream = nullptr;
+        int64_t block = -1;
+        int32_t number = 0;
+        int64_t size = 0;
+    } next_;
     TPacketReceiver receiver_;
     std::function<void(const uint8_t*, size_t)> rawOutput_;
     bool receiving_ = false;

@@ -40,9 +40,9 @@ void TDataTransfer::CloseReceiveFile(bool remove) {
     }
 }
 
-bool TDataTransfer::DispatchPacket(int32_t number, const std::vector<uint8_t>& data) {
+bool TDataTransfer::DispatchPacket(int32_t number, const uint8_t* data, size_t size) {
     if (number == kPacketControl) {
-        HandleControlMessage(data);
+        HandleControlMessage(std::vector<uint8_t>(data, data + size));
         return true;
     }
     if (number == kPacketEnd) {
@@ -69,7 +69,7 @@ bool TDataTransfer::DispatchPacket(int32_t number, const std::vector<uint8_t>& d
     }
     if (number == expected_) {
         if (!receiveFile_) return false;
-        receiveFile_->WriteBuffer(data.data(), static_cast<int64_t>(data.size()));
+        receiveFile_->WriteBuffer(data, static_cast<int64_t>(size));
         expected_ = number + 1;
         SendPacketAck(number);
         return true;
@@ -190,7 +190,12 @@ void TDataTransfer::Pump() {
 
 void TDataTransfer::Delay(uint32_t ms) {
     uint64_t start = TickCountMs();
-    do {
-        Pump();
-    } while (TickCountMs() - start < ms);
+    for (;;) {
+        // No pass waits beyond the end of the pause (a pause of 0 is one
+        // pass that does not wait).
+        uint64_t spent = TickCountMs() - start;
+        ServiceIo(static_cast<uint32_t>(std::min<uint64_t>(Timings.PollSliceMs, ms > spent ? ms - spent : 0)));
+        PumpMessages();
+        if (TickCountMs() - start >= ms) break;
+    }
 }

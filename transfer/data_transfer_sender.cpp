@@ -123,18 +123,44 @@ int TDataTransfer::SendPacket(int32_t number, int64_t block) {
     int64_t packageSize = EffectivePackageSize();
     if (block < 0 || block * packageSize >= size) return 2;  // no such block
     currentPacket_ = number;
-    sendStream_->Seek(block * packageSize, soFromBeginning);
-    int64_t length = std::min<int64_t>(packageSize, size - block * packageSize);
-    std::vector<uint8_t> data(static_cast<size_t>(length));
-    sendStream_->ReadBuffer(data.data(), length);
-    BeginPacket(static_cast<uint16_t>(length));
-    AppendPacketData(data.data(), data.size());
-    FinishPacket();
+    if (next_.stream == sendStream_ && next_.block == block && next_.number == number && next_.size == size) {
+        // Framed while the sign answered the packet before.
+        std::swap(frame_, nextFrame_);
+        next_.stream = nullptr;
+        SendRaw(frame_.Data(), frame_.Size());
+    } else {
+        next_.stream = nullptr;
+        sendStream_->Seek(block * packageSize, soFromBeginning);
+        int64_t length = std::min<int64_t>(packageSize, size - block * packageSize);
+        // The block is read straight into the frame.
+        BeginPacket(static_cast<uint16_t>(length));
+        frame_.AppendFrom(static_cast<size_t>(length), [this](uint8_t* into, size_t n) { sendStream_->ReadBuffer(into, static_cast<int64_t>(n)); });
+        FinishPacket();
+    }
     if (!InternetAck) return 0;
+    PrepareNextPacket(number + 1, block + 1);
     uint8_t code = WaitForReply(number == 0 ? Timings.FirstPacketReplyMs : Timings.PacketReplyMs);
     if (code == kCodeOk) return 0;
     if (code == kCodeAck) return ackNumber_ == number ? 0 : 1;
     return code;
+}
+
+void TDataTransfer::PrepareNextPacket(int32_t number, int64_t block) {
+    next_.stream = nullptr;
+    int64_t size = SendStreamSize();
+    int64_t packageSize = EffectivePackageSize();
+    if (block * packageSize >= size) return;
+    try {
+        sendStream_->Seek(block * packageSize, soFromBeginning);
+        int64_t length = std::min<int64_t>(packageSize, size - block * packageSize);
+        nextFrame_.Begin(number, static_cast<uint16_t>(length));
+        nextFrame_.AppendFrom(static_cast<size_t>(length), [this](uint8_t* into, size_t n) { sendStream_->ReadBuffer(into, static_cast<int64_t>(n)); });
+        nextFrame_.Finish();
+    } catch (const std::exception&) {
+        // Read again when the packet is due, and fail there as before.
+        return;
+    }
+    next_ = {sendStream_, block, number, size};
 }
 
 int32_t TDataTransfer::SendPackets(int32_t first, bool endFlag) { return RunSendLoop(first, endFlag, 0, nullptr); }
@@ -150,6 +176,7 @@ int32_t TDataTransfer::RunSendLoop(int32_t first, bool endFlag, int64_t startInd
     resendFlag_ = false;
     replyCode_ = 0;
     currentPacket_ = first;
+    next_.stream = nullptr;
 
     const int64_t packageSize = EffectivePackageSize();
     const int64_t n = (size + packageSize - 1) / packageSize;

@@ -26,10 +26,16 @@ void TPacketFrame::Begin(int32_t number, uint16_t length) {
 
 void TPacketFrame::Append(const void* data, size_t count) {
     if (count == 0) return;
-    if (appended_ + count > length_) throw std::length_error("packet data longer than announced");
-    crc_ = Crc16Xmodem(data, count, crc_);
     const auto* p = static_cast<const uint8_t*>(data);
-    std::copy(p, p + count, buffer_.begin() + static_cast<std::ptrdiff_t>(fill_));
+    AppendFrom(count, [p](uint8_t* into, size_t n) { std::copy(p, p + n, into); });
+}
+
+void TPacketFrame::AppendFrom(size_t count, const std::function<void(uint8_t* into, size_t count)>& fill) {
+    if (count == 0) return;
+    if (appended_ + count > length_) throw std::length_error("packet data longer than announced");
+    uint8_t* into = buffer_.data() + fill_;
+    fill(into, count);
+    crc_ = Crc16Xmodem(into, count, crc_);
     fill_ += count;
     appended_ += count;
 }
@@ -62,15 +68,20 @@ void TPacketReceiver::Feed(const uint8_t* bytes, size_t count, uint64_t nowMs) {
     size_t i = 0;
     while (i < count) {
         if (state_ == 4) {
-            // Data: take what this chunk holds of the announced length.
-            size_t want = length_ - counter_;
-            size_t take = std::min(want, count - i);
-            if (take > 0) {
-                data_.insert(data_.end(), bytes + i, bytes + i + take);
-                crc_ = Crc16Xmodem(bytes + i, take, crc_);
-                counter_ += static_cast<uint32_t>(take);
-                i += take;
+            // Data: a frame that lies whole in this chunk is handed on from
+            // where it lies; else the chunk's share of it is gathered.
+            if (counter_ == 0 && count - i >= size_t{length_} + 2) {
+                inPlace_ = bytes + i;
+                crc_ = Crc16Xmodem(inPlace_, length_, 0);
+                i += length_;
+                state_ = 5;
+                continue;
             }
+            size_t take = std::min<size_t>(length_ - counter_, count - i);
+            data_.insert(data_.end(), bytes + i, bytes + i + take);
+            crc_ = Crc16Xmodem(bytes + i, take, crc_);
+            counter_ += static_cast<uint32_t>(take);
+            i += take;
             if (counter_ == length_) {
                 state_ = 5;
                 counter_ = 0;
@@ -112,6 +123,7 @@ void TPacketReceiver::Feed(const uint8_t* bytes, size_t count, uint64_t nowMs) {
                     state_ = length_ == 0 ? 5 : 4;
                     counter_ = 0;
                     data_.clear();
+                    inPlace_ = nullptr;
                     crc_ = 0;
                 }
                 break;
@@ -125,7 +137,10 @@ void TPacketReceiver::Feed(const uint8_t* bytes, size_t count, uint64_t nowMs) {
                 state_ = 0;
                 counter_ = 0;
                 if (receivedCrc_ != crc_) break;
-                if (handler_ && !handler_(static_cast<int32_t>(number_), data_)) return;
+                if (!handler_) break;
+                if (inPlace_ ? !handler_(static_cast<int32_t>(number_), inPlace_, length_)
+                             : !handler_(static_cast<int32_t>(number_), data_.data(), data_.size()))
+                    return;
                 break;
             default:
                 Reset();

@@ -64,6 +64,9 @@ public:
     // Feeds the bytes to the CRC and appends them. Throws
     // std::length_error when more bytes are appended than Begin announced.
     void Append(const void* data, size_t count);
+    // Appends count data bytes that `fill` writes straight into the frame
+    // (a read from a file, say), with the same checks as Append.
+    void AppendFrom(size_t count, const std::function<void(uint8_t* into, size_t count)>& fill);
     // Appends the CRC, low byte first. Throws std::logic_error when fewer
     // data bytes were appended than announced.
     void Finish();
@@ -90,8 +93,10 @@ inline std::vector<uint8_t> EncodeTransferPacket(int32_t number, const std::vect
 // handler. Frames with a bad complement or CRC are dropped without a word.
 class TPacketReceiver {
 public:
-    // Returns false to drop the rest of the current input chunk.
-    using PacketHandler = std::function<bool(int32_t number, const std::vector<uint8_t>& data)>;
+    // Returns false to drop the rest of the current input chunk. The data
+    // stays valid until the handler returns: it may lie in the chunk given
+    // to Feed, where a whole frame came in one.
+    using PacketHandler = std::function<bool(int32_t number, const uint8_t* data, size_t size)>;
 
     explicit TPacketReceiver(PacketHandler handler = nullptr) : handler_(std::move(handler)) {}
     void SetHandler(PacketHandler handler) { handler_ = std::move(handler); }
@@ -116,6 +121,8 @@ private:
     uint16_t receivedCrc_ = 0;
     uint16_t crc_ = 0;
     std::vector<uint8_t> data_;
+    // The data of a frame that came whole in the chunk being fed.
+    const uint8_t* inPlace_ = nullptr;
     uint64_t lastInput_ = 0;
     bool hadInput_ = false;
     uint32_t gapMs_ = kTransferReceiveGapMs;

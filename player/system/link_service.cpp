@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/select.h>
 #include <sys/socket.h>
@@ -176,6 +177,10 @@ void ELinkService::AcceptClient() {
   char text[INET_ADDRSTRLEN] = {0};
   inet_ntop(AF_INET, &peer.sin_addr, text, sizeof text);
   LogPrintf("Received a connection from %s\n", text);
+  // Each reply is one small write the PC waits for before it sends on:
+  // it leaves at once, as the PC's own packets do.
+  int one = 1;
+  setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
   // Nothing of an earlier client carries over to this one.
   receiver_->StartAfresh();
   clientSocket_ = s;

@@ -5,6 +5,7 @@
 
 #include "player/content/player_utils.h"
 #include "player/hardware/hardware.h"
+#include "player/system/crc16.h"
 #include "player/system/link_control.h"
 
 uint16_t EPacketWriter::UpdateCrc(uint16_t crc, uint8_t byte) {
@@ -30,11 +31,10 @@ void EPacketWriter::BeginPacket(uint16_t length, int32_t number) {
 }
 
 void EPacketWriter::AppendData(const void* bytes, size_t n) {
+  if (n == 0) return;
   const uint8_t* p = static_cast<const uint8_t*>(bytes);
-  for (size_t i = 0; i < n; ++i) {
-    outCrc_ = UpdateCrc(outCrc_, p[i]);
-    out_.push_back(p[i]);
-  }
+  outCrc_ = UpdateCrc16(outCrc_, p, n);
+  out_.insert(out_.end(), p, p + n);
 }
 
 void EPacketWriter::SendPacket() {

@@ -21,7 +21,8 @@ class EPacketWriter {
 
   explicit EPacketWriter(ELinkPort& port) : port_(port) {}
 
-  // CRC-16 with polynomial 0x1021, most significant bit first, start 0.
+  // CRC-16 with polynomial 0x1021, most significant bit first, start 0, one
+  // byte a bit at a time (the definition; frames use UpdateCrc16).
   static uint16_t UpdateCrc(uint16_t crc, uint8_t byte);
   void BeginPacket(uint16_t length, int32_t number);
   void AppendData(const void* bytes, size_t n);

@@ -6,6 +6,7 @@
 #include "player/content/clocks.h"
 #include "player/content/file_utils.h"
 #include "player/content/player_utils.h"
+#include "player/system/crc16.h"
 #include "player/system/link_control.h"
 
 EDataTransfer::EDataTransfer(TransferReceiverConfig config, ELinkPort& port)
@@ -30,7 +31,7 @@ void EDataTransfer::StartAfresh() {
   ClearWakeUp();
   haveLastByte_ = false;
   // Bytes still buffered belong to the client that is gone.
-  inputPos_ = input_.size();
+  sourcePos_ = sourceSize_;
 }
 
 // ---- receiving -------------------------------------------------------------
@@ -45,16 +46,65 @@ void EDataTransfer::ParseBytes(const uint8_t* data, size_t n) {
   lastByteMs_ = now;
   haveLastByte_ = true;
 
-  // A packet handler that waits for the PC reads further input and hands
-  // it here: it is appended and parsed on from the one place the parser
-  // stands, so every byte is parsed once and in order.
-  input_.insert(input_.end(), data, data + n);
-  while (inputPos_ < input_.size()) {
-    uint8_t b = input_[inputPos_++];
-    if (!Step(b)) inputPos_ = input_.size();
+  const bool outer = !parsing_;
+  if (outer) {
+    // The caller's bytes are parsed where they lie.
+    source_ = data;
+    sourceSize_ = n;
+    sourcePos_ = 0;
+    sourceIsInput_ = false;
+  } else {
+    // A packet handler that waits for the PC read further input: it goes
+    // behind what is left of the chunk being parsed, and parsing goes on
+    // from the one place the parser stands, so every byte is parsed once
+    // and in order. Payloads handed out lie outside this buffer.
+    std::vector<uint8_t> joined(source_ + sourcePos_, source_ + sourceSize_);
+    joined.insert(joined.end(), data, data + n);
+    input_.swap(joined);
+    source_ = input_.data();
+    sourceSize_ = input_.size();
+    sourcePos_ = 0;
+    sourceIsInput_ = true;
   }
-  input_.clear();
-  inputPos_ = 0;
+  parsing_ = true;
+  while (sourcePos_ < sourceSize_) {
+    if (state_ == ReceiveState::kData) {
+      TakeData();
+      continue;
+    }
+    uint8_t b = source_[sourcePos_++];
+    if (!Step(b)) sourcePos_ = sourceSize_;
+  }
+  if (outer) {
+    parsing_ = false;
+    source_ = nullptr;
+    sourceSize_ = sourcePos_ = 0;
+    input_.clear();
+  }
+}
+
+void EDataTransfer::TakeData() {
+  const uint8_t* p = source_ + sourcePos_;
+  size_t available = sourceSize_ - sourcePos_;
+  if (counter_ == 0 && !sourceIsInput_ && available >= size_t{length_} + 2) {
+    // The whole rest of the frame is in the caller's chunk: the payload is
+    // handed on from where it lies.
+    payload_ = p;
+    payloadInPlace_ = true;
+    crc_ = UpdateCrc16(0, p, length_);
+    sourcePos_ += length_;
+    state_ = ReceiveState::kCrc;
+    return;
+  }
+  size_t take = std::min(available, size_t{length_} - counter_);
+  packet_.insert(packet_.end(), p, p + take);
+  crc_ = UpdateCrc16(crc_, p, take);
+  sourcePos_ += take;
+  counter_ = static_cast<uint16_t>(counter_ + take);
+  if (counter_ == length_) {
+    counter_ = 0;
+    state_ = ReceiveState::kCrc;
+  }
 }
 
 bool EDataTransfer::Step(uint8_t b) {
@@ -92,20 +142,16 @@ bool EDataTransfer::Step(uint8_t b) {
       number_ = static_cast<int32_t>(static_cast<uint32_t>(number_) | uint32_t{b} << (8 * counter_));
       if (++counter_ == 4) {
         counter_ = 0;
-        PacketData.Clear();
+        packet_.clear();
+        payloadInPlace_ = false;
         crc_ = 0;
         state_ = length_ == 0 ? ReceiveState::kCrc : ReceiveState::kData;
       }
       return true;
     case ReceiveState::kData:
-      PacketData.Write(&b, 1);
-      crc_ = UpdateCrc(crc_, b);
-      if (++counter_ == length_) {
-        counter_ = 0;
-        state_ = ReceiveState::kCrc;
-      }
+      // Taken in runs by TakeData.
       return true;
-    case ReceiveState::kCrc:
+    case ReceiveState::kCrc: {
       receivedCrc_ = static_cast<uint16_t>(counter_ == 0 ? b : receivedCrc_ | b << 8);
       if (++counter_ < 2) return true;
       state_ = ReceiveState::kSync;
@@ -115,20 +161,26 @@ bool EDataTransfer::Step(uint8_t b) {
         return false;
       }
       ++framesReceived_;
-      return Dispatch();
+      if (payloadInPlace_) return Dispatch(payload_, length_);
+      // A handler may wait for the PC and receive the next packets meanwhile:
+      // this packet's bytes are its own until it returns.
+      std::vector<uint8_t> data;
+      data.swap(packet_);
+      bool go_on = Dispatch(data.data(), data.size());
+      if (packet_.capacity() < data.capacity()) {
+        data.clear();
+        packet_.swap(data);
+      }
+      return go_on;
+    }
   }
   return true;
 }
 
-bool EDataTransfer::Dispatch() {
+bool EDataTransfer::Dispatch(const uint8_t* data, size_t size) {
   const int32_t number = number_;
-  std::vector<uint8_t> data(static_cast<size_t>(PacketData.Size));
-  if (!data.empty()) {
-    PacketData.Position = 0;
-    PacketData.ReadBuffer(data.data(), PacketData.Size);
-  }
   if (number == kControlPacket) {
-    HandleSessionPacket(data.data(), data.size());
+    HandleSessionPacket(data, size);
     return true;
   }
   if (number == kEndPacket) {
@@ -156,10 +208,10 @@ bool EDataTransfer::Dispatch() {
     if (!stream_) {
       LogPrintf("data packet %d dropped: no data stream\n", number);
     } else if (answering_) {
-      streamState_ = stream_->HandleReplyPacket(data.data(), data.size());
+      streamState_ = stream_->HandleReplyPacket(data, size);
     } else {
       if (number == 0) stream_->BeginTransfer();
-      streamState_ = stream_->HandleDataPacket(data.data(), data.size());
+      streamState_ = stream_->HandleDataPacket(data, size);
     }
     return true;
   }
@@ -232,11 +284,12 @@ int EDataTransfer::SendAnswerPacket(int32_t n) {
     int32_t size = answerStream_->Size;
     int32_t count = static_cast<int32_t>(std::min<int64_t>(PacketSize, size - offset));
     if (count < 0) count = 0;
-    std::vector<uint8_t> bytes(static_cast<size_t>(count));
+    // One block buffer for all packets of the answer.
+    if (answerBlock_.size() < static_cast<size_t>(count)) answerBlock_.resize(static_cast<size_t>(count));
     answerStream_->Seek(static_cast<int32_t>(offset), soFromBeginning);
-    if (count > 0) answerStream_->ReadBuffer(bytes.data(), count);
+    if (count > 0) answerStream_->ReadBuffer(answerBlock_.data(), count);
     BeginPacket(static_cast<uint16_t>(count), n);
-    AppendData(bytes.data(), bytes.size());
+    AppendData(answerBlock_.data(), static_cast<size_t>(count));
     SendPacket();
   }
   int reply = WaitReply();

@@ -142,17 +142,19 @@ class EDataTransfer : public EPacketWriter, public ELinkReceiver, public EStream
   uint8_t AnswerStop = 0;
   // Granted by the password exchange: 2 full, 1 limited.
   uint8_t AccessLevel = 2;
-  TMemoryStream PacketData;
 
   const TransferReceiverConfig& Config() const { return config_; }
 
  private:
   uint32_t Elapsed() const { return config_.ElapsedMs ? config_.ElapsedMs() : GetElapsedMs(); }
   int32_t FrameClock() const { return config_.FrameClockMs ? config_.FrameClockMs() : GetFrameClockMs(); }
-  // One received byte; false drops what is left of the buffered input.
+  // One received byte outside the data; false drops what is left of the
+  // buffered input.
   bool Step(uint8_t b);
+  // The data of the frame, as much of it as the input holds, in one run.
+  void TakeData();
   // Runs a complete packet; false drops the rest of the input.
-  bool Dispatch();
+  bool Dispatch(const uint8_t* data, size_t size);
   void HandleWakeUp(uint8_t code, const uint8_t* payload, size_t n);
   void HandlePassword(const uint8_t* payload, size_t n);
   void HandleSignInfoRequest();
@@ -163,6 +165,7 @@ class EDataTransfer : public EPacketWriter, public ELinkReceiver, public EStream
   EDataStream* stream_ = nullptr;
   AnsiString answerPath_;
   std::unique_ptr<TFileStream> answerStream_;
+  std::vector<uint8_t> answerBlock_;
   bool wakeUpAccepted_ = false;
   int32_t streamState_ = EDataStream::kCommand;
   // True while an answer file is being sent: data packets then only end
@@ -179,9 +182,19 @@ class EDataTransfer : public EPacketWriter, public ELinkReceiver, public EStream
   uint32_t lastByteMs_ = 0;
   bool haveLastByte_ = false;
   uint64_t framesReceived_ = 0;
-  // Received bytes not parsed yet and the place the parser stands in them.
+  // The bytes being parsed and the place the parser stands in them: the
+  // caller's chunk, or input_ once a waiting handler has read more.
+  const uint8_t* source_ = nullptr;
+  size_t sourceSize_ = 0;
+  size_t sourcePos_ = 0;
+  bool sourceIsInput_ = false;
+  bool parsing_ = false;
   std::vector<uint8_t> input_;
-  size_t inputPos_ = 0;
+  // The frame's data: where it lies in the caller's chunk when the whole
+  // frame came in one, else gathered in packet_.
+  const uint8_t* payload_ = nullptr;
+  bool payloadInPlace_ = false;
+  std::vector<uint8_t> packet_;
 
   bool awaitingPassword_ = false;
 };

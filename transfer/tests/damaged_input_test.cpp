@@ -62,8 +62,8 @@ TEST(DamagedTransferInput, PacketReceiverTakesAnyChunks) {
     std::mt19937 rng(61);
     RunDamaged("packets", valid, [&](const Bytes& b) {
         int frames = 0;
-        TPacketReceiver receiver([&](int32_t, const std::vector<uint8_t>& data) {
-            EXPECT_LE(data.size(), 0xFFFFu);
+        TPacketReceiver receiver([&](int32_t, const uint8_t*, size_t size) {
+            EXPECT_LE(size, 0xFFFFu);
             ++frames;
             return true;
         });

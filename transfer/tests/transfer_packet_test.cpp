@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "transfer/transfer_packet.h"
@@ -15,8 +16,8 @@ struct Received {
 // A receiver that records every packet it hands out.
 struct Recorder {
     std::vector<Received> packets;
-    TPacketReceiver receiver{[this](int32_t n, const Bytes& d) {
-        packets.push_back({n, d});
+    TPacketReceiver receiver{[this](int32_t n, const uint8_t* d, size_t size) {
+        packets.push_back({n, Bytes(d, d + size)});
         return true;
     }};
 };
@@ -132,11 +133,45 @@ TEST(TransferPacket, AGapOfMoreThan300MsInsideAFrameResetsTheReceiver) {
 TEST(TransferPacket, HandlerCanDropTheRestOfTheChunk) {
     Bytes input = Concat({EncodeTransferPacket(0, Bytes{1}), EncodeTransferPacket(1, Bytes{2})});
     std::vector<int32_t> seen;
-    TPacketReceiver receiver([&](int32_t n, const Bytes&) {
+    TPacketReceiver receiver([&](int32_t n, const uint8_t*, size_t) {
         seen.push_back(n);
         return false;
     });
     receiver.Feed(input.data(), input.size(), 0);
     EXPECT_EQ(seen, (std::vector<int32_t>{0}));
     EXPECT_EQ(receiver.State(), 0);
+}
+
+TEST(TransferPacket, FramesCutAnywhereArriveWhole) {
+    // Two frames and a damaged one, cut into two chunks at every place (a
+    // frame whole in a chunk is handed on where it lies, a cut one is
+    // gathered): the same packets every time.
+    Bytes first(300), second(33);
+    for (size_t i = 0; i < first.size(); ++i) first[i] = static_cast<uint8_t>(i * 13 + 1);
+    for (size_t i = 0; i < second.size(); ++i) second[i] = static_cast<uint8_t>(0xF0 - i);
+    Bytes damaged = EncodeTransferPacket(2, Bytes{9, 9, 9});
+    damaged.back() ^= 0x55;
+    const Bytes wire = Concat({EncodeTransferPacket(0, first), EncodeTransferPacket(1, second), damaged});
+    for (size_t cut = 0; cut <= wire.size(); ++cut) {
+        Recorder r;
+        r.receiver.Feed(wire.data(), cut, 0);
+        r.receiver.Feed(wire.data() + cut, wire.size() - cut, 0);
+        ASSERT_EQ(r.packets.size(), 2u) << cut;
+        EXPECT_EQ(r.packets[0].data, first) << cut;
+        EXPECT_EQ(r.packets[1].data, second) << cut;
+        EXPECT_EQ(r.packets[1].number, 1) << cut;
+    }
+}
+
+TEST(TransferPacket, DataFilledInPlaceMakesTheSameFrame) {
+    Bytes data(65500);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 31 + 5);
+    TPacketFrame frame;
+    frame.Begin(7, static_cast<uint16_t>(data.size()));
+    frame.Append(data.data(), 1);
+    frame.AppendFrom(data.size() - 1, [&](uint8_t* into, size_t n) { std::copy(data.begin() + 1, data.begin() + 1 + static_cast<long>(n), into); });
+    frame.Finish();
+    EXPECT_EQ(Bytes(frame.Data(), frame.Data() + frame.Size()), EncodeTransferPacket(7, data));
+    frame.Begin(8, 4);
+    EXPECT_THROW(frame.AppendFrom(5, [](uint8_t*, size_t) {}), std::length_error);
 }

@@ -41,8 +41,8 @@ struct Packet {
 // Splits a byte stream into packets.
 inline std::vector<Packet> Frames(const Bytes& bytes) {
     std::vector<Packet> out;
-    TPacketReceiver r([&](int32_t n, const Bytes& d) {
-        out.push_back({n, d});
+    TPacketReceiver r([&](int32_t n, const uint8_t* d, size_t size) {
+        out.push_back({n, Bytes(d, d + size)});
         return true;
     });
     r.Feed(bytes.data(), bytes.size(), 0);
@@ -145,8 +145,8 @@ private:
     }
     TDataTransfer& transfer_;
     std::deque<Bytes> queue_;
-    TPacketReceiver receiver_{[this](int32_t n, const Bytes& d) {
-        sent.push_back({n, d});
+    TPacketReceiver receiver_{[this](int32_t n, const uint8_t* d, size_t size) {
+        sent.push_back({n, Bytes(d, d + size)});
         if (answer) {
             Bytes a = answer(sent.back());
             if (!a.empty()) queue_.push_back(a);

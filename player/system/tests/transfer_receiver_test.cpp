@@ -304,3 +304,93 @@ TEST_F(ReceiverTest, BuildsEndOfAnswerAndAbort) {
   ASSERT_EQ(r.size(), 3u);
   for (auto& p : r) EXPECT_EQ(p.Data, Bytes({23}));
 }
+
+TEST_F(ReceiverTest, DataCutAnywhereArrivesWhole) {
+  // Two data packets and a damaged one, cut into two chunks at every place
+  // (and into three around the data of the first): the stream gets the
+  // same bytes and the PC the same acknowledgements every time.
+  Bytes first(300), second(33);
+  for (size_t i = 0; i < first.size(); ++i) first[i] = static_cast<uint8_t>(i * 13 + 1);
+  for (size_t i = 0; i < second.size(); ++i) second[i] = static_cast<uint8_t>(0xF0 - i);
+  Bytes damaged = Frame(2, {9, 9, 9});
+  damaged[damaged.size() - 1] ^= 0x55;
+  const Bytes wire = Cat(Cat(Frame(0, first), Frame(1, second)), damaged);
+  auto check = [&](const std::vector<Bytes>& chunks, const std::string& where) {
+    Make();
+    WakeUp();
+    Feed(Frame(-2, {26, 1}));  // acknowledgements with the packet number
+    port->sent.clear();
+    for (const Bytes& c : chunks) Feed(c);
+    ASSERT_EQ(received.size(), 2u) << where;
+    EXPECT_EQ(received[0], first) << where;
+    EXPECT_EQ(received[1], second) << where;
+    auto r = Replies();
+    ASSERT_EQ(r.size(), 2u) << where;
+    EXPECT_EQ(r[1].Data, Bytes({251, 1, 0, 0, 0})) << where;
+    EXPECT_EQ(receiver->ExpectedNumber, 2) << where;
+    received.clear();
+  };
+  for (size_t cut = 0; cut <= wire.size(); ++cut)
+    check({Bytes(wire.begin(), wire.begin() + cut), Bytes(wire.begin() + cut, wire.end())}, std::to_string(cut));
+  for (size_t a : {size_t{14}, size_t{100}, size_t{313}}) {
+    for (size_t b : {size_t{15}, size_t{200}, size_t{314}, size_t{315}}) {
+      if (b <= a) continue;
+      check({Bytes(wire.begin(), wire.begin() + a), Bytes(wire.begin() + a, wire.begin() + b),
+             Bytes(wire.begin() + b, wire.end())},
+            std::to_string(a) + "/" + std::to_string(b));
+    }
+  }
+}
+
+namespace {
+
+// A stream whose first data packet waits for the PC the way an answer does:
+// the receiver reads on (the next frames arrive inside the handler), and
+// the packet's own bytes are looked at again only afterwards.
+class WaitingStream : public RecordingStream {
+ public:
+  State HandleDataPacket(const uint8_t* d, size_t n) override {
+    Bytes before(d, d + n);
+    if (receiver && !waited) {
+      waited = true;
+      for (const Bytes& c : during) receiver->ParseBytes(c.data(), c.size());
+    }
+    EXPECT_EQ(Bytes(d, d + n), before) << "a packet's bytes changed while its handler waited";
+    return RecordingStream::HandleDataPacket(d, n);
+  }
+  EDataTransfer* receiver = nullptr;
+  std::vector<Bytes> during;
+  bool waited = false;
+};
+
+}  // namespace
+
+TEST_F(ReceiverTest, PacketBytesStayWhileItsHandlerReadsTheNextPackets) {
+  Bytes big(5000);
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<uint8_t>(i * 7);
+  const Bytes one = Frame(0, big), two = Frame(1, Bytes(4000, 0xAB)), three = Frame(2, {3, 3, 3});
+  // The first packet whole in one chunk, or cut so that it is gathered;
+  // the chunk it ends in holds the start of the next packet, whose rest and
+  // a third packet are read while the first one's handler waits.
+  const Bytes head(two.begin(), two.begin() + 1500);
+  for (size_t cut : {one.size(), size_t{2000}}) {
+    WaitingStream waiting;
+    Make();
+    receiver->AttachStream(waiting);
+    waiting.receiver = receiver.get();
+    WakeUp();
+    waiting.during = {Bytes(two.begin() + 1500, two.end()), three};
+    if (cut == one.size()) {
+      Feed(Cat(one, head));
+    } else {
+      Feed(Bytes(one.begin(), one.begin() + static_cast<long>(cut)));
+      Feed(Cat(Bytes(one.begin() + static_cast<long>(cut), one.end()), head));
+    }
+    ASSERT_EQ(waiting.packets.size(), 3u) << cut;
+    // The handler of packet 0 returns last: the others are recorded first.
+    EXPECT_EQ(waiting.packets[0], Bytes(4000, 0xAB)) << cut;
+    EXPECT_EQ(waiting.packets[1], Bytes({3, 3, 3})) << cut;
+    EXPECT_EQ(waiting.packets[2], big) << cut;
+    EXPECT_EQ(receiver->ExpectedNumber, 3) << cut;
+  }
+}

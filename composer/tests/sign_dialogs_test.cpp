@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QProgressBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimeEdit>
@@ -20,12 +21,18 @@
 #include "base/report.h"
 #include "composer/brightness_limiter_form.h"
 #include "composer/comport_edit_form.h"
+#include "composer/connect_information_form.h"
+#include "composer/direct_brightness_edit_form.h"
 #include "composer/gvar_edit_form.h"
 #include "composer/mac_config_form.h"
 #include "composer/net_config_form.h"
+#include "composer/schedule_brightness_form.h"
 #include "composer/schedule_on_off_form.h"
 #include "composer/schedule_reboot_form.h"
 #include "composer/sign_dialog_support.h"
+#include "composer/tel_edit_form.h"
+#include "composer/temperature_edit_form.h"
+#include "composer/timeofday_brightness_edit_form.h"
 #include "composer/update_sign_form.h"
 #include "model/program_data.h"
 #include "model/tests/temp_folder.h"
@@ -329,6 +336,69 @@ TEST_F(SignDialogsTest, GlobalVariablesAreKeptOnExitAndSentOnSend) {
     EXPECT_EQ(table[0].Fore(), 255u);
 }
 
+TEST_F(SignDialogsTest, BrightnessScheduleCells) {
+    TBrightnessTable table;
+    table.fill(100);
+    table[3] = 255;
+    TScheduleBrightnessForm form;
+    WhenShown([&] {
+        EXPECT_EQ(form.Grid->item(3, 1)->text(), "AUTO");
+        EXPECT_EQ(form.Grid->item(11, 0)->text(), "22:00 - 23:59");
+        form.Grid->item(0, 1)->setText("150");
+        EXPECT_EQ(form.Grid->item(0, 1)->text(), "100");
+        form.Grid->item(1, 1)->setText("40");
+        const QRect cell = form.Grid->visualItemRect(form.Grid->item(2, 1));
+        QTest::mousePress(form.Grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(form.Grid->viewport(), Qt::LeftButton, {}, cell.center());
+        EXPECT_EQ(form.Grid->item(2, 1)->text(), "AUTO");
+        form.Grid->item(5, 1)->setText("");
+        QTest::mouseClick(form.BitBtn1, Qt::LeftButton);  // refused: an empty cell
+        EXPECT_TRUE(form.isVisible());
+        form.Grid->item(5, 1)->setText("0");
+        QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+    });
+    EXPECT_TRUE(form.Execute(table));
+    EXPECT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(table, (TBrightnessTable{100, 40, 255, 255, 100, 0, 100, 100, 100, 100, 100, 100}));
+}
+
+TEST_F(SignDialogsTest, AdjustmentDialogs) {
+    TDirectBrightnessEditForm direct;
+    direct.SetLevel(50);
+    EXPECT_EQ(direct.Gauge1->value(), 50);
+    QTest::keyClicks(direct.Edit1, "0");
+    EXPECT_EQ(direct.Edit1->text(), "100");  // 500 is above 100
+    direct.Edit1->setText("-5");
+    EXPECT_EQ(direct.Edit1->text(), "0");
+    EXPECT_EQ(direct.Level(), 0);
+
+    TTimeofdayBrightnessEditForm timeOfDay;
+    WhenShown([&] {
+        timeOfDay.MaskEdit1->setText("25:00-23:00");
+        QTest::mouseClick(timeOfDay.OkButton, Qt::LeftButton);
+        EXPECT_TRUE(timeOfDay.isVisible());
+        timeOfDay.MaskEdit1->setText("24:00-23:60");
+        QTest::mouseClick(timeOfDay.OkButton, Qt::LeftButton);
+    });
+    EXPECT_TRUE(timeOfDay.Execute());
+    EXPECT_EQ(messages_, std::vector<std::string>{"ERROR|Time input error!!"});
+    EXPECT_EQ(timeOfDay.GetTimeWindow(), "24002360");
+
+    TTemperatureEditForm temperature;
+    temperature.show();
+    QTest::keyClicks(temperature.Edit1, "+1.5cx");
+    EXPECT_EQ(temperature.Edit1->text(), "+1.5C");
+
+    TConnectInformationForm info;
+    SetConnectStatus(&info);
+    ConnectStatus().Show();
+    ConnectStatus().SetText("Dialing...");
+    EXPECT_EQ(info.LabelInfo->text(), "Dialing...");
+    info.close();
+    EXPECT_FALSE(ConnectStatus().Visible());
+    SetConnectStatus(nullptr);
+}
+
 // Pictures of each dialog for people to look at.
 TEST_F(SignDialogsTest, Screenshots) {
     const QString folder = QString(SIGN_SCREENSHOT_DIR);
@@ -344,7 +414,22 @@ TEST_F(SignDialogsTest, Screenshots) {
     TMacConfigForm mac;
     TUpdateSignForm update;
     TGVAREditForm gvar;
+    TScheduleBrightnessForm brightness;
+    TBrightnessTable table;
+    table.fill(100);
+    table[5] = 255;
+    WhenShown([&] { brightness.reject(); });
+    brightness.Execute(table);
+    TTelEditForm tel;
+    TTemperatureEditForm temperature;
+    TDirectBrightnessEditForm direct;
+    TTimeofdayBrightnessEditForm timeOfDay;
+    TConnectInformationForm info;
+    info.SetInfo("Connecting to 192.168.0.100 ...");
     const std::pair<QWidget*, const char*> shots[] = {
+        {&brightness, "schedule_brightness_form"}, {&tel, "tel_edit_form"}, {&temperature, "temperature_edit_form"},
+        {&direct, "direct_brightness_edit_form"}, {&timeOfDay, "timeofday_brightness_edit_form"},
+        {&info, "connect_information_form"},
         {&comport, "comport_edit_form"}, {&onOff, "schedule_on_off_form"}, {&reboot, "schedule_reboot_form"},
         {&limiter, "brightness_limiter_form"}, {&net, "net_config_form"}, {&mac, "mac_config_form"},
         {&update, "update_sign_form"}, {&gvar, "gvar_edit_form"}};

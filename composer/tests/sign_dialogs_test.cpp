@@ -27,6 +27,7 @@
 #include "composer/mac_config_form.h"
 #include "composer/net_config_form.h"
 #include "composer/schedule_brightness_form.h"
+#include "composer/schedule_edit_form.h"
 #include "composer/schedule_on_off_form.h"
 #include "composer/schedule_reboot_form.h"
 #include "composer/sign_dialog_support.h"
@@ -399,6 +400,52 @@ TEST_F(SignDialogsTest, AdjustmentDialogs) {
     SetConnectStatus(nullptr);
 }
 
+TEST_F(SignDialogsTest, ScheduleEditorKeepsTheFileInStep) {
+    // A short file is reported and left as it is.
+    dir_.Write("SCHED_01.QEL", std::vector<uint8_t>(1000, 1));
+    TSend link;
+    {
+        TScheduleEditForm form(link);
+        ASSERT_EQ(messages_.size(), 1u);
+        EXPECT_NE(messages_[0].find("too short"), std::string::npos);
+        EXPECT_EQ(TTempFolder::Read(dir_.File("SCHED_01.QEL")).size(), 1000u);
+    }
+    std::remove(dir_.File("SCHED_01.QEL").c_str());
+    messages_.clear();
+
+    const std::string message = dir_.Write("HELLO.N99", {1, 2, 3});
+    OpenFileChooser() = [&](QWidget*, const QString&, const QString&) { return message; };
+    ProgramData().SignIdList = "0";
+    TScheduleEditForm form(link);
+    EXPECT_EQ(TTempFolder::Read(dir_.File("SCHED_01.QEL")).size(), 258190u);
+    form.today = EncodeDate(2027, 3, 10);
+    WhenShown([&] {
+        EXPECT_EQ(form.RecordLabel->text(), "1/10");
+        EXPECT_EQ(form.IDEdit->text(), "01");
+        form.NameEdit->setText("Lobby");
+        form.ScheduleGrid->setCurrentCell(2, 14);
+        QTest::mouseClick(form.BrowseButton, Qt::LeftButton);
+        EXPECT_EQ(form.ScheduleGrid->item(2, 14)->text(), "HELLO.N99");
+        EXPECT_EQ(form.ScheduleGrid->item(2, 5)->text(), "Daily");
+        EXPECT_EQ(form.ScheduleGrid->item(2, 3)->text(), "12:00 AM");
+        EXPECT_EQ(form.ScheduleGrid->item(2, 6)->text(), "V");
+        // The schedule passes its checks; no sign answers on the link.
+        QTest::mouseClick(form.SendBtn, Qt::LeftButton);
+        ASSERT_EQ(messages_.size(), 1u);
+        EXPECT_EQ(messages_[0].rfind("ERROR|Schedule send failed", 0), 0u) << messages_[0];
+        QTest::mouseClick(form.RightBtn, Qt::LeftButton);
+        EXPECT_EQ(form.RecordLabel->text(), "2/10");
+        QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+    });
+    form.OpenSchedule(0);
+    TScheduleFile stored;
+    ASSERT_EQ(stored.Load(dir_.File("SCHED_01.QEL")), TScheduleLoad::Loaded);
+    EXPECT_EQ(stored.Records()[0].schedule.name, "Lobby");
+    EXPECT_EQ(stored.Records()[0].schedule.slots[2].files[1], message);
+    EXPECT_EQ(stored.Records()[0].schedule.slots[2].type, kSlotDaily);
+    EXPECT_EQ(stored.Records()[0].schedule.signId, "01");
+}
+
 // Pictures of each dialog for people to look at.
 TEST_F(SignDialogsTest, Screenshots) {
     const QString folder = QString(SIGN_SCREENSHOT_DIR);
@@ -424,12 +471,13 @@ TEST_F(SignDialogsTest, Screenshots) {
     TTemperatureEditForm temperature;
     TDirectBrightnessEditForm direct;
     TTimeofdayBrightnessEditForm timeOfDay;
+    TScheduleEditForm editor(link);
     TConnectInformationForm info;
     info.SetInfo("Connecting to 192.168.0.100 ...");
     const std::pair<QWidget*, const char*> shots[] = {
         {&brightness, "schedule_brightness_form"}, {&tel, "tel_edit_form"}, {&temperature, "temperature_edit_form"},
         {&direct, "direct_brightness_edit_form"}, {&timeOfDay, "timeofday_brightness_edit_form"},
-        {&info, "connect_information_form"},
+        {&info, "connect_information_form"}, {&editor, "schedule_edit_form"},
         {&comport, "comport_edit_form"}, {&onOff, "schedule_on_off_form"}, {&reboot, "schedule_reboot_form"},
         {&limiter, "brightness_limiter_form"}, {&net, "net_config_form"}, {&mac, "mac_config_form"},
         {&update, "update_sign_form"}, {&gvar, "gvar_edit_form"}};

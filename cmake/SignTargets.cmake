@@ -1,6 +1,9 @@
 # Helpers that give every folder the same shape: the folder's own *.cpp files
 # form one library; tests/*.cpp form one GoogleTest program; bench/*.cpp form
 # one Google Benchmark program. New files are picked up without editing lists.
+# With SIGN_FUZZ, each fuzz/*.cpp is one libFuzzer program of its own,
+# <library>_fuzz_<file stem>, linked with the folder's library; all of them
+# hang under the target sign_fuzz.
 
 # sign_library(NAME <target> [SHARED] [QT_AUTOMOC] [LIBS <deps...>])
 function(sign_library)
@@ -40,6 +43,19 @@ function(sign_library)
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
       DISCOVERY_TIMEOUT 60)
+  endif()
+
+  if(SIGN_FUZZ)
+    file(GLOB _fuzz CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/*.cpp)
+    foreach(_f ${_fuzz})
+      get_filename_component(_stem ${_f} NAME_WE)
+      set(_t ${SL_NAME}_fuzz_${_stem})
+      add_executable(${_t} EXCLUDE_FROM_ALL ${_f})
+      target_link_libraries(${_t} PRIVATE ${SL_NAME})
+      target_link_options(${_t} PRIVATE -fsanitize=fuzzer)
+      set_target_properties(${_t} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+      add_dependencies(sign_fuzz ${_t})
+    endforeach()
   endif()
 
   file(GLOB _bench CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/bench/*.cpp)

@@ -32,8 +32,19 @@ public:
     }
     // Frames of the open video, 0 when none is open.
     virtual int32_t GetFrameCount() const { return 0; }
-    // Frame n modulo the frame count, owned by the player; a cleared
-    // picture for a video without frames (empty when nothing is open).
+    // Whole frames per second of the open video, 0 when none is open.
+    virtual int32_t GetFrameRate() const { return 0; }
+    // 0 closed, 1 open with no frame read yet, 2 a frame was read, 3 the
+    // end of the video was reached, -1 the last open found no video.
+    virtual int32_t GetState() const { return 0; }
+    // Positions the player so that the next decode yields frame n.
+    virtual int32_t SeekFrame(int32_t n) {
+        (void)n;
+        return 0;
+    }
+    // Frame n modulo the frame count (-1: the next frame), owned by the
+    // player and overwritten by the next call; a cleared picture for a
+    // video without frames (empty when nothing is open).
     virtual const JBitmap& GetFrame(int32_t n) {
         (void)n;
         if (width > 0 && height > 0) {

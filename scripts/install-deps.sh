@@ -5,10 +5,12 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git ccache
+  clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   zlib1g-dev libsqlite3-dev libjpeg-dev libpng-dev
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libavdevice-dev
   libcurl4-openssl-dev
+  ffmpeg
   libgtest-dev libgmock-dev libbenchmark-dev googletest
   nettle-dev libfreetype-dev xfonts-base
   fonts-dejavu-core fontconfig xvfb socat tzdata

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test.
 # SIGN_SANITIZE=1 builds and tests with AddressSanitizer and UBSan instead.
+# Then the fuzz programs are built with clang in build-fuzz and each runs on
+# a fixed number of generated inputs (SIGN_FUZZ_RUNS, default 4000);
+# SIGN_FUZZ_STEP=0 leaves that step out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,3 +22,36 @@ cmake --build "$build" -j "$jobs"
 
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300
+
+if [ "${SIGN_FUZZ_STEP:-1}" = "1" ]; then
+  fuzz=build-fuzz
+  CC=clang CXX=clang++ cmake -S . -B "$fuzz" -G Ninja -DSIGN_FUZZ=ON -DSIGN_BENCHMARKS=OFF
+  cmake --build "$fuzz" -j "$jobs" --target sign_fuzz
+  runs=${SIGN_FUZZ_RUNS:-4000}
+  failed=0
+  for program in "$fuzz"/fuzz/*; do
+    [ -x "$program" ] || continue
+    # Each program runs in a folder of its own: the player's readers store
+    # what they receive below the working folder.
+    abs=$(realpath "$program")
+    work=$(mktemp -d)
+    # Seed inputs: <folder>/fuzz/corpus/<file stem>/ of the program's source,
+    # copied, since the fuzzer adds what it finds to its corpus folder.
+    name=$(basename "$program")
+    stem=${name#*_fuzz_}
+    source=$(grep "CMakeFiles/$name.dir/fuzz/$stem.cpp.o:" "$fuzz/build.ninja" | head -n 1 | \
+             grep -o "[^ ]*/fuzz/$stem\.cpp" | tail -n 1 || true)
+    folder=$(dirname "${source:-.}")
+    mkdir "$work/corpus"
+    if [ -d "$folder/corpus/$stem" ]; then cp "$folder/corpus/$stem"/* "$work/corpus/"; fi
+    echo "fuzz: $(basename "$program") ($runs inputs)"
+    if ! (cd "$work" && timeout 600 "$abs" corpus -runs="$runs" -seed=1 -max_len=4096 -len_control=0 \
+            -timeout=20 -rss_limit_mb=2048 -close_fd_mask=1 -print_final_stats=0 >"$work/fuzz.log" 2>&1); then
+      echo "fuzz: $(basename "$program") failed:"
+      tail -n 60 "$work/fuzz.log"
+      failed=1
+    fi
+    rm -rf "$work"
+  done
+  if [ "$failed" != "0" ]; then exit 1; fi
+fi

@@ -142,6 +142,7 @@ bool TDataTransfer::WakeUp() {
 
 void TDataTransfer::RequestSignInfo() {
     done_ = false;
+    signInfo_.fill(0);  // an old record never stands in for a lost answer
     uint8_t code = kCtlRequestSignInfo;
     SendControlMessage(&code, 1);
 }

@@ -38,7 +38,13 @@ void Pause(TDataTransfer& t, uint32_t ms) {
 // false (after box and log) when the sign cannot take the message.
 bool SignFitsMessage(TDataTransfer& t, ISendFilesUi& ui) {
     t.RequestSignInfo();
-    t.WaitForCompletion();
+    if (!t.WaitForCompletion() || !t.Done()) {
+        // A lost or damaged answer says nothing about the sign's size.
+        const std::string text = "The sign sent no information!!";
+        WriteSendLog(text);
+        ui.ShowMessage(text, "ERROR");
+        return false;
+    }
     TSignInfoBlock info = DecodeSignInfoBlock(t.SignInfo().data(), t.SignInfo().size());
     const TTransferGlobals& g = TransferGlobals();
     if (info.Width != g.SignWidth || info.Height != g.SignHeight) {

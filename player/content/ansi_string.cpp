@@ -110,21 +110,29 @@ AnsiString AnsiString::SubString(int32_t start, int32_t count) const {
   return AnsiString(data_ + start - 1, n);
 }
 
+char UpperCaseChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+char LowerCaseChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string UpperCaseText(std::string text) {
+  for (char& c : text) c = UpperCaseChar(c);
+  return text;
+}
+
+std::string LowerCaseText(std::string text) {
+  for (char& c : text) c = LowerCaseChar(c);
+  return text;
+}
+
 AnsiString AnsiString::LowerCase() const {
   AnsiString result(*this);
-  for (int32_t i = 0; i < result.length_; ++i) {
-    unsigned char c = static_cast<unsigned char>(result.data_[i]);
-    if (c >= 'A' && c <= 'Z') result.data_[i] = static_cast<char>(c + 32);
-  }
+  for (int32_t i = 0; i < result.length_; ++i) result.data_[i] = LowerCaseChar(result.data_[i]);
   return result;
 }
 
 AnsiString AnsiString::UpperCase() const {
   AnsiString result(*this);
-  for (int32_t i = 0; i < result.length_; ++i) {
-    unsigned char c = static_cast<unsigned char>(result.data_[i]);
-    if (c >= 'a' && c <= 'z') result.data_[i] = static_cast<char>(c - 32);
-  }
+  for (int32_t i = 0; i < result.length_; ++i) result.data_[i] = UpperCaseChar(result.data_[i]);
   return result;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class AnsiString {
  public:
@@ -59,4 +60,10 @@ class AnsiString {
 };
 
 AnsiString operator+(const char* left, const AnsiString& right);
+// ASCII upper and lower case of a text; other bytes stay as they are. The
+// one case rule of the player's names, extensions and keys.
+char UpperCaseChar(char c);
+char LowerCaseChar(char c);
+std::string UpperCaseText(std::string text);
+std::string LowerCaseText(std::string text);
 AnsiString IntToStr(int32_t value);

@@ -1,8 +1,9 @@
 #include "player/content/colour_tables.h"
 
-#include <cctype>
 #include <mutex>
 #include <vector>
+
+#include "player/content/ansi_string.h"
 
 namespace {
 
@@ -115,8 +116,7 @@ int PictureTypeFromExt(const std::string& fileName) {
   size_t dot = fileName.find_last_of('.');
   size_t slash = fileName.find_last_of('/');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return 0;
-  std::string ext = fileName.substr(dot);
-  for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  std::string ext = UpperCaseText(fileName.substr(dot));
   if (ext == ".CX4") return 4;
   if (ext == ".CX9") return 9;
   if (ext == ".CXR") return 252;

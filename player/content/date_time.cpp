@@ -117,6 +117,31 @@ void DateTimeToSystemTime(TDateTime value, SystemTimeRecord& out) {
   out.wDayOfWeek = static_cast<uint16_t>(DayOfWeek(value));
 }
 
+SystemTimeRecord SystemTimeFromTm(const std::tm& t) {
+  SystemTimeRecord r{};
+  r.wYear = static_cast<uint16_t>(t.tm_year + 1900);
+  r.wMonth = static_cast<uint16_t>(t.tm_mon + 1);
+  r.wDayOfWeek = static_cast<uint16_t>(t.tm_wday);
+  r.wDay = static_cast<uint16_t>(t.tm_mday);
+  r.wHour = static_cast<uint16_t>(t.tm_hour);
+  r.wMinute = static_cast<uint16_t>(t.tm_min);
+  r.wSecond = static_cast<uint16_t>(t.tm_sec);
+  return r;
+}
+
+std::tm TmFromSystemTime(const SystemTimeRecord& r) {
+  std::tm t{};
+  t.tm_sec = r.wSecond;
+  t.tm_min = r.wMinute;
+  t.tm_hour = r.wHour;
+  t.tm_mday = r.wDay;
+  t.tm_mon = r.wMonth - 1;
+  t.tm_year = r.wYear - 1900;
+  t.tm_wday = r.wDayOfWeek;
+  t.tm_isdst = 0;
+  return t;
+}
+
 std::time_t MakeTimeUtc(std::tm value) {
   // timegm leaves the process environment alone, unlike setting TZ.
   value.tm_isdst = 0;
@@ -144,12 +169,8 @@ TDateTime Time() {
 }
 
 void GetLocalSystemTime(SystemTimeRecord& out) {
-  std::tm t = LocalNow();
-  out.wYear = static_cast<uint16_t>(t.tm_year + 1900);
-  out.wMonth = static_cast<uint16_t>(t.tm_mon + 1);
-  out.wDay = static_cast<uint16_t>(t.tm_mday);
-  out.wHour = static_cast<uint16_t>(t.tm_hour);
-  out.wMinute = static_cast<uint16_t>(t.tm_min);
-  out.wSecond = static_cast<uint16_t>(t.tm_sec);
-  out.wDayOfWeek = static_cast<uint16_t>(t.tm_wday);
+  // The milliseconds are left as the caller had them.
+  uint16_t ms = out.wMilliseconds;
+  out = SystemTimeFromTm(LocalNow());
+  out.wMilliseconds = ms;
 }

@@ -35,6 +35,11 @@ void DecodeTime(TDateTime value, uint16_t& hour, uint16_t& minute, uint16_t& sec
 // 1 = Sunday .. 7 = Saturday.
 int32_t DayOfWeek(TDateTime value);
 void DateTimeToSystemTime(TDateTime value, SystemTimeRecord& out);
+// The C library's broken-down time and the record, field by field
+// (tm_wday is the record's day of the week, 0 = Sunday; the milliseconds
+// are 0 in the record and dropped from it; tm_isdst becomes 0).
+SystemTimeRecord SystemTimeFromTm(const std::tm& value);
+std::tm TmFromSystemTime(const SystemTimeRecord& record);
 // The broken-down time read as UTC; -1 when it cannot be represented.
 std::time_t MakeTimeUtc(std::tm value);
 

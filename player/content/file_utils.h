@@ -7,17 +7,8 @@
 #include <vector>
 
 #include "player/content/ansi_string.h"
+#include "player/content/file_names.h"
 
-// The part after the last '/' or '\'.
-AnsiString ExtractFileName(const AnsiString& path);
-// The part through the last '/' ('\' does not count); empty when none.
-AnsiString ExtractFilePath(const AnsiString& path);
-// From the last '.' of the whole text to its end; empty when none.
-AnsiString ExtractFileExt(const AnsiString& path);
-// The part after the last '\' of a NUL-terminated text.
-AnsiString ExtractWindowsFileName(const char* path);
-// Lower-case file-name part.
-AnsiString LowerFileName(const AnsiString& path);
 // The working folder with a trailing '/'.
 AnsiString GetCurrentDir();
 // "192.168.0.250" -> bytes C0 A8 00 FA in memory.

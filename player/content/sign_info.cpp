@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "player/content/brightness.h"
 #include "player/content/date_time.h"
 #include "player/content/file_utils.h"
 #include "player/content/player_utils.h"
@@ -92,10 +91,9 @@ int32_t GetSignInfo(SignInfoBlock& record, const SignInfoInputs& in) {
   PutText(record, kInfoKernelVersion, 20, status.KernelVersion());
   PutText(record, kInfoPlayerVersion, 20, kSignInfoVersionText);
 
-  EBrightness& brightness = Brightness();
-  PutInfoU32(record, kInfoLightValue, static_cast<uint32_t>(brightness.LightValue()));
+  PutInfoU32(record, kInfoLightValue, static_cast<uint32_t>(in.LightValue));
   PutInfoU16(record, kInfoSignType, status.SignType());
-  record[kInfoLimited] = brightness.Limited;
+  record[kInfoLimited] = in.BrightnessLimited;
   PutInfoU32(record, kInfoColourCount, 0x00FFFFFF);
   PutInfoU32(record, kInfoBaudRate, static_cast<uint32_t>(status.BaudRate()));
   record[kInfoHardwareId] = status.HardwareId();
@@ -131,7 +129,7 @@ int32_t GetSignInfo(SignInfoBlock& record, const SignInfoInputs& in) {
   PutInfoU32(record, kInfoMemFree, static_cast<uint32_t>(memory[1]));
 
   record[kInfoBrightnessMode] = in.BrightnessMode;
-  record[kInfoBrightness] = brightness.Current;
+  record[kInfoBrightness] = in.Brightness;
 
   int64_t total = GetDiskTotalBytes(in.MediaFolder.c_str());
   int64_t free = GetDiskFreeBytes(in.MediaFolder.c_str());

@@ -88,6 +88,11 @@ struct SignInfoInputs {
   std::string MacText;
   std::string PlayingName;       // the message playing now, or empty
   bool DisplayOn = true;
+  // The brightness state: the light value (average of the samples), 1 when
+  // the level was cut to the limit, and the level in percent.
+  int32_t LightValue = 0;
+  uint8_t BrightnessLimited = 0;
+  uint8_t Brightness = 100;
   // Folder whose file system's size and free space are reported.
   std::string MediaFolder;
 };

@@ -5,7 +5,7 @@
 #include <memory>
 #include <new>
 
-#include "player/content/file_utils.h"
+#include "player/content/file_names.h"
 
 Exception::Exception(const char* message) {
   std::snprintf(text_, sizeof text_, "%s", message ? message : "");

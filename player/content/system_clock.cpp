@@ -9,19 +9,6 @@
 
 namespace {
 
-std::tm RecordToTm(const SystemTimeRecord& r) {
-  std::tm t{};
-  t.tm_sec = r.wSecond;
-  t.tm_min = r.wMinute;
-  t.tm_hour = r.wHour;
-  t.tm_mday = r.wDay;
-  t.tm_mon = r.wMonth - 1;
-  t.tm_year = r.wYear - 1900;
-  t.tm_wday = r.wDayOfWeek;
-  t.tm_isdst = 0;
-  return t;
-}
-
 // Wall-clock time in the process's zone to seconds since the epoch; the
 // zone's rules decide daylight saving. `t` is normalised in place.
 std::time_t WallClockToTime(std::tm& t) {
@@ -30,7 +17,7 @@ std::time_t WallClockToTime(std::tm& t) {
 }
 
 std::tm ApplyRecord(const SystemTimeRecord& record) {
-  std::tm t = RecordToTm(record);
+  std::tm t = TmFromSystemTime(record);
   WriteRtc(t);
   std::time_t value = WallClockToTime(t);
   if (value != static_cast<std::time_t>(-1)) Hardware::Instance().ClockSetter().Set(value);

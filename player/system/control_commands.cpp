@@ -20,6 +20,40 @@
 
 namespace {
 
+// The record codes of a command file.
+enum ControlCode : uint8_t {
+  kAddEntry1 = 1,
+  kClearList1 = 2,
+  kSignGeometry = 3,
+  kSaveState = 4,
+  kPlayTimes = 5,
+  kRenamePair = 6,
+  kDeleteFiles = 7,
+  kDateTime = 8,
+  kUpgrade = 9,
+  kReboot = 12,
+  kNothing = 13,
+  kAddTriggerEntry1 = 236,
+  kAddTriggerEntry2 = 237,
+  kAddEntry2 = 238,
+  kClearList2 = 239,
+  kLimiter = 241,
+  kRebootList = 242,
+  kOnOffList = 243,
+  kErase = 244,
+  kTemperatureOffset = 245,
+  kSignType = 246,
+  kSignSize = 247,
+  kNetwork = 248,
+  kAutoBrightness = 249,
+  kBrightnessTable = 250,
+  kFixedBrightness = 251,
+  kLedDebug = 252,
+  kGlobalVariable = 253,
+  kSoftId = 254,
+  kExit = 255,
+};
+
 // Sign sizes the player can drive.
 constexpr int32_t kMaxColumns = 512;
 constexpr int32_t kMaxRows = 24;
@@ -103,33 +137,33 @@ int32_t EControlProcessor::ApplyBrightness(int32_t level) {
 bool EControlProcessor::RunCode(uint8_t code, TStream& s, int32_t fileSize) {
   PlayerProcessState& player = Player();
   switch (code) {
-    case 1:
-    case 238:
-      manager_.AddEntry(code == 1 ? 1 : 2, ReadScheduleEntry(s));
+    case kAddEntry1:
+    case kAddEntry2:
+      manager_.AddEntry(code == kAddEntry1 ? 1 : 2, ReadScheduleEntry(s));
       return true;
-    case 236:
-    case 237:
-      manager_.AddEntry(code == 236 ? 1 : 2, ReadScheduleEntryEx(s));
+    case kAddTriggerEntry1:
+    case kAddTriggerEntry2:
+      manager_.AddEntry(code == kAddTriggerEntry1 ? 1 : 2, ReadScheduleEntryEx(s));
       return true;
-    case 2:
+    case kClearList1:
       manager_.ClearScheduleList(1);
       return true;
-    case 239:
+    case kClearList2:
       manager_.ClearScheduleList(2);
       return true;
-    case 3:
+    case kSignGeometry:
       SetSignGeometry(s);
       return true;
-    case 4:
+    case kSaveState:
       manager_.SaveScheduleState();
       return true;
-    case 5: {
+    case kPlayTimes: {
       AnsiString name = ReadStreamString(s);
       int32_t count = ReadI32(s);
       manager_.PlayMessageTimes(name, count);
       return true;
     }
-    case 6: {
+    case kRenamePair: {
       AnsiString block = ReadStreamString(s);
       AnsiString target = ReadStreamString(s);
       // The source block holds the path up to a NUL; only its bare name in
@@ -139,63 +173,63 @@ bool EControlProcessor::RunCode(uint8_t code, TStream& s, int32_t fileSize) {
       if (!source.IsEmpty() && !name.IsEmpty()) manager_.FileList().Add(manager_.WorkingFolder() + source, name);
       return true;
     }
-    case 7:
+    case kDeleteFiles:
       manager_.StartDeleteFiles();
       return true;
-    case 8:
+    case kDateTime:
       LogPrintf("read set sign date time...\n");
       SetDateTimeAndZone(s);
       return true;
-    case 9:
+    case kUpgrade:
       LogPrintf("Upgrade command accepted...\n");
       player.UpgradeRequested = 1;
       return false;
-    case 12:
+    case kReboot:
       LogPrintf("Reboot command accepted...\n");
       player.RebootRequested = 1;
       return false;
-    case 13:
+    case kNothing:
       return true;
-    case 241:
+    case kLimiter:
       manager_.ReadBrightnessLimiter(s, fileSize);
       manager_.SaveScheduleState();
       return true;
-    case 242:
+    case kRebootList:
       manager_.ReadRebootSchedule(s);
       manager_.SaveScheduleState();
       return true;
-    case 243:
+    case kOnOffList:
       manager_.ReadOnOffSchedule(s);
       manager_.SaveScheduleState();
       return true;
-    case 244:
+    case kErase:
       LogPrintf("Erase Nand Flash command accepted...\n");
       player.EraseRequested = 1;
       return false;
-    case 245:
+    case kTemperatureOffset:
       settings_.TemperatureOffset = ReadI16(s);
       Save();
       return true;
-    case 246:
+    case kSignType:
       SetSignType(s);
       return true;
-    case 247:
+    case kSignSize:
       SetSignSize(s);
       return true;
-    case 248:
+    case kNetwork:
       SetNetworkSettings(s);
       return true;
-    case 249:
+    case kAutoBrightness:
       settings_.BrightnessMode = 2;
       Save();
       return true;
-    case 250:
+    case kBrightnessTable:
       SetBrightnessSchedule(s);
       return true;
-    case 251:
+    case kFixedBrightness:
       SetFixedBrightness(s);
       return true;
-    case 252:
+    case kLedDebug:
       if (hooks_.LedDebugMode)
         hooks_.LedDebugMode();
       else
@@ -203,13 +237,13 @@ bool EControlProcessor::RunCode(uint8_t code, TStream& s, int32_t fileSize) {
       LogPrintf("Running for %u seconds\n",
                 static_cast<unsigned>((static_cast<uint32_t>(GetFrameClockMs()) - player.StartTimeMs) / 1000));
       return true;
-    case 253:
+    case kGlobalVariable:
       SetGlobalVariable(s);
       return true;
-    case 254:
+    case kSoftId:
       SetSoftId(s);
       return true;
-    case 255:
+    case kExit:
       LogPrintf("Exit command accepted...\n");
       player.QuitRequested = 1;
       return false;

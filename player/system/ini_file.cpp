@@ -10,11 +10,6 @@
 
 namespace {
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 std::string TrimSpaces(const std::string& s) {
   size_t b = s.find_first_not_of(' ');
   if (b == std::string::npos) return std::string();
@@ -102,11 +97,11 @@ void EIniFile::Set(const std::string& section, const std::string& key, const std
     entries_[static_cast<size_t>(i)].Value = value;
     return;
   }
-  entries_.push_back(Entry{Upper(section), Upper(key), value});
+  entries_.push_back(Entry{UpperCaseText(section), UpperCaseText(key), value});
 }
 
 int EIniFile::IndexOf(const std::string& section, const std::string& key) const {
-  std::string s = Upper(section), k = Upper(key);
+  std::string s = UpperCaseText(section), k = UpperCaseText(key);
   for (size_t i = 0; i < entries_.size(); ++i)
     if (entries_[i].Section == s && entries_[i].Key == k) return static_cast<int>(i);
   return -1;

@@ -1,6 +1,7 @@
-// The control messages of the link (packets numbered -2) as the player
-// handles them: EDataTransfer::HandleSessionPacket in link_control.cpp. The
-// codes and texts here are the ones the PC's engine reads.
+// The codes of the link's control messages (packets numbered -2) and the
+// texts the player answers with, as the PC's engine reads them. The
+// messages are handled by EDataTransfer::HandleSessionPacket
+// (transfer_control.cpp).
 #pragma once
 
 #include <cstdint>
@@ -27,12 +28,22 @@ constexpr uint8_t kOk = 254;
 constexpr uint8_t kAskPassword = 20;
 constexpr uint8_t kMessage = 21;
 constexpr uint8_t kAccessLevel = 22;
+constexpr uint8_t kRefused = 23;
 constexpr uint8_t kSignInfoReply = 25;
 constexpr uint8_t kOnOffReply = 28;
 constexpr uint8_t kRebootReply = 32;
 constexpr uint8_t kLimiterReply = 34;
+// The data packet 0 holding this byte ends an answer.
+constexpr uint8_t kEndOfAnswer = 255;
+
+// The reply wait's result when the PC did not answer in time.
+constexpr uint8_t kTimedOut = 253;
 
 constexpr int32_t kLimiterBlockBytes = 25;
+
+// The most packets a transfer can announce: the largest file (its size is
+// an int32) in the smallest packets the PC sends (15 bytes at 1200 baud).
+constexpr int32_t kMaxPacketCount = 0x7FFFFFFF / 15 + 1;
 
 extern const char kHardIdRefused[];   // "[sign] Hard ID not accepted !!"
 extern const char kWrongIdRefused[];  // "[sign] Wrong Sign ID !!"

@@ -1,13 +1,12 @@
 // ELinkPort: what the transfer receiver needs of the medium the PC speaks
 // on: send a reply, tell TCP from serial, push queued serial bytes out, and
 // read input itself while it waits for the PC's answer inside a packet
-// handler (the link's own select loop does not run then).
+// handler (the link's own select loop does not run then). The link service
+// is the port of the running player; tests use their own.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-
-class ELinkService;
 
 class ELinkPort {
  public:
@@ -22,17 +21,4 @@ class ELinkPort {
   // Waits up to timeoutMs for input and reads it: the bytes read, 0 when
   // none came, -1 when the connection is gone.
   virtual long ReadInput(uint8_t* buffer, size_t n, int timeoutMs) = 0;
-};
-
-// The port of the process's running link service (ActiveLinkService): TCP
-// session or serial data port, whichever the last data came from.
-class ELinkServicePort : public ELinkPort {
- public:
-  static constexpr int kFlushLimitMs = 5000;
-
-  void Send(const uint8_t* data, size_t n) override;
-  bool IsTcp() const override;
-  void Flush() override;
-  void DropQueued() override;
-  long ReadInput(uint8_t* buffer, size_t n, int timeoutMs) override;
 };

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/select.h>
 #include <sys/socket.h>
 #include <thread>
@@ -18,27 +19,35 @@ namespace {
 const char kModemReset[] = "AT&F\r";
 const char kModemSetup[] = "ATE0L3S7=30Q1S0=2&D0&K0&W\r";
 
-std::atomic<ELinkService*> g_activeLink{nullptr};
+// How many reads of a client's waiting bytes serve it before a new
+// connection is answered.
+constexpr int kPendingReadsBeforeAccept = 16;
+
+// -1 when the descriptor is not ready within the time, else poll's events.
+short WaitFor(int fd, short events, int timeoutMs) {
+  pollfd p{fd, events, 0};
+  int r = ::poll(&p, 1, timeoutMs);
+  if (r <= 0) return -1;
+  return p.revents;
+}
 
 }  // namespace
 
-void SetActiveLinkService(ELinkService* link) { g_activeLink = link; }
-ELinkService* ActiveLinkService() { return g_activeLink; }
-void CommSend(const uint8_t* data, size_t n) {
-  if (ELinkService* link = g_activeLink) link->CommSend(data, n);
-}
-
-ELinkService::ELinkService(LinkConfig config, ELinkReceiver& receiver, SensorReadings& sensors)
-    : config_(std::move(config)), receiver_(receiver), sensors_(sensors), sensorParser_(sensors),
+ELinkService::ELinkService(LinkConfig config, SensorReadings& sensors)
+    : config_(std::move(config)), receiver_(&loggingReceiver_), sensors_(sensors), sensorParser_(sensors),
       chunk_(kReceiveChunk) {
   if (config_.ConsoleFd < 0) consoleOpen_ = false;
 }
 
+ELinkService::ELinkService(LinkConfig config, ELinkReceiver& receiver, SensorReadings& sensors)
+    : ELinkService(std::move(config), sensors) {
+  receiver_ = &receiver;
+}
+
 ELinkService::~ELinkService() {
-  if (g_activeLink == this) g_activeLink = nullptr;
   CloseClient();
-  int listen = ListenSocket.exchange(-1);
-  if (listen >= 0) ::close(listen);
+  if (listenSocket_ >= 0) ::close(listenSocket_);
+  listenSocket_ = -1;
 }
 
 uint32_t ELinkService::Now() const { return config_.NowMs ? config_.NowMs() : GetElapsedMs(); }
@@ -95,18 +104,18 @@ int ELinkService::Open() {
   if (inet_pton(AF_INET, config_.BindAddress.c_str(), &addr.sin_addr) != 1) addr.sin_addr.s_addr = htonl(INADDR_ANY);
   if (::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
     LogPrintf("bind error!\n");
-    ListenError = 1;
+    listenError_ = true;
   } else if (::listen(s, 1) != 0) {
     LogPrintf("listen error!\n?");
-    ListenError = 1;
+    listenError_ = true;
   }
-  if (ListenError) {
+  if (listenError_) {
     ::close(s);  // the player goes on without TCP
   } else {
     sockaddr_in bound{};
     socklen_t len = sizeof bound;
     if (getsockname(s, reinterpret_cast<sockaddr*>(&bound), &len) == 0) boundPort_ = ntohs(bound.sin_port);
-    ListenSocket = s;
+    listenSocket_ = s;
   }
   opening_ = false;
   return 0;
@@ -123,20 +132,43 @@ void ELinkService::FlushSendRing() {
 }
 
 void ELinkService::CloseClient() {
-  int c = ClientSocket.exchange(-1);
-  if (c >= 0) ::close(c);
-  SessionSocket = -1;
+  if (clientSocket_ >= 0) ::close(clientSocket_);
+  clientSocket_ = -1;
+  sessionSocket_ = -1;
+}
+
+void ELinkService::EndClient(const char* why) {
+  LogPrintf("%s", why);
+  receiver_->StopLiveView();
+  CloseClient();
+  linkConnected_ = false;
+  receiver_->ClearWakeUp();
+  receiver_->StartAfresh();
+  lastReceiveMs_ = 0;
+}
+
+bool ELinkService::ClientStillThere() {
+  // A client that has closed (or sent its last bytes and closed) while the
+  // new connection waited is served to its end first, so that only a live
+  // client turns the new one away.
+  for (int i = 0; i < kPendingReadsBeforeAccept && clientSocket_ >= 0; ++i) {
+    short events = WaitFor(clientSocket_, POLLIN | POLLRDHUP, 0);
+    if (events < 0) return true;  // nothing waiting: still there
+    if (!ReadClient()) return false;
+  }
+  return clientSocket_ >= 0;
 }
 
 void ELinkService::AcceptClient() {
   sockaddr_in peer{};
   socklen_t len = sizeof peer;
-  int s = ::accept4(ListenSocket, reinterpret_cast<sockaddr*>(&peer), &len, SOCK_CLOEXEC);
-  if (ClientSocket >= 0) {
+  if (clientSocket_ >= 0 && ClientStillThere()) {
+    int s = ::accept4(listenSocket_, reinterpret_cast<sockaddr*>(&peer), &len, SOCK_CLOEXEC);
     LogPrintf("\nalready connected..  disconnect 2nd client...\n");
     if (s >= 0) ::close(s);
     return;
   }
+  int s = ::accept4(listenSocket_, reinterpret_cast<sockaddr*>(&peer), &len, SOCK_CLOEXEC);
   if (s < 0) {
     LogPrintf("accept error\n");
     return;
@@ -144,36 +176,44 @@ void ELinkService::AcceptClient() {
   char text[INET_ADDRSTRLEN] = {0};
   inet_ntop(AF_INET, &peer.sin_addr, text, sizeof text);
   LogPrintf("Received a connection from %s\n", text);
-  ClientSocket = s;
-  TcpSession = 1;
-  SessionSocket = s;
-  LinkConnected = 1;
-  LastReceiveMs = Now();
+  // Nothing of an earlier client carries over to this one.
+  receiver_->StartAfresh();
+  clientSocket_ = s;
+  tcpSession_ = true;
+  sessionSocket_ = s;
+  linkConnected_ = true;
+  clientStartMs_ = Now();
+  lastReceiveMs_ = clientStartMs_;
+  framesSeen_ = receiver_->FramesReceived();
 }
 
-void ELinkService::ReadClient() {
-  ssize_t n = ::recv(ClientSocket, chunk_.data(), chunk_.size(), MSG_DONTWAIT);
+bool ELinkService::ReadClient() {
+  ssize_t n = ::recv(clientSocket_, chunk_.data(), chunk_.size(), MSG_DONTWAIT);
   if (n < 1) {
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
-    LogPrintf("Disconnected...\n");
-    receiver_.StopLiveView();
-    CloseClient();
-    LinkConnected = 0;
-    receiver_.ClearWakeUp();
-    LastReceiveMs = 0;
-    return;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return true;
+    EndClient("Disconnected...\n");
+    return false;
   }
-  receiver_.Receive(chunk_.data(), static_cast<size_t>(n));
-  LastReceiveMs = Now();
+  receiver_->Receive(chunk_.data(), static_cast<size_t>(n));
+  NoteFrames();
+  return true;
+}
+
+void ELinkService::NoteFrames() {
+  uint64_t frames = receiver_->FramesReceived();
+  if (frames != framesSeen_) {
+    framesSeen_ = frames;
+    lastReceiveMs_ = Now();
+  }
 }
 
 void ELinkService::ReadDataPort() {
   if (dataPort_->InputCount() <= 0) return;
-  TcpSession = 0;
+  tcpSession_ = false;
   long n = dataPort_->Read(chunk_.data(), chunk_.size());
-  if (n > 0) receiver_.Receive(chunk_.data(), static_cast<size_t>(n));
-  LastReceiveMs = Now();
-  LinkConnected = 1;
+  if (n > 0) receiver_->Receive(chunk_.data(), static_cast<size_t>(n));
+  lastReceiveMs_ = Now();
+  linkConnected_ = true;
 }
 
 void ELinkService::ReadSensorPort() {
@@ -210,24 +250,31 @@ void ELinkService::ReadConsole() {
 }
 
 void ELinkService::IdleChecks() {
-  if (LinkConnected || ClientSocket >= 0) {
+  if (linkConnected_ || clientSocket_ >= 0) {
+    NoteFrames();
     uint32_t now = Now();
-    if (receiver_.LiveViewState() != 0 && now - receiver_.LiveViewStartMs() > config_.LiveViewLimitMs)
-      receiver_.StopLiveView();
-    if (now - LastReceiveMs > config_.IdleTimeoutMs) {
+    if (receiver_->LiveViewState() != 0 && now - receiver_->LiveViewStartMs() > config_.LiveViewLimitMs)
+      receiver_->StopLiveView();
+    // A client that never got a wake-up accepted gets 15 seconds from its
+    // start, however it trickles bytes or frames in.
+    bool idle = now - lastReceiveMs_ > config_.IdleTimeoutMs;
+    bool neverWoken =
+        clientSocket_ >= 0 && !receiver_->WakeUpAccepted() && now - clientStartMs_ > config_.IdleTimeoutMs;
+    if (idle || neverWoken) {
       CloseClient();
       LogPrintf("No data in for 15 seconds, disconnected\n");
-      LinkConnected = 0;
-      receiver_.ClearWakeUp();
-      receiver_.StopLiveView();
+      linkConnected_ = false;
+      receiver_->ClearWakeUp();
+      receiver_->StartAfresh();
+      receiver_->StopLiveView();
     }
-  } else if (receiver_.LiveViewState() != 0) {
-    receiver_.StopLiveView();
+  } else if (receiver_->LiveViewState() != 0) {
+    receiver_->StopLiveView();
   }
 }
 
 int ELinkService::CommunicationStep() {
-  if (ConsoleDebugMode && !opening_ && (!dataPort_ || dataPort_->Index() != 0)) {
+  if (consoleDebugMode_ && !opening_ && (!dataPort_ || dataPort_->Index() != 0)) {
     dataPort_.reset();
     dataPort_ = std::make_unique<ESerialPort>(config_.DebugPortDevice, 0, 115200);
     LogPrintf("\nDebug mode, set data port to 115200\n");
@@ -245,10 +292,10 @@ int ELinkService::CommunicationStep() {
     if (fd > top) top = fd;
   };
   if (consoleOpen_) add(config_.ConsoleFd);
-  if (!ListenError) add(ListenSocket);
+  if (!listenError_) add(listenSocket_);
   if (dataPort_) add(dataPort_->Descriptor());
   if (sensorPort_) add(sensorPort_->Descriptor());
-  add(ClientSocket);
+  add(clientSocket_);
 
   timeval timeout{};
   timeout.tv_sec = config_.SelectTimeoutMs / 1000;
@@ -258,46 +305,78 @@ int ELinkService::CommunicationStep() {
     if (errno != EINTR) LogPrintf("select() error");
     return -1;
   }
-  if (ready == 0) {
-    IdleChecks();
-    return 0;
+  if (ready > 0) {
+    if (listenSocket_ >= 0 && FD_ISSET(listenSocket_, &readable)) {
+      AcceptClient();
+      return 0;
+    }
+    if (clientSocket_ >= 0 && FD_ISSET(clientSocket_, &readable)) ReadClient();
+    if (dataPort_ && dataPort_->Descriptor() >= 0 && FD_ISSET(dataPort_->Descriptor(), &readable)) ReadDataPort();
+    if (sensorPort_ && sensorPort_->Descriptor() >= 0 && FD_ISSET(sensorPort_->Descriptor(), &readable))
+      ReadSensorPort();
+    if (consoleOpen_ && FD_ISSET(config_.ConsoleFd, &readable)) ReadConsole();
   }
-
-  int listen = ListenSocket;
-  if (listen >= 0 && FD_ISSET(listen, &readable)) {
-    AcceptClient();
-    return 0;
-  }
-  int client = ClientSocket;
-  if (client >= 0 && FD_ISSET(client, &readable)) ReadClient();
-  if (dataPort_ && dataPort_->Descriptor() >= 0 && FD_ISSET(dataPort_->Descriptor(), &readable)) ReadDataPort();
-  if (sensorPort_ && sensorPort_->Descriptor() >= 0 && FD_ISSET(sensorPort_->Descriptor(), &readable))
-    ReadSensorPort();
-  if (consoleOpen_ && FD_ISSET(config_.ConsoleFd, &readable)) ReadConsole();
+  // The time-outs are checked on every pass, so that a client that keeps
+  // bytes coming without ever being idle is dropped all the same.
+  IdleChecks();
   return 0;
 }
 
 void ELinkService::LiveViewStep() {
-  if (!LinkConnected) {
-    receiver_.StopLiveView();
+  if (!linkConnected_) {
+    receiver_->StopLiveView();
     return;
   }
   uint32_t now = Now();
-  if (receiver_.LiveViewState() == 2 && sendRing_.Count() == 0 && now - lastLiveViewMs_ >= config_.LiveViewIntervalMs) {
-    receiver_.SendLiveViewFrame();
+  if (receiver_->LiveViewState() == 2 && sendRing_.Count() == 0 && now - lastLiveViewMs_ >= config_.LiveViewIntervalMs) {
+    receiver_->SendLiveViewFrame();
     lastLiveViewMs_ = now;
   }
 }
 
 void ELinkService::CommSend(const uint8_t* data, size_t n) {
-  if (TcpSession) {
-    int s = SessionSocket;
-    if (s >= 0) {
+  if (tcpSession_) {
+    if (sessionSocket_ >= 0) {
       // A failed send is left to the receiver's own time-outs.
-      ssize_t sent = ::send(s, data, n, MSG_NOSIGNAL);
+      ssize_t sent = ::send(sessionSocket_, data, n, MSG_NOSIGNAL);
       (void)sent;
     }
     return;
   }
   if (sendRing_.Append(data, n) < n) LogPrintf("send queue full, reply cut\n");
+}
+
+void ELinkService::Flush() {
+  if (tcpSession_ || !dataPort_ || dataPort_->Descriptor() < 0) return;
+  int fd = dataPort_->Descriptor();
+  uint32_t start = GetElapsedMs();
+  std::vector<uint8_t> bytes;
+  while (sendRing_.Count() > 0 && GetElapsedMs() - start < static_cast<uint32_t>(kFlushLimitMs)) {
+    bytes.resize(sendRing_.Count());
+    size_t n = sendRing_.Peek(bytes.data(), bytes.size());
+    ssize_t written = ::write(fd, bytes.data(), n);
+    if (written > 0) sendRing_.Drop(static_cast<size_t>(written));
+    else if (written < 0 && errno != EAGAIN && errno != EINTR) return;
+    else WaitFor(fd, POLLOUT, 50);
+  }
+}
+
+void ELinkService::DropQueued() {
+  if (!tcpSession_) sendRing_.Reset();
+}
+
+long ELinkService::ReadInput(uint8_t* buffer, size_t n, int timeoutMs) {
+  // Frames parsed from the previous read count as activity.
+  NoteFrames();
+  bool tcp = tcpSession_;
+  int fd = tcp ? sessionSocket_ : (dataPort_ ? dataPort_->Descriptor() : -1);
+  if (fd < 0) return -1;
+  short events = WaitFor(fd, POLLIN, timeoutMs);
+  if (events < 0) return 0;
+  ssize_t got = tcp ? ::recv(fd, buffer, n, MSG_DONTWAIT) : ::read(fd, buffer, n);
+  if (got < 0) return (errno == EAGAIN || errno == EINTR) ? 0 : -1;
+  // An orderly TCP shutdown; the link's own pass notices and closes it.
+  if (got == 0) return tcp ? -1 : 0;
+  if (!tcp) lastReceiveMs_ = Now();
+  return got;
 }

@@ -2,8 +2,11 @@
 // modem), the sensor port and a TCP listener, waits on them and on the debug
 // console with one select, hands received bytes to the receiver, sends the
 // receiver's replies back on the medium the last data came from, parses the
-// sensor text, ends idle connections and paces the live view.
-// CommunicationRun runs it in its own thread until the stop flag reads 1.
+// sensor text, ends idle connections and paces the live view. It owns every
+// descriptor of the link and is the port the receiver writes to and reads
+// from while it waits for the PC inside a packet handler.
+// Run drives it in its own thread until the stop flag reads 1; everything
+// here runs in that thread.
 #pragma once
 
 #include <atomic>
@@ -13,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "player/system/link_port.h"
 #include "player/system/link_receiver.h"
 #include "player/system/send_ring.h"
 #include "player/system/sensor_parser.h"
@@ -43,16 +47,23 @@ struct LinkConfig {
   std::function<void(const std::string&)> ConsoleLine;
 };
 
-class ELinkService {
+class ELinkService : public ELinkPort {
  public:
   static constexpr size_t kReceiveChunk = 65536;
   static constexpr size_t kConsoleLineLimit = 50;
+  // How long the reply wait may spend writing queued serial bytes out.
+  static constexpr int kFlushLimitMs = 5000;
 
+  // Without a receiver the bytes go to a logging one until SetReceiver.
+  ELinkService(LinkConfig config, SensorReadings& sensors);
   ELinkService(LinkConfig config, ELinkReceiver& receiver, SensorReadings& sensors);
   // Closes the client, the listener and the ports.
-  ~ELinkService();
+  ~ELinkService() override;
   ELinkService(const ELinkService&) = delete;
   ELinkService& operator=(const ELinkService&) = delete;
+
+  // The receiver of the link's bytes (set before Run).
+  void SetReceiver(ELinkReceiver& receiver) { receiver_ = &receiver; }
 
   // The thread body: CommunicationStep and LiveViewStep until stop reads 1.
   void Run(const std::atomic<uint8_t>& stop);
@@ -64,23 +75,30 @@ class ELinkService {
   // queued for the serial data port.
   void CommSend(const uint8_t* data, size_t n);
 
+  // ELinkPort: the medium the last data came from.
+  void Send(const uint8_t* data, size_t n) override { CommSend(data, n); }
+  bool IsTcp() const override { return tcpSession_; }
+  void Flush() override;
+  void DropQueued() override;
+  long ReadInput(uint8_t* buffer, size_t n, int timeoutMs) override;
+
   ESendRing& SendRing() { return sendRing_; }
   ESensorParser& SensorParser() { return sensorParser_; }
   SensorReadings& Sensors() { return sensors_; }
   const LinkConfig& Config() const { return config_; }
 
-  // Link state shared with the receiver.
-  std::atomic<int> ListenSocket{-1};
-  std::atomic<int> ClientSocket{-1};
-  std::atomic<int> SessionSocket{-1};
-  std::atomic<uint8_t> ListenError{0};
-  std::atomic<uint8_t> TcpSession{0};
-  std::atomic<uint8_t> LinkConnected{0};
-  std::atomic<uint32_t> LastReceiveMs{0};
-  // Set by console command 'd': the data port is reopened as the debug
-  // port at 115200 baud.
-  std::atomic<uint8_t> ConsoleDebugMode{0};
+  // Console command 'd': the data port is reopened as the debug port at
+  // 115200 baud on the next pass.
+  void SetConsoleDebugMode() { consoleDebugMode_ = true; }
 
+  // The link's state, as the tests watch it.
+  int ListenSocket() const { return listenSocket_; }
+  int ClientSocket() const { return clientSocket_; }
+  int SessionSocket() const { return sessionSocket_; }
+  bool ListenError() const { return listenError_; }
+  bool TcpSession() const { return tcpSession_; }
+  bool LinkConnected() const { return linkConnected_; }
+  uint32_t LastReceiveMs() const { return lastReceiveMs_; }
   // The bound TCP port (the configured one; useful when it was 0).
   uint16_t BoundPort() const { return boundPort_; }
   const ESerialPort* DataPort() const { return dataPort_.get(); }
@@ -93,20 +111,38 @@ class ELinkService {
   void ModemInit();
   void FlushSendRing();
   void AcceptClient();
-  void ReadClient();
+  // Reads what the client sent; false when it is gone (and closed).
+  bool ReadClient();
+  // Serves what the current client still has waiting; false when it has
+  // gone meanwhile.
+  bool ClientStillThere();
   void ReadDataPort();
   void ReadSensorPort();
   void ReadConsole();
   void IdleChecks();
+  // A TCP client's activity is a good frame, not a byte.
+  void NoteFrames();
+  void EndClient(const char* why);
   void CloseClient();
 
   LinkConfig config_;
-  ELinkReceiver& receiver_;
+  ELoggingReceiver loggingReceiver_;
+  ELinkReceiver* receiver_;
   SensorReadings& sensors_;
   ESensorParser sensorParser_;
   ESendRing sendRing_;
   std::unique_ptr<ESerialPort> dataPort_;
   std::unique_ptr<ESerialPort> sensorPort_;
+  int listenSocket_ = -1;
+  int clientSocket_ = -1;
+  int sessionSocket_ = -1;
+  bool listenError_ = false;
+  bool tcpSession_ = false;
+  bool linkConnected_ = false;
+  uint32_t lastReceiveMs_ = 0;
+  uint32_t clientStartMs_ = 0;
+  uint64_t framesSeen_ = 0;
+  bool consoleDebugMode_ = false;
   bool opening_ = true;
   bool portsOpened_ = false;
   uint16_t boundPort_ = 0;
@@ -115,10 +151,3 @@ class ELinkService {
   bool consoleOpen_ = true;
   uint32_t lastLiveViewMs_ = 0;
 };
-
-// The link service of the process, so replies can be sent from anywhere in
-// the link thread; nullptr when none runs.
-void SetActiveLinkService(ELinkService* link);
-ELinkService* ActiveLinkService();
-// CommSend on the active link service; dropped when none runs.
-void CommSend(const uint8_t* data, size_t n);

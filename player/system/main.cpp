@@ -1,11 +1,23 @@
-// signplayer: the sign's player program.
+// signplayer: the sign's player program. A player in the working folder,
+// console on standard input; "--mirror <file>" names the display's mirror
+// file. Returns the exit code (5 for a bad command line).
 #include <cstdio>
 #include <cstring>
 
+#include "player/hardware/hardware.h"
 #include "player/system/password_tool.h"
+#include "player/system/player_link.h"
 #include "player/system/player_process.h"
+#include "player/system/player_state.h"
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], "--hash-password") == 0) return HashPasswordCommand(stdin, stdout);
-    return PlayerMain(argc, argv);
+  if (argc > 1 && std::strcmp(argv[1], "--hash-password") == 0) return HashPasswordCommand(stdin, stdout);
+  Player().Reset();
+  PlayerOptions options;
+  if (!ParsePlayerArguments(argc, argv, options)) return 5;
+  options.ConsoleFd = 0;
+  options.RunSystemCommands = Hardware::Instance().IsSign();
+  options.MakeReceiver = MakePlayerLink;
+  EPlayerProcess process(std::move(options));
+  return process.Main();
 }

@@ -20,17 +20,12 @@
 #include "player/system/garbage_list.h"
 #include "player/system/ini_file.h"
 #include "player/system/player_state.h"
-#include "player/system/transfer_receiver.h"
 
 namespace {
-
-std::atomic<EPlayerProcess*> g_current{nullptr};
 
 const char kInfoMessage[] = "___info___.S89";
 
 }  // namespace
-
-EPlayerProcess* CurrentPlayer() { return g_current; }
 
 PlayerIniValues ReadPlayerIni(const std::string& path) {
   PlayerIniValues v;
@@ -48,7 +43,6 @@ PlayerIniValues ReadPlayerIni(const std::string& path) {
 
 EPlayerProcess::EPlayerProcess(PlayerOptions options)
     : SystemCommands(options.RunSystemCommands), options_(std::move(options)) {
-  g_current = this;
   // The display's waits serve the main thread's housekeeping.
   SetSingleThreadStep([this] { SingleThreadStep(); });
 }
@@ -57,7 +51,6 @@ EPlayerProcess::~EPlayerProcess() {
   StopLinkThread();
   PlayerShutdown();
   SetSingleThreadStep(nullptr);
-  if (g_current == this) g_current = nullptr;
 }
 
 void EPlayerProcess::RouteInfo() {
@@ -116,8 +109,6 @@ int EPlayerProcess::PlayerInit() {
   BuildColourTables();
 
   FramePlayer = std::make_unique<EFramePlayerStub>();
-  Receiver = options_.MakeReceiver ? options_.MakeReceiver() : nullptr;
-  if (!Receiver) Receiver = std::make_unique<ELoggingReceiver>();
   Content.LoadGlobalVariables();
 
   LinkConfig link;
@@ -130,8 +121,10 @@ int EPlayerProcess::PlayerInit() {
   link.ConsoleFd = options_.ConsoleFd;
   link.ModemSendByte = [](uint8_t b) { Hardware::Instance().Led().ModemSendByte(b); };
   link.ConsoleLine = [this](const std::string& line) { ConsoleLine(line); };
-  Link = std::make_unique<ELinkService>(std::move(link), *Receiver, Sensors);
-  SetActiveLinkService(Link.get());
+  Link = std::make_unique<ELinkService>(std::move(link), Sensors);
+  Receiver = options_.MakeReceiver ? options_.MakeReceiver(*this, *Link) : nullptr;
+  if (!Receiver) Receiver = std::make_unique<ELoggingReceiver>();
+  Link->SetReceiver(*Receiver);
 
   state.StartTimeMs = static_cast<uint32_t>(GetFrameClockMs());
   if (Settings.SoftId >= 1000) state.HardIdWindowStart = GetElapsedMs();
@@ -139,9 +132,10 @@ int EPlayerProcess::PlayerInit() {
 }
 
 void EPlayerProcess::PlayerShutdown() {
-  SetActiveLinkService(nullptr);
-  Link.reset();
+  // The link thread has ended: the receiver goes first, then the port it
+  // wrote to.
   Receiver.reset();
+  Link.reset();
   FramePlayer.reset();
   GarbageList().FreeAll();
   Display().SetSignSizeSource(nullptr);
@@ -227,7 +221,7 @@ void EPlayerProcess::ConsoleLine(const std::string& line) {
       case 'd':
         Hardware::Instance().Led().DebugMode();
         state.ConsoleDebugMode = 1;
-        if (Link) Link->ConsoleDebugMode = 1;
+        if (Link) Link->SetConsoleDebugMode();
         Sensors.LightLevel = 31;
         break;
       case 'e':
@@ -312,15 +306,4 @@ bool ParsePlayerArguments(int argc, char** argv, PlayerOptions& options) {
     }
   }
   return true;
-}
-
-int PlayerMain(int argc, char** argv) {
-  Player().Reset();
-  PlayerOptions options;
-  if (!ParsePlayerArguments(argc, argv, options)) return 5;
-  options.ConsoleFd = 0;
-  options.RunSystemCommands = Hardware::Instance().IsSign();
-  options.MakeReceiver = MakePlayerTransferReceiver;
-  EPlayerProcess process(std::move(options));
-  return process.Main();
 }

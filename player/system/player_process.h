@@ -34,6 +34,8 @@ struct PlayerIniValues {
 // Reads the values and rewrites the file (sorted, upper-case names, CR LF).
 PlayerIniValues ReadPlayerIni(const std::string& path);
 
+class EPlayerProcess;
+
 struct PlayerOptions {
   // Descriptor of the debug console; -1 for none.
   int ConsoleFd = 0;
@@ -41,8 +43,9 @@ struct PlayerOptions {
   std::string BindAddress = "0.0.0.0";
   // Programs of the sign's system (route) may run; only on the sign.
   bool RunSystemCommands = false;
-  // Builds the receiver of link data; a logging stand-in when empty.
-  std::function<std::unique_ptr<ELinkReceiver>()> MakeReceiver;
+  // Builds the receiver of link data on the link's port; a logging one
+  // when empty.
+  std::function<std::unique_ptr<ELinkReceiver>(EPlayerProcess&, ELinkPort&)> MakeReceiver;
   // The display's mirror file (--mirror); signplayer.ini's when empty.
   std::string MirrorFile;
 };
@@ -95,8 +98,10 @@ class EPlayerProcess {
   std::unique_ptr<EPostProcessor> PostProcessorInstance;
   std::unique_ptr<EG2DDevice> G2DDevice;
   std::unique_ptr<EFramePlayerStub> FramePlayer;
-  std::unique_ptr<ELinkReceiver> Receiver;
+  // The link service owns the link's descriptors and is the receiver's
+  // port; the receiver is made on it.
   std::unique_ptr<ELinkService> Link;
+  std::unique_ptr<ELinkReceiver> Receiver;
 
   std::string PendingMessage;
   bool MessagePending = false;
@@ -112,10 +117,3 @@ class EPlayerProcess {
   uint32_t lastTickMs_ = 0;
   bool tickedOnce_ = false;
 };
-
-// The running process, or nullptr.
-EPlayerProcess* CurrentPlayer();
-
-// The program: a player in the working folder, console on standard input.
-// Returns the exit code (5 for a bad command line).
-int PlayerMain(int argc, char** argv);

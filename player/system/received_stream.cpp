@@ -25,21 +25,46 @@ std::string Str(const AnsiString& s) {
   return s.IsEmpty() ? std::string() : std::string(s.c_str(), static_cast<size_t>(s.Length()));
 }
 
-std::string Upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
+// The stream's tags, the PC's commands and the player's answers.
+enum StreamCode : uint8_t {
+  // File records.
+  kTagFileName = 1,
+  kTagFileData = 2,
+  kTagFileEnd = 3,
+  // Commands of the command mode.
+  kCmdResetNumber = 5,
+  kCmdLogFile = 7,
+  kCmdPlayInfo = 9,
+  kCmdFileInfo = 11,
+  kCmdLiveViewOn = 19,
+  kCmdLiveViewOff = 20,
+  kCmdAnswerSize = 27,
+  kCmdAnswerBlock = 28,
+  kCmdListFolders = 29,
+  kCmdOpenFile = 34,
+  kCmdFileBlock = 35,
+  kCmdCloseFile = 36,
+  kCmdDeleteFile = 37,
+  kCmdListSchedule1 = 38,
+  kCmdListSchedule2 = 39,
+  kCmdEndOfAnswer = 255,
+  // Answers, and the live view's control messages.
+  kAnsPlayInfo = 10,
+  kAnsFileInfo = 12,
+  kAnsLiveHeader = 29,
+  kAnsLiveData = 30,
+  kAnsAnswerSize = 30,
+  kAnsAnswerBlock = 31,
+  kAnsFileOpened = 32,
+  kAnsFileBlock = 33,
+};
 
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
+// Longer names than this cannot be a path of the player's folders.
+constexpr size_t kMaxWireName = 4095;
 
 std::string ExtOf(const std::string& name) {
   size_t dot = name.rfind('.');
-  return dot == std::string::npos ? std::string() : Upper(name.substr(dot));
+  return dot == std::string::npos ? std::string() : UpperCaseText(name.substr(dot));
 }
 
 bool IsVideoExt(const std::string& ext) { return ext == ".AVI" || ext == ".MPG" || ext == ".MPEG" || ext == ".KRM"; }
@@ -59,14 +84,21 @@ std::string ProgramFolder() { return Str(PlayerFolders().ProgramFolder); }
 
 }  // namespace
 
+bool IsUsableWireName(const std::string& name) {
+  if (name.size() > kMaxWireName) return false;
+  for (char c : name)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+  return !Str(BareFileName(AnsiString(name.c_str(), static_cast<int32_t>(name.size())))).empty();
+}
+
 std::string PlayerRelativePath(const std::string& name) {
   std::string bare = Str(BareFileName(AnsiString(name.c_str(), static_cast<int32_t>(name.size()))));
   if (bare.empty()) return std::string();
   size_t sep = name.find_last_of("/\\");
   if (sep == std::string::npos) return bare;
-  std::string folder = Upper(name.substr(0, sep));
+  std::string folder = UpperCaseText(name.substr(0, sep));
   for (const char* known : {"Movie", "ExtFont", "Animations", "Video"})
-    if (folder == Upper(known)) return std::string(known) + "/" + bare;
+    if (folder == UpperCaseText(known)) return std::string(known) + "/" + bare;
   return bare;
 }
 
@@ -91,7 +123,13 @@ void EReceivedStream::BeginTransfer() {
   headerStep_ = 0;
 }
 
-void EReceivedStream::HandleDataPacket(const uint8_t* data, size_t n) {
+EDataStream::State EReceivedStream::HandleReplyPacket(const uint8_t* data, size_t n) {
+  if (n > 0 && data[0] == kCmdEndOfAnswer) peer_.SetEndOfAnswer();
+  else LogPrintf("command %d ignored while an answer is sent\n", n > 0 ? data[0] : -1);
+  return state_;
+}
+
+EDataStream::State EReceivedStream::HandleDataPacket(const uint8_t* data, size_t n) {
   size_t i = 0;
   while (i < n) {
     switch (state_) {
@@ -102,32 +140,33 @@ void EReceivedStream::HandleDataPacket(const uint8_t* data, size_t n) {
         FileBytes(data, n, i);
         break;
       case kEndTag:
-        if (data[i] == 3) {
+        if (data[i] == kTagFileEnd) {
           ++i;
-          EndTag(3);
+          EndTag(kTagFileEnd);
         } else {
           state_ = kCommand;
         }
         break;
       case kCommand:
         // After a file, a tag 1 starts the next file of the same transfer.
-        if (data[i] == 1) {
+        if (data[i] == kTagFileName) {
           state_ = kHeader;
           headerStep_ = 0;
           break;
         }
         RunCommand(data + i, n - i);
-        return;
+        return state_;
       case kDiscard:
-        return;
+        return state_;
     }
   }
+  return state_;
 }
 
 void EReceivedStream::HeaderByte(uint8_t b, size_t& i) {
   switch (headerStep_) {
     case 0:
-      if (b != 1) {
+      if (b != kTagFileName) {
         state_ = kCommand;  // the packet holds a command
         return;
       }
@@ -142,11 +181,15 @@ void EReceivedStream::HeaderByte(uint8_t b, size_t& i) {
       ++i;
       headerNeed_ = b;
       headerStep_ = b == 0 ? 3 : 2;
+      if (b == 0) NameComplete();
       return;
     case 2:
       ++i;
       name_.push_back(static_cast<char>(b));
-      if (name_.size() == headerNeed_) headerStep_ = 3;
+      if (name_.size() == headerNeed_) {
+        headerStep_ = 3;
+        NameComplete();
+      }
       return;
     case 3:
       ++i;
@@ -158,7 +201,7 @@ void EReceivedStream::HeaderByte(uint8_t b, size_t& i) {
       headerStep_ = 4;
       return;
     case 4:
-      if (b != 2) {
+      if (b != kTagFileData) {
         state_ = kCommand;
         return;
       }
@@ -198,9 +241,18 @@ void EReceivedStream::HeaderByte(uint8_t b, size_t& i) {
   }
 }
 
+void EReceivedStream::NameComplete() {
+  if (IsUsableWireName(name_)) return;
+  // Refused like any file that cannot be created; nothing is stored.
+  LogPrintf("file name refused (control character, too long or no name)\n");
+  char text[320];
+  std::snprintf(text, sizeof text, "[sign] %s create error...", name_.c_str());
+  Refuse(text);
+}
+
 bool EReceivedStream::OpenFile() {
   std::string bare = Str(BareFileName(AnsiString(name_.c_str(), static_cast<int32_t>(name_.size()))));
-  std::string upper = Upper(bare), ext = ExtOf(bare);
+  std::string upper = UpperCaseText(bare), ext = ExtOf(bare);
   std::string signExt = MessageExtForRows(settings_.Rows);
   if (ext.find("Z8") != std::string::npos || ext.find("S8") != std::string::npos) {
     if (ext != signExt) {
@@ -299,14 +351,14 @@ void EReceivedStream::EndTag(uint8_t) {
   }
   std::string bare = Str(BareFileName(AnsiString(name_.c_str(), static_cast<int32_t>(name_.size()))));
   lastExtension_ = ExtOf(bare);
-  std::string upper = Upper(bare);
+  std::string upper = UpperCaseText(bare);
   if (manager_) {
     // Sequence files are read from the message folder by name, so they
     // take their name like the messages do.
     if (lastExtension_.find(".S8") != std::string::npos || lastExtension_ == ".SEQ" || upper == "CONTROL.CMD")
-      manager_->FileList().Add(target_.c_str(), Lower(bare).c_str());
+      manager_->FileList().Add(target_.c_str(), LowerCaseText(bare).c_str());
     else if (IsVideoExt(lastExtension_))
-      manager_->FileList().Add(target_.c_str(), (Str(PlayerFolders().VideoFolder) + Lower(bare)).c_str());
+      manager_->FileList().Add(target_.c_str(), (Str(PlayerFolders().VideoFolder) + LowerCaseText(bare)).c_str());
     std::string signExt = MessageExtForRows(settings_.Rows);
     if (upper == "__TEMP__" + signExt || upper == "__TEMP2__" + signExt) manager_->TempMessageReceived = 1;
   }
@@ -335,77 +387,82 @@ void EReceivedStream::RunCommand(const uint8_t* data, size_t n) {
   uint8_t code = data[0];
   const uint8_t* p = data + 1;
   size_t left = n - 1;
+  // Names of the commands; one that may not be used reads as no name.
+  auto usable = [](std::string name) {
+    if (IsUsableWireName(name)) return name;
+    LogPrintf("file name refused (control character, too long or no name)\n");
+    return std::string();
+  };
   auto text16 = [&]() {
     if (left < 2) return std::string();
     size_t len = static_cast<uint16_t>(p[0] | (p[1] << 8));
     len = std::min(len, left - 2);
-    return std::string(reinterpret_cast<const char*>(p + 2), len);
+    return usable(std::string(reinterpret_cast<const char*>(p + 2), len));
   };
   switch (code) {
-    case 5:
+    case kCmdResetNumber:
       peer_.SetOutgoingNumber(0);
       break;
-    case 7:
+    case kCmdLogFile:
       SendLogFile(left >= 4 ? LeI32(p) : 0);
       break;
-    case 9:
+    case kCmdPlayInfo:
       SendPlayInfo();
       break;
-    case 11: {
+    case kCmdFileInfo: {
       size_t len = left >= 1 ? std::min<size_t>(p[0], left - 1) : 0;
-      SendFileInfo(std::string(reinterpret_cast<const char*>(p + 1), len));
+      SendFileInfo(usable(std::string(reinterpret_cast<const char*>(p + 1), len)));
       break;
     }
-    case 19:
-      LiveViewState = 1;
-      LiveViewStartMs = GetElapsedMs();
+    case kCmdLiveViewOn:
+      StartLiveView();
       break;
-    case 20:
+    case kCmdLiveViewOff:
       StopLiveView();
       break;
-    case 27: {
-      std::vector<uint8_t> a{30};
+    case kCmdAnswerSize: {
+      std::vector<uint8_t> a{kAnsAnswerSize};
       PutLe(a, answer_.size(), 4);
       peer_.SendAnswer(a);
       peer_.SendEndOfAnswer();
       break;
     }
-    case 28:
+    case kCmdAnswerBlock:
       SendAnswerBlock(left >= 4 ? LeI32(p) : -1, left >= 6 ? LeI16(p + 4) : -1);
       peer_.SendEndOfAnswer();
       break;
-    case 29:
+    case kCmdListFolders:
       ListFolders();
       peer_.SendEndOfAnswer();
       break;
-    case 34:
+    case kCmdOpenFile:
       OpenFileForPc(text16());
       peer_.SendEndOfAnswer();
       break;
-    case 35:
+    case kCmdFileBlock:
       SendFileBlock(left >= 4 ? LeI32(p) : -1, left >= 6 ? LeI16(p + 4) : -1);
       peer_.SendEndOfAnswer();
       break;
-    case 36:
+    case kCmdCloseFile:
       CloseFileForPc();
       peer_.SendEndOfAnswer();
       break;
-    case 37: {
+    case kCmdDeleteFile: {
       std::string rel = PlayerRelativePath(text16());
       if (!rel.empty()) DeleteMessageFile((ProgramFolder() + rel).c_str());
       peer_.SendEndOfAnswer();
       break;
     }
-    case 38:
-    case 39: {
+    case kCmdListSchedule1:
+    case kCmdListSchedule2: {
       TMemoryStream s;
-      if (manager_) manager_->ListSchedule(code == 38 ? 1 : 2, s);
+      if (manager_) manager_->ListSchedule(code == kCmdListSchedule1 ? 1 : 2, s);
       else WriteI32(s, 0);
       answer_ = StreamBytes(s);
       peer_.SendEndOfAnswer();
       break;
     }
-    case 255:
+    case kCmdEndOfAnswer:
       peer_.SetEndOfAnswer();
       break;
     default:
@@ -423,13 +480,13 @@ void EReceivedStream::SendLogFile(int32_t month) {
     return;
   }
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<uint8_t> r{1, static_cast<uint8_t>(std::strlen(name))};
+  std::vector<uint8_t> r{kTagFileName, static_cast<uint8_t>(std::strlen(name))};
   PutBytes(r, name);
   PutLe(r, LoadFileStamp(path.c_str()), 4);
-  r.push_back(2);
+  r.push_back(kTagFileData);
   PutLe(r, bytes.size(), 4);
   r.insert(r.end(), bytes.begin(), bytes.end());
-  r.push_back(3);
+  r.push_back(kTagFileEnd);
   peer_.SendAnswerFile(r);
 }
 
@@ -437,7 +494,7 @@ void EReceivedStream::SendPlayInfo() {
   PlayInfo info;
   if (manager_) info = manager_->CurrentPlayInfo();
   std::string name = Str(info.Name).substr(0, 255);
-  std::vector<uint8_t> a{10, static_cast<uint8_t>(name.size())};
+  std::vector<uint8_t> a{kAnsPlayInfo, static_cast<uint8_t>(name.size())};
   PutBytes(a, name);
   const SystemTimeRecord& t = info.Time;
   for (uint16_t v : {t.wYear, t.wMonth, t.wDayOfWeek, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds})
@@ -461,7 +518,7 @@ void EReceivedStream::SendFileInfo(const std::string& requested) {
     stamp = LoadFileStamp(path.c_str());
     size = static_cast<uint32_t>(GetFileSize(path.c_str()));
   }
-  std::vector<uint8_t> a{12, static_cast<uint8_t>(std::min<size_t>(bare.size(), 255))};
+  std::vector<uint8_t> a{kAnsFileInfo, static_cast<uint8_t>(std::min<size_t>(bare.size(), 255))};
   PutBytes(a, bare.substr(0, 255));
   PutLe(a, stamp, 4);
   PutLe(a, size, 4);
@@ -499,7 +556,7 @@ void EReceivedStream::OpenFileForPc(const std::string& name) {
   std::string path = ProgramFolder() + rel;
   struct stat st {};
   if (!rel.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) pcFile_ = std::fopen(path.c_str(), "rb");
-  std::vector<uint8_t> a{32};
+  std::vector<uint8_t> a{kAnsFileOpened};
   if (!pcFile_) {
     a.resize(11, 0);
   } else {
@@ -519,7 +576,7 @@ void EReceivedStream::SendFileBlock(int32_t offset, int32_t count) {
     bytes.resize(static_cast<size_t>(count));
     bytes.resize(std::fread(bytes.data(), 1, bytes.size(), pcFile_));
   }
-  std::vector<uint8_t> a{33};
+  std::vector<uint8_t> a{kAnsFileBlock};
   PutLe(a, static_cast<uint32_t>(offset), 4);
   PutLe(a, bytes.size(), 2);
   a.insert(a.end(), bytes.begin(), bytes.end());
@@ -533,7 +590,7 @@ void EReceivedStream::SendAnswerBlock(int32_t offset, int32_t count) {
     from = static_cast<size_t>(offset);
     n = std::min<size_t>(static_cast<size_t>(count), answer_.size() - from);
   }
-  std::vector<uint8_t> a{31};
+  std::vector<uint8_t> a{kAnsAnswerBlock};
   PutLe(a, static_cast<uint32_t>(offset), 4);
   PutLe(a, n, 2);
   a.insert(a.end(), answer_.begin() + static_cast<std::ptrdiff_t>(from),
@@ -554,7 +611,7 @@ void EReceivedStream::StoreLiveViewFrame(const void* pixels, size_t n, int16_t w
   liveWidth_ = width;
   liveHeight_ = height;
   liveDepth_ = depth;
-  LiveViewState = 2;
+  liveViewState_ = 2;
 }
 
 void EReceivedStream::SendLiveViewFrame() {
@@ -567,7 +624,7 @@ void EReceivedStream::SendLiveViewFrame() {
     h = liveHeight_;
     d = liveDepth_;
   }
-  std::vector<uint8_t> head{29};
+  std::vector<uint8_t> head{kAnsLiveHeader};
   PutLe(head, static_cast<uint16_t>(w), 2);
   PutLe(head, static_cast<uint16_t>(h), 2);
   PutLe(head, static_cast<uint16_t>(d), 2);
@@ -575,18 +632,23 @@ void EReceivedStream::SendLiveViewFrame() {
   peer_.SendControl(head);
   size_t piece = peer_.TcpSession() ? kLiveViewPieceTcp : kLiveViewPieceSerial;
   for (size_t at = 0; at < picture.size(); at += piece) {
-    std::vector<uint8_t> m{30};
+    std::vector<uint8_t> m{kAnsLiveData};
     size_t n = std::min(piece, picture.size() - at);
     m.insert(m.end(), picture.begin() + static_cast<std::ptrdiff_t>(at),
              picture.begin() + static_cast<std::ptrdiff_t>(at + n));
     peer_.SendControl(m);
   }
-  LiveViewState = 1;
+  liveViewState_ = 1;
+}
+
+void EReceivedStream::StartLiveView() {
+  liveViewStartMs_ = GetElapsedMs();
+  liveViewState_ = 1;
 }
 
 void EReceivedStream::StopLiveView() {
-  if (LiveViewState != 0) {
-    LiveViewState = 0;
+  if (liveViewState_ != 0) {
+    liveViewState_ = 0;
     LogPrintf("[Stop image] ");
   }
 }

@@ -19,40 +19,13 @@
 #include <vector>
 
 #include "player/content/ansi_string.h"
+#include "player/system/data_stream.h"
 
 class EScheduleManager;
 struct SignSettings;
 
-// What the stream needs of the packet layer (the transfer receiver).
-class EStreamPeer {
+class EReceivedStream : public EDataStream {
  public:
-  virtual ~EStreamPeer() = default;
-  // Three refusals [23]; the receiver starts afresh.
-  virtual void AbortTransfer() = 0;
-  // Control message [21, text, title].
-  virtual void SendErrorMessage(const std::string& text, const std::string& title) = 0;
-  // Forgets the wake-up: data is refused until the next one.
-  virtual void ClearWakeUp() = 0;
-  // One answer: packet 0 holding the bytes, then the end packet.
-  virtual void SendAnswer(const std::vector<uint8_t>& bytes) = 0;
-  // Packet 0 holding 255, then the end packet.
-  virtual void SendEndOfAnswer() = 0;
-  // An answer file (file records) in numbered packets, then the wait for
-  // the PC's end of answer.
-  virtual void SendAnswerFile(const std::vector<uint8_t>& records) = 0;
-  // Command 5: the next outgoing packet number.
-  virtual void SetOutgoingNumber(int32_t n) = 0;
-  // Command 255: the PC's end of answer arrived.
-  virtual void SetEndOfAnswer() = 0;
-  // One control packet (live view).
-  virtual void SendControl(const std::vector<uint8_t>& bytes) = 0;
-  // True while the link is a TCP session (live-view piece size).
-  virtual bool TcpSession() const = 0;
-};
-
-class EReceivedStream {
- public:
-  enum State : int32_t { kHeader = 0, kFileBytes = 1, kEndTag = 2, kCommand = 3, kDiscard = 4 };
   static constexpr size_t kStagingLimit = 512000;
   static constexpr size_t kLiveViewPieceTcp = 32000;
   static constexpr size_t kLiveViewPieceSerial = 1024;
@@ -60,15 +33,20 @@ class EReceivedStream {
   // manager may be null (no play lists, no file list); folders come from
   // PlayerFolders().
   EReceivedStream(EStreamPeer& peer, SignSettings& settings, EScheduleManager* manager);
-  ~EReceivedStream();
+  ~EReceivedStream() override;
   EReceivedStream(const EReceivedStream&) = delete;
   EReceivedStream& operator=(const EReceivedStream&) = delete;
 
   // Packet 0 starts a transfer: a file left open by a broken transfer is
   // dropped and the stream expects a file header.
-  void BeginTransfer();
-  // The data of one accepted data packet, in order.
-  void HandleDataPacket(const uint8_t* data, size_t n);
+  void BeginTransfer() override;
+  // The data of one accepted data packet, in order; returns the state the
+  // stream is in after it.
+  State HandleDataPacket(const uint8_t* data, size_t n) override;
+  // While an answer is sent only the end of answer (255) is taken; any
+  // other command is logged and left, so that no answer starts inside
+  // another.
+  State HandleReplyPacket(const uint8_t* data, size_t n) override;
 
   State StreamState() const { return state_; }
   // Upper-cased extension of the file closed last.
@@ -78,16 +56,20 @@ class EReceivedStream {
 
   // Live view (the presenter stores, the link thread sends).
   void StoreLiveViewFrame(const void* pixels, size_t n, int16_t width, int16_t height, int16_t depth);
-  void SendLiveViewFrame();
-  void StopLiveView();
-  std::atomic<int> LiveViewState{0};
-  std::atomic<uint32_t> LiveViewStartMs{0};
+  // Command 19: on and waiting for a picture, from now.
+  void StartLiveView();
+  void SendLiveViewFrame() override;
+  void StopLiveView() override;
+  int LiveViewState() const override { return liveViewState_; }
+  uint32_t LiveViewStartMs() const override { return liveViewStartMs_; }
 
   // The answer buffer of commands 27, 28, 29, 38 and 39.
   const std::vector<uint8_t>& AnswerBuffer() const { return answer_; }
 
  private:
   void HeaderByte(uint8_t b, size_t& i);
+  // Refuses the file when its name may not be used.
+  void NameComplete();
   bool OpenFile();
   void FileBytes(const uint8_t* data, size_t n, size_t& i);
   void EndTag(uint8_t b);
@@ -127,12 +109,19 @@ class EReceivedStream {
   std::vector<uint8_t> answer_;
   std::FILE* pcFile_ = nullptr;
 
+  std::atomic<int> liveViewState_{0};
+  std::atomic<uint32_t> liveViewStartMs_{0};
   std::mutex liveMutex_;
   std::vector<uint8_t> livePicture_;
   size_t liveSize_ = 0;
   int16_t liveWidth_ = 0, liveHeight_ = 0, liveDepth_ = 0;
 };
 
+// True when a name from the PC may be used at all: no NUL or other control
+// character (the file calls would stop at a NUL and see another name), no
+// longer than a path can be, and a bare file name left once the folders
+// are taken off. Every name from the wire passes here before any use.
+bool IsUsableWireName(const std::string& name);
 // A name from the PC as a path inside the program folder: "Movie/",
 // "ExtFont/", "Animations/" or "Video/" followed by a bare name, or a bare
 // name alone. Empty when no bare name is left.

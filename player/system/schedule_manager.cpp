@@ -21,16 +21,7 @@
 
 namespace {
 
-std::atomic<EScheduleManager*> g_active{nullptr};
-
 std::string Str(const AnsiString& s) { return s.IsEmpty() ? std::string() : std::string(s.c_str(), static_cast<size_t>(s.Length())); }
-
-std::string Lower(const std::string& s) {
-  std::string out = s;
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
 
 std::vector<std::string> FolderEntries(const std::string& folder) {
   std::vector<std::string> names;
@@ -61,8 +52,6 @@ void WriteSwappedDate(TStream& s, double value) {
 
 }  // namespace
 
-void SetActiveScheduleManager(EScheduleManager* manager) { g_active = manager; }
-EScheduleManager* ActiveScheduleManager() { return g_active; }
 
 EScheduleManager::EScheduleManager(const AnsiString& programFolder, SignSettings& settings, ScheduleHooks hooks)
     : programFolder_(programFolder), settings_(settings), hooks_(std::move(hooks)) {
@@ -82,7 +71,6 @@ EScheduleManager::EScheduleManager(const AnsiString& programFolder, SignSettings
 
 EScheduleManager::~EScheduleManager() {
   WaitDeleteFiles();
-  if (g_active == this) g_active = nullptr;
   std::lock_guard<std::mutex> lock(stateMutex_);
   state_.List1.clear();
   state_.List2.clear();
@@ -225,11 +213,13 @@ BrightnessLimiter EScheduleManager::Limiter() const {
 }
 
 void EScheduleManager::AddEntry(int list, std::unique_ptr<PlayListEntry> entry) {
+  missingNames_.clear();
   std::lock_guard<std::mutex> lock(stateMutex_);
   (list == 2 ? state_.List2 : state_.List1).push_back(std::move(entry));
 }
 
 void EScheduleManager::ClearScheduleList(int list) {
+  missingNames_.clear();
   {
     std::lock_guard<std::mutex> lock(stateMutex_);
     (list == 2 ? state_.List2 : state_.List1).clear();
@@ -272,6 +262,7 @@ bool EScheduleManager::SaveScheduleState() {
 bool EScheduleManager::LoadScheduleState() {
   ScheduleState loaded;
   bool old = ::LoadScheduleState(programFolder_.c_str(), loaded);
+  missingNames_.clear();
   std::lock_guard<std::mutex> lock(stateMutex_);
   state_ = std::move(loaded);
   return old;
@@ -315,6 +306,12 @@ void EScheduleManager::CheckNextMessage() {
   AnsiString control = programFolder_ + "control.cmd";
   if (access(control.c_str(), R_OK) == 0 && hooks_.RunControlFile) hooks_.RunControlFile();
   AnsiString name = SelectNextMessage();
+  if (name != selection_.DefaultName && !IsSequenceFile(name) && !selection_.MessageExists(name)) {
+    // An entry whose file is missing is named once per change of the play
+    // lists, and the next entry that exists plays in its place.
+    if (missingNames_.insert(Str(name)).second) LogPrintf("%s missing\n", name.c_str());
+    name = ExtractFileName(selection_.NextExistingCandidate());
+  }
   if (name != ExtractFileName(CurrentMessage)) {
     if (name != selection_.DefaultName) LogPrintf("%s start\n", name.c_str());
     CurrentMessage = name;
@@ -399,7 +396,7 @@ void EScheduleManager::DeleteFilesThread() {
     for (const AnsiString& name : ListNames(list)) {
       std::string bare = Str(BareFileName(name));
       if (bare.empty()) continue;
-      keep.insert(Lower(bare));
+      keep.insert(LowerCaseText(bare));
       messages.push_back(bare);
     }
   const std::string folder = Str(selection_.WorkingFolder);
@@ -412,12 +409,12 @@ void EScheduleManager::DeleteFilesThread() {
       while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
       AnsiString bare = BareFileName(line.c_str());
       if (bare.IsEmpty()) continue;
-      keep.insert(Lower(Str(bare)));
+      keep.insert(LowerCaseText(Str(bare)));
       messages.push_back(Str(bare));
     }
   }
   for (const std::string& name : FolderEntries(folder)) {
-    std::string lower = Lower(name);
+    std::string lower = LowerCaseText(name);
     if (lower.find(".data") != std::string::npos || lower.find("__def__.") != std::string::npos ||
         lower.find("__temp__.") != std::string::npos)
       continue;
@@ -431,13 +428,13 @@ void EScheduleManager::DeleteFilesThread() {
       CollectMessageFiles((folder + name).c_str(), found);
     } catch (const Exception&) {
     }
-    for (const AnsiString& f : found) media.insert(Lower(Str(ExtractFileName(f))));
+    for (const AnsiString& f : found) media.insert(LowerCaseText(Str(ExtractFileName(f))));
   }
   const std::string video = Str(PlayerFolders().VideoFolder);
   if (!video.empty())
     for (const std::string& name : FolderEntries(video)) {
       if (name.find(".data") != std::string::npos || name.find(".DATA") != std::string::npos) continue;
-      if (media.count(Lower(name))) continue;
+      if (media.count(LowerCaseText(name))) continue;
       DeleteMessageFile((video + name).c_str());
     }
   LogPrintf("Delete Files done...\n");

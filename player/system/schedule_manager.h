@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -168,10 +169,10 @@ class EScheduleManager {
   PlayInfo playInfo_;
   AnsiString currentPlayFile_;
 
+  // Play-list names whose file was found missing since the lists last
+  // changed (each is logged once).
+  std::set<std::string> missingNames_;
+
   std::atomic<bool> deleteRunning_{false};
   std::thread deleteThread_;
 };
-
-// The manager of the running player, for the link thread; nullptr when none.
-void SetActiveScheduleManager(EScheduleManager* manager);
-EScheduleManager* ActiveScheduleManager();

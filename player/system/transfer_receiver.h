@@ -1,14 +1,12 @@
-// EDataTransfer: the player's end of the PC's packet protocol. Frames are
-// 0x06 x5 (three suffice), 0x01, uint16 length, uint16 its complement,
-// int32 packet number, the data and a CRC-16/XMODEM of the data, all
-// little-endian. Packet -2 carries control messages (link_control.cpp),
-// -1 ends a transfer, 0, 1, ... are the data packets of one transfer. The
-// receiver acknowledges data packets, asks for resends, builds every
-// outgoing packet and sends answer files in numbered packets. It runs only
-// in the link thread.
+// EDataTransfer: the player's end of the PC's packet protocol. It parses
+// received frames (the layout of packet_writer.h), hands control messages
+// (packet -2) to HandleSessionPacket (transfer_control.cpp) and data packets
+// to the data stream in order, acknowledges them, asks for resends, and
+// sends answer files in numbered packets, waiting for the PC's replies. It
+// writes to and reads from the link's port and runs only in the link
+// thread.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,13 +14,14 @@
 #include <vector>
 
 #include "player/content/ansi_string.h"
+#include "player/content/clocks.h"
 #include "player/content/date_time.h"
 #include "player/content/sign_info.h"
 #include "player/content/streams.h"
+#include "player/system/data_stream.h"
 #include "player/system/link_port.h"
 #include "player/system/link_receiver.h"
-
-class EDataTransfer;
+#include "player/system/packet_writer.h"
 
 // What the receiver needs of the rest of the player. Empty functions fall
 // back to the process's own clocks and to empty answers.
@@ -44,73 +43,69 @@ struct TransferReceiverConfig {
   std::function<void(TStream&)> WriteOnOffSchedule;
   std::function<void(TStream&)> WriteRebootSchedule;
   std::function<void(TStream&)> WriteBrightnessLimiter;
-  // Each accepted data packet in sequence.
-  std::function<void(EDataTransfer&, const uint8_t*, size_t)> DataPacket;
-  // The live view that the data stream keeps (commands 19 and 20): its
-  // state (0 off, 1 waiting, 2 picture stored), the clock when it was
-  // switched on, its end, and the sending of the stored picture. Off when
-  // unset.
-  std::function<int()> LiveViewState;
-  std::function<uint32_t()> LiveViewStartMs;
-  std::function<void()> StopLiveView;
-  std::function<void(EDataTransfer&)> SendLiveViewFrame;
   // Full- and limited-access passwords as stored salted hashes
   // (MakePasswordHash); both empty: no password is asked for.
   std::string FullPasswordHash;
   std::string LimitedPasswordHash;
 };
 
-class EDataTransfer : public ELinkReceiver {
+class EDataTransfer : public EPacketWriter, public ELinkReceiver, public EStreamPeer {
  public:
-  static constexpr int32_t kControlPacket = -2;
-  static constexpr int32_t kEndPacket = -1;
   static constexpr uint32_t kSerialGapMs = 200;
   static constexpr int32_t kReplyWaitMs = 200;
   static constexpr int32_t kHardIdWindowMs = 300000;
   // How often the end packet of an answer is sent before giving up.
   static constexpr int kEndPacketTries = 3;
-  static constexpr uint8_t kAccepted = 254;
-  static constexpr uint8_t kTimedOut = 253;
-  static constexpr uint8_t kPacketAck = 251;
-  static constexpr uint8_t kRefused = 23;
 
-  EDataTransfer(TransferReceiverConfig config, std::unique_ptr<ELinkPort> port);
+  // Where the receive state machine stands inside a frame.
+  enum class ReceiveState : uint8_t { kSync, kStart, kLength, kNumber, kData, kCrc };
+
+  // Data packets go to the stream once one is attached (AttachStream).
+  EDataTransfer(TransferReceiverConfig config, ELinkPort& port);
   ~EDataTransfer() override;
   EDataTransfer(const EDataTransfer&) = delete;
   EDataTransfer& operator=(const EDataTransfer&) = delete;
 
+  void AttachStream(EDataStream& stream) { stream_ = &stream; }
+
   // ELinkReceiver
   void Receive(const uint8_t* data, size_t n) override { ParseBytes(data, n); }
+  void StartAfresh() override;
   void ClearWakeUp() override;
+  bool WakeUpAccepted() const override { return wakeUpAccepted_; }
+  uint64_t FramesReceived() const override { return framesReceived_; }
   void StopLiveView() override {
-    if (config_.StopLiveView) config_.StopLiveView();
+    if (stream_) stream_->StopLiveView();
   }
-  int LiveViewState() const override { return config_.LiveViewState ? config_.LiveViewState() : 0; }
-  uint32_t LiveViewStartMs() const override { return config_.LiveViewStartMs ? config_.LiveViewStartMs() : 0; }
+  int LiveViewState() const override { return stream_ ? stream_->LiveViewState() : 0; }
+  uint32_t LiveViewStartMs() const override { return stream_ ? stream_->LiveViewStartMs() : 0; }
   void SendLiveViewFrame() override {
-    if (config_.SendLiveViewFrame) config_.SendLiveViewFrame(*this);
+    if (stream_) stream_->SendLiveViewFrame();
   }
 
-  // Receiving.
+  // EStreamPeer
+  void AbortTransfer() override;
+  void SendErrorMessage(const std::string& text, const std::string& title) override {
+    EPacketWriter::SendErrorMessage(text, title);
+  }
+  void SendAnswer(const std::vector<uint8_t>& bytes) override { SendSingleAnswer(bytes); }
+  void SendEndOfAnswer() override { EPacketWriter::SendEndOfAnswer(); }
+  void SendAnswerFile(const std::vector<uint8_t>& records) override;
+  // Every answer packet is built with its own number.
+  void SetOutgoingNumber(int32_t) override {}
+  void SetEndOfAnswer() override { EndOfAnswer = 1; }
+  void SendControl(const std::vector<uint8_t>& bytes) override { SendSessionReply(bytes.data(), bytes.size()); }
+  bool TcpSession() const override { return port_.IsTcp(); }
+
+  // Receiving. Bytes read while a handler waits for the PC go through
+  // ParseBytes as well and are parsed on from the same place.
   void ParseBytes(const uint8_t* data, size_t n);
   void ResetReceiver();
   void AckPacket(int32_t number);
   void RequestResend();
-  void AbortTransfer();
-
-  // Outgoing packets.
-  static uint16_t UpdateCrc(uint16_t crc, uint8_t byte);
-  void BeginPacket(uint16_t length, int32_t number);
-  void AppendData(const void* bytes, size_t n);
-  void SendPacket();
-  void SendSessionReply(const void* bytes, size_t n);
-  void SendSessionMessage(uint8_t code, const void* bytes, size_t n);
-  void SendAccepted();
-  void SendRefused();
-  void SendErrorMessage(const std::string& text, const std::string& title);
-  void SendResendRequest(int32_t number);
-  void SendEndPacket();
-  void SendEndOfAnswer();
+  ReceiveState State() const { return state_; }
+  // The data stream's state after the last data packet.
+  int32_t StreamState() const { return streamState_; }
 
   // Answers in numbered packets.
   void NewAnswerStream();
@@ -126,15 +121,15 @@ class EDataTransfer : public ELinkReceiver {
   // Waits for the end-of-answer command; returns its flag.
   bool WaitAnswerDone();
 
-  // Control messages (link_control.cpp).
+  // Control messages (transfer_control.cpp).
   void HandleSessionPacket(const uint8_t* data, size_t n);
+  bool PasswordRequired() const;
+  bool AwaitingPassword() const { return awaitingPassword_; }
 
-  // Protocol state shared with the data-stream handler.
-  std::atomic<uint8_t> WakeUpAccepted{0};
+  // Protocol state of the session.
   uint8_t InternetAck = 1;
   uint8_t NeedSeqAck = 0;
   int32_t PacketCount = 0;
-  int32_t StreamState = 0;
   int32_t ExpectedNumber = 0;
   int32_t PacketSize = 2048;
   int32_t AnswerDoneWaitMs = 10000;
@@ -148,17 +143,15 @@ class EDataTransfer : public ELinkReceiver {
   // Granted by the password exchange: 2 full, 1 limited.
   uint8_t AccessLevel = 2;
   TMemoryStream PacketData;
-  TMemoryStream AnswerBuffer;
 
   const TransferReceiverConfig& Config() const { return config_; }
-  ELinkPort& Port() { return *port_; }
-  bool PasswordRequired() const;
-  bool AwaitingPassword() const { return awaitingPassword_; }
 
  private:
-  uint32_t Elapsed() const;
-  int32_t FrameClock() const;
-  // Runs a complete packet; false drops the rest of the chunk.
+  uint32_t Elapsed() const { return config_.ElapsedMs ? config_.ElapsedMs() : GetElapsedMs(); }
+  int32_t FrameClock() const { return config_.FrameClockMs ? config_.FrameClockMs() : GetFrameClockMs(); }
+  // One received byte; false drops what is left of the buffered input.
+  bool Step(uint8_t b);
+  // Runs a complete packet; false drops the rest of the input.
   bool Dispatch();
   void HandleWakeUp(uint8_t code, const uint8_t* payload, size_t n);
   void HandlePassword(const uint8_t* payload, size_t n);
@@ -167,12 +160,16 @@ class EDataTransfer : public ELinkReceiver {
   void Grant(uint8_t level);
 
   TransferReceiverConfig config_;
-  std::unique_ptr<ELinkPort> port_;
+  EDataStream* stream_ = nullptr;
   AnsiString answerPath_;
   std::unique_ptr<TFileStream> answerStream_;
+  bool wakeUpAccepted_ = false;
+  int32_t streamState_ = EDataStream::kCommand;
+  // True while an answer file is being sent: data packets then only end
+  // the answer, so no command starts a second answer inside the first.
+  bool answering_ = false;
 
-  // Receive state: 0 sync, 1 start, 2 lengths, 3 number, 4 data, 5 CRC.
-  uint16_t state_ = 0;
+  ReceiveState state_ = ReceiveState::kSync;
   uint16_t counter_ = 0;
   uint16_t length_ = 0;
   uint16_t invertedLength_ = 0;
@@ -181,17 +178,10 @@ class EDataTransfer : public ELinkReceiver {
   uint16_t crc_ = 0;
   uint32_t lastByteMs_ = 0;
   bool haveLastByte_ = false;
-  // Counts ParseBytes calls, so a chunk whose handler read further input
-  // (the reply wait) is not parsed on from a stale position.
-  uint32_t parseCalls_ = 0;
+  uint64_t framesReceived_ = 0;
+  // Received bytes not parsed yet and the place the parser stands in them.
+  std::vector<uint8_t> input_;
+  size_t inputPos_ = 0;
 
-  std::vector<uint8_t> out_;
-  uint16_t outCrc_ = 0;
   bool awaitingPassword_ = false;
 };
-
-// The receiver of the running player: settings, sign identities, clock and
-// sign information of the process, the link service's port, and the
-// password hashes of signplayer.ini ([Access] FullPassword,
-// LimitedPassword).
-std::unique_ptr<ELinkReceiver> MakePlayerTransferReceiver();

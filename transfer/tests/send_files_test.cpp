@@ -216,6 +216,14 @@ TEST_F(SendFilesTest, SignVersionAndSizeAreChecked) {
     EXPECT_FALSE(SendFilesToSign(pc / "__TEMP__.S8D", context));
     EXPECT_TRUE(ui.Has("Wrong size!!  need 96X16...", "ERROR"));
     EXPECT_NE(Log().find("Wrong size!!  need 96X16...\n"), std::string::npos);
+
+    // A sign that sends no record is reported as such, not as a size of 0 x 0.
+    sign.answerInfo = false;
+    sign.requests.ReceivedFiles.clear();
+    EXPECT_FALSE(SendFilesToSign(pc / "__TEMP__.S8D", context));
+    EXPECT_TRUE(ui.Has("The sign sent no information!!", "ERROR"));
+    EXPECT_FALSE(ui.Has("Wrong size!!  need 0X0...", "ERROR"));
+    EXPECT_TRUE(sign.ReceivedOrder().empty());
 }
 
 TEST_F(SendFilesTest, NoSignNoSend) {

@@ -81,11 +81,10 @@ class DamagedReceiverTest : public ::testing::TestWithParam<ReceiverCase> {
     c.HardIdWindowStart = [] { return 0u; };
     c.SignType = [] { return 1u; };
     c.SetClock = [this](const SystemTimeRecord&) { ++clocks_; };
-    c.DataPacket = [this](EDataTransfer&, const uint8_t*, size_t n) { dataBytes_ += n; };
     if (GetParam().Password) c.FullPasswordHash = MakePasswordHash("secret");
-    auto port = std::make_unique<RecordingPort>(GetParam().Tcp);
-    port_ = port.get();
-    receiver_ = std::make_unique<EDataTransfer>(std::move(c), std::move(port));
+    port_ = std::make_unique<RecordingPort>(GetParam().Tcp);
+    receiver_ = std::make_unique<EDataTransfer>(std::move(c), *port_);
+    receiver_->AttachStream(stream_);
   }
 
   // Feeds the bytes in random chunks.
@@ -112,7 +111,7 @@ class DamagedReceiverTest : public ::testing::TestWithParam<ReceiverCase> {
     receiver_->ParseBytes(wake.data(), wake.size());
     ASSERT_GT(port_->sent.size(), before) << "no answer to a valid wake-up";
     if (GetParam().Password) EXPECT_TRUE(receiver_->AwaitingPassword());
-    else EXPECT_EQ(receiver_->WakeUpAccepted.load(), 1);
+    else EXPECT_EQ(receiver_->WakeUpAccepted(), 1);
     port_->sent.clear();
   }
 
@@ -144,8 +143,8 @@ class DamagedReceiverTest : public ::testing::TestWithParam<ReceiverCase> {
   TestFolder folder_;
   uint32_t now_ = 5000;
   int clocks_ = 0;
-  size_t dataBytes_ = 0;
-  RecordingPort* port_ = nullptr;
+  packet_helpers::RecordingStream stream_;
+  std::unique_ptr<RecordingPort> port_;
   std::unique_ptr<EDataTransfer> receiver_;
   std::mt19937 rng_{20240306};
 };

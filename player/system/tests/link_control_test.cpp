@@ -38,15 +38,15 @@ class LinkControlTest : public ::testing::Test {
     std::filesystem::remove_all(folder_);
   }
   void Make() {
-    auto p = std::make_unique<SilentPort>();
-    port = p.get();
+    receiver.reset();
+    port = std::make_unique<SilentPort>();
     config.ProgramFolder = (folder_ + "/").c_str();
     config.ElapsedMs = [this] { return elapsed; };
     config.FrameClockMs = [] { return 0; };
     config.SoftId = [this] { return softId; };
     config.HardwareId = [] { return uint8_t{5}; };
     config.HardIdWindowStart = [] { return 0u; };
-    receiver = std::make_unique<EDataTransfer>(config, std::move(p));
+    receiver = std::make_unique<EDataTransfer>(config, *port);
   }
   std::vector<Bytes> Send(const Bytes& message) {
     Bytes f = Frame(-2, message);
@@ -60,7 +60,7 @@ class LinkControlTest : public ::testing::Test {
 
   std::string folder_;
   TransferReceiverConfig config;
-  SilentPort* port = nullptr;
+  std::unique_ptr<SilentPort> port;
   std::unique_ptr<EDataTransfer> receiver;
   uint32_t elapsed = 0;
   uint16_t softId = 257;
@@ -73,10 +73,10 @@ TEST_F(LinkControlTest, HardwareIdOnlyInTheFirstFiveMinutes) {
   Make();
   elapsed = 4 * 60000;
   EXPECT_EQ(Send(WakeUp(5)), std::vector<Bytes>{{254}});
-  EXPECT_EQ(receiver->WakeUpAccepted.load(), 1);
+  EXPECT_EQ(receiver->WakeUpAccepted(), 1);
   elapsed = 6 * 60000;
   EXPECT_EQ(Send(WakeUp(5)), std::vector<Bytes>{Error("[sign] Hard ID not accepted !!")});
-  EXPECT_EQ(receiver->WakeUpAccepted.load(), 0);
+  EXPECT_EQ(receiver->WakeUpAccepted(), 0);
   EXPECT_TRUE(Send(WakeUp(5, 7)).empty());  // code 7 refuses silently
   EXPECT_EQ(Send(WakeUp(1200)), std::vector<Bytes>{{254}});
   // The broadcast ID is accepted by every sign at any time.
@@ -89,7 +89,7 @@ TEST_F(LinkControlTest, SoftAndHardwareIdsAndOldWakeUps) {
   EXPECT_EQ(Send(WakeUp(258)), std::vector<Bytes>{Error("[sign] Wrong Sign ID !!")});
   EXPECT_EQ(Send(WakeUp(0)), std::vector<Bytes>{{254}});
   EXPECT_TRUE(Send({6, 1}).empty());
-  EXPECT_EQ(receiver->WakeUpAccepted.load(), 0);
+  EXPECT_EQ(receiver->WakeUpAccepted(), 0);
 }
 
 TEST_F(LinkControlTest, WakeUpResetsAckOptions) {
@@ -162,7 +162,7 @@ TEST_F(LinkControlTest, StoredPasswordIsAskedForAfterWakeUp) {
   config.FillSignInfo = [](SignInfoBlock& r) { r.fill(0); };
   Make();
   EXPECT_EQ(Send(WakeUp(0)), std::vector<Bytes>{{20}});
-  EXPECT_EQ(receiver->WakeUpAccepted.load(), 0);
+  EXPECT_EQ(receiver->WakeUpAccepted(), 0);
   // Nothing else is taken before the password.
   EXPECT_TRUE(Send({24}).empty());
   EXPECT_EQ(Send(Cat({19}, Le32(0))), (std::vector<Bytes>{{22, 0}, {23}, Error("[sign] Password error...")}));
@@ -182,4 +182,30 @@ TEST_F(LinkControlTest, OnlyTheSetPasswordCountsWhenOneIsEmpty) {
   Send(WakeUp(0));
   // The empty limited password does not let an empty text in.
   EXPECT_EQ(Send(Cat({19}, Le32(0))).front(), Bytes({22, 0}));
+}
+
+// A packet count is one transfer's: an absurd one is refused, and whatever
+// one client announced is gone at the next accepted wake-up, so the next
+// client's end packet is acknowledged, not answered with resend requests.
+TEST_F(LinkControlTest, PacketCountStartsFreshAtEachWakeUp) {
+  Make();
+  Send(WakeUp(0));
+  Send(Cat({15}, Le32(0x7FFFFFFF)));
+  EXPECT_EQ(receiver->PacketCount, 0);
+  Send(Cat({15}, Le32(-3)));
+  EXPECT_EQ(receiver->PacketCount, 0);
+  Send(Cat({15}, Le32(1000000)));
+  EXPECT_EQ(receiver->PacketCount, 1000000);
+
+  // The next client.
+  Send(WakeUp(0));
+  EXPECT_EQ(receiver->PacketCount, 0);
+  RecordingStream stream;
+  stream.state = EDataStream::kCommand;
+  receiver->AttachStream(stream);
+  Bytes wire = Cat(Frame(0, {9}), Frame(-1, {}));
+  receiver->ParseBytes(wire.data(), wire.size());
+  auto replies = Messages(port->sent);
+  port->sent.clear();
+  EXPECT_EQ(replies, (std::vector<Bytes>{{254}, {254}}));
 }

@@ -10,8 +10,16 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "player/system/tests/packet_helpers.h"
+#include "player/system/tests/signplayer_process.h"
+#include "player/system/transfer_receiver.h"
 
 namespace {
 
@@ -47,18 +55,7 @@ struct Pty {
   std::string path;
 };
 
-int ConnectLoopback(uint16_t port) {
-  int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(port);
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-    close(s);
-    return -1;
-  }
-  return s;
-}
+using signplayer_test::ConnectLoopback;
 
 // True when the peer closed the connection within the time.
 bool PeerClosed(int s, int timeoutMs = 2000) {
@@ -102,14 +99,14 @@ class LinkServiceTest : public ::testing::Test {
 TEST_F(LinkServiceTest, SecondClientIsClosedAndFirstKeepsItsConnection) {
   ELinkService link(Config(), receiver, sensors);
   link.CommunicationStep();  // opening
-  ASSERT_GE(link.ListenSocket.load(), 0);
+  ASSERT_GE(link.ListenSocket(), 0);
   ASSERT_NE(link.BoundPort(), 0);
 
   int first = ConnectLoopback(link.BoundPort());
   ASSERT_GE(first, 0);
-  ASSERT_TRUE(StepUntil(link, [&] { return link.ClientSocket.load() >= 0; }));
-  EXPECT_EQ(link.TcpSession.load(), 1);
-  EXPECT_EQ(link.LinkConnected.load(), 1);
+  ASSERT_TRUE(StepUntil(link, [&] { return link.ClientSocket() >= 0; }));
+  EXPECT_EQ(link.TcpSession(), 1);
+  EXPECT_EQ(link.LinkConnected(), 1);
 
   testing::internal::CaptureStdout();
   int second = ConnectLoopback(link.BoundPort());
@@ -135,10 +132,10 @@ TEST_F(LinkServiceTest, SecondClientIsClosedAndFirstKeepsItsConnection) {
 
   // Disconnect of the first client.
   close(first);
-  ASSERT_TRUE(StepUntil(link, [&] { return link.ClientSocket.load() == -1; }));
-  EXPECT_EQ(link.LinkConnected.load(), 0);
-  EXPECT_EQ(link.SessionSocket.load(), -1);
-  EXPECT_EQ(link.LastReceiveMs.load(), 0u);
+  ASSERT_TRUE(StepUntil(link, [&] { return link.ClientSocket() == -1; }));
+  EXPECT_EQ(link.LinkConnected(), 0);
+  EXPECT_EQ(link.SessionSocket(), -1);
+  EXPECT_EQ(link.LastReceiveMs(), 0u);
   EXPECT_EQ(receiver.wakeUpClears, 1);
   close(second);
 }
@@ -147,18 +144,18 @@ TEST_F(LinkServiceTest, IdleClientIsDisconnectedAfterFifteenSeconds) {
   ELinkService link(Config(), receiver, sensors);
   link.CommunicationStep();
   int client = ConnectLoopback(link.BoundPort());
-  ASSERT_TRUE(StepUntil(link, [&] { return link.ClientSocket.load() >= 0; }));
+  ASSERT_TRUE(StepUntil(link, [&] { return link.ClientSocket() >= 0; }));
 
   now += 15000;  // not yet more than 15000 ms
   link.CommunicationStep();
-  EXPECT_GE(link.ClientSocket.load(), 0);
+  EXPECT_GE(link.ClientSocket(), 0);
 
   testing::internal::CaptureStdout();
   now += 1;
   link.CommunicationStep();
   std::string log = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(link.ClientSocket.load(), -1);
-  EXPECT_EQ(link.LinkConnected.load(), 0);
+  EXPECT_EQ(link.ClientSocket(), -1);
+  EXPECT_EQ(link.LinkConnected(), 0);
   EXPECT_EQ(receiver.wakeUpClears, 1);
   EXPECT_NE(log.find("No data in for 15 seconds, disconnected\n"), std::string::npos);
   EXPECT_TRUE(PeerClosed(client));
@@ -179,9 +176,9 @@ TEST_F(LinkServiceTest, SerialDataPortReceivesAndQueuesReplies) {
 
   data.Send("hello");
   ASSERT_TRUE(StepUntil(link, [&] { return receiver.bytes == "hello"; }));
-  EXPECT_EQ(link.TcpSession.load(), 0);
-  EXPECT_EQ(link.LinkConnected.load(), 1);
-  EXPECT_EQ(link.LastReceiveMs.load(), now.load());
+  EXPECT_EQ(link.TcpSession(), 0);
+  EXPECT_EQ(link.LinkConnected(), 1);
+  EXPECT_EQ(link.LastReceiveMs(), now.load());
 
   link.CommSend(reinterpret_cast<const uint8_t*>("reply"), 5);
   EXPECT_EQ(link.SendRing().Count(), 5u);
@@ -192,7 +189,7 @@ TEST_F(LinkServiceTest, SerialDataPortReceivesAndQueuesReplies) {
   // Fifteen seconds without serial data also end the session.
   now += 15001;
   link.CommunicationStep();
-  EXPECT_EQ(link.LinkConnected.load(), 0);
+  EXPECT_EQ(link.LinkConnected(), 0);
   EXPECT_EQ(receiver.wakeUpClears, 1);
 }
 
@@ -246,8 +243,8 @@ TEST_F(LinkServiceTest, BindFailureLeavesTheListenerOut) {
   EXPECT_EQ(second.CommunicationStep(), 0);
   std::string log = testing::internal::GetCapturedStdout();
   EXPECT_NE(log.find("bind error!\n"), std::string::npos);
-  EXPECT_EQ(second.ListenError.load(), 1);
-  EXPECT_EQ(second.ListenSocket.load(), -1);
+  EXPECT_EQ(second.ListenError(), 1);
+  EXPECT_EQ(second.ListenSocket(), -1);
 }
 
 TEST_F(LinkServiceTest, ConsoleLinesAndDebugPort) {
@@ -269,7 +266,7 @@ TEST_F(LinkServiceTest, ConsoleLinesAndDebugPort) {
   EXPECT_EQ(lines[0], "quit");
   EXPECT_EQ(lines[1], "");
 
-  link.ConsoleDebugMode = 1;
+  link.SetConsoleDebugMode();
   testing::internal::CaptureStdout();
   link.CommunicationStep();
   link.CommunicationStep();
@@ -305,3 +302,149 @@ TEST(SendRingTest, GrowsInsteadOfOverwriting) {
 }
 
 }  // namespace
+
+// ---- clients that break off, trickle or follow each other ----------------------
+
+namespace {
+
+using packet_helpers::Bytes;
+using packet_helpers::Frame;
+
+void SendAll(int s, const Bytes& b) { ASSERT_EQ(send(s, b.data(), b.size(), 0), static_cast<ssize_t>(b.size())); }
+
+// What arrived on the client within the time (at least `want` bytes).
+Bytes ReadReply(int s, size_t want, int timeoutMs = 2000) {
+  Bytes got;
+  while (got.size() < want) {
+    pollfd p{s, POLLIN, 0};
+    if (poll(&p, 1, timeoutMs) <= 0) break;
+    uint8_t buf[512];
+    ssize_t n = recv(s, buf, sizeof buf, 0);
+    if (n <= 0) break;
+    got.insert(got.end(), buf, buf + n);
+  }
+  return got;
+}
+
+class LinkWithReceiverTest : public LinkServiceTest {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/player_link_XXXXXX";
+    folder_ = mkdtemp(pattern);
+    TransferReceiverConfig c;
+    c.ProgramFolder = (folder_ + "/").c_str();
+    c.ElapsedMs = [this] { return now.load(); };
+    link_ = std::make_unique<ELinkService>(Config(), sensors);
+    transfer_ = std::make_unique<EDataTransfer>(c, *link_);
+    link_->SetReceiver(*transfer_);
+    link_->CommunicationStep();  // opening
+  }
+  void TearDown() override {
+    transfer_.reset();
+    link_.reset();
+    std::filesystem::remove_all(folder_);
+  }
+  int Connect() {
+    int s = ConnectLoopback(link_->BoundPort());
+    EXPECT_GE(s, 0);
+    EXPECT_TRUE(StepUntil(*link_, [&] { return link_->ClientSocket() >= 0; }));
+    return s;
+  }
+  // A wake-up with ID 0 and the sign's [254] for it.
+  bool WakeUp(int s) {
+    SendAll(s, Frame(-2, {6, 0, 0}));
+    Bytes ok = Frame(-2, {254});
+    Bytes got;
+    for (int i = 0; i < 50 && got.size() < ok.size(); ++i) {
+      link_->CommunicationStep();
+      Bytes more = ReadReply(s, 1, 10);
+      got.insert(got.end(), more.begin(), more.end());
+    }
+    return got == ok;
+  }
+
+  std::string folder_;
+  std::unique_ptr<ELinkService> link_;
+  std::unique_ptr<EDataTransfer> transfer_;
+};
+
+}  // namespace
+
+// A client that vanishes in the middle of a long packet leaves nothing
+// behind: the next client's wake-up is answered at once.
+TEST_F(LinkWithReceiverTest, CutPacketDoesNotSwallowTheNextClientsWakeUp) {
+  int first = Connect();
+  ASSERT_TRUE(WakeUp(first));
+  Bytes big = Frame(0, Bytes(65500, 0x41));
+  SendAll(first, Bytes(big.begin(), big.begin() + 100));
+  ASSERT_TRUE(StepUntil(*link_, [&] { return transfer_->State() == EDataTransfer::ReceiveState::kData; }));
+  close(first);
+  ASSERT_TRUE(StepUntil(*link_, [&] { return link_->ClientSocket() == -1; }));
+  EXPECT_EQ(transfer_->State(), EDataTransfer::ReceiveState::kSync);
+
+  int second = Connect();
+  EXPECT_TRUE(WakeUp(second));
+  close(second);
+}
+
+// Bytes that never make a frame are no activity: a client trickling one
+// byte every five seconds is dropped 15 seconds after it came, and so is a
+// client that sends good frames but never a wake-up the sign accepts.
+TEST_F(LinkWithReceiverTest, SlowOrNeverWokenClientsAreDroppedAfterFifteenSeconds) {
+  int slow = Connect();
+  for (int i = 0; i < 3; ++i) {
+    now += 5000;
+    SendAll(slow, {0x06});
+    link_->CommunicationStep();
+    link_->CommunicationStep();
+    EXPECT_GE(link_->ClientSocket(), 0) << i;
+  }
+  now += 1;
+  link_->CommunicationStep();
+  EXPECT_EQ(link_->ClientSocket(), -1);
+  EXPECT_TRUE(PeerClosed(slow));
+  close(slow);
+
+  int refused = Connect();
+  for (int i = 0; i < 4; ++i) {
+    now += 4000;
+    SendAll(refused, Frame(-2, {6, 0x39, 0x30}));  // a wake-up for another sign
+    link_->CommunicationStep();
+    link_->CommunicationStep();
+  }
+  EXPECT_EQ(link_->ClientSocket(), -1);
+  close(refused);
+
+  // A woken client keeps the link as long as good frames come.
+  int woken = Connect();
+  ASSERT_TRUE(WakeUp(woken));
+  for (int i = 0; i < 5; ++i) {
+    now += 10000;
+    SendAll(woken, Frame(-2, {25, 1}));
+    link_->CommunicationStep();
+    link_->CommunicationStep();
+    ASSERT_GE(link_->ClientSocket(), 0) << i;
+  }
+  close(woken);
+}
+
+// A PC that closes one connection and opens the next at once is served
+// every time: the closed client is noticed before the new one is judged.
+TEST_F(LinkWithReceiverTest, BackToBackClientsAreAllServed) {
+  testing::internal::CaptureStdout();
+  int served = 0;
+  int previous = Connect();
+  for (int i = 0; i < 20; ++i) {
+    close(previous);
+    int next = ConnectLoopback(link_->BoundPort());
+    ASSERT_GE(next, 0);
+    // The close and the new connection wait for the same pass.
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (WakeUp(next)) ++served;
+    previous = next;
+  }
+  close(previous);
+  std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(served, 20);
+  EXPECT_EQ(log.find("already connected"), std::string::npos);
+}

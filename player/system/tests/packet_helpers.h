@@ -41,6 +41,25 @@ inline Bytes Cat(Bytes a, const Bytes& b) {
   return a;
 }
 
+// A data stream that keeps the data packets it is handed and counts the
+// transfers begun; its state is what the test sets.
+class RecordingStream : public EDataStream {
+ public:
+  void BeginTransfer() override { ++begins; }
+  State HandleDataPacket(const uint8_t* d, size_t n) override {
+    packets.push_back(Bytes(d, d + n));
+    return state;
+  }
+  State HandleReplyPacket(const uint8_t* d, size_t n) override { return HandleDataPacket(d, n); }
+  int LiveViewState() const override { return 0; }
+  uint32_t LiveViewStartMs() const override { return 0; }
+  void StopLiveView() override {}
+  void SendLiveViewFrame() override {}
+  std::vector<Bytes> packets;
+  int begins = 0;
+  State state = kHeader;
+};
+
 // A TCP port that keeps what the player sent and never has input.
 class SilentPort : public ELinkPort {
  public:

@@ -1,9 +1,10 @@
 #include <dirent.h>
 #include <fstream>
+#include <sys/stat.h>
 
 #include "player/system/player_process.h"
 #include "player/system/received_stream.h"
-#include "player/system/schedule_binding.h"
+#include "player/system/player_link.h"
 #include "player/system/tests/packet_helpers.h"
 #include "player/system/tests/schedule_fixture.h"
 #include "player/system/transfer_receiver.h"
@@ -213,47 +214,139 @@ TEST_F(ReceivedStreamTest, LogFileAndLiveView) {
   EXPECT_EQ(peer_.files[0], Bytes().U8(1).Str8("03.LOG").I32(0).U8(2).I32(3).Raw("log").U8(3).vec());
 
   Command(Bytes().U8(19));
-  EXPECT_EQ(stream_->LiveViewState.load(), 1);
+  EXPECT_EQ(stream_->LiveViewState(), 1);
   std::vector<uint8_t> pixels(2500, 7);
   stream_->StoreLiveViewFrame(pixels.data(), pixels.size(), 25, 25, 32);
-  EXPECT_EQ(stream_->LiveViewState.load(), 2);
+  EXPECT_EQ(stream_->LiveViewState(), 2);
   peer_.tcp = false;
   stream_->SendLiveViewFrame();
   ASSERT_EQ(peer_.controls.size(), 4u);
   EXPECT_EQ(peer_.controls[0], Bytes().U8(29).I16(25).I16(25).I16(32).I32(2500).vec());
   EXPECT_EQ(peer_.controls[3].size(), 1u + 2500 - 2048);
-  EXPECT_EQ(stream_->LiveViewState.load(), 1);
+  EXPECT_EQ(stream_->LiveViewState(), 1);
   Command(Bytes().U8(20));
-  EXPECT_EQ(stream_->LiveViewState.load(), 0);
+  EXPECT_EQ(stream_->LiveViewState(), 0);
 }
 
 // The link service ends the live view with the connection and after its time
-// limit, and sends the stored pictures, through the player's transfer
-// receiver; that receiver answers for the live view of the data stream.
+// limit, and sends the stored pictures, through the player's link; the
+// transfer receiver answers for the live view of the data stream.
 TEST_F(ScheduleFixture, TransferReceiverAnswersForTheLiveViewOfTheStream) {
   EPlayerProcess process{PlayerOptions{}};
-  TransferReceiverConfig config;
-  config.ProgramFolder = program_.c_str();
-  ConnectScheduleToReceiver(config);
-  EReceivedStream* stream = ConnectedReceivedStream();
-  ASSERT_NE(stream, nullptr);
-  auto port = std::make_unique<packet_helpers::SilentPort>();
-  packet_helpers::SilentPort* wire = port.get();
-  EDataTransfer transfer(config, std::move(port));
-  ELinkReceiver& link = transfer;
+  packet_helpers::SilentPort wire;
+  EPlayerLink player(process, wire);
+  EReceivedStream* stream = &player.Stream();
+  ELinkReceiver& link = player;
 
-  stream->LiveViewState = 1;
-  stream->LiveViewStartMs = 1234;
+  stream->StartLiveView();
   EXPECT_EQ(link.LiveViewState(), 1);
-  EXPECT_EQ(link.LiveViewStartMs(), 1234u);
+  EXPECT_EQ(link.LiveViewStartMs(), stream->LiveViewStartMs());
   const uint8_t pixels[4] = {1, 2, 3, 4};
   stream->StoreLiveViewFrame(pixels, 4, 1, 1, 32);
   EXPECT_EQ(link.LiveViewState(), 2);
   link.SendLiveViewFrame();
-  EXPECT_EQ(wire->sent.size(), (16u + 11) + (16u + 1 + 4));  // [29, sizes] and one [30, piece]
-  EXPECT_EQ(stream->LiveViewState.load(), 1);
+  EXPECT_EQ(wire.sent.size(), (16u + 11) + (16u + 1 + 4));  // [29, sizes] and one [30, piece]
+  EXPECT_EQ(stream->LiveViewState(), 1);
   link.StopLiveView();
-  EXPECT_EQ(stream->LiveViewState.load(), 0);
+  EXPECT_EQ(stream->LiveViewState(), 0);
+}
+
+// A name from the wire with a NUL or another control character, or one that
+// leaves no file name, is refused before it is used: no file of the
+// player's folders is replaced, nothing waits to be renamed, and the
+// commands treat it as a name that is not there.
+TEST_F(ReceivedStreamTest, NamesWithControlCharactersAreRefused) {
+  const std::string ini = "[Internet]\r\nPort=8331\r\n";
+  Touch(program_ + "signplayer.ini", ini);
+  const std::string names[] = {std::string("signplayer.ini\0.LOG", 19), std::string("victim\0.S8B", 11),
+                               "tab\t.PTN", "del\x7f.ANI", "Movie/", "../"};
+  for (const std::string& name : names) {
+    peer_ = FakePeer();
+    Transfer(FileRecord(name, "evil"));
+    EXPECT_EQ(peer_.aborts, 1) << name;
+    ASSERT_EQ(peer_.errors.size(), 1u) << name;
+    EXPECT_NE(peer_.errors[0].find("create error..."), std::string::npos);
+    EXPECT_EQ(stream_->StreamState(), EReceivedStream::kDiscard);
+  }
+  EXPECT_EQ(folder_.Read("signplayer.ini"), ini);
+  EXPECT_EQ(Manager().FileList().Count(), 0u);
+  EXPECT_TRUE(MovieFiles().empty());
+  EXPECT_TRUE(TempFiles(program_).empty());
+  Manager().FileList().Upkeep("", "");
+  EXPECT_FALSE(Exists(Message("victim")));
+
+  Touch(Message("A.S8B"), "keep");
+  const std::string hidden("Movie/A.S8B\0.LOG", 16);
+  Command(Bytes().U8(37).I16(16).Raw(hidden));
+  EXPECT_TRUE(Exists(Message("A.S8B")));
+  peer_ = FakePeer();
+  Command(Bytes().U8(34).I16(16).Raw(hidden));
+  ASSERT_EQ(peer_.answers.size(), 1u);
+  EXPECT_EQ(peer_.answers[0].size(), 11u);
+  Command(Bytes().U8(11).Str8(std::string("A.S8B\0", 6)));
+  EXPECT_EQ(peer_.answers[1], Bytes().U8(12).U8(0).I32(0).I32(0).vec());
+}
+
+// A name longer than any path of the player's folders is refused, so no
+// answer can outgrow one packet; and an answer that would is not sent
+// with a length that wraps.
+TEST_F(ReceivedStreamTest, OverlongNameGivesTheMissingFileAnswer) {
+  Touch(program_ + "A.S8B", "0123");
+  const std::string name = std::string(65527, '/') + "A.S8B";
+  ASSERT_EQ(name.size(), 65532u);
+  Command(Bytes().U8(34).I16(static_cast<int16_t>(static_cast<uint16_t>(name.size()))).Raw(name));
+  ASSERT_EQ(peer_.answers.size(), 1u);
+  EXPECT_EQ(peer_.answers[0].size(), 11u);
+
+  packet_helpers::SilentPort wire;
+  EPacketWriter writer(wire);
+  EXPECT_FALSE(writer.SendSingleAnswer(std::vector<uint8_t>(0x10000, 1)));
+  EXPECT_TRUE(wire.sent.empty());
+  EXPECT_TRUE(writer.SendSingleAnswer(std::vector<uint8_t>(0xFFFF, 1)));
+  EXPECT_EQ(wire.sent.size(), (16u + 0xFFFF) + 16u);
+}
+
+// While the player sends an answer it reads the PC's replies; a "send log
+// file" command that arrives then does not start a second answer inside
+// the first, however many follow.
+TEST_F(ScheduleFixture, LogFileCommandsDuringAnAnswerDoNotNest) {
+  mkdir((program_ + "Logs").c_str(), 0700);
+  Touch(program_ + "Logs/01.LOG", "log");
+  const packet_helpers::Bytes command = packet_helpers::Frame(0, {7, 1, 0, 0, 0});
+
+  // Each read of the reply wait brings one more such command.
+  class CommandPort : public ELinkPort {
+   public:
+    explicit CommandPort(packet_helpers::Bytes frame) : frame_(std::move(frame)) {}
+    void Send(const uint8_t* data, size_t n) override {
+      // Packet 0 that starts with a file record: an answer file begins.
+      if (n > 14 && data[10] == 0 && data[11] == 0 && data[12] == 0 && data[13] == 0 && data[14] == 1) ++answers;
+    }
+    bool IsTcp() const override { return true; }
+    long ReadInput(uint8_t* buffer, size_t n, int) override {
+      if (left == 0 || n < frame_.size()) return 0;
+      --left;
+      std::copy(frame_.begin(), frame_.end(), buffer);
+      return static_cast<long>(frame_.size());
+    }
+    int answers = 0;
+    int left = 3000;
+
+   private:
+    packet_helpers::Bytes frame_;
+  } port(command);
+
+  EPlayerProcess process{PlayerOptions{}};
+  EPlayerLink player(process, port);
+  player.Transfer().AnswerDoneWaitMs = 50;
+  packet_helpers::Bytes wake = packet_helpers::Frame(-2, {6, 0, 0});
+  player.Receive(wake.data(), wake.size());
+  testing::internal::CaptureStdout();
+  player.Receive(command.data(), command.size());
+  std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(port.answers, 1);
+  EXPECT_EQ(port.left, 0);
+  EXPECT_NE(log.find("command 7 ignored while an answer is sent"), std::string::npos);
 }
 
 }  // namespace

@@ -193,4 +193,39 @@ TEST_F(ScheduleManagerTest, ScheduleListingSwapsDateHalves) {
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), expected);
 }
 
+// A play list naming a missing message: it is logged once per change of the
+// play lists, and what plays in its place is not restarted every tick.
+TEST_F(ScheduleManagerTest, MissingMessageIsLoggedOnceAndSkipped) {
+  Touch(Message("A.S8B"));
+  AddAllDay(1, "GONE.S8B");
+  AddAllDay(1, "A.S8B");
+  auto count = [](const std::string& log, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = log.find(what); at != std::string::npos; at = log.find(what, at + 1)) ++n;
+    return n;
+  };
+  testing::internal::CaptureStdout();
+  running_ = true;
+  for (int i = 0; i < 20; ++i) Manager().CheckNextMessage();
+  running_ = false;
+  for (int i = 0; i < 20; ++i) Manager().CheckNextMessage();  // passes end: A in turn
+  std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(count(log, "GONE.S8B"), 1u);
+  ASSERT_FALSE(loaded_.empty());
+  EXPECT_EQ(loaded_[0], Message("A.S8B"));
+  for (const std::string& path : loaded_) EXPECT_EQ(path, Message("A.S8B"));
+
+  // Alone in the lists (which changed: said once more), the default
+  // message plays, started once.
+  Manager().ClearScheduleList(1);
+  AddAllDay(1, "GONE.S8B");
+  loaded_.clear();
+  running_ = true;
+  testing::internal::CaptureStdout();
+  for (int i = 0; i < 20; ++i) Manager().CheckNextMessage();
+  log = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(count(log, "GONE.S8B"), 1u);
+  EXPECT_LE(loaded_.size(), 1u);
+}
+
 }  // namespace

@@ -32,6 +32,20 @@ inline uint16_t FreePort() {
   return ntohs(a.sin_port);
 }
 
+// A connected TCP socket to the loopback port, or -1.
+inline int ConnectLoopback(uint16_t port) {
+  int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(port);
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    close(s);
+    return -1;
+  }
+  return s;
+}
+
 // True once a connection to the loopback port succeeds (about 5 s at most).
 inline bool WaitUntilListening(uint16_t port) {
   for (int i = 0; i < 200; ++i) {
@@ -94,6 +108,12 @@ class SignplayerProcess {
   }
 
   bool Started() const { return pid_ > 0; }
+  // True while the player has not ended.
+  bool Running() {
+    if (pid_ <= 0) return false;
+    int status = 0;
+    return waitpid(pid_, &status, WNOHANG) == 0;
+  }
   // The write end of the console pipe, or -1.
   int Console() const { return console_; }
 

@@ -66,16 +66,16 @@ class ReceiverTest : public ::testing::Test {
  protected:
   void Make(TransferReceiverConfig base = {}) {
     config = std::move(base);
-    auto p = std::make_unique<FakePort>();
-    port = p.get();
+    receiver.reset();
+    port = std::make_unique<FakePort>();
     config.ProgramFolder = (folder + "/").c_str();
     config.ElapsedMs = [this] { return elapsed; };
     config.FrameClockMs = [this] { return frame += 5; };
     config.SoftId = [this] { return softId; };
     config.HardwareId = [] { return uint8_t{5}; };
     config.HardIdWindowStart = [] { return 0u; };
-    config.DataPacket = [this](EDataTransfer&, const uint8_t* d, size_t n) { received.push_back(Bytes(d, d + n)); };
-    receiver = std::make_unique<EDataTransfer>(config, std::move(p));
+    receiver = std::make_unique<EDataTransfer>(config, *port);
+    receiver->AttachStream(stream);
   }
   void SetUp() override {
     char pattern[] = "/tmp/player_receiver_XXXXXX";
@@ -98,12 +98,13 @@ class ReceiverTest : public ::testing::Test {
 
   std::string folder;
   TransferReceiverConfig config;
-  FakePort* port = nullptr;
+  std::unique_ptr<FakePort> port;
+  RecordingStream stream;
+  std::vector<Bytes>& received = stream.packets;
   std::unique_ptr<EDataTransfer> receiver;
   uint32_t elapsed = 1000;
   int32_t frame = 0;
   uint16_t softId = 257;
-  std::vector<Bytes> received;
 };
 
 }  // namespace
@@ -173,9 +174,9 @@ TEST_F(ReceiverTest, AcknowledgementsAndResends) {
   ASSERT_EQ(r.size(), 1u);
   EXPECT_EQ(r[0].Data, Cat({4}, Le32(8)));
   // Packet 0 restarts the transfer.
-  receiver->StreamState = 2;
+  EXPECT_EQ(stream.begins, 1);
   Feed(Frame(0, {0}));
-  EXPECT_EQ(receiver->StreamState, 0);
+  EXPECT_EQ(stream.begins, 2);
   EXPECT_EQ(receiver->ExpectedNumber, 1);
 }
 
@@ -221,9 +222,9 @@ TEST_F(ReceiverTest, EndPacketRules) {
   auto r = Replies();
   ASSERT_EQ(r.size(), 1u);
   EXPECT_EQ(r[0].Data, Cat({4}, Le32(1)));  // packet 1 is missing
+  stream.state = EDataStream::kCommand;
   Feed(Frame(1, {1}));
   Replies();
-  receiver->StreamState = 3;
   Feed(Frame(-1, {}));
   r = Replies();
   ASSERT_EQ(r.size(), 1u);

@@ -1,0 +1,154 @@
+#include "player/system/player_link.h"
+
+#include <string>
+#include <vector>
+
+#include "player/content/brightness.h"
+#include "player/content/global_variables.h"
+#include "player/content/password_hash.h"
+#include "player/content/player_folders.h"
+#include "player/content/player_utils.h"
+#include "player/content/sign_info.h"
+#include "player/content/system_clock.h"
+#include "player/system/control_commands.h"
+#include "player/system/ini_file.h"
+#include "player/system/player_process.h"
+#include "player/system/player_state.h"
+#include "player/system/received_stream.h"
+#include "player/system/schedule_manager.h"
+#include "player/system/transfer_receiver.h"
+
+namespace {
+
+std::string PasswordSetting(EIniFile& ini, const char* key) {
+  std::string value = ini.ReadValue("Access", key);
+  if (!value.empty() && !IsPasswordHash(value)) {
+    // A password in the clear is never taken; the setting must hold a hash.
+    LogPrintf("[Access] %s is not a password hash; no client can log in\n", key);
+  }
+  return value;
+}
+
+ScheduleHooks ProcessHooks(EPlayerProcess& p) {
+  ScheduleHooks h;
+  h.TemperatureC = [&p] { return p.Sensors.Temperature.load(); };
+  h.LightLevel = [&p] { return p.Sensors.LightLevel.load(); };
+  h.SetBrightness = [&p](int32_t level) {
+    Brightness().SetBrightness(level);
+    p.Settings.PanelBrightness = Brightness().Current;
+  };
+  h.SetBrightnessLimit = [](int32_t limit) { Brightness().Limit = limit; };
+  h.ApplyBrightnessSchedule = [&p] {
+    Brightness().LightLevel = p.Sensors.LightLevel.load();
+    Brightness().ApplyBrightnessSchedule(p.Settings.BrightnessTable);
+  };
+  h.UpdateAutoBrightness = [&p] {
+    Brightness().LightLevel = p.Sensors.LightLevel.load();
+    Brightness().UpdateAutoBrightness();
+  };
+  h.PassRunning = [&p] { return (p.FramePlayer && p.FramePlayer->Running) || p.PlayFlag || p.MessagePending; };
+  h.LoadMessage = [&p](const AnsiString& path) {
+    if (p.FramePlayer) {
+      p.FramePlayer->Stop();
+      p.FramePlayer->ClearScreensRequested = true;
+    }
+    p.StartMessage(path.IsEmpty() ? std::string() : std::string(path.c_str()));
+  };
+  return h;
+}
+
+ControlHooks ProcessControlHooks(EPlayerProcess& p) {
+  ControlHooks h;
+  h.SetBrightness = [&p](int32_t level) {
+    Brightness().SetBrightness(level);
+    p.Settings.PanelBrightness = Brightness().Current;
+    return static_cast<int32_t>(p.Settings.PanelBrightness);
+  };
+  h.SetGlobalVariable = [](int32_t index, const AnsiString& text, const std::array<uint8_t, 8>& colours) {
+    GlobalVariables().Set(index, text, colours);
+  };
+  h.SaveGlobalVariables = [] {
+    try {
+      SaveGlobalVariables();
+    } catch (...) {
+    }
+  };
+  h.System = &p.SystemCommands;
+  return h;
+}
+
+}  // namespace
+
+EPlayerLink::EPlayerLink(EPlayerProcess& process, ELinkPort& port) : process_(process) {
+  EPlayerProcess& p = process;
+  const AnsiString& program = PlayerFolders().ProgramFolder;
+  manager_ = std::make_unique<EScheduleManager>(program, p.Settings, ProcessHooks(p));
+  EScheduleManager* manager = manager_.get();
+  manager->SetDefaultMessageName(Player().DefaultMessageName.c_str());
+  manager->PlayMessageTimes(EScheduleManager::kInfoMessageName, 1);
+  control_ = std::make_unique<EControlProcessor>(*manager, p.Settings, ProcessControlHooks(p));
+  EControlProcessor* control = control_.get();
+  manager->Hooks().RunControlFile = [control] { control->ProcessControlFile(); };
+
+  TransferReceiverConfig config;
+  config.ProgramFolder = program;
+  {
+    EIniFile ini(std::string(program.c_str() ? program.c_str() : "") + "signplayer.ini");
+    config.FullPasswordHash = PasswordSetting(ini, "FullPassword");
+    config.LimitedPasswordHash = PasswordSetting(ini, "LimitedPassword");
+  }
+  LedStatusRecord status;
+  ReadLedStatus(status);
+  uint8_t hardwareId = status.HardwareId();
+  config.HardwareId = [hardwareId] { return hardwareId; };
+  config.SoftId = [&p] { return p.Settings.SoftId; };
+  config.HardIdWindowStart = [] { return Player().HardIdWindowStart; };
+  config.SignType = [&p] { return p.Settings.SignType; };
+  config.SetClock = [](const SystemTimeRecord& t) { SetSystemClockQuiet(t); };
+  config.FillSignInfo = [&p, manager](SignInfoBlock& out) {
+    SignInfoInputs in;
+    in.Columns = p.Settings.Columns;
+    in.Rows = p.Settings.Rows;
+    in.SoftId = p.Settings.SoftId;
+    in.BrightnessMode = p.Settings.BrightnessMode;
+    in.TemperatureOffset = p.Settings.TemperatureOffset;
+    in.MacText = ReadMacText(p.Settings);
+    in.SensorTemperature = p.Sensors.Temperature;
+    EBrightness& brightness = Brightness();
+    brightness.LightLevel = p.Sensors.LightLevel.load();
+    in.LightValue = brightness.LightValue();
+    in.BrightnessLimited = brightness.Limited;
+    in.Brightness = brightness.Current;
+    // Nothing plays before the first schedule tick: an empty name.
+    AnsiString playing = manager->CurrentPlayFile();
+    in.PlayingName = playing.IsEmpty() ? std::string() : std::string(playing.c_str());
+    in.DisplayOn = !Player().FpgaStopped;
+    in.MediaFolder = PlayerFolders().MessageFolder.c_str() ? PlayerFolders().MessageFolder.c_str() : ".";
+    SetSignInfoSettingsCheck(ProcessSignInfo(), p.Settings.ReadFromEeprom);
+    GetSignInfo(ProcessSignInfo(), in);
+    out = ProcessSignInfo();
+  };
+  config.WriteOnOffSchedule = [manager](TStream& out) { manager->WriteOnOffSchedule(out); };
+  config.WriteRebootSchedule = [manager](TStream& out) { manager->WriteRebootSchedule(out); };
+  config.WriteBrightnessLimiter = [manager](TStream& out) { manager->WriteBrightnessLimiter(out); };
+  transfer_ = std::make_unique<EDataTransfer>(std::move(config), port);
+  stream_ = std::make_unique<EReceivedStream>(*transfer_, p.Settings, manager);
+  transfer_->AttachStream(*stream_);
+  p.ScheduleTick = [manager] { manager->ScheduleTick(); };
+}
+
+EPlayerLink::~EPlayerLink() { process_.ScheduleTick = nullptr; }
+
+void EPlayerLink::Receive(const uint8_t* data, size_t n) { transfer_->Receive(data, n); }
+void EPlayerLink::StartAfresh() { transfer_->StartAfresh(); }
+void EPlayerLink::StopLiveView() { transfer_->StopLiveView(); }
+void EPlayerLink::ClearWakeUp() { transfer_->ClearWakeUp(); }
+bool EPlayerLink::WakeUpAccepted() const { return transfer_->WakeUpAccepted(); }
+uint64_t EPlayerLink::FramesReceived() const { return transfer_->FramesReceived(); }
+int EPlayerLink::LiveViewState() const { return transfer_->LiveViewState(); }
+uint32_t EPlayerLink::LiveViewStartMs() const { return transfer_->LiveViewStartMs(); }
+void EPlayerLink::SendLiveViewFrame() { transfer_->SendLiveViewFrame(); }
+
+std::unique_ptr<ELinkReceiver> MakePlayerLink(EPlayerProcess& process, ELinkPort& port) {
+  return std::make_unique<EPlayerLink>(process, port);
+}

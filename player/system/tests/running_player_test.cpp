@@ -1,0 +1,125 @@
+// The built player against clients that misbehave the way a broken or
+// hostile PC would, over its real TCP port.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "player/system/tests/packet_helpers.h"
+#include "player/system/tests/signplayer_process.h"
+#include "player/system/tests/test_folder.h"
+
+namespace {
+
+using packet_helpers::Bytes;
+using packet_helpers::Cat;
+using packet_helpers::Frame;
+
+class RunningPlayerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    port_ = signplayer_test::FreePort();
+    folder_.Write("signplayer.ini", "[Internet]\nPort=" + std::to_string(port_) + "\n");
+    mkdir(folder_.File("Logs").c_str(), 0700);
+    folder_.Write("Logs/01.LOG", std::string(3000, 'L'));
+    player_ = std::make_unique<signplayer_test::SignplayerProcess>(folder_.Path(), "player.log",
+                                                                   folder_.Path() + "/sysroot", false);
+    ASSERT_TRUE(player_->Started());
+    ASSERT_TRUE(signplayer_test::WaitUntilListening(port_));
+    // The probe connections have come and gone before a test's client.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+
+  int Connect() { return signplayer_test::ConnectLoopback(port_); }
+  static void SendAll(int s, const Bytes& b) {
+    ASSERT_EQ(send(s, b.data(), b.size(), MSG_NOSIGNAL), static_cast<ssize_t>(b.size()));
+  }
+  // Reads frames until one holds a control message that starts with `code`
+  // and has `length` bytes; false when none came within the time.
+  static bool AwaitControl(int s, uint8_t code, size_t length, int timeoutMs) {
+    Bytes got;
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < end) {
+      pollfd p{s, POLLIN, 0};
+      if (poll(&p, 1, 50) <= 0) continue;
+      uint8_t buf[4096];
+      ssize_t n = recv(s, buf, sizeof buf, 0);
+      if (n <= 0) return false;
+      got.insert(got.end(), buf, buf + n);
+      for (size_t i = 0; i + 16 <= got.size();) {
+        size_t len = static_cast<size_t>(got[i + 6] | got[i + 7] << 8);
+        if (i + 16 + len > got.size()) break;
+        bool control = got[i + 10] == 0xFE && got[i + 11] == 0xFF;
+        if (control && len == length && len > 0 && got[i + 14] == code) return true;
+        i += 16 + len;
+        if (i == got.size()) got.clear(), i = 0;
+      }
+    }
+    return false;
+  }
+  static Bytes WakeUp() { return Frame(-2, {6, 0, 0}); }
+  static Bytes SignInfoRequest() { return Frame(-2, {24}); }
+
+  uint16_t port_ = 0;
+  TestFolder folder_;
+  std::unique_ptr<signplayer_test::SignplayerProcess> player_;
+};
+
+// A PC that ends one connection and opens the next at once (a query right
+// after a send, a walk over sign IDs) is served every time, also when the
+// first query comes before anything played.
+TEST_F(RunningPlayerTest, TwentyBackToBackSignInfoQueriesAreAllServed) {
+  int served = 0;
+  for (int i = 0; i < 20; ++i) {
+    int s = Connect();
+    ASSERT_GE(s, 0) << i;
+    SendAll(s, Cat(WakeUp(), SignInfoRequest()));
+    if (AwaitControl(s, 25, 329, 3000)) ++served;
+    close(s);
+  }
+  EXPECT_EQ(served, 20);
+  EXPECT_EQ(folder_.Read("player.log").find("already connected"), std::string::npos);
+}
+
+// "Send log file" commands that keep arriving while the player sends a log
+// file do not nest answers inside answers: the player stays up and answers
+// the next request.
+TEST_F(RunningPlayerTest, NestedLogFileCommandsLeaveThePlayerRunning) {
+  int s = Connect();
+  ASSERT_GE(s, 0);
+  SendAll(s, WakeUp());
+  ASSERT_TRUE(AwaitControl(s, 254, 1, 3000));
+  const Bytes command = Frame(0, {7, 1, 0, 0, 0});
+  for (int i = 0; i < 3000 && !HasFatalFailure(); ++i) {
+    SendAll(s, command);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  SendAll(s, SignInfoRequest());
+  EXPECT_TRUE(AwaitControl(s, 25, 329, 20000));
+  close(s);
+  EXPECT_TRUE(player_->Running());
+}
+
+// A client that vanishes in the middle of a long packet leaves nothing
+// behind for the next one.
+TEST_F(RunningPlayerTest, ClientCutMidPacketDoesNotLockOutTheNext) {
+  int s = Connect();
+  ASSERT_GE(s, 0);
+  SendAll(s, WakeUp());
+  ASSERT_TRUE(AwaitControl(s, 254, 1, 3000));
+  Bytes big = Frame(0, Bytes(65500, 0x41));
+  SendAll(s, Bytes(big.begin(), big.begin() + 100));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  close(s);
+  int next = Connect();
+  ASSERT_GE(next, 0);
+  SendAll(next, WakeUp());
+  EXPECT_TRUE(AwaitControl(next, 254, 1, 3000));
+  close(next);
+}
+
+}  // namespace

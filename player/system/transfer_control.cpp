@@ -1,0 +1,222 @@
+// The control messages of the link (packets numbered -2) as the transfer
+// receiver handles them.
+#include <cstring>
+
+#include "player/content/password_hash.h"
+#include "player/content/player_utils.h"
+#include "player/content/sign_info.h"
+#include "player/system/link_control.h"
+#include "player/system/transfer_receiver.h"
+
+using namespace link_control;
+
+namespace {
+
+// Reads little-endian fields from a payload; a field past its end is not
+// read and leaves the caller's value as it was.
+class PayloadReader {
+ public:
+  PayloadReader(const uint8_t* data, size_t n) : data_(data), n_(n) {}
+  template <typename T>
+  bool Read(T& value) {
+    if (n_ - pos_ < sizeof(T) || pos_ > n_) return false;
+    std::memcpy(&value, data_ + pos_, sizeof(T));
+    pos_ += sizeof(T);
+    return true;
+  }
+  size_t Left() const { return n_ - pos_; }
+  const uint8_t* Here() const { return data_ + pos_; }
+
+ private:
+  const uint8_t* data_;
+  size_t n_;
+  size_t pos_ = 0;
+};
+
+}  // namespace
+
+void EDataTransfer::ClearWakeUp() {
+  wakeUpAccepted_ = false;
+  awaitingPassword_ = false;
+}
+
+bool EDataTransfer::PasswordRequired() const {
+  return !config_.FullPasswordHash.empty() || !config_.LimitedPasswordHash.empty();
+}
+
+void EDataTransfer::HandleSessionPacket(const uint8_t* data, size_t n) {
+  ReplyCode = 0;
+  if (n == 0) return;
+  uint8_t code = data[0];
+  PayloadReader in(data + 1, n - 1);
+  if (code == kWakeUpAnswer || code == kWakeUpQuiet) {
+    HandleWakeUp(code, data + 1, n - 1);
+    return;
+  }
+  if (!wakeUpAccepted_) {
+    // A woken sign that asked for its password takes nothing else first.
+    if (awaitingPassword_ && code == kPassword) HandlePassword(data + 1, n - 1);
+    return;
+  }
+  switch (code) {
+    case kResend:
+      if (in.Read(ResendNumber)) ResendRequested = 1;
+      break;
+    case kSetClock: {
+      SystemTimeRecord t{};
+      // Only a whole record sets the clock.
+      if (!in.Read(t)) break;
+      LogPrintf("%d/%d/%d    %d:%d:%d  \n", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond);
+      if (config_.SetClock) config_.SetClock(t);
+      break;
+    }
+    case kPacketCount: {
+      int32_t count = 0;
+      if (!in.Read(count)) break;
+      // A count no file can need would make every end packet ask for
+      // resends.
+      if (count < 0 || count > kMaxPacketCount) LogPrintf("packet count %d refused\n", count);
+      else PacketCount = count;
+      break;
+    }
+    case kPassword:
+      HandlePassword(data + 1, n - 1);
+      break;
+    case kSignInfo:
+      HandleSignInfoRequest();
+      break;
+    case kInternetAck:
+      in.Read(InternetAck);
+      LogPrintf("\nInternetAck=%d\n", InternetAck);
+      break;
+    case kNeedSeqAck:
+      in.Read(NeedSeqAck);
+      LogPrintf("NeedSeqAck=%d\n", NeedSeqAck);
+      break;
+    case kOnOffList:
+      SendScheduleReply(kOnOffReply, config_.WriteOnOffSchedule);
+      break;
+    case kRebootList:
+      SendScheduleReply(kRebootReply, config_.WriteRebootSchedule);
+      break;
+    case kLimiter:
+      SendScheduleReply(kLimiterReply, config_.WriteBrightnessLimiter);
+      break;
+    case kPacketAck:
+      if (in.Read(AckedNumber)) ReplyCode = kPacketAck;
+      break;
+    case kOk:
+      ReplyCode = kOk;
+      break;
+    default:
+      break;
+  }
+}
+
+void EDataTransfer::HandleWakeUp(uint8_t code, const uint8_t* payload, size_t n) {
+  LogPrintf("wakup...");
+  awaitingPassword_ = false;
+  uint16_t id = 0;
+  PayloadReader in(payload, n);
+  if (!in.Read(id)) {
+    LogPrintf("Old version wakeup, rejected\n");
+    wakeUpAccepted_ = false;
+    return;
+  }
+  uint16_t softId = config_.SoftId ? config_.SoftId() : 0;
+  uint8_t hardId = config_.HardwareId ? config_.HardwareId() : 0;
+  uint32_t windowStart = config_.HardIdWindowStart ? config_.HardIdWindowStart() : 0;
+  // A sign with a soft ID of 1000 or more answers to its small hardware ID
+  // only during the first five minutes after start. ID 0 is the broadcast
+  // every sign answers.
+  if (softId > 999 && id != 0 && id <= 255 && Elapsed() - windowStart > static_cast<uint32_t>(kHardIdWindowMs)) {
+    LogPrintf("HardID not accepted, reject\n");
+    wakeUpAccepted_ = false;
+    if (code == kWakeUpAnswer) SendErrorMessage(kHardIdRefused, kErrorTitle);
+    return;
+  }
+  if (id != softId && id != 0 && id != hardId) {
+    LogPrintf("Reject , wakeupID:%d  , SoftID:%d  HardID=%d\n", id, softId, hardId);
+    wakeUpAccepted_ = false;
+    if (code == kWakeUpAnswer) SendErrorMessage(kWrongIdRefused, kErrorTitle);
+    return;
+  }
+  LogPrintf("Accepted\n");
+  InternetAck = 1;
+  NeedSeqAck = 0;
+  // Every accepted wake-up starts a transfer of its own: nothing an earlier
+  // client announced or asked for carries over.
+  PacketCount = 0;
+  ExpectedNumber = 0;
+  ResendRequested = 0;
+  ResendNumber = 0;
+  AckedNumber = 0;
+  if (PasswordRequired()) {
+    // Nothing but the password is taken until it was given.
+    wakeUpAccepted_ = false;
+    awaitingPassword_ = true;
+    SendSessionMessage(kAskPassword, nullptr, 0);
+    return;
+  }
+  Grant(2);
+  SendAccepted();
+}
+
+void EDataTransfer::Grant(uint8_t level) {
+  AccessLevel = level;
+  wakeUpAccepted_ = true;
+  awaitingPassword_ = false;
+}
+
+void EDataTransfer::HandlePassword(const uint8_t* payload, size_t n) {
+  PayloadReader in(payload, n);
+  int32_t length = 0;
+  in.Read(length);
+  size_t take = length > 0 ? std::min(static_cast<size_t>(length), in.Left()) : 0;
+  std::string text(reinterpret_cast<const char*>(in.Here()), take);
+
+  uint8_t level = 0;
+  if (!PasswordRequired()) {
+    level = text.empty() ? 2 : 0;
+  } else {
+    // A password that is not set matches nothing while the other one is.
+    if (!config_.FullPasswordHash.empty() && CheckPasswordHash(config_.FullPasswordHash, text)) level = 2;
+    else if (!config_.LimitedPasswordHash.empty() && CheckPasswordHash(config_.LimitedPasswordHash, text)) level = 1;
+  }
+  if (level == 0) {
+    SendSessionMessage(kAccessLevel, &level, 1);
+    SendRefused();
+    SendErrorMessage(kPasswordError, kErrorTitle);
+    if (PasswordRequired()) ClearWakeUp();
+    return;
+  }
+  Grant(level);
+  SendSessionMessage(kAccessLevel, &level, 1);
+  SendAccepted();
+}
+
+void EDataTransfer::HandleSignInfoRequest() {
+  SignInfoBlock record{};
+  if (config_.FillSignInfo) config_.FillSignInfo(record);
+  uint32_t signType = config_.SignType ? config_.SignType() : 0;
+  if (InfoU16(record, kInfoSignType) == 769 && (signType == 1 || signType == 2))
+    PutInfoU32(record, kInfoColourCount, 16);
+  SendSessionMessage(kSignInfoReply, record.data(), record.size());
+}
+
+void EDataTransfer::SendScheduleReply(uint8_t code, const std::function<void(TStream&)>& writer) {
+  TMemoryStream stream;
+  if (writer) {
+    writer(stream);
+  } else if (code == kLimiterReply) {
+    uint8_t block[kLimiterBlockBytes] = {};
+    stream.WriteBuffer(block, sizeof block);
+  } else {
+    int32_t count = 0;
+    stream.WriteBuffer(&count, 4);
+  }
+  std::vector<uint8_t> bytes(static_cast<size_t>(stream.Size));
+  stream.Position = 0;
+  if (!bytes.empty()) stream.ReadBuffer(bytes.data(), stream.Size);
+  SendSessionMessage(code, bytes.data(), bytes.size());
+}

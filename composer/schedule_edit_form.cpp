@@ -435,3 +435,15 @@ void TScheduleEditForm::SendBtnClick() {
     const int result = SendSchedulesToSign(link_, schedule, true, kind);
     if (result != 0) ReportMessage("Schedule send failed (" + IntToStr(result) + ")", "ERROR", TReportIcon::Error);
 }
+
+int TScheduleEditForm::ScheduleFromCommandLine(const QStringList& arguments) {
+    for (const QString& a : arguments) {
+        if (a == "--schedules") return 0;
+        if (a.startsWith("--schedules=")) {
+            bool ok = false;
+            const int n = a.mid(12).toInt(&ok);
+            return ok ? std::min(std::max(n, 1), kScheduleCount) - 1 : 0;
+        }
+    }
+    return -1;
+}

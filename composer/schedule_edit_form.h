@@ -3,6 +3,7 @@
 // of signs of the older kind, kept in the schedule data file and sent with
 // the legacy schedule send.
 #include <QDialog>
+#include <QStringList>
 #include <string>
 
 #include "signlink/schedule_file.h"
@@ -29,6 +30,10 @@ public:
     // stores and saves it.
     void OpenSchedule(int n);
     void ClearAllSchedules();
+    // The editor has no menu entry: "--schedules" on the command line opens
+    // schedule 1, "--schedules=N" schedule N (1 to 10). The schedule index
+    // 0..9, or -1 when the switch is not given.
+    static int ScheduleFromCommandLine(const QStringList& arguments);
     TScheduleFile& Schedules() { return file_; }
 
     void BrowseButtonClick();

@@ -438,6 +438,10 @@ TEST_F(SignDialogsTest, ScheduleEditorKeepsTheFileInStep) {
         QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
     });
     form.OpenSchedule(0);
+    EXPECT_EQ(TScheduleEditForm::ScheduleFromCommandLine({"signcomposer", "--schedules"}), 0);
+    EXPECT_EQ(TScheduleEditForm::ScheduleFromCommandLine({"signcomposer", "--schedules=10"}), 9);
+    EXPECT_EQ(TScheduleEditForm::ScheduleFromCommandLine({"signcomposer", "a.S8B"}), -1);
+
     TScheduleFile stored;
     ASSERT_EQ(stored.Load(dir_.File("SCHED_01.QEL")), TScheduleLoad::Loaded);
     EXPECT_EQ(stored.Records()[0].schedule.name, "Lobby");

@@ -25,3 +25,23 @@ void ReportMessage(const std::string& text, const std::string& caption, TReportI
     }
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
 }
+
+namespace {
+TQuestionHandler g_questionHandler;
+}  // namespace
+
+void SetQuestionHandler(TQuestionHandler handler) {
+    std::lock_guard<std::mutex> lock(g_reportMutex);
+    g_questionHandler = std::move(handler);
+}
+
+TReportAnswer AskQuestion(const std::string& text, const std::string& caption, TReportButtons buttons) {
+    TQuestionHandler handler;
+    {
+        std::lock_guard<std::mutex> lock(g_reportMutex);
+        handler = g_questionHandler;
+    }
+    if (handler) return handler(text, caption, buttons);
+    std::fprintf(stderr, "%s: %s (no operator: not confirmed)\n", caption.c_str(), text.c_str());
+    return buttons == TReportButtons::OkCancel ? TReportAnswer::Cancel : TReportAnswer::No;
+}

@@ -15,3 +15,16 @@ using TReportHandler =
 void SetReportHandler(TReportHandler handler);
 // Shows one message through the installed handler.
 void ReportMessage(const std::string& text, const std::string& caption, TReportIcon icon);
+
+// Questions: a box with Yes/No (or Yes/No/Cancel, or OK/Cancel) buttons.
+enum class TReportButtons { YesNo, YesNoCancel, OkCancel };
+enum class TReportAnswer { Yes, No, Cancel, Ok };
+
+using TQuestionHandler = std::function<TReportAnswer(const std::string& text, const std::string& caption,
+                                                     TReportButtons buttons)>;
+
+// Installs the handler that answers questions; an empty function restores
+// the default, which writes the question to standard error and answers No
+// (Cancel for OK/Cancel), so that nothing is changed without an operator.
+void SetQuestionHandler(TQuestionHandler handler);
+TReportAnswer AskQuestion(const std::string& text, const std::string& caption, TReportButtons buttons);

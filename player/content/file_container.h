@@ -37,6 +37,8 @@ class TFileContainer {
   void LoadFromStream(TStream& source);
   TFileContainerItem* Items(int32_t n) { return items_[static_cast<size_t>(n)]; }
   int32_t Count() const { return static_cast<int32_t>(items_.size()); }
+  // Exchanges the items of two containers.
+  void Swap(TFileContainer& other) { items_.swap(other.items_); }
 
  private:
   std::vector<TFileContainerItem*> items_;

@@ -3,6 +3,7 @@
 #include <sys/utsname.h>
 
 #include "player/content/file_utils.h"
+#include "player/content/message_loader.h"
 #include "player/content/player_utils.h"
 #include "player/system/player_state.h"
 #include "player/system/sign_settings.h"
@@ -21,7 +22,7 @@ int EContentStub::GetSignInfo(SignInfoSummary& info, const SignSettings& setting
   return 0;
 }
 
-int EContentStub::LoadMessageFile(const std::string& path) { return FileExists(path.c_str()) ? 0 : -1; }
+int EContentStub::LoadMessageFile(const std::string& path) { return ::LoadMessageFile(path.c_str()); }
 
 void EContentStub::WriteDefaultMessage(const std::string& path) {
   LogPrintf("default message %s not written (no message writer)\n", path.c_str());

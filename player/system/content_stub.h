@@ -1,6 +1,6 @@
-// Stand-ins for what the process needs of the player's content layer until
-// it provides them: the sign-information fields read at start, the message
-// loader and the fixed messages. The stand-ins write no message files, so
+// What the process needs of the player's content layer: the sign-
+// information fields read at start, the message loader and (stand-ins
+// until they are written) the fixed messages. The stand-ins write no message files, so
 // that no placeholder ever takes the place of a real default message.
 #pragma once
 
@@ -25,7 +25,8 @@ class EContentStub {
  public:
   // Fills the summary from the settings and this machine; returns 0.
   int GetSignInfo(SignInfoSummary& info, const SignSettings& settings, int dataPortBaud);
-  // "Loads" a message: 0 when the file exists (nothing is read), else -1.
+  // The message loader: 0 when the message is loaded (or was, unchanged),
+  // else -1.
   int LoadMessageFile(const std::string& path);
   void WriteDefaultMessage(const std::string& path);
   void WriteBackgroundMessage(const std::string& path);

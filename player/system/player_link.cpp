@@ -10,6 +10,7 @@
 #include "player/content/player_utils.h"
 #include "player/content/sign_info.h"
 #include "player/content/system_clock.h"
+#include "player/system/content_hooks.h"
 #include "player/system/control_commands.h"
 #include "player/system/ini_file.h"
 #include "player/system/player_process.h"
@@ -74,6 +75,7 @@ ControlHooks ProcessControlHooks(EPlayerProcess& p) {
     }
   };
   h.System = &p.SystemCommands;
+  AddContentHooks(h, p.Settings, PlayerFolders().ProgramFolder);
   return h;
 }
 

@@ -9,6 +9,11 @@
 
 #include "player/content/clocks.h"
 #include "player/content/file_utils.h"
+#include "player/content/logo_file.h"
+#include "player/content/message_loader.h"
+#include "player/content/message_model.h"
+#include "player/content/animation.h"
+#include "player/content/back_logo_list.h"
 #include "player/content/player_folders.h"
 #include "player/content/player_utils.h"
 #include "player/content/system_clock.h"
@@ -17,6 +22,7 @@
 #include "player/hardware/hardware.h"
 #include "player/content/colour_tables.h"
 #include "player/render/display.h"
+#include "player/system/content_hooks.h"
 #include "player/system/garbage_list.h"
 #include "player/system/ini_file.h"
 #include "player/system/player_state.h"
@@ -107,6 +113,10 @@ int EPlayerProcess::PlayerInit() {
 
   state.ColourMode = ColourModeFromDisplayMode(state.DisplayMode);
   BuildColourTables();
+  // The message model: the sign's geometry and colour mode, and its font.
+  SyncPlayerGeometry(Settings);
+  MessageState().ColourMode = static_cast<uint8_t>(state.ColourMode);
+  RebuildSignFont(PlayerFolders().ProgramFolder, Settings.ColourFlag ? 1 : 0);
 
   FramePlayer = std::make_unique<EFramePlayerStub>();
   Content.LoadGlobalVariables();
@@ -137,6 +147,12 @@ void EPlayerProcess::PlayerShutdown() {
   Receiver.reset();
   Link.reset();
   FramePlayer.reset();
+  FrameList().Clear();
+  AnimList().Clear();
+  BackLogoList().Clear();
+  LogoManager().Clear();
+  ReleaseSignFont();
+  ForgetLoadedMessage();
   GarbageList().FreeAll();
   Display().SetSignSizeSource(nullptr);
   SetPostProcessor(nullptr);
@@ -186,6 +202,7 @@ void EPlayerProcess::SingleThreadStep() {
 bool EPlayerProcess::DisplayStep() {
   PlayerProcessState& state = Player();
   if (MessagePending && !state.FpgaStopped) {
+    SyncPlayerGeometry(Settings);
     if (Content.LoadMessageFile(PendingMessage) != 0) {
       if (ScheduleTick) ScheduleTick();
     } else {

@@ -7,11 +7,22 @@
 #include <memory>
 #include <thread>
 
+#include "player/content/crc32.h"
+#include "player/content/message_loader.h"
 #include "player/system/player_state.h"
 #include "player/system/tests/signplayer_process.h"
 #include "player/system/tests/test_folder.h"
 
 namespace {
+
+// A message of no frames that the loader accepts (version 405, its CRC).
+std::string EmptyMessage() {
+  std::string b = {'\x95', '\x01', 0, 0, 0, 0, 4, 0, 64, 0, 16, 0, 0, 0, 0, 0, 0, 0};
+  b += "RESR";
+  const uint32_t crc = ComputeCrc32(b.data() + 6, static_cast<int32_t>(b.size() - 6));
+  for (int i = 0; i < 4; ++i) b[2 + static_cast<size_t>(i)] = static_cast<char>(crc >> (8 * i));
+  return b;
+}
 
 class PlayerProcessTest : public ::testing::Test {
  protected:
@@ -69,18 +80,20 @@ TEST_F(PlayerProcessTest, FailedLoadStaysPendingAndRunsATick) {
   EXPECT_TRUE(process.MessagePending);
   EXPECT_EQ(ticks, 1);
 
-  folder.Write("present.S8B", "x");
+  folder.Write("present.S8B", EmptyMessage());
   process.StartMessage(folder.File("present.S8B"));
   testing::internal::CaptureStdout();
   EXPECT_TRUE(process.DisplayStep());
-  EXPECT_EQ(testing::internal::GetCapturedStdout().rfind("Open present.S8B    ", 0), 0u);
+  const std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_NE(log.find("[close file]"), std::string::npos);
+  EXPECT_NE(log.find("Open present.S8B    "), std::string::npos);
   EXPECT_FALSE(process.MessagePending);
   EXPECT_FALSE(process.PlayFlag);
 }
 
 TEST_F(PlayerProcessTest, WrongFpgaStopsPlaying) {
   TestFolder folder;
-  folder.Write("m.S8B", "x");
+  folder.Write("m.S8B", EmptyMessage());
   EPlayerProcess process(PlayerOptions{});
   process.FramePlayer = std::make_unique<EFramePlayerStub>();
   process.SignInfo.FpgaText = "PLAVO1-2";

@@ -1,4 +1,4 @@
-#include "player/system/garbage_list.h"
+#include "player/content/garbage_list.h"
 
 EGarbageList::EGarbageList() : slots_(kSlots, nullptr) {}
 
@@ -36,6 +36,11 @@ int EGarbageList::Count() const {
   return count_;
 }
 
+uint8_t* EGarbageList::Slot(int i) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return i >= 0 && i < kSlots ? slots_[static_cast<size_t>(i)] : nullptr;
+}
+
 EGarbageList& GarbageList() {
   static EGarbageList list;
   return list;
@@ -44,3 +49,6 @@ EGarbageList& GarbageList() {
 void ParkGarbage(uint8_t* buffer) { GarbageList().Park(buffer); }
 void FreeOneGarbage() { GarbageList().FreeOne(); }
 int GarbageCount() { return GarbageList().Count(); }
+void DeferFree(uint8_t* block) {
+  if (block) GarbageList().Park(block);
+}

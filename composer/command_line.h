@@ -1,0 +1,23 @@
+#pragma once
+// The composer's command line, parsed as arguments: an optional message
+// file, and the options that the set-up scripts use.
+//   --program-folder <folder>  folder of the settings and data files
+//   --sign <address>           make the sign at this IP address the target
+#include <QStringList>
+#include <string>
+
+struct TCommandLine {
+    std::string programFolder;
+    std::string signAddress;
+    // The message file to open; the first plain argument.
+    std::string file;
+    // Plain arguments after the file (ignored, reported).
+    QStringList extra;
+    // "--schedules[=N]": the schedule editor opens with schedule index
+    // 0..9; -1 without the switch.
+    int schedule = -1;
+    // Empty when the line was understood.
+    std::string error;
+};
+
+TCommandLine ParseCommandLine(const QStringList& arguments);

@@ -1,0 +1,516 @@
+#include "composer/frame_control.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QSpinBox>
+#include <QTimer>
+#include <QToolButton>
+
+#include "base/report.h"
+#include "composer/editor_state.h"
+#include "composer/frame_editor.h"
+#include "composer/line_renderer.h"
+#include "composer/reconst.h"
+#include "composer/sign_setup.h"
+#include "composer/undo_manager.h"
+#include "model/frame.h"
+#include "model/jbitmap.h"
+#include "model/program_data.h"
+
+namespace {
+
+QColor WinQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+QToolButton* ToolButton(QWidget* parent, const char* name) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAutoRaise(false);
+    return button;
+}
+
+}  // namespace
+
+EFrameControl::EFrameControl(TFrameHost& host, QWidget* parent) : QWidget(parent), host_(host) {
+    setObjectName("EFrame");
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    aButton_ = ToolButton(this, "AButton");
+    aButton_->setCheckable(true);
+    aButton_->setText("A");
+    bButton_ = ToolButton(this, "BButton");
+    bButton_->setCheckable(true);
+    bButton_->setText("B");
+    connect(aButton_, &QToolButton::clicked, this, [this] { AButtonClick(); });
+    connect(bButton_, &QToolButton::clicked, this, [this] { BButtonClick(); });
+    speedLabel_ = new QLabel("30", this);
+    speedLabel_->setObjectName("SpeedLabel");
+    speedLabel_->setAlignment(Qt::AlignCenter);
+    speedUpDown_ = new QSpinBox(this);
+    speedUpDown_->setObjectName("SpeedUpDown");
+    speedUpDown_->setRange(0, 19);
+    speedUpDown_->setFocusPolicy(Qt::NoFocus);
+    connect(speedUpDown_, qOverload<int>(&QSpinBox::valueChanged), this, [this](int p) { SpeedChanged(p); });
+    positionList_ = new QComboBox(this);
+    positionList_->setObjectName("PositionList");
+    positionList_->setFocusPolicy(Qt::NoFocus);
+    for (int i = 0; i < 6; ++i) positionList_->addItem(QString());
+    connect(positionList_, qOverload<int>(&QComboBox::activated), this, [this](int i) { PositionChanged(i); });
+    numberLabel_ = new QLabel("X", this);
+    numberLabel_->setObjectName("FrameNumberLabel");
+    caretTimer_ = new QTimer(this);
+    caretTimer_->setInterval(330);
+    connect(caretTimer_, &QTimer::timeout, this, [this] {
+        if (!isVisible() || !IsCurrent()) return;
+        if (autoscroll_ < 0) host_.Editor().Left();
+        if (autoscroll_ > 0) host_.Editor().Right();
+        if (autoscroll_ != 0) update();
+    });
+    allSplits_ = ToolButton(this, "AllSplits");
+    allSplits_->setCheckable(true);
+    connect(allSplits_, &QToolButton::toggled, this, [this](bool on) { AllSplitsToggled(on); });
+    RetranslateUi();
+}
+
+void EFrameControl::RetranslateUi() {
+    aButton_->setToolTip(LoadResString(sAFrame));
+    bButton_->setToolTip(LoadResString(sBFrame));
+    speedLabel_->setToolTip(LoadResString(sLogoFramesPerSec));
+    speedUpDown_->setToolTip(LoadResString(sLogoFramesPerSec));
+    positionList_->setToolTip(LoadResString(sLogoPosition));
+    numberLabel_->setToolTip(LoadResString(sFrameNumber));
+    const TResourceString* entries[] = {&sLeftJustify, &sCenter, &sRightJustify, &sTop, &sBottom, &sStretch};
+    for (int i = 0; i < 6; ++i) positionList_->setItemText(i, LoadResString(*entries[i]));
+    allSplits_->setToolTip(tr("Split all lines"));
+}
+
+void EFrameControl::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) RetranslateUi();
+    QWidget::changeEvent(event);
+}
+
+void EFrameControl::SetFrame(EFrame* frame, int index) {
+    frame_ = frame;
+    index_ = index;
+    numberLabel_->setText(QString::number(index + 1));
+    RefreshTools();
+    update();
+}
+
+bool EFrameControl::IsCurrent() const { return frame_ != nullptr && EditorState().CurrentFrame() == frame_; }
+
+QRect EFrameControl::DrawingArea() const {
+    const TProgramData& data = ProgramData();
+    return QRect(kFunctionBoxWidth + 16 * host_.PixelScaleX(), kToolHeight, data.SignWidth * host_.PixelScaleX(),
+                 data.SignHeight() * host_.PixelScaleY());
+}
+
+void EFrameControl::SetFrameSize() {
+    const TProgramData& data = ProgramData();
+    const QRect area = DrawingArea();
+    setFixedSize(area.right() + 1, area.bottom() + 1);
+    const int boundaries = std::max(0, data.SignLines - 1);
+    while (static_cast<int>(splitButtons_.size()) < boundaries) {
+        const int b = static_cast<int>(splitButtons_.size());
+        QToolButton* button = ToolButton(this, "SplitButton");
+        button->setCheckable(true);
+        connect(button, &QToolButton::toggled, this, [this, b](bool on) { SplitToggled(b, on); });
+        splitButtons_.push_back(button);
+    }
+    const int rowPixels = data.RowHeight * host_.PixelScaleY();
+    const int buttonSize = std::min(16, std::max(10, rowPixels));
+    for (size_t b = 0; b < splitButtons_.size(); ++b) {
+        QToolButton* button = splitButtons_[b];
+        button->setVisible(static_cast<int>(b) < boundaries);
+        button->setText(QString::number(b + 1));
+        // Boundary b lies between grid lines b + 1 and b: counted from the top
+        // at row (lines - 1 - b) x row height.
+        const int y = kToolHeight + (data.SignLines - 1 - static_cast<int>(b)) * rowPixels - buttonSize / 2;
+        button->setGeometry(kFunctionBoxWidth + 1, y, buttonSize, buttonSize);
+    }
+    allSplits_->setGeometry(kFunctionBoxWidth + 1, kToolHeight - 1 - 12, 14, 12);
+    allSplits_->setVisible(boundaries > 0);
+    int x = area.left();
+    auto place = [&x](QWidget* w, int width) {
+        w->setGeometry(x, 0, width, kToolHeight - 2);
+        x += width + 2;
+    };
+    place(aButton_, 20);
+    place(bButton_, 20);
+    place(speedLabel_, 34);
+    place(speedUpDown_, 40);
+    place(positionList_, 96);
+    place(numberLabel_, 40);
+    RefreshTools();
+}
+
+void EFrameControl::RefreshTools() {
+    if (frame_ == nullptr) return;
+    refreshing_ = true;
+    const bool text = frame_->type != kFrameBackground;
+    const bool kinds = frame_->type == kFrameText || frame_->type == kFrameFixed ||
+                       frame_->type == kFrameFixedEnd || frame_->type == kFrameBackground;
+    aButton_->setChecked(text && kinds);
+    bButton_->setChecked(!text);
+    aButton_->setVisible(frame_->type != kFrameAnimation);
+    bButton_->setVisible(frame_->type != kFrameAnimation);
+    speedUpDown_->setValue(PositionOfSpeed(frame_->logoSpeed));
+    speedLabel_->setText(QString::fromStdString(::SpeedLabel(frame_->logoSpeed)));
+    positionList_->setCurrentIndex(frame_->logoPosition < 6 ? frame_->logoPosition : 5);
+    const bool splits = frame_->splitControlsVisible && frame_->type != kFrameBackground &&
+                        frame_->type != kFrameGraphic;
+    const int boundaries = std::max(0, ProgramData().SignLines - 1);
+    bool all = boundaries > 0;
+    for (size_t b = 0; b < splitButtons_.size(); ++b) {
+        splitButtons_[b]->setVisible(splits && static_cast<int>(b) < boundaries);
+        splitButtons_[b]->setChecked(frame_->IsSplit(static_cast<int>(b)));
+        if (static_cast<int>(b) < boundaries && !frame_->IsSplit(static_cast<int>(b))) all = false;
+    }
+    allSplits_->setVisible(splits && boundaries > 0);
+    allSplits_->setChecked(all);
+    refreshing_ = false;
+}
+
+QImage EFrameControl::FramePicture(int backLogoPicture) {
+    const TProgramData& data = ProgramData();
+    QImage picture(std::max(1, data.SignWidth), std::max(1, data.SignHeight()), QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    if (frame_ == nullptr) return picture;
+    if (frame_->backLogo != kFrameNoBackLogo || frame_->type == kFrameBackground) {
+        JBitmap back;
+        back.SetSize(data.SignWidth, data.SignHeight());
+        frame_->DrawBackLogo(back, backLogoPicture);
+        for (int y = 0; y < back.Height() && y < picture.height(); ++y)
+            for (int x = 0; x < back.Width() && x < picture.width(); ++x)
+                picture.setPixel(x, y, WinQColor(back.GetPixel(x, y)).rgb());
+    }
+    QPainter painter(&picture);
+    if (frame_->type == kFrameBackground && frame_->background) {
+        TBitmap text(data.SignWidth, data.SignHeight());
+        text.Fill(kKeyColor);
+        frame_->background->RenderTextToBitmap(text);
+        for (int y = 0; y < text.Height(); ++y)
+            for (int x = 0; x < text.Width(); ++x)
+                if (text.GetPixel(x, y) != kKeyColor) picture.setPixel(x, y, WinQColor(text.GetPixel(x, y)).rgb());
+        return picture;
+    }
+    if (frame_->type == kFrameAnimation || frame_->type == kFrameCall || frame_->type == kFrameGraphic) {
+        painter.setPen(Qt::yellow);
+        QFont font = painter.font();
+        font.setPixelSize(std::max(6, std::min(10, data.SignHeight() / 2)));
+        painter.setFont(font);
+        const char* name = frame_->type == kFrameAnimation ? "ANIMATION" : frame_->type == kFrameCall ? "CALL" : "GRAPHIC";
+        painter.drawText(picture.rect(), Qt::AlignHCenter | Qt::AlignTop, name);
+        return picture;
+    }
+    // Text frames: the current frame's text is in the live grid; any other
+    // frame is expanded into a grid of its own.
+    EWorkBuffer* grid = &EditorState().grid;
+    EWorkBuffer own;
+    if (!IsCurrent()) {
+        own.currentFrame = frame_;
+        frame_->message.ToWorkBuffer(own);
+        grid = &own;
+    }
+    TFrameEditor& editor = host_.Editor();
+    int rowOffset = 0;
+    TBitmap line;
+    for (int l = data.SignLines - 1; l >= 0; --l) {
+        const bool bottom = l == 0 || frame_->IsSplit(l - 1);
+        if (!bottom) continue;
+        int top = l;
+        while (top + 1 < data.SignLines && !frame_->IsSplit(top)) ++top;
+        const int height = (top - l + 1) * data.RowHeight;
+        (void)editor;
+        host_.Renderer().Render(*grid, l, data.SignWidth, height, line);
+        for (int y = 0; y < line.Height(); ++y)
+            for (int x = 0; x < line.Width(); ++x) {
+                const TColor c = line.GetPixel(x, y);
+                if (c != kKeyColor) picture.setPixel(x, rowOffset + y, WinQColor(c).rgb());
+            }
+        rowOffset += height;
+    }
+    return picture;
+}
+
+QImage MagnifyFramePicture(const QImage& picture, int sx, int sy) {
+    QImage big = picture.scaled(picture.width() * sx, picture.height() * sy);
+    if (sx < 4 && sy < 4) return big;
+    QPainter painter(&big);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    if (sx >= 8) painter.setRenderHint(QPainter::Antialiasing);
+    const int hx = sx / 4;
+    const int hy = sy / 4;
+    for (int y = 0; y <= picture.height(); ++y)
+        for (int x = 0; x <= picture.width(); ++x) {
+            const QRect r(x * sx - hx, y * sy - hy, 2 * hx, 2 * hy);
+            if (sx >= 8)
+                painter.drawEllipse(r);
+            else
+                painter.drawRect(r);
+        }
+    return big;
+}
+
+QImage EFrameControl::MagnifiedPicture() {
+    return MagnifyFramePicture(FramePicture(paintCounter_), host_.PixelScaleX(), host_.PixelScaleY());
+}
+
+void EFrameControl::DrawFunctionBox(QPainter& painter) {
+    const TProgramData& data = ProgramData();
+    const int rowPixels = data.RowHeight * host_.PixelScaleY();
+    const QRect box(0, kToolHeight, kFunctionBoxWidth, data.SignLines * rowPixels);
+    painter.fillRect(box, palette().base());
+    painter.setPen(palette().mid().color());
+    painter.drawRect(box.adjusted(0, 0, -1, -1));
+    if (frame_ == nullptr) return;
+    QFont font = painter.font();
+    font.setPixelSize(std::max(8, std::min(11, rowPixels - 2)));
+    painter.setFont(font);
+    painter.setPen(palette().text().color());
+    for (int l = 0; l < data.SignLines; ++l) {
+        const bool bottom = l == 0 || frame_->IsSplit(l - 1);
+        if (!bottom) continue;
+        const std::string functions = frame_->message.GetLineFunction(l);
+        const QRect row(2, kToolHeight + (data.SignLines - 1 - l) * rowPixels, kFunctionBoxWidth - 4, rowPixels);
+        painter.drawText(row, Qt::AlignLeft | Qt::AlignVCenter, QString::fromLatin1(functions.c_str()).left(3));
+    }
+}
+
+void EFrameControl::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    DrawFunctionBox(painter);
+    if (frame_ == nullptr || !frame_->enabled) return;
+    const QRect area = DrawingArea();
+    painter.drawImage(area.topLeft(), MagnifiedPicture());
+    if (frame_->backLogo != kFrameNoBackLogo) ++paintCounter_;
+    if (hasFocus() && IsCurrent() && host_.Editor().TakesText()) {
+        TFrameEditor& editor = host_.Editor();
+        const int sx = host_.PixelScaleX();
+        const int sy = host_.PixelScaleY();
+        const int line = EditorState().grid.currentLine;
+        int height = editor.GroupHeight(line) * sy;
+        if (height <= 0) height = 8;
+        const int x = area.left() + editor.CaretX() * sx;
+        const int bottom = area.top() + editor.CaretBottom() * sy;
+        painter.fillRect(QRect(x, bottom - height, 2, height), host_.CaretBlack() ? Qt::black : Qt::white);
+    }
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().highlight().color(), 1));
+        painter.drawRect(area.adjusted(-1, -1, 0, 0));
+    }
+}
+
+bool EFrameControl::focusNextPrevChild(bool) { return false; }
+
+void EFrameControl::keyPressEvent(QKeyEvent* event) {
+    if (host_.HostKeyDown(event)) return;
+    if (!IsCurrent()) host_.SelectFrameControl(this);
+    TFrameEditor& editor = host_.Editor();
+    bool changed = false;
+    bool edited = false;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Down:
+        changed = editor.Down();
+        break;
+    case Qt::Key_Up:
+        changed = editor.Up();
+        break;
+    case Qt::Key_End:
+        changed = editor.End(event->modifiers() & Qt::ShiftModifier);
+        break;
+    case Qt::Key_Home:
+        changed = editor.Home();
+        break;
+    case Qt::Key_Left:
+        changed = editor.Left();
+        break;
+    case Qt::Key_Right:
+        changed = editor.Right();
+        break;
+    case Qt::Key_Delete:
+        changed = edited = editor.Delete();
+        break;
+    case Qt::Key_Backspace:
+        changed = edited = editor.Backspace();
+        break;
+    default: {
+        const QString text = event->text();
+        if (text.size() == 1 && text[0].unicode() >= 28 && text[0].unicode() <= 127 &&
+            !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            changed = edited = editor.TypeChar(static_cast<uint8_t>(text[0].unicode()));
+        } else {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+    }
+    }
+    if (edited) host_.FrameChanged(this);
+    if (changed) update();
+}
+
+QPoint EFrameControl::LedPoint(const QPoint& point) const {
+    const QRect area = DrawingArea();
+    const int sx = std::max(1, host_.PixelScaleX());
+    const int sy = std::max(1, host_.PixelScaleY());
+    return QPoint((point.x() - area.left()) / sx, (point.y() - area.top()) / sy);
+}
+
+void EFrameControl::mousePressEvent(QMouseEvent* event) {
+    if (!IsCurrent() || !hasFocus()) {
+        setFocus(Qt::MouseFocusReason);
+        host_.SelectFrameControl(this);
+    }
+    if (!DrawingArea().contains(event->position().toPoint()) || !host_.Editor().TakesText()) return;
+    buttonHeld_ = true;
+    downPoint_ = event->position().toPoint();
+    const QPoint led = LedPoint(downPoint_);
+    int line = 0, cell = 0;
+    host_.Editor().HitTest(led.x(), led.y(), line, cell);
+    EWorkBuffer& grid = EditorState().grid;
+    grid.mousePoint = {led.x(), led.y()};
+    grid.selection = EWorkBuffer::TSelection();
+    grid.selection.startLine = line;
+    grid.selection.startCell = cell;
+    autoscroll_ = 0;
+    caretTimer_->start();
+    update();
+}
+
+void EFrameControl::mouseMoveEvent(QMouseEvent* event) {
+    if (!buttonHeld_) return;
+    const QPoint p = event->position().toPoint();
+    EWorkBuffer& grid = EditorState().grid;
+    const QRect area = DrawingArea();
+    autoscroll_ = area.contains(p) ? 0 : (p.x() <= area.left() ? -1 : 1);
+    if (autoscroll_ != 0) return;
+    if (std::abs(p.x() - downPoint_.x()) < 4 && std::abs(p.y() - downPoint_.y()) < 4) {
+        grid.selection.endLine = -1;
+    } else {
+        const QPoint led = LedPoint(p);
+        int line = 0, cell = 0;
+        host_.Editor().HitTest(led.x(), led.y(), line, cell);
+        if (line == grid.selection.startLine && cell > 0) {
+            grid.selection.endLine = line;
+            grid.selection.endCell = cell - 1;
+        }
+        grid.currentLine = line;
+        grid.cursor[static_cast<size_t>(line)] = cell;
+    }
+    update();
+}
+
+void EFrameControl::mouseReleaseEvent(QMouseEvent* event) {
+    if (buttonHeld_ && DrawingArea().contains(event->position().toPoint())) {
+        const QPoint p = event->position().toPoint();
+        EWorkBuffer& grid = EditorState().grid;
+        const bool click = std::abs(p.x() - downPoint_.x()) < 4 && std::abs(p.y() - downPoint_.y()) < 4;
+        const QPoint led = LedPoint(p);
+        host_.Editor().PlaceCaret(led.x(), led.y());
+        if (click) grid.selection = EWorkBuffer::TSelection();
+    }
+    buttonHeld_ = false;
+    autoscroll_ = 0;
+    caretTimer_->stop();
+    update();
+}
+
+void EFrameControl::focusInEvent(QFocusEvent* event) {
+    paintCounter_ = 0;
+    if (!IsCurrent()) host_.SelectFrameControl(this);
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void EFrameControl::focusOutEvent(QFocusEvent* event) {
+    if (IsCurrent()) EditorState().Compile();
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+void EFrameControl::AButtonClick() {
+    if (frame_ == nullptr) return;
+    if (frame_->type == kFrameText || frame_->type == kFrameFixed) {
+        RefreshTools();
+        return;
+    }
+    if (AskQuestion(LoadResStd(sQueryTextClear), LoadResStd(sQuery), TReportButtons::YesNo) == TReportAnswer::Yes) {
+        host_.SelectFrameControl(this);
+        host_.Undo().SaveFrame(EditorState());
+        frame_->MakeTextFrame();
+        frame_->mode = kFrameModeNew;
+        EditorState().Reload();
+        host_.FrameChanged(this);
+    }
+    RefreshTools();
+    update();
+}
+
+void EFrameControl::BButtonClick() {
+    if (frame_ == nullptr) return;
+    if (frame_->type == kFrameBackground) {
+        RefreshTools();
+        return;
+    }
+    if (AskQuestion(LoadResStd(sQueryTextClear), LoadResStd(sQuery), TReportButtons::YesNo) == TReportAnswer::Yes) {
+        host_.SelectFrameControl(this);
+        host_.Undo().SaveFrame(EditorState());
+        frame_->MakeBackgroundFrame(true);
+        frame_->mode = kFrameModeNew;
+        EditorState().Reload();
+        host_.FrameChanged(this);
+    }
+    RefreshTools();
+    update();
+}
+
+void EFrameControl::SplitToggled(int boundary, bool split) {
+    if (refreshing_ || frame_ == nullptr) return;
+    host_.SelectFrameControl(this);
+    EWorkBuffer& grid = EditorState().grid;
+    frame_->SetSplit(boundary, split);
+    grid.SwapLines(boundary + 1, boundary);
+    if (grid.currentLine == boundary + 1) grid.currentLine = host_.Editor().GroupBottomAt(boundary);
+    for (int l : {boundary, boundary + 1}) {
+        grid.cursor[static_cast<size_t>(l)] = 0;
+        grid.scroll[static_cast<size_t>(l)] = 0;
+    }
+    grid.currentLine = host_.Editor().GroupBottomAt(grid.currentLine);
+    EditorState().Compile();
+    host_.Editor().PropagateLineWidth();
+    host_.FrameChanged(this);
+    RefreshTools();
+    update();
+}
+
+void EFrameControl::AllSplitsToggled(bool split) {
+    if (refreshing_ || frame_ == nullptr) return;
+    for (size_t b = 0; b < splitButtons_.size(); ++b)
+        if (splitButtons_[b]->isVisible() && splitButtons_[b]->isChecked() != split) splitButtons_[b]->setChecked(split);
+    if (!split) {
+        EWorkBuffer& grid = EditorState().grid;
+        grid.currentLine = 0;
+        grid.cursor[0] = 0;
+    }
+    update();
+}
+
+void EFrameControl::SpeedChanged(int position) {
+    if (refreshing_ || frame_ == nullptr) return;
+    frame_->logoSpeed = SpeedAtPosition(position);
+    speedLabel_->setText(QString::fromStdString(::SpeedLabel(frame_->logoSpeed)));
+    host_.FrameChanged(this);
+}
+
+void EFrameControl::PositionChanged(int index) {
+    if (refreshing_ || frame_ == nullptr) return;
+    frame_->logoPosition = static_cast<uint8_t>(index);
+    host_.FrameChanged(this);
+    update();
+}

@@ -1,0 +1,122 @@
+#pragma once
+// The control that shows one frame of the message in the frame strip, as
+// the sign would show it, magnified, and lets the operator type into it.
+// Only the frame with the focus is edited: its text is in the editor's
+// grid. The editing rules are TFrameEditor's; this class turns keys and
+// clicks into them and draws the frame.
+#include <QImage>
+#include <QWidget>
+#include <vector>
+
+class EFrame;
+class QComboBox;
+class QLabel;
+class QSpinBox;
+class QToolButton;
+class TFrameEditor;
+class TLineRenderer;
+class TUndoManager;
+
+// The frame picture magnified by the pixel scales; unless both scales are
+// below 4 a black dot of half a pixel cell sits on every grid crossing, so
+// that the LEDs look separate (round from a horizontal scale of 8 on).
+QImage MagnifyFramePicture(const QImage& picture, int scaleX, int scaleY);
+
+// What a frame control needs of the window that holds it.
+class TFrameHost {
+public:
+    virtual ~TFrameHost() = default;
+    // The main window's key handling before the frame's own; true when it
+    // consumed the key.
+    virtual bool HostKeyDown(QKeyEvent* event) = 0;
+    // The frame control took the focus (or was clicked): make it current.
+    virtual void SelectFrameControl(class EFrameControl* control) = 0;
+    // The frame's text, kind or settings changed: mark the message changed
+    // and refresh what shows it.
+    virtual void FrameChanged(class EFrameControl* control) = 0;
+    virtual TFrameEditor& Editor() = 0;
+    virtual TLineRenderer& Renderer() = 0;
+    virtual TUndoManager& Undo() = 0;
+    virtual int PixelScaleX() = 0;
+    virtual int PixelScaleY() = 0;
+    // True while the caret shows black (the blink phase).
+    virtual bool CaretBlack() = 0;
+};
+
+class EFrameControl : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kToolHeight = 20;
+    static constexpr int kFunctionBoxWidth = 26;
+
+    EFrameControl(TFrameHost& host, QWidget* parent);
+
+    // The frame this control shows (owned by the message document).
+    void SetFrame(EFrame* frame, int index);
+    EFrame* Frame() const { return frame_; }
+    int Index() const { return index_; }
+    // Places the parts for the sign's size and the pixel scales.
+    void SetFrameSize();
+    // Whether this frame is the one being edited.
+    bool IsCurrent() const;
+
+    // The drawing area in control coordinates.
+    QRect DrawingArea() const;
+    // The frame's picture at sign size with back-logo picture n.
+    QImage FramePicture(int backLogoPicture = 0);
+    // The picture magnified as the drawing area shows it.
+    QImage MagnifiedPicture();
+    // Shows the frame's values on its tool controls.
+    void RefreshTools();
+
+    QToolButton* AButton() const { return aButton_; }
+    QToolButton* BButton() const { return bButton_; }
+    QSpinBox* SpeedUpDown() const { return speedUpDown_; }
+    QLabel* SpeedLabel() const { return speedLabel_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void RetranslateUi();
+    void AButtonClick();
+    void BButtonClick();
+    void SplitToggled(int boundary, bool split);
+    void AllSplitsToggled(bool split);
+    void SpeedChanged(int position);
+    void PositionChanged(int index);
+    // LED pixel under a point of the control.
+    QPoint LedPoint(const QPoint& point) const;
+    void DrawFunctionBox(QPainter& painter);
+
+    TFrameHost& host_;
+    EFrame* frame_ = nullptr;
+    int index_ = 0;
+    bool buttonHeld_ = false;
+    QPoint downPoint_;
+    bool refreshing_ = false;
+    // Each paint of a frame with a back logo shows its next picture;
+    // entering the frame starts again at the first.
+    int paintCounter_ = 0;
+    // While a button is held and the pointer is left (-1) or right (+1) of
+    // the picture, the caret moves that way every 330 ms.
+    int autoscroll_ = 0;
+    class QTimer* caretTimer_;
+
+    QToolButton* aButton_;
+    QToolButton* bButton_;
+    QLabel* speedLabel_;
+    QSpinBox* speedUpDown_;
+    QComboBox* positionList_;
+    QLabel* numberLabel_;
+    QToolButton* allSplits_;
+    std::vector<QToolButton*> splitButtons_;
+};

@@ -1,0 +1,33 @@
+#pragma once
+// The interface language and the window skins. English is built in; the
+// French texts are a Qt translation shipped with the program
+// ("translations/signcomposer_fr.qm"). Skins are Qt style sheets in files
+// of their own ("*.skn" in "skins/" beside the program, or any path).
+#include <QString>
+#include <QStringList>
+#include <string>
+
+// The language to start in for the [SYSTEM] LANGUAGE value: "DEFAULT"
+// follows the system (French when its language is French), "FRENCH" is
+// French, anything else (lower-case "french" included) English.
+std::string StartupLanguage(const std::string& setting, bool systemIsFrench);
+
+// The folder of the files shipped with the program (translations, skins,
+// manual), with a closing '/'. The program's own folder unless set.
+QString ResourceFolder();
+void SetResourceFolder(const QString& folder);
+
+// Installs the translation of the language ("FRENCH") or removes it
+// ("ENGLISH"); false when the French translation could not be loaded.
+bool InstallLanguage(const std::string& name);
+
+// The skin file a name stands for: a name without a folder is looked up in
+// the program folder, then in the shipped skins; "" when no file exists.
+std::string ResolveSkinPath(const std::string& name, const std::string& programFolder);
+// The shipped skin files, "Default" and "iTunes" first.
+QStringList ShippedSkins();
+// Loads a skin's style sheet into the application; false when unreadable.
+bool LoadSkin(const std::string& path);
+
+constexpr const char* kDefaultSkinName = "VistaXP-VISTAXPB2.skn";
+constexpr const char* kITunesSkinName = "iTunes.skn";

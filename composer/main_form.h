@@ -1,0 +1,231 @@
+#pragma once
+// TMainForm1: the composer's main window. Menus and tool bar, the strip of
+// frame controls with its scroll bars, the status labels, the file
+// commands, undo, language and skins. The window holds no format code: it
+// calls the model's message file, the composer's settings and the frame
+// editor.
+#include <QMainWindow>
+#include <memory>
+#include <vector>
+
+#include "composer/frame_control.h"
+#include "composer/program_setup.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QScrollBar;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class TAboutBox;
+class TColor256SelectForm;
+class TFormLocale;
+class TFormShowLog;
+class TOverwriteQueryForm;
+class TQueryDeleteForm;
+class TQuerySaveForm;
+
+class TSignMenu;
+
+class TMainForm1 : public QMainWindow, public TFrameHost {
+    Q_OBJECT
+public:
+    struct TOptions {
+        std::string programFolder;
+        // The message file to open on the first timer tick.
+        std::string commandLineFile;
+        // The IP address of the sign to send to ("" keeps the settings).
+        std::string signAddress;
+    };
+
+    explicit TMainForm1(const TOptions& options, QWidget* parent = nullptr);
+    ~TMainForm1() override;
+
+    // --- state ---
+    TComposerData& Data() { return data_; }
+    TSignMenu& SignMenu() { return *signMenu_; }
+    int32_t ProgramDataStatus() const { return programDataStatus_; }
+    bool MessageChanged() const;
+    void SetMessageChanged(bool changed);
+    const std::string& CurrentFileName() const { return data_.currentFileName; }
+    bool Busy() const { return busy_; }
+    std::string SizeCaptionText() const;
+
+    // --- file commands ---
+    // New: false when the operator cancelled the save question.
+    bool MenuItemNewFileClick();
+    void Open1Click();
+    // Save: false when nothing was written.
+    bool Save1Click();
+    void SaveAs1Click();
+    void Merge1Click();
+    // The close question: false refuses closing.
+    bool FormCloseQuery();
+    // Loads a message file that fits the current geometry.
+    void OpenMessage(const std::string& path);
+    // Makes a file's geometry the current one.
+    void AdoptSignGeometry(uint8_t colorMode, int32_t width, int32_t heightPixels);
+    // Opens a message file named on the command line or handed over by a
+    // later start, asking before it adopts another geometry.
+    void OpenCommandLineFile(const std::string& path);
+
+    // --- frames ---
+    void AddFrame();
+    void InsertFrame(int index);
+    void DeleteCurrentFrame();
+    void DeleteFrameBtnClick();
+    void AddBFrame1Click();
+    void AddAFrame1Click();
+    void MakeBFramebackgroundtransparent1Click();
+    void FixBtnClick();
+    void GlobalBtnClick();
+    void MenuItemUndoClick();
+    void ArrangeFrames();
+    void ScrollToCurrentFrame();
+    void SelectFrame(int index);
+    int VisibleFrameCount();
+    int FrameAreaHeight();
+    void RepaintAllFrames();
+    EFrameControl* FrameControl(int index);
+    int FrameControlCount() const { return static_cast<int>(controls_.size()); }
+
+    // --- help, language, skins ---
+    void SigncomposerHelpClick();
+    void About2Click();
+    void English1Click();
+    void French1Click();
+    void ApplySkin(const std::string& name);
+    const std::string& SkinFile() const { return data_.settings.skinFile; }
+    void LanguageLocaleClick();
+    // Picks a colour for the foreground colour box.
+    void ForeColorBoxClick();
+
+    void Timer1Timer();
+    void UpdateStatusLabels();
+    void UpdateCaption();
+    int32_t BackLogoTimerInterval() const;
+
+    // Dialogs, for the commands and for tests.
+    TAboutBox& AboutBox() { return *aboutBox_; }
+    TQuerySaveForm& QuerySaveForm() { return *querySaveForm_; }
+    TOverwriteQueryForm& OverwriteQueryForm() { return *overwriteQueryForm_; }
+    TQueryDeleteForm& QueryDeleteForm() { return *queryDeleteForm_; }
+    TFormLocale& FormLocale() { return *formLocale_; }
+    TFormShowLog& FormShowLog() { return *formShowLog_; }
+    TColor256SelectForm& Color256SelectForm() { return *color256SelectForm_; }
+    QWidget* FrameArea() const { return frameArea_; }
+
+    // --- TFrameHost ---
+    bool HostKeyDown(QKeyEvent* event) override;
+    void SelectFrameControl(EFrameControl* control) override;
+    void FrameChanged(EFrameControl* control) override;
+    TFrameEditor& Editor() override { return *editor_; }
+    TLineRenderer& Renderer() override { return *renderer_; }
+    TUndoManager& Undo() override;
+    int PixelScaleX() override;
+    int PixelScaleY() override;
+    bool CaretBlack() override { return caretBlack_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBar();
+    void CreateFrameArea();
+    void RetranslateUi();
+    void FormClose();
+    void ResetEditorForSign();
+    void SetMessageFileFilters();
+    void RebuildSignSizeMenu();
+    void RebuildSkinMenu();
+    void SelectSignSize(int index);
+    void UpdateSkinChecks();
+    void UpdateLanguageChecks();
+    void UpdateFrameButtons();
+    void UpdateColourBox();
+    void SyncFrameControls();
+    void FrameUpDown(bool down);
+    void RenumberFrames();
+    void Refresh();
+    void RestoreBounds();
+    void UpdateHScrollBar();
+    // Runs a command, showing an exception that leaves it to the operator.
+    template <typename F>
+    void Guarded(F&& command);
+
+    TComposerData data_;
+    TSignMenu* signMenu_ = nullptr;
+    int32_t programDataStatus_ = 0;
+    bool busy_ = false;
+    bool boundsRestoring_ = false;
+    bool timerWorkEnabled_ = true;
+    bool timerTickRunning_ = false;
+    bool saveAsRequested_ = false;
+    bool caretBlack_ = false;
+    bool closing_ = false;
+    bool firstShow_ = true;
+    std::string commandLineFile_;
+    QString messageFilter_;
+    QString messageSuffix_;
+
+    std::unique_ptr<TLineRenderer> renderer_;
+    std::unique_ptr<TFrameEditor> editor_;
+    std::vector<EFrameControl*> controls_;
+
+    // Menus and actions (named as the commands are named).
+    QMenu* fileMenu_;
+    QMenu* editMenu_;
+    QMenu* frameMenu_;
+    QMenu* viewMenu_;
+    QMenu* signSizeMenu_;
+    QMenu* languageMenu_;
+    QMenu* skinMenu_;
+    QMenu* helpMenu_;
+    QAction* menuItemNewFile_;
+    QAction* open1_;
+    QAction* merge1_;
+    QAction* save1_;
+    QAction* saveAs1_;
+    QAction* exit1_;
+    QAction* menuItemUndo_ = nullptr;
+    QAction* addFrame1_;
+    QAction* insertFrame1_;
+    QAction* deleteFrame1_;
+    QAction* addBFrame1_;
+    QAction* addAFrame1_;
+    QAction* makeBFrameTransparent1_;
+    QAction* menuItemStandardTool_;
+    QAction* english1_;
+    QAction* french1_;
+    QAction* localeItem_;
+    QAction* signcomposerHelp_;
+    QAction* about2_;
+    QToolBar* standardTool_;
+    QToolButton* fixBtn_;
+    QToolButton* globalBtn_;
+    QToolButton* foreColorBox_;
+    QToolButton* frameUpBtn_;
+    QToolButton* frameDownBtn_;
+    QWidget* frameArea_;
+    QScrollBar* scrollBar1_;
+    QScrollBar* hScrollBar_;
+    QLabel* labelSignSize_;
+    QLabel* labelFramePosition_;
+    QTimer* timer1_;
+    QTimer* backLogoTimer_;
+
+    TAboutBox* aboutBox_;
+    TQuerySaveForm* querySaveForm_;
+    TOverwriteQueryForm* overwriteQueryForm_;
+    TQueryDeleteForm* queryDeleteForm_;
+    TFormLocale* formLocale_;
+    TFormShowLog* formShowLog_;
+    TColor256SelectForm* color256SelectForm_;
+};

@@ -1,0 +1,85 @@
+// Pictures of the main window with a sample message and of each dialog,
+// written to the build tree for people to look at. Nothing is compared.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include "composer/about_box.h"
+#include "composer/color256_select_form.h"
+#include "composer/editor_state.h"
+#include "composer/form_locale.h"
+#include "composer/form_show_log.h"
+#include "composer/main_form.h"
+#include "composer/overwrite_query_form.h"
+#include "composer/query_delete_form.h"
+#include "composer/query_save_form.h"
+#include "composer_fixture.h"
+
+namespace {
+
+void Shoot(QWidget& widget, const char* name) {
+    QDir().mkpath(SIGN_SCREENSHOT_DIR);
+    widget.show();
+    QApplication::processEvents();
+    const QString path = QString(SIGN_SCREENSHOT_DIR) + "/" + name + ".png";
+    EXPECT_TRUE(widget.grab().save(path)) << path.toStdString();
+}
+
+TEST(Screenshots, MainWindowAndDialogs) {
+    TComposerFixture fixture;
+    TMainForm1::TOptions options;
+    options.programFolder = fixture.folder;
+    TMainForm1 form(options);
+    form.resize(1024, 640);
+    form.show();
+    QApplication::processEvents();
+    form.AddAFrame1Click();
+    EFrameControl* control = form.FrameControl(1);
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key_Up);
+    QTest::keyClicks(control, "NUVIX");
+    QTest::keyClick(control, Qt::Key_Down);
+    QTest::keyClicks(control, "Hello sign");
+    form.AddAFrame1Click();
+    QTest::keyClicks(form.FrameControl(2), "Frame 3");
+    form.SelectFrame(1);
+    QApplication::processEvents();
+    Shoot(form, "main_window");
+
+    form.AboutBox().Execute("4.94", "2014.05.19");
+    Shoot(form.AboutBox(), "about_box");
+    form.AboutBox().hide();
+    Shoot(form.QuerySaveForm(), "query_save_form");
+    form.QuerySaveForm().hide();
+    form.OverwriteQueryForm().Execute("HELLO.S8B");
+    Shoot(form.OverwriteQueryForm(), "overwrite_query_form");
+    form.OverwriteQueryForm().hide();
+    form.QueryDeleteForm().SetFrameText("2 ?");
+    Shoot(form.QueryDeleteForm(), "query_delete_form");
+    form.QueryDeleteForm().hide();
+    Shoot(form.FormLocale(), "form_locale");
+    form.FormLocale().hide();
+    form.FormShowLog().Memo1()->setPlainText(
+        "2026.12.13 10:00:01 HELLO.S8B OK size: 2048 (send by Nuvix Composer)\n"
+        "2026.12.13 10:05:12 NEWS.S8B OK size: 4096 (send by Nuvix Composer)");
+    Shoot(form.FormShowLog(), "form_show_log");
+    form.FormShowLog().hide();
+    ProgramData().SignColorMode = 252;
+    form.Color256SelectForm().FillTables();
+    Shoot(form.Color256SelectForm(), "color256_select_form");
+    form.Color256SelectForm().hide();
+    // The same window and a query in French.
+    form.French1Click();
+    QApplication::processEvents();
+    Shoot(form, "main_window_fr");
+    Shoot(form.QuerySaveForm(), "query_save_form_fr");
+    form.QuerySaveForm().hide();
+    form.English1Click();
+    ProgramData().MessageModified = 0;
+    form.close();
+}
+
+}  // namespace

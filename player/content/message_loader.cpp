@@ -1,0 +1,248 @@
+#include "player/content/message_loader.h"
+
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <new>
+
+#include "player/content/animation.h"
+#include "player/content/back_logo_list.h"
+#include "player/content/clocks.h"
+#include "player/content/crc32.h"
+#include "player/content/file_container.h"
+#include "player/content/file_utils.h"
+#include "player/content/frame.h"
+#include "player/content/garbage_list.h"
+#include "player/content/inflate_stream.h"
+#include "player/content/logo_file.h"
+#include "player/content/message_model.h"
+#include "player/content/player_utils.h"
+#include "player/content/stream_values.h"
+#include "player/hardware/display_hardware.h"
+#include "player/render/font.h"
+
+namespace {
+
+struct LoadedMessage {
+  AnsiString Name;
+  int32_t Size = 0;
+  uint32_t Stamp = 0;
+};
+
+LoadedMessage& Loaded() {
+  static LoadedMessage loaded;
+  return loaded;
+}
+
+// A memory stream that takes no more than a limit: an inflated image
+// never grows beyond it.
+class TLimitedMemoryStream : public TMemoryStream {
+ public:
+  explicit TLimitedMemoryStream(int32_t limit) : limit_(limit) {}
+  int32_t Write(const void* buffer, int32_t n) override {
+    if (n > limit_ - Position) n = limit_ - Position > 0 ? limit_ - Position : 0;
+    return n > 0 ? TMemoryStream::Write(buffer, n) : 0;
+  }
+
+ private:
+  int32_t limit_;
+};
+
+const char kInfoMessageName[] = "___info___.S89";
+const char kExtFontListName[] = "C:\\EXTFONT.CFG";
+
+// The embedded files from the "FILE" trailer, and the external fonts.
+void LoadTrailer(TMemoryStream& image) {
+  if (image.Size < 8) return;
+  char tag[4];
+  image.Seek(image.Size - 4, soFromBeginning);
+  image.ReadBuffer(tag, 4);
+  if (std::memcmp(tag, "FILE", 4) != 0) return;
+  image.Seek(image.Size - 8, soFromBeginning);
+  const uint32_t offset = ReadValue<uint32_t>(image);
+  if (offset > static_cast<uint32_t>(image.Size - 8)) throw EReadError();
+  image.Seek(static_cast<int32_t>(offset), soFromBeginning);
+  TFileContainer& files = EmbeddedFileContainer();
+  files.LoadFromStream(image);
+  EFont* font = SignFont();
+  TMemoryStream* list = files.IndexOf(kExtFontListName) >= 0 ? files.GetStream(kExtFontListName) : nullptr;
+  if (list) {
+    if (font) {
+      try {
+        font->FontList().LoadFromStream(*list);
+      } catch (...) {
+        files.ReleaseStream(list);
+        throw;
+      }
+    }
+    files.ReleaseStream(list);
+  } else if (font) {
+    font->FontList().Clear();
+  }
+}
+
+// Reads the header and the tables, then the frames.
+void LoadModel(TMemoryStream& image) {
+  MessageFileState& state = MessageState();
+  image.Seek(0, soFromBeginning);
+  const uint16_t version = ReadValue<uint16_t>(image);
+  if (version != 1992 && version != 401 && version != 405) throw Exception("Not a valid QEL file...\n");
+  state.NewFormat = version != 1992;
+  state.Version405 = version == 405;
+  if (version == 405) ReadValue<uint32_t>(image);
+  const uint16_t modeWord = ReadValue<uint16_t>(image);
+  ReadValue<uint16_t>(image);  // width
+  const uint16_t linesWord = ReadValue<uint16_t>(image);
+  const int16_t repeat = ReadValue<int16_t>(image);
+  state.ColourMode = static_cast<uint8_t>(modeWord & 0xFF);
+  state.Repeat = repeat;
+  // The composer's sub-file list (names of call frames, which the player
+  // does not play): read over so that the tables after it are in step.
+  const int32_t subFiles = modeWord >> 8;
+  for (int32_t i = 0; i < subFiles; ++i) {
+    if (ReadValue<uint16_t>(image) == 0xFFFF) continue;
+    uint8_t record[11];
+    image.ReadBuffer(record, sizeof record);
+  }
+  const int32_t animations = linesWord >> 8;
+  AnimList().Clear();
+  if (animations > 0) AnimList().LoadFromStream(image);
+  BackLogoList().LoadFromStream(image);
+  LogoManager().Clear();
+  LogoManager().LoadFromStream(image);
+
+  LogPrintf("[LoadFrames]");
+  while (image.Position < image.Size) {
+    char tag[4] = {};
+    const int32_t got = image.Read(tag, 4);
+    image.Seek(-got, soFromCurrent);
+    if (got == 4 && std::memcmp(tag, "RESR", 4) == 0) break;
+    auto frame = std::make_unique<EFrame>();
+    if (state.Version405) {
+      const uint32_t next = ReadValue<uint32_t>(image);
+      frame->LoadFromStream(image);
+      // The next frame lies after this one and inside the image: a frame
+      // is never read twice.
+      if (next < static_cast<uint32_t>(image.Position) || next > static_cast<uint32_t>(image.Size))
+        throw EReadError();
+      image.Seek(static_cast<int32_t>(next), soFromBeginning);
+    } else {
+      frame->LoadFromStream(image);
+    }
+    FrameList().Add(frame.release());
+    ServeLink();
+    WatchdogFeed();
+  }
+}
+
+int32_t Fail() {
+  Loaded().Name = AnsiString();
+  return -1;
+}
+
+}  // namespace
+
+AnsiString MessageFileExt() {
+  AnsiString ext(".S8");
+  ext += static_cast<char>(64 + PlayerGeometry().Rows);
+  return ext;
+}
+
+AnsiString CompressedMessageFileExt() {
+  AnsiString ext(".Z8");
+  ext += static_cast<char>(64 + PlayerGeometry().Rows);
+  return ext;
+}
+
+void ForgetLoadedMessage() {
+  Loaded().Name = AnsiString();
+  Loaded().Size = 0;
+  Loaded().Stamp = 0;
+}
+
+int32_t LoadMessageFile(const AnsiString& name) {
+  LoadedMessage& loaded = Loaded();
+  if (!loaded.Name.IsEmpty() && name == loaded.Name && GetFileSize(name) == loaded.Size &&
+      LoadFileStamp(name) == loaded.Stamp)
+    return 0;
+
+  const uint32_t start = GetElapsedMs();
+  LogPrintf("[clear garbage]");
+  for (int n = GarbageCount(); n > 0; --n) FreeOneGarbage();
+  LogPrintf("[ClearFrames]");
+  FrameList().Clear();
+  BackLogoList().Clear();
+  LogPrintf("[GarbageCount:%d]", GarbageCount());
+  LogPrintf("[CheckExist]");
+  if (!FileExists(name)) {
+    LogPrintf("%s is not exist... ", name.c_str() ? name.c_str() : "");
+    loaded.Name = AnsiString();
+    loaded.Size = 0;
+    return -1;
+  }
+
+  try {
+    LogPrintf("[open file]");
+    WatchdogFeed();
+    const AnsiString ext = ExtractFileExt(name).UpperCase();
+    TLimitedMemoryStream image(kMaxMessageImage);
+    if (ext == MessageFileExt() || ext == ".S89") {
+      TFileStream file(name, fmOpenRead);
+      image.CopyFrom(file, file.Size);
+    } else if (ext == CompressedMessageFileExt()) {
+      TFileStream file(name, fmOpenRead);
+      char tag[4] = {};
+      if (file.Read(tag, 4) != 4 || std::memcmp(tag, "zzzz", 4) != 0) return Fail();
+      ReadValue<uint32_t>(file);  // the length of the image, not needed
+      LogPrintf("[decompress]");
+      InflateStream(file, image);
+    } else {
+      LogPrintf("FileExt is not match ...need %s  ", MessageFileExt().c_str());
+      return Fail();
+    }
+    image.Seek(0, soFromBeginning);
+
+    uint16_t version = 0;
+    image.Read(&version, 2);
+    if (version == 405) {
+      LogPrintf("[ChkCRC]");
+      const uint32_t stored = ReadValueQuiet<uint32_t>(image);
+      if (ComputeStreamCrc32(image, image.Size - 6) != stored) {
+        LogPrintf("  [CRC32 ERROR...]  ");
+        return Fail();
+      }
+    } else if (version != 401 ||
+               (name.Pos(kInfoMessageName) == 0 && name.Pos("__DEF__.S8") == 0 && name.Pos("__COPYRIGHT__.S8") == 0)) {
+      LogPrintf("Not a valid QEL file...\n");
+      return Fail();
+    }
+
+    LoadTrailer(image);
+    LoadModel(image);
+  } catch (const Exception& e) {
+    if (std::strcmp(e.Message(), "Not a valid QEL file...\n") == 0) {
+      LogPrintf("Not a valid QEL file...\n");
+      return Fail();
+    }
+    LogPrintf(" [File Error..., Skip] ");
+    return Fail();
+  } catch (const EReadError&) {
+    LogPrintf(" [File Error..., Skip] ");
+    return Fail();
+  } catch (const EWriteError&) {
+    LogPrintf(" [File Error..., Skip] ");
+    return Fail();
+  } catch (const std::bad_alloc&) {
+    LogPrintf(" [File Error..., Skip] ");
+    return Fail();
+  }
+
+  LogPrintf("[close file]");
+  if (ExtractFileName(name) != kInfoMessageName) {
+    loaded.Name = name;
+    loaded.Stamp = LoadFileStamp(name);
+    loaded.Size = GetFileSize(name);
+  }
+  LogPrintf(" [spend:%2.2f sec] ", static_cast<double>(GetElapsedMs() - start) / 1000.0);
+  return 0;
+}

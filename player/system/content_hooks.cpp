@@ -1,0 +1,28 @@
+#include "player/system/content_hooks.h"
+
+#include "player/content/message_model.h"
+#include "player/content/player_folders.h"
+#include "player/content/sign_info.h"
+#include "player/system/control_commands.h"
+#include "player/system/sign_settings.h"
+
+void SyncPlayerGeometry(const SignSettings& settings) { SetPlayerGeometry(settings.Columns, settings.Rows, 8); }
+
+void AddContentHooks(ControlHooks& hooks, const SignSettings& settings, const AnsiString& programFolder) {
+  hooks.RebuildFont = [&settings, programFolder] {
+    RebuildSignFont(programFolder, settings.ColourFlag ? 1 : 0);
+  };
+  hooks.RefreshSignInfo = [&settings] {
+    SyncPlayerGeometry(settings);
+    SignInfoInputs in;
+    in.Columns = settings.Columns;
+    in.Rows = settings.Rows;
+    in.SoftId = settings.SoftId;
+    in.BrightnessMode = settings.BrightnessMode;
+    in.TemperatureOffset = settings.TemperatureOffset;
+    in.MacText = ReadMacText(settings);
+    const AnsiString& media = PlayerFolders().MessageFolder;
+    in.MediaFolder = media.IsEmpty() ? "." : media.c_str();
+    GetSignInfo(ProcessSignInfo(), in);
+  };
+}

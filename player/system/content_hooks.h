@@ -1,0 +1,17 @@
+// What the control commands change in the message model: a new sign type
+// (code 246) rebuilds the sign font for its colour flag, a new sign size
+// (code 247) sets the model's geometry and fills the sign-information
+// record again.
+#pragma once
+
+#include "player/content/ansi_string.h"
+
+struct ControlHooks;
+struct SignSettings;
+
+// Sets RebuildFont and RefreshSignInfo of the hooks; the settings and the
+// folder (the program folder, where the built-in fonts lie) must outlive
+// them.
+void AddContentHooks(ControlHooks& hooks, const SignSettings& settings, const AnsiString& programFolder);
+// The model's geometry from the settings (rows of 8 pixels).
+void SyncPlayerGeometry(const SignSettings& settings);

@@ -1,0 +1,31 @@
+// signviewer: plays the message files named on its command line the way the
+// sign would, then ends. Exit code 0 when every file played, 1 when a file
+// was missing or could not be read, 2 without a file.
+#include <QApplication>
+#include <QMessageBox>
+
+#include "base/report.h"
+#include "signviewer/signviewer_form.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    app.setApplicationName("Nuvix Preview");
+    app.setQuitOnLastWindowClosed(false);
+    SetReportHandler([](const std::string& text, const std::string& caption, TReportIcon icon) {
+        const QString t = QString::fromStdString(text), c = QString::fromStdString(caption);
+        if (icon == TReportIcon::Error)
+            QMessageBox::critical(nullptr, c, t);
+        else if (icon == TReportIcon::Warning)
+            QMessageBox::warning(nullptr, c, t);
+        else
+            QMessageBox::information(nullptr, c, t);
+    });
+    QStringList params = app.arguments();
+    params.removeFirst();
+    std::string folder = QCoreApplication::applicationDirPath().toStdString() + "/";
+    TSignviewerForm form(params, folder);
+    if (form.Done()) return form.ExitCode();
+    QObject::connect(&form, &TSignviewerForm::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    app.exec();
+    return form.ExitCode();
+}

@@ -1,0 +1,135 @@
+#include "signviewer/signviewer_form.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <filesystem>
+
+#include "base/ini_file.h"
+#include "base/report.h"
+#include "base/stream.h"
+#include "base/text.h"
+#include "model/line_image.h"
+#include "model/message_document.h"
+#include "model/message_file.h"
+#include "model/program_data.h"
+#include "model/sign_font.h"
+
+TSignviewerForm::TSignviewerForm(const QStringList& params_, const std::string& folder, QWidget* parent)
+    : QWidget(parent), params(params_), programFolder(folder) {
+    setObjectName("SignviewerForm");
+    setWindowTitle("Signviewer");
+    resize(152, 75);
+    move(-1000, 0);
+    TProgramData& pd = ProgramData();
+    pd.PreviewMode = 1;
+    pd.ProgramFolder = programFolder;
+    // The composer's settings give the pixel scale; the program never
+    // writes them.
+    const TIniFile ini(programFolder + "signcomposer.ini");
+    pd.PixelScaleX = std::max(1, ini.ReadInteger("EDITOR", "XSCALE", 4));
+    pd.PixelScaleY = std::max(1, ini.ReadInteger("EDITOR", "YSCALE", 4));
+    simulator = std::make_unique<TSimulatorForm>();
+    simulator->SetWorkBuffer(&grid);
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+    Timer1->setSingleShot(true);
+    connect(Timer1, &QTimer::timeout, this, &TSignviewerForm::Timer1Timer);
+    if (params.isEmpty()) {
+        ReportMessage("Signviewer    [XXX.S89]", "SYSTEM", TReportIcon::Information);
+        exitCode = kViewerUsage;
+        done = true;
+        return;
+    }
+    Timer1->start();
+}
+
+TSignviewerForm::~TSignviewerForm() {
+    simulator->Stop();
+    ReleaseLineImages();
+}
+
+void TSignviewerForm::InitProgramData() {
+    MessageDocument().Clear();
+    ProgramData().MessageFileErrors.clear();
+}
+
+void TSignviewerForm::ReleaseProgramData() {
+    MessageDocument().Clear();
+    ProgramData().ProgramFolder = programFolder;
+}
+
+bool TSignviewerForm::ReadSignHeader(const std::string& path) {
+    std::unique_ptr<TStream> stream = OpenMessageStream(path);
+    if (!stream) return false;
+    uint16_t magic = 0;
+    try {
+        magic = stream->ReadU16();
+    } catch (const std::exception&) {
+        magic = 0;
+    }
+    if (magic == 1992 || magic == 401 || magic == 405) {
+        ProgramData().CurrentFileName = path;
+        return true;
+    }
+    ReportMessage("Not a valid QEL file...", "ERROR", TReportIcon::Error);
+    return false;
+}
+
+bool TSignviewerForm::LoadCurrentMessage(const std::string& path) {
+    TLinkSettings link;
+    ProgramData().MessageFileErrors.clear();
+    LoadMessageFile(path, link);
+    const bool read = ProgramData().MessageFileErrors.empty();
+    // The file's geometry: the font and line images are made for it.
+    MakeSignFont();
+    CreateLineImages(grid);
+    return read;
+}
+
+void TSignviewerForm::FitSimulator() {
+    simulator->FitToSign();
+    QRect screen(0, 0, 1024, 768);
+    if (QScreen* s = QGuiApplication::primaryScreen()) screen = s->geometry();
+    const QSize frame = simulator->frameGeometry().size();
+    simulator->move((screen.width() - frame.width()) / 2, (screen.height() - frame.height()) / 2);
+    simulator->show();
+}
+
+void TSignviewerForm::PlaySimulator() {
+    setCursor(Qt::WaitCursor);
+    simulator->PlayAllFrames();
+    unsetCursor();
+}
+
+void TSignviewerForm::Timer1Timer() {
+    Timer1->stop();
+    if (state != 0) return;
+    state = 1;
+    for (const QString& param : params) {
+        if (simulator->StopRequested()) break;
+        std::string name = param.toStdString();
+        if (std::filesystem::path(name).parent_path().empty()) name = programFolder + name;
+        if (!std::filesystem::is_regular_file(name)) {
+            ReportMessage(Format("%s is not Exist!", name.c_str()), "ERROR", TReportIcon::Error);
+            exitCode = kViewerFileFailed;
+            continue;
+        }
+        bool ok = ReadSignHeader(name);
+        InitProgramData();
+        ok = LoadCurrentMessage(name) && ok;
+        if (!ok) exitCode = kViewerFileFailed;
+        FitSimulator();
+        PlaySimulator();
+        ReleaseProgramData();
+    }
+    Finish();
+}
+
+void TSignviewerForm::Finish() {
+    simulator->close();
+    simulator->hide();
+    close();
+    done = true;
+    emit finished();
+}

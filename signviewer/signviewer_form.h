@@ -1,0 +1,61 @@
+#pragma once
+// TSignviewerForm: the preview program's main form. It is never seen (it
+// stands off the screen); about a second after start its timer plays every
+// message file named on the command line, one after the other, in the
+// simulator window, centred on the screen, and then ends the program. Esc
+// in the simulator window stops the file in play and the run.
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+#include <string>
+
+#include "model/text_grid.h"
+#include "preview/simulator_form.h"
+
+// Exit codes of the program.
+enum : int {
+    kViewerPlayed = 0,       // every file was read and played (or the run was stopped)
+    kViewerFileFailed = 1,   // a file was missing or could not be read
+    kViewerUsage = 2,        // no file named
+};
+
+class TSignviewerForm : public QWidget {
+    Q_OBJECT
+public:
+    // params: the command-line parameters after the program's name;
+    // programFolder: the folder of the program file, ending in '/'.
+    TSignviewerForm(const QStringList& params, const std::string& programFolder, QWidget* parent = nullptr);
+    ~TSignviewerForm() override;
+
+    TSimulatorForm& Simulator() { return *simulator; }
+    QTimer* Timer1 = nullptr;
+    int ExitCode() const { return exitCode; }
+    // True once the run is over (also at once without parameters).
+    bool Done() const { return done; }
+
+    // The run: plays each file in turn, then closes both windows.
+    void Timer1Timer();
+
+    // Steps of the run for one file.
+    bool ReadSignHeader(const std::string& path);
+    bool LoadCurrentMessage(const std::string& path);
+    void FitSimulator();
+    void PlaySimulator();
+
+signals:
+    void finished();
+
+private:
+    void InitProgramData();
+    void ReleaseProgramData();
+    void Finish();
+
+    QStringList params;
+    std::string programFolder;
+    EWorkBuffer grid;
+    std::unique_ptr<TSimulatorForm> simulator;
+    int32_t state = 0;
+    int exitCode = kViewerPlayed;
+    bool done = false;
+};

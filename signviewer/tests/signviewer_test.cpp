@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QTest>
+#include <filesystem>
+#include <set>
+
+#include "base/report.h"
+#include "model/line_image.h"
+#include "model/message_document.h"
+#include "model/message_file.h"
+#include "model/program_data.h"
+#include "model/tests/temp_folder.h"
+#include "signviewer/signviewer_form.h"
+
+namespace {
+
+struct TBox {
+    std::string text, caption;
+};
+
+class SignviewerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved = ProgramData();
+        // The program folder holds the fonts of the build; messages are
+        // written into a folder of the test's own.
+        folder = std::string(SIGN_FONT_DIR) + "/";
+        SetReportHandler([this](const std::string& text, const std::string& caption, TReportIcon) {
+            boxes.push_back({text, caption});
+        });
+    }
+    void TearDown() override {
+        SetReportHandler({});
+        MessageDocument().Clear();
+        ReleaseLineImages();
+        ProgramData() = saved;
+    }
+
+    // A message file of one text frame holding "HI" with the codes, for a
+    // sign of width x lines rows of 8.
+    std::string WriteMessage(const std::string& name, int32_t width, int32_t lines, const std::string& codes) {
+        TProgramData& pd = ProgramData();
+        pd.SignWidth = width;
+        pd.SignLines = lines;
+        pd.RowHeight = 8;
+        MessageDocument().Clear();
+        auto frame = std::make_unique<EFrame>(width, lines);
+        EWorkBuffer text;
+        for (int i = 0; i < 2; ++i) {
+            text.cells[0][i].code = static_cast<uint8_t>("HI"[i]);
+            text.cells[0][i].color = 200;
+            text.cells[0][i].font = 1;
+            text.cells[0][i].charColors = MakeColorPair(0x00FFFF, kKeyColor);
+        }
+        text.count[0] = 2;
+        text.SetFunctionString(0, codes);
+        frame->message.FromWorkBuffer(text);
+        MessageDocument().frames.push_back(std::move(frame));
+        const std::string path = temp.File(name + pd.GetMessageFileExt());
+        SaveMessageFile(path, TLinkSettings{});
+        MessageDocument().Clear();
+        return path;
+    }
+
+    // Runs the form's play on a clock that moves 5 ms a pump; onPump runs
+    // on every pump with the form.
+    void Run(TSignviewerForm& form, std::function<void(TSignviewerForm&)> onPump = {}) {
+        TSimulatorHooks& h = form.Simulator().Engine().Hooks();
+        h.clock = [this] { return now; };
+        h.pump = [this, &form, onPump] {
+            now += 5;
+            QApplication::processEvents();
+            if (onPump) onPump(form);
+        };
+        form.Timer1Timer();
+    }
+
+    TProgramData saved;
+    TTempFolder temp;
+    std::string folder;
+    std::vector<TBox> boxes;
+    uint64_t now = 0;
+};
+
+TEST_F(SignviewerTest, WithoutParametersShowsTheUsage) {
+    TSignviewerForm form({}, folder);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Signviewer    [XXX.S89]");
+    EXPECT_EQ(boxes[0].caption, "SYSTEM");
+    EXPECT_TRUE(form.Done());
+    EXPECT_NE(form.ExitCode(), 0);
+    EXPECT_FALSE(form.Timer1->isActive());
+    EXPECT_EQ(ProgramData().PreviewMode, 1);
+}
+
+TEST_F(SignviewerTest, PlaysEachFileAtItsOwnSizeAndReportsMissingOnes) {
+    const std::string a = WriteMessage("SMALL", 32, 1, "w1");
+    const std::string b = WriteMessage("LARGE", 64, 2, "w1");
+    TSignviewerForm form(QStringList{QString::fromStdString(a), "NOFILE.S8A", QString::fromStdString(b)}, folder);
+    EXPECT_TRUE(form.Timer1->isActive());
+    std::set<std::pair<int, int>> sizes;
+    form.Simulator().Engine().Hooks().present = [&](const JBitmap&) {
+        sizes.insert({form.Simulator().width(), form.Simulator().height()});
+    };
+    Run(form);
+    EXPECT_TRUE(form.Done());
+    // The scale is 4 when the composer's settings do not say otherwise.
+    EXPECT_TRUE(sizes.count({32 * 4, 8 * 4})) << sizes.size();
+    EXPECT_TRUE(sizes.count({64 * 4, 16 * 4}));
+    // A name without a folder is looked for in the program folder.
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, folder + "NOFILE.S8A is not Exist!");
+    EXPECT_EQ(boxes[0].caption, "ERROR");
+    EXPECT_EQ(form.ExitCode(), kViewerFileFailed);
+    EXPECT_FALSE(form.Simulator().isVisible());
+}
+
+TEST_F(SignviewerTest, AllFilesPlayedExitsWithZeroAndEscEndsTheRun) {
+    const std::string a = WriteMessage("ONE", 32, 1, "w2");
+    {
+        TSignviewerForm form(QStringList{QString::fromStdString(a)}, folder);
+        Run(form);
+        EXPECT_EQ(form.ExitCode(), kViewerPlayed);
+        EXPECT_TRUE(boxes.empty());
+    }
+    const std::string b = WriteMessage("TWO", 32, 1, "w30");
+    int played = 0;
+    TSignviewerForm form(QStringList{QString::fromStdString(b), QString::fromStdString(b), QString::fromStdString(b)},
+                         folder);
+    form.Simulator().Engine().Hooks().effectDone = [&](char, bool, const JBitmap&) { ++played; };
+    int pumps = 0;
+    Run(form, [&pumps](TSignviewerForm& f) {
+        if (++pumps == 100) QTest::keyClick(&f.Simulator(), Qt::Key_Escape);
+    });
+    EXPECT_TRUE(form.Simulator().StopRequested());
+    EXPECT_EQ(played, 1) << "the other two files are not played";
+    EXPECT_LT(now, 30000u);
+    EXPECT_EQ(form.ExitCode(), kViewerPlayed);
+}
+
+TEST_F(SignviewerTest, FileOfAnotherKindIsRefused) {
+    const std::string bad = temp.Write("BAD.S8A", {0x34, 0x12, 0, 0, 0, 0, 0, 0});
+    TSignviewerForm form(QStringList{QString::fromStdString(bad)}, folder);
+    Run(form);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes[0].text, "Not a valid QEL file...");
+    EXPECT_EQ(boxes[0].caption, "ERROR");
+    EXPECT_EQ(form.ExitCode(), kViewerFileFailed);
+}
+
+TEST_F(SignviewerTest, Screenshot) {
+    const std::string a = WriteMessage("SHOT", 48, 2, "T0w5");
+    TSignviewerForm form(QStringList{QString::fromStdString(a)}, folder);
+    bool saved = false;
+    QDir().mkpath(SIGN_SCREENSHOT_DIR);
+    form.Simulator().Engine().Hooks().effectDone = [&](char letter, bool, const JBitmap&) {
+        if (letter == 'T' && !saved) {
+            form.Simulator().repaint();
+            saved = form.Simulator().grab().save(QString(SIGN_SCREENSHOT_DIR) + "/signviewer.png");
+        }
+    };
+    Run(form);
+    EXPECT_TRUE(saved);
+}
+
+}  // namespace

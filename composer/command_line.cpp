@@ -2,6 +2,8 @@
 
 #include <QCommandLineParser>
 
+#include "composer/schedule_edit_form.h"
+
 TCommandLine ParseCommandLine(const QStringList& arguments) {
     TCommandLine result;
     QCommandLineParser parser;
@@ -11,7 +13,11 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
     parser.addOption(folder);
     parser.addOption(sign);
     parser.addPositionalArgument("file", "Message file to open.", "[file]");
-    if (!parser.parse(arguments)) {
+    result.schedule = TScheduleEditForm::ScheduleFromCommandLine(arguments);
+    QStringList rest;
+    for (const QString& a : arguments)
+        if (a != "--schedules" && !a.startsWith("--schedules=")) rest << a;
+    if (!parser.parse(rest)) {
         result.error = parser.errorText().toStdString();
         return result;
     }

@@ -13,6 +13,9 @@ struct TCommandLine {
     std::string file;
     // Plain arguments after the file (ignored, reported).
     QStringList extra;
+    // "--schedules[=N]": the schedule editor opens with schedule index
+    // 0..9; -1 without the switch.
+    int schedule = -1;
     // Empty when the line was understood.
     std::string error;
 };

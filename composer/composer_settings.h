@@ -6,11 +6,12 @@
 #include <cstdint>
 #include <string>
 
+#include "signlink/global_variables.h"
+
 class TIniFile;
 
 // The stored password value that means "no login password".
 constexpr int32_t kNoPasswordHash = 214053127;
-constexpr int kGlobalVariableCount = 20;
 constexpr int kBrightnessTableSize = 12;
 
 using TBrightnessTable = std::array<uint8_t, kBrightnessTableSize>;

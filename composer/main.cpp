@@ -6,6 +6,7 @@
 #include "base/file_util.h"
 #include "composer/command_line.h"
 #include "composer/main_form.h"
+#include "composer/sign_menu.h"
 #include "composer/single_instance.h"
 #include "composer/ui_hooks.h"
 
@@ -40,5 +41,6 @@ int main(int argc, char* argv[]) {
         if (!file.isEmpty()) form.OpenCommandLineFile(file.toStdString());
     };
     form.show();
+    if (line.schedule >= 0) form.SignMenu().OpenSchedule(line.schedule);
     return app.exec();
 }

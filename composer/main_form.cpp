@@ -1,3 +1,4 @@
+#include "composer/sign_menu.h"
 #include "composer/main_form.h"
 
 #include <QAction>
@@ -272,6 +273,7 @@ void TMainForm1::CreateMenus() {
     languageMenu_->addAction(localeItem_);
     skinMenu_ = menuBar()->addMenu(QString());
     RebuildSkinMenu();
+    signMenu_ = new TSignMenu(*this, *data_.sendLink, data_.settings);
     helpMenu_ = menuBar()->addMenu(QString());
     helpMenu_->addAction(signcomposerHelp_);
     helpMenu_->addAction(about2_);

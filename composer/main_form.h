@@ -26,6 +26,8 @@ class TOverwriteQueryForm;
 class TQueryDeleteForm;
 class TQuerySaveForm;
 
+class TSignMenu;
+
 class TMainForm1 : public QMainWindow, public TFrameHost {
     Q_OBJECT
 public:
@@ -42,6 +44,7 @@ public:
 
     // --- state ---
     TComposerData& Data() { return data_; }
+    TSignMenu& SignMenu() { return *signMenu_; }
     int32_t ProgramDataStatus() const { return programDataStatus_; }
     bool MessageChanged() const;
     void SetMessageChanged(bool changed);
@@ -158,6 +161,7 @@ private:
     void Guarded(F&& command);
 
     TComposerData data_;
+    TSignMenu* signMenu_ = nullptr;
     int32_t programDataStatus_ = 0;
     bool busy_ = false;
     bool boundsRestoring_ = false;

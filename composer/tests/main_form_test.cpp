@@ -1,6 +1,9 @@
 // The main window driven as an operator drives it: menus, keys, dialogs.
 #include <gtest/gtest.h>
 
+#include <QTableWidget>
+#include <QTimer>
+
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -14,6 +17,8 @@
 
 #include "base/ini_file.h"
 #include "base/registry.h"
+#include "composer/gvar_edit_form.h"
+#include "composer/sign_menu.h"
 #include "composer/about_box.h"
 #include "composer/editor_state.h"
 #include "composer/frame_control.h"
@@ -585,3 +590,19 @@ TEST(MainFormSignSize, TheSignSizeMenuSwitchesTheSign) {
 }
 
 }  // namespace
+
+TEST_F(MainFormTest, SignMenuOpensTheVariableTableAndTheTableIsKeptAtTheEnd) {
+    Start();
+    QTimer::singleShot(0, [] {
+        auto* table = qobject_cast<TGVAREditForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(table, nullptr);
+        table->VarEditGrid->item(0, 1)->setText("42");
+        table->BitBtn1->click();
+    });
+    Trigger("SendVariables1");
+    EXPECT_EQ(form->SignMenu().GlobalVariables()[0].value, "42");
+    ProgramData().MessageModified = 0;
+    form->close();
+    form.reset();
+    EXPECT_EQ(TIniFile(fixture.folder + "signcomposer.ini").ReadString("GVAR", "S00", ""), "42");
+}

@@ -1,0 +1,27 @@
+#pragma once
+// "Schedule Brightness": the brightness of the twelve two-hour slots of
+// the day (0..100, "AUTO" for automatic brightness).
+#include <QDialog>
+
+#include "signlink/sign_schedules.h"
+
+class QTableWidget;
+class QPushButton;
+
+class TScheduleBrightnessForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TScheduleBrightnessForm(QWidget* parent = nullptr);
+    // Edits the table: true when "Send Brightness" was pressed (the table
+    // then holds the new levels).
+    bool Execute(TBrightnessTable& table);
+    void BitBtn1Click();
+
+    QTableWidget* Grid;
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn2;
+
+private:
+    TBrightnessTable* table_ = nullptr;
+    bool saved_ = false;
+};

@@ -1,0 +1,89 @@
+#pragma once
+// "Message Run Schedule": the composer's editor of the ten play schedules
+// of signs of the older kind, kept in the schedule data file and sent with
+// the legacy schedule send.
+#include <QDialog>
+#include <QStringList>
+#include <string>
+
+#include "signlink/schedule_file.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+class TSend;
+
+class TScheduleEditForm : public QDialog {
+    Q_OBJECT
+public:
+    TScheduleEditForm(TSend& link, QWidget* parent = nullptr);
+
+    // Reads [Schedule] Path + File of the settings (a missing file is
+    // created; an unreadable or short one is reported and left alone).
+    TScheduleLoad LoadScheduleFile();
+    void SaveScheduleFile();
+    std::string SchedulePath() const;
+    // Loads schedule n (0..9) into the editor, shows it modally, then
+    // stores and saves it.
+    void OpenSchedule(int n);
+    void ClearAllSchedules();
+    // The editor has no menu entry: "--schedules" on the command line opens
+    // schedule 1, "--schedules=N" schedule N (1 to 10). The schedule index
+    // 0..9, or -1 when the switch is not given.
+    static int ScheduleFromCommandLine(const QStringList& arguments);
+    TScheduleFile& Schedules() { return file_; }
+
+    void BrowseButtonClick();
+    void SpeedButton4Click();  // Preview
+    void SpeedButton1Click();  // Delete
+    void ClearAllButtonClick();
+    void SendBtnClick();
+    void LeftBtnClick();
+    void RightBtnClick();
+
+    QTableWidget* ScheduleGrid;
+    QLineEdit* NameEdit;
+    QLabel* RecordLabel;
+    QLineEdit* IDEdit;
+    QRadioButton* RadioDirect;
+    QRadioButton* RadioModem;
+    QRadioButton* RadioInternet;
+    QComboBox* PortList;
+    QComboBox* BaudList;
+    QLineEdit* TelEdit;
+    QLineEdit* IPEdit;
+    QLineEdit* PortEdit;
+    QPushButton* BrowseButton;
+    QPushButton* PreviewButton;
+    QPushButton* DeleteButton;
+    QPushButton* ClearAllButton;
+    QPushButton* SendBtn;
+    QPushButton* BitBtn1;
+    QPushButton* LeftBtn;
+    QPushButton* RightBtn;
+
+    // The day the checks and the send take as today (tests set it).
+    TDateTime today = 0;
+
+private:
+    TDateTime Today() const;
+    void ShowLinkFields();
+    void FillFields();
+    void StoreFields();
+    void PaintGrid();
+    void PaintRow(int row);
+    void RunGridCheck();
+    void Navigate(int delta);
+    TLegacyScheduleSlot& Slot(int row) { return edit_.schedule.slots[row]; }
+    void CellClicked(int row, int column);
+    friend class TScheduleCellDelegate;
+    void SlotEdited(int row);
+
+    TSend& link_;
+    TScheduleFile file_;
+    TScheduleRecord edit_;
+    int open_ = 0;
+};

@@ -1,0 +1,97 @@
+#include "composer/sign_dialog_support.h"
+
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+
+#include "base/exceptions.h"
+#include "base/ini_file.h"
+#include "base/report.h"
+#include "signlink/command_file.h"
+#include "model/program_data.h"
+#include "signlink/schedlink_api.h"
+#include "signlink/send_log.h"
+#include "signlink/sign_network.h"
+
+std::string ComposerIniPath() { return ProgramData().ProgramFolder + "signcomposer.ini"; }
+
+namespace {
+TSignSend LibrarySend() {
+    return [](int32_t kind, const std::string& path) { return SendQelFile(kind, path) != 0; };
+}
+TSignReader NoReader() {
+    return [](std::vector<uint8_t>&) { return -1; };
+}
+}  // namespace
+
+TSignSend& SignListSend() {
+    static TSignSend send = LibrarySend();
+    return send;
+}
+TSignSend& SingleSignSend() {
+    static TSignSend send = LibrarySend();
+    return send;
+}
+TSignReader& OnOffReader() {
+    static TSignReader r = NoReader();
+    return r;
+}
+TSignReader& RebootReader() {
+    static TSignReader r = NoReader();
+    return r;
+}
+TSignReader& LimiterReader() {
+    static TSignReader r = NoReader();
+    return r;
+}
+TSignReader& SignInfoReader() {
+    static TSignReader r = NoReader();
+    return r;
+}
+
+int ShowDialogModal(QDialog& dialog) { return dialog.exec(); }
+
+void PlaceDialog(QWidget& dialog, int dx) {
+    dialog.adjustSize();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    dialog.move(area.x() + (area.width() - dialog.width()) / 2 + dx, area.y() + (area.height() - dialog.height()) / 2);
+}
+
+TOpenFileChooser& OpenFileChooser() {
+    static TOpenFileChooser chooser = [](QWidget* parent, const QString& caption, const QString& filter) {
+        return QFileDialog::getOpenFileName(parent, caption, QString(), filter).toStdString();
+    };
+    return chooser;
+}
+
+void ForgetSignHardwareAddress() {
+    const std::string address = TIniFile(ComposerIniPath()).ReadString("SIGN", "InternetIP", "");
+    ClearArpEntry(address, [](const std::string& line) {
+        try {
+            LogSend(line);
+        } catch (const Exception&) {
+        }
+    });
+}
+
+TYesNoQuestion& YesNoQuestion() {
+    static TYesNoQuestion ask = [](const std::string& text, const std::string& caption) {
+        return QMessageBox::question(nullptr, QString::fromStdString(caption), QString::fromStdString(text),
+                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    };
+    return ask;
+}
+
+bool SaveCommandFile(const TCommandFile& file, const std::string& logLine) {
+    try {
+        file.SaveToFolder(ProgramData().ProgramFolder);
+        if (!logLine.empty()) LogSend(logLine);
+    } catch (const Exception& e) {
+        ReportMessage(e.what(), "ERROR", TReportIcon::Error);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// What the composer's sign dialogs need of the program around them: the
+// settings file, the two send routines (to every sign of the sign-ID list,
+// and once to the sign of the last connection settings) and the transfer
+// library's reading calls. The main window installs its own routines; until
+// then the sends go straight to the transfer library and the readings fail.
+#include <QDialog>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// ProgramFolder + "signcomposer.ini".
+std::string ComposerIniPath();
+
+using TSignSend = std::function<bool(int32_t kind, const std::string& path)>;
+// The main window's send routine: the file to every sign of the sign-ID
+// list. Default: SendQelFile once.
+TSignSend& SignListSend();
+// One send with the connection settings written last (the network, MAC and
+// update dialogs). Default: SendQelFile.
+TSignSend& SingleSignSend();
+
+// Reads a block from the sign: 0 when the answer arrived.
+using TSignReader = std::function<int32_t(std::vector<uint8_t>& answer)>;
+TSignReader& OnOffReader();
+TSignReader& RebootReader();
+TSignReader& LimiterReader();
+// The sign's 328-byte information record.
+TSignReader& SignInfoReader();
+
+// Shows the dialog modally and returns its result.
+int ShowDialogModal(QDialog& dialog);
+// Centres the dialog on the screen, moved by dx pixels.
+void PlaceDialog(QWidget& dialog, int dx = 0);
+
+// Chooses a file to open (caption, filter): the path, or "" when
+// cancelled. Default: the file dialog.
+using TOpenFileChooser = std::function<std::string(QWidget* parent, const QString& caption, const QString& filter)>;
+TOpenFileChooser& OpenFileChooser();
+
+// Makes the PC forget the sign's hardware address after a network, MAC or
+// firmware change (the address of the last connection settings); a line
+// in the send log when that is not possible.
+void ForgetSignHardwareAddress();
+
+// Asks a Yes/No question: true for Yes. Default: a message box.
+using TYesNoQuestion = std::function<bool(const std::string& text, const std::string& caption)>;
+TYesNoQuestion& YesNoQuestion();
+
+class TCommandFile;
+// Writes "Control.cmd" into the program folder and, when logLine is not
+// empty, the line into the send log. False after showing the error.
+bool SaveCommandFile(const TCommandFile& file, const std::string& logLine = "");

@@ -1,0 +1,18 @@
+#pragma once
+// "Phone number": the telephone number of the modem link.
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+
+class TTelEditForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TTelEditForm(QWidget* parent = nullptr);
+    // True when closed with OK.
+    bool Execute();
+
+    QLineEdit* Edit1;
+    QPushButton* OkButton;
+    QPushButton* CancelButton;
+};

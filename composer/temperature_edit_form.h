@@ -1,0 +1,18 @@
+#pragma once
+// "Adjust Temperature": the temperature offset text ("-1F", "+0.5C", ...).
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+
+class TTemperatureEditForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TTemperatureEditForm(QWidget* parent = nullptr);
+    // The modal result.
+    int Execute();
+
+    QLineEdit* Edit1;
+    QPushButton* OkButton;
+    QPushButton* CancelButton;
+};

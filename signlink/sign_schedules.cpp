@@ -1,0 +1,203 @@
+#include "signlink/sign_schedules.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "base/ini_file.h"
+#include "base/text.h"
+
+namespace {
+
+const char kSection[] = "SIGN";
+constexpr size_t kOnOffEntrySize = 7;
+constexpr size_t kRebootEntrySize = 4;
+
+uint32_t GetU32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
+}
+void PutU32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// Entries of a count-prefixed block: at most four, and no more than the
+// bytes hold.
+size_t EntryCount(const std::vector<uint8_t>& bytes, size_t entrySize) {
+    if (bytes.size() < 4) return 0;
+    const size_t count = GetU32(bytes.data());
+    const size_t held = (bytes.size() - 4) / entrySize;
+    size_t n = count < 4 ? count : 4;
+    return n < held ? n : held;
+}
+
+std::vector<uint8_t> HexSetting(const TIniFile& ini, const char* key, const char* def) {
+    std::vector<uint8_t> bytes;
+    if (!HexToBytes(ini.ReadString(kSection, key, def), bytes)) bytes.clear();
+    return bytes;
+}
+
+}  // namespace
+
+TOnOffTimes OnOffTimesFromBytes(const std::vector<uint8_t>& bytes) {
+    TOnOffTimes times{};
+    const size_t n = EntryCount(bytes, kOnOffEntrySize);
+    for (size_t i = 0; i < n; ++i) {
+        const uint8_t* p = bytes.data() + 4 + i * kOnOffEntrySize;
+        times[i] = {p[0], p[1], p[2], p[3], p[4], p[5], p[6]};
+    }
+    return times;
+}
+
+std::vector<uint8_t> OnOffTimesToBytes(const TOnOffTimes& times) {
+    std::vector<uint8_t> out(4 + 4 * kOnOffEntrySize, 0);
+    PutU32(out, 0, 4);
+    for (size_t i = 0; i < 4; ++i) {
+        const TOnOffTime& t = times[i];
+        const uint8_t e[7] = {t.Enabled, t.OnHour, t.OnMinute, t.OnSecond, t.OffHour, t.OffMinute, t.OffSecond};
+        std::memcpy(out.data() + 4 + i * kOnOffEntrySize, e, kOnOffEntrySize);
+    }
+    return out;
+}
+
+TRebootTimes RebootTimesFromBytes(const std::vector<uint8_t>& bytes) {
+    TRebootTimes times{};
+    const size_t n = EntryCount(bytes, kRebootEntrySize);
+    for (size_t i = 0; i < n; ++i) {
+        const uint8_t* p = bytes.data() + 4 + i * kRebootEntrySize;
+        times[i] = {p[0], p[1], p[2], p[3]};
+    }
+    return times;
+}
+
+std::vector<uint8_t> RebootTimesToBytes(const TRebootTimes& times) {
+    std::vector<uint8_t> out(4 + 4 * kRebootEntrySize, 0);
+    PutU32(out, 0, 4);
+    for (size_t i = 0; i < 4; ++i) {
+        const TRebootTime& t = times[i];
+        const uint8_t e[4] = {t.Enabled, t.Hour, t.Minute, t.Second};
+        std::memcpy(out.data() + 4 + i * kRebootEntrySize, e, kRebootEntrySize);
+    }
+    return out;
+}
+
+bool TLimiterSettings::operator==(const TLimiterSettings& o) const {
+    return enabled == o.enabled && dayMaximum == o.dayMaximum && nightMaximum == o.nightMaximum &&
+           nightStart == o.nightStart && nightEnd == o.nightEnd && sensorThreshold == o.sensorThreshold;
+}
+
+std::vector<uint8_t> LimiterToBytes(const TLimiterSettings& limiter) {
+    std::vector<uint8_t> out(kLimiterBlockSize, 0);
+    out[0] = limiter.enabled ? 1 : 0;
+    PutU32(out, 4, static_cast<uint32_t>(limiter.dayMaximum));
+    PutU32(out, 8, static_cast<uint32_t>(limiter.nightMaximum));
+    std::memcpy(out.data() + 16, &limiter.nightStart, 8);
+    std::memcpy(out.data() + 24, &limiter.nightEnd, 8);
+    PutU32(out, 32, static_cast<uint32_t>(limiter.sensorThreshold));
+    return out;
+}
+
+bool LimiterFromBytes(const std::vector<uint8_t>& bytes, TLimiterSettings& limiter) {
+    limiter = TLimiterSettings();
+    if (bytes.size() != kLimiterBlockSize) return false;
+    limiter.enabled = bytes[0] != 0;
+    limiter.dayMaximum = static_cast<int32_t>(GetU32(bytes.data() + 4));
+    limiter.nightMaximum = static_cast<int32_t>(GetU32(bytes.data() + 8));
+    std::memcpy(&limiter.nightStart, bytes.data() + 16, 8);
+    std::memcpy(&limiter.nightEnd, bytes.data() + 24, 8);
+    limiter.sensorThreshold = static_cast<int32_t>(GetU32(bytes.data() + 32));
+    return true;
+}
+
+bool LimiterFromAnswer(const std::vector<uint8_t>& bytes, TLimiterSettings& limiter) {
+    if (bytes.size() != kLimiterAnswerSize) return false;
+    const uint8_t* p = bytes.data();
+    auto u16 = [&](size_t at) { return static_cast<int>(p[at] | (p[at + 1] << 8)); };
+    limiter.enabled = p[0] != 0;
+    limiter.dayMaximum = static_cast<int32_t>(GetU32(p + 1));
+    limiter.nightMaximum = static_cast<int32_t>(GetU32(p + 5));
+    limiter.nightStart = TimeOfDay(u16(9), u16(11), u16(13));
+    limiter.nightEnd = TimeOfDay(u16(15), u16(17), u16(19));
+    limiter.sensorThreshold = static_cast<int32_t>(GetU32(p + 21));
+    return true;
+}
+
+TBrightnessLimiter LimiterCommand(const TLimiterSettings& limiter) {
+    TBrightnessLimiter c;
+    c.Enabled = limiter.enabled ? 1 : 0;
+    c.DayMaximum = static_cast<uint32_t>(limiter.dayMaximum);
+    c.NightMaximum = static_cast<uint32_t>(limiter.nightMaximum);
+    int h, m, s;
+    SplitTimeOfDay(limiter.nightStart, h, m, s);
+    c.NightStartHour = static_cast<uint16_t>(h);
+    c.NightStartMinute = static_cast<uint16_t>(m);
+    c.NightStartSecond = static_cast<uint16_t>(s);
+    SplitTimeOfDay(limiter.nightEnd, h, m, s);
+    c.NightEndHour = static_cast<uint16_t>(h);
+    c.NightEndMinute = static_cast<uint16_t>(m);
+    c.NightEndSecond = static_cast<uint16_t>(s);
+    c.LightThreshold = static_cast<uint32_t>(limiter.sensorThreshold);
+    return c;
+}
+
+double AdjustNightStart(double time) { return time < 0.5 ? time + 0.5 : time; }
+double AdjustNightEnd(double time) { return time > 0.5 ? time - 0.5 : time; }
+int32_t LimitNightMaximum(int32_t night, int32_t day) { return night > day ? day : night; }
+
+TOnOffTimes ReadOnOffSetting(const TIniFile& ini) {
+    return OnOffTimesFromBytes(HexSetting(ini, "ScheduleOnOff", "00000000"));
+}
+void WriteOnOffSetting(TIniFile& ini, const TOnOffTimes& times) {
+    ini.WriteString(kSection, "ScheduleOnOff", BytesToHex(OnOffTimesToBytes(times)));
+}
+TRebootTimes ReadRebootSetting(const TIniFile& ini) {
+    return RebootTimesFromBytes(HexSetting(ini, "ScheduleReboot", "00000000"));
+}
+void WriteRebootSetting(TIniFile& ini, const TRebootTimes& times) {
+    ini.WriteString(kSection, "ScheduleReboot", BytesToHex(RebootTimesToBytes(times)));
+}
+TLimiterSettings ReadLimiterSetting(const TIniFile& ini) {
+    TLimiterSettings limiter;
+    LimiterFromBytes(HexSetting(ini, "BrightnessLimiter", ""), limiter);
+    return limiter;
+}
+void WriteLimiterSetting(TIniFile& ini, const TLimiterSettings& limiter) {
+    ini.WriteString(kSection, "BrightnessLimiter", BytesToHex(LimiterToBytes(limiter)));
+}
+
+TBrightnessTable ReadBrightnessTableSetting(const TIniFile& ini) {
+    TBrightnessTable table;
+    table.fill(100);
+    const std::vector<uint8_t> bytes = HexSetting(ini, "BrightnessTable", "");
+    if (bytes.size() == table.size()) std::memcpy(table.data(), bytes.data(), table.size());
+    return table;
+}
+void WriteBrightnessTableSetting(TIniFile& ini, const TBrightnessTable& table) {
+    ini.WriteString(kSection, "BrightnessTable", BytesToHex(table.data(), table.size()));
+}
+
+bool BrightnessCellValue(const std::string& text, uint8_t& level) {
+    const std::string t = Trim(text);
+    if (t == "AUTO") {
+        level = 255;
+        return true;
+    }
+    int32_t v = 0;
+    if (t.empty() || !TryStrToInt(t, v)) return false;
+    level = static_cast<uint8_t>(v < 0 ? 0 : v > 100 ? 100 : v);
+    return true;
+}
+
+std::string BrightnessCellText(uint8_t level) { return level == 255 ? "AUTO" : IntToStr(level); }
+
+std::string BrightnessSlotLabel(int slot) { return Format("%02d:00 - %02d:59", 2 * slot, 2 * slot + 1); }
+
+void SplitTimeOfDay(double time, int& hour, int& minute, int& second) {
+    double frac = time - std::floor(time);
+    long total = std::lround(frac * 86400.0);
+    if (total >= 86400) total = 0;
+    hour = static_cast<int>(total / 3600);
+    minute = static_cast<int>(total / 60 % 60);
+    second = static_cast<int>(total % 60);
+}
+
+double TimeOfDay(int hour, int minute, int second) { return (hour * 3600 + minute * 60 + second) / 86400.0; }

@@ -48,6 +48,9 @@ TEST(LiveViewer, ShowsThePicturePlayerMirrors) {
                                              << "no-data-port\r\nSENSORPORT=" << folder
                                              << "no-sensor-port\r\nDEBUGPORT=" << folder
                                              << "no-debug-port\r\n[Display]\r\nMirrorFile=" << mirror << "\r\n";
+    // With the built-in fonts the player draws and presents its screens.
+    for (const auto& font : std::filesystem::directory_iterator(SIGN_FONT_DIR))
+        if (font.path().extension() == ".PTN") std::filesystem::copy_file(font.path(), folder + font.path().filename().string());
     {
         signplayer_test::SignplayerProcess player(folder, "player.out", folder + "root", false);
         ASSERT_TRUE(signplayer_test::WaitUntilListening(port));

@@ -1,5 +1,6 @@
 #include "player/system/player_link.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "player/content/password_hash.h"
 #include "player/content/player_folders.h"
 #include "player/content/player_utils.h"
+#include "player/content/present_frame.h"
 #include "player/content/sign_info.h"
 #include "player/content/system_clock.h"
 #include "player/system/content_hooks.h"
@@ -18,6 +20,7 @@
 #include "player/system/received_stream.h"
 #include "player/system/schedule_manager.h"
 #include "player/system/transfer_receiver.h"
+#include "player/render/jbitmap.h"
 
 namespace {
 
@@ -133,10 +136,23 @@ EPlayerLink::EPlayerLink(EPlayerProcess& process, ELinkPort& port) : process_(pr
   transfer_ = std::make_unique<EDataTransfer>(std::move(config), port);
   stream_ = std::make_unique<EReceivedStream>(*transfer_, p.Settings, manager);
   transfer_->AttachStream(*stream_);
+  // While a PC watches the sign, every presented picture is kept for it.
+  EReceivedStream* stream = stream_.get();
+  SetLiveViewSink([stream, &p](const JBitmap& picture) {
+    if (stream->LiveViewState() == 0) return;
+    const int32_t w = picture.Width(), h = picture.Height();
+    const uint32_t* bits = picture.Bits();
+    if (!bits || w <= 0 || h <= 0 || w > INT16_MAX || h > INT16_MAX) return;
+    stream->StoreLiveViewFrame(bits, static_cast<size_t>(w) * static_cast<size_t>(h) * 4, static_cast<int16_t>(w),
+                               static_cast<int16_t>(h), static_cast<int16_t>(p.Settings.SignType & 0xFFFF));
+  });
   p.ScheduleTick = [manager] { manager->ScheduleTick(); };
 }
 
-EPlayerLink::~EPlayerLink() { process_.ScheduleTick = nullptr; }
+EPlayerLink::~EPlayerLink() {
+  SetLiveViewSink(nullptr);
+  process_.ScheduleTick = nullptr;
+}
 
 void EPlayerLink::Receive(const uint8_t* data, size_t n) { transfer_->Receive(data, n); }
 void EPlayerLink::StartAfresh() { transfer_->StartAfresh(); }

@@ -30,24 +30,9 @@ if [ -x "$bin/signplayer" ]; then
   echo "its face is mirrored into $sign_dir/face.ppm"
 fi
 
-if [ -x "$bin/signcomposer" ]; then
-  mkdir -p "$composer_dir"
-  if [ ! -f "$composer_dir/SIGNCOMPOSER.DAT" ]; then
-    # The sign geometry the composer starts with (128 columns, 4 lines of 8
-    # rows, RGB) and the sizes its Sign Size menu offers; all little-endian.
-    {
-      printf '\x80\x00\x00\x00\x04\x00\x00\x00\xfd\x00\x00'
-      printf '\x00\x00\x00\x00\x00\x00\x00\x00'
-      printf '\x03\x00\x00\x00'
-      printf '\x50\x00\x00\x00\x02\x00\x00\x00\xfd\x00\x00\x00'
-      printf '\x80\x00\x00\x00\x04\x00\x00\x00\xfd\x00\x00\x00'
-      printf '\xc0\x00\x00\x00\x08\x00\x00\x00\xfd\x00\x00\x00'
-    } > "$composer_dir/SIGNCOMPOSER.DAT"
-  fi
-  "$bin/signcomposer" --program-folder "$composer_dir" --sign 127.0.0.1
-elif [ -n "$player_pid" ]; then
-  # No composer window yet: a sample message goes through the transfer
-  # library as the composer's Send would send it.
+send_sample() {
+  # A sample message goes through the transfer library as the composer's
+  # Send sends it, so that the sign has something to show.
   port=${SIGN_PORT:-8331}
   for _ in $(seq 50); do
     (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
@@ -61,5 +46,26 @@ elif [ -n "$player_pid" ]; then
   cp -f build/schedlink/schedlink_probe "$sender_dir/"
   QT_QPA_PLATFORM=offscreen "$sender_dir/schedlink_probe" "$PWD/build/schedlink/libschedlink.so" send 0 "$message" ||
     echo "sending the sample message failed"
+}
+
+if [ -n "$player_pid" ]; then send_sample; fi
+
+if [ -x "$bin/signcomposer" ]; then
+  mkdir -p "$composer_dir"
+  if [ ! -f "$composer_dir/SIGNCOMPOSER.DAT" ]; then
+    # The sign geometry the composer starts with (the local sign's 80
+    # columns, 2 lines of 8 rows, RGB) and the sizes its Sign Size menu
+    # offers; all little-endian.
+    {
+      printf '\x50\x00\x00\x00\x02\x00\x00\x00\xfd\x00\x00'
+      printf '\x00\x00\x00\x00\x00\x00\x00\x00'
+      printf '\x03\x00\x00\x00'
+      printf '\x50\x00\x00\x00\x02\x00\x00\x00\xfd\x00\x00\x00'
+      printf '\x80\x00\x00\x00\x04\x00\x00\x00\xfd\x00\x00\x00'
+      printf '\xc0\x00\x00\x00\x08\x00\x00\x00\xfd\x00\x00\x00'
+    } > "$composer_dir/SIGNCOMPOSER.DAT"
+  fi
+  "$bin/signcomposer" --program-folder "$composer_dir" --sign 127.0.0.1
+elif [ -n "$player_pid" ]; then
   wait "$player_pid"
 fi

@@ -11,6 +11,13 @@
 //     draws one character cell with the built-in fonts of the folder and
 //     prints "cell <width> <height>" and one row of '#' (fore colour) and
 //     '.' per pixel row.
+//   player_picture_dump line <font folder> <rows> <line height> <hex>
+//     expands the coded text (hexadecimal bytes of the sign code text) into
+//     the text page of a sign of that many rows, renders every line with
+//     the player's line images of that height and prints per line
+//     "line <n> <width> <height>" and one row of '#' (a lit pixel: neither
+//     empty nor the black background) and '.' per pixel row; "error" when
+//     the text does not expand.
 //   player_picture_dump video <program folder> <video name> <frame>
 //     opens the video from the folder's "Video/" folder (decoding in
 //     software, as the player does with the hardware path off), prints
@@ -21,12 +28,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "player/content/logo_file.h"
 #include "player/content/player_folders.h"
 #include "player/content/streams.h"
 #include "player/render/font.h"
 #include "player/render/jbitmap.h"
+#include "player/render/line_image.h"
+#include "player/render/pixel_surface.h"
+#include "player/render/text_page.h"
 #include "player/render/video_hardware.h"
 #include "player/render/video_player.h"
 
@@ -96,16 +108,60 @@ int DumpCell(const char* folder, int colourFlag, int fontNumber, int code) {
   return 0;
 }
 
+int DumpLines(const char* folder, int rows, int height, const char* hex) {
+  std::vector<uint8_t> code;
+  for (const char* p = hex; p[0] && p[1]; p += 2)
+    code.push_back(static_cast<uint8_t>(std::stoi(std::string(p, 2), nullptr, 16)));
+  // Every line without effects: an empty function-code string per line.
+  std::vector<uint8_t> functions(static_cast<size_t>(rows), 10);
+  functions.push_back(13);
+  AnsiString path(folder);
+  if (path.IsEmpty() || path[path.Length()] != '/') path += '/';
+  try {
+    EFont font(path, 0);
+    EMessage message;
+    message.SetTexts(code.data(), static_cast<int32_t>(code.size()), functions.data(),
+                     static_cast<int32_t>(functions.size()));
+    EWorkBuffer page;
+    if (!message.ToWorkBuffer(page, rows)) {
+      std::printf("error\n");
+      return 1;
+    }
+    for (int32_t line = 0; line < rows; ++line) {
+      ELineImage image(EWorkBuffer::kCellsPerLine * 16, height, line, page, font);
+      JBitmap all, steady;
+      image.RenderCells(all, steady, 0, page.Counts[line] - 1);
+      const int32_t w = all.Surface() ? all.Width() : 0;
+      const int32_t h = all.Surface() ? all.Height() : 0;
+      std::printf("line %d %d %d\n", line, w, h);
+      for (int32_t y = 0; y < h; ++y) {
+        for (int32_t x = 0; x < w; ++x) {
+          const uint32_t c = all.GetPixel(x, y) & 0xFFFFFFu;
+          std::putchar(c != kEmptyColour && c != 0 ? '#' : '.');
+        }
+        std::putchar('\n');
+      }
+    }
+  } catch (const Exception& e) {
+    std::printf("error %s\n", e.Message());
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 5 && std::strcmp(argv[1], "pictures") == 0) return DumpPictures(argv[2], argv[3], std::atoi(argv[4]));
   if (argc == 6 && std::strcmp(argv[1], "font") == 0)
     return DumpCell(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
+  if (argc == 6 && std::strcmp(argv[1], "line") == 0)
+    return DumpLines(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argv[5]);
   if (argc == 5 && std::strcmp(argv[1], "video") == 0) return DumpVideoFrame(argv[2], argv[3], std::atoi(argv[4]));
   std::fprintf(stderr,
                "usage: player_picture_dump pictures <folder> <file> <count>\n"
                "       player_picture_dump font <folder> <colour flag> <font number> <code>\n"
+               "       player_picture_dump line <font folder> <rows> <line height> <hex>\n"
                "       player_picture_dump video <program folder> <video name> <frame>\n");
   return 2;
 }

@@ -14,6 +14,7 @@
 #include "base/file_util.h"
 #include "base/ini_file.h"
 #include "base/wait.h"
+#include "interop/tests/host_send.h"
 #include "interop/tests/running_player.h"
 #include "model/message_document.h"
 #include "model/message_file.h"
@@ -25,46 +26,17 @@
 #include "transfer/file_stamp.h"
 #include "transfer/sign_requests.h"
 
+using interop_test::HostFolder;
+using interop_test::kPlayerSignId;
+using interop_test::kSignLines;
+using interop_test::kSignWidth;
+using interop_test::MirrorPicture;
+using interop_test::ReadMirror;
 using interop_test::RunningPlayer;
+using interop_test::RunProbeFromHost;
+using interop_test::WriteSchedulerIni;
 
 namespace {
-
-// The soft ID the player starts with and the size of its default settings
-// record: 80 columns, 2 lines of 8 rows (messages ".S8B").
-constexpr uint16_t kPlayerSignId = 257;
-constexpr int kSignWidth = 80;
-constexpr int kSignLines = 2;
-
-// The program folder of the PC program: a temporary folder that holds a
-// copy of the host program, its signscheduler.ini and the files it sends.
-class HostFolder {
- public:
-  HostFolder() {
-    char pattern[] = "/tmp/composer_send_XXXXXX";
-    const char* made = mkdtemp(pattern);
-    folder_ = made ? std::string(made) + "/" : std::string();
-  }
-  ~HostFolder() {
-    std::error_code ec;
-    if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
-  }
-  const std::string& Path() const { return folder_; }
-
- private:
-  std::string folder_;
-};
-
-// signscheduler.ini of the host: TCP to the player on the loopback address.
-void WriteSchedulerIni(const std::string& folder, uint16_t port) {
-  TIniFile ini(folder + "signscheduler.ini");
-  ini.WriteBool("Setup", "UseInternet", true);
-  ini.WriteString("Setup", "TargetIP", "127.0.0.1");
-  ini.WriteInteger("Setup", "InternetPort", port);
-  ini.WriteInteger("Setup", "TargetSignID", kPlayerSignId);
-  ini.WriteString("Setup", "SrcFileExt", ".S8B");
-  ini.WriteInteger("Setup", "SignWidth", kSignWidth);
-  ini.WriteInteger("Setup", "SignHeight", kSignLines * 8);
-}
 
 // A message of one text frame for the player's sign, saved as the composer
 // saves it. The program data and document are put back afterwards.
@@ -85,14 +57,6 @@ void SaveTextMessage(const std::string& path, const std::string& text) {
   SaveMessageFile(path, link);
   MessageDocument().Clear();
   ProgramData() = saved;
-}
-
-// Runs a copy of schedlink_probe from the host folder and returns what it
-// printed.
-std::string RunProbeFromHost(const std::string& host, const std::vector<std::string>& args) {
-  std::vector<std::string> all{SCHEDLINK_LIBRARY};
-  all.insert(all.end(), args.begin(), args.end());
-  return schedlink_test::RunFromFolder(SCHEDLINK_PROBE, all, host, [] { SleepMs(10); });
 }
 
 // A PC connection to the player, as the sign dialogs make it.
@@ -145,30 +109,6 @@ class PlayerConnection {
   TDataTransfer pc_;
   TSignRequests requests_{pc_};
 };
-
-// A binary PPM as the player's mirror writes it; empty when unreadable.
-struct MirrorPicture {
-  int width = 0, height = 0;
-  std::string rgb;
-  uint32_t At(int x, int y) const {
-    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
-    return uint32_t(uint8_t(rgb[i])) << 16 | uint32_t(uint8_t(rgb[i + 1])) << 8 | uint8_t(rgb[i + 2]);
-  }
-};
-
-MirrorPicture ReadMirror(const std::string& path) {
-  MirrorPicture p;
-  std::string bytes;
-  if (FileExists(path)) {
-    const std::vector<uint8_t> data = ReadWholeFile(path);
-    bytes.assign(data.begin(), data.end());
-  }
-  int maxValue = 0, used = 0;
-  if (std::sscanf(bytes.c_str(), "P6 %d %d %d%n", &p.width, &p.height, &maxValue, &used) != 3) return {};
-  p.rgb = bytes.substr(static_cast<size_t>(used) + 1);
-  if (p.rgb.size() < static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 3) return {};
-  return p;
-}
 
 }  // namespace
 

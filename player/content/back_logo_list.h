@@ -89,6 +89,9 @@ class TBackLogoList {
     return pictures_[static_cast<size_t>(entry)][static_cast<size_t>(n)];
   }
   EBackLogoVideo& VideoPlayer() { return *video_; }
+  // A new video reader from the factory in place of the one it had (which
+  // closes its video).
+  void RenewVideoReader() { video_ = MakeBackLogoVideo(); }
   // The decoded picture of an entry, sized to the picture; false when the
   // entry has no pictures or the picture does not inflate.
   bool DecodePicture(int32_t entry, uint32_t n, JBitmap& out);

@@ -23,6 +23,7 @@
 #include "player/hardware/hardware.h"
 #include "player/content/colour_tables.h"
 #include "player/content/brightness.h"
+#include "player/render/back_logo_video.h"
 #include "player/render/display.h"
 #include "player/render/font.h"
 #include "player/system/content_hooks.h"
@@ -112,6 +113,7 @@ int EPlayerProcess::PlayerInit() {
   PostProcessorInstance = std::make_unique<EPostProcessor>(
       MakePostProcessorDevice(Hardware::Instance().IsSign(), devices.postProcessorDevice, devices.pcReservedMemory));
   SetPostProcessor(PostProcessorInstance.get());
+  UseVideoPlayerForBackLogos();
   G2DDevice = std::make_unique<EG2DDevice>(Hardware::Instance().IsSign() ? devices.g2dDevice : "");
 
   state.ColourMode = ColourModeFromDisplayMode(state.DisplayMode);
@@ -158,6 +160,7 @@ void EPlayerProcess::PlayerShutdown() {
   ForgetLoadedMessage();
   GarbageList().FreeAll();
   Display().SetSignSizeSource(nullptr);
+  StopVideoPlayerForBackLogos();
   SetPostProcessor(nullptr);
   PostProcessorInstance.reset();
   G2DDevice.reset();

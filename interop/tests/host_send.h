@@ -1,0 +1,89 @@
+#pragma once
+// The PC side of the end-to-end sends: a host program folder with its
+// signscheduler.ini, the transfer library's send run from it, and the
+// mirror of the sign's face read back.
+#include <stdlib.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/file_util.h"
+#include "base/ini_file.h"
+#include "base/wait.h"
+#include "schedlink/tests/host_program.h"
+
+namespace interop_test {
+
+// The soft ID the player starts with and the size of its default settings
+// record: 80 columns, 2 lines of 8 rows (messages ".S8B").
+inline constexpr uint16_t kPlayerSignId = 257;
+inline constexpr int kSignWidth = 80;
+inline constexpr int kSignLines = 2;
+
+// The program folder of the PC program: a temporary folder that holds a
+// copy of the host program, its signscheduler.ini and the files it sends.
+class HostFolder {
+ public:
+  HostFolder() {
+    char pattern[] = "/tmp/composer_send_XXXXXX";
+    const char* made = mkdtemp(pattern);
+    folder_ = made ? std::string(made) + "/" : std::string();
+  }
+  ~HostFolder() {
+    std::error_code ec;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
+  }
+  const std::string& Path() const { return folder_; }
+
+ private:
+  std::string folder_;
+};
+
+// signscheduler.ini of the host: TCP to the player on the loopback address.
+inline void WriteSchedulerIni(const std::string& folder, uint16_t port) {
+  TIniFile ini(folder + "signscheduler.ini");
+  ini.WriteBool("Setup", "UseInternet", true);
+  ini.WriteString("Setup", "TargetIP", "127.0.0.1");
+  ini.WriteInteger("Setup", "InternetPort", port);
+  ini.WriteInteger("Setup", "TargetSignID", kPlayerSignId);
+  ini.WriteString("Setup", "SrcFileExt", ".S8B");
+  ini.WriteInteger("Setup", "SignWidth", kSignWidth);
+  ini.WriteInteger("Setup", "SignHeight", kSignLines * 8);
+}
+
+// Runs a copy of schedlink_probe from the host folder and returns what it
+// printed.
+inline std::string RunProbeFromHost(const std::string& host, const std::vector<std::string>& args) {
+  std::vector<std::string> all{SCHEDLINK_LIBRARY};
+  all.insert(all.end(), args.begin(), args.end());
+  return schedlink_test::RunFromFolder(SCHEDLINK_PROBE, all, host, [] { SleepMs(10); });
+}
+
+// A binary PPM as the player's mirror writes it; empty when unreadable.
+struct MirrorPicture {
+  int width = 0, height = 0;
+  std::string rgb;
+  uint32_t At(int x, int y) const {
+    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+    return uint32_t(uint8_t(rgb[i])) << 16 | uint32_t(uint8_t(rgb[i + 1])) << 8 | uint8_t(rgb[i + 2]);
+  }
+};
+
+inline MirrorPicture ReadMirror(const std::string& path) {
+  MirrorPicture p;
+  std::string bytes;
+  if (FileExists(path)) {
+    const std::vector<uint8_t> data = ReadWholeFile(path);
+    bytes.assign(data.begin(), data.end());
+  }
+  int maxValue = 0, used = 0;
+  if (std::sscanf(bytes.c_str(), "P6 %d %d %d%n", &p.width, &p.height, &maxValue, &used) != 3) return {};
+  p.rgb = bytes.substr(static_cast<size_t>(used) + 1);
+  if (p.rgb.size() < static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 3) return {};
+  return p;
+}
+
+}  // namespace interop_test

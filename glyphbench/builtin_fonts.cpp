@@ -100,23 +100,23 @@ uint32_t SignCodeToUnicode(int32_t code) {
     return 0;
 }
 
-TPtnFont MakeBuiltInFont(const TBuiltInFontSpec& spec, const std::string& sourcePath,
+TPtnFont MakeBuiltInFont(const TBuiltInFontSpec& recipe, const std::string& sourcePath,
                          std::vector<int32_t>* missing) {
     FT_Library rawLib = nullptr;
     if (FT_Init_FreeType(&rawLib) != 0) throw Exception("FreeType could not be started");
     Library lib(rawLib);
     FT_Face rawFace = nullptr;
     if (FT_New_Face(lib.get(), sourcePath.c_str(), 0, &rawFace) != 0)
-        throw Exception(spec.fileName + ": cannot read the font " + sourcePath);
+        throw Exception(recipe.fileName + ": cannot read the font " + sourcePath);
     Face face(rawFace);
     if (FT_Select_Charmap(face.get(), FT_ENCODING_UNICODE) != 0)
-        throw Exception(spec.fileName + ": " + sourcePath + " has no Unicode character map");
+        throw Exception(recipe.fileName + ": " + sourcePath + " has no Unicode character map");
 
-    if (spec.scalable) {
-        SizeScalableFace(face.get(), spec.height, spec.fileName);
+    if (recipe.scalable) {
+        SizeScalableFace(face.get(), recipe.height, recipe.fileName);
     } else {
         if (face->num_fixed_sizes < 1 || FT_Select_Size(face.get(), 0) != 0)
-            throw Exception(spec.fileName + ": " + sourcePath + " is not a bitmap font");
+            throw Exception(recipe.fileName + ": " + sourcePath + " is not a bitmap font");
     }
     const FT_Size_Metrics& metrics = face->size->metrics;
     const int32_t ascent = Ceil26(metrics.ascender);
@@ -127,23 +127,23 @@ TPtnFont MakeBuiltInFont(const TBuiltInFontSpec& spec, const std::string& source
     // width becomes its advance.
     int32_t advance = Ceil26(metrics.max_advance);
     if (FT_Load_Char(face.get(), 'M', loadFlags) == 0) advance = Ceil26(face->glyph->advance.x);
-    int16_t width = spec.width > 0 ? spec.width : static_cast<int16_t>(advance);
-    if (width <= 0) throw Exception(spec.fileName + ": the font has no width");
+    int16_t width = recipe.width > 0 ? recipe.width : static_cast<int16_t>(advance);
+    if (width <= 0) throw Exception(recipe.fileName + ": the font has no width");
 
-    TPtnFont font = TPtnFont::Blank(width, spec.height);
+    TPtnFont font = TPtnFont::Blank(width, recipe.height);
     // Each glyph is drawn into a canvas of the source's cell height, then
     // fitted into the font's rows.
     const int32_t cellHeight = ascent + descent;
-    const int32_t excess = cellHeight - spec.height;
-    if (excess > 0 && spec.cropTop + spec.cropBottom != excess)
-        throw Exception(spec.fileName + ": " + sourcePath + " is " + std::to_string(excess) +
+    const int32_t excess = cellHeight - recipe.height;
+    if (excess > 0 && recipe.cropTop + recipe.cropBottom != excess)
+        throw Exception(recipe.fileName + ": " + sourcePath + " is " + std::to_string(excess) +
                         " rows too tall for the rows it may lose");
     const int32_t top = excess <= 0 ? (-excess + 1) / 2 : 0;
     const int32_t left = std::max(0, (width - advance) / 2);
     std::vector<std::vector<bool>> canvas;
 
     for (int32_t code = kPtnFirstGlyphCode; code < kPtnFirstGlyphCode + kPtnStandardGlyphCount; ++code) {
-        if (spec.digitFont && !Font9HasGlyph(static_cast<uint8_t>(code))) continue;
+        if (recipe.digitFont && !Font9HasGlyph(static_cast<uint8_t>(code))) continue;
         uint32_t unicode = SignCodeToUnicode(code);
         FT_UInt index = FT_Get_Char_Index(face.get(), unicode);
         if (index == 0 || FT_Load_Glyph(face.get(), index, loadFlags) != 0) {
@@ -162,7 +162,7 @@ TPtnFont MakeBuiltInFont(const TBuiltInFontSpec& spec, const std::string& source
             }
         }
         std::vector<bool> keep(static_cast<size_t>(cellHeight), true);
-        if (excess > 0) FitRows(canvas, spec.cropTop, spec.cropBottom, keep);
+        if (excess > 0) FitRows(canvas, recipe.cropTop, recipe.cropBottom, keep);
         int32_t row = top;
         for (int32_t cy = 0; cy < cellHeight; ++cy) {
             if (!keep[cy]) continue;
@@ -177,14 +177,14 @@ TPtnFont MakeBuiltInFont(const TBuiltInFontSpec& spec, const std::string& source
 int32_t MakeBuiltInFonts(const std::string& bitmapFolder, const std::string& scalableFolder,
                          const std::string& outFolder, std::string* notes) {
     int32_t written = 0;
-    for (const TBuiltInFontSpec& spec : kSpecs) {
-        std::string folder = IncludeTrailingPathDelimiter(spec.scalable ? scalableFolder : bitmapFolder);
+    for (const TBuiltInFontSpec& recipe : kSpecs) {
+        std::string folder = IncludeTrailingPathDelimiter(recipe.scalable ? scalableFolder : bitmapFolder);
         std::vector<int32_t> missing;
-        TPtnFont font = MakeBuiltInFont(spec, folder + spec.sourceFile, &missing);
-        SavePtnFontFile(IncludeTrailingPathDelimiter(outFolder) + spec.fileName, font);
+        TPtnFont font = MakeBuiltInFont(recipe, folder + recipe.sourceFile, &missing);
+        SavePtnFontFile(IncludeTrailingPathDelimiter(outFolder) + recipe.fileName, font);
         ++written;
         if (notes && !missing.empty()) {
-            *notes += spec.fileName + ": no glyph in " + spec.sourceFile + " for codes";
+            *notes += recipe.fileName + ": no glyph in " + recipe.sourceFile + " for codes";
             for (int32_t code : missing) *notes += " " + std::to_string(code);
             *notes += "\n";
         }

@@ -42,7 +42,7 @@ uint32_t SignCodeToUnicode(int32_t code);
 // Draws the 144 glyphs of one font from its source file. Raises Exception
 // when FreeType cannot open the file or size it. Characters the source
 // lacks stay blank; their codes go to missing when it is given.
-TPtnFont MakeBuiltInFont(const TBuiltInFontSpec& spec, const std::string& sourcePath,
+TPtnFont MakeBuiltInFont(const TBuiltInFontSpec& recipe, const std::string& sourcePath,
                          std::vector<int32_t>* missing = nullptr);
 
 // Makes all nine fonts into outFolder. Returns the number of files written;

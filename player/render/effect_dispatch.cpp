@@ -94,6 +94,18 @@ EFramePlayer::Routine EFramePlayer::RoutineOf(uint8_t letter) {
     case 'B': return &EFramePlayer::Blink;
     case 'S': return &EFramePlayer::Snap;
     case '!': return &EFramePlayer::ShowRightAligned;
+    case 'T': return &EFramePlayer::TravelIn;
+    case 'I': return &EFramePlayer::FrameIn;
+    case 'U': return &EFramePlayer::ScrollUp;
+    case 'D': return &EFramePlayer::ScrollDown;
+    case 'F': return &EFramePlayer::FullOpen;
+    case 'H': return &EFramePlayer::HalfOpen;
+    case 'Z': return &EFramePlayer::ZoomIn1;
+    case 'X': return &EFramePlayer::ZoomIn2;
+    case 'Y': return &EFramePlayer::ZoomIn3;
+    case 'C': return &EFramePlayer::ZoomIn4;
+    case 'R': return &EFramePlayer::RotateH;
+    case 'V': return &EFramePlayer::RotateV;
     default: break;
   }
   switch (EffectLetterInfo(letter).Kind) {

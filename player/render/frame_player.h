@@ -171,6 +171,30 @@ class EFramePlayer {
   void ShowEntered(int32_t);
   void ShowEmptied(int32_t);
   void Nothing(int32_t) {}
+  // Entry transitions, one step per due tick of the speed index.
+  void TravelIn(int32_t speed);
+  void FrameIn(int32_t speed);
+  void ScrollUp(int32_t speed);
+  void ScrollDown(int32_t speed);
+  void FullOpen(int32_t speed);
+  void HalfOpen(int32_t speed);
+  void ZoomIn1(int32_t speed) { ZoomIn(speed, 'Z'); }
+  void ZoomIn2(int32_t speed) { ZoomIn(speed, 'X'); }
+  void ZoomIn3(int32_t speed) { ZoomIn(speed, 'Y'); }
+  void ZoomIn4(int32_t speed) { ZoomIn(speed, 'C'); }
+  void ZoomIn(int32_t speed, char corner);
+  void RotateH(int32_t speed) { Rotate(speed, true); }
+  void RotateV(int32_t speed) { Rotate(speed, false); }
+  void Rotate(int32_t speed, bool horizontal);
+  // Wipes: bands (in area coordinates) of an area-sized picture holding
+  // the area's picture, copied over the area while k runs 0 to `last`.
+  void Wipe(int32_t speed, int32_t last, const std::function<void(JBitmap&, int32_t)>& drawBands);
+  // A new area-sized working picture (or w x h) cleared to the key colour.
+  void NewWorkPicture(JBitmap& b, int32_t w, int32_t h) const;
+  // p drawn into b by the placement rule, shifted down by dy.
+  void PlaceInto(JBitmap& b, JBitmap& p, int32_t dy = 0) const;
+  // The area of the effect screen copied into b at (x, y).
+  void CopyOldContent(JBitmap& b, int32_t x, int32_t y);
   // The pause letters: hold the picture, or, when the area is empty after
   // an exit, wait without presenting.
   void Pause(int32_t ms, int32_t holdSeconds);

@@ -16,8 +16,8 @@ constexpr uint32_t kGreen = 0x00FF00;
 
 // One line of coded text: font 1, black back, the fore colour (player
 // order), optional style, the characters.
-std::string Line(const std::string& chars, uint32_t fore = kRed, uint8_t style = 0) {
-  std::string s = {3, 1};
+std::string Line(const std::string& chars, uint32_t fore = kRed, uint8_t style = 0, char font = 1) {
+  std::string s = {3, font};
   if (style) s += {9, static_cast<char>(style)};
   s += {16, 0, 0, 0, 0};
   // Composer order: red first.
@@ -69,7 +69,8 @@ struct PlayerFixture {
   EWorkBuffer page;
   EFramePlayer player{page, *rig.font};
   std::vector<EPlayableFrame*> frames;
-  PlayerFixture() {
+  PlayerFixture() { player.SetFrameSource([this] { return frames; }); }
+  PlayerFixture(int32_t width, int32_t rows, int32_t rowHeight) : rig(width, rows, rowHeight) {
     player.SetFrameSource([this] { return frames; });
   }
   void Play(std::initializer_list<EPlayableFrame*> list) {
@@ -336,3 +337,69 @@ TEST(FramePlayerTest, StopEndsALongHold) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether the picture shows kRed exactly inside the given rectangles.
+::testing::AssertionResult InkExactly(const PresentedPicture& p, const std::vector<TRect>& rects) {
+  for (int32_t y = 0; y < p.height; ++y)
+    for (int32_t x = 0; x < p.width; ++x) {
+      bool inside = false;
+      for (const TRect& r : rects) inside = inside || (x >= r.left && x < r.right && y >= r.top && y < r.bottom);
+      if ((p.At(x, y) == kRed) != inside)
+        return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << std::hex << p.At(x, y);
+    }
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+// Each case plays one line of solid characters in a one-line sign and runs
+// one entry letter at speed 1 (a step on every presented picture after the
+// first). The expected ink of chosen pictures follows from the letter's
+// geometry: W x H is the area, the picture is `chars` glyphs wide.
+TEST(EntryTransitionTest, PicturesFollowTheGeometry) {
+  struct Check {
+    size_t index;
+    std::vector<TRect> ink;
+  };
+  struct Case {
+    const char* name;
+    int32_t width, rowHeight;
+    char font;
+    size_t chars;
+    const char* codes;
+    size_t pictures;  // presented by the letter (the frame's only code)
+    std::vector<Check> checks;
+  } cases[] = {
+      // 40-pixel picture in 128: strip column 172 (x0 = W + 44) enters at
+      // the right edge; after k steps the picture starts at 172 - k.
+      {"T fits", 128, 16, 2, 5, "T1", 129, {{0, {}}, {100, {{72, 0, 112, 16}}}, {128, {{44, 0, 84, 16}}}}},
+      // 300-pixel picture: x0 = W, the window travels pw = 300 steps.
+      {"T long", 128, 8, 1, 50, "T1", 301, {{50, {{78, 0, 128, 8}}}, {300, {{0, 0, 128, 8}}}}},
+      // The picture enters from the left: ink [k - 40, k), ends centred.
+      {"I", 128, 16, 2, 5, "I1", 85, {{10, {{0, 0, 10, 16}}}, {84, {{44, 0, 84, 16}}}}},
+      // 104-pixel picture (wider than the 100 area: placed at 0, cut).
+      {"U", 100, 16, 2, 13, "U1", 17, {{5, {{0, 11, 100, 16}}}, {16, {{0, 0, 100, 16}}}}},
+      {"D", 100, 16, 2, 13, "D1", 17, {{5, {{0, 0, 100, 5}}}, {16, {{0, 0, 100, 16}}}}},
+      {"F", 100, 16, 2, 13, "F1", 101, {{30, {{0, 0, 30, 16}}}, {100, {{0, 0, 100, 16}}}}},
+      {"H", 100, 16, 2, 13, "H1", 51, {{20, {{0, 0, 20, 16}, {50, 0, 70, 16}}}, {50, {{0, 0, 100, 16}}}}},
+      // Zooms: 20 sizes, then the hold's two pictures; at s = 5k.
+      {"Z", 100, 16, 2, 13, "Z1", 22, {{0, {}}, {2, {{45, 7, 55, 8}}}, {10, {{25, 4, 75, 12}}}, {21, {{0, 0, 100, 16}}}}},
+      {"X", 100, 16, 2, 13, "X1", 22, {{10, {{0, 8, 50, 16}}}}},
+      {"Y", 100, 16, 2, 13, "Y1", 22, {{10, {{50, 8, 100, 16}}}}},
+      {"C", 100, 16, 2, 13, "C1", 22, {{10, {{25, 8, 75, 16}}}}},
+      // Rotations: 84 and 28 steps (the last ends the loop undrawn), then
+      // the hold; nothing is drawn before the first step.
+      {"R", 100, 16, 2, 13, "R1", 86, {{0, {}}, {1, {{2, 0, 97, 16}}}, {21, {}}, {22, {{47, 0, 52, 16}}}}},
+      {"V", 100, 16, 2, 13, "V1", 30, {{0, {}}, {1, {{0, 1, 100, 14}}}, {29, {{0, 0, 100, 16}}}}},
+  };
+  for (const Case& c : cases) {
+    PlayerFixture f(c.width, 1, c.rowHeight);
+    TestFrame frame({Line(std::string(c.chars, '!'), kRed, 0, c.font)}, {c.codes});
+    f.Play({&frame});
+    ASSERT_EQ(f.rig.presented.size(), c.pictures) << c.name;
+    for (const Check& k : c.checks)
+      EXPECT_TRUE(InkExactly(f.rig.presented[k.index], k.ink)) << c.name << " picture " << k.index;
+  }
+}

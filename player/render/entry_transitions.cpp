@@ -1,0 +1,199 @@
+// The entry transitions: the area's picture is brought onto the sign one
+// step per due tick, starting from what the area shows (the old content)
+// and ending with the picture in its place. Each loop pass draws the
+// current state into the area of the effect screen and presents it.
+#include <functional>
+
+#include "player/render/frame_player.h"
+#include "player/render/pixel_surface.h"
+
+void EFramePlayer::NewWorkPicture(JBitmap& b, int32_t w, int32_t h) const {
+  b.SetSize(w < 1 ? 1 : w, h < 1 ? 1 : h);
+  b.FillRect(TRect(0, 0, b.Width(), b.Height()), kEmptyColour);
+}
+
+void EFramePlayer::PlaceInto(JBitmap& b, JBitmap& p, int32_t dy) const {
+  if (!p.Surface()) return;
+  const int32_t x = p.Width() > areaWidth_ ? 0 : (areaWidth_ - p.Width()) / 2;
+  p.SetDrawMode(JBitmap::kPlain);
+  p.DrawTo(b, x, dy);
+}
+
+void EFramePlayer::CopyOldContent(JBitmap& b, int32_t x, int32_t y) {
+  effectScreen_.SetDrawMode(JBitmap::kPlain);
+  effectScreen_.CopyRectTo(b, TRect(x, y, x + areaWidth_, y + areaHeight_), areaRect_);
+}
+
+void EFramePlayer::TravelIn(int32_t speed) {
+  const int32_t w = areaWidth_, h = areaHeight_;
+  const int32_t pw = AreaPicture().Width();
+  JBitmap a, b;
+  NewWorkPicture(a, 2 * w + pw, h);
+  NewWorkPicture(b, 2 * w + pw, h);
+  CopyOldContent(a, 0, 0);
+  CopyOldContent(b, 0, 0);
+  const int32_t x0 = pw > w ? w : w + (w - pw) / 2;
+  full_.SetDrawMode(JBitmap::kPlain);
+  steady_.SetDrawMode(JBitmap::kPlain);
+  if (full_.Surface()) full_.DrawTo(a, x0, 0);
+  if (steady_.Surface()) steady_.DrawTo(b, x0, 0);
+  const int32_t end = pw > w ? pw + w - 1 : 2 * w - 1;
+  int32_t v = 0;
+  while (v + w <= end) {
+    JBitmap& p = AreaPicture();
+    BackLogoStep();
+    CopyRectToScreen(&p == &full_ ? a : b, areaRect_, TRect(v, 0, v + w, h));
+    ShowScreen(0);
+    if (StepDue(speed)) ++v;
+    if (stop_) break;
+  }
+  BackLogoStep();
+  CopyRectToScreen(a, areaRect_, TRect(v, 0, v + w, h));
+  ShowScreen(0);
+}
+
+void EFramePlayer::FrameIn(int32_t speed) {
+  const int32_t w = areaWidth_, h = areaHeight_;
+  const int32_t pw = AreaPicture().Width();
+  const int32_t shown = pw < w ? pw : w;
+  JBitmap strip;
+  NewWorkPicture(strip, 2 * w + shown, h);
+  CopyOldContent(strip, w + shown, 0);
+  const int32_t end = pw > w ? w : w - (w - pw) / 2;
+  int32_t v = w + shown;
+  while (true) {
+    JBitmap& p = AreaPicture();
+    p.SetDrawMode(JBitmap::kPlain);
+    p.CopyRectTo(strip, TRect(w, 0, w + shown, p.Height()), TRect(0, 0, shown, p.Height()));
+    BackLogoStep();
+    CopyRectToScreen(strip, areaRect_, TRect(v, 0, v + w, h));
+    ShowScreen(0);
+    if (v <= end || stop_) break;
+    if (StepDue(speed)) --v;
+  }
+}
+
+void EFramePlayer::ScrollUp(int32_t speed) {
+  const int32_t w = areaWidth_, h = areaHeight_;
+  const int32_t ph = AreaPicture().Height();
+  JBitmap strip;
+  NewWorkPicture(strip, w, ph + h);
+  CopyOldContent(strip, 0, 0);
+  int32_t y = 0;
+  while (true) {
+    PlaceInto(strip, AreaPicture(), h);
+    BackLogoStep();
+    CopyRectToScreen(strip, areaRect_, TRect(0, y, w, y + h));
+    ShowScreen(0);
+    if (y >= ph || stop_) break;
+    if (StepDue(speed)) ++y;
+  }
+}
+
+void EFramePlayer::ScrollDown(int32_t speed) {
+  const int32_t w = areaWidth_, h = areaHeight_;
+  JBitmap strip;
+  NewWorkPicture(strip, w, 2 * h);
+  CopyOldContent(strip, 0, h);
+  int32_t y = h;
+  while (true) {
+    PlaceInto(strip, AreaPicture());
+    BackLogoStep();
+    CopyRectToScreen(strip, areaRect_, TRect(0, y, w, y + h));
+    ShowScreen(0);
+    if (y <= 0 || stop_) break;
+    if (StepDue(speed)) --y;
+  }
+}
+
+void EFramePlayer::Wipe(int32_t speed, int32_t last, const std::function<void(JBitmap&, int32_t)>& drawBands) {
+  JBitmap work;
+  NewWorkPicture(work, areaWidth_, areaHeight_);
+  int32_t k = 0;
+  while (true) {
+    PlaceInto(work, AreaPicture());
+    BackLogoStep();
+    drawBands(work, k);
+    ShowScreen(0);
+    if (k >= last || stop_) break;
+    if (StepDue(speed)) ++k;
+  }
+}
+
+void EFramePlayer::FullOpen(int32_t speed) {
+  const int32_t h = areaHeight_;
+  Wipe(speed, areaWidth_, [&](JBitmap& work, int32_t k) {
+    CopyRectToScreen(work, AreaToScreen(TRect(0, 0, k, h)), TRect(0, 0, k, h));
+  });
+}
+
+void EFramePlayer::HalfOpen(int32_t speed) {
+  const int32_t h = areaHeight_, half = areaWidth_ / 2;
+  Wipe(speed, areaWidth_ - half, [&](JBitmap& work, int32_t k) {
+    CopyRectToScreen(work, AreaToScreen(TRect(0, 0, k, h)), TRect(0, 0, k, h));
+    CopyRectToScreen(work, AreaToScreen(TRect(half, 0, half + k, h)), TRect(half, 0, half + k, h));
+  });
+}
+
+void EFramePlayer::ZoomIn(int32_t speed, char corner) {
+  const int32_t w = areaWidth_, h = areaHeight_;
+  JBitmap work;
+  NewWorkPicture(work, w, h);
+  int32_t s = 0;
+  while (s < 100) {
+    PlaceInto(work, AreaPicture());
+    BackLogoStep();
+    const int32_t dw = w * s / 100, dh = h * s / 100;
+    int32_t left = areaLeft_ + (w - dw) / 2, top = areaTop_ + h - dh;
+    if (corner == 'X') left = areaLeft_;
+    if (corner == 'Y') left = areaLeft_ + w - dw;
+    if (corner == 'Z') top = areaTop_ + (h - dh) / 2;
+    if (dw > 0 && dh > 0) CopyRectToScreen(work, TRect(left, top, left + dw, top + dh), TRect(0, 0, w, h));
+    ShowScreen(0);
+    if (stop_) break;
+    if (StepDue(speed)) s += 5;
+  }
+  Hold(0);
+}
+
+void EFramePlayer::Rotate(int32_t speed, bool horizontal) {
+  const int32_t w = areaWidth_, h = areaHeight_;
+  const int32_t d = horizontal ? 5 : 15;
+  const TRect source = horizontal ? TRect(0, 0, w - 1, h) : TRect(0, 0, w, h - 1);
+  JBitmap work;
+  NewWorkPicture(work, w, h);
+  int32_t s = 100, direction = -1, phase = 0;
+  bool stepped = false;
+  while (true) {
+    PlaceInto(work, AreaPicture());
+    effectScreen_.FillRect(areaRect_, kEmptyColour);
+    BackLogoStep();
+    if (stepped) {
+      TRect dst;
+      if (horizontal) {
+        const int32_t dw = w * s / 100, left = areaLeft_ + (w - dw) / 2;
+        dst = TRect(left, areaTop_, left + dw, areaTop_ + h);
+      } else {
+        const int32_t dh = h * s / 100, top = areaTop_ + (h - dh) / 2;
+        dst = TRect(areaLeft_, top, areaLeft_ + w, top + dh);
+      }
+      if (dst.Width() > 0 && dst.Height() > 0) CopyRectToScreen(work, dst, source);
+    }
+    ShowScreen(0);
+    if (stop_) break;
+    if (!StepDue(speed)) continue;
+    stepped = true;
+    s += direction * d;
+    if (s < 0) {
+      s = 0;
+      direction = 1;
+      ++phase;
+    } else if (s > 100) {
+      if (phase >= 3) break;
+      s = 100;
+      direction = -1;
+      ++phase;
+    }
+  }
+  Hold(0);
+}

@@ -106,6 +106,9 @@ EFramePlayer::Routine EFramePlayer::RoutineOf(uint8_t letter) {
     case 'C': return &EFramePlayer::ZoomIn4;
     case 'R': return &EFramePlayer::RotateH;
     case 'V': return &EFramePlayer::RotateV;
+    case 'K': return &EFramePlayer::SparkleOn;
+    case 'L': return &EFramePlayer::Leak;
+    case 'N': return &EFramePlayer::FallOn;
     default: break;
   }
   switch (EffectLetterInfo(letter).Kind) {

@@ -2,7 +2,11 @@
 // step per due tick, starting from what the area shows (the old content)
 // and ending with the picture in its place. Each loop pass draws the
 // current state into the area of the effect screen and presents it.
+#include <cstdlib>
 #include <functional>
+#include <vector>
+
+#include "player/hardware/display_hardware.h"
 
 #include "player/render/frame_player.h"
 #include "player/render/pixel_surface.h"
@@ -196,4 +200,112 @@ void EFramePlayer::Rotate(int32_t speed, bool horizontal) {
     }
   }
   Hold(0);
+}
+
+std::vector<int32_t> EFramePlayer::SparkleOrder() const {
+  std::vector<int32_t> order(64);
+  for (int32_t i = 0; i < 64; ++i) order[static_cast<size_t>(i)] = i;
+  srandom(RandomSeed());
+  for (int32_t i = 0; i < 64; ++i) {
+    const size_t a = static_cast<size_t>(random() % 64), b = static_cast<size_t>(random() % 64);
+    if (a != b) std::swap(order[a], order[b]);
+  }
+  return order;
+}
+
+void EFramePlayer::WaitTick() { WaitForFrameCount(ScreenHeight()); }
+
+void EFramePlayer::SparkleOn(int32_t speed) {
+  const int32_t w = areaWidth_, h = areaHeight_;
+  const std::vector<int32_t> order = SparkleOrder();
+  JBitmap work;
+  NewWorkPicture(work, w, h);
+  PlaceInto(work, full_);
+  for (int32_t i = 0; i < 64 && !stop_;) {
+    if (!StepDue(speed)) {
+      WaitTick();
+      continue;
+    }
+    const int32_t c = order[static_cast<size_t>(i++)];
+    BackLogoStep();
+    // Blocks reaching past the area are cut at its edges, so the lines of
+    // another group keep their pixels.
+    for (int32_t x = c / 8; x < w; x += 8)
+      for (int32_t y = c % 8; y < h; y += 8) effectScreen_.SetPixel(areaLeft_ + x, areaTop_ + y, work.GetPixel(x, y));
+    ShowScreen(0);
+  }
+}
+
+void EFramePlayer::Leak(int32_t speed) {
+  const int32_t w = areaWidth_, h = areaHeight_, bands = h / 8;
+  // At least one pixel a step, so that narrow areas still reach full width.
+  const int32_t u = w / 8 > 0 ? w / 8 : 1;
+  JBitmap work;
+  NewWorkPicture(work, w, h);
+  PlaceInto(work, full_);
+  int32_t sy = 0, dy = areaTop_, dw = u, j = 0, dx = areaLeft_ + (w - dw) / 2;
+  bool widening = false, complete = false;
+  while (true) {
+    BackLogoStep();
+    CopyRectToScreen(work, TRect(dx, dy, dx + dw, dy + 8), TRect(0, sy, w, sy + 8));
+    ShowScreen(0);
+    if (stop_) break;
+    if (!StepDue(speed)) continue;
+    if (!widening) {
+      ++j;
+      dw += u;
+      dy += 8;
+      sy += 8;
+      if (j >= bands) {
+        widening = true;
+        j = -1;
+        complete = true;
+      }
+      dx = areaLeft_ + (w - dw) / 2;
+      continue;
+    }
+    if (complete) {
+      complete = false;
+      if (++j >= bands) break;
+      dw = (bands - j) * u;
+      sy -= 8;
+      dy -= 8;
+    } else {
+      dw += u;
+    }
+    if (dw > w) {
+      dw = w;
+      dx = areaLeft_;
+      complete = true;
+    } else {
+      dx = areaLeft_ + (w - dw) / 2;
+    }
+  }
+  Hold(0);
+}
+
+void EFramePlayer::FallOn(int32_t speed) {
+  const int32_t w = areaWidth_, h = areaHeight_;
+  // At least one pixel a step, so that rows land in low areas too.
+  const int32_t fall = h / 8 > 0 ? h / 8 : 1;
+  JBitmap work;
+  NewWorkPicture(work, w, h);
+  int32_t s = h, row = h, y = areaTop_;
+  while (true) {
+    PlaceInto(work, AreaPicture());
+    effectScreen_.FillRect(areaRect_, kEmptyColour);
+    BackLogoStep();
+    if (row >= 0 && row < h) CopyRectToScreen(work, TRect(areaLeft_, y, areaLeft_ + w, y + 1), TRect(0, row, w, row + 1));
+    if (s < h) CopyRectToScreen(work, AreaToScreen(TRect(0, s, w, h)), TRect(0, s, w, h));
+    ShowScreen(0);
+    if (stop_) break;
+    if (!StepDue(speed)) continue;
+    if (s < 1) break;
+    y += fall;
+    if (y >= areaTop_ + s) {
+      --s;
+      row = s - 1;
+      y = areaTop_;
+    }
+  }
 }

@@ -186,6 +186,13 @@ class EFramePlayer {
   void RotateH(int32_t speed) { Rotate(speed, true); }
   void RotateV(int32_t speed) { Rotate(speed, false); }
   void Rotate(int32_t speed, bool horizontal);
+  void SparkleOn(int32_t speed);
+  void Leak(int32_t speed);
+  void FallOn(int32_t speed);
+  // The 64 cells of an 8 x 8 block in a shuffled order, seeded by the time.
+  std::vector<int32_t> SparkleOrder() const;
+  // Waits for the next display tick without presenting.
+  void WaitTick();
   // Wipes: bands (in area coordinates) of an area-sized picture holding
   // the area's picture, copied over the area while k runs 0 to `last`.
   void Wipe(int32_t speed, int32_t last, const std::function<void(JBitmap&, int32_t)>& drawBands);

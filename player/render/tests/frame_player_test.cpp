@@ -392,6 +392,18 @@ TEST(EntryTransitionTest, PicturesFollowTheGeometry) {
       // Rotations: 84 and 28 steps (the last ends the loop undrawn), then
       // the hold; nothing is drawn before the first step.
       {"R", 100, 16, 2, 13, "R1", 86, {{0, {}}, {1, {{2, 0, 97, 16}}}, {21, {}}, {22, {{47, 0, 52, 16}}}}},
+      // Leak: bands of 8 rows, u = 12: a triangle 12 and 24 wide, then the
+      // lower band widens to the full width, then the upper one.
+      {"L", 100, 16, 2, 13, "L1", 22,
+       {{0, {{44, 0, 56, 8}}},
+        {4, {{44, 0, 56, 8}, {32, 8, 68, 16}}},
+        {10, {{44, 0, 56, 8}, {0, 8, 100, 16}}},
+        {12, {{38, 0, 62, 8}, {0, 8, 100, 16}}},
+        {21, {{0, 0, 100, 16}}}}},
+      // Fall on: steps of 2 pixels; 8 empty pictures, then the bottom row
+      // lands and row 14 starts at the top; 72 steps land the 16 rows.
+      {"N", 100, 16, 2, 13, "N1", 73,
+       {{7, {}}, {8, {{0, 0, 100, 1}, {0, 15, 100, 16}}}, {9, {{0, 2, 100, 3}, {0, 15, 100, 16}}}, {72, {{0, 0, 100, 16}}}}},
       {"V", 100, 16, 2, 13, "V1", 30, {{0, {}}, {1, {{0, 1, 100, 14}}}, {29, {{0, 0, 100, 16}}}}},
   };
   for (const Case& c : cases) {
@@ -401,5 +413,36 @@ TEST(EntryTransitionTest, PicturesFollowTheGeometry) {
     ASSERT_EQ(f.rig.presented.size(), c.pictures) << c.name;
     for (const Check& k : c.checks)
       EXPECT_TRUE(InkExactly(f.rig.presented[k.index], k.ink)) << c.name << " picture " << k.index;
+  }
+}
+
+// Sparkle on: each due step sets one cell of every 8 x 8 block, 32 pixels
+// of a 128 x 16 area, and presents; after 64 steps every pixel is set.
+TEST(EntryTransitionTest, SparkleSetsOneCellOfEveryBlockPerStep) {
+  PlayerFixture f(128, 1, 16);
+  TestFrame frame({Line(std::string(16, '!'), kRed, 0, 2)}, {"K1"});
+  f.Play({&frame});
+  ASSERT_EQ(f.rig.presented.size(), 64u);
+  for (size_t i = 0; i < 64; ++i) {
+    int32_t red = 0;
+    for (uint32_t v : f.rig.presented[i].pixels) red += v == kRed;
+    EXPECT_EQ(red, 32 * static_cast<int32_t>(i + 1)) << i;
+  }
+}
+
+// Areas too small for the letters' steps (a fall of H / 8 or a widening of
+// W / 8 pixels) still end, with the picture in place.
+TEST(EntryTransitionTest, SmallAreasStillEnd) {
+  struct Case {
+    const char* codes;
+    int32_t width, rowHeight;
+  } cases[] = {{"N1", 64, 4}, {"L1", 6, 8}, {"N1", 6, 8}, {"L1", 64, 4}};
+  for (const Case& c : cases) {
+    PlayerFixture f(c.width, 1, c.rowHeight);
+    TestFrame frame({Line("!!!!!!!!!!!")}, {c.codes});
+    f.Play({&frame});
+    ASSERT_FALSE(f.rig.presented.empty()) << c.codes;
+    EXPECT_LT(f.rig.presented.size(), 2000u) << c.codes;
+    EXPECT_TRUE(PlayerFixture::Shows(f.rig.presented.back(), kRed, 0, c.rowHeight)) << c.codes;
   }
 }

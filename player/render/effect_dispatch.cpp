@@ -107,6 +107,8 @@ EFramePlayer::Routine EFramePlayer::RoutineOf(uint8_t letter) {
     case 'R': return &EFramePlayer::RotateH;
     case 'V': return &EFramePlayer::RotateV;
     case 'K': return &EFramePlayer::SparkleOn;
+    case 'E': return &EFramePlayer::PeelOnLeft;
+    case 'O': return &EFramePlayer::PeelOnRight;
     case 'L': return &EFramePlayer::Leak;
     case 'N': return &EFramePlayer::FallOn;
     default: break;

@@ -309,3 +309,35 @@ void EFramePlayer::FallOn(int32_t speed) {
     }
   }
 }
+
+void EFramePlayer::PeelOn(int32_t speed, bool towardLeft) {
+  constexpr uint32_t kFlapColour = 0x00AA00AA;
+  const int32_t w = areaWidth_, h = areaHeight_, left = areaLeft_, right = areaLeft_ + w, bottom = areaTop_ + h;
+  JBitmap work;
+  NewWorkPicture(work, w, h);
+  // The corner point climbs diagonally from a bottom corner.
+  int32_t x = towardLeft ? right : left, y = bottom;
+  const int32_t end = towardLeft ? left - h : right + h;
+  while (true) {
+    PlaceInto(work, AreaPicture());
+    BackLogoStep();
+    const TRect part = towardLeft ? TRect(x, y, right, bottom) : TRect(left, y, x, bottom);
+    if (part.Width() > 0 && part.Height() > 0)
+      CopyRectToScreen(work, part, TRect(part.left - left, part.top - areaTop_, part.right - left, part.bottom - areaTop_));
+    if (towardLeft) {
+      const int32_t a = x > left ? x : left, b = x + h < right ? x + h : right;
+      const int32_t c = y + b - a < bottom ? y + b - a : bottom;
+      for (int32_t i = 0; i < c - y; ++i) effectScreen_.DrawLine(a, y + i, b - i, y + i, kFlapColour);
+    } else {
+      const int32_t a = x < right ? x : right, b = x - h > left ? x - h : left;
+      const int32_t c = y + a - b < bottom ? y + a - b : bottom;
+      for (int32_t i = 0; i < c - y; ++i) effectScreen_.DrawLine(a, y + i, b + i, y + i, kFlapColour);
+    }
+    ShowScreen(0);
+    if (x == end || stop_) break;
+    if (StepDue(speed)) {
+      x += towardLeft ? -1 : 1;
+      if (y > areaTop_) --y;
+    }
+  }
+}

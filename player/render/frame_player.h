@@ -187,6 +187,9 @@ class EFramePlayer {
   void RotateV(int32_t speed) { Rotate(speed, false); }
   void Rotate(int32_t speed, bool horizontal);
   void SparkleOn(int32_t speed);
+  void PeelOnLeft(int32_t speed) { PeelOn(speed, true); }
+  void PeelOnRight(int32_t speed) { PeelOn(speed, false); }
+  void PeelOn(int32_t speed, bool towardLeft);
   void Leak(int32_t speed);
   void FallOn(int32_t speed);
   // The 64 cells of an 8 x 8 block in a shuffled order, seeded by the time.

@@ -354,6 +354,15 @@ namespace {
 
 }  // namespace
 
+// Rows 0 to 15 of ink from `from` to `to`, the moving end shifted by
+// `shift` per row (the part a peel's flap leaves uncovered).
+static std::vector<TRect> PeelRows(int32_t from, int32_t to, int32_t shift) {
+  std::vector<TRect> rows;
+  for (int32_t i = 0; i < 16; ++i)
+    rows.push_back(shift < 0 ? TRect(from + shift * i, i, to, i + 1) : TRect(from, i, to + shift * i, i + 1));
+  return rows;
+}
+
 // Each case plays one line of solid characters in a one-line sign and runs
 // one entry letter at speed 1 (a step on every presented picture after the
 // first). The expected ink of chosen pictures follows from the letter's
@@ -404,6 +413,11 @@ TEST(EntryTransitionTest, PicturesFollowTheGeometry) {
       // lands and row 14 starts at the top; 72 steps land the 16 rows.
       {"N", 100, 16, 2, 13, "N1", 73,
        {{7, {}}, {8, {{0, 0, 100, 1}, {0, 15, 100, 16}}}, {9, {{0, 2, 100, 3}, {0, 15, 100, 16}}}, {72, {{0, 0, 100, 16}}}}},
+      // Peels: the corner point moves W + H = 116 steps; at step 30 it is
+      // at (70, 0) ('E') or (30, 0) ('O') and the flap covers row i from
+      // the point over 16 - i pixels (both ends drawn).
+      {"E", 100, 16, 2, 13, "E1", 117, {{30, PeelRows(87, 100, -1)}, {116, {{0, 0, 100, 16}}}}},
+      {"O", 100, 16, 2, 13, "O1", 117, {{30, PeelRows(0, 14, 1)}, {116, {{0, 0, 100, 16}}}}},
       {"V", 100, 16, 2, 13, "V1", 30, {{0, {}}, {1, {{0, 1, 100, 14}}}, {29, {{0, 0, 100, 16}}}}},
   };
   for (const Case& c : cases) {

@@ -108,6 +108,18 @@ EFramePlayer::Routine EFramePlayer::RoutineOf(uint8_t letter) {
     case 'V': return &EFramePlayer::RotateV;
     case 'K': return &EFramePlayer::SparkleOn;
     case 'E': return &EFramePlayer::PeelOnLeft;
+    case 't': return &EFramePlayer::TravelOut;
+    case 'i': return &EFramePlayer::FrameOut;
+    case 'u': return &EFramePlayer::ShiftUp;
+    case 'd': return &EFramePlayer::ShiftDown;
+    case 'f': return &EFramePlayer::FullClose;
+    case 'h': return &EFramePlayer::HalfClose;
+    case 'z': return &EFramePlayer::ZoomOut1;
+    case 'x': return &EFramePlayer::ZoomOut2;
+    case 'y': return &EFramePlayer::ZoomOut3;
+    case 'k': return &EFramePlayer::SparkleOff;
+    case 'n': return &EFramePlayer::FallOff;
+    case 'e': return &EFramePlayer::EraseFrame;
     case 'O': return &EFramePlayer::PeelOnRight;
     case 'L': return &EFramePlayer::Leak;
     case 'N': return &EFramePlayer::FallOn;

@@ -28,26 +28,36 @@ void EFramePlayer::CopyOldContent(JBitmap& b, int32_t x, int32_t y) {
   effectScreen_.CopyRectTo(b, TRect(x, y, x + areaWidth_, y + areaHeight_), areaRect_);
 }
 
-void EFramePlayer::TravelIn(int32_t speed) {
-  const int32_t w = areaWidth_, h = areaHeight_;
-  const int32_t pw = AreaPicture().Width();
-  JBitmap a, b;
+void EFramePlayer::MakeTravelStrips(JBitmap& a, JBitmap& b, int32_t x0, bool withOld) {
+  const int32_t w = areaWidth_, h = areaHeight_, pw = AreaPicture().Width();
   NewWorkPicture(a, 2 * w + pw, h);
   NewWorkPicture(b, 2 * w + pw, h);
-  CopyOldContent(a, 0, 0);
-  CopyOldContent(b, 0, 0);
-  const int32_t x0 = pw > w ? w : w + (w - pw) / 2;
+  if (withOld) {
+    CopyOldContent(a, 0, 0);
+    CopyOldContent(b, 0, 0);
+  }
   full_.SetDrawMode(JBitmap::kPlain);
   steady_.SetDrawMode(JBitmap::kPlain);
   if (full_.Surface()) full_.DrawTo(a, x0, 0);
   if (steady_.Surface()) steady_.DrawTo(b, x0, 0);
+}
+
+void EFramePlayer::ShowTravelWindow(JBitmap& a, JBitmap& b, int32_t v) {
+  JBitmap& p = AreaPicture();
+  BackLogoStep();
+  CopyRectToScreen(&p == &full_ ? a : b, areaRect_, TRect(v, 0, v + areaWidth_, areaHeight_));
+  ShowScreen(0);
+}
+
+void EFramePlayer::TravelIn(int32_t speed) {
+  const int32_t w = areaWidth_, h = areaHeight_;
+  const int32_t pw = AreaPicture().Width();
+  JBitmap a, b;
+  MakeTravelStrips(a, b, pw > w ? w : w + (w - pw) / 2, true);
   const int32_t end = pw > w ? pw + w - 1 : 2 * w - 1;
   int32_t v = 0;
   while (v + w <= end) {
-    JBitmap& p = AreaPicture();
-    BackLogoStep();
-    CopyRectToScreen(&p == &full_ ? a : b, areaRect_, TRect(v, 0, v + w, h));
-    ShowScreen(0);
+    ShowTravelWindow(a, b, v);
     if (StepDue(speed)) ++v;
     if (stop_) break;
   }
@@ -56,15 +66,17 @@ void EFramePlayer::TravelIn(int32_t speed) {
   ShowScreen(0);
 }
 
-void EFramePlayer::FrameIn(int32_t speed) {
+void EFramePlayer::FrameSlide(int32_t speed, bool entering) {
   const int32_t w = areaWidth_, h = areaHeight_;
   const int32_t pw = AreaPicture().Width();
   const int32_t shown = pw < w ? pw : w;
   JBitmap strip;
   NewWorkPicture(strip, 2 * w + shown, h);
-  CopyOldContent(strip, w + shown, 0);
-  const int32_t end = pw > w ? w : w - (w - pw) / 2;
-  int32_t v = w + shown;
+  if (entering) CopyOldContent(strip, w + shown, 0);
+  // The window that shows the picture in its place (left-aligned when long).
+  const int32_t placed = pw > w ? w : w - (w - pw) / 2;
+  int32_t v = entering ? w + shown : placed;
+  const int32_t end = entering ? placed : 0;
   while (true) {
     JBitmap& p = AreaPicture();
     p.SetDrawMode(JBitmap::kPlain);
@@ -110,12 +122,13 @@ void EFramePlayer::ScrollDown(int32_t speed) {
   }
 }
 
-void EFramePlayer::Wipe(int32_t speed, int32_t last, const std::function<void(JBitmap&, int32_t)>& drawBands) {
+void EFramePlayer::Wipe(int32_t speed, int32_t last, const std::function<void(JBitmap&, int32_t)>& drawBands,
+                        bool place) {
   JBitmap work;
   NewWorkPicture(work, areaWidth_, areaHeight_);
   int32_t k = 0;
   while (true) {
-    PlaceInto(work, AreaPicture());
+    if (place) PlaceInto(work, AreaPicture());
     BackLogoStep();
     drawBands(work, k);
     ShowScreen(0);
@@ -139,6 +152,16 @@ void EFramePlayer::HalfOpen(int32_t speed) {
   });
 }
 
+TRect EFramePlayer::ZoomRect(int32_t s, char corner) const {
+  const int32_t w = areaWidth_, h = areaHeight_;
+  const int32_t dw = w * s / 100, dh = h * s / 100;
+  int32_t left = areaLeft_ + (w - dw) / 2, top = areaTop_ + h - dh;
+  if (corner == 'X') left = areaLeft_;
+  if (corner == 'Y') left = areaLeft_ + w - dw;
+  if (corner == 'Z') top = areaTop_ + (h - dh) / 2;
+  return TRect(left, top, left + dw, top + dh);
+}
+
 void EFramePlayer::ZoomIn(int32_t speed, char corner) {
   const int32_t w = areaWidth_, h = areaHeight_;
   JBitmap work;
@@ -147,12 +170,8 @@ void EFramePlayer::ZoomIn(int32_t speed, char corner) {
   while (s < 100) {
     PlaceInto(work, AreaPicture());
     BackLogoStep();
-    const int32_t dw = w * s / 100, dh = h * s / 100;
-    int32_t left = areaLeft_ + (w - dw) / 2, top = areaTop_ + h - dh;
-    if (corner == 'X') left = areaLeft_;
-    if (corner == 'Y') left = areaLeft_ + w - dw;
-    if (corner == 'Z') top = areaTop_ + (h - dh) / 2;
-    if (dw > 0 && dh > 0) CopyRectToScreen(work, TRect(left, top, left + dw, top + dh), TRect(0, 0, w, h));
+    const TRect dst = ZoomRect(s, corner);
+    if (dst.Width() > 0 && dst.Height() > 0) CopyRectToScreen(work, dst, TRect(0, 0, w, h));
     ShowScreen(0);
     if (stop_) break;
     if (StepDue(speed)) s += 5;
@@ -216,11 +235,15 @@ std::vector<int32_t> EFramePlayer::SparkleOrder() const {
 void EFramePlayer::WaitTick() { WaitForFrameCount(ScreenHeight()); }
 
 void EFramePlayer::SparkleOn(int32_t speed) {
+  JBitmap work;
+  NewWorkPicture(work, areaWidth_, areaHeight_);
+  PlaceInto(work, full_);
+  Sparkle(speed, &work);
+}
+
+void EFramePlayer::Sparkle(int32_t speed, const JBitmap* source) {
   const int32_t w = areaWidth_, h = areaHeight_;
   const std::vector<int32_t> order = SparkleOrder();
-  JBitmap work;
-  NewWorkPicture(work, w, h);
-  PlaceInto(work, full_);
   for (int32_t i = 0; i < 64 && !stop_;) {
     if (!StepDue(speed)) {
       WaitTick();
@@ -231,7 +254,8 @@ void EFramePlayer::SparkleOn(int32_t speed) {
     // Blocks reaching past the area are cut at its edges, so the lines of
     // another group keep their pixels.
     for (int32_t x = c / 8; x < w; x += 8)
-      for (int32_t y = c % 8; y < h; y += 8) effectScreen_.SetPixel(areaLeft_ + x, areaTop_ + y, work.GetPixel(x, y));
+      for (int32_t y = c % 8; y < h; y += 8)
+        effectScreen_.SetPixel(areaLeft_ + x, areaTop_ + y, source ? source->GetPixel(x, y) : kEmptyColour);
     ShowScreen(0);
   }
 }
@@ -286,8 +310,7 @@ void EFramePlayer::Leak(int32_t speed) {
 
 void EFramePlayer::FallOn(int32_t speed) {
   const int32_t w = areaWidth_, h = areaHeight_;
-  // At least one pixel a step, so that rows land in low areas too.
-  const int32_t fall = h / 8 > 0 ? h / 8 : 1;
+  const int32_t fall = FallStep();
   JBitmap work;
   NewWorkPicture(work, w, h);
   int32_t s = h, row = h, y = areaTop_;

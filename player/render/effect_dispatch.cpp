@@ -119,6 +119,7 @@ EFramePlayer::Routine EFramePlayer::RoutineOf(uint8_t letter) {
     case 'y': return &EFramePlayer::ZoomOut3;
     case 'k': return &EFramePlayer::SparkleOff;
     case 'n': return &EFramePlayer::FallOff;
+    case 's': return &EFramePlayer::Sink;
     case 'e': return &EFramePlayer::EraseFrame;
     case 'O': return &EFramePlayer::PeelOnRight;
     case 'L': return &EFramePlayer::Leak;

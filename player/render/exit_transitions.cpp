@@ -114,6 +114,88 @@ void EFramePlayer::FallOff(int32_t speed) {
   ShowEmptied(0);
 }
 
+void EFramePlayer::Sink(int32_t speed) {
+  const int32_t w = areaWidth_, h = areaHeight_, q = h / 4, bottom = areaTop_ + h;
+  // At least one pixel a step, so that narrow areas still narrow.
+  const int32_t u = w / 8 > 0 ? w / 8 : 1;
+  JBitmap snapshot;
+  const auto takeSnapshot = [&] {
+    effectScreen_.SetDrawMode(JBitmap::kPlain);
+    effectScreen_.DrawTo(snapshot, 0, 0);
+  };
+  NewWorkPicture(snapshot, effectScreen_.Width(), effectScreen_.Height());
+  takeSnapshot();
+  TRect src(areaLeft_, bottom - q, areaLeft_ + w, bottom), dst = src;
+  int32_t width = w, least = u, j = 0;
+  bool sinking = false, complete = false;
+  const auto moveBand = [&](int32_t dy) {
+    src = TRect(src.left, src.top + dy, src.right, src.bottom + dy);
+    dst.top += dy;
+    dst.bottom += dy;
+  };
+  while (true) {
+    effectScreen_.FillRect(src, kEmptyColour);
+    BackLogoStep();
+    if (dst.Width() > 0 && dst.Height() > 0) {
+      snapshot.SetDrawMode(JBitmap::kPlain);
+      snapshot.CopyRectTo(effectScreen_, dst, src);
+    }
+    ShowScreen(0);
+    if (stop_) break;
+    if (!StepDue(speed)) continue;
+    const bool wasSinking = sinking;
+    if (!sinking) {
+      // The quarters, from the bottom up, narrow to u, 2u, 3u and 4u.
+      if (complete) {
+        complete = false;
+        if (++j > 3) {
+          sinking = true;
+          j = 0;
+        } else {
+          least = (j + 1) * u;
+          width = w;
+          moveBand(-q);
+        }
+      } else {
+        width -= u;
+      }
+      if (width <= least) {
+        width = least;
+        complete = true;
+      }
+    } else {
+      // From the top down every quarter narrows to u while the middle
+      // column sinks a quarter per step.
+      if (complete) {
+        complete = false;
+        if (++j > 3) break;
+        width = u * (4 - j);
+        moveBand(q);
+      } else {
+        width -= u;
+      }
+      if (width <= u) {
+        width = u;
+        complete = true;
+      }
+    }
+    dst.left = areaLeft_ + (w - width) / 2;
+    dst.right = dst.left + width;
+    if (wasSinking && dst.top < bottom) {
+      const int32_t cx = areaLeft_ + (w - u) / 2, t = dst.top;
+      JBitmap column;
+      NewWorkPicture(column, u, bottom - t);
+      effectScreen_.SetDrawMode(JBitmap::kPlain);
+      effectScreen_.CopyRectTo(column, TRect(0, 0, u, column.Height()), TRect(cx, t - q, cx + u, bottom - q));
+      column.SetDrawMode(JBitmap::kPlain);
+      column.CopyRectTo(effectScreen_, TRect(cx, t, cx + u, bottom), TRect(0, 0, u, column.Height()));
+      effectScreen_.FillRect(TRect(cx, t - q, cx + u, t), kEmptyColour);
+      takeSnapshot();
+    }
+  }
+  ShowEmptied(0);
+}
+
 void EFramePlayer::EraseFrame(int32_t) {
   // The whole screen, other areas and a fixed frame's picture included.
   effectScreen_.FillRect(TRect(0, 0, effectScreen_.Width(), effectScreen_.Height()), kEmptyColour);

@@ -226,6 +226,7 @@ class EFramePlayer {
   void ZoomOut(int32_t speed, char corner);
   void SparkleOff(int32_t speed);
   void FallOff(int32_t speed);
+  void Sink(int32_t speed);
   // The falling rows' step, H / 8 but at least one pixel, so that rows
   // land and leave in low areas too.
   int32_t FallStep() const { return areaHeight_ / 8 > 0 ? areaHeight_ / 8 : 1; }

@@ -468,7 +468,7 @@ TEST(TransitionTest, SmallAreasStillEnd) {
     const char* codes;
     int32_t width, rowHeight;
     bool shows;  // entries end with the picture, exits empty
-  } cases[] = {{"N1", 64, 4, true}, {"L1", 6, 8, true}, {"N1", 6, 8, true}, {"L1", 64, 4, true}, {"S0n1", 64, 4, false}};
+  } cases[] = {{"N1", 64, 4, true}, {"L1", 6, 8, true}, {"N1", 6, 8, true}, {"L1", 64, 4, true}, {"S0n1", 64, 4, false}, {"S0s1", 6, 8, false}, {"S0s1", 64, 3, false}};
   for (const Case& c : cases) {
     PlayerFixture f(c.width, 1, c.rowHeight);
     TestFrame frame({Line("!!!!!!!!!!!")}, {c.codes});
@@ -504,5 +504,7 @@ TEST(ExitTransitionTest, PicturesFollowTheGeometry) {
       {"n", 100, 16, 2, 13, "S0n1", 76,
        {{3, {{0, 0, 100, 16}}}, {4, {{0, 0, 100, 15}}}, {6, {{0, 0, 100, 13}, {0, 15, 100, 16}}}, {75, {}}}},
       {"e", 100, 16, 2, 13, "S0e1", 3, {{2, {}}}},
+      // Sink: the bottom quarter (4 rows) narrows by u = 12 a step.
+      {"s", 100, 16, 2, 13, "S0s1", 40, {{3, {{0, 0, 100, 12}, {6, 12, 94, 16}}}, {39, {}}}},
   });
 }

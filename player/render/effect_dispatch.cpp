@@ -94,6 +94,36 @@ EFramePlayer::Routine EFramePlayer::RoutineOf(uint8_t letter) {
     case 'B': return &EFramePlayer::Blink;
     case 'S': return &EFramePlayer::Snap;
     case '!': return &EFramePlayer::ShowRightAligned;
+    case 'T': return &EFramePlayer::TravelIn;
+    case 'I': return &EFramePlayer::FrameIn;
+    case 'U': return &EFramePlayer::ScrollUp;
+    case 'D': return &EFramePlayer::ScrollDown;
+    case 'F': return &EFramePlayer::FullOpen;
+    case 'H': return &EFramePlayer::HalfOpen;
+    case 'Z': return &EFramePlayer::ZoomIn1;
+    case 'X': return &EFramePlayer::ZoomIn2;
+    case 'Y': return &EFramePlayer::ZoomIn3;
+    case 'C': return &EFramePlayer::ZoomIn4;
+    case 'R': return &EFramePlayer::RotateH;
+    case 'V': return &EFramePlayer::RotateV;
+    case 'K': return &EFramePlayer::SparkleOn;
+    case 'E': return &EFramePlayer::PeelOnLeft;
+    case 't': return &EFramePlayer::TravelOut;
+    case 'i': return &EFramePlayer::FrameOut;
+    case 'u': return &EFramePlayer::ShiftUp;
+    case 'd': return &EFramePlayer::ShiftDown;
+    case 'f': return &EFramePlayer::FullClose;
+    case 'h': return &EFramePlayer::HalfClose;
+    case 'z': return &EFramePlayer::ZoomOut1;
+    case 'x': return &EFramePlayer::ZoomOut2;
+    case 'y': return &EFramePlayer::ZoomOut3;
+    case 'k': return &EFramePlayer::SparkleOff;
+    case 'n': return &EFramePlayer::FallOff;
+    case 's': return &EFramePlayer::Sink;
+    case 'e': return &EFramePlayer::EraseFrame;
+    case 'O': return &EFramePlayer::PeelOnRight;
+    case 'L': return &EFramePlayer::Leak;
+    case 'N': return &EFramePlayer::FallOn;
     default: break;
   }
   switch (EffectLetterInfo(letter).Kind) {

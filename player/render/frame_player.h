@@ -171,6 +171,72 @@ class EFramePlayer {
   void ShowEntered(int32_t);
   void ShowEmptied(int32_t);
   void Nothing(int32_t) {}
+  // Entry transitions, one step per due tick of the speed index.
+  void TravelIn(int32_t speed);
+  void FrameIn(int32_t speed) { FrameSlide(speed, true); }
+  // The frame window: the picture enters from the left edge over the old
+  // content, or leaves to the right from its place.
+  void FrameSlide(int32_t speed, bool entering);
+  // Strips (2W + pw) x H with the full and the steady picture at x0 (and the
+  // old content at the left when asked); one pass showing window v.
+  void MakeTravelStrips(JBitmap& a, JBitmap& b, int32_t x0, bool withOld);
+  void ShowTravelWindow(JBitmap& a, JBitmap& b, int32_t v);
+  void ScrollUp(int32_t speed);
+  void ScrollDown(int32_t speed);
+  void FullOpen(int32_t speed);
+  void HalfOpen(int32_t speed);
+  void ZoomIn1(int32_t speed) { ZoomIn(speed, 'Z'); }
+  void ZoomIn2(int32_t speed) { ZoomIn(speed, 'X'); }
+  void ZoomIn3(int32_t speed) { ZoomIn(speed, 'Y'); }
+  void ZoomIn4(int32_t speed) { ZoomIn(speed, 'C'); }
+  void ZoomIn(int32_t speed, char corner);
+  void RotateH(int32_t speed) { Rotate(speed, true); }
+  void RotateV(int32_t speed) { Rotate(speed, false); }
+  void Rotate(int32_t speed, bool horizontal);
+  void SparkleOn(int32_t speed);
+  void PeelOnLeft(int32_t speed) { PeelOn(speed, true); }
+  void PeelOnRight(int32_t speed) { PeelOn(speed, false); }
+  void PeelOn(int32_t speed, bool towardLeft);
+  void Leak(int32_t speed);
+  void FallOn(int32_t speed);
+  // The 64 cells of an 8 x 8 block in a shuffled order, seeded by the time.
+  std::vector<int32_t> SparkleOrder() const;
+  // Waits for the next display tick without presenting.
+  void WaitTick();
+  // Wipes: bands (in area coordinates) of an area-sized picture holding
+  // the area's picture, copied over the area while k runs 0 to `last`.
+  // With `place` false the working picture stays empty (closing wipes).
+  void Wipe(int32_t speed, int32_t last, const std::function<void(JBitmap&, int32_t)>& drawBands, bool place = true);
+  // The zooms' destination of size s percent, anchored by the letter.
+  TRect ZoomRect(int32_t s, char corner) const;
+  // Sets one cell of every 8 x 8 block per due step to `source`'s pixel,
+  // or to the key colour without a source.
+  void Sparkle(int32_t speed, const JBitmap* source);
+  // Exit transitions; each ends with the area emptied.
+  void TravelOut(int32_t speed);
+  void FrameOut(int32_t speed);
+  void ShiftUp(int32_t speed) { Shift(speed, true); }
+  void ShiftDown(int32_t speed) { Shift(speed, false); }
+  void Shift(int32_t speed, bool up);
+  void FullClose(int32_t speed);
+  void HalfClose(int32_t speed);
+  void ZoomOut1(int32_t speed) { ZoomOut(speed, 'Z'); }
+  void ZoomOut2(int32_t speed) { ZoomOut(speed, 'X'); }
+  void ZoomOut3(int32_t speed) { ZoomOut(speed, 'Y'); }
+  void ZoomOut(int32_t speed, char corner);
+  void SparkleOff(int32_t speed);
+  void FallOff(int32_t speed);
+  void Sink(int32_t speed);
+  // The falling rows' step, H / 8 but at least one pixel, so that rows
+  // land and leave in low areas too.
+  int32_t FallStep() const { return areaHeight_ / 8 > 0 ? areaHeight_ / 8 : 1; }
+  void EraseFrame(int32_t);
+  // A new area-sized working picture (or w x h) cleared to the key colour.
+  void NewWorkPicture(JBitmap& b, int32_t w, int32_t h) const;
+  // p drawn into b by the placement rule, shifted down by dy.
+  void PlaceInto(JBitmap& b, JBitmap& p, int32_t dy = 0) const;
+  // The area of the effect screen copied into b at (x, y).
+  void CopyOldContent(JBitmap& b, int32_t x, int32_t y);
   // The pause letters: hold the picture, or, when the area is empty after
   // an exit, wait without presenting.
   void Pause(int32_t ms, int32_t holdSeconds);

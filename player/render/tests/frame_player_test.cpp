@@ -16,8 +16,8 @@ constexpr uint32_t kGreen = 0x00FF00;
 
 // One line of coded text: font 1, black back, the fore colour (player
 // order), optional style, the characters.
-std::string Line(const std::string& chars, uint32_t fore = kRed, uint8_t style = 0) {
-  std::string s = {3, 1};
+std::string Line(const std::string& chars, uint32_t fore = kRed, uint8_t style = 0, char font = 1) {
+  std::string s = {3, font};
   if (style) s += {9, static_cast<char>(style)};
   s += {16, 0, 0, 0, 0};
   // Composer order: red first.
@@ -69,7 +69,8 @@ struct PlayerFixture {
   EWorkBuffer page;
   EFramePlayer player{page, *rig.font};
   std::vector<EPlayableFrame*> frames;
-  PlayerFixture() {
+  PlayerFixture() { player.SetFrameSource([this] { return frames; }); }
+  PlayerFixture(int32_t width, int32_t rows, int32_t rowHeight) : rig(width, rows, rowHeight) {
     player.SetFrameSource([this] { return frames; });
   }
   void Play(std::initializer_list<EPlayableFrame*> list) {
@@ -131,20 +132,24 @@ TEST(FramePlayerTest, TextReachesTheScreenAtItsPlace) {
 }
 
 TEST(FramePlayerTest, PausesHoldOrWaitByTheLastEffect) {
+  // effectTicks: the pictures of the letters before the pause ("!" is 6
+  // pixels in 64: 't' runs its window from 36 to 70 and empties the area,
+  // 36 pictures; 'i' 30 windows and 'h' 33 bands, each with its ending).
   struct Case {
     const char* codes;
     bool presentsDuringPause;
-    int32_t pauseTicks;
+    int32_t pauseTicks, effectTicks;
   } cases[] = {
-      {"t1w3", false, 180}, {"t1e1w3", false, 180}, {"i1h1w3", true, 180}, {"G5w1", true, 60},
-      {"a1w1", true, 60},   {"p2", true, 7200},
+      {"t1w3", false, 180, 36}, {"t1e1w3", false, 180, 37}, {"i1h1w3", true, 180, 65}, {"G5w1", true, 60, 0},
+      {"a1w1", true, 60, 36},   {"p2", true, 7200, 0},
   };
   for (const Case& c : cases) {
     PlayerFixture f;
+    f.player.SetRandomChooser([](uint32_t, int32_t) { return 0; });  // "a" picks 't'
     TestFrame frame({Line("!"), Line("")}, {c.codes, ""});
     f.Play({&frame});
-    const int32_t ticks = f.rig.led->Ticks();
-    const size_t presents = f.rig.presented.size();
+    const int32_t ticks = f.rig.led->Ticks() - c.effectTicks;
+    const size_t presents = f.rig.presented.size() - static_cast<size_t>(c.effectTicks);
     EXPECT_GE(ticks, c.pauseTicks) << c.codes;
     EXPECT_LE(ticks, c.pauseTicks + 10) << c.codes;
     if (c.presentsDuringPause) {
@@ -336,3 +341,170 @@ TEST(FramePlayerTest, StopEndsALongHold) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether the picture shows kRed exactly inside the given rectangles.
+::testing::AssertionResult InkExactly(const PresentedPicture& p, const std::vector<TRect>& rects) {
+  for (int32_t y = 0; y < p.height; ++y)
+    for (int32_t x = 0; x < p.width; ++x) {
+      bool inside = false;
+      for (const TRect& r : rects) inside = inside || (x >= r.left && x < r.right && y >= r.top && y < r.bottom);
+      if ((p.At(x, y) == kRed) != inside)
+        return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << std::hex << p.At(x, y);
+    }
+  return ::testing::AssertionSuccess();
+}
+
+// Rows 0 to 15 of ink from `from` to `to`, the moving end shifted by
+// `shift` per row (the part a peel's flap leaves uncovered).
+std::vector<TRect> PeelRows(int32_t from, int32_t to, int32_t shift) {
+  std::vector<TRect> rows;
+  for (int32_t i = 0; i < 16; ++i)
+    rows.push_back(shift < 0 ? TRect(from + shift * i, i, to, i + 1) : TRect(from, i, to + shift * i, i + 1));
+  return rows;
+}
+
+struct TransitionCheck {
+  size_t index;
+  std::vector<TRect> ink;
+};
+struct TransitionCase {
+  const char* name;
+  int32_t width, rowHeight;
+  char font;
+  size_t chars;
+  const char* codes;
+  size_t pictures;  // presented by the codes (the frame's only ones)
+  std::vector<TransitionCheck> checks;
+};
+
+// Each case plays one line of solid characters in a one-line sign and runs
+// its letters at speed 1 (a step on every presented picture after the
+// first). The expected ink of chosen pictures follows from the letter's
+// geometry: W x H is the area, the picture is `chars` glyphs wide.
+void ExpectTransitions(const std::vector<TransitionCase>& cases) {
+  for (const TransitionCase& c : cases) {
+    PlayerFixture f(c.width, 1, c.rowHeight);
+    TestFrame frame({Line(std::string(c.chars, '!'), kRed, 0, c.font)}, {c.codes});
+    f.Play({&frame});
+    ASSERT_EQ(f.rig.presented.size(), c.pictures) << c.name;
+    for (const TransitionCheck& k : c.checks)
+      EXPECT_TRUE(InkExactly(f.rig.presented[k.index], k.ink)) << c.name << " picture " << k.index;
+  }
+}
+
+}  // namespace
+
+TEST(EntryTransitionTest, PicturesFollowTheGeometry) {
+  ExpectTransitions({
+      // 40-pixel picture in 128: strip column 172 (x0 = W + 44) enters at
+      // the right edge; after k steps the picture starts at 172 - k.
+      {"T fits", 128, 16, 2, 5, "T1", 129, {{0, {}}, {100, {{72, 0, 112, 16}}}, {128, {{44, 0, 84, 16}}}}},
+      // 300-pixel picture: x0 = W, the window travels pw = 300 steps.
+      {"T long", 128, 8, 1, 50, "T1", 301, {{50, {{78, 0, 128, 8}}}, {300, {{0, 0, 128, 8}}}}},
+      // The picture enters from the left: ink [k - 40, k), ends centred.
+      {"I", 128, 16, 2, 5, "I1", 85, {{10, {{0, 0, 10, 16}}}, {84, {{44, 0, 84, 16}}}}},
+      // 104-pixel picture (wider than the 100 area: placed at 0, cut).
+      {"U", 100, 16, 2, 13, "U1", 17, {{5, {{0, 11, 100, 16}}}, {16, {{0, 0, 100, 16}}}}},
+      {"D", 100, 16, 2, 13, "D1", 17, {{5, {{0, 0, 100, 5}}}, {16, {{0, 0, 100, 16}}}}},
+      {"F", 100, 16, 2, 13, "F1", 101, {{30, {{0, 0, 30, 16}}}, {100, {{0, 0, 100, 16}}}}},
+      {"H", 100, 16, 2, 13, "H1", 51, {{20, {{0, 0, 20, 16}, {50, 0, 70, 16}}}, {50, {{0, 0, 100, 16}}}}},
+      // Zooms: 20 sizes, then the hold's two pictures; at s = 5k.
+      {"Z", 100, 16, 2, 13, "Z1", 22, {{0, {}}, {2, {{45, 7, 55, 8}}}, {10, {{25, 4, 75, 12}}}, {21, {{0, 0, 100, 16}}}}},
+      {"X", 100, 16, 2, 13, "X1", 22, {{10, {{0, 8, 50, 16}}}}},
+      {"Y", 100, 16, 2, 13, "Y1", 22, {{10, {{50, 8, 100, 16}}}}},
+      {"C", 100, 16, 2, 13, "C1", 22, {{10, {{25, 8, 75, 16}}}}},
+      // Rotations: 84 and 28 steps (the last ends the loop undrawn), then
+      // the hold; nothing is drawn before the first step.
+      {"R", 100, 16, 2, 13, "R1", 86, {{0, {}}, {1, {{2, 0, 97, 16}}}, {21, {}}, {22, {{47, 0, 52, 16}}}}},
+      // Leak: bands of 8 rows, u = 12: a triangle 12 and 24 wide, then the
+      // lower band widens to the full width, then the upper one.
+      {"L", 100, 16, 2, 13, "L1", 22,
+       {{0, {{44, 0, 56, 8}}},
+        {4, {{44, 0, 56, 8}, {32, 8, 68, 16}}},
+        {10, {{44, 0, 56, 8}, {0, 8, 100, 16}}},
+        {12, {{38, 0, 62, 8}, {0, 8, 100, 16}}},
+        {21, {{0, 0, 100, 16}}}}},
+      // Fall on: steps of 2 pixels; 8 empty pictures, then the bottom row
+      // lands and row 14 starts at the top; 72 steps land the 16 rows.
+      {"N", 100, 16, 2, 13, "N1", 73,
+       {{7, {}}, {8, {{0, 0, 100, 1}, {0, 15, 100, 16}}}, {9, {{0, 2, 100, 3}, {0, 15, 100, 16}}}, {72, {{0, 0, 100, 16}}}}},
+      // Peels: the corner point moves W + H = 116 steps; at step 30 it is
+      // at (70, 0) ('E') or (30, 0) ('O') and the flap covers row i from
+      // the point over 16 - i pixels (both ends drawn).
+      {"E", 100, 16, 2, 13, "E1", 117, {{30, PeelRows(87, 100, -1)}, {116, {{0, 0, 100, 16}}}}},
+      {"O", 100, 16, 2, 13, "O1", 117, {{30, PeelRows(0, 14, 1)}, {116, {{0, 0, 100, 16}}}}},
+      {"V", 100, 16, 2, 13, "V1", 30, {{0, {}}, {1, {{0, 1, 100, 14}}}, {29, {{0, 0, 100, 16}}}}},
+  });
+}
+
+// Sparkle on and off: each due step sets one cell of every 8 x 8 block, 32
+// pixels of a 128 x 16 area, and presents; after 64 steps every pixel is
+// set (to the picture, or emptied).
+TEST(TransitionTest, SparkleSetsOneCellOfEveryBlockPerStep) {
+  struct Case {
+    const char* codes;
+    size_t first, pictures;
+    int32_t red, change;
+  } cases[] = {{"K1", 0, 64, 0, 32}, {"S0k1", 2, 67, 2048, -32}};
+  for (const Case& c : cases) {
+    PlayerFixture f(128, 1, 16);
+    TestFrame frame({Line(std::string(16, '!'), kRed, 0, 2)}, {c.codes});
+    f.Play({&frame});
+    ASSERT_EQ(f.rig.presented.size(), c.pictures) << c.codes;
+    for (size_t i = 0; i < 64; ++i) {
+      int32_t red = 0;
+      for (uint32_t v : f.rig.presented[c.first + i].pixels) red += v == kRed;
+      EXPECT_EQ(red, c.red + c.change * static_cast<int32_t>(i + 1)) << c.codes << " " << i;
+    }
+  }
+}
+
+// Areas too small for the letters' steps (a fall of H / 8 or a widening of
+// W / 8 pixels) still end.
+TEST(TransitionTest, SmallAreasStillEnd) {
+  struct Case {
+    const char* codes;
+    int32_t width, rowHeight;
+    bool shows;  // entries end with the picture, exits empty
+  } cases[] = {{"N1", 64, 4, true}, {"L1", 6, 8, true}, {"N1", 6, 8, true}, {"L1", 64, 4, true}, {"S0n1", 64, 4, false}, {"S0s1", 6, 8, false}, {"S0s1", 64, 3, false}};
+  for (const Case& c : cases) {
+    PlayerFixture f(c.width, 1, c.rowHeight);
+    TestFrame frame({Line("!!!!!!!!!!!")}, {c.codes});
+    f.Play({&frame});
+    ASSERT_FALSE(f.rig.presented.empty()) << c.codes;
+    EXPECT_LT(f.rig.presented.size(), 2000u) << c.codes;
+    EXPECT_EQ(PlayerFixture::Shows(f.rig.presented.back(), kRed, 0, c.rowHeight), c.shows) << c.codes;
+  }
+}
+
+// Exits after "S0" (two pictures of the picture in place) start from the
+// area's content; each ends with one picture of the empty area.
+TEST(ExitTransitionTest, PicturesFollowTheGeometry) {
+  ExpectTransitions({
+      // 40 pixels in 128: windows v = 84 down to 0, 85 of them; the picture
+      // at area column 128 - v.
+      {"i", 128, 16, 2, 5, "i1", 86, {{0, {{44, 0, 84, 16}}}, {60, {{104, 0, 128, 16}}}, {84, {}}, {85, {}}}},
+      // From one pixel left of centre (v = 85) to v = W + pw = 168.
+      {"t", 128, 16, 2, 5, "t1", 85, {{0, {{43, 0, 83, 16}}}, {40, {{3, 0, 43, 16}}}, {83, {}}}},
+      // After "T" with 300 pixels (and a hold there), "t" starts
+      // right-aligned (v = 300).
+      {"T t", 128, 8, 1, 50, "T1S0t1", 433, {{303, {{0, 0, 128, 8}}}, {403, {{0, 0, 28, 8}}}, {432, {}}}},
+      {"f", 100, 16, 2, 13, "S0f1", 104, {{32, {{0, 0, 70, 16}}}, {102, {}}, {103, {}}}},
+      {"h", 100, 16, 2, 13, "S0h1", 54, {{22, {{0, 0, 30, 16}, {50, 0, 80, 16}}}, {52, {}}}},
+      {"u", 100, 16, 2, 13, "S0u1", 20, {{7, {{0, 0, 100, 11}}}, {18, {}}}},
+      {"d", 100, 16, 2, 13, "S0d1", 20, {{7, {{0, 5, 100, 16}}}, {18, {}}}},
+      // Zoom outs: 100 % down to 5 %, 20 sizes.
+      {"z", 100, 16, 2, 13, "z1", 21, {{0, {{0, 0, 100, 16}}}, {10, {{25, 4, 75, 12}}}, {20, {}}}},
+      {"x", 100, 16, 2, 13, "x1", 21, {{10, {{0, 8, 100 / 2, 16}}}}},
+      {"y", 100, 16, 2, 13, "y1", 21, {{10, {{50, 8, 100, 16}}}}},
+      // Fall off: the bottom row leaves first; row r starts at its place
+      // and falls 2 pixels a step.
+      {"n", 100, 16, 2, 13, "S0n1", 76,
+       {{3, {{0, 0, 100, 16}}}, {4, {{0, 0, 100, 15}}}, {6, {{0, 0, 100, 13}, {0, 15, 100, 16}}}, {75, {}}}},
+      {"e", 100, 16, 2, 13, "S0e1", 3, {{2, {}}}},
+      // Sink: the bottom quarter (4 rows) narrows by u = 12 a step.
+      {"s", 100, 16, 2, 13, "S0s1", 40, {{3, {{0, 0, 100, 12}, {6, 12, 94, 16}}}, {39, {}}}},
+  });
+}

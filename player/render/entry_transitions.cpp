@@ -1,0 +1,366 @@
+// The entry transitions: the area's picture is brought onto the sign one
+// step per due tick, starting from what the area shows (the old content)
+// and ending with the picture in its place. Each loop pass draws the
+// current state into the area of the effect screen and presents it.
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include "player/hardware/display_hardware.h"
+
+#include "player/render/frame_player.h"
+#include "player/render/pixel_surface.h"
+
+void EFramePlayer::NewWorkPicture(JBitmap& b, int32_t w, int32_t h) const {
+  b.SetSize(w < 1 ? 1 : w, h < 1 ? 1 : h);
+  b.FillRect(TRect(0, 0, b.Width(), b.Height()), kEmptyColour);
+}
+
+void EFramePlayer::PlaceInto(JBitmap& b, JBitmap& p, int32_t dy) const {
+  if (!p.Surface()) return;
+  const int32_t x = p.Width() > areaWidth_ ? 0 : (areaWidth_ - p.Width()) / 2;
+  p.SetDrawMode(JBitmap::kPlain);
+  p.DrawTo(b, x, dy);
+}
+
+void EFramePlayer::CopyOldContent(JBitmap& b, int32_t x, int32_t y) {
+  effectScreen_.SetDrawMode(JBitmap::kPlain);
+  effectScreen_.CopyRectTo(b, TRect(x, y, x + areaWidth_, y + areaHeight_), areaRect_);
+}
+
+void EFramePlayer::MakeTravelStrips(JBitmap& a, JBitmap& b, int32_t x0, bool withOld) {
+  const int32_t w = areaWidth_, h = areaHeight_, pw = AreaPicture().Width();
+  NewWorkPicture(a, 2 * w + pw, h);
+  NewWorkPicture(b, 2 * w + pw, h);
+  if (withOld) {
+    CopyOldContent(a, 0, 0);
+    CopyOldContent(b, 0, 0);
+  }
+  full_.SetDrawMode(JBitmap::kPlain);
+  steady_.SetDrawMode(JBitmap::kPlain);
+  if (full_.Surface()) full_.DrawTo(a, x0, 0);
+  if (steady_.Surface()) steady_.DrawTo(b, x0, 0);
+}
+
+void EFramePlayer::ShowTravelWindow(JBitmap& a, JBitmap& b, int32_t v) {
+  JBitmap& p = AreaPicture();
+  BackLogoStep();
+  CopyRectToScreen(&p == &full_ ? a : b, areaRect_, TRect(v, 0, v + areaWidth_, areaHeight_));
+  ShowScreen(0);
+}
+
+void EFramePlayer::TravelIn(int32_t speed) {
+  const int32_t w = areaWidth_, h = areaHeight_;
+  const int32_t pw = AreaPicture().Width();
+  JBitmap a, b;
+  MakeTravelStrips(a, b, pw > w ? w : w + (w - pw) / 2, true);
+  const int32_t end = pw > w ? pw + w - 1 : 2 * w - 1;
+  int32_t v = 0;
+  while (v + w <= end) {
+    ShowTravelWindow(a, b, v);
+    if (StepDue(speed)) ++v;
+    if (stop_) break;
+  }
+  BackLogoStep();
+  CopyRectToScreen(a, areaRect_, TRect(v, 0, v + w, h));
+  ShowScreen(0);
+}
+
+void EFramePlayer::FrameSlide(int32_t speed, bool entering) {
+  const int32_t w = areaWidth_, h = areaHeight_;
+  const int32_t pw = AreaPicture().Width();
+  const int32_t shown = pw < w ? pw : w;
+  JBitmap strip;
+  NewWorkPicture(strip, 2 * w + shown, h);
+  if (entering) CopyOldContent(strip, w + shown, 0);
+  // The window that shows the picture in its place (left-aligned when long).
+  const int32_t placed = pw > w ? w : w - (w - pw) / 2;
+  int32_t v = entering ? w + shown : placed;
+  const int32_t end = entering ? placed : 0;
+  while (true) {
+    JBitmap& p = AreaPicture();
+    p.SetDrawMode(JBitmap::kPlain);
+    p.CopyRectTo(strip, TRect(w, 0, w + shown, p.Height()), TRect(0, 0, shown, p.Height()));
+    BackLogoStep();
+    CopyRectToScreen(strip, areaRect_, TRect(v, 0, v + w, h));
+    ShowScreen(0);
+    if (v <= end || stop_) break;
+    if (StepDue(speed)) --v;
+  }
+}
+
+void EFramePlayer::ScrollUp(int32_t speed) {
+  const int32_t w = areaWidth_, h = areaHeight_;
+  const int32_t ph = AreaPicture().Height();
+  JBitmap strip;
+  NewWorkPicture(strip, w, ph + h);
+  CopyOldContent(strip, 0, 0);
+  int32_t y = 0;
+  while (true) {
+    PlaceInto(strip, AreaPicture(), h);
+    BackLogoStep();
+    CopyRectToScreen(strip, areaRect_, TRect(0, y, w, y + h));
+    ShowScreen(0);
+    if (y >= ph || stop_) break;
+    if (StepDue(speed)) ++y;
+  }
+}
+
+void EFramePlayer::ScrollDown(int32_t speed) {
+  const int32_t w = areaWidth_, h = areaHeight_;
+  JBitmap strip;
+  NewWorkPicture(strip, w, 2 * h);
+  CopyOldContent(strip, 0, h);
+  int32_t y = h;
+  while (true) {
+    PlaceInto(strip, AreaPicture());
+    BackLogoStep();
+    CopyRectToScreen(strip, areaRect_, TRect(0, y, w, y + h));
+    ShowScreen(0);
+    if (y <= 0 || stop_) break;
+    if (StepDue(speed)) --y;
+  }
+}
+
+void EFramePlayer::Wipe(int32_t speed, int32_t last, const std::function<void(JBitmap&, int32_t)>& drawBands,
+                        bool place) {
+  JBitmap work;
+  NewWorkPicture(work, areaWidth_, areaHeight_);
+  int32_t k = 0;
+  while (true) {
+    if (place) PlaceInto(work, AreaPicture());
+    BackLogoStep();
+    drawBands(work, k);
+    ShowScreen(0);
+    if (k >= last || stop_) break;
+    if (StepDue(speed)) ++k;
+  }
+}
+
+void EFramePlayer::FullOpen(int32_t speed) {
+  const int32_t h = areaHeight_;
+  Wipe(speed, areaWidth_, [&](JBitmap& work, int32_t k) {
+    CopyRectToScreen(work, AreaToScreen(TRect(0, 0, k, h)), TRect(0, 0, k, h));
+  });
+}
+
+void EFramePlayer::HalfOpen(int32_t speed) {
+  const int32_t h = areaHeight_, half = areaWidth_ / 2;
+  Wipe(speed, areaWidth_ - half, [&](JBitmap& work, int32_t k) {
+    CopyRectToScreen(work, AreaToScreen(TRect(0, 0, k, h)), TRect(0, 0, k, h));
+    CopyRectToScreen(work, AreaToScreen(TRect(half, 0, half + k, h)), TRect(half, 0, half + k, h));
+  });
+}
+
+TRect EFramePlayer::ZoomRect(int32_t s, char corner) const {
+  const int32_t w = areaWidth_, h = areaHeight_;
+  const int32_t dw = w * s / 100, dh = h * s / 100;
+  int32_t left = areaLeft_ + (w - dw) / 2, top = areaTop_ + h - dh;
+  if (corner == 'X') left = areaLeft_;
+  if (corner == 'Y') left = areaLeft_ + w - dw;
+  if (corner == 'Z') top = areaTop_ + (h - dh) / 2;
+  return TRect(left, top, left + dw, top + dh);
+}
+
+void EFramePlayer::ZoomIn(int32_t speed, char corner) {
+  const int32_t w = areaWidth_, h = areaHeight_;
+  JBitmap work;
+  NewWorkPicture(work, w, h);
+  int32_t s = 0;
+  while (s < 100) {
+    PlaceInto(work, AreaPicture());
+    BackLogoStep();
+    const TRect dst = ZoomRect(s, corner);
+    if (dst.Width() > 0 && dst.Height() > 0) CopyRectToScreen(work, dst, TRect(0, 0, w, h));
+    ShowScreen(0);
+    if (stop_) break;
+    if (StepDue(speed)) s += 5;
+  }
+  Hold(0);
+}
+
+void EFramePlayer::Rotate(int32_t speed, bool horizontal) {
+  const int32_t w = areaWidth_, h = areaHeight_;
+  const int32_t d = horizontal ? 5 : 15;
+  const TRect source = horizontal ? TRect(0, 0, w - 1, h) : TRect(0, 0, w, h - 1);
+  JBitmap work;
+  NewWorkPicture(work, w, h);
+  int32_t s = 100, direction = -1, phase = 0;
+  bool stepped = false;
+  while (true) {
+    PlaceInto(work, AreaPicture());
+    effectScreen_.FillRect(areaRect_, kEmptyColour);
+    BackLogoStep();
+    if (stepped) {
+      TRect dst;
+      if (horizontal) {
+        const int32_t dw = w * s / 100, left = areaLeft_ + (w - dw) / 2;
+        dst = TRect(left, areaTop_, left + dw, areaTop_ + h);
+      } else {
+        const int32_t dh = h * s / 100, top = areaTop_ + (h - dh) / 2;
+        dst = TRect(areaLeft_, top, areaLeft_ + w, top + dh);
+      }
+      if (dst.Width() > 0 && dst.Height() > 0) CopyRectToScreen(work, dst, source);
+    }
+    ShowScreen(0);
+    if (stop_) break;
+    if (!StepDue(speed)) continue;
+    stepped = true;
+    s += direction * d;
+    if (s < 0) {
+      s = 0;
+      direction = 1;
+      ++phase;
+    } else if (s > 100) {
+      if (phase >= 3) break;
+      s = 100;
+      direction = -1;
+      ++phase;
+    }
+  }
+  Hold(0);
+}
+
+std::vector<int32_t> EFramePlayer::SparkleOrder() const {
+  std::vector<int32_t> order(64);
+  for (int32_t i = 0; i < 64; ++i) order[static_cast<size_t>(i)] = i;
+  srandom(RandomSeed());
+  for (int32_t i = 0; i < 64; ++i) {
+    const size_t a = static_cast<size_t>(random() % 64), b = static_cast<size_t>(random() % 64);
+    if (a != b) std::swap(order[a], order[b]);
+  }
+  return order;
+}
+
+void EFramePlayer::WaitTick() { WaitForFrameCount(ScreenHeight()); }
+
+void EFramePlayer::SparkleOn(int32_t speed) {
+  JBitmap work;
+  NewWorkPicture(work, areaWidth_, areaHeight_);
+  PlaceInto(work, full_);
+  Sparkle(speed, &work);
+}
+
+void EFramePlayer::Sparkle(int32_t speed, const JBitmap* source) {
+  const int32_t w = areaWidth_, h = areaHeight_;
+  const std::vector<int32_t> order = SparkleOrder();
+  for (int32_t i = 0; i < 64 && !stop_;) {
+    if (!StepDue(speed)) {
+      WaitTick();
+      continue;
+    }
+    const int32_t c = order[static_cast<size_t>(i++)];
+    BackLogoStep();
+    // Blocks reaching past the area are cut at its edges, so the lines of
+    // another group keep their pixels.
+    for (int32_t x = c / 8; x < w; x += 8)
+      for (int32_t y = c % 8; y < h; y += 8)
+        effectScreen_.SetPixel(areaLeft_ + x, areaTop_ + y, source ? source->GetPixel(x, y) : kEmptyColour);
+    ShowScreen(0);
+  }
+}
+
+void EFramePlayer::Leak(int32_t speed) {
+  const int32_t w = areaWidth_, h = areaHeight_, bands = h / 8;
+  // At least one pixel a step, so that narrow areas still reach full width.
+  const int32_t u = w / 8 > 0 ? w / 8 : 1;
+  JBitmap work;
+  NewWorkPicture(work, w, h);
+  PlaceInto(work, full_);
+  int32_t sy = 0, dy = areaTop_, dw = u, j = 0, dx = areaLeft_ + (w - dw) / 2;
+  bool widening = false, complete = false;
+  while (true) {
+    BackLogoStep();
+    CopyRectToScreen(work, TRect(dx, dy, dx + dw, dy + 8), TRect(0, sy, w, sy + 8));
+    ShowScreen(0);
+    if (stop_) break;
+    if (!StepDue(speed)) continue;
+    if (!widening) {
+      ++j;
+      dw += u;
+      dy += 8;
+      sy += 8;
+      if (j >= bands) {
+        widening = true;
+        j = -1;
+        complete = true;
+      }
+      dx = areaLeft_ + (w - dw) / 2;
+      continue;
+    }
+    if (complete) {
+      complete = false;
+      if (++j >= bands) break;
+      dw = (bands - j) * u;
+      sy -= 8;
+      dy -= 8;
+    } else {
+      dw += u;
+    }
+    if (dw > w) {
+      dw = w;
+      dx = areaLeft_;
+      complete = true;
+    } else {
+      dx = areaLeft_ + (w - dw) / 2;
+    }
+  }
+  Hold(0);
+}
+
+void EFramePlayer::FallOn(int32_t speed) {
+  const int32_t w = areaWidth_, h = areaHeight_;
+  const int32_t fall = FallStep();
+  JBitmap work;
+  NewWorkPicture(work, w, h);
+  int32_t s = h, row = h, y = areaTop_;
+  while (true) {
+    PlaceInto(work, AreaPicture());
+    effectScreen_.FillRect(areaRect_, kEmptyColour);
+    BackLogoStep();
+    if (row >= 0 && row < h) CopyRectToScreen(work, TRect(areaLeft_, y, areaLeft_ + w, y + 1), TRect(0, row, w, row + 1));
+    if (s < h) CopyRectToScreen(work, AreaToScreen(TRect(0, s, w, h)), TRect(0, s, w, h));
+    ShowScreen(0);
+    if (stop_) break;
+    if (!StepDue(speed)) continue;
+    if (s < 1) break;
+    y += fall;
+    if (y >= areaTop_ + s) {
+      --s;
+      row = s - 1;
+      y = areaTop_;
+    }
+  }
+}
+
+void EFramePlayer::PeelOn(int32_t speed, bool towardLeft) {
+  constexpr uint32_t kFlapColour = 0x00AA00AA;
+  const int32_t w = areaWidth_, h = areaHeight_, left = areaLeft_, right = areaLeft_ + w, bottom = areaTop_ + h;
+  JBitmap work;
+  NewWorkPicture(work, w, h);
+  // The corner point climbs diagonally from a bottom corner.
+  int32_t x = towardLeft ? right : left, y = bottom;
+  const int32_t end = towardLeft ? left - h : right + h;
+  while (true) {
+    PlaceInto(work, AreaPicture());
+    BackLogoStep();
+    const TRect part = towardLeft ? TRect(x, y, right, bottom) : TRect(left, y, x, bottom);
+    if (part.Width() > 0 && part.Height() > 0)
+      CopyRectToScreen(work, part, TRect(part.left - left, part.top - areaTop_, part.right - left, part.bottom - areaTop_));
+    if (towardLeft) {
+      const int32_t a = x > left ? x : left, b = x + h < right ? x + h : right;
+      const int32_t c = y + b - a < bottom ? y + b - a : bottom;
+      for (int32_t i = 0; i < c - y; ++i) effectScreen_.DrawLine(a, y + i, b - i, y + i, kFlapColour);
+    } else {
+      const int32_t a = x < right ? x : right, b = x - h > left ? x - h : left;
+      const int32_t c = y + a - b < bottom ? y + a - b : bottom;
+      for (int32_t i = 0; i < c - y; ++i) effectScreen_.DrawLine(a, y + i, b + i, y + i, kFlapColour);
+    }
+    ShowScreen(0);
+    if (x == end || stop_) break;
+    if (StepDue(speed)) {
+      x += towardLeft ? -1 : 1;
+      if (y > areaTop_) --y;
+    }
+  }
+}

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "player/render/post_processor.h"
-#include "player/system/content_stub.h"
+#include "player/system/process_content.h"
 #include "player/system/frame_player_host.h"
 #include "player/system/link_receiver.h"
 #include "player/system/link_service.h"
@@ -95,7 +95,7 @@ class EPlayerProcess {
   SensorReadings Sensors;
   SignInfoSummary SignInfo;
   PlayerIniValues Ini;
-  EContentStub Content;
+  EProcessContent Content;
   ESystemCommands SystemCommands;
   std::unique_ptr<EPostProcessor> PostProcessorInstance;
   std::unique_ptr<EG2DDevice> G2DDevice;

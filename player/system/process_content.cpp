@@ -1,4 +1,4 @@
-#include "player/system/content_stub.h"
+#include "player/system/process_content.h"
 
 #include <sys/utsname.h>
 
@@ -8,7 +8,7 @@
 #include "player/system/player_state.h"
 #include "player/system/sign_settings.h"
 
-int EContentStub::GetSignInfo(SignInfoSummary& info, const SignSettings& settings, int dataPortBaud) {
+int EProcessContent::GetSignInfo(SignInfoSummary& info, const SignSettings& settings, int dataPortBaud) {
   utsname name{};
   info.KernelVersion = uname(&name) == 0 ? name.release : "";
   if (info.KernelVersion.size() > 19) info.KernelVersion.resize(19);
@@ -22,16 +22,16 @@ int EContentStub::GetSignInfo(SignInfoSummary& info, const SignSettings& setting
   return 0;
 }
 
-int EContentStub::LoadMessageFile(const std::string& path) { return ::LoadMessageFile(path.c_str()); }
+int EProcessContent::LoadMessageFile(const std::string& path) { return ::LoadMessageFile(path.c_str()); }
 
-void EContentStub::WriteDefaultMessage(const std::string& path, const StartupMessageInputs& in) {
+void EProcessContent::WriteDefaultMessage(const std::string& path, const StartupMessageInputs& in) {
   ::WriteDefaultMessage(path.c_str(), in);
 }
 
-void EContentStub::WriteBackgroundMessage(const std::string& path, const StartupMessageInputs& in) {
+void EProcessContent::WriteBackgroundMessage(const std::string& path, const StartupMessageInputs& in) {
   ::WriteBackgroundMessage(path.c_str(), in);
 }
 
-void EContentStub::WriteInfoMessage(const std::string& path, const StartupMessageInputs& in) {
+void EProcessContent::WriteInfoMessage(const std::string& path, const StartupMessageInputs& in) {
   ::WriteInfoMessage(path.c_str(), in);
 }

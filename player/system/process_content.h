@@ -22,7 +22,7 @@ struct SignInfoSummary {
   std::string MacText;
 };
 
-class EContentStub {
+class EProcessContent {
  public:
   // Fills the summary from the settings and this machine; returns 0.
   int GetSignInfo(SignInfoSummary& info, const SignSettings& settings, int dataPortBaud);

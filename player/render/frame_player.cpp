@@ -252,18 +252,24 @@ void EFramePlayer::RunCodes(const char* s, bool wholeFrame) {
       int32_t skippedCount = 0;
       p = ParseFunctionCode(p, &skipped, &skippedCount);
       RunEffect('<', count);
+      if (codeObserver_) codeObserver_('<', false);
       if (wholeFrame) ComposeWholeFrame(false);
       if (!p) break;
-    } else if (extended) {
+      continue;
+    }
+    if (extended) {
       RunExtendedEffect(l, count);
     } else if (wholeFrame && l == 'T') {
+      // Every line group travels in by codes of its own, which are told.
       TravelWholeFrame(count);
       ComposeWholeFrame(true);
       lastEffect_ = 'T';
+      continue;
     } else {
       RunEffect(l, count);
       if (wholeFrame && l != 'w' && l != 'p') ComposeWholeFrame(false);
     }
+    if (codeObserver_) codeObserver_(l, extended);
   }
 }
 

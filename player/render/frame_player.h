@@ -100,6 +100,12 @@ class EFramePlayer {
   // How a random letter is chosen: a number 0 to range - 1 from the seed
   // (the current time in seconds). By default a generator seeded with it.
   void SetRandomChooser(std::function<int32_t(uint32_t seed, int32_t range)> chooser);
+  // Told after every function code of an area has run, with its letter
+  // ('<' for a "Tt" pair) and whether it was an '&' code; the sign's face
+  // then is the picture that code left.
+  void SetCodeObserver(std::function<void(uint8_t letter, bool extended)> observer) {
+    codeObserver_ = std::move(observer);
+  }
 
   // One pass over the frame list.
   void PlayFrames();
@@ -255,6 +261,7 @@ class EFramePlayer {
   std::vector<std::unique_ptr<ELineImage>> lines_;
   std::function<std::vector<EPlayableFrame*>()> frames_;
   std::function<int32_t(uint32_t, int32_t)> chooser_;
+  std::function<void(uint8_t, bool)> codeObserver_;
 
   JBitmap effectScreen_;
   JBitmap backgroundScreen_;

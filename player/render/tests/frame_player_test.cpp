@@ -298,6 +298,29 @@ TEST(FramePlayerTest, LineGroupsFollowTheSplitBytes) {
   EXPECT_TRUE(PlayerFixture::Shows(g.rig.presented.front(), kGreen, 8, 16));
 }
 
+TEST(FramePlayerTest, TheCodeObserverHearsEveryCodeOnceItHasRun) {
+  PlayerFixture f;
+  std::string heard;
+  size_t presentedAtU = 0;
+  f.player.SetCodeObserver([&](uint8_t letter, bool extended) {
+    if (extended) heard += '&';
+    heard += static_cast<char>(letter);
+    if (letter == 'U') presentedAtU = f.rig.presented.size();
+  });
+  // "Tt" runs as one code, '<'; the background logo adds "&a" to line 0.
+  TestFrame lines({Line("!"), Line("!", kGreen)}, {"U0Tt", "w1G"});
+  lines.backLogoPictures = 1;
+  f.Play({&lines});
+  EXPECT_EQ(heard, "U<wG&a");
+  EXPECT_GT(presentedAtU, 0u) << "told after the code's pictures";
+  // A whole-frame 'T' is told by the line groups that travel in.
+  heard.clear();
+  TestFrame whole({Line("!"), Line("!", kGreen)}, {"T0w0", ""});
+  whole.subType = 2;
+  f.Play({&whole});
+  EXPECT_EQ(heard, "TTw");
+}
+
 TEST(FramePlayerTest, RandomLettersAreSeededWithTheSecondAndInjectable) {
   PlayerFixture f;
   std::vector<std::pair<uint32_t, int32_t>> asked;

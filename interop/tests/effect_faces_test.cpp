@@ -1,0 +1,172 @@
+// The composer's preview and the sign play the same effect letters with code
+// of their own. A message written by the PC model runs through the
+// composer's simulator (without its window) and, as the separate program
+// player_effect_faces, through the player's frame player on the PC's
+// memory display; after every function code the two faces must agree.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/report.h"
+#include "interop/tests/pc_side.h"
+#include "model/frame.h"
+#include "model/message_document.h"
+#include "model/message_file.h"
+#include "model/program_data.h"
+#include "model/tests/temp_folder.h"
+#include "model/text_grid.h"
+#include "preview/effect_pictures.h"
+
+namespace {
+
+using interop_test::RunCommand;
+
+constexpr uint32_t kRed = 0x0000FF;  // Windows colours
+constexpr uint32_t kGreen = 0x00FF00;
+constexpr uint32_t kYellow = 0x00FFFF;
+
+struct Face {
+  char letter = 0;
+  bool special = false;
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;  // 0xRRGGBB
+};
+
+// A line of a frame: its text (the colours take turns by character) and
+// its function codes.
+struct Line {
+  std::string text;
+  std::string codes;
+};
+
+// The faces the sign's player shows after every code of the message file.
+std::vector<Face> PlayerFaces(const std::string& folder, const std::string& name, int columns, int rows) {
+  std::istringstream out(RunCommand(std::string(PLAYER_EFFECT_FACES) + " " + folder + " " + name + " " +
+                                    std::to_string(columns) + " " + std::to_string(rows)));
+  std::vector<Face> faces;
+  std::string word;
+  int result = -1;
+  if (!(out >> word >> result) || word != "result" || result != 0) {
+    ADD_FAILURE() << "the player did not load " << name;
+    return faces;
+  }
+  while (out >> word && word == "face") {
+    Face f;
+    int special = 0, tick = 0;
+    out >> f.letter >> special >> tick >> f.width >> f.height;
+    f.special = special != 0;
+    f.pixels.resize(static_cast<size_t>(f.width) * static_cast<size_t>(f.height));
+    for (uint32_t& p : f.pixels) out >> std::hex >> p >> std::dec;
+    faces.push_back(std::move(f));
+  }
+  return faces;
+}
+
+// The picture as rows of characters: '.' dark, 'R', 'G', 'Y' for the text
+// colours, '?' for anything else.
+std::string Draw(const Face& f) {
+  std::string s;
+  for (int y = 0; y < f.height; ++y) {
+    for (int x = 0; x < f.width; ++x) {
+      const uint32_t p = f.pixels[static_cast<size_t>(y * f.width + x)];
+      s += p == 0 ? '.' : p == 0xFF0000 ? 'R' : p == 0x00FF00 ? 'G' : p == 0xFFFF00 ? 'Y' : '?';
+    }
+    s += '\n';
+  }
+  return s;
+}
+
+class EffectFacesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetReportHandler([](const std::string&, const std::string&, TReportIcon) {});
+    saved_ = ProgramData();
+    TProgramData& pd = ProgramData();
+    pd.ProgramFolder = std::string(SIGN_FONT_DIR) + "/";
+    pd.SignLines = 2;
+    pd.RowHeight = 8;
+    pd.SevenRowSign = false;
+    pd.SignColorMode = 255;
+    MessageDocument().Clear();
+    // The player's folder: its built-in fonts and the message file.
+    for (const auto& e : std::filesystem::directory_iterator(SIGN_FONT_DIR))
+      if (e.path().extension() == ".PTN") std::filesystem::copy_file(e.path(), folder_.File(e.path().filename().string()));
+  }
+  void TearDown() override {
+    MessageDocument().Clear();
+    ProgramData() = saved_;
+    SetReportHandler({});
+  }
+
+  // A text frame of the sign's two lines (top line first); split apart
+  // into two line groups, or one group whose codes are the bottom line's.
+  void AddFrame(const Line& top, const Line& bottom, bool split, uint8_t mode = kFrameModeLines) {
+    const uint32_t colours[] = {kRed, kGreen, kYellow};
+    auto frame = std::make_unique<EFrame>(ProgramData().SignWidth, ProgramData().SignLines);
+    EWorkBuffer text;
+    const Line* lines[] = {&bottom, &top};
+    for (int l = 0; l < 2; ++l) {
+      const std::string& s = lines[l]->text;
+      for (size_t i = 0; i < s.size(); ++i) {
+        ETextCell& c = text.cells[l][i];
+        c.code = static_cast<uint8_t>(s[i]);
+        c.color = 200;
+        c.font = 1;
+        c.charColors = MakeColorPair(colours[i % 3], kKeyColor);
+      }
+      text.count[l] = static_cast<int32_t>(s.size());
+      text.SetFunctionString(l, lines[l]->codes);
+    }
+    frame->message.FromWorkBuffer(text);
+    frame->mode = mode;
+    for (int b = 0; b < frame->BoundaryCount(); ++b) frame->SetSplit(b, split);
+    MessageDocument().frames.push_back(std::move(frame));
+  }
+
+  // Saves the message, plays it on both sides and compares the faces code
+  // by code.
+  void Compare(const std::string& name) {
+    const std::string path = folder_.File(name);
+    SaveMessageFile(path, TLinkSettings{});
+    MessageDocument().Clear();
+    std::vector<TEffectPicture> pc;
+    ASSERT_TRUE(CollectEffectPictures(path, pc));
+    const std::vector<Face> sign = PlayerFaces(folder_.Path(), name, ProgramData().SignWidth, 2);
+    ASSERT_EQ(sign.size(), pc.size()) << "both sides run the same codes";
+    for (size_t i = 0; i < pc.size(); ++i) {
+      Face f;
+      f.letter = pc[i].letter;
+      f.special = pc[i].special;
+      f.width = pc[i].width;
+      f.height = pc[i].height;
+      f.pixels = pc[i].pixels;
+      ASSERT_EQ(sign[i].letter, f.letter) << "code " << i;
+      ASSERT_EQ(sign[i].special, f.special) << "code " << i;
+      EXPECT_EQ(Draw(sign[i]), Draw(f)) << "after code " << i << " '" << (f.special ? "&" : "") << f.letter
+                                       << "': the sign (left) and the preview (right) differ";
+      EXPECT_EQ(sign[i].pixels, f.pixels) << "code " << i << " '" << f.letter << "'";
+    }
+  }
+
+  TTempFolder folder_;
+  TProgramData saved_;
+};
+
+TEST_F(EffectFacesTest, EveryEffectEndsOnTheSamePictureOnBothSides) {
+  ProgramData().SignWidth = 48;
+  // Two line groups of 8 rows: window transitions and wipes in the top
+  // group, zooms and the rest below, each exit from an entry's picture.
+  AddFrame({"Ab", "I0i0U0u0D0d0F0f0H0h0"}, {"Cd1", "Z0z0X0x0Y0y0C0k0R0n0"}, true);
+  AddFrame({"Ef", "V0s0E0t0O0e0"}, {"Gh", "K0w1L0i0N0s0"}, true);
+  // One group of 16 rows: the falling rows and the sink's quarters move
+  // further, the sparkle's blocks come in two rows.
+  AddFrame({"", ""}, {"Jk", "N0n0K0s0L0k0R0z0V0u0E0d0O0f0"}, false);
+  // A line wider than the area travels in to its end and out from there.
+  AddFrame({"Long line of text", "T0w1t0"}, {"x", "T0"}, true);
+  Compare("FACES.S8B");
+}
+
+}  // namespace

@@ -7,7 +7,20 @@
 #include "model/sign_font.h"
 #include "preview/simulator.h"
 
-bool CollectEffectPictures(const std::string& path, std::vector<TEffectPicture>& pictures, uint32_t stepMs) {
+namespace {
+
+std::vector<uint32_t> Pixels(const JBitmap& picture) {
+    std::vector<uint32_t> pixels;
+    pixels.reserve(static_cast<size_t>(picture.Width()) * static_cast<size_t>(picture.Height()));
+    for (int32_t y = 0; y < picture.Height(); ++y)
+        for (int32_t x = 0; x < picture.Width(); ++x) pixels.push_back(picture.ScanLine(y)[x] & 0xFFFFFF);
+    return pixels;
+}
+
+}  // namespace
+
+bool CollectEffectPictures(const std::string& path, std::vector<TEffectPicture>& pictures, uint32_t stepMs,
+                           bool withSteps) {
     TProgramData& pd = ProgramData();
     pd.MessageFileErrors.clear();
     TLinkSettings link;
@@ -17,18 +30,24 @@ bool CollectEffectPictures(const std::string& path, std::vector<TEffectPicture>&
     MakeSignFont();
     CreateLineImages(grid);
     uint64_t now = 0;
+    std::vector<std::vector<uint32_t>> steps;
     TSimulatorHooks hooks;
     hooks.clock = [&now] { return now; };
     hooks.pump = [&now, stepMs] { now += stepMs; };
-    hooks.effectDone = [&pictures](char letter, bool special, const JBitmap& picture) {
+    if (withSteps)
+        hooks.present = [&steps](const JBitmap& picture) {
+            std::vector<uint32_t> pixels = Pixels(picture);
+            if (steps.empty() || steps.back() != pixels) steps.push_back(std::move(pixels));
+        };
+    hooks.effectDone = [&pictures, &steps](char letter, bool special, const JBitmap& picture) {
         TEffectPicture p;
         p.letter = letter;
         p.special = special;
         p.width = picture.Width();
         p.height = picture.Height();
-        p.pixels.reserve(static_cast<size_t>(p.width) * static_cast<size_t>(p.height));
-        for (int32_t y = 0; y < p.height; ++y)
-            for (int32_t x = 0; x < p.width; ++x) p.pixels.push_back(picture.ScanLine(y)[x] & 0xFFFFFF);
+        p.pixels = Pixels(picture);
+        p.steps = std::move(steps);
+        steps.clear();
         pictures.push_back(std::move(p));
     };
     TSimulatorEngine engine(hooks);

@@ -2,9 +2,12 @@
 // of their own. A message written by the PC model runs through the
 // composer's simulator (without its window) and, as the separate program
 // player_effect_faces, through the player's frame player on the PC's
-// memory display; after every function code the two faces must agree.
+// memory display; after every function code the two faces must agree, and
+// for the letters that move the picture without scaling it so must every
+// picture on the way.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -33,7 +36,14 @@ struct Face {
   bool special = false;
   int width = 0, height = 0;
   std::vector<uint32_t> pixels;  // 0xRRGGBB
+  std::vector<std::vector<uint32_t>> steps;  // the pictures on the way
 };
+
+// Letters whose every step is compared: the windows, wipes, peels and
+// falling rows copy pixels one for one. The zooms, rotations, the leak and
+// the sink scale the picture (each side's scaler picks its own source
+// pixels), and the sparkles' order comes from the wall clock's second.
+constexpr char kStepByStep[] = "TIUDFHEONtiudfhne<w";
 
 // A line of a frame: its text (the colours take turns by character) and
 // its function codes.
@@ -44,7 +54,7 @@ struct Line {
 
 // The faces the sign's player shows after every code of the message file.
 std::vector<Face> PlayerFaces(const std::string& folder, const std::string& name, int columns, int rows) {
-  std::istringstream out(RunCommand(std::string(PLAYER_EFFECT_FACES) + " " + folder + " " + name + " " +
+  std::istringstream out(RunCommand(std::string(PLAYER_EFFECT_FACES) + " --steps " + folder + " " + name + " " +
                                     std::to_string(columns) + " " + std::to_string(rows)));
   std::vector<Face> faces;
   std::string word;
@@ -53,25 +63,32 @@ std::vector<Face> PlayerFaces(const std::string& folder, const std::string& name
     ADD_FAILURE() << "the player did not load " << name;
     return faces;
   }
-  while (out >> word && word == "face") {
+  std::vector<std::vector<uint32_t>> steps;
+  while (out >> word && (word == "face" || word == "step")) {
     Face f;
     int special = 0, tick = 0;
     out >> f.letter >> special >> tick >> f.width >> f.height;
     f.special = special != 0;
     f.pixels.resize(static_cast<size_t>(f.width) * static_cast<size_t>(f.height));
     for (uint32_t& p : f.pixels) out >> std::hex >> p >> std::dec;
+    if (word == "step") {
+      steps.push_back(std::move(f.pixels));
+      continue;
+    }
+    f.steps = std::move(steps);
+    steps.clear();
     faces.push_back(std::move(f));
   }
   return faces;
 }
 
-// The picture as rows of characters: '.' dark, 'R', 'G', 'Y' for the text
+// A picture as rows of characters: '.' dark, 'R', 'G', 'Y' for the text
 // colours, '?' for anything else.
-std::string Draw(const Face& f) {
+std::string Draw(const std::vector<uint32_t>& pixels, int width, int height) {
   std::string s;
-  for (int y = 0; y < f.height; ++y) {
-    for (int x = 0; x < f.width; ++x) {
-      const uint32_t p = f.pixels[static_cast<size_t>(y * f.width + x)];
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const uint32_t p = pixels[static_cast<size_t>(y * width + x)];
       s += p == 0 ? '.' : p == 0xFF0000 ? 'R' : p == 0x00FF00 ? 'G' : p == 0xFFFF00 ? 'Y' : '?';
     }
     s += '\n';
@@ -133,24 +150,32 @@ class EffectFacesTest : public ::testing::Test {
     SaveMessageFile(path, TLinkSettings{});
     MessageDocument().Clear();
     std::vector<TEffectPicture> pc;
-    ASSERT_TRUE(CollectEffectPictures(path, pc));
+    ASSERT_TRUE(CollectEffectPictures(path, pc, 1, true));
     const std::vector<Face> sign = PlayerFaces(folder_.Path(), name, ProgramData().SignWidth, 2);
     ASSERT_EQ(sign.size(), pc.size()) << "both sides run the same codes";
     for (size_t i = 0; i < pc.size(); ++i) {
-      Face f;
-      f.letter = pc[i].letter;
-      f.special = pc[i].special;
-      f.width = pc[i].width;
-      f.height = pc[i].height;
-      f.pixels = pc[i].pixels;
-      ASSERT_EQ(sign[i].letter, f.letter) << "code " << i;
-      ASSERT_EQ(sign[i].special, f.special) << "code " << i;
-      EXPECT_EQ(Draw(sign[i]), Draw(f)) << "after code " << i << " '" << (f.special ? "&" : "") << f.letter
-                                       << "': the sign (left) and the preview (right) differ";
-      EXPECT_EQ(sign[i].pixels, f.pixels) << "code " << i << " '" << f.letter << "'";
+      const TEffectPicture& p = pc[i];
+      const Face& f = sign[i];
+      const std::string code = std::string(p.special ? "&" : "") + p.letter;
+      ASSERT_EQ(std::string(f.special ? "&" : "") + f.letter, code) << "code " << i;
+      ASSERT_EQ(f.width, p.width);
+      ASSERT_EQ(f.height, p.height);
+      EXPECT_EQ(Draw(f.pixels, f.width, f.height), Draw(p.pixels, p.width, p.height))
+          << "after code " << i << " '" << code << "': the sign (left) and the preview (right) differ";
+      if (p.special || !std::strchr(kStepByStep, p.letter)) continue;
+      ++stepByStep;
+      EXPECT_EQ(f.steps.size(), p.steps.size()) << "code " << i << " '" << code << "'";
+      for (size_t k = 0; k < f.steps.size() && k < p.steps.size(); ++k)
+        if (f.steps[k] != p.steps[k]) {
+          ADD_FAILURE() << "code " << i << " '" << code << "', picture " << k << " on the way:\nthe sign\n"
+                        << Draw(f.steps[k], f.width, f.height) << "the preview\n"
+                        << Draw(p.steps[k], p.width, p.height);
+          break;
+        }
     }
   }
 
+  int stepByStep = 0;
   TTempFolder folder_;
   TProgramData saved_;
 };
@@ -167,6 +192,7 @@ TEST_F(EffectFacesTest, EveryEffectEndsOnTheSamePictureOnBothSides) {
   // A line wider than the area travels in to its end and out from there.
   AddFrame({"Long line of text", "T0w1t0"}, {"x", "T0"}, true);
   Compare("FACES.S8B");
+  EXPECT_EQ(stepByStep, 29) << "codes compared picture by picture";
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 // (the display memory, what the mirror file shows) after every function
 // code, so that a PC-side test can compare it with the composer's preview.
 //
-//   player_effect_faces <folder> <file name> <columns> <rows> [<row height>]
+//   player_effect_faces [--steps] <folder> <file name> <columns> <rows> [<row height>]
 //
 // The folder holds the built-in fonts and is the working folder. Time is
 // the display clock only: the LED driver's frame counter moves on by one
@@ -14,15 +14,21 @@
 //   result <loader result>
 //   face <letter> <0, or 1 for an '&' code> <tick> <width> <height>
 //        <pixels 0xRRGGBB, rows from the top>
+// and with --steps, before each face, the pictures presented while its
+// code ran (a picture presented several times in a row once):
+//   step - 0 <tick> <width> <height> <pixels>
 // The program's own log goes to standard error.
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "player/content/file_utils.h"
+#include "player/content/present_frame.h"
 #include "player/content/message_loader.h"
 #include "player/content/message_model.h"
 #include "player/content/player_folders.h"
@@ -63,22 +69,37 @@ class StepLed : public LedDriver {
   bool inGap_ = true;
 };
 
-void PrintFace(std::FILE* out, uint8_t letter, bool extended, int32_t tick) {
+// The sign's face: the display memory of the sign's size.
+std::vector<uint32_t> Face() {
   const PixelSurface* screen = Display().Screen();
   const PlayerGeometrySet& g = PlayerGeometry();
-  std::fprintf(out, "face %c %d %d %d %d", letter, extended ? 1 : 0, tick, g.Columns, g.Height());
+  std::vector<uint32_t> pixels;
   for (int32_t y = 0; y < g.Height(); ++y) {
     const auto* row = reinterpret_cast<const uint32_t*>(screen->Row(y));
-    for (int32_t x = 0; x < g.Columns; ++x) std::fprintf(out, " %06X", row[x] & 0xFFFFFFu);
+    for (int32_t x = 0; x < g.Columns; ++x) pixels.push_back(row[x] & 0xFFFFFFu);
   }
+  return pixels;
+}
+
+void PrintFace(std::FILE* out, const char* kind, uint8_t letter, bool extended, int32_t tick,
+               const std::vector<uint32_t>& face) {
+  const PlayerGeometrySet& g = PlayerGeometry();
+  std::fprintf(out, "%s %c %d %d %d %d", kind, letter, extended ? 1 : 0, tick, g.Columns, g.Height());
+  for (uint32_t p : face) std::fprintf(out, " %06X", p);
   std::fprintf(out, "\n");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool withSteps = argc > 1 && std::strcmp(argv[1], "--steps") == 0;
+  if (withSteps) {
+    --argc;
+    ++argv;
+  }
   if (argc != 5 && argc != 6) {
-    std::fprintf(stderr, "usage: player_effect_faces <folder> <file name> <columns> <rows> [<row height>]\n");
+    std::fprintf(stderr,
+                 "usage: player_effect_faces [--steps] <folder> <file name> <columns> <rows> [<row height>]\n");
     return 2;
   }
   const int32_t columns = std::atoi(argv[3]), rows = std::atoi(argv[4]);
@@ -129,9 +150,20 @@ int main(int argc, char** argv) {
     EWorkBuffer page;
     EFramePlayer player(page, *SignFont());
     player.SetFrameSource(LoadedMessageFrames);
-    player.SetCodeObserver(
-        [&](uint8_t letter, bool extended) { PrintFace(out, letter, extended, led->Ticks()); });
+    std::vector<uint32_t> lastStep;
+    player.SetCodeObserver([&](uint8_t letter, bool extended) {
+      PrintFace(out, "face", letter, extended, led->Ticks(), Face());
+      lastStep.clear();
+    });
+    if (withSteps)
+      SetPresentObserver([&](const JBitmap&, int32_t tick) {
+        std::vector<uint32_t> face = Face();
+        if (face == lastStep) return;
+        PrintFace(out, "step", '-', false, tick, face);
+        lastStep = std::move(face);
+      });
     player.PlayFrames();
+    SetPresentObserver(nullptr);
   }
   std::fclose(out);
   Display().ScreenClose();

@@ -29,6 +29,17 @@ TEST_F(SimulatorTest, EffectPicturesOfAMessageFile) {
     EXPECT_TRUE(lit(pictures[0]));
     EXPECT_TRUE(lit(pictures[1]));
     EXPECT_FALSE(lit(pictures[2])) << "the travel out leaves the sign dark";
+    EXPECT_TRUE(pictures[0].steps.empty()) << "pictures on the way only when asked for";
+
+    // Asked for: every picture the frame-in showed once, ending on its last.
+    std::vector<TEffectPicture> stepped;
+    ASSERT_TRUE(CollectEffectPictures(path, stepped, 1, true));
+    ASSERT_EQ(stepped.size(), 3u);
+    const auto& steps = stepped[0].steps;
+    ASSERT_GT(steps.size(), 16u) << "the window moves one column a step, past half the area";
+    for (size_t k = 1; k < steps.size(); ++k) EXPECT_NE(steps[k], steps[k - 1]) << k;
+    EXPECT_EQ(steps.back(), stepped[0].pixels);
+    EXPECT_EQ(stepped[2].steps.back(), stepped[2].pixels);
     EXPECT_FALSE(CollectEffectPictures(temp.File("MISSING.S8B"), pictures));
 }
 

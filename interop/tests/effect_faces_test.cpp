@@ -9,6 +9,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -43,7 +45,7 @@ struct Face {
 // falling rows copy pixels one for one. The zooms, rotations, the leak and
 // the sink scale the picture (each side's scaler picks its own source
 // pixels), and the sparkles' order comes from the wall clock's second.
-constexpr char kStepByStep[] = "TIUDFHEONtiudfhne<w";
+constexpr char kStepByStep[] = "TIUDFHEONtiudfhnew";
 
 // A line of a frame: its text (the colours take turns by character) and
 // its function codes.
@@ -120,7 +122,7 @@ class EffectFacesTest : public ::testing::Test {
 
   // A text frame of the sign's two lines (top line first); split apart
   // into two line groups, or one group whose codes are the bottom line's.
-  void AddFrame(const Line& top, const Line& bottom, bool split, uint8_t mode = kFrameModeLines) {
+  EFrame& AddFrame(const Line& top, const Line& bottom, bool split, uint8_t mode = kFrameModeLines) {
     const uint32_t colours[] = {kRed, kGreen, kYellow};
     auto frame = std::make_unique<EFrame>(ProgramData().SignWidth, ProgramData().SignLines);
     EWorkBuffer text;
@@ -141,6 +143,7 @@ class EffectFacesTest : public ::testing::Test {
     frame->mode = mode;
     for (int b = 0; b < frame->BoundaryCount(); ++b) frame->SetSplit(b, split);
     MessageDocument().frames.push_back(std::move(frame));
+    return *MessageDocument().frames.back();
   }
 
   // Saves the message, plays it on both sides and compares the faces code
@@ -163,7 +166,7 @@ class EffectFacesTest : public ::testing::Test {
       EXPECT_EQ(Draw(f.pixels, f.width, f.height), Draw(p.pixels, p.width, p.height))
           << "after code " << i << " '" << code << "': the sign (left) and the preview (right) differ";
       if (p.special || !std::strchr(kStepByStep, p.letter)) continue;
-      ++stepByStep;
+      stepByStep.insert(p.letter);
       EXPECT_EQ(f.steps.size(), p.steps.size()) << "code " << i << " '" << code << "'";
       for (size_t k = 0; k < f.steps.size() && k < p.steps.size(); ++k)
         if (f.steps[k] != p.steps[k]) {
@@ -175,7 +178,7 @@ class EffectFacesTest : public ::testing::Test {
     }
   }
 
-  int stepByStep = 0;
+  std::set<char> stepByStep;
   TTempFolder folder_;
   TProgramData saved_;
 };
@@ -191,8 +194,14 @@ TEST_F(EffectFacesTest, EveryEffectEndsOnTheSamePictureOnBothSides) {
   AddFrame({"", ""}, {"Jk", "N0n0K0s0L0k0R0z0V0u0E0d0O0f0"}, false);
   // A line wider than the area travels in to its end and out from there.
   AddFrame({"Long line of text", "T0w1t0"}, {"x", "T0"}, true);
+  // Right of a fixed offset of 10 columns.
+  AddFrame({"Mn", "F0h0H0f0E0i0O0u0"}, {"Pq", "I0d0D0t0U0e0"}, true).fixedOffset = 10;
+  // The whole frame as one area: its top group's codes over both groups,
+  // 'T' travelling each group in by itself.
+  AddFrame({"Rs", "T0w1I0f0U0n0"}, {"Tuvw", ""}, true, kFrameModeGlobal);
   Compare("FACES.S8B");
-  EXPECT_EQ(stepByStep, 29) << "codes compared picture by picture";
+  EXPECT_EQ(stepByStep, std::set<char>(std::begin(kStepByStep), std::end(kStepByStep) - 1))
+      << "every such letter compared picture by picture";
 }
 
 }  // namespace

@@ -288,11 +288,13 @@ void EFramePlayer::ComposeWholeFrame(bool rightAlign) {
       ELineImage& image = *lines_[static_cast<size_t>(line)];
       image.SetHeight(h);
       image.RenderCells(all, still, 0, page_.Counts[line] - 1);
+      // A group that fits is centred, where its travel ends; a wider one
+      // shows its start, or after a travel its end at the right edge.
       int32_t x = 0;
-      if (rightAlign)
-        x = areaWidth_ - all.Width();
-      else if (all.Width() < areaWidth_)
+      if (all.Width() < areaWidth_)
         x = (areaWidth_ - all.Width()) / 2;
+      else if (rightAlign)
+        x = areaWidth_ - all.Width();
       if (all.Surface()) {
         all.SetDrawMode(JBitmap::kPlain);
         still.SetDrawMode(JBitmap::kPlain);

@@ -321,6 +321,28 @@ TEST(FramePlayerTest, TheCodeObserverHearsEveryCodeOnceItHasRun) {
   EXPECT_EQ(heard, "TTw");
 }
 
+TEST(FramePlayerTest, WholeFrameHoldsItsGroupsWhereTheTravelLeftThem) {
+  PlayerFixture f;
+  // 64 columns: "!!" (12 pixels) fits and ends centred; twelve characters
+  // (72 pixels) travel until their end reaches the right edge.
+  TestFrame whole({Line("!!"), Line("!!!!!!!!!!!!", kGreen)}, {"T0w1", ""});
+  whole.subType = 2;
+  size_t travelled = 0;
+  f.player.SetCodeObserver([&](uint8_t letter, bool) {
+    if (letter == 'T') travelled = f.rig.presented.size();
+  });
+  f.Play({&whole});
+  ASSERT_GT(travelled, 0u);
+  const PresentedPicture& end = f.rig.presented[travelled - 1];
+  const PresentedPicture& held = f.rig.presented.back();
+  EXPECT_EQ(held.pixels, end.pixels) << "the hold starts from where the travel ended";
+  EXPECT_EQ(held.At(26, 0), kRed);
+  EXPECT_EQ(held.At(37, 0), kRed);
+  EXPECT_NE(held.At(38, 0), kRed);
+  EXPECT_EQ(held.At(0, 8), kGreen);
+  EXPECT_EQ(held.At(63, 8), kGreen);
+}
+
 TEST(FramePlayerTest, RandomLettersAreSeededWithTheSecondAndInjectable) {
   PlayerFixture f;
   std::vector<std::pair<uint32_t, int32_t>> asked;

@@ -42,10 +42,11 @@ struct Face {
 };
 
 // Letters whose every step is compared: the windows, wipes, peels and
-// falling rows copy pixels one for one. The zooms, rotations, the leak and
+// falling rows copy pixels one for one; the pauses and holds show the
+// picture (the blink dark and lit in turn). The zooms, rotations, the leak and
 // the sink scale the picture (each side's scaler picks its own source
 // pixels), and the sparkles' order comes from the wall clock's second.
-constexpr char kStepByStep[] = "TIUDFHEONtiudfhnew";
+constexpr char kStepByStep[] = "TIUDFHEONtiudfhnewBS";
 
 // A line of a frame: its text (the colours take turns by character) and
 // its function codes.
@@ -199,6 +200,7 @@ TEST_F(EffectFacesTest, EveryEffectEndsOnTheSamePictureOnBothSides) {
   // The whole frame as one area: its top group's codes over both groups,
   // 'T' travelling each group in by itself.
   AddFrame({"Rs", "T0w1I0f0U0n0"}, {"Tuvw", ""}, true, kFrameModeGlobal);
+  AddFrame({"A long line, too long", "T0w1B1S5t0"}, {"Xy", ""}, true, kFrameModeGlobal);
   Compare("FACES.S8B");
   EXPECT_EQ(stepByStep, std::set<char>(std::begin(kStepByStep), std::end(kStepByStep) - 1))
       << "every such letter compared picture by picture";

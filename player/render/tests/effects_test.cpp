@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "player/content/animation.h"
@@ -200,10 +201,12 @@ TEST(ExtendedEffectTest, FrameFadeOutDarkensTheBackgroundOverEveryArea) {
   EXPECT_TRUE(InkExactly(f.rig.presented.back(), {}, 0xFFFFFFFF));
   for (uint32_t v : f.rig.presented.back().pixels) ASSERT_EQ(v, 0u);
 
-  // "&f0" fades like "&f1".
-  WhiteText g;
-  g.Run("S0&f0");
-  EXPECT_EQ(g.rig.presented.size(), 2u + 65u + 1u);
+  // "&f0" fades like "&f1"; "&f7" steps one level at a time (257 levels).
+  for (const auto& c : {std::make_pair("S0&f0", size_t{65}), std::make_pair("S0&f7", size_t{257})}) {
+    WhiteText g;
+    g.Run(c.first);
+    EXPECT_EQ(g.rig.presented.size(), 2u + c.second + 1u) << c.first;
+  }
 }
 
 TEST(ExtendedEffectTest, FillInColoursTheWhiteShapeFromTheLeft) {

@@ -253,6 +253,33 @@ TEST(ExtendedEffectTest, RainbowMovesOneColumnEveryFourthTick) {
   EXPECT_TRUE(InkExactly(f.rig.presented.back(), {{44, 0, 84, 16}}));
 }
 
+// A background frame whose picture is a red block at (10, 2) to (20, 6).
+class BlockFrame : public TestFrame {
+ public:
+  explicit BlockFrame(const char* codes) : TestFrame({Line("")}, {codes}, kFrameBackground) {}
+  void CopyBackgroundPixels(JBitmap& dst) override { dst.FillRect(TRect(10, 2, 20, 6), kRed); }
+};
+
+TEST(ExtendedEffectTest, BackgroundFramesFillAndColourTheirDrawnPixels) {
+  // Fill-in: the block turns white, its empty pixels stay empty, and the
+  // columns of the sign-wide picture come back from the left.
+  PlayerFixture f(64, 1, 8);
+  BlockFrame fill("&F1");
+  f.Play({&fill});
+  ASSERT_EQ(f.rig.presented.size(), 66u);
+  EXPECT_TRUE(InkExactly(f.rig.presented[15], {{10, 2, 15, 6}}));
+  EXPECT_TRUE(InkExactly(f.rig.presented[15], {{15, 2, 20, 6}}, kWhite));
+  EXPECT_TRUE(InkExactly(f.rig.presented[15], {{0, 0, 64, 2}, {0, 2, 10, 8}, {20, 2, 64, 8}, {10, 6, 20, 8}}, 0));
+  // Rainbow: every drawn pixel takes the colour of its column.
+  PlayerFixture g(64, 1, 8);
+  BlockFrame rainbow("&R1");
+  g.Play({&rainbow});
+  ASSERT_GT(g.rig.presented.size(), 8u);
+  EXPECT_EQ(g.rig.presented[0].At(12, 3), RainbowColour(12, 8));
+  EXPECT_EQ(g.rig.presented[4].At(19, 5), RainbowColour(20, 8));
+  EXPECT_EQ(g.rig.presented[4].At(9, 3), 0u);
+}
+
 TEST(ExtendedEffectTest, LogoLoopCountsCompletedCycles) {
   // One logo picture a second: the hold of three seconds completes three
   // cycles; "&a2" takes two of them and returns at once.

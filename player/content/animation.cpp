@@ -251,9 +251,14 @@ int32_t TAnimPreview::Play(JBitmap& screen, uint8_t* stop, bool restore) {
   if (!bound_) return 1;
   uint8_t ownStop = 0;
   if (!stop) stop = &ownStop;
+  *stop = 0;
+  return Play(screen, [stop] { return *stop != 0; }, restore);
+}
+
+int32_t TAnimPreview::Play(JBitmap& screen, const std::function<bool()>& stopRequested, bool restore) {
+  if (!bound_) return 1;
   JBitmap background;
   background.Assign(screen);
-  *stop = 0;
   start_ = GetFrameClockMs();
   nextDue_ = -1;
   JBitmap work;
@@ -261,7 +266,7 @@ int32_t TAnimPreview::Play(JBitmap& screen, uint8_t* stop, bool restore) {
   const TRect area = GetArea();
   for (EAnimStep* step : steps_) DrawNextPicture(*step, work);
   bool done = false;
-  while (!done && *stop == 0) {
+  while (!done && !stopRequested()) {
     background.Assign(screen);
     work.CopyRectTo(background, area, area);
     PresentFrame(background);
@@ -271,13 +276,15 @@ int32_t TAnimPreview::Play(JBitmap& screen, uint8_t* stop, bool restore) {
       for (EAnimStep* s : steps_) {
         s->X += s->StepX;
         s->Y += s->StepY;
-        if ((s->StepX >= 1 && s->X > s->EndX) || (s->StepX < 1 && s->X < s->EndX)) s->X = s->EndX;
-        if ((s->StepY >= 1 && s->Y > s->EndY) || (s->StepY < 1 && s->Y < s->EndY)) s->Y = s->EndY;
+        // A step of 0 goes to its end at the first move, whichever side the
+        // end lies on, so that every animation ends.
+        if (s->StepX == 0 || (s->StepX >= 1 && s->X > s->EndX) || (s->StepX < 1 && s->X < s->EndX)) s->X = s->EndX;
+        if (s->StepY == 0 || (s->StepY >= 1 && s->Y > s->EndY) || (s->StepY < 1 && s->Y < s->EndY)) s->Y = s->EndY;
         DrawNextPicture(*s, work);
         if (s->X != s->EndX || s->Y != s->EndY || !s->Wrapped) done = false;
       }
     }
   }
   if (restore) screen.Assign(background);
-  return *stop == 0 ? 1 : 0;
+  return stopRequested() ? 0 : 1;
 }

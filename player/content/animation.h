@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "player/content/ansi_string.h"
@@ -133,6 +134,9 @@ class TAnimPreview {
   // Plays the bound animation once over the screen: 1 when it ran to its
   // end, 0 when the stop flag ended it.
   int32_t Play(JBitmap& screen, uint8_t* stop, bool restore);
+  // The same, ended when stopRequested() answers true; the request is only
+  // read, so a stop asked for before the play still ends it.
+  int32_t Play(JBitmap& screen, const std::function<bool()>& stopRequested, bool restore);
   bool StepDue(int32_t speed);
   // Draws a picture onto the target at (x, y), clipped to the target; key
   // 0xFFFF copies every pixel, another key skips pixels equal to its low

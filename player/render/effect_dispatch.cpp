@@ -124,17 +124,13 @@ EFramePlayer::Routine EFramePlayer::RoutineOf(uint8_t letter) {
     case 'O': return &EFramePlayer::PeelOnRight;
     case 'L': return &EFramePlayer::Leak;
     case 'N': return &EFramePlayer::FallOn;
-    default: break;
-  }
-  switch (EffectLetterInfo(letter).Kind) {
-    // Transitions without a step-by-step picture show their end state.
-    case EffectKind::Entry:
-    case EffectKind::Special:
-      return &EFramePlayer::ShowEntered;
-    case EffectKind::Exit:
-      return &EFramePlayer::ShowEmptied;
-    default:
-      return &EFramePlayer::Nothing;
+    case 'P': return &EFramePlayer::Pitch;
+    case 'W': return &EFramePlayer::Weave;
+    case '<': return &EFramePlayer::TravelThrough;
+    case 'Q': return &EFramePlayer::PanDown;
+    case 'q': return &EFramePlayer::PanUp;
+    // Letters of no routine (G, J, M, ...) run nothing.
+    default: return &EFramePlayer::Nothing;
   }
 }
 
@@ -188,8 +184,6 @@ void EFramePlayer::AutoOut(int32_t count) {
   RunEffect(static_cast<uint8_t>(kExitEffectSet[(pick % range + range) % range]), count);
 }
 
-void EFramePlayer::ShowEntered(int32_t) { HoldMs(0); }
-
 void EFramePlayer::ShowEmptied(int32_t) {
   effectScreen_.FillRect(areaRect_, kEmptyColour);
   BackLogoStep();
@@ -238,42 +232,4 @@ void EFramePlayer::Blink(int32_t seconds) {
 void EFramePlayer::ShowRightAligned(int32_t seconds) {
   const int32_t x = frame_ && frame_->Type() == kFrameFixed ? 0 : areaLeft_ + areaWidth_ - AreaPicture().Width();
   HoldAt(x, static_cast<int64_t>(seconds) * 1000);
-}
-
-void EFramePlayer::RunExtendedEffect(uint8_t letter, int32_t count) {
-  if (letter != 'a' || !frame_) return;
-  // "&a": the background logo finishes `count` cycles before the codes go on.
-  if (codeLine_ != 0 && frame_->SubType() != 2) return;
-  if (backLoops_ >= static_cast<uint32_t>(count < 0 ? 0 : count)) {
-    backLoops_ -= static_cast<uint32_t>(count < 0 ? 0 : count);
-    return;
-  }
-  const uint32_t k = backLoops_;
-  const int32_t n = frame_->BackLogoFrameCount();
-  uint32_t c = 0;
-  bool armed = true;
-  while (!stop_) {
-    if (backPictureIndex_ == 0) armed = true;
-    BackLogoStep();
-    ShowScreen(0);
-    UpdateElapsed();
-    if (armed && backPictureIndex_ >= n - 1) {
-      ++c;
-      armed = false;
-    }
-    if (c >= static_cast<uint32_t>(count) - k || stop_) break;
-  }
-  while (!stop_) {
-    BackLogoStep();
-    ShowScreen(0);
-    UpdateElapsed();
-    if (BackLogoStepDue(frame_->BackLogoSpeed())) break;
-  }
-  backPictureIndex_ = 0;
-  backLoops_ = 0;
-}
-
-void EFramePlayer::PlayAnimation() {
-  // Animation frames are played by the animation player; until it is in
-  // place they show nothing.
 }

@@ -2,9 +2,13 @@
 // step per due tick, starting from what the area shows (the old content)
 // and ending with the picture in its place. Each loop pass draws the
 // current state into the area of the effect screen and presents it.
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <functional>
 #include <vector>
+
+#include "player/content/message_model.h"
 
 #include "player/hardware/display_hardware.h"
 
@@ -362,5 +366,169 @@ void EFramePlayer::PeelOn(int32_t speed, bool towardLeft) {
       x += towardLeft ? -1 : 1;
       if (y > areaTop_) --y;
     }
+  }
+}
+
+std::vector<int32_t> EFramePlayer::ComputePitchStops() {
+  const int32_t w = areaWidth_;
+  const int32_t signWidth = PlayerGeometry().Columns;
+  const bool graphic = frame_->Type() == kFrameGraphic;
+  // The list grows as the line needs: every cell of a long line of narrow
+  // cells gets its stop.
+  std::vector<int32_t> stops;
+  if (frame_->SubType() != 2) {
+    ELineImage& image = *lines_[static_cast<size_t>(codeLine_)];
+    const int32_t count = page_.Counts[codeLine_];
+    const int32_t width = graphic ? signWidth : image.CellsWidth(0, count - 1);
+    stops.push_back(width > w ? 0 : (w - width) / 2);
+    for (int32_t i = 0; i < count && stops.back() < w; ++i)
+      stops.push_back(std::min(graphic ? signWidth : stops.back() + image.CellWidthAt(i), w));
+  } else {
+    // The widest line's cells arrive one by one, except over the span of
+    // the narrowest line, which arrives as one piece.
+    const int32_t rows = PlayerGeometry().Rows;
+    int32_t widest = -1, widestLine = -1, narrowest = 0;
+    for (int32_t line = rows - 1; line >= 0; --line) {
+      if (line != 0 && frame_->LineSplit(line - 1) != 0) continue;
+      const int32_t count = page_.Counts[line];
+      const int32_t width = count > 0 ? lines_[static_cast<size_t>(line)]->CellsWidth(0, count - 1) : 0;
+      if (width > widest) {
+        widest = width;
+        widestLine = line;
+      }
+      if (width > 0 && (narrowest == 0 || width < narrowest)) narrowest = width;
+    }
+    if (narrowest == widest) narrowest = 0;
+    stops.push_back(widest > w ? 0 : (w - widest) / 2);
+    if (narrowest != 0) {
+      ELineImage& image = *lines_[static_cast<size_t>(widestLine)];
+      const int32_t g = (w - narrowest) / 2;
+      int32_t position = stops.back();
+      for (int32_t i = 0; i < page_.Counts[widestLine] && position < w; ++i) {
+        position = std::min(position + image.CellWidthAt(i), w);
+        const int32_t previous = stops.back();
+        if (position < g || position > g + narrowest) {
+          if (previous >= g && previous < g + narrowest) stops.push_back(g + narrowest);
+          stops.push_back(position);
+        } else if (previous < g) {
+          stops.push_back(g);
+        }
+      }
+    }
+  }
+  if (stops.back() != w) stops.push_back(w);
+  return stops;
+}
+
+void EFramePlayer::Pitch(int32_t speed) {
+  if (frame_->Type() == kFrameBackground) return;
+  const int32_t w = areaWidth_, h = areaHeight_;
+  JBitmap sourceFull, sourceSteady, newFull, newSteady, pieceFull, pieceSteady;
+  NewWorkPicture(sourceFull, w, h);
+  NewWorkPicture(sourceSteady, w, h);
+  PlaceInto(sourceFull, full_);
+  PlaceInto(sourceSteady, steady_);
+  const std::vector<int32_t> stops = ComputePitchStops();
+  // New area pictures take the place of the area's own while the pieces
+  // arrive in them.
+  NewWorkPicture(newFull, w, h);
+  NewWorkPicture(newSteady, w, h);
+  full_.Swap(newFull);
+  steady_.Swap(newSteady);
+  pitching_ = true;
+  const size_t pieces = stops.size();
+  size_t i = 0;
+  bool started = false;
+  int32_t x = w;
+  while (true) {
+    JBitmap& p = AreaPicture();
+    BackLogoStep();
+    CopyRectToScreen(p, areaRect_, TRect(0, 0, w, h));
+    ShowScreen(0);
+    if (stop_) break;
+    if (!StepDue(speed)) continue;
+    const int32_t from = stops[i], to = i + 1 < pieces ? stops[i + 1] : w;
+    if (!started) {
+      // The piece is cut from the picture and waits at the right edge.
+      started = true;
+      x = w;
+      if (to > from) {
+        NewWorkPicture(pieceFull, to - from, h);
+        NewWorkPicture(pieceSteady, to - from, h);
+        sourceFull.CopyRectTo(pieceFull, TRect(0, 0, to - from, h), TRect(from, 0, to, h));
+        sourceSteady.CopyRectTo(pieceSteady, TRect(0, 0, to - from, h), TRect(from, 0, to, h));
+      }
+    } else if (x == from) {
+      started = false;
+      if (++i >= pieces) break;
+      continue;
+    } else {
+      x = std::max(from, x - 4);
+    }
+    full_.FillRect(TRect(x, 0, w, h), kEmptyColour);
+    steady_.FillRect(TRect(x, 0, w, h), kEmptyColour);
+    if (to > from) {
+      pieceFull.DrawTo(full_, x, 0);
+      pieceSteady.DrawTo(steady_, x, 0);
+    }
+  }
+  BackLogoStep();
+  CopyRectToScreen(full_, areaRect_, TRect(0, 0, w, h));
+  ShowScreen(0);
+  pitching_ = false;
+  full_.Swap(newFull);
+  steady_.Swap(newSteady);
+}
+
+const uint32_t* ColourTable256() {
+  static const std::array<uint32_t, 256> table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t i = 0; i < 256; ++i)
+      t[i] = ((i >> 5) & 7) * 255 / 7 << 16 | ((i >> 2) & 7) * 255 / 7 << 8 | (i & 3) * 0x55;
+    return t;
+  }();
+  return table.data();
+}
+
+void EFramePlayer::Weave(int32_t speed) {
+  const int32_t w = areaWidth_, h = areaHeight_;
+  // The pattern's two colours by the message's colour mode; the other two
+  // cells of the checkerboard are empty.
+  const uint32_t* table = ColourTable256();
+  uint32_t colours[4] = {table[14], kEmptyColour, kEmptyColour, table[12]};
+  switch (MessageState().ColourMode) {
+    case 2: colours[0] = table[12]; break;
+    case 9:
+      colours[0] = table[7];
+      colours[3] = table[5];
+      break;
+    case 250:
+    case 251:
+      colours[0] = table[240];
+      colours[3] = table[128];
+      break;
+    default: break;
+  }
+  JBitmap work;
+  NewWorkPicture(work, w, h);
+  PlaceInto(work, full_);
+  for (int32_t s = 0; s < 32 && !stop_;) {
+    BackLogoStep();
+    if (!StepDue(speed)) {
+      WaitTick();
+      continue;
+    }
+    // The pattern is woven in column by column from the left of each band
+    // of 16, then the picture replaces it from the right; the columns stay
+    // within the area.
+    const int32_t column = s < 16 ? s : 31 - s;
+    for (int32_t x = column; x < w; x += 16)
+      for (int32_t y = 0; y < h; ++y) {
+        const int32_t row = y % 16;
+        const uint32_t pattern = row % 2 == 1 ? colours[column % 2] : colours[2 + column % 2];
+        effectScreen_.SetPixel(areaLeft_ + x, areaTop_ + y, s < 16 ? pattern : work.GetPixel(x, y));
+      }
+    ShowScreen(0);
+    ++s;
   }
 }

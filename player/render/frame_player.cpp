@@ -353,7 +353,7 @@ JBitmap& EFramePlayer::AreaPicture() {
     rerenderDue_ = true;
     return steady_;
   }
-  if (rerenderDue_ && frame_) {
+  if (rerenderDue_ && frame_ && !pitching_) {
     if (frame_->SubType() == 2) {
       ComposeWholeFrame(lastEffect_ == 'T');
     } else if (pictureLine_ >= 0 && pictureLine_ < EWorkBuffer::kLines) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "player/render/jbitmap.h"
@@ -77,6 +78,10 @@ bool IsExitEffectLetter(uint8_t letter);
 // The random sets, as stored ("n" twice, no "h" in the exit set).
 extern const char kEntryEffectSet[];  // 22 letters
 extern const char kExitEffectSet[];   // 13 letters
+
+// The 256-colour table: entry i has red ((i >> 5) & 7) x 255 / 7, green
+// ((i >> 2) & 7) x 255 / 7 and blue (i & 3) x 0x55, as 0x00RRGGBB.
+const uint32_t* ColourTable256();
 
 // Step interval of speed index i (0 to 9; larger indexes use 9).
 int32_t StepInterval(int32_t speed);
@@ -149,6 +154,21 @@ class EFramePlayer {
   void ShowRightAligned(int32_t seconds);
   void PlayAnimation();
 
+  // The '&' codes.
+  void FadeIn(int32_t n);
+  void FadeOut(int32_t n);
+  void FrameFadeOut(int32_t n);
+  void FillIn(int32_t speed);
+  void Rainbow(int32_t ms);
+  void BackLogoLoop(int32_t n);
+  // Rainbow colours by column (column + phase of 8 rows): every pixel of b
+  // that is not empty, or every pixel equal to `colour`.
+  static void RainbowOverNonKey(JBitmap& b, int32_t phase);
+  static void RainbowOverColour(JBitmap& b, uint32_t colour, int32_t phase);
+  // The stops of "Pitch": columns of the area where its pieces end, the
+  // first where the text starts and the last at the area's right edge.
+  std::vector<int32_t> ComputePitchStops();
+
   // State read by the effects and by tests.
   JBitmap& EffectScreen() { return effectScreen_; }
   JBitmap& BackgroundScreen() { return backgroundScreen_; }
@@ -172,9 +192,7 @@ class EFramePlayer {
  private:
   using Routine = void (EFramePlayer::*)(int32_t);
   static Routine RoutineOf(uint8_t letter);
-  // Stand-ins for the transitions not drawn step by step: an entry shows
-  // the area's picture in its place at once, an exit empties the area.
-  void ShowEntered(int32_t);
+  // The common ending of the exits: the area emptied and presented.
   void ShowEmptied(int32_t);
   void Nothing(int32_t) {}
   // Entry transitions, one step per due tick of the speed index.
@@ -205,6 +223,8 @@ class EFramePlayer {
   void PeelOn(int32_t speed, bool towardLeft);
   void Leak(int32_t speed);
   void FallOn(int32_t speed);
+  void Pitch(int32_t speed);
+  void Weave(int32_t speed);
   // The 64 cells of an 8 x 8 block in a shuffled order, seeded by the time.
   std::vector<int32_t> SparkleOrder() const;
   // Waits for the next display tick without presenting.
@@ -237,6 +257,20 @@ class EFramePlayer {
   // land and leave in low areas too.
   int32_t FallStep() const { return areaHeight_ / 8 > 0 ? areaHeight_ / 8 : 1; }
   void EraseFrame(int32_t);
+  // The special letters.
+  void TravelThrough(int32_t speed);
+  void PanDown(int32_t speed);
+  void PanUp(int32_t speed);
+  // The code line rendered at the height of its tallest cell.
+  void RenderTallLine();
+  // Makes the cells of the area white (no rainbow style, white fore
+  // colour): the code line's, or every line's in a whole-frame area. The
+  // cells as they were are returned so that they can be put back.
+  std::vector<std::pair<ETextCell*, ETextCell>> WhitenCells();
+  // The area's text as a white shape, in the two pictures.
+  void RenderWhitePictures(JBitmap& all, JBitmap& still);
+  // A copy of the full picture in rainbow colours of the current phase.
+  void MakeRainbowPicture(JBitmap& r);
   // A new area-sized working picture (or w x h) cleared to the key colour.
   void NewWorkPicture(JBitmap& b, int32_t w, int32_t h) const;
   // p drawn into b by the placement rule, shifted down by dy.
@@ -294,4 +328,7 @@ class EFramePlayer {
   bool clearAtStart_ = true;
   int blinkPhase_ = 0;
   bool rerenderDue_ = true;
+  // While "Pitch" has put its own pictures in the area pictures' place,
+  // the lines are not drawn again into them.
+  bool pitching_ = false;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 const uint8_t* ScalingTable() {
   static const uint8_t* table = [] {
@@ -118,6 +119,11 @@ void JBitmap::DrawDimmed(JBitmap& dst, int32_t x, int32_t y, int32_t level) cons
              uint32_t{table[((v >> 16) & 0xFF) * 256]} << 16 | uint32_t{table[(v >> 24) * 256]} << 24;
     }
   }
+}
+
+void JBitmap::Swap(JBitmap& other) {
+  std::swap(surface_, other.surface_);
+  std::swap(drawMode_, other.drawMode_);
 }
 
 void JBitmap::Assign(const JBitmap& src) {

@@ -70,6 +70,8 @@ class JBitmap {
   // A copy of src's pixels, size and draw mode; a bitmap without surface
   // when src has none.
   void Assign(const JBitmap& src);
+  // Exchanges the pixels, sizes and draw modes of two bitmaps.
+  void Swap(JBitmap& other);
   void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour);
   // A circle in r, each point a run of `pen` pixels to the right.
   void DrawCircle(const TRect& r, uint32_t colour, int32_t pen);

@@ -210,19 +210,32 @@ TEST_F(AnimationTest, StepsHeadingLeftAndStepsOfZero) {
   EXPECT_EQ(PlayAndTrack(preview, screen), (std::vector<int32_t>{2}));
   EXPECT_EQ(preview.Steps()[0]->X, 20);
 
-  // Towards the left it never arrives: the stop flag ends it.
+  // Towards the left it arrives the same way: the animation ends.
   Bytes l;
   AnimationHeader(l, 1, 10);
   Step(l, "PIC.CX4", 0xFFFF, 1, 1, 9, 0, 3, 0, 0, 0);
   l.To(s);
   a.LoadFromStream(s);
   ASSERT_EQ(preview.SetAnimation(&a), 0);
-  uint8_t stop = 0;
+  screen.Fill(0);
+  EXPECT_EQ(PlayAndTrack(preview, screen), (std::vector<int32_t>{9}));
+  EXPECT_EQ(preview.Steps()[0]->X, 3);
+
+  // A stop asked for by the frame player ends the play; it is only read.
+  Bytes far;
+  AnimationHeader(far, 1, 10);
+  Step(far, "PIC.CX4", 0xFFFF, 1, 1, 0, 0, 60, 0, 1, 0);
+  far.To(s);
+  a.LoadFromStream(s);
+  ASSERT_EQ(preview.SetAnimation(&a), 0);
+  bool stop = false;
   int presented = 0;
   SetFramePresenter([&](JBitmap&) {
-    if (++presented == 500) stop = 1;
+    if (++presented == 5) stop = true;
   });
-  EXPECT_EQ(preview.Play(screen, &stop, false), 0);
+  EXPECT_EQ(preview.Play(screen, [&] { return stop; }, false), 0);
+  EXPECT_EQ(presented, 5);
+  EXPECT_TRUE(stop);
 }
 
 TEST_F(AnimationTest, DrawStepKeysAndClips) {

@@ -1,0 +1,271 @@
+// The '&' codes: fades of the area and of the whole sign, the fill-in of a
+// white shape, the rainbow colours and the background-logo loop. They do
+// not change the area's last effect.
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "player/render/font.h"
+#include "player/render/frame_player.h"
+#include "player/render/pixel_surface.h"
+
+namespace {
+
+constexpr uint32_t kWhite = 0x00FFFFFF;
+
+// The level change per due step of a fade of duration class n: 256 /
+// (n x 60), 0 counted as 1; at least 1, so that long fades still end.
+int32_t FadeStep(int32_t n) {
+  const int64_t ticks = static_cast<int64_t>(n <= 0 ? 1 : n) * 60;
+  const int64_t step = 256 / ticks;
+  return step < 1 ? 1 : static_cast<int32_t>(step);
+}
+
+}  // namespace
+
+void EFramePlayer::RunExtendedEffect(uint8_t letter, int32_t count) {
+  if (!frame_) return;
+  switch (letter) {
+    case 'D': FadeIn(count); break;
+    case 'd': FadeOut(count); break;
+    case 'f': FrameFadeOut(count); break;
+    case 'F': FillIn(count); break;
+    case 'R': {
+      const int64_t ms = static_cast<int64_t>(count < 0 ? 0 : count) * 1000;
+      Rainbow(ms > INT32_MAX ? INT32_MAX : static_cast<int32_t>(ms));
+      break;
+    }
+    case 'a': BackLogoLoop(count); break;
+    default: break;
+  }
+}
+
+void EFramePlayer::FadeIn(int32_t n) {
+  const int32_t step = FadeStep(n);
+  JBitmap work;
+  NewWorkPicture(work, areaWidth_, areaHeight_);
+  for (int32_t v = 0; v <= 255;) {
+    JBitmap& p = AreaPicture();
+    work.Fill(kEmptyColour);
+    p.DrawDimmed(work, p.Width() > areaWidth_ ? 0 : (areaWidth_ - p.Width()) / 2, 0, v);
+    BackLogoStep();
+    DrawToScreen(work, areaLeft_, areaTop_);
+    ShowScreen(0);
+    if (stop_) break;
+    if (StepDue(1)) v += step;
+  }
+  Hold(0);
+}
+
+void EFramePlayer::FadeOut(int32_t n) {
+  const int32_t step = FadeStep(n);
+  JBitmap snapshot, work;
+  NewWorkPicture(snapshot, areaWidth_, areaHeight_);
+  NewWorkPicture(work, areaWidth_, areaHeight_);
+  CopyOldContent(snapshot, 0, 0);
+  for (int32_t v = 256; v >= 0;) {
+    work.Fill(kEmptyColour);
+    snapshot.DrawDimmed(work, 0, 0, v);
+    BackLogoStep();
+    DrawToScreen(work, areaLeft_, areaTop_);
+    ShowScreen(0);
+    if (stop_) break;
+    if (StepDue(1)) v -= step;
+  }
+  ShowEmptied(0);
+}
+
+void EFramePlayer::FrameFadeOut(int32_t n) {
+  const int32_t step = FadeStep(n);
+  const int32_t w = effectScreen_.Width(), h = effectScreen_.Height();
+  JBitmap snapshot, work;
+  NewWorkPicture(work, w, h);
+  // The background layer as the last background step left it: the
+  // background screen itself also holds the areas' composed text.
+  if (backPictureIndex_ != -1 && backgroundCache_.Width() == w && backgroundCache_.Height() == h)
+    snapshot.Assign(backgroundCache_);
+  else
+    snapshot.Assign(backgroundScreen_);
+  for (int32_t v = 256; v >= 0;) {
+    work.Fill(kEmptyColour);
+    snapshot.DrawDimmed(work, 0, 0, v);
+    DrawToScreen(work, 0, 0);
+    ShowScreen(0);
+    if (stop_) break;
+    if (StepDue(1)) v -= step;
+  }
+  backgroundScreen_.Fill(kClearColour);
+  ShowScreen(0);
+}
+
+std::vector<std::pair<ETextCell*, ETextCell>> EFramePlayer::WhitenCells() {
+  std::vector<std::pair<ETextCell*, ETextCell>> saved;
+  const bool whole = frame_->SubType() == 2;
+  for (int32_t line = 0; line < EWorkBuffer::kLines; ++line) {
+    if (!whole && line != codeLine_) continue;
+    for (int32_t i = 0; i < page_.Counts[line] && i < EWorkBuffer::kCellsPerLine; ++i) {
+      ETextCell& cell = page_.Cells[line][i];
+      saved.emplace_back(&cell, cell);
+      cell.Style = static_cast<uint8_t>(cell.Style & ~kStyleRainbow);
+      cell.ForeColour |= kWhite;
+    }
+  }
+  return saved;
+}
+
+void EFramePlayer::RenderWhitePictures(JBitmap& all, JBitmap& still) {
+  if (frame_->Type() == kFrameBackground) {
+    // The picture's drawn pixels become white; its empty ones stay empty.
+    all.Assign(full_);
+    for (int32_t y = 0; y < all.Height(); ++y)
+      for (int32_t x = 0; x < all.Width(); ++x) {
+        const uint32_t v = all.GetPixel(x, y);
+        if (v != 0 && v != kEmptyColour) all.SetPixel(x, y, kWhite);
+      }
+    still.Assign(all);
+    return;
+  }
+  // The cells are made white only for this rendering and then put back, so
+  // that later renderings of the area (flash phases, tokens) keep their
+  // colours.
+  const auto saved = WhitenCells();
+  if (frame_->SubType() == 2) {
+    full_.Swap(all);
+    steady_.Swap(still);
+    ComposeWholeFrame(false);
+    full_.Swap(all);
+    steady_.Swap(still);
+  } else {
+    lines_[static_cast<size_t>(codeLine_)]->RenderCells(all, still, 0, page_.Counts[codeLine_] - 1);
+  }
+  for (const auto& s : saved) *s.first = s.second;
+}
+
+void EFramePlayer::FillIn(int32_t speed) {
+  JBitmap whiteFull, whiteSteady, work;
+  RenderWhitePictures(whiteFull, whiteSteady);
+  NewWorkPicture(work, full_.Width(), full_.Height());
+  const int32_t x = HoldX(full_);
+  const int32_t m = std::min(areaWidth_, work.Width()), h = work.Height();
+  effectScreen_.FillRect(areaRect_, kEmptyColour);
+  for (int32_t c = 0; c <= m;) {
+    JBitmap& p = AreaPicture();
+    JBitmap& white = &p == &full_ ? whiteFull : whiteSteady;
+    if (white.Surface()) {
+      white.SetDrawMode(JBitmap::kPlain);
+      white.DrawTo(work, 0, 0);
+    } else {
+      work.Fill(kEmptyColour);
+    }
+    p.SetDrawMode(JBitmap::kPlain);
+    p.CopyRectTo(work, TRect(0, 0, c, h), TRect(0, 0, c, h));
+    BackLogoStep();
+    DrawToScreen(work, x, areaTop_);
+    ShowScreen(0);
+    if (stop_) break;
+    if (StepDue(speed)) ++c;
+  }
+  BackLogoStep();
+  DrawToScreen(full_, x, areaTop_);
+  ShowScreen(0);
+}
+
+void EFramePlayer::RainbowOverNonKey(JBitmap& b, int32_t phase) {
+  for (int32_t y = 0; y < b.Height(); ++y) {
+    uint32_t* row = b.ScanLine(y);
+    for (int32_t x = 0; x < b.Width(); ++x)
+      if (row[x] != kEmptyColour) row[x] = RainbowColour(x + phase, 8);
+  }
+}
+
+void EFramePlayer::RainbowOverColour(JBitmap& b, uint32_t colour, int32_t phase) {
+  for (int32_t y = 0; y < b.Height(); ++y) {
+    uint32_t* row = b.ScanLine(y);
+    for (int32_t x = 0; x < b.Width(); ++x)
+      if (row[x] == colour) row[x] = RainbowColour(x + phase, 8);
+  }
+}
+
+void EFramePlayer::MakeRainbowPicture(JBitmap& r) {
+  r.Assign(full_);
+  if (frame_->Type() == kFrameBackground)
+    RainbowOverNonKey(r, rainbowPhase_);
+  else
+    RainbowOverColour(r, kWhite, rainbowPhase_);
+}
+
+void EFramePlayer::Rainbow(int32_t ms) {
+  JBitmap savedFull, savedSteady, r;
+  savedFull.Assign(full_);
+  savedSteady.Assign(steady_);
+  if (frame_->Type() == kFrameText) {
+    const auto saved = WhitenCells();
+    if (frame_->SubType() == 2)
+      ComposeWholeFrame(false);
+    else
+      lines_[static_cast<size_t>(codeLine_)]->RenderCells(full_, steady_, 0, page_.Counts[codeLine_] - 1);
+    for (const auto& s : saved) *s.first = s.second;
+  }
+  const int32_t x = HoldX(full_);
+  effectScreen_.FillRect(areaRect_, kEmptyColour);
+  UpdateElapsed();
+  const uint32_t start = elapsed_;
+  MakeRainbowPicture(r);
+  while (!stop_) {
+    BackLogoStep();
+    DrawToScreen(r, x, areaTop_);
+    ShowScreen(0);
+    UpdateElapsed();
+    if (static_cast<int64_t>(elapsed_ - start) > ms) break;
+    // The colours move one column every fourth display tick.
+    if (StepDue(6)) {
+      ++rainbowPhase_;
+      MakeRainbowPicture(r);
+    }
+  }
+  ShowScreen(0);
+  full_.Assign(savedFull);
+  steady_.Assign(savedSteady);
+}
+
+void EFramePlayer::BackLogoLoop(int32_t n) {
+  // Only the area of page line 0 or a whole-frame area waits for the logo.
+  if (codeLine_ != 0 && frame_->SubType() != 2) return;
+  const uint32_t cycles = static_cast<uint32_t>(n < 0 ? 0 : n);
+  if (backLoops_ >= cycles) {
+    backLoops_ -= cycles;
+    return;
+  }
+  const int32_t count = frame_->BackLogoFrameCount();
+  // Without pictures there is no cycle to wait for.
+  if (count <= 0) {
+    backPictureIndex_ = 0;
+    backLoops_ = 0;
+    return;
+  }
+  const uint32_t done = backLoops_;
+  uint32_t c = 0;
+  bool armed = true;
+  while (!stop_) {
+    if (backPictureIndex_ == 0) armed = true;
+    BackLogoStep();
+    ShowScreen(0);
+    UpdateElapsed();
+    if (armed && backPictureIndex_ >= count - 1) {
+      ++c;
+      armed = false;
+    }
+    if (c >= cycles - done || stop_) break;
+  }
+  // The last picture stays for its full interval.
+  while (!stop_) {
+    BackLogoStep();
+    ShowScreen(0);
+    UpdateElapsed();
+    if (BackLogoStepDue(frame_->BackLogoSpeed())) break;
+  }
+  backPictureIndex_ = 0;
+  backLoops_ = 0;
+}

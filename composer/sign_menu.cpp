@@ -10,7 +10,10 @@
 #include "composer/brightness_limiter_form.h"
 #include "composer/comport_edit_form.h"
 #include "composer/composer_settings.h"
+#include "composer/editor_state.h"
 #include "composer/gvar_edit_form.h"
+#include "composer/gvar_select_form.h"
+#include "composer/main_form.h"
 #include "composer/mac_config_form.h"
 #include "composer/net_config_form.h"
 #include "composer/schedule_brightness_form.h"
@@ -23,7 +26,7 @@
 #include "signlink/schedlink_api.h"
 #include "signlink/sign_schedules.h"
 
-TSignMenu::TSignMenu(QMainWindow& window, TSend& link, TComposerSettings& settings)
+TSignMenu::TSignMenu(TMainForm1& window, TSend& link, TComposerSettings& settings)
     : QObject(&window), window_(window), link_(link), settings_(settings) {
     menu_ = window.menuBar()->addMenu(tr("&Sign"));
     menu_->setObjectName("SignMenu");
@@ -97,4 +100,23 @@ TGlobalVariableTable TSignMenu::GlobalVariables() const {
 void TSignMenu::OpenSchedule(int n) {
     if (!scheduleEditor_) scheduleEditor_ = std::make_unique<TScheduleEditForm>(link_, &window_);
     scheduleEditor_->OpenSchedule(n);
+}
+
+TGVARSelectForm& TSignMenu::VariablePicker() {
+    if (!variablePicker_) {
+        TMainForm1* main = &window_;
+        variablePicker_ = new TGVARSelectForm(
+            window_, [main] { return main->FrameControl(EditorState().CurrentIndex()); }, &window_);
+    }
+    return *variablePicker_;
+}
+
+void TSignMenu::ShowVariablePicker(bool show) {
+    TGVARSelectForm& picker = VariablePicker();
+    if (show) {
+        picker.show();
+        picker.raise();
+    } else {
+        picker.hide();
+    }
 }

@@ -7,11 +7,12 @@
 
 #include "signlink/global_variables.h"
 
-class QMainWindow;
+class TMainForm1;
 class QMenu;
 class TSend;
 class TComportEditForm;
 class TScheduleEditForm;
+class TGVARSelectForm;
 struct TComposerSettings;
 
 class TSignMenu : public QObject {
@@ -19,17 +20,23 @@ class TSignMenu : public QObject {
 public:
     // The variable table lives in the settings, which the main window
     // writes when it closes.
-    TSignMenu(QMainWindow& window, TSend& link, TComposerSettings& settings);
+    TSignMenu(TMainForm1& window, TSend& link, TComposerSettings& settings);
 
     QMenu* Menu() const { return menu_; }
     TGlobalVariableTable GlobalVariables() const;
     // Opens schedule n (0..9) of the schedule editor.
     void OpenSchedule(int n);
+    // The variable picker "Select Variables", made on first use; the main
+    // window's "V" button shows or hides it and follows its visibility
+    // through its onVisibilityChanged.
+    TGVARSelectForm& VariablePicker();
+    void ShowVariablePicker(bool show);
 
 private:
-    QMainWindow& window_;
+    TMainForm1& window_;
     TSend& link_;
     QMenu* menu_;
     TComposerSettings& settings_;
     std::unique_ptr<TScheduleEditForm> scheduleEditor_;
+    TGVARSelectForm* variablePicker_ = nullptr;
 };

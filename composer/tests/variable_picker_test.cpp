@@ -1,0 +1,109 @@
+// The variable picker beside the editor: a click on "VARnn" puts a
+// variable cell at the caret of the current frame.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QListWidget>
+#include <QTest>
+
+#include "composer/editor_state.h"
+#include "composer/frame_control.h"
+#include "composer/gvar_select_form.h"
+#include "composer/main_form.h"
+#include "composer/sign_menu.h"
+#include "composer_fixture.h"
+#include "model/frame.h"
+#include "model/message_document.h"
+
+namespace {
+
+class VariablePickerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TMainForm1::TOptions options;
+        options.programFolder = fixture.folder;
+        form = std::make_unique<TMainForm1>(options);
+        form->resize(1000, 700);
+        form->show();
+        QApplication::processEvents();
+        form->findChild<QAction*>("AddAFrame1")->trigger();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        ProgramData().MessageModified = 0;
+        form->close();
+        form.reset();
+    }
+    void ClickVariable(TGVARSelectForm& picker, int n) {
+        QListWidgetItem* item = picker.GVARListBox->item(n - 1);
+        const QRect r = picker.GVARListBox->visualItemRect(item);
+        QTest::mouseClick(picker.GVARListBox->viewport(), Qt::LeftButton, {}, r.center());
+        QApplication::processEvents();
+    }
+    TComposerFixture fixture;
+    std::unique_ptr<TMainForm1> form;
+};
+
+TEST_F(VariablePickerTest, AClickInsertsTheVariableAtTheCaret) {
+    EFrameControl* control = form->FrameControl(EditorState().CurrentIndex());
+    control->setFocus();
+    QTest::keyClicks(control, "ab");
+    QTest::keyClick(control, Qt::Key_Left);
+    ProgramData().CurrentBold = true;
+    ProgramData().CurrentShadow = true;  // not carried by a variable cell
+    ProgramData().CurrentColorIndex = 2;
+
+    std::vector<bool> visibility;
+    TGVARSelectForm& picker = form->SignMenu().VariablePicker();
+    picker.onVisibilityChanged = [&](bool shown) { visibility.push_back(shown); };
+    form->SignMenu().ShowVariablePicker(true);
+    QApplication::processEvents();
+    ASSERT_EQ(picker.GVARListBox->count(), 20);
+    EXPECT_EQ(picker.GVARListBox->item(0)->text(), "VAR01");
+    EXPECT_EQ(picker.GVARListBox->item(19)->text(), "VAR20");
+    EXPECT_EQ(picker.windowTitle(), "Select Variables");
+    EXPECT_EQ(picker.GVARListBox->font().styleHint(), QFont::TypeWriter);
+    QDir().mkpath(SIGN_SCREENSHOT_DIR);
+    EXPECT_TRUE(picker.grab().save(SIGN_SCREENSHOT_DIR "/composer_select_variables.png"));
+
+    ClickVariable(picker, 7);
+    const EWorkBuffer& grid = EditorState().grid;
+    ASSERT_EQ(grid.count[0], 3);
+    const ETextCell cell = grid.cells[0][1];
+    EXPECT_EQ(cell.code, 15);
+    EXPECT_EQ(cell.operand, 7);
+    EXPECT_EQ(cell.color, 2);
+    EXPECT_EQ(cell.flags & kFlagBold, kFlagBold);
+    EXPECT_EQ(cell.flags & kFlagShadow, 0);
+    EXPECT_EQ(cell.shadowColors, 0u);
+    EXPECT_EQ(grid.cells[0][2].code, 'b');
+    EXPECT_TRUE(form->MessageChanged());
+    // The insertion is one undo step.
+    form->findChild<QAction*>("MenuItemUndo")->trigger();
+    EXPECT_EQ(EditorState().grid.count[0], 2);
+
+    form->SignMenu().ShowVariablePicker(false);
+    EXPECT_EQ(visibility, (std::vector<bool>{true, false}));
+    ProgramData().CurrentBold = false;
+    ProgramData().CurrentShadow = false;
+    ProgramData().CurrentColorIndex = 0;
+}
+
+TEST_F(VariablePickerTest, NothingGoesIntoAnimationCallOrGraphicFrames) {
+    EFrame* frame = EditorState().CurrentFrame();
+    ASSERT_NE(frame, nullptr);
+    TGVARSelectForm& picker = form->SignMenu().VariablePicker();
+    form->SignMenu().ShowVariablePicker(true);
+    for (uint8_t type : {kFrameAnimation, kFrameCall, kFrameGraphic}) {
+        frame->type = type;
+        ClickVariable(picker, 3);
+        EXPECT_EQ(EditorState().grid.count[0], 0) << int(type);
+    }
+    frame->type = kFrameText;
+    ClickVariable(picker, 3);
+    EXPECT_EQ(EditorState().grid.count[0], 1);
+}
+
+}  // namespace

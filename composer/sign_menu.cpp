@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QMenu>
+#include <QLineEdit>
 #include <QMenuBar>
 
 #include "base/exceptions.h"
@@ -21,7 +22,14 @@
 #include "composer/schedule_on_off_form.h"
 #include "composer/schedule_reboot_form.h"
 #include "composer/sign_dialog_support.h"
+#include "composer/direct_brightness_edit_form.h"
+#include "composer/reconst.h"
+#include "composer/tel_edit_form.h"
+#include "composer/temperature_edit_form.h"
+#include "composer/timeofday_brightness_edit_form.h"
 #include "composer/update_sign_form.h"
+#include "signlink/legacy_commands.h"
+#include "signlink/sign_utils.h"
 #include "signlink/command_file.h"
 #include "signlink/schedlink_api.h"
 #include "signlink/sign_schedules.h"
@@ -75,6 +83,8 @@ TSignMenu::TSignMenu(TMainForm1& window, TSend& link, TComposerSettings& setting
         form.Execute();
     });
     menu_->addSeparator();
+    AddLegacyMenu();
+    menu_->addSeparator();
     item(tr("Send &Variables"), "SendVariables1", [this] {
         TGlobalVariableTable table = GlobalVariables();
         TGVAREditForm form(&window_);
@@ -119,4 +129,47 @@ void TSignMenu::ShowVariablePicker(bool show) {
     } else {
         picker.hide();
     }
+}
+
+void TSignMenu::AddLegacyMenu() {
+    QMenu* legacy = menu_->addMenu(tr("&Older Signs"));
+    legacy->setObjectName("LegacySignMenu");
+    auto item = [this, legacy](const QString& text, const char* name, auto run) {
+        QAction* a = legacy->addAction(text);
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, run);
+    };
+    item(tr("Telephone Number..."), "LegacyTelephone1", [this] {
+        TTelEditForm form(&window_);
+        form.Edit1->setText(QString::fromStdString(link_.telephone));
+        if (form.Execute()) link_.telephone = form.Edit1->text().toStdString();
+    });
+    item(tr("Direct Adjust Brightness..."), "LegacyDirectBrightness1", [this] {
+        TDirectBrightnessEditForm form(&window_);
+        form.SetLevel(settings_.directAdjust);
+        if (form.Execute() != QDialog::Accepted) return;
+        settings_.directAdjust = form.Level();
+        SendLegacyAdjustCommand(link_, kAdjustDirect, form.Level(), "");
+    });
+    item(tr("Brightness by Time-of-day..."), "LegacyTimeOfDayBrightness1", [this] {
+        TTimeofdayBrightnessEditForm form(&window_);
+        form.SetLevel(settings_.byTimeOfDayLevel);
+        form.MaskEdit1->setText(QString::fromStdString(settings_.byTime));
+        if (!form.Execute()) return;
+        settings_.byTimeOfDayLevel = form.Level();
+        settings_.byTime = form.MaskEdit1->text().toStdString();
+        SendLegacyAdjustCommand(link_, kAdjustTimeOfDay, form.Level(), form.GetTimeWindow());
+    });
+    item(tr("Adjust Temperature..."), "LegacyTemperature1", [this] {
+        TTemperatureEditForm form(&window_);
+        if (form.Execute() != QDialog::Accepted) return;
+        const std::string text = form.Edit1->text().toStdString();
+        int offset = 0;
+        const int kind = ParseTemperatureOffset(text, offset);
+        if (kind == -1) {
+            ReportMessage(text + LoadResStd(sTempFormatError), LoadResStd(sError), TReportIcon::Error);
+            return;
+        }
+        if (kind > 0) SendLegacyAdjustCommand(link_, kind, offset, "");
+    });
 }

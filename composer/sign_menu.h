@@ -33,6 +33,9 @@ public:
     void ShowVariablePicker(bool show);
 
 private:
+    // The legacy link's adjustments: telephone number, direct and
+    // time-of-day brightness, temperature offset.
+    void AddLegacyMenu();
     TMainForm1& window_;
     TSend& link_;
     QMenu* menu_;

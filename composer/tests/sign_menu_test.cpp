@@ -1,25 +1,34 @@
-// The variable picker beside the editor: a click on "VARnn" puts a
-// variable cell at the caret of the current frame.
+// The Sign menu of the main window: the variable picker beside the editor
+// (a click on "VARnn" puts a variable cell at the caret of the current
+// frame) and the legacy adjustments.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 
 #include "composer/editor_state.h"
 #include "composer/frame_control.h"
 #include "composer/gvar_select_form.h"
 #include "composer/main_form.h"
+#include "composer/language.h"
+#include "composer/schedule_edit_form.h"
 #include "composer/sign_menu.h"
+#include "composer/temperature_edit_form.h"
+#include "composer/tel_edit_form.h"
+#include "composer/ui_hooks.h"
+#include "signlink/legacy_link.h"
 #include "composer_fixture.h"
 #include "model/frame.h"
 #include "model/message_document.h"
 
 namespace {
 
-class VariablePickerTest : public ::testing::Test {
+class SignMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
         TMainForm1::TOptions options;
@@ -46,7 +55,7 @@ protected:
     std::unique_ptr<TMainForm1> form;
 };
 
-TEST_F(VariablePickerTest, AClickInsertsTheVariableAtTheCaret) {
+TEST_F(SignMenuTest, AClickInsertsTheVariableAtTheCaret) {
     EFrameControl* control = form->FrameControl(EditorState().CurrentIndex());
     control->setFocus();
     QTest::keyClicks(control, "ab");
@@ -91,7 +100,7 @@ TEST_F(VariablePickerTest, AClickInsertsTheVariableAtTheCaret) {
     ProgramData().CurrentColorIndex = 0;
 }
 
-TEST_F(VariablePickerTest, NothingGoesIntoAnimationCallOrGraphicFrames) {
+TEST_F(SignMenuTest, NothingGoesIntoAnimationCallOrGraphicFrames) {
     EFrame* frame = EditorState().CurrentFrame();
     ASSERT_NE(frame, nullptr);
     TGVARSelectForm& picker = form->SignMenu().VariablePicker();
@@ -104,6 +113,62 @@ TEST_F(VariablePickerTest, NothingGoesIntoAnimationCallOrGraphicFrames) {
     frame->type = kFrameText;
     ClickVariable(picker, 3);
     EXPECT_EQ(EditorState().grid.count[0], 1);
+}
+
+TEST_F(SignMenuTest, LegacyAdjustmentsAreInTheMenu) {
+    for (const char* name : {"LegacyTelephone1", "LegacyDirectBrightness1", "LegacyTimeOfDayBrightness1", "LegacyTemperature1"})
+        EXPECT_NE(form->findChild<QAction*>(name), nullptr) << name;
+
+    // The telephone number goes to the link.
+    SetModalHook([](QDialog& dialog) {
+        auto* tel = qobject_cast<TTelEditForm*>(&dialog);
+        if (!tel) return 0;
+        tel->Edit1->setText("5551234");
+        tel->OkButton->click();
+        return dialog.result();
+    });
+    form->findChild<QAction*>("LegacyTelephone1")->trigger();
+    EXPECT_EQ(form->Data().sendLink->telephone, "5551234");
+
+    // A temperature text without a unit is refused before the link is used.
+    SetModalHook([](QDialog& dialog) {
+        auto* temperature = qobject_cast<TTemperatureEditForm*>(&dialog);
+        if (!temperature) return 0;
+        temperature->Edit1->setText("12");
+        temperature->OkButton->click();
+        return dialog.result();
+    });
+    form->findChild<QAction*>("LegacyTemperature1")->trigger();
+    ASSERT_EQ(fixture.messages.size(), 1u);
+    EXPECT_EQ(fixture.messages[0].caption, "ERROR");
+    EXPECT_EQ(fixture.messages[0].text, "12 format error, {-}nnn{F|C} or {-}n.5C");
+
+    // Cancel of a brightness dialog sends and keeps nothing.
+    fixture.messages.clear();
+    SetModalHook([](QDialog& dialog) {
+        dialog.reject();
+        return dialog.result();
+    });
+    const int32_t level = form->Data().settings.directAdjust;
+    form->findChild<QAction*>("LegacyDirectBrightness1")->trigger();
+    form->findChild<QAction*>("LegacyTimeOfDayBrightness1")->trigger();
+    EXPECT_EQ(form->Data().settings.directAdjust, level);
+    EXPECT_TRUE(fixture.messages.empty());
+}
+
+TEST_F(SignMenuTest, ScheduleEditorHelpOpensItsPageOfTheManual) {
+    TScheduleEditForm editor(*form->Data().sendLink);
+    editor.HelpBtn->click();
+    ASSERT_EQ(fixture.urls.size(), 1u);
+    EXPECT_NE(fixture.urls[0].find("help/signcomposer.html#scheduling-messages"), std::string::npos) << fixture.urls[0];
+
+    const QString resources = ResourceFolder();
+    SetResourceFolder(QString::fromStdString(fixture.folder));
+    editor.HelpBtn->click();
+    SetResourceFolder(resources);
+    EXPECT_EQ(fixture.urls.size(), 1u);
+    ASSERT_FALSE(fixture.messages.empty());
+    EXPECT_EQ(fixture.messages.back().text.rfind("Help file signcomposer.html not found\n", 0), 0u);
 }
 
 }  // namespace

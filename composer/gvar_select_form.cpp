@@ -1,5 +1,6 @@
 #include "composer/gvar_select_form.h"
 
+#include <QEvent>
 #include <QFontDatabase>
 #include <QListWidget>
 #include <QVBoxLayout>
@@ -73,4 +74,9 @@ void TGVARSelectForm::showEvent(QShowEvent* event) {
 void TGVARSelectForm::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
     if (onVisibilityChanged) onVisibilityChanged(false);
+}
+
+void TGVARSelectForm::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) setWindowTitle(tr("Select Variables"));
+    QDialog::changeEvent(event);
 }

@@ -4,10 +4,13 @@
 // schedule editor, which has no menu entry of its own.
 #include <QObject>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "signlink/global_variables.h"
 
 class TMainForm1;
+class QAction;
 class QMenu;
 class TSend;
 class TComportEditForm;
@@ -32,7 +35,13 @@ public:
     TGVARSelectForm& VariablePicker();
     void ShowVariablePicker(bool show);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The menu texts in the language in use.
+    void Retranslate();
+    std::vector<std::pair<QAction*, const char*>> texts_;
     // The legacy link's adjustments: telephone number, direct and
     // time-of-day brightness, temperature offset.
     void AddLegacyMenu();

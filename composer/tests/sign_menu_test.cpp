@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -169,6 +170,22 @@ TEST_F(SignMenuTest, ScheduleEditorHelpOpensItsPageOfTheManual) {
     EXPECT_EQ(fixture.urls.size(), 1u);
     ASSERT_FALSE(fixture.messages.empty());
     EXPECT_EQ(fixture.messages.back().text.rfind("Help file signcomposer.html not found\n", 0), 0u);
+}
+
+TEST_F(SignMenuTest, FrenchTextsOfTheSignMenuAndItsDialogs) {
+    TGVARSelectForm& picker = form->SignMenu().VariablePicker();
+    form->findChild<QAction*>("French1")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(form->SignMenu().Menu()->title().toStdString(), "&Enseigne");
+    EXPECT_EQ(form->findChild<QAction*>("SetOnOffSchedule1")->text().toStdString(), "Programme marche/arrêt");
+    EXPECT_EQ(form->findChild<QAction*>("LegacyTemperature1")->text().toStdString(), "Corriger la température...");
+    EXPECT_EQ(picker.windowTitle().toStdString(), "Choisir une variable");
+    TScheduleEditForm editor(*form->Data().sendLink);
+    EXPECT_EQ(editor.HelpBtn->text().toStdString(), "&Aide");
+    form->findChild<QAction*>("English1")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(form->SignMenu().Menu()->title().toStdString(), "&Sign");
+    EXPECT_EQ(form->findChild<QAction*>("SetOnOffSchedule1")->text().toStdString(), "Set On/Off Schedule");
 }
 
 }  // namespace

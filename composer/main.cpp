@@ -6,6 +6,7 @@
 #include "base/file_util.h"
 #include "composer/command_line.h"
 #include "composer/main_form.h"
+#include "composer/sign_library.h"
 #include "composer/sign_menu.h"
 #include "composer/single_instance.h"
 #include "composer/ui_hooks.h"
@@ -29,6 +30,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
+    LinkSignDialogsToLibrary();
     TMainForm1::TOptions options;
     options.programFolder = line.programFolder;
     options.commandLineFile = line.file;

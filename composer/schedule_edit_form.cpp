@@ -1,6 +1,8 @@
 #include "composer/schedule_edit_form.h"
 
 #include <QComboBox>
+#include <QFileInfo>
+#include <QUrl>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -19,7 +21,9 @@
 #include "base/ini_file.h"
 #include "base/report.h"
 #include "base/text.h"
+#include "composer/language.h"
 #include "composer/sign_dialog_support.h"
+#include "composer/ui_hooks.h"
 #include "model/program_data.h"
 #include "signlink/file_helpers.h"
 #include "signlink/legacy_link.h"
@@ -143,6 +147,7 @@ TScheduleEditForm::TScheduleEditForm(TSend& link, QWidget* parent) : QDialog(par
     PreviewButton = button(tr("&Preview"), "PreviewButton");
     DeleteButton = button(tr("&Delete"), "DeleteButton");
     ClearAllButton = button(tr("&Delete All"), "ClearAllButton");
+    HelpBtn = button(tr("&Help"), "HelpBtn");
     SendBtn = button(tr("&Send"), "SendBtn");
     BitBtn1 = button(tr("&Exit"), "BitBtn1");
     LeftBtn = button("<", "LeftBtn");
@@ -151,6 +156,7 @@ TScheduleEditForm::TScheduleEditForm(TSend& link, QWidget* parent) : QDialog(par
     connect(PreviewButton, &QPushButton::clicked, this, &TScheduleEditForm::SpeedButton4Click);
     connect(DeleteButton, &QPushButton::clicked, this, &TScheduleEditForm::SpeedButton1Click);
     connect(ClearAllButton, &QPushButton::clicked, this, &TScheduleEditForm::ClearAllButtonClick);
+    connect(HelpBtn, &QPushButton::clicked, this, &TScheduleEditForm::HelpBtnClick);
     connect(SendBtn, &QPushButton::clicked, this, &TScheduleEditForm::SendBtnClick);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(LeftBtn, &QPushButton::clicked, this, &TScheduleEditForm::LeftBtnClick);
@@ -184,6 +190,7 @@ TScheduleEditForm::TScheduleEditForm(TSend& link, QWidget* parent) : QDialog(par
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {BrowseButton, PreviewButton, DeleteButton, ClearAllButton}) buttons->addWidget(b);
     buttons->addStretch();
+    buttons->addWidget(HelpBtn);
     buttons->addWidget(SendBtn);
     buttons->addWidget(BitBtn1);
     auto* layout = new QVBoxLayout(this);
@@ -446,4 +453,16 @@ int TScheduleEditForm::ScheduleFromCommandLine(const QStringList& arguments) {
         }
     }
     return -1;
+}
+
+void TScheduleEditForm::HelpBtnClick() {
+    const QString path = QFileInfo(ResourceFolder() + "help/signcomposer.html").absoluteFilePath();
+    if (!QFileInfo::exists(path)) {
+        ReportMessage("Help file signcomposer.html not found\n" + path.toStdString(), "Nuvix Message Composer",
+                      TReportIcon::Error);
+        return;
+    }
+    QUrl url = QUrl::fromLocalFile(path);
+    url.setFragment("scheduling-messages");
+    OpenUrl(url);
 }

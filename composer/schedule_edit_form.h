@@ -40,6 +40,8 @@ public:
     void SpeedButton4Click();  // Preview
     void SpeedButton1Click();  // Delete
     void ClearAllButtonClick();
+    // The manual at its page on the schedule editor.
+    void HelpBtnClick();
     void SendBtnClick();
     void LeftBtnClick();
     void RightBtnClick();
@@ -60,6 +62,7 @@ public:
     QPushButton* PreviewButton;
     QPushButton* DeleteButton;
     QPushButton* ClearAllButton;
+    QPushButton* HelpBtn;
     QPushButton* SendBtn;
     QPushButton* BitBtn1;
     QPushButton* LeftBtn;

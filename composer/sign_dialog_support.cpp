@@ -8,10 +8,13 @@
 #include "base/exceptions.h"
 #include "base/ini_file.h"
 #include "base/report.h"
+#include "composer/reconst.h"
+#include "composer/ui_hooks.h"
 #include "signlink/command_file.h"
 #include "model/program_data.h"
 #include "signlink/schedlink_api.h"
 #include "signlink/send_log.h"
+#include "signlink/sign_ids.h"
 #include "signlink/sign_network.h"
 
 std::string ComposerIniPath() { return ProgramData().ProgramFolder + "signcomposer.ini"; }
@@ -26,8 +29,38 @@ TSignReader NoReader() {
 }  // namespace
 
 TSignSend& SignListSend() {
-    static TSignSend send = LibrarySend();
+    static TSignSend send = &SendToSignList;
     return send;
+}
+
+TSignIdPreparation& SignIdPreparation() {
+    static TSignIdPreparation prepare = [](int32_t signId) {
+        TIniFile(ProgramData().ProgramFolder + "signscheduler.ini").WriteInteger("Setup", "TargetSignID", signId);
+    };
+    return prepare;
+}
+
+bool SendToSignList(int32_t kind, const std::string& path) {
+    int32_t id = -1;
+    try {
+        id = ParseSignIdList();
+    } catch (const Exception&) {
+        id = -1;
+    }
+    if (id < 0) {
+        ReportMessage(LoadResStd(sWrongId), LoadResStd(sError), TReportIcon::Error);
+        try {
+            LogSend(LoadResStd(sWrongId2));
+        } catch (const Exception&) {
+        }
+        return false;
+    }
+    bool allSent = true;
+    for (; id >= 0; id = NextSignId()) {
+        SignIdPreparation()(id);
+        if (SendQelFile(kind, path) == 0) allSent = false;
+    }
+    return allSent;
 }
 TSignSend& SingleSignSend() {
     static TSignSend send = LibrarySend();
@@ -50,7 +83,7 @@ TSignReader& SignInfoReader() {
     return r;
 }
 
-int ShowDialogModal(QDialog& dialog) { return dialog.exec(); }
+int ShowDialogModal(QDialog& dialog) { return ExecModal(dialog); }
 
 void PlaceDialog(QWidget& dialog, int dx) {
     dialog.adjustSize();

@@ -15,8 +15,17 @@ std::string ComposerIniPath();
 
 using TSignSend = std::function<bool(int32_t kind, const std::string& path)>;
 // The main window's send routine: the file to every sign of the sign-ID
-// list. Default: SendQelFile once.
+// list. Default: SendToSignList.
 TSignSend& SignListSend();
+// Prepares the transfer library's call for one sign ID (the hand-over
+// file signscheduler.ini). Default: writes the ID as [Setup] TargetSignID.
+using TSignIdPreparation = std::function<void(int32_t signId)>;
+TSignIdPreparation& SignIdPreparation();
+// Walks the program's sign-ID list (TSignIdList): for each ID the
+// preparation, then SendQelFile. An empty or malformed list shows
+// "Invalid ID! ..." (caption "ERROR"), logs "Invalid ID!" and sends
+// nothing. True when at least one sign was served and every call succeeded.
+bool SendToSignList(int32_t kind, const std::string& path);
 // One send with the connection settings written last (the network, MAC and
 // update dialogs). Default: SendQelFile.
 TSignSend& SingleSignSend();

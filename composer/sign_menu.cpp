@@ -2,6 +2,8 @@
 
 #include <QMainWindow>
 #include <QMenu>
+#include <QEvent>
+#include <QLineEdit>
 #include <QMenuBar>
 
 #include "base/exceptions.h"
@@ -10,7 +12,10 @@
 #include "composer/brightness_limiter_form.h"
 #include "composer/comport_edit_form.h"
 #include "composer/composer_settings.h"
+#include "composer/editor_state.h"
 #include "composer/gvar_edit_form.h"
+#include "composer/gvar_select_form.h"
+#include "composer/main_form.h"
 #include "composer/mac_config_form.h"
 #include "composer/net_config_form.h"
 #include "composer/schedule_brightness_form.h"
@@ -18,38 +23,47 @@
 #include "composer/schedule_on_off_form.h"
 #include "composer/schedule_reboot_form.h"
 #include "composer/sign_dialog_support.h"
+#include "composer/direct_brightness_edit_form.h"
+#include "composer/reconst.h"
+#include "composer/tel_edit_form.h"
+#include "composer/temperature_edit_form.h"
+#include "composer/timeofday_brightness_edit_form.h"
 #include "composer/update_sign_form.h"
+#include "signlink/legacy_commands.h"
+#include "signlink/sign_utils.h"
 #include "signlink/command_file.h"
 #include "signlink/schedlink_api.h"
 #include "signlink/sign_schedules.h"
 
-TSignMenu::TSignMenu(QMainWindow& window, TSend& link, TComposerSettings& settings)
+TSignMenu::TSignMenu(TMainForm1& window, TSend& link, TComposerSettings& settings)
     : QObject(&window), window_(window), link_(link), settings_(settings) {
-    menu_ = window.menuBar()->addMenu(tr("&Sign"));
+    menu_ = window.menuBar()->addMenu(QString());
+    texts_.push_back({menu_->menuAction(), QT_TR_NOOP("&Sign")});
     menu_->setObjectName("SignMenu");
-    auto item = [this](const QString& text, const char* name, auto run) {
-        QAction* a = menu_->addAction(text);
+    auto item = [this](const char* text, const char* name, auto run) {
+        QAction* a = menu_->addAction(QString());
+        texts_.push_back({a, text});
         a->setObjectName(name);
         connect(a, &QAction::triggered, this, run);
     };
-    item(tr("Communication Settings"), "ComportSettings1", [this] {
+    item(QT_TR_NOOP("Communication Settings"), "ComportSettings1", [this] {
         TComportEditForm form(link_, &window_);
         form.Execute();
     });
     menu_->addSeparator();
-    item(tr("Set On/Off Schedule"), "SetOnOffSchedule1", [this] {
+    item(QT_TR_NOOP("Set On/Off Schedule"), "SetOnOffSchedule1", [this] {
         TScheduleOnOffForm form(&window_);
         form.Execute();
     });
-    item(tr("Set Reboot Schedule"), "SetRebootSchedule1", [this] {
+    item(QT_TR_NOOP("Set Reboot Schedule"), "SetRebootSchedule1", [this] {
         TScheduleRebootForm form(&window_);
         form.Execute();
     });
-    item(tr("Set Brightness Limiter"), "SetBrightnessLimiter1", [this] {
+    item(QT_TR_NOOP("Set Brightness Limiter"), "SetBrightnessLimiter1", [this] {
         TBrightnessLimiterForm form(&window_);
         form.Execute();
     });
-    item(tr("Set Brightness Schedule"), "Brightnessschedule1", [this] {
+    item(QT_TR_NOOP("Set Brightness Schedule"), "Brightnessschedule1", [this] {
         TBrightnessTable table = settings_.brightnessTable;
         TScheduleBrightnessForm form(&window_);
         if (!form.Execute(table)) return;
@@ -59,20 +73,22 @@ TSignMenu::TSignMenu(QMainWindow& window, TSend& link, TComposerSettings& settin
         if (SaveCommandFile(file)) SignListSend()(taSendCommandFile, "");
     });
     menu_->addSeparator();
-    item(tr("Set Sign Network Configuration"), "NetConfig1", [this] {
+    item(QT_TR_NOOP("Set Sign Network Configuration"), "NetConfig1", [this] {
         TNetConfigForm form(&window_);
         form.Execute();
     });
-    item(tr("Set Sign MAC Address"), "SetSignMACAddress1", [this] {
+    item(QT_TR_NOOP("Set Sign MAC Address"), "SetSignMACAddress1", [this] {
         TMacConfigForm form(&window_);
         form.Execute();
     });
-    item(tr("Update Sign Firmware"), "UpdateSign1", [this] {
+    item(QT_TR_NOOP("Update Sign Firmware"), "UpdateSign1", [this] {
         TUpdateSignForm form(&window_);
         form.Execute();
     });
     menu_->addSeparator();
-    item(tr("Send &Variables"), "SendVariables1", [this] {
+    AddLegacyMenu();
+    menu_->addSeparator();
+    item(QT_TR_NOOP("Send &Variables"), "SendVariables1", [this] {
         TGlobalVariableTable table = GlobalVariables();
         TGVAREditForm form(&window_);
         form.Execute(table);
@@ -82,6 +98,8 @@ TSignMenu::TSignMenu(QMainWindow& window, TSend& link, TComposerSettings& settin
             settings_.gvarColors[i] = static_cast<uint64_t>(table[i].colors);
         }
     });
+    Retranslate();
+    window.installEventFilter(this);
 }
 
 TGlobalVariableTable TSignMenu::GlobalVariables() const {
@@ -97,4 +115,77 @@ TGlobalVariableTable TSignMenu::GlobalVariables() const {
 void TSignMenu::OpenSchedule(int n) {
     if (!scheduleEditor_) scheduleEditor_ = std::make_unique<TScheduleEditForm>(link_, &window_);
     scheduleEditor_->OpenSchedule(n);
+}
+
+TGVARSelectForm& TSignMenu::VariablePicker() {
+    if (!variablePicker_) {
+        TMainForm1* main = &window_;
+        variablePicker_ = new TGVARSelectForm(
+            window_, [main] { return main->FrameControl(EditorState().CurrentIndex()); }, &window_);
+    }
+    return *variablePicker_;
+}
+
+void TSignMenu::ShowVariablePicker(bool show) {
+    TGVARSelectForm& picker = VariablePicker();
+    if (show) {
+        picker.show();
+        picker.raise();
+    } else {
+        picker.hide();
+    }
+}
+
+void TSignMenu::AddLegacyMenu() {
+    QMenu* legacy = menu_->addMenu(QString());
+    texts_.push_back({legacy->menuAction(), QT_TR_NOOP("&Older Signs")});
+    legacy->setObjectName("LegacySignMenu");
+    auto item = [this, legacy](const char* text, const char* name, auto run) {
+        QAction* a = legacy->addAction(QString());
+        texts_.push_back({a, text});
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, run);
+    };
+    item(QT_TR_NOOP("Telephone Number..."), "LegacyTelephone1", [this] {
+        TTelEditForm form(&window_);
+        form.Edit1->setText(QString::fromStdString(link_.telephone));
+        if (form.Execute()) link_.telephone = form.Edit1->text().toStdString();
+    });
+    item(QT_TR_NOOP("Direct Adjust Brightness..."), "LegacyDirectBrightness1", [this] {
+        TDirectBrightnessEditForm form(&window_);
+        form.SetLevel(settings_.directAdjust);
+        if (form.Execute() != QDialog::Accepted) return;
+        settings_.directAdjust = form.Level();
+        SendLegacyAdjustCommand(link_, kAdjustDirect, form.Level(), "");
+    });
+    item(QT_TR_NOOP("Brightness by Time-of-day..."), "LegacyTimeOfDayBrightness1", [this] {
+        TTimeofdayBrightnessEditForm form(&window_);
+        form.SetLevel(settings_.byTimeOfDayLevel);
+        form.MaskEdit1->setText(QString::fromStdString(settings_.byTime));
+        if (!form.Execute()) return;
+        settings_.byTimeOfDayLevel = form.Level();
+        settings_.byTime = form.MaskEdit1->text().toStdString();
+        SendLegacyAdjustCommand(link_, kAdjustTimeOfDay, form.Level(), form.GetTimeWindow());
+    });
+    item(QT_TR_NOOP("Adjust Temperature..."), "LegacyTemperature1", [this] {
+        TTemperatureEditForm form(&window_);
+        if (form.Execute() != QDialog::Accepted) return;
+        const std::string text = form.Edit1->text().toStdString();
+        int offset = 0;
+        const int kind = ParseTemperatureOffset(text, offset);
+        if (kind == -1) {
+            ReportMessage(text + LoadResStd(sTempFormatError), LoadResStd(sError), TReportIcon::Error);
+            return;
+        }
+        if (kind > 0) SendLegacyAdjustCommand(link_, kind, offset, "");
+    });
+}
+
+void TSignMenu::Retranslate() {
+    for (const auto& [action, text] : texts_) action->setText(tr(text));
+}
+
+bool TSignMenu::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &window_ && event->type() == QEvent::LanguageChange) Retranslate();
+    return QObject::eventFilter(watched, event);
 }

@@ -11,6 +11,7 @@
 #include "base/file_util.h"
 #include "schedlink/forms/connect_information_form.h"
 #include "schedlink/forms/file_send_progress_form.h"
+#include "schedlink/forms/message_form.h"
 #include "transfer/data_transfer.h"
 
 namespace {
@@ -70,7 +71,7 @@ int ShowLibraryMessage(const std::string& text, const std::string& caption, bool
 
 struct TLibraryUi::Windows {
     std::unique_ptr<TConnectInformationForm> connect;
-    std::unique_ptr<QLabel> status;
+    std::unique_ptr<TMessageForm> status;
     std::unique_ptr<TFileSendProgressForm> progress;
     int64_t fileStart = 0, lastDone = 0, fileSize = 0;
 };
@@ -104,16 +105,8 @@ int TLibraryUi::Execute(const std::string& text, const std::string& caption, int
 
 void TLibraryUi::ShowStatus(const std::string& text) {
     if (!EnsureLibraryApplication()) return;
-    if (!w_->status) {
-        w_->status = std::make_unique<QLabel>(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
-        w_->status->setWindowTitle("MessageForm");
-        w_->status->setAlignment(Qt::AlignCenter);
-        w_->status->setMinimumWidth(360);
-        w_->status->setMargin(12);
-    }
-    w_->status->setText(Q(text));
-    w_->status->show();
-    w_->status->raise();
+    if (!w_->status) w_->status = std::make_unique<TMessageForm>();
+    w_->status->ShowText(text);
     PumpLibraryEvents();
 }
 

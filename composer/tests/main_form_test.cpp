@@ -593,13 +593,17 @@ TEST(MainFormSignSize, TheSignSizeMenuSwitchesTheSign) {
 
 TEST_F(MainFormTest, SignMenuOpensTheVariableTableAndTheTableIsKeptAtTheEnd) {
     Start();
-    QTimer::singleShot(0, [] {
-        auto* table = qobject_cast<TGVAREditForm*>(QApplication::activeModalWidget());
-        ASSERT_NE(table, nullptr);
+    bool tableShown = false;
+    SetModalHook([&](QDialog& dialog) {
+        auto* table = qobject_cast<TGVAREditForm*>(&dialog);
+        if (!table) return 0;
+        tableShown = true;
         table->VarEditGrid->item(0, 1)->setText("42");
         table->BitBtn1->click();
+        return dialog.result();
     });
     Trigger("SendVariables1");
+    ASSERT_TRUE(tableShown);
     EXPECT_EQ(form->SignMenu().GlobalVariables()[0].value, "42");
     ProgramData().MessageModified = 0;
     form->close();

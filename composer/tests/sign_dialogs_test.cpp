@@ -38,6 +38,7 @@
 #include "model/program_data.h"
 #include "model/tests/temp_folder.h"
 #include "signlink/legacy_link.h"
+#include "signlink/schedlink_api.h"
 #include "signlink/sign_utils.h"
 #include "signlink/tests/golden.h"
 
@@ -60,8 +61,8 @@ protected:
     }
     void TearDown() override {
         SetReportHandler(nullptr);
-        SignListSend() = [](int32_t, const std::string&) { return false; };
-        SingleSignSend() = SignListSend();
+        SignListSend() = &SendToSignList;
+        SingleSignSend() = [](int32_t kind, const std::string& path) { return SendQelFile(kind, path) != 0; };
         for (TSignReader* r : {&OnOffReader(), &RebootReader(), &LimiterReader(), &SignInfoReader()})
             *r = [](std::vector<uint8_t>&) { return -1; };
         ProgramData() = saved_;
@@ -111,6 +112,40 @@ TEST_F(SignDialogsTest, ConnectionDialogWarnsUntilTheFieldsPass) {
     EXPECT_EQ(link.GetInternetPort(), 4001);
     EXPECT_EQ(Ini("SIGN", "InternetPort"), "4001");
     EXPECT_EQ(Ini("SIGN", "ID"), "1");
+}
+
+// The library calls of one walk over the sign-ID list: the kind and the
+// hand-over file's TargetSignID at the time of each call.
+std::vector<std::pair<int32_t, int32_t>> g_libraryCalls;
+uint8_t g_libraryResult = 1;
+
+TEST_F(SignDialogsTest, CommandsGoToEverySignOfTheIdList) {
+    SetSendQelFileHandler([](int32_t kind, const char*) -> uint8_t {
+        const int32_t id = TIniFile(ProgramData().ProgramFolder + "signscheduler.ini").ReadInteger("Setup", "TargetSignID", -1);
+        g_libraryCalls.push_back({kind, id});
+        return id == 5 ? 0 : g_libraryResult;
+    });
+    ProgramData().SignIdList = "3,5-7";
+    // One sign that fails does not stop the walk, but the walk reports it.
+    EXPECT_FALSE(SendToSignList(taSendCommandFile, ""));
+    const std::vector<std::pair<int32_t, int32_t>> expected{{1, 3}, {1, 5}, {1, 6}, {1, 7}};
+    EXPECT_EQ(g_libraryCalls, expected);
+
+    g_libraryCalls.clear();
+    ProgramData().SignIdList = "9";
+    EXPECT_TRUE(SendToSignList(taSendCommandFile, ""));
+    EXPECT_EQ(g_libraryCalls.size(), 1u);
+
+    for (const char* none : {"-", "3,", ""}) {
+        g_libraryCalls.clear();
+        messages_.clear();
+        ProgramData().SignIdList = none;
+        EXPECT_FALSE(SendToSignList(taSendCommandFile, "")) << none;
+        EXPECT_TRUE(g_libraryCalls.empty()) << none;
+        ASSERT_EQ(messages_.size(), 1u) << none;
+        EXPECT_EQ(messages_[0], "ERROR|Invalid ID! Go to Menu \"Run\" - \"ID: \" to enter ID (start from 1)!");
+    }
+    SetSendQelFileHandler(nullptr);
 }
 
 TEST_F(SignDialogsTest, ComPortSearch) {

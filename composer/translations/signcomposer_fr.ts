@@ -605,4 +605,547 @@ Voulez-vous l&#x27;ouvrir et modifier les réglages du panneau ?</translation>
         <translation>Fusionner un fichier</translation>
     </message>
 </context>
+<context>
+    <name>TBrightnessLimiterForm</name>
+    <message>
+        <source>Set Brightness Limiter</source>
+        <translation>Limiteur de luminosité</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>Activé</translation>
+    </message>
+    <message>
+        <source>Day Time MAX. Level</source>
+        <translation>Niveau MAX. de jour</translation>
+    </message>
+    <message>
+        <source>%  Brightness(1-100)</source>
+        <translation>%  Luminosité (1-100)</translation>
+    </message>
+    <message>
+        <source>Night Time MAX. Level</source>
+        <translation>Niveau MAX. de nuit</translation>
+    </message>
+    <message>
+        <source>Night Time Range</source>
+        <translation>Plage de nuit</translation>
+    </message>
+    <message>
+        <source>Sensor Threshold</source>
+        <translation>Seuil du capteur</translation>
+    </message>
+    <message>
+        <source>1-10000</source>
+        <translation>1-10000</translation>
+    </message>
+    <message>
+        <source>Retrive from Sign</source>
+        <translation>Lire depuis l&apos;enseigne</translation>
+    </message>
+    <message>
+        <source>Send Command</source>
+        <translation>Envoyer la commande</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Show Brightness Limiter</source>
+        <translation>Limiteur de luminosité de l&apos;enseigne</translation>
+    </message>
+</context>
+<context>
+    <name>TComportEditForm</name>
+    <message>
+        <source>Communication Settings</source>
+        <translation>Paramètres de communication</translation>
+    </message>
+    <message>
+        <source>Use user-defined Modem Initialization Strings:</source>
+        <translation>Utiliser une chaîne d&apos;initialisation du modem personnalisée :</translation>
+    </message>
+    <message>
+        <source>(Default: ATS0=0S37=9)</source>
+        <translation>(Par défaut : ATS0=0S37=9)</translation>
+    </message>
+    <message>
+        <source>Wakeup Response</source>
+        <translation>Réponse au réveil</translation>
+    </message>
+    <message>
+        <source> ACK</source>
+        <translation> ACK</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Internet IP</source>
+        <translation>Adresse IP Internet</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Com Port</source>
+        <translation>Port COM</translation>
+    </message>
+    <message>
+        <source>Baud Rate</source>
+        <translation>Débit en bauds</translation>
+    </message>
+    <message>
+        <source>ID:</source>
+        <translation>ID :</translation>
+    </message>
+    <message>
+        <source>(1, 2, 3, 5-8,...)</source>
+        <translation>(1, 2, 3, 5-8,...)</translation>
+    </message>
+</context>
+<context>
+    <name>TConnectInformationForm</name>
+    <message>
+        <source>Connect Information</source>
+        <translation>Informations de connexion</translation>
+    </message>
+</context>
+<context>
+    <name>TDirectBrightnessEditForm</name>
+    <message>
+        <source>Brightness</source>
+        <translation>Luminosité</translation>
+    </message>
+    <message>
+        <source>Set Direct Adjust Brightness</source>
+        <translation>Régler directement la luminosité</translation>
+    </message>
+</context>
+<context>
+    <name>TGVAREditForm</name>
+    <message>
+        <source>Send Variables</source>
+        <translation>Envoyer les variables</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Valeur</translation>
+    </message>
+    <message>
+        <source>FORE</source>
+        <translation>AVANT</translation>
+    </message>
+    <message>
+        <source>BACK</source>
+        <translation>FOND</translation>
+    </message>
+    <message>
+        <source>Hint</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>&amp;Send</source>
+        <translation>&amp;Envoyer</translation>
+    </message>
+    <message>
+        <source>&amp;Exit</source>
+        <translation>&amp;Quitter</translation>
+    </message>
+</context>
+<context>
+    <name>TGVARSelectForm</name>
+    <message>
+        <source>Select Variables</source>
+        <translation>Choisir une variable</translation>
+    </message>
+</context>
+<context>
+    <name>TLevelEditForm</name>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Annuler</translation>
+    </message>
+    <message>
+        <source>Reduced Level:</source>
+        <translation>Niveau réduit :</translation>
+    </message>
+</context>
+<context>
+    <name>TMacConfigForm</name>
+    <message>
+        <source>Sign MAC Address Configuration</source>
+        <translation>Adresse MAC de l&apos;enseigne</translation>
+    </message>
+    <message>
+        <source>Last used MAC:</source>
+        <translation>Dernière MAC utilisée :</translation>
+    </message>
+    <message>
+        <source>New MAC address:</source>
+        <translation>Nouvelle adresse MAC :</translation>
+    </message>
+    <message>
+        <source>+ 1</source>
+        <translation>+ 1</translation>
+    </message>
+    <message>
+        <source>- 1</source>
+        <translation>- 1</translation>
+    </message>
+    <message>
+        <source>Send new MAC</source>
+        <translation>Envoyer la nouvelle MAC</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Quitter</translation>
+    </message>
+</context>
+<context>
+    <name>TNetConfigForm</name>
+    <message>
+        <source>Net Config</source>
+        <translation>Configuration réseau</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>Netmask</source>
+        <translation>Masque de sous-réseau</translation>
+    </message>
+    <message>
+        <source>gateway</source>
+        <translation>passerelle</translation>
+    </message>
+    <message>
+        <source>Send Config</source>
+        <translation>Envoyer la configuration</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>TScheduleBrightnessForm</name>
+    <message>
+        <source>Schedule Brightness</source>
+        <translation>Programme de luminosité</translation>
+    </message>
+    <message>
+        <source>TIME</source>
+        <translation>HEURE</translation>
+    </message>
+    <message>
+        <source>Brightness (1-100)</source>
+        <translation>Luminosité (1-100)</translation>
+    </message>
+    <message>
+        <source>Double click to enable Auto Brightness</source>
+        <translation>Double-cliquer pour la luminosité automatique</translation>
+    </message>
+    <message>
+        <source>Send Brightness</source>
+        <translation>Envoyer la luminosité</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>TScheduleEditForm</name>
+    <message>
+        <source>Message Run Schedule</source>
+        <translation>Programme de diffusion des messages</translation>
+    </message>
+    <message>
+        <source>Direct Link</source>
+        <translation>Liaison directe</translation>
+    </message>
+    <message>
+        <source>Telephone Modem</source>
+        <translation>Modem téléphonique</translation>
+    </message>
+    <message>
+        <source>Internet</source>
+        <translation>Internet</translation>
+    </message>
+    <message>
+        <source>&amp;Browse File</source>
+        <translation>&amp;Parcourir</translation>
+    </message>
+    <message>
+        <source>&amp;Preview</source>
+        <translation>A&amp;perçu</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Supprimer</translation>
+    </message>
+    <message>
+        <source>&amp;Delete All</source>
+        <translation>Supprimer &amp;tout</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Aide</translation>
+    </message>
+    <message>
+        <source>&amp;Send</source>
+        <translation>&amp;Envoyer</translation>
+    </message>
+    <message>
+        <source>&amp;Exit</source>
+        <translation>&amp;Quitter</translation>
+    </message>
+    <message>
+        <source>Schedule Name:</source>
+        <translation>Nom du programme :</translation>
+    </message>
+    <message>
+        <source>Default Connection settings is shown below and do not change it. Only when you want to send to multiple signs or locations, you can change the settings below.</source>
+        <translation>Les paramètres de connexion par défaut sont affichés ci-dessous : ne les modifiez pas. Modifiez-les seulement pour envoyer à plusieurs enseignes ou à plusieurs endroits.</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Baud:</source>
+        <translation>Bauds :</translation>
+    </message>
+    <message>
+        <source>Tel:</source>
+        <translation>Tél. :</translation>
+    </message>
+    <message>
+        <source>IP Address</source>
+        <translation>Adresse IP</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Message file</source>
+        <translation>Fichier de message</translation>
+    </message>
+</context>
+<context>
+    <name>TScheduleOnOffForm</name>
+    <message>
+        <source>Power ON</source>
+        <translation>Allumage</translation>
+    </message>
+    <message>
+        <source>Power OFF</source>
+        <translation>Extinction</translation>
+    </message>
+    <message>
+        <source>Schedule On/Off</source>
+        <translation>Programme marche/arrêt</translation>
+    </message>
+    <message>
+        <source>Show Schedule On/Off</source>
+        <translation>Programme marche/arrêt de l&apos;enseigne</translation>
+    </message>
+</context>
+<context>
+    <name>TScheduleRebootForm</name>
+    <message>
+        <source>Reboot</source>
+        <translation>Redémarrage</translation>
+    </message>
+    <message>
+        <source>Schedule Reboot</source>
+        <translation>Programme de redémarrage</translation>
+    </message>
+    <message>
+        <source>Show Schedule Reboot</source>
+        <translation>Programme de redémarrage de l&apos;enseigne</translation>
+    </message>
+</context>
+<context>
+    <name>TSignMenu</name>
+    <message>
+        <source>&amp;Sign</source>
+        <translation>&amp;Enseigne</translation>
+    </message>
+    <message>
+        <source>Communication Settings</source>
+        <translation>Paramètres de communication</translation>
+    </message>
+    <message>
+        <source>Set On/Off Schedule</source>
+        <translation>Programme marche/arrêt</translation>
+    </message>
+    <message>
+        <source>Set Reboot Schedule</source>
+        <translation>Programme de redémarrage</translation>
+    </message>
+    <message>
+        <source>Set Brightness Limiter</source>
+        <translation>Limiteur de luminosité</translation>
+    </message>
+    <message>
+        <source>Set Brightness Schedule</source>
+        <translation>Programme de luminosité</translation>
+    </message>
+    <message>
+        <source>Set Sign Network Configuration</source>
+        <translation>Configuration réseau de l&apos;enseigne</translation>
+    </message>
+    <message>
+        <source>Set Sign MAC Address</source>
+        <translation>Adresse MAC de l&apos;enseigne</translation>
+    </message>
+    <message>
+        <source>Update Sign Firmware</source>
+        <translation>Mettre à jour le micrologiciel de l&apos;enseigne</translation>
+    </message>
+    <message>
+        <source>Send &amp;Variables</source>
+        <translation>Envoyer les &amp;variables</translation>
+    </message>
+    <message>
+        <source>&amp;Older Signs</source>
+        <translation>Enseignes &amp;anciennes</translation>
+    </message>
+    <message>
+        <source>Telephone Number...</source>
+        <translation>Numéro de téléphone...</translation>
+    </message>
+    <message>
+        <source>Direct Adjust Brightness...</source>
+        <translation>Régler directement la luminosité...</translation>
+    </message>
+    <message>
+        <source>Brightness by Time-of-day...</source>
+        <translation>Luminosité selon l&apos;heure...</translation>
+    </message>
+    <message>
+        <source>Adjust Temperature...</source>
+        <translation>Corriger la température...</translation>
+    </message>
+</context>
+<context>
+    <name>TTelEditForm</name>
+    <message>
+        <source>Phone number</source>
+        <translation>Numéro de téléphone</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Annuler</translation>
+    </message>
+    <message>
+        <source>Tel:</source>
+        <translation>Tél. :</translation>
+    </message>
+</context>
+<context>
+    <name>TTemperatureEditForm</name>
+    <message>
+        <source>Adjust Temperature</source>
+        <translation>Corriger la température</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Annuler</translation>
+    </message>
+    <message>
+        <source>Temperature Offset:</source>
+        <translation>Correction de température :</translation>
+    </message>
+    <message>
+        <source>( For Fahrenheit degree, use -1F, 0F, +1F, +2F, etc.<byte value="xd"/>
+For Celsius degree, use -0.5C, +0C, +0.5C, +1C or 1.5C, etc)</source>
+        <translation>( En degrés Fahrenheit : -1F, 0F, +1F, +2F, etc.<byte value="xd"/>
+En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
+    </message>
+</context>
+<context>
+    <name>TTimeRowsForm</name>
+    <message>
+        <source>Enabled</source>
+        <translation>Activé</translation>
+    </message>
+    <message>
+        <source>Retrive From Sign</source>
+        <translation>Lire depuis l&apos;enseigne</translation>
+    </message>
+    <message>
+        <source>Send Command</source>
+        <translation>Envoyer la commande</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+</context>
+<context>
+    <name>TTimeofdayBrightnessEditForm</name>
+    <message>
+        <source>Time-of-day</source>
+        <translation>Selon l&apos;heure</translation>
+    </message>
+    <message>
+        <source>Set Brightness by Time-of-day</source>
+        <translation>Régler la luminosité selon l&apos;heure</translation>
+    </message>
+    <message>
+        <source>Start Time - Stop Time</source>
+        <translation>Heure de début - Heure de fin</translation>
+    </message>
+</context>
+<context>
+    <name>TUpdateSignForm</name>
+    <message>
+        <source>Update Sign Firmware</source>
+        <translation>Mettre à jour le micrologiciel de l&apos;enseigne</translation>
+    </message>
+    <message>
+        <source>Get Sign Version Information</source>
+        <translation>Lire les versions de l&apos;enseigne</translation>
+    </message>
+    <message>
+        <source>Update Sign</source>
+        <translation>Mettre à jour l&apos;enseigne</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Firmware file:</source>
+        <translation>Fichier du micrologiciel :</translation>
+    </message>
+    <message>
+        <source>Firmware file</source>
+        <translation>Fichier du micrologiciel</translation>
+    </message>
+</context>
 </TS>

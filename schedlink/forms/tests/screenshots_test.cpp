@@ -5,6 +5,11 @@
 #include <QDir>
 
 #include "schedlink/forms/brightness_form.h"
+#include "schedlink/forms/change_sign_position_form.h"
+#include "schedlink/forms/change_sign_size_form.h"
+#include "schedlink/forms/message_form.h"
+#include "schedlink/forms/passwords_setup_form.h"
+#include "schedlink/forms/select_disk_form.h"
 #include "schedlink/forms/connect_information_form.h"
 #include "schedlink/forms/receive_file_form.h"
 #include "schedlink/forms/sign_info_form.h"
@@ -163,6 +168,29 @@ TEST(Screenshots, SchedulerTransferDialogs) {
     upload.progressFile->setValue(40);
     upload.progressTotal->setValue(15);
     Save(upload, "transfer_ftp_upload");
+
+    TPasswordsSetupForm passwords;
+    passwords.PasswordEdit1->setText("old");
+    passwords.PasswordEdit2->setText("new");
+    passwords.PasswordEdit4->setText("neu");
+    passwords.TimerTimer();
+    Save(passwords, "transfer_access_passwords");
+
+    TChangeSignSizeForm size;
+    size.WidthEdit->setValue(160);
+    size.HeightEdit->setValue(100);
+    Save(size, "transfer_display_size");
+
+    TChangeSignPositionForm position;
+    Save(position, "transfer_display_position");
+
+    TSelectDiskForm disk;
+    disk.FillDrives({{"/", "/"}, {"/media/user/USB", "USB"}, {"/home", "home"}});
+    Save(disk, "transfer_select_disk");
+
+    TMessageForm note;
+    note.ShowText("Check remote file status...");
+    Save(note, "transfer_status_note");
 }
 
 }  // namespace

@@ -1,0 +1,97 @@
+// The composer's on/off schedule and global-variable dialogs from end to
+// end: a program runs the real dialogs over the transfer library against a
+// running signplayer, which stores what they send; after a restart of the
+// player the on/off dialog reads the schedule back.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/file_util.h"
+#include "base/wait.h"
+#include "interop/tests/host_send.h"
+#include "interop/tests/running_player.h"
+#include "schedlink/tests/host_program.h"
+
+using interop_test::HostFolder;
+using interop_test::RunningPlayer;
+using interop_test::WriteSchedulerIni;
+
+namespace {
+
+std::string RunDialogs(const std::string& host, const char* step) {
+    return schedlink_test::RunFromFolder(COMPOSER_SIGN_DIALOGS, {step}, host, [] { SleepMs(10); }, 120000);
+}
+
+// The player's variable table file: int32 count, count x (int32 length,
+// text), count x 8 colour bytes.
+struct TStoredVariables {
+    std::vector<std::string> texts;
+    std::vector<std::vector<uint8_t>> colours;
+};
+
+bool ReadStoredVariables(const std::string& path, TStoredVariables& out) {
+    if (!FileExists(path)) return false;
+    const std::vector<uint8_t> b = ReadWholeFile(path);
+    size_t at = 0;
+    auto int32 = [&](int32_t& v) {
+        if (at + 4 > b.size()) return false;
+        std::memcpy(&v, &b[at], 4);
+        at += 4;
+        return true;
+    };
+    int32_t count = 0;
+    if (!int32(count) || count < 0 || count > 1000) return false;
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t length = 0;
+        if (!int32(length) || length < 0 || at + static_cast<size_t>(length) > b.size()) return false;
+        out.texts.emplace_back(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at) + length);
+        at += static_cast<size_t>(length);
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        if (at + 8 > b.size()) return false;
+        out.colours.emplace_back(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at) + 8);
+        at += 8;
+    }
+    return true;
+}
+
+TEST(ComposerSignDialogs, OnOffScheduleAndVariablesAreStoredByThePlayerAndReadBack) {
+    RunningPlayer player;
+    ASSERT_TRUE(player.Listening());
+    HostFolder host;
+    ASSERT_FALSE(host.Path().empty());
+    WriteSchedulerIni(host.Path(), player.Port());
+
+    const std::string sent = RunDialogs(host.Path(), "send");
+    // The dialog keeps its copy only after a send that went through.
+    EXPECT_NE(sent.find("sent onoff 04000000"), std::string::npos) << sent;
+    EXPECT_EQ(sent.find("message "), std::string::npos) << sent;
+
+    TStoredVariables stored;
+    const uint64_t start = TickCountMs();
+    while (!ReadStoredVariables(player.Folder() + "GlobalVariables2.DAT", stored) && TickCountMs() - start < 5000) SleepMs(50);
+    // The player keeps variable n in its slot n.
+    ASSERT_GE(stored.texts.size(), 21u) << sent << player.Output();
+    EXPECT_EQ(stored.texts[1], "Hello");
+    EXPECT_EQ(stored.texts[2], "12.5 C");
+    EXPECT_EQ(stored.texts[3], "");
+    EXPECT_EQ(stored.texts[20], "last");
+    // Colours as the PC sends them: the background in the low 32 bits, the
+    // foreground in the high 32 bits, little-endian; white on black unless
+    // changed.
+    EXPECT_EQ(stored.colours[2], (std::vector<uint8_t>{0x00, 0xFF, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00}));
+    EXPECT_EQ(stored.colours[1], (std::vector<uint8_t>{0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x00}));
+
+    // What the sign keeps outlives a restart.
+    player.Restart();
+    ASSERT_TRUE(player.Listening());
+    const std::string read = RunDialogs(host.Path(), "read");
+    EXPECT_NE(read.find("row 0 1 06:30:00 22:15:10\n"), std::string::npos) << read << player.Output();
+    EXPECT_NE(read.find("row 2 1 12:00:00 13:45:30\n"), std::string::npos) << read;
+    EXPECT_NE(read.find("row 1 0 "), std::string::npos) << read;
+    EXPECT_NE(read.find("row 3 0 "), std::string::npos) << read;
+}
+
+}  // namespace

@@ -29,7 +29,9 @@ void TDataTransfer::ReceiveBytes(const uint8_t* bytes, size_t count) {
 void TDataTransfer::OpenReceiveFile() {
     CloseReceiveFile(true);
     receivePath_ = TempFileName("~rcv");
-    receiveFile_ = std::make_unique<TFileStream>(receivePath_, fmCreate);
+    // Made empty just now: opened without truncating, so that closing it
+    // does not send a file that is soon deleted out to the disk.
+    receiveFile_ = std::make_unique<TFileStream>(receivePath_, fmOpenReadWrite);
 }
 
 void TDataTransfer::CloseReceiveFile(bool remove) {
@@ -57,6 +59,10 @@ bool TDataTransfer::DispatchPacket(int32_t number, const uint8_t* data, size_t s
                     SetError(kTransmitionError);
                 }
             }
+            // Handed over: the temporary file goes now, not when the next
+            // transfer starts and would wait for it.
+            stream.reset();
+            CloseReceiveFile(true);
         }
         return true;
     }

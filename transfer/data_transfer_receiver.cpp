@@ -112,15 +112,12 @@ void TDataTransfer::FeedSerial() {
 }
 
 bool TDataTransfer::FeedSocket(TTcpClientSocket& socket) {
-    // All bytes then available go to the receiver as one chunk.
-    size_t got = 0;
-    bool open = true;
-    while (got < ioBuffer_.size()) {
-        long r = socket.Receive(ioBuffer_.data() + got, ioBuffer_.size() - got);
-        if (r < 0) open = false;
-        if (r <= 0) break;
-        got += static_cast<size_t>(r);
-    }
+    // What one read gets goes to the receiver as one chunk. Bytes that come
+    // later wake the next poll: reading on until the socket is empty would
+    // mostly cost a call that finds nothing.
+    long r = socket.Receive(ioBuffer_.data(), ioBuffer_.size());
+    bool open = r >= 0;
+    size_t got = r > 0 ? static_cast<size_t>(r) : 0;
     ReceiveBytes(ioBuffer_.data(), got);
     return open;
 }

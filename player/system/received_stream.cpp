@@ -321,14 +321,16 @@ void EReceivedStream::FileBytes(const uint8_t* data, size_t n, size_t& i) {
 }
 
 bool EReceivedStream::WriteStaged() {
-  // Written behind the link's back: the next packets come in meanwhile.
-  written_ += static_cast<int64_t>(staging_.size());
-  return writer_.Write(file_, staging_);
+  if (staging_.empty()) return true;
+  size_t done = std::fwrite(staging_.data(), 1, staging_.size(), file_);
+  bool ok = done == staging_.size();
+  written_ += static_cast<int64_t>(done);
+  staging_.clear();
+  return ok;
 }
 
 void EReceivedStream::EndTag(uint8_t) {
   bool ok = WriteStaged();
-  ok = writer_.Finish() && ok;
   ok = std::fflush(file_) == 0 && ok;
   ok = std::fclose(file_) == 0 && ok;
   file_ = nullptr;
@@ -366,7 +368,6 @@ void EReceivedStream::EndTag(uint8_t) {
 
 void EReceivedStream::CloseFile(bool) {
   if (file_) {
-    writer_.Finish();
     std::fclose(file_);
     file_ = nullptr;
     if (!partPath_.empty()) ::unlink(partPath_.c_str());

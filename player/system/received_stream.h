@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "player/content/ansi_string.h"
-#include "player/system/block_writer.h"
 #include "player/system/data_stream.h"
 
 class EScheduleManager;
@@ -105,7 +104,6 @@ class EReceivedStream : public EDataStream {
   std::string partPath_;
   std::FILE* file_ = nullptr;
   std::vector<uint8_t> staging_;
-  EBlockWriter writer_;
   std::string lastExtension_;
 
   std::vector<uint8_t> answer_;

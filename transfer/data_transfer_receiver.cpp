@@ -29,7 +29,9 @@ void TDataTransfer::ReceiveBytes(const uint8_t* bytes, size_t count) {
 void TDataTransfer::OpenReceiveFile() {
     CloseReceiveFile(true);
     receivePath_ = TempFileName("~rcv");
-    receiveFile_ = std::make_unique<TFileStream>(receivePath_, fmCreate);
+    // Made empty just now: opened without truncating, so that closing it
+    // does not send a file that is soon deleted out to the disk.
+    receiveFile_ = std::make_unique<TFileStream>(receivePath_, fmOpenReadWrite);
 }
 
 void TDataTransfer::CloseReceiveFile(bool remove) {
@@ -57,6 +59,10 @@ bool TDataTransfer::DispatchPacket(int32_t number, const uint8_t* data, size_t s
                     SetError(kTransmitionError);
                 }
             }
+            // Handed over: the temporary file goes now, not when the next
+            // transfer starts and would wait for it.
+            stream.reset();
+            CloseReceiveFile(true);
         }
         return true;
     }
@@ -106,15 +112,12 @@ void TDataTransfer::FeedSerial() {
 }
 
 bool TDataTransfer::FeedSocket(TTcpClientSocket& socket) {
-    // All bytes then available go to the receiver as one chunk.
-    size_t got = 0;
-    bool open = true;
-    while (got < ioBuffer_.size()) {
-        long r = socket.Receive(ioBuffer_.data() + got, ioBuffer_.size() - got);
-        if (r < 0) open = false;
-        if (r <= 0) break;
-        got += static_cast<size_t>(r);
-    }
+    // What one read gets goes to the receiver as one chunk. Bytes that come
+    // later wake the next poll: reading on until the socket is empty would
+    // mostly cost a call that finds nothing.
+    long r = socket.Receive(ioBuffer_.data(), ioBuffer_.size());
+    bool open = r >= 0;
+    size_t got = r > 0 ? static_cast<size_t>(r) : 0;
     ReceiveBytes(ioBuffer_.data(), got);
     return open;
 }

@@ -15,19 +15,25 @@
 namespace {
 
 // A read-only window of the first `size` bytes of another stream: the file
-// body of SendFile never sends more than its header announced.
+// body of SendFile never sends more than its header announced. The window
+// is the only reader of the inner stream and keeps the position itself, so
+// that reading block after block asks the file system for nothing more than
+// the bytes.
 class TStreamWindow : public TStream {
 public:
-    TStreamWindow(TStream& inner, int64_t size) : inner_(inner), size_(size) {}
+    TStreamWindow(TStream& inner, int64_t size) : inner_(inner), size_(size), position_(inner.Position()) {}
     int64_t Read(void* buffer, int64_t count) override {
-        int64_t left = size_ - inner_.Position();
+        int64_t left = size_ - position_;
         if (left <= 0) return 0;
-        return inner_.Read(buffer, std::min(count, left));
+        int64_t n = inner_.Read(buffer, std::min(count, left));
+        if (n > 0) position_ += n;
+        return n;
     }
     int64_t Write(const void*, int64_t) override { return 0; }
     int64_t Seek(int64_t offset, TSeekOrigin origin) override {
-        if (origin == soFromEnd) return inner_.Seek(size_ + offset, soFromBeginning);
-        return inner_.Seek(offset, origin);
+        int64_t target = origin == soFromBeginning ? offset : origin == soFromCurrent ? position_ + offset : size_ + offset;
+        if (target != position_) position_ = inner_.Seek(target, soFromBeginning);
+        return position_;
     }
     void SetSize(int64_t) override {}
     int64_t Size() override { return size_; }
@@ -35,6 +41,7 @@ public:
 private:
     TStream& inner_;
     int64_t size_;
+    int64_t position_;
 };
 
 }  // namespace

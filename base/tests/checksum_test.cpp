@@ -55,12 +55,18 @@ TEST(Checksums, Crc16MatchesBitwiseAtEveryLengthAndAlignment) {
     }
     for (uint16_t start : {0x0000, 0xFFFF, 0x1D0F, 0x8000}) {
         for (size_t offset = 0; offset < 17; ++offset) {
-            for (size_t length = 0; length <= 80; ++length)
-                ASSERT_EQ(Crc16Xmodem(bytes.data() + offset, length, start), BitwiseCrc16(bytes.data() + offset, length, start))
+            // Up to 200 bytes: every way a length splits into 64-byte
+            // strides, 16-byte blocks and a tail.
+            std::vector<size_t> lengths;
+            for (size_t length = 0; length <= 200; ++length) lengths.push_back(length);
+            for (size_t length : {size_t{65500}, size_t{65499}, size_t{65535}, size_t{4097}}) lengths.push_back(length);
+            for (size_t length : lengths) {
+                uint16_t expected = BitwiseCrc16(bytes.data() + offset, length, start);
+                ASSERT_EQ(Crc16Xmodem(bytes.data() + offset, length, start), expected)
                     << "offset " << offset << " length " << length << " start " << start;
-            for (size_t length : {size_t{65500}, size_t{65499}, size_t{65535}, size_t{4097}})
-                ASSERT_EQ(Crc16Xmodem(bytes.data() + offset, length, start), BitwiseCrc16(bytes.data() + offset, length, start))
-                    << "offset " << offset << " length " << length << " start " << start;
+                ASSERT_EQ(Crc16XmodemTables(bytes.data() + offset, length, start), expected)
+                    << "tables, offset " << offset << " length " << length << " start " << start;
+            }
         }
     }
     // Pieces of any size continue one another.

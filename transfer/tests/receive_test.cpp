@@ -72,6 +72,7 @@ TEST_F(ReceiveTest, ARepeatedPacketIsAcknowledgedAgainButNotAppended) {
 TEST_F(ReceiveTest, EndPacketsAreAnsweredAndOnlyTheFirstInterpretsTheStream) {
     Feed(Cat({Data(0), Data(1)}));
     Answers();
+    const std::string spool = t.ReceiveFileName();
     Bytes end = EncodeTransferPacket(kPacketEnd, nullptr, 0);
     Feed(Cat({end, end, end}));
     auto a = Answers();
@@ -79,6 +80,8 @@ TEST_F(ReceiveTest, EndPacketsAreAnsweredAndOnlyTheFirstInterpretsTheStream) {
     for (const auto& p : a) EXPECT_TRUE(IsOk(p));
     ASSERT_EQ(parsed, 1);
     EXPECT_EQ(streams[0], (Bytes{0x10, 0xEE, 0x11, 0xEE}));
+    // The temporary file is gone once handed over.
+    EXPECT_FALSE(std::filesystem::exists(spool));
 
     // After the end, the next expected packet has no file: dropped unanswered.
     Feed(Data(2));

@@ -35,12 +35,18 @@ TEST(Crc16Test, MatchesTheBitwiseRegisterAtEveryLengthAndAlignment) {
   }
   for (uint16_t start : {0x0000, 0xFFFF, 0x1D0F, 0x8000}) {
     for (size_t offset = 0; offset < 17; ++offset) {
-      for (size_t length = 0; length <= 80; ++length)
-        ASSERT_EQ(UpdateCrc16(start, bytes.data() + offset, length), Bitwise(bytes.data() + offset, length, start))
+      // Up to 200 bytes every split into 64-byte strides, 16-byte blocks and
+      // a tail comes up.
+      std::vector<size_t> lengths;
+      for (size_t length = 0; length <= 200; ++length) lengths.push_back(length);
+      for (size_t length : {size_t{65535}, size_t{65500}, size_t{65499}, size_t{4097}}) lengths.push_back(length);
+      for (size_t length : lengths) {
+        uint16_t expected = Bitwise(bytes.data() + offset, length, start);
+        ASSERT_EQ(UpdateCrc16(start, bytes.data() + offset, length), expected)
             << "offset " << offset << " length " << length << " start " << start;
-      for (size_t length : {size_t{65535}, size_t{65500}, size_t{65499}, size_t{4097}})
-        ASSERT_EQ(UpdateCrc16(start, bytes.data() + offset, length), Bitwise(bytes.data() + offset, length, start))
-            << "offset " << offset << " length " << length << " start " << start;
+        ASSERT_EQ(UpdateCrc16Tables(start, bytes.data() + offset, length), expected)
+            << "tables, offset " << offset << " length " << length << " start " << start;
+      }
     }
   }
   uint16_t whole = Bitwise(bytes.data(), 5000, 0);

@@ -122,6 +122,20 @@ TEST_F(ReceivedStreamTest, FileEndingWithAPacketWaitsForTheEndTag) {
   EXPECT_EQ(folder_.Read("Movie/" + MovieFiles()[0]), body);
 }
 
+TEST_F(ReceivedStreamTest, ALargeFileLandsWholeInLanPackets) {
+  // Several staging buffers' worth, written behind the link's back.
+  std::string body(1500007, '\0');
+  uint32_t x = 7;
+  for (char& c : body) {
+    x = x * 1664525u + 1013904223u;
+    c = static_cast<char>(x >> 24);
+  }
+  Transfer(FileRecord("BIG.LOG", body), 65500);
+  EXPECT_TRUE(peer_.errors.empty());
+  EXPECT_EQ(stream_->StreamState(), EReceivedStream::kCommand);
+  EXPECT_EQ(folder_.Read("BIG.LOG"), body);
+}
+
 TEST_F(ReceivedStreamTest, WrongSizeIsRefused) {
   Transfer(FileRecord("A.S8B", "ok"));
   EXPECT_TRUE(peer_.errors.empty());

@@ -171,7 +171,7 @@ TBFramePropertyForm::TBFramePropertyForm(TMainForm1& main)
     bottom->addLayout(sizeBox);
     grid->addLayout(bottom, 8, 1);
     RetranslateUi();
-    resize(460, 280);
+    resize(540, 300);
 }
 
 void TBFramePropertyForm::RetranslateUi() {

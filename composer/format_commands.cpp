@@ -28,6 +28,7 @@
 #include "composer/text_attributes.h"
 #include "composer/tool_panel.h"
 #include "composer/undo_manager.h"
+#include "model/frame.h"
 #include "model/logo_manager.h"
 #include "model/message_document.h"
 #include "model/program_data.h"
@@ -177,6 +178,20 @@ void TFormatCommands::ResetForSign() {
     const QString label = QString("%1x").arg(main_.Data().settings.xScale);
     zoomLabel_->setText(label);
     hiddenZoomLabel_->setText(label);
+}
+
+void TFormatCommands::FrameSelected(EFrame* frame) {
+    const bool background = frame != nullptr && frame->type == kFrameBackground;
+    toolPanel_->EnableToolPanel(frame != nullptr && !background);
+    menuItemLogoBrowse_->setEnabled(frame != nullptr && !background);
+    TBFramePropertyForm& property = *bFramePropertyForm_;
+    if (background) {
+        if (property.Frame() != frame) property.SetFrame(frame);
+        if (main_.isVisible() && !property.isVisible() && !ProgramData().PreviewMode) property.show();
+    } else {
+        property.SetFrame(nullptr);
+        property.hide();
+    }
 }
 
 // ---------------------------------------------------------------- zoom

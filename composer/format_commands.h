@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+class EFrame;
 class QAction;
 class QLineEdit;
 class QMenu;
@@ -52,6 +53,10 @@ public:
     // A logo cell for picture n of the file at the caret; false when the
     // logo table or the line refuses it.
     bool InsertLogo(const std::string& fileName, int pictureNumber);
+
+    // A frame became the current one: the tool panel is enabled for text
+    // frames, and the background frame's window follows a background frame.
+    void FrameSelected(EFrame* frame);
 
     // After a change of sign: font list, attributes, boxes and zoom labels.
     void ResetForSign();

@@ -734,6 +734,7 @@ void TMainForm1::SelectFrame(int index) {
         control->RefreshTools();
         if (!control->hasFocus()) control->setFocus();
     }
+    if (formatCommands_ != nullptr) formatCommands_->FrameSelected(state.FrameAt(index));
     RepaintAllFrames();
 }
 

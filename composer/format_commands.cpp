@@ -139,6 +139,8 @@ void TFormatCommands::CreateMenus() {
     connect(fonteditor1_, &QAction::triggered, this, [this] {
         QProcess::startDetached(QString::fromStdString(main_.Data().programFolder + "glyphbench"), {});
     });
+    couter1_ = item(main_.frameMenu_, "Couter1", &TFormatCommands::Couter1Click);
+    couter1_->setVisible(false);
     logoMenu_ = bar->addMenu(QString());
     logoMenu_->setObjectName("LogoMenu");
     menuItemLogoBrowse_ = logoMenu_->addAction(QString());
@@ -158,6 +160,7 @@ void TFormatCommands::RetranslateUi() {
     fonteditor1_->setText(tr("Nuvix Font Editor"));
     logoMenu_->setTitle(tr("&Logo"));
     menuItemLogoBrowse_->setText(tr("&Browse"));
+    couter1_->setText(tr("Counter"));
     zoomOut_->setToolTip(tr("Zoom Out"));
     zoomIn_->setToolTip(tr("Zoom In"));
 }
@@ -240,6 +243,12 @@ bool TFormatCommands::InsertLogo(const std::string& fileName, int pictureNumber)
     main_.SetMessageChanged(true);
     main_.RepaintAllFrames();
     return true;
+}
+
+void TFormatCommands::Couter1Click() {
+    EWorkBuffer& grid = EditorState().grid;
+    if (EditorState().CurrentFrame() == nullptr) return;
+    grid.extra[static_cast<size_t>(grid.currentLine)] = CounterRecord(grid.currentLine);
 }
 
 // ---------------------------------------------------------------- sign setup

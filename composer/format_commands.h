@@ -58,6 +58,10 @@ public:
     // frames, and the background frame's window follows a background frame.
     void FrameSelected(EFrame* frame);
 
+    // Frame > "Counter" (hidden): a counter record in the current line's
+    // extra codes.
+    void Couter1Click();
+
     // After a change of sign: font list, attributes, boxes and zoom labels.
     void ResetForSign();
 
@@ -91,6 +95,7 @@ private:
     QAction* editImportedFont1_;
     QAction* fonteditor1_;
     QAction* menuItemLogoBrowse_;
+    QAction* couter1_;
     std::unique_ptr<TChangeSizeForm> changeSizeForm_;
     std::unique_ptr<TImportFontFileForm> importFontFileForm_;
     std::unique_ptr<TSelectFontForm> selectFontForm_;

@@ -80,6 +80,21 @@ ETextCell MakeEuropeanCell(uint8_t code) {
     return cell;
 }
 
+std::vector<uint8_t> CounterRecord(int line) {
+    const TProgramData& data = ProgramData();
+    std::vector<uint8_t> record = {0,
+                                   static_cast<uint8_t>(data.CurrentFontNumber),
+                                   static_cast<uint8_t>(data.CurrentColorIndex / 16),
+                                   static_cast<uint8_t>(data.CurrentColorIndex % 16),
+                                   static_cast<uint8_t>(line),
+                                   205,
+                                   1,
+                                   20,
+                                   ' '};
+    record.insert(record.end(), 60, '0');
+    return record;
+}
+
 uint32_t PickedColour(int64_t value) { return value == -1 ? 0u : static_cast<uint32_t>(value); }
 
 int ZoomedIn(int scale) { return (scale >= 2 && scale <= 14 && scale % 2 == 0) ? scale + 2 : scale; }

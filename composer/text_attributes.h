@@ -51,6 +51,11 @@ constexpr int EuropeanCharAt(int row, int column) { return 128 + row * kEuropean
 // bold and flash; no shadow, outline or random colour.
 ETextCell MakeEuropeanCell(uint8_t code);
 
+// The counter record of the hidden Counter command: 0, the current font,
+// the colour index div 16 and mod 16, the line, 205, 1, the field width
+// 20, a space, then three 20-digit number fields.
+std::vector<uint8_t> CounterRecord(int line);
+
 // A colour coming from a picker: -1 is black.
 uint32_t PickedColour(int64_t value);
 

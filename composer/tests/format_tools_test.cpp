@@ -27,7 +27,9 @@
 #include "composer/tool_panel.h"
 #include "composer/undo_manager.h"
 #include "composer_fixture.h"
+#include "base/stream.h"
 #include "model/frame.h"
+#include "model/image_format.h"
 #include "model/message_document.h"
 #include "signlink/file_helpers.h"
 
@@ -527,6 +529,57 @@ TEST_F(ExtFontCommandTest, SavingWithoutExternalFontsStoresACountOfZero) {
     ASSERT_LE(p + 8, b.size());
     EXPECT_EQ((std::vector<uint8_t>(b.begin() + static_cast<long>(p), b.begin() + static_cast<long>(p) + 8)),
               (std::vector<uint8_t>{4, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+// ---------------------------------------------------------------- logos and the counter
+
+TEST_F(FormatToolsTest, InsertLogoPutsALogoCellAtTheCaret) {
+    Start();
+    std::vector<TImagePicture> pictures(2);
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        pictures[i].name = "L" + std::to_string(i);
+        pictures[i].width = 4;
+        pictures[i].height = 4;
+        pictures[i].values.assign(16, 1);
+    }
+    TMemoryStream s;
+    WriteImageFile(s, kImagePlanes2Scrambled, pictures);
+    const std::string path = fixture->folder + "logo.CX4";
+    s.SaveToFile(path);
+    TypeText("A");
+    const int32_t undoBefore = form->Undo().count;
+    ASSERT_TRUE(form->FormatCommands().InsertLogo(path, 1));
+    EXPECT_EQ(form->Undo().count, undoBefore + 1);
+    ASSERT_EQ(Count(), 2);
+    EXPECT_EQ(Cell(1).code, kCellLogo);
+    EXPECT_EQ(Cell(1).color, MessageDocument().logos.currentFile);
+    EXPECT_EQ(Cell(1).font, MessageDocument().logos.currentPicture);
+    EXPECT_EQ(MessageDocument().logos.FindFile(path), Cell(1).color);
+}
+
+TEST_F(FormatToolsTest, TheHiddenCounterItemStoresARecordOutsideTheText) {
+    Start();
+    QAction* item = form->findChild<QAction*>("Couter1");
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->isVisible());
+    item->trigger();
+    const std::vector<uint8_t>& extra = EditorState().grid.extra[static_cast<size_t>(EditorState().grid.currentLine)];
+    ASSERT_EQ(extra.size(), 69u);
+    EXPECT_EQ((std::vector<uint8_t>(extra.begin(), extra.begin() + 9)),
+              (std::vector<uint8_t>{0, 1, 200 / 16, 200 % 16, static_cast<uint8_t>(EditorState().grid.currentLine), 205,
+                                    1, 20, ' '}));
+    EXPECT_EQ(Count(), 0);
+}
+
+TEST_F(FormatToolsTest, TheNewMenusAndToolsSpeakFrench) {
+    Start();
+    form->French1Click();
+    QApplication::processEvents();
+    EXPECT_EQ(form->findChild<QAction*>("ChangeSize1")->text().toStdString(), "Configuration du &panneau");
+    EXPECT_EQ(Panel().FontComboBox()->toolTip().toStdString(), "Polices");
+    form->English1Click();
+    QApplication::processEvents();
+    EXPECT_EQ(form->findChild<QAction*>("ChangeSize1")->text().toStdString(), "Sign Se&tup");
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include "composer/about_box.h"
 #include "composer/color256_select_form.h"
 #include "composer/editor_state.h"
+#include "composer/format_commands.h"
 #include "composer/form_locale.h"
 #include "composer/form_show_log.h"
 #include "composer/frame_editor.h"
@@ -129,6 +130,7 @@ TMainForm1::TMainForm1(const TOptions& options, QWidget* parent) : QMainWindow(p
     CreateMenus();
     CreateToolBar();
     CreateFrameArea();
+    formatCommands_ = new TFormatCommands(*this);
     labelSignSize_ = new QLabel(this);
     labelSignSize_->setObjectName("LabelSignSize");
     labelFramePosition_ = new QLabel(this);
@@ -530,6 +532,7 @@ void TMainForm1::ResetEditorForSign() {
     for (EFrameControl* control : controls_) control->SetFrameSize();
     UpdateCaption();
     UpdateColourBox();
+    if (formatCommands_ != nullptr) formatCommands_->ResetForSign();
     ArrangeFrames();
     setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
 }
@@ -731,6 +734,7 @@ void TMainForm1::SelectFrame(int index) {
         control->RefreshTools();
         if (!control->hasFocus()) control->setFocus();
     }
+    if (formatCommands_ != nullptr) formatCommands_->FrameSelected(state.FrameAt(index));
     RepaintAllFrames();
 }
 

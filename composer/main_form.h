@@ -27,6 +27,7 @@ class TQueryDeleteForm;
 class TQuerySaveForm;
 
 class TSignMenu;
+class TFormatCommands;
 
 class TMainForm1 : public QMainWindow, public TFrameHost {
     Q_OBJECT
@@ -45,6 +46,7 @@ public:
     // --- state ---
     TComposerData& Data() { return data_; }
     TSignMenu& SignMenu() { return *signMenu_; }
+    TFormatCommands& FormatCommands() { return *formatCommands_; }
     int32_t ProgramDataStatus() const { return programDataStatus_; }
     bool MessageChanged() const;
     void SetMessageChanged(bool changed);
@@ -135,6 +137,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class TFormatCommands;
     void CreateActions();
     void CreateMenus();
     void CreateToolBar();
@@ -162,6 +165,7 @@ private:
 
     TComposerData data_;
     TSignMenu* signMenu_ = nullptr;
+    TFormatCommands* formatCommands_ = nullptr;
     int32_t programDataStatus_ = 0;
     bool busy_ = false;
     bool boundsRestoring_ = false;

@@ -75,6 +75,11 @@ EFont::EFont(const std::string& folder_, bool sevenRow_) : sevenRow(sevenRow_), 
 
 EFont::~EFont() = default;
 
+void EFont::SetExtFontFolder(const std::string& extFontFolder) {
+    const std::string base = IncludeTrailingPathDelimiter(folder.empty() ? std::string("./") : folder);
+    extFonts = std::make_unique<ExtFontManager>(IncludeTrailingPathDelimiter(extFontFolder), BuiltInFontItem(1), base);
+}
+
 void EFont::SetClock(std::function<TDateTime()> clock) { Clock() = std::move(clock); }
 
 void EFont::LoadSlot(int32_t slot, const std::string& fileName) {

@@ -88,6 +88,9 @@ public:
     const TPtnFont* SlotFont(int32_t slot) const;
 
     ExtFontManager& ExtFonts() { return *extFonts; }
+    // Makes the external-font list anew, empty, on another folder (a
+    // missing font is still replaced by FONT1.PTN of this font's folder).
+    void SetExtFontFolder(const std::string& extFontFolder);
     int32_t Width() const { return width; }
     int32_t Height() const { return height; }
     bool SevenRow() const { return sevenRow; }

@@ -6,8 +6,18 @@
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QToolButton>
 
 #include "composer/about_box.h"
+#include "composer/bframe_logo_select_form.h"
+#include "composer/bframe_property_form.h"
+#include "composer/change_size_form.h"
+#include "composer/european_input_form.h"
+#include "composer/font_file_forms.h"
+#include "composer/format_commands.h"
+#include "composer/tool_panel.h"
+#include "model/frame.h"
+#include "model/message_document.h"
 #include "composer/color256_select_form.h"
 #include "composer/editor_state.h"
 #include "composer/form_locale.h"
@@ -78,6 +88,53 @@ TEST(Screenshots, MainWindowAndDialogs) {
     Shoot(form.QuerySaveForm(), "query_save_form_fr");
     form.QuerySaveForm().hide();
     form.English1Click();
+    ProgramData().MessageModified = 0;
+    form.close();
+}
+
+TEST(Screenshots, FormattingWindows) {
+    TComposerFixture fixture;
+    TMainForm1::TOptions options;
+    options.programFolder = fixture.folder;
+    TMainForm1 form(options);
+    form.resize(1024, 640);
+    form.show();
+    QApplication::processEvents();
+    TFormatCommands& c = form.FormatCommands();
+
+    // The background frame's window over the first frame.
+    TBFramePropertyForm& property = c.BFramePropertyForm();
+    property.SetFrame(MessageDocument().frames.at(0).get());
+    property.show();
+    QTest::keyClicks(property.TextEdit(), "NUVIX");
+    QTest::keyClick(property.TextEdit(), Qt::Key_Return);
+    QTest::keyClicks(property.TextEdit(), "Signs");
+    Shoot(property, "bframe_property_form");
+    property.hide();
+
+    form.AddAFrame1Click();
+    QTest::keyClicks(form.FrameControl(1), "Text");
+    c.ToolPanel().Button("EUBtn")->click();
+    Shoot(c.ToolPanel().EuropeanInputForm(), "european_input_form");
+    c.ToolPanel().EuropeanInputForm().close();
+    Shoot(form, "main_window_tools");
+
+    TChangeSizeForm& size = c.ChangeSizeForm();
+    size.FormShow();
+    Shoot(size, "change_size_form");
+    size.hide();
+    c.ImportFontFileForm().setWindowTitle("Import Font");
+    Shoot(c.ImportFontFileForm(), "import_font_file_form");
+    c.ImportFontFileForm().hide();
+    c.SelectFontForm().setWindowTitle("Delete Font");
+    c.SelectFontForm().SetButtonCaption("Delete");
+    Shoot(c.SelectFontForm(), "select_font_form");
+    c.SelectFontForm().hide();
+    TBFrameLogoSelectForm& logos = c.BFrameLogoSelectForm();
+    logos.LayoutPreview();
+    logos.ClearPreview();
+    Shoot(logos, "bframe_logo_select_form");
+    logos.hide();
     ProgramData().MessageModified = 0;
     form.close();
 }

@@ -769,6 +769,192 @@ Voulez-vous l&#x27;ouvrir et modifier les réglages du panneau ?</translation>
 </context>
 <context>
     <name>TLevelEditForm</name>
+    <name>TFormatCommands</name>
+    <message>
+        <source>&amp;Setup</source>
+        <translation>&amp;Configuration</translation>
+    </message>
+    <message>
+        <source>Sign Se&amp;tup</source>
+        <translation>Configuration du &amp;panneau</translation>
+    </message>
+    <message>
+        <source>Fon&amp;ts</source>
+        <translation>&amp;Polices</translation>
+    </message>
+    <message>
+        <source>Import Font File</source>
+        <translation>Importer un fichier de police</translation>
+    </message>
+    <message>
+        <source>Delete Imported Font</source>
+        <translation>Supprimer une police importée</translation>
+    </message>
+    <message>
+        <source>Edit Imported Font</source>
+        <translation>Modifier une police importée</translation>
+    </message>
+    <message>
+        <source>Nuvix Font Editor</source>
+        <translation>Éditeur de polices Nuvix</translation>
+    </message>
+    <message>
+        <source>&amp;Logo</source>
+        <translation>&amp;Logo</translation>
+    </message>
+    <message>
+        <source>&amp;Browse</source>
+        <translation>&amp;Parcourir</translation>
+    </message>
+    <message>
+        <source>Counter</source>
+        <translation>Compteur</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>Zoom arrière</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>Zoom avant</translation>
+    </message>
+    <message>
+        <source>Import Font</source>
+        <translation>Importer une police</translation>
+    </message>
+    <message>
+        <source>Delete Font</source>
+        <translation>Supprimer une police</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Edit Font</source>
+        <translation>Modifier une police</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Modifier</translation>
+    </message>
+    <message>
+        <source>No Imported Font available...</source>
+        <translation>Aucune police importée disponible...</translation>
+    </message>
+    <message>
+        <source>Cannot Import Font from %s...</source>
+        <translation>Impossible d'importer une police depuis %s...</translation>
+    </message>
+    <message>
+        <source>Do you want to change to %d X %d</source>
+        <translation>Voulez-vous passer à %d X %d</translation>
+    </message>
+    <message>
+        <source>%s and %s colors.</source>
+        <translation>%s et %s couleurs.</translation>
+    </message>
+</context>
+<context>
+    <name>TToolPanel</name>
+    <message>
+        <source>Fonts</source>
+        <translation>Polices</translation>
+    </message>
+    <message>
+        <source>Forground Color</source>
+        <translation>Couleur du texte</translation>
+    </message>
+    <message>
+        <source>Background Color</source>
+        <translation>Couleur de fond</translation>
+    </message>
+    <message>
+        <source>Shadow Color</source>
+        <translation>Couleur de l'ombre</translation>
+    </message>
+    <message>
+        <source>Bold</source>
+        <translation>Gras</translation>
+    </message>
+    <message>
+        <source>Flash </source>
+        <translation>Clignotant </translation>
+    </message>
+    <message>
+        <source>Shadow Text</source>
+        <translation>Texte ombré</translation>
+    </message>
+    <message>
+        <source>Outline Text</source>
+        <translation>Texte contouré</translation>
+    </message>
+    <message>
+        <source>Random Color Text</source>
+        <translation>Texte en couleurs aléatoires</translation>
+    </message>
+    <message>
+        <source>Date, Time and Temp</source>
+        <translation>Date, heure et température</translation>
+    </message>
+    <message>
+        <source>Variables</source>
+        <translation>Variables</translation>
+    </message>
+    <message>
+        <source>European characters</source>
+        <translation>Caractères européens</translation>
+    </message>
+</context>
+<context>
+    <name>TEuropeanInputForm</name>
+    <message>
+        <source>European</source>
+        <translation>Européen</translation>
+    </message>
+</context>
+<context>
+    <name>TChangeSizeForm</name>
+    <message>
+        <source>Sign Setup</source>
+        <translation>Configuration du panneau</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>Résolution</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Largeur</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Hauteur</translation>
+    </message>
+    <message>
+        <source>pixels</source>
+        <translation>pixels</translation>
+    </message>
+    <message>
+        <source>Height for Single Line Sign</source>
+        <translation>Hauteur d'un panneau à une ligne</translation>
+    </message>
+    <message>
+        <source>Normal (8 pixels)</source>
+        <translation>Normale (8 pixels)</translation>
+    </message>
+    <message>
+        <source>7 pixels</source>
+        <translation>7 pixels</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Couleur</translation>
+    </message>
+    <message>
+        <source>The height of a multiple-line sign and the width go in steps of 8 pixels.</source>
+        <translation>La hauteur d'un panneau à plusieurs lignes et la largeur vont par pas de 8 pixels.</translation>
+    </message>
     <message>
         <source>&amp;OK</source>
         <translation>&amp;OK</translation>
@@ -884,6 +1070,82 @@ Voulez-vous l&#x27;ouvrir et modifier les réglages du panneau ?</translation>
     <message>
         <source>Internet</source>
         <translation>Internet</translation>
+        <source>Height can not be zero...</source>
+        <translation>La hauteur ne peut pas être nulle...</translation>
+    </message>
+    <message>
+        <source>Height must be the multiple of %d</source>
+        <translation>La hauteur doit être un multiple de %d</translation>
+    </message>
+    <message>
+        <source>Height can not be more than %d</source>
+        <translation>La hauteur ne peut pas dépasser %d</translation>
+    </message>
+</context>
+<context>
+    <name>TBFramePropertyForm</name>
+    <message>
+        <source>BFrame Property</source>
+        <translation>Propriétés du cadre de fond</translation>
+    </message>
+    <message>
+        <source>TEXT:</source>
+        <translation>TEXTE :</translation>
+    </message>
+    <message>
+        <source>Text Color:</source>
+        <translation>Couleur du texte :</translation>
+    </message>
+    <message>
+        <source>Background Color:</source>
+        <translation>Couleur de fond :</translation>
+    </message>
+    <message>
+        <source>Font:</source>
+        <translation>Police :</translation>
+    </message>
+    <message>
+        <source>Style</source>
+        <translation>Style</translation>
+    </message>
+    <message>
+        <source>Font Size Adjust:</source>
+        <translation>Ajustement de la taille :</translation>
+    </message>
+    <message>
+        <source>More Font...</source>
+        <translation>Autres polices...</translation>
+    </message>
+    <message>
+        <source>Alignment</source>
+        <translation>Alignement</translation>
+    </message>
+    <message>
+        <source>Left justify</source>
+        <translation>À gauche</translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation>Centré</translation>
+    </message>
+    <message>
+        <source>Right justify</source>
+        <translation>À droite</translation>
+    </message>
+</context>
+<context>
+    <name>TBFrameLogoSelectForm</name>
+    <message>
+        <source>Logo Select</source>
+        <translation>Choix du logo</translation>
+    </message>
+    <message>
+        <source>Start:</source>
+        <translation>Début :</translation>
+    </message>
+    <message>
+        <source>End:</source>
+        <translation>Fin :</translation>
     </message>
     <message>
         <source>&amp;Browse File</source>
@@ -1048,6 +1310,12 @@ Voulez-vous l&#x27;ouvrir et modifier les réglages du panneau ?</translation>
     <message>
         <source>Phone number</source>
         <translation>Numéro de téléphone</translation>
+        <source>Clear</source>
+        <translation>Effacer</translation>
+    </message>
+    <message>
+        <source>Browse &amp;Last File</source>
+        <translation>&amp;Dernier fichier</translation>
     </message>
     <message>
         <source>&amp;OK</source>
@@ -1067,6 +1335,19 @@ Voulez-vous l&#x27;ouvrir et modifier les réglages du panneau ?</translation>
     <message>
         <source>Adjust Temperature</source>
         <translation>Corriger la température</translation>
+        <source>Unknown file format...</source>
+        <translation>Format de fichier inconnu...</translation>
+    </message>
+    <message>
+        <source>Unknown File Format!</source>
+        <translation>Format de fichier inconnu !</translation>
+    </message>
+</context>
+<context>
+    <name>TImportFontFileForm</name>
+    <message>
+        <source>FileName</source>
+        <translation>Nom du fichier</translation>
     </message>
     <message>
         <source>&amp;OK</source>
@@ -1146,6 +1427,15 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
     <message>
         <source>Firmware file</source>
         <translation>Fichier du micrologiciel</translation>
+        <source>Please assign Folder name...</source>
+        <translation>Veuillez indiquer un dossier...</translation>
+    </message>
+</context>
+<context>
+    <name>TSelectFontForm</name>
+    <message>
+        <source>FONTS</source>
+        <translation>POLICES</translation>
     </message>
 </context>
 </TS>

@@ -465,6 +465,12 @@ int32_t TMediaBrowseForm::BuildThumbnail(int n) {
     }
     if (item.detailsNeeded) FillDetails();
     cache.Insert(full, item.size, item.modified, thumb);
+    // Without its row (no database) the thumbnail could not be read back:
+    // the item keeps its icon.
+    if (!cache.Exists(full)) {
+        item.thumbnailFailed = true;
+        return -1;
+    }
     return 1000;
 }
 

@@ -40,6 +40,7 @@
 #include "composer/frame_editor.h"
 #include "composer/language.h"
 #include "composer/line_renderer.h"
+#include "composer/media_menu.h"
 #include "composer/overwrite_query_form.h"
 #include "composer/query_delete_form.h"
 #include "composer/query_save_form.h"
@@ -266,6 +267,7 @@ void TMainForm1::CreateMenus() {
     frameMenu_->addAction(makeBFrameTransparent1_);
     viewMenu_ = menuBar()->addMenu(QString());
     viewMenu_->addAction(menuItemStandardTool_);
+    mediaMenu_ = new TMediaMenu(*this, *viewMenu_);
     signSizeMenu_ = menuBar()->addMenu(QString());
     signSizeMenu_->setObjectName("SignSize1");
     languageMenu_ = menuBar()->addMenu(QString());

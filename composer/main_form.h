@@ -22,6 +22,7 @@ class TAboutBox;
 class TColor256SelectForm;
 class TFormLocale;
 class TFormShowLog;
+class TMediaMenu;
 class TOverwriteQueryForm;
 class TQueryDeleteForm;
 class TQuerySaveForm;
@@ -47,6 +48,7 @@ public:
     TComposerData& Data() { return data_; }
     TSignMenu& SignMenu() { return *signMenu_; }
     TFormatCommands& FormatCommands() { return *formatCommands_; }
+    TMediaMenu& MediaMenu() { return *mediaMenu_; }
     int32_t ProgramDataStatus() const { return programDataStatus_; }
     bool MessageChanged() const;
     void SetMessageChanged(bool changed);
@@ -166,6 +168,7 @@ private:
     TComposerData data_;
     TSignMenu* signMenu_ = nullptr;
     TFormatCommands* formatCommands_ = nullptr;
+    TMediaMenu* mediaMenu_ = nullptr;
     int32_t programDataStatus_ = 0;
     bool busy_ = false;
     bool boundsRestoring_ = false;

@@ -17,6 +17,7 @@
 #include "model/message_document.h"
 #include "model/message_file.h"
 #include "model/program_data.h"
+#include "preview/video_encoder.h"
 #include "preview/video_player.h"
 #include "signlink/command_file.h"
 
@@ -61,50 +62,99 @@ int LitPixels(const MirrorPicture& face) {
   return lit;
 }
 
-}  // namespace
-
-TEST(VideoBackLogoTest, SentVideoBackLogoMovesOnTheSignsFace) {
-  RunningPlayer player(SIGN_FONT_DIR);
-  ASSERT_TRUE(player.Listening());
-  HostFolder host;
-  ASSERT_FALSE(host.Path().empty());
-  WriteSchedulerIni(host.Path(), player.Port());
-
-  // 30 s of ffmpeg's moving test picture at the sign's size, 25 frames a
-  // second.
-  const std::string video = host.Path() + "Moving.avi";
-  ASSERT_EQ(std::system(("ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i "
-                         "testsrc=size=80x16:rate=25:duration=30 -c:v mpeg4 -q:v 2 '" + video + "'").c_str()),
-            0);
-  const std::string message = host.Path() + "Video.S8B";
-  ASSERT_EQ(SaveVideoMessage(message, video), 750);
-  TCommandFile::ComposerMessageSend(1, message).SaveToFolder(host.Path());
-  SleepMs(300);
-  const std::string out = RunProbeFromHost(host.Path(), {"send", "0", message});
-  ASSERT_NE(out.find("result 1\n"), std::string::npos) << out << "\nplayer:\n" << player.Output();
-
-  // Once the face shows the video, two pictures of it a second apart
-  // differ.
+// Once the face shows the video, two pictures of it a second apart
+// differ (waits up to a minute); before is the first of the two.
+bool FaceMoves(const RunningPlayer& player, MirrorPicture& before) {
   const uint64_t start = TickCountMs();
-  bool moving = false;
-  MirrorPicture before, after;
-  while (!moving && TickCountMs() - start < 60000) {
+  while (TickCountMs() - start < 60000) {
     before = ReadMirror(player.Mirror());
     if (before.width != kSignWidth || LitPixels(before) < kSignWidth * kSignLines * 8 / 2) {
       SleepMs(100);
       continue;
     }
     SleepMs(1000);
-    after = ReadMirror(player.Mirror());
-    moving = after.width == kSignWidth && after.height == before.height && LitPixels(after) > 0 &&
-             after.rgb != before.rgb;
+    const MirrorPicture after = ReadMirror(player.Mirror());
+    if (after.width == kSignWidth && after.height == before.height && LitPixels(after) > 0 &&
+        after.rgb != before.rgb)
+      return true;
   }
-  ASSERT_TRUE(moving) << player.Output();
+  return false;
+}
+
+// A running player with a font folder and the host folder that sends to
+// it.
+class VideoBackLogoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(player.Listening());
+    ASSERT_FALSE(host.Path().empty());
+    WriteSchedulerIni(host.Path(), player.Port());
+  }
+  // ffmpeg's moving test picture, 25 frames a second, MPEG-4 part 2.
+  void MakeClip(const std::string& path, const std::string& size, int seconds) {
+    ASSERT_EQ(std::system(("ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i testsrc=size=" + size +
+                           ":rate=25:duration=" + std::to_string(seconds) + " -c:v mpeg4 -q:v 2 '" + path + "'")
+                              .c_str()),
+              0);
+  }
+  // Sends the message with a command file that plays it.
+  void Send(const std::string& message) {
+    TCommandFile::ComposerMessageSend(1, message).SaveToFolder(host.Path());
+    SleepMs(300);
+    const std::string out = RunProbeFromHost(host.Path(), {"send", "0", message});
+    ASSERT_NE(out.find("result 1\n"), std::string::npos) << out << "\nplayer:\n" << player.Output();
+  }
+  RunningPlayer player{SIGN_FONT_DIR};
+  HostFolder host;
+};
+
+}  // namespace
+
+TEST_F(VideoBackLogoTest, SentVideoBackLogoMovesOnTheSignsFace) {
+
+  // 30 s of ffmpeg's moving test picture at the sign's size, 25 frames a
+  // second.
+  const std::string video = host.Path() + "Moving.avi";
+  ASSERT_NO_FATAL_FAILURE(MakeClip(video, "80x16", 30));
+  const std::string message = host.Path() + "Video.S8B";
+  ASSERT_EQ(SaveVideoMessage(message, video), 750);
+  ASSERT_NO_FATAL_FAILURE(Send(message));
+
+  MirrorPicture before;
+  ASSERT_TRUE(FaceMoves(player, before)) << player.Output();
   EXPECT_EQ(before.height, kSignLines * 8);
   // The video went with the message, byte for byte, into the video folder.
   bool stored = false;
   for (const auto& entry : std::filesystem::directory_iterator(player.Folder() + "Video"))
     stored = stored || ReadWholeFile(entry.path().string()) == ReadWholeFile(video);
   EXPECT_TRUE(stored);
+  EXPECT_EQ(player.Output().find("cannot be opened"), std::string::npos) << player.Output();
+}
+
+// A clip converted by the composer's video converter into the sign video
+// kind (H.264 at the sign's size, its head scrambled) plays as a back logo
+// on the running player.
+TEST_F(VideoBackLogoTest, ConvertedClipPlaysAsBackLogo) {
+
+  const std::string source = host.Path() + "clip.avi";
+  ASSERT_NO_FATAL_FAILURE(MakeClip(source, "320x240", 20));
+  const TProgramData saved = ProgramData();
+  ProgramData().ProgramFolder = host.Path();
+  int32_t width = kSignWidth, height = kSignLines * 8;
+  ASSERT_TRUE(AdjustVideoSize(width, height));
+  ASSERT_TRUE(ForceDirectories(host.Path() + "Convert"));
+  const std::string converted = ChooseOutputPath(host.Path() + "Convert", TEncodeFormat::Krm, source);
+  EXPECT_EQ(converted, host.Path() + "Convert/H264_clip.KRM");
+  TEncoderRun encoder(EncoderProgram(), nullptr, nullptr);
+  const int32_t result = encoder.EncodeKrm(TEncodeFilter::None, width, height, source, converted);
+  ProgramData() = saved;
+  ASSERT_EQ(result, 0);
+
+  const std::string message = host.Path() + "Converted.S8B";
+  ASSERT_EQ(SaveVideoMessage(message, converted), 500);
+  ASSERT_NO_FATAL_FAILURE(Send(message));
+
+  MirrorPicture before;
+  ASSERT_TRUE(FaceMoves(player, before)) << player.Output();
   EXPECT_EQ(player.Output().find("cannot be opened"), std::string::npos) << player.Output();
 }

@@ -1,0 +1,199 @@
+#include "preview/video_encode_form.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <fstream>
+
+#include "base/file_util.h"
+#include "graphicmaker/krm_file.h"
+#include "model/logo_file.h"
+#include "preview/tests/media_fixture.h"
+#include "preview/video_player.h"
+
+namespace {
+
+class VideoEncodeFormTest : public MediaTest {
+protected:
+    void SetUp() override {
+        MediaTest::SetUp();
+        ProgramData().SignWidth = 96;
+        ProgramData().SignLines = 2;
+        ProgramData().RowHeight = 8;
+        form = std::make_unique<TVideoEncodeForm>();
+    }
+    void TearDown() override {
+        form.reset();
+        MediaTest::TearDown();
+    }
+    // Runs Execute; inside the modal loop, step runs once the window shows.
+    bool Execute(const std::string& source, int w, int h, std::function<void()> step) {
+        QTimer::singleShot(0, form.get(), [this, step] {
+            if (step) step();
+            if (form->isVisible() && !form->Busy()) form->BitBtn2->click();
+        });
+        return form->Execute(source, w, h);
+    }
+    std::unique_ptr<TVideoEncodeForm> form;
+};
+
+void Touch(const std::string& path) { std::ofstream(path) << "old"; }
+
+}  // namespace
+
+TEST_F(VideoEncodeFormTest, OffersFormatsByTheSourceKind) {
+    EXPECT_EQ(form->windowTitle(), "Encode Video");
+    EXPECT_TRUE(DirectoryExists(folder + "Convert"));
+    struct Case {
+        const char* source;
+        QRadioButton* TVideoEncodeForm::*checked;
+        const char* output;
+    } cases[] = {
+        {"clip.mp4", &TVideoEncodeForm::H264, "H264_clip.AVI"},
+        {"clip.KRM", &TVideoEncodeForm::KRM, "H264_clip.KRM"},
+        {"photo.jpeg", &TVideoEncodeForm::CXT, "photo.CXT"},
+    };
+    for (const Case& c : cases) {
+        const std::string source = folder + c.source;
+        EXPECT_FALSE(Execute(source, 320, 240, [&] {
+            EXPECT_TRUE((form.get()->*c.checked)->isChecked()) << c.source;
+            EXPECT_FALSE((form.get()->*c.checked)->isHidden()) << c.source;
+            EXPECT_EQ(form->Label1->text().toStdString(), "Source: " + source + "  (320x240)");
+            EXPECT_EQ(form->Label2->text().toStdString(), "Output: " + folder + "Convert/" + c.output);
+            EXPECT_EQ(form->FilterCombo->currentText(), "None");
+        }));
+    }
+    EXPECT_FALSE(Execute(folder + "clip.mp4", 320, 240, [&] {
+        EXPECT_FALSE(form->Mpeg2->isHidden());
+        EXPECT_TRUE(form->CXT->isHidden());
+        form->Mpeg2->click();
+        EXPECT_EQ(form->OutputPath(), folder + "Convert/MPEG2_clip.MPG");
+    }));
+}
+
+TEST_F(VideoEncodeFormTest, OldOutputStaysUntilConvertAndALockedOneGetsTheNextName) {
+    const std::string old = folder + "Convert/H264_clip.AVI";
+    Touch(old);
+    EXPECT_FALSE(Execute(folder + "clip.mp4", 320, 240, [&] {
+        EXPECT_EQ(form->OutputPath(), old);
+        EXPECT_TRUE(FileExists(old));  // not deleted by opening the dialog
+    }));
+    EXPECT_TRUE(FileExists(old));
+
+    const std::string mpeg = folder + "Convert/MPEG2_clip.MPG";
+    Touch(mpeg);
+    const int fd = ::open(mpeg.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    EXPECT_FALSE(Execute(folder + "clip.mp4", 320, 240, [&] {
+        form->Mpeg2->click();
+        EXPECT_EQ(form->OutputPath(), folder + "Convert/MPEG2_clip_1.MPG");
+        EXPECT_EQ(form->Label2->text().toStdString(), "Output: " + folder + "Convert/MPEG2_clip_1.MPG");
+    }));
+    ::close(fd);
+}
+
+TEST_F(VideoEncodeFormTest, ConvertsToTheSignsSizeAndReportsDone) {
+    const std::string source = Video("enc_form.avi", 160, 120, 25, 1, "-c:v mpeg4");
+    const std::string old = folder + "Convert/H264_enc_form.AVI";
+    Touch(old);
+    ASSERT_TRUE(Execute(source, 160, 120, [&] { form->BtnConvert->click(); }));
+    EXPECT_EQ(messages, std::vector<std::string>{"INFO: Done!"});
+    EXPECT_EQ(form->OutputPath(), old);
+    TFFmpegVideoPlayer player;
+    ASSERT_EQ(player.Open(form->OutputPath()), 0);  // the old file was replaced
+    EXPECT_EQ(player.width, 96);
+    EXPECT_EQ(player.height, 16);
+    EXPECT_EQ(player.codecId, 28);
+}
+
+TEST_F(VideoEncodeFormTest, ASourceWithoutWidthIsRefusedWithoutRunningTheEncoder) {
+    const std::string source = folder + "clip.mp4";
+    const std::string old = folder + "Convert/H264_clip.AVI";
+    Touch(old);
+    EXPECT_FALSE(Execute(source, 0, 0, [&] {
+        form->FitFrameSize->setChecked(false);
+        form->BtnConvert->click();
+    }));
+    EXPECT_EQ(messages, std::vector<std::string>{"ERROR: Convert Error !"});
+    EXPECT_TRUE(FileExists(old));  // nothing started, nothing deleted
+}
+
+TEST_F(VideoEncodeFormTest, AnUnreadableSourceIsAConvertError) {
+    const std::string source = folder + "noise.avi";
+    std::ofstream(source) << std::string(5000, 'x');
+    EXPECT_FALSE(Execute(source, 320, 240, [&] { form->BtnConvert->click(); }));
+    EXPECT_EQ(messages, std::vector<std::string>{"ERROR: Convert Error !"});
+    EXPECT_FALSE(FileExists(folder + "Convert/H264_noise.AVI"));
+}
+
+TEST_F(VideoEncodeFormTest, CancelDuringConversionAsksAndLeavesTheWindowOpen) {
+    const std::string source = Video("enc_cancel.avi", 640, 480, 25, 20, "-c:v mpeg4");
+    answers = {TReportAnswer::No, TReportAnswer::Yes};
+    bool stillOpen = false;
+    EXPECT_FALSE(Execute(source, 640, 480, [&] {
+        // Cancel is pressed twice while the encoder runs: No, then Yes.
+        int clicks = 0;
+        QTimer cancel;
+        QObject::connect(&cancel, &QTimer::timeout, [&] {
+            if (form->Busy() && clicks < 2) {
+                ++clicks;
+                form->BitBtn2->click();
+            }
+        });
+        cancel.start(300);
+        form->FitFrameSize->setChecked(false);
+        form->BtnConvert->click();
+        stillOpen = form->isVisible() && !form->Busy() && form->BtnConvert->isEnabled();
+    }));
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(questions, (std::vector<std::string>{"SYSTEM: Do you want to cancel this operation?",
+                                                   "SYSTEM: Do you want to cancel this operation?"}));
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(VideoEncodeFormTest, KrmSourceGivesAScrambledKrm) {
+    const std::string clip = Video("enc_krm.avi", 96, 32, 25, 1, "-c:v mpeg4");
+    const std::string source = folder + "movie.krm";
+    WriteScrambledVideoFile(clip, source);
+    ASSERT_TRUE(Execute(source, 96, 32, [&] { form->BtnConvert->click(); }));
+    EXPECT_EQ(form->OutputPath(), folder + "Convert/H264_movie.KRM");
+    TFFmpegVideoPlayer player;
+    ASSERT_EQ(player.Open(form->OutputPath()), 0);
+    EXPECT_EQ(player.kind, 1);
+    EXPECT_EQ(player.codecId, 28);
+}
+
+TEST_F(VideoEncodeFormTest, PictureConvertsToCxtWithAndWithoutTheWindow) {
+    const std::string photo = Picture("photo.jpg", 100, 50);
+    ASSERT_EQ(form->ConvertToCxt(photo, 40, 20), 0);
+    EXPECT_EQ(form->OutputPath(), folder + "Convert/photo.CXT");
+    {
+        ELogoFile file(form->OutputPath());
+        ASSERT_EQ(file.status, lfOk);
+        EXPECT_EQ(file.pictureCount, 1);
+    }
+    EXPECT_TRUE(messages.empty());
+    EXPECT_NE(form->ConvertToCxt(photo, 256, 256), 0);
+    EXPECT_EQ(messages, std::vector<std::string>{"ERROR: The picture size is too big for CXT format...."});
+    messages.clear();
+    // In the window: the sign's size, rounded for the encoder (96 x 16).
+    ASSERT_TRUE(Execute(photo, 100, 50, [&] { form->BtnConvert->click(); }));
+    EXPECT_EQ(messages, std::vector<std::string>{"INFO: Done!"});
+    ELogoFile file(form->OutputPath());
+    ASSERT_EQ(file.status, lfOk);
+    const TBitmap* p = file.GetPictureBitmap(file.UsePictureByNumber(0));
+    EXPECT_EQ(p->Width(), 96);
+    EXPECT_EQ(p->Height(), 16);
+}
+
+TEST_F(VideoEncodeFormTest, Screenshot) {
+    Execute(folder + "clip.mp4", 320, 240, [&] { Screenshot(*form, "video_encode_form"); });
+}

@@ -1,0 +1,227 @@
+#include "preview/video_encode_form.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "base/file_util.h"
+#include "base/report.h"
+#include "base/text.h"
+#include "model/program_data.h"
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+TVideoEncodeForm::TVideoEncodeForm(QWidget* parent) : QDialog(parent) {
+    setObjectName("VideoEncodeForm");
+    setWindowTitle("Encode Video");
+    outputFolder = ProgramData().ProgramFolder + "Convert/";
+    ForceDirectories(outputFolder);  // an existing folder or a failure is not reported
+
+    Label1 = new QLabel(this);
+    Label1->setObjectName("Label1");
+    Label1->setWordWrap(true);
+    Label2 = new QLabel(this);
+    Label2->setObjectName("Label2");
+    Label2->setWordWrap(true);
+    Label3 = new QLabel("Filter:", this);
+    Label3->setObjectName("Label3");
+    FilterCombo = new QComboBox(this);
+    FilterCombo->setObjectName("FilterCombo");
+    FilterCombo->addItems({"None", "Sharp", "Smooth"});
+    FitFrameSize = new QCheckBox("Fit Frame Size", this);
+    FitFrameSize->setObjectName("FitFrameSize");
+    FitFrameSize->setChecked(true);
+    H264 = new QRadioButton("H264 Format", this);
+    H264->setObjectName("H264");
+    H264->setChecked(true);
+    Mpeg2 = new QRadioButton("MPEG2 Format", this);
+    Mpeg2->setObjectName("Mpeg2");
+    CXT = new QRadioButton("CXT Format", this);
+    CXT->setObjectName("CXT");
+    CXT->hide();
+    KRM = new QRadioButton("KRM Format", this);
+    KRM->setObjectName("KRM");
+    KRM->hide();
+    ProgressBar = new QProgressBar(this);
+    ProgressBar->setObjectName("ProgressBar");
+    ProgressBar->setTextVisible(false);
+    ProgressBar->setMaximumHeight(8);
+    ProgressBar->setRange(0, 1);
+    BtnConvert = new QPushButton("Convert", this);
+    BtnConvert->setObjectName("BtnConvert");
+    BtnConvert->setDefault(true);
+    BitBtn2 = new QPushButton("Cancel", this);
+    BitBtn2->setObjectName("BitBtn2");
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addWidget(Label2);
+    auto* options = new QGridLayout;
+    options->addWidget(Label3, 0, 0);
+    options->addWidget(FilterCombo, 0, 1);
+    options->addWidget(FitFrameSize, 0, 2);
+    auto* formats = new QHBoxLayout;
+    for (QRadioButton* b : {H264, Mpeg2, CXT, KRM}) formats->addWidget(b);
+    formats->addStretch();
+    options->addLayout(formats, 1, 0, 1, 3);
+    options->setColumnStretch(2, 1);
+    layout->addLayout(options);
+    layout->addWidget(ProgressBar);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BtnConvert);
+    buttons->addWidget(BitBtn2);
+    layout->addLayout(buttons);
+    resize(460, 200);
+
+    connect(H264, &QRadioButton::clicked, this, [this] { H264Click(); });
+    connect(Mpeg2, &QRadioButton::clicked, this, [this] { Mpeg2Click(); });
+    connect(CXT, &QRadioButton::clicked, this, [this] { CXTClick(); });
+    connect(KRM, &QRadioButton::clicked, this, [this] { KRMClick(); });
+    connect(BtnConvert, &QPushButton::clicked, this, [this] { BtnConvertClick(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+}
+
+void TVideoEncodeForm::ChooseOutput(TEncodeFormat format) {
+    // An existing file of the chosen name is only deleted when a
+    // conversion starts.
+    outputPath = ChooseOutputPath(outputFolder, format, sourcePath);
+    Label2->setText(Q("Output: " + outputPath));
+}
+
+void TVideoEncodeForm::H264Click() { ChooseOutput(TEncodeFormat::H264); }
+void TVideoEncodeForm::Mpeg2Click() { ChooseOutput(TEncodeFormat::Mpeg2); }
+void TVideoEncodeForm::CXTClick() { ChooseOutput(TEncodeFormat::Cxt); }
+void TVideoEncodeForm::KRMClick() { ChooseOutput(TEncodeFormat::Krm); }
+
+void TVideoEncodeForm::SetAnimation(bool running) {
+    // A running bar without an end while converting.
+    ProgressBar->setRange(0, running ? 0 : 1);
+    ProgressBar->setValue(0);
+}
+
+bool TVideoEncodeForm::Execute(const std::string& source, int32_t width, int32_t height) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect r = frameGeometry();
+        r.moveCenter(screen->availableGeometry().center());
+        move(r.topLeft());
+    }
+    FilterCombo->setCurrentIndex(0);
+    for (QRadioButton* b : {H264, Mpeg2, CXT, KRM}) b->hide();
+    const std::string ext = UpperCase(ExtractFileExt(source));
+    if (ext == ".KRM") {
+        KRM->show();
+        KRM->setChecked(true);
+    } else if (ext == ".JPG" || ext == ".JPEG" || ext == ".BMP") {
+        CXT->show();
+        CXT->setChecked(true);
+    } else {
+        H264->show();
+        Mpeg2->show();
+        H264->setChecked(true);
+    }
+    sourcePath = source;
+    if (H264->isChecked())
+        H264Click();
+    else if (Mpeg2->isChecked())
+        Mpeg2Click();
+    else if (CXT->isChecked())
+        CXTClick();
+    else
+        KRMClick();
+    Label1->setText(Q(Format("Source: %s  (%dx%d)", source.c_str(), width, height)));
+    sourceWidth = width;
+    sourceHeight = height;
+    SetAnimation(false);
+    BtnConvert->setEnabled(true);
+    busy = false;
+    done = false;
+    exec();
+    return done;
+}
+
+int32_t TVideoEncodeForm::Convert(int32_t width, int32_t height) {
+    // The old output goes only now; when it cannot, the next free name is
+    // taken.
+    if (!ClearOutput(outputPath)) {
+        ChooseOutput(KRM->isChecked()    ? TEncodeFormat::Krm
+                     : CXT->isChecked()  ? TEncodeFormat::Cxt
+                     : Mpeg2->isChecked() ? TEncodeFormat::Mpeg2
+                                          : TEncodeFormat::H264);
+        if (!ClearOutput(outputPath)) return -1;
+    }
+    const auto filter = static_cast<TEncodeFilter>(std::max(0, FilterCombo->currentIndex()));
+    TEncoderRun run(EncoderProgram(), &cancelRequested, [] { QApplication::processEvents(QEventLoop::AllEvents); });
+    if (Mpeg2->isChecked()) return run.Encode(TEncodeFormat::Mpeg2, filter, width, height, sourcePath, outputPath);
+    if (H264->isChecked()) return run.Encode(TEncodeFormat::H264, filter, width, height, sourcePath, outputPath);
+    if (CXT->isChecked()) return WritePictureCxt(sourcePath, outputPath, width, height);
+    return run.EncodeKrm(filter, width, height, sourcePath, outputPath);
+}
+
+void TVideoEncodeForm::BtnConvertClick() {
+    if (busy) return;
+    const TProgramData& pd = ProgramData();
+    int32_t width = sourceWidth, height = sourceHeight;
+    if (FitFrameSize->isChecked()) {
+        width = pd.SignWidth;
+        height = pd.SignLines * pd.RowHeight;
+    }
+    cancelRequested = false;
+    int32_t result = -1;
+    // A target without width gives no conversion (and no division by it).
+    if (AdjustVideoSize(width, height)) {
+        busy = true;
+        BtnConvert->setEnabled(false);
+        SetAnimation(true);
+        result = Convert(width, height);
+        busy = false;
+        SetAnimation(false);
+        BtnConvert->setEnabled(true);
+        if (cancelRequested) return;  // the window stays open, no message
+    }
+    if (result == 0) {
+        done = true;
+        ReportMessage("Done!", "INFO", TReportIcon::Information);
+    } else {
+        done = false;
+        ReportMessage("Convert Error !", "ERROR", TReportIcon::Error);
+    }
+    done ? accept() : QDialog::reject();
+}
+
+void TVideoEncodeForm::BitBtn2Click() {
+    if (!busy) {
+        QDialog::reject();
+        return;
+    }
+    if (AskQuestion("Do you want to cancel this operation?", "SYSTEM", TReportButtons::YesNo) == TReportAnswer::Yes)
+        cancelRequested = true;
+}
+
+void TVideoEncodeForm::reject() {
+    // Esc and the close button act as Cancel.
+    BitBtn2Click();
+}
+
+int32_t TVideoEncodeForm::ConvertToCxt(const std::string& picture, int32_t width, int32_t height) {
+    sourceWidth = width;
+    sourceHeight = height;
+    CXT->setChecked(true);
+    sourcePath = picture;
+    CXTClick();
+    if (!ClearOutput(outputPath)) return -1;
+    return WritePictureCxt(sourcePath, outputPath, width, height) == 0 ? 0 : -1;
+}

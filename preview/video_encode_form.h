@@ -1,0 +1,73 @@
+#pragma once
+// TVideoEncodeForm ("Encode Video"): converts a media file into a form the
+// sign plays: a video into H.264 in AVI, into MPEG-2, or into the sign
+// video kind (.KRM), and a picture into a one-picture .CXT file. Outputs go
+// to the folder "Convert/" under the program folder. The window is created
+// once and reused; Execute shows it modally and tells whether a file was
+// made, whose path is then OutputPath().
+#include <QDialog>
+#include <string>
+
+#include "preview/video_encoder.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+
+class TVideoEncodeForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TVideoEncodeForm(QWidget* parent = nullptr);
+
+    // Prepares the window for the source and shows it modally; true when a
+    // file was produced.
+    bool Execute(const std::string& source, int32_t width, int32_t height);
+    // Converts a picture to .CXT at that size without showing the window;
+    // 0, or -1 on failure.
+    int32_t ConvertToCxt(const std::string& picture, int32_t width, int32_t height);
+
+    const std::string& OutputPath() const { return outputPath; }
+    const std::string& OutputFolder() const { return outputFolder; }
+    bool Busy() const { return busy; }
+    bool Done() const { return done; }
+
+    // The format handlers: each chooses the output path for its format.
+    void H264Click();
+    void Mpeg2Click();
+    void CXTClick();
+    void KRMClick();
+    void BtnConvertClick();
+    void BitBtn2Click();
+
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QComboBox* FilterCombo;
+    QCheckBox* FitFrameSize;
+    QRadioButton* H264;
+    QRadioButton* Mpeg2;
+    QRadioButton* CXT;
+    QRadioButton* KRM;
+    QProgressBar* ProgressBar;
+    QPushButton* BtnConvert;
+    QPushButton* BitBtn2;
+
+protected:
+    void reject() override;
+
+private:
+    void ChooseOutput(TEncodeFormat format);
+    void SetAnimation(bool running);
+    int32_t Convert(int32_t width, int32_t height);
+
+    std::string sourcePath;
+    std::string outputFolder;
+    std::string outputPath;
+    int32_t sourceWidth = 0, sourceHeight = 0;
+    bool done = false;
+    bool busy = false;
+    volatile bool cancelRequested = false;
+};

@@ -35,6 +35,8 @@
 #include "composer/color256_select_form.h"
 #include "composer/editor_state.h"
 #include "composer/format_commands.h"
+#include "composer/gvar_select_form.h"
+#include "composer/tool_panel.h"
 #include "composer/form_locale.h"
 #include "composer/form_show_log.h"
 #include "composer/frame_editor.h"
@@ -132,6 +134,10 @@ TMainForm1::TMainForm1(const TOptions& options, QWidget* parent) : QMainWindow(p
     CreateToolBar();
     CreateFrameArea();
     formatCommands_ = new TFormatCommands(*this);
+    formatCommands_->ToolPanel().onVariablePicker = [this](bool show) { signMenu_->ShowVariablePicker(show); };
+    signMenu_->VariablePicker().onVisibilityChanged = [this](bool shown) {
+        if (auto* button = formatCommands_->ToolPanel().findChild<QToolButton*>("GVARBtn")) button->setChecked(shown);
+    };
     labelSignSize_ = new QLabel(this);
     labelSignSize_->setObjectName("LabelSignSize");
     labelFramePosition_ = new QLabel(this);

@@ -11,8 +11,11 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include "composer/editor_state.h"
+#include "composer/format_commands.h"
+#include "composer/tool_panel.h"
 #include "composer/frame_control.h"
 #include "composer/gvar_select_form.h"
 #include "composer/main_form.h"
@@ -99,6 +102,20 @@ TEST_F(SignMenuTest, AClickInsertsTheVariableAtTheCaret) {
     ProgramData().CurrentBold = false;
     ProgramData().CurrentShadow = false;
     ProgramData().CurrentColorIndex = 0;
+}
+
+TEST_F(SignMenuTest, TheToolPanelsVariableButtonOpensAndClosesThePicker) {
+    auto* button = form->FormatCommands().ToolPanel().findChild<QToolButton*>("GVARBtn");
+    ASSERT_NE(button, nullptr);
+    TGVARSelectForm& picker = form->SignMenu().VariablePicker();
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(picker.isVisible());
+    form->SignMenu().ShowVariablePicker(false);
+    EXPECT_FALSE(button->isChecked()) << "the button follows the picker";
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(picker.isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_FALSE(picker.isVisible());
 }
 
 TEST_F(SignMenuTest, NothingGoesIntoAnimationCallOrGraphicFrames) {

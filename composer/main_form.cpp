@@ -33,6 +33,7 @@
 #include "base/text.h"
 #include "composer/about_box.h"
 #include "composer/color256_select_form.h"
+#include "composer/edit_tools.h"
 #include "composer/editor_state.h"
 #include "composer/form_locale.h"
 #include "composer/form_show_log.h"
@@ -127,6 +128,7 @@ TMainForm1::TMainForm1(const TOptions& options, QWidget* parent) : QMainWindow(p
 
     CreateActions();
     CreateMenus();
+    editTools_ = new TEditTools(*this);
     CreateToolBar();
     CreateFrameArea();
     labelSignSize_ = new QLabel(this);

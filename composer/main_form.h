@@ -27,6 +27,7 @@ class TQueryDeleteForm;
 class TQuerySaveForm;
 
 class TSignMenu;
+class TEditTools;
 
 class TMainForm1 : public QMainWindow, public TFrameHost {
     Q_OBJECT
@@ -115,6 +116,9 @@ public:
     TFormShowLog& FormShowLog() { return *formShowLog_; }
     TColor256SelectForm& Color256SelectForm() { return *color256SelectForm_; }
     QWidget* FrameArea() const { return frameArea_; }
+    QMenu* EditMenu() const { return editMenu_; }
+    QMenu* ViewMenu() const { return viewMenu_; }
+    TEditTools& EditTools() { return *editTools_; }
 
     // --- TFrameHost ---
     bool HostKeyDown(QKeyEvent* event) override;
@@ -162,6 +166,7 @@ private:
 
     TComposerData data_;
     TSignMenu* signMenu_ = nullptr;
+    TEditTools* editTools_ = nullptr;
     int32_t programDataStatus_ = 0;
     bool busy_ = false;
     bool boundsRestoring_ = false;

@@ -323,6 +323,8 @@ TAnimForm::TAnimForm(QWidget* parent) : QDialog(parent) {
     layout->addLayout(grid);
     layout->addLayout(buttons);
     RetranslateUi();
+    Prepare();
+    RefreshStep();
 }
 
 TAnimForm::~TAnimForm() = default;
@@ -335,6 +337,36 @@ void TAnimForm::RetranslateUi() {
 void TAnimForm::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) RetranslateUi();
     QDialog::changeEvent(event);
+}
+
+bool TAnimForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == trBox_ && event->type() == QEvent::Paint) {
+        PaintTrBox();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TAnimForm::PaintTrBox() {
+    QPainter painter(trBox_);
+    const QRect r = trBox_->rect().adjusted(0, 0, -1, -1);
+    const CAN* step = SelectedStep();
+    const int index = step ? step->transparent : 6;
+    // The step's picture colours, else the sign's.
+    const TPalette* table = step ? GetPaletteForFile(step->path) : nullptr;
+    if (table == nullptr) table = &CurrentPalette();
+    if (index == 6 || index < 0 || index >= static_cast<int>(table->size())) {
+        painter.fillRect(r, Qt::white);
+        painter.setPen(Qt::black);
+        painter.drawRect(r);
+        painter.drawLine(r.topLeft(), r.bottomRight());
+        painter.drawLine(r.topRight(), r.bottomLeft());
+        return;
+    }
+    const TColor c = (*table)[static_cast<size_t>(index)];
+    painter.fillRect(r, QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+    painter.setPen(Qt::black);
+    painter.drawRect(r);
 }
 
 void TAnimForm::Prepare() {

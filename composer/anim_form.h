@@ -101,10 +101,12 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void RetranslateUi();
     void Prepare();
+    void PaintTrBox();
     void SetEditing(bool enabled);
     void FillCombo();
     void DrawMarkers();

@@ -1,6 +1,9 @@
 #include "composer/edit_tools.h"
 
 #include <QAction>
+#include <QDockWidget>
+#include <QToolBar>
+#include <QToolButton>
 #include <QEvent>
 #include <QMenu>
 #include <QTimer>
@@ -35,10 +38,18 @@ TEditTools::TEditTools(TMainForm1& main) : QObject(&main), main_(main) {
         return control ? control->GraphicEditor() : nullptr;
     };
     graphicItemEditForm_->mainKeyDown = [this](QKeyEvent* key) { main_.HostKeyDown(key); };
-    frameSelectForm_ = new TFrameSelectForm(main, &main);
+    // The frame inspector stands at the right of the main window.
+    frameInspectorDock_ = new QDockWidget(&main);
+    frameInspectorDock_->setObjectName("FrameInspectorDock");
+    frameInspectorDock_->setTitleBarWidget(new QWidget(frameInspectorDock_));
+    frameInspectorDock_->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    frameSelectForm_ = new TFrameSelectForm(main, frameInspectorDock_);
+    frameInspectorDock_->setWidget(frameSelectForm_);
+    frameSelectForm_->SetClientWidth(ProgramData().SignWidth + 35);
+    main.addDockWidget(Qt::RightDockWidgetArea, frameInspectorDock_);
     {
         TIniFile ini(main.Data().SettingsFile());
-        frameSelectForm_->setVisible(ini.ReadBool("VIEW", "FRAMEINSPECTOR", false));
+        frameInspectorDock_->setVisible(ini.ReadBool("VIEW", "FRAMEINSPECTOR", false));
     }
 
     auto make = [this](const char* name, void (TEditTools::*slot)(), const char* key) {
@@ -55,6 +66,15 @@ TEditTools::TEditTools(TMainForm1& main) : QObject(&main), main_(main) {
     main.EditMenu()->addAction(menuItemCut_);
     main.EditMenu()->addAction(menuItemCopy_);
     main.EditMenu()->addAction(menuItemPaste_);
+    if (auto* bar = main.findChild<QToolBar*>("StandardTool")) {
+        bar->addSeparator();
+        const char* names[] = {"SpeedButton5", "SpeedButton4", "SpeedButton6"};
+        QAction* actions[] = {menuItemCut_, menuItemCopy_, menuItemPaste_};
+        for (int i = 0; i < 3; ++i) {
+            bar->addAction(actions[i]);
+            if (QWidget* button = bar->widgetForAction(actions[i])) button->setObjectName(names[i]);
+        }
+    }
     menuItemFrameInspector_ = make("MenuItemFrameInspector", &TEditTools::MenuItemFrameInspectorClick, nullptr);
     menuItemFrameInspector_->setCheckable(true);
     menuItemLogoFileInspector_ =
@@ -94,7 +114,7 @@ void TEditTools::TimerTimer() {
     const EFrame* frame = EditorState().CurrentFrame();
     const bool graphic = frame != nullptr && frame->type == kFrameGraphic;
     if (main_.isVisible() && graphic != graphicItemEditForm_->isVisible()) graphicItemEditForm_->setVisible(graphic);
-    menuItemFrameInspector_->setChecked(frameSelectForm_->isVisible());
+    menuItemFrameInspector_->setChecked(frameInspectorDock_->isVisible());
     menuItemLogoFileInspector_->setChecked(logoSelectForm_->isVisible());
     const bool cells = CellsAllowed() && frame->type != kFrameBackground;
     if (cells) {
@@ -165,8 +185,8 @@ void TEditTools::MenuItemPasteClick() {
 }
 
 void TEditTools::MenuItemFrameInspectorClick() {
-    const bool show = !frameSelectForm_->isVisible();
-    frameSelectForm_->setVisible(show);
+    const bool show = !frameInspectorDock_->isVisible();
+    frameInspectorDock_->setVisible(show);
     if (show) frameSelectForm_->UpdateFrameList();
     main_.ScrollToCurrentFrame();
     TIniFile ini(main_.Data().SettingsFile());
@@ -194,7 +214,9 @@ void TEditTools::InsertCell(const ETextCell& cell) {
 
 void TEditTools::InsertLogo(const std::string& path, int picture) {
     TEditorState& state = EditorState();
-    if (state.CurrentFrame() == nullptr || !CellsAllowed()) return;
+    // Also on a graphic frame: a picture chosen for a graphic item goes into
+    // the frame's text as well.
+    if (state.CurrentFrame() == nullptr) return;
     ELogoManager& logos = state.Document().logos;
     main_.Undo().SaveFrame(state);
     const int32_t slot = logos.UsePictureByNumber(path, picture);

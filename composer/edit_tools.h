@@ -10,6 +10,7 @@
 #include "model/text_grid.h"
 
 class QAction;
+class QDockWidget;
 class QTimer;
 class TAnimForm;
 class TCallFrameDialog;
@@ -43,6 +44,8 @@ public:
 
     TBinClipboard& BinClipboard() { return binClipboard_; }
     TFrameSelectForm& FrameSelectForm() { return *frameSelectForm_; }
+    // The frame inspector's place at the right of the main window.
+    QDockWidget& FrameInspectorDock() { return *frameInspectorDock_; }
     TLogoSelectForm& LogoSelectForm() { return *logoSelectForm_; }
     TTokenSelectForm& TokenSelectForm() { return *tokenSelectForm_; }
     TCallFrameDialog& CallFrameDialog() { return *callFrameDialog_; }
@@ -61,6 +64,7 @@ private:
 
     TMainForm1& main_;
     TBinClipboard binClipboard_{"SigncomposerUnits"};
+    QDockWidget* frameInspectorDock_;
     TFrameSelectForm* frameSelectForm_;
     TLogoSelectForm* logoSelectForm_;
     TTokenSelectForm* tokenSelectForm_;

@@ -2,7 +2,7 @@
 
 #include <QAction>
 #include <QEvent>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -55,7 +55,7 @@ private:
 }  // namespace
 
 TFrameSelectForm::TFrameSelectForm(TMainForm1& main, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), main_(main) {
+    : QWidget(parent), main_(main) {
     setObjectName("FrameSelectForm");
     frameListBox_ = new QListWidget(this);
     frameListBox_->setObjectName("FrameListBox");
@@ -115,11 +115,16 @@ TFrameSelectForm::TFrameSelectForm(TMainForm1& main, QWidget* parent)
     connect(frameListBox_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { popupMenu1_->popup(frameListBox_->viewport()->mapToGlobal(p)); });
 
-    auto* buttons = new QHBoxLayout;
+    // Two rows of buttons fit the narrow window.
+    auto* buttons = new QGridLayout;
     buttons->setSpacing(1);
-    for (QToolButton* b : {upBtn_, downBtn_, deleteBtn_, speedButton1_, speedButton2_, speedButton3_})
-        buttons->addWidget(b);
-    buttons->addStretch();
+    int n = 0;
+    for (QToolButton* b : {upBtn_, downBtn_, deleteBtn_, speedButton1_, speedButton2_, speedButton3_}) {
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        b->setMinimumWidth(10);
+        buttons->addWidget(b, n / 3, n % 3);
+        ++n;
+    }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setMenuBar(mainMenu1_);
@@ -164,7 +169,7 @@ void TFrameSelectForm::showEvent(QShowEvent* event) {
     UpdateFrameList();
 }
 
-int TFrameSelectForm::ItemHeight() const { return std::max(1, ProgramData().SignHeight()); }
+void TFrameSelectForm::SetClientWidth(int width) { setFixedWidth(std::max(40, width)); }
 
 void TFrameSelectForm::UpdateFrameList() {
     const int frames = EditorState().FrameCount();

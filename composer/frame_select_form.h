@@ -28,6 +28,9 @@ public:
     explicit TFrameSelectForm(TMainForm1& main, QWidget* parent = nullptr);
 
     void UpdateFrameList();
+    // The window's width inside its border (the sign setup makes it the
+    // sign width + 35).
+    void SetClientWidth(int width);
     void CopyFrames();
     void CutFrames();
     void PasteFrames();
@@ -60,7 +63,6 @@ protected:
 private:
     void RetranslateUi();
     void Move(bool down);
-    int ItemHeight() const;
 
     TMainForm1& main_;
     TBinClipboard frameClipboard_{"SigncomposerFrames"};

@@ -128,8 +128,8 @@ TMainForm1::TMainForm1(const TOptions& options, QWidget* parent) : QMainWindow(p
 
     CreateActions();
     CreateMenus();
-    editTools_ = new TEditTools(*this);
     CreateToolBar();
+    editTools_ = new TEditTools(*this);
     CreateFrameArea();
     labelSignSize_ = new QLabel(this);
     labelSignSize_->setObjectName("LabelSignSize");

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -16,6 +17,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 
@@ -230,7 +232,7 @@ TEST_F(EditToolsTest, CopiedFramesPasteAfterTheFocusedItem) {
     AddLetterFrames("BCDE");
     ASSERT_EQ(Letters(), "-BCDE");
     TFrameSelectForm& list = Tools().FrameSelectForm();
-    list.show();
+    Tools().FrameInspectorDock().show();
     list.UpdateFrameList();
     ASSERT_EQ(list.FrameListBox()->count(), 5);
     list.FrameListBox()->item(1)->setSelected(true);
@@ -255,7 +257,7 @@ TEST_F(EditToolsTest, DeleteAsksWithTheFrameNumbersAndCutDoesNot) {
     Start();
     AddLetterFrames("BCDE");
     TFrameSelectForm& list = Tools().FrameSelectForm();
-    list.show();
+    Tools().FrameInspectorDock().show();
     list.UpdateFrameList();
     list.FrameListBox()->item(1)->setSelected(true);
     list.FrameListBox()->item(4)->setSelected(true);
@@ -280,7 +282,7 @@ TEST_F(EditToolsTest, DeletingEveryFrameLeavesOneNewFrame) {
     Start();
     AddLetterFrames("BC");
     TFrameSelectForm& list = Tools().FrameSelectForm();
-    list.show();
+    Tools().FrameInspectorDock().show();
     list.UpdateFrameList();
     list.FrameListBox()->selectAll();
     list.DeleteSelectedFrames();
@@ -294,7 +296,7 @@ TEST_F(EditToolsTest, MovingSelectedFramesUpAndDown) {
     Start();
     AddLetterFrames("BCD");
     TFrameSelectForm& list = Tools().FrameSelectForm();
-    list.show();
+    Tools().FrameInspectorDock().show();
     list.UpdateFrameList();
     QListWidget* box = list.FrameListBox();
     box->item(0)->setSelected(true);
@@ -354,6 +356,72 @@ TEST_F(EditToolsTest, CellsCopyAndPasteThroughTheClipboard) {
     const std::vector<uint8_t>& code = EditorState().FrameAt(1)->message.SignCode();
     EXPECT_NE(std::search_n(code.begin(), code.end(), 1, 'C'), code.end());
     EXPECT_NE(std::search_n(code.begin(), code.end(), 1, 'B'), code.end());
+}
+
+TEST_F(EditToolsTest, FrameListWaitsWhileAMessageIsOpened) {
+    Start();
+    AddLetterFrames("BC");
+    Tools().MenuItemFrameInspectorClick();
+    TFrameSelectForm& list = Tools().FrameSelectForm();
+    EXPECT_TRUE(list.isVisible());
+    EXPECT_TRUE(Tools().MenuItemFrameInspector()->isChecked());
+    list.FrameListBox()->setCurrentRow(2);
+    ProgramData().OpeningMessage = 0;
+    FramePicturesChanged = true;
+    list.TimerTimer();
+    EXPECT_EQ(list.FrameListBox()->currentRow(), 0);
+    EXPECT_TRUE(FramePicturesChanged);
+    ProgramData().OpeningMessage = 1;
+    list.TimerTimer();
+    EXPECT_FALSE(FramePicturesChanged);
+    EXPECT_TRUE(list.CopyItem()->isEnabled());
+    Tools().MenuItemFrameInspectorClick();
+    EXPECT_FALSE(list.isVisible());
+}
+
+TEST_F(EditToolsTest, CellCommandsLeaveTheClipboardAndOtherFramesAlone) {
+    Start();
+    AddLetterFrames("B");
+    // Nothing selected: the clipboard keeps its content.
+    auto* data = new QMimeData;
+    data->setText("kept");
+    QGuiApplication::clipboard()->setMimeData(data);
+    EditorState().grid.selection = EWorkBuffer::TSelection();
+    Tools().MenuItemCopyClick();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "kept");
+    // A graphic frame takes no cells.
+    EWorkBuffer& grid = EditorState().grid;
+    grid.selection.startLine = grid.selection.endLine = 0;
+    grid.selection.startCell = grid.selection.endCell = 0;
+    Tools().MenuItemCopyClick();
+    ASSERT_TRUE(Tools().BinClipboard().HasData());
+    form->AddAFrame1Click();
+    ASSERT_TRUE(EditorState().CurrentFrame()->MakeGraphicFrame());
+    const int cells = EditorState().grid.count[0];
+    Tools().MenuItemPasteClick();
+    Tools().MenuItemCutClick();
+    EXPECT_EQ(EditorState().grid.count[0], cells);
+}
+
+TEST_F(EditToolsTest, PreviewPlaysRepeatTimesUnlessStopped) {
+    Start();
+    ProgramData().PixelScaleX = ProgramData().PixelScaleY = 1;
+    const std::string file = WritePictures("ONE.CXT", 1);
+    ANIMA animation;
+    animation.speed = 10;
+    animation.repeat = 3;
+    CAN step;
+    step.path = file;
+    step.firstPicture = step.lastPicture = 1;
+    animation.AddStep(step);
+    TAnimPreviewForm& preview = Tools().AnimForm().PreviewForm();
+    preview.show();
+    preview.Play(animation);
+    EXPECT_EQ(preview.PlaysStarted(), 3);
+    QTimer::singleShot(0, &preview, [&] { QTest::keyClick(&preview, Qt::Key_Escape); });
+    preview.Play(animation);
+    EXPECT_EQ(preview.PlaysStarted(), 1);
+    preview.hide();
 }
 
 // ---------------------------------------------------------------- graphic frames

@@ -18,6 +18,7 @@
 #include "composer/logo_select_form.h"
 #include "model/frame.h"
 #include "model/message_document.h"
+#include <QDockWidget>
 #include <QLineEdit>
 #include <QListWidget>
 #include "composer/color256_select_form.h"
@@ -127,11 +128,14 @@ TEST(Screenshots, EditingTools) {
     tools.GraphicItemEditForm().hide();
 
     TFrameSelectForm& list = tools.FrameSelectForm();
-    list.resize(ProgramData().SignWidth + 35 + 20, 400);
+    tools.FrameInspectorDock().show();
+    list.resize(list.width(), 400);
     list.UpdateFrameList();
     list.FrameListBox()->item(1)->setSelected(true);
     Shoot(list, "frame_select_form");
-    list.hide();
+    QApplication::processEvents();
+    Shoot(form, "main_window_frame_inspector");
+    tools.FrameInspectorDock().hide();
 
     TFunctionForm& functions = FunctionForm(&form);
     functions.Edit1()->setText("T2&R5w3t");

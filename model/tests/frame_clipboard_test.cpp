@@ -126,6 +126,21 @@ TEST_F(FrameClipboardTest, AnimationFramesBringTheirAnimationEachTime) {
     }
 }
 
+TEST_F(FrameClipboardTest, AFullAnimationListLeavesThePastedFrameOut) {
+    EMessageDocument doc;
+    for (int i = 0; i < kAnimListSlots; ++i) ASSERT_GE(doc.animations.Add(std::make_unique<ANIMA>()), 0);
+    EFrame frame(80, 1);
+    frame.type = kFrameAnimation;
+    frame.message.SetTexts({kCodeAnimation, 0, 1, 10, 13}, {10, 13});
+    TMemoryStream data;
+    WriteFrameClipboard(data, {&frame}, doc);
+    data.SetPosition(0);
+    auto pasted = ReadFrameClipboard(data, doc, 80, 1);
+    ASSERT_EQ(pasted.size(), 1u);
+    EXPECT_FALSE(EnterPastedAnimation(pasted[0], doc.animations));
+    EXPECT_EQ(doc.animations.Count(), kAnimListSlots);
+}
+
 TEST_F(FrameClipboardTest, DamagedBlocksRaiseAReadError) {
     EMessageDocument doc;
     int slot = 0, entry = 0;

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QListWidget>
 #include <QMenu>
@@ -95,7 +96,9 @@ TFrameSelectForm::TFrameSelectForm(TMainForm1& main, QWidget* parent)
     cutFrames_->setShortcut(QKeySequence("Ctrl+X"));
     pasteFrames_ = editMenu_->addAction(QString(), this, &TFrameSelectForm::PasteFrames);
     pasteFrames_->setShortcut(QKeySequence("Ctrl+V"));
-    for (QAction* a : {copyFrames_, cutFrames_, pasteFrames_}) a->setShortcutContext(Qt::WindowShortcut);
+    // The window sits inside the main window, whose Edit menu has the same
+    // keys for cells: these act only while the frame list has the focus.
+    for (QAction* a : {copyFrames_, cutFrames_, pasteFrames_}) a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     popupMenu1_ = new QMenu(this);
     popupCopy_ = popupMenu1_->addAction(QString(), this, &TFrameSelectForm::CopyFrames);
     popupCopy_->setShortcut(QKeySequence("Ctrl+C"));
@@ -109,8 +112,10 @@ TFrameSelectForm::TFrameSelectForm(TMainForm1& main, QWidget* parent)
     // The hidden entry keeps its shortcut.
     auto* deleteKey = new QAction(this);
     deleteKey->setShortcut(QKeySequence("Ctrl+Del"));
+    deleteKey->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(deleteKey, &QAction::triggered, this, &TFrameSelectForm::DeleteBtnClick);
     addAction(deleteKey);
+    frameListBox_->installEventFilter(this);
     frameListBox_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(frameListBox_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { popupMenu1_->popup(frameListBox_->viewport()->mapToGlobal(p)); });
@@ -157,6 +162,23 @@ void TFrameSelectForm::RetranslateUi() {
     popupPaste_->setText(tr("Paste"));
     popupCut_->setText(tr("Cut"));
     popupDelete_->setText(tr("Delete"));
+}
+
+bool TFrameSelectForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != frameListBox_ || (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress))
+        return QWidget::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const QKeySequence pressed(key->keyCombination());
+    void (TFrameSelectForm::*command)() = nullptr;
+    if (pressed == QKeySequence("Ctrl+C")) command = &TFrameSelectForm::CopyFrames;
+    else if (pressed == QKeySequence("Ctrl+X")) command = &TFrameSelectForm::CutFrames;
+    else if (pressed == QKeySequence("Ctrl+V")) command = &TFrameSelectForm::PasteFrames;
+    else if (pressed == QKeySequence("Ctrl+Del")) command = &TFrameSelectForm::DeleteBtnClick;
+    if (command == nullptr) return QWidget::eventFilter(watched, event);
+    // The list takes these keys before any shortcut of the main window.
+    event->accept();
+    if (event->type() == QEvent::KeyPress) (this->*command)();
+    return true;
 }
 
 void TFrameSelectForm::changeEvent(QEvent* event) {
@@ -231,10 +253,15 @@ void TFrameSelectForm::PasteFrames() {
     if (!frameClipboard_.HasData()) return;
     TEditorState& state = EditorState();
     EMessageDocument& doc = state.Document();
+    bool saved = false;
     try {
         main_.Undo().SaveMessage(state);
+        saved = true;
         TMemoryStream data;
-        if (!frameClipboard_.PasteFromClipboard(data)) return;
+        if (!frameClipboard_.PasteFromClipboard(data)) {
+            main_.Undo().DropLast();
+            return;
+        }
         const TProgramData& pd = ProgramData();
         std::vector<TPastedFrame> pasted = ReadFrameClipboard(data, doc, pd.SignWidth, pd.SignLines);
         const int focused = frameListBox_->currentRow();
@@ -253,6 +280,8 @@ void TFrameSelectForm::PasteFrames() {
             if (doc.frames[i].get() == current) state.SetCurrentIndex(static_cast<int>(i));
         main_.SetMessageChanged(true);
     } catch (const Exception& e) {
+        // Nothing was pasted: the message is as recorded.
+        if (saved) main_.Undo().DropLast();
         ReportMessage(e.Message(), "ERROR", TReportIcon::Error);
     }
     UpdateFrameList();

@@ -379,6 +379,27 @@ TEST_F(EditToolsTest, FrameListWaitsWhileAMessageIsOpened) {
     EXPECT_FALSE(list.isVisible());
 }
 
+TEST_F(EditToolsTest, CopyKeysFollowTheFocus) {
+    Start();
+    AddLetterFrames("BC");
+    Tools().MenuItemFrameInspectorClick();
+    TFrameSelectForm& list = Tools().FrameSelectForm();
+    form->activateWindow();
+    QApplication::setActiveWindow(form.get());
+    list.FrameListBox()->item(1)->setSelected(true);
+    list.FrameListBox()->setFocus();
+    QTest::keyClick(list.FrameListBox(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(list.FrameClipboard().HasData());
+    EXPECT_FALSE(Tools().BinClipboard().HasData());
+
+    form->SelectFrame(2);
+    EWorkBuffer& grid = EditorState().grid;
+    grid.selection.startLine = grid.selection.endLine = 0;
+    grid.selection.startCell = grid.selection.endCell = 0;
+    QTest::keyClick(Current(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(Tools().BinClipboard().HasData());
+}
+
 TEST_F(EditToolsTest, CellCommandsLeaveTheClipboardAndOtherFramesAlone) {
     Start();
     AddLetterFrames("B");

@@ -605,4 +605,278 @@ Voulez-vous l&#x27;ouvrir et modifier les réglages du panneau ?</translation>
         <translation>Fusionner un fichier</translation>
     </message>
 </context>
+<context>
+    <name>TEditTools</name>
+    <message>
+        <source>C&amp;ut</source>
+        <translation>Co&amp;uper</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Copier</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>C&amp;oller</translation>
+    </message>
+    <message>
+        <source>Frame &amp;Inspector</source>
+        <translation>&amp;Inspecteur de cadres</translation>
+    </message>
+    <message>
+        <source>Logo File Inspector</source>
+        <translation>Inspecteur des fichiers logo</translation>
+    </message>
+</context>
+<context>
+    <name>TFrameSelectForm</name>
+    <message>
+        <source>Frame Inspector</source>
+        <translation>Inspecteur de cadres</translation>
+    </message>
+    <message>
+        <source>Move Up</source>
+        <translation>Monter</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Descendre</translation>
+    </message>
+    <message>
+        <source>Remove selected frames Ctrl+Del</source>
+        <translation>Supprimer les cadres sélectionnés Ctrl+Suppr</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copier</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Couper</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Coller</translation>
+    </message>
+    <message>
+        <source>Copy Frames Ctrl+B</source>
+        <translation>Copier les cadres Ctrl+B</translation>
+    </message>
+    <message>
+        <source>Cut Frames Ctrl+T</source>
+        <translation>Couper les cadres Ctrl+T</translation>
+    </message>
+    <message>
+        <source>Paste Frames Ctrl+P</source>
+        <translation>Coller les cadres Ctrl+P</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Edition</translation>
+    </message>
+    <message>
+        <source>&amp;Copy frames</source>
+        <translation>&amp;Copier les cadres</translation>
+    </message>
+    <message>
+        <source>C&amp;ut frames</source>
+        <translation>Co&amp;uper les cadres</translation>
+    </message>
+    <message>
+        <source>&amp;Paste frames</source>
+        <translation>C&amp;oller les cadres</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+</context>
+<context>
+    <name>TFunctionForm</name>
+    <message>
+        <source>Line Presentation Functions</source>
+        <translation>Fonctions de présentation des lignes</translation>
+    </message>
+    <message>
+        <source>Message In Functions</source>
+        <translation>Fonctions d&#x27;entrée du message</translation>
+    </message>
+    <message>
+        <source>Message Out Functions</source>
+        <translation>Fonctions de sortie du message</translation>
+    </message>
+    <message>
+        <source>Fast</source>
+        <translation>Rapide</translation>
+    </message>
+    <message>
+        <source>Slow</source>
+        <translation>Lent</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>TGraphicFrameEditor</name>
+    <message>
+        <source>&amp;Remove</source>
+        <translation>&amp;Supprimer</translation>
+    </message>
+    <message>
+        <source>Re&amp;size</source>
+        <translation>&amp;Redimensionner</translation>
+    </message>
+    <message>
+        <source>&amp;Full frame</source>
+        <translation>Cadre &amp;entier</translation>
+    </message>
+    <message>
+        <source>&amp;Half frame</source>
+        <translation>&amp;Demi-cadre</translation>
+    </message>
+    <message>
+        <source>Original frame</source>
+        <translation>Cadre d&#x27;origine</translation>
+    </message>
+    <message>
+        <source>Bring to &amp;front</source>
+        <translation>Mettre au &amp;premier plan</translation>
+    </message>
+    <message>
+        <source>Send to &amp;back</source>
+        <translation>Mettre à l&#x27;&amp;arrière-plan</translation>
+    </message>
+</context>
+<context>
+    <name>TGraphicFrameItemEditForm</name>
+    <message>
+        <source>Graphic Frame</source>
+        <translation>Cadre graphique</translation>
+    </message>
+    <message>
+        <source>New Text</source>
+        <translation>Nouveau texte</translation>
+    </message>
+    <message>
+        <source>New Logo</source>
+        <translation>Nouveau logo</translation>
+    </message>
+    <message>
+        <source>TEXT:</source>
+        <translation>TEXTE :</translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation>Police</translation>
+    </message>
+    <message>
+        <source>Text Color:</source>
+        <translation>Couleur du texte :</translation>
+    </message>
+    <message>
+        <source>Background Color:</source>
+        <translation>Couleur du fond :</translation>
+    </message>
+    <message>
+        <source>Alignment</source>
+        <translation>Alignement</translation>
+    </message>
+    <message>
+        <source>Left justify</source>
+        <translation>Aligné à gauche</translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation>Centré</translation>
+    </message>
+    <message>
+        <source>Right justify</source>
+        <translation>Aligné à droite</translation>
+    </message>
+</context>
+<context>
+    <name>TCallFrameDialog</name>
+    <message>
+        <source>CALL FRAME</source>
+        <translation>CADRE D&#x27;APPEL</translation>
+    </message>
+    <message>
+        <source>File name:</source>
+        <translation>Nom du fichier :</translation>
+    </message>
+    <message>
+        <source>Loop count:</source>
+        <translation>Nombre de boucles :</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>TLogoSelectForm</name>
+    <message>
+        <source>Select Logo</source>
+        <translation>Choisir un logo</translation>
+    </message>
+    <message>
+        <source>&amp;Browse File</source>
+        <translation>&amp;Parcourir</translation>
+    </message>
+    <message>
+        <source>Logo File:</source>
+        <translation>Fichier logo :</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Nom :</translation>
+    </message>
+    <message>
+        <source>&amp;Insert</source>
+        <translation>&amp;Insérer</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>TTokenSelectForm</name>
+    <message>
+        <source>Token</source>
+        <translation>Jeton</translation>
+    </message>
+</context>
+<context>
+    <name>TAnimForm</name>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Annuler</translation>
+    </message>
+    <message>
+        <source>Animation</source>
+        <translation>Animation</translation>
+    </message>
+    <message>
+        <source>External Animation</source>
+        <translation>Animation externe</translation>
+    </message>
+    <message>
+        <source>Import Animation</source>
+        <translation>Importer une animation</translation>
+    </message>
+    <message>
+        <source>Export Animation</source>
+        <translation>Exporter une animation</translation>
+    </message>
+</context>
+<context>
+    <name>TAnimPreviewForm</name>
+    <message>
+        <source>Preview</source>
+        <translation>Aperçu</translation>
+    </message>
+</context>
 </TS>

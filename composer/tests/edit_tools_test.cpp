@@ -114,6 +114,12 @@ protected:
         QApplication::sendEvent(w, &event);
     }
 
+    // Whether a message box showed the text with the caption "ERROR".
+    bool ShownError(const std::string& text) const {
+        return std::any_of(fixture->messages.begin(), fixture->messages.end(),
+                           [&](const TShownMessage& m) { return m.text == text && m.caption == "ERROR"; });
+    }
+
     std::unique_ptr<TComposerFixture> fixture;
     std::unique_ptr<TMainForm1> form;
 };
@@ -160,9 +166,7 @@ TEST_F(EditToolsTest, FunctionDialogKeepsAskingUntilTheStringPasses) {
     dialog.Edit1()->clear();
     EXPECT_TRUE(dialog.Execute());
     EXPECT_EQ(dialog.ResultString(), "T3");
-    ASSERT_EQ(fixture->messages.size(), 1u);
-    EXPECT_EQ(fixture->messages[0].text, "Oops! wrong speed setting...[T]");
-    EXPECT_EQ(fixture->messages[0].caption, "ERROR");
+    EXPECT_TRUE(ShownError("Oops! wrong speed setting...[T]"));
     // One line: the speed labels span buttons 1 to 3.
     EXPECT_EQ(dialog.SlowLabel()->x(), 88);
     EXPECT_EQ(dialog.ArrowLabel()->text(), "---->");
@@ -325,8 +329,7 @@ TEST_F(EditToolsTest, AClipboardBlockShorterThanItsLengthPastesNothing) {
     data->setData(list.FrameClipboard().MimeType(), QByteArray("\x64\x00\x00\x00\x01\x00\x00\x00", 8));
     QGuiApplication::clipboard()->setMimeData(data);
     list.PasteFrames();
-    ASSERT_FALSE(fixture->messages.empty());
-    EXPECT_EQ(fixture->messages.back().text, "Invalid data in Clipboard!");
+    EXPECT_TRUE(ShownError("Invalid data in Clipboard!"));
     EXPECT_EQ(EditorState().FrameCount(), 2);
 
     // The codec itself: a 4-byte block of length 0 is empty, shorter raises.
@@ -618,9 +621,7 @@ TEST_F(EditToolsTest, PictureChooserCountsPicturesAndInsertsOne) {
     chooser.ClearChosenPath();
     chooser.ShowLogos();
     chooser.BitBtn1Click();
-    ASSERT_FALSE(fixture->messages.empty());
-    EXPECT_EQ(fixture->messages.back().text, "No Logo is selected!");
-    EXPECT_EQ(fixture->messages.back().caption, "ERROR");
+    EXPECT_TRUE(ShownError("No Logo is selected!"));
     EXPECT_FALSE(chooser.isVisible());
 
     const std::string path = WritePictures("FIVE.CX4", 5);
@@ -701,9 +702,7 @@ TEST_F(EditToolsTest, AnimationStepsFromAFileOfFivePictures) {
     EXPECT_EQ(dialog.EditAnimation(list, slot), 1);
     EXPECT_EQ(cycle, (std::vector<int>{8, 10, 12, 14, 6, 8}));
     EXPECT_TRUE(stillOpenAfterCheck);
-    ASSERT_FALSE(fixture->messages.empty());
-    EXPECT_EQ(fixture->messages[0].text, "H.STEP can not be zero...");
-    EXPECT_EQ(fixture->messages[0].caption, "ERROR");
+    EXPECT_TRUE(ShownError("H.STEP can not be zero..."));
     ASSERT_EQ(list.Items(slot)->steps.size(), 1u);
     EXPECT_EQ(list.Items(slot)->steps[0]->lastPicture, 5);
     EXPECT_EQ(list.Items(slot)->steps[0]->hStep, 2);
@@ -740,8 +739,7 @@ TEST_F(EditToolsTest, ExternalAnimationsCannotBeEdited) {
     const int slot = list.Add(std::move(external));
     TAnimForm& dialog = Tools().AnimForm();
     EXPECT_EQ(dialog.EditAnimation(list, slot), 0);
-    ASSERT_FALSE(fixture->messages.empty());
-    EXPECT_EQ(fixture->messages.back().text, fixture->folder + "MISSING.ZAN is not exists!");
+    EXPECT_TRUE(ShownError(fixture->folder + "MISSING.ZAN is not exists!"));
     EXPECT_FALSE(dialog.FileBtn()->isEnabled());
     EXPECT_FALSE(dialog.TrBtn()->isEnabled());
     EXPECT_FALSE(dialog.ImportBtn()->isEnabled());

@@ -12,6 +12,9 @@
 #include "base/report.h"
 #include "composer/editor_state.h"
 #include "composer/frame_editor.h"
+#include "composer/frame_select_form.h"
+#include "composer/fun_box.h"
+#include "composer/graphic_frame_editor.h"
 #include "composer/line_renderer.h"
 #include "composer/reconst.h"
 #include "composer/sign_setup.h"
@@ -72,6 +75,7 @@ EFrameControl::EFrameControl(TFrameHost& host, QWidget* parent) : QWidget(parent
     allSplits_ = ToolButton(this, "AllSplits");
     allSplits_->setCheckable(true);
     connect(allSplits_, &QToolButton::toggled, this, [this](bool on) { AllSplitsToggled(on); });
+    funBox_ = new EFunBox(*this);
     RetranslateUi();
 }
 
@@ -144,10 +148,26 @@ void EFrameControl::SetFrameSize() {
     place(speedUpDown_, 40);
     place(positionList_, 96);
     place(numberLabel_, 40);
+    funBox_->SetLineCount(data.SignLines);
+    funBox_->move(0, kToolHeight);
     RefreshTools();
 }
 
+void EFrameControl::SyncGraphicEditor() {
+    const bool graphic = frame_ != nullptr && frame_->type == kFrameGraphic && frame_->items != nullptr;
+    if (!graphic) {
+        delete graphicEditor_;
+        graphicEditor_ = nullptr;
+        return;
+    }
+    if (graphicEditor_ == nullptr) graphicEditor_ = new TGraphicFrameEditor(*this);
+    graphicEditor_->setGeometry(DrawingArea());
+    if (graphicEditor_->ItemList() != frame_->items.get()) graphicEditor_->SetItemList(frame_->items.get());
+    graphicEditor_->show();
+}
+
 void EFrameControl::RefreshTools() {
+    SyncGraphicEditor();
     if (frame_ == nullptr) return;
     refreshing_ = true;
     const bool text = frame_->type != kFrameBackground;
@@ -171,6 +191,8 @@ void EFrameControl::RefreshTools() {
     }
     allSplits_->setVisible(splits && boundaries > 0);
     allSplits_->setChecked(all);
+    for (int j = 0; j < kFrameBoundaries; ++j) funBox_->splitMarks[static_cast<size_t>(j)] = j < boundaries && frame_->IsSplit(j);
+    funBox_->update();
     refreshing_ = false;
 }
 
@@ -195,6 +217,13 @@ QImage EFrameControl::FramePicture(int backLogoPicture) {
         for (int y = 0; y < text.Height(); ++y)
             for (int x = 0; x < text.Width(); ++x)
                 if (text.GetPixel(x, y) != kKeyColor) picture.setPixel(x, y, WinQColor(text.GetPixel(x, y)).rgb());
+        return picture;
+    }
+    if (frame_->type == kFrameGraphic && frame_->items) {
+        TBitmap32 items(data.SignWidth, data.SignHeight());
+        DrawGraphicItems(items, *frame_->items);
+        for (int y = 0; y < items.Height(); ++y)
+            for (int x = 0; x < items.Width(); ++x) picture.setPixel(x, y, items.Pixel(x, y) | 0xFF000000u);
         return picture;
     }
     if (frame_->type == kFrameAnimation || frame_->type == kFrameCall || frame_->type == kFrameGraphic) {
@@ -260,33 +289,12 @@ QImage EFrameControl::MagnifiedPicture() {
     return MagnifyFramePicture(FramePicture(paintCounter_), host_.PixelScaleX(), host_.PixelScaleY());
 }
 
-void EFrameControl::DrawFunctionBox(QPainter& painter) {
-    const TProgramData& data = ProgramData();
-    const int rowPixels = data.RowHeight * host_.PixelScaleY();
-    const QRect box(0, kToolHeight, kFunctionBoxWidth, data.SignLines * rowPixels);
-    painter.fillRect(box, palette().base());
-    painter.setPen(palette().mid().color());
-    painter.drawRect(box.adjusted(0, 0, -1, -1));
-    if (frame_ == nullptr) return;
-    QFont font = painter.font();
-    font.setPixelSize(std::max(8, std::min(11, rowPixels - 2)));
-    painter.setFont(font);
-    painter.setPen(palette().text().color());
-    for (int l = 0; l < data.SignLines; ++l) {
-        const bool bottom = l == 0 || frame_->IsSplit(l - 1);
-        if (!bottom) continue;
-        const std::string functions = frame_->message.GetLineFunction(l);
-        const QRect row(2, kToolHeight + (data.SignLines - 1 - l) * rowPixels, kFunctionBoxWidth - 4, rowPixels);
-        painter.drawText(row, Qt::AlignLeft | Qt::AlignVCenter, QString::fromLatin1(functions.c_str()).left(3));
-    }
-}
-
 void EFrameControl::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    DrawFunctionBox(painter);
     if (frame_ == nullptr || !frame_->enabled) return;
     const QRect area = DrawingArea();
     painter.drawImage(area.topLeft(), MagnifiedPicture());
+    FramePicturesChanged = true;
     if (frame_->backLogo != kFrameNoBackLogo) ++paintCounter_;
     if (hasFocus() && IsCurrent() && host_.Editor().TakesText()) {
         TFrameEditor& editor = host_.Editor();

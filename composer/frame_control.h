@@ -47,7 +47,7 @@ class EFrameControl : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kToolHeight = 20;
-    static constexpr int kFunctionBoxWidth = 26;
+    static constexpr int kFunctionBoxWidth = 120;
 
     EFrameControl(TFrameHost& host, QWidget* parent);
 
@@ -73,6 +73,10 @@ public:
     QToolButton* BButton() const { return bButton_; }
     QSpinBox* SpeedUpDown() const { return speedUpDown_; }
     QLabel* SpeedLabel() const { return speedLabel_; }
+    class EFunBox* FunBox() const { return funBox_; }
+    // The item editor over a graphic frame's drawing area; null for other frames.
+    class TGraphicFrameEditor* GraphicEditor() const { return graphicEditor_; }
+    TFrameHost& Host() const { return host_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -95,7 +99,6 @@ private:
     void PositionChanged(int index);
     // LED pixel under a point of the control.
     QPoint LedPoint(const QPoint& point) const;
-    void DrawFunctionBox(QPainter& painter);
 
     TFrameHost& host_;
     EFrame* frame_ = nullptr;
@@ -118,5 +121,8 @@ private:
     QComboBox* positionList_;
     QLabel* numberLabel_;
     QToolButton* allSplits_;
+    class EFunBox* funBox_;
+    class TGraphicFrameEditor* graphicEditor_ = nullptr;
+    void SyncGraphicEditor();
     std::vector<QToolButton*> splitButtons_;
 };

@@ -33,6 +33,7 @@
 #include "base/text.h"
 #include "composer/about_box.h"
 #include "composer/color256_select_form.h"
+#include "composer/edit_tools.h"
 #include "composer/editor_state.h"
 #include "composer/format_commands.h"
 #include "composer/gvar_select_form.h"
@@ -132,6 +133,7 @@ TMainForm1::TMainForm1(const TOptions& options, QWidget* parent) : QMainWindow(p
     CreateActions();
     CreateMenus();
     CreateToolBar();
+    editTools_ = new TEditTools(*this);
     CreateFrameArea();
     formatCommands_ = new TFormatCommands(*this);
     formatCommands_->ToolPanel().onVariablePicker = [this](bool show) { signMenu_->ShowVariablePicker(show); };

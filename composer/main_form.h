@@ -29,6 +29,7 @@ class TQuerySaveForm;
 
 class TSignMenu;
 class TFormatCommands;
+class TEditTools;
 
 class TMainForm1 : public QMainWindow, public TFrameHost {
     Q_OBJECT
@@ -119,6 +120,9 @@ public:
     TFormShowLog& FormShowLog() { return *formShowLog_; }
     TColor256SelectForm& Color256SelectForm() { return *color256SelectForm_; }
     QWidget* FrameArea() const { return frameArea_; }
+    QMenu* EditMenu() const { return editMenu_; }
+    QMenu* ViewMenu() const { return viewMenu_; }
+    TEditTools& EditTools() { return *editTools_; }
 
     // --- TFrameHost ---
     bool HostKeyDown(QKeyEvent* event) override;
@@ -169,6 +173,7 @@ private:
     TSignMenu* signMenu_ = nullptr;
     TFormatCommands* formatCommands_ = nullptr;
     TMediaMenu* mediaMenu_ = nullptr;
+    TEditTools* editTools_ = nullptr;
     int32_t programDataStatus_ = 0;
     bool busy_ = false;
     bool boundsRestoring_ = false;

@@ -27,6 +27,17 @@
 #include "composer/query_delete_form.h"
 #include "composer/query_save_form.h"
 #include "composer_fixture.h"
+#include "composer/anim_form.h"
+#include "composer/edit_tools.h"
+#include "composer/frame_pickers.h"
+#include "composer/frame_select_form.h"
+#include "composer/function_form.h"
+#include "composer/graphic_frame_editor.h"
+#include "composer/graphic_item_edit_form.h"
+#include "composer/logo_select_form.h"
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QListWidget>
 
 namespace {
 
@@ -135,6 +146,72 @@ TEST(Screenshots, FormattingWindows) {
     logos.ClearPreview();
     Shoot(logos, "bframe_logo_select_form");
     logos.hide();
+    ProgramData().MessageModified = 0;
+    form.close();
+}
+
+
+TEST(Screenshots, EditingTools) {
+    TComposerFixture fixture;
+    TMainForm1::TOptions options;
+    options.programFolder = fixture.folder;
+    TMainForm1 form(options);
+    form.resize(1024, 640);
+    form.show();
+    QApplication::processEvents();
+    TEditTools& tools = form.EditTools();
+    form.AddAFrame1Click();
+    EFrameControl* control = form.FrameControl(1);
+    control->setFocus();
+    QTest::keyClicks(control, "Hello");
+    EditorState().grid.SetFunctionString(0, "T2w3t");
+    EditorState().Compile();
+    form.AddAFrame1Click();
+    ASSERT_TRUE(EditorState().CurrentFrame()->MakeGraphicFrame());
+    form.FrameControl(2)->RefreshTools();
+    TGraphicFrameEditor* editor = form.FrameControl(2)->GraphicEditor();
+    ASSERT_NE(editor, nullptr);
+    form.FrameControl(2)->setFocus();
+    auto text = std::make_unique<GTextItem>();
+    text->x = 4;
+    text->y = 2;
+    editor->AddItem(std::move(text));
+    tools.TimerTimer();
+    tools.GraphicItemEditForm().TimerTimer();
+    QApplication::processEvents();
+    Shoot(form, "main_window_editing");
+    Shoot(tools.GraphicItemEditForm(), "graphic_frame_item_edit_form");
+    tools.GraphicItemEditForm().hide();
+
+    TFrameSelectForm& list = tools.FrameSelectForm();
+    tools.FrameInspectorDock().show();
+    list.resize(list.width(), 400);
+    list.UpdateFrameList();
+    list.FrameListBox()->item(1)->setSelected(true);
+    Shoot(list, "frame_select_form");
+    QApplication::processEvents();
+    Shoot(form, "main_window_frame_inspector");
+    tools.FrameInspectorDock().hide();
+
+    TFunctionForm& functions = FunctionForm(&form);
+    functions.Edit1()->setText("T2&R5w3t");
+    Shoot(functions, "function_form");
+    functions.hide();
+    TCallFrameDialog& call = tools.CallFrameDialog();
+    call.Reset();
+    call.Edit1()->setText("SUMMER");
+    Shoot(call, "call_frame_dialog");
+    call.hide();
+    Shoot(tools.TokenSelectForm(), "token_select_form");
+    tools.TokenSelectForm().hide();
+    TLogoSelectForm& logos = tools.LogoSelectForm();
+    logos.ShowLogos();
+    Shoot(logos, "logo_select_form");
+    logos.hide();
+    TAnimForm& anim = tools.AnimForm();
+    anim.resize(560, 360);
+    Shoot(anim, "anim_form");
+    anim.hide();
     ProgramData().MessageModified = 0;
     form.close();
 }

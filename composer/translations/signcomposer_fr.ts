@@ -1,1441 +1,1753 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
-<context>
-    <name>Reconst</name>
-    <message>
-        <source>B FRAME</source>
-        <translation>CADRE B</translation>
-    </message>
-    <message>
-        <source>BFrame Property, Click to input text</source>
-        <translation>Propriétés du cadre B, cliquer pour saisir le texte</translation>
-    </message>
-    <message>
-        <source>Preview Frame</source>
-        <translation>Aperçu du cadre</translation>
-    </message>
-    <message>
-        <source>Frame number</source>
-        <translation>Numéro du cadre</translation>
-    </message>
-    <message>
-        <source>Can not type more than 255 characters...</source>
-        <translation>Impossible de saisir plus de 255 caractères...</translation>
-    </message>
-    <message>
-        <source>This frame is not empty!!</source>
-        <translation>Ce cadre n&#x27;est pas vide !!</translation>
-    </message>
-    <message>
-        <source>Text will be cleared, click yes to continue.</source>
-        <translation>Le texte sera effacé, cliquez sur Oui pour continuer.</translation>
-    </message>
-    <message>
-        <source>Wrong Code...</source>
-        <translation>Code erroné...</translation>
-    </message>
-    <message>
-        <source>Top</source>
-        <translation>Haut</translation>
-    </message>
-    <message>
-        <source>Bottom</source>
-        <translation>Bas</translation>
-    </message>
-    <message>
-        <source>Stretch</source>
-        <translation>Étirer</translation>
-    </message>
-    <message>
-        <source> - Nuvix Message Composer </source>
-        <translation> - Nuvix Message Composer </translation>
-    </message>
-    <message>
-        <source>&quot;TEL:</source>
-        <translation>&quot;TÉL :</translation>
-    </message>
-    <message>
-        <source>Direct Adjust</source>
-        <translation>Réglage direct</translation>
-    </message>
-    <message>
-        <source>Direct Adjust Brightness</source>
-        <translation>Réglage direct de la luminosité</translation>
-    </message>
-    <message>
-        <source>Missing Internet IP address! 
-&#xd;</source>
-        <translation>Adresse IP Internet manquante ! 
-&#xd;</translation>
-    </message>
-    <message>
-        <source>Invalid Internet Port!&quot;
-&#xd;</source>
-        <translation>Port Internet non valide !&quot;
-&#xd;</translation>
-    </message>
-    <message>
-        <source>Message send success!</source>
-        <translation>Message envoyé avec succès !</translation>
-    </message>
-    <message>
-        <source>More...</source>
-        <translation>Plus...</translation>
-    </message>
-    <message>
-        <source>More Hotkeys...</source>
-        <translation>Plus de raccourcis...</translation>
-    </message>
-    <message>
-        <source>Select Background Logos</source>
-        <translation>Choisir les logos de fond</translation>
-    </message>
-    <message>
-        <source>Logo Position</source>
-        <translation>Position du logo</translation>
-    </message>
-    <message>
-        <source>Logo frames per second</source>
-        <translation>Images du logo par seconde</translation>
-    </message>
-    <message>
-        <source>A Frame</source>
-        <translation>Cadre A</translation>
-    </message>
-    <message>
-        <source>Can not merge self ...</source>
-        <translation>Impossible de fusionner le fichier avec lui-même ...</translation>
-    </message>
-    <message>
-        <source>Do you want to change to %dX%d  %s Colors?</source>
-        <translation>Voulez-vous passer à %dX%d  %s couleurs ?</translation>
-    </message>
-    <message>
-        <source> does not exist...</source>
-        <translation> n&#x27;existe pas...</translation>
-    </message>
-    <message>
-        <source>Portprobe.exe is not exist...</source>
-        <translation>Portprobe.exe n&#x27;existe pas...</translation>
-    </message>
-    <message>
-        <source> does not exist, schedule file path was not changed!</source>
-        <translation> n&#x27;existe pas, le chemin du fichier de programmation n&#x27;a pas été modifié !</translation>
-    </message>
-    <message>
-        <source>Update is downloaded and Qel is going to close to install updates!&#xd;
+    <context>
+        <name>Reconst</name>
+        <message>
+            <source>B FRAME</source>
+            <translation>CADRE B</translation>
+        </message>
+        <message>
+            <source>BFrame Property, Click to input text</source>
+            <translation>Propriétés du cadre B, cliquer pour saisir le texte</translation>
+        </message>
+        <message>
+            <source>Preview Frame</source>
+            <translation>Aperçu du cadre</translation>
+        </message>
+        <message>
+            <source>Frame number</source>
+            <translation>Numéro du cadre</translation>
+        </message>
+        <message>
+            <source>Can not type more than 255 characters...</source>
+            <translation>Impossible de saisir plus de 255 caractères...</translation>
+        </message>
+        <message>
+            <source>This frame is not empty!!</source>
+            <translation>Ce cadre n'est pas vide !!</translation>
+        </message>
+        <message>
+            <source>Text will be cleared, click yes to continue.</source>
+            <translation>Le texte sera effacé, cliquez sur Oui pour continuer.</translation>
+        </message>
+        <message>
+            <source>Wrong Code...</source>
+            <translation>Code erroné...</translation>
+        </message>
+        <message>
+            <source>Top</source>
+            <translation>Haut</translation>
+        </message>
+        <message>
+            <source>Bottom</source>
+            <translation>Bas</translation>
+        </message>
+        <message>
+            <source>Stretch</source>
+            <translation>Étirer</translation>
+        </message>
+        <message>
+            <source> - Nuvix Message Composer </source>
+            <translation> - Nuvix Message Composer </translation>
+        </message>
+        <message>
+            <source>"TEL:</source>
+            <translation>"TÉL :</translation>
+        </message>
+        <message>
+            <source>Direct Adjust</source>
+            <translation>Réglage direct</translation>
+        </message>
+        <message>
+            <source>Direct Adjust Brightness</source>
+            <translation>Réglage direct de la luminosité</translation>
+        </message>
+        <message>
+            <source>Missing Internet IP address! 
+</source>
+            <translation>Adresse IP Internet manquante ! 
+</translation>
+        </message>
+        <message>
+            <source>Invalid Internet Port!"
+</source>
+            <translation>Port Internet non valide !"
+</translation>
+        </message>
+        <message>
+            <source>Message send success!</source>
+            <translation>Message envoyé avec succès !</translation>
+        </message>
+        <message>
+            <source>More...</source>
+            <translation>Plus...</translation>
+        </message>
+        <message>
+            <source>More Hotkeys...</source>
+            <translation>Plus de raccourcis...</translation>
+        </message>
+        <message>
+            <source>Select Background Logos</source>
+            <translation>Choisir les logos de fond</translation>
+        </message>
+        <message>
+            <source>Logo Position</source>
+            <translation>Position du logo</translation>
+        </message>
+        <message>
+            <source>Logo frames per second</source>
+            <translation>Images du logo par seconde</translation>
+        </message>
+        <message>
+            <source>A Frame</source>
+            <translation>Cadre A</translation>
+        </message>
+        <message>
+            <source>Can not merge self ...</source>
+            <translation>Impossible de fusionner le fichier avec lui-même ...</translation>
+        </message>
+        <message>
+            <source>Do you want to change to %dX%d  %s Colors?</source>
+            <translation>Voulez-vous passer à %dX%d  %s couleurs ?</translation>
+        </message>
+        <message>
+            <source> does not exist...</source>
+            <translation> n'existe pas...</translation>
+        </message>
+        <message>
+            <source>Portprobe.exe is not exist...</source>
+            <translation>Portprobe.exe n'existe pas...</translation>
+        </message>
+        <message>
+            <source> does not exist, schedule file path was not changed!</source>
+            <translation> n'existe pas, le chemin du fichier de programmation n'a pas été modifié !</translation>
+        </message>
+        <message>
+            <source>Update is downloaded and Qel is going to close to install updates!
 Click OK to continue update.</source>
-        <translation>La mise à jour est téléchargée et Qel va se fermer pour l&#x27;installer !&#xd;
+            <translation>La mise à jour est téléchargée et Qel va se fermer pour l'installer !
 Cliquez sur OK pour continuer.</translation>
-    </message>
-    <message>
-        <source>Check Update Information</source>
-        <translation>Vérifier les mises à jour</translation>
-    </message>
-    <message>
-        <source>Cannot Import Font from %s...</source>
-        <translation>Impossible d&#x27;importer la police de %s...</translation>
-    </message>
-    <message>
-        <source>No Imported Font available...</source>
-        <translation>Aucune police importée disponible...</translation>
-    </message>
-    <message>
-        <source>Delete Font</source>
-        <translation>Supprimer la police</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Supprimer</translation>
-    </message>
-    <message>
-        <source>This command will erase all message files\n from the memory of the LED sign board.&#xd;
-All erased data will be lost permanently.&#xd;
-Please exercise caution when using this&#xd;
-command.&#xd;
-&#xd;
+        </message>
+        <message>
+            <source>Check Update Information</source>
+            <translation>Vérifier les mises à jour</translation>
+        </message>
+        <message>
+            <source>Cannot Import Font from %s...</source>
+            <translation>Impossible d'importer la police de %s...</translation>
+        </message>
+        <message>
+            <source>No Imported Font available...</source>
+            <translation>Aucune police importée disponible...</translation>
+        </message>
+        <message>
+            <source>Delete Font</source>
+            <translation>Supprimer la police</translation>
+        </message>
+        <message>
+            <source>Delete</source>
+            <translation>Supprimer</translation>
+        </message>
+        <message>
+            <source>This command will erase all message files\n from the memory of the LED sign board.
+All erased data will be lost permanently.
+Please exercise caution when using this
+command.
+
 Press Y to continue or N to abort.</source>
-        <translation>Cette commande effacera tous les fichiers de messages\n de la mémoire du panneau à LED.&#xd;
-Toutes les données effacées seront définitivement perdues.&#xd;
-Utilisez cette commande&#xd;
-avec prudence.&#xd;
-&#xd;
+            <translation>Cette commande effacera tous les fichiers de messages\n de la mémoire du panneau à LED.
+Toutes les données effacées seront définitivement perdues.
+Utilisez cette commande
+avec prudence.
+
 Appuyez sur Y pour continuer ou N pour abandonner.</translation>
-    </message>
-    <message>
-        <source>Format SD Card &amp; Reboot...</source>
-        <translation>Formater la carte SD et redémarrer...</translation>
-    </message>
-    <message>
-        <source>Center</source>
-        <translation>Centré</translation>
-    </message>
-    <message>
-        <source>Left Justify</source>
-        <translation>Aligné à gauche</translation>
-    </message>
-    <message>
-        <source>Right Justify</source>
-        <translation>Aligné à droite</translation>
-    </message>
-    <message>
-        <source>SYSTEM</source>
-        <translation>SYSTÈME</translation>
-    </message>
-    <message>
-        <source>Do you want to sync background file name to current folder?</source>
-        <translation>Voulez-vous rattacher les fichiers de fond au dossier courant ?</translation>
-    </message>
-    <message>
-        <source>Size or Color do not match... &#xd;
-&#xd;
-File Information:  %d X %d   %s Colors&#xd;
-&#xd;
+        </message>
+        <message>
+            <source>Format SD Card &amp; Reboot...</source>
+            <translation>Formater la carte SD et redémarrer...</translation>
+        </message>
+        <message>
+            <source>Center</source>
+            <translation>Centré</translation>
+        </message>
+        <message>
+            <source>Left Justify</source>
+            <translation>Aligné à gauche</translation>
+        </message>
+        <message>
+            <source>Right Justify</source>
+            <translation>Aligné à droite</translation>
+        </message>
+        <message>
+            <source>SYSTEM</source>
+            <translation>SYSTÈME</translation>
+        </message>
+        <message>
+            <source>Do you want to sync background file name to current folder?</source>
+            <translation>Voulez-vous rattacher les fichiers de fond au dossier courant ?</translation>
+        </message>
+        <message>
+            <source>Size or Color do not match... 
+
+File Information:  %d X %d   %s Colors
+
 Would you like to open it and change sign settings?</source>
-        <translation>La taille ou les couleurs ne correspondent pas... &#xd;
-&#xd;
-Informations du fichier :  %d X %d   %s couleurs&#xd;
-&#xd;
-Voulez-vous l&#x27;ouvrir et modifier les réglages du panneau ?</translation>
-    </message>
-    <message>
-        <source>Please press [ESC] to stop Preview window first!!</source>
-        <translation>Appuyez d&#x27;abord sur [ÉCHAP] pour arrêter l&#x27;aperçu !!</translation>
-    </message>
-    <message>
-        <source>Not a empty frame for Animation!!</source>
-        <translation>Le cadre n&#x27;est pas vide pour une animation !!</translation>
-    </message>
-    <message>
-        <source> format error, {-}nnn{F|C} or {-}n.5C</source>
-        <translation> erreur de format, {-}nnn{F|C} ou {-}n.5C</translation>
-    </message>
-    <message>
-        <source>Line is too wide to be a fix frame!!</source>
-        <translation>La ligne est trop large pour un cadre fixe !!</translation>
-    </message>
-    <message>
-        <source>No Date Name File is selected.</source>
-        <translation>Aucun fichier de noms de dates n&#x27;est choisi.</translation>
-    </message>
-    <message>
-        <source>No Data in any frame, please create messages before sending to the sign.</source>
-        <translation>Aucune donnée dans les cadres, créez des messages avant de les envoyer au panneau.</translation>
-    </message>
-    <message>
-        <source>No Data in any frame, please create messages first.</source>
-        <translation>Aucune donnée dans les cadres, créez d&#x27;abord des messages.</translation>
-    </message>
-    <message>
-        <source>Missing Telephone number! Go to Menu &quot;Run&quot; - &quot;TEL: &quot; to enter phone number!</source>
-        <translation>Numéro de téléphone manquant ! Menu &quot;Run&quot; - &quot;TEL: &quot; pour le saisir !</translation>
-    </message>
-    <message>
-        <source>Go to Menu &quot;Run&quot; - &quot;Internet: &quot; to enter IP address before running &quot;go to sign&quot;!</source>
-        <translation>Menu &quot;Run&quot; - &quot;Internet: &quot; pour saisir l&#x27;adresse IP avant &quot;go to sign&quot; !</translation>
-    </message>
-    <message>
-        <source>Message Size &gt; %dK , stop sending...</source>
-        <translation>Taille du message &gt; %dK , envoi arrêté...</translation>
-    </message>
-    <message>
-        <source> Start send message.</source>
-        <translation> Début de l&#x27;envoi du message.</translation>
-    </message>
-    <message>
-        <source>Invalid ID! Go to Menu &quot;Run&quot; - &quot;ID: &quot; to enter ID (start from 1)!</source>
-        <translation>ID non valide ! Menu &quot;Run&quot; - &quot;ID: &quot; pour saisir l&#x27;ID (à partir de 1) !</translation>
-    </message>
-    <message>
-        <source>Invalid ID!</source>
-        <translation>ID non valide !</translation>
-    </message>
-    <message>
-        <source>ERROR</source>
-        <translation>ERREUR</translation>
-    </message>
-    <message>
-        <source>Warning</source>
-        <translation>Avertissement</translation>
-    </message>
-    <message>
-        <source>Query</source>
-        <translation>Question</translation>
-    </message>
-    <message>
-        <source>Update</source>
-        <translation>Mise à jour</translation>
-    </message>
-    <message>
-        <source>Info</source>
-        <translation>Info</translation>
-    </message>
-</context>
-<context>
-    <name>TAboutBox</name>
-    <message>
-        <source>About</source>
-        <translation>À propos</translation>
-    </message>
-    <message>
-        <source>Nuvix Message Composer</source>
-        <translation>Nuvix Message Composer</translation>
-    </message>
-    <message>
-        <source>Copyright (c) Nuvix Signs. All rights reserved.</source>
-        <translation>Copyright (c) Nuvix Signs. Tous droits réservés.</translation>
-    </message>
-    <message>
-        <source>Composes messages for Nuvix LED signs and sends them to the signs.</source>
-        <translation>Compose des messages pour les panneaux à LED Nuvix et les envoie aux panneaux.</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-</context>
-<context>
-    <name>TQuerySaveForm</name>
-    <message>
-        <source>Confirm Save File</source>
-        <translation>Confirmer l&#x27;enregistrement</translation>
-    </message>
-    <message>
-        <source>Do you want to save file before closing SignComposer?</source>
-        <translation>Voulez-vous enregistrer le fichier avant de fermer SignComposer ?</translation>
-    </message>
-    <message>
-        <source>&amp;Save</source>
-        <translation>&amp;Enregistrer</translation>
-    </message>
-    <message>
-        <source>&amp;Don&#x27;t save</source>
-        <translation>&amp;Ne pas enregistrer</translation>
-    </message>
-    <message>
-        <source>&amp;Cancel</source>
-        <translation>&amp;Annuler</translation>
-    </message>
-</context>
-<context>
-    <name>TOverwriteQueryForm</name>
-    <message>
-        <source>Overwrite query</source>
-        <translation>Remplacer le fichier</translation>
-    </message>
-    <message>
-        <source>Do you want to overwrite  this file?</source>
-        <translation>Voulez-vous remplacer  ce fichier ?</translation>
-    </message>
-    <message>
-        <source>&amp;Yes</source>
-        <translation>&amp;Oui</translation>
-    </message>
-    <message>
-        <source>&amp;No</source>
-        <translation>&amp;Non</translation>
-    </message>
-    <message>
-        <source>&amp;Cancel</source>
-        <translation>&amp;Annuler</translation>
-    </message>
-</context>
-<context>
-    <name>TQueryDeleteForm</name>
-    <message>
-        <source>Confirm Delete Frame</source>
-        <translation>Confirmer la suppression du cadre</translation>
-    </message>
-    <message>
-        <source>Do you really want to delete frame</source>
-        <translation>Voulez-vous vraiment supprimer le cadre</translation>
-    </message>
-    <message>
-        <source>&amp;Yes</source>
-        <translation>&amp;Oui</translation>
-    </message>
-    <message>
-        <source>&amp;No</source>
-        <translation>&amp;Non</translation>
-    </message>
-</context>
-<context>
-    <name>TFormLocale</name>
-    <message>
-        <source>Set Language</source>
-        <translation>Choix de la langue</translation>
-    </message>
-    <message>
-        <source>Set Language settings for drawing/reading text
+            <translation>La taille ou les couleurs ne correspondent pas... 
+
+Informations du fichier :  %d X %d   %s couleurs
+
+Voulez-vous l'ouvrir et modifier les réglages du panneau ?</translation>
+        </message>
+        <message>
+            <source>Please press [ESC] to stop Preview window first!!</source>
+            <translation>Appuyez d'abord sur [ÉCHAP] pour arrêter l'aperçu !!</translation>
+        </message>
+        <message>
+            <source>Not a empty frame for Animation!!</source>
+            <translation>Le cadre n'est pas vide pour une animation !!</translation>
+        </message>
+        <message>
+            <source> format error, {-}nnn{F|C} or {-}n.5C</source>
+            <translation> erreur de format, {-}nnn{F|C} ou {-}n.5C</translation>
+        </message>
+        <message>
+            <source>Line is too wide to be a fix frame!!</source>
+            <translation>La ligne est trop large pour un cadre fixe !!</translation>
+        </message>
+        <message>
+            <source>No Date Name File is selected.</source>
+            <translation>Aucun fichier de noms de dates n'est choisi.</translation>
+        </message>
+        <message>
+            <source>No Data in any frame, please create messages before sending to the sign.</source>
+            <translation>Aucune donnée dans les cadres, créez des messages avant de les envoyer au panneau.</translation>
+        </message>
+        <message>
+            <source>No Data in any frame, please create messages first.</source>
+            <translation>Aucune donnée dans les cadres, créez d'abord des messages.</translation>
+        </message>
+        <message>
+            <source>Missing Telephone number! Go to Menu "Run" - "TEL: " to enter phone number!</source>
+            <translation>Numéro de téléphone manquant ! Menu "Run" - "TEL: " pour le saisir !</translation>
+        </message>
+        <message>
+            <source>Go to Menu "Run" - "Internet: " to enter IP address before running "go to sign"!</source>
+            <translation>Menu "Run" - "Internet: " pour saisir l'adresse IP avant "go to sign" !</translation>
+        </message>
+        <message>
+            <source>Message Size &gt; %dK , stop sending...</source>
+            <translation>Taille du message &gt; %dK , envoi arrêté...</translation>
+        </message>
+        <message>
+            <source> Start send message.</source>
+            <translation> Début de l'envoi du message.</translation>
+        </message>
+        <message>
+            <source>Invalid ID! Go to Menu "Run" - "ID: " to enter ID (start from 1)!</source>
+            <translation>ID non valide ! Menu "Run" - "ID: " pour saisir l'ID (à partir de 1) !</translation>
+        </message>
+        <message>
+            <source>Invalid ID!</source>
+            <translation>ID non valide !</translation>
+        </message>
+        <message>
+            <source>ERROR</source>
+            <translation>ERREUR</translation>
+        </message>
+        <message>
+            <source>Warning</source>
+            <translation>Avertissement</translation>
+        </message>
+        <message>
+            <source>Query</source>
+            <translation>Question</translation>
+        </message>
+        <message>
+            <source>Update</source>
+            <translation>Mise à jour</translation>
+        </message>
+        <message>
+            <source>Info</source>
+            <translation>Info</translation>
+        </message>
+    </context>
+    <context>
+        <name>TAboutBox</name>
+        <message>
+            <source>About</source>
+            <translation>À propos</translation>
+        </message>
+        <message>
+            <source>Nuvix Message Composer</source>
+            <translation>Nuvix Message Composer</translation>
+        </message>
+        <message>
+            <source>Copyright (c) Nuvix Signs. All rights reserved.</source>
+            <translation>Copyright (c) Nuvix Signs. Tous droits réservés.</translation>
+        </message>
+        <message>
+            <source>Composes messages for Nuvix LED signs and sends them to the signs.</source>
+            <translation>Compose des messages pour les panneaux à LED Nuvix et les envoie aux panneaux.</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+    </context>
+    <context>
+        <name>TQuerySaveForm</name>
+        <message>
+            <source>Confirm Save File</source>
+            <translation>Confirmer l'enregistrement</translation>
+        </message>
+        <message>
+            <source>Do you want to save file before closing SignComposer?</source>
+            <translation>Voulez-vous enregistrer le fichier avant de fermer SignComposer ?</translation>
+        </message>
+        <message>
+            <source>&amp;Save</source>
+            <translation>&amp;Enregistrer</translation>
+        </message>
+        <message>
+            <source>&amp;Don't save</source>
+            <translation>&amp;Ne pas enregistrer</translation>
+        </message>
+        <message>
+            <source>&amp;Cancel</source>
+            <translation>&amp;Annuler</translation>
+        </message>
+    </context>
+    <context>
+        <name>TOverwriteQueryForm</name>
+        <message>
+            <source>Overwrite query</source>
+            <translation>Remplacer le fichier</translation>
+        </message>
+        <message>
+            <source>Do you want to overwrite  this file?</source>
+            <translation>Voulez-vous remplacer  ce fichier ?</translation>
+        </message>
+        <message>
+            <source>&amp;Yes</source>
+            <translation>&amp;Oui</translation>
+        </message>
+        <message>
+            <source>&amp;No</source>
+            <translation>&amp;Non</translation>
+        </message>
+        <message>
+            <source>&amp;Cancel</source>
+            <translation>&amp;Annuler</translation>
+        </message>
+    </context>
+    <context>
+        <name>TQueryDeleteForm</name>
+        <message>
+            <source>Confirm Delete Frame</source>
+            <translation>Confirmer la suppression du cadre</translation>
+        </message>
+        <message>
+            <source>Do you really want to delete frame</source>
+            <translation>Voulez-vous vraiment supprimer le cadre</translation>
+        </message>
+        <message>
+            <source>&amp;Yes</source>
+            <translation>&amp;Oui</translation>
+        </message>
+        <message>
+            <source>&amp;No</source>
+            <translation>&amp;Non</translation>
+        </message>
+    </context>
+    <context>
+        <name>TFormLocale</name>
+        <message>
+            <source>Set Language</source>
+            <translation>Choix de la langue</translation>
+        </message>
+        <message>
+            <source>Set Language settings for drawing/reading text
  in Graphic frames.</source>
-        <translation>Langue pour dessiner et lire le texte
+            <translation>Langue pour dessiner et lire le texte
  des cadres graphiques.</translation>
-    </message>
-    <message>
-        <source>Language</source>
-        <translation>Langue</translation>
-    </message>
-    <message>
-        <source>English (Default)</source>
-        <translation>Anglais (par défaut)</translation>
-    </message>
-    <message>
-        <source>Arabic</source>
-        <translation>Arabe</translation>
-    </message>
-    <message>
-        <source>Hebrew</source>
-        <translation>Hébreu</translation>
-    </message>
-    <message>
-        <source>&amp;OK</source>
-        <translation>&amp;OK</translation>
-    </message>
-    <message>
-        <source>&amp;Cancel</source>
-        <translation>&amp;Annuler</translation>
-    </message>
-</context>
-<context>
-    <name>TFormShowLog</name>
-    <message>
-        <source>Show Log Report</source>
-        <translation>Rapport du journal</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-</context>
-<context>
-    <name>TColor256SelectForm</name>
-    <message>
-        <source>Select Colors</source>
-        <translation>Choisir les couleurs</translation>
-    </message>
-    <message>
-        <source>Transparent color</source>
-        <translation>Couleur transparente</translation>
-    </message>
-</context>
-<context>
-    <name>EFrameControl</name>
-    <message>
-        <source>Split all lines</source>
-        <translation>Séparer toutes les lignes</translation>
-    </message>
-</context>
-<context>
-    <name>TMainForm1</name>
-    <message>
-        <source>Skin</source>
-        <translation>Habillage</translation>
-    </message>
-    <message>
-        <source>Skin Files</source>
-        <translation>Fichiers d&#x27;habillage</translation>
-    </message>
-    <message>
-        <source>&amp;File</source>
-        <translation>&amp;Fichier</translation>
-    </message>
-    <message>
-        <source>&amp;New</source>
-        <translation>&amp;Nouveau</translation>
-    </message>
-    <message>
-        <source>&amp;Open</source>
-        <translation>&amp;Ouvrir</translation>
-    </message>
-    <message>
-        <source>&amp;Merge</source>
-        <translation>&amp;Fusionner</translation>
-    </message>
-    <message>
-        <source>&amp;Save</source>
-        <translation>&amp;Enregistrer</translation>
-    </message>
-    <message>
-        <source>Save &amp;As...</source>
-        <translation>Enregistrer &amp;sous...</translation>
-    </message>
-    <message>
-        <source>E&amp;xit</source>
-        <translation>&amp;Quitter</translation>
-    </message>
-    <message>
-        <source>&amp;Edit</source>
-        <translation>&amp;Édition</translation>
-    </message>
-    <message>
-        <source>Undo</source>
-        <translation>Annuler</translation>
-    </message>
-    <message>
-        <source>F&amp;rame</source>
-        <translation>&amp;Cadre</translation>
-    </message>
-    <message>
-        <source>Add Frame</source>
-        <translation>Ajouter un cadre</translation>
-    </message>
-    <message>
-        <source>&amp;Insert Frame</source>
-        <translation>&amp;Insérer un cadre</translation>
-    </message>
-    <message>
-        <source>&amp;Delete Frame</source>
-        <translation>&amp;Supprimer le cadre</translation>
-    </message>
-    <message>
-        <source>Add AFrame</source>
-        <translation>Ajouter un cadre A</translation>
-    </message>
-    <message>
-        <source>Add BFrame</source>
-        <translation>Ajouter un cadre B</translation>
-    </message>
-    <message>
-        <source>Make All BFrame Background Transparent</source>
-        <translation>Rendre transparent le fond de tous les cadres B</translation>
-    </message>
-    <message>
-        <source>&amp;View</source>
-        <translation>&amp;Affichage</translation>
-    </message>
-    <message>
-        <source>&amp;Standard Tool</source>
-        <translation>Barre d&#x27;outils &amp;standard</translation>
-    </message>
-    <message>
-        <source>Sign Si&amp;ze</source>
-        <translation>&amp;Taille du panneau</translation>
-    </message>
-    <message>
-        <source>Language</source>
-        <translation>Langue</translation>
-    </message>
-    <message>
-        <source>English</source>
-        <translation>Anglais</translation>
-    </message>
-    <message>
-        <source>French</source>
-        <translation>Français</translation>
-    </message>
-    <message>
-        <source>&amp;Language...</source>
-        <translation>&amp;Langue...</translation>
-    </message>
-    <message>
-        <source>Default</source>
-        <translation>Par défaut</translation>
-    </message>
-    <message>
-        <source>iTunes</source>
-        <translation>iTunes</translation>
-    </message>
-    <message>
-        <source>&amp;Help</source>
-        <translation>&amp;Aide</translation>
-    </message>
-    <message>
-        <source>Signcomposer &amp;Help</source>
-        <translation>&amp;Aide de Signcomposer</translation>
-    </message>
-    <message>
-        <source>&amp;About</source>
-        <translation>&amp;À propos</translation>
-    </message>
-    <message>
-        <source>Standard Tool</source>
-        <translation>Barre d&#x27;outils standard</translation>
-    </message>
-    <message>
-        <source>New File</source>
-        <translation>Nouveau fichier</translation>
-    </message>
-    <message>
-        <source>Open File</source>
-        <translation>Ouvrir un fichier</translation>
-    </message>
-    <message>
-        <source>Save File</source>
-        <translation>Enregistrer le fichier</translation>
-    </message>
-    <message>
-        <source>Insert Frame</source>
-        <translation>Insérer un cadre</translation>
-    </message>
-    <message>
-        <source>Delete Frame</source>
-        <translation>Supprimer le cadre</translation>
-    </message>
-    <message>
-        <source>Fix Frame</source>
-        <translation>Cadre fixe</translation>
-    </message>
-    <message>
-        <source>Global Frame / Individual Lines</source>
-        <translation>Cadre global / lignes individuelles</translation>
-    </message>
-    <message>
-        <source>Frame Up</source>
-        <translation>Cadre précédent</translation>
-    </message>
-    <message>
-        <source>Frame Down</source>
-        <translation>Cadre suivant</translation>
-    </message>
-    <message>
-        <source>Text Colour</source>
-        <translation>Couleur du texte</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>Ouvrir</translation>
-    </message>
-    <message>
-        <source>Save As</source>
-        <translation>Enregistrer sous</translation>
-    </message>
-    <message>
-        <source>Merge file</source>
-        <translation>Fusionner un fichier</translation>
-    </message>
-</context>
-<context>
-    <name>TBrightnessLimiterForm</name>
-    <message>
-        <source>Set Brightness Limiter</source>
-        <translation>Limiteur de luminosité</translation>
-    </message>
-    <message>
-        <source>Enabled</source>
-        <translation>Activé</translation>
-    </message>
-    <message>
-        <source>Day Time MAX. Level</source>
-        <translation>Niveau MAX. de jour</translation>
-    </message>
-    <message>
-        <source>%  Brightness(1-100)</source>
-        <translation>%  Luminosité (1-100)</translation>
-    </message>
-    <message>
-        <source>Night Time MAX. Level</source>
-        <translation>Niveau MAX. de nuit</translation>
-    </message>
-    <message>
-        <source>Night Time Range</source>
-        <translation>Plage de nuit</translation>
-    </message>
-    <message>
-        <source>Sensor Threshold</source>
-        <translation>Seuil du capteur</translation>
-    </message>
-    <message>
-        <source>1-10000</source>
-        <translation>1-10000</translation>
-    </message>
-    <message>
-        <source>Retrive from Sign</source>
-        <translation>Lire depuis l&apos;enseigne</translation>
-    </message>
-    <message>
-        <source>Send Command</source>
-        <translation>Envoyer la commande</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Fermer</translation>
-    </message>
-    <message>
-        <source>Show Brightness Limiter</source>
-        <translation>Limiteur de luminosité de l&apos;enseigne</translation>
-    </message>
-</context>
-<context>
-    <name>TComportEditForm</name>
-    <message>
-        <source>Communication Settings</source>
-        <translation>Paramètres de communication</translation>
-    </message>
-    <message>
-        <source>Use user-defined Modem Initialization Strings:</source>
-        <translation>Utiliser une chaîne d&apos;initialisation du modem personnalisée :</translation>
-    </message>
-    <message>
-        <source>(Default: ATS0=0S37=9)</source>
-        <translation>(Par défaut : ATS0=0S37=9)</translation>
-    </message>
-    <message>
-        <source>Wakeup Response</source>
-        <translation>Réponse au réveil</translation>
-    </message>
-    <message>
-        <source> ACK</source>
-        <translation> ACK</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Annuler</translation>
-    </message>
-    <message>
-        <source>Internet IP</source>
-        <translation>Adresse IP Internet</translation>
-    </message>
-    <message>
-        <source>Port</source>
-        <translation>Port</translation>
-    </message>
-    <message>
-        <source>Com Port</source>
-        <translation>Port COM</translation>
-    </message>
-    <message>
-        <source>Baud Rate</source>
-        <translation>Débit en bauds</translation>
-    </message>
-    <message>
-        <source>ID:</source>
-        <translation>ID :</translation>
-    </message>
-    <message>
-        <source>(1, 2, 3, 5-8,...)</source>
-        <translation>(1, 2, 3, 5-8,...)</translation>
-    </message>
-</context>
-<context>
-    <name>TConnectInformationForm</name>
-    <message>
-        <source>Connect Information</source>
-        <translation>Informations de connexion</translation>
-    </message>
-</context>
-<context>
-    <name>TDirectBrightnessEditForm</name>
-    <message>
-        <source>Brightness</source>
-        <translation>Luminosité</translation>
-    </message>
-    <message>
-        <source>Set Direct Adjust Brightness</source>
-        <translation>Régler directement la luminosité</translation>
-    </message>
-</context>
-<context>
-    <name>TGVAREditForm</name>
-    <message>
-        <source>Send Variables</source>
-        <translation>Envoyer les variables</translation>
-    </message>
-    <message>
-        <source>Value</source>
-        <translation>Valeur</translation>
-    </message>
-    <message>
-        <source>FORE</source>
-        <translation>AVANT</translation>
-    </message>
-    <message>
-        <source>BACK</source>
-        <translation>FOND</translation>
-    </message>
-    <message>
-        <source>Hint</source>
-        <translation>Note</translation>
-    </message>
-    <message>
-        <source>&amp;Send</source>
-        <translation>&amp;Envoyer</translation>
-    </message>
-    <message>
-        <source>&amp;Exit</source>
-        <translation>&amp;Quitter</translation>
-    </message>
-</context>
-<context>
-    <name>TGVARSelectForm</name>
-    <message>
-        <source>Select Variables</source>
-        <translation>Choisir une variable</translation>
-    </message>
-</context>
-<context>
-    <name>TLevelEditForm</name>
-    <name>TFormatCommands</name>
-    <message>
-        <source>&amp;Setup</source>
-        <translation>&amp;Configuration</translation>
-    </message>
-    <message>
-        <source>Sign Se&amp;tup</source>
-        <translation>Configuration du &amp;panneau</translation>
-    </message>
-    <message>
-        <source>Fon&amp;ts</source>
-        <translation>&amp;Polices</translation>
-    </message>
-    <message>
-        <source>Import Font File</source>
-        <translation>Importer un fichier de police</translation>
-    </message>
-    <message>
-        <source>Delete Imported Font</source>
-        <translation>Supprimer une police importée</translation>
-    </message>
-    <message>
-        <source>Edit Imported Font</source>
-        <translation>Modifier une police importée</translation>
-    </message>
-    <message>
-        <source>Nuvix Font Editor</source>
-        <translation>Éditeur de polices Nuvix</translation>
-    </message>
-    <message>
-        <source>&amp;Logo</source>
-        <translation>&amp;Logo</translation>
-    </message>
-    <message>
-        <source>&amp;Browse</source>
-        <translation>&amp;Parcourir</translation>
-    </message>
-    <message>
-        <source>Counter</source>
-        <translation>Compteur</translation>
-    </message>
-    <message>
-        <source>Zoom Out</source>
-        <translation>Zoom arrière</translation>
-    </message>
-    <message>
-        <source>Zoom In</source>
-        <translation>Zoom avant</translation>
-    </message>
-    <message>
-        <source>Import Font</source>
-        <translation>Importer une police</translation>
-    </message>
-    <message>
-        <source>Delete Font</source>
-        <translation>Supprimer une police</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Supprimer</translation>
-    </message>
-    <message>
-        <source>Edit Font</source>
-        <translation>Modifier une police</translation>
-    </message>
-    <message>
-        <source>Edit</source>
-        <translation>Modifier</translation>
-    </message>
-    <message>
-        <source>No Imported Font available...</source>
-        <translation>Aucune police importée disponible...</translation>
-    </message>
-    <message>
-        <source>Cannot Import Font from %s...</source>
-        <translation>Impossible d'importer une police depuis %s...</translation>
-    </message>
-    <message>
-        <source>Do you want to change to %d X %d</source>
-        <translation>Voulez-vous passer à %d X %d</translation>
-    </message>
-    <message>
-        <source>%s and %s colors.</source>
-        <translation>%s et %s couleurs.</translation>
-    </message>
-</context>
-<context>
-    <name>TToolPanel</name>
-    <message>
-        <source>Fonts</source>
-        <translation>Polices</translation>
-    </message>
-    <message>
-        <source>Forground Color</source>
-        <translation>Couleur du texte</translation>
-    </message>
-    <message>
-        <source>Background Color</source>
-        <translation>Couleur de fond</translation>
-    </message>
-    <message>
-        <source>Shadow Color</source>
-        <translation>Couleur de l'ombre</translation>
-    </message>
-    <message>
-        <source>Bold</source>
-        <translation>Gras</translation>
-    </message>
-    <message>
-        <source>Flash </source>
-        <translation>Clignotant </translation>
-    </message>
-    <message>
-        <source>Shadow Text</source>
-        <translation>Texte ombré</translation>
-    </message>
-    <message>
-        <source>Outline Text</source>
-        <translation>Texte contouré</translation>
-    </message>
-    <message>
-        <source>Random Color Text</source>
-        <translation>Texte en couleurs aléatoires</translation>
-    </message>
-    <message>
-        <source>Date, Time and Temp</source>
-        <translation>Date, heure et température</translation>
-    </message>
-    <message>
-        <source>Variables</source>
-        <translation>Variables</translation>
-    </message>
-    <message>
-        <source>European characters</source>
-        <translation>Caractères européens</translation>
-    </message>
-</context>
-<context>
-    <name>TEuropeanInputForm</name>
-    <message>
-        <source>European</source>
-        <translation>Européen</translation>
-    </message>
-</context>
-<context>
-    <name>TChangeSizeForm</name>
-    <message>
-        <source>Sign Setup</source>
-        <translation>Configuration du panneau</translation>
-    </message>
-    <message>
-        <source>Resolution</source>
-        <translation>Résolution</translation>
-    </message>
-    <message>
-        <source>Width</source>
-        <translation>Largeur</translation>
-    </message>
-    <message>
-        <source>Height</source>
-        <translation>Hauteur</translation>
-    </message>
-    <message>
-        <source>pixels</source>
-        <translation>pixels</translation>
-    </message>
-    <message>
-        <source>Height for Single Line Sign</source>
-        <translation>Hauteur d'un panneau à une ligne</translation>
-    </message>
-    <message>
-        <source>Normal (8 pixels)</source>
-        <translation>Normale (8 pixels)</translation>
-    </message>
-    <message>
-        <source>7 pixels</source>
-        <translation>7 pixels</translation>
-    </message>
-    <message>
-        <source>Color</source>
-        <translation>Couleur</translation>
-    </message>
-    <message>
-        <source>The height of a multiple-line sign and the width go in steps of 8 pixels.</source>
-        <translation>La hauteur d'un panneau à plusieurs lignes et la largeur vont par pas de 8 pixels.</translation>
-    </message>
-    <message>
-        <source>&amp;OK</source>
-        <translation>&amp;OK</translation>
-    </message>
-    <message>
-        <source>&amp;Cancel</source>
-        <translation>&amp;Annuler</translation>
-    </message>
-    <message>
-        <source>Reduced Level:</source>
-        <translation>Niveau réduit :</translation>
-    </message>
-</context>
-<context>
-    <name>TMacConfigForm</name>
-    <message>
-        <source>Sign MAC Address Configuration</source>
-        <translation>Adresse MAC de l&apos;enseigne</translation>
-    </message>
-    <message>
-        <source>Last used MAC:</source>
-        <translation>Dernière MAC utilisée :</translation>
-    </message>
-    <message>
-        <source>New MAC address:</source>
-        <translation>Nouvelle adresse MAC :</translation>
-    </message>
-    <message>
-        <source>+ 1</source>
-        <translation>+ 1</translation>
-    </message>
-    <message>
-        <source>- 1</source>
-        <translation>- 1</translation>
-    </message>
-    <message>
-        <source>Send new MAC</source>
-        <translation>Envoyer la nouvelle MAC</translation>
-    </message>
-    <message>
-        <source>Exit</source>
-        <translation>Quitter</translation>
-    </message>
-</context>
-<context>
-    <name>TNetConfigForm</name>
-    <message>
-        <source>Net Config</source>
-        <translation>Configuration réseau</translation>
-    </message>
-    <message>
-        <source>IP</source>
-        <translation>IP</translation>
-    </message>
-    <message>
-        <source>Netmask</source>
-        <translation>Masque de sous-réseau</translation>
-    </message>
-    <message>
-        <source>gateway</source>
-        <translation>passerelle</translation>
-    </message>
-    <message>
-        <source>Send Config</source>
-        <translation>Envoyer la configuration</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Annuler</translation>
-    </message>
-</context>
-<context>
-    <name>TScheduleBrightnessForm</name>
-    <message>
-        <source>Schedule Brightness</source>
-        <translation>Programme de luminosité</translation>
-    </message>
-    <message>
-        <source>TIME</source>
-        <translation>HEURE</translation>
-    </message>
-    <message>
-        <source>Brightness (1-100)</source>
-        <translation>Luminosité (1-100)</translation>
-    </message>
-    <message>
-        <source>Double click to enable Auto Brightness</source>
-        <translation>Double-cliquer pour la luminosité automatique</translation>
-    </message>
-    <message>
-        <source>Send Brightness</source>
-        <translation>Envoyer la luminosité</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Annuler</translation>
-    </message>
-</context>
-<context>
-    <name>TScheduleEditForm</name>
-    <message>
-        <source>Message Run Schedule</source>
-        <translation>Programme de diffusion des messages</translation>
-    </message>
-    <message>
-        <source>Direct Link</source>
-        <translation>Liaison directe</translation>
-    </message>
-    <message>
-        <source>Telephone Modem</source>
-        <translation>Modem téléphonique</translation>
-    </message>
-    <message>
-        <source>Internet</source>
-        <translation>Internet</translation>
-        <source>Height can not be zero...</source>
-        <translation>La hauteur ne peut pas être nulle...</translation>
-    </message>
-    <message>
-        <source>Height must be the multiple of %d</source>
-        <translation>La hauteur doit être un multiple de %d</translation>
-    </message>
-    <message>
-        <source>Height can not be more than %d</source>
-        <translation>La hauteur ne peut pas dépasser %d</translation>
-    </message>
-</context>
-<context>
-    <name>TBFramePropertyForm</name>
-    <message>
-        <source>BFrame Property</source>
-        <translation>Propriétés du cadre de fond</translation>
-    </message>
-    <message>
-        <source>TEXT:</source>
-        <translation>TEXTE :</translation>
-    </message>
-    <message>
-        <source>Text Color:</source>
-        <translation>Couleur du texte :</translation>
-    </message>
-    <message>
-        <source>Background Color:</source>
-        <translation>Couleur de fond :</translation>
-    </message>
-    <message>
-        <source>Font:</source>
-        <translation>Police :</translation>
-    </message>
-    <message>
-        <source>Style</source>
-        <translation>Style</translation>
-    </message>
-    <message>
-        <source>Font Size Adjust:</source>
-        <translation>Ajustement de la taille :</translation>
-    </message>
-    <message>
-        <source>More Font...</source>
-        <translation>Autres polices...</translation>
-    </message>
-    <message>
-        <source>Alignment</source>
-        <translation>Alignement</translation>
-    </message>
-    <message>
-        <source>Left justify</source>
-        <translation>À gauche</translation>
-    </message>
-    <message>
-        <source>Center</source>
-        <translation>Centré</translation>
-    </message>
-    <message>
-        <source>Right justify</source>
-        <translation>À droite</translation>
-    </message>
-</context>
-<context>
-    <name>TBFrameLogoSelectForm</name>
-    <message>
-        <source>Logo Select</source>
-        <translation>Choix du logo</translation>
-    </message>
-    <message>
-        <source>Start:</source>
-        <translation>Début :</translation>
-    </message>
-    <message>
-        <source>End:</source>
-        <translation>Fin :</translation>
-    </message>
-    <message>
-        <source>&amp;Browse File</source>
-        <translation>&amp;Parcourir</translation>
-    </message>
-    <message>
-        <source>&amp;Preview</source>
-        <translation>A&amp;perçu</translation>
-    </message>
-    <message>
-        <source>&amp;Delete</source>
-        <translation>&amp;Supprimer</translation>
-    </message>
-    <message>
-        <source>&amp;Delete All</source>
-        <translation>Supprimer &amp;tout</translation>
-    </message>
-    <message>
-        <source>&amp;Help</source>
-        <translation>&amp;Aide</translation>
-    </message>
-    <message>
-        <source>&amp;Send</source>
-        <translation>&amp;Envoyer</translation>
-    </message>
-    <message>
-        <source>&amp;Exit</source>
-        <translation>&amp;Quitter</translation>
-    </message>
-    <message>
-        <source>Schedule Name:</source>
-        <translation>Nom du programme :</translation>
-    </message>
-    <message>
-        <source>Default Connection settings is shown below and do not change it. Only when you want to send to multiple signs or locations, you can change the settings below.</source>
-        <translation>Les paramètres de connexion par défaut sont affichés ci-dessous : ne les modifiez pas. Modifiez-les seulement pour envoyer à plusieurs enseignes ou à plusieurs endroits.</translation>
-    </message>
-    <message>
-        <source>ID</source>
-        <translation>ID</translation>
-    </message>
-    <message>
-        <source>Baud:</source>
-        <translation>Bauds :</translation>
-    </message>
-    <message>
-        <source>Tel:</source>
-        <translation>Tél. :</translation>
-    </message>
-    <message>
-        <source>IP Address</source>
-        <translation>Adresse IP</translation>
-    </message>
-    <message>
-        <source>Port</source>
-        <translation>Port</translation>
-    </message>
-    <message>
-        <source>Message file</source>
-        <translation>Fichier de message</translation>
-    </message>
-</context>
-<context>
-    <name>TScheduleOnOffForm</name>
-    <message>
-        <source>Power ON</source>
-        <translation>Allumage</translation>
-    </message>
-    <message>
-        <source>Power OFF</source>
-        <translation>Extinction</translation>
-    </message>
-    <message>
-        <source>Schedule On/Off</source>
-        <translation>Programme marche/arrêt</translation>
-    </message>
-    <message>
-        <source>Show Schedule On/Off</source>
-        <translation>Programme marche/arrêt de l&apos;enseigne</translation>
-    </message>
-</context>
-<context>
-    <name>TScheduleRebootForm</name>
-    <message>
-        <source>Reboot</source>
-        <translation>Redémarrage</translation>
-    </message>
-    <message>
-        <source>Schedule Reboot</source>
-        <translation>Programme de redémarrage</translation>
-    </message>
-    <message>
-        <source>Show Schedule Reboot</source>
-        <translation>Programme de redémarrage de l&apos;enseigne</translation>
-    </message>
-</context>
-<context>
-    <name>TSignMenu</name>
-    <message>
-        <source>&amp;Sign</source>
-        <translation>&amp;Enseigne</translation>
-    </message>
-    <message>
-        <source>Communication Settings</source>
-        <translation>Paramètres de communication</translation>
-    </message>
-    <message>
-        <source>Set On/Off Schedule</source>
-        <translation>Programme marche/arrêt</translation>
-    </message>
-    <message>
-        <source>Set Reboot Schedule</source>
-        <translation>Programme de redémarrage</translation>
-    </message>
-    <message>
-        <source>Set Brightness Limiter</source>
-        <translation>Limiteur de luminosité</translation>
-    </message>
-    <message>
-        <source>Set Brightness Schedule</source>
-        <translation>Programme de luminosité</translation>
-    </message>
-    <message>
-        <source>Set Sign Network Configuration</source>
-        <translation>Configuration réseau de l&apos;enseigne</translation>
-    </message>
-    <message>
-        <source>Set Sign MAC Address</source>
-        <translation>Adresse MAC de l&apos;enseigne</translation>
-    </message>
-    <message>
-        <source>Update Sign Firmware</source>
-        <translation>Mettre à jour le micrologiciel de l&apos;enseigne</translation>
-    </message>
-    <message>
-        <source>Send &amp;Variables</source>
-        <translation>Envoyer les &amp;variables</translation>
-    </message>
-    <message>
-        <source>&amp;Older Signs</source>
-        <translation>Enseignes &amp;anciennes</translation>
-    </message>
-    <message>
-        <source>Telephone Number...</source>
-        <translation>Numéro de téléphone...</translation>
-    </message>
-    <message>
-        <source>Direct Adjust Brightness...</source>
-        <translation>Régler directement la luminosité...</translation>
-    </message>
-    <message>
-        <source>Brightness by Time-of-day...</source>
-        <translation>Luminosité selon l&apos;heure...</translation>
-    </message>
-    <message>
-        <source>Adjust Temperature...</source>
-        <translation>Corriger la température...</translation>
-    </message>
-</context>
-<context>
-    <name>TTelEditForm</name>
-    <message>
-        <source>Phone number</source>
-        <translation>Numéro de téléphone</translation>
-        <source>Clear</source>
-        <translation>Effacer</translation>
-    </message>
-    <message>
-        <source>Browse &amp;Last File</source>
-        <translation>&amp;Dernier fichier</translation>
-    </message>
-    <message>
-        <source>&amp;OK</source>
-        <translation>&amp;OK</translation>
-    </message>
-    <message>
-        <source>&amp;Cancel</source>
-        <translation>&amp;Annuler</translation>
-    </message>
-    <message>
-        <source>Tel:</source>
-        <translation>Tél. :</translation>
-    </message>
-</context>
-<context>
-    <name>TTemperatureEditForm</name>
-    <message>
-        <source>Adjust Temperature</source>
-        <translation>Corriger la température</translation>
-        <source>Unknown file format...</source>
-        <translation>Format de fichier inconnu...</translation>
-    </message>
-    <message>
-        <source>Unknown File Format!</source>
-        <translation>Format de fichier inconnu !</translation>
-    </message>
-</context>
-<context>
-    <name>TImportFontFileForm</name>
-    <message>
-        <source>FileName</source>
-        <translation>Nom du fichier</translation>
-    </message>
-    <message>
-        <source>&amp;OK</source>
-        <translation>&amp;OK</translation>
-    </message>
-    <message>
-        <source>&amp;Cancel</source>
-        <translation>&amp;Annuler</translation>
-    </message>
-    <message>
-        <source>Temperature Offset:</source>
-        <translation>Correction de température :</translation>
-    </message>
-    <message>
-        <source>( For Fahrenheit degree, use -1F, 0F, +1F, +2F, etc.<byte value="xd"/>
+        </message>
+        <message>
+            <source>Language</source>
+            <translation>Langue</translation>
+        </message>
+        <message>
+            <source>English (Default)</source>
+            <translation>Anglais (par défaut)</translation>
+        </message>
+        <message>
+            <source>Arabic</source>
+            <translation>Arabe</translation>
+        </message>
+        <message>
+            <source>Hebrew</source>
+            <translation>Hébreu</translation>
+        </message>
+        <message>
+            <source>&amp;OK</source>
+            <translation>&amp;OK</translation>
+        </message>
+        <message>
+            <source>&amp;Cancel</source>
+            <translation>&amp;Annuler</translation>
+        </message>
+    </context>
+    <context>
+        <name>TFormShowLog</name>
+        <message>
+            <source>Show Log Report</source>
+            <translation>Rapport du journal</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+    </context>
+    <context>
+        <name>TColor256SelectForm</name>
+        <message>
+            <source>Select Colors</source>
+            <translation>Choisir les couleurs</translation>
+        </message>
+        <message>
+            <source>Transparent color</source>
+            <translation>Couleur transparente</translation>
+        </message>
+    </context>
+    <context>
+        <name>EFrameControl</name>
+        <message>
+            <source>Split all lines</source>
+            <translation>Séparer toutes les lignes</translation>
+        </message>
+    </context>
+    <context>
+        <name>TMainForm1</name>
+        <message>
+            <source>Skin</source>
+            <translation>Habillage</translation>
+        </message>
+        <message>
+            <source>Skin Files</source>
+            <translation>Fichiers d'habillage</translation>
+        </message>
+        <message>
+            <source>&amp;File</source>
+            <translation>&amp;Fichier</translation>
+        </message>
+        <message>
+            <source>&amp;New</source>
+            <translation>&amp;Nouveau</translation>
+        </message>
+        <message>
+            <source>&amp;Open</source>
+            <translation>&amp;Ouvrir</translation>
+        </message>
+        <message>
+            <source>&amp;Merge</source>
+            <translation>&amp;Fusionner</translation>
+        </message>
+        <message>
+            <source>&amp;Save</source>
+            <translation>&amp;Enregistrer</translation>
+        </message>
+        <message>
+            <source>Save &amp;As...</source>
+            <translation>Enregistrer &amp;sous...</translation>
+        </message>
+        <message>
+            <source>E&amp;xit</source>
+            <translation>&amp;Quitter</translation>
+        </message>
+        <message>
+            <source>&amp;Edit</source>
+            <translation>&amp;Édition</translation>
+        </message>
+        <message>
+            <source>Undo</source>
+            <translation>Annuler</translation>
+        </message>
+        <message>
+            <source>F&amp;rame</source>
+            <translation>&amp;Cadre</translation>
+        </message>
+        <message>
+            <source>Add Frame</source>
+            <translation>Ajouter un cadre</translation>
+        </message>
+        <message>
+            <source>&amp;Insert Frame</source>
+            <translation>&amp;Insérer un cadre</translation>
+        </message>
+        <message>
+            <source>&amp;Delete Frame</source>
+            <translation>&amp;Supprimer le cadre</translation>
+        </message>
+        <message>
+            <source>Add AFrame</source>
+            <translation>Ajouter un cadre A</translation>
+        </message>
+        <message>
+            <source>Add BFrame</source>
+            <translation>Ajouter un cadre B</translation>
+        </message>
+        <message>
+            <source>Make All BFrame Background Transparent</source>
+            <translation>Rendre transparent le fond de tous les cadres B</translation>
+        </message>
+        <message>
+            <source>&amp;View</source>
+            <translation>&amp;Affichage</translation>
+        </message>
+        <message>
+            <source>&amp;Standard Tool</source>
+            <translation>Barre d'outils &amp;standard</translation>
+        </message>
+        <message>
+            <source>Sign Si&amp;ze</source>
+            <translation>&amp;Taille du panneau</translation>
+        </message>
+        <message>
+            <source>Language</source>
+            <translation>Langue</translation>
+        </message>
+        <message>
+            <source>English</source>
+            <translation>Anglais</translation>
+        </message>
+        <message>
+            <source>French</source>
+            <translation>Français</translation>
+        </message>
+        <message>
+            <source>&amp;Language...</source>
+            <translation>&amp;Langue...</translation>
+        </message>
+        <message>
+            <source>Default</source>
+            <translation>Par défaut</translation>
+        </message>
+        <message>
+            <source>iTunes</source>
+            <translation>iTunes</translation>
+        </message>
+        <message>
+            <source>&amp;Help</source>
+            <translation>&amp;Aide</translation>
+        </message>
+        <message>
+            <source>Signcomposer &amp;Help</source>
+            <translation>&amp;Aide de Signcomposer</translation>
+        </message>
+        <message>
+            <source>&amp;About</source>
+            <translation>&amp;À propos</translation>
+        </message>
+        <message>
+            <source>Standard Tool</source>
+            <translation>Barre d'outils standard</translation>
+        </message>
+        <message>
+            <source>New File</source>
+            <translation>Nouveau fichier</translation>
+        </message>
+        <message>
+            <source>Open File</source>
+            <translation>Ouvrir un fichier</translation>
+        </message>
+        <message>
+            <source>Save File</source>
+            <translation>Enregistrer le fichier</translation>
+        </message>
+        <message>
+            <source>Insert Frame</source>
+            <translation>Insérer un cadre</translation>
+        </message>
+        <message>
+            <source>Delete Frame</source>
+            <translation>Supprimer le cadre</translation>
+        </message>
+        <message>
+            <source>Fix Frame</source>
+            <translation>Cadre fixe</translation>
+        </message>
+        <message>
+            <source>Global Frame / Individual Lines</source>
+            <translation>Cadre global / lignes individuelles</translation>
+        </message>
+        <message>
+            <source>Frame Up</source>
+            <translation>Cadre précédent</translation>
+        </message>
+        <message>
+            <source>Frame Down</source>
+            <translation>Cadre suivant</translation>
+        </message>
+        <message>
+            <source>Text Colour</source>
+            <translation>Couleur du texte</translation>
+        </message>
+        <message>
+            <source>Open</source>
+            <translation>Ouvrir</translation>
+        </message>
+        <message>
+            <source>Save As</source>
+            <translation>Enregistrer sous</translation>
+        </message>
+        <message>
+            <source>Merge file</source>
+            <translation>Fusionner un fichier</translation>
+        </message>
+    </context>
+    <context>
+        <name>TBrightnessLimiterForm</name>
+        <message>
+            <source>Set Brightness Limiter</source>
+            <translation>Limiteur de luminosité</translation>
+        </message>
+        <message>
+            <source>Enabled</source>
+            <translation>Activé</translation>
+        </message>
+        <message>
+            <source>Day Time MAX. Level</source>
+            <translation>Niveau MAX. de jour</translation>
+        </message>
+        <message>
+            <source>%  Brightness(1-100)</source>
+            <translation>%  Luminosité (1-100)</translation>
+        </message>
+        <message>
+            <source>Night Time MAX. Level</source>
+            <translation>Niveau MAX. de nuit</translation>
+        </message>
+        <message>
+            <source>Night Time Range</source>
+            <translation>Plage de nuit</translation>
+        </message>
+        <message>
+            <source>Sensor Threshold</source>
+            <translation>Seuil du capteur</translation>
+        </message>
+        <message>
+            <source>1-10000</source>
+            <translation>1-10000</translation>
+        </message>
+        <message>
+            <source>Retrive from Sign</source>
+            <translation>Lire depuis l'enseigne</translation>
+        </message>
+        <message>
+            <source>Send Command</source>
+            <translation>Envoyer la commande</translation>
+        </message>
+        <message>
+            <source>Close</source>
+            <translation>Fermer</translation>
+        </message>
+        <message>
+            <source>Show Brightness Limiter</source>
+            <translation>Limiteur de luminosité de l'enseigne</translation>
+        </message>
+    </context>
+    <context>
+        <name>TComportEditForm</name>
+        <message>
+            <source>Communication Settings</source>
+            <translation>Paramètres de communication</translation>
+        </message>
+        <message>
+            <source>Use user-defined Modem Initialization Strings:</source>
+            <translation>Utiliser une chaîne d'initialisation du modem personnalisée :</translation>
+        </message>
+        <message>
+            <source>(Default: ATS0=0S37=9)</source>
+            <translation>(Par défaut : ATS0=0S37=9)</translation>
+        </message>
+        <message>
+            <source>Wakeup Response</source>
+            <translation>Réponse au réveil</translation>
+        </message>
+        <message>
+            <source> ACK</source>
+            <translation> ACK</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Annuler</translation>
+        </message>
+        <message>
+            <source>Internet IP</source>
+            <translation>Adresse IP Internet</translation>
+        </message>
+        <message>
+            <source>Port</source>
+            <translation>Port</translation>
+        </message>
+        <message>
+            <source>Com Port</source>
+            <translation>Port COM</translation>
+        </message>
+        <message>
+            <source>Baud Rate</source>
+            <translation>Débit en bauds</translation>
+        </message>
+        <message>
+            <source>ID:</source>
+            <translation>ID :</translation>
+        </message>
+        <message>
+            <source>(1, 2, 3, 5-8,...)</source>
+            <translation>(1, 2, 3, 5-8,...)</translation>
+        </message>
+    </context>
+    <context>
+        <name>TConnectInformationForm</name>
+        <message>
+            <source>Connect Information</source>
+            <translation>Informations de connexion</translation>
+        </message>
+    </context>
+    <context>
+        <name>TDirectBrightnessEditForm</name>
+        <message>
+            <source>Brightness</source>
+            <translation>Luminosité</translation>
+        </message>
+        <message>
+            <source>Set Direct Adjust Brightness</source>
+            <translation>Régler directement la luminosité</translation>
+        </message>
+    </context>
+    <context>
+        <name>TGVAREditForm</name>
+        <message>
+            <source>Send Variables</source>
+            <translation>Envoyer les variables</translation>
+        </message>
+        <message>
+            <source>Value</source>
+            <translation>Valeur</translation>
+        </message>
+        <message>
+            <source>FORE</source>
+            <translation>AVANT</translation>
+        </message>
+        <message>
+            <source>BACK</source>
+            <translation>FOND</translation>
+        </message>
+        <message>
+            <source>Hint</source>
+            <translation>Note</translation>
+        </message>
+        <message>
+            <source>&amp;Send</source>
+            <translation>&amp;Envoyer</translation>
+        </message>
+        <message>
+            <source>&amp;Exit</source>
+            <translation>&amp;Quitter</translation>
+        </message>
+    </context>
+    <context>
+        <name>TGVARSelectForm</name>
+        <message>
+            <source>Select Variables</source>
+            <translation>Choisir une variable</translation>
+        </message>
+    </context>
+    <context>
+        <name>TLevelEditForm</name>
+        <message>
+            <source>&amp;OK</source>
+            <translation>&amp;OK</translation>
+        </message>
+        <message>
+            <source>&amp;Cancel</source>
+            <translation>&amp;Annuler</translation>
+        </message>
+        <message>
+            <source>Reduced Level:</source>
+            <translation>Niveau réduit :</translation>
+        </message>
+    </context>
+    <context>
+        <name>TMacConfigForm</name>
+        <message>
+            <source>Sign MAC Address Configuration</source>
+            <translation>Adresse MAC de l'enseigne</translation>
+        </message>
+        <message>
+            <source>Last used MAC:</source>
+            <translation>Dernière MAC utilisée :</translation>
+        </message>
+        <message>
+            <source>New MAC address:</source>
+            <translation>Nouvelle adresse MAC :</translation>
+        </message>
+        <message>
+            <source>+ 1</source>
+            <translation>+ 1</translation>
+        </message>
+        <message>
+            <source>- 1</source>
+            <translation>- 1</translation>
+        </message>
+        <message>
+            <source>Send new MAC</source>
+            <translation>Envoyer la nouvelle MAC</translation>
+        </message>
+        <message>
+            <source>Exit</source>
+            <translation>Quitter</translation>
+        </message>
+    </context>
+    <context>
+        <name>TNetConfigForm</name>
+        <message>
+            <source>Net Config</source>
+            <translation>Configuration réseau</translation>
+        </message>
+        <message>
+            <source>IP</source>
+            <translation>IP</translation>
+        </message>
+        <message>
+            <source>Netmask</source>
+            <translation>Masque de sous-réseau</translation>
+        </message>
+        <message>
+            <source>gateway</source>
+            <translation>passerelle</translation>
+        </message>
+        <message>
+            <source>Send Config</source>
+            <translation>Envoyer la configuration</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Annuler</translation>
+        </message>
+    </context>
+    <context>
+        <name>TScheduleBrightnessForm</name>
+        <message>
+            <source>Schedule Brightness</source>
+            <translation>Programme de luminosité</translation>
+        </message>
+        <message>
+            <source>TIME</source>
+            <translation>HEURE</translation>
+        </message>
+        <message>
+            <source>Brightness (1-100)</source>
+            <translation>Luminosité (1-100)</translation>
+        </message>
+        <message>
+            <source>Double click to enable Auto Brightness</source>
+            <translation>Double-cliquer pour la luminosité automatique</translation>
+        </message>
+        <message>
+            <source>Send Brightness</source>
+            <translation>Envoyer la luminosité</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Annuler</translation>
+        </message>
+    </context>
+    <context>
+        <name>TScheduleEditForm</name>
+        <message>
+            <source>Message Run Schedule</source>
+            <translation>Programme de diffusion des messages</translation>
+        </message>
+        <message>
+            <source>Direct Link</source>
+            <translation>Liaison directe</translation>
+        </message>
+        <message>
+            <source>Telephone Modem</source>
+            <translation>Modem téléphonique</translation>
+        </message>
+        <message>
+            <source>Internet</source>
+            <translation>Internet</translation>
+        </message>
+        <message>
+            <source>&amp;Browse File</source>
+            <translation>&amp;Parcourir</translation>
+        </message>
+        <message>
+            <source>&amp;Preview</source>
+            <translation>A&amp;perçu</translation>
+        </message>
+        <message>
+            <source>&amp;Delete</source>
+            <translation>&amp;Supprimer</translation>
+        </message>
+        <message>
+            <source>&amp;Delete All</source>
+            <translation>Supprimer &amp;tout</translation>
+        </message>
+        <message>
+            <source>&amp;Help</source>
+            <translation>&amp;Aide</translation>
+        </message>
+        <message>
+            <source>&amp;Send</source>
+            <translation>&amp;Envoyer</translation>
+        </message>
+        <message>
+            <source>&amp;Exit</source>
+            <translation>&amp;Quitter</translation>
+        </message>
+        <message>
+            <source>Schedule Name:</source>
+            <translation>Nom du programme :</translation>
+        </message>
+        <message>
+            <source>Default Connection settings is shown below and do not change it. Only when you want to send to multiple signs or locations, you can change the settings below.</source>
+            <translation>Les paramètres de connexion par défaut sont affichés ci-dessous : ne les modifiez pas. Modifiez-les seulement pour envoyer à plusieurs enseignes ou à plusieurs endroits.</translation>
+        </message>
+        <message>
+            <source>ID</source>
+            <translation>ID</translation>
+        </message>
+        <message>
+            <source>Baud:</source>
+            <translation>Bauds :</translation>
+        </message>
+        <message>
+            <source>Tel:</source>
+            <translation>Tél. :</translation>
+        </message>
+        <message>
+            <source>IP Address</source>
+            <translation>Adresse IP</translation>
+        </message>
+        <message>
+            <source>Port</source>
+            <translation>Port</translation>
+        </message>
+        <message>
+            <source>Message file</source>
+            <translation>Fichier de message</translation>
+        </message>
+    </context>
+    <context>
+        <name>TScheduleOnOffForm</name>
+        <message>
+            <source>Power ON</source>
+            <translation>Allumage</translation>
+        </message>
+        <message>
+            <source>Power OFF</source>
+            <translation>Extinction</translation>
+        </message>
+        <message>
+            <source>Schedule On/Off</source>
+            <translation>Programme marche/arrêt</translation>
+        </message>
+        <message>
+            <source>Show Schedule On/Off</source>
+            <translation>Programme marche/arrêt de l'enseigne</translation>
+        </message>
+    </context>
+    <context>
+        <name>TScheduleRebootForm</name>
+        <message>
+            <source>Reboot</source>
+            <translation>Redémarrage</translation>
+        </message>
+        <message>
+            <source>Schedule Reboot</source>
+            <translation>Programme de redémarrage</translation>
+        </message>
+        <message>
+            <source>Show Schedule Reboot</source>
+            <translation>Programme de redémarrage de l'enseigne</translation>
+        </message>
+    </context>
+    <context>
+        <name>TSignMenu</name>
+        <message>
+            <source>&amp;Sign</source>
+            <translation>&amp;Enseigne</translation>
+        </message>
+        <message>
+            <source>Communication Settings</source>
+            <translation>Paramètres de communication</translation>
+        </message>
+        <message>
+            <source>Set On/Off Schedule</source>
+            <translation>Programme marche/arrêt</translation>
+        </message>
+        <message>
+            <source>Set Reboot Schedule</source>
+            <translation>Programme de redémarrage</translation>
+        </message>
+        <message>
+            <source>Set Brightness Limiter</source>
+            <translation>Limiteur de luminosité</translation>
+        </message>
+        <message>
+            <source>Set Brightness Schedule</source>
+            <translation>Programme de luminosité</translation>
+        </message>
+        <message>
+            <source>Set Sign Network Configuration</source>
+            <translation>Configuration réseau de l'enseigne</translation>
+        </message>
+        <message>
+            <source>Set Sign MAC Address</source>
+            <translation>Adresse MAC de l'enseigne</translation>
+        </message>
+        <message>
+            <source>Update Sign Firmware</source>
+            <translation>Mettre à jour le micrologiciel de l'enseigne</translation>
+        </message>
+        <message>
+            <source>Send &amp;Variables</source>
+            <translation>Envoyer les &amp;variables</translation>
+        </message>
+        <message>
+            <source>&amp;Older Signs</source>
+            <translation>Enseignes &amp;anciennes</translation>
+        </message>
+        <message>
+            <source>Telephone Number...</source>
+            <translation>Numéro de téléphone...</translation>
+        </message>
+        <message>
+            <source>Direct Adjust Brightness...</source>
+            <translation>Régler directement la luminosité...</translation>
+        </message>
+        <message>
+            <source>Brightness by Time-of-day...</source>
+            <translation>Luminosité selon l'heure...</translation>
+        </message>
+        <message>
+            <source>Adjust Temperature...</source>
+            <translation>Corriger la température...</translation>
+        </message>
+    </context>
+    <context>
+        <name>TTelEditForm</name>
+        <message>
+            <source>Phone number</source>
+            <translation>Numéro de téléphone</translation>
+        </message>
+        <message>
+            <source>&amp;OK</source>
+            <translation>&amp;OK</translation>
+        </message>
+        <message>
+            <source>&amp;Cancel</source>
+            <translation>&amp;Annuler</translation>
+        </message>
+        <message>
+            <source>Tel:</source>
+            <translation>Tél. :</translation>
+        </message>
+    </context>
+    <context>
+        <name>TTemperatureEditForm</name>
+        <message>
+            <source>Adjust Temperature</source>
+            <translation>Corriger la température</translation>
+        </message>
+        <message>
+            <source>&amp;OK</source>
+            <translation>&amp;OK</translation>
+        </message>
+        <message>
+            <source>&amp;Cancel</source>
+            <translation>&amp;Annuler</translation>
+        </message>
+        <message>
+            <source>Temperature Offset:</source>
+            <translation>Correction de température :</translation>
+        </message>
+        <message>
+            <source>( For Fahrenheit degree, use -1F, 0F, +1F, +2F, etc.<byte value="xd" />
 For Celsius degree, use -0.5C, +0C, +0.5C, +1C or 1.5C, etc)</source>
-        <translation>( En degrés Fahrenheit : -1F, 0F, +1F, +2F, etc.<byte value="xd"/>
+            <translation>( En degrés Fahrenheit : -1F, 0F, +1F, +2F, etc.<byte value="xd" />
 En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
-    </message>
-</context>
-<context>
-    <name>TTimeRowsForm</name>
-    <message>
-        <source>Enabled</source>
-        <translation>Activé</translation>
-    </message>
-    <message>
-        <source>Retrive From Sign</source>
-        <translation>Lire depuis l&apos;enseigne</translation>
-    </message>
-    <message>
-        <source>Send Command</source>
-        <translation>Envoyer la commande</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Fermer</translation>
-    </message>
-</context>
-<context>
-    <name>TTimeofdayBrightnessEditForm</name>
-    <message>
-        <source>Time-of-day</source>
-        <translation>Selon l&apos;heure</translation>
-    </message>
-    <message>
-        <source>Set Brightness by Time-of-day</source>
-        <translation>Régler la luminosité selon l&apos;heure</translation>
-    </message>
-    <message>
-        <source>Start Time - Stop Time</source>
-        <translation>Heure de début - Heure de fin</translation>
-    </message>
-</context>
-<context>
-    <name>TUpdateSignForm</name>
-    <message>
-        <source>Update Sign Firmware</source>
-        <translation>Mettre à jour le micrologiciel de l&apos;enseigne</translation>
-    </message>
-    <message>
-        <source>Get Sign Version Information</source>
-        <translation>Lire les versions de l&apos;enseigne</translation>
-    </message>
-    <message>
-        <source>Update Sign</source>
-        <translation>Mettre à jour l&apos;enseigne</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Annuler</translation>
-    </message>
-    <message>
-        <source>Firmware file:</source>
-        <translation>Fichier du micrologiciel :</translation>
-    </message>
-    <message>
-        <source>Firmware file</source>
-        <translation>Fichier du micrologiciel</translation>
-        <source>Please assign Folder name...</source>
-        <translation>Veuillez indiquer un dossier...</translation>
-    </message>
-</context>
-<context>
-    <name>TSelectFontForm</name>
-    <message>
-        <source>FONTS</source>
-        <translation>POLICES</translation>
-    </message>
-</context>
+        </message>
+    </context>
+    <context>
+        <name>TTimeRowsForm</name>
+        <message>
+            <source>Enabled</source>
+            <translation>Activé</translation>
+        </message>
+        <message>
+            <source>Retrive From Sign</source>
+            <translation>Lire depuis l'enseigne</translation>
+        </message>
+        <message>
+            <source>Send Command</source>
+            <translation>Envoyer la commande</translation>
+        </message>
+        <message>
+            <source>Close</source>
+            <translation>Fermer</translation>
+        </message>
+    </context>
+    <context>
+        <name>TTimeofdayBrightnessEditForm</name>
+        <message>
+            <source>Time-of-day</source>
+            <translation>Selon l'heure</translation>
+        </message>
+        <message>
+            <source>Set Brightness by Time-of-day</source>
+            <translation>Régler la luminosité selon l'heure</translation>
+        </message>
+        <message>
+            <source>Start Time - Stop Time</source>
+            <translation>Heure de début - Heure de fin</translation>
+        </message>
+    </context>
+    <context>
+        <name>TUpdateSignForm</name>
+        <message>
+            <source>Update Sign Firmware</source>
+            <translation>Mettre à jour le micrologiciel de l'enseigne</translation>
+        </message>
+        <message>
+            <source>Get Sign Version Information</source>
+            <translation>Lire les versions de l'enseigne</translation>
+        </message>
+        <message>
+            <source>Update Sign</source>
+            <translation>Mettre à jour l'enseigne</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Annuler</translation>
+        </message>
+        <message>
+            <source>Firmware file:</source>
+            <translation>Fichier du micrologiciel :</translation>
+        </message>
+        <message>
+            <source>Firmware file</source>
+            <translation>Fichier du micrologiciel</translation>
+        </message>
+    </context>
+    <context>
+        <name>TFormatCommands</name>
+        <message>
+            <source>&amp;Setup</source>
+            <translation>&amp;Configuration</translation>
+        </message>
+        <message>
+            <source>Sign Se&amp;tup</source>
+            <translation>Configuration du &amp;panneau</translation>
+        </message>
+        <message>
+            <source>Fon&amp;ts</source>
+            <translation>&amp;Polices</translation>
+        </message>
+        <message>
+            <source>Import Font File</source>
+            <translation>Importer un fichier de police</translation>
+        </message>
+        <message>
+            <source>Delete Imported Font</source>
+            <translation>Supprimer une police importée</translation>
+        </message>
+        <message>
+            <source>Edit Imported Font</source>
+            <translation>Modifier une police importée</translation>
+        </message>
+        <message>
+            <source>Nuvix Font Editor</source>
+            <translation>Éditeur de polices Nuvix</translation>
+        </message>
+        <message>
+            <source>&amp;Logo</source>
+            <translation>&amp;Logo</translation>
+        </message>
+        <message>
+            <source>&amp;Browse</source>
+            <translation>&amp;Parcourir</translation>
+        </message>
+        <message>
+            <source>Counter</source>
+            <translation>Compteur</translation>
+        </message>
+        <message>
+            <source>Zoom Out</source>
+            <translation>Zoom arrière</translation>
+        </message>
+        <message>
+            <source>Zoom In</source>
+            <translation>Zoom avant</translation>
+        </message>
+        <message>
+            <source>Import Font</source>
+            <translation>Importer une police</translation>
+        </message>
+        <message>
+            <source>Delete Font</source>
+            <translation>Supprimer une police</translation>
+        </message>
+        <message>
+            <source>Delete</source>
+            <translation>Supprimer</translation>
+        </message>
+        <message>
+            <source>Edit Font</source>
+            <translation>Modifier une police</translation>
+        </message>
+        <message>
+            <source>Edit</source>
+            <translation>Modifier</translation>
+        </message>
+        <message>
+            <source>No Imported Font available...</source>
+            <translation>Aucune police importée disponible...</translation>
+        </message>
+        <message>
+            <source>Cannot Import Font from %s...</source>
+            <translation>Impossible d'importer une police depuis %s...</translation>
+        </message>
+        <message>
+            <source>Do you want to change to %d X %d</source>
+            <translation>Voulez-vous passer à %d X %d</translation>
+        </message>
+        <message>
+            <source>%s and %s colors.</source>
+            <translation>%s et %s couleurs.</translation>
+        </message>
+    </context>
+    <context>
+        <name>TToolPanel</name>
+        <message>
+            <source>Fonts</source>
+            <translation>Polices</translation>
+        </message>
+        <message>
+            <source>Forground Color</source>
+            <translation>Couleur du texte</translation>
+        </message>
+        <message>
+            <source>Background Color</source>
+            <translation>Couleur de fond</translation>
+        </message>
+        <message>
+            <source>Shadow Color</source>
+            <translation>Couleur de l'ombre</translation>
+        </message>
+        <message>
+            <source>Bold</source>
+            <translation>Gras</translation>
+        </message>
+        <message>
+            <source>Flash </source>
+            <translation>Clignotant </translation>
+        </message>
+        <message>
+            <source>Shadow Text</source>
+            <translation>Texte ombré</translation>
+        </message>
+        <message>
+            <source>Outline Text</source>
+            <translation>Texte contouré</translation>
+        </message>
+        <message>
+            <source>Random Color Text</source>
+            <translation>Texte en couleurs aléatoires</translation>
+        </message>
+        <message>
+            <source>Date, Time and Temp</source>
+            <translation>Date, heure et température</translation>
+        </message>
+        <message>
+            <source>Variables</source>
+            <translation>Variables</translation>
+        </message>
+        <message>
+            <source>European characters</source>
+            <translation>Caractères européens</translation>
+        </message>
+    </context>
+    <context>
+        <name>TEuropeanInputForm</name>
+        <message>
+            <source>European</source>
+            <translation>Européen</translation>
+        </message>
+    </context>
+    <context>
+        <name>TChangeSizeForm</name>
+        <message>
+            <source>Sign Setup</source>
+            <translation>Configuration du panneau</translation>
+        </message>
+        <message>
+            <source>Resolution</source>
+            <translation>Résolution</translation>
+        </message>
+        <message>
+            <source>Width</source>
+            <translation>Largeur</translation>
+        </message>
+        <message>
+            <source>Height</source>
+            <translation>Hauteur</translation>
+        </message>
+        <message>
+            <source>pixels</source>
+            <translation>pixels</translation>
+        </message>
+        <message>
+            <source>Height for Single Line Sign</source>
+            <translation>Hauteur d'un panneau à une ligne</translation>
+        </message>
+        <message>
+            <source>Normal (8 pixels)</source>
+            <translation>Normale (8 pixels)</translation>
+        </message>
+        <message>
+            <source>7 pixels</source>
+            <translation>7 pixels</translation>
+        </message>
+        <message>
+            <source>Color</source>
+            <translation>Couleur</translation>
+        </message>
+        <message>
+            <source>The height of a multiple-line sign and the width go in steps of 8 pixels.</source>
+            <translation>La hauteur d'un panneau à plusieurs lignes et la largeur vont par pas de 8 pixels.</translation>
+        </message>
+        <message>
+            <source>&amp;OK</source>
+            <translation>&amp;OK</translation>
+        </message>
+        <message>
+            <source>&amp;Cancel</source>
+            <translation>&amp;Annuler</translation>
+        </message>
+        <message>
+            <source>Height can not be zero...</source>
+            <translation>La hauteur ne peut pas être nulle...</translation>
+        </message>
+        <message>
+            <source>Height must be the multiple of %d</source>
+            <translation>La hauteur doit être un multiple de %d</translation>
+        </message>
+        <message>
+            <source>Height can not be more than %d</source>
+            <translation>La hauteur ne peut pas dépasser %d</translation>
+        </message>
+    </context>
+    <context>
+        <name>TBFramePropertyForm</name>
+        <message>
+            <source>BFrame Property</source>
+            <translation>Propriétés du cadre de fond</translation>
+        </message>
+        <message>
+            <source>TEXT:</source>
+            <translation>TEXTE :</translation>
+        </message>
+        <message>
+            <source>Text Color:</source>
+            <translation>Couleur du texte :</translation>
+        </message>
+        <message>
+            <source>Background Color:</source>
+            <translation>Couleur de fond :</translation>
+        </message>
+        <message>
+            <source>Font:</source>
+            <translation>Police :</translation>
+        </message>
+        <message>
+            <source>Style</source>
+            <translation>Style</translation>
+        </message>
+        <message>
+            <source>Font Size Adjust:</source>
+            <translation>Ajustement de la taille :</translation>
+        </message>
+        <message>
+            <source>More Font...</source>
+            <translation>Autres polices...</translation>
+        </message>
+        <message>
+            <source>Alignment</source>
+            <translation>Alignement</translation>
+        </message>
+        <message>
+            <source>Left justify</source>
+            <translation>À gauche</translation>
+        </message>
+        <message>
+            <source>Center</source>
+            <translation>Centré</translation>
+        </message>
+        <message>
+            <source>Right justify</source>
+            <translation>À droite</translation>
+        </message>
+    </context>
+    <context>
+        <name>TBFrameLogoSelectForm</name>
+        <message>
+            <source>Logo Select</source>
+            <translation>Choix du logo</translation>
+        </message>
+        <message>
+            <source>Start:</source>
+            <translation>Début :</translation>
+        </message>
+        <message>
+            <source>End:</source>
+            <translation>Fin :</translation>
+        </message>
+        <message>
+            <source>&amp;Browse File</source>
+            <translation>&amp;Parcourir</translation>
+        </message>
+        <message>
+            <source>Clear</source>
+            <translation>Effacer</translation>
+        </message>
+        <message>
+            <source>Browse &amp;Last File</source>
+            <translation>&amp;Dernier fichier</translation>
+        </message>
+        <message>
+            <source>&amp;OK</source>
+            <translation>&amp;OK</translation>
+        </message>
+        <message>
+            <source>&amp;Cancel</source>
+            <translation>&amp;Annuler</translation>
+        </message>
+        <message>
+            <source>Unknown file format...</source>
+            <translation>Format de fichier inconnu...</translation>
+        </message>
+        <message>
+            <source>Unknown File Format!</source>
+            <translation>Format de fichier inconnu !</translation>
+        </message>
+    </context>
+    <context>
+        <name>TImportFontFileForm</name>
+        <message>
+            <source>FileName</source>
+            <translation>Nom du fichier</translation>
+        </message>
+        <message>
+            <source>&amp;OK</source>
+            <translation>&amp;OK</translation>
+        </message>
+        <message>
+            <source>&amp;Cancel</source>
+            <translation>&amp;Annuler</translation>
+        </message>
+        <message>
+            <source>Please assign Folder name...</source>
+            <translation>Veuillez indiquer un dossier...</translation>
+        </message>
+    </context>
+    <context>
+        <name>TSelectFontForm</name>
+        <message>
+            <source>FONTS</source>
+            <translation>POLICES</translation>
+        </message>
+    </context>
+    <context>
+        <name>TEditTools</name>
+        <message>
+            <source>C&amp;ut</source>
+            <translation>Co&amp;uper</translation>
+        </message>
+        <message>
+            <source>&amp;Copy</source>
+            <translation>&amp;Copier</translation>
+        </message>
+        <message>
+            <source>&amp;Paste</source>
+            <translation>C&amp;oller</translation>
+        </message>
+        <message>
+            <source>Frame &amp;Inspector</source>
+            <translation>&amp;Inspecteur de cadres</translation>
+        </message>
+        <message>
+            <source>Logo File Inspector</source>
+            <translation>Inspecteur des fichiers logo</translation>
+        </message>
+    </context>
+    <context>
+        <name>TFrameSelectForm</name>
+        <message>
+            <source>Frame Inspector</source>
+            <translation>Inspecteur de cadres</translation>
+        </message>
+        <message>
+            <source>Move Up</source>
+            <translation>Monter</translation>
+        </message>
+        <message>
+            <source>Move Down</source>
+            <translation>Descendre</translation>
+        </message>
+        <message>
+            <source>Remove selected frames Ctrl+Del</source>
+            <translation>Supprimer les cadres sélectionnés Ctrl+Suppr</translation>
+        </message>
+        <message>
+            <source>Copy</source>
+            <translation>Copier</translation>
+        </message>
+        <message>
+            <source>Cut</source>
+            <translation>Couper</translation>
+        </message>
+        <message>
+            <source>Paste</source>
+            <translation>Coller</translation>
+        </message>
+        <message>
+            <source>Copy Frames Ctrl+B</source>
+            <translation>Copier les cadres Ctrl+B</translation>
+        </message>
+        <message>
+            <source>Cut Frames Ctrl+T</source>
+            <translation>Couper les cadres Ctrl+T</translation>
+        </message>
+        <message>
+            <source>Paste Frames Ctrl+P</source>
+            <translation>Coller les cadres Ctrl+P</translation>
+        </message>
+        <message>
+            <source>&amp;Edit</source>
+            <translation>&amp;Edition</translation>
+        </message>
+        <message>
+            <source>&amp;Copy frames</source>
+            <translation>&amp;Copier les cadres</translation>
+        </message>
+        <message>
+            <source>C&amp;ut frames</source>
+            <translation>Co&amp;uper les cadres</translation>
+        </message>
+        <message>
+            <source>&amp;Paste frames</source>
+            <translation>C&amp;oller les cadres</translation>
+        </message>
+        <message>
+            <source>Delete</source>
+            <translation>Supprimer</translation>
+        </message>
+    </context>
+    <context>
+        <name>TFunctionForm</name>
+        <message>
+            <source>Line Presentation Functions</source>
+            <translation>Fonctions de présentation des lignes</translation>
+        </message>
+        <message>
+            <source>Message In Functions</source>
+            <translation>Fonctions d'entrée du message</translation>
+        </message>
+        <message>
+            <source>Message Out Functions</source>
+            <translation>Fonctions de sortie du message</translation>
+        </message>
+        <message>
+            <source>Fast</source>
+            <translation>Rapide</translation>
+        </message>
+        <message>
+            <source>Slow</source>
+            <translation>Lent</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Annuler</translation>
+        </message>
+    </context>
+    <context>
+        <name>TGraphicFrameEditor</name>
+        <message>
+            <source>&amp;Remove</source>
+            <translation>&amp;Supprimer</translation>
+        </message>
+        <message>
+            <source>Re&amp;size</source>
+            <translation>&amp;Redimensionner</translation>
+        </message>
+        <message>
+            <source>&amp;Full frame</source>
+            <translation>Cadre &amp;entier</translation>
+        </message>
+        <message>
+            <source>&amp;Half frame</source>
+            <translation>&amp;Demi-cadre</translation>
+        </message>
+        <message>
+            <source>Original frame</source>
+            <translation>Cadre d'origine</translation>
+        </message>
+        <message>
+            <source>Bring to &amp;front</source>
+            <translation>Mettre au &amp;premier plan</translation>
+        </message>
+        <message>
+            <source>Send to &amp;back</source>
+            <translation>Mettre à l'&amp;arrière-plan</translation>
+        </message>
+    </context>
+    <context>
+        <name>TGraphicFrameItemEditForm</name>
+        <message>
+            <source>Graphic Frame</source>
+            <translation>Cadre graphique</translation>
+        </message>
+        <message>
+            <source>New Text</source>
+            <translation>Nouveau texte</translation>
+        </message>
+        <message>
+            <source>New Logo</source>
+            <translation>Nouveau logo</translation>
+        </message>
+        <message>
+            <source>TEXT:</source>
+            <translation>TEXTE :</translation>
+        </message>
+        <message>
+            <source>Font</source>
+            <translation>Police</translation>
+        </message>
+        <message>
+            <source>Text Color:</source>
+            <translation>Couleur du texte :</translation>
+        </message>
+        <message>
+            <source>Background Color:</source>
+            <translation>Couleur du fond :</translation>
+        </message>
+        <message>
+            <source>Alignment</source>
+            <translation>Alignement</translation>
+        </message>
+        <message>
+            <source>Left justify</source>
+            <translation>Aligné à gauche</translation>
+        </message>
+        <message>
+            <source>Center</source>
+            <translation>Centré</translation>
+        </message>
+        <message>
+            <source>Right justify</source>
+            <translation>Aligné à droite</translation>
+        </message>
+    </context>
+    <context>
+        <name>TCallFrameDialog</name>
+        <message>
+            <source>CALL FRAME</source>
+            <translation>CADRE D'APPEL</translation>
+        </message>
+        <message>
+            <source>File name:</source>
+            <translation>Nom du fichier :</translation>
+        </message>
+        <message>
+            <source>Loop count:</source>
+            <translation>Nombre de boucles :</translation>
+        </message>
+        <message>
+            <source>&amp;Cancel</source>
+            <translation>&amp;Annuler</translation>
+        </message>
+    </context>
+    <context>
+        <name>TLogoSelectForm</name>
+        <message>
+            <source>Select Logo</source>
+            <translation>Choisir un logo</translation>
+        </message>
+        <message>
+            <source>&amp;Browse File</source>
+            <translation>&amp;Parcourir</translation>
+        </message>
+        <message>
+            <source>Logo File:</source>
+            <translation>Fichier logo :</translation>
+        </message>
+        <message>
+            <source>Name:</source>
+            <translation>Nom :</translation>
+        </message>
+        <message>
+            <source>&amp;Insert</source>
+            <translation>&amp;Insérer</translation>
+        </message>
+        <message>
+            <source>&amp;Cancel</source>
+            <translation>&amp;Annuler</translation>
+        </message>
+    </context>
+    <context>
+        <name>TTokenSelectForm</name>
+        <message>
+            <source>Token</source>
+            <translation>Jeton</translation>
+        </message>
+    </context>
+    <context>
+        <name>TAnimForm</name>
+        <message>
+            <source>&amp;Cancel</source>
+            <translation>&amp;Annuler</translation>
+        </message>
+        <message>
+            <source>Animation</source>
+            <translation>Animation</translation>
+        </message>
+        <message>
+            <source>External Animation</source>
+            <translation>Animation externe</translation>
+        </message>
+        <message>
+            <source>Import Animation</source>
+            <translation>Importer une animation</translation>
+        </message>
+        <message>
+            <source>Export Animation</source>
+            <translation>Exporter une animation</translation>
+        </message>
+    </context>
+    <context>
+        <name>TAnimPreviewForm</name>
+        <message>
+            <source>Preview</source>
+            <translation>Aperçu</translation>
+        </message>
+    </context>
 </TS>

@@ -1,0 +1,80 @@
+#pragma once
+// TGraphicFrameItemEditForm, "Graphic Frame": the tool window beside a
+// graphic frame. It makes new text and picture items and edits the text,
+// font, colours and alignment of the selected text item.
+#include <QWidget>
+#include <functional>
+
+class GTextItem;
+class QButtonGroup;
+class QComboBox;
+class QFontDialog;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+class QToolButton;
+class TGraphicFrameEditor;
+class TLogoSelectForm;
+
+class TGraphicFrameItemEditForm : public QWidget {
+    Q_OBJECT
+public:
+    TGraphicFrameItemEditForm(TLogoSelectForm& logoSelect, QWidget* parent = nullptr);
+
+    // The editor of the current frame (null when it is no graphic frame).
+    std::function<TGraphicFrameEditor*()> currentEditor = [] { return nullptr; };
+    // Hands Page Up and Page Down to the main window.
+    std::function<void(QKeyEvent*)> mainKeyDown = [](QKeyEvent*) {};
+
+    void TimerTimer();
+    void NewTextBtnClick();
+    void NewLogoBtnClick();
+    // The font dialog's choice, as Button1 applies it.
+    void ApplyFont(const QFont& font);
+
+    QWidget* TextPanel() const { return textPanel_; }
+    QPlainTextEdit* TextEdit() const { return textEdit_; }
+    QComboBox* TextColorCombo() const { return textColorCombo_; }
+    QComboBox* BackColorCombo() const { return backColorCombo_; }
+    QButtonGroup* AlignmentRadio() const { return alignment_; }
+    GTextItem* LastShownItem() const { return lastShown_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void RetranslateUi();
+    void FillColours();
+    GTextItem* SelectedText() const;
+    void TextChanged();
+    void ColourChanged(bool back);
+    void AlignmentClick(int index);
+    void Button1Click();
+    // Renders the item again with its size kept and redraws the editor.
+    void RenderKeepingSize(GTextItem& item);
+
+    TLogoSelectForm& logoSelect_;
+    GTextItem* lastShown_ = nullptr;
+    bool filling_ = false;
+    QToolButton* newTextBtn_;
+    QToolButton* newLogoBtn_;
+    QToolButton* speedButton1_;
+    QWidget* textPanel_;
+    QLabel* label1_;
+    QPlainTextEdit* textEdit_;
+    QPushButton* button1_;
+    QLabel* label3_;
+    QComboBox* textColorCombo_;
+    QLabel* label4_;
+    QComboBox* backColorCombo_;
+    QGroupBox* alignmentBox_;
+    QButtonGroup* alignment_;
+    QRadioButton* alignmentItems_[3];
+    QTimer* timer_;
+};

@@ -1,0 +1,69 @@
+#pragma once
+// The byte forms in which cells and frames travel on the clipboard, so that
+// they can be pasted into another message, also in another running
+// composer. Picture references name their logo file by path and picture
+// name, because logo slots and picture numbers only mean something in the
+// message they come from.
+//
+// Cell records ("SigncomposerUnits"): 32-byte cells as the grid's line
+// stream writes them; after each logo cell (code 5) a uint32 path length,
+// the logo file's path and the 9 bytes of the picture's entry (8-character
+// name and a zero byte).
+//
+// Frame records ("SigncomposerFrames"): uint32 count, then per frame
+//   - call, graphic and background frames: the frame record;
+//   - animation frames: the frame record, then the animation record of
+//     the animation that byte 1 of its sign code names;
+//   - text frames: the frame record with every logo code of the sign code
+//     (code 5, slot, picture, third byte) followed by the uint32 path
+//     length, the path and the 9-byte picture entry as above.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/stream.h"
+#include "model/animation.h"
+#include "model/frame.h"
+
+struct EMessageDocument;
+class ELogoManager;
+
+constexpr int kPictureEntryBytes = 9;
+// Longest logo path a clipboard record may carry.
+constexpr uint32_t kMaxClipboardPath = 4096;
+
+// The path and picture entry of logo slot / picture of the table, as a
+// clipboard record carries them.
+void WriteLogoReference(TStream& out, const ELogoManager& logos, int slot, int picture);
+
+// Cells: expands the logo cells of a line stream of cells (from its current
+// position to its end) into out.
+void ExpandLogoCells(TStream& cells, const ELogoManager& logos, TStream& out);
+// Rebuilds a line stream of cells from cell records, entering each logo
+// into the table by path and picture name and renumbering the cell. A logo
+// the table cannot take is dropped. Raises EReadError for records that end
+// early or a path longer than kMaxClipboardPath.
+void RebuildLogoCells(TStream& records, ELogoManager& logos, TStream& out);
+
+// One pasted frame; an animation frame brings its animation, which the
+// caller enters into the message's list.
+struct TPastedFrame {
+    std::unique_ptr<EFrame> frame;
+    std::unique_ptr<ANIMA> animation;
+};
+
+// Writes the count and the records of the frames (their texts compiled).
+void WriteFrameClipboard(TStream& out, const std::vector<const EFrame*>& frames, EMessageDocument& doc);
+// Reads the count and every record into frames of the given size. Logo
+// references are entered into the document's logo table as they are read.
+// Raises EReadError for data that ends early, a count or path larger than
+// the data, or a frame record that does not read.
+std::vector<TPastedFrame> ReadFrameClipboard(TStream& in, EMessageDocument& doc, int32_t width, int32_t lines);
+// Enters a pasted frame's animation into the list and writes its slot into
+// the frame's sign code; false (the frame unchanged) when the list is full.
+bool EnterPastedAnimation(TPastedFrame& pasted, EAnimList& list);
+
+// The animation slot that byte 1 of an animation frame's sign code names;
+// -1 when the code holds none.
+int AnimationSlotOfFrame(const EFrame& frame);

@@ -9,6 +9,7 @@
 #include "composer/sign_menu.h"
 #include "composer/single_instance.h"
 #include "composer/ui_hooks.h"
+#include "schedlink/send_qel_hook.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -29,6 +30,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
+    LinkSendQelFileToLibrary();
     TMainForm1::TOptions options;
     options.programFolder = line.programFolder;
     options.commandLineFile = line.file;

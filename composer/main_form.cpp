@@ -128,6 +128,7 @@ TMainForm1::TMainForm1(const TOptions& options, QWidget* parent) : QMainWindow(p
     CreateActions();
     CreateMenus();
     CreateToolBar();
+    CreateSendingMenus();
     CreateFrameArea();
     labelSignSize_ = new QLabel(this);
     labelSignSize_->setObjectName("LabelSignSize");
@@ -600,6 +601,10 @@ void TMainForm1::Timer1Timer() {
     timerTickRunning_ = true;
     caretBlack_ = QTime::currentTime().msec() > 600;
     if (EFrameControl* control = FrameControl(EditorState().CurrentIndex())) control->update();
+    if (timerWorkEnabled_ && !loginDone_ && !RunStartupLogin()) {
+        timerTickRunning_ = false;
+        return;
+    }
     if (timerWorkEnabled_ && !commandLineFile_.empty()) {
         const std::string path = commandLineFile_;
         commandLineFile_.clear();

@@ -27,6 +27,8 @@ class TQueryDeleteForm;
 class TQuerySaveForm;
 
 class TSignMenu;
+class TSendingParts;
+class TCommandFile;
 
 class TMainForm1 : public QMainWindow, public TFrameHost {
     Q_OBJECT
@@ -106,6 +108,37 @@ public:
     void UpdateCaption();
     int32_t BackLogoTimerInterval() const;
 
+    // --- sending, sign commands, connection settings, login, siblings
+    //     (main_form_send.cpp) ---
+    void MenuItemGotoSignClick();
+    void SendtoSignasDefaultMessage1Click();
+    // Compiles, saves and sends the message on screen: true when every
+    // sign took it.
+    bool SendCurrentMessage(const std::string& fileName);
+    bool SendMessageFile(const std::string& fileName, bool clearBoth);
+    void WritePlayListCommand(const std::string& fileName, bool clearBoth);
+    void WriteTransferSettings(int32_t signId);
+    // Calls the transfer library once for each sign of the list: true when
+    // every call succeeded.
+    bool SendFileToSigns(int32_t kind, const std::string& path = std::string());
+    bool SendCommandFile(const TCommandFile& file, const std::string& logLine = std::string());
+    void DirectAdjustBrightness1Click();
+    void AdjustTemperature1Click();
+    void MenuItemSetSignSizeClick();
+    void UpdateConnectionMenu();
+    void EditConnectionSettings();
+    void TEL1Click();
+    void RunPortSearch();
+    void MenuItemChangePasswordClick();
+    // The start-up login; false when the program is to end.
+    bool RunStartupLogin();
+    void ViewReport1Click();
+    void MenuScheduleClick();
+    void MenuLogoEditClick();
+    void Fonteditor1Click();
+    void WriteGraphicCreatorSettings();
+    TSendingParts& Sending() { return *sending_; }
+
     // Dialogs, for the commands and for tests.
     TAboutBox& AboutBox() { return *aboutBox_; }
     TQuerySaveForm& QuerySaveForm() { return *querySaveForm_; }
@@ -136,6 +169,11 @@ protected:
 
 private:
     void CreateActions();
+    void CreateSendingMenus();
+    // The per-sign loop of every send: the hand-over file, then the
+    // library, with the window disabled; served tells whether the list
+    // named a sign.
+    bool ServeEverySign(int32_t kind, const std::string& path, bool& served);
     void CreateMenus();
     void CreateToolBar();
     void CreateFrameArea();
@@ -162,6 +200,8 @@ private:
 
     TComposerData data_;
     TSignMenu* signMenu_ = nullptr;
+    TSendingParts* sending_ = nullptr;
+    bool loginDone_ = false;
     int32_t programDataStatus_ = 0;
     bool busy_ = false;
     bool boundsRestoring_ = false;

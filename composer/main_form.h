@@ -130,9 +130,13 @@ public:
     void TEL1Click();
     void RunPortSearch();
     void MenuItemChangePasswordClick();
-    // The start-up login; false when the program is to end.
+    // The start-up update check and login; false when the program is to
+    // end.
     bool RunStartupLogin();
     void ViewReport1Click();
+    // Checks the update source, downloads a newer version and, once its
+    // SHA-256 is the published one, starts it and ends the program.
+    void Update1Click();
     void MenuScheduleClick();
     void MenuLogoEditClick();
     void Fonteditor1Click();

@@ -4,6 +4,7 @@
 // programs. Every send goes through the transfer library, once per ID of
 // the sign-ID list, after the hand-over file was written for that ID.
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -33,6 +34,7 @@
 #include "composer/main_form_send.h"
 #include "composer/login_form.h"
 #include "composer/password_form.h"
+#include "composer/program_update.h"
 #include "composer/reconst.h"
 #include "composer/sending.h"
 #include "composer/sign_dialog_support.h"
@@ -230,6 +232,9 @@ void TMainForm1::CreateSendingMenus() {
     s.optionMenu = new QMenu(tr("&Option"), this);
     s.optionMenu->setObjectName("Option1");
     item(s.optionMenu, tr("View Report"), "ViewReport1", [this] { ViewReport1Click(); });
+
+    QAction* update = item(helpMenu_, tr("&Check for Updates"), "Update1", [this] { Update1Click(); });
+    update->setVisible(false);
 
     auto* sendButton = new QToolButton(this);
     sendButton->setObjectName("GotoSignBtn");
@@ -553,6 +558,8 @@ void TMainForm1::Fonteditor1Click() {
 
 bool TMainForm1::RunStartupLogin() {
     loginDone_ = true;
+    if (data_.prefs.autoUpdate) Update1Click();
+    if (closing_) return false;
     if (NormalisePasswordHash(data_.settings.passwordHash) == kNoPasswordHash) return true;
     TLoginForm form(this);
     if (form.Execute(data_.settings.passwordHash)) return true;
@@ -564,4 +571,34 @@ bool TMainForm1::RunStartupLogin() {
     saveAs1_->setEnabled(false);
     QTimer::singleShot(0, this, [this] { close(); });
     return false;
+}
+
+// ---------------------------------------------------------------- program update
+
+void TMainForm1::Update1Click() {
+    std::string source;
+    {
+        TIniFile ini(data_.SettingsFile());
+        source = ini.ReadString("PREFERENCE", "UPDATE_SOURCE", "");
+    }
+    TUpdater updater(source, data_.programFolder + "Update/");
+    sending_->sendStatus->setText(tr("Checking Updates..."));
+    QApplication::processEvents();
+    int32_t code = updater.CheckUpdate("SIGNCOMPOSER", data_.versionText);
+    if (code == 1) {
+        sending_->sendStatus->setText(Qs(Format("Downloading upgrade file, size %u bytes..", updater.FileSize())));
+        QApplication::processEvents();
+        code = updater.DownloadFile();
+    }
+    sending_->sendStatus->clear();
+    if (code != 1) {
+        ReportMessage(UpdateResultText(code), LoadResStd(sCheckUpdate), TReportIcon::Information);
+        return;
+    }
+    ReportMessage(LoadResStd(sUpdateDownloaded), LoadResStd(sUpdate), TReportIcon::Information);
+    if (!FormCloseQuery()) return;
+    ProgramStarter()(Qs(updater.UpdateFileName()), {}, QDir::currentPath());
+    closing_ = true;
+    FormClose();
+    QTimer::singleShot(0, this, [this] { close(); });
 }

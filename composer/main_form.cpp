@@ -1228,6 +1228,7 @@ void TMainForm1::closeEvent(QCloseEvent* event) {
 void TMainForm1::FormClose() {
     busy_ = true;
     if (programDataStatus_ <= 0) return;
+    SaveSendingState();
     TIniFile ini(data_.SettingsFile());
     const TSignGeometry g = CurrentGeometry();
     SavePreferenceSettings(ini, data_.prefs, QDir::currentPath().toStdString(), g.HeightPixels(), g.width,

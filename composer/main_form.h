@@ -141,6 +141,16 @@ public:
     void MenuLogoEditClick();
     void Fonteditor1Click();
     void WriteGraphicCreatorSettings();
+    // Hotkeys and express keys: the panel, its popup commands, and the
+    // lists saved when the program ends.
+    void CreateHotkeyButtons();
+    void RefreshHotkeyCaptions();
+    bool HotkeySend(int slot);
+    void HotkeySettings(int slot, bool express);
+    void HotkeyDelete(int slot, bool express);
+    bool ExpressSend(int slot);
+    // Keeps the link settings and the hotkey lists at the end.
+    void SaveSendingState();
     TSendingParts& Sending() { return *sending_; }
 
     // Dialogs, for the commands and for tests.

@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -30,6 +31,7 @@
 #include "composer/direct_brightness_edit_form.h"
 #include "composer/editor_state.h"
 #include "composer/form_show_log.h"
+#include "composer/hotkey_input_form.h"
 #include "composer/main_form.h"
 #include "composer/main_form_send.h"
 #include "composer/login_form.h"
@@ -242,6 +244,8 @@ void TMainForm1::CreateSendingMenus() {
     sendButton->setToolTip(tr("Send to the Sign"));
     connect(sendButton, &QToolButton::clicked, this, [this] { Shielded([this] { MenuItemGotoSignClick(); }); });
     standardTool_->addWidget(sendButton);
+
+    CreateHotkeyButtons();
 
     s.sendStatus = new QLabel(this);
     s.sendStatus->setObjectName("LabelSendStatus");
@@ -601,4 +605,120 @@ void TMainForm1::Update1Click() {
     closing_ = true;
     FormClose();
     QTimer::singleShot(0, this, [this] { close(); });
+}
+
+// ---------------------------------------------------------------- hotkeys
+
+void TMainForm1::CreateHotkeyButtons() {
+    TSendingParts& s = *sending_;
+    s.hotkeys = LoadHotkeyFile(data_.programFolder + kHotkeysFile, kHotkeySlots);
+    s.expressKeys = LoadHotkeyFile(data_.programFolder + kExpressKeysFile, kExpressKeySlots);
+    auto* bar = new QToolBar(tr("Hotkey Tool"), this);
+    bar->setObjectName("HotkeyTool");
+    addToolBarBreak();
+    addToolBar(bar);
+    s.hotkeyPanel = bar;
+    auto* panel = new QWidget(bar);
+    panel->setObjectName("HotkeyPanel");
+    bar->addWidget(panel);
+
+    const int count = HotkeyPanelButtonCount(data_.prefs.maxHotkeys);
+    int left = 5;
+    int height = 0;
+    for (int i = 0; i < count; ++i) {
+        auto* button = new QPushButton(panel);
+        button->setObjectName(QString("HotkeyButton%1").arg(i));
+        height = button->sizeHint().height();
+        button->setGeometry(left, 3, 80, height);
+        left += 80 + 5 + (i == 5 ? 20 : 0);
+        s.hotkeyButtons.push_back(button);
+        if (i == 5) {
+            button->setText(Qs(LoadResStd(sMore)));
+            button->setToolTip(Qs(LoadResStd(sMoreHotkeys)));
+            continue;
+        }
+        const bool express = i > 5;
+        const int slot = express ? i - 6 : i;
+        connect(button, &QPushButton::clicked, this, [this, button, slot, express] {
+            QMenu menu(this);
+            menu.setObjectName(express ? "ExpressPopup" : "HotkeyPopup");
+            QAction* send = menu.addAction(tr("&Send"));
+            QAction* settings = menu.addAction(tr("S&ettings"));
+            QAction* del = menu.addAction(tr("Delete"));
+            QAction* chosen = menu.exec(button->mapToGlobal(QPoint(0, button->height())));
+            Shielded([&] {
+                if (chosen == send) express ? ExpressSend(slot) : HotkeySend(slot);
+                if (chosen == settings) HotkeySettings(slot, express);
+                if (chosen == del) HotkeyDelete(slot, express);
+            });
+        });
+    }
+    panel->setFixedSize(left, height + 6);
+    bar->setVisible(data_.prefs.useHotkeys);
+    RefreshHotkeyCaptions();
+}
+
+void TMainForm1::RefreshHotkeyCaptions() {
+    TSendingParts& s = *sending_;
+    for (size_t i = 0; i < s.hotkeyButtons.size(); ++i) {
+        if (i == 5) continue;
+        const bool express = i > 5;
+        const int slot = static_cast<int>(express ? i - 6 : i);
+        const THotkeyItem& item = express ? s.expressKeys.Get(slot) : s.hotkeys.Get(slot);
+        QPushButton* button = s.hotkeyButtons[i];
+        button->setText(Qs(express ? HotkeyCaption(item, slot, true) : HotkeyPanelCaption(item, slot)));
+        button->setToolTip(Qs(ExtractNamePart(item.fileName)));
+    }
+}
+
+bool TMainForm1::HotkeySend(int slot) {
+    const std::string file = sending_->hotkeys.Get(slot).fileName;
+    if (file.empty()) return false;
+    if (!FileExists(file)) {
+        ShowError(file + LoadResStd(sNotExist));
+        return false;
+    }
+    ClearLogList();
+    bool allSent = true;
+    for (int32_t id : SignIds()) {
+        ProgramData().CurrentSignId = static_cast<uint16_t>(id);
+        WritePlayFileCommand(file, data_.programFolder);
+        setEnabled(false);
+        WriteTransferSettings(id);
+        allSent = SendQelFile(taSendFile, file) == 1 && allSent;
+        setEnabled(true);
+    }
+    return allSent;
+}
+
+bool TMainForm1::ExpressSend(int slot) { return SendMessageFile(sending_->expressKeys.Get(slot).fileName, true); }
+
+void TMainForm1::HotkeySettings(int slot, bool express) {
+    THotkeyItem& item = express ? sending_->expressKeys.Get(slot) : sending_->hotkeys.Get(slot);
+    THotkeyInputForm form(this);
+    const std::string ext = CurrentGeometry().MessageFileExt();
+    form.SetFileFilter(Qs(Format("Nuvix Message Files (*%s)", ext.c_str())), Qs(ext.substr(1)));
+    if (!form.Execute(item)) return;
+    QPushButton* button = sending_->hotkeyButtons[static_cast<size_t>(express ? slot + 6 : slot)];
+    button->setText(Qs(HotkeyCaption(item, slot, express)));
+    button->setToolTip(Qs(ExtractNamePart(item.fileName)));
+}
+
+void TMainForm1::HotkeyDelete(int slot, bool express) {
+    THotkeyItem& item = express ? sending_->expressKeys.Get(slot) : sending_->hotkeys.Get(slot);
+    item.fileName.clear();
+    if (express) item.hint.clear();
+    QPushButton* button = sending_->hotkeyButtons[static_cast<size_t>(express ? slot + 6 : slot)];
+    button->setText(express ? QString("Exp. Msg.") : QString::number(slot + 1));
+}
+
+void TMainForm1::SaveSendingState() {
+    const TSend& link = *data_.sendLink;
+    data_.settings.useModem = link.useModem;
+    data_.settings.useInternet = link.useInternet;
+    data_.settings.tel = link.telephone;
+    Shielded([this] {
+        SaveHotkeyFile(data_.programFolder + kHotkeysFile, sending_->hotkeys);
+        SaveHotkeyFile(data_.programFolder + kExpressKeysFile, sending_->expressKeys);
+    });
 }

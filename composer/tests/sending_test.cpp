@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -22,6 +24,8 @@
 #include "composer_fixture.h"
 #include "model/program_data.h"
 #include "signlink/legacy_link.h"
+#include "signlink/sign_utils.h"
+#include "composer/hotkeys.h"
 #include "signlink/schedlink_api.h"
 #include "signlink/send_log.h"
 #include "signlink/transfer_log.h"
@@ -368,4 +372,120 @@ TEST_F(SendingTest, TheBrightnessLevelIsKeptOnlyAfterItWasSent) {
     recorder.result = 1;
     setLevel(60);
     EXPECT_EQ(form->Data().settings.directAdjust, 60);
+}
+
+TEST_F(SendingTest, FiveHotkeysGiveEightPanelButtons) {
+    {
+        TIniFile ini(fixture.folder + "signcomposer.ini");
+        ini.WriteInteger("PREFERENCE", "MAX_NUMBER_HOTKEYS", 5);
+    }
+    Start();
+    EXPECT_EQ(form->Sending().hotkeyButtons.size(), 8u);
+    EXPECT_EQ(form->findChild<QWidget*>("HotkeyPanel")->findChildren<QPushButton*>().size(), 8);
+    EXPECT_EQ(form->Sending().hotkeyButtons[5]->text().toStdString(), "More...");
+    EXPECT_EQ(form->Sending().hotkeyButtons[6]->text().toStdString(), "Exp. Msg.");
+    EXPECT_EQ(form->Sending().hotkeyButtons[0]->text().toStdString(), "1");
+    TearDown();
+    {
+        TIniFile ini(fixture.folder + "signcomposer.ini");
+        ini.WriteInteger("PREFERENCE", "MAX_NUMBER_HOTKEYS", 6);
+    }
+    Start();
+    EXPECT_EQ(form->Sending().hotkeyButtons.size(), 9u);
+}
+
+TEST_F(SendingTest, AHotkeyPlaysItsFileOnEverySignAndTheListsAreKeptAtTheEnd) {
+    Start("1,2");
+    Type("A");
+    Trigger("MenuItemGotoSign");
+    const std::string message = fixture.folder + "__TEMP__.S8B";
+    recorder.calls.clear();
+    form->Sending().hotkeys.Get(0) = {message, 1, "News:Morning"};
+    form->RefreshHotkeyCaptions();
+    EXPECT_EQ(form->Sending().hotkeyButtons[0]->text().toStdString(), "Morning");
+    ASSERT_TRUE(form->HotkeySend(0));
+    ASSERT_EQ(recorder.calls.size(), 2u);
+    std::vector<uint8_t> play = {5};
+    const uint32_t n = static_cast<uint32_t>(message.size());
+    play.insert(play.end(), reinterpret_cast<const uint8_t*>(&n), reinterpret_cast<const uint8_t*>(&n) + 4);
+    play.insert(play.end(), message.begin(), message.end());
+    play.insert(play.end(), {1, 0, 0, 0});
+    EXPECT_EQ(recorder.calls[1].control, play);
+    EXPECT_EQ(recorder.calls[1].targetId, 2);
+
+    // Delete keeps the hint; the lists reach their files at the end.
+    form->HotkeyDelete(0, false);
+    EXPECT_EQ(form->Sending().hotkeyButtons[0]->text().toStdString(), "1");
+    form->Sending().expressKeys.Get(1) = {message, 1, "Sale"};
+    TearDown();
+    const THotkeys hot = LoadHotkeyFile(fixture.folder + "Hotkeys.dat", kHotkeySlots);
+    EXPECT_EQ(hot.Get(0).fileName, "");
+    EXPECT_EQ(hot.Get(0).hint, "News:Morning");
+    EXPECT_EQ(LoadHotkeyFile(fixture.folder + "Expresskeys.dat", kExpressKeySlots).Get(1).hint, "Sale");
+}
+
+TEST_F(SendingTest, AnEmptyPasswordIsStoredAsOneAndAskedForNoMore) {
+    Start();
+    fixture.dialogButtons.push_back("BitBtn1");
+    Trigger("MenuItemChangePassword");
+    ASSERT_EQ(fixture.messages.size(), 1u);
+    EXPECT_EQ(fixture.messages[0].text, "Login Password was disabled!");
+    EXPECT_EQ(fixture.messages[0].caption, "Information");
+    EXPECT_EQ(TIniFile(fixture.folder + "signcomposer.ini").ReadInteger("EDITOR", "Password", 0), 1);
+    TearDown();
+    // The next start asks for nothing.
+    fixture.dialogs.clear();
+    Start();
+    form->Timer1Timer();
+    EXPECT_TRUE(fixture.dialogs.empty());
+}
+
+TEST_F(SendingTest, TheLoginAsksForTheStoredPasswordWithThreeTries) {
+    {
+        TIniFile ini(fixture.folder + "signcomposer.ini");
+        ini.WriteInteger("EDITOR", "Password", HashLoginPassword("secret"));
+    }
+    std::deque<std::string> typed = {"wrong", "secret"};
+    SetModalHook([&typed](QDialog& dialog) {
+        auto* edit = dialog.findChild<QLineEdit*>("PasswordEdit");
+        if (edit && !typed.empty()) {
+            edit->setText(QString::fromStdString(typed.front()));
+            typed.pop_front();
+        }
+        dialog.accept();
+        return static_cast<int>(QDialog::Accepted);
+    });
+    Start();
+    form->Timer1Timer();
+    ASSERT_EQ(fixture.messages.size(), 1u);
+    EXPECT_EQ(fixture.messages[0].text, "Wrong Password!!!");
+    EXPECT_TRUE(form->Sending().send->isEnabled());
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(SendingTest, FrenchInAnyOtherSpellingStartsInEnglishAndIsHandedOnSo) {
+    {
+        TIniFile ini(fixture.folder + "signcomposer.ini");
+        ini.WriteString("SYSTEM", "LANGUAGE", "french");
+    }
+    std::vector<std::string> started;
+    const TProgramStarter saved = ProgramStarter();
+    ProgramStarter() = [&started](const QString& program, const QStringList& arguments, const QString& folder) {
+        started.push_back(program.toStdString() + "|" + arguments.join(",").toStdString() + "|" +
+                          folder.toStdString());
+        return true;
+    };
+    Start();
+    EXPECT_EQ(form->Sending().send->text().toStdString(), "&Send");
+    Trigger("PelkGraphicCreator1");
+    Trigger("Pelk1");
+    EXPECT_EQ(TIniFile(fixture.folder + "GRAPHICMAKER.INI").ReadString("SYSTEM", "LANGUAGE", ""), "ENGLISH");
+    EXPECT_TRUE(TIniFile(fixture.folder + "GRAPHICMAKER.INI").ReadBool("SYSTEM", "ImportEnabled", false));
+    EXPECT_EQ(TIniFile(fixture.folder + "signscheduler.ini").ReadString("Setup", "LANGUAGE", ""), "ENGLISH");
+    // An RGB sign hands the graphic creator 100.
+    EXPECT_EQ(ReadWholeFile(fixture.folder + "graphicmaker.dat"), (std::vector<uint8_t>{100, 0, 0, 0}));
+    ASSERT_EQ(started.size(), 2u);
+    EXPECT_NE(started[0].find("graphicmaker||" + fixture.folder), std::string::npos) << started[0];
+    EXPECT_NE(started[1].find("signscheduler||" + fixture.folder), std::string::npos) << started[1];
+    ProgramStarter() = saved;
 }

@@ -141,6 +141,8 @@ public:
     void MenuLogoEditClick();
     void Fonteditor1Click();
     void WriteGraphicCreatorSettings();
+    // File > Export Files.
+    void ExportFiles1Click();
     // Hotkeys and express keys: the panel, its popup commands, and the
     // lists saved when the program ends.
     void CreateHotkeyButtons();

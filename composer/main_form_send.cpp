@@ -30,6 +30,7 @@
 #include "composer/composer_log.h"
 #include "composer/direct_brightness_edit_form.h"
 #include "composer/editor_state.h"
+#include "composer/export_file_form.h"
 #include "composer/form_show_log.h"
 #include "composer/hotkey_input_form.h"
 #include "composer/main_form.h"
@@ -224,8 +225,9 @@ void TMainForm1::CreateSendingMenus() {
     s.setSignMac->setVisible(false);
     item(s.setupMenu, tr("&Change Password"), "MenuItemChangePassword", [this] { MenuItemChangePasswordClick(); });
 
-    // The sibling programs of the File menu.
+    // Export and the sibling programs of the File menu.
     fileMenu_->addSeparator();
+    item(fileMenu_, tr("Export Files"), "ExportFiles1", [this] { ExportFiles1Click(); });
     item(fileMenu_, tr("Nuvix Graphic Creator"), "PelkGraphicCreator1", [this] { MenuLogoEditClick(); });
     item(fileMenu_, tr("Nuvix Message Scheduler"), "Pelk1", [this] { MenuScheduleClick(); });
     item(fileMenu_, tr("Nuvix Font Editor"), "PelkFontEditor1", [this] { Fonteditor1Click(); });
@@ -721,4 +723,18 @@ void TMainForm1::SaveSendingState() {
         SaveHotkeyFile(data_.programFolder + kHotkeysFile, sending_->hotkeys);
         SaveHotkeyFile(data_.programFolder + kExpressKeysFile, sending_->expressKeys);
     });
+}
+
+// ---------------------------------------------------------------- export
+
+void TMainForm1::ExportFiles1Click() {
+    auto& frames = MessageDocument().frames;
+    EditorState().Compile();
+    if (frames.size() == 1 && frames[0]->IsEmpty()) {
+        ShowError("No Data in any frame, please create messages first.");
+        return;
+    }
+    PurgeUnusedBackLogos();
+    TExportFileForm form(data_.currentFileName, data_.sendLink->GetLinkSettings(), this);
+    form.Execute();
 }

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -17,6 +18,8 @@
 #include "base/ini_file.h"
 #include "base/stream.h"
 #include "composer/editor_state.h"
+#include "composer/export_file_form.h"
+#include "model/message_document.h"
 #include "composer/frame_control.h"
 #include "composer/main_form.h"
 #include "composer/main_form_send.h"
@@ -488,4 +491,43 @@ TEST_F(SendingTest, FrenchInAnyOtherSpellingStartsInEnglishAndIsHandedOnSo) {
     EXPECT_NE(started[0].find("graphicmaker||" + fixture.folder), std::string::npos) << started[0];
     EXPECT_NE(started[1].find("signscheduler||" + fixture.folder), std::string::npos) << started[1];
     ProgramStarter() = saved;
+}
+
+TEST_F(SendingTest, ExportCopiesThePicturesAndStopsWithoutTheMessageWhenACopyFails) {
+    Start();
+    Type("A");
+    const std::string picture = fixture.folder + "pics/LOGO.CX4";
+    ForceDirectories(fixture.folder + "pics");
+    WriteFileAtomic(picture, std::vector<uint8_t>{1, 2, 3});
+    ASSERT_GE(MessageDocument().logos.UsePictureByName(picture, "A"), 0);
+    auto exportTo = [this](const std::string& folder) {
+        std::vector<std::string> listed;
+        SetModalHook([&listed, folder](QDialog& dialog) {
+            auto& form = dynamic_cast<TExportFileForm&>(dialog);
+            form.DirEdit->setText(QString::fromStdString(folder));
+            form.BitBtn1->click();
+            for (int i = 0; i < form.ListBox->count(); ++i) listed.push_back(form.ListBox->item(i)->text().toStdString());
+            return static_cast<int>(QDialog::Accepted);
+        });
+        Trigger("ExportFiles1");
+        return listed;
+    };
+    const std::string name = ExtractFileName(form->CurrentFileName());
+
+    const std::string good = fixture.folder + "out/";
+    EXPECT_EQ(exportTo(good), std::vector<std::string>{"LOGO.CX4"});
+    EXPECT_EQ(ReadWholeFile(good + "LOGO.CX4"), ReadWholeFile(picture));
+    EXPECT_TRUE(FileExists(good + name));
+    ASSERT_FALSE(fixture.messages.empty());
+    EXPECT_EQ(fixture.messages.back().text, "Done!");
+
+    // The target's name is taken by a folder: the copy fails.
+    fixture.messages.clear();
+    const std::string bad = fixture.folder + "bad/";
+    ForceDirectories(bad + "LOGO.CX4");
+    EXPECT_TRUE(exportTo(bad).empty());
+    ASSERT_EQ(fixture.messages.size(), 1u);
+    EXPECT_EQ(fixture.messages[0].text, "File Write Error...");
+    EXPECT_EQ(fixture.messages[0].caption, "ERROR");
+    EXPECT_FALSE(FileExists(bad + name));
 }

@@ -141,6 +141,8 @@ public:
     void MenuLogoEditClick();
     void Fonteditor1Click();
     void WriteGraphicCreatorSettings();
+    // Edit > Preferences.
+    void Preference1Click();
     // File > Export Files.
     void ExportFiles1Click();
     // Hotkeys and express keys: the panel, its popup commands, and the

@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -37,6 +38,7 @@
 #include "composer/main_form_send.h"
 #include "composer/login_form.h"
 #include "composer/password_form.h"
+#include "composer/pref_form.h"
 #include "composer/program_update.h"
 #include "composer/reconst.h"
 #include "composer/sending.h"
@@ -224,6 +226,12 @@ void TMainForm1::CreateSendingMenus() {
     s.setSignMac = item(s.setupMenu, tr("Set Sign MAC Address"), "SetSignMACAddress1Hidden", [] {});
     s.setSignMac->setVisible(false);
     item(s.setupMenu, tr("&Change Password"), "MenuItemChangePassword", [this] { MenuItemChangePasswordClick(); });
+
+    QAction* prefs = new QAction(tr("&Preferences"), this);
+    prefs->setObjectName("Preference1");
+    connect(prefs, &QAction::triggered, this, [this] { Shielded([this] { Preference1Click(); }); });
+    editMenu_->addSeparator();
+    editMenu_->addAction(prefs);
 
     // Export and the sibling programs of the File menu.
     fileMenu_->addSeparator();
@@ -737,4 +745,36 @@ void TMainForm1::ExportFiles1Click() {
     PurgeUnusedBackLogos();
     TExportFileForm form(data_.currentFileName, data_.sendLink->GetLinkSettings(), this);
     form.Execute();
+}
+
+// ---------------------------------------------------------------- preferences
+
+void TMainForm1::Preference1Click() {
+    TPreferenceSettings& p = data_.prefs;
+    TPrefForm form(this);
+    form.lineFunctions = &p.lineFunctions;
+    form.Edit1->setText(Qs(p.lastMsgDir));
+    form.CheckBoxConnect->setChecked(p.useConnectFromFile);
+    form.CheckBoxFunc->setChecked(p.useDefaultFunction);
+    form.CheckBoxUpdate->setChecked(p.autoUpdate);
+    form.EnableHotkeys->setChecked(p.useHotkeys);
+    form.CSpinEdit1->setValue(p.maxHotkeys);
+    if (form.Execute(ProgramData().SignLines) != QDialog::Accepted) return;
+    p.lastMsgDir = form.Edit1->text().toStdString();
+    p.useDefaultFunction = form.CheckBoxFunc->isChecked();
+    p.useConnectFromFile = form.CheckBoxConnect->isChecked();
+    p.autoUpdate = form.CheckBoxUpdate->isChecked();
+    TIniFile ini(data_.SettingsFile());
+    ini.WriteString("PREFERENCE", "MESSAGEDIR", p.lastMsgDir);
+    ini.WriteBool("PREFERENCE", "USE_CONNECT_FROM_FILE", p.useConnectFromFile);
+    ini.WriteBool("PREFERENCE", "USE_DEFAULT_FUNCTION", p.useDefaultFunction);
+    ini.WriteBool("PREFERENCE", "AUTO_UPDATE", p.autoUpdate);
+    for (int n = 1; n <= ProgramData().SignLines && n <= 24; ++n)
+        ini.WriteString("PREFERENCE", Format("LINE%d_FUNC", n), p.lineFunctions[static_cast<size_t>(n - 1)]);
+    p.useHotkeys = form.EnableHotkeys->isChecked();
+    p.maxHotkeys = form.CSpinEdit1->value();
+    ini.WriteBool("PREFERENCE", "USE_HOTKEYS", p.useHotkeys);
+    ini.WriteInteger("PREFERENCE", "MAX_NUMBER_HOTKEYS", p.maxHotkeys);
+    sending_->hotkeyPanel->setVisible(p.useHotkeys);
+    ArrangeFrames();
 }

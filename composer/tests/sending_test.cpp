@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,6 +20,7 @@
 #include "base/stream.h"
 #include "composer/editor_state.h"
 #include "composer/export_file_form.h"
+#include "composer/pref_form.h"
 #include "model/message_document.h"
 #include "composer/frame_control.h"
 #include "composer/main_form.h"
@@ -530,4 +532,31 @@ TEST_F(SendingTest, ExportCopiesThePicturesAndStopsWithoutTheMessageWhenACopyFai
     EXPECT_EQ(fixture.messages[0].text, "File Write Error...");
     EXPECT_EQ(fixture.messages[0].caption, "ERROR");
     EXPECT_FALSE(FileExists(bad + name));
+}
+
+TEST_F(SendingTest, PreferencesShowTheLinesFromTheTopAndOkWritesThemAtOnce) {
+    Start();
+    form->Data().prefs.lineFunctions[1] = "";
+    std::vector<std::string> rows;
+    SetModalHook([&rows](QDialog& dialog) {
+        auto& prefs = dynamic_cast<TPrefForm&>(dialog);
+        for (QLabel* label : prefs.RowLabels)
+            if (!label->isHidden()) rows.push_back(label->objectName().toStdString() + "=" + label->text().toStdString());
+        prefs.Edit1->setText("/msgs");
+        prefs.CSpinEdit1->setValue(5);
+        prefs.EnableHotkeys->setChecked(false);
+        dialog.accept();
+        return static_cast<int>(QDialog::Accepted);
+    });
+    Trigger("Preference1");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].substr(0, 18), "Label2=Line 2 :  ");
+    EXPECT_EQ(rows[1].substr(0, 18), "Label3=Line 1 :  ");
+    TIniFile ini(fixture.folder + "signcomposer.ini");
+    EXPECT_EQ(ini.ReadString("PREFERENCE", "MESSAGEDIR", ""), "/msgs");
+    EXPECT_EQ(ini.ReadInteger("PREFERENCE", "MAX_NUMBER_HOTKEYS", 0), 5);
+    EXPECT_FALSE(ini.ReadBool("PREFERENCE", "USE_HOTKEYS", true));
+    EXPECT_TRUE(ini.ValueExists("PREFERENCE", "LINE2_FUNC"));
+    EXPECT_FALSE(ini.ValueExists("PREFERENCE", "LINE3_FUNC"));
+    EXPECT_TRUE(form->Sending().hotkeyPanel->isHidden());
 }

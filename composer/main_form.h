@@ -153,6 +153,8 @@ public:
     void HotkeySettings(int slot, bool express);
     void HotkeyDelete(int slot, bool express);
     bool ExpressSend(int slot);
+    // The "More..." button: the window of all hotkeys offered.
+    void MoreHotkeysClick();
     // Keeps the link settings and the hotkey lists at the end.
     void SaveSendingState();
     TSendingParts& Sending() { return *sending_; }

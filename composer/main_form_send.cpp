@@ -37,6 +37,7 @@
 #include "composer/main_form.h"
 #include "composer/main_form_send.h"
 #include "composer/login_form.h"
+#include "composer/more_hotkeys_form.h"
 #include "composer/password_form.h"
 #include "composer/pref_form.h"
 #include "composer/program_update.h"
@@ -645,6 +646,7 @@ void TMainForm1::CreateHotkeyButtons() {
         if (i == 5) {
             button->setText(Qs(LoadResStd(sMore)));
             button->setToolTip(Qs(LoadResStd(sMoreHotkeys)));
+            connect(button, &QPushButton::clicked, this, [this] { Shielded([this] { MoreHotkeysClick(); }); });
             continue;
         }
         const bool express = i > 5;
@@ -709,7 +711,10 @@ void TMainForm1::HotkeySettings(int slot, bool express) {
     const std::string ext = CurrentGeometry().MessageFileExt();
     form.SetFileFilter(Qs(Format("Nuvix Message Files (*%s)", ext.c_str())), Qs(ext.substr(1)));
     if (!form.Execute(item)) return;
-    QPushButton* button = sending_->hotkeyButtons[static_cast<size_t>(express ? slot + 6 : slot)];
+    const size_t index = static_cast<size_t>(express ? slot + 6 : slot);
+    if (!express && slot >= 5) return;
+    if (index >= sending_->hotkeyButtons.size()) return;
+    QPushButton* button = sending_->hotkeyButtons[index];
     button->setText(Qs(HotkeyCaption(item, slot, express)));
     button->setToolTip(Qs(ExtractNamePart(item.fileName)));
 }
@@ -718,7 +723,9 @@ void TMainForm1::HotkeyDelete(int slot, bool express) {
     THotkeyItem& item = express ? sending_->expressKeys.Get(slot) : sending_->hotkeys.Get(slot);
     item.fileName.clear();
     if (express) item.hint.clear();
-    QPushButton* button = sending_->hotkeyButtons[static_cast<size_t>(express ? slot + 6 : slot)];
+    const size_t index = static_cast<size_t>(express ? slot + 6 : slot);
+    if ((!express && slot >= 5) || index >= sending_->hotkeyButtons.size()) return;
+    QPushButton* button = sending_->hotkeyButtons[index];
     button->setText(express ? QString("Exp. Msg.") : QString::number(slot + 1));
 }
 
@@ -777,4 +784,19 @@ void TMainForm1::Preference1Click() {
     ini.WriteInteger("PREFERENCE", "MAX_NUMBER_HOTKEYS", p.maxHotkeys);
     sending_->hotkeyPanel->setVisible(p.useHotkeys);
     ArrangeFrames();
+}
+
+void TMainForm1::MoreHotkeysClick() {
+    TMoreHotkeysForm form(this);
+    form.onSend = [this](int slot) { Shielded([this, slot] { HotkeySend(slot); }); };
+    form.onSettings = [this, &form](int slot) {
+        Shielded([this, slot] { HotkeySettings(slot, false); });
+        form.UpdateCaption(slot);
+    };
+    form.onDelete = [this, &form](int slot) {
+        sending_->hotkeys.Get(slot).fileName.clear();
+        form.UpdateCaption(slot);
+    };
+    form.Execute(sending_->hotkeys, data_.prefs.maxHotkeys);
+    RefreshHotkeyCaptions();
 }

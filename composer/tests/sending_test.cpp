@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QMenu>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -21,6 +23,10 @@
 #include "composer/editor_state.h"
 #include "composer/export_file_form.h"
 #include "composer/pref_form.h"
+#include "composer/hotkey_input_form.h"
+#include "composer/login_form.h"
+#include "composer/more_hotkeys_form.h"
+#include "composer/password_form.h"
 #include "model/message_document.h"
 #include "composer/frame_control.h"
 #include "composer/main_form.h"
@@ -559,4 +565,62 @@ TEST_F(SendingTest, PreferencesShowTheLinesFromTheTopAndOkWritesThemAtOnce) {
     EXPECT_TRUE(ini.ValueExists("PREFERENCE", "LINE2_FUNC"));
     EXPECT_FALSE(ini.ValueExists("PREFERENCE", "LINE3_FUNC"));
     EXPECT_TRUE(form->Sending().hotkeyPanel->isHidden());
+}
+
+TEST_F(SendingTest, TheHotkeysWindowShowsTheHotkeysOfferedTenToARow) {
+    {
+        TIniFile ini(fixture.folder + "signcomposer.ini");
+        ini.WriteInteger("PREFERENCE", "MAX_NUMBER_HOTKEYS", 25);
+    }
+    Start();
+    form->Sending().hotkeys.Get(21) = {"/m/Late.S8B", 1, ""};
+    std::vector<std::string> shown;
+    int height = 0;
+    SetModalHook([&](QDialog& dialog) {
+        auto& more = dynamic_cast<TMoreHotkeysForm&>(dialog);
+        for (QPushButton* b : more.Buttons)
+            if (!b->isHidden()) shown.push_back(b->text().toStdString());
+        height = dialog.height();
+        QDir().mkpath(SIGN_SCREENSHOT_DIR);
+        dialog.grab().save(QString(SIGN_SCREENSHOT_DIR) + "/more_hotkeys_form.png");
+        return static_cast<int>(QDialog::Rejected);
+    });
+    form->Sending().hotkeyButtons[5]->click();
+    ASSERT_EQ(shown.size(), 25u);
+    EXPECT_EQ(shown[0], "1");
+    EXPECT_EQ(shown[21], "Late.S8B");
+    const int buttonHeight = form->Sending().hotkeyButtons[0]->height();
+    EXPECT_EQ(height, (buttonHeight + 3) * 3 + 10);
+}
+
+// Pictures of the windows of sending and settings, for people to look at.
+TEST_F(SendingTest, Screenshots) {
+    Start();
+    Type("HELLO");
+    QDir().mkpath(SIGN_SCREENSHOT_DIR);
+    auto shoot = [](QWidget& w, const char* name) {
+        w.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(w.grab().save(QString(SIGN_SCREENSHOT_DIR) + "/" + name + ".png")) << name;
+        w.hide();
+    };
+    shoot(*form, "main_form_with_hotkeys");
+    TLoginForm login(form.get());
+    shoot(login, "login_form");
+    TPasswordForm password(form.get());
+    shoot(password, "password_form");
+    THotkeyInputForm hotkey(form.get());
+    shoot(hotkey, "hotkey_input_form");
+    TExportFileForm exporter(form->CurrentFileName(), TLinkSettings(), form.get());
+    shoot(exporter, "export_file_form");
+    TPrefForm prefs(form.get());
+    prefs.PageControl1->setCurrentIndex(2);
+    prefs.lineFunctions = &form->Data().prefs.lineFunctions;
+    prefs.FillFunctionRows();
+    shoot(prefs, "pref_form");
+    QMenu* command = form->Sending().commandMenu;
+    command->popup(QPoint(0, 0));
+    QApplication::processEvents();
+    EXPECT_TRUE(command->grab().save(QString(SIGN_SCREENSHOT_DIR) + "/command_menu.png"));
+    command->hide();
 }

@@ -224,8 +224,6 @@ void TMainForm1::CreateSendingMenus() {
     QAction* search = item(s.setupMenu, tr("&Search Com Port"), "AutoConfiguration1", [this] { RunPortSearch(); });
     search->setVisible(false);
     s.setupMenu->addSeparator();
-    s.setSignMac = item(s.setupMenu, tr("Set Sign MAC Address"), "SetSignMACAddress1Hidden", [] {});
-    s.setSignMac->setVisible(false);
     item(s.setupMenu, tr("&Change Password"), "MenuItemChangePassword", [this] { MenuItemChangePasswordClick(); });
 
     QAction* prefs = new QAction(tr("&Preferences"), this);

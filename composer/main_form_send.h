@@ -41,7 +41,6 @@ public:
     QAction* useInternet = nullptr;
     QAction* useModem = nullptr;
     QAction* setSignSize = nullptr;
-    QAction* setSignMac = nullptr;
     QLabel* sendStatus = nullptr;
 
     // The hotkey panel.

@@ -624,3 +624,33 @@ TEST_F(SendingTest, Screenshots) {
     EXPECT_TRUE(command->grab().save(QString(SIGN_SCREENSHOT_DIR) + "/command_menu.png"));
     command->hide();
 }
+
+TEST_F(SendingTest, TheSetupMenuShowsTheLinkAndEnablesWhatItUses) {
+    {
+        TIniFile ini(fixture.folder + "signcomposer.ini");
+        ini.WriteString("SIGN", "TEL", "5551234");
+    }
+    Start("3,5");
+    TSendingParts& s = form->Sending();
+    EXPECT_EQ(s.idItem->text().toStdString(), "&ID: 3,5");
+    EXPECT_EQ(s.internetItem->text().toStdString(), "Interne&t : 127.0.0.1 : 8331");
+    EXPECT_EQ(s.telItem->text().toStdString(), "\"TEL:5551234");
+    EXPECT_TRUE(s.useInternet->isChecked());
+    EXPECT_FALSE(s.telItem->isEnabled());
+    EXPECT_FALSE(s.comItem->isEnabled());
+    EXPECT_FALSE(s.baudItem->isEnabled());
+    EXPECT_TRUE(s.internetItem->isEnabled());
+    // A direct link: no address and no telephone.
+    form->Data().sendLink->useInternet = false;
+    form->UpdateConnectionMenu();
+    EXPECT_TRUE(s.directLink->isChecked());
+    EXPECT_FALSE(s.internetItem->isEnabled());
+    EXPECT_FALSE(s.telItem->isEnabled());
+    EXPECT_TRUE(s.comItem->isEnabled());
+    // A modem link without a number refuses to send.
+    form->Data().sendLink->useModem = true;
+    form->Data().sendLink->telephone.clear();
+    EXPECT_FALSE(form->SendFileToSigns(taSendCommandFile));
+    ASSERT_EQ(fixture.messages.size(), 1u);
+    EXPECT_EQ(fixture.messages[0].text, LoadResStd(sMissingTel));
+}

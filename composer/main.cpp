@@ -10,7 +10,6 @@
 #include "composer/sign_menu.h"
 #include "composer/single_instance.h"
 #include "composer/ui_hooks.h"
-#include "preview/video_player.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -32,7 +31,6 @@ int main(int argc, char* argv[]) {
     }
 
     LinkSignDialogsToLibrary();
-    InstallVideoPlayer();
     TMainForm1::TOptions options;
     options.programFolder = line.programFolder;
     options.commandLineFile = line.file;

@@ -134,6 +134,7 @@ TMainForm1::TMainForm1(const TOptions& options, QWidget* parent) : QMainWindow(p
     CreateMenus();
     CreateToolBar();
     editTools_ = new TEditTools(*this);
+    CreateSendingMenus();
     CreateFrameArea();
     formatCommands_ = new TFormatCommands(*this);
     formatCommands_->ToolPanel().onVariablePicker = [this](bool show) { signMenu_->ShowVariablePicker(show); };
@@ -613,6 +614,10 @@ void TMainForm1::Timer1Timer() {
     timerTickRunning_ = true;
     caretBlack_ = QTime::currentTime().msec() > 600;
     if (EFrameControl* control = FrameControl(EditorState().CurrentIndex())) control->update();
+    if (timerWorkEnabled_ && !loginDone_ && !RunStartupLogin()) {
+        timerTickRunning_ = false;
+        return;
+    }
     if (timerWorkEnabled_ && !commandLineFile_.empty()) {
         const std::string path = commandLineFile_;
         commandLineFile_.clear();
@@ -1237,6 +1242,7 @@ void TMainForm1::closeEvent(QCloseEvent* event) {
 void TMainForm1::FormClose() {
     busy_ = true;
     if (programDataStatus_ <= 0) return;
+    SaveSendingState();
     TIniFile ini(data_.SettingsFile());
     const TSignGeometry g = CurrentGeometry();
     SavePreferenceSettings(ini, data_.prefs, QDir::currentPath().toStdString(), g.HeightPixels(), g.width,

@@ -30,6 +30,8 @@ class TQuerySaveForm;
 class TSignMenu;
 class TFormatCommands;
 class TEditTools;
+class TSendingParts;
+class TCommandFile;
 
 class TMainForm1 : public QMainWindow, public TFrameHost {
     Q_OBJECT
@@ -111,6 +113,57 @@ public:
     void UpdateCaption();
     int32_t BackLogoTimerInterval() const;
 
+    // --- sending, sign commands, connection settings, login, siblings
+    //     (main_form_send.cpp) ---
+    void MenuItemGotoSignClick();
+    void SendtoSignasDefaultMessage1Click();
+    // Compiles, saves and sends the message on screen: true when every
+    // sign took it.
+    bool SendCurrentMessage(const std::string& fileName);
+    bool SendMessageFile(const std::string& fileName, bool clearBoth);
+    void WritePlayListCommand(const std::string& fileName, bool clearBoth);
+    void WriteTransferSettings(int32_t signId);
+    // Calls the transfer library once for each sign of the list: true when
+    // every call succeeded.
+    bool SendFileToSigns(int32_t kind, const std::string& path = std::string());
+    bool SendCommandFile(const TCommandFile& file, const std::string& logLine = std::string());
+    void DirectAdjustBrightness1Click();
+    void AdjustTemperature1Click();
+    void MenuItemSetSignSizeClick();
+    void UpdateConnectionMenu();
+    void EditConnectionSettings();
+    void TEL1Click();
+    void RunPortSearch();
+    void MenuItemChangePasswordClick();
+    // The start-up update check and login; false when the program is to
+    // end.
+    bool RunStartupLogin();
+    void ViewReport1Click();
+    // Checks the update source, downloads a newer version and, once its
+    // SHA-256 is the published one, starts it and ends the program.
+    void Update1Click();
+    void MenuScheduleClick();
+    void MenuLogoEditClick();
+    void Fonteditor1Click();
+    void WriteGraphicCreatorSettings();
+    // Edit > Preferences.
+    void Preference1Click();
+    // File > Export Files.
+    void ExportFiles1Click();
+    // Hotkeys and express keys: the panel, its popup commands, and the
+    // lists saved when the program ends.
+    void CreateHotkeyButtons();
+    void RefreshHotkeyCaptions();
+    bool HotkeySend(int slot);
+    void HotkeySettings(int slot, bool express);
+    void HotkeyDelete(int slot, bool express);
+    bool ExpressSend(int slot);
+    // The "More..." button: the window of all hotkeys offered.
+    void MoreHotkeysClick();
+    // Keeps the link settings and the hotkey lists at the end.
+    void SaveSendingState();
+    TSendingParts& Sending() { return *sending_; }
+
     // Dialogs, for the commands and for tests.
     TAboutBox& AboutBox() { return *aboutBox_; }
     TQuerySaveForm& QuerySaveForm() { return *querySaveForm_; }
@@ -145,6 +198,11 @@ protected:
 private:
     friend class TFormatCommands;
     void CreateActions();
+    void CreateSendingMenus();
+    // The per-sign loop of every send: the hand-over file, then the
+    // library, with the window disabled; served tells whether the list
+    // named a sign.
+    bool ServeEverySign(int32_t kind, const std::string& path, bool& served);
     void CreateMenus();
     void CreateToolBar();
     void CreateFrameArea();
@@ -174,6 +232,8 @@ private:
     TFormatCommands* formatCommands_ = nullptr;
     TMediaMenu* mediaMenu_ = nullptr;
     TEditTools* editTools_ = nullptr;
+    TSendingParts* sending_ = nullptr;
+    bool loginDone_ = false;
     int32_t programDataStatus_ = 0;
     bool busy_ = false;
     bool boundsRestoring_ = false;

@@ -67,10 +67,10 @@ TSignMenu::TSignMenu(TMainForm1& window, TSend& link, TComposerSettings& setting
         TBrightnessTable table = settings_.brightnessTable;
         TScheduleBrightnessForm form(&window_);
         if (!form.Execute(table)) return;
-        settings_.brightnessTable = table;
         TCommandFile file;
         file.SetBrightnessTable(table);
-        if (SaveCommandFile(file)) SignListSend()(taSendCommandFile, "");
+        // The table is kept as the one last sent only once it went out.
+        if (SaveCommandFile(file) && SignListSend()(taSendCommandFile, "")) settings_.brightnessTable = table;
     });
     menu_->addSeparator();
     item(QT_TR_NOOP("Set Sign Network Configuration"), "NetConfig1", [this] {

@@ -1,0 +1,20 @@
+#pragma once
+// "Login": the composer's start-up password, three tries.
+#include <QDialog>
+#include <cstdint>
+
+class QLineEdit;
+class QPushButton;
+
+class TLoginForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TLoginForm(QWidget* parent = nullptr);
+    // True when a typed password matches the stored hash; false after
+    // Cancel or three wrong tries.
+    bool Execute(int32_t passwordHash);
+
+    QLineEdit* PasswordEdit;
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn2;
+};

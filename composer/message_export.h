@@ -1,0 +1,37 @@
+#pragma once
+// Export of the open message with every file it needs into one folder:
+// its external fonts, the picture files of its logos and animations, its
+// background-logo pictures (written out as picture files) or videos, and
+// last the message file itself.
+#include <string>
+#include <vector>
+
+#include "model/link_settings.h"
+
+class TMessageExport {
+public:
+    // currentFileName names the message (its folder is where moved
+    // pictures are looked for, its name part is the exported file's name).
+    TMessageExport(std::string currentFileName, TLinkSettings link);
+
+    // Exports into the folder (made when missing). Every copied file adds
+    // its name to Lines(), a file that is its own target a "to self" line.
+    // A failing picture copy ends the export with "File Write Error..." and
+    // no message file: false.
+    bool Run(const std::string& destination);
+    const std::vector<std::string>& Lines() const { return lines_; }
+
+    // The path when the file exists, else the same base name with ".CX4"
+    // beside the message when that exists, else "" after reporting it.
+    std::string ResolvePicturePath(const std::string& path) const;
+
+private:
+    void ExportFonts(const std::string& destination);
+    bool ExportMessageFiles(std::string destination);
+    // The copy rule: false only when the copy failed.
+    bool CopyOne(const std::string& file, const std::string& destination);
+
+    std::string currentFileName_;
+    TLinkSettings link_;
+    std::vector<std::string> lines_;
+};

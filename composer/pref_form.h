@@ -1,0 +1,61 @@
+#pragma once
+// "Preferences": the default folder of message and graphic files, the
+// connection option for opening files, the default presentation functions
+// of the text lines and the hotkey options.
+#include <QDialog>
+#include <array>
+#include <functional>
+#include <string>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+
+class TPrefForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TPrefForm(QWidget* parent = nullptr);
+
+    // Prepares the line controls for a sign of signLines lines and shows
+    // the dialog modally: its result.
+    int Execute(int signLines);
+    // The readable form of one line's function codes.
+    std::string LineFunctionText(int line) const;
+    void FillFunctionRows();
+
+    // Edits one line's function codes (the code string in, the new one
+    // out): true on OK. Default: a small dialog with the code text.
+    using TFunctionEditor = std::function<bool(QWidget* parent, std::string& codes)>;
+    static TFunctionEditor& FunctionEditor();
+
+    // The line functions the dialog shows and changes ("Function" changes
+    // them at once, OK or not).
+    std::array<std::string, 24>* lineFunctions = nullptr;
+
+    QTabWidget* PageControl1;
+    QLineEdit* Edit1;
+    QPushButton* Browse;
+    QCheckBox* CheckBoxConnect;
+    QCheckBox* CheckBoxUpdate;
+    QCheckBox* CheckBoxFunc;
+    QLineEdit* EditLine;
+    QSpinBox* UpDownLine;
+    QPushButton* Button3;
+    QLineEdit* EditFunc;
+    QGroupBox* AllFunc;
+    std::array<QLabel*, 8> RowLabels;  // Label2 .. Label9
+    QCheckBox* EnableHotkeys;
+    QSpinBox* CSpinEdit1;
+    QPushButton* Button1;
+    QPushButton* Button2;
+
+private:
+    void Button3Click();
+    void BrowseClick();
+    void EditLineChange();
+    int signLines_ = 1;
+};

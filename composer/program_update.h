@@ -1,0 +1,49 @@
+#pragma once
+// The composer's program update: the update source (a setting) names a
+// manifest, an INI text with one section per product:
+//   [SIGNCOMPOSER]
+//   Version=4.95
+//   File=signcomposer-4.95.run     (relative to the manifest, or a URL)
+//   SHA256=<64 hexadecimal digits>
+// The updater compares the version with the program's, downloads the file
+// into a folder and keeps it only when its SHA-256 is the published one.
+// Results are the codes of UpdateResultText: 1 found or downloaded, 2 no
+// newer version, negative codes for the failures.
+#include <cstdint>
+#include <string>
+
+// The message for a result code, chosen by its low 8 bits read as a
+// signed number.
+std::string UpdateResultText(int32_t code);
+
+// Whether version a is newer than version b: dotted numbers compared part
+// by part, a missing part counting as 0.
+bool VersionIsNewer(const std::string& a, const std::string& b);
+
+class TUpdater {
+public:
+    TUpdater(std::string source, std::string downloadFolder, int timeoutMs = 30000);
+
+    // Reads the manifest: 1 when it offers a newer version of the product,
+    // 2 when not, a failure code otherwise.
+    int32_t CheckUpdate(const std::string& product, const std::string& version);
+    // Downloads the offered file and checks its SHA-256: 1 when the file is
+    // in place, -9 (and no file) otherwise. Only after CheckUpdate gave 1.
+    int32_t DownloadFile();
+    // The downloaded installer; "" before a successful download.
+    const std::string& UpdateFileName() const { return fileName_; }
+    // Size of the offered file in bytes, once it is known (0 before).
+    uint32_t FileSize() const { return fileSize_; }
+
+private:
+    // The body of a URL, or a failure code in result.
+    std::string Fetch(const std::string& url, int32_t& result);
+
+    std::string source_;
+    std::string folder_;
+    int timeoutMs_;
+    std::string fileUrl_;
+    std::string sha256_;
+    std::string fileName_;
+    uint32_t fileSize_ = 0;
+};

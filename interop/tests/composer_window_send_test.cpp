@@ -1,0 +1,157 @@
+// The composer's window from end to end: a line typed into the main
+// window is saved, read back by the PC model to the same cells, and sent
+// with the Send command through the transfer library to a running
+// player, which stores it with "Control.cmd" and plays it on its face.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/file_util.h"
+#include "base/text.h"
+#include "base/wait.h"
+#include "interop/tests/host_send.h"
+#include "interop/tests/running_player.h"
+#include "model/frame.h"
+#include "model/message_document.h"
+#include "model/message_file.h"
+#include "model/program_data.h"
+#include "model/ptn_font.h"
+#include "model/text_grid.h"
+#include "schedlink/tests/host_program.h"
+
+using interop_test::HostFolder;
+using interop_test::kPlayerSignId;
+using interop_test::kSignLines;
+using interop_test::kSignWidth;
+using interop_test::MirrorPicture;
+using interop_test::ReadMirror;
+using interop_test::RunningPlayer;
+
+namespace {
+
+// The cells of a line of the first frame of a message file, as the
+// driver prints them.
+std::string SavedLineHex(const std::string& path, int line) {
+    const TProgramData saved = ProgramData();
+    ProgramData().SignWidth = kSignWidth;
+    ProgramData().SignLines = kSignLines;
+    TLinkSettings link;
+    std::string hex;
+    MessageDocument().Clear();
+    if (LoadMessageFile(path, link) && !MessageDocument().frames.empty()) {
+        EWorkBuffer grid;
+        EFrame& frame = *MessageDocument().frames[0];
+        grid.currentFrame = &frame;
+        frame.message.ToWorkBuffer(grid);
+        for (int i = 0; i < grid.count[static_cast<size_t>(line)]; ++i) {
+            const auto* bytes = reinterpret_cast<const uint8_t*>(&grid.cells[static_cast<size_t>(line)][static_cast<size_t>(i)]);
+            for (int k = 0; k < ETextCell::kSize; ++k) hex += Format("%02X", bytes[k]);
+            hex += ' ';
+        }
+    }
+    MessageDocument().Clear();
+    ProgramData() = saved;
+    return hex;
+}
+
+std::string Field(const std::string& out, const std::string& key) {
+    const size_t at = out.find(key + " ");
+    if (at == std::string::npos) return std::string();
+    const size_t end = out.find('\n', at);
+    return out.substr(at + key.size() + 1, end - at - key.size() - 1);
+}
+
+}  // namespace
+
+TEST(ComposerWindowSendTest, TypedMessageIsSavedReadBackAndPlayedByTheSign) {
+    RunningPlayer player(SIGN_FONT_DIR);
+    ASSERT_TRUE(player.Listening());
+    HostFolder host;
+    ASSERT_FALSE(host.Path().empty());
+
+    const std::string text = "HELLO";
+    const std::string out = schedlink_test::RunFromFolder(
+        COMPOSER_SEND_DRIVER,
+        {std::string(SIGN_FONT_DIR) + "/", std::to_string(player.Port()), std::to_string(kPlayerSignId), text},
+        host.Path(), [] { SleepMs(10); }, 120000);
+    ASSERT_NE(out.find("result 1\n"), std::string::npos) << out << "\nplayer:\n" << player.Output();
+    EXPECT_EQ(out.find("message "), std::string::npos) << out;
+    EXPECT_EQ(out.find("library "), std::string::npos) << out;
+
+    // The PC model reads the saved message to the cells the window held.
+    const std::string typed = Field(out, "typed");
+    ASSERT_EQ(typed.size(), text.size() * 65) << out;
+    EXPECT_EQ(SavedLineHex(host.Path() + "Hello.S8B", 0), typed);
+
+    // The hand-over file and the play list are those of the send.
+    const std::string sent = host.Path() + "__TEMP__.S8B";
+    ASSERT_TRUE(FileExists(sent));
+    ASSERT_TRUE(FileExists(host.Path() + "Control.cmd"));
+
+    // The player stored the message byte for byte and plays it: its face
+    // shows the text in the sign's first font and nothing else.
+    const TPtnFont font = LoadPtnFontFile(std::string(SIGN_FONT_DIR) + "/FONT1.PTN");
+    ASSERT_GT(font.width, 0);
+    const int textWidth = font.width * static_cast<int>(text.size());
+    // The first row with ink in the text's glyphs.
+    int firstInkRow = font.height;
+    for (int y = font.height - 1; y >= 0; --y)
+        for (size_t k = 0; k < text.size(); ++k)
+            for (int x = 0; x < font.width; ++x)
+                if (font.GlyphBit(static_cast<uint8_t>(text[k]), x, y)) firstInkRow = y;
+    // Where the text's ink starts: the glyphs follow one another from the
+    // first lit column of the first glyph.
+    int firstInk = font.width;
+    for (int x = 0; x < font.width && firstInk == font.width; ++x)
+        for (int y = 0; y < font.height && y < 8; ++y)
+            if (font.GlyphBit(static_cast<uint8_t>(text[0]), x, y)) {
+                firstInk = x;
+                break;
+            }
+    const int faceRows = kSignLines * 8;
+    auto faceText = [faceRows](const MirrorPicture& face) {
+        std::string rows;
+        for (int y = 0; face.width == kSignWidth && face.height == faceRows && y < faceRows; ++y) {
+            for (int x = 0; x < kSignWidth; ++x) rows += face.At(x, y) != 0 ? '#' : '.';
+            rows += '\n';
+        }
+        return rows;
+    };
+    // The glyphs with their cell's top left corner at left, top.
+    auto glyphs = [&](int left, int top) {
+        std::string rows;
+        for (int y = 0; y < faceRows; ++y) {
+            for (int x = 0; x < kSignWidth; ++x) {
+                bool ink = false;
+                if (y >= top && y - top < font.height && x >= left && x < left + textWidth) {
+                    const int k = (x - left) / font.width;
+                    ink = font.GlyphBit(static_cast<uint8_t>(text[static_cast<size_t>(k)]), (x - left) % font.width,
+                                        y - top);
+                }
+                rows += ink ? '#' : '.';
+            }
+            rows += '\n';
+        }
+        return rows;
+    };
+    // The player shows its own status screens first: wait for the text.
+    const uint64_t start = TickCountMs();
+    std::string seen, expected, states;
+    while (TickCountMs() - start < 45000) {
+        seen = faceText(ReadMirror(player.Mirror()));
+        int leftmost = kSignWidth;
+        for (size_t i = 0; i < seen.size(); ++i)
+            if (seen[i] == '#') leftmost = std::min(leftmost, static_cast<int>(i % (kSignWidth + 1)));
+        const size_t first = seen.find('#');
+        const int topRow = first == std::string::npos ? 0 : static_cast<int>(first / (kSignWidth + 1));
+        expected = glyphs(leftmost - firstInk, topRow - firstInkRow);
+        if (seen.find('#') != std::string::npos && seen == expected) break;
+        if (seen.find('#') != std::string::npos && states.find(seen) == std::string::npos) states += seen + "\n";
+        SleepMs(100);
+    }
+    EXPECT_EQ(seen, expected) << out << "\nfaces seen:\n" << states << "\nplayer:\n" << player.Output();
+    EXPECT_NE(seen.find('#'), std::string::npos) << "faces seen:\n" << states << "\nplayer:\n" << player.Output();
+    EXPECT_EQ(ReadWholeFile(player.Folder() + "Movie/__temp__.s8b"), ReadWholeFile(sent));
+}

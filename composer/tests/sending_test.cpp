@@ -20,6 +20,7 @@
 
 #include "base/ini_file.h"
 #include "base/stream.h"
+#include "composer/ui_hooks.h"
 #include "composer/editor_state.h"
 #include "composer/export_file_form.h"
 #include "composer/pref_form.h"
@@ -367,13 +368,15 @@ TEST_F(SendingTest, SignCommandsWriteTheirRecordAndSendItToEverySign) {
 TEST_F(SendingTest, TheBrightnessLevelIsKeptOnlyAfterItWasSent) {
     Start();
     auto setLevel = [this](int level) {
-        QTimer::singleShot(0, [level] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            if (auto* spin = dialog->findChild<QSpinBox*>("UpDown1")) spin->setValue(level);
-            dialog->accept();
+        int shown = 0;
+        SetModalHook([level, &shown](QDialog& dialog) {
+            ++shown;
+            if (auto* spin = dialog.findChild<QSpinBox*>("UpDown1")) spin->setValue(level);
+            dialog.accept();
+            return dialog.result();
         });
         Trigger("DirectAdjustBrightness1");
+        EXPECT_EQ(shown, 1);
     };
     recorder.result = 0;
     setLevel(40);

@@ -125,11 +125,20 @@ void TFormatCommands::CreateMenus() {
         });
         return a;
     };
-    setupMenu_ = bar->addMenu(QString());
-    setupMenu_->setObjectName("SetupMenu");
+    // One "&Setup" menu: the sending commands may have made it already.
+    // The menus made here go before Help, which stays last.
+    QAction* help = main_.helpMenu_ ? main_.helpMenu_->menuAction() : nullptr;
+    auto menu = [bar, help](const char* name) {
+        auto* m = new QMenu(bar);
+        m->setObjectName(name);
+        bar->insertMenu(help, m);
+        return m;
+    };
+    setupMenu_ = main_.findChild<QMenu*>("Setup1");
+    if (setupMenu_ == nullptr) setupMenu_ = menu("Setup1");
+    else setupMenu_->addSeparator();
     changeSize1_ = item(setupMenu_, "ChangeSize1", &TFormatCommands::ChangeSize1Click);
-    fontsMenu_ = bar->addMenu(QString());
-    fontsMenu_->setObjectName("FontsMenu");
+    fontsMenu_ = menu("FontsMenu");
     importFontFile2_ = item(fontsMenu_, "ImportFontFile2", &TFormatCommands::ImportFontFile2Click);
     deleteImportedfile1_ = item(fontsMenu_, "DeleteImportedfile1", &TFormatCommands::DeleteImportedfile1Click);
     editImportedFont1_ = item(fontsMenu_, "EditImportedFont1", &TFormatCommands::EditImportedFont1Click);
@@ -141,8 +150,7 @@ void TFormatCommands::CreateMenus() {
     });
     couter1_ = item(main_.frameMenu_, "Couter1", &TFormatCommands::Couter1Click);
     couter1_->setVisible(false);
-    logoMenu_ = bar->addMenu(QString());
-    logoMenu_->setObjectName("LogoMenu");
+    logoMenu_ = menu("LogoMenu");
     menuItemLogoBrowse_ = logoMenu_->addAction(QString());
     menuItemLogoBrowse_->setObjectName("MenuItemLogoBrowse");
     connect(menuItemLogoBrowse_, &QAction::triggered, this, [this] {

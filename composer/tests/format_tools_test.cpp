@@ -8,6 +8,8 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
@@ -104,6 +106,22 @@ protected:
 };
 
 // ---------------------------------------------------------------- fonts
+
+TEST_F(FormatToolsTest, OneSetupMenuHoldsSignSetupAndHelpStaysLast) {
+    Start();
+    const QList<QAction*> menus = form->menuBar()->actions();
+    int setups = 0;
+    for (QAction* a : menus)
+        if (a->text() == "&Setup") ++setups;
+    EXPECT_EQ(setups, 1);
+    EXPECT_EQ(menus.back()->text().toStdString(), "&Help");
+    QAction* signSetup = form->findChild<QAction*>("ChangeSize1");
+    ASSERT_NE(signSetup, nullptr);
+    ASSERT_FALSE(signSetup->associatedObjects().isEmpty());
+    auto* setupMenu = qobject_cast<QMenu*>(signSetup->associatedObjects().front());
+    ASSERT_NE(setupMenu, nullptr);
+    EXPECT_EQ(setupMenu->title().toStdString(), "&Setup");
+}
 
 TEST_F(FormatToolsTest, TheFontListFollowsTheSignsRows) {
     Start();

@@ -15,6 +15,8 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <QFile>
+#include <QProcess>
 #include <algorithm>
 #include <cstring>
 #include <fstream>
@@ -32,6 +34,7 @@
 #include "composer/function_form.h"
 #include "composer/hotkey_input_form.h"
 #include "composer/hotkey_interval_form.h"
+#include "composer/information_form.h"
 #include "composer/sign_menu.h"
 #include "composer/tel_edit_form.h"
 #include "composer/timeofday_brightness_edit_form.h"
@@ -44,6 +47,7 @@
 #include "composer/main_form_send.h"
 #include "composer/reconst.h"
 #include "composer_fixture.h"
+#include "file_server.h"
 #include "model/program_data.h"
 #include "signlink/legacy_link.h"
 #include "signlink/sign_utils.h"
@@ -631,11 +635,23 @@ TEST_F(SendingTest, Screenshots) {
     prefs.lineFunctions = &form->Data().prefs.lineFunctions;
     prefs.FillFunctionRows();
     shoot(prefs, "pref_form");
+    TInformationForm& info = form->InformationForm();
+    info.LabelStatus->setText("Downloading upgrade file, size 1048576 bytes..");
+    shoot(info, "information_form");
+    TDateNameEditForm dateNames(form.get());
+    shoot(dateNames, "date_name_edit_form");
+    TForm1 interval(form.get());
+    shoot(interval, "hotkey_interval_form");
     QMenu* command = form->Sending().commandMenu;
     command->popup(QPoint(0, 0));
     QApplication::processEvents();
     EXPECT_TRUE(command->grab().save(QString(SIGN_SCREENSHOT_DIR) + "/command_menu.png"));
     command->hide();
+    QMenu* advanced = form->Sending().advancedMenu;
+    advanced->popup(QPoint(0, 0));
+    QApplication::processEvents();
+    EXPECT_TRUE(advanced->grab().save(QString(SIGN_SCREENSHOT_DIR) + "/advanced_command_menu.png"));
+    advanced->hide();
 }
 
 TEST_F(SendingTest, TheSetupMenuShowsTheLinkAndEnablesWhatItUses) {
@@ -878,4 +894,78 @@ TEST_F(SendingTest, TheConnectionAndTelephoneDialogsChangeTheLinkThroughTheMenu)
     Trigger("TEL1");
     EXPECT_EQ(s.telItem->text().toStdString(), "\"TEL:5550001");
     EXPECT_EQ(form->Data().sendLink->telephone, "5550001");
+}
+
+// The update through the window: progress in the information window, the
+// sibling programs ended, then the installer started and the composer
+// closed. A local file server stands in for the update source.
+TEST_F(SendingTest, ADownloadedUpdateEndsTheSiblingProgramsAndStartsTheInstaller) {
+    TFileServer server;
+    const QByteArray installer = "#!/bin/sh\nexit 0\n";
+    server.files_["/manifest.ini"] = UpdateManifest("99.0", installer);
+    server.files_["/setup.run"] = installer;
+    {
+        TIniFile ini(fixture.folder + "signcomposer.ini");
+        ini.WriteString("PREFERENCE", "UPDATE_SOURCE", server.Url("/manifest.ini"));
+    }
+    // A graphic creator of the program folder that is running.
+    const std::string creator = fixture.folder + "graphicmaker";
+    ASSERT_TRUE(QFile::copy("/bin/sleep", QString::fromStdString(creator)));
+    QProcess running;
+    running.start(QString::fromStdString(creator), {"60"});
+    ASSERT_TRUE(running.waitForStarted());
+
+    std::vector<std::string> started;
+    std::vector<std::string> statuses;
+    const TProgramStarter saved = ProgramStarter();
+    ProgramStarter() = [&started](const QString& program, const QStringList&, const QString&) {
+        started.push_back(program.toStdString());
+        return true;
+    };
+    Start();
+    TInformationForm& info = form->InformationForm();
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const std::string text = info.LabelStatus->text().toStdString();
+        if (info.isVisible() && (statuses.empty() || statuses.back() != text)) statuses.push_back(text);
+    });
+    watch.start(1);
+    Trigger("Update1");
+    watch.stop();
+
+    EXPECT_TRUE(running.state() == QProcess::NotRunning || running.waitForFinished(5000));
+    EXPECT_EQ(running.exitStatus(), QProcess::CrashExit);  // ended by a signal
+    ASSERT_EQ(started.size(), 1u) << ShownTexts();
+    EXPECT_EQ(started[0], fixture.folder + "Update/setup.run");
+    ASSERT_FALSE(fixture.messages.empty());
+    EXPECT_EQ(fixture.messages[0].text, LoadResStd(sUpdateDownloaded));
+    EXPECT_FALSE(info.isVisible());
+    ASSERT_FALSE(statuses.empty());
+    EXPECT_EQ(statuses.back().substr(0, 31), "Downloading upgrade file, size ");
+    ProgramStarter() = saved;
+}
+
+TEST_F(SendingTest, CancelInTheInformationWindowStopsTheUpdate) {
+    // A source that takes the connection and never answers.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    {
+        TIniFile ini(fixture.folder + "signcomposer.ini");
+        ini.WriteString("PREFERENCE", "UPDATE_SOURCE",
+                        "http://127.0.0.1:" + std::to_string(silent.serverPort()) + "/manifest.ini");
+    }
+    Start();
+    TInformationForm& info = form->InformationForm();
+    std::string shown;
+    QTimer::singleShot(200, [&] {
+        shown = info.isVisible() ? info.LabelStatus->text().toStdString() : "";
+        info.CancelButton->click();
+    });
+    Trigger("Update1");
+    EXPECT_EQ(shown, "Checking Updates...");
+    EXPECT_FALSE(info.isVisible());
+    ASSERT_EQ(fixture.messages.size(), 1u);
+    EXPECT_EQ(fixture.messages[0].text, "Error: Unknown Error");
+    EXPECT_EQ(fixture.messages[0].caption, "Check Update Information");
+    EXPECT_TRUE(form->isVisible());
 }

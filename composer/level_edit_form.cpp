@@ -59,7 +59,9 @@ TLevelEditForm::TLevelEditForm(const QString& title, const QString& heading, con
     buttons->addWidget(OkButton);
     buttons->addWidget(CancelButton);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(heading, this));
+    Label1 = new QLabel(heading, this);
+    Label1->setObjectName("Label1");
+    layout->addWidget(Label1);
     layout->addLayout(level);
     layout->addLayout(body_);
     layout->addStretch();

@@ -17,6 +17,7 @@ public:
     void SetLevel(int n);
     int Level() const;
 
+    QLabel* Label1;  // the heading
     QLineEdit* Edit1;
     QSpinBox* UpDown1;
     QProgressBar* Gauge1;

@@ -5,6 +5,7 @@
 // calls the model's message file, the composer's settings and the frame
 // editor.
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,7 @@ class TFormatCommands;
 class TEditTools;
 class TSendingParts;
 class TCommandFile;
+class TInformationForm;
 
 class TMainForm1 : public QMainWindow, public TFrameHost {
     Q_OBJECT
@@ -157,6 +159,12 @@ public:
     bool HotkeySend(int slot);
     void HotkeySettings(int slot, bool express);
     void HotkeyDelete(int slot, bool express);
+    // The hidden "Interval" item: the "Hotkey Interval" dialog.
+    void HotkeyInterval(int slot, bool express);
+    // The hidden Option menu's "&Set Date Name".
+    void SetDateName1Click();
+    // The window that shows the update's progress.
+    TInformationForm& InformationForm();
     bool ExpressSend(int slot);
     // The "More..." button: the window of all hotkeys offered.
     void MoreHotkeysClick();
@@ -203,6 +211,9 @@ private:
     // library, with the window disabled; served tells whether the list
     // named a sign.
     bool ServeEverySign(int32_t kind, const std::string& path, bool& served);
+    // Runs a sign dialog with the background-frame property window hidden
+    // and the background-logo animation stopped.
+    void AroundSignDialog(const std::function<void()>& dialog);
     void CreateMenus();
     void CreateToolBar();
     void CreateFrameArea();

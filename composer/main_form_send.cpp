@@ -33,7 +33,14 @@
 #include "composer/editor_state.h"
 #include "composer/export_file_form.h"
 #include "composer/form_show_log.h"
+#include "composer/bframe_property_form.h"
+#include "composer/date_name_edit_form.h"
+#include "composer/format_commands.h"
 #include "composer/hotkey_input_form.h"
+#include "composer/hotkey_interval_form.h"
+#include "composer/information_form.h"
+#include "composer/sibling_programs.h"
+#include "composer/sign_menu.h"
 #include "composer/main_form.h"
 #include "composer/main_form_send.h"
 #include "composer/login_form.h"
@@ -55,6 +62,7 @@
 #include "model/program_data.h"
 #include "signlink/command_file.h"
 #include "signlink/file_helpers.h"
+#include "signlink/legacy_commands.h"
 #include "signlink/legacy_link.h"
 #include "signlink/schedlink_api.h"
 #include "signlink/send_log.h"
@@ -164,6 +172,19 @@ void TMainForm1::CreateSendingMenus() {
     kindItem(s.commandMenu, tr("Get Sign Information"), "GetSingInformation1", taSignInfoReport, true);
     kindItem(s.commandMenu, tr("Remote File Manager"), "RemoteFileManager1", taRemoteFiles, true);
     kindItem(s.commandMenu, tr("Remote Schedule Manager"), "RemoteScheduleManager1", taRemoteSchedules, true);
+    // The sign dialogs: their items are made by the sign menu and live here.
+    TSignMenu& signs = SignMenu();
+    signs.aroundDialog = [this](const std::function<void()>& dialog) { AroundSignDialog(dialog); };
+    auto place = [&signs](QMenu* menu, const char* name) {
+        QAction* a = signs.Item(name);
+        signs.Menu()->removeAction(a);
+        menu->addAction(a);
+        return a;
+    };
+    s.commandMenu->addSeparator();
+    place(s.commandMenu, "SetOnOffSchedule1");
+    place(s.commandMenu, "SetRebootSchedule1");
+    place(s.commandMenu, "SetBrightnessLimiter1");
     s.advancedMenu = s.commandMenu->addMenu(tr("Advanced Command"));
     s.advancedMenu->setObjectName("AdvancedCommand1");
     QMenu* adv = s.advancedMenu;
@@ -173,12 +194,22 @@ void TMainForm1::CreateSendingMenus() {
         SendCommandFile(file);
     });
     item(adv, tr("Set &Brightness Level"), "DirectAdjustBrightness1", [this] { DirectAdjustBrightness1Click(); });
+    place(adv, "Brightnessschedule1");
     item(adv, tr("Set Auto Brightness by &Photocell"), "byPhotocell1", [this] {
         TCommandFile file;
         file.AutoBrightness();
         SendCommandFile(file);
     });
     item(adv, tr("&Adjust Temperature"), "AdjustTemperature1", [this] { AdjustTemperature1Click(); });
+    adv->addSeparator();
+    item(adv, tr("Send &Variables"), "SendVariables2",
+         [this] { AroundSignDialog([this] { SignMenu().SendVariables(); }); });
+    adv->addSeparator();
+    place(adv, "NetConfig1");
+    s.setSignMac = place(adv, "SetSignMACAddress1");
+    s.setSignMac->setVisible(data_.settings.setSignSize);
+    place(adv, "UpdateSign1");
+    adv->addSeparator();
     item(adv, tr("Delete files not in schedule"), "Deletefilesnotinschedule1", [this] {
         TCommandFile file;
         file.DeleteUnusedFiles();
@@ -242,6 +273,10 @@ void TMainForm1::CreateSendingMenus() {
     // The hidden Option menu: "View Report" shows the whole composer log.
     s.optionMenu = new QMenu(tr("&Option"), this);
     s.optionMenu->setObjectName("Option1");
+    item(s.optionMenu, tr("&Set Date Name"), "SetDateName1", [this] { SetDateName1Click(); });
+    place(s.optionMenu, "SendVariables1");
+    item(s.optionMenu, tr("&Direct adjust"), "Directadjust1", [this] { DirectAdjustBrightness1Click(); });
+    item(s.optionMenu, tr("by &Time-of-day"), "byTimeofday1", [this] { SignMenu().TimeOfDayBrightness(); });
     item(s.optionMenu, tr("View Report"), "ViewReport1", [this] { ViewReport1Click(); });
 
     QAction* update = item(helpMenu_, tr("&Check for Updates"), "Update1", [this] { Update1Click(); });
@@ -405,6 +440,7 @@ bool TMainForm1::SendCommandFile(const TCommandFile& file, const std::string& lo
 void TMainForm1::DirectAdjustBrightness1Click() {
     TDirectBrightnessEditForm form(this);
     form.setWindowTitle(Qs(LoadResStd(sDirectAdjust)));
+    form.Label1->setText(Qs(LoadResStd(sDirectAdjustBrightness)));
     form.SetLevel(data_.settings.directAdjust);
     if (form.Execute() != QDialog::Accepted) return;
     const int level = std::clamp(form.Level(), 0, 100);
@@ -416,7 +452,9 @@ void TMainForm1::DirectAdjustBrightness1Click() {
 
 void TMainForm1::AdjustTemperature1Click() {
     TTemperatureEditForm form(this);
-    if (form.Execute() != QDialog::Accepted) return;
+    int result = QDialog::Rejected;
+    AroundSignDialog([&form, &result] { result = form.Execute(); });
+    if (result != QDialog::Accepted) return;
     int offset = 0;
     if (ParseTemperatureOffset(form.Edit1->text().toStdString(), offset) < 1) {
         ReportMessage(LoadResStd(sTempFormatError), LoadResStd(sError), TReportIcon::Information);
@@ -434,6 +472,37 @@ void TMainForm1::MenuItemSetSignSizeClick() {
                      SignTypeWord(g.colorMode, g.sevenRow));
     const int height = g.lines * (g.sevenRow ? 7 : 8);
     SendCommandFile(file, Format("Set Sign Zize %dX%d ...", height, g.width));
+}
+
+void TMainForm1::AroundSignDialog(const std::function<void()>& dialog) {
+    QWidget* properties = formatCommands_ ? &FormatCommands().BFramePropertyForm() : nullptr;
+    const bool shown = properties && properties->isVisible();
+    if (shown) properties->hide();
+    backLogoTimer_->stop();
+    struct TRestore {
+        QWidget* properties;
+        bool shown;
+        QTimer* timer;
+        ~TRestore() {
+            if (shown) properties->show();
+            timer->start();
+        }
+    } restore{properties, shown, backLogoTimer_};
+    dialog();
+}
+
+void TMainForm1::SetDateName1Click() {
+    TDateNameEditForm form(this);
+    if (!form.Execute()) return;
+    const std::string name = form.FileName();
+    form.Edit1->clear();
+    if (name.empty()) {
+        ShowError(LoadResStd(sNoDateNameFile));
+        return;
+    }
+    TDateNameBlock block{};
+    if (LoadDateNameFile(name, block) != 0) return;
+    SendLegacyAdjustCommand(*data_.sendLink, kAdjustDateNames, 0, std::string(block.begin(), block.end()));
 }
 
 // ---------------------------------------------------------------- connection settings
@@ -595,25 +664,37 @@ void TMainForm1::Update1Click() {
         source = ini.ReadString("PREFERENCE", "UPDATE_SOURCE", "");
     }
     TUpdater updater(source, data_.programFolder + "Update/");
-    sending_->sendStatus->setText(tr("Checking Updates..."));
-    QApplication::processEvents();
+    TInformationForm& info = InformationForm();
+    info.ClearCancel();
+    info.onCancel = [&updater] { updater.Cancel(); };
+    info.ShowStatus("Checking Updates...");
     int32_t code = updater.CheckUpdate("SIGNCOMPOSER", data_.versionText);
     if (code == 1) {
-        sending_->sendStatus->setText(Qs(Format("Downloading upgrade file, size %u bytes..", updater.FileSize())));
-        QApplication::processEvents();
+        info.ShowStatus(Format("Downloading upgrade file, size %u bytes..", updater.FileSize()));
         code = updater.DownloadFile();
     }
-    sending_->sendStatus->clear();
+    info.onCancel = nullptr;
+    if (code == 1 && info.Cancelled()) code = kUpdateCancelled;
+    info.hide();
     if (code != 1) {
+        if (info.Cancelled()) code = kUpdateCancelled;
         ReportMessage(UpdateResultText(code), LoadResStd(sCheckUpdate), TReportIcon::Information);
         return;
     }
     ReportMessage(LoadResStd(sUpdateDownloaded), LoadResStd(sUpdate), TReportIcon::Information);
     if (!FormCloseQuery()) return;
+    // The installer replaces the sibling programs: they end first.
+    EndProgramRunning(SiblingProgram(data_.programFolder, "graphicmaker").toStdString());
+    EndProgramRunning(SiblingProgram(data_.programFolder, "glyphbench").toStdString());
     ProgramStarter()(Qs(updater.UpdateFileName()), {}, QDir::currentPath());
     closing_ = true;
     FormClose();
     QTimer::singleShot(0, this, [this] { close(); });
+}
+
+TInformationForm& TMainForm1::InformationForm() {
+    if (!sending_->informationForm) sending_->informationForm = new TInformationForm(this);
+    return *sending_->informationForm;
 }
 
 // ---------------------------------------------------------------- hotkeys
@@ -655,16 +736,29 @@ void TMainForm1::CreateHotkeyButtons() {
             QAction* send = menu.addAction(tr("&Send"));
             QAction* settings = menu.addAction(tr("S&ettings"));
             QAction* del = menu.addAction(tr("Delete"));
+            QAction* interval = menu.addAction(tr("Interval"));
+            interval->setVisible(false);
+            menu.addAction(tr("Stop"))->setVisible(false);
             QAction* chosen = menu.exec(button->mapToGlobal(QPoint(0, button->height())));
             Shielded([&] {
                 if (chosen == send) express ? ExpressSend(slot) : HotkeySend(slot);
                 if (chosen == settings) HotkeySettings(slot, express);
                 if (chosen == del) HotkeyDelete(slot, express);
+                if (chosen == interval) HotkeyInterval(slot, express);
             });
         });
     }
     panel->setFixedSize(left, height + 6);
     bar->setVisible(data_.prefs.useHotkeys);
+    s.hotkeyTool = new QAction(tr("&Hotkey Tool"), this);
+    s.hotkeyTool->setObjectName("HotkeyTool1");
+    s.hotkeyTool->setCheckable(true);
+    s.hotkeyTool->setChecked(data_.prefs.useHotkeys);
+    connect(s.hotkeyTool, &QAction::toggled, this, [this](bool on) {
+        sending_->hotkeyPanel->setVisible(on);
+        Shielded([this, on] { TIniFile(data_.SettingsFile()).WriteBool("VIEW", "HOTKEY_TOOL", on); });
+    });
+    viewMenu_->addAction(s.hotkeyTool);
     RefreshHotkeyCaptions();
 }
 
@@ -715,6 +809,13 @@ void TMainForm1::HotkeySettings(int slot, bool express) {
     QPushButton* button = sending_->hotkeyButtons[index];
     button->setText(Qs(HotkeyCaption(item, slot, express)));
     button->setToolTip(Qs(ExtractNamePart(item.fileName)));
+}
+
+void TMainForm1::HotkeyInterval(int slot, bool express) {
+    THotkeyItem& item = express ? sending_->expressKeys.Get(slot) : sending_->hotkeys.Get(slot);
+    TForm1 form(this);
+    form.UpDown1->setValue(std::max(0, item.interval - 1));
+    if (form.Execute()) item.interval = form.UpDown1->value() + 1;
 }
 
 void TMainForm1::HotkeyDelete(int slot, bool express) {
@@ -780,6 +881,7 @@ void TMainForm1::Preference1Click() {
     p.maxHotkeys = form.CSpinEdit1->value();
     ini.WriteBool("PREFERENCE", "USE_HOTKEYS", p.useHotkeys);
     ini.WriteInteger("PREFERENCE", "MAX_NUMBER_HOTKEYS", p.maxHotkeys);
+    sending_->hotkeyTool->setChecked(p.useHotkeys);
     sending_->hotkeyPanel->setVisible(p.useHotkeys);
     ArrangeFrames();
 }

@@ -14,6 +14,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QWidget;
+class TInformationForm;
 
 // Starts a program by its argument list in a folder, without waiting:
 // false when it could not be started. Tests replace it.
@@ -41,6 +42,9 @@ public:
     QAction* useInternet = nullptr;
     QAction* useModem = nullptr;
     QAction* setSignSize = nullptr;
+    QAction* setSignMac = nullptr;
+    QAction* hotkeyTool = nullptr;
+    TInformationForm* informationForm = nullptr;
     QLabel* sendStatus = nullptr;
 
     // The hotkey panel.

@@ -13,44 +13,10 @@
 #include <QVBoxLayout>
 
 #include "base/report.h"
+#include "composer/function_form.h"
 #include "composer/sign_dialog_support.h"
 #include "composer/ui_hooks.h"
 #include "signlink/function_codes.h"
-
-namespace {
-
-// The code text in an edit of its own, at most 48 characters.
-bool EditCodesInDialog(QWidget* parent, std::string& codes) {
-    QDialog dialog(parent);
-    dialog.setObjectName("FunctionCodesForm");
-    dialog.setWindowTitle(QObject::tr("Function"));
-    auto* edit = new QLineEdit(QString::fromStdString(codes), &dialog);
-    edit->setObjectName("CodeEdit");
-    edit->setMaxLength(48);
-    auto* ok = new QPushButton(QObject::tr("OK"), &dialog);
-    ok->setObjectName("OkButton");
-    auto* cancel = new QPushButton(QObject::tr("Cancel"), &dialog);
-    cancel->setObjectName("CancelButton");
-    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(edit);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    layout->addLayout(row);
-    if (ExecModal(dialog) != QDialog::Accepted) return false;
-    codes = edit->text().toStdString();
-    return true;
-}
-
-}  // namespace
-
-TPrefForm::TFunctionEditor& TPrefForm::FunctionEditor() {
-    static TFunctionEditor editor = &EditCodesInDialog;
-    return editor;
-}
 
 TPrefForm::TPrefForm(QWidget* parent) : QDialog(parent) {
     setObjectName("PrefForm");
@@ -209,7 +175,10 @@ void TPrefForm::Button3Click() {
     const int k = UpDownLine->value() - 1;
     std::string codes = (*lineFunctions)[static_cast<size_t>(k)];
     EditFunc->setText(QString::fromStdString(codes));
-    if (!FunctionEditor()(this, codes)) return;
+    TFunctionForm& form = FunctionForm(parentWidget() ? parentWidget() : this);
+    if (!codes.empty()) form.Edit1()->setText(QString::fromLatin1(codes.data(), static_cast<qsizetype>(codes.size())));
+    if (!form.Execute()) return;
+    codes = form.ResultString();
     EditFunc->setText(QString::fromStdString(codes));
     (*lineFunctions)[static_cast<size_t>(k)] = codes;
     FillFunctionRows();

@@ -4,7 +4,6 @@
 // of the text lines and the hotkey options.
 #include <QDialog>
 #include <array>
-#include <functional>
 #include <string>
 
 class QCheckBox;
@@ -26,11 +25,6 @@ public:
     // The readable form of one line's function codes.
     std::string LineFunctionText(int line) const;
     void FillFunctionRows();
-
-    // Edits one line's function codes (the code string in, the new one
-    // out): true on OK. Default: a small dialog with the code text.
-    using TFunctionEditor = std::function<bool(QWidget* parent, std::string& codes)>;
-    static TFunctionEditor& FunctionEditor();
 
     // The line functions the dialog shows and changes ("Function" changes
     // them at once, OK or not).

@@ -89,16 +89,29 @@ int32_t NetworkErrorCode(QNetworkReply::NetworkError error) {
 TUpdater::TUpdater(std::string source, std::string downloadFolder, int timeoutMs)
     : source_(std::move(source)), folder_(IncludeTrailingPathDelimiter(downloadFolder)), timeoutMs_(timeoutMs) {}
 
+void TUpdater::Cancel() {
+    cancelled_ = true;
+    if (reply_) reply_->abort();
+}
+
 std::string TUpdater::Fetch(const std::string& url, int32_t& result) {
+    if (cancelled_) {
+        result = kUpdateCancelled;
+        return std::string();
+    }
     QNetworkAccessManager manager;
     QNetworkRequest request{QUrl(QString::fromStdString(url))};
     request.setTransferTimeout(timeoutMs_);
     QNetworkReply* reply = manager.get(request);
+    reply_ = reply;
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished()) loop.exec();
+    reply_ = nullptr;
     std::string body;
-    if (reply->error() == QNetworkReply::NoError) {
+    if (cancelled_) {
+        result = kUpdateCancelled;
+    } else if (reply->error() == QNetworkReply::NoError) {
         const QByteArray bytes = reply->readAll();
         body.assign(bytes.constData(), static_cast<size_t>(bytes.size()));
         result = 1;
@@ -139,6 +152,7 @@ int32_t TUpdater::DownloadFile() {
     if (fileUrl_.empty()) return -14;
     int32_t result = 0;
     const std::string body = Fetch(fileUrl_, result);
+    if (result == kUpdateCancelled) return result;
     if (result != 1) return -9;
     const QByteArray digest =
         QCryptographicHash::hash(QByteArray::fromRawData(body.data(), static_cast<qsizetype>(body.size())),

@@ -34,6 +34,9 @@ public:
     const std::string& UpdateFileName() const { return fileName_; }
     // Size of the offered file in bytes, once it is known (0 before).
     uint32_t FileSize() const { return fileSize_; }
+    // Stops the running fetch (and every later one): the call returns -20.
+    void Cancel();
+    bool Cancelled() const { return cancelled_; }
 
 private:
     // The body of a URL, or a failure code in result.
@@ -46,4 +49,9 @@ private:
     std::string sha256_;
     std::string fileName_;
     uint32_t fileSize_ = 0;
+    bool cancelled_ = false;
+    class QNetworkReply* reply_ = nullptr;
 };
+
+// The code of a cancelled check or download.
+constexpr int32_t kUpdateCancelled = -20;

@@ -9,6 +9,7 @@
 #include "base/exceptions.h"
 #include "base/ini_file.h"
 #include "base/report.h"
+#include "model/program_data.h"
 #include "composer/brightness_limiter_form.h"
 #include "composer/comport_edit_form.h"
 #include "composer/composer_settings.h"
@@ -51,55 +52,93 @@ TSignMenu::TSignMenu(TMainForm1& window, TSend& link, TComposerSettings& setting
         form.Execute();
     });
     menu_->addSeparator();
-    item(QT_TR_NOOP("Set On/Off Schedule"), "SetOnOffSchedule1", [this] {
-        TScheduleOnOffForm form(&window_);
-        form.Execute();
-    });
-    item(QT_TR_NOOP("Set Reboot Schedule"), "SetRebootSchedule1", [this] {
-        TScheduleRebootForm form(&window_);
-        form.Execute();
-    });
-    item(QT_TR_NOOP("Set Brightness Limiter"), "SetBrightnessLimiter1", [this] {
-        TBrightnessLimiterForm form(&window_);
-        form.Execute();
-    });
-    item(QT_TR_NOOP("Set Brightness Schedule"), "Brightnessschedule1", [this] {
-        TBrightnessTable table = settings_.brightnessTable;
-        TScheduleBrightnessForm form(&window_);
-        if (!form.Execute(table)) return;
-        TCommandFile file;
-        file.SetBrightnessTable(table);
-        // The table is kept as the one last sent only once it went out.
-        if (SaveCommandFile(file) && SignListSend()(taSendCommandFile, "")) settings_.brightnessTable = table;
-    });
+    item(QT_TR_NOOP("Set On/Off Schedule"), "SetOnOffSchedule1", [this] { Around([this] { SetOnOffSchedule(); }); });
+    item(QT_TR_NOOP("Set Reboot Schedule"), "SetRebootSchedule1", [this] { Around([this] { SetRebootSchedule(); }); });
+    item(QT_TR_NOOP("Set Brightness Limiter"), "SetBrightnessLimiter1", [this] { Around([this] { SetBrightnessLimiter(); }); });
+    item(QT_TR_NOOP("Set Brightness Schedule"), "Brightnessschedule1", [this] { SetBrightnessSchedule(); });
     menu_->addSeparator();
-    item(QT_TR_NOOP("Set Sign Network Configuration"), "NetConfig1", [this] {
-        TNetConfigForm form(&window_);
-        form.Execute();
-    });
-    item(QT_TR_NOOP("Set Sign MAC Address"), "SetSignMACAddress1", [this] {
-        TMacConfigForm form(&window_);
-        form.Execute();
-    });
-    item(QT_TR_NOOP("Update Sign Firmware"), "UpdateSign1", [this] {
-        TUpdateSignForm form(&window_);
-        form.Execute();
-    });
+    item(QT_TR_NOOP("Set Sign Network Configuration"), "NetConfig1", [this] { Around([this] { NetConfig(); }); });
+    item(QT_TR_NOOP("Set Sign MAC Address"), "SetSignMACAddress1", [this] { Around([this] { SetMacAddress(); }); });
+    item(QT_TR_NOOP("Update Sign Firmware"), "UpdateSign1", [this] { Around([this] { UpdateSignFirmware(); }); });
     menu_->addSeparator();
     AddLegacyMenu();
     menu_->addSeparator();
-    item(QT_TR_NOOP("Send &Variables"), "SendVariables1", [this] {
-        TGlobalVariableTable table = GlobalVariables();
-        TGVAREditForm form(&window_);
-        form.Execute(table);
-        for (int i = 0; i < kGlobalVariableCount; ++i) {
-            settings_.gvarTexts[i] = table[i].value;
-            settings_.gvarHints[i] = table[i].hint;
-            settings_.gvarColors[i] = static_cast<uint64_t>(table[i].colors);
-        }
-    });
+    item(QT_TR_NOOP("Send &Variables"), "SendVariables1", [this] { SendVariables(); });
     Retranslate();
     window.installEventFilter(this);
+}
+
+void TSignMenu::SetOnOffSchedule() {
+    TScheduleOnOffForm form(&window_);
+    form.Execute();
+}
+
+void TSignMenu::SetRebootSchedule() {
+    TScheduleRebootForm form(&window_);
+    form.Execute();
+}
+
+void TSignMenu::SetBrightnessLimiter() {
+    TBrightnessLimiterForm form(&window_);
+    form.Execute();
+}
+
+void TSignMenu::SetBrightnessSchedule() {
+    TBrightnessTable table = settings_.brightnessTable;
+    TScheduleBrightnessForm form(&window_);
+    if (!form.Execute(table)) return;
+    TCommandFile file;
+    file.SetBrightnessTable(table);
+    // The table is kept as the one last sent only once it went out.
+    if (SaveCommandFile(file) && SignListSend()(taSendCommandFile, "")) settings_.brightnessTable = table;
+}
+
+void TSignMenu::NetConfig() {
+    TNetConfigForm form(&window_);
+    form.Execute();
+}
+
+void TSignMenu::SetMacAddress() {
+    TMacConfigForm form(&window_);
+    form.Execute();
+}
+
+void TSignMenu::UpdateSignFirmware() {
+    TUpdateSignForm form(&window_);
+    form.Execute();
+}
+
+void TSignMenu::SendVariables() {
+    TGlobalVariableTable table = GlobalVariables();
+    TGVAREditForm form(&window_);
+    form.Execute(table);
+    for (int i = 0; i < kGlobalVariableCount; ++i) {
+        settings_.gvarTexts[i] = table[i].value;
+        settings_.gvarHints[i] = table[i].hint;
+        settings_.gvarColors[i] = static_cast<uint64_t>(table[i].colors);
+    }
+}
+
+void TSignMenu::TimeOfDayBrightness() {
+    TTimeofdayBrightnessEditForm form(&window_);
+    form.SetLevel(settings_.byTimeOfDayLevel);
+    form.MaskEdit1->setText(QString::fromStdString(settings_.byTime));
+    if (!form.Execute()) return;
+    settings_.byTimeOfDayLevel = form.Level();
+    settings_.byTime = form.MaskEdit1->text().toStdString();
+    ProgramData().ByTimeWindowText = form.MaskEdit1->displayText().toStdString();
+    SendLegacyAdjustCommand(link_, kAdjustTimeOfDay, form.Level(), form.GetTimeWindow());
+}
+
+void TSignMenu::Around(const std::function<void()>& dialog) {
+    if (aroundDialog) aroundDialog(dialog);
+    else dialog();
+}
+
+QAction* TSignMenu::Item(const char* name) const {
+    for (const auto& [action, text] : texts_)
+        if (action->objectName() == name) return action;
+    return nullptr;
 }
 
 TGlobalVariableTable TSignMenu::GlobalVariables() const {
@@ -158,15 +197,7 @@ void TSignMenu::AddLegacyMenu() {
         settings_.directAdjust = form.Level();
         SendLegacyAdjustCommand(link_, kAdjustDirect, form.Level(), "");
     });
-    item(QT_TR_NOOP("Brightness by Time-of-day..."), "LegacyTimeOfDayBrightness1", [this] {
-        TTimeofdayBrightnessEditForm form(&window_);
-        form.SetLevel(settings_.byTimeOfDayLevel);
-        form.MaskEdit1->setText(QString::fromStdString(settings_.byTime));
-        if (!form.Execute()) return;
-        settings_.byTimeOfDayLevel = form.Level();
-        settings_.byTime = form.MaskEdit1->text().toStdString();
-        SendLegacyAdjustCommand(link_, kAdjustTimeOfDay, form.Level(), form.GetTimeWindow());
-    });
+    item(QT_TR_NOOP("Brightness by Time-of-day..."), "LegacyTimeOfDayBrightness1", [this] { TimeOfDayBrightness(); });
     item(QT_TR_NOOP("Adjust Temperature..."), "LegacyTemperature1", [this] {
         TTemperatureEditForm form(&window_);
         if (form.Execute() != QDialog::Accepted) return;

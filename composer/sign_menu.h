@@ -3,6 +3,7 @@
 // table (read from the settings at start, written back at the end) and the
 // schedule editor, which has no menu entry of its own.
 #include <QObject>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -35,10 +36,32 @@ public:
     TGVARSelectForm& VariablePicker();
     void ShowVariablePicker(bool show);
 
+    // The sign dialogs, for the main window's Command and Option menus.
+    void SetOnOffSchedule();
+    void SetRebootSchedule();
+    void SetBrightnessLimiter();
+    void SetBrightnessSchedule();
+    void NetConfig();
+    // The MAC dialog is first given the link's IP address text.
+    void SetMacAddress();
+    void UpdateSignFirmware();
+    void SendVariables();
+    // The legacy link's time-of-day brightness, preset with the stored
+    // level and window, which OK replaces.
+    void TimeOfDayBrightness();
+    // The menu item of a dialog command, by its object name (null for
+    // another name): the main window places these items.
+    QAction* Item(const char* name) const;
+    // Runs around the dialogs of the schedules, the limiter, the network,
+    // the MAC address and the firmware (the main window hides its floating
+    // windows meanwhile); by default it just runs them.
+    std::function<void(const std::function<void()>& dialog)> aroundDialog;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void Around(const std::function<void()>& dialog);
     // The menu texts in the language in use.
     void Retranslate();
     std::vector<std::pair<QAction*, const char*>> texts_;

@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <sys/stat.h>
@@ -19,6 +18,7 @@
 #include "composer/composer_log.h"
 #include "composer/hotkeys.h"
 #include "composer/program_update.h"
+#include "file_server.h"
 #include "composer/sending.h"
 
 namespace {
@@ -138,49 +138,6 @@ TEST(ComposerLog, LinesAreAppendedAndAFullLogKeepsItsNewestTail) {
     ::chmod(path.c_str(), 0644);
 }
 
-namespace {
-
-// A small HTTP server on 127.0.0.1 that serves fixed files.
-class TFileServer {
-public:
-    TFileServer() {
-        server_.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket* socket = server_.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    const QByteArray request = socket->readAll();
-                    const QByteArray path = request.split(' ').value(1);
-                    const auto found = files_.find(path.toStdString());
-                    QByteArray answer;
-                    if (found == files_.end()) {
-                        answer = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-                    } else {
-                        answer = "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(found->second.size()) +
-                                 "\r\nConnection: close\r\n\r\n" + found->second;
-                    }
-                    socket->write(answer);
-                    socket->disconnectFromHost();
-                });
-            }
-        });
-    }
-    std::string Url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(server_.serverPort()) + path;
-    }
-    std::map<std::string, QByteArray> files_;
-
-private:
-    QTcpServer server_;
-};
-
-QByteArray Manifest(const std::string& version, const QByteArray& installer) {
-    const QByteArray sha = QCryptographicHash::hash(installer, QCryptographicHash::Sha256).toHex();
-    return "[SIGNCOMPOSER]\r\nVersion=" + QByteArray::fromStdString(version) +
-           "\r\nFile=setup.run\r\nSHA256=" + sha + "\r\n";
-}
-
-}  // namespace
-
 TEST(ProgramUpdate, ResultTextsFollowTheLowByte) {
     EXPECT_EQ(UpdateResultText(-13), "Error: Unknown Error");
     EXPECT_EQ(UpdateResultText(-20), "Error: Unknown Error");
@@ -197,7 +154,7 @@ TEST(ProgramUpdate, AnInstallerIsKeptOnlyWithThePublishedChecksum) {
     TempFolder t;
     TFileServer server;
     const QByteArray installer = "#!/bin/sh\necho installing\n";
-    server.files_["/manifest.ini"] = Manifest("4.95", installer);
+    server.files_["/manifest.ini"] = UpdateManifest("4.95", installer);
     server.files_["/setup.run"] = installer;
 
     TUpdater newer(server.Url("/manifest.ini"), t.Path("upd"));

@@ -1,0 +1,30 @@
+#pragma once
+// "INFORMATION": a window that stays on top and shows the status of a long
+// piece of work (the program update) with a Cancel button. It is shown
+// without waiting; Cancel marks the work cancelled and hides the window.
+#include <QDialog>
+#include <functional>
+#include <string>
+
+class QLabel;
+class QPushButton;
+
+class TInformationForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TInformationForm(QWidget* parent = nullptr);
+    // Sets the status, shows the window and paints it at once.
+    void ShowStatus(const std::string& text);
+    void ClearCancel() { cancelled_ = false; }
+    bool Cancelled() const { return cancelled_; }
+    // The Cancel button: "Cancelled by user...", the mark set, onCancel
+    // run and the window hidden.
+    void CancelClick();
+    std::function<void()> onCancel;
+
+    QLabel* LabelStatus;
+    QPushButton* CancelButton;
+
+private:
+    bool cancelled_ = false;
+};

@@ -249,6 +249,19 @@ TEST_F(FrameCommandsTest, AcceptedAnimationMakesAnAnimationFrameAndEditingRefres
     EXPECT_EQ(EditorState().grid.cells[top][0].font, 2);
 }
 
+TEST_F(FrameCommandsTest, AnimationInAMessageWith255AnimationsIsRefused) {
+    EAnimList& list = MessageDocument().animations;
+    while (list.Add(std::make_unique<ANIMA>()) >= 0) {
+    }
+    ASSERT_EQ(list.Count(), 255);
+    form->AddAFrame1Click();
+    Shortcut(Qt::Key_A);
+    EXPECT_TRUE(Shown("No more animations fit into this message (255 at most)!!", "ERROR"));
+    EXPECT_TRUE(fixture.dialogs.empty());
+    EXPECT_EQ(CurrentFrame()->type, kFrameText);
+    EXPECT_EQ(list.Count(), 255);
+}
+
 TEST_F(FrameCommandsTest, FunctionsShortcutEditsTheCurrentLinesCodes) {
     AddTextFrame("AB", "");
     std::string shown = "-";

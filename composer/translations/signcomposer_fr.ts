@@ -65,19 +65,15 @@
         </message>
         <message>
             <source>Missing Internet IP address! 
-
-</source>
+</source>
             <translation>Adresse IP Internet manquante ! 
-
-</translation>
+</translation>
         </message>
         <message>
             <source>Invalid Internet Port!"
-
-</source>
+</source>
             <translation>Port Internet non valide !"
-
-</translation>
+</translation>
         </message>
         <message>
             <source>Message send success!</source>

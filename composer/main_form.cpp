@@ -34,6 +34,7 @@
 #include "composer/about_box.h"
 #include "composer/color256_select_form.h"
 #include "composer/edit_tools.h"
+#include "composer/frame_commands.h"
 #include "composer/editor_state.h"
 #include "composer/format_commands.h"
 #include "composer/gvar_select_form.h"
@@ -137,6 +138,7 @@ TMainForm1::TMainForm1(const TOptions& options, QWidget* parent) : QMainWindow(p
     CreateSendingMenus();
     CreateFrameArea();
     formatCommands_ = new TFormatCommands(*this);
+    frameCommands_ = new TFrameCommands(*this, *frameMenu_);
     formatCommands_->ToolPanel().onVariablePicker = [this](bool show) { signMenu_->ShowVariablePicker(show); };
     signMenu_->VariablePicker().onVisibilityChanged = [this](bool shown) {
         if (auto* button = formatCommands_->ToolPanel().findChild<QToolButton*>("GVARBtn")) button->setChecked(shown);
@@ -175,6 +177,7 @@ TMainForm1::TMainForm1(const TOptions& options, QWidget* parent) : QMainWindow(p
     backLogoTimer_->setObjectName("BackLogoTimer");
     backLogoTimer_->setInterval(200);
     connect(backLogoTimer_, &QTimer::timeout, this, [this] {
+        if (frameCommands_->SimulatorVisible()) return;
         EFrame* frame = EditorState().CurrentFrame();
         EFrameControl* control = FrameControl(EditorState().CurrentIndex());
         if (frame && control && frame->backLogo != kFrameNoBackLogo) control->update();
@@ -914,6 +917,7 @@ void TMainForm1::MakeBFramebackgroundtransparent1Click() {
 }
 
 void TMainForm1::FrameUpDown(bool down) {
+    if (frameCommands_->Playing()) return;
     QKeyEvent key(QEvent::KeyPress, down ? Qt::Key_PageDown : Qt::Key_PageUp, Qt::NoModifier);
     HostKeyDown(&key);
 }
@@ -924,6 +928,7 @@ bool TMainForm1::HostKeyDown(QKeyEvent* event) {
     const int current = state.CurrentIndex();
     const int last = state.FrameCount() - 1;
     int key = event->key();
+    if (key == Qt::Key_Escape) frameCommands_->StopMainSimulator();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (state.grid.currentLine == 0) {
             if (current == last) {
@@ -1211,6 +1216,10 @@ bool TMainForm1::FormCloseQuery() {
     data_.settings.appTop = y();
     data_.settings.appWidth = width();
     data_.settings.appHeight = height();
+    if (frameCommands_->Playing()) {
+        ReportMessage(LoadResStd(sStopPreviewEsc), LoadResStd(sWarning), TReportIcon::Warning);
+        return false;
+    }
     busy_ = true;
     if (MessageChanged()) {
         const int32_t answer = querySaveForm_->Execute();

@@ -30,6 +30,7 @@ class TQuerySaveForm;
 
 class TSignMenu;
 class TFormatCommands;
+class TFrameCommands;
 class TEditTools;
 class TSendingParts;
 class TCommandFile;
@@ -53,6 +54,7 @@ public:
     TComposerData& Data() { return data_; }
     TSignMenu& SignMenu() { return *signMenu_; }
     TFormatCommands& FormatCommands() { return *formatCommands_; }
+    TFrameCommands& FrameCommands() { return *frameCommands_; }
     TMediaMenu& MediaMenu() { return *mediaMenu_; }
     int32_t ProgramDataStatus() const { return programDataStatus_; }
     bool MessageChanged() const;
@@ -241,6 +243,7 @@ private:
     TComposerData data_;
     TSignMenu* signMenu_ = nullptr;
     TFormatCommands* formatCommands_ = nullptr;
+    TFrameCommands* frameCommands_ = nullptr;
     TMediaMenu* mediaMenu_ = nullptr;
     TEditTools* editTools_ = nullptr;
     TSendingParts* sending_ = nullptr;

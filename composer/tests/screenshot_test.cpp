@@ -15,6 +15,8 @@
 #include "composer/european_input_form.h"
 #include "composer/font_file_forms.h"
 #include "composer/format_commands.h"
+#include "composer/frame_commands.h"
+#include "preview/simulator_form.h"
 #include "composer/tool_panel.h"
 #include "model/frame.h"
 #include "model/message_document.h"
@@ -212,6 +214,44 @@ TEST(Screenshots, EditingTools) {
     anim.resize(560, 360);
     Shoot(anim, "anim_form");
     anim.hide();
+    ProgramData().MessageModified = 0;
+    form.close();
+}
+
+// The two preview windows at the end of their plays: the frame preview of
+// a two-line frame and the preview of the whole message.
+TEST(Screenshots, PreviewWindows) {
+    TComposerFixture fixture;
+    TMainForm1::TOptions options;
+    options.programFolder = fixture.folder;
+    TMainForm1 form(options);
+    form.resize(1024, 640);
+    form.show();
+    QApplication::processEvents();
+    form.AddAFrame1Click();
+    EFrameControl* control = form.FrameControl(1);
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key_Up);
+    QTest::keyClicks(control, "NUVIX");
+    QTest::keyClick(control, Qt::Key_Down);
+    QTest::keyClicks(control, "Hello sign");
+    EditorState().grid.SetFunctionString(0, "Iw");
+    EditorState().grid.SetFunctionString(1, "Dw");
+    uint64_t now = 0;
+    TFrameCommands& commands = form.FrameCommands();
+    for (TSimulatorForm* s : {&commands.MainSimulator(), &commands.PreviewAllSimulator()}) {
+        s->Engine().Hooks().clock = [&now] { return now; };
+        s->Engine().Hooks().pump = [&now] {
+            now += 10;
+            QApplication::processEvents();
+        };
+    }
+    commands.Preview1Click();
+    Shoot(commands.MainSimulator(), "simulator_preview_frame");
+    commands.MainSimulator().hide();
+    commands.PreviewAll1Click();
+    Shoot(commands.PreviewAllSimulator(), "simulator_preview_all");
+    commands.PreviewAllSimulator().hide();
     ProgramData().MessageModified = 0;
     form.close();
 }

@@ -1500,6 +1500,41 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
         </message>
     </context>
     <context>
+        <name>TFrameCommands</name>
+        <message>
+            <source>&amp;Functions</source>
+            <translation>&amp;Fonctions</translation>
+        </message>
+        <message>
+            <source>&amp;Animation</source>
+            <translation>&amp;Animation</translation>
+        </message>
+        <message>
+            <source>Graphic</source>
+            <translation>Graphique</translation>
+        </message>
+        <message>
+            <source>BFrame</source>
+            <translation>Cadre F</translation>
+        </message>
+        <message>
+            <source>&amp;Call Frame</source>
+            <translation>Cadre d&apos;&amp;appel</translation>
+        </message>
+        <message>
+            <source>&amp;Preview Frame</source>
+            <translation>A&amp;perçu du cadre</translation>
+        </message>
+        <message>
+            <source>Preview &amp;All</source>
+            <translation>Aperçu de &amp;tout</translation>
+        </message>
+        <message>
+            <source>Preview All Frames</source>
+            <translation>Aperçu de tous les cadres</translation>
+        </message>
+    </context>
+    <context>
         <name>TFrameSelectForm</name>
         <message>
             <source>Frame Inspector</source>

@@ -7,6 +7,7 @@
 // picture on the way.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
@@ -43,16 +44,23 @@ struct Face {
 
 // Letters whose every step is compared: the windows, wipes, peels and
 // falling rows copy pixels one for one; the pauses and holds show the
-// picture (the blink dark and lit in turn). The zooms, rotations, the leak and
-// the sink scale the picture (each side's scaler picks its own source
-// pixels), and the sparkles' order comes from the wall clock's second.
-constexpr char kStepByStep[] = "TIUDFHEONtiudfhnewBS";
+// picture (the blink dark and lit in turn); the pitch, the weave, the pans
+// and the travel through ('<') move pieces, columns or windows unscaled. The
+// zooms, rotations, the leak and the sink scale the picture (each side's
+// scaler picks its own source pixels), and the sparkles' order comes from
+// the wall clock's second.
+constexpr char kStepByStep[] = "TIUDFHEONtiudfhnewBSPWQq<";
+// '&' codes compared step by step: the fill-in copies columns. The fades
+// blend on the PC but dim toward black on the sign, so only their ends
+// agree.
+constexpr char kSpecialStepByStep[] = "F";
 
 // A line of a frame: its text (the colours take turns by character) and
 // its function codes.
 struct Line {
   std::string text;
   std::string codes;
+  uint8_t font = 1;
 };
 
 // The faces the sign's player shows after every code of the message file.
@@ -99,6 +107,19 @@ std::string Draw(const std::vector<uint32_t>& pixels, int width, int height) {
   return s;
 }
 
+// The first pixel at which two pictures differ, as "x,y sign preview";
+// empty when they agree.
+std::string FirstDifference(const std::vector<uint32_t>& sign, const std::vector<uint32_t>& pc, int width) {
+  for (size_t i = 0; i < sign.size() && i < pc.size(); ++i)
+    if (sign[i] != pc[i]) {
+      char text[64];
+      std::snprintf(text, sizeof text, "%d,%d %06X %06X", static_cast<int>(i) % width, static_cast<int>(i) / width,
+                    sign[i], pc[i]);
+      return text;
+    }
+  return sign.size() == pc.size() ? "" : "sizes";
+}
+
 class EffectFacesTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -134,7 +155,7 @@ class EffectFacesTest : public ::testing::Test {
         ETextCell& c = text.cells[l][i];
         c.code = static_cast<uint8_t>(s[i]);
         c.color = 200;
-        c.font = 1;
+        c.font = lines[l]->font;
         c.charColors = MakeColorPair(colours[i % 3], kKeyColor);
       }
       text.count[l] = static_cast<int32_t>(s.size());
@@ -166,8 +187,14 @@ class EffectFacesTest : public ::testing::Test {
       ASSERT_EQ(f.height, p.height);
       EXPECT_EQ(Draw(f.pixels, f.width, f.height), Draw(p.pixels, p.width, p.height))
           << "after code " << i << " '" << code << "': the sign (left) and the preview (right) differ";
-      if (p.special || !std::strchr(kStepByStep, p.letter)) continue;
-      stepByStep.insert(p.letter);
+      // The rainbow's colours are the PC's and the sign's own (each side
+      // has its colour formula, red and blue apart); its shape must agree.
+      if (code != "&R") {
+        EXPECT_EQ(FirstDifference(f.pixels, p.pixels, f.width), "")
+            << "after code " << i << " '" << code << "': the sign and the preview differ in colour";
+      }
+      if (!std::strchr(p.special ? kSpecialStepByStep : kStepByStep, p.letter)) continue;
+      (p.special ? specialStepByStep : stepByStep).insert(p.letter);
       EXPECT_EQ(f.steps.size(), p.steps.size()) << "code " << i << " '" << code << "'";
       for (size_t k = 0; k < f.steps.size() && k < p.steps.size(); ++k)
         if (f.steps[k] != p.steps[k]) {
@@ -179,7 +206,7 @@ class EffectFacesTest : public ::testing::Test {
     }
   }
 
-  std::set<char> stepByStep;
+  std::set<char> stepByStep, specialStepByStep;
   TTempFolder folder_;
   TProgramData saved_;
 };
@@ -201,9 +228,19 @@ TEST_F(EffectFacesTest, EveryEffectEndsOnTheSamePictureOnBothSides) {
   // 'T' travelling each group in by itself.
   AddFrame({"Rs", "T0w1I0f0U0n0"}, {"Tuvw", ""}, true, kFrameModeGlobal);
   AddFrame({"A long line, too long", "T0w1B1S5t0"}, {"Xy", ""}, true, kFrameModeGlobal);
+  // The pitch brings the characters one by one, the weave covers the area
+  // and uncovers the picture; "Tt" travels through; a line in a taller
+  // font pans through its area.
+  AddFrame({"Pitch", "P0w1W0T0t0"}, {"Tall", "Q0q0", 2}, true);
+  AddFrame({"", ""}, {"Pq", "P1W1w1Q0w1q0"}, false);
+  // The '&' codes: fades of the area and of the whole sign, the fill-in,
+  // the rainbow.
+  AddFrame({"Fade", "&D0&d0&D1"}, {"Fill", "&F0&R1&D2&f1"}, true);
+  AddFrame({"Ab", "&F1w1&R0"}, {"Whole", ""}, true, kFrameModeGlobal);
   Compare("FACES.S8B");
   EXPECT_EQ(stepByStep, std::set<char>(std::begin(kStepByStep), std::end(kStepByStep) - 1))
       << "every such letter compared picture by picture";
+  EXPECT_EQ(specialStepByStep, std::set<char>(std::begin(kSpecialStepByStep), std::end(kSpecialStepByStep) - 1));
 }
 
 }  // namespace

@@ -18,7 +18,9 @@
 
 #include "base/report.h"
 #include "interop/tests/pc_side.h"
+#include "base/stream.h"
 #include "model/frame.h"
+#include "model/image_format.h"
 #include "model/message_document.h"
 #include "model/message_file.h"
 #include "model/program_data.h"
@@ -169,22 +171,24 @@ class EffectFacesTest : public ::testing::Test {
   }
 
   // Saves the message, plays it on both sides and compares the faces code
-  // by code.
-  void Compare(const std::string& name) {
+  // by code; the preview's faces.
+  std::vector<TEffectPicture> Compare(const std::string& name) {
     const std::string path = folder_.File(name);
     SaveMessageFile(path, TLinkSettings{});
     MessageDocument().Clear();
     std::vector<TEffectPicture> pc;
-    ASSERT_TRUE(CollectEffectPictures(path, pc, 1, true));
+    EXPECT_TRUE(CollectEffectPictures(path, pc, 1, true));
     const std::vector<Face> sign = PlayerFaces(folder_.Path(), name, ProgramData().SignWidth, 2);
-    ASSERT_EQ(sign.size(), pc.size()) << "both sides run the same codes";
+    EXPECT_EQ(sign.size(), pc.size()) << "both sides run the same codes";
+    if (sign.size() != pc.size()) return pc;
     for (size_t i = 0; i < pc.size(); ++i) {
       const TEffectPicture& p = pc[i];
       const Face& f = sign[i];
       const std::string code = std::string(p.special ? "&" : "") + p.letter;
-      ASSERT_EQ(std::string(f.special ? "&" : "") + f.letter, code) << "code " << i;
-      ASSERT_EQ(f.width, p.width);
-      ASSERT_EQ(f.height, p.height);
+      EXPECT_EQ(std::string(f.special ? "&" : "") + f.letter, code) << "code " << i;
+      EXPECT_EQ(f.width, p.width);
+      EXPECT_EQ(f.height, p.height);
+      if (f.pixels.size() != p.pixels.size()) return pc;
       EXPECT_EQ(Draw(f.pixels, f.width, f.height), Draw(p.pixels, p.width, p.height))
           << "after code " << i << " '" << code << "': the sign (left) and the preview (right) differ";
       // The rainbow's colours are the PC's and the sign's own (each side
@@ -204,6 +208,25 @@ class EffectFacesTest : public ::testing::Test {
           break;
         }
     }
+    return pc;
+  }
+
+  // A back logo of five sign-sized pictures in true colour: picture i
+  // lights the top row's pixel 2i in red (a Windows colour in the file).
+  uint16_t AddBackLogo() {
+    std::vector<TImagePicture> pictures;
+    for (int i = 0; i < 5; ++i) {
+      TImagePicture p;
+      p.name = "LOGO" + std::to_string(i);
+      p.width = static_cast<uint16_t>(ProgramData().SignWidth);
+      p.height = 16;
+      p.values.assign(static_cast<size_t>(p.width) * p.height, 0);
+      p.values[static_cast<size_t>(2 * i)] = 0x0000FF;
+      pictures.push_back(p);
+    }
+    TMemoryStream s;
+    WriteImageFile(s, kImageTrueColour, pictures);
+    return MessageDocument().backLogos.AddFile(folder_.Write("BACK.CXT", s.Bytes()));
   }
 
   std::set<char> stepByStep, specialStepByStep;
@@ -237,7 +260,24 @@ TEST_F(EffectFacesTest, EveryEffectEndsOnTheSamePictureOnBothSides) {
   // the rainbow.
   AddFrame({"Fade", "&D0&d0&D1"}, {"Fill", "&F0&R1&D2&f1"}, true);
   AddFrame({"Ab", "&F1w1&R0"}, {"Whole", ""}, true, kFrameModeGlobal);
-  Compare("FACES.S8B");
+  // The animation loop waits for the back logo's last picture, twice.
+  EFrame& looped = AddFrame({"", ""}, {"Lo", "S0&a2"}, true);
+  looped.backLogo = AddBackLogo();
+  looped.logoPosition = 5;
+  looped.logoSpeed = 19;
+  looped.firstPicture = 0;
+  looped.lastPicture = 4;
+  const std::vector<TEffectPicture> faces = Compare("FACES.S8B");
+  // The loop's frame: the snap shows the back logo's first picture, the
+  // loop ends on its last.
+  ASSERT_GE(faces.size(), 2u);
+  const TEffectPicture& snap = faces[faces.size() - 2];
+  const TEffectPicture& loop = faces.back();
+  EXPECT_EQ(snap.letter, 'S');
+  EXPECT_EQ(snap.pixels[0], 0xFF0000u);
+  EXPECT_TRUE(loop.special && loop.letter == 'a');
+  EXPECT_EQ(loop.pixels[8], 0xFF0000u);
+  EXPECT_EQ(loop.pixels[0], 0u);
   EXPECT_EQ(stepByStep, std::set<char>(std::begin(kStepByStep), std::end(kStepByStep) - 1))
       << "every such letter compared picture by picture";
   EXPECT_EQ(specialStepByStep, std::set<char>(std::begin(kSpecialStepByStep), std::end(kSpecialStepByStep) - 1));

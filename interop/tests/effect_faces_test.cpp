@@ -52,6 +52,8 @@ struct Face {
 // scaler picks its own source pixels), and the sparkles' order comes from
 // the wall clock's second.
 constexpr char kStepByStep[] = "TIUDFHEONtiudfhnewBSPWQq<";
+// '!' is left out: the sign shows the picture right-aligned for it, while
+// the preview knows no such letter and runs nothing.
 // '&' codes compared step by step: the fill-in copies columns. The fades
 // blend on the PC but dim toward black on the sign, so only their ends
 // agree.

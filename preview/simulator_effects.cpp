@@ -717,10 +717,12 @@ void TSimulatorEngine::Pitch(int32_t n) {
     JBitmap source0 = MakeWorkBitmap(W, H), source1 = MakeWorkBitmap(W, H);
     CopyOpaque(kept0, source0, cx, 0);
     CopyOpaque(kept1, source1, cx, 0);
-    LinePicture = MakeWorkBitmap(W, H);
-    LineBlinkPicture = MakeWorkBitmap(W, H);
+    // The stops are taken from the line's own picture, before the targets
+    // stand in for it: the first piece starts where the centred line does.
     std::vector<int32_t> stops;
     BuildPitchStops(stops);
+    LinePicture = MakeWorkBitmap(W, H);
+    LineBlinkPicture = MakeWorkBitmap(W, H);
     size_t piece = 0;
     int32_t x = W;
     auto place = [&] {

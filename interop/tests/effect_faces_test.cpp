@@ -7,6 +7,7 @@
 // picture on the way.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
@@ -17,7 +18,9 @@
 
 #include "base/report.h"
 #include "interop/tests/pc_side.h"
+#include "base/stream.h"
 #include "model/frame.h"
+#include "model/image_format.h"
 #include "model/message_document.h"
 #include "model/message_file.h"
 #include "model/program_data.h"
@@ -43,16 +46,25 @@ struct Face {
 
 // Letters whose every step is compared: the windows, wipes, peels and
 // falling rows copy pixels one for one; the pauses and holds show the
-// picture (the blink dark and lit in turn). The zooms, rotations, the leak and
-// the sink scale the picture (each side's scaler picks its own source
-// pixels), and the sparkles' order comes from the wall clock's second.
-constexpr char kStepByStep[] = "TIUDFHEONtiudfhnewBS";
+// picture (the blink dark and lit in turn); the pitch, the weave, the pans
+// and the travel through ('<') move pieces, columns or windows unscaled. The
+// zooms, rotations, the leak and the sink scale the picture (each side's
+// scaler picks its own source pixels), and the sparkles' order comes from
+// the wall clock's second.
+constexpr char kStepByStep[] = "TIUDFHEONtiudfhnewBSPWQq<";
+// '!' is left out: the sign shows the picture right-aligned for it, while
+// the preview knows no such letter and runs nothing.
+// '&' codes compared step by step: the fill-in copies columns. The fades
+// blend on the PC but dim toward black on the sign, so only their ends
+// agree.
+constexpr char kSpecialStepByStep[] = "F";
 
 // A line of a frame: its text (the colours take turns by character) and
 // its function codes.
 struct Line {
   std::string text;
   std::string codes;
+  uint8_t font = 1;
 };
 
 // The faces the sign's player shows after every code of the message file.
@@ -99,6 +111,19 @@ std::string Draw(const std::vector<uint32_t>& pixels, int width, int height) {
   return s;
 }
 
+// The first pixel at which two pictures differ, as "x,y sign preview";
+// empty when they agree.
+std::string FirstDifference(const std::vector<uint32_t>& sign, const std::vector<uint32_t>& pc, int width) {
+  for (size_t i = 0; i < sign.size() && i < pc.size(); ++i)
+    if (sign[i] != pc[i]) {
+      char text[64];
+      std::snprintf(text, sizeof text, "%d,%d %06X %06X", static_cast<int>(i) % width, static_cast<int>(i) / width,
+                    sign[i], pc[i]);
+      return text;
+    }
+  return sign.size() == pc.size() ? "" : "sizes";
+}
+
 class EffectFacesTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -134,7 +159,7 @@ class EffectFacesTest : public ::testing::Test {
         ETextCell& c = text.cells[l][i];
         c.code = static_cast<uint8_t>(s[i]);
         c.color = 200;
-        c.font = 1;
+        c.font = lines[l]->font;
         c.charColors = MakeColorPair(colours[i % 3], kKeyColor);
       }
       text.count[l] = static_cast<int32_t>(s.size());
@@ -148,26 +173,34 @@ class EffectFacesTest : public ::testing::Test {
   }
 
   // Saves the message, plays it on both sides and compares the faces code
-  // by code.
-  void Compare(const std::string& name) {
+  // by code; the preview's faces.
+  std::vector<TEffectPicture> Compare(const std::string& name) {
     const std::string path = folder_.File(name);
     SaveMessageFile(path, TLinkSettings{});
     MessageDocument().Clear();
     std::vector<TEffectPicture> pc;
-    ASSERT_TRUE(CollectEffectPictures(path, pc, 1, true));
+    EXPECT_TRUE(CollectEffectPictures(path, pc, 1, true));
     const std::vector<Face> sign = PlayerFaces(folder_.Path(), name, ProgramData().SignWidth, 2);
-    ASSERT_EQ(sign.size(), pc.size()) << "both sides run the same codes";
+    EXPECT_EQ(sign.size(), pc.size()) << "both sides run the same codes";
+    if (sign.size() != pc.size()) return pc;
     for (size_t i = 0; i < pc.size(); ++i) {
       const TEffectPicture& p = pc[i];
       const Face& f = sign[i];
       const std::string code = std::string(p.special ? "&" : "") + p.letter;
-      ASSERT_EQ(std::string(f.special ? "&" : "") + f.letter, code) << "code " << i;
-      ASSERT_EQ(f.width, p.width);
-      ASSERT_EQ(f.height, p.height);
+      EXPECT_EQ(std::string(f.special ? "&" : "") + f.letter, code) << "code " << i;
+      EXPECT_EQ(f.width, p.width);
+      EXPECT_EQ(f.height, p.height);
+      if (f.pixels.size() != p.pixels.size()) return pc;
       EXPECT_EQ(Draw(f.pixels, f.width, f.height), Draw(p.pixels, p.width, p.height))
           << "after code " << i << " '" << code << "': the sign (left) and the preview (right) differ";
-      if (p.special || !std::strchr(kStepByStep, p.letter)) continue;
-      stepByStep.insert(p.letter);
+      // The rainbow's colours are the PC's and the sign's own (each side
+      // has its colour formula, red and blue apart); its shape must agree.
+      if (code != "&R") {
+        EXPECT_EQ(FirstDifference(f.pixels, p.pixels, f.width), "")
+            << "after code " << i << " '" << code << "': the sign and the preview differ in colour";
+      }
+      if (!std::strchr(p.special ? kSpecialStepByStep : kStepByStep, p.letter)) continue;
+      (p.special ? specialStepByStep : stepByStep).insert(p.letter);
       EXPECT_EQ(f.steps.size(), p.steps.size()) << "code " << i << " '" << code << "'";
       for (size_t k = 0; k < f.steps.size() && k < p.steps.size(); ++k)
         if (f.steps[k] != p.steps[k]) {
@@ -177,9 +210,28 @@ class EffectFacesTest : public ::testing::Test {
           break;
         }
     }
+    return pc;
   }
 
-  std::set<char> stepByStep;
+  // A back logo of five sign-sized pictures in true colour: picture i
+  // lights the top row's pixel 2i in red (a Windows colour in the file).
+  uint16_t AddBackLogo() {
+    std::vector<TImagePicture> pictures;
+    for (int i = 0; i < 5; ++i) {
+      TImagePicture p;
+      p.name = "LOGO" + std::to_string(i);
+      p.width = static_cast<uint16_t>(ProgramData().SignWidth);
+      p.height = 16;
+      p.values.assign(static_cast<size_t>(p.width) * p.height, 0);
+      p.values[static_cast<size_t>(2 * i)] = 0x0000FF;
+      pictures.push_back(p);
+    }
+    TMemoryStream s;
+    WriteImageFile(s, kImageTrueColour, pictures);
+    return MessageDocument().backLogos.AddFile(folder_.Write("BACK.CXT", s.Bytes()));
+  }
+
+  std::set<char> stepByStep, specialStepByStep;
   TTempFolder folder_;
   TProgramData saved_;
 };
@@ -201,9 +253,36 @@ TEST_F(EffectFacesTest, EveryEffectEndsOnTheSamePictureOnBothSides) {
   // 'T' travelling each group in by itself.
   AddFrame({"Rs", "T0w1I0f0U0n0"}, {"Tuvw", ""}, true, kFrameModeGlobal);
   AddFrame({"A long line, too long", "T0w1B1S5t0"}, {"Xy", ""}, true, kFrameModeGlobal);
-  Compare("FACES.S8B");
+  // The pitch brings the characters one by one, the weave covers the area
+  // and uncovers the picture; "Tt" travels through; a line in a taller
+  // font pans through its area.
+  AddFrame({"Pitch", "P0w1W0T0t0"}, {"Tall", "Q0q0", 2}, true);
+  AddFrame({"", ""}, {"Pq", "P1W1w1Q0w1q0"}, false);
+  // The '&' codes: fades of the area and of the whole sign, the fill-in,
+  // the rainbow.
+  AddFrame({"Fade", "&D0&d0&D1"}, {"Fill", "&F0&R1&D2&f1"}, true);
+  AddFrame({"Ab", "&F1w1&R0"}, {"Whole", ""}, true, kFrameModeGlobal);
+  // The animation loop waits for the back logo's last picture, twice.
+  EFrame& looped = AddFrame({"", ""}, {"Lo", "S0&a2"}, true);
+  looped.backLogo = AddBackLogo();
+  looped.logoPosition = 5;
+  looped.logoSpeed = 19;
+  looped.firstPicture = 0;
+  looped.lastPicture = 4;
+  const std::vector<TEffectPicture> faces = Compare("FACES.S8B");
+  // The loop's frame: the snap shows the back logo's first picture, the
+  // loop ends on its last.
+  ASSERT_GE(faces.size(), 2u);
+  const TEffectPicture& snap = faces[faces.size() - 2];
+  const TEffectPicture& loop = faces.back();
+  EXPECT_EQ(snap.letter, 'S');
+  EXPECT_EQ(snap.pixels[0], 0xFF0000u);
+  EXPECT_TRUE(loop.special && loop.letter == 'a');
+  EXPECT_EQ(loop.pixels[8], 0xFF0000u);
+  EXPECT_EQ(loop.pixels[0], 0u);
   EXPECT_EQ(stepByStep, std::set<char>(std::begin(kStepByStep), std::end(kStepByStep) - 1))
       << "every such letter compared picture by picture";
+  EXPECT_EQ(specialStepByStep, std::set<char>(std::begin(kSpecialStepByStep), std::end(kSpecialStepByStep) - 1));
 }
 
 }  // namespace

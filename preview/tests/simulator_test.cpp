@@ -423,3 +423,31 @@ TEST_F(SimulatorTest, GlobalTravelInMovesEachGroupAndThenHoldsAll) {
     // The play area is the whole sign again.
     EXPECT_EQ(engine.AreaHeight, 16);
 }
+
+TEST_F(SimulatorTest, PitchBringsTheCentredLineCharacterByCharacter) {
+    EFrame& f = AddFrame({{"AB", "P0"}});
+    std::vector<std::vector<bool>> shown;  // lit pixels of the bottom group, per picture
+    int32_t firstWidth = 0;
+    engine.Hooks().present = [&](const JBitmap& p) {
+        if (shown.empty()) firstWidth = LineImage(0)->CellWidth(0);
+        std::vector<bool> lit;
+        for (int32_t y = 8; y < 16; ++y)
+            for (int32_t x = 0; x < 32; ++x) lit.push_back(p.GetPixel(x, y) != 0);
+        shown.push_back(lit);
+    };
+    engine.PlayFrame(f);
+    ASSERT_FALSE(shown.empty());
+    // The first piece is the first character, landing where the centred
+    // line has it: a picture shows that character alone in its place.
+    std::vector<bool> firstAlone = shown.back();
+    int32_t left = 32;
+    for (int32_t x = 0; x < 32; ++x)
+        for (int32_t y = 0; y < 8; ++y)
+            if (firstAlone[static_cast<size_t>(y * 32 + x)]) left = std::min(left, x);
+    ASSERT_LT(left, 32);
+    ASSERT_GT(firstWidth, 0);
+    const int32_t end = left + firstWidth;
+    for (int32_t y = 0; y < 8; ++y)
+        for (int32_t x = end; x < 32; ++x) firstAlone[static_cast<size_t>(y * 32 + x)] = false;
+    EXPECT_NE(std::find(shown.begin(), shown.end(), firstAlone), shown.end());
+}

@@ -20,9 +20,11 @@
 #include "composer/bframe_logo_select_form.h"
 #include "composer/bframe_property_form.h"
 #include "composer/change_size_form.h"
+#include "composer/edit_tools.h"
 #include "composer/editor_state.h"
 #include "composer/font_file_forms.h"
 #include "composer/frame_editor.h"
+#include "composer/frame_select_form.h"
 #include "composer/main_form.h"
 #include "composer/reconst.h"
 #include "composer/text_attributes.h"
@@ -303,6 +305,7 @@ void TFormatCommands::ChangeSize1Click() {
     g.lines = lines;
     g.rowHeight = newRowHeight;
     SetCurrentGeometry(g);
+    main_.EditTools().FrameSelectForm().SetClientWidth(g.width + 35);
     SaveSignSetup();
     BuildPalettesAndTypingColours();
     MessageDocument().logos.Clear();

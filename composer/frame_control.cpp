@@ -35,7 +35,14 @@ QToolButton* ToolButton(QWidget* parent, const char* name) {
     return button;
 }
 
+EFrameControl::TBackLogoChooser& BackLogoChooser() {
+    static EFrameControl::TBackLogoChooser chooser;
+    return chooser;
+}
+
 }  // namespace
+
+void EFrameControl::SetBackLogoChooser(TBackLogoChooser chooser) { BackLogoChooser() = std::move(chooser); }
 
 EFrameControl::EFrameControl(TFrameHost& host, QWidget* parent) : QWidget(parent), host_(host) {
     setObjectName("EFrame");
@@ -49,6 +56,9 @@ EFrameControl::EFrameControl(TFrameHost& host, QWidget* parent) : QWidget(parent
     bButton_->setText("B");
     connect(aButton_, &QToolButton::clicked, this, [this] { AButtonClick(); });
     connect(bButton_, &QToolButton::clicked, this, [this] { BButtonClick(); });
+    bkButton_ = ToolButton(this, "BKButton");
+    bkButton_->setText("BK");
+    connect(bkButton_, &QToolButton::clicked, this, [this] { BKButtonClick(); });
     speedLabel_ = new QLabel("30", this);
     speedLabel_->setObjectName("SpeedLabel");
     speedLabel_->setAlignment(Qt::AlignCenter);
@@ -82,6 +92,7 @@ EFrameControl::EFrameControl(TFrameHost& host, QWidget* parent) : QWidget(parent
 void EFrameControl::RetranslateUi() {
     aButton_->setToolTip(LoadResString(sAFrame));
     bButton_->setToolTip(LoadResString(sBFrame));
+    bkButton_->setToolTip(LoadResString(sSelectBackLogo));
     speedLabel_->setToolTip(LoadResString(sLogoFramesPerSec));
     speedUpDown_->setToolTip(LoadResString(sLogoFramesPerSec));
     positionList_->setToolTip(LoadResString(sLogoPosition));
@@ -144,6 +155,7 @@ void EFrameControl::SetFrameSize() {
     };
     place(aButton_, 20);
     place(bButton_, 20);
+    place(bkButton_, 24);
     place(speedLabel_, 34);
     place(speedUpDown_, 40);
     place(positionList_, 96);
@@ -177,6 +189,7 @@ void EFrameControl::RefreshTools() {
     bButton_->setChecked(!text);
     aButton_->setVisible(frame_->type != kFrameAnimation);
     bButton_->setVisible(frame_->type != kFrameAnimation);
+    bkButton_->setVisible(frame_->type != kFrameAnimation);
     speedUpDown_->setValue(PositionOfSpeed(frame_->logoSpeed));
     speedLabel_->setText(QString::fromStdString(::SpeedLabel(frame_->logoSpeed)));
     positionList_->setCurrentIndex(frame_->logoPosition < 6 ? frame_->logoPosition : 5);
@@ -474,6 +487,17 @@ void EFrameControl::BButtonClick() {
         EditorState().Reload();
         host_.FrameChanged(this);
     }
+    RefreshTools();
+    update();
+}
+
+void EFrameControl::BKButtonClick() {
+    if (frame_ == nullptr || !BackLogoChooser()) return;
+    host_.SelectFrameControl(this);
+    if (!BackLogoChooser()(frame_)) return;
+    // The new pictures play from the first.
+    paintCounter_ = 0;
+    host_.FrameChanged(this);
     RefreshTools();
     update();
 }

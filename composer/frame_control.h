@@ -6,6 +6,7 @@
 // clicks into them and draws the frame.
 #include <QImage>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 class EFrame;
@@ -71,6 +72,12 @@ public:
 
     QToolButton* AButton() const { return aButton_; }
     QToolButton* BButton() const { return bButton_; }
+    QToolButton* BKButton() const { return bkButton_; }
+
+    // The background-logo chooser that BK runs for a frame: true when it
+    // changed the frame's back logo. Shared by every frame control.
+    using TBackLogoChooser = std::function<bool(EFrame* frame)>;
+    static void SetBackLogoChooser(TBackLogoChooser chooser);
     QSpinBox* SpeedUpDown() const { return speedUpDown_; }
     QLabel* SpeedLabel() const { return speedLabel_; }
     class EFunBox* FunBox() const { return funBox_; }
@@ -93,6 +100,7 @@ private:
     void RetranslateUi();
     void AButtonClick();
     void BButtonClick();
+    void BKButtonClick();
     void SplitToggled(int boundary, bool split);
     void AllSplitsToggled(bool split);
     void SpeedChanged(int position);
@@ -116,6 +124,7 @@ private:
 
     QToolButton* aButton_;
     QToolButton* bButton_;
+    QToolButton* bkButton_;
     QLabel* speedLabel_;
     QSpinBox* speedUpDown_;
     QComboBox* positionList_;

@@ -35,6 +35,7 @@
 #include "composer/color256_select_form.h"
 #include "composer/edit_tools.h"
 #include "composer/frame_commands.h"
+#include "composer/composer_wiring.h"
 #include "composer/editor_state.h"
 #include "composer/format_commands.h"
 #include "composer/gvar_select_form.h"
@@ -56,6 +57,8 @@
 #include "model/message_file.h"
 #include "model/palettes.h"
 #include "model/program_data.h"
+#include "preview/media_browse_form.h"
+#include "schedlink/schedlink.h"
 #include "signlink/file_helpers.h"
 #include "signlink/legacy_link.h"
 
@@ -87,6 +90,9 @@ TMainForm1::TMainForm1(const TOptions& options, QWidget* parent) : QMainWindow(p
     data_.programFolder = IncludeTrailingPathDelimiter(
         options.programFolder.empty() ? ProgramFileFolder() : options.programFolder);
     ForceDirectories(data_.programFolder);
+    // The transfer library reads the hand-over file and "Control.cmd" from
+    // the folder they are written to.
+    SetSchedlinkProgramFolder(data_.programFolder.c_str());
     commandLineFile_ = options.commandLineFile;
 
     if (!options.signAddress.empty()) {
@@ -143,6 +149,7 @@ TMainForm1::TMainForm1(const TOptions& options, QWidget* parent) : QMainWindow(p
     signMenu_->VariablePicker().onVisibilityChanged = [this](bool shown) {
         if (auto* button = formatCommands_->ToolPanel().findChild<QToolButton*>("GVARBtn")) button->setChecked(shown);
     };
+    WireComposerParts(*this);
     labelSignSize_ = new QLabel(this);
     labelSignSize_->setObjectName("LabelSignSize");
     labelFramePosition_ = new QLabel(this);
@@ -1288,14 +1295,17 @@ void TMainForm1::SigncomposerHelpClick() {
 void TMainForm1::About2Click() { aboutBox_->Execute(Q(data_.versionText), Q(data_.buildDate)); }
 
 void TMainForm1::English1Click() {
+    mediaMenu_->MediaBrowseForm().SaveBounds();
     InstallLanguage("ENGLISH");
     TIniFile ini(data_.SettingsFile());
     StoreLanguageSetting(ini, "ENGLISH");
     data_.languageName = "ENGLISH";
     UpdateLanguageChecks();
+    mediaMenu_->MediaBrowseForm().RestoreBounds();
 }
 
 void TMainForm1::French1Click() {
+    mediaMenu_->MediaBrowseForm().SaveBounds();
     if (!InstallLanguage("FRENCH"))
         ReportMessage("The French texts could not be loaded; they take effect at the next start.",
                       LoadResStd(sWarning), TReportIcon::Warning);
@@ -1303,6 +1313,7 @@ void TMainForm1::French1Click() {
     StoreLanguageSetting(ini, "FRENCH");
     data_.languageName = "FRENCH";
     UpdateLanguageChecks();
+    mediaMenu_->MediaBrowseForm().RestoreBounds();
 }
 
 void TMainForm1::UpdateLanguageChecks() {

@@ -22,16 +22,27 @@ TMediaMenu::TMediaMenu(QMainWindow& window, QMenu& viewMenu) : QObject(&window) 
     browser_->SetPlayForm(player_);
     browser_->installEventFilter(this);
 
-    menuItemMediaBrowser_ = new QAction(tr("Media Browser"), this);
+    menuItemMediaBrowser_ = new QAction(this);
     menuItemMediaBrowser_->setObjectName("MenuItemMediaBrowser");
     menuItemMediaBrowser_->setCheckable(true);
     connect(menuItemMediaBrowser_, &QAction::triggered, this, [this] { MenuItemMediaBrowserClick(); });
     viewMenu.addAction(menuItemMediaBrowser_);
+    window.installEventFilter(this);
+    window_ = &window;
+    RetranslateUi();
 
     if (!ProgramData().PreviewMode) browser_->show();
 }
 
-TMediaMenu::~TMediaMenu() { browser_->removeEventFilter(this); }
+TMediaMenu::~TMediaMenu() {
+    browser_->removeEventFilter(this);
+    window_->removeEventFilter(this);
+}
+
+void TMediaMenu::RetranslateUi() {
+    menuItemMediaBrowser_->setText(tr("Media Browser"));
+    browser_->setWindowTitle(tr("Media Browser"));
+}
 
 void TMediaMenu::MenuItemMediaBrowserClick() {
     if (browser_->isVisible()) {
@@ -44,6 +55,7 @@ void TMediaMenu::MenuItemMediaBrowserClick() {
 }
 
 bool TMediaMenu::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_ && event->type() == QEvent::LanguageChange) RetranslateUi();
     if (watched == browser_ && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
         menuItemMediaBrowser_->setChecked(event->type() == QEvent::Show);
     return QObject::eventFilter(watched, event);

@@ -32,6 +32,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void RetranslateUi();
+
+    QMainWindow* window_;
     TProgressForm* progress_;
     TVideoEncodeForm* encoder_;
     TMediaBrowseForm* browser_;

@@ -48,7 +48,7 @@ std::string WithSlash(const std::string& path) {
     return !path.empty() && path.back() == '/' ? path : path + "/";
 }
 
-std::string SettingsFile() { return ProgramData().ProgramFolder + "Signcomposer.ini"; }
+std::string SettingsFile() { return ProgramData().ProgramFolder + "signcomposer.ini"; }
 
 }  // namespace
 
@@ -190,10 +190,7 @@ TMediaBrowseForm::TMediaBrowseForm(QWidget* parent)
     // Without its database the browser still lists folders; it shows no
     // thumbnails then.
     cache.Open(ProgramData().ProgramFolder + "MediaThumbnails.db");
-    const TIniFile ini(SettingsFile());
-    setGeometry(ini.ReadInteger("MediaBrowser", "Left", 950), ini.ReadInteger("MediaBrowser", "Top", 130),
-                std::max(120, ini.ReadInteger("MediaBrowser", "Width", 280)),
-                std::max(120, ini.ReadInteger("MediaBrowser", "Height", 450)));
+    RestoreBounds();
 
     auto* toolBar = new QToolBar(this);
     toolBar->setIconSize(QSize(16, 16));
@@ -292,6 +289,10 @@ TMediaBrowseForm::~TMediaBrowseForm() {
     abortFlag = true;
     cache.Close();
     player->Close();
+    SaveBounds();
+}
+
+void TMediaBrowseForm::SaveBounds() const {
     try {
         TIniFile ini(SettingsFile());
         const QRect r = geometry();
@@ -303,6 +304,13 @@ TMediaBrowseForm::~TMediaBrowseForm() {
     } catch (const std::exception&) {
         // A settings file that cannot be written keeps the old bounds.
     }
+}
+
+void TMediaBrowseForm::RestoreBounds() {
+    const TIniFile ini(SettingsFile());
+    setGeometry(ini.ReadInteger("MediaBrowser", "Left", 950), ini.ReadInteger("MediaBrowser", "Top", 130),
+                std::max(120, ini.ReadInteger("MediaBrowser", "Width", 280)),
+                std::max(120, ini.ReadInteger("MediaBrowser", "Height", 450)));
 }
 
 void TMediaBrowseForm::SetViewStyle(TViewStyle style) {

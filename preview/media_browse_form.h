@@ -59,6 +59,12 @@ public:
     explicit TMediaBrowseForm(QWidget* parent = nullptr);
     ~TMediaBrowseForm() override;
 
+    // The window's bounds in [MediaBrowser] of the composer's settings
+    // (defaults 950, 130, 280, 450): read when the window is made, written
+    // when it goes and around a change of language.
+    void SaveBounds() const;
+    void RestoreBounds();
+
     // The window that plays a file on a double click (one of its own when
     // none is given).
     void SetPlayForm(TVideoPlayForm* form) { playForm = form; }

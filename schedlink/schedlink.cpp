@@ -29,14 +29,18 @@ namespace {
 
 // 1 while SendQelFileEx runs an action.
 uint8_t TransferBusy = 0;
-// Folder of the calling program's executable, with a closing '/'.
+// Folder of the calling program's executable (or the one its host set),
+// with a closing '/'.
 std::string LibraryFolder;
+// The folder a host named with SetSchedlinkProgramFolder; empty for the
+// executable's folder.
+std::string HostProgramFolder;
 // Last [SETUP] ScheduleIndex of signcomposer.ini; 0 until the first send.
 int32_t LibraryScheduleIndex = 0;
 
 // Preparation step 1: the folder, which every settings file and log uses.
 void SetLibraryFolder() {
-    LibraryFolder = IncludeTrailingPathDelimiter(ProgramFileFolder());
+    LibraryFolder = IncludeTrailingPathDelimiter(HostProgramFolder.empty() ? ProgramFileFolder() : HostProgramFolder);
     TransferGlobals().ProgramFolder = LibraryFolder;
     SetPumpHook(&PumpLibraryEvents);
 }
@@ -267,6 +271,8 @@ void SetDllSkin(int32_t) {
 }
 
 void SetApplicationHandle(int32_t, int32_t) {}
+
+void SetSchedlinkProgramFolder(const char* folder) { HostProgramFolder = folder ? folder : ""; }
 
 void SetSchedlinkMessageHandler(SchedlinkMessageHandler handler, void* context) {
     SetLibraryMessageHandler(handler, context);

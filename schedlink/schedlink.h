@@ -5,7 +5,8 @@
  * ordinals, so the names are the contract. Each call runs on the caller's
  * thread and is modal: it reads the connection settings anew from
  * signscheduler.ini in the folder of the calling program's executable,
- * connects, does its one job and disconnects. While it waits it processes
+ * connects, does its one job and disconnects (a host may name another
+ * folder with SetSchedlinkProgramFolder). While it waits it processes
  * the Qt events of the host (when the host runs a Qt application); a host
  * without one gets a Qt application made by the library the first time a
  * window is needed and a display (or QT_QPA_PLATFORM) is available.
@@ -71,6 +72,13 @@ SCHEDLINK_EXPORT void SetApplicationHandle(int32_t a, int32_t b);
 /* Installs a handler for the library's message boxes (null restores the
  * windows). For hosts that show messages themselves or have no screen. */
 SCHEDLINK_EXPORT void SetSchedlinkMessageHandler(SchedlinkMessageHandler handler, void* context);
+
+/* Names the folder whose signscheduler.ini, signcomposer.ini and
+ * "Control.cmd" the calls use (and where they keep their logs) in place of
+ * the folder of the calling program's executable: for a host that keeps
+ * its settings elsewhere. Null or empty returns to the executable's
+ * folder. */
+SCHEDLINK_EXPORT void SetSchedlinkProgramFolder(const char* folder);
 
 #ifdef __cplusplus
 }

@@ -5,12 +5,15 @@
 #include <QMessageBox>
 
 #include "base/report.h"
+#include "preview/video_player.h"
 #include "signviewer/signviewer_form.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName("Nuvix Preview");
     app.setQuitOnLastWindowClosed(false);
+    // Video back logos decode through FFmpeg.
+    InstallVideoPlayer();
     SetReportHandler([](const std::string& text, const std::string& caption, TReportIcon icon) {
         const QString t = QString::fromStdString(text), c = QString::fromStdString(caption);
         if (icon == TReportIcon::Error)

@@ -65,15 +65,19 @@
         </message>
         <message>
             <source>Missing Internet IP address! 
-</source>
+
+</source>
             <translation>Adresse IP Internet manquante ! 
-</translation>
+
+</translation>
         </message>
         <message>
             <source>Invalid Internet Port!"
-</source>
+
+</source>
             <translation>Port Internet non valide !"
-</translation>
+
+</translation>
         </message>
         <message>
             <source>Message send success!</source>
@@ -1783,6 +1787,13 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
         <message>
             <source>Preview</source>
             <translation>Aperçu</translation>
+        </message>
+    </context>
+    <context>
+        <name>TMediaMenu</name>
+        <message>
+            <source>Media Browser</source>
+            <translation>Navigateur de médias</translation>
         </message>
     </context>
 </TS>

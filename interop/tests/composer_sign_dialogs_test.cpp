@@ -57,6 +57,17 @@ bool ReadStoredVariables(const std::string& path, TStoredVariables& out) {
     return true;
 }
 
+// Waits until the player has run the command file it received: neither
+// "control.tmp" nor "control.cmd" is left in its folder.
+bool WaitUntilCommandsRan(const RunningPlayer& player) {
+    const uint64_t start = TickCountMs();
+    while (TickCountMs() - start < 20000) {
+        if (!FileExists(player.Folder() + "control.tmp") && !FileExists(player.Folder() + "control.cmd")) return true;
+        SleepMs(50);
+    }
+    return false;
+}
+
 TEST(ComposerSignDialogs, OnOffScheduleAndVariablesAreStoredByThePlayerAndReadBack) {
     RunningPlayer player;
     ASSERT_TRUE(player.Listening());
@@ -64,9 +75,17 @@ TEST(ComposerSignDialogs, OnOffScheduleAndVariablesAreStoredByThePlayerAndReadBa
     ASSERT_FALSE(host.Path().empty());
     WriteSchedulerIni(host.Path(), player.Port());
 
-    const std::string sent = RunDialogs(host.Path(), "send");
+    const std::string onOff = RunDialogs(host.Path(), "onoff");
     // The dialog keeps its copy only after a send that went through.
-    EXPECT_NE(sent.find("sent onoff 04000000"), std::string::npos) << sent;
+    EXPECT_NE(onOff.find("sent onoff 04000000"), std::string::npos) << onOff;
+    EXPECT_EQ(onOff.find("message "), std::string::npos) << onOff;
+    // The sign holds one command file at a time: it arrives as "control.tmp",
+    // becomes "control.cmd" at the next upkeep of the file list (every few
+    // seconds) and is deleted once run. A second command file sent before
+    // then takes the place of the first, so the variables go only after the
+    // schedule has been run.
+    ASSERT_TRUE(WaitUntilCommandsRan(player)) << player.Output();
+    const std::string sent = RunDialogs(host.Path(), "variables");
     EXPECT_EQ(sent.find("message "), std::string::npos) << sent;
 
     TStoredVariables stored;

@@ -155,3 +155,33 @@ TEST(ComposerWindowSendTest, TypedMessageIsSavedReadBackAndPlayedByTheSign) {
     EXPECT_NE(seen.find('#'), std::string::npos) << "faces seen:\n" << states << "\nplayer:\n" << player.Output();
     EXPECT_EQ(ReadWholeFile(player.Folder() + "Movie/__temp__.s8b"), ReadWholeFile(sent));
 }
+
+// Started with a program folder of its own, away from the program's files,
+// the window and the transfer library use the same folder: the send reads
+// the hand-over file and "Control.cmd" that the window wrote there, and
+// nothing lands beside the program.
+TEST(ComposerWindowSendTest, SendFromAProgramFolderApartFromTheProgram) {
+    RunningPlayer player;
+    ASSERT_TRUE(player.Listening());
+    HostFolder programCopy, settings;
+    ASSERT_FALSE(programCopy.Path().empty());
+    ASSERT_FALSE(settings.Path().empty());
+
+    const std::string out = schedlink_test::RunFromFolder(
+        COMPOSER_SEND_DRIVER,
+        {std::string(SIGN_FONT_DIR) + "/", std::to_string(player.Port()), std::to_string(kPlayerSignId), "AWAY",
+         settings.Path()},
+        programCopy.Path(), [] { SleepMs(10); }, 120000);
+    ASSERT_NE(out.find("result 1\n"), std::string::npos) << out << "\nplayer:\n" << player.Output();
+    EXPECT_EQ(out.find("library "), std::string::npos) << out;
+
+    const std::string sent = settings.Path() + "__TEMP__.S8B";
+    ASSERT_TRUE(FileExists(sent));
+    EXPECT_TRUE(FileExists(settings.Path() + "Control.cmd"));
+    EXPECT_TRUE(FileExists(settings.Path() + "signscheduler.ini"));
+    EXPECT_FALSE(FileExists(programCopy.Path() + "Control.cmd"));
+    EXPECT_FALSE(FileExists(programCopy.Path() + "signscheduler.ini"));
+    const uint64_t start = TickCountMs();
+    while (!FileExists(player.Folder() + "Movie/__temp__.s8b") && TickCountMs() - start < 10000) SleepMs(50);
+    EXPECT_EQ(ReadWholeFile(player.Folder() + "Movie/__temp__.s8b"), ReadWholeFile(sent)) << player.Output();
+}

@@ -4,8 +4,11 @@
 // message, reads the saved file back with the PC model, and sends the
 // message with the Send command to the sign at 127.0.0.1:<port>.
 //
-//   composer_send_driver <resource folder> <port> <sign id> <text>
+//   composer_send_driver <resource folder> <port> <sign id> <text> [<program folder>]
 //
+// With a program folder the window keeps its settings and the files it
+// sends there, as "signcomposer --program-folder" does, instead of in the
+// folder of the program.
 // Prints the typed cells of the first line (32 bytes each, in
 // hexadecimal), the status line of the send and
 // every message box, then "result 1" when the send succeeded.
@@ -47,12 +50,12 @@ int32_t PrintLibraryMessage(void*, const char* text, const char* caption) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: composer_send_driver <resource folder> <port> <sign id> <text>\n");
+    if (argc != 5 && argc != 6) {
+        std::fprintf(stderr, "usage: composer_send_driver <resource folder> <port> <sign id> <text> [<program folder>]\n");
         return 2;
     }
     QApplication app(argc, argv);
-    const std::string folder = IncludeTrailingPathDelimiter(ProgramFileFolder());
+    const std::string folder = IncludeTrailingPathDelimiter(argc == 6 ? std::string(argv[5]) : ProgramFileFolder());
     setenv("SIGN_REGISTRY_FILE", (folder + "registry.ini").c_str(), 1);
     SetResourceFolder(QString::fromLocal8Bit(argv[1]));
 

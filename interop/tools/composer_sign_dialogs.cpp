@@ -1,9 +1,12 @@
 // The composer's sign dialogs run by a program as the operator runs them,
 // over the real transfer library, from the folder the program is in (its
 // settings, "Control.cmd" and signscheduler.ini live there):
-//   composer_sign_dialogs send   the on/off schedule and the global
-//                                variables are entered and sent
-//   composer_sign_dialogs read   "Retrive From Sign" of the on/off dialog
+//   composer_sign_dialogs onoff      the on/off schedule is entered and sent
+//   composer_sign_dialogs variables  the global variables are entered and
+//                                    sent
+//   composer_sign_dialogs read       "Retrive From Sign" of the on/off dialog
+// Each send is a command file of its own; the sign runs one command file at
+// a time, so the caller lets it run the first before it sends the next.
 // Prints the read-back rows as "row <n> <enabled> <on> <off>", the library's
 // and the composer's message boxes as "message <caption>|<text>", and
 // "sent <dialog> <setting copy>" after each send.
@@ -53,7 +56,7 @@ void PrintRows(const std::array<TTimeRowsForm::TRow, 4>& rows) {
     }
 }
 
-int Send() {
+int Send(bool onOffDialog) {
     SetModalHook([](QDialog& dialog) {
         if (auto* onOff = qobject_cast<TScheduleOnOffForm*>(&dialog)) {
             onOff->SetRows(OnOffRows());
@@ -72,9 +75,12 @@ int Send() {
         }
         return dialog.result();
     });
-    TScheduleOnOffForm onOff;
-    onOff.Execute();
-    std::printf("sent onoff %s\n", TIniFile(ComposerIniPath()).ReadString("SIGN", "ScheduleOnOff", "").c_str());
+    if (onOffDialog) {
+        TScheduleOnOffForm onOff;
+        onOff.Execute();
+        std::printf("sent onoff %s\n", TIniFile(ComposerIniPath()).ReadString("SIGN", "ScheduleOnOff", "").c_str());
+        return 0;
+    }
     TGlobalVariableTable table;
     TGVAREditForm variables;
     variables.Execute(table);
@@ -106,7 +112,7 @@ int Read() {
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s send | read\n", argv[0]);
+        std::fprintf(stderr, "usage: %s onoff | variables | read\n", argv[0]);
         return 2;
     }
     ProgramData().ProgramFolder = IncludeTrailingPathDelimiter(ProgramFileFolder());
@@ -118,7 +124,8 @@ int main(int argc, char* argv[]) {
         std::printf("message %s|%s\n", caption.c_str(), text.c_str());
     });
     int result = 2;
-    if (std::strcmp(argv[1], "send") == 0) result = Send();
+    if (std::strcmp(argv[1], "onoff") == 0) result = Send(true);
+    else if (std::strcmp(argv[1], "variables") == 0) result = Send(false);
     else if (std::strcmp(argv[1], "read") == 0) result = Read();
     std::fflush(stdout);
     return result;

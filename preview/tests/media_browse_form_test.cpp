@@ -158,7 +158,7 @@ TEST_F(MediaBrowseFormTest, KeepsItsBoundsInTheSettings) {
         EXPECT_EQ(form.geometry(), QRect(950, 130, 280, 450));
         form.setGeometry(100, 120, 300, 400);
     }
-    const TIniFile ini(folder + "Signcomposer.ini");
+    const TIniFile ini(folder + "signcomposer.ini");
     EXPECT_EQ(ini.ReadInteger("MediaBrowser", "Left", 0), 100);
     EXPECT_EQ(ini.ReadInteger("MediaBrowser", "Width", 0), 300);
     TMediaBrowseForm again;

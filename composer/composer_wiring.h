@@ -1,0 +1,17 @@
+#pragma once
+// Connects the main window's parts that are made apart from one another:
+// the tool panel's token button and the token picker, the Logo menu's
+// Browse and the picture chooser, the background-logo chooser and the
+// media converter. The main window calls it once its parts exist.
+#include <string>
+
+class TMainForm1;
+class TVideoEncodeForm;
+
+void WireComposerParts(TMainForm1& main);
+
+// The background-logo chooser's conversion of a file for the sign: a
+// picture (".BMP", ".JPG", ".JPEG") becomes a ".CXT" sequence without a
+// window, a video goes through the converter's window. The converted
+// file's path, "" when nothing was converted.
+std::string ConvertForBackLogo(TVideoEncodeForm& encoder, const std::string& file, int width, int height);

@@ -1,5 +1,7 @@
 #include "composer/composer_wiring.h"
 
+#include "composer/frame_commands.h"
+
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QToolButton>
@@ -59,5 +61,12 @@ void WireComposerParts(TMainForm1& main) {
         if (!chooser || !chooser->Execute(frame)) return false;
         if (frame->type == kFrameBackground && property && property->isVisible()) property->TextEdit()->setFocus();
         return true;
+    });
+
+    // Every frame's Preview button plays its frame in the main window's
+    // frame simulator.
+    QPointer<TMainForm1> window(&main);
+    EFrameControl::SetFramePreviewer([window](EFrameControl* control) {
+        if (window) window->FrameCommands().PreviewFrame(control);
     });
 }

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QSpinBox>
 #include <QTimer>
+#include <QStyle>
 #include <QToolButton>
 
 #include "base/report.h"
@@ -44,6 +45,13 @@ EFrameControl::TBackLogoChooser& BackLogoChooser() {
 
 void EFrameControl::SetBackLogoChooser(TBackLogoChooser chooser) { BackLogoChooser() = std::move(chooser); }
 
+EFrameControl::TFramePreviewer& FramePreviewer() {
+    static EFrameControl::TFramePreviewer previewer;
+    return previewer;
+}
+
+void EFrameControl::SetFramePreviewer(TFramePreviewer previewer) { FramePreviewer() = std::move(previewer); }
+
 EFrameControl::EFrameControl(TFrameHost& host, QWidget* parent) : QWidget(parent), host_(host) {
     setObjectName("EFrame");
     setFocusPolicy(Qt::StrongFocus);
@@ -56,6 +64,11 @@ EFrameControl::EFrameControl(TFrameHost& host, QWidget* parent) : QWidget(parent
     bButton_->setText("B");
     connect(aButton_, &QToolButton::clicked, this, [this] { AButtonClick(); });
     connect(bButton_, &QToolButton::clicked, this, [this] { BButtonClick(); });
+    previewButton_ = ToolButton(this, "PreviewButton");
+    previewButton_->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    connect(previewButton_, &QToolButton::clicked, this, [this] {
+        if (frame_ != nullptr && FramePreviewer()) FramePreviewer()(this);
+    });
     bkButton_ = ToolButton(this, "BKButton");
     bkButton_->setText("BK");
     connect(bkButton_, &QToolButton::clicked, this, [this] { BKButtonClick(); });
@@ -92,6 +105,7 @@ EFrameControl::EFrameControl(TFrameHost& host, QWidget* parent) : QWidget(parent
 void EFrameControl::RetranslateUi() {
     aButton_->setToolTip(LoadResString(sAFrame));
     bButton_->setToolTip(LoadResString(sBFrame));
+    previewButton_->setToolTip(LoadResString(sPreviewFrame));
     bkButton_->setToolTip(LoadResString(sSelectBackLogo));
     speedLabel_->setToolTip(LoadResString(sLogoFramesPerSec));
     speedUpDown_->setToolTip(LoadResString(sLogoFramesPerSec));
@@ -155,6 +169,7 @@ void EFrameControl::SetFrameSize() {
     };
     place(aButton_, 20);
     place(bButton_, 20);
+    place(previewButton_, 20);
     place(bkButton_, 24);
     place(speedLabel_, 34);
     place(speedUpDown_, 40);

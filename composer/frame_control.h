@@ -73,11 +73,15 @@ public:
     QToolButton* AButton() const { return aButton_; }
     QToolButton* BButton() const { return bButton_; }
     QToolButton* BKButton() const { return bkButton_; }
+    QToolButton* PreviewButton() const { return previewButton_; }
 
     // The background-logo chooser that BK runs for a frame: true when it
     // changed the frame's back logo. Shared by every frame control.
     using TBackLogoChooser = std::function<bool(EFrame* frame)>;
     static void SetBackLogoChooser(TBackLogoChooser chooser);
+    // Plays one frame in the simulator (the Preview button of every frame).
+    using TFramePreviewer = std::function<void(EFrameControl* control)>;
+    static void SetFramePreviewer(TFramePreviewer previewer);
     QSpinBox* SpeedUpDown() const { return speedUpDown_; }
     QLabel* SpeedLabel() const { return speedLabel_; }
     class EFunBox* FunBox() const { return funBox_; }
@@ -125,6 +129,7 @@ private:
     QToolButton* aButton_;
     QToolButton* bButton_;
     QToolButton* bkButton_;
+    QToolButton* previewButton_;
     QLabel* speedLabel_;
     QSpinBox* speedUpDown_;
     QComboBox* positionList_;

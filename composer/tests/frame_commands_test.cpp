@@ -391,6 +391,19 @@ TEST_F(FrameCommandsTest, EscInTheMainWindowStopsPreviewFrame) {
     EXPECT_FALSE(Commands().Playing());
 }
 
+TEST_F(FrameCommandsTest, EachFramesPreviewButtonPlaysThatFrame) {
+    AddTextFrame("AB", "Tw1");
+    EFrameControl* control = Current();
+    ASSERT_NE(control->PreviewButton(), nullptr);
+    EXPECT_EQ(control->PreviewButton()->toolTip().toStdString(), "Preview Frame");
+    bool played = false;
+    onPump = [&] { played = played || Commands().MainSimulator().Playing(); };
+    QTest::mouseClick(control->PreviewButton(), Qt::LeftButton);
+    EXPECT_TRUE(played);
+    EXPECT_EQ(effects, "Tw");
+    EXPECT_FALSE(Commands().Playing());
+}
+
 TEST_F(FrameCommandsTest, PreviewAllPlaysEveryFrameRepeatTimes) {
     AddTextFrame("A", "w");
     AddTextFrame("B", "U");

@@ -18,7 +18,13 @@
 #include "composer/main_form.h"
 #include "composer/media_menu.h"
 #include "composer/tool_panel.h"
+#include "base/report.h"
+#include "model/bitmap.h"
 #include "model/frame.h"
+#include "model/jbitmap.h"
+#include "model/message_document.h"
+#include "model/program_data.h"
+#include "model/video_source.h"
 #include "preview/video_encode_form.h"
 
 std::string ConvertForBackLogo(TVideoEncodeForm& encoder, const std::string& file, int width, int height) {
@@ -26,6 +32,44 @@ std::string ConvertForBackLogo(TVideoEncodeForm& encoder, const std::string& fil
     if (ext == ".BMP" || ext == ".JPG" || ext == ".JPEG")
         return encoder.ConvertToCxt(file, width, height) == 0 ? encoder.OutputPath() : std::string();
     return encoder.Execute(file, width, height) ? encoder.OutputPath() : std::string();
+}
+
+bool DropBackLogo(TVideoEncodeForm& encoder, EFrame& frame, const std::string& file) {
+    const TProgramData& data = ProgramData();
+    const int signWidth = data.SignWidth;
+    const int signHeight = data.SignLines * data.RowHeight;
+    const std::string ext = UpperCase(ExtractFileExt(file));
+    std::string used = file;
+    if (ext == ".BMP" || ext == ".JPEG" || ext == ".JPG") {
+        TBitmap picture;
+        if (LoadPictureFile(picture, file) != 0) {
+            ReportMessage("Unknown File Format!", "ERROR", TReportIcon::Error);
+            return false;
+        }
+        const bool larger = picture.Width() > signWidth || picture.Height() > signHeight;
+        const int width = larger ? signWidth : picture.Width();
+        const int height = larger ? signHeight : picture.Height();
+        if (encoder.ConvertToCxt(file, width, height) != 0) return false;
+        used = encoder.OutputPath();
+    } else if (ext.find(".CX") == std::string::npos && ext != ".CRGB") {
+        std::unique_ptr<TVideoPlayer> video = NewVideoPlayer();
+        if (video->Open(file) != 0) {
+            ReportMessage("Unknown file format...", "ERROR", TReportIcon::Error);
+            return false;
+        }
+        const bool fits = video->codecId == 28 && video->width > 48 && video->width % 8 == 0;
+        video->Close();
+        if (!fits) {
+            if (!encoder.Execute(file, signWidth, signHeight)) return false;
+            used = encoder.OutputPath();
+        }
+    }
+    TBackLogoList& list = MessageDocument().backLogos;
+    frame.backLogo = list.AddFile(used);
+    const int count = list.FrameCount(frame.backLogo);
+    frame.firstPicture = 0;
+    frame.lastPicture = static_cast<uint16_t>(count > 0 ? count - 1 : 0);
+    return true;
 }
 
 void WireComposerParts(TMainForm1& main) {
@@ -68,5 +112,11 @@ void WireComposerParts(TMainForm1& main) {
     QPointer<TMainForm1> window(&main);
     EFrameControl::SetFramePreviewer([window](EFrameControl* control) {
         if (window) window->FrameCommands().PreviewFrame(control);
+    });
+
+    // A file dragged from the media browser onto a frame becomes its back
+    // logo.
+    EFrameControl::SetLogoDropHandler([encoder](EFrame* frame, const std::string& file) {
+        return encoder && frame != nullptr && DropBackLogo(*encoder, *frame, file);
     });
 }

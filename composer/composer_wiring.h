@@ -5,6 +5,7 @@
 // media converter. The main window calls it once its parts exist.
 #include <string>
 
+class EFrame;
 class TMainForm1;
 class TVideoEncodeForm;
 
@@ -15,3 +16,12 @@ void WireComposerParts(TMainForm1& main);
 // window, a video goes through the converter's window. The converted
 // file's path, "" when nothing was converted.
 std::string ConvertForBackLogo(TVideoEncodeForm& encoder, const std::string& file, int width, int height);
+
+// A file dropped from the media browser onto a frame becomes its back logo:
+// a picture is converted to ".CXT" (at the sign's size when it is larger),
+// a ".CX*" or ".CRGB" sequence is used as it is, any other file must open
+// as a video and goes through the converter unless it is H.264 already fit
+// for the sign. The frame then plays all of the file's pictures. False,
+// with the frame unchanged, when the file cannot be read or the conversion
+// fails or is cancelled.
+bool DropBackLogo(TVideoEncodeForm& encoder, EFrame& frame, const std::string& file);

@@ -1,7 +1,11 @@
 #include "composer/frame_control.h"
 
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -52,10 +56,50 @@ EFrameControl::TFramePreviewer& FramePreviewer() {
 
 void EFrameControl::SetFramePreviewer(TFramePreviewer previewer) { FramePreviewer() = std::move(previewer); }
 
+EFrameControl::TLogoDropHandler& LogoDropHandler() {
+    static EFrameControl::TLogoDropHandler handler;
+    return handler;
+}
+
+void EFrameControl::SetLogoDropHandler(TLogoDropHandler handler) { LogoDropHandler() = std::move(handler); }
+
+namespace {
+
+// The local file of a drag that comes from the media browser's list, else "".
+std::string MediaBrowserFile(const QDropEvent* event) {
+    const auto* source = qobject_cast<const QWidget*>(event->source());
+    if (source == nullptr || source->window()->objectName() != EFrameControl::kMediaBrowserName) return {};
+    const QMimeData* data = event->mimeData();
+    if (data == nullptr || !data->hasUrls() || data->urls().isEmpty()) return {};
+    return data->urls().front().toLocalFile().toStdString();
+}
+
+}  // namespace
+
+void EFrameControl::dragEnterEvent(QDragEnterEvent* event) {
+    if (frame_ != nullptr && !MediaBrowserFile(event).empty()) event->acceptProposedAction();
+}
+
+void EFrameControl::dragMoveEvent(QDragMoveEvent* event) {
+    if (frame_ != nullptr && !MediaBrowserFile(event).empty()) event->acceptProposedAction();
+}
+
+void EFrameControl::dropEvent(QDropEvent* event) {
+    const std::string file = MediaBrowserFile(event);
+    if (frame_ == nullptr || file.empty() || !LogoDropHandler()) return;
+    event->acceptProposedAction();
+    if (!LogoDropHandler()(frame_, file)) return;
+    paintCounter_ = 0;
+    host_.FrameChanged(this);
+    RefreshTools();
+    update();
+}
+
 EFrameControl::EFrameControl(TFrameHost& host, QWidget* parent) : QWidget(parent), host_(host) {
     setObjectName("EFrame");
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
+    setAcceptDrops(true);
     aButton_ = ToolButton(this, "AButton");
     aButton_->setCheckable(true);
     aButton_->setText("A");

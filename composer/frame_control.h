@@ -82,6 +82,12 @@ public:
     // Plays one frame in the simulator (the Preview button of every frame).
     using TFramePreviewer = std::function<void(EFrameControl* control)>;
     static void SetFramePreviewer(TFramePreviewer previewer);
+    // Takes a file dropped from the media browser as the frame's back logo;
+    // true when the frame changed.
+    using TLogoDropHandler = std::function<bool(EFrame* frame, const std::string& file)>;
+    static void SetLogoDropHandler(TLogoDropHandler handler);
+    // The drawing area takes drags only from this window's file list.
+    static constexpr const char* kMediaBrowserName = "MediaBrowseForm";
     QSpinBox* SpeedUpDown() const { return speedUpDown_; }
     QLabel* SpeedLabel() const { return speedLabel_; }
     class EFunBox* FunBox() const { return funBox_; }
@@ -91,6 +97,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

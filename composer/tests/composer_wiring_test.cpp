@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
@@ -190,4 +193,50 @@ TEST_F(ComposerWiringTest, TheMediaBrowserKeepsItsBoundsAndSpeaksFrenchAcrossALa
     Action("English1")->trigger();
     QApplication::processEvents();
     EXPECT_EQ(Action("MenuItemMediaBrowser")->text().toStdString(), "Media Browser");
+}
+
+TEST_F(ComposerWiringTest, AFileDroppedFromTheMediaBrowserBecomesTheFramesBackLogo) {
+    TVideoEncodeForm& encoder = form->MediaMenu().VideoEncodeForm();
+    EFrame* frame = MessageDocument().frames.at(0).get();
+    // A picture larger than the 80 x 16 sign is converted to a sequence.
+    ASSERT_TRUE(DropBackLogo(encoder, *frame, Picture("big.jpg", 200, 50)));
+    ASSERT_NE(frame->backLogo, kNoBackLogo);
+    const std::string made = MessageDocument().backLogos.ResolveEntryPath(frame->backLogo);
+    EXPECT_EQ(UpperCase(ExtractFileExt(made)), ".CXT");
+    EXPECT_EQ(frame->firstPicture, 0);
+    EXPECT_EQ(frame->lastPicture, MessageDocument().backLogos.FrameCount(frame->backLogo) - 1);
+    // A sign sequence is taken as it is.
+    EFrame other;
+    ASSERT_TRUE(DropBackLogo(encoder, other, made));
+    EXPECT_EQ(MessageDocument().backLogos.ResolveEntryPath(other.backLogo), made);
+
+    // Files that cannot be read leave the frame as it was.
+    struct Case {
+        const char* name;
+        const char* message;
+    };
+    for (const Case& c : {Case{"broken.jpg", "Unknown File Format!"}, Case{"broken.avi", "Unknown file format..."}}) {
+        const std::string path = fixture.folder + c.name;
+        const std::string junk = "not a picture";
+        WriteFileAtomic(path, junk.data(), junk.size());
+        EFrame untouched;
+        const uint16_t before = untouched.backLogo;
+        fixture.messages.clear();
+        EXPECT_FALSE(DropBackLogo(encoder, untouched, path)) << c.name;
+        EXPECT_EQ(untouched.backLogo, before) << c.name;
+        ASSERT_EQ(fixture.messages.size(), 1u) << c.name;
+        EXPECT_EQ(fixture.messages[0].text, c.message);
+        EXPECT_EQ(fixture.messages[0].caption, "ERROR");
+    }
+}
+
+TEST_F(ComposerWiringTest, FramesRefuseDragsThatDoNotComeFromTheMediaBrowser) {
+    EFrameControl* control = form->FrameControl(0);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(Picture("red.jpg", 8, 8)))});
+    QDragEnterEvent enter(QPoint(40, 30), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    enter.ignore();
+    QApplication::sendEvent(control, &enter);
+    EXPECT_FALSE(enter.isAccepted());
+    EXPECT_TRUE(control->acceptDrops());
 }

@@ -412,6 +412,7 @@ void TMainForm1::CreateFrameArea() {
 }
 
 void TMainForm1::RetranslateUi() {
+    if (sending_ != nullptr) RetranslateSendingMenus();
     fileMenu_->setTitle(tr("&File"));
     menuItemNewFile_->setText(tr("&New"));
     open1_->setText(tr("&Open"));

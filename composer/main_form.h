@@ -209,6 +209,8 @@ private:
     friend class TFormatCommands;
     void CreateActions();
     void CreateSendingMenus();
+    // Translates the sending menus' items again after a change of language.
+    void RetranslateSendingMenus();
     // The per-sign loop of every send: the hand-over file, then the
     // library, with the window disabled; served tells whether the list
     // named a sign.

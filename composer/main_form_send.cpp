@@ -72,6 +72,9 @@
 
 namespace {
 
+// The property that keeps an item's English text.
+constexpr const char* kSourceText = "sourceText";
+
 QString Qs(const std::string& s) { return QString::fromStdString(s); }
 
 void ShowError(const std::string& text) { ReportMessage(text, LoadResStd(sError), TReportIcon::Error); }
@@ -143,8 +146,11 @@ void TMainForm1::CreateSendingMenus() {
     // The sign dialogs send to every sign of the list through this window.
     SignListSend() = [this](int32_t kind, const std::string& path) { return SendFileToSigns(kind, path); };
 
-    auto item = [this](QMenu* menu, const QString& text, const char* name, std::function<void()> run) {
-        QAction* a = menu->addAction(text);
+    // Items keep their English text, so that a change of language can
+    // translate them again.
+    auto item = [this](QMenu* menu, const char* text, const char* name, std::function<void()> run) {
+        QAction* a = menu->addAction(tr(text));
+        a->setProperty(kSourceText, QString::fromUtf8(text));
         a->setObjectName(name);
         connect(a, &QAction::triggered, this, [run] { Shielded(run); });
         return a;
@@ -152,26 +158,27 @@ void TMainForm1::CreateSendingMenus() {
 
     // Command
     s.commandMenu = new QMenu(tr("&Command"), this);
+    s.commandMenu->setProperty(kSourceText, QStringLiteral("&Command"));
     menuBar()->insertMenu(helpMenu_->menuAction(), s.commandMenu);
     s.commandMenu->setObjectName("Command1");
-    s.send = item(s.commandMenu, tr("&Send"), "MenuItemGotoSign", [this] { MenuItemGotoSignClick(); });
-    s.sendDefault = item(s.commandMenu, tr("Send as &Default Message"), "SendtoSignasDefaultMessage1",
+    s.send = item(s.commandMenu, QT_TR_NOOP("&Send"), "MenuItemGotoSign", [this] { MenuItemGotoSignClick(); });
+    s.sendDefault = item(s.commandMenu, QT_TR_NOOP("Send as &Default Message"), "SendtoSignasDefaultMessage1",
                          [this] { SendtoSignasDefaultMessage1Click(); });
     s.commandMenu->addSeparator();
-    item(s.commandMenu, tr("Sche&dule Messages"), "MenuSchedule", [this] { MenuScheduleClick(); });
+    item(s.commandMenu, QT_TR_NOOP("Sche&dule Messages"), "MenuSchedule", [this] { MenuScheduleClick(); });
     s.commandMenu->addSeparator();
-    auto kindItem = [this, &item](QMenu* menu, const QString& text, const char* name, int32_t kind, bool visible) {
+    auto kindItem = [this, &item](QMenu* menu, const char* text, const char* name, int32_t kind, bool visible) {
         QAction* a = item(menu, text, name, [this, kind] { SendFileToSigns(kind); });
         a->setVisible(visible);
     };
-    kindItem(s.commandMenu, tr("Get Play Information"), "GetFilePlayingInformation1", taPlayInfo, false);
-    kindItem(s.commandMenu, tr("Set Sign Date and &Time"), "SetSignDateTime1", taSetTimeDate, false);
-    kindItem(s.commandMenu, tr("Set Sign Soft &ID"), "SetSignID1", taSetSoftSignId, true);
-    kindItem(s.commandMenu, tr("Sign Image Vie&wer"), "GetSignPlayingImage1", taSignViewer, true);
-    kindItem(s.commandMenu, tr("Set Debug Mode"), "SetDebugMode1", taLedDebug, false);
-    kindItem(s.commandMenu, tr("Get Sign Information"), "GetSingInformation1", taSignInfoReport, true);
-    kindItem(s.commandMenu, tr("Remote File Manager"), "RemoteFileManager1", taRemoteFiles, true);
-    kindItem(s.commandMenu, tr("Remote Schedule Manager"), "RemoteScheduleManager1", taRemoteSchedules, true);
+    kindItem(s.commandMenu, QT_TR_NOOP("Get Play Information"), "GetFilePlayingInformation1", taPlayInfo, false);
+    kindItem(s.commandMenu, QT_TR_NOOP("Set Sign Date and &Time"), "SetSignDateTime1", taSetTimeDate, false);
+    kindItem(s.commandMenu, QT_TR_NOOP("Set Sign Soft &ID"), "SetSignID1", taSetSoftSignId, true);
+    kindItem(s.commandMenu, QT_TR_NOOP("Sign Image Vie&wer"), "GetSignPlayingImage1", taSignViewer, true);
+    kindItem(s.commandMenu, QT_TR_NOOP("Set Debug Mode"), "SetDebugMode1", taLedDebug, false);
+    kindItem(s.commandMenu, QT_TR_NOOP("Get Sign Information"), "GetSingInformation1", taSignInfoReport, true);
+    kindItem(s.commandMenu, QT_TR_NOOP("Remote File Manager"), "RemoteFileManager1", taRemoteFiles, true);
+    kindItem(s.commandMenu, QT_TR_NOOP("Remote Schedule Manager"), "RemoteScheduleManager1", taRemoteSchedules, true);
     // The sign dialogs: their items are made by the sign menu and live here.
     TSignMenu& signs = SignMenu();
     signs.aroundDialog = [this](const std::function<void()>& dialog) { AroundSignDialog(dialog); };
@@ -186,23 +193,24 @@ void TMainForm1::CreateSendingMenus() {
     place(s.commandMenu, "SetRebootSchedule1");
     place(s.commandMenu, "SetBrightnessLimiter1");
     s.advancedMenu = s.commandMenu->addMenu(tr("Advanced Command"));
+    s.advancedMenu->setProperty(kSourceText, QStringLiteral("Advanced Command"));
     s.advancedMenu->setObjectName("AdvancedCommand1");
     QMenu* adv = s.advancedMenu;
-    item(adv, tr("Set &Full Brightness"), "FullBrightness1", [this] {
+    item(adv, QT_TR_NOOP("Set &Full Brightness"), "FullBrightness1", [this] {
         TCommandFile file;
         file.SetBrightness(100);
         SendCommandFile(file);
     });
-    item(adv, tr("Set &Brightness Level"), "DirectAdjustBrightness1", [this] { DirectAdjustBrightness1Click(); });
+    item(adv, QT_TR_NOOP("Set &Brightness Level"), "DirectAdjustBrightness1", [this] { DirectAdjustBrightness1Click(); });
     place(adv, "Brightnessschedule1");
-    item(adv, tr("Set Auto Brightness by &Photocell"), "byPhotocell1", [this] {
+    item(adv, QT_TR_NOOP("Set Auto Brightness by &Photocell"), "byPhotocell1", [this] {
         TCommandFile file;
         file.AutoBrightness();
         SendCommandFile(file);
     });
-    item(adv, tr("&Adjust Temperature"), "AdjustTemperature1", [this] { AdjustTemperature1Click(); });
+    item(adv, QT_TR_NOOP("&Adjust Temperature"), "AdjustTemperature1", [this] { AdjustTemperature1Click(); });
     adv->addSeparator();
-    item(adv, tr("Send &Variables"), "SendVariables2",
+    item(adv, QT_TR_NOOP("Send &Variables"), "SendVariables2",
          [this] { AroundSignDialog([this] { SignMenu().SendVariables(); }); });
     adv->addSeparator();
     place(adv, "NetConfig1");
@@ -210,21 +218,21 @@ void TMainForm1::CreateSendingMenus() {
     s.setSignMac->setVisible(data_.settings.setSignSize);
     place(adv, "UpdateSign1");
     adv->addSeparator();
-    item(adv, tr("Delete files not in schedule"), "Deletefilesnotinschedule1", [this] {
+    item(adv, QT_TR_NOOP("Delete files not in schedule"), "Deletefilesnotinschedule1", [this] {
         TCommandFile file;
         file.DeleteUnusedFiles();
         SendCommandFile(file);
     });
-    s.setSignSize = item(adv, tr("Set Sign Size"), "MenuItemSetSignSize", [this] { MenuItemSetSignSizeClick(); });
+    s.setSignSize = item(adv, QT_TR_NOOP("Set Sign Size"), "MenuItemSetSignSize", [this] { MenuItemSetSignSizeClick(); });
     s.setSignSize->setVisible(data_.settings.setSignSize);
-    item(adv, tr("Format SD Card  &&  Reboot"), "MenuItemEraseNANDFlash", [this] {
+    item(adv, QT_TR_NOOP("Format SD Card  &&  Reboot"), "MenuItemEraseNANDFlash", [this] {
         if (AskQuestion(LoadResStd(sEraseNand), LoadResStd(sWarning), TReportButtons::YesNo) != TReportAnswer::Yes)
             return;
         TCommandFile file;
         file.EraseStorage();
         SendCommandFile(file, LoadResStd(sFormatSD));
     });
-    item(adv, tr("Reboot Sign"), "RebootSign1", [this] {
+    item(adv, QT_TR_NOOP("Reboot Sign"), "RebootSign1", [this] {
         TCommandFile file;
         file.Reboot();
         SendCommandFile(file, "Reboot Sign...");
@@ -232,13 +240,14 @@ void TMainForm1::CreateSendingMenus() {
 
     // Setup
     s.setupMenu = new QMenu(tr("&Setup"), this);
+    s.setupMenu->setProperty(kSourceText, QStringLiteral("&Setup"));
     menuBar()->insertMenu(helpMenu_->menuAction(), s.setupMenu);
     s.setupMenu->setObjectName("Setup1");
-    s.idItem = item(s.setupMenu, QString(), "ID1", [this] { EditConnectionSettings(); });
-    s.baudItem = item(s.setupMenu, QString(), "Baud1", [this] { EditConnectionSettings(); });
-    s.comItem = item(s.setupMenu, QString(), "Com1", [this] { EditConnectionSettings(); });
-    s.internetItem = item(s.setupMenu, QString(), "MenuItemInternetIP", [this] { EditConnectionSettings(); });
-    s.telItem = item(s.setupMenu, QString(), "TEL1", [this] { TEL1Click(); });
+    s.idItem = item(s.setupMenu, "", "ID1", [this] { EditConnectionSettings(); });
+    s.baudItem = item(s.setupMenu, "", "Baud1", [this] { EditConnectionSettings(); });
+    s.comItem = item(s.setupMenu, "", "Com1", [this] { EditConnectionSettings(); });
+    s.internetItem = item(s.setupMenu, "", "MenuItemInternetIP", [this] { EditConnectionSettings(); });
+    s.telItem = item(s.setupMenu, "", "TEL1", [this] { TEL1Click(); });
     s.setupMenu->addSeparator();
     auto linkKind = [this](bool internet, bool modem) {
         data_.sendLink->useInternet = internet;
@@ -247,17 +256,18 @@ void TMainForm1::CreateSendingMenus() {
         if (modem) TEL1Click();
         EditConnectionSettings();
     };
-    s.directLink = item(s.setupMenu, tr("Direct Link (RS232, 485 or others)"), "MenuItemDirectLink",
+    s.directLink = item(s.setupMenu, QT_TR_NOOP("Direct Link (RS232, 485 or others)"), "MenuItemDirectLink",
                         [linkKind] { linkKind(false, false); });
-    s.useInternet = item(s.setupMenu, tr("Use Internet&"), "MenuItemUseInternet", [linkKind] { linkKind(true, false); });
-    s.useModem = item(s.setupMenu, tr("&Use Telephone modem"), "MenuItemUseModem", [linkKind] { linkKind(false, true); });
+    s.useInternet = item(s.setupMenu, QT_TR_NOOP("Use Internet&"), "MenuItemUseInternet", [linkKind] { linkKind(true, false); });
+    s.useModem = item(s.setupMenu, QT_TR_NOOP("&Use Telephone modem"), "MenuItemUseModem", [linkKind] { linkKind(false, true); });
     for (QAction* a : {s.directLink, s.useInternet, s.useModem}) a->setCheckable(true);
-    QAction* search = item(s.setupMenu, tr("&Search Com Port"), "AutoConfiguration1", [this] { RunPortSearch(); });
+    QAction* search = item(s.setupMenu, QT_TR_NOOP("&Search Com Port"), "AutoConfiguration1", [this] { RunPortSearch(); });
     search->setVisible(false);
     s.setupMenu->addSeparator();
-    item(s.setupMenu, tr("&Change Password"), "MenuItemChangePassword", [this] { MenuItemChangePasswordClick(); });
+    item(s.setupMenu, QT_TR_NOOP("&Change Password"), "MenuItemChangePassword", [this] { MenuItemChangePasswordClick(); });
 
     QAction* prefs = new QAction(tr("&Preferences"), this);
+    prefs->setProperty(kSourceText, QStringLiteral("&Preferences"));
     prefs->setObjectName("Preference1");
     connect(prefs, &QAction::triggered, this, [this] { Shielded([this] { Preference1Click(); }); });
     editMenu_->addSeparator();
@@ -265,21 +275,22 @@ void TMainForm1::CreateSendingMenus() {
 
     // Export and the sibling programs of the File menu.
     fileMenu_->addSeparator();
-    item(fileMenu_, tr("Export Files"), "ExportFiles1", [this] { ExportFiles1Click(); });
-    item(fileMenu_, tr("Nuvix Graphic Creator"), "PelkGraphicCreator1", [this] { MenuLogoEditClick(); });
-    item(fileMenu_, tr("Nuvix Message Scheduler"), "Pelk1", [this] { MenuScheduleClick(); });
-    item(fileMenu_, tr("Nuvix Font Editor"), "PelkFontEditor1", [this] { Fonteditor1Click(); });
+    item(fileMenu_, QT_TR_NOOP("Export Files"), "ExportFiles1", [this] { ExportFiles1Click(); });
+    item(fileMenu_, QT_TR_NOOP("Nuvix Graphic Creator"), "PelkGraphicCreator1", [this] { MenuLogoEditClick(); });
+    item(fileMenu_, QT_TR_NOOP("Nuvix Message Scheduler"), "Pelk1", [this] { MenuScheduleClick(); });
+    item(fileMenu_, QT_TR_NOOP("Nuvix Font Editor"), "PelkFontEditor1", [this] { Fonteditor1Click(); });
 
     // The hidden Option menu: "View Report" shows the whole composer log.
     s.optionMenu = new QMenu(tr("&Option"), this);
+    s.optionMenu->setProperty(kSourceText, QStringLiteral("&Option"));
     s.optionMenu->setObjectName("Option1");
-    item(s.optionMenu, tr("&Set Date Name"), "SetDateName1", [this] { SetDateName1Click(); });
+    item(s.optionMenu, QT_TR_NOOP("&Set Date Name"), "SetDateName1", [this] { SetDateName1Click(); });
     place(s.optionMenu, "SendVariables1");
-    item(s.optionMenu, tr("&Direct adjust"), "Directadjust1", [this] { DirectAdjustBrightness1Click(); });
-    item(s.optionMenu, tr("by &Time-of-day"), "byTimeofday1", [this] { SignMenu().TimeOfDayBrightness(); });
-    item(s.optionMenu, tr("View Report"), "ViewReport1", [this] { ViewReport1Click(); });
+    item(s.optionMenu, QT_TR_NOOP("&Direct adjust"), "Directadjust1", [this] { DirectAdjustBrightness1Click(); });
+    item(s.optionMenu, QT_TR_NOOP("by &Time-of-day"), "byTimeofday1", [this] { SignMenu().TimeOfDayBrightness(); });
+    item(s.optionMenu, QT_TR_NOOP("View Report"), "ViewReport1", [this] { ViewReport1Click(); });
 
-    QAction* update = item(helpMenu_, tr("&Check for Updates"), "Update1", [this] { Update1Click(); });
+    QAction* update = item(helpMenu_, QT_TR_NOOP("&Check for Updates"), "Update1", [this] { Update1Click(); });
     update->setVisible(false);
 
     auto* sendButton = new QToolButton(this);
@@ -294,6 +305,22 @@ void TMainForm1::CreateSendingMenus() {
     s.sendStatus = new QLabel(this);
     s.sendStatus->setObjectName("LabelSendStatus");
     statusBar()->addPermanentWidget(s.sendStatus);
+    UpdateConnectionMenu();
+}
+
+void TMainForm1::RetranslateSendingMenus() {
+    for (QAction* a : findChildren<QAction*>()) {
+        const QString source = a->property(kSourceText).toString();
+        if (!source.isEmpty()) a->setText(tr(source.toUtf8().constData()));
+    }
+    for (QMenu* m : findChildren<QMenu*>()) {
+        const QString source = m->property(kSourceText).toString();
+        if (!source.isEmpty()) m->setTitle(tr(source.toUtf8().constData()));
+    }
+    if (auto* send = findChild<QToolButton*>("GotoSignBtn")) {
+        send->setText(tr("Send"));
+        send->setToolTip(tr("Send to the Sign"));
+    }
     UpdateConnectionMenu();
 }
 

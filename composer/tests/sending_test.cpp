@@ -225,6 +225,24 @@ TEST_F(SendingTest, SendServesEveryIdOfTheListWithTheHandOverFileAndPlayList) {
     EXPECT_NE(sendLog.find(LoadResStd(sMessageSendSuccess)), std::string::npos) << sendLog;
 }
 
+TEST_F(SendingTest, TheSendingMenusFollowTheLanguage) {
+    Start();
+    auto* command = form->findChild<QMenu*>("Command1");
+    ASSERT_NE(command, nullptr);
+    auto text = [this](const char* name) { return form->findChild<QAction*>(name)->text().toStdString(); };
+    Trigger("French1");
+    QApplication::processEvents();
+    EXPECT_EQ(command->title().toStdString(), "&Commande");
+    EXPECT_EQ(text("MenuItemGotoSign"), "&Envoyer");
+    EXPECT_EQ(text("RebootSign1"), "Redémarrer l\u2019enseigne");
+    EXPECT_EQ(form->findChild<QMenu*>("Setup1")->title().toStdString(), "&Configuration");
+    Trigger("English1");
+    QApplication::processEvents();
+    EXPECT_EQ(command->title().toStdString(), "&Command");
+    EXPECT_EQ(text("MenuItemGotoSign"), "&Send");
+    EXPECT_EQ(text("RebootSign1"), "Reboot Sign");
+}
+
 TEST_F(SendingTest, AFailedCallLeavesOutTheSuccessText) {
     Start("1,2");
     recorder.result = 0;

@@ -608,6 +608,210 @@ Voulez-vous l'ouvrir et modifier les réglages du panneau ?</translation>
             <source>Merge file</source>
             <translation>Fusionner un fichier</translation>
         </message>
+        <message>
+            <source>&amp;Adjust Temperature</source>
+            <translation>&amp;Ajuster la température</translation>
+        </message>
+        <message>
+            <source>&amp;Baud: </source>
+            <translation>&amp;Bauds : </translation>
+        </message>
+        <message>
+            <source>&amp;Change Password</source>
+            <translation>&amp;Changer le mot de passe</translation>
+        </message>
+        <message>
+            <source>&amp;Check for Updates</source>
+            <translation>&amp;Rechercher des mises à jour</translation>
+        </message>
+        <message>
+            <source>&amp;Com: </source>
+            <translation>&amp;Port : </translation>
+        </message>
+        <message>
+            <source>&amp;Command</source>
+            <translation>&amp;Commande</translation>
+        </message>
+        <message>
+            <source>&amp;Direct adjust</source>
+            <translation>Réglage &amp;direct</translation>
+        </message>
+        <message>
+            <source>&amp;Hotkey Tool</source>
+            <translation>Barre des &amp;touches rapides</translation>
+        </message>
+        <message>
+            <source>&amp;ID: </source>
+            <translation>&amp;ID : </translation>
+        </message>
+        <message>
+            <source>&amp;Option</source>
+            <translation>&amp;Option</translation>
+        </message>
+        <message>
+            <source>&amp;Preferences</source>
+            <translation>&amp;Préférences</translation>
+        </message>
+        <message>
+            <source>&amp;Search Com Port</source>
+            <translation>&amp;Chercher le port série</translation>
+        </message>
+        <message>
+            <source>&amp;Send</source>
+            <translation>&amp;Envoyer</translation>
+        </message>
+        <message>
+            <source>&amp;Set Date Name</source>
+            <translation>&amp;Noms des dates</translation>
+        </message>
+        <message>
+            <source>&amp;Setup</source>
+            <translation>&amp;Configuration</translation>
+        </message>
+        <message>
+            <source>&amp;Use Telephone modem</source>
+            <translation>&amp;Utiliser un modem téléphonique</translation>
+        </message>
+        <message>
+            <source>Advanced Command</source>
+            <translation>Commandes avancées</translation>
+        </message>
+        <message>
+            <source>Delete files not in schedule</source>
+            <translation>Supprimer les fichiers hors programme</translation>
+        </message>
+        <message>
+            <source>Delete</source>
+            <translation>Supprimer</translation>
+        </message>
+        <message>
+            <source>Direct Link (RS232, 485 or others)</source>
+            <translation>Liaison directe (RS232, 485 ou autre)</translation>
+        </message>
+        <message>
+            <source>Export Files</source>
+            <translation>Exporter les fichiers</translation>
+        </message>
+        <message>
+            <source>Format SD Card  &amp;&amp;  Reboot</source>
+            <translation>Formater la carte SD  &amp;&amp;  redémarrer</translation>
+        </message>
+        <message>
+            <source>Get Play Information</source>
+            <translation>Lire les informations de diffusion</translation>
+        </message>
+        <message>
+            <source>Get Sign Information</source>
+            <translation>Lire les informations de l’enseigne</translation>
+        </message>
+        <message>
+            <source>Hotkey Tool</source>
+            <translation>Barre des touches rapides</translation>
+        </message>
+        <message>
+            <source>Interne&amp;t : </source>
+            <translation>Interne&amp;t : </translation>
+        </message>
+        <message>
+            <source>Interval</source>
+            <translation>Intervalle</translation>
+        </message>
+        <message>
+            <source>Nuvix Font Editor</source>
+            <translation>Éditeur de polices Nuvix</translation>
+        </message>
+        <message>
+            <source>Nuvix Graphic Creator</source>
+            <translation>Créateur graphique Nuvix</translation>
+        </message>
+        <message>
+            <source>Nuvix Message Scheduler</source>
+            <translation>Programmateur de messages Nuvix</translation>
+        </message>
+        <message>
+            <source>Reboot Sign</source>
+            <translation>Redémarrer l’enseigne</translation>
+        </message>
+        <message>
+            <source>Remote File Manager</source>
+            <translation>Gestionnaire de fichiers distant</translation>
+        </message>
+        <message>
+            <source>Remote Schedule Manager</source>
+            <translation>Gestionnaire de programmes distant</translation>
+        </message>
+        <message>
+            <source>S&amp;ettings</source>
+            <translation>&amp;Réglages</translation>
+        </message>
+        <message>
+            <source>Sche&amp;dule Messages</source>
+            <translation>&amp;Programmer les messages</translation>
+        </message>
+        <message>
+            <source>Send &amp;Variables</source>
+            <translation>Envoyer les &amp;variables</translation>
+        </message>
+        <message>
+            <source>Send as &amp;Default Message</source>
+            <translation>Envoyer comme message par &amp;défaut</translation>
+        </message>
+        <message>
+            <source>Send to the Sign</source>
+            <translation>Envoyer à l’enseigne</translation>
+        </message>
+        <message>
+            <source>Send</source>
+            <translation>Envoyer</translation>
+        </message>
+        <message>
+            <source>Set &amp;Brightness Level</source>
+            <translation>Régler le niveau de &amp;luminosité</translation>
+        </message>
+        <message>
+            <source>Set &amp;Full Brightness</source>
+            <translation>Luminosité &amp;maximale</translation>
+        </message>
+        <message>
+            <source>Set Auto Brightness by &amp;Photocell</source>
+            <translation>Luminosité automatique par &amp;cellule</translation>
+        </message>
+        <message>
+            <source>Set Debug Mode</source>
+            <translation>Mode de débogage</translation>
+        </message>
+        <message>
+            <source>Set Sign Date and &amp;Time</source>
+            <translation>Régler la date et l’&amp;heure</translation>
+        </message>
+        <message>
+            <source>Set Sign Size</source>
+            <translation>Régler la taille de l’enseigne</translation>
+        </message>
+        <message>
+            <source>Set Sign Soft &amp;ID</source>
+            <translation>Régler l’&amp;ID logiciel</translation>
+        </message>
+        <message>
+            <source>Sign Image Vie&amp;wer</source>
+            <translation>&amp;Visionneuse de l’enseigne</translation>
+        </message>
+        <message>
+            <source>Stop</source>
+            <translation>Arrêter</translation>
+        </message>
+        <message>
+            <source>Use Internet&amp;</source>
+            <translation>Utiliser Interne&amp;t</translation>
+        </message>
+        <message>
+            <source>View Report</source>
+            <translation>Voir le rapport</translation>
+        </message>
+        <message>
+            <source>by &amp;Time-of-day</source>
+            <translation>selon l’&amp;heure du jour</translation>
+        </message>
     </context>
     <context>
         <name>TBrightnessLimiterForm</name>

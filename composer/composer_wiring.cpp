@@ -14,6 +14,7 @@
 #include "composer/format_commands.h"
 #include "composer/frame_control.h"
 #include "composer/frame_pickers.h"
+#include "composer/fun_box.h"
 #include "composer/logo_select_form.h"
 #include "composer/main_form.h"
 #include "composer/media_menu.h"
@@ -101,6 +102,12 @@ void WireComposerParts(TMainForm1& main) {
     // a background frame's text then takes the keys again.
     QPointer<TBFrameLogoSelectForm> chooser(&main.FormatCommands().BFrameLogoSelectForm());
     QPointer<TBFramePropertyForm> property(&main.FormatCommands().BFramePropertyForm());
+    // After the function box, the shown property window takes the keys.
+    EFunBox::SetAfterClick([property] {
+        if (!property || !property->isVisible()) return;
+        property->activateWindow();
+        property->TextEdit()->setFocus();
+    });
     EFrameControl::SetBackLogoChooser([chooser, property](EFrame* frame) {
         if (!chooser || !chooser->Execute(frame)) return false;
         if (frame->type == kFrameBackground && property && property->isVisible()) property->TextEdit()->setFocus();

@@ -127,6 +127,17 @@ int EFunBox::GroupBottomAtY(int y) const {
     return line;
 }
 
+namespace {
+
+std::function<void()>& AfterClick() {
+    static std::function<void()> run;
+    return run;
+}
+
+}  // namespace
+
+void EFunBox::SetAfterClick(std::function<void()> run) { AfterClick() = std::move(run); }
+
 void EFunBox::mouseReleaseEvent(QMouseEvent* event) {
     EFrame* frame = owner_.Frame();
     if (frame == nullptr) return;
@@ -154,4 +165,5 @@ void EFunBox::mouseReleaseEvent(QMouseEvent* event) {
     }
     update();
     owner_.update();
+    if (AfterClick()) AfterClick()();
 }

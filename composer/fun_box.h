@@ -4,6 +4,7 @@
 // A click opens the function dialog for the group under the pointer.
 #include <QWidget>
 #include <array>
+#include <functional>
 
 class EFrameControl;
 
@@ -13,6 +14,9 @@ public:
     static constexpr int kWidth = 120;
 
     explicit EFunBox(EFrameControl& owner);
+    // Runs after a click on a box has been handled (the background frame's
+    // property window takes the keys back when it is shown).
+    static void SetAfterClick(std::function<void()> run);
 
     // Stores the line count and sizes the box to face the frame's lines.
     void SetLineCount(int lines);

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QDragEnterEvent>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QUrl>
 #include <QApplication>
 #include <QImage>
@@ -29,6 +30,8 @@
 #include "composer/frame_control.h"
 #include "composer/frame_pickers.h"
 #include "composer/frame_select_form.h"
+#include "composer/fun_box.h"
+#include "composer/bframe_property_form.h"
 #include "composer/language.h"
 #include "composer/logo_select_form.h"
 #include "composer/main_form.h"
@@ -239,4 +242,20 @@ TEST_F(ComposerWiringTest, FramesRefuseDragsThatDoNotComeFromTheMediaBrowser) {
     QApplication::sendEvent(control, &enter);
     EXPECT_FALSE(enter.isAccepted());
     EXPECT_TRUE(control->acceptDrops());
+}
+
+TEST_F(ComposerWiringTest, AfterTheFunctionBoxTheShownPropertyWindowTakesTheKeys) {
+    TBFramePropertyForm& property = form->FormatCommands().BFramePropertyForm();
+    property.SetFrame(MessageDocument().frames.at(0).get());
+    property.show();
+    form->AddAFrame1Click();
+    QApplication::processEvents();
+    EFrameControl* control = form->FrameControl(1);
+    auto* box = control->findChild<EFunBox*>();
+    ASSERT_NE(box, nullptr);
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(10, 5));
+    QApplication::processEvents();
+    ASSERT_FALSE(fixture.dialogs.empty()) << "the function editor was asked";
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(property.TextEdit()));
+    property.hide();
 }

@@ -372,6 +372,13 @@ TEST_F(SignSetupCommandTest, SixteenByEightyRed256WritesTheHeaderAndStartsANewMe
     ASSERT_GE(dat.size(), 11u);
     const std::vector<uint8_t> header(dat.begin(), dat.begin() + 11);
     EXPECT_EQ(header, (std::vector<uint8_t>{80, 0, 0, 0, 2, 0, 0, 0, 252, 0, 0}));
+    // The graphic creator's hand-over files follow the new sign.
+    EXPECT_EQ(ReadBytes(fixture->folder + "graphicmaker.dat"), (std::vector<uint8_t>{252, 0, 0, 0}));
+    TIniFile ini(fixture->folder + "GRAPHICMAKER.INI");
+    EXPECT_EQ(ini.ReadInteger("SYSTEM", "DefaultWidth", 0), 80);
+    EXPECT_EQ(ini.ReadInteger("SYSTEM", "DefaultHeight", 0), 16);
+    EXPECT_FALSE(ini.ReadBool("SYSTEM", "LCAP_SIGN", true));
+    EXPECT_TRUE(ini.ReadBool("SYSTEM", "ImportEnabled", false));
     EXPECT_EQ(form->Data().newFileName, "NEW.S8B");
     EXPECT_EQ(MessageDocument().frames.size(), 1u);
     EXPECT_FALSE(form->MessageChanged());

@@ -644,17 +644,22 @@ void TMainForm1::Timer1Timer() {
     timerTickRunning_ = false;
 }
 
-void TMainForm1::OpenCommandLineFile(const std::string& path) {
+bool TMainForm1::AdoptFileGeometry(const std::string& path) {
     uint8_t mode = 0;
     int32_t width = 0, height = 0;
-    if (!ReadMessageHeader(path, mode, width, height)) return;
+    if (!ReadMessageHeader(path, mode, width, height)) return false;
     const TProgramData& pd = ProgramData();
     if (mode != pd.SignColorMode || width != pd.SignWidth || height != pd.SignHeight()) {
         const std::string text = Format(LoadResStd(sSignSizeNotMatch).c_str(), height, width,
                                         ColorModeName(mode, pd.R4B4Mode).c_str());
-        if (AskQuestion(text, LoadResStd(sWarning), TReportButtons::YesNo) != TReportAnswer::Yes) return;
+        if (AskQuestion(text, LoadResStd(sWarning), TReportButtons::YesNo) != TReportAnswer::Yes) return false;
     }
     AdoptSignGeometry(mode, width, height);
+    return true;
+}
+
+void TMainForm1::OpenCommandLineFile(const std::string& path) {
+    if (!AdoptFileGeometry(path)) return;
     MenuItemNewFileClick();
     OpenMessage(path);
     data_.currentFileName = path;
@@ -1097,16 +1102,7 @@ void TMainForm1::Open1Click() {
                                g.colorMode, g.sevenRow, g.yellowMono);
     }
     busy_ = true;
-    uint8_t mode = 0;
-    int32_t width = 0, height = 0;
-    if (!ReadMessageHeader(path, mode, width, height)) return;
-    const TProgramData& pd = ProgramData();
-    if (mode != pd.SignColorMode || width != pd.SignWidth || height != pd.SignHeight()) {
-        const std::string text = Format(LoadResStd(sSignSizeNotMatch).c_str(), height, width,
-                                        ColorModeName(mode, pd.R4B4Mode).c_str());
-        if (AskQuestion(text, LoadResStd(sWarning), TReportButtons::YesNo) != TReportAnswer::Yes) return;
-    }
-    AdoptSignGeometry(mode, width, height);
+    if (!AdoptFileGeometry(path)) return;
     MenuItemNewFileClick();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     OpenMessage(path);

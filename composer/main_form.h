@@ -77,6 +77,10 @@ public:
     void OpenMessage(const std::string& path);
     // Makes a file's geometry the current one.
     void AdoptSignGeometry(uint8_t colorMode, int32_t width, int32_t heightPixels);
+    // Reads a message file's sign geometry, asks when it differs from the
+    // current sign and adopts it; false when the file cannot be read or the
+    // operator declines.
+    bool AdoptFileGeometry(const std::string& path);
     // Opens a message file named on the command line or handed over by a
     // later start, asking before it adopts another geometry.
     void OpenCommandLineFile(const std::string& path);

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <set>
+#include <string>
 #include <unistd.h>
 
 #include "player/content/file_utils.h"
@@ -191,6 +193,14 @@ void EFileList::Upkeep(const AnsiString& keep1, const AnsiString& keep2) {
   // Names are compared as file names: a video's target is its path in the
   // video folder, and the names to keep may come with a folder.
   AnsiString k1 = ExtractFileName(keep1).UpperCase(), k2 = ExtractFileName(keep2).UpperCase();
+  // The place a pair's file goes to, in one spelling.
+  auto placeOf = [](const std::pair<AnsiString, AnsiString>& pair) {
+    return std::string((ExtractFilePath(pair.first).LowerCase() + BareFileName(pair.second).LowerCase()).c_str());
+  };
+  auto isCommandFile = [](const AnsiString& target) { return BareFileName(target).UpperCase() == "CONTROL.CMD"; };
+  // Places filled in this pass: a file that came in twice keeps the newer
+  // copy, and the older one is dropped rather than renamed over it.
+  std::set<std::string> filled;
   for (size_t i = pairs_.size(); i-- > 0;) {
     const AnsiString source = pairs_[i].first;
     const AnsiString target = pairs_[i].second;
@@ -198,6 +208,21 @@ void EFileList::Upkeep(const AnsiString& keep1, const AnsiString& keep2) {
     if (upperTarget == k1 || upperTarget == k2) continue;
     AnsiString folder = ExtractFilePath(source);
     AnsiString name = BareFileName(target);
+    if (isCommandFile(target)) {
+      // Every command file runs, in the order they came: one waits while
+      // an older one is still listed or the one in place has not run yet.
+      bool olderListed = false;
+      for (size_t j = 0; j < i && !olderListed; ++j)
+        olderListed = isCommandFile(pairs_[j].second) && placeOf(pairs_[j]) == placeOf(pairs_[i]);
+      if (olderListed || access((folder + name.LowerCase()).c_str(), F_OK) == 0) continue;
+    } else if (!name.IsEmpty() && !filled.insert(placeOf(pairs_[i])).second) {
+      pairs_.erase(pairs_.begin() + static_cast<std::ptrdiff_t>(i));
+      if (source.LowerCase() != folder.LowerCase() + name.LowerCase()) {
+        ::unlink(source.c_str());
+        ::unlink(FileStampName(source).c_str());
+      }
+      continue;
+    }
     pairs_.erase(pairs_.begin() + static_cast<std::ptrdiff_t>(i));
     if (name.IsEmpty()) continue;
     AnsiString lower = name.LowerCase();

@@ -269,7 +269,13 @@ bool EReceivedStream::OpenFile() {
   if (bare.empty()) {
     target_.clear();
   } else if (upper == "CONTROL.CMD") {
+    // A command file that has not been taken yet is not replaced: the new
+    // one waits under a name of its own and runs after it.
     target_ = program + "control.tmp";
+    if (access(target_.c_str(), F_OK) == 0) {
+      target_ = MakeTempFileIn(program);
+      temporary = true;
+    }
   } else if (upper == "UPDATESIGN.TAR") {
     target_ = messages + "UpdateSign.tar";
   } else if (ext == ".LOG") {

@@ -76,6 +76,30 @@ class ReceivedStreamTest : public ScheduleFixture {
   std::unique_ptr<EReceivedStream> stream_;
 };
 
+TEST_F(ReceivedStreamTest, FilesThatComeTwiceBeforeTheUpkeepLoseNothing) {
+  // Two command files: both run, the older first. Two copies of a message:
+  // the newer one stays.
+  Transfer(FileRecord("CONTROL.CMD", "first"));
+  Transfer(FileRecord("A.S8B", "old text"));
+  Transfer(FileRecord("Control.cmd", "second"));
+  Transfer(FileRecord("A.S8B", "new text"));
+  EXPECT_TRUE(peer_.errors.empty());
+  EXPECT_EQ(folder_.Read("control.tmp"), "first");
+  EFileList& list = Manager().FileList();
+  list.Upkeep("", "");
+  EXPECT_EQ(folder_.Read("control.cmd"), "first");
+  EXPECT_EQ(folder_.Read("Movie/a.s8b"), "new text");
+  EXPECT_TRUE(MovieFiles().empty());
+  // The second waits while the first has not run.
+  list.Upkeep("", "");
+  EXPECT_EQ(folder_.Read("control.cmd"), "first");
+  ::unlink((program_ + "control.cmd").c_str());
+  list.Upkeep("", "");
+  EXPECT_EQ(folder_.Read("control.cmd"), "second");
+  EXPECT_EQ(list.Count(), 0u);
+  EXPECT_TRUE(TempFiles(program_).empty());
+}
+
 TEST_F(ReceivedStreamTest, FilesLandInTheFolderOfTheirKind) {
   std::string longName = std::string(40, 'M') + ".S8B";  // splits the header at 30 bytes a packet
   Bytes b;

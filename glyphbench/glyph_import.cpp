@@ -9,7 +9,8 @@
 
 #include "base/exceptions.h"
 #include "glyphbench/builtin_fonts.h"
-#include "model/palettes.h"
+
+namespace gb {
 
 namespace {
 
@@ -47,8 +48,6 @@ bool IsInkRow(const TBitmap32& bitmap, int32_t y) {
 }
 
 }  // namespace
-
-uint32_t GlyphInkPixel() { return Color32(FourColourPalette()[1]); }
 
 TImportGlyphText ImportGlyphText(int32_t index) {
     if (index == 125) return {QStringLiteral("Pt"), false};
@@ -125,8 +124,8 @@ std::vector<TBitmap32> ImportFontGlyphs(const std::string& fontName, int32_t wid
     const float sy = static_cast<float>(height) / static_cast<float>(std::max(1, bottomA - topA));
 
     std::vector<TBitmap32> glyphs;
-    glyphs.reserve(kFontGlyphCount);
-    for (int32_t i = 0; i < kFontGlyphCount; ++i) {
+    glyphs.reserve(kMaxFontGlyphs);
+    for (int32_t i = 0; i < kMaxFontGlyphs; ++i) {
         TBitmap32 frame(width, height);
         frame.Clear(kGlyphBackground);
         const TImportGlyphText what = ImportGlyphText(i);
@@ -161,3 +160,5 @@ std::vector<std::string> InstalledFontFamilies() {
     std::sort(names.begin(), names.end());
     return names;
 }
+
+}  // namespace gb

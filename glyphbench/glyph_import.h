@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "glyphbench/font_file.h"
 #include "model/bitmap.h"
+
+namespace gb {
 
 // The spin edits' ranges of the import dialog. A size of 0 is refused.
 constexpr int32_t kImportMaxWidth = 256;
@@ -19,13 +22,6 @@ constexpr int32_t kImportDefaultWidth = 32;
 constexpr int32_t kImportDefaultHeight = 64;
 // Up to this height the text is drawn unscaled with a font made to fit it.
 constexpr int32_t kImportSmallHeight = 8;
-
-// Glyphs of a font file and of an import: the codes 33 to 176.
-constexpr int32_t kFontGlyphCount = 144;
-
-// Pixels of the font editor's pictures: background and ink.
-constexpr uint32_t kGlyphBackground = 0xFF000000u;
-uint32_t GlyphInkPixel();
 
 // The font an import draws with.
 struct TImportFont {
@@ -69,3 +65,5 @@ std::vector<TBitmap32> ImportFontGlyphs(const std::string& fontName, int32_t wid
 
 // The font families installed on the system, sorted.
 std::vector<std::string> InstalledFontFamilies();
+
+}  // namespace gb

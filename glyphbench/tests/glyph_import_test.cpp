@@ -8,6 +8,8 @@
 #include "base/exceptions.h"
 #include "glyphbench/glyph_import.h"
 
+using namespace gb;
+
 namespace {
 
 const char kMono[] = "DejaVu Sans Mono";

@@ -5,6 +5,7 @@
 #include "base/exceptions.h"
 #include "base/file_util.h"
 #include "base/stream.h"
+#include "glyphbench/glyph_undo.h"
 #include "graphicmaker/colour_modes.h"
 #include "graphicmaker/graphic_data.h"
 
@@ -60,6 +61,7 @@ void LoadFontFile(const std::string& path) {
     gm::TGraphicData& data = gm::GraphicData();
     if (!data.Images) data.Images = std::make_unique<gm::ZolImageList>();
     data.Images->Clear();
+    GlyphHistories().Clear();
     data.DefaultWidth = font.width;
     data.DefaultHeight = font.height;
     AppendFontGlyphs(font, *data.Images);

@@ -39,7 +39,8 @@ void AppendFontGlyphs(const TPtnFont& font, gm::ZolImageList& frames);
 void SaveFontFile(const std::string& path);
 
 // Replaces the document's frames by the glyphs of the font file and sets
-// DefaultWidth and DefaultHeight from it. A file that cannot be opened,
+// DefaultWidth and DefaultHeight from it; the old frames' undo histories go
+// with them. A file that cannot be opened,
 // that is shorter than its header, whose glyphs are 0 or more than 600 x
 // 400 pixels, or that ends before its first whole glyph raises the error
 // before the document is touched. A file whose last glyph is cut short

@@ -51,13 +51,17 @@ void SaveFontFile(const std::string& path) {
     SavePtnFontFile(path, FontFromFrames(data.Images ? *data.Images : empty, data.DefaultWidth, data.DefaultHeight));
 }
 
-void LoadFontFile(const std::string& path) {
+TPtnFont ReadEditorFont(const std::string& path) {
     const std::string name = ExtractFileName(path);
-    const TPtnFont font = ReadPtnFont(ReadWholeFile(path), name);
+    TPtnFont font = ReadPtnFont(ReadWholeFile(path), name);
     if (font.width > kMaxGlyphWidth || font.height > kMaxGlyphHeight)
         throw EReadError(name + ": glyphs of " + std::to_string(font.width) + " x " + std::to_string(font.height) +
                          " pixels are larger than the font editor's " + std::to_string(kMaxGlyphWidth) + " x " +
                          std::to_string(kMaxGlyphHeight));
+    return font;
+}
+
+void PutFontInDocument(const TPtnFont& font) {
     gm::TGraphicData& data = gm::GraphicData();
     if (!data.Images) data.Images = std::make_unique<gm::ZolImageList>();
     data.Images->Clear();
@@ -65,10 +69,19 @@ void LoadFontFile(const std::string& path) {
     data.DefaultWidth = font.width;
     data.DefaultHeight = font.height;
     AppendFontGlyphs(font, *data.Images);
+}
+
+void CheckWholeGlyphs(const TPtnFont& font, const std::string& path) {
     const bool cutShort = font.data.size() % static_cast<size_t>(font.GlyphSize()) != 0;
     if (cutShort && font.GlyphCount() < kMaxFontGlyphs)
-        throw EReadError(name + ": the file ends inside glyph " + std::to_string(font.GlyphCount() + 1) +
-                         "; the glyphs before it were read");
+        throw EReadError(ExtractFileName(path) + ": the file ends inside glyph " +
+                         std::to_string(font.GlyphCount() + 1) + "; the glyphs before it were read");
+}
+
+void LoadFontFile(const std::string& path) {
+    const TPtnFont font = ReadEditorFont(path);
+    PutFontInDocument(font);
+    CheckWholeGlyphs(font, path);
 }
 
 }  // namespace gb

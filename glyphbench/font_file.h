@@ -47,4 +47,12 @@ void SaveFontFile(const std::string& path);
 // keeps the glyphs before it in the document and then raises EReadError.
 void LoadFontFile(const std::string& path);
 
+// The steps of LoadFontFile. ReadEditorFont reads and checks the file
+// (every refusal above); PutFontInDocument replaces the document's frames
+// and glyph size by the font's; CheckWholeGlyphs raises EReadError when
+// the glyph after the last whole one (among the first 144) is cut short.
+TPtnFont ReadEditorFont(const std::string& path);
+void PutFontInDocument(const TPtnFont& font);
+void CheckWholeGlyphs(const TPtnFont& font, const std::string& path);
+
 }  // namespace gb

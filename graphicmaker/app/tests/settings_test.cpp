@@ -1,0 +1,141 @@
+// The start settings read from the composer's hand-over files and the
+// working folder, and the settings written at exit.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <fstream>
+
+#include "base/ini_file.h"
+#include "graphicmaker/app/start_settings.h"
+
+namespace {
+
+class SettingsTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    std::string folder = dir.path().toStdString() + "/";
+
+    void WriteIni(const std::string& section, const std::string& key, const std::string& value) {
+        TIniFile(folder + "GRAPHICMAKER.INI").WriteString(section, key, value);
+    }
+    void WriteDat(const std::vector<uint8_t>& bytes) {
+        std::ofstream(folder + "graphicmaker.dat", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    }
+};
+
+TEST_F(SettingsTest, ScaleAndSizeOutsideTheirRangesFallBack) {
+    struct Case {
+        const char* scale;
+        const char* width;
+        const char* height;
+        int zoom, w, h;
+    } cases[] = {
+        {"0", "601", "401", 3, 64, 64},
+        {"9", "0", "0", 3, 64, 64},
+        {"3", "600", "400", 4, 600, 400},
+        {"1", "1", "1", 2, 1, 1},
+    };
+    for (const Case& c : cases) {
+        WriteIni("SYSTEM", "Scale", c.scale);
+        WriteIni("SYSTEM", "DefaultWidth", c.width);
+        WriteIni("SYSTEM", "DefaultHeight", c.height);
+        TGraphicSettings s;
+        ReadSettings(s, folder);
+        EXPECT_EQ(s.zoomFactor, c.zoom) << c.scale;
+        EXPECT_EQ(s.defaultWidth, c.w) << c.width;
+        EXPECT_EQ(s.defaultHeight, c.h) << c.height;
+    }
+}
+
+TEST_F(SettingsTest, DefaultsWithoutFilesAndTheComposerMessageFolder) {
+    TGraphicSettings s;
+    ReadSettings(s, dir.path().toStdString());
+    EXPECT_EQ(s.workingFolder, folder);
+    EXPECT_EQ(s.zoomFactor, 3);
+    EXPECT_EQ(s.defaultWidth, 64);
+    EXPECT_EQ(s.messageFolder, folder);
+    EXPECT_FALSE(s.internationalEnabled);
+
+    TIniFile(folder + "signcomposer.ini").WriteString("PREFERENCE", "MESSAGEDIR", "/msgs/");
+    WriteIni("LANGUAGE", "INTERNATIONAL", "1");
+    WriteIni("SYSTEM", "R4B4", "1");
+    ReadSettings(s, folder);
+    EXPECT_EQ(s.messageFolder, "/msgs/");
+    EXPECT_TRUE(s.internationalEnabled);
+    EXPECT_TRUE(s.r4b4Mode);
+}
+
+TEST_F(SettingsTest, TextLanguageIsHeldAtEnglish) {
+    WriteIni("LANGUAGE", "Set", "2");
+    TGraphicSettings s;
+    ReadSettings(s, folder);
+    EXPECT_EQ(s.textLanguage, 0);
+    EXPECT_EQ(s.textLocale, "En_US");
+    EXPECT_FALSE(s.textRightToLeft);
+    EXPECT_EQ(s.textCharset, 1);
+    SetTextLanguage(s, 2);
+    EXPECT_EQ(s.textLocale, "Iw_IL");
+    EXPECT_EQ(s.textCharset, 177);
+}
+
+TEST_F(SettingsTest, ColourForTheInternationalTextProgramIsWritten) {
+    const std::pair<int, int> cases[] = {{9, 9}, {4, 4}, {2, 4}, {100, 4}, {255, 4}, {253, 4}};
+    for (auto [mode, written] : cases) {
+        TGraphicSettings s;
+        s.colorMode = mode;
+        ReadSettings(s, folder);
+        EXPECT_EQ(TIniFile(folder + "GRAPHICMAKER.INI").ReadInteger("SYSTEM", "COLOR", -1), written) << mode;
+    }
+}
+
+TEST_F(SettingsTest, ExitSettingsWriteScaleAsZoomLessOne) {
+    TGraphicSettings s;
+    s.zoomFactor = 4;
+    s.defaultWidth = 120;
+    s.defaultHeight = 32;
+    SaveSettings(s, folder);
+    TIniFile ini(folder + "GRAPHICMAKER.INI");
+    EXPECT_EQ(ini.ReadInteger("SYSTEM", "Scale", -1), 3);
+    EXPECT_EQ(ini.ReadInteger("SYSTEM", "DefaultWidth", -1), 120);
+    EXPECT_EQ(ini.ReadInteger("SYSTEM", "DefaultHeight", -1), 32);
+    EXPECT_EQ(ini.ReadString("SYSTEM", "DefaultDir", ""), dir.path().toStdString());
+    TGraphicSettings back;
+    ReadSettings(back, folder);
+    EXPECT_EQ(back.zoomFactor, 4);
+}
+
+TEST_F(SettingsTest, ColourModeFromTheComposersDataFile) {
+    int32_t mode = 0;
+    std::string error;
+    EXPECT_FALSE(ReadColourMode(folder, mode, error));
+    WriteDat({9, 0});
+    EXPECT_FALSE(ReadColourMode(folder, mode, error)) << "shorter than four bytes";
+    WriteDat({9, 0, 0, 0});
+    ASSERT_TRUE(ReadColourMode(folder, mode, error)) << error;
+    EXPECT_EQ(mode, 9);
+    WriteDat({100, 0, 0, 0, 7});
+    ASSERT_TRUE(ReadColourMode(folder, mode, error));
+    EXPECT_EQ(mode, 100);
+    WriteDat({250, 0, 0, 0});
+    EXPECT_FALSE(ReadColourMode(folder, mode, error)) << "no palette for yellow 16";
+    EXPECT_EQ(mode, 100);
+}
+
+TEST_F(SettingsTest, ProgramFolderSettingsAsTheComposerWritesThem) {
+    TGraphicSettings s;
+    ReadProgramSettings(s, folder);
+    EXPECT_EQ(s.language, "ENGLISH");
+    EXPECT_FALSE(s.importEnabled);
+    EXPECT_EQ(s.skinFile, "iTunes.skn");
+    TIniFile ini(folder + "GRAPHICMAKER.INI");
+    ini.WriteString("SYSTEM", "LANGUAGE", "FRENCH");
+    ini.WriteBool("SYSTEM", "ImportEnabled", true);
+    TIniFile(folder + "signcomposer.ini").WriteString("SETUP", "SkinFile", "Default.skn");
+    ReadProgramSettings(s, folder);
+    EXPECT_EQ(s.language, "FRENCH");
+    EXPECT_TRUE(s.importEnabled);
+    EXPECT_EQ(s.skinFile, "Default.skn");
+}
+
+}  // namespace

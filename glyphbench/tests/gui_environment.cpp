@@ -1,6 +1,6 @@
-// Creates the QGuiApplication that font drawing needs, once for the whole
+// Creates the QApplication that font drawing needs, once for the whole
 // test program (the tests run with QT_QPA_PLATFORM=offscreen).
-#include <QGuiApplication>
+#include <QApplication>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,7 +10,7 @@ namespace {
 class GuiEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        if (!QGuiApplication::instance()) app_ = std::make_unique<QGuiApplication>(argc_, argv_);
+        if (!QApplication::instance()) app_ = std::make_unique<QApplication>(argc_, argv_);
     }
     void TearDown() override { app_.reset(); }
 
@@ -18,7 +18,7 @@ private:
     int argc_ = 1;
     char name_[24] = "glyphbench_tests";
     char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QGuiApplication> app_;
+    std::unique_ptr<QApplication> app_;
 };
 
 const auto* const kGuiEnvironment = ::testing::AddGlobalTestEnvironment(new GuiEnvironment);

@@ -1,0 +1,196 @@
+#pragma once
+// The graphic creator's main window: the frame strip, the zoomed view of the
+// frame being edited, the tool buttons with their option panels, the menus
+// and their commands, and the routing of mouse and keys to the current
+// drawing tool. The font editor builds on the same window; what it changes
+// (the menus shown, the file kinds) sits in virtual functions.
+#include <QMainWindow>
+#include <memory>
+#include <string>
+
+#include "graphicmaker/app/start_settings.h"
+#include "model/bitmap.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QScrollArea;
+class QTimer;
+class QToolButton;
+class QButtonGroup;
+class TAboutBox;
+class TAnimateForm;
+class TDrawImage;
+class TFrameStrip;
+class TImportImageForm;
+class TLocaleForm;
+class TQueryFileSaveForm;
+class TQueryImageSizeForm;
+class TSwapColorForm;
+
+namespace gm {
+class ZolImage;
+class ZolImageList;
+struct TGraphicData;
+}  // namespace gm
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    struct TOptions {
+        // Folder of the program file; "" for the running program's folder.
+        std::string programFolder;
+        // The current folder at start; "" for the process's current folder.
+        std::string workingFolder;
+    };
+
+    explicit TMainForm(const TOptions& options, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // The start steps after the window and the dialogs are made: language,
+    // import switch and skin from the program folder.
+    void ApplyStartSettings();
+
+    // Operations of the window.
+    void LayoutView();
+    void UpdateView();
+    void RefreshFrameStrip();
+    void UpdateCaption();
+    bool QuerySave();
+    void ShowPointerInfo(int x, int y);
+    void UpdateUndoMenu();
+    void RemoveFrame();
+    void SetZoom(int z);
+    void SelectFrame(int index);
+
+    // Menu commands.
+    void Newfile1Click();
+    void Open1Click();
+    void Save1Click();
+    void SaveAs1Click();
+    void Import1Click();
+    void Language1Click();
+    void MenuItemUndoClick();
+    void RmoveAllEvenFrames1Click();
+    void NewImage1Click();
+    void RepeatImage1Click();
+    void MenuItemAnimateClick();
+    void SwapColorAllframe1Click();
+    void Swapcolor1Click();
+    void Resize1Click();
+    void Help2Click();
+    void MenuItemCutClick();
+    void MenuItemCopyClick();
+    void MenuItemPasteClick();
+    void Clear1Click();
+    void RotateImage1Click();
+    void TextAnimateframes1Click();
+    void InternationalText1Click();
+    void AVItoPlavoVideo1Click();
+    void Timer1Timer();
+
+    // Reads a document (an image file) into the frame list; false when
+    // nothing could be read.
+    virtual bool OpenDocument(const std::string& path);
+    // Writes the frame list to the file; raises on write errors.
+    virtual void SaveDocument(const std::string& path);
+
+    // Reduces a picture to the colour mode's palette.
+    static void QuantizeFrame(const TBitmap32& source, TBitmap32& destination);
+    // The same with one of the import's dither modes (0 "Nearest" ...).
+    static void ReduceWithDither(const TBitmap32& source, TBitmap32& destination, int ditherMode);
+    gm::TGraphicData& Data() const;
+    QAction* Action(const char* name) const;
+    TDrawImage* DrawImage() const { return drawImage_; }
+    TFrameStrip* ImageGrid() const { return imageGrid_; }
+    QLabel* LabelMouseXY() const { return labelMouseXY_; }
+    QLabel* LabelColor() const { return labelColor_; }
+    QMenu* ImagePropMenu() const { return imagePropMenu_; }
+    QToolButton* ToolButton(const char* name) const;
+    const TBitmap32& ViewBitmap() const { return view_; }
+    QTimer* Timer() const { return timer1_; }
+
+    TQueryImageSizeForm& QueryImageSizeForm() const { return *queryImageSize_; }
+    TQueryFileSaveForm& QueryFileSaveForm() const { return *queryFileSave_; }
+    TAnimateForm& AnimateForm() const { return *animate_; }
+    TAboutBox& AboutBox() const { return *about_; }
+    TSwapColorForm& SwapColorForm() const { return *swapColor_; }
+    TLocaleForm& LocaleForm() const { return *locale_; }
+    TImportImageForm& ImportImageForm() const { return *import_; }
+    const TProgramSettings& ProgramSettings() const { return programSettings_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+    // Builds the menus; the font editor shows fewer.
+    virtual void CreateMenus();
+
+private:
+    void CreatePanels();
+    void CreateDialogs();
+    void RetranslateUi();
+    QAction* AddAction(QMenu* menu, const char* name, void (TMainForm::*slot)(), const QKeySequence& key = {});
+    void DrawImageMouseDown(Qt::MouseButton button, QPoint at);
+    void DrawImageMouseMove(QPoint at);
+    void DrawImageMouseUp(Qt::MouseButton button, QPoint at, QPoint global);
+    void ImageGridClick(int column);
+    void ImageGridRightClick(int column, QPoint global);
+    void AttachCurrentFrame();
+    // The doors to the current drawing tool.
+    void ToolMouseDown(int x, int y);
+    void ToolMouseMove(int x, int y);
+    void ToolMouseUp(int x, int y);
+    void ToolKeyDown(QKeyEvent* event);
+    void ToolKeyUp(QKeyEvent* event);
+    void ToolKeyPress(QKeyEvent* event);
+    void UpdateToolCursor();
+    void UpdateEditMenu();
+    void DropSelection();
+    void CommitTool();
+    void SelectPenTool();
+    // A whole-list undo snapshot with the current frame index.
+    void PushListUndo();
+    // Inserts a frame after the current one; shows "Too many Logos..." and
+    // returns false when the list is full.
+    bool InsertAfterCurrent(std::unique_ptr<gm::ZolImage> frame);
+    void ClearToBlack(gm::ZolImage& frame);
+    void SwapColorsIn(gm::ZolImage& frame, uint32_t color1, uint32_t color2);
+    std::string DefaultExtension() const;
+    QString FileFilter(bool open) const;
+
+    TOptions options_;
+    TProgramSettings programSettings_;
+    TBitmap32 view_;
+
+    QWidget* panel1_ = nullptr;
+    QWidget* panel2_ = nullptr;
+    QWidget* panel3_ = nullptr;
+    TFrameStrip* imageGrid_ = nullptr;
+    QScrollArea* stripScroll_ = nullptr;
+    QScrollArea* viewScroll_ = nullptr;
+    TDrawImage* drawImage_ = nullptr;
+    QLabel* labelMouseXY_ = nullptr;
+    QLabel* labelColor_ = nullptr;
+    QButtonGroup* toolButtons_ = nullptr;
+    QMenu* imagePropMenu_ = nullptr;
+    QMenu* fileMenu_ = nullptr;
+    QMenu* editMenu_ = nullptr;
+    QMenu* newMenu_ = nullptr;
+    QMenu* viewMenu_ = nullptr;
+    QMenu* toolMenu_ = nullptr;
+    QMenu* helpMenu_ = nullptr;
+    QAction* importSeparator_ = nullptr;
+    QTimer* timer1_ = nullptr;
+
+    std::unique_ptr<TQueryImageSizeForm> queryImageSize_;
+    std::unique_ptr<TQueryFileSaveForm> queryFileSave_;
+    std::unique_ptr<TAnimateForm> animate_;
+    std::unique_ptr<TAboutBox> about_;
+    std::unique_ptr<TSwapColorForm> swapColor_;
+    std::unique_ptr<TLocaleForm> locale_;
+    std::unique_ptr<TImportImageForm> import_;
+};

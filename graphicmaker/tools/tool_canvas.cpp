@@ -186,8 +186,14 @@ void TToolCanvas::FillRect(const TRect& r) {
     if (target_) target_->FillRect(r, Color32(Brush.Color));
 }
 
-void TToolCanvas::FloodFill(int32_t x, int32_t y, TColor colour) {
-    if (!target_ || !target_->Contains(x, y)) return;
+void TToolCanvas::FloodFill(int32_t x, int32_t y, TColor colour, TRect limit) {
+    if (!target_) return;
+    if (limit.Width() <= 0 || limit.Height() <= 0) limit = {0, 0, target_->Width(), target_->Height()};
+    limit.Left = std::max(limit.Left, 0);
+    limit.Top = std::max(limit.Top, 0);
+    limit.Right = std::min(limit.Right, target_->Width());
+    limit.Bottom = std::min(limit.Bottom, target_->Height());
+    if (x < limit.Left || y < limit.Top || x >= limit.Right || y >= limit.Bottom) return;
     const uint32_t surface = Color32(colour) & 0x00FFFFFFu;
     const uint32_t fill = Color32(Brush.Color);
     if ((fill & 0x00FFFFFFu) == surface) return;  // the region already has the colour
@@ -195,18 +201,17 @@ void TToolCanvas::FloodFill(int32_t x, int32_t y, TColor colour) {
         return (target_->Pixel(px, py) & 0x00FFFFFFu) == surface;
     };
     if (!matches(x, y)) return;
-    const int32_t w = target_->Width(), h = target_->Height();
     std::vector<TCanvasPoint> stack{{x, y}};
     while (!stack.empty()) {
         const TCanvasPoint seed = stack.back();
         stack.pop_back();
         if (!matches(seed.X, seed.Y)) continue;
         int32_t l = seed.X, r = seed.X;
-        while (l > 0 && matches(l - 1, seed.Y)) --l;
-        while (r < w - 1 && matches(r + 1, seed.Y)) ++r;
+        while (l > limit.Left && matches(l - 1, seed.Y)) --l;
+        while (r < limit.Right - 1 && matches(r + 1, seed.Y)) ++r;
         for (int32_t px = l; px <= r; ++px) target_->SetPixel(px, seed.Y, fill);
         for (int32_t ny : {seed.Y - 1, seed.Y + 1}) {
-            if (ny < 0 || ny >= h) continue;
+            if (ny < limit.Top || ny >= limit.Bottom) continue;
             bool inRun = false;
             for (int32_t px = l; px <= r; ++px) {
                 const bool m = matches(px, ny);

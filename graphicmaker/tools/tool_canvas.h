@@ -73,8 +73,9 @@ public:
     void Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
     // Fills left..right-1 x top..bottom-1 with the brush colour.
     void FillRect(const TRect& r);
-    // Flood fill of the surface of colour `colour` around (x, y).
-    void FloodFill(int32_t x, int32_t y, TColor colour);
+    // Flood fill of the surface of colour `colour` around (x, y), kept
+    // inside `limit` (the whole picture when it is empty).
+    void FloodFill(int32_t x, int32_t y, TColor colour, TRect limit = {});
     // Draws text with its top-left corner at (x, y) in the font's colour,
     // without smoothing; a clear brush leaves the background alone.
     void TextOut(int32_t x, int32_t y, const std::string& text);

@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "graphicmaker/graphic_data.h"
+
+namespace gm {
+
 namespace {
 
 constexpr QChar kEscape = QLatin1Char('&');
@@ -21,15 +25,25 @@ struct TEscapeStep {
     uint32_t colour = 0;
 };
 
+// The number the digits of an escape stand for; an escape that holds no
+// number counts as 0.
+int EscapeNumber(const QString& digits) {
+    try {
+        return NumberAfterZeros(digits.toStdString());
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
 // The colour that nine escape digits stand for.
 uint32_t EscapeColour(const QString& digits, const std::vector<uint32_t>& palette32) {
     if (palette32.empty()) {
         // Blue, green and red of three digits each.
-        const auto part = [&](int at) { return static_cast<uint32_t>(std::min(NumberAfterZeros(digits.mid(at, 3)), 255)); };
+        const auto part = [&](int at) { return static_cast<uint32_t>(std::min(EscapeNumber(digits.mid(at, 3)), 255)); };
         const TColor colour = part(0) << 16 | part(3) << 8 | part(6);
         return Color32(colour);
     }
-    const int index = NumberAfterZeros(digits);
+    const int index = EscapeNumber(digits);
     // An index the palette does not hold draws in its first colour.
     if (index < 0 || static_cast<size_t>(index) >= palette32.size()) return palette32.front();
     return palette32[static_cast<size_t>(index)];
@@ -61,15 +75,6 @@ void WalkEscapes(const QString& text, const std::vector<uint32_t>& palette32, F 
 
 }  // namespace
 
-int NumberAfterZeros(const QString& digits) {
-    int64_t value = 0;
-    for (const QChar c : digits) {
-        if (!c.isDigit()) break;
-        value = std::min<int64_t>(value * 10 + c.digitValue(), 0x7FFFFFFF);
-    }
-    return static_cast<int>(value);
-}
-
 void MakeColorTransparent(TBitmap32& picture, uint32_t colour) {
     const uint32_t key = colour & 0x00FFFFFFu;
     uint32_t* p = picture.Bits();
@@ -80,7 +85,7 @@ void MakeColorTransparent(TBitmap32& picture, uint32_t colour) {
     }
 }
 
-TextAnimate::TextAnimate() {
+TextAnimate::TextAnimate() : Palette32(GraphicData().Palette32) {
     TextPicture.SetSize(32, 32);
     TextPicture.DrawMode = dmOpaque;
 }
@@ -230,3 +235,5 @@ TBitmap32 TextAnimate::ClearedPicture(int width, int height) const {
     picture.Clear(BackColor);
     return picture;
 }
+
+}  // namespace gm

@@ -20,6 +20,8 @@
 
 #include "model/bitmap.h"
 
+namespace gm {
+
 class TextAnimate {
 public:
     TextAnimate();
@@ -39,8 +41,9 @@ public:
     std::vector<uint32_t> CharColors;
     TBitmap32 LogoPicture;
 
-    // The palette that escapes index, as 32-bit colours; empty in true
-    // colour, where escapes carry the colour itself.
+    // The palette that escapes index, as 32-bit colours (the program's
+    // palette at construction); empty in true colour, where escapes carry
+    // the colour itself.
     std::vector<uint32_t> Palette32;
 
     void SetText(const QString& escaped);
@@ -86,9 +89,8 @@ private:
     void RenderLogoSlices(int first, int count);
 };
 
-// The decimal number written after leading zeros; 0 for none or all
-// zeros. Characters other than digits end the number.
-int NumberAfterZeros(const QString& digits);
 // Pixels whose red, green and blue equal the colour's get alpha 0, all
 // others alpha 255.
 void MakeColorTransparent(TBitmap32& picture, uint32_t colour);
+
+}  // namespace gm

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace gm {
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -443,3 +445,5 @@ void SpinZoomTextAnim::CreateFrames() {
         AddFrame(std::move(frame));
     }
 }
+
+}  // namespace gm

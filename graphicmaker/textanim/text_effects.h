@@ -15,6 +15,8 @@
 
 #include "graphicmaker/textanim/text_animate.h"
 
+namespace gm {
+
 class TypingTextAnim : public TextAnimate {
 public:
     uint32_t CaretColor = 0;
@@ -86,3 +88,5 @@ public:
     double ZoomOf(int i) const;
     double AngleOf(int i) const;
 };
+
+}  // namespace gm

@@ -5,6 +5,8 @@
 
 namespace {
 
+using namespace gm;
+
 constexpr uint32_t kRed = 0xFFFF0000u;
 constexpr uint32_t kGreen = 0xFF00B800u;
 constexpr uint32_t kAmber = 0xFFDB9F00u;
@@ -34,6 +36,7 @@ TEST(TextAnimateEscapes, ParseGivesPlainTextAndOneColourPerCharacter) {
         {"line breaks take colours too", true, "&000000001a\r\nb", "a\r\nb", {kGreen, kGreen, kGreen, kGreen}},
         {"true colour escape is blue, green, red", false, "&000000255R", "R", {kRed}},
         {"true colour mixed", false, "&255128000Q", "Q", {0xFF0080FFu}},
+        {"an escape without digits counts as 0", false, "&0x0000000Q", "Q", {0xFF000000u}},
     };
     for (const TEscapeCase& c : cases) {
         TypingTextAnim anim;
@@ -43,13 +46,6 @@ TEST(TextAnimateEscapes, ParseGivesPlainTextAndOneColourPerCharacter) {
         EXPECT_EQ(anim.PlainText(), c.plain) << c.name;
         EXPECT_EQ(anim.CharColors, c.colours) << c.name;
     }
-}
-
-TEST(TextAnimateEscapes, NumberAfterZeros) {
-    EXPECT_EQ(NumberAfterZeros("0012"), 12);
-    EXPECT_EQ(NumberAfterZeros("000"), 0);
-    EXPECT_EQ(NumberAfterZeros(""), 0);
-    EXPECT_EQ(NumberAfterZeros("007x9"), 7);
 }
 
 TEST(TextAnimateRender, TwoLinesSizeAndEndOfLastLine) {

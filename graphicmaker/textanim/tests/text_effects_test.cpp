@@ -6,6 +6,8 @@
 
 namespace {
 
+using namespace gm;
+
 constexpr uint32_t kInk = 0xFF00B800u;     // logo pixels
 constexpr uint32_t kBack = 0x000000FFu;    // background: blue, alpha 0
 constexpr uint32_t kBeam = 0xFFFF0000u;

@@ -11,11 +11,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <algorithm>
 
 #include "base/report.h"
 #include "graphicmaker/app/gif_bitmap_form.h"
-#include "graphicmaker/app/main_form.h"
 #include "graphicmaker/app/ui_hooks.h"
+#include "graphicmaker/bitmap_helpers.h"
 #include "graphicmaker/graphic_data.h"
 #include "graphicmaker/image_files.h"
 
@@ -56,7 +57,8 @@ TImportImageForm::TImportImageForm(QWidget* parent) : QDialog(parent) {
     ditherLabel_ = new QLabel(this);
     comboDitherMode_ = new QComboBox(this);
     comboDitherMode_->setObjectName("ComboDitherMode");
-    comboDitherMode_->addItems({"Nearest", "FloydSteinberg", "Stucki", "Sierra", "JaJuNI", "SteveArche", "Burkes"});
+    for (int32_t mode = 0; mode < gm::kDitherModeCount; ++mode)
+        comboDitherMode_->addItem(gm::DitherModeName(static_cast<gm::TDitherMode>(mode)));
     image_ = new QLabel(this);
     image_->setObjectName("Image");
     image_->setFixedSize(256, 160);
@@ -239,7 +241,7 @@ void TImportImageForm::Insert() {
         TBitmap32 bitmap;
         bitmap.AssignImage(sized);
         TBitmap32 reduced;
-        TMainForm::ReduceWithDither(bitmap, reduced, comboDitherMode_->currentIndex());
+        gm::QuantizeWithDither(bitmap, reduced, static_cast<gm::TDitherMode>(std::clamp(comboDitherMode_->currentIndex(), 0, gm::kDitherModeCount - 1)));
         auto frame = std::make_unique<gm::ZolImage>(reduced);
         frame->SetName(data.Images->NextFreeName());
         const int32_t at = std::min(data.CurrentFrameIndex, data.Images->Count());

@@ -29,6 +29,10 @@
 #include "graphicmaker/app/view_widgets.h"
 #include "graphicmaker/colour_modes.h"
 #include "graphicmaker/graphic_data.h"
+#include "graphicmaker/textanim/text_animate_form.h"
+#include "graphicmaker/tools/color_option_frame.h"
+#include "graphicmaker/tools/draw_tool.h"
+#include "graphicmaker/tools/pen_width_option_frame.h"
 
 namespace {
 
@@ -78,12 +82,23 @@ TMainForm::TMainForm(const TOptions& options, QWidget* parent) : QMainWindow(par
 
     CreatePanels();
     CreateMenus();
+    CreateTools();
     CreateDialogs();
     timer1_ = new QTimer(this);
     timer1_->setInterval(100);
     connect(timer1_, &QTimer::timeout, this, &TMainForm::Timer1Timer);
 
     SelectPenTool();
+    // The colour bar: 16 levels in colour mode 251; the middle cell of 256
+    // colours; white in true colour; else its own first colour.
+    colorOptionFrame_->SetPaletteSize(data.ColorMode == gm::kModeRed16 ? 16 : data.PaletteSize);
+    if (data.ColorMode == gm::kModeRed16)
+        colorOptionFrame_->ShowColor(8);
+    else if (data.PaletteSize == 256)
+        colorOptionFrame_->ShowColor(128);
+    else if (data.ColorMode == gm::kModeTrueColour)
+        colorOptionFrame_->ShowColor(0xFFFFFF);
+    gm::ForeColor = colorOptionFrame_->SelectedColor();
     LayoutView();
     RefreshFrameStrip();
     UpdateCaption();
@@ -94,6 +109,9 @@ TMainForm::TMainForm(const TOptions& options, QWidget* parent) : QMainWindow(par
 }
 
 TMainForm::~TMainForm() {
+    gm::CurrentTool = nullptr;
+    for (auto& tool : tools_) tool.reset();
+    textAnimate_.reset();
     gm::ReleasePalettes();
     SaveSettings(Data(), options_.workingFolder.empty() ? CurrentFolder() : options_.workingFolder);
 }
@@ -123,6 +141,10 @@ void TMainForm::CreatePanels() {
         buttons->addWidget(button, i / 2, i % 2);
         ++i;
     }
+    connect(toolButtons_, &QButtonGroup::idClicked, this, &TMainForm::SelectTool);
+    penWidthOptionFrame_ = new TPenWidthOptionFrame(panel3_);
+    penWidthOptionFrame_->setObjectName("PenWidthOptionFrame");
+    penWidthOptionFrame_->setFixedSize(120, 64);
     labelMouseXY_ = new QLabel(panel3_);
     labelMouseXY_->setObjectName("LabelMouseXY");
     labelColor_ = new QLabel(panel3_);
@@ -133,6 +155,8 @@ void TMainForm::CreatePanels() {
     left->addSpacing(6);
     left->addWidget(labelMouseXY_);
     left->addWidget(labelColor_);
+    left->addSpacing(6);
+    left->addWidget(penWidthOptionFrame_);
     left->addStretch();
     panel3_->setFixedWidth(132);
 
@@ -162,9 +186,18 @@ void TMainForm::CreatePanels() {
     // Panel1: the colour bar and the stamp strip of the tools.
     panel1_ = new QWidget(central);
     panel1_->setObjectName("Panel1");
+    colorOptionFrame_ = new TColorOptionFrame(panel1_);
+    colorOptionFrame_->setObjectName("ColorOptionFrame");
     auto* bottom = new QHBoxLayout(panel1_);
     bottom->setContentsMargins(4, 2, 4, 2);
-    panel1_->setMinimumHeight(8);
+    bottom->addWidget(colorOptionFrame_);
+    bottom->addStretch();
+    connect(colorOptionFrame_, &TColorOptionFrame::ColorChanged, this, [this] {
+        if (gm::CurrentTool && gm::CurrentTool == Tool(btnText)) {
+            gm::CurrentTool->OptionsChanged();
+            UpdateView();
+        }
+    });
 
     auto* top = new QHBoxLayout;
     top->setContentsMargins(0, 0, 0, 0);
@@ -274,6 +307,13 @@ void TMainForm::CreateDialogs() {
     swapColor_ = std::make_unique<TSwapColorForm>(this);
     locale_ = std::make_unique<TLocaleForm>(this);
     import_ = std::make_unique<TImportImageForm>(this);
+    textAnimate_ = std::make_unique<gm::TTextAnimateForm>(this);
+    textAnimate_->commitTool = [this] { CommitTool(); };
+    textAnimate_->framesInserted = [this] {
+        RefreshFrameStrip();
+        LayoutView();
+        SelectPenTool();
+    };
 }
 
 void TMainForm::RetranslateUi() {

@@ -28,7 +28,12 @@ class TQueryFileSaveForm;
 class TQueryImageSizeForm;
 class TSwapColorForm;
 
+class TColorOptionFrame;
+class TPenWidthOptionFrame;
+
 namespace gm {
+class DrawTool;
+class TTextAnimateForm;
 class ZolImage;
 class ZolImageList;
 struct TGraphicData;
@@ -62,6 +67,12 @@ public:
     void RemoveFrame();
     void SetZoom(int z);
     void SelectFrame(int index);
+    // The tool of a tool button (EditToolBtn ... MarkToolBtn, in the
+    // panel's order), pressing the button; nothing when it is current.
+    void SelectTool(int button);
+    gm::DrawTool* Tool(int button) const;
+    // Shows the option panels of a tool button, hiding the others.
+    void ShowOptionPanels(int button);
 
     // Menu commands.
     void Newfile1Click();
@@ -95,10 +106,6 @@ public:
     // Writes the frame list to the file; raises on write errors.
     virtual void SaveDocument(const std::string& path);
 
-    // Reduces a picture to the colour mode's palette.
-    static void QuantizeFrame(const TBitmap32& source, TBitmap32& destination);
-    // The same with one of the import's dither modes (0 "Nearest" ...).
-    static void ReduceWithDither(const TBitmap32& source, TBitmap32& destination, int ditherMode);
     gm::TGraphicData& Data() const;
     QAction* Action(const char* name) const;
     TDrawImage* DrawImage() const { return drawImage_; }
@@ -109,6 +116,12 @@ public:
     QToolButton* ToolButton(const char* name) const;
     const TBitmap32& ViewBitmap() const { return view_; }
     QTimer* Timer() const { return timer1_; }
+    TColorOptionFrame* ColorOptionFrame() const { return colorOptionFrame_; }
+    TPenWidthOptionFrame* PenWidthOptionFrame() const { return penWidthOptionFrame_; }
+    gm::TTextAnimateForm& TextAnimateForm() const { return *textAnimate_; }
+
+    // The tool buttons' indexes.
+    enum { btnEdit, btnEraser, btnPen, btnLine, btnCircle, btnEllipse, btnBox, btnFill, btnText, btnMark, kToolCount };
 
     TQueryImageSizeForm& QueryImageSizeForm() const { return *queryImageSize_; }
     TQueryFileSaveForm& QueryFileSaveForm() const { return *queryFileSave_; }
@@ -131,6 +144,7 @@ protected:
 
 private:
     void CreatePanels();
+    void CreateTools();
     void CreateDialogs();
     void RetranslateUi();
     QAction* AddAction(QMenu* menu, const char* name, void (TMainForm::*slot)(), const QKeySequence& key = {});
@@ -158,7 +172,6 @@ private:
     // returns false when the list is full.
     bool InsertAfterCurrent(std::unique_ptr<gm::ZolImage> frame);
     void ClearToBlack(gm::ZolImage& frame);
-    void SwapColorsIn(gm::ZolImage& frame, uint32_t color1, uint32_t color2);
     std::string DefaultExtension() const;
     QString FileFilter(bool open) const;
 
@@ -185,6 +198,11 @@ private:
     QMenu* helpMenu_ = nullptr;
     QAction* importSeparator_ = nullptr;
     QTimer* timer1_ = nullptr;
+    TColorOptionFrame* colorOptionFrame_ = nullptr;
+    TPenWidthOptionFrame* penWidthOptionFrame_ = nullptr;
+    // The tools by button index; a tool still to come is null.
+    std::unique_ptr<gm::DrawTool> tools_[kToolCount];
+    std::unique_ptr<gm::TTextAnimateForm> textAnimate_;
 
     std::unique_ptr<TQueryImageSizeForm> queryImageSize_;
     std::unique_ptr<TQueryFileSaveForm> queryFileSave_;

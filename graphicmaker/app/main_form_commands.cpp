@@ -16,6 +16,7 @@
 #include "graphicmaker/app/swap_color_form.h"
 #include "graphicmaker/app/ui_hooks.h"
 #include "graphicmaker/app/view_widgets.h"
+#include "graphicmaker/bitmap_helpers.h"
 #include "graphicmaker/colour_modes.h"
 #include "graphicmaker/graphic_data.h"
 #include "graphicmaker/image_files.h"
@@ -252,30 +253,13 @@ void TMainForm::MenuItemAnimateClick() {
     Action("MenuItemAnimate")->setChecked(animate_->isVisible());
 }
 
-void TMainForm::SwapColorsIn(gm::ZolImage& frame, uint32_t color1, uint32_t color2) {
-    TBitmap32& bitmap = frame.Bitmap();
-    const uint32_t a = color1 & 0xFFFFFFu, b = color2 & 0xFFFFFFu;
-    for (int32_t y = 0; y < bitmap.Height(); ++y) {
-        uint32_t* row = bitmap.ScanLine(y);
-        for (int32_t x = 0; x < bitmap.Width(); ++x) {
-            const uint32_t rgb = row[x] & 0xFFFFFFu;
-            // Swapped pixels stay opaque: the frame's undrawn pixels are
-            // opaque black.
-            if (rgb == a)
-                row[x] = 0xFF000000u | b;
-            else if (rgb == b)
-                row[x] = 0xFF000000u | a;
-        }
-    }
-}
-
 void TMainForm::SwapColorAllframe1Click() {
     gm::TGraphicData& data = Data();
     if (data.Palette32.empty() || !swapColor_->Execute(data.Palette32)) return;
     CommitTool();
     PushListUndo();
     for (int i = 0; i < data.Images->Count(); ++i)
-        SwapColorsIn(*data.Images->Item(i), swapColor_->Color1(), swapColor_->Color2());
+        gm::SwapColors(data.Images->Item(i)->Bitmap(), swapColor_->Color1(), swapColor_->Color2());
     RefreshFrameStrip();
     LayoutView();
 }
@@ -285,7 +269,7 @@ void TMainForm::Swapcolor1Click() {
     gm::ZolImage* frame = data.CurrentFrame();
     if (!frame || data.Palette32.empty() || !swapColor_->Execute(data.Palette32)) return;
     CommitTool();
-    SwapColorsIn(*frame, swapColor_->Color1(), swapColor_->Color2());
+    gm::SwapColors(frame->Bitmap(), swapColor_->Color1(), swapColor_->Color2());
     RefreshFrameStrip();
     LayoutView();
 }

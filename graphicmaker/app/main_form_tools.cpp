@@ -1,6 +1,8 @@
-// The main window's doors to the drawing tools, and the commands that work
-// through them (clipboard, rotation, text animation, international text).
+// The main window's doors to the drawing tools, their option panels, and
+// the commands that work through them (clipboard, rotation, text
+// animation, international text).
 #include <QApplication>
+#include <QButtonGroup>
 #include <QClipboard>
 #include <QFileInfo>
 #include <QImage>
@@ -12,36 +14,125 @@
 #include "base/registry.h"
 #include "base/report.h"
 #include "graphicmaker/app/main_form.h"
+#include "graphicmaker/app/view_widgets.h"
+#include "graphicmaker/bitmap_helpers.h"
 #include "graphicmaker/graphic_data.h"
+#include "graphicmaker/textanim/text_animate_form.h"
+#include "graphicmaker/tools/basic_tools.h"
+#include "graphicmaker/tools/color_option_frame.h"
+#include "graphicmaker/tools/draw_tool.h"
+#include "graphicmaker/tools/pen_width_option_frame.h"
 
-void TMainForm::SelectPenTool() {
-    if (QToolButton* pen = ToolButton("PenToolBtn")) pen->setChecked(true);
-    AttachCurrentFrame();
+namespace {
+
+// The tools' shift-state bits.
+enum : uint8_t { ssShift = 1, ssAlt = 2, ssCtrl = 4 };
+
+uint8_t ShiftState(Qt::KeyboardModifiers modifiers) {
+    uint8_t shift = 0;
+    if (modifiers & Qt::ShiftModifier) shift |= ssShift;
+    if (modifiers & Qt::AltModifier) shift |= ssAlt;
+    if (modifiers & Qt::ControlModifier) shift |= ssCtrl;
+    return shift;
 }
 
-void TMainForm::CommitTool() {}
+}  // namespace
 
-void TMainForm::AttachCurrentFrame() {}
+void TMainForm::CreateTools() {
+    tools_[btnEraser] = std::make_unique<gm::EraserTool>();
+    tools_[btnPen] = std::make_unique<gm::PenTool>();
+    tools_[btnFill] = std::make_unique<gm::FillTool>();
+    tools_[btnLine] = std::make_unique<gm::LineTool>();
+    tools_[btnCircle] = std::make_unique<gm::CircleTool>(false);
+    tools_[btnEllipse] = std::make_unique<gm::CircleTool>(true);
+    tools_[btnBox] = std::make_unique<gm::BoxTool>();
+    for (int i = 0; i < kToolCount; ++i)
+        if (QAbstractButton* button = toolButtons_->button(i)) button->setEnabled(tools_[i] != nullptr);
+}
 
-void TMainForm::ToolMouseDown(int, int) {}
+gm::DrawTool* TMainForm::Tool(int button) const {
+    return button >= 0 && button < kToolCount ? tools_[button].get() : nullptr;
+}
 
-void TMainForm::ToolMouseMove(int, int) {}
+void TMainForm::ShowOptionPanels(int button) {
+    penWidthOptionFrame_->hide();
+    colorOptionFrame_->hide();
+    switch (button) {
+    case btnEraser: case btnPen: case btnLine: case btnCircle: case btnEllipse: case btnBox:
+        penWidthOptionFrame_->show();
+        penWidthOptionFrame_->DrawWidths();
+        colorOptionFrame_->show();
+        break;
+    case btnFill: case btnText:
+        colorOptionFrame_->show();
+        break;
+    default:
+        break;
+    }
+}
 
-void TMainForm::ToolMouseUp(int, int) {}
+void TMainForm::SelectTool(int button) {
+    gm::DrawTool* tool = Tool(button);
+    if (QAbstractButton* b = toolButtons_->button(button)) b->setChecked(true);
+    ShowOptionPanels(button);
+    if (!tool || tool == gm::CurrentTool) return;
+    if (gm::CurrentTool) gm::CurrentTool->Commit();
+    gm::CurrentTool = tool;
+    tool->Attach(&view_, Data().CurrentFrame());
+    UpdateView();
+    imageGrid_->update();
+}
 
-void TMainForm::ToolKeyDown(QKeyEvent*) {}
+void TMainForm::SelectPenTool() {
+    // Commands that replace the document leave no tool current first.
+    gm::CurrentTool = nullptr;
+    SelectTool(btnPen);
+}
 
-void TMainForm::ToolKeyUp(QKeyEvent*) {}
+void TMainForm::CommitTool() {
+    if (gm::CurrentTool) gm::CurrentTool->Commit();
+}
 
-void TMainForm::ToolKeyPress(QKeyEvent*) {}
+void TMainForm::AttachCurrentFrame() {
+    if (gm::CurrentTool) gm::CurrentTool->Attach(&view_, Data().CurrentFrame());
+}
 
-void TMainForm::UpdateToolCursor() {}
+void TMainForm::ToolMouseDown(int x, int y) {
+    if (gm::CurrentTool && Data().CurrentFrame()) gm::CurrentTool->MouseDown(x, y);
+}
+
+void TMainForm::ToolMouseMove(int x, int y) {
+    if (gm::CurrentTool && Data().CurrentFrame()) gm::CurrentTool->MouseMove(x, y);
+}
+
+void TMainForm::ToolMouseUp(int x, int y) {
+    if (gm::CurrentTool && Data().CurrentFrame()) gm::CurrentTool->MouseUp(x, y);
+}
+
+void TMainForm::ToolKeyDown(QKeyEvent* event) {
+    if (!gm::CurrentTool || !Data().CurrentFrame()) return;
+    uint16_t key = gm::WindowsKeyCode(event->key());
+    if (key) gm::CurrentTool->KeyDown(key, ShiftState(event->modifiers()));
+}
+
+void TMainForm::ToolKeyUp(QKeyEvent* event) {
+    if (!gm::CurrentTool || !Data().CurrentFrame()) return;
+    uint16_t key = gm::WindowsKeyCode(event->key());
+    if (key) gm::CurrentTool->KeyUp(key, ShiftState(event->modifiers()));
+}
+
+void TMainForm::ToolKeyPress(QKeyEvent* event) {
+    if (!gm::CurrentTool || !Data().CurrentFrame()) return;
+    const QByteArray bytes = event->text().toLatin1();
+    for (char c : bytes)
+        if (c) gm::CurrentTool->KeyPress(c);
+}
+
+void TMainForm::UpdateToolCursor() {
+    drawImage_->setCursor(gm::CursorShapeOf(gm::CurrentTool ? gm::CurrentTool->Cursor : int16_t(gm::crDefault)));
+}
 
 void TMainForm::DropSelection() {}
-
-void TMainForm::QuantizeFrame(const TBitmap32& source, TBitmap32& destination) { destination = source; }
-
-void TMainForm::ReduceWithDither(const TBitmap32& source, TBitmap32& destination, int) { destination = source; }
 
 void TMainForm::UpdateEditMenu() {
     Action("MenuItemCut")->setEnabled(false);
@@ -59,7 +150,11 @@ void TMainForm::Clear1Click() {}
 
 void TMainForm::RotateImage1Click() {}
 
-void TMainForm::TextAnimateframes1Click() {}
+void TMainForm::TextAnimateframes1Click() {
+    gm::ZolImage* frame = Data().CurrentFrame();
+    if (!frame) return;
+    textAnimate_->ShowForFrame(frame->Bitmap());
+}
 
 void TMainForm::AVItoPlavoVideo1Click() {}
 
@@ -82,10 +177,9 @@ void TMainForm::InternationalText1Click() {
         } else {
             TBitmap32 bitmap;
             bitmap.AssignImage(picture);
-            TBitmap32 reduced;
-            QuantizeFrame(bitmap, reduced);
+            gm::QuantizeToPalette(bitmap, bitmap);
             PushListUndo();
-            if (InsertAfterCurrent(std::make_unique<gm::ZolImage>(reduced))) data.ImageModified = true;
+            if (InsertAfterCurrent(std::make_unique<gm::ZolImage>(bitmap))) data.ImageModified = true;
         }
     }
     RefreshFrameStrip();

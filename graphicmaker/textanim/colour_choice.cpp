@@ -1,10 +1,9 @@
 #include "graphicmaker/textanim/colour_choice.h"
 
-#include <QColorDialog>
 #include <QMouseEvent>
 #include <QPixmap>
 
-#include "graphicmaker/textanim/text_animate_form.h"
+#include "graphicmaker/tools/tool_hooks.h"
 
 namespace gm {
 
@@ -40,12 +39,9 @@ void TColourSwatch::SetColour(TColor colour) {
 }
 
 bool TColourSwatch::Choose() {
-    QColorDialog dialog(WindowsColour(colour_), this);
-    dialog.setObjectName("ColorDialog");
-    if (TTextAnimateForm::RunModal(dialog) != QDialog::Accepted) return false;
-    const QColor chosen = dialog.currentColor();
-    if (!chosen.isValid()) return false;
-    SetColour(static_cast<TColor>(chosen.red() | chosen.green() << 8 | chosen.blue() << 16));
+    TColor colour = colour_;
+    if (!ToolChooseColour(this, colour)) return false;
+    SetColour(colour);
     if (changed) changed(colour_);
     return true;
 }

@@ -23,8 +23,8 @@ public:
     TColor Colour() const { return colour_; }
     void SetColour(TColor colour);
 
-    // Runs the colour dialog; called on mouse up. Returns whether a colour
-    // was chosen.
+    // Runs the colour dialog (ToolChooseColour); called on mouse up.
+    // Returns whether a colour was chosen.
     bool Choose();
     // Called after the colour changed through the dialog.
     std::function<void(TColor)> changed;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "graphicmaker/bitmap_helpers.h"
+#include "graphicmaker/colour_modes.h"
 #include "graphicmaker/graphic_data.h"
 
 namespace gm {
@@ -74,16 +76,6 @@ void WalkEscapes(const QString& text, const std::vector<uint32_t>& palette32, F 
 }
 
 }  // namespace
-
-void MakeColorTransparent(TBitmap32& picture, uint32_t colour) {
-    const uint32_t key = colour & 0x00FFFFFFu;
-    uint32_t* p = picture.Bits();
-    const size_t n = static_cast<size_t>(picture.Width()) * static_cast<size_t>(std::max(picture.Height(), 0));
-    for (size_t i = 0; i < n; ++i) {
-        const uint32_t rgb = p[i] & 0x00FFFFFFu;
-        p[i] = rgb == key ? rgb : rgb | 0xFF000000u;
-    }
-}
 
 TextAnimate::TextAnimate() : Palette32(GraphicData().Palette32) {
     TextPicture.SetSize(32, 32);

@@ -89,8 +89,4 @@ private:
     void RenderLogoSlices(int first, int count);
 };
 
-// Pixels whose red, green and blue equal the colour's get alpha 0, all
-// others alpha 255.
-void MakeColorTransparent(TBitmap32& picture, uint32_t colour);
-
 }  // namespace gm

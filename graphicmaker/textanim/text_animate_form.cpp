@@ -24,7 +24,9 @@
 #include <algorithm>
 
 #include "base/report.h"
+#include "graphicmaker/bitmap_helpers.h"
 #include "graphicmaker/graphic_data.h"
+#include "graphicmaker/tools/tool_hooks.h"
 #include "graphicmaker/textanim/colour_choice.h"
 #include "graphicmaker/textanim/text_effects.h"
 
@@ -109,7 +111,7 @@ void TTextAnimateForm::SetModalHook(TModalHook hook) { g_modalHook = std::move(h
 
 int TTextAnimateForm::RunModal(QDialog& dialog) {
     if (g_modalHook) return g_modalHook(dialog);
-    return dialog.exec();
+    return ToolExecModal(dialog);
 }
 
 TTextAnimateForm::TTextAnimateForm(QWidget* parent) : QDialog(parent) {

@@ -47,8 +47,8 @@ public:
     explicit TTextAnimateForm(QWidget* parent = nullptr);
     ~TTextAnimateForm() override;
 
-    // Runs dialogs modally: exec(), or the hook (tests, or the main window
-    // passing on its own hook).
+    // Runs dialogs modally: the hook when one is set, else the tools'
+    // modal run (ToolExecModal).
     using TModalHook = std::function<int(QDialog& dialog)>;
     static void SetModalHook(TModalHook hook);
     static int RunModal(QDialog& dialog);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "graphicmaker/bitmap_helpers.h"
+
 namespace gm {
 
 namespace {
@@ -391,6 +393,8 @@ TRect Union(const TRect& a, const TRect& b) {
 }
 
 }  // namespace
+
+SpinZoomTextAnim::SpinZoomTextAnim() : Quantize(QuantizeToPalette) {}
 
 double SpinZoomTextAnim::ZoomOf(int i) const {
     const int n = std::max(FrameCount, 1);

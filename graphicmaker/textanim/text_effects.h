@@ -80,7 +80,9 @@ public:
     int SpinCount = 1;
     bool ZoomIn = true;
     int Alignment = 0;  // 0 centre, 1 left
-    // Reduces a rotated frame to the colours of the sign; none keeps it.
+    SpinZoomTextAnim();
+    // Reduces a rotated frame to the colours of the sign (the program's
+    // palette reduction unless replaced); none keeps it.
     std::function<void(const TBitmap32& source, TBitmap32& target)> Quantize;
     void CreateFrames() override;
 

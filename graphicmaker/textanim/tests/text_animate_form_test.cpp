@@ -22,6 +22,7 @@
 #include "graphicmaker/textanim/colour_choice.h"
 #include "graphicmaker/textanim/text_animate_form.h"
 #include "graphicmaker/textanim/text_effects.h"
+#include "graphicmaker/tools/tool_hooks.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ protected:
     void TearDown() override {
         SetReportHandler(nullptr);
         TTextAnimateForm::SetModalHook(nullptr);
+        SetToolColourHook(nullptr);
         ReleasePalettes();
         GraphicData().CurrentFrameIndex = 0;
         GraphicData().DefaultHeight = 64;
@@ -110,9 +112,9 @@ TEST_F(TextAnimateFormTest, TrueColourEscapesAndSwatches) {
     EXPECT_EQ(form.BuildEscapedText(), "&000000255R");
 
     // The swatch's colour dialog colours the selected text.
-    TTextAnimateForm::SetModalHook([](QDialog& dialog) {
-        dialog.setProperty("currentColor", QColor(0, 255, 0));
-        return int(QDialog::Accepted);
+    SetToolColourHook([](TColor& colour) {
+        colour = 0x00FF00;
+        return true;
     });
     form.TextEdit()->selectAll();
     ASSERT_TRUE(form.TextColorShape()->Choose());

@@ -2,6 +2,10 @@
 // over text where the frame arithmetic depends on the text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "graphicmaker/colour_modes.h"
+#include "graphicmaker/graphic_data.h"
 #include "graphicmaker/textanim/text_effects.h"
 
 namespace {
@@ -347,6 +351,36 @@ TEST(SpinZoomEffect, NoSpinOnlyZoomsInThePictureSize) {
     // Zoom 1 (first frame) is the picture itself.
     EXPECT_EQ(anim.Frames[0].Pixel(0, 0), kInk);
     EXPECT_EQ(anim.Frames[0].Pixel(7, 3), kInk);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace gm;
+
+TEST(SpinZoomEffect, RotatedFramesAreReducedToTheProgramPalette) {
+    GraphicData().ColorMode = kModeFour;
+    BuildPalettes();
+    SpinZoomTextAnim anim;
+    anim.TextMode = false;
+    anim.FrameCount = 2;
+    TBitmap32 logo(8, 4);
+    logo.Clear(0xFF10C010u);  // near the palette's green
+    anim.SetLogoBitmap(logo);
+    anim.SpinCount = 1;
+    anim.CreateFrames();
+    ASSERT_EQ(anim.Frames.size(), 2u);
+    const auto& palette = GraphicData().Palette32;
+    const TBitmap32& turned = anim.Frames[0];
+    for (int y = 0; y < turned.Height(); ++y)
+        for (int x = 0; x < turned.Width(); ++x)
+            EXPECT_NE(std::find(palette.begin(), palette.end(), turned.Pixel(x, y)), palette.end()) << x << "," << y;
+    // The last frame, a whole turn, keeps its colours.
+    bool kept = false;
+    for (int x = 0; x < anim.Frames[1].Width(); ++x) kept = kept || anim.Frames[1].Pixel(x, 2) == 0xFF10C010u;
+    EXPECT_TRUE(kept);
+    ReleasePalettes();
 }
 
 }  // namespace

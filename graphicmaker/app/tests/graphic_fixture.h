@@ -15,6 +15,8 @@
 #include "graphicmaker/app/main_form.h"
 #include "graphicmaker/app/ui_hooks.h"
 #include "graphicmaker/graphic_data.h"
+#include "graphicmaker/textanim/text_animate_form.h"
+#include "graphicmaker/tools/tool_hooks.h"
 
 struct TGraphicFixture {
     QTemporaryDir dir;
@@ -29,7 +31,7 @@ struct TGraphicFixture {
     explicit TGraphicFixture(int32_t colourMode = 4) {
         WriteColourMode(colourMode);
         SetReportHandler([this](const std::string& text, const std::string&, TReportIcon) { messages.push_back(text); });
-        gm::SetModalHook([this](QDialog& dialog) {
+        auto modal = [this](QDialog& dialog) {
             if (modalSteps.empty()) return int(QDialog::Rejected);
             auto step = modalSteps.front();
             modalSteps.pop_front();
@@ -37,7 +39,10 @@ struct TGraphicFixture {
             const int result = step(dialog);
             dialog.hide();
             return result;
-        });
+        };
+        gm::SetModalHook(modal);
+        gm::SetToolModalHook(modal);
+        gm::TTextAnimateForm::SetModalHook(modal);
         gm::SetFileNameHook([this](gm::TFileDialogKind, const QString&, const QString&, const QString&) {
             if (fileNames.empty()) return QString();
             const QString name = fileNames.front();
@@ -48,6 +53,8 @@ struct TGraphicFixture {
     ~TGraphicFixture() {
         form.reset();
         gm::SetModalHook(nullptr);
+        gm::SetToolModalHook(nullptr);
+        gm::TTextAnimateForm::SetModalHook(nullptr);
         gm::SetFileNameHook(nullptr);
         SetReportHandler(nullptr);
     }

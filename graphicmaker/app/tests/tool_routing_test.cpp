@@ -1,0 +1,109 @@
+// The view's mouse and the window's keys reach the current drawing tool.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
+
+#include "graphic_fixture.h"
+#include "graphicmaker/app/view_widgets.h"
+#include "graphicmaker/tools/color_option_frame.h"
+#include "graphicmaker/tools/draw_tool.h"
+#include "graphicmaker/tools/pen_width_option_frame.h"
+
+namespace {
+
+constexpr uint32_t kGreen = 0xFF00B800;
+
+// The centre of frame pixel (x, y) on the view at the current zoom.
+QPoint ViewPoint(int x, int y) {
+    const int z = gm::GraphicData().ZoomFactor;
+    return QPoint(x * z + z / 2, y * z + z / 2);
+}
+
+TEST(ToolRouting, PenStrokeOnTheViewLandsInTheFrameWithOneUndoStep) {
+    TGraphicFixture f;
+    TMainForm& form = f.Open();
+    form.show();
+    EXPECT_TRUE(form.ToolButton("PenToolBtn")->isChecked());
+    EXPECT_EQ(gm::CurrentTool, form.Tool(TMainForm::btnPen));
+    EXPECT_TRUE(form.PenWidthOptionFrame()->isVisible());
+    EXPECT_TRUE(form.ColorOptionFrame()->isVisible());
+    // The first colour of the bar draws (green in four colours).
+    form.ColorOptionFrame()->ColorGridClick(1, 0);
+    EXPECT_EQ(gm::ForeColor, WinColor(kGreen));
+
+    TDrawImage* view = form.DrawImage();
+    QTest::mouseClick(view, Qt::LeftButton, {}, ViewPoint(5, 6));
+    const gm::ZolImage& frame = *f.Frames().Item(0);
+    EXPECT_EQ(frame.Bitmap().Pixel(5, 6), kGreen);
+    EXPECT_EQ(frame.Bitmap().Pixel(6, 6), gm::kBlack32);
+    EXPECT_TRUE(f.Data().ImageModified);
+    EXPECT_EQ(f.Data().Undo->Count(), 1);
+    EXPECT_EQ(form.LabelMouseXY()->text(), "X:5  Y:6");
+    EXPECT_EQ(form.LabelColor()->text(), "GREEN");
+    // The view shows the stroke.
+    EXPECT_EQ(view->Picture().pixel(ViewPoint(5, 6)), kGreen);
+
+    // Ctrl+Z takes it back.
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.UpdateUndoMenu();
+    QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(f.Frames().Item(0)->Bitmap().Pixel(5, 6), gm::kBlack32);
+    EXPECT_EQ(f.Data().Undo->Count(), 0);
+}
+
+TEST(ToolRouting, ToolButtonsSwitchToolAndPanels) {
+    TGraphicFixture f;
+    TMainForm& form = f.Open();
+    form.show();
+    QTest::mouseClick(form.ToolButton("BoxToolBtn"), Qt::LeftButton);
+    EXPECT_EQ(gm::CurrentTool, form.Tool(TMainForm::btnBox));
+    QTest::mouseClick(form.ToolButton("FillToolBtn"), Qt::LeftButton);
+    EXPECT_EQ(gm::CurrentTool, form.Tool(TMainForm::btnFill));
+    EXPECT_FALSE(form.PenWidthOptionFrame()->isVisible());
+    EXPECT_TRUE(form.ColorOptionFrame()->isVisible());
+
+    // A box dragged on the view, then filled inside.
+    form.ColorOptionFrame()->ColorGridClick(1, 0);
+    QTest::mouseClick(form.ToolButton("BoxToolBtn"), Qt::LeftButton);
+    TDrawImage* view = form.DrawImage();
+    QTest::mousePress(view, Qt::LeftButton, {}, ViewPoint(1, 1));
+    QTest::mouseMove(view, ViewPoint(3, 2));
+    QTest::mouseMove(view, ViewPoint(4, 3));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, ViewPoint(4, 3));
+    const TBitmap32& bitmap = f.Frames().Item(0)->Bitmap();
+    EXPECT_EQ(bitmap.Pixel(1, 1), kGreen);
+    EXPECT_EQ(bitmap.Pixel(4, 3), kGreen);
+    EXPECT_EQ(bitmap.Pixel(2, 2), gm::kBlack32);
+    EXPECT_EQ(f.Data().Undo->Count(), 1);
+
+    // A right click opens the frame menu instead of drawing.
+    QTest::mouseClick(view, Qt::RightButton, {}, ViewPoint(10, 10));
+    EXPECT_TRUE(form.ImagePropMenu()->isVisible());
+    form.ImagePropMenu()->hide();
+    EXPECT_EQ(bitmap.Pixel(10, 10), gm::kBlack32);
+    EXPECT_EQ(f.Data().Undo->Count(), 1);
+}
+
+TEST(ToolRouting, ChangingFrameCommitsAndAttachesTheNewFrame) {
+    TGraphicFixture f;
+    TMainForm& form = f.Open();
+    form.show();
+    form.Action("NewImage1")->trigger();
+    form.SelectFrame(1);
+    form.ColorOptionFrame()->ColorGridClick(1, 0);
+    QTest::mouseClick(form.DrawImage(), Qt::LeftButton, {}, ViewPoint(2, 2));
+    EXPECT_EQ(f.Frames().Item(1)->Bitmap().Pixel(2, 2), kGreen);
+    EXPECT_EQ(f.Frames().Item(0)->Bitmap().Pixel(2, 2), gm::kBlack32);
+    // An undo of a frame snapshot taken on another frame switches to it.
+    form.SelectFrame(0);
+    form.Action("MenuItemUndo")->trigger();
+    EXPECT_EQ(f.Data().CurrentFrameIndex, 1);
+    EXPECT_EQ(f.Frames().Item(1)->Bitmap().Pixel(2, 2), gm::kBlack32);
+}
+
+}  // namespace

@@ -380,7 +380,7 @@ void TMainForm::ApplyStartSettings() {
     const std::string folder = options_.programFolder.empty() ? ProgramFileFolder() : options_.programFolder;
     programSettings_ = ReadProgramSettings(Data(), folder);
     const QRect bounds = geometry();
-    if (programSettings_.language == "FRENCH") InstallGraphicLanguage("FRENCH");
+    if (programSettings_.language == "FRENCH" && InstallGraphicLanguage("FRENCH")) RetranslateUi();
     setGeometry(bounds);
     UpdateCaption();
     importSeparator_->setVisible(Data().ImportEnabled);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -10,11 +11,13 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolButton>
 
 #include "base/file_util.h"
 #include "base/ini_file.h"
 #include "graphic_fixture.h"
 #include "graphicmaker/app/import_image_form.h"
+#include "graphicmaker/app/language.h"
 #include "graphicmaker/app/query_file_save_form.h"
 #include "graphicmaker/app/query_image_size_form.h"
 #include "graphicmaker/app/swap_color_form.h"
@@ -360,6 +363,23 @@ TEST_F(ImportTest, AnUnreadableFileKeepsTheStartFrame) {
     Import(path, false);
     EXPECT_EQ(f.Frames().Count(), 1);
     EXPECT_FALSE(f.messages.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainForm, FrenchFromTheComposersLanguageSetting) {
+    SetGraphicResourceFolder(SIGN_RESOURCE_DIR);
+    TGraphicFixture f;
+    TIniFile(f.folder + "GRAPHICMAKER.INI").WriteString("SYSTEM", "LANGUAGE", "FRENCH");
+    TMainForm& form = f.Open();
+    EXPECT_EQ(form.Action("Open1")->text(), "&Ouvrir un fichier");
+    EXPECT_EQ(form.windowTitle(), QString::fromUtf8("Nuvix Créateur graphique- Untitled"));
+    EXPECT_EQ(form.ToolButton("PenToolBtn")->toolTip(), "Crayon");
+    InstallGraphicLanguage("ENGLISH");
+    QApplication::processEvents();
+    EXPECT_EQ(form.Action("Open1")->text(), "&Open file");
 }
 
 }  // namespace

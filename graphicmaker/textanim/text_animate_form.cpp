@@ -205,7 +205,7 @@ TTextAnimateForm::TTextAnimateForm(QWidget* parent) : QDialog(parent) {
         side->addWidget(logoBackColorShape_);
         side->addStretch();
         auto* layout = new QHBoxLayout(logoPage);
-        layout->addWidget(imageLogo_);
+        layout->addWidget(imageLogo_, 0, Qt::AlignTop);
         layout->addLayout(side);
         layout->addStretch();
     }

@@ -361,6 +361,19 @@ TEST_F(TextAnimateFormTest, ScreenshotsInEnglishAndFrench) {
     form.TimerTimer();
     Shoot(form, "text_animate_form");
 
+    // The logo page with a chosen logo, its spin-zoom preview playing.
+    TBitmap32 logo(24, 16);
+    logo.Clear(0xFF000000u);
+    logo.FillRect(TRect{2, 2, 22, 14}, GraphicData().Palette32[3]);
+    logo.FillRect(TRect{6, 5, 18, 11}, GraphicData().Palette32[1]);
+    form.SetLogo(logo);
+    form.PageItems()->setCurrentIndex(1);
+    ChooseEffect(form, "SpinZoom");
+    form.SpeedButton1Click();
+    for (int i = 0; i < 4; ++i) form.TimerTimer();
+    Shoot(form, "text_animate_form_logo");
+    form.PageItems()->setCurrentIndex(0);
+
     QTranslator french;
     ASSERT_TRUE(french.load(QString(SIGN_RESOURCE_DIR) + "translations/graphicmaker_textanim_fr.qm"));
     QCoreApplication::installTranslator(&french);

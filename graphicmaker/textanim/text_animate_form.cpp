@@ -52,20 +52,13 @@ QSpinBox* NewSpin(QWidget* parent, const char* name, int low, int high, int valu
     return spin;
 }
 
-QCheckBox* NewCheck(QWidget* parent, const char* name, const QString& text, bool checked) {
-    auto* check = new QCheckBox(text, parent);
+QCheckBox* NewCheck(QWidget* parent, const char* name, bool checked) {
+    auto* check = new QCheckBox(parent);
     check->setObjectName(name);
     check->setChecked(checked);
     return check;
 }
 
-// An effect page of PageControl; its object name is its caption.
-QWidget* NewEffectPage(QTabWidget* pages, const char* caption) {
-    auto* page = new QWidget(pages);
-    page->setObjectName(caption);
-    pages->addTab(page, QString::fromLatin1(caption));
-    return page;
-}
 
 QPixmap ScaledPixmap(const TBitmap32& picture, int scale) {
     if (picture.Empty()) return QPixmap();
@@ -114,9 +107,37 @@ int TTextAnimateForm::RunModal(QDialog& dialog) {
     return ToolExecModal(dialog);
 }
 
+QLabel* TTextAnimateForm::Label(QWidget* parent, const char* text) {
+    auto* label = new QLabel(parent);
+    texts_.push_back([label, text] { label->setText(tr(text)); });
+    return label;
+}
+
+template <typename Button>
+Button* TTextAnimateForm::Text(Button* button, const char* text) {
+    texts_.push_back([button, text] { button->setText(tr(text)); });
+    return button;
+}
+
+void TTextAnimateForm::Tip(QWidget* widget, const char* text) {
+    texts_.push_back([widget, text] { widget->setToolTip(tr(text)); });
+}
+
+void TTextAnimateForm::AddPage(QTabWidget* pages, QWidget* page, const char* caption) {
+    const int index = pages->addTab(page, QString());
+    texts_.push_back([pages, index, caption] { pages->setTabText(index, tr(caption)); });
+}
+
+QWidget* TTextAnimateForm::Page(QTabWidget* pages, const char* caption) {
+    auto* page = new QWidget(pages);
+    page->setObjectName(caption);
+    AddPage(pages, page, caption);
+    return page;
+}
+
 TTextAnimateForm::TTextAnimateForm(QWidget* parent) : QDialog(parent) {
     setObjectName("TextAnimateForm");
-    setWindowTitle("Text Animate");
+    texts_.push_back([this] { setWindowTitle(tr("Text Animate")); });
     const TGraphicData& data = GraphicData();
     if (data.ColorMode != kModeTrueColour) {
         palette32_ = data.Palette32;
@@ -129,31 +150,31 @@ TTextAnimateForm::TTextAnimateForm(QWidget* parent) : QDialog(parent) {
     pageItems_->setObjectName("PageItems");
     auto* textPage = new QWidget(pageItems_);
     textPage->setObjectName("TextPage");
-    pageItems_->addTab(textPage, "Text");
+    AddPage(pageItems_, textPage, "Text");
     textEdit_ = new QTextEdit(textPage);
     textEdit_->setObjectName("TextEdit");
     textEdit_->setAcceptRichText(false);
     textEdit_->setMinimumHeight(60);
-    speedButton3_ = new QPushButton("Font", textPage);
+    speedButton3_ = Text(new QPushButton(textPage), "Font");
     speedButton3_->setObjectName("SpeedButton3");
     textColorCombo_ = new QComboBox(textPage);
     textColorCombo_->setObjectName("TextColorCombo");
-    textColorCombo_->setToolTip("Please select a text first");
+    Tip(textColorCombo_, "Please select a text first");
     textColorShape_ = new TColourSwatch(textPage);
     textColorShape_->setObjectName("TextColorShape");
     backColorCombo_ = new QComboBox(textPage);
     backColorCombo_->setObjectName("BackColorCombo");
     backColorShape_ = new TColourSwatch(textPage);
     backColorShape_->setObjectName("BackColorShape");
-    auto* note = new QLabel("(Select the text you typed then choose 'Text Color' to make Colored text)", textPage);
+    auto* note = Label(textPage, "(Select the text you typed then choose 'Text Color' to make Colored text)");
     note->setWordWrap(true);
     {
         auto* colours = new QHBoxLayout;
         colours->addWidget(speedButton3_);
-        colours->addWidget(new QLabel("Text Color:", textPage));
+        colours->addWidget(Label(textPage, "Text Color:"));
         colours->addWidget(textColorCombo_);
         colours->addWidget(textColorShape_);
-        colours->addWidget(new QLabel("Background:", textPage));
+        colours->addWidget(Label(textPage, "Background:"));
         colours->addWidget(backColorCombo_);
         colours->addWidget(backColorShape_);
         colours->addStretch();
@@ -164,13 +185,13 @@ TTextAnimateForm::TTextAnimateForm(QWidget* parent) : QDialog(parent) {
     }
     auto* logoPage = new QWidget(pageItems_);
     logoPage->setObjectName("LogoPage");
-    pageItems_->addTab(logoPage, "Logo");
+    AddPage(pageItems_, logoPage, "Logo");
     imageLogo_ = new QLabel(logoPage);
     imageLogo_->setObjectName("ImageLogo");
     imageLogo_->setAlignment(Qt::AlignCenter);
     imageLogo_->setStyleSheet("background: black");
     imageLogo_->setFixedSize(64 * kPreviewScale, 64 * kPreviewScale);
-    speedButton4_ = new QPushButton("File", logoPage);
+    speedButton4_ = Text(new QPushButton(logoPage), "File");
     speedButton4_->setObjectName("SpeedButton4");
     logoBackColorCombo_ = new QComboBox(logoPage);
     logoBackColorCombo_->setObjectName("LogoBackColorCombo");
@@ -179,43 +200,43 @@ TTextAnimateForm::TTextAnimateForm(QWidget* parent) : QDialog(parent) {
     {
         auto* side = new QVBoxLayout;
         side->addWidget(speedButton4_);
-        side->addWidget(new QLabel("Background:", logoPage));
+        side->addWidget(Label(logoPage, "Background:"));
         side->addWidget(logoBackColorCombo_);
         side->addWidget(logoBackColorShape_);
         side->addStretch();
         auto* layout = new QHBoxLayout(logoPage);
-        layout->addWidget(imageLogo_);
+        layout->addWidget(imageLogo_, 0, Qt::AlignTop);
         layout->addLayout(side);
         layout->addStretch();
     }
 
     frameEdit_ = NewSpin(this, "FrameEdit", 1, 255, 10);
-    fitSizeCheck_ = NewCheck(this, "FitSizeCheck", "Fit frame size", false);
+    fitSizeCheck_ = Text(NewCheck(this, "FitSizeCheck", false), "Fit frame size");
 
     // Effect pages.
     pageControl_ = new QTabWidget(this);
     pageControl_->setObjectName("PageControl");
     pageControl_->tabBar()->setUsesScrollButtons(false);
     {
-        QWidget* laser = NewEffectPage(pageControl_, "Laser");
+        QWidget* laser = Page(pageControl_, "Laser");
         auto* layout = new QVBoxLayout(laser);
-        layout->addWidget(new QLabel("A beam from below draws the text column by column.", laser));
+        layout->addWidget(Label(laser, "A beam from below draws the text column by column."));
         layout->addStretch();
     }
     {
-        QWidget* page = NewEffectPage(pageControl_, "Nervous");
+        QWidget* page = Page(pageControl_, "Nervous");
         nervousRangeEdit_ = NewSpin(page, "NervousRangeEdit", 1, 30, 5);
         auto* layout = new QFormLayout(page);
-        layout->addRow("Range:", nervousRangeEdit_);
+        layout->addRow(Label(page, "Range:"), nervousRangeEdit_);
     }
     {
-        QWidget* page = NewEffectPage(pageControl_, "Wave");
+        QWidget* page = Page(pageControl_, "Wave");
         waveBeamWidthEdit_ = NewSpin(page, "WaveBeamWidthEdit", 1, 10, 2);
         auto* layout = new QFormLayout(page);
-        layout->addRow("Beam width:", waveBeamWidthEdit_);
+        layout->addRow(Label(page, "Beam width:"), waveBeamWidthEdit_);
     }
     {
-        QWidget* page = NewEffectPage(pageControl_, "Scanner");
+        QWidget* page = Page(pageControl_, "Scanner");
         scannerBeamWidthEdit_ = NewSpin(page, "ScannerBeamWidthEdit", 1, 10, 2);
         scannerBeamColorCombo_ = new QComboBox(page);
         scannerBeamColorCombo_->setObjectName("ScannerBeamColorCombo");
@@ -226,11 +247,11 @@ TTextAnimateForm::TTextAnimateForm(QWidget* parent) : QDialog(parent) {
         colour->addWidget(scannerBeamColorShape_);
         colour->addStretch();
         auto* layout = new QFormLayout(page);
-        layout->addRow("Beam width:", scannerBeamWidthEdit_);
-        layout->addRow("Beam color:", colour);
+        layout->addRow(Label(page, "Beam width:"), scannerBeamWidthEdit_);
+        layout->addRow(Label(page, "Beam color:"), colour);
     }
     {
-        QWidget* page = NewEffectPage(pageControl_, "Typing");
+        QWidget* page = Page(pageControl_, "Typing");
         typingCaretColorCombo_ = new QComboBox(page);
         typingCaretColorCombo_->setObjectName("TypingCaretColorCombo");
         typingCaretColorShape_ = new TColourSwatch(page);
@@ -240,65 +261,70 @@ TTextAnimateForm::TTextAnimateForm(QWidget* parent) : QDialog(parent) {
         colour->addWidget(typingCaretColorShape_);
         colour->addStretch();
         auto* layout = new QFormLayout(page);
-        layout->addRow("Caret color:", colour);
+        layout->addRow(Label(page, "Caret color:"), colour);
     }
     {
-        QWidget* page = NewEffectPage(pageControl_, "Ripple");
+        QWidget* page = Page(pageControl_, "Ripple");
         ripplePeriodEdit_ = NewSpin(page, "RipplePeriodEdit", 1, 30, 10);
-        rippleVertical_ = NewCheck(page, "RippleVerticalCheck", "Vertical", true);
-        rippleHorizontal_ = NewCheck(page, "RippleHorizontalCheck", "Horizontal", true);
+        rippleVertical_ = Text(NewCheck(page, "RippleVerticalCheck", true), "Vertical");
+        rippleHorizontal_ = Text(NewCheck(page, "RippleHorizontalCheck", true), "Horizontal");
         auto* layout = new QFormLayout(page);
-        layout->addRow("Period:", ripplePeriodEdit_);
+        layout->addRow(Label(page, "Period:"), ripplePeriodEdit_);
         layout->addRow(rippleVertical_);
         layout->addRow(rippleHorizontal_);
     }
     {
-        QWidget* page = NewEffectPage(pageControl_, "SineMove");
+        QWidget* page = Page(pageControl_, "SineMove");
         sineMovePeriodEdit_ = NewSpin(page, "SineMovePeriodEdit", 1, 30, 5);
-        travelIn_ = NewCheck(page, "TravelInCheck", "Travel In", true);
-        travelOut_ = NewCheck(page, "TravelOutCheck", "Travel Out", true);
+        travelIn_ = Text(NewCheck(page, "TravelInCheck", true), "Travel In");
+        travelOut_ = Text(NewCheck(page, "TravelOutCheck", true), "Travel Out");
         auto* layout = new QFormLayout(page);
-        layout->addRow("Period:", sineMovePeriodEdit_);
+        layout->addRow(Label(page, "Period:"), sineMovePeriodEdit_);
         layout->addRow(travelIn_);
         layout->addRow(travelOut_);
     }
     {
-        QWidget* page = NewEffectPage(pageControl_, "SpinZoom");
+        QWidget* page = Page(pageControl_, "SpinZoom");
         spinCountEdit_ = NewSpin(page, "SpinZoomSpinCountEdit", 0, 30, 1);
-        zoomIn_ = new QRadioButton("Zoom IN", page);
+        zoomIn_ = Text(new QRadioButton(page), "Zoom IN");
         zoomIn_->setObjectName("ZoomInRadio");
         zoomIn_->setChecked(true);
-        zoomOut_ = new QRadioButton("Zoom OUT", page);
+        zoomOut_ = Text(new QRadioButton(page), "Zoom OUT");
         zoomOut_->setObjectName("ZoomOutRadio");
         showPosition_ = new QComboBox(page);
         showPosition_->setObjectName("ShowPositionCombo");
-        showPosition_->addItems({"Center", "Left"});
+        showPosition_->addItems({QString(), QString()});
+        texts_.push_back([this] {
+            showPosition_->setItemText(0, tr("Center"));
+            showPosition_->setItemText(1, tr("Left"));
+        });
         auto* zoom = new QHBoxLayout;
         zoom->addWidget(zoomIn_);
         zoom->addWidget(zoomOut_);
         zoom->addStretch();
         auto* layout = new QFormLayout(page);
-        layout->addRow("Spin count:", spinCountEdit_);
+        layout->addRow(Label(page, "Spin count:"), spinCountEdit_);
         layout->addRow(zoom);
-        layout->addRow("Show position", showPosition_);
+        layout->addRow(Label(page, "Show position"), showPosition_);
     }
 
     // Preview.
-    auto* preview = new QGroupBox("Preview", this);
+    auto* preview = new QGroupBox(this);
+    texts_.push_back([preview] { preview->setTitle(tr("Preview")); });
     preview->setObjectName("PreviewPanel");
     speedButton1_ = new QToolButton(preview);
     speedButton1_->setObjectName("SpeedButton1");
     speedButton1_->setText(QString::fromUtf8("\u25B6"));
-    speedButton1_->setToolTip("Play");
+    Tip(speedButton1_, "Play");
     speedButton2_ = new QToolButton(preview);
     speedButton2_->setObjectName("SpeedButton2");
     speedButton2_->setText(QString::fromUtf8("\u25A0"));
-    speedButton2_->setToolTip("Stop");
+    Tip(speedButton2_, "Stop");
     labelSize_ = new QLabel(preview);
     labelSize_->setObjectName("LabelSize");
     xEdit_ = NewSpin(preview, "XEdit", -kMaxDefaultWidth, kMaxDefaultWidth, 0);
     yEdit_ = NewSpin(preview, "YEdit", -kMaxDefaultHeight, kMaxDefaultHeight, 0);
-    loopCheck_ = NewCheck(preview, "LoopCheck", "Loop", false);
+    loopCheck_ = Text(NewCheck(preview, "LoopCheck", false), "Loop");
     previewImage_ = new QLabel;
     previewImage_->setObjectName("PreviewImage");
     previewImage_->setStyleSheet("background: black");
@@ -312,9 +338,9 @@ TTextAnimateForm::TTextAnimateForm(QWidget* parent) : QDialog(parent) {
         controls->addWidget(speedButton2_);
         controls->addWidget(labelSize_);
         controls->addStretch();
-        controls->addWidget(new QLabel("X", preview));
+        controls->addWidget(Label(preview, "X"));
         controls->addWidget(xEdit_);
-        controls->addWidget(new QLabel("Y", preview));
+        controls->addWidget(Label(preview, "Y"));
         controls->addWidget(yEdit_);
         controls->addWidget(loopCheck_);
         auto* layout = new QVBoxLayout(preview);
@@ -322,13 +348,13 @@ TTextAnimateForm::TTextAnimateForm(QWidget* parent) : QDialog(parent) {
         layout->addWidget(previewArea_, 1);
     }
 
-    bitBtn1_ = new QPushButton("Create frames", this);
+    bitBtn1_ = Text(new QPushButton(this), "Create frames");
     bitBtn1_->setObjectName("BitBtn1");
-    closeButton_ = new QPushButton("Close", this);
+    closeButton_ = Text(new QPushButton(this), "Close");
     closeButton_->setObjectName("CloseButton");
 
     auto* frames = new QHBoxLayout;
-    frames->addWidget(new QLabel("Frames", this));
+    frames->addWidget(Label(this, "Frames"));
     frames->addWidget(frameEdit_);
     frames->addWidget(fitSizeCheck_);
     frames->addStretch();
@@ -386,6 +412,8 @@ TTextAnimateForm::TTextAnimateForm(QWidget* parent) : QDialog(parent) {
         ColourSelectedText(defaultTextColour_);
     }
 
+    RetranslateUi();
+
     connect(textColorCombo_, qOverload<int>(&QComboBox::activated), this, [this](int i) { TextColorComboChange(i); });
     connect(speedButton3_, &QPushButton::clicked, this, [this] { SpeedButton3Click(); });
     connect(speedButton4_, &QPushButton::clicked, this, [this] { SpeedButton4Click(); });
@@ -399,6 +427,15 @@ TTextAnimateForm::TTextAnimateForm(QWidget* parent) : QDialog(parent) {
 }
 
 TTextAnimateForm::~TTextAnimateForm() = default;
+
+void TTextAnimateForm::RetranslateUi() {
+    for (const auto& apply : texts_) apply();
+}
+
+void TTextAnimateForm::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) RetranslateUi();
+    QDialog::changeEvent(event);
+}
 
 void TTextAnimateForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);

@@ -144,8 +144,19 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void done(int result) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // Texts of the form, set again when the language changes.
+    QLabel* Label(QWidget* parent, const char* text);
+    template <typename Button>
+    Button* Text(Button* button, const char* text);
+    void Tip(QWidget* widget, const char* text);
+    void AddPage(QTabWidget* pages, QWidget* page, const char* caption);
+    // An effect page of PageControl; its object name is its caption.
+    QWidget* Page(QTabWidget* pages, const char* caption);
+    void RetranslateUi();
+
     bool TrueColour() const { return palette32_.empty(); }
     // The colour of a picker as a 32-bit colour.
     uint32_t PickedColour(const QComboBox* combo, const TColourSwatch* swatch) const;
@@ -210,6 +221,7 @@ private:
     QPushButton* bitBtn1_;
     QPushButton* closeButton_;
     QTimer* timer_;
+    std::vector<std::function<void()>> texts_;
 };
 
 }  // namespace gm

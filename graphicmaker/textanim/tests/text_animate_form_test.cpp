@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QTranslator>
 
 #include "base/report.h"
 #include "graphicmaker/colour_modes.h"
@@ -339,7 +340,15 @@ TEST(ComposeOverBackground, CentredMovedAndBlackTransparent) {
     EXPECT_TRUE(ComposeOverBackground(background, {}, false, 0, 0).empty());
 }
 
-TEST_F(TextAnimateFormTest, Screenshot) {
+void Shoot(QWidget& widget, const char* name) {
+    widget.show();
+    QApplication::processEvents();
+    QDir().mkpath(SIGN_SCREENSHOT_DIR);
+    const QString path = QString(SIGN_SCREENSHOT_DIR) + "/" + name + ".png";
+    EXPECT_TRUE(widget.grab().save(path)) << path.toStdString();
+}
+
+TEST_F(TextAnimateFormTest, ScreenshotsInEnglishAndFrench) {
     TTextAnimateForm form;
     TBitmap32 picture(100, 64);
     picture.Clear(0xFF000000u);
@@ -350,10 +359,33 @@ TEST_F(TextAnimateFormTest, Screenshot) {
     form.SpeedButton1Click();
     form.TimerTimer();
     form.TimerTimer();
+    Shoot(form, "text_animate_form");
+
+    // The logo page with a chosen logo, its spin-zoom preview playing.
+    TBitmap32 logo(24, 16);
+    logo.Clear(0xFF000000u);
+    logo.FillRect(TRect{2, 2, 22, 14}, GraphicData().Palette32[3]);
+    logo.FillRect(TRect{6, 5, 18, 11}, GraphicData().Palette32[1]);
+    form.SetLogo(logo);
+    form.PageItems()->setCurrentIndex(1);
+    ChooseEffect(form, "SpinZoom");
+    form.SpeedButton1Click();
+    for (int i = 0; i < 4; ++i) form.TimerTimer();
+    Shoot(form, "text_animate_form_logo");
+    form.PageItems()->setCurrentIndex(0);
+
+    QTranslator french;
+    ASSERT_TRUE(french.load(QString(SIGN_RESOURCE_DIR) + "translations/graphicmaker_textanim_fr.qm"));
+    QCoreApplication::installTranslator(&french);
     QApplication::processEvents();
-    QDir().mkpath(SIGN_SCREENSHOT_DIR);
-    const QString path = QString(SIGN_SCREENSHOT_DIR) + "/graphicmaker_text_animate.png";
-    EXPECT_TRUE(form.grab().save(path)) << path.toStdString();
+    EXPECT_EQ(form.windowTitle(), QString::fromUtf8("Animation de texte"));
+    EXPECT_EQ(form.CreateFramesButton()->text(), QString::fromUtf8("Créer les images"));
+    EXPECT_EQ(form.PageItems()->tabText(0), QString::fromUtf8("Texte"));
+    ChooseEffect(form, "SpinZoom");
+    Shoot(form, "text_animate_form_fr");
+    QCoreApplication::removeTranslator(&french);
+    QApplication::processEvents();
+    EXPECT_EQ(form.CreateFramesButton()->text(), QString("Create frames"));
 }
 
 }  // namespace

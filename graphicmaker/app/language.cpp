@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <QTranslator>
+#include <vector>
 
 namespace {
 QString g_resourceFolder;
-QTranslator* g_translator = nullptr;
+std::vector<QTranslator*> g_translators;
+// The program's own texts first, then those of the windows it shares.
+const char* const kTranslations[] = {"graphicmaker_fr.qm", "graphicmaker_textanim_fr.qm", "graphicmaker_tools_fr.qm"};
 }  // namespace
 
 QString GraphicResourceFolder() {
@@ -16,18 +19,22 @@ QString GraphicResourceFolder() {
 void SetGraphicResourceFolder(const QString& folder) { g_resourceFolder = folder; }
 
 bool InstallGraphicLanguage(const std::string& name) {
-    if (g_translator) {
-        QCoreApplication::removeTranslator(g_translator);
-        delete g_translator;
-        g_translator = nullptr;
-    }
-    if (name != "FRENCH") return true;
-    auto* translator = new QTranslator;
-    if (!translator->load(GraphicResourceFolder() + "translations/graphicmaker_fr.qm")) {
+    for (QTranslator* translator : g_translators) {
+        QCoreApplication::removeTranslator(translator);
         delete translator;
-        return false;
     }
-    QCoreApplication::installTranslator(translator);
-    g_translator = translator;
+    g_translators.clear();
+    if (name != "FRENCH") return true;
+    for (const char* file : kTranslations) {
+        auto* translator = new QTranslator;
+        if (!translator->load(GraphicResourceFolder() + "translations/" + file)) {
+            delete translator;
+            // Without the program's own texts there is no French.
+            if (g_translators.empty()) return false;
+            continue;
+        }
+        QCoreApplication::installTranslator(translator);
+        g_translators.push_back(translator);
+    }
     return true;
 }

@@ -33,6 +33,7 @@
 #include "graphicmaker/tools/color_option_frame.h"
 #include "graphicmaker/tools/draw_tool.h"
 #include "graphicmaker/tools/pen_width_option_frame.h"
+#include "graphicmaker/tools/rotate_image_form.h"
 
 namespace {
 
@@ -112,6 +113,7 @@ TMainForm::~TMainForm() {
     gm::CurrentTool = nullptr;
     for (auto& tool : tools_) tool.reset();
     textAnimate_.reset();
+    rotate_.reset();
     gm::ReleasePalettes();
     SaveSettings(Data(), options_.workingFolder.empty() ? CurrentFolder() : options_.workingFolder);
 }
@@ -307,6 +309,11 @@ void TMainForm::CreateDialogs() {
     swapColor_ = std::make_unique<TSwapColorForm>(this);
     locale_ = std::make_unique<TLocaleForm>(this);
     import_ = std::make_unique<TImportImageForm>(this);
+    rotate_ = std::make_unique<TRotateImageForm>(this);
+    connect(rotate_.get(), &TRotateImageForm::Rotated, this, [this] {
+        UpdateView();
+        imageGrid_->update();
+    });
     textAnimate_ = std::make_unique<gm::TTextAnimateForm>(this);
     textAnimate_->commitTool = [this] { CommitTool(); };
     textAnimate_->framesInserted = [this] {
@@ -395,6 +402,7 @@ void TMainForm::showEvent(QShowEvent* event) {
 void TMainForm::closeEvent(QCloseEvent* event) {
     if (QuerySave()) {
         animate_->hide();
+        rotate_->hide();
         event->accept();
     } else {
         event->ignore();

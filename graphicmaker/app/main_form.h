@@ -30,9 +30,11 @@ class TSwapColorForm;
 
 class TColorOptionFrame;
 class TPenWidthOptionFrame;
+class TRotateImageForm;
 
 namespace gm {
 class DrawTool;
+class EditTool;
 class TTextAnimateForm;
 class ZolImage;
 class ZolImageList;
@@ -119,6 +121,7 @@ public:
     TColorOptionFrame* ColorOptionFrame() const { return colorOptionFrame_; }
     TPenWidthOptionFrame* PenWidthOptionFrame() const { return penWidthOptionFrame_; }
     gm::TTextAnimateForm& TextAnimateForm() const { return *textAnimate_; }
+    TRotateImageForm& RotateImageForm() const { return *rotate_; }
 
     // The tool buttons' indexes.
     enum { btnEdit, btnEraser, btnPen, btnLine, btnCircle, btnEllipse, btnBox, btnFill, btnText, btnMark, kToolCount };
@@ -164,6 +167,7 @@ private:
     void UpdateToolCursor();
     void UpdateEditMenu();
     void DropSelection();
+    gm::EditTool* CurrentEditTool() const;
     void CommitTool();
     void SelectPenTool();
     // A whole-list undo snapshot with the current frame index.
@@ -203,6 +207,7 @@ private:
     // The tools by button index; a tool still to come is null.
     std::unique_ptr<gm::DrawTool> tools_[kToolCount];
     std::unique_ptr<gm::TTextAnimateForm> textAnimate_;
+    std::unique_ptr<TRotateImageForm> rotate_;
 
     std::unique_ptr<TQueryImageSizeForm> queryImageSize_;
     std::unique_ptr<TQueryFileSaveForm> queryFileSave_;

@@ -21,6 +21,8 @@
 #include "graphicmaker/tools/basic_tools.h"
 #include "graphicmaker/tools/color_option_frame.h"
 #include "graphicmaker/tools/draw_tool.h"
+#include "graphicmaker/tools/edit_tool.h"
+#include "graphicmaker/tools/rotate_image_form.h"
 #include "graphicmaker/tools/pen_width_option_frame.h"
 
 namespace {
@@ -39,6 +41,7 @@ uint8_t ShiftState(Qt::KeyboardModifiers modifiers) {
 }  // namespace
 
 void TMainForm::CreateTools() {
+    tools_[btnEdit] = std::make_unique<gm::EditTool>();
     tools_[btnEraser] = std::make_unique<gm::EraserTool>();
     tools_[btnPen] = std::make_unique<gm::PenTool>();
     tools_[btnFill] = std::make_unique<gm::FillTool>();
@@ -132,23 +135,56 @@ void TMainForm::UpdateToolCursor() {
     drawImage_->setCursor(gm::CursorShapeOf(gm::CurrentTool ? gm::CurrentTool->Cursor : int16_t(gm::crDefault)));
 }
 
-void TMainForm::DropSelection() {}
+gm::EditTool* TMainForm::CurrentEditTool() const {
+    return gm::CurrentTool && gm::CurrentTool == Tool(btnEdit) ? static_cast<gm::EditTool*>(gm::CurrentTool) : nullptr;
+}
+
+void TMainForm::DropSelection() {
+    if (gm::EditTool* edit = CurrentEditTool()) {
+        edit->Selection = gm::TSelectionRect();
+        edit->Floating.SetSize(0, 0);
+    }
+}
 
 void TMainForm::UpdateEditMenu() {
-    Action("MenuItemCut")->setEnabled(false);
-    Action("MenuItemCopy")->setEnabled(false);
+    const gm::EditTool* edit = CurrentEditTool();
+    const bool selection = edit && edit->HasSelection();
+    Action("MenuItemCut")->setEnabled(selection);
+    Action("MenuItemCopy")->setEnabled(selection);
     Action("MenuItemPaste")->setEnabled(!QApplication::clipboard()->image().isNull());
 }
 
-void TMainForm::MenuItemCutClick() {}
+void TMainForm::MenuItemCutClick() {
+    gm::EditTool* edit = CurrentEditTool();
+    if (!edit) return;
+    edit->CutSelection();
+    UpdateView();
+    imageGrid_->update();
+}
 
-void TMainForm::MenuItemCopyClick() {}
+void TMainForm::MenuItemCopyClick() {
+    if (gm::EditTool* edit = CurrentEditTool()) edit->CopySelection();
+}
 
-void TMainForm::MenuItemPasteClick() {}
+void TMainForm::MenuItemPasteClick() {
+    if (!Data().CurrentFrame()) return;
+    TBitmap32 picture;
+    if (!gm::TakePictureFromClipboard(picture)) return;
+    if (!CurrentEditTool()) SelectTool(btnEdit);
+    gm::QuantizeToPalette(picture, picture);
+    CurrentEditTool()->PasteBitmap(picture);
+    UpdateView();
+}
 
-void TMainForm::Clear1Click() {}
+void TMainForm::Clear1Click() {
+    if (!Data().CurrentFrame()) return;
+    if (!CurrentEditTool()) SelectTool(btnEdit);
+    CurrentEditTool()->ClearSelection();
+    UpdateView();
+    imageGrid_->update();
+}
 
-void TMainForm::RotateImage1Click() {}
+void TMainForm::RotateImage1Click() { rotate_->ShowForSelection(); }
 
 void TMainForm::TextAnimateframes1Click() {
     gm::ZolImage* frame = Data().CurrentFrame();

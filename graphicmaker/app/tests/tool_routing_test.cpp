@@ -107,3 +107,46 @@ TEST(ToolRouting, ChangingFrameCommitsAndAttachesTheNewFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ToolRouting, EditToolCutCopyPasteAndClearThroughTheMenus) {
+    TGraphicFixture f;
+    TMainForm& form = f.Open();
+    form.show();
+    TBitmap32& bitmap = f.Frames().Item(0)->Bitmap();
+    bitmap.FillRect(TRect{2, 2, 6, 6}, kGreen);
+    f.Data().Undo->Clear();
+    form.Timer1Timer();
+    EXPECT_FALSE(form.Action("MenuItemCut")->isEnabled());
+
+    QTest::mouseClick(form.ToolButton("EditToolBtn"), Qt::LeftButton);
+    ASSERT_EQ(gm::CurrentTool, form.Tool(TMainForm::btnEdit));
+    EXPECT_FALSE(form.PenWidthOptionFrame()->isVisible());
+    EXPECT_FALSE(form.ColorOptionFrame()->isVisible());
+    TDrawImage* view = form.DrawImage();
+    QTest::mousePress(view, Qt::LeftButton, {}, ViewPoint(1, 1));
+    QTest::mouseMove(view, ViewPoint(4, 4));
+    QTest::mouseMove(view, ViewPoint(6, 6));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, ViewPoint(6, 6));
+    form.Timer1Timer();
+    EXPECT_TRUE(form.Action("MenuItemCut")->isEnabled());
+    EXPECT_TRUE(form.Action("MenuItemCopy")->isEnabled());
+
+    form.Action("MenuItemCopy")->trigger();
+    form.Timer1Timer();
+    EXPECT_TRUE(form.Action("MenuItemPaste")->isEnabled());
+    form.Action("MenuItemCut")->trigger();
+    form.Action("Clear1")->trigger();
+    EXPECT_EQ(bitmap.Pixel(3, 3), gm::kBlack32);
+
+    // Paste from the pen selects the Edit tool again; the pasted picture
+    // floats at the top left and lands on commit.
+    form.SelectTool(TMainForm::btnPen);
+    form.Action("MenuItemPaste")->trigger();
+    EXPECT_EQ(gm::CurrentTool, form.Tool(TMainForm::btnEdit));
+    form.SelectTool(TMainForm::btnPen);
+    EXPECT_EQ(f.Frames().Item(0)->Bitmap().Pixel(1, 1), kGreen);
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include "graphicmaker/app/language.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTranslator>
 #include <vector>
 
@@ -36,5 +37,13 @@ bool InstallGraphicLanguage(const std::string& name) {
         QCoreApplication::installTranslator(translator);
         g_translators.push_back(translator);
     }
+    return true;
+}
+
+bool LoadGraphicSkin(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    if (path.empty() || !file.open(QIODevice::ReadOnly)) return false;
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (app) app->setStyleSheet(QString::fromUtf8(file.readAll()));
     return true;
 }

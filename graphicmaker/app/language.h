@@ -13,3 +13,8 @@ bool InstallGraphicLanguage(const std::string& name);
 // folder unless set (tests set the build tree's).
 QString GraphicResourceFolder();
 void SetGraphicResourceFolder(const QString& folder);
+
+// The window skin named in the composer's settings: a Qt style sheet file,
+// the name as read relative to the current folder; false when it does not
+// exist or cannot be read (the program keeps its look).
+bool LoadGraphicSkin(const std::string& path);

@@ -20,6 +20,7 @@
 #include "base/report.h"
 #include "graphicmaker/app/about_box.h"
 #include "graphicmaker/app/animate_form.h"
+#include "graphicmaker/app/avi2krm_form.h"
 #include "graphicmaker/app/import_image_form.h"
 #include "graphicmaker/app/language.h"
 #include "graphicmaker/app/locale_form.h"
@@ -309,6 +310,7 @@ void TMainForm::CreateDialogs() {
     swapColor_ = std::make_unique<TSwapColorForm>(this);
     locale_ = std::make_unique<TLocaleForm>(this);
     import_ = std::make_unique<TImportImageForm>(this);
+    avi2Krm_ = std::make_unique<TAvi2KrmForm>(this);
     rotate_ = std::make_unique<TRotateImageForm>(this);
     connect(rotate_.get(), &TRotateImageForm::Rotated, this, [this] {
         UpdateView();
@@ -392,6 +394,8 @@ void TMainForm::ApplyStartSettings() {
     UpdateCaption();
     importSeparator_->setVisible(Data().ImportEnabled);
     Action("Import1")->setVisible(Data().ImportEnabled);
+    // A missing skin file is no error: the window keeps its look.
+    LoadGraphicSkin(programSettings_.skinFile);
 }
 
 void TMainForm::showEvent(QShowEvent* event) {

@@ -19,6 +19,7 @@ class QTimer;
 class QToolButton;
 class QButtonGroup;
 class TAboutBox;
+class TAvi2KrmForm;
 class TAnimateForm;
 class TDrawImage;
 class TFrameStrip;
@@ -122,6 +123,7 @@ public:
     TPenWidthOptionFrame* PenWidthOptionFrame() const { return penWidthOptionFrame_; }
     gm::TTextAnimateForm& TextAnimateForm() const { return *textAnimate_; }
     TRotateImageForm& RotateImageForm() const { return *rotate_; }
+    TAvi2KrmForm& Avi2KrmForm() const { return *avi2Krm_; }
 
     // The tool buttons' indexes.
     enum { btnEdit, btnEraser, btnPen, btnLine, btnCircle, btnEllipse, btnBox, btnFill, btnText, btnMark, kToolCount };
@@ -208,6 +210,7 @@ private:
     std::unique_ptr<gm::DrawTool> tools_[kToolCount];
     std::unique_ptr<gm::TTextAnimateForm> textAnimate_;
     std::unique_ptr<TRotateImageForm> rotate_;
+    std::unique_ptr<TAvi2KrmForm> avi2Krm_;
 
     std::unique_ptr<TQueryImageSizeForm> queryImageSize_;
     std::unique_ptr<TQueryFileSaveForm> queryFileSave_;

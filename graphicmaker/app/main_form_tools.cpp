@@ -13,6 +13,7 @@
 #include "base/file_util.h"
 #include "base/registry.h"
 #include "base/report.h"
+#include "graphicmaker/app/avi2krm_form.h"
 #include "graphicmaker/app/main_form.h"
 #include "graphicmaker/app/view_widgets.h"
 #include "graphicmaker/bitmap_helpers.h"
@@ -192,7 +193,7 @@ void TMainForm::TextAnimateframes1Click() {
     textAnimate_->ShowForFrame(frame->Bitmap());
 }
 
-void TMainForm::AVItoPlavoVideo1Click() {}
+void TMainForm::AVItoPlavoVideo1Click() { avi2Krm_->Execute(); }
 
 void TMainForm::InternationalText1Click() {
     gm::TGraphicData& data = Data();

@@ -383,3 +383,25 @@ TEST(MainForm, FrenchFromTheComposersLanguageSetting) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MainForm, AFileTheReaderRejectsLeavesNoFramesAndNothingBreaks) {
+    TGraphicFixture f;
+    TMainForm& form = f.Open();
+    form.show();
+    const std::string path = f.folder + "BAD.CX4";
+    std::ofstream(path) << "xx";
+    f.fileNames.push_back(QString::fromStdString(path));
+    form.Action("Open1")->trigger();
+    EXPECT_EQ(f.Frames().Count(), 0);
+    EXPECT_FALSE(f.messages.empty());
+    QTest::mouseClick(form.DrawImage(), Qt::LeftButton, {}, QPoint(1, 1));
+    for (const char* name : {"NewImage1", "RepeatImage1", "Remove1", "RmoveAllEvenFrames1", "MenuItemUndo", "Resize1",
+                             "Swapcolor1", "TextAnimateframes1", "MenuItemAnimate"})
+        form.Action(name)->trigger();
+    form.Timer1Timer();
+    EXPECT_EQ(f.Frames().Count(), 0);
+}
+
+}  // namespace

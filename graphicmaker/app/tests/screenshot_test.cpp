@@ -11,6 +11,7 @@
 #include "graphic_fixture.h"
 #include "graphicmaker/app/about_box.h"
 #include "graphicmaker/app/animate_form.h"
+#include "graphicmaker/app/avi2krm_form.h"
 #include "graphicmaker/app/import_image_form.h"
 #include "graphicmaker/app/locale_form.h"
 #include "graphicmaker/app/query_file_save_form.h"
@@ -85,6 +86,8 @@ TEST(Screenshots, MainWindowAndDialogs) {
     form.ImportImageForm().ShowPreview(path);
     Shoot(form.ImportImageForm(), "import_image_form");
     form.ImportImageForm().hide();
+    Shoot(form.Avi2KrmForm(), "avi2krm_form");
+    form.Avi2KrmForm().hide();
 }
 
 }  // namespace

@@ -389,4 +389,27 @@
             <translation>Fichiers d'images</translation>
         </message>
     </context>
+    <context>
+        <name>TAvi2KrmForm</name>
+        <message>
+            <source>AVI 2 Plavo Video</source>
+            <translation>AVI vers vidéo Plavo</translation>
+        </message>
+        <message>
+            <source>Source Video</source>
+            <translation>Vidéo source</translation>
+        </message>
+        <message>
+            <source>Output</source>
+            <translation>Sortie</translation>
+        </message>
+        <message>
+            <source>Convert</source>
+            <translation>Convertir</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Annuler</translation>
+        </message>
+    </context>
 </TS>

@@ -14,6 +14,9 @@ namespace {
 
 constexpr int kNameBytes = 9;
 
+// Pixels go to and from frame records as they lie in memory.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "frame records are little-endian");
+
 bool SameName(const char* a, const std::string& b) {
     char other[kNameBytes] = {};
     std::memcpy(other, b.data(), std::min<size_t>(b.size(), 8));
@@ -80,8 +83,7 @@ void ZolImage::SaveToStream(TStream& stream) const {
     stream.WriteU32(static_cast<uint32_t>(Width()));
     stream.WriteU32(static_cast<uint32_t>(Height()));
     stream.WriteBuffer(name_, kNameBytes);
-    for (int32_t y = 0; y < Height(); ++y)
-        for (int32_t x = 0; x < Width(); ++x) stream.WriteU32(bitmap_.Pixel(x, y));
+    stream.WriteBuffer(bitmap_.Bits(), int64_t(Width()) * Height() * 4);
 }
 
 void ZolImage::LoadFromStream(TStream& stream) {
@@ -191,6 +193,9 @@ void ZolImageList::LoadFromStream(TStream& stream) {
 void ZolImageList::Assign(const ZolImageList& other) {
     if (&other == this) return;
     TMemoryStream stream;
+    size_t bytes = 4;
+    for (const auto& f : other.frames_) bytes += 8 + kNameBytes + size_t(f->Width()) * f->Height() * 4;
+    stream.Bytes().reserve(bytes);
     other.SaveToStream(stream);
     stream.SetPosition(0);
     LoadFromStream(stream);

@@ -1,6 +1,7 @@
 #include "graphicmaker/tools/logo_select_form.h"
 
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -22,7 +23,6 @@ using namespace gm;
 
 TLogoSelectForm::TLogoSelectForm(QWidget* parent) : QDialog(parent) {
     setObjectName("LogoSelectForm");
-    setWindowTitle("SELECT LOGO");
     defaultExt_ = QString::asprintf("CX%d", GraphicData().ColorMode == kModeNine ? 9 : 4);
     filter_ = QString("%1 Files(*.%1)|*.%1").arg(defaultExt_);
 
@@ -43,15 +43,17 @@ TLogoSelectForm::TLogoSelectForm(QWidget* parent) : QDialog(parent) {
     layout->addLayout(top);
 
     auto* labels = new QGridLayout;
-    labels->addWidget(new QLabel(tr("LOGO FILE:"), this), 0, 0);
+    fileTitle_ = new QLabel(this);
+    labels->addWidget(fileTitle_, 0, 0);
     fileLabel_ = new QLabel(this);
     fileLabel_->setObjectName("LabelFile");
     labels->addWidget(fileLabel_, 0, 1);
-    labels->addWidget(new QLabel(tr("INDEX:"), this), 1, 0);
+    indexTitle_ = new QLabel(this);
+    labels->addWidget(indexTitle_, 1, 0);
     indexLabel_ = new QLabel(this);
     indexLabel_->setObjectName("LabelIndex");
     labels->addWidget(indexLabel_, 1, 1);
-    nameTitle_ = new QLabel(tr("NAME:"), this);
+    nameTitle_ = new QLabel(this);
     nameLabel_ = new QLabel(this);
     nameLabel_->setObjectName("LabelName");
     nameTitle_->hide();
@@ -62,9 +64,9 @@ TLogoSelectForm::TLogoSelectForm(QWidget* parent) : QDialog(parent) {
     layout->addLayout(labels);
 
     auto* buttons = new QDialogButtonBox(this);
-    chooseBtn_ = buttons->addButton(tr("Choose File"), QDialogButtonBox::ActionRole);
+    chooseBtn_ = buttons->addButton(QString(), QDialogButtonBox::ActionRole);
     chooseBtn_->setObjectName("BitBtn3");
-    insertBtn_ = buttons->addButton(tr("Insert"), QDialogButtonBox::AcceptRole);
+    insertBtn_ = buttons->addButton(QString(), QDialogButtonBox::AcceptRole);
     insertBtn_->setObjectName("BitBtn1");
     buttons->addButton(QDialogButtonBox::Cancel);
     layout->addWidget(buttons);
@@ -77,6 +79,21 @@ TLogoSelectForm::TLogoSelectForm(QWidget* parent) : QDialog(parent) {
     picture_.Clear(kBlack32);
     image1_->setFixedSize(64, 64);
     scrollBar_->setFixedHeight(64);
+    RetranslateUi();
+}
+
+void TLogoSelectForm::RetranslateUi() {
+    setWindowTitle(tr("SELECT LOGO"));
+    fileTitle_->setText(tr("LOGO FILE:"));
+    indexTitle_->setText(tr("INDEX:"));
+    nameTitle_->setText(tr("NAME:"));
+    chooseBtn_->setText(tr("Choose File"));
+    insertBtn_->setText(tr("Insert"));
+}
+
+void TLogoSelectForm::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) RetranslateUi();
+    QDialog::changeEvent(event);
 }
 
 TLogoSelectForm::~TLogoSelectForm() = default;

@@ -21,6 +21,7 @@ class TLogoSelectForm : public QDialog {
 public:
     explicit TLogoSelectForm(QWidget* parent = nullptr);
     ~TLogoSelectForm() override;
+    void RetranslateUi();
 
     // "Choose File": the open dialog, then the chosen file's first frame.
     void BitBtn3Click();
@@ -47,6 +48,9 @@ public:
     const QString& DefaultExt() const { return defaultExt_; }
     const QString& Filter() const { return filter_; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void ShowPicture();
 
@@ -56,6 +60,8 @@ private:
     TBitmap32 picture_;
     TToolPaintBox* image1_ = nullptr;
     QScrollBar* scrollBar_ = nullptr;
+    QLabel* fileTitle_ = nullptr;
+    QLabel* indexTitle_ = nullptr;
     QLabel* fileLabel_ = nullptr;
     QLabel* indexLabel_ = nullptr;
     QLabel* nameTitle_ = nullptr;

@@ -1,6 +1,7 @@
 #include "graphicmaker/tools/mark_option_frame.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
@@ -24,27 +25,28 @@ TMarkOptionFrame::TMarkOptionFrame(QWidget* parent) : QFrame(parent) {
     setObjectName("MarkOptionFrame");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(new QLabel(tr("Stamp File"), this));
+    fileTitle_ = new QLabel(this);
+    layout->addWidget(fileTitle_);
     loadBtn_ = new QPushButton("DEFAULT", this);
     loadBtn_->setObjectName("LoadMarkFileBtn");
     layout->addWidget(loadBtn_);
-    opaqueCheck_ = new QCheckBox(tr("Opaque"), this);
+    opaqueCheck_ = new QCheckBox(this);
     opaqueCheck_->setObjectName("OpaqueCheck");
     opaqueCheck_->setChecked(true);
     layout->addWidget(opaqueCheck_);
-    layout->addWidget(new QLabel(tr("Size"), this));
+    sizeTitle_ = new QLabel(this);
+    layout->addWidget(sizeTitle_);
     auto* buttons = new QGridLayout;
-    auto button = [this, buttons](const char* name, const char* caption, const QString& hint, int column) {
+    auto button = [this, buttons](const char* name, const char* caption, int column) {
         auto* b = new QPushButton(caption, this);
         b->setObjectName(name);
-        b->setToolTip(hint);
         b->setFixedWidth(28);
         buttons->addWidget(b, 0, column);
         return b;
     };
-    increaseBtn_ = button("IncreaseBtn", "+", tr("Increase"), 0);
-    decreaseBtn_ = button("DecreaseBtn", "-", tr("Decrease"), 1);
-    originalBtn_ = button("OriginalBtn", "*", tr("Original"), 2);
+    increaseBtn_ = button("IncreaseBtn", "+", 0);
+    decreaseBtn_ = button("DecreaseBtn", "-", 1);
+    originalBtn_ = button("OriginalBtn", "*", 2);
     layout->addLayout(buttons);
     bottomLine_ = new QLabel("64X64    100%", this);
     bottomLine_->setObjectName("BottomLineLabel");
@@ -57,6 +59,21 @@ TMarkOptionFrame::TMarkOptionFrame(QWidget* parent) : QFrame(parent) {
     connect(increaseBtn_, &QPushButton::clicked, this, &TMarkOptionFrame::IncreaseBtnClick);
     connect(decreaseBtn_, &QPushButton::clicked, this, &TMarkOptionFrame::DecreaseBtnClick);
     connect(originalBtn_, &QPushButton::clicked, this, &TMarkOptionFrame::OriginalBtnClick);
+    RetranslateUi();
+}
+
+void TMarkOptionFrame::RetranslateUi() {
+    fileTitle_->setText(tr("Stamp File"));
+    opaqueCheck_->setText(tr("Opaque"));
+    sizeTitle_->setText(tr("Size"));
+    increaseBtn_->setToolTip(tr("Increase"));
+    decreaseBtn_->setToolTip(tr("Decrease"));
+    originalBtn_->setToolTip(tr("Original"));
+}
+
+void TMarkOptionFrame::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) RetranslateUi();
+    QFrame::changeEvent(event);
 }
 
 void TMarkOptionFrame::LoadMarkFileBtnClick() {

@@ -13,6 +13,7 @@ class TMarkOptionFrame : public QFrame {
     Q_OBJECT
 public:
     explicit TMarkOptionFrame(QWidget* parent = nullptr);
+    void RetranslateUi();
 
     // The open dialog for the colour mode's image files; the chosen file
     // becomes the current stamp tool's stamps.
@@ -37,9 +38,14 @@ Q_SIGNALS:
     // The stamp's scale or opacity changed: the view shows the new preview.
     void Changed();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void Scale(int percent, bool relative);
 
+    QLabel* fileTitle_ = nullptr;
+    QLabel* sizeTitle_ = nullptr;
     QPushButton* loadBtn_ = nullptr;
     QCheckBox* opaqueCheck_ = nullptr;
     QPushButton* increaseBtn_ = nullptr;

@@ -5,6 +5,7 @@
 #include <QFontComboBox>
 #include <QFormLayout>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QSignalBlocker>
 #include <QSpinBox>
 
@@ -38,9 +39,12 @@ TTextOptionFrame::TTextOptionFrame(QWidget* parent) : QFrame(parent) {
     sizeEdit_ = spin("SizeEdit", 1, 500);
     xEdit_ = spin("XEdit", -9999, 9999);
     yEdit_ = spin("YEdit", -9999, 9999);
-    layout->addRow(tr("Size:"), sizeEdit_);
-    layout->addRow(tr("X:"), xEdit_);
-    layout->addRow(tr("Y:"), yEdit_);
+    sizeLabel_ = new QLabel(this);
+    xLabel_ = new QLabel(this);
+    yLabel_ = new QLabel(this);
+    layout->addRow(sizeLabel_, sizeEdit_);
+    layout->addRow(xLabel_, xEdit_);
+    layout->addRow(yLabel_, yEdit_);
     for (QWidget* w : std::initializer_list<QWidget*>{fontsCombo_, sizeEdit_, xEdit_, yEdit_}) {
         w->setFocusPolicy(Qt::NoFocus);
         w->installEventFilter(this);
@@ -49,6 +53,18 @@ TTextOptionFrame::TTextOptionFrame(QWidget* parent) : QFrame(parent) {
     connect(sizeEdit_, qOverload<int>(&QSpinBox::valueChanged), this, &TTextOptionFrame::SizeEditChange);
     connect(xEdit_, qOverload<int>(&QSpinBox::valueChanged), this, &TTextOptionFrame::XEditChange);
     connect(yEdit_, qOverload<int>(&QSpinBox::valueChanged), this, &TTextOptionFrame::YEditChange);
+    RetranslateUi();
+}
+
+void TTextOptionFrame::RetranslateUi() {
+    sizeLabel_->setText(tr("Size:"));
+    xLabel_->setText(tr("X:"));
+    yLabel_->setText(tr("Y:"));
+}
+
+void TTextOptionFrame::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) RetranslateUi();
+    QFrame::changeEvent(event);
 }
 
 bool TTextOptionFrame::eventFilter(QObject* watched, QEvent* event) {

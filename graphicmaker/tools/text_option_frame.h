@@ -7,6 +7,7 @@
 #include <functional>
 
 class QFontComboBox;
+class QLabel;
 class QSpinBox;
 
 namespace gm {
@@ -17,6 +18,7 @@ class TTextOptionFrame : public QFrame {
     Q_OBJECT
 public:
     explicit TTextOptionFrame(QWidget* parent = nullptr);
+    void RetranslateUi();
 
     void FontsComboChange();
     void SizeEditChange();
@@ -35,11 +37,15 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // Changes the current text tool, redraws its line and emits Changed.
     void Apply(const std::function<void(gm::TextTool&)>& change);
 
+    QLabel* sizeLabel_ = nullptr;
+    QLabel* xLabel_ = nullptr;
+    QLabel* yLabel_ = nullptr;
     QFontComboBox* fontsCombo_ = nullptr;
     QSpinBox* sizeEdit_ = nullptr;
     QSpinBox* xEdit_ = nullptr;

@@ -5,7 +5,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QScrollBar>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 #include "graphicmaker/image_files.h"
 #include "graphicmaker/tools/basic_tools.h"
@@ -113,4 +116,25 @@ TEST_F(ToolScreenshots, PanelsAndWindows) {
     logos.ScrollBar1()->setValue(2);
     Shoot(logos, "logo_select_form");
     SetToolOpenFileHook(nullptr);
+}
+
+TEST(ToolTranslations, PanelsAndWindowsFollowAChangeOfLanguage) {
+    QTranslator french;
+    ASSERT_TRUE(french.load(QString(SIGN_RESOURCE_DIR) + "translations/graphicmaker_tools_fr.qm"));
+    TRotateImageForm rotate;
+    TMarkOptionFrame marks;
+    TTextOptionFrame text;
+    TLogoSelectForm logos;
+    QCoreApplication::installTranslator(&french);
+    QApplication::processEvents();
+    EXPECT_EQ(rotate.windowTitle(), "Rotation");
+    EXPECT_EQ(rotate.RotateButton()->text(), "&Tourner");
+    EXPECT_EQ(marks.OpaqueCheck()->text(), "Opaque");
+    EXPECT_EQ(marks.IncreaseBtn()->toolTip(), "Agrandir");
+    EXPECT_EQ(logos.windowTitle(), "CHOISIR UN LOGO");
+    EXPECT_EQ(logos.ChooseFileButton()->text(), "Choisir un fichier");
+    QCoreApplication::removeTranslator(&french);
+    QApplication::processEvents();
+    EXPECT_EQ(rotate.windowTitle(), "Rotate");
+    EXPECT_EQ(logos.InsertButton()->text(), "Insert");
 }

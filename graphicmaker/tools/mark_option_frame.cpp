@@ -79,7 +79,8 @@ void TMarkOptionFrame::changeEvent(QEvent* event) {
 void TMarkOptionFrame::LoadMarkFileBtnClick() {
     const std::string ext = ImageFileExtension(GraphicData().ColorMode);
     const QString path = ToolChooseOpenFile(this, tr("Stamp File"), QString::fromStdString(GraphicData().WorkingFolder),
-                                            QString::fromStdString(OpenDialogFilter()), QString::fromStdString(ext));
+                                            fileFilter_.isEmpty() ? QString::fromStdString(OpenDialogFilter()) : fileFilter_,
+                                            QString::fromStdString(ext));
     MarkTool* tool = CurrentMarkTool();
     if (path.isEmpty() || !tool) return;
     tool->LoadMarkFile(path.toStdString());

@@ -25,6 +25,9 @@ public:
     void DecreaseBtnClick();
     // "*", "+" or "-": the button's action; false for other keys.
     bool ScaleKey(char key);
+    // The open dialog's filter ("description|pattern|..."); empty gives the
+    // colour mode's image files.
+    void SetFileFilter(const QString& filter) { fileFilter_ = filter; }
 
     QPushButton* LoadMarkFileBtn() const { return loadBtn_; }
     QCheckBox* OpaqueCheck() const { return opaqueCheck_; }
@@ -44,6 +47,7 @@ protected:
 private:
     void Scale(int percent, bool relative);
 
+    QString fileFilter_;
     QLabel* fileTitle_ = nullptr;
     QLabel* sizeTitle_ = nullptr;
     QPushButton* loadBtn_ = nullptr;

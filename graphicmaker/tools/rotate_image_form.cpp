@@ -1,5 +1,6 @@
 #include "graphicmaker/tools/rotate_image_form.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -14,24 +15,35 @@ using namespace gm;
 
 TRotateImageForm::TRotateImageForm(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
     setObjectName("RotateImageForm");
-    setWindowTitle(tr("Rotate"));
     auto* layout = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
-    auto* label = new QLabel(tr("Rotate Degree"), this);
+    degreeLabel_ = new QLabel(this);
     degreeEdit_ = new QSpinBox(this);
     degreeEdit_->setObjectName("DegreeEdit");
     degreeEdit_->setRange(-360, 360);
     degreeEdit_->setSingleStep(90);
     degreeEdit_->setValue(90);
-    label->setBuddy(degreeEdit_);
-    row->addWidget(label);
+    degreeLabel_->setBuddy(degreeEdit_);
+    row->addWidget(degreeLabel_);
     row->addWidget(degreeEdit_, 1);
     layout->addLayout(row);
-    rotateBtn_ = new QPushButton(tr("&Rotate"), this);
+    rotateBtn_ = new QPushButton(this);
     rotateBtn_->setObjectName("BitBtn1");
     rotateBtn_->setAutoDefault(false);
     layout->addWidget(rotateBtn_);
     connect(rotateBtn_, &QPushButton::clicked, this, &TRotateImageForm::BitBtn1Click);
+    RetranslateUi();
+}
+
+void TRotateImageForm::RetranslateUi() {
+    setWindowTitle(tr("Rotate"));
+    degreeLabel_->setText(tr("Rotate Degree"));
+    rotateBtn_->setText(tr("&Rotate"));
+}
+
+void TRotateImageForm::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) RetranslateUi();
+    QDialog::changeEvent(event);
 }
 
 void TRotateImageForm::ShowForSelection() {

@@ -3,6 +3,7 @@
 // selection by a multiple of 90 degrees.
 #include <QDialog>
 
+class QLabel;
 class QPushButton;
 class QSpinBox;
 
@@ -10,6 +11,7 @@ class TRotateImageForm : public QDialog {
     Q_OBJECT
 public:
     explicit TRotateImageForm(QWidget* parent = nullptr);
+    void RetranslateUi();
 
     // "&Rotate Image": shows the window while the Edit tool is current,
     // else the message "Please select a image first...".
@@ -26,7 +28,11 @@ Q_SIGNALS:
     // The selection turned: the main window redraws the view.
     void Rotated();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    QLabel* degreeLabel_ = nullptr;
     QSpinBox* degreeEdit_ = nullptr;
     QPushButton* rotateBtn_ = nullptr;
 };

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -34,7 +35,12 @@
 #include "graphicmaker/tools/color_option_frame.h"
 #include "graphicmaker/tools/draw_tool.h"
 #include "graphicmaker/tools/pen_width_option_frame.h"
+#include "graphicmaker/tools/logo_select_form.h"
+#include "graphicmaker/tools/mark_option_frame.h"
+#include "graphicmaker/tools/mark_tool.h"
 #include "graphicmaker/tools/rotate_image_form.h"
+#include "graphicmaker/tools/select_mark_frame.h"
+#include "graphicmaker/tools/text_option_frame.h"
 
 namespace {
 
@@ -114,6 +120,7 @@ TMainForm::~TMainForm() {
     gm::CurrentTool = nullptr;
     for (auto& tool : tools_) tool.reset();
     textAnimate_.reset();
+    logoSelect_.reset();
     rotate_.reset();
     gm::ReleasePalettes();
     SaveSettings(Data(), options_.workingFolder.empty() ? CurrentFolder() : options_.workingFolder);
@@ -148,6 +155,10 @@ void TMainForm::CreatePanels() {
     penWidthOptionFrame_ = new TPenWidthOptionFrame(panel3_);
     penWidthOptionFrame_->setObjectName("PenWidthOptionFrame");
     penWidthOptionFrame_->setFixedSize(120, 64);
+    textOptionFrame_ = new TTextOptionFrame(panel3_);
+    textOptionFrame_->setObjectName("TextOptionFrame");
+    markOptionFrame_ = new TMarkOptionFrame(panel3_);
+    markOptionFrame_->setObjectName("MarkOptionFrame");
     labelMouseXY_ = new QLabel(panel3_);
     labelMouseXY_->setObjectName("LabelMouseXY");
     labelColor_ = new QLabel(panel3_);
@@ -160,8 +171,10 @@ void TMainForm::CreatePanels() {
     left->addWidget(labelColor_);
     left->addSpacing(6);
     left->addWidget(penWidthOptionFrame_);
+    left->addWidget(textOptionFrame_);
+    left->addWidget(markOptionFrame_);
     left->addStretch();
-    panel3_->setFixedWidth(132);
+    panel3_->setFixedWidth(150);
 
     // Panel2: the frame strip above the zoomed view.
     panel2_ = new QWidget(central);
@@ -193,7 +206,10 @@ void TMainForm::CreatePanels() {
     colorOptionFrame_->setObjectName("ColorOptionFrame");
     auto* bottom = new QHBoxLayout(panel1_);
     bottom->setContentsMargins(4, 2, 4, 2);
+    selectMarkFrame_ = new TSelectMarkFrame(panel1_);
+    selectMarkFrame_->setObjectName("SelectMarkFrame");
     bottom->addWidget(colorOptionFrame_);
+    bottom->addWidget(selectMarkFrame_, 1);
     bottom->addStretch();
     connect(colorOptionFrame_, &TColorOptionFrame::ColorChanged, this, [this] {
         if (gm::CurrentTool && gm::CurrentTool == Tool(btnText)) {
@@ -218,6 +234,18 @@ void TMainForm::CreatePanels() {
     connect(imageGrid_, &TFrameStrip::CellClicked, this, &TMainForm::ImageGridClick);
     connect(imageGrid_, &TFrameStrip::CellRightClicked, this, &TMainForm::ImageGridRightClick);
     connect(imageGrid_, &TFrameStrip::DeletePressed, this, &TMainForm::RemoveFrame);
+    connect(imageGrid_, &TFrameStrip::Hovered, this, &TMainForm::HideStampPreview);
+    viewScroll_->viewport()->setMouseTracking(true);
+    viewScroll_->viewport()->installEventFilter(this);
+    connect(drawImage_, &TDrawImage::Left, this, [this] {
+        if (!drawImage_->underMouse()) HideStampPreview();
+    });
+    connect(textOptionFrame_, &TTextOptionFrame::Changed, this, &TMainForm::UpdateView);
+    connect(markOptionFrame_, &TMarkOptionFrame::Changed, this, &TMainForm::UpdateView);
+    connect(markOptionFrame_, &TMarkOptionFrame::StampFileLoaded, this, [this] {
+        selectMarkFrame_->SetMarkTool(static_cast<gm::MarkTool*>(Tool(btnMark)));
+    });
+    connect(selectMarkFrame_, &TSelectMarkFrame::StampChosen, this, &TMainForm::UpdateView);
 }
 
 QAction* TMainForm::AddAction(QMenu* menu, const char* name, void (TMainForm::*slot)(), const QKeySequence& key) {
@@ -316,7 +344,15 @@ void TMainForm::CreateDialogs() {
         UpdateView();
         imageGrid_->update();
     });
+    logoSelect_ = std::make_unique<TLogoSelectForm>(this);
     textAnimate_ = std::make_unique<gm::TTextAnimateForm>(this);
+    textAnimate_->chooseLogo = [this](TBitmap32& picture) {
+        if (!logoSelect_->Execute()) return false;
+        const TBitmap32* chosen = logoSelect_->SelectedBitmap();
+        if (!chosen) return false;
+        picture = *chosen;
+        return true;
+    };
     textAnimate_->commitTool = [this] { CommitTool(); };
     textAnimate_->framesInserted = [this] {
         RefreshFrameStrip();
@@ -526,13 +562,32 @@ void TMainForm::DrawImageMouseUp(Qt::MouseButton button, QPoint at, QPoint globa
     ToolMouseUp(x, y);
     UpdateView();
     imageGrid_->update();
+    if (gm::CurrentTool && gm::CurrentTool == Tool(btnText)) textOptionFrame_->ShowToolSettings();
 }
 
 void TMainForm::keyPressEvent(QKeyEvent* event) {
     ToolKeyDown(event);
-    if (!event->text().isEmpty()) ToolKeyPress(event);
     UpdateView();
     UpdateUndoMenu();
+    const QString text = event->text();
+    if (text.isEmpty()) return;
+    if (markOptionFrame_->isVisible() && text.size() == 1) markOptionFrame_->ScaleKey(text[0].toLatin1());
+    ToolKeyPress(event);
+    UpdateView();
+    if (gm::CurrentTool && gm::CurrentTool == Tool(btnText)) textOptionFrame_->ShowToolSettings();
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == viewScroll_->viewport() && event->type() == QEvent::MouseMove) HideStampPreview();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::HideStampPreview() {
+    auto* stamp = static_cast<gm::MarkTool*>(Tool(btnMark));
+    if (!stamp || gm::CurrentTool != stamp || !stamp->StampVisible) return;
+    stamp->StampVisible = false;
+    stamp->OptionsChanged();
+    UpdateView();
 }
 
 void TMainForm::keyReleaseEvent(QKeyEvent* event) {
@@ -545,4 +600,7 @@ void TMainForm::Timer1Timer() {
     UpdateUndoMenu();
     UpdateEditMenu();
     Action("MenuItemAnimate")->setChecked(animate_->isVisible());
+    if (gm::CurrentTool && gm::CurrentTool == Tool(btnMark) &&
+        !panel2_->rect().contains(panel2_->mapFromGlobal(QCursor::pos())))
+        HideStampPreview();
 }

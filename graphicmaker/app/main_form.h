@@ -32,6 +32,10 @@ class TSwapColorForm;
 class TColorOptionFrame;
 class TPenWidthOptionFrame;
 class TRotateImageForm;
+class TTextOptionFrame;
+class TMarkOptionFrame;
+class TSelectMarkFrame;
+class TLogoSelectForm;
 
 namespace gm {
 class DrawTool;
@@ -121,6 +125,12 @@ public:
     QTimer* Timer() const { return timer1_; }
     TColorOptionFrame* ColorOptionFrame() const { return colorOptionFrame_; }
     TPenWidthOptionFrame* PenWidthOptionFrame() const { return penWidthOptionFrame_; }
+    TTextOptionFrame* TextOptionFrame() const { return textOptionFrame_; }
+    TMarkOptionFrame* MarkOptionFrame() const { return markOptionFrame_; }
+    TSelectMarkFrame* SelectMarkFrame() const { return selectMarkFrame_; }
+    TLogoSelectForm& LogoSelectForm() const { return *logoSelect_; }
+    // Hides the stamp tool's preview (the mouse left the view).
+    void HideStampPreview();
     gm::TTextAnimateForm& TextAnimateForm() const { return *textAnimate_; }
     TRotateImageForm& RotateImageForm() const { return *rotate_; }
     TAvi2KrmForm& Avi2KrmForm() const { return *avi2Krm_; }
@@ -153,6 +163,7 @@ private:
     void CreateDialogs();
     void RetranslateUi();
     QAction* AddAction(QMenu* menu, const char* name, void (TMainForm::*slot)(), const QKeySequence& key = {});
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void DrawImageMouseDown(Qt::MouseButton button, QPoint at);
     void DrawImageMouseMove(QPoint at);
     void DrawImageMouseUp(Qt::MouseButton button, QPoint at, QPoint global);
@@ -205,6 +216,10 @@ private:
     QAction* importSeparator_ = nullptr;
     QTimer* timer1_ = nullptr;
     TColorOptionFrame* colorOptionFrame_ = nullptr;
+    TTextOptionFrame* textOptionFrame_ = nullptr;
+    TMarkOptionFrame* markOptionFrame_ = nullptr;
+    TSelectMarkFrame* selectMarkFrame_ = nullptr;
+    std::unique_ptr<TLogoSelectForm> logoSelect_;
     TPenWidthOptionFrame* penWidthOptionFrame_ = nullptr;
     // The tools by button index; a tool still to come is null.
     std::unique_ptr<gm::DrawTool> tools_[kToolCount];

@@ -17,12 +17,18 @@
 #include "graphicmaker/app/main_form.h"
 #include "graphicmaker/app/view_widgets.h"
 #include "graphicmaker/bitmap_helpers.h"
+#include "graphicmaker/colour_modes.h"
 #include "graphicmaker/graphic_data.h"
 #include "graphicmaker/textanim/text_animate_form.h"
 #include "graphicmaker/tools/basic_tools.h"
 #include "graphicmaker/tools/color_option_frame.h"
 #include "graphicmaker/tools/draw_tool.h"
 #include "graphicmaker/tools/edit_tool.h"
+#include "graphicmaker/tools/mark_option_frame.h"
+#include "graphicmaker/tools/mark_tool.h"
+#include "graphicmaker/tools/select_mark_frame.h"
+#include "graphicmaker/tools/text_option_frame.h"
+#include "graphicmaker/tools/text_tool.h"
 #include "graphicmaker/tools/rotate_image_form.h"
 #include "graphicmaker/tools/pen_width_option_frame.h"
 
@@ -50,6 +56,13 @@ void TMainForm::CreateTools() {
     tools_[btnCircle] = std::make_unique<gm::CircleTool>(false);
     tools_[btnEllipse] = std::make_unique<gm::CircleTool>(true);
     tools_[btnBox] = std::make_unique<gm::BoxTool>();
+    tools_[btnText] = std::make_unique<gm::TextTool>();
+    auto stamp = std::make_unique<gm::MarkTool>();
+    // The stamps of the working folder; a missing file leaves the strip
+    // empty after the reader's message.
+    stamp->LoadMarkFile(Data().WorkingFolder + (Data().ColorMode == gm::kModeNine ? "Default.cx9" : "Default.cx4"));
+    selectMarkFrame_->SetMarkTool(stamp.get());
+    tools_[btnMark] = std::move(stamp);
     for (int i = 0; i < kToolCount; ++i)
         if (QAbstractButton* button = toolButtons_->button(i)) button->setEnabled(tools_[i] != nullptr);
 }
@@ -60,6 +73,9 @@ gm::DrawTool* TMainForm::Tool(int button) const {
 
 void TMainForm::ShowOptionPanels(int button) {
     penWidthOptionFrame_->hide();
+    textOptionFrame_->hide();
+    markOptionFrame_->hide();
+    selectMarkFrame_->hide();
     colorOptionFrame_->hide();
     switch (button) {
     case btnEraser: case btnPen: case btnLine: case btnCircle: case btnEllipse: case btnBox:
@@ -67,8 +83,16 @@ void TMainForm::ShowOptionPanels(int button) {
         penWidthOptionFrame_->DrawWidths();
         colorOptionFrame_->show();
         break;
-    case btnFill: case btnText:
+    case btnFill:
         colorOptionFrame_->show();
+        break;
+    case btnText:
+        textOptionFrame_->show();
+        colorOptionFrame_->show();
+        break;
+    case btnMark:
+        markOptionFrame_->show();
+        selectMarkFrame_->show();
         break;
     default:
         break;
@@ -83,6 +107,7 @@ void TMainForm::SelectTool(int button) {
     if (gm::CurrentTool) gm::CurrentTool->Commit();
     gm::CurrentTool = tool;
     tool->Attach(&view_, Data().CurrentFrame());
+    if (button == btnText) textOptionFrame_->ShowToolSettings();
     UpdateView();
     imageGrid_->update();
 }

@@ -22,6 +22,8 @@ struct TGraphicFixture {
     QTemporaryDir dir;
     std::string folder = dir.path().toStdString() + "/";
     std::vector<std::string> messages;
+    // The messages of the start (a missing stamp file).
+    std::vector<std::string> startMessages;
     // Steps that answer the next modal dialogs, in order; a dialog with no
     // step left is cancelled.
     std::deque<std::function<int(QDialog&)>> modalSteps;
@@ -69,6 +71,7 @@ struct TGraphicFixture {
         options.workingFolder = folder;
         form = std::make_unique<TMainForm>(options);
         form->ApplyStartSettings();
+        startMessages.swap(messages);
         form->resize(900, 600);
         return *form;
     }

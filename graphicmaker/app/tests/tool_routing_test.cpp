@@ -150,3 +150,98 @@ TEST(ToolRouting, EditToolCutCopyPasteAndClearThroughTheMenus) {
 }
 
 }  // namespace
+
+#include <QTextEdit>
+
+#include "graphicmaker/app/avi2krm_form.h"
+#include "graphicmaker/image_files.h"
+#include "graphicmaker/textanim/text_animate_form.h"
+#include "graphicmaker/tools/mark_option_frame.h"
+#include "graphicmaker/tools/mark_tool.h"
+#include "graphicmaker/tools/select_mark_frame.h"
+#include "graphicmaker/tools/text_option_frame.h"
+#include "graphicmaker/tools/text_tool.h"
+
+namespace {
+
+TEST(ToolRouting, TypedTextGoesToTheTextToolAndLandsOnEnter) {
+    TGraphicFixture f;
+    TMainForm& form = f.Open();
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.ColorOptionFrame()->ColorGridClick(2, 0);
+    QTest::mouseClick(form.ToolButton("TextToolBtn"), Qt::LeftButton);
+    EXPECT_TRUE(form.TextOptionFrame()->isVisible());
+    EXPECT_TRUE(form.ColorOptionFrame()->isVisible());
+    EXPECT_FALSE(form.PenWidthOptionFrame()->isVisible());
+    QTest::mouseClick(form.DrawImage(), Qt::LeftButton, {}, ViewPoint(1, 1));
+    auto* text = static_cast<gm::TextTool*>(form.Tool(TMainForm::btnText));
+    form.DrawImage()->setFocus();
+    QTest::keyClicks(form.DrawImage(), "HI");
+    EXPECT_EQ(text->Text, "HI");
+    EXPECT_EQ(f.Data().Undo->Count(), 0) << "the line is still on the view";
+    QTest::keyClick(form.DrawImage(), Qt::Key_Return);
+    EXPECT_EQ(f.Data().Undo->Count(), 1);
+    EXPECT_FALSE(f.Frames().Item(0)->IsEmpty());
+    EXPECT_TRUE(f.Data().ImageModified);
+}
+
+TEST(ToolRouting, StampsFromTheWorkingFolderAndTheScaleKeys) {
+    TGraphicFixture f;
+    {
+        // The stamp file the stamp tool loads at start.
+        TGraphicFixture maker;
+        maker.Open();
+        maker.Frames().Item(0)->Resize(10, 10);
+        maker.Frames().Item(0)->Bitmap().FillRect(TRect{0, 0, 10, 9}, kGreen);
+        gm::SaveImageFile(f.folder + "Default.cx4");
+    }
+    TMainForm& form = f.Open();
+    EXPECT_TRUE(f.startMessages.empty());
+    auto* stamp = static_cast<gm::MarkTool*>(form.Tool(TMainForm::btnMark));
+    ASSERT_EQ(stamp->Stamps.size(), 1u);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::mouseClick(form.ToolButton("MarkToolBtn"), Qt::LeftButton);
+    EXPECT_TRUE(form.MarkOptionFrame()->isVisible());
+    EXPECT_TRUE(form.SelectMarkFrame()->isVisible());
+    EXPECT_FALSE(form.ColorOptionFrame()->isVisible());
+    form.DrawImage()->setFocus();
+    QTest::keyClick(form.DrawImage(), '+');
+    EXPECT_EQ(stamp->StampScale, 110);
+    QTest::keyClick(form.DrawImage(), '*');
+    EXPECT_EQ(stamp->StampScale, 100);
+    QTest::mouseMove(form.DrawImage(), ViewPoint(19, 20));
+    QTest::mouseMove(form.DrawImage(), ViewPoint(20, 20));
+    EXPECT_TRUE(stamp->StampVisible);
+    QTest::mouseClick(form.DrawImage(), Qt::LeftButton, {}, ViewPoint(20, 20));
+    EXPECT_EQ(f.Frames().Item(0)->Bitmap().Pixel(20, 20), kGreen);
+    // Leaving the view for the strip hides the preview.
+    QTest::mouseMove(form.ImageGrid(), QPoint(5, 5));
+    EXPECT_FALSE(stamp->StampVisible);
+}
+
+TEST(ToolRouting, AMissingStampFileIsReportedAndTheStartGoesOn) {
+    TGraphicFixture f;
+    TMainForm& form = f.Open();
+    ASSERT_EQ(f.startMessages.size(), 1u);
+    EXPECT_NE(f.startMessages[0].find("Default.cx4"), std::string::npos);
+    EXPECT_TRUE(static_cast<gm::MarkTool*>(form.Tool(TMainForm::btnMark))->Stamps.empty());
+}
+
+TEST(ToolRouting, TextAnimationInsertsFramesAfterTheCurrentOne) {
+    TGraphicFixture f;
+    TMainForm& form = f.Open();
+    f.modalSteps.push_back([&](QDialog&) {
+        form.TextAnimateForm().TextEdit()->setPlainText("AB");
+        form.TextAnimateForm().BitBtn1Click();
+        return int(QDialog::Accepted);
+    });
+    form.Action("TextAnimateframes1")->trigger();
+    EXPECT_GT(f.Frames().Count(), 1);
+    EXPECT_EQ(gm::CurrentTool, form.Tool(TMainForm::btnPen));
+}
+
+}  // namespace

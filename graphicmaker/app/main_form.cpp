@@ -73,8 +73,8 @@ TMainForm::TMainForm(const TOptions& options, QWidget* parent) : QMainWindow(par
     // The colour mode the composer left; without one the program runs in
     // four colours rather than without a palette.
     std::string error;
-    int32_t mode = 4;
-    if (!ReadColourMode(IncludeTrailingPathDelimiter(working), mode, error)) {
+    int32_t mode = options_.colorMode;
+    if (mode == 0 && !ReadColourMode(IncludeTrailingPathDelimiter(working), mode, error)) {
         ReportMessage(error + "\nThe 4-colour mode is used.", "ERROR", TReportIcon::Error);
         mode = 4;
     }
@@ -419,6 +419,10 @@ void TMainForm::changeEvent(QEvent* event) {
 
 QAction* TMainForm::Action(const char* name) const { return findChild<QAction*>(name); }
 
+QMenu* TMainForm::Menu(const char* name) const { return findChild<QMenu*>(name); }
+
+QSize TMainForm::StripCellSize() const { return QSize(Data().DefaultWidth, Data().DefaultHeight); }
+
 QToolButton* TMainForm::ToolButton(const char* name) const { return panel3_->findChild<QToolButton*>(name); }
 
 void TMainForm::ApplyStartSettings() {
@@ -450,7 +454,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 }
 
 void TMainForm::UpdateCaption() {
-    setWindowTitle(tr("Nuvix Graphic Creator- ") + QString::fromStdString(Data().DocumentName));
+    const QString prefix = options_.captionPrefix.isEmpty() ? tr("Nuvix Graphic Creator- ") : options_.captionPrefix;
+    setWindowTitle(prefix + QString::fromStdString(Data().DocumentName));
 }
 
 bool TMainForm::QuerySave() {
@@ -504,7 +509,8 @@ void TMainForm::UpdateView() {
 
 void TMainForm::RefreshFrameStrip() {
     imageGrid_->SetFrames(Data().Images.get());
-    imageGrid_->SetCellSize(Data().DefaultWidth, Data().DefaultHeight);
+    const QSize cell = StripCellSize();
+    imageGrid_->SetCellSize(cell.width(), cell.height());
     imageGrid_->SetColumnCount(Data().Images ? Data().Images->Count() : 0);
     imageGrid_->SetSelected(Data().CurrentFrameIndex);
     stripScroll_->setFixedHeight(imageGrid_->height() + stripScroll_->horizontalScrollBar()->sizeHint().height());

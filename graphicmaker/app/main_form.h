@@ -2,8 +2,10 @@
 // The graphic creator's main window: the frame strip, the zoomed view of the
 // frame being edited, the tool buttons with their option panels, the menus
 // and their commands, and the routing of mouse and keys to the current
-// drawing tool. The font editor builds on the same window; what it changes
-// (the menus shown, the file kinds) sits in virtual functions.
+// drawing tool. The font editor builds on the same window: it passes its
+// colour mode and caption in the options, hides or adds menu items after
+// construction (Menu, Action), and overrides the virtual functions for its
+// file kinds and its undo.
 #include <QMainWindow>
 #include <memory>
 #include <string>
@@ -54,6 +56,11 @@ public:
         std::string programFolder;
         // The current folder at start; "" for the process's current folder.
         std::string workingFolder;
+        // A fixed colour mode; 0 reads it from "GRAPHICMAKER.DAT".
+        int32_t colorMode = 0;
+        // The caption before the document name; "" for the graphic
+        // creator's.
+        QString captionPrefix;
     };
 
     explicit TMainForm(const TOptions& options, QWidget* parent = nullptr);
@@ -70,7 +77,7 @@ public:
     void UpdateCaption();
     bool QuerySave();
     void ShowPointerInfo(int x, int y);
-    void UpdateUndoMenu();
+    virtual void UpdateUndoMenu();
     void RemoveFrame();
     void SetZoom(int z);
     void SelectFrame(int index);
@@ -84,11 +91,11 @@ public:
     // Menu commands.
     void Newfile1Click();
     void Open1Click();
-    void Save1Click();
+    virtual void Save1Click();
     void SaveAs1Click();
     void Import1Click();
     void Language1Click();
-    void MenuItemUndoClick();
+    virtual void MenuItemUndoClick();
     void RmoveAllEvenFrames1Click();
     void NewImage1Click();
     void RepeatImage1Click();
@@ -112,9 +119,18 @@ public:
     virtual bool OpenDocument(const std::string& path);
     // Writes the frame list to the file; raises on write errors.
     virtual void SaveDocument(const std::string& path);
+    // The documents' extension (without the dot) and the Open and Save As
+    // filters in Qt's form.
+    virtual std::string DefaultExtension() const;
+    virtual QString FileFilter(bool open) const;
+    // The frame strip's cell size.
+    virtual QSize StripCellSize() const;
 
     gm::TGraphicData& Data() const;
     QAction* Action(const char* name) const;
+    // A menu by its name: "FIle1", "Edit1", "New1", "View1", "Tool1", "Help",
+    // "ImagePropMenu".
+    QMenu* Menu(const char* name) const;
     TDrawImage* DrawImage() const { return drawImage_; }
     TFrameStrip* ImageGrid() const { return imageGrid_; }
     QLabel* LabelMouseXY() const { return labelMouseXY_; }
@@ -154,8 +170,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
 
-    // Builds the menus; the font editor shows fewer.
-    virtual void CreateMenus();
+    void CreateMenus();
 
 private:
     void CreatePanels();
@@ -189,8 +204,6 @@ private:
     // returns false when the list is full.
     bool InsertAfterCurrent(std::unique_ptr<gm::ZolImage> frame);
     void ClearToBlack(gm::ZolImage& frame);
-    std::string DefaultExtension() const;
-    QString FileFilter(bool open) const;
 
     TOptions options_;
     TProgramSettings programSettings_;

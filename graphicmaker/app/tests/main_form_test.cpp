@@ -405,3 +405,44 @@ TEST(MainForm, AFileTheReaderRejectsLeavesNoFramesAndNothingBreaks) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window that varies what the font editor varies.
+class TReducedForm : public TMainForm {
+public:
+    using TMainForm::TMainForm;
+    std::vector<std::string> opened;
+    bool OpenDocument(const std::string& path) override {
+        opened.push_back(path);
+        Data().Images->AddNew(8, 12);
+        return true;
+    }
+    std::string DefaultExtension() const override { return "PTN"; }
+    QSize StripCellSize() const override { return QSize(2 * Data().DefaultWidth, 2 * Data().DefaultHeight); }
+};
+
+TEST(MainForm, AReducedFormWithItsOwnColourModeCaptionAndFiles) {
+    TGraphicFixture f;
+    TMainForm::TOptions options;
+    options.workingFolder = f.folder;
+    options.programFolder = f.folder;
+    options.colorMode = 2;
+    options.captionPrefix = "Nuvix Font Editor- ";
+    f.WriteColourMode(9);
+    TReducedForm form(options);
+    EXPECT_EQ(f.Data().ColorMode, 2);
+    EXPECT_EQ(form.windowTitle(), "Nuvix Font Editor- Untitled");
+    form.Action("Import1")->setVisible(false);
+    form.Menu("New1")->menuAction()->setVisible(false);
+    const std::string path = f.folder + "FONT.PTN";
+    std::ofstream(path) << "x";
+    f.fileNames.push_back(QString::fromStdString(path));
+    form.Open1Click();
+    ASSERT_EQ(form.opened.size(), 1u);
+    EXPECT_EQ(f.Data().DocumentName, path);
+    form.RefreshFrameStrip();
+    EXPECT_EQ(form.ImageGrid()->CellSize(), QSize(2 * 64, 2 * 64));
+}
+
+}  // namespace

@@ -112,6 +112,9 @@ TMainForm::TMainForm(const TOptions& options, QWidget* parent) : QMainWindow(par
     UpdateCaption();
     SetZoom(data.ZoomFactor);
     Action("InternationalText1")->setVisible(data.InternationalEnabled);
+    // True colour has no palette to choose the two colours from.
+    Action("SwapColorAllframe1")->setEnabled(!data.Palette32.empty());
+    Action("Swapcolor1")->setEnabled(!data.Palette32.empty());
     RetranslateUi();
     resize(900, 640);
 }

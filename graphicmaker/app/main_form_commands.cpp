@@ -1,7 +1,9 @@
 // The main window's menu commands: documents, frames, colours and help.
 #include <QApplication>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QDir>
+#include <QUrl>
 #include <QFileInfo>
 #include <QPainter>
 
@@ -301,6 +303,9 @@ void TMainForm::Resize1Click() {
 void TMainForm::Help2Click() {
     const std::string folder = Data().ProgramFolder;
     const QString path = QFileInfo(Qs(folder + "graphicmaker.chm")).absoluteFilePath();
-    if (!QFileInfo::exists(path))
+    if (!QFileInfo::exists(path)) {
         ReportMessage("Help file Graphicmaker.chm not found\n" + path.toStdString(), "Help", TReportIcon::Information);
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }

@@ -446,3 +446,35 @@ TEST(MainForm, AReducedFormWithItsOwnColourModeCaptionAndFiles) {
 }
 
 }  // namespace
+
+#include "base/registry.h"
+
+namespace {
+
+TEST(MainForm, InternationalTextNeedsTheFrameworkAndTakesItsPicture) {
+    TGraphicFixture f;
+    TIniFile(f.folder + "GRAPHICMAKER.INI").WriteBool("LANGUAGE", "INTERNATIONAL", true);
+    const std::string registry = f.folder + "registry.ini";
+    qputenv("SIGN_REGISTRY_FILE", QByteArray::fromStdString(registry));
+    TMainForm& form = f.Open();
+    EXPECT_TRUE(form.Action("InternationalText1")->isVisible());
+    form.Action("InternationalText1")->trigger();
+    ASSERT_EQ(f.messages.size(), 1u);
+    EXPECT_EQ(f.messages[0], "Error! .NET 1.1 is not installed.");
+
+    TRegistryStore(registry).WriteInteger(
+        "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v1.1.4322", "Install", 1);
+    QImage picture(20, 10, QImage::Format_RGB32);
+    picture.fill(QColor(255, 0, 56));
+    ASSERT_TRUE(picture.save(QString::fromStdString(f.folder + "_IMGSAVE.bmp")));
+    form.Action("InternationalText1")->trigger();
+    qunsetenv("SIGN_REGISTRY_FILE");
+    ASSERT_EQ(f.Frames().Count(), 2);
+    EXPECT_EQ(f.Frames().Item(1)->Width(), 20);
+    EXPECT_EQ(f.Frames().Item(1)->Bitmap().Pixel(3, 3), kRed);
+    EXPECT_TRUE(f.Data().ImageModified);
+    EXPECT_EQ(f.Data().Undo->Count(), 1);
+    EXPECT_TRUE(FileExists(f.folder + "_IMGSAVE.bmp")) << "the picture stays";
+}
+
+}  // namespace

@@ -11,6 +11,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Nuvix Graphic Creator");
     std::unique_ptr<TMainForm> form;
+    // Messages of the start (no colour mode, no stamp file) in boxes too.
+    gm::InstallMessageBoxes(nullptr);
     try {
         form = std::make_unique<TMainForm>(TMainForm::TOptions{});
         gm::InstallMessageBoxes(form.get());

@@ -4,6 +4,8 @@
 
 #include "base/file_util.h"
 #include "base/ini_file.h"
+#include "graphicmaker/colour_modes.h"
+#include "graphicmaker/graphic_data.h"
 
 namespace {
 
@@ -20,15 +22,6 @@ std::string FileInFolder(const std::string& folder, const std::string& name) {
 
 }  // namespace
 
-bool IsGraphicColourMode(int32_t mode) {
-    switch (mode) {
-    case 2: case 4: case 9: case 100: case 249: case 251: case 252: case 253: case 254: case 255:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool ReadColourMode(const std::string& folder, int32_t& mode, std::string& error) {
     const std::string path = FileInFolder(folder, "GRAPHICMAKER.DAT");
     std::ifstream in(path, std::ios::binary);
@@ -39,7 +32,7 @@ bool ReadColourMode(const std::string& folder, int32_t& mode, std::string& error
     }
     const int32_t value = static_cast<int32_t>(bytes[0] | bytes[1] << 8 | bytes[2] << 16 |
                                                static_cast<uint32_t>(bytes[3]) << 24);
-    if (!IsGraphicColourMode(value)) {
+    if (!gm::IsKnownColourMode(value)) {
         error = "Colour mode " + std::to_string(value) + " is not supported";
         return false;
     }
@@ -51,62 +44,64 @@ int32_t ColourForInternationalText(int32_t colorMode) {
     return colorMode >= 4 && colorMode <= 9 ? colorMode : 4;
 }
 
-void SetTextLanguage(TGraphicSettings& settings, int32_t index) {
-    settings.textLanguage = index;
+void SetTextLanguage(gm::TGraphicData& data, int32_t index) {
+    data.TextLanguage = static_cast<int8_t>(index);
     if (index == 1) {
-        settings.textLocale = "Ar_AA";
-        settings.textRightToLeft = true;
-        settings.textCharset = 178;
+        data.TextLocale = "Ar_AA";
+        data.TextRightToLeft = true;
+        data.TextCharset = 178;
     } else if (index == 2) {
-        settings.textLocale = "Iw_IL";
-        settings.textRightToLeft = true;
-        settings.textCharset = 177;
+        data.TextLocale = "Iw_IL";
+        data.TextRightToLeft = true;
+        data.TextCharset = 177;
     } else {
-        settings.textLocale = "En_US";
-        settings.textRightToLeft = false;
-        settings.textCharset = 1;
+        data.TextLocale = "En_US";
+        data.TextRightToLeft = false;
+        data.TextCharset = 1;
     }
 }
 
-void ReadSettings(TGraphicSettings& settings, const std::string& folder) {
-    settings.workingFolder = IncludeTrailingPathDelimiter(folder);
-    TIniFile ini(FileInFolder(settings.workingFolder, kIniName));
+void ReadSettings(gm::TGraphicData& data, const std::string& folder) {
+    data.WorkingFolder = IncludeTrailingPathDelimiter(folder);
+    TIniFile ini(FileInFolder(data.WorkingFolder, kIniName));
     int32_t scale = ini.ReadInteger("SYSTEM", "Scale", 2);
     if (scale < 1 || scale > 8) scale = 2;
-    settings.defaultWidth = ini.ReadInteger("SYSTEM", "DefaultWidth", 64);
-    if (settings.defaultWidth < 1 || settings.defaultWidth > 600) settings.defaultWidth = 64;
-    settings.defaultHeight = ini.ReadInteger("SYSTEM", "DefaultHeight", 64);
-    if (settings.defaultHeight < 1 || settings.defaultHeight > 400) settings.defaultHeight = 64;
-    settings.r4b4Mode = ini.ReadInteger("SYSTEM", "R4B4", 0) != 0;
+    data.DefaultWidth = ini.ReadInteger("SYSTEM", "DefaultWidth", 64);
+    if (data.DefaultWidth < 1 || data.DefaultWidth > 600) data.DefaultWidth = 64;
+    data.DefaultHeight = ini.ReadInteger("SYSTEM", "DefaultHeight", 64);
+    if (data.DefaultHeight < 1 || data.DefaultHeight > 400) data.DefaultHeight = 64;
+    data.R4B4Mode = ini.ReadInteger("SYSTEM", "R4B4", 0) != 0;
     // Only English text input is offered.
-    SetTextLanguage(settings, 0);
-    ini.WriteInteger("SYSTEM", "COLOR", ColourForInternationalText(settings.colorMode));
-    settings.zoomFactor = scale + 1;
-    settings.internationalEnabled = ini.ReadBool("LANGUAGE", "INTERNATIONAL", false);
-    TIniFile composer(FileInFolder(settings.workingFolder, "SIGNCOMPOSER.INI"));
-    settings.messageFolder = composer.ReadString("PREFERENCE", "MESSAGEDIR", settings.workingFolder);
+    SetTextLanguage(data, 0);
+    ini.WriteInteger("SYSTEM", "COLOR", ColourForInternationalText(data.ColorMode));
+    data.ZoomFactor = scale + 1;
+    data.InternationalEnabled = ini.ReadBool("LANGUAGE", "INTERNATIONAL", false);
+    TIniFile composer(FileInFolder(data.WorkingFolder, "SIGNCOMPOSER.INI"));
+    data.MessageFolder = composer.ReadString("PREFERENCE", "MESSAGEDIR", data.WorkingFolder);
 }
 
-void ReadProgramSettings(TGraphicSettings& settings, const std::string& programFolder) {
-    settings.programFolder = IncludeTrailingPathDelimiter(programFolder);
-    TIniFile ini(FileInFolder(settings.programFolder, kIniName));
+TProgramSettings ReadProgramSettings(gm::TGraphicData& data, const std::string& programFolder) {
+    TProgramSettings settings;
+    data.ProgramFolder = IncludeTrailingPathDelimiter(programFolder);
+    TIniFile ini(FileInFolder(data.ProgramFolder, kIniName));
     settings.language = ini.ReadString("SYSTEM", "LANGUAGE", "ENGLISH");
-    settings.importEnabled = ini.ReadBool("SYSTEM", "ImportEnabled", false);
-    TIniFile composer(FileInFolder(settings.programFolder, "Signcomposer.ini"));
+    data.ImportEnabled = ini.ReadBool("SYSTEM", "ImportEnabled", false);
+    TIniFile composer(FileInFolder(data.ProgramFolder, "Signcomposer.ini"));
     settings.skinFile = composer.ReadString("SETUP", "SkinFile", "iTunes.skn");
+    return settings;
 }
 
-void SaveSettings(const TGraphicSettings& settings, const std::string& folder) {
+void SaveSettings(const gm::TGraphicData& data, const std::string& folder) {
     std::string dir = folder;
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     TIniFile ini(FileInFolder(IncludeTrailingPathDelimiter(folder), kIniName));
     ini.WriteString("SYSTEM", "DefaultDir", dir);
-    ini.WriteInteger("SYSTEM", "Scale", settings.zoomFactor - 1);
-    ini.WriteInteger("SYSTEM", "DefaultWidth", settings.defaultWidth);
-    ini.WriteInteger("SYSTEM", "DefaultHeight", settings.defaultHeight);
+    ini.WriteInteger("SYSTEM", "Scale", data.ZoomFactor - 1);
+    ini.WriteInteger("SYSTEM", "DefaultWidth", data.DefaultWidth);
+    ini.WriteInteger("SYSTEM", "DefaultHeight", data.DefaultHeight);
 }
 
-void SaveTextLanguage(const TGraphicSettings& settings) {
-    TIniFile ini(FileInFolder(settings.workingFolder, kIniName));
-    ini.WriteInteger("LANGUAGE", "Set", settings.textLanguage);
+void SaveTextLanguage(const gm::TGraphicData& data) {
+    TIniFile ini(FileInFolder(data.WorkingFolder, kIniName));
+    ini.WriteInteger("LANGUAGE", "Set", data.TextLanguage);
 }

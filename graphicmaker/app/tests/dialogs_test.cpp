@@ -169,3 +169,37 @@ TEST(AnimateForm, ZoomStepsAndPlaying) {
 }
 
 }  // namespace
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include "base/report.h"
+#include "graphicmaker/app/avi2krm_form.h"
+
+namespace {
+
+TEST(Avi2KrmForm, ConvertsBesideTheSourceWhenNoOutputIsGiven) {
+    std::vector<std::string> messages;
+    SetReportHandler([&](const std::string& text, const std::string&, TReportIcon) { messages.push_back(text); });
+    QTemporaryDir dir;
+    TAvi2KrmForm form;
+    form.SourceEdit()->setText(dir.path() + "/missing.avi");
+    QTest::mouseClick(form.ConvertButton(), Qt::LeftButton);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Video File is not exist...");
+
+    QFile clip(dir.path() + "/clip.avi");
+    ASSERT_TRUE(clip.open(QIODevice::WriteOnly));
+    clip.write(QByteArray(40, 'v'));
+    clip.close();
+    form.SourceEdit()->setText(clip.fileName());
+    QTest::mouseClick(form.ConvertButton(), Qt::LeftButton);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1], "Done!");
+    EXPECT_EQ(QFileInfo(dir.path() + "/clip.KRM").size(), 56);
+    SetReportHandler(nullptr);
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 
 #include "base/ini_file.h"
 #include "graphicmaker/app/start_settings.h"
+#include "graphicmaker/graphic_data.h"
 
 namespace {
 
@@ -40,69 +41,69 @@ TEST_F(SettingsTest, ScaleAndSizeOutsideTheirRangesFallBack) {
         WriteIni("SYSTEM", "Scale", c.scale);
         WriteIni("SYSTEM", "DefaultWidth", c.width);
         WriteIni("SYSTEM", "DefaultHeight", c.height);
-        TGraphicSettings s;
+        gm::TGraphicData s;
         ReadSettings(s, folder);
-        EXPECT_EQ(s.zoomFactor, c.zoom) << c.scale;
-        EXPECT_EQ(s.defaultWidth, c.w) << c.width;
-        EXPECT_EQ(s.defaultHeight, c.h) << c.height;
+        EXPECT_EQ(s.ZoomFactor, c.zoom) << c.scale;
+        EXPECT_EQ(s.DefaultWidth, c.w) << c.width;
+        EXPECT_EQ(s.DefaultHeight, c.h) << c.height;
     }
 }
 
 TEST_F(SettingsTest, DefaultsWithoutFilesAndTheComposerMessageFolder) {
-    TGraphicSettings s;
+    gm::TGraphicData s;
     ReadSettings(s, dir.path().toStdString());
-    EXPECT_EQ(s.workingFolder, folder);
-    EXPECT_EQ(s.zoomFactor, 3);
-    EXPECT_EQ(s.defaultWidth, 64);
-    EXPECT_EQ(s.messageFolder, folder);
-    EXPECT_FALSE(s.internationalEnabled);
+    EXPECT_EQ(s.WorkingFolder, folder);
+    EXPECT_EQ(s.ZoomFactor, 3);
+    EXPECT_EQ(s.DefaultWidth, 64);
+    EXPECT_EQ(s.MessageFolder, folder);
+    EXPECT_FALSE(s.InternationalEnabled);
 
     TIniFile(folder + "signcomposer.ini").WriteString("PREFERENCE", "MESSAGEDIR", "/msgs/");
     WriteIni("LANGUAGE", "INTERNATIONAL", "1");
     WriteIni("SYSTEM", "R4B4", "1");
     ReadSettings(s, folder);
-    EXPECT_EQ(s.messageFolder, "/msgs/");
-    EXPECT_TRUE(s.internationalEnabled);
-    EXPECT_TRUE(s.r4b4Mode);
+    EXPECT_EQ(s.MessageFolder, "/msgs/");
+    EXPECT_TRUE(s.InternationalEnabled);
+    EXPECT_TRUE(s.R4B4Mode);
 }
 
 TEST_F(SettingsTest, TextLanguageIsHeldAtEnglish) {
     WriteIni("LANGUAGE", "Set", "2");
-    TGraphicSettings s;
+    gm::TGraphicData s;
     ReadSettings(s, folder);
-    EXPECT_EQ(s.textLanguage, 0);
-    EXPECT_EQ(s.textLocale, "En_US");
-    EXPECT_FALSE(s.textRightToLeft);
-    EXPECT_EQ(s.textCharset, 1);
+    EXPECT_EQ(s.TextLanguage, 0);
+    EXPECT_EQ(s.TextLocale, "En_US");
+    EXPECT_FALSE(s.TextRightToLeft);
+    EXPECT_EQ(s.TextCharset, 1);
     SetTextLanguage(s, 2);
-    EXPECT_EQ(s.textLocale, "Iw_IL");
-    EXPECT_EQ(s.textCharset, 177);
+    EXPECT_EQ(s.TextLocale, "Iw_IL");
+    EXPECT_EQ(s.TextCharset, 177);
 }
 
 TEST_F(SettingsTest, ColourForTheInternationalTextProgramIsWritten) {
     const std::pair<int, int> cases[] = {{9, 9}, {4, 4}, {2, 4}, {100, 4}, {255, 4}, {253, 4}};
     for (auto [mode, written] : cases) {
-        TGraphicSettings s;
-        s.colorMode = mode;
+        gm::TGraphicData s;
+        s.ColorMode = mode;
         ReadSettings(s, folder);
         EXPECT_EQ(TIniFile(folder + "GRAPHICMAKER.INI").ReadInteger("SYSTEM", "COLOR", -1), written) << mode;
     }
 }
 
 TEST_F(SettingsTest, ExitSettingsWriteScaleAsZoomLessOne) {
-    TGraphicSettings s;
-    s.zoomFactor = 4;
-    s.defaultWidth = 120;
-    s.defaultHeight = 32;
+    gm::TGraphicData s;
+    s.ZoomFactor = 4;
+    s.DefaultWidth = 120;
+    s.DefaultHeight = 32;
     SaveSettings(s, folder);
     TIniFile ini(folder + "GRAPHICMAKER.INI");
     EXPECT_EQ(ini.ReadInteger("SYSTEM", "Scale", -1), 3);
     EXPECT_EQ(ini.ReadInteger("SYSTEM", "DefaultWidth", -1), 120);
     EXPECT_EQ(ini.ReadInteger("SYSTEM", "DefaultHeight", -1), 32);
     EXPECT_EQ(ini.ReadString("SYSTEM", "DefaultDir", ""), dir.path().toStdString());
-    TGraphicSettings back;
+    gm::TGraphicData back;
     ReadSettings(back, folder);
-    EXPECT_EQ(back.zoomFactor, 4);
+    EXPECT_EQ(back.ZoomFactor, 4);
 }
 
 TEST_F(SettingsTest, ColourModeFromTheComposersDataFile) {
@@ -123,19 +124,19 @@ TEST_F(SettingsTest, ColourModeFromTheComposersDataFile) {
 }
 
 TEST_F(SettingsTest, ProgramFolderSettingsAsTheComposerWritesThem) {
-    TGraphicSettings s;
-    ReadProgramSettings(s, folder);
-    EXPECT_EQ(s.language, "ENGLISH");
-    EXPECT_FALSE(s.importEnabled);
-    EXPECT_EQ(s.skinFile, "iTunes.skn");
+    gm::TGraphicData s;
+    TProgramSettings p = ReadProgramSettings(s, folder);
+    EXPECT_EQ(p.language, "ENGLISH");
+    EXPECT_FALSE(s.ImportEnabled);
+    EXPECT_EQ(p.skinFile, "iTunes.skn");
     TIniFile ini(folder + "GRAPHICMAKER.INI");
     ini.WriteString("SYSTEM", "LANGUAGE", "FRENCH");
     ini.WriteBool("SYSTEM", "ImportEnabled", true);
     TIniFile(folder + "signcomposer.ini").WriteString("SETUP", "SkinFile", "Default.skn");
-    ReadProgramSettings(s, folder);
-    EXPECT_EQ(s.language, "FRENCH");
-    EXPECT_TRUE(s.importEnabled);
-    EXPECT_EQ(s.skinFile, "Default.skn");
+    p = ReadProgramSettings(s, folder);
+    EXPECT_EQ(p.language, "FRENCH");
+    EXPECT_TRUE(s.ImportEnabled);
+    EXPECT_EQ(p.skinFile, "Default.skn");
 }
 
 }  // namespace

@@ -2,6 +2,11 @@
 // The "Stamp" tool: paints small pictures, the stamps (the frames of an
 // image file), centred on the mouse at a chosen scale. Dragging leaves a
 // trail of stamps that lands in the frame as one undo step.
+//
+// The main window loads the start stamps with LoadMarkFile ("Default.cx9"
+// in the working folder in colour mode 9, else "Default.cx4"), binds the
+// stamp strip to the tool, and when the mouse leaves the view clears
+// StampVisible and calls OptionsChanged (which takes the preview away).
 #include <functional>
 #include <memory>
 #include <string>

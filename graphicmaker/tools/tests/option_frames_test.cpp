@@ -149,3 +149,9 @@ TEST_F(OptionFramesTest, PenWidthClicksChooseAWidthOnlyForPenTools) {
     QTest::mouseClick(&frame, Qt::LeftButton, {}, QPoint(30, 13));
     EXPECT_EQ(PenWidth, 3);
 }
+
+TEST(ToolHooks, FiltersTakeTheQtForm) {
+    EXPECT_EQ(QtFileFilter("Files(*.CX4, *.CX9)|*.CX4;*.CX9"), "Files(*.CX4, *.CX9) (*.CX4 *.CX9)");
+    EXPECT_EQ(QtFileFilter("A|*.A|B|*.B"), "A (*.A);;B (*.B)");
+    EXPECT_EQ(QtFileFilter(""), "");
+}

@@ -66,8 +66,11 @@ TColorOptionFrame::TColorOptionFrame(QWidget* parent) : QFrame(parent), selected
     labelColorName_ = new QLabel(this);
     labelColorName_->setObjectName("LabelColorName");
     labelColorName_->setMinimumWidth(90);
+    left->addStretch(1);
     left->addWidget(swatch_, 0, Qt::AlignHCenter);
     left->addWidget(labelColorName_, 0, Qt::AlignHCenter);
+    left->addStretch(1);
+    labelColorName_->setAlignment(Qt::AlignHCenter);
     layout->addLayout(left);
 
     grid_ = new TToolPaintBox(this);

@@ -11,6 +11,12 @@ TColor ForeColor = 0;
 int32_t PenWidth = 1;
 DrawTool* CurrentTool = nullptr;
 
+namespace {
+TSaveUndoHook g_saveUndoHook;
+}  // namespace
+
+void SetSaveUndoHook(TSaveUndoHook hook) { g_saveUndoHook = std::move(hook); }
+
 DrawTool::DrawTool() : canvas_(std::make_unique<TToolCanvas>()) {}
 
 DrawTool::~DrawTool() {
@@ -59,6 +65,10 @@ void DrawTool::ShowImage() {
 }
 
 void DrawTool::SaveUndo() {
+    if (image_ && g_saveUndoHook) {
+        g_saveUndoHook(*image_);
+        return;
+    }
     TGraphicData& data = GraphicData();
     if (!image_ || !data.Images || !data.Undo) return;
     for (int32_t i = 0; i < data.Images->Count(); ++i)

@@ -24,6 +24,7 @@
 //     (CursorShapeOf).
 #include <Qt>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "graphicmaker/tools/tool_canvas.h"
@@ -66,7 +67,8 @@ public:
     // Draws the frame onto the view at 0,0, removing rubber bands.
     void ShowImage();
     // Pushes a snapshot of the frame with its index onto the undo list
-    // (nothing when the frame is not in the document).
+    // (nothing when the frame is not in the document), or hands the frame
+    // to the save-undo hook when one is set.
     void SaveUndo();
     // Copies the frame's area of the view into the frame and marks the
     // document modified.
@@ -92,6 +94,12 @@ extern int32_t PenWidth;
 // The tool that receives the view's mouse and keys, or nullptr. The main
 // window sets it; the option panels act on it.
 extern DrawTool* CurrentTool;
+
+// Where the tools' snapshots go instead of the program-wide undo list: the
+// font editor keeps one undo list per frame. An empty function restores the
+// program-wide list.
+using TSaveUndoHook = std::function<void(ZolImage& frame)>;
+void SetSaveUndoHook(TSaveUndoHook hook);
 
 // The Windows key code of a Qt key (the keys the tools look at and the
 // usual editing keys; 0 for the others).

@@ -17,7 +17,6 @@ TPenWidthOptionFrame::TPenWidthOptionFrame(QWidget* parent) : QFrame(parent) {
     setObjectName("PenWidthOptionFrame");
     setMinimumSize(60, 64);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    setToolTip(tr("Pen width"));
     picture_.SetSize(width(), height());
     DrawWidths();
 }

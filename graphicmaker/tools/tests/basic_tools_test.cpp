@@ -194,6 +194,20 @@ TEST_F(BasicToolsTest, SnapshotsNameTheFramesIndexAndSkipForeignFrames) {
     EXPECT_EQ(stray.Bitmap().Pixel(1, 1), 0xFFFF0000u);
 }
 
+TEST_F(BasicToolsTest, TheSaveUndoHookTakesTheSnapshotsInstead) {
+    std::vector<uint32_t> seen;
+    SetSaveUndoHook([&](ZolImage& frame) { seen.push_back(frame.Bitmap().Pixel(1, 1)); });
+    PenTool pen;
+    Attach(pen);
+    for (int i = 0; i < 2; ++i) {
+        pen.MouseDown(1, 1);
+        pen.MouseUp(1, 1);
+    }
+    SetSaveUndoHook(nullptr);
+    EXPECT_EQ(seen, (std::vector<uint32_t>{kBlack, 0xFFFF0000u}));
+    EXPECT_EQ(UndoCount(), 0);
+}
+
 TEST(ToolKeys, WindowsKeyCodes) {
     EXPECT_EQ(WindowsKeyCode(Qt::Key_Left), 37);
     EXPECT_EQ(WindowsKeyCode(Qt::Key_Right), 39);

@@ -516,6 +516,11 @@ TLogoSelectForm* TTextAnimateForm::LogoSelectForm() {
 }
 
 void TTextAnimateForm::SpeedButton4Click() {
+    if (chooseLogo) {
+        TBitmap32 picture;
+        if (chooseLogo(picture)) SetLogo(picture);
+        return;
+    }
     TLogoSelectForm* picker = LogoSelectForm();
     if (!picker->Execute()) return;
     if (const TBitmap32* picture = picker->SelectedBitmap()) SetLogo(*picture);

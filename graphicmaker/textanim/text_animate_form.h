@@ -7,7 +7,8 @@
 // ShowForFrame with the current frame's picture. It sets commitTool (the
 // current tool's Commit, before the document changes) and framesInserted
 // (strip and view refresh, no current tool, the Pen tool selected). The
-// logo comes from the form's own "SELECT LOGO" picker.
+// logo comes from chooseLogo when set (fills the picture, true on OK),
+// else from the form's own "SELECT LOGO" picker.
 #include <QDialog>
 #include <QFont>
 #include <QString>
@@ -56,6 +57,7 @@ public:
 
     std::function<void()> commitTool;
     std::function<void()> framesInserted;
+    std::function<bool(TBitmap32& picture)> chooseLogo;
 
     // Takes a copy of the picture, prepares the preview and shows the
     // dialog modally.

@@ -323,6 +323,14 @@ TEST_F(TextAnimateFormTest, LogoPageAnimatesTheChosenPicture) {
     empty.PageItems()->setCurrentIndex(1);
     empty.BuildAnimator();
     EXPECT_TRUE(empty.PreviewFrames().empty());
+
+    // A chooser set by the main window takes the place of the picker.
+    empty.chooseLogo = [](TBitmap32& picture) {
+        picture.SetSize(3, 2);
+        return true;
+    };
+    empty.SpeedButton4Click();
+    EXPECT_EQ(empty.Logo().Width(), 3);
 }
 
 TEST(ComposeOverBackground, FitScalesToTheWidthAndCentresVertically) {

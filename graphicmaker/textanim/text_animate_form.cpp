@@ -26,6 +26,7 @@
 #include "base/report.h"
 #include "graphicmaker/bitmap_helpers.h"
 #include "graphicmaker/graphic_data.h"
+#include "graphicmaker/tools/logo_select_form.h"
 #include "graphicmaker/tools/tool_hooks.h"
 #include "graphicmaker/textanim/colour_choice.h"
 #include "graphicmaker/textanim/text_effects.h"
@@ -509,10 +510,20 @@ void TTextAnimateForm::SpeedButton3Click() {
     if (RunModal(dialog) == QDialog::Accepted) font_ = dialog.selectedFont();
 }
 
+TLogoSelectForm* TTextAnimateForm::LogoSelectForm() {
+    if (logoSelectForm_ == nullptr) logoSelectForm_ = new TLogoSelectForm(this);
+    return logoSelectForm_;
+}
+
 void TTextAnimateForm::SpeedButton4Click() {
-    if (!chooseLogo) return;
-    TBitmap32 picture;
-    if (chooseLogo(picture)) SetLogo(picture);
+    if (chooseLogo) {
+        TBitmap32 picture;
+        if (chooseLogo(picture)) SetLogo(picture);
+        return;
+    }
+    TLogoSelectForm* picker = LogoSelectForm();
+    if (!picker->Execute()) return;
+    if (const TBitmap32* picture = picker->SelectedBitmap()) SetLogo(*picture);
 }
 
 QString TTextAnimateForm::BuildEscapedText() const {

@@ -5,9 +5,10 @@
 //
 // The main window creates one form for the program's run and calls
 // ShowForFrame with the current frame's picture. It sets commitTool (the
-// current tool's Commit, before the document changes), framesInserted
-// (strip and view refresh, no current tool, the Pen tool selected) and
-// chooseLogo (the logo picker; fills the picture and returns true on OK).
+// current tool's Commit, before the document changes) and framesInserted
+// (strip and view refresh, no current tool, the Pen tool selected). The
+// logo comes from chooseLogo when set (fills the picture, true on OK),
+// else from the form's own "SELECT LOGO" picker.
 #include <QDialog>
 #include <QFont>
 #include <QString>
@@ -28,6 +29,7 @@ class QTabWidget;
 class QTextEdit;
 class QTimer;
 class QToolButton;
+class TLogoSelectForm;
 
 namespace gm {
 
@@ -139,6 +141,8 @@ public:
     QToolButton* StopButton() const { return speedButton2_; }
     QPushButton* FontButton() const { return speedButton3_; }
     QPushButton* LogoFileButton() const { return speedButton4_; }
+    // The logo picker, created on first use.
+    TLogoSelectForm* LogoSelectForm();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -173,6 +177,7 @@ private:
     TBitmap32 previewPicture_;
     std::vector<TBitmap32> previewFrames_;
     std::unique_ptr<TextAnimate> animator_;
+    TLogoSelectForm* logoSelectForm_ = nullptr;
     QFont font_;
     int offsetX_ = 0;
     int offsetY_ = 0;

@@ -14,15 +14,19 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTranslator>
 
 #include "base/report.h"
 #include "graphicmaker/colour_modes.h"
 #include "graphicmaker/graphic_data.h"
+#include "graphicmaker/image_files.h"
 #include "graphicmaker/textanim/colour_choice.h"
 #include "graphicmaker/textanim/text_animate_form.h"
 #include "graphicmaker/textanim/text_effects.h"
+#include "graphicmaker/tools/logo_select_form.h"
 #include "graphicmaker/tools/tool_hooks.h"
 
 namespace {
@@ -272,18 +276,35 @@ TEST_F(TextAnimateFormTest, PlayStopsAfterTheLastFrameUnlessLooping) {
 }
 
 TEST_F(TextAnimateFormTest, LogoPageAnimatesTheChosenPicture) {
+    // An image file of two frames; the second is chosen in the picker.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string path = folder.filePath("LOGOS.CX4").toStdString();
+    {
+        ZolImageList file;
+        file.AddNew(8, 8);
+        auto* second = new ZolImage(20, 8);
+        second->Bitmap().Clear(0xFF00B800u);
+        ASSERT_EQ(file.Add(second), 1);
+        SaveFourColourFile(path, file);
+    }
+    SetToolOpenFileHook([&](const QString&, const QString&) { return QString::fromStdString(path); });
+    SetToolModalHook([](QDialog& dialog) {
+        auto* picker = dynamic_cast<TLogoSelectForm*>(&dialog);
+        if (picker == nullptr) return int(QDialog::Rejected);
+        picker->BitBtn3Click();
+        picker->ScrollBar1()->setValue(1);
+        return int(QDialog::Accepted);
+    });
     TTextAnimateForm form;
-    TBitmap32 logo(20, 8);
-    logo.Clear(0xFF00B800u);
-    form.chooseLogo = [&](TBitmap32& picture) {
-        picture = logo;
-        return true;
-    };
     form.PrepareForFrame(CurrentPicture());
     form.show();
     form.PageItems()->setCurrentIndex(1);
     QTest::mouseClick(form.LogoFileButton(), Qt::LeftButton);
-    EXPECT_EQ(form.Logo().Width(), 20);
+    SetToolModalHook(nullptr);
+    SetToolOpenFileHook(nullptr);
+    ASSERT_EQ(form.Logo().Width(), 20);
+    EXPECT_EQ(form.Logo().Pixel(19, 7) | 0xFF000000u, 0xFF00B800u);
     ChooseEffect(form, "Laser");
     form.FrameEdit()->setValue(5);
     form.BuildAnimator();
@@ -302,6 +323,14 @@ TEST_F(TextAnimateFormTest, LogoPageAnimatesTheChosenPicture) {
     empty.PageItems()->setCurrentIndex(1);
     empty.BuildAnimator();
     EXPECT_TRUE(empty.PreviewFrames().empty());
+
+    // A chooser set by the main window takes the place of the picker.
+    empty.chooseLogo = [](TBitmap32& picture) {
+        picture.SetSize(3, 2);
+        return true;
+    };
+    empty.SpeedButton4Click();
+    EXPECT_EQ(empty.Logo().Width(), 3);
 }
 
 TEST(ComposeOverBackground, FitScalesToTheWidthAndCentresVertically) {

@@ -77,7 +77,6 @@ void TPositionChangeForm::Execute() {
     QScreen* screen = QApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     setGeometry(area);
-    Panel->adjustSize();
     Panel->setGeometry(0, height() - Panel->sizeHint().height(), width(), Panel->sizeHint().height());
     const TSchedulerDisplay& d = SchedulerFormContext().Display;
     updating_ = true;
@@ -89,6 +88,12 @@ void TPositionChangeForm::Execute() {
     FieldsToShape();
     dragging_ = false;
     ExecModalDialog(*this);
+}
+
+void TPositionChangeForm::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    const int h = Panel->sizeHint().height();
+    Panel->setGeometry(0, Panel->y() > 0 ? height() - h : 0, width(), h);
 }
 
 void TPositionChangeForm::FieldsToShape() {

@@ -1,5 +1,6 @@
 #include "scheduler/forms/file_select_form.h"
 
+#include <QEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QGridLayout>
@@ -22,7 +23,7 @@ const char* const TFileSelect::kFileMask = "*.rar;*.swf;*.flc;*.fli;*.mpg;*.dat;
 
 TFileSelect::TFileSelect(QWidget* parent) : QDialog(parent) {
     setObjectName("FileSelect");
-    setWindowTitle("Select file to transmit");
+    texts_.Title(this, QT_TRANSLATE_NOOP("TFileSelect", "Select file to transmit"));
     DriveBox = new QComboBox(this);
     DriveBox->setObjectName("DriveBox");
     QStringList roots{QDir::rootPath(), QDir::homePath()};
@@ -39,10 +40,10 @@ TFileSelect::TFileSelect(QWidget* parent) : QDialog(parent) {
     SendListBox->setObjectName("SendList");
     SendListBox->setSelectionMode(QAbstractItemView::ExtendedSelection);
     SendListBox->installEventFilter(this);
-    AddButton = MakeButton(this, "AddButton", "-->");
-    DelButton = MakeButton(this, "DelButton", "Del");
-    TransmitButton = MakeButton(this, "TransmitButton", "Transmit");
-    CancelButton = MakeButton(this, "CancelButton", "Cancel");
+    AddButton = texts_.Own(MakeButton(this, "AddButton", ""), QT_TRANSLATE_NOOP("TFileSelect", "-->"));
+    DelButton = texts_.Own(MakeButton(this, "DelButton", ""), QT_TRANSLATE_NOOP("TFileSelect", "Del"));
+    TransmitButton = texts_.Own(MakeButton(this, "TransmitButton", ""), QT_TRANSLATE_NOOP("TFileSelect", "Transmit"));
+    CancelButton = texts_.Own(MakeButton(this, "CancelButton", ""), QT_TRANSLATE_NOOP("TFileSelect", "Cancel"));
 
     auto* disk = new QVBoxLayout;
     disk->addWidget(DriveBox);
@@ -169,4 +170,9 @@ void TFileSelect::Transmit() {
     }
     transfer->OnDisplayProgress = nullptr;
     TransmitButton->setEnabled(true);
+}
+
+void TFileSelect::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) texts_.Retranslate();
+    QDialog::changeEvent(event);
 }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "scheduler/forms/form_texts.h"
+
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -37,9 +39,11 @@ public:
     QPushButton *AddButton, *DelButton, *TransmitButton, *CancelButton;
 
 protected:
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    TFormTexts texts_{"TFileSelect"};
     void AddSelected();
     void DeleteSelected();
     void Transmit();

@@ -17,6 +17,7 @@
 #include "scheduler/forms/entry_controls.h"
 #include "scheduler/forms/form_hooks.h"
 #include "scheduler/forms/form_layout.h"
+#include "schedlink/forms/sign_dialog_connection.h"
 #include "scheduler/forms/play_item_panel.h"
 
 namespace {

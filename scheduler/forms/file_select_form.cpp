@@ -17,6 +17,7 @@
 #include "scheduler/forms/form_context.h"
 #include "scheduler/forms/form_hooks.h"
 #include "scheduler/forms/form_layout.h"
+#include "schedlink/forms/sign_dialog_connection.h"
 #include "transfer/data_transfer.h"
 
 const char* const TFileSelect::kFileMask = "*.rar;*.swf;*.flc;*.fli;*.mpg;*.dat;*.sch;*.avi;*.gif;*.med;";
@@ -40,6 +41,8 @@ TFileSelect::TFileSelect(QWidget* parent) : QDialog(parent) {
     SendListBox->setObjectName("SendList");
     SendListBox->setSelectionMode(QAbstractItemView::ExtendedSelection);
     SendListBox->installEventFilter(this);
+    SendListBox->setMinimumSize(300, 240);
+    FileList->setMinimumWidth(160);
     AddButton = texts_.Own(MakeButton(this, "AddButton", ""), QT_TRANSLATE_NOOP("TFileSelect", "-->"));
     DelButton = texts_.Own(MakeButton(this, "DelButton", ""), QT_TRANSLATE_NOOP("TFileSelect", "Del"));
     TransmitButton = texts_.Own(MakeButton(this, "TransmitButton", ""), QT_TRANSLATE_NOOP("TFileSelect", "Transmit"));
@@ -144,7 +147,7 @@ void TFileSelect::Transmit() {
         transfer->OnDisplayProgress = [this](TDataTransfer*, int64_t done, int64_t) {
             if (!progress_) return;
             progress_->SetCompletedBytes(finished_);
-            progress_->DisplayProgress(done, progress_->property("fileSize").toLongLong());
+            progress_->DisplayProgress(done, fileSize_);
         };
         for (const QString& path : paths) {
             const std::string file = path.toLocal8Bit().toStdString();
@@ -152,7 +155,7 @@ void TFileSelect::Transmit() {
             const int64_t size = FileSize(file);
             progress.StartFile(file);
             progress.SetFileSize(size);
-            progress.setProperty("fileSize", static_cast<qlonglong>(size));
+            fileSize_ = size;
             progress.show();
             transfer->ResetSendStream();
             transfer->AddFileToStream(file, file);

@@ -50,5 +50,5 @@ private:
 
     QString folder_;
     TFileSendProgressForm* progress_ = nullptr;
-    int64_t total_ = 0, finished_ = 0;
+    int64_t total_ = 0, finished_ = 0, fileSize_ = 0;
 };

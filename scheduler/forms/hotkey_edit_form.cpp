@@ -12,6 +12,7 @@
 #include "scheduler/forms/form_context.h"
 #include "scheduler/forms/form_hooks.h"
 #include "scheduler/forms/form_layout.h"
+#include "schedlink/forms/sign_dialog_connection.h"
 #include "scheduler/forms/token_edit_form.h"
 
 THotkeyEditForm::THotkeyEditForm(QWidget* parent)

@@ -7,6 +7,7 @@
 #include "base/report.h"
 #include "scheduler/forms/form_hooks.h"
 #include "scheduler/forms/form_layout.h"
+#include "schedlink/forms/sign_dialog_connection.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "scheduler/forms/form_context.h"
 #include "scheduler/forms/form_hooks.h"
 #include "scheduler/forms/form_layout.h"
+#include "schedlink/forms/sign_dialog_connection.h"
 #include "scheduler/forms/play_item_panel.h"
 
 TTimeInputForm::TTimeInputForm(QWidget* parent) : QDialog(parent) {

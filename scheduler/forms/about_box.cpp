@@ -49,8 +49,9 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
 void TAboutBox::RetranslateUi() {
     setWindowTitle(tr("About"));
     notice1_->setText(tr("Copyright (c) Nuvix Signs. All rights reserved."));
-    notice2_->setText(tr("Schedules messages, token lists and sequences for Nuvix LED signs and sends them to "
-                         "the signs."));
+    notice2_->setText(
+        tr("Schedules messages, token lists and sequences for Nuvix LED signs and sends them to "
+           "the signs."));
     OkButton->setText(tr("OK"));
 }
 

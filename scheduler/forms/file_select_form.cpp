@@ -68,9 +68,8 @@ TFileSelect::TFileSelect(QWidget* parent) : QDialog(parent) {
     resize(760, 380);
 
     connect(DriveBox, &QComboBox::currentTextChanged, this, [this](const QString& root) { SetFolder(root); });
-    connect(FolderList, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        SetFolder(QDir(folder_).absoluteFilePath(item->text()));
-    });
+    connect(FolderList, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { SetFolder(QDir(folder_).absoluteFilePath(item->text())); });
     connect(FileList, &QListWidget::itemDoubleClicked, this, &TFileSelect::AddSelected);
     connect(AddButton, &QPushButton::clicked, this, &TFileSelect::AddSelected);
     connect(DelButton, &QPushButton::clicked, this, &TFileSelect::DeleteSelected);

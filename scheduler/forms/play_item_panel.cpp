@@ -15,8 +15,7 @@
 #include "scheduler/forms/token_edit_form.h"
 
 TPlayItemPanel::TPlayItemPanel(QWidget* parent)
-    : QWidget(parent),
-      tokens_(SchedulerFormContext().Display.Width, SchedulerFormContext().Display.Height) {
+    : QWidget(parent), tokens_(SchedulerFormContext().Display.Width, SchedulerFormContext().Display.Height) {
     setObjectName("PlayItemPanel");
     FileNameRadio = texts_.Own(new QRadioButton(this), QT_TRANSLATE_NOOP("TPlayItemPanel", "File Name"));
     FileNameRadio->setObjectName("FileNameRadio");

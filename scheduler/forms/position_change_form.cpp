@@ -50,9 +50,12 @@ TPositionChangeForm::TPositionChangeForm(QWidget* parent) : QDialog(parent) {
     HeightEdit = field("HeightEdit", 1, kMaxDisplayValue);
     LeftEdit = field("LeftEdit", 0, kMaxDisplayValue);
     TopEdit = field("TopEdit", 0, kMaxDisplayValue);
-    DefaultButton = texts_.Own(MakeButton(Panel, "DefaultButton", ""), QT_TRANSLATE_NOOP("TPositionChangeForm", "Default Position"));
-    SetButton = texts_.Own(MakeButton(Panel, "SetButton", ""), QT_TRANSLATE_NOOP("TPositionChangeForm", "&Set Position"));
-    CancelButton = texts_.Own(MakeButton(Panel, "CancelButton", ""), QT_TRANSLATE_NOOP("TPositionChangeForm", "Cancel"));
+    DefaultButton = texts_.Own(MakeButton(Panel, "DefaultButton", ""),
+                               QT_TRANSLATE_NOOP("TPositionChangeForm", "Default Position"));
+    SetButton =
+        texts_.Own(MakeButton(Panel, "SetButton", ""), QT_TRANSLATE_NOOP("TPositionChangeForm", "&Set Position"));
+    CancelButton =
+        texts_.Own(MakeButton(Panel, "CancelButton", ""), QT_TRANSLATE_NOOP("TPositionChangeForm", "Cancel"));
     auto* grid = new QGridLayout(Panel);
     grid->addWidget(texts_.Label(Panel, QT_TRANSLATE_NOOP("TPositionChangeForm", "Width:")), 0, 0);
     grid->addWidget(WidthEdit, 0, 1);

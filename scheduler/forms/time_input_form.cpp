@@ -42,7 +42,8 @@ TTimeInputForm::TTimeInputForm(QWidget* parent) : QDialog(parent) {
 }
 
 std::string TTimeInputForm::CheckInput() const {
-    if (!(EndTimePicker->time() > StartTimePicker->time())) return texts_.Tr(QT_TRANSLATE_NOOP("TTimeInputForm", "End Time/Date must be after the Start")).toStdString();
+    if (!(EndTimePicker->time() > StartTimePicker->time()))
+        return texts_.Tr(QT_TRANSLATE_NOOP("TTimeInputForm", "End Time/Date must be after the Start")).toStdString();
     return std::string();
 }
 

@@ -49,9 +49,7 @@ bool InRect(QPoint p, int left, int top, int right, int bottom) {
 }
 
 // Lines of a token's text (CR LF) as the text box shows them, and back.
-QString TextForBox(const std::string& text) {
-    return QString::fromLocal8Bit(text.c_str()).replace("\r\n", "\n");
-}
+QString TextForBox(const std::string& text) { return QString::fromLocal8Bit(text.c_str()).replace("\r\n", "\n"); }
 std::string TextFromBox(const QString& text) {
     QString t = text;
     t.replace("\n", "\r\n");
@@ -83,8 +81,7 @@ protected:
         Shape();
     }
     void mousePressEvent(QMouseEvent* e) override {
-        form_->ViewMousePress(e->position().toPoint() / kViewScale, e->button(),
-                              e->globalPosition().toPoint());
+        form_->ViewMousePress(e->position().toPoint() / kViewScale, e->button(), e->globalPosition().toPoint());
         Shape();
     }
     void mouseReleaseEvent(QMouseEvent*) override { form_->ViewMouseRelease(); }
@@ -205,31 +202,37 @@ TTokenEditForm::TTokenEditForm(QWidget* parent) : QDialog(parent) {
         });
         return a;
     };
-    ActionOriginalSize =
-        item(PopupMenu, QT_TRANSLATE_NOOP("TTokenEditForm", "&Original Size"), [this](TToken& t, int, int) { AutoSizeToken(t, TTokenMoment::Current()); });
-    ActionFullFrame = item(PopupMenu, QT_TRANSLATE_NOOP("TTokenEditForm", "&Full Frame Size"), [](TToken& t, int w, int h) {
-        t.Left = 0;
-        t.Top = 0;
-        t.Width = w;
-        t.Height = h;
-    });
-    ActionHalfFrame = item(PopupMenu, QT_TRANSLATE_NOOP("TTokenEditForm", "&Half Frame Size"), [](TToken& t, int w, int h) {
-        t.Width = w / 2;
-        t.Height = h / 2;
-        t.Left = w / 4;
-        t.Top = h / 4;
-    });
+    ActionOriginalSize = item(PopupMenu, QT_TRANSLATE_NOOP("TTokenEditForm", "&Original Size"),
+                              [this](TToken& t, int, int) { AutoSizeToken(t, TTokenMoment::Current()); });
+    ActionFullFrame =
+        item(PopupMenu, QT_TRANSLATE_NOOP("TTokenEditForm", "&Full Frame Size"), [](TToken& t, int w, int h) {
+            t.Left = 0;
+            t.Top = 0;
+            t.Width = w;
+            t.Height = h;
+        });
+    ActionHalfFrame =
+        item(PopupMenu, QT_TRANSLATE_NOOP("TTokenEditForm", "&Half Frame Size"), [](TToken& t, int w, int h) {
+            t.Width = w / 2;
+            t.Height = h / 2;
+            t.Left = w / 4;
+            t.Top = h / 4;
+        });
     ActionCenter = item(PopupMenu, QT_TRANSLATE_NOOP("TTokenEditForm", "Center on Sign"), [](TToken& t, int w, int h) {
         t.Left = (w - t.Width) / 2;
         t.Top = (h - t.Height) / 2;
     });
-    ActionCenterH = item(PopupMenu, QT_TRANSLATE_NOOP("TTokenEditForm", "Center Horizontally"), [](TToken& t, int w, int) { t.Left = (w - t.Width) / 2; });
-    ActionCenterV = item(PopupMenu, QT_TRANSLATE_NOOP("TTokenEditForm", "Center Vertically"), [](TToken& t, int, int h) { t.Top = (h - t.Height) / 2; });
+    ActionCenterH = item(PopupMenu, QT_TRANSLATE_NOOP("TTokenEditForm", "Center Horizontally"),
+                         [](TToken& t, int w, int) { t.Left = (w - t.Width) / 2; });
+    ActionCenterV = item(PopupMenu, QT_TRANSLATE_NOOP("TTokenEditForm", "Center Vertically"),
+                         [](TToken& t, int, int h) { t.Top = (h - t.Height) / 2; });
     QMenu* moveTo = texts_.Own(PopupMenu->addMenu(QString()), QT_TRANSLATE_NOOP("TTokenEditForm", "Move To"));
     ActionMoveLeft = item(moveTo, QT_TRANSLATE_NOOP("TTokenEditForm", "Left"), [](TToken& t, int, int) { t.Left = 0; });
-    ActionMoveRight = item(moveTo, QT_TRANSLATE_NOOP("TTokenEditForm", "Right"), [](TToken& t, int w, int) { t.Left = w - t.Width; });
+    ActionMoveRight =
+        item(moveTo, QT_TRANSLATE_NOOP("TTokenEditForm", "Right"), [](TToken& t, int w, int) { t.Left = w - t.Width; });
     ActionMoveTop = item(moveTo, QT_TRANSLATE_NOOP("TTokenEditForm", "Top"), [](TToken& t, int, int) { t.Top = 0; });
-    ActionMoveBottom = item(moveTo, QT_TRANSLATE_NOOP("TTokenEditForm", "Bottom"), [](TToken& t, int, int h) { t.Top = h - t.Height; });
+    ActionMoveBottom = item(moveTo, QT_TRANSLATE_NOOP("TTokenEditForm", "Bottom"),
+                            [](TToken& t, int, int h) { t.Top = h - t.Height; });
     ActionMoveTopLeft = item(moveTo, QT_TRANSLATE_NOOP("TTokenEditForm", "Top Left"), [](TToken& t, int, int) {
         t.Left = 0;
         t.Top = 0;
@@ -242,10 +245,11 @@ TTokenEditForm::TTokenEditForm(QWidget* parent) : QDialog(parent) {
         t.Left = 0;
         t.Top = h - t.Height;
     });
-    ActionMoveBottomRight = item(moveTo, QT_TRANSLATE_NOOP("TTokenEditForm", "Bottom Right"), [](TToken& t, int w, int h) {
-        t.Left = w - t.Width;
-        t.Top = h - t.Height;
-    });
+    ActionMoveBottomRight =
+        item(moveTo, QT_TRANSLATE_NOOP("TTokenEditForm", "Bottom Right"), [](TToken& t, int w, int h) {
+            t.Left = w - t.Width;
+            t.Top = h - t.Height;
+        });
     PopupMenu->addSeparator();
     ActionRemove = texts_.Own(PopupMenu->addAction(QString()), QT_TRANSLATE_NOOP("TTokenEditForm", "&Remove"));
     connect(ActionRemove, &QAction::triggered, this, [this] {
@@ -260,7 +264,8 @@ TTokenEditForm::TTokenEditForm(QWidget* parent) : QDialog(parent) {
         if (i > 0) working_.Exchange(i, i - 1);
         Redraw();
     });
-    ActionBringFront = texts_.Own(PopupMenu->addAction(QString()), QT_TRANSLATE_NOOP("TTokenEditForm", "Bring to F&ront"));
+    ActionBringFront =
+        texts_.Own(PopupMenu->addAction(QString()), QT_TRANSLATE_NOOP("TTokenEditForm", "Bring to F&ront"));
     connect(ActionBringFront, &QAction::triggered, this, [this] {
         const int i = SelectedIndex();
         if (i >= 0 && i + 1 < working_.Count()) working_.Exchange(i, i + 1);
@@ -502,8 +507,8 @@ void TTokenEditForm::ChangeFont() {
     const uint32_t c = selected_->Font.Color;
     QColor color(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
     if (!ChooseFont(this, font, color)) return;
-    selected_->Font = TokenFontFrom(font, static_cast<uint32_t>(color.red()) | (color.green() << 8) |
-                                              (static_cast<uint32_t>(color.blue()) << 16));
+    selected_->Font = TokenFontFrom(
+        font, static_cast<uint32_t>(color.red()) | (color.green() << 8) | (static_cast<uint32_t>(color.blue()) << 16));
     AutoSizeToken(*selected_, TTokenMoment::Current());
     Redraw();
 }

@@ -10,10 +10,10 @@
 double CurrentTemperature = 25.0;
 
 const char* const kTokenFormatNames[kTokenFormatCount] = {
-    "Temp XX.X \u00b0C",  "Temp XX.X \u00b0F",     "Temp XX \u00b0C",    "Temp XX \u00b0F",
-    "Date M/D/YYYY",      "Date M/D",              "Time24 H:MM:SS",     "Time12 H:MM:SS am/pm",
-    "Time24 hh:mm",       "Day Name (abrev)",      "Day Name (full)",    "Time12 H:MM",
-    "Time12 H:MM am/pm",  "Month Name (abrev)",    "Month Name (full)",  "Date Mon D, YYYY",
+    "Temp XX.X \u00b0C", "Temp XX.X \u00b0F",  "Temp XX \u00b0C",   "Temp XX \u00b0F",
+    "Date M/D/YYYY",     "Date M/D",           "Time24 H:MM:SS",    "Time12 H:MM:SS am/pm",
+    "Time24 hh:mm",      "Day Name (abrev)",   "Day Name (full)",   "Time12 H:MM",
+    "Time12 H:MM am/pm", "Month Name (abrev)", "Month Name (full)", "Date Mon D, YYYY",
 };
 
 namespace {
@@ -176,9 +176,9 @@ TDateTimeTexts DateTimeTokenTexts(int formatId, const QDateTime& now) {
         return {Two(t.hour()) + ":" + Two(t.minute()) + ":" + Two(t.second()),
                 QString::number(t.hour()) + ":" + Two(t.minute()) + ":" + Two(t.second())};
     case 7:
-        return {Two(Hour12(t.hour())) + ":" + Two(t.minute()) + ":" + Two(t.second()) + " " + AmPm(t.hour()),
-                QString::number(Hour12(t.hour())) + ":" + Two(t.minute()) + ":" + Two(t.second()) + " " +
-                    AmPm(t.hour())};
+        return {
+            Two(Hour12(t.hour())) + ":" + Two(t.minute()) + ":" + Two(t.second()) + " " + AmPm(t.hour()),
+            QString::number(Hour12(t.hour())) + ":" + Two(t.minute()) + ":" + Two(t.second()) + " " + AmPm(t.hour())};
     case 8:
         return {Two(t.hour()) + ":" + Two(t.minute()), QString::number(t.hour()) + ":" + Two(t.minute())};
     case 9:

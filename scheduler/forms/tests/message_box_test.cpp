@@ -39,9 +39,8 @@ struct TButtons {
 };
 
 TButtons Look(TMyMessageBox& box) {
-    return {box.YesButton->isVisible(), box.OkButton->isVisible(), box.NoButton->isVisible(),
-            box.YesButton->x(),         box.OkButton->x(),         box.NoButton->x(),
-            box.OkButton->text()};
+    return {box.YesButton->isVisible(), box.OkButton->isVisible(), box.NoButton->isVisible(), box.YesButton->x(),
+            box.OkButton->x(),          box.NoButton->x(),         box.OkButton->text()};
 }
 
 TEST(MyMessageBox, InstalledWindowShowsTheButtonsOfEachKind) {

@@ -67,7 +67,8 @@ TTokenList SampleTokens() {
     auto picture = std::make_unique<TGraphicsToken>();
     TTokenPicture p;
     p.Width = p.Height = 16;
-    for (int i = 0; i < 256; ++i) p.Pixels.push_back(0xFF000000u | ((i % 16) * 16u << 16) | ((i / 16) * 16u << 8) | 0xC0u);
+    for (int i = 0; i < 256; ++i)
+        p.Pixels.push_back(0xFF000000u | ((i % 16) * 16u << 16) | ((i / 16) * 16u << 8) | 0xC0u);
     picture->AddFrame(p);
     picture->Left = 8;
     picture->Top = 70;

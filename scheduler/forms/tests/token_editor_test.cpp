@@ -34,8 +34,8 @@ void Press(TTokenEditForm& form, QPoint sign, Qt::MouseButton button = Qt::LeftB
     QTest::mousePress(form.View, button, mods, sign * 2);
 }
 void DragTo(TTokenEditForm& form, QPoint sign, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QMouseEvent move(QEvent::MouseMove, QPointF(sign * 2), form.View->mapToGlobal(QPointF(sign * 2)),
-                     Qt::NoButton, Qt::LeftButton, mods);
+    QMouseEvent move(QEvent::MouseMove, QPointF(sign * 2), form.View->mapToGlobal(QPointF(sign * 2)), Qt::NoButton,
+                     Qt::LeftButton, mods);
     QApplication::sendEvent(form.View, &move);
 }
 void Release(TTokenEditForm& form, QPoint sign) { QTest::mouseRelease(form.View, Qt::LeftButton, {}, sign * 2); }

@@ -1,0 +1,87 @@
+#pragma once
+// A start folder of the test's own, the file choosers answered by the test,
+// and every message box and question recorded and answered.
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+#include <QWidget>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/file_util.h"
+#include "base/ini_file.h"
+#include "base/report.h"
+#include "scheduler/scheduler_hooks.h"
+#include "transfer/tests/temp_folder.h"
+
+namespace scheduler_test {
+
+using transfer_test::TTempFolder;
+
+// Records messages and answers questions in order (No when none is left).
+class TMessageRecorder {
+public:
+    TMessageRecorder() {
+        SetReportHandler([this](const std::string& text, const std::string& caption, TReportIcon) {
+            messages.push_back(caption + "|" + text);
+        });
+        SetQuestionHandler([this](const std::string& text, const std::string& caption, TReportButtons) {
+            questions.push_back(caption + "|" + text);
+            if (answers.empty()) return TReportAnswer::No;
+            TReportAnswer a = answers.front();
+            answers.pop_front();
+            return a;
+        });
+    }
+    ~TMessageRecorder() {
+        SetReportHandler(nullptr);
+        SetQuestionHandler(nullptr);
+    }
+    std::vector<std::string> messages, questions;
+    std::deque<TReportAnswer> answers;
+};
+
+// Answers the file choosers with the queued paths ("" for Cancel).
+class TFileChooser {
+public:
+    TFileChooser() {
+        SetSchedulerFileNameHook([this](TSchedulerFileDialog kind, const QString&, const QString& fileName) {
+            asked.push_back(kind);
+            offered.push_back(fileName.toStdString());
+            if (paths.empty()) return QString();
+            QString p = QString::fromStdString(paths.front());
+            paths.pop_front();
+            return p;
+        });
+    }
+    ~TFileChooser() { SetSchedulerFileNameHook(nullptr); }
+    std::deque<std::string> paths;
+    std::vector<TSchedulerFileDialog> asked;
+    std::vector<std::string> offered;
+};
+
+// Runs action on the modal dialog of the given class once it is shown
+// (polling the event loop); used to answer a real modal form.
+template <class Dialog>
+void WhenModal(std::function<void(Dialog&)> action) {
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        auto* d = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
+        if (!d) {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* c = dynamic_cast<Dialog*>(w); c && c->isVisible() && c->isModal()) d = c;
+        }
+        if (!d) return;
+        timer->stop();
+        timer->deleteLater();
+        action(*d);
+    });
+    timer->start();
+}
+
+}  // namespace scheduler_test

@@ -36,7 +36,10 @@
 #include "schedlink/forms/brightness_form.h"
 #include "schedlink/forms/change_sign_position_form.h"
 #include "schedlink/forms/change_sign_size_form.h"
+#include "schedlink/forms/play_info_form.h"
 #include "schedlink/forms/receive_file_form.h"
+#include "schedlink/forms/remote_file_form.h"
+#include "schedlink/forms/remote_schedule_form.h"
 #include "schedlink/forms/transmite_setup_form.h"
 #include "schedlink/forms/upload_form.h"
 #include "transfer/data_transfer.h"
@@ -178,11 +181,6 @@ void TScheduleEditForm::BuildControls() {
     middle->addSpacing(30);
     connect(EditGrid, &QTableWidget::cellDoubleClicked, this, [this](int, int) { EditCurrentRow(); });
     connect(EditGrid, &QTableWidget::cellClicked, this, [this](int row, int column) { ToggleWeekday(row, column); });
-    connect(EditGrid, &QTableWidget::cellEntered, this, [this](int row, int) {
-        // The hint follows the row under the mouse.
-        if (row == lastHintRow_) return;
-        lastHintRow_ = row;
-    });
 
     Calendar = new QCalendarWidget(central);
     Calendar->setObjectName("Calendar");
@@ -907,8 +905,24 @@ void TScheduleEditForm::SelectAll1Click() { EditGrid->selectAll(); }
 // ---------------------------------------------------------------- Command menu
 
 void TScheduleEditForm::SendSchedule1Click() {}
-void TScheduleEditForm::TESt1Click() {}
-void TScheduleEditForm::FileExplorer1Click() {}
+TSendFilesContext TScheduleEditForm::SignDialogContext() {
+    TSendFilesContext context;
+    context.Ui = &transferUi_;
+    return context;
+}
+
+void TScheduleEditForm::TESt1Click() {
+    TSendFilesContext context = SignDialogContext();
+    TRemoteScheduleForm form(this);
+    form.ListNumber = settings_.ScheduleIndex;
+    form.Execute(context);
+}
+
+void TScheduleEditForm::FileExplorer1Click() {
+    TSendFilesContext context = SignDialogContext();
+    TRemoteFileForm form(this);
+    form.Execute(context);
+}
 
 void TScheduleEditForm::UploadScheduleToFtp1Click() {
     MergeAndRefill();
@@ -943,6 +957,29 @@ void TScheduleEditForm::ReceiveLogFile1Click() {
         ReportMessage("Can not receive files in LOCAL mode...", "ERROR", TReportIcon::Error);
         return;
     }
+    int month = DecodeDate(Today()).month;
+    if (!AskLogMonth(month)) return;
+    receiveFileForm_->Transfer = transfer_.get();
+    receiveFileForm_->SetMessage("Receiving BOARDRUN.LOG ...");
+    receiveFileForm_->show();
+    bool received = false;
+    {
+        TSignRequests requests(*transfer_);
+        requests.ProgramFolder = paths_.StartFolder;
+        requests.RequestLogFile(month);
+        received = transfer_->Done() && !transfer_->ErrorFlag();
+    }
+    if (received)
+        ReportMessage("Receive LOG file success!!", "INFO", TReportIcon::Information);
+    else
+        ReportMessage("Receive LOG file ERROR...", "ERROR", TReportIcon::Error);
+    receiveFileForm_->Transfer = nullptr;
+    receiveFileForm_->hide();
+}
+
+bool TScheduleEditForm::AskLogMonth(int& month) {
+    (void)month;
+    return false;
 }
 
 void TScheduleEditForm::ReceivePlayInformation1Click() {
@@ -950,6 +987,9 @@ void TScheduleEditForm::ReceivePlayInformation1Click() {
         ReportMessage("Can not receive files in LOCAL mode...", "ERROR", TReportIcon::Error);
         return;
     }
+    TSendFilesContext context = SignDialogContext();
+    TPlayInfoForm form(this);
+    form.Execute(context);
 }
 
 void TScheduleEditForm::GetSignInfo1Click() {}

@@ -213,6 +213,11 @@ private:
     void MarkModified();
     void ShowFileError(const std::exception& e);
     void WriteSettingsAtExit();
+    // The sign dialogs that make their own connection show this window's
+    // connection, progress and message windows.
+    TSendFilesContext SignDialogContext();
+    // The month whose log file to fetch; false for Cancel.
+    bool AskLogMonth(int& month);
 
     TSchedulerPaths paths_;
     TSchedulerSettings settings_;
@@ -223,7 +228,6 @@ private:
     TSchedulerTransferUi transferUi_;
     std::unique_ptr<TDataTransfer> transfer_;
     int hotkeyInUse_ = 0;
-    int lastHintRow_ = -1;
     bool busyNew_ = false, busyInsert_ = false, busyDelete_ = false, busyPreview_ = false, busyPreviewAll_ = false;
     bool calendarEventsOff_ = false;
     std::unique_ptr<TBrightnessForm> brightnessForm_;

@@ -14,6 +14,7 @@
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextCharFormat>
 
 #include "base/file_util.h"
 #include "base/ini_file.h"
@@ -217,6 +218,38 @@ TEST_F(MainWindow, AWeekScheduleOpenAtExitIsStoredAsKindZeroAndTheNextStartIsAFi
     form.reset();
     EXPECT_EQ(Ini().ReadInteger("Setup", "ScheduleKind", -1), 0);
     EXPECT_EQ(Open()->Document().Kind, ScheduleKind::File);
+}
+
+TEST_F(MainWindow, ADateScheduleShowsTheEntriesOfTheCalendarDay) {
+    ScheduleList list;
+    for (int day : {3, 3, 9}) {
+        Scheduledata e = Entry("/msg/D" + std::to_string(day) + ".S99");
+        e.SetDate(EncodeDate(2026, 12, day));
+        list.Add(e);
+    }
+    TMemoryStream ms;
+    WriteDateSchedule(ms, list, DisplayRect{});
+    ms.SaveToFile(folder / "dates.sdh");
+    auto form = Open();
+    chooser.paths.push_back(folder / "dates.sdh");
+    form->OpenSchedule1->trigger();
+    EXPECT_EQ(form->Document().Kind, ScheduleKind::Date);
+    EXPECT_TRUE(form->Calendar->isVisible());
+    EXPECT_FALSE(form->DayIndexTab->isVisible());
+    EXPECT_EQ(form->Calendar->selectedDate(), QDate::currentDate());
+    EXPECT_EQ(form->Calendar->dateTextFormat(QDate(2026, 12, 3)).fontWeight(), QFont::Bold);
+    EXPECT_EQ(form->Calendar->dateTextFormat(QDate(2026, 12, 9)).fontWeight(), QFont::Bold);
+    EXPECT_NE(form->Calendar->dateTextFormat(QDate(2026, 12, 4)).fontWeight(), QFont::Bold);
+    form->Calendar->setSelectedDate(QDate(2026, 12, 3));
+    EXPECT_EQ(ShownNames(*form), (std::vector<std::string>{"/msg/D3.S99", "/msg/D3.S99"}));
+    // Deleting the day's entries and moving on takes its bold mark away.
+    form->EditGrid->selectAll();
+    messages.answers.push_back(TReportAnswer::Yes);
+    form->DeleteBtn->click();
+    form->Calendar->setSelectedDate(QDate(2026, 12, 9));
+    EXPECT_EQ(ShownNames(*form), std::vector<std::string>{"/msg/D9.S99"});
+    EXPECT_NE(form->Calendar->dateTextFormat(QDate(2026, 12, 3)).fontWeight(), QFont::Bold);
+    EXPECT_EQ(form->Document().Schedule.Count(), 1);
 }
 
 TEST_F(MainWindow, ClickingAWeekdayColumnTogglesThatDay) {

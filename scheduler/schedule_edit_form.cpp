@@ -44,6 +44,7 @@
 #include "schedlink/forms/upload_form.h"
 #include "transfer/data_transfer.h"
 #include "transfer/registry_values.h"
+#include "transfer/send_files.h"
 #include "transfer/sign_requests.h"
 #include "transfer/transfer_settings.h"
 
@@ -92,6 +93,12 @@ TScheduleEditForm::TScheduleEditForm(const TOptions& options)
 
     ForceDirectories(paths_.ArchiveFolder);
     doc_.ArchiveFolder = paths_.ArchiveFolder;
+    // An archive also carries the fonts and media its message files need.
+    doc_.CollectMessageFiles = [](const std::string& messagePath) {
+        std::vector<std::string> files;
+        CollectMessageFiles(messagePath, files);
+        return files;
+    };
 
     BuildControls();
     BuildMenus();

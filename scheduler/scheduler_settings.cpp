@@ -20,6 +20,8 @@ TSchedulerPaths TSchedulerPaths::ForFolder(const std::string& startFolder) {
     p.SettingsFile = p.StartFolder + kSchedulerIniName;
     p.BrightnessFile = p.StartFolder + "Bright.brs";
     p.ComposerIni = p.StartFolder + "signcomposer.ini";
+    p.PreviewProgram = p.StartFolder + "signviewer";
+    if (!FileExists(p.PreviewProgram)) p.PreviewProgram = ProgramFileFolder() + "signviewer";
     return p;
 }
 

@@ -25,6 +25,9 @@ struct TSchedulerPaths {
     std::string SettingsFile;    // StartFolder + "signscheduler.ini"
     std::string BrightnessFile;  // StartFolder + "Bright.brs"
     std::string ComposerIni;     // StartFolder + "signcomposer.ini"
+    // The preview program: "signviewer" in the start folder, else the one
+    // beside this program.
+    std::string PreviewProgram;
 
     static TSchedulerPaths ForFolder(const std::string& startFolder);
 };

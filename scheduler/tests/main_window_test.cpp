@@ -379,6 +379,25 @@ TEST_F(MainWindow, SavingAnUntitledScheduleAsksForANameAndACancelledSaveKeepsItO
     EXPECT_FALSE(FileExists(folder / "Archive/X.S99"));
 }
 
+TEST_F(MainWindow, AnArchiveCarriesTheFilesOfItsEntries) {
+    WriteFileAtomic(folder / "HELLO.S99", "hello", 5);
+    WriteFileSchedule(folder / "a.sfh", {folder / "HELLO.S99", folder / "MISSING.S99"});
+    auto form = Open();
+    chooser.paths.push_back(folder / "a.sfh");
+    form->OpenSchedule1->trigger();
+    chooser.paths.push_back(folder / "all.sar");
+    form->SaveScheduleAs1->trigger();
+    EXPECT_EQ(form->Document().Kind, ScheduleKind::Archive);
+    std::filesystem::remove(folder / "HELLO.S99");
+    chooser.paths.push_back(folder / "all.sar");
+    form->OpenSchedule1->trigger();
+    EXPECT_EQ(form->Document().Kind, ScheduleKind::Archive);
+    EXPECT_EQ(ShownNames(*form), (std::vector<std::string>{"HELLO.S99", "MISSING.S99"}));
+    TMemoryStream copy;
+    copy.LoadFromFile(folder / "Archive/HELLO.S99");
+    EXPECT_EQ(copy.Bytes(), (std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'}));
+}
+
 TEST_F(MainWindow, AFileThatCannotBeReadIsReported) {
     WriteFileAtomic(folder / "short.sfh", "\x05\x00", 2);
     auto form = Open();

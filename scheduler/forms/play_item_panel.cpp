@@ -1,0 +1,137 @@
+#include "scheduler/forms/play_item_panel.h"
+
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "scheduler/data/sequence.h"
+#include "scheduler/forms/form_context.h"
+#include "scheduler/forms/form_hooks.h"
+#include "scheduler/forms/sequence_edit_frame.h"
+#include "scheduler/forms/token_edit_form.h"
+
+TPlayItemPanel::TPlayItemPanel(QWidget* parent)
+    : QWidget(parent),
+      tokens_(SchedulerFormContext().Display.Width, SchedulerFormContext().Display.Height) {
+    setObjectName("PlayItemPanel");
+    FileNameRadio = new QRadioButton("File Name", this);
+    FileNameRadio->setObjectName("FileNameRadio");
+    FileNameEdit = new QLineEdit(this);
+    FileNameEdit->setObjectName("FileNameEdit");
+    FileNameEdit->setMinimumWidth(260);
+    FileNameEdit->installEventFilter(this);
+    BrowseButton = new QPushButton("...", this);
+    BrowseButton->setObjectName("BrowseButton");
+    BrowseButton->setAutoDefault(false);
+    BrowseButton->setMaximumWidth(32);
+    PreviewButton = new QPushButton("Preview", this);
+    PreviewButton->setObjectName("PreviewButton");
+    PreviewButton->setAutoDefault(false);
+    TokenRadio = new QRadioButton("Token", this);
+    TokenRadio->setObjectName("TokenRadio");
+    SettingButton = new QPushButton("Setting", this);
+    SettingButton->setObjectName("SettingButton");
+    SettingButton->setAutoDefault(false);
+    SequenceFrame = new TSequenceEditFrame(this);
+
+    auto* grid = new QGridLayout;
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->addWidget(FileNameRadio, 0, 0);
+    grid->addWidget(FileNameEdit, 0, 1);
+    grid->addWidget(BrowseButton, 0, 2);
+    grid->addWidget(PreviewButton, 0, 3);
+    grid->addWidget(TokenRadio, 1, 0);
+    grid->addWidget(SettingButton, 1, 1, Qt::AlignLeft);
+    grid->setColumnStretch(1, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(grid);
+    layout->addWidget(SequenceFrame, 1);
+
+    connect(BrowseButton, &QPushButton::clicked, this, &TPlayItemPanel::Browse);
+    connect(PreviewButton, &QPushButton::clicked, this, &TPlayItemPanel::Preview);
+    connect(TokenRadio, &QRadioButton::clicked, this, [this] { FileNameEdit->clear(); });
+    connect(SettingButton, &QPushButton::clicked, this, &TPlayItemPanel::OpenTokenEditor);
+    Load(std::string());
+}
+
+void TPlayItemPanel::SetMessageExtension(const std::string& extension) { extension_ = extension; }
+
+void TPlayItemPanel::Load(const std::string& name) {
+    loaded_ = name;
+    tokensEdited_ = false;
+    if (IsTokenListData(name))
+        layout_ = TLayout::Token;
+    else if (IsSequenceData(name))
+        layout_ = TLayout::Sequence;
+    else
+        layout_ = TLayout::File;
+    tokens_.Clear();
+    if (layout_ == TLayout::Token) {
+        try {
+            tokens_.LoadFromString(name);
+        } catch (const Exception&) {
+            // A damaged list keeps the tokens read before the damage.
+        }
+    }
+    if (layout_ == TLayout::Sequence) SequenceFrame->SetSequenceText(name);
+    const bool file = layout_ == TLayout::File, token = layout_ == TLayout::Token;
+    FileNameRadio->setVisible(file);
+    FileNameEdit->setVisible(file);
+    BrowseButton->setVisible(file);
+    PreviewButton->setVisible(file);
+    TokenRadio->setVisible(token);
+    SettingButton->setVisible(token);
+    SequenceFrame->setVisible(layout_ == TLayout::Sequence);
+    FileNameEdit->setText(file ? QString::fromLocal8Bit(name.c_str()) : QString());
+    FileNameRadio->setChecked(file);
+    TokenRadio->setChecked(token);
+}
+
+std::string TPlayItemPanel::Result() {
+    switch (layout_) {
+    case TLayout::Token:
+        return tokensEdited_ ? tokens_.SaveToString() : loaded_;
+    case TLayout::Sequence:
+        return SequenceFrame->Modified() ? SequenceFrame->GetSequenceText() : loaded_;
+    default:
+        return FileNameEdit->text().toLocal8Bit().toStdString();
+    }
+}
+
+bool TPlayItemPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FileNameEdit) {
+        if (event->type() == QEvent::FocusIn) FileNameRadio->setChecked(true);
+        // A space opens the browse dialog instead of being typed.
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
+            Browse();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TPlayItemPanel::Browse() {
+    FileNameRadio->setChecked(true);
+    const QString ext = QString::fromStdString(extension_);
+    const QString path = ChooseOpenFile(this, TOpenFileKind::Message, QString("(*%1)|*%1").arg(ext), ext.mid(1));
+    WaitMilliseconds(100);
+    if (!path.isEmpty()) FileNameEdit->setText(path);
+}
+
+void TPlayItemPanel::Preview() {
+    if (!FileNameRadio->isChecked()) return;
+    const std::string name = FileNameEdit->text().toLocal8Bit().toStdString();
+    if (!name.empty()) FormPreviewFile(name);
+}
+
+void TPlayItemPanel::OpenTokenEditor() {
+    FileNameEdit->clear();
+    TokenRadio->setChecked(true);
+    const std::string before = tokens_.SaveToString();
+    SharedTokenEditor().Execute(tokens_);
+    if (tokens_.SaveToString() != before) tokensEdited_ = true;
+}

@@ -1,0 +1,167 @@
+#include "scheduler/forms/sequence_edit_frame.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "base/file_util.h"
+#include "scheduler/data/token_list.h"
+#include "scheduler/forms/form_context.h"
+#include "scheduler/forms/form_hooks.h"
+#include "scheduler/forms/form_layout.h"
+#include "scheduler/forms/token_edit_form.h"
+
+TSequenceEditFrame::TSequenceEditFrame(QWidget* parent) : QWidget(parent) {
+    setObjectName("SequenceEditFrame");
+    ItemList = new QListWidget(this);
+    ItemList->setObjectName("ItemList");
+    ItemList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ItemList->setMinimumHeight(120);
+    HintEdit = new QLineEdit(this);
+    HintEdit->setObjectName("HintEdit");
+    auto button = [this](const char* name, const char* text) { return MakeButton(this, name, text); };
+    AddFileButton = button("AddFileButton", "Add File");
+    AddTokenButton = button("AddTokenButton", "Add Token");
+    EditButton = button("EditButton", "Edit");
+    RemoveButton = button("RemoveButton", "Remove");
+    PreviewButton = button("PreviewButton", "Preview");
+    PreviewAllButton = button("PreviewAllButton", "Preview All");
+
+    auto* buttons = new QVBoxLayout;
+    for (QPushButton* b : {AddFileButton, AddTokenButton, EditButton, RemoveButton, PreviewButton, PreviewAllButton})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    auto* hint = new QHBoxLayout;
+    hint->addWidget(new QLabel("Hint", this));
+    hint->addWidget(HintEdit, 1);
+    auto* left = new QVBoxLayout;
+    left->addWidget(ItemList, 1);
+    left->addLayout(hint);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(left, 1);
+    layout->addLayout(buttons);
+
+    connect(AddFileButton, &QPushButton::clicked, this, &TSequenceEditFrame::AddFile);
+    connect(AddTokenButton, &QPushButton::clicked, this, &TSequenceEditFrame::AddToken);
+    connect(EditButton, &QPushButton::clicked, this, &TSequenceEditFrame::EditItem);
+    connect(RemoveButton, &QPushButton::clicked, this, &TSequenceEditFrame::RemoveItems);
+    connect(PreviewButton, &QPushButton::clicked, this, &TSequenceEditFrame::PreviewItem);
+    connect(PreviewAllButton, &QPushButton::clicked, this, &TSequenceEditFrame::PreviewAll);
+}
+
+QString TSequenceEditFrame::RowText(const std::string& item) {
+    if (IsTokenListData(item)) return "[T] " + QString::fromLocal8Bit(GetTokenListName(item).c_str());
+    return QString::fromLocal8Bit(ExtractFileName(item).c_str());
+}
+
+void TSequenceEditFrame::Refill() {
+    const int current = ItemList->currentRow();
+    ItemList->clear();
+    for (int i = 0; i < sequence_.Count(); ++i) {
+        auto* row = new QListWidgetItem(RowText(sequence_.GetItem(i)), ItemList);
+        row->setTextAlignment(Qt::AlignCenter);
+    }
+    if (current >= 0 && current < ItemList->count()) ItemList->setCurrentRow(current);
+}
+
+void TSequenceEditFrame::SetSequenceText(const std::string& text) {
+    try {
+        sequence_.LoadFromString(text);
+    } catch (const ESequenceError&) {
+        // Not a sequence: the frame keeps what it holds.
+    }
+    loadedName_ = sequence_.Name;
+    itemsChanged_ = false;
+    HintEdit->setText(QString::fromLocal8Bit(sequence_.Name.c_str()));
+    Refill();
+}
+
+bool TSequenceEditFrame::Modified() const {
+    return itemsChanged_ || HintEdit->text().toLocal8Bit().toStdString() != loadedName_;
+}
+
+std::string TSequenceEditFrame::GetSequenceText() {
+    sequence_.Name = HintEdit->text().toLocal8Bit().toStdString();
+    return sequence_.SaveToString();
+}
+
+QString TSequenceEditFrame::ChooseMessageFile() {
+    const QString ext = QString::fromStdString(SchedulerFormContext().MessageExtension);
+    const QString path = ChooseOpenFile(this, TOpenFileKind::Message, QString("(*%1)|*%1").arg(ext), ext.mid(1));
+    WaitMilliseconds(100);
+    return path;
+}
+
+void TSequenceEditFrame::AddFile() {
+    const QString path = ChooseMessageFile();
+    if (path.isEmpty()) return;
+    sequence_.Add(path.toLocal8Bit().toStdString());
+    itemsChanged_ = true;
+    Refill();
+}
+
+void TSequenceEditFrame::AddToken() {
+    const TSchedulerDisplay& d = SchedulerFormContext().Display;
+    TTokenList list(d.Width, d.Height);
+    SharedTokenEditor().Execute(list);
+    // Also after "Cancel": the new (empty) list becomes an item.
+    sequence_.Add(list.SaveToString());
+    itemsChanged_ = true;
+    Refill();
+}
+
+void TSequenceEditFrame::EditItem() {
+    const int row = ItemList->currentRow();
+    if (row < 0 || row >= sequence_.Count()) return;
+    const std::string item = sequence_.GetItem(row);
+    if (IsTokenListData(item)) {
+        TTokenList list;
+        try {
+            list.LoadFromString(item);
+        } catch (const Exception&) {
+            // A damaged list opens with the tokens read before the damage.
+        }
+        const std::string before = list.SaveToString();
+        SharedTokenEditor().Execute(list);
+        const std::string after = list.SaveToString();
+        if (after == before) return;
+        sequence_.SetItem(row, after);
+    } else {
+        const QString path = ChooseMessageFile();
+        if (path.isEmpty()) return;
+        sequence_.SetItem(row, path.toLocal8Bit().toStdString());
+    }
+    itemsChanged_ = true;
+    Refill();
+}
+
+void TSequenceEditFrame::RemoveItems() {
+    std::vector<int> rows;
+    for (QListWidgetItem* item : ItemList->selectedItems()) rows.push_back(ItemList->row(item));
+    std::sort(rows.rbegin(), rows.rend());
+    for (int row : rows)
+        if (row >= 0 && row < sequence_.Count()) sequence_.Delete(row);
+    if (!rows.empty()) itemsChanged_ = true;
+    Refill();
+}
+
+void TSequenceEditFrame::PreviewItem() {
+    const int row = ItemList->currentRow();
+    if (row < 0 || row >= sequence_.Count()) return;
+    FormPreviewFile(sequence_.GetItem(row));
+}
+
+void TSequenceEditFrame::PreviewAll() {
+    std::vector<std::string> files;
+    for (int i = 0; i < sequence_.Count(); ++i) {
+        const std::string& item = sequence_.GetItem(i);
+        if (!IsTokenListData(item) && FileExists(item)) files.push_back(item);
+    }
+    FormRunPreview(files);
+}

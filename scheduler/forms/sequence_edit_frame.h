@@ -1,0 +1,47 @@
+#pragma once
+// The sequence editor: a frame inside the entry dialogs that edits a
+// sequence (message files and token lists played one after another).
+#include <QWidget>
+#include <string>
+
+#include "scheduler/data/sequence.h"
+
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+class TSequenceEditFrame : public QWidget {
+    Q_OBJECT
+public:
+    explicit TSequenceEditFrame(QWidget* parent = nullptr);
+
+    // Loads a sequence text: one row per item, the name in "Hint". A text
+    // that is no sequence (or is damaged) leaves the sequence as it was.
+    void SetSequenceText(const std::string& text);
+    // "Hint" becomes the name; the sequence's text.
+    std::string GetSequenceText();
+    const TSequence& Sequence() const { return sequence_; }
+    // True once the operator changed the items or the name.
+    bool Modified() const;
+
+    // The row's text: "[T] " and the token list's name, or the file name.
+    static QString RowText(const std::string& item);
+
+    QListWidget* ItemList;
+    QLineEdit* HintEdit;
+    QPushButton *AddFileButton, *AddTokenButton, *EditButton, *RemoveButton, *PreviewButton, *PreviewAllButton;
+
+private:
+    void Refill();
+    void AddFile();
+    void AddToken();
+    void EditItem();
+    void RemoveItems();
+    void PreviewItem();
+    void PreviewAll();
+    QString ChooseMessageFile();
+
+    TSequence sequence_;
+    std::string loadedName_;
+    bool itemsChanged_ = false;
+};

@@ -1,0 +1,50 @@
+// The month question and the about box.
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QLabel>
+#include <QSpinBox>
+
+#include "forms_fixture.h"
+#include "scheduler/forms/about_box.h"
+#include "scheduler/forms/input_month_form.h"
+
+namespace {
+
+TEST(InputMonthForm, ReturnsTheMonthShownAlsoWhenCancelled) {
+    TFormsFixture f;
+    TInputMonthForm form;
+    EXPECT_EQ(form.windowTitle(), "Input ");
+    int shown = 0;
+    f.Then([&](QDialog&) {
+        shown = form.MonthEdit->value();
+        QTest::mouseClick(form.CancelButton, Qt::LeftButton);
+    });
+    int month = 0;
+    EXPECT_FALSE(form.Execute(month));
+    EXPECT_EQ(shown, QDate::currentDate().month());
+    EXPECT_EQ(month, shown);
+
+    f.Then([&](QDialog&) {
+        form.MonthEdit->setValue(1);
+        QTest::keyClick(form.MonthEdit, Qt::Key_Down);  // stays within 1..12
+        QTest::keyClick(form.MonthEdit, Qt::Key_Up);
+        QTest::keyClick(form.MonthEdit, Qt::Key_Up);
+        QTest::mouseClick(form.OkButton, Qt::LeftButton);
+    });
+    EXPECT_TRUE(form.Execute(month));
+    EXPECT_EQ(month, 3);
+}
+
+TEST(AboutBox, VersionLabel) {
+    EXPECT_EQ(TAboutBox::VersionText("1.2.3.4"), "Nuvix Message Scheduler v1.2.3.4");
+    EXPECT_EQ(TAboutBox::VersionText(""), "Nuvix Message Scheduler");
+    TFormsFixture f;
+    TAboutBox box;
+    f.Then(TFormsFixture::Click("OkButton"));
+    box.Execute();
+    EXPECT_EQ(f.dialogs, std::vector<std::string>{"AboutBox"});
+    EXPECT_EQ(box.windowTitle(), "About");
+}
+
+}  // namespace

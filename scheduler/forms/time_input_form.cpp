@@ -1,0 +1,68 @@
+#include "scheduler/forms/time_input_form.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+#include "scheduler/forms/entry_controls.h"
+#include "scheduler/forms/form_context.h"
+#include "scheduler/forms/form_hooks.h"
+#include "scheduler/forms/form_layout.h"
+#include "scheduler/forms/play_item_panel.h"
+
+TTimeInputForm::TTimeInputForm(QWidget* parent) : QDialog(parent) {
+    setObjectName("TimeInputForm");
+    setWindowTitle("Edit Time");
+    StartTimePicker = MakeTimePicker(this, "StartTimePicker", "hh:mm:ss ap");
+    EndTimePicker = MakeTimePicker(this, "EndTimePicker", "hh:mm:ss AP");
+    auto* times = new QGridLayout;
+    times->addWidget(new QLabel("Start Time", this), 0, 0);
+    times->addWidget(StartTimePicker, 0, 1);
+    times->addWidget(new QLabel("End Time", this), 1, 0);
+    times->addWidget(EndTimePicker, 1, 1);
+    times->setColumnStretch(2, 1);
+    PlayItem = new TPlayItemPanel(this);
+    OkButton = new QPushButton("OK", this);
+    OkButton->setObjectName("OkButton");
+    OkButton->setDefault(true);
+    CancelButton = new QPushButton("Cancel", this);
+    CancelButton->setObjectName("CancelButton");
+    CancelButton->setAutoDefault(false);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(times);
+    layout->addWidget(PlayItem, 1);
+    layout->addSpacing(10);
+    layout->addLayout(ButtonRow({OkButton, CancelButton}));
+    connect(OkButton, &QPushButton::clicked, this, &TTimeInputForm::Ok);
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+std::string TTimeInputForm::CheckInput() const {
+    if (!(EndTimePicker->time() > StartTimePicker->time())) return "End Time/Date must be after the Start";
+    return std::string();
+}
+
+void TTimeInputForm::Ok() { AcceptUnlessError(*this, CheckInput()); }
+
+void TTimeInputForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    StartTimePicker->setFocus();
+}
+
+bool TTimeInputForm::Execute(std::string& startText, std::string& endText, std::string& name) {
+    WaitMilliseconds(100);
+    StartTimePicker->setTime(TimeOfText(startText));
+    EndTimePicker->setTime(TimeOfText(endText));
+    PlayItem->SetMessageExtension(SchedulerFormContext().MessageExtension);
+    PlayItem->Load(name);
+    adjustSize();
+    CentreOnScreen(*this);
+    StartTimePicker->setFocus();
+    if (ExecModalDialog(*this) != QDialog::Accepted) return false;
+    name = PlayItem->Result();
+    startText = StartTimePicker->time().toString("hh:mm:ss").toStdString();
+    endText = EndTimePicker->time().toString("hh:mm:ss").toStdString();
+    return true;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The preview of message files: the preview program ("signviewer" in the
+// start folder) is started with the paths as its arguments, in the start
+// folder, and waited for while the window's events are pumped.
+#include <string>
+#include <vector>
+
+#include "scheduler/data/schedule_data.h"
+
+class TSchedulePreview {
+public:
+    // The start folder (with a closing '/'); the program is looked for there
+    // unless ProgramPath names another.
+    std::string StartFolder;
+    std::string ProgramPath;
+    // Where schedule archives are unpacked.
+    std::string ArchiveFolder;
+
+    // True while the preview program runs.
+    bool Running() const { return running_; }
+    std::string Program() const;
+
+    // Starts the program with the paths and waits for it. False for an
+    // empty list, while a preview runs, or when the program cannot start
+    // (after a message).
+    bool RunPreview(const std::vector<std::string>& paths);
+    // One file; "<path> does not exist..." when it is missing.
+    bool PreviewFile(const std::string& path);
+    // The preview button: the entry's name, in an archive first taken from
+    // the archive folder.
+    bool PreviewEntry(const std::string& name, bool archiveKind);
+    // "Preview All": every shown entry whose name is an existing file.
+    bool PreviewAll(const ScheduleList& shown);
+
+private:
+    bool running_ = false;
+};

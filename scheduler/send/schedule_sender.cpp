@@ -1,0 +1,559 @@
+#include "scheduler/send/schedule_sender.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "base/date_time.h"
+#include "base/file_util.h"
+#include "base/ini_file.h"
+#include "base/report.h"
+#include "base/text.h"
+#include "base/wait.h"
+#include "schedlink/forms/file_send_progress_form.h"
+#include "schedlink/forms/passwords_setup_form.h"
+#include "schedlink/forms/select_disk_form.h"
+#include "schedlink/forms/set_sign_id_form.h"
+#include "schedlink/forms/set_time_date_form.h"
+#include "scheduler/data/sequence.h"
+#include "scheduler/data/token_list_text.h"
+#include "scheduler/data/schedule_files.h"
+#include "transfer/file_stamp.h"
+#include "transfer/registry_values.h"
+#include "transfer/send_files.h"
+#include "transfer/sign_info_block.h"
+#include "transfer/sign_requests.h"
+#include "transfer/transfer_logs.h"
+
+const char* const kUpgradeProgramFiles[5] = {"boardrun.exe", "vidlink.dll", "PortTalk.SYS", "showctl.OCX",
+                                             "ezrgb24.ax"};
+const char* const kUpgradeFontFiles[6] = {"PLV4X7.FON",  "PLV5X8.FON",  "PLV5X8F.FON",
+                                          "PLV6X8.FON", "PLV6X8F.FON", "PLV12X16.FON"};
+
+namespace {
+
+const char* const kNoAccess = "You do not have access right for this sign...";
+// The lowest player version that takes event triggers (thousandths).
+constexpr int32_t kTriggerPlayerVersion = 1932;
+
+void ShowError(const std::string& text) { ReportMessage(text, "ERROR", TReportIcon::Error); }
+
+std::string TimeText() { return FormatDateTime("hh:nn:ss", Now()); }
+
+// The low 32 bits of a file's size, as the sign's answer carries it.
+int32_t FileSize32(const std::string& path) {
+    const int64_t size = FileSize(path);
+    return size < 0 ? 0 : static_cast<int32_t>(static_cast<uint32_t>(size));
+}
+
+int64_t SizeOrZero(const std::string& path) { return std::max<int64_t>(FileSize(path), 0); }
+
+}  // namespace
+
+std::string GetFontsFolder() {
+    const char* root = std::getenv("SystemRoot");
+    if (root && *root) return IncludeTrailingPathDelimiter(root) + "Fonts/";
+    return "/usr/share/fonts/";
+}
+
+TScheduleSender::TScheduleSender(TDataTransfer& transfer, QWidget* window) : t_(transfer), window_(window) {}
+
+TScheduleSender::~TScheduleSender() {
+    if (t_.OnDisplayProgress) DetachProgress();
+    for (QPointer<QWidget>& w : owned_) delete w.data();
+}
+
+void TScheduleSender::SetForms(TFileSendProgressForm* progress, TSelectDiskForm* selectDisk, TSetTimeDate* setTimeDate,
+                               TPasswordsSetupForm* passwords, TSetSignIDForm* signId) {
+    if (progress) progress_ = progress;
+    if (selectDisk) selectDisk_ = selectDisk;
+    if (setTimeDate) setTimeDate_ = setTimeDate;
+    if (passwords) passwords_ = passwords;
+    if (signId) signId_ = signId;
+}
+
+namespace {
+template <class Form>
+Form& MakeForm(Form*& form, QWidget* window, std::vector<QPointer<QWidget>>& owned) {
+    if (!form) {
+        form = new Form(window);
+        owned.emplace_back(form);
+    }
+    return *form;
+}
+}  // namespace
+
+TFileSendProgressForm& TScheduleSender::ProgressForm() { return MakeForm(progress_, window_.data(), owned_); }
+TSelectDiskForm& TScheduleSender::SelectDiskForm() { return MakeForm(selectDisk_, window_.data(), owned_); }
+TSetTimeDate& TScheduleSender::SetTimeDateForm() { return MakeForm(setTimeDate_, window_.data(), owned_); }
+TPasswordsSetupForm& TScheduleSender::PasswordsForm() { return MakeForm(passwords_, window_.data(), owned_); }
+TSetSignIDForm& TScheduleSender::SignIdForm() {
+    TSetSignIDForm& form = MakeForm(signId_, window_.data(), owned_);
+    if (!form.ShowMessage)
+        form.ShowMessage = [](const std::string& text, const std::string& caption) {
+            ReportMessage(text, caption, caption == "ERROR" ? TReportIcon::Error : TReportIcon::Information);
+        };
+    return form;
+}
+
+std::string TScheduleSender::CommandFilePath() const {
+    return IncludeTrailingPathDelimiter(Settings.StartFolder.empty() ? std::string(".") : Settings.StartFolder) +
+           kCommandFileName;
+}
+
+// ---- Progress ---------------------------------------------------------------
+
+void TScheduleSender::ResetCounters() { finished_ = last_ = 0; }
+
+void TScheduleSender::DisplayProgress(int64_t done, int64_t fileSize) {
+    if (done == 0) finished_ += last_;
+    last_ = done;
+    if (!progress_) return;
+    progress_->SetCompletedBytes(finished_);
+    progress_->SetTotalBytes(total_);
+    progress_->DisplayProgress(done, fileSize);
+}
+
+void TScheduleSender::AttachProgress() {
+    t_.OnDisplayProgress = [this](TDataTransfer*, int64_t done, int64_t size) { DisplayProgress(done, size); };
+}
+
+void TScheduleSender::DetachProgress() { t_.OnDisplayProgress = nullptr; }
+
+void TScheduleSender::ShowProgressFile(const std::string& path, int64_t size) {
+    TFileSendProgressForm& form = ProgressForm();
+    form.Bind(&t_);
+    form.SetDirection("sent");
+    form.StartFile(path);
+    form.SetFileSize(size);
+    form.SetTotalBytes(total_);
+    form.SetCompletedBytes(finished_);
+    form.show();
+    form.raise();
+    PumpMessages();
+}
+
+void TScheduleSender::CloseProgress() {
+    if (!progress_) return;
+    progress_->Timer1->stop();
+    progress_->Bind(nullptr);
+    progress_->hide();
+}
+
+void TScheduleSender::Pause(uint32_t ms) {
+    if (ms > 0) t_.Delay(ms);
+}
+
+void TScheduleSender::SetCommandMenu(bool enabled) {
+    if (OnCommandMenuEnabled) OnCommandMenuEnabled(enabled);
+}
+
+void TScheduleSender::ClearAbort() {
+    t_.ClearError();
+    t_.CommandCancel = false;
+}
+
+bool TScheduleSender::Aborted() const { return t_.CommandCancel || t_.ErrorFlag(); }
+
+// ---- The command procedure ------------------------------------------------------
+
+bool TScheduleSender::WriteCommand(const std::function<void(TStream&)>& writer) {
+    try {
+        WriteCommandFile(CommandFilePath(), writer);
+        return true;
+    } catch (const std::exception& e) {
+        ShowError(CommandFilePath() + " " + e.what());
+        return false;
+    }
+}
+
+bool TScheduleSender::CheckFullAccess() {
+    if (t_.AccessLevel() >= 2) return true;
+    ShowError(kNoAccess);
+    return false;
+}
+
+void TScheduleSender::TransmitCommandFile(const std::string& progressText, bool logEntry) {
+    t_.BeginTransfer();
+    AttachProgress();
+    total_ = 0;
+    ShowProgressFile(progressText.empty() ? CommandFilePath() : progressText, SizeOrZero(CommandFilePath()));
+    total_ = t_.AddFileToStream(CommandFilePath(), kCommandFileName);
+    ResetCounters();
+    ProgressForm().SetTotalBytes(total_);
+    ProgressForm().StartTimer();
+    if (logEntry) WriteSendLogEntry(kCommandFileName, SizeOrZero(CommandFilePath()));
+    t_.SendPackets(0, true);
+    Pause(Pauses.AfterSendMs);
+}
+
+bool TScheduleSender::SendCommandFile(bool needsFullAccess, const std::string& progressText, uint32_t pauseAfterCheckMs,
+                                      bool keepLinkWhenLocal) {
+    if (Settings.Local) return true;
+    ClearAbort();
+    bool sent = false;
+    t_.Connect();
+    if (t_.Connected() && (!needsFullAccess || CheckFullAccess())) {
+        Pause(pauseAfterCheckMs);
+        TransmitCommandFile(progressText, false);
+        sent = t_.ErrorText().empty() && !Aborted();
+    }
+    if (!(keepLinkWhenLocal && t_.Local)) {
+        t_.Disconnect();
+        CloseProgress();
+        DetachProgress();
+    }
+    return sent;
+}
+
+bool TScheduleSender::SendSignSizeAndPosition() {
+    BusyGuard guard(busy_);
+    if (!guard.Entered()) return false;
+    TIniFile ini(Settings.SettingsFile);
+    const int32_t width = ini.ReadInteger("Setup", "DisplayWidth", 160);
+    const int32_t height = ini.ReadInteger("Setup", "DisplayHeight", 100);
+    const int32_t left = ini.ReadInteger("Setup", "DisplayLeft", 0);
+    const int32_t top = ini.ReadInteger("Setup", "DisplayTop", 0);
+    if (!WriteCommand([&](TStream& s) { WriteDisplayGeometryCommand(s, width, height, left, top); })) return false;
+    return SendCommandFile(true);
+}
+
+bool TScheduleSender::SetSignTimeAndDate() {
+    BusyGuard guard(busy_);
+    if (!guard.Entered()) return false;
+    TSetTimeDate& form = SetTimeDateForm();
+    if (form.Execute() != 1) return false;
+    ClockCommand clock;
+    clock.SetTime = form.chkSetTime->isChecked();
+    clock.Time = form.UtcTime();
+    clock.SetDate = form.chkSetDate->isChecked();
+    clock.Date = form.CalendarDate();
+    clock.SetZone = form.chkSetTimeZone->isChecked();
+    clock.Zone = form.ChosenZone();
+    if (!WriteCommand([&](TStream& s) { WriteClockCommand(s, clock); })) return false;
+    return SendCommandFile(true);
+}
+
+bool TScheduleSender::SetBrightness(const BrightnessSettings& settings) {
+    BusyGuard guard(busy_);
+    if (!guard.Entered()) return false;
+    if (!WriteCommand([&](TStream& s) { WriteBrightnessCommand(s, settings); })) return false;
+    return SendCommandFile(true);
+}
+
+bool TScheduleSender::SetSignAccessPasswords() {
+    BusyGuard guard(busy_);
+    if (!guard.Entered()) return false;
+    TPasswordsSetupForm& form = PasswordsForm();
+    if (!form.Execute()) return false;
+    const std::string cipherKey = RegistryCipherKeyFromIni(Settings.SettingsFile);
+    const auto cipher = [&cipherKey](const std::string& text) { return EncipherText(text, cipherKey); };
+    if (!WriteCommand([&](TStream& s) {
+            WritePasswordsCommand(s, form.OldFull(), form.NewFull(), form.NewLimited(), cipher);
+        }))
+        return false;
+    if (Settings.Local) return true;
+    const std::string previousKey = t_.AccessKey;
+    t_.AccessKey = form.OldFull();
+    // The new key is kept only when the sign took the command with full
+    // access; otherwise the sign still knows the old one.
+    const bool sent = SendCommandFile(true);
+    if (sent && t_.AccessLevel() >= 2) {
+        t_.AccessKey = form.NewFull();
+        WriteEncryptedRegValue("UserAccessKey", form.NewFull(), cipherKey, Settings.RegistryFile);
+    } else {
+        t_.AccessKey = previousKey;
+    }
+    return sent;
+}
+
+bool TScheduleSender::SetSignId() {
+    BusyGuard guard(busy_);
+    if (!guard.Entered()) return false;
+    TSetSignIDForm& form = SignIdForm();
+    if (!form.Execute()) return false;
+    const uint16_t id = form.NewId();
+    if (!WriteCommand([id](TStream& s) { WriteSignIdCommand(s, id); })) return false;
+    // Every sign answers ID 0: the sign keeps being reached under its new ID.
+    t_.TargetSignID = 0;
+    return SendCommandFile(true);
+}
+
+bool TScheduleSender::GetSignInfo() {
+    BusyGuard guard(busy_);
+    if (!guard.Entered()) return false;
+    if (!WriteCommand([](TStream& s) { WriteCodeOnlyCommand(s, kCmdReportStatus); })) return false;
+    return SendCommandFile(false);
+}
+
+bool TScheduleSender::DeleteFilesNotInSchedule() {
+    BusyGuard guard(busy_);
+    if (!guard.Entered()) return false;
+    if (AskQuestion("This will delete movie files in Boardrun, Proceed anyway?", "warning", TReportButtons::YesNo) !=
+        TReportAnswer::Yes)
+        return false;
+    if (!WriteCommand([](TStream& s) { WriteCodeOnlyCommand(s, kCmdDeleteUnusedFiles); })) return false;
+    return SendCommandFile(true);
+}
+
+bool TScheduleSender::RebootSignController() {
+    BusyGuard guard(busy_);
+    if (!guard.Entered()) return false;
+    if (!WriteCommand([](TStream& s) { WriteCodeOnlyCommand(s, kCmdReboot); })) return false;
+    return SendCommandFile(true, "Requesting Reboot...", Pauses.BeforeRebootMs, true);
+}
+
+bool TScheduleSender::TerminatePlayer() {
+    BusyGuard guard(busy_);
+    if (!guard.Entered()) return false;
+    if (!WriteCommand([](TStream& s) { WriteCodeOnlyCommand(s, kCmdTerminatePlayer); })) return false;
+    return SendCommandFile(true);
+}
+
+bool TScheduleSender::UpgradeSignPlayer() {
+    {
+        BusyGuard guard(busy_);
+        if (!guard.Entered()) return false;
+        if (!WriteCommand([](TStream& s) { WriteRunProgramCommand(s, kUpgradeProgramName); })) return false;
+        if (Settings.Local) return false;
+        total_ = 0;
+        ClearAbort();
+        bool success = false;
+        t_.Connect();
+        if (t_.Connected() && CheckFullAccess()) {
+            t_.BeginTransfer();
+            AttachProgress();
+            ShowProgressFile("boardrun.exe", 0);
+            const std::string start = IncludeTrailingPathDelimiter(Settings.StartFolder);
+            for (const char* name : kUpgradeProgramFiles) total_ = t_.AddFileToStream(start + name, name);
+            const std::string fonts =
+                IncludeTrailingPathDelimiter(Settings.FontsFolder.empty() ? GetFontsFolder() : Settings.FontsFolder);
+            for (const char* name : kUpgradeFontFiles) total_ = t_.AddFileToStream(fonts + name, name);
+            ResetCounters();
+            ProgressForm().SetTotalBytes(total_);
+            ProgressForm().StartTimer();
+            t_.SendPackets(0, true);
+            Pause(Pauses.AfterSendMs);
+            success = !Aborted() && t_.ErrorText().empty();
+            if (success) {
+                Pause(Pauses.BeforeRestartMs);
+                t_.BeginTransfer();
+                ShowProgressFile("Restarting Boardrun...", SizeOrZero(CommandFilePath()));
+                total_ = t_.AddFileToStream(CommandFilePath(), kCommandFileName);
+                ResetCounters();
+                t_.SendPackets(0, true);
+                Pause(Pauses.AfterRestartMs);
+                success = !Aborted() && t_.ErrorText().empty();
+            }
+        }
+        if (!t_.Local) {
+            t_.Disconnect();
+            CloseProgress();
+            DetachProgress();
+        }
+        if (!success) return false;
+        Pause(Pauses.BeforeUpgradeRebootMs);
+    }
+    return RebootSignController();
+}
+
+bool TScheduleSender::SendHotkey(const std::string& name, int32_t playCount) {
+    BusyGuard guard(busy_);
+    if (!guard.Entered()) return false;
+    if (!WriteCommand([&](TStream& s) { WriteHotkeyCommand(s, name, playCount); })) return false;
+    if (Settings.Local) return true;
+    ClearAbort();
+    bool sent = false;
+    t_.Connect();
+    if (t_.Connected()) {
+        total_ = SizeOrZero(name);
+        std::vector<std::string> files;
+        if (!IsTokenListData(name) && FileExists(name)) files.push_back(name);
+        if (SendMedia(files, true)) {
+            TransmitCommandFile("", false);
+            sent = t_.ErrorText().empty() && !Aborted();
+        }
+    }
+    t_.Disconnect();
+    CloseProgress();
+    DetachProgress();
+    return sent;
+}
+
+bool TScheduleSender::CheckMaySendFiles() {
+    if (!Settings.Local) return true;
+    ShowError("Cannot send files in LOCAL mode...");
+    return false;
+}
+
+bool TScheduleSender::CheckMayReceive() {
+    if (!Settings.Local) return true;
+    ShowError("Can not receive files in LOCAL mode...");
+    return false;
+}
+
+// ---- Sending a schedule -------------------------------------------------------
+
+std::vector<std::string> TScheduleSender::MediaFileList(const ScheduleList& schedule) const {
+    std::vector<std::string> list;
+    for (int i = 0; i < schedule.Count(); ++i) {
+        const std::string& name = schedule.Items(i).Name;
+        if (IsTokenListData(name) || IsSequenceData(name)) {
+            // A sequence's file names as they stand.
+            ScheduleList one;
+            one.Add(schedule.Items(i));
+            for (const std::string& item : ScheduleFileNames(one)) list.push_back(item);
+            continue;
+        }
+        const std::string message = ResolveArchivedFile(Settings.ArchiveFolder, name);
+        if (message.empty()) continue;
+        std::vector<std::string> related;
+        CollectMessageFiles(message, related);
+        for (const std::string& file : related) {
+            const std::string found = ResolveArchivedFile(Settings.ArchiveFolder, file);
+            if (!found.empty()) list.push_back(found);
+        }
+        list.push_back(message);
+    }
+    return list;
+}
+
+bool TScheduleSender::SendMedia(const std::vector<std::string>& files, bool sizesCounted) {
+    if (!sizesCounted)
+        for (const std::string& f : files) total_ += SizeOrZero(f);
+    // What the sign holds already (same size, stamps at most 2 apart) stays.
+    std::vector<std::string> send;
+    const auto previousHandler = t_.OnTransferReceived;
+    {
+        TSignRequests requests(t_);
+        for (const std::string& file : files) {
+            if (!FileExists(file)) continue;
+            if (!t_.Connected()) {
+                send.push_back(file);
+                continue;
+            }
+            const int32_t stamp = GetFileStamp(file), size = FileSize32(file);
+            int32_t remoteStamp = 0, remoteSize = 0;
+            const bool answered = requests.QueryRemoteFile(file, remoteStamp, remoteSize);
+            if (answered && remoteSize == size && std::llabs(int64_t{remoteStamp} - stamp) <= 2) continue;
+            send.push_back(file);
+        }
+    }
+    t_.OnTransferReceived = previousHandler;
+    t_.BeginTransfer();
+    AttachProgress();
+    ResetCounters();
+    ProgressForm().StartTimer();
+    for (const std::string& file : send) {
+        const int64_t size = SizeOrZero(file);
+        ShowProgressFile(file, size);
+        t_.ResetSendStream();
+        WriteSendLogEntry(file, size);
+        const int r = t_.SendFile(file, ExtractFileName(file));
+        if (Aborted() || !t_.ErrorText().empty()) {
+            WriteSendLog(t_.ErrorText().empty() ? std::string("User Cancel!") : t_.ErrorText());
+            break;
+        }
+        WriteSendLog(r == 0 ? "File send success!" : "File send failure!");
+    }
+    CloseProgress();
+    if (!t_.ErrorText().empty()) ShowError(t_.ErrorText());
+    DetachProgress();
+    return !Aborted() && t_.ErrorText().empty();
+}
+
+bool TScheduleSender::SendSchedule(const ScheduleList& schedule) {
+    if (Settings.Local) return SendLocalSchedule(schedule);
+    BusyGuard guard(busy_);
+    if (!guard.Entered()) return false;
+    total_ = 0;
+    if (!WriteCommand([](TStream&) {})) return false;
+
+    // Files larger than the limit stop the send before any connection.
+    std::string tooLarge;
+    for (int i = 0; i < schedule.Count(); ++i) {
+        const std::string& name = schedule.Items(i).Name;
+        if (!IsTokenListData(name) && !IsSequenceData(name) && FileExists(name) &&
+            FileSize(name) > Settings.FileSizeLimit)
+            tooLarge += name + "\n";
+    }
+    if (!tooLarge.empty()) {
+        ShowError(tooLarge + "\nFile Size > " + IntToStr(Settings.FileSizeLimit / 1024) + "K , Stop sending...");
+        return false;
+    }
+
+    const int index = Settings.ScheduleIndex;
+    try {
+        OpenSendLog();
+    } catch (const std::exception&) {
+        // The log is opened again at its first line; sending goes on.
+    }
+    if (!WriteCommand([&](TStream& s) { WriteScheduleCommand(s, schedule, index, false); })) {
+        CloseSendLog();
+        return false;
+    }
+
+    SetCommandMenu(false);
+    ClearAbort();
+    t_.Connect();
+    if (!t_.Connected()) {
+        t_.Disconnect();
+        CloseProgress();
+        DetachProgress();
+        SetCommandMenu(true);
+        CloseSendLog();
+        return false;
+    }
+
+    bool checked = false;
+    t_.RequestSignInfo();
+    if (!t_.WaitForCompletion() || !t_.Done()) {
+        // No record says nothing about the sign's size or version.
+        const std::string text = "The sign sent no information!!";
+        t_.SetError(text);
+        WriteSendLog(text);
+    } else {
+        const TSignInfoBlock info = DecodeSignInfoBlock(t_.SignInfo().data(), t_.SignInfo().size());
+        const int32_t version = info.PlayerVersionThousandths();
+        const std::string versionText = info.PlayerVersion.substr(std::min<size_t>(1, info.PlayerVersion.size()), 5);
+        if (info.Width != Settings.SignWidth || info.Height != Settings.SignHeight) {
+            const std::string text = Format("Wrong size!!  need %dX%d...", info.Width, info.Height);
+            t_.SetError(text);
+            WriteSendLog(text);
+        } else if (version < kMinPlayerVersion) {
+            const std::string text = "Wrong version!!  need signplayer V1.918 and above...";
+            WriteSendLog(text);
+            t_.SetError(text);
+        } else {
+            checked = true;
+            if (version < kTriggerPlayerVersion) {
+                WriteSendLog("V" + versionText + " do not support Event trigger, disable event trigger");
+                checked = WriteCommand([&](TStream& s) { WriteScheduleCommand(s, schedule, index, true); });
+            }
+            if (checked && info.StorageTotalKb > 0 && info.StorageFreeKb < info.StorageTotalKb / 2) {
+                const std::string text =
+                    Format("Free storage size is about %d%% ...",
+                           static_cast<int>(uint64_t{info.StorageFreeKb} * 100 / info.StorageTotalKb));
+                ReportMessage(text, "WARNING", TReportIcon::Warning);
+                WriteSendLog(text);
+            }
+        }
+    }
+
+    if (checked) {
+        total_ = 0;
+        if (SendMedia(MediaFileList(schedule), false) && !Aborted()) TransmitCommandFile("", true);
+    }
+
+    t_.Disconnect();
+    CloseProgress();
+    DetachProgress();
+    SetCommandMenu(true);
+
+    const bool success = checked && t_.ErrorText().empty() && !Aborted();
+    if (!t_.ErrorText().empty())
+        ShowError(TimeText() + "  " + t_.ErrorText());
+    else if (success)
+        ReportMessage(TimeText() + "  schedule files send success.", "INFO", TReportIcon::Information);
+    CloseSendLog();
+    return success;
+}

@@ -1,0 +1,215 @@
+#pragma once
+// What the scheduler's main window does around its transfer engine: sending
+// the open schedule with the message files and media it needs, the one-off
+// sign commands of "Control.cmd", the player upgrade and the password
+// change, with the progress window, the send log and the operator's
+// messages; in local mode the copies into "Movie/" and the command file
+// for a sign player on the same PC; and the export to a volume.
+//
+// The window keeps one sender beside its engine and calls one operation
+// per menu command. Every operation runs on the GUI thread; its waits pump
+// the window's events, so the progress window's Cancel acts during a send.
+// Messages go through the message-box hook (base/report.h).
+#include <QPointer>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/stream.h"
+#include "scheduler/data/brightness_schedule.h"
+#include "scheduler/data/rename_list.h"
+#include "scheduler/data/schedule_commands.h"
+#include "scheduler/data/schedule_data.h"
+#include "transfer/data_transfer.h"
+
+class TFileSendProgressForm;
+class TSelectDiskForm;
+class TSetTimeDate;
+class TPasswordsSetupForm;
+class TSetSignIDForm;
+
+// The window's settings that the sending uses.
+struct TSchedulerSendSettings {
+    // The start folder, with a closing '/': "Control.cmd", "Movie/" and the
+    // upgrade's program files lie here.
+    std::string StartFolder;
+    // Where schedule archives are unpacked; its copies are sent first.
+    std::string ArchiveFolder;
+    // The settings file: the display keys of "Send Sign Size and Position"
+    // and the key the registry values are enciphered with.
+    std::string SettingsFile;
+    // The registry store file of the access key ("" for the user's).
+    std::string RegistryFile;
+    // Where the upgrade takes the sign's fonts from ("" for GetFontsFolder()).
+    std::string FontsFolder;
+    // LOCAL: nothing is transmitted; files are prepared for a player on
+    // this PC.
+    bool Local = true;
+    // The size the sign must report before a schedule is sent.
+    int32_t SignWidth = 128;
+    int32_t SignHeight = 32;
+    // 1: play list 1; any other value: play list 2.
+    int32_t ScheduleIndex = 1;
+    // Largest file of a schedule, in bytes (the FS key times 1024).
+    int64_t FileSizeLimit = 1024 * 1024;
+};
+
+// The pauses of the sending, in milliseconds (tests shorten them).
+struct TSchedulerSendPauses {
+    uint32_t AfterSendMs = 1000;        // after the command file went out
+    uint32_t BeforeRebootMs = 3000;     // after the access check of a reboot
+    uint32_t BeforeRestartMs = 3000;    // between the upgrade's files and its command
+    uint32_t AfterRestartMs = 3000;     // after the upgrade's command
+    uint32_t BeforeUpgradeRebootMs = 6000;
+};
+
+// The sign's fonts folder: $SystemRoot/Fonts/ when that is set, else the
+// system's shared font folder.
+std::string GetFontsFolder();
+
+// The program files and fonts "Upgrade Sign Player" sends.
+extern const char* const kUpgradeProgramFiles[5];
+extern const char* const kUpgradeFontFiles[6];
+
+class TScheduleSender {
+public:
+    // The window is the parent of the dialogs the sender makes itself.
+    TScheduleSender(TDataTransfer& transfer, QWidget* window = nullptr);
+    ~TScheduleSender();
+    TScheduleSender(const TScheduleSender&) = delete;
+    TScheduleSender& operator=(const TScheduleSender&) = delete;
+
+    TSchedulerSendSettings Settings;
+    TSchedulerSendPauses Pauses;
+    // Enables or disables the window's "Command" menu around a schedule send.
+    std::function<void(bool enabled)> OnCommandMenuEnabled;
+
+    // The dialogs used. The window may hand its own; any not handed is made
+    // on first use, parented to the window.
+    void SetForms(TFileSendProgressForm* progress, TSelectDiskForm* selectDisk, TSetTimeDate* setTimeDate,
+                  TPasswordsSetupForm* passwords, TSetSignIDForm* signId);
+    TFileSendProgressForm& ProgressForm();
+    TSelectDiskForm& SelectDiskForm();
+    TSetTimeDate& SetTimeDateForm();
+    TPasswordsSetupForm& PasswordsForm();
+    TSetSignIDForm& SignIdForm();
+
+    TDataTransfer& Transfer() { return t_; }
+    std::string CommandFilePath() const;
+    // True while an operation runs; a second call meanwhile does nothing.
+    bool Busy() const { return busy_; }
+
+    // ---- "&Send Schedule" ----
+    // The schedule after the window merged its shown entries back. In
+    // local mode the copies and the command file of SendLocalSchedule; else
+    // the checks, the media the sign lacks and the command file. True when
+    // everything went out.
+    bool SendSchedule(const ScheduleList& schedule);
+    // Local mode: the schedule's files copied into "Movie/" and
+    // "Control.cmd" with the file pairs and the schedule block.
+    bool SendLocalSchedule(const ScheduleList& schedule);
+
+    // ---- One-off commands (each writes "Control.cmd" anew, then sends it
+    // unless in local mode). True when the command went out (local mode:
+    // when the file was written). ----
+    bool SendSignSizeAndPosition();   // code 3 and 4, full access
+    bool SetSignTimeAndDate();        // clock dialog, code 8, full access
+    bool SetBrightness(const BrightnessSettings& settings);  // code 11 (after the brightness dialog)
+    bool SetSignAccessPasswords();    // passwords dialog, code 14
+    bool SetSignId();                 // sign-ID dialog, code 254
+    bool GetSignInfo();               // code 13, any access level
+    bool DeleteFilesNotInSchedule();  // question, then code 7
+    bool RebootSignController();      // code 12
+    bool TerminatePlayer();           // code 255
+    bool UpgradeSignPlayer();         // program files and fonts, code 9, then a reboot
+    // Hotkey "&Send": code 5 with the slot's name and play count, sent with
+    // the slot's file when the sign lacks it.
+    bool SendHotkey(const std::string& name, int32_t playCount);
+
+    // The refusals of local mode: false after the message when local.
+    bool CheckMaySendFiles();    // "Send Selected &Files"
+    bool CheckMayReceive();      // "Receive LOG file", "Receive Play Information"
+
+    // ---- Export ----
+    // "&Export to disk...": the volume dialog, then ExportToFolder of that
+    // volume's "LumaboardExport/". False on Cancel.
+    bool ExportToDisk(const ScheduleList& schedule);
+    // Empties and refills volume + "LumaboardExport/" with the schedule's
+    // files and its "Control.cmd".
+    bool ExportToVolume(const std::string& volume, const ScheduleList& schedule);
+    static std::string ExportFolderOf(const std::string& volume);
+    // Copies the schedule's files: into the export folder, or (folder
+    // empty) under temporary names into "Movie/", skipping those already
+    // there. With a stream, one file-pair record per copy goes into it.
+    void ExportFiles(TStream* commandFile, const std::string& exportFolder, const ScheduleList& schedule);
+    // The copies of the last ExportFiles.
+    const TRenameList& RenameList() const { return renames_; }
+
+    // ---- Lists ----
+    // The names a copy or export takes, in schedule order with duplicates:
+    // entries' names and the file names of sequences; token lists none.
+    static std::vector<std::string> ScheduleFileNames(const ScheduleList& schedule);
+    // The files a send to the sign takes: of each message its external
+    // fonts and media, then the message, each taken from the archive folder
+    // first; the file names of sequences; token lists none.
+    std::vector<std::string> MediaFileList(const ScheduleList& schedule) const;
+
+    // ---- Progress ----
+    // The handler of the engine's progress (bytes done of the current file
+    // and its size).
+    void DisplayProgress(int64_t done, int64_t fileSize);
+    int64_t TotalBytes() const { return total_; }
+    int64_t FinishedBytes() const { return finished_; }
+
+private:
+    // Marks the sender busy for one operation; Entered() is false when it
+    // was busy already.
+    struct BusyGuard {
+        explicit BusyGuard(bool& flag) : flag_(flag), entered_(!flag) { flag_ = true; }
+        ~BusyGuard() {
+            if (entered_) flag_ = false;
+        }
+        BusyGuard(const BusyGuard&) = delete;
+        BusyGuard& operator=(const BusyGuard&) = delete;
+        bool Entered() const { return entered_; }
+        bool& flag_;
+        bool entered_;
+    };
+    // The command procedure: connect, access check, send "Control.cmd",
+    // disconnect. The file must have been written.
+    bool SendCommandFile(bool needsFullAccess, const std::string& progressText = "", uint32_t pauseAfterCheckMs = 0,
+                         bool keepLinkWhenLocal = false);
+    // Writes the command file anew; false (after the message) when that failed.
+    bool WriteCommand(const std::function<void(TStream&)>& writer);
+    bool CheckFullAccess();
+    void AttachProgress();
+    void DetachProgress();
+    void ShowProgressFile(const std::string& path, int64_t size);
+    void CloseProgress();
+    void ResetCounters();
+    // Sends "Control.cmd" as its own transfer (step 5 of the command procedure).
+    void TransmitCommandFile(const std::string& progressText, bool logEntry);
+    // The media steps: choose (connected only) and send. False when aborted.
+    bool SendMedia(const std::vector<std::string>& files, bool sizesCounted);
+    bool Aborted() const;
+    // Clears the engine's error and the operator's Cancel of an earlier run.
+    void ClearAbort();
+    void Pause(uint32_t ms);
+    void SetCommandMenu(bool enabled);
+    bool CopyFile(const std::string& source, const std::string& target, int64_t size);
+
+    TDataTransfer& t_;
+    QPointer<QWidget> window_;
+    TFileSendProgressForm* progress_ = nullptr;
+    TSelectDiskForm* selectDisk_ = nullptr;
+    TSetTimeDate* setTimeDate_ = nullptr;
+    TPasswordsSetupForm* passwords_ = nullptr;
+    TSetSignIDForm* signId_ = nullptr;
+    std::vector<QPointer<QWidget>> owned_;
+    bool busy_ = false;
+    int64_t total_ = 0, finished_ = 0, last_ = 0;
+    TRenameList renames_;
+};

@@ -1,0 +1,237 @@
+// Local mode and the export to a volume, checked on the files written: the
+// copies, their stamps, the file-pair records and the schedule block of
+// "Control.cmd".
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <algorithm>
+#include <filesystem>
+
+#include "base/file_util.h"
+#include "schedlink/forms/file_send_progress_form.h"
+#include "scheduler/data/schedule_commands.h"
+#include "scheduler/data/sequence.h"
+#include "scheduler/data/token_list.h"
+#include "scheduler/send/schedule_sender.h"
+#include "scheduler/send/tests/send_test_support.h"
+#include "transfer/file_stamp.h"
+
+using namespace send_test;
+using transfer_test::TTempFolder;
+
+namespace {
+
+// One file-pair record as read back from the command file.
+struct Pair {
+    std::string path;
+    int32_t stamp = 0;
+    std::string name;
+};
+
+int32_t I32At(const std::string& s, size_t at) {
+    return static_cast<int32_t>(uint32_t(uint8_t(s[at])) | uint32_t(uint8_t(s[at + 1])) << 8 |
+                                uint32_t(uint8_t(s[at + 2])) << 16 | uint32_t(uint8_t(s[at + 3])) << 24);
+}
+
+// Reads the code 6 records at the start of the bytes, by the layout: code,
+// block length (path + 6), path, 0, tag 5, stamp, name length, name.
+std::vector<Pair> ReadPairs(const std::string& bytes, size_t& at) {
+    std::vector<Pair> pairs;
+    while (at < bytes.size() && uint8_t(bytes[at]) == 6) {
+        const int32_t block = I32At(bytes, at + 1);
+        Pair p;
+        p.path = bytes.substr(at + 5, static_cast<size_t>(block - 6));
+        size_t k = at + 5 + p.path.size();
+        EXPECT_EQ(bytes[k], 0);
+        EXPECT_EQ(bytes[k + 1], 5);
+        p.stamp = I32At(bytes, k + 2);
+        const int32_t nameLength = I32At(bytes, k + 6);
+        p.name = bytes.substr(k + 10, static_cast<size_t>(nameLength));
+        at = k + 10 + p.name.size();
+        pairs.push_back(p);
+    }
+    return pairs;
+}
+
+std::string ScheduleBlock(const ScheduleList& schedule, int index) {
+    TMemoryStream s;
+    WriteScheduleCommand(s, schedule, index, false);
+    const std::vector<uint8_t>& b = s.Bytes();
+    return std::string(b.begin(), b.end());
+}
+
+Scheduledata Entry(const std::string& name) {
+    Scheduledata e(EncodeDate(2026, 1, 5));
+    e.Name = name;
+    return e;
+}
+
+class ScheduleExportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureApplication();
+        sender.Settings.StartFolder = start.Path();
+        sender.Settings.Local = true;
+        ForceDirectories(media.Path() + "my msgs");
+    }
+    // A source file with its bytes and a stamp of its own.
+    std::string Source(const std::string& name, const std::string& bytes, int32_t stamp = 0x5C2D6A10) {
+        const std::string path = media.Path() + "my msgs/" + name;
+        WriteBytes(path, bytes);
+        SetFileStamp(path, stamp);
+        return path;
+    }
+    std::vector<std::string> MovieFiles() const {
+        std::vector<std::string> names = ListFolder(start.Path() + "Movie/");
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    TTempFolder start, media;
+    TRecordedMessages recorded;
+    TDataTransfer transfer;
+    TScheduleSender sender{transfer};
+};
+
+// A message, a sequence of three files with a token list among them, a
+// token list, the same message again and a missing file: five copies in
+// schedule order, then the schedule block.
+TEST_F(ScheduleExportTest, LocalSendCopiesEveryNamedFileAndWritesPairsBeforeTheBlock) {
+    const std::string a = Source("A.S8B", "message A"), s1 = Source("S1.S8B", "one"),
+                      s2 = Source("S2.S8B", "two two"), s3 = Source("S3.avi", "three three");
+    TSequence sequence;
+    sequence.Name = "Show";
+    sequence.Add(s1);
+    sequence.Add(TTokenList(80, 16).SaveToString());
+    sequence.Add(s2);
+    sequence.Add(s3);
+    ScheduleList schedule;
+    schedule.Add(Entry(a));
+    schedule.Add(Entry(sequence.SaveToString()));
+    schedule.Add(Entry(TTokenList(80, 16).SaveToString()));
+    schedule.Add(Entry(a));
+    schedule.Add(Entry(media.Path() + "gone.S8B"));
+
+    ASSERT_TRUE(sender.SendSchedule(schedule)) << recorded.All();
+    EXPECT_TRUE(recorded.messages.empty()) << recorded.All();
+
+    const std::string cmd = ReadBytes(start.Path() + "Control.cmd");
+    size_t at = 0;
+    const std::vector<Pair> pairs = ReadPairs(cmd, at);
+    ASSERT_EQ(pairs.size(), 5u);
+    const std::vector<std::string> sources{a, s1, s2, s3, a};
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(pairs[i].name, ExtractFileName(sources[i]));
+        EXPECT_EQ(ExtractFilePath(pairs[i].path), start.Path() + "Movie/");
+        EXPECT_EQ(ReadBytes(pairs[i].path), ReadBytes(sources[i]));
+        EXPECT_EQ(pairs[i].stamp, GetFileStamp(sources[i]));
+        EXPECT_EQ(GetFileStamp(pairs[i].path), GetFileStamp(sources[i]));
+    }
+    EXPECT_NE(pairs[0].path, pairs[4].path);
+    EXPECT_EQ(cmd.substr(at), ScheduleBlock(schedule, 1));
+    EXPECT_EQ(MovieFiles().size(), 5u);
+    EXPECT_EQ(sender.RenameList().Count(), 5);
+}
+
+// Once the player has given the copies their names, the unchanged schedule
+// copies nothing and the command file holds the block alone; a source that
+// changed meanwhile is copied again.
+TEST_F(ScheduleExportTest, SecondLocalSendSkipsWhatTheMovieFolderHolds) {
+    const std::string a = Source("A.S8B", "message A"), b = Source("B.S8B", "message B");
+    ScheduleList schedule;
+    schedule.Add(Entry(a));
+    schedule.Add(Entry(b));
+    ASSERT_TRUE(sender.SendSchedule(schedule));
+    for (int i = 0; i < sender.RenameList().Count(); ++i) {
+        const TRenameListItem& item = sender.RenameList().Items(i);
+        ASSERT_TRUE(RenameFile(item.TempPath, start.Path() + "Movie/" + item.TargetName));
+    }
+
+    ASSERT_TRUE(sender.SendSchedule(schedule));
+    EXPECT_EQ(ReadBytes(start.Path() + "Control.cmd"), ScheduleBlock(schedule, 1));
+    EXPECT_EQ(MovieFiles(), (std::vector<std::string>{"A.S8B", "B.S8B"}));
+
+    // Stamps 2 units apart still match; 3 apart do not.
+    SetFileStamp(a, GetFileStamp(a) + 2);
+    SetFileStamp(b, GetFileStamp(b) + 3);
+    ASSERT_TRUE(sender.SendSchedule(schedule));
+    const std::string cmd = ReadBytes(start.Path() + "Control.cmd");
+    size_t at = 0;
+    const std::vector<Pair> pairs = ReadPairs(cmd, at);
+    ASSERT_EQ(pairs.size(), 1u);
+    EXPECT_EQ(pairs[0].name, "B.S8B");
+    EXPECT_EQ(cmd.substr(at), ScheduleBlock(schedule, 1));
+}
+
+// The export empties the folder (hidden files too, subfolders stay), copies
+// every named file under its name, a file named twice twice, and writes the
+// schedule block with triggers for list 2.
+TEST_F(ScheduleExportTest, ExportRefillsTheFolderOfTheVolume) {
+    TTempFolder volume;
+    const std::string folder = volume.Path() + "LumaboardExport/";
+    ForceDirectories(folder + "keep");
+    WriteBytes(folder + "old.S8B", "stale");
+    WriteBytes(folder + ".hidden", "stale");
+    const std::string a = Source("A.S8B", "message A");
+    ScheduleList schedule;
+    Scheduledata triggered = Entry(a);
+    triggered.TriggerKind = kTriggerAbove;
+    triggered.TriggerValue = 80;
+    schedule.Add(triggered);
+    schedule.Add(Entry(a));
+    sender.Settings.ScheduleIndex = 2;
+
+    ASSERT_TRUE(sender.ExportToVolume(volume.Path(), schedule)) << recorded.All();
+    EXPECT_EQ(TScheduleSender::ExportFolderOf(volume.Path()), folder);
+    std::vector<std::string> names = ListFolder(folder);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"A.S8B", "Control.cmd", "keep"}));
+    EXPECT_EQ(ReadBytes(folder + "A.S8B"), "message A");
+    EXPECT_EQ(GetFileStamp(folder + "A.S8B"), GetFileStamp(a));
+    EXPECT_EQ(sender.RenameList().Count(), 2);
+    const std::string cmd = ReadBytes(folder + "Control.cmd");
+    EXPECT_EQ(cmd, ScheduleBlock(schedule, 2));
+    EXPECT_EQ(uint8_t(cmd[0]), 239);
+    EXPECT_EQ(uint8_t(cmd[1]), 237);
+    // Nothing went to the start folder.
+    EXPECT_FALSE(FileExists(start.Path() + "Control.cmd"));
+}
+
+// A copy that cannot be created is reported and the next file goes on.
+TEST_F(ScheduleExportTest, CopyThatCannotBeCreatedIsReportedAndTheRestGoesOn) {
+    TTempFolder volume;
+    const std::string folder = volume.Path() + "LumaboardExport/";
+    ForceDirectories(folder + "A.S8B");  // a folder where the copy should go
+    ScheduleList schedule;
+    schedule.Add(Entry(Source("A.S8B", "message A")));
+    schedule.Add(Entry(Source("B.S8B", "message B")));
+    EXPECT_TRUE(sender.ExportToVolume(volume.Path(), schedule));
+    EXPECT_EQ(recorded.Count(folder + "A.S8B Create error..."), 1) << recorded.All();
+    EXPECT_EQ(ReadBytes(folder + "B.S8B"), "message B");
+    ASSERT_EQ(sender.RenameList().Count(), 1);
+    EXPECT_EQ(sender.RenameList().Items(0).TargetName, "B.S8B");
+}
+
+// Cancel in the progress window ends the copy; the cut copy is removed and
+// not listed, so the player never gives it the source's name.
+TEST_F(ScheduleExportTest, CancelDuringACopyDropsTheCutCopy) {
+    const std::string big = Source("BIG.S8B", std::string(5 * 32768 + 7, 'x'));
+    ScheduleList schedule;
+    schedule.Add(Entry(big));
+    int blocks = 0;
+    SetPumpHook([&] {
+        TFileSendProgressForm& form = sender.ProgressForm();
+        if (form.isVisible() && ++blocks == 3) QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+        QApplication::processEvents();
+    });
+    ASSERT_TRUE(sender.SendSchedule(schedule));
+    SetPumpHook(nullptr);
+    EXPECT_GE(blocks, 3);
+    EXPECT_EQ(sender.RenameList().Count(), 0);
+    EXPECT_TRUE(MovieFiles().empty());
+    EXPECT_EQ(ReadBytes(start.Path() + "Control.cmd"), ScheduleBlock(schedule, 1));
+    EXPECT_FALSE(sender.ProgressForm().isVisible());
+}
+
+}  // namespace

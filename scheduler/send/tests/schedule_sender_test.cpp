@@ -1,0 +1,423 @@
+// The scheduler's sends against a loopback sign (the engine in its sign
+// role, served from this process's pump): what reaches the sign, the checks
+// before a schedule goes, the access level, the dialogs of the one-off
+// commands and the progress counters.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "base/file_util.h"
+#include "base/ini_file.h"
+#include "base/text.h"
+#include "schedlink/forms/passwords_setup_form.h"
+#include "schedlink/forms/set_sign_id_form.h"
+#include "scheduler/data/schedule_commands.h"
+#include "scheduler/data/sequence.h"
+#include "scheduler/data/token_list.h"
+#include "scheduler/send/schedule_sender.h"
+#include "scheduler/send/tests/send_test_support.h"
+#include "transfer/file_stamp.h"
+#include "transfer/registry_values.h"
+#include "transfer/tests/loopback_sign.h"
+#include "transfer/transfer_logs.h"
+
+using namespace send_test;
+using transfer_test::SignRecord;
+using transfer_test::TLoopbackSign;
+using transfer_test::TTempFolder;
+
+namespace {
+
+std::string Bytes(const std::function<void(TStream&)>& writer) {
+    TMemoryStream s;
+    writer(s);
+    return std::string(s.Bytes().begin(), s.Bytes().end());
+}
+
+std::string ScheduleBlock(const ScheduleList& schedule, int index, bool noTrigger) {
+    return Bytes([&](TStream& s) { WriteScheduleCommand(s, schedule, index, noTrigger); });
+}
+
+Scheduledata Entry(const std::string& name) {
+    Scheduledata e(EncodeDate(2026, 1, 5));
+    e.Name = name;
+    e.TriggerKind = kTriggerBelow;
+    e.TriggerValue = 40;
+    return e;
+}
+
+// Runs the action on the event loop until it returns true: works a modal
+// window from the test.
+void WhenShown(const std::function<bool()>& action) {
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        if (action()) timer->stop(), timer->deleteLater();
+    });
+    timer->start();
+}
+
+class ScheduleSenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureApplication();
+        ASSERT_TRUE(sign.listening);
+        // The sign is served from every pump, and the windows get their events.
+        SetPumpHook([this] {
+            sign.sign.ServiceIo(0);
+            QApplication::processEvents();
+        });
+        TransferGlobals().ProgramFolder = pc.Path();
+        pcLink.UseInternet = true;
+        pcLink.SetTargetIP("127.0.0.1");
+        pcLink.SetTcpPort(sign.Port());
+        pcLink.WakeupResponse = true;
+        pcLink.ClockFlag = 0;
+        pcLink.Timings = transfer_test::FastTimings();
+        pcLink.ProgramFolder = pc.Path();
+        pcLink.WaitTime = 500;
+        sender.Settings.StartFolder = pc.Path();
+        sender.Settings.ArchiveFolder = pc.Path() + "Archive/";
+        sender.Settings.SettingsFile = pc.Path() + "signscheduler.ini";
+        sender.Settings.RegistryFile = pc.Path() + "registry.ini";
+        sender.Settings.FontsFolder = pc.Path() + "Fonts/";
+        sender.Settings.Local = false;
+        sender.Pauses = TSchedulerSendPauses{0, 0, 0, 0, 0};
+        sender.OnCommandMenuEnabled = [this](bool on) { menu.push_back(on); };
+    }
+    void TearDown() override {
+        CloseSendLog();
+        SetPumpHook(nullptr);
+        TransferGlobals().ProgramFolder.clear();
+    }
+    std::string File(const std::string& name, const std::string& bytes) {
+        WriteBytes(pc.Path() + name, bytes);
+        return pc.Path() + name;
+    }
+    std::string SignCommandFile() const { return ReadBytes(sign.folder / "CONTROL.CMD"); }
+    std::string SendLog() const { return ReadBytes(pc.Path() + "NuvixSend_" + FormatDateTime("yyyymmdd", Now()) + ".log"); }
+
+    TTempFolder pc;
+    TLoopbackSign sign;
+    TRecordedMessages recorded;
+    TDataTransfer pcLink;
+    TScheduleSender sender{pcLink};
+    std::vector<bool> menu;
+};
+
+// A message, a sequence of two files with a token list among them and a
+// token list: the three files, then "Control.cmd" with the block carrying
+// triggers; the menu is disabled during the send.
+TEST_F(ScheduleSenderTest, ScheduleGoesWithItsFilesAndTheCommandFile) {
+    const std::string a = File("A.S8D", "message A"), s1 = File("S1.avi", "video one"),
+                      s2 = File("S2.S8D", "message two");
+    TSequence sequence;
+    sequence.Add(s1);
+    sequence.Add(TTokenList(128, 32).SaveToString());
+    sequence.Add(s2);
+    ScheduleList schedule;
+    schedule.Add(Entry(a));
+    schedule.Add(Entry(sequence.SaveToString()));
+    schedule.Add(Entry(TTokenList(128, 32).SaveToString()));
+
+    EXPECT_EQ(sender.MediaFileList(schedule), (std::vector<std::string>{a, s1, s2}));
+    ASSERT_TRUE(sender.SendSchedule(schedule)) << recorded.All() << SendLog();
+    EXPECT_EQ(sign.ReceivedOrder(), (std::vector<std::string>{"A.S8D", "S1.avi", "S2.S8D", "CONTROL.CMD"}));
+    EXPECT_EQ(ReadBytes(sign.Received("S2.S8D")), "message two");
+    EXPECT_EQ(SignCommandFile(), ScheduleBlock(schedule, 1, false));
+    EXPECT_EQ(recorded.Count("INFO|"), 1) << recorded.All();
+    EXPECT_EQ(recorded.Count("  schedule files send success."), 1) << recorded.All();
+    EXPECT_EQ(menu, (std::vector<bool>{false, true}));
+    const std::string log = SendLog();
+    EXPECT_NE(log.find(a + " size: 9 (send by Nuvix Scheduler)"), std::string::npos) << log;
+    EXPECT_NE(log.find("File send success!"), std::string::npos) << log;
+    EXPECT_NE(log.find(" Control.cmd size: "), std::string::npos) << log;
+    EXPECT_FALSE(pcLink.Connected());
+    EXPECT_FALSE(pcLink.OnDisplayProgress);
+}
+
+// What the sign holds with the same size and a stamp at most 2 units away
+// is not sent again; 3 units away, or another size, it is.
+TEST_F(ScheduleSenderTest, FilesTheSignHoldsAlreadyStay) {
+    const std::string a = File("A.S8D", "message A"), b = File("B.S8D", "message B"), c = File("C.S8D", "message C");
+    ScheduleList schedule;
+    for (const std::string& f : {a, b, c}) schedule.Add(Entry(f));
+    WriteBytes(sign.folder / "A.S8D", "message A");
+    SetFileStamp(sign.folder / "A.S8D", GetFileStamp(a) - 2);
+    WriteBytes(sign.folder / "B.S8D", "message B");
+    SetFileStamp(sign.folder / "B.S8D", GetFileStamp(b) - 3);
+    WriteBytes(sign.folder / "C.S8D", "message C, longer");
+    SetFileStamp(sign.folder / "C.S8D", GetFileStamp(c));
+    ASSERT_TRUE(sender.SendSchedule(schedule)) << recorded.All();
+    EXPECT_EQ(sign.ReceivedOrder(), (std::vector<std::string>{"B.S8D", "C.S8D", "CONTROL.CMD"}));
+}
+
+// A player of version 1.931 gets the entries without triggers, and the send
+// log says why.
+TEST_F(ScheduleSenderTest, PlayerWithoutTriggersGetsTheBlockWithoutThem) {
+    sign.record = SignRecord(128, 32, "V1.931    2014.01.01");
+    ScheduleList schedule;
+    schedule.Add(Entry(File("A.S8D", "message A")));
+    sender.Settings.ScheduleIndex = 2;
+    ASSERT_TRUE(sender.SendSchedule(schedule)) << recorded.All();
+    const std::string cmd = SignCommandFile();
+    EXPECT_EQ(cmd, ScheduleBlock(schedule, 2, true));
+    EXPECT_EQ(uint8_t(cmd[1]), 238);
+    EXPECT_EQ(ReadBytes(pc.Path() + "Control.cmd"), cmd);
+    EXPECT_NE(SendLog().find("V1.931 do not support Event trigger, disable event trigger"), std::string::npos);
+}
+
+// The checks of the sign's record: each refusal sends nothing and shows the
+// time and the reason; little free storage only warns.
+TEST_F(ScheduleSenderTest, SignThatCannotTakeTheScheduleGetsNothing) {
+    ScheduleList schedule;
+    schedule.Add(Entry(File("A.S8D", "message A")));
+    struct Case {
+        std::array<uint8_t, kSignInfoSize> record;
+        bool answer;
+        const char* error;
+    };
+    const Case cases[] = {
+        {SignRecord(96, 16, "V1.941"), true, "Wrong size!!  need 96X16..."},
+        {SignRecord(128, 32, "V1.917    2013.01.01"), true, "Wrong version!!  need signplayer V1.918 and above..."},
+        {SignRecord(128, 32, "V1.941"), false, "The sign sent no information!!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        sign.record = c.record;
+        sign.answerInfo = c.answer;
+        recorded.messages.clear();
+        EXPECT_FALSE(sender.SendSchedule(schedule));
+        EXPECT_TRUE(sign.ReceivedOrder().empty());
+        ASSERT_EQ(recorded.messages.size(), 1u) << recorded.All();
+        const std::string& m = recorded.messages[0];
+        EXPECT_EQ(m.substr(0, 6), "ERROR|");
+        EXPECT_EQ(m.substr(6 + 8), std::string("  ") + c.error);  // after "hh:nn:ss"
+        EXPECT_NE(SendLog().find(c.error), std::string::npos);
+    }
+    sign.answerInfo = true;
+    sign.record = SignRecord(128, 32, "V1.941", 1000, 400);
+    recorded.messages.clear();
+    EXPECT_TRUE(sender.SendSchedule(schedule));
+    EXPECT_EQ(recorded.Count("WARNING|Free storage size is about 40% ..."), 1) << recorded.All();
+    EXPECT_EQ(sign.ReceivedOrder(), (std::vector<std::string>{"A.S8D", "CONTROL.CMD"}));
+}
+
+// A file over the size limit stops the send before any connection and
+// leaves an empty command file.
+TEST_F(ScheduleSenderTest, FileOverTheSizeLimitStopsBeforeConnecting) {
+    const std::string big = File("BIG.S8D", std::string(1025 * 1024, 'b'));
+    ScheduleList schedule;
+    schedule.Add(Entry(File("A.S8D", "message A")));
+    schedule.Add(Entry(big));
+    sender.Settings.FileSizeLimit = 1024 * 1024;
+    EXPECT_FALSE(sender.SendSchedule(schedule));
+    EXPECT_EQ(recorded.messages, std::vector<std::string>{"ERROR|" + big + "\n\nFile Size > 1024K , Stop sending..."});
+    EXPECT_TRUE(menu.empty());  // the send never reached the connection
+    EXPECT_TRUE(sign.ReceivedOrder().empty());
+    EXPECT_TRUE(FileExists(pc.Path() + "Control.cmd"));
+    EXPECT_EQ(ReadBytes(pc.Path() + "Control.cmd"), "");
+}
+
+// The one-off commands: exactly their record reaches the sign.
+TEST_F(ScheduleSenderTest, OneOffCommandsSendTheirRecord) {
+    {
+        TIniFile ini(sender.Settings.SettingsFile);
+        ini.WriteInteger("Setup", "DisplayWidth", 320);
+        ini.WriteInteger("Setup", "DisplayHeight", 64);
+        ini.WriteInteger("Setup", "DisplayLeft", 10);
+        ini.WriteInteger("Setup", "DisplayTop", 20);
+    }
+    BrightnessSettings brightness;
+    struct Case {
+        const char* name;
+        std::function<bool()> run;
+        std::string record;
+    };
+    const Case cases[] = {
+        {"terminate", [&] { return sender.TerminatePlayer(); }, std::string(1, char(255))},
+        {"sign info", [&] { return sender.GetSignInfo(); }, std::string(1, char(13))},
+        {"delete files", [&] { return sender.DeleteFilesNotInSchedule(); }, std::string(1, char(7))},
+        {"reboot", [&] { return sender.RebootSignController(); }, std::string(1, char(12))},
+        {"size and position", [&] { return sender.SendSignSizeAndPosition(); },
+         Bytes([](TStream& s) { WriteDisplayGeometryCommand(s, 320, 64, 10, 20); })},
+        {"brightness", [&] { return sender.SetBrightness(brightness); },
+         Bytes([&](TStream& s) { WriteBrightnessCommand(s, brightness); })},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sign.requests.ReceivedFiles.clear();
+        EXPECT_TRUE(c.run()) << recorded.All();
+        EXPECT_EQ(sign.ReceivedOrder(), std::vector<std::string>{"CONTROL.CMD"});
+        EXPECT_EQ(SignCommandFile(), c.record);
+    }
+    EXPECT_EQ(recorded.questions,
+              std::vector<std::string>{"warning|This will delete movie files in Boardrun, Proceed anyway?"});
+    EXPECT_TRUE(recorded.messages.empty()) << recorded.All();
+
+    // "No" to the question ends the command before anything is written.
+    recorded.answer = TReportAnswer::No;
+    sign.requests.ReceivedFiles.clear();
+    EXPECT_FALSE(sender.DeleteFilesNotInSchedule());
+    EXPECT_TRUE(sign.ReceivedOrder().empty());
+    EXPECT_EQ(ReadBytes(pc.Path() + "Control.cmd"), SignCommandFile());
+}
+
+// With the limited password the commands that need full access are refused
+// after the file was written; the sign information goes.
+TEST_F(ScheduleSenderTest, LimitedAccessIsRefusedCommandsThatNeedFullAccess) {
+    sign.sign.FullPassword = "full-secret";
+    sign.sign.LimitedPassword = "limited";
+    pcLink.AccessKey = "limited";
+    EXPECT_FALSE(sender.RebootSignController());
+    EXPECT_EQ(recorded.messages, std::vector<std::string>{"ERROR|You do not have access right for this sign..."});
+    EXPECT_EQ(ReadBytes(pc.Path() + "Control.cmd"), std::string(1, char(12)));
+    EXPECT_TRUE(sign.ReceivedOrder().empty());
+    EXPECT_FALSE(pcLink.Connected());
+
+    EXPECT_TRUE(sender.GetSignInfo());
+    EXPECT_EQ(sign.ReceivedOrder(), std::vector<std::string>{"CONTROL.CMD"});
+    EXPECT_EQ(SignCommandFile(), std::string(1, char(13)));
+}
+
+// The sign-ID dialog: the record with the new ID, then every later
+// connection wakes ID 0.
+TEST_F(ScheduleSenderTest, SignIdGoesAndLaterConnectionsWakeIdZero) {
+    pcLink.TargetSignID = 5;
+    TSetSignIDForm& form = sender.SignIdForm();
+    WhenShown([&] {
+        if (!form.isVisible()) return false;
+        form.NewIDEdit->setText("300");
+        QTest::mouseClick(form.bsSkinButton1, Qt::LeftButton);
+        return true;
+    });
+    ASSERT_TRUE(sender.SetSignId()) << recorded.All();
+    EXPECT_EQ(SignCommandFile(), Bytes([](TStream& s) { WriteSignIdCommand(s, 300); }));
+    EXPECT_EQ(pcLink.TargetSignID, 0);
+
+    // Cancel writes nothing.
+    const std::string before = ReadBytes(pc.Path() + "Control.cmd");
+    WriteBytes(pc.Path() + "Control.cmd", "x");
+    WhenShown([&] {
+        if (!form.isVisible()) return false;
+        form.reject();
+        return true;
+    });
+    EXPECT_FALSE(sender.SetSignId());
+    EXPECT_EQ(ReadBytes(pc.Path() + "Control.cmd"), "x");
+}
+
+// The password change connects with the old full-access password, and only
+// a sign that took it makes the new one the stored access key.
+TEST_F(ScheduleSenderTest, PasswordChangeKeepsTheNewKeyOnlyWhenTheSignTookIt) {
+    sign.sign.FullPassword = "old-full";
+    pcLink.AccessKey = "previous";
+    TPasswordsSetupForm& form = sender.PasswordsForm();
+    auto answer = [&](const char* old) {
+        WhenShown([&form, old] {
+            if (!form.isVisible()) return false;
+            form.PasswordEdit1->setText(old);
+            form.PasswordEdit2->setText("new-full");
+            form.PasswordEdit4->setText("new-full");
+            form.PasswordEdit3->setText("new-limited");
+            form.PasswordEdit5->setText("new-limited");
+            form.TimerTimer();
+            QTest::mouseClick(form.btnOK, Qt::LeftButton);
+            return true;
+        });
+    };
+    const std::string cipherKey = RegistryCipherKeyFromIni(sender.Settings.SettingsFile);
+
+    answer("wrong");
+    EXPECT_FALSE(sender.SetSignAccessPasswords());
+    EXPECT_EQ(pcLink.AccessKey, "previous");
+    EXPECT_EQ(ReadEncryptedRegValue("UserAccessKey", cipherKey, sender.Settings.RegistryFile), "");
+    EXPECT_TRUE(sign.ReceivedOrder().empty());
+
+    answer("old-full");
+    ASSERT_TRUE(sender.SetSignAccessPasswords()) << recorded.All();
+    EXPECT_EQ(pcLink.AccessKey, "new-full");
+    EXPECT_EQ(ReadEncryptedRegValue("UserAccessKey", cipherKey, sender.Settings.RegistryFile), "new-full");
+    // Record 14: three enciphered texts, never the passwords themselves.
+    const std::string cmd = SignCommandFile();
+    ASSERT_FALSE(cmd.empty());
+    EXPECT_EQ(uint8_t(cmd[0]), 14);
+    EXPECT_EQ(cmd.find("new-full"), std::string::npos);
+    size_t at = 1;
+    std::vector<std::string> texts;
+    for (int i = 0; i < 3; ++i) {
+        const size_t n = uint8_t(cmd[at]);
+        std::string plain;
+        EXPECT_TRUE(DecipherText(cmd.substr(at + 1, n), cipherKey, plain));
+        texts.push_back(plain);
+        at += 1 + n;
+    }
+    EXPECT_EQ(at, cmd.size());
+    EXPECT_EQ(texts, (std::vector<std::string>{"old-full", "new-full", "new-limited"}));
+}
+
+// Hotkey "&Send": the slot's file when the sign lacks it, then record 5;
+// a token list sends the record alone.
+TEST_F(ScheduleSenderTest, HotkeySendsItsFileAndThePlayCommand) {
+    const std::string a = File("HOT.S8D", "hot message");
+    ASSERT_TRUE(sender.SendHotkey(a, 3)) << recorded.All();
+    EXPECT_EQ(sign.ReceivedOrder(), (std::vector<std::string>{"HOT.S8D", "CONTROL.CMD"}));
+    EXPECT_EQ(SignCommandFile(), Bytes([&](TStream& s) { WriteHotkeyCommand(s, a, 3); }));
+
+    sign.requests.ReceivedFiles.clear();
+    const std::string tokens = TTokenList(128, 32).SaveToString();
+    ASSERT_TRUE(sender.SendHotkey(tokens, 1));
+    EXPECT_EQ(sign.ReceivedOrder(), std::vector<std::string>{"CONTROL.CMD"});
+}
+
+// The upgrade: the program files and fonts found go in one transfer, then
+// record 9 and, after it, the reboot.
+TEST_F(ScheduleSenderTest, UpgradeSendsTheFilesFoundThenRunsAndReboots) {
+    File("boardrun.exe", "program");
+    ForceDirectories(pc.Path() + "Fonts");
+    File("Fonts/PLV5X8.FON", "font");
+    ASSERT_TRUE(sender.UpgradeSignPlayer()) << recorded.All();
+    EXPECT_EQ(sign.ReceivedOrder(), (std::vector<std::string>{"boardrun.exe", "PLV5X8.FON", "CONTROL.CMD", "CONTROL.CMD"}));
+    EXPECT_EQ(ReadBytes(sign.Received("PLV5X8.FON")), "font");
+    EXPECT_EQ(SignCommandFile(), std::string(1, char(12)));
+}
+
+// Local mode: the commands only write the file; the refusals of the
+// commands that need the link.
+TEST_F(ScheduleSenderTest, LocalModeWritesTheFileOnly) {
+    sender.Settings.Local = true;
+    EXPECT_TRUE(sender.TerminatePlayer());
+    EXPECT_EQ(ReadBytes(pc.Path() + "Control.cmd"), std::string(1, char(255)));
+    EXPECT_TRUE(sender.SendHotkey(pc.Path() + "A.S8D", 2));
+    EXPECT_FALSE(sender.UpgradeSignPlayer());
+    EXPECT_EQ(ReadBytes(pc.Path() + "Control.cmd"), Bytes([](TStream& s) { WriteRunProgramCommand(s, "Boardboot.exe"); }));
+    EXPECT_TRUE(sign.ReceivedOrder().empty());
+    EXPECT_FALSE(sender.CheckMaySendFiles());
+    EXPECT_FALSE(sender.CheckMayReceive());
+    EXPECT_EQ(recorded.messages, (std::vector<std::string>{"ERROR|Cannot send files in LOCAL mode...",
+                                                           "ERROR|Can not receive files in LOCAL mode..."}));
+    sender.Settings.Local = false;
+    EXPECT_TRUE(sender.CheckMaySendFiles());
+    EXPECT_TRUE(sender.CheckMayReceive());
+}
+
+// The progress counters: a report of 0 bytes starts a new file and adds
+// the last count of the one before to the finished bytes.
+TEST(ScheduleSenderProgress, NewFileAddsTheLastCountToTheFinishedBytes) {
+    EnsureApplication();
+    TDataTransfer t;
+    TScheduleSender sender(t);
+    struct Step {
+        int64_t done, size, finished;
+    };
+    const Step steps[] = {{0, 100, 0}, {40, 100, 0}, {90, 100, 0}, {0, 50, 90}, {50, 50, 90}, {0, 10, 140}};
+    for (const Step& s : steps) {
+        sender.DisplayProgress(s.done, s.size);
+        EXPECT_EQ(sender.FinishedBytes(), s.finished) << s.done << "/" << s.size;
+    }
+}
+
+}  // namespace

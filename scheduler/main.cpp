@@ -10,7 +10,7 @@
 #include "scheduler/schedule_edit_form.h"
 #include "scheduler/scheduler_settings.h"
 #include "scheduler/transfer_windows.h"
-#include "scheduler/ui_messages.h"
+#include "scheduler/forms/my_message_box.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -18,7 +18,8 @@ int main(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
     const int operation = SchedulerOperation(args);
     if (operation >= 0) {
-        InstallSchedulerMessageBoxes(nullptr);
+        TMyMessageBox messageBox;
+        messageBox.Install();
         SetPumpHook([] { QApplication::processEvents(); });
         TSchedulerTransferUi ui;
         TSendFilesContext context;
@@ -28,7 +29,7 @@ int main(int argc, char* argv[]) {
     }
     QApplication::setApplicationName(kSchedulerTitle);
     TScheduleEditForm form;
-    InstallSchedulerMessageBoxes(&form);
+    form.MessageBox().Install();
     form.ApplySchedulerLanguageAndSkin();
     form.show();
     return app.exec();

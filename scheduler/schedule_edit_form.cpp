@@ -32,7 +32,16 @@
 #include "scheduler/data/sequence.h"
 #include "scheduler/data/token_list.h"
 #include "scheduler/data/token_list_text.h"
+#include "scheduler/forms/about_box.h"
+#include "scheduler/forms/date_time_input_form.h"
+#include "scheduler/forms/form_context.h"
+#include "scheduler/forms/form_hooks.h"
+#include "scheduler/forms/input_month_form.h"
+#include "scheduler/forms/my_message_box.h"
+#include "scheduler/forms/time_input_form.h"
 #include "scheduler/scheduler_hooks.h"
+#include "scheduler/send/schedule_preview.h"
+#include "scheduler/send/schedule_sender.h"
 #include "schedlink/forms/brightness_form.h"
 #include "schedlink/forms/change_sign_position_form.h"
 #include "schedlink/forms/change_sign_size_form.h"
@@ -40,6 +49,7 @@
 #include "schedlink/forms/receive_file_form.h"
 #include "schedlink/forms/remote_file_form.h"
 #include "schedlink/forms/remote_schedule_form.h"
+#include "schedlink/forms/sign_info_form.h"
 #include "schedlink/forms/transmite_setup_form.h"
 #include "schedlink/forms/upload_form.h"
 #include "transfer/data_transfer.h"
@@ -86,6 +96,7 @@ TDateTime FromQDate(const QDate& d) { return EncodeDate(d.year(), d.month(), d.d
 TScheduleEditForm::TScheduleEditForm(const TOptions& options)
     : paths_(TSchedulerPaths::ForFolder(options.startFolder)), transferUi_(this) {
     setObjectName("ScheduleEditForm");
+    messageBox_ = std::make_unique<TMyMessageBox>(this);
     // Numbers read and written by the core use '.' whatever the locale; the
     // window's own number texts follow the C locale too.
     QLocale::setDefault(QLocale::c());
@@ -131,6 +142,22 @@ TScheduleEditForm::TScheduleEditForm(const TOptions& options)
     changeSignPositionForm_ = std::make_unique<TChangeSignPositionForm>(this);
     receiveFileForm_ = std::make_unique<TReceiveFileForm>(this);
     uploadForm_ = std::make_unique<TformUpload>(this);
+    signInfoForm_ = std::make_unique<TSignInfoForm>(this);
+    timeInputForm_ = std::make_unique<TTimeInputForm>(this);
+    dateTimeInputForm_ = std::make_unique<TDateTimeInputForm>(this);
+    inputMonthForm_ = std::make_unique<TInputMonthForm>(this);
+    aboutBox_ = std::make_unique<TAboutBox>(this);
+
+    sender_ = std::make_unique<TScheduleSender>(*transfer_, this);
+    sender_->OnCommandMenuEnabled = [this](bool enabled) { CommandMenu->setEnabled(enabled); };
+    preview_ = std::make_unique<TSchedulePreview>();
+    preview_->StartFolder = paths_.StartFolder;
+    preview_->ProgramPath = paths_.PreviewProgram;
+    preview_->ArchiveFolder = paths_.ArchiveFolder;
+    // The dialogs' preview buttons run the window's preview.
+    SetPreviewHooks([this](const std::string& path) { preview_->PreviewFile(path); },
+                    [this](const std::vector<std::string>& list) { return preview_->RunPreview(list); });
+    SyncSettings();
 
     RetranslateUi();
     setWindowTitle(kSchedulerTitle);
@@ -146,6 +173,9 @@ TScheduleEditForm::~TScheduleEditForm() {
     } catch (const std::exception&) {
         // A settings file that cannot be written keeps its old values.
     }
+    SetPreviewHooks(nullptr, nullptr);
+    SchedulerFormContext().Transfer = nullptr;
+    sender_.reset();
     transfer_.reset();
     try {
         SaveHotkeys(paths_.HotkeyFile, hotkeys_);
@@ -159,6 +189,29 @@ TScheduleEditForm::~TScheduleEditForm() {
 
 void TScheduleEditForm::WriteSettingsAtExit() {
     settings_.WriteAtExit(paths_.SettingsFile, doc_.Kind, CurrentFolder());
+}
+
+void TScheduleEditForm::SyncSettings() {
+    TSchedulerFormContext& c = SchedulerFormContext();
+    c.Display.Width = settings_.DisplayWidth;
+    c.Display.Height = settings_.DisplayHeight;
+    c.Display.Left = settings_.DisplayLeft;
+    c.Display.Top = settings_.DisplayTop;
+    c.MessageExtension = settings_.SrcFileExt;
+    c.SettingsIniPath = paths_.SettingsFile;
+    c.CommandFilePath = paths_.CommandFile;
+    c.Local = settings_.Local;
+    c.Transfer = transfer_.get();
+    if (!sender_) return;
+    TSchedulerSendSettings& s = sender_->Settings;
+    s.StartFolder = paths_.StartFolder;
+    s.ArchiveFolder = paths_.ArchiveFolder;
+    s.SettingsFile = paths_.SettingsFile;
+    s.Local = settings_.Local;
+    s.SignWidth = settings_.SignWidth;
+    s.SignHeight = settings_.SignHeight;
+    s.ScheduleIndex = settings_.ScheduleIndex;
+    s.FileSizeLimit = settings_.SizeLimit;
 }
 
 void TScheduleEditForm::BuildControls() {
@@ -678,9 +731,14 @@ void TScheduleEditForm::EditCurrentRow() {
 }
 
 bool TScheduleEditForm::EditEntry(Scheduledata& entry) {
-    (void)entry;
-    // The entry dialogs come with the scheduler's forms.
-    return false;
+    SyncSettings();
+    if (IsFileKind(doc_.Kind)) return dateTimeInputForm_->Execute(entry, settings_.SrcFileExt);
+    std::string start = entry.FormatStartTime(), end = entry.FormatEndTime(), name = entry.Name;
+    if (!timeInputForm_->Execute(start, end, name)) return false;
+    entry.SetStartTimeText(start);
+    entry.SetEndTimeText(end);
+    entry.Name = name;
+    return true;
 }
 
 void TScheduleEditForm::ToggleWeekday(int row, int column) {
@@ -763,14 +821,18 @@ void TScheduleEditForm::DeleteSelectedRows() {
 }
 
 void TScheduleEditForm::PreviewAllBtnClick() {
-    if (busyPreviewAll_) return;
+    if (busyPreviewAll_ || preview_->Running()) return;
     busyPreviewAll_ = true;
+    preview_->PreviewAll(doc_.Shown);
     busyPreviewAll_ = false;
 }
 
 void TScheduleEditForm::PreviewBtnClick() {
-    if (busyPreview_ || doc_.Shown.Count() == 0) return;
+    if (busyPreview_ || preview_->Running() || doc_.Shown.Count() == 0) return;
+    const Scheduledata* e = EntryAtRow(std::max(0, EditGrid->currentRow()));
+    if (!e) return;
     busyPreview_ = true;
+    preview_->PreviewEntry(e->Name, doc_.Kind == ScheduleKind::Archive);
     busyPreview_ = false;
 }
 
@@ -865,7 +927,11 @@ bool TScheduleEditForm::SaveScheduleAs1Click() {
     return saved;
 }
 
-void TScheduleEditForm::ExportToDisk1Click() {}
+void TScheduleEditForm::ExportToDisk1Click() {
+    SyncSettings();
+    MergeAndRefill();
+    sender_->ExportToDisk(doc_.Schedule);
+}
 
 void TScheduleEditForm::closeEvent(QCloseEvent* event) {
     if (!AskToSave()) {
@@ -911,7 +977,11 @@ void TScheduleEditForm::SelectAll1Click() { EditGrid->selectAll(); }
 
 // ---------------------------------------------------------------- Command menu
 
-void TScheduleEditForm::SendSchedule1Click() {}
+void TScheduleEditForm::SendSchedule1Click() {
+    SyncSettings();
+    MergeAndRefill();
+    sender_->SendSchedule(doc_.Schedule);
+}
 TSendFilesContext TScheduleEditForm::SignDialogContext() {
     TSendFilesContext context;
     context.Ui = &transferUi_;
@@ -942,28 +1012,41 @@ void TScheduleEditForm::UploadScheduleToFtp1Click() {
 }
 
 void TScheduleEditForm::SendSelectedFiles1Click() {
-    if (settings_.Local) {
-        ReportMessage("Cannot send files in LOCAL mode...", "ERROR", TReportIcon::Error);
-        return;
-    }
+    SyncSettings();
+    if (!sender_->CheckMaySendFiles()) return;
 }
 
-void TScheduleEditForm::SendSignSizeAndPosition1Click() {}
-void TScheduleEditForm::SetSignTimeAndDate1Click() {}
+void TScheduleEditForm::SendSignSizeAndPosition1Click() {
+    SyncSettings();
+    sender_->SendSignSizeAndPosition();
+}
+
+void TScheduleEditForm::SetSignTimeAndDate1Click() {
+    SyncSettings();
+    sender_->SetSignTimeAndDate();
+}
 
 void TScheduleEditForm::SetBrightness1Click() {
     if (!RunBrightnessForm(false)) return;
+    SyncSettings();
+    sender_->SetBrightness(brightness_);
 }
 
-void TScheduleEditForm::SetSignAccessPasswords1Click() {}
-void TScheduleEditForm::SetSignID1Click() {}
+void TScheduleEditForm::SetSignAccessPasswords1Click() {
+    SyncSettings();
+    sender_->SetSignAccessPasswords();
+}
+
+void TScheduleEditForm::SetSignID1Click() {
+    SyncSettings();
+    sender_->SetSignId();
+}
+
 void TScheduleEditForm::PlayImageBuffer1Click() {}
 
 void TScheduleEditForm::ReceiveLogFile1Click() {
-    if (settings_.Local) {
-        ReportMessage("Can not receive files in LOCAL mode...", "ERROR", TReportIcon::Error);
-        return;
-    }
+    SyncSettings();
+    if (!sender_->CheckMayReceive()) return;
     int month = DecodeDate(Today()).month;
     if (!AskLogMonth(month)) return;
     receiveFileForm_->Transfer = transfer_.get();
@@ -984,33 +1067,50 @@ void TScheduleEditForm::ReceiveLogFile1Click() {
     receiveFileForm_->hide();
 }
 
-bool TScheduleEditForm::AskLogMonth(int& month) {
-    (void)month;
-    return false;
-}
+bool TScheduleEditForm::AskLogMonth(int& month) { return inputMonthForm_->Execute(month); }
 
 void TScheduleEditForm::ReceivePlayInformation1Click() {
-    if (settings_.Local) {
-        ReportMessage("Can not receive files in LOCAL mode...", "ERROR", TReportIcon::Error);
-        return;
-    }
+    SyncSettings();
+    if (!sender_->CheckMayReceive()) return;
     TSendFilesContext context = SignDialogContext();
     TPlayInfoForm form(this);
     form.Execute(context);
 }
 
-void TScheduleEditForm::GetSignInfo1Click() {}
+void TScheduleEditForm::GetSignInfo1Click() {
+    SyncSettings();
+    sender_->GetSignInfo();
+    signInfoForm_->bsSignInfoText->clear();
+    signInfoForm_->move(geometry().center() - signInfoForm_->rect().center());
+    signInfoForm_->Execute(*transfer_);
+}
 
-void TScheduleEditForm::DeleteFilesNotInSchedule1Click() {}
-void TScheduleEditForm::UpgradeSignPlayer1Click() {}
-void TScheduleEditForm::RebootSignController1Click() {}
-void TScheduleEditForm::TerminatePlayer1Click() {}
+void TScheduleEditForm::DeleteFilesNotInSchedule1Click() {
+    SyncSettings();
+    sender_->DeleteFilesNotInSchedule();
+}
+
+void TScheduleEditForm::UpgradeSignPlayer1Click() {
+    SyncSettings();
+    sender_->UpgradeSignPlayer();
+}
+
+void TScheduleEditForm::RebootSignController1Click() {
+    SyncSettings();
+    sender_->RebootSignController();
+}
+
+void TScheduleEditForm::TerminatePlayer1Click() {
+    SyncSettings();
+    sender_->TerminatePlayer();
+}
 
 // ---------------------------------------------------------------- Option menu
 
 void TScheduleEditForm::ConnectionProperties1Click() {
     transmiteSetupForm_->OnConnectionChanged = [this] { UpdateConnectionStatus(); };
     transmiteSetupForm_->Execute(*transfer_, settings_.Local, paths_.SettingsFile);
+    SyncSettings();
     UpdateConnectionStatus();
 }
 
@@ -1021,6 +1121,7 @@ void TScheduleEditForm::ChangeSignSize1Click() {
     if (!changeSignSizeForm_->Execute(rect)) return;
     settings_.DisplayWidth = rect.Width;
     settings_.DisplayHeight = rect.Height;
+    SyncSettings();
 }
 
 void TScheduleEditForm::ChangeSignPosition1Click() {
@@ -1028,6 +1129,7 @@ void TScheduleEditForm::ChangeSignPosition1Click() {
     if (!changeSignPositionForm_->Execute(rect)) return;
     settings_.DisplayLeft = rect.Left;
     settings_.DisplayTop = rect.Top;
+    SyncSettings();
 }
 
 bool TScheduleEditForm::RunBrightnessForm(bool scheduleMode) {
@@ -1048,7 +1150,7 @@ bool TScheduleEditForm::RunBrightnessForm(bool scheduleMode) {
 
 void TScheduleEditForm::BrightnessSchedule1Click() { RunBrightnessForm(true); }
 
-void TScheduleEditForm::About1Click() {}
+void TScheduleEditForm::About1Click() { aboutBox_->Execute(); }
 
 // ---------------------------------------------------------------- hotkeys
 
@@ -1072,7 +1174,11 @@ void TScheduleEditForm::HotKeyBtnClick(int slot) {
     HotkeyMenu->popup(HotKeyBtn[slot]->mapToGlobal(QPoint(0, HotKeyBtn[slot]->height())));
 }
 
-void TScheduleEditForm::HotkeySendClick() {}
+void TScheduleEditForm::HotkeySendClick() {
+    SyncSettings();
+    const HotkeyItem& slot = hotkeys_[hotkeyInUse_];
+    sender_->SendHotkey(slot.Name, slot.PlayCount);
+}
 void TScheduleEditForm::HotkeySettingsClick() {}
 
 void TScheduleEditForm::HotkeyDeleteClick() {

@@ -39,6 +39,13 @@ class TRemoteFileForm;
 class TRemoteScheduleForm;
 class TPlayInfoForm;
 class TSignInfoForm;
+class TMyMessageBox;
+class TTimeInputForm;
+class TDateTimeInputForm;
+class TInputMonthForm;
+class TAboutBox;
+class TScheduleSender;
+class TSchedulePreview;
 
 class TScheduleEditForm : public QMainWindow {
     Q_OBJECT
@@ -103,6 +110,18 @@ public:
     TChangeSignPositionForm& ChangeSignPositionForm() { return *changeSignPositionForm_; }
     TReceiveFileForm& ReceiveFileForm() { return *receiveFileForm_; }
     TformUpload& UploadForm() { return *uploadForm_; }
+    TSignInfoForm& SignInfoForm() { return *signInfoForm_; }
+    // ---- The scheduler's own dialogs ----
+    // The message box of every question and message (main.cpp installs it
+    // for the core's messages).
+    TMyMessageBox& MessageBox() { return *messageBox_; }
+    TTimeInputForm& TimeInputForm() { return *timeInputForm_; }
+    TDateTimeInputForm& DateTimeInputForm() { return *dateTimeInputForm_; }
+    TInputMonthForm& InputMonthForm() { return *inputMonthForm_; }
+    TAboutBox& AboutBox() { return *aboutBox_; }
+    // ---- Sending, export and preview ----
+    TScheduleSender& Sender() { return *sender_; }
+    TSchedulePreview& Preview() { return *preview_; }
 
     // ---- Commands: File ----
     void NewWeekSchedule1Click();
@@ -218,6 +237,8 @@ private:
     TSendFilesContext SignDialogContext();
     // The month whose log file to fetch; false for Cancel.
     bool AskLogMonth(int& month);
+    // Hands the window's settings to the dialogs and the sender.
+    void SyncSettings();
 
     TSchedulerPaths paths_;
     TSchedulerSettings settings_;
@@ -236,4 +257,12 @@ private:
     std::unique_ptr<TChangeSignPositionForm> changeSignPositionForm_;
     std::unique_ptr<TReceiveFileForm> receiveFileForm_;
     std::unique_ptr<TformUpload> uploadForm_;
+    std::unique_ptr<TSignInfoForm> signInfoForm_;
+    std::unique_ptr<TMyMessageBox> messageBox_;
+    std::unique_ptr<TTimeInputForm> timeInputForm_;
+    std::unique_ptr<TDateTimeInputForm> dateTimeInputForm_;
+    std::unique_ptr<TInputMonthForm> inputMonthForm_;
+    std::unique_ptr<TAboutBox> aboutBox_;
+    std::unique_ptr<TScheduleSender> sender_;
+    std::unique_ptr<TSchedulePreview> preview_;
 };

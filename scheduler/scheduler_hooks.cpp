@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "base/file_util.h"
-#include "base/wait.h"
 
 namespace {
 TSchedulerFileNameHook g_fileNameHook;
@@ -32,14 +31,6 @@ QString ChooseScheduleFile(QWidget* parent, TSchedulerFileDialog kind, const QSt
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
     return dialog.selectedFiles().first();
-}
-
-void WaitMilliseconds(unsigned ms) {
-    const uint64_t end = TickCountMs() + ms;
-    while (TickCountMs() < end) {
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-        SleepMs(1);
-    }
 }
 
 QString SchedulerResourceFolder() {

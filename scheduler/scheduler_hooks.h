@@ -1,7 +1,6 @@
 #pragma once
 // The scheduler's doors to the desktop that tests replace: the file
-// choosers of the main window, the pause that lets pending window messages
-// run, the folder of the files shipped with the program, the language and
+// choosers of the main window, the folder of the files shipped with the program, the language and
 // the skin.
 #include <QString>
 #include <functional>
@@ -19,9 +18,6 @@ void SetSchedulerFileNameHook(TSchedulerFileNameHook hook);
 QString ChooseScheduleFile(QWidget* parent, TSchedulerFileDialog kind, const QString& title, const QString& filter,
                            int filterIndex, const QString& defaultSuffix, const QString& folder,
                            const QString& fileName);
-
-// Waits ms milliseconds while the window messages run.
-void WaitMilliseconds(unsigned ms);
 
 // The folder of the translations shipped with the program, with a closing
 // '/': the program's own folder unless set.

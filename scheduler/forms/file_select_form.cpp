@@ -1,0 +1,172 @@
+#include "scheduler/forms/file_select_form.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStorageInfo>
+#include <QVBoxLayout>
+
+#include "base/file_util.h"
+#include "schedlink/forms/file_send_progress_form.h"
+#include "scheduler/forms/form_context.h"
+#include "scheduler/forms/form_hooks.h"
+#include "scheduler/forms/form_layout.h"
+#include "transfer/data_transfer.h"
+
+const char* const TFileSelect::kFileMask = "*.rar;*.swf;*.flc;*.fli;*.mpg;*.dat;*.sch;*.avi;*.gif;*.med;";
+
+TFileSelect::TFileSelect(QWidget* parent) : QDialog(parent) {
+    setObjectName("FileSelect");
+    setWindowTitle("Select file to transmit");
+    DriveBox = new QComboBox(this);
+    DriveBox->setObjectName("DriveBox");
+    QStringList roots{QDir::rootPath(), QDir::homePath()};
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
+        if (volume.isValid() && volume.isReady() && !roots.contains(volume.rootPath())) roots << volume.rootPath();
+    DriveBox->addItems(roots);
+    FolderLabel = new QLabel(this);
+    FolderList = new QListWidget(this);
+    FolderList->setObjectName("FolderList");
+    FileList = new QListWidget(this);
+    FileList->setObjectName("FileList");
+    FileList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    SendListBox = new QListWidget(this);
+    SendListBox->setObjectName("SendList");
+    SendListBox->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    SendListBox->installEventFilter(this);
+    AddButton = MakeButton(this, "AddButton", "-->");
+    DelButton = MakeButton(this, "DelButton", "Del");
+    TransmitButton = MakeButton(this, "TransmitButton", "Transmit");
+    CancelButton = MakeButton(this, "CancelButton", "Cancel");
+
+    auto* disk = new QVBoxLayout;
+    disk->addWidget(DriveBox);
+    disk->addWidget(FolderLabel);
+    disk->addWidget(FolderList, 1);
+    auto* middle = new QVBoxLayout;
+    middle->addStretch();
+    middle->addWidget(AddButton);
+    middle->addWidget(DelButton);
+    middle->addStretch();
+    auto* lists = new QHBoxLayout;
+    lists->addLayout(disk, 2);
+    lists->addWidget(FileList, 2);
+    lists->addLayout(middle);
+    lists->addWidget(SendListBox, 3);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(lists, 1);
+    layout->addLayout(ButtonRow({TransmitButton, CancelButton}));
+    resize(760, 380);
+
+    connect(DriveBox, &QComboBox::currentTextChanged, this, [this](const QString& root) { SetFolder(root); });
+    connect(FolderList, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        SetFolder(QDir(folder_).absoluteFilePath(item->text()));
+    });
+    connect(FileList, &QListWidget::itemDoubleClicked, this, &TFileSelect::AddSelected);
+    connect(AddButton, &QPushButton::clicked, this, &TFileSelect::AddSelected);
+    connect(DelButton, &QPushButton::clicked, this, &TFileSelect::DeleteSelected);
+    connect(TransmitButton, &QPushButton::clicked, this, &TFileSelect::Transmit);
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    SetFolder(QDir::currentPath());
+}
+
+TFileSelect::~TFileSelect() = default;
+
+void TFileSelect::Execute() {
+    CentreOnScreen(*this);
+    ExecModalDialog(*this);
+}
+
+void TFileSelect::SetFolder(const QString& folder) {
+    QDir dir(folder);
+    if (!dir.exists()) return;
+    folder_ = dir.absolutePath();
+    FolderLabel->setText(folder_);
+    FolderList->clear();
+    if (!dir.isRoot()) FolderList->addItem("..");
+    FolderList->addItems(dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));
+    QStringList masks = QString(kFileMask).split(';', Qt::SkipEmptyParts);
+    FileList->clear();
+    // The masks match without regard to case, as on the disks the files come from.
+    FileList->addItems(dir.entryList(masks, QDir::Files, QDir::Name | QDir::IgnoreCase));
+}
+
+QStringList TFileSelect::SendList() const {
+    QStringList out;
+    for (int i = 0; i < SendListBox->count(); ++i) out << SendListBox->item(i)->text();
+    return out;
+}
+
+void TFileSelect::AddSelected() {
+    for (QListWidgetItem* item : FileList->selectedItems()) {
+        const QString path = QDir(folder_).absoluteFilePath(item->text());
+        if (SendListBox->findItems(path, Qt::MatchExactly).isEmpty()) SendListBox->addItem(path);
+    }
+}
+
+void TFileSelect::DeleteSelected() { qDeleteAll(SendListBox->selectedItems()); }
+
+bool TFileSelect::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == SendListBox && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        DeleteSelected();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFileSelect::Transmit() {
+    const QStringList paths = SendList();
+    if (paths.isEmpty()) return;
+    TDataTransfer* transfer = SchedulerFormContext().Transfer;
+    if (!transfer) return;
+    TransmitButton->setEnabled(false);
+    total_ = 0;
+    for (const QString& path : paths) {
+        const int64_t size = FileSize(path.toLocal8Bit().toStdString());
+        if (size > 0) total_ += static_cast<uint32_t>(size);
+    }
+    finished_ = 0;
+    transfer->Connect();
+    if (transfer->Connected()) {
+        TFileSendProgressForm progress(this);
+        progress_ = &progress;
+        progress.Bind(transfer);
+        progress.SetDirection("sent");
+        progress.SetTotalBytes(total_);
+        transfer->BeginTransfer();
+        transfer->OnDisplayProgress = [this](TDataTransfer*, int64_t done, int64_t) {
+            if (!progress_) return;
+            progress_->SetCompletedBytes(finished_);
+            progress_->DisplayProgress(done, progress_->property("fileSize").toLongLong());
+        };
+        for (const QString& path : paths) {
+            const std::string file = path.toLocal8Bit().toStdString();
+            if (!FileExists(file)) continue;
+            const int64_t size = FileSize(file);
+            progress.StartFile(file);
+            progress.SetFileSize(size);
+            progress.setProperty("fileSize", static_cast<qlonglong>(size));
+            progress.show();
+            transfer->ResetSendStream();
+            transfer->AddFileToStream(file, file);
+            transfer->SendPackets(0, true);
+            finished_ += size;
+            // The operator's Cancel ends the run, not only the current file.
+            if (transfer->CommandCancel) break;
+        }
+        transfer->Disconnect();
+        progress.Bind(nullptr);
+        progress.hide();
+        progress_ = nullptr;
+    } else {
+        transfer->Disconnect();
+    }
+    transfer->OnDisplayProgress = nullptr;
+    TransmitButton->setEnabled(true);
+}

@@ -1,0 +1,50 @@
+#pragma once
+// "Select file to transmit": picks files from the disk into a send list and
+// sends them to the sign, each as its own transfer. The send list stays for
+// the next time the dialog opens.
+#include <QDialog>
+#include <QStringList>
+#include <cstdint>
+#include <string>
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class TFileSendProgressForm;
+
+class TFileSelect : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFileSelect(QWidget* parent = nullptr);
+    ~TFileSelect() override;
+    // Shows the dialog modally.
+    void Execute();
+
+    // The folder whose files the file list shows.
+    void SetFolder(const QString& folder);
+    QString Folder() const { return folder_; }
+    // The paths of the send list, in order.
+    QStringList SendList() const;
+
+    static const char* const kFileMask;
+
+    QComboBox* DriveBox;
+    QLabel* FolderLabel;
+    QListWidget* FolderList;
+    QListWidget* FileList;
+    QListWidget* SendListBox;
+    QPushButton *AddButton, *DelButton, *TransmitButton, *CancelButton;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void AddSelected();
+    void DeleteSelected();
+    void Transmit();
+
+    QString folder_;
+    TFileSendProgressForm* progress_ = nullptr;
+    int64_t total_ = 0, finished_ = 0;
+};

@@ -1,0 +1,101 @@
+#include "scheduler/forms/hotkey_edit_form.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "scheduler/forms/form_context.h"
+#include "scheduler/forms/form_hooks.h"
+#include "scheduler/forms/form_layout.h"
+#include "scheduler/forms/token_edit_form.h"
+
+THotkeyEditForm::THotkeyEditForm(QWidget* parent)
+    : QDialog(parent), tokens_(SchedulerFormContext().Display.Width, SchedulerFormContext().Display.Height) {
+    setObjectName("HotkeyEditForm");
+    setWindowTitle("Hotkey");
+    PlayCountEdit = new QSpinBox(this);
+    PlayCountEdit->setObjectName("PlayCountEdit");
+    PlayCountEdit->setRange(1, 100);
+    FileNameRadio = new QRadioButton("File Name", this);
+    FileNameRadio->setObjectName("FileNameRadio");
+    FileNameEdit = new QLineEdit(this);
+    FileNameEdit->setObjectName("FileNameEdit");
+    FileNameEdit->setMinimumWidth(240);
+    BrowseButton = MakeButton(this, "BrowseButton", "...");
+    BrowseButton->setMaximumWidth(32);
+    PreviewButton = MakeButton(this, "PreviewButton", "Preview");
+    TokenRadio = new QRadioButton("Token", this);
+    TokenRadio->setObjectName("TokenRadio");
+    SettingButton = MakeButton(this, "SettingButton", "Setting");
+    OkButton = new QPushButton("OK", this);
+    OkButton->setObjectName("OkButton");
+    OkButton->setDefault(true);
+    CancelButton = MakeButton(this, "CancelButton", "Cancel");
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel("Play count", this), 0, 0);
+    grid->addWidget(PlayCountEdit, 0, 1, Qt::AlignLeft);
+    grid->addWidget(FileNameRadio, 1, 0);
+    grid->addWidget(FileNameEdit, 1, 1);
+    grid->addWidget(BrowseButton, 1, 2);
+    grid->addWidget(PreviewButton, 1, 3);
+    grid->addWidget(TokenRadio, 2, 0);
+    grid->addWidget(SettingButton, 2, 1, Qt::AlignLeft);
+    grid->setColumnStretch(1, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addStretch();
+    layout->addLayout(ButtonRow({OkButton, CancelButton}));
+
+    connect(BrowseButton, &QPushButton::clicked, this, &THotkeyEditForm::Browse);
+    connect(SettingButton, &QPushButton::clicked, this, &THotkeyEditForm::OpenTokenEditor);
+    connect(TokenRadio, &QRadioButton::clicked, this, [this] { FileNameEdit->clear(); });
+    connect(PreviewButton, &QPushButton::clicked, this, &THotkeyEditForm::Preview);
+    connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool THotkeyEditForm::Execute(HotkeyItem& slot) {
+    PlayCountEdit->setValue(slot.PlayCount);
+    tokens_.Clear();
+    if (IsTokenListData(slot.Name)) {
+        TokenRadio->setChecked(true);
+        try {
+            tokens_.LoadFromString(slot.Name);
+        } catch (const Exception&) {
+            // A damaged list keeps the tokens read before the damage.
+        }
+        FileNameEdit->clear();
+    } else {
+        FileNameRadio->setChecked(true);
+        FileNameEdit->setText(QString::fromLocal8Bit(slot.Name.c_str()));
+    }
+    adjustSize();
+    CentreOnScreen(*this);
+    if (ExecModalDialog(*this) != QDialog::Accepted) return false;
+    slot.Name = FileNameRadio->isChecked() ? FileNameEdit->text().toLocal8Bit().toStdString() : tokens_.SaveToString();
+    slot.PlayCount = PlayCountEdit->value();
+    return true;
+}
+
+void THotkeyEditForm::Browse() {
+    FileNameRadio->setChecked(true);
+    const QString path = ChooseOpenFile(this, TOpenFileKind::Message, "(*.S99)|*.S99 ", "S99");
+    WaitMilliseconds(100);
+    if (!path.isEmpty()) FileNameEdit->setText(path);
+}
+
+void THotkeyEditForm::OpenTokenEditor() {
+    FileNameEdit->clear();
+    TokenRadio->setChecked(true);
+    SharedTokenEditor().Execute(tokens_);
+}
+
+void THotkeyEditForm::Preview() {
+    const std::string name = FileNameEdit->text().toLocal8Bit().toStdString();
+    if (FileNameRadio->isChecked() && !name.empty()) FormPreviewFile(name);
+}

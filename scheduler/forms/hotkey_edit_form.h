@@ -1,0 +1,40 @@
+#pragma once
+// "Hotkey": edits one hotkey slot of the main window: a message file or a
+// token list, and how many times it plays.
+#include <QDialog>
+
+#include "scheduler/data/hotkey_file.h"
+#include "scheduler/data/token_list.h"
+
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+
+class THotkeyEditForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit THotkeyEditForm(QWidget* parent = nullptr);
+    // Loads the slot and shows the dialog modally. OK: the slot's name
+    // becomes the file name ("File Name") or the token list's text
+    // ("Token"), and the play count is stored; Cancel leaves it unchanged.
+    bool Execute(HotkeyItem& slot);
+
+    TTokenList& TokenList() { return tokens_; }
+
+    QSpinBox* PlayCountEdit;
+    QRadioButton* FileNameRadio;
+    QLineEdit* FileNameEdit;
+    QPushButton* BrowseButton;
+    QPushButton* PreviewButton;
+    QRadioButton* TokenRadio;
+    QPushButton* SettingButton;
+    QPushButton *OkButton, *CancelButton;
+
+private:
+    void Browse();
+    void OpenTokenEditor();
+    void Preview();
+
+    TTokenList tokens_;
+};

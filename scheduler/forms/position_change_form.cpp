@@ -1,0 +1,203 @@
+#include "scheduler/forms/position_change_form.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+
+#include "base/exceptions.h"
+#include "base/ini_file.h"
+#include "base/report.h"
+#include "schedlink/forms/file_send_progress_form.h"
+#include "scheduler/data/schedule_commands.h"
+#include "scheduler/forms/form_context.h"
+#include "scheduler/forms/form_hooks.h"
+#include "scheduler/forms/form_layout.h"
+#include "transfer/data_transfer.h"
+
+namespace {
+constexpr int kMaxDisplayWidth = 1024;
+// The command file keeps each value in 16 bits.
+constexpr int kMaxDisplayValue = 32767;
+}  // namespace
+
+TPositionChangeForm::TPositionChangeForm(QWidget* parent) : QDialog(parent) {
+    setObjectName("PositionChangeForm");
+    setWindowTitle("Display Position");
+    Shape = new QFrame(this);
+    Shape->setObjectName("Shape");
+    Shape->setStyleSheet("QFrame#Shape { background: #000000; border: 2px solid #FF0000; }");
+    Shape->setCursor(Qt::SizeAllCursor);
+    Shape->installEventFilter(this);
+
+    Panel = new QFrame(this);
+    Panel->setObjectName("Panel");
+    Panel->setFrameShape(QFrame::StyledPanel);
+    Panel->setAutoFillBackground(true);
+    auto field = [this](const char* name, int min, int max) {
+        auto* s = new QSpinBox(Panel);
+        s->setObjectName(name);
+        s->setRange(min, max);
+        connect(s, &QSpinBox::valueChanged, this, &TPositionChangeForm::FieldsToShape);
+        return s;
+    };
+    WidthEdit = field("WidthEdit", 1, kMaxDisplayWidth);
+    HeightEdit = field("HeightEdit", 1, kMaxDisplayValue);
+    LeftEdit = field("LeftEdit", 0, kMaxDisplayValue);
+    TopEdit = field("TopEdit", 0, kMaxDisplayValue);
+    DefaultButton = MakeButton(Panel, "DefaultButton", "Default Position");
+    SetButton = MakeButton(Panel, "SetButton", "&Set Position");
+    CancelButton = MakeButton(Panel, "CancelButton", "Cancel");
+    auto* grid = new QGridLayout(Panel);
+    grid->addWidget(new QLabel("Width:", Panel), 0, 0);
+    grid->addWidget(WidthEdit, 0, 1);
+    grid->addWidget(new QLabel("Height:", Panel), 0, 2);
+    grid->addWidget(HeightEdit, 0, 3);
+    grid->addWidget(new QLabel("Left:", Panel), 0, 4);
+    grid->addWidget(LeftEdit, 0, 5);
+    grid->addWidget(new QLabel("Top:", Panel), 0, 6);
+    grid->addWidget(TopEdit, 0, 7);
+    grid->addWidget(DefaultButton, 0, 8);
+    grid->addWidget(SetButton, 0, 9);
+    grid->addWidget(CancelButton, 0, 10);
+
+    connect(DefaultButton, &QPushButton::clicked, this, [this] {
+        LeftEdit->setValue(128);
+        TopEdit->setValue(80);
+    });
+    connect(SetButton, &QPushButton::clicked, this, &TPositionChangeForm::SetPosition);
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TPositionChangeForm::Execute() {
+    QScreen* screen = QApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    setGeometry(area);
+    Panel->setGeometry(0, height() - Panel->sizeHint().height(), width(), Panel->sizeHint().height());
+    const TSchedulerDisplay& d = SchedulerFormContext().Display;
+    updating_ = true;
+    WidthEdit->setValue(d.Width);
+    HeightEdit->setValue(d.Height);
+    LeftEdit->setValue(d.Left);
+    TopEdit->setValue(d.Top);
+    updating_ = false;
+    FieldsToShape();
+    dragging_ = false;
+    ExecModalDialog(*this);
+}
+
+void TPositionChangeForm::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    const int h = Panel->sizeHint().height();
+    Panel->setGeometry(0, Panel->y() > 0 ? height() - h : 0, width(), h);
+}
+
+void TPositionChangeForm::FieldsToShape() {
+    if (updating_) return;
+    Shape->setGeometry(LeftEdit->value(), TopEdit->value(), WidthEdit->value(), HeightEdit->value());
+    PlacePanel();
+}
+
+void TPositionChangeForm::ShapeToFields() {
+    updating_ = true;
+    LeftEdit->setValue(Shape->x());
+    TopEdit->setValue(Shape->y());
+    updating_ = false;
+}
+
+void TPositionChangeForm::PlacePanel() {
+    const bool atBottom = Panel->y() > 0;
+    if (atBottom && Shape->geometry().bottom() >= Panel->y())
+        Panel->move(0, 0);
+    else if (!atBottom && Shape->y() <= Panel->geometry().bottom())
+        Panel->move(0, height() - Panel->height());
+    Panel->raise();
+}
+
+bool TPositionChangeForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Shape) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            if (mouse->button() == Qt::LeftButton) {
+                // The shape keeps the mouse until the button is released.
+                dragging_ = true;
+                grab_ = mouse->position().toPoint();
+            }
+            return true;
+        case QEvent::MouseMove:
+            if (dragging_) {
+                const QPoint at = Shape->mapToParent(mouse->position().toPoint()) - grab_;
+                Shape->move(std::max(at.x(), 0), std::max(at.y(), 0));
+                ShapeToFields();
+                PlacePanel();
+            }
+            return true;
+        case QEvent::MouseButtonRelease:
+            dragging_ = false;
+            return true;
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TPositionChangeForm::SetPosition() {
+    TSchedulerFormContext& context = SchedulerFormContext();
+    TSchedulerDisplay& d = context.Display;
+    d.Width = WidthEdit->value();
+    d.Height = HeightEdit->value();
+    d.Left = LeftEdit->value();
+    d.Top = TopEdit->value();
+    try {
+        if (!context.CommandFilePath.empty())
+            WriteCommandFile(context.CommandFilePath,
+                             [&d](TStream& s) { WriteDisplayGeometryCommand(s, d.Width, d.Height, d.Left, d.Top); });
+        if (!context.SettingsIniPath.empty()) {
+            TIniFile ini(context.SettingsIniPath);
+            ini.SetAutoSave(false);
+            ini.WriteInteger("Setup", "DisplayWidth", d.Width);
+            ini.WriteInteger("Setup", "DisplayHeight", d.Height);
+            ini.WriteInteger("Setup", "DisplayLeft", d.Left);
+            ini.WriteInteger("Setup", "DisplayTop", d.Top);
+            ini.UpdateFile();
+        }
+    } catch (const Exception& e) {
+        ReportMessage(e.what(), "ERROR", TReportIcon::Error);
+    }
+    if (!context.Local) SendCommandFile();
+    accept();
+}
+
+void TPositionChangeForm::SendCommandFile() {
+    TSchedulerFormContext& context = SchedulerFormContext();
+    TDataTransfer* transfer = context.Transfer;
+    if (!transfer) return;
+    transfer->Connect();
+    if (transfer->Connected()) {
+        transfer->BeginTransfer();
+        TFileSendProgressForm progress(this);
+        progress.Bind(transfer);
+        progress.SetDirection("sent");
+        progress.StartFile(context.CommandFilePath);
+        progress.show();
+        const TDisplayProgressEvent saved = transfer->OnDisplayProgress;
+        transfer->OnDisplayProgress = [&progress](TDataTransfer*, int64_t done, int64_t total) {
+            progress.SetTotalBytes(total);
+            progress.DisplayProgress(done, total);
+        };
+        transfer->ResetSendStream();
+        progress.SetFileSize(transfer->AddFileToStream(context.CommandFilePath, "Control.cmd"));
+        transfer->SendPackets(0, true);
+        WaitMilliseconds(1000);
+        transfer->OnDisplayProgress = saved;
+        progress.Bind(nullptr);
+        progress.hide();
+    }
+    transfer->Disconnect();
+}

@@ -1,0 +1,246 @@
+// The hotkey dialog, the display-position dialog and the file-transmit
+// dialog; the last two send to a sign played by the transfer engine on
+// 127.0.0.1.
+#include <gtest/gtest.h>
+
+#include <QFrame>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include "base/ini_file.h"
+#include "base/stream.h"
+#include "forms_fixture.h"
+#include "scheduler/forms/hotkey_edit_form.h"
+#include "scheduler/forms/position_change_form.h"
+#include "scheduler/forms/file_select_form.h"
+#include "scheduler/forms/token_edit_form.h"
+#include "transfer/tests/loopback_sign.h"
+#include "transfer/transfer_settings.h"
+
+namespace {
+
+using transfer_test::FastTimings;
+using transfer_test::TLoopbackSign;
+
+std::vector<uint8_t> ReadAll(const std::string& path) {
+    TFileStream s(path, fmOpenRead);
+    std::vector<uint8_t> bytes(static_cast<size_t>(s.Size()));
+    if (!bytes.empty()) s.ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+    return bytes;
+}
+
+TEST(HotkeyEditForm, FileOrTokenListAndPlayCount) {
+    TFormsFixture f;
+    TTokenEditForm editor;
+    SetSharedTokenEditor(&editor);
+    THotkeyEditForm form;
+    EXPECT_EQ(form.windowTitle(), "Hotkey");
+    HotkeyItem slot{"C:\\A.S99", 3};
+
+    // Cancel leaves the slot unchanged.
+    f.Then([&](QDialog&) {
+        EXPECT_TRUE(form.FileNameRadio->isChecked());
+        EXPECT_EQ(form.FileNameEdit->text(), "C:\\A.S99");
+        EXPECT_EQ(form.PlayCountEdit->value(), 3);
+        form.PlayCountEdit->setValue(9);
+        QTest::mouseClick(form.CancelButton, Qt::LeftButton);
+    });
+    EXPECT_FALSE(form.Execute(slot));
+    EXPECT_EQ(slot, (HotkeyItem{"C:\\A.S99", 3}));
+
+    // Browse with its filter, preview, then a play count kept within 1..100.
+    f.fileNames.push_back("/m/B.S99");
+    f.Then([&](QDialog&) {
+        QTest::mouseClick(form.BrowseButton, Qt::LeftButton);
+        QTest::mouseClick(form.PreviewButton, Qt::LeftButton);
+        form.PlayCountEdit->setValue(150);
+        QTest::mouseClick(form.OkButton, Qt::LeftButton);
+    });
+    EXPECT_TRUE(form.Execute(slot));
+    EXPECT_EQ(slot, (HotkeyItem{"/m/B.S99", 100}));
+    EXPECT_EQ(f.filters, std::vector<std::string>{"(*.S99)|*.S99 "});
+    EXPECT_EQ(f.previewed, std::vector<std::vector<std::string>>{{"/m/B.S99"}});
+
+    // "Setting": the token editor on the dialog's list; the slot gets its text.
+    f.Then([&](QDialog&) {
+        f.Then([&](QDialog&) {
+            QTest::mouseClick(editor.DateButton, Qt::LeftButton);
+            editor.HintEdit->setText("Date");
+            QTest::mouseClick(editor.ApplyButton, Qt::LeftButton);
+        });
+        QTest::mouseClick(form.SettingButton, Qt::LeftButton);
+        EXPECT_TRUE(form.TokenRadio->isChecked());
+        EXPECT_TRUE(form.FileNameEdit->text().isEmpty());
+        QTest::mouseClick(form.OkButton, Qt::LeftButton);
+    });
+    EXPECT_TRUE(form.Execute(slot));
+    ASSERT_TRUE(IsTokenListData(slot.Name));
+    EXPECT_EQ(GetTokenListName(slot.Name), "Date");
+
+    // Reopened on a token list: "Token" is chosen and the file name empty.
+    f.Then([&](QDialog&) {
+        EXPECT_TRUE(form.TokenRadio->isChecked());
+        EXPECT_TRUE(form.FileNameEdit->text().isEmpty());
+        EXPECT_EQ(form.TokenList().Count(), 1);
+        QTest::mouseClick(form.PreviewButton, Qt::LeftButton);  // nothing: no file chosen
+        QTest::mouseClick(form.OkButton, Qt::LeftButton);
+    });
+    const std::string text = slot.Name;
+    EXPECT_TRUE(form.Execute(slot));
+    EXPECT_EQ(slot.Name, text);
+    EXPECT_EQ(f.previewed.size(), 1u);
+    SetSharedTokenEditor(nullptr);
+}
+
+TEST(PositionChangeForm, FieldsAndDragMoveTheDisplay) {
+    TFormsFixture f;
+    SchedulerFormContext().Display = {160, 100, 10, 20};
+    TPositionChangeForm form;
+    f.Then([&](QDialog& d) {
+        EXPECT_EQ(form.Shape->geometry(), QRect(10, 20, 160, 100));
+        EXPECT_EQ(form.WidthEdit->maximum(), 1024);
+        form.WidthEdit->setValue(200);
+        EXPECT_EQ(form.Shape->width(), 200);
+
+        // Dragging: the shape follows the mouse and the fields the shape.
+        QTest::mousePress(form.Shape, Qt::LeftButton, {}, QPoint(5, 5));
+        QMouseEvent move(QEvent::MouseMove, QPointF(35, 45), form.Shape->mapToGlobal(QPointF(35, 45)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form.Shape, &move);
+        QTest::mouseRelease(form.Shape, Qt::LeftButton, {}, QPoint(35, 45));
+        EXPECT_EQ(form.LeftEdit->value(), 40);
+        EXPECT_EQ(form.TopEdit->value(), 60);
+
+        // The panel leaves the bottom when the display reaches down to it.
+        EXPECT_GT(form.Panel->y(), 0);
+        form.TopEdit->setValue(d.height() - 50);
+        EXPECT_EQ(form.Panel->y(), 0);
+        form.TopEdit->setValue(0);
+        EXPECT_GT(form.Panel->y(), 0);
+
+        QTest::mouseClick(form.DefaultButton, Qt::LeftButton);
+        EXPECT_EQ(form.LeftEdit->value(), 128);
+        EXPECT_EQ(form.TopEdit->value(), 80);
+        QTest::mouseClick(form.CancelButton, Qt::LeftButton);
+    });
+    form.Execute();
+    // Cancel changes nothing.
+    EXPECT_EQ(SchedulerFormContext().Display.Width, 160);
+    EXPECT_EQ(SchedulerFormContext().Display.Left, 10);
+}
+
+TEST(PositionChangeForm, SetPositionWritesSettingsAndCommandFileAndSendsIt) {
+    TFormsFixture f;
+    TLoopbackSign sign;
+    ASSERT_TRUE(sign.listening);
+    sign.ServeFromPump();
+    transfer_test::WriteLoopbackIni(f.folder, sign.Port());
+    std::unique_ptr<TDataTransfer> transfer = CreateTransferFromIni(f.folder + "signscheduler.ini");
+    ASSERT_TRUE(transfer);
+    transfer->Timings = FastTimings();
+    TSchedulerFormContext& context = SchedulerFormContext();
+    context.CommandFilePath = f.folder + "Control.cmd";
+    context.SettingsIniPath = f.folder + "signscheduler.ini";
+    context.Local = false;
+    context.Transfer = transfer.get();
+
+    TPositionChangeForm form;
+    f.Then([&](QDialog&) {
+        form.WidthEdit->setValue(300);
+        form.HeightEdit->setValue(0x102);
+        form.LeftEdit->setValue(5);
+        form.TopEdit->setValue(7);
+        QTest::mouseClick(form.SetButton, Qt::LeftButton);
+    });
+    form.Execute();
+    EXPECT_EQ(context.Display.Width, 300);
+    EXPECT_EQ(context.Display.Height, 0x102);
+    TIniFile ini(context.SettingsIniPath);
+    EXPECT_EQ(ini.ReadInteger("Setup", "DisplayWidth", 0), 300);
+    EXPECT_EQ(ini.ReadInteger("Setup", "DisplayHeight", 0), 0x102);
+    EXPECT_EQ(ini.ReadInteger("Setup", "DisplayLeft", -1), 5);
+    EXPECT_EQ(ini.ReadInteger("Setup", "DisplayTop", -1), 7);
+    const std::vector<uint8_t> command = {3, 0x2C, 1, 2, 1, 5, 0, 7, 0, 4};
+    EXPECT_EQ(ReadAll(context.CommandFilePath), command);
+    ASSERT_EQ(sign.ReceivedOrder(), std::vector<std::string>{"CONTROL.CMD"});
+    EXPECT_EQ(ReadAll(sign.folder / "CONTROL.CMD"), command);
+    EXPECT_FALSE(transfer->Connected());
+    SetPumpHook(nullptr);
+}
+
+TEST(PositionChangeForm, LocalModeWritesButSendsNothing) {
+    TFormsFixture f;
+    TSchedulerFormContext& context = SchedulerFormContext();
+    context.CommandFilePath = f.folder + "Control.cmd";
+    context.SettingsIniPath = f.folder + "signscheduler.ini";
+    context.Local = true;
+    TPositionChangeForm form;
+    f.Then(TFormsFixture::Click("SetButton"));
+    form.Execute();
+    EXPECT_EQ(ReadAll(context.CommandFilePath), (std::vector<uint8_t>{3, 160, 0, 100, 0, 0, 0, 0, 0, 4}));
+    EXPECT_EQ(TIniFile(context.SettingsIniPath).ReadInteger("Setup", "DisplayHeight", 0), 100);
+}
+
+TEST(FileSelect, SendListTakesEachFileOnceAndKeepsItsOrder) {
+    TFormsFixture f;
+    f.Write("b.avi");
+    f.Write("A.GIF");
+    f.Write("notes.txt");
+    TFileSelect form;
+    EXPECT_EQ(form.windowTitle(), "Select file to transmit");
+    form.SetFolder(QString::fromStdString(f.folder));
+    std::vector<QString> files;
+    for (int i = 0; i < form.FileList->count(); ++i) files.push_back(form.FileList->item(i)->text());
+    EXPECT_EQ(files, (std::vector<QString>{"A.GIF", "b.avi"}));
+
+    form.FileList->item(1)->setSelected(true);
+    QTest::mouseClick(form.AddButton, Qt::LeftButton);
+    QTest::mouseClick(form.AddButton, Qt::LeftButton);
+    form.FileList->clearSelection();
+    form.FileList->item(0)->setSelected(true);
+    QTest::mouseClick(form.AddButton, Qt::LeftButton);
+    const QString dir = QDir(QString::fromStdString(f.folder)).absolutePath() + "/";
+    EXPECT_EQ(form.SendList(), (QStringList{dir + "b.avi", dir + "A.GIF"}));
+
+    form.SendListBox->item(0)->setSelected(true);
+    QTest::keyClick(form.SendListBox, Qt::Key_Delete);
+    EXPECT_EQ(form.SendList(), QStringList{dir + "A.GIF"});
+    form.SendListBox->item(0)->setSelected(true);
+    QTest::mouseClick(form.DelButton, Qt::LeftButton);
+    EXPECT_TRUE(form.SendList().isEmpty());
+}
+
+TEST(FileSelect, TransmitSendsEachExistingFileUnderItsName) {
+    TFormsFixture f;
+    TLoopbackSign sign;
+    ASSERT_TRUE(sign.listening);
+    sign.ServeFromPump();
+    transfer_test::WriteLoopbackIni(f.folder, sign.Port());
+    std::unique_ptr<TDataTransfer> transfer = CreateTransferFromIni(f.folder + "signscheduler.ini");
+    ASSERT_TRUE(transfer);
+    transfer->Timings = FastTimings();
+    SchedulerFormContext().Transfer = transfer.get();
+    const std::string a = f.Write("one.avi", std::string(3000, 'a'));
+    const std::string b = f.Write("two.gif", "GIF89a");
+    const std::string gone = f.Write("gone.mpg", "m");
+
+    TFileSelect form;
+    form.SetFolder(QString::fromStdString(f.folder));
+    for (int i = 0; i < form.FileList->count(); ++i) form.FileList->item(i)->setSelected(true);
+    QTest::mouseClick(form.AddButton, Qt::LeftButton);
+    ASSERT_EQ(form.SendList().size(), 3);
+    DeleteFile(gone);
+    QTest::mouseClick(form.TransmitButton, Qt::LeftButton);
+    EXPECT_EQ(sign.ReceivedOrder(), (std::vector<std::string>{"one.avi", "two.gif"}));
+    EXPECT_EQ(ReadAll(sign.Received("one.avi")), ReadAll(a));
+    EXPECT_TRUE(form.TransmitButton->isEnabled());
+    EXPECT_FALSE(transfer->OnDisplayProgress);
+    // The list stays for the next time.
+    EXPECT_EQ(form.SendList().size(), 3);
+    SetPumpHook(nullptr);
+}
+
+}  // namespace

@@ -34,10 +34,13 @@
 #include "scheduler/data/token_list_text.h"
 #include "scheduler/forms/about_box.h"
 #include "scheduler/forms/date_time_input_form.h"
+#include "scheduler/forms/file_select_form.h"
 #include "scheduler/forms/form_context.h"
 #include "scheduler/forms/form_hooks.h"
+#include "scheduler/forms/hotkey_edit_form.h"
 #include "scheduler/forms/input_month_form.h"
 #include "scheduler/forms/my_message_box.h"
+#include "scheduler/forms/position_change_form.h"
 #include "scheduler/forms/time_input_form.h"
 #include "scheduler/scheduler_hooks.h"
 #include "scheduler/send/schedule_preview.h"
@@ -147,6 +150,9 @@ TScheduleEditForm::TScheduleEditForm(const TOptions& options)
     dateTimeInputForm_ = std::make_unique<TDateTimeInputForm>(this);
     inputMonthForm_ = std::make_unique<TInputMonthForm>(this);
     aboutBox_ = std::make_unique<TAboutBox>(this);
+    hotkeyEditForm_ = std::make_unique<THotkeyEditForm>(this);
+    positionChangeForm_ = std::make_unique<TPositionChangeForm>(this);
+    fileSelect_ = std::make_unique<TFileSelect>(this);
 
     sender_ = std::make_unique<TScheduleSender>(*transfer_, this);
     sender_->OnCommandMenuEnabled = [this](bool enabled) { CommandMenu->setEnabled(enabled); };
@@ -1014,6 +1020,7 @@ void TScheduleEditForm::UploadScheduleToFtp1Click() {
 void TScheduleEditForm::SendSelectedFiles1Click() {
     SyncSettings();
     if (!sender_->CheckMaySendFiles()) return;
+    fileSelect_->Execute();
 }
 
 void TScheduleEditForm::SendSignSizeAndPosition1Click() {
@@ -1114,7 +1121,16 @@ void TScheduleEditForm::ConnectionProperties1Click() {
     UpdateConnectionStatus();
 }
 
-void TScheduleEditForm::ChangeDisplayPosition1Click() {}
+void TScheduleEditForm::ChangeDisplayPosition1Click() {
+    SyncSettings();
+    positionChangeForm_->Execute();
+    // "&Set Position" makes its values the display of the scheduler.
+    const TSchedulerDisplay& d = SchedulerFormContext().Display;
+    settings_.DisplayWidth = d.Width;
+    settings_.DisplayHeight = d.Height;
+    settings_.DisplayLeft = d.Left;
+    settings_.DisplayTop = d.Top;
+}
 
 void TScheduleEditForm::ChangeSignSize1Click() {
     TDisplayRect rect{settings_.DisplayLeft, settings_.DisplayTop, settings_.DisplayWidth, settings_.DisplayHeight};
@@ -1179,7 +1195,11 @@ void TScheduleEditForm::HotkeySendClick() {
     const HotkeyItem& slot = hotkeys_[hotkeyInUse_];
     sender_->SendHotkey(slot.Name, slot.PlayCount);
 }
-void TScheduleEditForm::HotkeySettingsClick() {}
+void TScheduleEditForm::HotkeySettingsClick() {
+    SyncSettings();
+    hotkeyEditForm_->Execute(hotkeys_[hotkeyInUse_]);
+    LabelHotkeyButtons();
+}
 
 void TScheduleEditForm::HotkeyDeleteClick() {
     hotkeys_[hotkeyInUse_].Name.clear();

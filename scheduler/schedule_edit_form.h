@@ -44,6 +44,9 @@ class TTimeInputForm;
 class TDateTimeInputForm;
 class TInputMonthForm;
 class TAboutBox;
+class THotkeyEditForm;
+class TPositionChangeForm;
+class TFileSelect;
 class TScheduleSender;
 class TSchedulePreview;
 
@@ -119,6 +122,9 @@ public:
     TDateTimeInputForm& DateTimeInputForm() { return *dateTimeInputForm_; }
     TInputMonthForm& InputMonthForm() { return *inputMonthForm_; }
     TAboutBox& AboutBox() { return *aboutBox_; }
+    THotkeyEditForm& HotkeyEditForm() { return *hotkeyEditForm_; }
+    TPositionChangeForm& PositionChangeForm() { return *positionChangeForm_; }
+    TFileSelect& FileSelect() { return *fileSelect_; }
     // ---- Sending, export and preview ----
     TScheduleSender& Sender() { return *sender_; }
     TSchedulePreview& Preview() { return *preview_; }
@@ -263,6 +269,9 @@ private:
     std::unique_ptr<TDateTimeInputForm> dateTimeInputForm_;
     std::unique_ptr<TInputMonthForm> inputMonthForm_;
     std::unique_ptr<TAboutBox> aboutBox_;
+    std::unique_ptr<THotkeyEditForm> hotkeyEditForm_;
+    std::unique_ptr<TPositionChangeForm> positionChangeForm_;
+    std::unique_ptr<TFileSelect> fileSelect_;
     std::unique_ptr<TScheduleSender> sender_;
     std::unique_ptr<TSchedulePreview> preview_;
 };

@@ -77,6 +77,7 @@ protected:
     TTempFolder folder;
     TMessageRecorder messages;
     TFileChooser chooser;
+    TModalAnswers dialogs;
 
     std::unique_ptr<TScheduleEditForm> Open() {
         TScheduleEditForm::TOptions options;

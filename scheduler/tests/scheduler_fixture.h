@@ -15,6 +15,7 @@
 #include "base/file_util.h"
 #include "base/ini_file.h"
 #include "base/report.h"
+#include "scheduler/forms/form_hooks.h"
 #include "scheduler/scheduler_hooks.h"
 #include "transfer/tests/temp_folder.h"
 
@@ -62,6 +63,36 @@ public:
     std::deque<std::string> paths;
     std::vector<TSchedulerFileDialog> asked;
     std::vector<std::string> offered;
+};
+
+// Answers the scheduler's dialogs: each shown dialog goes to the next
+// queued handler (which fills it in and returns the dialog's result); with
+// none left the dialog is cancelled. The names of the dialogs' classes are
+// recorded.
+class TModalAnswers {
+public:
+    using Handler = std::function<int(QDialog&)>;
+    TModalAnswers() {
+        SetModalDialogHook([this](QDialog& d) {
+            shown.push_back(d.metaObject()->className());
+            if (handlers.empty()) return static_cast<int>(QDialog::Rejected);
+            Handler h = handlers.front();
+            handlers.pop_front();
+            return h(d);
+        });
+    }
+    ~TModalAnswers() { SetModalDialogHook(nullptr); }
+    // A handler for one dialog of a class: gets the dialog, returns accepted.
+    template <class Dialog>
+    void Expect(std::function<bool(Dialog&)> fill) {
+        handlers.push_back([fill](QDialog& d) {
+            auto* dialog = dynamic_cast<Dialog*>(&d);
+            if (!dialog) return static_cast<int>(QDialog::Rejected);
+            return static_cast<int>(fill(*dialog) ? QDialog::Accepted : QDialog::Rejected);
+        });
+    }
+    std::deque<Handler> handlers;
+    std::vector<std::string> shown;
 };
 
 // Runs action on the modal dialog of the given class once it is shown

@@ -28,6 +28,7 @@ TEST(Screenshots, MainWindow) {
     TTempFolder folder;
     TMessageRecorder messages;
     TFileChooser chooser;
+    TModalAnswers dialogs;
     TScheduleEditForm::TOptions options;
     options.startFolder = folder.Path();
     TScheduleEditForm form(options);

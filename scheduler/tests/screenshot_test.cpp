@@ -78,6 +78,19 @@ TEST(Screenshots, MainWindow) {
     form.OpenSchedule1Click();
     form.Timer1Timer();
     Shoot(form, "main_window_week_schedule");
+
+    ScheduleList dates;
+    Scheduledata day(EncodeDate(2026, 12, 1));
+    day.Name = names[2];
+    day.SetDate(Today());
+    dates.Add(day);
+    TMemoryStream dm;
+    WriteDateSchedule(dm, dates, DisplayRect{});
+    dm.SaveToFile(folder / "dates.sdh");
+    chooser.paths.push_back(folder / "dates.sdh");
+    form.OpenSchedule1Click();
+    form.Timer1Timer();
+    Shoot(form, "main_window_date_schedule");
 }
 
 }  // namespace

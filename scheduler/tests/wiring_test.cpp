@@ -35,7 +35,9 @@
 #include "scheduler/send/schedule_sender.h"
 #include "scheduler_fixture.h"
 #include "schedlink/forms/brightness_form.h"
+#include "schedlink/forms/play_info_form.h"
 #include "schedlink/forms/receive_file_form.h"
+#include "schedlink/forms/sign_info_form.h"
 #include "schedlink/forms/select_disk_form.h"
 #include "schedlink/forms/transmite_setup_form.h"
 #include "transfer/tests/loopback_sign.h"
@@ -196,6 +198,27 @@ TEST_F(Wiring, SignCommandsGoToTheSign) {
     const std::vector<uint8_t> play = ReadAll(sign.folder / "CONTROL.CMD");
     const std::vector<uint8_t> expected{5, 11, 0, 0, 0, 'N', 'O', 'W', 'H', 'E', 'R', 'E', '.', 'S', '8', 'D', 4, 0, 0, 0};
     EXPECT_EQ(play, expected);
+}
+
+TEST_F(Wiring, SignInformationAndPlayInformationWindows) {
+    transfer_test::TLoopbackSign sign;
+    auto form = OpenForSign(sign);
+    // "Get Sign Info": command 13, then the sign information window.
+    bool infoShown = false;
+    WhenModal<TSignInfoForm>([&infoShown](TSignInfoForm& d) {
+        infoShown = true;
+        d.reject();
+    });
+    form->GetSignInfo1->trigger();
+    EXPECT_TRUE(infoShown);
+    EXPECT_EQ(ReadAll(sign.folder / "CONTROL.CMD"), std::vector<uint8_t>{13});
+    bool playShown = false;
+    WhenModal<TPlayInfoForm>([&playShown](TPlayInfoForm& d) {
+        playShown = true;
+        d.reject();
+    });
+    form->ReceivePlayInformation1->trigger();
+    EXPECT_TRUE(playShown);
 }
 
 TEST_F(Wiring, TheLogFileOfTheChosenMonthIsFetched) {

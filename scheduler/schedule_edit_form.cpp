@@ -885,7 +885,7 @@ void TScheduleEditForm::OpenSchedule1Click() {
     const int filterIndex = doc_.Kind == ScheduleKind::Archive ? 2 : 1;
     const QString path =
         ChooseScheduleFile(this, TSchedulerFileDialog::Open, tr("Open file"), kOpenFilter, filterIndex, "seh",
-                           Qs(CurrentFolder()), Qs(settings_.LastOpenFile));
+                           Qs(paths_.StartFolder), Qs(settings_.LastOpenFile));
     if (path.isEmpty()) return;
     settings_.LastOpenFile = path.toStdString();
     try {
@@ -1049,7 +1049,10 @@ void TScheduleEditForm::SetSignID1Click() {
     sender_->SetSignId();
 }
 
-void TScheduleEditForm::PlayImageBuffer1Click() {}
+void TScheduleEditForm::PlayImageBuffer1Click() {
+    // The recording it replayed lay at a fixed path on a development
+    // machine; there is none to play.
+}
 
 void TScheduleEditForm::ReceiveLogFile1Click() {
     SyncSettings();

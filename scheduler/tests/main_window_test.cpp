@@ -72,23 +72,7 @@ QPoint CellCentre(QTableWidget* grid, int row, int column) {
     return grid->visualItemRect(grid->item(row, column)).center();
 }
 
-class MainWindow : public ::testing::Test {
-protected:
-    TTempFolder folder;
-    TMessageRecorder messages;
-    TFileChooser chooser;
-    TModalAnswers dialogs;
-
-    std::unique_ptr<TScheduleEditForm> Open() {
-        TScheduleEditForm::TOptions options;
-        options.startFolder = folder.Path();
-        auto form = std::make_unique<TScheduleEditForm>(options);
-        form->show();
-        QApplication::processEvents();
-        return form;
-    }
-    TIniFile Ini() { return TIniFile(folder / "signscheduler.ini"); }
-};
+using MainWindow = TWindowTest;
 
 TEST_F(MainWindow, StartsAsAnEmptyFileScheduleWithTheMenusAsBuilt) {
     auto form = Open();

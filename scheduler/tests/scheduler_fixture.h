@@ -12,10 +12,13 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "base/file_util.h"
 #include "base/ini_file.h"
 #include "base/report.h"
 #include "scheduler/forms/form_hooks.h"
+#include "scheduler/schedule_edit_form.h"
 #include "scheduler/scheduler_hooks.h"
 #include "transfer/tests/temp_folder.h"
 
@@ -114,5 +117,25 @@ void WhenModal(std::function<void(Dialog&)> action) {
     });
     timer->start();
 }
+
+// A main window in a start folder of its own, with its messages, file
+// choosers and dialogs answered by the test.
+class TWindowTest : public ::testing::Test {
+protected:
+    TTempFolder folder;
+    TMessageRecorder messages;
+    TFileChooser chooser;
+    TModalAnswers dialogs;
+
+    std::unique_ptr<TScheduleEditForm> Open() {
+        TScheduleEditForm::TOptions options;
+        options.startFolder = folder.Path();
+        auto form = std::make_unique<TScheduleEditForm>(options);
+        form->show();
+        QApplication::processEvents();
+        return form;
+    }
+    TIniFile Ini() { return TIniFile(folder / "signscheduler.ini"); }
+};
 
 }  // namespace scheduler_test

@@ -52,21 +52,8 @@ std::vector<uint8_t> ReadAll(const std::string& path) {
     return ms.Bytes();
 }
 
-class Wiring : public ::testing::Test {
+class Wiring : public TWindowTest {
 protected:
-    TTempFolder folder;
-    TMessageRecorder messages;
-    TFileChooser chooser;
-    TModalAnswers dialogs;
-
-    std::unique_ptr<TScheduleEditForm> Open() {
-        TScheduleEditForm::TOptions options;
-        options.startFolder = folder.Path();
-        auto form = std::make_unique<TScheduleEditForm>(options);
-        form->show();
-        QApplication::processEvents();
-        return form;
-    }
     // The window pointed at the loopback sign, not in local mode, with
     // short waits; the sign is served from every pump.
     std::unique_ptr<TScheduleEditForm> OpenForSign(transfer_test::TLoopbackSign& sign) {

@@ -1,5 +1,6 @@
 #include "scheduler/forms/date_time_input_form.h"
 
+#include <QEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -16,15 +17,27 @@
 #include "scheduler/forms/entry_controls.h"
 #include "scheduler/forms/form_hooks.h"
 #include "scheduler/forms/form_layout.h"
+#include "schedlink/forms/sign_dialog_connection.h"
 #include "scheduler/forms/play_item_panel.h"
 
 namespace {
-const char* const kDayNames[7] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+const char* const kDayNames[7] = {
+    QT_TRANSLATE_NOOP("TDateTimeInputForm", "Mon"), QT_TRANSLATE_NOOP("TDateTimeInputForm", "Tue"),
+    QT_TRANSLATE_NOOP("TDateTimeInputForm", "Wed"), QT_TRANSLATE_NOOP("TDateTimeInputForm", "Thu"),
+    QT_TRANSLATE_NOOP("TDateTimeInputForm", "Fri"), QT_TRANSLATE_NOOP("TDateTimeInputForm", "Sat"),
+    QT_TRANSLATE_NOOP("TDateTimeInputForm", "Sun")};
+const char* const kTriggerNames[4] = {QT_TRANSLATE_NOOP("TDateTimeInputForm", "Not Assigned"),
+                                      QT_TRANSLATE_NOOP("TDateTimeInputForm", "Temperatur >"),
+                                      QT_TRANSLATE_NOOP("TDateTimeInputForm", "Temperatur <"),
+                                      QT_TRANSLATE_NOOP("TDateTimeInputForm", "Temperatur between")};
+const char* const kEndBeforeStart = QT_TRANSLATE_NOOP("TDateTimeInputForm", "End Time/Date must be after the Start");
+const char* const kBoundsOutOfOrder =
+    QT_TRANSLATE_NOOP("TDateTimeInputForm", "2nd Temperature must greater then 1st Temperature");
 }  // namespace
 
 TDateTimeInputForm::TDateTimeInputForm(QWidget* parent) : QDialog(parent) {
     setObjectName("DateTimeInputForm");
-    setWindowTitle("Edit Date Time");
+    texts_.Title(this, QT_TRANSLATE_NOOP("TDateTimeInputForm", "Edit Date Time"));
 
     StartTimePicker = MakeTimePicker(this, "StartTimePicker", "hh:mm:ss AP");
     EndTimePicker = MakeTimePicker(this, "EndTimePicker", "hh:mm:ss AP");
@@ -32,47 +45,47 @@ TDateTimeInputForm::TDateTimeInputForm(QWidget* parent) : QDialog(parent) {
     EndDatePicker = MakeDatePicker(this, "EndDatePicker");
 
     auto* window = new QGridLayout;
-    window->addWidget(new QLabel("Start Time", this), 0, 0);
+    window->addWidget(texts_.Label(this, QT_TRANSLATE_NOOP("TDateTimeInputForm", "Start Time")), 0, 0);
     window->addWidget(StartTimePicker, 0, 1);
-    window->addWidget(new QLabel("Start Date", this), 0, 2);
+    window->addWidget(texts_.Label(this, QT_TRANSLATE_NOOP("TDateTimeInputForm", "Start Date")), 0, 2);
     window->addWidget(StartDatePicker, 0, 3);
-    window->addWidget(new QLabel("End Time", this), 1, 0);
+    window->addWidget(texts_.Label(this, QT_TRANSLATE_NOOP("TDateTimeInputForm", "End Time")), 1, 0);
     window->addWidget(EndTimePicker, 1, 1);
-    window->addWidget(new QLabel("End Date", this), 1, 2);
+    window->addWidget(texts_.Label(this, QT_TRANSLATE_NOOP("TDateTimeInputForm", "End Date")), 1, 2);
     window->addWidget(EndDatePicker, 1, 3);
 
-    auto* days = new QGroupBox("Weekdays", this);
+    auto* days = texts_.Own(new QGroupBox(this), QT_TRANSLATE_NOOP("TDateTimeInputForm", "Weekdays"));
     auto* dayRow = new QHBoxLayout(days);
     for (int i = 0; i < 7; ++i) {
-        DayBoxes[i] = new QCheckBox(kDayNames[i], days);
+        DayBoxes[i] = texts_.Own(new QCheckBox(days), kDayNames[i]);
         DayBoxes[i]->setObjectName(QString("DayBox%1").arg(i + 1));
         dayRow->addWidget(DayBoxes[i]);
     }
-    SelectAllButton = new QPushButton("Select All", days);
+    SelectAllButton = texts_.Own(new QPushButton(days), QT_TRANSLATE_NOOP("TDateTimeInputForm", "Select All"));
     SelectAllButton->setObjectName("SelectAllButton");
     SelectAllButton->setAutoDefault(false);
-    UnselectAllButton = new QPushButton("unselect All", days);
+    UnselectAllButton = texts_.Own(new QPushButton(days), QT_TRANSLATE_NOOP("TDateTimeInputForm", "unselect All"));
     UnselectAllButton->setObjectName("UnselectAllButton");
     UnselectAllButton->setAutoDefault(false);
     dayRow->addStretch();
     dayRow->addWidget(SelectAllButton);
     dayRow->addWidget(UnselectAllButton);
 
-    ContinueBox = new QCheckBox("Continue", this);
+    ContinueBox = texts_.Own(new QCheckBox(this), QT_TRANSLATE_NOOP("TDateTimeInputForm", "Continue"));
     ContinueBox->setObjectName("ContinueBox");
     TriggerBox = new QComboBox(this);
     TriggerBox->setObjectName("TriggerBox");
-    TriggerBox->addItems({"Not Assigned", "Temperatur >", "Temperatur <", "Temperatur between"});
+    for (int i = 0; i < 4; ++i) TriggerBox->addItem(QString());
     Temperature1 = new QSpinBox(this);
     Temperature1->setObjectName("Temperature1");
     Temperature2 = new QSpinBox(this);
     Temperature2->setObjectName("Temperature2");
-    Temperature1Label = new QLabel("F", this);
-    Temperature2Label = new QLabel("F", this);
+    Temperature1Label = texts_.Label(this, QT_TRANSLATE_NOOP("TDateTimeInputForm", "F"));
+    Temperature2Label = texts_.Label(this, QT_TRANSLATE_NOOP("TDateTimeInputForm", "F"));
     auto* trigger = new QHBoxLayout;
     trigger->addWidget(ContinueBox);
     trigger->addSpacing(20);
-    trigger->addWidget(new QLabel("Event Trigger", this));
+    trigger->addWidget(texts_.Label(this, QT_TRANSLATE_NOOP("TDateTimeInputForm", "Event Trigger")));
     trigger->addWidget(TriggerBox);
     trigger->addWidget(Temperature1);
     trigger->addWidget(Temperature1Label);
@@ -81,10 +94,10 @@ TDateTimeInputForm::TDateTimeInputForm(QWidget* parent) : QDialog(parent) {
     trigger->addStretch();
 
     PlayItem = new TPlayItemPanel(this);
-    OkButton = new QPushButton("OK", this);
+    OkButton = texts_.Own(new QPushButton(this), QT_TRANSLATE_NOOP("TDateTimeInputForm", "OK"));
     OkButton->setObjectName("OkButton");
     OkButton->setDefault(true);
-    CancelButton = new QPushButton("Cancel", this);
+    CancelButton = texts_.Own(new QPushButton(this), QT_TRANSLATE_NOOP("TDateTimeInputForm", "Cancel"));
     CancelButton->setObjectName("CancelButton");
     CancelButton->setAutoDefault(false);
 
@@ -104,7 +117,12 @@ TDateTimeInputForm::TDateTimeInputForm(QWidget* parent) : QDialog(parent) {
     connect(TriggerBox, &QComboBox::currentIndexChanged, this, &TDateTimeInputForm::TriggerChanged);
     connect(OkButton, &QPushButton::clicked, this, &TDateTimeInputForm::Ok);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    NameTriggers();
     TriggerChanged();
+}
+
+void TDateTimeInputForm::NameTriggers() {
+    for (int i = 0; i < 4; ++i) TriggerBox->setItemText(i, texts_.Tr(kTriggerNames[i]));
 }
 
 void TDateTimeInputForm::TriggerChanged() {
@@ -169,9 +187,9 @@ void TDateTimeInputForm::ControlsToEditSchData() {
 
 std::string TDateTimeInputForm::CheckInput() const {
     if (EndTimePicker->time() < StartTimePicker->time() || EndDatePicker->date() < StartDatePicker->date())
-        return "End Time/Date must be after the Start";
+        return texts_.Tr(kEndBeforeStart).toStdString();
     if (TriggerBox->currentIndex() == kTriggerBetween && Temperature2->value() < Temperature1->value())
-        return "2nd Temperature must greater then 1st Temperature";
+        return texts_.Tr(kBoundsOutOfOrder).toStdString();
     return std::string();
 }
 
@@ -194,4 +212,12 @@ bool TDateTimeInputForm::Execute(Scheduledata& entry, const std::string& message
     if (accepted) ControlsToEditSchData();
     SetEntry(nullptr);
     return accepted;
+}
+
+void TDateTimeInputForm::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        texts_.Retranslate();
+        NameTriggers();
+    }
+    QDialog::changeEvent(event);
 }

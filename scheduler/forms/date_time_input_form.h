@@ -6,6 +6,7 @@
 #include <string>
 
 #include "scheduler/data/schedule_data.h"
+#include "scheduler/forms/form_texts.h"
 
 class QCheckBox;
 class QComboBox;
@@ -48,10 +49,13 @@ public:
     QPushButton *OkButton, *CancelButton;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    TFormTexts texts_{"TDateTimeInputForm"};
     void TriggerChanged();
+    void NameTriggers();
     void Ok();
 
     Scheduledata* entry_ = nullptr;

@@ -1,5 +1,6 @@
 #include "scheduler/forms/file_select_form.h"
 
+#include <QEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QGridLayout>
@@ -16,13 +17,14 @@
 #include "scheduler/forms/form_context.h"
 #include "scheduler/forms/form_hooks.h"
 #include "scheduler/forms/form_layout.h"
+#include "schedlink/forms/sign_dialog_connection.h"
 #include "transfer/data_transfer.h"
 
 const char* const TFileSelect::kFileMask = "*.rar;*.swf;*.flc;*.fli;*.mpg;*.dat;*.sch;*.avi;*.gif;*.med;";
 
 TFileSelect::TFileSelect(QWidget* parent) : QDialog(parent) {
     setObjectName("FileSelect");
-    setWindowTitle("Select file to transmit");
+    texts_.Title(this, QT_TRANSLATE_NOOP("TFileSelect", "Select file to transmit"));
     DriveBox = new QComboBox(this);
     DriveBox->setObjectName("DriveBox");
     QStringList roots{QDir::rootPath(), QDir::homePath()};
@@ -39,10 +41,12 @@ TFileSelect::TFileSelect(QWidget* parent) : QDialog(parent) {
     SendListBox->setObjectName("SendList");
     SendListBox->setSelectionMode(QAbstractItemView::ExtendedSelection);
     SendListBox->installEventFilter(this);
-    AddButton = MakeButton(this, "AddButton", "-->");
-    DelButton = MakeButton(this, "DelButton", "Del");
-    TransmitButton = MakeButton(this, "TransmitButton", "Transmit");
-    CancelButton = MakeButton(this, "CancelButton", "Cancel");
+    SendListBox->setMinimumSize(300, 240);
+    FileList->setMinimumWidth(160);
+    AddButton = texts_.Own(MakeButton(this, "AddButton", ""), QT_TRANSLATE_NOOP("TFileSelect", "-->"));
+    DelButton = texts_.Own(MakeButton(this, "DelButton", ""), QT_TRANSLATE_NOOP("TFileSelect", "Del"));
+    TransmitButton = texts_.Own(MakeButton(this, "TransmitButton", ""), QT_TRANSLATE_NOOP("TFileSelect", "Transmit"));
+    CancelButton = texts_.Own(MakeButton(this, "CancelButton", ""), QT_TRANSLATE_NOOP("TFileSelect", "Cancel"));
 
     auto* disk = new QVBoxLayout;
     disk->addWidget(DriveBox);
@@ -143,7 +147,7 @@ void TFileSelect::Transmit() {
         transfer->OnDisplayProgress = [this](TDataTransfer*, int64_t done, int64_t) {
             if (!progress_) return;
             progress_->SetCompletedBytes(finished_);
-            progress_->DisplayProgress(done, progress_->property("fileSize").toLongLong());
+            progress_->DisplayProgress(done, fileSize_);
         };
         for (const QString& path : paths) {
             const std::string file = path.toLocal8Bit().toStdString();
@@ -151,7 +155,7 @@ void TFileSelect::Transmit() {
             const int64_t size = FileSize(file);
             progress.StartFile(file);
             progress.SetFileSize(size);
-            progress.setProperty("fileSize", static_cast<qlonglong>(size));
+            fileSize_ = size;
             progress.show();
             transfer->ResetSendStream();
             transfer->AddFileToStream(file, file);
@@ -169,4 +173,9 @@ void TFileSelect::Transmit() {
     }
     transfer->OnDisplayProgress = nullptr;
     TransmitButton->setEnabled(true);
+}
+
+void TFileSelect::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) texts_.Retranslate();
+    QDialog::changeEvent(event);
 }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "scheduler/forms/form_texts.h"
+
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -37,14 +39,16 @@ public:
     QPushButton *AddButton, *DelButton, *TransmitButton, *CancelButton;
 
 protected:
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    TFormTexts texts_{"TFileSelect"};
     void AddSelected();
     void DeleteSelected();
     void Transmit();
 
     QString folder_;
     TFileSendProgressForm* progress_ = nullptr;
-    int64_t total_ = 0, finished_ = 0;
+    int64_t total_ = 0, finished_ = 0, fileSize_ = 0;
 };

@@ -11,5 +11,3 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* text);
 
 // The buttons at the right of a row.
 QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons);
-// Moves the window to the middle of the screen's work area.
-void CentreOnScreen(QWidget& window);

@@ -1,5 +1,6 @@
 #include "scheduler/forms/hotkey_edit_form.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,33 +12,34 @@
 #include "scheduler/forms/form_context.h"
 #include "scheduler/forms/form_hooks.h"
 #include "scheduler/forms/form_layout.h"
+#include "schedlink/forms/sign_dialog_connection.h"
 #include "scheduler/forms/token_edit_form.h"
 
 THotkeyEditForm::THotkeyEditForm(QWidget* parent)
     : QDialog(parent), tokens_(SchedulerFormContext().Display.Width, SchedulerFormContext().Display.Height) {
     setObjectName("HotkeyEditForm");
-    setWindowTitle("Hotkey");
+    texts_.Title(this, QT_TRANSLATE_NOOP("THotkeyEditForm", "Hotkey"));
     PlayCountEdit = new QSpinBox(this);
     PlayCountEdit->setObjectName("PlayCountEdit");
     PlayCountEdit->setRange(1, 100);
-    FileNameRadio = new QRadioButton("File Name", this);
+    FileNameRadio = texts_.Own(new QRadioButton(this), QT_TRANSLATE_NOOP("THotkeyEditForm", "File Name"));
     FileNameRadio->setObjectName("FileNameRadio");
     FileNameEdit = new QLineEdit(this);
     FileNameEdit->setObjectName("FileNameEdit");
     FileNameEdit->setMinimumWidth(240);
-    BrowseButton = MakeButton(this, "BrowseButton", "...");
+    BrowseButton = texts_.Own(MakeButton(this, "BrowseButton", ""), QT_TRANSLATE_NOOP("THotkeyEditForm", "..."));
     BrowseButton->setMaximumWidth(32);
-    PreviewButton = MakeButton(this, "PreviewButton", "Preview");
-    TokenRadio = new QRadioButton("Token", this);
+    PreviewButton = texts_.Own(MakeButton(this, "PreviewButton", ""), QT_TRANSLATE_NOOP("THotkeyEditForm", "Preview"));
+    TokenRadio = texts_.Own(new QRadioButton(this), QT_TRANSLATE_NOOP("THotkeyEditForm", "Token"));
     TokenRadio->setObjectName("TokenRadio");
-    SettingButton = MakeButton(this, "SettingButton", "Setting");
-    OkButton = new QPushButton("OK", this);
+    SettingButton = texts_.Own(MakeButton(this, "SettingButton", ""), QT_TRANSLATE_NOOP("THotkeyEditForm", "Setting"));
+    OkButton = texts_.Own(new QPushButton(this), QT_TRANSLATE_NOOP("THotkeyEditForm", "OK"));
     OkButton->setObjectName("OkButton");
     OkButton->setDefault(true);
-    CancelButton = MakeButton(this, "CancelButton", "Cancel");
+    CancelButton = texts_.Own(MakeButton(this, "CancelButton", ""), QT_TRANSLATE_NOOP("THotkeyEditForm", "Cancel"));
 
     auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel("Play count", this), 0, 0);
+    grid->addWidget(texts_.Label(this, QT_TRANSLATE_NOOP("THotkeyEditForm", "Play count")), 0, 0);
     grid->addWidget(PlayCountEdit, 0, 1, Qt::AlignLeft);
     grid->addWidget(FileNameRadio, 1, 0);
     grid->addWidget(FileNameEdit, 1, 1);
@@ -98,4 +100,9 @@ void THotkeyEditForm::OpenTokenEditor() {
 void THotkeyEditForm::Preview() {
     const std::string name = FileNameEdit->text().toLocal8Bit().toStdString();
     if (FileNameRadio->isChecked() && !name.empty()) FormPreviewFile(name);
+}
+
+void THotkeyEditForm::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) texts_.Retranslate();
+    QDialog::changeEvent(event);
 }

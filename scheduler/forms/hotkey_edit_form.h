@@ -5,6 +5,7 @@
 
 #include "scheduler/data/hotkey_file.h"
 #include "scheduler/data/token_list.h"
+#include "scheduler/forms/form_texts.h"
 
 class QLineEdit;
 class QPushButton;
@@ -31,7 +32,11 @@ public:
     QPushButton* SettingButton;
     QPushButton *OkButton, *CancelButton;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    TFormTexts texts_{"THotkeyEditForm"};
     void Browse();
     void OpenTokenEditor();
     void Preview();

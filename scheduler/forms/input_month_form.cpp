@@ -10,6 +10,7 @@
 
 #include "scheduler/forms/form_hooks.h"
 #include "scheduler/forms/form_layout.h"
+#include "schedlink/forms/sign_dialog_connection.h"
 
 TInputMonthForm::TInputMonthForm(QWidget* parent) : QDialog(parent) {
     setObjectName("InputMonthForm");

@@ -1,11 +1,13 @@
 #include "scheduler/forms/my_message_box.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 
 #include "base/report.h"
 #include "scheduler/forms/form_hooks.h"
 #include "scheduler/forms/form_layout.h"
+#include "schedlink/forms/sign_dialog_connection.h"
 
 namespace {
 
@@ -28,18 +30,16 @@ TMyMessageBox::TMyMessageBox(QWidget* parent)
     Label1->setObjectName("Label1");
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setWordWrap(true);
-    YesButton = new QPushButton("YES", this);
+    YesButton = new QPushButton(this);
     YesButton->setObjectName("YesButton");
-    OkButton = new QPushButton("OK", this);
+    OkButton = new QPushButton(this);
     OkButton->setObjectName("OkButton");
-    NoButton = new QPushButton("NO", this);
+    NoButton = new QPushButton(this);
     NoButton->setObjectName("NoButton");
     for (QPushButton* b : {YesButton, OkButton, NoButton}) b->resize(kButtonWidth, kButtonHeight);
     connect(YesButton, &QPushButton::clicked, this, [this] { done(mrYes); });
-    connect(NoButton, &QPushButton::clicked, this, [this] {
-        done(NoButton->text() == "Cancel" ? mrCancel : mrNo);
-    });
-    connect(OkButton, &QPushButton::clicked, this, [this] { done(OkButton->text() == "Cancel" ? mrCancel : mrOk); });
+    connect(NoButton, &QPushButton::clicked, this, [this] { done(noIsCancel_ ? mrCancel : mrNo); });
+    connect(OkButton, &QPushButton::clicked, this, [this] { done(okIsCancel_ ? mrCancel : mrOk); });
     Prepare(std::string(), std::string(), kKindOk);
 }
 
@@ -52,8 +52,9 @@ TMyMessageBox::~TMyMessageBox() {
 
 void TMyMessageBox::Prepare(const std::string& text, const std::string& caption, int kind) {
     for (QPushButton* b : {YesButton, OkButton, NoButton}) b->hide();
-    OkButton->setText("OK");
-    NoButton->setText("NO");
+    okIsCancel_ = kind == kKindYesNoCancel;
+    noIsCancel_ = kind == kKindOkCancel;
+    NameButtons();
     auto place = [](QPushButton* b, int x) {
         b->move(x, b->y());
         b->show();
@@ -67,13 +68,11 @@ void TMyMessageBox::Prepare(const std::string& text, const std::string& caption,
     case kKindYesNoCancel:
         place(YesButton, 40);
         place(NoButton, 120);
-        OkButton->setText("Cancel");
         place(OkButton, 200);
         YesButton->setDefault(true);
         break;
     case kKindOkCancel:
         place(OkButton, 40);
-        NoButton->setText("Cancel");
         place(NoButton, 200);
         OkButton->setDefault(true);
         break;
@@ -94,6 +93,17 @@ void TMyMessageBox::Prepare(const std::string& text, const std::string& caption,
     for (QPushButton* b : {YesButton, OkButton, NoButton}) b->move(b->x(), buttonTop);
     setFixedSize(kFormWidth, buttonTop + kButtonHeight + kMargin);
     CentreOnScreen(*this);
+}
+
+void TMyMessageBox::NameButtons() {
+    YesButton->setText(tr("YES"));
+    OkButton->setText(okIsCancel_ ? tr("Cancel") : tr("OK"));
+    NoButton->setText(noIsCancel_ ? tr("Cancel") : tr("NO"));
+}
+
+void TMyMessageBox::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) NameButtons();
+    QDialog::changeEvent(event);
 }
 
 void TMyMessageBox::reject() { done(escapeResult_); }

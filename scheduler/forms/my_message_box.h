@@ -50,7 +50,13 @@ public:
     // Esc or the window's close box.
     void reject() override;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void NameButtons();
+    bool okIsCancel_ = false;
+    bool noIsCancel_ = false;
     int escapeResult_ = 1;
     bool modalNext_ = false;
     bool installed_ = false;

@@ -1,5 +1,6 @@
 #include "scheduler/forms/play_item_panel.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -17,22 +18,22 @@ TPlayItemPanel::TPlayItemPanel(QWidget* parent)
     : QWidget(parent),
       tokens_(SchedulerFormContext().Display.Width, SchedulerFormContext().Display.Height) {
     setObjectName("PlayItemPanel");
-    FileNameRadio = new QRadioButton("File Name", this);
+    FileNameRadio = texts_.Own(new QRadioButton(this), QT_TRANSLATE_NOOP("TPlayItemPanel", "File Name"));
     FileNameRadio->setObjectName("FileNameRadio");
     FileNameEdit = new QLineEdit(this);
     FileNameEdit->setObjectName("FileNameEdit");
     FileNameEdit->setMinimumWidth(260);
     FileNameEdit->installEventFilter(this);
-    BrowseButton = new QPushButton("...", this);
+    BrowseButton = texts_.Own(new QPushButton(this), QT_TRANSLATE_NOOP("TPlayItemPanel", "..."));
     BrowseButton->setObjectName("BrowseButton");
     BrowseButton->setAutoDefault(false);
     BrowseButton->setMaximumWidth(32);
-    PreviewButton = new QPushButton("Preview", this);
+    PreviewButton = texts_.Own(new QPushButton(this), QT_TRANSLATE_NOOP("TPlayItemPanel", "Preview"));
     PreviewButton->setObjectName("PreviewButton");
     PreviewButton->setAutoDefault(false);
-    TokenRadio = new QRadioButton("Token", this);
+    TokenRadio = texts_.Own(new QRadioButton(this), QT_TRANSLATE_NOOP("TPlayItemPanel", "Token"));
     TokenRadio->setObjectName("TokenRadio");
-    SettingButton = new QPushButton("Setting", this);
+    SettingButton = texts_.Own(new QPushButton(this), QT_TRANSLATE_NOOP("TPlayItemPanel", "Setting"));
     SettingButton->setObjectName("SettingButton");
     SettingButton->setAutoDefault(false);
     SequenceFrame = new TSequenceEditFrame(this);
@@ -134,4 +135,9 @@ void TPlayItemPanel::OpenTokenEditor() {
     const std::string before = tokens_.SaveToString();
     SharedTokenEditor().Execute(tokens_);
     if (tokens_.SaveToString() != before) tokensEdited_ = true;
+}
+
+void TPlayItemPanel::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) texts_.Retranslate();
+    QWidget::changeEvent(event);
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "scheduler/data/token_list.h"
+#include "scheduler/forms/form_texts.h"
 
 class QLineEdit;
 class QPushButton;
@@ -41,9 +42,11 @@ public:
     TSequenceEditFrame* SequenceFrame;
 
 protected:
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    TFormTexts texts_{"TPlayItemPanel"};
     void Browse();
     void Preview();
     void OpenTokenEditor();

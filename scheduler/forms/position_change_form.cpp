@@ -1,5 +1,6 @@
 #include "scheduler/forms/position_change_form.h"
 
+#include <QEvent>
 #include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
@@ -27,7 +28,7 @@ constexpr int kMaxDisplayValue = 32767;
 
 TPositionChangeForm::TPositionChangeForm(QWidget* parent) : QDialog(parent) {
     setObjectName("PositionChangeForm");
-    setWindowTitle("Display Position");
+    texts_.Title(this, QT_TRANSLATE_NOOP("TPositionChangeForm", "Display Position"));
     Shape = new QFrame(this);
     Shape->setObjectName("Shape");
     Shape->setStyleSheet("QFrame#Shape { background: #000000; border: 2px solid #FF0000; }");
@@ -49,17 +50,17 @@ TPositionChangeForm::TPositionChangeForm(QWidget* parent) : QDialog(parent) {
     HeightEdit = field("HeightEdit", 1, kMaxDisplayValue);
     LeftEdit = field("LeftEdit", 0, kMaxDisplayValue);
     TopEdit = field("TopEdit", 0, kMaxDisplayValue);
-    DefaultButton = MakeButton(Panel, "DefaultButton", "Default Position");
-    SetButton = MakeButton(Panel, "SetButton", "&Set Position");
-    CancelButton = MakeButton(Panel, "CancelButton", "Cancel");
+    DefaultButton = texts_.Own(MakeButton(Panel, "DefaultButton", ""), QT_TRANSLATE_NOOP("TPositionChangeForm", "Default Position"));
+    SetButton = texts_.Own(MakeButton(Panel, "SetButton", ""), QT_TRANSLATE_NOOP("TPositionChangeForm", "&Set Position"));
+    CancelButton = texts_.Own(MakeButton(Panel, "CancelButton", ""), QT_TRANSLATE_NOOP("TPositionChangeForm", "Cancel"));
     auto* grid = new QGridLayout(Panel);
-    grid->addWidget(new QLabel("Width:", Panel), 0, 0);
+    grid->addWidget(texts_.Label(Panel, QT_TRANSLATE_NOOP("TPositionChangeForm", "Width:")), 0, 0);
     grid->addWidget(WidthEdit, 0, 1);
-    grid->addWidget(new QLabel("Height:", Panel), 0, 2);
+    grid->addWidget(texts_.Label(Panel, QT_TRANSLATE_NOOP("TPositionChangeForm", "Height:")), 0, 2);
     grid->addWidget(HeightEdit, 0, 3);
-    grid->addWidget(new QLabel("Left:", Panel), 0, 4);
+    grid->addWidget(texts_.Label(Panel, QT_TRANSLATE_NOOP("TPositionChangeForm", "Left:")), 0, 4);
     grid->addWidget(LeftEdit, 0, 5);
-    grid->addWidget(new QLabel("Top:", Panel), 0, 6);
+    grid->addWidget(texts_.Label(Panel, QT_TRANSLATE_NOOP("TPositionChangeForm", "Top:")), 0, 6);
     grid->addWidget(TopEdit, 0, 7);
     grid->addWidget(DefaultButton, 0, 8);
     grid->addWidget(SetButton, 0, 9);
@@ -200,4 +201,9 @@ void TPositionChangeForm::SendCommandFile() {
         progress.hide();
     }
     transfer->Disconnect();
+}
+
+void TPositionChangeForm::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) texts_.Retranslate();
+    QDialog::changeEvent(event);
 }

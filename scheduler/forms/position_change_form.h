@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <QPoint>
 
+#include "scheduler/forms/form_texts.h"
+
 class QFrame;
 class QPushButton;
 class QSpinBox;
@@ -25,10 +27,12 @@ public:
     QPushButton *DefaultButton, *SetButton, *CancelButton;
 
 protected:
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    TFormTexts texts_{"TPositionChangeForm"};
     void FieldsToShape();
     void ShapeToFields();
     void PlacePanel();

@@ -1,5 +1,6 @@
 #include "scheduler/forms/sequence_edit_frame.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,20 +25,20 @@ TSequenceEditFrame::TSequenceEditFrame(QWidget* parent) : QWidget(parent) {
     ItemList->setMinimumHeight(120);
     HintEdit = new QLineEdit(this);
     HintEdit->setObjectName("HintEdit");
-    auto button = [this](const char* name, const char* text) { return MakeButton(this, name, text); };
-    AddFileButton = button("AddFileButton", "Add File");
-    AddTokenButton = button("AddTokenButton", "Add Token");
-    EditButton = button("EditButton", "Edit");
-    RemoveButton = button("RemoveButton", "Remove");
-    PreviewButton = button("PreviewButton", "Preview");
-    PreviewAllButton = button("PreviewAllButton", "Preview All");
+    auto button = [this](const char* name, const char* text) { return texts_.Own(MakeButton(this, name, ""), text); };
+    AddFileButton = button("AddFileButton", QT_TRANSLATE_NOOP("TSequenceEditFrame", "Add File"));
+    AddTokenButton = button("AddTokenButton", QT_TRANSLATE_NOOP("TSequenceEditFrame", "Add Token"));
+    EditButton = button("EditButton", QT_TRANSLATE_NOOP("TSequenceEditFrame", "Edit"));
+    RemoveButton = button("RemoveButton", QT_TRANSLATE_NOOP("TSequenceEditFrame", "Remove"));
+    PreviewButton = button("PreviewButton", QT_TRANSLATE_NOOP("TSequenceEditFrame", "Preview"));
+    PreviewAllButton = button("PreviewAllButton", QT_TRANSLATE_NOOP("TSequenceEditFrame", "Preview All"));
 
     auto* buttons = new QVBoxLayout;
     for (QPushButton* b : {AddFileButton, AddTokenButton, EditButton, RemoveButton, PreviewButton, PreviewAllButton})
         buttons->addWidget(b);
     buttons->addStretch();
     auto* hint = new QHBoxLayout;
-    hint->addWidget(new QLabel("Hint", this));
+    hint->addWidget(texts_.Label(this, QT_TRANSLATE_NOOP("TSequenceEditFrame", "Hint")));
     hint->addWidget(HintEdit, 1);
     auto* left = new QVBoxLayout;
     left->addWidget(ItemList, 1);
@@ -164,4 +165,9 @@ void TSequenceEditFrame::PreviewAll() {
         if (!IsTokenListData(item) && FileExists(item)) files.push_back(item);
     }
     FormRunPreview(files);
+}
+
+void TSequenceEditFrame::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) texts_.Retranslate();
+    QWidget::changeEvent(event);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "scheduler/data/sequence.h"
+#include "scheduler/forms/form_texts.h"
 
 class QLineEdit;
 class QListWidget;
@@ -31,7 +32,11 @@ public:
     QLineEdit* HintEdit;
     QPushButton *AddFileButton, *AddTokenButton, *EditButton, *RemoveButton, *PreviewButton, *PreviewAllButton;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    TFormTexts texts_{"TSequenceEditFrame"};
     void Refill();
     void AddFile();
     void AddToken();

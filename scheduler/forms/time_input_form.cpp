@@ -1,5 +1,6 @@
 #include "scheduler/forms/time_input_form.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -10,24 +11,25 @@
 #include "scheduler/forms/form_context.h"
 #include "scheduler/forms/form_hooks.h"
 #include "scheduler/forms/form_layout.h"
+#include "schedlink/forms/sign_dialog_connection.h"
 #include "scheduler/forms/play_item_panel.h"
 
 TTimeInputForm::TTimeInputForm(QWidget* parent) : QDialog(parent) {
     setObjectName("TimeInputForm");
-    setWindowTitle("Edit Time");
+    texts_.Title(this, QT_TRANSLATE_NOOP("TTimeInputForm", "Edit Time"));
     StartTimePicker = MakeTimePicker(this, "StartTimePicker", "hh:mm:ss ap");
     EndTimePicker = MakeTimePicker(this, "EndTimePicker", "hh:mm:ss AP");
     auto* times = new QGridLayout;
-    times->addWidget(new QLabel("Start Time", this), 0, 0);
+    times->addWidget(texts_.Label(this, QT_TRANSLATE_NOOP("TTimeInputForm", "Start Time")), 0, 0);
     times->addWidget(StartTimePicker, 0, 1);
-    times->addWidget(new QLabel("End Time", this), 1, 0);
+    times->addWidget(texts_.Label(this, QT_TRANSLATE_NOOP("TTimeInputForm", "End Time")), 1, 0);
     times->addWidget(EndTimePicker, 1, 1);
     times->setColumnStretch(2, 1);
     PlayItem = new TPlayItemPanel(this);
-    OkButton = new QPushButton("OK", this);
+    OkButton = texts_.Own(new QPushButton(this), QT_TRANSLATE_NOOP("TTimeInputForm", "OK"));
     OkButton->setObjectName("OkButton");
     OkButton->setDefault(true);
-    CancelButton = new QPushButton("Cancel", this);
+    CancelButton = texts_.Own(new QPushButton(this), QT_TRANSLATE_NOOP("TTimeInputForm", "Cancel"));
     CancelButton->setObjectName("CancelButton");
     CancelButton->setAutoDefault(false);
     auto* layout = new QVBoxLayout(this);
@@ -40,7 +42,7 @@ TTimeInputForm::TTimeInputForm(QWidget* parent) : QDialog(parent) {
 }
 
 std::string TTimeInputForm::CheckInput() const {
-    if (!(EndTimePicker->time() > StartTimePicker->time())) return "End Time/Date must be after the Start";
+    if (!(EndTimePicker->time() > StartTimePicker->time())) return texts_.Tr(QT_TRANSLATE_NOOP("TTimeInputForm", "End Time/Date must be after the Start")).toStdString();
     return std::string();
 }
 
@@ -65,4 +67,9 @@ bool TTimeInputForm::Execute(std::string& startText, std::string& endText, std::
     startText = StartTimePicker->time().toString("hh:mm:ss").toStdString();
     endText = EndTimePicker->time().toString("hh:mm:ss").toStdString();
     return true;
+}
+
+void TTimeInputForm::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) texts_.Retranslate();
+    QDialog::changeEvent(event);
 }

@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <string>
 
+#include "scheduler/forms/form_texts.h"
+
 class QPushButton;
 class QTimeEdit;
 class TPlayItemPanel;
@@ -26,8 +28,10 @@ public:
     QPushButton *OkButton, *CancelButton;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    TFormTexts texts_{"TTimeInputForm"};
     void Ok();
 };

@@ -1,5 +1,6 @@
 #include "scheduler/forms/token_edit_form.h"
 
+#include <QEvent>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -25,6 +26,7 @@
 #include "scheduler/forms/form_context.h"
 #include "scheduler/forms/form_hooks.h"
 #include "scheduler/forms/form_layout.h"
+#include "schedlink/forms/sign_dialog_connection.h"
 #include "scheduler/forms/token_render.h"
 
 namespace {
@@ -105,7 +107,7 @@ private:
 
 TTokenEditForm::TTokenEditForm(QWidget* parent) : QDialog(parent) {
     setObjectName("TokenEditForm");
-    setWindowTitle("Token Editor");
+    texts_.Title(this, QT_TRANSLATE_NOOP("TTokenEditForm", "Token Editor"));
 
     view_widget_ = new TTokenView(this);
     View = view_widget_;
@@ -115,17 +117,17 @@ TTokenEditForm::TTokenEditForm(QWidget* parent) : QDialog(parent) {
     scroll->setMinimumSize(340, 220);
     scroll->setStyleSheet("QScrollArea { background: #202020; }");
 
-    auto button = [this](const char* name, const char* text) { return MakeButton(this, name, text); };
-    TextButton = button("TextButton", "Text");
-    ImageButton = button("ImageButton", "Image");
-    DateButton = button("DateButton", "Date");
-    TimeButton = button("TimeButton", "Time");
-    TempButton = button("TempButton", "Temp");
-    FontButton = button("FontButton", "Font");
-    ApplyButton = button("ApplyButton", "Apply");
-    CancelButton = button("CancelButton", "Cancel");
+    auto button = [this](const char* name, const char* text) { return texts_.Own(MakeButton(this, name, ""), text); };
+    TextButton = button("TextButton", QT_TRANSLATE_NOOP("TTokenEditForm", "Text"));
+    ImageButton = button("ImageButton", QT_TRANSLATE_NOOP("TTokenEditForm", "Image"));
+    DateButton = button("DateButton", QT_TRANSLATE_NOOP("TTokenEditForm", "Date"));
+    TimeButton = button("TimeButton", QT_TRANSLATE_NOOP("TTokenEditForm", "Time"));
+    TempButton = button("TempButton", QT_TRANSLATE_NOOP("TTokenEditForm", "Temp"));
+    FontButton = button("FontButton", QT_TRANSLATE_NOOP("TTokenEditForm", "Font"));
+    ApplyButton = button("ApplyButton", QT_TRANSLATE_NOOP("TTokenEditForm", "Apply"));
+    CancelButton = button("CancelButton", QT_TRANSLATE_NOOP("TTokenEditForm", "Cancel"));
 
-    FormatLabel = new QLabel("Token format:", this);
+    FormatLabel = texts_.Label(this, QT_TRANSLATE_NOOP("TTokenEditForm", "Token format:"));
     TimeFormatBox = new QComboBox(this);
     TimeFormatBox->setObjectName("TimeFormatBox");
     FillFormats(TimeFormatBox, kTimeFormats, 12);
@@ -136,20 +138,20 @@ TTokenEditForm::TTokenEditForm(QWidget* parent) : QDialog(parent) {
     TempFormatBox->setObjectName("TempFormatBox");
     FillFormats(TempFormatBox, kTempFormats, 3);
 
-    TextLabel = new QLabel("Type text:", this);
+    TextLabel = texts_.Label(this, QT_TRANSLATE_NOOP("TTokenEditForm", "Type text:"));
     TextEdit = new QPlainTextEdit(this);
     TextEdit->setObjectName("TextEdit");
     TextEdit->setTabChangesFocus(true);
     TextEdit->setMinimumHeight(60);
     TextEdit->installEventFilter(this);
 
-    auto* alignment = new QGroupBox("Alignment", this);
+    auto* alignment = texts_.Own(new QGroupBox(this), QT_TRANSLATE_NOOP("TTokenEditForm", "Alignment"));
     AlignmentBox = alignment;
-    AlignLeft = new QRadioButton("Left", alignment);
+    AlignLeft = texts_.Own(new QRadioButton(alignment), QT_TRANSLATE_NOOP("TTokenEditForm", "Left"));
     AlignLeft->setObjectName("AlignLeft");
-    AlignCenter = new QRadioButton("Center", alignment);
+    AlignCenter = texts_.Own(new QRadioButton(alignment), QT_TRANSLATE_NOOP("TTokenEditForm", "Center"));
     AlignCenter->setObjectName("AlignCenter");
-    AlignRight = new QRadioButton("Right", alignment);
+    AlignRight = texts_.Own(new QRadioButton(alignment), QT_TRANSLATE_NOOP("TTokenEditForm", "Right"));
     AlignRight->setObjectName("AlignRight");
     AlignLeft->setChecked(true);
     auto* alignRow = new QHBoxLayout(alignment);
@@ -184,9 +186,9 @@ TTokenEditForm::TTokenEditForm(QWidget* parent) : QDialog(parent) {
     panel->addWidget(FontButton);
     panel->addStretch();
     auto* fields = new QGridLayout;
-    fields->addWidget(new QLabel("Delay (sec)", this), 0, 0);
+    fields->addWidget(texts_.Label(this, QT_TRANSLATE_NOOP("TTokenEditForm", "Delay (sec)")), 0, 0);
     fields->addWidget(DelayEdit, 0, 1);
-    fields->addWidget(new QLabel("Hint", this), 1, 0);
+    fields->addWidget(texts_.Label(this, QT_TRANSLATE_NOOP("TTokenEditForm", "Hint")), 1, 0);
     fields->addWidget(HintEdit, 1, 1);
     panel->addLayout(fields);
     panel->addLayout(ButtonRow({ApplyButton, CancelButton}));
@@ -197,68 +199,68 @@ TTokenEditForm::TTokenEditForm(QWidget* parent) : QDialog(parent) {
     PopupMenu = new QMenu(this);
     PopupMenu->setObjectName("PopupMenu");
     auto item = [this](QMenu* menu, const char* text, auto change) {
-        QAction* a = menu->addAction(text);
+        QAction* a = texts_.Own(menu->addAction(QString()), text);
         connect(a, &QAction::triggered, this, [this, change] {
             WithSelection([&](TToken& t) { change(t, working_.DesignWidth, working_.DesignHeight); });
         });
         return a;
     };
     ActionOriginalSize =
-        item(PopupMenu, "&Original Size", [this](TToken& t, int, int) { AutoSizeToken(t, TTokenMoment::Current()); });
-    ActionFullFrame = item(PopupMenu, "&Full Frame Size", [](TToken& t, int w, int h) {
+        item(PopupMenu, QT_TRANSLATE_NOOP("TTokenEditForm", "&Original Size"), [this](TToken& t, int, int) { AutoSizeToken(t, TTokenMoment::Current()); });
+    ActionFullFrame = item(PopupMenu, QT_TRANSLATE_NOOP("TTokenEditForm", "&Full Frame Size"), [](TToken& t, int w, int h) {
         t.Left = 0;
         t.Top = 0;
         t.Width = w;
         t.Height = h;
     });
-    ActionHalfFrame = item(PopupMenu, "&Half Frame Size", [](TToken& t, int w, int h) {
+    ActionHalfFrame = item(PopupMenu, QT_TRANSLATE_NOOP("TTokenEditForm", "&Half Frame Size"), [](TToken& t, int w, int h) {
         t.Width = w / 2;
         t.Height = h / 2;
         t.Left = w / 4;
         t.Top = h / 4;
     });
-    ActionCenter = item(PopupMenu, "Center on Sign", [](TToken& t, int w, int h) {
+    ActionCenter = item(PopupMenu, QT_TRANSLATE_NOOP("TTokenEditForm", "Center on Sign"), [](TToken& t, int w, int h) {
         t.Left = (w - t.Width) / 2;
         t.Top = (h - t.Height) / 2;
     });
-    ActionCenterH = item(PopupMenu, "Center Horizontally", [](TToken& t, int w, int) { t.Left = (w - t.Width) / 2; });
-    ActionCenterV = item(PopupMenu, "Center Vertically", [](TToken& t, int, int h) { t.Top = (h - t.Height) / 2; });
-    QMenu* moveTo = PopupMenu->addMenu("Move To");
-    ActionMoveLeft = item(moveTo, "Left", [](TToken& t, int, int) { t.Left = 0; });
-    ActionMoveRight = item(moveTo, "Right", [](TToken& t, int w, int) { t.Left = w - t.Width; });
-    ActionMoveTop = item(moveTo, "Top", [](TToken& t, int, int) { t.Top = 0; });
-    ActionMoveBottom = item(moveTo, "Bottom", [](TToken& t, int, int h) { t.Top = h - t.Height; });
-    ActionMoveTopLeft = item(moveTo, "Top Left", [](TToken& t, int, int) {
+    ActionCenterH = item(PopupMenu, QT_TRANSLATE_NOOP("TTokenEditForm", "Center Horizontally"), [](TToken& t, int w, int) { t.Left = (w - t.Width) / 2; });
+    ActionCenterV = item(PopupMenu, QT_TRANSLATE_NOOP("TTokenEditForm", "Center Vertically"), [](TToken& t, int, int h) { t.Top = (h - t.Height) / 2; });
+    QMenu* moveTo = texts_.Own(PopupMenu->addMenu(QString()), QT_TRANSLATE_NOOP("TTokenEditForm", "Move To"));
+    ActionMoveLeft = item(moveTo, QT_TRANSLATE_NOOP("TTokenEditForm", "Left"), [](TToken& t, int, int) { t.Left = 0; });
+    ActionMoveRight = item(moveTo, QT_TRANSLATE_NOOP("TTokenEditForm", "Right"), [](TToken& t, int w, int) { t.Left = w - t.Width; });
+    ActionMoveTop = item(moveTo, QT_TRANSLATE_NOOP("TTokenEditForm", "Top"), [](TToken& t, int, int) { t.Top = 0; });
+    ActionMoveBottom = item(moveTo, QT_TRANSLATE_NOOP("TTokenEditForm", "Bottom"), [](TToken& t, int, int h) { t.Top = h - t.Height; });
+    ActionMoveTopLeft = item(moveTo, QT_TRANSLATE_NOOP("TTokenEditForm", "Top Left"), [](TToken& t, int, int) {
         t.Left = 0;
         t.Top = 0;
     });
-    ActionMoveTopRight = item(moveTo, "Top Right", [](TToken& t, int w, int) {
+    ActionMoveTopRight = item(moveTo, QT_TRANSLATE_NOOP("TTokenEditForm", "Top Right"), [](TToken& t, int w, int) {
         t.Left = w - t.Width;
         t.Top = 0;
     });
-    ActionMoveBottomLeft = item(moveTo, "Bottom Left", [](TToken& t, int, int h) {
+    ActionMoveBottomLeft = item(moveTo, QT_TRANSLATE_NOOP("TTokenEditForm", "Bottom Left"), [](TToken& t, int, int h) {
         t.Left = 0;
         t.Top = h - t.Height;
     });
-    ActionMoveBottomRight = item(moveTo, "Bottom Right", [](TToken& t, int w, int h) {
+    ActionMoveBottomRight = item(moveTo, QT_TRANSLATE_NOOP("TTokenEditForm", "Bottom Right"), [](TToken& t, int w, int h) {
         t.Left = w - t.Width;
         t.Top = h - t.Height;
     });
     PopupMenu->addSeparator();
-    ActionRemove = PopupMenu->addAction("&Remove");
+    ActionRemove = texts_.Own(PopupMenu->addAction(QString()), QT_TRANSLATE_NOOP("TTokenEditForm", "&Remove"));
     connect(ActionRemove, &QAction::triggered, this, [this] {
         if (!selected_) return;
         working_.Delete(selected_);
         Select(nullptr);
         Redraw();
     });
-    ActionPushBack = PopupMenu->addAction("Push &Back");
+    ActionPushBack = texts_.Own(PopupMenu->addAction(QString()), QT_TRANSLATE_NOOP("TTokenEditForm", "Push &Back"));
     connect(ActionPushBack, &QAction::triggered, this, [this] {
         const int i = SelectedIndex();
         if (i > 0) working_.Exchange(i, i - 1);
         Redraw();
     });
-    ActionBringFront = PopupMenu->addAction("Bring to F&ront");
+    ActionBringFront = texts_.Own(PopupMenu->addAction(QString()), QT_TRANSLATE_NOOP("TTokenEditForm", "Bring to F&ront"));
     connect(ActionBringFront, &QAction::triggered, this, [this] {
         const int i = SelectedIndex();
         if (i >= 0 && i + 1 < working_.Count()) working_.Exchange(i, i + 1);
@@ -576,4 +578,9 @@ void SetSharedTokenEditor(TTokenEditForm* editor) { g_sharedEditor = editor; }
 TTokenEditForm& SharedTokenEditor() {
     if (!g_sharedEditor) g_sharedEditor = new TTokenEditForm;
     return *g_sharedEditor;
+}
+
+void TTokenEditForm::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) texts_.Retranslate();
+    QDialog::changeEvent(event);
 }

@@ -9,6 +9,7 @@
 #include <QPoint>
 
 #include "scheduler/data/token_list.h"
+#include "scheduler/forms/form_texts.h"
 
 class QAction;
 class QComboBox;
@@ -71,11 +72,13 @@ public:
     QTimer* Timer;
 
 protected:
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
+    TFormTexts texts_{"TTokenEditForm"};
     void Redraw();
     void UpdatePanel();
     void AddToken(std::unique_ptr<TToken> token);

@@ -6,7 +6,12 @@
 #include <QSpinBox>
 
 #include "forms_fixture.h"
+#include <QComboBox>
+#include <QCheckBox>
+#include <QPushButton>
+
 #include "scheduler/forms/about_box.h"
+#include "scheduler/forms/date_time_input_form.h"
 #include "scheduler/forms/input_month_form.h"
 
 namespace {
@@ -45,6 +50,27 @@ TEST(AboutBox, VersionLabel) {
     box.Execute();
     EXPECT_EQ(f.dialogs, std::vector<std::string>{"AboutBox"});
     EXPECT_EQ(box.windowTitle(), "About");
+}
+
+}  // namespace
+
+namespace {
+
+// A change of language puts every text of a form back from its source
+// (translated when a translator is installed).
+TEST(FormTexts, LanguageChangeRenamesTheControls) {
+    TFormsFixture f;
+    TDateTimeInputForm form;
+    form.OkButton->setText("x");
+    form.DayBoxes[6]->setText("x");
+    form.TriggerBox->setItemText(3, "x");
+    form.setWindowTitle("x");
+    QEvent change(QEvent::LanguageChange);
+    QApplication::sendEvent(&form, &change);
+    EXPECT_EQ(form.OkButton->text(), "OK");
+    EXPECT_EQ(form.DayBoxes[6]->text(), "Sun");
+    EXPECT_EQ(form.TriggerBox->itemText(3), "Temperatur between");
+    EXPECT_EQ(form.windowTitle(), "Edit Date Time");
 }
 
 }  // namespace

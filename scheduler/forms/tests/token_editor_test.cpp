@@ -74,6 +74,18 @@ TEST_F(TokenEditor, OpensAListLaidOutForAnotherSizeStretchedAndAppliesTheNewSize
     EXPECT_EQ(list.Items(0).Left, 20);
 }
 
+TEST_F(TokenEditor, AListMadeWithoutASizeKeepsItsLayout) {
+    SchedulerFormContext().Display = {160, 64, 0, 0};
+    TTokenList list;  // design size 0 x 0
+    list.Add(TextAt(10, 5, 20, 8));
+    f.Then(TFormsFixture::Click("ApplyButton"));
+    form.Execute(list);
+    EXPECT_EQ(list.Items(0).Left, 10);
+    EXPECT_EQ(list.Items(0).Width, 20);
+    EXPECT_EQ(list.DesignWidth, 160);
+    EXPECT_EQ(list.DesignHeight, 64);
+}
+
 TEST_F(TokenEditor, CancelLeavesTheCallersListAlone) {
     TTokenList list(160, 100);
     list.Add(TextAt(1, 1, 10, 10));

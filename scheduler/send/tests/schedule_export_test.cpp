@@ -8,7 +8,10 @@
 #include <filesystem>
 
 #include "base/file_util.h"
+#include <QTimer>
+
 #include "schedlink/forms/file_send_progress_form.h"
+#include "schedlink/forms/select_disk_form.h"
 #include "scheduler/data/schedule_commands.h"
 #include "scheduler/data/sequence.h"
 #include "scheduler/data/token_list.h"
@@ -196,6 +199,28 @@ TEST_F(ScheduleExportTest, ExportRefillsTheFolderOfTheVolume) {
     EXPECT_EQ(uint8_t(cmd[1]), 237);
     // Nothing went to the start folder.
     EXPECT_FALSE(FileExists(start.Path() + "Control.cmd"));
+}
+
+// "&Export to disk...": the volume chosen in the disk dialog; Cancel
+// exports nothing.
+TEST_F(ScheduleExportTest, ExportToDiskTakesTheVolumeOfTheDialog) {
+    TTempFolder volume;
+    ScheduleList schedule;
+    schedule.Add(Entry(Source("A.S8B", "message A")));
+    TSelectDiskForm& form = sender.SelectDiskForm();
+    auto choose = [&](bool ok) {
+        QTimer::singleShot(0, &form, [&form, &volume, ok] {
+            form.FillDrives({{"/", "root"}, {volume.Path(), "Stick"}});
+            QTest::mouseClick(ok ? form.BitBtn1 : form.BitBtn2, Qt::LeftButton);
+        });
+    };
+    choose(false);
+    EXPECT_FALSE(sender.ExportToDisk(schedule));
+    EXPECT_FALSE(DirectoryExists(volume.Path() + "LumaboardExport"));
+    choose(true);
+    ASSERT_TRUE(sender.ExportToDisk(schedule));
+    EXPECT_EQ(ReadBytes(volume.Path() + "LumaboardExport/A.S8B"), "message A");
+    EXPECT_EQ(ReadBytes(volume.Path() + "LumaboardExport/Control.cmd"), ScheduleBlock(schedule, 1));
 }
 
 // A copy that cannot be created is reported and the next file goes on.

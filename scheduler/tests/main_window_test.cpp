@@ -266,16 +266,19 @@ TEST_F(MainWindow, PasteInsertsAfterTheBottomSelectedRow) {
     // Grid rows 1 and 2 (the first two entries) are copied.
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(grid, 0, 14));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier, CellCentre(grid, 1, 14));
-    form->Copy1->trigger();
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
     EXPECT_TRUE(form->Paste1->isEnabled());
     EXPECT_EQ(form->ClipboardList().Count(), 2);
     // With grid rows 2 and 3 selected they go after the third entry.
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(grid, 1, 14));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier, CellCentre(grid, 2, 14));
-    form->Paste1->trigger();
+    QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(ShownNames(*form), (std::vector<std::string>{"A.S99", "B.S99", "C.S99", "A.S99", "B.S99", "D.S99"}));
     EXPECT_TRUE(form->Document().Modified);
 
+    // Ctrl+A selects every row.
+    QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(form->SelectedRows().size(), 6u);
     // Cut takes the selection without asking.
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(grid, 5, 14));
     form->Cut1->trigger();

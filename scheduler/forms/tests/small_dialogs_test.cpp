@@ -7,11 +7,14 @@
 
 #include "forms_fixture.h"
 #include <QComboBox>
+#include <QDateEdit>
+#include <QTranslator>
 #include <QCheckBox>
 #include <QPushButton>
 
 #include "scheduler/forms/about_box.h"
 #include "scheduler/forms/date_time_input_form.h"
+#include "scheduler/forms/my_message_box.h"
 #include "scheduler/forms/input_month_form.h"
 
 namespace {
@@ -71,6 +74,29 @@ TEST(FormTexts, LanguageChangeRenamesTheControls) {
     EXPECT_EQ(form.DayBoxes[6]->text(), "Sun");
     EXPECT_EQ(form.TriggerBox->itemText(3), "Temperatur between");
     EXPECT_EQ(form.windowTitle(), "Edit Date Time");
+}
+
+// With the French texts installed, the dialogs speak French.
+TEST(FormTexts, FrenchTexts) {
+    TFormsFixture f;
+    TDateTimeInputForm form;
+    TMyMessageBox box;
+    QTranslator french;
+    ASSERT_TRUE(french.load(SIGN_FORMS_TRANSLATION));
+    QCoreApplication::installTranslator(&french);
+    QApplication::processEvents();
+    EXPECT_EQ(form.windowTitle(), QString::fromUtf8("Modifier la date et l'heure"));
+    EXPECT_EQ(form.CancelButton->text(), "Annuler");
+    EXPECT_EQ(form.TriggerBox->itemText(3), QString::fromUtf8("Température entre"));
+    EXPECT_EQ(form.CheckInput(), "");
+    form.EndDatePicker->setDate(form.StartDatePicker->date().addDays(-1));
+    EXPECT_EQ(form.CheckInput(), "L'heure ou la date de fin doit suivre le début");
+    box.Prepare("?", "WARNING", 3);
+    EXPECT_EQ(box.YesButton->text(), "OUI");
+    EXPECT_EQ(box.OkButton->text(), "Annuler");
+    QCoreApplication::removeTranslator(&french);
+    QApplication::processEvents();
+    EXPECT_EQ(form.CancelButton->text(), "Cancel");
 }
 
 }  // namespace

@@ -144,7 +144,11 @@ TEST_F(ScheduleSenderTest, ScheduleGoesWithItsFilesAndTheCommandFile) {
 TEST_F(ScheduleSenderTest, FilesTheSignHoldsAlreadyStay) {
     const std::string a = File("A.S8D", "message A"), b = File("B.S8D", "message B"), c = File("C.S8D", "message C");
     ScheduleList schedule;
-    for (const std::string& f : {a, b, c}) schedule.Add(Entry(f));
+    // A stamp whose seconds field leaves room for the differences below.
+    for (const std::string& f : {a, b, c}) {
+        SetFileStamp(f, 0x5C2D6A10);
+        schedule.Add(Entry(f));
+    }
     WriteBytes(sign.folder / "A.S8D", "message A");
     SetFileStamp(sign.folder / "A.S8D", GetFileStamp(a) - 2);
     WriteBytes(sign.folder / "B.S8D", "message B");

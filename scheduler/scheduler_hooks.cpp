@@ -4,13 +4,14 @@
 #include <QFileDialog>
 #include <QTranslator>
 #include <memory>
+#include <vector>
 
 #include "base/file_util.h"
 
 namespace {
 TSchedulerFileNameHook g_fileNameHook;
 QString g_resourceFolder;
-std::unique_ptr<QTranslator> g_translator;
+std::vector<std::unique_ptr<QTranslator>> g_translators;
 }  // namespace
 
 void SetSchedulerFileNameHook(TSchedulerFileNameHook hook) { g_fileNameHook = std::move(hook); }
@@ -43,16 +44,17 @@ void SetSchedulerResourceFolder(const QString& folder) {
 }
 
 bool InstallSchedulerLanguage(const std::string& language) {
-    if (g_translator) {
-        QCoreApplication::removeTranslator(g_translator.get());
-        g_translator.reset();
-    }
+    for (std::unique_ptr<QTranslator>& t : g_translators) QCoreApplication::removeTranslator(t.get());
+    g_translators.clear();
     if (language != "FRENCH") return true;
-    auto translator = std::make_unique<QTranslator>();
-    if (!translator->load("signscheduler_fr", SchedulerResourceFolder() + "translations")) return false;
-    QCoreApplication::installTranslator(translator.get());
-    g_translator = std::move(translator);
-    return true;
+    // The window's texts and those of the scheduler's dialogs.
+    for (const char* name : {"signscheduler_fr", "scheduler_forms_fr"}) {
+        auto translator = std::make_unique<QTranslator>();
+        if (!translator->load(name, SchedulerResourceFolder() + "translations")) continue;
+        QCoreApplication::installTranslator(translator.get());
+        g_translators.push_back(std::move(translator));
+    }
+    return !g_translators.empty();
 }
 
 std::string ResolveSchedulerSkin(const std::string& name, const std::string& startFolder) {

@@ -23,8 +23,9 @@ QString ChooseScheduleFile(QWidget* parent, TSchedulerFileDialog kind, const QSt
 // '/': the program's own folder unless set.
 QString SchedulerResourceFolder();
 void SetSchedulerResourceFolder(const QString& folder);
-// Installs the French texts for "FRENCH" (exactly), removes them for any
-// other language; false when the French texts could not be loaded.
+// Installs the French texts of the window and of the dialogs for "FRENCH"
+// (exactly), removes them for any other language; false when no French
+// texts could be loaded.
 bool InstallSchedulerLanguage(const std::string& language);
 
 // The skin file a name stands for: a name without a folder is looked up in

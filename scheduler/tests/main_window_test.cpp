@@ -23,6 +23,7 @@
 #include "scheduler/data/hotkey_file.h"
 #include "scheduler/data/schedule_files.h"
 #include "scheduler/data/token_list.h"
+#include "scheduler/forms/date_time_input_form.h"
 #include "scheduler/schedule_edit_form.h"
 #include "scheduler_fixture.h"
 #include "schedlink/forms/brightness_form.h"
@@ -494,10 +495,13 @@ TEST_F(MainWindow, FrenchTexts) {
     EXPECT_EQ(form->FileMenu->title(), "&Fichier");
     EXPECT_EQ(form->NewBtn->text(), "Nouveau");
     EXPECT_EQ(form->EditGrid->horizontalHeaderItem(14)->text(), "Nom du fichier");
+    // The dialogs take their French texts too.
+    EXPECT_EQ(form->DateTimeInputForm().CancelButton->text(), "Annuler");
     EXPECT_EQ(form->Document().Kind, ScheduleKind::File);
     InstallSchedulerLanguage("ENGLISH");
     QApplication::processEvents();
     EXPECT_EQ(form->FileMenu->title(), "&File");
+    EXPECT_EQ(form->DateTimeInputForm().CancelButton->text(), "Cancel");
 }
 
 }  // namespace

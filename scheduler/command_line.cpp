@@ -1,0 +1,85 @@
+#include "scheduler/command_line.h"
+
+#include "base/date_time.h"
+#include "scheduler/data/schedule_commands.h"
+#include "schedlink/forms/play_image_form.h"
+#include "schedlink/forms/play_info_form.h"
+#include "schedlink/forms/qel_sign_info_form.h"
+#include "schedlink/forms/set_sign_id_form.h"
+#include "schedlink/forms/set_time_date_form.h"
+#include "transfer/transfer_logs.h"
+#include "transfer/transfer_settings.h"
+
+int SchedulerOperation(const std::vector<std::string>& args) {
+    if (args.empty()) return -1;
+    const std::string& first = args.front();
+    if (first.size() == 1 && first[0] >= '0' && first[0] <= '7') return first[0] - '0';
+    return -1;
+}
+
+namespace {
+
+void SendClockCommand(TSendFilesContext& context) {
+    TSetTimeDate dialog;
+    if (dialog.Execute() != 1) return;
+    ClockCommand c;
+    c.SetTime = dialog.chkSetTime->isChecked();
+    c.Time = dialog.UtcTime();
+    c.SetDate = dialog.chkSetDate->isChecked();
+    c.Date = dialog.CalendarDate();
+    c.SetZone = dialog.chkSetTimeZone->isChecked();
+    c.Zone = dialog.ChosenZone();
+    WriteCommandFile(GetControlFilePath(), [&c](TStream& s) { WriteClockCommand(s, c); });
+    SendFilesToSign(std::string(), context);
+}
+
+void SendSignIdCommand(TSendFilesContext& context) {
+    TSetSignIDForm dialog;
+    ISendFilesUi* ui = context.Ui;
+    dialog.ShowMessage = [ui](const std::string& text, const std::string& caption) {
+        if (ui) ui->ShowMessage(text, caption);
+    };
+    if (!dialog.Execute()) return;
+    const uint16_t id = dialog.NewId();
+    WriteCommandFile(GetControlFilePath(), [id](TStream& s) { WriteSignIdCommand(s, id); });
+    SendFilesToSign(std::string(), context);
+}
+
+}  // namespace
+
+void RunSchedulerOperation(int operation, const std::string& path, const std::string& startFolder,
+                           TSendFilesContext& context) {
+    TTransferGlobals& g = TransferGlobals();
+    g.ProgramFolder = startFolder;
+    // Only the main window reads ScheduleIndex: no clock at wake-up here.
+    g.ClockSetting = 0;
+    try {
+        OpenSendLog();
+        switch (operation) {
+            case 0: SendFilesToSign(path, context); break;
+            case 1: SendFilesToSign(std::string(), context); break;
+            case 2: {
+                TPlayInfoForm form;
+                form.Execute(context);
+                break;
+            }
+            case 3: SendClockCommand(context); break;
+            case 4: SendSignIdCommand(context); break;
+            case 5: {
+                TPlayImageForm form;
+                form.Execute(context);
+                break;
+            }
+            case 6: SendDebugModeCommand(context); break;
+            case 7: {
+                TQelSignInfoForm form;
+                form.Execute(context);
+                break;
+            }
+            default: break;
+        }
+    } catch (const std::exception& e) {
+        if (context.Ui) context.Ui->ShowMessage(e.what(), "ERROR");
+    }
+    CloseSendLog();
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The scheduler's command line: a first argument "0" (with a file path) to
+// "7" runs one sign operation and ends the program; anything else, or no
+// argument, opens the main window.
+//   0 <file>  the file with what it needs, then "Control.cmd"
+//   1         "Control.cmd" of the start folder alone
+//   2         what the sign is playing
+//   3         the clock dialog, then command 8
+//   4         the sign-ID dialog, then command 254
+//   5         the live view of the sign
+//   6         the LED debug command 252
+//   7         the sign information report
+#include <string>
+#include <vector>
+
+#include "transfer/send_files.h"
+
+// The operation the arguments (without the program's name) ask for, or -1
+// for the main window.
+int SchedulerOperation(const std::vector<std::string>& args);
+
+// Runs one operation with the settings of the start folder (it must end
+// with '/'): connection keys, "Control.cmd" and the send log live there.
+// The clock is not set at wake-up. The result of the operation is not
+// reported: the program ends with 0 whatever happened.
+void RunSchedulerOperation(int operation, const std::string& path, const std::string& startFolder,
+                           TSendFilesContext& context);

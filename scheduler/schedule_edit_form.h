@@ -1,0 +1,277 @@
+#pragma once
+// TScheduleEditForm: the scheduler's main window. It edits one schedule at
+// a time in a grid (a week, date, file or archive schedule), opens and
+// saves the schedule files, sends the schedule and the sign commands,
+// exports and previews, and holds five hotkeys.
+//
+// The schedule itself is a ScheduleDocument: the whole schedule and the
+// shown entries of the selected weekday, day or period; grid row r (the
+// heading row being 0) shows shown entry r - 1, which is table row r - 1 of
+// EditGrid (whose heading is the table's header).
+#include <QMainWindow>
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "scheduler/data/brightness_schedule.h"
+#include "scheduler/data/hotkey_file.h"
+#include "scheduler/data/schedule_files.h"
+#include "scheduler/scheduler_settings.h"
+#include "scheduler/transfer_windows.h"
+
+class QAction;
+class QCalendarWidget;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTabBar;
+class QTableWidget;
+class QTimer;
+class TDataTransfer;
+class TBrightnessForm;
+class TTransmiteSetupForm;
+class TChangeSignSizeForm;
+class TChangeSignPositionForm;
+class TReceiveFileForm;
+class TformUpload;
+class TRemoteFileForm;
+class TRemoteScheduleForm;
+class TPlayInfoForm;
+class TSignInfoForm;
+class TMyMessageBox;
+class TTimeInputForm;
+class TDateTimeInputForm;
+class TInputMonthForm;
+class TAboutBox;
+class THotkeyEditForm;
+class TPositionChangeForm;
+class TFileSelect;
+class TScheduleSender;
+class TSchedulePreview;
+
+class TScheduleEditForm : public QMainWindow {
+    Q_OBJECT
+public:
+    struct TOptions {
+        // The start folder; the process's working folder when empty.
+        std::string startFolder;
+    };
+    explicit TScheduleEditForm(const TOptions& options = TOptions());
+    // Writes the settings, saves the hotkeys and empties the archive folder.
+    ~TScheduleEditForm() override;
+
+    // Language and skin, after the other forms exist: the French texts when
+    // [SETUP] LANGUAGE is "FRENCH", the caption for ScheduleIndex, the skin
+    // of signcomposer.ini [SETUP] SkinFile; the window is left as a new file
+    // schedule.
+    void ApplySchedulerLanguageAndSkin();
+
+    // ---- State ----
+    ScheduleDocument& Document() { return doc_; }
+    TSchedulerSettings& Settings() { return settings_; }
+    const TSchedulerPaths& Paths() const { return paths_; }
+    TDataTransfer& Transfer() { return *transfer_; }
+    TSchedulerTransferUi& TransferUi() { return transferUi_; }
+    BrightnessSettings& Brightness() { return brightness_; }
+    HotkeySlots& Hotkeys() { return hotkeys_; }
+    ScheduleList& ClipboardList() { return clipboard_; }
+    int HotkeyInUse() const { return hotkeyInUse_; }
+    // Shown entry of a table row (null for the empty row of an empty
+    // schedule).
+    Scheduledata* EntryAtRow(int row);
+
+    // ---- Controls ----
+    QTableWidget* EditGrid;
+    QTabBar* DayIndexTab;
+    QCalendarWidget* Calendar;
+    QPushButton *NewBtn, *InsertBtn, *DeleteBtn, *PreviewAllBtn, *PreviewBtn;
+    std::array<QPushButton*, kHotkeyCount> HotKeyBtn;
+    QMenu *HotkeyMenu, *MenuNewItem, *MenuInsertItem;
+    QLabel *StatusFileName, *StatusConnection;
+    QTimer* Timer1;
+
+    // ---- Menus and their items ----
+    QMenu *FileMenu, *EditMenu, *CommandMenu, *OptionMenu, *HelpMenu;
+    QAction *NewWeekSchedule1, *NewDateSchedule1, *NewFileSchedule1, *NewScheduleArchive1, *OpenSchedule1,
+        *SaveSchedule1, *SaveScheduleAs1, *ExportToDisk1, *Exit1;
+    QAction *Copy1, *Cut1, *Paste1, *SelectAll1;
+    QAction *SendSchedule1, *TESt1, *FileExplorer1, *UploadScheduleToFtp1, *SendSelectedFiles1,
+        *SendSignSizeAndPosition1, *SetSignTimeAndDate1, *SetBrightness1, *SetSignAccessPasswords1, *SetSignID1,
+        *PlayImageBuffer1, *ReceiveLogFile1, *ReceivePlayInformation1, *GetSignInfo1, *DeleteFilesNotInSchedule1,
+        *UpgradeSignPlayer1, *RebootSignController1, *TerminatePlayer1;
+    QAction *ConnectionProperties1, *ChangeDisplayPosition1, *ChangeSignSize1, *ChangeSignPosition1,
+        *BrightnessSchedule1;
+    QAction* About1;
+    QAction *HotkeySend1, *HotkeySettings1, *HotkeyDelete1;
+    QAction *NewFileItem, *NewTokenItem, *NewGroupItem, *InsertFileItem, *InsertTokenItem, *InsertGroupItem;
+
+    // ---- The dialogs of the sign dialogs' library this window uses ----
+    TBrightnessForm& BrightnessForm() { return *brightnessForm_; }
+    TTransmiteSetupForm& TransmiteSetupForm() { return *transmiteSetupForm_; }
+    TChangeSignSizeForm& ChangeSignSizeForm() { return *changeSignSizeForm_; }
+    TChangeSignPositionForm& ChangeSignPositionForm() { return *changeSignPositionForm_; }
+    TReceiveFileForm& ReceiveFileForm() { return *receiveFileForm_; }
+    TformUpload& UploadForm() { return *uploadForm_; }
+    TSignInfoForm& SignInfoForm() { return *signInfoForm_; }
+    // ---- The scheduler's own dialogs ----
+    // The message box of every question and message (main.cpp installs it
+    // for the core's messages).
+    TMyMessageBox& MessageBox() { return *messageBox_; }
+    TTimeInputForm& TimeInputForm() { return *timeInputForm_; }
+    TDateTimeInputForm& DateTimeInputForm() { return *dateTimeInputForm_; }
+    TInputMonthForm& InputMonthForm() { return *inputMonthForm_; }
+    TAboutBox& AboutBox() { return *aboutBox_; }
+    THotkeyEditForm& HotkeyEditForm() { return *hotkeyEditForm_; }
+    TPositionChangeForm& PositionChangeForm() { return *positionChangeForm_; }
+    TFileSelect& FileSelect() { return *fileSelect_; }
+    // ---- Sending, export and preview ----
+    TScheduleSender& Sender() { return *sender_; }
+    TSchedulePreview& Preview() { return *preview_; }
+
+    // ---- Commands: File ----
+    void NewWeekSchedule1Click();
+    void NewDateSchedule1Click();
+    void NewFileSchedule1Click();
+    void NewScheduleArchive1Click();
+    void OpenSchedule1Click();
+    void SaveSchedule1Click();
+    // False when no file was written (cancelled or failed).
+    bool SaveScheduleAs1Click();
+    void ExportToDisk1Click();
+    // ---- Edit ----
+    void Copy1Click();
+    void Cut1Click();
+    void Paste1Click();
+    void SelectAll1Click();
+    // ---- Command ----
+    void SendSchedule1Click();
+    void TESt1Click();
+    void FileExplorer1Click();
+    void UploadScheduleToFtp1Click();
+    void SendSelectedFiles1Click();
+    void SendSignSizeAndPosition1Click();
+    void SetSignTimeAndDate1Click();
+    void SetBrightness1Click();
+    void SetSignAccessPasswords1Click();
+    void SetSignID1Click();
+    void PlayImageBuffer1Click();
+    void ReceiveLogFile1Click();
+    void ReceivePlayInformation1Click();
+    void GetSignInfo1Click();
+    void DeleteFilesNotInSchedule1Click();
+    void UpgradeSignPlayer1Click();
+    void RebootSignController1Click();
+    void TerminatePlayer1Click();
+    // ---- Option ----
+    void ConnectionProperties1Click();
+    void ChangeDisplayPosition1Click();
+    void ChangeSignSize1Click();
+    void ChangeSignPosition1Click();
+    void BrightnessSchedule1Click();
+    // ---- Help ----
+    void About1Click();
+
+    // ---- Grid and buttons ----
+    void NewBtnClick();
+    void InsertBtnClick();
+    void DeleteBtnClick();
+    void PreviewAllBtnClick();
+    void PreviewBtnClick();
+    // Token-list and sequence entries, appended or inserted.
+    void NewTokenEntry(bool insert);
+    void NewGroupEntry(bool insert);
+    // Double click or Enter on the current row.
+    void EditCurrentRow();
+    // Edits an entry in the kind's entry dialog; true when accepted.
+    bool EditEntry(Scheduledata& entry);
+    // Toggles weekday 1 (Monday) .. 7 (Sunday) of the entry in a table row.
+    void ToggleWeekday(int row, int column);
+    void DeleteSelectedRows();
+    void DayIndexTabChange(int index);
+    void CalendarChange();
+    // ---- Hotkeys ----
+    void HotKeyBtnClick(int slot);
+    void HotkeySendClick();
+    void HotkeySettingsClick();
+    void HotkeyDeleteClick();
+    void LabelHotkeyButtons();
+
+    // Merges the shown entries back and shows them again.
+    void MergeAndRefill();
+    // Shows the document in the grid, the tabs, the calendar and the status.
+    void RedrawGrid();
+    void UpdateConnectionStatus();
+    // Asks " Do you want to save this file?" when modified: false for Cancel
+    // (and when the save did not happen).
+    bool AskToSave();
+    // Switches to a kind with an empty schedule.
+    void SwitchKind(ScheduleKind kind);
+    // Places the preview button beside the current row.
+    void Timer1Timer();
+
+    // The selected table rows, top to bottom.
+    std::vector<int> SelectedRows() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void BuildControls();
+    void BuildMenus();
+    void RetranslateUi();
+    void ApplyKindLayout();
+    void FillRow(int row, const Scheduledata& entry);
+    void UpdateBoldDays();
+    void AddNewEntry(bool insert);
+    // An entry whose name is a whole token-list or sequence text, edited.
+    void AddTextEntry(const std::string& text, bool insert);
+    // The brightness dialog on "Bright.brs"; true after OK (the file and the
+    // two brightness flags then take the dialog's values).
+    bool RunBrightnessForm(bool scheduleMode);
+    void AppendEmptyEntry();
+    void InsertEmptyEntry();
+    bool GridKey(int key);
+    void MarkModified();
+    void ShowFileError(const std::exception& e);
+    void WriteSettingsAtExit();
+    // The sign dialogs that make their own connection show this window's
+    // connection, progress and message windows.
+    TSendFilesContext SignDialogContext();
+    // The month whose log file to fetch; false for Cancel.
+    bool AskLogMonth(int& month);
+    // Hands the window's settings to the dialogs and the sender.
+    void SyncSettings();
+
+    TSchedulerPaths paths_;
+    TSchedulerSettings settings_;
+    ScheduleDocument doc_;
+    ScheduleList clipboard_;
+    BrightnessSettings brightness_;
+    HotkeySlots hotkeys_;
+    TSchedulerTransferUi transferUi_;
+    std::unique_ptr<TDataTransfer> transfer_;
+    int hotkeyInUse_ = 0;
+    bool busyNew_ = false, busyInsert_ = false, busyDelete_ = false, busyPreview_ = false, busyPreviewAll_ = false;
+    bool calendarEventsOff_ = false;
+    std::unique_ptr<TBrightnessForm> brightnessForm_;
+    std::unique_ptr<TTransmiteSetupForm> transmiteSetupForm_;
+    std::unique_ptr<TChangeSignSizeForm> changeSignSizeForm_;
+    std::unique_ptr<TChangeSignPositionForm> changeSignPositionForm_;
+    std::unique_ptr<TReceiveFileForm> receiveFileForm_;
+    std::unique_ptr<TformUpload> uploadForm_;
+    std::unique_ptr<TSignInfoForm> signInfoForm_;
+    std::unique_ptr<TMyMessageBox> messageBox_;
+    std::unique_ptr<TTimeInputForm> timeInputForm_;
+    std::unique_ptr<TDateTimeInputForm> dateTimeInputForm_;
+    std::unique_ptr<TInputMonthForm> inputMonthForm_;
+    std::unique_ptr<TAboutBox> aboutBox_;
+    std::unique_ptr<THotkeyEditForm> hotkeyEditForm_;
+    std::unique_ptr<TPositionChangeForm> positionChangeForm_;
+    std::unique_ptr<TFileSelect> fileSelect_;
+    std::unique_ptr<TScheduleSender> sender_;
+    std::unique_ptr<TSchedulePreview> preview_;
+};

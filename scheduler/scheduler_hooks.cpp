@@ -1,0 +1,66 @@
+#include "scheduler/scheduler_hooks.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QTranslator>
+#include <memory>
+#include <vector>
+
+#include "base/file_util.h"
+
+namespace {
+TSchedulerFileNameHook g_fileNameHook;
+QString g_resourceFolder;
+std::vector<std::unique_ptr<QTranslator>> g_translators;
+}  // namespace
+
+void SetSchedulerFileNameHook(TSchedulerFileNameHook hook) { g_fileNameHook = std::move(hook); }
+
+QString ChooseScheduleFile(QWidget* parent, TSchedulerFileDialog kind, const QString& title, const QString& filter,
+                           int filterIndex, const QString& defaultSuffix, const QString& folder,
+                           const QString& fileName) {
+    if (g_fileNameHook) return g_fileNameHook(kind, folder, fileName);
+    QFileDialog dialog(parent, title, folder, filter);
+    dialog.setDefaultSuffix(defaultSuffix);
+    const QStringList filters = filter.split(";;");
+    if (filterIndex >= 1 && filterIndex <= filters.size()) dialog.selectNameFilter(filters[filterIndex - 1]);
+    if (!fileName.isEmpty()) dialog.selectFile(fileName);
+    if (kind == TSchedulerFileDialog::Save) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+    } else {
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().first();
+}
+
+QString SchedulerResourceFolder() {
+    if (!g_resourceFolder.isEmpty()) return g_resourceFolder;
+    return QCoreApplication::applicationDirPath() + "/";
+}
+
+void SetSchedulerResourceFolder(const QString& folder) {
+    g_resourceFolder = folder.isEmpty() || folder.endsWith('/') ? folder : folder + "/";
+}
+
+bool InstallSchedulerLanguage(const std::string& language) {
+    for (std::unique_ptr<QTranslator>& t : g_translators) QCoreApplication::removeTranslator(t.get());
+    g_translators.clear();
+    if (language != "FRENCH") return true;
+    // The window's texts and those of the scheduler's dialogs.
+    for (const char* name : {"signscheduler_fr", "scheduler_forms_fr"}) {
+        auto translator = std::make_unique<QTranslator>();
+        if (!translator->load(name, SchedulerResourceFolder() + "translations")) continue;
+        QCoreApplication::installTranslator(translator.get());
+        g_translators.push_back(std::move(translator));
+    }
+    return !g_translators.empty();
+}
+
+std::string ResolveSchedulerSkin(const std::string& name, const std::string& startFolder) {
+    if (name.empty()) return std::string();
+    if (!ExtractFilePath(name).empty()) return FindFileNoCase(name);
+    const std::string local = FindFileNoCase(IncludeTrailingPathDelimiter(startFolder) + name);
+    if (!local.empty()) return local;
+    return FindFileNoCase((SchedulerResourceFolder() + "skins/").toStdString() + name);
+}

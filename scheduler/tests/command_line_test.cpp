@@ -1,0 +1,106 @@
+// The one-operation runs: which arguments select them, and the program run
+// as a process against a sign played by the transfer engine on 127.0.0.1.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QStringList>
+
+#include "base/file_util.h"
+#include "base/ini_file.h"
+#include "scheduler/command_line.h"
+#include "transfer/tests/loopback_sign.h"
+
+namespace {
+
+TEST(CommandLine, FirstArgumentsZeroToSevenRunAnOperation) {
+    struct Case {
+        std::vector<std::string> args;
+        int operation;
+    };
+    for (const Case& c : {Case{{}, -1}, Case{{"0", "/tmp/A.S8D"}, 0}, Case{{"0"}, 0}, Case{{"1"}, 1},
+                          Case{{"7"}, 7}, Case{{"8"}, -1}, Case{{"01"}, -1}, Case{{" 1"}, -1}, Case{{"-1"}, -1},
+                          Case{{"file.sfh"}, -1}, Case{{"", "1"}, -1}})
+        EXPECT_EQ(SchedulerOperation(c.args), c.operation) << (c.args.empty() ? "(none)" : c.args[0]);
+}
+
+// Runs the program in the folder, serving the sign while it runs; the exit
+// code, or -1 when it did not end in time.
+int RunScheduler(transfer_test::TLoopbackSign& sign, const std::string& folder, const QStringList& args) {
+    QProcess process;
+    process.setWorkingDirectory(QString::fromStdString(folder));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    process.setProcessEnvironment(env);
+    process.start(SIGNSCHEDULER_PROGRAM, args);
+    if (!process.waitForStarted(10000)) return -1;
+    const uint64_t end = TickCountMs() + 60000;
+    while (process.state() != QProcess::NotRunning && TickCountMs() < end) {
+        sign.sign.ServiceIo(5);
+        process.waitForFinished(1);
+    }
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished();
+        return -1;
+    }
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+TEST(CommandLine, OneSendsTheCommandFileOfTheStartFolderWithoutSettingTheClock) {
+    transfer_test::TLoopbackSign sign;
+    ASSERT_TRUE(sign.listening);
+    int clockSettings = 0;
+    sign.sign.OnSetSystemClock = [&clockSettings](const TSystemTimeRecord&) {
+        ++clockSettings;
+        return true;
+    };
+    transfer_test::TTempFolder pc;
+    transfer_test::WriteLoopbackIni(pc.Path(), sign.Port());
+    TIniFile(pc / "signscheduler.ini").WriteInteger("Setup", "ScheduleIndex", 1);
+    const std::vector<uint8_t> command{13};
+    WriteFileAtomic(pc / "Control.cmd", command);
+
+    EXPECT_EQ(RunScheduler(sign, pc.Path(), {"1"}), 0);
+    EXPECT_EQ(sign.ReceivedOrder(), std::vector<std::string>{"CONTROL.CMD"});
+    EXPECT_EQ(clockSettings, 0);
+
+    // "0" without a file behaves as "1".
+    sign.requests.ReceivedFiles.clear();
+    EXPECT_EQ(RunScheduler(sign, pc.Path(), {"0"}), 0);
+    EXPECT_EQ(sign.ReceivedOrder(), std::vector<std::string>{"CONTROL.CMD"});
+
+    // "6" writes the debug command and sends it.
+    sign.requests.ReceivedFiles.clear();
+    EXPECT_EQ(RunScheduler(sign, pc.Path(), {"6"}), 0);
+    EXPECT_EQ(sign.ReceivedOrder(), std::vector<std::string>{"CONTROL.CMD"});
+    TMemoryStream received;
+    received.LoadFromFile(sign.folder / "CONTROL.CMD");
+    EXPECT_EQ(received.Bytes(), std::vector<uint8_t>{252});
+}
+
+TEST(CommandLine, AFailedOperationIsShownAndTheRunEnds) {
+    transfer_test::TTempFolder pc;
+    transfer_test::WriteLoopbackIni(pc.Path(), 1);  // nothing listens on port 1
+    struct TRecorder : TNullSendFilesUi {
+        void ShowMessage(const std::string& text, const std::string& caption) override {
+            messages.push_back(caption + "|" + text);
+        }
+        int Execute(const std::string& text, const std::string& caption, int) override {
+            messages.push_back(caption + "|" + text);
+            return 1;
+        }
+        std::vector<std::string> messages;
+    } ui;
+    TSendFilesContext context;
+    context.Ui = &ui;
+    context.OnTransferCreated = [](TDataTransfer& t) { t.Timings = transfer_test::FastTimings(); };
+    RunSchedulerOperation(0, pc / "missing.S8D", pc.Path(), context);
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_EQ(ui.messages.front().rfind("ERROR|", 0), 0u) << ui.messages.front();
+    // The day's send log lies in the start folder.
+    bool logged = false;
+    for (const std::string& name : ListFolder(pc.Path())) logged = logged || name.rfind("NuvixSend_", 0) == 0;
+    EXPECT_TRUE(logged);
+}
+
+}  // namespace

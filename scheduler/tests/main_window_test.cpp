@@ -1,0 +1,507 @@
+// The main window driven as an operator would: menus, keys and clicks in
+// the grid, the message boxes answered through the hooks; the schedule,
+// the settings file and the files written are checked.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextCharFormat>
+
+#include "base/file_util.h"
+#include "base/ini_file.h"
+#include "base/stream.h"
+#include "scheduler/data/brightness_schedule.h"
+#include "scheduler/data/hotkey_file.h"
+#include "scheduler/data/schedule_files.h"
+#include "scheduler/data/token_list.h"
+#include "scheduler/forms/date_time_input_form.h"
+#include "scheduler/schedule_edit_form.h"
+#include "scheduler_fixture.h"
+#include "schedlink/forms/brightness_form.h"
+#include "transfer/data_transfer.h"
+#include "transfer/registry_values.h"
+
+using namespace scheduler_test;
+
+namespace {
+
+Scheduledata Entry(const std::string& name, int weekdayMask = kAllWeekdays) {
+    Scheduledata e(EncodeDate(2026, 3, 1));
+    e.Name = name;
+    e.Weekdays = static_cast<uint8_t>(weekdayMask);
+    return e;
+}
+
+// A file schedule (".sfh") with the named entries.
+void WriteFileSchedule(const std::string& path, const std::vector<std::string>& names) {
+    ScheduleList list;
+    for (const std::string& n : names) list.Add(Entry(n));
+    TMemoryStream ms;
+    WritePeriodSchedule(ms, list, DisplayRect{}, true);
+    ms.SaveToFile(path);
+}
+
+ScheduleList ReadFileSchedule(const std::string& path) {
+    TMemoryStream ms;
+    ms.LoadFromFile(path);
+    ScheduleList list;
+    ReadPeriodSchedule(ms, list, true);
+    return list;
+}
+
+QString CellText(QTableWidget* grid, int row, int column) {
+    QTableWidgetItem* item = grid->item(row, column);
+    return item ? item->text() : QString();
+}
+
+std::vector<std::string> ShownNames(TScheduleEditForm& form) {
+    std::vector<std::string> names;
+    for (int i = 0; i < form.Document().Shown.Count(); ++i) names.push_back(form.Document().Shown.Items(i).Name);
+    return names;
+}
+
+QPoint CellCentre(QTableWidget* grid, int row, int column) {
+    return grid->visualItemRect(grid->item(row, column)).center();
+}
+
+using MainWindow = TWindowTest;
+
+TEST_F(MainWindow, StartsAsAnEmptyFileScheduleWithTheMenusAsBuilt) {
+    auto form = Open();
+    EXPECT_EQ(form->Document().Kind, ScheduleKind::File);
+    EXPECT_EQ(form->Document().FileName, "Untitled.sfh");
+    EXPECT_FALSE(form->Document().Modified);
+    // The heading row and one empty row.
+    EXPECT_EQ(form->EditGrid->columnCount(), 15);
+    EXPECT_EQ(form->EditGrid->rowCount(), 1);
+    EXPECT_EQ(form->EditGrid->horizontalHeaderItem(5)->text(), "S");
+    EXPECT_EQ(form->EditGrid->horizontalHeaderItem(14)->text(), "File name");
+    EXPECT_TRUE(CellText(form->EditGrid, 0, 0).isEmpty());
+    EXPECT_EQ(form->windowTitle(), "Nuvix Message Scheduler");
+    EXPECT_EQ(form->StatusFileName->text(), "Untitled.sfh");
+    EXPECT_EQ(form->StatusConnection->text(), "LOCAL");
+    EXPECT_FALSE(form->DayIndexTab->isVisible());
+    EXPECT_FALSE(form->Calendar->isVisible());
+    EXPECT_FALSE(form->Paste1->isEnabled());
+    EXPECT_FALSE(form->NewWeekSchedule1->isVisible());
+    EXPECT_TRUE(form->NewFileSchedule1->isVisible());
+    EXPECT_TRUE(form->SendSchedule1->isVisible());
+    EXPECT_FALSE(form->SendSelectedFiles1->isVisible());
+    EXPECT_FALSE(form->OptionMenu->menuAction()->isVisible());
+    EXPECT_EQ(form->OpenSchedule1->shortcut(), QKeySequence("Ctrl+O"));
+    EXPECT_EQ(form->Exit1->shortcut(), QKeySequence("Ctrl+X"));
+    EXPECT_TRUE(form->Cut1->shortcut().isEmpty());
+    EXPECT_TRUE(DirectoryExists(folder / "Archive"));
+    for (QPushButton* b : form->HotKeyBtn) EXPECT_FALSE(b->isVisible());
+}
+
+TEST_F(MainWindow, SettingsAreReadAtStartAndWrittenBackAtExit) {
+    {
+        TIniFile ini = Ini();
+        ini.WriteInteger("Setup", "AutoBrMin", -5);
+        ini.WriteInteger("Setup", "AutoBrMax", 250);
+        ini.WriteString("Setup", "BrightnessControl", "Hardware");
+        ini.WriteBool("Setup", "LOCAL", false);
+        ini.WriteBool("Setup", "UseInternet", true);
+        ini.WriteString("Setup", "TargetIP", "127.0.0.1");
+        ini.WriteInteger("Setup", "FS", 3);
+        ini.WriteString("Setup", "LastOpenFile", "week.sch");
+        ini.WriteString("FTP", "FtpUserName", "board");
+    }
+    auto form = Open();
+    EXPECT_FALSE(form->Settings().Local);
+    EXPECT_FALSE(form->Settings().SoftwareBrightness);
+    EXPECT_TRUE(form->Settings().SensorInstalled);
+    EXPECT_EQ(form->Settings().SizeLimit, 3 * 1024);
+    EXPECT_EQ(form->Settings().Ftp.UserName, "board");
+    EXPECT_TRUE(form->Transfer().UseInternet);
+    EXPECT_EQ(form->Transfer().TargetIP(), "127.0.0.1");
+    EXPECT_EQ(form->Transfer().ClockFlag, 1);
+    form->UpdateConnectionStatus();
+    EXPECT_EQ(form->StatusConnection->text(), "INTERNET");
+    form.reset();
+
+    TIniFile ini = Ini();
+    EXPECT_EQ(ini.ReadInteger("Setup", "AutoBrMin", 99), 0);
+    EXPECT_EQ(ini.ReadInteger("Setup", "AutoBrMax", 99), 100);
+    EXPECT_EQ(ini.ReadString("Setup", "BrightnessControl", ""), "hardware");
+    EXPECT_EQ(ini.ReadString("Setup", "LOCAL", ""), "0");
+    EXPECT_EQ(ini.ReadInteger("Setup", "ScheduleKind", -1), 2);
+    EXPECT_EQ(ini.ReadString("Setup", "LastOpenFile", ""), "week.sch");
+    EXPECT_FALSE(ini.ReadString("Setup", "DefaultDir", "").empty());
+    EXPECT_EQ(ini.ReadString("FTP", "FtpUserName", ""), "board");
+    // The FTP password is not kept in the clear.
+    EXPECT_NE(ini.ReadString("FTP", "FtpPassword", ""), "twoburql");
+    EXPECT_EQ(ReadFtpSettings(folder / "signscheduler.ini").Password, "twoburql");
+}
+
+TEST_F(MainWindow, BrightnessControlTextsAndAMissingSettingsFile) {
+    struct Case {
+        const char* stored;
+        const char* written;
+    };
+    for (const Case& c : {Case{nullptr, "software"}, Case{"none", "none"}, Case{"SOFTWARE", "software"},
+                          Case{"sensor", "none"}}) {
+        std::filesystem::remove(folder / "signscheduler.ini");
+        if (c.stored) Ini().WriteString("Setup", "BrightnessControl", c.stored);
+        Open().reset();
+        EXPECT_EQ(Ini().ReadString("Setup", "BrightnessControl", ""), c.written) << (c.stored ? c.stored : "missing");
+    }
+}
+
+TEST_F(MainWindow, SecondScheduleCaptionAndClock) {
+    Ini().WriteInteger("Setup", "ScheduleIndex", 2);
+    auto form = Open();
+    form->ApplySchedulerLanguageAndSkin();
+    EXPECT_EQ(form->windowTitle(), "Nuvix Message Scheduler (2nd Schedule)");
+    EXPECT_EQ(form->Transfer().ClockFlag, 2);
+}
+
+TEST_F(MainWindow, TheAccessKeyComesFromTheRegistryStore) {
+    ASSERT_TRUE(WriteEncryptedRegValue("UserAccessKey", "s3cret",
+                                       RegistryCipherKeyFromIni(folder / "signscheduler.ini")));
+    auto form = Open();
+    EXPECT_EQ(form->Transfer().AccessKey, "s3cret");
+    form.reset();
+    WriteEncryptedRegValue("UserAccessKey", "", RegistryCipherKeyFromIni(folder / "signscheduler.ini"));
+    EXPECT_EQ(Open()->Transfer().AccessKey, "");
+}
+
+TEST_F(MainWindow, AWeekScheduleOpenAtExitIsStoredAsKindZeroAndTheNextStartIsAFileSchedule) {
+    ScheduleList list;
+    Scheduledata monday = Entry("C:\\MSG\\MON.S99");
+    monday.SetWeekday(1);
+    Scheduledata friday = Entry("C:\\MSG\\FRI.S99");
+    friday.SetWeekday(5);
+    list.Add(monday);
+    list.Add(friday);
+    TMemoryStream ms;
+    WriteWeekSchedule(ms, list, DisplayRect{});
+    ms.SaveToFile(folder / "week.sch");
+
+    auto form = Open();
+    chooser.paths.push_back(folder / "week.sch");
+    form->OpenSchedule1->trigger();
+    EXPECT_EQ(form->Document().Kind, ScheduleKind::Week);
+    EXPECT_TRUE(form->DayIndexTab->isVisible());
+    EXPECT_EQ(form->EditGrid->columnCount(), 4);
+    EXPECT_EQ(ShownNames(*form), std::vector<std::string>{"C:\\MSG\\MON.S99"});
+    EXPECT_EQ(CellText(form->EditGrid, 0, 3), "MON.S99");
+    // Friday's tab shows Friday's entry.
+    QTest::mouseClick(form->DayIndexTab, Qt::LeftButton, {}, form->DayIndexTab->tabRect(4).center());
+    EXPECT_EQ(form->Document().SelectedWeekday, 5);
+    EXPECT_EQ(ShownNames(*form), std::vector<std::string>{"C:\\MSG\\FRI.S99"});
+    EXPECT_EQ(form->Settings().LastOpenFile, folder / "week.sch");
+    form.reset();
+    EXPECT_EQ(Ini().ReadInteger("Setup", "ScheduleKind", -1), 0);
+    EXPECT_EQ(Open()->Document().Kind, ScheduleKind::File);
+}
+
+TEST_F(MainWindow, ADateScheduleShowsTheEntriesOfTheCalendarDay) {
+    ScheduleList list;
+    for (int day : {3, 3, 9}) {
+        Scheduledata e = Entry("/msg/D" + std::to_string(day) + ".S99");
+        e.SetDate(EncodeDate(2026, 12, day));
+        list.Add(e);
+    }
+    TMemoryStream ms;
+    WriteDateSchedule(ms, list, DisplayRect{});
+    ms.SaveToFile(folder / "dates.sdh");
+    auto form = Open();
+    chooser.paths.push_back(folder / "dates.sdh");
+    form->OpenSchedule1->trigger();
+    EXPECT_EQ(form->Document().Kind, ScheduleKind::Date);
+    EXPECT_TRUE(form->Calendar->isVisible());
+    EXPECT_FALSE(form->DayIndexTab->isVisible());
+    EXPECT_EQ(form->Calendar->selectedDate(), QDate::currentDate());
+    EXPECT_EQ(form->Calendar->dateTextFormat(QDate(2026, 12, 3)).fontWeight(), QFont::Bold);
+    EXPECT_EQ(form->Calendar->dateTextFormat(QDate(2026, 12, 9)).fontWeight(), QFont::Bold);
+    EXPECT_NE(form->Calendar->dateTextFormat(QDate(2026, 12, 4)).fontWeight(), QFont::Bold);
+    form->Calendar->setSelectedDate(QDate(2026, 12, 3));
+    EXPECT_EQ(ShownNames(*form), (std::vector<std::string>{"/msg/D3.S99", "/msg/D3.S99"}));
+    // Deleting the day's entries and moving on takes its bold mark away.
+    form->EditGrid->selectAll();
+    messages.answers.push_back(TReportAnswer::Yes);
+    form->DeleteBtn->click();
+    form->Calendar->setSelectedDate(QDate(2026, 12, 9));
+    EXPECT_EQ(ShownNames(*form), std::vector<std::string>{"/msg/D9.S99"});
+    EXPECT_NE(form->Calendar->dateTextFormat(QDate(2026, 12, 3)).fontWeight(), QFont::Bold);
+    EXPECT_EQ(form->Document().Schedule.Count(), 1);
+}
+
+TEST_F(MainWindow, ClickingAWeekdayColumnTogglesThatDay) {
+    WriteFileSchedule(folder / "a.sfh", {"/msg/A.S99"});
+    auto form = Open();
+    chooser.paths.push_back(folder / "a.sfh");
+    form->OpenSchedule1->trigger();
+    ASSERT_EQ(form->Document().Shown.Count(), 1);
+    QTest::mouseClick(form->EditGrid->viewport(), Qt::LeftButton, {}, CellCentre(form->EditGrid, 0, 5));
+    // Column 5 is Sunday, bit 6.
+    EXPECT_EQ(form->Document().Shown.Items(0).Weekdays, kAllWeekdays & ~0x40);
+    EXPECT_TRUE(form->Document().Modified);
+    EXPECT_TRUE(CellText(form->EditGrid, 0, 5).isEmpty());
+    EXPECT_EQ(CellText(form->EditGrid, 0, 6), "X");
+    QTest::mouseClick(form->EditGrid->viewport(), Qt::LeftButton, {}, CellCentre(form->EditGrid, 0, 6));
+    EXPECT_EQ(form->Document().Shown.Items(0).Weekdays, kAllWeekdays & ~0x41);
+    // Other columns change nothing.
+    QTest::mouseClick(form->EditGrid->viewport(), Qt::LeftButton, {}, CellCentre(form->EditGrid, 0, 2));
+    EXPECT_EQ(form->Document().Shown.Items(0).Weekdays, kAllWeekdays & ~0x41);
+}
+
+TEST_F(MainWindow, PasteInsertsAfterTheBottomSelectedRow) {
+    WriteFileSchedule(folder / "a.sfh", {"A.S99", "B.S99", "C.S99", "D.S99"});
+    auto form = Open();
+    chooser.paths.push_back(folder / "a.sfh");
+    form->OpenSchedule1->trigger();
+    QTableWidget* grid = form->EditGrid;
+    grid->setFocus();
+    // Grid rows 1 and 2 (the first two entries) are copied.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(grid, 0, 14));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier, CellCentre(grid, 1, 14));
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(form->Paste1->isEnabled());
+    EXPECT_EQ(form->ClipboardList().Count(), 2);
+    // With grid rows 2 and 3 selected they go after the third entry.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(grid, 1, 14));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier, CellCentre(grid, 2, 14));
+    QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(ShownNames(*form), (std::vector<std::string>{"A.S99", "B.S99", "C.S99", "A.S99", "B.S99", "D.S99"}));
+    EXPECT_TRUE(form->Document().Modified);
+
+    // Ctrl+A selects every row.
+    QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(form->SelectedRows().size(), 6u);
+    // Cut takes the selection without asking.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(grid, 5, 14));
+    form->Cut1->trigger();
+    EXPECT_TRUE(messages.questions.empty());
+    EXPECT_EQ(form->Document().Shown.Count(), 5);
+    EXPECT_EQ(form->ClipboardList().Items(0).Name, "D.S99");
+}
+
+TEST_F(MainWindow, DeleteAsksFirstAndDownOnTheLastRowAppendsAnEmptyEntry) {
+    WriteFileSchedule(folder / "a.sfh", {"A.S99", "B.S99"});
+    auto form = Open();
+    chooser.paths.push_back(folder / "a.sfh");
+    form->OpenSchedule1->trigger();
+    QTableWidget* grid = form->EditGrid;
+    grid->setFocus();
+    grid->setCurrentCell(0, 0);
+    messages.answers.push_back(TReportAnswer::No);
+    QTest::keyClick(grid, Qt::Key_Delete);
+    ASSERT_EQ(messages.questions.size(), 1u);
+    EXPECT_EQ(messages.questions[0], "WARNING|Do you want to delete this item?");
+    EXPECT_EQ(form->Document().Shown.Count(), 2);
+    messages.answers.push_back(TReportAnswer::Yes);
+    QTest::keyClick(grid, Qt::Key_Delete);
+    EXPECT_EQ(ShownNames(*form), std::vector<std::string>{"B.S99"});
+
+    grid->setCurrentCell(0, 0);
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(ShownNames(*form), (std::vector<std::string>{"B.S99", ""}));
+    EXPECT_EQ(grid->currentRow(), 1);
+    // The new last entry has no name: Down does nothing more.
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(form->Document().Shown.Count(), 2);
+    // Insert puts an empty entry at the current row, unedited.
+    grid->setCurrentCell(0, 0);
+    QTest::keyClick(grid, Qt::Key_Insert);
+    EXPECT_EQ(ShownNames(*form), (std::vector<std::string>{"", "B.S99", ""}));
+    // The unnamed entries are dropped when the schedule is merged.
+    form->MergeAndRefill();
+    EXPECT_EQ(ShownNames(*form), std::vector<std::string>{"B.S99"});
+}
+
+TEST_F(MainWindow, ExitWithUnsavedChangesAsksAndCanBeCancelled) {
+    WriteFileSchedule(folder / "a.sfh", {"A.S99"});
+    auto form = Open();
+    chooser.paths.push_back(folder / "a.sfh");
+    form->OpenSchedule1->trigger();
+    form->ToggleWeekday(0, 5);
+    messages.answers.push_back(TReportAnswer::Cancel);
+    QTest::keyClick(form.get(), Qt::Key_X, Qt::ControlModifier);
+    ASSERT_EQ(messages.questions.size(), 1u);
+    EXPECT_EQ(messages.questions[0], "WARNING| Do you want to save this file?");
+    EXPECT_TRUE(form->isVisible());
+    // Yes saves to the open file, then the window closes.
+    messages.answers.push_back(TReportAnswer::Yes);
+    QTest::keyClick(form.get(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(ReadFileSchedule(folder / "a.sfh").Items(0).Weekdays, kAllWeekdays & ~0x40);
+}
+
+TEST_F(MainWindow, SavingAnUntitledScheduleAsksForANameAndACancelledSaveKeepsItOpen) {
+    WriteFileSchedule(folder / "a.sfh", {"A.S99"});
+    auto form = Open();
+    chooser.paths.push_back(folder / "a.sfh");
+    form->OpenSchedule1->trigger();
+    form->ToggleWeekday(0, 11);
+    // New asks to save; Yes with a cancelled Save As keeps the schedule.
+    messages.answers.push_back(TReportAnswer::Yes);
+    form->Document().FileName = folder / "Untitled.sfh";
+    form->NewFileSchedule1->trigger();
+    EXPECT_EQ(form->Document().Shown.Count(), 1);
+    EXPECT_TRUE(form->Document().Modified);
+    ASSERT_EQ(chooser.asked.size(), 2u);
+    EXPECT_EQ(chooser.asked[1], TSchedulerFileDialog::Save);
+    // Save with a name: written without an extension gets ".sfh".
+    chooser.paths.push_back(folder / "b");
+    QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(form->Document().FileName, folder / "b.sfh");
+    EXPECT_FALSE(form->Document().Modified);
+    EXPECT_EQ(form->StatusFileName->text().toStdString(), folder / "b.sfh");
+    EXPECT_EQ(ReadFileSchedule(folder / "b.sfh").Items(0).Weekdays, kAllWeekdays & ~0x20);
+    // "New Schedule Archive" empties the archive folder.
+    WriteFileAtomic(folder / "Archive/X.S99", "x", 1);
+    form->NewScheduleArchive1->trigger();
+    EXPECT_EQ(form->Document().Kind, ScheduleKind::Archive);
+    EXPECT_EQ(form->Document().FileName, "Untitled.sar");
+    EXPECT_FALSE(FileExists(folder / "Archive/X.S99"));
+}
+
+TEST_F(MainWindow, AnArchiveCarriesTheFilesOfItsEntries) {
+    WriteFileAtomic(folder / "HELLO.S99", "hello", 5);
+    WriteFileSchedule(folder / "a.sfh", {folder / "HELLO.S99", folder / "MISSING.S99"});
+    auto form = Open();
+    chooser.paths.push_back(folder / "a.sfh");
+    form->OpenSchedule1->trigger();
+    chooser.paths.push_back(folder / "all.sar");
+    form->SaveScheduleAs1->trigger();
+    EXPECT_EQ(form->Document().Kind, ScheduleKind::Archive);
+    std::filesystem::remove(folder / "HELLO.S99");
+    chooser.paths.push_back(folder / "all.sar");
+    form->OpenSchedule1->trigger();
+    EXPECT_EQ(form->Document().Kind, ScheduleKind::Archive);
+    EXPECT_EQ(ShownNames(*form), (std::vector<std::string>{"HELLO.S99", "MISSING.S99"}));
+    TMemoryStream copy;
+    copy.LoadFromFile(folder / "Archive/HELLO.S99");
+    EXPECT_EQ(copy.Bytes(), (std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'}));
+}
+
+TEST_F(MainWindow, AFileThatCannotBeReadIsReported) {
+    WriteFileAtomic(folder / "short.sfh", "\x05\x00", 2);
+    auto form = Open();
+    chooser.paths.push_back(folder / "short.sfh");
+    form->OpenSchedule1->trigger();
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].rfind("ERROR|", 0), 0u) << messages.messages[0];
+}
+
+TEST_F(MainWindow, TokenAndGroupEntries) {
+    auto form = Open();
+    form->Settings().DisplayWidth = 96;
+    form->Settings().DisplayHeight = 32;
+    form->NewTokenEntry(false);
+    form->NewGroupEntry(false);
+    ASSERT_EQ(form->Document().Shown.Count(), 2);
+    TTokenList list;
+    list.LoadFromString(form->Document().Shown.Items(0).Name);
+    EXPECT_EQ(list.DesignWidth, 96);
+    EXPECT_EQ(list.DesignHeight, 32);
+    EXPECT_EQ(CellText(form->EditGrid, 0, 14), "[T] ...");
+    EXPECT_EQ(CellText(form->EditGrid, 1, 14), "[G] ...");
+    EXPECT_EQ(form->EditGrid->item(1, 3)->toolTip(), "[G] ...");
+}
+
+TEST_F(MainWindow, HotkeysAreLoadedLabelledAndSavedAtExit) {
+    HotkeySlots hotkeys;
+    hotkeys[0] = {"/msgs/HELLO.S99", 3};
+    TTokenList tokens(160, 100);
+    tokens.Name = "Clock";
+    hotkeys[1] = {tokens.SaveToString(), 1};
+    SaveHotkeys(folder / "SignScheduler.Dat", hotkeys);
+    auto form = Open();
+    EXPECT_EQ(form->HotKeyBtn[0]->text(), "HELLO.S99");
+    EXPECT_EQ(form->HotKeyBtn[1]->text(), "Clock");
+    EXPECT_EQ(form->HotKeyBtn[1]->toolTip(), "Clock");
+    EXPECT_EQ(form->HotKeyBtn[2]->text(), "3");
+    form->HotKeyBtnClick(0);
+    EXPECT_EQ(form->HotkeyInUse(), 0);
+    form->HotkeyMenu->hide();
+    form->HotkeyDelete1->trigger();
+    EXPECT_EQ(form->HotKeyBtn[0]->text(), "1");
+    form.reset();
+    HotkeySlots stored;
+    LoadHotkeys(folder / "SignScheduler.Dat", stored);
+    EXPECT_EQ(stored[0], (HotkeyItem{"", 1}));
+    EXPECT_EQ(stored[1], hotkeys[1]);
+}
+
+TEST_F(MainWindow, TheArchiveFolderIsEmptiedAtExit) {
+    auto form = Open();
+    WriteFileAtomic(folder / "Archive/A.S99", "a", 1);
+    form.reset();
+    EXPECT_TRUE(DirectoryExists(folder / "Archive"));
+    EXPECT_FALSE(FileExists(folder / "Archive/A.S99"));
+}
+
+TEST_F(MainWindow, BrightnessScheduleIsKeptInBrightBrs) {
+    Ini().WriteString("Setup", "BrightnessControl", "none");
+    auto form = Open();
+    WhenModal<TBrightnessForm>([](TBrightnessForm& d) {
+        EXPECT_TRUE(d.ScheduleMode);
+        EXPECT_FALSE(d.chkSoftBrightness->isChecked());
+        d.chkSensorInstalled->setChecked(true);
+        d.Settings()->DefaultLevel = 70;
+        QTest::mouseClick(d.btOK, Qt::LeftButton);
+    });
+    form->BrightnessSchedule1->trigger();
+    EXPECT_TRUE(form->Settings().SensorInstalled);
+    EXPECT_FALSE(form->BrightnessForm().isVisible());
+    BrightnessSettings stored;
+    ASSERT_TRUE(stored.LoadFromFile(folder / "Bright.brs"));
+    EXPECT_EQ(stored.DefaultLevel, 70);
+    // Cancel keeps the file and the flags.
+    WhenModal<TBrightnessForm>([](TBrightnessForm& d) {
+        d.chkSensorInstalled->setChecked(false);
+        d.Settings()->DefaultLevel = 20;
+        QTest::mouseClick(d.btCancel, Qt::LeftButton);
+    });
+    form->BrightnessSchedule1->trigger();
+    EXPECT_TRUE(form->Settings().SensorInstalled);
+    ASSERT_TRUE(stored.LoadFromFile(folder / "Bright.brs"));
+    EXPECT_EQ(stored.DefaultLevel, 70);
+    form.reset();
+    EXPECT_EQ(Ini().ReadString("Setup", "BrightnessControl", ""), "hardware");
+}
+
+TEST_F(MainWindow, CommandsThatNeedTheSignRefuseInLocalMode) {
+    auto form = Open();
+    form->SendSelectedFiles1->trigger();
+    form->ReceiveLogFile1->trigger();
+    form->ReceivePlayInformation1->trigger();
+    EXPECT_EQ(messages.messages, (std::vector<std::string>{"ERROR|Cannot send files in LOCAL mode...",
+                                                           "ERROR|Can not receive files in LOCAL mode...",
+                                                           "ERROR|Can not receive files in LOCAL mode..."}));
+    form->UploadScheduleToFtp1->trigger();
+    ASSERT_EQ(messages.messages.size(), 4u);
+    EXPECT_EQ(messages.messages[3], "Ftp upload warning:|Please load a schedule first!");
+}
+
+TEST_F(MainWindow, FrenchTexts) {
+    SetSchedulerResourceFolder(SIGN_RESOURCE_DIR);
+    Ini().WriteString("SETUP", "LANGUAGE", "FRENCH");
+    auto form = Open();
+    form->ApplySchedulerLanguageAndSkin();
+    EXPECT_EQ(form->FileMenu->title(), "&Fichier");
+    EXPECT_EQ(form->NewBtn->text(), "Nouveau");
+    EXPECT_EQ(form->EditGrid->horizontalHeaderItem(14)->text(), "Nom du fichier");
+    // The dialogs take their French texts too.
+    EXPECT_EQ(form->DateTimeInputForm().CancelButton->text(), "Annuler");
+    EXPECT_EQ(form->Document().Kind, ScheduleKind::File);
+    InstallSchedulerLanguage("ENGLISH");
+    QApplication::processEvents();
+    EXPECT_EQ(form->FileMenu->title(), "&File");
+    EXPECT_EQ(form->DateTimeInputForm().CancelButton->text(), "Cancel");
+}
+
+}  // namespace

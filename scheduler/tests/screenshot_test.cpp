@@ -1,0 +1,96 @@
+// Pictures of the main window, empty and with entries, written to the build
+// tree for people to look at. Nothing is compared.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTableWidget>
+
+#include "base/stream.h"
+#include "scheduler/data/schedule_files.h"
+#include "scheduler/data/token_list.h"
+#include "scheduler/schedule_edit_form.h"
+#include "scheduler_fixture.h"
+
+using namespace scheduler_test;
+
+namespace {
+
+void Shoot(QWidget& widget, const char* name) {
+    QDir().mkpath(SIGN_SCREENSHOT_DIR);
+    widget.show();
+    QApplication::processEvents();
+    const QString path = QString(SIGN_SCREENSHOT_DIR) + "/" + name + ".png";
+    EXPECT_TRUE(widget.grab().save(path)) << path.toStdString();
+}
+
+TEST(Screenshots, MainWindow) {
+    TTempFolder folder;
+    TMessageRecorder messages;
+    TFileChooser chooser;
+    TModalAnswers dialogs;
+    TScheduleEditForm::TOptions options;
+    options.startFolder = folder.Path();
+    TScheduleEditForm form(options);
+    form.resize(980, 420);
+    Shoot(form, "main_window_empty");
+
+    ScheduleList list;
+    const char* names[] = {"/home/signs/messages/WELCOME.S99", "/home/signs/messages/OPENING.S99",
+                           "/home/signs/messages/SALE.S99"};
+    for (int i = 0; i < 3; ++i) {
+        Scheduledata e(EncodeDate(2026, 12, 1));
+        e.Name = names[i];
+        e.StartHour = static_cast<uint8_t>(8 + 3 * i);
+        e.EndHour = static_cast<uint8_t>(11 + 3 * i);
+        e.EndMinute = e.EndSecond = 0;
+        if (i == 1) e.Weekdays = 0x1F;
+        if (i == 2) {
+            e.Continuous = 1;
+            e.TriggerKind = kTriggerAbove;
+            e.TriggerValue = 80;
+        }
+        list.Add(e);
+    }
+    TTokenList tokens(160, 100);
+    tokens.Name = "Clock and date";
+    Scheduledata token(EncodeDate(2026, 12, 1));
+    token.Name = tokens.SaveToString();
+    list.Add(token);
+    TMemoryStream ms;
+    WritePeriodSchedule(ms, list, DisplayRect{}, true);
+    ms.SaveToFile(folder / "December.sfh");
+    chooser.paths.push_back(folder / "December.sfh");
+    form.OpenSchedule1Click();
+    form.EditGrid->setCurrentCell(1, 14);
+    form.Timer1Timer();
+    Shoot(form, "main_window_file_schedule");
+
+    Scheduledata monday(EncodeDate(2026, 12, 1));
+    monday.Name = names[0];
+    monday.SetWeekday(1);
+    ScheduleList week;
+    week.Add(monday);
+    TMemoryStream wm;
+    WriteWeekSchedule(wm, week, DisplayRect{});
+    wm.SaveToFile(folder / "week.sch");
+    chooser.paths.push_back(folder / "week.sch");
+    form.OpenSchedule1Click();
+    form.Timer1Timer();
+    Shoot(form, "main_window_week_schedule");
+
+    ScheduleList dates;
+    Scheduledata day(EncodeDate(2026, 12, 1));
+    day.Name = names[2];
+    day.SetDate(Today());
+    dates.Add(day);
+    TMemoryStream dm;
+    WriteDateSchedule(dm, dates, DisplayRect{});
+    dm.SaveToFile(folder / "dates.sdh");
+    chooser.paths.push_back(folder / "dates.sdh");
+    form.OpenSchedule1Click();
+    form.Timer1Timer();
+    Shoot(form, "main_window_date_schedule");
+}
+
+}  // namespace

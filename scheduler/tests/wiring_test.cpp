@@ -1,0 +1,344 @@
+// The main window's commands reach the scheduler's dialogs, its sending,
+// export and preview: each driven through the real window, with the
+// dialogs answered through their hooks and a sign played by the transfer
+// engine on 127.0.0.1 where a command goes to a sign.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTest>
+
+#include "base/file_util.h"
+#include "base/ini_file.h"
+#include "base/stream.h"
+#include "scheduler/data/schedule_files.h"
+#include "scheduler/data/token_list.h"
+#include "scheduler/forms/about_box.h"
+#include "scheduler/forms/date_time_input_form.h"
+#include "scheduler/forms/file_select_form.h"
+#include "scheduler/forms/hotkey_edit_form.h"
+#include "scheduler/forms/input_month_form.h"
+#include "scheduler/forms/play_item_panel.h"
+#include "scheduler/forms/position_change_form.h"
+#include "scheduler/forms/time_input_form.h"
+#include "scheduler/schedule_edit_form.h"
+#include "scheduler/send/schedule_preview.h"
+#include "scheduler/send/schedule_sender.h"
+#include "scheduler_fixture.h"
+#include "schedlink/forms/brightness_form.h"
+#include "schedlink/forms/play_info_form.h"
+#include "schedlink/forms/receive_file_form.h"
+#include "schedlink/forms/sign_info_form.h"
+#include "schedlink/forms/select_disk_form.h"
+#include "schedlink/forms/transmite_setup_form.h"
+#include "transfer/tests/loopback_sign.h"
+
+using namespace scheduler_test;
+
+namespace {
+
+std::vector<uint8_t> ReadAll(const std::string& path) {
+    TMemoryStream ms;
+    ms.LoadFromFile(path);
+    return ms.Bytes();
+}
+
+class Wiring : public TWindowTest {
+protected:
+    // The window pointed at the loopback sign, not in local mode, with
+    // short waits; the sign is served from every pump.
+    std::unique_ptr<TScheduleEditForm> OpenForSign(transfer_test::TLoopbackSign& sign) {
+        transfer_test::WriteLoopbackIni(folder.Path(), sign.Port());
+        TIniFile(folder / "signscheduler.ini").WriteBool("Setup", "LOCAL", false);
+        auto form = Open();
+        form->Transfer().Timings = transfer_test::FastTimings();
+        TSchedulerSendPauses& p = form->Sender().Pauses;
+        p.AfterSendMs = p.BeforeRebootMs = p.BeforeRestartMs = p.AfterRestartMs = p.BeforeUpgradeRebootMs = 0;
+        SetPumpHook([&sign] {
+            sign.sign.ServiceIo(0);
+            QApplication::processEvents();
+        });
+        return form;
+    }
+};
+
+TEST_F(Wiring, EntriesAreEditedInTheKindsEntryDialog) {
+    auto form = Open();
+    // Double click on the empty row: an entry is appended and edited;
+    // Cancel leaves it unnamed, and the merge drops it.
+    QTableWidget* grid = form->EditGrid;
+    const QPoint cell = grid->visualRect(grid->model()->index(0, 14)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
+    ASSERT_EQ(dialogs.shown, std::vector<std::string>{"TDateTimeInputForm"});
+    EXPECT_EQ(form->Document().Shown.Count(), 1);
+    EXPECT_FALSE(form->Document().Modified);
+    form->MergeAndRefill();
+    EXPECT_EQ(form->Document().Schedule.Count(), 0);
+
+    // "New": the dialog's entry is appended.
+    dialogs.Expect<TDateTimeInputForm>([](TDateTimeInputForm& d) {
+        d.PlayItem->FileNameEdit->setText("/msgs/NEW.Z99");
+        d.DayBoxes[6]->setChecked(false);
+        d.OkButton->click();
+        return d.result() == QDialog::Accepted;
+    });
+    QTest::mouseClick(form->NewBtn, Qt::LeftButton);
+    ASSERT_EQ(form->Document().Shown.Count(), 1);
+    EXPECT_EQ(form->Document().Shown.Items(0).Name, "/msgs/NEW.Z99");
+    EXPECT_EQ(form->Document().Shown.Items(0).Weekdays, 0x3F);
+    EXPECT_TRUE(form->Document().Modified);
+    EXPECT_EQ(grid->item(0, 14)->text(), "NEW.Z99");
+
+    // Enter edits the current row.
+    dialogs.Expect<TDateTimeInputForm>([](TDateTimeInputForm& d) {
+        d.PlayItem->FileNameEdit->setText("/msgs/OTHER.Z99");
+        d.OkButton->click();
+        return d.result() == QDialog::Accepted;
+    });
+    grid->setFocus();
+    grid->setCurrentCell(0, 0);
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(form->Document().Shown.Items(0).Name, "/msgs/OTHER.Z99");
+}
+
+TEST_F(Wiring, InTheWeekKindANewEntryBelongsToTheSelectedWeekday) {
+    ScheduleList none;
+    TMemoryStream ms;
+    WriteWeekSchedule(ms, none, DisplayRect{});
+    ms.SaveToFile(folder / "week.sch");
+    auto form = Open();
+    chooser.paths.push_back(folder / "week.sch");
+    form->OpenSchedule1->trigger();
+    QTest::mouseClick(form->DayIndexTab, Qt::LeftButton, {}, form->DayIndexTab->tabRect(2).center());
+    dialogs.Expect<TTimeInputForm>([](TTimeInputForm& d) {
+        d.StartTimePicker->setTime(QTime(8, 0, 0));
+        d.EndTimePicker->setTime(QTime(9, 30, 0));
+        d.PlayItem->FileNameEdit->setText("/msgs/WED.Z99");
+        d.OkButton->click();
+        return d.result() == QDialog::Accepted;
+    });
+    QTest::mouseClick(form->NewBtn, Qt::LeftButton);
+    ASSERT_EQ(form->Document().Shown.Count(), 1);
+    const Scheduledata& e = form->Document().Shown.Items(0);
+    EXPECT_EQ(e.Name, "/msgs/WED.Z99");
+    EXPECT_EQ(e.Weekdays, 1 << 2);
+    EXPECT_EQ(e.FormatStartTime(), "08:00:00");
+    EXPECT_EQ(e.FormatEndTime(), "09:30:00");
+    // Monday's tab does not show it; Wednesday's does again.
+    QTest::mouseClick(form->DayIndexTab, Qt::LeftButton, {}, form->DayIndexTab->tabRect(0).center());
+    EXPECT_EQ(form->Document().Shown.Count(), 0);
+    QTest::mouseClick(form->DayIndexTab, Qt::LeftButton, {}, form->DayIndexTab->tabRect(2).center());
+    EXPECT_EQ(form->Document().Shown.Count(), 1);
+}
+
+TEST_F(Wiring, SendScheduleInLocalModeWritesTheCommandFile) {
+    TIniFile(folder / "signscheduler.ini").WriteInteger("Setup", "ScheduleIndex", 2);
+    auto form = Open();
+    form->NewTokenEntry(false);
+    form->SendSchedule1->trigger();
+    const std::vector<uint8_t> cmd = ReadAll(folder / "Control.cmd");
+    ASSERT_GE(cmd.size(), 3u);
+    // Play list 2: 239, one entry with its trigger (237), then 4.
+    EXPECT_EQ(cmd.front(), 239);
+    EXPECT_EQ(cmd[1], 237);
+    EXPECT_EQ(cmd.back(), 4);
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(Wiring, SignCommandsGoToTheSign) {
+    transfer_test::TLoopbackSign sign;
+    ASSERT_TRUE(sign.listening);
+    auto form = OpenForSign(sign);
+    form->TerminatePlayer1->trigger();
+    EXPECT_EQ(sign.ReceivedOrder(), std::vector<std::string>{"CONTROL.CMD"});
+    EXPECT_EQ(ReadAll(sign.folder / "CONTROL.CMD"), std::vector<uint8_t>{255});
+
+    // "Set Brightness": the dialog, "Bright.brs", then command 11.
+    sign.requests.ReceivedFiles.clear();
+    WhenModal<TBrightnessForm>([](TBrightnessForm& d) {
+        EXPECT_FALSE(d.ScheduleMode);
+        QTest::mouseClick(d.btOK, Qt::LeftButton);
+    });
+    form->SetBrightness1->trigger();
+    EXPECT_EQ(sign.ReceivedOrder(), std::vector<std::string>{"CONTROL.CMD"});
+    const std::vector<uint8_t> brightness = ReadAll(sign.folder / "CONTROL.CMD");
+    ASSERT_EQ(brightness.size(), 1u + 568u);
+    EXPECT_EQ(brightness[0], 11);
+    EXPECT_TRUE(FileExists(folder / "Bright.brs"));
+
+    // A hotkey's "&Send": command 5 with the slot's name and play count.
+    sign.requests.ReceivedFiles.clear();
+    form->Hotkeys()[2] = {"NOWHERE.S8D", 4};
+    form->HotKeyBtnClick(2);
+    form->HotkeyMenu->hide();
+    form->HotkeySend1->trigger();
+    const std::vector<uint8_t> play = ReadAll(sign.folder / "CONTROL.CMD");
+    const std::vector<uint8_t> expected{5, 11, 0, 0, 0, 'N', 'O', 'W', 'H', 'E', 'R', 'E', '.', 'S', '8', 'D', 4, 0, 0, 0};
+    EXPECT_EQ(play, expected);
+}
+
+TEST_F(Wiring, SignInformationAndPlayInformationWindows) {
+    transfer_test::TLoopbackSign sign;
+    auto form = OpenForSign(sign);
+    // "Get Sign Info": command 13, then the sign information window.
+    bool infoShown = false;
+    WhenModal<TSignInfoForm>([&infoShown](TSignInfoForm& d) {
+        infoShown = true;
+        d.reject();
+    });
+    form->GetSignInfo1->trigger();
+    EXPECT_TRUE(infoShown);
+    EXPECT_EQ(ReadAll(sign.folder / "CONTROL.CMD"), std::vector<uint8_t>{13});
+    bool playShown = false;
+    WhenModal<TPlayInfoForm>([&playShown](TPlayInfoForm& d) {
+        playShown = true;
+        d.reject();
+    });
+    form->ReceivePlayInformation1->trigger();
+    EXPECT_TRUE(playShown);
+}
+
+TEST_F(Wiring, TheLogFileOfTheChosenMonthIsFetched) {
+    transfer_test::TLoopbackSign sign;
+    sign.requests.SignLogFolder = sign.folder.Path();
+    WriteFileAtomic(sign.folder / "03.LOG", "played", 6);
+    auto form = OpenForSign(sign);
+    dialogs.Expect<TInputMonthForm>([](TInputMonthForm& d) {
+        d.MonthEdit->setValue(3);
+        d.OkButton->click();
+        return d.result() == QDialog::Accepted;
+    });
+    form->ReceiveLogFile1->trigger();
+    EXPECT_EQ(dialogs.shown, std::vector<std::string>{"TInputMonthForm"});
+    EXPECT_EQ(messages.messages, std::vector<std::string>{"INFO|Receive LOG file success!!"});
+    EXPECT_EQ(ReadAll(folder / "03.LOG"), (std::vector<uint8_t>{'p', 'l', 'a', 'y', 'e', 'd'}));
+    EXPECT_FALSE(form->ReceiveFileForm().isVisible());
+    // Cancel asks nothing of the sign.
+    form->ReceiveLogFile1->trigger();
+    EXPECT_EQ(messages.messages.size(), 1u);
+}
+
+TEST_F(Wiring, HotkeySettingsAboutAndTheDisplayPosition) {
+    auto form = Open();
+    dialogs.Expect<THotkeyEditForm>([](THotkeyEditForm& d) {
+        d.FileNameRadio->setChecked(true);
+        d.FileNameEdit->setText("/msgs/HOT.S99");
+        d.PlayCountEdit->setValue(7);
+        d.OkButton->click();
+        return d.result() == QDialog::Accepted;
+    });
+    form->HotKeyBtnClick(4);
+    form->HotkeyMenu->hide();
+    form->HotkeySettings1->trigger();
+    EXPECT_EQ(form->Hotkeys()[4], (HotkeyItem{"/msgs/HOT.S99", 7}));
+    EXPECT_EQ(form->HotKeyBtn[4]->text(), "HOT.S99");
+
+    form->About1->trigger();
+    EXPECT_EQ(dialogs.shown.back(), "TAboutBox");
+
+    dialogs.Expect<TPositionChangeForm>([](TPositionChangeForm& d) {
+        d.WidthEdit->setValue(200);
+        d.HeightEdit->setValue(64);
+        d.LeftEdit->setValue(10);
+        d.TopEdit->setValue(20);
+        d.SetButton->click();
+        return true;
+    });
+    form->ChangeDisplayPosition1->trigger();
+    EXPECT_EQ(form->Settings().DisplayWidth, 200);
+    EXPECT_EQ(form->Settings().DisplayTop, 20);
+    EXPECT_EQ(TIniFile(folder / "signscheduler.ini").ReadInteger("Setup", "DisplayHeight", 0), 64);
+    // New token lists take the new size.
+    form->NewTokenEntry(false);
+    TTokenList list;
+    list.LoadFromString(form->Document().Shown.Items(0).Name);
+    EXPECT_EQ(list.DesignWidth, 200);
+    EXPECT_EQ(list.DesignHeight, 64);
+}
+
+TEST_F(Wiring, PreviewAllHandsTheExistingFilesToThePreviewProgram) {
+    const std::string program = folder / "viewer.sh";
+    const std::string script = "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> \"" + folder.Path() + "args.txt\"; done\n";
+    WriteFileAtomic(program, script.data(), script.size());
+    ::chmod(program.c_str(), 0755);
+    WriteFileAtomic(folder / "A.S99", "a", 1);
+    ScheduleList list;
+    for (const std::string& n : {folder / "A.S99", folder / "MISSING.S99"}) {
+        Scheduledata e;
+        e.Name = n;
+        list.Add(e);
+    }
+    TMemoryStream ms;
+    WritePeriodSchedule(ms, list, DisplayRect{}, true);
+    ms.SaveToFile(folder / "p.sfh");
+    auto form = Open();
+    form->Preview().ProgramPath = program;
+    chooser.paths.push_back(folder / "p.sfh");
+    form->OpenSchedule1->trigger();
+    QTest::mouseClick(form->PreviewAllBtn, Qt::LeftButton);
+    const std::string line = folder / "A.S99\n";
+    EXPECT_EQ(ReadAll(folder / "args.txt"), std::vector<uint8_t>(line.begin(), line.end()));
+    // The preview button of the missing file's row reports it.
+    form->EditGrid->setCurrentCell(1, 0);
+    form->PreviewBtn->click();
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_NE(messages.messages[0].find("MISSING.S99 does not exist..."), std::string::npos) << messages.messages[0];
+}
+
+TEST_F(Wiring, ExportToDiskFillsTheExportFolderOfTheChosenVolume) {
+    TTempFolder volume;
+    WriteFileAtomic(folder / "A.S99", "a", 1);
+    ScheduleList list;
+    Scheduledata e;
+    e.Name = folder / "A.S99";
+    list.Add(e);
+    TMemoryStream ms;
+    WritePeriodSchedule(ms, list, DisplayRect{}, true);
+    ms.SaveToFile(folder / "p.sfh");
+    auto form = Open();
+    chooser.paths.push_back(folder / "p.sfh");
+    form->OpenSchedule1->trigger();
+    const std::string drive = volume.Path();
+    WhenModal<TSelectDiskForm>([drive](TSelectDiskForm& d) {
+        d.FillDrives({{drive, "test volume"}});
+        d.DriveList->setCurrentRow(0);
+        QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+    });
+    form->ExportToDisk1->trigger();
+    const std::string exported = TScheduleSender::ExportFolderOf(drive);
+    EXPECT_TRUE(FileExists(exported + "A.S99"));
+    const std::vector<uint8_t> cmd = ReadAll(exported + "Control.cmd");
+    ASSERT_FALSE(cmd.empty());
+    EXPECT_EQ(cmd.front(), 2);
+    EXPECT_EQ(cmd.back(), 4);
+}
+
+TEST_F(Wiring, ConnectionPropertiesAndSendSelectedFiles) {
+    auto form = Open();
+    WhenModal<TTransmiteSetupForm>([](TTransmiteSetupForm& d) {
+        d.UseInternetCheck->setChecked(true);
+        d.IPEdit->setText("127.0.0.1");
+        QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+    });
+    form->ConnectionProperties1->trigger();
+    EXPECT_FALSE(form->Settings().Local);
+    EXPECT_TRUE(form->Transfer().UseInternet);
+    EXPECT_EQ(form->StatusConnection->text(), "INTERNET");
+    // No longer local: the file-transmit dialog opens.
+    form->SendSelectedFiles1->trigger();
+    EXPECT_EQ(dialogs.shown, std::vector<std::string>{"TFileSelect"});
+    form.reset();
+    EXPECT_EQ(TIniFile(folder / "signscheduler.ini").ReadString("Setup", "LOCAL", ""), "0");
+}
+
+}  // namespace

@@ -1,0 +1,319 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr_FR">
+    <context>
+        <name>TScheduleEditForm</name>
+        <message>
+            <source>&amp;File</source>
+            <translation>&amp;Fichier</translation>
+        </message>
+        <message>
+            <source>&amp;New Week Schedule</source>
+            <translation>&amp;Nouvel horaire hebdomadaire</translation>
+        </message>
+        <message>
+            <source>New Date Schedule</source>
+            <translation>Nouvel horaire par date</translation>
+        </message>
+        <message>
+            <source>New File Schedule</source>
+            <translation>Nouvel horaire de fichiers</translation>
+        </message>
+        <message>
+            <source>New Schedule Archive</source>
+            <translation>Nouvelle archive d'horaire</translation>
+        </message>
+        <message>
+            <source>&amp;Open Schedule</source>
+            <translation>&amp;Ouvrir un horaire</translation>
+        </message>
+        <message>
+            <source>&amp;Save Schedule</source>
+            <translation>&amp;Enregistrer l'horaire</translation>
+        </message>
+        <message>
+            <source>Save Schedule &amp;As...</source>
+            <translation>Enregistrer l'horaire &amp;sous...</translation>
+        </message>
+        <message>
+            <source>&amp;Export to disk...</source>
+            <translation>E&amp;xporter sur disque...</translation>
+        </message>
+        <message>
+            <source>&amp;Exit</source>
+            <translation>&amp;Quitter</translation>
+        </message>
+        <message>
+            <source>&amp;Edit</source>
+            <translation>&amp;Edition</translation>
+        </message>
+        <message>
+            <source>&amp;Copy</source>
+            <translation>&amp;Copier</translation>
+        </message>
+        <message>
+            <source>Cut</source>
+            <translation>Couper</translation>
+        </message>
+        <message>
+            <source>&amp;Paste</source>
+            <translation>C&amp;oller</translation>
+        </message>
+        <message>
+            <source>Select &amp;All</source>
+            <translation>&amp;Tout sélectionner</translation>
+        </message>
+        <message>
+            <source>Command</source>
+            <translation>Commande</translation>
+        </message>
+        <message>
+            <source>&amp;Send Schedule</source>
+            <translation>&amp;Envoyer l'horaire</translation>
+        </message>
+        <message>
+            <source>TESt</source>
+            <translation>TESt</translation>
+        </message>
+        <message>
+            <source>File Explorer</source>
+            <translation>Explorateur de fichiers</translation>
+        </message>
+        <message>
+            <source>Upload Schedule to FTP</source>
+            <translation>Téléverser l'horaire par FTP</translation>
+        </message>
+        <message>
+            <source>Send Selected &amp;Files</source>
+            <translation>Envoyer les &amp;fichiers choisis</translation>
+        </message>
+        <message>
+            <source>Send Sign Size and Position</source>
+            <translation>Envoyer la taille et la position de l'enseigne</translation>
+        </message>
+        <message>
+            <source>SetSign Time and Date</source>
+            <translation>Régler l'heure et la date de l'enseigne</translation>
+        </message>
+        <message>
+            <source>Set Brightness</source>
+            <translation>Régler la luminosité</translation>
+        </message>
+        <message>
+            <source>Set Sign Access Passwords</source>
+            <translation>Mots de passe d'accès de l'enseigne</translation>
+        </message>
+        <message>
+            <source>Set Sign ID</source>
+            <translation>Numéro de l'enseigne</translation>
+        </message>
+        <message>
+            <source>Play Image Buffer</source>
+            <translation>Rejouer le tampon d'image</translation>
+        </message>
+        <message>
+            <source>Receive LOG file</source>
+            <translation>Recevoir le journal</translation>
+        </message>
+        <message>
+            <source>Receive Play Information</source>
+            <translation>Recevoir les informations de lecture</translation>
+        </message>
+        <message>
+            <source>Get Sign Info</source>
+            <translation>Informations de l'enseigne</translation>
+        </message>
+        <message>
+            <source>Delete Files not in Schedule</source>
+            <translation>Supprimer les fichiers hors horaire</translation>
+        </message>
+        <message>
+            <source>Upgrade Sign Player</source>
+            <translation>Mettre à jour le lecteur de l'enseigne</translation>
+        </message>
+        <message>
+            <source>Reboot Sign Controller</source>
+            <translation>Redémarrer le contrôleur de l'enseigne</translation>
+        </message>
+        <message>
+            <source>Terminate Player</source>
+            <translation>Arrêter le lecteur</translation>
+        </message>
+        <message>
+            <source>&amp;Option</source>
+            <translation>&amp;Option</translation>
+        </message>
+        <message>
+            <source>&amp;Connection Properties</source>
+            <translation>Propriétés de &amp;connexion</translation>
+        </message>
+        <message>
+            <source>&amp;Change Display Position</source>
+            <translation>&amp;Changer la position de l'affichage</translation>
+        </message>
+        <message>
+            <source>Change Sign &amp;Size</source>
+            <translation>Changer la &amp;taille de l'enseigne</translation>
+        </message>
+        <message>
+            <source>Change Sign Position</source>
+            <translation>Changer la position de l'enseigne</translation>
+        </message>
+        <message>
+            <source>Brightness Schedule</source>
+            <translation>Horaire de luminosité</translation>
+        </message>
+        <message>
+            <source>&amp;Help</source>
+            <translation>&amp;Aide</translation>
+        </message>
+        <message>
+            <source>&amp;About</source>
+            <translation>À &amp;propos</translation>
+        </message>
+        <message>
+            <source>&amp;Send</source>
+            <translation>&amp;Envoyer</translation>
+        </message>
+        <message>
+            <source>S&amp;ettings</source>
+            <translation>&amp;Réglages</translation>
+        </message>
+        <message>
+            <source>Delete</source>
+            <translation>Supprimer</translation>
+        </message>
+        <message>
+            <source>File</source>
+            <translation>Fichier</translation>
+        </message>
+        <message>
+            <source>Token</source>
+            <translation>Jeton</translation>
+        </message>
+        <message>
+            <source>Group</source>
+            <translation>Groupe</translation>
+        </message>
+        <message>
+            <source>Mon</source>
+            <translation>Lun</translation>
+        </message>
+        <message>
+            <source>Tue</source>
+            <translation>Mar</translation>
+        </message>
+        <message>
+            <source>Wed</source>
+            <translation>Mer</translation>
+        </message>
+        <message>
+            <source>Thu</source>
+            <translation>Jeu</translation>
+        </message>
+        <message>
+            <source>Fri</source>
+            <translation>Ven</translation>
+        </message>
+        <message>
+            <source>Sat</source>
+            <translation>Sam</translation>
+        </message>
+        <message>
+            <source>Sun</source>
+            <translation>Dim</translation>
+        </message>
+        <message>
+            <source>New</source>
+            <translation>Nouveau</translation>
+        </message>
+        <message>
+            <source>Insert</source>
+            <translation>Insérer</translation>
+        </message>
+        <message>
+            <source>Preview All</source>
+            <translation>Tout prévisualiser</translation>
+        </message>
+        <message>
+            <source>Preview</source>
+            <translation>Aperçu</translation>
+        </message>
+        <message>
+            <source>Continue</source>
+            <translation>Continu</translation>
+        </message>
+        <message>
+            <source>Daily</source>
+            <translation>Quotidien</translation>
+        </message>
+        <message>
+            <source>Start date</source>
+            <translation>Date de début</translation>
+        </message>
+        <message>
+            <source>End date</source>
+            <translation>Date de fin</translation>
+        </message>
+        <message>
+            <source>Start time</source>
+            <translation>Heure de début</translation>
+        </message>
+        <message>
+            <source>End time</source>
+            <translation>Heure de fin</translation>
+        </message>
+        <message>
+            <source>S</source>
+            <translation>D</translation>
+        </message>
+        <message>
+            <source>M</source>
+            <translation>L</translation>
+        </message>
+        <message>
+            <source>T</source>
+            <translation>M</translation>
+        </message>
+        <message>
+            <source>W</source>
+            <translation>M</translation>
+        </message>
+        <message>
+            <source>F</source>
+            <translation>V</translation>
+        </message>
+        <message>
+            <source>Mode</source>
+            <translation>Mode</translation>
+        </message>
+        <message>
+            <source>Trigger</source>
+            <translation>Déclencheur</translation>
+        </message>
+        <message>
+            <source>File name</source>
+            <translation>Nom du fichier</translation>
+        </message>
+        <message>
+            <source> Do you want to save this file?</source>
+            <translation> Voulez-vous enregistrer ce fichier ?</translation>
+        </message>
+        <message>
+            <source>Do you want to delete this item?</source>
+            <translation>Voulez-vous supprimer cet élément ?</translation>
+        </message>
+        <message>
+            <source>Open file</source>
+            <translation>Ouvrir un fichier</translation>
+        </message>
+        <message>
+            <source>Save file</source>
+            <translation>Enregistrer le fichier</translation>
+        </message>
+        <message>
+            <source>Please load a schedule first!</source>
+            <translation>Veuillez d'abord charger un horaire !</translation>
+        </message>
+    </context>
+</TS>

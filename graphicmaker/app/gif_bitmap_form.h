@@ -1,0 +1,19 @@
+#pragma once
+// Captures the frames of an animated GIF side by side into one strip
+// picture, for the import.
+#include <QImage>
+#include <QString>
+
+class TGifBitmapForm {
+public:
+    // The most frames taken from one GIF (a document holds at most 255).
+    static constexpr int kMaxFrames = 255;
+    // The largest strip built (frames beyond it are left out).
+    static constexpr qint64 kMaxStripBytes = qint64(256) << 20;
+
+    // Reads every non-empty frame of the GIF at path (each composed on the
+    // frames before it, as an animation shows it) and draws them side by
+    // side into strip (frame width x count by frame height). Returns the
+    // count; 0 when the file is no readable GIF.
+    static int LoadGifFrames(const QString& path, QImage& strip);
+};

@@ -1,0 +1,615 @@
+#include "graphicmaker/app/main_form.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "base/file_util.h"
+#include "base/report.h"
+#include "graphicmaker/app/about_box.h"
+#include "graphicmaker/app/animate_form.h"
+#include "graphicmaker/app/avi2krm_form.h"
+#include "graphicmaker/app/import_image_form.h"
+#include "graphicmaker/app/language.h"
+#include "graphicmaker/app/locale_form.h"
+#include "graphicmaker/app/query_file_save_form.h"
+#include "graphicmaker/app/query_image_size_form.h"
+#include "graphicmaker/app/swap_color_form.h"
+#include "graphicmaker/app/view_widgets.h"
+#include "graphicmaker/colour_modes.h"
+#include "graphicmaker/graphic_data.h"
+#include "graphicmaker/textanim/text_animate_form.h"
+#include "graphicmaker/tools/color_option_frame.h"
+#include "graphicmaker/tools/draw_tool.h"
+#include "graphicmaker/tools/pen_width_option_frame.h"
+#include "graphicmaker/tools/logo_select_form.h"
+#include "graphicmaker/tools/mark_option_frame.h"
+#include "graphicmaker/tools/mark_tool.h"
+#include "graphicmaker/tools/rotate_image_form.h"
+#include "graphicmaker/tools/select_mark_frame.h"
+#include "graphicmaker/tools/text_option_frame.h"
+
+namespace {
+
+std::string CurrentFolder() { return QDir::currentPath().toStdString(); }
+
+struct TToolButtonInfo {
+    const char* name;
+    const char* hint;
+};
+// The tool buttons in the order of the panel.
+const TToolButtonInfo kToolButtons[] = {
+    {"EditToolBtn", QT_TRANSLATE_NOOP("TMainForm", "Edit")},
+    {"EraserToolBtn", QT_TRANSLATE_NOOP("TMainForm", "Eraser")},
+    {"PenToolBtn", QT_TRANSLATE_NOOP("TMainForm", "Pen")},
+    {"LineToolBtn", QT_TRANSLATE_NOOP("TMainForm", "Line")},
+    {"CircleToolBtn", QT_TRANSLATE_NOOP("TMainForm", "Circle")},
+    {"EllipseButton", QT_TRANSLATE_NOOP("TMainForm", "Ellipse")},
+    {"BoxToolBtn", QT_TRANSLATE_NOOP("TMainForm", "Box")},
+    {"FillToolBtn", QT_TRANSLATE_NOOP("TMainForm", "Fill")},
+    {"TextToolBtn", QT_TRANSLATE_NOOP("TMainForm", "Text")},
+    {"MarkToolBtn", QT_TRANSLATE_NOOP("TMainForm", "Stamp")},
+};
+
+}  // namespace
+
+TMainForm::TMainForm(const TOptions& options, QWidget* parent) : QMainWindow(parent), options_(options) {
+    setObjectName("MainForm");
+    gm::TGraphicData& data = Data();
+    const std::string working = options_.workingFolder.empty() ? CurrentFolder() : options_.workingFolder;
+    // The colour mode the composer left; without one the program runs in
+    // four colours rather than without a palette.
+    std::string error;
+    int32_t mode = options_.colorMode;
+    if (mode == 0 && !ReadColourMode(IncludeTrailingPathDelimiter(working), mode, error)) {
+        ReportMessage(error + "\nThe 4-colour mode is used.", "ERROR", TReportIcon::Error);
+        mode = 4;
+    }
+    data.ColorMode = mode;
+    ReadSettings(data, working);
+    gm::BuildPalettes();
+
+    view_.SetSize(640, 480);
+    view_.Clear(gm::kBlack32);
+    data.Images->AddNew(data.DefaultWidth, data.DefaultHeight);
+    data.CurrentFrameIndex = 0;
+    data.ImageModified = false;
+
+    CreatePanels();
+    CreateMenus();
+    CreateTools();
+    CreateDialogs();
+    timer1_ = new QTimer(this);
+    timer1_->setInterval(100);
+    connect(timer1_, &QTimer::timeout, this, &TMainForm::Timer1Timer);
+
+    SelectPenTool();
+    // The colour bar: 16 levels in colour mode 251; the middle cell of 256
+    // colours; white in true colour; else its own first colour.
+    colorOptionFrame_->SetPaletteSize(data.ColorMode == gm::kModeRed16 ? 16 : data.PaletteSize);
+    if (data.ColorMode == gm::kModeRed16)
+        colorOptionFrame_->ShowColor(8);
+    else if (data.PaletteSize == 256)
+        colorOptionFrame_->ShowColor(128);
+    else if (data.ColorMode == gm::kModeTrueColour)
+        colorOptionFrame_->ShowColor(0xFFFFFF);
+    gm::ForeColor = colorOptionFrame_->SelectedColor();
+    LayoutView();
+    RefreshFrameStrip();
+    UpdateCaption();
+    SetZoom(data.ZoomFactor);
+    Action("InternationalText1")->setVisible(data.InternationalEnabled);
+    // True colour has no palette to choose the two colours from.
+    Action("SwapColorAllframe1")->setEnabled(!data.Palette32.empty());
+    Action("Swapcolor1")->setEnabled(!data.Palette32.empty());
+    RetranslateUi();
+    resize(900, 640);
+}
+
+TMainForm::~TMainForm() {
+    gm::CurrentTool = nullptr;
+    for (auto& tool : tools_) tool.reset();
+    textAnimate_.reset();
+    logoSelect_.reset();
+    rotate_.reset();
+    gm::ReleasePalettes();
+    SaveSettings(Data(), options_.workingFolder.empty() ? CurrentFolder() : options_.workingFolder);
+}
+
+gm::TGraphicData& TMainForm::Data() const { return gm::GraphicData(); }
+
+void TMainForm::CreatePanels() {
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+
+    // Panel3: the tool buttons, the pointer labels and the option panels.
+    panel3_ = new QWidget(central);
+    panel3_->setObjectName("Panel3");
+    toolButtons_ = new QButtonGroup(this);
+    toolButtons_->setExclusive(true);
+    auto* buttons = new QGridLayout;
+    buttons->setSpacing(2);
+    int i = 0;
+    for (const TToolButtonInfo& info : kToolButtons) {
+        auto* button = new QToolButton(panel3_);
+        button->setObjectName(info.name);
+        button->setCheckable(true);
+        button->setAutoRaise(true);
+        button->setFixedSize(58, 28);
+        button->setFocusPolicy(Qt::NoFocus);
+        toolButtons_->addButton(button, i);
+        buttons->addWidget(button, i / 2, i % 2);
+        ++i;
+    }
+    connect(toolButtons_, &QButtonGroup::idClicked, this, &TMainForm::SelectTool);
+    penWidthOptionFrame_ = new TPenWidthOptionFrame(panel3_);
+    penWidthOptionFrame_->setObjectName("PenWidthOptionFrame");
+    penWidthOptionFrame_->setFixedSize(120, 64);
+    textOptionFrame_ = new TTextOptionFrame(panel3_);
+    textOptionFrame_->setObjectName("TextOptionFrame");
+    markOptionFrame_ = new TMarkOptionFrame(panel3_);
+    markOptionFrame_->setObjectName("MarkOptionFrame");
+    labelMouseXY_ = new QLabel(panel3_);
+    labelMouseXY_->setObjectName("LabelMouseXY");
+    labelColor_ = new QLabel(panel3_);
+    labelColor_->setObjectName("LabelColor");
+    auto* left = new QVBoxLayout(panel3_);
+    left->setContentsMargins(4, 4, 4, 4);
+    left->addLayout(buttons);
+    left->addSpacing(6);
+    left->addWidget(labelMouseXY_);
+    left->addWidget(labelColor_);
+    left->addSpacing(6);
+    left->addWidget(penWidthOptionFrame_);
+    left->addWidget(textOptionFrame_);
+    left->addWidget(markOptionFrame_);
+    left->addStretch();
+    panel3_->setFixedWidth(150);
+
+    // Panel2: the frame strip above the zoomed view.
+    panel2_ = new QWidget(central);
+    panel2_->setObjectName("Panel2");
+    imageGrid_ = new TFrameStrip;
+    imageGrid_->SetFrames(Data().Images.get());
+    stripScroll_ = new QScrollArea(panel2_);
+    stripScroll_->setWidget(imageGrid_);
+    stripScroll_->setWidgetResizable(false);
+    stripScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    stripScroll_->setFrameShape(QFrame::NoFrame);
+    drawImage_ = new TDrawImage;
+    viewScroll_ = new QScrollArea(panel2_);
+    viewScroll_->setObjectName("ViewScroll");
+    viewScroll_->setWidget(drawImage_);
+    viewScroll_->setWidgetResizable(false);
+    viewScroll_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    viewScroll_->setBackgroundRole(QPalette::Dark);
+    auto* right = new QVBoxLayout(panel2_);
+    right->setContentsMargins(0, 0, 0, 0);
+    right->setSpacing(1);
+    right->addWidget(stripScroll_);
+    right->addWidget(viewScroll_, 1);
+
+    // Panel1: the colour bar and the stamp strip of the tools.
+    panel1_ = new QWidget(central);
+    panel1_->setObjectName("Panel1");
+    colorOptionFrame_ = new TColorOptionFrame(panel1_);
+    colorOptionFrame_->setObjectName("ColorOptionFrame");
+    auto* bottom = new QHBoxLayout(panel1_);
+    bottom->setContentsMargins(4, 2, 4, 2);
+    selectMarkFrame_ = new TSelectMarkFrame(panel1_);
+    selectMarkFrame_->setObjectName("SelectMarkFrame");
+    bottom->addWidget(colorOptionFrame_);
+    bottom->addWidget(selectMarkFrame_, 1);
+    bottom->addStretch();
+    connect(colorOptionFrame_, &TColorOptionFrame::ColorChanged, this, [this] {
+        if (gm::CurrentTool && gm::CurrentTool == Tool(btnText)) {
+            gm::CurrentTool->OptionsChanged();
+            UpdateView();
+        }
+    });
+
+    auto* top = new QHBoxLayout;
+    top->setContentsMargins(0, 0, 0, 0);
+    top->addWidget(panel3_);
+    top->addWidget(panel2_, 1);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(top, 1);
+    layout->addWidget(panel1_);
+
+    connect(drawImage_, &TDrawImage::MouseDown, this, &TMainForm::DrawImageMouseDown);
+    connect(drawImage_, &TDrawImage::MouseMove, this, &TMainForm::DrawImageMouseMove);
+    connect(drawImage_, &TDrawImage::MouseUp, this, &TMainForm::DrawImageMouseUp);
+    connect(imageGrid_, &TFrameStrip::CellClicked, this, &TMainForm::ImageGridClick);
+    connect(imageGrid_, &TFrameStrip::CellRightClicked, this, &TMainForm::ImageGridRightClick);
+    connect(imageGrid_, &TFrameStrip::DeletePressed, this, &TMainForm::RemoveFrame);
+    connect(imageGrid_, &TFrameStrip::Hovered, this, &TMainForm::HideStampPreview);
+    viewScroll_->viewport()->setMouseTracking(true);
+    viewScroll_->viewport()->installEventFilter(this);
+    connect(drawImage_, &TDrawImage::Left, this, [this] {
+        if (!drawImage_->underMouse()) HideStampPreview();
+    });
+    connect(textOptionFrame_, &TTextOptionFrame::Changed, this, &TMainForm::UpdateView);
+    connect(markOptionFrame_, &TMarkOptionFrame::Changed, this, &TMainForm::UpdateView);
+    connect(markOptionFrame_, &TMarkOptionFrame::StampFileLoaded, this, [this] {
+        selectMarkFrame_->SetMarkTool(static_cast<gm::MarkTool*>(Tool(btnMark)));
+    });
+    connect(selectMarkFrame_, &TSelectMarkFrame::StampChosen, this, &TMainForm::UpdateView);
+}
+
+QAction* TMainForm::AddAction(QMenu* menu, const char* name, void (TMainForm::*slot)(), const QKeySequence& key) {
+    auto* action = new QAction(this);
+    action->setObjectName(name);
+    if (!key.isEmpty()) action->setShortcut(key);
+    if (slot) connect(action, &QAction::triggered, this, slot);
+    menu->addAction(action);
+    return action;
+}
+
+void TMainForm::CreateMenus() {
+    QMenuBar* bar = menuBar();
+    fileMenu_ = bar->addMenu(QString());
+    fileMenu_->setObjectName("FIle1");
+    editMenu_ = bar->addMenu(QString());
+    editMenu_->setObjectName("Edit1");
+    newMenu_ = bar->addMenu(QString());
+    newMenu_->setObjectName("New1");
+    viewMenu_ = bar->addMenu(QString());
+    viewMenu_->setObjectName("View1");
+    toolMenu_ = bar->addMenu(QString());
+    toolMenu_->setObjectName("Tool1");
+    toolMenu_->menuAction()->setVisible(false);
+    helpMenu_ = bar->addMenu(QString());
+    helpMenu_->setObjectName("Help");
+
+    AddAction(fileMenu_, "Newfile1", &TMainForm::Newfile1Click);
+    AddAction(fileMenu_, "Open1", &TMainForm::Open1Click, QKeySequence(Qt::CTRL | Qt::Key_O));
+    AddAction(fileMenu_, "Save1", &TMainForm::Save1Click, QKeySequence(Qt::CTRL | Qt::Key_S));
+    AddAction(fileMenu_, "SaveAs1", &TMainForm::SaveAs1Click);
+    importSeparator_ = fileMenu_->addSeparator();
+    AddAction(fileMenu_, "Import1", &TMainForm::Import1Click);
+    AddAction(fileMenu_, "Language1", &TMainForm::Language1Click)->setVisible(false);
+    AddAction(fileMenu_, "SignSetup1", nullptr)->setVisible(false);
+    fileMenu_->addSeparator();
+    AddAction(fileMenu_, "Exit1", nullptr);
+    connect(Action("Exit1"), &QAction::triggered, this, &QWidget::close);
+
+    AddAction(editMenu_, "MenuItemUndo", &TMainForm::MenuItemUndoClick, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    editMenu_->addSeparator();
+    AddAction(editMenu_, "MenuItemCut", &TMainForm::MenuItemCutClick, QKeySequence(Qt::CTRL | Qt::Key_X));
+    AddAction(editMenu_, "MenuItemCopy", &TMainForm::MenuItemCopyClick, QKeySequence(Qt::CTRL | Qt::Key_C));
+    AddAction(editMenu_, "MenuItemPaste", &TMainForm::MenuItemPasteClick, QKeySequence(Qt::CTRL | Qt::Key_V));
+    // Ctrl+X belongs to Cut: the same key on Clear is only shown.
+    AddAction(editMenu_, "Clear1", &TMainForm::Clear1Click);
+    editMenu_->addSeparator();
+    AddAction(editMenu_, "RmoveAllEvenFrames1", &TMainForm::RmoveAllEvenFrames1Click);
+
+    AddAction(newMenu_, "NewImage1", &TMainForm::NewImage1Click);
+    AddAction(newMenu_, "RepeatImage1", &TMainForm::RepeatImage1Click);
+
+    AddAction(viewMenu_, "MenuItemAnimate", &TMainForm::MenuItemAnimateClick)->setCheckable(true);
+    viewMenu_->addSeparator();
+    auto* zooms = new QActionGroup(this);
+    zooms->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    const std::pair<const char*, int> zoomItems[] = {
+        {"MenuItemOriginal", 2}, {"MenuItem2X", 3}, {"MenuItem4X", 5}, {"MenuItem6X", 7}, {"MenuItem8X", 9}};
+    for (auto [name, z] : zoomItems) {
+        QAction* item = AddAction(viewMenu_, name, nullptr);
+        item->setCheckable(true);
+        zooms->addAction(item);
+        connect(item, &QAction::triggered, this, [this, z = z] { SetZoom(z); });
+    }
+    viewMenu_->addSeparator();
+    AddAction(viewMenu_, "SwapColorAllframe1", &TMainForm::SwapColorAllframe1Click);
+    AddAction(viewMenu_, "RotateImage1", &TMainForm::RotateImage1Click);
+    AddAction(viewMenu_, "TextAnimateframes1", &TMainForm::TextAnimateframes1Click);
+    AddAction(viewMenu_, "InternationalText1", &TMainForm::InternationalText1Click);
+    AddAction(viewMenu_, "AVItoPlavoVideo1", &TMainForm::AVItoPlavoVideo1Click);
+
+    AddAction(helpMenu_, "Help2", &TMainForm::Help2Click);
+    AddAction(helpMenu_, "Help1", nullptr);
+    connect(Action("Help1"), &QAction::triggered, this, [this] { about_->Execute(); });
+
+    imagePropMenu_ = new QMenu(this);
+    imagePropMenu_->setObjectName("ImagePropMenu");
+    AddAction(imagePropMenu_, "Remove1", &TMainForm::RemoveFrame);
+    AddAction(imagePropMenu_, "Resize1", &TMainForm::Resize1Click);
+    AddAction(imagePropMenu_, "Swapcolor1", &TMainForm::Swapcolor1Click);
+}
+
+void TMainForm::CreateDialogs() {
+    queryImageSize_ = std::make_unique<TQueryImageSizeForm>(this);
+    queryFileSave_ = std::make_unique<TQueryFileSaveForm>(this);
+    animate_ = std::make_unique<TAnimateForm>(this);
+    animate_->SetFrameSource({[this] { return Data().Images ? Data().Images->Count() : 0; },
+                              [this](int n) { return Data().Images->Item(n)->Bitmap().Image().copy(); }});
+    about_ = std::make_unique<TAboutBox>(this);
+    swapColor_ = std::make_unique<TSwapColorForm>(this);
+    locale_ = std::make_unique<TLocaleForm>(this);
+    import_ = std::make_unique<TImportImageForm>(this);
+    avi2Krm_ = std::make_unique<TAvi2KrmForm>(this);
+    rotate_ = std::make_unique<TRotateImageForm>(this);
+    connect(rotate_.get(), &TRotateImageForm::Rotated, this, [this] {
+        UpdateView();
+        imageGrid_->update();
+    });
+    logoSelect_ = std::make_unique<TLogoSelectForm>(this);
+    textAnimate_ = std::make_unique<gm::TTextAnimateForm>(this);
+    textAnimate_->chooseLogo = [this](TBitmap32& picture) {
+        if (!logoSelect_->Execute()) return false;
+        const TBitmap32* chosen = logoSelect_->SelectedBitmap();
+        if (!chosen) return false;
+        picture = *chosen;
+        return true;
+    };
+    textAnimate_->commitTool = [this] { CommitTool(); };
+    textAnimate_->framesInserted = [this] {
+        RefreshFrameStrip();
+        LayoutView();
+        SelectPenTool();
+    };
+}
+
+void TMainForm::RetranslateUi() {
+    fileMenu_->setTitle(tr("&File"));
+    editMenu_->setTitle(tr("&Edit"));
+    newMenu_->setTitle(tr("&New"));
+    viewMenu_->setTitle(tr("&View"));
+    toolMenu_->setTitle(tr("&Tool"));
+    helpMenu_->setTitle(tr("&Help"));
+    const std::pair<const char*, QString> texts[] = {
+        {"Newfile1", tr("&New file")},
+        {"Open1", tr("&Open file")},
+        {"Save1", tr("&Save file")},
+        {"SaveAs1", tr("Save &As")},
+        {"Import1", tr("&Import image")},
+        {"Language1", tr("Language")},
+        {"SignSetup1", tr("Sign Setup")},
+        {"Exit1", tr("E&xit")},
+        {"MenuItemUndo", tr("&Undo")},
+        {"MenuItemCut", tr("Cu&t")},
+        {"MenuItemCopy", tr("&Copy")},
+        {"MenuItemPaste", tr("&Paste")},
+        {"Clear1", tr("Clear") + "\tCtrl+X"},
+        {"RmoveAllEvenFrames1", tr("Remove All Even Frames")},
+        {"NewImage1", tr("&New Image")},
+        {"RepeatImage1", tr("&Repeat Image")},
+        {"MenuItemAnimate", tr("Animate")},
+        {"MenuItemOriginal", tr("Original")},
+        {"MenuItem2X", tr("2X")},
+        {"MenuItem4X", tr("4X")},
+        {"MenuItem6X", tr("6X")},
+        {"MenuItem8X", tr("8X")},
+        {"SwapColorAllframe1", tr("Swap Color (All frame)")},
+        {"RotateImage1", tr("&Rotate Image")},
+        {"TextAnimateframes1", tr("&Text Animate frames")},
+        {"InternationalText1", tr("International Text")},
+        {"AVItoPlavoVideo1", tr("AVI to Plavo Video")},
+        {"Help2", tr("&Help")},
+        {"Help1", tr("&About")},
+        {"Remove1", tr("&Remove")},
+        {"Resize1", tr("Re&size")},
+        {"Swapcolor1", tr("&Swap color")},
+    };
+    for (const auto& [name, text] : texts)
+        if (QAction* action = Action(name)) action->setText(text);
+    for (const TToolButtonInfo& info : kToolButtons) {
+        QToolButton* button = ToolButton(info.name);
+        button->setText(tr(info.hint));
+        button->setToolTip(tr(info.hint));
+    }
+    UpdateCaption();
+}
+
+void TMainForm::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange && fileMenu_) RetranslateUi();
+    QMainWindow::changeEvent(event);
+}
+
+QAction* TMainForm::Action(const char* name) const { return findChild<QAction*>(name); }
+
+QMenu* TMainForm::Menu(const char* name) const { return findChild<QMenu*>(name); }
+
+QSize TMainForm::StripCellSize() const { return QSize(Data().DefaultWidth, Data().DefaultHeight); }
+
+QToolButton* TMainForm::ToolButton(const char* name) const { return panel3_->findChild<QToolButton*>(name); }
+
+void TMainForm::ApplyStartSettings() {
+    const std::string folder = options_.programFolder.empty() ? ProgramFileFolder() : options_.programFolder;
+    programSettings_ = ReadProgramSettings(Data(), folder);
+    const QRect bounds = geometry();
+    if (programSettings_.language == "FRENCH" && InstallGraphicLanguage("FRENCH")) RetranslateUi();
+    setGeometry(bounds);
+    UpdateCaption();
+    importSeparator_->setVisible(Data().ImportEnabled);
+    Action("Import1")->setVisible(Data().ImportEnabled);
+    // A missing skin file is no error: the window keeps its look.
+    LoadGraphicSkin(programSettings_.skinFile);
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    timer1_->start();
+    QMainWindow::showEvent(event);
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    if (QuerySave()) {
+        animate_->hide();
+        rotate_->hide();
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void TMainForm::UpdateCaption() {
+    const QString prefix = options_.captionPrefix.isEmpty() ? tr("Nuvix Graphic Creator- ") : options_.captionPrefix;
+    setWindowTitle(prefix + QString::fromStdString(Data().DocumentName));
+}
+
+bool TMainForm::QuerySave() {
+    if (!Data().ImageModified) return true;
+    switch (queryFileSave_->Execute()) {
+    case TQueryFileSaveForm::Yes:
+        Save1Click();
+        return true;
+    case TQueryFileSaveForm::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TMainForm::ShowPointerInfo(int x, int y) {
+    labelMouseXY_->setText(QString("X:%1  Y:%2").arg(x).arg(y));
+    if (x < 0 || y < 0) return;
+    const int code = view_.Contains(x, y) ? gm::ColourToCode(WinColor(view_.Pixel(x, y))) : -1;
+    // A colour in no palette entry (a rubber band) has no name.
+    labelColor_->setText(code < 0 ? QString() : QString::fromStdString(gm::ColourName(code)));
+}
+
+void TMainForm::UpdateUndoMenu() {
+    if (Data().CurrentFrame()) Action("MenuItemUndo")->setEnabled(Data().Undo && Data().Undo->Count() > 0);
+}
+
+void TMainForm::LayoutView() {
+    gm::ZolImage* frame = Data().CurrentFrame();
+    const int z = Data().ZoomFactor;
+    if (frame) {
+        if (view_.Width() < frame->Width() * z || view_.Height() < frame->Height() * z) {
+            TBitmap32 larger(std::max(view_.Width(), frame->Width() * z), std::max(view_.Height(), frame->Height() * z));
+            larger.Clear(gm::kBlack32);
+            view_ = std::move(larger);
+        }
+        frame->Bitmap().DrawTo(view_, 0, 0);
+    }
+    CommitTool();
+    UpdateView();
+}
+
+void TMainForm::UpdateView() {
+    gm::ZolImage* frame = Data().CurrentFrame();
+    const int w = frame ? frame->Width() : 0;
+    const int h = frame ? frame->Height() : 0;
+    const int z = Data().ZoomFactor;
+    drawImage_->SetPicture(RenderZoomedView(view_.Image(), w, h, z));
+    UpdateToolCursor();
+}
+
+void TMainForm::RefreshFrameStrip() {
+    imageGrid_->SetFrames(Data().Images.get());
+    const QSize cell = StripCellSize();
+    imageGrid_->SetCellSize(cell.width(), cell.height());
+    imageGrid_->SetColumnCount(Data().Images ? Data().Images->Count() : 0);
+    imageGrid_->SetSelected(Data().CurrentFrameIndex);
+    stripScroll_->setFixedHeight(imageGrid_->height() + stripScroll_->horizontalScrollBar()->sizeHint().height());
+}
+
+void TMainForm::SetZoom(int z) {
+    const std::pair<const char*, int> items[] = {
+        {"MenuItemOriginal", 2}, {"MenuItem2X", 3}, {"MenuItem4X", 5}, {"MenuItem6X", 7}, {"MenuItem8X", 9}};
+    for (auto [name, value] : items) Action(name)->setChecked(value == z);
+    Data().ZoomFactor = z;
+    LayoutView();
+}
+
+void TMainForm::SelectFrame(int index) {
+    if (index == Data().CurrentFrameIndex) return;
+    CommitTool();
+    Data().CurrentFrameIndex = index;
+    AttachCurrentFrame();
+    LayoutView();
+    imageGrid_->SetSelected(index);
+}
+
+void TMainForm::ImageGridClick(int column) { SelectFrame(column); }
+
+void TMainForm::ImageGridRightClick(int column, QPoint global) {
+    SelectFrame(column);
+    imagePropMenu_->popup(global);
+}
+
+void TMainForm::DrawImageMouseDown(Qt::MouseButton button, QPoint at) {
+    if (button == Qt::RightButton) return;
+    const int z = Data().ZoomFactor;
+    const int x = at.x() / z, y = at.y() / z;
+    ShowPointerInfo(x, y);
+    ToolMouseDown(x, y);
+    UpdateView();
+}
+
+void TMainForm::DrawImageMouseMove(QPoint at) {
+    const int z = Data().ZoomFactor;
+    const int x = at.x() / z, y = at.y() / z;
+    ShowPointerInfo(x, y);
+    ToolMouseMove(x, y);
+    UpdateView();
+}
+
+void TMainForm::DrawImageMouseUp(Qt::MouseButton button, QPoint at, QPoint global) {
+    if (button == Qt::RightButton) {
+        imagePropMenu_->popup(global);
+        return;
+    }
+    const int z = Data().ZoomFactor;
+    const int x = at.x() / z, y = at.y() / z;
+    ShowPointerInfo(x, y);
+    ToolMouseUp(x, y);
+    UpdateView();
+    imageGrid_->update();
+    if (gm::CurrentTool && gm::CurrentTool == Tool(btnText)) textOptionFrame_->ShowToolSettings();
+}
+
+void TMainForm::keyPressEvent(QKeyEvent* event) {
+    ToolKeyDown(event);
+    UpdateView();
+    UpdateUndoMenu();
+    const QString text = event->text();
+    if (text.isEmpty()) return;
+    if (markOptionFrame_->isVisible() && text.size() == 1) markOptionFrame_->ScaleKey(text[0].toLatin1());
+    ToolKeyPress(event);
+    UpdateView();
+    if (gm::CurrentTool && gm::CurrentTool == Tool(btnText)) textOptionFrame_->ShowToolSettings();
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == viewScroll_->viewport() && event->type() == QEvent::MouseMove) HideStampPreview();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::HideStampPreview() {
+    auto* stamp = static_cast<gm::MarkTool*>(Tool(btnMark));
+    if (!stamp || gm::CurrentTool != stamp || !stamp->StampVisible) return;
+    stamp->StampVisible = false;
+    stamp->OptionsChanged();
+    UpdateView();
+}
+
+void TMainForm::keyReleaseEvent(QKeyEvent* event) {
+    ToolKeyUp(event);
+    UpdateView();
+    imageGrid_->update();
+}
+
+void TMainForm::Timer1Timer() {
+    UpdateUndoMenu();
+    UpdateEditMenu();
+    Action("MenuItemAnimate")->setChecked(animate_->isVisible());
+    if (gm::CurrentTool && gm::CurrentTool == Tool(btnMark) &&
+        !panel2_->rect().contains(panel2_->mapFromGlobal(QCursor::pos())))
+        HideStampPreview();
+}

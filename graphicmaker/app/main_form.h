@@ -1,0 +1,250 @@
+#pragma once
+// The graphic creator's main window: the frame strip, the zoomed view of the
+// frame being edited, the tool buttons with their option panels, the menus
+// and their commands, and the routing of mouse and keys to the current
+// drawing tool. The font editor builds on the same window: it passes its
+// colour mode and caption in the options, hides or adds menu items after
+// construction (Menu, Action), and overrides the virtual functions for its
+// file kinds and its undo.
+#include <QMainWindow>
+#include <memory>
+#include <string>
+
+#include "graphicmaker/app/start_settings.h"
+#include "model/bitmap.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QScrollArea;
+class QTimer;
+class QToolButton;
+class QButtonGroup;
+class TAboutBox;
+class TAvi2KrmForm;
+class TAnimateForm;
+class TDrawImage;
+class TFrameStrip;
+class TImportImageForm;
+class TLocaleForm;
+class TQueryFileSaveForm;
+class TQueryImageSizeForm;
+class TSwapColorForm;
+
+class TColorOptionFrame;
+class TPenWidthOptionFrame;
+class TRotateImageForm;
+class TTextOptionFrame;
+class TMarkOptionFrame;
+class TSelectMarkFrame;
+class TLogoSelectForm;
+
+namespace gm {
+class DrawTool;
+class EditTool;
+class TTextAnimateForm;
+class ZolImage;
+class ZolImageList;
+struct TGraphicData;
+}  // namespace gm
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    struct TOptions {
+        // Folder of the program file; "" for the running program's folder.
+        std::string programFolder;
+        // The current folder at start; "" for the process's current folder.
+        std::string workingFolder;
+        // A fixed colour mode; 0 reads it from "GRAPHICMAKER.DAT".
+        int32_t colorMode = 0;
+        // The caption before the document name; "" for the graphic
+        // creator's.
+        QString captionPrefix;
+    };
+
+    explicit TMainForm(const TOptions& options, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // The start steps after the window and the dialogs are made: language,
+    // import switch and skin from the program folder.
+    void ApplyStartSettings();
+
+    // Operations of the window.
+    void LayoutView();
+    void UpdateView();
+    void RefreshFrameStrip();
+    void UpdateCaption();
+    bool QuerySave();
+    void ShowPointerInfo(int x, int y);
+    virtual void UpdateUndoMenu();
+    void RemoveFrame();
+    void SetZoom(int z);
+    void SelectFrame(int index);
+    // The tool of a tool button (EditToolBtn ... MarkToolBtn, in the
+    // panel's order), pressing the button; nothing when it is current.
+    void SelectTool(int button);
+    gm::DrawTool* Tool(int button) const;
+    // Shows the option panels of a tool button, hiding the others.
+    void ShowOptionPanels(int button);
+
+    // Menu commands.
+    void Newfile1Click();
+    void Open1Click();
+    virtual void Save1Click();
+    void SaveAs1Click();
+    void Import1Click();
+    void Language1Click();
+    virtual void MenuItemUndoClick();
+    void RmoveAllEvenFrames1Click();
+    void NewImage1Click();
+    void RepeatImage1Click();
+    void MenuItemAnimateClick();
+    void SwapColorAllframe1Click();
+    void Swapcolor1Click();
+    void Resize1Click();
+    void Help2Click();
+    void MenuItemCutClick();
+    void MenuItemCopyClick();
+    void MenuItemPasteClick();
+    void Clear1Click();
+    void RotateImage1Click();
+    void TextAnimateframes1Click();
+    void InternationalText1Click();
+    void AVItoPlavoVideo1Click();
+    void Timer1Timer();
+
+    // Reads a document (an image file) into the frame list; false when
+    // nothing could be read.
+    virtual bool OpenDocument(const std::string& path);
+    // Writes the frame list to the file; raises on write errors.
+    virtual void SaveDocument(const std::string& path);
+    // The documents' extension (without the dot) and the Open and Save As
+    // filters in Qt's form.
+    virtual std::string DefaultExtension() const;
+    virtual QString FileFilter(bool open) const;
+    // The frame strip's cell size.
+    virtual QSize StripCellSize() const;
+
+    gm::TGraphicData& Data() const;
+    QAction* Action(const char* name) const;
+    // A menu by its name: "FIle1", "Edit1", "New1", "View1", "Tool1", "Help",
+    // "ImagePropMenu".
+    QMenu* Menu(const char* name) const;
+    TDrawImage* DrawImage() const { return drawImage_; }
+    TFrameStrip* ImageGrid() const { return imageGrid_; }
+    QLabel* LabelMouseXY() const { return labelMouseXY_; }
+    QLabel* LabelColor() const { return labelColor_; }
+    QMenu* ImagePropMenu() const { return imagePropMenu_; }
+    QToolButton* ToolButton(const char* name) const;
+    const TBitmap32& ViewBitmap() const { return view_; }
+    QTimer* Timer() const { return timer1_; }
+    TColorOptionFrame* ColorOptionFrame() const { return colorOptionFrame_; }
+    TPenWidthOptionFrame* PenWidthOptionFrame() const { return penWidthOptionFrame_; }
+    TTextOptionFrame* TextOptionFrame() const { return textOptionFrame_; }
+    TMarkOptionFrame* MarkOptionFrame() const { return markOptionFrame_; }
+    TSelectMarkFrame* SelectMarkFrame() const { return selectMarkFrame_; }
+    TLogoSelectForm& LogoSelectForm() const { return *logoSelect_; }
+    // Hides the stamp tool's preview (the mouse left the view).
+    void HideStampPreview();
+    gm::TTextAnimateForm& TextAnimateForm() const { return *textAnimate_; }
+    TRotateImageForm& RotateImageForm() const { return *rotate_; }
+    TAvi2KrmForm& Avi2KrmForm() const { return *avi2Krm_; }
+
+    // The tool buttons' indexes.
+    enum { btnEdit, btnEraser, btnPen, btnLine, btnCircle, btnEllipse, btnBox, btnFill, btnText, btnMark, kToolCount };
+
+    TQueryImageSizeForm& QueryImageSizeForm() const { return *queryImageSize_; }
+    TQueryFileSaveForm& QueryFileSaveForm() const { return *queryFileSave_; }
+    TAnimateForm& AnimateForm() const { return *animate_; }
+    TAboutBox& AboutBox() const { return *about_; }
+    TSwapColorForm& SwapColorForm() const { return *swapColor_; }
+    TLocaleForm& LocaleForm() const { return *locale_; }
+    TImportImageForm& ImportImageForm() const { return *import_; }
+    const TProgramSettings& ProgramSettings() const { return programSettings_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+    void CreateMenus();
+
+private:
+    void CreatePanels();
+    void CreateTools();
+    void CreateDialogs();
+    void RetranslateUi();
+    QAction* AddAction(QMenu* menu, const char* name, void (TMainForm::*slot)(), const QKeySequence& key = {});
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void DrawImageMouseDown(Qt::MouseButton button, QPoint at);
+    void DrawImageMouseMove(QPoint at);
+    void DrawImageMouseUp(Qt::MouseButton button, QPoint at, QPoint global);
+    void ImageGridClick(int column);
+    void ImageGridRightClick(int column, QPoint global);
+    void AttachCurrentFrame();
+    // The doors to the current drawing tool.
+    void ToolMouseDown(int x, int y);
+    void ToolMouseMove(int x, int y);
+    void ToolMouseUp(int x, int y);
+    void ToolKeyDown(QKeyEvent* event);
+    void ToolKeyUp(QKeyEvent* event);
+    void ToolKeyPress(QKeyEvent* event);
+    void UpdateToolCursor();
+    void UpdateEditMenu();
+    void DropSelection();
+    gm::EditTool* CurrentEditTool() const;
+    void CommitTool();
+    void SelectPenTool();
+    // A whole-list undo snapshot with the current frame index.
+    void PushListUndo();
+    // Inserts a frame after the current one; shows "Too many Logos..." and
+    // returns false when the list is full.
+    bool InsertAfterCurrent(std::unique_ptr<gm::ZolImage> frame);
+    void ClearToBlack(gm::ZolImage& frame);
+
+    TOptions options_;
+    TProgramSettings programSettings_;
+    TBitmap32 view_;
+
+    QWidget* panel1_ = nullptr;
+    QWidget* panel2_ = nullptr;
+    QWidget* panel3_ = nullptr;
+    TFrameStrip* imageGrid_ = nullptr;
+    QScrollArea* stripScroll_ = nullptr;
+    QScrollArea* viewScroll_ = nullptr;
+    TDrawImage* drawImage_ = nullptr;
+    QLabel* labelMouseXY_ = nullptr;
+    QLabel* labelColor_ = nullptr;
+    QButtonGroup* toolButtons_ = nullptr;
+    QMenu* imagePropMenu_ = nullptr;
+    QMenu* fileMenu_ = nullptr;
+    QMenu* editMenu_ = nullptr;
+    QMenu* newMenu_ = nullptr;
+    QMenu* viewMenu_ = nullptr;
+    QMenu* toolMenu_ = nullptr;
+    QMenu* helpMenu_ = nullptr;
+    QAction* importSeparator_ = nullptr;
+    QTimer* timer1_ = nullptr;
+    TColorOptionFrame* colorOptionFrame_ = nullptr;
+    TTextOptionFrame* textOptionFrame_ = nullptr;
+    TMarkOptionFrame* markOptionFrame_ = nullptr;
+    TSelectMarkFrame* selectMarkFrame_ = nullptr;
+    std::unique_ptr<TLogoSelectForm> logoSelect_;
+    TPenWidthOptionFrame* penWidthOptionFrame_ = nullptr;
+    // The tools by button index; a tool still to come is null.
+    std::unique_ptr<gm::DrawTool> tools_[kToolCount];
+    std::unique_ptr<gm::TTextAnimateForm> textAnimate_;
+    std::unique_ptr<TRotateImageForm> rotate_;
+    std::unique_ptr<TAvi2KrmForm> avi2Krm_;
+
+    std::unique_ptr<TQueryImageSizeForm> queryImageSize_;
+    std::unique_ptr<TQueryFileSaveForm> queryFileSave_;
+    std::unique_ptr<TAnimateForm> animate_;
+    std::unique_ptr<TAboutBox> about_;
+    std::unique_ptr<TSwapColorForm> swapColor_;
+    std::unique_ptr<TLocaleForm> locale_;
+    std::unique_ptr<TImportImageForm> import_;
+};

@@ -1,0 +1,311 @@
+// The main window's menu commands: documents, frames, colours and help.
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDir>
+#include <QUrl>
+#include <QFileInfo>
+#include <QPainter>
+
+#include "base/exceptions.h"
+#include "base/file_util.h"
+#include "base/report.h"
+#include "graphicmaker/app/animate_form.h"
+#include "graphicmaker/app/import_image_form.h"
+#include "graphicmaker/app/locale_form.h"
+#include "graphicmaker/app/main_form.h"
+#include "graphicmaker/app/query_image_size_form.h"
+#include "graphicmaker/app/swap_color_form.h"
+#include "graphicmaker/app/ui_hooks.h"
+#include "graphicmaker/app/view_widgets.h"
+#include "graphicmaker/bitmap_helpers.h"
+#include "graphicmaker/colour_modes.h"
+#include "graphicmaker/graphic_data.h"
+#include "graphicmaker/image_files.h"
+
+namespace {
+
+QString Qs(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+std::string TMainForm::DefaultExtension() const { return gm::ImageFileExtension(Data().ColorMode); }
+
+QString TMainForm::FileFilter(bool open) const {
+    // "description|pattern" as Qt's "description (pattern)".
+    const std::string filter = open ? gm::OpenDialogFilter() : gm::SaveDialogFilter();
+    const size_t bar = filter.find('|');
+    if (bar == std::string::npos) return Qs(filter);
+    QString patterns = Qs(filter.substr(bar + 1));
+    patterns.replace(';', ' ');
+    return Qs(filter.substr(0, bar)) + " (" + patterns + ")";
+}
+
+bool TMainForm::OpenDocument(const std::string& path) {
+    gm::TGraphicData& data = Data();
+    gm::ELogoFile file(path);
+    for (int32_t i = 0; i < file.Count(); ++i) {
+        const TBitmap32* picture = file.GetFrame(i);
+        if (!picture) break;
+        auto frame = std::make_unique<gm::ZolImage>(*picture);
+        frame->SetName(file.IndexEntry(i).name);
+        if (data.Images->Add(frame.get()) < 0) break;
+        frame.release();
+    }
+    return data.Images->Count() > 0;
+}
+
+void TMainForm::SaveDocument(const std::string& path) { gm::SaveImageFile(path); }
+
+void TMainForm::Newfile1Click() {
+    if (!QuerySave()) return;
+    gm::TGraphicData& data = Data();
+    int width = data.DefaultWidth, height = data.DefaultHeight;
+    if (!queryImageSize_->Execute(width, height)) return;
+    data.DefaultWidth = width;
+    data.DefaultHeight = height;
+    CommitTool();
+    data.Images->Clear();
+    data.Images->AddNew(width, height);
+    // Snapshots of the old document must not land in the new one.
+    data.Undo->Clear();
+    data.DocumentName = "Untitled";
+    data.ImageModified = false;
+    data.CurrentFrameIndex = 0;
+    RefreshFrameStrip();
+    SelectPenTool();
+    LayoutView();
+    UpdateCaption();
+}
+
+void TMainForm::Open1Click() {
+    if (!QuerySave()) return;
+    gm::TGraphicData& data = Data();
+    const QString chosen = gm::ChooseFileName(this, gm::TFileDialogKind::Open, tr("Open"), Qs(data.MessageFolder),
+                                              QString(), FileFilter(true), Qs(DefaultExtension()));
+    if (chosen.isEmpty()) return;
+    const std::string path = chosen.toStdString();
+    if (!FileExists(path)) {
+        ReportMessage("File not exists", "ERROR", TReportIcon::Error);
+        return;
+    }
+    CommitTool();
+    data.Images->Clear();
+    data.Undo->Clear();
+    try {
+        OpenDocument(path);
+    } catch (const std::exception& e) {
+        // The frames read before the fault stay.
+        ReportMessage(e.what(), "ERROR", TReportIcon::Error);
+    }
+    data.DocumentName = ChangeFileExt(path, "." + DefaultExtension());
+    data.CurrentFrameIndex = 0;
+    RefreshFrameStrip();
+    SelectPenTool();
+    LayoutView();
+    data.ImageModified = false;
+    UpdateCaption();
+}
+
+void TMainForm::Save1Click() {
+    gm::TGraphicData& data = Data();
+    CommitTool();
+    AttachCurrentFrame();
+    if (data.DocumentName == "Untitled") {
+        SaveAs1Click();
+        data.ImageModified = false;
+        return;
+    }
+    try {
+        SaveDocument(data.DocumentName);
+        data.ImageModified = false;
+    } catch (const std::exception& e) {
+        ReportMessage(e.what(), "ERROR", TReportIcon::Error);
+    }
+}
+
+void TMainForm::SaveAs1Click() {
+    gm::TGraphicData& data = Data();
+    const QString chosen =
+        gm::ChooseFileName(this, gm::TFileDialogKind::Save, tr("Save As"), Qs(data.MessageFolder),
+                           Qs(data.DocumentName), FileFilter(false), Qs(DefaultExtension()));
+    if (chosen.isEmpty()) return;
+    std::string path = chosen.toStdString();
+    if (ExtractFileExt(path).empty()) path += "." + DefaultExtension();
+    try {
+        SaveDocument(path);
+        data.DocumentName = path;
+        UpdateCaption();
+        data.ImageModified = false;
+    } catch (const std::exception& e) {
+        ReportMessage(e.what(), "ERROR", TReportIcon::Error);
+    }
+}
+
+void TMainForm::Import1Click() {
+    CommitTool();
+    import_->Execute();
+    RefreshFrameStrip();
+    LayoutView();
+    SelectPenTool();
+    UpdateCaption();
+}
+
+void TMainForm::Language1Click() {
+    gm::TGraphicData& data = Data();
+    int index = 0;
+    if (!locale_->Execute(index)) return;
+    // Only English text input is offered.
+    SetTextLanguage(data, 0);
+    SaveTextLanguage(data);
+}
+
+void TMainForm::MenuItemUndoClick() {
+    gm::TGraphicData& data = Data();
+    std::unique_ptr<gm::UndoItem> item = data.Undo->Pop();
+    if (!item) return;
+    CommitTool();
+    item->Restore(*data.Images, data.CurrentFrameIndex);
+    if (data.CurrentFrameIndex >= data.Images->Count()) data.CurrentFrameIndex = data.Images->Count() - 1;
+    if (data.CurrentFrameIndex < 0) data.CurrentFrameIndex = 0;
+    AttachCurrentFrame();
+    DropSelection();
+    RefreshFrameStrip();
+    LayoutView();
+    UpdateUndoMenu();
+}
+
+void TMainForm::PushListUndo() { Data().Undo->PushList(*Data().Images, Data().CurrentFrameIndex); }
+
+void TMainForm::ClearToBlack(gm::ZolImage& frame) { frame.Bitmap().Clear(gm::kBlack32); }
+
+void TMainForm::RemoveFrame() {
+    gm::TGraphicData& data = Data();
+    if (!data.CurrentFrame()) return;
+    CommitTool();
+    PushListUndo();
+    if (data.Images->Count() == 1) {
+        ClearToBlack(*data.Images->Item(0));
+    } else {
+        data.Images->Delete(data.CurrentFrameIndex);
+        if (data.CurrentFrameIndex >= data.Images->Count()) data.CurrentFrameIndex = data.Images->Count() - 1;
+    }
+    RefreshFrameStrip();
+    AttachCurrentFrame();
+    LayoutView();
+}
+
+void TMainForm::RmoveAllEvenFrames1Click() {
+    gm::TGraphicData& data = Data();
+    if (!data.CurrentFrame()) return;
+    CommitTool();
+    PushListUndo();
+    if (data.Images->Count() == 1) {
+        ClearToBlack(*data.Images->Item(0));
+    } else {
+        for (int i = data.Images->Count() - 1; i >= 1; --i)
+            if (i % 2 == 1) data.Images->Delete(i);
+        if (data.CurrentFrameIndex >= data.Images->Count()) data.CurrentFrameIndex = data.Images->Count() - 1;
+    }
+    RefreshFrameStrip();
+    AttachCurrentFrame();
+    LayoutView();
+}
+
+bool TMainForm::InsertAfterCurrent(std::unique_ptr<gm::ZolImage> frame) {
+    gm::TGraphicData& data = Data();
+    const int at = std::min(data.CurrentFrameIndex + 1, data.Images->Count());
+    frame->SetName(data.Images->NextFreeName());
+    if (data.Images->Insert(at, frame.get()) < 0) {
+        ReportMessage("Too many Logos...", "ERROR", TReportIcon::Error);
+        return false;
+    }
+    frame.release();
+    return true;
+}
+
+void TMainForm::NewImage1Click() {
+    gm::ZolImage* current = Data().CurrentFrame();
+    if (!current) return;
+    if (Data().Images->Count() >= gm::kMaxFrames) {
+        ReportMessage("Too many Logos...", "ERROR", TReportIcon::Error);
+        return;
+    }
+    PushListUndo();
+    InsertAfterCurrent(std::make_unique<gm::ZolImage>(current->Width(), current->Height()));
+    RefreshFrameStrip();
+}
+
+void TMainForm::RepeatImage1Click() {
+    gm::ZolImage* current = Data().CurrentFrame();
+    if (!current) return;
+    if (Data().Images->Count() >= gm::kMaxFrames) {
+        ReportMessage("Too many Logos...", "ERROR", TReportIcon::Error);
+        return;
+    }
+    CommitTool();
+    PushListUndo();
+    InsertAfterCurrent(std::make_unique<gm::ZolImage>(current->Bitmap()));
+    RefreshFrameStrip();
+}
+
+void TMainForm::MenuItemAnimateClick() {
+    animate_->ResetZoom();
+    animate_->setVisible(!animate_->isVisible());
+    Action("MenuItemAnimate")->setChecked(animate_->isVisible());
+}
+
+void TMainForm::SwapColorAllframe1Click() {
+    gm::TGraphicData& data = Data();
+    if (data.Palette32.empty() || !swapColor_->Execute(data.Palette32)) return;
+    CommitTool();
+    PushListUndo();
+    for (int i = 0; i < data.Images->Count(); ++i)
+        gm::SwapColors(data.Images->Item(i)->Bitmap(), swapColor_->Color1(), swapColor_->Color2());
+    RefreshFrameStrip();
+    LayoutView();
+}
+
+void TMainForm::Swapcolor1Click() {
+    gm::TGraphicData& data = Data();
+    gm::ZolImage* frame = data.CurrentFrame();
+    if (!frame || data.Palette32.empty() || !swapColor_->Execute(data.Palette32)) return;
+    CommitTool();
+    gm::SwapColors(frame->Bitmap(), swapColor_->Color1(), swapColor_->Color2());
+    RefreshFrameStrip();
+    LayoutView();
+}
+
+void TMainForm::Resize1Click() {
+    gm::TGraphicData& data = Data();
+    gm::ZolImage* current = data.CurrentFrame();
+    if (!current) return;
+    int width = current->Width(), height = current->Height();
+    if (!queryImageSize_->Execute(width, height)) return;
+    SelectPenTool();
+    CommitTool();
+    TBitmap32 picture(width, height);
+    picture.Clear(gm::kBlack32);
+    const TRect both{0, 0, std::min(width, current->Width()), std::min(height, current->Height())};
+    current->Bitmap().DrawTo(picture, both, both);
+    data.DefaultWidth = width;
+    data.DefaultHeight = height;
+    auto frame = std::make_unique<gm::ZolImage>(picture);
+    const std::string name = current->Name();
+    data.Images->Delete(data.CurrentFrameIndex);
+    frame->SetName(name);
+    if (data.Images->Insert(data.CurrentFrameIndex, frame.get()) >= 0) frame.release();
+    RefreshFrameStrip();
+    LayoutView();
+    AttachCurrentFrame();
+}
+
+void TMainForm::Help2Click() {
+    const std::string folder = Data().ProgramFolder;
+    const QString path = QFileInfo(Qs(folder + "graphicmaker.chm")).absoluteFilePath();
+    if (!QFileInfo::exists(path)) {
+        ReportMessage("Help file Graphicmaker.chm not found\n" + path.toStdString(), "Help", TReportIcon::Information);
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}

@@ -1,0 +1,107 @@
+#include "graphicmaker/app/start_settings.h"
+
+#include <fstream>
+
+#include "base/file_util.h"
+#include "base/ini_file.h"
+#include "graphicmaker/colour_modes.h"
+#include "graphicmaker/graphic_data.h"
+
+namespace {
+
+const char kIniName[] = "GRAPHICMAKER.INI";
+
+// A file in a folder by its name, found without regard to case (the
+// composer writes "graphicmaker.dat" and "signcomposer.ini"); the name as
+// written when none exists.
+std::string FileInFolder(const std::string& folder, const std::string& name) {
+    const std::string path = folder + name;
+    const std::string found = FindFileNoCase(path);
+    return found.empty() ? path : found;
+}
+
+}  // namespace
+
+bool ReadColourMode(const std::string& folder, int32_t& mode, std::string& error) {
+    const std::string path = FileInFolder(folder, "GRAPHICMAKER.DAT");
+    std::ifstream in(path, std::ios::binary);
+    uint8_t bytes[4] = {};
+    if (!in || !in.read(reinterpret_cast<char*>(bytes), 4)) {
+        error = "Cannot read the colour mode from " + path;
+        return false;
+    }
+    const int32_t value = static_cast<int32_t>(bytes[0] | bytes[1] << 8 | bytes[2] << 16 |
+                                               static_cast<uint32_t>(bytes[3]) << 24);
+    if (!gm::IsKnownColourMode(value)) {
+        error = "Colour mode " + std::to_string(value) + " is not supported";
+        return false;
+    }
+    mode = value;
+    return true;
+}
+
+int32_t ColourForInternationalText(int32_t colorMode) {
+    return colorMode >= 4 && colorMode <= 9 ? colorMode : 4;
+}
+
+void SetTextLanguage(gm::TGraphicData& data, int32_t index) {
+    data.TextLanguage = static_cast<int8_t>(index);
+    if (index == 1) {
+        data.TextLocale = "Ar_AA";
+        data.TextRightToLeft = true;
+        data.TextCharset = 178;
+    } else if (index == 2) {
+        data.TextLocale = "Iw_IL";
+        data.TextRightToLeft = true;
+        data.TextCharset = 177;
+    } else {
+        data.TextLocale = "En_US";
+        data.TextRightToLeft = false;
+        data.TextCharset = 1;
+    }
+}
+
+void ReadSettings(gm::TGraphicData& data, const std::string& folder) {
+    data.WorkingFolder = IncludeTrailingPathDelimiter(folder);
+    TIniFile ini(FileInFolder(data.WorkingFolder, kIniName));
+    int32_t scale = ini.ReadInteger("SYSTEM", "Scale", 2);
+    if (scale < 1 || scale > 8) scale = 2;
+    data.DefaultWidth = ini.ReadInteger("SYSTEM", "DefaultWidth", 64);
+    if (data.DefaultWidth < 1 || data.DefaultWidth > 600) data.DefaultWidth = 64;
+    data.DefaultHeight = ini.ReadInteger("SYSTEM", "DefaultHeight", 64);
+    if (data.DefaultHeight < 1 || data.DefaultHeight > 400) data.DefaultHeight = 64;
+    data.R4B4Mode = ini.ReadInteger("SYSTEM", "R4B4", 0) != 0;
+    // Only English text input is offered.
+    SetTextLanguage(data, 0);
+    ini.WriteInteger("SYSTEM", "COLOR", ColourForInternationalText(data.ColorMode));
+    data.ZoomFactor = scale + 1;
+    data.InternationalEnabled = ini.ReadBool("LANGUAGE", "INTERNATIONAL", false);
+    TIniFile composer(FileInFolder(data.WorkingFolder, "SIGNCOMPOSER.INI"));
+    data.MessageFolder = composer.ReadString("PREFERENCE", "MESSAGEDIR", data.WorkingFolder);
+}
+
+TProgramSettings ReadProgramSettings(gm::TGraphicData& data, const std::string& programFolder) {
+    TProgramSettings settings;
+    data.ProgramFolder = IncludeTrailingPathDelimiter(programFolder);
+    TIniFile ini(FileInFolder(data.ProgramFolder, kIniName));
+    settings.language = ini.ReadString("SYSTEM", "LANGUAGE", "ENGLISH");
+    data.ImportEnabled = ini.ReadBool("SYSTEM", "ImportEnabled", false);
+    TIniFile composer(FileInFolder(data.ProgramFolder, "Signcomposer.ini"));
+    settings.skinFile = composer.ReadString("SETUP", "SkinFile", "iTunes.skn");
+    return settings;
+}
+
+void SaveSettings(const gm::TGraphicData& data, const std::string& folder) {
+    std::string dir = folder;
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    TIniFile ini(FileInFolder(IncludeTrailingPathDelimiter(folder), kIniName));
+    ini.WriteString("SYSTEM", "DefaultDir", dir);
+    ini.WriteInteger("SYSTEM", "Scale", data.ZoomFactor - 1);
+    ini.WriteInteger("SYSTEM", "DefaultWidth", data.DefaultWidth);
+    ini.WriteInteger("SYSTEM", "DefaultHeight", data.DefaultHeight);
+}
+
+void SaveTextLanguage(const gm::TGraphicData& data) {
+    TIniFile ini(FileInFolder(data.WorkingFolder, kIniName));
+    ini.WriteInteger("LANGUAGE", "Set", data.TextLanguage);
+}

@@ -1,0 +1,81 @@
+#pragma once
+// A working folder with the composer's hand-over files, a main window over
+// it, and hooks that answer every dialog and record every message.
+#include <QDialog>
+#include <QTemporaryDir>
+#include <cstdint>
+#include <deque>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/report.h"
+#include "graphicmaker/app/main_form.h"
+#include "graphicmaker/app/ui_hooks.h"
+#include "graphicmaker/graphic_data.h"
+#include "graphicmaker/textanim/text_animate_form.h"
+#include "graphicmaker/tools/tool_hooks.h"
+
+struct TGraphicFixture {
+    QTemporaryDir dir;
+    std::string folder = dir.path().toStdString() + "/";
+    std::vector<std::string> messages;
+    // The messages of the start (a missing stamp file).
+    std::vector<std::string> startMessages;
+    // Steps that answer the next modal dialogs, in order; a dialog with no
+    // step left is cancelled.
+    std::deque<std::function<int(QDialog&)>> modalSteps;
+    std::deque<QString> fileNames;
+    std::unique_ptr<TMainForm> form;
+
+    explicit TGraphicFixture(int32_t colourMode = 4) {
+        WriteColourMode(colourMode);
+        SetReportHandler([this](const std::string& text, const std::string&, TReportIcon) { messages.push_back(text); });
+        auto modal = [this](QDialog& dialog) {
+            if (modalSteps.empty()) return int(QDialog::Rejected);
+            auto step = modalSteps.front();
+            modalSteps.pop_front();
+            dialog.show();
+            const int result = step(dialog);
+            dialog.hide();
+            return result;
+        };
+        gm::SetModalHook(modal);
+        gm::SetToolModalHook(modal);
+        gm::TTextAnimateForm::SetModalHook(modal);
+        gm::SetFileNameHook([this](gm::TFileDialogKind, const QString&, const QString&, const QString&) {
+            if (fileNames.empty()) return QString();
+            const QString name = fileNames.front();
+            fileNames.pop_front();
+            return name;
+        });
+    }
+    ~TGraphicFixture() {
+        form.reset();
+        gm::SetModalHook(nullptr);
+        gm::SetToolModalHook(nullptr);
+        gm::TTextAnimateForm::SetModalHook(nullptr);
+        gm::SetFileNameHook(nullptr);
+        SetReportHandler(nullptr);
+    }
+
+    void WriteColourMode(int32_t mode) {
+        std::ofstream(folder + "graphicmaker.dat", std::ios::binary).write(reinterpret_cast<const char*>(&mode), 4);
+    }
+
+    TMainForm& Open() {
+        TMainForm::TOptions options;
+        options.programFolder = folder;
+        options.workingFolder = folder;
+        form = std::make_unique<TMainForm>(options);
+        form->ApplyStartSettings();
+        startMessages.swap(messages);
+        form->resize(900, 600);
+        return *form;
+    }
+
+    gm::TGraphicData& Data() { return gm::GraphicData(); }
+    gm::ZolImageList& Frames() { return *gm::GraphicData().Images; }
+};

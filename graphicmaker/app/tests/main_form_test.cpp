@@ -1,0 +1,480 @@
+// The main window driven through its menus, its strip and its view.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolButton>
+
+#include "base/file_util.h"
+#include "base/ini_file.h"
+#include "graphic_fixture.h"
+#include "graphicmaker/app/import_image_form.h"
+#include "graphicmaker/app/language.h"
+#include "graphicmaker/app/query_file_save_form.h"
+#include "graphicmaker/app/query_image_size_form.h"
+#include "graphicmaker/app/swap_color_form.h"
+#include "graphicmaker/app/view_widgets.h"
+#include "graphicmaker/image_files.h"
+
+namespace {
+
+constexpr uint32_t kRed = 0xFFFF0038;    // 4-colour red
+constexpr uint32_t kGreen = 0xFF00B800;  // 4-colour green
+
+void Trigger(TMainForm& form, const char* name) {
+    QAction* action = form.Action(name);
+    ASSERT_NE(action, nullptr) << name;
+    action->trigger();
+}
+
+// Marks frame i with a pixel at (i, 0) so frames can be told apart.
+void MarkFrames(gm::ZolImageList& frames) {
+    for (int i = 0; i < frames.Count(); ++i) frames.Item(i)->Bitmap().SetPixel(i, 0, kRed);
+}
+
+int MarkOf(const gm::ZolImage& frame) {
+    for (int x = 0; x < frame.Width(); ++x)
+        if (frame.Bitmap().Pixel(x, 0) == kRed) return x;
+    return -1;
+}
+
+TEST(MainForm, StartsWithOneFrameOfTheDefaultSizeAndTheSavedZoom) {
+    TGraphicFixture f;
+    TIniFile ini(f.folder + "GRAPHICMAKER.INI");
+    ini.WriteInteger("SYSTEM", "DefaultWidth", 40);
+    ini.WriteInteger("SYSTEM", "DefaultHeight", 16);
+    ini.WriteInteger("SYSTEM", "Scale", 4);
+    TMainForm& form = f.Open();
+    EXPECT_EQ(form.windowTitle(), "Nuvix Graphic Creator- Untitled");
+    ASSERT_EQ(f.Frames().Count(), 1);
+    EXPECT_EQ(f.Frames().Item(0)->Width(), 40);
+    EXPECT_EQ(f.Frames().Item(0)->Height(), 16);
+    EXPECT_TRUE(form.Action("MenuItem4X")->isChecked());
+    EXPECT_FALSE(form.Action("Import1")->isVisible());
+    EXPECT_FALSE(form.Action("InternationalText1")->isVisible());
+    EXPECT_EQ(form.DrawImage()->size(), QSize(200, 80));
+    EXPECT_EQ(form.Action("Open1")->shortcut(), QKeySequence("Ctrl+O"));
+    EXPECT_EQ(form.Action("MenuItemUndo")->shortcut(), QKeySequence("Ctrl+Z"));
+
+    Trigger(form, "MenuItemOriginal");
+    EXPECT_EQ(f.Data().ZoomFactor, 2);
+    EXPECT_EQ(form.DrawImage()->size(), QSize(80, 32));
+    form.SetZoom(4);
+    for (const char* name : {"MenuItemOriginal", "MenuItem2X", "MenuItem4X", "MenuItem6X", "MenuItem8X"})
+        EXPECT_FALSE(form.Action(name)->isChecked()) << name;
+    f.form.reset();
+    EXPECT_EQ(TIniFile(f.folder + "GRAPHICMAKER.INI").ReadInteger("SYSTEM", "Scale", -1), 3)
+        << "zoom 4 is written as scale 3";
+}
+
+TEST(MainForm, ImportIsOfferedWhenTheComposerSwitchesItOn) {
+    TGraphicFixture f;
+    TIniFile(f.folder + "GRAPHICMAKER.INI").WriteBool("SYSTEM", "ImportEnabled", true);
+    TMainForm& form = f.Open();
+    EXPECT_TRUE(form.Action("Import1")->isVisible());
+}
+
+TEST(MainForm, ViewShowsEveryPixelAsABlockWithAGridLine) {
+    QImage frame(2, 1, QImage::Format_ARGB32);
+    frame.setPixel(0, 0, kRed);
+    frame.setPixel(1, 0, kGreen);
+    const QImage view = RenderZoomedView(frame, 2, 1, 3);
+    ASSERT_EQ(view.size(), QSize(6, 3));
+    EXPECT_EQ(view.pixel(0, 0), qRgb(128, 128, 128));
+    EXPECT_EQ(view.pixel(1, 0), qRgb(128, 128, 128));
+    EXPECT_EQ(view.pixel(1, 1), kRed);
+    EXPECT_EQ(view.pixel(2, 2), kRed);
+    EXPECT_EQ(view.pixel(3, 1), qRgb(128, 128, 128));
+    EXPECT_EQ(view.pixel(4, 1), kGreen);
+}
+
+TEST(MainForm, FrameCommandsAndUndo) {
+    TGraphicFixture f;
+    TMainForm& form = f.Open();
+    Trigger(form, "NewImage1");
+    Trigger(form, "RepeatImage1");
+    Trigger(form, "NewImage1");
+    Trigger(form, "NewImage1");
+    ASSERT_EQ(f.Frames().Count(), 5);
+    MarkFrames(f.Frames());
+    form.SelectFrame(4);
+    Trigger(form, "RmoveAllEvenFrames1");
+    ASSERT_EQ(f.Frames().Count(), 3);
+    EXPECT_EQ(MarkOf(*f.Frames().Item(0)), 0);
+    EXPECT_EQ(MarkOf(*f.Frames().Item(1)), 2);
+    EXPECT_EQ(MarkOf(*f.Frames().Item(2)), 4);
+    EXPECT_EQ(f.Data().CurrentFrameIndex, 2);
+    EXPECT_EQ(form.ImageGrid()->ColumnCount(), 3);
+
+    // Remove through the frame menu, then undo brings it back in place.
+    form.SelectFrame(1);
+    Trigger(form, "Remove1");
+    ASSERT_EQ(f.Frames().Count(), 2);
+    EXPECT_EQ(MarkOf(*f.Frames().Item(1)), 4);
+    form.SelectFrame(0);
+    Trigger(form, "MenuItemUndo");
+    ASSERT_EQ(f.Frames().Count(), 3);
+    EXPECT_EQ(MarkOf(*f.Frames().Item(1)), 2);
+    EXPECT_EQ(f.Data().CurrentFrameIndex, 1);
+    Trigger(form, "MenuItemUndo");
+    EXPECT_EQ(f.Frames().Count(), 5);
+    EXPECT_FALSE(f.Data().ImageModified) << "frame commands leave the modified flag";
+}
+
+TEST(MainForm, OneFrameLeftIsClearedInsteadOfRemoved) {
+    TGraphicFixture f;
+    TMainForm& form = f.Open();
+    MarkFrames(f.Frames());
+    f.Frames().Item(0)->Bitmap().SetPixel(3, 3, kGreen);
+    Trigger(form, "Remove1");
+    ASSERT_EQ(f.Frames().Count(), 1);
+    EXPECT_TRUE(f.Frames().Item(0)->IsEmpty());
+    f.Frames().Item(0)->Bitmap().SetPixel(3, 3, kGreen);
+    Trigger(form, "RmoveAllEvenFrames1");
+    ASSERT_EQ(f.Frames().Count(), 1);
+    EXPECT_TRUE(f.Frames().Item(0)->IsEmpty());
+}
+
+TEST(MainForm, ResizeKeepsThePictureTopLeftWithoutUndo) {
+    TGraphicFixture f;
+    TMainForm& form = f.Open();
+    f.Frames().Item(0)->Bitmap().SetPixel(63, 63, kRed);
+    f.modalSteps.push_back([&](QDialog& d) {
+        form.QueryImageSizeForm().WidthEdit()->setValue(80);
+        form.QueryImageSizeForm().HeightEdit()->setValue(70);
+        d.accept();
+        return int(QDialog::Accepted);
+    });
+    Trigger(form, "Resize1");
+    const gm::ZolImage& frame = *f.Frames().Item(0);
+    ASSERT_EQ(frame.Width(), 80);
+    ASSERT_EQ(frame.Height(), 70);
+    EXPECT_EQ(frame.Bitmap().Pixel(63, 63), kRed);
+    EXPECT_EQ(frame.Bitmap().Pixel(79, 69), gm::kBlack32);
+    EXPECT_EQ(f.Data().DefaultWidth, 80);
+    EXPECT_EQ(f.Data().Undo->Count(), 0);
+    Trigger(form, "MenuItemUndo");
+    EXPECT_EQ(f.Frames().Item(0)->Width(), 80);
+}
+
+TEST(MainForm, StripSelectsFramesAndShowsTheirSize) {
+    TGraphicFixture f;
+    TMainForm& form = f.Open();
+    Trigger(form, "NewImage1");
+    Trigger(form, "NewImage1");
+    f.Frames().Item(2)->Resize(64, 32);
+    form.RefreshFrameStrip();
+    form.show();
+    TFrameStrip* strip = form.ImageGrid();
+    const QPoint third(2 * (strip->CellSize().width() + 1) + 10, 10);
+    EXPECT_EQ(strip->HintAt(third), "3: 32X64");
+    QTest::mouseClick(strip, Qt::LeftButton, {}, third);
+    EXPECT_EQ(f.Data().CurrentFrameIndex, 2);
+    EXPECT_EQ(strip->Selected(), 2);
+    QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(f.Data().CurrentFrameIndex, 0);
+    // The Delete key on the strip removes the current frame.
+    strip->setFocus();
+    QTest::keyClick(strip, Qt::Key_Delete);
+    EXPECT_EQ(f.Frames().Count(), 2);
+}
+
+TEST(MainForm, SaveOpenAndTheSaveQuery) {
+    TGraphicFixture f;
+    TMainForm& form = f.Open();
+    Trigger(form, "NewImage1");
+    f.Frames().Item(1)->Bitmap().SetPixel(2, 3, kGreen);
+    f.Data().ImageModified = true;
+    const std::string path = f.folder + "LOGO.CX4";
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    f.fileNames.push_back(QString::fromStdString(path));
+    QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(FileExists(path));
+    EXPECT_FALSE(f.Data().ImageModified);
+    EXPECT_EQ(f.Data().DocumentName, path);
+    EXPECT_EQ(form.windowTitle(), QString::fromStdString("Nuvix Graphic Creator- " + path));
+
+    // New file asks about the changes first; Cancel keeps everything.
+    f.Data().ImageModified = true;
+    f.modalSteps.push_back([&](QDialog&) {
+        QTest::mouseClick(form.QueryFileSaveForm().CancelButton(), Qt::LeftButton);
+        return 0;
+    });
+    Trigger(form, "Newfile1");
+    EXPECT_EQ(f.Frames().Count(), 2);
+    // No: the new document has one frame of the chosen size.
+    f.modalSteps.push_back([&](QDialog&) {
+        QTest::mouseClick(form.QueryFileSaveForm().NoButton(), Qt::LeftButton);
+        return 0;
+    });
+    f.modalSteps.push_back([&](QDialog& d) {
+        form.QueryImageSizeForm().WidthEdit()->setValue(32);
+        form.QueryImageSizeForm().HeightEdit()->setValue(16);
+        d.accept();
+        return int(QDialog::Accepted);
+    });
+    Trigger(form, "Newfile1");
+    ASSERT_EQ(f.Frames().Count(), 1);
+    EXPECT_EQ(f.Frames().Item(0)->Width(), 32);
+    EXPECT_EQ(f.Data().DocumentName, "Untitled");
+
+    f.fileNames.push_back(QString::fromStdString(path));
+    QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(f.Frames().Count(), 2);
+    EXPECT_EQ(f.Frames().Item(1)->Bitmap().Pixel(2, 3), kGreen);
+    EXPECT_EQ(f.Data().CurrentFrameIndex, 0);
+    EXPECT_FALSE(f.Data().ImageModified);
+
+    f.fileNames.push_back(QString::fromStdString(f.folder + "missing.CX4"));
+    Trigger(form, "Open1");
+    ASSERT_FALSE(f.messages.empty());
+    EXPECT_EQ(f.messages.back(), "File not exists");
+    EXPECT_EQ(f.Frames().Count(), 2);
+}
+
+TEST(MainForm, AFourColourFileOpenedInNineColoursIsSavedAsCx9) {
+    QTemporaryDir files;
+    const std::string path = [&files] {
+        TGraphicFixture f;
+        f.Open();
+        f.Frames().Item(0)->Bitmap().SetPixel(1, 1, kRed);
+        const std::string p = files.path().toStdString() + "/four.CX4";
+        gm::SaveImageFile(p);
+        return p;
+    }();
+    TGraphicFixture f(9);
+    TMainForm& form = f.Open();
+    f.fileNames.push_back(QString::fromStdString(path));
+    Trigger(form, "Open1");
+    EXPECT_EQ(f.Data().DocumentName, ChangeFileExt(path, ".CX9")) << (f.messages.empty() ? "" : f.messages[0]);
+    EXPECT_EQ(f.Frames().Count(), 1);
+}
+
+TEST(MainForm, SaveOfAnUntitledDocumentCancelledClearsTheFlag) {
+    TGraphicFixture f;
+    TMainForm& form = f.Open();
+    f.Data().ImageModified = true;
+    Trigger(form, "Save1");
+    EXPECT_FALSE(f.Data().ImageModified);
+    EXPECT_EQ(f.Data().DocumentName, "Untitled");
+}
+
+TEST(MainForm, SwapColourInAllFramesOrInOne) {
+    TGraphicFixture f;
+    TMainForm& form = f.Open();
+    Trigger(form, "NewImage1");
+    f.Frames().Item(0)->Bitmap().SetPixel(0, 0, kRed);
+    f.Frames().Item(1)->Bitmap().SetPixel(0, 0, kRed);
+    auto chooseRedAndGreen = [&](QDialog& d) {
+        form.SwapColorForm().ComboColor1()->setCurrentIndex(2);
+        form.SwapColorForm().ComboColor2()->setCurrentIndex(1);
+        d.accept();
+        return int(QDialog::Accepted);
+    };
+    f.modalSteps.push_back(chooseRedAndGreen);
+    Trigger(form, "SwapColorAllframe1");
+    EXPECT_EQ(f.Frames().Item(0)->Bitmap().Pixel(0, 0) & 0xFFFFFF, kGreen & 0xFFFFFF);
+    EXPECT_EQ(f.Frames().Item(1)->Bitmap().Pixel(0, 0) & 0xFFFFFF, kGreen & 0xFFFFFF);
+    EXPECT_EQ(f.Data().Undo->Count(), 2);
+    f.modalSteps.push_back(chooseRedAndGreen);
+    Trigger(form, "Swapcolor1");
+    EXPECT_EQ(f.Frames().Item(0)->Bitmap().Pixel(0, 0) & 0xFFFFFF, kRed & 0xFFFFFF) << "the current frame";
+    EXPECT_EQ(f.Frames().Item(1)->Bitmap().Pixel(0, 0) & 0xFFFFFF, kGreen & 0xFFFFFF);
+    EXPECT_EQ(f.Data().Undo->Count(), 2);
+}
+
+class ImportTest : public ::testing::Test {
+protected:
+    TGraphicFixture f;
+
+    void SetUp() override { TIniFile(f.folder + "GRAPHICMAKER.INI").WriteBool("SYSTEM", "ImportEnabled", true); }
+
+    void Import(const std::string& path, bool original) {
+        TMainForm& form = *f.form;
+        f.modalSteps.push_back([&form, path, original](QDialog&) {
+            TImportImageForm& dialog = form.ImportImageForm();
+            dialog.FileNameEdit()->setText(QString::fromStdString(path));
+            (original ? dialog.OriginalImageBtn() : dialog.FitImageBtn())->setChecked(true);
+            QTest::mouseClick(dialog.InsertButton(), Qt::LeftButton);
+            return dialog.result();
+        });
+        Trigger(form, "Import1");
+    }
+};
+
+TEST_F(ImportTest, AThreeFrameImageFileReplacesTheEmptyStartFrame) {
+    TMainForm& form = f.Open();
+    Trigger(form, "NewImage1");
+    Trigger(form, "NewImage1");
+    MarkFrames(f.Frames());
+    const std::string path = f.folder + "THREE.CX4";
+    gm::SaveImageFile(path);
+    Trigger(form, "Newfile1");  // size dialog cancelled: nothing changes
+    ASSERT_EQ(f.Frames().Count(), 3);
+    f.modalSteps.push_back([](QDialog& d) {
+        d.accept();
+        return int(QDialog::Accepted);
+    });
+    Trigger(form, "Newfile1");
+    ASSERT_EQ(f.Frames().Count(), 1);
+    Import(path, false);
+    ASSERT_EQ(f.Frames().Count(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(MarkOf(*f.Frames().Item(i)), i);
+    EXPECT_EQ(f.Data().CurrentFrameIndex, 2);
+    EXPECT_TRUE(f.Data().ImageModified);
+    EXPECT_EQ(f.Data().Undo->Count(), 1);
+}
+
+TEST_F(ImportTest, ALargePictureIsShrunkWithAWarningOrFittedWithout) {
+    f.Open();
+    QImage picture(400, 300, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const std::string path = f.folder + "big.png";
+    ASSERT_TRUE(picture.save(QString::fromStdString(path)));
+    f.Frames().Item(0)->Bitmap().SetPixel(0, 0, kRed);  // not empty: stays
+    Import(path, true);
+    ASSERT_EQ(f.Frames().Count(), 2);
+    EXPECT_EQ(f.Data().CurrentFrameIndex, 0) << "a single picture becomes the current frame";
+    EXPECT_EQ(f.Frames().Item(0)->Width(), 256);
+    EXPECT_EQ(f.Frames().Item(0)->Height(), 128);
+    ASSERT_EQ(f.messages.size(), 1u);
+    EXPECT_EQ(f.messages[0], "Image size is greater than 64K, use 256*128 instead");
+    Import(path, false);
+    EXPECT_EQ(f.Frames().Item(0)->Width(), 256) << "fitted to the current frame";
+    EXPECT_EQ(f.Frames().Item(0)->Height(), 128);
+    EXPECT_EQ(f.messages.size(), 1u);
+    EXPECT_EQ(f.Frames().Count(), 3);
+}
+
+TEST_F(ImportTest, AnUnreadableFileKeepsTheStartFrame) {
+    f.Open();
+    const std::string path = f.folder + "bad.CX4";
+    std::ofstream(path) << "not an image file at all";
+    Import(path, false);
+    EXPECT_EQ(f.Frames().Count(), 1);
+    EXPECT_FALSE(f.messages.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainForm, FrenchFromTheComposersLanguageSetting) {
+    SetGraphicResourceFolder(SIGN_RESOURCE_DIR);
+    TGraphicFixture f;
+    TIniFile(f.folder + "GRAPHICMAKER.INI").WriteString("SYSTEM", "LANGUAGE", "FRENCH");
+    TMainForm& form = f.Open();
+    EXPECT_EQ(form.Action("Open1")->text(), "&Ouvrir un fichier");
+    EXPECT_EQ(form.windowTitle(), QString::fromUtf8("Nuvix Créateur graphique- Untitled"));
+    EXPECT_EQ(form.ToolButton("PenToolBtn")->toolTip(), "Crayon");
+    InstallGraphicLanguage("ENGLISH");
+    QApplication::processEvents();
+    EXPECT_EQ(form.Action("Open1")->text(), "&Open file");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainForm, AFileTheReaderRejectsLeavesNoFramesAndNothingBreaks) {
+    TGraphicFixture f;
+    TMainForm& form = f.Open();
+    form.show();
+    const std::string path = f.folder + "BAD.CX4";
+    std::ofstream(path) << "xx";
+    f.fileNames.push_back(QString::fromStdString(path));
+    form.Action("Open1")->trigger();
+    EXPECT_EQ(f.Frames().Count(), 0);
+    EXPECT_FALSE(f.messages.empty());
+    QTest::mouseClick(form.DrawImage(), Qt::LeftButton, {}, QPoint(1, 1));
+    for (const char* name : {"NewImage1", "RepeatImage1", "Remove1", "RmoveAllEvenFrames1", "MenuItemUndo", "Resize1",
+                             "Swapcolor1", "TextAnimateframes1", "MenuItemAnimate"})
+        form.Action(name)->trigger();
+    form.Timer1Timer();
+    EXPECT_EQ(f.Frames().Count(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A window that varies what the font editor varies.
+class TReducedForm : public TMainForm {
+public:
+    using TMainForm::TMainForm;
+    std::vector<std::string> opened;
+    bool OpenDocument(const std::string& path) override {
+        opened.push_back(path);
+        Data().Images->AddNew(8, 12);
+        return true;
+    }
+    std::string DefaultExtension() const override { return "PTN"; }
+    QSize StripCellSize() const override { return QSize(2 * Data().DefaultWidth, 2 * Data().DefaultHeight); }
+};
+
+TEST(MainForm, AReducedFormWithItsOwnColourModeCaptionAndFiles) {
+    TGraphicFixture f;
+    TMainForm::TOptions options;
+    options.workingFolder = f.folder;
+    options.programFolder = f.folder;
+    options.colorMode = 2;
+    options.captionPrefix = "Nuvix Font Editor- ";
+    f.WriteColourMode(9);
+    TReducedForm form(options);
+    EXPECT_EQ(f.Data().ColorMode, 2);
+    EXPECT_EQ(form.windowTitle(), "Nuvix Font Editor- Untitled");
+    form.Action("Import1")->setVisible(false);
+    form.Menu("New1")->menuAction()->setVisible(false);
+    const std::string path = f.folder + "FONT.PTN";
+    std::ofstream(path) << "x";
+    f.fileNames.push_back(QString::fromStdString(path));
+    form.Open1Click();
+    ASSERT_EQ(form.opened.size(), 1u);
+    EXPECT_EQ(f.Data().DocumentName, path);
+    form.RefreshFrameStrip();
+    EXPECT_EQ(form.ImageGrid()->CellSize(), QSize(2 * 64, 2 * 64));
+}
+
+}  // namespace
+
+#include "base/registry.h"
+
+namespace {
+
+TEST(MainForm, InternationalTextNeedsTheFrameworkAndTakesItsPicture) {
+    TGraphicFixture f;
+    TIniFile(f.folder + "GRAPHICMAKER.INI").WriteBool("LANGUAGE", "INTERNATIONAL", true);
+    const std::string registry = f.folder + "registry.ini";
+    qputenv("SIGN_REGISTRY_FILE", QByteArray::fromStdString(registry));
+    TMainForm& form = f.Open();
+    EXPECT_TRUE(form.Action("InternationalText1")->isVisible());
+    form.Action("InternationalText1")->trigger();
+    ASSERT_EQ(f.messages.size(), 1u);
+    EXPECT_EQ(f.messages[0], "Error! .NET 1.1 is not installed.");
+
+    TRegistryStore(registry).WriteInteger(
+        "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v1.1.4322", "Install", 1);
+    QImage picture(20, 10, QImage::Format_RGB32);
+    picture.fill(QColor(255, 0, 56));
+    ASSERT_TRUE(picture.save(QString::fromStdString(f.folder + "_IMGSAVE.bmp")));
+    form.Action("InternationalText1")->trigger();
+    qunsetenv("SIGN_REGISTRY_FILE");
+    ASSERT_EQ(f.Frames().Count(), 2);
+    EXPECT_EQ(f.Frames().Item(1)->Width(), 20);
+    EXPECT_EQ(f.Frames().Item(1)->Bitmap().Pixel(3, 3), kRed);
+    EXPECT_TRUE(f.Data().ImageModified);
+    EXPECT_EQ(f.Data().Undo->Count(), 1);
+    EXPECT_TRUE(FileExists(f.folder + "_IMGSAVE.bmp")) << "the picture stays";
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+// Pictures of the main window with a sample document and of each dialog,
+// written to the build tree for people to look at. Nothing is compared.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+
+#include "base/ini_file.h"
+#include "graphic_fixture.h"
+#include "graphicmaker/app/about_box.h"
+#include "graphicmaker/app/animate_form.h"
+#include "graphicmaker/app/avi2krm_form.h"
+#include "graphicmaker/app/import_image_form.h"
+#include "graphicmaker/app/locale_form.h"
+#include "graphicmaker/app/query_file_save_form.h"
+#include "graphicmaker/app/query_image_size_form.h"
+#include "graphicmaker/app/swap_color_form.h"
+#include "graphicmaker/app/view_widgets.h"
+#include "graphicmaker/tools/color_option_frame.h"
+
+namespace {
+
+void Shoot(QWidget& widget, const char* name) {
+    QDir().mkpath(SIGN_SCREENSHOT_DIR);
+    widget.show();
+    QApplication::processEvents();
+    const QString path = QString(SIGN_SCREENSHOT_DIR) + "/" + name + ".png";
+    EXPECT_TRUE(widget.grab().save(path)) << path.toStdString();
+}
+
+void Draw(TMainForm& form, int x0, int y0, int x1, int y1) {
+    const int z = gm::GraphicData().ZoomFactor;
+    QTest::mousePress(form.DrawImage(), Qt::LeftButton, {}, QPoint(x0 * z + 1, y0 * z + 1));
+    QTest::mouseMove(form.DrawImage(), QPoint(x1 * z + 1, y1 * z + 1));
+    QTest::mouseRelease(form.DrawImage(), Qt::LeftButton, {}, QPoint(x1 * z + 1, y1 * z + 1));
+}
+
+TEST(Screenshots, MainWindowAndDialogs) {
+    TGraphicFixture f(9);
+    TIniFile(f.folder + "GRAPHICMAKER.INI").WriteBool("SYSTEM", "ImportEnabled", true);
+    TIniFile(f.folder + "GRAPHICMAKER.INI").WriteInteger("SYSTEM", "DefaultWidth", 48);
+    TIniFile(f.folder + "GRAPHICMAKER.INI").WriteInteger("SYSTEM", "DefaultHeight", 32);
+    TIniFile(f.folder + "GRAPHICMAKER.INI").WriteInteger("SYSTEM", "Scale", 8);
+    TMainForm& form = f.Open();
+    form.resize(1000, 680);
+    form.show();
+    form.ColorOptionFrame()->ColorGridClick(2, 0);
+    form.SelectTool(TMainForm::btnBox);
+    Draw(form, 2, 2, 45, 29);
+    form.ColorOptionFrame()->ColorGridClick(8, 0);
+    form.SelectTool(TMainForm::btnCircle);
+    Draw(form, 24, 16, 24, 26);
+    form.ColorOptionFrame()->ColorGridClick(4, 0);
+    form.SelectTool(TMainForm::btnLine);
+    Draw(form, 4, 27, 44, 4);
+    form.Action("RepeatImage1")->trigger();
+    form.Action("NewImage1")->trigger();
+    form.SelectTool(TMainForm::btnPen);
+    QApplication::processEvents();
+    Shoot(form, "main_window");
+
+    form.QueryImageSizeForm().setWindowModality(Qt::NonModal);
+    Shoot(form.QueryImageSizeForm(), "query_image_size_form");
+    form.QueryImageSizeForm().hide();
+    Shoot(form.QueryFileSaveForm(), "query_file_save_form");
+    form.QueryFileSaveForm().hide();
+    Shoot(form.AboutBox(), "about_box");
+    form.AboutBox().hide();
+    Shoot(form.LocaleForm(), "locale_form");
+    form.LocaleForm().hide();
+    f.modalSteps.push_back([&](QDialog& d) {
+        Shoot(d, "swap_color_form");
+        return 0;
+    });
+    form.Action("SwapColorAllframe1")->trigger();
+    form.AnimateForm().ResetZoom();
+    Shoot(form.AnimateForm(), "animate_form");
+    form.AnimateForm().hide();
+    QImage picture(120, 80, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    const QString path = QString::fromStdString(f.folder + "picture.png");
+    picture.save(path);
+    form.ImportImageForm().FileNameEdit()->setText(path);
+    form.ImportImageForm().ShowPreview(path);
+    Shoot(form.ImportImageForm(), "import_image_form");
+    form.ImportImageForm().hide();
+    Shoot(form.Avi2KrmForm(), "avi2krm_form");
+    form.Avi2KrmForm().hide();
+}
+
+}  // namespace

@@ -1,0 +1,247 @@
+// The view's mouse and the window's keys reach the current drawing tool.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
+
+#include "graphic_fixture.h"
+#include "graphicmaker/app/view_widgets.h"
+#include "graphicmaker/tools/color_option_frame.h"
+#include "graphicmaker/tools/draw_tool.h"
+#include "graphicmaker/tools/pen_width_option_frame.h"
+
+namespace {
+
+constexpr uint32_t kGreen = 0xFF00B800;
+
+// The centre of frame pixel (x, y) on the view at the current zoom.
+QPoint ViewPoint(int x, int y) {
+    const int z = gm::GraphicData().ZoomFactor;
+    return QPoint(x * z + z / 2, y * z + z / 2);
+}
+
+TEST(ToolRouting, PenStrokeOnTheViewLandsInTheFrameWithOneUndoStep) {
+    TGraphicFixture f;
+    TMainForm& form = f.Open();
+    form.show();
+    EXPECT_TRUE(form.ToolButton("PenToolBtn")->isChecked());
+    EXPECT_EQ(gm::CurrentTool, form.Tool(TMainForm::btnPen));
+    EXPECT_TRUE(form.PenWidthOptionFrame()->isVisible());
+    EXPECT_TRUE(form.ColorOptionFrame()->isVisible());
+    // The first colour of the bar draws (green in four colours).
+    form.ColorOptionFrame()->ColorGridClick(1, 0);
+    EXPECT_EQ(gm::ForeColor, WinColor(kGreen));
+
+    TDrawImage* view = form.DrawImage();
+    QTest::mouseClick(view, Qt::LeftButton, {}, ViewPoint(5, 6));
+    const gm::ZolImage& frame = *f.Frames().Item(0);
+    EXPECT_EQ(frame.Bitmap().Pixel(5, 6), kGreen);
+    EXPECT_EQ(frame.Bitmap().Pixel(6, 6), gm::kBlack32);
+    EXPECT_TRUE(f.Data().ImageModified);
+    EXPECT_EQ(f.Data().Undo->Count(), 1);
+    EXPECT_EQ(form.LabelMouseXY()->text(), "X:5  Y:6");
+    EXPECT_EQ(form.LabelColor()->text(), "GREEN");
+    // The view shows the stroke.
+    EXPECT_EQ(view->Picture().pixel(ViewPoint(5, 6)), kGreen);
+
+    // Ctrl+Z takes it back.
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.UpdateUndoMenu();
+    QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(f.Frames().Item(0)->Bitmap().Pixel(5, 6), gm::kBlack32);
+    EXPECT_EQ(f.Data().Undo->Count(), 0);
+}
+
+TEST(ToolRouting, ToolButtonsSwitchToolAndPanels) {
+    TGraphicFixture f;
+    TMainForm& form = f.Open();
+    form.show();
+    QTest::mouseClick(form.ToolButton("BoxToolBtn"), Qt::LeftButton);
+    EXPECT_EQ(gm::CurrentTool, form.Tool(TMainForm::btnBox));
+    QTest::mouseClick(form.ToolButton("FillToolBtn"), Qt::LeftButton);
+    EXPECT_EQ(gm::CurrentTool, form.Tool(TMainForm::btnFill));
+    EXPECT_FALSE(form.PenWidthOptionFrame()->isVisible());
+    EXPECT_TRUE(form.ColorOptionFrame()->isVisible());
+
+    // A box dragged on the view, then filled inside.
+    form.ColorOptionFrame()->ColorGridClick(1, 0);
+    QTest::mouseClick(form.ToolButton("BoxToolBtn"), Qt::LeftButton);
+    TDrawImage* view = form.DrawImage();
+    QTest::mousePress(view, Qt::LeftButton, {}, ViewPoint(1, 1));
+    QTest::mouseMove(view, ViewPoint(3, 2));
+    QTest::mouseMove(view, ViewPoint(4, 3));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, ViewPoint(4, 3));
+    const TBitmap32& bitmap = f.Frames().Item(0)->Bitmap();
+    EXPECT_EQ(bitmap.Pixel(1, 1), kGreen);
+    EXPECT_EQ(bitmap.Pixel(4, 3), kGreen);
+    EXPECT_EQ(bitmap.Pixel(2, 2), gm::kBlack32);
+    EXPECT_EQ(f.Data().Undo->Count(), 1);
+
+    // A right click opens the frame menu instead of drawing.
+    QTest::mouseClick(view, Qt::RightButton, {}, ViewPoint(10, 10));
+    EXPECT_TRUE(form.ImagePropMenu()->isVisible());
+    form.ImagePropMenu()->hide();
+    EXPECT_EQ(bitmap.Pixel(10, 10), gm::kBlack32);
+    EXPECT_EQ(f.Data().Undo->Count(), 1);
+}
+
+TEST(ToolRouting, ChangingFrameCommitsAndAttachesTheNewFrame) {
+    TGraphicFixture f;
+    TMainForm& form = f.Open();
+    form.show();
+    form.Action("NewImage1")->trigger();
+    form.SelectFrame(1);
+    form.ColorOptionFrame()->ColorGridClick(1, 0);
+    QTest::mouseClick(form.DrawImage(), Qt::LeftButton, {}, ViewPoint(2, 2));
+    EXPECT_EQ(f.Frames().Item(1)->Bitmap().Pixel(2, 2), kGreen);
+    EXPECT_EQ(f.Frames().Item(0)->Bitmap().Pixel(2, 2), gm::kBlack32);
+    // An undo of a frame snapshot taken on another frame switches to it.
+    form.SelectFrame(0);
+    form.Action("MenuItemUndo")->trigger();
+    EXPECT_EQ(f.Data().CurrentFrameIndex, 1);
+    EXPECT_EQ(f.Frames().Item(1)->Bitmap().Pixel(2, 2), gm::kBlack32);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ToolRouting, EditToolCutCopyPasteAndClearThroughTheMenus) {
+    TGraphicFixture f;
+    TMainForm& form = f.Open();
+    form.show();
+    TBitmap32& bitmap = f.Frames().Item(0)->Bitmap();
+    bitmap.FillRect(TRect{2, 2, 6, 6}, kGreen);
+    f.Data().Undo->Clear();
+    form.Timer1Timer();
+    EXPECT_FALSE(form.Action("MenuItemCut")->isEnabled());
+
+    QTest::mouseClick(form.ToolButton("EditToolBtn"), Qt::LeftButton);
+    ASSERT_EQ(gm::CurrentTool, form.Tool(TMainForm::btnEdit));
+    EXPECT_FALSE(form.PenWidthOptionFrame()->isVisible());
+    EXPECT_FALSE(form.ColorOptionFrame()->isVisible());
+    TDrawImage* view = form.DrawImage();
+    QTest::mousePress(view, Qt::LeftButton, {}, ViewPoint(1, 1));
+    QTest::mouseMove(view, ViewPoint(4, 4));
+    QTest::mouseMove(view, ViewPoint(6, 6));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, ViewPoint(6, 6));
+    form.Timer1Timer();
+    EXPECT_TRUE(form.Action("MenuItemCut")->isEnabled());
+    EXPECT_TRUE(form.Action("MenuItemCopy")->isEnabled());
+
+    form.Action("MenuItemCopy")->trigger();
+    form.Timer1Timer();
+    EXPECT_TRUE(form.Action("MenuItemPaste")->isEnabled());
+    form.Action("MenuItemCut")->trigger();
+    form.Action("Clear1")->trigger();
+    EXPECT_EQ(bitmap.Pixel(3, 3), gm::kBlack32);
+
+    // Paste from the pen selects the Edit tool again; the pasted picture
+    // floats at the top left and lands on commit.
+    form.SelectTool(TMainForm::btnPen);
+    form.Action("MenuItemPaste")->trigger();
+    EXPECT_EQ(gm::CurrentTool, form.Tool(TMainForm::btnEdit));
+    form.SelectTool(TMainForm::btnPen);
+    EXPECT_EQ(f.Frames().Item(0)->Bitmap().Pixel(1, 1), kGreen);
+}
+
+}  // namespace
+
+#include <QTextEdit>
+
+#include "graphicmaker/app/avi2krm_form.h"
+#include "graphicmaker/image_files.h"
+#include "graphicmaker/textanim/text_animate_form.h"
+#include "graphicmaker/tools/mark_option_frame.h"
+#include "graphicmaker/tools/mark_tool.h"
+#include "graphicmaker/tools/select_mark_frame.h"
+#include "graphicmaker/tools/text_option_frame.h"
+#include "graphicmaker/tools/text_tool.h"
+
+namespace {
+
+TEST(ToolRouting, TypedTextGoesToTheTextToolAndLandsOnEnter) {
+    TGraphicFixture f;
+    TMainForm& form = f.Open();
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.ColorOptionFrame()->ColorGridClick(2, 0);
+    QTest::mouseClick(form.ToolButton("TextToolBtn"), Qt::LeftButton);
+    EXPECT_TRUE(form.TextOptionFrame()->isVisible());
+    EXPECT_TRUE(form.ColorOptionFrame()->isVisible());
+    EXPECT_FALSE(form.PenWidthOptionFrame()->isVisible());
+    QTest::mouseClick(form.DrawImage(), Qt::LeftButton, {}, ViewPoint(1, 1));
+    auto* text = static_cast<gm::TextTool*>(form.Tool(TMainForm::btnText));
+    form.DrawImage()->setFocus();
+    QTest::keyClicks(form.DrawImage(), "HI");
+    EXPECT_EQ(text->Text, "HI");
+    EXPECT_EQ(f.Data().Undo->Count(), 0) << "the line is still on the view";
+    QTest::keyClick(form.DrawImage(), Qt::Key_Return);
+    EXPECT_EQ(f.Data().Undo->Count(), 1);
+    EXPECT_FALSE(f.Frames().Item(0)->IsEmpty());
+    EXPECT_TRUE(f.Data().ImageModified);
+}
+
+TEST(ToolRouting, StampsFromTheWorkingFolderAndTheScaleKeys) {
+    TGraphicFixture f;
+    {
+        // The stamp file the stamp tool loads at start.
+        TGraphicFixture maker;
+        maker.Open();
+        maker.Frames().Item(0)->Resize(10, 10);
+        maker.Frames().Item(0)->Bitmap().FillRect(TRect{0, 0, 10, 9}, kGreen);
+        gm::SaveImageFile(f.folder + "Default.cx4");
+    }
+    TMainForm& form = f.Open();
+    EXPECT_TRUE(f.startMessages.empty());
+    auto* stamp = static_cast<gm::MarkTool*>(form.Tool(TMainForm::btnMark));
+    ASSERT_EQ(stamp->Stamps.size(), 1u);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::mouseClick(form.ToolButton("MarkToolBtn"), Qt::LeftButton);
+    EXPECT_TRUE(form.MarkOptionFrame()->isVisible());
+    EXPECT_TRUE(form.SelectMarkFrame()->isVisible());
+    EXPECT_FALSE(form.ColorOptionFrame()->isVisible());
+    form.DrawImage()->setFocus();
+    QTest::keyClick(form.DrawImage(), '+');
+    EXPECT_EQ(stamp->StampScale, 110);
+    QTest::keyClick(form.DrawImage(), '*');
+    EXPECT_EQ(stamp->StampScale, 100);
+    QTest::mouseMove(form.DrawImage(), ViewPoint(19, 20));
+    QTest::mouseMove(form.DrawImage(), ViewPoint(20, 20));
+    EXPECT_TRUE(stamp->StampVisible);
+    QTest::mouseClick(form.DrawImage(), Qt::LeftButton, {}, ViewPoint(20, 20));
+    EXPECT_EQ(f.Frames().Item(0)->Bitmap().Pixel(20, 20), kGreen);
+    // Leaving the view for the strip hides the preview.
+    QTest::mouseMove(form.ImageGrid(), QPoint(5, 5));
+    EXPECT_FALSE(stamp->StampVisible);
+}
+
+TEST(ToolRouting, AMissingStampFileIsReportedAndTheStartGoesOn) {
+    TGraphicFixture f;
+    TMainForm& form = f.Open();
+    ASSERT_EQ(f.startMessages.size(), 1u);
+    EXPECT_NE(f.startMessages[0].find("Default.cx4"), std::string::npos);
+    EXPECT_TRUE(static_cast<gm::MarkTool*>(form.Tool(TMainForm::btnMark))->Stamps.empty());
+}
+
+TEST(ToolRouting, TextAnimationInsertsFramesAfterTheCurrentOne) {
+    TGraphicFixture f;
+    TMainForm& form = f.Open();
+    f.modalSteps.push_back([&](QDialog&) {
+        form.TextAnimateForm().TextEdit()->setPlainText("AB");
+        form.TextAnimateForm().BitBtn1Click();
+        return int(QDialog::Accepted);
+    });
+    form.Action("TextAnimateframes1")->trigger();
+    EXPECT_GT(f.Frames().Count(), 1);
+    EXPECT_EQ(gm::CurrentTool, form.Tool(TMainForm::btnPen));
+}
+
+}  // namespace

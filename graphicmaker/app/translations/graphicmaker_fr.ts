@@ -1,0 +1,415 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr_FR">
+    <context>
+        <name>TMainForm</name>
+        <message>
+            <source>&amp;File</source>
+            <translation>&amp;Fichier</translation>
+        </message>
+        <message>
+            <source>&amp;Edit</source>
+            <translation>&amp;Edition</translation>
+        </message>
+        <message>
+            <source>&amp;New</source>
+            <translation>&amp;Nouveau</translation>
+        </message>
+        <message>
+            <source>&amp;View</source>
+            <translation>&amp;Affichage</translation>
+        </message>
+        <message>
+            <source>&amp;Tool</source>
+            <translation>&amp;Outil</translation>
+        </message>
+        <message>
+            <source>&amp;Help</source>
+            <translation>&amp;Aide</translation>
+        </message>
+        <message>
+            <source>&amp;New file</source>
+            <translation>&amp;Nouveau fichier</translation>
+        </message>
+        <message>
+            <source>&amp;Open file</source>
+            <translation>&amp;Ouvrir un fichier</translation>
+        </message>
+        <message>
+            <source>&amp;Save file</source>
+            <translation>&amp;Enregistrer le fichier</translation>
+        </message>
+        <message>
+            <source>Save &amp;As</source>
+            <translation>Enregistrer &amp;sous</translation>
+        </message>
+        <message>
+            <source>&amp;Import image</source>
+            <translation>&amp;Importer une image</translation>
+        </message>
+        <message>
+            <source>Language</source>
+            <translation>Langue</translation>
+        </message>
+        <message>
+            <source>Sign Setup</source>
+            <translation>Configuration du panneau</translation>
+        </message>
+        <message>
+            <source>E&amp;xit</source>
+            <translation>&amp;Quitter</translation>
+        </message>
+        <message>
+            <source>&amp;Undo</source>
+            <translation>&amp;Annuler</translation>
+        </message>
+        <message>
+            <source>Cu&amp;t</source>
+            <translation>Co&amp;uper</translation>
+        </message>
+        <message>
+            <source>&amp;Copy</source>
+            <translation>&amp;Copier</translation>
+        </message>
+        <message>
+            <source>&amp;Paste</source>
+            <translation>C&amp;oller</translation>
+        </message>
+        <message>
+            <source>Clear</source>
+            <translation>Effacer</translation>
+        </message>
+        <message>
+            <source>Remove All Even Frames</source>
+            <translation>Supprimer toutes les images paires</translation>
+        </message>
+        <message>
+            <source>&amp;New Image</source>
+            <translation>&amp;Nouvelle image</translation>
+        </message>
+        <message>
+            <source>&amp;Repeat Image</source>
+            <translation>&amp;Répéter l'image</translation>
+        </message>
+        <message>
+            <source>Animate</source>
+            <translation>Animer</translation>
+        </message>
+        <message>
+            <source>Original</source>
+            <translation>Original</translation>
+        </message>
+        <message>
+            <source>2X</source>
+            <translation>2X</translation>
+        </message>
+        <message>
+            <source>4X</source>
+            <translation>4X</translation>
+        </message>
+        <message>
+            <source>6X</source>
+            <translation>6X</translation>
+        </message>
+        <message>
+            <source>8X</source>
+            <translation>8X</translation>
+        </message>
+        <message>
+            <source>Swap Color (All frame)</source>
+            <translation>Échanger les couleurs (toutes les images)</translation>
+        </message>
+        <message>
+            <source>&amp;Rotate Image</source>
+            <translation>&amp;Pivoter l'image</translation>
+        </message>
+        <message>
+            <source>&amp;Text Animate frames</source>
+            <translation>Images de &amp;texte animé</translation>
+        </message>
+        <message>
+            <source>International Text</source>
+            <translation>Texte international</translation>
+        </message>
+        <message>
+            <source>AVI to Plavo Video</source>
+            <translation>AVI vers vidéo Plavo</translation>
+        </message>
+        <message>
+            <source>&amp;About</source>
+            <translation>À &amp;propos</translation>
+        </message>
+        <message>
+            <source>&amp;Remove</source>
+            <translation>&amp;Supprimer</translation>
+        </message>
+        <message>
+            <source>Re&amp;size</source>
+            <translation>Re&amp;dimensionner</translation>
+        </message>
+        <message>
+            <source>&amp;Swap color</source>
+            <translation>É&amp;changer les couleurs</translation>
+        </message>
+        <message>
+            <source>Edit</source>
+            <translation>Édition</translation>
+        </message>
+        <message>
+            <source>Eraser</source>
+            <translation>Gomme</translation>
+        </message>
+        <message>
+            <source>Pen</source>
+            <translation>Crayon</translation>
+        </message>
+        <message>
+            <source>Line</source>
+            <translation>Ligne</translation>
+        </message>
+        <message>
+            <source>Circle</source>
+            <translation>Cercle</translation>
+        </message>
+        <message>
+            <source>Ellipse</source>
+            <translation>Ellipse</translation>
+        </message>
+        <message>
+            <source>Box</source>
+            <translation>Cadre</translation>
+        </message>
+        <message>
+            <source>Fill</source>
+            <translation>Remplir</translation>
+        </message>
+        <message>
+            <source>Text</source>
+            <translation>Texte</translation>
+        </message>
+        <message>
+            <source>Stamp</source>
+            <translation>Tampon</translation>
+        </message>
+        <message>
+            <source>Nuvix Graphic Creator- </source>
+            <translation>Nuvix Créateur graphique- </translation>
+        </message>
+        <message>
+            <source>Open</source>
+            <translation>Ouvrir</translation>
+        </message>
+        <message>
+            <source>Save As</source>
+            <translation>Enregistrer sous</translation>
+        </message>
+    </context>
+    <context>
+        <name>TQueryImageSizeForm</name>
+        <message>
+            <source>Image Size</source>
+            <translation>Taille de l'image</translation>
+        </message>
+        <message>
+            <source>Width (1-600)</source>
+            <translation>Largeur (1-600)</translation>
+        </message>
+        <message>
+            <source>Height (1-400)</source>
+            <translation>Hauteur (1-400)</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Annuler</translation>
+        </message>
+    </context>
+    <context>
+        <name>TQueryFileSaveForm</name>
+        <message>
+            <source>Save</source>
+            <translation>Enregistrer</translation>
+        </message>
+        <message>
+            <source>Image modified!!  </source>
+            <translation>Image modifiée !!  </translation>
+        </message>
+        <message>
+            <source>Do you want to save file?</source>
+            <translation>Voulez-vous enregistrer le fichier ?</translation>
+        </message>
+        <message>
+            <source>&amp;Yes</source>
+            <translation>&amp;Oui</translation>
+        </message>
+        <message>
+            <source>&amp;No</source>
+            <translation>&amp;Non</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Annuler</translation>
+        </message>
+    </context>
+    <context>
+        <name>TAboutBox</name>
+        <message>
+            <source>About</source>
+            <translation>À propos</translation>
+        </message>
+        <message>
+            <source>Nuvix Graphic Creator </source>
+            <translation>Nuvix Créateur graphique </translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+    </context>
+    <context>
+        <name>TLocaleForm</name>
+        <message>
+            <source>Set Language</source>
+            <translation>Choisir la langue</translation>
+        </message>
+        <message>
+            <source>Select an input Language when drawing text</source>
+            <translation>Choisissez la langue de saisie du texte dessiné</translation>
+        </message>
+        <message>
+            <source>Language</source>
+            <translation>Langue</translation>
+        </message>
+        <message>
+            <source>English</source>
+            <translation>Anglais</translation>
+        </message>
+        <message>
+            <source>Arabic</source>
+            <translation>Arabe</translation>
+        </message>
+        <message>
+            <source>Hebrew</source>
+            <translation>Hébreu</translation>
+        </message>
+        <message>
+            <source>&amp;OK</source>
+            <translation>&amp;OK</translation>
+        </message>
+        <message>
+            <source>&amp;Cancel</source>
+            <translation>&amp;Annuler</translation>
+        </message>
+    </context>
+    <context>
+        <name>TSwapColorForm</name>
+        <message>
+            <source>Swap Color</source>
+            <translation>Échanger les couleurs</translation>
+        </message>
+        <message>
+            <source>Color 1</source>
+            <translation>Couleur 1</translation>
+        </message>
+        <message>
+            <source>Color 2</source>
+            <translation>Couleur 2</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Annuler</translation>
+        </message>
+    </context>
+    <context>
+        <name>TAnimateForm</name>
+        <message>
+            <source>Animate</source>
+            <translation>Animer</translation>
+        </message>
+        <message>
+            <source>Play</source>
+            <translation>Lire</translation>
+        </message>
+        <message>
+            <source>Loop</source>
+            <translation>Boucle</translation>
+        </message>
+    </context>
+    <context>
+        <name>TImportImageForm</name>
+        <message>
+            <source>Import image</source>
+            <translation>Importer une image</translation>
+        </message>
+        <message>
+            <source>File</source>
+            <translation>Fichier</translation>
+        </message>
+        <message>
+            <source>Fit current image size</source>
+            <translation>Ajuster à la taille de l'image</translation>
+        </message>
+        <message>
+            <source>Original image size</source>
+            <translation>Taille d'origine</translation>
+        </message>
+        <message>
+            <source>Dither</source>
+            <translation>Tramage</translation>
+        </message>
+        <message>
+            <source>&amp;Insert</source>
+            <translation>&amp;Insérer</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Annuler</translation>
+        </message>
+        <message>
+            <source>All supported</source>
+            <translation>Tous les formats</translation>
+        </message>
+        <message>
+            <source>Bitmaps</source>
+            <translation>Bitmaps</translation>
+        </message>
+        <message>
+            <source>Icons</source>
+            <translation>Icônes</translation>
+        </message>
+        <message>
+            <source>Image files</source>
+            <translation>Fichiers d'images</translation>
+        </message>
+    </context>
+    <context>
+        <name>TAvi2KrmForm</name>
+        <message>
+            <source>AVI 2 Plavo Video</source>
+            <translation>AVI vers vidéo Plavo</translation>
+        </message>
+        <message>
+            <source>Source Video</source>
+            <translation>Vidéo source</translation>
+        </message>
+        <message>
+            <source>Output</source>
+            <translation>Sortie</translation>
+        </message>
+        <message>
+            <source>Convert</source>
+            <translation>Convertir</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Annuler</translation>
+        </message>
+    </context>
+</TS>

@@ -1,0 +1,31 @@
+#pragma once
+// The graphic creator's doors to the desktop: modal dialogs, file choosers
+// and the message boxes of the core. Each goes through a hook that tests
+// replace, so that they drive the real forms and answer every modal
+// question themselves.
+#include <QString>
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+namespace gm {
+
+// Runs a dialog modally: exec(), or the hook, which gets the dialog (ready
+// to be shown) and returns its result.
+using TModalHook = std::function<int(QDialog& dialog)>;
+void SetModalHook(TModalHook hook);
+int ExecModal(QDialog& dialog);
+
+// Asks for a file name; "" for Cancel.
+enum class TFileDialogKind { Open, Save, Picture, Video };
+using TFileNameHook =
+    std::function<QString(TFileDialogKind kind, const QString& folder, const QString& name, const QString& filter)>;
+void SetFileNameHook(TFileNameHook hook);
+QString ChooseFileName(QWidget* parent, TFileDialogKind kind, const QString& caption, const QString& folder,
+                       const QString& name, const QString& filter, const QString& defaultSuffix);
+
+// Shows the core's messages and questions in message boxes over parent.
+void InstallMessageBoxes(QWidget* parent);
+
+}  // namespace gm

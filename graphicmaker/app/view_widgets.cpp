@@ -1,0 +1,154 @@
+#include "graphicmaker/app/view_widgets.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+
+#include "graphicmaker/zol_image.h"
+
+namespace {
+// Graphics32's grey.
+const QRgb kGridGrey = qRgb(0x80, 0x80, 0x80);
+}  // namespace
+
+QImage RenderZoomedView(const QImage& source, int width, int height, int zoom) {
+    QImage out(width * zoom, height * zoom, QImage::Format_RGB32);
+    out.fill(kGridGrey);
+    if (zoom < 1 || width <= 0 || height <= 0) return out;
+    for (int y = 0; y < height; ++y) {
+        const QRgb* src = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        for (int dy = 1; dy < zoom; ++dy) {
+            QRgb* dst = reinterpret_cast<QRgb*>(out.scanLine(y * zoom + dy));
+            for (int x = 0; x < width; ++x) {
+                const QRgb p = src[x] | 0xFF000000u;
+                for (int dx = 1; dx < zoom; ++dx) dst[x * zoom + dx] = p;
+            }
+        }
+    }
+    return out;
+}
+
+TDrawImage::TDrawImage(QWidget* parent) : QWidget(parent) {
+    setObjectName("DrawImage");
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TDrawImage::SetPicture(const QImage& picture) {
+    picture_ = picture;
+    setFixedSize(picture_.size());
+    update();
+}
+
+void TDrawImage::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawImage(0, 0, picture_);
+}
+
+void TDrawImage::mousePressEvent(QMouseEvent* event) {
+    setFocus();
+    Q_EMIT MouseDown(event->button(), event->position().toPoint());
+}
+
+void TDrawImage::mouseMoveEvent(QMouseEvent* event) { Q_EMIT MouseMove(event->position().toPoint()); }
+
+void TDrawImage::mouseReleaseEvent(QMouseEvent* event) {
+    Q_EMIT MouseUp(event->button(), event->position().toPoint(), event->globalPosition().toPoint());
+}
+
+void TDrawImage::leaveEvent(QEvent* event) {
+    Q_EMIT Left();
+    QWidget::leaveEvent(event);
+}
+
+TFrameStrip::TFrameStrip(QWidget* parent) : QWidget(parent) {
+    setObjectName("ImageGrid");
+    setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+}
+
+void TFrameStrip::SetCellSize(int width, int height) {
+    cell_ = QSize(width, height);
+    updateGeometry();
+    setFixedSize(sizeHint());
+    update();
+}
+
+void TFrameStrip::SetColumnCount(int count) {
+    columns_ = count;
+    setFixedSize(sizeHint());
+    update();
+}
+
+void TFrameStrip::SetSelected(int column) {
+    selected_ = column;
+    update();
+}
+
+QSize TFrameStrip::sizeHint() const { return QSize(std::max(columns_, 1) * (cell_.width() + 1), cell_.height() + 1); }
+
+int TFrameStrip::ColumnAt(QPoint at) const {
+    if (at.x() < 0 || at.y() < 0 || at.y() > cell_.height()) return -1;
+    const int column = at.x() / (cell_.width() + 1);
+    return column < columns_ ? column : -1;
+}
+
+QString TFrameStrip::HintAt(QPoint at) const {
+    const int column = ColumnAt(at);
+    const gm::ZolImage* frame = frames_ && column >= 0 ? frames_->Item(column) : nullptr;
+    if (!frame) return QString();
+    return QString("%1: %2X%3").arg(column + 1).arg(frame->Height()).arg(frame->Width());
+}
+
+void TFrameStrip::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().window());
+    const int count = frames_ ? frames_->Count() : 0;
+    for (int n = 0; n < columns_; ++n) {
+        const QRect cell(n * (cell_.width() + 1), 0, cell_.width(), cell_.height());
+        painter.fillRect(cell, Qt::white);
+        if (n >= count) continue;
+        gm::ZolImage* frame = frames_->Item(n);
+        painter.drawImage(cell, frame->Bitmap().Image());
+        if (n == selected_) {
+            QPen pen(Qt::blue, 6);
+            pen.setJoinStyle(Qt::MiterJoin);
+            painter.setPen(pen);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(cell.adjusted(3, 3, -4, -4));
+        }
+    }
+}
+
+void TFrameStrip::mousePressEvent(QMouseEvent* event) {
+    setFocus();
+    if (event->button() != Qt::LeftButton) return;
+    const int column = ColumnAt(event->position().toPoint());
+    if (column >= 0) Q_EMIT CellClicked(column);
+}
+
+void TFrameStrip::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::RightButton) return;
+    const int column = ColumnAt(event->position().toPoint());
+    if (column >= 0) Q_EMIT CellRightClicked(column, event->globalPosition().toPoint());
+}
+
+void TFrameStrip::mouseMoveEvent(QMouseEvent* event) {
+    Q_EMIT Hovered();
+    const QString hint = HintAt(event->position().toPoint());
+    if (hint.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(event->globalPosition().toPoint(), hint, this);
+}
+
+void TFrameStrip::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) return;
+    if (event->key() == Qt::Key_Delete) {
+        Q_EMIT DeletePressed();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

@@ -1,0 +1,80 @@
+#pragma once
+// The two pictures of the main window: the zoomed view of the frame being
+// edited (with its pixel grid) and the frame strip (one cell per frame).
+#include <QImage>
+#include <QWidget>
+#include <functional>
+
+namespace gm {
+class ZolImageList;
+}
+
+// The zoomed view ("DrawImage"): shows a rendered picture and reports the
+// mouse in widget pixels.
+class TDrawImage : public QWidget {
+    Q_OBJECT
+public:
+    explicit TDrawImage(QWidget* parent = nullptr);
+    void SetPicture(const QImage& picture);
+    const QImage& Picture() const { return picture_; }
+
+Q_SIGNALS:
+    void MouseDown(Qt::MouseButton button, QPoint at);
+    void MouseMove(QPoint at);
+    void MouseUp(Qt::MouseButton button, QPoint at, QPoint global);
+    void Left();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    QImage picture_;
+};
+
+// The frame strip ("ImageGrid"): one row, one column per frame, each cell
+// the frame's picture stretched into it, the selected one framed in blue.
+class TFrameStrip : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFrameStrip(QWidget* parent = nullptr);
+    void SetFrames(const gm::ZolImageList* frames) { frames_ = frames; }
+    void SetCellSize(int width, int height);
+    void SetColumnCount(int count);
+    void SetSelected(int column);
+    int Selected() const { return selected_; }
+    int ColumnCount() const { return columns_; }
+    QSize CellSize() const { return cell_; }
+    // The column under a point of the strip, or -1.
+    int ColumnAt(QPoint at) const;
+    // The hint shown over a column: "%d: %dX%d" (number from 1, height,
+    // width); "" outside the frames.
+    QString HintAt(QPoint at) const;
+    QSize sizeHint() const override;
+
+Q_SIGNALS:
+    void CellClicked(int column);
+    void CellRightClicked(int column, QPoint global);
+    void DeletePressed();
+    void Hovered();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    const gm::ZolImageList* frames_ = nullptr;
+    QSize cell_{64, 64};
+    int columns_ = 0;
+    int selected_ = 0;
+};
+
+// The picture a frame-sized view shows at zoom z: every picture pixel as a
+// block of z - 1 pixels with a grey grid line on its left and top.
+QImage RenderZoomedView(const QImage& source, int width, int height, int zoom);

@@ -1,0 +1,292 @@
+#include "graphicmaker/image_files.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/exceptions.h"
+#include "base/file_util.h"
+#include "base/report.h"
+#include "base/stream.h"
+#include "base/text.h"
+#include "graphicmaker/graphic_data.h"
+#include "model/image_format.h"
+#include "model/palettes.h"
+
+namespace gm {
+
+namespace {
+
+// Four-plane code -> index of the 9-colour palette (inverse of the codes
+// 0, 8, 10, 4, 5, 12, 14, 13, 15).
+constexpr uint8_t kNineReading[16] = {0, 4, 2, 5, 3, 4, 0, 0, 1, 0, 2, 0, 5, 7, 6, 8};
+
+void SaveWithCode(const std::string& path, const ZolImageList& frames, uint16_t code, int32_t colourMode) {
+    TMemoryStream file;
+    WriteImageFrames(file, frames, code, colourMode);
+    WriteFileAtomic(ToNativePath(path), file.Bytes());
+}
+
+}  // namespace
+
+uint16_t ImageFileCodeForMode(int32_t colourMode, int32_t paletteSize) {
+    if (colourMode == kModeNine) return kImagePlanes4Scrambled;
+    if (colourMode == kModeFour || colourMode == kModeMono) return kImagePlanes2Scrambled;
+    if (paletteSize == 256 || colourMode == kModeRed16) return kImageIndexed;
+    if (colourMode == kModeTrueColour) return kImageTrueColour;
+    return 0;
+}
+
+void WriteImageFrames(TStream& stream, const ZolImageList& frames, uint16_t code, int32_t colourMode) {
+    std::vector<TImagePicture> pictures;
+    pictures.reserve(static_cast<size_t>(frames.Count()));
+    for (int32_t i = 0; i < frames.Count(); ++i) {
+        const ZolImage& f = *frames.Item(i);
+        if (f.Width() > 0xFFFF || f.Height() > 0xFFFF)
+            throw EWriteError(std::string("Picture ") + f.Name() + " is too large for an image file");
+        TImagePicture pic;
+        pic.name = f.Name();
+        pic.width = static_cast<uint16_t>(f.Width());
+        pic.height = static_cast<uint16_t>(f.Height());
+        if (code == kImageTrueColour) {
+            pic.values = f.GetColours();
+        } else {
+            const std::vector<uint8_t> codes = f.GetCodes();
+            pic.values.assign(codes.begin(), codes.end());
+            // Monochrome: the lit bit goes to plane 0, the reader's high bit.
+            if (colourMode == kModeMono)
+                for (uint32_t& v : pic.values) v = PlaneValueForColourCode(cmMonochrome, v);
+        }
+        pictures.push_back(std::move(pic));
+    }
+    // Built whole first, so that a refused frame writes nothing.
+    TMemoryStream file;
+    WriteImageFile(file, code, pictures);
+    stream.WriteBytes(file.Bytes());
+}
+
+void SaveNineColourFile(const std::string& path, const ZolImageList& frames) {
+    SaveWithCode(path, frames, kImagePlanes4Scrambled, kModeNine);
+}
+
+void SaveFourColourFile(const std::string& path, const ZolImageList& frames) {
+    SaveWithCode(path, frames, kImagePlanes2Scrambled, kModeFour);
+}
+
+void SaveMonoFile(const std::string& path, const ZolImageList& frames) {
+    SaveWithCode(path, frames, kImagePlanes2Scrambled, kModeMono);
+}
+
+void SaveIndexedFile(const std::string& path, const ZolImageList& frames) {
+    SaveWithCode(path, frames, kImageIndexed, GraphicData().ColorMode);
+}
+
+void SaveTrueColourFile(const std::string& path, const ZolImageList& frames) {
+    SaveWithCode(path, frames, kImageTrueColour, kModeTrueColour);
+}
+
+void SaveImageFile(const std::string& path) {
+    const TGraphicData& g = GraphicData();
+    if (!g.Images) return;
+    switch (ImageFileCodeForMode(g.ColorMode, g.PaletteSize)) {
+        case kImagePlanes4Scrambled: SaveNineColourFile(path, *g.Images); break;
+        case kImagePlanes2Scrambled:
+            if (g.ColorMode == kModeFour)
+                SaveFourColourFile(path, *g.Images);
+            else
+                SaveMonoFile(path, *g.Images);
+            break;
+        case kImageIndexed: SaveIndexedFile(path, *g.Images); break;
+        case kImageTrueColour: SaveTrueColourFile(path, *g.Images); break;
+        default: break;
+    }
+}
+
+void MakePlane(uint8_t* plane, const uint8_t* codes, int32_t width, int32_t height, int bit) {
+    const size_t rowBytes = (static_cast<size_t>(width) + 7) / 8;
+    std::memset(plane, 0, rowBytes * static_cast<size_t>(height));
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+            if (codes[static_cast<size_t>(y) * width + x] & (1u << bit))
+                plane[y * rowBytes + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+}
+
+void ScramblePlane(uint8_t* buffer, int planeNumber, size_t length) {
+    const uint8_t key = kScrambleKeys[planeNumber & 3];
+    for (size_t i = 0; i < length; ++i) buffer[i] ^= key;
+}
+
+TColourTable PaletteForExtension(const std::string& path) {
+    const TGraphicData& g = GraphicData();
+    const std::string ext = ExtractFileExt(path);
+    if (ext == ".CX4") return FourColourTable();
+    if (ext == ".CX9") return NineColourTable();
+    if (ext == ".CXR") return PaletteOfMode(g.ColorMode == kModeYellow256 ? kModeYellow256 : kModeRed256, false);
+    if (ext == ".CXRG" || ext == ".CXR4") return PaletteOfMode(kModeNibbles, g.R4B4Mode);
+    if (ext == ".CRGB") return PaletteOfMode(kModeRgb332, false);
+    if (ext == ".CXY4") return ExtensionPalette();
+    if (g.Palette.empty()) return Standard256Palette();
+    return g.Palette;
+}
+
+std::string ImageFileExtension(int32_t colourMode) {
+    if (!IsKnownColourMode(colourMode)) return "";
+    const std::string ext = ImageFileExtForMode(static_cast<uint8_t>(colourMode));
+    return ext.empty() ? ext : ext.substr(1);
+}
+
+std::string SaveDialogFilter() {
+    const std::string ext = ImageFileExtension(GraphicData().ColorMode);
+    return "Pelk Graphic Creator files(*." + ext + ")|*." + ext;
+}
+
+std::string OpenDialogFilter() {
+    if (GraphicData().ColorMode == kModeNine) return "Pelk Graphic Creator FIles(*.CX4, *.CX9)|*.CX4;*.CX9";
+    return SaveDialogFilter();
+}
+
+// ---------------------------------------------------------------- ELogoFile
+
+ELogoFile::ELogoFile(const std::string& path) { SetFileName(path); }
+
+ELogoFile::~ELogoFile() = default;
+
+void ELogoFile::Close() {
+    stream_.reset();
+    count_ = 0;
+    kind_ = 0;
+    scrambled_ = false;
+}
+
+void ELogoFile::SetFileName(const std::string& path) {
+    Close();
+    path_ = path;
+    if (path.empty()) return;
+    std::string found = FindFileNoCase(ToNativePath(path));
+    if (found.empty() || !FileExists(found)) {
+        const std::string other = IncludeTrailingPathDelimiter(GraphicData().WorkingFolder) +
+                                  ExtractFileName(ToNativePath(path));
+        found = FindFileNoCase(ToNativePath(other));
+        if (found.empty() || !FileExists(found)) {
+            ReportMessage(other + " not exist...", "ERROR", TReportIcon::Error);
+            return;
+        }
+    }
+    try {
+        stream_ = std::make_unique<TFileStream>(found, fmOpenRead);
+    } catch (const EFOpenError&) {
+        ReportMessage(path + " not exist...", "ERROR", TReportIcon::Error);
+        return;
+    }
+    IndexPictures();
+}
+
+void ELogoFile::IndexPictures() {
+    count_ = 0;
+    if (!stream_) return;
+    const int64_t size = stream_->Size();
+    if (size < kImageFileHeaderSize) {
+        ReportMessage("Wrong LOGO file format !", "ERROR", TReportIcon::Error);
+        return;
+    }
+    stream_->SetPosition(0);
+    const uint16_t code = stream_->ReadU16();
+    TImageKind kind;
+    if (!ImageKindFromCode(code, kind)) {
+        ReportMessage("Wrong LOGO file format !", "ERROR", TReportIcon::Error);
+        return;
+    }
+    kind_ = kind.kind;
+    scrambled_ = kind.scrambled;
+    int64_t pos = kImageFileHeaderSize;
+    // A record header cut short by the end of the file ends the index.
+    while (pos + kPictureHeaderSize <= size && count_ < kMaxFrames) {
+        uint8_t head[kPictureHeaderSize];
+        stream_->SetPosition(pos);
+        stream_->ReadBuffer(head, kPictureHeaderSize);
+        TLogoIndexEntry& e = index_[static_cast<size_t>(count_)];
+        e = TLogoIndexEntry();
+        std::memcpy(e.name, head, 8);
+        const auto held = [&](const char* name) {
+            for (int32_t j = 0; j < count_; ++j)
+                if (std::strncmp(index_[static_cast<size_t>(j)].name, name, 8) == 0) return true;
+            return false;
+        };
+        if (held(e.name)) {
+            int32_t n = count_ + 1;
+            std::string candidate = Format("LOGO%04d", n);
+            while (held(candidate.c_str())) candidate = Format("LOGO%04d", ++n);
+            std::memset(e.name, 0, sizeof e.name);
+            std::memcpy(e.name, candidate.data(), std::min<size_t>(candidate.size(), 8));
+        }
+        e.position = static_cast<uint32_t>(pos);
+        e.width = static_cast<uint16_t>(head[8] | (head[9] << 8));
+        e.height = static_cast<uint16_t>(head[10] | (head[11] << 8));
+        e.planeSize = static_cast<uint16_t>(head[12] | (head[13] << 8));
+        pos += kPictureHeaderSize + int64_t(e.planeSize) * kind.dataFactor;
+        ++count_;
+    }
+}
+
+uint32_t ELogoFile::ColourOfCode(uint32_t code, const TColourTable& bytePalette) const {
+    const TColourTable& four = FourColourTable();
+    const TColourTable& nine = NineColourTable();
+    switch (kind_) {
+        case 2: {
+            // The reading table of mode 9 sends codes 1 and 3 beyond the four
+            // colours; such files show their own four colours.
+            uint32_t index = GraphicData().ColorMode == kModeNine ? kNineReading[code & 3] : code & 3;
+            if (index >= four.size()) index = code & 3;
+            return Color32(four[index]);
+        }
+        case 4: {
+            // Other modes read codes 0 to 3 as the first four of the nine
+            // colours; the rest take the nine-colour reading table.
+            const bool nineMode = GraphicData().ColorMode == kModeNine;
+            return Color32(nine[nineMode || code > 3 ? kNineReading[code & 15] : code]);
+        }
+        case 1: return code < bytePalette.size() ? Color32(bytePalette[code]) : kBlack32;
+        default: return Color32(code);
+    }
+}
+
+const TBitmap32* ELogoFile::GetFrame(int32_t i) {
+    if (i < 0 || i >= count_ || !stream_) return nullptr;
+    const TLogoIndexEntry& e = index_[static_cast<size_t>(i)];
+    const size_t planes = kind_ == 100 ? 4 : kind_ == 1 ? 1 : static_cast<size_t>(kind_);
+    const size_t planeSize = e.planeSize;
+    const size_t pixels = size_t(e.width) * e.height;
+    const size_t pixelsPerPlaneByte = (kind_ == 2 || kind_ == 4) ? 8 : 1;
+    if (pixels > planeSize * pixelsPerPlaneByte)
+        throw EReadError(std::string("Picture ") + e.name + " is larger than its data");
+    std::vector<uint8_t> data(planeSize * planes);
+    stream_->SetPosition(int64_t(e.position) + kPictureHeaderSize);
+    stream_->ReadBuffer(data.data(), static_cast<int64_t>(data.size()));
+    if (scrambled_) XorPictureData(data.data(), planeSize, kind_);
+
+    picture_.SetSize(e.width, e.height);
+    const size_t stride = e.height ? planeSize / e.height : 0;
+    const TColourTable bytePalette = kind_ == 1 ? PaletteForExtension(path_) : TColourTable();
+    for (int32_t y = 0; y < e.height; ++y) {
+        uint32_t* row = picture_.ScanLine(y);
+        for (int32_t x = 0; x < e.width; ++x) {
+            uint32_t code = 0;
+            if (kind_ == 2 || kind_ == 4) {
+                for (size_t p = 0; p < planes; ++p)
+                    code = (code << 1) |
+                           PlaneBit(data.data() + p * planeSize, planeSize, x, y, static_cast<int32_t>(stride));
+            } else if (kind_ == 1) {
+                const size_t at = y * stride + x;
+                code = at < planeSize ? data[at] : 0;
+            } else {
+                const size_t at = (size_t(y) * e.width + x) * 4;
+                code = at + 4 <= data.size()
+                           ? uint32_t(data[at]) | uint32_t(data[at + 1]) << 8 | uint32_t(data[at + 2]) << 16
+                           : 0;
+            }
+            row[x] = ColourOfCode(code, bytePalette);
+        }
+    }
+    return &picture_;
+}
+
+}  // namespace gm

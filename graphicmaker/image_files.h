@@ -1,0 +1,121 @@
+#pragma once
+// The graphic creator's image files: the writers of each colour mode and the
+// reader of every kind code (layout in model/image_format.h).
+//
+// Codes written: colour mode 9 -> 98 (four planes), 4 and 2 -> 94 (two
+// planes; a lit monochrome pixel is stored in plane 0 and reads back as the
+// 4-colour red), the 256-entry palettes -> 99 (one code byte per pixel),
+// 100 -> 100 (a Windows colour per pixel).
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "graphicmaker/colour_modes.h"
+#include "graphicmaker/zol_image.h"
+#include "model/bitmap.h"
+
+class TStream;
+
+namespace gm {
+
+// The code the document is saved with in a colour mode (chosen in the order
+// 9, 4, 2, palette size 256 or mode 251, 100); 0 when the mode has none.
+uint16_t ImageFileCodeForMode(int32_t colourMode, int32_t paletteSize);
+
+// Writes the frames as an image file of that code into the stream (header
+// and records). Raises EWriteError for a frame whose data does not fit the
+// 16-bit plane size (codes 99 and 100 hold at most 65535 pixels) or for
+// more than 255 frames, before anything is written.
+void WriteImageFrames(TStream& stream, const ZolImageList& frames, uint16_t code, int32_t colourMode);
+
+// The writers: the whole list to path, replacing the file whole (a failed
+// save leaves an existing file as it was). Stream errors pass to the caller.
+void SaveNineColourFile(const std::string& path, const ZolImageList& frames);
+void SaveFourColourFile(const std::string& path, const ZolImageList& frames);
+void SaveMonoFile(const std::string& path, const ZolImageList& frames);
+void SaveIndexedFile(const std::string& path, const ZolImageList& frames);
+void SaveTrueColourFile(const std::string& path, const ZolImageList& frames);
+
+// Saves the document (GraphicData().Images) with the writer of the current
+// colour mode. A colour mode without a writer writes nothing.
+void SaveImageFile(const std::string& path);
+
+// Clears the plane (ceil(width / 8) x height bytes) and sets the bit of each
+// pixel whose code has the given bit (0 = least significant) set.
+void MakePlane(uint8_t* plane, const uint8_t* codes, int32_t width, int32_t height, int bit);
+// XORs length bytes with the scramble byte of the plane number (0 to 3).
+void ScramblePlane(uint8_t* buffer, int planeNumber, size_t length);
+
+// The colour table of one-byte-per-pixel files by the path's extension
+// (exact upper case): ".CX4" the 4 colours, ".CX9" the 9 colours, ".CXR" red
+// levels (yellow in colour mode 249), ".CXRG"/".CXR4" the nibble table,
+// ".CRGB" 3-3-2, ".CXY4" the extension palette; else the current palette
+// (the standard 256 in colour mode 100).
+TColourTable PaletteForExtension(const std::string& path);
+
+// Extension (without the dot) of a colour mode's files: "CX4", "CX9",
+// "CXR", "CXR4", "CRGB", "CXRG", "CXX", "CXT", or "" for other modes.
+std::string ImageFileExtension(int32_t colourMode);
+// The Open and Save As dialogs' filters for the current colour mode, in the
+// "description|pattern" form; both take ImageFileExtension as default.
+std::string OpenDialogFilter();
+std::string SaveDialogFilter();
+
+// One record of a file's index.
+struct TLogoIndexEntry {
+    char name[9] = {};  // 8 characters and a NUL
+    uint32_t position = 0;  // offset of the record (its name)
+    uint16_t width = 0;
+    uint16_t height = 0;
+    uint16_t planeSize = 0;
+};
+
+// Reads one image file into frames: opening, importing, stamps and the logo
+// picker. The file stays open for the object's life.
+class ELogoFile {
+public:
+    // Opens and indexes the file; see SetFileName.
+    explicit ELogoFile(const std::string& path);
+    ~ELogoFile();
+    ELogoFile(const ELogoFile&) = delete;
+    ELogoFile& operator=(const ELogoFile&) = delete;
+
+    // Closes any open file and opens path; when it does not exist, the file
+    // of the same name in the working folder. A missing file reports
+    // "<path> not exist..." titled "ERROR" and leaves no frames.
+    void SetFileName(const std::string& path);
+    // Reads the header and indexes up to 255 records. A wrong code reports
+    // "Wrong LOGO file format !" titled "ERROR" and leaves no frames. A
+    // record name held already is replaced by the first free "LOGO%04d".
+    void IndexPictures();
+
+    int32_t Count() const { return count_; }
+    // The picture holding frame i, or nullptr when i is not below Count().
+    // The next call reuses the picture. Raises EReadError when the file ends
+    // inside the record's data, or when the record's size is larger than
+    // its data could describe.
+    const TBitmap32* GetFrame(int32_t i);
+    // The index entry of record i (0 <= i < Count()).
+    const TLogoIndexEntry& IndexEntry(int32_t i) const { return index_[static_cast<size_t>(i)]; }
+
+    const std::string& Path() const { return path_; }
+    // 2 or 4 planes, 1 byte or 100 (4 bytes) per pixel; 0 before indexing.
+    int16_t Kind() const { return kind_; }
+    bool Scrambled() const { return scrambled_; }
+
+private:
+    void Close();
+    uint32_t ColourOfCode(uint32_t code, const TColourTable& bytePalette) const;
+
+    std::string path_;
+    std::unique_ptr<TStream> stream_;
+    int16_t kind_ = 0;
+    bool scrambled_ = false;
+    int32_t count_ = 0;
+    std::array<TLogoIndexEntry, kMaxFrames> index_{};
+    TBitmap32 picture_;
+};
+
+}  // namespace gm

@@ -1,0 +1,391 @@
+// The text animation window driven through its controls: escaped text,
+// effect choice, preview play, and frames inserted into the document with
+// one undo step.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QToolButton>
+#include <set>
+#include <QDir>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QTranslator>
+
+#include "base/report.h"
+#include "graphicmaker/colour_modes.h"
+#include "graphicmaker/graphic_data.h"
+#include "graphicmaker/textanim/colour_choice.h"
+#include "graphicmaker/textanim/text_animate_form.h"
+#include "graphicmaker/textanim/text_effects.h"
+#include "graphicmaker/tools/tool_hooks.h"
+
+namespace {
+
+using namespace gm;
+
+struct TReported {
+    std::string text, caption;
+};
+
+class TextAnimateFormTest : public ::testing::Test {
+protected:
+    void UseMode(int32_t mode, int frames = 1) {
+        GraphicData().ColorMode = mode;
+        BuildPalettes();
+        for (int i = 0; i < frames; ++i) GraphicData().Images->AddNew(100, 64);
+        GraphicData().CurrentFrameIndex = 0;
+        GraphicData().ImageModified = false;
+    }
+    void SetUp() override {
+        UseMode(kModeFour);
+        SetReportHandler([this](const std::string& text, const std::string& caption, TReportIcon) {
+            reported.push_back({text, caption});
+        });
+    }
+    void TearDown() override {
+        SetReportHandler(nullptr);
+        TTextAnimateForm::SetModalHook(nullptr);
+        SetToolColourHook(nullptr);
+        ReleasePalettes();
+        GraphicData().CurrentFrameIndex = 0;
+        GraphicData().DefaultHeight = 64;
+    }
+    // Types the text into the dialog's edit, replacing what is there, and
+    // colours all of it with a palette entry.
+    static void TypeText(TTextAnimateForm& form, const QString& text, int paletteIndex) {
+        form.TextEdit()->selectAll();
+        QTest::keyClick(form.TextEdit(), Qt::Key_Delete);
+        QTest::keyClicks(form.TextEdit(), text);
+        form.TextEdit()->selectAll();
+        Q_EMIT form.TextColorCombo()->activated(paletteIndex);
+    }
+    static void ChooseEffect(TTextAnimateForm& form, const char* caption) {
+        QTabWidget* pages = form.PageControl();
+        for (int i = 0; i < pages->count(); ++i)
+            if (pages->widget(i)->objectName() == caption) pages->setCurrentIndex(i);
+        ASSERT_EQ(pages->currentWidget()->objectName(), caption);
+    }
+    static TBitmap32 CurrentPicture() { return GraphicData().CurrentFrame()->Bitmap(); }
+
+    std::vector<TReported> reported;
+};
+
+TEST_F(TextAnimateFormTest, EscapedTextFromTheColouredEdit) {
+    TTextAnimateForm form;
+    EXPECT_EQ(form.BuildEscapedText(), "&000000001TEXT1");
+
+    TypeText(form, "A&B", 3);
+    const QString escaped = form.BuildEscapedText();
+    EXPECT_EQ(escaped, "&000000003A&&B");
+    TypingTextAnim anim;
+    anim.SetText(escaped);
+    EXPECT_EQ(anim.PlainText(), "A&B");
+    EXPECT_EQ(anim.CharColors, std::vector<uint32_t>(3, GraphicData().Palette32[3]));
+
+    // Two lines, the second in another colour; a colour outside the
+    // palette gives no escape.
+    TypeText(form, "X", 2);
+    QTest::keyClick(form.TextEdit(), Qt::Key_End);
+    QTest::keyClick(form.TextEdit(), Qt::Key_Return);
+    QTest::keyClicks(form.TextEdit(), "Y");
+    EXPECT_EQ(form.BuildEscapedText(), "&000000002X\r\nY");
+    form.ColourSelectedText(0x123456);
+    QTest::keyClicks(form.TextEdit(), "Z");
+    EXPECT_EQ(form.BuildEscapedText(), "&000000002X\r\nYZ");
+}
+
+TEST_F(TextAnimateFormTest, TrueColourEscapesAndSwatches) {
+    ReleasePalettes();
+    UseMode(kModeTrueColour);
+    TTextAnimateForm form;
+    EXPECT_TRUE(form.TextColorCombo()->isHidden());
+    EXPECT_FALSE(form.TextColorShape()->isHidden());
+    form.TextEdit()->selectAll();
+    QTest::keyClick(form.TextEdit(), Qt::Key_Delete);
+    form.ColourSelectedText(0x0000FF);
+    QTest::keyClicks(form.TextEdit(), "R");
+    EXPECT_EQ(form.BuildEscapedText(), "&000000255R");
+
+    // The swatch's colour dialog colours the selected text.
+    SetToolColourHook([](TColor& colour) {
+        colour = 0x00FF00;
+        return true;
+    });
+    form.TextEdit()->selectAll();
+    ASSERT_TRUE(form.TextColorShape()->Choose());
+    EXPECT_EQ(form.TextColorShape()->Colour(), 0x00FF00u);
+    EXPECT_EQ(form.BuildEscapedText(), "&000255000R");
+
+    // Wave colours: one ramp colour per row of the default picture height.
+    GraphicData().DefaultHeight = 12;
+    ChooseEffect(form, "Wave");
+    form.PrepareForFrame(CurrentPicture());
+    form.BuildAnimator();
+    auto* wave = dynamic_cast<WaveTextAnim*>(form.Animator());
+    ASSERT_NE(wave, nullptr);
+    ASSERT_EQ(wave->WaveColors.size(), 12u);
+    EXPECT_EQ(wave->WaveColors[5], Color32(RampColour(5, 12)));
+}
+
+TEST_F(TextAnimateFormTest, WaveColoursLeaveOutTheTextBackground) {
+    TTextAnimateForm form;
+    form.BackColorCombo()->setCurrentIndex(2);
+    ChooseEffect(form, "Wave");
+    form.PrepareForFrame(CurrentPicture());
+    form.BuildAnimator();
+    auto* wave = dynamic_cast<WaveTextAnim*>(form.Animator());
+    ASSERT_NE(wave, nullptr);
+    const auto& p = GraphicData().Palette32;
+    EXPECT_EQ(wave->WaveColors, (std::vector<uint32_t>{p[0], p[1], p[3]}));
+    EXPECT_EQ(wave->BackColor, p[2] & 0x00FFFFFFu);
+}
+
+TEST_F(TextAnimateFormTest, CreateFramesInsertsAfterTheCurrentFrameWithOneUndoStep) {
+    ReleasePalettes();
+    UseMode(kModeFour, 2);
+    GraphicData().Images->Item(1)->Bitmap().SetPixel(0, 0, 0xFF00B800u);
+    int commits = 0, refreshes = 0;
+    TTextAnimateForm form;
+    form.commitTool = [&] {
+        EXPECT_EQ(GraphicData().Undo->Count(), 0);
+        ++commits;
+    };
+    form.framesInserted = [&] { ++refreshes; };
+    form.PrepareForFrame(CurrentPicture());
+    form.show();
+    TypeText(form, "HI", 1);
+    ChooseEffect(form, "Scanner");
+    form.FrameEdit()->setValue(4);
+    QTest::mouseClick(form.CreateFramesButton(), Qt::LeftButton);
+
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(refreshes, 1);
+    ZolImageList& images = *GraphicData().Images;
+    ASSERT_EQ(images.Count(), 6);
+    EXPECT_EQ(GraphicData().CurrentFrameIndex, 4);
+    EXPECT_TRUE(GraphicData().ImageModified);
+    EXPECT_EQ(images.Item(5)->Bitmap().Pixel(0, 0), 0xFF00B800u);
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_EQ(images.Item(i)->Width(), 100);
+        EXPECT_EQ(images.Item(i)->Height(), 64);
+        EXPECT_FALSE(images.Item(i)->IsEmpty()) << i;
+        // The composed frame as the dialog built it.
+        EXPECT_EQ(images.Item(i)->Bitmap().Pixel(50, 32), form.PreviewFrames()[static_cast<size_t>(i - 1)].Pixel(50, 32));
+    }
+    std::set<std::string> names;
+    for (int i = 0; i < images.Count(); ++i) names.insert(images.Item(i)->Name());
+    EXPECT_EQ(names.size(), 6u);
+
+    ASSERT_EQ(GraphicData().Undo->Count(), 1);
+    auto item = GraphicData().Undo->Pop();
+    int32_t current = GraphicData().CurrentFrameIndex;
+    item->Restore(images, current);
+    EXPECT_EQ(images.Count(), 2);
+    EXPECT_EQ(current, 0);
+}
+
+TEST_F(TextAnimateFormTest, CloseAddsNothing) {
+    TTextAnimateForm form;
+    bool refreshed = false;
+    form.framesInserted = [&] { refreshed = true; };
+    TTextAnimateForm::SetModalHook([](QDialog& dialog) {
+        auto* form = dynamic_cast<TTextAnimateForm*>(&dialog);
+        if (form == nullptr) return int(QDialog::Rejected);
+        form->show();
+        QTest::mouseClick(form->CloseButton(), Qt::LeftButton);
+        return form->result();
+    });
+    form.ShowForFrame(CurrentPicture());
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+    EXPECT_EQ(GraphicData().Images->Count(), 1);
+    EXPECT_EQ(GraphicData().Undo->Count(), 0);
+    EXPECT_FALSE(GraphicData().ImageModified);
+    EXPECT_FALSE(refreshed);
+}
+
+TEST_F(TextAnimateFormTest, FrameLimitStopsTheInsertionWithAMessage) {
+    ReleasePalettes();
+    UseMode(kModeFour, 250);
+    TTextAnimateForm form;
+    form.PrepareForFrame(CurrentPicture());
+    ChooseEffect(form, "Laser");
+    form.FrameEdit()->setValue(10);
+    form.BitBtn1Click();
+    EXPECT_EQ(GraphicData().Images->Count(), 255);
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0].text, "Too many Logos...");
+    EXPECT_EQ(reported[0].caption, "ERROR");
+    EXPECT_EQ(GraphicData().CurrentFrameIndex, 5);
+    EXPECT_EQ(GraphicData().Undo->Count(), 1);
+}
+
+TEST_F(TextAnimateFormTest, TypingLowersTheFrameCountShown) {
+    TTextAnimateForm form;
+    form.PrepareForFrame(CurrentPicture());
+    TypeText(form, "ABC", 1);
+    ChooseEffect(form, "Typing");
+    form.BuildAnimator();
+    EXPECT_EQ(form.FrameEdit()->value(), 3);
+    EXPECT_EQ(form.PreviewFrames().size(), 3u);
+}
+
+TEST_F(TextAnimateFormTest, PlayStopsAfterTheLastFrameUnlessLooping) {
+    TTextAnimateForm form;
+    form.PrepareForFrame(CurrentPicture());
+    form.show();
+    // An empty text plays nothing.
+    TypeText(form, "", 1);
+    form.SpeedButton1Click();
+    EXPECT_FALSE(form.Playing());
+
+    TypeText(form, "AB", 1);
+    ChooseEffect(form, "Typing");
+    QTest::mouseClick(form.PlayButton(), Qt::LeftButton);
+    ASSERT_TRUE(form.Playing());
+    ASSERT_EQ(form.PreviewFrames().size(), 2u);
+    EXPECT_EQ(form.LabelSize()->text(), "64X100");
+    form.TimerTimer();
+    form.TimerTimer();
+    EXPECT_EQ(form.PlayPosition(), 2);
+    form.TimerTimer();
+    EXPECT_FALSE(form.Playing());
+    const TBitmap32& shown = form.PreviewPicture();
+    const TBitmap32& last = form.PreviewFrames()[1];
+    ASSERT_EQ(shown.Width(), last.Width());
+    EXPECT_TRUE(std::equal(shown.Bits(), shown.Bits() + 100 * 64, last.Bits()));
+
+    form.LoopCheck()->setChecked(true);
+    form.SpeedButton1Click();
+    for (int i = 0; i < 3; ++i) form.TimerTimer();
+    EXPECT_TRUE(form.Playing());
+    EXPECT_EQ(form.PlayPosition(), 1);
+    QTest::mouseClick(form.StopButton(), Qt::LeftButton);
+    EXPECT_FALSE(form.Playing());
+}
+
+TEST_F(TextAnimateFormTest, LogoPageAnimatesTheChosenPicture) {
+    TTextAnimateForm form;
+    TBitmap32 logo(20, 8);
+    logo.Clear(0xFF00B800u);
+    form.chooseLogo = [&](TBitmap32& picture) {
+        picture = logo;
+        return true;
+    };
+    form.PrepareForFrame(CurrentPicture());
+    form.show();
+    form.PageItems()->setCurrentIndex(1);
+    QTest::mouseClick(form.LogoFileButton(), Qt::LeftButton);
+    EXPECT_EQ(form.Logo().Width(), 20);
+    ChooseEffect(form, "Laser");
+    form.FrameEdit()->setValue(5);
+    form.BuildAnimator();
+    ASSERT_EQ(form.PreviewFrames().size(), 5u);
+    // The 20 x 12 animation centred on the 100 x 64 frame: the last frame
+    // shows the whole logo at (40, 26).
+    const TBitmap32& last = form.PreviewFrames()[4];
+    EXPECT_EQ(last.Pixel(40, 26), 0xFF00B800u);
+    EXPECT_EQ(last.Pixel(59, 33), 0xFF00B800u);
+    EXPECT_EQ(last.Pixel(39, 26), 0xFF000000u);
+    EXPECT_EQ(last.Pixel(60, 33), 0xFF000000u);
+
+    // No logo chosen: nothing to insert.
+    TTextAnimateForm empty;
+    empty.PrepareForFrame(CurrentPicture());
+    empty.PageItems()->setCurrentIndex(1);
+    empty.BuildAnimator();
+    EXPECT_TRUE(empty.PreviewFrames().empty());
+}
+
+TEST(ComposeOverBackground, FitScalesToTheWidthAndCentresVertically) {
+    TBitmap32 background(100, 64);
+    background.Clear(0xFF000000u);
+    TBitmap32 frame(200, 20);
+    frame.Clear(0xFFFF0000u);
+    for (int offset : {0, 3}) {
+        const auto composed = ComposeOverBackground(background, {frame}, true, 7, offset);
+        ASSERT_EQ(composed.size(), 1u);
+        const TBitmap32& c = composed[0];
+        ASSERT_EQ(c.Width(), 100);
+        for (int y = 0; y < 64; ++y) {
+            const bool inside = y >= 27 + offset && y <= 36 + offset;
+            EXPECT_EQ(c.Pixel(0, y), inside ? 0xFFFF0000u : 0xFF000000u) << offset << " " << y;
+            EXPECT_EQ(c.Pixel(99, y), inside ? 0xFFFF0000u : 0xFF000000u) << offset << " " << y;
+        }
+    }
+}
+
+TEST(ComposeOverBackground, CentredMovedAndBlackTransparent) {
+    TBitmap32 background(100, 64);
+    background.Clear(0xFF0000FFu);
+    TBitmap32 frame(20, 10);
+    frame.Clear(0xFFFF0000u);
+    frame.SetPixel(0, 0, 0xFF000000u);
+    const auto composed = ComposeOverBackground(background, {frame}, false, -5, 2);
+    ASSERT_EQ(composed.size(), 1u);
+    const TBitmap32& c = composed[0];
+    // Left (100 - 20) / 2 - 5 = 35, top (64 - 10) / 2 + 2 = 29.
+    EXPECT_EQ(c.Pixel(35, 29), 0xFF0000FFu);
+    EXPECT_EQ(c.Pixel(36, 29), 0xFFFF0000u);
+    EXPECT_EQ(c.Pixel(54, 38), 0xFFFF0000u);
+    EXPECT_EQ(c.Pixel(55, 38), 0xFF0000FFu);
+    EXPECT_EQ(c.Pixel(54, 39), 0xFF0000FFu);
+    EXPECT_TRUE(ComposeOverBackground(background, {}, false, 0, 0).empty());
+}
+
+void Shoot(QWidget& widget, const char* name) {
+    widget.show();
+    QApplication::processEvents();
+    QDir().mkpath(SIGN_SCREENSHOT_DIR);
+    const QString path = QString(SIGN_SCREENSHOT_DIR) + "/" + name + ".png";
+    EXPECT_TRUE(widget.grab().save(path)) << path.toStdString();
+}
+
+TEST_F(TextAnimateFormTest, ScreenshotsInEnglishAndFrench) {
+    TTextAnimateForm form;
+    TBitmap32 picture(100, 64);
+    picture.Clear(0xFF000000u);
+    form.PrepareForFrame(picture);
+    TypeText(form, "HELLO", 2);
+    ChooseEffect(form, "Wave");
+    form.show();
+    form.SpeedButton1Click();
+    form.TimerTimer();
+    form.TimerTimer();
+    Shoot(form, "text_animate_form");
+
+    // The logo page with a chosen logo, its spin-zoom preview playing.
+    TBitmap32 logo(24, 16);
+    logo.Clear(0xFF000000u);
+    logo.FillRect(TRect{2, 2, 22, 14}, GraphicData().Palette32[3]);
+    logo.FillRect(TRect{6, 5, 18, 11}, GraphicData().Palette32[1]);
+    form.SetLogo(logo);
+    form.PageItems()->setCurrentIndex(1);
+    ChooseEffect(form, "SpinZoom");
+    form.SpeedButton1Click();
+    for (int i = 0; i < 4; ++i) form.TimerTimer();
+    Shoot(form, "text_animate_form_logo");
+    form.PageItems()->setCurrentIndex(0);
+
+    QTranslator french;
+    ASSERT_TRUE(french.load(QString(SIGN_RESOURCE_DIR) + "translations/graphicmaker_textanim_fr.qm"));
+    QCoreApplication::installTranslator(&french);
+    QApplication::processEvents();
+    EXPECT_EQ(form.windowTitle(), QString::fromUtf8("Animation de texte"));
+    EXPECT_EQ(form.CreateFramesButton()->text(), QString::fromUtf8("Créer les images"));
+    EXPECT_EQ(form.PageItems()->tabText(0), QString::fromUtf8("Texte"));
+    ChooseEffect(form, "SpinZoom");
+    Shoot(form, "text_animate_form_fr");
+    QCoreApplication::removeTranslator(&french);
+    QApplication::processEvents();
+    EXPECT_EQ(form.CreateFramesButton()->text(), QString("Create frames"));
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+#include "graphicmaker/tools/mark_tool.h"
+
+#include <exception>
+
+#include "base/report.h"
+#include "graphicmaker/bitmap_helpers.h"
+#include "graphicmaker/colour_modes.h"
+#include "graphicmaker/graphic_data.h"
+#include "graphicmaker/image_files.h"
+
+namespace gm {
+
+void MarkTool::LoadMarkFile(const std::string& path) {
+    StampIndex = 0;
+    Stamps.clear();
+    StampScale = 100;
+    ELogoFile file(path);
+    try {
+        for (int32_t i = 0; i < file.Count(); ++i) {
+            const TBitmap32* frame = file.GetFrame(i);
+            if (!frame || frame->Empty()) continue;
+            auto stamp = std::make_unique<TBitmap32>();
+            if (GraphicData().ColorMode > kModeNine)
+                QuantizeToPalette(*frame, *stamp);
+            else
+                *stamp = *frame;
+            MakeColorTransparent(*stamp, stamp->Pixel(0, stamp->Height() - 1));
+            Stamps.push_back(std::move(stamp));
+        }
+    } catch (const std::exception& e) {
+        // A damaged record ends the list; the stamps before it stay.
+        ReportMessage(path + ": " + e.what(), "ERROR", TReportIcon::Error);
+    }
+}
+
+const TBitmap32* MarkTool::CurrentStamp() const {
+    if (StampIndex < 0 || StampIndex >= static_cast<int32_t>(Stamps.size())) return nullptr;
+    return Stamps[static_cast<size_t>(StampIndex)].get();
+}
+
+int32_t MarkTool::ScaledWidth() const {
+    const TBitmap32* s = CurrentStamp();
+    return s ? s->Width() * StampScale / 100 : 0;
+}
+
+int32_t MarkTool::ScaledHeight() const {
+    const TBitmap32* s = CurrentStamp();
+    return s ? s->Height() * StampScale / 100 : 0;
+}
+
+void MarkTool::DrawStamp(int32_t x, int32_t y) {
+    const TBitmap32* stamp = CurrentStamp();
+    if (!StampVisible || !stamp || !view_) return;
+    const int32_t w = ScaledWidth(), h = ScaledHeight();
+    if (w <= 0 || h <= 0) return;
+    const int32_t left = x - w / 2, top = y - h / 2;
+    for (int32_t dy = 0; dy < h; ++dy) {
+        const int32_t vy = top + dy;
+        if (vy < 0 || vy >= view_->Height()) continue;
+        const int32_t sy = static_cast<int32_t>(static_cast<int64_t>(dy) * stamp->Height() / h);
+        for (int32_t dx = 0; dx < w; ++dx) {
+            const int32_t vx = left + dx;
+            if (vx < 0 || vx >= view_->Width()) continue;
+            const uint32_t p = stamp->Pixel(static_cast<int32_t>(static_cast<int64_t>(dx) * stamp->Width() / w), sy);
+            if (StampDrawMode == 1 && (p >> 24) == 0) continue;  // transparent
+            view_->SetPixel(vx, vy, p | 0xFF000000u);           // the view stays opaque
+        }
+    }
+}
+
+void MarkTool::MouseDown(int32_t x, int32_t y) {
+    DrawTool::MouseDown(x, y);
+    StampPos = {x, y};
+    DrawStamp(x, y);
+}
+
+void MarkTool::MouseMove(int32_t x, int32_t y) {
+    StampVisible = true;
+    StampPos = {x, y};
+    if (!MouseIsDown) ShowImage();
+    DrawStamp(x, y);
+}
+
+void MarkTool::MouseUp(int32_t x, int32_t y) {
+    MouseIsDown = false;
+    DrawStamp(x, y);
+    SaveUndo();
+    StoreImage();
+}
+
+void MarkTool::OptionsChanged() {
+    ShowImage();
+    DrawStamp(StampPos.X, StampPos.Y);
+}
+
+void MarkTool::SetScale(int32_t percent) {
+    const TBitmap32* stamp = CurrentStamp();
+    if (!stamp || stamp->Width() <= 0) return;
+    StampScale = percent;
+    int32_t w = stamp->Width() * percent / 100;
+    if (w < 4) w = 4;
+    StampScale = w * 100 / stamp->Width();
+    OptionsChanged();
+}
+
+}  // namespace gm

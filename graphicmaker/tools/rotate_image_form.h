@@ -1,0 +1,38 @@
+#pragma once
+// "Rotate": the small stay-on-top window that turns the Edit tool's
+// selection by a multiple of 90 degrees.
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QSpinBox;
+
+class TRotateImageForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TRotateImageForm(QWidget* parent = nullptr);
+    void RetranslateUi();
+
+    // "&Rotate Image": shows the window while the Edit tool is current,
+    // else the message "Please select a image first...".
+    void ShowForSelection();
+    // "&Rotate": a whole-list undo snapshot, the value cut to a multiple of
+    // 90 (written back), then the rotation. Nothing unless the Edit tool is
+    // current.
+    void BitBtn1Click();
+
+    QSpinBox* DegreeEdit() const { return degreeEdit_; }
+    QPushButton* RotateButton() const { return rotateBtn_; }
+
+Q_SIGNALS:
+    // The selection turned: the main window redraws the view.
+    void Rotated();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    QLabel* degreeLabel_ = nullptr;
+    QSpinBox* degreeEdit_ = nullptr;
+    QPushButton* rotateBtn_ = nullptr;
+};

@@ -1,0 +1,58 @@
+#include "graphicmaker/tools/tool_hooks.h"
+
+#include <QColorDialog>
+#include <QDialog>
+#include <QFileDialog>
+#include <QStringList>
+
+namespace gm {
+
+namespace {
+TToolOpenFileHook g_openFileHook;
+TToolColourHook g_colourHook;
+TToolModalHook g_modalHook;
+}  // namespace
+
+void SetToolOpenFileHook(TToolOpenFileHook hook) { g_openFileHook = std::move(hook); }
+
+QString QtFileFilter(const QString& filter) {
+    const QStringList parts = filter.split('|');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        const QString& description = parts[i];
+        QString pattern = parts[i + 1];
+        pattern.replace(';', ' ');
+        out << description + " (" + pattern + ")";
+    }
+    if (out.isEmpty() && !filter.isEmpty()) out << filter;
+    return out.join(";;");
+}
+
+QString ToolChooseOpenFile(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
+                           const QString& defaultSuffix) {
+    if (g_openFileHook) return g_openFileHook(folder, filter);
+    QFileDialog dialog(parent, caption, folder, QtFileFilter(filter));
+    dialog.setDefaultSuffix(defaultSuffix);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().first();
+}
+
+void SetToolColourHook(TToolColourHook hook) { g_colourHook = std::move(hook); }
+
+bool ToolChooseColour(QWidget* parent, TColor& colour) {
+    if (g_colourHook) return g_colourHook(colour);
+    const QColor chosen = QColorDialog::getColor(QColor(Color32(colour)), parent);
+    if (!chosen.isValid()) return false;
+    colour = WinColor(chosen.rgb());
+    return true;
+}
+
+void SetToolModalHook(TToolModalHook hook) { g_modalHook = std::move(hook); }
+
+int ToolExecModal(QDialog& dialog) {
+    if (g_modalHook) return g_modalHook(dialog);
+    return dialog.exec();
+}
+
+}  // namespace gm

@@ -1,0 +1,79 @@
+#include "glyphbench/font_document.h"
+
+#include "base/file_util.h"
+#include "glyphbench/font_file.h"
+#include "glyphbench/glyph_undo.h"
+#include "graphicmaker/colour_modes.h"
+#include "graphicmaker/graphic_data.h"
+
+namespace gb {
+
+void StartFontDocument() {
+    gm::TGraphicData& data = gm::GraphicData();
+    data.ColorMode = gm::kModeMono;
+    data.R4B4Mode = false;
+    gm::BuildPalettes();
+    // Undo is kept per glyph (glyph_undo.h); there is no list for the
+    // whole document.
+    data.Undo.reset();
+    GlyphHistories().Clear();
+    data.Images->AddNew(data.DefaultWidth, data.DefaultHeight);
+    data.CurrentFrameIndex = 0;
+    data.DocumentName = kUntitled;
+    data.ImageModified = false;
+}
+
+std::string FontEditorCaption() { return kFontEditorCaptionPrefix + gm::GraphicData().DocumentName; }
+
+void GlyphCellSize(int32_t width, int32_t height, int32_t& cellWidth, int32_t& cellHeight) {
+    const int32_t factor = height < 32 ? 2 : 1;
+    cellWidth = width * factor;
+    cellHeight = height * factor;
+}
+
+TOpenResult OpenFontDocument(const std::string& path) {
+    if (!FileExists(path)) return TOpenResult::NotFound;
+    const TPtnFont font = ReadEditorFont(path);
+    PutFontInDocument(font);
+    gm::TGraphicData& data = gm::GraphicData();
+    data.DocumentName = path;
+    data.CurrentFrameIndex = 0;
+    data.ImageModified = false;
+    // A cut-short file is shown with the glyphs before the cut, then the
+    // error is told.
+    CheckWholeGlyphs(font, path);
+    return TOpenResult::Opened;
+}
+
+void TakeImportedFont(std::vector<TBitmap32> glyphs) {
+    if (glyphs.empty()) return;
+    gm::TGraphicData& data = gm::GraphicData();
+    if (!data.Images) data.Images = std::make_unique<gm::ZolImageList>();
+    data.Images->Clear();
+    GlyphHistories().Clear();
+    for (const TBitmap32& glyph : glyphs) {
+        auto frame = std::make_unique<gm::ZolImage>(glyph);
+        if (data.Images->Add(frame.get()) < 0) break;
+        frame.release();
+    }
+    data.DefaultWidth = data.Images->Item(0)->Width();
+    data.DefaultHeight = data.Images->Item(0)->Height();
+    data.DocumentName = kUntitled;
+    data.ImageModified = true;
+    data.CurrentFrameIndex = 0;
+}
+
+bool FontNeedsPath() { return gm::GraphicData().DocumentName == kUntitled; }
+
+void SaveFontDocument() {
+    SaveFontFile(gm::GraphicData().DocumentName);
+    gm::GraphicData().ImageModified = false;
+}
+
+void SaveFontDocumentAs(const std::string& path) {
+    SaveFontFile(path);
+    gm::GraphicData().DocumentName = path;
+    gm::GraphicData().ImageModified = false;
+}
+
+}  // namespace gb

@@ -1,0 +1,28 @@
+#pragma once
+// Stamp pictures in the font editor. The stamp panel reads sign image files
+// with the graphic creator's reader (gm::ELogoFile), under the font
+// editor's stricter rules:
+//   - true-colour files (code 100) are refused like any unknown code, with
+//     "Wrong LOGO file format !" titled "ERROR";
+//   - a picture whose plane size is 32768 bytes or more is refused with the
+//     same message (the font editor takes plane sizes as signed 16-bit);
+//   - one-byte-per-pixel pictures (code 99) are read through the font
+//     editor's own two colours: code 0 is background, every other code
+//     ink (a code beyond the colour table of the file's extension, which
+//     the reader shows black, stays background).
+// Plane pictures (codes 92 to 98) read as in the graphic creator, so a
+// two-plane picture shows the four LED colours.
+#include <string>
+#include <vector>
+
+#include "model/bitmap.h"
+
+namespace gb {
+
+constexpr int32_t kMaxStampPlaneSize = 32767;
+
+// The pictures of the stamp file in file order; false (nothing read, the
+// message shown) when the file is missing or refused.
+bool ReadStampPictures(const std::string& path, std::vector<TBitmap32>& pictures);
+
+}  // namespace gb

@@ -1,0 +1,87 @@
+// Stamp files read under the font editor's rules.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/report.h"
+#include "base/stream.h"
+#include "glyphbench/stamp_file.h"
+#include "glyphbench/tests/font_fixture.h"
+#include "graphicmaker/colour_modes.h"
+#include "model/image_format.h"
+
+using namespace gb;
+
+namespace {
+
+class StampFile : public FontDocumentTest {
+protected:
+    void SetUp() override {
+        FontDocumentTest::SetUp();
+        SetReportHandler([this](const std::string& text, const std::string& caption, TReportIcon) {
+            messages_.push_back(caption + ": " + text);
+        });
+    }
+    void TearDown() override {
+        SetReportHandler(nullptr);
+        FontDocumentTest::TearDown();
+    }
+    std::string Write(const std::string& name, uint16_t code, const TImagePicture& picture) {
+        const std::string path = folder_.File(name);
+        TFileStream stream(path, fmCreate);
+        WriteImageFile(stream, code, {picture});
+        return path;
+    }
+    static TImagePicture Picture(uint16_t w, uint16_t h, std::vector<uint32_t> values) {
+        TImagePicture p;
+        p.name = "STAMP";
+        p.width = w;
+        p.height = h;
+        p.values = std::move(values);
+        return p;
+    }
+    std::vector<std::string> messages_;
+};
+
+TEST_F(StampFile, TwoPlanePicturesShowTheFourColours) {
+    const std::string path = Write("S.CX4", kImagePlanes2Scrambled, Picture(4, 1, {0, 1, 2, 3}));
+    std::vector<TBitmap32> pictures;
+    ASSERT_TRUE(ReadStampPictures(path, pictures));
+    ASSERT_EQ(pictures.size(), 1u);
+    const gm::TColourTable& four = gm::FourColourTable();
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(pictures[0].Pixel(x, 0), Color32(four[x])) << x;
+    EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(StampFile, TrueColourAndHugePlanesAreRefused) {
+    std::vector<TBitmap32> pictures;
+    EXPECT_FALSE(ReadStampPictures(Write("T.CX4", kImageTrueColour, Picture(1, 1, {0x0000FF})), pictures));
+    EXPECT_TRUE(pictures.empty());
+    // 256 x 1024 pixels in two planes: a plane of 32768 bytes.
+    const std::string big = Write("B.CX4", kImagePlanes2, Picture(256, 1024, std::vector<uint32_t>(256 * 1024, 2)));
+    EXPECT_FALSE(ReadStampPictures(big, pictures));
+    ASSERT_EQ(messages_.size(), 2u);
+    EXPECT_EQ(messages_[0], "ERROR: Wrong LOGO file format !");
+    EXPECT_EQ(messages_[1], "ERROR: Wrong LOGO file format !");
+    // One row less is within the limit.
+    const std::string fits = Write("F.CX4", kImagePlanes2, Picture(256, 1023, std::vector<uint32_t>(256 * 1023, 2)));
+    EXPECT_TRUE(ReadStampPictures(fits, pictures));
+}
+
+TEST_F(StampFile, BytePicturesReadThroughTheTwoColours) {
+    const std::string path = Write("P.CX4", kImageIndexed, Picture(4, 1, {0, 1, 2, 3}));
+    std::vector<TBitmap32> pictures;
+    ASSERT_TRUE(ReadStampPictures(path, pictures));
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0].Pixel(0, 0), kGlyphBackground);
+    for (int x = 1; x < 4; ++x) EXPECT_EQ(pictures[0].Pixel(x, 0), GlyphInkPixel()) << x;
+}
+
+TEST_F(StampFile, AMissingFileIsToldOnce) {
+    std::vector<TBitmap32> pictures;
+    EXPECT_FALSE(ReadStampPictures(folder_.File("NONE.CX4"), pictures));
+    EXPECT_EQ(messages_.size(), 1u);
+}
+
+}  // namespace

@@ -3,7 +3,9 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QFileInfo>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTimer>
 
 #include "base/file_util.h"
@@ -11,14 +13,20 @@
 #include "glyphbench/font_document.h"
 #include "glyphbench/glyph_undo.h"
 #include "glyphbench/import_font_form.h"
+#include "glyphbench/stamp_file.h"
 #include "graphicmaker/app/about_box.h"
 #include "graphicmaker/app/ui_hooks.h"
 #include "graphicmaker/app/view_widgets.h"
+#include "graphicmaker/bitmap_helpers.h"
 #include "graphicmaker/graphic_data.h"
 #include "graphicmaker/tools/color_option_frame.h"
 #include "graphicmaker/tools/draw_tool.h"
 #include "graphicmaker/tools/edit_tool.h"
 #include "graphicmaker/tools/mark_option_frame.h"
+#include "graphicmaker/tools/mark_tool.h"
+#include "graphicmaker/tools/select_mark_frame.h"
+#include "graphicmaker/tools/tool_hooks.h"
+#include "graphicmaker/tools/pen_width_option_frame.h"
 
 namespace gb {
 
@@ -77,8 +85,16 @@ TMainForm::TMainForm(const TOptions& options, const QStringList& parameters, QWi
     // The ink is the fore colour at start.
     ColorOptionFrame()->ShowColor(1);
     gm::ForeColor = ColorOptionFrame()->SelectedColor();
-    // The stamp loader reads image files, not fonts.
+    // The stamp loader reads image files, not fonts, under the font
+    // editor's rules: the default stamps are read again that way, and the
+    // panel's button loads through them.
     MarkOptionFrame()->SetFileFilter(kStampFileFilter);
+    const std::string stamps = data.WorkingFolder + "Default.cx4";
+    if (FileExists(stamps)) LoadStampFile(stamps);
+    if (auto* button = MarkOptionFrame()->findChild<QPushButton*>("LoadMarkFileBtn")) {
+        disconnect(button, &QPushButton::clicked, MarkOptionFrame(), nullptr);
+        connect(button, &QPushButton::clicked, this, &TMainForm::MarkOptionFrameLoadMarkFileBtnClick);
+    }
     ImageGrid()->installEventFilter(new TNoStripHint(ImageGrid()));
 
     importFont_ = std::make_unique<TImportFontForm>(this);
@@ -182,10 +198,38 @@ void TMainForm::CommitCurrentTool() {
 void TMainForm::RestartPenTool() {
     gm::CurrentTool = nullptr;
     SelectTool(btnPen);
+    // The widths are drawn only while the pen is current.
+    PenWidthOptionFrame()->DrawWidths();
 }
 
 void TMainForm::ShowFontError(const std::exception& error) {
     ReportMessage(error.what(), kErrorTitle, TReportIcon::Error);
+}
+
+void TMainForm::LoadStampFile(const std::string& path) {
+    auto* tool = static_cast<gm::MarkTool*>(Tool(btnMark));
+    tool->StampIndex = 0;
+    tool->StampScale = 100;
+    tool->Stamps.clear();
+    std::vector<TBitmap32> pictures;
+    ReadStampPictures(path, pictures);
+    for (TBitmap32& picture : pictures) {
+        if (picture.Empty()) continue;
+        auto stamp = std::make_unique<TBitmap32>(std::move(picture));
+        gm::MakeColorTransparent(*stamp, stamp->Pixel(0, stamp->Height() - 1));
+        tool->Stamps.push_back(std::move(stamp));
+    }
+    SelectMarkFrame()->SetMarkTool(tool);
+    UpdateView();
+}
+
+void TMainForm::MarkOptionFrameLoadMarkFileBtnClick() {
+    const QString path = gm::ToolChooseOpenFile(MarkOptionFrame(), tr("Stamp File"), Qs(Data().WorkingFolder),
+                                                kStampFileFilter, "CX4");
+    if (path.isEmpty()) return;
+    LoadStampFile(path.toStdString());
+    if (auto* button = MarkOptionFrame()->findChild<QPushButton*>("LoadMarkFileBtn"))
+        button->setText(QFileInfo(path).fileName());
 }
 
 void TMainForm::CommandLineTick() {

@@ -5,6 +5,7 @@
 
 #include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 #include <QDir>
 #include <QSpinBox>
 #include <fstream>
@@ -13,7 +14,11 @@
 #include "font_window_fixture.h"
 #include "glyphbench/font_document.h"
 #include "glyphbench/import_font_form.h"
+#include "base/stream.h"
 #include "graphicmaker/tools/draw_tool.h"
+#include "graphicmaker/tools/mark_option_frame.h"
+#include "graphicmaker/tools/mark_tool.h"
+#include "model/image_format.h"
 
 namespace {
 
@@ -270,6 +275,54 @@ TEST(FontWindow, UndoWorksOnTheCurrentGlyphsOwnHistory) {
     undo->trigger();
     EXPECT_EQ(f.Frames().Count(), 1);
     EXPECT_TRUE(f.IsInk(0, 2, 2));
+}
+
+}  // namespace
+
+namespace {
+
+std::string WriteStamps(const std::string& path, uint16_t code) {
+    TImagePicture picture;
+    picture.name = "STAMP";
+    picture.width = 3;
+    picture.height = 2;
+    picture.values = {1, 1, 1, 0, 1, 0};
+    TFileStream stream(path, fmCreate);
+    WriteImageFile(stream, code, {picture});
+    return path;
+}
+
+TEST(FontWindow, StampPanelReadsImageFilesUnderTheFontEditorsRules) {
+    TFontWindowFixture f;
+    WriteStamps(f.folder + "Default.cx4", kImageTrueColour);
+    gb::TMainForm& form = f.Open();
+    auto* stamp = static_cast<gm::MarkTool*>(form.Tool(TMainForm::btnMark));
+    // A true-colour default stamp file is refused at start.
+    EXPECT_TRUE(stamp->Stamps.empty());
+    ASSERT_EQ(f.startMessages.size(), 1u);
+    EXPECT_EQ(f.startMessages[0].text, "Wrong LOGO file format !");
+    form.show();
+
+    QString filterSeen;
+    const std::string good = WriteStamps(f.folder + "GOOD.CX4", kImagePlanes2Scrambled);
+    gm::SetToolOpenFileHook([&](const QString&, const QString& filter) {
+        filterSeen = filter;
+        return QString::fromStdString(good);
+    });
+    QTest::mouseClick(form.ToolButton("MarkToolBtn"), Qt::LeftButton);
+    QTest::mouseClick(form.MarkOptionFrame()->findChild<QPushButton*>("LoadMarkFileBtn"), Qt::LeftButton);
+    EXPECT_EQ(filterSeen, "Zol FIles(*.CX4, *.CX9)|*.CX4;*.CX9");
+    ASSERT_EQ(stamp->Stamps.size(), 1u);
+    EXPECT_EQ(stamp->Stamps[0]->Width(), 3);
+
+    const std::string bad = WriteStamps(f.folder + "BAD.CX4", kImageTrueColour);
+    gm::SetToolOpenFileHook([&](const QString&, const QString&) { return QString::fromStdString(bad); });
+    f.messages.clear();
+    QTest::mouseClick(form.MarkOptionFrame()->findChild<QPushButton*>("LoadMarkFileBtn"), Qt::LeftButton);
+    ASSERT_EQ(f.messages.size(), 1u);
+    EXPECT_EQ(f.messages[0].text, "Wrong LOGO file format !");
+    EXPECT_TRUE(stamp->Stamps.empty());
+    gm::SetToolOpenFileHook(nullptr);
 }
 
 }  // namespace

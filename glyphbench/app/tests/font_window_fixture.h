@@ -27,6 +27,8 @@ struct TFontWindowFixture {
     QTemporaryDir dir;
     std::string folder = dir.path().toStdString() + "/";
     std::vector<TMessage> messages;
+    // The messages of the start (a missing or refused stamp file).
+    std::vector<TMessage> startMessages;
     // Steps that answer the next modal dialogs, in order; a dialog with no
     // step left is cancelled.
     std::deque<std::function<int(QDialog&)>> modalSteps;
@@ -66,14 +68,13 @@ struct TFontWindowFixture {
     }
 
     // The window as the program makes it, with the command line's
-    // parameters; the messages of the start (a missing stamp file) are
-    // dropped.
+    // parameters.
     gb::TMainForm& Open(const QStringList& parameters = {}) {
         TMainForm::TOptions options;
         options.programFolder = folder;
         options.workingFolder = folder;
         form = std::make_unique<gb::TMainForm>(options, parameters);
-        messages.clear();
+        startMessages.swap(messages);
         form->resize(900, 600);
         return *form;
     }

@@ -10,26 +10,49 @@
 
 namespace gm {
 
+namespace {
+
+TStampFileReader g_stampFileReader;
+
+// The image file reader: every frame in file order. A damaged record ends
+// the list after the reader's message; the pictures before it stay.
+bool ReadImageFilePictures(const std::string& path, std::vector<TBitmap32>& pictures) {
+    ELogoFile file(path);
+    try {
+        for (int32_t i = 0; i < file.Count(); ++i)
+            if (const TBitmap32* frame = file.GetFrame(i)) pictures.push_back(*frame);
+    } catch (const std::exception& e) {
+        ReportMessage(path + ": " + e.what(), "ERROR", TReportIcon::Error);
+    }
+    return file.Count() > 0;
+}
+
+}  // namespace
+
+void SetStampFileReader(TStampFileReader reader) { g_stampFileReader = std::move(reader); }
+
 void MarkTool::LoadMarkFile(const std::string& path) {
+    std::vector<TBitmap32> pictures;
+    if (g_stampFileReader)
+        g_stampFileReader(path, pictures);
+    else
+        ReadImageFilePictures(path, pictures);
+    SetStampPictures(pictures);
+}
+
+void MarkTool::SetStampPictures(const std::vector<TBitmap32>& pictures) {
     StampIndex = 0;
     Stamps.clear();
     StampScale = 100;
-    ELogoFile file(path);
-    try {
-        for (int32_t i = 0; i < file.Count(); ++i) {
-            const TBitmap32* frame = file.GetFrame(i);
-            if (!frame || frame->Empty()) continue;
-            auto stamp = std::make_unique<TBitmap32>();
-            if (GraphicData().ColorMode > kModeNine)
-                QuantizeToPalette(*frame, *stamp);
-            else
-                *stamp = *frame;
-            MakeColorTransparent(*stamp, stamp->Pixel(0, stamp->Height() - 1));
-            Stamps.push_back(std::move(stamp));
-        }
-    } catch (const std::exception& e) {
-        // A damaged record ends the list; the stamps before it stay.
-        ReportMessage(path + ": " + e.what(), "ERROR", TReportIcon::Error);
+    for (const TBitmap32& picture : pictures) {
+        if (picture.Empty()) continue;
+        auto stamp = std::make_unique<TBitmap32>();
+        if (GraphicData().ColorMode > kModeNine)
+            QuantizeToPalette(picture, *stamp);
+        else
+            *stamp = picture;
+        MakeColorTransparent(*stamp, stamp->Pixel(0, stamp->Height() - 1));
+        Stamps.push_back(std::move(stamp));
     }
 }
 

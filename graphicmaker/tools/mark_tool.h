@@ -2,6 +2,7 @@
 // The "Stamp" tool: paints small pictures, the stamps (the frames of an
 // image file), centred on the mouse at a chosen scale. Dragging leaves a
 // trail of stamps that lands in the frame as one undo step.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@ public:
     // pixel transparent. A missing or unreadable file leaves no stamps after
     // the reader's message.
     void LoadMarkFile(const std::string& path);
+    // Replaces the stamps with the pictures, prepared as LoadMarkFile does.
+    void SetStampPictures(const std::vector<TBitmap32>& pictures);
     // Draws the current stamp centred on (x, y) while the preview is shown.
     void DrawStamp(int32_t x, int32_t y);
     // The scale in percent, rounded to whole pixels of the stamp's width and
@@ -42,5 +45,11 @@ public:
     uint8_t StampDrawMode = 0;
     int32_t StampScale = 100;
 };
+
+// Reads the pictures of a stamp file; false (after its own message) when
+// the file cannot be read. The font editor installs its own reader; an
+// empty function restores the image file reader.
+using TStampFileReader = std::function<bool(const std::string& path, std::vector<TBitmap32>& pictures)>;
+void SetStampFileReader(TStampFileReader reader);
 
 }  // namespace gm

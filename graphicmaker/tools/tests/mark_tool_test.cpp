@@ -92,6 +92,22 @@ TEST_F(MarkToolTest, LoadingTakesEveryFrameWithItsBottomLeftColourTransparent) {
     EXPECT_EQ(tool.StampScale, 100);
 }
 
+TEST_F(MarkToolTest, AnInstalledReaderReplacesTheImageFileReader) {
+    SetStampFileReader([](const std::string& path, std::vector<TBitmap32>& pictures) {
+        EXPECT_EQ(path, "FONT.PTN");
+        TBitmap32 p(2, 2);
+        p.Clear(kRed);
+        p.SetPixel(0, 1, kBlack);
+        pictures.push_back(p);
+        return true;
+    });
+    tool.LoadMarkFile("FONT.PTN");
+    SetStampFileReader(nullptr);
+    ASSERT_EQ(tool.Stamps.size(), 1u);
+    EXPECT_EQ(tool.Stamps[0]->Pixel(0, 1) >> 24, 0u);
+    EXPECT_EQ(tool.Stamps[0]->Pixel(1, 1), kRed);
+}
+
 TEST_F(MarkToolTest, AStampIsCentredOnTheMouseAndClipped) {
     UseDocument(kModeFour, 64, 64);
     tool.LoadMarkFile(WriteStamps({{64, 64}}));

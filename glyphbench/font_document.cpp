@@ -17,6 +17,7 @@ void StartFontDocument() {
     // whole document.
     data.Undo.reset();
     GlyphHistories().Clear();
+    InstallGlyphUndo();
     data.Images->AddNew(data.DefaultWidth, data.DefaultHeight);
     data.CurrentFrameIndex = 0;
     data.DocumentName = kUntitled;

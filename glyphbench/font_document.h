@@ -32,7 +32,8 @@ constexpr char kFontFileExtension[] = "PTN";
 constexpr char kStampFileFilter[] = "Zol FIles(*.CX4, *.CX9)|*.CX4;*.CX9";
 
 // The start state after the settings are read: colour mode 2 and its
-// palette, no program-wide undo list, one blank glyph of DefaultWidth x
+// palette, no program-wide undo list (the drawing tools' snapshots go to
+// each frame's own list, glyph_undo.h), one blank glyph of DefaultWidth x
 // DefaultHeight named LOGO0001, frame 0 current, "Untitled", not modified,
 // and no undo histories.
 void StartFontDocument();

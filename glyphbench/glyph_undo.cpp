@@ -1,6 +1,7 @@
 #include "glyphbench/glyph_undo.h"
 
 #include "graphicmaker/graphic_data.h"
+#include "graphicmaker/tools/draw_tool.h"
 
 namespace gb {
 
@@ -66,6 +67,10 @@ TGlyphHistories& GlyphHistories() {
 void SaveGlyphUndo(const gm::ZolImage& frame) {
     TGlyphHistories& histories = PrunedHistories();
     if (InDocument(frame)) histories.Of(frame).Push(frame.Bitmap());
+}
+
+void InstallGlyphUndo() {
+    gm::SetSaveUndoHook([](gm::ZolImage& frame) { SaveGlyphUndo(frame); });
 }
 
 bool CanUndoCurrentGlyph() { return PrunedHistories().Count(gm::GraphicData().CurrentFrame()) > 0; }

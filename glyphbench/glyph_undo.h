@@ -61,6 +61,9 @@ TGlyphHistories& GlyphHistories();
 // Pushes the frame's picture onto its own list, when the frame belongs to
 // the document (the font editor's snapshot before a drawing action).
 void SaveGlyphUndo(const gm::ZolImage& frame);
+// Sends the drawing tools' snapshots to SaveGlyphUndo instead of the
+// program-wide undo list (done by StartFontDocument).
+void InstallGlyphUndo();
 // True when the current frame's own list holds a snapshot ("&Undo" is
 // enabled then).
 bool CanUndoCurrentGlyph();

@@ -6,6 +6,7 @@
 #include "base/exceptions.h"
 #include "base/text.h"
 #include "graphicmaker/graphic_data.h"
+#include "model/palettes.h"
 
 namespace gm {
 
@@ -49,12 +50,7 @@ const TColourTable& FourColourTable() {
     return t;
 }
 
-const TColourTable& NineColourTable() {
-    static const TColourTable t = {Rgb(0, 0, 0),    Rgb(182, 0, 56),  Rgb(255, 0, 56),
-                                   Rgb(0, 113, 32), Rgb(0, 186, 0),   Rgb(222, 161, 0),
-                                   Rgb(222, 186, 0), Rgb(222, 210, 0), Rgb(255, 255, 0)};
-    return t;
-}
+const TColourTable& NineColourTable() { return NineColourPalette(); }
 
 const TColourTable& Standard256Palette() {
     static const TColourTable t = MakeTable([](uint32_t i) {

@@ -8,6 +8,7 @@
 #include "glyphbench/font_file.h"
 #include "graphicmaker/colour_modes.h"
 #include "graphicmaker/graphic_data.h"
+#include "graphicmaker/tools/draw_tool.h"
 #include "model/tests/temp_folder.h"
 
 class FontDocumentTest : public ::testing::Test {
@@ -20,6 +21,7 @@ protected:
         gm::GraphicData().ImageModified = false;
     }
     void TearDown() override {
+        gm::SetSaveUndoHook(nullptr);
         gm::ReleasePalettes();
         gm::GraphicData().ColorMode = gm::kModeFour;
         gm::GraphicData().DefaultWidth = 64;

@@ -3,7 +3,9 @@
 
 #include <memory>
 
+#include "glyphbench/font_document.h"
 #include "glyphbench/glyph_undo.h"
+#include "graphicmaker/tools/basic_tools.h"
 #include "glyphbench/tests/font_fixture.h"
 
 using namespace gb;
@@ -136,6 +138,29 @@ TEST_F(GlyphUndo, OpeningAFontDiscardsEveryHistory) {
     Stroke(g, 1, 1);
     LoadFontFile(path);
     EXPECT_FALSE(CanUndoCurrentGlyph());
+}
+
+TEST_F(GlyphUndo, PenStrokesOfTheDrawingToolsLandInTheFramesOwnList) {
+    gm::ReleasePalettes();
+    gm::GraphicData().DefaultWidth = 8;
+    gm::GraphicData().DefaultHeight = 8;
+    StartFontDocument();
+    gm::ZolImage& g = *Frames().Item(0);
+    TBitmap32 view(640, 480);
+    gm::PenTool pen;
+    gm::ForeColor = gm::MonoPalette()[1];
+    gm::PenWidth = 1;
+    pen.Attach(&view, &g);
+    pen.MouseDown(2, 3);
+    pen.MouseUp(2, 3);
+    pen.MouseDown(5, 5);
+    pen.MouseUp(5, 5);
+    EXPECT_TRUE(IsInk(g, 2, 3));
+    EXPECT_TRUE(IsInk(g, 5, 5));
+    EXPECT_EQ(GlyphHistories().Count(&g), 2);
+    EXPECT_TRUE(UndoCurrentGlyph());
+    EXPECT_FALSE(IsInk(g, 5, 5));
+    EXPECT_TRUE(IsInk(g, 2, 3));
 }
 
 }  // namespace

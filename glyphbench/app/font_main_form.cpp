@@ -3,9 +3,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QFileInfo>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QTimer>
 
 #include "base/file_util.h"
@@ -17,15 +15,12 @@
 #include "graphicmaker/app/about_box.h"
 #include "graphicmaker/app/ui_hooks.h"
 #include "graphicmaker/app/view_widgets.h"
-#include "graphicmaker/bitmap_helpers.h"
 #include "graphicmaker/graphic_data.h"
 #include "graphicmaker/tools/color_option_frame.h"
 #include "graphicmaker/tools/draw_tool.h"
 #include "graphicmaker/tools/edit_tool.h"
 #include "graphicmaker/tools/mark_option_frame.h"
 #include "graphicmaker/tools/mark_tool.h"
-#include "graphicmaker/tools/select_mark_frame.h"
-#include "graphicmaker/tools/tool_hooks.h"
 #include "graphicmaker/tools/pen_width_option_frame.h"
 
 namespace gb {
@@ -34,7 +29,11 @@ namespace {
 
 QString Qs(const std::string& text) { return QString::fromStdString(text); }
 
+// The graphic creator's window with the font editor's colour mode and
+// caption. The stamp reader is installed first, so that the window's
+// default stamps are read under the font editor's rules.
 ::TMainForm::TOptions FontEditorOptions(::TMainForm::TOptions options) {
+    gm::SetStampFileReader(ReadStampPictures);
     options.colorMode = gm::kModeMono;
     options.captionPrefix = kFontEditorCaptionPrefix;
     return options;
@@ -77,7 +76,7 @@ TMainForm::TMainForm(const TOptions& options, const QStringList& parameters, QWi
     // text) find a list that keeps none.
     data.Undo = std::make_unique<gm::TUndoList>(0);
     GlyphHistories().Clear();
-    gm::SetSaveUndoHook([](gm::ZolImage& frame) { SaveGlyphUndo(frame); });
+    InstallGlyphUndo();
 
     ReduceMenus();
     ApplyTexts();
@@ -85,16 +84,8 @@ TMainForm::TMainForm(const TOptions& options, const QStringList& parameters, QWi
     // The ink is the fore colour at start.
     ColorOptionFrame()->ShowColor(1);
     gm::ForeColor = ColorOptionFrame()->SelectedColor();
-    // The stamp loader reads image files, not fonts, under the font
-    // editor's rules: the default stamps are read again that way, and the
-    // panel's button loads through them.
+    // The stamp panel opens image files, not fonts.
     MarkOptionFrame()->SetFileFilter(kStampFileFilter);
-    const std::string stamps = data.WorkingFolder + "Default.cx4";
-    if (FileExists(stamps)) LoadStampFile(stamps);
-    if (auto* button = MarkOptionFrame()->findChild<QPushButton*>("LoadMarkFileBtn")) {
-        disconnect(button, &QPushButton::clicked, MarkOptionFrame(), nullptr);
-        connect(button, &QPushButton::clicked, this, &TMainForm::MarkOptionFrameLoadMarkFileBtnClick);
-    }
     ImageGrid()->installEventFilter(new TNoStripHint(ImageGrid()));
 
     importFont_ = std::make_unique<TImportFontForm>(this);
@@ -106,6 +97,7 @@ TMainForm::TMainForm(const TOptions& options, const QStringList& parameters, QWi
 
 TMainForm::~TMainForm() {
     gm::SetSaveUndoHook(nullptr);
+    gm::SetStampFileReader(nullptr);
     GlyphHistories().Clear();
 }
 
@@ -204,32 +196,6 @@ void TMainForm::RestartPenTool() {
 
 void TMainForm::ShowFontError(const std::exception& error) {
     ReportMessage(error.what(), kErrorTitle, TReportIcon::Error);
-}
-
-void TMainForm::LoadStampFile(const std::string& path) {
-    auto* tool = static_cast<gm::MarkTool*>(Tool(btnMark));
-    tool->StampIndex = 0;
-    tool->StampScale = 100;
-    tool->Stamps.clear();
-    std::vector<TBitmap32> pictures;
-    ReadStampPictures(path, pictures);
-    for (TBitmap32& picture : pictures) {
-        if (picture.Empty()) continue;
-        auto stamp = std::make_unique<TBitmap32>(std::move(picture));
-        gm::MakeColorTransparent(*stamp, stamp->Pixel(0, stamp->Height() - 1));
-        tool->Stamps.push_back(std::move(stamp));
-    }
-    SelectMarkFrame()->SetMarkTool(tool);
-    UpdateView();
-}
-
-void TMainForm::MarkOptionFrameLoadMarkFileBtnClick() {
-    const QString path = gm::ToolChooseOpenFile(MarkOptionFrame(), tr("Stamp File"), Qs(Data().WorkingFolder),
-                                                kStampFileFilter, "CX4");
-    if (path.isEmpty()) return;
-    LoadStampFile(path.toStdString());
-    if (auto* button = MarkOptionFrame()->findChild<QPushButton*>("LoadMarkFileBtn"))
-        button->setText(QFileInfo(path).fileName());
 }
 
 void TMainForm::CommandLineTick() {

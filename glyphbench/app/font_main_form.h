@@ -37,12 +37,6 @@ public:
     QString FileFilter(bool open) const override;
     QSize StripCellSize() const override;
 
-    // Replaces the stamps with the pictures of an image file read under the
-    // font editor's rules (glyphbench/stamp_file.h); the stamp panel's
-    // button comes here.
-    void LoadStampFile(const std::string& path);
-    void MarkOptionFrameLoadMarkFileBtnClick();
-
     TImportFontForm& ImportFontForm() const { return *importFont_; }
     // True until the first timer tick of a start with parameters.
     bool CommandLinePending() const { return commandLine_; }

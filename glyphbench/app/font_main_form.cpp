@@ -1,0 +1,295 @@
+#include "glyphbench/app/font_main_form.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+
+#include "base/file_util.h"
+#include "base/report.h"
+#include "glyphbench/font_document.h"
+#include "glyphbench/glyph_undo.h"
+#include "glyphbench/import_font_form.h"
+#include "glyphbench/stamp_file.h"
+#include "graphicmaker/app/about_box.h"
+#include "graphicmaker/app/ui_hooks.h"
+#include "graphicmaker/app/view_widgets.h"
+#include "graphicmaker/graphic_data.h"
+#include "graphicmaker/tools/color_option_frame.h"
+#include "graphicmaker/tools/draw_tool.h"
+#include "graphicmaker/tools/edit_tool.h"
+#include "graphicmaker/tools/mark_option_frame.h"
+#include "graphicmaker/tools/mark_tool.h"
+#include "graphicmaker/tools/pen_width_option_frame.h"
+
+namespace gb {
+
+namespace {
+
+QString Qs(const std::string& text) { return QString::fromStdString(text); }
+
+// The graphic creator's window with the font editor's colour mode and
+// caption. The stamp reader is installed first, so that the window's
+// default stamps are read under the font editor's rules.
+::TMainForm::TOptions FontEditorOptions(::TMainForm::TOptions options) {
+    gm::SetStampFileReader(ReadStampPictures);
+    options.colorMode = gm::kModeMono;
+    options.captionPrefix = kFontEditorCaptionPrefix;
+    return options;
+}
+
+// The frame strip of the font editor shows no hint: the mouse moves over
+// it only hide the stamp preview.
+class TNoStripHint : public QObject {
+public:
+    TNoStripHint(TFrameStrip* strip) : QObject(strip), strip_(strip) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == strip_ && event->type() == QEvent::MouseMove) {
+            Q_EMIT strip_->Hovered();
+            return true;
+        }
+        if (watched == strip_ && event->type() == QEvent::ToolTip) return true;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TFrameStrip* strip_;
+};
+
+// Items of the graphic creator's menus that the font editor leaves out.
+const char* const kHiddenItems[] = {"Newfile1",   "Open1",     "Save1",           "SaveAs1",
+                                    "Import1",    "Language1", "SignSetup1",      "Clear1",
+                                    "RmoveAllEvenFrames1",     "MenuItemAnimate", "TextAnimateframes1",
+                                    "AVItoPlavoVideo1",        "Help2",           "NewImage1",
+                                    "RepeatImage1"};
+
+}  // namespace
+
+TMainForm::TMainForm(const TOptions& options, const QStringList& parameters, QWidget* parent)
+    : ::TMainForm(FontEditorOptions(options), parent), parameters_(parameters) {
+    setObjectName("MainForm");
+    gm::TGraphicData& data = Data();
+    data.R4B4Mode = false;
+    // Undo is kept per glyph. The shared commands that take snapshots of the
+    // whole list (remove, swap colours in all frames, rotate, international
+    // text) find a list that keeps none.
+    data.Undo = std::make_unique<gm::TUndoList>(0);
+    GlyphHistories().Clear();
+    InstallGlyphUndo();
+
+    ReduceMenus();
+    ApplyTexts();
+
+    // The ink is the fore colour at start.
+    ColorOptionFrame()->ShowColor(1);
+    gm::ForeColor = ColorOptionFrame()->SelectedColor();
+    // The stamp panel opens image files, not fonts.
+    MarkOptionFrame()->SetFileFilter(kStampFileFilter);
+    ImageGrid()->installEventFilter(new TNoStripHint(ImageGrid()));
+
+    importFont_ = std::make_unique<TImportFontForm>(this);
+    connect(Timer(), &QTimer::timeout, this, &TMainForm::CommandLineTick);
+    commandLine_ = !parameters_.isEmpty();
+    RefreshFrameStrip();
+    UpdateCaption();
+}
+
+TMainForm::~TMainForm() {
+    gm::SetSaveUndoHook(nullptr);
+    gm::SetStampFileReader(nullptr);
+    GlyphHistories().Clear();
+}
+
+void TMainForm::ReduceMenus() {
+    for (const char* name : kHiddenItems)
+        if (QAction* action = Action(name)) {
+            action->setVisible(false);
+            action->setEnabled(false);
+            action->setShortcut(QKeySequence());
+        }
+    Menu("New1")->menuAction()->setVisible(false);
+
+    // File: the font commands before Exit.
+    QMenu* file = Menu("FIle1");
+    for (QAction* action : file->actions())
+        if (action->isSeparator()) action->setVisible(false);
+    QAction* exit = Action("Exit1");
+    auto add = [this, file, exit](const char* name, void (TMainForm::*slot)()) {
+        auto* action = new QAction(this);
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, slot);
+        file->insertAction(exit, action);
+    };
+    add("OpenFont1", &TMainForm::OpenFont1Click);
+    add("ImportWindowsFont1", &TMainForm::ImportWindowsFont1Click);
+    add("SaveFont", &TMainForm::SaveFontClick);
+    add("SaveFontAs", &TMainForm::SaveFontAsClick);
+    file->insertSeparator(exit);
+
+    // Edit: Undo, then Cut, Copy and Paste.
+    QMenu* edit = Menu("Edit1");
+    const QList<QAction*> editItems = edit->actions();
+    if (!editItems.isEmpty() && editItems.last()->isSeparator()) editItems.last()->setVisible(false);
+    for (int i = 0; i + 1 < editItems.size(); ++i)
+        if (editItems[i]->isSeparator() && editItems[i + 1] == Action("RmoveAllEvenFrames1"))
+            editItems[i]->setVisible(false);
+
+    // View: the scales only; the colour and rotation commands go to Tool.
+    QMenu* view = Menu("View1");
+    QMenu* tool = Menu("Tool1");
+    for (const char* name : {"SwapColorAllframe1", "RotateImage1", "InternationalText1"}) {
+        QAction* action = Action(name);
+        view->removeAction(action);
+        tool->addAction(action);
+    }
+    for (QAction* action : view->actions())
+        if (action->isSeparator()) action->setVisible(false);
+    tool->menuAction()->setVisible(true);
+}
+
+void TMainForm::ApplyTexts() {
+    Action("OpenFont1")->setText(tr("Open Font"));
+    Action("ImportWindowsFont1")->setText(tr("Import Windows Font"));
+    Action("SaveFont")->setText(tr("Save Font"));
+    Action("SaveFontAs")->setText(tr("Save Font As"));
+    AboutBox().findChild<QLabel*>("ProductName")->setText(kAboutProduct);
+    AboutBox().findChild<QLabel*>("Version")->setText(kAboutVersion);
+}
+
+std::string TMainForm::DefaultExtension() const { return kFontFileExtension; }
+
+QString TMainForm::FileFilter(bool) const { return QString("FONT files(*.%1) (*.%1)").arg(kFontFileExtension); }
+
+QSize TMainForm::StripCellSize() const {
+    int32_t width = 0, height = 0;
+    GlyphCellSize(Data().DefaultWidth, Data().DefaultHeight, width, height);
+    return QSize(width, height);
+}
+
+void TMainForm::UpdateUndoMenu() {
+    if (Data().CurrentFrame()) Action("MenuItemUndo")->setEnabled(CanUndoCurrentGlyph());
+}
+
+void TMainForm::MenuItemUndoClick() {
+    UndoCurrentGlyph();
+    if (gm::CurrentTool && gm::CurrentTool == Tool(btnEdit)) {
+        auto* edit = static_cast<gm::EditTool*>(gm::CurrentTool);
+        edit->Selection = gm::TSelectionRect();
+        edit->Floating.SetSize(0, 0);
+    }
+    RefreshFrameStrip();
+    LayoutView();
+    UpdateUndoMenu();
+}
+
+void TMainForm::CommitCurrentTool() {
+    if (gm::CurrentTool) gm::CurrentTool->Commit();
+}
+
+void TMainForm::RestartPenTool() {
+    gm::CurrentTool = nullptr;
+    SelectTool(btnPen);
+    // The widths are drawn only while the pen is current.
+    PenWidthOptionFrame()->DrawWidths();
+}
+
+void TMainForm::ShowFontError(const std::exception& error) {
+    ReportMessage(error.what(), kErrorTitle, TReportIcon::Error);
+}
+
+void TMainForm::CommandLineTick() {
+    if (!commandLine_) return;
+    commandLine_ = false;
+    OpenFont(true);
+}
+
+void TMainForm::OpenFont1Click() { OpenFont(false); }
+
+void TMainForm::OpenFont(bool commandLine) {
+    gm::TGraphicData& data = Data();
+    if (!commandLine && !QuerySave()) return;
+    std::string path;
+    if (commandLine) {
+        path = parameters_.value(0).toStdString();
+    } else {
+        const QString chosen = gm::ChooseFileName(this, gm::TFileDialogKind::Open, tr("Open Font"),
+                                                  Qs(data.MessageFolder), QString(), FileFilter(true),
+                                                  Qs(DefaultExtension()));
+        if (chosen.isEmpty()) return;
+        path = chosen.toStdString();
+    }
+    if (!FileExists(path)) {
+        ReportMessage(kFileNotExists, kErrorTitle, TReportIcon::Error);
+        return;
+    }
+    CommitCurrentTool();
+    try {
+        OpenFontDocument(path);
+    } catch (const std::exception& e) {
+        // A refused file leaves the glyphs as they were; a cut-short one
+        // is shown with the glyphs before the cut.
+        ShowFontError(e);
+    }
+    if (data.Images->Count() == 0) data.Images->AddNew(data.DefaultWidth, data.DefaultHeight);
+    if (data.CurrentFrameIndex >= data.Images->Count()) data.CurrentFrameIndex = 0;
+    RefreshFrameStrip();
+    RestartPenTool();
+    LayoutView();
+    UpdateCaption();
+}
+
+void TMainForm::ImportWindowsFont1Click() {
+    if (!QuerySave()) return;
+    // Pending work lands in its frame before the import frees the frames.
+    CommitCurrentTool();
+    if (!importFont_->Execute()) return;
+    RefreshFrameStrip();
+    RestartPenTool();
+    LayoutView();
+    UpdateCaption();
+}
+
+void TMainForm::Save1Click() { SaveFontClick(); }
+
+void TMainForm::SaveFontClick() {
+    gm::TGraphicData& data = Data();
+    if (gm::DrawTool* tool = gm::CurrentTool) {
+        tool->Commit();
+        // Attach again: the tool goes on over the saved frame.
+        for (int i = 0; i < kToolCount; ++i)
+            if (Tool(i) == tool) {
+                gm::CurrentTool = nullptr;
+                SelectTool(i);
+            }
+    }
+    if (FontNeedsPath()) {
+        SaveFontAsClick();
+        data.ImageModified = false;
+        return;
+    }
+    try {
+        SaveFontDocument();
+    } catch (const std::exception& e) {
+        // The font stays marked modified.
+        ShowFontError(e);
+    }
+}
+
+void TMainForm::SaveFontAsClick() {
+    gm::TGraphicData& data = Data();
+    const QString chosen = gm::ChooseFileName(this, gm::TFileDialogKind::Save, tr("Save Font As"),
+                                              Qs(data.MessageFolder), Qs(data.DocumentName), FileFilter(false),
+                                              Qs(DefaultExtension()));
+    if (chosen.isEmpty()) return;
+    std::string path = chosen.toStdString();
+    if (ExtractFileExt(path).empty()) path += "." + DefaultExtension();
+    try {
+        SaveFontDocumentAs(path);
+        UpdateCaption();
+    } catch (const std::exception& e) {
+        ShowFontError(e);
+    }
+}
+
+}  // namespace gb

@@ -1,0 +1,60 @@
+#pragma once
+// The font editor's main window: the graphic creator's window in a reduced
+// form. Colour mode 2 is fixed (black and red), every glyph frame keeps its
+// own undo history, the image-file commands give way to Open Font, Import
+// Windows Font, Save Font and Save Font As, and the graphic creator's
+// animation, text animation, video, language and help commands are hidden.
+// A font path given on the command line is opened on the first timer tick.
+#include <QStringList>
+#include <memory>
+#include <string>
+
+#include "graphicmaker/app/main_form.h"
+
+class TImportFontForm;
+
+namespace gb {
+
+class TMainForm : public ::TMainForm {
+    Q_OBJECT
+public:
+    // parameters: the command line after the program name; the first one,
+    // when present, is the font opened on the first timer tick.
+    TMainForm(const TOptions& options, const QStringList& parameters, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // File menu.
+    void OpenFont1Click();
+    void ImportWindowsFont1Click();
+    void SaveFontClick();
+    void SaveFontAsClick();
+
+    // The variations of the graphic creator's window.
+    void Save1Click() override;
+    void MenuItemUndoClick() override;
+    void UpdateUndoMenu() override;
+    std::string DefaultExtension() const override;
+    QString FileFilter(bool open) const override;
+    QSize StripCellSize() const override;
+
+    TImportFontForm& ImportFontForm() const { return *importFont_; }
+    // True until the first timer tick of a start with parameters.
+    bool CommandLinePending() const { return commandLine_; }
+
+private:
+    void ReduceMenus();
+    void ApplyTexts();
+    void CommandLineTick();
+    void OpenFont(bool commandLine);
+    void CommitCurrentTool();
+    // No tool current, then the pen tool selected (after the glyphs were
+    // replaced).
+    void RestartPenTool();
+    void ShowFontError(const std::exception& error);
+
+    QStringList parameters_;
+    bool commandLine_ = false;
+    std::unique_ptr<TImportFontForm> importFont_;
+};
+
+}  // namespace gb

@@ -1,0 +1,328 @@
+// The font editor's main window driven through its menus, view and
+// dialogs: the command line, the font commands, the settings and the
+// window's differences from the graphic creator.
+#include <gtest/gtest.h>
+
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QDir>
+#include <QSpinBox>
+#include <fstream>
+
+#include "base/ini_file.h"
+#include "font_window_fixture.h"
+#include "glyphbench/font_document.h"
+#include "glyphbench/import_font_form.h"
+#include "base/stream.h"
+#include "graphicmaker/tools/draw_tool.h"
+#include "graphicmaker/tools/mark_option_frame.h"
+#include "graphicmaker/tools/mark_tool.h"
+#include "model/image_format.h"
+
+namespace {
+
+std::function<int(QDialog&)> Press(const char* button) {
+    return [button](QDialog& dialog) {
+        QTest::mouseClick(dialog.findChild<QPushButton*>(button), Qt::LeftButton);
+        return dialog.result();
+    };
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+TEST(FontWindow, CommandLineOpensTheFirstParameterOnTheFirstTickWithoutAskingOnly) {
+    // One and two parameters: the second is ignored.
+    for (int count : {1, 2}) {
+        SCOPED_TRACE(count);
+        TFontWindowFixture f;
+        const std::string path = f.WriteFont("SMALL.PTN", 5, 7, 144);
+        QStringList parameters{QString::fromStdString(path)};
+        if (count == 2) parameters << QString::fromStdString(f.WriteFont("OTHER.PTN", 12, 20, 3));
+        gb::TMainForm& form = f.Open(parameters);
+        EXPECT_EQ(f.Caption(), "Nuvix Font Editor- Untitled");
+        EXPECT_EQ(f.Frames().Count(), 1);
+        f.ShowAndTick();
+        EXPECT_TRUE(f.messages.empty());
+        EXPECT_EQ(f.fileDialogs, 0);
+        EXPECT_TRUE(EndsWith(f.Caption(), path)) << f.Caption();
+        ASSERT_EQ(f.Frames().Count(), 144);
+        EXPECT_EQ(f.Data().DefaultWidth, 5);
+        EXPECT_EQ(f.Data().DefaultHeight, 7);
+        EXPECT_TRUE(f.IsInk(3, 3, 0));
+        EXPECT_FALSE(f.IsInk(3, 2, 0));
+        EXPECT_FALSE(f.Data().ImageModified);
+        EXPECT_EQ(gm::CurrentTool, form.Tool(TMainForm::btnPen));
+        EXPECT_EQ(f.Data().CurrentFrameIndex, 0);
+    }
+}
+
+TEST(FontWindow, CommandLineWithAMissingFontTellsOnceAndKeepsTheBlankGlyph) {
+    TFontWindowFixture f;
+    f.Open({QString::fromStdString(f.folder + "NOFONT.PTN")});
+    f.ShowAndTick();
+    for (int i = 0; i < 3; ++i) f.form->Timer1Timer();
+    ASSERT_EQ(f.messages.size(), 1u);
+    EXPECT_EQ(f.messages[0].text, "File not exists");
+    EXPECT_EQ(f.messages[0].caption, "ERROR");
+    ASSERT_EQ(f.Frames().Count(), 1);
+    EXPECT_EQ(std::string(f.Frames().Item(0)->Name()), "LOGO0001");
+    EXPECT_EQ(f.Frames().Item(0)->Width(), 64);
+    EXPECT_EQ(f.Frames().Item(0)->Height(), 64);
+    EXPECT_EQ(f.Caption(), "Nuvix Font Editor- Untitled");
+}
+
+TEST(FontWindow, StartWritesColourFourAndExitWritesTheLastFontsGlyphSize) {
+    TFontWindowFixture f;
+    TIniFile(f.folder + "GRAPHICMAKER.INI").WriteInteger("SYSTEM", "COLOR", 9);
+    TIniFile(f.folder + "GRAPHICMAKER.INI").WriteInteger("SYSTEM", "Scale", 4);
+    const std::string path = f.WriteFont("F16X24.PTN", 16, 24, 10);
+    f.Open();
+    EXPECT_EQ(TIniFile(f.folder + "GRAPHICMAKER.INI").ReadInteger("SYSTEM", "COLOR", 0), 4);
+    EXPECT_EQ(f.Data().ColorMode, 2);
+    EXPECT_EQ(f.Data().ZoomFactor, 5);
+    f.form->show();
+    f.fileNames.push_back(QString::fromStdString(path));
+    f.form->Action("OpenFont1")->trigger();
+    EXPECT_EQ(f.Frames().Count(), 10);
+    f.form->Action("MenuItem8X")->trigger();
+    f.form->Action("Exit1")->trigger();
+    f.form.reset();
+    TIniFile ini(f.folder + "GRAPHICMAKER.INI");
+    EXPECT_EQ(ini.ReadInteger("SYSTEM", "DefaultWidth", 0), 16);
+    EXPECT_EQ(ini.ReadInteger("SYSTEM", "DefaultHeight", 0), 24);
+    EXPECT_EQ(ini.ReadInteger("SYSTEM", "Scale", 0), 8);
+}
+
+TEST(FontWindow, OpenFontStartsInTheComposersMessageFolderAndRefusesAMissingFile) {
+    TFontWindowFixture f;
+    TIniFile(f.folder + "SIGNCOMPOSER.INI").WriteString("PREFERENCE", "MESSAGEDIR", f.folder + "fonts");
+    f.Open();
+    QString folderSeen, filterSeen;
+    gm::SetFileNameHook([&](gm::TFileDialogKind, const QString& folder, const QString&, const QString& filter) {
+        folderSeen = folder;
+        filterSeen = filter;
+        return QString::fromStdString(f.folder + "GONE.PTN");
+    });
+    f.form->Action("OpenFont1")->trigger();
+    EXPECT_EQ(folderSeen.toStdString().rfind(f.folder + "fonts", 0), 0u) << folderSeen.toStdString();
+    EXPECT_TRUE(filterSeen.contains("FONT files(*.PTN)")) << filterSeen.toStdString();
+    ASSERT_EQ(f.messages.size(), 1u);
+    EXPECT_EQ(f.messages[0].text, "File not exists");
+    EXPECT_EQ(f.Frames().Count(), 1);
+}
+
+TEST(FontWindow, YesToTheSaveQueryOfAnUntitledFontSavesItWhereChosen) {
+    TFontWindowFixture f;
+    const std::string other = f.WriteFont("OTHER.PTN", 8, 8, 2);
+    f.Open();
+    f.form->show();
+    f.Click(3, 4);
+    ASSERT_TRUE(f.Data().ImageModified);
+    const std::string saved = f.folder + "MINE";
+    f.modalSteps.push_back(Press("YesButton"));
+    f.fileNames.push_back(QString::fromStdString(saved));
+    f.fileNames.push_back(QString::fromStdString(other));
+    f.form->Action("OpenFont1")->trigger();
+    // Saved with the extension added, then the chosen font opened.
+    const TPtnFont font = LoadPtnFontFile(saved + ".PTN");
+    EXPECT_EQ(font.width, 64);
+    EXPECT_EQ(font.height, 64);
+    ASSERT_EQ(font.GlyphCount(), 1);
+    EXPECT_TRUE(PtnGlyphBit(font.Glyph(33), font.RowBytes(), 3, 4));
+    EXPECT_FALSE(PtnGlyphBit(font.Glyph(33), font.RowBytes(), 4, 4));
+    EXPECT_TRUE(EndsWith(f.Caption(), other));
+    EXPECT_EQ(f.Frames().Count(), 2);
+}
+
+TEST(FontWindow, CancelledSaveFontOfAnUntitledFontWritesNothingAndClearsTheMark) {
+    TFontWindowFixture f;
+    f.Open();
+    f.Click(1, 1);
+    ASSERT_TRUE(f.Data().ImageModified);
+    f.form->Action("SaveFont")->trigger();
+    EXPECT_EQ(f.fileDialogs, 1);
+    EXPECT_FALSE(f.Data().ImageModified);
+    EXPECT_EQ(f.Data().DocumentName, "Untitled");
+    EXPECT_EQ(QDir(QString::fromStdString(f.folder)).entryList({"*.PTN"}).size(), 0);
+}
+
+TEST(FontWindow, SaveFontWritesTheNamedFontAndSaveFontAsRenamesIt) {
+    TFontWindowFixture f;
+    const std::string path = f.WriteFont("NAMED.PTN", 9, 12, 5);
+    f.Open({QString::fromStdString(path)});
+    f.ShowAndTick();
+    f.form->SelectFrame(2);
+    f.Click(8, 11);
+    f.form->Action("SaveFont")->trigger();
+    EXPECT_FALSE(f.Data().ImageModified);
+    TPtnFont font = LoadPtnFontFile(path);
+    ASSERT_EQ(font.GlyphCount(), 5);
+    EXPECT_TRUE(PtnGlyphBit(font.Glyph(35), font.RowBytes(), 8, 11));
+
+    const std::string copy = f.folder + "COPY.PTN";
+    f.fileNames.push_back(QString::fromStdString(copy));
+    f.form->Action("SaveFontAs")->trigger();
+    EXPECT_EQ(f.Data().DocumentName, copy);
+    EXPECT_EQ(f.Caption(), "Nuvix Font Editor- " + copy);
+    EXPECT_EQ(LoadPtnFontFile(copy).data, font.data);
+
+    // A folder cannot be written as a font: the message, and the mark stays.
+    f.Click(0, 0);
+    f.Data().DocumentName = f.folder;
+    f.form->Action("SaveFont")->trigger();
+    EXPECT_EQ(f.messages.size(), 1u);
+    EXPECT_TRUE(f.Data().ImageModified);
+}
+
+TEST(FontWindow, ImportWindowsFontMarksTheUntitledFontModified) {
+    TFontWindowFixture f;
+    const std::string path = f.WriteFont("OLD.PTN", 8, 8, 3);
+    f.Open({QString::fromStdString(path)});
+    f.ShowAndTick();
+    f.modalSteps.push_back([](QDialog& dialog) {
+        dialog.findChild<QSpinBox*>("WidthEdit")->setValue(12);
+        dialog.findChild<QSpinBox*>("HeightEdit")->setValue(16);
+        QTest::mouseClick(dialog.findChild<QPushButton*>("ImportBtn"), Qt::LeftButton);
+        return dialog.result();
+    });
+    f.form->Action("ImportWindowsFont1")->trigger();
+    EXPECT_EQ(f.Caption(), "Nuvix Font Editor- Untitled");
+    EXPECT_TRUE(f.Data().ImageModified);
+    EXPECT_EQ(f.Frames().Count(), 144);
+    EXPECT_EQ(f.Data().DefaultWidth, 12);
+    EXPECT_EQ(f.Data().DefaultHeight, 16);
+    EXPECT_EQ(f.form->ImageGrid()->CellSize(), QSize(24, 32));
+    EXPECT_EQ(gm::CurrentTool, f.form->Tool(TMainForm::btnPen));
+
+    // Closed without Import: nothing changes.
+    f.Data().ImageModified = false;
+    f.form->Action("ImportWindowsFont1")->trigger();
+    EXPECT_EQ(f.Frames().Count(), 144);
+    EXPECT_FALSE(f.Data().ImageModified);
+}
+
+TEST(FontWindow, FrameGridCellsAreDoubledBelowThirtyTwoRows) {
+    const struct {
+        int width, height;
+        QSize cell;
+    } cases[] = {{10, 16, QSize(20, 32)}, {5, 7, QSize(10, 14)}, {20, 31, QSize(40, 62)},
+                 {20, 32, QSize(20, 32)}, {48, 64, QSize(48, 64)}};
+    for (const auto& c : cases) {
+        TFontWindowFixture f;
+        f.Open({QString::fromStdString(f.WriteFont("G.PTN", c.width, c.height, 4))});
+        f.ShowAndTick();
+        EXPECT_EQ(f.form->ImageGrid()->CellSize(), c.cell) << c.width << "x" << c.height;
+        // A right click beside the cells does nothing.
+        QTest::mouseClick(f.form->ImageGrid(), Qt::RightButton, {}, QPoint(c.cell.width() * 4 + 10, 2));
+        EXPECT_FALSE(f.form->ImagePropMenu()->isVisible());
+        EXPECT_EQ(f.form->ImageGrid()->toolTip(), QString());
+    }
+}
+
+TEST(FontWindow, MenusHoldOnlyTheFontEditorsCommands) {
+    TFontWindowFixture f;
+    gb::TMainForm& form = f.Open();
+    auto shown = [](QMenu* menu) {
+        QStringList texts;
+        for (QAction* a : menu->actions())
+            if (a->isVisible() && !a->isSeparator()) texts << a->text();
+        return texts;
+    };
+    EXPECT_EQ(shown(form.Menu("FIle1")),
+              (QStringList{"Open Font", "Import Windows Font", "Save Font", "Save Font As", "E&xit"}));
+    EXPECT_EQ(shown(form.Menu("Edit1")), (QStringList{"&Undo", "Cu&t", "&Copy", "&Paste"}));
+    EXPECT_EQ(shown(form.Menu("View1")), (QStringList{"Original", "2X", "4X", "6X", "8X"}));
+    EXPECT_EQ(shown(form.Menu("Tool1")), (QStringList{"Swap Color (All frame)", "&Rotate Image"}));
+    EXPECT_TRUE(form.Menu("Tool1")->menuAction()->isVisible());
+    EXPECT_FALSE(form.Menu("New1")->menuAction()->isVisible());
+    EXPECT_EQ(shown(form.Menu("Help")), (QStringList{"&About"}));
+    EXPECT_EQ(form.Action("MenuItemUndo")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_TRUE(form.Action("Open1")->shortcut().isEmpty());
+    EXPECT_TRUE(form.Action("Save1")->shortcut().isEmpty());
+    // The ink is the fore colour; the stamp panel opens image files.
+    EXPECT_EQ(gm::ForeColor, TColor(0x3800FF));
+
+    TFontWindowFixture g;
+    TIniFile(g.folder + "GRAPHICMAKER.INI").WriteBool("LANGUAGE", "INTERNATIONAL", true);
+    gb::TMainForm& international = g.Open();
+    EXPECT_TRUE(international.Action("InternationalText1")->isVisible());
+}
+
+TEST(FontWindow, UndoWorksOnTheCurrentGlyphsOwnHistory) {
+    TFontWindowFixture f;
+    f.Open({QString::fromStdString(f.WriteFont("U.PTN", 8, 8, 2))});
+    f.ShowAndTick();
+    QAction* undo = f.form->Action("MenuItemUndo");
+    f.form->Timer1Timer();
+    EXPECT_FALSE(undo->isEnabled());
+    f.Click(1, 1);
+    f.form->SelectFrame(1);
+    f.Click(2, 2);
+    f.form->Timer1Timer();
+    EXPECT_TRUE(undo->isEnabled());
+    f.form->SelectFrame(0);
+    undo->trigger();
+    EXPECT_FALSE(f.IsInk(0, 1, 1));
+    EXPECT_TRUE(f.IsInk(1, 2, 2));
+    EXPECT_FALSE(undo->isEnabled());
+
+    // Remove keeps no whole-list snapshot: undo brings no frame back.
+    f.form->Action("Remove1")->trigger();
+    EXPECT_EQ(f.Frames().Count(), 1);
+    undo->trigger();
+    EXPECT_EQ(f.Frames().Count(), 1);
+    EXPECT_TRUE(f.IsInk(0, 2, 2));
+}
+
+}  // namespace
+
+namespace {
+
+std::string WriteStamps(const std::string& path, uint16_t code) {
+    TImagePicture picture;
+    picture.name = "STAMP";
+    picture.width = 3;
+    picture.height = 2;
+    picture.values = {1, 1, 1, 0, 1, 0};
+    TFileStream stream(path, fmCreate);
+    WriteImageFile(stream, code, {picture});
+    return path;
+}
+
+TEST(FontWindow, StampPanelReadsImageFilesUnderTheFontEditorsRules) {
+    TFontWindowFixture f;
+    WriteStamps(f.folder + "Default.cx4", kImageTrueColour);
+    gb::TMainForm& form = f.Open();
+    auto* stamp = static_cast<gm::MarkTool*>(form.Tool(TMainForm::btnMark));
+    // A true-colour default stamp file is refused at start.
+    EXPECT_TRUE(stamp->Stamps.empty());
+    ASSERT_EQ(f.startMessages.size(), 1u);
+    EXPECT_EQ(f.startMessages[0].text, "Wrong LOGO file format !");
+    form.show();
+
+    QString filterSeen;
+    const std::string good = WriteStamps(f.folder + "GOOD.CX4", kImagePlanes2Scrambled);
+    gm::SetToolOpenFileHook([&](const QString&, const QString& filter) {
+        filterSeen = filter;
+        return QString::fromStdString(good);
+    });
+    QTest::mouseClick(form.ToolButton("MarkToolBtn"), Qt::LeftButton);
+    QTest::mouseClick(form.MarkOptionFrame()->findChild<QPushButton*>("LoadMarkFileBtn"), Qt::LeftButton);
+    EXPECT_EQ(filterSeen, "Zol FIles(*.CX4, *.CX9)|*.CX4;*.CX9");
+    ASSERT_EQ(stamp->Stamps.size(), 1u);
+    EXPECT_EQ(stamp->Stamps[0]->Width(), 3);
+
+    const std::string bad = WriteStamps(f.folder + "BAD.CX4", kImageTrueColour);
+    gm::SetToolOpenFileHook([&](const QString&, const QString&) { return QString::fromStdString(bad); });
+    f.messages.clear();
+    QTest::mouseClick(form.MarkOptionFrame()->findChild<QPushButton*>("LoadMarkFileBtn"), Qt::LeftButton);
+    ASSERT_EQ(f.messages.size(), 1u);
+    EXPECT_EQ(f.messages[0].text, "Wrong LOGO file format !");
+    EXPECT_TRUE(stamp->Stamps.empty());
+    gm::SetToolOpenFileHook(nullptr);
+}
+
+}  // namespace

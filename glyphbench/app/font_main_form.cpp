@@ -253,7 +253,6 @@ void TMainForm::ImportWindowsFont1Click() {
 void TMainForm::Save1Click() { SaveFontClick(); }
 
 void TMainForm::SaveFontClick() {
-    gm::TGraphicData& data = Data();
     if (gm::DrawTool* tool = gm::CurrentTool) {
         tool->Commit();
         // Attach again: the tool goes on over the saved frame.
@@ -265,7 +264,8 @@ void TMainForm::SaveFontClick() {
     }
     if (FontNeedsPath()) {
         SaveFontAsClick();
-        data.ImageModified = false;
+        // A cancelled or failed Save As leaves the document marked modified,
+        // so closing still asks before the changes are lost.
         return;
     }
     try {

@@ -113,7 +113,8 @@ void TMainForm::Save1Click() {
     AttachCurrentFrame();
     if (data.DocumentName == "Untitled") {
         SaveAs1Click();
-        data.ImageModified = false;
+        // A cancelled or failed Save As leaves the document marked modified,
+        // so closing still asks before the changes are lost.
         return;
     }
     try {

@@ -137,14 +137,15 @@ TEST(FontWindow, YesToTheSaveQueryOfAnUntitledFontSavesItWhereChosen) {
     EXPECT_EQ(f.Frames().Count(), 2);
 }
 
-TEST(FontWindow, CancelledSaveFontOfAnUntitledFontWritesNothingAndClearsTheMark) {
+TEST(FontWindow, CancelledSaveFontOfAnUntitledFontWritesNothingAndKeepsTheMark) {
     TFontWindowFixture f;
     f.Open();
     f.Click(1, 1);
     ASSERT_TRUE(f.Data().ImageModified);
     f.form->Action("SaveFont")->trigger();
     EXPECT_EQ(f.fileDialogs, 1);
-    EXPECT_FALSE(f.Data().ImageModified);
+    // The glyphs drawn are still unsaved: closing must go on asking.
+    EXPECT_TRUE(f.Data().ImageModified);
     EXPECT_EQ(f.Data().DocumentName, "Untitled");
     EXPECT_EQ(QDir(QString::fromStdString(f.folder)).entryList({"*.PTN"}).size(), 0);
 }

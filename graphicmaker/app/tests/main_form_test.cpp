@@ -260,12 +260,14 @@ TEST(MainForm, AFourColourFileOpenedInNineColoursIsSavedAsCx9) {
     EXPECT_EQ(f.Frames().Count(), 1);
 }
 
-TEST(MainForm, SaveOfAnUntitledDocumentCancelledClearsTheFlag) {
+TEST(MainForm, SaveOfAnUntitledDocumentCancelledKeepsTheChangesMarked) {
+    // Clearing the mark here would let the window close without asking and
+    // lose the drawing.
     TGraphicFixture f;
     TMainForm& form = f.Open();
     f.Data().ImageModified = true;
     Trigger(form, "Save1");
-    EXPECT_FALSE(f.Data().ImageModified);
+    EXPECT_TRUE(f.Data().ImageModified);
     EXPECT_EQ(f.Data().DocumentName, "Untitled");
 }
 

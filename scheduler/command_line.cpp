@@ -7,6 +7,7 @@
 #include "schedlink/forms/qel_sign_info_form.h"
 #include "schedlink/forms/set_sign_id_form.h"
 #include "schedlink/forms/set_time_date_form.h"
+#include "scheduler/send/schedule_sender.h"
 #include "transfer/transfer_logs.h"
 #include "transfer/transfer_settings.h"
 
@@ -22,13 +23,7 @@ namespace {
 void SendClockCommand(TSendFilesContext& context) {
     TSetTimeDate dialog;
     if (dialog.Execute() != 1) return;
-    ClockCommand c;
-    c.SetTime = dialog.chkSetTime->isChecked();
-    c.Time = dialog.UtcTime();
-    c.SetDate = dialog.chkSetDate->isChecked();
-    c.Date = dialog.CalendarDate();
-    c.SetZone = dialog.chkSetTimeZone->isChecked();
-    c.Zone = dialog.ChosenZone();
+    const ClockCommand c = ClockCommandFromDialog(dialog);
     WriteCommandFile(GetControlFilePath(), [&c](TStream& s) { WriteClockCommand(s, c); });
     SendFilesToSign(std::string(), context);
 }

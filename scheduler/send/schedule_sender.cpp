@@ -55,6 +55,17 @@ std::string GetFontsFolder() {
     return "/usr/share/fonts/";
 }
 
+ClockCommand ClockCommandFromDialog(const TSetTimeDate& dialog) {
+    ClockCommand clock;
+    clock.SetTime = dialog.chkSetTime->isChecked();
+    clock.Time = dialog.UtcTime();
+    clock.SetDate = dialog.chkSetDate->isChecked();
+    clock.Date = dialog.CalendarDate();
+    clock.SetZone = dialog.chkSetTimeZone->isChecked();
+    clock.Zone = dialog.ChosenZone();
+    return clock;
+}
+
 TScheduleSender::TScheduleSender(TDataTransfer& transfer, QWidget* window) : t_(transfer), window_(window) {}
 
 TScheduleSender::~TScheduleSender() {
@@ -222,13 +233,7 @@ bool TScheduleSender::SetSignTimeAndDate() {
     if (!guard.Entered()) return false;
     TSetTimeDate& form = SetTimeDateForm();
     if (form.Execute() != 1) return false;
-    ClockCommand clock;
-    clock.SetTime = form.chkSetTime->isChecked();
-    clock.Time = form.UtcTime();
-    clock.SetDate = form.chkSetDate->isChecked();
-    clock.Date = form.CalendarDate();
-    clock.SetZone = form.chkSetTimeZone->isChecked();
-    clock.Zone = form.ChosenZone();
+    const ClockCommand clock = ClockCommandFromDialog(form);
     if (!WriteCommand([&](TStream& s) { WriteClockCommand(s, clock); })) return false;
     return SendCommandFile(true);
 }

@@ -70,6 +70,10 @@ struct TSchedulerSendPauses {
 // system's shared font folder.
 std::string GetFontsFolder();
 
+// The code-8 record of what the clock dialog holds after its OK: the ticked
+// parts with the UTC time, the calendar's date and the chosen time zone.
+ClockCommand ClockCommandFromDialog(const TSetTimeDate& dialog);
+
 // The program files and fonts "Upgrade Sign Player" sends.
 extern const char* const kUpgradeProgramFiles[5];
 extern const char* const kUpgradeFontFiles[6];

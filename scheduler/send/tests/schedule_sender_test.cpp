@@ -14,6 +14,7 @@
 #include "base/text.h"
 #include "schedlink/forms/passwords_setup_form.h"
 #include "schedlink/forms/set_sign_id_form.h"
+#include "schedlink/forms/set_time_date_form.h"
 #include "scheduler/data/schedule_commands.h"
 #include "scheduler/data/sequence.h"
 #include "scheduler/data/token_list.h"
@@ -422,6 +423,33 @@ TEST(ScheduleSenderProgress, NewFileAddsTheLastCountToTheFinishedBytes) {
         sender.DisplayProgress(s.done, s.size);
         EXPECT_EQ(sender.FinishedBytes(), s.finished) << s.done << "/" << s.size;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ClockCommandFromDialog, TakesTheTickedPartsTheTimeTheDateAndTheZone) {
+    EnsureApplication();
+    TSetTimeDate dialog;
+    dialog.FillZoneList();
+    int ny = -1;
+    for (int i = 0; i < dialog.lstTimeZone->count(); ++i)
+        if (dialog.lstTimeZone->item(i)->text() == "America/New_York") ny = i;
+    ASSERT_GE(ny, 0);
+    dialog.SelectZone(ny);
+    dialog.Timer1Timer();
+    dialog.Calendar->setSelectedDate(QDate(2024, 2, 29));
+    dialog.chkSetDate->setChecked(false);
+
+    const ClockCommand c = ClockCommandFromDialog(dialog);
+    EXPECT_TRUE(c.SetTime);
+    EXPECT_NE(c.Time, 0);
+    EXPECT_EQ(c.Time, dialog.UtcTime());
+    EXPECT_FALSE(c.SetDate);
+    EXPECT_EQ(c.Date, EncodeDate(2024, 2, 29));
+    EXPECT_TRUE(c.SetZone);
+    EXPECT_EQ(c.Zone.Bias, 300);
 }
 
 }  // namespace

@@ -1,10 +1,8 @@
 #include "glyphbench/app/font_main_form.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTimer>
 
 #include "base/file_util.h"
 #include "base/report.h"
@@ -21,7 +19,6 @@
 #include "graphicmaker/tools/edit_tool.h"
 #include "graphicmaker/tools/mark_option_frame.h"
 #include "graphicmaker/tools/mark_tool.h"
-#include "graphicmaker/tools/pen_width_option_frame.h"
 
 namespace gb {
 
@@ -39,24 +36,6 @@ QString Qs(const std::string& text) { return QString::fromStdString(text); }
     return options;
 }
 
-// The frame strip of the font editor shows no hint: the mouse moves over
-// it only hide the stamp preview.
-class TNoStripHint : public QObject {
-public:
-    TNoStripHint(TFrameStrip* strip) : QObject(strip), strip_(strip) {}
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == strip_ && event->type() == QEvent::MouseMove) {
-            Q_EMIT strip_->Hovered();
-            return true;
-        }
-        if (watched == strip_ && event->type() == QEvent::ToolTip) return true;
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    TFrameStrip* strip_;
-};
-
 // Items of the graphic creator's menus that the font editor leaves out.
 const char* const kHiddenItems[] = {"Newfile1",   "Open1",     "Save1",           "SaveAs1",
                                     "Import1",    "Language1", "SignSetup1",      "Clear1",
@@ -71,10 +50,10 @@ TMainForm::TMainForm(const TOptions& options, const QStringList& parameters, QWi
     setObjectName("MainForm");
     gm::TGraphicData& data = Data();
     data.R4B4Mode = false;
-    // Undo is kept per glyph. The shared commands that take snapshots of the
-    // whole list (remove, swap colours in all frames, rotate, international
-    // text) find a list that keeps none.
-    data.Undo = std::make_unique<gm::TUndoList>(0);
+    // Undo is kept per glyph. There is no list for the whole document, so
+    // the shared commands that take snapshots of the whole list (remove,
+    // swap colours in all frames, rotate, international text) take none.
+    data.Undo.reset();
     GlyphHistories().Clear();
     InstallGlyphUndo();
 
@@ -86,10 +65,12 @@ TMainForm::TMainForm(const TOptions& options, const QStringList& parameters, QWi
     gm::ForeColor = ColorOptionFrame()->SelectedColor();
     // The stamp panel opens image files, not fonts.
     MarkOptionFrame()->SetFileFilter(kStampFileFilter);
-    ImageGrid()->installEventFilter(new TNoStripHint(ImageGrid()));
+    // The glyph strip shows no hint, and the selected glyph stays readable
+    // under its frame.
+    ImageGrid()->SetShowHint(false);
+    ImageGrid()->SetXorFrame(true);
 
     importFont_ = std::make_unique<TImportFontForm>(this);
-    connect(Timer(), &QTimer::timeout, this, &TMainForm::CommandLineTick);
     commandLine_ = !parameters_.isEmpty();
     RefreshFrameStrip();
     UpdateCaption();
@@ -183,22 +164,12 @@ void TMainForm::MenuItemUndoClick() {
     UpdateUndoMenu();
 }
 
-void TMainForm::CommitCurrentTool() {
-    if (gm::CurrentTool) gm::CurrentTool->Commit();
-}
-
-void TMainForm::RestartPenTool() {
-    gm::CurrentTool = nullptr;
-    SelectTool(btnPen);
-    // The widths are drawn only while the pen is current.
-    PenWidthOptionFrame()->DrawWidths();
-}
-
 void TMainForm::ShowFontError(const std::exception& error) {
     ReportMessage(error.what(), kErrorTitle, TReportIcon::Error);
 }
 
-void TMainForm::CommandLineTick() {
+void TMainForm::Timer1Timer() {
+    ::TMainForm::Timer1Timer();
     if (!commandLine_) return;
     commandLine_ = false;
     OpenFont(true);
@@ -223,7 +194,7 @@ void TMainForm::OpenFont(bool commandLine) {
         ReportMessage(kFileNotExists, kErrorTitle, TReportIcon::Error);
         return;
     }
-    CommitCurrentTool();
+    CommitTool();
     try {
         OpenFontDocument(path);
     } catch (const std::exception& e) {
@@ -234,7 +205,7 @@ void TMainForm::OpenFont(bool commandLine) {
     if (data.Images->Count() == 0) data.Images->AddNew(data.DefaultWidth, data.DefaultHeight);
     if (data.CurrentFrameIndex >= data.Images->Count()) data.CurrentFrameIndex = 0;
     RefreshFrameStrip();
-    RestartPenTool();
+    SelectPenTool();
     LayoutView();
     UpdateCaption();
 }
@@ -242,10 +213,10 @@ void TMainForm::OpenFont(bool commandLine) {
 void TMainForm::ImportWindowsFont1Click() {
     if (!QuerySave()) return;
     // Pending work lands in its frame before the import frees the frames.
-    CommitCurrentTool();
+    CommitTool();
     if (!importFont_->Execute()) return;
     RefreshFrameStrip();
-    RestartPenTool();
+    SelectPenTool();
     LayoutView();
     UpdateCaption();
 }
@@ -253,15 +224,9 @@ void TMainForm::ImportWindowsFont1Click() {
 void TMainForm::Save1Click() { SaveFontClick(); }
 
 void TMainForm::SaveFontClick() {
-    if (gm::DrawTool* tool = gm::CurrentTool) {
-        tool->Commit();
-        // Attach again: the tool goes on over the saved frame.
-        for (int i = 0; i < kToolCount; ++i)
-            if (Tool(i) == tool) {
-                gm::CurrentTool = nullptr;
-                SelectTool(i);
-            }
-    }
+    // The tool goes on over the saved frame.
+    CommitTool();
+    AttachCurrentFrame();
     if (FontNeedsPath()) {
         SaveFontAsClick();
         // A cancelled or failed Save As leaves the document marked modified,

@@ -33,6 +33,9 @@ public:
     void Save1Click() override;
     void MenuItemUndoClick() override;
     void UpdateUndoMenu() override;
+    // As the graphic creator's, then on the first tick of a start with
+    // parameters the font is opened.
+    void Timer1Timer() override;
     std::string DefaultExtension() const override;
     QString FileFilter(bool open) const override;
     QSize StripCellSize() const override;
@@ -44,12 +47,7 @@ public:
 private:
     void ReduceMenus();
     void ApplyTexts();
-    void CommandLineTick();
     void OpenFont(bool commandLine);
-    void CommitCurrentTool();
-    // No tool current, then the pen tool selected (after the glyphs were
-    // replaced).
-    void RestartPenTool();
     void ShowFontError(const std::exception& error);
 
     QStringList parameters_;

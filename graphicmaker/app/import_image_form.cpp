@@ -200,7 +200,7 @@ void TImportImageForm::Insert() {
     const QSize target = current ? QSize(current->Width(), current->Height())
                                  : QSize(data.DefaultWidth, data.DefaultHeight);
     const bool fit = fitImageBtn_->isChecked();
-    data.Undo->PushList(*data.Images, data.CurrentFrameIndex);
+    if (data.Undo) data.Undo->PushList(*data.Images, data.CurrentFrameIndex);
 
     const QString path = fileNameEdit_->text();
     const QString ext = UpperExtension(path);

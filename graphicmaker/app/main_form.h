@@ -112,7 +112,9 @@ public:
     void TextAnimateframes1Click();
     void InternationalText1Click();
     void AVItoPlavoVideo1Click();
-    void Timer1Timer();
+    // Every 100 ms while the window is shown: the Edit menu's state and the
+    // stamp preview.
+    virtual void Timer1Timer();
 
     // Reads a document (an image file) into the frame list; false when
     // nothing could be read.
@@ -171,6 +173,13 @@ protected:
     void changeEvent(QEvent* event) override;
 
     void CreateMenus();
+    // Stores the current tool's pending work in its frame.
+    void CommitTool();
+    // Attaches the current tool to the current frame again.
+    void AttachCurrentFrame();
+    // No tool current, then the pen tool selected: for commands that
+    // replace the frames.
+    void SelectPenTool();
 
 private:
     void CreatePanels();
@@ -184,7 +193,6 @@ private:
     void DrawImageMouseUp(Qt::MouseButton button, QPoint at, QPoint global);
     void ImageGridClick(int column);
     void ImageGridRightClick(int column, QPoint global);
-    void AttachCurrentFrame();
     // The doors to the current drawing tool.
     void ToolMouseDown(int x, int y);
     void ToolMouseMove(int x, int y);
@@ -196,9 +204,8 @@ private:
     void UpdateEditMenu();
     void DropSelection();
     gm::EditTool* CurrentEditTool() const;
-    void CommitTool();
-    void SelectPenTool();
-    // A whole-list undo snapshot with the current frame index.
+    // A whole-list undo snapshot with the current frame index; nothing when
+    // the window keeps no document-wide undo list (Data().Undo is null).
     void PushListUndo();
     // Inserts a frame after the current one; shows "Too many Logos..." and
     // returns false when the list is full.

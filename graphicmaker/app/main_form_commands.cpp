@@ -68,7 +68,7 @@ void TMainForm::Newfile1Click() {
     data.Images->Clear();
     data.Images->AddNew(width, height);
     // Snapshots of the old document must not land in the new one.
-    data.Undo->Clear();
+    if (data.Undo) data.Undo->Clear();
     data.DocumentName = "Untitled";
     data.ImageModified = false;
     data.CurrentFrameIndex = 0;
@@ -91,7 +91,7 @@ void TMainForm::Open1Click() {
     }
     CommitTool();
     data.Images->Clear();
-    data.Undo->Clear();
+    if (data.Undo) data.Undo->Clear();
     try {
         OpenDocument(path);
     } catch (const std::exception& e) {
@@ -163,7 +163,7 @@ void TMainForm::Language1Click() {
 
 void TMainForm::MenuItemUndoClick() {
     gm::TGraphicData& data = Data();
-    std::unique_ptr<gm::UndoItem> item = data.Undo->Pop();
+    std::unique_ptr<gm::UndoItem> item = data.Undo ? data.Undo->Pop() : nullptr;
     if (!item) return;
     CommitTool();
     item->Restore(*data.Images, data.CurrentFrameIndex);
@@ -176,7 +176,12 @@ void TMainForm::MenuItemUndoClick() {
     UpdateUndoMenu();
 }
 
-void TMainForm::PushListUndo() { Data().Undo->PushList(*Data().Images, Data().CurrentFrameIndex); }
+void TMainForm::PushListUndo() {
+    gm::TGraphicData& data = Data();
+    // A window without a document-wide undo list (the font editor's) takes
+    // no snapshot.
+    if (data.Undo) data.Undo->PushList(*data.Images, data.CurrentFrameIndex);
+}
 
 void TMainForm::ClearToBlack(gm::ZolImage& frame) { frame.Bitmap().Clear(gm::kBlack32); }
 

@@ -102,10 +102,14 @@ void TMainForm::ShowOptionPanels(int button) {
 void TMainForm::SelectTool(int button) {
     gm::DrawTool* tool = Tool(button);
     if (QAbstractButton* b = toolButtons_->button(button)) b->setChecked(true);
+    const bool change = tool && tool != gm::CurrentTool;
+    if (change) {
+        if (gm::CurrentTool) gm::CurrentTool->Commit();
+        // The panels draw for the current tool (the widths only for a pen).
+        gm::CurrentTool = tool;
+    }
     ShowOptionPanels(button);
-    if (!tool || tool == gm::CurrentTool) return;
-    if (gm::CurrentTool) gm::CurrentTool->Commit();
-    gm::CurrentTool = tool;
+    if (!change) return;
     tool->Attach(&view_, Data().CurrentFrame());
     if (button == btnText) textOptionFrame_->ShowToolSettings();
     UpdateView();

@@ -10,6 +10,38 @@
 namespace {
 // Graphics32's grey.
 const QRgb kGridGrey = qRgb(0x80, 0x80, 0x80);
+
+// The selected cell's frame: a blue 6-pixel pen on the cell inset by 3
+// pixels.
+void DrawCellFrame(QPainter& painter, const QRect& cell) {
+    QPen pen(Qt::blue, 6);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(cell.adjusted(3, 3, -4, -4));
+}
+
+// The cell as the other cells show it (the picture stretched over white),
+// with the pixels under the frame exclusive-or'ed with blue.
+QImage XorFramedCell(const QImage& picture, QSize cell) {
+    QImage out(cell, QImage::Format_RGB32);
+    out.fill(Qt::white);
+    QImage mask(cell, QImage::Format_ARGB32);
+    mask.fill(Qt::transparent);
+    {
+        QPainter painter(&out);
+        painter.drawImage(out.rect(), picture);
+        QPainter maskPainter(&mask);
+        DrawCellFrame(maskPainter, mask.rect());
+    }
+    for (int y = 0; y < out.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        const QRgb* covered = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            if (qAlpha(covered[x])) row[x] ^= 0x0000FFu;
+    }
+    return out;
+}
 }  // namespace
 
 QImage RenderZoomedView(const QImage& source, int width, int height, int zoom) {
@@ -87,6 +119,16 @@ void TFrameStrip::SetSelected(int column) {
     update();
 }
 
+void TFrameStrip::SetShowHint(bool show) {
+    showHint_ = show;
+    if (!show) QToolTip::hideText();
+}
+
+void TFrameStrip::SetXorFrame(bool xorFrame) {
+    xorFrame_ = xorFrame;
+    update();
+}
+
 QSize TFrameStrip::sizeHint() const { return QSize(std::max(columns_, 1) * (cell_.width() + 1), cell_.height() + 1); }
 
 int TFrameStrip::ColumnAt(QPoint at) const {
@@ -111,14 +153,12 @@ void TFrameStrip::paintEvent(QPaintEvent*) {
         painter.fillRect(cell, Qt::white);
         if (n >= count) continue;
         gm::ZolImage* frame = frames_->Item(n);
-        painter.drawImage(cell, frame->Bitmap().Image());
-        if (n == selected_) {
-            QPen pen(Qt::blue, 6);
-            pen.setJoinStyle(Qt::MiterJoin);
-            painter.setPen(pen);
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRect(cell.adjusted(3, 3, -4, -4));
+        if (n == selected_ && xorFrame_) {
+            painter.drawImage(cell.topLeft(), XorFramedCell(frame->Bitmap().Image(), cell.size()));
+            continue;
         }
+        painter.drawImage(cell, frame->Bitmap().Image());
+        if (n == selected_) DrawCellFrame(painter, cell);
     }
 }
 
@@ -137,6 +177,7 @@ void TFrameStrip::mouseReleaseEvent(QMouseEvent* event) {
 
 void TFrameStrip::mouseMoveEvent(QMouseEvent* event) {
     Q_EMIT Hovered();
+    if (!showHint_) return;
     const QString hint = HintAt(event->position().toPoint());
     if (hint.isEmpty())
         QToolTip::hideText();

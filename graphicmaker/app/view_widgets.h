@@ -36,7 +36,10 @@ private:
 };
 
 // The frame strip ("ImageGrid"): one row, one column per frame, each cell
-// the frame's picture stretched into it, the selected one framed in blue.
+// the frame's picture stretched into it, the selected one framed in blue
+// (a band 6 pixels wide along the cell's edges). The frame either covers the
+// picture or, in exclusive-or mode, flips its blue bits so that the picture
+// under it stays readable in small cells.
 class TFrameStrip : public QWidget {
     Q_OBJECT
 public:
@@ -53,6 +56,14 @@ public:
     // The hint shown over a column: "%d: %dX%d" (number from 1, height,
     // width); "" outside the frames.
     QString HintAt(QPoint at) const;
+    // Whether the mouse over a column shows HintAt as a tool tip (on by
+    // default).
+    void SetShowHint(bool show);
+    bool ShowHint() const { return showHint_; }
+    // Whether the selected cell's frame is drawn in exclusive-or mode over
+    // the picture (off by default: the frame covers it).
+    void SetXorFrame(bool xorFrame);
+    bool XorFrame() const { return xorFrame_; }
     QSize sizeHint() const override;
 
 Q_SIGNALS:
@@ -73,6 +84,8 @@ private:
     QSize cell_{64, 64};
     int columns_ = 0;
     int selected_ = 0;
+    bool showHint_ = true;
+    bool xorFrame_ = false;
 };
 
 // The picture a frame-sized view shows at zoom z: every picture pixel as a

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
+#include <QToolTip>
 #include <QDir>
 #include <QSpinBox>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "glyphbench/font_document.h"
 #include "glyphbench/import_font_form.h"
 #include "base/stream.h"
+#include "graphicmaker/app/view_widgets.h"
 #include "graphicmaker/tools/draw_tool.h"
 #include "graphicmaker/tools/mark_option_frame.h"
 #include "graphicmaker/tools/mark_tool.h"
@@ -219,7 +221,12 @@ TEST(FontWindow, FrameGridCellsAreDoubledBelowThirtyTwoRows) {
         // A right click beside the cells does nothing.
         QTest::mouseClick(f.form->ImageGrid(), Qt::RightButton, {}, QPoint(c.cell.width() * 4 + 10, 2));
         EXPECT_FALSE(f.form->ImagePropMenu()->isVisible());
-        EXPECT_EQ(f.form->ImageGrid()->toolTip(), QString());
+        // The mouse over a glyph shows no hint; the selected glyph shows
+        // through its frame.
+        QTRY_VERIFY(!QToolTip::isVisible());
+        QTest::mouseMove(f.form->ImageGrid(), QPoint(c.cell.width() / 2, c.cell.height() / 2));
+        EXPECT_FALSE(QToolTip::isVisible());
+        EXPECT_TRUE(f.form->ImageGrid()->XorFrame());
     }
 }
 
@@ -270,7 +277,9 @@ TEST(FontWindow, UndoWorksOnTheCurrentGlyphsOwnHistory) {
     EXPECT_TRUE(f.IsInk(1, 2, 2));
     EXPECT_FALSE(undo->isEnabled());
 
-    // Remove keeps no whole-list snapshot: undo brings no frame back.
+    // Remove keeps no whole-list snapshot (there is no such list): undo
+    // brings no frame back.
+    EXPECT_EQ(f.Data().Undo, nullptr);
     f.form->Action("Remove1")->trigger();
     EXPECT_EQ(f.Frames().Count(), 1);
     undo->trigger();

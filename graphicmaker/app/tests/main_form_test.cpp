@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 #include "base/file_util.h"
 #include "base/ini_file.h"
@@ -185,6 +186,52 @@ TEST(MainForm, StripSelectsFramesAndShowsTheirSize) {
     strip->setFocus();
     QTest::keyClick(strip, Qt::Key_Delete);
     EXPECT_EQ(f.Frames().Count(), 2);
+}
+
+TEST(MainForm, StripFrameCoversOrFlipsTheSelectedCellAndTheHintCanBeOff) {
+    TGraphicFixture f;
+    TMainForm& form = f.Open();
+    f.Frames().Item(0)->Bitmap().Clear(kRed);
+    form.show();
+    TFrameStrip* strip = form.ImageGrid();
+    const QSize cell = strip->CellSize();
+    ASSERT_GT(cell.width(), 12);
+    ASSERT_GT(cell.height(), 12);
+    const int w = cell.width(), h = cell.height();
+    // The 6-pixel pen on the cell inset by 3 covers columns and rows 0 to 5
+    // and w - 7 to w - 2.
+    const struct {
+        QPoint at;
+        QRgb covered, flipped;
+    } points[] = {
+        {QPoint(0, 0), 0x0000FF, 0xFF00C7},
+        {QPoint(5, h / 2), 0x0000FF, 0xFF00C7},
+        {QPoint(w - 2, h - 2), 0x0000FF, 0xFF00C7},
+        {QPoint(w / 2, h - 7), 0x0000FF, 0xFF00C7},
+        // Inside and outside the frame the picture shows as it is.
+        {QPoint(6, 6), 0xFF0038, 0xFF0038},
+        {QPoint(w - 8, h - 8), 0xFF0038, 0xFF0038},
+        {QPoint(w - 1, h / 2), 0xFF0038, 0xFF0038},
+    };
+    EXPECT_FALSE(strip->XorFrame());
+    QImage shot = strip->grab().toImage();
+    for (const auto& p : points) EXPECT_EQ(shot.pixel(p.at) & 0xFFFFFF, p.covered) << p.at.x() << "," << p.at.y();
+    strip->SetXorFrame(true);
+    shot = strip->grab().toImage();
+    for (const auto& p : points) EXPECT_EQ(shot.pixel(p.at) & 0xFFFFFF, p.flipped) << p.at.x() << "," << p.at.y();
+
+    // The mouse over a cell shows its hint unless the hint is switched off.
+    int hovered = 0;
+    QObject::connect(strip, &TFrameStrip::Hovered, [&hovered] { ++hovered; });
+    strip->SetShowHint(false);
+    QTRY_VERIFY(!QToolTip::isVisible());
+    QTest::mouseMove(strip, QPoint(10, 10));
+    EXPECT_FALSE(QToolTip::isVisible());
+    strip->SetShowHint(true);
+    QTest::mouseMove(strip, QPoint(12, 12));
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), "1: 64X64");
+    EXPECT_EQ(hovered, 2);
 }
 
 TEST(MainForm, SaveOpenAndTheSaveQuery) {

@@ -9,6 +9,7 @@
 
 #include "graphic_fixture.h"
 #include "graphicmaker/app/view_widgets.h"
+#include "graphicmaker/image_files.h"
 #include "graphicmaker/tools/color_option_frame.h"
 #include "graphicmaker/tools/draw_tool.h"
 #include "graphicmaker/tools/pen_width_option_frame.h"
@@ -54,6 +55,38 @@ TEST(ToolRouting, PenStrokeOnTheViewLandsInTheFrameWithOneUndoStep) {
     QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(f.Frames().Item(0)->Bitmap().Pixel(5, 6), gm::kBlack32);
     EXPECT_EQ(f.Data().Undo->Count(), 0);
+}
+
+TEST(ToolRouting, PenWidthPanelShowsTheWidthsAfterOpenAndNew) {
+    // Open and New leave no tool current and then select the pen: the
+    // panel must draw its bars for the pen, not for "no tool".
+    TGraphicFixture f;
+    TMainForm& form = f.Open();
+    form.show();
+    const std::string path = f.folder + "LOGO.CX4";
+    gm::SaveImageFile(path);
+    const TBitmap32& widths = form.PenWidthOptionFrame()->Picture();
+    auto barsDrawn = [&widths] { return widths.Pixel(10, 13) == 0xFF000000u; };
+    ASSERT_TRUE(barsDrawn());
+
+    f.fileNames.push_back(QString::fromStdString(path));
+    form.Action("Open1")->trigger();
+    ASSERT_EQ(f.Data().DocumentName, path);
+    EXPECT_EQ(gm::CurrentTool, form.Tool(TMainForm::btnPen));
+    EXPECT_TRUE(barsDrawn());
+
+    f.modalSteps.push_back([](QDialog& d) {
+        d.accept();
+        return int(QDialog::Accepted);
+    });
+    form.Action("Newfile1")->trigger();
+    ASSERT_EQ(f.Data().DocumentName, "Untitled");
+    EXPECT_TRUE(barsDrawn());
+
+    // The fill tool has no widths.
+    QTest::mouseClick(form.ToolButton("FillToolBtn"), Qt::LeftButton);
+    QTest::mouseClick(form.ToolButton("LineToolBtn"), Qt::LeftButton);
+    EXPECT_TRUE(barsDrawn());
 }
 
 TEST(ToolRouting, ToolButtonsSwitchToolAndPanels) {

@@ -7,20 +7,18 @@
 #include <QPointer>
 
 #include "base/report.h"
+#include "graphicmaker/tools/tool_hooks.h"
 
 namespace gm {
 
 namespace {
-TModalHook g_modalHook;
 TFileNameHook g_fileNameHook;
 }  // namespace
 
-void SetModalHook(TModalHook hook) { g_modalHook = std::move(hook); }
+// The window and the tools share one modal run, so one hook answers both.
+void SetModalHook(TModalHook hook) { SetToolModalHook(std::move(hook)); }
 
-int ExecModal(QDialog& dialog) {
-    if (g_modalHook) return g_modalHook(dialog);
-    return dialog.exec();
-}
+int ExecModal(QDialog& dialog) { return ToolExecModal(dialog); }
 
 void SetFileNameHook(TFileNameHook hook) { g_fileNameHook = std::move(hook); }
 

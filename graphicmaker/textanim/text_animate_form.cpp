@@ -35,8 +35,6 @@ namespace gm {
 
 namespace {
 
-TTextAnimateForm::TModalHook g_modalHook;
-
 constexpr int kPreviewScale = 2;
 constexpr uint32_t kOpaqueBlack = 0xFF000000u;
 
@@ -101,12 +99,7 @@ std::vector<TBitmap32> ComposeOverBackground(const TBitmap32& background, std::v
     return composed;
 }
 
-void TTextAnimateForm::SetModalHook(TModalHook hook) { g_modalHook = std::move(hook); }
-
-int TTextAnimateForm::RunModal(QDialog& dialog) {
-    if (g_modalHook) return g_modalHook(dialog);
-    return ToolExecModal(dialog);
-}
+int TTextAnimateForm::RunModal(QDialog& dialog) { return ToolExecModal(dialog); }
 
 QLabel* TTextAnimateForm::Label(QWidget* parent, const char* text) {
     auto* label = new QLabel(parent);

@@ -49,10 +49,8 @@ public:
     explicit TTextAnimateForm(QWidget* parent = nullptr);
     ~TTextAnimateForm() override;
 
-    // Runs dialogs modally: the hook when one is set, else the tools'
-    // modal run (ToolExecModal).
-    using TModalHook = std::function<int(QDialog& dialog)>;
-    static void SetModalHook(TModalHook hook);
+    // Runs dialogs modally through the tools' modal run (ToolExecModal),
+    // whose hook tests set.
     static int RunModal(QDialog& dialog);
 
     std::function<void()> commitTool;

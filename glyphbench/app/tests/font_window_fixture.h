@@ -50,7 +50,6 @@ struct TFontWindowFixture {
             return result;
         };
         gm::SetModalHook(modal);
-        gm::SetToolModalHook(modal);
         gm::SetFileNameHook([this](gm::TFileDialogKind, const QString&, const QString&, const QString&) {
             ++fileDialogs;
             if (fileNames.empty()) return QString();
@@ -62,7 +61,6 @@ struct TFontWindowFixture {
     ~TFontWindowFixture() {
         form.reset();
         gm::SetModalHook(nullptr);
-        gm::SetToolModalHook(nullptr);
         gm::SetFileNameHook(nullptr);
         SetReportHandler(nullptr);
     }

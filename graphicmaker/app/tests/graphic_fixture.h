@@ -43,8 +43,6 @@ struct TGraphicFixture {
             return result;
         };
         gm::SetModalHook(modal);
-        gm::SetToolModalHook(modal);
-        gm::TTextAnimateForm::SetModalHook(modal);
         gm::SetFileNameHook([this](gm::TFileDialogKind, const QString&, const QString&, const QString&) {
             if (fileNames.empty()) return QString();
             const QString name = fileNames.front();
@@ -55,8 +53,6 @@ struct TGraphicFixture {
     ~TGraphicFixture() {
         form.reset();
         gm::SetModalHook(nullptr);
-        gm::SetToolModalHook(nullptr);
-        gm::TTextAnimateForm::SetModalHook(nullptr);
         gm::SetFileNameHook(nullptr);
         SetReportHandler(nullptr);
     }

@@ -54,7 +54,7 @@ protected:
     }
     void TearDown() override {
         SetReportHandler(nullptr);
-        TTextAnimateForm::SetModalHook(nullptr);
+        SetToolModalHook(nullptr);
         SetToolColourHook(nullptr);
         ReleasePalettes();
         GraphicData().CurrentFrameIndex = 0;
@@ -200,7 +200,7 @@ TEST_F(TextAnimateFormTest, CloseAddsNothing) {
     TTextAnimateForm form;
     bool refreshed = false;
     form.framesInserted = [&] { refreshed = true; };
-    TTextAnimateForm::SetModalHook([](QDialog& dialog) {
+    SetToolModalHook([](QDialog& dialog) {
         auto* form = dynamic_cast<TTextAnimateForm*>(&dialog);
         if (form == nullptr) return int(QDialog::Rejected);
         form->show();

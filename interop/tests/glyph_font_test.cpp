@@ -3,7 +3,6 @@
 // as the editor's frame holds it.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
 
 #include <filesystem>
 #include <sstream>
@@ -13,6 +12,7 @@
 #include "graphicmaker/colour_modes.h"
 #include "graphicmaker/graphic_data.h"
 #include "interop/tests/pc_side.h"
+#include "model/tests/temp_folder.h"
 
 namespace {
 
@@ -21,12 +21,10 @@ using interop_test::RunCommand;
 class GlyphFontTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/interop_glyph_font_XXXXXX";
-    folder_ = mkdtemp(pattern);
     // The player loads all of its fonts; the editor's font takes slot 4.
     for (const auto& entry : std::filesystem::directory_iterator(SIGN_FONT_DIR))
       if (entry.path().extension() == ".PTN")
-        std::filesystem::copy_file(entry.path(), folder_ + "/" + entry.path().filename().string());
+        std::filesystem::copy_file(entry.path(), folder_.File(entry.path().filename().string()));
     gm::GraphicData().ColorMode = gm::kModeMono;
     gm::BuildPalettes();
   }
@@ -35,10 +33,8 @@ class GlyphFontTest : public ::testing::Test {
     gm::GraphicData().ColorMode = gm::kModeFour;
     gm::GraphicData().DefaultWidth = 64;
     gm::GraphicData().DefaultHeight = 64;
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
   }
-  std::string folder_;
+  TTempFolder folder_;
 };
 
 TEST_F(GlyphFontTest, ThePlayerDrawsTheEditorsGlyphs) {
@@ -57,11 +53,11 @@ TEST_F(GlyphFontTest, ThePlayerDrawsTheEditorsGlyphs) {
     for (int y = 0; y < h; ++y) g.Bitmap().SetPixel(w - 1, y, gb::GlyphInkPixel());
     for (int i = 0; i < w; ++i) g.Bitmap().SetPixel(i, (k + i) % h, gb::GlyphInkPixel());
   }
-  gb::SaveFontFile(folder_ + "/FONT4.PTN");
+  gb::SaveFontFile(folder_.File("FONT4.PTN"));
 
   for (int code : {33, int('A'), int('z'), 126, 150, 176}) {
     std::istringstream out(
-        RunCommand(std::string(PLAYER_PICTURE_DUMP) + " font " + folder_ + " 0 4 " + std::to_string(code)));
+        RunCommand(std::string(PLAYER_PICTURE_DUMP) + " font " + folder_.Path() + " 0 4 " + std::to_string(code)));
     std::string word;
     int cw = 0, ch = 0;
     out >> word >> cw >> ch;

@@ -3,7 +3,6 @@
 // the graphic creator drew, pixel for pixel.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
 
 #include <filesystem>
 #include <map>
@@ -15,6 +14,7 @@
 #include "graphicmaker/graphic_data.h"
 #include "graphicmaker/image_files.h"
 #include "interop/tests/pc_side.h"
+#include "model/tests/temp_folder.h"
 
 namespace {
 
@@ -27,15 +27,7 @@ struct Picture {
 
 class GraphicCreatorFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/interop_gm_XXXXXX";
-    folder_ = mkdtemp(pattern);
-  }
-  void TearDown() override {
-    gm::ReleasePalettes();
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
-  }
+  void TearDown() override { gm::ReleasePalettes(); }
 
   // A document of two frames in the colour mode, drawn with every palette
   // entry (or a colour ramp in true colour), saved with the mode's writer.
@@ -55,12 +47,12 @@ class GraphicCreatorFiles : public ::testing::Test {
         }
     }
     const std::string name = "DOC." + gm::ImageFileExtension(mode);
-    gm::SaveImageFile(folder_ + "/" + name);
+    gm::SaveImageFile(folder_.File(name));
     return name;
   }
 
   std::vector<Picture> PlayerReads(const std::string& name, int count) {
-    std::istringstream out(RunCommand(std::string(PLAYER_PICTURE_DUMP) + " pictures " + folder_ + " " + name + " " +
+    std::istringstream out(RunCommand(std::string(PLAYER_PICTURE_DUMP) + " pictures " + folder_.Path() + " " + name + " " +
                                       std::to_string(count)));
     std::vector<Picture> pictures;
     std::string word, size;
@@ -79,7 +71,7 @@ class GraphicCreatorFiles : public ::testing::Test {
     return pictures;
   }
 
-  std::string folder_;
+  TTempFolder folder_;
 };
 
 // The document's frame i as 0x00RRGGBB pixels.

@@ -33,12 +33,15 @@ AnsiString TemperatureText(float value, char unit) {
   return text;
 }
 
-// Pen width of the degree circle by the cell height.
+// Pen width of the degree circle by the cell height: 8 to 23 rows 1, 24 to
+// 39 rows 2, 40 to 63 rows 3, 64 to 71 rows 4 (entry h / 8 - 1 of the
+// table); lower cells take the thinnest pen, higher ones the thickest.
 int32_t DegreePen(int32_t h) {
   static const int32_t kPens[] = {1, 1, 2, 2, 3, 3, 3, 4};
-  if (h < 8) return 1;
-  if (h >= 72) return 4;
-  return kPens[h / 8];
+  constexpr int32_t kEntries = static_cast<int32_t>(sizeof kPens / sizeof kPens[0]);
+  if (h < 8) return kPens[0];
+  if (h / 8 > kEntries) return kPens[kEntries - 1];
+  return kPens[h / 8 - 1];
 }
 
 uint32_t FromComposerOrder(const uint8_t* b) {

@@ -80,25 +80,58 @@ TEST(FontFieldsTest, TokenCellDrawsOneGlyphPerCharacterAndADegreeCircle) {
   EXPECT_TRUE(b == nullptr || b->Width() == 0);
 
   // Token 7 on a 16-pixel font: "77", degree sign, "F"; the degree cell is
-  // blank but for a circle of diameter 7 and pen 1 starting 2 pixels right.
+  // blank but for a circle of diameter 7 drawn with a pen of 1 pixel,
+  // starting 2 pixels right of the cell's centred place: a ring of radius 2.
   f.Cell = FieldCell(kCellToken, 2, 7);
   b = f.DrawCell();
   ASSERT_NE(b, nullptr);
   ASSERT_EQ(b->Width(), 32);
   ASSERT_EQ(b->Height(), 16);
-  int ink = 0, inkLeft = 99, inkRight = -1, inkBottom = -1;
-  for (int32_t y = 0; y < 16; ++y)
-    for (int32_t x = 16; x < 24; ++x)
-      if (b->GetPixel(x, y) == 0xFFFFFFu) {
-        ++ink;
-        inkLeft = std::min(inkLeft, x);
-        inkRight = std::max(inkRight, x);
-        inkBottom = std::max(inkBottom, y);
-      }
-  EXPECT_GT(ink, 0);
-  EXPECT_LT(ink, 8 * 16 / 2);  // a circle, not a block
-  EXPECT_GE(inkLeft, 16 + (8 - 7) / 2 + 2);
-  EXPECT_LE(inkBottom, 7);
+  const char* const ring[16] = {"........", "....###.", "...#...#", "...#...#", "...#...#", "....###.",
+                                "........", "........", "........", "........", "........", "........",
+                                "........", "........", "........", "........"};
+  for (int32_t y = 0; y < 16; ++y) {
+    std::string row;
+    for (int32_t x = 16; x < 24; ++x) row += b->GetPixel(x, y) == 0xFFFFFFu ? '#' : b->GetPixel(x, y) == 0 ? '.' : '?';
+    EXPECT_EQ(row, ring[y]) << "row " << y;
+  }
+  // The "F" after it is whole: the circle stays inside its own cell.
+  for (int32_t y = 0; y < 16; ++y) EXPECT_EQ(b->GetPixel(24, y), 0xFFFFFFu) << y;
+}
+
+// The degree circle's pen grows with the font's height: 8 to 23 rows draw
+// with 1 pixel, 24 to 39 with 2, 40 to 63 with 3, 64 to 71 with 4; the
+// circle's left edge on its middle row is one pen wide.
+TEST(FontFieldsTest, DegreeCirclePenByFontHeight) {
+  RenderRig rig;
+  const struct {
+    uint16_t height;
+    int32_t pen, diameter;
+  } cases[] = {{8, 1, 2 + 2}, {16, 1, 7},  {23, 1, 7},  {24, 2, 8},  {39, 2, 13},
+               {40, 3, 13},   {63, 3, 21}, {64, 4, 21}, {71, 4, 23}};
+  constexpr int32_t kWidth = 32;
+  for (const auto& c : cases) {
+    rig.font.reset();
+    rig.Write("FONT2.PTN", SolidFont(kWidth, c.height));
+    rig.font = std::make_unique<EFont>("", 0);
+    EFont& f = *rig.font;
+    f.Cell = FieldCell(kCellToken, 2, 7);
+    JBitmap* b = f.DrawCell();
+    ASSERT_NE(b, nullptr) << c.height;
+    ASSERT_EQ(b->Width(), 4 * kWidth) << c.height;
+    ASSERT_EQ(b->Height(), c.height);
+    // The degree cell is the third; its circle's box starts at the top.
+    const int32_t cell = 2 * kWidth, middle = c.diameter / 2;
+    int32_t left = cell;
+    while (left < cell + kWidth && b->GetPixel(left, middle) != 0xFFFFFFu) ++left;
+    int32_t right = left;
+    while (right < cell + kWidth && b->GetPixel(right, middle) == 0xFFFFFFu) ++right;
+    EXPECT_LT(left, cell + kWidth) << c.height << ": no circle";
+    EXPECT_EQ(right - left, c.pen) << c.height;
+    // Nothing below the circle's box.
+    for (int32_t y = c.diameter + 1; y < c.height; ++y)
+      for (int32_t x = cell; x < cell + kWidth; ++x) ASSERT_EQ(b->GetPixel(x, y), 0u) << c.height << " " << x << "," << y;
+  }
 }
 
 TEST(FontFieldsTest, VariablesDrawTheirTextInTheirOwnColours) {

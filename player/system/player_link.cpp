@@ -38,17 +38,20 @@ ScheduleHooks ProcessHooks(EPlayerProcess& p) {
   h.TemperatureC = [&p] { return p.Sensors.Temperature.load(); };
   h.LightLevel = [&p] { return p.Sensors.LightLevel.load(); };
   h.SetBrightness = [&p](int32_t level) {
-    Brightness().SetBrightness(level);
-    p.Settings.PanelBrightness = Brightness().Current;
+    EBrightness& brightness = p.PanelBrightness();
+    brightness.SetBrightness(level);
+    p.Settings.PanelBrightness = brightness.Current;
   };
   h.SetBrightnessLimit = [](int32_t limit) { Brightness().Limit = limit; };
   h.ApplyBrightnessSchedule = [&p] {
-    Brightness().LightLevel = p.Sensors.LightLevel.load();
-    Brightness().ApplyBrightnessSchedule(p.Settings.BrightnessTable);
+    EBrightness& brightness = p.PanelBrightness();
+    brightness.LightLevel = p.Sensors.LightLevel.load();
+    brightness.ApplyBrightnessSchedule(p.Settings.BrightnessTable);
   };
   h.UpdateAutoBrightness = [&p] {
-    Brightness().LightLevel = p.Sensors.LightLevel.load();
-    Brightness().UpdateAutoBrightness();
+    EBrightness& brightness = p.PanelBrightness();
+    brightness.LightLevel = p.Sensors.LightLevel.load();
+    brightness.UpdateAutoBrightness();
   };
   h.PassRunning = [&p] { return (p.FramePlayer && p.FramePlayer->Running()) || p.PlayFlag || p.MessagePending; };
   h.LoadMessage = [&p](const AnsiString& path) {
@@ -61,8 +64,9 @@ ScheduleHooks ProcessHooks(EPlayerProcess& p) {
 ControlHooks ProcessControlHooks(EPlayerProcess& p) {
   ControlHooks h;
   h.SetBrightness = [&p](int32_t level) {
-    Brightness().SetBrightness(level);
-    p.Settings.PanelBrightness = Brightness().Current;
+    EBrightness& brightness = p.PanelBrightness();
+    brightness.SetBrightness(level);
+    p.Settings.PanelBrightness = brightness.Current;
     return static_cast<int32_t>(p.Settings.PanelBrightness);
   };
   h.SetGlobalVariable = [](int32_t index, const AnsiString& text, const std::array<uint8_t, 8>& colours) {
@@ -88,6 +92,9 @@ EPlayerLink::EPlayerLink(EPlayerProcess& process, ELinkPort& port) : process_(pr
   EScheduleManager* manager = manager_.get();
   manager->SetDefaultMessageName(Player().DefaultMessageName.c_str());
   manager->PlayMessageTimes(EScheduleManager::kInfoMessageName, 1);
+  // The on/off state is known before the information screen is written.
+  manager->UpdateDisplayOnOff();
+  p.DisplayOnState = [manager] { return manager->DisplayOn != 0; };
   control_ = std::make_unique<EControlProcessor>(*manager, p.Settings, ProcessControlHooks(p));
   EControlProcessor* control = control_.get();
   manager->Hooks().RunControlFile = [control] { control->ProcessControlFile(); };
@@ -124,7 +131,7 @@ EPlayerLink::EPlayerLink(EPlayerProcess& process, ELinkPort& port) : process_(pr
     // Nothing plays before the first schedule tick: an empty name.
     AnsiString playing = manager->CurrentPlayFile();
     in.PlayingName = playing.IsEmpty() ? std::string() : std::string(playing.c_str());
-    in.DisplayOn = !Player().FpgaStopped;
+    in.DisplayOn = manager->DisplayOn != 0;
     in.MediaFolder = PlayerFolders().MessageFolder.c_str() ? PlayerFolders().MessageFolder.c_str() : ".";
     SetSignInfoSettingsCheck(ProcessSignInfo(), p.Settings.ReadFromEeprom);
     GetSignInfo(ProcessSignInfo(), in);
@@ -152,6 +159,7 @@ EPlayerLink::EPlayerLink(EPlayerProcess& process, ELinkPort& port) : process_(pr
 EPlayerLink::~EPlayerLink() {
   SetLiveViewSink(nullptr);
   process_.ScheduleTick = nullptr;
+  process_.DisplayOnState = nullptr;
 }
 
 void EPlayerLink::Receive(const uint8_t* data, size_t n) { transfer_->Receive(data, n); }

@@ -34,6 +34,8 @@
 namespace {
 
 const char kInfoMessage[] = "___info___.S89";
+// Pixel rows of a text line.
+constexpr int32_t kRowHeight = 8;
 
 }  // namespace
 
@@ -189,7 +191,8 @@ StartupMessageInputs EPlayerProcess::StartupInputs() {
   in.Rows = Settings.Rows;
   in.RowHeight = 8;
   in.BrightnessMode = Settings.BrightnessMode;
-  in.ApplyBrightness = [this] { Brightness().ApplyBrightnessSchedule(Settings.BrightnessTable); };
+  in.ApplyBrightness = [this] { PanelBrightness().ApplyBrightnessSchedule(Settings.BrightnessTable); };
+  in.DisplayOn = DisplayOnState ? DisplayOnState() : true;
   in.PlayerVersion = SignInfo.PlayerVersion;
   in.KernelVersion = SignInfo.KernelVersion;
   in.HardwareId = SignInfo.HardwareId;
@@ -205,6 +208,12 @@ StartupMessageInputs EPlayerProcess::StartupInputs() {
   in.Gateway = text(Settings.Gateway);
   in.Mac = SignInfo.MacText;
   return in;
+}
+
+EBrightness& EPlayerProcess::PanelBrightness() {
+  EBrightness& brightness = Brightness();
+  brightness.PixelHeight = static_cast<int32_t>(Settings.Rows) * kRowHeight;
+  return brightness;
 }
 
 void EPlayerProcess::StartInfoMessage() {

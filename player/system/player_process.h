@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "player/content/brightness.h"
 #include "player/render/post_processor.h"
 #include "player/system/process_content.h"
 #include "player/system/frame_player_host.h"
@@ -87,6 +88,13 @@ class EPlayerProcess {
   void StartInfoMessage();
   // What the player's own messages are written from.
   StartupMessageInputs StartupInputs();
+  // The panel brightness, told the sign's height in pixels as it is now
+  // (rows x row height; the size commands change the rows).
+  EBrightness& PanelBrightness();
+
+  // The display's on/off state of the schedule (true: on); on until the
+  // schedule is built.
+  std::function<bool()> DisplayOnState;
 
   // The schedule manager's tick; nothing until the schedule is built.
   std::function<void()> ScheduleTick;

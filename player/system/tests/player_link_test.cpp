@@ -1,0 +1,128 @@
+// The running player's link wiring: what the process hands the schedule
+// manager, the control commands and the sign information.
+#include "player/system/player_link.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "player/content/sign_info.h"
+#include "player/content/streams.h"
+#include "player/hardware/led_driver.h"
+#include "player/system/control_commands.h"
+#include "player/system/player_process.h"
+#include "player/system/schedule_state.h"
+#include "player/system/tests/packet_helpers.h"
+#include "player/system/tests/schedule_fixture.h"
+
+namespace {
+
+using packet_helpers::Cat;
+using packet_helpers::Frame;
+
+class PlayerLinkTest : public ScheduleFixture {
+ protected:
+  void SetUp() override {
+    ScheduleFixture::SetUp();
+    process_.Settings = settings_;
+  }
+
+  // The stored on/off schedule the player finds at start.
+  void StoreOnOff(const std::vector<OnOffRecord>& records) {
+    TMemoryStream s;
+    WriteOnOffList(s, records);
+    s.Seek(0, soFromBeginning);
+    Manager().ReadOnOffSchedule(s);
+    ASSERT_TRUE(Manager().SaveScheduleState());
+    manager_.reset();
+  }
+
+  // The record of the sign-information answer (control message 25) to a
+  // wake-up and a request, as the PC receives it.
+  std::vector<uint8_t> SignInformation(EPlayerLink& link) {
+    wire_.sent.clear();
+    const std::vector<uint8_t> request = Cat(Frame(-2, {6, 0, 0}), Frame(-2, {24}));
+    link.Receive(request.data(), request.size());
+    const std::vector<uint8_t>& got = wire_.sent;
+    for (size_t i = 0; i + 16 <= got.size();) {
+      const size_t length = static_cast<size_t>(got[i + 6] | got[i + 7] << 8);
+      if (i + 16 + length > got.size()) break;
+      const bool control = got[i + 10] == 0xFE && got[i + 11] == 0xFF;
+      if (control && length == 1 + kSignInfoSize && got[i + 14] == 25)
+        return std::vector<uint8_t>(got.begin() + static_cast<long>(i) + 15,
+                                    got.begin() + static_cast<long>(i + 15 + kSignInfoSize));
+      i += 16 + length;
+    }
+    return {};
+  }
+
+  EPlayerProcess process_{PlayerOptions{}};
+  packet_helpers::SilentPort wire_;
+};
+
+// While the on/off schedule has the sign dark, the sign information says
+// so (byte 305 is 0) and the information screen of the start says "Display
+// OFF"; with no record enabled the sign is on.
+TEST_F(PlayerLinkTest, TheOnOffScheduleReachesTheSignInformationAndTheInformationScreen) {
+  struct Case {
+    std::vector<OnOffRecord> records;
+    bool on;
+  } cases[] = {
+      // On and off at the same second: a window that never opens.
+      {{{1, 12, 0, 0, 12, 0, 0}}, false},
+      {{{0, 12, 0, 0, 12, 0, 0}}, true},
+      {{}, true},
+  };
+  for (const Case& c : cases) {
+    StoreOnOff(c.records);
+    EPlayerLink link(process_, wire_);
+    const std::vector<uint8_t> info = SignInformation(link);
+    ASSERT_EQ(info.size(), kSignInfoSize);
+    EXPECT_EQ(info[kInfoDisplayOn], c.on ? 1 : 0) << c.records.size();
+
+    EXPECT_EQ(process_.StartupInputs().DisplayOn, c.on);
+    process_.StartInfoMessage();
+    const std::string screen = folder_.Read("Movie/" + std::string(EScheduleManager::kInfoMessageName));
+    EXPECT_NE(screen.find(c.on ? "Display ON" : "Display OFF"), std::string::npos) << c.records.size();
+    EXPECT_EQ(screen.find(c.on ? "Display OFF" : "Display ON"), std::string::npos) << c.records.size();
+  }
+  // Without its link the process knows no schedule: on.
+  EXPECT_TRUE(process_.StartupInputs().DisplayOn);
+}
+
+// Every brightness the player sends tells the LED driver the sign's height
+// in pixels as it is now: the schedule tick's, the control commands' and the
+// start's.
+TEST_F(PlayerLinkTest, BrightnessCommandsCarryTheSignsHeight) {
+  auto* led = dynamic_cast<PcLedDriver*>(&Hardware::Instance().Led());
+  if (!led) GTEST_SKIP() << "the sign's own LED driver is in use";
+  process_.Settings.Rows = 4;
+  process_.Settings.BrightnessMode = 0;
+  process_.Settings.FixedLevel = 75;
+  EPlayerLink link(process_, wire_);
+
+  link.Manager().UpdateBrightness();
+  EXPECT_EQ(led->Recorded().brightnessHeight, 32);
+  EXPECT_EQ(led->Recorded().brightnessLevel, 75);
+
+  // Code 1 makes the sign 3 lines high; code 251 then sets the level.
+  TMemoryStream geometry;
+  geometry.WriteBuffer(Bytes().I16(80).I16(24).I16(0).I16(0).str().data(), 8);
+  geometry.Seek(0, soFromBeginning);
+  link.Control().SetSignGeometry(geometry);
+  ASSERT_EQ(process_.Settings.Rows, 3);
+  TMemoryStream level;
+  const uint8_t off = 0;
+  level.WriteBuffer(&off, 1);
+  level.Seek(0, soFromBeginning);
+  link.Control().SetFixedBrightness(level);
+  EXPECT_EQ(led->Recorded().brightnessHeight, 24);
+  EXPECT_EQ(led->Recorded().brightnessLevel, 0);
+
+  process_.Settings.Rows = 1;
+  process_.StartupInputs().ApplyBrightness();
+  EXPECT_EQ(led->Recorded().brightnessHeight, 8);
+}
+
+}  // namespace

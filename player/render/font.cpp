@@ -3,9 +3,27 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "player/content/file_utils.h"
 #include "player/content/global_variables.h"
 #include "player/content/logo_file.h"
+#include "player/content/player_utils.h"
 #include "player/render/jbitmap.h"
+
+const char* const kBuiltInFontFiles[9] = {"FONT1.PTN",   "FONT2.PTN",   "FONT3.PTN",   "FONT4.PTN", "FONT5.PTN",
+                                           "FONT1P7.PTN", "FONT2P7.PTN", "FONT9P7.PTN", "FONT64.PTN"};
+
+int32_t ReportMissingBuiltInFonts(const AnsiString& folder) {
+  int32_t missing = 0;
+  for (const char* name : kBuiltInFontFiles) {
+    const AnsiString path = folder + name;
+    if (FileExists(path)) continue;
+    LogPrintf("Font file missing: %s (the sign's built-in fonts belong in its program folder; without them it "
+              "draws no text)\n",
+              path.c_str());
+    ++missing;
+  }
+  return missing;
+}
 
 void EFont::FreeBytes::operator()(uint8_t* p) const { std::free(p); }
 

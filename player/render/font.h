@@ -103,6 +103,12 @@ void SetFieldTemperature(float celsius, float offsetF);
 float FieldTemperature();
 float FieldTemperatureOffset();
 
+// The file names of the sign's nine built-in fonts.
+extern const char* const kBuiltInFontFiles[9];
+// Logs one line for each built-in font file that the folder (with its
+// trailing '/') lacks; returns how many are missing.
+int32_t ReportMissingBuiltInFonts(const AnsiString& folder);
+
 // Rainbow colour of row i (1-based) of n rows, 0x00RRGGBB.
 uint32_t RainbowColour(int32_t i, int32_t n);
 // A new bitmap one pixel wider than bitmap: its ink (every pixel that is

@@ -123,6 +123,8 @@ int EPlayerProcess::PlayerInit() {
   // The message model: the sign's geometry and colour mode, and its font.
   SyncPlayerGeometry(Settings);
   MessageState().ColourMode = static_cast<uint8_t>(state.ColourMode);
+  // Without its built-in fonts the sign draws no text: say which are gone.
+  ReportMissingBuiltInFonts(PlayerFolders().ProgramFolder);
   RebuildSignFont(PlayerFolders().ProgramFolder, Settings.ColourFlag ? 1 : 0);
 
   FramePlayer = std::make_unique<EFramePlayerHost>();

@@ -5,7 +5,9 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "player/content/crc32.h"
 #include "player/content/message_loader.h"
@@ -152,6 +154,32 @@ TEST_F(SignplayerProgramTest, ListensOnItsPortAndQuitsFromTheConsole) {
   // The damaged (missing) record was replaced by the defaults.
   EXPECT_NE(log.find("Sign Settings CRC error, use default value..."), std::string::npos);
   EXPECT_EQ(folder.Read("sysroot/eeprom.bin").size(), 108u);
+}
+
+// A program folder that lacks some of the built-in font files: the start
+// names each missing one on a line of its own, and only those.
+TEST_F(SignplayerProgramTest, MissingBuiltInFontFilesAreNamedAtStart) {
+  uint16_t port = signplayer_test::FreePort();
+  folder.Write("signplayer.ini", "[Internet]\nPort=" + std::to_string(port) + "\n");
+  const std::vector<std::string> present = {"FONT1.PTN", "FONT2.PTN", "FONT4.PTN", "FONT5.PTN",
+                                            "FONT1P7.PTN", "FONT2P7.PTN", "FONT9P7.PTN"};
+  for (const std::string& name : present) folder.Write(name, "font");
+  Start();
+  ASSERT_TRUE(signplayer_test::WaitUntilListening(port));
+  ASSERT_EQ(write(process_->Console(), "quit\n", 5), 5);
+  EXPECT_EQ(process_->WaitForExit(), 0);
+  const std::string log = folder.Read("player.log");
+  std::vector<std::string> named;
+  for (size_t at = log.find("Font file missing: "); at != std::string::npos;
+       at = log.find("Font file missing: ", at + 1)) {
+    const size_t end = log.find('\n', at);
+    ASSERT_NE(end, std::string::npos);
+    named.push_back(log.substr(at, end - at));
+  }
+  const std::string tail = " (the sign's built-in fonts belong in its program folder; without them it draws no text)";
+  EXPECT_EQ(named, (std::vector<std::string>{"Font file missing: " + folder.Path() + "/FONT3.PTN" + tail,
+                                             "Font file missing: " + folder.Path() + "/FONT64.PTN" + tail}))
+      << log;
 }
 
 TEST_F(SignplayerProgramTest, MirrorFileShowsTheSignsFace) {

@@ -8,11 +8,13 @@
 namespace {
 
 struct Tables {
-  // Fixed tables of colour codes 4 and 9, given as 0x00BBGGRR.
-  uint32_t Fixed4[16] = {0xC7C7C7, 0x972727, 0x1F6F00, 0,        0x3800B3, 0x6F6F6F, 0x00B8DB, 0xFFFFFF,
+  // Fixed tables of colour codes 4 and 9, given as 0x00BBGGRR: the PC's
+  // tables of .CX4 and .CX9 pictures (entry 3 of code 4 is dark blue,
+  // entry 15 of code 9 yellow).
+  uint32_t Fixed4[16] = {0xC7C7C7, 0x972727, 0x1F6F00, 0x800000, 0x3800B3, 0x6F6F6F, 0x00B8DB, 0xFFFFFF,
                          0,        0x009FDB, 0x00B800, 0x640064, 0x3800FF, 0x888888, 0x00E8FF, 0x00CFDB};
   uint32_t Fixed9[16] = {0,        0x3800B6, 0x207100, 0x00A1DE, 0x898989, 0x3800FF, 0x717171, 0x00BADE,
-                         0xCACACA, 0x992828, 0x00BA00, 0x00D2DE, 0xFFFFFF, 0xAAAA00, 0x650065, 0x0000FF};
+                         0xCACACA, 0x992828, 0x00BA00, 0x00D2DE, 0xFFFFFF, 0xAAAA00, 0x650065, 0x00FFFF};
   uint32_t Table251[256];
   uint32_t Table253[256];
   uint32_t Table252[256];

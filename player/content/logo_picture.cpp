@@ -5,11 +5,13 @@
 
 namespace {
 
-// Plane value -> colour-table index. Two-plane files use the first four
-// entries; four-plane files need all sixteen, so the maps of .CX4 and of
-// the other extensions go on as they start (v and v / 2).
-constexpr uint8_t kMapCx9[16] = {0, 10, 2, 3, 2, 10, 6, 7, 1, 9, 5, 11, 3, 11, 7, 15};
-constexpr uint8_t kMapCx4[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+// Plane value -> colour-table index. The LED tables (.CX4, .CX9) are read
+// as the composer reads them: four planes through the nine-colour map, two
+// planes onto the four LED colours black, green, red and amber (entries 8,
+// 10, 12 and 9 of the .CX4 table). The other extensions take v / 2 for
+// either plane count.
+constexpr uint8_t kFourPlaneMap[16] = {0, 10, 2, 3, 2, 10, 6, 7, 1, 9, 5, 11, 3, 11, 7, 15};
+constexpr uint8_t kTwoPlaneMap[4] = {8, 10, 12, 9};
 constexpr uint8_t kMapOther[16] = {0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7};
 
 }  // namespace
@@ -42,7 +44,9 @@ LogoColours LogoColoursForPath(const AnsiString& path) {
   const int type = PictureTypeFromExt(e);
   c.Palette = GetPictureTypePalette(type);
   c.PaletteSize = PictureTypePaletteSize(type);
-  c.Map = ext == ".CX9" ? kMapCx9 : ext == ".CX4" ? kMapCx4 : kMapOther;
+  const bool led = ext == ".CX9" || ext == ".CX4";
+  c.Map = led ? kFourPlaneMap : kMapOther;
+  c.TwoPlaneMap = led ? kTwoPlaneMap : kMapOther;
   c.SwapRedBlue = ext == ".CXT";
   return c;
 }
@@ -52,7 +56,7 @@ bool LogoPictureFits(const LogoColours& colours, int16_t kind, int32_t dataSize,
   if (width <= 0 || height <= 0 || planeSize < 0 || dataSize < 0) return false;
   const int64_t area = static_cast<int64_t>(width) * height;
   if (kind == 100) return area <= planeSize && 4 * area <= dataSize;
-  if (!colours.Palette || colours.PaletteSize <= 0 || !colours.Map) return false;
+  if (!colours.Palette || colours.PaletteSize <= 0 || !colours.Map || !colours.TwoPlaneMap) return false;
   if (kind == 1) return planeSize / height >= width && planeSize <= dataSize;
   if (kind != 2 && kind != 4) return false;
   return static_cast<int64_t>((width + 7) / 8) * height <= planeSize &&
@@ -86,7 +90,7 @@ bool DecodeLogoPixels(const LogoColours& colours, int16_t kind, const uint8_t* d
     return true;
   }
   const int32_t rowBytes = (width + 7) / 8;
-  const uint8_t* map = colours.Map;
+  const uint8_t* map = kind == 2 ? colours.TwoPlaneMap : colours.Map;
   for (int32_t y = 0; y < height; ++y) {
     const uint8_t* plane[4];
     for (int p = 0; p < kind; ++p) plane[p] = data + static_cast<int64_t>(p) * planeSize + y * rowBytes;

@@ -32,8 +32,10 @@ void UnscrambleLogoData(uint8_t* data, int32_t planeSize, int16_t kind);
 struct LogoColours {
   const uint32_t* Palette = nullptr;  // null: the extension has no table
   int32_t PaletteSize = 0;
-  // Plane value (0..15) -> palette index.
+  // Plane value -> palette index: four planes (0..15) through Map, two
+  // planes (0..3) through TwoPlaneMap.
   const uint8_t* Map = nullptr;
+  const uint8_t* TwoPlaneMap = nullptr;
   // .CXT: the stored 0x00BBGGRR pixels get red and blue exchanged.
   bool SwapRedBlue = false;
 };

@@ -97,14 +97,17 @@ ExtFontItem EFont::CellFont(const ETextCell& cell) const {
 }
 
 uint32_t RainbowColour(int32_t i, int32_t n) {
-  if (n <= 0) return 0;
-  const uint8_t s = static_cast<uint8_t>(255 / n);
-  // Fewer than three rows would divide by 0: one row is the step then.
-  const int32_t third = n / 3 > 0 ? n / 3 : 1;
-  const double r = std::sin(static_cast<double>(i / third)) * 255.0;
-  const uint8_t red = r > 0 ? static_cast<uint8_t>(static_cast<uint32_t>(r)) : 0;
-  const uint8_t green = static_cast<uint8_t>(i * s);
-  const uint8_t blue = static_cast<uint8_t>(static_cast<uint8_t>(n - i) * s);
+  // The composer's gradient: red falls and green rises in steps of 255 / n
+  // from the top row down, blue follows the sine of the row's third (its
+  // low byte, so negative values wrap). No rows count as one.
+  if (n < 1) n = 1;
+  const uint8_t step = static_cast<uint8_t>(255 / n);
+  const uint8_t green = static_cast<uint8_t>(step * i);
+  const uint8_t red = static_cast<uint8_t>(step * static_cast<uint8_t>(n - i));
+  const int32_t third = n / 3;
+  const int32_t q = third == 0 ? 0 : i / third;
+  const uint8_t blue =
+      static_cast<uint8_t>(static_cast<int32_t>(std::trunc(255.0 * std::sin(static_cast<double>(q)))) & 0xFF);
   return static_cast<uint32_t>(red) << 16 | static_cast<uint32_t>(green) << 8 | blue;
 }
 

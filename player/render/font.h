@@ -109,7 +109,9 @@ extern const char* const kBuiltInFontFiles[9];
 // trailing '/') lacks; returns how many are missing.
 int32_t ReportMissingBuiltInFonts(const AnsiString& folder);
 
-// Rainbow colour of row i (1-based) of n rows, 0x00RRGGBB.
+// Rainbow colour of row i (1-based) of n rows, 0x00RRGGBB: the composer's
+// gradient colour, red at the top to green at the bottom with blue after
+// the sine of i / (n / 3).
 uint32_t RainbowColour(int32_t i, int32_t n);
 // A new bitmap one pixel wider than bitmap: its ink (every pixel that is
 // not `back`) with a shadow of colour `shadow` one pixel right and down, on

@@ -72,10 +72,10 @@ TEST(LogoFileTest, NinthPixelOfATwoPlanePicture) {
   ASSERT_NE(b, nullptr);
   ASSERT_EQ(b->Width(), 9);
   ASSERT_EQ(b->Height(), 2);
-  const uint32_t* cx4 = GetPictureTypePalette(4);
-  EXPECT_EQ(b->GetPixel(8, 0), cx4[2]);
-  EXPECT_EQ(b->GetPixel(8, 1), cx4[3]);
-  EXPECT_EQ(b->GetPixel(7, 0), cx4[0]);
+  // Red, amber and black, as the composer shows them.
+  EXPECT_EQ(b->GetPixel(8, 0), 0xFF0038u);
+  EXPECT_EQ(b->GetPixel(8, 1), 0xDB9F00u);
+  EXPECT_EQ(b->GetPixel(7, 0), 0u);
 }
 
 TEST(LogoFileTest, ScrambledFilesHoldTheirPlanesCombinedWithFixedBytes) {
@@ -227,9 +227,9 @@ TEST(LogoTableTest, EntriesAreNumberedInTableOrderWithReservedOnes) {
   EXPECT_EQ(file->EntryCount(), 4);
   EXPECT_STREQ(file->Entry(2).Name, "TWO");
   EXPECT_EQ(file->Entry(2).UseCount, 3);
-  const uint32_t* cx4 = GetPictureTypePalette(4);
-  EXPECT_EQ(logos.GetPicture(2, 0)->GetPixel(0, 0), cx4[2]);
-  EXPECT_EQ(logos.GetPicture(2, 2)->GetPixel(0, 0), cx4[1]);
+  // "ONE" has value 2 (red), "TWO" value 1 (green).
+  EXPECT_EQ(logos.GetPicture(2, 0)->GetPixel(0, 0), 0xFF0038u);
+  EXPECT_EQ(logos.GetPicture(2, 2)->GetPixel(0, 0), 0x00B800u);
   EXPECT_EQ(logos.GetPicture(2, 3), ELogoFile::ErrorPicture());
   EXPECT_NE(logos.Slot(254), nullptr);
   EXPECT_EQ(logos.GetPicture(0, 0), nullptr);

@@ -29,23 +29,37 @@ TEST(ColourTableTest, RgbTableEntry227IsRed254) {
   EXPECT_EQ(PictureTypePaletteSize(100), 0);
 }
 
+// The four LED colours of two-plane values, 0x00RRGGBB: the PC's black,
+// green 0x00B800, red 0x3800FF and amber 0x009FDB (entries 8, 10, 12 and 9
+// of its .CX4 table) with red and blue exchanged.
+constexpr uint32_t kLedColours[4] = {0x000000, 0x00B800, 0xFF0038, 0xDB9F00};
+
 TEST(LogoPictureTest, NinthPixelOfARowComesFromTheRowsSecondByte) {
   // .CX4, format 92, 9 x 2: each plane is 2 rows x 2 bytes. Pixel 8 of row
   // 0 is set in plane 0 only (value 2), pixel 8 of row 1 in plane 1 only
   // (value 1); every other pixel is 0.
   const Bytes data = {0x00, 0x80, 0x00, 0x00, /* plane 1 */ 0x00, 0x00, 0x00, 0x80};
-  const uint32_t* cx4 = GetPictureTypePalette(4);
   bool ok = false;
   std::vector<uint32_t> px = Decode("LOGO.CX4", 2, data, 9, 2, 4, &ok);
   ASSERT_TRUE(ok);
-  EXPECT_EQ(px[8], cx4[2]);
-  EXPECT_EQ(px[9 + 8], cx4[1]);
+  EXPECT_EQ(px[8], kLedColours[2]);
+  EXPECT_EQ(px[9 + 8], kLedColours[1]);
   for (int x = 0; x < 8; ++x) {
-    EXPECT_EQ(px[x], cx4[0]);
-    EXPECT_EQ(px[9 + x], cx4[0]);
+    EXPECT_EQ(px[x], kLedColours[0]);
+    EXPECT_EQ(px[9 + x], kLedColours[0]);
   }
   // Type 4 entry 1 is the PC's 0x972727 with red and blue exchanged.
-  EXPECT_EQ(cx4[1], 0x272797u);
+  EXPECT_EQ(GetPictureTypePalette(4)[1], 0x272797u);
+}
+
+// Two-plane .CX4 pictures show the colours the composer shows: black,
+// green, red and amber for the values 0 to 3, in either file kind.
+TEST(LogoPictureTest, TwoPlaneCx4ValuesAreTheFourLedColours) {
+  for (uint32_t v = 0; v < 4; ++v) {
+    const Bytes data = {static_cast<uint8_t>(v & 2 ? 0x80 : 0), static_cast<uint8_t>(v & 1 ? 0x80 : 0)};
+    EXPECT_EQ(Decode("LOGO.CX4", 2, data, 1, 1, 1)[0], kLedColours[v]) << v;
+    EXPECT_EQ(Decode("logo.cx4", 2, data, 1, 1, 1)[0], kLedColours[v]) << v;
+  }
 }
 
 TEST(LogoPictureTest, Cx9PlaneValuesGoThroughTheMap) {
@@ -62,14 +76,25 @@ TEST(LogoPictureTest, Cx9PlaneValuesGoThroughTheMap) {
   }
 }
 
-TEST(LogoPictureTest, FourPlaneFilesOtherThanCx9UseSixteenEntryMaps) {
-  // Value 15 (all four planes set) in a .CX4 file takes entry 15, in a
-  // .CXRG file entry 7.
-  const Bytes data = {0x80, 0x80, 0x80, 0x80};
-  EXPECT_EQ(Decode("A.CX4", 4, data, 1, 1, 1)[0], GetPictureTypePalette(4)[15]);
-  EXPECT_EQ(Decode("A.CXRG", 4, data, 1, 1, 1)[0], GetPictureTypePalette(251)[7]);
-  // Two planes in another file: 0, 0, 1, 1.
+TEST(LogoPictureTest, PlaneMapsByExtensionAndPlaneCount) {
+  // Four planes: .CX4 files use the nine-colour map of .CX9 files (value 8
+  // takes entry 1), other files half the value (15 takes entry 7).
+  EXPECT_EQ(Decode("A.CX4", 4, {0x80, 0, 0, 0}, 1, 1, 1)[0], GetPictureTypePalette(4)[1]);
+  EXPECT_EQ(Decode("A.CX4", 4, {0x80, 0x80, 0x80, 0x80}, 1, 1, 1)[0], GetPictureTypePalette(4)[15]);
+  EXPECT_EQ(Decode("A.CXRG", 4, {0x80, 0x80, 0x80, 0x80}, 1, 1, 1)[0], GetPictureTypePalette(251)[7]);
+  // Two planes: .CX9 files take entries 8, 10, 12, 9 of their table as
+  // .CX4 files do (value 3: the PC's 0x992828); other files 0, 0, 1, 1.
+  EXPECT_EQ(Decode("A.CX9", 2, {0x80, 0x80}, 1, 1, 1)[0], 0x282899u);
   EXPECT_EQ(Decode("A.CXR", 2, {0x80, 0x80}, 1, 1, 1)[0], GetPictureTypePalette(252)[1]);
+}
+
+// The tables hold the PC's colours: code 15 of the nine-colour table is its
+// yellow 0x00FFFF, entry 3 of the .CX4 table its 0x800000.
+TEST(LogoPictureTest, TablesHoldThePcsColours) {
+  EXPECT_EQ(Decode("A.CX9", 4, {0x80, 0x80, 0x80, 0x80}, 1, 1, 1)[0], 0xFFFF00u);
+  EXPECT_EQ(GetPictureTypePalette(9)[15], 0xFFFF00u);
+  // Value 12 of a four-plane .CX4 picture takes entry 3.
+  EXPECT_EQ(Decode("A.CX4", 4, {0x80, 0x80, 0, 0}, 1, 1, 1)[0], 0x000080u);
 }
 
 TEST(LogoPictureTest, OneBytePicturesIndexTheTableOfTheExtension) {

@@ -221,12 +221,21 @@ TEST(FontTest, MissingBuiltInFontStopsConstruction) {
 }
 
 TEST(FontTest, RainbowRows) {
-  // 255 / 8 = 31; 8 / 3 = 2.
-  EXPECT_EQ(RainbowColour(1, 8), (0u << 16) | (31u << 8) | static_cast<uint8_t>(7 * 31));
-  EXPECT_EQ(RainbowColour(2, 8), (static_cast<uint32_t>(std::sin(1.0) * 255) << 16) | (62u << 8) | (6 * 31));
-  // Fewer than three rows stay defined.
-  EXPECT_EQ(RainbowColour(1, 2) >> 8 & 0xFF, 127u);
-  EXPECT_EQ(RainbowColour(1, 0), 0u);
+  // The composer's gradient, 0x00RRGGBB: red (n - i) x (255 / n), green
+  // i x (255 / n), blue the low byte of 255 x sin(i / (n / 3)).
+  struct Case {
+    int32_t i, n;
+    uint32_t colour;
+  } cases[] = {
+      {1, 8, 0xD91F00},  // 255 / 8 = 31: red 217, green 31; 1 / 2 = 0: blue 0
+      {2, 8, 0xBA3ED6},  // sin 1: blue 214
+      {5, 8, 0x5D9BE7},  // sin 2: blue 231
+      {8, 8, 0x00F840},  // sin 4 is negative: -192 wraps to 64
+      {3, 9, 0xA854D6},
+      {1, 2, 0x7F7F00},  // fewer than three rows: blue 0
+      {1, 0, 0x00FF00},  // no rows count as one
+  };
+  for (const Case& c : cases) EXPECT_EQ(RainbowColour(c.i, c.n), c.colour) << c.i << "/" << c.n;
 
   FontFolder f;
   TestFolder::Write("FONT1.PTN", MakePtn(2, 8, {{"##", "##", "##", "##", "##", "##", "##", "##"}}));

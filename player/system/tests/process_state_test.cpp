@@ -56,7 +56,7 @@ TEST(ColourTablesTest, TablesInPlayerPixelOrder) {
   EXPECT_EQ(GetPictureTypePalette(250)[16], 0x111100u);
   EXPECT_EQ(GetPictureTypePalette(250)[15], 0u);
   EXPECT_EQ(GetPictureTypePalette(4)[1], 0x272797u);
-  EXPECT_EQ(GetPictureTypePalette(9)[15], 0xFF0000u);
+  EXPECT_EQ(GetPictureTypePalette(9)[15], 0xFFFF00u);  // yellow
   EXPECT_EQ(GetPictureTypePalette(100), nullptr);
   EXPECT_EQ(DoubleByteLevelTable()[1], 0x010100u);
   EXPECT_EQ(IdentityTable()[3], 3u << 16);

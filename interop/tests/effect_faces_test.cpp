@@ -21,6 +21,7 @@
 #include "base/stream.h"
 #include "model/frame.h"
 #include "model/image_format.h"
+#include "model/jbitmap.h"
 #include "model/message_document.h"
 #include "model/message_file.h"
 #include "model/program_data.h"
@@ -124,6 +125,24 @@ std::string FirstDifference(const std::vector<uint32_t>& sign, const std::vector
   return sign.size() == pc.size() ? "" : "sizes";
 }
 
+// The phase k with which every pixel in rainbow colours (neither dark nor
+// a text colour) is the composer's gradient colour of its column + k of 8
+// rows; -1 when there is no such pixel or no such phase.
+int RainbowPhase(const std::vector<uint32_t>& pixels, int width) {
+  for (int k = 0; k < 256; ++k) {
+    bool any = false, all = true;
+    for (size_t i = 0; i < pixels.size() && all; ++i) {
+      const uint32_t p = pixels[i];
+      if (p == 0 || p == 0xFF0000 || p == 0x00FF00 || p == 0xFFFF00) continue;
+      any = true;
+      const TColor g = GradientColour(static_cast<int32_t>(i) % width + k, 8);
+      all = p == ((g & 0xFF) << 16 | (g & 0xFF00) | (g >> 16 & 0xFF));
+    }
+    if (any && all) return k;
+  }
+  return -1;
+}
+
 class EffectFacesTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -193,11 +212,14 @@ class EffectFacesTest : public ::testing::Test {
       if (f.pixels.size() != p.pixels.size()) return pc;
       EXPECT_EQ(Draw(f.pixels, f.width, f.height), Draw(p.pixels, p.width, p.height))
           << "after code " << i << " '" << code << "': the sign (left) and the preview (right) differ";
-      // The rainbow's colours are the PC's and the sign's own (each side
-      // has its colour formula, red and blue apart); its shape must agree.
       if (code != "&R") {
         EXPECT_EQ(FirstDifference(f.pixels, p.pixels, f.width), "")
             << "after code " << i << " '" << code << "': the sign and the preview differ in colour";
+      } else {
+        // How far the rainbow has moved depends on each side's clock; its
+        // colours are the composer's gradient on both.
+        EXPECT_GE(RainbowPhase(f.pixels, f.width), 0) << "after code " << i << ": the sign's rainbow colours";
+        EXPECT_GE(RainbowPhase(p.pixels, p.width), 0) << "after code " << i << ": the preview's rainbow colours";
       }
       if (!std::strchr(p.special ? kSpecialStepByStep : kStepByStep, p.letter)) continue;
       (p.special ? specialStepByStep : stepByStep).insert(p.letter);

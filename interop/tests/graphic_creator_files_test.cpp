@@ -1,19 +1,20 @@
 // Image files saved by the graphic creator, read by the player's own code
 // (the separate program player_picture_dump): the player sees the pictures
-// the graphic creator drew, pixel for pixel.
+// the graphic creator drew, pixel for pixel, in the colours the PC shows.
 #include <gtest/gtest.h>
 
 
 #include <filesystem>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "base/report.h"
 #include "graphicmaker/colour_modes.h"
 #include "graphicmaker/graphic_data.h"
 #include "graphicmaker/image_files.h"
 #include "interop/tests/pc_side.h"
+#include "model/program_data.h"
 #include "model/tests/temp_folder.h"
 
 namespace {
@@ -27,7 +28,19 @@ struct Picture {
 
 class GraphicCreatorFiles : public ::testing::Test {
  protected:
-  void TearDown() override { gm::ReleasePalettes(); }
+  // The composer's reader for a sign of full colour (no reduction).
+  void SetUp() override {
+    saved_ = ProgramData();
+    SetReportHandler([](const std::string&, const std::string&, TReportIcon) {});
+    ProgramData().SignColorMode = 255;
+    ProgramData().SevenRowSign = false;
+    ProgramData().R4B4Mode = false;
+  }
+  void TearDown() override {
+    gm::ReleasePalettes();
+    SetReportHandler({});
+    ProgramData() = saved_;
+  }
 
   // A document of two frames in the colour mode, drawn with every palette
   // entry (or a colour ramp in true colour), saved with the mode's writer.
@@ -72,6 +85,7 @@ class GraphicCreatorFiles : public ::testing::Test {
   }
 
   TTempFolder folder_;
+  TProgramData saved_;
 };
 
 // The document's frame i as 0x00RRGGBB pixels.
@@ -85,25 +99,17 @@ std::vector<uint32_t> WithoutAlpha(std::vector<uint32_t> v) {
   return v;
 }
 
-// True when equal pixels of a stay equal in b and different ones stay
-// different: the player shows the same codes, in its own colours.
-bool SameCodes(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
-  if (a.size() != b.size()) return false;
-  std::map<uint32_t, uint32_t> ab, ba;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (ab.emplace(a[i], b[i]).first->second != b[i]) return false;
-    if (ba.emplace(b[i], a[i]).first->second != a[i]) return false;
-  }
-  return true;
-}
-
+// The sign shows every colour of every mode as the PC shows it: each
+// pixel the player reads is the colour the composer's own reader gives for
+// it; where the sign's tables hold the graphic creator's own colours, they
+// are also the drawn ones.
 TEST_F(GraphicCreatorFiles, ThePlayerSeesEveryPictureTheGraphicCreatorSaves) {
   struct Case {
     int32_t mode;
-    bool sameColours;  // the player's table holds the graphic creator's colours
+    bool drawnColours;  // the tables hold the graphic creator's colours
   };
-  // The player's .CX4 table has colours of its own; .CRGB differs in one
-  // entry (227); the levels, nibbles and true colour are the same colours.
+  // The LED modes (2, 4, 9) draw with screen colours of their own; .CRGB
+  // stores entry 227 as the key colour.
   const Case cases[] = {{100, true}, {252, true}, {251, true}, {254, true}, {4, false}, {2, false},
                         {9, false},  {253, false}};
   for (const Case& c : cases) {
@@ -114,11 +120,10 @@ TEST_F(GraphicCreatorFiles, ThePlayerSeesEveryPictureTheGraphicCreatorSaves) {
       const gm::ZolImage& f = *gm::GraphicData().Images->Item(i);
       ASSERT_EQ(seen[i].width, f.Width()) << c.mode;
       ASSERT_EQ(seen[i].height, f.Height()) << c.mode;
-      const std::vector<uint32_t> drawn = WithoutAlpha(DocumentPixels(i));
-      if (c.sameColours)
-        EXPECT_EQ(seen[i].pixels, drawn) << c.mode << " frame " << i;
-      else
-        EXPECT_TRUE(SameCodes(drawn, seen[i].pixels)) << c.mode << " frame " << i;
+      EXPECT_EQ(seen[i].pixels, interop_test::PcReadsPicture(folder_.File(name), i).pixels) << c.mode << " frame " << i;
+      if (c.drawnColours) {
+        EXPECT_EQ(seen[i].pixels, WithoutAlpha(DocumentPixels(i))) << c.mode << " frame " << i;
+      }
     }
     gm::ReleasePalettes();
   }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/logo_file.h"
 #include "model/message_document.h"
 #include "model/message_file.h"
 #include "model/program_data.h"
@@ -25,6 +26,28 @@ inline std::string RunCommand(const std::string& command) {
   while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
   pclose(p);
   return out;
+}
+
+// The composer's own decoding of picture n of a sign image file, as
+// 0x00RRGGBB pixels (rows from the top) with its size; no pixels when the
+// composer cannot show it.
+struct PcPicture {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;
+};
+inline PcPicture PcReadsPicture(const std::string& path, int n) {
+  ELogoFile file(path);
+  const TBitmap* b = file.GetPictureBitmap(file.UsePictureByNumber(n));
+  PcPicture p;
+  if (!b) return p;
+  p.width = b->Width();
+  p.height = b->Height();
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) {
+      const TColor c = b->GetPixel(x, y);
+      p.pixels.push_back((c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF));
+    }
+  return p;
 }
 
 // A message of one text frame for a sign of `width` columns and `lines`

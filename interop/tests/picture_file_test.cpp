@@ -78,15 +78,7 @@ class PictureFolder {
 
   // The PC's own decoding of the same file, as 0x00RRGGBB pixels.
   std::vector<uint32_t> PcReads(const std::string& name, int n) const {
-    ELogoFile file(Path(name));
-    const TBitmap* b = file.GetPictureBitmap(file.UsePictureByNumber(n));
-    std::vector<uint32_t> px;
-    for (int y = 0; y < b->Height(); ++y)
-      for (int x = 0; x < b->Width(); ++x) {
-        const TColor c = b->GetPixel(x, y);
-        px.push_back((c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF));
-      }
-    return px;
+    return interop_test::PcReadsPicture(Path(name), n).pixels;
   }
 
  private:
@@ -111,10 +103,11 @@ class PictureFileTest : public ::testing::Test {
   PictureFolder folder;
 };
 
-TEST_F(PictureFileTest, TwoPlanePicturesShowThePlayersFourColours) {
-  // Plane values 0 to 3 take entries 0 to 3 of the .CX4 table of the sign:
-  // the PC's 0xC7C7C7, 0x972727, 0x1F6F00 and 0 with red and blue exchanged.
-  const uint32_t colours[4] = {0xC7C7C7, 0x272797, 0x006F1F, 0x000000};
+TEST_F(PictureFileTest, TwoPlanePicturesShowTheFourLedColoursAsThePcDoes) {
+  // Plane values 0 to 3 are black, green, red and amber: entries 8, 10, 12
+  // and 9 of the PC's .CX4 table (0, 0x00B800, 0x3800FF, 0x009FDB) with red
+  // and blue exchanged.
+  const uint32_t colours[4] = {0x000000, 0x00B800, 0xFF0038, 0xDB9F00};
   const std::vector<TImagePicture> pictures = {Picture("A", 11, 3, 4), Picture("B", 8, 1, 4, 3),
                                                Picture("C", 17, 2, 4, 5)};
   for (uint16_t code : {kImagePlanes2, kImagePlanes2Scrambled}) {
@@ -128,21 +121,24 @@ TEST_F(PictureFileTest, TwoPlanePicturesShowThePlayersFourColours) {
       std::vector<uint32_t> expected;
       for (uint32_t v : pictures[i].values) expected.push_back(colours[v]);
       EXPECT_EQ(seen[i].pixels, expected) << code << " " << i;
+      EXPECT_EQ(seen[i].pixels, folder.PcReads(name, static_cast<int>(i))) << code << " " << i;
     }
   }
 }
 
-TEST_F(PictureFileTest, FourPlaneAndOneBytePicturesMatchThePcsOwnDecoding) {
+TEST_F(PictureFileTest, PlaneAndOneBytePicturesMatchThePcsOwnDecoding) {
   struct Case {
     uint16_t code;
     const char* name;
     std::vector<TImagePicture> pictures;
   };
-  // Value 15 of .CX9 files is left out: the sign's table has red there
-  // where the PC's has yellow.
+  // Every plane value of four-plane files (15 is the PC's yellow), also in
+  // .CX4 files, and two-plane .CX9 files.
   const std::vector<Case> cases = {
-      {kImagePlanes4, "FOUR.CX9", {Picture("A", 13, 3, 15), Picture("B", 8, 2, 15, 7)}},
-      {kImagePlanes4Scrambled, "MIXED.CX9", {Picture("A", 13, 3, 15), Picture("B", 9, 2, 15, 7)}},
+      {kImagePlanes4, "FOUR.CX9", {Picture("A", 13, 3, 16), Picture("B", 8, 2, 16, 7)}},
+      {kImagePlanes4Scrambled, "MIXED.CX9", {Picture("A", 13, 3, 16), Picture("B", 9, 2, 16, 7)}},
+      {kImagePlanes4Scrambled, "FOUR.CX4", {Picture("A", 16, 1, 16)}},
+      {kImagePlanes2Scrambled, "TWO.CX9", {Picture("A", 4, 1, 4)}},
       {kImageIndexed, "RGB.CRGB", {Picture("ALL", 16, 16, 256), Picture("B", 3, 5, 256, 77)}},
       {kImageIndexed, "RED.CXR", {Picture("ALL", 16, 16, 256)}},
       {kImageIndexed, "RG.CXRG", {Picture("ALL", 16, 16, 256)}},

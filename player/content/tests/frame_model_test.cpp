@@ -245,7 +245,7 @@ TEST_F(FrameModelTest, IndexedPicturesUseTheTypesColoursAndBadDataIsNotDrawn) {
   target.Fill(0x55);
   list.DrawPicture(target, 0, 0, 0);
   EXPECT_EQ(target.GetPixel(0, 0), 0xFFFFFFu);  // entry 7 of the type-4 table
-  EXPECT_EQ(target.GetPixel(1, 0), 0u);
+  EXPECT_EQ(target.GetPixel(1, 0), 0x000080u);  // entry 3: the PC's 0x800000
   target.Fill(0x55);
   list.DrawPicture(target, 1, 0, 0);
   EXPECT_EQ(target.GetPixel(0, 0), 0x55u);

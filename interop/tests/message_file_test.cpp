@@ -22,6 +22,7 @@
 #include "model/image_format.h"
 #include "model/message_document.h"
 #include "model/message_file.h"
+#include "model/palettes.h"
 #include "model/program_data.h"
 
 namespace {
@@ -231,10 +232,14 @@ TEST_F(MessageCrossTest, EveryKindOfFrameLoadsOnThePlayerAsOnThePc) {
     EXPECT_EQ(All(seen, "backlogo"),
               (std::vector<std::string>{"0 " + Hex(folder_ + "/BACK.CX4") + " 4 2",
                                         "1 " + Hex(std::string("C:\\VIDEO\\clip.MPG")) + " 240 0"}));
-    // The pictures: the index bytes the PC packed, through the sign's
-    // colour table of type 4, whose first entries are the PC's 0xC7C7C7,
-    // 0x972727, 0x1F6F00 and 0 with red and blue exchanged.
-    const uint32_t table[4] = {0xC7C7C7, 0x272797, 0x006F1F, 0x000000};
+    // The pictures: the index bytes the PC packed, in the colours of the
+    // PC's own .CX4 table (0xC7C7C7, 0x972727, 0x1F6F00, 0x800000), red and
+    // blue exchanged.
+    const uint32_t table[4] = {0xC7C7C7, 0x272797, 0x006F1F, 0x000080};
+    for (int i = 0; i < 4; ++i) {
+      const TColor c = PaletteCX4()[static_cast<size_t>(i)];
+      ASSERT_EQ(table[i], (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF)) << i;
+    }
     std::vector<const BFrameBackLogo*> packed;
     MessageDocument().backLogos.GetEntryPictures(0, packed);
     ASSERT_EQ(packed.size(), 2u);

@@ -83,7 +83,20 @@ bool RequestReply(TDataTransfer& t, uint8_t code) {
     return t.WaitForCompletion();
 }
 
-// The three reply queries: the reply buffer into the caller's sink.
+// Whether the bytes are a whole answer to the request: the limiter's 25
+// bytes, or a count and exactly that many records.
+bool ReplyFitsRequest(uint8_t code, const std::vector<uint8_t>& bytes) {
+    if (code == kCtlRequestLimiter) return bytes.size() == 25;
+    const size_t recordSize = code == kCtlRequestOnOff ? 7 : 4;
+    if (bytes.size() < 4) return false;
+    const int32_t n = static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
+                                           (static_cast<uint32_t>(bytes[2]) << 16) |
+                                           (static_cast<uint32_t>(bytes[3]) << 24));
+    return n >= 0 && static_cast<uint64_t>(n) * recordSize == bytes.size() - 4;
+}
+
+// The three reply queries: the reply buffer into the caller's sink, only
+// when the reply of the kind asked for came.
 int32_t FetchReply(uint8_t code, const SchedlinkSink* sink) {
     if (!sink || !sink->write) return -1;
     TLibraryUi ui;
@@ -94,7 +107,7 @@ int32_t FetchReply(uint8_t code, const SchedlinkSink* sink) {
     t->Disconnect();
     if (!answered) return -1;
     const std::vector<uint8_t>& bytes = t->ReplyBuffer().Bytes();
-    if (bytes.empty()) return -1;
+    if (!ReplyFitsRequest(code, bytes)) return -1;
     int32_t taken = sink->write(sink->context, bytes.data(), static_cast<int32_t>(bytes.size()));
     return taken == static_cast<int32_t>(bytes.size()) ? 0 : -1;
 }

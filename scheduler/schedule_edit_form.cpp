@@ -140,6 +140,8 @@ TScheduleEditForm::TScheduleEditForm(const TOptions& options)
     LabelHotkeyButtons();
 
     brightnessForm_ = std::make_unique<TBrightnessForm>(this);
+    // "Get", "Set" and the LOCAL mailbox poll work on the shared engine.
+    brightnessForm_->Transfer = transfer_.get();
     transmiteSetupForm_ = std::make_unique<TTransmiteSetupForm>(this);
     changeSignSizeForm_ = std::make_unique<TChangeSignSizeForm>(this);
     changeSignPositionForm_ = std::make_unique<TChangeSignPositionForm>(this);
@@ -181,6 +183,7 @@ TScheduleEditForm::~TScheduleEditForm() {
     }
     SetPreviewHooks(nullptr, nullptr);
     SchedulerFormContext().Transfer = nullptr;
+    if (brightnessForm_) brightnessForm_->Transfer = nullptr;
     sender_.reset();
     transfer_.reset();
     try {

@@ -76,9 +76,13 @@ constexpr int kResultCancelled = -13;
 // them; the program keeps the defaults.
 struct TLegacyTimes {
     // A reply must begin within replyStartMs; after its SOH each further
-    // byte must follow within replyGapMs.
+    // byte must follow within replyGapMs, and the whole frame after its
+    // length byte must be in within replyGapMs plus replyByteMs for each of
+    // its bytes (data, CRC and end byte), so that a sign trickling bytes
+    // cannot hold an operation for minutes.
     uint32_t replyStartMs = 4000;
     uint32_t replyGapMs = 3000;
+    uint32_t replyByteMs = 40;
     // Wake-up: pause after the end-of-session command, time for draining
     // what the line still delivers, and the pause before another try.
     uint32_t wakeCommandGapMs = 100;

@@ -2,6 +2,7 @@
 // frames, the status of the running operation and its result code, the
 // wake-up and the transfer of data images in blocks.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "base/crc.h"
@@ -89,7 +90,9 @@ int TSend::ReadReply() {
     int length = 0;
     int stored = 0;
     uint64_t deadline = TickCountMs() + times.replyStartMs;
-    while (TickCountMs() <= deadline) {
+    // Set once the length byte is in: the end of the whole frame.
+    uint64_t frameDeadline = UINT64_MAX;
+    while (TickCountMs() <= std::min(deadline, frameDeadline)) {
         if (Cancelled()) return kStatusCancelled;
         PumpMessages();
         const int next = GetRx();
@@ -114,6 +117,9 @@ int TSend::ReadReply() {
             case 4:
                 length = b;
                 crc = Crc16Xmodem(&b, 1, crc);
+                // Complement, data, CRC and end byte still to come.
+                frameDeadline = TickCountMs() + times.replyGapMs +
+                                static_cast<uint64_t>(length + 4) * times.replyByteMs;
                 state = 5;
                 break;
             case 5:
@@ -190,6 +196,10 @@ void TSend::CheckReply(uint8_t packetClass, uint8_t command) {
             case 13: SetStatus(-109); break;
             default: SetStatus(14); break;
         }
+    } else {
+        // Neither an acknowledgement nor a refusal: not an answer to the
+        // packet, however well framed.
+        SetStatus(kStatusBadAck);
     }
 }
 

@@ -199,9 +199,24 @@ void TDataTransfer::RequestResend(int32_t number) {
 void TDataTransfer::SendControlMessage(const uint8_t* bytes, size_t count) {
     if (count > kTransferFrameBufferSize - kTransferFrameOverhead) throw std::length_error("control message too long");
     currentPacket_ = kPacketControl;
+    // A request names the one reply kind that answers it.
+    if (!signRole_ && count > 0) {
+        const uint8_t awaited = ReplyKindOf(bytes[0]);
+        if (awaited != 0) awaitedReply_ = awaited;
+    }
     BeginPacket(static_cast<uint16_t>(count));
     AppendPacketData(bytes, count);
     FinishPacket();
+}
+
+uint8_t ReplyKindOf(uint8_t request) {
+    switch (request) {
+        case kCtlRequestSignInfo: return kCtlSignInfo;
+        case kCtlRequestOnOff: return kCtlOnOffList;
+        case kCtlRequestReboot: return kCtlRebootList;
+        case kCtlRequestLimiter: return kCtlLimiter;
+        default: return 0;
+    }
 }
 
 void TDataTransfer::PurgeInput() {

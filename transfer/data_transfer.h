@@ -101,6 +101,10 @@ enum : uint8_t {
     kCtlLimiter = 34,
 };
 
+// The reply kind that answers a request (24 -> 25, 27 -> 28, 31 -> 32,
+// 33 -> 34); 0 for any other code.
+uint8_t ReplyKindOf(uint8_t request);
+
 // A live-view header announcing this many bytes or more is ignored.
 constexpr int32_t kMaxLiveImageSize = 1228800;
 constexpr int32_t kDefaultPackageSize = 40960;
@@ -273,6 +277,8 @@ public:
 private:
     bool DispatchPacket(int32_t number, const uint8_t* data, size_t size);
     void HandleSignRoleCode(uint8_t code, class TWireReader& in);
+    // Whether a reply of this kind answers the request last sent.
+    bool Awaited(uint8_t reply) const { return awaitedReply_ == 0 || awaitedReply_ == reply; }
     void OpenReceiveFile();
     void CloseReceiveFile(bool remove);
     std::string TempFileName(const char* prefix);
@@ -321,6 +327,10 @@ private:
 
     bool connected_ = false;
     bool done_ = false;
+    // The reply kind the last request sent asks for (0 before any): a
+    // reply of another kind neither ends the wait nor replaces the record
+    // or the reply buffer.
+    uint8_t awaitedReply_ = 0;
     bool errorFlag_ = false;
     std::string errorText_;
     bool idle_ = true;

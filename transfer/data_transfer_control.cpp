@@ -259,13 +259,14 @@ void TDataTransfer::HandleControlMessage(const std::vector<uint8_t>& data) {
             case kCtlSignInfo:
                 // In the sign's role this is the PC's one-byte acknowledgement
                 // setting; this engine acknowledges every packet anyway.
-                if (signRole_) break;
+                if (signRole_ || !Awaited(code)) break;
                 in.Need(kSignInfoSize);
                 std::copy(in.Here(), in.Here() + kSignInfoSize, signInfo_.begin());
                 done_ = true;
                 break;
             case kCtlOnOffList:
             case kCtlRebootList: {
+                if (!Awaited(code)) break;
                 size_t recordSize = code == kCtlOnOffList ? 7 : 4;
                 int32_t n = in.I32();
                 if (n < 0 || static_cast<uint64_t>(n) * recordSize > in.Remaining()) throw EReadError("bad record count");
@@ -278,6 +279,7 @@ void TDataTransfer::HandleControlMessage(const std::vector<uint8_t>& data) {
                 break;
             }
             case kCtlLimiter:
+                if (!Awaited(code)) break;
                 in.Need(25);
                 replyBuffer_.Clear();
                 replyBuffer_.WriteBuffer(in.Here(), 25);

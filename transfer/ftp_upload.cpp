@@ -6,10 +6,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include "base/file_util.h"
 #include "base/ini_file.h"
+#include "base/text.h"
 #include "scheduler/data/sequence.h"
 #include "scheduler/data/token_list_text.h"
 #include "signlink/command_file.h"
@@ -25,13 +27,45 @@ void GlobalInit() {
     (void)done;
 }
 
-struct CurlHandle {
-    CURL* h = curl_easy_init();
-    char error[CURL_ERROR_SIZE] = {};
-    ~CurlHandle() {
-        if (h) curl_easy_cleanup(h);
+// Percent-encodes one path segment, so that '/', '%', '#', '?', ';' and
+// spaces in a name stay part of the name.
+std::string EscapeSegment(const std::string& segment) {
+    char* e = curl_easy_escape(nullptr, segment.c_str(), static_cast<int>(segment.size()));
+    if (!e) return std::string();
+    std::string out(e);
+    curl_free(e);
+    return out;
+}
+
+// Runs a prepared handle through a multi handle, asking keepGoing between
+// short waits: a false answer ends the transfer at once.
+CURLcode Perform(CURL* h, const std::function<bool()>& keepGoing) {
+    CURLM* m = curl_multi_init();
+    if (!m) return CURLE_OUT_OF_MEMORY;
+    curl_multi_add_handle(m, h);
+    CURLcode result = CURLE_OK;
+    int running = 1;
+    for (;;) {
+        if (curl_multi_perform(m, &running) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        if (running == 0) {
+            int left = 0;
+            while (CURLMsg* msg = curl_multi_info_read(m, &left))
+                if (msg->msg == CURLMSG_DONE && msg->easy_handle == h) result = msg->data.result;
+            break;
+        }
+        if (!keepGoing()) {
+            result = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        curl_multi_poll(m, nullptr, 0, 50, nullptr);
     }
-};
+    curl_multi_remove_handle(m, h);
+    curl_multi_cleanup(m);
+    return result;
+}
 
 size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }
 
@@ -42,6 +76,36 @@ TDateTime FileStamp(const std::string& path) {
 }
 
 }  // namespace
+
+// One libcurl transfer with its error text and the server's last reply
+// line on the control connection.
+struct TFtpCall {
+    CURL* h = curl_easy_init();
+    char error[CURL_ERROR_SIZE] = {};
+    std::string lastReply;
+    ~TFtpCall() {
+        if (h) curl_easy_cleanup(h);
+    }
+};
+
+namespace {
+size_t KeepReply(char* data, size_t size, size_t count, void* context) {
+    auto* call = static_cast<TFtpCall*>(context);
+    std::string line(data, size * count);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    if (line.size() >= 3 && line[0] >= '1' && line[0] <= '5') call->lastReply = line.substr(0, 256);
+    return size * count;
+}
+}  // namespace
+
+bool FtpNameAllowed(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (char ch : name) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c == 0x7F || ch == '/' || ch == '\\') return false;
+    }
+    return true;
+}
 
 TFtpSettings ReadFtpSettings(const std::string& iniPath) {
     TIniFile ini(iniPath);
@@ -84,29 +148,65 @@ TFtpTransfer::~TFtpTransfer() {
 
 std::string TFtpTransfer::Url(const std::string& folder, const std::string& file) const {
     std::string url = "ftp://" + Server + ":" + std::to_string(Port) + "/";
-    std::string f = folder;
     // An absolute folder starts from the server's root, not the login folder.
-    if (!f.empty() && f[0] == '/') f = "%2F" + f.substr(1);
-    if (!f.empty() && f.back() != '/') f += '/';
-    return url + f + file;
+    size_t at = 0;
+    if (!folder.empty() && folder[0] == '/') {
+        url += "%2F";
+        at = 1;
+    }
+    while (at < folder.size()) {
+        size_t end = folder.find('/', at);
+        if (end == std::string::npos) end = folder.size();
+        if (end > at) url += EscapeSegment(folder.substr(at, end - at)) + "/";
+        at = end + 1;
+    }
+    return url + EscapeSegment(file);
+}
+
+void TFtpTransfer::Prepare(TFtpCall& call, const std::string& url) {
+    curl_easy_setopt(call.h, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(call.h, CURLOPT_USERNAME, UserName.c_str());
+    curl_easy_setopt(call.h, CURLOPT_PASSWORD, Password.c_str());
+    curl_easy_setopt(call.h, CURLOPT_ERRORBUFFER, call.error);
+    curl_easy_setopt(call.h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(call.h, CURLOPT_CONNECTTIMEOUT, static_cast<long>(ConnectTimeoutS));
+    curl_easy_setopt(call.h, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(ResponseTimeoutS));
+    // A data connection that moves less than a byte a second for the
+    // whole time limit is stalled.
+    curl_easy_setopt(call.h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(call.h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(StalledDataTimeoutS));
+    curl_easy_setopt(call.h, CURLOPT_HEADERFUNCTION, &KeepReply);
+    curl_easy_setopt(call.h, CURLOPT_HEADERDATA, &call);
+}
+
+void TFtpTransfer::SetCallError(const TFtpCall& call, int code) {
+    const auto rc = static_cast<CURLcode>(code);
+    const std::string curlText = call.error[0] ? call.error : curl_easy_strerror(rc);
+    if (rc == CURLE_ABORTED_BY_CALLBACK && (cancel_ || terminate_))
+        SetError("Cancelled.");
+    else if (rc == CURLE_OPERATION_TIMEDOUT)
+        SetError("Time-out: " + curlText);
+    else if (call.lastReply.size() >= 3 && (call.lastReply[0] == '4' || call.lastReply[0] == '5'))
+        SetError(call.lastReply);  // the server's refusal, in its words
+    else
+        SetError(curlText);
 }
 
 bool TFtpTransfer::RunCommand(const std::string& url, const std::vector<std::string>& quote) {
-    CurlHandle c;
-    if (!c.h) return false;
+    TFtpCall call;
+    if (!call.h) return false;
     curl_slist* list = nullptr;
     for (const std::string& q : quote) list = curl_slist_append(list, q.c_str());
-    curl_easy_setopt(c.h, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(c.h, CURLOPT_USERNAME, UserName.c_str());
-    curl_easy_setopt(c.h, CURLOPT_PASSWORD, Password.c_str());
-    curl_easy_setopt(c.h, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(c.h, CURLOPT_ERRORBUFFER, c.error);
-    curl_easy_setopt(c.h, CURLOPT_CONNECTTIMEOUT, 15L);
-    curl_easy_setopt(c.h, CURLOPT_WRITEFUNCTION, &Discard);
-    if (list) curl_easy_setopt(c.h, CURLOPT_QUOTE, list);
-    CURLcode rc = curl_easy_perform(c.h);
+    Prepare(call, url);
+    curl_easy_setopt(call.h, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(call.h, CURLOPT_WRITEFUNCTION, &Discard);
+    if (list) curl_easy_setopt(call.h, CURLOPT_QUOTE, list);
+    const CURLcode rc = Perform(call.h, [this] {
+        if (Pump) Pump();
+        return !cancel_.load() && !terminate_.load();
+    });
     curl_slist_free_all(list);
-    if (rc != CURLE_OK) SetError(c.error[0] ? c.error : curl_easy_strerror(rc));
+    if (rc != CURLE_OK) SetCallError(call, rc);
     return rc == CURLE_OK;
 }
 
@@ -123,13 +223,18 @@ bool TFtpTransfer::UploadFile(const std::string& localPath, const std::string& r
                               const std::string& targetDir) {
     int32_t s = state_.load();
     if (s == fusIdle || s == fusRequested || s == fusUploading) return false;
+    const std::string name = ExtractFileName(remoteName);
+    if (!FtpNameAllowed(name)) {
+        SetError("The name cannot be stored in the target folder: refused.");
+        return false;
+    }
     bytesSent_ = 0;
     // The folder must exist: the server's answer to changing into it.
     if (!RunCommand(Url(targetDir, ""), {})) return false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         pendingLocal_ = localPath;
-        pendingUrl_ = Url(targetDir, ExtractFileName(remoteName));
+        pendingUrl_ = Url(targetDir, name);
         state_ = fusRequested;
     }
     wake_.notify_all();
@@ -165,29 +270,52 @@ void TFtpTransfer::Worker() {
         }
         bool ok = false;
         std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(local.c_str(), "rb"), &std::fclose);
-        CurlHandle c;
+        TFtpCall c;
         if (file && c.h) {
-            curl_easy_setopt(c.h, CURLOPT_URL, url.c_str());
-            curl_easy_setopt(c.h, CURLOPT_USERNAME, UserName.c_str());
-            curl_easy_setopt(c.h, CURLOPT_PASSWORD, Password.c_str());
+            Prepare(c, url);
             curl_easy_setopt(c.h, CURLOPT_UPLOAD, 1L);
             curl_easy_setopt(c.h, CURLOPT_TRANSFERTEXT, 0L);
             curl_easy_setopt(c.h, CURLOPT_READDATA, file.get());
             curl_easy_setopt(c.h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(FileSize(local)));
-            curl_easy_setopt(c.h, CURLOPT_ERRORBUFFER, c.error);
-            curl_easy_setopt(c.h, CURLOPT_CONNECTTIMEOUT, 15L);
             curl_easy_setopt(c.h, CURLOPT_NOPROGRESS, 0L);
             curl_easy_setopt(c.h, CURLOPT_XFERINFODATA, this);
             curl_easy_setopt(
                 c.h, CURLOPT_XFERINFOFUNCTION,
                 +[](void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t sent) -> int {
-                    auto* t = static_cast<TFtpTransfer*>(self);
-                    t->bytesSent_ = static_cast<int64_t>(sent);
-                    return t->cancel_.load() || t->terminate_.load() ? 1 : 0;
+                    static_cast<TFtpTransfer*>(self)->bytesSent_ = static_cast<int64_t>(sent);
+                    return 0;
                 });
-            CURLcode rc = curl_easy_perform(c.h);
-            ok = rc == CURLE_OK;
-            if (!ok) SetError(c.error[0] ? c.error : curl_easy_strerror(rc));
+            // A data connection that has begun and then moves no byte for
+            // the time limit is stalled (libcurl's own speed check averages
+            // over several seconds).
+            const int64_t size = FileSize(local);
+            int64_t lastSent = -1;
+            auto lastMove = std::chrono::steady_clock::now();
+            bool stalled = false;
+            const CURLcode rc = Perform(c.h, [&] {
+                if (cancel_.load() || terminate_.load()) return false;
+                const int64_t sent = bytesSent_.load();
+                const auto now = std::chrono::steady_clock::now();
+                if (sent != lastSent) {
+                    lastSent = sent;
+                    lastMove = now;
+                } else if (sent > 0 && sent < size && now - lastMove > std::chrono::seconds(StalledDataTimeoutS)) {
+                    stalled = true;
+                    return false;
+                }
+                return true;
+            });
+            // The transfer and the server's final reply must both be good.
+            long reply = 0;
+            curl_easy_getinfo(c.h, CURLINFO_RESPONSE_CODE, &reply);
+            ok = rc == CURLE_OK && reply >= 200 && reply < 300;
+            if (stalled)
+                SetError("Time-out: the data connection moved no byte for " + std::to_string(StalledDataTimeoutS) +
+                         " s.");
+            else if (rc != CURLE_OK)
+                SetCallError(c, rc);
+            else if (!ok)
+                SetError(c.lastReply.empty() ? "No final reply from the server." : c.lastReply);
         } else {
             SetError("Can not open " + local);
         }
@@ -264,8 +392,8 @@ void TScheduleFtpUpload::Wait(const std::function<bool()>& until) {
     }
 }
 
-void TScheduleFtpUpload::UploadOne(const std::string& local, const std::string& remote, const std::string& target) {
-    if (cancel_) return;
+bool TScheduleFtpUpload::UploadOne(const std::string& local, const std::string& remote, const std::string& target) {
+    if (cancel_) return false;
     if (view_.CurrentFile) view_.CurrentFile(ExtractFileName(local));
     const int64_t size = FileSize(local);
     auto show = [&](int64_t sent) {
@@ -274,10 +402,13 @@ void TScheduleFtpUpload::UploadOne(const std::string& local, const std::string& 
         int total = total_ > 0 ? static_cast<int>(std::lround((done_ + sent) * 100.0 / total_)) : 0;
         view_.Progress(std::min(file, 100), std::min(total, 100));
     };
-    // A folder the server refuses starts no upload: the file is skipped.
+    auto report = [&] {
+        if (!cancel_ && view_.Error) view_.Error(ExtractFileName(remote) + ": " + ftp_.GetLastErrorText());
+    };
+    // A folder the server refuses, or a refused name, starts no upload.
     if (!ftp_.UploadFile(local, remote, target)) {
-        if (view_.Error) view_.Error(ExtractFileName(local) + ": " + ftp_.GetLastErrorText());
-        return;
+        report();
+        return false;
     }
     Wait([&] {
         if (ftp_.GetState() == fusUploading) show(ftp_.GetBytesSent());
@@ -286,19 +417,31 @@ void TScheduleFtpUpload::UploadOne(const std::string& local, const std::string& 
     Wait([&] { return ftp_.GetState() == fusDone || ftp_.GetState() == fusError; });
     done_ += ftp_.GetBytesSent();
     show(0);
+    if (cancel_) return false;
+    if (ftp_.GetState() != fusDone) {
+        report();
+        return false;
+    }
+    return true;
 }
 
 bool TScheduleFtpUpload::UploadAll(const ScheduleList& schedule, const TFtpSettings& settings,
                                    const std::string& programFolder) {
     if (schedule.Count() == 0) return true;
-    ftp_.Server = settings.Server;
+    if (Trim(settings.Server).empty()) {
+        if (view_.Error) view_.Error("No FTP server is set: enter the server's address.");
+        return false;
+    }
+    ftp_.Server = Trim(settings.Server);
     ftp_.UserName = settings.UserName;
     ftp_.Password = settings.Password;
     ftp_.Port = settings.Port;
+    ftp_.Pump = view_.Pump;
     ftp_.Connect();
     Wait([&] { return ftp_.GetState() == fusConnected || ftp_.GetState() == fusError; });
     if (ftp_.GetState() != fusConnected) {
-        if (view_.Error) view_.Error("Connection unsuccessfull!");
+        if (view_.Error && !cancel_) view_.Error("Connection unsuccessfull!");
+        ftp_.Disconnect();
         return false;
     }
     const std::string target = settings.TargetDir;
@@ -307,21 +450,36 @@ bool TScheduleFtpUpload::UploadAll(const ScheduleList& schedule, const TFtpSetti
     for (const std::string& f : files) total_ += std::max<int64_t>(FileSize(f), 0);
     ftp_.DeleteRemoteFile(target + "/filelist.dat");
     index_.clear();
+    bool complete = true;
     for (const std::string& f : files) {
         if (cancel_) break;
+        if (!UploadOne(f, ExtractFileName(f), target)) {
+            complete = false;
+            continue;
+        }
         index_ += FtpIndexLine(ExtractFileName(f), FileStamp(f));
-        UploadOne(f, ExtractFileName(f), target);
+    }
+    // The command file and the index name every message file: with one
+    // missing on the server they would name what is not there.
+    if (!complete || cancel_) {
+        if (!complete && !cancel_ && view_.Error)
+            view_.Error("\"control.cmd\" and \"filelist.dat\" were not uploaded: a file of the schedule failed.");
+        ftp_.Disconnect();
+        return false;
     }
     const std::string control = programFolder + "control.cmd";
     WriteUploadControlFile(schedule, control);
-    UploadOne(control, "control.cmd", target);
+    if (!UploadOne(control, "control.cmd", target)) {
+        ftp_.Disconnect();
+        return false;
+    }
     index_ += "control.cmd," + FtpIndexStamp(FileStamp(control));
     const std::string list = programFolder + "filelist.dat";
     {
         std::unique_ptr<FILE, int (*)(FILE*)> out(std::fopen(list.c_str(), "wb"), &std::fclose);
         if (out) std::fwrite(index_.data(), 1, index_.size(), out.get());
     }
-    UploadOne(list, "filelist.dat", target);
+    const bool listed = UploadOne(list, "filelist.dat", target);
     ftp_.Disconnect();
-    return !cancel_;
+    return listed && !cancel_;
 }

@@ -29,7 +29,8 @@ enum TFtpUploadState : int32_t {
 // The [FTP] settings of signscheduler.ini. The password is kept enciphered
 // (FtpPassword holds the cipher text) and never written in the clear.
 struct TFtpSettings {
-    std::string Server = "309.344.3.3";
+    // No server until the operator names one.
+    std::string Server;
     std::string UserName = "sign1";
     std::string Password = "twoburql";
     std::string TargetDir = "/media/group1";
@@ -38,6 +39,8 @@ struct TFtpSettings {
 };
 TFtpSettings ReadFtpSettings(const std::string& iniPath);
 void WriteFtpSettings(const TFtpSettings& settings, const std::string& iniPath);
+
+struct TFtpCall;
 
 class TFtpTransfer {
 public:
@@ -50,12 +53,21 @@ public:
 
     std::string Server, UserName, Password;
     int32_t Port = 21;
+    // Time limits: connecting, each answer of the server on the control
+    // connection, and a data connection that moves no byte for this long.
+    int32_t ConnectTimeoutS = 15;
+    int32_t ResponseTimeoutS = 30;
+    int32_t StalledDataTimeoutS = 30;
+    // Runs while a command waits on the calling thread (the window's
+    // events), so that Cancel is seen within a second.
+    std::function<void()> Pump;
 
     // Logs in once to check the server and the login: state 1, or 1000.
     bool Connect();
     // Changes into the target folder and hands the file to the worker:
     // state 2 and true, or false with the state unchanged when the folder
-    // cannot be entered or nothing is connected.
+    // cannot be entered, the name is refused (FtpNameAllowed) or nothing
+    // is connected.
     bool UploadFile(const std::string& localPath, const std::string& remoteName, const std::string& targetDir);
     void Disconnect();
     int32_t GetState() const { return state_.load(); }
@@ -64,12 +76,20 @@ public:
     // absolute one); true on success.
     bool DeleteRemoteFile(const std::string& remoteName);
     std::string GetLastErrorText() const;
-    // Ends the upload in progress (the worker's transfer stops).
+    // Ends the upload in progress (the worker's transfer stops) and the
+    // command waiting on the calling thread.
     void Cancel() { cancel_ = true; }
 
 private:
+    // The URL of a file in a folder, each path segment percent-encoded.
     std::string Url(const std::string& folder, const std::string& file) const;
     bool RunCommand(const std::string& url, const std::vector<std::string>& quote);
+    // Login, time limits, cancel check and the record of the server's
+    // replies for one transfer.
+    void Prepare(TFtpCall& call, const std::string& url);
+    // Records why a call failed: the server's refusal in its own words,
+    // a time-out, or libcurl's text.
+    void SetCallError(const TFtpCall& call, int code);
     void Worker();
     void SetError(const std::string& text);
 
@@ -85,6 +105,10 @@ private:
     std::string lastError_;
     std::thread worker_;
 };
+
+// Whether a file name may be stored in the target folder: not empty, not
+// "." or "..", no folder separator and no control character.
+bool FtpNameAllowed(const std::string& name);
 
 // "mm.dd.yyyy, hh:mm:ss" of a date-time.
 std::string FtpIndexStamp(TDateTime stamp);
@@ -110,8 +134,10 @@ class TScheduleFtpUpload {
 public:
     TScheduleFtpUpload(TFtpTransfer& ftp, const TFtpUploadView& view) : ftp_(ftp), view_(view) {}
     // Uploads the schedule with the settings; the program folder (with a
-    // closing '/') receives "control.cmd" and "filelist.dat". False when
-    // it could not connect or was cancelled.
+    // closing '/') receives "control.cmd" and "filelist.dat". Every failed
+    // file is reported; when a message file failed, "control.cmd" and
+    // "filelist.dat" (which would name it) are not uploaded. False unless
+    // every file was stored.
     bool UploadAll(const ScheduleList& schedule, const TFtpSettings& settings, const std::string& programFolder);
     // Ends every wait; the transfer in progress stops.
     void Cancel();
@@ -120,7 +146,7 @@ public:
     const std::string& IndexText() const { return index_; }
 
 private:
-    void UploadOne(const std::string& local, const std::string& remote, const std::string& target);
+    bool UploadOne(const std::string& local, const std::string& remote, const std::string& target);
     void Wait(const std::function<bool()>& until);
 
     TFtpTransfer& ftp_;

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "transfer/brightness_rules.h"
+#include "transfer/sign_requests.h"
 
 namespace {
 QString Q(const std::string& s) { return QString::fromLocal8Bit(s.c_str()); }
@@ -190,13 +191,20 @@ TBrightnessForm::TBrightnessForm(QWidget* parent) : QDialog(parent) {
         if (Transfer) Transfer->BrightnessTable = table_;
         ShowDimmerTable();
     });
+    // The exchanges read the sign's answers through a parser attached for
+    // the request (the shared engine has none of its own).
     connect(GetBtn, &QPushButton::clicked, this, [this] {
         if (!Transfer) return;
         Transfer->Connect();
         if (!Transfer->Connected()) return;
-        Transfer->RequestSignStatus();
+        Transfer->BrightnessTableValid = false;
+        {
+            TSignRequests requests(*Transfer);
+            Transfer->RequestSignStatus();
+        }
         Transfer->Disconnect();
-        table_ = Transfer->BrightnessTable;
+        // Only a table the answer carried replaces the shown one.
+        if (Transfer->BrightnessTableValid) table_ = Transfer->BrightnessTable;
         ShowDimmerTable();
     });
     connect(SetBtn, &QPushButton::clicked, this, [this] {
@@ -204,7 +212,10 @@ TBrightnessForm::TBrightnessForm(QWidget* parent) : QDialog(parent) {
         Transfer->BrightnessTable = table_;
         Transfer->Connect();
         if (!Transfer->Connected()) return;
-        Transfer->SendBrightnessTable();
+        {
+            TSignRequests requests(*Transfer);
+            Transfer->SendBrightnessTable();
+        }
         Transfer->Disconnect();
     });
     connect(btOK, &QPushButton::clicked, this, &QDialog::accept);

@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 
 #include "transfer/sign_report_texts.h"
+#include "transfer/sign_requests.h"
 
 TSignInfoForm::TSignInfoForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Sign Info");
@@ -31,8 +32,13 @@ void TSignInfoForm::Timer1Timer() {
         busy_ = false;
         return;
     }
-    transfer_->RequestSignStatus();
-    if (transfer_->Local) transfer_->PollMailbox("SignResponce");
+    {
+        // The shared engine has no answer parser of its own: the status
+        // answer is read through one attached for the request.
+        TSignRequests requests(*transfer_);
+        transfer_->RequestSignStatus();
+        if (transfer_->Local) transfer_->PollMailbox("SignResponce");
+    }
     ShowStatus(*transfer_);
     busy_ = false;
 }

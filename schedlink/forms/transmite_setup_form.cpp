@@ -75,7 +75,9 @@ TTransmiteSetupForm::TTransmiteSetupForm(QWidget* parent) : QDialog(parent) {
 
     for (QRadioButton* r : {UseModemCheck, UseInternetCheck, LocalCheck, DirectLinkCheck})
         connect(r, &QRadioButton::clicked, this, [this] { ApplyVisibility(); });
-    connect(DefaultPortBtn, &QPushButton::clicked, this, [this] { PortEdit->setText("7929"); });
+    // "Default" gives the port the engine and the player use by default.
+    connect(DefaultPortBtn, &QPushButton::clicked, this,
+            [this] { PortEdit->setText(QString::number(kDefaultTransferPort)); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] {
         if (BitBtn1Click()) accept();
     });

@@ -2,7 +2,8 @@
 // one of its functions:
 //   schedlink_probe <library> send <kind> [path]
 //   schedlink_probe <library> info | onoff | reboot | limiter
-// Prints "result <r>" (and "bytes <n>" for the queries); message boxes are
+// Prints "result <r>" (and "bytes <n>" and "data <hex>" for the list
+// queries, "width <w>" for info); message boxes are
 // printed as "message <caption>|<text>" instead of shown.
 #include <dlfcn.h>
 
@@ -66,7 +67,9 @@ int main(int argc, char** argv) {
         std::vector<unsigned char> bytes;
         SchedlinkSink sink{&bytes, &Collect};
         int r = Symbol<int32_t (*)(const SchedlinkSink*)>(lib, name)(&sink);
-        std::printf("result %d\nbytes %zu\n", r, bytes.size());
+        std::printf("result %d\nbytes %zu\ndata ", r, bytes.size());
+        for (unsigned char b : bytes) std::printf("%02x", b);
+        std::printf("\n");
     }
     std::fflush(stdout);
     // The library's Qt application lives until the process ends.

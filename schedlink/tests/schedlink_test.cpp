@@ -107,6 +107,66 @@ TEST_F(LibraryTest, ASilentSignOrNoSignGivesMinusOne) {
     EXPECT_NE(out.find("result -1\n"), std::string::npos) << out;
 }
 
+// The reply control message of each request kind, as a sign sends it.
+std::vector<uint8_t> ReplyOfKind(uint8_t request) {
+    switch (request) {
+        case kCtlRequestSignInfo: {
+            std::vector<uint8_t> m{kCtlSignInfo};
+            const auto record = SignRecord(77, 16, "V1.941    2014.05.19");
+            m.insert(m.end(), record.begin(), record.end());
+            return m;
+        }
+        case kCtlRequestOnOff: return {kCtlOnOffList, 1, 0, 0, 0, 1, 7, 0, 0, 23, 0, 0};
+        case kCtlRequestReboot: return {kCtlRebootList, 2, 0, 0, 0, 1, 4, 0, 0, 1, 5, 0, 0};
+        default: {
+            // A limiter whose first four bytes, read as a count, say 25,600.
+            std::vector<uint8_t> m{kCtlLimiter, 0, 100, 0, 0};
+            m.resize(26, 9);
+            return m;
+        }
+    }
+}
+
+// Each query answered first by every other kind of reply and then by its
+// own: only its own kind ends the wait and is handed over.
+TEST_F(LibraryTest, EachQueryTakesOnlyTheReplyOfItsKind) {
+    struct Query {
+        const char* probe;
+        uint8_t request;
+        const char* expected;
+    };
+    const Query queries[] = {
+        {"info", kCtlRequestSignInfo, "result 0\nwidth 128\n"},
+        {"onoff", kCtlRequestOnOff, "result 0\nbytes 11\ndata 0100000001060000160000\n"},
+        {"reboot", kCtlRequestReboot, "result 0\nbytes 8\ndata 0100000001031e00\n"},
+        {"limiter", kCtlRequestLimiter,
+         "result 0\nbytes 25\ndata 0102030405060708090a0b0c0d0e0f10111213141516171819\n"},
+    };
+    const uint8_t kinds[] = {kCtlRequestSignInfo, kCtlRequestOnOff, kCtlRequestReboot, kCtlRequestLimiter};
+    for (const Query& q : queries)
+        for (uint8_t wrong : kinds) {
+            if (wrong == q.request) continue;
+            sign.repliesBefore = [wrong](uint8_t) { return std::vector<std::vector<uint8_t>>{ReplyOfKind(wrong)}; };
+            const std::string out = Probe({q.probe});
+            EXPECT_NE(out.find(q.expected), std::string::npos) << q.probe << " answered by " << int(wrong) << ": " << out;
+        }
+}
+
+// A query answered only by a reply of another kind got no answer: -1 and
+// nothing written (the sign-information record's promise included).
+TEST_F(LibraryTest, AQueryAnsweredOnlyByAnotherKindGivesMinusOne) {
+    sign.answerInfo = false;
+    sign.answerLists = false;
+    sign.repliesBefore = [](uint8_t request) {
+        return std::vector<std::vector<uint8_t>>{
+            ReplyOfKind(request == kCtlRequestOnOff ? kCtlRequestLimiter : kCtlRequestOnOff)};
+    };
+    std::string out = Probe({"info"});
+    EXPECT_NE(out.find("result -1\n"), std::string::npos) << out;
+    out = Probe({"onoff"});
+    EXPECT_NE(out.find("result -1\nbytes 0\n"), std::string::npos) << out;
+}
+
 TEST_F(LibraryTest, DialogKindsOpenTheirDialogsAndUnknownKindsDoNothing) {
     // The remote managers refuse a player that is too old, before any window.
     sign.record = SignRecord(128, 32, "V1.864    2014.05.19");

@@ -40,6 +40,7 @@
 #include "schedlink/forms/sign_info_form.h"
 #include "schedlink/forms/select_disk_form.h"
 #include "schedlink/forms/transmite_setup_form.h"
+#include "transfer/brightness_rules.h"
 #include "transfer/tests/loopback_sign.h"
 
 using namespace scheduler_test;
@@ -206,6 +207,58 @@ TEST_F(Wiring, SignInformationAndPlayInformationWindows) {
     });
     form->ReceivePlayInformation1->trigger();
     EXPECT_TRUE(playShown);
+}
+
+// The status window reads the sign's answer to the status request: the
+// shared engine has no parser of its own.
+TEST_F(Wiring, TheStatusWindowShowsTheSignsStatus) {
+    transfer_test::TLoopbackSign sign;
+    sign.sign.SignStatus[0] = 3;
+    sign.sign.SignStatus[1] = 7;
+    sign.sign.SignStatus[7] = 128;
+    const std::string serial = "SN42";
+    std::copy(serial.begin(), serial.end(), sign.sign.SignIdentity.begin() + 1);
+    auto form = OpenForSign(sign);
+    QString shown;
+    WhenModal<TSignInfoForm>([&shown](TSignInfoForm& d) {
+        d.Timer1Timer();  // one tick of the 3-second timer
+        shown = d.bsSignInfoText->toPlainText();
+        d.reject();
+    });
+    form->GetSignInfo1->trigger();
+    EXPECT_TRUE(shown.contains("Firmware version: 3.7")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("Serial Number: SN42")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("Current Brightness: 128 (50%)")) << shown.toStdString();
+}
+
+// The brightness dialog's "Get" shows the sign's dimming table and "Set"
+// sends the shown one, through the scheduler's shared engine.
+TEST_F(Wiring, TheBrightnessDialogGetsAndSetsTheSignsDimmingTable) {
+    transfer_test::TLoopbackSign sign;
+    std::array<uint8_t, 30> signTable{};
+    for (int row = 0; row < 10; ++row) {
+        SetDimmerReading(signTable, row, static_cast<uint16_t>(1000 + row));
+        SetDimmerValue(signTable, row, static_cast<uint8_t>(20 * row));
+    }
+    sign.sign.BrightnessTable = signTable;
+    auto form = OpenForSign(sign);
+    form->Transfer().WaitTime = 500;  // the sign does not answer the table it is sent
+    QString firstReading;
+    bool wired = false;
+    WhenModal<TBrightnessForm>([&](TBrightnessForm& d) {
+        wired = d.Transfer == &form->Transfer();
+        QTest::mouseClick(d.GetBtn, Qt::LeftButton);
+        firstReading = d.bsSkinDimmerGrid1->item(1, 1)->text();
+        QTest::mouseClick(d.DefaultBtn, Qt::LeftButton);
+        QTest::mouseClick(d.SetBtn, Qt::LeftButton);
+        QTest::mouseClick(d.btCancel, Qt::LeftButton);
+    });
+    sign.sign.BrightnessTableValid = false;
+    form->SetBrightness1->trigger();
+    EXPECT_TRUE(wired);
+    EXPECT_EQ(firstReading, "1000");
+    EXPECT_TRUE(sign.sign.BrightnessTableValid);
+    EXPECT_EQ(sign.sign.BrightnessTable, DefaultDimmerTable());
 }
 
 TEST_F(Wiring, TheLogFileOfTheChosenMonthIsFetched) {

@@ -1,5 +1,6 @@
 #include "signlink/tests/fake_legacy_sign.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstdlib>
@@ -351,6 +352,8 @@ void TFakeLegacySign::Handle(const TFakePacket& packet, int fd) {
     }
     if (answer.kind == TFakeAnswerKind::WrongEcho && data.size() >= 3) data[2] ^= 0x01;
     if (answer.kind == TFakeAnswerKind::Truncated && data.size() > 4) data.resize(4);
+    if (answer.kind == TFakeAnswerKind::Foreign && !data.empty()) data[0] = 'X';
+    if (data.size() < std::min<size_t>(answer.padTo, 255)) data.resize(std::min<size_t>(answer.padTo, 255), 0);
     if (!data.empty()) Reply(fd, data, answer);
 }
 
@@ -376,6 +379,14 @@ void TFakeLegacySign::Reply(int fd, const std::vector<uint8_t>& data, const TFak
     frame.push_back(0x17);
 
     Sleep(answer.delayMs);
+    if (answer.byteGapMs > 0) {
+        WriteAll(fd, frame.data(), lengthAt + 1);
+        for (size_t i = lengthAt + 1; i < frame.size() && !stop_; ++i) {
+            Sleep(answer.byteGapMs);
+            WriteAll(fd, frame.data() + i, 1);
+        }
+        return;
+    }
     if (answer.stallMs == 0) {
         WriteAll(fd, frame.data(), frame.size());
         return;

@@ -44,8 +44,9 @@ struct TFakeImage {
 // Normal: as a sign answers. Silent: the packet is lost. BadCrc,
 // BadComplement: the reply frame is damaged. Nak: NAK with the code.
 // WrongEcho: the ACK names another command. Truncated: only the first four
-// reply bytes.
-enum class TFakeAnswerKind { Normal, Silent, BadCrc, BadComplement, Nak, WrongEcho, Truncated };
+// reply bytes. Foreign: a well-framed reply whose first byte is neither ACK
+// nor NAK.
+enum class TFakeAnswerKind { Normal, Silent, BadCrc, BadComplement, Nak, WrongEcho, Truncated, Foreign };
 
 struct TFakeAnswer {
     TFakeAnswerKind kind = TFakeAnswerKind::Normal;
@@ -53,6 +54,10 @@ struct TFakeAnswer {
     // Pause before the reply, and once more after its length byte.
     uint32_t delayMs = 0;
     uint32_t stallMs = 0;
+    // Zero bytes appended to the reply data up to this size (at most 255),
+    // and a pause before each byte after the length byte.
+    size_t padTo = 0;
+    uint32_t byteGapMs = 0;
 };
 
 class TFakeLegacySign {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 
 #include "base/crc.h"
 #include "signlink/legacy_packets.h"
@@ -376,6 +377,101 @@ TEST_P(LegacyReplyTest, CancelStopsTheBlockAndTheWait) {
         if (++pumps == 50) LinkProgress().Cancel();
     });
     EXPECT_EQ(link_.WakeUp(kWakeSingle, kWakeMode, 1), kResultCancelled);
+    SetPumpHook([] { std::this_thread::yield(); });
+}
+
+// A well-framed reply with a good CRC whose first byte is neither ACK nor
+// NAK answers nothing: every operation that reads one fails and ends the
+// session, and no figures are taken from it.
+TEST_P(LegacyReplyTest, RepliesThatAreNeitherAckNorNakFail) {
+    ASSERT_EQ(link_.Connect(), 0);
+    struct Case {
+        const char* name;
+        char cls;
+        uint8_t command;
+        std::function<int(TSend&)> run;
+    };
+    const Bytes data = Pattern(300);
+    const Case cases[] = {
+        {"version", 'C', kCmdVersion, nullptr},
+        {"memory", 'C', kCmdQueryMemory,
+         [](TSend& link) {
+             int32_t first = 0;
+             const int result = link.QueryMemory(first);
+             EXPECT_EQ(first, -1);
+             EXPECT_EQ(link.LargestFreeMemory(), -1);
+             return result;
+         }},
+        {"delete", 'C', kCmdDelete, [](TSend& link) { return link.DeleteSlot(3); }},
+        {"announce", 'C', kCmdAnnounce,
+         [&data](TSend& link) {
+             int32_t blocks = 0;
+             return link.StartTransfer(1, data.data(), 300, 0, 0, 0, blocks);
+         }},
+        {"block", 'M', 1,
+         [&data](TSend& link) {
+             int32_t blocks = 0;
+             EXPECT_EQ(link.StartTransfer(1, data.data(), 300, 0, 0, 0, blocks), 0);
+             return link.SendNextBlock();
+         }},
+        {"status", 'C', kCmdStatus, [](TSend& link) { return link.SendStatus(); }},
+    };
+    for (const Case& c : cases) {
+        const char cls = c.cls;
+        const uint8_t command = c.command;
+        sign_->SetPlan([cls, command](const TFakePacket& p) {
+            return p.cls == cls && p.command == command ? TFakeAnswer{TFakeAnswerKind::Foreign} : TFakeAnswer{};
+        });
+        if (!c.run) {
+            EXPECT_EQ(link_.WakeUp(kWakeSingle, kWakeMode, 1), -4) << c.name;
+        } else {
+            ASSERT_EQ(link_.WakeUp(kWakeSingle, kWakeMode, 1), 0) << c.name;
+            EXPECT_EQ(c.run(link_), -4) << c.name;
+        }
+        EXPECT_FALSE(link_.awake) << c.name;
+        sign_->SetPlan(nullptr);
+    }
+    // The block answered that way ended the session: nothing goes on.
+    EXPECT_EQ(link_.SendNextBlock(), -5);
+}
+
+// A reply that keeps each byte within the limit between bytes but trickles
+// is bounded as a whole: 255 data bytes a byte every 10 ms would take 2.6 s.
+TEST_P(LegacyReplyTest, AWholeReplyIsBoundedInTime) {
+    ConnectAndWake();
+    link_.times.replyByteMs = 1;  // whole frame after the length byte: 200 + 259 ms
+    TFakeAnswer slow;
+    slow.padTo = 255;
+    slow.byteGapMs = 10;
+    sign_->SetPlan([slow](const TFakePacket& p) {
+        return p.cls == 'C' && p.command == kCmdQueryMemory ? slow : TFakeAnswer{};
+    });
+    const uint64_t start = TickCountMs();
+    int32_t first = 0;
+    EXPECT_EQ(link_.QueryMemory(first), -4);
+    EXPECT_EQ(first, -1);
+    EXPECT_LT(TickCountMs() - start, 2400u);
+}
+
+// The whole-reply limit does not take Cancel away: a trickling reply is
+// cancelled at once.
+TEST_P(LegacyReplyTest, CancelEndsATricklingReply) {
+    ConnectAndWake();
+    link_.times.replyByteMs = 1000;
+    TFakeAnswer slow;
+    slow.padTo = 255;
+    slow.byteGapMs = 20;
+    sign_->SetPlan([slow](const TFakePacket& p) {
+        return p.cls == 'C' && p.command == kCmdQueryMemory ? slow : TFakeAnswer{};
+    });
+    const uint64_t start = TickCountMs();
+    SetPumpHook([start] {
+        if (TickCountMs() - start > 150) LinkProgress().Cancel();
+        std::this_thread::yield();
+    });
+    int32_t first = 0;
+    EXPECT_EQ(link_.QueryMemory(first), kResultCancelled);
+    EXPECT_LT(TickCountMs() - start, 1000u);
     SetPumpHook([] { std::this_thread::yield(); });
 }
 

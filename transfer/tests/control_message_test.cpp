@@ -163,10 +163,41 @@ TEST_F(ControlTest, SignInformationAndLists) {
 
     Bytes records(14);
     for (size_t i = 0; i < records.size(); ++i) records[i] = static_cast<uint8_t>(100 + i);
+    t.SendControlMessage(Bytes{kCtlRequestOnOff});
     Handle(Cat({{kCtlOnOffList}, I32(2), records, Bytes{0xAA}}));
     EXPECT_EQ(t.ReplyBuffer().Bytes(), Cat({I32(2), records}));
+    t.SendControlMessage(Bytes{kCtlRequestLimiter});
     Handle(Cat({{kCtlLimiter}, Bytes(25, 7)}));
     EXPECT_EQ(t.ReplyBuffer().Bytes(), Bytes(25, 7));
+}
+
+// After a request only the reply of its kind ends the wait and fills the
+// record or the reply buffer; a well-formed reply of another kind is passed
+// over.
+TEST_F(ControlTest, OnlyTheRequestedKindOfReplyIsTaken) {
+    const Bytes replies[] = {Cat({{kCtlSignInfo}, Bytes(kSignInfoSize, 5)}), Cat({{kCtlOnOffList}, I32(1), Bytes(7, 6)}),
+                             Cat({{kCtlRebootList}, I32(2), Bytes(8, 7)}), Cat({{kCtlLimiter}, Bytes(25, 8)})};
+    const uint8_t requests[] = {kCtlRequestSignInfo, kCtlRequestOnOff, kCtlRequestReboot, kCtlRequestLimiter};
+    for (int r = 0; r < 4; ++r)
+        for (int w = 0; w < 4; ++w) {
+            if (w == r) continue;
+            t.ReplyBuffer().Clear();
+            t.SetDone(false);
+            if (requests[r] == kCtlRequestSignInfo)
+                t.RequestSignInfo();
+            else
+                t.SendControlMessage(Bytes{requests[r]});
+            Handle(replies[w]);
+            EXPECT_FALSE(t.Done()) << int(requests[r]) << " answered by " << int(replies[w][0]);
+            EXPECT_TRUE(t.ReplyBuffer().Bytes().empty()) << int(requests[r]) << " answered by " << int(replies[w][0]);
+            if (requests[r] == kCtlRequestSignInfo) {
+                EXPECT_EQ(Bytes(t.SignInfo().begin(), t.SignInfo().end()), Bytes(kSignInfoSize, 0));
+            }
+            Handle(replies[r]);
+            EXPECT_TRUE(t.Done()) << int(requests[r]);
+        }
+    EXPECT_EQ(ReplyKindOf(kCtlRequestReboot), kCtlRebootList);
+    EXPECT_EQ(ReplyKindOf(kCtlMessage), 0);
 }
 
 TEST_F(ControlTest, LiveViewImage) {

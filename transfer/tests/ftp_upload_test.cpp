@@ -10,7 +10,9 @@
 #include <unistd.h>
 #include <utime.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -19,11 +21,59 @@
 #include "scheduler/data/sequence.h"
 #include "transfer/ftp_upload.h"
 #include "transfer/registry_values.h"
+#include "transfer/tests/scripted_ftp_server.h"
 #include "transfer/tests/temp_folder.h"
 
 namespace {
 
+using transfer_test::TScriptedFtpServer;
 using transfer_test::TTempFolder;
+
+// A schedule playing the files in order.
+ScheduleList ScheduleOf(const std::vector<std::string>& paths) {
+    ScheduleList schedule;
+    for (const std::string& path : paths) {
+        Scheduledata e(EncodeDate(2024, 1, 1));
+        e.Name = path;
+        schedule.Add(e);
+    }
+    return schedule;
+}
+
+// The scripted server's settings, the target folder "up".
+TFtpSettings Scripted(const TScriptedFtpServer& server) {
+    TFtpSettings s;
+    s.Server = "127.0.0.1";
+    s.Port = server.Port();
+    s.TargetDir = "up";
+    return s;
+}
+
+// An upload whose messages are collected.
+struct TRecordedUpload {
+    TFtpTransfer ftp;
+    std::vector<std::string> errors;
+    TScheduleFtpUpload upload{ftp, View()};
+    TFtpUploadView View() {
+        TFtpUploadView v;
+        v.Error = [this](const std::string& text) { errors.push_back(text); };
+        v.Pump = [this] {
+            if (pump) pump();
+        };
+        return v;
+    }
+    std::function<void()> pump;
+    bool HasError(const std::string& part) const {
+        for (const std::string& e : errors)
+            if (e.find(part) != std::string::npos) return true;
+        return false;
+    }
+    std::string Errors() const {
+        std::string all;
+        for (const std::string& e : errors) all += e + "\n";
+        return all;
+    }
+};
 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -216,7 +266,152 @@ TEST(FtpUpload, UploadFileReportsARefusedFolder) {
     EXPECT_TRUE(ftp.DeleteRemoteFile("media/group1/A.S8H"));
     EXPECT_FALSE(FileExists(server.Uploaded("A.S8H")));
 }
+
+// Names with characters that mean something in a URL are stored as they
+// are, inside the target folder, and the index names exactly them.
+TEST(FtpUpload, NamesAreStoredAsTheyAreInTheTargetFolder) {
+    TFtpServer server;
+    TTempFolder local;
+    const std::vector<std::string> names = {"Q&A?.S8B", "a;type=a.S8B", "x#1.S8B", "50%.S8B", "with space.S8B",
+                                            "%2e%2e%2fUP.S8B"};
+    std::vector<std::string> paths;
+    for (const std::string& n : names) {
+        paths.push_back(local / n);
+        WriteFile(paths.back(), "line\r\n" + n);
+    }
+    TRecordedUpload up;
+    EXPECT_TRUE(up.upload.UploadAll(ScheduleOf(paths), Anonymous(server), local.Path())) << up.Errors();
+    EXPECT_TRUE(up.errors.empty()) << up.Errors();
+    for (const std::string& n : names) {
+        EXPECT_EQ(ReadAll(server.Uploaded(n)), "line\r\n" + n) << n;  // binary, under its own name
+        EXPECT_NE(up.upload.IndexText().find("movie\\" + n + ","), std::string::npos) << n;
+    }
+    EXPECT_FALSE(FileExists(server.Uploaded("../UP.S8B")));
+    EXPECT_EQ(ReadAll(server.Uploaded("filelist.dat")), up.upload.IndexText());
+}
+
+// A name that cannot be a plain file of the target folder is refused with
+// a message; the command file and the index, which would name it, stay
+// back.
+TEST(FtpUpload, ANameThatWouldLeaveTheFolderIsRefused) {
+    TFtpServer server;
+    TTempFolder local;
+    WriteFile(local / "A.S8H", "a");
+    WriteFile(local / "B\rDELE A.S8H", "b");
+    for (const std::string& bad : {local / "sub/..", local / "B\rDELE A.S8H"}) {
+        TRecordedUpload up;
+        EXPECT_FALSE(up.upload.UploadAll(ScheduleOf({local / "A.S8H", bad}), Anonymous(server), local.Path()));
+        EXPECT_TRUE(up.HasError("cannot be stored in the target folder")) << up.Errors();
+        EXPECT_EQ(ReadAll(server.Uploaded("A.S8H")), "a");
+        EXPECT_FALSE(FileExists(server.Uploaded("control.cmd")));
+        EXPECT_FALSE(FileExists(server.Uploaded("filelist.dat")));
+    }
+    EXPECT_FALSE(FtpNameAllowed(".."));
+    EXPECT_FALSE(FtpNameAllowed("."));
+    EXPECT_FALSE(FtpNameAllowed(""));
+    EXPECT_FALSE(FtpNameAllowed("a/b"));
+    EXPECT_FALSE(FtpNameAllowed("a\\b"));
+    EXPECT_TRUE(FtpNameAllowed("..A.S8H"));
+}
 #endif
+
+// Each way a transfer fails is reported with the file's name and the
+// server's words where it gave some; the run goes on with the next file but
+// "control.cmd" and "filelist.dat", which would name the failed file, are
+// not uploaded, and the result is false.
+TEST(FtpUploadFailures, EveryFailedTransferIsReportedAndTheListsStayBack) {
+    struct Case {
+        const char* what;
+        TScriptedFtpServer::TStore store;
+        bool closedPasv;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"refused", TScriptedFtpServer::TStore::Refuse553, false, "B.S8H: 553 Could not create file."},
+        {"disk full", TScriptedFtpServer::TStore::Full452, false, "B.S8H: 452 Insufficient storage space."},
+        {"cut after 64 KB", TScriptedFtpServer::TStore::CutAt64K, false, "B.S8H: "},
+        {"PASV to a closed port", TScriptedFtpServer::TStore::Normal, true, "B.S8H: "},
+    };
+    TTempFolder local;
+    WriteFile(local / "A.S8H", "aaaa");
+    WriteFile(local / "B.S8H", std::string(3 * 1024 * 1024, 'b'));
+    for (const Case& c : cases) {
+        TScriptedFtpServer server;
+        server.SetStore("B.S8H", c.store);
+        server.pasvToClosedPort = c.closedPasv;
+        const TFtpSettings s = Scripted(server);
+        TRecordedUpload up;
+        up.ftp.ResponseTimeoutS = 5;
+        up.ftp.StalledDataTimeoutS = 5;
+        EXPECT_FALSE(up.upload.UploadAll(ScheduleOf({local / "B.S8H", local / "A.S8H"}), s, local.Path())) << c.what;
+        EXPECT_TRUE(up.HasError(c.words)) << c.what << ": " << up.Errors();
+        EXPECT_TRUE(up.HasError("were not uploaded")) << c.what << ": " << up.Errors();
+        const std::vector<std::string> stores = server.Stores();
+        EXPECT_EQ(std::count(stores.begin(), stores.end(), "control.cmd"), 0) << c.what;
+        EXPECT_EQ(std::count(stores.begin(), stores.end(), "filelist.dat"), 0) << c.what;
+        if (!c.closedPasv) {
+            EXPECT_EQ(server.Files()["A.S8H"], "aaaa") << c.what << ": the next file still goes";
+        }
+    }
+}
+
+// A folder change that is never answered, and a data connection that takes
+// nothing, end with a reported time-out.
+TEST(FtpUploadFailures, StalledServerTimesOut) {
+    TTempFolder local;
+    WriteFile(local / "A.S8H", std::string(8 * 1024 * 1024, 'a'));
+    for (bool stallFolder : {true, false}) {
+        TScriptedFtpServer server;
+        server.stallFolderChange = stallFolder;
+        server.SetStore("A.S8H", TScriptedFtpServer::TStore::StallData);
+        const TFtpSettings s = Scripted(server);
+        TRecordedUpload up;
+        up.ftp.ResponseTimeoutS = 1;
+        up.ftp.StalledDataTimeoutS = 1;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(up.upload.UploadAll(ScheduleOf({local / "A.S8H"}), s, local.Path()));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+        EXPECT_TRUE(up.HasError("A.S8H: Time-out")) << stallFolder << ": " << up.Errors();
+    }
+}
+
+// Cancel during a folder change the server never answers ends the run
+// within a second, without waiting for the time limit.
+TEST(FtpUploadFailures, CancelEndsAStalledCommandWithinASecond) {
+    TTempFolder local;
+    WriteFile(local / "A.S8H", "a");
+    TScriptedFtpServer server;
+    server.stallFolderChange = true;
+    const TFtpSettings s = Scripted(server);
+    TRecordedUpload up;
+    up.ftp.ResponseTimeoutS = 30;
+    auto cancelAt = std::chrono::steady_clock::time_point::max();
+    const auto start = std::chrono::steady_clock::now();
+    up.pump = [&] {
+        if (cancelAt == std::chrono::steady_clock::time_point::max() &&
+            std::chrono::steady_clock::now() - start > std::chrono::milliseconds(300)) {
+            cancelAt = std::chrono::steady_clock::now();
+            up.upload.Cancel();
+        }
+    };
+    EXPECT_FALSE(up.upload.UploadAll(ScheduleOf({local / "A.S8H"}), s, local.Path()));
+    ASSERT_NE(cancelAt, std::chrono::steady_clock::time_point::max()) << "the wait pumped the window";
+    EXPECT_LT(std::chrono::steady_clock::now() - cancelAt, std::chrono::seconds(1));
+    EXPECT_TRUE(server.Stores().empty());
+}
+
+// Without a server the upload says so and connects nowhere.
+TEST(FtpUploadFailures, NoServerIsSaidBeforeConnecting) {
+    TTempFolder local;
+    WriteFile(local / "A.S8H", "a");
+    TRecordedUpload up;
+    TFtpSettings s;
+    EXPECT_EQ(s.Server, "");
+    s.Server = "  ";
+    EXPECT_FALSE(up.upload.UploadAll(ScheduleOf({local / "A.S8H"}), s, local.Path()));
+    EXPECT_EQ(up.errors, (std::vector<std::string>{"No FTP server is set: enter the server's address."}));
+    EXPECT_EQ(up.ftp.GetState(), fusIdle);
+}
 
 TEST(FtpUpload, EmptyScheduleUploadsNothing) {
     TFtpTransfer ftp;
@@ -232,7 +427,7 @@ TEST(FtpSettings, DefaultsAndThePasswordNeverInTheClear) {
     TTempFolder dir;
     std::string ini = dir / "signscheduler.ini";
     TFtpSettings s = ReadFtpSettings(ini);
-    EXPECT_EQ(s.Server, "309.344.3.3");
+    EXPECT_EQ(s.Server, "");  // no server until the operator names one
     EXPECT_EQ(s.UserName, "sign1");
     EXPECT_EQ(s.Password, "twoburql");
     EXPECT_EQ(s.TargetDir, "/media/group1");

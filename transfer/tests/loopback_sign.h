@@ -3,6 +3,7 @@
 // the message pump of the code under test.
 #include <array>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "base/file_util.h"
@@ -38,6 +39,8 @@ public:
         sign.ProgramFolder = folder.Path();
         requests.RenameList = &renames;
         sign.OnSignRoleRequest = [this](uint8_t code) -> std::vector<uint8_t> {
+            if (repliesBefore)
+                for (const std::vector<uint8_t>& m : repliesBefore(code)) sign.SendControlMessage(m);
             std::vector<uint8_t> reply;
             if (code == kCtlRequestSignInfo && answerInfo) {
                 reply.push_back(kCtlSignInfo);
@@ -86,6 +89,8 @@ public:
     bool listening = false;
     bool answerInfo = true;
     bool answerLists = true;
+    // Control messages sent ahead of the usual reply to a request.
+    std::function<std::vector<std::vector<uint8_t>>(uint8_t request)> repliesBefore;
 };
 
 // signscheduler.ini pointing at the sign.

@@ -11,6 +11,7 @@
 #include "schedlink/forms/transmite_setup_form.h"
 #include "schedlink/forms/upload_form.h"
 #include "transfer/registry_values.h"
+#include "transfer/tests/scripted_ftp_server.h"
 #include "transfer/tests/temp_folder.h"
 #include "base/file_util.h"
 
@@ -45,7 +46,7 @@ TEST_F(SchedulerDialogsTest, ConnectionPropertiesShowWhatEachLinkNeeds) {
         QTest::keyClicks(form.PortEdit, "8x1");
         EXPECT_EQ(form.PortEdit->text(), "81") << "only digits can be typed";
         QTest::mouseClick(form.DefaultPortBtn, Qt::LeftButton);
-        EXPECT_EQ(form.PortEdit->text(), "7929");
+        EXPECT_EQ(form.PortEdit->text(), "8331") << "the engine's and the player's default port";
         form.AccessKeyEdit->setText("key1");
         checked = true;
         QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
@@ -56,10 +57,10 @@ TEST_F(SchedulerDialogsTest, ConnectionPropertiesShowWhatEachLinkNeeds) {
     EXPECT_FALSE(local);
     EXPECT_TRUE(t.UseInternet);
     EXPECT_EQ(t.TargetIP(), "10.0.0.7");
-    EXPECT_EQ(t.TcpPort(), 7929);
+    EXPECT_EQ(t.TcpPort(), 8331);
     EXPECT_EQ(t.Comm->GetBaudRate(), 9600);
     TIniFile ini(folder / "signscheduler.ini");
-    EXPECT_EQ(ini.ReadInteger("Setup", "InternetPort", 0), 7929);
+    EXPECT_EQ(ini.ReadInteger("Setup", "InternetPort", 0), 8331);
     EXPECT_EQ(ini.ReadString("ComPort1", "BaudRate", ""), "9600");
     EXPECT_EQ(ReadEncryptedRegValue("UserAccessKey", RegistryCipherKeyFromIni(folder / "signscheduler.ini"),
                                     t.RegistryFile),
@@ -139,6 +140,38 @@ TEST_F(SchedulerDialogsTest, UploadWindowReportsAFailedConnection) {
     EXPECT_EQ(messages, std::vector<std::string>{"Ftp Transfer Error:|Connection unsuccessfull!"});
     EXPECT_EQ(settings.TargetDir, "/media/group2") << "edits stay in the settings";
     EXPECT_FALSE(form.isVisible());
+}
+
+// A file the server refuses is reported in the window with the server's
+// words, and the command file and index that would name it stay back.
+TEST_F(SchedulerDialogsTest, UploadWindowShowsTheServersWordsForAFailedFile) {
+    transfer_test::TScriptedFtpServer server;
+    server.SetStore("B.S8H", transfer_test::TScriptedFtpServer::TStore::Refuse553);
+    TformUpload form;
+    std::vector<std::string> messages;
+    form.ShowMessage = [&](const std::string& text, const std::string& caption) {
+        messages.push_back(caption + "|" + text);
+    };
+    WriteFileAtomic(folder / "B.S8H", "b", 1);
+    ScheduleList schedule;
+    Scheduledata e(EncodeDate(2024, 1, 1));
+    e.Name = folder / "B.S8H";
+    schedule.Add(e);
+    TFtpSettings settings;
+    settings.Server = "127.0.0.1";
+    settings.Port = server.Port();
+    settings.TargetDir = "up";
+    forms_test::WhenShown([&] {
+        if (!form.isVisible()) return false;
+        QTest::mouseClick(form.btnControl, Qt::LeftButton);
+        return true;
+    });
+    form.Execute(schedule, settings, folder.Path());
+    EXPECT_EQ(messages, (std::vector<std::string>{
+                            "Ftp Transfer Error:|B.S8H: 553 Could not create file.",
+                            "Ftp Transfer Error:|\"control.cmd\" and \"filelist.dat\" were not uploaded: a file of "
+                            "the schedule failed."}));
+    EXPECT_EQ(server.Stores(), std::vector<std::string>{"B.S8H"});
 }
 
 TEST_F(SchedulerDialogsTest, UploadCancelAnsweredNoKeepsRunning) {

@@ -22,6 +22,7 @@
 #include "model/background_frame.h"
 #include "model/back_logo_list.h"
 #include "model/frame.h"
+#include "composer/frame_control.h"
 #include "model/image_format.h"
 #include "model/message_document.h"
 #include "preview/tests/video_samples.h"
@@ -110,6 +111,21 @@ TEST_F(BFramePropertyTest, ASixteenRowSignTakesTwoLinesAndNewLinesTakeThePanelCo
     QTest::keyClick(property().TextEdit(), Qt::Key_Backspace);
     EXPECT_EQ(frame->background->Text, "AB");
     EXPECT_EQ(Colours().size(), 1u);
+}
+
+TEST_F(BFramePropertyTest, ThePButtonBringsTheClosedPropertyWindowBack) {
+    Start();
+    EFrameControl* control = form->FrameControl(0);
+    ASSERT_NE(control->PButton(), nullptr);
+    EXPECT_EQ(control->PButton()->text(), "P");
+    EXPECT_EQ(control->PButton()->toolTip(), "BFrame Property, Click to input text");
+    EXPECT_TRUE(control->PButton()->isVisible());
+    property().hide();
+    property().SetFrame(nullptr);
+    control->PButton()->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(property().isVisible());
+    EXPECT_EQ(property().Frame(), frame);
 }
 
 TEST_F(BFramePropertyTest, SixteenColourModesPickNothingButTheTButtonsAndMarkersStillWork) {

@@ -1,7 +1,9 @@
 #pragma once
 // A program folder of its own for each test (settings, SIGNCOMPOSER.DAT,
 // undo files, saved messages), the registry store in it, the resource
-// folder of the build, and hooks that answer every message box and dialog.
+// folder of the build, stand-ins of the sibling programs in a folder of
+// their own (the installed layout), and hooks that answer every message box
+// and dialog.
 #include <QDialog>
 #include <QDir>
 #include <QPushButton>
@@ -13,6 +15,7 @@
 
 #include "base/file_util.h"
 #include "base/report.h"
+#include "base/tests/stub_programs.h"
 #include "composer/language.h"
 #include "composer/sign_setup.h"
 #include "composer/ui_hooks.h"
@@ -93,6 +96,8 @@ public:
     std::vector<std::string> dialogs;
     std::deque<std::string> fileNames;
     std::vector<std::string> urls;
+    // The sibling programs the launchers find.
+    TStubPrograms programs;
 
 private:
     QTemporaryDir dir_;

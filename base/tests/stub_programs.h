@@ -41,10 +41,12 @@ public:
 
     void Add(const std::string& name) const {
         const std::string path = folder_ + name;
+        // The line goes out in one write, so that programs started together
+        // do not mix their lines.
         std::ofstream(path) << "#!/bin/sh\n"
-                               "{ printf '%s|%s' '" << name << "' \"$(pwd -P)\"\n"
-                               "  for a in \"$@\"; do printf '|%s' \"$a\"; done\n"
-                               "  printf '\\n'; } >> '" << Log() << "'\n";
+                               "line='" << name << "|'\"$(pwd -P)\"\n"
+                               "for a in \"$@\"; do line=\"$line|$a\"; done\n"
+                               "printf '%s\\n' \"$line\" >> '" << Log() << "'\n";
         ::chmod(path.c_str(), 0755);
     }
 

@@ -245,6 +245,8 @@ TEST_F(BFrameLogoSelectTest, ThePreviewIsTwiceTheSignUpTo256ColumnsElseTheSignsS
 TEST_F(BFrameLogoSelectTest, AnImageFileSetsTheRangeAndOkStoresIt) {
     const std::string path = WriteCx4("twelve.CX4", 12);
     ASSERT_TRUE(Choose(path));
+    // Browse asks with the media dialog, with its preview.
+    EXPECT_EQ(fixture->fileKinds, std::vector<TFileDialogKind>{TFileDialogKind::Media});
     EXPECT_EQ(afterBrowse, path);
     EXPECT_EQ(counter, "1/12");
     EXPECT_EQ(start, 1);

@@ -57,7 +57,8 @@ public:
             if (auto* b = dialog.findChild<QPushButton*>(QString::fromStdString(name))) b->click();
             return dialog.result();
         });
-        SetFileNameHook([this](TFileDialogKind, const QString&, const QString&) {
+        SetFileNameHook([this](TFileDialogKind kind, const QString&, const QString&) {
+            fileKinds.push_back(kind);
             if (fileNames.empty()) return QString();
             const std::string name = fileNames.front();
             fileNames.pop_front();
@@ -95,6 +96,8 @@ public:
     std::deque<std::string> dialogButtons;
     std::vector<std::string> dialogs;
     std::deque<std::string> fileNames;
+    // The kind of every file dialog asked for.
+    std::vector<TFileDialogKind> fileKinds;
     std::vector<std::string> urls;
     // The sibling programs the launchers find.
     TStubPrograms programs;

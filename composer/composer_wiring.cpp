@@ -114,6 +114,16 @@ void WireComposerParts(TMainForm1& main) {
         return true;
     });
 
+    // The P button and a click on a background frame bring its property
+    // window back.
+    EFrameControl::SetPropertyShower([property](EFrame* frame) {
+        if (!property) return;
+        if (property->Frame() != frame) property->SetFrame(frame);
+        property->show();
+        property->raise();
+        property->activateWindow();
+    });
+
     // Every frame's Preview button plays its frame in the main window's
     // frame simulator.
     QPointer<TMainForm1> window(&main);

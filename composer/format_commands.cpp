@@ -15,6 +15,7 @@
 #include "base/exceptions.h"
 #include "base/file_util.h"
 #include "base/ini_file.h"
+#include "base/program_files.h"
 #include "base/report.h"
 #include "base/text.h"
 #include "composer/bframe_logo_select_form.h"
@@ -43,9 +44,12 @@ TFormatCommands::TRunAndWait& RunHook() {
     return hook;
 }
 
-bool RunAndWait(const std::string& program, const std::string& argument, const std::function<void()>& idle) {
+// Runs the program in the folder with one argument until it ends.
+bool RunAndWait(const std::string& program, const std::string& argument, const std::string& folder,
+                const std::function<void()>& idle) {
     if (RunHook()) return RunHook()(program, argument, idle);
     QProcess process;
+    process.setWorkingDirectory(QString::fromStdString(folder));
     process.start(QString::fromStdString(program), {QString::fromStdString(argument)});
     if (!process.waitForStarted(5000)) return false;
     while (!process.waitForFinished(200)) {
@@ -147,9 +151,7 @@ void TFormatCommands::CreateMenus() {
     fontsMenu_->addSeparator();
     fonteditor1_ = fontsMenu_->addAction(QString());
     fonteditor1_->setObjectName("Fonteditor1");
-    connect(fonteditor1_, &QAction::triggered, this, [this] {
-        QProcess::startDetached(QString::fromStdString(main_.Data().programFolder + "glyphbench"), {});
-    });
+    connect(fonteditor1_, &QAction::triggered, this, [this] { main_.Fonteditor1Click(); });
     couter1_ = item(main_.frameMenu_, "Couter1", &TFormatCommands::Couter1Click);
     couter1_->setVisible(false);
     logoMenu_ = menu("LogoMenu");
@@ -387,8 +389,14 @@ void TFormatCommands::EditImportedFont1Click() {
     form.SetButtonCaption(tr("Edit"));
     if (form.Execute(toolPanel_->FontNameList()) != 1 || form.ResultText().empty()) return;
     const std::string path = main_.Data().extFontFolder + ExtractFileName(form.ResultText());
-    RunAndWait(main_.Data().programFolder + "glyphbench", path, [this] {
+    const std::string program = FindSiblingProgram("glyphbench", main_.Data().programFolder);
+    if (program.empty()) {
+        ReportMessage(SiblingProgramMissingText("glyphbench"), "ERROR", TReportIcon::Error);
+        return;
+    }
+    const bool ran = RunAndWait(program, path, main_.Data().programFolder, [this] {
         main_.repaint();
         QApplication::processEvents();
     });
+    if (!ran) ReportMessage(program + " cannot be started.", "ERROR", TReportIcon::Error);
 }

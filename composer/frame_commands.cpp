@@ -412,7 +412,9 @@ void TFrameCommands::PreviewAll1Click() {
     FreezeBackImage();
     SetEditorEnabled(false);
     simulator.show();
-    const int repeat = std::max(1, main_.Data().settings.repeat);
+    // The repeat count in force: the connection dialog's or the opened
+    // message file's.
+    const int repeat = std::max(1, ProgramData().MessageRepeat);
     for (int pass = 0; pass < repeat; ++pass) {
         simulator.PlayAllFrames();
         if (simulator.StopRequested()) break;

@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include "base/file_util.h"
 #include "base/report.h"
 #include "composer/editor_state.h"
 #include "composer/frame_editor.h"
@@ -24,9 +25,12 @@
 #include "composer/reconst.h"
 #include "composer/sign_setup.h"
 #include "composer/undo_manager.h"
+#include "model/animation.h"
 #include "model/frame.h"
 #include "model/jbitmap.h"
+#include "model/message_document.h"
 #include "model/program_data.h"
+#include "model/sub_files.h"
 
 namespace {
 
@@ -62,6 +66,13 @@ EFrameControl::TLogoDropHandler& LogoDropHandler() {
 }
 
 void EFrameControl::SetLogoDropHandler(TLogoDropHandler handler) { LogoDropHandler() = std::move(handler); }
+
+EFrameControl::TPropertyShower& PropertyShower() {
+    static EFrameControl::TPropertyShower shower;
+    return shower;
+}
+
+void EFrameControl::SetPropertyShower(TPropertyShower shower) { PropertyShower() = std::move(shower); }
 
 namespace {
 
@@ -116,6 +127,9 @@ EFrameControl::EFrameControl(TFrameHost& host, QWidget* parent) : QWidget(parent
     bkButton_ = ToolButton(this, "BKButton");
     bkButton_->setText("BK");
     connect(bkButton_, &QToolButton::clicked, this, [this] { BKButtonClick(); });
+    pButton_ = ToolButton(this, "PButton");
+    pButton_->setText("P");
+    connect(pButton_, &QToolButton::clicked, this, [this] { PButtonClick(); });
     speedLabel_ = new QLabel("30", this);
     speedLabel_->setObjectName("SpeedLabel");
     speedLabel_->setAlignment(Qt::AlignCenter);
@@ -151,6 +165,7 @@ void EFrameControl::RetranslateUi() {
     bButton_->setToolTip(LoadResString(sBFrame));
     previewButton_->setToolTip(LoadResString(sPreviewFrame));
     bkButton_->setToolTip(LoadResString(sSelectBackLogo));
+    pButton_->setToolTip(tr("BFrame Property, Click to input text"));
     speedLabel_->setToolTip(LoadResString(sLogoFramesPerSec));
     speedUpDown_->setToolTip(LoadResString(sLogoFramesPerSec));
     positionList_->setToolTip(LoadResString(sLogoPosition));
@@ -218,6 +233,7 @@ void EFrameControl::SetFrameSize() {
     place(speedLabel_, 34);
     place(speedUpDown_, 40);
     place(positionList_, 96);
+    place(pButton_, 20);
     place(numberLabel_, 40);
     funBox_->SetLineCount(data.SignLines);
     funBox_->move(0, kToolHeight);
@@ -249,6 +265,7 @@ void EFrameControl::RefreshTools() {
     aButton_->setVisible(frame_->type != kFrameAnimation);
     bButton_->setVisible(frame_->type != kFrameAnimation);
     bkButton_->setVisible(frame_->type != kFrameAnimation);
+    pButton_->setVisible(frame_->type != kFrameAnimation);
     speedUpDown_->setValue(PositionOfSpeed(frame_->logoSpeed));
     speedLabel_->setText(QString::fromStdString(::SpeedLabel(frame_->logoSpeed)));
     positionList_->setCurrentIndex(frame_->logoPosition < 6 ? frame_->logoPosition : 5);
@@ -266,6 +283,32 @@ void EFrameControl::RefreshTools() {
     for (int j = 0; j < kFrameBoundaries; ++j) funBox_->splitMarks[static_cast<size_t>(j)] = j < boundaries && frame_->IsSplit(j);
     funBox_->update();
     refreshing_ = false;
+}
+
+QStringList EFrameControl::PlaceholderTexts() const {
+    if (frame_ == nullptr || (frame_->type != kFrameCall && frame_->type != kFrameAnimation)) return {};
+    // The first cell of the top line: the live grid's for the frame being
+    // edited, else the frame's own text.
+    const EWorkBuffer* grid = &EditorState().grid;
+    EWorkBuffer own;
+    if (!IsCurrent()) {
+        own.currentFrame = frame_;
+        frame_->message.ToWorkBuffer(own);
+        grid = &own;
+    }
+    const size_t top = static_cast<size_t>(grid->LineCount() - 1);
+    ETextCell cell;
+    if (grid->count[top] > 0) cell = grid->cells[top][0];
+    const EMessageDocument& doc = MessageDocument();
+    if (frame_->type == kFrameCall) {
+        const ESubFile* sub = doc.subFiles.Items(cell.color);
+        return {QStringLiteral("CALL: ") + QString::fromStdString(sub ? sub->name : std::string()),
+                QString::asprintf("Loop: %d", cell.font)};
+    }
+    const ANIMA* animation = doc.animations.Items(cell.color);
+    if (animation != nullptr && animation->tag == kAnimaExternalTag)
+        return {QString::fromStdString(ExtractFileName(animation->fileName)), QString()};
+    return {QStringLiteral("ANIMATION"), QString::asprintf("Total: %d", cell.font)};
 }
 
 QImage EFrameControl::FramePicture(int backLogoPicture) {
@@ -301,10 +344,15 @@ QImage EFrameControl::FramePicture(int backLogoPicture) {
     if (frame_->type == kFrameAnimation || frame_->type == kFrameCall || frame_->type == kFrameGraphic) {
         painter.setPen(Qt::yellow);
         QFont font = painter.font();
-        font.setPixelSize(std::max(6, std::min(10, data.SignHeight() / 2)));
+        font.setPixelSize(frame_->type == kFrameCall ? 10 : 8);
         painter.setFont(font);
-        const char* name = frame_->type == kFrameAnimation ? "ANIMATION" : frame_->type == kFrameCall ? "CALL" : "GRAPHIC";
-        painter.drawText(picture.rect(), Qt::AlignHCenter | Qt::AlignTop, name);
+        const QStringList texts =
+            frame_->type == kFrameGraphic ? QStringList{QStringLiteral("GRAPHIC"), QString()} : PlaceholderTexts();
+        painter.drawText(picture.rect(), Qt::AlignHCenter | Qt::AlignTop, texts.value(0));
+        if (!texts.value(1).isEmpty()) {
+            const int lineHeight = QFontMetrics(font).lineSpacing();
+            painter.drawText(picture.rect().adjusted(0, lineHeight, 0, 0), Qt::AlignLeft | Qt::AlignTop, texts.value(1));
+        }
         return picture;
     }
     // Text frames: the current frame's text is in the live grid; any other
@@ -390,6 +438,15 @@ bool EFrameControl::focusNextPrevChild(bool) { return false; }
 void EFrameControl::keyPressEvent(QKeyEvent* event) {
     if (host_.HostKeyDown(event)) return;
     if (!IsCurrent()) host_.SelectFrameControl(this);
+    // A graphic frame takes no text; Delete removes its selected item.
+    if (frame_ != nullptr && frame_->type == kFrameGraphic) {
+        if (event->key() == Qt::Key_Delete && graphicEditor_ != nullptr && graphicEditor_->Selected() != nullptr) {
+            graphicEditor_->RemoveSelected();
+            host_.FrameChanged(this);
+            update();
+        }
+        return;
+    }
     TFrameEditor& editor = host_.Editor();
     bool changed = false;
     bool edited = false;
@@ -442,11 +499,24 @@ QPoint EFrameControl::LedPoint(const QPoint& point) const {
     return QPoint((point.x() - area.left()) / sx, (point.y() - area.top()) / sy);
 }
 
+void EFrameControl::PButtonClick() {
+    if (frame_ == nullptr) return;
+    if (!IsCurrent() || !hasFocus()) {
+        setFocus(Qt::MouseFocusReason);
+        host_.SelectFrameControl(this);
+        update();
+    }
+    if (frame_->type == kFrameBackground && PropertyShower()) PropertyShower()(frame_);
+}
+
 void EFrameControl::mousePressEvent(QMouseEvent* event) {
     if (!IsCurrent() || !hasFocus()) {
         setFocus(Qt::MouseFocusReason);
         host_.SelectFrameControl(this);
     }
+    if (frame_ != nullptr && frame_->type == kFrameBackground && DrawingArea().contains(event->position().toPoint()) &&
+        PropertyShower())
+        PropertyShower()(frame_);
     if (!DrawingArea().contains(event->position().toPoint()) || !host_.Editor().TakesText()) return;
     buttonHeld_ = true;
     downPoint_ = event->position().toPoint();
@@ -476,9 +546,25 @@ void EFrameControl::mouseMoveEvent(QMouseEvent* event) {
         const QPoint led = LedPoint(p);
         int line = 0, cell = 0;
         host_.Editor().HitTest(led.x(), led.y(), line, cell);
-        if (line == grid.selection.startLine && cell > 0) {
+        // The selection runs from the start to the position in reading
+        // order (lines from the top one down), on one line or across
+        // lines: dragging forward ends it at the cell before the position
+        // (at the line end of the line above for the first position of a
+        // line), dragging back at the cell under the position.
+        const int startLine = grid.selection.startLine, startCell = grid.selection.startCell;
+        const bool forward = line < startLine || (line == startLine && cell > startCell);
+        const bool back = line > startLine || (line == startLine && cell < startCell);
+        if (forward && cell > 0) {
             grid.selection.endLine = line;
             grid.selection.endCell = cell - 1;
+        } else if (forward) {
+            grid.selection.endLine = line + 1;
+            grid.selection.endCell = grid.count[static_cast<size_t>(line + 1)];
+        } else if (back) {
+            grid.selection.endLine = line;
+            grid.selection.endCell = cell;
+        } else {
+            grid.selection.endLine = -1;
         }
         grid.currentLine = line;
         grid.cursor[static_cast<size_t>(line)] = cell;
@@ -509,6 +595,16 @@ void EFrameControl::focusInEvent(QFocusEvent* event) {
 }
 
 void EFrameControl::focusOutEvent(QFocusEvent* event) {
+    // Leaving the frame for another control keeps the selection aside and
+    // clears it; a menu or another window taking the keys for a while
+    // leaves it in place for the edit commands.
+    const Qt::FocusReason reason = event->reason();
+    if (IsCurrent() && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
+        reason != Qt::MenuBarFocusReason) {
+        EWorkBuffer& grid = EditorState().grid;
+        grid.savedSelection = grid.selection;
+        grid.selection = EWorkBuffer::TSelection();
+    }
     if (IsCurrent()) EditorState().Compile();
     QWidget::focusOutEvent(event);
     update();

@@ -74,6 +74,11 @@ public:
     QToolButton* BButton() const { return bButton_; }
     QToolButton* BKButton() const { return bkButton_; }
     QToolButton* PreviewButton() const { return previewButton_; }
+    QToolButton* PButton() const { return pButton_; }
+    // The texts a call or animation frame shows in place of its picture:
+    // the caption at the top and the line below it ("" for none). Empty
+    // for other frames.
+    QStringList PlaceholderTexts() const;
 
     // The background-logo chooser that BK runs for a frame: true when it
     // changed the frame's back logo. Shared by every frame control.
@@ -86,6 +91,11 @@ public:
     // true when the frame changed.
     using TLogoDropHandler = std::function<bool(EFrame* frame, const std::string& file)>;
     static void SetLogoDropHandler(TLogoDropHandler handler);
+    // Binds the background property window to a background frame, shows it
+    // and brings it to the front (the P button, a click on the drawing
+    // area). Shared by every frame control.
+    using TPropertyShower = std::function<void(EFrame* frame)>;
+    static void SetPropertyShower(TPropertyShower shower);
     // The drawing area takes drags only from this window's file list.
     static constexpr const char* kMediaBrowserName = "MediaBrowseForm";
     QSpinBox* SpeedUpDown() const { return speedUpDown_; }
@@ -114,6 +124,7 @@ private:
     void AButtonClick();
     void BButtonClick();
     void BKButtonClick();
+    void PButtonClick();
     void SplitToggled(int boundary, bool split);
     void AllSplitsToggled(bool split);
     void SpeedChanged(int position);
@@ -138,6 +149,7 @@ private:
     QToolButton* aButton_;
     QToolButton* bButton_;
     QToolButton* bkButton_;
+    QToolButton* pButton_;
     QToolButton* previewButton_;
     QLabel* speedLabel_;
     QSpinBox* speedUpDown_;

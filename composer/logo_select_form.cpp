@@ -155,7 +155,7 @@ void TLogoSelectForm::ChooseFile(const std::string& path) {
 void TLogoSelectForm::BitBtn3Click() {
     QString filter = mediaFilter_;
     filter = filter.left(filter.indexOf('|'));
-    const QString path = ChooseFileName(this, TFileDialogKind::Open, windowTitle(),
+    const QString path = ChooseFileName(this, TFileDialogKind::Media, windowTitle(),
                                         QString::fromStdString(ProgramData().LastAniDir), filter, mediaDefaultExt_);
     if (path.isEmpty()) return;
     ChooseFile(path.toLocal8Bit().toStdString());

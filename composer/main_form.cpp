@@ -1260,10 +1260,28 @@ void TMainForm1::FormClose() {
     const TSignGeometry g = CurrentGeometry();
     SavePreferenceSettings(ini, data_.prefs, QDir::currentPath().toStdString(), g.HeightPixels(), g.width,
                            g.colorMode, g.sevenRow, g.yellowMono);
-    data_.settings.signIdList = ProgramData().SignIdList;
-    data_.settings.internetPort = data_.sendLink->GetInternetPort() < 0 ? 65535 : data_.sendLink->GetInternetPort();
+    TakeConnectionSettings();
     data_.settings.Write(ini);
     if (signSizeMenu_->menuAction()->isVisible()) RewriteSignSetupHeader(data_.SignSetupFile(), g);
+}
+
+void TMainForm1::TakeConnectionSettings() {
+    // The connection dialog, the telephone dialog and a message file's
+    // link settings change the link and the repeat count; the settings
+    // written at the end are these current values.
+    const TSend& link = *data_.sendLink;
+    TComposerSettings& s = data_.settings;
+    s.signIdList = ProgramData().SignIdList;
+    s.repeat = ProgramData().MessageRepeat;
+    s.internetIP = link.GetInternetIP();
+    s.internetPort = link.GetInternetPort() < 0 ? 65535 : link.GetInternetPort();
+    s.baud = link.GetBaudRate();
+    s.comPort = link.GetComPort();
+    s.useModem = link.useModem;
+    s.useInternet = link.useInternet;
+    s.tel = link.telephone;
+    s.internetAck = link.internetAck;
+    s.wakeupResponse = link.wakeupResponse;
 }
 
 void TMainForm1::Refresh() {

@@ -153,7 +153,13 @@ public:
     void MenuScheduleClick();
     void MenuLogoEditClick();
     void Fonteditor1Click();
+    // Starts a sibling program in the program folder; a program that is
+    // not found or does not start is reported in a message box.
+    bool StartSiblingProgram(const char* name);
     void WriteGraphicCreatorSettings();
+    // Copies the link's current values and the repeat count into the
+    // settings written at the end.
+    void TakeConnectionSettings();
     // Edit > Preferences.
     void Preference1Click();
     // File > Export Files.

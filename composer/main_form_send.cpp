@@ -25,6 +25,7 @@
 #include "base/exceptions.h"
 #include "base/file_util.h"
 #include "base/ini_file.h"
+#include "base/program_files.h"
 #include "base/report.h"
 #include "base/text.h"
 #include "composer/comport_edit_form.h"
@@ -628,22 +629,23 @@ void TMainForm1::ViewReport1Click() {
 
 // ---------------------------------------------------------------- sibling programs
 
-namespace {
-
-// The sibling program: beside the composer's settings when it is there,
-// else beside the composer's own program file.
-QString SiblingProgram(const std::string& programFolder, const char* name) {
-    const std::string inFolder = programFolder + name;
-    if (FileExists(inFolder)) return Qs(inFolder);
-    return QDir(QCoreApplication::applicationDirPath()).filePath(name);
+bool TMainForm1::StartSiblingProgram(const char* name) {
+    const std::string program = FindSiblingProgram(name, data_.programFolder);
+    if (program.empty()) {
+        ShowError(SiblingProgramMissingText(name));
+        return false;
+    }
+    // The program works in the composer's program folder, where the
+    // composer wrote what it needs.
+    if (ProgramStarter()(Qs(program), {}, Qs(data_.programFolder))) return true;
+    ShowError(program + " cannot be started.");
+    return false;
 }
-
-}  // namespace
 
 void TMainForm1::MenuScheduleClick() {
     const std::vector<int32_t> ids = SignIds();
     WriteTransferSettings(ids.empty() ? -1 : ids.front());
-    ProgramStarter()(SiblingProgram(data_.programFolder, "signscheduler"), {}, Qs(data_.programFolder));
+    StartSiblingProgram("signscheduler");
 }
 
 void TMainForm1::WriteGraphicCreatorSettings() {
@@ -656,12 +658,10 @@ void TMainForm1::WriteGraphicCreatorSettings() {
 
 void TMainForm1::MenuLogoEditClick() {
     WriteGraphicCreatorSettings();
-    ProgramStarter()(SiblingProgram(data_.programFolder, "graphicmaker"), {}, Qs(data_.programFolder));
+    StartSiblingProgram("graphicmaker");
 }
 
-void TMainForm1::Fonteditor1Click() {
-    ProgramStarter()(SiblingProgram(data_.programFolder, "glyphbench"), {}, Qs(data_.programFolder));
-}
+void TMainForm1::Fonteditor1Click() { StartSiblingProgram("glyphbench"); }
 
 // ---------------------------------------------------------------- login
 
@@ -711,8 +711,10 @@ void TMainForm1::Update1Click() {
     ReportMessage(LoadResStd(sUpdateDownloaded), LoadResStd(sUpdate), TReportIcon::Information);
     if (!FormCloseQuery()) return;
     // The installer replaces the sibling programs: they end first.
-    EndProgramRunning(SiblingProgram(data_.programFolder, "graphicmaker").toStdString());
-    EndProgramRunning(SiblingProgram(data_.programFolder, "glyphbench").toStdString());
+    for (const char* name : {"graphicmaker", "glyphbench"}) {
+        const std::string program = FindSiblingProgram(name, data_.programFolder);
+        if (!program.empty()) EndProgramRunning(program);
+    }
     ProgramStarter()(Qs(updater.UpdateFileName()), {}, QDir::currentPath());
     closing_ = true;
     FormClose();

@@ -2,8 +2,10 @@
 
 #include "base/exceptions.h"
 #include "base/file_util.h"
+#include "base/program_files.h"
 #include "base/registry.h"
 #include "base/report.h"
+#include "base/stream.h"
 #include "composer/editor_state.h"
 #include "composer/undo_manager.h"
 #include "model/message_document.h"
@@ -49,6 +51,18 @@ void BuildPalettesAndTypingColours() {
 int32_t InitProgramData(TComposerData& data, int32_t customRowHeight) {
     data.extFontFolder = data.programFolder + "ExtFont/";
     ForceDirectories(data.extFontFolder);
+    // At the first start in a program folder the sign geometry shipped
+    // beside the program is copied in; the composer changes its own copy.
+    if (FindFileNoCase(data.SignSetupFile()).empty()) {
+        const std::string shipped = FindShippedFile("SIGNCOMPOSER.DAT", std::string());
+        if (!shipped.empty()) {
+            try {
+                WriteFileAtomic(data.SignSetupFile(), ReadWholeFile(shipped));
+            } catch (const Exception&) {
+                // Reported below as the file that cannot be opened.
+            }
+        }
+    }
     TSignGeometry geometry;
     int32_t status = kSetupDamaged;
     try {

@@ -19,6 +19,7 @@
 #include "base/exceptions.h"
 #include "base/file_util.h"
 #include "base/ini_file.h"
+#include "base/program_files.h"
 #include "base/report.h"
 #include "base/text.h"
 #include "composer/language.h"
@@ -27,6 +28,7 @@
 #include "model/program_data.h"
 #include "signlink/file_helpers.h"
 #include "signlink/legacy_link.h"
+#include "signlink/transfer_log.h"
 #include "signlink/sign_ids.h"
 
 namespace {
@@ -388,7 +390,11 @@ void TScheduleEditForm::SpeedButton4Click() {
         ReportMessage("Error: Default File " + name + " does not exist", "Warning", TReportIcon::Warning);
         return;
     }
-    RunCommandLine(ProgramData().ProgramFolder + "signviewer", {ToNativePath(name)});
+    const std::string program = FindSiblingProgram("signviewer", ProgramData().ProgramFolder);
+    if (program.empty())
+        ReportMessage(SiblingProgramMissingText("signviewer"), "ERROR", TReportIcon::Error);
+    else if (!RunCommandLine(program, {ToNativePath(name)}))
+        ReportMessage(program + " cannot be started.", "ERROR", TReportIcon::Error);
 }
 
 void TScheduleEditForm::SpeedButton1Click() {
@@ -439,8 +445,11 @@ void TScheduleEditForm::SendBtnClick() {
                      : RadioModem->isChecked()  ? kScheduleLinkModem
                                                 : kScheduleLinkDirect;
     TLegacySchedule schedule = edit_.schedule;
+    // The log window shows the lines of this run.
+    ClearLogList();
     const int result = SendSchedulesToSign(link_, schedule, true, kind);
     if (result != 0) ReportMessage("Schedule send failed (" + IntToStr(result) + ")", "ERROR", TReportIcon::Error);
+    ShowLogList();
 }
 
 int TScheduleEditForm::ScheduleFromCommandLine(const QStringList& arguments) {

@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include "base/report.h"
+#include "preview/media_dialogs.h"
 
 namespace {
 TModalHook g_modalHook;
@@ -26,6 +27,16 @@ void SetFileNameHook(TFileNameHook hook) { g_fileNameHook = std::move(hook); }
 QString ChooseFileName(QWidget* parent, TFileDialogKind kind, const QString& caption, const QString& folder,
                        const QString& filter, const QString& defaultSuffix) {
     if (g_fileNameHook) return g_fileNameHook(kind, folder, filter);
+    if (kind == TFileDialogKind::Media) {
+        TOpenMediaDialog media(parent);
+        media.setWindowTitle(caption);
+        media.setDirectory(folder);
+        if (!filter.isEmpty()) media.setNameFilters(filter.split(";;"));
+        media.setDefaultSuffix(defaultSuffix);
+        media.setFileMode(QFileDialog::ExistingFile);
+        if (!media.Execute()) return QString();
+        return QString::fromStdString(media.FileName());
+    }
     QFileDialog dialog(parent, caption, folder, filter);
     dialog.setDefaultSuffix(defaultSuffix);
     if (kind == TFileDialogKind::Save) {

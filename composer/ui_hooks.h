@@ -17,7 +17,9 @@ void SetModalHook(TModalHook hook);
 int ExecModal(QDialog& dialog);
 
 // Asks for a file name; "" for Cancel.
-enum class TFileDialogKind { Open, Save, Merge, Skin };
+// Media opens a picture or video with the media dialog (preview, size label,
+// looping video).
+enum class TFileDialogKind { Open, Save, Merge, Skin, Media };
 using TFileNameHook = std::function<QString(TFileDialogKind kind, const QString& folder, const QString& filter)>;
 void SetFileNameHook(TFileNameHook hook);
 QString ChooseFileName(QWidget* parent, TFileDialogKind kind, const QString& caption, const QString& folder,

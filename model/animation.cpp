@@ -74,7 +74,9 @@ void CAN::LoadFromStream(TStream& stream, bool longForm) {
     } else {
         path = folder;
         if (path.empty() || path.back() != '\\') path += '\\';
-        path += baseName + "." + PictureExt();
+        // Old messages name four-colour pictures whatever the program-wide
+        // picture extension has become.
+        path += baseName + ".CX4";
     }
 }
 

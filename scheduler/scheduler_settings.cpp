@@ -8,6 +8,7 @@
 
 #include "base/file_util.h"
 #include "base/ini_file.h"
+#include "base/program_files.h"
 #include "base/text.h"
 #include "scheduler/data/hotkey_file.h"
 
@@ -20,8 +21,7 @@ TSchedulerPaths TSchedulerPaths::ForFolder(const std::string& startFolder) {
     p.SettingsFile = p.StartFolder + kSchedulerIniName;
     p.BrightnessFile = p.StartFolder + "Bright.brs";
     p.ComposerIni = p.StartFolder + "signcomposer.ini";
-    p.PreviewProgram = p.StartFolder + "signviewer";
-    if (!FileExists(p.PreviewProgram)) p.PreviewProgram = ProgramFileFolder() + "signviewer";
+    p.PreviewProgram = FindSiblingProgram("signviewer", p.StartFolder);
     return p;
 }
 

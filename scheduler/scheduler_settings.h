@@ -25,8 +25,8 @@ struct TSchedulerPaths {
     std::string SettingsFile;    // StartFolder + "signscheduler.ini"
     std::string BrightnessFile;  // StartFolder + "Bright.brs"
     std::string ComposerIni;     // StartFolder + "signcomposer.ini"
-    // The preview program: "signviewer" in the start folder, else the one
-    // beside this program.
+    // The preview program: "signviewer" beside this program, else in the
+    // start folder, else on the PATH; "" when there is none.
     std::string PreviewProgram;
 
     static TSchedulerPaths ForFolder(const std::string& startFolder);

@@ -13,7 +13,7 @@ PACKAGES=(
   ffmpeg
   libgtest-dev libgmock-dev libbenchmark-dev googletest
   nettle-dev libfreetype-dev xfonts-base
-  fonts-dejavu-core fontconfig xvfb socat tzdata vsftpd
+  fonts-dejavu-core fontconfig xvfb x11-utils socat tzdata vsftpd
 )
 
 missing=()

@@ -52,19 +52,9 @@ if [ -n "$player_pid" ]; then send_sample; fi
 
 if [ -x "$bin/signcomposer" ]; then
   mkdir -p "$composer_dir"
-  if [ ! -f "$composer_dir/SIGNCOMPOSER.DAT" ]; then
-    # The sign geometry the composer starts with (the local sign's 80
-    # columns, 2 lines of 8 rows, RGB) and the sizes its Sign Size menu
-    # offers; all little-endian.
-    {
-      printf '\x50\x00\x00\x00\x02\x00\x00\x00\xfd\x00\x00'
-      printf '\x00\x00\x00\x00\x00\x00\x00\x00'
-      printf '\x03\x00\x00\x00'
-      printf '\x50\x00\x00\x00\x02\x00\x00\x00\xfd\x00\x00\x00'
-      printf '\x80\x00\x00\x00\x04\x00\x00\x00\xfd\x00\x00\x00'
-      printf '\xc0\x00\x00\x00\x08\x00\x00\x00\xfd\x00\x00\x00'
-    } > "$composer_dir/SIGNCOMPOSER.DAT"
-  fi
+  # At its first start in the folder the composer copies in the sign
+  # geometry the build laid beside it (build/bin/SIGNCOMPOSER.DAT: the local
+  # sign's 80 columns, 2 lines of 8 rows, RGB).
   "$bin/signcomposer" --program-folder "$composer_dir" --sign 127.0.0.1
 elif [ -n "$player_pid" ]; then
   wait "$player_pid"

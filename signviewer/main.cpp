@@ -4,6 +4,10 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <string>
+#include <vector>
+
+#include "base/program_files.h"
 #include "base/report.h"
 #include "preview/video_player.h"
 #include "signviewer/signviewer_form.h"
@@ -23,10 +27,16 @@ int main(int argc, char** argv) {
         else
             QMessageBox::information(nullptr, c, t);
     });
-    QStringList params = app.arguments();
-    params.removeFirst();
-    std::string folder = QCoreApplication::applicationDirPath().toStdString() + "/";
-    TSignviewerForm form(params, folder);
+    // The settings come from the program folder it is given
+    // (--program-folder, else the folder it was started in, as the composer
+    // and the scheduler start it); the sign's fonts lie beside the program.
+    std::vector<std::string> args;
+    for (const QString& a : app.arguments().mid(1)) args.push_back(a.toLocal8Bit().toStdString());
+    const std::string settingsFolder = TakeProgramFolderOption(args);
+    QStringList params;
+    for (const std::string& a : args) params << QString::fromLocal8Bit(a.c_str());
+    const std::string folder = QCoreApplication::applicationDirPath().toStdString() + "/";
+    TSignviewerForm form(params, folder, settingsFolder);
     if (form.Done()) return form.ExitCode();
     QObject::connect(&form, &TSignviewerForm::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     app.exec();

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "base/file_util.h"
 #include "base/ini_file.h"
 #include "base/report.h"
 #include "base/stream.h"
@@ -15,7 +16,8 @@
 #include "model/program_data.h"
 #include "model/sign_font.h"
 
-TSignviewerForm::TSignviewerForm(const QStringList& params_, const std::string& folder, QWidget* parent)
+TSignviewerForm::TSignviewerForm(const QStringList& params_, const std::string& folder,
+                                 const std::string& settingsFolder, QWidget* parent)
     : QWidget(parent), params(params_), programFolder(folder) {
     setObjectName("SignviewerForm");
     setWindowTitle("Signviewer");
@@ -26,7 +28,9 @@ TSignviewerForm::TSignviewerForm(const QStringList& params_, const std::string& 
     pd.ProgramFolder = programFolder;
     // The composer's settings give the pixel scale; the program never
     // writes them.
-    const TIniFile ini(programFolder + "signcomposer.ini");
+    const std::string settings = settingsFolder.empty() ? programFolder : IncludeTrailingPathDelimiter(settingsFolder);
+    const std::string found = FindFileNoCase(settings + "signcomposer.ini");
+    const TIniFile ini(found.empty() ? settings + "signcomposer.ini" : found);
     pd.PixelScaleX = std::max(1, ini.ReadInteger("EDITOR", "XSCALE", 4));
     pd.PixelScaleY = std::max(1, ini.ReadInteger("EDITOR", "YSCALE", 4));
     simulator = std::make_unique<TSimulatorForm>();

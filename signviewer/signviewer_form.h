@@ -23,9 +23,12 @@ enum : int {
 class TSignviewerForm : public QWidget {
     Q_OBJECT
 public:
-    // params: the command-line parameters after the program's name;
-    // programFolder: the folder of the program file, ending in '/'.
-    TSignviewerForm(const QStringList& params, const std::string& programFolder, QWidget* parent = nullptr);
+    // params: the message files to play; programFolder: the folder of the
+    // program file (the sign's fonts), ending in '/'; settingsFolder: the
+    // program folder the program was given, whose signcomposer.ini gives
+    // the pixel scale ("" for programFolder).
+    TSignviewerForm(const QStringList& params, const std::string& programFolder,
+                    const std::string& settingsFolder = std::string(), QWidget* parent = nullptr);
     ~TSignviewerForm() override;
 
     TSimulatorForm& Simulator() { return *simulator; }

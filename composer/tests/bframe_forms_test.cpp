@@ -22,6 +22,7 @@
 #include "model/background_frame.h"
 #include "model/back_logo_list.h"
 #include "model/frame.h"
+#include "composer/frame_control.h"
 #include "model/image_format.h"
 #include "model/message_document.h"
 #include "preview/tests/video_samples.h"
@@ -110,6 +111,21 @@ TEST_F(BFramePropertyTest, ASixteenRowSignTakesTwoLinesAndNewLinesTakeThePanelCo
     QTest::keyClick(property().TextEdit(), Qt::Key_Backspace);
     EXPECT_EQ(frame->background->Text, "AB");
     EXPECT_EQ(Colours().size(), 1u);
+}
+
+TEST_F(BFramePropertyTest, ThePButtonBringsTheClosedPropertyWindowBack) {
+    Start();
+    EFrameControl* control = form->FrameControl(0);
+    ASSERT_NE(control->PButton(), nullptr);
+    EXPECT_EQ(control->PButton()->text(), "P");
+    EXPECT_EQ(control->PButton()->toolTip(), "BFrame Property, Click to input text");
+    EXPECT_TRUE(control->PButton()->isVisible());
+    property().hide();
+    property().SetFrame(nullptr);
+    control->PButton()->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(property().isVisible());
+    EXPECT_EQ(property().Frame(), frame);
 }
 
 TEST_F(BFramePropertyTest, SixteenColourModesPickNothingButTheTButtonsAndMarkersStillWork) {
@@ -229,6 +245,8 @@ TEST_F(BFrameLogoSelectTest, ThePreviewIsTwiceTheSignUpTo256ColumnsElseTheSignsS
 TEST_F(BFrameLogoSelectTest, AnImageFileSetsTheRangeAndOkStoresIt) {
     const std::string path = WriteCx4("twelve.CX4", 12);
     ASSERT_TRUE(Choose(path));
+    // Browse asks with the media dialog, with its preview.
+    EXPECT_EQ(fixture->fileKinds, std::vector<TFileDialogKind>{TFileDialogKind::Media});
     EXPECT_EQ(afterBrowse, path);
     EXPECT_EQ(counter, "1/12");
     EXPECT_EQ(start, 1);

@@ -1,7 +1,9 @@
 #pragma once
 // A program folder of its own for each test (settings, SIGNCOMPOSER.DAT,
 // undo files, saved messages), the registry store in it, the resource
-// folder of the build, and hooks that answer every message box and dialog.
+// folder of the build, stand-ins of the sibling programs in a folder of
+// their own (the installed layout), and hooks that answer every message box
+// and dialog.
 #include <QDialog>
 #include <QDir>
 #include <QPushButton>
@@ -13,6 +15,7 @@
 
 #include "base/file_util.h"
 #include "base/report.h"
+#include "base/tests/stub_programs.h"
 #include "composer/language.h"
 #include "composer/sign_setup.h"
 #include "composer/ui_hooks.h"
@@ -54,7 +57,8 @@ public:
             if (auto* b = dialog.findChild<QPushButton*>(QString::fromStdString(name))) b->click();
             return dialog.result();
         });
-        SetFileNameHook([this](TFileDialogKind, const QString&, const QString&) {
+        SetFileNameHook([this](TFileDialogKind kind, const QString&, const QString&) {
+            fileKinds.push_back(kind);
             if (fileNames.empty()) return QString();
             const std::string name = fileNames.front();
             fileNames.pop_front();
@@ -92,7 +96,11 @@ public:
     std::deque<std::string> dialogButtons;
     std::vector<std::string> dialogs;
     std::deque<std::string> fileNames;
+    // The kind of every file dialog asked for.
+    std::vector<TFileDialogKind> fileKinds;
     std::vector<std::string> urls;
+    // The sibling programs the launchers find.
+    TStubPrograms programs;
 
 private:
     QTemporaryDir dir_;

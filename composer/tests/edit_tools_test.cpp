@@ -629,6 +629,8 @@ TEST_F(EditToolsTest, PictureChooserCountsPicturesAndInsertsOne) {
     EXPECT_EQ(chooser.MediaFilter(), "Zol Files(*.CXT,*.CXR)|*.CXT;*.CXR");
     fixture->fileNames = {path};
     chooser.BitBtn3Click();
+    // The media dialog, with its preview.
+    EXPECT_EQ(fixture->fileKinds, std::vector<TFileDialogKind>{TFileDialogKind::Media});
     EXPECT_EQ(chooser.LabelIndex()->text(), "1 / 5");
     EXPECT_EQ(chooser.LabelFileName()->text(), "FIVE.CX4");
     EXPECT_EQ(chooser.ScrollBar1()->maximum(), 4);

@@ -530,7 +530,8 @@ TEST_F(ExtFontCommandTest, DeleteAndEditWorkOnTheImportedFonts) {
         });
     AnswerSelect("B.PTN");
     c.EditImportedFont1Click();
-    EXPECT_EQ(ran, form->Data().programFolder + "glyphbench");
+    // The font editor beside the composer, not in its program folder.
+    EXPECT_EQ(ran, fixture->programs.Program("glyphbench"));
     EXPECT_EQ(argument, form->Data().extFontFolder + "B.PTN");
 
     AnswerSelect("A.PTN");

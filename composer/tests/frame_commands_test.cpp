@@ -27,9 +27,12 @@
 #include "composer/main_form.h"
 #include "composer/undo_manager.h"
 #include "composer_fixture.h"
+#include "model/animation.h"
 #include "model/frame.h"
 #include "model/image_format.h"
 #include "model/message_document.h"
+#include "model/program_data.h"
+#include "model/sub_files.h"
 #include "preview/simulator_form.h"
 
 namespace {
@@ -404,10 +407,57 @@ TEST_F(FrameCommandsTest, EachFramesPreviewButtonPlaysThatFrame) {
     EXPECT_FALSE(Commands().Playing());
 }
 
+TEST_F(FrameCommandsTest, CallAndAnimationFramesShowWhatTheyPlay) {
+    EMessageDocument& doc = MessageDocument();
+    // A call frame: the sub-file and the loop count.
+    form->AddAFrame1Click();
+    EFrame* call = CurrentFrame();
+    ASSERT_TRUE(call->MakeCallFrame("SUBA", 3, doc.subFiles));
+    EditorState().Reload();
+    EFrameControl* callControl = Current();
+    EXPECT_EQ(callControl->PlaceholderTexts(), (QStringList{"CALL: SUBA", "Loop: 3"}));
+
+    // An animation frame: its step count, or an external file's name.
+    auto frameOfAnimation = [&](std::unique_ptr<ANIMA> animation, uint8_t steps) {
+        const int slot = doc.animations.Add(std::move(animation));
+        form->AddAFrame1Click();
+        EFrame* frame = CurrentFrame();
+        EWorkBuffer grid;
+        grid.Clear();
+        ETextCell cell;
+        cell.code = kFrameAnimation;
+        cell.color = static_cast<uint8_t>(slot);
+        cell.font = steps;
+        grid.cells[static_cast<size_t>(grid.LineCount() - 1)][0] = cell;
+        grid.count[static_cast<size_t>(grid.LineCount() - 1)] = 1;
+        frame->message.FromWorkBuffer(grid);
+        frame->type = kFrameAnimation;
+        EditorState().Reload();
+        return Current();
+    };
+    EFrameControl* own = frameOfAnimation(std::make_unique<ANIMA>(), 4);
+    EXPECT_EQ(own->PlaceholderTexts(), (QStringList{"ANIMATION", "Total: 4"}));
+    auto external = std::make_unique<ANIMA>();
+    external->tag = kAnimaExternalTag;
+    external->fileName = "C:\\ANIM\\WAVE.ZAN";
+    EFrameControl* outside = frameOfAnimation(std::move(external), 0);
+    EXPECT_EQ(outside->PlaceholderTexts(), (QStringList{"WAVE.ZAN", ""}));
+
+    // A frame that is not being edited reads its own text.
+    ASSERT_NE(EditorState().CurrentFrame(), call);
+    EXPECT_EQ(callControl->PlaceholderTexts(), (QStringList{"CALL: SUBA", "Loop: 3"}));
+    EXPECT_EQ(own->PlaceholderTexts(), (QStringList{"ANIMATION", "Total: 4"}));
+    outside->RefreshTools();
+    EXPECT_TRUE(outside->PButton()->isHidden());
+}
+
 TEST_F(FrameCommandsTest, PreviewAllPlaysEveryFrameRepeatTimes) {
     AddTextFrame("A", "w");
     AddTextFrame("B", "U");
-    form->Data().settings.repeat = 2;
+    // The repeat count in force, as the connection dialog or an opened
+    // message file set it; the count read at start-up was another.
+    form->Data().settings.repeat = 1;
+    ProgramData().MessageRepeat = 2;
     bool reentered = false;
     onPump = [&] {
         if (reentered || !Commands().PreviewAllSimulator().Playing()) return;

@@ -23,6 +23,7 @@
 #include "composer/editor_state.h"
 #include "composer/frame_control.h"
 #include "composer/frame_editor.h"
+#include "composer/graphic_frame_editor.h"
 #include "composer/main_form.h"
 #include "composer/overwrite_query_form.h"
 #include "composer/query_save_form.h"
@@ -31,6 +32,7 @@
 #include "composer/undo_manager.h"
 #include "composer_fixture.h"
 #include "model/frame.h"
+#include "model/graphic_items.h"
 #include "model/message_document.h"
 #include "model/message_file.h"
 
@@ -449,6 +451,89 @@ TEST_F(MainFormTest, AClickPlacesTheCaretAndADragOutMovesIt) {
 }  // namespace
 
 namespace {
+
+// A drag from one line to another selects across the lines; Delete then
+// takes the whole selection, and leaving the frame puts it aside.
+TEST_F(MainFormTest, ADragSelectsAcrossLines) {
+    Start();
+    Trigger("AddAFrame1");
+    EFrameControl* control = Current();
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key_Up);
+    QTest::keyClicks(control, "ABC");
+    QTest::keyClick(control, Qt::Key_Down);
+    QTest::keyClicks(control, "DEF");
+    ASSERT_EQ(LineText(1, 1), "ABC");
+    ASSERT_EQ(LineText(1, 0), "DEF");
+    // The LED point of a caret position, found through the editor's own
+    // hit test.
+    auto point = [&](int wantLine, int wantCell) {
+        const QRect area = control->DrawingArea();
+        const int sx = form->PixelScaleX(), sy = form->PixelScaleY();
+        const int y = wantLine == 1 ? 1 : ProgramData().SignHeight() - 2;
+        for (int x = 0; x < ProgramData().SignWidth; ++x) {
+            int line = -1, cell = -1;
+            form->Editor().HitTest(x, y, line, cell);
+            if (line == wantLine && cell == wantCell) return QPoint(area.left() + x * sx + sx / 2, area.top() + y * sy + sy / 2);
+        }
+        ADD_FAILURE() << "no point for line " << wantLine << " cell " << wantCell;
+        return QPoint();
+    };
+    const QPoint from = point(1, 1), to = point(0, 2);
+    QTest::mousePress(control, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), control->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(control, &move);
+    QTest::mouseRelease(control, Qt::LeftButton, {}, to);
+    const EWorkBuffer::TSelection selection = EditorState().grid.selection;
+    EXPECT_EQ(selection.startLine, 1);
+    EXPECT_EQ(selection.startCell, 1);
+    EXPECT_EQ(selection.endLine, 0);
+    EXPECT_EQ(selection.endCell, 1);
+
+    // Another control takes the focus: the selection is put aside.
+    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(control, &leave);
+    EXPECT_EQ(EditorState().grid.savedSelection.endLine, 0);
+    EXPECT_FALSE(EditorState().grid.HasSelection());
+
+    // A menu taking the keys for a while leaves it in place.
+    QTest::mousePress(control, Qt::LeftButton, {}, from);
+    QApplication::sendEvent(control, &move);
+    QTest::mouseRelease(control, Qt::LeftButton, {}, to);
+    QFocusEvent menu(QEvent::FocusOut, Qt::PopupFocusReason);
+    QApplication::sendEvent(control, &menu);
+    EXPECT_TRUE(EditorState().grid.HasSelection());
+
+    // A new drag and Delete take "BC", the line end and "DE".
+    QTest::mousePress(control, Qt::LeftButton, {}, from);
+    QApplication::sendEvent(control, &move);
+    QTest::mouseRelease(control, Qt::LeftButton, {}, to);
+    QTest::keyClick(control, Qt::Key_Delete);
+    EXPECT_EQ(LineText(1, 1) + LineText(1, 0), "AF");
+}
+
+TEST_F(MainFormTest, DeleteRemovesTheSelectedItemOfAGraphicFrame) {
+    Start();
+    Trigger("AddAFrame1");
+    EFrame* frame = EditorState().CurrentFrame();
+    ASSERT_TRUE(frame->MakeGraphicFrame());
+    Current()->RefreshTools();
+    TGraphicFrameEditor* editor = Current()->GraphicEditor();
+    ASSERT_NE(editor, nullptr);
+    Current()->setFocus();
+    editor->AddItem(std::make_unique<GTextItem>());
+    editor->AddItem(std::make_unique<GTextItem>());
+    ASSERT_EQ(frame->items->Count(), 2);
+    EGraphicFrameItem* first = frame->items->Items(0);
+    QTest::keyClick(Current(), Qt::Key_Delete);
+    ASSERT_EQ(frame->items->Count(), 1);
+    EXPECT_EQ(frame->items->Items(0), first);
+    EXPECT_EQ(editor->Selected(), nullptr);
+    // Nothing selected: nothing more goes.
+    QTest::keyClick(Current(), Qt::Key_Delete);
+    EXPECT_EQ(frame->items->Count(), 1);
+}
 
 TEST_F(MainFormTest, TheSpeedControlSetsTheBackLogoSpeed) {
     Start();

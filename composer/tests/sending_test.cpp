@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QMenu>
 #include <QLabel>
@@ -42,6 +43,7 @@
 #include "composer/more_hotkeys_form.h"
 #include "composer/password_form.h"
 #include "model/message_document.h"
+#include "model/message_file.h"
 #include "composer/frame_control.h"
 #include "composer/main_form.h"
 #include "composer/main_form_send.h"
@@ -531,8 +533,8 @@ TEST_F(SendingTest, FrenchInAnyOtherSpellingStartsInEnglishAndIsHandedOnSo) {
     // An RGB sign hands the graphic creator 100.
     EXPECT_EQ(ReadWholeFile(fixture.folder + "graphicmaker.dat"), (std::vector<uint8_t>{100, 0, 0, 0}));
     ASSERT_EQ(started.size(), 2u);
-    EXPECT_NE(started[0].find("graphicmaker||" + fixture.folder), std::string::npos) << started[0];
-    EXPECT_NE(started[1].find("signscheduler||" + fixture.folder), std::string::npos) << started[1];
+    EXPECT_EQ(started[0], fixture.programs.Program("graphicmaker") + "||" + fixture.folder);
+    EXPECT_EQ(started[1], fixture.programs.Program("signscheduler") + "||" + fixture.folder);
     ProgramStarter() = saved;
 }
 
@@ -863,6 +865,64 @@ TEST_F(SendingTest, ThePreferencesFunctionButtonEditsTheLineInTheFunctionDialog)
     EXPECT_FALSE(TIniFile(fixture.folder + "signcomposer.ini").ValueExists("PREFERENCE", "LINE1_FUNC"));
 }
 
+TEST_F(SendingTest, ClosingKeepsTheConnectionSettingsTheDialogJustSaved) {
+    Start("1");
+    SetModalHook([](QDialog& dialog) {
+        auto& c = dynamic_cast<TComportEditForm&>(dialog);
+        c.IPEdit->setText("127.0.0.9");
+        c.BaudBox->setCurrentText("19200");
+        // The list offers the ports found on this machine.
+        if (c.PortBox->findText("COM3") < 0) c.PortBox->addItem("COM3");
+        c.PortBox->setCurrentIndex(c.PortBox->findText("COM3"));
+        c.RepeatEdit->setValue(5);
+        c.InternetAckCheck->setChecked(!c.InternetAckCheck->isChecked());
+        c.WakeupResponseCheck->setChecked(!c.WakeupResponseCheck->isChecked());
+        c.BitBtn1->click();
+        return dialog.result();
+    });
+    Trigger("ID1");
+    TIniFile ini(fixture.folder + "signcomposer.ini");
+    const bool ack = ini.ReadBool("SIGN", "InternetAck", false);
+    const bool wakeup = ini.ReadBool("SIGN", "WakeupResponse", false);
+    ASSERT_EQ(ini.ReadString("SIGN", "InternetIP", ""), "127.0.0.9");
+    // "Preview All" plays the repeat count in force.
+    EXPECT_EQ(ProgramData().MessageRepeat, 5);
+    ProgramData().MessageModified = 0;
+    form->close();
+    form.reset();
+    TIniFile after(fixture.folder + "signcomposer.ini");
+    EXPECT_EQ(after.ReadString("SIGN", "InternetIP", ""), "127.0.0.9");
+    EXPECT_EQ(after.ReadInteger("SIGN", "BAUD", 0), 19200);
+    EXPECT_EQ(after.ReadInteger("SIGN", "COMPORT", 0), 3);
+    EXPECT_EQ(after.ReadInteger("SIGN", "REPEAT", 0), 5);
+    EXPECT_EQ(after.ReadBool("SIGN", "InternetAck", !ack), ack);
+    EXPECT_EQ(after.ReadBool("SIGN", "WakeupResponse", !wakeup), wakeup);
+}
+
+TEST_F(SendingTest, LinkSettingsFromAMessageFileAreTheOnesWrittenAtTheEnd) {
+    Start("1");
+    // A message saved with another link and repeat count.
+    TLinkSettings other = form->Data().sendLink->GetLinkSettings();
+    other.internetIP = "127.0.0.7";
+    other.baudRate = 115200;
+    other.comPort = 4;
+    ProgramData().MessageRepeat = 3;
+    const std::string path = fixture.folder + "LINK" + ProgramData().GetMessageFileExt();
+    SaveMessageFile(path, other);
+    ProgramData().MessageRepeat = 1;
+    form->Data().prefs.useConnectFromFile = true;
+    form->OpenMessage(path);
+    EXPECT_EQ(ProgramData().MessageRepeat, 3);
+    ProgramData().MessageModified = 0;
+    form->close();
+    form.reset();
+    TIniFile after(fixture.folder + "signcomposer.ini");
+    EXPECT_EQ(after.ReadString("SIGN", "InternetIP", ""), "127.0.0.7");
+    EXPECT_EQ(after.ReadInteger("SIGN", "BAUD", 0), 115200);
+    EXPECT_EQ(after.ReadInteger("SIGN", "COMPORT", 0), 4);
+    EXPECT_EQ(after.ReadInteger("SIGN", "REPEAT", 0), 3);
+}
+
 TEST_F(SendingTest, TheConnectionAndTelephoneDialogsChangeTheLinkThroughTheMenu) {
     Start("1");
     // Accepted: the list, the modem strings and the hand-over file.
@@ -926,8 +986,9 @@ TEST_F(SendingTest, ADownloadedUpdateEndsTheSiblingProgramsAndStartsTheInstaller
         TIniFile ini(fixture.folder + "signcomposer.ini");
         ini.WriteString("PREFERENCE", "UPDATE_SOURCE", server.Url("/manifest.ini"));
     }
-    // A graphic creator of the program folder that is running.
-    const std::string creator = fixture.folder + "graphicmaker";
+    // A graphic creator beside the composer that is running.
+    const std::string creator = fixture.programs.Program("graphicmaker");
+    QFile::remove(QString::fromStdString(creator));
     ASSERT_TRUE(QFile::copy("/bin/sleep", QString::fromStdString(creator)));
     QProcess running;
     running.start(QString::fromStdString(creator), {"60"});

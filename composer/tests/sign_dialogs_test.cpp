@@ -40,6 +40,7 @@
 #include "signlink/legacy_link.h"
 #include "signlink/schedlink_api.h"
 #include "signlink/sign_utils.h"
+#include "signlink/transfer_log.h"
 #include "signlink/tests/golden.h"
 
 namespace {
@@ -464,8 +465,20 @@ TEST_F(SignDialogsTest, ScheduleEditorKeepsTheFileInStep) {
         EXPECT_EQ(form.ScheduleGrid->item(2, 5)->text(), "Daily");
         EXPECT_EQ(form.ScheduleGrid->item(2, 3)->text(), "12:00 AM");
         EXPECT_EQ(form.ScheduleGrid->item(2, 6)->text(), "V");
-        // The schedule passes its checks; no sign answers on the link.
+        // The schedule passes its checks; no sign answers on the link. The
+        // log window then shows this run's lines alone.
+        WriteLogLine("an earlier run");
+        int logShown = 0;
+        std::vector<std::string> logLines;
+        SetLogListViewer([&] {
+            ++logShown;
+            logLines = LogList();
+        });
         QTest::mouseClick(form.SendBtn, Qt::LeftButton);
+        SetLogListViewer(nullptr);
+        EXPECT_EQ(logShown, 1);
+        EXPECT_FALSE(logLines.empty());
+        for (const std::string& line : logLines) EXPECT_EQ(line.find("an earlier run"), std::string::npos) << line;
         ASSERT_EQ(messages_.size(), 1u);
         EXPECT_EQ(messages_[0].rfind("ERROR|Schedule send failed", 0), 0u) << messages_[0];
         QTest::mouseClick(form.RightBtn, Qt::LeftButton);

@@ -33,6 +33,7 @@ QString Qs(const std::string& text) { return QString::fromStdString(text); }
     gm::SetStampFileReader(ReadStampPictures);
     options.colorMode = gm::kModeMono;
     options.captionPrefix = kFontEditorCaptionPrefix;
+    options.helpFile = "glyphbench.html";
     return options;
 }
 
@@ -40,7 +41,7 @@ QString Qs(const std::string& text) { return QString::fromStdString(text); }
 const char* const kHiddenItems[] = {"Newfile1",   "Open1",     "Save1",           "SaveAs1",
                                     "Import1",    "Language1", "SignSetup1",      "Clear1",
                                     "RmoveAllEvenFrames1",     "MenuItemAnimate", "TextAnimateframes1",
-                                    "AVItoPlavoVideo1",        "Help2",           "NewImage1",
+                                    "AVItoPlavoVideo1",        "NewImage1",
                                     "RepeatImage1"};
 
 }  // namespace

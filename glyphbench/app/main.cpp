@@ -3,7 +3,10 @@
 #include <QMessageBox>
 #include <exception>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "base/program_files.h"
 #include "glyphbench/app/font_main_form.h"
 #include "glyphbench/font_document.h"
 #include "graphicmaker/app/ui_hooks.h"
@@ -14,7 +17,17 @@ int main(int argc, char* argv[]) {
     std::unique_ptr<gb::TMainForm> form;
     gm::InstallMessageBoxes(nullptr);
     try {
-        form = std::make_unique<gb::TMainForm>(TMainForm::TOptions{}, QApplication::arguments().mid(1));
+        // The program folder given (--program-folder, else the folder the
+        // program was started in) holds GRAPHICMAKER.INI; what is left of
+        // the command line names the font to open.
+        std::vector<std::string> args;
+        for (const QString& a : QApplication::arguments().mid(1)) args.push_back(a.toLocal8Bit().toStdString());
+        TMainForm::TOptions options;
+        options.programFolder = TakeProgramFolderOption(args);
+        options.workingFolder = options.programFolder;
+        QStringList files;
+        for (const std::string& a : args) files << QString::fromLocal8Bit(a.c_str());
+        form = std::make_unique<gb::TMainForm>(options, files);
         gm::InstallMessageBoxes(form.get());
     } catch (const std::exception& e) {
         QMessageBox::critical(nullptr, gb::kFontEditorTitle, QString::fromLocal8Bit(e.what()));

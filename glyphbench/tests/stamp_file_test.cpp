@@ -9,6 +9,8 @@
 #include "glyphbench/stamp_file.h"
 #include "glyphbench/tests/font_fixture.h"
 #include "graphicmaker/colour_modes.h"
+#include "graphicmaker/graphic_data.h"
+#include "graphicmaker/image_files.h"
 #include "model/image_format.h"
 
 using namespace gb;
@@ -82,6 +84,42 @@ TEST_F(StampFile, AMissingFileIsToldOnce) {
     std::vector<TBitmap32> pictures;
     EXPECT_FALSE(ReadStampPictures(folder_.File("NONE.CX4"), pictures));
     EXPECT_EQ(messages_.size(), 1u);
+}
+
+}  // namespace
+
+#include "glyphbench/default_stamps.h"
+
+namespace {
+
+// The shipped stamps read back as drawn: every picture in both files, in
+// the four LED colours, on a black corner the stamp tool makes clear.
+TEST_F(StampFile, TheDefaultStampsReadBackAsDrawn) {
+    const std::vector<TBitmap32> drawn = DefaultStampPictures();
+    ASSERT_EQ(drawn.size(), 8u);
+    const gm::TColourTable& four = gm::FourColourTable();
+    for (const TBitmap32& picture : drawn) {
+        EXPECT_EQ(picture.Width(), 16);
+        EXPECT_EQ(picture.Height(), 16);
+        EXPECT_EQ(picture.Pixel(0, 15), Color32(four[0]));
+        bool drawnSomething = false;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) drawnSomething = drawnSomething || picture.Pixel(x, y) != Color32(four[0]);
+        EXPECT_TRUE(drawnSomething);
+    }
+    WriteDefaultStampFiles(folder_.Path());
+    EXPECT_EQ(gm::GraphicData().ColorMode, gm::kModeMono);
+    std::vector<TBitmap32> read;
+    ASSERT_TRUE(ReadStampPictures(folder_.File("Default.cx4"), read));
+    ASSERT_EQ(read.size(), drawn.size());
+    for (size_t i = 0; i < drawn.size(); ++i)
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) ASSERT_EQ(read[i].Pixel(x, y), drawn[i].Pixel(x, y)) << i << " " << x << "," << y;
+    // The nine-colour file holds the same pictures.
+    gm::ELogoFile nine(folder_.File("Default.cx9"));
+    nine.IndexPictures();
+    EXPECT_EQ(nine.Count(), 8);
+    EXPECT_TRUE(messages_.empty());
 }
 
 }  // namespace

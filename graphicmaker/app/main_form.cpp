@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "base/file_util.h"
+#include "base/program_files.h"
 #include "base/report.h"
 #include "graphicmaker/app/about_box.h"
 #include "graphicmaker/app/animate_form.h"
@@ -74,7 +75,11 @@ TMainForm::TMainForm(const TOptions& options, QWidget* parent) : QMainWindow(par
     // four colours rather than without a palette.
     std::string error;
     int32_t mode = options_.colorMode;
-    if (mode == 0 && !ReadColourMode(IncludeTrailingPathDelimiter(working), mode, error)) {
+    // The working folder's "GRAPHICMAKER.DAT", else the one shipped beside
+    // the program for the default sign.
+    const std::string shippedMode = FindShippedFile("GRAPHICMAKER.DAT", working);
+    const std::string modeFolder = shippedMode.empty() ? IncludeTrailingPathDelimiter(working) : ExtractFilePath(shippedMode);
+    if (mode == 0 && !ReadColourMode(modeFolder, mode, error)) {
         ReportMessage(error + "\nThe 4-colour mode is used.", "ERROR", TReportIcon::Error);
         mode = 4;
     }
@@ -429,7 +434,7 @@ QSize TMainForm::StripCellSize() const { return QSize(Data().DefaultWidth, Data(
 QToolButton* TMainForm::ToolButton(const char* name) const { return panel3_->findChild<QToolButton*>(name); }
 
 void TMainForm::ApplyStartSettings() {
-    const std::string folder = options_.programFolder.empty() ? ProgramFileFolder() : options_.programFolder;
+    const std::string folder = options_.programFolder.empty() ? CurrentFolder() : options_.programFolder;
     programSettings_ = ReadProgramSettings(Data(), folder);
     const QRect bounds = geometry();
     if (programSettings_.language == "FRENCH" && InstallGraphicLanguage("FRENCH")) RetranslateUi();
@@ -437,8 +442,15 @@ void TMainForm::ApplyStartSettings() {
     UpdateCaption();
     importSeparator_->setVisible(Data().ImportEnabled);
     Action("Import1")->setVisible(Data().ImportEnabled);
-    // A missing skin file is no error: the window keeps its look.
-    LoadGraphicSkin(programSettings_.skinFile);
+    // The composer's skin: a path as it stands, a name from the program
+    // folder, else from the skins shipped beside the program. A missing
+    // skin file is no error: the window keeps its look.
+    std::string skin = programSettings_.skinFile;
+    if (!skin.empty() && ExtractFilePath(skin).empty()) {
+        const std::string own = FindFileNoCase(IncludeTrailingPathDelimiter(folder) + skin);
+        skin = !own.empty() ? own : FindShippedFile("skins/" + skin, std::string());
+    }
+    LoadGraphicSkin(skin);
 }
 
 void TMainForm::showEvent(QShowEvent* event) {

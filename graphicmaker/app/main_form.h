@@ -52,7 +52,8 @@ class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
     struct TOptions {
-        // Folder of the program file; "" for the running program's folder.
+        // The program folder, whose files say the language, the import
+        // switch and the skin; "" for the process's current folder.
         std::string programFolder;
         // The current folder at start; "" for the process's current folder.
         std::string workingFolder;
@@ -61,6 +62,9 @@ public:
         // The caption before the document name; "" for the graphic
         // creator's.
         QString captionPrefix;
+        // The manual in help/ beside the program; "" for the graphic
+        // creator's.
+        std::string helpFile;
     };
 
     explicit TMainForm(const TOptions& options, QWidget* parent = nullptr);

@@ -9,6 +9,7 @@
 
 #include "base/exceptions.h"
 #include "base/file_util.h"
+#include "base/program_files.h"
 #include "base/report.h"
 #include "graphicmaker/app/animate_form.h"
 #include "graphicmaker/app/import_image_form.h"
@@ -307,11 +308,14 @@ void TMainForm::Resize1Click() {
 }
 
 void TMainForm::Help2Click() {
-    const std::string folder = Data().ProgramFolder;
-    const QString path = QFileInfo(Qs(folder + "graphicmaker.chm")).absoluteFilePath();
-    if (!QFileInfo::exists(path)) {
-        ReportMessage("Help file Graphicmaker.chm not found\n" + path.toStdString(), "Help", TReportIcon::Information);
+    // The manual shipped in help/ beside the program, opened in the
+    // desktop's browser.
+    const std::string name = options_.helpFile.empty() ? std::string("graphicmaker.html") : options_.helpFile;
+    const std::string found = FindShippedFile("help/" + name, Data().ProgramFolder);
+    if (found.empty()) {
+        ReportMessage("Help file " + name + " not found\n" + SiblingProgramFolder() + "help/" + name, "Help",
+                      TReportIcon::Information);
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    gm::OpenUrl(QUrl::fromLocalFile(QFileInfo(Qs(found)).absoluteFilePath()));
 }

@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "base/file_util.h"
+#include "base/program_files.h"
 #include "base/registry.h"
 #include "base/report.h"
 #include "graphicmaker/app/avi2krm_form.h"
@@ -60,7 +61,12 @@ void TMainForm::CreateTools() {
     auto stamp = std::make_unique<gm::MarkTool>();
     // The stamps of the working folder; a missing file leaves the strip
     // empty after the reader's message.
-    stamp->LoadMarkFile(Data().WorkingFolder + (Data().ColorMode == gm::kModeNine ? "Default.cx9" : "Default.cx4"));
+    // The stamps of the working folder, else the ones shipped beside the
+    // program; when neither has them the reader reports the working
+    // folder's file and the strip stays empty.
+    const std::string name = Data().ColorMode == gm::kModeNine ? "Default.cx9" : "Default.cx4";
+    const std::string shipped = FindShippedFile(name, Data().WorkingFolder);
+    stamp->LoadMarkFile(shipped.empty() ? Data().WorkingFolder + name : shipped);
     selectMarkFrame_->SetMarkTool(stamp.get());
     tools_[btnMark] = std::move(stamp);
     for (int i = 0; i < kToolCount; ++i)

@@ -1,10 +1,12 @@
 #include "graphicmaker/app/ui_hooks.h"
 
+#include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QUrl>
 
 #include "base/report.h"
 #include "graphicmaker/tools/tool_hooks.h"
@@ -13,7 +15,15 @@ namespace gm {
 
 namespace {
 TFileNameHook g_fileNameHook;
+TOpenUrlHook g_openUrlHook;
 }  // namespace
+
+void SetOpenUrlHook(TOpenUrlHook hook) { g_openUrlHook = std::move(hook); }
+
+bool OpenUrl(const QUrl& url) {
+    if (g_openUrlHook) return g_openUrlHook(url);
+    return QDesktopServices::openUrl(url);
+}
 
 // The window and the tools share one modal run, so one hook answers both.
 void SetModalHook(TModalHook hook) { SetToolModalHook(std::move(hook)); }

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QDialog;
+class QUrl;
 class QWidget;
 
 namespace gm {
@@ -24,6 +25,12 @@ using TFileNameHook =
 void SetFileNameHook(TFileNameHook hook);
 QString ChooseFileName(QWidget* parent, TFileDialogKind kind, const QString& caption, const QString& folder,
                        const QString& name, const QString& filter, const QString& defaultSuffix);
+
+// Opens a page in the desktop's browser (the manual); the hook gets the
+// address instead.
+using TOpenUrlHook = std::function<bool(const QUrl& url)>;
+void SetOpenUrlHook(TOpenUrlHook hook);
+bool OpenUrl(const QUrl& url);
 
 // Shows the core's messages and questions in message boxes over parent.
 void InstallMessageBoxes(QWidget* parent);

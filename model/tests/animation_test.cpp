@@ -9,6 +9,7 @@
 #include "base/text.h"
 #include "model/animation.h"
 #include "model/file_container.h"
+#include "model/palettes.h"
 #include "temp_folder.h"
 
 namespace {
@@ -101,6 +102,10 @@ TEST(Animation, RecordWithoutTagAndOldStepRecordsAreRead) {
     old.WriteBuffer(full.Memory() + 4, 22);        // no tag
     old.WriteBuffer(full.Memory() + 26, 110);      // short step
     old.SetPosition(0);
+    // At start-up the program-wide picture extension becomes "CXT"; old
+    // records still name ".CX4" pictures.
+    BuildPalettes();
+    ASSERT_EQ(PictureExt(), "CXT");
     ANIMA b;
     b.LoadFromStream(old, false);
     EXPECT_EQ(b.tag, kAnimaOwnTag);

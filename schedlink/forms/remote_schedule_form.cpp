@@ -11,6 +11,8 @@
 #include "base/file_util.h"
 #include "base/text.h"
 #include "base/ini_file.h"
+#include "base/program_files.h"
+#include "base/report.h"
 #include "signlink/waits.h"
 #include "schedlink/forms/sign_dialog_connection.h"
 #include "transfer/file_stamp.h"
@@ -68,12 +70,20 @@ TRemoteScheduleForm::TRemoteScheduleForm(QWidget* parent) : QDialog(parent) {
             .toLocal8Bit()
             .toStdString();
     };
-    StartPreview = [this](const std::string& program, const std::string& args) {
+    StartPreview = [this](const std::string& program, const std::vector<std::string>& files) {
+        // An argument list, never a command line: a name from the sign
+        // stays one argument whatever it holds.
+        QStringList arguments;
+        for (const std::string& file : files) arguments << Q(file);
         QProcess p;
         p.setWorkingDirectory(Q(DialogProgramFolder()));
         p.setProgram(Q(program));
-        p.setArguments(QProcess::splitCommand(Q(args)));
+        p.setArguments(arguments);
         p.start();
+        if (!p.waitForStarted(5000)) {
+            ReportMessage(program + " cannot be started.", "ERROR", TReportIcon::Error);
+            return;
+        }
         while (p.state() != QProcess::NotRunning && !p.waitForFinished(200)) {
             repaint();
             if (transfer_ && transfer_->Idle() && transfer_->Connected()) transfer_->SendEndPacket();
@@ -177,12 +187,22 @@ void TRemoteScheduleForm::RunPreview(const std::vector<std::string>& names) {
     if (running_) return;
     running_ = true;
     if (FetchPreviewFiles(names) > 0) {
-        std::string args;
+        std::vector<std::string> args;
         for (const std::string& name : names)
-            if (FileExists(PreviewFolder() + name)) args += " \"" + PreviewFolder() + name + "\" ";
-        if (!args.empty() && StartPreview) StartPreview(DialogProgramFolder() + "signviewer", args);
+            if (FileExists(PreviewFolder() + name)) args.push_back(PreviewFolder() + name);
+        if (!args.empty()) StartPreviewProgram(args);
     }
     running_ = false;
+}
+
+bool TRemoteScheduleForm::StartPreviewProgram(const std::vector<std::string>& files) {
+    const std::string program = FindSiblingProgram("signviewer", DialogProgramFolder());
+    if (program.empty()) {
+        ReportMessage(SiblingProgramMissingText("signviewer"), "ERROR", TReportIcon::Error);
+        return false;
+    }
+    if (StartPreview) StartPreview(program, files);
+    return true;
 }
 
 void TRemoteScheduleForm::PreviewBtnClick() {

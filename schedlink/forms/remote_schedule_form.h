@@ -38,9 +38,13 @@ public:
     void Button1Click();
     // Picks the save file name (a dialog unless replaced by tests).
     std::function<std::string()> AskSaveName;
-    // Starts the preview program with the argument text and waits for it
-    // (replaced by tests).
-    std::function<void(const std::string& program, const std::string& args)> StartPreview;
+    // Starts the preview program (the sibling "signviewer") with the files
+    // in the program folder; false, after a message, when it is found
+    // nowhere.
+    bool StartPreviewProgram(const std::vector<std::string>& files);
+    // Starts a program with the files as its arguments in the program
+    // folder and waits for it.
+    std::function<void(const std::string& program, const std::vector<std::string>& files)> StartPreview;
 
     QTableWidget* EditGrid;
     QPushButton *PreviewBtn, *RefreshBtn, *SaveBtn, *Button1;

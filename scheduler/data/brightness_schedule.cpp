@@ -163,12 +163,13 @@ void BrightnessSettings::MakeDefaultPeriods(TDateTime today) {
         int firstMonth, lastMonth;
         SlotPlan slots[5];
     };
-    // Consecutive slots that cover the whole day; an end of 00:00:00 is
-    // midnight at the end of the day.
+    // Slots in the order of the day; an end of 00:00:00 is midnight at the
+    // end of the day. The summer period leaves 21:00 to 21:30 without a
+    // slot: its last slot starts at 21:30.
     static const PeriodPlan kPlan[kPeriodCount] = {
         {11, 3, {{0, 0, 7, 0, 60}, {7, 0, 9, 0, 80}, {9, 0, 17, 0, 100}, {17, 0, 19, 0, 80}, {19, 0, 0, 0, 60}}},
         {3, 5, {{0, 0, 6, 30, 60}, {6, 30, 8, 30, 80}, {8, 30, 17, 30, 100}, {17, 30, 19, 30, 80}, {19, 30, 0, 0, 60}}},
-        {5, 8, {{0, 0, 6, 0, 60}, {6, 0, 7, 30, 80}, {7, 30, 19, 0, 100}, {19, 0, 21, 0, 80}, {21, 0, 0, 0, 60}}},
+        {5, 8, {{0, 0, 6, 0, 60}, {6, 0, 7, 30, 80}, {7, 30, 19, 0, 100}, {19, 0, 21, 0, 80}, {21, 30, 0, 0, 60}}},
         {8, 11, {{0, 0, 6, 30, 60}, {6, 30, 8, 30, 80}, {8, 30, 17, 30, 100}, {17, 30, 19, 30, 80}, {19, 30, 0, 0, 60}}},
     };
     int year = DecodeDate(today).year;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "base/file_util.h"
+#include "base/program_files.h"
 #include "base/report.h"
 #include "base/wait.h"
 #include "scheduler/data/schedule_files.h"
@@ -16,12 +17,16 @@ extern char** environ;
 
 std::string TSchedulePreview::Program() const {
     if (!ProgramPath.empty()) return ProgramPath;
-    return IncludeTrailingPathDelimiter(StartFolder.empty() ? std::string(".") : StartFolder) + "signviewer";
+    return FindSiblingProgram("signviewer", StartFolder);
 }
 
 bool TSchedulePreview::RunPreview(const std::vector<std::string>& paths) {
     if (paths.empty() || running_) return false;
     const std::string program = Program();
+    if (program.empty()) {
+        ReportMessage(SiblingProgramMissingText("signviewer"), "ERROR", TReportIcon::Error);
+        return false;
+    }
     // An argument list, never a shell: a path stays one argument whatever
     // it holds.
     std::vector<std::string> args{program};

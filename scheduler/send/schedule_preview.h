@@ -1,6 +1,6 @@
 #pragma once
-// The preview of message files: the preview program ("signviewer" in the
-// start folder) is started with the paths as its arguments, in the start
+// The preview of message files: the preview program ("signviewer", found
+// beside the program, then in the start folder, then on the PATH) is started with the paths as its arguments, in the start
 // folder, and waited for while the window's events are pumped.
 #include <string>
 #include <vector>
@@ -9,8 +9,8 @@
 
 class TSchedulePreview {
 public:
-    // The start folder (with a closing '/'); the program is looked for there
-    // unless ProgramPath names another.
+    // The start folder (with a closing '/'); the preview program is the
+    // sibling "signviewer" unless ProgramPath names another.
     std::string StartFolder;
     std::string ProgramPath;
     // Where schedule archives are unpacked.
@@ -18,6 +18,7 @@ public:
 
     // True while the preview program runs.
     bool Running() const { return running_; }
+    // "" when no preview program is found.
     std::string Program() const;
 
     // Starts the program with the paths and waits for it. False for an

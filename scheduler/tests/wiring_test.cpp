@@ -19,7 +19,9 @@
 
 #include "base/file_util.h"
 #include "base/ini_file.h"
+#include "base/program_files.h"
 #include "base/stream.h"
+#include "base/tests/stub_programs.h"
 #include "scheduler/data/schedule_files.h"
 #include "scheduler/data/token_list.h"
 #include "scheduler/forms/about_box.h"
@@ -346,6 +348,50 @@ TEST_F(Wiring, PreviewAllHandsTheExistingFilesToThePreviewProgram) {
     form->PreviewBtn->click();
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_NE(messages.messages[0].find("MISSING.S99 does not exist..."), std::string::npos) << messages.messages[0];
+}
+
+TEST_F(Wiring, ThePreviewProgramIsTheOneBesideTheSchedulerStartedInTheStartFolder) {
+    // The installed layout: the programs in one folder, the start folder in
+    // another, which also holds a preview program of its own.
+    TStubPrograms programs({"signviewer"});
+    const std::string own = "#!/bin/sh\ntouch \"" + folder.Path() + "wrong\"\n";
+    WriteFileAtomic(folder / "signviewer", own.data(), own.size());
+    ::chmod((folder / "signviewer").c_str(), 0755);
+    WriteFileAtomic(folder / "A.S99", "a", 1);
+    WriteFileAtomic(folder / "B.S99", "b", 1);
+    ScheduleList list;
+    for (const std::string& n : {folder / "A.S99", folder / "B.S99"}) {
+        Scheduledata e;
+        e.Name = n;
+        list.Add(e);
+    }
+    TMemoryStream ms;
+    WritePeriodSchedule(ms, list, DisplayRect{}, true);
+    ms.SaveToFile(folder / "p.sfh");
+    auto form = Open();
+    chooser.paths.push_back(folder / "p.sfh");
+    form->OpenSchedule1->trigger();
+    QTest::mouseClick(form->PreviewAllBtn, Qt::LeftButton);
+    form->EditGrid->setCurrentCell(1, 0);
+    form->PreviewBtn->click();
+    const std::vector<std::string> started = programs.Started(2);
+    ASSERT_EQ(started.size(), 2u) << (messages.messages.empty() ? "" : messages.messages[0]);
+    EXPECT_EQ(started[0], TStubPrograms::Line("signviewer", folder.Path(), {folder / "A.S99", folder / "B.S99"}));
+    EXPECT_EQ(started[1], TStubPrograms::Line("signviewer", folder.Path(), {folder / "B.S99"}));
+    EXPECT_FALSE(FileExists(folder / "wrong"));
+
+    // Found nowhere: said so.
+    std::filesystem::remove(programs.Program("signviewer"));
+    std::filesystem::remove(folder / "signviewer");
+    const char* saved = std::getenv("PATH");
+    const std::string path = saved ? saved : "";
+    ::setenv("PATH", "/nonexistent", 1);
+    form->Preview().ProgramPath.clear();
+    EXPECT_FALSE(form->Preview().PreviewFile(folder / "A.S99"));
+    ::setenv("PATH", path.c_str(), 1);
+    ASSERT_FALSE(messages.messages.empty());
+    EXPECT_NE(messages.messages.back().find(SiblingProgramMissingText("signviewer")), std::string::npos)
+        << messages.messages.back();
 }
 
 TEST_F(Wiring, ExportToDiskFillsTheExportFolderOfTheChosenVolume) {

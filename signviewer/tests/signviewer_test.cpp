@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QTest>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "base/report.h"
@@ -94,6 +95,20 @@ TEST_F(SignviewerTest, WithoutParametersShowsTheUsage) {
     EXPECT_NE(form.ExitCode(), 0);
     EXPECT_FALSE(form.Timer1->isActive());
     EXPECT_EQ(ProgramData().PreviewMode, 1);
+}
+
+TEST_F(SignviewerTest, ThePixelScaleComesFromTheProgramFolderItWasGivenNotFromBesideTheProgram) {
+    // The installed layout: the fonts beside the program, the composer's
+    // settings in its own program folder.
+    TTempFolder settings;
+    {
+        std::ofstream ini(settings.File("SignComposer.ini"));
+        ini << "[EDITOR]\nXSCALE=7\nYSCALE=3\n";
+    }
+    TSignviewerForm form({}, folder, settings.Path());
+    EXPECT_EQ(ProgramData().PixelScaleX, 7);
+    EXPECT_EQ(ProgramData().PixelScaleY, 3);
+    EXPECT_EQ(ProgramData().ProgramFolder, folder);
 }
 
 TEST_F(SignviewerTest, PlaysEachFileAtItsOwnSizeAndReportsMissingOnes) {

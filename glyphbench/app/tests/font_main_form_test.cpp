@@ -9,13 +9,18 @@
 #include <QToolTip>
 #include <QDir>
 #include <QSpinBox>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <fstream>
 
+#include "base/file_util.h"
 #include "base/ini_file.h"
+#include "base/program_files.h"
 #include "font_window_fixture.h"
 #include "glyphbench/font_document.h"
 #include "glyphbench/import_font_form.h"
 #include "base/stream.h"
+#include "graphicmaker/app/ui_hooks.h"
 #include "graphicmaker/app/view_widgets.h"
 #include "graphicmaker/tools/draw_tool.h"
 #include "graphicmaker/tools/mark_option_frame.h"
@@ -246,7 +251,7 @@ TEST(FontWindow, MenusHoldOnlyTheFontEditorsCommands) {
     EXPECT_EQ(shown(form.Menu("Tool1")), (QStringList{"Swap Color (All frame)", "&Rotate Image"}));
     EXPECT_TRUE(form.Menu("Tool1")->menuAction()->isVisible());
     EXPECT_FALSE(form.Menu("New1")->menuAction()->isVisible());
-    EXPECT_EQ(shown(form.Menu("Help")), (QStringList{"&About"}));
+    EXPECT_EQ(shown(form.Menu("Help")), (QStringList{"&Help", "&About"}));
     EXPECT_EQ(form.Action("MenuItemUndo")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
     EXPECT_TRUE(form.Action("Open1")->shortcut().isEmpty());
     EXPECT_TRUE(form.Action("Save1")->shortcut().isEmpty());
@@ -257,6 +262,25 @@ TEST(FontWindow, MenusHoldOnlyTheFontEditorsCommands) {
     TIniFile(g.folder + "GRAPHICMAKER.INI").WriteBool("LANGUAGE", "INTERNATIONAL", true);
     gb::TMainForm& international = g.Open();
     EXPECT_TRUE(international.Action("InternationalText1")->isVisible());
+}
+
+TEST(FontWindow, HelpOpensTheFontEditorsManualShippedBesideIt) {
+    TFontWindowFixture f;
+    gb::TMainForm& form = f.Open();
+    QTemporaryDir programs;
+    const std::string bin = programs.path().toStdString() + "/";
+    ForceDirectories(bin + "help");
+    std::ofstream(bin + "help/glyphbench.html") << "<html></html>";
+    SetSiblingProgramFolder(bin);
+    std::vector<std::string> opened;
+    gm::SetOpenUrlHook([&opened](const QUrl& url) {
+        opened.push_back(url.toLocalFile().toStdString());
+        return true;
+    });
+    form.Action("Help2")->trigger();
+    gm::SetOpenUrlHook(nullptr);
+    SetSiblingProgramFolder("");
+    EXPECT_EQ(opened, std::vector<std::string>{bin + "help/glyphbench.html"});
 }
 
 TEST(FontWindow, UndoWorksOnTheCurrentGlyphsOwnHistory) {

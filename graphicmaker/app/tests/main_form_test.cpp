@@ -527,3 +527,100 @@ TEST(MainForm, InternationalTextNeedsTheFrameworkAndTakesItsPicture) {
 }
 
 }  // namespace
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include "base/program_files.h"
+#include "graphicmaker/tools/mark_tool.h"
+#include "graphicmaker/zol_image.h"
+
+namespace {
+
+// The installed layout: the programs with their skins and stamps in one
+// folder, the composer's program folder (where the graphic creator is
+// started) in another.
+class StartedByTheComposer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetGraphicResourceFolder(SIGN_RESOURCE_DIR);
+        bin = programs.path().toStdString() + "/";
+        ForceDirectories(bin + "skins");
+        std::ofstream(bin + "skins/Plain.skn") << "QMainWindow { background: rgb(1, 2, 3); }";
+        SetSiblingProgramFolder(bin);
+        saved = QDir::currentPath();
+        QDir::setCurrent(QString::fromStdString(f.folder));
+    }
+    void TearDown() override {
+        QDir::setCurrent(saved);
+        SetSiblingProgramFolder("");
+        InstallGraphicLanguage("ENGLISH");
+        qApp->setStyleSheet(QString());
+    }
+    // Four-colour stamps of the given sizes as a file.
+    static void WriteStamps(const std::string& path, std::initializer_list<int> sizes) {
+        gm::ZolImageList frames;
+        for (int size : sizes) frames.AddNew(size, size);
+        gm::SaveFourColourFile(path, frames);
+    }
+
+    TGraphicFixture f;
+    QTemporaryDir programs;
+    std::string bin;
+    QString saved;
+};
+
+TEST_F(StartedByTheComposer, ItTakesTheLanguageImportSwitchAndSkinOfTheFolderItIsStartedIn) {
+    // What the composer writes there before it starts the program.
+    TIniFile ini(f.folder + "GRAPHICMAKER.INI");
+    ini.WriteString("SYSTEM", "LANGUAGE", "FRENCH");
+    ini.WriteBool("SYSTEM", "ImportEnabled", true);
+    TIniFile(f.folder + "signcomposer.ini").WriteString("SETUP", "SkinFile", "Plain.skn");
+    // As the program starts without --program-folder.
+    TMainForm form(TMainForm::TOptions{});
+    form.ApplyStartSettings();
+    EXPECT_EQ(FindShippedFile("skins/Plain.skn", std::string()), bin + "skins/Plain.skn");
+    EXPECT_EQ(TIniFile(f.folder + "signcomposer.ini").ReadString("SETUP", "SkinFile", ""), "Plain.skn");
+    EXPECT_EQ(std::string(QDir::currentPath().toStdString() + "/"), f.folder);
+    EXPECT_EQ(f.Data().ProgramFolder, f.folder);
+    EXPECT_TRUE(form.Action("Import1")->isVisible());
+    EXPECT_EQ(form.Action("Open1")->text(), "&Ouvrir un fichier");
+    EXPECT_TRUE(qApp->styleSheet().contains("rgb(1, 2, 3)")) << qApp->styleSheet().toStdString();
+    qApp->setStyleSheet(QString());
+    EXPECT_TRUE(LoadGraphicSkin(bin + "skins/Plain.skn"));
+    EXPECT_TRUE(qApp->styleSheet().contains("rgb(1, 2, 3)")) << qApp->styleSheet().toStdString();
+}
+
+TEST_F(StartedByTheComposer, StampsComeFromTheWorkingFolderElseFromBesideTheProgram) {
+    WriteStamps(bin + "Default.cx4", {8, 8, 8});
+    {
+        TMainForm form(TMainForm::TOptions{});
+        EXPECT_EQ(static_cast<gm::MarkTool*>(form.Tool(TMainForm::btnMark))->Stamps.size(), 3u);
+        EXPECT_TRUE(f.messages.empty()) << f.messages.front();
+    }
+    WriteStamps(f.folder + "Default.cx4", {6});
+    TMainForm form(TMainForm::TOptions{});
+    EXPECT_EQ(static_cast<gm::MarkTool*>(form.Tool(TMainForm::btnMark))->Stamps.size(), 1u);
+}
+
+TEST_F(StartedByTheComposer, HelpOpensTheShippedManual) {
+    std::vector<std::string> opened;
+    gm::SetOpenUrlHook([&opened](const QUrl& url) {
+        opened.push_back(url.toLocalFile().toStdString());
+        return true;
+    });
+    TMainForm form(TMainForm::TOptions{});
+    f.messages.clear();
+    form.Help2Click();
+    ASSERT_EQ(f.messages.size(), 1u);
+    EXPECT_EQ(f.messages[0].rfind("Help file graphicmaker.html not found", 0), 0u) << f.messages[0];
+    ForceDirectories(bin + "help");
+    std::ofstream(bin + "help/graphicmaker.html") << "<html></html>";
+    form.Help2Click();
+    gm::SetOpenUrlHook(nullptr);
+    EXPECT_EQ(opened, std::vector<std::string>{bin + "help/graphicmaker.html"});
+}
+
+}  // namespace

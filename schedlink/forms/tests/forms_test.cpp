@@ -6,6 +6,9 @@
 #include <QTest>
 
 #include "base/file_util.h"
+#include "base/program_files.h"
+#include "base/report.h"
+#include "base/tests/stub_programs.h"
 #include "schedlink/forms/connect_information_form.h"
 #include "schedlink/forms/file_send_progress_form.h"
 #include "schedlink/forms/password_form.h"
@@ -215,6 +218,29 @@ TEST_F(FormsTest, RemoteScheduleTableJoinsAndSaves) {
     std::vector<uint8_t> saved = ReadWholeFile(host / "list.seh");
     std::string text(saved.begin(), saved.end());
     EXPECT_NE(text.find("40:00:00"), std::string::npos);
+}
+
+TEST_F(FormsTest, RemotePreviewStartsThePreviewProgramBesideTheHostInItsProgramFolder) {
+    // The installed layout: the programs in one folder, the host's program
+    // folder (where the fetched copies lie) in another.
+    TStubPrograms programs({"signviewer"});
+    TRemoteScheduleForm form;
+    const std::vector<std::string> files = {form.PreviewFolder() + "A.S8H", form.PreviewFolder() + "B \"x\" C.S8H"};
+    EXPECT_TRUE(form.StartPreviewProgram(files));
+    const std::vector<std::string> started = programs.Started(1);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0], TStubPrograms::Line("signviewer", host.Path(), files));
+
+    std::vector<std::string> reported;
+    SetReportHandler([&](const std::string& text, const std::string&, TReportIcon) { reported.push_back(text); });
+    std::filesystem::remove(programs.Program("signviewer"));
+    const char* saved = std::getenv("PATH");
+    const std::string path = saved ? saved : "";
+    ::setenv("PATH", "/nonexistent", 1);
+    EXPECT_FALSE(form.StartPreviewProgram(files));
+    ::setenv("PATH", path.c_str(), 1);
+    SetReportHandler(nullptr);
+    EXPECT_EQ(reported, std::vector<std::string>{SiblingProgramMissingText("signviewer")});
 }
 
 TEST_F(FormsTest, ProgressWindowFigures) {

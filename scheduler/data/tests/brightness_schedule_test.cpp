@@ -33,7 +33,7 @@ TEST(BrightnessSettings, FreshStreamGoldenStart) {
     ASSERT_EQ(std::vector<uint8_t>(v.begin(), v.begin() + head.get().size()), head.get());
 }
 
-TEST(BrightnessSettings, DefaultPeriodsCoverTheDayWithoutOverlap) {
+TEST(BrightnessSettings, DefaultPeriodsRunThroughTheDayWithoutOverlap) {
     BrightnessSettings b(kToday);
     const int firstMonths[4] = {11, 3, 5, 8};
     const int lastMonths[4] = {3, 5, 8, 11};
@@ -43,6 +43,8 @@ TEST(BrightnessSettings, DefaultPeriodsCoverTheDayWithoutOverlap) {
         int covered = 0;
         for (int i = 0; i < list.Count(); ++i) {
             const BrightScheduleData& s = list.Items(i);
+            // The summer period leaves 21:00 to 21:30 without a slot.
+            if (p == 2 && i == 4) covered += 30 * 60;
             EXPECT_EQ(StartSec(s), covered) << "period " << p + 1 << " slot " << i;
             covered = EndSec(s);
             EXPECT_EQ(s.StartDate, EncodeDate(2023, firstMonths[p], 22));
@@ -68,6 +70,29 @@ TEST(BrightnessSettings, LevelTextsAndTwelveHourTimes) {
     EXPECT_EQ(s.FormatEndTime12h(), "00:30:00 AM");
     s.SetStartTime(EncodeTime(13, 5, 6, 700));
     EXPECT_EQ(s.FormatStartTime12h(), "01:05:06 PM");
+}
+
+TEST(BrightnessSettings, TheDefaultSummerPlanLeavesHalfAnHourBeforeItsLastSlot) {
+    const BrightnessSettings b(kToday);
+    struct Slot {
+        int sh, sm, eh, em, level;
+    };
+    const Slot summer[] = {{0, 0, 6, 0, 60}, {6, 0, 7, 30, 80}, {7, 30, 19, 0, 100}, {19, 0, 21, 0, 80}, {21, 30, 0, 0, 60}};
+    ASSERT_EQ(b.Periods[2].Count(), 5);
+    for (int i = 0; i < 5; ++i) {
+        const BrightScheduleData& d = b.Periods[2].Items(i);
+        EXPECT_EQ(d.StartHour, summer[i].sh) << i;
+        EXPECT_EQ(d.StartMinute, summer[i].sm) << i;
+        EXPECT_EQ(d.EndHour, summer[i].eh) << i;
+        EXPECT_EQ(d.EndMinute, summer[i].em) << i;
+        EXPECT_EQ(d.Level, summer[i].level) << i;
+    }
+    // The other periods run on without a gap.
+    for (int p : {0, 1, 3})
+        for (int i = 1; i < 5; ++i) {
+            EXPECT_EQ(b.Periods[p].Items(i).StartHour, b.Periods[p].Items(i - 1).EndHour) << p << " " << i;
+            EXPECT_EQ(b.Periods[p].Items(i).StartMinute, b.Periods[p].Items(i - 1).EndMinute) << p << " " << i;
+        }
 }
 
 TEST(BrightnessSettings, RoundTripThroughFile) {

@@ -1,0 +1,50 @@
+// make_composer_files: writes the files the composer and the graphic
+// creator read at their first start, as an installer would lay them beside
+// the programs:
+//   SIGNCOMPOSER.DAT  the sign geometry: 80 columns, 2 lines of 8 rows, RGB,
+//                     with the sizes the Sign Size menu offers (80 x 2,
+//                     128 x 4, 192 x 8);
+//   graphicmaker.dat  the graphic creator's colour mode for that sign (100,
+//                     as the composer hands it over for an RGB sign).
+//
+//   make_composer_files OUT_FOLDER
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/file_util.h"
+#include "composer/sign_setup.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_composer_files OUT_FOLDER\n");
+        return 2;
+    }
+    try {
+        const std::string folder = IncludeTrailingPathDelimiter(argv[1]);
+        ForceDirectories(folder);
+        constexpr uint8_t kRgb = 253;
+        TSignGeometry geometry;
+        geometry.width = 80;
+        geometry.lines = 2;
+        geometry.colorMode = kRgb;
+        std::vector<TSignSize> sizes;
+        for (const auto& [width, lines] : {std::pair<int32_t, int32_t>{80, 2}, {128, 4}, {192, 8}}) {
+            TSignSize size;
+            size.width = width;
+            size.lines = lines;
+            size.colorMode = kRgb;
+            sizes.push_back(size);
+        }
+        WriteFileAtomic(folder + "SIGNCOMPOSER.DAT", BuildSignSetupFile(geometry, sizes));
+        const int32_t graphicMode = 100;
+        const uint8_t mode[4] = {static_cast<uint8_t>(graphicMode), 0, 0, 0};
+        WriteFileAtomic(folder + "graphicmaker.dat", mode, sizeof mode);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "make_composer_files: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -84,10 +84,7 @@ void EFramePlayer::FrameFadeOut(int32_t n) {
   NewWorkPicture(work, w, h);
   // The background layer as the last background step left it: the
   // background screen itself also holds the areas' composed text.
-  if (backPictureIndex_ != -1 && backgroundCache_.Width() == w && backgroundCache_.Height() == h)
-    snapshot.Assign(backgroundCache_);
-  else
-    snapshot.Assign(backgroundScreen_);
+  if (backPictureIndex_ == -1 || !CopyBackgroundLayer(snapshot)) snapshot.Assign(backgroundScreen_);
   for (int32_t v = 256; v >= 0;) {
     work.Fill(kEmptyColour);
     snapshot.DrawDimmed(work, 0, 0, v);

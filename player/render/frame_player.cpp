@@ -1,5 +1,6 @@
 #include "player/render/frame_player.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -276,35 +277,48 @@ void EFramePlayer::RunCodes(const char* s, bool wholeFrame) {
 void EFramePlayer::ComposeWholeFrame(bool rightAlign) {
   full_.SetSize(areaWidth_, areaHeight_);
   steady_.SetSize(full_.Width(), full_.Height());
-  FillWhole(full_, kEmptyColour);
-  FillWhole(steady_, kEmptyColour);
+  const int32_t width = full_.Width(), height = full_.Height();
+  // Only what no line's picture covers is filled with the key colour.
+  auto clear = [&](int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    const TRect r(std::max(left, 0), std::max(top, 0), std::min(right, width), std::min(bottom, height));
+    if (r.right <= r.left || r.bottom <= r.top) return;
+    full_.FillRect(r, kEmptyColour);
+    steady_.FillRect(r, kEmptyColour);
+  };
   const int32_t rows = PlayerGeometry().Rows, rowHeight = PlayerGeometry().RowHeight;
   JBitmap all, still;
   int32_t y = 0, h = 0;
   for (int32_t line = rows - 1; line >= 0; --line) {
     h += rowHeight;
     if (line != 0 && frame_->LineSplit(line - 1) != 0) continue;
+    bool drawn = false;
     if (page_.Counts[line] > 0) {
       ELineImage& image = *lines_[static_cast<size_t>(line)];
       image.SetHeight(h);
-      image.RenderCells(all, still, 0, page_.Counts[line] - 1);
+      const ELineImage::Pictures p = image.RenderPictures(all, still, 0, page_.Counts[line] - 1);
+      const int32_t w = p.all->Width();
       // A group that fits is centred, where its travel ends; a wider one
       // shows its start, or after a travel its end at the right edge.
       int32_t x = 0;
-      if (all.Width() < areaWidth_)
-        x = (areaWidth_ - all.Width()) / 2;
+      if (w < areaWidth_)
+        x = (areaWidth_ - w) / 2;
       else if (rightAlign)
-        x = areaWidth_ - all.Width();
-      if (all.Surface()) {
-        all.SetDrawMode(JBitmap::kPlain);
-        still.SetDrawMode(JBitmap::kPlain);
-        all.DrawTo(full_, x, y);
-        still.DrawTo(steady_, x, y);
+        x = areaWidth_ - w;
+      if (p.all->Surface() && p.steady->Surface()) {
+        const int32_t ph = p.all->Height();
+        CopySurfaceRect(p.all->Surface(), full_.Surface(), 0, 0, x, y, w, ph);
+        CopySurfaceRect(p.steady->Surface(), steady_.Surface(), 0, 0, x, y, p.steady->Width(), p.steady->Height());
+        clear(0, y, x, y + h);
+        clear(x + w, y, width, y + h);
+        clear(x, y + ph, x + w, y + h);
+        drawn = true;
       }
     }
+    if (!drawn) clear(0, y, width, y + h);
     y += h;
     h = 0;
   }
+  clear(0, y, width, height);
 }
 
 void EFramePlayer::TravelWholeFrame(int32_t n) {
@@ -360,6 +374,7 @@ JBitmap& EFramePlayer::AreaPicture() {
       ELineImage& image = *lines_[static_cast<size_t>(pictureLine_)];
       if (image.HasToken()) image.RenderCells(full_, steady_, 0, page_.Counts[pictureLine_] - 1);
     }
+    ++areaPictureVersion_;
     rerenderDue_ = false;
   }
   return full_;
@@ -372,8 +387,8 @@ bool EFramePlayer::BackLogoStepDue(uint8_t speed) {
   return true;
 }
 
-void EFramePlayer::BackLogoStep() {
-  if (!frame_) return;
+bool EFramePlayer::BackLogoStep(bool restore) {
+  if (!frame_) return false;
   if (BackLogoStepDue(frame_->BackLogoSpeed()) || backPictureIndex_ == -1) {
     const int32_t n = frame_->BackLogoFrameCount();
     ++backPictureIndex_;
@@ -381,16 +396,65 @@ void EFramePlayer::BackLogoStep() {
       backPictureIndex_ = 0;
       ++backLoops_;
     }
-    if (n <= 0)
-      FillWhole(backgroundScreen_, kClearColour);
-    else if (n <= kMaxPooledPictures && static_cast<uint32_t>(backPictureIndex_) < poolCount_)
-      pool_[backPictureIndex_]->DrawTo(backgroundScreen_, 0, 0);
-    else
-      frame_->DrawBackLogo(backgroundScreen_, backPictureIndex_);
-    backgroundCache_.Assign(backgroundScreen_);
-  } else if (backgroundCache_.Surface()) {
-    backgroundCache_.DrawTo(backgroundScreen_, 0, 0);
+    const Layer before = layer_;
+    const JBitmap* pictureBefore = layerPicture_;
+    JBitmap* pooled = n > 0 && n <= kMaxPooledPictures && static_cast<uint32_t>(backPictureIndex_) < poolCount_
+                          ? pool_[backPictureIndex_]
+                          : nullptr;
+    if (n <= 0) {
+      layer_ = Layer::Clear;
+      layerPicture_ = nullptr;
+    } else if (pooled && pooled->DrawMode() == JBitmap::kPlain && pooled->Width() == backgroundScreen_.Width() &&
+               pooled->Height() == backgroundScreen_.Height()) {
+      // The picture covers the screen: it is the layer itself, no copy
+      // of it is needed.
+      layer_ = Layer::Pool;
+      layerPicture_ = pooled;
+    } else {
+      if (pooled)
+        pooled->DrawTo(backgroundScreen_, 0, 0);
+      else
+        frame_->DrawBackLogo(backgroundScreen_, backPictureIndex_);
+      backgroundCache_.Assign(backgroundScreen_);
+      layer_ = Layer::Cache;
+      layerPicture_ = nullptr;
+      return true;
+    }
+    const bool changed = layer_ != before || layerPicture_ != pictureBefore;
+    if (changed || restore) DrawBackgroundLayer();
+    return changed;
   }
+  if (restore) DrawBackgroundLayer();
+  return false;
+}
+
+void EFramePlayer::DrawBackgroundLayer() {
+  switch (layer_) {
+    case Layer::Clear: FillWhole(backgroundScreen_, kClearColour); break;
+    case Layer::Pool: layerPicture_->DrawTo(backgroundScreen_, 0, 0); break;
+    case Layer::Cache:
+      if (backgroundCache_.Surface()) backgroundCache_.DrawTo(backgroundScreen_, 0, 0);
+      break;
+    case Layer::None: break;
+  }
+}
+
+bool EFramePlayer::CopyBackgroundLayer(JBitmap& b) const {
+  const int32_t w = effectScreen_.Width(), h = effectScreen_.Height();
+  switch (layer_) {
+    case Layer::Clear:
+      b.SetSize(w, h);
+      if (!b.Surface()) return false;
+      FillWhole(b, kClearColour);
+      return true;
+    case Layer::Pool: b.Assign(*layerPicture_); return layerPicture_->Width() == w && layerPicture_->Height() == h;
+    case Layer::Cache:
+      if (backgroundCache_.Width() != w || backgroundCache_.Height() != h) return false;
+      b.Assign(backgroundCache_);
+      return true;
+    case Layer::None: break;
+  }
+  return false;
 }
 
 bool EFramePlayer::StepDue(int32_t speed) {
@@ -445,11 +509,23 @@ void EFramePlayer::HoldAt(int32_t x, int64_t ms) {
   UpdateElapsed();
   const uint32_t start = elapsed_;
   const int64_t total = ms < 0 ? 0 : ms;
+  // The picture the last pass drew, and its rendering. While neither it
+  // nor the background layer changes, the screen that pass composed is
+  // presented again as it stands.
+  const JBitmap* drawn = nullptr;
+  uint64_t drawnVersion = 0;
   while (!stop_) {
     JBitmap& p = AreaPicture();
-    BackLogoStep();
-    DrawToScreen(p, x, areaTop_);
-    ShowScreen(0);
+    const bool same = drawn == &p && drawnVersion == areaPictureVersion_;
+    const bool newLayer = BackLogoStep(!same);
+    if (same && !newLayer) {
+      backgroundScreen_.PresentFrame();
+    } else {
+      DrawToScreen(p, x, areaTop_);
+      ShowScreen(0);
+    }
+    drawn = &p;
+    drawnVersion = areaPictureVersion_;
     UpdateElapsed();
     if (static_cast<int64_t>(elapsed_ - start) > total || stop_) break;
   }

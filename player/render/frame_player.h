@@ -134,7 +134,16 @@ class EFramePlayer {
   void ResetStepClock();
   void UpdateElapsed();
   JBitmap& AreaPicture();
-  void BackLogoStep();
+  // The background layer of this loop pass: a new background-logo picture
+  // when one is due, else the layer as the last step left it drawn over
+  // the background screen again. True when the layer differs from the
+  // last step's. With restore false a step that brings no new layer
+  // leaves the background screen as it is (the caller presents what it
+  // holds again).
+  bool BackLogoStep(bool restore = true);
+  // A copy of the background layer as the last step left it into b; false
+  // when there is none of the screen's size.
+  bool CopyBackgroundLayer(JBitmap& b) const;
   bool BackLogoStepDue(uint8_t speed);
   bool StepDue(int32_t speed);
   void ShowScreen(int32_t mode);
@@ -289,6 +298,8 @@ class EFramePlayer {
   void HoldAt(int32_t x, int64_t ms);
   // Sets the screens to the sign's size when they differ.
   void FitScreens();
+  // The background layer of the last step over the background screen.
+  void DrawBackgroundLayer();
 
   EWorkBuffer& page_;
   EFont& font_;
@@ -302,6 +313,15 @@ class EFramePlayer {
   JBitmap full_;
   JBitmap steady_;
   JBitmap backgroundCache_;
+  // What the background layer of the last step is: the clear colour, a
+  // pool picture (drawn plain over the whole screen) or the copy in the
+  // background cache.
+  enum class Layer { None, Clear, Pool, Cache };
+  Layer layer_ = Layer::None;
+  const JBitmap* layerPicture_ = nullptr;
+  // Counts the renderings of the area pictures by AreaPicture, so that a
+  // hold sees when the picture it shows has changed.
+  uint64_t areaPictureVersion_ = 0;
   JBitmap spare_;
   JBitmap** pool_ = nullptr;
   uint32_t poolCount_ = 0;

@@ -439,6 +439,10 @@ void EFramePlayer::DrawBackgroundLayer() {
   }
 }
 
+bool EFramePlayer::ClearsBackground() const {
+  return frame_ && !frame_->HasBackLogo() && frame_->Type() != kFrameBackground;
+}
+
 bool EFramePlayer::CopyBackgroundLayer(JBitmap& b) const {
   const int32_t w = effectScreen_.Width(), h = effectScreen_.Height();
   switch (layer_) {
@@ -470,10 +474,13 @@ void EFramePlayer::ShowScreen(int32_t mode) {
     effectScreen_.PresentFrame();
     return;
   }
-  if (frame_ && !frame_->HasBackLogo() && frame_->Type() != kFrameBackground)
-    FillWhole(backgroundScreen_, kClearColour);
   effectScreen_.SetDrawMode(JBitmap::kKeyed);
-  effectScreen_.DrawTo(backgroundScreen_, 0, 0);
+  // Without a background layer the effect screen goes over the clear
+  // colour: a fill and a keyed copy, or both in one pass.
+  if (!ClearsBackground() || !CopySurfaceOverColour(effectScreen_.Surface(), backgroundScreen_.Surface(), kClearColour)) {
+    if (ClearsBackground()) FillWhole(backgroundScreen_, kClearColour);
+    effectScreen_.DrawTo(backgroundScreen_, 0, 0);
+  }
   backgroundScreen_.PresentFrame();
 }
 
@@ -517,7 +524,8 @@ void EFramePlayer::HoldAt(int32_t x, int64_t ms) {
   while (!stop_) {
     JBitmap& p = AreaPicture();
     const bool same = drawn == &p && drawnVersion == areaPictureVersion_;
-    const bool newLayer = BackLogoStep(!same);
+    // A screen that ShowScreen clears needs no background layer drawn.
+    const bool newLayer = BackLogoStep(!same && !ClearsBackground());
     if (same && !newLayer) {
       backgroundScreen_.PresentFrame();
     } else {

@@ -300,6 +300,9 @@ class EFramePlayer {
   void FitScreens();
   // The background layer of the last step over the background screen.
   void DrawBackgroundLayer();
+  // True when ShowScreen clears the background screen (a frame without a
+  // background logo that is no background frame).
+  bool ClearsBackground() const;
 
   EWorkBuffer& page_;
   EFont& font_;

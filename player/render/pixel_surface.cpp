@@ -331,6 +331,34 @@ void CopySurfaceRectKeyed(const PixelSurface* src, PixelSurface* dst, int32_t sx
   CopyRect(src, dst, sx, sy, dx, dy, w, h, true);
 }
 
+bool CopySurfaceOverColour(const PixelSurface* src, PixelSurface* dst, uint32_t under) {
+  if (!src || !dst || !src->Data || !dst->Data || src->BitsPerPixel != 32 || dst->BitsPerPixel != 32 ||
+      src->Width != dst->Width || src->Height != dst->Height)
+    return false;
+  const uint32_t key = dst->KeyColour;
+  const Quad keys = {key, key, key, key}, unders = {under, under, under, under};
+  const int32_t w = src->Width;
+  for (int32_t y = 0; y < src->Height; ++y) {
+    const uint8_t* s = src->Row(y);
+    uint8_t* d = dst->Row(y);
+    int32_t i = 0;
+    for (; i + 4 <= w; i += 4, s += 16, d += 16) {
+      Quad source;
+      std::memcpy(&source, s, 16);
+      Quad keep = reinterpret_cast<Quad>(source == keys);
+      source = (unders & keep) | (source & ~keep);
+      std::memcpy(d, &source, 16);
+    }
+    for (; i < w; ++i, s += 4, d += 4) {
+      uint32_t v;
+      std::memcpy(&v, s, 4);
+      if (v == key) v = under;
+      std::memcpy(d, &v, 4);
+    }
+  }
+  return true;
+}
+
 void StretchSurfaceRect(const PixelSurface* src, PixelSurface* dst, int32_t sx, int32_t sy, int32_t sw, int32_t sh,
                         int32_t dx, int32_t dy, int32_t dw, int32_t dh) {
   StretchRect<false>(src, dst, sx, sy, sw, sh, dx, dy, dw, dh);

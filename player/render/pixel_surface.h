@@ -63,6 +63,10 @@ void CopySurfaceRect(const PixelSurface* src, PixelSurface* dst, int32_t sx, int
 // The same, leaving the destination where the source holds dst's key colour.
 void CopySurfaceRectKeyed(const PixelSurface* src, PixelSurface* dst, int32_t sx, int32_t sy, int32_t dx,
                           int32_t dy, int32_t w, int32_t h);
+// The keyed copy of a whole surface onto a destination of the same size
+// filled with `under` first, in one pass: src's key pixels become `under`.
+// False (and nothing done) unless both are 32-bit surfaces of one size.
+bool CopySurfaceOverColour(const PixelSurface* src, PixelSurface* dst, uint32_t under);
 // Scales the sw x sh rectangle at (sx, sy) of src into the dw x dh
 // rectangle at (dx, dy) of dst (nearest pixel, integer error terms).
 void StretchSurfaceRect(const PixelSurface* src, PixelSurface* dst, int32_t sx, int32_t sy, int32_t sw, int32_t sh,

@@ -84,7 +84,7 @@ void EFramePlayer::FrameFadeOut(int32_t n) {
   NewWorkPicture(work, w, h);
   // The background layer as the last background step left it: the
   // background screen itself also holds the areas' composed text.
-  if (backPictureIndex_ == -1 || !CopyBackgroundLayer(snapshot)) snapshot.Assign(backgroundScreen_);
+  if (backPictureIndex_ == -1 || !CopyBackgroundLayer(snapshot)) snapshot.Assign(BackgroundScreen());
   for (int32_t v = 256; v >= 0;) {
     work.Fill(kEmptyColour);
     snapshot.DrawDimmed(work, 0, 0, v);
@@ -93,6 +93,7 @@ void EFramePlayer::FrameFadeOut(int32_t n) {
     if (stop_) break;
     if (StepDue(1)) v -= step;
   }
+  MaterializeLayer();
   backgroundScreen_.Fill(kClearColour);
   ShowScreen(0);
 }

@@ -56,6 +56,7 @@ void EFramePlayer::FitScreens() {
   if (!backgroundScreen_.Surface()) backgroundScreen_.SetSize(w, h);
   FillWhole(effectScreen_, kEmptyColour);
   FillWhole(backgroundScreen_, kClearColour);
+  layerPending_ = false;
 }
 
 void EFramePlayer::Stop() {
@@ -72,6 +73,7 @@ void EFramePlayer::PlayFrames() {
   if (clearAtStart_) {
     FillWhole(effectScreen_, kEmptyColour);
     FillWhole(backgroundScreen_, kClearColour);
+    layerPending_ = false;
   }
   running_ = true;
   const std::vector<EPlayableFrame*> frames = frames_ ? frames_() : std::vector<EPlayableFrame*>{};
@@ -83,6 +85,7 @@ void EFramePlayer::PlayFrames() {
     else
       FillWhole(effectScreen_, kEmptyColour);
     FillWhole(backgroundScreen_, kClearColour);
+    layerPending_ = false;
     PlayFrame(*frame);
   }
   frame_ = nullptr;
@@ -91,6 +94,8 @@ void EFramePlayer::PlayFrames() {
 
 void EFramePlayer::PlayFrame(EPlayableFrame& frame) {
   if (frame.Type() == kFrameCall) return;
+  // The pool pictures are drawn again below.
+  MaterializeLayer();
   if (frame.HasBackLogo()) frame.FitBackLogoRange();
   rainbowPhase_ = 0;
   backPictureIndex_ = -1;
@@ -274,6 +279,39 @@ void EFramePlayer::RunCodes(const char* s, bool wholeFrame) {
   }
 }
 
+int32_t EFramePlayer::WholeFrameX(int32_t w, bool rightAlign) const {
+  // A group that fits is centred, where its travel ends; a wider one shows
+  // its start, or after a travel its end at the right edge.
+  if (w < areaWidth_) return (areaWidth_ - w) / 2;
+  return rightAlign ? areaWidth_ - w : 0;
+}
+
+bool EFramePlayer::ComposesAsBefore(bool rightAlign) {
+  if (!holding_ || !composedValid_ || composedWidth_ != areaWidth_ || composedHeight_ != areaHeight_) return false;
+  const int32_t rows = PlayerGeometry().Rows, rowHeight = PlayerGeometry().RowHeight;
+  JBitmap all, still;
+  size_t n = 0;
+  int32_t y = 0, h = 0;
+  for (int32_t line = rows - 1; line >= 0; --line) {
+    h += rowHeight;
+    if (line != 0 && frame_->LineSplit(line - 1) != 0) continue;
+    ComposedLine c{nullptr, 0, 0, y, h};
+    if (page_.Counts[line] > 0) {
+      ELineImage& image = *lines_[static_cast<size_t>(line)];
+      image.SetHeight(h);
+      const ELineImage::Pictures p = image.RenderPictures(all, still, 0, page_.Counts[line] - 1);
+      // Pictures drawn anew each time are never the same.
+      if (p.version == 0) return false;
+      c = {p.all, p.version, WholeFrameX(p.all->Width(), rightAlign), y, h};
+    }
+    if (n >= composed_.size() || !(composed_[n] == c)) return false;
+    ++n;
+    y += h;
+    h = 0;
+  }
+  return n == composed_.size();
+}
+
 void EFramePlayer::ComposeWholeFrame(bool rightAlign) {
   full_.SetSize(areaWidth_, areaHeight_);
   steady_.SetSize(full_.Width(), full_.Height());
@@ -287,23 +325,20 @@ void EFramePlayer::ComposeWholeFrame(bool rightAlign) {
   };
   const int32_t rows = PlayerGeometry().Rows, rowHeight = PlayerGeometry().RowHeight;
   JBitmap all, still;
+  composed_.clear();
   int32_t y = 0, h = 0;
   for (int32_t line = rows - 1; line >= 0; --line) {
     h += rowHeight;
     if (line != 0 && frame_->LineSplit(line - 1) != 0) continue;
     bool drawn = false;
+    ComposedLine c{nullptr, 0, 0, y, h};
     if (page_.Counts[line] > 0) {
       ELineImage& image = *lines_[static_cast<size_t>(line)];
       image.SetHeight(h);
       const ELineImage::Pictures p = image.RenderPictures(all, still, 0, page_.Counts[line] - 1);
       const int32_t w = p.all->Width();
-      // A group that fits is centred, where its travel ends; a wider one
-      // shows its start, or after a travel its end at the right edge.
-      int32_t x = 0;
-      if (w < areaWidth_)
-        x = (areaWidth_ - w) / 2;
-      else if (rightAlign)
-        x = areaWidth_ - w;
+      const int32_t x = WholeFrameX(w, rightAlign);
+      c = {p.all, p.version, x, y, h};
       if (p.all->Surface() && p.steady->Surface()) {
         const int32_t ph = p.all->Height();
         CopySurfaceRect(p.all->Surface(), full_.Surface(), 0, 0, x, y, w, ph);
@@ -315,10 +350,14 @@ void EFramePlayer::ComposeWholeFrame(bool rightAlign) {
       }
     }
     if (!drawn) clear(0, y, width, y + h);
+    composed_.push_back(c);
     y += h;
     h = 0;
   }
   clear(0, y, width, height);
+  composedValid_ = holding_;
+  composedWidth_ = areaWidth_;
+  composedHeight_ = areaHeight_;
 }
 
 void EFramePlayer::TravelWholeFrame(int32_t n) {
@@ -369,12 +408,17 @@ JBitmap& EFramePlayer::AreaPicture() {
   }
   if (rerenderDue_ && frame_ && !pitching_) {
     if (frame_->SubType() == 2) {
-      ComposeWholeFrame(lastEffect_ == 'T');
+      if (!ComposesAsBefore(lastEffect_ == 'T')) {
+        ComposeWholeFrame(lastEffect_ == 'T');
+        ++areaPictureVersion_;
+      }
     } else if (pictureLine_ >= 0 && pictureLine_ < EWorkBuffer::kLines) {
       ELineImage& image = *lines_[static_cast<size_t>(pictureLine_)];
-      if (image.HasToken()) image.RenderCells(full_, steady_, 0, page_.Counts[pictureLine_] - 1);
+      if (image.HasToken()) {
+        image.RenderCells(full_, steady_, 0, page_.Counts[pictureLine_] - 1);
+        ++areaPictureVersion_;
+      }
     }
-    ++areaPictureVersion_;
     rerenderDue_ = false;
   }
   return full_;
@@ -411,6 +455,7 @@ bool EFramePlayer::BackLogoStep(bool restore) {
       layer_ = Layer::Pool;
       layerPicture_ = pooled;
     } else {
+      MaterializeLayer();
       if (pooled)
         pooled->DrawTo(backgroundScreen_, 0, 0);
       else
@@ -421,10 +466,28 @@ bool EFramePlayer::BackLogoStep(bool restore) {
       return true;
     }
     const bool changed = layer_ != before || layerPicture_ != pictureBefore;
-    if (changed || restore) DrawBackgroundLayer();
+    if (changed || restore) layerPending_ = true;
     return changed;
   }
-  if (restore) DrawBackgroundLayer();
+  if (restore) layerPending_ = true;
+  return false;
+}
+
+void EFramePlayer::MaterializeLayer() {
+  if (!layerPending_) return;
+  layerPending_ = false;
+  DrawBackgroundLayer();
+}
+
+bool EFramePlayer::ComposeOverLayer() {
+  const PixelSurface* effect = effectScreen_.Surface();
+  PixelSurface* background = backgroundScreen_.Surface();
+  switch (layer_) {
+    case Layer::Clear: return CopySurfaceOverColour(effect, background, kClearColour);
+    case Layer::Pool: return ComposeSurfaceOver(effect, layerPicture_->Surface(), background);
+    case Layer::Cache: return ComposeSurfaceOver(effect, backgroundCache_.Surface(), background);
+    case Layer::None: break;
+  }
   return false;
 }
 
@@ -475,12 +538,20 @@ void EFramePlayer::ShowScreen(int32_t mode) {
     return;
   }
   effectScreen_.SetDrawMode(JBitmap::kKeyed);
-  // Without a background layer the effect screen goes over the clear
-  // colour: a fill and a keyed copy, or both in one pass.
-  if (!ClearsBackground() || !CopySurfaceOverColour(effectScreen_.Surface(), backgroundScreen_.Surface(), kClearColour)) {
-    if (ClearsBackground()) FillWhole(backgroundScreen_, kClearColour);
+  // The effect screen goes keyed over the clear colour (a frame without a
+  // background layer) or over the layer of the last step, in one pass
+  // where the sizes allow.
+  if (ClearsBackground()) {
+    layerPending_ = false;
+    if (!CopySurfaceOverColour(effectScreen_.Surface(), backgroundScreen_.Surface(), kClearColour)) {
+      FillWhole(backgroundScreen_, kClearColour);
+      effectScreen_.DrawTo(backgroundScreen_, 0, 0);
+    }
+  } else if (!layerPending_ || !ComposeOverLayer()) {
+    MaterializeLayer();
     effectScreen_.DrawTo(backgroundScreen_, 0, 0);
   }
+  layerPending_ = false;
   backgroundScreen_.PresentFrame();
 }
 
@@ -512,6 +583,17 @@ int32_t EFramePlayer::HoldX(const JBitmap& p) const {
 void EFramePlayer::HoldMs(int32_t ms) { HoldAt(HoldX(AreaPicture()), ms); }
 
 void EFramePlayer::HoldAt(int32_t x, int64_t ms) {
+  // Compositions of the area pictures before the hold may have been
+  // drawn over since.
+  composedValid_ = false;
+  holding_ = true;
+  struct EndHold {
+    EFramePlayer& p;
+    ~EndHold() {
+      p.holding_ = false;
+      p.composedValid_ = false;
+    }
+  } endHold{*this};
   FillKeyed(effectScreen_, areaRect_);
   UpdateElapsed();
   const uint32_t start = elapsed_;
@@ -529,7 +611,9 @@ void EFramePlayer::HoldAt(int32_t x, int64_t ms) {
     if (same && !newLayer) {
       backgroundScreen_.PresentFrame();
     } else {
-      DrawToScreen(p, x, areaTop_);
+      // Only this loop draws on the effect screen while the frame is held:
+      // it still holds the picture when only the layer is new.
+      if (!same) DrawToScreen(p, x, areaTop_);
       ShowScreen(0);
     }
     drawn = &p;

@@ -180,7 +180,10 @@ class EFramePlayer {
 
   // State read by the effects and by tests.
   JBitmap& EffectScreen() { return effectScreen_; }
-  JBitmap& BackgroundScreen() { return backgroundScreen_; }
+  JBitmap& BackgroundScreen() {
+    MaterializeLayer();
+    return backgroundScreen_;
+  }
   JBitmap& FullPicture() { return full_; }
   JBitmap& SteadyPicture() { return steady_; }
   const TRect& AreaRect() const { return areaRect_; }
@@ -298,8 +301,21 @@ class EFramePlayer {
   void HoldAt(int32_t x, int64_t ms);
   // Sets the screens to the sign's size when they differ.
   void FitScreens();
+  // True when ComposeWholeFrame would draw what the hold's last
+  // composition drew (every line's kept pictures unchanged, in the same
+  // places).
+  bool ComposesAsBefore(bool rightAlign);
+  // The x of a line group's picture of width w in a whole-frame area.
+  int32_t WholeFrameX(int32_t w, bool rightAlign) const;
   // The background layer of the last step over the background screen.
   void DrawBackgroundLayer();
+  // A step leaves its layer to be drawn by the next ShowScreen, in one pass
+  // with the effect screen over it; whatever uses the background screen
+  // before draws it first with this.
+  void MaterializeLayer();
+  // The effect screen keyed over the pending layer into the background
+  // screen; false when the sizes do not allow the one pass.
+  bool ComposeOverLayer();
   // True when ShowScreen clears the background screen (a frame without a
   // background logo that is no background frame).
   bool ClearsBackground() const;
@@ -322,6 +338,22 @@ class EFramePlayer {
   enum class Layer { None, Clear, Pool, Cache };
   Layer layer_ = Layer::None;
   const JBitmap* layerPicture_ = nullptr;
+  bool layerPending_ = false;
+  // While a hold runs (and only then nothing but the hold draws into the
+  // area pictures): what the last composition of a whole frame drew, so
+  // that a composition that would draw the same is left out.
+  struct ComposedLine {
+    const JBitmap* picture;
+    uint64_t version;
+    int32_t x, y, h;
+    bool operator==(const ComposedLine& o) const {
+      return picture == o.picture && version == o.version && x == o.x && y == o.y && h == o.h;
+    }
+  };
+  bool holding_ = false;
+  bool composedValid_ = false;
+  std::vector<ComposedLine> composed_;
+  int32_t composedWidth_ = 0, composedHeight_ = 0;
   // Counts the renderings of the area pictures by AreaPicture, so that a
   // hold sees when the picture it shows has changed.
   uint64_t areaPictureVersion_ = 0;

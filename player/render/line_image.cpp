@@ -103,7 +103,7 @@ ELineImage::Pictures ELineImage::RenderPictures(JBitmap& all, JBitmap& steady, i
     const int32_t first = std::max(from, 0), last = std::min(to, Count() - 1);
     if (KeptPicturesCurrent(first, last)) {
       RestoreFontState();
-      return {&keptAll_, &keptSteady_};
+      return {&keptAll_, &keptSteady_, keptVersion_};
     }
     // Kept only while they are no larger than the sign: a long line that
     // travels through is drawn each time, as a line without width is
@@ -113,12 +113,12 @@ ELineImage::Pictures ELineImage::RenderPictures(JBitmap& all, JBitmap& steady, i
     if (w > 0 && w * Height() <= int64_t{g.Columns} * g.Height()) {
       DrawCells(keptAll_, keptSteady_, from, to);
       SaveFontState();
-      return {&keptAll_, &keptSteady_};
+      return {&keptAll_, &keptSteady_, ++keptVersion_};
     }
   }
   DropKeptPictures();
   DrawCells(all, steady, from, to);
-  return {&all, &steady};
+  return {&all, &steady, 0};
 }
 
 void ELineImage::DropKeptPictures() {

@@ -46,6 +46,9 @@ class ELineImage {
   struct Pictures {
     const JBitmap* all;
     const JBitmap* steady;
+    // Changes whenever the line's own pictures are drawn again; 0 for
+    // pictures drawn into `all` and `steady`.
+    uint64_t version;
   };
   Pictures RenderPictures(JBitmap& all, JBitmap& steady, int32_t from, int32_t to);
   // 1 after a token cell of the line was rendered.
@@ -78,6 +81,7 @@ class ELineImage {
   // The kept pictures and what they were drawn from.
   JBitmap keptAll_, keptSteady_;
   bool keptValid_ = false;
+  uint64_t keptVersion_ = 0;
   int32_t keptFrom_ = 0, keptTo_ = -1, keptHeight_ = 0;
   uint64_t keptFonts_ = 0;
   std::vector<ETextCell> keptCells_;

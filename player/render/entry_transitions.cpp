@@ -34,8 +34,31 @@ void EFramePlayer::CopyOldContent(JBitmap& b, int32_t x, int32_t y) {
 
 void EFramePlayer::MakeTravelStrips(JBitmap& a, JBitmap& b, int32_t x0, bool withOld) {
   const int32_t w = areaWidth_, h = areaHeight_, pw = AreaPicture().Width();
-  NewWorkPicture(a, 2 * w + pw, h);
-  NewWorkPicture(b, 2 * w + pw, h);
+  // The key colour goes only where neither the old content nor the picture
+  // is drawn over it below.
+  const auto prepare = [&](JBitmap& strip, const JBitmap& picture) {
+    strip.SetSize(std::max(2 * w + pw, 1), std::max(h, 1));
+    const int32_t width = strip.Width(), height = strip.Height();
+    const bool coversRows = effectScreen_.Surface() && areaRect_.left >= 0 && areaRect_.top >= 0 &&
+                            areaRect_.bottom <= effectScreen_.Height() && h == height;
+    const int32_t oldEnd = withOld && coversRows && areaRect_.right <= effectScreen_.Width() ? w : 0;
+    int32_t from = x0, to = x0;
+    if (picture.Surface() && picture.Height() >= height) {
+      from = std::max(x0, 0);
+      to = std::min(x0 + picture.Width(), width);
+    }
+    const auto fill = [&](int32_t left, int32_t right) {
+      if (right > left) strip.FillRect(TRect(left, 0, right, height), kEmptyColour);
+    };
+    if (to <= from || from > oldEnd) {
+      fill(oldEnd, std::min(from, width));
+      fill(std::max(to, oldEnd), width);
+    } else {
+      fill(std::max(to, oldEnd), width);
+    }
+  };
+  prepare(a, full_);
+  prepare(b, steady_);
   if (withOld) {
     CopyOldContent(a, 0, 0);
     CopyOldContent(b, 0, 0);

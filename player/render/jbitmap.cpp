@@ -108,15 +108,18 @@ void JBitmap::DrawDimmed(JBitmap& dst, int32_t x, int32_t y, int32_t level) cons
   int32_t firstColumn = std::max(0, -x), firstRow = std::max(0, -y);
   int32_t columns = std::min(Width(), dst.Width() - x);
   int32_t rows = std::min(Height(), dst.Height() - y);
+  // The table's column of this level, in one row of 256 bytes.
   const uint8_t* table = ScalingTable() + level;
+  uint8_t scaled[256];
+  for (int32_t i = 0; i < 256; ++i) scaled[i] = table[i * 256];
   for (int32_t row = firstRow; row < rows; ++row) {
     const uint32_t* s = ScanLine(row);
     uint32_t* d = dst.ScanLine(y + row);
     for (int32_t c = firstColumn; c < columns; ++c) {
       uint32_t v = s[c];
       if (v == kEmptyColour) continue;
-      d[x + c] = uint32_t{table[(v & 0xFF) * 256]} | uint32_t{table[((v >> 8) & 0xFF) * 256]} << 8 |
-             uint32_t{table[((v >> 16) & 0xFF) * 256]} << 16 | uint32_t{table[(v >> 24) * 256]} << 24;
+      d[x + c] = uint32_t{scaled[v & 0xFF]} | uint32_t{scaled[(v >> 8) & 0xFF]} << 8 |
+                 uint32_t{scaled[(v >> 16) & 0xFF]} << 16 | uint32_t{scaled[v >> 24]} << 24;
     }
   }
 }

@@ -108,18 +108,21 @@ void JBitmap::DrawDimmed(JBitmap& dst, int32_t x, int32_t y, int32_t level) cons
   int32_t firstColumn = std::max(0, -x), firstRow = std::max(0, -y);
   int32_t columns = std::min(Width(), dst.Width() - x);
   int32_t rows = std::min(Height(), dst.Height() - y);
-  // The table's column of this level, in one row of 256 bytes.
-  const uint8_t* table = ScalingTable() + level;
-  uint8_t scaled[256];
-  for (int32_t i = 0; i < 256; ++i) scaled[i] = table[i * 256];
+  // Each byte c becomes c x level / 255 rounded down, the value of the
+  // scaling table, computed two bytes at a time in 16-bit lanes: for
+  // x = c x level (at most 65025), x / 255 = (x + 1 + x / 256) / 256.
+  const uint32_t l = static_cast<uint32_t>(level);
+  const auto scale = [l](uint32_t lanes) {
+    const uint32_t x = lanes * l;
+    return ((x + 0x00010001u + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  };
   for (int32_t row = firstRow; row < rows; ++row) {
     const uint32_t* s = ScanLine(row);
     uint32_t* d = dst.ScanLine(y + row);
     for (int32_t c = firstColumn; c < columns; ++c) {
-      uint32_t v = s[c];
-      if (v == kEmptyColour) continue;
-      d[x + c] = uint32_t{scaled[v & 0xFF]} | uint32_t{scaled[(v >> 8) & 0xFF]} << 8 |
-                 uint32_t{scaled[(v >> 16) & 0xFF]} << 16 | uint32_t{scaled[v >> 24]} << 24;
+      const uint32_t v = s[c];
+      const uint32_t dimmed = scale(v & 0x00FF00FFu) | scale((v >> 8) & 0x00FF00FFu) << 8;
+      d[x + c] = v == kEmptyColour ? d[x + c] : dimmed;
     }
   }
 }

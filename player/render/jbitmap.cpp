@@ -116,10 +116,30 @@ void JBitmap::DrawDimmed(JBitmap& dst, int32_t x, int32_t y, int32_t level) cons
     const uint32_t x = lanes * l;
     return ((x + 0x00010001u + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
   };
+  // Four pixels at a time (GCC vector extensions), the rest one by one.
+  typedef uint32_t Quad __attribute__((vector_size(16)));
+  const Quad mask = {0x00FF00FFu, 0x00FF00FFu, 0x00FF00FFu, 0x00FF00FFu};
+  const Quad one = {0x00010001u, 0x00010001u, 0x00010001u, 0x00010001u};
+  const Quad levels = {l, l, l, l};
+  const Quad keys = {kEmptyColour, kEmptyColour, kEmptyColour, kEmptyColour};
+  const auto scale4 = [&](Quad lanes) {
+    const Quad v = lanes * levels;
+    return ((v + one + ((v >> 8) & mask)) >> 8) & mask;
+  };
   for (int32_t row = firstRow; row < rows; ++row) {
     const uint32_t* s = ScanLine(row);
     uint32_t* d = dst.ScanLine(y + row);
-    for (int32_t c = firstColumn; c < columns; ++c) {
+    int32_t c = firstColumn;
+    for (; c + 4 <= columns; c += 4) {
+      Quad v, old;
+      std::memcpy(&v, s + c, 16);
+      std::memcpy(&old, d + x + c, 16);
+      const Quad dimmed = scale4(v & mask) | scale4((v >> 8) & mask) << 8;
+      const Quad keep = reinterpret_cast<Quad>(v == keys);
+      const Quad out = (old & keep) | (dimmed & ~keep);
+      std::memcpy(d + x + c, &out, 16);
+    }
+    for (; c < columns; ++c) {
       const uint32_t v = s[c];
       const uint32_t dimmed = scale(v & 0x00FF00FFu) | scale((v >> 8) & 0x00FF00FFu) << 8;
       d[x + c] = v == kEmptyColour ? d[x + c] : dimmed;

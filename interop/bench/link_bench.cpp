@@ -1,23 +1,33 @@
 // Throughput of the link over loopback TCP, three ways side by side in one
-// run, each moving the same 20 MB:
-//  - the stop-and-wait ceiling: a plain ping-pong of full frames (65,516
-//    bytes: 16 of framing around the largest LAN packet) and 21-byte
-//    answers, both sockets with TCP_NODELAY, nothing done with the bytes;
-//  - the engine sending a 20 MB file to an engine in the sign's role;
+// run, each moving the same 20 MB file:
+//  - the same-work ceiling: each packet of the largest LAN size read from
+//    the file, its CRC computed and the frame written to the socket; the
+//    receiver reads it, checks the CRC, writes the data to a file and
+//    answers with 21 bytes before the next packet goes (both sockets with
+//    TCP_NODELAY): the work of a transfer done in turn, without the
+//    engines;
+//  - the engine sending the file to an engine in the sign's role;
 //  - the engine sending the file to the running signplayer (the data phase:
 //    the connection and the wake-up come before the timing).
-// The three are run in turn in every iteration, so that the ratios compare
-// figures taken under the same load. The pause between the last data
-// packet and the end packets (three per file: one after each of the
-// header, the body and the end record) is what the protocol asks of the
-// sender, not work: the timed transfers run without it and it is reported
-// apart ("pauses_ms" per file).
+// "engine_ratio" and "player_ratio" are the ceiling's time over the
+// engine's: above 1 where the engine overlaps the reading of the next
+// packet with the wait for the answer. The three are run in turn in every
+// iteration, so that the ratios compare figures taken under the same load.
+// The pause between the last data packet and the end packets (three per
+// file: one after each of the header, the body and the end record) is what
+// the protocol asks of the sender, not work: the timed transfers run
+// without it and it is reported apart ("pauses_ms" per file).
+// library_bench.cpp in the same program times the transfer library with and
+// without its windows.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include <chrono>
 #include <fstream>
@@ -25,6 +35,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/crc.h"
 #include "base/wait.h"
 #include "interop/tests/running_player.h"
 #include "transfer/data_transfer.h"
@@ -68,10 +79,14 @@ void NoDelay(int fd) {
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
 }
 
-// The plain ping-pong: a client socket and an answering thread.
-class PingPong {
+// The same work as a transfer without the engines: the sender reads each
+// packet of the file, computes its CRC and writes the frame to the socket;
+// the receiver reads the frame, checks its CRC, writes the data to a file
+// and answers with 21 bytes; the next packet waits for the answer. Both
+// sockets with TCP_NODELAY.
+class SameWork {
 public:
-    PingPong() {
+    explicit SameWork(const std::string& folder) : target_(folder + "/same_work.bin") {
         int listener = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
@@ -91,20 +106,32 @@ public:
         ::close(listener);
         NoDelay(client_);
         NoDelay(server);
-        answerer_ = std::thread([server]() {
+        answerer_ = std::thread([server, this]() {
             std::vector<uint8_t> frame(kTransferFrameBufferSize);
             uint8_t answer[kAnswerSize] = {};
+            int out = -1;
             for (;;) {
                 if (!ReadAll(server, frame.data(), kTransferHeaderSize)) break;
-                size_t length = frame[6] | frame[7] << 8;
+                const size_t length = frame[6] | frame[7] << 8;
+                int32_t number = 0;
+                std::memcpy(&number, frame.data() + 10, 4);
                 if (!ReadAll(server, frame.data() + kTransferHeaderSize, length + 2)) break;
+                const uint8_t* data = frame.data() + kTransferHeaderSize;
+                const uint16_t crc = static_cast<uint16_t>(data[length] | data[length + 1] << 8);
+                if (Crc16Xmodem(data, length) != crc) break;
+                if (number == 0) {
+                    if (out >= 0) ::close(out);
+                    out = ::open(target_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                }
+                if (out < 0 || ::write(out, data, length) != static_cast<ssize_t>(length)) break;
                 if (!WriteAll(server, answer, sizeof answer)) break;
             }
+            if (out >= 0) ::close(out);
             ::close(server);
         });
         frame_.assign(kTransferFrameBufferSize, 0);
     }
-    ~PingPong() {
+    ~SameWork() {
         if (client_ >= 0) {
             ::shutdown(client_, SHUT_RDWR);
             ::close(client_);
@@ -113,21 +140,38 @@ public:
     }
     bool Ok() const { return answerer_.joinable(); }
 
-    // Moves `bytes` in frames of the largest LAN packet, one at a time.
-    bool Move(size_t bytes) {
+    // Moves the file in packets of the largest LAN package, one at a time.
+    bool Move(const std::string& path) {
+        int in = ::open(path.c_str(), O_RDONLY);
+        if (in < 0) return false;
         uint8_t answer[kAnswerSize];
-        while (bytes > 0) {
-            size_t length = std::min<size_t>(bytes, kTransferMaxPackageSize);
+        bool ok = true;
+        for (int32_t number = 0;; ++number) {
+            uint8_t* data = frame_.data() + kTransferHeaderSize;
+            const ssize_t got = ::read(in, data, kTransferMaxPackageSize);
+            if (got <= 0) {
+                ok = got == 0;
+                break;
+            }
+            const size_t length = static_cast<size_t>(got);
+            const uint16_t crc = Crc16Xmodem(data, length);
             frame_[6] = static_cast<uint8_t>(length);
             frame_[7] = static_cast<uint8_t>(length >> 8);
-            if (!WriteAll(client_, frame_.data(), length + kTransferFrameOverhead)) return false;
-            if (!ReadAll(client_, answer, sizeof answer)) return false;
-            bytes -= length;
+            std::memcpy(frame_.data() + 10, &number, 4);
+            data[length] = static_cast<uint8_t>(crc);
+            data[length + 1] = static_cast<uint8_t>(crc >> 8);
+            if (!WriteAll(client_, frame_.data(), length + kTransferFrameOverhead) ||
+                !ReadAll(client_, answer, sizeof answer)) {
+                ok = false;
+                break;
+            }
         }
-        return true;
+        ::close(in);
+        return ok;
     }
 
 private:
+    std::string target_;
     int client_ = -1;
     std::thread answerer_;
     std::vector<uint8_t> frame_;
@@ -157,11 +201,11 @@ void BM_LinkTransfers(benchmark::State& state) {
             .write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
     }
 
-    PingPong ping;
+    SameWork ceilingLink(folder.Path());
     transfer_test::TSignThread signThread;
     signThread.sign.ProgramFolder = folder.Path();
     interop_test::RunningPlayer player;
-    if (!ping.Ok() || !signThread.sign.Listen("127.0.0.1", 0) || !player.Listening()) {
+    if (!ceilingLink.Ok() || !signThread.sign.Listen("127.0.0.1", 0) || !player.Listening()) {
         state.SkipWithError("cannot set up the connections");
         return;
     }
@@ -198,7 +242,7 @@ void BM_LinkTransfers(benchmark::State& state) {
     double ceiling = 0, engine = 0, signplayer = 0, engineClosing = 0, playerClosing = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
-        if (!ping.Move(kFileSize)) state.SkipWithError("ping-pong failed");
+        if (!ceilingLink.Move(path)) state.SkipWithError("same-work ceiling failed");
         auto t1 = Clock::now();
         if (toEngine.SendFile(path, "bench.bin") != 0) state.SkipWithError("engine to engine failed");
         auto t2 = Clock::now();

@@ -19,6 +19,7 @@ void EFramePlayer::PlayAnimation() {
   // composed over the background layer (so that empty pixels show as
   // such, not in the key colour).
   effectScreen_.SetDrawMode(JBitmap::kKeyed);
+  MaterializeLayer();
   effectScreen_.DrawTo(backgroundScreen_, 0, 0);
   const auto stopRequested = [this] { return stop_.load(); };
   for (int32_t i = 0; i < animation->RepeatCount; ++i) {

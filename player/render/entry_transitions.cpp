@@ -34,8 +34,31 @@ void EFramePlayer::CopyOldContent(JBitmap& b, int32_t x, int32_t y) {
 
 void EFramePlayer::MakeTravelStrips(JBitmap& a, JBitmap& b, int32_t x0, bool withOld) {
   const int32_t w = areaWidth_, h = areaHeight_, pw = AreaPicture().Width();
-  NewWorkPicture(a, 2 * w + pw, h);
-  NewWorkPicture(b, 2 * w + pw, h);
+  // The key colour goes only where neither the old content nor the picture
+  // is drawn over it below.
+  const auto prepare = [&](JBitmap& strip, const JBitmap& picture) {
+    strip.SetSize(std::max(2 * w + pw, 1), std::max(h, 1));
+    const int32_t width = strip.Width(), height = strip.Height();
+    const bool coversRows = effectScreen_.Surface() && areaRect_.left >= 0 && areaRect_.top >= 0 &&
+                            areaRect_.bottom <= effectScreen_.Height() && h == height;
+    const int32_t oldEnd = withOld && coversRows && areaRect_.right <= effectScreen_.Width() ? w : 0;
+    int32_t from = x0, to = x0;
+    if (picture.Surface() && picture.Height() >= height) {
+      from = std::max(x0, 0);
+      to = std::min(x0 + picture.Width(), width);
+    }
+    const auto fill = [&](int32_t left, int32_t right) {
+      if (right > left) strip.FillRect(TRect(left, 0, right, height), kEmptyColour);
+    };
+    if (to <= from || from > oldEnd) {
+      fill(oldEnd, std::min(from, width));
+      fill(std::max(to, oldEnd), width);
+    } else {
+      fill(std::max(to, oldEnd), width);
+    }
+  };
+  prepare(a, full_);
+  prepare(b, steady_);
   if (withOld) {
     CopyOldContent(a, 0, 0);
     CopyOldContent(b, 0, 0);
@@ -191,8 +214,17 @@ void EFramePlayer::Rotate(int32_t speed, bool horizontal) {
   NewWorkPicture(work, w, h);
   int32_t s = 100, direction = -1, phase = 0;
   bool stepped = false;
+  // The picture placed in the working picture and its rendering: placed
+  // again only when the area picture changes (the flash phase, a field).
+  const JBitmap* placed = nullptr;
+  uint64_t placedVersion = 0;
   while (true) {
-    PlaceInto(work, AreaPicture());
+    JBitmap& p = AreaPicture();
+    if (&p != placed || areaPictureVersion_ != placedVersion) {
+      PlaceInto(work, p);
+      placed = &p;
+      placedVersion = areaPictureVersion_;
+    }
     effectScreen_.FillRect(areaRect_, kEmptyColour);
     BackLogoStep();
     if (stepped) {
@@ -522,12 +554,18 @@ void EFramePlayer::Weave(int32_t speed) {
     // of 16, then the picture replaces it from the right; the columns stay
     // within the area.
     const int32_t column = s < 16 ? s : 31 - s;
-    for (int32_t x = column; x < w; x += 16)
-      for (int32_t y = 0; y < h; ++y) {
-        const int32_t row = y % 16;
-        const uint32_t pattern = row % 2 == 1 ? colours[column % 2] : colours[2 + column % 2];
-        effectScreen_.SetPixel(areaLeft_ + x, areaTop_ + y, s < 16 ? pattern : work.GetPixel(x, y));
+    // Row by row: the same pixels as column by column, in memory order.
+    for (int32_t y = 0; y < h; ++y) {
+      const int32_t sy = areaTop_ + y;
+      if (sy < 0 || sy >= effectScreen_.Height()) continue;
+      const int32_t row = y % 16;
+      const uint32_t pattern = row % 2 == 1 ? colours[column % 2] : colours[2 + column % 2];
+      uint32_t* line = effectScreen_.ScanLine(sy);
+      for (int32_t x = column; x < w; x += 16) {
+        const int32_t sx = areaLeft_ + x;
+        if (sx >= 0 && sx < effectScreen_.Width()) line[sx] = s < 16 ? pattern : work.GetPixel(x, y);
       }
+    }
     ShowScreen(0);
     ++s;
   }

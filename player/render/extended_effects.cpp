@@ -80,22 +80,19 @@ void EFramePlayer::FadeOut(int32_t n) {
 void EFramePlayer::FrameFadeOut(int32_t n) {
   const int32_t step = FadeStep(n);
   const int32_t w = effectScreen_.Width(), h = effectScreen_.Height();
-  JBitmap snapshot, work;
-  NewWorkPicture(work, w, h);
+  JBitmap snapshot;
   // The background layer as the last background step left it: the
   // background screen itself also holds the areas' composed text.
-  if (backPictureIndex_ != -1 && backgroundCache_.Width() == w && backgroundCache_.Height() == h)
-    snapshot.Assign(backgroundCache_);
-  else
-    snapshot.Assign(backgroundScreen_);
+  if (backPictureIndex_ == -1 || !CopyBackgroundLayer(snapshot)) snapshot.Assign(BackgroundScreen());
   for (int32_t v = 256; v >= 0;) {
-    work.Fill(kEmptyColour);
-    snapshot.DrawDimmed(work, 0, 0, v);
-    DrawToScreen(work, 0, 0);
+    // Dimmed straight into the effect screen, which it covers whole.
+    effectScreen_.FillRect(TRect(0, 0, w, h), kEmptyColour);
+    snapshot.DrawDimmed(effectScreen_, 0, 0, v);
     ShowScreen(0);
     if (stop_) break;
     if (StepDue(1)) v -= step;
   }
+  MaterializeLayer();
   backgroundScreen_.Fill(kClearColour);
   ShowScreen(0);
 }
@@ -172,19 +169,32 @@ void EFramePlayer::FillIn(int32_t speed) {
   ShowScreen(0);
 }
 
+namespace {
+
+// The rainbow colour of each column: the same in every row.
+std::vector<uint32_t> RainbowColumns(int32_t width, int32_t phase) {
+  std::vector<uint32_t> columns(static_cast<size_t>(std::max(width, 0)));
+  for (int32_t x = 0; x < width; ++x) columns[static_cast<size_t>(x)] = RainbowColour(x + phase, 8);
+  return columns;
+}
+
+}  // namespace
+
 void EFramePlayer::RainbowOverNonKey(JBitmap& b, int32_t phase) {
+  const std::vector<uint32_t> columns = RainbowColumns(b.Width(), phase);
   for (int32_t y = 0; y < b.Height(); ++y) {
     uint32_t* row = b.ScanLine(y);
     for (int32_t x = 0; x < b.Width(); ++x)
-      if (row[x] != kEmptyColour) row[x] = RainbowColour(x + phase, 8);
+      if (row[x] != kEmptyColour) row[x] = columns[static_cast<size_t>(x)];
   }
 }
 
 void EFramePlayer::RainbowOverColour(JBitmap& b, uint32_t colour, int32_t phase) {
+  const std::vector<uint32_t> columns = RainbowColumns(b.Width(), phase);
   for (int32_t y = 0; y < b.Height(); ++y) {
     uint32_t* row = b.ScanLine(y);
     for (int32_t x = 0; x < b.Width(); ++x)
-      if (row[x] == colour) row[x] = RainbowColour(x + phase, 8);
+      if (row[x] == colour) row[x] = columns[static_cast<size_t>(x)];
   }
 }
 

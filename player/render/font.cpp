@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <unordered_map>
 
 #include "player/content/file_utils.h"
 #include "player/content/global_variables.h"
@@ -27,23 +29,66 @@ int32_t ReportMissingBuiltInFonts(const AnsiString& folder) {
 
 void EFont::FreeBytes::operator()(uint8_t* p) const { std::free(p); }
 
+// A shadowed or outlined cell takes three pictures to make; the finished
+// cells are kept by everything they are drawn from, for as long as the
+// glyph data they were drawn from stays (FontDataGeneration).
+struct EFont::EdgedCells {
+  struct Key {
+    const uint8_t* glyph;
+    uint16_t width, height;
+    uint8_t style;
+    bool doubleHeight;
+    uint32_t back, fore, edge;
+    bool operator==(const Key& o) const {
+      return glyph == o.glyph && width == o.width && height == o.height && style == o.style &&
+             doubleHeight == o.doubleHeight && back == o.back && fore == o.fore && edge == o.edge;
+    }
+  };
+  struct Hash {
+    size_t operator()(const Key& k) const {
+      uint64_t h = reinterpret_cast<uintptr_t>(k.glyph);
+      for (uint64_t v : {uint64_t{k.width} << 16 | k.height, uint64_t{k.style} << 1 | k.doubleHeight, uint64_t{k.back},
+                         uint64_t{k.fore}, uint64_t{k.edge}})
+        h = (h ^ v) * 0x100000001B3ull;
+      return static_cast<size_t>(h ^ (h >> 29));
+    }
+  };
+  struct Cell {
+    JBitmap picture;
+    uint32_t fore = 0;
+    int32_t width = 0, height = 0;
+  };
+  // Enough for every glyph of a few fonts in a few colours; the list
+  // starts again when it is full.
+  static constexpr size_t kMaxCells = 2048;
+  uint64_t generation = 0;
+  std::unordered_map<Key, std::unique_ptr<Cell>, Hash> cells;
+};
+
 EFont::EFont(const AnsiString& folder, uint8_t colourFlag)
-    : colourFlag_(colourFlag), folder_(folder), cellBitmap_(std::make_unique<JBitmap>()) {
+    : colourFlag_(colourFlag),
+      folder_(folder),
+      cellBitmap_(std::make_unique<JBitmap>()),
+      edgedCells_(std::make_unique<EdgedCells>()) {
   LoadFonts();
   // Entry 0 of the list stands for built-in font 1.
   fontList_ = std::make_unique<ExtFontManager>(folder_ + "ExtFont/", SlotFont(0), folder_ + "FONT1.PTN");
 }
 
-EFont::~EFont() = default;
+EFont::~EFont() { FontDataChanged(); }
 
 void EFont::LoadSlot(int32_t slot, const char* fileName) {
   ExtFontItem item;
   ReadFontFile(folder_ + fileName, item);
+  FontDataChanged();
   owned_[slot].reset(item.GlyphData);
   slots_[slot] = item;
 }
 
-void EFont::ShareSlot(int32_t slot, int32_t from) { slots_[slot] = slots_[from]; }
+void EFont::ShareSlot(int32_t slot, int32_t from) {
+  FontDataChanged();
+  slots_[slot] = slots_[from];
+}
 
 void EFont::LoadFonts() {
   if (colourFlag_ == 1)
@@ -199,6 +244,34 @@ JBitmap* EFont::DrawCell() {
     CellW = CellH = 0;
     return nullptr;
   }
+  const int32_t number = Cell.ExternalFont != 0 ? 0 : EffectiveFontNumber(Cell);
+  const bool doubleHeight = number > 5 && number != 9 && number != 10;
+  const bool edged = (Cell.Style & (kStyleShadow | kStyleOutline)) && Cell.Code != kCellToken &&
+                     Cell.Code != kCellVariable;
+  EdgedCells::Key key{};
+  if (edged) {
+    if (edgedCells_->generation != FontDataGeneration() || edgedCells_->cells.size() >= EdgedCells::kMaxCells) {
+      edgedCells_->cells.clear();
+      edgedCells_->generation = FontDataGeneration();
+    }
+    key = {font.Glyph(Cell.Code),
+           font.Width,
+           font.Height,
+           static_cast<uint8_t>(Cell.Style & (kStyleDoubleWidth | kStyleShadow | kStyleOutline | kStyleRainbow)),
+           doubleHeight,
+           Cell.BackColour,
+           Cell.ForeColour,
+           Cell.ShadowColour2};
+    auto kept = edgedCells_->cells.find(key);
+    if (kept != edgedCells_->cells.end()) {
+      cellBitmap_->Assign(kept->second->picture);
+      BackColour = Cell.BackColour;
+      ForeColour = kept->second->fore;
+      CellW = kept->second->width;
+      CellH = kept->second->height;
+      return cellBitmap_.get();
+    }
+  }
   cellBitmap_->SetSize(CellW, CellH);
   if (cellBitmap_->Width() != CellW || cellBitmap_->Height() != CellH) return nullptr;
 
@@ -222,9 +295,7 @@ JBitmap* EFont::DrawCell() {
 
   DrawGlyph(font, font.Glyph(Cell.Code));
 
-  const int32_t number = Cell.ExternalFont != 0 ? 0 : EffectiveFontNumber(Cell);
   const bool doubleWidth = Cell.Style & kStyleDoubleWidth;
-  const bool doubleHeight = number > 5 && number != 9 && number != 10;
   if (doubleWidth || doubleHeight) {
     const int32_t w = CellW * (doubleWidth ? 2 : 1), h = CellH * (doubleHeight ? 2 : 1);
     JBitmap scaled;
@@ -242,6 +313,14 @@ JBitmap* EFont::DrawCell() {
   };
   if (Cell.Style & kStyleShadow) edge(MakeShadowBitmap);
   if (Cell.Style & kStyleOutline) edge(MakeOutlineBitmap);
+  if (edged) {
+    auto cell = std::make_unique<EdgedCells::Cell>();
+    cell->picture.Assign(*cellBitmap_);
+    cell->fore = ForeColour;
+    cell->width = CellW;
+    cell->height = CellH;
+    edgedCells_->cells.emplace(key, std::move(cell));
+  }
   return cellBitmap_.get();
 }
 

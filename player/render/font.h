@@ -88,12 +88,17 @@ class EFont {
   int32_t EffectiveFontNumber(const ETextCell& cell) const;
   void DrawGlyph(const ExtFontItem& font, const uint8_t* glyph);
 
+  // Finished shadowed and outlined glyph cells, by what they are drawn
+  // from (see font.cpp).
+  struct EdgedCells;
+
   uint8_t colourFlag_;
   AnsiString folder_;
   ExtFontItem slots_[kSlots];
   std::unique_ptr<uint8_t, FreeBytes> owned_[kSlots];
   std::unique_ptr<ExtFontManager> fontList_;
   std::unique_ptr<JBitmap> cellBitmap_;
+  std::unique_ptr<EdgedCells> edgedCells_;
 };
 
 // The temperature the special fields show: the sensor's value in degrees

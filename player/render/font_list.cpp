@@ -1,5 +1,6 @@
 #include "player/render/font_list.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 
@@ -61,7 +62,16 @@ ExtFontManager::ExtFontManager(const AnsiString& folder, const ExtFontItem& defa
 
 ExtFontManager::~ExtFontManager() { Clear(); }
 
+namespace {
+std::atomic<uint64_t> gFontDataGeneration{1};
+}  // namespace
+
+uint64_t FontDataGeneration() { return gFontDataGeneration.load(std::memory_order_relaxed); }
+
+void FontDataChanged() { gFontDataGeneration.fetch_add(1, std::memory_order_relaxed); }
+
 void ExtFontManager::Clear() {
+  FontDataChanged();
   while (entries_.size() > 1) {
     std::free(entries_.back().GlyphData);
     entries_.pop_back();
@@ -76,6 +86,7 @@ int32_t ExtFontManager::IndexOf(const AnsiString& name) const {
 }
 
 void ExtFontManager::LoadFromStream(TStream& stream) {
+  FontDataChanged();
   std::vector<ExtFontItem> list;
   list.push_back(entries_[0]);
   // Which entries of the current list the new one takes over; they are

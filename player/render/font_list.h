@@ -85,6 +85,12 @@ class ExtFontManager {
 };
 
 // The sub-file names of a message (call frames). The player never fills it.
+// A number that changes whenever glyph data is loaded, replaced or freed
+// (the built-in fonts, the external fonts): pictures drawn from glyphs
+// are kept only while it stays the same.
+uint64_t FontDataGeneration();
+void FontDataChanged();
+
 class ESubFileList {
  public:
   void Clear() { names_.clear(); }

@@ -1,5 +1,6 @@
 #include "player/render/frame_player.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -55,6 +56,7 @@ void EFramePlayer::FitScreens() {
   if (!backgroundScreen_.Surface()) backgroundScreen_.SetSize(w, h);
   FillWhole(effectScreen_, kEmptyColour);
   FillWhole(backgroundScreen_, kClearColour);
+  layerPending_ = false;
 }
 
 void EFramePlayer::Stop() {
@@ -71,6 +73,7 @@ void EFramePlayer::PlayFrames() {
   if (clearAtStart_) {
     FillWhole(effectScreen_, kEmptyColour);
     FillWhole(backgroundScreen_, kClearColour);
+    layerPending_ = false;
   }
   running_ = true;
   const std::vector<EPlayableFrame*> frames = frames_ ? frames_() : std::vector<EPlayableFrame*>{};
@@ -82,6 +85,7 @@ void EFramePlayer::PlayFrames() {
     else
       FillWhole(effectScreen_, kEmptyColour);
     FillWhole(backgroundScreen_, kClearColour);
+    layerPending_ = false;
     PlayFrame(*frame);
   }
   frame_ = nullptr;
@@ -90,6 +94,8 @@ void EFramePlayer::PlayFrames() {
 
 void EFramePlayer::PlayFrame(EPlayableFrame& frame) {
   if (frame.Type() == kFrameCall) return;
+  // The pool pictures are drawn again below.
+  MaterializeLayer();
   if (frame.HasBackLogo()) frame.FitBackLogoRange();
   rainbowPhase_ = 0;
   backPictureIndex_ = -1;
@@ -273,38 +279,85 @@ void EFramePlayer::RunCodes(const char* s, bool wholeFrame) {
   }
 }
 
-void EFramePlayer::ComposeWholeFrame(bool rightAlign) {
-  full_.SetSize(areaWidth_, areaHeight_);
-  steady_.SetSize(full_.Width(), full_.Height());
-  FillWhole(full_, kEmptyColour);
-  FillWhole(steady_, kEmptyColour);
+int32_t EFramePlayer::WholeFrameX(int32_t w, bool rightAlign) const {
+  // A group that fits is centred, where its travel ends; a wider one shows
+  // its start, or after a travel its end at the right edge.
+  if (w < areaWidth_) return (areaWidth_ - w) / 2;
+  return rightAlign ? areaWidth_ - w : 0;
+}
+
+bool EFramePlayer::ComposesAsBefore(bool rightAlign) {
+  if (!holding_ || !composedValid_ || composedWidth_ != areaWidth_ || composedHeight_ != areaHeight_) return false;
   const int32_t rows = PlayerGeometry().Rows, rowHeight = PlayerGeometry().RowHeight;
   JBitmap all, still;
+  size_t n = 0;
   int32_t y = 0, h = 0;
   for (int32_t line = rows - 1; line >= 0; --line) {
     h += rowHeight;
     if (line != 0 && frame_->LineSplit(line - 1) != 0) continue;
+    ComposedLine c{nullptr, 0, 0, y, h};
     if (page_.Counts[line] > 0) {
       ELineImage& image = *lines_[static_cast<size_t>(line)];
       image.SetHeight(h);
-      image.RenderCells(all, still, 0, page_.Counts[line] - 1);
-      // A group that fits is centred, where its travel ends; a wider one
-      // shows its start, or after a travel its end at the right edge.
-      int32_t x = 0;
-      if (all.Width() < areaWidth_)
-        x = (areaWidth_ - all.Width()) / 2;
-      else if (rightAlign)
-        x = areaWidth_ - all.Width();
-      if (all.Surface()) {
-        all.SetDrawMode(JBitmap::kPlain);
-        still.SetDrawMode(JBitmap::kPlain);
-        all.DrawTo(full_, x, y);
-        still.DrawTo(steady_, x, y);
-      }
+      const ELineImage::Pictures p = image.RenderPictures(all, still, 0, page_.Counts[line] - 1);
+      // Pictures drawn anew each time are never the same.
+      if (p.version == 0) return false;
+      c = {p.all, p.version, WholeFrameX(p.all->Width(), rightAlign), y, h};
     }
+    if (n >= composed_.size() || !(composed_[n] == c)) return false;
+    ++n;
     y += h;
     h = 0;
   }
+  return n == composed_.size();
+}
+
+void EFramePlayer::ComposeWholeFrame(bool rightAlign) {
+  full_.SetSize(areaWidth_, areaHeight_);
+  steady_.SetSize(full_.Width(), full_.Height());
+  const int32_t width = full_.Width(), height = full_.Height();
+  // Only what no line's picture covers is filled with the key colour.
+  auto clear = [&](int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    const TRect r(std::max(left, 0), std::max(top, 0), std::min(right, width), std::min(bottom, height));
+    if (r.right <= r.left || r.bottom <= r.top) return;
+    full_.FillRect(r, kEmptyColour);
+    steady_.FillRect(r, kEmptyColour);
+  };
+  const int32_t rows = PlayerGeometry().Rows, rowHeight = PlayerGeometry().RowHeight;
+  JBitmap all, still;
+  composed_.clear();
+  int32_t y = 0, h = 0;
+  for (int32_t line = rows - 1; line >= 0; --line) {
+    h += rowHeight;
+    if (line != 0 && frame_->LineSplit(line - 1) != 0) continue;
+    bool drawn = false;
+    ComposedLine c{nullptr, 0, 0, y, h};
+    if (page_.Counts[line] > 0) {
+      ELineImage& image = *lines_[static_cast<size_t>(line)];
+      image.SetHeight(h);
+      const ELineImage::Pictures p = image.RenderPictures(all, still, 0, page_.Counts[line] - 1);
+      const int32_t w = p.all->Width();
+      const int32_t x = WholeFrameX(w, rightAlign);
+      c = {p.all, p.version, x, y, h};
+      if (p.all->Surface() && p.steady->Surface()) {
+        const int32_t ph = p.all->Height();
+        CopySurfaceRect(p.all->Surface(), full_.Surface(), 0, 0, x, y, w, ph);
+        CopySurfaceRect(p.steady->Surface(), steady_.Surface(), 0, 0, x, y, p.steady->Width(), p.steady->Height());
+        clear(0, y, x, y + h);
+        clear(x + w, y, width, y + h);
+        clear(x, y + ph, x + w, y + h);
+        drawn = true;
+      }
+    }
+    if (!drawn) clear(0, y, width, y + h);
+    composed_.push_back(c);
+    y += h;
+    h = 0;
+  }
+  clear(0, y, width, height);
+  composedValid_ = holding_;
+  composedWidth_ = areaWidth_;
+  composedHeight_ = areaHeight_;
 }
 
 void EFramePlayer::TravelWholeFrame(int32_t n) {
@@ -355,10 +408,16 @@ JBitmap& EFramePlayer::AreaPicture() {
   }
   if (rerenderDue_ && frame_ && !pitching_) {
     if (frame_->SubType() == 2) {
-      ComposeWholeFrame(lastEffect_ == 'T');
+      if (!ComposesAsBefore(lastEffect_ == 'T')) {
+        ComposeWholeFrame(lastEffect_ == 'T');
+        ++areaPictureVersion_;
+      }
     } else if (pictureLine_ >= 0 && pictureLine_ < EWorkBuffer::kLines) {
       ELineImage& image = *lines_[static_cast<size_t>(pictureLine_)];
-      if (image.HasToken()) image.RenderCells(full_, steady_, 0, page_.Counts[pictureLine_] - 1);
+      if (image.HasToken()) {
+        image.RenderCells(full_, steady_, 0, page_.Counts[pictureLine_] - 1);
+        ++areaPictureVersion_;
+      }
     }
     rerenderDue_ = false;
   }
@@ -372,8 +431,8 @@ bool EFramePlayer::BackLogoStepDue(uint8_t speed) {
   return true;
 }
 
-void EFramePlayer::BackLogoStep() {
-  if (!frame_) return;
+bool EFramePlayer::BackLogoStep(bool restore) {
+  if (!frame_) return false;
   if (BackLogoStepDue(frame_->BackLogoSpeed()) || backPictureIndex_ == -1) {
     const int32_t n = frame_->BackLogoFrameCount();
     ++backPictureIndex_;
@@ -381,16 +440,88 @@ void EFramePlayer::BackLogoStep() {
       backPictureIndex_ = 0;
       ++backLoops_;
     }
-    if (n <= 0)
-      FillWhole(backgroundScreen_, kClearColour);
-    else if (n <= kMaxPooledPictures && static_cast<uint32_t>(backPictureIndex_) < poolCount_)
-      pool_[backPictureIndex_]->DrawTo(backgroundScreen_, 0, 0);
-    else
-      frame_->DrawBackLogo(backgroundScreen_, backPictureIndex_);
-    backgroundCache_.Assign(backgroundScreen_);
-  } else if (backgroundCache_.Surface()) {
-    backgroundCache_.DrawTo(backgroundScreen_, 0, 0);
+    const Layer before = layer_;
+    const JBitmap* pictureBefore = layerPicture_;
+    JBitmap* pooled = n > 0 && n <= kMaxPooledPictures && static_cast<uint32_t>(backPictureIndex_) < poolCount_
+                          ? pool_[backPictureIndex_]
+                          : nullptr;
+    if (n <= 0) {
+      layer_ = Layer::Clear;
+      layerPicture_ = nullptr;
+    } else if (pooled && pooled->DrawMode() == JBitmap::kPlain && pooled->Width() == backgroundScreen_.Width() &&
+               pooled->Height() == backgroundScreen_.Height()) {
+      // The picture covers the screen: it is the layer itself, no copy
+      // of it is needed.
+      layer_ = Layer::Pool;
+      layerPicture_ = pooled;
+    } else {
+      MaterializeLayer();
+      if (pooled)
+        pooled->DrawTo(backgroundScreen_, 0, 0);
+      else
+        frame_->DrawBackLogo(backgroundScreen_, backPictureIndex_);
+      backgroundCache_.Assign(backgroundScreen_);
+      layer_ = Layer::Cache;
+      layerPicture_ = nullptr;
+      return true;
+    }
+    const bool changed = layer_ != before || layerPicture_ != pictureBefore;
+    if (changed || restore) layerPending_ = true;
+    return changed;
   }
+  if (restore) layerPending_ = true;
+  return false;
+}
+
+void EFramePlayer::MaterializeLayer() {
+  if (!layerPending_) return;
+  layerPending_ = false;
+  DrawBackgroundLayer();
+}
+
+bool EFramePlayer::ComposeOverLayer() {
+  const PixelSurface* effect = effectScreen_.Surface();
+  PixelSurface* background = backgroundScreen_.Surface();
+  switch (layer_) {
+    case Layer::Clear: return CopySurfaceOverColour(effect, background, kClearColour);
+    case Layer::Pool: return ComposeSurfaceOver(effect, layerPicture_->Surface(), background);
+    case Layer::Cache: return ComposeSurfaceOver(effect, backgroundCache_.Surface(), background);
+    case Layer::None: break;
+  }
+  return false;
+}
+
+void EFramePlayer::DrawBackgroundLayer() {
+  switch (layer_) {
+    case Layer::Clear: FillWhole(backgroundScreen_, kClearColour); break;
+    case Layer::Pool: layerPicture_->DrawTo(backgroundScreen_, 0, 0); break;
+    case Layer::Cache:
+      if (backgroundCache_.Surface()) backgroundCache_.DrawTo(backgroundScreen_, 0, 0);
+      break;
+    case Layer::None: break;
+  }
+}
+
+bool EFramePlayer::ClearsBackground() const {
+  return frame_ && !frame_->HasBackLogo() && frame_->Type() != kFrameBackground;
+}
+
+bool EFramePlayer::CopyBackgroundLayer(JBitmap& b) const {
+  const int32_t w = effectScreen_.Width(), h = effectScreen_.Height();
+  switch (layer_) {
+    case Layer::Clear:
+      b.SetSize(w, h);
+      if (!b.Surface()) return false;
+      FillWhole(b, kClearColour);
+      return true;
+    case Layer::Pool: b.Assign(*layerPicture_); return layerPicture_->Width() == w && layerPicture_->Height() == h;
+    case Layer::Cache:
+      if (backgroundCache_.Width() != w || backgroundCache_.Height() != h) return false;
+      b.Assign(backgroundCache_);
+      return true;
+    case Layer::None: break;
+  }
+  return false;
 }
 
 bool EFramePlayer::StepDue(int32_t speed) {
@@ -406,10 +537,21 @@ void EFramePlayer::ShowScreen(int32_t mode) {
     effectScreen_.PresentFrame();
     return;
   }
-  if (frame_ && !frame_->HasBackLogo() && frame_->Type() != kFrameBackground)
-    FillWhole(backgroundScreen_, kClearColour);
   effectScreen_.SetDrawMode(JBitmap::kKeyed);
-  effectScreen_.DrawTo(backgroundScreen_, 0, 0);
+  // The effect screen goes keyed over the clear colour (a frame without a
+  // background layer) or over the layer of the last step, in one pass
+  // where the sizes allow.
+  if (ClearsBackground()) {
+    layerPending_ = false;
+    if (!CopySurfaceOverColour(effectScreen_.Surface(), backgroundScreen_.Surface(), kClearColour)) {
+      FillWhole(backgroundScreen_, kClearColour);
+      effectScreen_.DrawTo(backgroundScreen_, 0, 0);
+    }
+  } else if (!layerPending_ || !ComposeOverLayer()) {
+    MaterializeLayer();
+    effectScreen_.DrawTo(backgroundScreen_, 0, 0);
+  }
+  layerPending_ = false;
   backgroundScreen_.PresentFrame();
 }
 
@@ -441,15 +583,41 @@ int32_t EFramePlayer::HoldX(const JBitmap& p) const {
 void EFramePlayer::HoldMs(int32_t ms) { HoldAt(HoldX(AreaPicture()), ms); }
 
 void EFramePlayer::HoldAt(int32_t x, int64_t ms) {
+  // Compositions of the area pictures before the hold may have been
+  // drawn over since.
+  composedValid_ = false;
+  holding_ = true;
+  struct EndHold {
+    EFramePlayer& p;
+    ~EndHold() {
+      p.holding_ = false;
+      p.composedValid_ = false;
+    }
+  } endHold{*this};
   FillKeyed(effectScreen_, areaRect_);
   UpdateElapsed();
   const uint32_t start = elapsed_;
   const int64_t total = ms < 0 ? 0 : ms;
+  // The picture the last pass drew, and its rendering. While neither it
+  // nor the background layer changes, the screen that pass composed is
+  // presented again as it stands.
+  const JBitmap* drawn = nullptr;
+  uint64_t drawnVersion = 0;
   while (!stop_) {
     JBitmap& p = AreaPicture();
-    BackLogoStep();
-    DrawToScreen(p, x, areaTop_);
-    ShowScreen(0);
+    const bool same = drawn == &p && drawnVersion == areaPictureVersion_;
+    // A screen that ShowScreen clears needs no background layer drawn.
+    const bool newLayer = BackLogoStep(!same && !ClearsBackground());
+    if (same && !newLayer) {
+      backgroundScreen_.PresentFrame();
+    } else {
+      // Only this loop draws on the effect screen while the frame is held:
+      // it still holds the picture when only the layer is new.
+      if (!same) DrawToScreen(p, x, areaTop_);
+      ShowScreen(0);
+    }
+    drawn = &p;
+    drawnVersion = areaPictureVersion_;
     UpdateElapsed();
     if (static_cast<int64_t>(elapsed_ - start) > total || stop_) break;
   }

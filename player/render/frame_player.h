@@ -134,7 +134,16 @@ class EFramePlayer {
   void ResetStepClock();
   void UpdateElapsed();
   JBitmap& AreaPicture();
-  void BackLogoStep();
+  // The background layer of this loop pass: a new background-logo picture
+  // when one is due, else the layer as the last step left it drawn over
+  // the background screen again. True when the layer differs from the
+  // last step's. With restore false a step that brings no new layer
+  // leaves the background screen as it is (the caller presents what it
+  // holds again).
+  bool BackLogoStep(bool restore = true);
+  // A copy of the background layer as the last step left it into b; false
+  // when there is none of the screen's size.
+  bool CopyBackgroundLayer(JBitmap& b) const;
   bool BackLogoStepDue(uint8_t speed);
   bool StepDue(int32_t speed);
   void ShowScreen(int32_t mode);
@@ -171,7 +180,10 @@ class EFramePlayer {
 
   // State read by the effects and by tests.
   JBitmap& EffectScreen() { return effectScreen_; }
-  JBitmap& BackgroundScreen() { return backgroundScreen_; }
+  JBitmap& BackgroundScreen() {
+    MaterializeLayer();
+    return backgroundScreen_;
+  }
   JBitmap& FullPicture() { return full_; }
   JBitmap& SteadyPicture() { return steady_; }
   const TRect& AreaRect() const { return areaRect_; }
@@ -289,6 +301,24 @@ class EFramePlayer {
   void HoldAt(int32_t x, int64_t ms);
   // Sets the screens to the sign's size when they differ.
   void FitScreens();
+  // True when ComposeWholeFrame would draw what the hold's last
+  // composition drew (every line's kept pictures unchanged, in the same
+  // places).
+  bool ComposesAsBefore(bool rightAlign);
+  // The x of a line group's picture of width w in a whole-frame area.
+  int32_t WholeFrameX(int32_t w, bool rightAlign) const;
+  // The background layer of the last step over the background screen.
+  void DrawBackgroundLayer();
+  // A step leaves its layer to be drawn by the next ShowScreen, in one pass
+  // with the effect screen over it; whatever uses the background screen
+  // before draws it first with this.
+  void MaterializeLayer();
+  // The effect screen keyed over the pending layer into the background
+  // screen; false when the sizes do not allow the one pass.
+  bool ComposeOverLayer();
+  // True when ShowScreen clears the background screen (a frame without a
+  // background logo that is no background frame).
+  bool ClearsBackground() const;
 
   EWorkBuffer& page_;
   EFont& font_;
@@ -302,6 +332,31 @@ class EFramePlayer {
   JBitmap full_;
   JBitmap steady_;
   JBitmap backgroundCache_;
+  // What the background layer of the last step is: the clear colour, a
+  // pool picture (drawn plain over the whole screen) or the copy in the
+  // background cache.
+  enum class Layer { None, Clear, Pool, Cache };
+  Layer layer_ = Layer::None;
+  const JBitmap* layerPicture_ = nullptr;
+  bool layerPending_ = false;
+  // While a hold runs (and only then nothing but the hold draws into the
+  // area pictures): what the last composition of a whole frame drew, so
+  // that a composition that would draw the same is left out.
+  struct ComposedLine {
+    const JBitmap* picture;
+    uint64_t version;
+    int32_t x, y, h;
+    bool operator==(const ComposedLine& o) const {
+      return picture == o.picture && version == o.version && x == o.x && y == o.y && h == o.h;
+    }
+  };
+  bool holding_ = false;
+  bool composedValid_ = false;
+  std::vector<ComposedLine> composed_;
+  int32_t composedWidth_ = 0, composedHeight_ = 0;
+  // Counts the renderings of the area pictures by AreaPicture, so that a
+  // hold sees when the picture it shows has changed.
+  uint64_t areaPictureVersion_ = 0;
   JBitmap spare_;
   JBitmap** pool_ = nullptr;
   uint32_t poolCount_ = 0;

@@ -108,15 +108,41 @@ void JBitmap::DrawDimmed(JBitmap& dst, int32_t x, int32_t y, int32_t level) cons
   int32_t firstColumn = std::max(0, -x), firstRow = std::max(0, -y);
   int32_t columns = std::min(Width(), dst.Width() - x);
   int32_t rows = std::min(Height(), dst.Height() - y);
-  const uint8_t* table = ScalingTable() + level;
+  // Each byte c becomes c x level / 255 rounded down, the value of the
+  // scaling table, computed two bytes at a time in 16-bit lanes: for
+  // x = c x level (at most 65025), x / 255 = (x + 1 + x / 256) / 256.
+  const uint32_t l = static_cast<uint32_t>(level);
+  const auto scale = [l](uint32_t lanes) {
+    const uint32_t x = lanes * l;
+    return ((x + 0x00010001u + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  };
+  // Four pixels at a time (GCC vector extensions), the rest one by one.
+  typedef uint32_t Quad __attribute__((vector_size(16)));
+  const Quad mask = {0x00FF00FFu, 0x00FF00FFu, 0x00FF00FFu, 0x00FF00FFu};
+  const Quad one = {0x00010001u, 0x00010001u, 0x00010001u, 0x00010001u};
+  const Quad levels = {l, l, l, l};
+  const Quad keys = {kEmptyColour, kEmptyColour, kEmptyColour, kEmptyColour};
+  const auto scale4 = [&](Quad lanes) {
+    const Quad v = lanes * levels;
+    return ((v + one + ((v >> 8) & mask)) >> 8) & mask;
+  };
   for (int32_t row = firstRow; row < rows; ++row) {
     const uint32_t* s = ScanLine(row);
     uint32_t* d = dst.ScanLine(y + row);
-    for (int32_t c = firstColumn; c < columns; ++c) {
-      uint32_t v = s[c];
-      if (v == kEmptyColour) continue;
-      d[x + c] = uint32_t{table[(v & 0xFF) * 256]} | uint32_t{table[((v >> 8) & 0xFF) * 256]} << 8 |
-             uint32_t{table[((v >> 16) & 0xFF) * 256]} << 16 | uint32_t{table[(v >> 24) * 256]} << 24;
+    int32_t c = firstColumn;
+    for (; c + 4 <= columns; c += 4) {
+      Quad v, old;
+      std::memcpy(&v, s + c, 16);
+      std::memcpy(&old, d + x + c, 16);
+      const Quad dimmed = scale4(v & mask) | scale4((v >> 8) & mask) << 8;
+      const Quad keep = reinterpret_cast<Quad>(v == keys);
+      const Quad out = (old & keep) | (dimmed & ~keep);
+      std::memcpy(d + x + c, &out, 16);
+    }
+    for (; c < columns; ++c) {
+      const uint32_t v = s[c];
+      const uint32_t dimmed = scale(v & 0x00FF00FFu) | scale((v >> 8) & 0x00FF00FFu) << 8;
+      d[x + c] = v == kEmptyColour ? d[x + c] : dimmed;
     }
   }
 }

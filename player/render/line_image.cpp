@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "player/content/message_model.h"
 #include "player/render/font.h"
 #include "player/render/text_page.h"
 
@@ -13,6 +14,19 @@ bool UsesLineFont(const ETextCell& c) {
 
 void SetFontNumber(ETextCell& c, int32_t number) {
   c.FontAndToken = static_cast<uint8_t>((c.FontAndToken & 0xF0) | (number & 0x0F));
+}
+
+bool SameCell(const ETextCell& a, const ETextCell& b) {
+  return a.Code == b.Code && a.ColourCode == b.ColourCode && a.FontAndToken == b.FontAndToken &&
+         a.Argument == b.Argument && a.Style == b.Style && a.BackColour == b.BackColour &&
+         a.ForeColour == b.ForeColour && a.ExternalFont == b.ExternalFont && a.ShadowColour1 == b.ShadowColour1 &&
+         a.ShadowColour2 == b.ShadowColour2;
+}
+
+// Cells whose pixels change while the cell stays the same: fields (the
+// clock, the temperature), variables and logo pictures.
+bool DrawnFromOutside(const ETextCell& c) {
+  return c.Code == kCellToken || c.Code == kCellVariable || c.Code == kCellPicture;
 }
 
 }  // namespace
@@ -77,6 +91,93 @@ int32_t ELineImage::CellsWidth(int32_t from, int32_t to) {
 }
 
 void ELineImage::RenderCells(JBitmap& all, JBitmap& steady, int32_t from, int32_t to) {
+  Pictures p = RenderPictures(all, steady, from, to);
+  if (p.all != &all) {
+    all.Assign(*p.all);
+    steady.Assign(*p.steady);
+  }
+}
+
+ELineImage::Pictures ELineImage::RenderPictures(JBitmap& all, JBitmap& steady, int32_t from, int32_t to) {
+  if (to >= from) {
+    const int32_t first = std::max(from, 0), last = std::min(to, Count() - 1);
+    if (KeptPicturesCurrent(first, last)) {
+      RestoreFontState();
+      return {&keptAll_, &keptSteady_, keptVersion_};
+    }
+    // Kept only while they are no larger than the sign: a long line that
+    // travels through is drawn each time, as a line without width is
+    // (its pictures keep the width they had).
+    const int64_t w = keptValid_ ? CellsWidth(first, last) : 0;
+    const PlayerGeometrySet& g = PlayerGeometry();
+    if (w > 0 && w * Height() <= int64_t{g.Columns} * g.Height()) {
+      DrawCells(keptAll_, keptSteady_, from, to);
+      SaveFontState();
+      return {&keptAll_, &keptSteady_, ++keptVersion_};
+    }
+  }
+  DropKeptPictures();
+  DrawCells(all, steady, from, to);
+  return {&all, &steady, 0};
+}
+
+void ELineImage::DropKeptPictures() {
+  keptValid_ = false;
+  keptCells_.clear();
+  keptAll_.SetSize(0, 0);
+  keptSteady_.SetSize(0, 0);
+}
+
+bool ELineImage::KeptPicturesCurrent(int32_t from, int32_t to) {
+  const bool wasValid = keptValid_;
+  keptValid_ = false;
+  if (to < from) return false;
+  const size_t n = static_cast<size_t>(to - from + 1);
+  bool same = wasValid && keptFrom_ == from && keptTo_ == to && keptHeight_ == Height() &&
+              keptFonts_ == FontDataGeneration() && keptCells_.size() == n;
+  // Compared as they are drawn: with their automatic fonts applied.
+  auto drawnCell = [this](int32_t i) {
+    ETextCell c = page_.Cells[line_][i];
+    if (UsesLineFont(c)) SetFontNumber(c, AutoFont(c.Style));
+    return c;
+  };
+  for (int32_t i = from; i <= to; ++i) {
+    const ETextCell c = drawnCell(i);
+    if (DrawnFromOutside(c)) return false;
+    if (same) same = SameCell(c, keptCells_[static_cast<size_t>(i - from)]);
+  }
+  keptValid_ = true;
+  if (same) {
+    // A drawing puts the automatic fonts into the page's cells.
+    for (int32_t i = from; i <= to; ++i) page_.Cells[line_][i] = drawnCell(i);
+    return true;
+  }
+  keptFrom_ = from;
+  keptTo_ = to;
+  keptHeight_ = Height();
+  keptFonts_ = FontDataGeneration();
+  keptCells_.resize(n);
+  for (int32_t i = from; i <= to; ++i) keptCells_[static_cast<size_t>(i - from)] = drawnCell(i);
+  return false;
+}
+
+void ELineImage::SaveFontState() {
+  fontCell_ = font_.Cell;
+  fontBack_ = font_.BackColour;
+  fontFore_ = font_.ForeColour;
+  fontCellW_ = font_.CellW;
+  fontCellH_ = font_.CellH;
+}
+
+void ELineImage::RestoreFontState() {
+  font_.Cell = fontCell_;
+  font_.BackColour = fontBack_;
+  font_.ForeColour = fontFore_;
+  font_.CellW = fontCellW_;
+  font_.CellH = fontCellH_;
+}
+
+void ELineImage::DrawCells(JBitmap& all, JBitmap& steady, int32_t from, int32_t to) {
   if (to < from) {
     all.SetSize(0, 0);
     steady.SetSize(0, 0);

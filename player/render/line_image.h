@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "player/render/jbitmap.h"
+#include "player/render/text_page.h"
 
 class EFont;
 class EWorkBuffer;
@@ -35,18 +37,55 @@ class ELineImage {
   // `steady`, aligned to the bottom on the key colour. to < from leaves both
   // pictures without surfaces.
   void RenderCells(JBitmap& all, JBitmap& steady, int32_t from, int32_t to);
+  // The same pictures without copying them where the line keeps them: the
+  // line's own pictures of cells from..to, drawn again only when the
+  // cells, the line's height or the fonts changed since they were drawn,
+  // or, for lines that show a token, a variable or a picture (whose pixels
+  // change without their cells changing), into `all` and `steady`. The
+  // pointers are valid until the next render of the line.
+  struct Pictures {
+    const JBitmap* all;
+    const JBitmap* steady;
+    // Changes whenever the line's own pictures are drawn again; 0 for
+    // pictures drawn into `all` and `steady`.
+    uint64_t version;
+  };
+  Pictures RenderPictures(JBitmap& all, JBitmap& steady, int32_t from, int32_t to);
   // 1 after a token cell of the line was rendered.
   bool HasToken() const { return hasToken_; }
+  // Frees the kept pictures (they are drawn again when next asked for).
+  void DropKeptPictures();
   JBitmap& Bitmap() { return *bitmap_; }
 
  private:
   int32_t Count() const;
   // Cell i into the font's current cell, with its automatic font applied.
   void PrepareCell(int32_t i);
+  // RenderCells without the kept pictures.
+  void DrawCells(JBitmap& all, JBitmap& steady, int32_t from, int32_t to);
+  // True when the kept pictures show cells from..to as they are now (the
+  // automatic fonts applied to the page's cells first); false, with the
+  // key noted, when they must be drawn again.
+  bool KeptPicturesCurrent(int32_t from, int32_t to);
+  // The font's working state after the last drawing of the kept pictures,
+  // as a drawing leaves it.
+  void RestoreFontState();
+  void SaveFontState();
 
   int32_t line_;
   bool hasToken_ = false;
   std::unique_ptr<JBitmap> bitmap_;
   EWorkBuffer& page_;
   EFont& font_;
+
+  // The kept pictures and what they were drawn from.
+  JBitmap keptAll_, keptSteady_;
+  bool keptValid_ = false;
+  uint64_t keptVersion_ = 0;
+  int32_t keptFrom_ = 0, keptTo_ = -1, keptHeight_ = 0;
+  uint64_t keptFonts_ = 0;
+  std::vector<ETextCell> keptCells_;
+  ETextCell fontCell_;
+  uint32_t fontBack_ = 0, fontFore_ = 0;
+  int32_t fontCellW_ = 0, fontCellH_ = 0;
 };

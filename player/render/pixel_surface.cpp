@@ -331,6 +331,62 @@ void CopySurfaceRectKeyed(const PixelSurface* src, PixelSurface* dst, int32_t sx
   CopyRect(src, dst, sx, sy, dx, dy, w, h, true);
 }
 
+namespace {
+
+bool SameSize32(const PixelSurface* a, const PixelSurface* b) {
+  return a && b && a->Data && b->Data && a->BitsPerPixel == 32 && b->BitsPerPixel == 32 && a->Width == b->Width &&
+         a->Height == b->Height;
+}
+
+// dst = src where src is not the key, else the pixel below: `under` when
+// given, else the colour.
+void ComposeRows(const PixelSurface* src, const PixelSurface* under, uint32_t colour, PixelSurface* dst) {
+  const uint32_t key = dst->KeyColour;
+  const Quad keys = {key, key, key, key}, colours = {colour, colour, colour, colour};
+  const int32_t w = src->Width;
+  for (int32_t y = 0; y < src->Height; ++y) {
+    const uint8_t* s = src->Row(y);
+    const uint8_t* u = under ? under->Row(y) : nullptr;
+    uint8_t* d = dst->Row(y);
+    int32_t i = 0;
+    for (; i + 4 <= w; i += 4, s += 16, d += 16) {
+      Quad source, below = colours;
+      std::memcpy(&source, s, 16);
+      if (u) {
+        std::memcpy(&below, u, 16);
+        u += 16;
+      }
+      const Quad keep = reinterpret_cast<Quad>(source == keys);
+      source = (below & keep) | (source & ~keep);
+      std::memcpy(d, &source, 16);
+    }
+    for (; i < w; ++i, s += 4, d += 4) {
+      uint32_t v;
+      std::memcpy(&v, s, 4);
+      if (v == key) {
+        v = colour;
+        if (u) std::memcpy(&v, u, 4);
+      }
+      if (u) u += 4;
+      std::memcpy(d, &v, 4);
+    }
+  }
+}
+
+}  // namespace
+
+bool CopySurfaceOverColour(const PixelSurface* src, PixelSurface* dst, uint32_t under) {
+  if (!SameSize32(src, dst)) return false;
+  ComposeRows(src, nullptr, under, dst);
+  return true;
+}
+
+bool ComposeSurfaceOver(const PixelSurface* src, const PixelSurface* under, PixelSurface* dst) {
+  if (!SameSize32(src, dst) || !SameSize32(under, dst) || dst == src || dst == under) return false;
+  ComposeRows(src, under, 0, dst);
+  return true;
+}
+
 void StretchSurfaceRect(const PixelSurface* src, PixelSurface* dst, int32_t sx, int32_t sy, int32_t sw, int32_t sh,
                         int32_t dx, int32_t dy, int32_t dw, int32_t dh) {
   StretchRect<false>(src, dst, sx, sy, sw, sh, dx, dy, dw, dh);

@@ -63,6 +63,14 @@ void CopySurfaceRect(const PixelSurface* src, PixelSurface* dst, int32_t sx, int
 // The same, leaving the destination where the source holds dst's key colour.
 void CopySurfaceRectKeyed(const PixelSurface* src, PixelSurface* dst, int32_t sx, int32_t sy, int32_t dx,
                           int32_t dy, int32_t w, int32_t h);
+// The keyed copy of a whole surface onto a destination of the same size
+// filled with `under` first, in one pass: src's key pixels become `under`.
+// False (and nothing done) unless both are 32-bit surfaces of one size.
+bool CopySurfaceOverColour(const PixelSurface* src, PixelSurface* dst, uint32_t under);
+// The same with a surface under it: dst becomes `under` with src copied
+// over it keyed, in one pass. False unless all three are 32-bit surfaces of
+// one size (dst may be neither of the others).
+bool ComposeSurfaceOver(const PixelSurface* src, const PixelSurface* under, PixelSurface* dst);
 // Scales the sw x sh rectangle at (sx, sy) of src into the dw x dh
 // rectangle at (dx, dy) of dst (nearest pixel, integer error terms).
 void StretchSurfaceRect(const PixelSurface* src, PixelSurface* dst, int32_t sx, int32_t sy, int32_t sw, int32_t sh,

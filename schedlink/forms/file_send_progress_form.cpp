@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "base/file_util.h"
+#include "base/wait.h"
 #include "transfer/data_transfer.h"
 #include "transfer/sign_report_texts.h"
 
@@ -60,6 +61,10 @@ TFileSendProgressForm::TFileSendProgressForm(QWidget* parent) : QDialog(parent) 
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    RefreshTimer = new QTimer(this);
+    RefreshTimer->setSingleShot(true);
+    RefreshTimer->setInterval(kProgressRefreshMs);
+    connect(RefreshTimer, &QTimer::timeout, this, [this] { ShowPendingProgress(); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] {
         if (transfer_) transfer_->UserCancel();
         close();
@@ -78,6 +83,12 @@ void TFileSendProgressForm::StartFile(const std::string& path) {
     LabelFileNameShort->setText(Q(ExtractFileName(path)));
     LabelFileBytesSent->setText("0");
     ProgressBar1->setValue(0);
+    // Figures of the previous file that were never shown stay unshown; the
+    // first of this file show at once.
+    pending_ = false;
+    shownForFile_ = false;
+    RefreshTimer->stop();
+    raised_ = false;
 }
 
 void TFileSendProgressForm::SetFileBytesSent(int64_t n) {
@@ -102,10 +113,33 @@ void TFileSendProgressForm::SetTotalBytes(int64_t n) {
 }
 
 void TFileSendProgressForm::DisplayProgress(int64_t bytesSended, int64_t totalBytes) {
-    SetFileSize(totalBytes);
-    SetFileBytesSent(bytesSended);
-    raise();
-    SetTotalBytesSent(completed_ + bytesSended);
+    pendingBytes_ = bytesSended;
+    pendingSize_ = totalBytes;
+    pending_ = true;
+    // The rate and the time left use the latest figure, shown or not.
+    lastTotalSent_ = completed_ + bytesSended;
+    if (!raised_) {
+        raise();
+        raised_ = true;
+    }
+    // Every packet reports: redrawing the window for each would cost the
+    // transfer more than the transfer itself.
+    const bool fileDone = bytesSended >= totalBytes;
+    if (fileDone || !shownForFile_ || TickCountMs() - shownAtMs_ >= static_cast<uint64_t>(kProgressRefreshMs))
+        ShowPendingProgress();
+    else if (!RefreshTimer->isActive())
+        RefreshTimer->start();
+}
+
+void TFileSendProgressForm::ShowPendingProgress() {
+    if (!pending_) return;
+    pending_ = false;
+    shownForFile_ = true;
+    shownAtMs_ = TickCountMs();
+    RefreshTimer->stop();
+    SetFileSize(pendingSize_);
+    SetFileBytesSent(pendingBytes_);
+    SetTotalBytesSent(completed_ + pendingBytes_);
     SetTotalBytes(total_);
 }
 

@@ -22,8 +22,14 @@ public:
     void SetTotalBytesSent(int64_t n);
     void SetFileSize(int64_t n);
     void SetTotalBytes(int64_t n);
-    // The engine's progress of the current file.
+    // The engine's progress of the current file, reported for every packet.
+    // The window shows the latest figures at most every
+    // kProgressRefreshMs (the first and the last figures of a file at
+    // once); it is brought to the front at the first report of each file.
     void DisplayProgress(int64_t bytesSended, int64_t totalBytes);
+    // Shows figures that DisplayProgress has taken but not yet shown.
+    void ShowPendingProgress();
+    static constexpr int kProgressRefreshMs = 100;
     // The bytes of the files finished before the current one.
     void SetCompletedBytes(int64_t n) { completed_ = n; }
     // One tick of Timer1 (a second).
@@ -36,9 +42,17 @@ public:
     QProgressBar *ProgressBar1, *TotalProgress;
     QPushButton* BitBtn1;
     QTimer* Timer1;
+    // Shows the figures held back by DisplayProgress when no later report
+    // comes (single shot).
+    QTimer* RefreshTimer;
 
 private:
     TDataTransfer* transfer_ = nullptr;
     int64_t total_ = 0, completed_ = 0, lastTotalSent_ = 0, fileSize_ = 0;
     int64_t ticks_ = 0;
+    // The last report of DisplayProgress, its time on the shown figures and
+    // whether it waits to be shown.
+    int64_t pendingBytes_ = 0, pendingSize_ = 0;
+    bool pending_ = false, raised_ = false, shownForFile_ = false;
+    uint64_t shownAtMs_ = 0;
 };

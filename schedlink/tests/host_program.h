@@ -21,13 +21,18 @@ extern char** environ;
 
 namespace schedlink_test {
 
+// How the copy finds a display: Qt's offscreen platform, or none at all
+// (no QT_QPA_PLATFORM, DISPLAY or WAYLAND_DISPLAY).
+enum class Display { Offscreen, None };
+
 // Copies the program into the folder (with a closing '/') and runs the copy
-// with the arguments and QT_QPA_PLATFORM=offscreen; whileWaiting runs
-// between the checks for its end. Returns what it printed, "spawn failed",
-// or "timed out" when it had to be killed after timeoutMs.
+// with the arguments and QT_QPA_PLATFORM=offscreen (or without a display);
+// whileWaiting runs between the checks for its end. Returns what it
+// printed, "spawn failed", or "timed out" when it had to be killed after
+// timeoutMs.
 inline std::string RunFromFolder(const std::string& program, const std::vector<std::string>& args,
                                  const std::string& folder, const std::function<void()>& whileWaiting,
-                                 uint64_t timeoutMs = 60000) {
+                                 uint64_t timeoutMs = 60000, Display display = Display::Offscreen) {
     const std::string copy = folder + ExtractFileName(program);
     std::filesystem::copy_file(program, copy, std::filesystem::copy_options::overwrite_existing);
     std::vector<std::string> argStore{copy};
@@ -35,9 +40,14 @@ inline std::string RunFromFolder(const std::string& program, const std::vector<s
     std::vector<char*> argv;
     for (auto& a : argStore) argv.push_back(a.data());
     argv.push_back(nullptr);
-    std::vector<std::string> envStore{"QT_QPA_PLATFORM=offscreen"};
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "QT_QPA_PLATFORM=", 16) != 0) envStore.push_back(*e);
+    std::vector<std::string> envStore;
+    if (display == Display::Offscreen) envStore.push_back("QT_QPA_PLATFORM=offscreen");
+    for (char** e = environ; *e; ++e) {
+        const bool displayVariable = std::strncmp(*e, "QT_QPA_PLATFORM=", 16) == 0 ||
+                                     std::strncmp(*e, "DISPLAY=", 8) == 0 || std::strncmp(*e, "WAYLAND_DISPLAY=", 16) == 0;
+        if (std::strncmp(*e, "QT_QPA_PLATFORM=", 16) != 0 && !(display == Display::None && displayVariable))
+            envStore.push_back(*e);
+    }
     std::vector<char*> envp;
     for (auto& e : envStore) envp.push_back(e.data());
     envp.push_back(nullptr);

@@ -2,7 +2,11 @@
 // line 480 rows high, the line's text 640 pixels wide, over a background
 // logo), reported as time per presented pixel: every loop pass composes
 // the effect screen over the background layer and copies it into display
-// memory. BM_MemcpyFrame in the same program is the baseline.
+// memory. BM_MemcpyFrame in the same program is the baseline; "x_memcpy"
+// is the CPU time of the whole pass per presented picture over that of a
+// memcpy of the frame measured in the benchmark itself, "step_x_memcpy"
+// the same without the frame's set-up (the pass of a frame without
+// effect, timed beside it).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -11,6 +15,7 @@
 #include "player/content/present_frame.h"
 #include "player/hardware/hardware.h"
 #include "player/render/bench/frame_rig.h"
+#include "player/render/bench/pixel_baseline.h"
 #include "player/render/display.h"
 #include "player/render/font.h"
 #include "player/render/frame_player.h"
@@ -33,11 +38,27 @@ void BM_Effect(benchmark::State& state, const std::string& codes) {
   TextFrame frame(codes + "&a0", 1, 0);
   player.SetFrameSource([&] { return std::vector<EPlayableFrame*>{&frame}; });
   const uint32_t before = PresentedFrameCount();
+  const double t0 = pixel_baseline::ThreadSeconds();
   for (auto _ : state) player.PlayFrames();
+  const double spent = pixel_baseline::ThreadSeconds() - t0;
   const double pixels = static_cast<double>(PresentedFrameCount() - before) * static_cast<double>(kPixels);
   state.counters["pictures"] =
       benchmark::Counter(static_cast<double>(PresentedFrameCount() - before), benchmark::Counter::kAvgIterations);
   state.counters["per_pixel"] = benchmark::Counter(pixels, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  pixel_baseline::TimesMemcpy(state, spent, static_cast<double>(PresentedFrameCount() - before), kPixels);
+  // The same pass with "&a0" alone (the frame set up, no effect) as often:
+  // what is left per presented picture is the effect's own step,
+  // "step_x_memcpy".
+  TextFrame bare("&a0", 1, 0);
+  player.SetFrameSource([&] { return std::vector<EPlayableFrame*>{&bare}; });
+  const uint32_t bareBefore = PresentedFrameCount();
+  const double t1 = pixel_baseline::ThreadSeconds();
+  for (int64_t i = 0; i < static_cast<int64_t>(state.iterations()); ++i) player.PlayFrames();
+  const double bareSpent = pixel_baseline::ThreadSeconds() - t1;
+  const double stepPictures =
+      static_cast<double>(bareBefore - before) - static_cast<double>(PresentedFrameCount() - bareBefore);
+  if (stepPictures > 0)
+    state.counters["step_x_memcpy"] = (spent - bareSpent) / stepPictures / pixel_baseline::MemcpySeconds(kPixels);
   ScreenClose();
 }
 

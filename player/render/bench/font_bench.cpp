@@ -48,6 +48,7 @@ void DrawLine(benchmark::State& state, uint8_t style) {
   EFont font(FontFolder().c_str(), 0);
   JBitmap line;
   line.SetSize(kWidth * kCells * 2 + kCells * 2, kHeight);
+  const double t0 = pixel_baseline::ThreadSeconds();
   for (auto _ : state) {
     int32_t x = 0;
     for (int i = 0; i < kCells; ++i) {
@@ -61,7 +62,9 @@ void DrawLine(benchmark::State& state, uint8_t style) {
     }
     benchmark::DoNotOptimize(line.Bits());
   }
+  const double spent = pixel_baseline::ThreadSeconds() - t0;
   PerPixel(state);
+  pixel_baseline::TimesMemcpy(state, spent, static_cast<double>(state.iterations()), kPixels);
 }
 
 void BM_DrawPlainCells(benchmark::State& state) { DrawLine(state, 0); }

@@ -43,12 +43,14 @@ class ReadyLed : public LedDriver {
   int32_t ticks_ = 0;
 };
 
-// `lines` lines of 80 cells of an 8 x 16 font, a background logo of 4
-// pictures, each line's function codes `codes`; sub-type 2 plays the frame
-// as one area.
+// `lines` lines of 80 cells of an 8 x 16 font, a background logo of
+// `backLogoPictures` pictures (none: no background logo), each line's
+// function codes `codes`; sub-type 2 plays the frame as one area.
 class TextFrame : public EPlayableFrame {
  public:
-  explicit TextFrame(const std::string& codes = "G", int lines = kRows, uint8_t subType = 2) : subType_(subType) {
+  explicit TextFrame(const std::string& codes = "G", int lines = kRows, uint8_t subType = 2,
+                     int32_t backLogoPictures = 4)
+      : subType_(subType), backLogoPictures_(backLogoPictures) {
     std::string sign, function;
     for (int line = 0; line < lines; ++line) {
       sign += {3, 1, 16, 0, 0, 0, 0, static_cast<char>(0xFF), static_cast<char>(0xFF), 0, 0};
@@ -65,15 +67,16 @@ class TextFrame : public EPlayableFrame {
   uint8_t SubType() const override { return subType_; }
   void SetSubType(uint8_t s) override { subType_ = s; }
   int32_t FixedOffset() const override { return 0; }
-  uint16_t BackLogoIndex() const override { return 0; }
+  uint16_t BackLogoIndex() const override { return backLogoPictures_ > 0 ? 0 : kNoBackLogo; }
   uint8_t BackLogoSpeed() const override { return 0; }
   uint8_t LineSplit(int32_t) const override { return 0; }
   const EMessage& Text() const override { return text_; }
-  int32_t BackLogoFrameCount() const override { return 4; }
+  int32_t BackLogoFrameCount() const override { return backLogoPictures_; }
   void DrawBackLogo(JBitmap& dst, int32_t index) override { dst.Fill(0x102030u * static_cast<uint32_t>(index + 1)); }
 
  private:
   uint8_t subType_;
+  int32_t backLogoPictures_;
   EMessage text_;
 };
 

@@ -163,6 +163,42 @@ TEST(FramePlayerTest, TimeTokenFollowsTheClockAtTheNextFlashPhase) {
   EXPECT_NEAR(firstWide, 61, 2);
 }
 
+// A held whole frame is composed again only when something changed: every
+// presented picture shows the text, the flash phase and the background
+// picture of its moment.
+TEST(FramePlayerTest, AHeldWholeFrameShowsTheFlashAndTheBackLogoOfEachMoment) {
+  PlayerFixture f;
+  TestFrame frame({Line("!!"), Line("!", kGreen, kStyleFlash)}, {"w3&a0", ""});
+  frame.subType = 2;
+  frame.backLogoPictures = 3;
+  frame.backLogoSpeed = 39;  // 300 ms
+  f.Play({&frame});
+  ASSERT_GE(f.rig.presented.size(), 150u);
+  std::vector<int> logoRuns, flashRuns;
+  uint32_t lastLogo = 0;
+  bool lastOn = false;
+  for (const PresentedPicture& p : f.rig.presented) {
+    const uint32_t logo = p.At(0, 0);
+    ASSERT_TRUE(logo == 0x100 || logo == 0x200 || logo == 0x300) << std::hex << logo;
+    EXPECT_EQ(p.At(63, 15), logo) << p.tick;
+    // "!!" centred on the top line, "!" on the bottom line.
+    EXPECT_TRUE(InkExactly(p, {TRect(26, 0, 38, 8)}, kRed)) << p.tick;
+    const bool on = p.At(29, 8) == kGreen;
+    if (on) EXPECT_TRUE(InkExactly(p, {TRect(29, 8, 35, 16)}, kGreen)) << p.tick;
+    else EXPECT_EQ(p.At(29, 8), logo) << p.tick;
+    if (logoRuns.empty() || logo != lastLogo) logoRuns.push_back(0);
+    ++logoRuns.back();
+    if (flashRuns.empty() || on != lastOn) flashRuns.push_back(0);
+    ++flashRuns.back();
+    lastLogo = logo;
+    lastOn = on;
+  }
+  ASSERT_GE(logoRuns.size(), 4u);
+  for (size_t i = 1; i + 1 < logoRuns.size(); ++i) EXPECT_EQ(logoRuns[i], 18) << i;
+  ASSERT_GE(flashRuns.size(), 4u);
+  for (size_t i = 1; i + 1 < flashRuns.size(); ++i) EXPECT_EQ(flashRuns[i], 30) << i;
+}
+
 TEST(FramePlayerTest, BackLogoPicturesArePooledUpToTen) {
   for (int32_t n : {10, 11}) {
     PlayerFixture f;

@@ -143,6 +143,29 @@ TEST(JBitmapTest, DrawDimmedScalesEveryByte) {
   EXPECT_EQ(dst->GetPixel(0, 0), 0x40804020u);  // only the key pixel fell inside
 }
 
+// Every byte value at every level and in every position of the pixel gives
+// the scaling table's value.
+TEST(JBitmapTest, DrawDimmedFollowsTheScalingTable) {
+  auto src = Filled(256, 1, 0);
+  for (int32_t c = 0; c < 256; ++c) {
+    const uint32_t b = static_cast<uint32_t>(c);
+    src->SetPixel(c, 0, b | (255 - b) << 8 | (b ^ 0x5A) << 16 | (b ^ 0xC3) << 24);
+  }
+  auto dst = Filled(256, 1, 0);
+  const uint8_t* table = ScalingTable();
+  for (int32_t level = 0; level < 256; ++level) {
+    src->DrawDimmed(*dst, 0, 0, level);
+    for (int32_t c = 0; c < 256; ++c) {
+      const uint32_t v = src->GetPixel(c, 0);
+      if (v == kEmptyColour) continue;
+      uint32_t expected = 0;
+      for (int shift = 0; shift < 32; shift += 8)
+        expected |= uint32_t{table[((v >> shift) & 0xFF) * 256 + static_cast<uint32_t>(level)]} << shift;
+      ASSERT_EQ(dst->GetPixel(c, 0), expected) << level << " " << c;
+    }
+  }
+}
+
 TEST(JBitmapTest, AssignCopiesPixelsAndMode) {
   auto src = Filled(3, 2, 6);
   src->SetDrawMode(0);

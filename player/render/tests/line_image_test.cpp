@@ -2,7 +2,10 @@
 // steady picture, and measured.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "player/render/line_image.h"
+#include "player/render/tests/ptn_bytes.h"
 #include "player/render/tests/render_rig.h"
 #include "player/render/text_page.h"
 
@@ -87,6 +90,88 @@ TEST(LineImageTest, TokenCellsMarkTheLineUntilItsHeightChanges) {
   EXPECT_EQ(f.all.Width(), 24);  // "0:07"
   f.line.SetHeight(8);
   EXPECT_FALSE(f.line.HasToken());
+}
+
+// The line keeps its pictures between renders; a change of a cell, of a
+// colour or of the fonts must show at the next render all the same.
+TEST(LineImageTest, KeptPicturesFollowTheCellsTheColoursAndTheFonts) {
+  LineFixture f;
+  f.Set({Glyph(1), Glyph(1)});
+  const ELineImage::Pictures first = f.line.RenderPictures(f.all, f.steady, 0, 1);
+  EXPECT_NE(first.all, &f.all);  // the line's own pictures
+  EXPECT_EQ(first.all->GetPixel(6, 0), 0xFFFFFFu);
+  const ELineImage::Pictures again = f.line.RenderPictures(f.all, f.steady, 0, 1);
+  EXPECT_EQ(again.all, first.all);
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    int32_t x, y;
+    uint32_t expected;
+  };
+  const Step steps[] = {
+      {"fore colour", [&] { f.page.Cells[0][1].ForeColour = 0xFF0000; }, 6, 0, 0xFF0000u},
+      {"back colour of a blank glyph", [&] { f.page.Cells[0][0].Code = ' '; }, 0, 0, 0x000010u},
+      {"flash", [&] { f.page.Cells[0][1].Style = kStyleFlash; }, 6, 0, 0xFF0000u},
+      {"font rebuilt from a changed file",
+       [&] {
+         f.rig.Write("FONT1.PTN", ptn_bytes::CountingFont(6, 8, 10));
+         f.rig.font->LoadFonts();
+       },
+       7, 0, 0x000010u},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    f.line.RenderCells(f.all, f.steady, 0, 1);
+    EXPECT_EQ(f.all.GetPixel(step.x, step.y), step.expected) << step.what;
+  }
+  // The flashing cell is missing from the steady picture; '!' of the
+  // counting font has ink in its first pixel only.
+  EXPECT_EQ(f.steady.GetPixel(6, 0), kEmptyColour);
+  EXPECT_EQ(f.all.GetPixel(6, 0), 0xFF0000u);
+  // A new height draws the line again.
+  f.line.SetHeight(10);
+  f.line.RenderCells(f.all, f.steady, 0, 1);
+  EXPECT_EQ(f.all.Height(), 10);
+  EXPECT_EQ(f.all.GetPixel(6, 2), 0xFF0000u);
+}
+
+TEST(LineImageTest, LinesWithFieldsAreDrawnEachTime) {
+  LineFixture f;
+  ETextCell clock = Glyph(1);
+  clock.Code = kCellToken;
+  clock.FontAndToken = 1 | (6 << 4);
+  f.Set({clock});
+  const ELineImage::Pictures p = f.line.RenderPictures(f.all, f.steady, 0, 0);
+  EXPECT_EQ(p.all, &f.all);
+  EXPECT_EQ(f.all.Width(), 24);  // "0:07"
+  f.rig.clock->SetRealtime(RenderRig::Utc(2014, 3, 5, 10, 7, 0));
+  f.line.RenderPictures(f.all, f.steady, 0, 0);
+  EXPECT_EQ(f.all.Width(), 30);  // "10:07"
+}
+
+// Shadowed and outlined glyphs are kept by the font: a new shadow colour
+// or glyph data gives new pixels.
+TEST(LineImageTest, KeptEdgedGlyphsFollowTheShadowColourAndTheFonts) {
+  LineFixture f;
+  ETextCell shadowed = Glyph(1, kStyleShadow);
+  shadowed.ShadowColour2 = 0x0000FF;
+  f.Set({shadowed});
+  f.line.RenderCells(f.all, f.steady, 0, 0);
+  ASSERT_EQ(f.all.Width(), 7);
+  EXPECT_EQ(f.all.GetPixel(6, 1), 0x0000FFu);
+  f.page.Cells[0][0].ShadowColour2 = 0x00FF00;
+  f.line.RenderCells(f.all, f.steady, 0, 0);
+  EXPECT_EQ(f.all.GetPixel(6, 1), 0x00FF00u);
+  f.page.Cells[0][0].Style = kStyleOutline;
+  f.line.RenderCells(f.all, f.steady, 0, 0);
+  EXPECT_EQ(f.all.Width(), 8);
+  f.rig.Write("FONT1.PTN", ptn_bytes::CountingFont(6, 8, 10));
+  f.rig.font->LoadFonts();
+  f.page.Cells[0][0].Style = kStyleShadow;
+  f.line.RenderCells(f.all, f.steady, 0, 0);
+  EXPECT_EQ(f.all.GetPixel(1, 1), 0x00FF00u);  // the shadow of the one ink pixel
+  EXPECT_EQ(f.all.GetPixel(6, 1), 0x000010u);
 }
 
 }  // namespace

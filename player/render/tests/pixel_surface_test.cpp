@@ -135,6 +135,32 @@ TEST(PixelSurfaceTest, KeyedCopySkipsKeyColourOfEachDepth) {
   EXPECT_EQ(std::vector<uint8_t>(d8->Data, d8->Data + 2), (std::vector<uint8_t>{0x33, 5}));
 }
 
+// The keyed copy over a colour gives what a fill and a keyed copy give,
+// for rows of every length around the four pixels done at a time.
+TEST(PixelSurfaceTest, ComposingInOnePassIsAFillOrCopyAndAKeyedCopy) {
+  for (int32_t w : {1, 3, 4, 5, 9}) {
+    Surface src = Ramp(w, 2);
+    for (int32_t x = 0; x < w; x += 2) SetSurfacePixel(src.get(), x, 1, kEmptyColour);
+    Surface expected = Make(32, w, 2, 0x5A), got = Make(32, w, 2, 0x5A);
+    FillSurfaceRect(expected.get(), 0, 0, w - 1, 1, 0x123456);
+    CopySurfaceRectKeyed(src.get(), expected.get(), 0, 0, 0, 0, w, 2);
+    ASSERT_TRUE(CopySurfaceOverColour(src.get(), got.get(), 0x123456));
+    for (int y = 0; y < 2; ++y) EXPECT_EQ(Row(got.get(), y), Row(expected.get(), y)) << w;
+    // Over a picture: a plain copy of it and a keyed copy.
+    Surface under = Ramp(w, 2), over = Make(32, w, 2, 0x5A);
+    for (int32_t x = 0; x < w; ++x) SetSurfacePixel(under.get(), x, 0, static_cast<uint32_t>(0x700 + x));
+    CopySurfaceRect(under.get(), expected.get(), 0, 0, 0, 0, w, 2);
+    CopySurfaceRectKeyed(src.get(), expected.get(), 0, 0, 0, 0, w, 2);
+    ASSERT_TRUE(ComposeSurfaceOver(src.get(), under.get(), over.get()));
+    for (int y = 0; y < 2; ++y) EXPECT_EQ(Row(over.get(), y), Row(expected.get(), y)) << w;
+  }
+  Surface other = Make(32, 4, 3), small = Make(32, 4, 2), deep = Make(16, 4, 2);
+  EXPECT_FALSE(CopySurfaceOverColour(small.get(), other.get(), 0));
+  EXPECT_FALSE(CopySurfaceOverColour(deep.get(), deep.get(), 0));
+  EXPECT_FALSE(ComposeSurfaceOver(small.get(), other.get(), small.get()));
+  EXPECT_FALSE(ComposeSurfaceOver(small.get(), small.get(), other.get()));
+}
+
 TEST(PixelSurfaceTest, ScaledCopies) {
   Surface src = Ramp(3);
   struct Case {

@@ -9,6 +9,7 @@
 #include "base/program_files.h"
 #include "base/report.h"
 #include "base/tests/stub_programs.h"
+#include "base/wait.h"
 #include "schedlink/forms/connect_information_form.h"
 #include "schedlink/forms/file_send_progress_form.h"
 #include "schedlink/forms/password_form.h"
@@ -258,6 +259,51 @@ TEST_F(FormsTest, ProgressWindowFigures) {
     EXPECT_EQ(form.LabelSpeed->text(), "10.0");
     EXPECT_EQ(form.LabelElapsed->text(), "00:01:30");
     EXPECT_EQ(form.LabelLeft->text(), "00:01:30");
+}
+
+// Counts the paint events of the widgets it watches.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+TEST_F(FormsTest, ProgressWindowRedrawsAtMostTenTimesASecondAndShowsEachFilesEnd) {
+    TFileSendProgressForm form;
+    form.SetTotalBytes(1000000);
+    form.StartFile("/x/BIG.TAR");
+    form.show();
+    QApplication::processEvents();
+    PaintCounter counter;
+    form.LabelFileBytesSent->installEventFilter(&counter);
+    // A report for every packet, each followed by the engine's pass of
+    // events, as fast as they come.
+    const uint64_t start = TickCountMs();
+    for (int i = 1; i < 400; ++i) {
+        form.DisplayProgress(i * 2500, 1000000);
+        QApplication::processEvents();
+    }
+    const int allowed = 2 + static_cast<int>((TickCountMs() - start) / TFileSendProgressForm::kProgressRefreshMs);
+    EXPECT_LE(counter.paints, allowed);
+    // The last figures held back are shown once the refresh time is over.
+    QTRY_COMPARE_WITH_TIMEOUT(form.LabelFileBytesSent->text(), QString("997500"), 2000);
+    EXPECT_EQ(form.LabelTotalBytesSent->text(), "997500");
+    // The end of a file is shown at once.
+    form.DisplayProgress(1000000, 1000000);
+    EXPECT_EQ(form.LabelFileBytesSent->text(), "1000000");
+    EXPECT_EQ(form.ProgressBar1->value(), 100);
+    EXPECT_EQ(form.TotalProgress->value(), 100);
+    // Figures of an unfinished file are not shown over the next one.
+    form.DisplayProgress(10, 500);
+    form.DisplayProgress(20, 500);
+    form.StartFile("/x/NEXT.TAR");
+    QTest::qWait(TFileSendProgressForm::kProgressRefreshMs + 50);
+    EXPECT_EQ(form.LabelFileBytesSent->text(), "0");
 }
 
 TEST_F(FormsTest, ConnectInformationWidensForALongText) {

@@ -26,12 +26,13 @@
 #include "transfer/data_transfer.h"
 
 using interop_test::HostFolder;
-using interop_test::kPlayerSignId;
 using interop_test::kSignLines;
 using interop_test::kSignWidth;
 using interop_test::MirrorPicture;
+using interop_test::PlayerConnection;
 using interop_test::ReadMirror;
 using interop_test::RunningPlayer;
+using interop_test::WaitFor;
 
 namespace {
 
@@ -42,15 +43,6 @@ std::string ReadFile(const std::string& path) {
 
 void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
-}
-
-bool WaitFor(const std::function<bool()>& condition, uint32_t timeoutMs) {
-  const uint64_t start = TickCountMs();
-  while (!condition()) {
-    if (TickCountMs() - start > timeoutMs) return false;
-    SleepMs(50);
-  }
-  return true;
 }
 
 // Temporary files and install records left in the player's folders.
@@ -76,38 +68,10 @@ std::string Joined(const std::vector<std::string>& names) {
   return text;
 }
 
-// The transfer engine as the PC's programs use it, on the player's port.
-class PlayerSender {
- public:
-  PlayerSender(const std::string& folder, uint16_t port) {
-    pc_.ProgramFolder = folder;
-    pc_.UseInternet = true;
-    pc_.SetTargetIP("127.0.0.1");
-    pc_.SetTcpPort(port);
-    pc_.TargetSignID = kPlayerSignId;
-    pc_.WakeupResponse = true;
-    pc_.ClockFlag = 0;
-  }
-  ~PlayerSender() { pc_.Disconnect(); }
-  // The player serves one client at a time and may still be closing the
-  // last one: a few tries.
-  bool Connect() {
-    for (int i = 0; i < 5; ++i) {
-      pc_.ClearError();
-      pc_.Connect();
-      if (pc_.Connected()) return true;
-      pc_.Disconnect();
-      SleepMs(300);
-    }
-    return false;
-  }
-  // True when the player answered the file as stored.
-  bool Send(const std::string& path, const std::string& name) { return pc_.SendFile(path, name) == 0; }
-  TDataTransfer& Engine() { return pc_; }
-
- private:
-  TDataTransfer pc_;
-};
+// Sends one file; true when the player answered it as stored.
+bool Send(PlayerConnection& pc, const std::string& path, const std::string& name) {
+  return pc.Engine().SendFile(path, name) == 0;
+}
 
 // The face shows the text in the sign's font 1, red on black, centred on
 // the top line, and nothing else.
@@ -153,29 +117,29 @@ TEST(ReceivedFilesTest, ABrokenMessageInPlayIsReplacedWhenItIsSentAgain) {
   auto shows = [&] { return FaceShows(ReadMirror(player.Mirror()), font, text); };
 
   {
-    PlayerSender pc(host.Path(), player.Port());
+    PlayerConnection pc(player.Port());
     ASSERT_TRUE(pc.Connect()) << player.Output();
-    ASSERT_TRUE(pc.Send(message, "NEWS.S8B"));
-    ASSERT_TRUE(pc.Send(control, "Control.cmd"));
+    ASSERT_TRUE(Send(pc, message, "NEWS.S8B"));
+    ASSERT_TRUE(Send(pc, control, "Control.cmd"));
   }
   // After the start-up screen the message plays.
   ASSERT_TRUE(WaitFor(shows, 45000)) << player.Output();
 
   // The same name, 1,000 bytes that are no message: stored as sent.
   {
-    PlayerSender pc(host.Path(), player.Port());
+    PlayerConnection pc(player.Port());
     ASSERT_TRUE(pc.Connect()) << player.Output();
-    ASSERT_TRUE(pc.Send(junk, "NEWS.S8B"));
+    ASSERT_TRUE(Send(pc, junk, "NEWS.S8B"));
   }
   ASSERT_TRUE(WaitFor([&] { return player.Output().find("Not a valid QEL file") != std::string::npos; }, 20000))
       << player.Output();
 
   // The message again, twice, with its "Control.cmd".
   for (int i = 0; i < 2; ++i) {
-    PlayerSender pc(host.Path(), player.Port());
+    PlayerConnection pc(player.Port());
     ASSERT_TRUE(pc.Connect()) << player.Output();
-    ASSERT_TRUE(pc.Send(message, "NEWS.S8B"));
-    ASSERT_TRUE(pc.Send(control, "Control.cmd"));
+    ASSERT_TRUE(Send(pc, message, "NEWS.S8B"));
+    ASSERT_TRUE(Send(pc, control, "Control.cmd"));
   }
   const std::string stored = player.Folder() + "Movie/news.s8b";
   EXPECT_TRUE(WaitFor([&] { return ReadFile(stored) == ReadFile(message); }, 15000))
@@ -221,7 +185,7 @@ TEST(ReceivedFilesTest, PowerCutsLeaveEveryFileWholeAndNoTemporaryFile) {
     WriteFile(path, bytes);
     bool ok = false;
     {
-      PlayerSender pc(host.Path(), player.Port());
+      PlayerConnection pc(player.Port());
       ASSERT_TRUE(pc.Connect()) << "round " << round << "\n" << player.Output();
       TDataTransfer& engine = pc.Engine();
       engine.Timings.RetryPauseMs = 50;
@@ -233,7 +197,7 @@ TEST(ReceivedFilesTest, PowerCutsLeaveEveryFileWholeAndNoTemporaryFile) {
           if (sent >= at) player.PowerCut();
         };
       }
-      ok = pc.Send(path, "BIG.S8B");
+      ok = Send(pc, path, "BIG.S8B");
     }
     allowed.push_back(bytes);
     if (ok) {

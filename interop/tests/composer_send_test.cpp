@@ -31,6 +31,7 @@ using interop_test::kPlayerSignId;
 using interop_test::kSignLines;
 using interop_test::kSignWidth;
 using interop_test::MirrorPicture;
+using interop_test::PlayerConnection;
 using interop_test::ReadMirror;
 using interop_test::RunningPlayer;
 using interop_test::RunProbeFromHost;
@@ -58,57 +59,6 @@ void SaveTextMessage(const std::string& path, const std::string& text) {
   MessageDocument().Clear();
   ProgramData() = saved;
 }
-
-// A PC connection to the player, as the sign dialogs make it.
-class PlayerConnection {
- public:
-  explicit PlayerConnection(uint16_t port) {
-    pc_.UseInternet = true;
-    pc_.SetTargetIP("127.0.0.1");
-    pc_.SetTcpPort(port);
-    pc_.TargetSignID = kPlayerSignId;
-    pc_.WakeupResponse = true;
-    pc_.ClockFlag = 0;
-  }
-  ~PlayerConnection() { pc_.Disconnect(); }
-  // The player serves one client at a time and may still be closing the
-  // last one: a few tries.
-  bool Connect() {
-    for (int i = 0; i < 5; ++i) {
-      pc_.ClearError();
-      pc_.Connect();
-      if (pc_.Connected()) return true;
-      pc_.Disconnect();
-      SleepMs(300);
-    }
-    return false;
-  }
-  // Asks for the play information until the player names the message, for
-  // at most timeoutMs; returns the last name reported.
-  std::string WaitForPlaying(const std::string& name, uint32_t timeoutMs) {
-    const uint64_t start = TickCountMs();
-    std::string last;
-    while (TickCountMs() - start < timeoutMs) {
-      requests_.PlayInfo = TPlayInfo();
-      if (requests_.RequestPlayInfo()) {
-        last = requests_.PlayInfo.Name;
-        if (last == name) break;
-      }
-      pc_.Delay(200);
-    }
-    return last;
-  }
-  const TPlayInfo& PlayInfo() const { return requests_.PlayInfo; }
-  // Stamp and size of a stored file as the send routine asks for them.
-  bool QueryFile(const std::string& path, int32_t& stamp, int32_t& size) {
-    return requests_.QueryRemoteFile(path, stamp, size);
-  }
-  std::string ErrorText() const { return pc_.ErrorText(); }
-
- private:
-  TDataTransfer pc_;
-  TSignRequests requests_{pc_};
-};
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "base/ini_file.h"
 #include "base/wait.h"
 #include "schedlink/tests/host_program.h"
+#include "transfer/data_transfer.h"
+#include "transfer/sign_requests.h"
 
 namespace interop_test {
 
@@ -85,5 +88,69 @@ inline MirrorPicture ReadMirror(const std::string& path) {
   if (p.rgb.size() < static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 3) return {};
   return p;
 }
+
+
+// Waits up to timeoutMs for the condition, looking every 50 ms.
+inline bool WaitFor(const std::function<bool()>& condition, uint32_t timeoutMs) {
+  const uint64_t start = TickCountMs();
+  while (!condition()) {
+    if (TickCountMs() - start > timeoutMs) return false;
+    SleepMs(50);
+  }
+  return true;
+}
+
+// A PC connection to the player, as the sign dialogs make it.
+class PlayerConnection {
+ public:
+  explicit PlayerConnection(uint16_t port) {
+    pc_.UseInternet = true;
+    pc_.SetTargetIP("127.0.0.1");
+    pc_.SetTcpPort(port);
+    pc_.TargetSignID = kPlayerSignId;
+    pc_.WakeupResponse = true;
+    pc_.ClockFlag = 0;
+  }
+  ~PlayerConnection() { pc_.Disconnect(); }
+  // The player serves one client at a time and may still be closing the
+  // last one: a few tries.
+  bool Connect() {
+    for (int i = 0; i < 5; ++i) {
+      pc_.ClearError();
+      pc_.Connect();
+      if (pc_.Connected()) return true;
+      pc_.Disconnect();
+      SleepMs(300);
+    }
+    return false;
+  }
+  // Asks for the play information until the player names the message, for
+  // at most timeoutMs; returns the last name reported.
+  std::string WaitForPlaying(const std::string& name, uint32_t timeoutMs) {
+    const uint64_t start = TickCountMs();
+    std::string last;
+    while (TickCountMs() - start < timeoutMs) {
+      requests_.PlayInfo = TPlayInfo();
+      if (requests_.RequestPlayInfo()) {
+        last = requests_.PlayInfo.Name;
+        if (last == name) break;
+      }
+      pc_.Delay(200);
+    }
+    return last;
+  }
+  // The engine itself, for a send of files.
+  TDataTransfer& Engine() { return pc_; }
+  const TPlayInfo& PlayInfo() const { return requests_.PlayInfo; }
+  // Stamp and size of a stored file as the send routine asks for them.
+  bool QueryFile(const std::string& path, int32_t& stamp, int32_t& size) {
+    return requests_.QueryRemoteFile(path, stamp, size);
+  }
+  std::string ErrorText() const { return pc_.ErrorText(); }
+
+ private:
+  TDataTransfer pc_;
+  TSignRequests requests_{pc_};
+};
 
 }  // namespace interop_test

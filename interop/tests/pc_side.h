@@ -53,9 +53,10 @@ inline PcPicture PcReadsPicture(const std::string& path, int n) {
 // A message of one text frame for a sign of `width` columns and `lines`
 // lines of 8 rows, saved by the PC model's writer; with a call frame (and
 // so a sub-file table) naming callTarget and a video back logo when they
-// are given. The program data and document are put back afterwards.
+// are given; the frame's coded text is "HI" unless given. The program data
+// and document are put back afterwards.
 inline void SavePcMessage(const std::string& path, int width, int lines, const std::string& callTarget = "",
-                          const std::string& video = "") {
+                          const std::string& video = "", const std::string& codedText = "HI") {
   const TProgramData saved = ProgramData();
   ProgramData().SignWidth = width;
   ProgramData().SignLines = lines;
@@ -63,7 +64,8 @@ inline void SavePcMessage(const std::string& path, int width, int lines, const s
   EMessageDocument& doc = MessageDocument();
   doc.Clear();
   auto frame = std::make_unique<EFrame>(width, lines);
-  std::vector<uint8_t> code{'H', 'I', 10, 10, 13};
+  std::vector<uint8_t> code(codedText.begin(), codedText.end());
+  code.insert(code.end(), {10, 10, 13});
   frame->message.SetTexts(code, {13});
   doc.frames.push_back(std::move(frame));
   if (!callTarget.empty()) {

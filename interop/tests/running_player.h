@@ -52,6 +52,9 @@ class RunningPlayer {
     process_.reset();
     process_ = std::make_unique<signplayer_test::SignplayerProcess>(folder_, "player.out", folder_ + "/root", false);
   }
+  // Kills the player at once (SIGKILL), as a power cut would; Restart()
+  // starts it again.
+  void PowerCut() { process_->Kill(); }
   uint16_t Port() const { return port_; }
   // The player's program folder, with a closing '/'.
   std::string Folder() const { return folder_ + "/"; }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/wait.h"
+#include "interop/tests/host_send.h"
 #include "interop/tests/pc_side.h"
 #include "interop/tests/running_player.h"
 #include "scheduler/data/schedule_commands.h"
@@ -21,6 +22,7 @@
 #include "scheduler/data/token_list.h"
 
 using interop_test::RunningPlayer;
+using interop_test::WaitFor;
 
 namespace {
 
@@ -34,16 +36,6 @@ std::string ReadFile(const std::string& path) {
 }
 
 bool Exists(const std::string& path) { return std::filesystem::exists(path); }
-
-// Waits up to timeoutMs for the condition.
-bool WaitFor(const std::function<bool()>& condition, uint32_t timeoutMs) {
-  const uint64_t start = TickCountMs();
-  while (!condition()) {
-    if (TickCountMs() - start > timeoutMs) return false;
-    SleepMs(50);
-  }
-  return true;
-}
 
 size_t Count(const std::string& text, const std::string& what) {
   size_t n = 0;

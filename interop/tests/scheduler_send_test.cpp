@@ -25,6 +25,7 @@ using interop_test::kPlayerSignId;
 using interop_test::kSignLines;
 using interop_test::kSignWidth;
 using interop_test::RunningPlayer;
+using interop_test::WaitFor;
 
 namespace {
 
@@ -58,15 +59,6 @@ std::string WaitForPlaying(uint16_t port, const std::string& name, uint32_t time
         SleepMs(300);
     }
     return last;
-}
-
-bool WaitFor(const std::function<bool()>& condition, uint32_t timeoutMs) {
-    const uint64_t start = TickCountMs();
-    while (!condition()) {
-        if (TickCountMs() - start > timeoutMs) return false;
-        SleepMs(50);
-    }
-    return true;
 }
 
 std::string SendLog(const std::string& folder) {

@@ -4,6 +4,7 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "player/content/animation.h"
 #include "player/content/back_logo_list.h"
@@ -48,11 +49,50 @@ class TLimitedMemoryStream : public TMemoryStream {
   int32_t limit_;
 };
 
+// A plain message file read whole into one piece of memory (a few large
+// reads, one allocation), parsed in place.
+class TWholeFileStream : public TStream {
+ public:
+  // Reads at most limit bytes of the open file from its start.
+  TWholeFileStream(TFileStream& file, int32_t limit) {
+    const int32_t want = file.Size < limit ? file.Size : limit;
+    bytes_.resize(static_cast<size_t>(want > 0 ? want : 0));
+    file.Seek(0, soFromBeginning);
+    int32_t got = 0;
+    while (got < want) {
+      const int32_t n = file.Read(bytes_.data() + got, want - got);
+      if (n <= 0) break;
+      got += n;
+    }
+    Size = got;
+  }
+  const uint8_t* Data() const { return bytes_.data(); }
+  int32_t Read(void* buffer, int32_t n) override {
+    if (n <= 0 || Position >= Size) return 0;
+    if (n > Size - Position) n = Size - Position;
+    std::memcpy(buffer, bytes_.data() + Position, static_cast<size_t>(n));
+    Position += n;
+    return n;
+  }
+  int32_t Write(const void*, int32_t) override { return 0; }
+  int32_t Seek(int32_t offset, uint16_t origin) override {
+    int64_t target = Position;
+    if (origin == soFromBeginning) target = offset;
+    else if (origin == soFromCurrent) target = static_cast<int64_t>(Position) + offset;
+    else if (origin == soFromEnd) target = static_cast<int64_t>(Size) + offset;
+    Position = static_cast<int32_t>(target < 0 ? 0 : target > Size ? Size : target);
+    return Position;
+  }
+
+ private:
+  std::vector<uint8_t> bytes_;
+};
+
 const char kInfoMessageName[] = "___info___.S89";
 const char kExtFontListName[] = "C:\\EXTFONT.CFG";
 
 // The embedded files from the "FILE" trailer, and the external fonts.
-void LoadTrailer(TMemoryStream& image) {
+void LoadTrailer(TStream& image) {
   if (image.Size < 8) return;
   char tag[4];
   image.Seek(image.Size - 4, soFromBeginning);
@@ -82,7 +122,7 @@ void LoadTrailer(TMemoryStream& image) {
 }
 
 // Reads the header and the tables, then the frames.
-void LoadModel(TMemoryStream& image) {
+void LoadModel(TStream& image) {
   MessageFileState& state = MessageState();
   image.Seek(0, soFromBeginning);
   const uint16_t version = ReadValue<uint16_t>(image);
@@ -185,21 +225,27 @@ int32_t LoadMessageFile(const AnsiString& name) {
     LogPrintf("[open file]");
     WatchdogFeed();
     const AnsiString ext = ExtractFileExt(name).UpperCase();
-    TLimitedMemoryStream image(kMaxMessageImage);
+    std::unique_ptr<TStream> imageStream;
+    const TWholeFileStream* whole = nullptr;
     if (ext == MessageFileExt() || ext == ".S89") {
       TFileStream file(name, fmOpenRead);
-      image.CopyFrom(file, file.Size);
+      auto read = std::make_unique<TWholeFileStream>(file, kMaxMessageImage);
+      whole = read.get();
+      imageStream = std::move(read);
     } else if (ext == CompressedMessageFileExt()) {
       TFileStream file(name, fmOpenRead);
       char tag[4] = {};
       if (file.Read(tag, 4) != 4 || std::memcmp(tag, "zzzz", 4) != 0) return Fail();
       ReadValue<uint32_t>(file);  // the length of the image, not needed
       LogPrintf("[decompress]");
-      InflateStream(file, image);
+      auto inflated = std::make_unique<TLimitedMemoryStream>(kMaxMessageImage);
+      InflateStream(file, *inflated);
+      imageStream = std::move(inflated);
     } else {
       LogPrintf("FileExt is not match ...need %s  ", MessageFileExt().c_str());
       return Fail();
     }
+    TStream& image = *imageStream;
     image.Seek(0, soFromBeginning);
 
     uint16_t version = 0;
@@ -207,7 +253,12 @@ int32_t LoadMessageFile(const AnsiString& name) {
     if (version == 405) {
       LogPrintf("[ChkCRC]");
       const uint32_t stored = ReadValueQuiet<uint32_t>(image);
-      if (ComputeStreamCrc32(image, image.Size - 6) != stored) {
+      uint32_t crc = 0;
+      if (!whole)
+        crc = ComputeStreamCrc32(image, image.Size - 6);
+      else if (image.Size > 6)
+        crc = ComputeCrc32(whole->Data() + 6, image.Size - 6);
+      if (crc != stored) {
         LogPrintf("  [CRC32 ERROR...]  ");
         return Fail();
       }

@@ -4,13 +4,14 @@
 #include "player/content/player_folders.h"
 #include "player/content/sign_info.h"
 #include "player/system/control_commands.h"
+#include "player/system/frame_player_host.h"
 #include "player/system/sign_settings.h"
 
 void SyncPlayerGeometry(const SignSettings& settings) { SetPlayerGeometry(settings.Columns, settings.Rows, 8); }
 
 void AddContentHooks(ControlHooks& hooks, const SignSettings& settings, const AnsiString& programFolder) {
   hooks.RebuildFont = [&settings, programFolder] {
-    RebuildSignFont(programFolder, settings.ColourFlag ? 1 : 0);
+    RebuildSignFontBetweenPasses(programFolder, settings.ColourFlag ? 1 : 0);
   };
   hooks.RefreshSignInfo = [&settings] {
     SyncPlayerGeometry(settings);

@@ -1,5 +1,6 @@
 // What the control commands change in the message model: a new sign type
-// (code 246) rebuilds the sign font for its colour flag, a new sign size
+// (code 246) rebuilds the sign font for its colour flag (between play
+// passes, never under a running one), a new sign size
 // (code 247) sets the model's geometry and fills the sign-information
 // record again.
 #pragma once

@@ -1,15 +1,32 @@
 #include "player/system/frame_player_host.h"
 
+#include "player/content/message_loader.h"
 #include "player/content/message_model.h"
 #include "player/content/player_utils.h"
 #include "player/render/jbitmap.h"
 #include "player/render/model_frame.h"
 
+namespace {
+
+// The process's frame player (one at a time).
+EFramePlayerHost* g_host = nullptr;
+
+}  // namespace
+
+void RebuildSignFontBetweenPasses(const AnsiString& folder, uint8_t colourFlag) {
+  if (g_host)
+    g_host->RebuildFont(folder, colourFlag);
+  else
+    RebuildSignFont(folder, colourFlag);
+}
+
 EFramePlayerHost::EFramePlayerHost() {
   SetFramePresenter([](JBitmap& picture) { picture.PresentFrame(); });
+  g_host = this;
 }
 
 EFramePlayerHost::~EFramePlayerHost() {
+  if (g_host == this) g_host = nullptr;
   SetFramePresenter(nullptr);
   if (player_) player_->Stop();
   player_.reset();
@@ -37,7 +54,25 @@ bool EFramePlayerHost::Prepare() {
 void EFramePlayerHost::PlayFrames(const std::function<void()>&) {
   stopRequested_ = false;
   if (!Prepare()) return;
+  inPass_ = true;
   player_->PlayFrames();
+  inPass_ = false;
+  if (rebuildPending_) RebuildFontNow();
+}
+
+void EFramePlayerHost::RebuildFont(const AnsiString& folder, uint8_t colourFlag) {
+  rebuildFolder_ = folder.IsEmpty() ? std::string() : std::string(folder.c_str());
+  rebuildFlag_ = colourFlag;
+  rebuildPending_ = true;
+  if (!inPass_) RebuildFontNow();
+}
+
+void EFramePlayerHost::RebuildFontNow() {
+  rebuildPending_ = false;
+  player_.reset();
+  font_ = nullptr;
+  RebuildSignFont(rebuildFolder_.c_str(), rebuildFlag_);
+  ForgetLoadedMessage();
 }
 
 void EFramePlayerHost::Stop() {

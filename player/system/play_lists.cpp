@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include "player/content/file_utils.h"
+#include "player/system/file_sync.h"
+#include "player/system/pending_installs.h"
 
 int32_t FahrenheitFromCelsius(float celsius) { return static_cast<int32_t>(celsius * 9.0f / 5.0f + 32.0f); }
 
@@ -116,7 +118,7 @@ void EPlaySelection::Reset() {
 
 bool EPlaySelection::MessageExists(const AnsiString& name) const {
   AnsiString bare = BareFileName(name);
-  return !bare.IsEmpty() && FileExists(WorkingFolder + bare);
+  return !bare.IsEmpty() && FileExists(WorkingFolder + bare) && !(Unplayable && Unplayable(bare));
 }
 
 AnsiString EPlaySelection::SelectFromLists(const ScheduleState& state, TDateTime now, int32_t temperatureF) {
@@ -188,8 +190,9 @@ std::vector<std::pair<AnsiString, AnsiString>> EFileList::Pairs() const {
   return pairs_;
 }
 
-void EFileList::Upkeep(const AnsiString& keep1, const AnsiString& keep2) {
+std::vector<AnsiString> EFileList::Upkeep(const AnsiString& keep1, const AnsiString& keep2) {
   std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<AnsiString> installed;
   // Names are compared as file names: a video's target is its path in the
   // video folder, and the names to keep may come with a folder.
   AnsiString k1 = ExtractFileName(keep1).UpperCase(), k2 = ExtractFileName(keep2).UpperCase();
@@ -201,6 +204,10 @@ void EFileList::Upkeep(const AnsiString& keep1, const AnsiString& keep2) {
   // Places filled in this pass: a file that came in twice keeps the newer
   // copy, and the older one is dropped rather than renamed over it.
   std::set<std::string> filled;
+  // Folders whose names changed, and the install records that go once
+  // those changes are durable.
+  std::set<std::string> folders;
+  std::vector<std::string> doneRecords;
   for (size_t i = pairs_.size(); i-- > 0;) {
     const AnsiString source = pairs_[i].first;
     const AnsiString target = pairs_[i].second;
@@ -208,6 +215,7 @@ void EFileList::Upkeep(const AnsiString& keep1, const AnsiString& keep2) {
     if (upperTarget == k1 || upperTarget == k2) continue;
     AnsiString folder = ExtractFilePath(source);
     AnsiString name = BareFileName(target);
+    const std::string record = InstallRecordPath(source.c_str());
     if (isCommandFile(target)) {
       // Every command file runs, in the order they came: one waits while
       // an older one is still listed or the one in place has not run yet.
@@ -218,6 +226,8 @@ void EFileList::Upkeep(const AnsiString& keep1, const AnsiString& keep2) {
     } else if (!name.IsEmpty() && !filled.insert(placeOf(pairs_[i])).second) {
       pairs_.erase(pairs_.begin() + static_cast<std::ptrdiff_t>(i));
       if (source.LowerCase() != folder.LowerCase() + name.LowerCase()) {
+        // The record goes first: a file without one is never installed.
+        ::unlink(record.c_str());
         ::unlink(source.c_str());
         ::unlink(FileStampName(source).c_str());
       }
@@ -227,11 +237,18 @@ void EFileList::Upkeep(const AnsiString& keep1, const AnsiString& keep2) {
     if (name.IsEmpty()) continue;
     AnsiString lower = name.LowerCase();
     // Only a source that is really there replaces the stored file; the
-    // rename replaces the lower-case name in one step.
-    if (access(source.c_str(), F_OK) != 0) continue;
+    // rename replaces the lower-case name in one step. The source's bytes
+    // were made durable when it arrived.
+    if (access(source.c_str(), F_OK) != 0) {
+      ::unlink(record.c_str());
+      continue;
+    }
     if (name != lower) ::unlink((folder + name).c_str());
-    ::rename(source.c_str(), (folder + lower).c_str());
     AnsiString lowerPath = folder + lower;
+    if (!FileSync().Rename(source.c_str(), lowerPath.c_str())) continue;
+    installed.push_back(lower);
+    folders.insert(FolderOf(lowerPath.c_str()));
+    doneRecords.push_back(record);
     if (lowerPath.Pos("__temp__") > 0 || lowerPath.Pos("__def__") > 0) {
       ::unlink((folder + name.UpperCase()).c_str());
       ::unlink((folder + name.UpperCase() + ".data").c_str());
@@ -239,9 +256,11 @@ void EFileList::Upkeep(const AnsiString& keep1, const AnsiString& keep2) {
     if (name != lower) ::unlink((folder + name + ".data").c_str());
     AnsiString sourceStamp = FileStampName(source);
     if (access(sourceStamp.c_str(), F_OK) == 0)
-      ::rename(sourceStamp.c_str(), (lowerPath + ".data").c_str());
+      FileSync().Rename(sourceStamp.c_str(), (lowerPath + ".data").c_str());
     else
       ::unlink((lowerPath + ".data").c_str());
   }
-  ::sync();
+  for (const std::string& folder : folders) FileSync().SyncFolder(folder);
+  for (const std::string& record : doneRecords) ::unlink(record.c_str());
+  return installed;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -70,7 +71,11 @@ class EPlaySelection {
   // opened; the default name when it names no existing file.
   AnsiString ReadSequenceFile(const AnsiString& name);
 
+  // The message's file exists in the working folder and may be played.
   bool MessageExists(const AnsiString& name) const;
+  // Names whose file cannot be played now (it failed to load); they are
+  // passed over like missing files. None when empty.
+  std::function<bool(const AnsiString&)> Unplayable;
 };
 
 // Received files waiting to be renamed into place: {source path, target
@@ -82,8 +87,9 @@ class EFileList {
   // From the last pair to the first, renames every source whose target's
   // file name differs (without regard to case) from both names to keep into its
   // folder under the lower-case target name, with its stamp companion,
-  // and drops the pair.
-  void Upkeep(const AnsiString& keep1, const AnsiString& keep2);
+  // and drops the pair with its install record; the folders are synced
+  // once after the renames. Returns the lower-case names installed.
+  std::vector<AnsiString> Upkeep(const AnsiString& keep1, const AnsiString& keep2);
   size_t Count() const;
   std::vector<std::pair<AnsiString, AnsiString>> Pairs() const;
 

@@ -15,6 +15,7 @@
 #include "player/system/content_hooks.h"
 #include "player/system/control_commands.h"
 #include "player/system/ini_file.h"
+#include "player/system/pending_installs.h"
 #include "player/system/player_process.h"
 #include "player/system/player_state.h"
 #include "player/system/received_stream.h"
@@ -92,6 +93,16 @@ EPlayerLink::EPlayerLink(EPlayerProcess& process, ELinkPort& port) : process_(pr
   EScheduleManager* manager = manager_.get();
   manager->SetDefaultMessageName(Player().DefaultMessageName.c_str());
   manager->PlayMessageTimes(EScheduleManager::kInfoMessageName, 1);
+  // Files received whole before a power cut are installed now; what was
+  // cut off is deleted.
+  {
+    const PlayerFolderSet& f = PlayerFolders();
+    std::vector<std::string> folders;
+    for (const AnsiString& folder : {program, f.MessageFolder, f.VideoFolder, f.AnimationFolder, program + "ExtFont/"})
+      if (!folder.IsEmpty()) folders.emplace_back(folder.c_str());
+    RecoverPendingInstalls(manager->FileList(), folders);
+    manager->FileListUpkeep();
+  }
   // The on/off state is known before the information screen is written.
   manager->UpdateDisplayOnOff();
   p.DisplayOnState = [manager] { return manager->DisplayOn != 0; };
@@ -154,12 +165,14 @@ EPlayerLink::EPlayerLink(EPlayerProcess& process, ELinkPort& port) : process_(pr
                                static_cast<int16_t>(h), static_cast<int16_t>(p.Settings.SignType & 0xFFFF));
   });
   p.ScheduleTick = [manager] { manager->ScheduleTick(); };
+  p.MessageLoadFailed = [manager](const std::string& path) { manager->MessageLoadFailed(path.c_str()); };
 }
 
 EPlayerLink::~EPlayerLink() {
   SetLiveViewSink(nullptr);
   process_.ScheduleTick = nullptr;
   process_.DisplayOnState = nullptr;
+  process_.MessageLoadFailed = nullptr;
 }
 
 void EPlayerLink::Receive(const uint8_t* data, size_t n) { transfer_->Receive(data, n); }

@@ -248,7 +248,10 @@ bool EPlayerProcess::DisplayStep() {
   if (MessagePending && !state.FpgaStopped) {
     SyncPlayerGeometry(Settings);
     if (Content.LoadMessageFile(PendingMessage) != 0) {
-      if (ScheduleTick) ScheduleTick();
+      // A message that cannot be loaded is not tried again at once: the
+      // schedule logs it and moves on to the next entry.
+      MessagePending = false;
+      if (MessageLoadFailed) MessageLoadFailed(PendingMessage);
     } else {
       LogPrintf("Open %s    ", ExtractFileName(PendingMessage.c_str()).c_str());
       MessagePending = false;

@@ -98,6 +98,8 @@ class EPlayerProcess {
 
   // The schedule manager's tick; nothing until the schedule is built.
   std::function<void()> ScheduleTick;
+  // Told when the pending message cannot be loaded (it is dropped).
+  std::function<void(const std::string&)> MessageLoadFailed;
 
   SignSettings Settings;
   SensorReadings Sensors;

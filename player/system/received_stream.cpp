@@ -14,6 +14,8 @@
 #include "player/content/player_utils.h"
 #include "player/content/streams.h"
 #include "player/content/system_info.h"
+#include "player/system/file_sync.h"
+#include "player/system/pending_installs.h"
 #include "player/system/player_state.h"
 #include "player/system/schedule_manager.h"
 #include "player/system/sign_settings.h"
@@ -336,11 +338,15 @@ bool EReceivedStream::WriteStaged() {
 }
 
 void EReceivedStream::EndTag(uint8_t) {
+  // The bytes are durable before the file takes its name (now, or for the
+  // files of the file list at its upkeep), and the folder is synced after
+  // the name changed: a power cut leaves the old or the new file whole.
   bool ok = WriteStaged();
   ok = std::fflush(file_) == 0 && ok;
+  ok = FileSync().SyncFile(fileno(file_), partPath_) && ok;
   ok = std::fclose(file_) == 0 && ok;
   file_ = nullptr;
-  if (ok && partPath_ != target_) ok = std::rename(partPath_.c_str(), target_.c_str()) == 0;
+  if (ok && partPath_ != target_) ok = FileSync().Rename(partPath_, target_);
   if (!ok) {
     ::unlink(partPath_.c_str());
     partPath_.clear();
@@ -353,23 +359,30 @@ void EReceivedStream::EndTag(uint8_t) {
   LogPrintf("[Close file]  ");
   try {
     SaveFileStamp(target_.c_str(), stamp_);
+    SyncFileAt(Str(FileStampName(target_.c_str())));
   } catch (...) {
   }
   std::string bare = Str(BareFileName(AnsiString(name_.c_str(), static_cast<int32_t>(name_.size()))));
   lastExtension_ = ExtOf(bare);
   std::string upper = UpperCaseText(bare);
+  // Sequence files are read from the message folder by name, so they take
+  // their name like the messages do. The install record says where the
+  // file goes should the power fail before the upkeep.
+  std::string listed;
   if (manager_) {
-    // Sequence files are read from the message folder by name, so they
-    // take their name like the messages do.
     if (lastExtension_.find(".S8") != std::string::npos || lastExtension_ == ".SEQ" || upper == "CONTROL.CMD")
-      manager_->FileList().Add(target_.c_str(), LowerCaseText(bare).c_str());
+      listed = LowerCaseText(bare);
     else if (IsVideoExt(lastExtension_))
-      manager_->FileList().Add(target_.c_str(), (Str(PlayerFolders().VideoFolder) + LowerCaseText(bare)).c_str());
+      listed = Str(PlayerFolders().VideoFolder) + LowerCaseText(bare);
+  }
+  if (!listed.empty()) WriteInstallRecord(target_, LowerCaseText(bare), static_cast<uint32_t>(written_));
+  FileSync().SyncFolder(FolderOf(target_));
+  if (!listed.empty()) manager_->FileList().Add(target_.c_str(), listed.c_str());
+  if (manager_) {
     std::string signExt = MessageExtForRows(settings_.Rows);
     if (upper == "__TEMP__" + signExt || upper == "__TEMP2__" + signExt) manager_->TempMessageReceived = 1;
   }
   state_ = kCommand;
-  ::sync();
 }
 
 void EReceivedStream::CloseFile(bool) {

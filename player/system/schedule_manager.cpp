@@ -15,6 +15,7 @@
 #include "player/content/player_folders.h"
 #include "player/content/player_utils.h"
 #include "player/content/streams.h"
+#include "player/system/pending_installs.h"
 #include "player/system/player_state.h"
 #include "player/system/sign_settings.h"
 #include "player/system/stream_bytes.h"
@@ -22,6 +23,15 @@
 namespace {
 
 std::string Str(const AnsiString& s) { return s.IsEmpty() ? std::string() : std::string(s.c_str(), static_cast<size_t>(s.Length())); }
+
+// Size and change time (ns) of a file, also under its lower-case name;
+// size -1 when it is missing.
+std::pair<int64_t, int64_t> FileIdentity(const AnsiString& path) {
+  struct stat st {};
+  if (::stat(Str(path).c_str(), &st) != 0 && ::stat(Str(ExtractFilePath(path) + LowerFileName(path)).c_str(), &st) != 0)
+    return {-1, 0};
+  return {static_cast<int64_t>(st.st_size), static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
 
 std::vector<std::string> FolderEntries(const std::string& folder) {
   std::vector<std::string> names;
@@ -62,6 +72,7 @@ EScheduleManager::EScheduleManager(const AnsiString& programFolder, SignSettings
   CurrentMessage = AnsiString();
   NewSelection = 1;
   selection_.Reset();
+  selection_.Unplayable = [this](const AnsiString& name) { return Unplayable(name); };
   if (LoadScheduleState()) {
     ::unlink((programFolder_ + kOldStateFileName).c_str());
     SaveScheduleState();
@@ -89,9 +100,42 @@ void EScheduleManager::ScheduleTick() {
   if (n % 20 == 2) UpdateBrightnessLimiter();
   if (n % 5 == 3) CheckNextMessage();
   if (n % 20 == 4) UpdateBrightness();
-  if (n % 20 == 7)
-    fileList_.Upkeep(ExtractFileName(CurrentMessage), hooks_.VideoFileName ? ExtractFileName(hooks_.VideoFileName()) : AnsiString());
+  if (n % 20 == 7) FileListUpkeep();
   ++tick_;
+}
+
+void EScheduleManager::FileListUpkeep() {
+  // A file that arrived whole replaces the stored one even while it is the
+  // current message (the loaded model does not read the file again); that
+  // message then starts again from its new file. Only the video open in
+  // the video player waits.
+  const std::vector<AnsiString> installed =
+      fileList_.Upkeep(AnsiString(), hooks_.VideoFileName ? ExtractFileName(hooks_.VideoFileName()) : AnsiString());
+  const AnsiString current = BareFileName(CurrentMessage).LowerCase();
+  for (const AnsiString& name : installed) {
+    unplayable_.erase(Str(name));
+    if (!current.IsEmpty() && !IsSequenceText(CurrentMessage) && name == current) NewSelection = 1;
+  }
+}
+
+void EScheduleManager::MessageLoadFailed(const AnsiString& path) {
+  const AnsiString name = ExtractFileName(path);
+  auto& known = unplayable_[LowerCaseText(Str(name))];
+  const auto identity = FileIdentity(path);
+  if (known != identity) LogPrintf("%s cannot be played: the next message plays\n", name.c_str());
+  known = identity;
+  // The message ends as if its pass had run.
+  if (CurrentMessage.IsEmpty()) return;
+  if (CurrentMessage == PlayTimesName) ++PlayTimesPlayed;
+  CurrentMessage = AnsiString();
+  selection_.AdvanceRequested = 1;
+}
+
+bool EScheduleManager::Unplayable(const AnsiString& name) const {
+  const AnsiString bare = BareFileName(name);
+  auto it = unplayable_.find(LowerCaseText(Str(bare)));
+  // A file that changed since it failed is tried again.
+  return it != unplayable_.end() && it->second == FileIdentity(selection_.WorkingFolder + bare);
 }
 
 void EScheduleManager::UpdateDisplayOnOff() {
@@ -312,7 +356,8 @@ void EScheduleManager::CheckNextMessage() {
   if (name != selection_.DefaultName && !IsSequenceEntry(name) && !selection_.MessageExists(name)) {
     // An entry whose file is missing is named once per change of the play
     // lists, and the next entry that exists plays in its place.
-    if (missingNames_.insert(Str(name)).second) LogPrintf("%s missing\n", name.c_str());
+    if (!FileExists(selection_.WorkingFolder + BareFileName(name)) && missingNames_.insert(Str(name)).second)
+      LogPrintf("%s missing\n", name.c_str());
     name = ExtractFileName(selection_.NextExistingCandidate());
   }
   // A sequence text is a name whole; a message name may come with a folder.
@@ -362,7 +407,7 @@ void EScheduleManager::StartOrAdvance() {
 
 void EScheduleManager::StartMessage(const AnsiString& path) {
   PlayFlag = 0;
-  fileList_.Upkeep(AnsiString(), AnsiString());
+  for (const AnsiString& name : fileList_.Upkeep(AnsiString(), AnsiString())) unplayable_.erase(Str(name));
   PendingMessage = path;
   PassEndThreshold = 1;
   if (hooks_.LoadMessage) hooks_.LoadMessage(path);
@@ -418,6 +463,8 @@ void EScheduleManager::DeleteFilesThread() {
     if (lower.find(".data") != std::string::npos || lower.find("__def__.") != std::string::npos ||
         lower.find("__temp__.") != std::string::npos)
       continue;
+    // Received files waiting for the upkeep, and their install records.
+    if (IsTemporaryName(name) || IsTemporaryName(name.substr(0, name.rfind('.')))) continue;
     if (keep.count(lower)) continue;
     DeleteMessageFile((folder + name).c_str());
   }
@@ -434,6 +481,7 @@ void EScheduleManager::DeleteFilesThread() {
   if (!video.empty())
     for (const std::string& name : FolderEntries(video)) {
       if (name.find(".data") != std::string::npos || name.find(".DATA") != std::string::npos) continue;
+      if (IsTemporaryName(name) || IsTemporaryName(name.substr(0, name.rfind('.')))) continue;
       if (media.count(LowerCaseText(name))) continue;
       DeleteMessageFile((video + name).c_str());
     }

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -109,6 +110,15 @@ class EScheduleManager {
   void PlayMessageTimes(const AnsiString& name, int32_t count);
   bool PlayTimesActive();
 
+  // Renames the received files into place (keeping only the video the
+  // video player has open); a replaced current message starts again.
+  void FileListUpkeep();
+  // The display could not load the message: logged once for the file as it
+  // is, the message ends and the next entry plays. The file is skipped like
+  // a missing one until it changes.
+  void MessageLoadFailed(const AnsiString& path);
+  bool Unplayable(const AnsiString& name) const;
+
   // The next-message check and its steps.
   void CheckNextMessage();
   AnsiString SelectNextMessage();
@@ -172,6 +182,9 @@ class EScheduleManager {
   // Play-list names whose file was found missing since the lists last
   // changed (each is logged once).
   std::set<std::string> missingNames_;
+  // Lower-case names of messages that failed to load, with the size and
+  // change time of the file that failed.
+  std::map<std::string, std::pair<int64_t, int64_t>> unplayable_;
 
   std::atomic<bool> deleteRunning_{false};
   std::thread deleteThread_;

@@ -32,6 +32,30 @@ TEST(Crc32Test, EqualsZlib) {
   EXPECT_EQ(stream.Position, stream.Size);
 }
 
+// Every length and start (the fast path takes whole 16-byte pieces from 64
+// bytes on), over a buffer, a block-based memory image and a file.
+TEST(Crc32Test, EqualsZlibAtEveryLengthAndAlignment) {
+  std::string data;
+  for (int i = 0; i < 20000; ++i) data += static_cast<char>((i * 2654435761u) >> 13);
+  TestFolder folder;
+  folder.Write("data.bin", data);
+  TMemoryStream memory;
+  memory.Write(data.data(), static_cast<int32_t>(data.size()));
+  for (int32_t start : {0, 1, 6, 15, 4090}) {
+    for (int32_t n : {0, 1, 15, 16, 63, 64, 65, 100, 4095, 4096, 4097, 9000, 15000}) {
+      const uint32_t expected = static_cast<uint32_t>(
+          crc32(0, reinterpret_cast<const Bytef*>(data.data() + start), static_cast<uInt>(n)));
+      EXPECT_EQ(ComputeCrc32(data.data() + start, n), expected) << start << " " << n;
+      memory.Seek(start, soFromBeginning);
+      EXPECT_EQ(ComputeStreamCrc32(memory, n), expected) << start << " " << n;
+      EXPECT_EQ(memory.Position, start + n);
+      TFileStream file("data.bin", fmOpenRead);
+      file.Seek(start, soFromBeginning);
+      EXPECT_EQ(ComputeStreamCrc32(file, n), expected) << start << " " << n;
+    }
+  }
+}
+
 TEST(FunctionCodeTest, ParsesLettersAndCounts) {
   const char* text = "U3&a2T";
   char letter = 0;

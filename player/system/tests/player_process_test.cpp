@@ -71,16 +71,20 @@ TEST_F(PlayerProcessTest, ConsoleCommands) {
   EXPECT_EQ(process.Sensors.LightLevel.load(), 31);
 }
 
-TEST_F(PlayerProcessTest, FailedLoadStaysPendingAndRunsATick) {
+// A message that cannot be loaded is not kept pending (it would stay
+// current for ever): it is dropped and the schedule is told, once.
+TEST_F(PlayerProcessTest, FailedLoadIsDroppedAndReportedToTheSchedule) {
   TestFolder folder;
   EPlayerProcess process(PlayerOptions{});
   process.FramePlayer = std::make_unique<EFramePlayerHost>();
-  int ticks = 0;
-  process.ScheduleTick = [&] { ++ticks; };
+  std::vector<std::string> failed;
+  process.MessageLoadFailed = [&](const std::string& path) { failed.push_back(path); };
   process.StartMessage(folder.File("missing.S8B"));
   EXPECT_FALSE(process.DisplayStep());
-  EXPECT_TRUE(process.MessagePending);
-  EXPECT_EQ(ticks, 1);
+  EXPECT_FALSE(process.MessagePending);
+  EXPECT_EQ(failed, std::vector<std::string>{folder.File("missing.S8B")});
+  EXPECT_FALSE(process.DisplayStep());
+  EXPECT_EQ(failed.size(), 1u);
 
   folder.Write("present.S8B", EmptyMessage());
   process.StartMessage(folder.File("present.S8B"));

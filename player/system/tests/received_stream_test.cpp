@@ -1,7 +1,10 @@
+#include <algorithm>
 #include <dirent.h>
 #include <fstream>
 #include <sys/stat.h>
 
+#include "player/system/file_sync.h"
+#include "player/system/pending_installs.h"
 #include "player/system/player_process.h"
 #include "player/system/received_stream.h"
 #include "player/system/player_link.h"
@@ -128,6 +131,100 @@ TEST_F(ReceivedStreamTest, FilesLandInTheFolderOfTheirKind) {
   EXPECT_EQ(folder_.Read("Movie/" + std::string(40, 'm') + ".s8b"), std::string(100, 'm'));
   EXPECT_EQ(folder_.Read("Video/clip.avi"), "avi");
   EXPECT_EQ(MovieFiles().size(), 1u);  // update.tar stays a temporary file
+}
+
+// Records the file-system calls in their order, and makes them.
+class RecordingSync : public EFileSync {
+ public:
+  bool SyncFile(int fd, const std::string& path) override {
+    calls.push_back("file " + path);
+    return EFileSync::SyncFile(fd, path);
+  }
+  bool Rename(const std::string& from, const std::string& to) override {
+    calls.push_back("rename " + from + " " + to);
+    return EFileSync::Rename(from, to);
+  }
+  bool SyncFolder(const std::string& folder) override {
+    calls.push_back("folder " + folder);
+    return EFileSync::SyncFolder(folder);
+  }
+  std::vector<std::string> calls;
+};
+
+// A file takes its final name only once its bytes are on storage, and its
+// folder is synced after the rename: both for a file renamed at its end
+// tag and for one that the upkeep installs.
+TEST_F(ReceivedStreamTest, AFileIsDurableBeforeItTakesItsName) {
+  RecordingSync sync;
+  SetFileSync(&sync);
+  Transfer(FileRecord("A.PTN", "font"));
+  Transfer(FileRecord("A.S8B", "message"));
+  Transfer(FileRecord("CLIP.AVI", "clip"));
+  Manager().FileList().Upkeep("", "");
+  SetFileSync(nullptr);
+  EXPECT_EQ(folder_.Read("ExtFont/A.PTN"), "font");
+  EXPECT_EQ(folder_.Read("Movie/a.s8b"), "message");
+  EXPECT_EQ(folder_.Read("Video/clip.avi"), "clip");
+  const std::vector<std::string>& calls = sync.calls;
+  int renames = 0;
+  for (size_t i = 0; i < calls.size(); ++i) {
+    if (calls[i].compare(0, 7, "rename ") != 0) continue;
+    ++renames;
+    const size_t gap = calls[i].find(' ', 7);
+    const std::string from = calls[i].substr(7, gap - 7), to = calls[i].substr(gap + 1);
+    EXPECT_NE(std::find(calls.begin(), calls.begin() + static_cast<std::ptrdiff_t>(i), "file " + from),
+              calls.begin() + static_cast<std::ptrdiff_t>(i))
+        << calls[i] << ": its bytes were not synced before";
+    EXPECT_NE(std::find(calls.begin() + static_cast<std::ptrdiff_t>(i), calls.end(), "folder " + FolderOf(to)),
+              calls.end())
+        << calls[i] << ": its folder was not synced after";
+  }
+  EXPECT_EQ(renames, 5);  // A.PTN, a.s8b and clip.avi, and the stamps of the last two
+}
+
+// A power cut after files were received whole but before the upkeep ran,
+// one in the middle of the upkeep's two renames, and transfers cut off:
+// at start-up the whole files are installed and nothing temporary stays.
+TEST_F(ReceivedStreamTest, StartUpInstallsWholeReceivedFilesAndDeletesTheRest) {
+  folder_.Write("Movie/b.s8b", "old B");
+  folder_.Write("Movie/b.s8b.data", "1111");
+  Transfer(FileRecord("A.S8B", "new A"));
+  Transfer(FileRecord("CONTROL.CMD", "cmd"));
+  Transfer(FileRecord("CLIP.AVI", "clip"));
+  Transfer(FileRecord("B.S8B", "new B"));
+  // B's file took its name, its stamp did not.
+  for (const auto& pair : Manager().FileList().Pairs()) {
+    if (std::string(pair.second.c_str()) == "b.s8b") {
+      ASSERT_EQ(::rename(pair.first.c_str(), Message("b.s8b").c_str()), 0);
+    }
+  }
+  // Cut off: part of a file, and a file shorter than its record says.
+  folder_.Write("Movie/temp77.t", "part of a mess");
+  folder_.Write("Movie/temp78.t", "short");
+  ASSERT_TRUE(WriteInstallRecord(program_ + "Movie/temp78.t", "c.s8b", 100));
+  folder_.Write("Video/temp79.t", "part of a clip");
+  stream_.reset();
+  manager_.reset();
+
+  RecoverPendingInstalls(Manager().FileList(), {program_, program_ + "Movie/", program_ + "Video/"});
+  Manager().FileListUpkeep();
+  EXPECT_EQ(folder_.Read("Movie/a.s8b"), "new A");
+  EXPECT_EQ(folder_.Read("Movie/a.s8b.data"), "\x78\x56\x34\x12");
+  EXPECT_EQ(folder_.Read("Movie/b.s8b"), "new B");
+  EXPECT_EQ(folder_.Read("Movie/b.s8b.data"), "\x78\x56\x34\x12");
+  EXPECT_EQ(folder_.Read("control.cmd"), "cmd");
+  EXPECT_EQ(folder_.Read("Video/clip.avi"), "clip");
+  EXPECT_FALSE(Exists(Message("c.s8b")));
+  for (const std::string& folder : {program_, program_ + "Movie", program_ + "Video"}) {
+    DIR* dir = opendir(folder.c_str());
+    while (dirent* d = dir ? readdir(dir) : nullptr) {
+      const std::string name = d->d_name;
+      EXPECT_FALSE(IsTemporaryName(name)) << folder << "/" << name;
+      EXPECT_EQ(name.find(".inst"), std::string::npos) << folder << "/" << name;
+    }
+    if (dir) closedir(dir);
+  }
+  EXPECT_EQ(Manager().FileList().Count(), 0u);
 }
 
 TEST_F(ReceivedStreamTest, FileEndingWithAPacketWaitsForTheEndTag) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "player/render/tests/ptn_bytes.h"
 #include "player/system/tests/packet_helpers.h"
 #include "player/system/tests/signplayer_process.h"
 #include "player/system/tests/test_folder.h"
@@ -120,6 +121,45 @@ TEST_F(RunningPlayerTest, ClientCutMidPacketDoesNotLockOutTheNext) {
   SendAll(next, WakeUp());
   EXPECT_TRUE(AwaitControl(next, 254, 1, 3000));
   close(next);
+}
+
+// A font whose every glyph (codes 33 up) is w x h of ink.
+std::string SolidFont(uint16_t w, uint16_t h) {
+  return ptn_bytes::MakePtn(w, h, std::vector<std::vector<std::string>>(223, std::vector<std::string>(h, std::string(w, '#'))));
+}
+
+// Sign-type commands (code 246: the sign font is built anew) that arrive
+// while the start-up screen plays: the running pass keeps drawing with a
+// font that is still there (the sanitizer build catches a freed one), and
+// the player stays up.
+TEST(RunningPlayerFontTest, SignTypeCommandsWhileAMessagePlaysKeepThePlayerUp) {
+  TestFolder folder;
+  const uint16_t port = signplayer_test::FreePort();
+  folder.Write("signplayer.ini", "[Internet]\nPort=" + std::to_string(port) + "\n");
+  folder.Write("FONT1.PTN", SolidFont(6, 8));
+  for (int n = 2; n <= 5; ++n) folder.Write("FONT" + std::to_string(n) + ".PTN", SolidFont(8, 16));
+  folder.Write("FONT1P7.PTN", SolidFont(5, 7));
+  folder.Write("FONT2P7.PTN", SolidFont(6, 7));
+  folder.Write("FONT9P7.PTN", SolidFont(4, 7));
+  folder.Write("FONT64.PTN", SolidFont(9, 12));
+  signplayer_test::SignplayerProcess player(folder.Path(), "player.log", folder.Path() + "/sysroot", false);
+  ASSERT_TRUE(player.Started());
+  ASSERT_TRUE(signplayer_test::WaitUntilListening(port));
+  // Each command file is put in place whole and runs at the next check
+  // (about once a second), inside the start-up screen's pass.
+  for (uint32_t type : {0x10000u, 256u, 0x10000u}) {
+    const char command[] = {static_cast<char>(246), static_cast<char>(type), static_cast<char>(type >> 8),
+                            static_cast<char>(type >> 16), static_cast<char>(type >> 24)};
+    folder.Write("control.new", std::string(command, sizeof command));
+    ASSERT_EQ(::rename(folder.File("control.new").c_str(), folder.File("control.cmd").c_str()), 0);
+    for (int i = 0; i < 100 && access(folder.File("control.cmd").c_str(), F_OK) == 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_NE(access(folder.File("control.cmd").c_str(), F_OK), 0) << folder.Read("player.log");
+    // A few pictures drawn after the command.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(player.Running()) << folder.Read("player.log");
+  }
+  EXPECT_NE(folder.Read("player.log").find("Open ___info___.S89"), std::string::npos) << folder.Read("player.log");
 }
 
 }  // namespace

@@ -274,3 +274,62 @@ TEST_F(ScheduleManagerTest, MissingMessageIsLoggedOnceAndSkipped) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file that arrives for the message in play replaces it at the next
+// upkeep, and the message starts again from the new file.
+TEST_F(ScheduleManagerTest, AFileForTheCurrentMessageReplacesItAndItStartsAgain) {
+  Touch(Message("a.s8b"), "old");
+  AddAllDay(1, "A.S8B");
+  running_ = true;
+  Manager().CheckNextMessage();
+  ASSERT_EQ(loaded_.size(), 1u);
+  Touch(Message("temp1.t"), "new");
+  Manager().FileList().Add(Message("temp1.t").c_str(), "a.s8b");
+  for (int i = 0; i < 10; ++i) Manager().ScheduleTick();  // the upkeep runs at tick 7
+  EXPECT_EQ(folder_.Read("Movie/a.s8b"), "new");
+  EXPECT_FALSE(Exists(Message("temp1.t")));
+  EXPECT_EQ(Manager().FileList().Count(), 0u);
+  ASSERT_EQ(loaded_.size(), 2u);  // started again while its pass ran
+  EXPECT_EQ(loaded_[1], loaded_[0]);
+}
+
+// A message the display cannot load is named once, the next entry plays,
+// and the message is passed over until its file changes.
+TEST_F(ScheduleManagerTest, AMessageThatFailsToLoadIsLoggedOnceAndTheNextEntryPlays) {
+  Touch(Message("a.s8b"), "junk");
+  Touch(Message("b.s8b"), "good");
+  AddAllDay(1, "A.S8B");
+  AddAllDay(1, "B.S8B");
+  auto countIn = [](const std::vector<std::string>& paths, const std::string& end) {
+    size_t n = 0;
+    for (const std::string& p : paths) n += p.size() >= end.size() && p.compare(p.size() - end.size(), end.size(), end) == 0;
+    return n;
+  };
+  // The display's side: loading A fails, B plays one pass per check.
+  auto run = [&](int checks) {
+    for (int i = 0; i < checks; ++i) {
+      const size_t before = loaded_.size();
+      Manager().CheckNextMessage();
+      if (loaded_.size() > before && countIn({loaded_.back()}, "A.S8B")) Manager().MessageLoadFailed(loaded_.back().c_str());
+    }
+  };
+  testing::internal::CaptureStdout();
+  run(20);
+  std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(countIn(loaded_, "A.S8B"), 1u);
+  EXPECT_GE(countIn(loaded_, "B.S8B"), 5u);
+  size_t said = 0;
+  for (size_t at = log.find("A.S8B cannot be played"); at != std::string::npos; at = log.find("A.S8B cannot", at + 1))
+    ++said;
+  EXPECT_EQ(said, 1u) << log;
+  // A new file under the name is tried again.
+  Touch(Message("a.s8b"), "a good message");
+  loaded_.clear();
+  running_ = false;
+  run(6);
+  EXPECT_GE(countIn(loaded_, "A.S8B"), 1u);
+}
+
+}  // namespace

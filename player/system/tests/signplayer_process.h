@@ -107,6 +107,15 @@ class SignplayerProcess {
     }
   }
 
+  // Ends the player at once, as a power cut would (SIGKILL).
+  void Kill() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+  }
+
   bool Started() const { return pid_ > 0; }
   // True while the player has not ended.
   bool Running() {

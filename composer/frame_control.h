@@ -115,6 +115,9 @@ private:
     void BButtonClick();
     void BKButtonClick();
     void SplitToggled(int boundary, bool split);
+    // Whether joining the lines at the boundary (already joined in the
+    // frame) leaves text in a line that is not its group's bottom.
+    bool JoinHidesText(int boundary);
     void AllSplitsToggled(bool split);
     void SpeedChanged(int position);
     void PositionChanged(int index);

@@ -65,6 +65,22 @@ if [ -x "$bin/signcomposer" ]; then
       printf '\xc0\x00\x00\x00\x08\x00\x00\x00\xfd\x00\x00\x00'
     } > "$composer_dir/SIGNCOMPOSER.DAT"
   fi
+  # The composer sends to the local sign: its soft ID (257 unless the
+  # sign was given another) and its port.
+  set_composer_key() {
+    local ini="$composer_dir/signcomposer.ini" key=$1 value=$2
+    touch "$ini"
+    if ! grep -q '^\[SIGN\]' "$ini"; then
+      printf '[SIGN]\n' >>"$ini"
+    fi
+    if sed -n '/^\[SIGN\]/,/^\[/p' "$ini" | grep -q "^$key="; then
+      sed -i "/^\[SIGN\]/,/^\[/ s/^$key=.*/$key=$value/" "$ini"
+    else
+      sed -i "/^\[SIGN\]/a $key=$value" "$ini"
+    fi
+  }
+  set_composer_key ID "${SIGN_ID:-257}"
+  set_composer_key InternetPort "${SIGN_PORT:-8331}"
   "$bin/signcomposer" --program-folder "$composer_dir" --sign 127.0.0.1
 elif [ -n "$player_pid" ]; then
   wait "$player_pid"

@@ -178,6 +178,9 @@ public:
     void SetDone(bool v) { done_ = v; }
     bool ErrorFlag() const { return errorFlag_; }
     const std::string& ErrorText() const { return errorText_; }
+    // Whether the error text is a sign's message already shown to the
+    // operator (it is not shown a second time).
+    bool ErrorTextShown() const { return errorTextShown_; }
     void SetError(const std::string& text);
     void ClearError();
     bool Idle() const { return idle_; }
@@ -323,6 +326,7 @@ private:
     bool done_ = false;
     bool errorFlag_ = false;
     std::string errorText_;
+    bool errorTextShown_ = false;
     bool idle_ = true;
     uint8_t replyCode_ = 0;
     int32_t ackNumber_ = 0;

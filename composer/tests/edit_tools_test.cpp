@@ -626,9 +626,21 @@ TEST_F(EditToolsTest, PictureChooserCountsPicturesAndInsertsOne) {
 
     const std::string path = WritePictures("FIVE.CX4", 5);
     chooser.ShowLogos();
-    EXPECT_EQ(chooser.MediaFilter(), "Zol Files(*.CXT,*.CXR)|*.CXT;*.CXR");
+    // The dialog offers every picture kind the sign reads, the two-kind
+    // list among them.
+    const QStringList filters = chooser.MediaFilter().split(";;");
+    ASSERT_GE(filters.size(), 2);
+    for (const char* ext : {"*.CX4", "*.CX9", "*.CXR", "*.CXR4", "*.CXRG", "*.CRGB", "*.CXY4", "*.CXT", "*.CXX"})
+        EXPECT_TRUE(filters[0].contains(QString(ext) + " ") || filters[0].contains(QString(ext) + ")")) << ext;
+    EXPECT_TRUE(filters.contains("Zol Files(*.CXT,*.CXR) (*.CXT *.CXR)"));
     fixture->fileNames = {path};
+    QString offered;
+    SetFileNameHook([&](TFileDialogKind, const QString&, const QString& filter) {
+        offered = filter;
+        return QString::fromStdString(path);
+    });
     chooser.BitBtn3Click();
+    EXPECT_EQ(offered, chooser.MediaFilter());
     EXPECT_EQ(chooser.LabelIndex()->text(), "1 / 5");
     EXPECT_EQ(chooser.LabelFileName()->text(), "FIVE.CX4");
     EXPECT_EQ(chooser.ScrollBar1()->maximum(), 4);
@@ -747,3 +759,31 @@ TEST_F(EditToolsTest, ExternalAnimationsCannotBeEdited) {
 }
 
 }  // namespace
+
+TEST_F(EditToolsTest, FunctionDialogSpeaksFrenchAndItsSpeedLabelsFit) {
+    Start(Geometry(1));
+    InstallLanguage("FRENCH");
+    struct TBackToEnglish {
+        ~TBackToEnglish() { InstallLanguage("ENGLISH"); }
+    } back;
+    TFunctionForm& dialog = FunctionForm(form.get());
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.ListBox1()->item(0)->text().toStdString(), "A: Entrée auto");
+    EXPECT_EQ(dialog.ListBox2()->item(2)->text().toStdString(), "t: Défilement sortant <<");
+    // A click inserts the letter whatever the language shows.
+    Q_EMIT dialog.ListBox1()->itemClicked(dialog.ListBox1()->item(2));
+    Q_EMIT dialog.ListBox1()->itemClicked(dialog.ListBox1()->item(24));
+    EXPECT_EQ(dialog.Edit1()->text(), "T&R");
+    EXPECT_EQ(dialog.FunLabel()->text().toStdString(), "Défilement entrant <<  Effet arc-en-ciel  ");
+    // "Rapide", the arrow and "Lent" stand side by side, each whole.
+    auto* fast = dialog.findChild<QLabel*>("FastLabel");
+    auto* arrow = dialog.findChild<QLabel*>("ArrowLabel");
+    auto* slow = dialog.findChild<QLabel*>("SlowLabel");
+    ASSERT_TRUE(fast && arrow && slow);
+    EXPECT_EQ(fast->text().toStdString(), "Rapide");
+    EXPECT_GE(fast->width(), fast->sizeHint().width());
+    EXPECT_LE(fast->geometry().right(), arrow->geometry().left());
+    EXPECT_LE(arrow->geometry().right(), slow->geometry().left());
+    dialog.hide();
+}

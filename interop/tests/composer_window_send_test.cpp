@@ -209,14 +209,14 @@ TEST(ComposerWindowSendTest, ALogoFromAnotherFolderShowsOnTheFace) {
     for (int y = 0; y < mark.height; ++y) {
         for (int x = 0; x < mark.width; ++x) {
             const bool lit = x == 0 || y == mark.height - 1 || x == y + 3;
-            mark.values[static_cast<size_t>(y * mark.width + x)] = lit ? 3 : 0;
+            mark.values[static_cast<size_t>(y * mark.width + x)] = lit ? 0x0000FF : 0;  // red on black
             expected += lit ? '#' : '.';
         }
         expected += '\n';
     }
     TMemoryStream s;
-    WriteImageFile(s, kImagePlanes2Scrambled, {mark});
-    const std::string logo = pictures.Path() + "Mark.cx4";
+    WriteImageFile(s, kImageTrueColour, {mark});
+    const std::string logo = pictures.Path() + "Mark.cxt";
     s.SaveToFile(logo);
     // What the installation ships beside the program.
     s.SaveToFile(host.Path() + "ErrorLogo9.nsg");

@@ -48,6 +48,10 @@
 #include "composer/main_form_send.h"
 #include "composer/reconst.h"
 #include "composer_fixture.h"
+#include "model/file_container.h"
+#include "model/image_format.h"
+#include "composer/edit_tools.h"
+#include "composer/logo_select_form.h"
 #include "file_server.h"
 #include "model/program_data.h"
 #include "signlink/legacy_link.h"
@@ -1037,4 +1041,38 @@ TEST_F(SendingTest, AdjustTemperatureKeepsAskingUntilTheOffsetIsValid) {
     ASSERT_EQ(recorder.calls.size(), 1u);
     ASSERT_EQ(recorder.calls[0].control.size(), 3u);
     EXPECT_EQ(recorder.calls[0].control[1] | (recorder.calls[0].control[2] << 8), 2);
+}
+
+TEST_F(SendingTest, ASendThatCannotFindAPictureNamesItAndSendsNothing) {
+    Start();
+    Type("X");
+    // A picture from a folder of its own goes into the message.
+    QDir(QString::fromStdString(fixture.folder)).mkdir("pictures");
+    const std::string picture = fixture.folder + "pictures/Gone.CX4";
+    {
+        TMemoryStream s;
+        WriteImageFile(s, kImagePlanes2Scrambled, {{"GONE", 4, 8, std::vector<uint32_t>(32, 1)}});
+        s.SaveToFile(picture);
+    }
+    TLogoSelectForm& chooser = form->EditTools().LogoSelectForm();
+    chooser.ShowLogos();
+    chooser.ChooseFile(picture);
+    chooser.BitBtn1Click();
+    ASSERT_EQ(EditorState().grid.count[0], 2);
+    // It travels inside the message even when the file goes away later.
+    DeleteFile(picture);
+    Trigger("MenuItemGotoSign");
+    ASSERT_EQ(recorder.calls.size(), 1u) << ShownTexts();
+    EXPECT_NE(form->Sending().sendStatus->text().toStdString().find("successfully sent"), std::string::npos);
+    // Neither in the message nor on disk: the send names it and stops.
+    recorder.calls.clear();
+    fixture.messages.clear();
+    TFileContainer& container = MessageDocument().container;
+    container.Remove(container.FindIndex(picture));
+    Trigger("MenuItemGotoSign");
+    EXPECT_TRUE(recorder.calls.empty());
+    ASSERT_EQ(fixture.messages.size(), 1u) << ShownTexts();
+    EXPECT_EQ(fixture.messages[0].caption, "ERROR");
+    EXPECT_NE(fixture.messages[0].text.find(picture), std::string::npos) << fixture.messages[0].text;
+    EXPECT_EQ(form->Sending().sendStatus->text().toStdString().find("successfully"), std::string::npos);
 }

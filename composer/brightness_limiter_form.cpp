@@ -147,7 +147,11 @@ void TBrightnessLimiterForm::Button3Click() {
 
 void TBrightnessLimiterForm::BtnRetriveClick() {
     BtnRetrive->setEnabled(false);
-    if (!readBack_) readBack_ = std::make_unique<TBrightnessLimiterForm>(nullptr);
+    if (!readBack_) {
+        readBack_ = std::make_unique<TBrightnessLimiterForm>(nullptr);
+        // A window of this dialog: it opens in front of it.
+        readBack_->setParent(this, Qt::Tool);
+    }
     readBack_->setWindowTitle(tr("Show Brightness Limiter"));
     std::vector<uint8_t> answer;
     if (LimiterReader()(answer) == 0) {
@@ -162,6 +166,7 @@ void TBrightnessLimiterForm::BtnRetriveClick() {
         PlaceDialog(*readBack_, readBack_->width() / 2);
         readBack_->show();
         readBack_->raise();
+        readBack_->activateWindow();
     }
     BtnRetrive->setEnabled(true);
 }

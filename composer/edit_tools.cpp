@@ -6,6 +6,7 @@
 #include <QToolButton>
 #include <QEvent>
 #include <QMenu>
+#include <QStatusBar>
 #include <QTimer>
 
 #include "base/ini_file.h"
@@ -217,6 +218,11 @@ void TEditTools::InsertLogo(const std::string& path, int picture) {
     // Also on a graphic frame: a picture chosen for a graphic item goes into
     // the frame's text as well.
     if (state.CurrentFrame() == nullptr) return;
+    if (state.CurrentFrame()->type == kFrameBackground) {
+        main_.statusBar()->showMessage(
+            tr("A logo goes into the text of a text frame: make this frame one with its A button first."), 10000);
+        return;
+    }
     ELogoManager& logos = state.Document().logos;
     main_.Undo().SaveFrame(state);
     const int32_t slot = logos.UsePictureByNumber(path, picture);

@@ -195,8 +195,13 @@ void TFormatCommands::ResetForSign() {
     hiddenZoomLabel_->setText(label);
 }
 
+void TFormatCommands::FrameKindChanged(EFrame* frame) {
+    if (frame != nullptr && (frame->type == kFrameBackground) != toolsForBackground_) FrameSelected(frame);
+}
+
 void TFormatCommands::FrameSelected(EFrame* frame) {
     const bool background = frame != nullptr && frame->type == kFrameBackground;
+    toolsForBackground_ = background;
     toolPanel_->EnableToolPanel(frame != nullptr && !background);
     menuItemLogoBrowse_->setEnabled(frame != nullptr && !background);
     TBFramePropertyForm& property = *bFramePropertyForm_;

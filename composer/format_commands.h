@@ -57,6 +57,9 @@ public:
     // A frame became the current one: the tool panel is enabled for text
     // frames, and the background frame's window follows a background frame.
     void FrameSelected(EFrame* frame);
+    // The current frame changed: when it became a background frame or
+    // stopped being one, the tools follow as for a newly chosen frame.
+    void FrameKindChanged(EFrame* frame);
 
     // Frame > "Counter" (hidden): a counter record in the current line's
     // extra codes.
@@ -75,6 +78,9 @@ public:
     std::function<void()> onLogoBrowse;
 
 private:
+    // Whether the tools were last set up for a background frame.
+    bool toolsForBackground_ = false;
+
     void CreateMenus();
     void RetranslateUi();
     void Zoom(int scale);

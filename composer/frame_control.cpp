@@ -661,8 +661,21 @@ void EFrameControl::SplitToggled(int boundary, bool split) {
     if (refreshing_ || frame_ == nullptr) return;
     host_.SelectFrameControl(this);
     EWorkBuffer& grid = EditorState().grid;
+    host_.Undo().SaveFrame(EditorState());
     frame_->SetSplit(boundary, split);
     grid.SwapLines(boundary + 1, boundary);
+    if (!split && JoinHidesText(boundary) &&
+        AskQuestion(LoadResStd(sQueryTextClear), LoadResStd(sQuery), TReportButtons::YesNo) != TReportAnswer::Yes) {
+        // The lines stay apart as they were.
+        grid.SwapLines(boundary + 1, boundary);
+        frame_->SetSplit(boundary, true);
+        host_.Undo().DropLast();
+        refreshing_ = true;
+        splitButtons_[static_cast<size_t>(boundary)]->setChecked(true);
+        refreshing_ = false;
+        update();
+        return;
+    }
     if (grid.currentLine == boundary + 1) grid.currentLine = host_.Editor().GroupBottomAt(boundary);
     for (int l : {boundary, boundary + 1}) {
         grid.cursor[static_cast<size_t>(l)] = 0;
@@ -674,6 +687,16 @@ void EFrameControl::SplitToggled(int boundary, bool split) {
     host_.FrameChanged(this);
     RefreshTools();
     update();
+}
+
+bool EFrameControl::JoinHidesText(int boundary) {
+    // Only the bottom line of a group keeps its text.
+    TFrameEditor& editor = host_.Editor();
+    const EWorkBuffer& grid = EditorState().grid;
+    const int bottom = editor.GroupBottomAt(boundary);
+    for (int line = bottom + 1; line <= editor.GroupTop(bottom); ++line)
+        if (grid.count[static_cast<size_t>(line)] > 0) return true;
+    return false;
 }
 
 void EFrameControl::AllSplitsToggled(bool split) {

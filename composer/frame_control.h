@@ -126,6 +126,9 @@ private:
     void BKButtonClick();
     void PButtonClick();
     void SplitToggled(int boundary, bool split);
+    // Whether joining the lines at the boundary (already joined in the
+    // frame) leaves text in a line that is not its group's bottom.
+    bool JoinHidesText(int boundary);
     void AllSplitsToggled(bool split);
     void SpeedChanged(int position);
     void PositionChanged(int index);

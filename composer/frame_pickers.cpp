@@ -121,7 +121,9 @@ const char* const kTokens[] = {"Day Name",    "Day NO.",     "Month Name", "Mont
                                "Time - 24H",  "Fahrenheit",  "Celsius",    "AM / PM",   "Week Abbr", "Month Abbr"};
 }  // namespace
 
-TTokenSelectForm::TTokenSelectForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
+// A tool window of the main window: above it, but not above dialogs and
+// other programs.
+TTokenSelectForm::TTokenSelectForm(QWidget* parent) : QWidget(parent, Qt::Tool) {
     setObjectName("TokenSelectForm");
     tokenListBox_ = new QListWidget(this);
     tokenListBox_->setObjectName("TokenListBox");

@@ -1,5 +1,6 @@
 #include "composer/function_form.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -11,6 +12,7 @@
 #include <QRegularExpressionValidator>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstring>
 
 #include "base/report.h"
@@ -22,17 +24,53 @@
 namespace {
 
 const char* const kInItems[] = {
-    "A: Auto in",      "I: Frame in >>",     "T: Travel in <<",   "U: Scroll up",      "D: Scroll down",
-    "F: Full Open",    "H: Half Open",       "Z: Zoom in 1",      "X: Zoom in 2",      "Y: Zoom in 3",
-    "C: Zoom in 4",    "R: Rotate H.",       "V: Rotate V.",      "E: Peel On <<",     "O: Peel On >>",
-    "K: Sparkle on",   "P: Pitch (A FRAME)", "Q: Pan Down",       "L: Leak",           "N: Fall On",
-    "W: Weave",        "B: Blink",           "p: Pause (minutes)", "w: Wait  (second)", "&R: Rainbow text",
-    "&F: Fill In",     "&f: Frame Fade Out", "&D: Fade In",       "&d: Fade Out",      "&a: Animation Loop",
+    QT_TRANSLATE_NOOP("TFunctionForm", "A: Auto in"),
+    QT_TRANSLATE_NOOP("TFunctionForm", "I: Frame in >>"),
+    QT_TRANSLATE_NOOP("TFunctionForm", "T: Travel in <<"),
+    QT_TRANSLATE_NOOP("TFunctionForm", "U: Scroll up"),
+    QT_TRANSLATE_NOOP("TFunctionForm", "D: Scroll down"),
+    QT_TRANSLATE_NOOP("TFunctionForm", "F: Full Open"),
+    QT_TRANSLATE_NOOP("TFunctionForm", "H: Half Open"),
+    QT_TRANSLATE_NOOP("TFunctionForm", "Z: Zoom in 1"),
+    QT_TRANSLATE_NOOP("TFunctionForm", "X: Zoom in 2"),
+    QT_TRANSLATE_NOOP("TFunctionForm", "Y: Zoom in 3"),
+    QT_TRANSLATE_NOOP("TFunctionForm", "C: Zoom in 4"),
+    QT_TRANSLATE_NOOP("TFunctionForm", "R: Rotate H."),
+    QT_TRANSLATE_NOOP("TFunctionForm", "V: Rotate V."),
+    QT_TRANSLATE_NOOP("TFunctionForm", "E: Peel On <<"),
+    QT_TRANSLATE_NOOP("TFunctionForm", "O: Peel On >>"),
+    QT_TRANSLATE_NOOP("TFunctionForm", "K: Sparkle on"),
+    QT_TRANSLATE_NOOP("TFunctionForm", "P: Pitch (A FRAME)"),
+    QT_TRANSLATE_NOOP("TFunctionForm", "Q: Pan Down"),
+    QT_TRANSLATE_NOOP("TFunctionForm", "L: Leak"),
+    QT_TRANSLATE_NOOP("TFunctionForm", "N: Fall On"),
+    QT_TRANSLATE_NOOP("TFunctionForm", "W: Weave"),
+    QT_TRANSLATE_NOOP("TFunctionForm", "B: Blink"),
+    QT_TRANSLATE_NOOP("TFunctionForm", "p: Pause (minutes)"),
+    QT_TRANSLATE_NOOP("TFunctionForm", "w: Wait  (second)"),
+    QT_TRANSLATE_NOOP("TFunctionForm", "&R: Rainbow text"),
+    QT_TRANSLATE_NOOP("TFunctionForm", "&F: Fill In"),
+    QT_TRANSLATE_NOOP("TFunctionForm", "&f: Frame Fade Out"),
+    QT_TRANSLATE_NOOP("TFunctionForm", "&D: Fade In"),
+    QT_TRANSLATE_NOOP("TFunctionForm", "&d: Fade Out"),
+    QT_TRANSLATE_NOOP("TFunctionForm", "&a: Animation Loop"),
 };
 const char* const kOutItems[] = {
-    "a: Auto out",  "i: Frame out >>", "t: Travel out <<", "u: Shift up",     "d: Shift down",
-    "f: Full close", "h: Half close",  "z: Zoom out 1",    "x: Zoom out 2",   "y: Zoom out 3",
-    "k: Sparkle off", "s: Sink",       "n: Fall off",      "e: Erase frame",  "q: Pan Up",
+    QT_TRANSLATE_NOOP("TFunctionForm", "a: Auto out"),
+    QT_TRANSLATE_NOOP("TFunctionForm", "i: Frame out >>"),
+    QT_TRANSLATE_NOOP("TFunctionForm", "t: Travel out <<"),
+    QT_TRANSLATE_NOOP("TFunctionForm", "u: Shift up"),
+    QT_TRANSLATE_NOOP("TFunctionForm", "d: Shift down"),
+    QT_TRANSLATE_NOOP("TFunctionForm", "f: Full close"),
+    QT_TRANSLATE_NOOP("TFunctionForm", "h: Half close"),
+    QT_TRANSLATE_NOOP("TFunctionForm", "z: Zoom out 1"),
+    QT_TRANSLATE_NOOP("TFunctionForm", "x: Zoom out 2"),
+    QT_TRANSLATE_NOOP("TFunctionForm", "y: Zoom out 3"),
+    QT_TRANSLATE_NOOP("TFunctionForm", "k: Sparkle off"),
+    QT_TRANSLATE_NOOP("TFunctionForm", "s: Sink"),
+    QT_TRANSLATE_NOOP("TFunctionForm", "n: Fall off"),
+    QT_TRANSLATE_NOOP("TFunctionForm", "e: Erase frame"),
+    QT_TRANSLATE_NOOP("TFunctionForm", "q: Pan Up"),
 };
 
 constexpr int kSpeedButtonWidth = 26;
@@ -48,17 +86,19 @@ TFunctionForm::TFunctionForm(QWidget* parent) : QDialog(parent) {
     listBox1_ = new QListWidget(this);
     listBox1_->setObjectName("ListBox1");
     listBox1_->setFont(fixed);
-    for (const char* item : kInItems) listBox1_->addItem(item);
+    for (const char* item : kInItems) listBox1_->addItem(item);  // texts in RetranslateUi
     listBox2_ = new QListWidget(this);
     listBox2_->setObjectName("ListBox2");
     listBox2_->setFont(fixed);
     for (const char* item : kOutItems) listBox2_->addItem(item);
+    // The code is the English text's letter (with its '&'), whatever the
+    // language shows.
     connect(listBox1_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        const QString text = item->text();
+        const QString text = QString::fromLatin1(kInItems[listBox1_->row(item)]);
         Insert(text.startsWith('&') ? text.left(2) : text.left(1));
     });
     connect(listBox2_, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { Insert(item->text().left(1)); });
+            [this](QListWidgetItem* item) { Insert(QString::fromLatin1(kOutItems[listBox2_->row(item)]).left(1)); });
 
     // The speed buttons "1" to "9" and "0" with the labels above them.
     speedPanel_ = new QWidget(this);
@@ -75,6 +115,7 @@ TFunctionForm::TFunctionForm(QWidget* parent) : QDialog(parent) {
         speedButtons_[static_cast<size_t>(digit)] = button;
     }
     fastLabel_ = new QLabel(speedPanel_);
+    fastLabel_->setObjectName("FastLabel");
     fastLabel_->move(0, 2);
     arrowLabel_ = new QLabel(speedPanel_);
     arrowLabel_->setObjectName("ArrowLabel");
@@ -91,9 +132,7 @@ TFunctionForm::TFunctionForm(QWidget* parent) : QDialog(parent) {
     funLabel_->setWordWrap(true);
     funLabel_->setStyleSheet("color: green");
     funLabel_->setMinimumHeight(34);
-    connect(edit1_, &QLineEdit::textChanged, this, [this](const QString& text) {
-        funLabel_->setText(QString::fromLatin1(SpellFunctionString(text.toLatin1().toStdString()).c_str()));
-    });
+    connect(edit1_, &QLineEdit::textChanged, this, [this] { SpellEntries(); });
     help1_ = new QLabel(this);
     help2_ = new QLabel(this);
     help3_ = new QLabel(this);
@@ -146,7 +185,20 @@ void TFunctionForm::RetranslateUi() {
                        "functions.\r\n9. Click OK."));
     okButton_->setText(tr("OK"));
     cancelButton_->setText(tr("Cancel"));
+    for (int i = 0; i < listBox1_->count(); ++i) listBox1_->item(i)->setText(tr(kInItems[i]));
+    for (int i = 0; i < listBox2_->count(); ++i) listBox2_->item(i)->setText(tr(kOutItems[i]));
+    fastLabel_->adjustSize();
     PlaceSpeedLabels();
+    SpellEntries();
+}
+
+void TFunctionForm::SpellEntries() {
+    // Each entry's name in the program's language, its digits and two spaces.
+    QString spelled;
+    for (const TFunctionEntry& entry : ReadFunctionEntries(edit1_->text().toLatin1().toStdString()))
+        spelled += QCoreApplication::translate("EffectNames", entry.name.c_str()) +
+                   QString::fromLatin1(entry.digits.c_str()) + "  ";
+    funLabel_->setText(spelled);
 }
 
 void TFunctionForm::changeEvent(QEvent* event) {
@@ -156,17 +208,15 @@ void TFunctionForm::changeEvent(QEvent* event) {
 
 void TFunctionForm::PlaceSpeedLabels() {
     // One-line signs take speeds 1 to 3 for most letters.
-    if (ProgramData().SignLines < 2) {
-        slowLabel_->move(88, 2);
-        arrowLabel_->setText("---->");
-        arrowLabel_->move(56, 2);
-    } else {
-        slowLabel_->move(296, 2);
-        arrowLabel_->setText("-  -  -  -  -  -  -> ");
-        arrowLabel_->move(88, 2);
-    }
+    // The arrow starts after the "fast" label and "slow" after the arrow,
+    // however long the language makes them.
+    const bool oneLine = ProgramData().SignLines < 2;
+    arrowLabel_->setText(oneLine ? "---->" : "-  -  -  -  -  -  -> ");
     arrowLabel_->adjustSize();
     slowLabel_->adjustSize();
+    const int arrowX = std::max(oneLine ? 56 : 88, fastLabel_->x() + fastLabel_->width() + 4);
+    arrowLabel_->move(arrowX, 2);
+    slowLabel_->move(std::max(oneLine ? 88 : 296, arrowX + arrowLabel_->width() + 4), 2);
 }
 
 void TFunctionForm::Insert(const QString& text) {

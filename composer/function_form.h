@@ -43,6 +43,8 @@ private:
     void RetranslateUi();
     void Insert(const QString& text);
     void PlaceSpeedLabels();
+    // The entries of the string, spelled out in the program's language.
+    void SpellEntries();
 
     std::array<char, kResultSize> result_{};
     QListWidget* listBox1_;

@@ -86,7 +86,7 @@ void TLogoSelectForm::Prepare() {
     labelFileName_->clear();
     labelLogoName_->clear();
     mediaDefaultExt_ = "CX4";
-    mediaFilter_ = "Zol Files(*.CXT,*.CXR)|*.CXT;*.CXR";
+    mediaFilter_ = PictureFileFilter();
     const int panelHeight = 100;
     bottomPanel_->setGeometry(0, h, std::max(w + 18, 300), panelHeight);
     bitBtn3_->setGeometry(5, 5, 100, 24);
@@ -152,11 +152,16 @@ void TLogoSelectForm::ChooseFile(const std::string& path) {
     DrawPreview();
 }
 
+QString TLogoSelectForm::PictureFileFilter() {
+    // Every kind of sign picture file first; the older two-kind list stays
+    // among the choices.
+    return tr("Sign Pictures") + " (*.CX4 *.CX9 *.CXR *.CXR4 *.CXRG *.CRGB *.CXY4 *.CXT *.CXX);;" +
+           "Zol Files(*.CXT,*.CXR) (*.CXT *.CXR);;CX4 Files (*.CX4);;" + tr("All Files") + " (*)";
+}
+
 void TLogoSelectForm::BitBtn3Click() {
-    QString filter = mediaFilter_;
-    filter = filter.left(filter.indexOf('|'));
     const QString path = ChooseFileName(this, TFileDialogKind::Media, windowTitle(),
-                                        QString::fromStdString(ProgramData().LastAniDir), filter, mediaDefaultExt_);
+                                        QString::fromStdString(ProgramData().LastAniDir), mediaFilter_, mediaDefaultExt_);
     if (path.isEmpty()) return;
     ChooseFile(path.toLocal8Bit().toStdString());
 }

@@ -46,6 +46,8 @@ public:
     const QImage& Preview() const { return preview_; }
     // The media dialog's filter and default extension as last prepared.
     const QString& MediaFilter() const { return mediaFilter_; }
+    // The file dialog's filters: every kind of sign picture file.
+    static QString PictureFileFilter();
     const QString& MediaDefaultExt() const { return mediaDefaultExt_; }
 
 protected:
@@ -62,7 +64,7 @@ private:
     int pictureIndex_ = 0;
     bool accepted_ = false;
     QImage preview_;
-    QString mediaFilter_ = "CX4 Files(*.CX4)|*.CX4";
+    QString mediaFilter_ = "CX4 Files (*.CX4)";
     QString mediaDefaultExt_;
     QLabel* image1_;
     QScrollBar* scrollBar1_;

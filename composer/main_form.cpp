@@ -31,6 +31,7 @@
 #include "base/ini_file.h"
 #include "base/report.h"
 #include "base/text.h"
+#include "model/file_source.h"
 #include "composer/about_box.h"
 #include "composer/color256_select_form.h"
 #include "composer/edit_tools.h"
@@ -93,6 +94,10 @@ TMainForm1::TMainForm1(const TOptions& options, QWidget* parent) : QMainWindow(p
     // The transfer library reads the hand-over file and "Control.cmd" from
     // the folder they are written to.
     SetSchedlinkProgramFolder(data_.programFolder.c_str());
+    // Pictures are read through the message's file container, which takes
+    // each file from disk at its first use: the message carries every
+    // picture it names, wherever the operator chose it.
+    SetFileSource(&MessageDocument().container);
     commandLineFile_ = options.commandLineFile;
 
     if (!options.signAddress.empty()) {
@@ -195,6 +200,7 @@ TMainForm1::TMainForm1(const TOptions& options, QWidget* parent) : QMainWindow(p
 TMainForm1::~TMainForm1() {
     for (EFrameControl* control : controls_) control->SetFrame(nullptr, 0);
     ReleaseProgramData(data_);
+    if (&CurrentFileSource() == &MessageDocument().container) SetFileSource(nullptr);
 }
 
 TUndoManager& TMainForm1::Undo() { return *data_.undo; }
@@ -454,6 +460,8 @@ void TMainForm1::RetranslateUi() {
     hint("SpeedButton3", tr("Save File"));
     hint("SpeedButton10", tr("Add Frame"));
     hint("SpeedButton9", tr("Insert Frame"));
+    if (auto* insert = findChild<QToolButton*>("SpeedButton9")) insert->setText(tr("Ins"));
+    if (fixBtn_ != nullptr) fixBtn_->setText(tr("Fix"));
     hint("SpeedButton13", tr("Delete Frame"));
     hint("FixBtn", tr("Fix Frame"));
     hint("GlobalBtn", tr("Global Frame / Individual Lines"));
@@ -538,7 +546,9 @@ void TMainForm1::AdoptSignGeometry(uint8_t colorMode, int32_t width, int32_t hei
         ReadPreferenceSettings(ini, data_.programFolder, g.lines, data_.prefs);
     }
     ResetEditorForSign();
-    signSizeMenu_->menuAction()->setVisible(false);
+    // The sizes stay on offer; the one that matches the file is checked.
+    RebuildSignSizeMenu();
+    signSizeMenu_->menuAction()->setVisible(data_.signSizes.size() >= 2);
     UpdateColourBox();
     SetMessageFileFilters();
 }
@@ -580,9 +590,17 @@ void TMainForm1::RestoreBounds() {
     QRect screen(0, 0, 1280, 800);
     if (QScreen* s = QGuiApplication::primaryScreen()) screen = s->availableGeometry();
     TComposerSettings& s = data_.settings;
-    const int width = s.appWidth > 0 ? s.appWidth : screen.width();
-    const int height = s.appHeight > 0 ? s.appHeight : screen.height();
-    setGeometry(s.appLeft, s.appTop, std::max(width, 400), std::max(height, 300));
+    // The first start: most of the screen, centred. The window's frame is
+    // placed, so that its title bar stays on the screen.
+    const bool saved = s.appWidth > 0 && s.appHeight > 0;
+    const int width = std::min(saved ? s.appWidth : screen.width() * 17 / 20, screen.width());
+    const int height = std::min(saved ? s.appHeight : screen.height() * 17 / 20, screen.height());
+    resize(std::max(width, 400), std::max(height, 300));
+    int left = saved ? s.appLeft : screen.x() + (screen.width() - width) / 2;
+    int top = saved ? s.appTop : screen.y() + (screen.height() - height) / 2;
+    left = std::clamp(left, screen.x(), std::max(screen.x(), screen.right() - 100));
+    top = std::clamp(top, screen.y(), std::max(screen.y(), screen.bottom() - 100));
+    move(left, top);
     boundsRestoring_ = false;
 }
 
@@ -659,7 +677,7 @@ bool TMainForm1::AdoptFileGeometry(const std::string& path) {
 }
 
 void TMainForm1::OpenCommandLineFile(const std::string& path) {
-    if (!AdoptFileGeometry(path)) return;
+    if (!MessageFileReadable(path) || !AdoptFileGeometry(path)) return;
     MenuItemNewFileClick();
     OpenMessage(path);
     data_.currentFileName = path;
@@ -774,7 +792,11 @@ void TMainForm1::SelectFrameControl(EFrameControl* control) {
         if (controls_[i] == control) SelectFrame(static_cast<int>(i));
 }
 
-void TMainForm1::FrameChanged(EFrameControl*) {
+void TMainForm1::FrameChanged(EFrameControl* control) {
+    // A frame turned into a text frame with its A button (or back with B)
+    // gets the tools of its new kind at once.
+    if (formatCommands_ != nullptr && control != nullptr && control->Frame() == EditorState().CurrentFrame())
+        formatCommands_->FrameKindChanged(control->Frame());
     SetMessageChanged(true);
     UpdateFrameButtons();
     RepaintAllFrames();
@@ -1060,8 +1082,13 @@ bool TMainForm1::MenuItemNewFileClick() {
     if (MessageChanged()) {
         const int32_t answer = querySaveForm_->Execute();
         if (answer == TQuerySaveForm::kCancel) return false;
-        if (answer == TQuerySaveForm::kSave) Save1Click();
+        if (answer == TQuerySaveForm::kSave && !Save1Click()) return false;
     }
+    StartNewMessage();
+    return true;
+}
+
+void TMainForm1::StartNewMessage() {
     EditorState().grid.currentFrame = nullptr;
     EditorState().ForgetCarets();
     Doc().Clear();
@@ -1076,7 +1103,19 @@ bool TMainForm1::MenuItemNewFileClick() {
     BuildPalettesAndTypingColours();
     UpdateColourBox();
     Refresh();
-    return true;
+}
+
+bool TMainForm1::MessageFileReadable(const std::string& path) {
+    const TProgramData kept = ProgramData();
+    ProgramData().MessageFileErrors.clear();
+    EMessageDocument scratch;
+    TLinkSettings link;
+    LoadMessageFile(path, link, scratch);
+    const std::string errors = ProgramData().MessageFileErrors;
+    const bool whole = errors.empty() && !scratch.frames.empty();
+    ProgramData() = kept;
+    if (!errors.empty()) ReportMessage(errors, LoadResStd(sError), TReportIcon::Error);
+    return whole;
 }
 
 void TMainForm1::Open1Click() {
@@ -1093,6 +1132,8 @@ void TMainForm1::Open1Click() {
                                           messageFilter_, messageSuffix_);
     if (chosen.isEmpty()) return;
     const std::string path = chosen.toStdString();
+    // A file that does not read whole leaves the open message as it is.
+    if (!MessageFileReadable(path)) return;
     data_.prefs.lastMsgDir = ExtractFilePath(path);
     data_.prefs.lastMsgName = path;
     {
@@ -1103,7 +1144,7 @@ void TMainForm1::Open1Click() {
     }
     busy_ = true;
     if (!AdoptFileGeometry(path)) return;
-    MenuItemNewFileClick();
+    StartNewMessage();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     OpenMessage(path);
     QApplication::restoreOverrideCursor();
@@ -1231,7 +1272,10 @@ bool TMainForm1::FormCloseQuery() {
             busy_ = false;
             return false;
         }
-        if (answer == TQuerySaveForm::kSave) Save1Click();
+        if (answer == TQuerySaveForm::kSave && !Save1Click()) {
+            busy_ = false;
+            return false;
+        }
     }
     return true;
 }

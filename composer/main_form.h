@@ -66,6 +66,11 @@ public:
     // --- file commands ---
     // New: false when the operator cancelled the save question.
     bool MenuItemNewFileClick();
+    // An empty message in place of the open one, without a question.
+    void StartNewMessage();
+    // Whether the file reads whole as a message (the open message and the
+    // sign data stay as they are); what went wrong is shown.
+    bool MessageFileReadable(const std::string& path);
     void Open1Click();
     // Save: false when nothing was written.
     bool Save1Click();
@@ -128,6 +133,11 @@ public:
     // Compiles, saves and sends the message on screen: true when every
     // sign took it.
     bool SendCurrentMessage(const std::string& fileName);
+    // The picture, animation and video files the message names that can be
+    // found neither in its file container nor on disk.
+    std::vector<std::string> MissingMessageFiles();
+    // A send that failed: the status line, the send log and a message box.
+    void ShowSendFailure(const std::string& text);
     bool SendMessageFile(const std::string& fileName, bool clearBoth);
     void WritePlayListCommand(const std::string& fileName, bool clearBoth);
     void WriteTransferSettings(int32_t signId);

@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 
 #include "base/exceptions.h"
 #include "base/file_util.h"
@@ -58,6 +59,7 @@
 #include "composer/ui_hooks.h"
 #include "composer/undo_manager.h"
 #include "model/frame.h"
+#include "model/palettes.h"
 #include "model/message_document.h"
 #include "model/message_file.h"
 #include "model/program_data.h"
@@ -220,6 +222,9 @@ void TMainForm1::CreateSendingMenus() {
     place(adv, "UpdateSign1");
     adv->addSeparator();
     item(adv, QT_TR_NOOP("Delete files not in schedule"), "Deletefilesnotinschedule1", [this] {
+        if (AskQuestion(tr("Delete every file on the sign that no schedule plays?").toStdString(),
+                        LoadResStd(sWarning), TReportButtons::YesNo) != TReportAnswer::Yes)
+            return;
         TCommandFile file;
         file.DeleteUnusedFiles();
         SendCommandFile(file);
@@ -234,6 +239,9 @@ void TMainForm1::CreateSendingMenus() {
         SendCommandFile(file, LoadResStd(sFormatSD));
     });
     item(adv, QT_TR_NOOP("Reboot Sign"), "RebootSign1", [this] {
+        if (AskQuestion(tr("Restart the sign now? It shows nothing until it has started again.").toStdString(),
+                        LoadResStd(sWarning), TReportButtons::YesNo) != TReportAnswer::Yes)
+            return;
         TCommandFile file;
         file.Reboot();
         SendCommandFile(file, "Reboot Sign...");
@@ -353,8 +361,57 @@ bool TMainForm1::SendCurrentMessage(const std::string& fileName) {
     for (const auto& frame : frames)
         refs.push_back({frame->type, frame->message.SignCode().data(), frame->message.SignCode().size()});
     MessageDocument().logos.PurgeUnusedPictures(refs);
+    const std::vector<std::string> missing = MissingMessageFiles();
+    if (!missing.empty()) {
+        std::string text = tr("The message cannot be sent: these files it shows cannot be found:").toStdString();
+        for (const std::string& path : missing) text += "\n" + path;
+        ShowSendFailure(text);
+        return false;
+    }
     SaveMessageFile(fileName, data_.sendLink->GetLinkSettings());
     return SendMessageFile(fileName, false);
+}
+
+std::vector<std::string> TMainForm1::MissingMessageFiles() {
+    EMessageDocument& doc = MessageDocument();
+    std::vector<std::string> missing;
+    auto note = [&missing](const std::string& path) {
+        if (std::find(missing.begin(), missing.end(), path) == missing.end()) missing.push_back(path);
+    };
+    // Pictures travel in the message's file container: the item of this
+    // very path, or the file read from disk now.
+    auto embedded = [&doc](const std::string& path) {
+        const TFileContainerItem* item = doc.container.FindItem(path);
+        return (item != nullptr && item->name == UpperCase(path)) || doc.container.AddFile(path) >= 0;
+    };
+    for (int32_t slot = 0; slot < kLogoSlotCount; ++slot)
+        if (const ELogoFile* logo = doc.logos.File(slot); logo != nullptr && !embedded(logo->path)) note(logo->path);
+    for (int a = 0; a < doc.animations.SlotCount(); ++a) {
+        const ANIMA* anim = doc.animations.Items(a);
+        if (anim == nullptr) continue;
+        // An animation kept in its own file goes to the sign as that file.
+        if (!anim->fileName.empty()) {
+            if (!FileExists(anim->fileName) && !FileExists(data_.programFolder + ExtractFileName(anim->fileName)))
+                note(anim->fileName);
+            continue;
+        }
+        for (const auto& step : anim->steps)
+            if (!embedded(step->path)) note(step->path);
+    }
+    // Videos go to the sign as their own files.
+    for (int i = 0; i < doc.backLogos.Count(); ++i) {
+        const std::string name = doc.backLogos.Name(i);
+        if (doc.backLogos.Kind(i) == cmVideo && !name.empty() && !FileExists(name) &&
+            !FileExists(data_.programFolder + ExtractFileName(name)))
+            note(name);
+    }
+    return missing;
+}
+
+void TMainForm1::ShowSendFailure(const std::string& text) {
+    sending_->sendStatus->setText(QTime::currentTime().toString("hh:mm:ss") + "  " + Qs(text).section('\n', 0, 0));
+    Shielded([&text] { LogSend(text); });
+    ShowError(text);
 }
 
 bool TMainForm1::SendMessageFile(const std::string& fileName, bool clearBoth) {
@@ -384,11 +441,15 @@ bool TMainForm1::SendMessageFile(const std::string& fileName, bool clearBoth) {
     bool served = false;
     const bool allSent = ServeEverySign(taSendFile, fileName, served);
     if (!served) {
+        sending_->sendStatus->setText(QTime::currentTime().toString("hh:mm:ss") + "  " + tr("Message not sent."));
         ShowError(LoadResStd(sWrongId));
         Shielded([] { LogSend(LoadResStd(sWrongId2)); });
         return false;
     }
-    if (!allSent) return false;
+    if (!allSent) {
+        sending_->sendStatus->setText(QTime::currentTime().toString("hh:mm:ss") + "  " + tr("Message not sent."));
+        return false;
+    }
     sending_->sendStatus->setText(QTime::currentTime().toString("hh:mm:ss") + "  Message successfully sent!");
     Shielded([] { LogSend(LoadResStd(sMessageSendSuccess)); });
     return true;
@@ -426,20 +487,29 @@ void TMainForm1::WriteTransferSettings(int32_t signId) {
 }
 
 bool TMainForm1::SendFileToSigns(int32_t kind, const std::string& path) {
+    // A command ends with its result in the status line.
+    auto result = [this, kind](bool sent) {
+        if (kind != taSendCommandFile) return sent;
+        sending_->sendStatus->setText(QTime::currentTime().toString("hh:mm:ss") + "  " +
+                                      (sent ? tr("Command sent to the sign.") : tr("Command not sent.")));
+        return sent;
+    };
     const TSend& link = *data_.sendLink;
     const std::string linkError = LinkCheckText(link.useModem, link.telephone, link.useInternet,
                                                 link.GetInternetIP(), link.GetInternetPort(), true);
     if (!linkError.empty()) {
+        result(false);
         ShowError(linkError);
         return false;
     }
     bool served = false;
     const bool allSent = ServeEverySign(kind, path, served);
     if (!served) {
+        result(false);
         ShowError(LoadResStd(sWrongId));
         return false;
     }
-    return allSent;
+    return result(allSent);
 }
 
 bool TMainForm1::ServeEverySign(int32_t kind, const std::string& path, bool& served) {

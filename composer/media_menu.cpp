@@ -18,6 +18,9 @@ TMediaMenu::TMediaMenu(QMainWindow& window, QMenu& viewMenu) : QObject(&window) 
     progress_ = new TProgressForm(&window);
     encoder_ = new TVideoEncodeForm(&window);
     browser_ = new TMediaBrowseForm(&window);
+    // A tool window of the main window: above it, but not above dialogs
+    // and other programs.
+    browser_->setWindowFlag(Qt::WindowStaysOnTopHint, false);
     player_ = new TVideoPlayForm(&window);
     browser_->SetPlayForm(player_);
     browser_->installEventFilter(this);

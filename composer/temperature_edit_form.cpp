@@ -7,7 +7,10 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "base/report.h"
+#include "composer/reconst.h"
 #include "composer/sign_dialog_support.h"
+#include "signlink/sign_utils.h"
 
 TTemperatureEditForm::TTemperatureEditForm(QWidget* parent) : QDialog(parent) {
     setObjectName("TemperatureEditForm");
@@ -15,7 +18,9 @@ TTemperatureEditForm::TTemperatureEditForm(QWidget* parent) : QDialog(parent) {
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName("Edit1");
     // Digits, '+', '-', '.', 'C' and 'F'; letters become capitals.
-    Edit1->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9+\\-.CFcf]*"), this));
+    // A sign, up to three digits, one decimal and the scale.
+    Edit1->setValidator(
+        new QRegularExpressionValidator(QRegularExpression("[+\\-]?[0-9]{0,3}(\\.[0-9]?)?[CFcf]?"), this));
     connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& t) {
         if (t != t.toUpper()) Edit1->setText(t.toUpper());
     });
@@ -24,7 +29,7 @@ TTemperatureEditForm::TTemperatureEditForm(QWidget* parent) : QDialog(parent) {
     OkButton->setDefault(true);
     CancelButton = new QPushButton(tr("&Cancel"), this);
     CancelButton->setObjectName("CancelButton");
-    connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(OkButton, &QPushButton::clicked, this, &TTemperatureEditForm::OkButtonClick);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(tr("Temperature Offset:"), this));
@@ -44,4 +49,19 @@ TTemperatureEditForm::TTemperatureEditForm(QWidget* parent) : QDialog(parent) {
 int TTemperatureEditForm::Execute() {
     PlaceDialog(*this);
     return ShowDialogModal(*this);
+}
+
+void TTemperatureEditForm::OkButtonClick() {
+    // The dialog stays open until the text is an offset the sign takes.
+    static const QRegularExpression whole("^[+\\-]?([0-9]+(\\.[0-9])?|\\.[0-9])[CF]$");
+    const std::string text = Edit1->text().toStdString();
+    int offset = 0;
+    if (!whole.match(Edit1->text()).hasMatch()) {
+        ReportMessage(text + LoadResStd(sTempFormatError), LoadResStd(sError), TReportIcon::Error);
+    } else if (ParseTemperatureOffset(text, offset) >= 1) {
+        accept();
+        return;
+    }
+    Edit1->setFocus();
+    Edit1->selectAll();
 }

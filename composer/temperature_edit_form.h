@@ -15,4 +15,9 @@ public:
     QLineEdit* Edit1;
     QPushButton* OkButton;
     QPushButton* CancelButton;
+
+private:
+    // OK closes the dialog only with a valid offset; otherwise the error is
+    // shown and the text can be corrected.
+    void OkButtonClick();
 };

@@ -94,7 +94,11 @@ void TTimeRowsForm::Button2Click() {
 
 void TTimeRowsForm::BtnRetriveClick() {
     BtnRetrive->setEnabled(false);
-    if (!readBack_) readBack_.reset(MakeReadBack());
+    if (!readBack_) {
+        readBack_.reset(MakeReadBack());
+        // A window of this dialog: it opens in front of it.
+        readBack_->setParent(this, Qt::Tool);
+    }
     readBack_->setWindowTitle(ReadBackCaption());
     std::array<TRow, 4> rows;
     if (ReadFromSign(rows)) {
@@ -106,6 +110,7 @@ void TTimeRowsForm::BtnRetriveClick() {
         PlaceDialog(*readBack_, readBack_->width() / 2);
         readBack_->show();
         readBack_->raise();
+        readBack_->activateWindow();
     }
     BtnRetrive->setEnabled(true);
 }

@@ -1,5 +1,6 @@
 #include "composer/ui_hooks.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
@@ -57,6 +58,14 @@ bool OpenUrl(const QUrl& url) {
     return QDesktopServices::openUrl(url);
 }
 
+QWidget* MessageBoxParent(QWidget* fallback) {
+    // The window the operator works in, so that the box shows in front of
+    // it (also of a tool window that stays on top).
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    return fallback;
+}
+
 void InstallMessageBoxes(QWidget* parent) {
     QPointer<QWidget> owner(parent);
     SetReportHandler([owner](const std::string& text, const std::string& caption, TReportIcon icon) {
@@ -65,14 +74,14 @@ void InstallMessageBoxes(QWidget* parent) {
         if (icon == TReportIcon::Error) kind = QMessageBox::Critical;
         if (icon == TReportIcon::Question) kind = QMessageBox::Question;
         QMessageBox box(kind, QString::fromStdString(caption), QString::fromStdString(text), QMessageBox::Ok,
-                        owner.data());
+                        MessageBoxParent(owner.data()));
         box.exec();
     });
     SetQuestionHandler([owner](const std::string& text, const std::string& caption, TReportButtons buttons) {
         QMessageBox::StandardButtons shown = QMessageBox::Yes | QMessageBox::No;
         if (buttons == TReportButtons::YesNoCancel) shown |= QMessageBox::Cancel;
         if (buttons == TReportButtons::OkCancel) shown = QMessageBox::Ok | QMessageBox::Cancel;
-        const int answer = QMessageBox::question(owner.data(), QString::fromStdString(caption),
+        const int answer = QMessageBox::question(MessageBoxParent(owner.data()), QString::fromStdString(caption),
                                                  QString::fromStdString(text), shown);
         switch (answer) {
         case QMessageBox::Yes:

@@ -30,5 +30,8 @@ using TOpenUrlHook = std::function<bool(const QUrl& url)>;
 void SetOpenUrlHook(TOpenUrlHook hook);
 bool OpenUrl(const QUrl& url);
 
-// Shows the core's messages and questions in message boxes over parent.
+// Shows the core's messages and questions in message boxes over the
+// active window (parent when none is active).
 void InstallMessageBoxes(QWidget* parent);
+// The active modal dialog, else the active window, else the fallback.
+QWidget* MessageBoxParent(QWidget* fallback);

@@ -143,8 +143,11 @@ ELogoFile::ELogoFile(const std::string& filePath) {
         // The installation ships an error logo beside the program; a missing
         // one is reported once, and the built-in error picture serves.
         checkedErrorLogo = true;
+        // A program folder of its own (settings apart from the program)
+        // still finds the one shipped beside the program.
         const std::string errorLogo = ProgramData().ProgramFolder + "ErrorLogo9.nsg";
-        if (!FileExists(errorLogo)) ReportMessage(errorLogo + " not exists...", "ERROR", TReportIcon::Error);
+        if (!FileExists(errorLogo) && !FileExists(IncludeTrailingPathDelimiter(ProgramFileFolder()) + "ErrorLogo9.nsg"))
+            ReportMessage(errorLogo + " not exists...", "ERROR", TReportIcon::Error);
     }
     ErrorPicture();
     SetPath(filePath);

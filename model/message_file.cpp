@@ -233,7 +233,10 @@ bool ReadMessageHeader(const std::string& path, uint8_t& colorMode, int32_t& wid
 // --- loading ---
 
 bool LoadMessageFile(const std::string& path, TLinkSettings& link) {
-    EMessageDocument& doc = MessageDocument();
+    return LoadMessageFile(path, link, MessageDocument());
+}
+
+bool LoadMessageFile(const std::string& path, TLinkSettings& link, EMessageDocument& doc) {
     TProgramData& data = ProgramData();
     for (auto& frame : doc.frames) frame->enabled = false;
     auto enableAll = [&doc] {

@@ -46,6 +46,9 @@ void SaveMessageFile(const std::string& path, const TLinkSettings& link);
 // error...", " read error...") or shown ("Not a valid QEL file..."). True
 // when the link settings were read.
 bool LoadMessageFile(const std::string& path, TLinkSettings& link);
+// The same into another document (a scratch one to check a file before
+// the open document is given up); the sign data still change.
+bool LoadMessageFile(const std::string& path, TLinkSettings& link, struct EMessageDocument& doc);
 
 // Inserts the file's frames after the frame at position (-1: before the
 // first) and merges the tables they need. False when the file cannot be

@@ -55,6 +55,22 @@ if [ -x "$bin/signcomposer" ]; then
   # At its first start in the folder the composer copies in the sign
   # geometry the build laid beside it (build/bin/SIGNCOMPOSER.DAT: the local
   # sign's 80 columns, 2 lines of 8 rows, RGB).
+  # The composer sends to the local sign: its soft ID (257 unless the
+  # sign was given another) and its port.
+  set_composer_key() {
+    local ini="$composer_dir/signcomposer.ini" key=$1 value=$2
+    touch "$ini"
+    if ! grep -q '^\[SIGN\]' "$ini"; then
+      printf '[SIGN]\n' >>"$ini"
+    fi
+    if sed -n '/^\[SIGN\]/,/^\[/p' "$ini" | grep -q "^$key="; then
+      sed -i "/^\[SIGN\]/,/^\[/ s/^$key=.*/$key=$value/" "$ini"
+    else
+      sed -i "/^\[SIGN\]/a $key=$value" "$ini"
+    fi
+  }
+  set_composer_key ID "${SIGN_ID:-257}"
+  set_composer_key InternetPort "${SIGN_PORT:-8331}"
   "$bin/signcomposer" --program-folder "$composer_dir" --sign 127.0.0.1
 elif [ -n "$player_pid" ]; then
   wait "$player_pid"

@@ -73,11 +73,13 @@ void TDataTransfer::SetUi(ITransferUi* ui) { ui_ = ui ? ui : &nullUi_; }
 void TDataTransfer::SetError(const std::string& text) {
     errorFlag_ = true;
     errorText_ = text;
+    errorTextShown_ = false;
 }
 
 void TDataTransfer::ClearError() {
     errorFlag_ = false;
     errorText_.clear();
+    errorTextShown_ = false;
 }
 
 void TDataTransfer::UserCancel() {

@@ -182,6 +182,9 @@ public:
     void SetDone(bool v) { done_ = v; }
     bool ErrorFlag() const { return errorFlag_; }
     const std::string& ErrorText() const { return errorText_; }
+    // Whether the error text is a sign's message already shown to the
+    // operator (it is not shown a second time).
+    bool ErrorTextShown() const { return errorTextShown_; }
     void SetError(const std::string& text);
     void ClearError();
     bool Idle() const { return idle_; }
@@ -333,6 +336,7 @@ private:
     uint8_t awaitedReply_ = 0;
     bool errorFlag_ = false;
     std::string errorText_;
+    bool errorTextShown_ = false;
     bool idle_ = true;
     uint8_t replyCode_ = 0;
     int32_t ackNumber_ = 0;

@@ -138,7 +138,7 @@ void TDataTransfer::Connect() {
         connected_ = false;
         idle_ = true;
         ui_->CloseConnectInfo();
-        if (!errorText_.empty()) ui_->Execute(errorText_, "ERROR", 0);
+        if (!errorText_.empty() && !errorTextShown_) ui_->Execute(errorText_, "ERROR", 0);
         return;
     }
     bool lan = UseInternet && !UseModem;

@@ -246,7 +246,10 @@ void TDataTransfer::HandleControlMessage(const std::vector<uint8_t>& data) {
                 ui_->ShowMessage(text, caption);
                 if (UpperCase(caption) == "ERROR") {
                     errorFlag_ = true;
-                    if (errorText_.empty()) errorText_ = text;
+                    if (errorText_.empty()) {
+                        errorText_ = text;
+                        errorTextShown_ = true;
+                    }
                 }
                 break;
             }

@@ -177,6 +177,7 @@ int32_t TDataTransfer::RunSendLoop(int32_t first, bool endFlag, int64_t startInd
     if (size <= 0) return first;
     idle_ = false;
     errorText_.clear();
+    errorTextShown_ = false;
     done_ = false;
     CommandCancel = false;
     errorFlag_ = false;
@@ -239,6 +240,7 @@ int32_t TDataTransfer::RunSendLoop(int32_t first, bool endFlag, int64_t startInd
         } else {
             if (++reconnects > 3) {
                 errorText_ = "Connect error during send packets...";
+                errorTextShown_ = false;
                 CommandCancel = true;
                 idle_ = true;
                 return -1;
@@ -252,9 +254,11 @@ int32_t TDataTransfer::RunSendLoop(int32_t first, bool endFlag, int64_t startInd
         // end packets follow.
         if (sendings >= limit) {
             errorText_ = "send too many packets...";
+            errorTextShown_ = false;
             CommandCancel = true;
         } else if (errorText_.empty()) {
             errorText_ = errorFlag_ ? kTransmitionError : kUserCanceled;
+            errorTextShown_ = false;
         }
         idle_ = true;
         return -1;
@@ -313,6 +317,7 @@ int TDataTransfer::SendFile(const std::string& source, const std::string& name) 
                 // from that packet of this same file.
                 if (++restarts > 12) {
                     errorText_ = "send too many packets...";
+                    errorTextShown_ = false;
                     return -1;
                 }
                 part = earlier >= parts[2].first ? 2 : earlier >= parts[1].first ? 1 : 0;

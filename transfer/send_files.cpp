@@ -99,7 +99,7 @@ bool FinishFileList(TDataTransfer& t, ISendFilesUi& ui, bool result) {
     t.OnDisplayProgress = nullptr;
     ui.EndProgress();
     if (!t.ErrorText().empty()) {
-        ui.ShowMessage(t.ErrorText(), "ERROR");
+        if (!t.ErrorTextShown()) ui.ShowMessage(t.ErrorText(), "ERROR");
         result = false;
     }
     return result;

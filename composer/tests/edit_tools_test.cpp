@@ -626,11 +626,25 @@ TEST_F(EditToolsTest, PictureChooserCountsPicturesAndInsertsOne) {
 
     const std::string path = WritePictures("FIVE.CX4", 5);
     chooser.ShowLogos();
-    EXPECT_EQ(chooser.MediaFilter(), "Zol Files(*.CXT,*.CXR)|*.CXT;*.CXR");
+    // The dialog offers every picture kind the sign reads, the two-kind
+    // list among them.
+    const QStringList filters = chooser.MediaFilter().split(";;");
+    ASSERT_GE(filters.size(), 2);
+    for (const char* ext : {"*.CX4", "*.CX9", "*.CXR", "*.CXR4", "*.CXRG", "*.CRGB", "*.CXY4", "*.CXT", "*.CXX"})
+        EXPECT_TRUE(filters[0].contains(QString(ext) + " ") || filters[0].contains(QString(ext) + ")")) << ext;
+    EXPECT_TRUE(filters.contains("Zol Files(*.CXT,*.CXR) (*.CXT *.CXR)"));
     fixture->fileNames = {path};
+    QString offered;
+    std::vector<TFileDialogKind> kinds;
+    SetFileNameHook([&](TFileDialogKind kind, const QString&, const QString& filter) {
+        kinds.push_back(kind);
+        offered = filter;
+        return QString::fromStdString(path);
+    });
     chooser.BitBtn3Click();
-    // The media dialog, with its preview.
-    EXPECT_EQ(fixture->fileKinds, std::vector<TFileDialogKind>{TFileDialogKind::Media});
+    // The media dialog, with its preview, offering every picture kind.
+    EXPECT_EQ(kinds, std::vector<TFileDialogKind>{TFileDialogKind::Media});
+    EXPECT_EQ(offered, chooser.MediaFilter());
     EXPECT_EQ(chooser.LabelIndex()->text(), "1 / 5");
     EXPECT_EQ(chooser.LabelFileName()->text(), "FIVE.CX4");
     EXPECT_EQ(chooser.ScrollBar1()->maximum(), 4);
@@ -749,3 +763,31 @@ TEST_F(EditToolsTest, ExternalAnimationsCannotBeEdited) {
 }
 
 }  // namespace
+
+TEST_F(EditToolsTest, FunctionDialogSpeaksFrenchAndItsSpeedLabelsFit) {
+    Start(Geometry(1));
+    InstallLanguage("FRENCH");
+    struct TBackToEnglish {
+        ~TBackToEnglish() { InstallLanguage("ENGLISH"); }
+    } back;
+    TFunctionForm& dialog = FunctionForm(form.get());
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.ListBox1()->item(0)->text().toStdString(), "A: Entrée auto");
+    EXPECT_EQ(dialog.ListBox2()->item(2)->text().toStdString(), "t: Défilement sortant <<");
+    // A click inserts the letter whatever the language shows.
+    Q_EMIT dialog.ListBox1()->itemClicked(dialog.ListBox1()->item(2));
+    Q_EMIT dialog.ListBox1()->itemClicked(dialog.ListBox1()->item(24));
+    EXPECT_EQ(dialog.Edit1()->text(), "T&R");
+    EXPECT_EQ(dialog.FunLabel()->text().toStdString(), "Défilement entrant <<  Effet arc-en-ciel  ");
+    // "Rapide", the arrow and "Lent" stand side by side, each whole.
+    auto* fast = dialog.findChild<QLabel*>("FastLabel");
+    auto* arrow = dialog.findChild<QLabel*>("ArrowLabel");
+    auto* slow = dialog.findChild<QLabel*>("SlowLabel");
+    ASSERT_TRUE(fast && arrow && slow);
+    EXPECT_EQ(fast->text().toStdString(), "Rapide");
+    EXPECT_GE(fast->width(), fast->sizeHint().width());
+    EXPECT_LE(fast->geometry().right(), arrow->geometry().left());
+    EXPECT_LE(arrow->geometry().right(), slow->geometry().left());
+    dialog.hide();
+}

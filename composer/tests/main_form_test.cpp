@@ -12,6 +12,9 @@
 #include <QTest>
 #include <QToolButton>
 #include <QSpinBox>
+#include <QStatusBar>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMouseEvent>
 #include <fstream>
 
@@ -31,6 +34,16 @@
 #include "composer/sign_setup.h"
 #include "composer/undo_manager.h"
 #include "composer_fixture.h"
+#include "composer/edit_tools.h"
+#include "composer/format_commands.h"
+#include "composer/logo_select_form.h"
+#include "composer/tool_panel.h"
+#include "composer/media_menu.h"
+#include "composer/frame_pickers.h"
+#include "preview/media_browse_form.h"
+#include "base/stream.h"
+#include "model/image_format.h"
+#include "model/logo_file.h"
 #include "model/frame.h"
 #include "model/graphic_items.h"
 #include "model/message_document.h"
@@ -694,4 +707,223 @@ TEST_F(MainFormTest, SignMenuOpensTheVariableTableAndTheTableIsKeptAtTheEnd) {
     form->close();
     form.reset();
     EXPECT_EQ(TIniFile(fixture.folder + "signcomposer.ini").ReadString("GVAR", "S00", ""), "42");
+}
+
+// ---------------------------------------------------------------- work kept
+
+TEST_F(MainFormTest, JoiningLinesThatHoldTextAsksAndUndoBringsTheTextBack) {
+    Start();
+    Trigger("AddAFrame1");
+    EFrameControl* control = Current();
+    QTest::keyClicks(control, "low");
+    QTest::keyClick(control, Qt::Key_Up);
+    QTest::keyClicks(control, "top");
+    auto* split = control->findChild<QToolButton*>("SplitButton");
+    ASSERT_NE(split, nullptr);
+    // No: the lines stay apart with their texts.
+    split->click();
+    ASSERT_EQ(fixture.questions.size(), 1u);
+    EXPECT_EQ(fixture.questions[0].text, "Text will be cleared, click yes to continue.");
+    EXPECT_TRUE(split->isChecked());
+    EXPECT_TRUE(MessageDocument().frames[1]->IsSplit(0));
+    EXPECT_EQ(LineText(1, 1), "top");
+    EXPECT_EQ(LineText(1, 0), "low");
+    // Yes: one line; Undo is offered and brings both lines back.
+    fixture.answers.push_back(TReportAnswer::Yes);
+    split->click();
+    EXPECT_FALSE(MessageDocument().frames[1]->IsSplit(0));
+    EXPECT_EQ(LineText(1, 0), "top");
+    QAction* undo = form->findChild<QAction*>("MenuItemUndo");
+    ASSERT_TRUE(undo->isEnabled());
+    Trigger("MenuItemUndo");
+    EXPECT_TRUE(MessageDocument().frames[1]->IsSplit(0));
+    EXPECT_EQ(LineText(1, 1), "top");
+    EXPECT_EQ(LineText(1, 0), "low");
+    EXPECT_TRUE(Current()->findChild<QToolButton*>("SplitButton")->isChecked());
+    // Lines without text to lose join without a question.
+    fixture.questions.clear();
+    Trigger("AddAFrame1");
+    Current()->findChild<QToolButton*>("SplitButton")->click();
+    EXPECT_TRUE(fixture.questions.empty());
+    EXPECT_FALSE(MessageDocument().frames[2]->IsSplit(0));
+}
+
+TEST_F(MainFormTest, OpenWithUnsavedChangesAsksOnceAndCancelKeepsTheMessage) {
+    Start();
+    Trigger("AddAFrame1");
+    TypeText("saved");
+    fixture.fileNames.push_back(fixture.folder + "other.S8B");
+    Trigger("Save1");
+    Trigger("MenuItemNewFile");
+    Trigger("AddAFrame1");
+    TypeText("unsaved");
+    // Cancel: no file dialog, nothing changes.
+    fixture.dialogs.clear();
+    fixture.dialogButtons.push_back("BitBtn3");
+    fixture.fileNames.push_back(fixture.folder + "other.S8B");
+    Trigger("Open1");
+    EXPECT_EQ(fixture.dialogs.size(), 1u);
+    EXPECT_EQ(fixture.fileNames.size(), 1u);
+    EXPECT_EQ(LineText(1, 0), "unsaved");
+    EXPECT_TRUE(form->MessageChanged());
+    // Don't save: the one question, then the file opens.
+    fixture.dialogs.clear();
+    fixture.dialogButtons.push_back("BitBtn2");
+    fixture.dialogButtons.push_back("BitBtn3");  // would cancel a second question
+    Trigger("Open1");
+    EXPECT_EQ(fixture.dialogs.size(), 1u);
+    EXPECT_EQ(form->CurrentFileName(), fixture.folder + "other.S8B");
+    EXPECT_EQ(LineText(1, 0), "saved");
+    fixture.dialogButtons.clear();
+}
+
+TEST_F(MainFormTest, ACutShortMessageLeavesTheOpenMessageAndSaveNeverPointsAtIt) {
+    Start();
+    Trigger("AddAFrame1");
+    TypeText("whole message");
+    const std::string good = fixture.folder + "good.S8B";
+    fixture.fileNames.push_back(good);
+    Trigger("Save1");
+    const std::vector<uint8_t> bytes = ReadBytes(good);
+    ASSERT_GT(bytes.size(), 100u);
+    const std::string cut = fixture.folder + "cut.S8B";
+    {
+        std::ofstream out(cut, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), 100);
+    }
+    TypeText("!");
+    fixture.dialogButtons.push_back("BitBtn2");  // don't save
+    fixture.fileNames.push_back(cut);
+    Trigger("Open1");
+    ASSERT_FALSE(fixture.messages.empty());
+    EXPECT_NE(fixture.messages.back().text.find("cut.S8B read error..."), std::string::npos);
+    EXPECT_EQ(LineText(1, 0), "whole message!");
+    EXPECT_EQ(form->CurrentFileName(), good);
+    EXPECT_EQ(form->windowTitle().toStdString(), "good.S8B - Nuvix Message Composer  [16X80] ");
+    EXPECT_FALSE(form->Busy());
+    // Save writes the message that stayed open to its own file.
+    Trigger("Save1");
+    EXPECT_EQ(ReadBytes(cut).size(), 100u);
+    EXPECT_NE(ReadBytes(good), bytes);
+    // The same from the command line: the new message is not tied to the file.
+    form.reset();
+    ProgramData().MessageModified = 0;
+    Start(cut);
+    QTest::qWait(300);
+    EXPECT_NE(form->CurrentFileName(), cut);
+    fixture.fileNames.push_back(fixture.folder + "elsewhere.S8B");
+    Trigger("AddAFrame1");
+    TypeText("x");
+    Trigger("Save1");
+    EXPECT_EQ(ReadBytes(cut).size(), 100u);
+    EXPECT_TRUE(FileExists(fixture.folder + "elsewhere.S8B"));
+}
+
+// ---------------------------------------------------------------- first use
+
+TEST_F(MainFormTest, TheAButtonOnANewMessageGivesTheFormatToolsAtOnce) {
+    Start();
+    ASSERT_EQ(MessageDocument().frames[0]->type, kFrameBackground);
+    QToolButton* bold = form->FormatCommands().ToolPanel().findChild<QToolButton*>("BoldBtn");
+    ASSERT_NE(bold, nullptr);
+    // The operator is on the background frame: no text tools there.
+    form->SelectFrame(0);
+    EXPECT_FALSE(bold->isEnabled());
+    fixture.answers.push_back(TReportAnswer::Yes);
+    Current()->AButton()->click();
+    ASSERT_EQ(MessageDocument().frames[0]->type, kFrameText);
+    EXPECT_TRUE(bold->isEnabled());
+    EXPECT_TRUE(form->findChild<QAction*>("MenuItemLogoBrowse")->isEnabled());
+    // And B takes them away again.
+    fixture.answers.push_back(TReportAnswer::Yes);
+    Current()->BButton()->click();
+    EXPECT_FALSE(bold->isEnabled());
+}
+
+TEST_F(MainFormTest, ALogoInsertedOnABackgroundFrameSaysWhyAndOnATextFrameShowsAtOnce) {
+    Start();
+    TMemoryStream s;
+    std::vector<uint32_t> values(static_cast<size_t>(8 * 8), 3);
+    WriteImageFile(s, kImagePlanes2Scrambled, {{"BLOCK", 8, 8, values}});
+    const std::string path = fixture.folder + "BLOCK.CX4";
+    s.SaveToFile(path);
+    TLogoSelectForm& chooser = form->EditTools().LogoSelectForm();
+    chooser.ShowLogos();
+    chooser.ChooseFile(path);
+    // The background frame: nothing goes in, and the status line says why.
+    chooser.BitBtn1Click();
+    EXPECT_EQ(EditorState().grid.count[0], 0);
+    EXPECT_NE(form->statusBar()->currentMessage().toStdString().find("text frame"), std::string::npos);
+    // A text frame: the picture is in the frame's drawing without another action.
+    Trigger("AddAFrame1");
+    EFrameControl* control = Current();
+    const QImage before = control->grab().toImage();
+    chooser.ShowLogos();
+    chooser.BitBtn1Click();
+    ASSERT_EQ(EditorState().grid.count[0], 1);
+    const QImage after = control->grab().toImage();
+    EXPECT_NE(after, before);
+}
+
+TEST(MainFormSignSize, TheSignSizeMenuStaysAfterAMessageIsOpened) {
+    TComposerFixture fixture(TComposerFixture::DefaultGeometry(), {{80, 2, 253, 0, 0, 0}, {128, 4, 253, 0, 0, 0}});
+    TMainForm1::TOptions options;
+    options.programFolder = fixture.folder;
+    auto form = std::make_unique<TMainForm1>(options);
+    form->show();
+    QMenu* menu = form->findChild<QMenu*>("SignSize1");
+    ASSERT_TRUE(menu->menuAction()->isVisible());
+    form->AddAFrame1Click();
+    fixture.fileNames.push_back(fixture.folder + "m.S8B");
+    form->findChild<QAction*>("Save1")->trigger();
+    fixture.fileNames.push_back(fixture.folder + "m.S8B");
+    form->findChild<QAction*>("Open1")->trigger();
+    ASSERT_EQ(form->CurrentFileName(), fixture.folder + "m.S8B");
+    EXPECT_TRUE(menu->menuAction()->isVisible());
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_TRUE(menu->actions()[0]->isChecked());
+    ProgramData().MessageModified = 0;
+    form->close();
+}
+
+TEST(MainFormFirstStart, TheWindowOpensOnTheScreenWithItsToolWindowsAboveItOnly) {
+    TComposerFixture fixture;
+    TMainForm1::TOptions options;
+    options.programFolder = fixture.folder;
+    auto form = std::make_unique<TMainForm1>(options);
+    form->show();
+    QApplication::processEvents();
+    // No saved bounds: most of the screen, centred, its frame inside.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect frame = form->frameGeometry();
+    // (The small test screen is narrower than the toolbars: only the
+    // height leaves room around the window.)
+    EXPECT_GE(frame.x(), screen.x());
+    EXPECT_GT(frame.y(), screen.y()) << frame.y();
+    EXPECT_LE(frame.bottom(), screen.bottom());
+    EXPECT_LT(frame.height(), screen.height());
+    // The token and media windows float above the main window, not above
+    // its dialogs and the rest of the desktop.
+    const QWidget* floating[] = {&form->EditTools().TokenSelectForm(), &form->MediaMenu().MediaBrowseForm()};
+    for (const QWidget* w : floating) {
+        EXPECT_EQ(w->parentWidget(), form.get()) << w->objectName().toStdString();
+        EXPECT_TRUE(w->windowFlags().testFlag(Qt::Tool)) << w->objectName().toStdString();
+        EXPECT_FALSE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << w->objectName().toStdString();
+    }
+    form->close();
+}
+
+TEST(ShippedFiles, TheErrorLogoLiesBesideTheProgramAsAPicture) {
+    const std::string path = std::string(SIGN_RESOURCE_DIR) + "ErrorLogo9.nsg";
+    ASSERT_TRUE(FileExists(path));
+    TComposerFixture fixture;
+    ELogoFile file(path);
+    EXPECT_EQ(file.status, lfOk);
+    ASSERT_EQ(file.pictureCount, 1);
+    file.UsePictureByNumber(0);
+    const TBitmap* picture = file.GetPictureBitmap(0);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->Width(), 16);
+    EXPECT_EQ(picture->Height(), 16);
+    EXPECT_TRUE(fixture.messages.empty());
 }

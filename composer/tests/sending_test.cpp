@@ -38,6 +38,7 @@
 #include "composer/information_form.h"
 #include "composer/sign_menu.h"
 #include "composer/tel_edit_form.h"
+#include "composer/temperature_edit_form.h"
 #include "composer/timeofday_brightness_edit_form.h"
 #include "composer/login_form.h"
 #include "composer/more_hotkeys_form.h"
@@ -49,6 +50,10 @@
 #include "composer/main_form_send.h"
 #include "composer/reconst.h"
 #include "composer_fixture.h"
+#include "model/file_container.h"
+#include "model/image_format.h"
+#include "composer/edit_tools.h"
+#include "composer/logo_select_form.h"
 #include "file_server.h"
 #include "model/program_data.h"
 #include "signlink/legacy_link.h"
@@ -252,6 +257,8 @@ TEST_F(SendingTest, AFailedCallLeavesOutTheSuccessText) {
     Trigger("MenuItemGotoSign");
     EXPECT_EQ(recorder.calls.size(), 2u);
     EXPECT_EQ(form->Sending().sendStatus->text().toStdString().find("successfully"), std::string::npos);
+    // The failure replaces the start of the send in the status line.
+    EXPECT_NE(form->Sending().sendStatus->text().toStdString().find("  Message not sent."), std::string::npos);
     EXPECT_TRUE(form->isEnabled());
 }
 
@@ -373,19 +380,37 @@ TEST_F(SendingTest, SignCommandsWriteTheirRecordAndSendItToEverySign) {
     struct Case {
         const char* action;
         std::vector<uint8_t> bytes;
+        bool asks;  // erases files or restarts the sign
     };
-    const Case cases[] = {{"FullBrightness1", {251, 100}},
-                          {"byPhotocell1", {249}},
-                          {"Deletefilesnotinschedule1", {7}},
-                          {"RebootSign1", {12}}};
+    const Case cases[] = {{"FullBrightness1", {251, 100}, false},
+                          {"byPhotocell1", {249}, false},
+                          {"Deletefilesnotinschedule1", {7}, true},
+                          {"RebootSign1", {12}, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);
         recorder.calls.clear();
+        fixture.questions.clear();
+        if (c.asks) {
+            // No: nothing is sent.
+            fixture.answers.push_back(TReportAnswer::No);
+            Trigger(c.action);
+            ASSERT_EQ(fixture.questions.size(), 1u);
+            EXPECT_EQ(fixture.questions[0].caption, "Warning");
+            EXPECT_TRUE(recorder.calls.empty());
+            fixture.answers.push_back(TReportAnswer::Yes);
+        }
         Trigger(c.action);
+        EXPECT_EQ(fixture.questions.size(), c.asks ? 2u : 0u);
+        EXPECT_NE(form->Sending().sendStatus->text().toStdString().find("  Command sent to the sign."), std::string::npos);
         ASSERT_EQ(recorder.calls.size(), 2u);
         EXPECT_EQ(recorder.calls[1].targetId, 4);
         EXPECT_EQ(recorder.calls[1].control, c.bytes);
     }
+    // A command the sign did not take says so.
+    recorder.result = 0;
+    Trigger("FullBrightness1");
+    EXPECT_NE(form->Sending().sendStatus->text().toStdString().find("  Command not sent."), std::string::npos);
+    recorder.result = 1;
     // The library's own dialogs: the kind, once per sign.
     recorder.calls.clear();
     Trigger("GetSignPlayingImage1");
@@ -1047,4 +1072,68 @@ TEST_F(SendingTest, CancelInTheInformationWindowStopsTheUpdate) {
     EXPECT_EQ(fixture.messages[0].text, "Error: Unknown Error");
     EXPECT_EQ(fixture.messages[0].caption, "Check Update Information");
     EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(SendingTest, AdjustTemperatureKeepsAskingUntilTheOffsetIsValid) {
+    Start();
+    int shown = 0;
+    std::vector<int> results;
+    SetModalHook([&](QDialog& dialog) {
+        auto* temperature = qobject_cast<TTemperatureEditForm*>(&dialog);
+        if (!temperature) return 0;
+        ++shown;
+        // Letters other than the scale cannot be typed; what is left is
+        // no offset, and the dialog stays open for a correction.
+        QTest::keyClicks(temperature->Edit1, "abc");
+        EXPECT_EQ(temperature->Edit1->text(), "C");
+        temperature->OkButton->click();
+        results.push_back(dialog.result());
+        temperature->Edit1->setText("+2F");
+        temperature->OkButton->click();
+        results.push_back(dialog.result());
+        return dialog.result();
+    });
+    Trigger("AdjustTemperature1");
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(results, (std::vector<int>{QDialog::Rejected, QDialog::Accepted}));
+    ASSERT_EQ(fixture.messages.size(), 1u) << ShownTexts();
+    EXPECT_EQ(fixture.messages[0].text, "C format error, {-}nnn{F|C} or {-}n.5C");
+    // Only the valid offset went to the sign.
+    ASSERT_EQ(recorder.calls.size(), 1u);
+    ASSERT_EQ(recorder.calls[0].control.size(), 3u);
+    EXPECT_EQ(recorder.calls[0].control[1] | (recorder.calls[0].control[2] << 8), 2);
+}
+
+TEST_F(SendingTest, ASendThatCannotFindAPictureNamesItAndSendsNothing) {
+    Start();
+    Type("X");
+    // A picture from a folder of its own goes into the message.
+    QDir(QString::fromStdString(fixture.folder)).mkdir("pictures");
+    const std::string picture = fixture.folder + "pictures/Gone.CX4";
+    {
+        TMemoryStream s;
+        WriteImageFile(s, kImagePlanes2Scrambled, {{"GONE", 4, 8, std::vector<uint32_t>(32, 1)}});
+        s.SaveToFile(picture);
+    }
+    TLogoSelectForm& chooser = form->EditTools().LogoSelectForm();
+    chooser.ShowLogos();
+    chooser.ChooseFile(picture);
+    chooser.BitBtn1Click();
+    ASSERT_EQ(EditorState().grid.count[0], 2);
+    // It travels inside the message even when the file goes away later.
+    DeleteFile(picture);
+    Trigger("MenuItemGotoSign");
+    ASSERT_EQ(recorder.calls.size(), 1u) << ShownTexts();
+    EXPECT_NE(form->Sending().sendStatus->text().toStdString().find("successfully sent"), std::string::npos);
+    // Neither in the message nor on disk: the send names it and stops.
+    recorder.calls.clear();
+    fixture.messages.clear();
+    TFileContainer& container = MessageDocument().container;
+    container.Remove(container.FindIndex(picture));
+    Trigger("MenuItemGotoSign");
+    EXPECT_TRUE(recorder.calls.empty());
+    ASSERT_EQ(fixture.messages.size(), 1u) << ShownTexts();
+    EXPECT_EQ(fixture.messages[0].caption, "ERROR");
+    EXPECT_NE(fixture.messages[0].text.find(picture), std::string::npos) << fixture.messages[0].text;
+    EXPECT_EQ(form->Sending().sendStatus->text().toStdString().find("successfully"), std::string::npos);
 }

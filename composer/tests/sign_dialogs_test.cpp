@@ -210,6 +210,11 @@ TEST_F(SignDialogsTest, RebootScheduleAndReadBackWindow) {
     TScheduleRebootForm form;
     WhenShown([&] {
         QTest::mouseClick(form.BtnRetrive, Qt::LeftButton);
+        // The result is a window of the dialog, so it shows in front of it.
+        ASSERT_NE(form.ReadBackWindow(), nullptr);
+        EXPECT_TRUE(form.ReadBackWindow()->isVisible());
+        EXPECT_TRUE(form.ReadBackWindow()->isWindow());
+        EXPECT_EQ(form.ReadBackWindow()->parentWidget(), &form);
         QTest::mouseClick(form.Button1, Qt::LeftButton);
     });
     form.Execute();
@@ -247,6 +252,25 @@ TEST_F(SignDialogsTest, BrightnessLimiterRules) {
     EXPECT_EQ(sends_[0].command,
               Golden().u8(241).u8(0).u32(70).u32(70).u16(20).u16(0).u16(0).u16(8).u16(0).u16(0).u32(200).get());
     EXPECT_EQ(Ini("SIGN", "BrightnessLimiter").size(), 80u);
+}
+
+TEST_F(SignDialogsTest, BrightnessLimiterReadBackOpensInFrontOfTheDialog) {
+    LimiterReader() = [](std::vector<uint8_t>& answer) {
+        answer = Golden().u8(1).u32(90).u32(40).u16(19).u16(0).u16(0).u16(7).u16(0).u16(0).u32(150).get();
+        return 0;
+    };
+    TBrightnessLimiterForm form;
+    WhenShown([&] {
+        QTest::mouseClick(form.BtnRetrive, Qt::LeftButton);
+        TBrightnessLimiterForm* shown = form.ReadBackWindow();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->isVisible());
+        EXPECT_TRUE(shown->isWindow());
+        EXPECT_EQ(shown->parentWidget(), &form);
+        EXPECT_EQ(shown->windowTitle(), "Show Brightness Limiter");
+        form.reject();
+    });
+    form.Execute();
 }
 
 TEST_F(SignDialogsTest, NetworkDialogRefusesBadAddresses) {

@@ -433,6 +433,38 @@ Voulez-vous l'ouvrir et modifier les réglages du panneau ?</translation>
     <context>
         <name>TMainForm1</name>
         <message>
+            <source>Fix</source>
+            <translation>Fixe</translation>
+        </message>
+        <message>
+            <source>Ins</source>
+            <translation>Insé</translation>
+        </message>
+        <message>
+            <source>Command not sent.</source>
+            <translation>Commande non envoyée.</translation>
+        </message>
+        <message>
+            <source>Command sent to the sign.</source>
+            <translation>Commande envoyée à l’enseigne.</translation>
+        </message>
+        <message>
+            <source>The message cannot be sent: these files it shows cannot be found:</source>
+            <translation>Le message ne peut pas être envoyé : ces fichiers qu'il affiche sont introuvables :</translation>
+        </message>
+        <message>
+            <source>Message not sent.</source>
+            <translation>Message non envoyé.</translation>
+        </message>
+        <message>
+            <source>Restart the sign now? It shows nothing until it has started again.</source>
+            <translation>Redémarrer l’enseigne maintenant ? Elle n’affiche rien jusqu’à la fin du démarrage.</translation>
+        </message>
+        <message>
+            <source>Delete every file on the sign that no schedule plays?</source>
+            <translation>Supprimer de l’enseigne tous les fichiers qu’aucun programme ne joue ?</translation>
+        </message>
+        <message>
             <source>Skin</source>
             <translation>Habillage</translation>
         </message>
@@ -1687,6 +1719,10 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
     <context>
         <name>TEditTools</name>
         <message>
+            <source>A logo goes into the text of a text frame: make this frame one with its A button first.</source>
+            <translation>Un logo se place dans le texte d'un cadre de texte : faites d'abord de ce cadre un cadre de texte avec son bouton A.</translation>
+        </message>
+        <message>
             <source>C&amp;ut</source>
             <translation>Co&amp;uper</translation>
         </message>
@@ -1807,6 +1843,220 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
     </context>
     <context>
         <name>TFunctionForm</name>
+        <message>
+            <source>4. Select 'Message out' function(s).&#xd;
+5. Click speed of function (fast to slow).&#xd;
+7. For example, "Tt", "T2t2", "T", etc.&#xd;
+8. Go to step 1 - 8 to add more functions.&#xd;
+9. Click OK.</source>
+            <translation>4. Choisissez la ou les fonctions de sortie.&#xd;
+5. Cliquez la vitesse de la fonction (rapide à lente).&#xd;
+7. Par exemple « Tt », « T2t2 », « T », etc.&#xd;
+8. Reprenez les étapes 1 à 8 pour ajouter des fonctions.&#xd;
+9. Cliquez OK.</translation>
+        </message>
+        <message>
+            <source>1. Select 'Message in' function(s) first.&#xd;
+2. Click speed of function (fast to slow).&#xd;
+3. Select 'Pause' or 'Wait' times between&#xd;
+    functions.</source>
+            <translation>1. Choisissez d’abord la ou les fonctions d’entrée.&#xd;
+2. Cliquez la vitesse de la fonction (rapide à lente).&#xd;
+3. Choisissez les temps de « Pause » ou d’« Attente »&#xd;
+    entre les fonctions.</translation>
+        </message>
+        <message>
+            <source>Right Window&#xd;
+'Message Out Function'</source>
+            <translation>Fenêtre de droite&#xd;
+« Fonction de sortie »</translation>
+        </message>
+        <message>
+            <source>Left Window&#xd;
+'Message In Function'</source>
+            <translation>Fenêtre de gauche&#xd;
+« Fonction d’entrée »</translation>
+        </message>
+        <message>
+            <source>q: Pan Up</source>
+            <translation>q: Panoramique haut</translation>
+        </message>
+        <message>
+            <source>e: Erase frame</source>
+            <translation>e: Effacer le cadre</translation>
+        </message>
+        <message>
+            <source>n: Fall off</source>
+            <translation>n: Chute sortante</translation>
+        </message>
+        <message>
+            <source>s: Sink</source>
+            <translation>s: Enfoncement</translation>
+        </message>
+        <message>
+            <source>k: Sparkle off</source>
+            <translation>k: Scintillement sortant</translation>
+        </message>
+        <message>
+            <source>y: Zoom out 3</source>
+            <translation>y: Zoom arrière 3</translation>
+        </message>
+        <message>
+            <source>x: Zoom out 2</source>
+            <translation>x: Zoom arrière 2</translation>
+        </message>
+        <message>
+            <source>z: Zoom out 1</source>
+            <translation>z: Zoom arrière 1</translation>
+        </message>
+        <message>
+            <source>h: Half close</source>
+            <translation>h: Demi-fermeture</translation>
+        </message>
+        <message>
+            <source>f: Full close</source>
+            <translation>f: Fermeture complète</translation>
+        </message>
+        <message>
+            <source>d: Shift down</source>
+            <translation>d: Glisser vers le bas</translation>
+        </message>
+        <message>
+            <source>u: Shift up</source>
+            <translation>u: Glisser vers le haut</translation>
+        </message>
+        <message>
+            <source>t: Travel out &lt;&lt;</source>
+            <translation>t: Défilement sortant &lt;&lt;</translation>
+        </message>
+        <message>
+            <source>i: Frame out &gt;&gt;</source>
+            <translation>i: Cadre sortant &gt;&gt;</translation>
+        </message>
+        <message>
+            <source>a: Auto out</source>
+            <translation>a: Sortie auto</translation>
+        </message>
+        <message>
+            <source>&amp;a: Animation Loop</source>
+            <translation>&amp;a: Boucle d’animation</translation>
+        </message>
+        <message>
+            <source>&amp;d: Fade Out</source>
+            <translation>&amp;d: Fondu de sortie</translation>
+        </message>
+        <message>
+            <source>&amp;D: Fade In</source>
+            <translation>&amp;D: Fondu d’entrée</translation>
+        </message>
+        <message>
+            <source>&amp;f: Frame Fade Out</source>
+            <translation>&amp;f: Fondu de sortie du cadre</translation>
+        </message>
+        <message>
+            <source>&amp;F: Fill In</source>
+            <translation>&amp;F: Remplissage</translation>
+        </message>
+        <message>
+            <source>&amp;R: Rainbow text</source>
+            <translation>&amp;R: Texte arc-en-ciel</translation>
+        </message>
+        <message>
+            <source>w: Wait  (second)</source>
+            <translation>w: Attente (secondes)</translation>
+        </message>
+        <message>
+            <source>p: Pause (minutes)</source>
+            <translation>p: Pause (minutes)</translation>
+        </message>
+        <message>
+            <source>B: Blink</source>
+            <translation>B: Clignotement</translation>
+        </message>
+        <message>
+            <source>W: Weave</source>
+            <translation>W: Tissage</translation>
+        </message>
+        <message>
+            <source>N: Fall On</source>
+            <translation>N: Chute entrante</translation>
+        </message>
+        <message>
+            <source>L: Leak</source>
+            <translation>L: Fuite</translation>
+        </message>
+        <message>
+            <source>Q: Pan Down</source>
+            <translation>Q: Panoramique bas</translation>
+        </message>
+        <message>
+            <source>P: Pitch (A FRAME)</source>
+            <translation>P: Lancer (UN CADRE)</translation>
+        </message>
+        <message>
+            <source>K: Sparkle on</source>
+            <translation>K: Scintillement entrant</translation>
+        </message>
+        <message>
+            <source>O: Peel On &gt;&gt;</source>
+            <translation>O: Dévoilement &gt;&gt;</translation>
+        </message>
+        <message>
+            <source>E: Peel On &lt;&lt;</source>
+            <translation>E: Dévoilement &lt;&lt;</translation>
+        </message>
+        <message>
+            <source>V: Rotate V.</source>
+            <translation>V: Rotation V.</translation>
+        </message>
+        <message>
+            <source>R: Rotate H.</source>
+            <translation>R: Rotation H.</translation>
+        </message>
+        <message>
+            <source>C: Zoom in 4</source>
+            <translation>C: Zoom avant 4</translation>
+        </message>
+        <message>
+            <source>Y: Zoom in 3</source>
+            <translation>Y: Zoom avant 3</translation>
+        </message>
+        <message>
+            <source>X: Zoom in 2</source>
+            <translation>X: Zoom avant 2</translation>
+        </message>
+        <message>
+            <source>Z: Zoom in 1</source>
+            <translation>Z: Zoom avant 1</translation>
+        </message>
+        <message>
+            <source>H: Half Open</source>
+            <translation>H: Demi-ouverture</translation>
+        </message>
+        <message>
+            <source>F: Full Open</source>
+            <translation>F: Ouverture complète</translation>
+        </message>
+        <message>
+            <source>D: Scroll down</source>
+            <translation>D: Défiler vers le bas</translation>
+        </message>
+        <message>
+            <source>U: Scroll up</source>
+            <translation>U: Défiler vers le haut</translation>
+        </message>
+        <message>
+            <source>T: Travel in &lt;&lt;</source>
+            <translation>T: Défilement entrant &lt;&lt;</translation>
+        </message>
+        <message>
+            <source>I: Frame in &gt;&gt;</source>
+            <translation>I: Cadre entrant &gt;&gt;</translation>
+        </message>
+        <message>
+            <source>A: Auto in</source>
+            <translation>A: Entrée auto</translation>
+        </message>
         <message>
             <source>Line Presentation Functions</source>
             <translation>Fonctions de présentation des lignes</translation>
@@ -1932,6 +2182,14 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
     <context>
         <name>TLogoSelectForm</name>
         <message>
+            <source>All Files</source>
+            <translation>Tous les fichiers</translation>
+        </message>
+        <message>
+            <source>Sign Pictures</source>
+            <translation>Images de l’enseigne</translation>
+        </message>
+        <message>
             <source>Select Logo</source>
             <translation>Choisir un logo</translation>
         </message>
@@ -1998,6 +2256,189 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
         <message>
             <source>Media Browser</source>
             <translation>Navigateur de médias</translation>
+        </message>
+    </context>
+    <context>
+        <name>EffectNames</name>
+        <message>
+            <source>Fade Out</source>
+            <translation>Fondu de sortie</translation>
+        </message>
+        <message>
+            <source>Fade In</source>
+            <translation>Fondu d’entrée</translation>
+        </message>
+        <message>
+            <source>Animation Loop</source>
+            <translation>Boucle d’animation</translation>
+        </message>
+        <message>
+            <source>Fill In</source>
+            <translation>Remplissage</translation>
+        </message>
+        <message>
+            <source>Frame Fade out</source>
+            <translation>Fondu de sortie du cadre</translation>
+        </message>
+        <message>
+            <source>Rainbow effect</source>
+            <translation>Effet arc-en-ciel</translation>
+        </message>
+        <message>
+            <source>Pan Up</source>
+            <translation>Panoramique vers le haut</translation>
+        </message>
+        <message>
+            <source>Erase frame</source>
+            <translation>Effacer le cadre</translation>
+        </message>
+        <message>
+            <source>Fall off</source>
+            <translation>Chute sortante</translation>
+        </message>
+        <message>
+            <source>Sink</source>
+            <translation>Enfoncement</translation>
+        </message>
+        <message>
+            <source>Sparkle off</source>
+            <translation>Scintillement sortant</translation>
+        </message>
+        <message>
+            <source>Zoom out 3</source>
+            <translation>Zoom arrière 3</translation>
+        </message>
+        <message>
+            <source>Zoom out 2</source>
+            <translation>Zoom arrière 2</translation>
+        </message>
+        <message>
+            <source>Zoom out 1</source>
+            <translation>Zoom arrière 1</translation>
+        </message>
+        <message>
+            <source>Half close</source>
+            <translation>Demi-fermeture</translation>
+        </message>
+        <message>
+            <source>Full close</source>
+            <translation>Fermeture complète</translation>
+        </message>
+        <message>
+            <source>Shift down</source>
+            <translation>Glisser vers le bas</translation>
+        </message>
+        <message>
+            <source>Shift up</source>
+            <translation>Glisser vers le haut</translation>
+        </message>
+        <message>
+            <source>Travel out &lt;&lt;</source>
+            <translation>Défilement sortant &lt;&lt;</translation>
+        </message>
+        <message>
+            <source>Frame out &gt;&gt;</source>
+            <translation>Cadre sortant &gt;&gt;</translation>
+        </message>
+        <message>
+            <source>Auto out</source>
+            <translation>Sortie auto</translation>
+        </message>
+        <message>
+            <source>Pan Down</source>
+            <translation>Panoramique vers le bas</translation>
+        </message>
+        <message>
+            <source>Wait(second)</source>
+            <translation>Attente (secondes)</translation>
+        </message>
+        <message>
+            <source>Pause(minutes)</source>
+            <translation>Pause (minutes)</translation>
+        </message>
+        <message>
+            <source>Blink</source>
+            <translation>Clignotement</translation>
+        </message>
+        <message>
+            <source>Weave</source>
+            <translation>Tissage</translation>
+        </message>
+        <message>
+            <source>Fall On</source>
+            <translation>Chute entrante</translation>
+        </message>
+        <message>
+            <source>Leak</source>
+            <translation>Fuite</translation>
+        </message>
+        <message>
+            <source>Pitch</source>
+            <translation>Lancer</translation>
+        </message>
+        <message>
+            <source>Sparkle on</source>
+            <translation>Scintillement entrant</translation>
+        </message>
+        <message>
+            <source>Peel On &gt;&gt;</source>
+            <translation>Dévoilement &gt;&gt;</translation>
+        </message>
+        <message>
+            <source>Peel On &lt;&lt;</source>
+            <translation>Dévoilement &lt;&lt;</translation>
+        </message>
+        <message>
+            <source>Rotate V.</source>
+            <translation>Rotation V.</translation>
+        </message>
+        <message>
+            <source>Rotate H.</source>
+            <translation>Rotation H.</translation>
+        </message>
+        <message>
+            <source>Zoom in 4</source>
+            <translation>Zoom avant 4</translation>
+        </message>
+        <message>
+            <source>Zoom in 3</source>
+            <translation>Zoom avant 3</translation>
+        </message>
+        <message>
+            <source>Zoom in 2</source>
+            <translation>Zoom avant 2</translation>
+        </message>
+        <message>
+            <source>Zoom in 1</source>
+            <translation>Zoom avant 1</translation>
+        </message>
+        <message>
+            <source>Half Open</source>
+            <translation>Demi-ouverture</translation>
+        </message>
+        <message>
+            <source>Full Open</source>
+            <translation>Ouverture complète</translation>
+        </message>
+        <message>
+            <source>Scroll down</source>
+            <translation>Défiler vers le bas</translation>
+        </message>
+        <message>
+            <source>Scroll up</source>
+            <translation>Défiler vers le haut</translation>
+        </message>
+        <message>
+            <source>Travel in &lt;&lt;</source>
+            <translation>Défilement entrant &lt;&lt;</translation>
+        </message>
+        <message>
+            <source>Frame in &gt;&gt;</source>
+            <translation>Cadre entrant &gt;&gt;</translation>
+        </message>
+        <message>
+            <source>Auto in</source>
+            <translation>Entrée auto</translation>
         </message>
     </context>
 </TS>

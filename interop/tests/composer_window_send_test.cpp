@@ -4,6 +4,7 @@
 // player, which stores it with "Control.cmd" and plays it on its face.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,7 +14,9 @@
 #include "base/wait.h"
 #include "interop/tests/host_send.h"
 #include "interop/tests/running_player.h"
+#include "base/stream.h"
 #include "model/frame.h"
+#include "model/image_format.h"
 #include "model/message_document.h"
 #include "model/message_file.h"
 #include "model/program_data.h"
@@ -184,4 +187,93 @@ TEST(ComposerWindowSendTest, SendFromAProgramFolderApartFromTheProgram) {
     const uint64_t start = TickCountMs();
     while (!FileExists(player.Folder() + "Movie/__temp__.s8b") && TickCountMs() - start < 10000) SleepMs(50);
     EXPECT_EQ(ReadWholeFile(player.Folder() + "Movie/__temp__.s8b"), ReadWholeFile(sent)) << player.Output();
+}
+
+// A picture chosen from a folder of its own with Logo > Browse and
+// inserted into a text frame travels inside the message: the sign shows
+// its pixels, not the placeholder of a missing file.
+TEST(ComposerWindowSendTest, ALogoFromAnotherFolderShowsOnTheFace) {
+    RunningPlayer player(SIGN_FONT_DIR);
+    ASSERT_TRUE(player.Listening());
+    HostFolder host, pictures;
+    ASSERT_FALSE(host.Path().empty());
+    ASSERT_FALSE(pictures.Path().empty());
+
+    // An 8-row picture whose lit pixels show which way round it lies.
+    TImagePicture mark;
+    mark.name = "MARK";
+    mark.width = 12;
+    mark.height = 8;
+    mark.values.assign(static_cast<size_t>(mark.width) * mark.height, 0);
+    std::string expected;
+    for (int y = 0; y < mark.height; ++y) {
+        for (int x = 0; x < mark.width; ++x) {
+            const bool lit = x == 0 || y == mark.height - 1 || x == y + 3;
+            mark.values[static_cast<size_t>(y * mark.width + x)] = lit ? 0x0000FF : 0;  // red on black
+            expected += lit ? '#' : '.';
+        }
+        expected += '\n';
+    }
+    TMemoryStream s;
+    WriteImageFile(s, kImageTrueColour, {mark});
+    const std::string logo = pictures.Path() + "Mark.cxt";
+    s.SaveToFile(logo);
+    // What the installation ships beside the program.
+    s.SaveToFile(host.Path() + "ErrorLogo9.nsg");
+
+    const std::string out = schedlink_test::RunFromFolder(
+        COMPOSER_SEND_DRIVER,
+        {"--logo", logo, std::string(SIGN_FONT_DIR) + "/", std::to_string(player.Port()), std::to_string(kPlayerSignId),
+         ""},
+        host.Path(), [] { SleepMs(10); }, 120000);
+    ASSERT_NE(out.find("cells 1\n"), std::string::npos) << out;
+    ASSERT_NE(out.find("result 1\n"), std::string::npos) << out << "\nplayer:\n" << player.Output();
+    EXPECT_EQ(out.find("message "), std::string::npos) << out;
+
+    // The lit part of the face, cut to its bounding box.
+    auto litBox = [](const MirrorPicture& face) {
+        int left = face.width, right = -1, top = face.height, bottom = -1;
+        for (int y = 0; y < face.height; ++y)
+            for (int x = 0; x < face.width; ++x)
+                if (face.At(x, y) != 0) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        std::string rows;
+        for (int y = top; y <= bottom; ++y) {
+            for (int x = left; x <= right; ++x) rows += face.At(x, y) != 0 ? '#' : '.';
+            rows += '\n';
+        }
+        return rows;
+    };
+    const uint64_t start = TickCountMs();
+    std::string seen, states;
+    while (TickCountMs() - start < 45000) {
+        seen = litBox(ReadMirror(player.Mirror()));
+        if (seen == expected) break;
+        if (!seen.empty() && states.find(seen) == std::string::npos) states += seen + "\n";
+        SleepMs(100);
+    }
+    EXPECT_EQ(seen, expected) << "faces seen:\n" << states << "\nplayer:\n" << player.Output();
+}
+
+// A sign that refuses the composer's sign ID: the operator reads its
+// answer once, and the send is not reported as done.
+TEST(ComposerWindowSendTest, ASignThatRefusesTheIdSaysSoOnce) {
+    RunningPlayer player(SIGN_FONT_DIR);
+    ASSERT_TRUE(player.Listening());
+    HostFolder host;
+    ASSERT_FALSE(host.Path().empty());
+    const std::string out = schedlink_test::RunFromFolder(
+        COMPOSER_SEND_DRIVER,
+        {std::string(SIGN_FONT_DIR) + "/", std::to_string(player.Port()), std::to_string(kPlayerSignId + 1), "ID"},
+        host.Path(), [] { SleepMs(10); }, 120000);
+    EXPECT_NE(out.find("result 0\n"), std::string::npos) << out;
+    size_t shown = 0;
+    for (size_t at = out.find("Wrong Sign ID !!"); at != std::string::npos; at = out.find("Wrong Sign ID !!", at + 1))
+        ++shown;
+    EXPECT_EQ(shown, 1u) << out;
+    EXPECT_NE(out.find("Message not sent."), std::string::npos) << out;
 }

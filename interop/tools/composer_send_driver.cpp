@@ -4,7 +4,10 @@
 // message, reads the saved file back with the PC model, and sends the
 // message with the Send command to the sign at 127.0.0.1:<port>.
 //
-//   composer_send_driver <resource folder> <port> <sign id> <text> [<program folder>]
+//   composer_send_driver [--logo <picture file>] <resource folder> <port> <sign id> <text> [<program folder>]
+//
+// With --logo the operator then inserts the file's first picture after the
+// text with Logo > Browse, Browse File and Insert.
 //
 // With a program folder the window keeps its settings and the files it
 // sends there, as "signcomposer --program-folder" does, instead of in the
@@ -17,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <cstdio>
@@ -50,11 +54,19 @@ int32_t PrintLibraryMessage(void*, const char* text, const char* caption) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    std::string logo;
+    if (argc > 2 && std::string(argv[1]) == "--logo") {
+        logo = argv[2];
+        argv += 2;
+        argc -= 2;
+    }
     if (argc != 5 && argc != 6) {
-        std::fprintf(stderr, "usage: composer_send_driver <resource folder> <port> <sign id> <text> [<program folder>]\n");
+        std::fprintf(stderr,
+                     "usage: composer_send_driver [--logo <picture file>] <resource folder> <port> <sign id> <text> "
+                     "[<program folder>]\n");
         return 2;
     }
-    QApplication app(argc, argv);
     const std::string folder = IncludeTrailingPathDelimiter(argc == 6 ? std::string(argv[5]) : ProgramFileFolder());
     setenv("SIGN_REGISTRY_FILE", (folder + "registry.ini").c_str(), 1);
     SetResourceFolder(QString::fromLocal8Bit(argv[1]));
@@ -78,7 +90,9 @@ int main(int argc, char* argv[]) {
     });
     SetQuestionHandler([](const std::string&, const std::string&, TReportButtons) { return TReportAnswer::Yes; });
     const std::string saved = folder + "Hello.S8B";
-    SetFileNameHook([&saved](TFileDialogKind, const QString&, const QString&) { return QString::fromStdString(saved); });
+    SetFileNameHook([&saved, &logo](TFileDialogKind kind, const QString&, const QString&) {
+        return QString::fromStdString(kind == TFileDialogKind::Open ? logo : saved);
+    });
     SetSchedlinkMessageHandler(&PrintLibraryMessage, nullptr);
     LinkSendQelFileToLibrary();
 
@@ -96,6 +110,15 @@ int main(int argc, char* argv[]) {
     QTest::keyClicks(control, QString::fromLocal8Bit(argv[4]));
     const std::vector<ETextCell> typed(EditorState().grid.cells[0].begin(),
                                        EditorState().grid.cells[0].begin() + EditorState().grid.count[0]);
+    if (!logo.empty()) {
+        form.findChild<QAction*>("MenuItemLogoBrowse")->trigger();
+        QApplication::processEvents();
+        QWidget* chooser = form.findChild<QWidget*>("LogoSelectForm");
+        chooser->findChild<QPushButton*>("BitBtn3")->click();
+        chooser->findChild<QPushButton*>("BitBtn1")->click();
+        QApplication::processEvents();
+        std::printf("cells %d\n", EditorState().grid.count[0]);
+    }
     form.findChild<QAction*>("Save1")->trigger();
     QApplication::processEvents();
 

@@ -28,10 +28,13 @@ TSetSignIDForm::TSetSignIDForm(QWidget* parent) : QDialog(parent) {
         if (CheckSignId(NewIDEdit->text().toStdString(), id, error)) {
             newId_ = id;
             ok_ = true;
-        } else if (ShowMessage) {
-            ShowMessage(error, "ERROR");
+            close();
+            return;
         }
-        close();
+        // The dialog stays open for a correction.
+        if (ShowMessage) ShowMessage(error, "ERROR");
+        NewIDEdit->setFocus();
+        NewIDEdit->selectAll();
     });
 }
 

@@ -220,7 +220,10 @@ TEST_F(ConnectionTest, PasswordsOfTheSign) {
         EXPECT_EQ(pc.AccessLevel(), c.level) << c.key;
         if (!c.connects) {
             EXPECT_TRUE(ui.Has("message", "Password error...", "ERROR")) << c.key;
-            EXPECT_TRUE(ui.Has("box", "Password error...", "ERROR")) << c.key;
+            // The sign's own answer is shown once, not again as the
+            // failure of the connection.
+            EXPECT_FALSE(ui.Has("box", "Password error...", "ERROR")) << c.key;
+            EXPECT_EQ(pc.ErrorText(), "Password error...") << c.key;
         }
         pc.Disconnect();
     }

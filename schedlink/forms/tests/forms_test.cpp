@@ -120,6 +120,7 @@ TEST_F(FormsTest, SignIdDialogChecksTheRange) {
     } cases[] = {
         {"255", false, "ERROR|ID must greater then 256 ..."},
         {"65536", false, "ERROR|ID must less then 65535 ..."},
+        {"256", true, nullptr},  // the lowest the dialog offers
         {"65535", true, nullptr},
         {"3a00", true, nullptr},  // only digits can be typed
     };
@@ -133,6 +134,9 @@ TEST_F(FormsTest, SignIdDialogChecksTheRange) {
             if (!form.isVisible()) return false;
             QTest::keyClicks(form.NewIDEdit, c.typed);
             QTest::mouseClick(form.bsSkinButton1, Qt::LeftButton);
+            // A refused ID leaves the dialog open for a correction.
+            EXPECT_EQ(form.isVisible(), !c.ok) << c.typed;
+            if (form.isVisible()) QTest::mouseClick(form.CancelBtn, Qt::LeftButton);
             return true;
         });
         EXPECT_EQ(form.Execute(), c.ok) << c.typed;

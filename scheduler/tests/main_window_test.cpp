@@ -3,18 +3,24 @@
 // the settings file and the files written are checked.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextCharFormat>
+#include <QTimer>
 
 #include "base/file_util.h"
 #include "base/ini_file.h"
@@ -24,7 +30,9 @@
 #include "scheduler/data/schedule_files.h"
 #include "scheduler/data/token_list.h"
 #include "scheduler/forms/date_time_input_form.h"
+#include "scheduler/forms/play_item_panel.h"
 #include "scheduler/schedule_edit_form.h"
+#include "scheduler/send/schedule_preview.h"
 #include "scheduler_fixture.h"
 #include "schedlink/forms/brightness_form.h"
 #include "transfer/data_transfer.h"
@@ -98,8 +106,8 @@ TEST_F(MainWindow, StartsAsAnEmptyFileScheduleWithTheMenusAsBuilt) {
     EXPECT_FALSE(form->SendSelectedFiles1->isVisible());
     EXPECT_FALSE(form->OptionMenu->menuAction()->isVisible());
     EXPECT_EQ(form->OpenSchedule1->shortcut(), QKeySequence("Ctrl+O"));
-    EXPECT_EQ(form->Exit1->shortcut(), QKeySequence("Ctrl+X"));
-    EXPECT_TRUE(form->Cut1->shortcut().isEmpty());
+    EXPECT_EQ(form->Exit1->shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl+Q"), QKeySequence("Alt+F4")}));
+    EXPECT_EQ(form->Cut1->shortcut(), QKeySequence("Ctrl+X"));
     EXPECT_TRUE(DirectoryExists(folder / "Archive"));
     for (QPushButton* b : form->HotKeyBtn) EXPECT_FALSE(b->isVisible());
 }
@@ -328,15 +336,89 @@ TEST_F(MainWindow, ExitWithUnsavedChangesAsksAndCanBeCancelled) {
     form->OpenSchedule1->trigger();
     form->ToggleWeekday(0, 5);
     messages.answers.push_back(TReportAnswer::Cancel);
-    QTest::keyClick(form.get(), Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(form.get(), Qt::Key_Q, Qt::ControlModifier);
     ASSERT_EQ(messages.questions.size(), 1u);
     EXPECT_EQ(messages.questions[0], "WARNING| Do you want to save this file?");
     EXPECT_TRUE(form->isVisible());
     // Yes saves to the open file, then the window closes.
     messages.answers.push_back(TReportAnswer::Yes);
-    QTest::keyClick(form.get(), Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(form.get(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(ReadFileSchedule(folder / "a.sfh").Items(0).Weekdays, kAllWeekdays & ~0x40);
+}
+
+TEST_F(MainWindow, CtrlXCutsTheSelectedRowsAndLeavesTheWindowOpen) {
+    WriteFileSchedule(folder / "a.sfh", {"A.S99", "B.S99", "C.S99"});
+    auto form = Open();
+    chooser.paths.push_back(folder / "a.sfh");
+    form->OpenSchedule1->trigger();
+    form->ToggleWeekday(0, 5);
+    QTableWidget* grid = form->EditGrid;
+    grid->setFocus();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(grid, 1, 14));
+    QTest::keyClick(grid, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_TRUE(messages.questions.empty());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(ShownNames(*form), (std::vector<std::string>{"A.S99", "C.S99"}));
+    ASSERT_EQ(form->ClipboardList().Count(), 1);
+    EXPECT_EQ(form->ClipboardList().Items(0).Name, "B.S99");
+    QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(ShownNames(*form).size(), 3u);
+}
+
+TEST_F(MainWindow, EscThatEndsThePreviewLeavesTheEntryDialogOpen) {
+    // A preview program that runs until the test lets it end.
+    const std::string viewer = folder / "viewer.sh";
+    const std::string script = "#!/bin/sh\nwhile [ ! -e released ]; do sleep 0.01; done\n";
+    WriteFileAtomic(viewer, script.data(), script.size());
+    std::filesystem::permissions(viewer, std::filesystem::perms::owner_all);
+    WriteFileAtomic(folder / "HELLO.S99", "hello", 5);
+    WriteFileSchedule(folder / "a.sfh", {folder / "HELLO.S99"});
+    auto form = Open();
+    form->Preview().ProgramPath = viewer;
+    chooser.paths.push_back(folder / "a.sfh");
+    form->OpenSchedule1->trigger();
+    form->EditGrid->setCurrentCell(0, 14);
+
+    bool escSent = false, previewOver = false, openAfterPreview = false, checked = false;
+    dialogs.handlers.push_back([&](QDialog& d) {
+        auto& entry = dynamic_cast<TDateTimeInputForm&>(d);
+        entry.PlayItem->FileNameEdit->setText(QString::fromStdString(folder / "HELLO.S99"));
+        QTimer::singleShot(0, &d, [&] {
+            QTest::mouseClick(entry.PlayItem->PreviewButton, Qt::LeftButton);
+            previewOver = true;
+        });
+        // While the preview runs the operator presses Esc to end it.
+        auto* during = new QTimer(&d);
+        during->setInterval(10);
+        QObject::connect(during, &QTimer::timeout, [&, during] {
+            if (!form->Preview().Running()) return;
+            during->stop();
+            QTest::keyClick(&d, Qt::Key_Escape);
+            escSent = true;
+            WriteFileAtomic(folder / "released", "", 0);
+        });
+        during->start();
+        // Then the entry is still being typed: OK takes it.
+        auto* after = new QTimer(&d);
+        after->setInterval(10);
+        QObject::connect(after, &QTimer::timeout, [&, after] {
+            if (!previewOver) return;
+            after->stop();
+            checked = true;
+            openAfterPreview = d.isVisible();
+            entry.ContinueBox->setChecked(true);
+            QTest::mouseClick(entry.OkButton, Qt::LeftButton);
+        });
+        after->start();
+        return d.exec();
+    });
+    QTest::keyClick(form->EditGrid, Qt::Key_Return);
+    EXPECT_TRUE(escSent);
+    ASSERT_TRUE(checked);
+    EXPECT_TRUE(openAfterPreview);
+    EXPECT_EQ(form->Document().Shown.Items(0).Continuous, 1);
+    EXPECT_TRUE(form->Document().Modified);
 }
 
 TEST_F(MainWindow, SavingAnUntitledScheduleAsksForANameAndACancelledSaveKeepsItOpen) {
@@ -387,13 +469,30 @@ TEST_F(MainWindow, AnArchiveCarriesTheFilesOfItsEntries) {
     EXPECT_EQ(copy.Bytes(), (std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'}));
 }
 
-TEST_F(MainWindow, AFileThatCannotBeReadIsReported) {
+TEST_F(MainWindow, AFileThatIsNotAScheduleIsNamedInTheMessageAndNotRememberedAsTheLastOne) {
+    WriteFileSchedule(folder / "good.sfh", {"A.S99"});
     WriteFileAtomic(folder / "short.sfh", "\x05\x00", 2);
+    const std::string notes = "Shopping list:\nmilk\nbread\n";
+    WriteFileAtomic(folder / "notes.sch", notes.data(), notes.size());
+    WriteFileAtomic(folder / "notes.txt", notes.data(), notes.size());
     auto form = Open();
-    chooser.paths.push_back(folder / "short.sfh");
+    chooser.paths.push_back(folder / "good.sfh");
     form->OpenSchedule1->trigger();
-    ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.messages[0].rfind("ERROR|", 0), 0u) << messages.messages[0];
+    ASSERT_EQ(form->Settings().LastOpenFile, folder / "good.sfh");
+    for (const char* name : {"short.sfh", "notes.sch", "notes.txt"}) {
+        messages.messages.clear();
+        chooser.paths.push_back(folder / name);
+        form->OpenSchedule1->trigger();
+        ASSERT_EQ(messages.messages.size(), 1u) << name;
+        const std::string& text = messages.messages[0];
+        EXPECT_EQ(text.rfind("ERROR|Cannot open " + (folder / name) + ":", 0), 0u) << text;
+        EXPECT_NE(text.find("not a schedule file, or no longer a whole one"), std::string::npos) << text;
+        EXPECT_EQ(form->Settings().LastOpenFile, folder / "good.sfh") << name;
+        // Save never points at the file that could not be read.
+        EXPECT_NE(form->Document().FileName, folder / name);
+    }
+    form.reset();
+    EXPECT_EQ(Ini().ReadString("Setup", "LastOpenFile", ""), folder / "good.sfh");
 }
 
 TEST_F(MainWindow, TokenAndGroupEntries) {

@@ -79,6 +79,9 @@ const char* const kSaveFilter = "File Schedule(*.sfh) (*.sfh);;Schedule Archive(
 // first.
 constexpr int kFirstWeekdayColumn = 5;
 constexpr int kFileColumns = 15;
+// The design width of the file-name column, and the least it gives way to.
+constexpr int kFileNameWidth = 220;
+constexpr int kLeastNameWidth = 120;
 // Pixels around a cell's text.
 constexpr int kCellPadding = 10;
 // Pixels between the grid and the preview button beside it.
@@ -584,6 +587,9 @@ void TScheduleEditForm::ApplySchedulerLanguageAndSkin() {
             // An unreadable skin leaves the window as it is.
         }
     }
+    // Texts and skin change what the window needs: it opens at the size
+    // they make.
+    PlaceOnScreen();
 }
 
 // ---------------------------------------------------------------- grid
@@ -630,7 +636,7 @@ void TScheduleEditForm::RedrawGrid() {
         headings << "" << tr("Start date") << tr("End date") << tr("Start time") << tr("End time") << tr("S")
                  << tr("M") << tr("T") << tr("W") << tr("T") << tr("F") << tr("S") << tr("Mode") << tr("Trigger")
                  << tr("File name");
-        widths = {32, 85, 85, 85, 85, 12, 12, 12, 12, 12, 12, 12, 70, 65, 220};
+        widths = {32, 85, 85, 85, 85, 12, 12, 12, 12, 12, 12, 12, 70, 65, kFileNameWidth};
     } else {
         headings << "" << tr("Start time") << tr("End time") << tr("File name");
         widths = {32, 80, 80, 277};
@@ -649,14 +655,16 @@ void TScheduleEditForm::RedrawGrid() {
     const QFontMetrics cellFont(EditGrid->font());
     const int headerPadding =
         2 * EditGrid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, EditGrid->horizontalHeader()) + 6;
-    for (int c = 0; c < columns; ++c) {
+    for (int c = 0; c + 1 < columns; ++c) {
         int w = std::max(widths[c], headerFont.horizontalAdvance(headings[c]) + headerPadding);
-        if (c + 1 < columns)
-            for (int r = 0; r < count; ++r)
-                if (QTableWidgetItem* cell = EditGrid->item(r, c))
-                    w = std::max(w, cellFont.horizontalAdvance(cell->text()) + kCellPadding);
+        for (int r = 0; r < count; ++r)
+            if (QTableWidgetItem* cell = EditGrid->item(r, c))
+                w = std::max(w, cellFont.horizontalAdvance(cell->text()) + kCellPadding);
         EditGrid->setColumnWidth(c, w);
     }
+    // The file names stretch over the rest, and give way before the other
+    // columns would be pushed out of sight.
+    EditGrid->setColumnWidth(columns - 1, kLeastNameWidth);
     if (currentRow >= 0 && currentRow < EditGrid->rowCount())
         EditGrid->setCurrentCell(currentRow, 0, QItemSelectionModel::NoUpdate);
     ApplyKindLayout();
@@ -702,8 +710,8 @@ void TScheduleEditForm::FitPreviewButton() {
 QSize TScheduleEditForm::DefaultSize() const {
     // The file kind's columns side by side, with the grid's frame and
     // scroll bar, the preview button's room and the window's margins.
-    int columns = 0;
-    for (int c = 0; c < EditGrid->columnCount(); ++c) columns += EditGrid->columnWidth(c);
+    int columns = kFileNameWidth;
+    for (int c = 0; c + 1 < EditGrid->columnCount(); ++c) columns += EditGrid->columnWidth(c);
     const QMargins margins = centralWidget()->layout()->contentsMargins();
     const int width = columns + 2 * EditGrid->frameWidth() + EditGrid->verticalScrollBar()->sizeHint().width() +
                       previewSpace_->sizeHint().width() + margins.left() + margins.right();
@@ -711,6 +719,8 @@ QSize TScheduleEditForm::DefaultSize() const {
 }
 
 void TScheduleEditForm::PlaceOnScreen() {
+    // The skin's measures count once the controls are polished.
+    ensurePolished();
     QSize size = DefaultSize();
     if (const QScreen* screen = this->screen()) {
         // The window and its frame lie on the screen's work area, centred,

@@ -19,6 +19,10 @@
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimeEdit>
+#include <QDateEdit>
+#include <QScrollBar>
+#include <QScreen>
 #include <QTextCharFormat>
 #include <QTimer>
 
@@ -31,6 +35,9 @@
 #include "scheduler/data/token_list.h"
 #include "scheduler/forms/date_time_input_form.h"
 #include "scheduler/forms/play_item_panel.h"
+#include "scheduler/forms/my_message_box.h"
+#include "scheduler/forms/time_input_form.h"
+#include "scheduler/scheduler_hooks.h"
 #include "scheduler/schedule_edit_form.h"
 #include "scheduler/send/schedule_preview.h"
 #include "scheduler_fixture.h"
@@ -584,6 +591,118 @@ TEST_F(MainWindow, CommandsThatNeedTheSignRefuseInLocalMode) {
     form->UploadScheduleToFtp1->trigger();
     ASSERT_EQ(messages.messages.size(), 4u);
     EXPECT_EQ(messages.messages[3], "Ftp upload warning:|Please load a schedule first!");
+}
+
+// Entries enough for the grid's vertical scroll bar.
+void WriteLongFileSchedule(const std::string& path) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 30; ++i) names.push_back("/home/signs/messages/MESSAGE" + std::to_string(i) + ".S99");
+    WriteFileSchedule(path, names);
+}
+
+TEST_F(MainWindow, OpensAtItsDefaultSizeCentredOnTheScreenWithItsTitleBarReachable) {
+    SetSchedulerResourceFolder(SIGN_RESOURCE_DIR);
+    auto form = Open();
+    form->ApplySchedulerLanguageAndSkin();
+    QApplication::processEvents();
+    const QRect area = form->screen()->availableGeometry();
+    const QRect frame = form->frameGeometry();
+    // The frame (title bar included) lies on the work area, centred.
+    EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                      << frame.height();
+    EXPECT_GT(form->geometry().top(), frame.top()) << "the window has a title bar above its client area";
+    // Centred as far as the frame, unknown before the window is shown,
+    // lets it be.
+    EXPECT_LE((frame.center() - area.center()).manhattanLength(), 16);
+    // The default size shows the file schedule's columns whole.
+    EXPECT_EQ(form->size(), form->DefaultSize());
+    EXPECT_FALSE(form->EditGrid->horizontalScrollBar()->isVisible());
+}
+
+TEST_F(MainWindow, WithTheSkinTheMessageBoxButtonsAndThePreviewButtonFit) {
+    SetSchedulerResourceFolder(SIGN_RESOURCE_DIR);
+    WriteLongFileSchedule(folder / "long.sfh");
+    auto form = Open();
+    form->ApplySchedulerLanguageAndSkin();
+    ASSERT_FALSE(form->styleSheet().isEmpty());
+    // Yes/No/Cancel, OK, OK/Cancel and Yes/No.
+    for (int kind : {3, 0, 1, 4}) {
+        form->MessageBox().Prepare(" Do you want to save this file?", "WARNING", kind);
+        form->MessageBox().show();
+        QApplication::processEvents();
+        SCOPED_TRACE("message box kind " + std::to_string(kind));
+        ExpectButtonsFit(form->MessageBox());
+        form->MessageBox().hide();
+    }
+    chooser.paths.push_back(folder / "long.sfh");
+    form->OpenSchedule1->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(form->EditGrid->verticalScrollBar()->isVisible());
+    // At the default size and at others the preview button stands beside
+    // the current row, whole, right of the grid.
+    for (int width : {form->DefaultSize().width(), 700, 1200}) {
+        form->resize(width, 480);
+        QApplication::processEvents();
+        form->EditGrid->setCurrentCell(3, 14);
+        form->Timer1Timer();
+        SCOPED_TRACE("width " + std::to_string(width));
+        ExpectButtonsFit(*form->centralWidget());
+        const QRect button = form->PreviewBtn->geometry();
+        EXPECT_GT(button.left(), form->EditGrid->geometry().right());
+        EXPECT_EQ(button.top(), form->EditGrid->geometry().top() + form->EditGrid->horizontalHeader()->height() +
+                                    form->EditGrid->rowViewportPosition(3));
+    }
+}
+
+TEST_F(MainWindow, TheEntryDialogsShowDatesAndTimesAsTheGridDoes) {
+    ScheduleList list;
+    Scheduledata e = Entry("/msg/A.S99");
+    e.StartDate = EncodeDate(2026, 12, 13);
+    e.EndDate = EncodeDate(2027, 1, 2);
+    e.SetStartTimeText("14:05:09");
+    e.SetEndTimeText("21:30:00");
+    list.Add(e);
+    TMemoryStream ms;
+    WritePeriodSchedule(ms, list, DisplayRect{}, true);
+    ms.SaveToFile(folder / "a.sfh");
+    auto form = Open();
+    chooser.paths.push_back(folder / "a.sfh");
+    form->OpenSchedule1->trigger();
+    QTableWidget* grid = form->EditGrid;
+    EXPECT_EQ(CellText(grid, 0, 1), "12.13.2026");
+    EXPECT_EQ(CellText(grid, 0, 3), "14:05:09");
+    std::vector<QString> shown;
+    dialogs.Expect<TDateTimeInputForm>([&](TDateTimeInputForm& d) {
+        shown = {d.StartDatePicker->text(), d.EndDatePicker->text(), d.StartTimePicker->text(),
+                 d.EndTimePicker->text()};
+        return false;
+    });
+    grid->setCurrentCell(0, 14);
+    form->EditCurrentRow();
+    EXPECT_EQ(shown, (std::vector<QString>{CellText(grid, 0, 1), CellText(grid, 0, 2), CellText(grid, 0, 3),
+                                           CellText(grid, 0, 4)}));
+
+    // The week schedule's dialog too.
+    ScheduleList week;
+    Scheduledata monday = Entry("/msg/MON.S99");
+    monday.SetWeekday(1);
+    monday.SetStartTimeText("14:05:09");
+    monday.SetEndTimeText("21:30:00");
+    week.Add(monday);
+    TMemoryStream wm;
+    WriteWeekSchedule(wm, week, DisplayRect{});
+    wm.SaveToFile(folder / "week.sch");
+    chooser.paths.push_back(folder / "week.sch");
+    form->OpenSchedule1->trigger();
+    shown.clear();
+    dialogs.Expect<TTimeInputForm>([&](TTimeInputForm& d) {
+        shown = {d.StartTimePicker->text(), d.EndTimePicker->text()};
+        return false;
+    });
+    grid->setCurrentCell(0, 3);
+    form->EditCurrentRow();
+    EXPECT_EQ(shown, (std::vector<QString>{CellText(grid, 0, 1), CellText(grid, 0, 2)}));
+    EXPECT_EQ(CellText(grid, 0, 1), "14:05:09");
 }
 
 TEST_F(MainWindow, FrenchTexts) {

@@ -541,6 +541,8 @@ void TScheduleEditForm::RetranslateUi() {
     const char* days[7] = {QT_TR_NOOP("Mon"), QT_TR_NOOP("Tue"), QT_TR_NOOP("Wed"), QT_TR_NOOP("Thu"),
                            QT_TR_NOOP("Fri"), QT_TR_NOOP("Sat"), QT_TR_NOOP("Sun")};
     for (int i = 0; i < 7; ++i) DayIndexTab->setTabText(i, tr(days[i]));
+    // The calendar's month and day names in the language of the texts.
+    Calendar->setLocale(QLocale(tr("en_US", "the calendar's language")));
     NewBtn->setText(tr("New"));
     InsertBtn->setText(tr("Insert"));
     DeleteBtn->setText(tr("Delete"));

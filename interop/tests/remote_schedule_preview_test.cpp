@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QTest>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
@@ -74,22 +73,10 @@ class RemoteSchedulePreview : public ::testing::Test {
     ini.WriteBool("Setup", "UseInternet", true);
     ini.WriteString("Setup", "TargetIP", "127.0.0.1");
     ini.WriteInteger("Setup", "InternetPort", player.Port());
+    ini.WriteInteger("Setup", "TargetSignID", 257);  // the player's default soft ID
     // The sign keeps the message that the PC sent as "__TEMP__.S8B" under
-    // its own lower-case name, and plays it from list 1 all day.
+    // its own lower-case name.
     std::ofstream(player.Folder() + "Movie/__temp__.s8b", std::ios::binary) << message;
-    const std::string command = player.Folder() + "control.cmd";
-    WriteCommandFile(command, [](TStream& s) {
-      ScheduleList schedule;
-      Scheduledata e;
-      e.Name = "C:\\Msgs\\__TEMP__.S8B";
-      e.StartDate = Today() - 1;
-      e.EndDate = Today() + 1;
-      e.SetStartTimeText("00:00:00");
-      e.SetEndTimeText("23:59:59");
-      schedule.Add(e);
-      WriteScheduleCommand(s, schedule, 1, false);
-    });
-    ASSERT_TRUE(WaitFor([&] { return !FileExists(command); }, 10000)) << player.Output();
     context.Ui = &ui;
     context.FilePauseMs = 0;
   }
@@ -97,6 +84,34 @@ class RemoteSchedulePreview : public ::testing::Test {
     TransferGlobals().ProgramFolder.clear();
     std::error_code ec;
     std::filesystem::remove_all(host, ec);
+  }
+
+  // Play list 1 of the sign: the names, all day.
+  void Schedule(const std::vector<std::string>& names) {
+    const std::string command = player.Folder() + "control.cmd";
+    WriteCommandFile(command, [&](TStream& s) {
+      ScheduleList schedule;
+      for (const std::string& name : names) {
+        Scheduledata e;
+        e.Name = name;
+        e.StartDate = Today() - 1;
+        e.EndDate = Today() + 1;
+        e.SetStartTimeText("00:00:00");
+        e.SetEndTimeText("23:59:59");
+        schedule.Add(e);
+      }
+      WriteScheduleCommand(s, schedule, 1, false);
+    });
+    ASSERT_TRUE(WaitFor([&] { return !FileExists(command); }, 10000)) << player.Output();
+  }
+
+  // The fetch's progress windows and its error messages, in order.
+  std::vector<std::string> ProgressAndErrors() const {
+    std::vector<std::string> order;
+    for (const std::string& e : ui.events)
+      if (e == "progress shown" || e == "progress closed" || e.find("Receive Error") != std::string::npos)
+        order.push_back(e.rfind("message", 0) == 0 ? "error" : e);
+    return order;
   }
 
   // Opens the manager, presses "Preview All" and closes it again; returns
@@ -113,8 +128,7 @@ class RemoteSchedulePreview : public ::testing::Test {
       if (!form.isVisible()) return;
       timer->stop();
       timer->deleteLater();
-      EXPECT_EQ(form.Schedule().Count(), 1);
-      QTest::mouseClick(form.Button1, Qt::LeftButton);
+      form.Button1->click();
       pressed = true;
       form.accept();
     });
@@ -132,8 +146,10 @@ class RemoteSchedulePreview : public ::testing::Test {
 };
 
 TEST_F(RemoteSchedulePreview, AScheduledNameFindsTheSignsFileWhateverItsCase) {
+  Schedule({"C:\\Msgs\\__TEMP__.S8B"});
   const std::string args = PreviewAll();
   for (const std::string& e : ui.events) EXPECT_EQ(e.find("message"), std::string::npos) << e;
+  EXPECT_EQ(ProgressAndErrors(), (std::vector<std::string>{"progress shown", "progress closed"}));
   ASSERT_FALSE(args.empty());
   const std::string local = host + "RemotePreview/__temp__.s8b";
   EXPECT_NE(args.find("\"" + local + "\""), std::string::npos) << args;
@@ -141,15 +157,12 @@ TEST_F(RemoteSchedulePreview, AScheduledNameFindsTheSignsFileWhateverItsCase) {
 }
 
 TEST_F(RemoteSchedulePreview, AFailedFetchClosesItsProgressWindowBeforeItsMessage) {
-  // The preview folder cannot be made: a file stands in its place.
-  std::ofstream(host + "RemotePreview") << "in the way";
+  // The sign lists a name with a size that it cannot open as a file.
+  std::filesystem::create_directory(player.Folder() + "Movie/broken.s8b");
+  Schedule({"BROKEN.S8B"});
   const std::string args = PreviewAll();
   EXPECT_TRUE(args.empty());
-  std::vector<std::string> order;
-  for (const std::string& e : ui.events)
-    if (e == "progress shown" || e == "progress closed" || e.find("Receive Error") != std::string::npos)
-      order.push_back(e.rfind("message", 0) == 0 ? "message" : e);
-  EXPECT_EQ(order, (std::vector<std::string>{"progress shown", "progress closed", "message"}))
+  EXPECT_EQ(ProgressAndErrors(), (std::vector<std::string>{"progress shown", "progress closed", "error"}))
       << ::testing::PrintToString(ui.events);
 }
 

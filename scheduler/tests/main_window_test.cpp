@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <set>
 
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QAbstractButton>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,7 +39,12 @@
 #include "scheduler/data/token_list.h"
 #include "scheduler/forms/date_time_input_form.h"
 #include "scheduler/forms/play_item_panel.h"
+#include "scheduler/forms/about_box.h"
+#include "scheduler/forms/file_select_form.h"
+#include "scheduler/forms/hotkey_edit_form.h"
+#include "scheduler/forms/input_month_form.h"
 #include "scheduler/forms/my_message_box.h"
+#include "scheduler/forms/position_change_form.h"
 #include "scheduler/forms/time_input_form.h"
 #include "scheduler/scheduler_hooks.h"
 #include "scheduler/schedule_edit_form.h"
@@ -703,6 +712,76 @@ TEST_F(MainWindow, TheEntryDialogsShowDatesAndTimesAsTheGridDoes) {
     form->EditCurrentRow();
     EXPECT_EQ(shown, (std::vector<QString>{CellText(grid, 0, 1), CellText(grid, 0, 2)}));
     EXPECT_EQ(CellText(grid, 0, 1), "14:05:09");
+}
+
+// Every text that the window and its dialogs show: window titles, menu
+// items, buttons, labels, group boxes, headings and tab texts, by object.
+// True for an object of a dialog inside the window (not of the window).
+bool InDialogOf(QObject* object, QWidget* window) {
+    for (QObject* o = object; o && o != window; o = o->parent())
+        if (qobject_cast<QDialog*>(o)) return true;
+    return false;
+}
+
+std::map<std::string, QString> ShownTexts(TScheduleEditForm& form) {
+    std::map<std::string, QString> texts;
+    std::vector<QWidget*> windows{&form,
+                                  &form.MessageBox(),
+                                  &form.TimeInputForm(),
+                                  &form.DateTimeInputForm(),
+                                  &form.InputMonthForm(),
+                                  &form.AboutBox(),
+                                  &form.HotkeyEditForm(),
+                                  &form.PositionChangeForm(),
+                                  &form.FileSelect()};
+    int n = 0;
+    for (QWidget* w : windows) {
+        const std::string where = w->metaObject()->className();
+        texts[where + " title"] = w->windowTitle();
+        for (QAction* a : w->findChildren<QAction*>())
+            if (!a->isSeparator() && !a->text().isEmpty() && a->isVisible() && !InDialogOf(a, w))
+                texts[where + " action " + a->objectName().toStdString() + std::to_string(n++)] = a->text();
+        for (QMenu* m : w->findChildren<QMenu*>())
+            if (m->menuAction()->isVisible() && !InDialogOf(m, w))
+                texts[where + " menu " + std::to_string(n++)] = m->title();
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+            if (!InDialogOf(b, w) && (b->isVisibleTo(w) || w == &form)) texts[where + " button " + b->objectName().toStdString() + std::to_string(n++)] = b->text();
+        for (QLabel* l : w->findChildren<QLabel*>())
+            if (!InDialogOf(l, w)) texts[where + " label " + l->objectName().toStdString() + std::to_string(n++)] = l->text();
+        for (QGroupBox* g : w->findChildren<QGroupBox*>())
+            if (!InDialogOf(g, w)) texts[where + " group " + std::to_string(n++)] = g->title();
+        for (QTabBar* t : w->findChildren<QTabBar*>())
+            if (!InDialogOf(t, w))
+                for (int i = 0; i < t->count(); ++i) texts[where + " tab " + std::to_string(n++)] = t->tabText(i);
+    }
+    for (int c = 0; c < form.EditGrid->columnCount(); ++c)
+        texts["heading " + std::to_string(c)] = form.EditGrid->horizontalHeaderItem(c)->text();
+    return texts;
+}
+
+TEST_F(MainWindow, FrenchLeavesNoEnglishTextAndEveryHeadingFits) {
+    SetSchedulerResourceFolder(SIGN_RESOURCE_DIR);
+    std::map<std::string, QString> english;
+    {
+        auto form = Open();
+        form->ApplySchedulerLanguageAndSkin();
+        english = ShownTexts(*form);
+    }
+    Ini().WriteString("SETUP", "LANGUAGE", "FRENCH");
+    auto form = Open();
+    form->ApplySchedulerLanguageAndSkin();
+    const std::map<std::string, QString> french = ShownTexts(*form);
+    // Texts that read the same in both languages.
+    const std::set<QString> same{"",      "OK",    "X",     "S",   "M",   "T",    "W",    "F",
+                                 ">",     "-->",   "...",   "Mode", "Date", "Token", "Total", "LOCAL",
+                                 "Nuvix Message Scheduler", "Untitled.sfh"};
+    for (const auto& [where, text] : english) {
+        const auto found = french.find(where);
+        if (found == french.end() || same.count(text) || text.toInt() != 0 || text.startsWith('/')) continue;
+        EXPECT_NE(found->second.toStdString(), text.toStdString()) << where << ": still English";
+    }
+    InstallSchedulerLanguage("ENGLISH");
+    QApplication::processEvents();
 }
 
 TEST_F(MainWindow, FrenchTexts) {

@@ -1,7 +1,13 @@
 // The main window driven through its menus, its strip and its view.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include <QAction>
+#include <QDialog>
+#include <QLabel>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -435,6 +441,53 @@ TEST_F(ImportTest, AnUnreadableFileKeepsTheStartFrame) {
 }  // namespace
 
 namespace {
+
+// The texts the window and its dialogs show, by object.
+std::map<std::string, QString> ShownTexts(TMainForm& form) {
+    std::map<std::string, QString> texts;
+    std::vector<QWidget*> windows{&form};
+    for (QDialog* d : form.findChildren<QDialog*>()) windows.push_back(d);
+    int n = 0;
+    for (QWidget* w : windows) {
+        const std::string where = w->metaObject()->className();
+        texts[where + " title"] = w->windowTitle();
+        for (QAction* a : w->findChildren<QAction*>())
+            if (!a->isSeparator() && a->isVisible()) texts[where + " action " + a->objectName().toStdString()] = a->text();
+        for (QMenu* m : w->findChildren<QMenu*>()) texts[where + " menu " + m->objectName().toStdString()] = m->title();
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+            texts[where + " button " + b->objectName().toStdString() + std::to_string(n++)] = b->text() + b->toolTip();
+        for (QLabel* l : w->findChildren<QLabel*>())
+            texts[where + " label " + l->objectName().toStdString() + std::to_string(n++)] = l->text();
+    }
+    return texts;
+}
+
+TEST(MainForm, FrenchLeavesNoEnglishText) {
+    SetGraphicResourceFolder(SIGN_RESOURCE_DIR);
+    std::map<std::string, QString> english;
+    {
+        TGraphicFixture f;
+        english = ShownTexts(f.Open());
+    }
+    TGraphicFixture f;
+    TIniFile(f.folder + "GRAPHICMAKER.INI").WriteString("SYSTEM", "LANGUAGE", "FRENCH");
+    TMainForm& form = f.Open();
+    // The dialogs take their texts when the language change reaches them.
+    QApplication::processEvents();
+    const std::map<std::string, QString> french = ShownTexts(form);
+    for (const auto& [where, text] : english) {
+        const auto found = french.find(where);
+        // Words alike in French, names and figures.
+        static const std::set<QString> same{"&OK",   "...",      "Original", "Ellipse",  "EllipseEllipse",
+                                            "Opaque", "Horizontal", "Vertical", "DEFAULT", "RED"};
+        if (found == french.end() || text.size() < 3 || same.count(text) || text.startsWith("Version") ||
+            text.contains('%'))
+            continue;
+        EXPECT_NE(found->second.toStdString(), text.toStdString()) << where << ": still English";
+    }
+    InstallGraphicLanguage("ENGLISH");
+    QApplication::processEvents();
+}
 
 TEST(MainForm, FrenchFromTheComposersLanguageSetting) {
     SetGraphicResourceFolder(SIGN_RESOURCE_DIR);

@@ -16,7 +16,8 @@ namespace {
 
 // Kind 1 (OK and Cancel) serves the OK/Cancel questions of the core.
 constexpr int kKindOk = 0, kKindOkCancel = 1, kKindYesNoCancel = 3, kKindYesNo = 4;
-constexpr int kButtonWidth = 75, kButtonHeight = 25, kFormWidth = 315, kMargin = 10, kButtonGap = 5;
+constexpr int kButtonWidth = 75, kButtonHeight = 25, kFormWidth = 315, kMargin = 10, kButtonGap = 5,
+              kTextPadding = 8;
 
 TReportIcon IconFor(const std::string& caption) {
     if (caption == "ERROR") return TReportIcon::Error;
@@ -85,9 +86,11 @@ void TMyMessageBox::Prepare(const std::string& text, const std::string& caption,
     bool fits = true;
     for (size_t i = 0; i < row.size(); ++i) {
         QPushButton* b = row[i].first;
+        // The least size a skin gives push buttons, and room for the text.
         b->ensurePolished();
-        const QSize hint = b->sizeHint().expandedTo(b->minimumSizeHint()).expandedTo(b->minimumSize());
-        b->resize(std::max(kButtonWidth, hint.width()), std::max(kButtonHeight, hint.height()));
+        const int textWidth = b->fontMetrics().horizontalAdvance(b->text()) + 2 * kTextPadding;
+        b->resize(std::max({kButtonWidth, b->minimumWidth(), textWidth}),
+                  std::max(kButtonHeight, b->minimumHeight()));
         buttonHeight = std::max(buttonHeight, b->height());
         rowWidth += b->width() + (i > 0 ? kButtonGap : 0);
         const int nextLeft = i + 1 < row.size() ? row[i + 1].second : kFormWidth - kMargin;

@@ -780,6 +780,12 @@ TEST_F(MainWindow, FrenchLeavesNoEnglishTextAndEveryHeadingFits) {
         if (found == french.end() || same.count(text) || text.toInt() != 0 || text.startsWith('/')) continue;
         EXPECT_NE(found->second.toStdString(), text.toStdString()) << where << ": still English";
     }
+    // The French headings fit their columns.
+    const QFontMetrics font(form->EditGrid->horizontalHeader()->font());
+    for (int c = 0; c + 1 < form->EditGrid->columnCount(); ++c) {
+        const QString heading = form->EditGrid->horizontalHeaderItem(c)->text();
+        EXPECT_GE(form->EditGrid->columnWidth(c), font.horizontalAdvance(heading) + 6) << heading.toStdString();
+    }
     InstallSchedulerLanguage("ENGLISH");
     QApplication::processEvents();
 }

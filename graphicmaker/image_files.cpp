@@ -146,7 +146,14 @@ std::string OpenDialogFilter() {
 
 // ---------------------------------------------------------------- ELogoFile
 
-ELogoFile::ELogoFile(const std::string& path) { SetFileName(path); }
+ELogoFile::ELogoFile(const std::string& path, bool reportProblems) : reportProblems_(reportProblems) {
+    SetFileName(path);
+}
+
+void ELogoFile::NoteProblem(const std::string& text) {
+    problem_ = text;
+    if (reportProblems_) ReportMessage(text, "ERROR", TReportIcon::Error);
+}
 
 ELogoFile::~ELogoFile() = default;
 
@@ -159,6 +166,7 @@ void ELogoFile::Close() {
 
 void ELogoFile::SetFileName(const std::string& path) {
     Close();
+    problem_.clear();
     path_ = path;
     if (path.empty()) return;
     std::string found = FindFileNoCase(ToNativePath(path));
@@ -167,14 +175,14 @@ void ELogoFile::SetFileName(const std::string& path) {
                                   ExtractFileName(ToNativePath(path));
         found = FindFileNoCase(ToNativePath(other));
         if (found.empty() || !FileExists(found)) {
-            ReportMessage(other + " not exist...", "ERROR", TReportIcon::Error);
+            NoteProblem(other + " not exist...");
             return;
         }
     }
     try {
         stream_ = std::make_unique<TFileStream>(found, fmOpenRead);
     } catch (const EFOpenError&) {
-        ReportMessage(path + " not exist...", "ERROR", TReportIcon::Error);
+        NoteProblem(path + " not exist...");
         return;
     }
     IndexPictures();
@@ -185,14 +193,14 @@ void ELogoFile::IndexPictures() {
     if (!stream_) return;
     const int64_t size = stream_->Size();
     if (size < kImageFileHeaderSize) {
-        ReportMessage("Wrong LOGO file format !", "ERROR", TReportIcon::Error);
+        NoteProblem("Wrong LOGO file format !");
         return;
     }
     stream_->SetPosition(0);
     const uint16_t code = stream_->ReadU16();
     TImageKind kind;
     if (!ImageKindFromCode(code, kind)) {
-        ReportMessage("Wrong LOGO file format !", "ERROR", TReportIcon::Error);
+        NoteProblem("Wrong LOGO file format !");
         return;
     }
     kind_ = kind.kind;

@@ -76,8 +76,10 @@ struct TLogoIndexEntry {
 // picker. The file stays open for the object's life.
 class ELogoFile {
 public:
-    // Opens and indexes the file; see SetFileName.
-    explicit ELogoFile(const std::string& path);
+    // Opens and indexes the file; see SetFileName. With reportProblems
+    // false the messages below are only kept (Problem()), for a caller that
+    // says in its own words what went wrong.
+    explicit ELogoFile(const std::string& path, bool reportProblems = true);
     ~ELogoFile();
     ELogoFile(const ELogoFile&) = delete;
     ELogoFile& operator=(const ELogoFile&) = delete;
@@ -101,15 +103,21 @@ public:
     const TLogoIndexEntry& IndexEntry(int32_t i) const { return index_[static_cast<size_t>(i)]; }
 
     const std::string& Path() const { return path_; }
+    // The message of the last missing or refused file; "" when the file
+    // was opened and indexed.
+    const std::string& Problem() const { return problem_; }
     // 2 or 4 planes, 1 byte or 100 (4 bytes) per pixel; 0 before indexing.
     int16_t Kind() const { return kind_; }
     bool Scrambled() const { return scrambled_; }
 
 private:
     void Close();
+    void NoteProblem(const std::string& text);
     uint32_t ColourOfCode(uint32_t code, const TColourTable& bytePalette) const;
 
     std::string path_;
+    std::string problem_;
+    bool reportProblems_ = true;
     std::unique_ptr<TStream> stream_;
     int16_t kind_ = 0;
     bool scrambled_ = false;

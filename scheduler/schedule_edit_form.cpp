@@ -14,8 +14,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <QSpacerItem>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTextCharFormat>
@@ -24,6 +27,7 @@
 #include <algorithm>
 #include <set>
 
+#include "base/exceptions.h"
 #include "base/file_util.h"
 #include "base/ini_file.h"
 #include "base/report.h"
@@ -75,6 +79,15 @@ const char* const kSaveFilter = "File Schedule(*.sfh) (*.sfh);;Schedule Archive(
 // first.
 constexpr int kFirstWeekdayColumn = 5;
 constexpr int kFileColumns = 15;
+// The design width of the file-name column, and the least it gives way to.
+constexpr int kFileNameWidth = 220;
+constexpr int kLeastNameWidth = 120;
+// Pixels around a cell's text.
+constexpr int kCellPadding = 10;
+// Pixels between the grid and the preview button beside it.
+constexpr int kPreviewGap = 2;
+// Room left on the screen's work area for the window's frame.
+constexpr int kFrameAllowance = 24;
 constexpr int kDayColumns = 4;
 
 // Weekday number (1 Monday .. 7 Sunday) of a weekday column.
@@ -91,6 +104,56 @@ QDate ToQDate(TDateTime d) {
 }
 
 TDateTime FromQDate(const QDate& d) { return EncodeDate(d.year(), d.month(), d.day()); }
+
+// While the preview program runs the scheduler waits for it, as it would
+// in a modal wait: input meant for its own windows is dropped, not queued.
+// Otherwise the Esc that closes the preview can reach the dialog behind it
+// and cancel the entry being typed, or a click can start a second command
+// in the middle of the first. Input that arrived while the preview ran is
+// dropped too before the windows take keys again.
+class TPreviewInputBlock : public QObject {
+public:
+    // running: true while the preview program runs (messages before it
+    // starts, such as a missing file, take input as usual).
+    explicit TPreviewInputBlock(std::function<bool()> running) : running_(std::move(running)) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~TPreviewInputBlock() override { QCoreApplication::instance()->removeEventFilter(this); }
+    // After the preview: when a program ran, what arrived meanwhile is
+    // dropped.
+    void Finish(bool ran) {
+        if (!ran) return;
+        draining_ = true;
+        QCoreApplication::processEvents();
+        draining_ = false;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (!draining_ && !running_()) return false;
+        switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::Shortcut:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::Wheel:
+                return true;
+            case QEvent::Close:
+                // The window system's close box; the program closes nothing
+                // itself while it waits.
+                return event->spontaneous();
+            default:
+                return false;
+        }
+    }
+
+private:
+    std::function<bool()> running_;
+    bool draining_ = false;
+};
 
 }  // namespace
 
@@ -163,15 +226,25 @@ TScheduleEditForm::TScheduleEditForm(const TOptions& options)
     preview_->ProgramPath = paths_.PreviewProgram;
     preview_->ArchiveFolder = paths_.ArchiveFolder;
     // The dialogs' preview buttons run the window's preview.
-    SetPreviewHooks([this](const std::string& path) { preview_->PreviewFile(path); },
-                    [this](const std::vector<std::string>& list) { return preview_->RunPreview(list); });
+    SetPreviewHooks(
+        [this](const std::string& path) {
+            TPreviewInputBlock block([this] { return preview_->Running(); });
+            block.Finish(preview_->PreviewFile(path));
+        },
+        [this](const std::vector<std::string>& list) {
+            TPreviewInputBlock block([this] { return preview_->Running(); });
+            const bool ran = preview_->RunPreview(list);
+            block.Finish(ran);
+            return ran;
+        });
     SyncSettings();
 
     RetranslateUi();
     setWindowTitle(kSchedulerTitle);
     DayIndexTab->setCurrentIndex(0);
     SwitchKind(ScheduleKind::File);
-    resize(900, 480);
+    FitPreviewButton();
+    PlaceOnScreen();
 }
 
 TScheduleEditForm::~TScheduleEditForm() {
@@ -246,8 +319,9 @@ void TScheduleEditForm::BuildControls() {
     EditGrid->horizontalHeader()->setStretchLastSection(true);
     EditGrid->installEventFilter(this);
     middle->addWidget(EditGrid, 1);
-    // Room for the preview button beside the grid.
-    middle->addSpacing(30);
+    // Room for the preview button beside the grid (FitPreviewButton).
+    previewSpace_ = new QSpacerItem(30, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    middle->addItem(previewSpace_);
     connect(EditGrid, &QTableWidget::cellDoubleClicked, this, [this](int, int) { EditCurrentRow(); });
     connect(EditGrid, &QTableWidget::cellClicked, this, [this](int row, int column) { ToggleWeekday(row, column); });
 
@@ -290,6 +364,9 @@ void TScheduleEditForm::BuildControls() {
     // The small preview button follows the current row (Timer1).
     PreviewBtn = new QPushButton(central);
     PreviewBtn->setObjectName("PreviewBtn");
+    // A small marker beside the row: a skin's padding and least width for
+    // push buttons would hide its ">" or push it out of the window.
+    PreviewBtn->setStyleSheet("QPushButton { min-width: 0px; min-height: 0px; padding: 0px; }");
     PreviewBtn->setFixedSize(24, 20);
     connect(PreviewBtn, &QPushButton::clicked, this, [this] { PreviewBtnClick(); });
 
@@ -330,9 +407,9 @@ void TScheduleEditForm::BuildMenus() {
     NewDateSchedule1->setVisible(false);
     OpenSchedule1->setShortcut(QKeySequence("Ctrl+O"));
     SaveSchedule1->setShortcut(QKeySequence("Ctrl+S"));
-    // Ctrl+X belongs to Exit and to Cut; Exit comes first in the menus and
-    // takes the key, Cut only shows it.
-    Exit1->setShortcut(QKeySequence("Ctrl+X"));
+    // Ctrl+X cuts (a user who cuts must not close the window); Exit has the
+    // desktop's keys for quitting.
+    Exit1->setShortcuts({QKeySequence("Ctrl+Q"), QKeySequence("Alt+F4")});
 
     EditMenu = menuBar()->addMenu(QString());
     Copy1 = item(EditMenu, "Copy1", &TScheduleEditForm::Copy1Click);
@@ -340,6 +417,7 @@ void TScheduleEditForm::BuildMenus() {
     Paste1 = item(EditMenu, "Paste1", &TScheduleEditForm::Paste1Click);
     SelectAll1 = item(EditMenu, "SelectAll1", &TScheduleEditForm::SelectAll1Click);
     Copy1->setShortcut(QKeySequence("Ctrl+C"));
+    Cut1->setShortcut(QKeySequence("Ctrl+X"));
     Paste1->setShortcut(QKeySequence("Ctrl+V"));
     SelectAll1->setShortcut(QKeySequence("Ctrl+A"));
     Paste1->setEnabled(false);
@@ -426,7 +504,7 @@ void TScheduleEditForm::RetranslateUi() {
     Exit1->setText(tr("&Exit"));
     EditMenu->setTitle(tr("&Edit"));
     Copy1->setText(tr("&Copy"));
-    Cut1->setText(tr("Cut") + "\tCtrl+X");
+    Cut1->setText(tr("Cut"));
     Paste1->setText(tr("&Paste"));
     SelectAll1->setText(tr("Select &All"));
     CommandMenu->setTitle(tr("Command"));
@@ -466,6 +544,8 @@ void TScheduleEditForm::RetranslateUi() {
     const char* days[7] = {QT_TR_NOOP("Mon"), QT_TR_NOOP("Tue"), QT_TR_NOOP("Wed"), QT_TR_NOOP("Thu"),
                            QT_TR_NOOP("Fri"), QT_TR_NOOP("Sat"), QT_TR_NOOP("Sun")};
     for (int i = 0; i < 7; ++i) DayIndexTab->setTabText(i, tr(days[i]));
+    // The calendar's month and day names in the language of the texts.
+    Calendar->setLocale(QLocale(tr("en_US", "the calendar's language")));
     NewBtn->setText(tr("New"));
     InsertBtn->setText(tr("Insert"));
     DeleteBtn->setText(tr("Delete"));
@@ -490,12 +570,10 @@ void TScheduleEditForm::ApplySchedulerLanguageAndSkin() {
     TIniFile ini(paths_.SettingsFile);
     const std::string language = ini.ReadString("SETUP", "LANGUAGE", "ENGLISH");
     const int32_t index = ini.ReadInteger("Setup", "ScheduleIndex", 1);
-    const QRect place = geometry();
     if (language == "FRENCH" && InstallSchedulerLanguage(language)) {
         // Every form takes its French texts now.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     }
-    setGeometry(place);
     SwitchKind(ScheduleKind::File);
     setWindowTitle(Qs(SchedulerCaption(index)));
 
@@ -509,10 +587,14 @@ void TScheduleEditForm::ApplySchedulerLanguageAndSkin() {
             const std::vector<uint8_t>& bytes = ms.Bytes();
             setStyleSheet(QString::fromUtf8(reinterpret_cast<const char*>(bytes.data()),
                                             static_cast<int>(bytes.size())));
+            FitPreviewButton();
         } catch (const std::exception&) {
             // An unreadable skin leaves the window as it is.
         }
     }
+    // Texts and skin change what the window needs: it opens at the size
+    // they make.
+    PlaceOnScreen();
 }
 
 // ---------------------------------------------------------------- grid
@@ -559,7 +641,7 @@ void TScheduleEditForm::RedrawGrid() {
         headings << "" << tr("Start date") << tr("End date") << tr("Start time") << tr("End time") << tr("S")
                  << tr("M") << tr("T") << tr("W") << tr("T") << tr("F") << tr("S") << tr("Mode") << tr("Trigger")
                  << tr("File name");
-        widths = {32, 85, 85, 85, 85, 12, 12, 12, 12, 12, 12, 12, 70, 65, 220};
+        widths = {32, 85, 85, 85, 85, 12, 12, 12, 12, 12, 12, 12, 70, 65, kFileNameWidth};
     } else {
         headings << "" << tr("Start time") << tr("End time") << tr("File name");
         widths = {32, 80, 80, 277};
@@ -568,14 +650,26 @@ void TScheduleEditForm::RedrawGrid() {
     EditGrid->clear();
     EditGrid->setColumnCount(columns);
     EditGrid->setHorizontalHeaderLabels(headings);
-    for (int c = 0; c < columns; ++c) {
-        // The one-letter weekday columns fit their letter.
-        const int w = widths[c] < 20 ? 22 : widths[c];
-        EditGrid->setColumnWidth(c, w);
-    }
     const int count = doc_.Shown.Count();
     EditGrid->setRowCount(std::max(count, 1));
     for (int r = 0; r < count; ++r) FillRow(r, doc_.Shown.Items(r));
+    // The design's widths, wider where a heading or a text needs more (the
+    // one-letter weekday columns, translated headings); the file names have
+    // the rest of the grid.
+    const QFontMetrics headerFont(EditGrid->horizontalHeader()->font());
+    const QFontMetrics cellFont(EditGrid->font());
+    const int headerPadding =
+        2 * EditGrid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, EditGrid->horizontalHeader()) + 6;
+    for (int c = 0; c + 1 < columns; ++c) {
+        int w = std::max(widths[c], headerFont.horizontalAdvance(headings[c]) + headerPadding);
+        for (int r = 0; r < count; ++r)
+            if (QTableWidgetItem* cell = EditGrid->item(r, c))
+                w = std::max(w, cellFont.horizontalAdvance(cell->text()) + kCellPadding);
+        EditGrid->setColumnWidth(c, w);
+    }
+    // The file names stretch over the rest, and give way before the other
+    // columns would be pushed out of sight.
+    EditGrid->setColumnWidth(columns - 1, kLeastNameWidth);
     if (currentRow >= 0 && currentRow < EditGrid->rowCount())
         EditGrid->setCurrentCell(currentRow, 0, QItemSelectionModel::NoUpdate);
     ApplyKindLayout();
@@ -613,10 +707,42 @@ void TScheduleEditForm::UpdateConnectionStatus() {
     StatusConnection->setText(mode);
 }
 
+void TScheduleEditForm::FitPreviewButton() {
+    previewSpace_->changeSize(PreviewBtn->width() + 2 * kPreviewGap, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    if (QLayout* layout = centralWidget()->layout()) layout->invalidate();
+}
+
+QSize TScheduleEditForm::DefaultSize() const {
+    // The file kind's columns side by side, with the grid's frame and
+    // scroll bar, the preview button's room and the window's margins.
+    int columns = kFileNameWidth;
+    for (int c = 0; c + 1 < EditGrid->columnCount(); ++c) columns += EditGrid->columnWidth(c);
+    const QMargins margins = centralWidget()->layout()->contentsMargins();
+    const int width = columns + 2 * EditGrid->frameWidth() + EditGrid->verticalScrollBar()->sizeHint().width() +
+                      previewSpace_->sizeHint().width() + margins.left() + margins.right();
+    return QSize(width, 480);
+}
+
+void TScheduleEditForm::PlaceOnScreen() {
+    // The skin's measures count once the controls are polished.
+    ensurePolished();
+    QSize size = DefaultSize();
+    if (const QScreen* screen = this->screen()) {
+        // The window and its frame lie on the screen's work area, centred,
+        // so that its title bar can be reached.
+        const QRect area = screen->availableGeometry();
+        size = size.boundedTo(area.size() - QSize(kFrameAllowance, 2 * kFrameAllowance));
+        resize(size);
+        move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+    } else {
+        resize(size);
+    }
+}
+
 void TScheduleEditForm::Timer1Timer() {
     const int row = EditGrid->currentRow();
-    int x = EditGrid->geometry().right() + 2;
-    if (EditGrid->verticalScrollBar()->isVisible()) x += EditGrid->verticalScrollBar()->width();
+    // The grid's geometry holds its scroll bar.
+    int x = EditGrid->geometry().right() + 1 + kPreviewGap;
     int y = EditGrid->geometry().top() + EditGrid->horizontalHeader()->height();
     if (row >= 0) y += EditGrid->rowViewportPosition(row);
     PreviewBtn->move(x, y);
@@ -832,7 +958,10 @@ void TScheduleEditForm::DeleteSelectedRows() {
 void TScheduleEditForm::PreviewAllBtnClick() {
     if (busyPreviewAll_ || preview_->Running()) return;
     busyPreviewAll_ = true;
-    preview_->PreviewAll(doc_.Shown);
+    {
+        TPreviewInputBlock block([this] { return preview_->Running(); });
+        block.Finish(preview_->PreviewAll(doc_.Shown));
+    }
     busyPreviewAll_ = false;
 }
 
@@ -841,7 +970,10 @@ void TScheduleEditForm::PreviewBtnClick() {
     const Scheduledata* e = EntryAtRow(std::max(0, EditGrid->currentRow()));
     if (!e) return;
     busyPreview_ = true;
-    preview_->PreviewEntry(e->Name, doc_.Kind == ScheduleKind::Archive);
+    {
+        TPreviewInputBlock block([this] { return preview_->Running(); });
+        block.Finish(preview_->PreviewEntry(e->Name, doc_.Kind == ScheduleKind::Archive));
+    }
     busyPreview_ = false;
 }
 
@@ -890,14 +1022,24 @@ void TScheduleEditForm::OpenSchedule1Click() {
         ChooseScheduleFile(this, TSchedulerFileDialog::Open, tr("Open file"), kOpenFilter, filterIndex, "seh",
                            Qs(paths_.StartFolder), Qs(settings_.LastOpenFile));
     if (path.isEmpty()) return;
-    settings_.LastOpenFile = path.toStdString();
     try {
         doc_.LoadScheduleFile(path.toStdString());
-    } catch (const std::exception& e) {
+    } catch (const EFOpenError& e) {
         RedrawGrid();
         ShowFileError(e);
         return;
+    } catch (const std::exception& e) {
+        // The readers check no mark of their own: whatever they stumbled
+        // on, the operator learns which file it was and why.
+        RedrawGrid();
+        ReportMessage(tr("Cannot open %1:\nit is not a schedule file, or no longer a whole one.\n(%2)")
+                          .arg(path, Qs(e.what()))
+                          .toStdString(),
+                      "ERROR", TReportIcon::Error);
+        return;
     }
+    // Only a file that could be read is offered again next time.
+    settings_.LastOpenFile = path.toStdString();
     DayIndexTab->blockSignals(true);
     DayIndexTab->setCurrentIndex(doc_.SelectedWeekday - 1);
     DayIndexTab->blockSignals(false);

@@ -25,6 +25,7 @@ class QCalendarWidget;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QSpacerItem;
 class QTabBar;
 class QTableWidget;
 class QTimer;
@@ -209,6 +210,9 @@ public:
     void SwitchKind(ScheduleKind kind);
     // Places the preview button beside the current row.
     void Timer1Timer();
+    // The size the window opens with: the file kind's grid whole, the
+    // preview button beside it.
+    QSize DefaultSize() const;
 
     // The selected table rows, top to bottom.
     std::vector<int> SelectedRows() const;
@@ -221,6 +225,10 @@ protected:
 
 private:
     void BuildControls();
+    // Keeps room beside the grid for the preview button as it is drawn.
+    void FitPreviewButton();
+    // The default size, within the screen's work area, centred on it.
+    void PlaceOnScreen();
     void BuildMenus();
     void RetranslateUi();
     void ApplyKindLayout();
@@ -257,6 +265,7 @@ private:
     int hotkeyInUse_ = 0;
     bool busyNew_ = false, busyInsert_ = false, busyDelete_ = false, busyPreview_ = false, busyPreviewAll_ = false;
     bool calendarEventsOff_ = false;
+    QSpacerItem* previewSpace_ = nullptr;
     std::unique_ptr<TBrightnessForm> brightnessForm_;
     std::unique_ptr<TTransmiteSetupForm> transmiteSetupForm_;
     std::unique_ptr<TChangeSignSizeForm> changeSignSizeForm_;

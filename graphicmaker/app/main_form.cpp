@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
@@ -46,6 +47,9 @@
 namespace {
 
 std::string CurrentFolder() { return QDir::currentPath().toStdString(); }
+
+// Room left on the screen's work area for the window's frame.
+constexpr int kFrameAllowance = 24;
 
 struct TToolButtonInfo {
     const char* name;
@@ -121,7 +125,20 @@ TMainForm::TMainForm(const TOptions& options, QWidget* parent) : QMainWindow(par
     Action("SwapColorAllframe1")->setEnabled(!data.Palette32.empty());
     Action("Swapcolor1")->setEnabled(!data.Palette32.empty());
     RetranslateUi();
-    resize(900, 640);
+    PlaceOnScreen(QSize(900, 640));
+}
+
+void TMainForm::PlaceOnScreen(QSize size) {
+    // Within the screen's work area and centred on it, with room for the
+    // frame, so that the title bar can be reached.
+    if (const QScreen* screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        size = size.boundedTo(area.size() - QSize(kFrameAllowance, 2 * kFrameAllowance));
+        resize(size);
+        move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+    } else {
+        resize(size);
+    }
 }
 
 TMainForm::~TMainForm() {
@@ -436,9 +453,8 @@ QToolButton* TMainForm::ToolButton(const char* name) const { return panel3_->fin
 void TMainForm::ApplyStartSettings() {
     const std::string folder = options_.programFolder.empty() ? CurrentFolder() : options_.programFolder;
     programSettings_ = ReadProgramSettings(Data(), folder);
-    const QRect bounds = geometry();
+    // The texts change; the window keeps its place and size.
     if (programSettings_.language == "FRENCH" && InstallGraphicLanguage("FRENCH")) RetranslateUi();
-    setGeometry(bounds);
     UpdateCaption();
     importSeparator_->setVisible(Data().ImportEnabled);
     Action("Import1")->setVisible(Data().ImportEnabled);
@@ -478,7 +494,9 @@ bool TMainForm::QuerySave() {
     switch (queryFileSave_->Execute()) {
     case TQueryFileSaveForm::Yes:
         Save1Click();
-        return true;
+        // A cancelled or failed save leaves the changes marked: the command
+        // that asked (closing, New, Open) stops and the work stays.
+        return !Data().ImageModified;
     case TQueryFileSaveForm::No:
         return true;
     default:

@@ -177,6 +177,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
     void CreateMenus();
+    // Gives the window that size, or less where the screen's work area is
+    // smaller, centred on the work area.
+    void PlaceOnScreen(QSize size);
     // Stores the current tool's pending work in its frame.
     void CommitTool();
     // Attaches the current tool to the current frame again.

@@ -44,7 +44,9 @@ QString TMainForm::FileFilter(bool open) const {
 
 bool TMainForm::OpenDocument(const std::string& path) {
     gm::TGraphicData& data = Data();
-    gm::ELogoFile file(path);
+    // The window says in its own words which file could not be read.
+    gm::ELogoFile file(path, false);
+    if (!file.Problem().empty()) throw EReadError(file.Problem());
     for (int32_t i = 0; i < file.Count(); ++i) {
         const TBitmap32* picture = file.GetFrame(i);
         if (!picture) break;
@@ -91,14 +93,26 @@ void TMainForm::Open1Click() {
         return;
     }
     CommitTool();
-    data.Images->Clear();
-    if (data.Undo) data.Undo->Clear();
+    // The file is read into a list of its own: a file that is not (or no
+    // longer) a picture file leaves the open document as it was, and Save
+    // keeps pointing where it pointed.
+    std::unique_ptr<gm::ZolImageList> previous = std::move(data.Images);
+    data.Images = std::make_unique<gm::ZolImageList>();
+    std::string problem;
     try {
-        OpenDocument(path);
+        if (!OpenDocument(path)) problem = tr("it holds no pictures").toStdString();
     } catch (const std::exception& e) {
-        // The frames read before the fault stay.
-        ReportMessage(e.what(), "ERROR", TReportIcon::Error);
+        problem = e.what();
     }
+    if (!problem.empty()) {
+        data.Images = std::move(previous);
+        ReportMessage(tr("Cannot open %1:\nit is not a picture file, or no longer a whole one.\n(%2)")
+                          .arg(Qs(path), Qs(problem))
+                          .toStdString(),
+                      "ERROR", TReportIcon::Error);
+        return;
+    }
+    if (data.Undo) data.Undo->Clear();
     data.DocumentName = ChangeFileExt(path, "." + DefaultExtension());
     data.CurrentFrameIndex = 0;
     RefreshFrameStrip();

@@ -68,7 +68,9 @@ TLogoSelectForm::TLogoSelectForm(QWidget* parent) : QDialog(parent) {
     chooseBtn_->setObjectName("BitBtn3");
     insertBtn_ = buttons->addButton(QString(), QDialogButtonBox::AcceptRole);
     insertBtn_->setObjectName("BitBtn1");
-    buttons->addButton(QDialogButtonBox::Cancel);
+    // A button of the program's own (a standard one takes the toolkit's
+    // text back at every language change).
+    cancelBtn_ = buttons->addButton(QString(), QDialogButtonBox::RejectRole);
     layout->addWidget(buttons);
     connect(chooseBtn_, &QPushButton::clicked, this, &TLogoSelectForm::BitBtn3Click);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -89,6 +91,7 @@ void TLogoSelectForm::RetranslateUi() {
     nameTitle_->setText(tr("NAME:"));
     chooseBtn_->setText(tr("Choose File"));
     insertBtn_->setText(tr("Insert"));
+    cancelBtn_->setText(tr("Cancel"));
 }
 
 void TLogoSelectForm::changeEvent(QEvent* event) {

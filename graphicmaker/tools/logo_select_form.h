@@ -68,4 +68,5 @@ private:
     QLabel* nameLabel_ = nullptr;
     QPushButton* chooseBtn_ = nullptr;
     QPushButton* insertBtn_ = nullptr;
+    QPushButton* cancelBtn_ = nullptr;
 };

@@ -162,25 +162,114 @@ void TRemoteScheduleForm::RefreshBtnClick() {
 
 std::string TRemoteScheduleForm::PreviewFolder() const { return DialogProgramFolder() + "RemotePreview/"; }
 
+namespace {
+
+// The fetch's windows with one change: a message of the fetch waits until
+// its progress window has closed, so that the error is not hidden behind a
+// progress window left standing at its last figure.
+class TProgressBeforeMessagesUi : public ISendFilesUi {
+public:
+    explicit TProgressBeforeMessagesUi(ISendFilesUi* inner) : inner_(inner) {}
+    ~TProgressBeforeMessagesUi() override { Flush(); }
+    void ShowConnectInfo(const std::string& text, TDataTransfer* transfer) override {
+        if (inner_) inner_->ShowConnectInfo(text, transfer);
+    }
+    void CloseConnectInfo() override {
+        if (inner_) inner_->CloseConnectInfo();
+    }
+    void ShowMessage(const std::string& text, const std::string& caption) override {
+        if (progress_)
+            held_.push_back({text, caption});
+        else if (inner_)
+            inner_->ShowMessage(text, caption);
+    }
+    int Execute(const std::string& text, const std::string& caption, int kind) override {
+        return inner_ ? inner_->Execute(text, caption, kind) : 1;
+    }
+    void ShowStatus(const std::string& text) override {
+        if (inner_) inner_->ShowStatus(text);
+    }
+    void CloseStatus() override {
+        if (inner_) inner_->CloseStatus();
+    }
+    void BeginProgress(TDataTransfer& transfer, bool receiving, int64_t totalBytes) override {
+        progress_ = true;
+        if (inner_) inner_->BeginProgress(transfer, receiving, totalBytes);
+    }
+    void ShowProgressFile(const std::string& name) override {
+        if (inner_) inner_->ShowProgressFile(name);
+    }
+    void Progress(int64_t doneBytes, int64_t totalBytes) override {
+        if (inner_) inner_->Progress(doneBytes, totalBytes);
+    }
+    void EndProgress() override {
+        if (inner_) inner_->EndProgress();
+        progress_ = false;
+        Flush();
+    }
+
+private:
+    void Flush() {
+        std::vector<std::pair<std::string, std::string>> held;
+        held.swap(held_);
+        for (const auto& [text, caption] : held)
+            if (inner_) inner_->ShowMessage(text, caption);
+    }
+    ISendFilesUi* inner_;
+    bool progress_ = false;
+    std::vector<std::pair<std::string, std::string>> held_;
+};
+
+}  // namespace
+
+void TRemoteScheduleForm::ReadSignFileNames() {
+    signNames_.clear();
+    std::vector<RemoteFileItem> files;
+    if (!requests_ || requests_->ReadRemoteFileList(files) != 0) return;
+    for (const RemoteFileItem& f : files) {
+        const std::string bare = ExtractFileName(f.Name);
+        if (!bare.empty()) signNames_.emplace(LowerCase(bare), bare);
+    }
+}
+
+std::string TRemoteScheduleForm::SignFileName(const std::string& name) const {
+    // The sign keeps its files under names of its own case (lower case):
+    // a schedule's name is matched without regard to case.
+    const auto found = signNames_.find(LowerCase(name));
+    return found == signNames_.end() ? name : found->second;
+}
+
+std::string TRemoteScheduleForm::PreviewCopy(const std::string& name) const {
+    const std::string path = PreviewFolder() + SignFileName(name);
+    if (FileExists(path)) return path;
+    const std::string other = FindFileNoCase(PreviewFolder() + name);
+    return other.empty() ? path : other;
+}
+
 int TRemoteScheduleForm::FetchPreviewFiles(const std::vector<std::string>& names) {
     if (!requests_ || !context_) return -1;
+    ReadSignFileNames();
     int count = 0;
     std::vector<std::string> fetch;
     for (const std::string& name : names) {
-        std::string local = PreviewFolder() + name;
+        const std::string stored = SignFileName(name);
+        std::string local = PreviewCopy(name);
         int32_t stamp = 0, size = 0;
-        if (!requests_->QueryRemoteFile(name, stamp, size)) continue;
+        if (!requests_->QueryRemoteFile(stored, stamp, size)) continue;
         if (FileExists(local) && FileSize(local) == size && GetFileStamp(local) == stamp) {
             ++count;
         } else if (size != 0) {
-            fetch.push_back("Movie/" + name);
+            fetch.push_back("Movie/" + stored);
             ++count;
         } else {
             ShowDialogMessage(*context_, name + " does not exist...", "ERROR");
         }
     }
     if (fetch.empty()) return count;
-    return ReceiveFileList(*requests_, fetch, PreviewFolder(), *context_) ? count : -1;
+    TProgressBeforeMessagesUi ui(context_->Ui);
+    TSendFilesContext fetchContext = *context_;
+    fetchContext.Ui = &ui;
+    return ReceiveFileList(*requests_, fetch, PreviewFolder(), fetchContext) ? count : -1;
 }
 
 void TRemoteScheduleForm::RunPreview(const std::vector<std::string>& names) {
@@ -188,8 +277,10 @@ void TRemoteScheduleForm::RunPreview(const std::vector<std::string>& names) {
     running_ = true;
     if (FetchPreviewFiles(names) > 0) {
         std::vector<std::string> args;
-        for (const std::string& name : names)
-            if (FileExists(PreviewFolder() + name)) args.push_back(PreviewFolder() + name);
+        for (const std::string& name : names) {
+            const std::string local = PreviewCopy(name);
+            if (FileExists(local)) args.push_back(local);
+        }
         if (!args.empty()) StartPreviewProgram(args);
     }
     running_ = false;

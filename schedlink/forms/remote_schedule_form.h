@@ -6,6 +6,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,11 @@ public:
     int FetchPreviewFiles(const std::vector<std::string>& names);
     void RunPreview(const std::vector<std::string>& names);
     std::string PreviewFolder() const;
+    // The name under which the sign keeps a file of the schedule (the
+    // sign's own case, from the listing read by the last fetch), and the
+    // local copy of it in the preview folder.
+    std::string SignFileName(const std::string& name) const;
+    std::string PreviewCopy(const std::string& name) const;
     // Keeps the preview button level with the selected row.
     void PlacePreviewButton();
 
@@ -51,7 +57,10 @@ public:
     QTimer *Timer, *Timer1;
 
 private:
+    void ReadSignFileNames();
     ScheduleList list_;
+    // Lower-cased bare name -> the sign's own name.
+    std::map<std::string, std::string> signNames_;
     TSendFilesContext* context_ = nullptr;
     TDataTransfer* transfer_ = nullptr;
     TSignRequests* requests_ = nullptr;

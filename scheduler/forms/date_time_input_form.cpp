@@ -39,8 +39,8 @@ TDateTimeInputForm::TDateTimeInputForm(QWidget* parent) : QDialog(parent) {
     setObjectName("DateTimeInputForm");
     texts_.Title(this, QT_TRANSLATE_NOOP("TDateTimeInputForm", "Edit Date Time"));
 
-    StartTimePicker = MakeTimePicker(this, "StartTimePicker", "hh:mm:ss AP");
-    EndTimePicker = MakeTimePicker(this, "EndTimePicker", "hh:mm:ss AP");
+    StartTimePicker = MakeTimePicker(this, "StartTimePicker");
+    EndTimePicker = MakeTimePicker(this, "EndTimePicker");
     StartDatePicker = MakeDatePicker(this, "StartDatePicker");
     EndDatePicker = MakeDatePicker(this, "EndDatePicker");
 

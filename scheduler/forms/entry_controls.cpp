@@ -9,17 +9,20 @@
 
 #include "scheduler/forms/my_message_box.h"
 
-QTimeEdit* MakeTimePicker(QWidget* parent, const char* name, const char* format) {
+// The pickers show dates and times as the main window's grid shows them
+// ("mm.dd.yyyy", 24-hour "hh:nn:ss"), so that an entry reads the same in
+// both places.
+QTimeEdit* MakeTimePicker(QWidget* parent, const char* name) {
     auto* picker = new QTimeEdit(parent);
     picker->setObjectName(name);
-    picker->setDisplayFormat(format);
+    picker->setDisplayFormat("HH:mm:ss");
     return picker;
 }
 
 QDateEdit* MakeDatePicker(QWidget* parent, const char* name) {
     auto* picker = new QDateEdit(parent);
     picker->setObjectName(name);
-    picker->setDisplayFormat("MM/dd/yyyy");
+    picker->setDisplayFormat("MM.dd.yyyy");
     picker->setCalendarPopup(true);
     picker->setDateRange(QDate(1900, 1, 1), QDate(9999, 12, 31));
     return picker;

@@ -13,7 +13,9 @@ class QSpinBox;
 class QTimeEdit;
 class QWidget;
 
-QTimeEdit* MakeTimePicker(QWidget* parent, const char* name, const char* format);
+// Time and date pickers showing "hh:nn:ss" (24-hour) and "mm.dd.yyyy", as
+// the main window's grid does.
+QTimeEdit* MakeTimePicker(QWidget* parent, const char* name);
 QDateEdit* MakeDatePicker(QWidget* parent, const char* name);
 // A stored time of day as a picker shows it; a time outside the day (a
 // start hour of 24 read from a text) shows as 23:59:59.

@@ -3,6 +3,9 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "base/report.h"
 #include "scheduler/forms/form_hooks.h"
@@ -13,7 +16,8 @@ namespace {
 
 // Kind 1 (OK and Cancel) serves the OK/Cancel questions of the core.
 constexpr int kKindOk = 0, kKindOkCancel = 1, kKindYesNoCancel = 3, kKindYesNo = 4;
-constexpr int kButtonWidth = 75, kButtonHeight = 25, kFormWidth = 315, kMargin = 10;
+constexpr int kButtonWidth = 75, kButtonHeight = 25, kFormWidth = 315, kMargin = 10, kButtonGap = 5,
+              kTextPadding = 8;
 
 TReportIcon IconFor(const std::string& caption) {
     if (caption == "ERROR") return TReportIcon::Error;
@@ -55,43 +59,65 @@ void TMyMessageBox::Prepare(const std::string& text, const std::string& caption,
     okIsCancel_ = kind == kKindYesNoCancel;
     noIsCancel_ = kind == kKindOkCancel;
     NameButtons();
-    auto place = [](QPushButton* b, int x) {
-        b->move(x, b->y());
-        b->show();
-    };
+    // The buttons in their places of the design (left edges), in order.
+    std::vector<std::pair<QPushButton*, int>> row;
     switch (kind) {
     case kKindYesNo:
-        place(YesButton, 40);
-        place(NoButton, 200);
+        row = {{YesButton, 40}, {NoButton, 200}};
         YesButton->setDefault(true);
         break;
     case kKindYesNoCancel:
-        place(YesButton, 40);
-        place(NoButton, 120);
-        place(OkButton, 200);
+        row = {{YesButton, 40}, {NoButton, 120}, {OkButton, 200}};
         YesButton->setDefault(true);
         break;
     case kKindOkCancel:
-        place(OkButton, 40);
-        place(NoButton, 200);
+        row = {{OkButton, 40}, {NoButton, 200}};
         OkButton->setDefault(true);
         break;
     default:
-        place(OkButton, 120);
+        row = {{OkButton, 120}};
         OkButton->setDefault(true);
         break;
+    }
+    // A skin or a translation can make a button wider than the design's
+    // 75 pixels: each button gets the size its text needs, and when the
+    // design's places would make them overlap they stand in a centred row.
+    int formWidth = kFormWidth, buttonHeight = kButtonHeight, rowWidth = 0;
+    bool fits = true;
+    for (size_t i = 0; i < row.size(); ++i) {
+        QPushButton* b = row[i].first;
+        // The least size a skin gives push buttons, and room for the text.
+        b->ensurePolished();
+        const int textWidth = b->fontMetrics().horizontalAdvance(b->text()) + 2 * kTextPadding;
+        b->resize(std::max({kButtonWidth, b->minimumWidth(), textWidth}),
+                  std::max(kButtonHeight, b->minimumHeight()));
+        buttonHeight = std::max(buttonHeight, b->height());
+        rowWidth += b->width() + (i > 0 ? kButtonGap : 0);
+        const int nextLeft = i + 1 < row.size() ? row[i + 1].second : kFormWidth - kMargin;
+        if (row[i].second + b->width() + (i + 1 < row.size() ? kButtonGap : 0) > nextLeft) fits = false;
+    }
+    if (!fits) {
+        formWidth = std::max(kFormWidth, rowWidth + 2 * kMargin);
+        int x = (formWidth - rowWidth) / 2;
+        for (auto& [b, left] : row) {
+            left = x;
+            x += b->width() + kButtonGap;
+        }
     }
     // Closing the window answers as the last button would.
     escapeResult_ = kind == kKindYesNo ? mrNo : (kind == kKindYesNoCancel || kind == kKindOkCancel) ? mrCancel : mrOk;
 
     Label1->setText(QString::fromLocal8Bit(text.c_str()));
     setWindowTitle(QString::fromLocal8Bit(caption.c_str()));
-    const int labelWidth = kFormWidth - 2 * kMargin;
+    const int labelWidth = formWidth - 2 * kMargin;
     const int labelHeight = std::max(Label1->heightForWidth(labelWidth), Label1->fontMetrics().height() * 2);
     Label1->setGeometry(kMargin, kMargin, labelWidth, labelHeight);
     const int buttonTop = kMargin + labelHeight + 12;
-    for (QPushButton* b : {YesButton, OkButton, NoButton}) b->move(b->x(), buttonTop);
-    setFixedSize(kFormWidth, buttonTop + kButtonHeight + kMargin);
+    for (auto& [b, left] : row) {
+        b->move(left, buttonTop + (buttonHeight - b->height()) / 2);
+        b->show();
+    }
+    setFixedSize(formWidth, buttonTop + buttonHeight + kMargin);
     CentreOnScreen(*this);
 }
 

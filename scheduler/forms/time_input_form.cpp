@@ -17,8 +17,8 @@
 TTimeInputForm::TTimeInputForm(QWidget* parent) : QDialog(parent) {
     setObjectName("TimeInputForm");
     texts_.Title(this, QT_TRANSLATE_NOOP("TTimeInputForm", "Edit Time"));
-    StartTimePicker = MakeTimePicker(this, "StartTimePicker", "hh:mm:ss ap");
-    EndTimePicker = MakeTimePicker(this, "EndTimePicker", "hh:mm:ss AP");
+    StartTimePicker = MakeTimePicker(this, "StartTimePicker");
+    EndTimePicker = MakeTimePicker(this, "EndTimePicker");
     auto* times = new QGridLayout;
     times->addWidget(texts_.Label(this, QT_TRANSLATE_NOOP("TTimeInputForm", "Start Time")), 0, 0);
     times->addWidget(StartTimePicker, 0, 1);

@@ -1,11 +1,12 @@
 // The QApplication the forms need, once for the whole test program (the
-// tests run with QT_QPA_PLATFORM=offscreen), and a registry store of the
-// test's own.
+// tests run on the offscreen platform, with a 1280 x 800 screen), and a
+// registry store of the test's own.
 #include <QApplication>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace {
@@ -13,7 +14,14 @@ namespace {
 class GuiEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // A screen of a common desktop size whose windows have frames, so
+        // that tests see where a window's title bar lands.
+        screenConfig_ = (std::filesystem::temp_directory_path() /
+                         ("scheduler_tests_screen_" + std::to_string(::getpid()) + ".json"))
+                            .string();
+        std::ofstream(screenConfig_) << R"({"windowFrameMargins": true, "screens": [{"name": "screen0", "x": 0,)"
+                                     << R"( "y": 0, "width": 1280, "height": 800, "logicalDpi": 96, "dpr": 1}]})";
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + screenConfig_.c_str());
         const std::string store =
             (std::filesystem::temp_directory_path() / ("scheduler_tests_registry_" + std::to_string(::getpid()) + ".ini"))
                 .string();
@@ -25,6 +33,7 @@ public:
         app_.reset();
         std::error_code ec;
         std::filesystem::remove(store_, ec);
+        std::filesystem::remove(screenConfig_, ec);
     }
 
 private:
@@ -33,6 +42,7 @@ private:
     char* argv_[2] = {name_, nullptr};
     std::unique_ptr<QApplication> app_;
     std::string store_;
+    std::string screenConfig_;
 };
 
 const auto* const kGuiEnvironment = ::testing::AddGlobalTestEnvironment(new GuiEnvironment);

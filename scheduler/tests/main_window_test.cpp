@@ -3,18 +3,32 @@
 // the settings file and the files written are checked.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
+#include <set>
+
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QAbstractButton>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimeEdit>
+#include <QDateEdit>
+#include <QScrollBar>
+#include <QScreen>
 #include <QTextCharFormat>
+#include <QTimer>
 
 #include "base/file_util.h"
 #include "base/ini_file.h"
@@ -24,7 +38,17 @@
 #include "scheduler/data/schedule_files.h"
 #include "scheduler/data/token_list.h"
 #include "scheduler/forms/date_time_input_form.h"
+#include "scheduler/forms/play_item_panel.h"
+#include "scheduler/forms/about_box.h"
+#include "scheduler/forms/file_select_form.h"
+#include "scheduler/forms/hotkey_edit_form.h"
+#include "scheduler/forms/input_month_form.h"
+#include "scheduler/forms/my_message_box.h"
+#include "scheduler/forms/position_change_form.h"
+#include "scheduler/forms/time_input_form.h"
+#include "scheduler/scheduler_hooks.h"
 #include "scheduler/schedule_edit_form.h"
+#include "scheduler/send/schedule_preview.h"
 #include "scheduler_fixture.h"
 #include "schedlink/forms/brightness_form.h"
 #include "transfer/data_transfer.h"
@@ -98,8 +122,8 @@ TEST_F(MainWindow, StartsAsAnEmptyFileScheduleWithTheMenusAsBuilt) {
     EXPECT_FALSE(form->SendSelectedFiles1->isVisible());
     EXPECT_FALSE(form->OptionMenu->menuAction()->isVisible());
     EXPECT_EQ(form->OpenSchedule1->shortcut(), QKeySequence("Ctrl+O"));
-    EXPECT_EQ(form->Exit1->shortcut(), QKeySequence("Ctrl+X"));
-    EXPECT_TRUE(form->Cut1->shortcut().isEmpty());
+    EXPECT_EQ(form->Exit1->shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl+Q"), QKeySequence("Alt+F4")}));
+    EXPECT_EQ(form->Cut1->shortcut(), QKeySequence("Ctrl+X"));
     EXPECT_TRUE(DirectoryExists(folder / "Archive"));
     for (QPushButton* b : form->HotKeyBtn) EXPECT_FALSE(b->isVisible());
 }
@@ -328,15 +352,89 @@ TEST_F(MainWindow, ExitWithUnsavedChangesAsksAndCanBeCancelled) {
     form->OpenSchedule1->trigger();
     form->ToggleWeekday(0, 5);
     messages.answers.push_back(TReportAnswer::Cancel);
-    QTest::keyClick(form.get(), Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(form.get(), Qt::Key_Q, Qt::ControlModifier);
     ASSERT_EQ(messages.questions.size(), 1u);
     EXPECT_EQ(messages.questions[0], "WARNING| Do you want to save this file?");
     EXPECT_TRUE(form->isVisible());
     // Yes saves to the open file, then the window closes.
     messages.answers.push_back(TReportAnswer::Yes);
-    QTest::keyClick(form.get(), Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(form.get(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(ReadFileSchedule(folder / "a.sfh").Items(0).Weekdays, kAllWeekdays & ~0x40);
+}
+
+TEST_F(MainWindow, CtrlXCutsTheSelectedRowsAndLeavesTheWindowOpen) {
+    WriteFileSchedule(folder / "a.sfh", {"A.S99", "B.S99", "C.S99"});
+    auto form = Open();
+    chooser.paths.push_back(folder / "a.sfh");
+    form->OpenSchedule1->trigger();
+    form->ToggleWeekday(0, 5);
+    QTableWidget* grid = form->EditGrid;
+    grid->setFocus();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(grid, 1, 14));
+    QTest::keyClick(grid, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_TRUE(messages.questions.empty());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(ShownNames(*form), (std::vector<std::string>{"A.S99", "C.S99"}));
+    ASSERT_EQ(form->ClipboardList().Count(), 1);
+    EXPECT_EQ(form->ClipboardList().Items(0).Name, "B.S99");
+    QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(ShownNames(*form).size(), 3u);
+}
+
+TEST_F(MainWindow, EscThatEndsThePreviewLeavesTheEntryDialogOpen) {
+    // A preview program that runs until the test lets it end.
+    const std::string viewer = folder / "viewer.sh";
+    const std::string script = "#!/bin/sh\nwhile [ ! -e released ]; do sleep 0.01; done\n";
+    WriteFileAtomic(viewer, script.data(), script.size());
+    std::filesystem::permissions(viewer, std::filesystem::perms::owner_all);
+    WriteFileAtomic(folder / "HELLO.S99", "hello", 5);
+    WriteFileSchedule(folder / "a.sfh", {folder / "HELLO.S99"});
+    auto form = Open();
+    form->Preview().ProgramPath = viewer;
+    chooser.paths.push_back(folder / "a.sfh");
+    form->OpenSchedule1->trigger();
+    form->EditGrid->setCurrentCell(0, 14);
+
+    bool escSent = false, previewOver = false, openAfterPreview = false, checked = false;
+    dialogs.handlers.push_back([&](QDialog& d) {
+        auto& entry = dynamic_cast<TDateTimeInputForm&>(d);
+        entry.PlayItem->FileNameEdit->setText(QString::fromStdString(folder / "HELLO.S99"));
+        QTimer::singleShot(0, &d, [&] {
+            QTest::mouseClick(entry.PlayItem->PreviewButton, Qt::LeftButton);
+            previewOver = true;
+        });
+        // While the preview runs the operator presses Esc to end it.
+        auto* during = new QTimer(&d);
+        during->setInterval(10);
+        QObject::connect(during, &QTimer::timeout, [&, during] {
+            if (!form->Preview().Running()) return;
+            during->stop();
+            QTest::keyClick(&d, Qt::Key_Escape);
+            escSent = true;
+            WriteFileAtomic(folder / "released", "", 0);
+        });
+        during->start();
+        // Then the entry is still being typed: OK takes it.
+        auto* after = new QTimer(&d);
+        after->setInterval(10);
+        QObject::connect(after, &QTimer::timeout, [&, after] {
+            if (!previewOver) return;
+            after->stop();
+            checked = true;
+            openAfterPreview = d.isVisible();
+            entry.ContinueBox->setChecked(true);
+            QTest::mouseClick(entry.OkButton, Qt::LeftButton);
+        });
+        after->start();
+        return d.exec();
+    });
+    QTest::keyClick(form->EditGrid, Qt::Key_Return);
+    EXPECT_TRUE(escSent);
+    ASSERT_TRUE(checked);
+    EXPECT_TRUE(openAfterPreview);
+    EXPECT_EQ(form->Document().Shown.Items(0).Continuous, 1);
+    EXPECT_TRUE(form->Document().Modified);
 }
 
 TEST_F(MainWindow, SavingAnUntitledScheduleAsksForANameAndACancelledSaveKeepsItOpen) {
@@ -387,13 +485,30 @@ TEST_F(MainWindow, AnArchiveCarriesTheFilesOfItsEntries) {
     EXPECT_EQ(copy.Bytes(), (std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'}));
 }
 
-TEST_F(MainWindow, AFileThatCannotBeReadIsReported) {
+TEST_F(MainWindow, AFileThatIsNotAScheduleIsNamedInTheMessageAndNotRememberedAsTheLastOne) {
+    WriteFileSchedule(folder / "good.sfh", {"A.S99"});
     WriteFileAtomic(folder / "short.sfh", "\x05\x00", 2);
+    const std::string notes = "Shopping list:\nmilk\nbread\n";
+    WriteFileAtomic(folder / "notes.sch", notes.data(), notes.size());
+    WriteFileAtomic(folder / "notes.txt", notes.data(), notes.size());
     auto form = Open();
-    chooser.paths.push_back(folder / "short.sfh");
+    chooser.paths.push_back(folder / "good.sfh");
     form->OpenSchedule1->trigger();
-    ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.messages[0].rfind("ERROR|", 0), 0u) << messages.messages[0];
+    ASSERT_EQ(form->Settings().LastOpenFile, folder / "good.sfh");
+    for (const char* name : {"short.sfh", "notes.sch", "notes.txt"}) {
+        messages.messages.clear();
+        chooser.paths.push_back(folder / name);
+        form->OpenSchedule1->trigger();
+        ASSERT_EQ(messages.messages.size(), 1u) << name;
+        const std::string& text = messages.messages[0];
+        EXPECT_EQ(text.rfind("ERROR|Cannot open " + (folder / name) + ":", 0), 0u) << text;
+        EXPECT_NE(text.find("not a schedule file, or no longer a whole one"), std::string::npos) << text;
+        EXPECT_EQ(form->Settings().LastOpenFile, folder / "good.sfh") << name;
+        // Save never points at the file that could not be read.
+        EXPECT_NE(form->Document().FileName, folder / name);
+    }
+    form.reset();
+    EXPECT_EQ(Ini().ReadString("Setup", "LastOpenFile", ""), folder / "good.sfh");
 }
 
 TEST_F(MainWindow, TokenAndGroupEntries) {
@@ -485,6 +600,194 @@ TEST_F(MainWindow, CommandsThatNeedTheSignRefuseInLocalMode) {
     form->UploadScheduleToFtp1->trigger();
     ASSERT_EQ(messages.messages.size(), 4u);
     EXPECT_EQ(messages.messages[3], "Ftp upload warning:|Please load a schedule first!");
+}
+
+// Entries enough for the grid's vertical scroll bar.
+void WriteLongFileSchedule(const std::string& path) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 30; ++i) names.push_back("/home/signs/messages/MESSAGE" + std::to_string(i) + ".S99");
+    WriteFileSchedule(path, names);
+}
+
+TEST_F(MainWindow, OpensAtItsDefaultSizeCentredOnTheScreenWithItsTitleBarReachable) {
+    SetSchedulerResourceFolder(SIGN_RESOURCE_DIR);
+    auto form = Open();
+    form->ApplySchedulerLanguageAndSkin();
+    QApplication::processEvents();
+    const QRect area = form->screen()->availableGeometry();
+    const QRect frame = form->frameGeometry();
+    // The frame (title bar included) lies on the work area, centred.
+    EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                      << frame.height();
+    EXPECT_GT(form->geometry().top(), frame.top()) << "the window has a title bar above its client area";
+    // Centred as far as the frame, unknown before the window is shown,
+    // lets it be.
+    EXPECT_LE((frame.center() - area.center()).manhattanLength(), 16);
+    // The default size shows the file schedule's columns whole.
+    EXPECT_EQ(form->size(), form->DefaultSize());
+    EXPECT_FALSE(form->EditGrid->horizontalScrollBar()->isVisible());
+}
+
+TEST_F(MainWindow, WithTheSkinTheMessageBoxButtonsAndThePreviewButtonFit) {
+    SetSchedulerResourceFolder(SIGN_RESOURCE_DIR);
+    WriteLongFileSchedule(folder / "long.sfh");
+    auto form = Open();
+    form->ApplySchedulerLanguageAndSkin();
+    ASSERT_FALSE(form->styleSheet().isEmpty());
+    // Yes/No/Cancel, OK, OK/Cancel and Yes/No.
+    for (int kind : {3, 0, 1, 4}) {
+        form->MessageBox().Prepare(" Do you want to save this file?", "WARNING", kind);
+        form->MessageBox().show();
+        QApplication::processEvents();
+        SCOPED_TRACE("message box kind " + std::to_string(kind));
+        ExpectButtonsFit(form->MessageBox());
+        form->MessageBox().hide();
+    }
+    chooser.paths.push_back(folder / "long.sfh");
+    form->OpenSchedule1->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(form->EditGrid->verticalScrollBar()->isVisible());
+    // At the default size and at others the preview button stands beside
+    // the current row, whole, right of the grid.
+    for (int width : {form->DefaultSize().width(), 700, 1200}) {
+        form->resize(width, 480);
+        QApplication::processEvents();
+        form->EditGrid->setCurrentCell(3, 14);
+        form->Timer1Timer();
+        SCOPED_TRACE("width " + std::to_string(width));
+        ExpectButtonsFit(*form->centralWidget());
+        const QRect button = form->PreviewBtn->geometry();
+        EXPECT_GT(button.left(), form->EditGrid->geometry().right());
+        EXPECT_EQ(button.top(), form->EditGrid->geometry().top() + form->EditGrid->horizontalHeader()->height() +
+                                    form->EditGrid->rowViewportPosition(3));
+    }
+}
+
+TEST_F(MainWindow, TheEntryDialogsShowDatesAndTimesAsTheGridDoes) {
+    ScheduleList list;
+    Scheduledata e = Entry("/msg/A.S99");
+    e.StartDate = EncodeDate(2026, 12, 13);
+    e.EndDate = EncodeDate(2027, 1, 2);
+    e.SetStartTimeText("14:05:09");
+    e.SetEndTimeText("21:30:00");
+    list.Add(e);
+    TMemoryStream ms;
+    WritePeriodSchedule(ms, list, DisplayRect{}, true);
+    ms.SaveToFile(folder / "a.sfh");
+    auto form = Open();
+    chooser.paths.push_back(folder / "a.sfh");
+    form->OpenSchedule1->trigger();
+    QTableWidget* grid = form->EditGrid;
+    EXPECT_EQ(CellText(grid, 0, 1), "12.13.2026");
+    EXPECT_EQ(CellText(grid, 0, 3), "14:05:09");
+    std::vector<QString> shown;
+    dialogs.Expect<TDateTimeInputForm>([&](TDateTimeInputForm& d) {
+        shown = {d.StartDatePicker->text(), d.EndDatePicker->text(), d.StartTimePicker->text(),
+                 d.EndTimePicker->text()};
+        return false;
+    });
+    grid->setCurrentCell(0, 14);
+    form->EditCurrentRow();
+    EXPECT_EQ(shown, (std::vector<QString>{CellText(grid, 0, 1), CellText(grid, 0, 2), CellText(grid, 0, 3),
+                                           CellText(grid, 0, 4)}));
+
+    // The week schedule's dialog too.
+    ScheduleList week;
+    Scheduledata monday = Entry("/msg/MON.S99");
+    monday.SetWeekday(1);
+    monday.SetStartTimeText("14:05:09");
+    monday.SetEndTimeText("21:30:00");
+    week.Add(monday);
+    TMemoryStream wm;
+    WriteWeekSchedule(wm, week, DisplayRect{});
+    wm.SaveToFile(folder / "week.sch");
+    chooser.paths.push_back(folder / "week.sch");
+    form->OpenSchedule1->trigger();
+    shown.clear();
+    dialogs.Expect<TTimeInputForm>([&](TTimeInputForm& d) {
+        shown = {d.StartTimePicker->text(), d.EndTimePicker->text()};
+        return false;
+    });
+    grid->setCurrentCell(0, 3);
+    form->EditCurrentRow();
+    EXPECT_EQ(shown, (std::vector<QString>{CellText(grid, 0, 1), CellText(grid, 0, 2)}));
+    EXPECT_EQ(CellText(grid, 0, 1), "14:05:09");
+}
+
+// Every text that the window and its dialogs show: window titles, menu
+// items, buttons, labels, group boxes, headings and tab texts, by object.
+// True for an object of a dialog inside the window (not of the window).
+bool InDialogOf(QObject* object, QWidget* window) {
+    for (QObject* o = object; o && o != window; o = o->parent())
+        if (qobject_cast<QDialog*>(o)) return true;
+    return false;
+}
+
+std::map<std::string, QString> ShownTexts(TScheduleEditForm& form) {
+    std::map<std::string, QString> texts;
+    std::vector<QWidget*> windows{&form,
+                                  &form.MessageBox(),
+                                  &form.TimeInputForm(),
+                                  &form.DateTimeInputForm(),
+                                  &form.InputMonthForm(),
+                                  &form.AboutBox(),
+                                  &form.HotkeyEditForm(),
+                                  &form.PositionChangeForm(),
+                                  &form.FileSelect()};
+    int n = 0;
+    for (QWidget* w : windows) {
+        const std::string where = w->metaObject()->className();
+        texts[where + " title"] = w->windowTitle();
+        for (QAction* a : w->findChildren<QAction*>())
+            if (!a->isSeparator() && !a->text().isEmpty() && a->isVisible() && !InDialogOf(a, w))
+                texts[where + " action " + a->objectName().toStdString() + std::to_string(n++)] = a->text();
+        for (QMenu* m : w->findChildren<QMenu*>())
+            if (m->menuAction()->isVisible() && !InDialogOf(m, w))
+                texts[where + " menu " + std::to_string(n++)] = m->title();
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+            if (!InDialogOf(b, w) && (b->isVisibleTo(w) || w == &form)) texts[where + " button " + b->objectName().toStdString() + std::to_string(n++)] = b->text();
+        for (QLabel* l : w->findChildren<QLabel*>())
+            if (!InDialogOf(l, w)) texts[where + " label " + l->objectName().toStdString() + std::to_string(n++)] = l->text();
+        for (QGroupBox* g : w->findChildren<QGroupBox*>())
+            if (!InDialogOf(g, w)) texts[where + " group " + std::to_string(n++)] = g->title();
+        for (QTabBar* t : w->findChildren<QTabBar*>())
+            if (!InDialogOf(t, w))
+                for (int i = 0; i < t->count(); ++i) texts[where + " tab " + std::to_string(n++)] = t->tabText(i);
+    }
+    for (int c = 0; c < form.EditGrid->columnCount(); ++c)
+        texts["heading " + std::to_string(c)] = form.EditGrid->horizontalHeaderItem(c)->text();
+    return texts;
+}
+
+TEST_F(MainWindow, FrenchLeavesNoEnglishTextAndEveryHeadingFits) {
+    SetSchedulerResourceFolder(SIGN_RESOURCE_DIR);
+    std::map<std::string, QString> english;
+    {
+        auto form = Open();
+        form->ApplySchedulerLanguageAndSkin();
+        english = ShownTexts(*form);
+    }
+    Ini().WriteString("SETUP", "LANGUAGE", "FRENCH");
+    auto form = Open();
+    form->ApplySchedulerLanguageAndSkin();
+    const std::map<std::string, QString> french = ShownTexts(*form);
+    // Texts that read the same in both languages.
+    const std::set<QString> same{"",      "OK",    "X",     "S",   "M",   "T",    "W",    "F",
+                                 ">",     "-->",   "...",   "Mode", "Date", "Token", "Total", "LOCAL",
+                                 "Nuvix Message Scheduler", "Untitled.sfh"};
+    for (const auto& [where, text] : english) {
+        const auto found = french.find(where);
+        if (found == french.end() || same.count(text) || text.toInt() != 0 || text.startsWith('/')) continue;
+        EXPECT_NE(found->second.toStdString(), text.toStdString()) << where << ": still English";
+    }
+    // The French headings fit their columns.
+    const QFontMetrics font(form->EditGrid->horizontalHeader()->font());
+    for (int c = 0; c + 1 < form->EditGrid->columnCount(); ++c) {
+        const QString heading = form->EditGrid->horizontalHeaderItem(c)->text();
+        EXPECT_GE(form->EditGrid->columnWidth(c), font.horizontalAdvance(heading) + 6) << heading.toStdString();
+    }
+    InstallSchedulerLanguage("ENGLISH");
+    QApplication::processEvents();
 }
 
 TEST_F(MainWindow, FrenchTexts) {

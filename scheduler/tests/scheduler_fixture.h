@@ -3,6 +3,7 @@
 // and every message box and question recorded and answered.
 #include <QApplication>
 #include <QDialog>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <cstdlib>
@@ -116,6 +117,26 @@ void WhenModal(std::function<void(Dialog&)> action) {
         action(*d);
     });
     timer->start();
+}
+
+// The visible push buttons of a window: each lies whole inside the window,
+// is as wide as its text needs, and none covers another.
+inline void ExpectButtonsFit(QWidget& window) {
+    std::vector<QPushButton*> shown;
+    for (QPushButton* b : window.findChildren<QPushButton*>())
+        if (b->isVisibleTo(&window)) shown.push_back(b);
+    for (QPushButton* b : shown) {
+        const QRect inWindow(b->mapTo(&window, QPoint(0, 0)), b->size());
+        EXPECT_TRUE(window.rect().contains(inWindow))
+            << b->objectName().toStdString() << " at " << inWindow.x() << "," << inWindow.y() << " "
+            << inWindow.width() << "x" << inWindow.height() << " in " << window.width() << "x" << window.height();
+        EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + 4) << b->objectName().toStdString();
+        for (QPushButton* other : shown) {
+            if (other == b || other->parentWidget() != b->parentWidget()) continue;
+            EXPECT_FALSE(b->geometry().intersects(other->geometry()))
+                << b->objectName().toStdString() << " and " << other->objectName().toStdString();
+        }
+    }
 }
 
 // A main window in a start folder of its own, with its messages, file

@@ -4,12 +4,15 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QScrollBar>
 #include <QTableWidget>
 
 #include "base/stream.h"
 #include "scheduler/data/schedule_files.h"
 #include "scheduler/data/token_list.h"
+#include "scheduler/forms/my_message_box.h"
 #include "scheduler/schedule_edit_form.h"
+#include "scheduler/scheduler_hooks.h"
 #include "scheduler_fixture.h"
 
 using namespace scheduler_test;
@@ -91,6 +94,56 @@ TEST(Screenshots, MainWindow) {
     form.OpenSchedule1Click();
     form.Timer1Timer();
     Shoot(form, "main_window_date_schedule");
+}
+
+// The window as it opens (its default size, the skin of the composer's
+// settings), with more entries than the grid shows, and the save question
+// over it: nothing overlaps and nothing is cut off.
+TEST(Screenshots, DefaultSizeWithTheSkinAndTheSaveQuestion) {
+    TTempFolder folder;
+    TMessageRecorder messages;
+    TFileChooser chooser;
+    TModalAnswers dialogs;
+    SetSchedulerResourceFolder(SIGN_RESOURCE_DIR);
+    TScheduleEditForm::TOptions options;
+    options.startFolder = folder.Path();
+    TScheduleEditForm form(options);
+    form.ApplySchedulerLanguageAndSkin();
+    const QSize opened = form.size();
+    EXPECT_EQ(opened, form.DefaultSize());
+    ScheduleList list;
+    for (int i = 0; i < 24; ++i) {
+        Scheduledata e(EncodeDate(2026, 12, 13));
+        e.Name = "/home/signs/messages/MESSAGE" + std::to_string(i + 1) + ".S99";
+        e.StartHour = static_cast<uint8_t>(i % 24);
+        e.EndHour = 23;
+        e.EndMinute = e.EndSecond = 0;
+        if (i % 3 == 1) e.Weekdays = 0x1F;
+        if (i % 4 == 2) {
+            e.Continuous = 1;
+            e.TriggerKind = kTriggerBetween;
+            e.TriggerValue = (60 << 16) | 85;
+        }
+        list.Add(e);
+    }
+    TMemoryStream ms;
+    WritePeriodSchedule(ms, list, DisplayRect{}, true);
+    ms.SaveToFile(folder / "December.sfh");
+    chooser.paths.push_back(folder / "December.sfh");
+    form.OpenSchedule1Click();
+    form.show();
+    QApplication::processEvents();
+    form.EditGrid->setCurrentCell(2, 14);
+    form.Timer1Timer();
+    EXPECT_EQ(form.size(), opened);
+    EXPECT_FALSE(form.EditGrid->horizontalScrollBar()->isVisible());
+    ExpectButtonsFit(*form.centralWidget());
+    Shoot(form, "main_window_default_size");
+
+    form.MessageBox().Prepare(" Do you want to save this file?", "WARNING", 3);
+    ExpectButtonsFit(form.MessageBox());
+    Shoot(form.MessageBox(), "save_question");
+    form.MessageBox().hide();
 }
 
 }  // namespace

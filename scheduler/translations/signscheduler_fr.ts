@@ -232,6 +232,19 @@
             <translation>Insérer</translation>
         </message>
         <message>
+            <source>en_US</source>
+            <comment>the calendar's language</comment>
+            <translation>fr_FR</translation>
+        </message>
+        <message>
+            <source>Cannot open %1:
+it is not a schedule file, or no longer a whole one.
+(%2)</source>
+            <translation>Impossible d'ouvrir %1 :
+ce n'est pas un fichier d'horaire, ou il n'est plus entier.
+(%2)</translation>
+        </message>
+        <message>
             <source>Preview All</source>
             <translation>Tout prévisualiser</translation>
         </message>

@@ -5,6 +5,7 @@
 
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolButton>
 #include <QToolTip>
 #include <QDir>
@@ -155,6 +156,50 @@ TEST(FontWindow, CancelledSaveFontOfAnUntitledFontWritesNothingAndKeepsTheMark) 
     EXPECT_TRUE(f.Data().ImageModified);
     EXPECT_EQ(f.Data().DocumentName, "Untitled");
     EXPECT_EQ(QDir(QString::fromStdString(f.folder)).entryList({"*.PTN"}).size(), 0);
+}
+
+TEST(FontWindow, YesToTheCloseQuestionWithACancelledOrFailedSaveKeepsTheWindowAndTheGlyphs) {
+    TFontWindowFixture f;
+    f.Open();
+    f.form->show();
+    f.Click(3, 4);
+    ASSERT_TRUE(f.IsInk(0, 3, 4));
+    for (const QString& answer : {QString(), QString::fromStdString(f.folder + "no/such/folder/MINE.PTN")}) {
+        f.modalSteps.push_back(Press("YesButton"));
+        f.fileNames.push_back(answer);
+        EXPECT_FALSE(f.form->close());
+        EXPECT_TRUE(f.form->isVisible());
+        EXPECT_TRUE(f.Data().ImageModified);
+        EXPECT_TRUE(f.IsInk(0, 3, 4));
+        EXPECT_EQ(f.Data().DocumentName, "Untitled");
+    }
+    // Opening another font stops the same way.
+    const std::string other = f.WriteFont("OTHER.PTN", 8, 8, 2);
+    f.modalSteps.push_back(Press("YesButton"));
+    f.fileNames.push_back(QString());
+    f.fileNames.push_back(QString::fromStdString(other));
+    f.form->Action("OpenFont1")->trigger();
+    EXPECT_TRUE(f.IsInk(0, 3, 4));
+    EXPECT_EQ(f.Data().DocumentName, "Untitled");
+    f.fileNames.clear();
+    // A save that works lets the window close.
+    f.modalSteps.push_back(Press("YesButton"));
+    f.fileNames.push_back(QString::fromStdString(f.folder + "MINE.PTN"));
+    EXPECT_TRUE(f.form->close());
+    EXPECT_EQ(LoadPtnFontFile(f.folder + "MINE.PTN").GlyphCount(), 1);
+}
+
+TEST(FontWindow, OpensWithinTheScreensWorkAreaCentredOnIt) {
+    TFontWindowFixture f;
+    TMainForm::TOptions options;
+    options.programFolder = f.folder;
+    options.workingFolder = f.folder;
+    gb::TMainForm form(options, {});
+    form.show();
+    QApplication::processEvents();
+    const QRect area = form.screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(form.frameGeometry())) << form.frameGeometry().x() << "," << form.frameGeometry().y();
+    EXPECT_LE((form.frameGeometry().center() - area.center()).manhattanLength(), 2);
 }
 
 TEST(FontWindow, SaveFontWritesTheNamedFontAndSaveFontAsRenamesIt) {

@@ -1,7 +1,13 @@
 // The main window driven through its menus, its strip and its view.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include <QAction>
+#include <QDialog>
+#include <QLabel>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -9,6 +15,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
@@ -16,6 +23,7 @@
 
 #include "base/file_util.h"
 #include "base/ini_file.h"
+#include "base/stream.h"
 #include "graphic_fixture.h"
 #include "graphicmaker/app/import_image_form.h"
 #include "graphicmaker/app/language.h"
@@ -74,6 +82,22 @@ TEST(MainForm, StartsWithOneFrameOfTheDefaultSizeAndTheSavedZoom) {
     f.form.reset();
     EXPECT_EQ(TIniFile(f.folder + "GRAPHICMAKER.INI").ReadInteger("SYSTEM", "Scale", -1), 3)
         << "zoom 4 is written as scale 3";
+}
+
+TEST(MainForm, OpensWithinTheScreensWorkAreaCentredOnIt) {
+    TGraphicFixture f;
+    TMainForm::TOptions options;
+    options.programFolder = f.folder;
+    options.workingFolder = f.folder;
+    TMainForm form(options);
+    form.ApplyStartSettings();
+    form.show();
+    QApplication::processEvents();
+    const QRect area = form.screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(form.frameGeometry())) << form.frameGeometry().x() << "," << form.frameGeometry().y()
+                                                    << " " << form.frameGeometry().width() << "x"
+                                                    << form.frameGeometry().height();
+    EXPECT_LE((form.frameGeometry().center() - area.center()).manhattanLength(), 2);
 }
 
 TEST(MainForm, ImportIsOfferedWhenTheComposerSwitchesItOn) {
@@ -418,6 +442,53 @@ TEST_F(ImportTest, AnUnreadableFileKeepsTheStartFrame) {
 
 namespace {
 
+// The texts the window and its dialogs show, by object.
+std::map<std::string, QString> ShownTexts(TMainForm& form) {
+    std::map<std::string, QString> texts;
+    std::vector<QWidget*> windows{&form};
+    for (QDialog* d : form.findChildren<QDialog*>()) windows.push_back(d);
+    int n = 0;
+    for (QWidget* w : windows) {
+        const std::string where = w->metaObject()->className();
+        texts[where + " title"] = w->windowTitle();
+        for (QAction* a : w->findChildren<QAction*>())
+            if (!a->isSeparator() && a->isVisible()) texts[where + " action " + a->objectName().toStdString()] = a->text();
+        for (QMenu* m : w->findChildren<QMenu*>()) texts[where + " menu " + m->objectName().toStdString()] = m->title();
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+            texts[where + " button " + b->objectName().toStdString() + std::to_string(n++)] = b->text() + b->toolTip();
+        for (QLabel* l : w->findChildren<QLabel*>())
+            texts[where + " label " + l->objectName().toStdString() + std::to_string(n++)] = l->text();
+    }
+    return texts;
+}
+
+TEST(MainForm, FrenchLeavesNoEnglishText) {
+    SetGraphicResourceFolder(SIGN_RESOURCE_DIR);
+    std::map<std::string, QString> english;
+    {
+        TGraphicFixture f;
+        english = ShownTexts(f.Open());
+    }
+    TGraphicFixture f;
+    TIniFile(f.folder + "GRAPHICMAKER.INI").WriteString("SYSTEM", "LANGUAGE", "FRENCH");
+    TMainForm& form = f.Open();
+    // The dialogs take their texts when the language change reaches them.
+    QApplication::processEvents();
+    const std::map<std::string, QString> french = ShownTexts(form);
+    for (const auto& [where, text] : english) {
+        const auto found = french.find(where);
+        // Words alike in French, names and figures.
+        static const std::set<QString> same{"&OK",   "...",      "Original", "Ellipse",  "EllipseEllipse",
+                                            "Opaque", "Horizontal", "Vertical", "DEFAULT", "RED"};
+        if (found == french.end() || text.size() < 3 || same.count(text) || text.startsWith("Version") ||
+            text.contains('%'))
+            continue;
+        EXPECT_NE(found->second.toStdString(), text.toStdString()) << where << ": still English";
+    }
+    InstallGraphicLanguage("ENGLISH");
+    QApplication::processEvents();
+}
+
 TEST(MainForm, FrenchFromTheComposersLanguageSetting) {
     SetGraphicResourceFolder(SIGN_RESOURCE_DIR);
     TGraphicFixture f;
@@ -435,22 +506,104 @@ TEST(MainForm, FrenchFromTheComposersLanguageSetting) {
 
 namespace {
 
-TEST(MainForm, AFileTheReaderRejectsLeavesNoFramesAndNothingBreaks) {
+TEST(MainForm, AFileThatIsNotAPictureFileKeepsTheOpenDocumentAndItsName) {
     TGraphicFixture f;
     TMainForm& form = f.Open();
     form.show();
-    const std::string path = f.folder + "BAD.CX4";
-    std::ofstream(path) << "xx";
-    f.fileNames.push_back(QString::fromStdString(path));
-    form.Action("Open1")->trigger();
-    EXPECT_EQ(f.Frames().Count(), 0);
-    EXPECT_FALSE(f.messages.empty());
-    QTest::mouseClick(form.DrawImage(), Qt::LeftButton, {}, QPoint(1, 1));
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::mouseClick(form.DrawImage(), Qt::LeftButton, {}, QPoint(7, 7));
+    Trigger(form, "NewImage1");
+    const std::string saved = f.folder + "MINE.CX4";
+    f.fileNames.push_back(QString::fromStdString(saved));
+    Trigger(form, "Save1");
+    ASSERT_EQ(f.Data().DocumentName, saved);
+    QTest::mouseClick(form.DrawImage(), Qt::LeftButton, {}, QPoint(13, 13));
+    ASSERT_TRUE(f.Data().ImageModified);
+    const uint32_t drawn = f.Frames().Item(f.Data().CurrentFrameIndex)->Bitmap().Pixel(4, 4);
+    ASSERT_NE(drawn, f.Frames().Item(1)->Bitmap().Pixel(4, 4));
+
+    // A text file, a picture file cut short inside its picture, and a
+    // header without pictures.
+    const std::string text = f.folder + "NOTES.CX4";
+    std::ofstream(text) << "These are notes, not a picture at all.\n";
+    std::vector<uint8_t> whole = ReadWholeFile(saved);
+    const std::string cut = f.folder + "CUT.CX4";
+    WriteFileAtomic(cut, whole.data(), whole.size() - 10);
+    const std::string empty = f.folder + "EMPTY.CX4";
+    WriteFileAtomic(empty, whole.data(), 128);
+    struct Case {
+        std::string path, reason;
+    };
+    for (const Case& c : {Case{text, "Wrong LOGO file format !"}, Case{cut, "Stream read error"},
+                          Case{empty, "holds no pictures"}}) {
+        f.messages.clear();
+        // No: the changes are not saved, and the open file must not be lost
+        // either.
+        f.modalSteps.push_back([&](QDialog&) {
+            QTest::mouseClick(form.QueryFileSaveForm().NoButton(), Qt::LeftButton);
+            return 0;
+        });
+        f.fileNames.push_back(QString::fromStdString(c.path));
+        QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier);
+        ASSERT_EQ(f.messages.size(), 1u) << c.path;
+        EXPECT_NE(f.messages[0].find(c.path), std::string::npos) << f.messages[0];
+        EXPECT_NE(f.messages[0].find("not a picture file, or no longer a whole one"), std::string::npos)
+            << f.messages[0];
+        EXPECT_NE(f.messages[0].find(c.reason), std::string::npos) << f.messages[0];
+        EXPECT_EQ(f.Data().DocumentName, saved);
+        EXPECT_EQ(form.windowTitle(), QString::fromStdString("Nuvix Graphic Creator- " + saved));
+        ASSERT_EQ(f.Frames().Count(), 2);
+        EXPECT_EQ(f.Frames().Item(f.Data().CurrentFrameIndex)->Bitmap().Pixel(4, 4), drawn);
+        EXPECT_TRUE(f.Data().ImageModified);
+    }
+    // Save writes the document that is still open, to its own file; the
+    // files that could not be read are untouched.
+    const std::vector<uint8_t> textBefore = ReadWholeFile(text);
+    QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(ReadWholeFile(text), textBefore);
+    EXPECT_FALSE(f.Data().ImageModified);
+    // The document still works.
     for (const char* name : {"NewImage1", "RepeatImage1", "Remove1", "RmoveAllEvenFrames1", "MenuItemUndo", "Resize1",
                              "Swapcolor1", "TextAnimateframes1", "MenuItemAnimate"})
         form.Action(name)->trigger();
     form.Timer1Timer();
-    EXPECT_EQ(f.Frames().Count(), 0);
+}
+
+TEST(MainForm, YesToTheCloseQuestionWithACancelledOrFailedSaveKeepsTheWindowAndTheDrawing) {
+    TGraphicFixture f;
+    TMainForm& form = f.Open();
+    form.show();
+    QTest::mouseClick(form.DrawImage(), Qt::LeftButton, {}, QPoint(7, 7));
+    ASSERT_TRUE(f.Data().ImageModified);
+    const TBitmap32 drawing = f.Frames().Item(0)->Bitmap();
+    auto yes = [&](QDialog&) {
+        QTest::mouseClick(form.QueryFileSaveForm().YesButton(), Qt::LeftButton);
+        return 0;
+    };
+    // Save As cancelled, then a folder that does not exist.
+    for (const QString& answer : {QString(), QString::fromStdString(f.folder + "no/such/folder/LOGO.CX4")}) {
+        f.modalSteps.push_back(yes);
+        f.fileNames.push_back(answer);
+        EXPECT_FALSE(form.close());
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_TRUE(f.Data().ImageModified);
+        EXPECT_EQ(f.Frames().Item(0)->Bitmap().Pixel(2, 2), drawing.Pixel(2, 2));
+        EXPECT_EQ(f.Data().DocumentName, "Untitled");
+    }
+    // New and Open stop the same way.
+    f.modalSteps.push_back(yes);
+    Trigger(form, "Newfile1");
+    f.modalSteps.push_back(yes);
+    Trigger(form, "Open1");
+    EXPECT_EQ(f.Frames().Item(0)->Bitmap().Pixel(2, 2), drawing.Pixel(2, 2));
+    EXPECT_TRUE(f.modalSteps.empty());
+    // A save that works lets the window close.
+    const std::string path = f.folder + "LOGO.CX4";
+    f.modalSteps.push_back(yes);
+    f.fileNames.push_back(QString::fromStdString(path));
+    EXPECT_TRUE(form.close());
+    EXPECT_TRUE(FileExists(path));
 }
 
 }  // namespace

@@ -32,6 +32,18 @@
             <translation>&amp;Nouveau fichier</translation>
         </message>
         <message>
+            <source>it holds no pictures</source>
+            <translation>il ne contient aucune image</translation>
+        </message>
+        <message>
+            <source>Cannot open %1:
+it is not a picture file, or no longer a whole one.
+(%2)</source>
+            <translation>Impossible d'ouvrir %1 :
+ce n'est pas un fichier d'images, ou il n'est plus entier.
+(%2)</translation>
+        </message>
+        <message>
             <source>&amp;Open file</source>
             <translation>&amp;Ouvrir un fichier</translation>
         </message>

@@ -4,6 +4,10 @@
     <context>
         <name>TLogoSelectForm</name>
         <message>
+            <source>Cancel</source>
+            <translation>Annuler</translation>
+        </message>
+        <message>
             <source>SELECT LOGO</source>
             <translation>CHOISIR UN LOGO</translation>
         </message>

@@ -1,0 +1,169 @@
+// The Remote Schedule Manager's "Preview All" against a running player: the
+// schedule names a message in the case the PC wrote it, the sign keeps the
+// file in its own (lower) case, and the fetch's progress window is gone
+// before any message about the fetch.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "base/date_time.h"
+#include "base/file_util.h"
+#include "base/ini_file.h"
+#include "base/wait.h"
+#include "interop/tests/running_player.h"
+#include "schedlink/forms/remote_schedule_form.h"
+#include "scheduler/data/schedule_commands.h"
+#include "scheduler/data/schedule_data.h"
+#include "transfer/send_files.h"
+#include "transfer/transfer_settings.h"
+
+using interop_test::RunningPlayer;
+
+namespace {
+
+void EnsureApplication() {
+  if (QApplication::instance()) return;
+  static int argc = 1;
+  static char name[] = "interop_tests";
+  static char* argv[] = {name, nullptr};
+  new QApplication(argc, argv);
+}
+
+bool WaitFor(const std::function<bool()>& condition, uint32_t timeoutMs) {
+  const uint64_t start = TickCountMs();
+  while (!condition()) {
+    if (TickCountMs() - start > timeoutMs) return false;
+    SleepMs(20);
+  }
+  return true;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// What the windows of the fetch did, in order.
+class TRecordingUi : public TNullSendFilesUi {
+ public:
+  void ShowMessage(const std::string& text, const std::string& caption) override {
+    events.push_back("message " + caption + "|" + text);
+  }
+  void BeginProgress(TDataTransfer&, bool, int64_t) override { events.push_back("progress shown"); }
+  void EndProgress() override { events.push_back("progress closed"); }
+  std::vector<std::string> events;
+};
+
+class RemoteSchedulePreview : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureApplication();
+    ASSERT_TRUE(player.Listening()) << player.Output();
+    char pattern[] = "/tmp/remote_preview_XXXXXX";
+    host = std::string(mkdtemp(pattern)) + "/";
+    TransferGlobals().ProgramFolder = host;
+    TIniFile ini(host + "signscheduler.ini");
+    ini.WriteBool("Setup", "UseInternet", true);
+    ini.WriteString("Setup", "TargetIP", "127.0.0.1");
+    ini.WriteInteger("Setup", "InternetPort", player.Port());
+    ini.WriteInteger("Setup", "TargetSignID", 257);  // the player's default soft ID
+    // The sign keeps the message that the PC sent as "__TEMP__.S8B" under
+    // its own lower-case name.
+    std::ofstream(player.Folder() + "Movie/__temp__.s8b", std::ios::binary) << message;
+    context.Ui = &ui;
+    context.FilePauseMs = 0;
+  }
+  void TearDown() override {
+    TransferGlobals().ProgramFolder.clear();
+    std::error_code ec;
+    std::filesystem::remove_all(host, ec);
+  }
+
+  // Play list 1 of the sign: the names, all day.
+  void Schedule(const std::vector<std::string>& names) {
+    const std::string command = player.Folder() + "control.cmd";
+    WriteCommandFile(command, [&](TStream& s) {
+      ScheduleList schedule;
+      for (const std::string& name : names) {
+        Scheduledata e;
+        e.Name = name;
+        e.StartDate = Today() - 1;
+        e.EndDate = Today() + 1;
+        e.SetStartTimeText("00:00:00");
+        e.SetEndTimeText("23:59:59");
+        schedule.Add(e);
+      }
+      WriteScheduleCommand(s, schedule, 1, false);
+    });
+    ASSERT_TRUE(WaitFor([&] { return !FileExists(command); }, 10000)) << player.Output();
+  }
+
+  // The fetch's progress windows and its error messages, in order.
+  std::vector<std::string> ProgressAndErrors() const {
+    std::vector<std::string> order;
+    for (const std::string& e : ui.events)
+      if (e == "progress shown" || e == "progress closed" || e.find("Receive Error") != std::string::npos)
+        order.push_back(e.rfind("message", 0) == 0 ? "error" : e);
+    return order;
+  }
+
+  // Opens the manager, presses "Preview All" and closes it again; returns
+  // the files the preview program was started with.
+  std::vector<std::string> PreviewAll() {
+    TRemoteScheduleForm form;
+    form.ListNumber = 1;
+    std::vector<std::string> started;
+    form.StartPreview = [&](const std::string&, const std::vector<std::string>& files) { started = files; };
+    bool pressed = false;
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [&, timer] {
+      if (!form.isVisible()) return;
+      timer->stop();
+      timer->deleteLater();
+      form.Button1->click();
+      pressed = true;
+      form.accept();
+    });
+    timer->start();
+    form.Execute(context);
+    EXPECT_TRUE(pressed) << player.Output();
+    return started;
+  }
+
+  RunningPlayer player;
+  std::string host;
+  const std::string message = "the sign's copy of the message";
+  TRecordingUi ui;
+  TSendFilesContext context;
+};
+
+TEST_F(RemoteSchedulePreview, AScheduledNameFindsTheSignsFileWhateverItsCase) {
+  Schedule({"C:\\Msgs\\__TEMP__.S8B"});
+  const std::vector<std::string> args = PreviewAll();
+  for (const std::string& e : ui.events) EXPECT_EQ(e.find("message"), std::string::npos) << e;
+  EXPECT_EQ(ProgressAndErrors(), (std::vector<std::string>{"progress shown", "progress closed"}));
+  ASSERT_FALSE(args.empty());
+  const std::string local = host + "RemotePreview/__temp__.s8b";
+  EXPECT_EQ(args, std::vector<std::string>{local});
+  EXPECT_EQ(ReadFile(local), message);
+}
+
+TEST_F(RemoteSchedulePreview, AFailedFetchClosesItsProgressWindowBeforeItsMessage) {
+  // The sign lists a name with a size that it cannot open as a file.
+  std::filesystem::create_directory(player.Folder() + "Movie/broken.s8b");
+  Schedule({"BROKEN.S8B"});
+  const std::vector<std::string> args = PreviewAll();
+  EXPECT_TRUE(args.empty());
+  EXPECT_EQ(ProgressAndErrors(), (std::vector<std::string>{"progress shown", "progress closed", "error"}))
+      << ::testing::PrintToString(ui.events);
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include "model/graphic_items.h"
 
 #include <algorithm>
+#include <map>
 
 #include "base/exceptions.h"
 #include "model/logo_file.h"
@@ -8,6 +9,15 @@
 #include "model/program_data.h"
 
 namespace {
+
+// A picture file kept while a TLogoFileReuse lives, with the pictures
+// decoded from it so far (black already transparent), by index.
+struct TReusedLogoFile {
+    std::unique_ptr<ELogoFile32> file;
+    std::map<uint8_t, TBitmap32> pictures;
+};
+// The files kept, by name.
+std::map<std::string, TReusedLogoFile>* g_reusedLogoFiles = nullptr;
 
 constexpr uint32_t kOpaqueBlack = 0xFF000000u;
 
@@ -216,11 +226,33 @@ void GLogoItem::SaveToStream(TStream& stream) const {
 
 void GLogoItem::PrepareBitmap() {
     if (fileName.empty()) throw Exception("NULL filename in GLogoItem::PrepareBitmap()");
+    if (g_reusedLogoFiles) {
+        TReusedLogoFile& reused = (*g_reusedLogoFiles)[fileName];
+        if (!reused.file) reused.file = std::make_unique<ELogoFile32>(fileName);
+        auto at = reused.pictures.find(pictureIndex);
+        if (at == reused.pictures.end()) {
+            TBitmap32 decoded = *reused.file->GetPicture(pictureIndex);
+            BlackToTransparent(decoded);
+            at = reused.pictures.emplace(pictureIndex, std::move(decoded)).first;
+        }
+        picture = at->second;
+        return;
+    }
     {
         ELogoFile32 file(fileName);
         picture = *file.GetPicture(pictureIndex);
     }
     BlackToTransparent(picture);
+}
+
+TLogoFileReuse::TLogoFileReuse() : outermost_(g_reusedLogoFiles == nullptr) {
+    if (outermost_) g_reusedLogoFiles = new std::map<std::string, TReusedLogoFile>;
+}
+
+TLogoFileReuse::~TLogoFileReuse() {
+    if (!outermost_) return;
+    delete g_reusedLogoFiles;
+    g_reusedLogoFiles = nullptr;
 }
 
 void EGraphicFrameItemList::Delete(int index) {

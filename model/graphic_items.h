@@ -100,6 +100,21 @@ public:
     uint8_t pictureIndex = 0;
 };
 
+// While one lives, logo items read each picture file once and decode
+// each of its pictures once (one load of a message, where many items show
+// the same few pictures). Nested ones share the outermost one's files,
+// which are let go when it ends.
+class TLogoFileReuse {
+public:
+    TLogoFileReuse();
+    ~TLogoFileReuse();
+    TLogoFileReuse(const TLogoFileReuse&) = delete;
+    TLogoFileReuse& operator=(const TLogoFileReuse&) = delete;
+
+private:
+    bool outermost_;
+};
+
 class EGraphicFrameItemList {
 public:
     void Add(std::unique_ptr<EGraphicFrameItem> item) { items_.push_back(std::move(item)); }

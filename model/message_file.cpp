@@ -255,6 +255,7 @@ bool LoadMessageFile(const std::string& path, TLinkSettings& link) {
     }
 
     bool linkRead = false;
+    TLogoFileReuse reuse;
     try {
         int64_t containerAt = 0;
         if (FindMessageContainer(*stream, containerAt)) {
@@ -341,6 +342,7 @@ bool MergeMessageFile(const std::string& path, int position) {
         ReportMessage("Not a QEL source file during Merge file!!", "ERROR", TReportIcon::Error);
         return false;
     }
+    TLogoFileReuse reuse;
     try {
         int64_t containerAt = 0;
         if (FindMessageContainer(*stream, containerAt)) {

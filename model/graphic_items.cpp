@@ -157,7 +157,8 @@ void GTextItem::RenderLine(const std::string& line, JBitmap& out) const {
     if (line.empty()) {
         out.SetSize(8, 8);
     } else {
-        out.SetSize(std::max(1, out.TextWidth(line)), std::max(1, out.TextHeight(line)));
+        out.SetSize(std::clamp(out.TextWidth(line), 1, kMaxPictureSide),
+                    std::clamp(out.TextHeight(line), 1, kMaxPictureSide));
     }
     out.Fill(backColour);
     if (!line.empty()) out.RenderText(0, 0, line);
@@ -182,13 +183,14 @@ void GTextItem::UpdateBitmap() {
     std::vector<JBitmap> lines;
     int32_t widest = 0, total = 0;
     for (std::string line : SplitLines(text)) {
+        if (total >= kMaxPictureSide) break;
         if (slanted) line += "  ";
         lines.emplace_back();
         RenderLine(line, lines.back());
         widest = std::max(widest, lines.back().Width());
         total += lines.back().Height();
     }
-    picture.SetSize(widest, total);
+    picture.SetSize(widest, std::min(total, kMaxPictureSide));
     picture.Clear(Color32(backColour));
     int32_t y = 0;
     for (auto& line : lines) {

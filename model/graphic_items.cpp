@@ -157,8 +157,8 @@ void GTextItem::RenderLine(const std::string& line, JBitmap& out) const {
     if (line.empty()) {
         out.SetSize(8, 8);
     } else {
-        out.SetSize(std::clamp(out.TextWidth(line), 1, kMaxPictureSide),
-                    std::clamp(out.TextHeight(line), 1, kMaxPictureSide));
+        const int32_t h = std::clamp(out.TextHeight(line), 1, kMaxPictureSide);
+        out.SetSize(std::clamp(out.TextWidth(line), 1, std::min(kMaxPictureSide, kMaxPictureArea / h)), h);
     }
     out.Fill(backColour);
     if (!line.empty()) out.RenderText(0, 0, line);
@@ -183,14 +183,14 @@ void GTextItem::UpdateBitmap() {
     std::vector<JBitmap> lines;
     int32_t widest = 0, total = 0;
     for (std::string line : SplitLines(text)) {
-        if (total >= kMaxPictureSide) break;
+        if (total >= kMaxPictureSide || static_cast<int64_t>(widest) * total >= kMaxPictureArea) break;
         if (slanted) line += "  ";
         lines.emplace_back();
         RenderLine(line, lines.back());
         widest = std::max(widest, lines.back().Width());
         total += lines.back().Height();
     }
-    picture.SetSize(widest, std::min(total, kMaxPictureSide));
+    picture.SetSize(widest, std::min({total, kMaxPictureSide, kMaxPictureArea / std::max(widest, 1)}));
     picture.Clear(Color32(backColour));
     int32_t y = 0;
     for (auto& line : lines) {

@@ -60,18 +60,19 @@ public:
     void SetWidth(uint16_t w) override { width = w; }
     void SetHeight(uint16_t h) override { height = h; }
 
-    // The longest side of a text item's picture and of a line's picture:
-    // text beyond it is cut off (a stored font size or text can ask for
-    // pictures of many gigabytes).
-    static constexpr int32_t kMaxPictureSide = 4096;
+    // The longest side and the most pixels of a text item's picture and of
+    // a line's picture: text beyond them is cut off (a stored font size or
+    // text can ask for pictures of many gigabytes).
+    static constexpr int32_t kMaxPictureSide = 2048;
+    static constexpr int32_t kMaxPictureArea = 1 << 20;
 
     // Renders the text into the picture: lines split at CR (LF after it
     // dropped), each line in two colours without antialiasing, aligned in
     // the widest line's width; black pixels become transparent. Lines
-    // below kMaxPictureSide rows are not drawn.
+    // beyond kMaxPictureSide rows or kMaxPictureArea pixels are not drawn.
     void UpdateBitmap();
     // One line of text as its own picture (8 x 8 for an empty line), at
-    // most kMaxPictureSide wide and high.
+    // most kMaxPictureSide wide and high and kMaxPictureArea pixels.
     void RenderLine(const std::string& line, JBitmap& out) const;
     // The lines UpdateBitmap draws.
     static std::vector<std::string> SplitLines(const std::string& text);

@@ -184,6 +184,8 @@ TEST(GraphicItems, StoredTextCannotAskForAGiantPicture) {
         item.LoadFromStream(s);
         EXPECT_LE(item.picture.Width(), side) << c.size;
         EXPECT_LE(item.picture.Height(), side) << c.size;
+        EXPECT_LE(static_cast<int64_t>(item.picture.Width()) * item.picture.Height(), GTextItem::kMaxPictureArea)
+            << c.size;
         EXPECT_GT(static_cast<int64_t>(item.picture.Width()) * item.picture.Height(), 100 * 100) << c.size;
     }
     // A line that fits keeps its whole picture.

@@ -1,6 +1,7 @@
 #include "model/graphic_items.h"
 
 #include <algorithm>
+#include <map>
 
 #include "base/exceptions.h"
 #include "model/logo_file.h"
@@ -8,6 +9,15 @@
 #include "model/program_data.h"
 
 namespace {
+
+// A picture file kept while a TLogoFileReuse lives, with the pictures
+// decoded from it so far (black already transparent), by index.
+struct TReusedLogoFile {
+    std::unique_ptr<ELogoFile32> file;
+    std::map<uint8_t, TBitmap32> pictures;
+};
+// The files kept, by name.
+std::map<std::string, TReusedLogoFile>* g_reusedLogoFiles = nullptr;
 
 constexpr uint32_t kOpaqueBlack = 0xFF000000u;
 
@@ -147,7 +157,8 @@ void GTextItem::RenderLine(const std::string& line, JBitmap& out) const {
     if (line.empty()) {
         out.SetSize(8, 8);
     } else {
-        out.SetSize(std::max(1, out.TextWidth(line)), std::max(1, out.TextHeight(line)));
+        const int32_t h = std::clamp(out.TextHeight(line), 1, kMaxPictureSide);
+        out.SetSize(std::clamp(out.TextWidth(line), 1, std::min(kMaxPictureSide, kMaxPictureArea / h)), h);
     }
     out.Fill(backColour);
     if (!line.empty()) out.RenderText(0, 0, line);
@@ -172,13 +183,14 @@ void GTextItem::UpdateBitmap() {
     std::vector<JBitmap> lines;
     int32_t widest = 0, total = 0;
     for (std::string line : SplitLines(text)) {
+        if (total >= kMaxPictureSide || static_cast<int64_t>(widest) * total >= kMaxPictureArea) break;
         if (slanted) line += "  ";
         lines.emplace_back();
         RenderLine(line, lines.back());
         widest = std::max(widest, lines.back().Width());
         total += lines.back().Height();
     }
-    picture.SetSize(widest, total);
+    picture.SetSize(widest, std::min({total, kMaxPictureSide, kMaxPictureArea / std::max(widest, 1)}));
     picture.Clear(Color32(backColour));
     int32_t y = 0;
     for (auto& line : lines) {
@@ -216,11 +228,33 @@ void GLogoItem::SaveToStream(TStream& stream) const {
 
 void GLogoItem::PrepareBitmap() {
     if (fileName.empty()) throw Exception("NULL filename in GLogoItem::PrepareBitmap()");
+    if (g_reusedLogoFiles) {
+        TReusedLogoFile& reused = (*g_reusedLogoFiles)[fileName];
+        if (!reused.file) reused.file = std::make_unique<ELogoFile32>(fileName);
+        auto at = reused.pictures.find(pictureIndex);
+        if (at == reused.pictures.end()) {
+            TBitmap32 decoded = *reused.file->GetPicture(pictureIndex);
+            BlackToTransparent(decoded);
+            at = reused.pictures.emplace(pictureIndex, std::move(decoded)).first;
+        }
+        picture = at->second;
+        return;
+    }
     {
         ELogoFile32 file(fileName);
         picture = *file.GetPicture(pictureIndex);
     }
     BlackToTransparent(picture);
+}
+
+TLogoFileReuse::TLogoFileReuse() : outermost_(g_reusedLogoFiles == nullptr) {
+    if (outermost_) g_reusedLogoFiles = new std::map<std::string, TReusedLogoFile>;
+}
+
+TLogoFileReuse::~TLogoFileReuse() {
+    if (!outermost_) return;
+    delete g_reusedLogoFiles;
+    g_reusedLogoFiles = nullptr;
 }
 
 void EGraphicFrameItemList::Delete(int index) {

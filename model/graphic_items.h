@@ -60,11 +60,19 @@ public:
     void SetWidth(uint16_t w) override { width = w; }
     void SetHeight(uint16_t h) override { height = h; }
 
+    // The longest side and the most pixels of a text item's picture and of
+    // a line's picture: text beyond them is cut off (a stored font size or
+    // text can ask for pictures of many gigabytes).
+    static constexpr int32_t kMaxPictureSide = 2048;
+    static constexpr int32_t kMaxPictureArea = 1 << 20;
+
     // Renders the text into the picture: lines split at CR (LF after it
     // dropped), each line in two colours without antialiasing, aligned in
-    // the widest line's width; black pixels become transparent.
+    // the widest line's width; black pixels become transparent. Lines
+    // beyond kMaxPictureSide rows or kMaxPictureArea pixels are not drawn.
     void UpdateBitmap();
-    // One line of text as its own picture (8 x 8 for an empty line).
+    // One line of text as its own picture (8 x 8 for an empty line), at
+    // most kMaxPictureSide wide and high and kMaxPictureArea pixels.
     void RenderLine(const std::string& line, JBitmap& out) const;
     // The lines UpdateBitmap draws.
     static std::vector<std::string> SplitLines(const std::string& text);
@@ -98,6 +106,21 @@ public:
 
     std::string fileName;
     uint8_t pictureIndex = 0;
+};
+
+// While one lives, logo items read each picture file once and decode
+// each of its pictures once (one load of a message, where many items show
+// the same few pictures). Nested ones share the outermost one's files,
+// which are let go when it ends.
+class TLogoFileReuse {
+public:
+    TLogoFileReuse();
+    ~TLogoFileReuse();
+    TLogoFileReuse(const TLogoFileReuse&) = delete;
+    TLogoFileReuse& operator=(const TLogoFileReuse&) = delete;
+
+private:
+    bool outermost_;
 };
 
 class EGraphicFrameItemList {

@@ -258,6 +258,7 @@ bool LoadMessageFile(const std::string& path, TLinkSettings& link, EMessageDocum
     }
 
     bool linkRead = false;
+    TLogoFileReuse reuse;
     try {
         int64_t containerAt = 0;
         if (FindMessageContainer(*stream, containerAt)) {
@@ -344,6 +345,7 @@ bool MergeMessageFile(const std::string& path, int position) {
         ReportMessage("Not a QEL source file during Merge file!!", "ERROR", TReportIcon::Error);
         return false;
     }
+    TLogoFileReuse reuse;
     try {
         int64_t containerAt = 0;
         if (FindMessageContainer(*stream, containerAt)) {

@@ -57,12 +57,19 @@ std::unique_ptr<TMemoryStream> InflateMessageImage(TStream& packed) {
     if (packed.Remaining() < 8 || packed.ReadU32() != kMessagePackedTag) return nullptr;
     uint32_t length = packed.ReadU32();
     if (length == 0 || length > kMaxMessageImage) return nullptr;
-    std::string bytes = packed.ReadBytes(packed.Remaining());
+    // A memory stream is inflated where it lies; any other is read first.
+    std::string copy;
+    const Bytef* from = nullptr;
+    const uLong count = static_cast<uLong>(packed.Remaining());
+    if (auto* memory = dynamic_cast<TMemoryStream*>(&packed)) {
+        from = memory->Bytes().data() + memory->Position();
+    } else {
+        copy = packed.ReadBytes(packed.Remaining());
+        from = reinterpret_cast<const Bytef*>(copy.data());
+    }
     std::vector<uint8_t> image(length);
     uLongf size = length;
-    if (uncompress(image.data(), &size, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uLong>(bytes.size())) !=
-        Z_OK)
-        return nullptr;
+    if (uncompress(image.data(), &size, from, count) != Z_OK) return nullptr;
     image.resize(size);
     return std::make_unique<TMemoryStream>(std::move(image));
 }
@@ -73,9 +80,11 @@ std::unique_ptr<TStream> OpenMessageImage(const std::string& path, const TMessag
     bool raw = false;
     for (const std::string& mark : names.rawMarks) raw = raw || ext.find(mark) != std::string::npos;
     if (!raw && !names.packedExtension.empty() && ext != UpperCase(names.packedExtension)) return nullptr;
-    std::unique_ptr<TFileStream> file;
+    // The file is read into memory at once: the readers go through it in
+    // small steps and seek back and forth.
+    std::unique_ptr<TMemoryStream> file;
     try {
-        file = std::make_unique<TFileStream>(path, fmOpenRead);
+        file = std::make_unique<TMemoryStream>(ReadWholeFile(path));
     } catch (const Exception&) {
         if (openFailed) *openFailed = true;
         return nullptr;

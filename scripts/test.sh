@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test.
-# SIGN_SANITIZE=1 builds and tests with AddressSanitizer and UBSan instead.
+# SIGN_SANITIZE=1 builds and tests with AddressSanitizer and UBSan instead;
+# otherwise the player's and the PC core's tests also run under them in
+# build-asan-core (SIGN_SANITIZE_CORE=0 leaves that out).
 # Then the fuzz programs are built with clang in build-fuzz and each runs on
 # a fixed number of generated inputs (SIGN_FUZZ_RUNS, default 4000);
 # SIGN_FUZZ_STEP=0 leaves that step out.
@@ -8,6 +10,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
+
+# Leaks that lie wholly inside system libraries are not ours to fix.
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 build=build
 extra=()
@@ -22,6 +27,19 @@ cmake --build "$build" -j "$jobs"
 
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300
+
+# The player's and the PC core's tests (no windows) run once more under
+# AddressSanitizer and UBSan, in a build of their own that holds only them.
+# SIGN_SANITIZE_CORE=0 leaves this step out.
+if [ "${SIGN_SANITIZE:-0}" != "1" ] && [ "${SIGN_SANITIZE_CORE:-1}" = "1" ]; then
+  core=build-asan-core
+  cmake -S . -B "$core" -G Ninja -DSIGN_WERROR=ON -DSIGN_SANITIZE=ON -DSIGN_BENCHMARKS=OFF
+  cmake --build "$core" -j "$jobs" --target base_tests model_tests signlink_tests schedule_data_tests \
+    transfer_tests player_hardware_tests player_content_tests player_render_tests player_system_tests
+  # The test programs not built here are listed as "<program>_NOT_BUILT";
+  # the library's C header check needs the library.
+  ctest --test-dir "$core" --output-on-failure -j "$jobs" --timeout 300 -E '_NOT_BUILT$|^schedlink_'
+fi
 
 if [ "${SIGN_FUZZ_STEP:-1}" = "1" ]; then
   fuzz=build-fuzz

@@ -1,7 +1,6 @@
 // Fuzz program: clipboard blocks of frames and cells as another program
 // (or anyone on the desktop) might leave them. The first byte picks the
 // reader: frame records into a message, or cell records into a logo table.
-#include <QGuiApplication>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,22 +10,11 @@
 #include "base/stream.h"
 #include "model/frame_clipboard.h"
 #include "model/message_document.h"
-
-namespace {
-// Text items render with the desktop's fonts.
-QGuiApplication& App() {
-    static int argc = 1;
-    static char name[] = "frame_clipboard";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QGuiApplication app(argc, argv);
-    return app;
-}
-}  // namespace
+#include "model/fuzz/offscreen_app.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    App();
+    FuzzGuiApplication();
     const uint8_t mode = data[0];
     TMemoryStream in(std::vector<uint8_t>(data + 1, data + size));
     EMessageDocument doc;

@@ -158,6 +158,44 @@ TEST(GraphicItems, LinesAreStackedAndAligned) {
     EXPECT_EQ(none.picture.Pixel(3, 3), 0xFF000000u);
 }
 
+TEST(GraphicItems, StoredTextCannotAskForAGiantPicture) {
+    // Stored items whose text would need pictures far larger than any sign:
+    // a long line in a big font, and many lines. The pictures stop at the
+    // largest side; what fits is drawn as before.
+    const int side = GTextItem::kMaxPictureSide;
+    std::string lines;
+    for (int i = 0; i < 3000; ++i) lines += "A\r\n";
+    const struct {
+        std::string text;
+        uint16_t size;
+    } cases[] = {{std::string(1000, 'W'), 200}, {lines, 60}};
+    for (const auto& c : cases) {
+        TMemoryStream s;
+        s.WriteU8(0);
+        for (int i = 0; i < 4; ++i) s.WriteU16(8);
+        s.WriteString16(c.text);
+        s.WriteU32(kGreen);
+        s.WriteString16("DejaVu Sans");
+        s.WriteU16(c.size);
+        s.WriteU32(kRed);
+        s.WriteU8(0);
+        s.SetPosition(0);
+        GTextItem item;
+        item.LoadFromStream(s);
+        EXPECT_LE(item.picture.Width(), side) << c.size;
+        EXPECT_LE(item.picture.Height(), side) << c.size;
+        EXPECT_LE(static_cast<int64_t>(item.picture.Width()) * item.picture.Height(), GTextItem::kMaxPictureArea)
+            << c.size;
+        EXPECT_GT(static_cast<int64_t>(item.picture.Width()) * item.picture.Height(), 100 * 100) << c.size;
+    }
+    // A line that fits keeps its whole picture.
+    GTextItem fits = MakeText("WWW", kGreen, kRed);
+    JBitmap line;
+    fits.RenderLine("WWW", line);
+    EXPECT_EQ(fits.picture.Width(), line.Width());
+    EXPECT_LT(line.Width(), side);
+}
+
 TEST(GraphicItems, SlantedStylesGetTwoSpaces) {
     struct Case {
         uint8_t style;

@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <map>
 
 #include "base/crc.h"
 #include "base/stream.h"
@@ -345,6 +346,65 @@ TEST_F(MessageFileTest, EveryFrameTypeSavesLoadsAndSavesAlike) {
     std::string second = temp_.File("again.S8B");
     SaveMessageFile(second, link);
     EXPECT_EQ(TTempFolder::Read(second), bytes);
+}
+
+// Counts the reads of each file it hands out.
+class TCountingFileSource : public TMapFileSource {
+public:
+    std::unique_ptr<TMemoryStream> GetStream(const std::string& path) override {
+        ++reads[path];
+        return TMapFileSource::GetStream(path);
+    }
+    std::map<std::string, int> reads;
+};
+
+TEST_F(MessageFileTest, PictureItemsReadEachPictureFileOncePerLoad) {
+    TCountingFileSource source;
+    SetFileSource(&source);
+    const std::string one = "C:\\LOGOS\\ONE.CX4", two = "C:\\LOGOS\\TWO.CX4";
+    for (const std::string& name : {one, two}) {
+        TMemoryStream image;
+        WriteImageFile(image, kImagePlanes4,
+                       {{"P1", 8, 2, std::vector<uint32_t>(16, 1)}, {"P2", 8, 1, std::vector<uint32_t>(8, 2)}});
+        source.files[name] = image.Bytes();
+    }
+    // Three graphic frames, each with pictures of both files.
+    for (int f = 0; f < 3; ++f) {
+        auto graphic = std::make_unique<EFrame>(96, 2);
+        ASSERT_TRUE(graphic->MakeGraphicFrame());
+        graphic->items->Add(std::make_unique<GLogoItem>(one, 0));
+        graphic->items->Add(std::make_unique<GLogoItem>(two, 1));
+        graphic->items->Add(std::make_unique<GLogoItem>(one, 1));
+        MessageDocument().frames.push_back(std::move(graphic));
+    }
+    const std::string path = temp_.File("pictures.S8B");
+    SaveMessageFile(path, link_);
+    const std::vector<uint8_t> saved = TTempFolder::Read(path);
+
+    for (int load = 1; load <= 2; ++load) {
+        MessageDocument().Clear();
+        source.reads.clear();
+        TLinkSettings link;
+        ASSERT_TRUE(LoadMessageFile(path, link));
+        EXPECT_EQ(source.reads, (std::map<std::string, int>{{one, 1}, {two, 1}})) << "load " << load;
+        EXPECT_EQ(source.handedOut, 0);  // every file let go after the load
+    }
+    // The pictures are those of their files: the document saves alike.
+    ASSERT_EQ(MessageDocument().frames.size(), 3u);
+    const auto* item = dynamic_cast<const GLogoItem*>(MessageDocument().frames[2]->items->Items(1));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->fileName, two);
+    EXPECT_EQ(item->picture.Width(), 8);
+    EXPECT_EQ(item->picture.Height(), 1);
+    const std::string again = temp_.File("again.S8B");
+    SaveMessageFile(again, link_);
+    EXPECT_EQ(TTempFolder::Read(again), saved);
+    // Outside a load each new item reads its file itself.
+    source.reads.clear();
+    GLogoItem alone(one, 0);
+    GLogoItem second(one, 1);
+    EXPECT_EQ(source.reads[one], 2);
+    SetFileSource(nullptr);
 }
 
 TEST_F(MessageFileTest, MergeInsertsFramesAndMapsCallTargets) {

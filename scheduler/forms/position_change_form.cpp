@@ -124,8 +124,12 @@ void TPositionChangeForm::PlacePanel() {
 
 bool TPositionChangeForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Shape) {
+        // Only mouse events are mouse events: look at the type before the cast.
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+            return QDialog::eventFilter(watched, event);
         auto* mouse = static_cast<QMouseEvent*>(event);
-        switch (event->type()) {
+        switch (type) {
         case QEvent::MouseButtonPress:
             if (mouse->button() == Qt::LeftButton) {
                 // The shape keeps the mouse until the button is released.

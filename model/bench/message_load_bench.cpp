@@ -1,0 +1,144 @@
+// Loading a big message file (about 8 MB: 2,200 frames, 200 of them
+// graphic frames with pictures of two image files, and 480 back-logo
+// pictures) beside a plain read of the same file, in the raw and the
+// compressed form.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/report.h"
+#include "base/stream.h"
+#include "model/frame.h"
+#include "model/graphic_items.h"
+#include "model/image_format.h"
+#include "model/message_document.h"
+#include "model/message_file.h"
+#include "model/program_data.h"
+
+namespace {
+
+constexpr int kFrames = 2200;
+constexpr int kGraphicFrames = 200;
+constexpr int kBackLogoEntries = 24;
+constexpr int kPicturesPerEntry = 20;  // 480 pictures
+constexpr int kBackLogoBytes = 16384;  // per picture
+
+class TBigMessage {
+public:
+    TBigMessage() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "message_load_XXXXXX").string();
+        folder_ = ::mkdtemp(&pattern[0]) ? pattern + "/" : std::string("./");
+        SetReportHandler([](const std::string&, const std::string&, TReportIcon) {});
+        TProgramData& data = ProgramData();
+        data.SignWidth = 192;
+        data.SignLines = 4;
+        data.RowHeight = 8;
+        data.SignColorMode = 4;
+
+        // Two picture files with 8 pictures each.
+        std::vector<std::string> pictureFiles;
+        for (int f = 0; f < 2; ++f) {
+            std::vector<TImagePicture> pictures;
+            for (int p = 0; p < 8; ++p)
+                pictures.push_back({"P" + std::to_string(p), 32, 16, std::vector<uint32_t>(32 * 16, (p + f) % 4)});
+            TMemoryStream image;
+            WriteImageFile(image, kImagePlanes4, pictures);
+            pictureFiles.push_back(folder_ + "PICS" + std::to_string(f) + ".CX4");
+            image.SaveToFile(pictureFiles.back());
+        }
+
+        EMessageDocument& doc = MessageDocument();
+        doc.Clear();
+        TMemoryStream list;
+        uint32_t noise = 1;
+        list.WriteU16(kBackLogoEntries);
+        for (int e = 0; e < kBackLogoEntries; ++e) {
+            list.WriteString16(folder_ + "BACK" + std::to_string(e) + ".CX4");
+            list.WriteU8(4);
+            list.WriteU16(kPicturesPerEntry);
+            for (int p = 0; p < kPicturesPerEntry; ++p) {
+                list.WriteU16(256);
+                list.WriteU16(64);
+                list.WriteU32(kBackLogoBytes);
+                // Stored pictures are zlib streams: bytes that do not pack again.
+                for (int i = 0; i < kBackLogoBytes; ++i) {
+                    noise = noise * 1103515245u + 12345u;
+                    list.WriteU8(static_cast<uint8_t>(noise >> 16));
+                }
+            }
+        }
+        list.SetPosition(0);
+        doc.backLogos.LoadFromStream(list);
+
+        for (int n = 0; n < kFrames; ++n) {
+            auto frame = std::make_unique<EFrame>(data.SignWidth, data.SignLines);
+            if (n % (kFrames / kGraphicFrames) == 0) {
+                frame->MakeGraphicFrame();
+                for (int i = 0; i < 4; ++i) {
+                    auto item = std::make_unique<GLogoItem>(pictureFiles[static_cast<size_t>(i % 2)],
+                                                            static_cast<uint8_t>((n + i) % 8));
+                    item->x = static_cast<int16_t>(i * 40);
+                    frame->items->Add(std::move(item));
+                }
+            } else {
+                const std::string text = "FRAME " + std::to_string(n) + " OF THE BIG MESSAGE";
+                std::vector<uint8_t> code(text.begin(), text.end());
+                code.insert(code.end(), {10, 10, 13});
+                frame->message.SetTexts(code, {13});
+            }
+            frame->backLogo = static_cast<uint16_t>(n % kBackLogoEntries);
+            frame->firstPicture = 0;
+            frame->lastPicture = kPicturesPerEntry - 1;
+            doc.frames.push_back(std::move(frame));
+        }
+        TLinkSettings link;
+        raw_ = folder_ + "BIG.S8B";
+        packed_ = folder_ + "BIG.QEL";
+        SaveMessageFile(raw_, link);
+        SaveMessageFile(packed_, link);
+        doc.Clear();
+    }
+    ~TBigMessage() {
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+    const std::string& Path(bool packed) const { return packed ? packed_ : raw_; }
+
+private:
+    std::string folder_, raw_, packed_;
+};
+
+const TBigMessage& BigMessage() {
+    static TBigMessage message;
+    return message;
+}
+
+void BM_ReadMessageFile(benchmark::State& state) {
+    const std::string& path = BigMessage().Path(state.range(0) != 0);
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        std::vector<uint8_t> b = ReadWholeFile(path);
+        bytes = static_cast<int64_t>(b.size());
+        benchmark::DoNotOptimize(b.data());
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+BENCHMARK(BM_ReadMessageFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_LoadMessageFile(benchmark::State& state) {
+    const std::string& path = BigMessage().Path(state.range(0) != 0);
+    TLinkSettings link;
+    for (auto _ : state) {
+        if (!LoadMessageFile(path, link) || MessageDocument().frames.size() != kFrames) {
+            state.SkipWithError("the message did not load");
+            break;
+        }
+    }
+    MessageDocument().Clear();
+}
+BENCHMARK(BM_LoadMessageFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

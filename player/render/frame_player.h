@@ -296,6 +296,13 @@ class EFramePlayer {
   void NewWorkPicture(JBitmap& b, int32_t w, int32_t h) const;
   // p drawn into b by the placement rule, shifted down by dy.
   void PlaceInto(JBitmap& b, JBitmap& p, int32_t dy = 0) const;
+  // The area picture placed into b, again only when it changed (the flash
+  // phase, a field) since the last placing with the same `placed`.
+  struct PlacedPicture {
+    const JBitmap* picture = nullptr;
+    uint64_t version = 0;
+  };
+  void PlaceAreaPicture(JBitmap& b, PlacedPicture& placed);
   // The area of the effect screen copied into b at (x, y).
   void CopyOldContent(JBitmap& b, int32_t x, int32_t y);
   // The pause letters: hold the picture, or, when the area is empty after

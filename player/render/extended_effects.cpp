@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -215,21 +216,32 @@ void RainbowCopy(const JBitmap& src, JBitmap& dst, int32_t phase, Pick recolour)
   const std::vector<uint32_t> columns = RainbowColumns(src.Width(), phase);
   const uint32_t* c = columns.data();
   const int32_t w = src.Width();
+  // Four pixels at a time (GCC vector extensions), the rest one by one.
+  typedef uint32_t Quad __attribute__((vector_size(16)));
   for (int32_t y = 0; y < src.Height(); ++y) {
     const uint32_t* in = src.ScanLine(y);
     uint32_t* out = dst.ScanLine(y);
-    for (int32_t x = 0; x < w; ++x) out[x] = recolour(in[x]) ? c[x] : in[x];
+    int32_t x = 0;
+    for (; x + 4 <= w; x += 4) {
+      Quad v, colours;
+      std::memcpy(&v, in + x, 16);
+      std::memcpy(&colours, c + x, 16);
+      const Quad pick = reinterpret_cast<Quad>(recolour(v));
+      const Quad result = (colours & pick) | (v & ~pick);
+      std::memcpy(out + x, &result, 16);
+    }
+    for (; x < w; ++x) out[x] = recolour(in[x]) ? c[x] : in[x];
   }
 }
 
 }  // namespace
 
 void EFramePlayer::RainbowOverNonKey(const JBitmap& src, JBitmap& dst, int32_t phase) {
-  RainbowCopy(src, dst, phase, [](uint32_t v) { return v != kEmptyColour; });
+  RainbowCopy(src, dst, phase, [](auto v) { return v != kEmptyColour; });
 }
 
 void EFramePlayer::RainbowOverColour(const JBitmap& src, JBitmap& dst, uint32_t colour, int32_t phase) {
-  RainbowCopy(src, dst, phase, [colour](uint32_t v) { return v == colour; });
+  RainbowCopy(src, dst, phase, [colour](auto v) { return v == colour; });
 }
 
 void EFramePlayer::MakeRainbowPicture(const JBitmap& source, JBitmap& r) {
@@ -256,9 +268,13 @@ void EFramePlayer::Rainbow(int32_t ms) {
   UpdateElapsed();
   const uint32_t start = elapsed_;
   MakeRainbowPicture(*source, r);
+  // Nothing else draws into the effect screen meanwhile: the picture is
+  // drawn there again only when its colours moved.
+  bool drawn = false;
   while (!stop_) {
     BackLogoStep();
-    DrawToScreen(r, x, areaTop_);
+    if (!drawn) DrawToScreen(r, x, areaTop_);
+    drawn = true;
     ShowScreen(0);
     UpdateElapsed();
     if (static_cast<int64_t>(elapsed_ - start) > ms) break;
@@ -266,6 +282,7 @@ void EFramePlayer::Rainbow(int32_t ms) {
     if (StepDue(6)) {
       ++rainbowPhase_;
       MakeRainbowPicture(*source, r);
+      drawn = false;
     }
   }
   ShowScreen(0);

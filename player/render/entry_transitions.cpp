@@ -27,6 +27,14 @@ void EFramePlayer::PlaceInto(JBitmap& b, JBitmap& p, int32_t dy) const {
   p.DrawTo(b, x, dy);
 }
 
+void EFramePlayer::PlaceAreaPicture(JBitmap& b, PlacedPicture& placed) {
+  JBitmap& p = AreaPicture();
+  if (&p == placed.picture && areaPictureVersion_ == placed.version) return;
+  PlaceInto(b, p);
+  placed.picture = &p;
+  placed.version = areaPictureVersion_;
+}
+
 void EFramePlayer::CopyOldContent(JBitmap& b, int32_t x, int32_t y) {
   effectScreen_.SetDrawMode(JBitmap::kPlain);
   effectScreen_.CopyRectTo(b, TRect(x, y, x + areaWidth_, y + areaHeight_), areaRect_);
@@ -194,8 +202,9 @@ void EFramePlayer::ZoomIn(int32_t speed, char corner) {
   JBitmap work;
   NewWorkPicture(work, w, h);
   int32_t s = 0;
+  PlacedPicture placed;
   while (s < 100) {
-    PlaceInto(work, AreaPicture());
+    PlaceAreaPicture(work, placed);
     BackLogoStep();
     const TRect dst = ZoomRect(s, corner);
     if (dst.Width() > 0 && dst.Height() > 0) CopyRectToScreen(work, dst, TRect(0, 0, w, h));
@@ -214,17 +223,9 @@ void EFramePlayer::Rotate(int32_t speed, bool horizontal) {
   NewWorkPicture(work, w, h);
   int32_t s = 100, direction = -1, phase = 0;
   bool stepped = false;
-  // The picture placed in the working picture and its rendering: placed
-  // again only when the area picture changes (the flash phase, a field).
-  const JBitmap* placed = nullptr;
-  uint64_t placedVersion = 0;
+  PlacedPicture placed;
   while (true) {
-    JBitmap& p = AreaPicture();
-    if (&p != placed || areaPictureVersion_ != placedVersion) {
-      PlaceInto(work, p);
-      placed = &p;
-      placedVersion = areaPictureVersion_;
-    }
+    PlaceAreaPicture(work, placed);
     effectScreen_.FillRect(areaRect_, kEmptyColour);
     BackLogoStep();
     if (stepped) {
@@ -350,8 +351,9 @@ void EFramePlayer::FallOn(int32_t speed) {
   JBitmap work;
   NewWorkPicture(work, w, h);
   int32_t s = h, row = h, y = areaTop_;
+  PlacedPicture placed;
   while (true) {
-    PlaceInto(work, AreaPicture());
+    PlaceAreaPicture(work, placed);
     effectScreen_.FillRect(areaRect_, kEmptyColour);
     BackLogoStep();
     if (row >= 0 && row < h) CopyRectToScreen(work, TRect(areaLeft_, y, areaLeft_ + w, y + 1), TRect(0, row, w, row + 1));
@@ -377,8 +379,9 @@ void EFramePlayer::PeelOn(int32_t speed, bool towardLeft) {
   // The corner point climbs diagonally from a bottom corner.
   int32_t x = towardLeft ? right : left, y = bottom;
   const int32_t end = towardLeft ? left - h : right + h;
+  PlacedPicture placed;
   while (true) {
-    PlaceInto(work, AreaPicture());
+    PlaceAreaPicture(work, placed);
     BackLogoStep();
     const TRect part = towardLeft ? TRect(x, y, right, bottom) : TRect(left, y, x, bottom);
     if (part.Width() > 0 && part.Height() > 0)

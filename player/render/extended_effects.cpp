@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,33 @@ int32_t FadeStep(int32_t n) {
 
 }  // namespace
 
+TRect EFramePlayer::WorkArea() const {
+  // As large as a working picture of the area (at least one pixel).
+  return TRect(areaLeft_, areaTop_, areaLeft_ + std::max(areaWidth_, 1), areaTop_ + std::max(areaHeight_, 1));
+}
+
+void EFramePlayer::DimToScreen(const JBitmap& p, int32_t x, int32_t y, int32_t level, TRect clip) {
+  clip = TRect(std::max(clip.left, 0), std::max(clip.top, 0), std::min(clip.right, effectScreen_.Width()),
+               std::min(clip.bottom, effectScreen_.Height()));
+  if (clip.right <= clip.left || clip.bottom <= clip.top) return;
+  // What p does not cover takes the key colour; p's pixels are written
+  // once, dimmed (its empty ones as they are).
+  const TRect in(std::max(x, clip.left), std::max(y, clip.top), std::min(x + p.Width(), clip.right),
+                 std::min(y + p.Height(), clip.bottom));
+  auto fill = [this](int32_t l, int32_t t, int32_t r, int32_t b) {
+    if (r > l && b > t) effectScreen_.FillRect(TRect(l, t, r, b), kEmptyColour);
+  };
+  if (!p.Surface() || in.right <= in.left || in.bottom <= in.top) {
+    fill(clip.left, clip.top, clip.right, clip.bottom);
+    return;
+  }
+  fill(clip.left, clip.top, clip.right, in.top);
+  fill(clip.left, in.bottom, clip.right, clip.bottom);
+  fill(clip.left, in.top, in.left, in.bottom);
+  fill(in.right, in.top, clip.right, in.bottom);
+  p.CopyDimmed(effectScreen_, x, y, level, clip);
+}
+
 void EFramePlayer::RunExtendedEffect(uint8_t letter, int32_t count) {
   if (!frame_) return;
   switch (letter) {
@@ -44,14 +72,11 @@ void EFramePlayer::RunExtendedEffect(uint8_t letter, int32_t count) {
 
 void EFramePlayer::FadeIn(int32_t n) {
   const int32_t step = FadeStep(n);
-  JBitmap work;
-  NewWorkPicture(work, areaWidth_, areaHeight_);
   for (int32_t v = 0; v <= 255;) {
     JBitmap& p = AreaPicture();
-    work.Fill(kEmptyColour);
-    p.DrawDimmed(work, p.Width() > areaWidth_ ? 0 : (areaWidth_ - p.Width()) / 2, 0, v);
     BackLogoStep();
-    DrawToScreen(work, areaLeft_, areaTop_);
+    DimToScreen(p, areaLeft_ + (p.Width() > areaWidth_ ? 0 : (areaWidth_ - p.Width()) / 2), areaTop_, v,
+                WorkArea());
     ShowScreen(0);
     if (stop_) break;
     if (StepDue(1)) v += step;
@@ -61,15 +86,12 @@ void EFramePlayer::FadeIn(int32_t n) {
 
 void EFramePlayer::FadeOut(int32_t n) {
   const int32_t step = FadeStep(n);
-  JBitmap snapshot, work;
+  JBitmap snapshot;
   NewWorkPicture(snapshot, areaWidth_, areaHeight_);
-  NewWorkPicture(work, areaWidth_, areaHeight_);
   CopyOldContent(snapshot, 0, 0);
   for (int32_t v = 256; v >= 0;) {
-    work.Fill(kEmptyColour);
-    snapshot.DrawDimmed(work, 0, 0, v);
     BackLogoStep();
-    DrawToScreen(work, areaLeft_, areaTop_);
+    DimToScreen(snapshot, areaLeft_, areaTop_, v, WorkArea());
     ShowScreen(0);
     if (stop_) break;
     if (StepDue(1)) v -= step;
@@ -86,8 +108,7 @@ void EFramePlayer::FrameFadeOut(int32_t n) {
   if (backPictureIndex_ == -1 || !CopyBackgroundLayer(snapshot)) snapshot.Assign(BackgroundScreen());
   for (int32_t v = 256; v >= 0;) {
     // Dimmed straight into the effect screen, which it covers whole.
-    effectScreen_.FillRect(TRect(0, 0, w, h), kEmptyColour);
-    snapshot.DrawDimmed(effectScreen_, 0, 0, v);
+    DimToScreen(snapshot, 0, 0, v, TRect(0, 0, w, h));
     ShowScreen(0);
     if (stop_) break;
     if (StepDue(1)) v -= step;
@@ -124,10 +145,19 @@ void EFramePlayer::RenderWhitePictures(JBitmap& all, JBitmap& still) {
     still.Assign(all);
     return;
   }
+  const ELineImage::Pictures white = RenderWhiteText(all, still);
+  if (white.all != &all) {
+    all.Assign(*white.all);
+    still.Assign(*white.steady);
+  }
+}
+
+ELineImage::Pictures EFramePlayer::RenderWhiteText(JBitmap& all, JBitmap& still) {
   // The cells are made white only for this rendering and then put back, so
   // that later renderings of the area (flash phases, tokens) keep their
   // colours.
   const auto saved = WhitenCells();
+  ELineImage::Pictures white{&all, &still, 0};
   if (frame_->SubType() == 2) {
     full_.Swap(all);
     steady_.Swap(still);
@@ -135,9 +165,10 @@ void EFramePlayer::RenderWhitePictures(JBitmap& all, JBitmap& still) {
     full_.Swap(all);
     steady_.Swap(still);
   } else {
-    lines_[static_cast<size_t>(codeLine_)]->RenderCells(all, still, 0, page_.Counts[codeLine_] - 1);
+    white = lines_[static_cast<size_t>(codeLine_)]->RenderPictures(all, still, 0, page_.Counts[codeLine_] - 1);
   }
   for (const auto& s : saved) *s.first = s.second;
+  return white;
 }
 
 void EFramePlayer::FillIn(int32_t speed) {
@@ -178,66 +209,83 @@ std::vector<uint32_t> RainbowColumns(int32_t width, int32_t phase) {
   return columns;
 }
 
+// src into dst (of the same size) with the pixels `recolour` picks
+// replaced by their column's rainbow colour, in one pass.
+template <typename Pick>
+void RainbowCopy(const JBitmap& src, JBitmap& dst, int32_t phase, Pick recolour) {
+  const std::vector<uint32_t> columns = RainbowColumns(src.Width(), phase);
+  const uint32_t* c = columns.data();
+  const int32_t w = src.Width();
+  // Four pixels at a time (GCC vector extensions), the rest one by one.
+  typedef uint32_t Quad __attribute__((vector_size(16)));
+  for (int32_t y = 0; y < src.Height(); ++y) {
+    const uint32_t* in = src.ScanLine(y);
+    uint32_t* out = dst.ScanLine(y);
+    int32_t x = 0;
+    for (; x + 4 <= w; x += 4) {
+      Quad v, colours;
+      std::memcpy(&v, in + x, 16);
+      std::memcpy(&colours, c + x, 16);
+      const Quad pick = reinterpret_cast<Quad>(recolour(v));
+      const Quad result = (colours & pick) | (v & ~pick);
+      std::memcpy(out + x, &result, 16);
+    }
+    for (; x < w; ++x) out[x] = recolour(in[x]) ? c[x] : in[x];
+  }
+}
+
 }  // namespace
 
-void EFramePlayer::RainbowOverNonKey(JBitmap& b, int32_t phase) {
-  const std::vector<uint32_t> columns = RainbowColumns(b.Width(), phase);
-  for (int32_t y = 0; y < b.Height(); ++y) {
-    uint32_t* row = b.ScanLine(y);
-    for (int32_t x = 0; x < b.Width(); ++x)
-      if (row[x] != kEmptyColour) row[x] = columns[static_cast<size_t>(x)];
-  }
+void EFramePlayer::RainbowOverNonKey(const JBitmap& src, JBitmap& dst, int32_t phase) {
+  RainbowCopy(src, dst, phase, [](auto v) { return v != kEmptyColour; });
 }
 
-void EFramePlayer::RainbowOverColour(JBitmap& b, uint32_t colour, int32_t phase) {
-  const std::vector<uint32_t> columns = RainbowColumns(b.Width(), phase);
-  for (int32_t y = 0; y < b.Height(); ++y) {
-    uint32_t* row = b.ScanLine(y);
-    for (int32_t x = 0; x < b.Width(); ++x)
-      if (row[x] == colour) row[x] = columns[static_cast<size_t>(x)];
-  }
+void EFramePlayer::RainbowOverColour(const JBitmap& src, JBitmap& dst, uint32_t colour, int32_t phase) {
+  RainbowCopy(src, dst, phase, [colour](auto v) { return v == colour; });
 }
 
-void EFramePlayer::MakeRainbowPicture(JBitmap& r) {
-  r.Assign(full_);
+void EFramePlayer::MakeRainbowPicture(const JBitmap& source, JBitmap& r) {
+  if (!source.Surface()) {
+    r.SetSize(0, 0);
+    return;
+  }
+  if (r.Width() != source.Width() || r.Height() != source.Height()) r.SetSize(source.Width(), source.Height());
+  r.SetDrawMode(source.DrawMode());
   if (frame_->Type() == kFrameBackground)
-    RainbowOverNonKey(r, rainbowPhase_);
+    RainbowOverNonKey(source, r, rainbowPhase_);
   else
-    RainbowOverColour(r, kWhite, rainbowPhase_);
+    RainbowOverColour(source, r, kWhite, rainbowPhase_);
 }
 
 void EFramePlayer::Rainbow(int32_t ms) {
-  JBitmap savedFull, savedSteady, r;
-  savedFull.Assign(full_);
-  savedSteady.Assign(steady_);
-  if (frame_->Type() == kFrameText) {
-    const auto saved = WhitenCells();
-    if (frame_->SubType() == 2)
-      ComposeWholeFrame(false);
-    else
-      lines_[static_cast<size_t>(codeLine_)]->RenderCells(full_, steady_, 0, page_.Counts[codeLine_] - 1);
-    for (const auto& s : saved) *s.first = s.second;
-  }
-  const int32_t x = HoldX(full_);
+  // A text area's cells are drawn white and coloured from that; the area's
+  // own pictures stay as they are.
+  JBitmap whiteAll, whiteSteady, r;
+  const JBitmap* source = &full_;
+  if (frame_->Type() == kFrameText) source = RenderWhiteText(whiteAll, whiteSteady).all;
+  const int32_t x = HoldX(*source);
   effectScreen_.FillRect(areaRect_, kEmptyColour);
   UpdateElapsed();
   const uint32_t start = elapsed_;
-  MakeRainbowPicture(r);
+  MakeRainbowPicture(*source, r);
+  // Nothing else draws into the effect screen meanwhile: the picture is
+  // drawn there again only when its colours moved.
+  bool drawn = false;
   while (!stop_) {
     BackLogoStep();
-    DrawToScreen(r, x, areaTop_);
+    if (!drawn) DrawToScreen(r, x, areaTop_);
+    drawn = true;
     ShowScreen(0);
     UpdateElapsed();
     if (static_cast<int64_t>(elapsed_ - start) > ms) break;
     // The colours move one column every fourth display tick.
     if (StepDue(6)) {
       ++rainbowPhase_;
-      MakeRainbowPicture(r);
+      MakeRainbowPicture(*source, r);
+      drawn = false;
     }
   }
   ShowScreen(0);
-  full_.Assign(savedFull);
-  steady_.Assign(savedSteady);
 }
 
 void EFramePlayer::BackLogoLoop(int32_t n) {

@@ -172,8 +172,9 @@ class EFramePlayer {
   void BackLogoLoop(int32_t n);
   // Rainbow colours by column (column + phase of 8 rows): every pixel of b
   // that is not empty, or every pixel equal to `colour`.
-  static void RainbowOverNonKey(JBitmap& b, int32_t phase);
-  static void RainbowOverColour(JBitmap& b, uint32_t colour, int32_t phase);
+  // src is copied into dst, of the same size.
+  static void RainbowOverNonKey(const JBitmap& src, JBitmap& dst, int32_t phase);
+  static void RainbowOverColour(const JBitmap& src, JBitmap& dst, uint32_t colour, int32_t phase);
   // The stops of "Pitch": columns of the area where its pieces end, the
   // first where the text starts and the last at the area's right edge.
   std::vector<int32_t> ComputePitchStops();
@@ -281,12 +282,27 @@ class EFramePlayer {
   std::vector<std::pair<ETextCell*, ETextCell>> WhitenCells();
   // The area's text as a white shape, in the two pictures.
   void RenderWhitePictures(JBitmap& all, JBitmap& still);
-  // A copy of the full picture in rainbow colours of the current phase.
-  void MakeRainbowPicture(JBitmap& r);
+  // The same without copying them where the code line keeps them (valid
+  // until the line is rendered again).
+  ELineImage::Pictures RenderWhiteText(JBitmap& all, JBitmap& still);
+  // The effect screen's part a working picture of the area covers.
+  TRect WorkArea() const;
+  // p dimmed to level into the effect screen at (x, y), cut to clip; the
+  // rest of clip is cleared to the key colour.
+  void DimToScreen(const JBitmap& p, int32_t x, int32_t y, int32_t level, TRect clip);
+  // A copy of `source` in rainbow colours of the current phase.
+  void MakeRainbowPicture(const JBitmap& source, JBitmap& r);
   // A new area-sized working picture (or w x h) cleared to the key colour.
   void NewWorkPicture(JBitmap& b, int32_t w, int32_t h) const;
   // p drawn into b by the placement rule, shifted down by dy.
   void PlaceInto(JBitmap& b, JBitmap& p, int32_t dy = 0) const;
+  // The area picture placed into b, again only when it changed (the flash
+  // phase, a field) since the last placing with the same `placed`.
+  struct PlacedPicture {
+    const JBitmap* picture = nullptr;
+    uint64_t version = 0;
+  };
+  void PlaceAreaPicture(JBitmap& b, PlacedPicture& placed);
   // The area of the effect screen copied into b at (x, y).
   void CopyOldContent(JBitmap& b, int32_t x, int32_t y);
   // The pause letters: hold the picture, or, when the area is empty after

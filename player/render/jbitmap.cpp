@@ -102,12 +102,22 @@ void JBitmap::CopyRectTo(JBitmap& dst, const TRect& dstRect, const TRect& srcRec
 }
 
 void JBitmap::DrawDimmed(JBitmap& dst, int32_t x, int32_t y, int32_t level) const {
+  Dim(dst, x, y, level, TRect(0, 0, dst.Width(), dst.Height()), true);
+}
+
+void JBitmap::CopyDimmed(JBitmap& dst, int32_t x, int32_t y, int32_t level, const TRect& clip) const {
+  Dim(dst, x, y, level, clip, false);
+}
+
+void JBitmap::Dim(JBitmap& dst, int32_t x, int32_t y, int32_t level, const TRect& clip, bool keyed) const {
   if (!surface_ || !dst.surface_ || dst.surface_->BitsPerPixel != 32) return;
   level = std::max(0, std::min(level, 255));
-  // The copied area, cut to dst's edges on every side.
-  int32_t firstColumn = std::max(0, -x), firstRow = std::max(0, -y);
-  int32_t columns = std::min(Width(), dst.Width() - x);
-  int32_t rows = std::min(Height(), dst.Height() - y);
+  // The copied area, cut to clip and to dst's edges on every side.
+  const int32_t left = std::max(clip.left, 0), top = std::max(clip.top, 0);
+  const int32_t right = std::min(clip.right, dst.Width()), bottom = std::min(clip.bottom, dst.Height());
+  int32_t firstColumn = std::max(0, left - x), firstRow = std::max(0, top - y);
+  int32_t columns = std::min(Width(), right - x);
+  int32_t rows = std::min(Height(), bottom - y);
   // Each byte c becomes c x level / 255 rounded down, the value of the
   // scaling table, computed two bytes at a time in 16-bit lanes: for
   // x = c x level (at most 65025), x / 255 = (x + 1 + x / 256) / 256.
@@ -116,24 +126,29 @@ void JBitmap::DrawDimmed(JBitmap& dst, int32_t x, int32_t y, int32_t level) cons
     const uint32_t x = lanes * l;
     return ((x + 0x00010001u + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
   };
-  // Four pixels at a time (GCC vector extensions), the rest one by one.
+  // Four pixels at a time (GCC vector extensions), the rest one by one;
+  // the vector form works on true 16-bit lanes, which the products and
+  // sums fit (at most 65280), so that the multiply is a 16-bit one.
   typedef uint32_t Quad __attribute__((vector_size(16)));
+  typedef uint16_t Lanes __attribute__((vector_size(16)));
   const Quad mask = {0x00FF00FFu, 0x00FF00FFu, 0x00FF00FFu, 0x00FF00FFu};
-  const Quad one = {0x00010001u, 0x00010001u, 0x00010001u, 0x00010001u};
-  const Quad levels = {l, l, l, l};
+  const uint16_t l16 = static_cast<uint16_t>(l);
+  const Lanes levels = {l16, l16, l16, l16, l16, l16, l16, l16};
+  const Lanes one = {1, 1, 1, 1, 1, 1, 1, 1};
   const Quad keys = {kEmptyColour, kEmptyColour, kEmptyColour, kEmptyColour};
   const auto scale4 = [&](Quad lanes) {
-    const Quad v = lanes * levels;
-    return ((v + one + ((v >> 8) & mask)) >> 8) & mask;
+    const Lanes v = reinterpret_cast<Lanes>(lanes) * levels;
+    return reinterpret_cast<Quad>((v + one + (v >> 8)) >> 8);
   };
   for (int32_t row = firstRow; row < rows; ++row) {
     const uint32_t* s = ScanLine(row);
     uint32_t* d = dst.ScanLine(y + row);
     int32_t c = firstColumn;
     for (; c + 4 <= columns; c += 4) {
-      Quad v, old;
+      // Unkeyed, an empty pixel is copied as it is.
+      Quad v, old = keys;
       std::memcpy(&v, s + c, 16);
-      std::memcpy(&old, d + x + c, 16);
+      if (keyed) std::memcpy(&old, d + x + c, 16);
       const Quad dimmed = scale4(v & mask) | scale4((v >> 8) & mask) << 8;
       const Quad keep = reinterpret_cast<Quad>(v == keys);
       const Quad out = (old & keep) | (dimmed & ~keep);
@@ -142,7 +157,7 @@ void JBitmap::DrawDimmed(JBitmap& dst, int32_t x, int32_t y, int32_t level) cons
     for (; c < columns; ++c) {
       const uint32_t v = s[c];
       const uint32_t dimmed = scale(v & 0x00FF00FFu) | scale((v >> 8) & 0x00FF00FFu) << 8;
-      d[x + c] = v == kEmptyColour ? d[x + c] : dimmed;
+      d[x + c] = v != kEmptyColour ? dimmed : keyed ? d[x + c] : v;
     }
   }
 }

@@ -67,6 +67,8 @@ class JBitmap {
   // Every byte of every non-empty pixel scaled by level / 255 (level at most
   // 255), written into dst at (x, y).
   void DrawDimmed(JBitmap& dst, int32_t x, int32_t y, int32_t level) const;
+  // The same, cut to clip (in dst), with the empty pixels copied too.
+  void CopyDimmed(JBitmap& dst, int32_t x, int32_t y, int32_t level, const TRect& clip) const;
   // A copy of src's pixels, size and draw mode; a bitmap without surface
   // when src has none.
   void Assign(const JBitmap& src);
@@ -84,6 +86,8 @@ class JBitmap {
 
  private:
   void FreePixels();
+  // DrawDimmed and CopyDimmed: keyed leaves dst where this is empty.
+  void Dim(JBitmap& dst, int32_t x, int32_t y, int32_t level, const TRect& clip, bool keyed) const;
   // A pixel write without range check beyond the bitmap's edges.
   void Plot(int32_t x, int32_t y, uint32_t colour);
 

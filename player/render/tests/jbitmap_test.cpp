@@ -143,6 +143,25 @@ TEST(JBitmapTest, DrawDimmedScalesEveryByte) {
   EXPECT_EQ(dst->GetPixel(0, 0), 0x40804020u);  // only the key pixel fell inside
 }
 
+TEST(JBitmapTest, CopyDimmedWritesEmptyPixelsAndKeepsToTheClip) {
+  auto src = Filled(6, 1, 0x00FF8040);
+  src->SetPixel(1, 0, kEmptyColour);
+  auto dst = Filled(8, 2, 9);
+  // Columns 0..5 land at 1..6, cut to columns 2..4 of row 0.
+  src->CopyDimmed(*dst, 1, 0, 128, TRect(2, 0, 5, 1));
+  EXPECT_EQ(dst->GetPixel(1, 0), 9u);
+  EXPECT_EQ(dst->GetPixel(2, 0), kEmptyColour);  // the empty pixel is copied
+  EXPECT_EQ(dst->GetPixel(3, 0), 0x00804020u);
+  EXPECT_EQ(dst->GetPixel(4, 0), 0x00804020u);
+  EXPECT_EQ(dst->GetPixel(5, 0), 9u);
+  EXPECT_EQ(Count(*dst, 9), 13);
+  // A clip past dst's edges is cut to them.
+  src->CopyDimmed(*dst, -2, 1, 255, TRect(-5, -5, 50, 50));
+  EXPECT_EQ(dst->GetPixel(0, 1), 0x00FF8040u);
+  EXPECT_EQ(dst->GetPixel(3, 1), 0x00FF8040u);
+  EXPECT_EQ(dst->GetPixel(4, 1), 9u);
+}
+
 // Every byte value at every level and in every position of the pixel gives
 // the scaling table's value.
 TEST(JBitmapTest, DrawDimmedFollowsTheScalingTable) {

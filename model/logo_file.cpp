@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/file_util.h"
+#include "base/program_files.h"
 #include "base/text.h"
 #include "model/file_source.h"
 #include "model/palettes.h"
@@ -145,9 +146,8 @@ ELogoFile::ELogoFile(const std::string& filePath) {
         checkedErrorLogo = true;
         // A program folder of its own (settings apart from the program)
         // still finds the one shipped beside the program.
-        const std::string errorLogo = ProgramData().ProgramFolder + "ErrorLogo9.nsg";
-        if (!FileExists(errorLogo) && !FileExists(IncludeTrailingPathDelimiter(ProgramFileFolder()) + "ErrorLogo9.nsg"))
-            ReportMessage(errorLogo + " not exists...", "ERROR", TReportIcon::Error);
+        if (FindShippedFile("ErrorLogo9.nsg", ProgramData().ProgramFolder).empty())
+            ReportMessage(ProgramData().ProgramFolder + "ErrorLogo9.nsg not exists...", "ERROR", TReportIcon::Error);
     }
     ErrorPicture();
     SetPath(filePath);

@@ -917,6 +917,8 @@ TEST(ShippedFiles, TheErrorLogoLiesBesideTheProgramAsAPicture) {
     const std::string path = std::string(SIGN_RESOURCE_DIR) + "ErrorLogo9.nsg";
     ASSERT_TRUE(FileExists(path));
     TComposerFixture fixture;
+    // The installed layout: the program lies beside its shipped files.
+    SetSiblingProgramFolder(SIGN_RESOURCE_DIR);
     ELogoFile file(path);
     EXPECT_EQ(file.status, lfOk);
     ASSERT_EQ(file.pictureCount, 1);

@@ -16,6 +16,7 @@
 #include "base/date_time.h"
 #include "base/file_util.h"
 #include "base/ini_file.h"
+#include "base/tests/stub_programs.h"
 #include "base/wait.h"
 #include "interop/tests/running_player.h"
 #include "schedlink/forms/remote_schedule_form.h"
@@ -138,6 +139,8 @@ class RemoteSchedulePreview : public ::testing::Test {
     return started;
   }
 
+  // The preview program the manager starts is found in this folder.
+  TStubPrograms programs{{"signviewer"}};
   RunningPlayer player;
   std::string host;
   const std::string message = "the sign's copy of the message";

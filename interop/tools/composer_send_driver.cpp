@@ -91,7 +91,8 @@ int main(int argc, char* argv[]) {
     SetQuestionHandler([](const std::string&, const std::string&, TReportButtons) { return TReportAnswer::Yes; });
     const std::string saved = folder + "Hello.S8B";
     SetFileNameHook([&saved, &logo](TFileDialogKind kind, const QString&, const QString&) {
-        return QString::fromStdString(kind == TFileDialogKind::Open ? logo : saved);
+        const bool picture = kind == TFileDialogKind::Open || kind == TFileDialogKind::Media;
+        return QString::fromStdString(picture ? logo : saved);
     });
     SetSchedlinkMessageHandler(&PrintLibraryMessage, nullptr);
     LinkSendQelFileToLibrary();

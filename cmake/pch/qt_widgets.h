@@ -1,8 +1,9 @@
 #pragma once
 // Qt headers that most windows and their tests include: compiled once per
-// target as a precompiled header (SIGN_PCH). Only where the target reaches
-// the Qt headers at all.
-#if __has_include(<QtWidgets/QWidget>)
+// target as a precompiled header (SIGN_PCH). Only in targets that use Qt's
+// widgets without its keyword macros: elsewhere "slots" or "emit" may be a
+// plain name.
+#if defined(QT_WIDGETS_LIB) && defined(QT_NO_KEYWORDS)
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QTimer>

@@ -4,6 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "cmake/pch/qt_widgets.h"
-#if __has_include(<QtTest/QTest>)
+#if defined(QT_TESTLIB_LIB) && defined(QT_NO_KEYWORDS)
 #include <QtTest/QTest>
 #endif

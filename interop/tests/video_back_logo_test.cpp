@@ -62,7 +62,7 @@ int LitPixels(const MirrorPicture& face) {
   return lit;
 }
 
-// Once the face shows the video, two pictures of it a second apart
+// Once the face shows the video, two pictures of it a few frames apart
 // differ (waits up to a minute); before is the first of the two.
 bool FaceMoves(const RunningPlayer& player, MirrorPicture& before) {
   const uint64_t start = TickCountMs();
@@ -72,7 +72,8 @@ bool FaceMoves(const RunningPlayer& player, MirrorPicture& before) {
       SleepMs(100);
       continue;
     }
-    SleepMs(1000);
+    // Five frames of the clip at 25 frames a second.
+    SleepMs(200);
     const MirrorPicture after = ReadMirror(player.Mirror());
     if (after.width == kSignWidth && after.height == before.height && LitPixels(after) > 0 &&
         after.rgb != before.rgb)
@@ -112,12 +113,12 @@ class VideoBackLogoTest : public ::testing::Test {
 
 TEST_F(VideoBackLogoTest, SentVideoBackLogoMovesOnTheSignsFace) {
 
-  // 30 s of ffmpeg's moving test picture at the sign's size, 25 frames a
-  // second.
+  // 4 s of ffmpeg's moving test picture at the sign's size, 25 frames a
+  // second: the message plays again when the clip ends.
   const std::string video = host.Path() + "Moving.avi";
-  ASSERT_NO_FATAL_FAILURE(MakeClip(video, "80x16", 30));
+  ASSERT_NO_FATAL_FAILURE(MakeClip(video, "80x16", 4));
   const std::string message = host.Path() + "Video.S8B";
-  ASSERT_EQ(SaveVideoMessage(message, video), 750);
+  ASSERT_EQ(SaveVideoMessage(message, video), 100);
   ASSERT_NO_FATAL_FAILURE(Send(message));
 
   MirrorPicture before;
@@ -137,7 +138,7 @@ TEST_F(VideoBackLogoTest, SentVideoBackLogoMovesOnTheSignsFace) {
 TEST_F(VideoBackLogoTest, ConvertedClipPlaysAsBackLogo) {
 
   const std::string source = host.Path() + "clip.avi";
-  ASSERT_NO_FATAL_FAILURE(MakeClip(source, "320x240", 20));
+  ASSERT_NO_FATAL_FAILURE(MakeClip(source, "320x240", 4));
   const TProgramData saved = ProgramData();
   ProgramData().ProgramFolder = host.Path();
   int32_t width = kSignWidth, height = kSignLines * 8;
@@ -151,7 +152,7 @@ TEST_F(VideoBackLogoTest, ConvertedClipPlaysAsBackLogo) {
   ASSERT_EQ(result, 0);
 
   const std::string message = host.Path() + "Converted.S8B";
-  ASSERT_EQ(SaveVideoMessage(message, converted), 500);
+  ASSERT_EQ(SaveVideoMessage(message, converted), 100);
   ASSERT_NO_FATAL_FAILURE(Send(message));
 
   MirrorPicture before;

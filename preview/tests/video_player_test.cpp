@@ -18,9 +18,9 @@
 
 namespace {
 
-// The sign's H.264 kind: 10 s at 25 fps, constrained baseline, in AVI.
+// The sign's H.264 kind: 2 s at 25 fps, constrained baseline, in AVI.
 std::string H264Clip() {
-    return TVideoSamples::Shared().Make("clip.avi", 350, 48, 25, 10,
+    return TVideoSamples::Shared().Make("clip.avi", 350, 48, 25, 2,
                                         "-c:v libx264 -profile:v baseline -pix_fmt yuv420p");
 }
 
@@ -57,7 +57,7 @@ TEST_F(ComposerVideoPlayer, OpensH264WithItsStreamValues) {
     EXPECT_EQ(player.GetState(), 0);
     ASSERT_EQ(player.Open(H264Clip()), 0);
     EXPECT_EQ(player.GetState(), 1);
-    EXPECT_EQ(player.GetFrameCount(), 250);
+    EXPECT_EQ(player.GetFrameCount(), 50);
     EXPECT_EQ(player.GetFrameRate(), 25);
     EXPECT_EQ(player.codecId, 28);
     EXPECT_EQ(player.codecProfile, 578);  // constrained baseline
@@ -113,7 +113,7 @@ TEST_F(ComposerVideoPlayer, LowerCaseKrmIsTheScrambledKind) {
         TFFmpegVideoPlayer player;
         ASSERT_EQ(player.Open(s.File(name)), 0) << name;
         EXPECT_EQ(player.kind, 1);
-        EXPECT_EQ(player.GetFrameCount(), 250);
+        EXPECT_EQ(player.GetFrameCount(), 50);
         EXPECT_EQ(Pixels(player.GetFrame(3)), InOrder(H264Clip(), 3)) << name;
     }
     // The same scrambled bytes under another extension are not a video.
@@ -140,7 +140,7 @@ TEST_F(ComposerVideoPlayer, FilesAreLookedForBesideTheMessage) {
     ProgramData().ProgramFolder = "/nonexistent/program/";
     ProgramData().CurrentFileName = s.File("message.S8B");
     EXPECT_EQ(player.Open("C:\\Videos\\clip.avi"), 0);
-    EXPECT_EQ(player.GetFrameCount(), 250);
+    EXPECT_EQ(player.GetFrameCount(), 50);
     EXPECT_EQ(ProgramData().MessageFileErrors, "");
 
     ProgramData().CurrentFileName = "/nonexistent/message/m.S8B";

@@ -18,7 +18,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -123,16 +122,27 @@ struct Window {
 std::vector<Window> ShownWindows(const std::string& display) {
   std::vector<Window> shown;
   const std::string tree = Run(display, "xwininfo -root -children");
-  static const std::regex child(R"re(^\s+(0x[0-9a-f]+) (?:"(.*)"|\(has no name\)):)re");
   std::istringstream lines(tree);
   for (std::string line; std::getline(lines, line);) {
-    std::smatch m;
-    if (!std::regex_search(line, m, child)) continue;
-    const std::string info = Run(display, "xwininfo -id " + m[1].str());
-    if (info.find("Map State: IsViewable") == std::string::npos) continue;
+    // A child's line: indented, its id, then its name in quotes or
+    // "(has no name)", then a colon.
+    const size_t start = line.find_first_not_of(" \t");
+    if (start == 0 || start == std::string::npos || line.compare(start, 2, "0x") != 0) continue;
+    const size_t end = line.find_first_not_of("0123456789abcdef", start + 2);
+    if (end == std::string::npos || end == start + 2 || line[end] != ' ') continue;
+    std::string name;
+    if (line.compare(end + 1, 1, "\"") == 0) {
+      const size_t close = line.rfind("\":");
+      if (close == std::string::npos || close <= end + 1) continue;
+      name = line.substr(end + 2, close - end - 2);
+    } else if (line.compare(end + 1, 14, "(has no name):") != 0) {
+      continue;
+    }
     Window w;
-    w.id = m[1];
-    w.name = m[2];
+    w.id = line.substr(start, end - start);
+    w.name = name;
+    const std::string info = Run(display, "xwininfo -id " + w.id);
+    if (info.find("Map State: IsViewable") == std::string::npos) continue;
     auto field = [&info](const char* label) {
       const size_t at = info.find(label);
       return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + std::strlen(label));

@@ -193,7 +193,7 @@ TEST(ReceivedFilesTest, PowerCutsLeaveEveryFileWholeAndNoTemporaryFile) {
       if (cut == kDuringTransfer) {
         // Somewhere in the file's blocks, the place chosen at random.
         const int64_t at = static_cast<int64_t>(std::uniform_int_distribution<size_t>(1, kSize - 1)(random));
-        engine.OnDisplayProgress = [&](TDataTransfer*, int64_t sent, int64_t) {
+        engine.OnDisplayProgress = [&player, at](TDataTransfer*, int64_t sent, int64_t) {
           if (sent >= at) player.PowerCut();
         };
       }

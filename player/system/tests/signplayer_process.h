@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -72,8 +73,12 @@ class SignplayerProcess {
                     bool withConsole) {
     int in[2] = {-1, -1};
     if (withConsole && pipe(in) != 0) return;
+    const pid_t parent = getpid();
     pid_ = fork();
     if (pid_ == 0) {
+      // A test that dies leaves no player behind holding its output.
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (getppid() != parent) _exit(122);
       if (chdir(folder.c_str()) != 0) _exit(120);
       int null = open("/dev/null", O_RDWR);
       dup2(withConsole ? in[0] : null, 0);

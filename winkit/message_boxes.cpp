@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <string>
 
 #include "base/report.h"
@@ -57,16 +58,28 @@ QWidget* ActiveWindowOr(QWidget* fallback) {
     return fallback;
 }
 
-void InstallMessageBoxes(QWidget* parent, TBoxOwner owner) {
+namespace {
+
+// The window a box shows over, found when the box shows.
+std::function<QWidget*()> BoxParent(QWidget* parent, TBoxOwner owner) {
     QPointer<QWidget> given(parent);
-    auto boxParent = [given, owner] {
-        return owner == TBoxOwner::ActiveWindow ? ActiveWindowOr(given.data()) : given.data();
-    };
-    SetReportHandler([boxParent](const std::string& text, const std::string& caption, TReportIcon icon) {
+    return [given, owner] { return owner == TBoxOwner::ActiveWindow ? ActiveWindowOr(given.data()) : given.data(); };
+}
+
+}  // namespace
+
+void InstallReportBoxes(QWidget* parent, TBoxOwner owner) {
+    SetReportHandler([boxParent = BoxParent(parent, owner)](const std::string& text, const std::string& caption,
+                                                            TReportIcon icon) {
         QMessageBox box(BoxIcon(icon), QString::fromStdString(caption), QString::fromStdString(text), QMessageBox::Ok,
                         boxParent());
         box.exec();
     });
+}
+
+void InstallMessageBoxes(QWidget* parent, TBoxOwner owner) {
+    InstallReportBoxes(parent, owner);
+    auto boxParent = BoxParent(parent, owner);
     SetQuestionHandler([boxParent](const std::string& text, const std::string& caption, TReportButtons buttons) {
         return Answer(QMessageBox::question(boxParent(), QString::fromStdString(caption),
                                             QString::fromStdString(text), BoxButtons(buttons)));

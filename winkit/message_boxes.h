@@ -18,6 +18,9 @@ enum class TBoxOwner {
 
 // Installs the boxes as the core's report and question handlers.
 void InstallMessageBoxes(QWidget* parent, TBoxOwner owner);
+// Only the messages, for a program that asks no questions (these keep
+// their answer without an operator).
+void InstallReportBoxes(QWidget* parent, TBoxOwner owner);
 
 // The active modal dialog, else the active window, else the fallback.
 QWidget* ActiveWindowOr(QWidget* fallback);

@@ -91,6 +91,16 @@ TEST_F(MessageBoxes, QuestionsShowTheirButtonsAndGiveTheAnswer) {
     }
 }
 
+TEST_F(MessageBoxes, ReportBoxesLeaveQuestionsUnasked) {
+    winkit::InstallReportBoxes(owner_.get(), winkit::TBoxOwner::Given);
+    AnswerNextBox(QMessageBox::Ok);
+    ReportMessage("Not found", "Preview", TReportIcon::Warning);
+    EXPECT_EQ(seen_.icon, QMessageBox::Warning);
+    EXPECT_EQ(seen_.title, "Preview");
+    EXPECT_EQ(AskQuestion("Cancel?", "SYSTEM", TReportButtons::YesNo), TReportAnswer::No);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
 TEST_F(MessageBoxes, OverTheActiveDialogOrTheOwner) {
     for (winkit::TBoxOwner owner : {winkit::TBoxOwner::Given, winkit::TBoxOwner::ActiveWindow}) {
         winkit::InstallMessageBoxes(owner_.get(), owner);

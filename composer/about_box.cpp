@@ -1,24 +1,19 @@
 #include "composer/about_box.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include "composer/ui_hooks.h"
+#include "winkit/about_frame.h"
 
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     setObjectName("AboutBox");
-    icon_ = new QLabel(this);
-    icon_->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(48, 48));
+    icon_ = winkit::NewAboutPicture(this);
     productName_ = new QLabel(this);
     productName_->setObjectName("ProductName");
-    QFont big = productName_->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.3);
-    productName_->setFont(big);
+    winkit::SetTitleFace(productName_, 1.3);
     version_ = new QLabel(this);
     version_->setObjectName("Version");
     label1_ = new QLabel(this);
@@ -26,10 +21,8 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     notice1_ = new QLabel(this);
     notice2_ = new QLabel(this);
     notice2_->setWordWrap(true);
-    okButton_ = new QPushButton(this);
+    okButton_ = winkit::NewAboutOkButton(this);
     okButton_->setObjectName("OKButton");
-    okButton_->setDefault(true);
-    connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* text = new QVBoxLayout;
     text->addWidget(productName_);
@@ -38,16 +31,8 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     text->addSpacing(8);
     text->addWidget(notice1_);
     text->addWidget(notice2_);
-    auto* panel = new QHBoxLayout;
-    panel->addWidget(icon_, 0, Qt::AlignTop);
-    panel->addLayout(text, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(okButton_);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(panel);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    winkit::LayOutAboutBox(this, icon_, text, winkit::RightButtonRow({okButton_}))
+        ->setSizeConstraint(QLayout::SetFixedSize);
     RetranslateUi();
 }
 

@@ -7,14 +7,16 @@
 #include <QUrl>
 #include <functional>
 
-class QDialog;
+#include "winkit/modal_run.h"
+#include "winkit/open_url.h"
+
 class QWidget;
 
 // Runs a dialog modally: exec(), or the hook, which gets the dialog (ready
 // to be shown) and returns its result.
-using TModalHook = std::function<int(QDialog& dialog)>;
-void SetModalHook(TModalHook hook);
-int ExecModal(QDialog& dialog);
+using winkit::ExecModal;
+using winkit::SetModalHook;
+using winkit::TModalHook;
 
 // Asks for a file name; "" for Cancel.
 // Media opens a picture or video with the media dialog (preview, size label,
@@ -26,9 +28,9 @@ QString ChooseFileName(QWidget* parent, TFileDialogKind kind, const QString& cap
                        const QString& filter, const QString& defaultSuffix);
 
 // Opens a URL in the desktop's browser; false when that failed.
-using TOpenUrlHook = std::function<bool(const QUrl& url)>;
-void SetOpenUrlHook(TOpenUrlHook hook);
-bool OpenUrl(const QUrl& url);
+using winkit::OpenUrl;
+using winkit::SetOpenUrlHook;
+using winkit::TOpenUrlHook;
 
 // Shows the core's messages and questions in message boxes over the
 // active window (parent when none is active).

@@ -14,7 +14,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QSpacerItem>
 #include <QStatusBar>
@@ -64,6 +63,7 @@
 #include "transfer/send_files.h"
 #include "transfer/sign_requests.h"
 #include "transfer/transfer_settings.h"
+#include "winkit/window_placement.h"
 
 namespace {
 
@@ -86,8 +86,6 @@ constexpr int kLeastNameWidth = 120;
 constexpr int kCellPadding = 10;
 // Pixels between the grid and the preview button beside it.
 constexpr int kPreviewGap = 2;
-// Room left on the screen's work area for the window's frame.
-constexpr int kFrameAllowance = 24;
 constexpr int kDayColumns = 4;
 
 // Weekday number (1 Monday .. 7 Sunday) of a weekday column.
@@ -726,17 +724,7 @@ QSize TScheduleEditForm::DefaultSize() const {
 void TScheduleEditForm::PlaceOnScreen() {
     // The skin's measures count once the controls are polished.
     ensurePolished();
-    QSize size = DefaultSize();
-    if (const QScreen* screen = this->screen()) {
-        // The window and its frame lie on the screen's work area, centred,
-        // so that its title bar can be reached.
-        const QRect area = screen->availableGeometry();
-        size = size.boundedTo(area.size() - QSize(kFrameAllowance, 2 * kFrameAllowance));
-        resize(size);
-        move(area.center() - QPoint(size.width() / 2, size.height() / 2));
-    } else {
-        resize(size);
-    }
+    winkit::PlaceOnScreen(*this, DefaultSize());
 }
 
 void TScheduleEditForm::Timer1Timer() {

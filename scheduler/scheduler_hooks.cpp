@@ -1,12 +1,12 @@
 #include "scheduler/scheduler_hooks.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QTranslator>
 #include <memory>
 #include <vector>
 
 #include "base/file_util.h"
+#include "winkit/file_dialog.h"
 
 namespace {
 TSchedulerFileNameHook g_fileNameHook;
@@ -20,18 +20,11 @@ QString ChooseScheduleFile(QWidget* parent, TSchedulerFileDialog kind, const QSt
                            int filterIndex, const QString& defaultSuffix, const QString& folder,
                            const QString& fileName) {
     if (g_fileNameHook) return g_fileNameHook(kind, folder, fileName);
-    QFileDialog dialog(parent, title, folder, filter);
-    dialog.setDefaultSuffix(defaultSuffix);
-    const QStringList filters = filter.split(";;");
-    if (filterIndex >= 1 && filterIndex <= filters.size()) dialog.selectNameFilter(filters[filterIndex - 1]);
-    if (!fileName.isEmpty()) dialog.selectFile(fileName);
-    if (kind == TSchedulerFileDialog::Save) {
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-    } else {
-        dialog.setFileMode(QFileDialog::ExistingFile);
-    }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-    return dialog.selectedFiles().first();
+    winkit::TFileRequest request(title, folder, filter, defaultSuffix);
+    request.save = kind == TSchedulerFileDialog::Save;
+    request.filterIndex = filterIndex;
+    request.fileName = fileName;
+    return winkit::RunFileDialog(parent, request);
 }
 
 QString SchedulerResourceFolder() {

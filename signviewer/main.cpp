@@ -2,15 +2,14 @@
 // sign would, then ends. Exit code 0 when every file played, 1 when a file
 // was missing or could not be read, 2 without a file.
 #include <QApplication>
-#include <QMessageBox>
 
 #include <string>
 #include <vector>
 
 #include "base/program_files.h"
-#include "base/report.h"
 #include "preview/video_player.h"
 #include "signviewer/signviewer_form.h"
+#include "winkit/message_boxes.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -18,15 +17,7 @@ int main(int argc, char** argv) {
     app.setQuitOnLastWindowClosed(false);
     // Video back logos decode through FFmpeg.
     InstallVideoPlayer();
-    SetReportHandler([](const std::string& text, const std::string& caption, TReportIcon icon) {
-        const QString t = QString::fromStdString(text), c = QString::fromStdString(caption);
-        if (icon == TReportIcon::Error)
-            QMessageBox::critical(nullptr, c, t);
-        else if (icon == TReportIcon::Warning)
-            QMessageBox::warning(nullptr, c, t);
-        else
-            QMessageBox::information(nullptr, c, t);
-    });
+    winkit::InstallReportBoxes(nullptr, winkit::TBoxOwner::Given);
     // The settings come from the program folder it is given
     // (--program-folder, else the folder it was started in, as the composer
     // and the scheduler start it); the sign's fonts lie beside the program.

@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScrollArea>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
@@ -43,13 +42,11 @@
 #include "graphicmaker/tools/rotate_image_form.h"
 #include "graphicmaker/tools/select_mark_frame.h"
 #include "graphicmaker/tools/text_option_frame.h"
+#include "winkit/window_placement.h"
 
 namespace {
 
 std::string CurrentFolder() { return QDir::currentPath().toStdString(); }
-
-// Room left on the screen's work area for the window's frame.
-constexpr int kFrameAllowance = 24;
 
 struct TToolButtonInfo {
     const char* name;
@@ -128,18 +125,7 @@ TMainForm::TMainForm(const TOptions& options, QWidget* parent) : QMainWindow(par
     PlaceOnScreen(QSize(900, 640));
 }
 
-void TMainForm::PlaceOnScreen(QSize size) {
-    // Within the screen's work area and centred on it, with room for the
-    // frame, so that the title bar can be reached.
-    if (const QScreen* screen = this->screen()) {
-        const QRect area = screen->availableGeometry();
-        size = size.boundedTo(area.size() - QSize(kFrameAllowance, 2 * kFrameAllowance));
-        resize(size);
-        move(area.center() - QPoint(size.width() / 2, size.height() / 2));
-    } else {
-        resize(size);
-    }
-}
+void TMainForm::PlaceOnScreen(QSize size) { winkit::PlaceOnScreen(*this, size); }
 
 TMainForm::~TMainForm() {
     gm::CurrentTool = nullptr;

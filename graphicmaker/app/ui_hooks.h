@@ -6,17 +6,19 @@
 #include <QString>
 #include <functional>
 
-class QDialog;
-class QUrl;
+#include "winkit/modal_run.h"
+#include "winkit/open_url.h"
+
 class QWidget;
 
 namespace gm {
 
 // Runs a dialog modally: exec(), or the hook, which gets the dialog (ready
-// to be shown) and returns its result.
-using TModalHook = std::function<int(QDialog& dialog)>;
-void SetModalHook(TModalHook hook);
-int ExecModal(QDialog& dialog);
+// to be shown) and returns its result. The window and the tools share one
+// modal run, so one hook answers both.
+using winkit::ExecModal;
+using winkit::SetModalHook;
+using winkit::TModalHook;
 
 // Asks for a file name; "" for Cancel.
 enum class TFileDialogKind { Open, Save, Picture, Video };
@@ -28,9 +30,9 @@ QString ChooseFileName(QWidget* parent, TFileDialogKind kind, const QString& cap
 
 // Opens a page in the desktop's browser (the manual); the hook gets the
 // address instead.
-using TOpenUrlHook = std::function<bool(const QUrl& url)>;
-void SetOpenUrlHook(TOpenUrlHook hook);
-bool OpenUrl(const QUrl& url);
+using winkit::OpenUrl;
+using winkit::SetOpenUrlHook;
+using winkit::TOpenUrlHook;
 
 // Shows the core's messages and questions in message boxes over parent.
 void InstallMessageBoxes(QWidget* parent);

@@ -1,16 +1,15 @@
 #include "graphicmaker/tools/tool_hooks.h"
 
 #include <QColorDialog>
-#include <QDialog>
-#include <QFileDialog>
 #include <QStringList>
+
+#include "winkit/file_dialog.h"
 
 namespace gm {
 
 namespace {
 TToolOpenFileHook g_openFileHook;
 TToolColourHook g_colourHook;
-TToolModalHook g_modalHook;
 }  // namespace
 
 void SetToolOpenFileHook(TToolOpenFileHook hook) { g_openFileHook = std::move(hook); }
@@ -31,11 +30,7 @@ QString QtFileFilter(const QString& filter) {
 QString ToolChooseOpenFile(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
                            const QString& defaultSuffix) {
     if (g_openFileHook) return g_openFileHook(folder, filter);
-    QFileDialog dialog(parent, caption, folder, QtFileFilter(filter));
-    dialog.setDefaultSuffix(defaultSuffix);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-    return dialog.selectedFiles().first();
+    return winkit::RunFileDialog(parent, winkit::TFileRequest(caption, folder, QtFileFilter(filter), defaultSuffix));
 }
 
 void SetToolColourHook(TToolColourHook hook) { g_colourHook = std::move(hook); }
@@ -48,11 +43,8 @@ bool ToolChooseColour(QWidget* parent, TColor& colour) {
     return true;
 }
 
-void SetToolModalHook(TToolModalHook hook) { g_modalHook = std::move(hook); }
+void SetToolModalHook(TToolModalHook hook) { winkit::SetModalHook(std::move(hook)); }
 
-int ToolExecModal(QDialog& dialog) {
-    if (g_modalHook) return g_modalHook(dialog);
-    return dialog.exec();
-}
+int ToolExecModal(QDialog& dialog) { return winkit::ExecModal(dialog); }
 
 }  // namespace gm

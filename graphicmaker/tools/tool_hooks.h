@@ -8,8 +8,8 @@
 #include <functional>
 
 #include "model/bitmap.h"
+#include "winkit/modal_run.h"
 
-class QDialog;
 class QWidget;
 
 namespace gm {
@@ -29,8 +29,9 @@ using TToolColourHook = std::function<bool(TColor& colour)>;
 void SetToolColourHook(TToolColourHook hook);
 bool ToolChooseColour(QWidget* parent, TColor& colour);
 
-// Runs a dialog modally: exec(), or the hook.
-using TToolModalHook = std::function<int(QDialog& dialog)>;
+// Runs a dialog modally: exec(), or the hook (the program's one modal
+// hook, which the main window's dialogs go through too).
+using TToolModalHook = winkit::TModalHook;
 void SetToolModalHook(TToolModalHook hook);
 int ToolExecModal(QDialog& dialog);
 

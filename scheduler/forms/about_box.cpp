@@ -2,32 +2,25 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include "scheduler/forms/form_hooks.h"
 #include "scheduler/forms/form_layout.h"
+#include "winkit/about_frame.h"
 
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     setObjectName("AboutBox");
-    picture_ = new QLabel(this);
-    picture_->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(48, 48));
+    picture_ = winkit::NewAboutPicture(this);
     Version = new QLabel(this);
     Version->setObjectName("Version");
-    QFont big = Version->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.2);
-    Version->setFont(big);
+    winkit::SetTitleFace(Version, 1.2);
     notice1_ = new QLabel(this);
     notice2_ = new QLabel(this);
     notice2_->setWordWrap(true);
-    OkButton = new QPushButton(this);
+    OkButton = winkit::NewAboutOkButton(this);
     OkButton->setObjectName("OkButton");
-    OkButton->setDefault(true);
-    connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* text = new QVBoxLayout;
     text->addWidget(Version);
@@ -35,12 +28,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     text->addWidget(notice1_);
     text->addWidget(notice2_);
     text->addStretch();
-    auto* panel = new QHBoxLayout;
-    panel->addWidget(picture_, 0, Qt::AlignTop);
-    panel->addLayout(text, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(panel);
-    layout->addLayout(ButtonRow({OkButton}));
+    winkit::LayOutAboutBox(this, picture_, text, ButtonRow({OkButton}));
     RetranslateUi();
     Version->setText(VersionText(std::string()));
     resize(380, sizeHint().height());

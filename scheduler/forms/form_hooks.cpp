@@ -1,26 +1,21 @@
 #include "scheduler/forms/form_hooks.h"
 
-#include <QDialog>
 #include <QColorDialog>
-#include <QFileDialog>
 #include <QFontDialog>
 
 #include "signlink/waits.h"
+#include "winkit/file_dialog.h"
 
 namespace {
-TModalDialogHook g_modalHook;
 TOpenFileHook g_openFileHook;
 TFontDialogHook g_fontHook;
 TPreviewFileHook g_previewFileHook;
 TRunPreviewHook g_runPreviewHook;
 }  // namespace
 
-void SetModalDialogHook(TModalDialogHook hook) { g_modalHook = std::move(hook); }
+void SetModalDialogHook(TModalDialogHook hook) { winkit::SetModalHook(std::move(hook)); }
 
-int ExecModalDialog(QDialog& dialog) {
-    if (g_modalHook) return g_modalHook(dialog);
-    return dialog.exec();
-}
+int ExecModalDialog(QDialog& dialog) { return winkit::ExecModal(dialog); }
 
 void SetOpenFileHook(TOpenFileHook hook) { g_openFileHook = std::move(hook); }
 
@@ -40,11 +35,7 @@ QString ChooseOpenFile(QWidget* parent, TOpenFileKind kind, const QString& filte
         const QStringList files = g_openFileHook(kind, filter);
         return files.isEmpty() ? QString() : files.first();
     }
-    QFileDialog dialog(parent, QString(), QString(), QtFileFilter(filter));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(defaultExt);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-    return dialog.selectedFiles().first();
+    return winkit::RunFileDialog(parent, winkit::TFileRequest(QString(), QString(), QtFileFilter(filter), defaultExt));
 }
 
 void SetFontDialogHook(TFontDialogHook hook) { g_fontHook = std::move(hook); }

@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
-class QDialog;
+#include "winkit/modal_run.h"
+
 class QWidget;
 
 // Runs a dialog modally: exec(), or the hook, which gets the dialog ready
 // to be shown and returns its result.
-using TModalDialogHook = std::function<int(QDialog& dialog)>;
+using TModalDialogHook = winkit::TModalHook;
 void SetModalDialogHook(TModalDialogHook hook);
 int ExecModalDialog(QDialog& dialog);
 

@@ -4,12 +4,9 @@
 #include <QPushButton>
 #include <QWidget>
 
-QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons) {
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    for (QPushButton* b : buttons) row->addWidget(b);
-    return row;
-}
+#include "winkit/about_frame.h"
+
+QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons) { return winkit::RightButtonRow(buttons); }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* text) {
     auto* b = new QPushButton(text, parent);

@@ -1,0 +1,89 @@
+#include "winkit/message_boxes.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <string>
+
+#include "base/report.h"
+
+namespace winkit {
+
+namespace {
+
+QMessageBox::Icon BoxIcon(TReportIcon icon) {
+    switch (icon) {
+    case TReportIcon::Warning:
+        return QMessageBox::Warning;
+    case TReportIcon::Error:
+        return QMessageBox::Critical;
+    case TReportIcon::Question:
+        return QMessageBox::Question;
+    default:
+        return QMessageBox::Information;
+    }
+}
+
+QMessageBox::StandardButtons BoxButtons(TReportButtons buttons) {
+    switch (buttons) {
+    case TReportButtons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case TReportButtons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    default:
+        return QMessageBox::Yes | QMessageBox::No;
+    }
+}
+
+TReportAnswer Answer(int button) {
+    switch (button) {
+    case QMessageBox::Yes:
+        return TReportAnswer::Yes;
+    case QMessageBox::Ok:
+        return TReportAnswer::Ok;
+    case QMessageBox::No:
+        return TReportAnswer::No;
+    default:
+        return TReportAnswer::Cancel;
+    }
+}
+
+}  // namespace
+
+QWidget* ActiveWindowOr(QWidget* fallback) {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    return fallback;
+}
+
+namespace {
+
+// The window a box shows over, found when the box shows.
+std::function<QWidget*()> BoxParent(QWidget* parent, TBoxOwner owner) {
+    QPointer<QWidget> given(parent);
+    return [given, owner] { return owner == TBoxOwner::ActiveWindow ? ActiveWindowOr(given.data()) : given.data(); };
+}
+
+}  // namespace
+
+void InstallReportBoxes(QWidget* parent, TBoxOwner owner) {
+    SetReportHandler([boxParent = BoxParent(parent, owner)](const std::string& text, const std::string& caption,
+                                                            TReportIcon icon) {
+        QMessageBox box(BoxIcon(icon), QString::fromStdString(caption), QString::fromStdString(text), QMessageBox::Ok,
+                        boxParent());
+        box.exec();
+    });
+}
+
+void InstallMessageBoxes(QWidget* parent, TBoxOwner owner) {
+    InstallReportBoxes(parent, owner);
+    auto boxParent = BoxParent(parent, owner);
+    SetQuestionHandler([boxParent](const std::string& text, const std::string& caption, TReportButtons buttons) {
+        return Answer(QMessageBox::question(boxParent(), QString::fromStdString(caption),
+                                            QString::fromStdString(text), BoxButtons(buttons)));
+    });
+}
+
+}  // namespace winkit

@@ -1,0 +1,19 @@
+#include "winkit/modal_run.h"
+
+#include <QDialog>
+#include <utility>
+
+namespace winkit {
+
+namespace {
+TModalHook g_modalHook;
+}  // namespace
+
+void SetModalHook(TModalHook hook) { g_modalHook = std::move(hook); }
+
+int ExecModal(QDialog& dialog) {
+    if (g_modalHook) return g_modalHook(dialog);
+    return dialog.exec();
+}
+
+}  // namespace winkit

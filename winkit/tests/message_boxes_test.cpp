@@ -1,0 +1,129 @@
+#include "winkit/message_boxes.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "base/report.h"
+#include "winkit/modal_run.h"
+#include "winkit/tests/kit_application.h"
+
+namespace {
+
+// What the box showed.
+struct TSeen {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString title;
+    QString text;
+    QMessageBox::StandardButtons buttons;
+    QWidget* parent = nullptr;
+};
+
+class MessageBoxes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureKitApplication();
+        owner_ = std::make_unique<QWidget>();
+    }
+    void TearDown() override {
+        SetReportHandler(nullptr);
+        SetQuestionHandler(nullptr);
+    }
+    // Answers the next box with `button` and notes what it showed.
+    void AnswerNextBox(QMessageBox::StandardButton button) {
+        OnNextModal([this, button](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            seen_ = {box->icon(), box->windowTitle(), box->text(), box->standardButtons(), box->parentWidget()};
+            box->button(button)->click();
+        });
+    }
+    std::unique_ptr<QWidget> owner_;
+    TSeen seen_;
+};
+
+TEST_F(MessageBoxes, MessagesShowWithTheirIconAndCaption) {
+    winkit::InstallMessageBoxes(owner_.get(), winkit::TBoxOwner::Given);
+    const std::pair<TReportIcon, QMessageBox::Icon> cases[] = {
+        {TReportIcon::Information, QMessageBox::Information},
+        {TReportIcon::Warning, QMessageBox::Warning},
+        {TReportIcon::Error, QMessageBox::Critical},
+        {TReportIcon::Question, QMessageBox::Question},
+    };
+    for (const auto& [icon, shown] : cases) {
+        AnswerNextBox(QMessageBox::Ok);
+        ReportMessage("File not found", "ERROR", icon);
+        EXPECT_EQ(seen_.icon, shown);
+        EXPECT_EQ(seen_.title, "ERROR");
+        EXPECT_EQ(seen_.text, "File not found");
+        EXPECT_EQ(seen_.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        EXPECT_EQ(seen_.parent, owner_.get());
+    }
+}
+
+TEST_F(MessageBoxes, QuestionsShowTheirButtonsAndGiveTheAnswer) {
+    winkit::InstallMessageBoxes(owner_.get(), winkit::TBoxOwner::Given);
+    const auto yesNo = QMessageBox::Yes | QMessageBox::No;
+    const auto yesNoCancel = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    const auto okCancel = QMessageBox::Ok | QMessageBox::Cancel;
+    const struct {
+        TReportButtons buttons;
+        QMessageBox::StandardButtons shown;
+        QMessageBox::StandardButton clicked;
+        TReportAnswer answer;
+    } cases[] = {
+        {TReportButtons::YesNo, yesNo, QMessageBox::Yes, TReportAnswer::Yes},
+        {TReportButtons::YesNo, yesNo, QMessageBox::No, TReportAnswer::No},
+        {TReportButtons::YesNoCancel, yesNoCancel, QMessageBox::Cancel, TReportAnswer::Cancel},
+        {TReportButtons::OkCancel, okCancel, QMessageBox::Ok, TReportAnswer::Ok},
+        {TReportButtons::OkCancel, okCancel, QMessageBox::Cancel, TReportAnswer::Cancel},
+    };
+    for (const auto& c : cases) {
+        AnswerNextBox(c.clicked);
+        EXPECT_EQ(AskQuestion("Save the changes?", "Confirm", c.buttons), c.answer);
+        EXPECT_EQ(seen_.buttons, c.shown);
+        EXPECT_EQ(seen_.title, "Confirm");
+        EXPECT_EQ(seen_.text, "Save the changes?");
+    }
+}
+
+TEST_F(MessageBoxes, ReportBoxesLeaveQuestionsUnasked) {
+    winkit::InstallReportBoxes(owner_.get(), winkit::TBoxOwner::Given);
+    AnswerNextBox(QMessageBox::Ok);
+    ReportMessage("Not found", "Preview", TReportIcon::Warning);
+    EXPECT_EQ(seen_.icon, QMessageBox::Warning);
+    EXPECT_EQ(seen_.title, "Preview");
+    EXPECT_EQ(AskQuestion("Cancel?", "SYSTEM", TReportButtons::YesNo), TReportAnswer::No);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(MessageBoxes, OverTheActiveDialogOrTheOwner) {
+    for (winkit::TBoxOwner owner : {winkit::TBoxOwner::Given, winkit::TBoxOwner::ActiveWindow}) {
+        winkit::InstallMessageBoxes(owner_.get(), owner);
+        QDialog dialog;
+        OnNextModal([&](QWidget*) {
+            AnswerNextBox(QMessageBox::Ok);
+            ReportMessage("Sent", "Send", TReportIcon::Information);
+            dialog.accept();
+        });
+        dialog.exec();
+        EXPECT_EQ(seen_.parent, owner == winkit::TBoxOwner::Given ? owner_.get() : &dialog);
+    }
+    // With no window active, the box of the active window shows over the
+    // owner.
+    EXPECT_EQ(winkit::ActiveWindowOr(owner_.get()), owner_.get());
+}
+
+TEST_F(MessageBoxes, AnOwnerThatIsGoneLeavesTheBoxWithoutParent) {
+    winkit::InstallMessageBoxes(owner_.get(), winkit::TBoxOwner::Given);
+    owner_.reset();
+    AnswerNextBox(QMessageBox::Ok);
+    ReportMessage("Sent", "Send", TReportIcon::Information);
+    EXPECT_EQ(seen_.parent, nullptr);
+}
+
+}  // namespace

@@ -2,4 +2,4 @@
 // buffers between main-loop passes.
 #pragma once
 
-#include "player/content/garbage_list.h"
+#include "player/foundation/garbage_list.h"

@@ -1,9 +1,9 @@
 // The player's message model as one set of process-wide objects, created
 // on first use and refilled by every message load: the frame list, the
-// animations, the background logos and the sign font, with the sign's
-// geometry and the loaded file's flags (sign_geometry.h) and the hooks
-// through which long work serves the link when the link has no thread of
-// its own (link_step.h) and shows the animation player's pictures.
+// animations, the background logos and the sign font; also the hook that
+// shows the animation player's pictures. The sign's geometry and the
+// loaded file's flags (sign_geometry.h) and the hook through which long
+// work serves the link (link_step.h) come with it.
 #pragma once
 
 #include <cstddef>

@@ -27,15 +27,15 @@
 #include <string>
 #include <vector>
 
-#include "player/content/file_utils.h"
-#include "player/content/present_frame.h"
+#include "player/foundation/file_utils.h"
+#include "player/render/present_frame.h"
 #include "player/content/message_loader.h"
 #include "player/content/message_model.h"
-#include "player/content/player_folders.h"
+#include "player/foundation/player_folders.h"
 #include "player/hardware/hardware.h"
 #include "player/render/display.h"
 #include "player/render/frame_player.h"
-#include "player/render/model_frame.h"
+#include "player/content/model_frame.h"
 
 namespace {
 

@@ -26,11 +26,11 @@
 
 #include "player/content/animation.h"
 #include "player/content/back_logo_list.h"
-#include "player/content/file_utils.h"
+#include "player/foundation/file_utils.h"
 #include "player/content/frame.h"
 #include "player/content/message_loader.h"
 #include "player/content/message_model.h"
-#include "player/content/player_folders.h"
+#include "player/foundation/player_folders.h"
 #include "player/render/font.h"
 #include "player/render/jbitmap.h"
 

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "player/content/file_container.h"
-#include "player/content/file_utils.h"
-#include "player/content/streams.h"
+#include "player/foundation/file_container.h"
+#include "player/foundation/file_utils.h"
+#include "player/foundation/streams.h"
 #include "player/render/font_list.h"
 
 namespace {

@@ -32,8 +32,8 @@
 #include <vector>
 
 #include "player/content/logo_file.h"
-#include "player/content/player_folders.h"
-#include "player/content/streams.h"
+#include "player/foundation/player_folders.h"
+#include "player/foundation/streams.h"
 #include "player/render/font.h"
 #include "player/render/jbitmap.h"
 #include "player/render/line_image.h"

@@ -4,16 +4,16 @@
 #include <cstring>
 #include <exception>
 
-#include "player/content/clocks.h"
-#include "player/content/crc32.h"
-#include "player/content/file_container.h"
-#include "player/content/file_utils.h"
-#include "player/content/inflate_stream.h"
+#include "player/foundation/clocks.h"
+#include "player/foundation/crc32.h"
+#include "player/foundation/file_container.h"
+#include "player/foundation/file_utils.h"
+#include "player/foundation/inflate_stream.h"
 #include "player/content/logo_file.h"
 #include "player/content/message_model.h"
-#include "player/content/player_folders.h"
-#include "player/content/player_utils.h"
-#include "player/content/stream_values.h"
+#include "player/foundation/player_folders.h"
+#include "player/foundation/player_utils.h"
+#include "player/foundation/stream_values.h"
 
 AnsiString CAN::Path() const {
   const char* p = reinterpret_cast<const char*>(Bytes + 110);

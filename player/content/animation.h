@@ -23,7 +23,8 @@
 #include <functional>
 #include <vector>
 
-#include "player/content/ansi_string.h"
+#include "player/foundation/ansi_string.h"
+#include "player/content/render_sources.h"
 #include "player/render/jbitmap.h"
 
 class TStream;

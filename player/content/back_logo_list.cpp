@@ -7,11 +7,11 @@
 #include <new>
 
 #include "player/content/colour_tables.h"
-#include "player/content/file_utils.h"
-#include "player/content/garbage_list.h"
+#include "player/foundation/file_utils.h"
+#include "player/foundation/garbage_list.h"
 #include "player/content/message_model.h"
-#include "player/content/player_utils.h"
-#include "player/content/stream_values.h"
+#include "player/foundation/player_utils.h"
+#include "player/foundation/stream_values.h"
 #include "player/render/jbitmap.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include <memory>
 #include <vector>
 
-#include "player/content/ansi_string.h"
+#include "player/foundation/ansi_string.h"
 
 class TStream;
 class JBitmap;

@@ -1,7 +1,7 @@
 #include "player/content/brightness.h"
 
-#include "player/content/clocks.h"
-#include "player/content/date_time.h"
+#include "player/foundation/clocks.h"
+#include "player/foundation/date_time.h"
 #include "player/hardware/hardware.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <mutex>
 #include <vector>
 
-#include "player/content/ansi_string.h"
+#include "player/foundation/ansi_string.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "player/content/frame.h"
 
 #include "player/content/message_model.h"
-#include "player/content/stream_values.h"
+#include "player/foundation/stream_values.h"
 #include "player/render/jbitmap.h"
 
 EFrame::EFrame() : Message(new EMessage()) {

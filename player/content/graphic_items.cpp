@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "player/content/stream_values.h"
+#include "player/foundation/stream_values.h"
 #include "player/render/jbitmap.h"
 
 namespace {

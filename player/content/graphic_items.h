@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "player/content/ansi_string.h"
+#include "player/foundation/ansi_string.h"
 
 class TStream;
 class JBitmap;

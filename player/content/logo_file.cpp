@@ -4,10 +4,10 @@
 #include <new>
 #include <vector>
 
-#include "player/content/file_container.h"
-#include "player/content/file_utils.h"
-#include "player/content/player_utils.h"
-#include "player/content/streams.h"
+#include "player/foundation/file_container.h"
+#include "player/foundation/file_utils.h"
+#include "player/foundation/player_utils.h"
+#include "player/foundation/streams.h"
 #include "player/render/jbitmap.h"
 
 namespace {

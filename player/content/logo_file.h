@@ -8,8 +8,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "player/content/ansi_string.h"
+#include "player/foundation/ansi_string.h"
 #include "player/content/logo_picture.h"
+#include "player/content/render_sources.h"
 
 class JBitmap;
 class TStream;

@@ -1,7 +1,7 @@
 #include "player/content/logo_picture.h"
 
 #include "player/content/colour_tables.h"
-#include "player/content/file_utils.h"
+#include "player/foundation/file_utils.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "player/content/ansi_string.h"
+#include "player/foundation/ansi_string.h"
 
 constexpr int32_t kLogoHeaderSize = 128;
 constexpr int32_t kLogoRecordHeaderSize = 14;

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "player/content/ansi_string.h"
+#include "player/foundation/ansi_string.h"
 
 // Largest message image the loader inflates from a compressed file.
 constexpr int32_t kMaxMessageImage = 128 * 1024 * 1024;

@@ -6,38 +6,17 @@
 #include "player/content/animation.h"
 #include "player/content/back_logo_list.h"
 #include "player/content/frame.h"
-#include "player/content/player_utils.h"
-#include "player/content/streams.h"
+#include "player/foundation/player_utils.h"
+#include "player/foundation/streams.h"
 #include "player/render/font.h"
-
-std::atomic<uint8_t> LinkThreadFlag{1};
 
 namespace {
 
 std::mutex g_hookMutex;
-std::function<void()> g_communicationStep;
 std::function<void(JBitmap&)> g_presenter;
 std::unique_ptr<EFont> g_font;
 
 }  // namespace
-
-PlayerGeometrySet& PlayerGeometry() {
-  static PlayerGeometrySet geometry;
-  return geometry;
-}
-
-void SetPlayerGeometry(int32_t columns, int32_t rows, int32_t rowHeight) {
-  PlayerGeometrySet& g = PlayerGeometry();
-  g.Columns = columns;
-  g.Rows = rows;
-  g.RowHeight = rowHeight;
-  g.SevenRowSign = rowHeight == 7;
-}
-
-MessageFileState& MessageState() {
-  static MessageFileState state;
-  return state;
-}
 
 EFrameList::~EFrameList() { Clear(); }
 
@@ -78,21 +57,6 @@ bool RebuildSignFont(const AnsiString& folder, uint8_t colourFlag) {
 }
 
 void ReleaseSignFont() { g_font.reset(); }
-
-void SetCommunicationStep(std::function<void()> step) {
-  std::lock_guard<std::mutex> lock(g_hookMutex);
-  g_communicationStep = std::move(step);
-}
-
-void ServeLink() {
-  if (LinkThreadFlag == 1) return;
-  std::function<void()> step;
-  {
-    std::lock_guard<std::mutex> lock(g_hookMutex);
-    step = g_communicationStep;
-  }
-  if (step) step();
-}
 
 void SetFramePresenter(std::function<void(JBitmap&)> present) {
   std::lock_guard<std::mutex> lock(g_hookMutex);

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "player/content/date_time.h"
-#include "player/content/file_utils.h"
-#include "player/content/player_utils.h"
-#include "player/content/system_info.h"
+#include "player/foundation/date_time.h"
+#include "player/foundation/file_utils.h"
+#include "player/foundation/player_utils.h"
+#include "player/foundation/system_info.h"
 #include "player/hardware/hardware.h"
 
 const char kSignInfoVersionText[] = "V1.941    2014.05.19";

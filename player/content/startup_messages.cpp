@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "player/content/date_time.h"
-#include "player/content/streams.h"
+#include "player/foundation/date_time.h"
+#include "player/foundation/streams.h"
 
 namespace {
 

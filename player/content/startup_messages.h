@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "player/content/ansi_string.h"
+#include "player/foundation/ansi_string.h"
 
 struct StartupMessageInputs {
   uint8_t ColourMode = 255;

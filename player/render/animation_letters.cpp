@@ -2,18 +2,28 @@
 // and straight out again, 'Q' and 'q' pan over a line taller than its area.
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 
-#include "player/content/animation.h"
-#include "player/content/message_model.h"
+#include "player/foundation/sign_geometry.h"
 #include "player/render/frame_player.h"
 #include "player/render/pixel_surface.h"
+
+namespace {
+
+// Installed during start-up by the message model (a plain pointer, set
+// before any static constructor of another file can run).
+EAnimationSource* g_animationSource = nullptr;
+
+}  // namespace
+
+void SetAnimationSource(EAnimationSource* source) { g_animationSource = source; }
 
 void EFramePlayer::PlayAnimation() {
   // The slot is the operand of the animation marker in the top line.
   const int32_t slot = page_.Cells[PlayerGeometry().Rows - 1][0].ColourCode;
   if (stop_) return;
   // An empty slot shows nothing; the pass goes on with the next frame.
-  ANIMA* animation = AnimList().Items(slot);
+  std::unique_ptr<EPlayableAnimation> animation = g_animationSource ? g_animationSource->Animation(slot) : nullptr;
   if (!animation) return;
   // The animation plays over the picture the sign shows: the effect screen
   // composed over the background layer (so that empty pixels show as
@@ -22,12 +32,10 @@ void EFramePlayer::PlayAnimation() {
   MaterializeLayer();
   effectScreen_.DrawTo(backgroundScreen_, 0, 0);
   const auto stopRequested = [this] { return stop_.load(); };
-  for (int32_t i = 0; i < animation->RepeatCount; ++i) {
+  for (int32_t i = 0; i < animation->RepeatCount(); ++i) {
     if (stop_) return;
-    TAnimPreview preview;
-    if (preview.SetAnimation(animation) != 0) return;
-    const bool last = i == animation->RepeatCount - 1;
-    preview.Play(backgroundScreen_, stopRequested, last);
+    const bool last = i == animation->RepeatCount() - 1;
+    if (!animation->PlayOnce(backgroundScreen_, stopRequested, last)) return;
     if (last) {
       // The last picture stays on the effect screen.
       backgroundScreen_.SetDrawMode(JBitmap::kPlain);
@@ -35,7 +43,7 @@ void EFramePlayer::PlayAnimation() {
     }
   }
   // The frame stays for the hold time; nothing is presented meanwhile.
-  if (animation->HoldTime > 0) WaitEmpty(static_cast<int64_t>(animation->HoldTime) * 1000);
+  if (animation->HoldTime() > 0) WaitEmpty(static_cast<int64_t>(animation->HoldTime()) * 1000);
 }
 
 void EFramePlayer::TravelThrough(int32_t speed) {

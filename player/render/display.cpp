@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "player/content/player_utils.h"
+#include "player/foundation/player_utils.h"
 #include "player/hardware/hardware.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <random>
 
-#include "player/content/clocks.h"
+#include "player/foundation/clocks.h"
 #include "player/hardware/display_hardware.h"
 #include "player/hardware/hardware.h"
 #include "player/render/frame_player.h"
-#include "player/content/message_model.h"
+#include "player/foundation/sign_geometry.h"
 
 const char kEntryEffectSet[] = "TIUDwZXYCFHRVEOKPLNWBS";
 const char kExitEffectSet[] = "tiudfnzxyknes";

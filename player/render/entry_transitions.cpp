@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "player/content/message_model.h"
+#include "player/foundation/sign_geometry.h"
 
 #include "player/hardware/display_hardware.h"
 

@@ -5,11 +5,20 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "player/content/file_utils.h"
-#include "player/content/global_variables.h"
-#include "player/content/logo_file.h"
-#include "player/content/player_utils.h"
+#include "player/foundation/file_utils.h"
+#include "player/foundation/global_variables.h"
+#include "player/foundation/player_utils.h"
 #include "player/render/jbitmap.h"
+
+namespace {
+
+// Installed during start-up by the message model (a plain pointer, set
+// before any static constructor of another file can run).
+ECellPictures* g_cellPictures = nullptr;
+
+}  // namespace
+
+void SetCellPictures(ECellPictures* pictures) { g_cellPictures = pictures; }
 
 const char* const kBuiltInFontFiles[9] = {"FONT1.PTN",   "FONT2.PTN",   "FONT3.PTN",   "FONT4.PTN", "FONT5.PTN",
                                            "FONT1P7.PTN", "FONT2P7.PTN", "FONT9P7.PTN", "FONT64.PTN"};
@@ -221,7 +230,7 @@ void EFont::DrawGlyph(const ExtFontItem& font, const uint8_t* glyph) {
 JBitmap* EFont::DrawCell() {
   switch (Cell.Code) {
     case kCellPicture: {
-      JBitmap* picture = LogoManager().GetPicture(Cell.ColourCode, Cell.FontAndToken);
+      JBitmap* picture = g_cellPictures ? g_cellPictures->Picture(Cell.ColourCode, Cell.FontAndToken) : nullptr;
       CellW = picture ? picture->Width() : 0;
       CellH = picture ? picture->Height() : 0;
       return picture;
@@ -327,16 +336,8 @@ JBitmap* EFont::DrawCell() {
 int32_t EFont::CellWidth() {
   switch (Cell.Code) {
     case kCellPicture: {
-      ELogoFile* file = LogoManager().Slot(Cell.ColourCode);
-      const int32_t entry = Cell.FontAndToken;
-      if (file && entry < file->EntryCount() && file->Entry(entry).Offset >= 0) {
-        CellW = file->Entry(entry).Width;
-        CellH = file->Entry(entry).Height;
-      } else if (file || Cell.ColourCode >= ELogoManager::kSlots) {
-        CellW = CellH = 16;  // the error picture
-      } else {
-        CellW = CellH = 0;
-      }
+      CellW = CellH = 0;
+      if (g_cellPictures) g_cellPictures->Size(Cell.ColourCode, Cell.FontAndToken, CellW, CellH);
       return CellW;
     }
     case kCellSpace:

@@ -12,11 +12,27 @@
 #include <cstdint>
 #include <memory>
 
-#include "player/content/ansi_string.h"
+#include "player/foundation/ansi_string.h"
 #include "player/render/font_list.h"
 #include "player/render/text_page.h"
 
 class JBitmap;
+
+// Where picture cells find their pictures: the loaded message's logo table,
+// which the message model installs. Without one every picture cell is an
+// empty slot.
+class ECellPictures {
+ public:
+  // The picture of a slot's entry (valid until the next call), or null for
+  // an empty slot.
+  virtual JBitmap* Picture(int32_t slot, int32_t entry) = 0;
+  // The size that picture cell takes in a line without drawing it.
+  virtual void Size(int32_t slot, int32_t entry, int32_t& width, int32_t& height) = 0;
+
+ protected:
+  ~ECellPictures() = default;
+};
+void SetCellPictures(ECellPictures* pictures);
 
 class EFont {
  public:

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "player/content/date_time.h"
-#include "player/content/global_variables.h"
+#include "player/foundation/date_time.h"
+#include "player/foundation/global_variables.h"
 #include "player/render/font.h"
 #include "player/render/jbitmap.h"
 

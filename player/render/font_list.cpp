@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "player/content/file_utils.h"
-#include "player/content/streams.h"
+#include "player/foundation/file_utils.h"
+#include "player/foundation/streams.h"
 
 void ReadFontFile(const AnsiString& path, ExtFontItem& item) {
   TFileStream file(path, fmOpenRead);

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "player/content/ansi_string.h"
+#include "player/foundation/ansi_string.h"
 
 class TStream;
 class ExtFontManager;

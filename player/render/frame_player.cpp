@@ -7,11 +7,12 @@
 #include <string>
 #include <thread>
 
-#include "player/content/clocks.h"
-#include "player/content/function_code.h"
-#include "player/content/player_utils.h"
+#include "player/foundation/clocks.h"
+#include "player/foundation/function_code.h"
+#include "player/foundation/player_utils.h"
 #include "player/render/font.h"
-#include "player/content/message_model.h"
+#include "player/foundation/link_step.h"
+#include "player/foundation/sign_geometry.h"
 
 std::atomic<uint8_t> DisplayThreadFlag{0};
 

@@ -38,6 +38,31 @@ constexpr uint16_t kNoBackLogo = 0xFFFF;
 // the pass has ended.
 extern std::atomic<uint8_t> DisplayThreadFlag;
 
+// An animation of the message as an animation frame plays it.
+class EPlayableAnimation {
+ public:
+  virtual ~EPlayableAnimation() = default;
+  virtual int32_t RepeatCount() const = 0;
+  // Seconds the frame stays after the last repetition.
+  virtual int32_t HoldTime() const = 0;
+  // Plays the pictures once over the screen (`last`: the last repetition,
+  // whose final picture stays); false when the animation cannot be played.
+  virtual bool PlayOnce(JBitmap& screen, const std::function<bool()>& stopRequested, bool last) = 0;
+};
+
+// Where animation frames find their animations: the loaded message's
+// animation list, which the message model installs. Without one every
+// slot is empty.
+class EAnimationSource {
+ public:
+  // The animation of a slot, or null for an empty slot.
+  virtual std::unique_ptr<EPlayableAnimation> Animation(int32_t slot) = 0;
+
+ protected:
+  ~EAnimationSource() = default;
+};
+void SetAnimationSource(EAnimationSource* source);
+
 // What the frame player needs of a frame of the message: its settings, its
 // coded text, and the drawing of its background logo, graphic items and
 // background picture (which the message model provides).

@@ -80,7 +80,7 @@ class JBitmap {
   void ReplaceColour(uint32_t from, uint32_t to);
   void SetDrawMode(uint8_t mode) { drawMode_ = mode; }
   // Shows the bitmap on the sign once the LED driver is ready for the next
-  // picture (see player/content/present_frame.h).
+  // picture (see player/render/present_frame.h).
   void PresentFrame();
   uint8_t DrawMode() const { return drawMode_; }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "player/content/message_model.h"
+#include "player/foundation/sign_geometry.h"
 #include "player/render/font.h"
 #include "player/render/text_page.h"
 

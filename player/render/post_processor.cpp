@@ -14,7 +14,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include "player/content/player_utils.h"
+#include "player/foundation/player_utils.h"
 
 namespace {
 

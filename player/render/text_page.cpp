@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "player/content/streams.h"
+#include "player/foundation/streams.h"
 
 void EWorkBuffer::Clear() {
   for (int32_t line = 0; line < kLines; ++line) {

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <limits>
 
-#include "player/content/file_utils.h"
-#include "player/content/player_folders.h"
-#include "player/content/player_utils.h"
-#include "player/content/streams.h"
+#include "player/foundation/file_utils.h"
+#include "player/foundation/player_folders.h"
+#include "player/foundation/player_utils.h"
+#include "player/foundation/streams.h"
 #include "player/render/post_processor.h"
 #include "player/render/video_hardware.h"
 #include "player/render/video_scramble.h"

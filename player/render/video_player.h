@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "player/content/ansi_string.h"
+#include "player/foundation/ansi_string.h"
 #include "player/render/jbitmap.h"
 #include "player/render/video_media.h"
 

@@ -1,7 +1,7 @@
 #include "player/system/content_hooks.h"
 
 #include "player/content/message_model.h"
-#include "player/content/player_folders.h"
+#include "player/foundation/player_folders.h"
 #include "player/content/sign_info.h"
 #include "player/system/control_commands.h"
 #include "player/system/frame_player_host.h"

@@ -5,7 +5,7 @@
 // record again.
 #pragma once
 
-#include "player/content/ansi_string.h"
+#include "player/foundation/ansi_string.h"
 
 struct ControlHooks;
 struct SignSettings;

@@ -5,12 +5,12 @@
 #include <unistd.h>
 #include <vector>
 
-#include "player/content/clocks.h"
-#include "player/content/file_utils.h"
-#include "player/content/player_utils.h"
-#include "player/content/streams.h"
-#include "player/content/system_clock.h"
-#include "player/content/system_info.h"
+#include "player/foundation/clocks.h"
+#include "player/foundation/file_utils.h"
+#include "player/foundation/player_utils.h"
+#include "player/foundation/streams.h"
+#include "player/foundation/system_clock.h"
+#include "player/foundation/system_info.h"
 #include "player/hardware/hardware.h"
 #include "player/system/player_state.h"
 #include "player/system/schedule_manager.h"

@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "player/content/ansi_string.h"
-#include "player/content/date_time.h"
+#include "player/foundation/ansi_string.h"
+#include "player/foundation/date_time.h"
 
 class TStream;
 class EScheduleManager;

@@ -2,9 +2,9 @@
 
 #include "player/content/message_loader.h"
 #include "player/content/message_model.h"
-#include "player/content/player_utils.h"
+#include "player/foundation/player_utils.h"
 #include "player/render/jbitmap.h"
-#include "player/render/model_frame.h"
+#include "player/content/model_frame.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-// The garbage list belongs to the message model; the process frees its
+// The garbage list lives in the player's foundation; the process frees its
 // buffers between main-loop passes.
 #pragma once
 
-#include "player/content/garbage_list.h"
+#include "player/foundation/garbage_list.h"

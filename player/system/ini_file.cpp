@@ -6,7 +6,7 @@
 #include <fstream>
 #include <unistd.h>
 
-#include "player/content/ansi_string.h"
+#include "player/foundation/ansi_string.h"
 
 namespace {
 

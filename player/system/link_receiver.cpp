@@ -1,6 +1,6 @@
 #include "player/system/link_receiver.h"
 
-#include "player/content/player_utils.h"
+#include "player/foundation/player_utils.h"
 
 void ELoggingReceiver::Receive(const uint8_t*, size_t n) {
   dropped_ += n;

@@ -12,8 +12,8 @@
 #include <thread>
 #include <unistd.h>
 
-#include "player/content/clocks.h"
-#include "player/content/player_utils.h"
+#include "player/foundation/clocks.h"
+#include "player/foundation/player_utils.h"
 
 namespace {
 

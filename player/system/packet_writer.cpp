@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "player/content/player_utils.h"
+#include "player/foundation/player_utils.h"
 #include "player/hardware/hardware.h"
 #include "player/system/crc16.h"
 #include "player/system/link_control.h"

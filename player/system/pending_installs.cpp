@@ -9,7 +9,7 @@
 #include <cstring>
 #include <tuple>
 
-#include "player/content/player_utils.h"
+#include "player/foundation/player_utils.h"
 #include "player/system/file_sync.h"
 #include "player/system/play_lists.h"
 

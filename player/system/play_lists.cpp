@@ -7,7 +7,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "player/content/file_utils.h"
+#include "player/foundation/file_utils.h"
 #include "player/system/file_sync.h"
 #include "player/system/pending_installs.h"
 

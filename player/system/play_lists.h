@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "player/content/ansi_string.h"
-#include "player/content/date_time.h"
+#include "player/foundation/ansi_string.h"
+#include "player/foundation/date_time.h"
 #include "player/system/schedule_state.h"
 
 // Whole degrees Fahrenheit of a Celsius reading (x 9 / 5 + 32, truncated).

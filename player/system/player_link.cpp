@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "player/content/brightness.h"
-#include "player/content/global_variables.h"
+#include "player/foundation/global_variables.h"
 #include "player/content/password_hash.h"
-#include "player/content/player_folders.h"
-#include "player/content/player_utils.h"
-#include "player/content/present_frame.h"
+#include "player/foundation/player_folders.h"
+#include "player/foundation/player_utils.h"
+#include "player/render/present_frame.h"
 #include "player/content/sign_info.h"
-#include "player/content/system_clock.h"
+#include "player/foundation/system_clock.h"
 #include "player/system/content_hooks.h"
 #include "player/system/control_commands.h"
 #include "player/system/ini_file.h"

@@ -2,9 +2,9 @@
 
 #include <sys/utsname.h>
 
-#include "player/content/file_utils.h"
+#include "player/foundation/file_utils.h"
 #include "player/content/message_loader.h"
-#include "player/content/player_utils.h"
+#include "player/foundation/player_utils.h"
 #include "player/system/player_state.h"
 #include "player/system/sign_settings.h"
 

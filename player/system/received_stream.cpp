@@ -8,12 +8,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "player/content/clocks.h"
-#include "player/content/file_utils.h"
-#include "player/content/player_folders.h"
-#include "player/content/player_utils.h"
-#include "player/content/streams.h"
-#include "player/content/system_info.h"
+#include "player/foundation/clocks.h"
+#include "player/foundation/file_utils.h"
+#include "player/foundation/player_folders.h"
+#include "player/foundation/player_utils.h"
+#include "player/foundation/streams.h"
+#include "player/foundation/system_info.h"
 #include "player/system/file_sync.h"
 #include "player/system/pending_installs.h"
 #include "player/system/player_state.h"

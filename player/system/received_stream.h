@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "player/content/ansi_string.h"
+#include "player/foundation/ansi_string.h"
 #include "player/system/data_stream.h"
 
 class EScheduleManager;

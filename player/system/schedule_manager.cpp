@@ -11,10 +11,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "player/content/file_utils.h"
-#include "player/content/player_folders.h"
-#include "player/content/player_utils.h"
-#include "player/content/streams.h"
+#include "player/foundation/file_utils.h"
+#include "player/foundation/player_folders.h"
+#include "player/foundation/player_utils.h"
+#include "player/foundation/streams.h"
 #include "player/system/pending_installs.h"
 #include "player/system/player_state.h"
 #include "player/system/sign_settings.h"

@@ -16,8 +16,8 @@
 #include <string>
 #include <thread>
 
-#include "player/content/ansi_string.h"
-#include "player/content/date_time.h"
+#include "player/foundation/ansi_string.h"
+#include "player/foundation/date_time.h"
 #include "player/system/play_lists.h"
 #include "player/system/schedule_state.h"
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "player/content/file_utils.h"
-#include "player/content/streams.h"
+#include "player/foundation/file_utils.h"
+#include "player/foundation/streams.h"
 #include "player/hardware/system_paths.h"
 #include "player/system/stream_bytes.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "player/content/ansi_string.h"
-#include "player/content/date_time.h"
+#include "player/foundation/ansi_string.h"
+#include "player/foundation/date_time.h"
 
 class TStream;
 

@@ -6,7 +6,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "player/content/player_utils.h"
+#include "player/foundation/player_utils.h"
 
 std::string DefaultSerialDevice(int index) {
   char name[64];

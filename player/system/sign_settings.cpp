@@ -4,10 +4,10 @@
 #include <cstring>
 #include <mutex>
 
-#include "player/content/crc32.h"
-#include "player/content/file_utils.h"
-#include "player/content/player_utils.h"
-#include "player/content/system_info.h"
+#include "player/foundation/crc32.h"
+#include "player/foundation/file_utils.h"
+#include "player/foundation/player_utils.h"
+#include "player/foundation/system_info.h"
 #include "player/hardware/eeprom.h"
 
 namespace {

@@ -46,7 +46,7 @@ struct SettingsNetwork {
   std::function<void(std::string& gateway)> GetDefaultGateway;
 };
 
-// The live addresses of this machine (the content layer's system figures).
+// The live addresses of this machine (the foundation's system figures).
 SettingsNetwork SystemSettingsNetwork();
 
 // Builds the 108 bytes of the settings with their CRC-32.

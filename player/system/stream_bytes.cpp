@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "player/content/streams.h"
+#include "player/foundation/streams.h"
 #include "player/hardware/system_paths.h"
 
 namespace {

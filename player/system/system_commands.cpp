@@ -5,7 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "player/content/player_utils.h"
+#include "player/foundation/player_utils.h"
 
 int ESystemCommands::Run(const std::vector<std::string>& argv, const std::string& outputPath) {
   if (argv.empty()) return -1;

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "player/content/password_hash.h"
-#include "player/content/player_utils.h"
+#include "player/foundation/player_utils.h"
 #include "player/content/sign_info.h"
 #include "player/system/link_control.h"
 #include "player/system/transfer_receiver.h"

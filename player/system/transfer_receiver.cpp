@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "player/content/clocks.h"
-#include "player/content/file_utils.h"
-#include "player/content/player_utils.h"
+#include "player/foundation/clocks.h"
+#include "player/foundation/file_utils.h"
+#include "player/foundation/player_utils.h"
 #include "player/system/crc16.h"
 #include "player/system/link_control.h"
 

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "player/content/ansi_string.h"
-#include "player/content/clocks.h"
-#include "player/content/date_time.h"
+#include "player/foundation/ansi_string.h"
+#include "player/foundation/clocks.h"
+#include "player/foundation/date_time.h"
 #include "player/content/sign_info.h"
-#include "player/content/streams.h"
+#include "player/foundation/streams.h"
 #include "player/system/data_stream.h"
 #include "player/system/link_port.h"
 #include "player/system/link_receiver.h"

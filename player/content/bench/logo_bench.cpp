@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "player/content/file_container.h"
+#include "player/foundation/file_container.h"
 #include "player/content/logo_file.h"
-#include "player/content/streams.h"
+#include "player/foundation/streams.h"
 #include "player/render/bench/pixel_baseline.h"
 #include "player/render/jbitmap.h"
 

@@ -13,10 +13,10 @@
 
 #include "player/content/animation.h"
 #include "player/content/back_logo_list.h"
-#include "player/content/crc32.h"
-#include "player/content/file_container.h"
+#include "player/foundation/crc32.h"
+#include "player/foundation/file_container.h"
 #include "player/content/frame.h"
-#include "player/content/garbage_list.h"
+#include "player/foundation/garbage_list.h"
 #include "player/content/message_loader.h"
 #include "player/content/message_model.h"
 #include "player/content/tests/message_bytes.h"

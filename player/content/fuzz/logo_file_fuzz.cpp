@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "player/content/file_container.h"
+#include "player/foundation/file_container.h"
 #include "player/content/logo_file.h"
-#include "player/content/streams.h"
+#include "player/foundation/streams.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <set>
 
 #include "player/content/animation.h"
-#include "player/content/clocks.h"
-#include "player/content/crc32.h"
-#include "player/content/file_container.h"
+#include "player/foundation/clocks.h"
+#include "player/foundation/crc32.h"
+#include "player/foundation/file_container.h"
 #include "player/content/message_model.h"
-#include "player/content/player_folders.h"
+#include "player/foundation/player_folders.h"
 #include "player/content/tests/message_bytes.h"
-#include "player/content/tests/test_folder.h"
+#include "player/foundation/tests/test_folder.h"
 #include "player/hardware/clock_source.h"
 #include "player/render/jbitmap.h"
 

@@ -6,7 +6,7 @@
 
 #include "player/content/back_logo_list.h"
 #include "player/content/frame.h"
-#include "player/content/garbage_list.h"
+#include "player/foundation/garbage_list.h"
 #include "player/content/graphic_items.h"
 #include "player/content/message_model.h"
 #include "player/content/tests/message_bytes.h"

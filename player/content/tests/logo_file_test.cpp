@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "player/content/colour_tables.h"
-#include "player/content/file_container.h"
+#include "player/foundation/file_container.h"
 #include "player/content/logo_file.h"
-#include "player/content/streams.h"
-#include "player/content/tests/test_folder.h"
+#include "player/foundation/streams.h"
+#include "player/foundation/tests/test_folder.h"
 #include "player/render/jbitmap.h"
 
 namespace {

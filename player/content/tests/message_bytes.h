@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "player/content/streams.h"
+#include "player/foundation/streams.h"
 
 struct Bytes {
   std::vector<uint8_t> b;

@@ -6,7 +6,7 @@
 
 #include "player/content/brightness.h"
 #include "player/content/sign_info.h"
-#include "player/content/tests/test_folder.h"
+#include "player/foundation/tests/test_folder.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "player/content/startup_messages.h"
-#include "player/content/tests/test_folder.h"
+#include "player/foundation/tests/test_folder.h"
 #include "player/render/text_page.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include <memory>
 
-#include "player/content/message_model.h"
-#include "player/content/present_frame.h"
+#include "player/foundation/sign_geometry.h"
+#include "player/render/present_frame.h"
 #include "player/hardware/hardware.h"
 #include "player/render/bench/frame_rig.h"
 #include "player/render/bench/pixel_baseline.h"

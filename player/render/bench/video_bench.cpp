@@ -11,7 +11,7 @@
 
 #include <memory>
 
-#include "player/content/player_folders.h"
+#include "player/foundation/player_folders.h"
 #include "player/render/post_processor.h"
 #include "player/render/video_player.h"
 

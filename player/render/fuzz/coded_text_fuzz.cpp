@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "player/content/streams.h"
+#include "player/foundation/streams.h"
 #include "player/render/text_page.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "player/content/streams.h"
+#include "player/foundation/streams.h"
 #include "player/render/font_list.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

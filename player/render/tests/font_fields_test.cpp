@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "player/content/global_variables.h"
+#include "player/foundation/global_variables.h"
 #include "player/render/tests/render_rig.h"
 
 namespace {

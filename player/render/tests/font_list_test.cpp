@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "player/content/streams.h"
-#include "player/content/tests/test_folder.h"
+#include "player/foundation/streams.h"
+#include "player/foundation/tests/test_folder.h"
 #include "player/render/font_list.h"
 #include "player/render/tests/ptn_bytes.h"
 

@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "player/content/file_container.h"
-#include "player/content/logo_file.h"
-#include "player/content/streams.h"
-#include "player/content/tests/test_folder.h"
+#include "player/foundation/file_container.h"
+#include "player/foundation/streams.h"
+#include "player/foundation/tests/test_folder.h"
 #include "player/render/font.h"
 #include "player/render/jbitmap.h"
+#include "player/render/tests/font_folder.h"
 #include "player/render/tests/ptn_bytes.h"
 
 namespace {
@@ -19,40 +19,7 @@ namespace {
 using ptn_bytes::CountingFont;
 using ptn_bytes::MakePtn;
 
-constexpr uint32_t kBack = 0x000010;
-constexpr uint32_t kFore = 0xFFFF00;
-
-// The nine built-in fonts, each of its own size: FONTn.PTN is (4 + n) wide
-// and (6 + n) high; the P7 fonts 5 x 7 and 6 x 7; the digit font 4 x 7;
-// FONT64.PTN 9 x 12. Each has 3 glyphs (codes 33 to 35).
-struct FontFolder : TestFolder {
-  FontFolder() {
-    for (int n = 1; n <= 5; ++n)
-      Write("FONT" + std::to_string(n) + ".PTN", CountingFont(static_cast<uint16_t>(4 + n), static_cast<uint16_t>(6 + n), 3));
-    Write("FONT1P7.PTN", CountingFont(5, 7, 3));
-    Write("FONT2P7.PTN", CountingFont(6, 7, 3));
-    Write("FONT9P7.PTN", CountingFont(4, 7, 3));
-    Write("FONT64.PTN", CountingFont(9, 12, 3));
-    mkdir("ExtFont", 0755);
-    EmbeddedFileContainer().Clear();
-    LogoManager().Clear();
-  }
-  ~FontFolder() {
-    LogoManager().Clear();
-    EmbeddedFileContainer().Clear();
-  }
-};
-
-ETextCell Char(uint8_t code, uint8_t font, uint8_t style = 0) {
-  ETextCell c;
-  c.Code = code;
-  c.FontAndToken = font;
-  c.Style = style;
-  c.BackColour = kBack;
-  c.ForeColour = kFore;
-  c.ShadowColour2 = 0x00FF00;
-  return c;
-}
+using namespace font_fixture;
 
 // Ink pixels of the first row (the counting fonts' glyph i has i + 1).
 int FirstRowInk(JBitmap* b) {
@@ -243,49 +210,6 @@ TEST(FontTest, RainbowRows) {
   font.Cell = Char('!', 1, kStyleRainbow);
   JBitmap* b = font.DrawCell();
   for (int32_t y = 0; y < 8; ++y) EXPECT_EQ(b->GetPixel(1, y), RainbowColour(y + 1, 8)) << y;
-}
-
-TEST(FontTest, PictureCellsComeFromTheLogoTable) {
-  FontFolder f;
-  std::string file;
-  file.push_back(92);
-  file.append(127, '\0');
-  file += std::string("P\0\0\0\0\0\0\0", 8);
-  file += std::string("\x0B\0\x02\0\x04\0", 6);
-  file.append(8, '\0');
-  TestFolder::Write("L.CX4", file);
-  TMemoryStream table;
-  const int16_t slots = 1, index = 3, zero = 0, entries = 1, useCount = 1, unused = -1;
-  table.WriteBuffer(&slots, 2);
-  table.WriteBuffer(&index, 2);
-  std::string path = "L.CX4";
-  path.resize(260, '\0');
-  table.WriteBuffer(path.data(), 260);
-  table.WriteBuffer(&zero, 2);
-  table.WriteBuffer(&entries, 2);
-  table.WriteBuffer(&zero, 2);
-  table.WriteBuffer("P\0\0\0\0\0\0\0", 8);
-  table.WriteBuffer(&useCount, 2);
-  table.WriteBuffer(&unused, 2);
-  table.Position = 0;
-  LogoManager().LoadFromStream(table);
-
-  EFont font("", 0);
-  font.Cell = Char(kCellPicture, 0);
-  font.Cell.ColourCode = 3;
-  font.Cell.FontAndToken = 0;
-  EXPECT_EQ(font.CellWidth(), 11);
-  EXPECT_EQ(font.CellH, 2);
-  JBitmap* b = font.DrawCell();
-  ASSERT_NE(b, nullptr);
-  EXPECT_EQ(b->Width(), 11);
-  font.Cell.ColourCode = 4;  // an empty slot
-  EXPECT_EQ(font.DrawCell(), nullptr);
-  EXPECT_EQ(font.CellWidth(), 0);
-  font.Cell.ColourCode = 3;
-  font.Cell.FontAndToken = 9;  // no such entry: the error picture
-  EXPECT_EQ(font.CellWidth(), 16);
-  EXPECT_EQ(font.DrawCell(), ELogoFile::ErrorPicture());
 }
 
 }  // namespace

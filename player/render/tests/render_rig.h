@@ -13,15 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "player/content/file_container.h"
-#include "player/content/logo_file.h"
-#include "player/content/present_frame.h"
-#include "player/content/tests/test_folder.h"
+#include "player/foundation/file_container.h"
+#include "player/render/present_frame.h"
+#include "player/foundation/tests/test_folder.h"
 #include "player/hardware/display_hardware.h"
 #include "player/render/font.h"
 #include "player/render/frame_player.h"
 #include "player/render/jbitmap.h"
-#include "player/content/message_model.h"
+#include "player/foundation/link_step.h"
+#include "player/foundation/sign_geometry.h"
 #include "player/render/tests/ptn_bytes.h"
 
 // One tick per wait: the first read of the counter in a wait starts a new
@@ -89,7 +89,6 @@ class RenderRig : public TestFolder {
     Write("FONT64.PTN", SolidFont(9, 12));
     mkdir("ExtFont", 0755);
     EmbeddedFileContainer().Clear();
-    LogoManager().Clear();
     clock = std::make_shared<ManualClockSource>(Utc(2014, 3, 5, 0, 7, 0));
     Hardware::Instance().SetClock(clock);
     led = std::make_shared<TickLed>();
@@ -108,7 +107,6 @@ class RenderRig : public TestFolder {
   ~RenderRig() {
     SetPresentObserver(nullptr);
     SetSingleThreadStep(nullptr);
-    LogoManager().Clear();
     EmbeddedFileContainer().Clear();
     SetFieldTemperature(25.0f, 0.0f);
   }

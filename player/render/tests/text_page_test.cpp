@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "player/content/streams.h"
+#include "player/foundation/streams.h"
 #include "player/render/text_page.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "player/content/tests/damaged_bytes.h"
+#include "player/foundation/tests/damaged_bytes.h"
 #include "player/render/post_processor.h"
 #include "player/render/tests/video_files.h"
 #include "player/render/video_player.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "player/content/player_folders.h"
+#include "player/foundation/player_folders.h"
 #include "player/render/video_scramble.h"
 
 class VideoFiles {

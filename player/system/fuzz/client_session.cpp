@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "player/content/player_folders.h"
+#include "player/foundation/player_folders.h"
 #include "player/hardware/hardware.h"
 #include "player/system/fuzz/fuzz_port.h"
 #include "player/system/fuzz/session_input.h"

@@ -1,6 +1,6 @@
 #include <fstream>
 
-#include "player/content/streams.h"
+#include "player/foundation/streams.h"
 #include "player/system/control_commands.h"
 #include "player/system/system_commands.h"
 #include "player/system/tests/schedule_fixture.h"

@@ -9,8 +9,8 @@
 #include <random>
 
 #include "player/content/password_hash.h"
-#include "player/content/streams.h"
-#include "player/content/tests/damaged_bytes.h"
+#include "player/foundation/streams.h"
+#include "player/foundation/tests/damaged_bytes.h"
 #include "player/hardware/eeprom.h"
 #include "player/system/control_commands.h"
 #include "player/system/ini_file.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "player/content/sign_info.h"
-#include "player/content/streams.h"
+#include "player/foundation/streams.h"
 #include "player/hardware/led_driver.h"
 #include "player/system/control_commands.h"
 #include "player/system/player_process.h"

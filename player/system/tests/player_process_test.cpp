@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "player/content/crc32.h"
+#include "player/foundation/crc32.h"
 #include "player/content/message_loader.h"
 #include "player/system/player_state.h"
 #include "player/system/tests/signplayer_process.h"

@@ -11,8 +11,8 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "player/content/date_time.h"
-#include "player/content/player_folders.h"
+#include "player/foundation/date_time.h"
+#include "player/foundation/player_folders.h"
 #include "player/hardware/hardware.h"
 #include "player/system/player_state.h"
 #include "player/system/schedule_manager.h"

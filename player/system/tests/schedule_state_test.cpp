@@ -1,6 +1,6 @@
 #include <fstream>
 
-#include "player/content/streams.h"
+#include "player/foundation/streams.h"
 #include "player/system/schedule_state.h"
 #include "player/system/stream_bytes.h"
 #include "player/system/tests/schedule_fixture.h"

@@ -1,0 +1,47 @@
+// Name, path and file helpers of the player. Names arrive as Windows paths
+// and upper-case names from the PC; the sign stores files in lower case, so
+// the file helpers also try the lower-case file-name part.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "player/foundation/ansi_string.h"
+#include "player/foundation/file_names.h"
+
+// The working folder with a trailing '/'.
+AnsiString GetCurrentDir();
+// "192.168.0.250" -> bytes C0 A8 00 FA in memory.
+uint32_t IpTextToAddress(const char* text);
+
+// True when the name, or its folder part with the lower-case file-name
+// part, exists.
+bool FileExists(const AnsiString& name);
+bool DeleteFile(const AnsiString& name);
+bool RenameFile(const AnsiString& from, const AnsiString& to);
+// Size of the file (with the lower-case retry); 0 when it cannot be opened.
+int32_t GetFileSize(const AnsiString& name);
+// "temp<n>.t" in the current folder, n counting up from 1, skipping
+// names that exist.
+AnsiString MakeTempFileName();
+
+// The stamp companion of a file: folder part + lower-case name + ".data".
+AnsiString FileStampName(const AnsiString& name);
+// Writes the 4-byte little-endian stamp. Throws Exception when the
+// companion cannot be created, EWriteError when it cannot be written whole.
+void SaveFileStamp(const AnsiString& name, uint32_t stamp);
+// The stamp; 0 when the file is missing or the companion unreadable/short.
+uint32_t LoadFileStamp(const AnsiString& name);
+
+// Deletes a message file and its companions (under its given and its
+// lower-case name); "__DEF__.S8?" and "__COPYRIGHT__.S8?" are never deleted.
+void DeleteMessageFile(const AnsiString& name);
+// Removes ".data" companions whose file is gone from one folder
+// (a trailing '/' is expected).
+void CleanStampFolder(const AnsiString& folder);
+// The same for the video folder and then the message folder.
+void CleanMessageFolder();
+// Appends the external files (animations, videos; lower-case names) that a
+// message file refers to. Throws Exception when the file cannot be opened
+// or its lists run past its end.
+void CollectMessageFiles(const AnsiString& messageFile, std::vector<AnsiString>& names);

@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "base/file_util.h"
 #include "base/wait.h"
@@ -141,10 +142,17 @@ void TFileSendProgressForm::ShowPendingProgress() {
     SetFileBytesSent(pendingBytes_);
     SetTotalBytesSent(completed_ + pendingBytes_);
     SetTotalBytes(total_);
+    // A short file is done before the first tick: the figures follow the
+    // bytes, counting a second begun as a whole one.
+    if (startedAtMs_ != 0) {
+        const int64_t begun = static_cast<int64_t>((TickCountMs() - startedAtMs_ + 999) / 1000);
+        ShowFigures(std::max<int64_t>({ticks_, begun, 1}));
+    }
 }
 
 void TFileSendProgressForm::StartTimer() {
     ticks_ = 0;
+    startedAtMs_ = TickCountMs();
     Timer1->start();
 }
 
@@ -154,7 +162,11 @@ void TFileSendProgressForm::Timer1Timer() {
         LabelSpeed->setText("0");
         return;
     }
-    TProgressFigures f = ComputeProgressFigures(lastTotalSent_, total_, ticks_);
+    ShowFigures(ticks_);
+}
+
+void TFileSendProgressForm::ShowFigures(int64_t seconds) {
+    TProgressFigures f = ComputeProgressFigures(lastTotalSent_, total_, seconds);
     LabelSpeed->setText(Q(f.Rate));
     LabelElapsed->setText(Q(f.Elapsed));
     LabelLeft->setText(Q(f.Left));

@@ -3,6 +3,7 @@
 // cannot show windows.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <vector>
 
 #include "base/file_util.h"
@@ -11,6 +12,7 @@
 #include "schedlink/forms/tests/forms_test_support.h"
 #include "schedlink/forms/transfer_windows.h"
 #include "transfer/data_transfer.h"
+#include "transfer/transfer_settings.h"
 #include "transfer/tests/temp_folder.h"
 
 using namespace forms_test;
@@ -64,6 +66,45 @@ TEST(TransferWindowsTest, ProgressCountsEachFileFromItsOwnStart) {
     ui.EndProgress();
     EXPECT_EQ(ui.ProgressForm(), nullptr);
     ui.Progress(150, 150);  // after the end: nothing to update
+}
+
+// A send of the composer's message: the window names the operator's file,
+// not the temporary copy that goes to the sign, and shows the rate and the
+// times as soon as bytes move, also in a send shorter than a second.
+TEST(TransferWindowsTest, TheWindowNamesTheOperatorsFileAndShowsRateAndTimesAtOnce) {
+    EnsureApplication();
+    transfer_test::TTempFolder dir;
+    WriteFileAtomic(dir / "__TEMP__.S8B", std::vector<uint8_t>(2048));
+    WriteFileAtomic(dir / "Control.cmd", std::vector<uint8_t>(16));
+    TTransferGlobals& g = TransferGlobals();
+    const TTransferGlobals saved = g;
+    g.SrcFileExt = ".S8B";
+    g.CurrentFileName = "/home/user/messages/HELLO.S8B";
+    TDataTransfer transfer;
+    TTestWindows ui;
+    ui.BeginProgress(transfer, false, 2064);
+    TFileSendProgressForm* form = ui.ProgressForm();
+    ASSERT_NE(form, nullptr);
+    ui.ShowProgressFile(dir / "__TEMP__.S8B");
+    EXPECT_EQ(form->LabelFileName->text().toStdString(), "/home/user/messages/HELLO.S8B");
+    EXPECT_EQ(form->LabelFileNameShort->text().toStdString(), "HELLO.S8B");
+    EXPECT_EQ(form->LabelFileSize->text(), "2048");
+    ui.Progress(1024, 2064);
+    EXPECT_NE(form->LabelSpeed->text(), "0");
+    EXPECT_NE(form->LabelSpeed->text(), "0.0");
+    const QRegularExpression time("^\\d\\d:\\d\\d:\\d\\d$");
+    EXPECT_TRUE(time.match(form->LabelElapsed->text()).hasMatch()) << form->LabelElapsed->text().toStdString();
+    EXPECT_TRUE(time.match(form->LabelLeft->text()).hasMatch()) << form->LabelLeft->text().toStdString();
+
+    // Every other file is named as it is, and so is the copy when no file
+    // was handed over.
+    ui.ShowProgressFile(dir / "Control.cmd");
+    EXPECT_EQ(form->LabelFileNameShort->text(), "Control.cmd");
+    g.CurrentFileName.clear();
+    ui.ShowProgressFile(dir / "__TEMP__.S8B");
+    EXPECT_EQ(form->LabelFileNameShort->text(), "__TEMP__.S8B");
+    ui.EndProgress();
+    g = saved;
 }
 
 TEST(TransferWindowsTest, NoteAndConnectionWindowsOpenAndClose) {

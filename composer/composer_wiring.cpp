@@ -76,8 +76,16 @@ bool DropBackLogo(TVideoEncodeForm& encoder, EFrame& frame, const std::string& f
 void WireComposerParts(TMainForm1& main) {
     TToolPanel& panel = main.FormatCommands().ToolPanel();
     TTokenSelectForm& tokens = main.EditTools().TokenSelectForm();
-    panel.onTokenPicker = [&tokens](bool show) {
+    panel.onTokenPicker = [&tokens, &main](bool show) {
         if (show) {
+            // At its first showing the picker goes beside the editing area's
+            // right edge, inside the screen and clear of the menu bar.
+            if (!tokens.testAttribute(Qt::WA_Moved)) {
+                const QWidget* area = main.centralWidget();
+                const QPoint corner = area ? area->mapToGlobal(QPoint(area->width(), 0)) : main.geometry().topRight();
+                tokens.move(corner.x() - tokens.width() - 8, corner.y() + 8);
+            }
+            PlaceToolWindow(tokens, main);
             tokens.show();
             tokens.raise();
         } else {

@@ -66,7 +66,7 @@ bool DropBackLogo(TVideoEncodeForm& encoder, EFrame& frame, const std::string& f
         }
     }
     TBackLogoList& list = MessageDocument().backLogos;
-    frame.backLogo = list.AddFile(used);
+    frame.backLogo = ReloadBackLogo(used);
     const int count = list.FrameCount(frame.backLogo);
     frame.firstPicture = 0;
     frame.lastPicture = static_cast<uint16_t>(count > 0 ? count - 1 : 0);
@@ -102,6 +102,7 @@ void WireComposerParts(TMainForm1& main) {
     // The chooser is shared by every frame; the converter goes with the
     // window that made it.
     QPointer<TVideoEncodeForm> encoder(&main.MediaMenu().VideoEncodeForm());
+    SetBackLogoProgressForm(&main.MediaMenu().ProgressForm());
     TBFrameLogoSelectForm::SetVideoEncoder([encoder](const std::string& file, int width, int height) {
         return encoder ? ConvertForBackLogo(*encoder, file, width, height) : std::string();
     });

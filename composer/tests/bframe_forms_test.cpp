@@ -130,6 +130,30 @@ TEST_F(BFramePropertyTest, ThePButtonBringsTheClosedPropertyWindowBack) {
     EXPECT_EQ(property().Frame(), frame);
 }
 
+// A click on the background frame's drawing area, coming from another
+// frame, makes it the current frame and brings its property window back,
+// bound to it and in front.
+TEST_F(BFramePropertyTest, AClickOnTheDrawingAreaBringsThePropertyWindowBack) {
+    Start();
+    form->findChild<QAction*>("AddAFrame1")->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(EditorState().CurrentIndex(), 1);
+    property().hide();
+    property().SetFrame(nullptr);
+    EFrameControl* control = form->FrameControl(0);
+    const QRect area = control->DrawingArea();
+    ASSERT_FALSE(area.isEmpty());
+    QTest::mouseClick(control, Qt::LeftButton, {}, area.center());
+    QApplication::processEvents();
+    EXPECT_EQ(EditorState().CurrentIndex(), 0);
+    EXPECT_TRUE(property().isVisible());
+    EXPECT_EQ(property().Frame(), frame);
+    EXPECT_FALSE(ProgramData().MessageModified) << "a click changes nothing";
+    // Typing then goes to the background frame's text.
+    Type("HI");
+    EXPECT_EQ(frame->background->Text, "HI");
+}
+
 TEST_F(BFramePropertyTest, SixteenColourModesPickNothingButTheTButtonsAndMarkersStillWork) {
     Start(250);
     int asked = 0;

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -244,8 +245,9 @@ TEST_F(SignMenuTest, ALegacyCommandKeepsTheWindowAnsweringAndCancelEndsIt) {
     EXPECT_EQ(status, "Waking up the target display ID 1...");
     EXPECT_LT(took, 4000u) << "Cancel did not end the command";
     EXPECT_NE(log.find("Wake up Sign error..."), std::string::npos) << log;
-    for (QWidget* w : QApplication::topLevelWidgets())
+    for (QWidget* w : QApplication::topLevelWidgets()) {
         if (qobject_cast<TInformationForm*>(w)) EXPECT_FALSE(w->isVisible());
+    }
     EXPECT_FALSE(LinkProgress().Cancelled()) << "the window of the run is gone";
 }
 

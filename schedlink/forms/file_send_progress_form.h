@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 class TDataTransfer;
 
@@ -37,6 +39,11 @@ public:
     // Starts Timer1 and the run's clock.
     void StartTimer();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
+public:
+
     QLabel *Label1, *Label2;
     QLabel *LabelFileName, *LabelFileNameShort, *LabelFileBytesSent, *LabelFileSize;
     QLabel *LabelTotalBytesSent, *labelTotalBytes, *LabelSpeed, *LabelElapsed, *LabelLeft;
@@ -48,6 +55,10 @@ public:
     QTimer* RefreshTimer;
 
 private:
+    void RetranslateUi();
+    // The captions beside the figures and the direction word.
+    std::vector<std::pair<QLabel*, const char*>> captions_;
+    std::string direction_ = "sent";
     TDataTransfer* transfer_ = nullptr;
     int64_t total_ = 0, completed_ = 0, lastTotalSent_ = 0, fileSize_ = 0;
     int64_t ticks_ = 0;

@@ -138,6 +138,7 @@ TEST_F(BFramePropertyTest, AClickOnTheDrawingAreaBringsThePropertyWindowBack) {
     form->findChild<QAction*>("AddAFrame1")->trigger();
     QApplication::processEvents();
     ASSERT_EQ(EditorState().CurrentIndex(), 1);
+    ProgramData().MessageModified = 0;
     property().hide();
     property().SetFrame(nullptr);
     EFrameControl* control = form->FrameControl(0);

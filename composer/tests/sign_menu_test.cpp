@@ -246,7 +246,9 @@ TEST_F(SignMenuTest, ALegacyCommandKeepsTheWindowAnsweringAndCancelEndsIt) {
     EXPECT_LT(took, 4000u) << "Cancel did not end the command";
     EXPECT_NE(log.find("Wake up Sign error..."), std::string::npos) << log;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (qobject_cast<TInformationForm*>(w)) EXPECT_FALSE(w->isVisible());
+        if (qobject_cast<TInformationForm*>(w)) {
+            EXPECT_FALSE(w->isVisible());
+        }
     }
     EXPECT_FALSE(LinkProgress().Cancelled()) << "the window of the run is gone";
 }
@@ -274,6 +276,10 @@ TEST_F(SignMenuTest, FrenchTextsOfTheSignMenuAndItsDialogs) {
     EXPECT_EQ(form->findChild<QAction*>("SetOnOffSchedule1")->text().toStdString(), "Programme marche/arrêt");
     EXPECT_EQ(form->findChild<QAction*>("LegacyTemperature1")->text().toStdString(), "Corriger la température...");
     EXPECT_EQ(picker.windowTitle().toStdString(), "Choisir une variable");
+    // The transfer windows that the transfer library shows in the composer
+    // take French too.
+    EXPECT_EQ(QCoreApplication::translate("TransferWindows", "File send progress").toStdString(),
+              "Progression de l'envoi");
     TScheduleEditForm editor(*form->Data().sendLink);
     EXPECT_EQ(editor.HelpBtn->text().toStdString(), "&Aide");
     form->findChild<QAction*>("English1")->trigger();

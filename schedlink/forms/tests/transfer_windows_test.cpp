@@ -185,7 +185,8 @@ TEST(TransferWindowsTest, FrenchLeavesNoEnglishTextAndEveryTextFits) {
     TFileSendProgressForm open;
     EXPECT_EQ(open.windowTitle().toStdString(), "Progression de l'envoi");
     QCoreApplication::removeTranslator(&translator);
-    EXPECT_EQ(open.windowTitle(), "File send progress");
+    QApplication::processEvents();
+    EXPECT_EQ(open.windowTitle().toStdString(), "File send progress");
     EXPECT_EQ(cut, std::vector<std::string>{});
     // Texts that read the same in both languages: numbers, file names, times.
     const std::set<QString> same{"", "Total :", "HELLO.S8B", "/home/user/HELLO.S8B"};

@@ -39,11 +39,6 @@ public:
     // Starts Timer1 and the run's clock.
     void StartTimer();
 
-protected:
-    void changeEvent(QEvent* event) override;
-
-public:
-
     QLabel *Label1, *Label2;
     QLabel *LabelFileName, *LabelFileNameShort, *LabelFileBytesSent, *LabelFileSize;
     QLabel *LabelTotalBytesSent, *labelTotalBytes, *LabelSpeed, *LabelElapsed, *LabelLeft;
@@ -53,6 +48,9 @@ public:
     // Shows the figures held back by DisplayProgress when no later report
     // comes (single shot).
     QTimer* RefreshTimer;
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     void RetranslateUi();

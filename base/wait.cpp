@@ -19,6 +19,11 @@ void SetPumpHook(std::function<void()> hook) {
     g_pumpHook = std::move(hook);
 }
 
+std::function<void()> PumpHook() {
+    std::lock_guard<std::mutex> lock(g_hookMutex);
+    return g_pumpHook;
+}
+
 void PumpMessages() {
     std::function<void()> hook;
     {

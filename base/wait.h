@@ -11,6 +11,8 @@ uint64_t TickCountMs();
 // Installs the hook that processes pending GUI events; an empty function
 // removes it. Without a hook, pumping sleeps briefly instead.
 void SetPumpHook(std::function<void()> hook);
+// The installed hook (empty without one), so that a caller can put it back.
+std::function<void()> PumpHook();
 // Runs the hook once (or yields for a millisecond without one).
 void PumpMessages();
 // Blocks the calling thread for ms milliseconds without pumping.

@@ -7,6 +7,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -24,6 +25,7 @@
 #include "model/message_document.h"
 #include "model/program_data.h"
 #include "model/video_source.h"
+#include "preview/progress_form.h"
 
 namespace {
 constexpr int kCodecMpeg2 = 2;
@@ -61,6 +63,29 @@ bool IsLogoFileExt(const std::string& path) {
 }
 
 void TBFrameLogoSelectForm::SetVideoEncoder(TVideoEncode encode) { Encoder() = std::move(encode); }
+
+namespace {
+QPointer<TProgressForm>& BackLogoProgress() {
+    static QPointer<TProgressForm> form;
+    return form;
+}
+}  // namespace
+
+void SetBackLogoProgressForm(TProgressForm* form) { BackLogoProgress() = form; }
+
+uint16_t ReloadBackLogo(const std::string& path) {
+    QPointer<TProgressForm> progress = BackLogoProgress();
+    if (progress) progress->Start("Reload Animations");
+    struct THide {
+        QPointer<TProgressForm>& form;
+        ~THide() {
+            if (form) form->hide();
+        }
+    } hide{progress};
+    const uint16_t index = MessageDocument().backLogos.AddFile(path);
+    if (progress) progress->SetPosition(100);
+    return index;
+}
 
 TBFrameLogoSelectForm::TBFrameLogoSelectForm(QWidget* parent) : QDialog(parent), player_(NewVideoPlayer()) {
     setObjectName("BFrameLogoSelectForm");
@@ -398,7 +423,7 @@ void TBFrameLogoSelectForm::BitBtn1Click() {
             frame_->backLogo = kNoBackLogo;
         } else {
             TBackLogoList& list = MessageDocument().backLogos;
-            frame_->backLogo = list.AddFile(name);
+            frame_->backLogo = ReloadBackLogo(name);
             const int c = list.FrameCount(frame_->backLogo);
             uint16_t first = static_cast<uint16_t>(startEdit_->value() - 1);
             uint16_t last = static_cast<uint16_t>(endEdit_->value() - 1);

@@ -6,6 +6,7 @@
 // convert videos whose format or size does not suit the sign.
 #include <QDialog>
 #include <QImage>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,8 +20,18 @@ class QSpinBox;
 class QWidget;
 class TVideoPlayer;
 
+class TProgressForm;
+
 // Whether the upper-cased extension is one of the sign image files.
 bool IsLogoFileExt(const std::string& path);
+
+// Adds a back-logo file to the message's back-logo list, which reads its
+// pictures (again, when the file is there already): the list's index. The
+// progress window, when one is set, shows "Reload Animations" meanwhile.
+uint16_t ReloadBackLogo(const std::string& path);
+// The progress window of ReloadBackLogo (none: no window). The caller
+// keeps it; it is forgotten when it goes.
+void SetBackLogoProgressForm(TProgressForm* form);
 
 class TBFrameLogoSelectForm : public QDialog {
     Q_OBJECT

@@ -66,7 +66,7 @@ bool DropBackLogo(TVideoEncodeForm& encoder, EFrame& frame, const std::string& f
         }
     }
     TBackLogoList& list = MessageDocument().backLogos;
-    frame.backLogo = list.AddFile(used);
+    frame.backLogo = ReloadBackLogo(used);
     const int count = list.FrameCount(frame.backLogo);
     frame.firstPicture = 0;
     frame.lastPicture = static_cast<uint16_t>(count > 0 ? count - 1 : 0);
@@ -76,8 +76,16 @@ bool DropBackLogo(TVideoEncodeForm& encoder, EFrame& frame, const std::string& f
 void WireComposerParts(TMainForm1& main) {
     TToolPanel& panel = main.FormatCommands().ToolPanel();
     TTokenSelectForm& tokens = main.EditTools().TokenSelectForm();
-    panel.onTokenPicker = [&tokens](bool show) {
+    panel.onTokenPicker = [&tokens, &main](bool show) {
         if (show) {
+            // At its first showing the picker goes beside the editing area's
+            // right edge, inside the screen and clear of the menu bar.
+            if (!tokens.testAttribute(Qt::WA_Moved)) {
+                const QWidget* area = main.centralWidget();
+                const QPoint corner = area ? area->mapToGlobal(QPoint(area->width(), 0)) : main.geometry().topRight();
+                tokens.move(corner.x() - tokens.width() - 8, corner.y() + 8);
+            }
+            PlaceToolWindow(tokens, main);
             tokens.show();
             tokens.raise();
         } else {
@@ -94,6 +102,7 @@ void WireComposerParts(TMainForm1& main) {
     // The chooser is shared by every frame; the converter goes with the
     // window that made it.
     QPointer<TVideoEncodeForm> encoder(&main.MediaMenu().VideoEncodeForm());
+    SetBackLogoProgressForm(&main.MediaMenu().ProgressForm());
     TBFrameLogoSelectForm::SetVideoEncoder([encoder](const std::string& file, int width, int height) {
         return encoder ? ConvertForBackLogo(*encoder, file, width, height) : std::string();
     });

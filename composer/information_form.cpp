@@ -6,6 +6,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/wait.h"
+#include "signlink/link_progress.h"
+
 TInformationForm::TInformationForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
     setObjectName("InformationForm");
     setWindowTitle(tr("INFORMATION"));
@@ -45,4 +48,59 @@ void TInformationForm::CancelClick() {
     LabelStatus->setText(tr("Cancelled by user..."));
     if (onCancel) onCancel();
     hide();
+}
+
+namespace {
+
+// The legacy link's progress window over an information window.
+class TLinkProgressWindow : public TLinkProgress {
+public:
+    explicit TLinkProgressWindow(QWidget* owner) : form_(owner) {
+        form_.setWindowModality(Qt::ApplicationModal);
+        form_.onCancel = [this] { TLinkProgress::Cancel(); };
+    }
+    void ShowStatus(const std::string& text) override {
+        TLinkProgress::ShowStatus(text);
+        form_.ShowStatus(text);
+    }
+    void Show() override {
+        TLinkProgress::Show();
+        if (!form_.isVisible()) form_.ShowStatus(Text());
+    }
+    void Hide() override {
+        TLinkProgress::Hide();
+        form_.hide();
+    }
+    void Focus() override {
+        form_.raise();
+        form_.activateWindow();
+    }
+    bool Visible() const override { return form_.isVisible(); }
+    void Cancel() override { form_.CancelClick(); }
+
+private:
+    TInformationForm form_;
+};
+
+}  // namespace
+
+void RunOnLegacyLink(QWidget* owner, const std::function<void()>& work) {
+    TLinkProgressWindow window(owner);
+    std::function<void()> previousPump = PumpHook();
+    SetLinkProgress(&window);
+    SetPumpHook([] {
+        QApplication::processEvents();
+        SleepMs(1);
+    });
+    struct TRestore {
+        std::function<void()> pump;
+        ~TRestore() {
+            SetPumpHook(pump);
+            SetLinkProgress(nullptr);
+        }
+    } restore{std::move(previousPump)};
+    window.ClearCancel();
+    window.ShowStatus("Connecting....");
+    work();
+    window.Hide();
 }

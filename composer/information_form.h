@@ -1,7 +1,8 @@
 #pragma once
 // "INFORMATION": a window that stays on top and shows the status of a long
-// piece of work (the program update) with a Cancel button. It is shown
-// without waiting; Cancel marks the work cancelled and hides the window.
+// piece of work (the program update, the operations of the legacy link)
+// with a Cancel button. It is shown without waiting; Cancel marks the work
+// cancelled and hides the window.
 #include <QDialog>
 #include <functional>
 #include <string>
@@ -28,3 +29,10 @@ public:
 private:
     bool cancelled_ = false;
 };
+
+// Runs work on the legacy link with an information window as the link's
+// progress window: the link's steps show in it, in front of the owner's
+// windows, which it blocks while it is shown; the link's waits keep
+// processing the program's events, so the program keeps answering, and the
+// Cancel button cancels the running operation.
+void RunOnLegacyLink(QWidget* owner, const std::function<void()>& work);

@@ -6,12 +6,14 @@
 #include <QFile>
 #include <QTranslator>
 #include <memory>
+#include <vector>
 
 #include "base/file_util.h"
+#include "schedlink/forms/transfer_texts.h"
 
 namespace {
 QString g_resourceFolder;
-std::unique_ptr<QTranslator> g_translator;
+std::vector<std::unique_ptr<QTranslator>> g_translators;
 }  // namespace
 
 std::string StartupLanguage(const std::string& setting, bool systemIsFrench) {
@@ -30,15 +32,20 @@ void SetResourceFolder(const QString& folder) {
 }
 
 bool InstallLanguage(const std::string& name) {
-    if (g_translator) {
-        QCoreApplication::removeTranslator(g_translator.get());
-        g_translator.reset();
-    }
+    for (std::unique_ptr<QTranslator>& t : g_translators) QCoreApplication::removeTranslator(t.get());
+    g_translators.clear();
     if (name != "FRENCH") return true;
-    auto translator = std::make_unique<QTranslator>();
-    if (!translator->load("signcomposer_fr", ResourceFolder() + "translations")) return false;
-    QCoreApplication::installTranslator(translator.get());
-    g_translator = std::move(translator);
+    // The composer's texts, then those of the transfer windows that the
+    // transfer library shows in the composer.
+    for (const char* file : {"signcomposer_fr", kTransferTranslationFile}) {
+        auto translator = std::make_unique<QTranslator>();
+        if (!translator->load(file, ResourceFolder() + "translations")) {
+            if (g_translators.empty()) return false;  // the composer's own texts are missing
+            continue;
+        }
+        QCoreApplication::installTranslator(translator.get());
+        g_translators.push_back(std::move(translator));
+    }
     return true;
 }
 

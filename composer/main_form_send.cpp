@@ -481,6 +481,7 @@ void TMainForm1::WriteTransferSettings(int32_t signId) {
     v.signColor = g.colorMode;
     v.signHeight = g.lines * (g.sevenRow ? 7 : 8);
     v.currentFilePath = HandOverFilePath(data_.currentFileName, data_.newFileName);
+    v.currentFileName = data_.currentFileName;
     v.baudRate = link.GetBaudRate();
     v.comPort = link.GetComPort();
     WriteTransferSettingsFile(data_.programFolder + "signscheduler.ini", v);
@@ -600,7 +601,9 @@ void TMainForm1::SetDateName1Click() {
     }
     TDateNameBlock block{};
     if (LoadDateNameFile(name, block) != 0) return;
-    SendLegacyAdjustCommand(*data_.sendLink, kAdjustDateNames, 0, std::string(block.begin(), block.end()));
+    RunOnLegacyLink(this, [&] {
+        SendLegacyAdjustCommand(*data_.sendLink, kAdjustDateNames, 0, std::string(block.begin(), block.end()));
+    });
 }
 
 // ---------------------------------------------------------------- connection settings

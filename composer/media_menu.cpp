@@ -57,8 +57,21 @@ void TMediaMenu::MenuItemMediaBrowserClick() {
     menuItemMediaBrowser_->setChecked(browser_->isVisible());
 }
 
+void PlaceToolWindow(QWidget& tool, const QMainWindow& main) {
+    KeepInsideScreen(tool);
+    const QWidget* bar = main.menuWidget();
+    if (!bar || !bar->isVisible()) return;
+    const QRect barArea(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+    const QMargins frame = WindowFrameMargins(tool);
+    if (!tool.geometry().marginsAdded(frame).intersects(barArea)) return;
+    tool.move(tool.x(), barArea.bottom() + 1 + frame.top());
+    KeepInsideScreen(tool);
+}
+
 bool TMediaMenu::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window_ && event->type() == QEvent::LanguageChange) RetranslateUi();
+    // The browser, shown with the main window, keeps clear of its menu bar.
+    if (watched == window_ && event->type() == QEvent::Show && browser_->isVisible()) PlaceToolWindow(*browser_, *window_);
     if (watched == browser_ && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
         menuItemMediaBrowser_->setChecked(event->type() == QEvent::Show);
     return QObject::eventFilter(watched, event);

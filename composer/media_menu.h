@@ -9,10 +9,15 @@
 class QAction;
 class QMainWindow;
 class QMenu;
+class QWidget;
 class TMediaBrowseForm;
 class TProgressForm;
 class TVideoEncodeForm;
 class TVideoPlayForm;
+
+// Places a tool window of the main window inside the available area of the
+// screen and below the main window's menu bar when it would cover it.
+void PlaceToolWindow(QWidget& tool, const QMainWindow& main);
 
 class TMediaMenu : public QObject {
     Q_OBJECT

@@ -22,6 +22,7 @@
 #include "base/program_files.h"
 #include "base/report.h"
 #include "base/text.h"
+#include "composer/information_form.h"
 #include "composer/language.h"
 #include "composer/sign_dialog_support.h"
 #include "composer/ui_hooks.h"
@@ -447,7 +448,8 @@ void TScheduleEditForm::SendBtnClick() {
     TLegacySchedule schedule = edit_.schedule;
     // The log window shows the lines of this run.
     ClearLogList();
-    const int result = SendSchedulesToSign(link_, schedule, true, kind);
+    int result = 0;
+    RunOnLegacyLink(this, [&] { result = SendSchedulesToSign(link_, schedule, true, kind); });
     if (result != 0) ReportMessage("Schedule send failed (" + IntToStr(result) + ")", "ERROR", TReportIcon::Error);
     ShowLogList();
 }

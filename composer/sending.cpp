@@ -28,6 +28,7 @@ void WriteTransferSettingsFile(const std::string& path, const TTransferValues& v
     ini.WriteInteger("Setup", "SignColor", v.signColor);
     ini.WriteInteger("Setup", "SignHeight", v.signHeight);
     ini.WriteString("Setup", "CurrentFilePath", v.currentFilePath);
+    ini.WriteString("Setup", "CurrentFileName", v.currentFileName);
     ini.WriteInteger("ComPort1", "BaudRate", HandOverBaudRate(v.baudRate));
     ini.WriteString("ComPort1", "Port", "COM" + std::to_string(v.comPort));
     ini.WriteInteger("ComPort1", "StopBits", 1);

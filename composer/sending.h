@@ -27,11 +27,13 @@ struct TTransferValues {
     int32_t signColor = 0;
     int32_t signHeight = 0;
     std::string currentFilePath;
+    // The message file itself, which the progress window names.
+    std::string currentFileName;
     int32_t baudRate = 9600;
     int32_t comPort = 1;
 };
 
-// Writes the 25 keys into [Setup] and [ComPort1] of the file; every other
+// Writes the 26 keys into [Setup] and [ComPort1] of the file; every other
 // key of the file stays as it is.
 void WriteTransferSettingsFile(const std::string& path, const TTransferValues& values);
 

@@ -25,6 +25,7 @@
 #include "composer/schedule_reboot_form.h"
 #include "composer/sign_dialog_support.h"
 #include "composer/direct_brightness_edit_form.h"
+#include "composer/information_form.h"
 #include "composer/reconst.h"
 #include "composer/tel_edit_form.h"
 #include "composer/temperature_edit_form.h"
@@ -127,7 +128,8 @@ void TSignMenu::TimeOfDayBrightness() {
     settings_.byTimeOfDayLevel = form.Level();
     settings_.byTime = form.MaskEdit1->text().toStdString();
     ProgramData().ByTimeWindowText = form.MaskEdit1->displayText().toStdString();
-    SendLegacyAdjustCommand(link_, kAdjustTimeOfDay, form.Level(), form.GetTimeWindow());
+    RunOnLegacyLink(&window_,
+                    [&] { SendLegacyAdjustCommand(link_, kAdjustTimeOfDay, form.Level(), form.GetTimeWindow()); });
 }
 
 void TSignMenu::Around(const std::function<void()>& dialog) {
@@ -195,7 +197,7 @@ void TSignMenu::AddLegacyMenu() {
         form.SetLevel(settings_.directAdjust);
         if (form.Execute() != QDialog::Accepted) return;
         settings_.directAdjust = form.Level();
-        SendLegacyAdjustCommand(link_, kAdjustDirect, form.Level(), "");
+        RunOnLegacyLink(&window_, [&] { SendLegacyAdjustCommand(link_, kAdjustDirect, form.Level(), ""); });
     });
     item(QT_TR_NOOP("Brightness by Time-of-day..."), "LegacyTimeOfDayBrightness1", [this] { TimeOfDayBrightness(); });
     item(QT_TR_NOOP("Adjust Temperature..."), "LegacyTemperature1", [this] {
@@ -208,7 +210,7 @@ void TSignMenu::AddLegacyMenu() {
             ReportMessage(text + LoadResStd(sTempFormatError), LoadResStd(sError), TReportIcon::Error);
             return;
         }
-        if (kind > 0) SendLegacyAdjustCommand(link_, kind, offset, "");
+        if (kind > 0) RunOnLegacyLink(&window_, [&] { SendLegacyAdjustCommand(link_, kind, offset, ""); });
     });
 }
 

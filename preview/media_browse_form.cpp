@@ -19,6 +19,7 @@
 #include <QMimeData>
 #include <QMimeDatabase>
 #include <QPainter>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -306,11 +307,36 @@ void TMediaBrowseForm::SaveBounds() const {
     }
 }
 
+QRect FitIntoArea(QRect bounds, const QRect& area, const QMargins& frame) {
+    const QRect inner = area.marginsRemoved(frame);
+    bounds.setWidth(std::min(bounds.width(), inner.width()));
+    bounds.setHeight(std::min(bounds.height(), inner.height()));
+    bounds.moveLeft(std::clamp(bounds.left(), inner.left(), inner.right() + 1 - bounds.width()));
+    bounds.moveTop(std::clamp(bounds.top(), inner.top(), inner.bottom() + 1 - bounds.height()));
+    return bounds;
+}
+
+QMargins WindowFrameMargins(const QWidget& window) {
+    if (window.isVisible() && window.frameGeometry() != window.geometry()) {
+        const QRect outer = window.frameGeometry(), inner = window.geometry();
+        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                        outer.bottom() - inner.bottom());
+    }
+    return QMargins(4, 30, 4, 4);
+}
+
+void KeepInsideScreen(QWidget& window) {
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    window.setGeometry(FitIntoArea(window.geometry(), screen->availableGeometry(), WindowFrameMargins(window)));
+}
+
 void TMediaBrowseForm::RestoreBounds() {
     const TIniFile ini(SettingsFile());
     setGeometry(ini.ReadInteger("MediaBrowser", "Left", 950), ini.ReadInteger("MediaBrowser", "Top", 130),
                 std::max(120, ini.ReadInteger("MediaBrowser", "Width", 280)),
                 std::max(120, ini.ReadInteger("MediaBrowser", "Height", 450)));
+    KeepInsideScreen(*this);
 }
 
 void TMediaBrowseForm::SetViewStyle(TViewStyle style) {

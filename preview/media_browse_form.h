@@ -51,6 +51,16 @@ std::string AttributeLetters(uint32_t attributes);
 // ".JPG", ".JPEG", ".BMP", ".CRGB" and every extension with ".CX".
 bool IsBrowsedMediaFile(const std::string& name);
 
+// The bounds of a tool window moved and, when they must, shrunk so that
+// the window with its frame (frame: the frame's widths around the bounds)
+// lies inside the area.
+QRect FitIntoArea(QRect bounds, const QRect& area, const QMargins& frame);
+// The margins a window's frame adds around its bounds: the real ones of a
+// window on the screen, else room for a title bar and borders.
+QMargins WindowFrameMargins(const QWidget& window);
+// Fits the window into the available area of its screen.
+void KeepInsideScreen(QWidget& window);
+
 class TMediaBrowseForm : public QWidget {
     Q_OBJECT
 public:
@@ -61,7 +71,8 @@ public:
 
     // The window's bounds in [MediaBrowser] of the composer's settings
     // (defaults 950, 130, 280, 450): read when the window is made, written
-    // when it goes and around a change of language.
+    // when it goes and around a change of language. The window is kept
+    // inside the available area of the screen.
     void SaveBounds() const;
     void RestoreBounds();
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/file_util.h"
+#include "schedlink/forms/transfer_texts.h"
 #include "winkit/file_dialog.h"
 
 namespace {
@@ -40,8 +41,9 @@ bool InstallSchedulerLanguage(const std::string& language) {
     for (std::unique_ptr<QTranslator>& t : g_translators) QCoreApplication::removeTranslator(t.get());
     g_translators.clear();
     if (language != "FRENCH") return true;
-    // The window's texts and those of the scheduler's dialogs.
-    for (const char* name : {"signscheduler_fr", "scheduler_forms_fr"}) {
+    // The window's texts and those of the scheduler's dialogs and of the
+    // transfer windows.
+    for (const char* name : {"signscheduler_fr", "scheduler_forms_fr", kTransferTranslationFile}) {
         auto translator = std::make_unique<QTranslator>();
         if (!translator->load(name, SchedulerResourceFolder() + "translations")) continue;
         QCoreApplication::installTranslator(translator.get());

@@ -307,6 +307,14 @@ bool SendFilesToSign(const std::string& path, TSendFilesContext& context) {
     return result;
 }
 
+std::string SentFileDisplayName(const std::string& path) {
+    const TTransferGlobals& g = TransferGlobals();
+    if (g.CurrentFileName.empty()) return path;
+    const std::string name = UpperCase(ExtractFileName(path));
+    const std::string ext = UpperCase(g.SrcFileExt);
+    return name == "__TEMP__" + ext || name == "__TEMP2__" + ext ? g.CurrentFileName : path;
+}
+
 bool SendDebugModeCommand(TSendFilesContext& context) {
     TCommandFile cmd;
     cmd.SwitchLedDebug();

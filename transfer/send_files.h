@@ -74,6 +74,12 @@ bool ReceiveFileList(TSignRequests& requests, const std::vector<std::string>& re
 // The command action of kind 6: "Control.cmd" with code 252, then sent.
 bool SendDebugModeCommand(TSendFilesContext& context);
 
+// The file the progress window names for a path that is sent: the
+// operator's message file (CurrentFileName) for the temporary copy
+// "__TEMP__" or "__TEMP2__" with the message extension, when one is handed
+// over; else the path itself.
+std::string SentFileDisplayName(const std::string& path);
+
 // "Control.cmd" in the program folder.
 std::string GetControlFilePath();
 // A readable stream over the raw message: the file itself when its upper-

@@ -75,6 +75,7 @@ std::unique_ptr<TDataTransfer> CreateTransferFromIni(const std::string& iniPath)
         g.SignWidth = ini.ReadInteger("Setup", "SignWidth", 128);
         g.SignHeight = ini.ReadInteger("Setup", "SignHeight", 32);
         g.CurrentFilePath = ini.ReadString("Setup", "CurrentFilePath", "");
+        g.CurrentFileName = ini.ReadString("Setup", "CurrentFileName", "");
         return transfer;
     } catch (const std::exception&) {
         return nullptr;

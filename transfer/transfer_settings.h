@@ -15,6 +15,9 @@ struct TTransferGlobals {
     int32_t SignWidth = 128;
     int32_t SignHeight = 32;
     std::string CurrentFilePath;
+    // The operator's message file that the composer hands over: the
+    // progress window names it in place of the temporary copy sent.
+    std::string CurrentFileName;
     // Clock flag given to new engines (the transfer library sets it).
     int32_t ClockSetting = 0;
 };

@@ -7,12 +7,14 @@
 #include <QButtonGroup>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 
 #include "base/stream.h"
 #include "composer/bframe_logo_select_form.h"
+#include "preview/progress_form.h"
 #include "composer/bframe_property_form.h"
 #include "composer/colour_box.h"
 #include "composer/editor_state.h"
@@ -126,6 +128,31 @@ TEST_F(BFramePropertyTest, ThePButtonBringsTheClosedPropertyWindowBack) {
     QApplication::processEvents();
     EXPECT_TRUE(property().isVisible());
     EXPECT_EQ(property().Frame(), frame);
+}
+
+// A click on the background frame's drawing area, coming from another
+// frame, makes it the current frame and brings its property window back,
+// bound to it and in front.
+TEST_F(BFramePropertyTest, AClickOnTheDrawingAreaBringsThePropertyWindowBack) {
+    Start();
+    form->findChild<QAction*>("AddAFrame1")->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(EditorState().CurrentIndex(), 1);
+    ProgramData().MessageModified = 0;
+    property().hide();
+    property().SetFrame(nullptr);
+    EFrameControl* control = form->FrameControl(0);
+    const QRect area = control->DrawingArea();
+    ASSERT_FALSE(area.isEmpty());
+    QTest::mouseClick(control, Qt::LeftButton, {}, area.center());
+    QApplication::processEvents();
+    EXPECT_EQ(EditorState().CurrentIndex(), 0);
+    EXPECT_TRUE(property().isVisible());
+    EXPECT_EQ(property().Frame(), frame);
+    EXPECT_FALSE(ProgramData().MessageModified) << "a click changes nothing";
+    // Typing then goes to the background frame's text.
+    Type("HI");
+    EXPECT_EQ(frame->background->Text, "HI");
 }
 
 TEST_F(BFramePropertyTest, SixteenColourModesPickNothingButTheTButtonsAndMarkersStillWork) {
@@ -276,6 +303,29 @@ TEST_F(BFrameLogoSelectTest, AnImageFileSetsTheRangeAndOkStoresIt) {
     fixture->fileNames.push_back(path);
     EXPECT_FALSE(Choose(path, "BitBtn2"));
     EXPECT_EQ(frame->backLogo, kNoBackLogo);
+}
+
+// Taking a file reads its pictures into the message's back-logo list: the
+// progress window says so meanwhile and is gone afterwards.
+TEST_F(BFrameLogoSelectTest, ReloadingTheBackLogoShowsTheProgressWindowAndClosesIt) {
+    TProgressForm progress;
+    SetBackLogoProgressForm(&progress);
+    struct TWatch : QObject {
+        TProgressForm* form = nullptr;
+        std::vector<std::string> seen;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Show) seen.push_back("shown " + form->Label1->text().toStdString());
+            if (e->type() == QEvent::Hide) seen.push_back("hidden at " + std::to_string(form->ProgressBar->value()));
+            return false;
+        }
+    } watch;
+    watch.form = &progress;
+    progress.installEventFilter(&watch);
+    ASSERT_TRUE(Choose(WriteCx4("three.CX4", 3)));
+    SetBackLogoProgressForm(nullptr);
+    EXPECT_NE(frame->backLogo, kNoBackLogo);
+    EXPECT_EQ(watch.seen, (std::vector<std::string>{"shown Reload Animations", "hidden at 100"}));
+    EXPECT_FALSE(progress.isVisible());
 }
 
 TEST_F(BFrameLogoSelectTest, AnImageFileWithoutPicturesStoresNoPictureRange) {

@@ -217,6 +217,8 @@ TEST_F(SendingTest, SendServesEveryIdOfTheListWithTheHandOverFileAndPlayList) {
     EXPECT_EQ(ini.ReadInteger("Setup", "ScheduleIndex", 0), 1);
     EXPECT_EQ(ini.ReadInteger("Setup", "ImageMode", 0), 1792);
     EXPECT_EQ(ini.ReadString("Setup", "CurrentFilePath", "x"), "");
+    // The progress window names the operator's file, not the temporary copy.
+    EXPECT_EQ(ini.ReadString("Setup", "CurrentFileName", ""), form->Data().currentFileName);
     EXPECT_EQ(ini.ReadString("Setup", "LANGUAGE", ""), "ENGLISH");
     EXPECT_EQ(ini.ReadString("ComPort1", "Port", ""), "COM1");
     EXPECT_EQ(ini.ReadInteger("ComPort1", "BaudRate", -1), 9600);

@@ -6,14 +6,25 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include "base/wait.h"
+#include "composer/direct_brightness_edit_form.h"
 #include "composer/editor_state.h"
+#include "composer/form_show_log.h"
+#include "composer/information_form.h"
 #include "composer/format_commands.h"
 #include "composer/tool_panel.h"
 #include "composer/frame_control.h"
@@ -26,6 +37,7 @@
 #include "composer/tel_edit_form.h"
 #include "composer/ui_hooks.h"
 #include "signlink/legacy_link.h"
+#include "signlink/link_progress.h"
 #include "composer_fixture.h"
 #include "model/frame.h"
 #include "model/message_document.h"
@@ -174,6 +186,73 @@ TEST_F(SignMenuTest, LegacyAdjustmentsAreInTheMenu) {
     EXPECT_TRUE(fixture.messages.empty());
 }
 
+// A sign of the older kind that takes the connection and never answers: the
+// window keeps processing events while the link waits for it, the link's
+// progress window is up with its Cancel button, and Cancel ends the command
+// at once with its log in front of the user.
+TEST_F(SignMenuTest, ALegacyCommandKeepsTheWindowAnsweringAndCancelEndsIt) {
+    const int server = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(server, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&address), length), 0);
+    ASSERT_EQ(listen(server, 4), 0);  // connections complete; nothing is ever read or answered
+    ASSERT_EQ(getsockname(server, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    TSend& link = *form->Data().sendLink;
+    link.useModem = false;
+    link.useInternet = true;
+    link.SetInternetIP("127.0.0.1");
+    link.SetInternetPort(ntohs(address.sin_port));
+    ProgramData().SignIdList = "1";
+
+    std::string log;
+    SetModalHook([&log](QDialog& dialog) {
+        if (auto* level = qobject_cast<TDirectBrightnessEditForm*>(&dialog)) {
+            level->SetLevel(40);
+            level->OkButton->click();
+        } else if (auto* shown = qobject_cast<TFormShowLog*>(&dialog)) {
+            log = shown->Memo1()->toPlainText().toStdString();
+        }
+        return dialog.result();
+    });
+    bool running = false, cancelledWhileRunning = false;
+    std::string status;
+    QTimer press;
+    press.setSingleShot(true);
+    press.setInterval(1500);  // past the connection's settling, inside the wake-up's wait
+    QObject::connect(&press, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* info = qobject_cast<TInformationForm*>(w);
+            if (!info || !info->isVisible()) continue;
+            status = info->LabelStatus->text().toStdString();
+            EXPECT_TRUE(info->isModal()) << "the other windows wait while the link works";
+            QTest::mouseClick(info->CancelButton, Qt::LeftButton);
+            cancelledWhileRunning = running;
+        }
+    });
+    press.start();
+    running = true;
+    const uint64_t start = TickCountMs();
+    form->findChild<QAction*>("LegacyDirectBrightness1")->trigger();
+    const uint64_t took = TickCountMs() - start;
+    running = false;
+    close(server);
+    SetModalHook(nullptr);
+
+    EXPECT_TRUE(cancelledWhileRunning) << "no events were processed while the link waited";
+    EXPECT_EQ(status, "Waking up the target display ID 1...");
+    EXPECT_LT(took, 4000u) << "Cancel did not end the command";
+    EXPECT_NE(log.find("Wake up Sign error..."), std::string::npos) << log;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<TInformationForm*>(w)) {
+            EXPECT_FALSE(w->isVisible());
+        }
+    }
+    EXPECT_FALSE(LinkProgress().Cancelled()) << "the window of the run is gone";
+}
+
 TEST_F(SignMenuTest, ScheduleEditorHelpOpensItsPageOfTheManual) {
     TScheduleEditForm editor(*form->Data().sendLink);
     editor.HelpBtn->click();
@@ -197,6 +276,10 @@ TEST_F(SignMenuTest, FrenchTextsOfTheSignMenuAndItsDialogs) {
     EXPECT_EQ(form->findChild<QAction*>("SetOnOffSchedule1")->text().toStdString(), "Programme marche/arrêt");
     EXPECT_EQ(form->findChild<QAction*>("LegacyTemperature1")->text().toStdString(), "Corriger la température...");
     EXPECT_EQ(picker.windowTitle().toStdString(), "Choisir une variable");
+    // The transfer windows that the transfer library shows in the composer
+    // take French too.
+    EXPECT_EQ(QCoreApplication::translate("TransferWindows", "File send progress").toStdString(),
+              "Progression de l'envoi");
     TScheduleEditForm editor(*form->Data().sendLink);
     EXPECT_EQ(editor.HelpBtn->text().toStdString(), "&Aide");
     form->findChild<QAction*>("English1")->trigger();

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMimeData>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
@@ -155,7 +156,10 @@ TEST_F(MediaBrowseFormTest, NavigatesByDoubleClickPathBoxAndUpOneLevel) {
 TEST_F(MediaBrowseFormTest, KeepsItsBoundsInTheSettings) {
     {
         TMediaBrowseForm form;
-        EXPECT_EQ(form.geometry(), QRect(950, 130, 280, 450));
+        // The default bounds, moved into the screen where it is narrower.
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_EQ(form.geometry(), FitIntoArea(QRect(950, 130, 280, 450), area, WindowFrameMargins(form)));
+        EXPECT_TRUE(area.contains(form.geometry().marginsAdded(WindowFrameMargins(form))));
         form.setGeometry(100, 120, 300, 400);
     }
     const TIniFile ini(folder + "signcomposer.ini");

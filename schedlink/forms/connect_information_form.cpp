@@ -1,29 +1,43 @@
 #include "schedlink/forms/connect_information_form.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "schedlink/forms/transfer_texts.h"
 #include "transfer/data_transfer.h"
 
 TConnectInformationForm::TConnectInformationForm(QWidget* parent) : QDialog(parent) {
-    setWindowTitle("Connect information");
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint);
     auto* layout = new QVBoxLayout(this);
     Label1 = new QLabel(this);
     Label1->setAlignment(Qt::AlignCenter);
-    CancelBtn = new QPushButton("&Cancel", this);
+    CancelBtn = new QPushButton(this);
     layout->addWidget(Label1);
     layout->addWidget(CancelBtn, 0, Qt::AlignHCenter);
     setMinimumWidth(280);
+    RetranslateUi();
     connect(CancelBtn, &QPushButton::clicked, this, [this] {
         if (transfer_) transfer_->UserCancel();
         close();
     });
 }
 
+void TConnectInformationForm::RetranslateUi() {
+    setWindowTitle(TransferText("Connect information"));
+    CancelBtn->setText(TransferText("&Cancel"));
+    if (!message_.empty()) Label1->setText(TransferStatusText(message_));
+}
+
+void TConnectInformationForm::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) RetranslateUi();
+    QDialog::changeEvent(event);
+}
+
 void TConnectInformationForm::SetMessage(const std::string& text) {
-    Label1->setText(QString::fromLocal8Bit(text.c_str()));
+    message_ = text;
+    Label1->setText(TransferStatusText(text));
     int needed = Label1->fontMetrics().horizontalAdvance(Label1->text()) + 20 + layout()->contentsMargins().left() +
                  layout()->contentsMargins().right();
     if (width() < needed) resize(needed, height());

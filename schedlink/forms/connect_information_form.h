@@ -20,6 +20,11 @@ public:
     QLabel* Label1;
     QPushButton* CancelBtn;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void RetranslateUi();
     TDataTransfer* transfer_ = nullptr;
+    std::string message_;
 };

@@ -1,11 +1,14 @@
 #include "schedlink/forms/file_send_progress_form.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "base/file_util.h"
 #include "base/wait.h"
+#include "schedlink/forms/transfer_texts.h"
 #include "transfer/data_transfer.h"
 #include "transfer/sign_report_texts.h"
 
@@ -15,49 +18,54 @@ QString N(int64_t n) { return QString::number(static_cast<qlonglong>(n)); }
 }  // namespace
 
 TFileSendProgressForm::TFileSendProgressForm(QWidget* parent) : QDialog(parent) {
-    setWindowTitle("File send progress");
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint);
     auto* grid = new QGridLayout;
-    auto add = [&](int row, const char* caption, QLabel*& value, int col = 0) {
-        grid->addWidget(new QLabel(caption, this), row, col);
+    auto caption = [&](const char* text) {
+        auto* label = new QLabel(this);
+        captions_.push_back({label, text});
+        return label;
+    };
+    auto add = [&](int row, const char* text, QLabel*& value, int col = 0) {
+        grid->addWidget(caption(text), row, col);
         value = new QLabel(this);
         grid->addWidget(value, row, col + 1);
     };
-    add(0, "Filename:", LabelFileName);
+    add(0, QT_TRANSLATE_NOOP("TransferWindows", "Filename:"), LabelFileName);
     grid->addWidget(LabelFileName, 0, 1, 1, 3);
     LabelFileNameShort = new QLabel(this);
     grid->addWidget(LabelFileNameShort, 1, 1, 1, 3);
     LabelFileName->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    Label1 = new QLabel("File Sent :", this);
+    Label1 = new QLabel(this);
     grid->addWidget(Label1, 2, 0);
     LabelFileBytesSent = new QLabel("0", this);
     grid->addWidget(LabelFileBytesSent, 2, 1);
-    add(2, "File Size :", LabelFileSize, 2);
+    add(2, QT_TRANSLATE_NOOP("TransferWindows", "File Size :"), LabelFileSize, 2);
     ProgressBar1 = new QProgressBar(this);
     grid->addWidget(ProgressBar1, 3, 0, 1, 4);
-    Label2 = new QLabel("Sent :", this);
+    Label2 = new QLabel(this);
     grid->addWidget(Label2, 4, 0);
     LabelTotalBytesSent = new QLabel(this);
     grid->addWidget(LabelTotalBytesSent, 4, 1);
-    add(4, "Total :", labelTotalBytes, 2);
+    add(4, QT_TRANSLATE_NOOP("TransferWindows", "Total :"), labelTotalBytes, 2);
     TotalProgress = new QProgressBar(this);
     grid->addWidget(TotalProgress, 5, 0, 1, 4);
-    grid->addWidget(new QLabel("Transfer rate:", this), 6, 0);
+    grid->addWidget(caption(QT_TRANSLATE_NOOP("TransferWindows", "Transfer rate:")), 6, 0);
     LabelSpeed = new QLabel("0", this);
     grid->addWidget(LabelSpeed, 6, 1);
-    grid->addWidget(new QLabel("KBytes/s", this), 6, 2);
-    add(7, "Time Elapsed:", LabelElapsed);
-    add(7, "Time Left:", LabelLeft, 2);
+    grid->addWidget(caption(QT_TRANSLATE_NOOP("TransferWindows", "KBytes/s")), 6, 2);
+    add(7, QT_TRANSLATE_NOOP("TransferWindows", "Time Elapsed:"), LabelElapsed);
+    add(7, QT_TRANSLATE_NOOP("TransferWindows", "Time Left:"), LabelLeft, 2);
     for (QProgressBar* bar : {ProgressBar1, TotalProgress}) {
         bar->setRange(0, 100);
         bar->setAlignment(Qt::AlignCenter);
     }
     ProgressBar1->setStyleSheet("QProgressBar::chunk { background-color: #1e50c8; }");
-    BitBtn1 = new QPushButton("Cancel", this);
+    BitBtn1 = new QPushButton(this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(BitBtn1, 0, Qt::AlignHCenter);
     setMinimumWidth(420);
+    RetranslateUi();
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
@@ -72,10 +80,31 @@ TFileSendProgressForm::TFileSendProgressForm(QWidget* parent) : QDialog(parent) 
 }
 
 void TFileSendProgressForm::SetDirection(const std::string& word) {
-    Label1->setText(Q("File " + word + ":"));
-    Label2->setText(Q(word + ":"));
-    std::string verb = word == "received" ? "receive" : word == "sent" ? "send" : word;
-    setWindowTitle(Q("File " + verb + " progress"));
+    direction_ = word;
+    RetranslateUi();
+}
+
+void TFileSendProgressForm::RetranslateUi() {
+    for (const auto& [label, text] : captions_) label->setText(TransferText(text));
+    BitBtn1->setText(TransferText("Cancel"));
+    if (direction_ == "received") {
+        Label1->setText(TransferText("File received:"));
+        Label2->setText(TransferText("received:"));
+        setWindowTitle(TransferText("File receive progress"));
+    } else if (direction_ == "sent") {
+        Label1->setText(TransferText("File sent:"));
+        Label2->setText(TransferText("sent:"));
+        setWindowTitle(TransferText("File send progress"));
+    } else {
+        Label1->setText(Q("File " + direction_ + ":"));
+        Label2->setText(Q(direction_ + ":"));
+        setWindowTitle(Q("File " + direction_ + " progress"));
+    }
+}
+
+void TFileSendProgressForm::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) RetranslateUi();
+    QDialog::changeEvent(event);
 }
 
 void TFileSendProgressForm::StartFile(const std::string& path) {
@@ -141,10 +170,17 @@ void TFileSendProgressForm::ShowPendingProgress() {
     SetFileBytesSent(pendingBytes_);
     SetTotalBytesSent(completed_ + pendingBytes_);
     SetTotalBytes(total_);
+    // A short file is done before the first tick: the figures follow the
+    // bytes, counting a second begun as a whole one.
+    if (startedAtMs_ != 0) {
+        const int64_t begun = static_cast<int64_t>((TickCountMs() - startedAtMs_ + 999) / 1000);
+        ShowFigures(std::max<int64_t>({ticks_, begun, 1}));
+    }
 }
 
 void TFileSendProgressForm::StartTimer() {
     ticks_ = 0;
+    startedAtMs_ = TickCountMs();
     Timer1->start();
 }
 
@@ -154,8 +190,12 @@ void TFileSendProgressForm::Timer1Timer() {
         LabelSpeed->setText("0");
         return;
     }
-    TProgressFigures f = ComputeProgressFigures(lastTotalSent_, total_, ticks_);
+    ShowFigures(ticks_);
+}
+
+void TFileSendProgressForm::ShowFigures(int64_t seconds) {
+    TProgressFigures f = ComputeProgressFigures(lastTotalSent_, total_, seconds);
     LabelSpeed->setText(Q(f.Rate));
     LabelElapsed->setText(Q(f.Elapsed));
-    LabelLeft->setText(Q(f.Left));
+    LabelLeft->setText(TransferStatusText(f.Left));
 }

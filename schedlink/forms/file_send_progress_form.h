@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 class TDataTransfer;
 
@@ -34,6 +36,7 @@ public:
     void SetCompletedBytes(int64_t n) { completed_ = n; }
     // One tick of Timer1 (a second).
     void Timer1Timer();
+    // Starts Timer1 and the run's clock.
     void StartTimer();
 
     QLabel *Label1, *Label2;
@@ -46,10 +49,20 @@ public:
     // comes (single shot).
     QTimer* RefreshTimer;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void RetranslateUi();
+    // The captions beside the figures and the direction word.
+    std::vector<std::pair<QLabel*, const char*>> captions_;
+    std::string direction_ = "sent";
     TDataTransfer* transfer_ = nullptr;
     int64_t total_ = 0, completed_ = 0, lastTotalSent_ = 0, fileSize_ = 0;
     int64_t ticks_ = 0;
+    uint64_t startedAtMs_ = 0;
+    // Rate, elapsed and remaining time after the given seconds.
+    void ShowFigures(int64_t seconds);
     // The last report of DisplayProgress, its time on the shown figures and
     // whether it waits to be shown.
     int64_t pendingBytes_ = 0, pendingSize_ = 0;

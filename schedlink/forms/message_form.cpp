@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QScreen>
 
+#include "schedlink/forms/transfer_texts.h"
+
 TMessageForm::TMessageForm(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
-    setWindowTitle("MessageForm");
+    setWindowTitle(TransferText("MessageForm"));
     setModal(false);
     Label1 = new QLabel(this);
     Label1->setAlignment(Qt::AlignCenter);
@@ -12,7 +14,7 @@ TMessageForm::TMessageForm(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::Win
 }
 
 void TMessageForm::ShowText(const std::string& text) {
-    Label1->setText(QString::fromStdString(text));
+    Label1->setText(TransferStatusText(text));
     Label1->adjustSize();
     if (width() < Label1->width()) resize(Label1->width() + 10, height());
     Label1->move((width() - Label1->width()) / 2, (height() - Label1->height()) / 2);

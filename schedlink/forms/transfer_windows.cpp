@@ -76,7 +76,7 @@ void TTransferWindows::ShowProgressFile(const std::string& name) {
     if (!w_->progress) return;
     w_->fileStart = w_->lastDone;
     w_->fileSize = std::max<int64_t>(0, FileSize(name));
-    w_->progress->StartFile(name);
+    w_->progress->StartFile(SentFileDisplayName(name));
     w_->progress->SetFileSize(w_->fileSize);
     w_->progress->show();
     w_->progress->raise();

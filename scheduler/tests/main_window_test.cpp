@@ -800,6 +800,9 @@ TEST_F(MainWindow, FrenchTexts) {
     EXPECT_EQ(form->EditGrid->horizontalHeaderItem(14)->text(), "Nom du fichier");
     // The dialogs take their French texts too.
     EXPECT_EQ(form->DateTimeInputForm().CancelButton->text(), "Annuler");
+    // So do the transfer windows of its sends.
+    EXPECT_EQ(QCoreApplication::translate("TransferWindows", "File send progress").toStdString(),
+              "Progression de l'envoi");
     EXPECT_EQ(form->Document().Kind, ScheduleKind::File);
     InstallSchedulerLanguage("ENGLISH");
     QApplication::processEvents();

@@ -69,8 +69,16 @@ uint32_t TMessageImage::TailCrc() const {
 int32_t TMessageImage::Read(void* buffer, int32_t n) {
   if (n <= 0 || Position >= Size) return 0;
   if (n > Size - Position) n = Size - Position;
-  std::memcpy(buffer, bytes_ + Position, static_cast<size_t>(n));
+  const uint8_t* from = bytes_ + Position;
   Position += n;
+  // The many one-, two- and four-byte values of a message are copied
+  // without a call.
+  switch (n) {
+    case 1: std::memcpy(buffer, from, 1); break;
+    case 2: std::memcpy(buffer, from, 2); break;
+    case 4: std::memcpy(buffer, from, 4); break;
+    default: std::memcpy(buffer, from, static_cast<size_t>(n)); break;
+  }
   return n;
 }
 

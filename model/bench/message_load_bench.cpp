@@ -143,10 +143,10 @@ double ReadSeconds(const std::string& path) {
 }
 
 // Reports "x_read": the CPU time of one iteration over that of a plain read
-// of the file measured beside it.
-void TimesRead(benchmark::State& state, double spent, const std::string& path) {
-    if (state.iterations() > 0)
-        state.counters["x_read"] = spent / static_cast<double>(state.iterations()) / ReadSeconds(path);
+// of the file (read measured before the iterations, while the heap is still
+// as the read benchmark found it).
+void TimesRead(benchmark::State& state, double spent, double read) {
+    if (state.iterations() > 0) state.counters["x_read"] = spent / static_cast<double>(state.iterations()) / read;
 }
 
 void BM_ReadMessageFile(benchmark::State& state) {
@@ -164,6 +164,7 @@ BENCHMARK(BM_ReadMessageFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 void BM_LoadMessageFile(benchmark::State& state) {
     const std::string& path = BigMessage().Path(state.range(0) != 0);
     TLinkSettings link;
+    const double read = ReadSeconds(path);
     const double t0 = ThreadSeconds();
     for (auto _ : state) {
         if (!LoadMessageFile(path, link) || MessageDocument().frames.size() != kFrames) {
@@ -171,7 +172,7 @@ void BM_LoadMessageFile(benchmark::State& state) {
             break;
         }
     }
-    TimesRead(state, ThreadSeconds() - t0, path);
+    TimesRead(state, ThreadSeconds() - t0, read);
     MessageDocument().Clear();
 }
 BENCHMARK(BM_LoadMessageFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -184,6 +185,7 @@ void BM_ZlibInflateOnly(benchmark::State& state) {
     uint32_t length = 0;
     if (packed.size() > 8) std::memcpy(&length, packed.data() + 4, 4);
     std::vector<uint8_t> image(length);
+    const double read = ReadSeconds(path);
     const double t0 = ThreadSeconds();
     for (auto _ : state) {
         uLongf size = length;
@@ -194,7 +196,7 @@ void BM_ZlibInflateOnly(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(image.data());
     }
-    TimesRead(state, ThreadSeconds() - t0, path);
+    TimesRead(state, ThreadSeconds() - t0, read);
 }
 BENCHMARK(BM_ZlibInflateOnly)->Unit(benchmark::kMillisecond);
 

@@ -135,14 +135,89 @@ uint16_t Crc16Xmodem(const void* data, size_t length, uint16_t crc) {
     return Crc16XmodemTables(data, length, crc);
 }
 
-uint32_t Crc32(const void* data, size_t length, uint32_t crc) {
-    const auto* p = static_cast<const Bytef*>(data);
-    uLong c = crc;
+namespace {
+// A zlib checksum over any length, in pieces its uInt length takes.
+template <typename Sum>
+uint32_t ZlibSum(Sum sum, uLong c, const Bytef* p, size_t length) {
     while (length > 0) {
         uInt n = length > 0x40000000u ? 0x40000000u : static_cast<uInt>(length);
-        c = crc32(c, p, n);
+        c = sum(c, p, n);
         p += n;
         length -= n;
     }
     return static_cast<uint32_t>(c);
+}
+}  // namespace
+
+uint32_t Crc32(const void* data, size_t length, uint32_t crc) {
+    return ZlibSum(crc32, crc, static_cast<const Bytef*>(data), length);
+}
+
+#if defined(__x86_64__)
+namespace {
+
+constexpr uint32_t kAdlerBase = 65521;
+// Bytes after which the sums must be reduced so that none overflows 32
+// bits (zlib's NMAX), rounded down to whole 32-byte steps.
+constexpr size_t kAdlerBlock = 5536;
+
+// Adler-32 over whole 32-byte steps: per block, the byte sums (a) and the
+// sums of the running a (b) are kept in eight 32-bit lanes; b gains 32 times
+// the a of the steps before each step, plus each step's bytes weighted 32
+// down to 1.
+__attribute__((target("avx2"))) uint32_t Adler32Steps(const uint8_t* p, size_t length, uint32_t adler) {
+    uint32_t a = adler & 0xFFFF, b = adler >> 16;
+    const __m256i weights = _mm256_set_epi8(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
+                                            22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32);
+    const __m256i ones = _mm256_set1_epi16(1);
+    const __m256i zero = _mm256_setzero_si256();
+    while (length >= 32) {
+        const size_t block = length < kAdlerBlock ? length & ~size_t{31} : kAdlerBlock;
+        __m256i sums = zero, weighted = zero, before = zero;
+        for (size_t i = 0; i < block; i += 32) {
+            const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+            before = _mm256_add_epi32(before, sums);
+            sums = _mm256_add_epi32(sums, _mm256_sad_epu8(bytes, zero));
+            weighted = _mm256_add_epi32(weighted, _mm256_madd_epi16(_mm256_maddubs_epi16(bytes, weights), ones));
+        }
+        alignas(32) uint32_t s[8], w[8], q[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(s), sums);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(w), weighted);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(q), before);
+        uint64_t sumAll = 0, weightedAll = 0, beforeAll = 0;
+        for (int k = 0; k < 8; ++k) {
+            sumAll += s[k];
+            weightedAll += w[k];
+            beforeAll += q[k];
+        }
+        b = static_cast<uint32_t>((b + uint64_t{a} * block + 32 * beforeAll + weightedAll) % kAdlerBase);
+        a = static_cast<uint32_t>((a + sumAll) % kAdlerBase);
+        p += block;
+        length -= block;
+    }
+    return a | (b << 16);
+}
+
+bool HaveAvx2() {
+    static const bool have = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2");
+    }();
+    return have;
+}
+
+}  // namespace
+#endif
+
+uint32_t Adler32(const void* data, size_t length, uint32_t adler) {
+    const auto* p = static_cast<const Bytef*>(data);
+#if defined(__x86_64__)
+    if (length >= 32 && HaveAvx2()) {
+        const size_t steps = length & ~size_t{31};
+        adler = Adler32Steps(p, steps, adler);
+        p += steps;
+        length -= steps;
+    }
+#endif
+    return ZlibSum(adler32, adler, p, length);
 }

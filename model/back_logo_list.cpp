@@ -363,8 +363,15 @@ void TBackLogoList::LoadFromStream(TStream& stream) {
             p->height = stream.ReadU16();
             p->size = stream.ReadU32();
             if (p->size > static_cast<uint64_t>(stream.Remaining())) throw EReadError("Damaged back logo list");
-            p->data.resize(p->size);
-            stream.ReadBuffer(p->data.data(), p->size);
+            if (auto* memory = dynamic_cast<TMemoryStream*>(&stream)) {
+                // Taken straight from the image in memory, not zeroed first.
+                const uint8_t* at = memory->Memory() + memory->Position();
+                p->data.assign(at, at + p->size);
+                memory->Seek(p->size, soFromCurrent);
+            } else {
+                p->data.resize(p->size);
+                stream.ReadBuffer(p->data.data(), p->size);
+            }
             e.pictures.push_back(std::move(p));
         }
         entries_.push_back(std::move(e));

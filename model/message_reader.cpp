@@ -3,7 +3,10 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <memory>
+#include <vector>
 
+#include "base/crc.h"
 #include "base/exceptions.h"
 #include "base/file_util.h"
 #include "base/text.h"
@@ -53,25 +56,89 @@ bool FindMessageContainer(TStream& image, int64_t& offset) {
     return true;
 }
 
-std::unique_ptr<TMemoryStream> InflateMessageImage(TStream& packed) {
-    if (packed.Remaining() < 8 || packed.ReadU32() != kMessagePackedTag) return nullptr;
-    uint32_t length = packed.ReadU32();
-    if (length == 0 || length > kMaxMessageImage) return nullptr;
-    // A memory stream is inflated where it lies; any other is read first.
-    std::string copy;
-    const Bytef* from = nullptr;
-    const uLong count = static_cast<uLong>(packed.Remaining());
-    if (auto* memory = dynamic_cast<TMemoryStream*>(&packed)) {
-        from = memory->Bytes().data() + memory->Position();
-    } else {
-        copy = packed.ReadBytes(packed.Remaining());
-        from = reinterpret_cast<const Bytef*>(copy.data());
+namespace {
+
+// Bytes inflated at a time: each piece is summed for the check while it is
+// still in the cache, then appended to the image (which is never zeroed
+// first).
+constexpr size_t kInflatePiece = 256 * 1024;
+
+// Inflates the zlib stream of count bytes at from into image, at most
+// length bytes. False when the stream is damaged, ends early, holds more
+// than length bytes or fails its Adler-32 check, which is summed here with
+// Adler32 in place of zlib's own.
+bool InflateZlib(const uint8_t* from, size_t count, uint32_t length, std::vector<uint8_t>& image) {
+    z_stream zs{};
+    if (inflateInit(&zs) != Z_OK) return false;
+    bool summedHere = false;
+#if ZLIB_VERNUM >= 0x1290
+    summedHere = inflateValidate(&zs, 0) == Z_OK;
+#endif
+    std::vector<uint8_t> piece(kInflatePiece);
+    image.clear();
+    image.reserve(length);
+    uint32_t adler = 1;
+    int rc = Z_OK;
+    zs.next_in = const_cast<Bytef*>(from);
+    size_t left = count;
+    while (rc == Z_OK) {
+        if (zs.avail_in == 0) {
+            if (left == 0) break;
+            zs.avail_in = static_cast<uInt>(left < 0x40000000u ? left : 0x40000000u);
+            left -= zs.avail_in;
+        }
+        zs.next_out = piece.data();
+        zs.avail_out = static_cast<uInt>(piece.size());
+        rc = inflate(&zs, Z_NO_FLUSH);
+        if (rc != Z_OK && rc != Z_STREAM_END) break;
+        const size_t got = piece.size() - zs.avail_out;
+        if (got > length - image.size()) {
+            rc = Z_BUF_ERROR;
+            break;
+        }
+        if (summedHere) adler = Adler32(piece.data(), got, adler);
+        image.insert(image.end(), piece.data(), piece.data() + got);
     }
-    std::vector<uint8_t> image(length);
-    uLongf size = length;
-    if (uncompress(image.data(), &size, from, count) != Z_OK) return nullptr;
-    image.resize(size);
+    // The check is the stream's last four bytes, most significant first:
+    // inflate reads them and stops right after.
+    bool ok = rc == Z_STREAM_END;
+    if (ok && summedHere) {
+        const uint8_t* check = zs.next_in - 4;
+        ok = zs.next_in - from >= 6 &&
+             (uint32_t{check[0]} << 24 | uint32_t{check[1]} << 16 | uint32_t{check[2]} << 8 | check[3]) == adler;
+    }
+    inflateEnd(&zs);
+    return ok;
+}
+
+// The packed form held in memory: its tag, the image length and the zlib
+// stream.
+std::unique_ptr<TMemoryStream> InflatePacked(const uint8_t* bytes, size_t count) {
+    if (count < 8) return nullptr;
+    uint32_t tag = 0, length = 0;
+    std::memcpy(&tag, bytes, 4);
+    std::memcpy(&length, bytes + 4, 4);
+    if (tag != kMessagePackedTag || length == 0 || length > kMaxMessageImage) return nullptr;
+    std::vector<uint8_t> image;
+    if (!InflateZlib(bytes + 8, count - 8, length, image)) return nullptr;
     return std::make_unique<TMemoryStream>(std::move(image));
+}
+
+// Largest packed file read: the largest image stored without compression,
+// with room for the stream's block headers.
+constexpr uint64_t kMaxPackedMessage = uint64_t{kMaxMessageImage} + kMaxMessageImage / 1024 + 1024;
+
+}  // namespace
+
+std::unique_ptr<TMemoryStream> InflateMessageImage(TStream& packed) {
+    // A memory stream is inflated where it lies; any other is read first.
+    if (auto* memory = dynamic_cast<TMemoryStream*>(&packed)) {
+        const int64_t at = memory->Position();
+        if (at < 0 || at > memory->Size()) return nullptr;
+        return InflatePacked(memory->Bytes().data() + at, static_cast<size_t>(memory->Size() - at));
+    }
+    const std::string copy = packed.ReadBytes(packed.Remaining());
+    return InflatePacked(reinterpret_cast<const uint8_t*>(copy.data()), copy.size());
 }
 
 std::unique_ptr<TStream> OpenMessageImage(const std::string& path, const TMessageImageNames& names, bool* openFailed) {
@@ -81,20 +148,29 @@ std::unique_ptr<TStream> OpenMessageImage(const std::string& path, const TMessag
     for (const std::string& mark : names.rawMarks) raw = raw || ext.find(mark) != std::string::npos;
     if (!raw && !names.packedExtension.empty() && ext != UpperCase(names.packedExtension)) return nullptr;
     // The file is read into memory at once: the readers go through it in
-    // small steps and seek back and forth.
+    // small steps and seek back and forth. The packed form is only
+    // inflated: its bytes are read into memory that is not zeroed first, and
+    // a file larger than any packed image could be is not read.
     std::unique_ptr<TMemoryStream> file;
+    std::unique_ptr<uint8_t[]> packed;
+    size_t packedBytes = 0;
     try {
-        file = std::make_unique<TMemoryStream>(ReadWholeFile(path));
+        if (raw) {
+            file = std::make_unique<TMemoryStream>(ReadWholeFile(path));
+        } else {
+            TFileStream f(path, fmOpenRead);
+            const int64_t n = f.Size();
+            if (n < 0 || static_cast<uint64_t>(n) > kMaxPackedMessage) return nullptr;
+            packedBytes = static_cast<size_t>(n);
+            packed.reset(new uint8_t[packedBytes ? packedBytes : 1]);
+            if (n > 0) f.ReadBuffer(packed.get(), n);
+        }
     } catch (const Exception&) {
         if (openFailed) *openFailed = true;
         return nullptr;
     }
     if (raw) return file;
-    try {
-        return InflateMessageImage(*file);
-    } catch (const Exception&) {
-        return nullptr;
-    }
+    return InflatePacked(packed.get(), packedBytes);
 }
 
 void ReadExternalFontNames(TStream& item, std::vector<std::string>& names) {

@@ -1,10 +1,16 @@
 // Loading a big message file (about 8 MB: 2,200 frames, 200 of them
 // graphic frames with pictures of two image files, and 480 back-logo
 // pictures) beside a plain read of the same file, in the raw and the
-// compressed form.
+// compressed form: BM_ReadMessageFile, and "x_read", the CPU time of one
+// load over that of a read measured in the benchmark itself. For the
+// compressed form, BM_ZlibInflateOnly is zlib's share alone.
 #include <benchmark/benchmark.h>
+#include <time.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -116,6 +122,33 @@ const TBigMessage& BigMessage() {
     return message;
 }
 
+// CPU time of the calling thread in seconds (kernel time included): the
+// figures are read against each other on a machine that may be busy.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// CPU seconds of one plain read of the file, the best of a few rounds.
+double ReadSeconds(const std::string& path) {
+    constexpr int kReads = 10;
+    double best = 1e9;
+    for (int round = 0; round < 5; ++round) {
+        const double t0 = ThreadSeconds();
+        for (int i = 0; i < kReads; ++i) benchmark::DoNotOptimize(ReadWholeFile(path).data());
+        best = std::min(best, (ThreadSeconds() - t0) / kReads);
+    }
+    return best;
+}
+
+// Reports "x_read": the CPU time of one iteration over that of a plain read
+// of the file (read measured before the iterations, while the heap is still
+// as the read benchmark found it).
+void TimesRead(benchmark::State& state, double spent, double read) {
+    if (state.iterations() > 0) state.counters["x_read"] = spent / static_cast<double>(state.iterations()) / read;
+}
+
 void BM_ReadMessageFile(benchmark::State& state) {
     const std::string& path = BigMessage().Path(state.range(0) != 0);
     int64_t bytes = 0;
@@ -131,14 +164,40 @@ BENCHMARK(BM_ReadMessageFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 void BM_LoadMessageFile(benchmark::State& state) {
     const std::string& path = BigMessage().Path(state.range(0) != 0);
     TLinkSettings link;
+    const double read = ReadSeconds(path);
+    const double t0 = ThreadSeconds();
     for (auto _ : state) {
         if (!LoadMessageFile(path, link) || MessageDocument().frames.size() != kFrames) {
             state.SkipWithError("the message did not load");
             break;
         }
     }
+    TimesRead(state, ThreadSeconds() - t0, read);
     MessageDocument().Clear();
 }
 BENCHMARK(BM_LoadMessageFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The floor of the packed form's load: zlib alone inflating (and checking)
+// the packed file's stream, already in memory, into a buffer made once.
+void BM_ZlibInflateOnly(benchmark::State& state) {
+    const std::string& path = BigMessage().Path(true);
+    const std::vector<uint8_t> packed = ReadWholeFile(path);
+    uint32_t length = 0;
+    if (packed.size() > 8) std::memcpy(&length, packed.data() + 4, 4);
+    std::vector<uint8_t> image(length);
+    const double read = ReadSeconds(path);
+    const double t0 = ThreadSeconds();
+    for (auto _ : state) {
+        uLongf size = length;
+        if (packed.size() <= 8 ||
+            uncompress(image.data(), &size, packed.data() + 8, static_cast<uLong>(packed.size() - 8)) != Z_OK) {
+            state.SkipWithError("the stream did not inflate");
+            break;
+        }
+        benchmark::DoNotOptimize(image.data());
+    }
+    TimesRead(state, ThreadSeconds() - t0, read);
+}
+BENCHMARK(BM_ZlibInflateOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace

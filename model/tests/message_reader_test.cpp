@@ -131,6 +131,54 @@ TEST(MessageReader, OpensRawAndPackedFilesByTheirNames) {
     EXPECT_TRUE(openFailed);
 }
 
+// The packed form is refused when its stream fails its check (a damaged
+// check, a damaged byte of a stored block or of a coded one), ends early or
+// holds more than the stated length; bytes after the stream are left alone.
+TEST(MessageReader, PackedImagesAreChecked) {
+    TTempFolder folder;
+    // An image of a stored part (bytes that do not pack) and a coded part,
+    // long enough to be inflated in several pieces.
+    std::vector<uint8_t> image(600000);
+    uint32_t x = 5;
+    for (size_t i = 0; i < image.size(); ++i) {
+        x = x * 1103515245u + 12345u;
+        image[i] = i < 300000 ? static_cast<uint8_t>(x >> 16) : static_cast<uint8_t>(i % 7);
+    }
+    std::vector<uint8_t> stream(compressBound(image.size()));
+    uLongf size = stream.size();
+    ASSERT_EQ(compress(stream.data(), &size, image.data(), image.size()), Z_OK);
+    stream.resize(size);
+    auto packedFile = [&](const std::vector<uint8_t>& zlib, uint32_t length) {
+        std::vector<uint8_t> file = {'z', 'z', 'z', 'z', static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8),
+                                     static_cast<uint8_t>(length >> 16), static_cast<uint8_t>(length >> 24)};
+        file.insert(file.end(), zlib.begin(), zlib.end());
+        return folder.Write("m.Z99", file);
+    };
+    const uint32_t length = static_cast<uint32_t>(image.size());
+    std::unique_ptr<TStream> whole = OpenMessageImage(packedFile(stream, length));
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->ReadBytes(whole->Size()), std::string(image.begin(), image.end()));
+    std::vector<uint8_t> trailing = stream;
+    trailing.insert(trailing.end(), {1, 2, 3});
+    EXPECT_TRUE(OpenMessageImage(packedFile(trailing, length)));
+
+    struct Damage {
+        const char* what;
+        size_t at;  // from the end of the stream when fromEnd
+        bool fromEnd;
+    };
+    for (const Damage d : {Damage{"check", 1, true}, Damage{"check", 4, true}, Damage{"stored byte", 1000, false},
+                           Damage{"coded byte", 20, true}}) {
+        std::vector<uint8_t> damaged = stream;
+        damaged[d.fromEnd ? damaged.size() - d.at : d.at] ^= 0x10;
+        EXPECT_FALSE(OpenMessageImage(packedFile(damaged, length))) << d.what << " " << d.at;
+    }
+    EXPECT_FALSE(OpenMessageImage(
+        packedFile(std::vector<uint8_t>(stream.begin(), stream.begin() + static_cast<long>(stream.size() / 2)), length)));
+    EXPECT_FALSE(OpenMessageImage(packedFile(stream, length - 1)));
+    EXPECT_TRUE(OpenMessageImage(packedFile(stream, length + 1)));
+}
+
 TEST(MessageReader, DamagedImagesAreReportedNotThrown) {
     damaged_input::RunDamaged("message contents", ShortNameImage(), [](const damaged_input::Bytes& b) {
         TMemoryStream image(b);

@@ -9,6 +9,7 @@
 #include "player/content/colour_tables.h"
 #include "player/foundation/file_utils.h"
 #include "player/foundation/garbage_list.h"
+#include "player/content/message_image.h"
 #include "player/content/message_model.h"
 #include "player/foundation/player_utils.h"
 #include "player/foundation/stream_values.h"
@@ -80,8 +81,8 @@ TBackLogoList::TBackLogoList() : video_(MakeBackLogoVideo()) {}
 TBackLogoList::~TBackLogoList() { Clear(); }
 
 void TBackLogoList::Clear() {
-  for (auto& entry : pictures_)
-    for (BackLogoPicture* p : entry) DeferFree(reinterpret_cast<uint8_t*>(p));
+  for (uint8_t* block : blocks_) DeferFree(block);
+  blocks_.clear();
   pictures_.clear();
   names_.clear();
   types_.clear();
@@ -89,6 +90,14 @@ void TBackLogoList::Clear() {
 
 void TBackLogoList::LoadFromStream(TStream& stream) {
   Clear();
+  auto* image = dynamic_cast<TMessageImage*>(&stream);
+  const uint8_t* base = image && image->OwnsBlock() ? image->Data() : nullptr;
+  const uint64_t inPlace = ReadTable(stream, base);
+  if (inPlace > 0) KeepImagePictures(*image, inPlace);
+}
+
+uint64_t TBackLogoList::ReadTable(TStream& stream, const uint8_t* base) {
+  uint64_t inPlace = 0;
   const uint16_t count = ReadValueQuiet<uint16_t>(stream);
   for (uint16_t i = 0; i < count && StreamRemaining(stream) > 0; ++i) {
     AnsiString name = ReadString16Quiet(stream);
@@ -98,27 +107,51 @@ void TBackLogoList::LoadFromStream(TStream& stream) {
     pictures_.emplace_back();
     const uint16_t pictures = ReadValueQuiet<uint16_t>(stream);
     for (uint16_t k = 0; k < pictures; ++k) {
-      if (StreamRemaining(stream) < 8) return;
+      if (StreamRemaining(stream) < 8) return inPlace;
       BackLogoPicture head{};
       stream.Read(&head.Width, 2);
       stream.Read(&head.Height, 2);
       stream.Read(&head.Size, 4);
-      if (head.Size > static_cast<uint32_t>(StreamRemaining(stream))) return;
-      uint8_t* block = new (std::nothrow) uint8_t[sizeof(BackLogoPicture) + head.Size];
-      if (!block) return;
-      BackLogoPicture* p = reinterpret_cast<BackLogoPicture*>(block);
-      *p = head;
-      stream.Read(p->Data(), static_cast<int32_t>(head.Size));
-      pictures_.back().push_back(p);
+      if (head.Size > static_cast<uint32_t>(StreamRemaining(stream))) return inPlace;
+      if (base) {
+        head.Bytes = base + stream.Position;
+        stream.Seek(static_cast<int32_t>(head.Size), soFromCurrent);
+        inPlace += head.Size;
+      } else {
+        uint8_t* block = new (std::nothrow) uint8_t[head.Size];
+        if (!block) return inPlace;
+        blocks_.push_back(block);
+        stream.Read(block, static_cast<int32_t>(head.Size));
+        head.Bytes = block;
+      }
+      pictures_.back().push_back(head);
     }
   }
+  return inPlace;
+}
+
+void TBackLogoList::KeepImagePictures(TMessageImage& image, uint64_t bytes) {
+  // A table that is most of the image keeps the image; a few pictures in a
+  // large image are copied out of it, so that the rest can go.
+  uint8_t* block = bytes * 2 >= static_cast<uint64_t>(image.Size) ? nullptr : new (std::nothrow) uint8_t[bytes];
+  if (!block) {
+    blocks_.push_back(image.TakeBlock());
+    return;
+  }
+  blocks_.push_back(block);
+  for (auto& entry : pictures_)
+    for (BackLogoPicture& p : entry) {
+      std::memcpy(block, p.Bytes, p.Size);
+      p.Bytes = block;
+      block += p.Size;
+    }
 }
 
 bool TBackLogoList::DecodePicture(int32_t entry, uint32_t n, JBitmap& out) {
   if (entry < 0 || entry >= Count()) return false;
   const auto& list = pictures_[static_cast<size_t>(entry)];
   if (list.empty()) return false;
-  const BackLogoPicture* p = list[n % list.size()];
+  const BackLogoPicture* p = &list[n % list.size()];
   const uint8_t type = types_[static_cast<size_t>(entry)];
   const uint64_t pixels = static_cast<uint64_t>(p->Width) * p->Height;
   const uint64_t size = pixels * (type == kPixelType ? 4 : 1);

@@ -23,6 +23,7 @@
 #include "player/foundation/ansi_string.h"
 
 class TStream;
+class TMessageImage;
 class JBitmap;
 
 // What the back logos need of the video reader.
@@ -42,13 +43,14 @@ class EBackLogoVideo {
 void SetBackLogoVideoFactory(std::function<std::unique_ptr<EBackLogoVideo>()> factory);
 std::unique_ptr<EBackLogoVideo> MakeBackLogoVideo();
 
-// One compressed picture: one allocation, header and bytes.
+// One compressed picture: its size and its Size bytes, which lie in a
+// block the list keeps.
 struct BackLogoPicture {
   uint16_t Width;
   uint16_t Height;
   uint32_t Size;
-  uint8_t* Data() { return reinterpret_cast<uint8_t*>(this + 1); }
-  const uint8_t* Data() const { return reinterpret_cast<const uint8_t*>(this + 1); }
+  const uint8_t* Bytes;
+  const uint8_t* Data() const { return Bytes; }
 };
 
 class TBackLogoList {
@@ -62,12 +64,15 @@ class TBackLogoList {
   TBackLogoList& operator=(const TBackLogoList&) = delete;
   ~TBackLogoList();
 
-  // Parks every picture with DeferFree and empties the lists; the video
-  // reader stays.
+  // Parks every block of pictures with DeferFree and empties the lists;
+  // the video reader stays.
   void Clear();
   // Clear, then the table. Reads never throw: a short stream ends the
   // table. A picture whose compressed size exceeds the bytes left ends it
-  // too (it is not allocated).
+  // too (it is not allocated). From a message image held whole in memory
+  // (TMessageImage) no picture is copied one by one: when the pictures make
+  // up at least half the image, the list takes the image's block and the
+  // pictures stay where they lie; else they are copied into one block.
   void LoadFromStream(TStream& stream);
   // Draws picture n (mod the entry's count) of an entry into the target at
   // the position (0 left, 1 centre, 2 right, 3 top, 4 bottom, 5 stretched,
@@ -86,7 +91,7 @@ class TBackLogoList {
     return static_cast<int32_t>(pictures_[static_cast<size_t>(entry)].size());
   }
   const BackLogoPicture* Picture(int32_t entry, int32_t n) const {
-    return pictures_[static_cast<size_t>(entry)][static_cast<size_t>(n)];
+    return &pictures_[static_cast<size_t>(entry)][static_cast<size_t>(n)];
   }
   EBackLogoVideo& VideoPlayer() { return *video_; }
   // A new video reader from the factory in place of the one it had (which
@@ -97,7 +102,15 @@ class TBackLogoList {
   bool DecodePicture(int32_t entry, uint32_t n, JBitmap& out);
 
  private:
-  std::vector<std::vector<BackLogoPicture*>> pictures_;
+  // Reads the table; from an image (base: its bytes) the pictures point
+  // into it. The bytes of the pictures that point into the image.
+  uint64_t ReadTable(TStream& stream, const uint8_t* base);
+  // Gives the pictures that point into the image a block of the list's own.
+  void KeepImagePictures(TMessageImage& image, uint64_t bytes);
+
+  std::vector<std::vector<BackLogoPicture>> pictures_;
+  // The blocks the pictures lie in (allocated with new uint8_t[]).
+  std::vector<uint8_t*> blocks_;
   std::vector<AnsiString> names_;
   std::vector<uint8_t> types_;
   std::unique_ptr<EBackLogoVideo> video_;

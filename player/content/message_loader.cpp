@@ -1,5 +1,6 @@
 #include "player/content/message_loader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "player/foundation/garbage_list.h"
 #include "player/foundation/inflate_stream.h"
 #include "player/content/logo_file.h"
+#include "player/content/message_image.h"
 #include "player/content/message_model.h"
 #include "player/foundation/player_utils.h"
 #include "player/foundation/stream_values.h"
@@ -35,58 +37,8 @@ LoadedMessage& Loaded() {
   return loaded;
 }
 
-// A memory stream that takes no more than a limit: an inflated image
-// never grows beyond it.
-class TLimitedMemoryStream : public TMemoryStream {
- public:
-  explicit TLimitedMemoryStream(int32_t limit) : limit_(limit) {}
-  int32_t Write(const void* buffer, int32_t n) override {
-    if (n > limit_ - Position) n = limit_ - Position > 0 ? limit_ - Position : 0;
-    return n > 0 ? TMemoryStream::Write(buffer, n) : 0;
-  }
-
- private:
-  int32_t limit_;
-};
-
-// A plain message file read whole into one piece of memory (a few large
-// reads, one allocation), parsed in place.
-class TWholeFileStream : public TStream {
- public:
-  // Reads at most limit bytes of the open file from its start.
-  TWholeFileStream(TFileStream& file, int32_t limit) {
-    const int32_t want = file.Size < limit ? file.Size : limit;
-    bytes_.resize(static_cast<size_t>(want > 0 ? want : 0));
-    file.Seek(0, soFromBeginning);
-    int32_t got = 0;
-    while (got < want) {
-      const int32_t n = file.Read(bytes_.data() + got, want - got);
-      if (n <= 0) break;
-      got += n;
-    }
-    Size = got;
-  }
-  const uint8_t* Data() const { return bytes_.data(); }
-  int32_t Read(void* buffer, int32_t n) override {
-    if (n <= 0 || Position >= Size) return 0;
-    if (n > Size - Position) n = Size - Position;
-    std::memcpy(buffer, bytes_.data() + Position, static_cast<size_t>(n));
-    Position += n;
-    return n;
-  }
-  int32_t Write(const void*, int32_t) override { return 0; }
-  int32_t Seek(int32_t offset, uint16_t origin) override {
-    int64_t target = Position;
-    if (origin == soFromBeginning) target = offset;
-    else if (origin == soFromCurrent) target = static_cast<int64_t>(Position) + offset;
-    else if (origin == soFromEnd) target = static_cast<int64_t>(Size) + offset;
-    Position = static_cast<int32_t>(target < 0 ? 0 : target > Size ? Size : target);
-    return Position;
-  }
-
- private:
-  std::vector<uint8_t> bytes_;
-};
+// zlib never inflates one byte to more than 1032.
+constexpr uint32_t kMaxInflateRatio = 1032;
 
 const char kInfoMessageName[] = "___info___.S89";
 const char kExtFontListName[] = "C:\\EXTFONT.CFG";
@@ -225,27 +177,25 @@ int32_t LoadMessageFile(const AnsiString& name) {
     LogPrintf("[open file]");
     WatchdogFeed();
     const AnsiString ext = ExtractFileExt(name).UpperCase();
-    std::unique_ptr<TStream> imageStream;
-    const TWholeFileStream* whole = nullptr;
+    TMessageImage image(kMaxMessageImage);
     if (ext == MessageFileExt() || ext == ".S89") {
       TFileStream file(name, fmOpenRead);
-      auto read = std::make_unique<TWholeFileStream>(file, kMaxMessageImage);
-      whole = read.get();
-      imageStream = std::move(read);
+      image.ReadFile(file);
     } else if (ext == CompressedMessageFileExt()) {
       TFileStream file(name, fmOpenRead);
       char tag[4] = {};
       if (file.Read(tag, 4) != 4 || std::memcmp(tag, "zzzz", 4) != 0) return Fail();
-      ReadValue<uint32_t>(file);  // the length of the image, not needed
+      // The length of the image: room made ahead when the compressed bytes
+      // could hold it.
+      const uint32_t length = ReadValue<uint32_t>(file);
+      if (length / kMaxInflateRatio <= static_cast<uint32_t>(file.Size)) image.Reserve(static_cast<int32_t>(
+          std::min<uint32_t>(length, static_cast<uint32_t>(kMaxMessageImage))));
       LogPrintf("[decompress]");
-      auto inflated = std::make_unique<TLimitedMemoryStream>(kMaxMessageImage);
-      InflateStream(file, *inflated);
-      imageStream = std::move(inflated);
+      InflateStream(file, image);
     } else {
       LogPrintf("FileExt is not match ...need %s  ", MessageFileExt().c_str());
       return Fail();
     }
-    TStream& image = *imageStream;
     image.Seek(0, soFromBeginning);
 
     uint16_t version = 0;
@@ -253,12 +203,7 @@ int32_t LoadMessageFile(const AnsiString& name) {
     if (version == 405) {
       LogPrintf("[ChkCRC]");
       const uint32_t stored = ReadValueQuiet<uint32_t>(image);
-      uint32_t crc = 0;
-      if (!whole)
-        crc = ComputeStreamCrc32(image, image.Size - 6);
-      else if (image.Size > 6)
-        crc = ComputeCrc32(whole->Data() + 6, image.Size - 6);
-      if (crc != stored) {
+      if (image.TailCrc() != stored) {
         LogPrintf("  [CRC32 ERROR...]  ");
         return Fail();
       }

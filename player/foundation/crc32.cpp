@@ -19,26 +19,15 @@ __attribute__((target("sse4.1,pclmul"))) __m128i Fold(__m128i x, __m128i k, __m1
   return _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x, k, 0x00), _mm_clmulepi64_si128(x, k, 0x11)), next);
 }
 
-// Folding with carry-less multiplication (PCLMULQDQ) over whole 16-byte
-// pieces, four lanes at a time: n is at least 64 and a multiple of 16; reg
-// is the inverted CRC register.
-__attribute__((target("sse4.1,pclmul"))) uint32_t FoldCrc(uint32_t reg, const uint8_t* p, size_t n) {
-  // x^(4*128+32), x^(4*128-32); x^(128+32), x^(128-32); x^64 mod P; P and
-  // its Barrett constant (bit-reflected).
-  const __m128i k1k2 = _mm_set_epi64x(0x01c6e41596, 0x0154442bd4);
+// The four lanes of the last 64 bytes folded into one, then the 16-byte
+// pieces left (n is a multiple of 16), then the 32-bit register.
+__attribute__((target("sse4.1,pclmul"))) uint32_t Finish(__m128i x1, __m128i x2, __m128i x3, __m128i x4,
+                                                         const uint8_t* p, size_t n) {
+  // x^(128+32), x^(128-32); x^64 mod P; P and its Barrett constant
+  // (bit-reflected).
   const __m128i k3k4 = _mm_set_epi64x(0x00ccaa009e, 0x01751997d0);
   const __m128i k5 = _mm_set_epi64x(0, 0x0163cd6124);
   const __m128i poly = _mm_set_epi64x(0x01f7011641, 0x01db710641);
-  __m128i x1 = _mm_xor_si128(Load(p), _mm_cvtsi32_si128(static_cast<int>(reg)));
-  __m128i x2 = Load(p + 16), x3 = Load(p + 32), x4 = Load(p + 48);
-  p += 64;
-  n -= 64;
-  for (; n >= 64; p += 64, n -= 64) {
-    x1 = Fold(x1, k1k2, Load(p));
-    x2 = Fold(x2, k1k2, Load(p + 16));
-    x3 = Fold(x3, k1k2, Load(p + 32));
-    x4 = Fold(x4, k1k2, Load(p + 48));
-  }
   x1 = Fold(x1, k3k4, x2);
   x1 = Fold(x1, k3k4, x3);
   x1 = Fold(x1, k3k4, x4);
@@ -52,19 +41,80 @@ __attribute__((target("sse4.1,pclmul"))) uint32_t FoldCrc(uint32_t reg, const ui
   return static_cast<uint32_t>(_mm_extract_epi32(_mm_xor_si128(x, t), 1));
 }
 
+// Folding with carry-less multiplication (PCLMULQDQ) over whole 16-byte
+// pieces, four lanes at a time: n is at least 64 and a multiple of 16; reg
+// is the inverted CRC register.
+__attribute__((target("sse4.1,pclmul"))) uint32_t FoldCrc(uint32_t reg, const uint8_t* p, size_t n) {
+  // x^(4*128+32), x^(4*128-32) mod P (bit-reflected).
+  const __m128i k1k2 = _mm_set_epi64x(0x01c6e41596, 0x0154442bd4);
+  __m128i x1 = _mm_xor_si128(Load(p), _mm_cvtsi32_si128(static_cast<int>(reg)));
+  __m128i x2 = Load(p + 16), x3 = Load(p + 32), x4 = Load(p + 48);
+  p += 64;
+  n -= 64;
+  for (; n >= 64; p += 64, n -= 64) {
+    x1 = Fold(x1, k1k2, Load(p));
+    x2 = Fold(x2, k1k2, Load(p + 16));
+    x3 = Fold(x3, k1k2, Load(p + 32));
+    x4 = Fold(x4, k1k2, Load(p + 48));
+  }
+  return Finish(x1, x2, x3, x4, p, n);
+}
+
+// 512 bits of z moved on by the distance of k (per 128-bit lane), added to
+// the next piece.
+__attribute__((target("avx512f,vpclmulqdq"))) __m512i FoldWide(__m512i z, __m512i k, __m512i next) {
+  return _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(z, k, 0x00), _mm512_clmulepi64_epi128(z, k, 0x11), next,
+                                   0x96);
+}
+
+// The same folding with 512-bit carry-less multiplication (VPCLMULQDQ),
+// 256 bytes at a time in four registers: n is at least 256 and a multiple
+// of 16.
+__attribute__((target("avx512f,vpclmulqdq,sse4.1,pclmul"))) uint32_t FoldCrcWide(uint32_t reg, const uint8_t* p,
+                                                                                  size_t n) {
+  // x^(4*512+32), x^(4*512-32); x^(512+32), x^(512-32) mod P (bit-reflected),
+  // for each 128-bit lane.
+  const __m512i k2048 = _mm512_set_epi64(0x01322d1430, 0x011542778a, 0x01322d1430, 0x011542778a, 0x01322d1430,
+                                         0x011542778a, 0x01322d1430, 0x011542778a);
+  const __m512i k512 = _mm512_set_epi64(0x01c6e41596, 0x0154442bd4, 0x01c6e41596, 0x0154442bd4, 0x01c6e41596,
+                                        0x0154442bd4, 0x01c6e41596, 0x0154442bd4);
+  __m512i z0 = _mm512_xor_si512(_mm512_loadu_si512(p), _mm512_zextsi128_si512(_mm_cvtsi32_si128(static_cast<int>(reg))));
+  __m512i z1 = _mm512_loadu_si512(p + 64), z2 = _mm512_loadu_si512(p + 128), z3 = _mm512_loadu_si512(p + 192);
+  p += 256;
+  n -= 256;
+  for (; n >= 256; p += 256, n -= 256) {
+    z0 = FoldWide(z0, k2048, _mm512_loadu_si512(p));
+    z1 = FoldWide(z1, k2048, _mm512_loadu_si512(p + 64));
+    z2 = FoldWide(z2, k2048, _mm512_loadu_si512(p + 128));
+    z3 = FoldWide(z3, k2048, _mm512_loadu_si512(p + 192));
+  }
+  z0 = FoldWide(z0, k512, z1);
+  z0 = FoldWide(z0, k512, z2);
+  z0 = FoldWide(z0, k512, z3);
+  for (; n >= 64; p += 64, n -= 64) z0 = FoldWide(z0, k512, _mm512_loadu_si512(p));
+  alignas(64) uint8_t lanes[64];
+  _mm512_store_si512(lanes, z0);
+  return Finish(Load(lanes), Load(lanes + 16), Load(lanes + 32), Load(lanes + 48), p, n);
+}
+
+bool HasWideCarrylessMultiply() {
+  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("vpclmulqdq");
+  return has;
+}
+
 bool HasCarrylessMultiply() {
   static const bool has = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
   return has;
 }
 #endif
 
-// CRC-32 of any length: zlib's crc32, with the folding above for long runs
-// where the processor has it.
+// CRC-32 of any length: zlib's crc32, with the foldings above for long runs
+// where the processor has them.
 uint32_t Update(uint32_t crc, const uint8_t* p, size_t n) {
 #if defined(__x86_64__)
   if (n >= 64 && HasCarrylessMultiply()) {
     const size_t whole = n & ~static_cast<size_t>(15);
-    crc = ~FoldCrc(~crc, p, whole);
+    crc = n >= 256 && HasWideCarrylessMultiply() ? ~FoldCrcWide(~crc, p, whole) : ~FoldCrc(~crc, p, whole);
     p += whole;
     n -= whole;
   }

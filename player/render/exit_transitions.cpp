@@ -74,9 +74,12 @@ void EFramePlayer::ZoomOut(int32_t speed, char corner) {
   while (!stop_) {
     const TRect dst = ZoomRect(s, corner);
     if (dst.Width() == 0 && dst.Height() == 0) break;
-    effectScreen_.FillRect(areaRect_, kEmptyColour);
+    // The picture is copied over the whole of dst: only the rest of the
+    // area is cleared.
+    const bool drawn = dst.Width() > 0 && dst.Height() > 0 && work.Surface();
+    FillAround(areaRect_, drawn ? dst : TRect());
     BackLogoStep();
-    if (dst.Width() > 0 && dst.Height() > 0) CopyRectToScreen(work, dst, TRect(0, 0, w, h));
+    if (drawn) CopyRectToScreen(work, dst, TRect(0, 0, w, h));
     ShowScreen(0);
     if (StepDue(speed)) s = s > 5 ? s - 5 : 0;
   }

@@ -39,18 +39,24 @@ void EFramePlayer::DimToScreen(const JBitmap& p, int32_t x, int32_t y, int32_t l
   // once, dimmed (its empty ones as they are).
   const TRect in(std::max(x, clip.left), std::max(y, clip.top), std::min(x + p.Width(), clip.right),
                  std::min(y + p.Height(), clip.bottom));
+  FillAround(clip, p.Surface() ? in : TRect());
+  if (p.Surface() && in.right > in.left && in.bottom > in.top) p.CopyDimmed(effectScreen_, x, y, level, clip);
+}
+
+void EFramePlayer::FillAround(const TRect& outer, const TRect& inner) {
   auto fill = [this](int32_t l, int32_t t, int32_t r, int32_t b) {
     if (r > l && b > t) effectScreen_.FillRect(TRect(l, t, r, b), kEmptyColour);
   };
-  if (!p.Surface() || in.right <= in.left || in.bottom <= in.top) {
-    fill(clip.left, clip.top, clip.right, clip.bottom);
+  const TRect in(std::max(inner.left, outer.left), std::max(inner.top, outer.top), std::min(inner.right, outer.right),
+                 std::min(inner.bottom, outer.bottom));
+  if (in.right <= in.left || in.bottom <= in.top) {
+    fill(outer.left, outer.top, outer.right, outer.bottom);
     return;
   }
-  fill(clip.left, clip.top, clip.right, in.top);
-  fill(clip.left, in.bottom, clip.right, clip.bottom);
-  fill(clip.left, in.top, in.left, in.bottom);
-  fill(in.right, in.top, clip.right, in.bottom);
-  p.CopyDimmed(effectScreen_, x, y, level, clip);
+  fill(outer.left, outer.top, outer.right, in.top);
+  fill(outer.left, in.bottom, outer.right, outer.bottom);
+  fill(outer.left, in.top, in.left, in.bottom);
+  fill(in.right, in.top, outer.right, in.bottom);
 }
 
 void EFramePlayer::RunExtendedEffect(uint8_t letter, int32_t count) {

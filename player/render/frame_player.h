@@ -315,6 +315,9 @@ class EFramePlayer {
   // p dimmed to level into the effect screen at (x, y), cut to clip; the
   // rest of clip is cleared to the key colour.
   void DimToScreen(const JBitmap& p, int32_t x, int32_t y, int32_t level, TRect clip);
+  // Clears the part of outer outside inner (all of outer when inner is
+  // empty) in the effect screen to the key colour.
+  void FillAround(const TRect& outer, const TRect& inner);
   // A copy of `source` in rainbow colours of the current phase.
   void MakeRainbowPicture(const JBitmap& source, JBitmap& r);
   // A new area-sized working picture (or w x h) cleared to the key colour.

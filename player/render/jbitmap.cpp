@@ -5,6 +5,73 @@
 #include <cstring>
 #include <utility>
 
+namespace {
+
+// The vector part of a row of Dim: N pixels at a time (GCC vector
+// extensions) while N are left; returns the pixels done. The lanes are true
+// 16-bit ones, which the products and sums fit (at most 65280), so that the
+// multiply is a 16-bit one. Unkeyed, an empty pixel is copied as it is;
+// keyed, the pixel under it stays.
+typedef uint32_t Pixels4 __attribute__((vector_size(16)));
+typedef uint16_t Lanes4 __attribute__((vector_size(16)));
+typedef uint32_t Pixels8 __attribute__((vector_size(32)));
+typedef uint16_t Lanes8 __attribute__((vector_size(32)));
+
+template <typename Pixels, typename Lanes>
+inline __attribute__((always_inline)) int32_t DimPixels(const uint32_t* s, uint32_t* d, int32_t count, uint16_t level,
+                                                        bool keyed) {
+  constexpr int N = sizeof(Pixels) / 4;
+  Pixels mask, keys;
+  Lanes levels, one;
+  for (int i = 0; i < N; ++i) {
+    mask[i] = 0x00FF00FFu;
+    keys[i] = kEmptyColour;
+  }
+  for (int i = 0; i < 2 * N; ++i) {
+    levels[i] = level;
+    one[i] = 1;
+  }
+  int32_t c = 0;
+  for (; c + N <= count; c += N) {
+    Pixels v, old = keys;
+    std::memcpy(&v, s + c, sizeof v);
+    if (keyed) std::memcpy(&old, d + c, sizeof old);
+    const Lanes low = reinterpret_cast<Lanes>(v & mask) * levels;
+    const Lanes high = reinterpret_cast<Lanes>((v >> 8) & mask) * levels;
+    const Pixels dimmed = reinterpret_cast<Pixels>((low + one + (low >> 8)) >> 8) |
+                          reinterpret_cast<Pixels>((high + one + (high >> 8)) >> 8) << 8;
+    const Pixels keep = reinterpret_cast<Pixels>(v == keys);
+    const Pixels out = (old & keep) | (dimmed & ~keep);
+    std::memcpy(d + c, &out, sizeof out);
+  }
+  return c;
+}
+
+int32_t DimPixels4(const uint32_t* s, uint32_t* d, int32_t count, uint16_t level, bool keyed) {
+  return DimPixels<Pixels4, Lanes4>(s, d, count, level, keyed);
+}
+
+#if defined(__x86_64__)
+// Eight pixels at a time in 256-bit registers.
+__attribute__((target("avx2"))) int32_t DimPixelsWide(const uint32_t* s, uint32_t* d, int32_t count, uint16_t level,
+                                                       bool keyed) {
+  return DimPixels<Pixels8, Lanes8>(s, d, count, level, keyed);
+}
+
+bool WidePixels() {
+  static const bool wide = __builtin_cpu_supports("avx2");
+  return wide;
+}
+#else
+int32_t DimPixelsWide(const uint32_t* s, uint32_t* d, int32_t count, uint16_t level, bool keyed) {
+  return DimPixels<Pixels4, Lanes4>(s, d, count, level, keyed);
+}
+
+bool WidePixels() { return false; }
+#endif
+
+}  // namespace
+
 const uint8_t* ScalingTable() {
   static const uint8_t* table = [] {
     static uint8_t t[256 * 256];
@@ -126,34 +193,13 @@ void JBitmap::Dim(JBitmap& dst, int32_t x, int32_t y, int32_t level, const TRect
     const uint32_t x = lanes * l;
     return ((x + 0x00010001u + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
   };
-  // Four pixels at a time (GCC vector extensions), the rest one by one;
-  // the vector form works on true 16-bit lanes, which the products and
-  // sums fit (at most 65280), so that the multiply is a 16-bit one.
-  typedef uint32_t Quad __attribute__((vector_size(16)));
-  typedef uint16_t Lanes __attribute__((vector_size(16)));
-  const Quad mask = {0x00FF00FFu, 0x00FF00FFu, 0x00FF00FFu, 0x00FF00FFu};
   const uint16_t l16 = static_cast<uint16_t>(l);
-  const Lanes levels = {l16, l16, l16, l16, l16, l16, l16, l16};
-  const Lanes one = {1, 1, 1, 1, 1, 1, 1, 1};
-  const Quad keys = {kEmptyColour, kEmptyColour, kEmptyColour, kEmptyColour};
-  const auto scale4 = [&](Quad lanes) {
-    const Lanes v = reinterpret_cast<Lanes>(lanes) * levels;
-    return reinterpret_cast<Quad>((v + one + (v >> 8)) >> 8);
-  };
+  const auto pixels = WidePixels() ? &DimPixelsWide : &DimPixels4;
   for (int32_t row = firstRow; row < rows; ++row) {
     const uint32_t* s = ScanLine(row);
     uint32_t* d = dst.ScanLine(y + row);
     int32_t c = firstColumn;
-    for (; c + 4 <= columns; c += 4) {
-      // Unkeyed, an empty pixel is copied as it is.
-      Quad v, old = keys;
-      std::memcpy(&v, s + c, 16);
-      if (keyed) std::memcpy(&old, d + x + c, 16);
-      const Quad dimmed = scale4(v & mask) | scale4((v >> 8) & mask) << 8;
-      const Quad keep = reinterpret_cast<Quad>(v == keys);
-      const Quad out = (old & keep) | (dimmed & ~keep);
-      std::memcpy(d + x + c, &out, 16);
-    }
+    if (c < columns) c += pixels(s + c, d + x + c, columns - c, l16, keyed);
     for (; c < columns; ++c) {
       const uint32_t v = s[c];
       const uint32_t dimmed = scale(v & 0x00FF00FFu) | scale((v >> 8) & 0x00FF00FFu) << 8;

@@ -418,7 +418,15 @@ void FillSurfaceRect(PixelSurface* surface, int32_t x1, int32_t y1, int32_t x2, 
   for (int32_t y = y1; y <= y2; ++y) {
     uint8_t* row = surface->Row(y);
     switch (surface->BitsPerPixel) {
-      case 32: std::fill_n(reinterpret_cast<uint32_t*>(row) + x1, count, colour); break;
+      case 32: {
+        // Four pixels a store.
+        uint8_t* p = row + int64_t{x1} * 4;
+        const Quad quad = {colour, colour, colour, colour};
+        int32_t i = 0;
+        for (; i + 4 <= count; i += 4, p += 16) std::memcpy(p, &quad, 16);
+        for (; i < count; ++i, p += 4) std::memcpy(p, &colour, 4);
+        break;
+      }
       case 16: std::fill_n(reinterpret_cast<uint16_t*>(row) + x1, count, static_cast<uint16_t>(colour)); break;
       case 8: std::memset(row + x1, static_cast<int>(colour & 0xFF), static_cast<size_t>(count)); break;
       case 24:

@@ -1,10 +1,14 @@
 // Loading a big message (2,000 text frames, 200 graphic frames, 480
-// back-logo pictures: about 8 MB) beside a plain read of the same file.
+// back-logo pictures: about 8 MB) beside a plain read of the same file:
+// BM_ReadMessageFile, and "x_read", the CPU time of one load over that of a
+// read measured in the benchmark itself.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -109,20 +113,44 @@ int64_t FileBytes() {
   return n;
 }
 
+// The whole file read into the buffer (sized to it).
+void ReadWhole(std::vector<uint8_t>& buffer) {
+  const int fd = ::open(MessagePath().c_str(), O_RDONLY);
+  size_t done = 0;
+  while (fd >= 0 && done < buffer.size()) {
+    const ssize_t got = ::read(fd, buffer.data() + done, buffer.size() - done);
+    if (got <= 0) break;
+    done += static_cast<size_t>(got);
+  }
+  if (fd >= 0) ::close(fd);
+  benchmark::DoNotOptimize(buffer.data());
+}
+
+// CPU time of the calling thread in seconds (kernel time included): the
+// figures are read against each other on a machine that may be busy.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// CPU seconds of one plain read of the file, the best of a few rounds.
+double ReadSeconds() {
+  std::vector<uint8_t> buffer(static_cast<size_t>(FileBytes()));
+  constexpr int kReads = 20;
+  double best = 1e9;
+  for (int round = 0; round < 5; ++round) {
+    const double t0 = ThreadSeconds();
+    for (int i = 0; i < kReads; ++i) ReadWhole(buffer);
+    best = std::min(best, (ThreadSeconds() - t0) / kReads);
+  }
+  return best;
+}
+
 // The baseline: the whole file read into memory from a warm cache.
 void BM_ReadMessageFile(benchmark::State& state) {
   std::vector<uint8_t> buffer(static_cast<size_t>(FileBytes()));
-  for (auto _ : state) {
-    const int fd = ::open(MessagePath().c_str(), O_RDONLY);
-    size_t done = 0;
-    while (fd >= 0 && done < buffer.size()) {
-      const ssize_t got = ::read(fd, buffer.data() + done, buffer.size() - done);
-      if (got <= 0) break;
-      done += static_cast<size_t>(got);
-    }
-    if (fd >= 0) ::close(fd);
-    benchmark::DoNotOptimize(buffer.data());
-  }
+  for (auto _ : state) ReadWhole(buffer);
   state.SetBytesProcessed(state.iterations() * FileBytes());
 }
 BENCHMARK(BM_ReadMessageFile)->Unit(benchmark::kMillisecond);
@@ -137,10 +165,12 @@ void BM_LoadMessageFile(benchmark::State& state) {
   const int null = ::open("/dev/null", O_WRONLY);
   ::dup2(null, 1);
   int32_t result = 0;
+  const double t0 = ThreadSeconds();
   for (auto _ : state) {
     ForgetLoadedMessage();
     result |= LoadMessageFile(path.c_str());
   }
+  const double spent = ThreadSeconds() - t0;
   std::fflush(stdout);
   ::dup2(saved, 1);
   ::close(saved);
@@ -149,6 +179,9 @@ void BM_LoadMessageFile(benchmark::State& state) {
       BackLogoList().Count() != kBackLogoPictures / 24)
     state.SkipWithError("the message did not load");
   state.SetBytesProcessed(state.iterations() * FileBytes());
+  // "x_read": the CPU time of one load over that of a plain read measured
+  // beside it.
+  if (state.iterations() > 0) state.counters["x_read"] = spent / static_cast<double>(state.iterations()) / ReadSeconds();
   FrameList().Clear();
   BackLogoList().Clear();
   AnimList().Clear();

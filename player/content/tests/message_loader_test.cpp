@@ -14,6 +14,7 @@
 #include "player/content/message_model.h"
 #include "player/content/tests/message_bytes.h"
 #include "player/foundation/tests/test_folder.h"
+#include "player/render/jbitmap.h"
 
 namespace {
 
@@ -250,6 +251,66 @@ TEST_F(MessageLoaderTest, ANewLoadFreesWhatTheLastOneParked) {
   std::string log;
   ASSERT_EQ(Load("a.S8B", &log), 0);
   EXPECT_NE(log.find("[GarbageCount:0]"), std::string::npos);
+}
+
+// Back-logo pictures read from the whole image in memory: kept in place when
+// they are most of the image, copied out when a large image holds few of
+// them; either way they decode after the load from the plain and the
+// compressed form, and a large file (read and summed in pieces) keeps its
+// CRC check.
+TEST_F(MessageLoaderTest, BackLogoPicturesDecodeAfterTheLoad) {
+  constexpr uint16_t kW = 64, kH = 16;
+  std::vector<uint8_t> pixels(kW * kH * 4);
+  uint32_t seed = 7;
+  for (uint8_t& p : pixels) p = static_cast<uint8_t>((seed = seed * 1664525u + 1013904223u) >> 24);
+  struct Case {
+    size_t padding;  // bytes after each frame
+    bool compressed;
+  };
+  for (const Case c : {Case{0, false}, Case{0, true}, Case{400000, false}, Case{400000, true}}) {
+    SCOPED_TRACE(testing::Message() << c.padding << (c.compressed ? " compressed" : " plain"));
+    Message message = message_;
+    message.extraAfterFrame = c.padding;
+    message.backLogos = Bytes().u16(2);
+    for (int k = 0; k < 3; ++k) {
+      if (k == 0) message.backLogos.str16("a.CXT").u8(0).u16(2);
+      if (k == 2) message.backLogos.str16("b.CXT").u8(0).u16(1);
+      std::vector<uint8_t> picture = pixels;
+      picture[0] = static_cast<uint8_t>(k);
+      BackLogoPicture(message.backLogos, kW, kH, picture);
+    }
+    const std::vector<uint8_t> image = message.Build();
+    Bytes file;
+    if (c.compressed)
+      file.raw("zzzz").u32(static_cast<uint32_t>(image.size())).raw(Compress(image));
+    else
+      file.raw(image);
+    const std::string name = c.compressed ? "m.Z8B" : "m.S8B";
+    WriteFile(name, file.b);
+    ForgetLoadedMessage();
+    std::string log;
+    ASSERT_EQ(Load(name, &log), 0) << log;
+    ASSERT_EQ(FrameList().Count(), 3);
+    ASSERT_EQ(BackLogoList().Count(), 2);
+    ASSERT_EQ(BackLogoList().PictureCount(0), 2);
+    for (int k = 0; k < 3; ++k) {
+      JBitmap out;
+      ASSERT_TRUE(BackLogoList().DecodePicture(k / 2, static_cast<uint32_t>(k % 2), out)) << k;
+      ASSERT_EQ(out.Width(), kW);
+      std::vector<uint8_t> expected = pixels;
+      expected[0] = static_cast<uint8_t>(k);
+      EXPECT_EQ(std::memcmp(out.Bits(), expected.data(), expected.size()), 0) << k;
+    }
+    if (c.padding > 0 && !c.compressed) {
+      // A byte in a later piece of the read is still guarded.
+      std::vector<uint8_t> damaged = image;
+      damaged[damaged.size() - 30] ^= 1;
+      WriteFile(name, damaged);
+      ForgetLoadedMessage();
+      EXPECT_EQ(Load(name), -1);
+    }
+    GarbageList().FreeAll();
+  }
 }
 
 }  // namespace

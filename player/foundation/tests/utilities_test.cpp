@@ -32,8 +32,8 @@ TEST(Crc32Test, EqualsZlib) {
   EXPECT_EQ(stream.Position, stream.Size);
 }
 
-// Every length and start (the fast path takes whole 16-byte pieces from 64
-// bytes on), over a buffer, a block-based memory image and a file.
+// Every length and start (the fast paths take whole 16-byte pieces from 64
+// bytes on, 256-byte strides from 256 on), over a buffer, a block-based memory image and a file.
 TEST(Crc32Test, EqualsZlibAtEveryLengthAndAlignment) {
   std::string data;
   for (int i = 0; i < 20000; ++i) data += static_cast<char>((i * 2654435761u) >> 13);
@@ -42,7 +42,7 @@ TEST(Crc32Test, EqualsZlibAtEveryLengthAndAlignment) {
   TMemoryStream memory;
   memory.Write(data.data(), static_cast<int32_t>(data.size()));
   for (int32_t start : {0, 1, 6, 15, 4090}) {
-    for (int32_t n : {0, 1, 15, 16, 63, 64, 65, 100, 4095, 4096, 4097, 9000, 15000}) {
+    for (int32_t n : {0, 1, 15, 16, 63, 64, 65, 100, 255, 256, 257, 320, 511, 4095, 4096, 4097, 9000, 15000}) {
       const uint32_t expected = static_cast<uint32_t>(
           crc32(0, reinterpret_cast<const Bytef*>(data.data() + start), static_cast<uInt>(n)));
       EXPECT_EQ(ComputeCrc32(data.data() + start, n), expected) << start << " " << n;

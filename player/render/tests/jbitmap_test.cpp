@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "player/render/post_processor.h"
 
@@ -181,6 +183,43 @@ TEST(JBitmapTest, DrawDimmedFollowsTheScalingTable) {
       for (int shift = 0; shift < 32; shift += 8)
         expected |= uint32_t{table[((v >> shift) & 0xFF) * 256 + static_cast<uint32_t>(level)]} << shift;
       ASSERT_EQ(dst->GetPixel(c, 0), expected) << level << " " << c;
+    }
+  }
+}
+
+// Empty pixels anywhere in a row (in the eight- and four-pixel steps and
+// in the tail) are skipped when drawn and copied as they are when copied.
+TEST(JBitmapTest, DimmingSkipsEmptyPixelsAtEveryColumn) {
+  constexpr int32_t kWidth = 23;
+  const std::vector<int32_t> empty = {0, 5, 7, 8, 13, 16, 19, 22};
+  auto src = Filled(kWidth, 1, 0x00FF8040);
+  for (int32_t c : empty) src->SetPixel(c, 0, kEmptyColour);
+  for (const bool copy : {false, true}) {
+    auto dst = Filled(kWidth + 2, 1, 9);
+    if (copy)
+      src->CopyDimmed(*dst, 1, 0, 128, TRect(0, 0, kWidth + 2, 1));
+    else
+      src->DrawDimmed(*dst, 1, 0, 128);
+    for (int32_t c = 0; c < kWidth; ++c) {
+      const bool isEmpty = std::find(empty.begin(), empty.end(), c) != empty.end();
+      const uint32_t expected = !isEmpty ? 0x00804020u : copy ? kEmptyColour : 9u;
+      EXPECT_EQ(dst->GetPixel(c + 1, 0), expected) << copy << " " << c;
+    }
+    EXPECT_EQ(dst->GetPixel(0, 0), 9u);
+    EXPECT_EQ(dst->GetPixel(kWidth + 1, 0), 9u);
+  }
+}
+
+// A fill of any width and start stops at its edges.
+TEST(JBitmapTest, FillRectCoversExactlyItsColumns) {
+  for (int32_t left : {0, 1, 3}) {
+    for (int32_t width : {1, 3, 4, 5, 8, 11}) {
+      auto b = Filled(16, 2, 9);
+      b->FillRect(TRect(left, 1, left + width, 2), 5);
+      for (int32_t c = 0; c < 16; ++c) {
+        EXPECT_EQ(b->GetPixel(c, 0), 9u);
+        EXPECT_EQ(b->GetPixel(c, 1), c >= left && c < left + width ? 5u : 9u) << left << " " << width << " " << c;
+      }
     }
   }
 }

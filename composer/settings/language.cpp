@@ -1,0 +1,71 @@
+#include "composer/settings/language.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTranslator>
+#include <memory>
+
+#include "base/file_util.h"
+
+namespace {
+QString g_resourceFolder;
+std::unique_ptr<QTranslator> g_translator;
+}  // namespace
+
+std::string StartupLanguage(const std::string& setting, bool systemIsFrench) {
+    std::string value = setting;
+    if (value == "DEFAULT" && systemIsFrench) value = "FRENCH";
+    return value == "FRENCH" ? "FRENCH" : "ENGLISH";
+}
+
+QString ResourceFolder() {
+    if (!g_resourceFolder.isEmpty()) return g_resourceFolder;
+    return QCoreApplication::applicationDirPath() + "/";
+}
+
+void SetResourceFolder(const QString& folder) {
+    g_resourceFolder = folder.isEmpty() || folder.endsWith('/') ? folder : folder + "/";
+}
+
+bool InstallLanguage(const std::string& name) {
+    if (g_translator) {
+        QCoreApplication::removeTranslator(g_translator.get());
+        g_translator.reset();
+    }
+    if (name != "FRENCH") return true;
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load("signcomposer_fr", ResourceFolder() + "translations")) return false;
+    QCoreApplication::installTranslator(translator.get());
+    g_translator = std::move(translator);
+    return true;
+}
+
+std::string ResolveSkinPath(const std::string& name, const std::string& programFolder) {
+    if (name.empty()) return std::string();
+    if (ExtractFilePath(name).empty()) {
+        const std::string local = FindFileNoCase(programFolder + name);
+        if (!local.empty()) return local;
+        const std::string shipped = FindFileNoCase((ResourceFolder() + "skins/").toStdString() + name);
+        return shipped;
+    }
+    return FindFileNoCase(name);
+}
+
+QStringList ShippedSkins() {
+    QDir folder(ResourceFolder() + "skins");
+    QStringList names = folder.entryList({"*.skn"}, QDir::Files, QDir::Name);
+    QStringList ordered;
+    for (const char* first : {kDefaultSkinName, kITunesSkinName})
+        if (names.removeAll(first) > 0) ordered << first;
+    return ordered + names;
+}
+
+bool LoadSkin(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (app) app->setStyleSheet(QString::fromUtf8(file.readAll()));
+    return true;
+}

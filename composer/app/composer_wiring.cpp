@@ -1,6 +1,6 @@
 #include "composer/app/composer_wiring.h"
 
-#include "composer/app/frame_commands.h"
+#include "composer/frames/frame_commands.h"
 
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -10,7 +10,7 @@
 #include "base/text.h"
 #include "composer/frames/bframe_logo_select_form.h"
 #include "composer/frames/bframe_property_form.h"
-#include "composer/app/edit_tools.h"
+#include "composer/frames/edit_tools.h"
 #include "composer/app/format_commands.h"
 #include "composer/frames/frame_control.h"
 #include "composer/frames/frame_pickers.h"

@@ -21,7 +21,7 @@
 #include "composer/frames/bframe_logo_select_form.h"
 #include "composer/frames/bframe_property_form.h"
 #include "composer/settings/change_size_form.h"
-#include "composer/app/edit_tools.h"
+#include "composer/frames/edit_tools.h"
 #include "composer/settings/editor_state.h"
 #include "composer/text/font_file_forms.h"
 #include "composer/frames/frame_editor.h"

@@ -103,13 +103,13 @@ public:
     void GlobalBtnClick();
     void MenuItemUndoClick();
     void ArrangeFrames() override;
-    void ScrollToCurrentFrame();
+    void ScrollToCurrentFrame() override;
     void SelectFrame(int index) override;
     int VisibleFrameCount();
     int FrameAreaHeight();
     void RepaintAllFrames() override;
     EFrameControl* FrameControl(int index) override;
-    int FrameControlCount() const { return static_cast<int>(controls_.size()); }
+    int FrameControlCount() const override { return static_cast<int>(controls_.size()); }
 
     // --- help, language, skins ---
     void SigncomposerHelpClick();
@@ -128,7 +128,7 @@ public:
     int32_t BackLogoTimerInterval() const;
 
     // --- sending, sign commands, connection settings, login, siblings
-    //     (main_form_send.cpp) ---
+    //     (main_form_send.cpp, main_form_commands.cpp) ---
     void MenuItemGotoSignClick();
     void SendtoSignasDefaultMessage1Click();
     // Compiles, saves and sends the message on screen: true when every
@@ -203,9 +203,9 @@ public:
     TFormLocale& FormLocale() { return *formLocale_; }
     TFormShowLog& FormShowLog() { return *formShowLog_; }
     TColor256SelectForm& Color256SelectForm() override { return *color256SelectForm_; }
-    QWidget* FrameArea() const { return frameArea_; }
-    QMenu* EditMenu() const { return editMenu_; }
-    QMenu* ViewMenu() const { return viewMenu_; }
+    QWidget* FrameArea() const override { return frameArea_; }
+    QMenu* EditMenu() const override { return editMenu_; }
+    QMenu* ViewMenu() const override { return viewMenu_; }
     TEditTools& EditTools() { return *editTools_; }
 
     // --- TComposerHost ---

@@ -24,7 +24,7 @@
 #include "composer/frames/bframe_logo_select_form.h"
 #include "composer/settings/change_size_form.h"
 #include "composer/app/composer_wiring.h"
-#include "composer/app/edit_tools.h"
+#include "composer/frames/edit_tools.h"
 #include "composer/settings/editor_state.h"
 #include "composer/app/format_commands.h"
 #include "composer/frames/frame_control.h"

@@ -23,7 +23,7 @@
 
 #include "composer/frames/anim_form.h"
 #include "composer/frames/bin_clipboard.h"
-#include "composer/app/edit_tools.h"
+#include "composer/frames/edit_tools.h"
 #include "composer/settings/editor_state.h"
 #include "composer/frames/frame_control.h"
 #include "composer/frames/frame_pickers.h"

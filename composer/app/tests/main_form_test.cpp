@@ -34,7 +34,7 @@
 #include "composer/settings/sign_setup.h"
 #include "composer/settings/undo_manager.h"
 #include "composer/testsupport/composer_fixture.h"
-#include "composer/app/edit_tools.h"
+#include "composer/frames/edit_tools.h"
 #include "composer/app/format_commands.h"
 #include "composer/frames/logo_select_form.h"
 #include "composer/text/tool_panel.h"

@@ -52,7 +52,7 @@
 #include "composer/testsupport/composer_fixture.h"
 #include "model/file_container.h"
 #include "model/image_format.h"
-#include "composer/app/edit_tools.h"
+#include "composer/frames/edit_tools.h"
 #include "composer/frames/logo_select_form.h"
 #include "composer/testsupport/file_server.h"
 #include "model/program_data.h"

@@ -1,4 +1,4 @@
-#include "composer/app/frame_commands.h"
+#include "composer/frames/frame_commands.h"
 
 #include <QAction>
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -21,19 +22,16 @@
 #include "base/wait.h"
 #include "composer/frames/anim_form.h"
 #include "composer/frames/bframe_property_form.h"
-#include "composer/app/edit_tools.h"
+#include "composer/frames/edit_tools.h"
 #include "composer/settings/editor_state.h"
-#include "composer/app/format_commands.h"
 #include "composer/frames/frame_control.h"
 #include "composer/frames/frame_editor.h"
 #include "composer/frames/frame_pickers.h"
 #include "composer/frames/frame_select_form.h"
 #include "composer/frames/fun_box.h"
 #include "composer/frames/function_form.h"
-#include "composer/app/main_form.h"
-#include "composer/app/main_form_send.h"
+#include "composer/frames/composer_host.h"
 #include "composer/settings/reconst.h"
-#include "composer/text/tool_panel.h"
 #include "composer/settings/undo_manager.h"
 #include "model/animation.h"
 #include "model/frame.h"
@@ -59,13 +57,19 @@ int TopLine() { return std::max(0, ProgramData().SignLines - 1); }
 
 }  // namespace
 
-TFrameCommands::TFrameCommands(TMainForm1& main, QMenu& frameMenu) : QObject(&main), main_(main) {
+TFrameCommands::TFrameCommands(TComposerHost& main, QMenu& frameMenu, TEditTools& editTools,
+                               TBFramePropertyForm& propertyForm)
+    : QObject(&main.HostWindow()),
+      main_(main),
+      window_(main.HostWindow()),
+      editTools_(editTools),
+      propertyForm_(propertyForm) {
     setObjectName("FrameCommands");
     // The main window's own simulator (Preview Frame) and the one the
     // program makes with its other forms (Preview All).
-    mainSimulator_ = new TSimulatorForm(&main);
+    mainSimulator_ = new TSimulatorForm(&window_);
     mainSimulator_->setObjectName("MainSimulator");
-    previewAllSimulator_ = new TSimulatorForm(&main);
+    previewAllSimulator_ = new TSimulatorForm(&window_);
     previewAllSimulator_->setObjectName("SimulatorForm");
     for (TSimulatorForm* simulator : {mainSimulator_, previewAllSimulator_}) {
         simulator->SetWorkBuffer(&EditorState().grid);
@@ -77,7 +81,7 @@ TFrameCommands::TFrameCommands(TMainForm1& main, QMenu& frameMenu) : QObject(&ma
     backImage_->hide();
 
     auto make = [this](const char* name, void (TFrameCommands::*slot)(), const char* key) {
-        auto* action = new QAction(&main_);
+        auto* action = new QAction(&window_);
         action->setObjectName(name);
         if (key) action->setShortcut(QKeySequence(key));
         connect(action, &QAction::triggered, this, [this, slot] {
@@ -105,18 +109,18 @@ TFrameCommands::TFrameCommands(TMainForm1& main, QMenu& frameMenu) : QObject(&ma
     frameMenu.addAction(previewAll1_);
     // The window carries the shortcuts; Graphic and BFrame stay out of the
     // menu (hidden items whose shortcuts work).
-    for (QAction* action : {functions1_, animation1_, graphic1_, bFrame1_}) main.addAction(action);
+    for (QAction* action : {functions1_, animation1_, graphic1_, bFrame1_}) window_.addAction(action);
 
-    speedButton15_ = new QToolButton(&main);
+    speedButton15_ = new QToolButton(&window_);
     speedButton15_->setObjectName("SpeedButton15");
     speedButton15_->setFocusPolicy(Qt::NoFocus);
     speedButton15_->setText(QString::fromUtf8("\u25B6"));
     connect(speedButton15_, &QToolButton::clicked, previewAll1_, &QAction::trigger);
-    if (auto* bar = main.findChild<QToolBar*>("StandardTool")) {
+    if (auto* bar = window_.findChild<QToolBar*>("StandardTool")) {
         bar->addSeparator();
         bar->addWidget(speedButton15_);
     }
-    main.installEventFilter(this);
+    window_.installEventFilter(this);
     RetranslateUi();
 }
 
@@ -137,7 +141,7 @@ void TFrameCommands::RetranslateUi() {
 }
 
 bool TFrameCommands::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &main_) {
+    if (watched == &window_) {
         if (event->type() == QEvent::LanguageChange) RetranslateUi();
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
             StopMainSimulator();
@@ -174,7 +178,7 @@ void TFrameCommands::EditLineFunction(EFrameControl* control) {
     EWorkBuffer& grid = EditorState().grid;
     const int line = frame->mode == kFrameModeGlobal ? control->FunBox()->GroupBottomAtY(0)
                                                      : main_.Editor().GroupBottomAt(grid.currentLine);
-    TFunctionForm& form = FunctionForm(&main_);
+    TFunctionForm& form = FunctionForm(&window_);
     form.Edit1()->setText(QString::fromLatin1(grid.FunctionString(line).c_str()));
     if (!form.Execute()) return;
     main_.Undo().SaveFrame(EditorState());
@@ -223,7 +227,7 @@ void TFrameCommands::Animation1Click() {
             return;
         }
     }
-    if (main_.EditTools().AnimForm().EditAnimation(animations, number) != 1) {
+    if (editTools_.AnimForm().EditAnimation(animations, number) != 1) {
         main_.Undo().DropLast();
         if (created != nullptr) animations.Remove(created);
         return;
@@ -276,7 +280,7 @@ void TFrameCommands::CallFrame1Click() {
         ReportMessage("This frame is not empty!!", LoadResStd(sError), TReportIcon::Error);
         return;
     }
-    TCallFrameDialog& dialog = main_.EditTools().CallFrameDialog();
+    TCallFrameDialog& dialog = editTools_.CallFrameDialog();
     dialog.Reset();
     EWorkBuffer& grid = state.grid;
     const size_t top = static_cast<size_t>(TopLine());
@@ -322,7 +326,7 @@ void TFrameCommands::SetEditorEnabled(bool enabled) {
     // The menus come back as they were: some are off for their own reasons.
     if (!enabled) {
         menusEnabled_.clear();
-        for (QAction* menu : main_.menuBar()->actions()) {
+        for (QAction* menu : window_.menuBar()->actions()) {
             menusEnabled_.push_back({menu, menu->isEnabled()});
             menu->setEnabled(false);
         }
@@ -331,11 +335,10 @@ void TFrameCommands::SetEditorEnabled(bool enabled) {
             if (menu) menu->setEnabled(wasEnabled);
         menusEnabled_.clear();
     }
-    main_.FormatCommands().ToolPanel().setEnabled(enabled);
-    if (QWidget* panel = main_.Sending().hotkeyPanel) panel->setEnabled(enabled);
-    main_.EditTools().FrameSelectForm().setEnabled(enabled);
-    if (auto* bar = main_.findChild<QToolBar*>("StandardTool")) bar->setEnabled(enabled);
-    if (auto* bar = main_.findChild<QScrollBar*>("ScrollBar1")) bar->setEnabled(enabled);
+    if (onEditorEnabled) onEditorEnabled(enabled);
+    editTools_.FrameSelectForm().setEnabled(enabled);
+    if (auto* bar = window_.findChild<QToolBar*>("StandardTool")) bar->setEnabled(enabled);
+    if (auto* bar = window_.findChild<QScrollBar*>("ScrollBar1")) bar->setEnabled(enabled);
     if (!enabled)
         for (int i = 0; i < main_.FrameControlCount(); ++i) main_.FrameControl(i)->hide();
 }
@@ -373,11 +376,11 @@ void TFrameCommands::PreviewFrame(EFrameControl* control) {
     EditorState().Compile();
     EFrame& frame = *control->Frame();
     CentreSimulator(*mainSimulator_);
-    TBFramePropertyForm& property = main_.FormatCommands().BFramePropertyForm();
+    TBFramePropertyForm& property = propertyForm_;
     propertyFormWasVisible_ = property.isVisible();
     TEditorLock lock([this, control, &property] {
         mainSimulator_->hide();
-        main_.unsetCursor();
+        window_.unsetCursor();
         SetEditorEnabled(true);
         property.setVisible(propertyFormWasVisible_);
         ClearBackImage();
@@ -385,7 +388,7 @@ void TFrameCommands::PreviewFrame(EFrameControl* control) {
         control->setFocus();
         control->update();
     });
-    main_.setCursor(Qt::WaitCursor);
+    window_.setCursor(Qt::WaitCursor);
     SetEditorEnabled(false);
     property.hide();
     FreezeBackImage();
@@ -401,13 +404,13 @@ void TFrameCommands::PreviewAll1Click() {
     EditorState().Compile();
     TEditorLock lock([this, &simulator] {
         simulator.hide();
-        main_.unsetCursor();
+        window_.unsetCursor();
         ClearBackImage();
         SetEditorEnabled(true);
         main_.ArrangeFrames();
         previewAllRunning_ = false;
     });
-    main_.setCursor(Qt::WaitCursor);
+    window_.setCursor(Qt::WaitCursor);
     Pause(simulator, 500);
     FreezeBackImage();
     SetEditorEnabled(false);

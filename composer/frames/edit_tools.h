@@ -17,13 +17,14 @@ class TCallFrameDialog;
 class TFrameSelectForm;
 class TGraphicFrameItemEditForm;
 class TLogoSelectForm;
-class TMainForm1;
+class QMainWindow;
+class TComposerHost;
 class TTokenSelectForm;
 
 class TEditTools : public QObject {
     Q_OBJECT
 public:
-    explicit TEditTools(TMainForm1& main);
+    explicit TEditTools(TComposerHost& main);
 
     // Cell clipboard ("SigncomposerUnits").
     void MenuItemCopyClick();
@@ -62,7 +63,8 @@ private:
     // Copy, Cut and Paste leave animation, call and graphic frames alone.
     bool CellsAllowed() const;
 
-    TMainForm1& main_;
+    TComposerHost& main_;
+    QMainWindow& window_;
     TBinClipboard binClipboard_{"SigncomposerUnits"};
     QDockWidget* frameInspectorDock_;
     TFrameSelectForm* frameSelectForm_;

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -18,13 +19,16 @@ class QAction;
 class QLabel;
 class QMenu;
 class QToolButton;
-class TMainForm1;
+class QMainWindow;
+class TBFramePropertyForm;
+class TComposerHost;
+class TEditTools;
 class TSimulatorForm;
 
 class TFrameCommands : public QObject {
     Q_OBJECT
 public:
-    TFrameCommands(TMainForm1& main, QMenu& frameMenu);
+    TFrameCommands(TComposerHost& main, QMenu& frameMenu, TEditTools& editTools, TBFramePropertyForm& propertyForm);
     ~TFrameCommands() override;
 
     // "&Functions" (Ctrl+F): the function codes of the current line of the
@@ -73,6 +77,9 @@ public:
     QToolButton* SpeedButton15() const { return speedButton15_; }
     // Runs while the previews have the editor disabled (for tests).
     bool EditorDisabled() const { return editorDisabled_; }
+    // The main window's other panels, which a preview disables with the
+    // editor and enables again when it ends.
+    std::function<void(bool enabled)> onEditorEnabled;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -88,7 +95,10 @@ private:
     void Pause(TSimulatorForm& simulator, int64_t ms);
     void CentreSimulator(TSimulatorForm& simulator);
 
-    TMainForm1& main_;
+    TComposerHost& main_;
+    QMainWindow& window_;
+    TEditTools& editTools_;
+    TBFramePropertyForm& propertyForm_;
     TSimulatorForm* mainSimulator_;
     TSimulatorForm* previewAllSimulator_;
     QLabel* backImage_;

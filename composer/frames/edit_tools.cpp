@@ -1,10 +1,11 @@
-#include "composer/app/edit_tools.h"
+#include "composer/frames/edit_tools.h"
 
 #include <QAction>
 #include <QDockWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QEvent>
+#include <QMainWindow>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTimer>
@@ -20,41 +21,43 @@
 #include "composer/frames/graphic_frame_editor.h"
 #include "composer/frames/graphic_item_edit_form.h"
 #include "composer/frames/logo_select_form.h"
-#include "composer/app/main_form.h"
+#include "composer/frames/composer_host.h"
+#include "composer/settings/program_setup.h"
 #include "composer/settings/undo_manager.h"
 #include "model/frame_clipboard.h"
 
-TEditTools::TEditTools(TMainForm1& main) : QObject(&main), main_(main) {
+TEditTools::TEditTools(TComposerHost& main)
+    : QObject(&main.HostWindow()), main_(main), window_(main.HostWindow()) {
     setObjectName("EditTools");
-    FunctionForm(&main);
-    animForm_ = new TAnimForm(&main);
-    callFrameDialog_ = new TCallFrameDialog(&main);
-    logoSelectForm_ = new TLogoSelectForm(&main);
+    FunctionForm(&window_);
+    animForm_ = new TAnimForm(&window_);
+    callFrameDialog_ = new TCallFrameDialog(&window_);
+    logoSelectForm_ = new TLogoSelectForm(&window_);
     logoSelectForm_->insertLogo = [this](const std::string& path, int n) { InsertLogo(path, n); };
-    tokenSelectForm_ = new TTokenSelectForm(&main);
+    tokenSelectForm_ = new TTokenSelectForm(&window_);
     tokenSelectForm_->insertCell = [this](const ETextCell& cell) { InsertCell(cell); };
-    graphicItemEditForm_ = new TGraphicFrameItemEditForm(*logoSelectForm_, &main);
+    graphicItemEditForm_ = new TGraphicFrameItemEditForm(*logoSelectForm_, &window_);
     graphicItemEditForm_->currentEditor = [this]() -> TGraphicFrameEditor* {
         EFrameControl* control = main_.FrameControl(EditorState().CurrentIndex());
         return control ? control->GraphicEditor() : nullptr;
     };
     graphicItemEditForm_->mainKeyDown = [this](QKeyEvent* key) { main_.HostKeyDown(key); };
     // The frame inspector stands at the right of the main window.
-    frameInspectorDock_ = new QDockWidget(&main);
+    frameInspectorDock_ = new QDockWidget(&window_);
     frameInspectorDock_->setObjectName("FrameInspectorDock");
     frameInspectorDock_->setTitleBarWidget(new QWidget(frameInspectorDock_));
     frameInspectorDock_->setFeatures(QDockWidget::NoDockWidgetFeatures);
     frameSelectForm_ = new TFrameSelectForm(main, frameInspectorDock_);
     frameInspectorDock_->setWidget(frameSelectForm_);
     frameSelectForm_->SetClientWidth(ProgramData().SignWidth + 35);
-    main.addDockWidget(Qt::RightDockWidgetArea, frameInspectorDock_);
+    window_.addDockWidget(Qt::RightDockWidgetArea, frameInspectorDock_);
     {
         TIniFile ini(main.Data().SettingsFile());
         frameInspectorDock_->setVisible(ini.ReadBool("VIEW", "FRAMEINSPECTOR", false));
     }
 
     auto make = [this](const char* name, void (TEditTools::*slot)(), const char* key) {
-        auto* action = new QAction(&main_);
+        auto* action = new QAction(&window_);
         action->setObjectName(name);
         if (key) action->setShortcut(QKeySequence(key));
         connect(action, &QAction::triggered, this, slot);
@@ -67,7 +70,7 @@ TEditTools::TEditTools(TMainForm1& main) : QObject(&main), main_(main) {
     main.EditMenu()->addAction(menuItemCut_);
     main.EditMenu()->addAction(menuItemCopy_);
     main.EditMenu()->addAction(menuItemPaste_);
-    if (auto* bar = main.findChild<QToolBar*>("StandardTool")) {
+    if (auto* bar = window_.findChild<QToolBar*>("StandardTool")) {
         bar->addSeparator();
         const char* names[] = {"SpeedButton5", "SpeedButton4", "SpeedButton6"};
         QAction* actions[] = {menuItemCut_, menuItemCopy_, menuItemPaste_};
@@ -83,7 +86,7 @@ TEditTools::TEditTools(TMainForm1& main) : QObject(&main), main_(main) {
     menuItemLogoFileInspector_->setCheckable(true);
     main.ViewMenu()->addAction(menuItemFrameInspector_);
     main.ViewMenu()->addAction(menuItemLogoFileInspector_);
-    main.installEventFilter(this);
+    window_.installEventFilter(this);
 
     timer_ = new QTimer(this);
     timer_->setInterval(200);
@@ -101,7 +104,7 @@ void TEditTools::RetranslateUi() {
 }
 
 bool TEditTools::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &main_ && event->type() == QEvent::LanguageChange) RetranslateUi();
+    if (watched == &window_ && event->type() == QEvent::LanguageChange) RetranslateUi();
     return QObject::eventFilter(watched, event);
 }
 
@@ -114,7 +117,7 @@ bool TEditTools::CellsAllowed() const {
 void TEditTools::TimerTimer() {
     const EFrame* frame = EditorState().CurrentFrame();
     const bool graphic = frame != nullptr && frame->type == kFrameGraphic;
-    if (main_.isVisible() && graphic != graphicItemEditForm_->isVisible()) graphicItemEditForm_->setVisible(graphic);
+    if (window_.isVisible() && graphic != graphicItemEditForm_->isVisible()) graphicItemEditForm_->setVisible(graphic);
     menuItemFrameInspector_->setChecked(frameInspectorDock_->isVisible());
     menuItemLogoFileInspector_->setChecked(logoSelectForm_->isVisible());
     const bool cells = CellsAllowed() && frame->type != kFrameBackground;
@@ -210,7 +213,7 @@ void TEditTools::InsertCell(const ETextCell& cell) {
     if (!main_.Editor().InsertCell(cell)) return;
     state.Compile();
     main_.FrameChanged(main_.FrameControl(state.CurrentIndex()));
-    main_.activateWindow();
+    window_.activateWindow();
 }
 
 void TEditTools::InsertLogo(const std::string& path, int picture) {
@@ -219,7 +222,7 @@ void TEditTools::InsertLogo(const std::string& path, int picture) {
     // the frame's text as well.
     if (state.CurrentFrame() == nullptr) return;
     if (state.CurrentFrame()->type == kFrameBackground) {
-        main_.statusBar()->showMessage(
+        window_.statusBar()->showMessage(
             tr("A logo goes into the text of a text frame: make this frame one with its A button first."), 10000);
         return;
     }

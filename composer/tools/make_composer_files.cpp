@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "base/file_util.h"
-#include "composer/sign_setup.h"
+#include "composer/settings/sign_setup.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

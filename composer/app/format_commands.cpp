@@ -1,0 +1,407 @@
+#include "composer/app/format_commands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QScrollBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "base/exceptions.h"
+#include "base/file_util.h"
+#include "base/ini_file.h"
+#include "base/program_files.h"
+#include "base/report.h"
+#include "base/text.h"
+#include "composer/frames/bframe_logo_select_form.h"
+#include "composer/frames/bframe_property_form.h"
+#include "composer/settings/change_size_form.h"
+#include "composer/frames/edit_tools.h"
+#include "composer/settings/editor_state.h"
+#include "composer/text/font_file_forms.h"
+#include "composer/frames/frame_editor.h"
+#include "composer/frames/frame_select_form.h"
+#include "composer/app/main_form.h"
+#include "composer/settings/reconst.h"
+#include "composer/text/text_attributes.h"
+#include "composer/text/tool_panel.h"
+#include "composer/settings/undo_manager.h"
+#include "model/frame.h"
+#include "model/logo_manager.h"
+#include "model/message_document.h"
+#include "model/program_data.h"
+#include "model/sign_font.h"
+#include "signlink/file_helpers.h"
+
+namespace {
+TFormatCommands::TRunAndWait& RunHook() {
+    static TFormatCommands::TRunAndWait hook;
+    return hook;
+}
+
+// Runs the program in the folder with one argument until it ends.
+bool RunAndWait(const std::string& program, const std::string& argument, const std::string& folder,
+                const std::function<void()>& idle) {
+    if (RunHook()) return RunHook()(program, argument, idle);
+    QProcess process;
+    process.setWorkingDirectory(QString::fromStdString(folder));
+    process.start(QString::fromStdString(program), {QString::fromStdString(argument)});
+    if (!process.waitForStarted(5000)) return false;
+    while (!process.waitForFinished(200)) {
+        if (process.state() == QProcess::NotRunning) break;
+        idle();
+    }
+    return true;
+}
+
+QLineEdit* ZoomEdit(const char* name, QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::NoFocus);
+    edit->setFixedWidth(36);
+    return edit;
+}
+}  // namespace
+
+void TFormatCommands::SetRunAndWaitHook(TRunAndWait hook) { RunHook() = std::move(hook); }
+
+TFormatCommands::TFormatCommands(TMainForm1& main) : QObject(&main), main_(main) {
+    setObjectName("FormatCommands");
+    toolPanel_ = new TToolPanel(main);
+    main.addToolBarBreak();
+    main.addToolBar(toolPanel_);
+
+    // The zoom buttons of the standard tool bar; the tool panel keeps the
+    // twin label, never shown, from which the buttons read the scale.
+    QToolBar* standard = main.standardTool_;
+    standard->addSeparator();
+    auto button = [&](const char* name, const char* text) {
+        auto* b = new QToolButton(&main);
+        b->setObjectName(name);
+        b->setText(text);
+        b->setFocusPolicy(Qt::NoFocus);
+        standard->addWidget(b);
+        return b;
+    };
+    zoomOut_ = button("SpeedButton7", "-");
+    zoomLabel_ = ZoomEdit("ZoomEdit", &main);
+    standard->addWidget(zoomLabel_);
+    zoomIn_ = button("SpeedButton8", "+");
+    connect(zoomOut_, &QToolButton::clicked, this, [this] { SpeedButton7Click(); });
+    connect(zoomIn_, &QToolButton::clicked, this, [this] { SpeedButton8Click(); });
+    hiddenZoomLabel_ = ZoomEdit("ZoomEdit2", toolPanel_);
+    hiddenZoomLabel_->hide();
+
+    changeSizeForm_ = std::make_unique<TChangeSizeForm>();
+    importFontFileForm_ = std::make_unique<TImportFontFileForm>();
+    selectFontForm_ = std::make_unique<TSelectFontForm>();
+    bFramePropertyForm_ = std::make_unique<TBFramePropertyForm>(main);
+    bFrameLogoSelectForm_ = std::make_unique<TBFrameLogoSelectForm>();
+    bFrameLogoSelectForm_->onLastAniDir = [this](const std::string& folder) {
+        TComposerData& data = main_.Data();
+        data.prefs.lastAniDir = folder;
+        TIniFile ini(data.SettingsFile());
+        ini.WriteString("PREFERENCE", "LastAniDir", folder);
+    };
+    CreateMenus();
+    RetranslateUi();
+    main.installEventFilter(this);
+    ResetForSign();
+}
+
+TFormatCommands::~TFormatCommands() { MessageDocument().extFonts = nullptr; }
+
+void TFormatCommands::CreateMenus() {
+    QMenuBar* bar = main_.menuBar();
+    auto item = [this](QMenu* menu, const char* name, auto run) {
+        QAction* a = menu->addAction(QString());
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, [this, run] {
+            try {
+                (this->*run)();
+            } catch (const std::exception& e) {
+                ReportMessage(e.what(), "ERROR", TReportIcon::Error);
+            }
+        });
+        return a;
+    };
+    // One "&Setup" menu: the sending commands may have made it already.
+    // The menus made here go before Help, which stays last.
+    QAction* help = main_.helpMenu_ ? main_.helpMenu_->menuAction() : nullptr;
+    auto menu = [bar, help](const char* name) {
+        auto* m = new QMenu(bar);
+        m->setObjectName(name);
+        bar->insertMenu(help, m);
+        return m;
+    };
+    setupMenu_ = main_.findChild<QMenu*>("Setup1");
+    if (setupMenu_ == nullptr) setupMenu_ = menu("Setup1");
+    else setupMenu_->addSeparator();
+    changeSize1_ = item(setupMenu_, "ChangeSize1", &TFormatCommands::ChangeSize1Click);
+    fontsMenu_ = menu("FontsMenu");
+    importFontFile2_ = item(fontsMenu_, "ImportFontFile2", &TFormatCommands::ImportFontFile2Click);
+    deleteImportedfile1_ = item(fontsMenu_, "DeleteImportedfile1", &TFormatCommands::DeleteImportedfile1Click);
+    editImportedFont1_ = item(fontsMenu_, "EditImportedFont1", &TFormatCommands::EditImportedFont1Click);
+    fontsMenu_->addSeparator();
+    fonteditor1_ = fontsMenu_->addAction(QString());
+    fonteditor1_->setObjectName("Fonteditor1");
+    connect(fonteditor1_, &QAction::triggered, this, [this] { main_.Fonteditor1Click(); });
+    couter1_ = item(main_.frameMenu_, "Couter1", &TFormatCommands::Couter1Click);
+    couter1_->setVisible(false);
+    logoMenu_ = menu("LogoMenu");
+    menuItemLogoBrowse_ = logoMenu_->addAction(QString());
+    menuItemLogoBrowse_->setObjectName("MenuItemLogoBrowse");
+    connect(menuItemLogoBrowse_, &QAction::triggered, this, [this] {
+        if (onLogoBrowse) onLogoBrowse();
+    });
+}
+
+void TFormatCommands::RetranslateUi() {
+    setupMenu_->setTitle(tr("&Setup"));
+    changeSize1_->setText(tr("Sign Se&tup"));
+    fontsMenu_->setTitle(tr("Fon&ts"));
+    importFontFile2_->setText(tr("Import Font File"));
+    deleteImportedfile1_->setText(tr("Delete Imported Font"));
+    editImportedFont1_->setText(tr("Edit Imported Font"));
+    fonteditor1_->setText(tr("Nuvix Font Editor"));
+    logoMenu_->setTitle(tr("&Logo"));
+    menuItemLogoBrowse_->setText(tr("&Browse"));
+    couter1_->setText(tr("Counter"));
+    zoomOut_->setToolTip(tr("Zoom Out"));
+    zoomIn_->setToolTip(tr("Zoom In"));
+}
+
+bool TFormatCommands::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &main_ && event->type() == QEvent::LanguageChange) RetranslateUi();
+    return QObject::eventFilter(watched, event);
+}
+
+void TFormatCommands::ResetForSign() {
+    // The sign font was made again: its external-font list works on the
+    // program's font folder and travels with the message.
+    if (EFont* font = SignFont()) {
+        if (font->ExtFonts().Folder() != main_.Data().extFontFolder) font->SetExtFontFolder(main_.Data().extFontFolder);
+        MessageDocument().extFonts = &font->ExtFonts();
+    }
+    toolPanel_->ResetForSign();
+    const QString label = QString("%1x").arg(main_.Data().settings.xScale);
+    zoomLabel_->setText(label);
+    hiddenZoomLabel_->setText(label);
+}
+
+void TFormatCommands::FrameKindChanged(EFrame* frame) {
+    if (frame != nullptr && (frame->type == kFrameBackground) != toolsForBackground_) FrameSelected(frame);
+}
+
+void TFormatCommands::FrameSelected(EFrame* frame) {
+    const bool background = frame != nullptr && frame->type == kFrameBackground;
+    toolsForBackground_ = background;
+    toolPanel_->EnableToolPanel(frame != nullptr && !background);
+    menuItemLogoBrowse_->setEnabled(frame != nullptr && !background);
+    TBFramePropertyForm& property = *bFramePropertyForm_;
+    if (background) {
+        if (property.Frame() != frame) property.SetFrame(frame);
+        if (main_.isVisible() && !property.isVisible() && !ProgramData().PreviewMode) property.show();
+    } else {
+        property.SetFrame(nullptr);
+        property.hide();
+    }
+}
+
+// ---------------------------------------------------------------- zoom
+
+void TFormatCommands::Zoom(int scale) {
+    TComposerSettings& settings = main_.Data().settings;
+    settings.xScale = settings.yScale = scale;
+    const QString label = QString("%1x").arg(settings.xScale);
+    zoomLabel_->setText(label);
+    hiddenZoomLabel_->setText(label);
+    ProgramData().PixelScaleX = main_.PixelScaleX();
+    ProgramData().PixelScaleY = main_.PixelScaleY();
+    for (int i = 0; i < main_.FrameControlCount(); ++i) main_.FrameControl(i)->SetFrameSize();
+    main_.UpdateHScrollBar();
+    main_.ArrangeFrames();
+    main_.hScrollBar_->setValue(0);
+    if (EFrameControl* control = main_.FrameControl(EditorState().CurrentIndex()))
+        if (control->isVisible()) control->setFocus();
+}
+
+void TFormatCommands::SpeedButton7Click() {
+    const int scale = ScaleOfLabel(hiddenZoomLabel_->text().toStdString());
+    const int zoomed = ZoomedOut(scale);
+    Zoom(zoomed != scale ? zoomed : main_.Data().settings.xScale);
+}
+
+void TFormatCommands::SpeedButton8Click() {
+    const int scale = ScaleOfLabel(hiddenZoomLabel_->text().toStdString());
+    const int zoomed = ZoomedIn(scale);
+    Zoom(zoomed != scale ? zoomed : main_.Data().settings.xScale);
+}
+
+// ---------------------------------------------------------------- logos
+
+bool TFormatCommands::InsertLogo(const std::string& fileName, int pictureNumber) {
+    TEditorState& state = EditorState();
+    if (state.CurrentFrame() == nullptr || !main_.Editor().TakesText()) return false;
+    main_.Undo().SaveFrame(state);
+    ELogoManager& logos = MessageDocument().logos;
+    if (logos.UsePictureByNumber(fileName, pictureNumber) == -1) return false;
+    ETextCell cell;
+    cell.code = kCellLogo;
+    cell.color = static_cast<uint8_t>(logos.currentFile);
+    cell.font = static_cast<uint8_t>(logos.currentPicture);
+    if (!main_.Editor().InsertCell(cell)) return false;
+    main_.SetMessageChanged(true);
+    main_.RepaintAllFrames();
+    return true;
+}
+
+void TFormatCommands::Couter1Click() {
+    EWorkBuffer& grid = EditorState().grid;
+    if (EditorState().CurrentFrame() == nullptr) return;
+    grid.extra[static_cast<size_t>(grid.currentLine)] = CounterRecord(grid.currentLine);
+}
+
+// ---------------------------------------------------------------- sign setup
+
+void TFormatCommands::ChangeSize1Click() {
+    TProgramData& pd = ProgramData();
+    TComposerData& data = main_.Data();
+    int rowHeight = pd.SevenRowSign ? 7 : 8;
+    if (data.settings.customRowHeight > 0) rowHeight = data.settings.customRowHeight;
+    TChangeSizeForm& form = *changeSizeForm_;
+    form.WidthPixels = pd.SignWidth;
+    form.HeightPixels = pd.SignLines * rowHeight;
+    form.SevenRows = pd.SevenRowSign;
+    form.ColorMode = pd.SignColorMode;
+    form.Yellow = pd.YellowMono;
+    form.R4B4 = pd.R4B4Mode;
+    form.CustomRowHeight = data.settings.customRowHeight;
+    if (!form.Execute()) return;
+
+    std::string question = Format(tr("Do you want to change to %d X %d").toStdString().c_str(), form.HeightPixels,
+                                  form.WidthPixels);
+    question = Format(tr("%s and %s colors.").toStdString().c_str(), question.c_str(),
+                      ColorModeName(form.ColorMode, form.R4B4).c_str());
+    if (AskQuestion(question, LoadResStd(sQuery), TReportButtons::YesNo) != TReportAnswer::Yes) return;
+    const int newRowHeight = form.SevenRows ? 7 : 8;
+    const int lines = (form.HeightPixels + newRowHeight - 1) / newRowHeight;
+    if (!main_.FormCloseQuery()) return;
+
+    // The chosen row height holds from now on: the custom height of the
+    // settings does not override it for this sign.
+    data.settings.customRowHeight = 0;
+    TSignGeometry g = CurrentGeometry();
+    g.sevenRow = form.SevenRows;
+    g.colorMode = static_cast<uint8_t>(form.ColorMode);
+    g.yellowMono = form.Yellow;
+    pd.R4B4Mode = form.R4B4;
+    main_.SetMessageChanged(false);
+    {
+        TIniFile ini(data.SettingsFile());
+        SavePreferenceSettings(ini, data.prefs, QDir::currentPath().toStdString(), form.HeightPixels,
+                               form.WidthPixels, g.colorMode, g.sevenRow, g.yellowMono);
+    }
+    g.width = form.WidthPixels;
+    g.lines = lines;
+    g.rowHeight = newRowHeight;
+    SetCurrentGeometry(g);
+    main_.EditTools().FrameSelectForm().SetClientWidth(g.width + 35);
+    SaveSignSetup();
+    BuildPalettesAndTypingColours();
+    MessageDocument().logos.Clear();
+    {
+        TIniFile ini(data.SettingsFile());
+        ReadPreferenceSettings(ini, data.programFolder, g.lines, data.prefs);
+    }
+    main_.ResetEditorForSign();
+    data.newFileName = "NEW" + g.MessageFileExt();
+    main_.MenuItemNewFileClick();
+    main_.busy_ = false;
+    main_.SetMessageFileFilters();
+    data.prefs.lastMsgName.clear();
+    main_.RebuildSignSizeMenu();
+}
+
+void TFormatCommands::SaveSignSetup() {
+    const std::string folder = main_.Data().programFolder;
+    QDir::setCurrent(QString::fromStdString(folder));
+    try {
+        RewriteSignSetupHeader(main_.Data().SignSetupFile(), CurrentGeometry());
+        // The graphic creator reads the new sign from its hand-over files.
+        const TProgramData& data = ProgramData();
+        const int32_t mode = data.SignColorMode;
+        // One file on a case-sensitive file system: the name the start
+        // hand-over writes.
+        WriteFileAtomic(folder + "graphicmaker.dat", &mode, sizeof mode);
+        TIniFile ini(folder + "GRAPHICMAKER.INI");
+        ini.WriteInteger("SYSTEM", "DefaultWidth", data.SignWidth);
+        ini.WriteInteger("SYSTEM", "DefaultHeight", data.SignLines * (data.SevenRowSign ? 7 : 8));
+        ini.WriteBool("SYSTEM", "LCAP_SIGN", data.SevenRowSign);
+        ini.WriteBool("SYSTEM", "ImportEnabled", true);
+    } catch (const std::exception& e) {
+        // The new sign stays in use for this session; only the file keeps
+        // the old one.
+        ReportMessage(e.what(), "ERROR", TReportIcon::Error);
+    }
+}
+
+// ---------------------------------------------------------------- fonts
+
+void TFormatCommands::ImportFontFile2Click() {
+    TImportFontFileForm& form = *importFontFileForm_;
+    form.setWindowTitle(tr("Import Font"));
+    form.SetFileExtension("PTN");
+    std::string path;
+    if (!form.Execute(path)) return;
+    const std::string folder = main_.Data().extFontFolder;
+    if (ExtractDirPart(path) == folder) {
+        ReportMessage(Format(tr("Cannot Import Font from %s...").toStdString().c_str(), folder.c_str()), "ERROR",
+                      TReportIcon::Error);
+        return;
+    }
+    CopyFileToFolder(path, folder);
+    toolPanel_->AddExtFontName(ExtractFileName(path));
+}
+
+void TFormatCommands::DeleteImportedfile1Click() {
+    if (toolPanel_->FontNameList().empty()) {
+        ReportMessage(tr("No Imported Font available...").toStdString(), "Info", TReportIcon::Information);
+        return;
+    }
+    TSelectFontForm& form = *selectFontForm_;
+    form.setWindowTitle(tr("Delete Font"));
+    form.SetButtonCaption(tr("Delete"));
+    if (form.Execute(toolPanel_->FontNameList()) != 1 || form.ResultText().empty()) return;
+    const std::string name = ExtractFileName(form.ResultText());
+    QFile::remove(QString::fromStdString(main_.Data().extFontFolder + name));
+    toolPanel_->RemoveExtFontName(name);
+}
+
+void TFormatCommands::EditImportedFont1Click() {
+    if (toolPanel_->FontNameList().empty()) {
+        ReportMessage(tr("No Imported Font available...").toStdString(), "Info", TReportIcon::Information);
+        return;
+    }
+    TSelectFontForm& form = *selectFontForm_;
+    form.setWindowTitle(tr("Edit Font"));
+    form.SetButtonCaption(tr("Edit"));
+    if (form.Execute(toolPanel_->FontNameList()) != 1 || form.ResultText().empty()) return;
+    const std::string path = main_.Data().extFontFolder + ExtractFileName(form.ResultText());
+    const std::string program = FindSiblingProgram("glyphbench", main_.Data().programFolder);
+    if (program.empty()) {
+        ReportMessage(SiblingProgramMissingText("glyphbench"), "ERROR", TReportIcon::Error);
+        return;
+    }
+    const bool ran = RunAndWait(program, path, main_.Data().programFolder, [this] {
+        main_.repaint();
+        QApplication::processEvents();
+    });
+    if (!ran) ReportMessage(program + " cannot be started.", "ERROR", TReportIcon::Error);
+}

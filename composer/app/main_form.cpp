@@ -1,0 +1,631 @@
+#include "composer/signdialogs/sign_menu.h"
+#include "composer/app/main_form.h"
+#include "composer/app/main_form_private.h"
+#include "composer/app/main_form_send.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QDir>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QFileInfo>
+#include <QTime>
+#include <QMenuBar>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <algorithm>
+
+#include "base/exceptions.h"
+#include "base/file_util.h"
+#include "base/ini_file.h"
+#include "base/report.h"
+#include "base/text.h"
+#include "model/file_source.h"
+#include "composer/settings/about_box.h"
+#include "composer/frames/color256_select_form.h"
+#include "composer/frames/edit_tools.h"
+#include "composer/frames/frame_commands.h"
+#include "composer/app/composer_wiring.h"
+#include "composer/settings/editor_state.h"
+#include "composer/app/format_commands.h"
+#include "composer/frames/gvar_select_form.h"
+#include "composer/text/tool_panel.h"
+#include "composer/settings/form_locale.h"
+#include "composer/settings/form_show_log.h"
+#include "composer/frames/frame_editor.h"
+#include "composer/settings/language.h"
+#include "composer/frames/line_renderer.h"
+#include "composer/app/media_menu.h"
+#include "composer/settings/overwrite_query_form.h"
+#include "composer/settings/query_delete_form.h"
+#include "composer/settings/query_save_form.h"
+#include "composer/settings/reconst.h"
+#include "composer/settings/ui_hooks.h"
+#include "composer/settings/undo_manager.h"
+#include "model/frame.h"
+#include "model/message_document.h"
+#include "model/message_file.h"
+#include "model/palettes.h"
+#include "model/program_data.h"
+#include "preview/media_browse_form.h"
+#include "schedlink/schedlink.h"
+#include "signlink/file_helpers.h"
+#include "signlink/legacy_link.h"
+
+TMainForm1::TMainForm1(const TOptions& options, QWidget* parent) : QMainWindow(parent) {
+    setObjectName("MainForm1");
+    boundsRestoring_ = true;
+    data_.programFolder = IncludeTrailingPathDelimiter(
+        options.programFolder.empty() ? ProgramFileFolder() : options.programFolder);
+    ForceDirectories(data_.programFolder);
+    // The transfer library reads the hand-over file and "Control.cmd" from
+    // the folder they are written to.
+    SetSchedlinkProgramFolder(data_.programFolder.c_str());
+    // Pictures are read through the message's file container, which takes
+    // each file from disk at its first use: the message carries every
+    // picture it names, wherever the operator chose it.
+    SetFileSource(&MessageDocument().container);
+    commandLineFile_ = options.commandLineFile;
+
+    if (!options.signAddress.empty()) {
+        TIniFile ini(data_.SettingsFile());
+        ini.WriteString("SIGN", "InternetIP", options.signAddress);
+        ini.WriteBool("SIGN", "USEINTERNET", true);
+    }
+    int32_t customRowHeight = 0;
+    {
+        TIniFile ini(data_.SettingsFile());
+        customRowHeight = ini.ReadInteger("SIGN", "CustomRowHeight", 0);
+    }
+    programDataStatus_ = InitProgramData(data_, customRowHeight);
+    renderer_ = MakeSignLineRenderer();
+    editor_ = std::make_unique<TFrameEditor>(EditorState(), *renderer_, *data_.undo);
+
+    {
+        TIniFile ini(data_.SettingsFile());
+        data_.settings.Read(ini, data_.programFolder);
+        ReadPreferenceSettings(ini, data_.programFolder, ProgramData().SignLines, data_.prefs);
+    }
+    TSend& link = *data_.sendLink;
+    link.SetBaudRate(data_.settings.baud);
+    link.SetComPort(data_.settings.comPort);
+    link.SetInternetIP(data_.settings.internetIP);
+    link.SetInternetPort(data_.settings.internetPort);
+    ProgramData().SignIdList = data_.settings.signIdList;
+    ProgramData().MessageRepeat = data_.settings.repeat;
+    ProgramData().TextCharset = 1;
+    {
+        TIniFile ini(data_.SettingsFile());
+        const bool systemFrench = QLocale::system().language() == QLocale::French;
+        data_.languageName = StartupLanguage(ReadLanguageSetting(ini), systemFrench);
+        if (!InstallLanguage(data_.languageName)) data_.languageName = "ENGLISH";
+    }
+
+    aboutBox_ = new TAboutBox(this);
+    querySaveForm_ = new TQuerySaveForm(this);
+    overwriteQueryForm_ = new TOverwriteQueryForm(this);
+    queryDeleteForm_ = new TQueryDeleteForm(this);
+    formLocale_ = new TFormLocale(this);
+    formShowLog_ = new TFormShowLog(this);
+    color256SelectForm_ = new TColor256SelectForm(this);
+
+    CreateActions();
+    CreateMenus();
+    CreateToolBar();
+    editTools_ = new TEditTools(*this);
+    CreateSendingMenus();
+    CreateFrameArea();
+    formatCommands_ = new TFormatCommands(*this);
+    frameCommands_ = new TFrameCommands(*this, *frameMenu_, *editTools_, formatCommands_->BFramePropertyForm());
+    frameCommands_->onEditorEnabled = [this](bool enabled) {
+        formatCommands_->ToolPanel().setEnabled(enabled);
+        if (QWidget* panel = sending_->hotkeyPanel) panel->setEnabled(enabled);
+    };
+    formatCommands_->ToolPanel().onVariablePicker = [this](bool show) { signMenu_->ShowVariablePicker(show); };
+    signMenu_->VariablePicker().onVisibilityChanged = [this](bool shown) {
+        if (auto* button = formatCommands_->ToolPanel().findChild<QToolButton*>("GVARBtn")) button->setChecked(shown);
+    };
+    WireComposerParts(*this);
+    labelSignSize_ = new QLabel(this);
+    labelSignSize_->setObjectName("LabelSignSize");
+    labelFramePosition_ = new QLabel(this);
+    labelFramePosition_->setObjectName("LabelFramePosition");
+    statusBar()->addWidget(labelSignSize_);
+    statusBar()->addWidget(labelFramePosition_);
+    RebuildSignSizeMenu();
+    signSizeMenu_->menuAction()->setVisible(data_.signSizes.size() >= 2);
+    standardTool_->setVisible(data_.settings.standardTool);
+    menuItemStandardTool_->setChecked(data_.settings.standardTool);
+
+    AddFrame();
+    data_.undo->Reset();
+    ResetEditorForSign();
+    SetMessageChanged(false);
+    Guarded([this] {
+        RegisterFileAssociation(QCoreApplication::applicationFilePath().toStdString(),
+                                CurrentGeometry().MessageFileExt());
+    });
+    SetMessageFileFilters();
+    RestoreBounds();
+    ApplySkin(data_.settings.skinFile);
+    UpdateLanguageChecks();
+    RetranslateUi();
+
+    timer1_ = new QTimer(this);
+    timer1_->setObjectName("Timer1");
+    timer1_->setInterval(200);
+    connect(timer1_, &QTimer::timeout, this, &TMainForm1::Timer1Timer);
+    timer1_->start();
+    backLogoTimer_ = new QTimer(this);
+    backLogoTimer_->setObjectName("BackLogoTimer");
+    backLogoTimer_->setInterval(200);
+    connect(backLogoTimer_, &QTimer::timeout, this, [this] {
+        if (frameCommands_->SimulatorVisible()) return;
+        EFrame* frame = EditorState().CurrentFrame();
+        EFrameControl* control = FrameControl(EditorState().CurrentIndex());
+        if (frame && control && frame->backLogo != kFrameNoBackLogo) control->update();
+    });
+    backLogoTimer_->start();
+}
+
+TMainForm1::~TMainForm1() {
+    for (EFrameControl* control : controls_) control->SetFrame(nullptr, 0);
+    ReleaseProgramData(data_);
+    if (&CurrentFileSource() == &MessageDocument().container) SetFileSource(nullptr);
+}
+
+TUndoManager& TMainForm1::Undo() { return *data_.undo; }
+
+int TMainForm1::PixelScaleX() { return std::clamp(data_.settings.xScale, 1, 16); }
+
+int TMainForm1::PixelScaleY() { return std::clamp(data_.settings.yScale, 1, 16); }
+
+bool TMainForm1::MessageChanged() const { return ProgramData().MessageModified != 0; }
+
+void TMainForm1::SetMessageChanged(bool changed) {
+    ProgramData().MessageModified = changed ? 1 : 0;
+    // The main timer keeps Undo up to date as well; an edit shows it at once.
+    if (menuItemUndo_ != nullptr) menuItemUndo_->setEnabled(data_.undo->count > 0);
+}
+
+std::string TMainForm1::SizeCaptionText() const { return SizeCaption(CurrentGeometry()); }
+
+// ---------------------------------------------------------------- building
+
+void TMainForm1::CreateActions() {
+    auto make = [this](const char* name, auto slot, QKeySequence key = QKeySequence()) {
+        auto* action = new QAction(this);
+        action->setObjectName(name);
+        if (!key.isEmpty()) action->setShortcut(key);
+        connect(action, &QAction::triggered, this, [this, slot] { Guarded([this, slot] { (this->*slot)(); }); });
+        return action;
+    };
+    menuItemNewFile_ = make("MenuItemNewFile", &TMainForm1::MenuItemNewFileClick, QKeySequence("Ctrl+N"));
+    open1_ = make("Open1", &TMainForm1::Open1Click, QKeySequence("Ctrl+O"));
+    merge1_ = make("Merge1", &TMainForm1::Merge1Click);
+    save1_ = make("Save1", &TMainForm1::Save1Click, QKeySequence("Ctrl+S"));
+    saveAs1_ = make("SaveAs1", &TMainForm1::SaveAs1Click);
+    exit1_ = new QAction(this);
+    exit1_->setObjectName("Exit1");
+    connect(exit1_, &QAction::triggered, this, &QWidget::close);
+    menuItemUndo_ = make("MenuItemUndo", &TMainForm1::MenuItemUndoClick, QKeySequence("Ctrl+Z"));
+    menuItemUndo_->setEnabled(false);
+    addFrame1_ = make("AddFrame1", &TMainForm1::AddFrame);
+    insertFrame1_ = new QAction(this);
+    insertFrame1_->setObjectName("InsertFrame1");
+    connect(insertFrame1_, &QAction::triggered, this, [this] {
+        Guarded([this] {
+            InsertFrame(EditorState().CurrentIndex());
+            RenumberFrames();
+        });
+    });
+    deleteFrame1_ = make("DeleteFrame1", &TMainForm1::DeleteFrameBtnClick);
+    addBFrame1_ = make("AddBFrame1", &TMainForm1::AddBFrame1Click);
+    addAFrame1_ = make("AddAFrame1", &TMainForm1::AddAFrame1Click);
+    makeBFrameTransparent1_ = make("MakeBFramebackgroundtransparent1",
+                                   &TMainForm1::MakeBFramebackgroundtransparent1Click);
+    menuItemStandardTool_ = new QAction(this);
+    menuItemStandardTool_->setObjectName("MenuItemStandardTool");
+    menuItemStandardTool_->setCheckable(true);
+    connect(menuItemStandardTool_, &QAction::toggled, this, [this](bool on) {
+        standardTool_->setVisible(on);
+        TIniFile ini(data_.SettingsFile());
+        ini.WriteBool("VIEW", "STANDARDTOOL", on);
+    });
+    english1_ = make("English1", &TMainForm1::English1Click);
+    english1_->setCheckable(true);
+    french1_ = make("French1", &TMainForm1::French1Click);
+    french1_->setCheckable(true);
+    localeItem_ = make("Language1", &TMainForm1::LanguageLocaleClick);
+    signcomposerHelp_ = make("SigncomposerHelp", &TMainForm1::SigncomposerHelpClick, QKeySequence(Qt::Key_F1));
+    about2_ = make("About2", &TMainForm1::About2Click);
+}
+
+void TMainForm1::CreateMenus() {
+    fileMenu_ = menuBar()->addMenu(QString());
+    fileMenu_->addAction(menuItemNewFile_);
+    fileMenu_->addAction(open1_);
+    fileMenu_->addAction(merge1_);
+    fileMenu_->addSeparator();
+    fileMenu_->addAction(save1_);
+    fileMenu_->addAction(saveAs1_);
+    fileMenu_->addSeparator();
+    fileMenu_->addAction(exit1_);
+    editMenu_ = menuBar()->addMenu(QString());
+    editMenu_->addAction(menuItemUndo_);
+    frameMenu_ = menuBar()->addMenu(QString());
+    frameMenu_->addAction(addFrame1_);
+    frameMenu_->addAction(insertFrame1_);
+    frameMenu_->addAction(deleteFrame1_);
+    frameMenu_->addSeparator();
+    frameMenu_->addAction(addAFrame1_);
+    frameMenu_->addAction(addBFrame1_);
+    frameMenu_->addAction(makeBFrameTransparent1_);
+    viewMenu_ = menuBar()->addMenu(QString());
+    viewMenu_->addAction(menuItemStandardTool_);
+    mediaMenu_ = new TMediaMenu(*this, *viewMenu_);
+    signSizeMenu_ = menuBar()->addMenu(QString());
+    signSizeMenu_->setObjectName("SignSize1");
+    languageMenu_ = menuBar()->addMenu(QString());
+    languageMenu_->addAction(english1_);
+    languageMenu_->addAction(french1_);
+    languageMenu_->addSeparator();
+    languageMenu_->addAction(localeItem_);
+    skinMenu_ = menuBar()->addMenu(QString());
+    RebuildSkinMenu();
+    signMenu_ = new TSignMenu(*this, *data_.sendLink, data_.settings);
+    helpMenu_ = menuBar()->addMenu(QString());
+    helpMenu_->addAction(signcomposerHelp_);
+    helpMenu_->addAction(about2_);
+}
+
+void TMainForm1::RebuildSkinMenu() {
+    skinMenu_->clear();
+    const QStringList skins = ShippedSkins();
+    for (const QString& skin : skins) {
+        QAction* item = skinMenu_->addAction(QString());
+        item->setCheckable(true);
+        item->setData(skin);
+        if (skin == kDefaultSkinName) item->setObjectName("MenuItemSkin1");
+        else if (skin == kITunesSkinName) item->setObjectName("MenuItemSkin2");
+        connect(item, &QAction::triggered, this, [this, skin] { ApplySkin(skin.toStdString()); });
+    }
+    skinMenu_->addSeparator();
+    QAction* other = skinMenu_->addAction("...");
+    other->setObjectName("LonghornSlate1");
+    connect(other, &QAction::triggered, this, [this] {
+        const QString path = ChooseFileName(this, TFileDialogKind::Skin, tr("Skin"), ResourceFolder() + "skins",
+                                            tr("Skin Files") + " (*.skn)", "skn");
+        if (!path.isEmpty()) ApplySkin(path.toStdString());
+    });
+    UpdateSkinChecks();
+}
+
+void TMainForm1::CreateToolBar() {
+    standardTool_ = addToolBar(QString());
+    standardTool_->setObjectName("StandardTool");
+    standardTool_->setMovable(false);
+    auto button = [this](const char* name, QAction* action, QStyle::StandardPixmap icon) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(name);
+        b->setIcon(style()->standardIcon(icon));
+        b->setFocusPolicy(Qt::NoFocus);
+        if (action) connect(b, &QToolButton::clicked, action, &QAction::trigger);
+        standardTool_->addWidget(b);
+        return b;
+    };
+    button("SpeedButton1", menuItemNewFile_, QStyle::SP_FileIcon);
+    button("SpeedButton2", open1_, QStyle::SP_DialogOpenButton);
+    button("SpeedButton3", save1_, QStyle::SP_DialogSaveButton);
+    standardTool_->addSeparator();
+    QToolButton* add = button("SpeedButton10", addFrame1_, QStyle::SP_FileDialogNewFolder);
+    add->setIcon(QIcon());
+    add->setText("+");
+    QToolButton* insert = button("SpeedButton9", insertFrame1_, QStyle::SP_ArrowUp);
+    insert->setIcon(QIcon());
+    insert->setText("Ins");
+    QToolButton* del = button("SpeedButton13", deleteFrame1_, QStyle::SP_TrashIcon);
+    (void)del;
+    standardTool_->addSeparator();
+    fixBtn_ = button("FixBtn", nullptr, QStyle::SP_CustomBase);
+    fixBtn_->setIcon(QIcon());
+    fixBtn_->setText("Fix");
+    fixBtn_->setCheckable(true);
+    connect(fixBtn_, &QToolButton::clicked, this, [this] { Guarded([this] { FixBtnClick(); }); });
+    globalBtn_ = button("GlobalBtn", nullptr, QStyle::SP_CustomBase);
+    globalBtn_->setIcon(QIcon());
+    globalBtn_->setText("G");
+    globalBtn_->setCheckable(true);
+    connect(globalBtn_, &QToolButton::clicked, this, [this] { Guarded([this] { GlobalBtnClick(); }); });
+    standardTool_->addSeparator();
+    foreColorBox_ = button("ForeComboBox", nullptr, QStyle::SP_CustomBase);
+    foreColorBox_->setIcon(QIcon());
+    connect(foreColorBox_, &QToolButton::clicked, this, [this] { ForeColorBoxClick(); });
+}
+
+void TMainForm1::CreateFrameArea() {
+    auto* central = new QWidget(this);
+    auto* grid = new QGridLayout(central);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    frameArea_ = new QWidget(central);
+    frameArea_->setObjectName("BackImage");
+    frameArea_->setAutoFillBackground(true);
+    frameArea_->installEventFilter(this);
+    scrollBar1_ = new QScrollBar(Qt::Vertical, central);
+    scrollBar1_->setObjectName("ScrollBar1");
+    scrollBar1_->setPageStep(1);
+    connect(scrollBar1_, &QScrollBar::valueChanged, this, [this](int value) {
+        EditorState().firstShownFrame = value;
+        ArrangeFrames();
+    });
+    hScrollBar_ = new QScrollBar(Qt::Horizontal, central);
+    hScrollBar_->setObjectName("HScrollBar");
+    connect(hScrollBar_, &QScrollBar::valueChanged, this, [this] { ArrangeFrames(); });
+    auto* side = new QWidget(central);
+    auto* sideLayout = new QGridLayout(side);
+    sideLayout->setContentsMargins(0, 0, 0, 0);
+    frameUpBtn_ = new QToolButton(side);
+    frameUpBtn_->setObjectName("FrameUpBtn");
+    frameUpBtn_->setArrowType(Qt::UpArrow);
+    frameUpBtn_->setFocusPolicy(Qt::NoFocus);
+    frameDownBtn_ = new QToolButton(side);
+    frameDownBtn_->setObjectName("FrameDownBtn");
+    frameDownBtn_->setArrowType(Qt::DownArrow);
+    frameDownBtn_->setFocusPolicy(Qt::NoFocus);
+    connect(frameUpBtn_, &QToolButton::clicked, this, [this] { FrameUpDown(false); });
+    connect(frameDownBtn_, &QToolButton::clicked, this, [this] { FrameUpDown(true); });
+    sideLayout->setRowStretch(0, 1);
+    sideLayout->addWidget(frameUpBtn_, 1, 0);
+    sideLayout->addWidget(frameDownBtn_, 2, 0);
+    sideLayout->setRowStretch(3, 1);
+    grid->addWidget(side, 0, 0);
+    grid->addWidget(frameArea_, 0, 1);
+    grid->addWidget(scrollBar1_, 0, 2);
+    grid->addWidget(hScrollBar_, 1, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(0, 1);
+    setCentralWidget(central);
+}
+
+void TMainForm1::RetranslateUi() {
+    if (sending_ != nullptr) RetranslateSendingMenus();
+    fileMenu_->setTitle(tr("&File"));
+    menuItemNewFile_->setText(tr("&New"));
+    open1_->setText(tr("&Open"));
+    merge1_->setText(tr("&Merge"));
+    save1_->setText(tr("&Save"));
+    saveAs1_->setText(tr("Save &As..."));
+    exit1_->setText(tr("E&xit"));
+    editMenu_->setTitle(tr("&Edit"));
+    menuItemUndo_->setText(tr("Undo"));
+    frameMenu_->setTitle(tr("F&rame"));
+    addFrame1_->setText(tr("Add Frame"));
+    insertFrame1_->setText(tr("&Insert Frame"));
+    deleteFrame1_->setText(tr("&Delete Frame"));
+    addAFrame1_->setText(tr("Add AFrame"));
+    addBFrame1_->setText(tr("Add BFrame"));
+    makeBFrameTransparent1_->setText(tr("Make All BFrame Background Transparent"));
+    viewMenu_->setTitle(tr("&View"));
+    menuItemStandardTool_->setText(tr("&Standard Tool"));
+    signSizeMenu_->setTitle(tr("Sign Si&ze"));
+    languageMenu_->setTitle(tr("Language"));
+    english1_->setText(tr("English"));
+    french1_->setText(tr("French"));
+    localeItem_->setText(tr("&Language..."));
+    skinMenu_->setTitle(tr("Skin"));
+    for (QAction* item : skinMenu_->actions()) {
+        if (item->objectName() == "MenuItemSkin1") item->setText(tr("Default"));
+        else if (item->objectName() == "MenuItemSkin2") item->setText(tr("iTunes"));
+        else if (item->data().isValid()) item->setText(QFileInfo(item->data().toString()).baseName());
+    }
+    helpMenu_->setTitle(tr("&Help"));
+    signcomposerHelp_->setText(tr("Signcomposer &Help"));
+    about2_->setText(tr("&About"));
+    standardTool_->setWindowTitle(tr("Standard Tool"));
+    auto hint = [this](const char* name, const QString& text) {
+        if (auto* w = findChild<QWidget*>(name)) w->setToolTip(text);
+    };
+    hint("SpeedButton1", tr("New File"));
+    hint("SpeedButton2", tr("Open File"));
+    hint("SpeedButton3", tr("Save File"));
+    hint("SpeedButton10", tr("Add Frame"));
+    hint("SpeedButton9", tr("Insert Frame"));
+    if (auto* insert = findChild<QToolButton*>("SpeedButton9")) insert->setText(tr("Ins"));
+    if (fixBtn_ != nullptr) fixBtn_->setText(tr("Fix"));
+    hint("SpeedButton13", tr("Delete Frame"));
+    hint("FixBtn", tr("Fix Frame"));
+    hint("GlobalBtn", tr("Global Frame / Individual Lines"));
+    hint("FrameUpBtn", tr("Frame Up"));
+    hint("FrameDownBtn", tr("Frame Down"));
+    hint("ForeComboBox", tr("Text Colour"));
+    UpdateCaption();
+    UpdateStatusLabels();
+}
+
+void TMainForm1::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) RetranslateUi();
+    QMainWindow::changeEvent(event);
+}
+
+void TMainForm1::RestoreBounds() {
+    boundsRestoring_ = true;
+    QRect screen(0, 0, 1280, 800);
+    if (QScreen* s = QGuiApplication::primaryScreen()) screen = s->availableGeometry();
+    TComposerSettings& s = data_.settings;
+    // The first start: most of the screen, centred. The window's frame is
+    // placed, so that its title bar stays on the screen.
+    const bool saved = s.appWidth > 0 && s.appHeight > 0;
+    const int width = std::min(saved ? s.appWidth : screen.width() * 17 / 20, screen.width());
+    const int height = std::min(saved ? s.appHeight : screen.height() * 17 / 20, screen.height());
+    resize(std::max(width, 400), std::max(height, 300));
+    int left = saved ? s.appLeft : screen.x() + (screen.width() - width) / 2;
+    int top = saved ? s.appTop : screen.y() + (screen.height() - height) / 2;
+    left = std::clamp(left, screen.x(), std::max(screen.x(), screen.right() - 100));
+    top = std::clamp(top, screen.y(), std::max(screen.y(), screen.bottom() - 100));
+    move(left, top);
+    boundsRestoring_ = false;
+}
+
+void TMainForm1::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (!boundsRestoring_) {
+        data_.settings.appLeft = x();
+        data_.settings.appTop = y();
+        data_.settings.appWidth = width();
+        data_.settings.appHeight = height();
+    }
+    ArrangeFrames();
+}
+
+bool TMainForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == frameArea_ && event->type() == QEvent::Resize) ArrangeFrames();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (firstShow_) {
+        firstShow_ = false;
+        if (programDataStatus_ <= 0) QTimer::singleShot(0, this, [this] { close(); });
+        UpdateStatusLabels();
+        UpdateCaption();
+        if (EFrameControl* control = FrameControl(EditorState().CurrentIndex())) control->setFocus();
+    }
+}
+
+// ---------------------------------------------------------------- timer
+
+int32_t TMainForm1::BackLogoTimerInterval() const {
+    const EFrame* frame = EditorState().CurrentFrame();
+    return frame ? BackLogoInterval(frame->logoSpeed) : 200;
+}
+
+void TMainForm1::Timer1Timer() {
+    if (busy_ || !isVisible() || timerTickRunning_) return;
+    timerTickRunning_ = true;
+    caretBlack_ = QTime::currentTime().msec() > 600;
+    if (EFrameControl* control = FrameControl(EditorState().CurrentIndex())) control->update();
+    if (timerWorkEnabled_ && !loginDone_ && !RunStartupLogin()) {
+        timerTickRunning_ = false;
+        return;
+    }
+    if (timerWorkEnabled_ && !commandLineFile_.empty()) {
+        const std::string path = commandLineFile_;
+        commandLineFile_.clear();
+        Guarded([this, &path] { OpenCommandLineFile(path); });
+        timerTickRunning_ = false;
+        return;
+    }
+    if (timerWorkEnabled_) {
+        menuItemUndo_->setEnabled(data_.undo->count > 0);
+        backLogoTimer_->setInterval(BackLogoTimerInterval());
+        UpdateStatusLabels();
+    }
+    timerTickRunning_ = false;
+}
+// ---------------------------------------------------------------- help, language, skins
+
+void TMainForm1::SigncomposerHelpClick() {
+    const QString path = QFileInfo(ResourceFolder() + "help/signcomposer.html").absoluteFilePath();
+    if (!QFileInfo::exists(path)) {
+        ReportMessage("Help file signcomposer.html not found\n" + path.toStdString(), "Nuvix Message Composer",
+                      TReportIcon::Error);
+        return;
+    }
+    if (!OpenUrl(QUrl::fromLocalFile(path)))
+        ReportMessage("The desktop's browser could not show " + path.toStdString(), LoadResStd(sError),
+                      TReportIcon::Error);
+}
+
+void TMainForm1::About2Click() { aboutBox_->Execute(Q(data_.versionText), Q(data_.buildDate)); }
+
+void TMainForm1::English1Click() {
+    mediaMenu_->MediaBrowseForm().SaveBounds();
+    InstallLanguage("ENGLISH");
+    TIniFile ini(data_.SettingsFile());
+    StoreLanguageSetting(ini, "ENGLISH");
+    data_.languageName = "ENGLISH";
+    UpdateLanguageChecks();
+    mediaMenu_->MediaBrowseForm().RestoreBounds();
+}
+
+void TMainForm1::French1Click() {
+    mediaMenu_->MediaBrowseForm().SaveBounds();
+    if (!InstallLanguage("FRENCH"))
+        ReportMessage("The French texts could not be loaded; they take effect at the next start.",
+                      LoadResStd(sWarning), TReportIcon::Warning);
+    TIniFile ini(data_.SettingsFile());
+    StoreLanguageSetting(ini, "FRENCH");
+    data_.languageName = "FRENCH";
+    UpdateLanguageChecks();
+    mediaMenu_->MediaBrowseForm().RestoreBounds();
+}
+
+void TMainForm1::UpdateLanguageChecks() {
+    const bool french = data_.languageName == "FRENCH";
+    french1_->setChecked(french);
+    english1_->setChecked(!french);
+}
+
+void TMainForm1::LanguageLocaleClick() {
+    const int32_t charset = ProgramData().TextCharset;
+    formLocale_->SetItemIndex(charset == 178 ? 1 : charset == 177 ? 2 : 0);
+    if (!formLocale_->Execute()) return;
+    const int index = formLocale_->ItemIndex();
+    ProgramData().TextCharset = index == 1 ? 178 : index == 2 ? 177 : 1;
+}
+
+void TMainForm1::ApplySkin(const std::string& name) {
+    const std::string path = ResolveSkinPath(name, data_.programFolder);
+    if (path.empty()) return;
+    if (!LoadSkin(path)) return;
+    data_.settings.skinFile = path;
+    TIniFile ini(data_.SettingsFile());
+    ini.WriteString("SETUP", "SkinFile", path);
+    UpdateSkinChecks();
+}
+
+void TMainForm1::UpdateSkinChecks() {
+    const QString current = Q(data_.settings.skinFile);
+    for (QAction* item : skinMenu_->actions()) {
+        if (!item->isCheckable()) continue;
+        const QString name = item->data().toString();
+        item->setChecked(!name.isEmpty() && current.contains(name));
+    }
+}
+
+void TMainForm1::UpdateColourBox() {
+    const uint32_t c = static_cast<uint32_t>(ProgramData().CurrentCharColors >> 32);
+    QPixmap swatch(16, 16);
+    swatch.fill(QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+    foreColorBox_->setIcon(QIcon(swatch));
+}
+
+void TMainForm1::ForeColorBoxClick() {
+    TProgramData& pd = ProgramData();
+    uint32_t colour = static_cast<uint32_t>(pd.CurrentCharColors >> 32);
+    if (pd.SignColorMode == cmYellow256 || pd.SignColorMode == cmRed256) {
+        const QPoint at = foreColorBox_->mapToGlobal(QPoint(0, foreColorBox_->height()));
+        if (color256SelectForm_->PickColor(at.x(), at.y(), colour) != 0) return;
+    } else {
+        const QColor chosen = QColorDialog::getColor(QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF), this);
+        if (!chosen.isValid()) return;
+        colour = static_cast<uint32_t>(chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16));
+    }
+    pd.CurrentCharColors = (static_cast<uint64_t>(colour) << 32) | (pd.CurrentCharColors & 0xFFFFFFFFu);
+    UpdateColourBox();
+}

@@ -1,0 +1,341 @@
+#pragma once
+// TMainForm1: the composer's main window. Menus and tool bar, the strip of
+// frame controls with its scroll bars, the status labels, the file
+// commands, undo, language and skins. The window holds no format code: it
+// calls the model's message file, the composer's settings and the frame
+// editor.
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "composer/frames/composer_host.h"
+#include "composer/frames/frame_control.h"
+#include "composer/settings/program_setup.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QScrollBar;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class TAboutBox;
+class TColor256SelectForm;
+class TFormLocale;
+class TFormShowLog;
+class TMediaMenu;
+class TOverwriteQueryForm;
+class TQueryDeleteForm;
+class TQuerySaveForm;
+
+class TSignMenu;
+class TFormatCommands;
+class TFrameCommands;
+class TEditTools;
+class TSendingParts;
+class TCommandFile;
+class TInformationForm;
+
+class TMainForm1 : public QMainWindow, public TComposerHost {
+    Q_OBJECT
+public:
+    struct TOptions {
+        std::string programFolder;
+        // The message file to open on the first timer tick.
+        std::string commandLineFile;
+        // The IP address of the sign to send to ("" keeps the settings).
+        std::string signAddress;
+    };
+
+    explicit TMainForm1(const TOptions& options, QWidget* parent = nullptr);
+    ~TMainForm1() override;
+
+    // --- state ---
+    TComposerData& Data() override { return data_; }
+    TSignMenu& SignMenu() { return *signMenu_; }
+    TFormatCommands& FormatCommands() { return *formatCommands_; }
+    TFrameCommands& FrameCommands() { return *frameCommands_; }
+    TMediaMenu& MediaMenu() { return *mediaMenu_; }
+    int32_t ProgramDataStatus() const { return programDataStatus_; }
+    bool MessageChanged() const;
+    void SetMessageChanged(bool changed) override;
+    const std::string& CurrentFileName() const { return data_.currentFileName; }
+    bool Busy() const { return busy_; }
+    std::string SizeCaptionText() const;
+
+    // --- file commands ---
+    // New: false when the operator cancelled the save question.
+    bool MenuItemNewFileClick();
+    // An empty message in place of the open one, without a question.
+    void StartNewMessage();
+    // Whether the file reads whole as a message (the open message and the
+    // sign data stay as they are); what went wrong is shown.
+    bool MessageFileReadable(const std::string& path);
+    void Open1Click();
+    // Save: false when nothing was written.
+    bool Save1Click();
+    void SaveAs1Click();
+    void Merge1Click();
+    // The close question: false refuses closing.
+    bool FormCloseQuery();
+    // Loads a message file that fits the current geometry.
+    void OpenMessage(const std::string& path);
+    // Makes a file's geometry the current one.
+    void AdoptSignGeometry(uint8_t colorMode, int32_t width, int32_t heightPixels);
+    // Reads a message file's sign geometry, asks when it differs from the
+    // current sign and adopts it; false when the file cannot be read or the
+    // operator declines.
+    bool AdoptFileGeometry(const std::string& path);
+    // Opens a message file named on the command line or handed over by a
+    // later start, asking before it adopts another geometry.
+    void OpenCommandLineFile(const std::string& path);
+
+    // --- frames ---
+    void AddFrame() override;
+    void InsertFrame(int index);
+    void DeleteCurrentFrame();
+    void DeleteFrameBtnClick();
+    void AddBFrame1Click();
+    void AddAFrame1Click();
+    void MakeBFramebackgroundtransparent1Click();
+    void FixBtnClick();
+    void GlobalBtnClick();
+    void MenuItemUndoClick();
+    void ArrangeFrames() override;
+    void ScrollToCurrentFrame() override;
+    void SelectFrame(int index) override;
+    int VisibleFrameCount();
+    int FrameAreaHeight();
+    void RepaintAllFrames() override;
+    EFrameControl* FrameControl(int index) override;
+    int FrameControlCount() const override { return static_cast<int>(controls_.size()); }
+
+    // --- help, language, skins ---
+    void SigncomposerHelpClick();
+    void About2Click();
+    void English1Click();
+    void French1Click();
+    void ApplySkin(const std::string& name);
+    const std::string& SkinFile() const { return data_.settings.skinFile; }
+    void LanguageLocaleClick();
+    // Picks a colour for the foreground colour box.
+    void ForeColorBoxClick();
+
+    void Timer1Timer();
+    void UpdateStatusLabels();
+    void UpdateCaption();
+    int32_t BackLogoTimerInterval() const;
+
+    // --- sending, sign commands, connection settings, login, siblings
+    //     (main_form_send.cpp, main_form_commands.cpp) ---
+    void MenuItemGotoSignClick();
+    void SendtoSignasDefaultMessage1Click();
+    // Compiles, saves and sends the message on screen: true when every
+    // sign took it.
+    bool SendCurrentMessage(const std::string& fileName);
+    // The picture, animation and video files the message names that can be
+    // found neither in its file container nor on disk.
+    std::vector<std::string> MissingMessageFiles();
+    // A send that failed: the status line, the send log and a message box.
+    void ShowSendFailure(const std::string& text);
+    bool SendMessageFile(const std::string& fileName, bool clearBoth);
+    void WritePlayListCommand(const std::string& fileName, bool clearBoth);
+    void WriteTransferSettings(int32_t signId);
+    // Calls the transfer library once for each sign of the list: true when
+    // every call succeeded.
+    bool SendFileToSigns(int32_t kind, const std::string& path = std::string());
+    bool SendCommandFile(const TCommandFile& file, const std::string& logLine = std::string());
+    void DirectAdjustBrightness1Click();
+    void AdjustTemperature1Click();
+    void MenuItemSetSignSizeClick();
+    void UpdateConnectionMenu();
+    void EditConnectionSettings();
+    void TEL1Click();
+    void RunPortSearch();
+    void MenuItemChangePasswordClick();
+    // The start-up update check and login; false when the program is to
+    // end.
+    bool RunStartupLogin();
+    void ViewReport1Click();
+    // Checks the update source, downloads a newer version and, once its
+    // SHA-256 is the published one, starts it and ends the program.
+    void Update1Click();
+    void MenuScheduleClick();
+    void MenuLogoEditClick();
+    void Fonteditor1Click();
+    // Starts a sibling program in the program folder; a program that is
+    // not found or does not start is reported in a message box.
+    bool StartSiblingProgram(const char* name);
+    void WriteGraphicCreatorSettings();
+    // Copies the link's current values and the repeat count into the
+    // settings written at the end.
+    void TakeConnectionSettings();
+    // Edit > Preferences.
+    void Preference1Click();
+    // File > Export Files.
+    void ExportFiles1Click();
+    // Hotkeys and express keys: the panel, its popup commands, and the
+    // lists saved when the program ends.
+    void CreateHotkeyButtons();
+    void RefreshHotkeyCaptions();
+    bool HotkeySend(int slot);
+    void HotkeySettings(int slot, bool express);
+    void HotkeyDelete(int slot, bool express);
+    // The hidden "Interval" item: the "Hotkey Interval" dialog.
+    void HotkeyInterval(int slot, bool express);
+    // The hidden Option menu's "&Set Date Name".
+    void SetDateName1Click();
+    // The window that shows the update's progress.
+    TInformationForm& InformationForm();
+    bool ExpressSend(int slot);
+    // The "More..." button: the window of all hotkeys offered.
+    void MoreHotkeysClick();
+    // Keeps the link settings and the hotkey lists at the end.
+    void SaveSendingState();
+    TSendingParts& Sending() { return *sending_; }
+
+    // Dialogs, for the commands and for tests.
+    TAboutBox& AboutBox() { return *aboutBox_; }
+    TQuerySaveForm& QuerySaveForm() { return *querySaveForm_; }
+    TOverwriteQueryForm& OverwriteQueryForm() { return *overwriteQueryForm_; }
+    TQueryDeleteForm& QueryDeleteForm() override { return *queryDeleteForm_; }
+    TFormLocale& FormLocale() { return *formLocale_; }
+    TFormShowLog& FormShowLog() { return *formShowLog_; }
+    TColor256SelectForm& Color256SelectForm() override { return *color256SelectForm_; }
+    QWidget* FrameArea() const override { return frameArea_; }
+    QMenu* EditMenu() const override { return editMenu_; }
+    QMenu* ViewMenu() const override { return viewMenu_; }
+    TEditTools& EditTools() { return *editTools_; }
+
+    // --- TComposerHost ---
+    QMainWindow& HostWindow() override { return *this; }
+    bool HostKeyDown(QKeyEvent* event) override;
+    void SelectFrameControl(EFrameControl* control) override;
+    void FrameChanged(EFrameControl* control) override;
+    TFrameEditor& Editor() override { return *editor_; }
+    TLineRenderer& Renderer() override { return *renderer_; }
+    TUndoManager& Undo() override;
+    int PixelScaleX() override;
+    int PixelScaleY() override;
+    bool CaretBlack() override { return caretBlack_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class TFormatCommands;
+    void CreateActions();
+    void CreateSendingMenus();
+    // Translates the sending menus' items again after a change of language.
+    void RetranslateSendingMenus();
+    // The per-sign loop of every send: the hand-over file, then the
+    // library, with the window disabled; served tells whether the list
+    // named a sign.
+    bool ServeEverySign(int32_t kind, const std::string& path, bool& served);
+    // Runs a sign dialog with the background-frame property window hidden
+    // and the background-logo animation stopped.
+    void AroundSignDialog(const std::function<void()>& dialog);
+    void CreateMenus();
+    void CreateToolBar();
+    void CreateFrameArea();
+    void RetranslateUi();
+    void FormClose();
+    void ResetEditorForSign();
+    void SetMessageFileFilters();
+    void RebuildSignSizeMenu();
+    void RebuildSkinMenu();
+    void SelectSignSize(int index);
+    void UpdateSkinChecks();
+    void UpdateLanguageChecks();
+    void UpdateFrameButtons();
+    void UpdateColourBox();
+    void SyncFrameControls();
+    void FrameUpDown(bool down);
+    void RenumberFrames();
+    void Refresh();
+    void RestoreBounds();
+    void UpdateHScrollBar();
+    // Runs a command, showing an exception that leaves it to the operator.
+    template <typename F>
+    void Guarded(F&& command);
+
+    TComposerData data_;
+    TSignMenu* signMenu_ = nullptr;
+    TFormatCommands* formatCommands_ = nullptr;
+    TFrameCommands* frameCommands_ = nullptr;
+    TMediaMenu* mediaMenu_ = nullptr;
+    TEditTools* editTools_ = nullptr;
+    TSendingParts* sending_ = nullptr;
+    bool loginDone_ = false;
+    int32_t programDataStatus_ = 0;
+    bool busy_ = false;
+    bool boundsRestoring_ = false;
+    bool timerWorkEnabled_ = true;
+    bool timerTickRunning_ = false;
+    bool saveAsRequested_ = false;
+    bool caretBlack_ = false;
+    bool closing_ = false;
+    bool firstShow_ = true;
+    std::string commandLineFile_;
+    QString messageFilter_;
+    QString messageSuffix_;
+
+    std::unique_ptr<TLineRenderer> renderer_;
+    std::unique_ptr<TFrameEditor> editor_;
+    std::vector<EFrameControl*> controls_;
+
+    // Menus and actions (named as the commands are named).
+    QMenu* fileMenu_;
+    QMenu* editMenu_;
+    QMenu* frameMenu_;
+    QMenu* viewMenu_;
+    QMenu* signSizeMenu_;
+    QMenu* languageMenu_;
+    QMenu* skinMenu_;
+    QMenu* helpMenu_;
+    QAction* menuItemNewFile_;
+    QAction* open1_;
+    QAction* merge1_;
+    QAction* save1_;
+    QAction* saveAs1_;
+    QAction* exit1_;
+    QAction* menuItemUndo_ = nullptr;
+    QAction* addFrame1_;
+    QAction* insertFrame1_;
+    QAction* deleteFrame1_;
+    QAction* addBFrame1_;
+    QAction* addAFrame1_;
+    QAction* makeBFrameTransparent1_;
+    QAction* menuItemStandardTool_;
+    QAction* english1_;
+    QAction* french1_;
+    QAction* localeItem_;
+    QAction* signcomposerHelp_;
+    QAction* about2_;
+    QToolBar* standardTool_;
+    QToolButton* fixBtn_;
+    QToolButton* globalBtn_;
+    QToolButton* foreColorBox_;
+    QToolButton* frameUpBtn_;
+    QToolButton* frameDownBtn_;
+    QWidget* frameArea_;
+    QScrollBar* scrollBar1_;
+    QScrollBar* hScrollBar_;
+    QLabel* labelSignSize_;
+    QLabel* labelFramePosition_;
+    QTimer* timer1_;
+    QTimer* backLogoTimer_;
+
+    TAboutBox* aboutBox_;
+    TQuerySaveForm* querySaveForm_;
+    TOverwriteQueryForm* overwriteQueryForm_;
+    TQueryDeleteForm* queryDeleteForm_;
+    TFormLocale* formLocale_;
+    TFormShowLog* formShowLog_;
+    TColor256SelectForm* color256SelectForm_;
+};

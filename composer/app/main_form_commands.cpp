@@ -1,0 +1,543 @@
+// The main window's sign commands of the Command menu, the connection
+// settings of the Setup menu, the login password, the composer log, the
+// sibling programs, the program update, the hotkeys, export and
+// preferences.
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QCheckBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <algorithm>
+
+#include "base/exceptions.h"
+#include "base/file_util.h"
+#include "base/ini_file.h"
+#include "base/program_files.h"
+#include "base/report.h"
+#include "base/text.h"
+#include "composer/signdialogs/comport_edit_form.h"
+#include "composer/settings/composer_log.h"
+#include "composer/signdialogs/direct_brightness_edit_form.h"
+#include "composer/settings/editor_state.h"
+#include "composer/app/export_file_form.h"
+#include "composer/settings/form_show_log.h"
+#include "composer/frames/bframe_property_form.h"
+#include "composer/signdialogs/date_name_edit_form.h"
+#include "composer/app/format_commands.h"
+#include "composer/signdialogs/hotkey_input_form.h"
+#include "composer/signdialogs/hotkey_interval_form.h"
+#include "composer/signdialogs/information_form.h"
+#include "composer/settings/sibling_programs.h"
+#include "composer/signdialogs/sign_menu.h"
+#include "composer/app/main_form.h"
+#include "composer/app/main_form_send.h"
+#include "composer/app/main_form_send_private.h"
+#include "composer/signdialogs/login_form.h"
+#include "composer/signdialogs/more_hotkeys_form.h"
+#include "composer/signdialogs/password_form.h"
+#include "composer/app/pref_form.h"
+#include "composer/app/program_update.h"
+#include "composer/settings/reconst.h"
+#include "composer/app/sending.h"
+#include "composer/signdialogs/sign_dialog_support.h"
+#include "composer/settings/sign_setup.h"
+#include "composer/signdialogs/tel_edit_form.h"
+#include "composer/signdialogs/temperature_edit_form.h"
+#include "composer/settings/ui_hooks.h"
+#include "composer/settings/undo_manager.h"
+#include "model/frame.h"
+#include "model/palettes.h"
+#include "model/message_document.h"
+#include "model/message_file.h"
+#include "model/program_data.h"
+#include "signlink/command_file.h"
+#include "signlink/file_helpers.h"
+#include "signlink/legacy_commands.h"
+#include "signlink/legacy_link.h"
+#include "signlink/schedlink_api.h"
+#include "signlink/send_log.h"
+#include "signlink/sign_ids.h"
+#include "signlink/sign_utils.h"
+#include "signlink/transfer_log.h"
+
+// ---------------------------------------------------------------- sign commands
+
+void TMainForm1::DirectAdjustBrightness1Click() {
+    TDirectBrightnessEditForm form(this);
+    form.setWindowTitle(Qs(LoadResStd(sDirectAdjust)));
+    form.Label1->setText(Qs(LoadResStd(sDirectAdjustBrightness)));
+    form.SetLevel(data_.settings.directAdjust);
+    if (form.Execute() != QDialog::Accepted) return;
+    const int level = std::clamp(form.Level(), 0, 100);
+    TCommandFile file;
+    file.SetBrightness(static_cast<uint8_t>(level));
+    // The level is kept as the last one sent only once it went out.
+    if (SendCommandFile(file)) data_.settings.directAdjust = level;
+}
+
+void TMainForm1::AdjustTemperature1Click() {
+    TTemperatureEditForm form(this);
+    int result = QDialog::Rejected;
+    AroundSignDialog([&form, &result] { result = form.Execute(); });
+    if (result != QDialog::Accepted) return;
+    int offset = 0;
+    if (ParseTemperatureOffset(form.Edit1->text().toStdString(), offset) < 1) {
+        ReportMessage(LoadResStd(sTempFormatError), LoadResStd(sError), TReportIcon::Information);
+        return;
+    }
+    TCommandFile file;
+    file.SetTemperatureOffset(static_cast<int16_t>(offset));
+    SendCommandFile(file);
+}
+
+void TMainForm1::MenuItemSetSignSizeClick() {
+    const TSignGeometry g = CurrentGeometry();
+    TCommandFile file;
+    file.SetSignSize(static_cast<uint32_t>(g.width), static_cast<uint32_t>(g.lines),
+                     SignTypeWord(g.colorMode, g.sevenRow));
+    const int height = g.lines * (g.sevenRow ? 7 : 8);
+    SendCommandFile(file, Format("Set Sign Zize %dX%d ...", height, g.width));
+}
+
+void TMainForm1::AroundSignDialog(const std::function<void()>& dialog) {
+    QWidget* properties = formatCommands_ ? &FormatCommands().BFramePropertyForm() : nullptr;
+    const bool shown = properties && properties->isVisible();
+    if (shown) properties->hide();
+    backLogoTimer_->stop();
+    struct TRestore {
+        QWidget* properties;
+        bool shown;
+        QTimer* timer;
+        ~TRestore() {
+            if (shown) properties->show();
+            timer->start();
+        }
+    } restore{properties, shown, backLogoTimer_};
+    dialog();
+}
+
+void TMainForm1::SetDateName1Click() {
+    TDateNameEditForm form(this);
+    if (!form.Execute()) return;
+    const std::string name = form.FileName();
+    form.Edit1->clear();
+    if (name.empty()) {
+        ShowError(LoadResStd(sNoDateNameFile));
+        return;
+    }
+    TDateNameBlock block{};
+    if (LoadDateNameFile(name, block) != 0) return;
+    RunOnLegacyLink(this, [&] {
+        SendLegacyAdjustCommand(*data_.sendLink, kAdjustDateNames, 0, std::string(block.begin(), block.end()));
+    });
+}
+
+// ---------------------------------------------------------------- connection settings
+
+void TMainForm1::UpdateConnectionMenu() {
+    TSendingParts& s = *sending_;
+    const TSend& link = *data_.sendLink;
+    s.idItem->setText(tr("&ID: ") + Qs(ProgramData().SignIdList));
+    s.baudItem->setText(tr("&Baud: ") + QString::number(link.GetBaudRate()));
+    s.comItem->setText(tr("&Com: ") + QString::number(link.GetComPort()));
+    s.internetItem->setText(tr("Interne&t : ") + Qs(link.GetInternetIP()) + " : " +
+                            QString::number(link.GetInternetPort()));
+    s.telItem->setText(Qs(LoadResStd(sTel) + link.telephone));
+    s.useInternet->setChecked(link.useInternet);
+    s.useModem->setChecked(link.useModem && !link.useInternet);
+    s.directLink->setChecked(!link.useInternet && !link.useModem);
+    for (QAction* a : {s.internetItem, s.telItem, s.comItem, s.baudItem}) a->setEnabled(true);
+    if (link.useInternet) {
+        s.telItem->setEnabled(false);
+        s.comItem->setEnabled(false);
+        s.baudItem->setEnabled(false);
+    } else if (link.useModem) {
+        s.internetItem->setEnabled(false);
+    } else {
+        s.internetItem->setEnabled(false);
+        s.telItem->setEnabled(false);
+    }
+}
+
+void TMainForm1::EditConnectionSettings() {
+    const std::string stringsFile = data_.programFolder + "InitStr.txt";
+    TComportEditForm form(*data_.sendLink, this);
+    form.ModemInitCheckBox->setChecked(data_.settings.userModemInitStr);
+    form.Edit_InitStr->setMaxLength(static_cast<int>(kModemInitStringsSize));
+    form.Edit_InitStr->setText(Qs(LoadModemInitStrings(stringsFile)));
+    if (!form.Execute()) return;
+    data_.settings.userModemInitStr = form.ModemInitCheckBox->isChecked();
+    data_.settings.modemInitStrFile = stringsFile;
+    SaveModemInitStrings(stringsFile, form.Edit_InitStr->text().toStdString());
+    // The dialog stored the list and the link in signcomposer.ini and the
+    // link object.
+    {
+        TIniFile ini(data_.SettingsFile());
+        ProgramData().SignIdList = ini.ReadString("SIGN", "ID", "1");
+        data_.settings.signIdList = ProgramData().SignIdList;
+    }
+    UpdateConnectionMenu();
+    const std::vector<int32_t> ids = SignIds();
+    WriteTransferSettings(ids.empty() ? -1 : ids.front());
+}
+
+void TMainForm1::TEL1Click() {
+    TTelEditForm form(this);
+    form.Edit1->setText(Qs(data_.sendLink->telephone));
+    if (!form.Execute()) return;
+    data_.sendLink->telephone = form.Edit1->text().toStdString();
+    data_.settings.tel = data_.sendLink->telephone;
+    UpdateConnectionMenu();
+}
+
+void TMainForm1::RunPortSearch() {
+    TSend& link = *data_.sendLink;
+    // The serial ports are probed here, in place of an outside tool: the
+    // first of the ports 1..20 that opens becomes the link's port.
+    int found = 0;
+    for (int port = 1; port <= 20 && found == 0; ++port)
+        if (TComportEditForm::PortProbe()(port)) found = port;
+    if (found == 0) {
+        ShowError("No serial port found.");
+        return;
+    }
+    link.SetComPort(found);
+    data_.settings.comPort = found;
+    TIniFile ini(data_.SettingsFile());
+    ini.WriteInteger("SIGN", "COMPORT", found);
+    UpdateConnectionMenu();
+}
+
+// ---------------------------------------------------------------- password
+
+void TMainForm1::MenuItemChangePasswordClick() {
+    TPasswordForm form(this);
+    int32_t hash = 0;
+    if (!form.Execute(hash)) return;
+    data_.settings.passwordHash = hash;
+    TIniFile ini(data_.SettingsFile());
+    ini.WriteInteger("EDITOR", "Password", hash);
+}
+
+// ---------------------------------------------------------------- log
+
+void TMainForm1::ViewReport1Click() {
+    formShowLog_->Memo1()->setPlainText(Qs(ReadComposerLog(data_.programFolder + "SIGNCOMPOSER.LOG")));
+    formShowLog_->Execute();
+}
+
+// ---------------------------------------------------------------- sibling programs
+
+bool TMainForm1::StartSiblingProgram(const char* name) {
+    const std::string program = FindSiblingProgram(name, data_.programFolder);
+    if (program.empty()) {
+        ShowError(SiblingProgramMissingText(name));
+        return false;
+    }
+    // The program works in the composer's program folder, where the
+    // composer wrote what it needs.
+    if (ProgramStarter()(Qs(program), {}, Qs(data_.programFolder))) return true;
+    ShowError(program + " cannot be started.");
+    return false;
+}
+
+void TMainForm1::MenuScheduleClick() {
+    const std::vector<int32_t> ids = SignIds();
+    WriteTransferSettings(ids.empty() ? -1 : ids.front());
+    StartSiblingProgram("signscheduler");
+}
+
+void TMainForm1::WriteGraphicCreatorSettings() {
+    const int32_t mode = CurrentGeometry().colorMode == 253 ? 100 : CurrentGeometry().colorMode;
+    WriteFileAtomic(data_.programFolder + "graphicmaker.dat", &mode, sizeof mode);
+    TIniFile ini(data_.programFolder + "GRAPHICMAKER.INI");
+    ini.WriteString("SYSTEM", "LANGUAGE", data_.languageName);
+    ini.WriteBool("SYSTEM", "ImportEnabled", true);
+}
+
+void TMainForm1::MenuLogoEditClick() {
+    WriteGraphicCreatorSettings();
+    StartSiblingProgram("graphicmaker");
+}
+
+void TMainForm1::Fonteditor1Click() { StartSiblingProgram("glyphbench"); }
+
+// ---------------------------------------------------------------- login
+
+bool TMainForm1::RunStartupLogin() {
+    loginDone_ = true;
+    if (data_.prefs.autoUpdate) Update1Click();
+    if (closing_) return false;
+    if (NormalisePasswordHash(data_.settings.passwordHash) == kNoPasswordHash) return true;
+    TLoginForm form(this);
+    if (form.Execute(data_.settings.passwordHash)) return true;
+    sending_->send->setEnabled(false);
+    sending_->sendDefault->setEnabled(false);
+    sending_->setupMenu->setEnabled(false);
+    sending_->optionMenu->setEnabled(false);
+    save1_->setEnabled(false);
+    saveAs1_->setEnabled(false);
+    QTimer::singleShot(0, this, [this] { close(); });
+    return false;
+}
+
+// ---------------------------------------------------------------- program update
+
+void TMainForm1::Update1Click() {
+    std::string source;
+    {
+        TIniFile ini(data_.SettingsFile());
+        source = ini.ReadString("PREFERENCE", "UPDATE_SOURCE", "");
+    }
+    TUpdater updater(source, data_.programFolder + "Update/");
+    TInformationForm& info = InformationForm();
+    info.ClearCancel();
+    info.onCancel = [&updater] { updater.Cancel(); };
+    info.ShowStatus("Checking Updates...");
+    int32_t code = updater.CheckUpdate("SIGNCOMPOSER", data_.versionText);
+    if (code == 1) {
+        info.ShowStatus(Format("Downloading upgrade file, size %u bytes..", updater.FileSize()));
+        code = updater.DownloadFile();
+    }
+    info.onCancel = nullptr;
+    if (code == 1 && info.Cancelled()) code = kUpdateCancelled;
+    info.hide();
+    if (code != 1) {
+        if (info.Cancelled()) code = kUpdateCancelled;
+        ReportMessage(UpdateResultText(code), LoadResStd(sCheckUpdate), TReportIcon::Information);
+        return;
+    }
+    ReportMessage(LoadResStd(sUpdateDownloaded), LoadResStd(sUpdate), TReportIcon::Information);
+    if (!FormCloseQuery()) return;
+    // The installer replaces the sibling programs: they end first.
+    for (const char* name : {"graphicmaker", "glyphbench"}) {
+        const std::string program = FindSiblingProgram(name, data_.programFolder);
+        if (!program.empty()) EndProgramRunning(program);
+    }
+    ProgramStarter()(Qs(updater.UpdateFileName()), {}, QDir::currentPath());
+    closing_ = true;
+    FormClose();
+    QTimer::singleShot(0, this, [this] { close(); });
+}
+
+TInformationForm& TMainForm1::InformationForm() {
+    if (!sending_->informationForm) sending_->informationForm = new TInformationForm(this);
+    return *sending_->informationForm;
+}
+
+// ---------------------------------------------------------------- hotkeys
+
+void TMainForm1::CreateHotkeyButtons() {
+    TSendingParts& s = *sending_;
+    s.hotkeys = LoadHotkeyFile(data_.programFolder + kHotkeysFile, kHotkeySlots);
+    s.expressKeys = LoadHotkeyFile(data_.programFolder + kExpressKeysFile, kExpressKeySlots);
+    auto* bar = new QToolBar(tr("Hotkey Tool"), this);
+    bar->setObjectName("HotkeyTool");
+    addToolBarBreak();
+    addToolBar(bar);
+    s.hotkeyPanel = bar;
+    auto* panel = new QWidget(bar);
+    panel->setObjectName("HotkeyPanel");
+    bar->addWidget(panel);
+
+    const int count = HotkeyPanelButtonCount(data_.prefs.maxHotkeys);
+    int left = 5;
+    int height = 0;
+    for (int i = 0; i < count; ++i) {
+        auto* button = new QPushButton(panel);
+        button->setObjectName(QString("HotkeyButton%1").arg(i));
+        height = button->sizeHint().height();
+        button->setGeometry(left, 3, 80, height);
+        left += 80 + 5 + (i == 5 ? 20 : 0);
+        s.hotkeyButtons.push_back(button);
+        if (i == 5) {
+            button->setText(Qs(LoadResStd(sMore)));
+            button->setToolTip(Qs(LoadResStd(sMoreHotkeys)));
+            connect(button, &QPushButton::clicked, this, [this] { Shielded([this] { MoreHotkeysClick(); }); });
+            continue;
+        }
+        const bool express = i > 5;
+        const int slot = express ? i - 6 : i;
+        connect(button, &QPushButton::clicked, this, [this, button, slot, express] {
+            QMenu menu(this);
+            menu.setObjectName(express ? "ExpressPopup" : "HotkeyPopup");
+            QAction* send = menu.addAction(tr("&Send"));
+            QAction* settings = menu.addAction(tr("S&ettings"));
+            QAction* del = menu.addAction(tr("Delete"));
+            QAction* interval = menu.addAction(tr("Interval"));
+            interval->setVisible(false);
+            menu.addAction(tr("Stop"))->setVisible(false);
+            QAction* chosen = menu.exec(button->mapToGlobal(QPoint(0, button->height())));
+            Shielded([&] {
+                if (chosen == send) express ? ExpressSend(slot) : HotkeySend(slot);
+                if (chosen == settings) HotkeySettings(slot, express);
+                if (chosen == del) HotkeyDelete(slot, express);
+                if (chosen == interval) HotkeyInterval(slot, express);
+            });
+        });
+    }
+    panel->setFixedSize(left, height + 6);
+    bar->setVisible(data_.prefs.useHotkeys);
+    s.hotkeyTool = new QAction(tr("&Hotkey Tool"), this);
+    s.hotkeyTool->setObjectName("HotkeyTool1");
+    s.hotkeyTool->setCheckable(true);
+    s.hotkeyTool->setChecked(data_.prefs.useHotkeys);
+    connect(s.hotkeyTool, &QAction::toggled, this, [this](bool on) {
+        sending_->hotkeyPanel->setVisible(on);
+        Shielded([this, on] { TIniFile(data_.SettingsFile()).WriteBool("VIEW", "HOTKEY_TOOL", on); });
+    });
+    viewMenu_->addAction(s.hotkeyTool);
+    RefreshHotkeyCaptions();
+}
+
+void TMainForm1::RefreshHotkeyCaptions() {
+    TSendingParts& s = *sending_;
+    for (size_t i = 0; i < s.hotkeyButtons.size(); ++i) {
+        if (i == 5) continue;
+        const bool express = i > 5;
+        const int slot = static_cast<int>(express ? i - 6 : i);
+        const THotkeyItem& item = express ? s.expressKeys.Get(slot) : s.hotkeys.Get(slot);
+        QPushButton* button = s.hotkeyButtons[i];
+        button->setText(Qs(express ? HotkeyCaption(item, slot, true) : HotkeyPanelCaption(item, slot)));
+        button->setToolTip(Qs(ExtractNamePart(item.fileName)));
+    }
+}
+
+bool TMainForm1::HotkeySend(int slot) {
+    const std::string file = sending_->hotkeys.Get(slot).fileName;
+    if (file.empty()) return false;
+    if (!FileExists(file)) {
+        ShowError(file + LoadResStd(sNotExist));
+        return false;
+    }
+    ClearLogList();
+    bool allSent = true;
+    for (int32_t id : SignIds()) {
+        ProgramData().CurrentSignId = static_cast<uint16_t>(id);
+        WritePlayFileCommand(file, data_.programFolder);
+        setEnabled(false);
+        WriteTransferSettings(id);
+        allSent = SendQelFile(taSendFile, file) == 1 && allSent;
+        setEnabled(true);
+    }
+    return allSent;
+}
+
+bool TMainForm1::ExpressSend(int slot) { return SendMessageFile(sending_->expressKeys.Get(slot).fileName, true); }
+
+void TMainForm1::HotkeySettings(int slot, bool express) {
+    THotkeyItem& item = express ? sending_->expressKeys.Get(slot) : sending_->hotkeys.Get(slot);
+    THotkeyInputForm form(this);
+    const std::string ext = CurrentGeometry().MessageFileExt();
+    form.SetFileFilter(Qs(Format("Nuvix Message Files (*%s)", ext.c_str())), Qs(ext.substr(1)));
+    if (!form.Execute(item)) return;
+    const size_t index = static_cast<size_t>(express ? slot + 6 : slot);
+    if (!express && slot >= 5) return;
+    if (index >= sending_->hotkeyButtons.size()) return;
+    QPushButton* button = sending_->hotkeyButtons[index];
+    button->setText(Qs(HotkeyCaption(item, slot, express)));
+    button->setToolTip(Qs(ExtractNamePart(item.fileName)));
+}
+
+void TMainForm1::HotkeyInterval(int slot, bool express) {
+    THotkeyItem& item = express ? sending_->expressKeys.Get(slot) : sending_->hotkeys.Get(slot);
+    TForm1 form(this);
+    form.UpDown1->setValue(std::max(0, item.interval - 1));
+    if (form.Execute()) item.interval = form.UpDown1->value() + 1;
+}
+
+void TMainForm1::HotkeyDelete(int slot, bool express) {
+    THotkeyItem& item = express ? sending_->expressKeys.Get(slot) : sending_->hotkeys.Get(slot);
+    item.fileName.clear();
+    if (express) item.hint.clear();
+    const size_t index = static_cast<size_t>(express ? slot + 6 : slot);
+    if ((!express && slot >= 5) || index >= sending_->hotkeyButtons.size()) return;
+    QPushButton* button = sending_->hotkeyButtons[index];
+    button->setText(express ? QString("Exp. Msg.") : QString::number(slot + 1));
+}
+
+void TMainForm1::SaveSendingState() {
+    const TSend& link = *data_.sendLink;
+    data_.settings.useModem = link.useModem;
+    data_.settings.useInternet = link.useInternet;
+    data_.settings.tel = link.telephone;
+    Shielded([this] {
+        SaveHotkeyFile(data_.programFolder + kHotkeysFile, sending_->hotkeys);
+        SaveHotkeyFile(data_.programFolder + kExpressKeysFile, sending_->expressKeys);
+    });
+}
+
+// ---------------------------------------------------------------- export
+
+void TMainForm1::ExportFiles1Click() {
+    auto& frames = MessageDocument().frames;
+    EditorState().Compile();
+    if (frames.size() == 1 && frames[0]->IsEmpty()) {
+        ShowError("No Data in any frame, please create messages first.");
+        return;
+    }
+    PurgeUnusedBackLogos();
+    TExportFileForm form(data_.currentFileName, data_.sendLink->GetLinkSettings(), this);
+    form.Execute();
+}
+
+// ---------------------------------------------------------------- preferences
+
+void TMainForm1::Preference1Click() {
+    TPreferenceSettings& p = data_.prefs;
+    TPrefForm form(this);
+    form.lineFunctions = &p.lineFunctions;
+    form.Edit1->setText(Qs(p.lastMsgDir));
+    form.CheckBoxConnect->setChecked(p.useConnectFromFile);
+    form.CheckBoxFunc->setChecked(p.useDefaultFunction);
+    form.CheckBoxUpdate->setChecked(p.autoUpdate);
+    form.EnableHotkeys->setChecked(p.useHotkeys);
+    form.CSpinEdit1->setValue(p.maxHotkeys);
+    if (form.Execute(ProgramData().SignLines) != QDialog::Accepted) return;
+    p.lastMsgDir = form.Edit1->text().toStdString();
+    p.useDefaultFunction = form.CheckBoxFunc->isChecked();
+    p.useConnectFromFile = form.CheckBoxConnect->isChecked();
+    p.autoUpdate = form.CheckBoxUpdate->isChecked();
+    TIniFile ini(data_.SettingsFile());
+    ini.WriteString("PREFERENCE", "MESSAGEDIR", p.lastMsgDir);
+    ini.WriteBool("PREFERENCE", "USE_CONNECT_FROM_FILE", p.useConnectFromFile);
+    ini.WriteBool("PREFERENCE", "USE_DEFAULT_FUNCTION", p.useDefaultFunction);
+    ini.WriteBool("PREFERENCE", "AUTO_UPDATE", p.autoUpdate);
+    for (int n = 1; n <= ProgramData().SignLines && n <= 24; ++n)
+        ini.WriteString("PREFERENCE", Format("LINE%d_FUNC", n), p.lineFunctions[static_cast<size_t>(n - 1)]);
+    p.useHotkeys = form.EnableHotkeys->isChecked();
+    p.maxHotkeys = form.CSpinEdit1->value();
+    ini.WriteBool("PREFERENCE", "USE_HOTKEYS", p.useHotkeys);
+    ini.WriteInteger("PREFERENCE", "MAX_NUMBER_HOTKEYS", p.maxHotkeys);
+    sending_->hotkeyTool->setChecked(p.useHotkeys);
+    sending_->hotkeyPanel->setVisible(p.useHotkeys);
+    ArrangeFrames();
+}
+
+void TMainForm1::MoreHotkeysClick() {
+    TMoreHotkeysForm form(this);
+    form.onSend = [this](int slot) { Shielded([this, slot] { HotkeySend(slot); }); };
+    form.onSettings = [this, &form](int slot) {
+        Shielded([this, slot] { HotkeySettings(slot, false); });
+        form.UpdateCaption(slot);
+    };
+    form.onDelete = [this, &form](int slot) {
+        sending_->hotkeys.Get(slot).fileName.clear();
+        form.UpdateCaption(slot);
+    };
+    form.Execute(sending_->hotkeys, data_.prefs.maxHotkeys);
+    RefreshHotkeyCaptions();
+}

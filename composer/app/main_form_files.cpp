@@ -1,0 +1,462 @@
+// The main window's file commands and sign geometry: new, open, merge,
+// save and close, the Sign Size menu, the geometry a message file brings,
+// the caption and the status labels.
+#include "composer/signdialogs/sign_menu.h"
+#include "composer/app/main_form.h"
+#include "composer/app/main_form_private.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QDir>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QFileInfo>
+#include <QTime>
+#include <QMenuBar>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <algorithm>
+
+#include "base/exceptions.h"
+#include "base/file_util.h"
+#include "base/ini_file.h"
+#include "base/report.h"
+#include "base/text.h"
+#include "model/file_source.h"
+#include "composer/settings/about_box.h"
+#include "composer/frames/color256_select_form.h"
+#include "composer/frames/edit_tools.h"
+#include "composer/frames/frame_commands.h"
+#include "composer/app/composer_wiring.h"
+#include "composer/settings/editor_state.h"
+#include "composer/app/format_commands.h"
+#include "composer/frames/gvar_select_form.h"
+#include "composer/text/tool_panel.h"
+#include "composer/settings/form_locale.h"
+#include "composer/settings/form_show_log.h"
+#include "composer/frames/frame_editor.h"
+#include "composer/settings/language.h"
+#include "composer/frames/line_renderer.h"
+#include "composer/app/media_menu.h"
+#include "composer/settings/overwrite_query_form.h"
+#include "composer/settings/query_delete_form.h"
+#include "composer/settings/query_save_form.h"
+#include "composer/settings/reconst.h"
+#include "composer/settings/ui_hooks.h"
+#include "composer/settings/undo_manager.h"
+#include "model/frame.h"
+#include "model/message_document.h"
+#include "model/message_file.h"
+#include "model/palettes.h"
+#include "model/program_data.h"
+#include "preview/media_browse_form.h"
+#include "schedlink/schedlink.h"
+#include "signlink/file_helpers.h"
+#include "signlink/legacy_link.h"
+
+// ---------------------------------------------------------------- geometry
+
+void TMainForm1::RebuildSignSizeMenu() {
+    signSizeMenu_->clear();
+    const TSignGeometry current = CurrentGeometry();
+    for (size_t i = 0; i < data_.signSizes.size(); ++i) {
+        const TSignSize& size = data_.signSizes[i];
+        QAction* item = signSizeMenu_->addAction(Q(size.MenuCaption()));
+        item->setCheckable(true);
+        item->setChecked(current.Matches(size));
+        connect(item, &QAction::triggered, this, [this, i] { Guarded([this, i] { SelectSignSize(static_cast<int>(i)); }); });
+    }
+}
+
+void TMainForm1::SelectSignSize(int index) {
+    const TSignSize size = data_.signSizes[static_cast<size_t>(index)];
+    if (CurrentGeometry().Matches(size)) {
+        RebuildSignSizeMenu();
+        return;
+    }
+    const std::string question =
+        Format(LoadResStd(sChangeColor).c_str(), size.HeightPixels(), size.width,
+               ColorModeName(size.colorMode, ProgramData().R4B4Mode).c_str());
+    if (AskQuestion(question, LoadResStd(sQuery), TReportButtons::YesNo) == TReportAnswer::No) {
+        RebuildSignSizeMenu();
+        return;
+    }
+    if (!FormCloseQuery()) {
+        RebuildSignSizeMenu();
+        return;
+    }
+    SetMessageChanged(false);
+    {
+        TIniFile ini(data_.SettingsFile());
+        const TSignGeometry g = CurrentGeometry();
+        SavePreferenceSettings(ini, data_.prefs, QDir::currentPath().toStdString(), g.HeightPixels(), g.width,
+                               g.colorMode, g.sevenRow, g.yellowMono);
+    }
+    TSignGeometry g = CurrentGeometry();
+    g.width = size.width;
+    g.lines = size.lines;
+    g.colorMode = size.colorMode;
+    g.sevenRow = size.sevenRow != 0;
+    g.rowHeight = g.sevenRow ? 7 : 8;
+    SetCurrentGeometry(g);
+    BuildPalettesAndTypingColours();
+    Doc().logos.Clear();
+    {
+        TIniFile ini(data_.SettingsFile());
+        ReadPreferenceSettings(ini, data_.programFolder, g.lines, data_.prefs);
+    }
+    ResetEditorForSign();
+    MenuItemNewFileClick();
+    SetMessageFileFilters();
+    RebuildSignSizeMenu();
+    busy_ = false;
+}
+
+void TMainForm1::AdoptSignGeometry(uint8_t colorMode, int32_t width, int32_t heightPixels) {
+    TSignGeometry g = CurrentGeometry();
+    AdoptGeometry(g, colorMode, width, heightPixels);
+    SetCurrentGeometry(g);
+    BuildPalettesAndTypingColours();
+    Doc().logos.Clear();
+    {
+        TIniFile ini(data_.SettingsFile());
+        ReadPreferenceSettings(ini, data_.programFolder, g.lines, data_.prefs);
+    }
+    ResetEditorForSign();
+    // The sizes stay on offer; the one that matches the file is checked.
+    RebuildSignSizeMenu();
+    signSizeMenu_->menuAction()->setVisible(data_.signSizes.size() >= 2);
+    UpdateColourBox();
+    SetMessageFileFilters();
+}
+
+void TMainForm1::ResetEditorForSign() {
+    TProgramData& pd = ProgramData();
+    pd.CurrentFontNumber = 1;
+    pd.CurrentColorIndex = pd.SignColorMode == cmNineColour ? 80 : 200;
+    pd.PixelScaleX = PixelScaleX();
+    pd.PixelScaleY = PixelScaleY();
+    data_.currentFileName = data_.programFolder + data_.newFileName;
+    Guarded([this] { renderer_->Reset(); });
+    for (EFrameControl* control : controls_) control->SetFrameSize();
+    UpdateCaption();
+    UpdateColourBox();
+    if (formatCommands_ != nullptr) formatCommands_->ResetForSign();
+    ArrangeFrames();
+    setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+
+void TMainForm1::SetMessageFileFilters() {
+    const char c = static_cast<char>(64 + ProgramData().SignLines);
+    messageSuffix_ = QString("S8%1").arg(c);
+    messageFilter_ = QString("Nuvix Message Files (*.S8%1 *.s8%2)").arg(c).arg(QChar(c).toLower());
+}
+
+void TMainForm1::UpdateCaption() {
+    setWindowTitle(Q(MainCaption(data_.currentFileName, CurrentGeometry(), data_.settings.scheduleIndex)));
+}
+
+void TMainForm1::UpdateStatusLabels() {
+    const TProgramData& pd = ProgramData();
+    labelSignSize_->setText(QString("%1X%2").arg(pd.SignHeight()).arg(pd.SignWidth));
+    labelFramePosition_->setText(QString("%1/%2").arg(EditorState().CurrentIndex() + 1).arg(Doc().frames.size()));
+}
+
+
+bool TMainForm1::AdoptFileGeometry(const std::string& path) {
+    uint8_t mode = 0;
+    int32_t width = 0, height = 0;
+    if (!ReadMessageHeader(path, mode, width, height)) return false;
+    const TProgramData& pd = ProgramData();
+    if (mode != pd.SignColorMode || width != pd.SignWidth || height != pd.SignHeight()) {
+        const std::string text = Format(LoadResStd(sSignSizeNotMatch).c_str(), height, width,
+                                        ColorModeName(mode, pd.R4B4Mode).c_str());
+        if (AskQuestion(text, LoadResStd(sWarning), TReportButtons::YesNo) != TReportAnswer::Yes) return false;
+    }
+    AdoptSignGeometry(mode, width, height);
+    return true;
+}
+
+void TMainForm1::OpenCommandLineFile(const std::string& path) {
+    if (!MessageFileReadable(path) || !AdoptFileGeometry(path)) return;
+    MenuItemNewFileClick();
+    OpenMessage(path);
+    data_.currentFileName = path;
+    data_.undo->Reset();
+    Refresh();
+}
+
+// ---------------------------------------------------------------- files
+
+bool TMainForm1::MenuItemNewFileClick() {
+    if (MessageChanged()) {
+        const int32_t answer = querySaveForm_->Execute();
+        if (answer == TQuerySaveForm::kCancel) return false;
+        if (answer == TQuerySaveForm::kSave && !Save1Click()) return false;
+    }
+    StartNewMessage();
+    return true;
+}
+
+void TMainForm1::StartNewMessage() {
+    EditorState().grid.currentFrame = nullptr;
+    EditorState().ForgetCarets();
+    Doc().Clear();
+    EditorState().firstShownFrame = 0;
+    SyncFrameControls();
+    AddFrame();
+    data_.undo->Reset();
+    SetMessageChanged(false);
+    data_.newFileName = "NEW" + CurrentGeometry().MessageFileExt();
+    data_.currentFileName = data_.newFileName;
+    UpdateCaption();
+    BuildPalettesAndTypingColours();
+    UpdateColourBox();
+    Refresh();
+}
+
+bool TMainForm1::MessageFileReadable(const std::string& path) {
+    const TProgramData kept = ProgramData();
+    ProgramData().MessageFileErrors.clear();
+    EMessageDocument scratch;
+    TLinkSettings link;
+    LoadMessageFile(path, link, scratch);
+    const std::string errors = ProgramData().MessageFileErrors;
+    const bool whole = errors.empty() && !scratch.frames.empty();
+    ProgramData() = kept;
+    if (!errors.empty()) ReportMessage(errors, LoadResStd(sError), TReportIcon::Error);
+    return whole;
+}
+
+void TMainForm1::Open1Click() {
+    timerWorkEnabled_ = false;
+    struct TRestore {
+        TMainForm1* form;
+        ~TRestore() {
+            form->timerWorkEnabled_ = true;
+            form->busy_ = false;
+        }
+    } restore{this};
+    if (!FormCloseQuery()) return;
+    const QString chosen = ChooseFileName(this, TFileDialogKind::Open, tr("Open"), Q(data_.prefs.lastMsgDir),
+                                          messageFilter_, messageSuffix_);
+    if (chosen.isEmpty()) return;
+    const std::string path = chosen.toStdString();
+    // A file that does not read whole leaves the open message as it is.
+    if (!MessageFileReadable(path)) return;
+    data_.prefs.lastMsgDir = ExtractFilePath(path);
+    data_.prefs.lastMsgName = path;
+    {
+        TIniFile ini(data_.SettingsFile());
+        const TSignGeometry g = CurrentGeometry();
+        SavePreferenceSettings(ini, data_.prefs, QDir::currentPath().toStdString(), g.HeightPixels(), g.width,
+                               g.colorMode, g.sevenRow, g.yellowMono);
+    }
+    busy_ = true;
+    if (!AdoptFileGeometry(path)) return;
+    StartNewMessage();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    OpenMessage(path);
+    QApplication::restoreOverrideCursor();
+    data_.currentFileName = path;
+    data_.undo->Reset();
+    if (Doc().backLogos.HasMovedFiles(ExtractFilePath(path))) Doc().backLogos.RelocateFiles(ExtractFilePath(path));
+    Refresh();
+}
+
+void TMainForm1::OpenMessage(const std::string& path) {
+    const std::string stray = FindFileNoCase("C:\\EXTFONT.CFG");
+    if (!stray.empty()) DeleteFile(stray);
+    data_.currentFileName = path;
+    ProgramData().MessageFileErrors.clear();
+    EditorState().grid.currentFrame = nullptr;
+    EditorState().ForgetCarets();
+    TLinkSettings link;
+    LoadMessageFile(path, link);
+    if (!ProgramData().MessageFileErrors.empty())
+        ReportMessage(ProgramData().MessageFileErrors, LoadResStd(sError), TReportIcon::Error);
+    if (data_.prefs.useConnectFromFile) data_.sendLink->SetLinkSettings(link);
+    if (Doc().frames.empty()) Doc().frames.push_back(std::make_unique<EFrame>());
+    for (auto& frame : Doc().frames) frame->SetFrameSize(ProgramData().SignWidth, ProgramData().SignLines);
+    EditorState().SetCurrentIndex(0);
+    EditorState().firstShownFrame = 0;
+    SyncFrameControls();
+    for (EFrameControl* control : controls_) control->SetFrameSize();
+    EditorState().Reload();
+    ScrollToCurrentFrame();
+    SelectFrame(0);
+    UpdateCaption();
+    SetMessageChanged(false);
+    UpdateStatusLabels();
+}
+
+bool TMainForm1::Save1Click() {
+    PurgeUnusedBackLogos();
+    const std::string folder = ExtractFilePath(data_.currentFileName);
+    if (!folder.empty() && Doc().backLogos.HasMovedFiles(folder) &&
+        AskQuestion(LoadResStd(sSyncBg), LoadResStd(sSystem), TReportButtons::YesNo) == TReportAnswer::Yes)
+        Doc().backLogos.RelocateFiles(folder);
+    const TLinkSettings link = data_.sendLink->GetLinkSettings();
+    if (ExtractFileName(data_.currentFileName) == data_.newFileName || saveAsRequested_) {
+        const QString chosen = ChooseFileName(this, TFileDialogKind::Save, tr("Save As"), Q(data_.prefs.lastMsgDir),
+                                              messageFilter_, messageSuffix_);
+        if (chosen.isEmpty()) return false;
+        data_.prefs.lastMsgDir = ExtractFilePath(chosen.toStdString());
+        {
+            TIniFile ini(data_.SettingsFile());
+            const TSignGeometry g = CurrentGeometry();
+            SavePreferenceSettings(ini, data_.prefs, QDir::currentPath().toStdString(), g.HeightPixels(), g.width,
+                                   g.colorMode, g.sevenRow, g.yellowMono);
+        }
+        const std::string target = MakeMessageFileName(chosen.toStdString());
+        EditorState().Compile();
+        if (FileCanBeOpened(target) && !overwriteQueryForm_->Execute(Q(ExtractFileName(target)))) return false;
+        SaveMessageFile(target, link);
+        SetMessageChanged(false);
+        data_.currentFileName = target;
+        UpdateCaption();
+    } else {
+        EditorState().Compile();
+        std::vector<TLogoTextRef> refs;
+        for (const auto& frame : Doc().frames)
+            refs.push_back({frame->type, frame->message.SignCode().data(), frame->message.SignCode().size()});
+        Doc().logos.PurgeUnusedPictures(refs);
+        RepaintAllFrames();
+        SaveMessageFile(data_.currentFileName, link);
+        SetMessageChanged(false);
+    }
+    Refresh();
+    return true;
+}
+
+void TMainForm1::SaveAs1Click() {
+    saveAsRequested_ = true;
+    struct TClear {
+        bool& flag;
+        ~TClear() { flag = false; }
+    } clear{saveAsRequested_};
+    Save1Click();
+}
+
+void TMainForm1::Merge1Click() {
+    const QString chosen = ChooseFileName(this, TFileDialogKind::Merge, tr("Merge file"), Q(data_.prefs.lastMsgDir),
+                                          messageFilter_, messageSuffix_);
+    if (chosen.isEmpty()) return;
+    const std::string path = chosen.toStdString();
+    if (MakeMessageFileName(path) == data_.currentFileName) {
+        ReportMessage(LoadResStd(sMergeSelf), LoadResStd(sError), TReportIcon::Error);
+        return;
+    }
+    EditorState().Compile();
+    EFrame* current = EditorState().CurrentFrame();
+    ProgramData().MergeFileName = path;
+    struct TClear {
+        ~TClear() { ProgramData().MergeFileName.clear(); }
+    } clear;
+    if (!MergeMessageFile(path, EditorState().CurrentIndex())) return;
+    // The merged frames come after the current one, which stays current.
+    auto& frames = Doc().frames;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        frames[i]->SetFrameSize(ProgramData().SignWidth, ProgramData().SignLines);
+        if (frames[i].get() == current) EditorState().SetCurrentIndex(static_cast<int>(i));
+    }
+    SyncFrameControls();
+    for (EFrameControl* control : controls_) control->SetFrameSize();
+    SetMessageChanged(true);
+    Refresh();
+}
+
+bool TMainForm1::FormCloseQuery() {
+    data_.settings.appLeft = x();
+    data_.settings.appTop = y();
+    data_.settings.appWidth = width();
+    data_.settings.appHeight = height();
+    if (frameCommands_->Playing()) {
+        ReportMessage(LoadResStd(sStopPreviewEsc), LoadResStd(sWarning), TReportIcon::Warning);
+        return false;
+    }
+    busy_ = true;
+    if (MessageChanged()) {
+        const int32_t answer = querySaveForm_->Execute();
+        if (answer == TQuerySaveForm::kCancel) {
+            busy_ = false;
+            return false;
+        }
+        if (answer == TQuerySaveForm::kSave && !Save1Click()) {
+            busy_ = false;
+            return false;
+        }
+    }
+    return true;
+}
+
+void TMainForm1::closeEvent(QCloseEvent* event) {
+    if (closing_) {
+        event->accept();
+        return;
+    }
+    bool allowed = true;
+    Guarded([this, &allowed] { allowed = programDataStatus_ <= 0 || FormCloseQuery(); });
+    if (!allowed) {
+        event->ignore();
+        return;
+    }
+    closing_ = true;
+    Guarded([this] { FormClose(); });
+    event->accept();
+}
+
+void TMainForm1::FormClose() {
+    busy_ = true;
+    if (programDataStatus_ <= 0) return;
+    SaveSendingState();
+    TIniFile ini(data_.SettingsFile());
+    const TSignGeometry g = CurrentGeometry();
+    SavePreferenceSettings(ini, data_.prefs, QDir::currentPath().toStdString(), g.HeightPixels(), g.width,
+                           g.colorMode, g.sevenRow, g.yellowMono);
+    TakeConnectionSettings();
+    data_.settings.Write(ini);
+    if (signSizeMenu_->menuAction()->isVisible()) RewriteSignSetupHeader(data_.SignSetupFile(), g);
+}
+
+void TMainForm1::TakeConnectionSettings() {
+    // The connection dialog, the telephone dialog and a message file's
+    // link settings change the link and the repeat count; the settings
+    // written at the end are these current values.
+    const TSend& link = *data_.sendLink;
+    TComposerSettings& s = data_.settings;
+    s.signIdList = ProgramData().SignIdList;
+    s.repeat = ProgramData().MessageRepeat;
+    s.internetIP = link.GetInternetIP();
+    s.internetPort = link.GetInternetPort() < 0 ? 65535 : link.GetInternetPort();
+    s.baud = link.GetBaudRate();
+    s.comPort = link.GetComPort();
+    s.useModem = link.useModem;
+    s.useInternet = link.useInternet;
+    s.tel = link.telephone;
+    s.internetAck = link.internetAck;
+    s.wakeupResponse = link.wakeupResponse;
+}
+
+void TMainForm1::Refresh() {
+    menuItemUndo_->setEnabled(data_.undo->count > 0);
+    SyncFrameControls();
+    ArrangeFrames();
+    UpdateFrameButtons();
+    UpdateStatusLabels();
+    RepaintAllFrames();
+}
+

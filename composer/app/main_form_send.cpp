@@ -1,0 +1,508 @@
+// The main window's road to the signs: Send and Send as Default Message.
+// Every send goes through the transfer library, once per ID of the
+// sign-ID list, after the hand-over file was written for that ID.
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QCheckBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <algorithm>
+
+#include "base/exceptions.h"
+#include "base/file_util.h"
+#include "base/ini_file.h"
+#include "base/program_files.h"
+#include "base/report.h"
+#include "base/text.h"
+#include "composer/signdialogs/comport_edit_form.h"
+#include "composer/settings/composer_log.h"
+#include "composer/signdialogs/direct_brightness_edit_form.h"
+#include "composer/settings/editor_state.h"
+#include "composer/app/export_file_form.h"
+#include "composer/settings/form_show_log.h"
+#include "composer/frames/bframe_property_form.h"
+#include "composer/signdialogs/date_name_edit_form.h"
+#include "composer/app/format_commands.h"
+#include "composer/signdialogs/hotkey_input_form.h"
+#include "composer/signdialogs/hotkey_interval_form.h"
+#include "composer/signdialogs/information_form.h"
+#include "composer/settings/sibling_programs.h"
+#include "composer/signdialogs/sign_menu.h"
+#include "composer/app/main_form.h"
+#include "composer/app/main_form_send.h"
+#include "composer/app/main_form_send_private.h"
+#include "composer/signdialogs/login_form.h"
+#include "composer/signdialogs/more_hotkeys_form.h"
+#include "composer/signdialogs/password_form.h"
+#include "composer/app/pref_form.h"
+#include "composer/app/program_update.h"
+#include "composer/settings/reconst.h"
+#include "composer/app/sending.h"
+#include "composer/signdialogs/sign_dialog_support.h"
+#include "composer/settings/sign_setup.h"
+#include "composer/signdialogs/tel_edit_form.h"
+#include "composer/signdialogs/temperature_edit_form.h"
+#include "composer/settings/ui_hooks.h"
+#include "composer/settings/undo_manager.h"
+#include "model/frame.h"
+#include "model/palettes.h"
+#include "model/message_document.h"
+#include "model/message_file.h"
+#include "model/program_data.h"
+#include "signlink/command_file.h"
+#include "signlink/file_helpers.h"
+#include "signlink/legacy_commands.h"
+#include "signlink/legacy_link.h"
+#include "signlink/schedlink_api.h"
+#include "signlink/send_log.h"
+#include "signlink/sign_ids.h"
+#include "signlink/sign_utils.h"
+#include "signlink/transfer_log.h"
+
+namespace {
+
+// The property that keeps an item's English text.
+constexpr const char* kSourceText = "sourceText";
+
+// Sets a flag for the life of a scope.
+struct TFlagScope {
+    bool& flag;
+    explicit TFlagScope(bool& f) : flag(f) { flag = true; }
+    ~TFlagScope() { flag = false; }
+};
+
+}  // namespace
+
+TProgramStarter& ProgramStarter() {
+    static TProgramStarter starter = [](const QString& program, const QStringList& arguments,
+                                        const QString& folder) {
+        return QProcess::startDetached(program, arguments, folder);
+    };
+    return starter;
+}
+
+// ---------------------------------------------------------------- set-up
+
+void TMainForm1::CreateSendingMenus() {
+    sending_ = new TSendingParts(this);
+    TSendingParts& s = *sending_;
+    TSend& link = *data_.sendLink;
+    link.useModem = data_.settings.useModem;
+    link.useInternet = data_.settings.useInternet;
+    link.telephone = data_.settings.tel;
+    link.internetAck = data_.settings.internetAck;
+    link.wakeupResponse = data_.settings.wakeupResponse;
+    {
+        TIniFile ini(data_.SettingsFile());
+        LoadLoginHashKey(ini);
+    }
+
+    // The composer log: every line of the links also goes to SIGNCOMPOSER.LOG.
+    const std::string logPath = data_.programFolder + "SIGNCOMPOSER.LOG";
+    SetLogSink([logPath](const std::string& line) { AppendToLogFile(logPath, line); });
+    SetLogListViewer([this] {
+        std::string text;
+        for (const std::string& line : LogList()) text += line + "\n";
+        formShowLog_->Memo1()->setPlainText(Qs(text));
+        formShowLog_->Execute();
+    });
+    // The sign dialogs send to every sign of the list through this window.
+    SignListSend() = [this](int32_t kind, const std::string& path) { return SendFileToSigns(kind, path); };
+
+    // Items keep their English text, so that a change of language can
+    // translate them again.
+    auto item = [this](QMenu* menu, const char* text, const char* name, std::function<void()> run) {
+        QAction* a = menu->addAction(tr(text));
+        a->setProperty(kSourceText, QString::fromUtf8(text));
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, [run] { Shielded(run); });
+        return a;
+    };
+
+    // Command
+    s.commandMenu = new QMenu(tr("&Command"), this);
+    s.commandMenu->setProperty(kSourceText, QStringLiteral("&Command"));
+    menuBar()->insertMenu(helpMenu_->menuAction(), s.commandMenu);
+    s.commandMenu->setObjectName("Command1");
+    s.send = item(s.commandMenu, QT_TR_NOOP("&Send"), "MenuItemGotoSign", [this] { MenuItemGotoSignClick(); });
+    s.sendDefault = item(s.commandMenu, QT_TR_NOOP("Send as &Default Message"), "SendtoSignasDefaultMessage1",
+                         [this] { SendtoSignasDefaultMessage1Click(); });
+    s.commandMenu->addSeparator();
+    item(s.commandMenu, QT_TR_NOOP("Sche&dule Messages"), "MenuSchedule", [this] { MenuScheduleClick(); });
+    s.commandMenu->addSeparator();
+    auto kindItem = [this, &item](QMenu* menu, const char* text, const char* name, int32_t kind, bool visible) {
+        QAction* a = item(menu, text, name, [this, kind] { SendFileToSigns(kind); });
+        a->setVisible(visible);
+    };
+    kindItem(s.commandMenu, QT_TR_NOOP("Get Play Information"), "GetFilePlayingInformation1", taPlayInfo, false);
+    kindItem(s.commandMenu, QT_TR_NOOP("Set Sign Date and &Time"), "SetSignDateTime1", taSetTimeDate, false);
+    kindItem(s.commandMenu, QT_TR_NOOP("Set Sign Soft &ID"), "SetSignID1", taSetSoftSignId, true);
+    kindItem(s.commandMenu, QT_TR_NOOP("Sign Image Vie&wer"), "GetSignPlayingImage1", taSignViewer, true);
+    kindItem(s.commandMenu, QT_TR_NOOP("Set Debug Mode"), "SetDebugMode1", taLedDebug, false);
+    kindItem(s.commandMenu, QT_TR_NOOP("Get Sign Information"), "GetSingInformation1", taSignInfoReport, true);
+    kindItem(s.commandMenu, QT_TR_NOOP("Remote File Manager"), "RemoteFileManager1", taRemoteFiles, true);
+    kindItem(s.commandMenu, QT_TR_NOOP("Remote Schedule Manager"), "RemoteScheduleManager1", taRemoteSchedules, true);
+    // The sign dialogs: their items are made by the sign menu and live here.
+    TSignMenu& signs = SignMenu();
+    signs.aroundDialog = [this](const std::function<void()>& dialog) { AroundSignDialog(dialog); };
+    auto place = [&signs](QMenu* menu, const char* name) {
+        QAction* a = signs.Item(name);
+        signs.Menu()->removeAction(a);
+        menu->addAction(a);
+        return a;
+    };
+    s.commandMenu->addSeparator();
+    place(s.commandMenu, "SetOnOffSchedule1");
+    place(s.commandMenu, "SetRebootSchedule1");
+    place(s.commandMenu, "SetBrightnessLimiter1");
+    s.advancedMenu = s.commandMenu->addMenu(tr("Advanced Command"));
+    s.advancedMenu->setProperty(kSourceText, QStringLiteral("Advanced Command"));
+    s.advancedMenu->setObjectName("AdvancedCommand1");
+    QMenu* adv = s.advancedMenu;
+    item(adv, QT_TR_NOOP("Set &Full Brightness"), "FullBrightness1", [this] {
+        TCommandFile file;
+        file.SetBrightness(100);
+        SendCommandFile(file);
+    });
+    item(adv, QT_TR_NOOP("Set &Brightness Level"), "DirectAdjustBrightness1", [this] { DirectAdjustBrightness1Click(); });
+    place(adv, "Brightnessschedule1");
+    item(adv, QT_TR_NOOP("Set Auto Brightness by &Photocell"), "byPhotocell1", [this] {
+        TCommandFile file;
+        file.AutoBrightness();
+        SendCommandFile(file);
+    });
+    item(adv, QT_TR_NOOP("&Adjust Temperature"), "AdjustTemperature1", [this] { AdjustTemperature1Click(); });
+    adv->addSeparator();
+    item(adv, QT_TR_NOOP("Send &Variables"), "SendVariables2",
+         [this] { AroundSignDialog([this] { SignMenu().SendVariables(); }); });
+    adv->addSeparator();
+    place(adv, "NetConfig1");
+    s.setSignMac = place(adv, "SetSignMACAddress1");
+    s.setSignMac->setVisible(data_.settings.setSignSize);
+    place(adv, "UpdateSign1");
+    adv->addSeparator();
+    item(adv, QT_TR_NOOP("Delete files not in schedule"), "Deletefilesnotinschedule1", [this] {
+        if (AskQuestion(tr("Delete every file on the sign that no schedule plays?").toStdString(),
+                        LoadResStd(sWarning), TReportButtons::YesNo) != TReportAnswer::Yes)
+            return;
+        TCommandFile file;
+        file.DeleteUnusedFiles();
+        SendCommandFile(file);
+    });
+    s.setSignSize = item(adv, QT_TR_NOOP("Set Sign Size"), "MenuItemSetSignSize", [this] { MenuItemSetSignSizeClick(); });
+    s.setSignSize->setVisible(data_.settings.setSignSize);
+    item(adv, QT_TR_NOOP("Format SD Card  &&  Reboot"), "MenuItemEraseNANDFlash", [this] {
+        if (AskQuestion(LoadResStd(sEraseNand), LoadResStd(sWarning), TReportButtons::YesNo) != TReportAnswer::Yes)
+            return;
+        TCommandFile file;
+        file.EraseStorage();
+        SendCommandFile(file, LoadResStd(sFormatSD));
+    });
+    item(adv, QT_TR_NOOP("Reboot Sign"), "RebootSign1", [this] {
+        if (AskQuestion(tr("Restart the sign now? It shows nothing until it has started again.").toStdString(),
+                        LoadResStd(sWarning), TReportButtons::YesNo) != TReportAnswer::Yes)
+            return;
+        TCommandFile file;
+        file.Reboot();
+        SendCommandFile(file, "Reboot Sign...");
+    });
+
+    // Setup
+    s.setupMenu = new QMenu(tr("&Setup"), this);
+    s.setupMenu->setProperty(kSourceText, QStringLiteral("&Setup"));
+    menuBar()->insertMenu(helpMenu_->menuAction(), s.setupMenu);
+    s.setupMenu->setObjectName("Setup1");
+    s.idItem = item(s.setupMenu, "", "ID1", [this] { EditConnectionSettings(); });
+    s.baudItem = item(s.setupMenu, "", "Baud1", [this] { EditConnectionSettings(); });
+    s.comItem = item(s.setupMenu, "", "Com1", [this] { EditConnectionSettings(); });
+    s.internetItem = item(s.setupMenu, "", "MenuItemInternetIP", [this] { EditConnectionSettings(); });
+    s.telItem = item(s.setupMenu, "", "TEL1", [this] { TEL1Click(); });
+    s.setupMenu->addSeparator();
+    auto linkKind = [this](bool internet, bool modem) {
+        data_.sendLink->useInternet = internet;
+        data_.sendLink->useModem = modem;
+        UpdateConnectionMenu();
+        if (modem) TEL1Click();
+        EditConnectionSettings();
+    };
+    s.directLink = item(s.setupMenu, QT_TR_NOOP("Direct Link (RS232, 485 or others)"), "MenuItemDirectLink",
+                        [linkKind] { linkKind(false, false); });
+    s.useInternet = item(s.setupMenu, QT_TR_NOOP("Use Internet&"), "MenuItemUseInternet", [linkKind] { linkKind(true, false); });
+    s.useModem = item(s.setupMenu, QT_TR_NOOP("&Use Telephone modem"), "MenuItemUseModem", [linkKind] { linkKind(false, true); });
+    for (QAction* a : {s.directLink, s.useInternet, s.useModem}) a->setCheckable(true);
+    QAction* search = item(s.setupMenu, QT_TR_NOOP("&Search Com Port"), "AutoConfiguration1", [this] { RunPortSearch(); });
+    search->setVisible(false);
+    s.setupMenu->addSeparator();
+    item(s.setupMenu, QT_TR_NOOP("&Change Password"), "MenuItemChangePassword", [this] { MenuItemChangePasswordClick(); });
+
+    QAction* prefs = new QAction(tr("&Preferences"), this);
+    prefs->setProperty(kSourceText, QStringLiteral("&Preferences"));
+    prefs->setObjectName("Preference1");
+    connect(prefs, &QAction::triggered, this, [this] { Shielded([this] { Preference1Click(); }); });
+    editMenu_->addSeparator();
+    editMenu_->addAction(prefs);
+
+    // Export and the sibling programs of the File menu.
+    fileMenu_->addSeparator();
+    item(fileMenu_, QT_TR_NOOP("Export Files"), "ExportFiles1", [this] { ExportFiles1Click(); });
+    item(fileMenu_, QT_TR_NOOP("Nuvix Graphic Creator"), "PelkGraphicCreator1", [this] { MenuLogoEditClick(); });
+    item(fileMenu_, QT_TR_NOOP("Nuvix Message Scheduler"), "Pelk1", [this] { MenuScheduleClick(); });
+    item(fileMenu_, QT_TR_NOOP("Nuvix Font Editor"), "PelkFontEditor1", [this] { Fonteditor1Click(); });
+
+    // The hidden Option menu: "View Report" shows the whole composer log.
+    s.optionMenu = new QMenu(tr("&Option"), this);
+    s.optionMenu->setProperty(kSourceText, QStringLiteral("&Option"));
+    s.optionMenu->setObjectName("Option1");
+    item(s.optionMenu, QT_TR_NOOP("&Set Date Name"), "SetDateName1", [this] { SetDateName1Click(); });
+    place(s.optionMenu, "SendVariables1");
+    item(s.optionMenu, QT_TR_NOOP("&Direct adjust"), "Directadjust1", [this] { DirectAdjustBrightness1Click(); });
+    item(s.optionMenu, QT_TR_NOOP("by &Time-of-day"), "byTimeofday1", [this] { SignMenu().TimeOfDayBrightness(); });
+    item(s.optionMenu, QT_TR_NOOP("View Report"), "ViewReport1", [this] { ViewReport1Click(); });
+
+    QAction* update = item(helpMenu_, QT_TR_NOOP("&Check for Updates"), "Update1", [this] { Update1Click(); });
+    update->setVisible(false);
+
+    auto* sendButton = new QToolButton(this);
+    sendButton->setObjectName("GotoSignBtn");
+    sendButton->setText(tr("Send"));
+    sendButton->setToolTip(tr("Send to the Sign"));
+    connect(sendButton, &QToolButton::clicked, this, [this] { Shielded([this] { MenuItemGotoSignClick(); }); });
+    standardTool_->addWidget(sendButton);
+
+    CreateHotkeyButtons();
+
+    s.sendStatus = new QLabel(this);
+    s.sendStatus->setObjectName("LabelSendStatus");
+    statusBar()->addPermanentWidget(s.sendStatus);
+    UpdateConnectionMenu();
+}
+
+void TMainForm1::RetranslateSendingMenus() {
+    for (QAction* a : findChildren<QAction*>()) {
+        const QString source = a->property(kSourceText).toString();
+        if (!source.isEmpty()) a->setText(tr(source.toUtf8().constData()));
+    }
+    for (QMenu* m : findChildren<QMenu*>()) {
+        const QString source = m->property(kSourceText).toString();
+        if (!source.isEmpty()) m->setTitle(tr(source.toUtf8().constData()));
+    }
+    if (auto* send = findChild<QToolButton*>("GotoSignBtn")) {
+        send->setText(tr("Send"));
+        send->setToolTip(tr("Send to the Sign"));
+    }
+    UpdateConnectionMenu();
+}
+
+// ---------------------------------------------------------------- sending
+
+void TMainForm1::MenuItemGotoSignClick() {
+    const int32_t list = EffectiveScheduleIndex(data_.settings.scheduleIndex);
+    const std::string name = data_.programFolder + TemporaryMessageName(list) + CurrentGeometry().MessageFileExt();
+    PurgeUnusedBackLogos();
+    SendCurrentMessage(name);
+    RepaintAllFrames();
+}
+
+void TMainForm1::SendtoSignasDefaultMessage1Click() {
+    PurgeUnusedBackLogos();
+    SendCurrentMessage(data_.programFolder + kDefaultMessageName + CurrentGeometry().MessageFileExt());
+    RepaintAllFrames();
+}
+
+bool TMainForm1::SendCurrentMessage(const std::string& fileName) {
+    auto& frames = MessageDocument().frames;
+    EditorState().Compile();
+    if (frames.size() == 1 && frames[0]->IsEmpty()) {
+        ShowError(LoadResStd(sNoDataInFrame));
+        return false;
+    }
+    TFlagScope busy(busy_);
+    std::vector<TLogoTextRef> refs;
+    for (const auto& frame : frames)
+        refs.push_back({frame->type, frame->message.SignCode().data(), frame->message.SignCode().size()});
+    MessageDocument().logos.PurgeUnusedPictures(refs);
+    const std::vector<std::string> missing = MissingMessageFiles();
+    if (!missing.empty()) {
+        std::string text = tr("The message cannot be sent: these files it shows cannot be found:").toStdString();
+        for (const std::string& path : missing) text += "\n" + path;
+        ShowSendFailure(text);
+        return false;
+    }
+    SaveMessageFile(fileName, data_.sendLink->GetLinkSettings());
+    return SendMessageFile(fileName, false);
+}
+
+std::vector<std::string> TMainForm1::MissingMessageFiles() {
+    EMessageDocument& doc = MessageDocument();
+    std::vector<std::string> missing;
+    auto note = [&missing](const std::string& path) {
+        if (std::find(missing.begin(), missing.end(), path) == missing.end()) missing.push_back(path);
+    };
+    // Pictures travel in the message's file container: the item of this
+    // very path, or the file read from disk now.
+    auto embedded = [&doc](const std::string& path) {
+        const TFileContainerItem* item = doc.container.FindItem(path);
+        return (item != nullptr && item->name == UpperCase(path)) || doc.container.AddFile(path) >= 0;
+    };
+    for (int32_t slot = 0; slot < kLogoSlotCount; ++slot)
+        if (const ELogoFile* logo = doc.logos.File(slot); logo != nullptr && !embedded(logo->path)) note(logo->path);
+    for (int a = 0; a < doc.animations.SlotCount(); ++a) {
+        const ANIMA* anim = doc.animations.Items(a);
+        if (anim == nullptr) continue;
+        // An animation kept in its own file goes to the sign as that file.
+        if (!anim->fileName.empty()) {
+            if (!FileExists(anim->fileName) && !FileExists(data_.programFolder + ExtractFileName(anim->fileName)))
+                note(anim->fileName);
+            continue;
+        }
+        for (const auto& step : anim->steps)
+            if (!embedded(step->path)) note(step->path);
+    }
+    // Videos go to the sign as their own files.
+    for (int i = 0; i < doc.backLogos.Count(); ++i) {
+        const std::string name = doc.backLogos.Name(i);
+        if (doc.backLogos.Kind(i) == cmVideo && !name.empty() && !FileExists(name) &&
+            !FileExists(data_.programFolder + ExtractFileName(name)))
+            note(name);
+    }
+    return missing;
+}
+
+void TMainForm1::ShowSendFailure(const std::string& text) {
+    sending_->sendStatus->setText(QTime::currentTime().toString("hh:mm:ss") + "  " + Qs(text).section('\n', 0, 0));
+    Shielded([&text] { LogSend(text); });
+    ShowError(text);
+}
+
+bool TMainForm1::SendMessageFile(const std::string& fileName, bool clearBoth) {
+    TFlagScope busy(busy_);
+    if (fileName.empty() || !FileExists(fileName)) return false;
+    const TSend& link = *data_.sendLink;
+    const std::string linkError = LinkCheckText(link.useModem, link.telephone, link.useInternet,
+                                                link.GetInternetIP(), link.GetInternetPort(), false);
+    if (!linkError.empty()) {
+        ShowError(linkError);
+        return false;
+    }
+    const int64_t size = FileSizeOf(fileName);
+    if (size > data_.settings.MaxMessageSize()) {
+        const std::string text =
+            Format(LoadResStd(sMessageTooLarge).c_str(), static_cast<int>(data_.settings.MaxMessageSize() / 1024));
+        Shielded([&] { LogSend(text); });
+        ShowError(text);
+        return false;
+    }
+    WritePlayListCommand(fileName, clearBoth);
+    ClearLogList();
+    const QString now = QTime::currentTime().toString("hh:mm:ss");
+    sending_->sendStatus->setText(now + Qs(LoadResStd(sStartSendMessage)));
+    Shielded([&] { LogSendWithSize(data_.currentFileName, size); });
+
+    bool served = false;
+    const bool allSent = ServeEverySign(taSendFile, fileName, served);
+    if (!served) {
+        sending_->sendStatus->setText(QTime::currentTime().toString("hh:mm:ss") + "  " + tr("Message not sent."));
+        ShowError(LoadResStd(sWrongId));
+        Shielded([] { LogSend(LoadResStd(sWrongId2)); });
+        return false;
+    }
+    if (!allSent) {
+        sending_->sendStatus->setText(QTime::currentTime().toString("hh:mm:ss") + "  " + tr("Message not sent."));
+        return false;
+    }
+    sending_->sendStatus->setText(QTime::currentTime().toString("hh:mm:ss") + "  Message successfully sent!");
+    Shielded([] { LogSend(LoadResStd(sMessageSendSuccess)); });
+    return true;
+}
+
+void TMainForm1::WritePlayListCommand(const std::string& fileName, bool clearBoth) {
+    PlayListCommand(fileName, data_.settings.scheduleIndex, clearBoth).SaveToFolder(data_.programFolder);
+}
+
+void TMainForm1::WriteTransferSettings(int32_t signId) {
+    const TSend& link = *data_.sendLink;
+    const TSignGeometry g = CurrentGeometry();
+    const TProgramData& pd = ProgramData();
+    TTransferValues v;
+    v.useModem = link.useModem;
+    v.tel = link.telephone;
+    v.useInternet = link.useInternet;
+    v.targetIP = link.GetInternetIP();
+    v.internetPort = link.GetInternetPort();
+    v.fsKb = static_cast<int32_t>(data_.settings.MaxMessageSize() / 1024);
+    v.internetAck = link.internetAck;
+    v.wakeupResponse = link.wakeupResponse;
+    v.r4b4 = pd.R4B4Mode;
+    v.signId = signId;
+    v.srcFileExt = g.MessageFileExt();
+    v.language = data_.languageName;
+    v.signWidth = g.width;
+    v.scheduleIndex = EffectiveScheduleIndex(data_.settings.scheduleIndex);
+    v.signColor = g.colorMode;
+    v.signHeight = g.lines * (g.sevenRow ? 7 : 8);
+    v.currentFilePath = HandOverFilePath(data_.currentFileName, data_.newFileName);
+    v.currentFileName = data_.currentFileName;
+    v.baudRate = link.GetBaudRate();
+    v.comPort = link.GetComPort();
+    WriteTransferSettingsFile(data_.programFolder + "signscheduler.ini", v);
+}
+
+bool TMainForm1::SendFileToSigns(int32_t kind, const std::string& path) {
+    // A command ends with its result in the status line.
+    auto result = [this, kind](bool sent) {
+        if (kind != taSendCommandFile) return sent;
+        sending_->sendStatus->setText(QTime::currentTime().toString("hh:mm:ss") + "  " +
+                                      (sent ? tr("Command sent to the sign.") : tr("Command not sent.")));
+        return sent;
+    };
+    const TSend& link = *data_.sendLink;
+    const std::string linkError = LinkCheckText(link.useModem, link.telephone, link.useInternet,
+                                                link.GetInternetIP(), link.GetInternetPort(), true);
+    if (!linkError.empty()) {
+        result(false);
+        ShowError(linkError);
+        return false;
+    }
+    bool served = false;
+    const bool allSent = ServeEverySign(kind, path, served);
+    if (!served) {
+        result(false);
+        ShowError(LoadResStd(sWrongId));
+        return false;
+    }
+    return result(allSent);
+}
+
+bool TMainForm1::ServeEverySign(int32_t kind, const std::string& path, bool& served) {
+    backLogoTimer_->stop();
+    const std::vector<int32_t> ids = SignIds();
+    bool allSent = true;
+    for (int32_t id : ids) {
+        ProgramData().CurrentSignId = static_cast<uint16_t>(id);
+        setEnabled(false);
+        WriteTransferSettings(id);
+        allSent = SendQelFile(kind, path) == 1 && allSent;
+        setEnabled(true);
+    }
+    backLogoTimer_->start();
+    served = !ids.empty();
+    return allSent;
+}
+
+bool TMainForm1::SendCommandFile(const TCommandFile& file, const std::string& logLine) {
+    if (!SaveCommandFile(file, logLine)) return false;
+    return SendFileToSigns(taSendCommandFile);
+}

@@ -1,0 +1,178 @@
+#include "composer/app/program_update.h"
+
+#include <sys/stat.h>
+
+#include <QCryptographicHash>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <QUrl>
+#include <map>
+#include <sstream>
+
+#include "base/file_util.h"
+#include "base/text.h"
+
+std::string UpdateResultText(int32_t code) {
+    switch (static_cast<int8_t>(code & 0xFF)) {
+    case 2: return "No updates found on internet!\r\n You have the latest version.";
+    case 1: return "Successfully download update program";
+    case 0: return "Error: Unknown Internet error!";
+    case -1: return "Error: cannot open Internet access.";
+    case -2: return "Error: Internet is disconnected.";
+    case -3: return "Error: Dropped by internet server";
+    case -4: return "Error: Cannot resolve internet name";
+    case -5: return "Error: wrong internet Login username or password";
+    case -6: return "Error: Cannot get remote internet directory";
+    case -7: return "Error: Cannot change remote internet directory";
+    case -8: return "Error: Cannot find SignComposer directory";
+    case -9: return "Error: Cannot download upgrade file";
+    case -10: return "Error: Connection closed by internet server";
+    case -11: return "Error: Connection failed by internet server";
+    case -12: return "Error: Cannot get Qel version on internet";
+    case -14: return "Error: Cannot find Qel upgrade file on internet";
+    default: return "Error: Unknown Error";
+    }
+}
+
+bool VersionIsNewer(const std::string& a, const std::string& b) {
+    std::istringstream sa(a), sb(b);
+    for (;;) {
+        std::string pa, pb;
+        const bool ha = static_cast<bool>(std::getline(sa, pa, '.'));
+        const bool hb = static_cast<bool>(std::getline(sb, pb, '.'));
+        if (!ha && !hb) return false;
+        const long va = ha ? std::strtol(pa.c_str(), nullptr, 10) : 0;
+        const long vb = hb ? std::strtol(pb.c_str(), nullptr, 10) : 0;
+        if (va != vb) return va > vb;
+    }
+}
+
+namespace {
+
+// The keys of one section of an INI text.
+std::map<std::string, std::string> Section(const std::string& text, const std::string& name) {
+    std::map<std::string, std::string> keys;
+    std::istringstream in(text);
+    std::string line;
+    bool inside = false;
+    while (std::getline(in, line)) {
+        line = Trim(line);
+        if (line.empty() || line[0] == ';') continue;
+        if (line.front() == '[' && line.back() == ']') {
+            inside = UpperCase(line.substr(1, line.size() - 2)) == UpperCase(name);
+            continue;
+        }
+        const size_t eq = line.find('=');
+        if (inside && eq != std::string::npos) keys[UpperCase(Trim(line.substr(0, eq)))] = Trim(line.substr(eq + 1));
+    }
+    return keys;
+}
+
+int32_t NetworkErrorCode(QNetworkReply::NetworkError error) {
+    switch (error) {
+    case QNetworkReply::HostNotFoundError: return -4;
+    case QNetworkReply::ConnectionRefusedError: return -11;
+    case QNetworkReply::RemoteHostClosedError: return -10;
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError: return -3;
+    case QNetworkReply::AuthenticationRequiredError: return -5;
+    case QNetworkReply::ContentNotFoundError: return -6;
+    default: return -2;
+    }
+}
+
+}  // namespace
+
+TUpdater::TUpdater(std::string source, std::string downloadFolder, int timeoutMs)
+    : source_(std::move(source)), folder_(IncludeTrailingPathDelimiter(downloadFolder)), timeoutMs_(timeoutMs) {}
+
+void TUpdater::Cancel() {
+    cancelled_ = true;
+    if (reply_) reply_->abort();
+}
+
+std::string TUpdater::Fetch(const std::string& url, int32_t& result) {
+    if (cancelled_) {
+        result = kUpdateCancelled;
+        return std::string();
+    }
+    QNetworkAccessManager manager;
+    QNetworkRequest request{QUrl(QString::fromStdString(url))};
+    request.setTransferTimeout(timeoutMs_);
+    QNetworkReply* reply = manager.get(request);
+    reply_ = reply;
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished()) loop.exec();
+    reply_ = nullptr;
+    std::string body;
+    if (cancelled_) {
+        result = kUpdateCancelled;
+    } else if (reply->error() == QNetworkReply::NoError) {
+        const QByteArray bytes = reply->readAll();
+        body.assign(bytes.constData(), static_cast<size_t>(bytes.size()));
+        result = 1;
+    } else {
+        result = NetworkErrorCode(reply->error());
+    }
+    reply->deleteLater();
+    return body;
+}
+
+int32_t TUpdater::CheckUpdate(const std::string& product, const std::string& version) {
+    fileUrl_.clear();
+    sha256_.clear();
+    fileName_.clear();
+    fileSize_ = 0;
+    const QUrl source(QString::fromStdString(source_));
+    if (source_.empty() || !source.isValid() || source.scheme().isEmpty()) return -1;
+    int32_t result = 0;
+    const std::string manifest = Fetch(source_, result);
+    if (result != 1) return result;
+    const auto keys = Section(manifest, product);
+    if (keys.empty()) return -8;
+    const auto offered = keys.find("VERSION");
+    if (offered == keys.end() || offered->second.empty()) return -12;
+    const auto file = keys.find("FILE");
+    const auto sha = keys.find("SHA256");
+    if (file == keys.end() || file->second.empty() || sha == keys.end() || sha->second.size() != 64) return -14;
+    if (!VersionIsNewer(offered->second, version)) return 2;
+    fileUrl_ = source.resolved(QUrl(QString::fromStdString(file->second))).toString().toStdString();
+    sha256_ = LowerCase(sha->second);
+    const auto size = keys.find("SIZE");
+    if (size != keys.end()) fileSize_ = static_cast<uint32_t>(std::strtoul(size->second.c_str(), nullptr, 10));
+    return 1;
+}
+
+int32_t TUpdater::DownloadFile() {
+    fileName_.clear();
+    if (fileUrl_.empty()) return -14;
+    int32_t result = 0;
+    const std::string body = Fetch(fileUrl_, result);
+    if (result == kUpdateCancelled) return result;
+    if (result != 1) return -9;
+    const QByteArray digest =
+        QCryptographicHash::hash(QByteArray::fromRawData(body.data(), static_cast<qsizetype>(body.size())),
+                                 QCryptographicHash::Sha256)
+            .toHex();
+    // A file that is not the published one is never kept, so it can never
+    // be run.
+    if (digest.toStdString() != sha256_) return -9;
+    fileSize_ = static_cast<uint32_t>(body.size());
+    const std::string name = QUrl(QString::fromStdString(fileUrl_)).fileName().toStdString();
+    if (name.empty()) return -9;
+    const std::string path = folder_ + name;
+    try {
+        ForceDirectories(folder_);
+        WriteFileAtomic(path, body.data(), body.size());
+    } catch (const std::exception&) {
+        return -9;
+    }
+    // The installer is started as a program once the composer has ended.
+    ::chmod(path.c_str(), 0755);
+    fileName_ = path;
+    return 1;
+}

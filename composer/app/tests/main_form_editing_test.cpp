@@ -1,0 +1,519 @@
+// The main window's frames edited as an operator edits them: lines,
+// selections, graphic items, merging, the sign sizes, the first start and
+// the files shipped beside the program.
+#include "composer/app/tests/main_form_fixture.h"
+
+namespace {
+
+TEST_F(MainFormTest, SplitButtonsJoinAndSeparateLines) {
+    Start();
+    Trigger("AddAFrame1");
+    EFrameControl* control = Current();
+    QTest::keyClick(control, Qt::Key_Up);
+    QTest::keyClicks(control, "top");
+    EXPECT_EQ(LineText(1, 1), "top");
+    auto* split = control->findChild<QToolButton*>("SplitButton");
+    ASSERT_NE(split, nullptr);
+    EXPECT_TRUE(split->isChecked());
+    split->click();  // join: the text moves to the group's bottom line
+    EXPECT_FALSE(MessageDocument().frames[1]->IsSplit(0));
+    EXPECT_EQ(LineText(1, 0), "top");
+    EXPECT_EQ(EditorState().grid.currentLine, 0);
+    QTest::keyClick(control, Qt::Key_Up);
+    EXPECT_EQ(EditorState().grid.currentLine, 0);
+    split->click();
+    EXPECT_TRUE(MessageDocument().frames[1]->IsSplit(0));
+    EXPECT_EQ(LineText(1, 1), "top");
+}
+
+TEST_F(MainFormTest, AClickPlacesTheCaretAndADragOutMovesIt) {
+    Start();
+    Trigger("AddAFrame1");
+    EFrameControl* control = Current();
+    QTest::keyClicks(control, "abcdef");
+    const QRect area = control->DrawingArea();
+    // A click at the left end of the bottom line's text.
+    const int sx = form->PixelScaleX();
+    const int start = form->Editor().LineStart(0);
+    QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(area.left() + start * sx + 1, area.bottom() - 2));
+    EXPECT_EQ(EditorState().grid.cursor[0], 0);
+    EXPECT_EQ(EditorState().grid.selection.endLine, -1);
+    // Dragging out to the right walks the caret right every 330 ms.
+    QTest::mousePress(control, Qt::LeftButton, {}, QPoint(area.left() + start * sx + 1, area.bottom() - 2));
+    QMouseEvent move(QEvent::MouseMove, QPointF(area.right() + 20, area.bottom() - 2),
+                     control->mapToGlobal(QPointF(area.right() + 20, area.bottom() - 2)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(control, &move);
+    QTest::qWait(800);
+    QTest::mouseRelease(control, Qt::LeftButton, {}, QPoint(area.right() + 20, area.bottom() - 2));
+    EXPECT_GE(EditorState().grid.cursor[0], 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A drag from one line to another selects across the lines; Delete then
+// takes the whole selection, and leaving the frame puts it aside.
+TEST_F(MainFormTest, ADragSelectsAcrossLines) {
+    Start();
+    Trigger("AddAFrame1");
+    EFrameControl* control = Current();
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key_Up);
+    QTest::keyClicks(control, "ABC");
+    QTest::keyClick(control, Qt::Key_Down);
+    QTest::keyClicks(control, "DEF");
+    ASSERT_EQ(LineText(1, 1), "ABC");
+    ASSERT_EQ(LineText(1, 0), "DEF");
+    // The LED point of a caret position, found through the editor's own
+    // hit test.
+    auto point = [&](int wantLine, int wantCell) {
+        const QRect area = control->DrawingArea();
+        const int sx = form->PixelScaleX(), sy = form->PixelScaleY();
+        const int y = wantLine == 1 ? 1 : ProgramData().SignHeight() - 2;
+        for (int x = 0; x < ProgramData().SignWidth; ++x) {
+            int line = -1, cell = -1;
+            form->Editor().HitTest(x, y, line, cell);
+            if (line == wantLine && cell == wantCell) return QPoint(area.left() + x * sx + sx / 2, area.top() + y * sy + sy / 2);
+        }
+        ADD_FAILURE() << "no point for line " << wantLine << " cell " << wantCell;
+        return QPoint();
+    };
+    const QPoint from = point(1, 1), to = point(0, 2);
+    QTest::mousePress(control, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), control->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(control, &move);
+    QTest::mouseRelease(control, Qt::LeftButton, {}, to);
+    const EWorkBuffer::TSelection selection = EditorState().grid.selection;
+    EXPECT_EQ(selection.startLine, 1);
+    EXPECT_EQ(selection.startCell, 1);
+    EXPECT_EQ(selection.endLine, 0);
+    EXPECT_EQ(selection.endCell, 1);
+
+    // Another control takes the focus: the selection is put aside.
+    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(control, &leave);
+    EXPECT_EQ(EditorState().grid.savedSelection.endLine, 0);
+    EXPECT_FALSE(EditorState().grid.HasSelection());
+
+    // A menu taking the keys for a while leaves it in place.
+    QTest::mousePress(control, Qt::LeftButton, {}, from);
+    QApplication::sendEvent(control, &move);
+    QTest::mouseRelease(control, Qt::LeftButton, {}, to);
+    QFocusEvent menu(QEvent::FocusOut, Qt::PopupFocusReason);
+    QApplication::sendEvent(control, &menu);
+    EXPECT_TRUE(EditorState().grid.HasSelection());
+
+    // A new drag and Delete take "BC", the line end and "DE".
+    QTest::mousePress(control, Qt::LeftButton, {}, from);
+    QApplication::sendEvent(control, &move);
+    QTest::mouseRelease(control, Qt::LeftButton, {}, to);
+    QTest::keyClick(control, Qt::Key_Delete);
+    EXPECT_EQ(LineText(1, 1) + LineText(1, 0), "AF");
+}
+
+TEST_F(MainFormTest, DeleteRemovesTheSelectedItemOfAGraphicFrame) {
+    Start();
+    Trigger("AddAFrame1");
+    EFrame* frame = EditorState().CurrentFrame();
+    ASSERT_TRUE(frame->MakeGraphicFrame());
+    Current()->RefreshTools();
+    TGraphicFrameEditor* editor = Current()->GraphicEditor();
+    ASSERT_NE(editor, nullptr);
+    Current()->setFocus();
+    editor->AddItem(std::make_unique<GTextItem>());
+    editor->AddItem(std::make_unique<GTextItem>());
+    ASSERT_EQ(frame->items->Count(), 2);
+    EGraphicFrameItem* first = frame->items->Items(0);
+    QTest::keyClick(Current(), Qt::Key_Delete);
+    ASSERT_EQ(frame->items->Count(), 1);
+    EXPECT_EQ(frame->items->Items(0), first);
+    EXPECT_EQ(editor->Selected(), nullptr);
+    // Nothing selected: nothing more goes.
+    QTest::keyClick(Current(), Qt::Key_Delete);
+    EXPECT_EQ(frame->items->Count(), 1);
+}
+
+TEST_F(MainFormTest, TheSpeedControlSetsTheBackLogoSpeed) {
+    Start();
+    Trigger("AddAFrame1");
+    EFrameControl* control = Current();
+    EFrame* frame = MessageDocument().frames[1].get();
+    EXPECT_EQ(control->SpeedUpDown()->value(), 19);  // speed 3
+    EXPECT_EQ(control->SpeedLabel()->text().toStdString(), "30");
+    const std::pair<int, const char*> cases[] = {{0, "1/10"}, {9, "1"}, {10, "2"}, {19, "30"}};
+    for (const auto& [position, label] : cases) {
+        control->SpeedUpDown()->setValue(position);
+        EXPECT_EQ(frame->logoSpeed, SpeedAtPosition(position));
+        EXPECT_EQ(control->SpeedLabel()->text().toStdString(), label);
+    }
+    control->SpeedUpDown()->setValue(10);
+    EXPECT_EQ(form->BackLogoTimerInterval(), 500);
+}
+
+TEST(MainFormStart, TwentyFiveLinesAreRefusedNamingTheLimit) {
+    TSignGeometry g = TComposerFixture::DefaultGeometry();
+    g.lines = 25;
+    TComposerFixture fixture(g);
+    TMainForm1::TOptions options;
+    options.programFolder = fixture.folder;
+    TMainForm1 form(options);
+    EXPECT_EQ(form.ProgramDataStatus(), -2);
+    ASSERT_FALSE(fixture.messages.empty());
+    EXPECT_NE(fixture.messages[0].text.find("at most 24 lines"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFormTest, MergeInsertsTheOtherFilesFramesAfterTheCurrentOne) {
+    Start();
+    Trigger("AddAFrame1");
+    TypeText("one");
+    Trigger("AddAFrame1");
+    TypeText("two");
+    fixture.fileNames.push_back(fixture.folder + "other");
+    Trigger("Save1");
+    // Merging the open file into itself is refused.
+    fixture.fileNames.push_back(fixture.folder + "other.S8B");
+    Trigger("Merge1");
+    EXPECT_EQ(fixture.messages.back().text, "Can not merge self ...");
+    EXPECT_EQ(MessageDocument().frames.size(), 3u);
+
+    Trigger("MenuItemNewFile");
+    Trigger("AddAFrame1");
+    TypeText("mine");
+    Trigger("AddAFrame1");
+    TypeText("last");
+    form->SelectFrame(1);
+    fixture.fileNames.push_back(fixture.folder + "other.S8B");
+    Trigger("Merge1");
+    ASSERT_EQ(MessageDocument().frames.size(), 6u);
+    EXPECT_EQ(LineText(1, 0), "mine");
+    EXPECT_EQ(LineText(3, 0), "one");
+    EXPECT_EQ(LineText(4, 0), "two");
+    EXPECT_EQ(LineText(5, 0), "last");
+    EXPECT_EQ(EditorState().CurrentIndex(), 1);
+    EXPECT_TRUE(form->MessageChanged());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFormTest, TheAButtonAsksBeforeItMakesATextFrame) {
+    Start();
+    Trigger("AddAFrame1");
+    EFrame* frame = MessageDocument().frames[1].get();
+    frame->type = kFrameCall;
+    frame->logoPosition = 1;
+    frame->logoSpeed = 60;
+    EFrameControl* control = Current();
+    control->AButton()->click();  // No: nothing changes
+    EXPECT_EQ(frame->type, kFrameCall);
+    ASSERT_EQ(fixture.questions.size(), 1u);
+    EXPECT_EQ(fixture.questions[0].text, "Text will be cleared, click yes to continue.");
+    EXPECT_EQ(fixture.questions[0].caption, "Query");
+    fixture.answers.push_back(TReportAnswer::Yes);
+    control->AButton()->click();
+    EXPECT_EQ(frame->type, kFrameText);
+    EXPECT_EQ(frame->logoPosition, 5);
+    EXPECT_EQ(frame->logoSpeed, 3);
+    EXPECT_TRUE(control->AButton()->isChecked());
+    // B makes it a background frame after the same question.
+    fixture.answers.push_back(TReportAnswer::Yes);
+    control->BButton()->click();
+    EXPECT_EQ(frame->type, kFrameBackground);
+    EXPECT_TRUE(control->BButton()->isChecked());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainFormSignSize, TheSignSizeMenuSwitchesTheSign) {
+    const TSignGeometry g = TComposerFixture::DefaultGeometry();
+    TComposerFixture fixture(g, {{80, 2, 253, 0, 0, 0}, {128, 4, 253, 0, 0, 0}});
+    TMainForm1::TOptions options;
+    options.programFolder = fixture.folder;
+    auto form = std::make_unique<TMainForm1>(options);
+    form->show();
+    QMenu* menu = form->findChild<QMenu*>("SignSize1");
+    ASSERT_TRUE(menu->menuAction()->isVisible());
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_TRUE(menu->actions()[0]->isChecked());
+    EXPECT_EQ(menu->actions()[1]->text().toStdString(), "32 X 128  253 Colors");
+    menu->actions()[0]->trigger();  // the checked size: nothing
+    EXPECT_TRUE(fixture.questions.empty());
+    // Another size, but the changed message's save question is cancelled.
+    ProgramData().MessageModified = 1;
+    fixture.answers.push_back(TReportAnswer::Yes);
+    fixture.dialogButtons.push_back("BitBtn3");
+    menu->actions()[1]->trigger();
+    EXPECT_EQ(fixture.questions.back().text, "Do you want to change to 32X128  RGB true Colors?");
+    EXPECT_EQ(ProgramData().SignWidth, 80);
+    EXPECT_FALSE(form->Busy());
+    // Yes and Don't save: a new message for the 4-line sign.
+    fixture.answers.push_back(TReportAnswer::Yes);
+    fixture.dialogButtons.push_back("BitBtn2");
+    menu->actions()[1]->trigger();
+    EXPECT_EQ(ProgramData().SignWidth, 128);
+    EXPECT_EQ(ProgramData().SignLines, 4);
+    EXPECT_TRUE(menu->actions()[1]->isChecked());
+    EXPECT_EQ(form->windowTitle().toStdString(), "NEW.S8D - Nuvix Message Composer  [32X128] ");
+    // Closing writes the new geometry into the set-up file's header.
+    form->close();
+    form.reset();
+    TSignGeometry read;
+    std::vector<TSignSize> sizes;
+    EXPECT_EQ(ReadSignSetupFile(fixture.folder + "SIGNCOMPOSER.DAT", read, sizes), kSetupReady);
+    EXPECT_EQ(read.width, 128);
+    EXPECT_EQ(read.lines, 4);
+    EXPECT_EQ(sizes.size(), 2u);
+}
+
+}  // namespace
+
+TEST_F(MainFormTest, SignMenuOpensTheVariableTableAndTheTableIsKeptAtTheEnd) {
+    Start();
+    bool tableShown = false;
+    SetModalHook([&](QDialog& dialog) {
+        auto* table = qobject_cast<TGVAREditForm*>(&dialog);
+        if (!table) return 0;
+        tableShown = true;
+        table->VarEditGrid->item(0, 1)->setText("42");
+        table->BitBtn1->click();
+        return dialog.result();
+    });
+    Trigger("SendVariables1");
+    ASSERT_TRUE(tableShown);
+    EXPECT_EQ(form->SignMenu().GlobalVariables()[0].value, "42");
+    ProgramData().MessageModified = 0;
+    form->close();
+    form.reset();
+    EXPECT_EQ(TIniFile(fixture.folder + "signcomposer.ini").ReadString("GVAR", "S00", ""), "42");
+}
+
+// ---------------------------------------------------------------- work kept
+
+TEST_F(MainFormTest, JoiningLinesThatHoldTextAsksAndUndoBringsTheTextBack) {
+    Start();
+    Trigger("AddAFrame1");
+    EFrameControl* control = Current();
+    QTest::keyClicks(control, "low");
+    QTest::keyClick(control, Qt::Key_Up);
+    QTest::keyClicks(control, "top");
+    auto* split = control->findChild<QToolButton*>("SplitButton");
+    ASSERT_NE(split, nullptr);
+    // No: the lines stay apart with their texts.
+    split->click();
+    ASSERT_EQ(fixture.questions.size(), 1u);
+    EXPECT_EQ(fixture.questions[0].text, "Text will be cleared, click yes to continue.");
+    EXPECT_TRUE(split->isChecked());
+    EXPECT_TRUE(MessageDocument().frames[1]->IsSplit(0));
+    EXPECT_EQ(LineText(1, 1), "top");
+    EXPECT_EQ(LineText(1, 0), "low");
+    // Yes: one line; Undo is offered and brings both lines back.
+    fixture.answers.push_back(TReportAnswer::Yes);
+    split->click();
+    EXPECT_FALSE(MessageDocument().frames[1]->IsSplit(0));
+    EXPECT_EQ(LineText(1, 0), "top");
+    QAction* undo = form->findChild<QAction*>("MenuItemUndo");
+    ASSERT_TRUE(undo->isEnabled());
+    Trigger("MenuItemUndo");
+    EXPECT_TRUE(MessageDocument().frames[1]->IsSplit(0));
+    EXPECT_EQ(LineText(1, 1), "top");
+    EXPECT_EQ(LineText(1, 0), "low");
+    EXPECT_TRUE(Current()->findChild<QToolButton*>("SplitButton")->isChecked());
+    // Lines without text to lose join without a question.
+    fixture.questions.clear();
+    Trigger("AddAFrame1");
+    Current()->findChild<QToolButton*>("SplitButton")->click();
+    EXPECT_TRUE(fixture.questions.empty());
+    EXPECT_FALSE(MessageDocument().frames[2]->IsSplit(0));
+}
+
+TEST_F(MainFormTest, OpenWithUnsavedChangesAsksOnceAndCancelKeepsTheMessage) {
+    Start();
+    Trigger("AddAFrame1");
+    TypeText("saved");
+    fixture.fileNames.push_back(fixture.folder + "other.S8B");
+    Trigger("Save1");
+    Trigger("MenuItemNewFile");
+    Trigger("AddAFrame1");
+    TypeText("unsaved");
+    // Cancel: no file dialog, nothing changes.
+    fixture.dialogs.clear();
+    fixture.dialogButtons.push_back("BitBtn3");
+    fixture.fileNames.push_back(fixture.folder + "other.S8B");
+    Trigger("Open1");
+    EXPECT_EQ(fixture.dialogs.size(), 1u);
+    EXPECT_EQ(fixture.fileNames.size(), 1u);
+    EXPECT_EQ(LineText(1, 0), "unsaved");
+    EXPECT_TRUE(form->MessageChanged());
+    // Don't save: the one question, then the file opens.
+    fixture.dialogs.clear();
+    fixture.dialogButtons.push_back("BitBtn2");
+    fixture.dialogButtons.push_back("BitBtn3");  // would cancel a second question
+    Trigger("Open1");
+    EXPECT_EQ(fixture.dialogs.size(), 1u);
+    EXPECT_EQ(form->CurrentFileName(), fixture.folder + "other.S8B");
+    EXPECT_EQ(LineText(1, 0), "saved");
+    fixture.dialogButtons.clear();
+}
+
+TEST_F(MainFormTest, ACutShortMessageLeavesTheOpenMessageAndSaveNeverPointsAtIt) {
+    Start();
+    Trigger("AddAFrame1");
+    TypeText("whole message");
+    const std::string good = fixture.folder + "good.S8B";
+    fixture.fileNames.push_back(good);
+    Trigger("Save1");
+    const std::vector<uint8_t> bytes = ReadBytes(good);
+    ASSERT_GT(bytes.size(), 100u);
+    const std::string cut = fixture.folder + "cut.S8B";
+    {
+        std::ofstream out(cut, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), 100);
+    }
+    TypeText("!");
+    fixture.dialogButtons.push_back("BitBtn2");  // don't save
+    fixture.fileNames.push_back(cut);
+    Trigger("Open1");
+    ASSERT_FALSE(fixture.messages.empty());
+    EXPECT_NE(fixture.messages.back().text.find("cut.S8B read error..."), std::string::npos);
+    EXPECT_EQ(LineText(1, 0), "whole message!");
+    EXPECT_EQ(form->CurrentFileName(), good);
+    EXPECT_EQ(form->windowTitle().toStdString(), "good.S8B - Nuvix Message Composer  [16X80] ");
+    EXPECT_FALSE(form->Busy());
+    // Save writes the message that stayed open to its own file.
+    Trigger("Save1");
+    EXPECT_EQ(ReadBytes(cut).size(), 100u);
+    EXPECT_NE(ReadBytes(good), bytes);
+    // The same from the command line: the new message is not tied to the file.
+    form.reset();
+    ProgramData().MessageModified = 0;
+    Start(cut);
+    QTest::qWait(300);
+    EXPECT_NE(form->CurrentFileName(), cut);
+    fixture.fileNames.push_back(fixture.folder + "elsewhere.S8B");
+    Trigger("AddAFrame1");
+    TypeText("x");
+    Trigger("Save1");
+    EXPECT_EQ(ReadBytes(cut).size(), 100u);
+    EXPECT_TRUE(FileExists(fixture.folder + "elsewhere.S8B"));
+}
+
+// ---------------------------------------------------------------- first use
+
+TEST_F(MainFormTest, TheAButtonOnANewMessageGivesTheFormatToolsAtOnce) {
+    Start();
+    ASSERT_EQ(MessageDocument().frames[0]->type, kFrameBackground);
+    QToolButton* bold = form->FormatCommands().ToolPanel().findChild<QToolButton*>("BoldBtn");
+    ASSERT_NE(bold, nullptr);
+    // The operator is on the background frame: no text tools there.
+    form->SelectFrame(0);
+    EXPECT_FALSE(bold->isEnabled());
+    fixture.answers.push_back(TReportAnswer::Yes);
+    Current()->AButton()->click();
+    ASSERT_EQ(MessageDocument().frames[0]->type, kFrameText);
+    EXPECT_TRUE(bold->isEnabled());
+    EXPECT_TRUE(form->findChild<QAction*>("MenuItemLogoBrowse")->isEnabled());
+    // And B takes them away again.
+    fixture.answers.push_back(TReportAnswer::Yes);
+    Current()->BButton()->click();
+    EXPECT_FALSE(bold->isEnabled());
+}
+
+TEST_F(MainFormTest, ALogoInsertedOnABackgroundFrameSaysWhyAndOnATextFrameShowsAtOnce) {
+    Start();
+    TMemoryStream s;
+    std::vector<uint32_t> values(static_cast<size_t>(8 * 8), 3);
+    WriteImageFile(s, kImagePlanes2Scrambled, {{"BLOCK", 8, 8, values}});
+    const std::string path = fixture.folder + "BLOCK.CX4";
+    s.SaveToFile(path);
+    TLogoSelectForm& chooser = form->EditTools().LogoSelectForm();
+    chooser.ShowLogos();
+    chooser.ChooseFile(path);
+    // The background frame: nothing goes in, and the status line says why.
+    chooser.BitBtn1Click();
+    EXPECT_EQ(EditorState().grid.count[0], 0);
+    EXPECT_NE(form->statusBar()->currentMessage().toStdString().find("text frame"), std::string::npos);
+    // A text frame: the picture is in the frame's drawing without another action.
+    Trigger("AddAFrame1");
+    EFrameControl* control = Current();
+    const QImage before = control->grab().toImage();
+    chooser.ShowLogos();
+    chooser.BitBtn1Click();
+    ASSERT_EQ(EditorState().grid.count[0], 1);
+    const QImage after = control->grab().toImage();
+    EXPECT_NE(after, before);
+}
+
+TEST(MainFormSignSize, TheSignSizeMenuStaysAfterAMessageIsOpened) {
+    TComposerFixture fixture(TComposerFixture::DefaultGeometry(), {{80, 2, 253, 0, 0, 0}, {128, 4, 253, 0, 0, 0}});
+    TMainForm1::TOptions options;
+    options.programFolder = fixture.folder;
+    auto form = std::make_unique<TMainForm1>(options);
+    form->show();
+    QMenu* menu = form->findChild<QMenu*>("SignSize1");
+    ASSERT_TRUE(menu->menuAction()->isVisible());
+    form->AddAFrame1Click();
+    fixture.fileNames.push_back(fixture.folder + "m.S8B");
+    form->findChild<QAction*>("Save1")->trigger();
+    fixture.fileNames.push_back(fixture.folder + "m.S8B");
+    form->findChild<QAction*>("Open1")->trigger();
+    ASSERT_EQ(form->CurrentFileName(), fixture.folder + "m.S8B");
+    EXPECT_TRUE(menu->menuAction()->isVisible());
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_TRUE(menu->actions()[0]->isChecked());
+    ProgramData().MessageModified = 0;
+    form->close();
+}
+
+TEST(MainFormFirstStart, TheWindowOpensOnTheScreenWithItsToolWindowsAboveItOnly) {
+    TComposerFixture fixture;
+    TMainForm1::TOptions options;
+    options.programFolder = fixture.folder;
+    auto form = std::make_unique<TMainForm1>(options);
+    form->show();
+    QApplication::processEvents();
+    // No saved bounds: most of the screen, centred, its frame inside.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect frame = form->frameGeometry();
+    // (The small test screen is narrower than the toolbars: only the
+    // height leaves room around the window.)
+    EXPECT_GE(frame.x(), screen.x());
+    EXPECT_GT(frame.y(), screen.y()) << frame.y();
+    EXPECT_LE(frame.bottom(), screen.bottom());
+    EXPECT_LT(frame.height(), screen.height());
+    // The token and media windows float above the main window, not above
+    // its dialogs and the rest of the desktop.
+    const QWidget* floating[] = {&form->EditTools().TokenSelectForm(), &form->MediaMenu().MediaBrowseForm()};
+    for (const QWidget* w : floating) {
+        EXPECT_EQ(w->parentWidget(), form.get()) << w->objectName().toStdString();
+        EXPECT_TRUE(w->windowFlags().testFlag(Qt::Tool)) << w->objectName().toStdString();
+        EXPECT_FALSE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << w->objectName().toStdString();
+    }
+    form->close();
+}
+
+TEST(ShippedFiles, TheErrorLogoLiesBesideTheProgramAsAPicture) {
+    const std::string path = std::string(SIGN_RESOURCE_DIR) + "ErrorLogo9.nsg";
+    ASSERT_TRUE(FileExists(path));
+    TComposerFixture fixture;
+    // The installed layout: the program lies beside its shipped files.
+    SetSiblingProgramFolder(SIGN_RESOURCE_DIR);
+    ELogoFile file(path);
+    EXPECT_EQ(file.status, lfOk);
+    ASSERT_EQ(file.pictureCount, 1);
+    file.UsePictureByNumber(0);
+    const TBitmap* picture = file.GetPictureBitmap(0);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->Width(), 16);
+    EXPECT_EQ(picture->Height(), 16);
+    EXPECT_TRUE(fixture.messages.empty());
+}

@@ -1,0 +1,104 @@
+#pragma once
+// The main window of the composer's own program folder, started and
+// driven as an operator drives it, for the main window's tests.
+#include <gtest/gtest.h>
+
+#include <QTableWidget>
+#include <QTimer>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QToolButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QMouseEvent>
+#include <fstream>
+
+#include "base/ini_file.h"
+#include "base/registry.h"
+#include "composer/signdialogs/gvar_edit_form.h"
+#include "composer/signdialogs/sign_menu.h"
+#include "composer/settings/about_box.h"
+#include "composer/settings/editor_state.h"
+#include "composer/frames/frame_control.h"
+#include "composer/frames/frame_editor.h"
+#include "composer/frames/graphic_frame_editor.h"
+#include "composer/app/main_form.h"
+#include "composer/settings/overwrite_query_form.h"
+#include "composer/settings/query_save_form.h"
+#include "composer/settings/reconst.h"
+#include "composer/settings/sign_setup.h"
+#include "composer/settings/undo_manager.h"
+#include "composer/testsupport/composer_fixture.h"
+#include "composer/frames/edit_tools.h"
+#include "composer/app/format_commands.h"
+#include "composer/frames/logo_select_form.h"
+#include "composer/text/tool_panel.h"
+#include "composer/app/media_menu.h"
+#include "composer/frames/frame_pickers.h"
+#include "preview/media_browse_form.h"
+#include "base/stream.h"
+#include "model/image_format.h"
+#include "model/logo_file.h"
+#include "model/frame.h"
+#include "model/graphic_items.h"
+#include "model/message_document.h"
+#include "model/message_file.h"
+
+inline std::vector<uint8_t> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+class MainFormTest : public ::testing::Test {
+protected:
+    void Start(const std::string& commandLineFile = "") {
+        TMainForm1::TOptions options;
+        options.programFolder = fixture.folder;
+        options.commandLineFile = commandLineFile;
+        form = std::make_unique<TMainForm1>(options);
+        form->resize(1000, 700);
+        form->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        if (form) {
+            ProgramData().MessageModified = 0;
+            form->close();
+            form.reset();
+        }
+        InstallLanguage("ENGLISH");
+    }
+    void Trigger(const char* name) {
+        QAction* action = form->findChild<QAction*>(name);
+        ASSERT_NE(action, nullptr) << name;
+        action->trigger();
+        QApplication::processEvents();
+    }
+    EFrameControl* Current() { return form->FrameControl(EditorState().CurrentIndex()); }
+    void TypeText(const char* text) {
+        EFrameControl* control = Current();
+        control->setFocus();
+        QTest::keyClicks(control, text);
+    }
+    std::string LineText(int frame, int line) {
+        EWorkBuffer g;
+        EFrame* f = MessageDocument().frames[static_cast<size_t>(frame)].get();
+        if (f == EditorState().CurrentFrame()) EditorState().Compile();
+        g.currentFrame = f;
+        f->message.ToWorkBuffer(g);
+        std::string s;
+        for (int i = 0; i < g.count[static_cast<size_t>(line)]; ++i)
+            s += static_cast<char>(g.cells[static_cast<size_t>(line)][static_cast<size_t>(i)].code);
+        return s;
+    }
+
+    TComposerFixture fixture;
+    std::unique_ptr<TMainForm1> form;
+};

@@ -1,0 +1,316 @@
+// The main window driven as an operator drives it: menus, keys, dialogs.
+#include "composer/app/tests/main_form_fixture.h"
+
+namespace {
+
+TEST_F(MainFormTest, ANewMessageIsOneBackgroundFrame) {
+    Start();
+    EXPECT_EQ(form->ProgramDataStatus(), 1);
+    ASSERT_EQ(MessageDocument().frames.size(), 1u);
+    EXPECT_EQ(MessageDocument().frames[0]->type, kFrameBackground);
+    Trigger("MenuItemNewFile");
+    EXPECT_EQ(form->windowTitle().toStdString(), "NEW.S8B - Nuvix Message Composer  [16X80] ");
+    EXPECT_FALSE(form->MessageChanged());
+    EXPECT_EQ(form->Data().undo->count, 0);
+    // Add Frame after a background frame gives another one; Add AFrame a text frame.
+    Trigger("AddFrame1");
+    EXPECT_EQ(MessageDocument().frames[1]->type, kFrameBackground);
+    Trigger("AddAFrame1");
+    EXPECT_EQ(MessageDocument().frames[2]->type, kFrameText);
+    EXPECT_EQ(EditorState().CurrentIndex(), 2);
+    // The message-file association of a two-line sign.
+    TRegistryStore store(fixture.folder + "registry.ini");
+    EXPECT_EQ(store.ReadString("HKEY_CLASSES_ROOT\\.S8B", ""), "SIGNCOMPOSER");
+}
+
+TEST_F(MainFormTest, TypedTextIsSavedAndReadBackToTheSameCells) {
+    Start();
+    Trigger("AddAFrame1");
+    TypeText("Hi there");
+    ASSERT_EQ(EditorState().grid.count[0], 8);
+    const ETextCell typed = EditorState().grid.cells[0][1];
+    EXPECT_TRUE(form->MessageChanged());
+    QTest::keyClick(Current(), Qt::Key_Backspace);
+    Trigger("MenuItemUndo");
+    EXPECT_EQ(LineText(1, 0), "Hi there");
+    // Save asks for a name; the typed extension gives way to the sign's.
+    fixture.fileNames.push_back(fixture.folder + "hello.txt");
+    Trigger("Save1");
+    const std::string saved = fixture.folder + "hello.S8B";
+    EXPECT_EQ(form->CurrentFileName(), saved);
+    EXPECT_FALSE(form->MessageChanged());
+    EXPECT_EQ(form->windowTitle().toStdString(), "hello.S8B - Nuvix Message Composer  [16X80] ");
+    const std::vector<uint8_t> bytes = ReadBytes(saved);
+    ASSERT_GT(bytes.size(), 14u);
+    EXPECT_EQ(bytes[0] | (bytes[1] << 8), 405);
+    EXPECT_EQ(bytes[6], 253);
+    EXPECT_EQ(bytes[8] | (bytes[9] << 8), 80);
+    EXPECT_EQ(bytes[10], 16);
+    EXPECT_EQ(std::string(bytes.end() - 4, bytes.end()), "FILE");
+
+    // New, then Open: the same frames and cells come back.
+    Trigger("MenuItemNewFile");
+    EXPECT_EQ(MessageDocument().frames.size(), 1u);
+    fixture.fileNames.push_back(saved);
+    Trigger("Open1");
+    ASSERT_EQ(MessageDocument().frames.size(), 2u);
+    EXPECT_EQ(MessageDocument().frames[1]->type, kFrameText);
+    EXPECT_EQ(LineText(1, 0), "Hi there");
+    form->SelectFrame(1);
+    EXPECT_EQ(EditorState().grid.cells[0][1], typed);
+    EXPECT_EQ(form->CurrentFileName(), saved);
+    EXPECT_EQ(form->Data().undo->count, 0);
+    // Save on an opened file writes it again without asking.
+    TypeText("!");
+    Trigger("Save1");
+    EXPECT_TRUE(fixture.fileNames.empty());
+    EXPECT_NE(ReadBytes(saved), bytes);
+}
+
+TEST_F(MainFormTest, SaveAsAsksBeforeOverwriting) {
+    Start();
+    Trigger("AddAFrame1");
+    TypeText("A");
+    const std::string target = fixture.folder + "a.S8B";
+    std::ofstream(target) << "old";
+    for (const char* answer : {"BitBtn2", "BitBtn3"}) {
+        fixture.fileNames.push_back(target);
+        fixture.dialogButtons.push_back(answer);
+        Trigger("SaveAs1");
+        EXPECT_EQ(ReadBytes(target).size(), 3u) << answer;
+        EXPECT_TRUE(form->MessageChanged());
+    }
+    fixture.fileNames.push_back(target);
+    fixture.dialogButtons.push_back("BitBtn1");
+    Trigger("SaveAs1");
+    EXPECT_GT(ReadBytes(target).size(), 3u);
+    EXPECT_FALSE(form->MessageChanged());
+    EXPECT_EQ(form->OverwriteQueryForm().findChild<QLabel*>("Label1")->text(), "a.S8B  Exist!!");
+}
+
+TEST_F(MainFormTest, AForeignFileGivesAnErrorAndLeavesTheMessage) {
+    Start();
+    Trigger("AddAFrame1");
+    TypeText("keep");
+    const std::string bad = fixture.folder + "bad.S8B";
+    std::ofstream(bad) << "this is no message file at all";
+    fixture.dialogButtons.push_back("BitBtn2");  // don't save
+    fixture.fileNames.push_back(bad);
+    Trigger("Open1");
+    ASSERT_FALSE(fixture.messages.empty());
+    EXPECT_EQ(fixture.messages.back().caption, "ERROR");
+    EXPECT_EQ(MessageDocument().frames.size(), 2u);
+    EXPECT_EQ(LineText(1, 0), "keep");
+    EXPECT_EQ(form->CurrentFileName(), fixture.folder + "NEW.S8B");
+    EXPECT_FALSE(form->Busy());
+}
+
+TEST_F(MainFormTest, OpenAdoptsAnotherGeometryWhenTheOperatorAgrees) {
+    Start();
+    form->AdoptSignGeometry(253, 80, 14);
+    Trigger("MenuItemNewFile");
+    Trigger("AddAFrame1");
+    TypeText("seven");
+    fixture.fileNames.push_back(fixture.folder + "seven");
+    Trigger("Save1");
+    form->AdoptSignGeometry(253, 96, 16);
+    Trigger("MenuItemNewFile");
+    const std::string file = fixture.folder + "seven.S8B";
+    // No: nothing changes.
+    fixture.fileNames.push_back(file);
+    Trigger("Open1");
+    ASSERT_EQ(fixture.questions.size(), 1u);
+    EXPECT_EQ(fixture.questions[0].caption, "Warning");
+    EXPECT_NE(fixture.questions[0].text.find("14 X 80   RGB true Colors"), std::string::npos);
+    EXPECT_EQ(ProgramData().SignWidth, 96);
+    // Yes: two lines of seven rows.
+    fixture.fileNames.push_back(file);
+    fixture.answers.push_back(TReportAnswer::Yes);
+    Trigger("Open1");
+    EXPECT_EQ(ProgramData().SignWidth, 80);
+    EXPECT_EQ(ProgramData().SignLines, 2);
+    EXPECT_EQ(ProgramData().RowHeight, 7);
+    EXPECT_EQ(LineText(1, 0), "seven");
+    EXPECT_EQ(form->windowTitle().toStdString(), "seven.S8B - Nuvix Message Composer  [14X80] ");
+}
+
+TEST_F(MainFormTest, CommandLineFileOfAnotherGeometryIsOfferedOnce) {
+    Start();
+    Trigger("AddAFrame1");
+    TypeText("cmd");
+    fixture.fileNames.push_back(fixture.folder + "cmd.S8B");
+    Trigger("Save1");
+    form.reset();
+    ProgramData().MessageModified = 0;
+    // A 3-line sign now; the file has 2 lines.
+    TSignGeometry g = TComposerFixture::DefaultGeometry();
+    g.lines = 3;
+    WriteFileAtomic(fixture.folder + "SIGNCOMPOSER.DAT", BuildSignSetupFile(g, {}));
+    fixture.answers.push_back(TReportAnswer::Yes);
+    Start(fixture.folder + "cmd.S8B");
+    QTest::qWait(500);
+    EXPECT_EQ(fixture.questions.size(), 1u);
+    EXPECT_EQ(ProgramData().SignLines, 2);
+    EXPECT_EQ(form->CurrentFileName(), fixture.folder + "cmd.S8B");
+    EXPECT_EQ(LineText(1, 0), "cmd");
+}
+
+TEST_F(MainFormTest, EnterOnTheBottomLineOfTheLastFrameAddsAFrame) {
+    Start();
+    Trigger("AddAFrame1");
+    EXPECT_EQ(MessageDocument().frames.size(), 2u);
+    QTest::keyClick(Current(), Qt::Key_Up);
+    ASSERT_EQ(EditorState().grid.currentLine, 1);
+    QTest::keyClick(Current(), Qt::Key_Return);  // line 1: moves down only
+    EXPECT_EQ(MessageDocument().frames.size(), 2u);
+    QTest::keyClick(Current(), Qt::Key_Up);
+    QTest::keyClick(Current(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(MessageDocument().frames.size(), 3u);
+    QTest::keyClick(Current(), Qt::Key_Return);  // line 0 of the last frame
+    EXPECT_EQ(MessageDocument().frames.size(), 4u);
+    QTest::keyClick(Current(), Qt::Key_PageUp);
+    EXPECT_EQ(EditorState().CurrentIndex(), 2);
+    QTest::keyClick(Current(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(MessageDocument().frames.size(), 3u);
+    Trigger("MenuItemUndo");
+    EXPECT_EQ(MessageDocument().frames.size(), 4u);
+}
+
+TEST_F(MainFormTest, DeletingTheOnlyFrameLeavesABackgroundFrame) {
+    Start();
+    fixture.dialogButtons.push_back("Button2");
+    Trigger("DeleteFrame1");
+    EXPECT_EQ(fixture.dialogs.back(), "QueryDeleteForm");
+    Trigger("AddAFrame1");
+    EXPECT_EQ(MessageDocument().frames.size(), 2u);
+    fixture.dialogButtons.push_back("Button1");
+    Trigger("DeleteFrame1");
+    EXPECT_EQ(MessageDocument().frames.size(), 1u);
+    EXPECT_EQ(EditorState().CurrentIndex(), 0);
+    QTest::keyClick(Current(), Qt::Key_D, Qt::ControlModifier);
+    ASSERT_EQ(MessageDocument().frames.size(), 1u);
+    EXPECT_EQ(MessageDocument().frames[0]->type, kFrameBackground);
+}
+
+TEST_F(MainFormTest, FixFrameRunAndItsRefusal) {
+    Start();
+    Trigger("AddAFrame1");
+    TypeText("ab");
+    Trigger("AddFrame1");
+    Trigger("AddFrame1");
+    form->SelectFrame(1);
+    form->FixBtnClick();
+    auto& frames = MessageDocument().frames;
+    EXPECT_EQ(frames[1]->type, kFrameFixed);
+    EXPECT_EQ(frames[2]->type, kFrameFixedEnd);
+    form->FixBtnClick();
+    EXPECT_EQ(frames[1]->type, kFrameFixedEnd);
+    EXPECT_EQ(frames[2]->type, kFrameText);
+    // A line as wide as the sign cannot be fixed.
+    form->SelectFrame(3);
+    for (int i = 0; i < 40; ++i) QTest::keyClick(Current(), Qt::Key_W);
+    form->FixBtnClick();
+    EXPECT_EQ(frames[3]->type, kFrameText);
+    EXPECT_EQ(fixture.messages.back().text, "Line is too wide to be a fix frame!!");
+}
+
+TEST_F(MainFormTest, CloseQueryCancelKeepsTheWindowOpen) {
+    Start();
+    Trigger("AddAFrame1");
+    TypeText("x");
+    fixture.dialogButtons.push_back("BitBtn3");
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->Busy());
+    fixture.dialogButtons.push_back("BitBtn2");
+    EXPECT_TRUE(form->close());
+    // The settings file is written at close.
+    EXPECT_EQ(TIniFile(fixture.folder + "signcomposer.ini").ReadString("SIGN", "InternetPort", ""), "8331");
+    form.reset();
+}
+
+TEST_F(MainFormTest, ClosingWithOneSignSizeLeavesTheSetupFile) {
+    const std::vector<uint8_t> before = ReadBytes(fixture.folder + "SIGNCOMPOSER.DAT");
+    Start();
+    EXPECT_FALSE(form->findChild<QMenu*>("SignSize1")->menuAction()->isVisible());
+    form->AdoptSignGeometry(253, 96, 24);
+    ProgramData().MessageModified = 0;
+    form->close();
+    form.reset();
+    EXPECT_EQ(ReadBytes(fixture.folder + "SIGNCOMPOSER.DAT"), before);
+}
+
+TEST_F(MainFormTest, HelpOpensTheShippedManualInTheBrowser) {
+    Start();
+    Trigger("SigncomposerHelp");
+    ASSERT_EQ(fixture.urls.size(), 1u);
+    EXPECT_NE(fixture.urls[0].find("help/signcomposer.html"), std::string::npos);
+    EXPECT_EQ(fixture.urls[0].rfind("file://", 0), 0u);
+}
+
+TEST_F(MainFormTest, AboutShowsVersionAndBuildDate) {
+    Start();
+    Trigger("About2");
+    EXPECT_EQ(fixture.dialogs.back(), "AboutBox");
+    EXPECT_EQ(form->AboutBox().VersionCaption().toStdString(), "Version 4.94     (2014.05.19)");
+}
+
+TEST_F(MainFormTest, QueriesAnswerAsTheirButtons) {
+    Start();
+    EXPECT_EQ(form->QuerySaveForm().Execute(), 0);  // close box
+    fixture.dialogButtons.push_back("BitBtn1");
+    EXPECT_EQ(form->QuerySaveForm().Execute(), 1);
+    fixture.dialogButtons.push_back("BitBtn2");
+    EXPECT_EQ(form->QuerySaveForm().Execute(), 2);
+    fixture.dialogButtons.push_back("BitBtn3");
+    EXPECT_EQ(form->QuerySaveForm().Execute(), 0);
+    for (const char* b : {"BitBtn2", "BitBtn3"}) {
+        fixture.dialogButtons.push_back(b);
+        EXPECT_FALSE(form->OverwriteQueryForm().Execute("f"));
+    }
+}
+
+TEST_F(MainFormTest, FrenchTextsComeThroughTheTranslation) {
+    Start();
+    Trigger("French1");
+    EXPECT_EQ(LoadResStd(sNotMoreThen255), "Impossible de saisir plus de 255 caractères...");
+    EXPECT_EQ(form->findChild<QAction*>("Open1")->text().toStdString(), "&Ouvrir");
+    EXPECT_TRUE(form->findChild<QAction*>("French1")->isChecked());
+    EXPECT_EQ(TIniFile(fixture.folder + "signcomposer.ini").ReadString("SYSTEM", "LANGUAGE", ""), "FRENCH");
+    Trigger("English1");
+    EXPECT_EQ(LoadResStd(sNotMoreThen255), "Can not type more than 255 characters...");
+    EXPECT_EQ(form->findChild<QAction*>("Open1")->text().toStdString(), "&Open");
+}
+
+TEST_F(MainFormTest, SkinsComeFromTheProgramFolderOrTheShippedOnes) {
+    Start();
+    form->ApplySkin("iTunes.skn");
+    EXPECT_EQ(form->SkinFile(), std::string(SIGN_RESOURCE_DIR) + "skins/iTunes.skn");
+    EXPECT_TRUE(form->findChild<QAction*>("MenuItemSkin2")->isChecked());
+    EXPECT_FALSE(form->findChild<QAction*>("MenuItemSkin1")->isChecked());
+    EXPECT_EQ(TIniFile(fixture.folder + "signcomposer.ini").ReadString("SETUP", "SkinFile", ""), form->SkinFile());
+    form->ApplySkin("NoSuchSkin.skn");
+    EXPECT_EQ(form->SkinFile(), std::string(SIGN_RESOURCE_DIR) + "skins/iTunes.skn");
+    std::ofstream(fixture.folder + "Mine.skn") << "QWidget { }";
+    form->ApplySkin("Mine.skn");
+    EXPECT_EQ(form->SkinFile(), fixture.folder + "Mine.skn");
+    EXPECT_FALSE(form->findChild<QAction*>("MenuItemSkin1")->isChecked());
+    EXPECT_FALSE(form->findChild<QAction*>("MenuItemSkin2")->isChecked());
+}
+
+TEST(MainFormStart, ADamagedSetupFileEndsTheProgram) {
+    TComposerFixture fixture;
+    WriteFileAtomic(fixture.folder + "SIGNCOMPOSER.DAT", std::vector<uint8_t>{1, 2, 3});
+    TMainForm1::TOptions options;
+    options.programFolder = fixture.folder;
+    TMainForm1 form(options);
+    EXPECT_EQ(form.ProgramDataStatus(), 0);
+    ASSERT_FALSE(fixture.messages.empty());
+    EXPECT_EQ(fixture.messages[0].text,
+              "Cannot open SignComposer due to Corrupted SignComposer.DAT! Reinstall SignComposer to fix it.");
+    form.show();
+    QTest::qWait(50);
+    EXPECT_FALSE(form.isVisible());
+}
+
+}  // namespace

@@ -1,0 +1,486 @@
+// The composer's sign, connection, login, update and preference commands
+// driven through the main window's menus, with the transfer library
+// replaced by the recorder of the send tests.
+#include "composer/app/tests/sending_fixture.h"
+
+TEST_F(SendingTest, Screenshots) {
+    Start();
+    Type("HELLO");
+    QDir().mkpath(SIGN_SCREENSHOT_DIR);
+    auto shoot = [](QWidget& w, const char* name) {
+        w.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(w.grab().save(QString(SIGN_SCREENSHOT_DIR) + "/" + name + ".png")) << name;
+        w.hide();
+    };
+    shoot(*form, "main_form_with_hotkeys");
+    TLoginForm login(form.get());
+    shoot(login, "login_form");
+    TPasswordForm password(form.get());
+    shoot(password, "password_form");
+    THotkeyInputForm hotkey(form.get());
+    shoot(hotkey, "hotkey_input_form");
+    TExportFileForm exporter(form->CurrentFileName(), TLinkSettings(), form.get());
+    shoot(exporter, "export_file_form");
+    TPrefForm prefs(form.get());
+    prefs.PageControl1->setCurrentIndex(2);
+    prefs.lineFunctions = &form->Data().prefs.lineFunctions;
+    prefs.FillFunctionRows();
+    shoot(prefs, "pref_form");
+    TInformationForm& info = form->InformationForm();
+    info.LabelStatus->setText("Downloading upgrade file, size 1048576 bytes..");
+    shoot(info, "information_form");
+    TDateNameEditForm dateNames(form.get());
+    shoot(dateNames, "date_name_edit_form");
+    TForm1 interval(form.get());
+    shoot(interval, "hotkey_interval_form");
+    QMenu* command = form->Sending().commandMenu;
+    command->popup(QPoint(0, 0));
+    QApplication::processEvents();
+    EXPECT_TRUE(command->grab().save(QString(SIGN_SCREENSHOT_DIR) + "/command_menu.png"));
+    command->hide();
+    QMenu* advanced = form->Sending().advancedMenu;
+    advanced->popup(QPoint(0, 0));
+    QApplication::processEvents();
+    EXPECT_TRUE(advanced->grab().save(QString(SIGN_SCREENSHOT_DIR) + "/advanced_command_menu.png"));
+    advanced->hide();
+}
+
+TEST_F(SendingTest, TheSetupMenuShowsTheLinkAndEnablesWhatItUses) {
+    {
+        TIniFile ini(fixture.folder + "signcomposer.ini");
+        ini.WriteString("SIGN", "TEL", "5551234");
+    }
+    Start("3,5");
+    TSendingParts& s = form->Sending();
+    EXPECT_EQ(s.idItem->text().toStdString(), "&ID: 3,5");
+    EXPECT_EQ(s.internetItem->text().toStdString(), "Interne&t : 127.0.0.1 : 8331");
+    EXPECT_EQ(s.telItem->text().toStdString(), "\"TEL:5551234");
+    EXPECT_TRUE(s.useInternet->isChecked());
+    EXPECT_FALSE(s.telItem->isEnabled());
+    EXPECT_FALSE(s.comItem->isEnabled());
+    EXPECT_FALSE(s.baudItem->isEnabled());
+    EXPECT_TRUE(s.internetItem->isEnabled());
+    // A direct link: no address and no telephone.
+    form->Data().sendLink->useInternet = false;
+    form->UpdateConnectionMenu();
+    EXPECT_TRUE(s.directLink->isChecked());
+    EXPECT_FALSE(s.internetItem->isEnabled());
+    EXPECT_FALSE(s.telItem->isEnabled());
+    EXPECT_TRUE(s.comItem->isEnabled());
+    // A modem link without a number refuses to send.
+    form->Data().sendLink->useModem = true;
+    form->Data().sendLink->telephone.clear();
+    EXPECT_FALSE(form->SendFileToSigns(taSendCommandFile));
+    ASSERT_EQ(fixture.messages.size(), 1u);
+    EXPECT_EQ(fixture.messages[0].text, LoadResStd(sMissingTel));
+}
+
+TEST_F(SendingTest, TheSignDialogsAreCommandsOfTheCommandMenu) {
+    Start();
+    form->FormatCommands().BFramePropertyForm().show();
+    QMenu* command = form->Sending().commandMenu;
+    QMenu* advanced = form->Sending().advancedMenu;
+    auto in = [](QMenu* menu, const char* name) {
+        for (QAction* a : menu->actions())
+            if (a->objectName() == name) return true;
+        return false;
+    };
+    const std::pair<QMenu*, const char*> items[] = {
+        {command, "SetOnOffSchedule1"},  {command, "SetRebootSchedule1"},   {command, "SetBrightnessLimiter1"},
+        {advanced, "Brightnessschedule1"}, {advanced, "SendVariables2"},     {advanced, "NetConfig1"},
+        {advanced, "SetSignMACAddress1"},  {advanced, "UpdateSign1"}};
+    for (const auto& [menu, name] : items) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(in(menu, name));
+        // One item for each dialog in the whole window.
+        EXPECT_EQ(form->findChildren<QAction*>(name).size(), 1);
+    }
+    // The MAC address goes with Set Sign Size, shown only when that is.
+    EXPECT_FALSE(form->findChild<QAction*>("SetSignMACAddress1")->isVisible());
+    EXPECT_FALSE(in(form->SignMenu().Menu(), "SetOnOffSchedule1"));
+
+    // Each dialog opens with the background-frame properties and the
+    // background-logo animation out of the way; both come back after.
+    std::vector<std::string> opened;
+    SetModalHook([&](QDialog& dialog) {
+        opened.push_back(dialog.objectName().toStdString() + (form->FormatCommands().BFramePropertyForm().isVisible()
+                                                                  ? " props"
+                                                                  : "") +
+                         (form->findChild<QTimer*>("BackLogoTimer")->isActive() ? " timer" : ""));
+        dialog.reject();
+        return dialog.result();
+    });
+    for (const char* name : {"SetOnOffSchedule1", "SetRebootSchedule1", "SetBrightnessLimiter1", "NetConfig1",
+                             "UpdateSign1", "SendVariables2", "Brightnessschedule1"})
+        Trigger(name);
+    const std::vector<std::string> expected = {"ScheduleOnOffForm", "ScheduleRebootForm", "BrightnessLimiterForm",
+                                               "NetConfigForm",     "UpdateSignForm",     "GVAREditForm",
+                                               "ScheduleBrightnessForm props timer"};
+    ASSERT_EQ(opened.size(), expected.size());
+    EXPECT_EQ(opened, expected);
+    EXPECT_TRUE(form->FormatCommands().BFramePropertyForm().isVisible());
+    EXPECT_TRUE(form->findChild<QTimer*>("BackLogoTimer")->isActive());
+    EXPECT_TRUE(recorder.calls.empty());
+}
+
+TEST_F(SendingTest, TheHiddenOptionCommandsUseTheLegacyLinkAndTheirDialogs) {
+    Start();
+    const std::string file = fixture.folder + "NAMES.DNS";
+    // Set Date Name: OK without a file, then a file too short to load.
+    fixture.dialogButtons = {"OkButton"};
+    Trigger("SetDateName1");
+    ASSERT_EQ(fixture.messages.size(), 1u);
+    EXPECT_EQ(fixture.messages[0].text, "No Date Name File is selected.");
+    EXPECT_EQ(fixture.messages[0].caption, "ERROR");
+
+    fixture.messages.clear();
+    WriteFileAtomic(file, std::vector<uint8_t>(10, 'x'));
+    SetModalHook([&](QDialog& dialog) {
+        auto& names = dynamic_cast<TDateNameEditForm&>(dialog);
+        fixture.fileNames = {fixture.folder + "MISSING.DNS", file};
+        names.BrowseButton->click();  // a name that does not exist
+        EXPECT_EQ(names.Edit1->text().toStdString(), "");
+        names.BrowseButton->click();
+        EXPECT_EQ(names.Edit1->text().toStdString(), file);
+        names.OkButton->click();
+        return dialog.result();
+    });
+    Trigger("SetDateName1");
+    ASSERT_EQ(fixture.messages.size(), 2u) << ShownTexts();
+    EXPECT_EQ(fixture.messages[0].text, "File " + fixture.folder + "MISSING.DNSdoes not exist.");
+    EXPECT_EQ(fixture.messages[1].text, " Fail to load Date Name String...");
+
+    // Direct adjust is Set Brightness Level with its own title and label.
+    std::string title;
+    SetModalHook([&](QDialog& dialog) {
+        title = dialog.windowTitle().toStdString() + "|" +
+                dialog.findChild<QLabel*>("Label1")->text().toStdString();
+        dialog.reject();
+        return dialog.result();
+    });
+    Trigger("Directadjust1");
+    EXPECT_EQ(title, "Direct Adjust|Direct Adjust Brightness");
+
+    // Time of day: preset with the stored level and window, which a
+    // cancelled dialog leaves alone.
+    form->Data().settings.byTimeOfDayLevel = 35;
+    form->Data().settings.byTime = "07:30-18:00";
+    std::string preset;
+    SetModalHook([&](QDialog& dialog) {
+        auto& tod = dynamic_cast<TTimeofdayBrightnessEditForm&>(dialog);
+        preset = std::to_string(tod.Level()) + " " + tod.MaskEdit1->text().toStdString();
+        dialog.reject();
+        return dialog.result();
+    });
+    Trigger("byTimeofday1");
+    EXPECT_EQ(preset, "35 07:30-18:00");
+    EXPECT_EQ(form->Data().settings.byTimeOfDayLevel, 35);
+    EXPECT_TRUE(recorder.calls.empty());
+}
+
+TEST_F(SendingTest, TheHotkeyIntervalDialogKeepsMinutesPlusOne) {
+    Start();
+    form->Sending().hotkeys.Get(2).interval = 6;
+    int shown = -1;
+    SetModalHook([&shown](QDialog& dialog) {
+        auto& interval = dynamic_cast<TForm1&>(dialog);
+        shown = interval.UpDown1->value();
+        interval.UpDown1->setValue(15);
+        interval.OkButton->click();
+        return dialog.result();
+    });
+    form->HotkeyInterval(2, false);
+    EXPECT_EQ(shown, 5);
+    EXPECT_EQ(form->Sending().hotkeys.Get(2).interval, 16);
+    // Cancel keeps it.
+    SetModalHook([](QDialog& dialog) {
+        dynamic_cast<TForm1&>(dialog).UpDown1->setValue(1);
+        dialog.reject();
+        return dialog.result();
+    });
+    form->HotkeyInterval(2, false);
+    EXPECT_EQ(form->Sending().hotkeys.Get(2).interval, 16);
+
+    // View > Hotkey Tool hides the panel and keeps the choice.
+    QAction* tool = form->findChild<QAction*>("HotkeyTool1");
+    ASSERT_NE(tool, nullptr);
+    EXPECT_TRUE(tool->isChecked());
+    tool->trigger();
+    EXPECT_TRUE(form->Sending().hotkeyPanel->isHidden());
+    EXPECT_FALSE(TIniFile(fixture.folder + "signcomposer.ini").ReadBool("VIEW", "HOTKEY_TOOL", true));
+}
+
+TEST_F(SendingTest, ThePreferencesFunctionButtonEditsTheLineInTheFunctionDialog) {
+    Start();
+    form->Data().prefs.lineFunctions[0] = "T2";
+    std::vector<std::string> seen;
+    SetModalHook([&seen](QDialog& dialog) {
+        if (auto* prefs = dynamic_cast<TPrefForm*>(&dialog)) {
+            prefs->UpDownLine->setValue(1);
+            prefs->Button3->click();
+            seen.push_back("row " + prefs->RowLabels[1]->text().toStdString());
+            dialog.reject();  // Cancel: the codes stay in use
+            return dialog.result();
+        }
+        auto& functions = dynamic_cast<TFunctionForm&>(dialog);
+        seen.push_back("in " + functions.Edit1()->text().toStdString());
+        functions.Edit1()->setText("T3");
+        dialog.findChild<QPushButton*>("OKBtn")->click();
+        return dialog.result();
+    });
+    Trigger("Preference1");
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], "in T2");
+    EXPECT_EQ(seen[1].substr(0, 16), "row Line 1 :  Tr") << seen[1];
+    EXPECT_EQ(form->Data().prefs.lineFunctions[0], "T3");
+    EXPECT_FALSE(TIniFile(fixture.folder + "signcomposer.ini").ValueExists("PREFERENCE", "LINE1_FUNC"));
+}
+
+TEST_F(SendingTest, ClosingKeepsTheConnectionSettingsTheDialogJustSaved) {
+    Start("1");
+    SetModalHook([](QDialog& dialog) {
+        auto& c = dynamic_cast<TComportEditForm&>(dialog);
+        c.IPEdit->setText("127.0.0.9");
+        c.BaudBox->setCurrentText("19200");
+        // The list offers the ports found on this machine.
+        if (c.PortBox->findText("COM3") < 0) c.PortBox->addItem("COM3");
+        c.PortBox->setCurrentIndex(c.PortBox->findText("COM3"));
+        c.RepeatEdit->setValue(5);
+        c.InternetAckCheck->setChecked(!c.InternetAckCheck->isChecked());
+        c.WakeupResponseCheck->setChecked(!c.WakeupResponseCheck->isChecked());
+        c.BitBtn1->click();
+        return dialog.result();
+    });
+    Trigger("ID1");
+    TIniFile ini(fixture.folder + "signcomposer.ini");
+    const bool ack = ini.ReadBool("SIGN", "InternetAck", false);
+    const bool wakeup = ini.ReadBool("SIGN", "WakeupResponse", false);
+    ASSERT_EQ(ini.ReadString("SIGN", "InternetIP", ""), "127.0.0.9");
+    // "Preview All" plays the repeat count in force.
+    EXPECT_EQ(ProgramData().MessageRepeat, 5);
+    ProgramData().MessageModified = 0;
+    form->close();
+    form.reset();
+    TIniFile after(fixture.folder + "signcomposer.ini");
+    EXPECT_EQ(after.ReadString("SIGN", "InternetIP", ""), "127.0.0.9");
+    EXPECT_EQ(after.ReadInteger("SIGN", "BAUD", 0), 19200);
+    EXPECT_EQ(after.ReadInteger("SIGN", "COMPORT", 0), 3);
+    EXPECT_EQ(after.ReadInteger("SIGN", "REPEAT", 0), 5);
+    EXPECT_EQ(after.ReadBool("SIGN", "InternetAck", !ack), ack);
+    EXPECT_EQ(after.ReadBool("SIGN", "WakeupResponse", !wakeup), wakeup);
+}
+
+TEST_F(SendingTest, LinkSettingsFromAMessageFileAreTheOnesWrittenAtTheEnd) {
+    Start("1");
+    // A message saved with another link and repeat count.
+    TLinkSettings other = form->Data().sendLink->GetLinkSettings();
+    other.internetIP = "127.0.0.7";
+    other.baudRate = 115200;
+    other.comPort = 4;
+    ProgramData().MessageRepeat = 3;
+    const std::string path = fixture.folder + "LINK" + ProgramData().GetMessageFileExt();
+    SaveMessageFile(path, other);
+    ProgramData().MessageRepeat = 1;
+    form->Data().prefs.useConnectFromFile = true;
+    form->OpenMessage(path);
+    EXPECT_EQ(ProgramData().MessageRepeat, 3);
+    ProgramData().MessageModified = 0;
+    form->close();
+    form.reset();
+    TIniFile after(fixture.folder + "signcomposer.ini");
+    EXPECT_EQ(after.ReadString("SIGN", "InternetIP", ""), "127.0.0.7");
+    EXPECT_EQ(after.ReadInteger("SIGN", "BAUD", 0), 115200);
+    EXPECT_EQ(after.ReadInteger("SIGN", "COMPORT", 0), 4);
+    EXPECT_EQ(after.ReadInteger("SIGN", "REPEAT", 0), 3);
+}
+
+TEST_F(SendingTest, TheConnectionAndTelephoneDialogsChangeTheLinkThroughTheMenu) {
+    Start("1");
+    // Accepted: the list, the modem strings and the hand-over file.
+    SetModalHook([](QDialog& dialog) {
+        auto& c = dynamic_cast<TComportEditForm&>(dialog);
+        c.IDEdit->setText("4,9");
+        c.IPEdit->setText("127.0.0.2");
+        c.ModemInitCheckBox->setChecked(true);
+        c.Edit_InitStr->setText("ATZ&F0E0V1");
+        c.BitBtn1->click();
+        return dialog.result();
+    });
+    Trigger("ID1");
+    TSendingParts& s = form->Sending();
+    EXPECT_EQ(s.idItem->text().toStdString(), "&ID: 4,9");
+    EXPECT_EQ(s.internetItem->text().toStdString(), "Interne&t : 127.0.0.2 : 8331");
+    const std::vector<uint8_t> strings = ReadWholeFile(fixture.folder + "InitStr.txt");
+    ASSERT_EQ(strings.size(), 255u);
+    EXPECT_EQ(std::string(strings.begin(), strings.begin() + 10), "ATZ&F0E0V1");
+    EXPECT_EQ(std::count(strings.begin(), strings.end(), 0), 245);
+    EXPECT_TRUE(form->Data().settings.userModemInitStr);
+    TIniFile handOver(fixture.folder + "signscheduler.ini");
+    EXPECT_EQ(handOver.ReadInteger("Setup", "TargetSignID", -1), 4);
+    EXPECT_EQ(handOver.ReadString("Setup", "TargetIP", ""), "127.0.0.2");
+
+    // A modem link: the telephone dialog, then the connection dialog, both
+    // cancelled; the modem flag stays.
+    fixture.dialogs.clear();
+    SetModalHook([this](QDialog& dialog) {
+        fixture.dialogs.push_back(dialog.objectName().toStdString());
+        dialog.reject();
+        return dialog.result();
+    });
+    Trigger("MenuItemUseModem");
+    EXPECT_EQ(fixture.dialogs, (std::vector<std::string>{"TelEditForm", "ComportEditForm"}));
+    EXPECT_TRUE(form->Data().sendLink->useModem);
+    EXPECT_TRUE(s.useModem->isChecked());
+    EXPECT_TRUE(s.telItem->isEnabled());
+
+    // The telephone number typed into the dialog.
+    SetModalHook([](QDialog& dialog) {
+        auto& tel = dynamic_cast<TTelEditForm&>(dialog);
+        tel.Edit1->setText("5550001");
+        tel.OkButton->click();
+        return dialog.result();
+    });
+    Trigger("TEL1");
+    EXPECT_EQ(s.telItem->text().toStdString(), "\"TEL:5550001");
+    EXPECT_EQ(form->Data().sendLink->telephone, "5550001");
+}
+
+// The update through the window: progress in the information window, the
+// sibling programs ended, then the installer started and the composer
+// closed. A local file server stands in for the update source.
+TEST_F(SendingTest, ADownloadedUpdateEndsTheSiblingProgramsAndStartsTheInstaller) {
+    TFileServer server;
+    const QByteArray installer = "#!/bin/sh\nexit 0\n";
+    server.files_["/manifest.ini"] = UpdateManifest("99.0", installer);
+    server.files_["/setup.run"] = installer;
+    {
+        TIniFile ini(fixture.folder + "signcomposer.ini");
+        ini.WriteString("PREFERENCE", "UPDATE_SOURCE", server.Url("/manifest.ini"));
+    }
+    // A graphic creator beside the composer that is running.
+    const std::string creator = fixture.programs.Program("graphicmaker");
+    QFile::remove(QString::fromStdString(creator));
+    ASSERT_TRUE(QFile::copy("/bin/sleep", QString::fromStdString(creator)));
+    QProcess running;
+    running.start(QString::fromStdString(creator), {"60"});
+    ASSERT_TRUE(running.waitForStarted());
+
+    std::vector<std::string> started;
+    std::vector<std::string> statuses;
+    const TProgramStarter saved = ProgramStarter();
+    ProgramStarter() = [&started](const QString& program, const QStringList&, const QString&) {
+        started.push_back(program.toStdString());
+        return true;
+    };
+    Start();
+    TInformationForm& info = form->InformationForm();
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const std::string text = info.LabelStatus->text().toStdString();
+        if (info.isVisible() && (statuses.empty() || statuses.back() != text)) statuses.push_back(text);
+    });
+    watch.start(1);
+    Trigger("Update1");
+    watch.stop();
+
+    EXPECT_TRUE(running.state() == QProcess::NotRunning || running.waitForFinished(5000));
+    EXPECT_EQ(running.exitStatus(), QProcess::CrashExit);  // ended by a signal
+    ASSERT_EQ(started.size(), 1u) << ShownTexts();
+    EXPECT_EQ(started[0], fixture.folder + "Update/setup.run");
+    ASSERT_FALSE(fixture.messages.empty());
+    EXPECT_EQ(fixture.messages[0].text, LoadResStd(sUpdateDownloaded));
+    EXPECT_FALSE(info.isVisible());
+    ASSERT_FALSE(statuses.empty());
+    EXPECT_EQ(statuses.back().substr(0, 31), "Downloading upgrade file, size ");
+    ProgramStarter() = saved;
+}
+
+TEST_F(SendingTest, CancelInTheInformationWindowStopsTheUpdate) {
+    // A source that takes the connection and never answers.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    {
+        TIniFile ini(fixture.folder + "signcomposer.ini");
+        ini.WriteString("PREFERENCE", "UPDATE_SOURCE",
+                        "http://127.0.0.1:" + std::to_string(silent.serverPort()) + "/manifest.ini");
+    }
+    Start();
+    TInformationForm& info = form->InformationForm();
+    std::string shown;
+    QTimer::singleShot(200, [&] {
+        shown = info.isVisible() ? info.LabelStatus->text().toStdString() : "";
+        info.CancelButton->click();
+    });
+    Trigger("Update1");
+    EXPECT_EQ(shown, "Checking Updates...");
+    EXPECT_FALSE(info.isVisible());
+    ASSERT_EQ(fixture.messages.size(), 1u);
+    EXPECT_EQ(fixture.messages[0].text, "Error: Unknown Error");
+    EXPECT_EQ(fixture.messages[0].caption, "Check Update Information");
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(SendingTest, AdjustTemperatureKeepsAskingUntilTheOffsetIsValid) {
+    Start();
+    int shown = 0;
+    std::vector<int> results;
+    SetModalHook([&](QDialog& dialog) {
+        auto* temperature = qobject_cast<TTemperatureEditForm*>(&dialog);
+        if (!temperature) return 0;
+        ++shown;
+        // Letters other than the scale cannot be typed; what is left is
+        // no offset, and the dialog stays open for a correction.
+        QTest::keyClicks(temperature->Edit1, "abc");
+        EXPECT_EQ(temperature->Edit1->text(), "C");
+        temperature->OkButton->click();
+        results.push_back(dialog.result());
+        temperature->Edit1->setText("+2F");
+        temperature->OkButton->click();
+        results.push_back(dialog.result());
+        return dialog.result();
+    });
+    Trigger("AdjustTemperature1");
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(results, (std::vector<int>{QDialog::Rejected, QDialog::Accepted}));
+    ASSERT_EQ(fixture.messages.size(), 1u) << ShownTexts();
+    EXPECT_EQ(fixture.messages[0].text, "C format error, {-}nnn{F|C} or {-}n.5C");
+    // Only the valid offset went to the sign.
+    ASSERT_EQ(recorder.calls.size(), 1u);
+    ASSERT_EQ(recorder.calls[0].control.size(), 3u);
+    EXPECT_EQ(recorder.calls[0].control[1] | (recorder.calls[0].control[2] << 8), 2);
+}
+
+TEST_F(SendingTest, ASendThatCannotFindAPictureNamesItAndSendsNothing) {
+    Start();
+    Type("X");
+    // A picture from a folder of its own goes into the message.
+    QDir(QString::fromStdString(fixture.folder)).mkdir("pictures");
+    const std::string picture = fixture.folder + "pictures/Gone.CX4";
+    {
+        TMemoryStream s;
+        WriteImageFile(s, kImagePlanes2Scrambled, {{"GONE", 4, 8, std::vector<uint32_t>(32, 1)}});
+        s.SaveToFile(picture);
+    }
+    TLogoSelectForm& chooser = form->EditTools().LogoSelectForm();
+    chooser.ShowLogos();
+    chooser.ChooseFile(picture);
+    chooser.BitBtn1Click();
+    ASSERT_EQ(EditorState().grid.count[0], 2);
+    // It travels inside the message even when the file goes away later.
+    DeleteFile(picture);
+    Trigger("MenuItemGotoSign");
+    ASSERT_EQ(recorder.calls.size(), 1u) << ShownTexts();
+    EXPECT_NE(form->Sending().sendStatus->text().toStdString().find("successfully sent"), std::string::npos);
+    // Neither in the message nor on disk: the send names it and stops.
+    recorder.calls.clear();
+    fixture.messages.clear();
+    TFileContainer& container = MessageDocument().container;
+    container.Remove(container.FindIndex(picture));
+    Trigger("MenuItemGotoSign");
+    EXPECT_TRUE(recorder.calls.empty());
+    ASSERT_EQ(fixture.messages.size(), 1u) << ShownTexts();
+    EXPECT_EQ(fixture.messages[0].caption, "ERROR");
+    EXPECT_NE(fixture.messages[0].text.find(picture), std::string::npos) << fixture.messages[0].text;
+    EXPECT_EQ(form->Sending().sendStatus->text().toStdString().find("successfully"), std::string::npos);
+}

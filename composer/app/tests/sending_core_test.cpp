@@ -1,0 +1,183 @@
+// The files and texts behind the composer's sending and settings: the
+// modem strings, the hotkey files, the composer log and the updater.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <sys/stat.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <map>
+
+#include "base/file_util.h"
+#include "base/stream.h"
+#include "composer/settings/composer_log.h"
+#include "composer/settings/hotkeys.h"
+#include "composer/app/program_update.h"
+#include "composer/testsupport/file_server.h"
+#include "composer/app/sending.h"
+
+namespace {
+
+struct TempFolder {
+    QTemporaryDir dir;
+    std::string Path(const std::string& name) const { return dir.path().toStdString() + "/" + name; }
+};
+
+std::string Text(const std::string& path) {
+    const std::vector<uint8_t> b = ReadWholeFile(path);
+    return std::string(b.begin(), b.end());
+}
+
+void PutInt(TMemoryStream& s, int32_t v) { s.WriteBuffer(&v, 4); }
+void PutText(TMemoryStream& s, const std::string& t) {
+    PutInt(s, static_cast<int32_t>(t.size()));
+    s.WriteBuffer(t.data(), static_cast<int64_t>(t.size()));
+}
+
+}  // namespace
+
+TEST(ModemStrings, TheBlockIsAlways255BytesAndLongerTextsAreCut) {
+    TempFolder t;
+    const std::string path = t.Path("InitStr.txt");
+    SaveModemInitStrings(path, "ATZ&F1E0V1");
+    const std::vector<uint8_t> block = ReadWholeFile(path);
+    ASSERT_EQ(block.size(), 255u);
+    EXPECT_EQ(std::string(block.begin(), block.begin() + 10), "ATZ&F1E0V1");
+    EXPECT_EQ(std::count(block.begin(), block.end(), 0), 245);
+    EXPECT_EQ(LoadModemInitStrings(path), "ATZ&F1E0V1");
+
+    SaveModemInitStrings(path, std::string(300, 'A'));
+    EXPECT_EQ(FileSize(path), 255);
+    EXPECT_EQ(LoadModemInitStrings(path), std::string(255, 'A'));
+    EXPECT_EQ(LoadModemInitStrings(t.Path("missing.txt")), "");
+}
+
+TEST(HotkeyFile, BothLayoutsLoadAndTheFullLayoutIsWritten) {
+    TempFolder t;
+    // Two items of the older layout: no marker and no hint.
+    TMemoryStream old;
+    PutInt(old, 2);
+    PutText(old, "C:\\msgs\\News.S8B");
+    PutInt(old, 1);
+    PutText(old, "/m/Sale.S8B");
+    PutInt(old, 6);
+    WriteFileAtomic(t.Path("Hotkeys.dat"), old.Bytes());
+
+    const THotkeys keys = LoadHotkeyFile(t.Path("Hotkeys.dat"), kHotkeySlots);
+    ASSERT_EQ(keys.Count(), kHotkeySlots);  // padded with empty slots
+    EXPECT_EQ(keys.Get(0).fileName, "C:\\msgs\\News.S8B");
+    EXPECT_EQ(keys.Get(0).hint, "");
+    EXPECT_EQ(keys.Get(1).fileName, "/m/Sale.S8B");
+    EXPECT_EQ(keys.Get(1).interval, 6);
+    EXPECT_EQ(keys.Get(1).hint, "");
+    EXPECT_EQ(keys.Get(99).fileName, "");
+    EXPECT_EQ(keys.Get(99).interval, 1);
+
+    // Written back: the full layout, byte for byte.
+    THotkeys two;
+    two.Add({"/m/Sale.S8B", 6, "News:Morning"});
+    SaveHotkeyFile(t.Path("out.dat"), two);
+    TMemoryStream golden;
+    PutInt(golden, 1);
+    PutText(golden, "/m/Sale.S8B");
+    PutInt(golden, 6);
+    PutInt(golden, -1);
+    PutText(golden, "News:Morning");
+    EXPECT_EQ(ReadWholeFile(t.Path("out.dat")), golden.Bytes());
+    const THotkeys back = LoadHotkeyFile(t.Path("out.dat"), kExpressKeySlots);
+    ASSERT_EQ(back.Count(), 3);
+    EXPECT_EQ(back.Get(0).hint, "News:Morning");
+
+    // A damaged file keeps the items before the damage; a missing one is
+    // all empty.
+    WriteFileAtomic(t.Path("cut.dat"), std::vector<uint8_t>(golden.Bytes().begin(), golden.Bytes().end() - 3));
+    EXPECT_EQ(LoadHotkeyFile(t.Path("cut.dat"), 3).Get(0).fileName, "");
+    EXPECT_EQ(LoadHotkeyFile(t.Path("none.dat"), 3).Count(), 3);
+}
+
+TEST(HotkeyPanel, ButtonCountsAndCaptions) {
+    EXPECT_EQ(HotkeyPanelButtonCount(5), 8);
+    EXPECT_EQ(HotkeyPanelButtonCount(6), 9);
+    EXPECT_EQ(HotkeyPanelButtonCount(100), 9);
+    const THotkeyItem morning{"/m/Sale.S8B", 1, "News:Morning"};
+    EXPECT_EQ(HotkeyPanelCaption(morning, 0), "Morning");
+    EXPECT_EQ(HotkeyCaption(morning, 0, false), "News:Morning");
+    EXPECT_EQ(HotkeyPanelCaption({"/m/Sale.S8B", 1, ""}, 0), "Sale.S8B");
+    EXPECT_EQ(HotkeyPanelCaption({"", 1, "News\\"}, 3), "4");
+    EXPECT_EQ(HotkeyCaption({"", 1, ""}, 2, true), "Exp. Msg.");
+}
+
+TEST(ComposerLog, LinesAreAppendedAndAFullLogKeepsItsNewestTail) {
+    TempFolder t;
+    const std::string path = t.Path("SIGNCOMPOSER.LOG");
+    EXPECT_TRUE(AppendToLogFile(path, "one\r\n"));
+    EXPECT_TRUE(AppendToLogFile(path, "two\r\n"));
+    EXPECT_EQ(Text(path), "one\r\ntwo\r\n");
+
+    // A log at its limit: the newest whole lines stay, then the new line.
+    std::string full;
+    for (int i = 0; i < 100; ++i) full += "line " + std::to_string(i) + "\r\n";
+    WriteFileAtomic(path, full.data(), full.size());
+    EXPECT_TRUE(AppendToLogFile(path, "new\r\n", static_cast<int64_t>(full.size()) + 2));
+    const std::string kept = Text(path);
+    EXPECT_LE(kept.size(), static_cast<size_t>(kComposerLogTail) + 5);
+    EXPECT_EQ(kept.rfind("line 99\r\nnew\r\n"), kept.size() - 14);
+    EXPECT_EQ(kept.find("line 0\r\n"), std::string::npos);
+    EXPECT_EQ(kept.substr(0, 5), "line ");  // starts at a line start
+
+    // A log that cannot be written loses the line quietly.
+    ::chmod(path.c_str(), 0444);
+    if (::geteuid() != 0) {
+        EXPECT_FALSE(AppendToLogFile(path, "lost\r\n"));
+    }
+    ::chmod(path.c_str(), 0644);
+}
+
+TEST(ProgramUpdate, ResultTextsFollowTheLowByte) {
+    EXPECT_EQ(UpdateResultText(-13), "Error: Unknown Error");
+    EXPECT_EQ(UpdateResultText(-20), "Error: Unknown Error");
+    EXPECT_EQ(UpdateResultText(2), "No updates found on internet!\r\n You have the latest version.");
+    EXPECT_EQ(UpdateResultText(0x1FE), "Error: Internet is disconnected.");  // low byte -2
+    EXPECT_EQ(UpdateResultText(-14), "Error: Cannot find Qel upgrade file on internet");
+    EXPECT_TRUE(VersionIsNewer("4.95", "4.94"));
+    EXPECT_TRUE(VersionIsNewer("4.94.1", "4.94"));
+    EXPECT_FALSE(VersionIsNewer("4.94", "4.94.0"));
+    EXPECT_FALSE(VersionIsNewer("4.9", "4.94"));
+}
+
+TEST(ProgramUpdate, AnInstallerIsKeptOnlyWithThePublishedChecksum) {
+    TempFolder t;
+    TFileServer server;
+    const QByteArray installer = "#!/bin/sh\necho installing\n";
+    server.files_["/manifest.ini"] = UpdateManifest("4.95", installer);
+    server.files_["/setup.run"] = installer;
+
+    TUpdater newer(server.Url("/manifest.ini"), t.Path("upd"));
+    ASSERT_EQ(newer.CheckUpdate("SIGNCOMPOSER", "4.94"), 1);
+    ASSERT_EQ(newer.DownloadFile(), 1);
+    EXPECT_EQ(newer.UpdateFileName(), t.Path("upd/setup.run"));
+    EXPECT_EQ(Text(newer.UpdateFileName()), installer.toStdString());
+    EXPECT_EQ(newer.FileSize(), static_cast<uint32_t>(installer.size()));
+
+    // The same version: nothing to do.
+    TUpdater same(server.Url("/manifest.ini"), t.Path("same"));
+    EXPECT_EQ(same.CheckUpdate("SIGNCOMPOSER", "4.95"), 2);
+
+    // A file that is not the published one is refused and not kept.
+    server.files_["/setup.run"] = "#!/bin/sh\necho something else\n";
+    TUpdater tampered(server.Url("/manifest.ini"), t.Path("bad"));
+    ASSERT_EQ(tampered.CheckUpdate("SIGNCOMPOSER", "4.94"), 1);
+    EXPECT_EQ(tampered.DownloadFile(), -9);
+    EXPECT_EQ(tampered.UpdateFileName(), "");
+    EXPECT_FALSE(FileExists(t.Path("bad/setup.run")));
+
+    // No source, a product the manifest lacks, a missing manifest.
+    EXPECT_EQ(TUpdater("", t.Path("x")).CheckUpdate("SIGNCOMPOSER", "4.94"), -1);
+    EXPECT_EQ(TUpdater(server.Url("/manifest.ini"), t.Path("x")).CheckUpdate("OTHER", "4.94"), -8);
+    EXPECT_EQ(TUpdater(server.Url("/none.ini"), t.Path("x")).CheckUpdate("SIGNCOMPOSER", "4.94"), -6);
+}

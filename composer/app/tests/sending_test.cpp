@@ -1,0 +1,484 @@
+// The composer's sends driven through the main window's menus, with the
+// transfer library replaced by a recorder that looks at the program
+// folder at the moment of each call.
+#include "composer/app/tests/sending_fixture.h"
+
+TEST_F(SendingTest, SendServesEveryIdOfTheListWithTheHandOverFileAndPlayList) {
+    {
+        TIniFile ini(fixture.folder + "signscheduler.ini");
+        ini.WriteString("Setup", "KeptByTheScheduler", "yes");
+    }
+    Start("3,5-7");
+    Type("HI");
+    Trigger("MenuItemGotoSign");
+
+    const std::string temp = fixture.folder + "__TEMP__.S8B";
+    ASSERT_EQ(recorder.calls.size(), 4u) << ShownTexts();
+    const int32_t expected[] = {3, 5, 6, 7};
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(recorder.calls[i].kind, 0);
+        EXPECT_EQ(recorder.calls[i].path, temp);
+        EXPECT_EQ(recorder.calls[i].targetId, expected[i]);
+        EXPECT_FALSE(recorder.calls[i].windowEnabled);
+        EXPECT_TRUE(recorder.calls[i].busy);
+        EXPECT_EQ(recorder.calls[i].control, PlayListBytes({2}, 1, "__TEMP__.S8B"));
+    }
+    EXPECT_TRUE(form->isEnabled());
+    EXPECT_FALSE(form->Busy());
+    EXPECT_TRUE(FileExists(temp));
+    EXPECT_NE(form->Sending().sendStatus->text().toStdString().find("  Message successfully sent!"), std::string::npos);
+    EXPECT_TRUE(fixture.messages.empty()) << ShownTexts();
+
+    TIniFile ini(fixture.folder + "signscheduler.ini");
+    EXPECT_EQ(ini.ReadString("Setup", "SrcFileExt", ""), ".S8B");
+    EXPECT_EQ(ini.ReadInteger("Setup", "SignWidth", 0), 80);
+    EXPECT_EQ(ini.ReadInteger("Setup", "SignHeight", 0), 16);
+    EXPECT_EQ(ini.ReadInteger("Setup", "SignColor", 0), 253);
+    EXPECT_EQ(ini.ReadString("Setup", "TargetIP", ""), "127.0.0.1");
+    EXPECT_TRUE(ini.ReadBool("Setup", "UseInternet", false));
+    EXPECT_EQ(ini.ReadInteger("Setup", "InternetPort", 0), 8331);
+    EXPECT_EQ(ini.ReadInteger("Setup", "ScheduleIndex", 0), 1);
+    EXPECT_EQ(ini.ReadInteger("Setup", "ImageMode", 0), 1792);
+    EXPECT_EQ(ini.ReadString("Setup", "CurrentFilePath", "x"), "");
+    // The progress window names the operator's file, not the temporary copy.
+    EXPECT_EQ(ini.ReadString("Setup", "CurrentFileName", ""), form->Data().currentFileName);
+    EXPECT_EQ(ini.ReadString("Setup", "LANGUAGE", ""), "ENGLISH");
+    EXPECT_EQ(ini.ReadString("ComPort1", "Port", ""), "COM1");
+    EXPECT_EQ(ini.ReadInteger("ComPort1", "BaudRate", -1), 9600);
+    EXPECT_EQ(ini.ReadString("ComPort1", "Parity", ""), "None");
+    EXPECT_EQ(ini.ReadString("Setup", "KeptByTheScheduler", ""), "yes");
+
+    // The composer log stamps each line with the sign being served.
+    const std::string log = Text(fixture.folder + "SIGNCOMPOSER.LOG");
+    EXPECT_NE(log.find("(ID: 03) serving\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("(ID: 07) serving\r\n"), std::string::npos) << log;
+    // The day's send log has the send and its success.
+    const std::string sendLog = Text(SendLogFileName(fixture.folder, Now()));
+    EXPECT_NE(sendLog.find(LoadResStd(sMessageSendSuccess)), std::string::npos) << sendLog;
+}
+
+TEST_F(SendingTest, TheSendingMenusFollowTheLanguage) {
+    Start();
+    auto* command = form->findChild<QMenu*>("Command1");
+    ASSERT_NE(command, nullptr);
+    auto text = [this](const char* name) { return form->findChild<QAction*>(name)->text().toStdString(); };
+    Trigger("French1");
+    QApplication::processEvents();
+    EXPECT_EQ(command->title().toStdString(), "&Commande");
+    EXPECT_EQ(text("MenuItemGotoSign"), "&Envoyer");
+    EXPECT_EQ(text("RebootSign1"), "Redémarrer l\u2019enseigne");
+    EXPECT_EQ(form->findChild<QMenu*>("Setup1")->title().toStdString(), "&Configuration");
+    Trigger("English1");
+    QApplication::processEvents();
+    EXPECT_EQ(command->title().toStdString(), "&Command");
+    EXPECT_EQ(text("MenuItemGotoSign"), "&Send");
+    EXPECT_EQ(text("RebootSign1"), "Reboot Sign");
+}
+
+TEST_F(SendingTest, AFailedCallLeavesOutTheSuccessText) {
+    Start("1,2");
+    recorder.result = 0;
+    Type("X");
+    Trigger("MenuItemGotoSign");
+    EXPECT_EQ(recorder.calls.size(), 2u);
+    EXPECT_EQ(form->Sending().sendStatus->text().toStdString().find("successfully"), std::string::npos);
+    // The failure replaces the start of the send in the status line.
+    EXPECT_NE(form->Sending().sendStatus->text().toStdString().find("  Message not sent."), std::string::npos);
+    EXPECT_TRUE(form->isEnabled());
+}
+
+TEST_F(SendingTest, RefusedSendsShowOneBoxAndCallNothing) {
+    Start("-");
+    // One empty frame: nothing is written.
+    Trigger("MenuItemGotoSign");
+    ASSERT_EQ(fixture.messages.size(), 1u);
+    EXPECT_EQ(fixture.messages[0].text, LoadResStd(sNoDataInFrame));
+    EXPECT_EQ(fixture.messages[0].caption, "ERROR");
+    EXPECT_FALSE(FileExists(fixture.folder + "__TEMP__.S8B"));
+    EXPECT_FALSE(FileExists(fixture.folder + "Control.cmd"));
+
+    // An ID list that names no sign: the box and the send-log line, after
+    // Control.cmd was written.
+    fixture.messages.clear();
+    Type("A");
+    Trigger("MenuItemGotoSign");
+    ASSERT_EQ(fixture.messages.size(), 1u);
+    EXPECT_EQ(fixture.messages[0].text, LoadResStd(sWrongId));
+    EXPECT_TRUE(recorder.calls.empty());
+    EXPECT_TRUE(FileExists(fixture.folder + "Control.cmd"));
+    EXPECT_NE(Text(SendLogFileName(fixture.folder, Now())).find(LoadResStd(sWrongId2)), std::string::npos);
+    EXPECT_FALSE(form->Busy());
+}
+
+TEST_F(SendingTest, AMessageOverTheSizeLimitIsRefused) {
+    {
+        TIniFile ini(fixture.folder + "signcomposer.ini");
+        ini.WriteInteger("SIGN", "FS", 1);
+    }
+    Start();
+    Type("SIZE");
+    // A message file is well over one kilobyte: refused, naming the limit.
+    Trigger("MenuItemGotoSign");
+    ASSERT_GT(FileSize(fixture.folder + "__TEMP__.S8B"), 1024);
+    EXPECT_TRUE(recorder.calls.empty());
+    ASSERT_EQ(fixture.messages.size(), 1u);
+    EXPECT_EQ(fixture.messages[0].text, "Message Size > 1K , stop sending...");
+}
+
+TEST_F(SendingTest, AnInternetLinkWithoutAddressIsRefused) {
+    Start();
+    form->Data().sendLink->SetInternetIP("");
+    Type("A");
+    Trigger("MenuItemGotoSign");
+    // The sign commands name the fault in their own fixed words.
+    EXPECT_FALSE(form->SendFileToSigns(taSendCommandFile));
+    EXPECT_TRUE(recorder.calls.empty());
+    ASSERT_EQ(fixture.messages.size(), 2u);
+    EXPECT_EQ(fixture.messages[0].text, LoadResStd(sMissingIP) + LoadResStd(sEnterIp));
+    EXPECT_EQ(fixture.messages[1].text, "Missing Internet IP address! \n" + LoadResStd(sEnterIp));
+}
+
+// ScheduleIndex chooses the temporary file and the list fed; anything but
+// 2 is read as 1.
+TEST_F(SendingTest, ScheduleIndexChoosesTheFileAndTheList) {
+    struct Case {
+        int stored;
+        const char* name;
+        std::vector<uint8_t> clear;
+        uint8_t entry;
+    };
+    const Case cases[] = {{2, "__TEMP2__.S8B", {239}, 238}, {7, "__TEMP__.S8B", {2}, 1}, {0, "__TEMP__.S8B", {2}, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Start("1", c.stored);
+        Type("A");
+        Trigger("MenuItemGotoSign");
+        ASSERT_EQ(recorder.calls.size(), 1u) << ShownTexts();
+        EXPECT_EQ(recorder.calls[0].path, fixture.folder + c.name);
+        EXPECT_EQ(recorder.calls[0].control, PlayListBytes(c.clear, c.entry, c.name));
+        EXPECT_EQ(TIniFile(fixture.folder + "signscheduler.ini").ReadInteger("Setup", "ScheduleIndex", 0),
+                  c.stored == 2 ? 2 : 1);
+        TearDown();
+        recorder.calls.clear();
+    }
+}
+
+TEST_F(SendingTest, ExpressSendClearsBothListsAndDefaultMessageUsesItsName) {
+    Start();
+    Type("A");
+    Trigger("SendtoSignasDefaultMessage1");
+    ASSERT_EQ(recorder.calls.size(), 1u);
+    EXPECT_EQ(recorder.calls[0].path, fixture.folder + "__DEF__.S8B");
+
+    EXPECT_TRUE(form->SendMessageFile(fixture.folder + "__DEF__.S8B", true));
+    ASSERT_EQ(recorder.calls.size(), 2u);
+    EXPECT_EQ(recorder.calls[1].control, PlayListBytes({2, 239}, 1, "__DEF__.S8B"));
+}
+
+class SignSizeTest : public SendingTest {
+protected:
+    static TSignGeometry Geometry() {
+        TSignGeometry g;
+        g.width = 160;
+        g.lines = 4;
+        g.rowHeight = 7;
+        g.sevenRow = true;
+        g.colorMode = 251;
+        return g;
+    }
+    SignSizeTest() : SendingTest(Geometry()) {}
+};
+
+TEST_F(SignSizeTest, SetSignSizeSendsSizeAndTypeWithItsLogLine) {
+    Start("2");
+    Trigger("MenuItemSetSignSize");
+    ASSERT_EQ(recorder.calls.size(), 1u) << ShownTexts();
+    EXPECT_EQ(recorder.calls[0].kind, 1);
+    EXPECT_EQ(recorder.calls[0].targetId, 2);
+    const std::vector<uint8_t> expected = {247, 160, 0, 0, 0, 4, 0, 0, 0, 246, 0x00, 0x00, 0x04, 0x00};
+    EXPECT_EQ(recorder.calls[0].control, expected);
+    EXPECT_NE(Text(SendLogFileName(fixture.folder, Now())).find("Set Sign Zize 28X160 ..."), std::string::npos);
+}
+
+TEST_F(SendingTest, SignCommandsWriteTheirRecordAndSendItToEverySign) {
+    Start("1,4");
+    struct Case {
+        const char* action;
+        std::vector<uint8_t> bytes;
+        bool asks;  // erases files or restarts the sign
+    };
+    const Case cases[] = {{"FullBrightness1", {251, 100}, false},
+                          {"byPhotocell1", {249}, false},
+                          {"Deletefilesnotinschedule1", {7}, true},
+                          {"RebootSign1", {12}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        recorder.calls.clear();
+        fixture.questions.clear();
+        if (c.asks) {
+            // No: nothing is sent.
+            fixture.answers.push_back(TReportAnswer::No);
+            Trigger(c.action);
+            ASSERT_EQ(fixture.questions.size(), 1u);
+            EXPECT_EQ(fixture.questions[0].caption, "Warning");
+            EXPECT_TRUE(recorder.calls.empty());
+            fixture.answers.push_back(TReportAnswer::Yes);
+        }
+        Trigger(c.action);
+        EXPECT_EQ(fixture.questions.size(), c.asks ? 2u : 0u);
+        EXPECT_NE(form->Sending().sendStatus->text().toStdString().find("  Command sent to the sign."), std::string::npos);
+        ASSERT_EQ(recorder.calls.size(), 2u);
+        EXPECT_EQ(recorder.calls[1].targetId, 4);
+        EXPECT_EQ(recorder.calls[1].control, c.bytes);
+    }
+    // A command the sign did not take says so.
+    recorder.result = 0;
+    Trigger("FullBrightness1");
+    EXPECT_NE(form->Sending().sendStatus->text().toStdString().find("  Command not sent."), std::string::npos);
+    recorder.result = 1;
+    // The library's own dialogs: the kind, once per sign.
+    recorder.calls.clear();
+    Trigger("GetSignPlayingImage1");
+    ASSERT_EQ(recorder.calls.size(), 2u);
+    EXPECT_EQ(recorder.calls[0].kind, 5);
+    // Format SD Card answered No: nothing written or sent.
+    recorder.calls.clear();
+    DeleteFile(fixture.folder + "Control.cmd");
+    Trigger("MenuItemEraseNANDFlash");
+    EXPECT_TRUE(recorder.calls.empty());
+    EXPECT_FALSE(FileExists(fixture.folder + "Control.cmd"));
+}
+
+TEST_F(SendingTest, TheBrightnessLevelIsKeptOnlyAfterItWasSent) {
+    Start();
+    auto setLevel = [this](int level) {
+        int shown = 0;
+        SetModalHook([level, &shown](QDialog& dialog) {
+            ++shown;
+            if (auto* spin = dialog.findChild<QSpinBox*>("UpDown1")) spin->setValue(level);
+            dialog.accept();
+            return dialog.result();
+        });
+        Trigger("DirectAdjustBrightness1");
+        EXPECT_EQ(shown, 1);
+    };
+    recorder.result = 0;
+    setLevel(40);
+    ASSERT_EQ(recorder.calls.size(), 1u);
+    EXPECT_EQ(recorder.calls[0].control, (std::vector<uint8_t>{251, 40}));
+    EXPECT_EQ(form->Data().settings.directAdjust, 99);
+    recorder.result = 1;
+    setLevel(60);
+    EXPECT_EQ(form->Data().settings.directAdjust, 60);
+}
+
+TEST_F(SendingTest, FiveHotkeysGiveEightPanelButtons) {
+    {
+        TIniFile ini(fixture.folder + "signcomposer.ini");
+        ini.WriteInteger("PREFERENCE", "MAX_NUMBER_HOTKEYS", 5);
+    }
+    Start();
+    EXPECT_EQ(form->Sending().hotkeyButtons.size(), 8u);
+    EXPECT_EQ(form->findChild<QWidget*>("HotkeyPanel")->findChildren<QPushButton*>().size(), 8);
+    EXPECT_EQ(form->Sending().hotkeyButtons[5]->text().toStdString(), "More...");
+    EXPECT_EQ(form->Sending().hotkeyButtons[6]->text().toStdString(), "Exp. Msg.");
+    EXPECT_EQ(form->Sending().hotkeyButtons[0]->text().toStdString(), "1");
+    TearDown();
+    {
+        TIniFile ini(fixture.folder + "signcomposer.ini");
+        ini.WriteInteger("PREFERENCE", "MAX_NUMBER_HOTKEYS", 6);
+    }
+    Start();
+    EXPECT_EQ(form->Sending().hotkeyButtons.size(), 9u);
+}
+
+TEST_F(SendingTest, AHotkeyPlaysItsFileOnEverySignAndTheListsAreKeptAtTheEnd) {
+    Start("1,2");
+    Type("A");
+    Trigger("MenuItemGotoSign");
+    const std::string message = fixture.folder + "__TEMP__.S8B";
+    recorder.calls.clear();
+    form->Sending().hotkeys.Get(0) = {message, 1, "News:Morning"};
+    form->RefreshHotkeyCaptions();
+    EXPECT_EQ(form->Sending().hotkeyButtons[0]->text().toStdString(), "Morning");
+    ASSERT_TRUE(form->HotkeySend(0));
+    ASSERT_EQ(recorder.calls.size(), 2u);
+    std::vector<uint8_t> play = {5};
+    const uint32_t n = static_cast<uint32_t>(message.size());
+    play.insert(play.end(), reinterpret_cast<const uint8_t*>(&n), reinterpret_cast<const uint8_t*>(&n) + 4);
+    play.insert(play.end(), message.begin(), message.end());
+    play.insert(play.end(), {1, 0, 0, 0});
+    EXPECT_EQ(recorder.calls[1].control, play);
+    EXPECT_EQ(recorder.calls[1].targetId, 2);
+
+    // Delete keeps the hint; the lists reach their files at the end.
+    form->HotkeyDelete(0, false);
+    EXPECT_EQ(form->Sending().hotkeyButtons[0]->text().toStdString(), "1");
+    form->Sending().expressKeys.Get(1) = {message, 1, "Sale"};
+    TearDown();
+    const THotkeys hot = LoadHotkeyFile(fixture.folder + "Hotkeys.dat", kHotkeySlots);
+    EXPECT_EQ(hot.Get(0).fileName, "");
+    EXPECT_EQ(hot.Get(0).hint, "News:Morning");
+    EXPECT_EQ(LoadHotkeyFile(fixture.folder + "Expresskeys.dat", kExpressKeySlots).Get(1).hint, "Sale");
+}
+
+TEST_F(SendingTest, AnEmptyPasswordIsStoredAsOneAndAskedForNoMore) {
+    Start();
+    fixture.dialogButtons.push_back("BitBtn1");
+    Trigger("MenuItemChangePassword");
+    ASSERT_EQ(fixture.messages.size(), 1u);
+    EXPECT_EQ(fixture.messages[0].text, "Login Password was disabled!");
+    EXPECT_EQ(fixture.messages[0].caption, "Information");
+    EXPECT_EQ(TIniFile(fixture.folder + "signcomposer.ini").ReadInteger("EDITOR", "Password", 0), 1);
+    TearDown();
+    // The next start asks for nothing.
+    fixture.dialogs.clear();
+    Start();
+    form->Timer1Timer();
+    EXPECT_TRUE(fixture.dialogs.empty());
+}
+
+TEST_F(SendingTest, TheLoginAsksForTheStoredPasswordWithThreeTries) {
+    {
+        TIniFile ini(fixture.folder + "signcomposer.ini");
+        ini.WriteInteger("EDITOR", "Password", HashLoginPassword("secret"));
+    }
+    std::deque<std::string> typed = {"wrong", "secret"};
+    SetModalHook([&typed](QDialog& dialog) {
+        auto* edit = dialog.findChild<QLineEdit*>("PasswordEdit");
+        if (edit && !typed.empty()) {
+            edit->setText(QString::fromStdString(typed.front()));
+            typed.pop_front();
+        }
+        dialog.accept();
+        return static_cast<int>(QDialog::Accepted);
+    });
+    Start();
+    form->Timer1Timer();
+    ASSERT_EQ(fixture.messages.size(), 1u);
+    EXPECT_EQ(fixture.messages[0].text, "Wrong Password!!!");
+    EXPECT_TRUE(form->Sending().send->isEnabled());
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(SendingTest, FrenchInAnyOtherSpellingStartsInEnglishAndIsHandedOnSo) {
+    {
+        TIniFile ini(fixture.folder + "signcomposer.ini");
+        ini.WriteString("SYSTEM", "LANGUAGE", "french");
+    }
+    std::vector<std::string> started;
+    const TProgramStarter saved = ProgramStarter();
+    ProgramStarter() = [&started](const QString& program, const QStringList& arguments, const QString& folder) {
+        started.push_back(program.toStdString() + "|" + arguments.join(",").toStdString() + "|" +
+                          folder.toStdString());
+        return true;
+    };
+    Start();
+    EXPECT_EQ(form->Sending().send->text().toStdString(), "&Send");
+    Trigger("PelkGraphicCreator1");
+    Trigger("Pelk1");
+    EXPECT_EQ(TIniFile(fixture.folder + "GRAPHICMAKER.INI").ReadString("SYSTEM", "LANGUAGE", ""), "ENGLISH");
+    EXPECT_TRUE(TIniFile(fixture.folder + "GRAPHICMAKER.INI").ReadBool("SYSTEM", "ImportEnabled", false));
+    EXPECT_EQ(TIniFile(fixture.folder + "signscheduler.ini").ReadString("Setup", "LANGUAGE", ""), "ENGLISH");
+    // An RGB sign hands the graphic creator 100.
+    EXPECT_EQ(ReadWholeFile(fixture.folder + "graphicmaker.dat"), (std::vector<uint8_t>{100, 0, 0, 0}));
+    ASSERT_EQ(started.size(), 2u);
+    EXPECT_EQ(started[0], fixture.programs.Program("graphicmaker") + "||" + fixture.folder);
+    EXPECT_EQ(started[1], fixture.programs.Program("signscheduler") + "||" + fixture.folder);
+    ProgramStarter() = saved;
+}
+
+TEST_F(SendingTest, ExportCopiesThePicturesAndStopsWithoutTheMessageWhenACopyFails) {
+    Start();
+    Type("A");
+    const std::string picture = fixture.folder + "pics/LOGO.CX4";
+    ForceDirectories(fixture.folder + "pics");
+    WriteFileAtomic(picture, std::vector<uint8_t>{1, 2, 3});
+    ASSERT_GE(MessageDocument().logos.UsePictureByName(picture, "A"), 0);
+    auto exportTo = [this](const std::string& folder) {
+        std::vector<std::string> listed;
+        SetModalHook([&listed, folder](QDialog& dialog) {
+            auto& form = dynamic_cast<TExportFileForm&>(dialog);
+            form.DirEdit->setText(QString::fromStdString(folder));
+            form.BitBtn1->click();
+            for (int i = 0; i < form.ListBox->count(); ++i) listed.push_back(form.ListBox->item(i)->text().toStdString());
+            return static_cast<int>(QDialog::Accepted);
+        });
+        Trigger("ExportFiles1");
+        return listed;
+    };
+    const std::string name = ExtractFileName(form->CurrentFileName());
+
+    const std::string good = fixture.folder + "out/";
+    EXPECT_EQ(exportTo(good), std::vector<std::string>{"LOGO.CX4"});
+    EXPECT_EQ(ReadWholeFile(good + "LOGO.CX4"), ReadWholeFile(picture));
+    EXPECT_TRUE(FileExists(good + name));
+    ASSERT_FALSE(fixture.messages.empty());
+    EXPECT_EQ(fixture.messages.back().text, "Done!");
+
+    // The target's name is taken by a folder: the copy fails.
+    fixture.messages.clear();
+    const std::string bad = fixture.folder + "bad/";
+    ForceDirectories(bad + "LOGO.CX4");
+    EXPECT_TRUE(exportTo(bad).empty());
+    ASSERT_EQ(fixture.messages.size(), 1u);
+    EXPECT_EQ(fixture.messages[0].text, "File Write Error...");
+    EXPECT_EQ(fixture.messages[0].caption, "ERROR");
+    EXPECT_FALSE(FileExists(bad + name));
+}
+
+TEST_F(SendingTest, PreferencesShowTheLinesFromTheTopAndOkWritesThemAtOnce) {
+    Start();
+    form->Data().prefs.lineFunctions[1] = "";
+    std::vector<std::string> rows;
+    SetModalHook([&rows](QDialog& dialog) {
+        auto& prefs = dynamic_cast<TPrefForm&>(dialog);
+        for (QLabel* label : prefs.RowLabels)
+            if (!label->isHidden()) rows.push_back(label->objectName().toStdString() + "=" + label->text().toStdString());
+        prefs.Edit1->setText("/msgs");
+        prefs.CSpinEdit1->setValue(5);
+        prefs.EnableHotkeys->setChecked(false);
+        dialog.accept();
+        return static_cast<int>(QDialog::Accepted);
+    });
+    Trigger("Preference1");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].substr(0, 18), "Label2=Line 2 :  ");
+    EXPECT_EQ(rows[1].substr(0, 18), "Label3=Line 1 :  ");
+    TIniFile ini(fixture.folder + "signcomposer.ini");
+    EXPECT_EQ(ini.ReadString("PREFERENCE", "MESSAGEDIR", ""), "/msgs");
+    EXPECT_EQ(ini.ReadInteger("PREFERENCE", "MAX_NUMBER_HOTKEYS", 0), 5);
+    EXPECT_FALSE(ini.ReadBool("PREFERENCE", "USE_HOTKEYS", true));
+    EXPECT_TRUE(ini.ValueExists("PREFERENCE", "LINE2_FUNC"));
+    EXPECT_FALSE(ini.ValueExists("PREFERENCE", "LINE3_FUNC"));
+    EXPECT_TRUE(form->Sending().hotkeyPanel->isHidden());
+}
+
+TEST_F(SendingTest, TheHotkeysWindowShowsTheHotkeysOfferedTenToARow) {
+    {
+        TIniFile ini(fixture.folder + "signcomposer.ini");
+        ini.WriteInteger("PREFERENCE", "MAX_NUMBER_HOTKEYS", 25);
+    }
+    Start();
+    form->Sending().hotkeys.Get(21) = {"/m/Late.S8B", 1, ""};
+    std::vector<std::string> shown;
+    int height = 0;
+    SetModalHook([&](QDialog& dialog) {
+        auto& more = dynamic_cast<TMoreHotkeysForm&>(dialog);
+        for (QPushButton* b : more.Buttons)
+            if (!b->isHidden()) shown.push_back(b->text().toStdString());
+        height = dialog.height();
+        QDir().mkpath(SIGN_SCREENSHOT_DIR);
+        dialog.grab().save(QString(SIGN_SCREENSHOT_DIR) + "/more_hotkeys_form.png");
+        return static_cast<int>(QDialog::Rejected);
+    });
+    form->Sending().hotkeyButtons[5]->click();
+    ASSERT_EQ(shown.size(), 25u);
+    EXPECT_EQ(shown[0], "1");
+    EXPECT_EQ(shown[21], "Late.S8B");
+    const int buttonHeight = form->Sending().hotkeyButtons[0]->height();
+    EXPECT_EQ(height, (buttonHeight + 3) * 3 + 10);
+}
+
+// Pictures of the windows of sending and settings, for people to look at.

@@ -1,0 +1,671 @@
+#include "composer/frames/anim_form.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "base/report.h"
+#include "base/text.h"
+#include "composer/settings/query_save_form.h"
+#include "composer/settings/ui_hooks.h"
+#include "model/anim_preview.h"
+#include "model/file_source.h"
+#include "model/logo_file.h"
+#include "model/palettes.h"
+#include "model/program_data.h"
+#include "signlink/file_helpers.h"
+
+namespace {
+
+const char* const kPictureExt = "CXT";
+
+// The transparent-colour indices the Tr button steps through.
+uint16_t NextTransparent(uint16_t index, bool monochrome) {
+    int t = index + 2;
+    if (monochrome) {
+        if (t == 10) t = 12;
+        if (t == 14) t = 6;
+    }
+    if (t > 14) t = 6;
+    return static_cast<uint16_t>(t);
+}
+
+// Reads through a container for a while, then through the previous source.
+class TSourceScope {
+public:
+    explicit TSourceScope(TFileSource* source) : saved_(&CurrentFileSource()) {
+        if (source) SetFileSource(source);
+        active_ = source != nullptr;
+    }
+    ~TSourceScope() {
+        if (active_) SetFileSource(saved_);
+    }
+
+private:
+    TFileSource* saved_;
+    bool active_ = false;
+};
+
+class TQtAnimTimer : public TAnimTimer {
+public:
+    TQtAnimTimer() { QObject::connect(&timer_, &QTimer::timeout, [this] { if (tick_) tick_(); }); }
+    void Start(uint32_t intervalMs, std::function<void()> onTick) override {
+        tick_ = std::move(onTick);
+        timer_.start(static_cast<int>(intervalMs));
+    }
+    void Stop() override { timer_.stop(); }
+
+private:
+    QTimer timer_;
+    std::function<void()> tick_;
+};
+
+QImage ToImage(const JBitmap& bitmap) {
+    QImage image(std::max(1, bitmap.Width()), std::max(1, bitmap.Height()), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    for (int y = 0; y < bitmap.Height(); ++y)
+        for (int x = 0; x < bitmap.Width(); ++x) {
+            const TColor c = bitmap.GetPixel(x, y);
+            image.setPixel(x, y, qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+        }
+    return image;
+}
+
+}  // namespace
+
+// The marker picture at twice the sign's size, with the mouse handlers.
+class TAnimImage : public QWidget {
+public:
+    explicit TAnimImage(TAnimForm& form) : QWidget(&form), form_(form) {
+        setObjectName("Image");
+        setMouseTracking(true);
+    }
+    QImage picture;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.drawImage(rect(), picture);
+    }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        form_.ImageMouseMove(static_cast<int>(e->position().x()), static_cast<int>(e->position().y()));
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        form_.ImageMouseDown(static_cast<int>(e->position().x()), static_cast<int>(e->position().y()));
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        form_.ImageMouseUp(static_cast<int>(e->position().x()), static_cast<int>(e->position().y()));
+    }
+
+private:
+    TAnimForm& form_;
+};
+
+// ---------------------------------------------------------------- preview
+
+TAnimPreviewForm::TAnimPreviewForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
+    setObjectName("AnimPreviewForm");
+    setWindowTitle(tr("Preview"));
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::black);
+    setPalette(p);
+}
+
+void TAnimPreviewForm::Play(const ANIMA& animation) {
+    const TProgramData& data = ProgramData();
+    const int w = std::max(1, data.SignWidth * std::max(1, data.PixelScaleX));
+    const int h = std::max(1, data.SignHeight() * std::max(1, data.PixelScaleY));
+    setFixedSize(w, h);
+    CentreOnScreen(*this);
+    picture_ = QImage(w, h, QImage::Format_RGB32);
+    picture_.fill(Qt::black);
+    playsStarted_ = 0;
+    for (int i = 0; i < std::max<int>(1, animation.repeat); ++i) {
+        TQtAnimTimer timer;
+        TAnimPreview player(timer);
+        JBitmap background;
+        background.SetSize(w, h);
+        background.Fill(0);
+        JBitmap target;
+        target.SetSize(w, h);
+        if (player.SetAnimation(&animation) != 0) break;
+        stopped_ = false;
+        ++playsStarted_;
+        QEventLoop loop;
+        bool done = false;
+        player.Play(target, background, [&](bool) {
+            done = true;
+            loop.quit();
+        });
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            picture_ = ToImage(target);
+            update();
+            if (stopped_) {
+                player.Stop();
+                done = true;
+                loop.quit();
+            }
+        });
+        poll.start(20);
+        if (!done) loop.exec();
+        picture_ = ToImage(target);
+        update();
+        if (stopped_) break;
+    }
+}
+
+void TAnimPreviewForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) stopped_ = true;
+    QWidget::keyPressEvent(event);
+}
+
+void TAnimPreviewForm::closeEvent(QCloseEvent* event) {
+    stopped_ = true;
+    QWidget::closeEvent(event);
+}
+
+void TAnimPreviewForm::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawImage(rect(), picture_);
+}
+
+// ---------------------------------------------------------------- dialog
+
+TAnimForm::TAnimForm(QWidget* parent) : QDialog(parent) {
+    setObjectName("AnimForm");
+    image_ = new TAnimImage(*this);
+    auto label = [this](const QString& text) {
+        auto* l = new QLabel(text, this);
+        labels_.push_back(l);
+        return l;
+    };
+    auto spin = [this](const char* name, int low, int high) {
+        auto* s = new QSpinBox(this);
+        s->setObjectName(name);
+        s->setRange(low, high);
+        return s;
+    };
+    auto tool = [this](const char* name, const QString& text) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(name);
+        b->setText(text);
+        return b;
+    };
+    speedEdit_ = spin("SpeedEdit", 1, 10);
+    repeatEdit_ = spin("RepeatEdit", 1, 10);
+    flagBtn_ = tool("FlagBtn", "0");
+    previewBtn_ = tool("PreviewBtn", "&Preview");
+    moveBtn_ = tool("MoveBtn", "Move");
+    moveBtn_->setCheckable(true);
+    labelM1_ = new QLabel("000,000", this);
+    labelM1_->setObjectName("LabelM1");
+    labelM2_ = new QLabel("000,000", this);
+    labelM2_->setObjectName("LabelM2");
+    vStepEdit_ = spin("VStepEdit", 0, 0);
+    hStepEdit_ = spin("HStepEdit", 0, 0);
+    fileBtn_ = tool("FileBtn", "Insert File");
+    fromEdit_ = spin("FromEdit", 0, 0);
+    toEdit_ = spin("ToEdit", 0, 0);
+    fileComboBox_ = new QComboBox(this);
+    fileComboBox_->setObjectName("FileComboBox");
+    removeFileBtn_ = tool("RemoveFileBtn", "X");
+    removeFileBtn_->setToolTip("Delete File");
+    trBtn_ = tool("TrBtn", "Tr");
+    trBox_ = new QWidget(this);
+    trBox_->setObjectName("TrBox");
+    trBox_->setFixedSize(20, 20);
+    trBox_->installEventFilter(this);
+    importBtn_ = new QPushButton("IMPORT", this);
+    importBtn_->setObjectName("ImportBtn");
+    exportBtn_ = new QPushButton("EXPORT", this);
+    exportBtn_->setObjectName("ExportBtn");
+    bitBtn1_ = new QPushButton(this);
+    bitBtn1_->setObjectName("BitBtn1");
+    bitBtn1_->setDefault(true);
+    bitBtn2_ = new QPushButton(this);
+    bitBtn2_->setObjectName("BitBtn2");
+    preview_ = new TAnimPreviewForm(this);
+
+    connect(fileBtn_, &QToolButton::clicked, this, &TAnimForm::FileBtnClick);
+    connect(removeFileBtn_, &QToolButton::clicked, this, &TAnimForm::RemoveFileBtnClick);
+    connect(trBtn_, &QToolButton::clicked, this, &TAnimForm::TrBtnClick);
+    connect(flagBtn_, &QToolButton::clicked, this, &TAnimForm::FlagBtnClick);
+    connect(previewBtn_, &QToolButton::clicked, this, &TAnimForm::PreviewBtnClick);
+    connect(moveBtn_, &QToolButton::clicked, this, &TAnimForm::MoveBtnClick);
+    connect(importBtn_, &QPushButton::clicked, this, &TAnimForm::ImportBtnClick);
+    connect(exportBtn_, &QPushButton::clicked, this, &TAnimForm::ExportBtnClick);
+    connect(bitBtn1_, &QPushButton::clicked, this, &TAnimForm::OkClick);
+    connect(bitBtn2_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(fileComboBox_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] {
+        if (!refreshing_) RefreshStep();
+    });
+    connect(speedEdit_, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) {
+        if (!refreshing_) workAnima_.speed = static_cast<int16_t>(v);
+    });
+    connect(repeatEdit_, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) {
+        if (!refreshing_) workAnima_.repeat = static_cast<int16_t>(v);
+    });
+    connect(vStepEdit_, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) {
+        if (refreshing_) return;
+        if (CAN* step = SelectedStep()) step->vStep = static_cast<int16_t>(v);
+        else vStepEdit_->setValue(0);
+    });
+    connect(hStepEdit_, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) {
+        if (refreshing_) return;
+        if (CAN* step = SelectedStep()) step->hStep = static_cast<int16_t>(v);
+        else hStepEdit_->setValue(0);
+    });
+    connect(fromEdit_, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) {
+        if (refreshing_) return;
+        if (CAN* step = SelectedStep()) {
+            step->firstPicture = static_cast<int16_t>(v);
+            toEdit_->setMinimum(v);
+        } else {
+            fromEdit_->setRange(0, 0);
+        }
+    });
+    connect(toEdit_, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) {
+        if (refreshing_) return;
+        if (CAN* step = SelectedStep()) step->lastPicture = static_cast<int16_t>(v);
+        else toEdit_->setRange(0, 0);
+    });
+
+    auto* grid = new QGridLayout;
+    int row = 0;
+    grid->addWidget(label("Speed:"), row, 0);
+    grid->addWidget(speedEdit_, row, 1);
+    grid->addWidget(label("Repeat:"), row, 2);
+    grid->addWidget(repeatEdit_, row, 3);
+    grid->addWidget(label("Wait"), row, 4);
+    grid->addWidget(flagBtn_, row, 5);
+    grid->addWidget(previewBtn_, row, 6);
+    ++row;
+    grid->addWidget(moveBtn_, row, 0);
+    grid->addWidget(labelM1_, row, 1);
+    grid->addWidget(labelM2_, row, 2);
+    grid->addWidget(label("V.Step"), row, 3);
+    grid->addWidget(vStepEdit_, row, 4);
+    grid->addWidget(label("H.Step"), row, 5);
+    grid->addWidget(hStepEdit_, row, 6);
+    ++row;
+    grid->addWidget(fileBtn_, row, 0);
+    grid->addWidget(label("From"), row, 1);
+    grid->addWidget(fromEdit_, row, 2);
+    grid->addWidget(label("To"), row, 3);
+    grid->addWidget(toEdit_, row, 4);
+    grid->addWidget(trBtn_, row, 5);
+    grid->addWidget(trBox_, row, 6);
+    ++row;
+    grid->addWidget(fileComboBox_, row, 0, 1, 4);
+    grid->addWidget(removeFileBtn_, row, 4);
+    grid->addWidget(importBtn_, row, 5);
+    grid->addWidget(exportBtn_, row, 6);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(bitBtn1_);
+    buttons->addWidget(bitBtn2_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(image_, 0, Qt::AlignHCenter);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+    RetranslateUi();
+    Prepare();
+    RefreshStep();
+}
+
+TAnimForm::~TAnimForm() = default;
+
+void TAnimForm::RetranslateUi() {
+    bitBtn1_->setText(tr("&OK"));
+    bitBtn2_->setText(tr("&Cancel"));
+}
+
+void TAnimForm::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) RetranslateUi();
+    QDialog::changeEvent(event);
+}
+
+bool TAnimForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == trBox_ && event->type() == QEvent::Paint) {
+        PaintTrBox();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TAnimForm::PaintTrBox() {
+    QPainter painter(trBox_);
+    const QRect r = trBox_->rect().adjusted(0, 0, -1, -1);
+    const CAN* step = SelectedStep();
+    const int index = step ? step->transparent : 6;
+    // The step's picture colours, else the sign's.
+    const TPalette* table = step ? GetPaletteForFile(step->path) : nullptr;
+    if (table == nullptr) table = &CurrentPalette();
+    if (index == 6 || index < 0 || index >= static_cast<int>(table->size())) {
+        painter.fillRect(r, Qt::white);
+        painter.setPen(Qt::black);
+        painter.drawRect(r);
+        painter.drawLine(r.topLeft(), r.bottomRight());
+        painter.drawLine(r.topRight(), r.bottomLeft());
+        return;
+    }
+    const TColor c = (*table)[static_cast<size_t>(index)];
+    painter.fillRect(r, QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+    painter.setPen(Qt::black);
+    painter.drawRect(r);
+}
+
+void TAnimForm::Prepare() {
+    const TProgramData& data = ProgramData();
+    image_->setFixedSize(std::max(1, 2 * data.SignWidth), std::max(1, 2 * data.SignHeight()));
+    work_ = QImage(std::max(1, data.SignWidth), std::max(1, data.SignHeight()), QImage::Format_RGB32);
+    work_.fill(Qt::black);
+    vStepEdit_->setMaximum(data.SignHeight());
+    hStepEdit_->setMaximum(data.SignWidth);
+    CentreOnScreen(*this);
+}
+
+void TAnimForm::SetEditing(bool enabled) {
+    for (QWidget* w : std::initializer_list<QWidget*>{moveBtn_, flagBtn_, speedEdit_, repeatEdit_, fileBtn_,
+                                                      removeFileBtn_, vStepEdit_, hStepEdit_, fromEdit_, toEdit_,
+                                                      trBtn_, importBtn_, exportBtn_})
+        w->setEnabled(enabled);
+}
+
+void TAnimForm::FillCombo() {
+    refreshing_ = true;
+    fileComboBox_->clear();
+    for (const auto& step : workAnima_.steps)
+        fileComboBox_->addItem(QString::fromLocal8Bit(ExtractBaseName(step->path).c_str()));
+    if (fileComboBox_->count() > 0) fileComboBox_->setCurrentIndex(0);
+    refreshing_ = false;
+}
+
+int TAnimForm::EditAnimation(EAnimList& list, int slot) {
+    Prepare();
+    accepted_ = false;
+    listIndex_ = slot;
+    listAnima_ = list.Items(slot);
+    if (listAnima_ == nullptr) return 0;
+    external_ = listAnima_->tag == kAnimaExternalTag;
+    if (external_) {
+        setWindowTitle(tr("External Animation"));
+        SetEditing(false);
+        if (!QFileInfo::exists(QString::fromLocal8Bit(listAnima_->fileName.c_str()))) {
+            ReportMessage(Format("%s is not exists!", listAnima_->fileName.c_str()), "ERROR", TReportIcon::Error);
+            return 0;
+        }
+        std::string error;
+        if (!ReadAnimationFile(listAnima_->fileName, workAnima_, ownContainer_, error)) {
+            ReportMessage(error, "ERROR", TReportIcon::Error);
+            return 0;
+        }
+    } else {
+        setWindowTitle(tr("Animation"));
+        SetEditing(true);
+        workAnima_ = *listAnima_;
+    }
+    FillCombo();
+    RefreshStep();
+    CentreOnScreen(*this);
+    ExecModal(*this);
+    if (fileComboBox_->count() > 0 && accepted_) {
+        *listAnima_ = workAnima_;
+        return 1;
+    }
+    return 0;
+}
+
+CAN* TAnimForm::SelectedStep() {
+    const int index = fileComboBox_->currentIndex();
+    if (index < 0 || index >= static_cast<int>(workAnima_.steps.size())) return nullptr;
+    return workAnima_.steps[static_cast<size_t>(index)].get();
+}
+
+bool TAnimForm::CheckStep() {
+    const CAN* step = SelectedStep();
+    if (step == nullptr) return true;
+    if (step->startX != step->endX && step->hStep == 0) {
+        ReportMessage("H.STEP can not be zero...", "ERROR", TReportIcon::Error);
+        return false;
+    }
+    if (step->startY != step->endY && step->vStep == 0) {
+        ReportMessage("V.STEP can not be zero...", "ERROR", TReportIcon::Error);
+        return false;
+    }
+    return true;
+}
+
+void TAnimForm::RefreshStep() {
+    refreshing_ = true;
+    CAN* step = SelectedStep();
+    if (step == nullptr) {
+        vStepEdit_->setValue(0);
+        hStepEdit_->setValue(0);
+        fromEdit_->setRange(0, 0);
+        toEdit_->setRange(0, 0);
+        boxWidth_ = 6;
+        boxHeight_ = 6;
+    } else {
+        if (!CheckStep()) {
+            refreshing_ = false;
+            return;
+        }
+        vStepEdit_->setValue(step->vStep);
+        hStepEdit_->setValue(step->hStep);
+        TSourceScope scope(external_ ? &ownContainer_ : nullptr);
+        ELogoFile file(step->path);
+        const int count = std::max(1, file.pictureCount);
+        fromEdit_->setRange(1, count);
+        toEdit_->setRange(1, count);
+        fromEdit_->setValue(step->firstPicture);
+        toEdit_->setValue(step->lastPicture);
+        toEdit_->setMinimum(std::max(1, static_cast<int>(step->firstPicture)));
+        boxWidth_ = 0;
+        boxHeight_ = 0;
+        for (int n = step->firstPicture - 1; n <= step->lastPicture - 1 && n < kPictureTableSize; ++n) {
+            if (n < 0) continue;
+            const int32_t entry = file.UsePictureByNumber(n);
+            if (entry < 0) continue;
+            boxWidth_ = std::max<int>(boxWidth_, file.entries[static_cast<size_t>(entry)].width);
+            boxHeight_ = std::max<int>(boxHeight_, file.entries[static_cast<size_t>(entry)].height);
+        }
+    }
+    speedEdit_->setValue(workAnima_.speed);
+    repeatEdit_->setValue(workAnima_.repeat);
+    ShowPoints();
+    trBox_->update();
+    flagBtn_->setText(QString::number(workAnima_.wait));
+    refreshing_ = false;
+}
+
+void TAnimForm::ShowPoints() {
+    const CAN* step = SelectedStep();
+    const int sx = step ? step->startX : 0, sy = step ? step->startY : 0;
+    const int ex = step ? step->endX : 0, ey = step ? step->endY : 0;
+    labelM1_->setText(QString::asprintf("%03d,%03d", sx, sy));
+    labelM2_->setText(QString::asprintf("%03d,%03d", ex, ey));
+    DrawMarkers();
+}
+
+void TAnimForm::DrawMarkers() {
+    if (work_.isNull()) return;
+    work_.fill(Qt::black);
+    QPainter painter(&work_);
+    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter.setBrush(Qt::NoBrush);
+    if (const CAN* step = SelectedStep()) {
+        auto box = [&](int x, int y, QColor colour) {
+            const int bottom = work_.height() - y - 1;
+            painter.setPen(colour);
+            painter.drawRect(QRect(QPoint(x, bottom - boxHeight_), QPoint(x + boxWidth_, bottom)));
+        };
+        box(step->startX, step->startY, Qt::yellow);
+        box(step->endX, step->endY, Qt::red);
+    }
+    painter.setPen(Qt::white);
+    painter.drawRect(QRect(QPoint(workAnima_.viewX1, workAnima_.viewY1), QPoint(workAnima_.viewX2, workAnima_.viewY2)));
+    painter.end();
+    image_->picture = work_;
+    image_->update();
+}
+
+void TAnimForm::FileBtnClick() {
+    const QString filter = QString("%1 Files(*.%1)").arg(kPictureExt);
+    const QString path = ChooseFileName(this, TFileDialogKind::Open, windowTitle(), QString(), filter, kPictureExt);
+    if (!path.isEmpty()) InsertFile(path.toLocal8Bit().toStdString());
+}
+
+void TAnimForm::InsertFile(const std::string& path) {
+    if (static_cast<int>(workAnima_.steps.size()) >= kMaxAnimaSteps) return;
+    CAN step;
+    step.path = path.substr(0, 259);
+    step.folder = ExtractDirPart(path).substr(0, 70);
+    step.baseName = ExtractBaseName(path).substr(0, 8);
+    {
+        TSourceScope scope(external_ ? &ownContainer_ : nullptr);
+        ELogoFile file(path);
+        step.firstPicture = 1;
+        step.lastPicture = static_cast<int16_t>(std::max(1, file.pictureCount));
+    }
+    if (workAnima_.AddStep(step) < 0) return;
+    refreshing_ = true;
+    fileComboBox_->addItem(QString::fromLocal8Bit(ExtractBaseName(path).c_str()));
+    fileComboBox_->setCurrentIndex(fileComboBox_->count() - 1);
+    refreshing_ = false;
+    RefreshStep();
+}
+
+void TAnimForm::RemoveFileBtnClick() {
+    const int index = fileComboBox_->currentIndex();
+    if (index < 0) return;
+    refreshing_ = true;
+    fileComboBox_->removeItem(index);
+    workAnima_.DeleteStep(index);
+    fileComboBox_->setCurrentIndex(std::min(index, fileComboBox_->count() - 1));
+    refreshing_ = false;
+    RefreshStep();
+}
+
+void TAnimForm::TrBtnClick() {
+    CAN* step = SelectedStep();
+    if (step == nullptr) return;
+    step->transparent = NextTransparent(step->transparent, ProgramData().SignColorMode == cmMonochrome);
+    trBox_->update();
+}
+
+void TAnimForm::FlagBtnClick() {
+    workAnima_.wait = static_cast<int16_t>(workAnima_.wait >= 5 ? 0 : workAnima_.wait + 1);
+    flagBtn_->setText(QString::number(workAnima_.wait));
+}
+
+void TAnimForm::PreviewBtnClick() {
+    if (!CheckStep()) return;
+    preview_->show();
+    preview_->Play(external_ && listAnima_ ? *listAnima_ : workAnima_);
+    preview_->hide();
+}
+
+void TAnimForm::ImportBtnClick() {
+    const QString path = ChooseFileName(this, TFileDialogKind::Open, tr("Import Animation"), QString(),
+                                        "(*.ZAN)", "ZAN");
+    if (path.isEmpty()) return;
+    std::string error;
+    ANIMA read;
+    TFileContainer container;
+    if (!ReadAnimationFile(path.toLocal8Bit().toStdString(), read, container, error)) {
+        ReportMessage(error, "ERROR", TReportIcon::Error);
+        return;
+    }
+    workAnima_ = read;
+    ownContainer_ = container;
+    FillCombo();
+    RefreshStep();
+}
+
+void TAnimForm::ExportBtnClick() {
+    const QString path = ChooseFileName(this, TFileDialogKind::Save, tr("Export Animation"), QString(),
+                                        "(*.ZAN)", "ZAN");
+    if (path.isEmpty()) return;
+    try {
+        WriteAnimationFile(path.toLocal8Bit().toStdString(), workAnima_);
+    } catch (const Exception& e) {
+        ReportMessage(e.Message(), "ERROR", TReportIcon::Error);
+    }
+}
+
+void TAnimForm::OkClick() {
+    if (external_) {
+        accepted_ = false;
+        accept();
+        return;
+    }
+    if (!CheckStep()) return;
+    accepted_ = true;
+    accept();
+}
+
+void TAnimForm::MoveBtnClick() {
+    if (SelectedStep() == nullptr) {
+        moveBtn_->setChecked(false);
+        return;
+    }
+    moveBtn_->setChecked(true);
+    image_->grabMouse();
+}
+
+QPoint TAnimForm::WorkPoint(int x, int y) const {
+    const int px = std::clamp(x / 2, 0, work_.width() - 1);
+    const int py = std::clamp(work_.height() - y / 2 - 1, 0, work_.height() - 1);
+    return QPoint(px, py);
+}
+
+void TAnimForm::ImageMouseMove(int x, int y) {
+    CAN* step = SelectedStep();
+    if (!moveBtn_->isChecked() || step == nullptr) return;
+    const QPoint p = WorkPoint(x, y);
+    if (moveDragging_) {
+        step->endX = static_cast<int16_t>(p.x());
+        step->endY = static_cast<int16_t>(p.y());
+    } else {
+        step->startX = static_cast<int16_t>(p.x());
+        step->startY = static_cast<int16_t>(p.y());
+    }
+    ShowPoints();
+}
+
+void TAnimForm::ImageMouseDown(int x, int y) {
+    CAN* step = SelectedStep();
+    if (!moveBtn_->isChecked() || step == nullptr) return;
+    const QPoint p = WorkPoint(x, y);
+    step->startX = step->endX = static_cast<int16_t>(p.x());
+    step->startY = step->endY = static_cast<int16_t>(p.y());
+    moveDragging_ = true;
+    ShowPoints();
+}
+
+void TAnimForm::ImageMouseUp(int x, int y) {
+    CAN* step = SelectedStep();
+    if (!moveBtn_->isChecked() || step == nullptr || !moveDragging_) return;
+    const QPoint p = WorkPoint(x, y);
+    step->endX = static_cast<int16_t>(p.x());
+    step->endY = static_cast<int16_t>(p.y());
+    moveDragging_ = false;
+    moveBtn_->setChecked(false);
+    image_->releaseMouse();
+    ShowPoints();
+}

@@ -1,0 +1,388 @@
+#include "composer/frames/frame_select_form.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QGridLayout>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "base/report.h"
+#include "composer/settings/editor_state.h"
+#include "composer/frames/composer_host.h"
+#include "composer/settings/query_delete_form.h"
+#include "composer/settings/query_delete_form.h"
+#include "composer/settings/undo_manager.h"
+#include "model/frame_clipboard.h"
+#include "model/program_data.h"
+
+bool FramePicturesChanged = false;
+
+namespace {
+
+// Item i: the frame number and frame i's picture at one pixel per LED.
+class TFrameItemDelegate : public QStyledItemDelegate {
+public:
+    TFrameItemDelegate(TComposerHost& main, QObject* parent) : QStyledItemDelegate(parent), main_(main) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const int i = index.row();
+        if (i >= EditorState().FrameCount()) return;
+        const bool marked = option.state & (QStyle::State_Selected | QStyle::State_HasFocus);
+        const QRect r = option.rect;
+        painter->fillRect(r, marked ? option.palette.highlight() : option.palette.base());
+        painter->setPen(marked ? option.palette.highlightedText().color() : option.palette.text().color());
+        painter->drawText(r.adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop, QString::number(i + 1));
+        if (EFrameControl* control = main_.FrameControl(i))
+            painter->drawImage(QPoint(r.left() + 15, r.top()), control->FramePicture());
+        painter->setPen(Qt::white);
+        painter->drawLine(r.topLeft(), r.topRight());
+        painter->drawLine(r.bottomLeft(), r.bottomRight());
+    }
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+        const TProgramData& data = ProgramData();
+        return QSize(data.SignWidth + 16, std::max(1, data.SignHeight()));
+    }
+
+private:
+    TComposerHost& main_;
+};
+
+}  // namespace
+
+TFrameSelectForm::TFrameSelectForm(TComposerHost& main, QWidget* parent)
+    : QWidget(parent), main_(main) {
+    setObjectName("FrameSelectForm");
+    frameListBox_ = new QListWidget(this);
+    frameListBox_->setObjectName("FrameListBox");
+    frameListBox_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    frameListBox_->setItemDelegate(new TFrameItemDelegate(main, frameListBox_));
+    frameListBox_->setUniformItemSizes(true);
+    frameListBox_->addItem("ABC");
+    connect(frameListBox_, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { main_.SelectFrame(frameListBox_->row(item)); });
+
+    auto button = [this](const char* name) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(name);
+        return b;
+    };
+    upBtn_ = button("UpBtn");
+    upBtn_->setArrowType(Qt::UpArrow);
+    downBtn_ = button("DownBtn");
+    downBtn_->setArrowType(Qt::DownArrow);
+    deleteBtn_ = button("DeleteBtn");
+    deleteBtn_->setText("X");
+    speedButton1_ = button("SpeedButton1");
+    speedButton2_ = button("SpeedButton2");
+    speedButton3_ = button("SpeedButton3");
+    connect(upBtn_, &QToolButton::clicked, this, &TFrameSelectForm::UpBtnClick);
+    connect(downBtn_, &QToolButton::clicked, this, &TFrameSelectForm::DownBtnClick);
+    connect(deleteBtn_, &QToolButton::clicked, this, &TFrameSelectForm::DeleteBtnClick);
+    connect(speedButton1_, &QToolButton::clicked, this, &TFrameSelectForm::CopyFrames);
+    connect(speedButton2_, &QToolButton::clicked, this, &TFrameSelectForm::CutFrames);
+    connect(speedButton3_, &QToolButton::clicked, this, &TFrameSelectForm::PasteFrames);
+
+    mainMenu1_ = new QMenuBar(this);
+    editMenu_ = mainMenu1_->addMenu(QString());
+    copyFrames_ = editMenu_->addAction(QString(), this, &TFrameSelectForm::CopyFrames);
+    copyFrames_->setShortcut(QKeySequence("Ctrl+C"));
+    cutFrames_ = editMenu_->addAction(QString(), this, &TFrameSelectForm::CutFrames);
+    cutFrames_->setShortcut(QKeySequence("Ctrl+X"));
+    pasteFrames_ = editMenu_->addAction(QString(), this, &TFrameSelectForm::PasteFrames);
+    pasteFrames_->setShortcut(QKeySequence("Ctrl+V"));
+    // The window sits inside the main window, whose Edit menu has the same
+    // keys for cells: these act only while the frame list has the focus.
+    for (QAction* a : {copyFrames_, cutFrames_, pasteFrames_}) a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    popupMenu1_ = new QMenu(this);
+    popupCopy_ = popupMenu1_->addAction(QString(), this, &TFrameSelectForm::CopyFrames);
+    popupCopy_->setShortcut(QKeySequence("Ctrl+C"));
+    popupPaste_ = popupMenu1_->addAction(QString(), this, &TFrameSelectForm::PasteFrames);
+    popupPaste_->setShortcut(QKeySequence("Ctrl+V"));
+    popupCut_ = popupMenu1_->addAction(QString(), this, &TFrameSelectForm::CutFrames);
+    popupCut_->setShortcut(QKeySequence("Ctrl+X"));
+    popupDelete_ = popupMenu1_->addAction(QString(), this, &TFrameSelectForm::DeleteBtnClick);
+    popupDelete_->setShortcut(QKeySequence("Ctrl+Del"));
+    popupDelete_->setVisible(false);
+    // The hidden entry keeps its shortcut.
+    auto* deleteKey = new QAction(this);
+    deleteKey->setShortcut(QKeySequence("Ctrl+Del"));
+    deleteKey->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(deleteKey, &QAction::triggered, this, &TFrameSelectForm::DeleteBtnClick);
+    addAction(deleteKey);
+    frameListBox_->installEventFilter(this);
+    frameListBox_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(frameListBox_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { popupMenu1_->popup(frameListBox_->viewport()->mapToGlobal(p)); });
+
+    // Two rows of buttons fit the narrow window.
+    auto* buttons = new QGridLayout;
+    buttons->setSpacing(1);
+    int n = 0;
+    for (QToolButton* b : {upBtn_, downBtn_, deleteBtn_, speedButton1_, speedButton2_, speedButton3_}) {
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        b->setMinimumWidth(10);
+        buttons->addWidget(b, n / 3, n % 3);
+        ++n;
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setMenuBar(mainMenu1_);
+    layout->addLayout(buttons);
+    layout->addWidget(frameListBox_, 1);
+
+    timer_ = new QTimer(this);
+    timer_->setInterval(200);
+    connect(timer_, &QTimer::timeout, this, &TFrameSelectForm::TimerTimer);
+    timer_->start();
+    RetranslateUi();
+}
+
+void TFrameSelectForm::RetranslateUi() {
+    setWindowTitle(tr("Frame Inspector"));
+    upBtn_->setToolTip(tr("Move Up"));
+    downBtn_->setToolTip(tr("Move Down"));
+    deleteBtn_->setToolTip(tr("Remove selected frames Ctrl+Del"));
+    speedButton1_->setText(tr("Copy"));
+    speedButton1_->setToolTip(tr("Copy Frames Ctrl+B"));
+    speedButton2_->setText(tr("Cut"));
+    speedButton2_->setToolTip(tr("Cut Frames Ctrl+T"));
+    speedButton3_->setText(tr("Paste"));
+    speedButton3_->setToolTip(tr("Paste Frames Ctrl+P"));
+    editMenu_->setTitle(tr("&Edit"));
+    copyFrames_->setText(tr("&Copy frames"));
+    cutFrames_->setText(tr("C&ut frames"));
+    pasteFrames_->setText(tr("&Paste frames"));
+    popupCopy_->setText(tr("Copy"));
+    popupPaste_->setText(tr("Paste"));
+    popupCut_->setText(tr("Cut"));
+    popupDelete_->setText(tr("Delete"));
+}
+
+bool TFrameSelectForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != frameListBox_ || (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress))
+        return QWidget::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const QKeySequence pressed(key->keyCombination());
+    void (TFrameSelectForm::*command)() = nullptr;
+    if (pressed == QKeySequence("Ctrl+C")) command = &TFrameSelectForm::CopyFrames;
+    else if (pressed == QKeySequence("Ctrl+X")) command = &TFrameSelectForm::CutFrames;
+    else if (pressed == QKeySequence("Ctrl+V")) command = &TFrameSelectForm::PasteFrames;
+    else if (pressed == QKeySequence("Ctrl+Del")) command = &TFrameSelectForm::DeleteBtnClick;
+    if (command == nullptr) return QWidget::eventFilter(watched, event);
+    // The list takes these keys before any shortcut of the main window.
+    event->accept();
+    if (event->type() == QEvent::KeyPress) (this->*command)();
+    return true;
+}
+
+void TFrameSelectForm::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) RetranslateUi();
+    QWidget::changeEvent(event);
+}
+
+void TFrameSelectForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    UpdateFrameList();
+}
+
+void TFrameSelectForm::SetClientWidth(int width) { setFixedWidth(std::max(40, width)); }
+
+void TFrameSelectForm::UpdateFrameList() {
+    const int frames = EditorState().FrameCount();
+    while (frameListBox_->count() < frames) frameListBox_->addItem("ABC");
+    while (frameListBox_->count() > frames) delete frameListBox_->takeItem(frameListBox_->count() - 1);
+    frameListBox_->doItemsLayout();
+    frameListBox_->viewport()->update();
+}
+
+std::string TFrameSelectForm::SelectedFramesText() const {
+    std::string text;
+    for (int i = 0; i < frameListBox_->count(); ++i) {
+        if (!frameListBox_->item(i)->isSelected()) continue;
+        if (!text.empty()) text += ", ";
+        text += std::to_string(i + 1);
+    }
+    return text.empty() ? text : text + " ?";
+}
+
+void TFrameSelectForm::TimerTimer() {
+    if (!isVisible() || simulatorPlaying()) return;
+    if (ProgramData().OpeningMessage == 0) {
+        if (frameListBox_->count() > 0) frameListBox_->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+        return;
+    }
+    frameListBox_->doItemsLayout();
+    pasteFrames_->setEnabled(frameClipboard_.HasData());
+    const bool focused = frameListBox_->currentRow() >= 0;
+    copyFrames_->setEnabled(focused);
+    cutFrames_->setEnabled(focused);
+    if (FramePicturesChanged) {
+        frameListBox_->viewport()->update();
+        FramePicturesChanged = false;
+    }
+}
+
+void TFrameSelectForm::CopyFrames() {
+    try {
+        TEditorState& state = EditorState();
+        state.Compile();
+        std::vector<const EFrame*> frames;
+        for (int i = 0; i < frameListBox_->count() && i < state.FrameCount(); ++i)
+            if (frameListBox_->item(i)->isSelected()) frames.push_back(state.FrameAt(i));
+        if (frames.empty()) return;
+        TMemoryStream data;
+        WriteFrameClipboard(data, frames, state.Document());
+        frameClipboard_.CopyToClipboard(data);
+    } catch (const Exception& e) {
+        ReportMessage(e.Message(), "ERROR", TReportIcon::Error);
+    }
+}
+
+void TFrameSelectForm::CutFrames() {
+    CopyFrames();
+    DeleteSelectedFrames();
+}
+
+void TFrameSelectForm::PasteFrames() {
+    if (!frameClipboard_.HasData()) return;
+    TEditorState& state = EditorState();
+    EMessageDocument& doc = state.Document();
+    bool saved = false;
+    try {
+        main_.Undo().SaveMessage(state);
+        saved = true;
+        TMemoryStream data;
+        if (!frameClipboard_.PasteFromClipboard(data)) {
+            main_.Undo().DropLast();
+            return;
+        }
+        const TProgramData& pd = ProgramData();
+        std::vector<TPastedFrame> pasted = ReadFrameClipboard(data, doc, pd.SignWidth, pd.SignLines);
+        const int focused = frameListBox_->currentRow();
+        state.Compile();
+        EFrame* current = state.CurrentFrame();
+        size_t position = focused >= 0 ? static_cast<size_t>(focused) + 1 : doc.frames.size();
+        position = std::min(position, doc.frames.size());
+        for (TPastedFrame& item : pasted) {
+            // An animation frame whose animation finds no slot is left out.
+            if (!EnterPastedAnimation(item, doc.animations)) continue;
+            doc.frames.insert(doc.frames.begin() + static_cast<std::ptrdiff_t>(position), std::move(item.frame));
+            ++position;
+        }
+        // The frame being edited keeps its text; only its number may change.
+        for (size_t i = 0; i < doc.frames.size(); ++i)
+            if (doc.frames[i].get() == current) state.SetCurrentIndex(static_cast<int>(i));
+        main_.SetMessageChanged(true);
+    } catch (const Exception& e) {
+        // Nothing was pasted: the message is as recorded.
+        if (saved) main_.Undo().DropLast();
+        ReportMessage(e.Message(), "ERROR", TReportIcon::Error);
+    }
+    UpdateFrameList();
+    main_.ArrangeFrames();
+    main_.RepaintAllFrames();
+}
+
+void TFrameSelectForm::DeleteSelectedFrames() {
+    TEditorState& state = EditorState();
+    EMessageDocument& doc = state.Document();
+    bool any = false;
+    for (int i = 0; i < frameListBox_->count(); ++i) any = any || frameListBox_->item(i)->isSelected();
+    if (!any) return;
+    main_.Undo().SaveMessage(state);
+    frameListBox_->hide();
+    state.Compile();
+    EFrame* current = state.CurrentFrame();
+    const int lines = ProgramData().SignLines;
+    for (int i = std::min(frameListBox_->count(), state.FrameCount()) - 1; i >= 0; --i) {
+        QListWidgetItem* item = frameListBox_->item(i);
+        if (!item->isSelected()) continue;
+        EFrame* frame = doc.frames[static_cast<size_t>(i)].get();
+        if (frame->type == kFrameAnimation) {
+            int slot = AnimationSlotOfFrame(*frame);
+            if (frame == state.grid.currentFrame && state.grid.count[static_cast<size_t>(lines - 1)] > 0)
+                slot = state.grid.cells[static_cast<size_t>(lines - 1)][0].color;
+            if (slot >= 0 && slot < doc.animations.SlotCount()) doc.animations.Delete(slot);
+        }
+        if (frame == current) current = nullptr;
+        item->setSelected(false);
+        doc.frames.erase(doc.frames.begin() + i);
+    }
+    state.grid.currentFrame = nullptr;
+    if (doc.frames.empty()) {
+        state.SetCurrentIndex(0);
+        main_.ArrangeFrames();
+        main_.AddFrame();
+    } else {
+        int index = 0;
+        for (size_t i = 0; i < doc.frames.size(); ++i)
+            if (doc.frames[i].get() == current) index = static_cast<int>(i);
+        state.SetCurrentIndex(std::min(index, state.FrameCount() - 1));
+        state.Reload();
+    }
+    main_.SetMessageChanged(true);
+    UpdateFrameList();
+    frameListBox_->show();
+    main_.ArrangeFrames();
+    main_.SelectFrame(state.CurrentIndex());
+}
+
+void TFrameSelectForm::DeleteBtnClick() {
+    const std::string text = SelectedFramesText();
+    if (text.empty()) return;
+    main_.QueryDeleteForm().SetFrameText(QString::fromStdString(text));
+    if (main_.QueryDeleteForm().Execute()) DeleteSelectedFrames();
+}
+
+void TFrameSelectForm::Move(bool down) {
+    TEditorState& state = EditorState();
+    auto& frames = state.Document().frames;
+    const int count = std::min(frameListBox_->count(), static_cast<int>(frames.size()));
+    state.Compile();
+    EFrame* current = state.CurrentFrame();
+    main_.Undo().SaveMessage(state);
+    bool stopped = false;
+    auto swap = [&](int a, int b) {
+        std::swap(frames[static_cast<size_t>(a)], frames[static_cast<size_t>(b)]);
+        QListWidgetItem* ia = frameListBox_->item(a);
+        QListWidgetItem* ib = frameListBox_->item(b);
+        const bool sa = ia->isSelected();
+        ia->setSelected(ib->isSelected());
+        ib->setSelected(sa);
+    };
+    if (!down) {
+        for (int i = 0; i < count && !stopped; ++i) {
+            if (!frameListBox_->item(i)->isSelected()) continue;
+            if (i == 0) stopped = true;
+            else swap(i, i - 1);
+        }
+    } else {
+        for (int i = count - 1; i >= 0 && !stopped; --i) {
+            if (!frameListBox_->item(i)->isSelected()) continue;
+            if (i == count - 1) stopped = true;
+            else swap(i, i + 1);
+        }
+    }
+    if (stopped) {
+        // The walk stops at its first selected item, before any move.
+        main_.Undo().DropLast();
+        return;
+    }
+    for (size_t i = 0; i < frames.size(); ++i)
+        if (frames[i].get() == current) state.SetCurrentIndex(static_cast<int>(i));
+    main_.SetMessageChanged(true);
+    UpdateFrameList();
+    main_.ArrangeFrames();
+    main_.SelectFrame(state.CurrentIndex());
+}
+
+void TFrameSelectForm::UpBtnClick() { Move(false); }
+
+void TFrameSelectForm::DownBtnClick() { Move(true); }

@@ -1,0 +1,88 @@
+#pragma once
+// TFrameSelectForm, "Frame Inspector": a narrow window at the right of the
+// main window with a numbered thumbnail of every frame. The operator
+// selects frames, copies, cuts and pastes them through the clipboard (also
+// between two running composers), deletes them after a query and moves
+// them up and down in the message.
+#include <QWidget>
+#include <functional>
+#include <string>
+
+#include "composer/frames/bin_clipboard.h"
+
+class QAction;
+class QListWidget;
+class QMenu;
+class QMenuBar;
+class QTimer;
+class QToolButton;
+class TComposerHost;
+
+// Set whenever a frame picture was drawn anew; the frame list repaints on
+// its next tick and clears it.
+extern bool FramePicturesChanged;
+
+class TFrameSelectForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFrameSelectForm(TComposerHost& main, QWidget* parent = nullptr);
+
+    void UpdateFrameList();
+    // The window's width inside its border (the sign setup makes it the
+    // sign width + 35).
+    void SetClientWidth(int width);
+    void CopyFrames();
+    void CutFrames();
+    void PasteFrames();
+    // Deletes the selected frames without asking.
+    void DeleteSelectedFrames();
+    // The delete button: asks with the selected frame numbers first.
+    void DeleteBtnClick();
+    void UpBtnClick();
+    void DownBtnClick();
+    void TimerTimer();
+    // "2, 5 ?" for frames 2 and 5 selected; "" without a selection.
+    std::string SelectedFramesText() const;
+
+    // True while a simulator window plays; the timer then does nothing.
+    std::function<bool()> simulatorPlaying = [] { return false; };
+
+    QListWidget* FrameListBox() const { return frameListBox_; }
+    TBinClipboard& FrameClipboard() { return frameClipboard_; }
+    QAction* CopyItem() const { return copyFrames_; }
+    QAction* CutItem() const { return cutFrames_; }
+    QAction* PasteItem() const { return pasteFrames_; }
+    QToolButton* UpBtn() const { return upBtn_; }
+    QToolButton* DownBtn() const { return downBtn_; }
+    QToolButton* DeleteBtn() const { return deleteBtn_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void RetranslateUi();
+    void Move(bool down);
+
+    TComposerHost& main_;
+    TBinClipboard frameClipboard_{"SigncomposerFrames"};
+    QListWidget* frameListBox_;
+    QToolButton* upBtn_;
+    QToolButton* downBtn_;
+    QToolButton* deleteBtn_;
+    QToolButton* speedButton1_;
+    QToolButton* speedButton2_;
+    QToolButton* speedButton3_;
+    QMenuBar* mainMenu1_;
+    QMenu* editMenu_;
+    QMenu* popupMenu1_;
+    QAction* copyFrames_;
+    QAction* cutFrames_;
+    QAction* pasteFrames_;
+    QAction* popupCopy_;
+    QAction* popupPaste_;
+    QAction* popupCut_;
+    QAction* popupDelete_;
+    QTimer* timer_;
+};

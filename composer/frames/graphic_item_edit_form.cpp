@@ -1,0 +1,303 @@
+#include "composer/frames/graphic_item_edit_form.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QEvent>
+#include <QFontDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "composer/frames/graphic_frame_editor.h"
+#include "composer/frames/logo_select_form.h"
+#include "composer/settings/ui_hooks.h"
+#include "model/graphic_items.h"
+#include "model/palettes.h"
+#include "model/program_data.h"
+
+namespace {
+
+// The four colours the lists offer: black, red, green and amber, which the
+// frame's saved render recognises.
+TColor ListColour(int index) { return FourColourPalette()[static_cast<size_t>(index)]; }
+
+QIcon Swatch(TColor c) {
+    QPixmap pixmap(24, 12);
+    pixmap.fill(QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+    return QIcon(pixmap);
+}
+
+// Swallows keys in the colour lists.
+class TNoKeys : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* event) override {
+        return event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    }
+};
+
+}  // namespace
+
+TGraphicFrameItemEditForm::TGraphicFrameItemEditForm(TLogoSelectForm& logoSelect, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), logoSelect_(logoSelect) {
+    setObjectName("GraphicFrameItemEditForm");
+    newTextBtn_ = new QToolButton(this);
+    newTextBtn_->setObjectName("NewTextBtn");
+    newTextBtn_->setText("T");
+    newLogoBtn_ = new QToolButton(this);
+    newLogoBtn_->setObjectName("NewLogoBtn");
+    newLogoBtn_->setText("P");
+    speedButton1_ = new QToolButton(this);
+    speedButton1_->setObjectName("SpeedButton1");
+    speedButton1_->setText("L");
+    connect(newTextBtn_, &QToolButton::clicked, this, &TGraphicFrameItemEditForm::NewTextBtnClick);
+    connect(newLogoBtn_, &QToolButton::clicked, this, &TGraphicFrameItemEditForm::NewLogoBtnClick);
+    connect(speedButton1_, &QToolButton::clicked, this, [this] {
+        setWindowFlag(Qt::WindowStaysOnTopHint, false);
+        setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        show();
+        raise();
+    });
+
+    textPanel_ = new QWidget(this);
+    textPanel_->setObjectName("TextPanel");
+    label1_ = new QLabel(textPanel_);
+    textEdit_ = new QPlainTextEdit(textPanel_);
+    textEdit_->setObjectName("TextEdit");
+    textEdit_->installEventFilter(this);
+    button1_ = new QPushButton(textPanel_);
+    button1_->setObjectName("Button1");
+    connect(button1_, &QPushButton::clicked, this, &TGraphicFrameItemEditForm::Button1Click);
+    label3_ = new QLabel(textPanel_);
+    textColorCombo_ = new QComboBox(textPanel_);
+    textColorCombo_->setObjectName("TextColorCombo");
+    label4_ = new QLabel(textPanel_);
+    backColorCombo_ = new QComboBox(textPanel_);
+    backColorCombo_->setObjectName("BackColorCombo");
+    auto* noKeys = new TNoKeys(this);
+    textColorCombo_->installEventFilter(noKeys);
+    backColorCombo_->installEventFilter(noKeys);
+    connect(textColorCombo_, qOverload<int>(&QComboBox::activated), this, [this] { ColourChanged(false); });
+    connect(backColorCombo_, qOverload<int>(&QComboBox::activated), this, [this] { ColourChanged(true); });
+    alignmentBox_ = new QGroupBox(textPanel_);
+    alignment_ = new QButtonGroup(this);
+    auto* alignLayout = new QVBoxLayout(alignmentBox_);
+    for (int i = 0; i < 3; ++i) {
+        alignmentItems_[i] = new QRadioButton(alignmentBox_);
+        alignment_->addButton(alignmentItems_[i], i);
+        alignLayout->addWidget(alignmentItems_[i]);
+    }
+    connect(alignment_, &QButtonGroup::idClicked, this, &TGraphicFrameItemEditForm::AlignmentClick);
+
+    auto* grid = new QGridLayout(textPanel_);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->addWidget(label1_, 0, 0);
+    grid->addWidget(button1_, 0, 1);
+    grid->addWidget(textEdit_, 1, 0, 1, 2);
+    grid->addWidget(label3_, 2, 0);
+    grid->addWidget(textColorCombo_, 2, 1);
+    grid->addWidget(label4_, 3, 0);
+    grid->addWidget(backColorCombo_, 3, 1);
+    grid->addWidget(alignmentBox_, 4, 0, 1, 2);
+    textPanel_->hide();
+
+    auto* panel1 = new QHBoxLayout;
+    panel1->addWidget(newTextBtn_);
+    panel1->addWidget(newLogoBtn_);
+    panel1->addStretch();
+    panel1->addWidget(speedButton1_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(panel1);
+    layout->addWidget(textPanel_, 1);
+    resize(240, 300);
+
+    timer_ = new QTimer(this);
+    timer_->setInterval(200);
+    connect(timer_, &QTimer::timeout, this, &TGraphicFrameItemEditForm::TimerTimer);
+    timer_->start();
+    RetranslateUi();
+}
+
+void TGraphicFrameItemEditForm::RetranslateUi() {
+    setWindowTitle(tr("Graphic Frame"));
+    newTextBtn_->setToolTip(tr("New Text"));
+    newLogoBtn_->setToolTip(tr("New Logo"));
+    label1_->setText(tr("TEXT:"));
+    button1_->setText(tr("Font"));
+    label3_->setText(tr("Text Color:"));
+    label4_->setText(tr("Background Color:"));
+    alignmentBox_->setTitle(tr("Alignment"));
+    alignmentItems_[0]->setText(tr("Left justify"));
+    alignmentItems_[1]->setText(tr("Center"));
+    alignmentItems_[2]->setText(tr("Right justify"));
+}
+
+void TGraphicFrameItemEditForm::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) RetranslateUi();
+    QWidget::changeEvent(event);
+}
+
+void TGraphicFrameItemEditForm::FillColours() {
+    filling_ = true;
+    for (QComboBox* combo : {textColorCombo_, backColorCombo_}) {
+        combo->clear();
+        for (int i = 0; i < 4; ++i) combo->addItem(Swatch(ListColour(i)), QString::number(i));
+    }
+    filling_ = false;
+}
+
+void TGraphicFrameItemEditForm::showEvent(QShowEvent* event) {
+    FillColours();
+    QFont font = textEdit_->font();
+    textEdit_->setFont(font);
+    lastShown_ = nullptr;
+    QWidget::showEvent(event);
+}
+
+GTextItem* TGraphicFrameItemEditForm::SelectedText() const {
+    TGraphicFrameEditor* editor = currentEditor();
+    if (editor == nullptr || editor->Selected() == nullptr || editor->Selected()->kind != kItemText) return nullptr;
+    return static_cast<GTextItem*>(editor->Selected());
+}
+
+void TGraphicFrameItemEditForm::TimerTimer() {
+    if (!isVisible()) return;
+    GTextItem* item = SelectedText();
+    if (item == nullptr) {
+        textPanel_->hide();
+        return;
+    }
+    if (item == lastShown_) return;
+    filling_ = true;
+    textPanel_->show();
+    QFont font(QString::fromStdString(item->font.Name));
+    textEdit_->setFont(font);
+    textEdit_->setPlainText(QString::fromLocal8Bit(item->text.c_str()).replace("\r\n", "\n").replace('\r', '\n'));
+    if (QAbstractButton* b = alignment_->button(item->alignment)) b->setChecked(true);
+    auto select = [](QComboBox* combo, TColor colour) {
+        combo->setCurrentIndex(-1);
+        for (int i = 0; i < 4; ++i)
+            if (ListColour(i) == colour) {
+                combo->setCurrentIndex(i);
+                break;
+            }
+    };
+    select(textColorCombo_, item->font.Color);
+    select(backColorCombo_, item->backColour);
+    filling_ = false;
+    lastShown_ = item;
+}
+
+void TGraphicFrameItemEditForm::NewTextBtnClick() {
+    if (TGraphicFrameEditor* editor = currentEditor()) editor->AddItem(std::make_unique<GTextItem>());
+}
+
+void TGraphicFrameItemEditForm::NewLogoBtnClick() {
+    TGraphicFrameEditor* editor = currentEditor();
+    if (editor == nullptr) return;
+    logoSelect_.ClearChosenPath();
+    if (!logoSelect_.Execute()) return;
+    editor->AddItem(std::make_unique<GLogoItem>(logoSelect_.ChosenPath(),
+                                                static_cast<uint8_t>(logoSelect_.PictureIndex())));
+}
+
+void TGraphicFrameItemEditForm::TextChanged() {
+    GTextItem* item = SelectedText();
+    if (item == nullptr) return;
+    item->text = textEdit_->toPlainText().replace('\n', "\r\n").toLocal8Bit().toStdString();
+    item->UpdateBitmap();
+    item->SetWidth(static_cast<uint16_t>(item->picture.Width()));
+    item->SetHeight(static_cast<uint16_t>(item->picture.Height()));
+    if (TGraphicFrameEditor* editor = currentEditor()) {
+        editor->Redraw();
+        ProgramData().MessageModified = 1;
+    }
+}
+
+void TGraphicFrameItemEditForm::ApplyFont(const QFont& font) {
+    GTextItem* item = SelectedText();
+    if (item == nullptr) return;
+    QFont shown = textEdit_->font();
+    shown.setFamily(font.family());
+    textEdit_->setFont(shown);
+    item->font.Name = font.family().toStdString();
+    item->font.Size = font.pointSize() > 0 ? font.pointSize() : item->font.Size;
+    item->font.Bold = font.bold();
+    item->font.Italic = font.italic();
+    item->font.Underline = font.underline();
+    item->font.StrikeOut = font.strikeOut();
+    item->UpdateBitmap();
+    item->SetWidth(static_cast<uint16_t>(item->picture.Width()));
+    item->SetHeight(static_cast<uint16_t>(item->picture.Height()));
+    if (TGraphicFrameEditor* editor = currentEditor()) editor->Redraw();
+    ProgramData().MessageModified = 1;
+}
+
+void TGraphicFrameItemEditForm::Button1Click() {
+    GTextItem* item = SelectedText();
+    if (item == nullptr) return;
+    QFont font(QString::fromStdString(item->font.Name), item->font.Size);
+    font.setBold(item->font.Bold);
+    font.setItalic(item->font.Italic);
+    QFontDialog dialog(font, this);
+    dialog.setObjectName("FontDialog");
+    if (ExecModal(dialog) == QDialog::Accepted) ApplyFont(dialog.selectedFont());
+}
+
+void TGraphicFrameItemEditForm::RenderKeepingSize(GTextItem& item) {
+    const uint16_t w = item.width, h = item.height;
+    item.UpdateBitmap();
+    item.SetWidth(w);
+    item.SetHeight(h);
+    if (TGraphicFrameEditor* editor = currentEditor()) editor->Redraw();
+    ProgramData().MessageModified = 1;
+}
+
+void TGraphicFrameItemEditForm::ColourChanged(bool back) {
+    GTextItem* item = SelectedText();
+    QComboBox* combo = back ? backColorCombo_ : textColorCombo_;
+    if (filling_ || item == nullptr || combo->currentIndex() < 0) return;
+    const TColor colour = ListColour(combo->currentIndex());
+    if (back)
+        item->backColour = colour;
+    else
+        item->font.Color = colour;
+    RenderKeepingSize(*item);
+    textEdit_->setFocus();
+}
+
+void TGraphicFrameItemEditForm::AlignmentClick(int index) {
+    GTextItem* item = SelectedText();
+    if (filling_ || item == nullptr) return;
+    item->alignment = static_cast<uint8_t>(index);
+    RenderKeepingSize(*item);
+}
+
+bool TGraphicFrameItemEditForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == textEdit_ && event->type() == QEvent::KeyRelease && !filling_) TextChanged();
+    if (watched == textEdit_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown) {
+            mainKeyDown(key);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TGraphicFrameItemEditForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown) {
+        mainKeyDown(event);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

@@ -1,0 +1,197 @@
+#include "composer/frames/logo_select_form.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "base/report.h"
+#include "composer/settings/query_save_form.h"
+#include "composer/settings/ui_hooks.h"
+#include "model/logo_file.h"
+#include "model/program_data.h"
+
+TLogoSelectForm::TLogoSelectForm(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
+    setObjectName("LogoSelectForm");
+    image1_ = new QLabel(this);
+    image1_->setObjectName("Image1");
+    scrollBar1_ = new QScrollBar(Qt::Vertical, this);
+    scrollBar1_->setObjectName("ScrollBar1");
+    scrollBar1_->setRange(0, 0);
+    connect(scrollBar1_, &QScrollBar::valueChanged, this, [this](int position) {
+        pictureIndex_ = position;
+        DrawPreview();
+    });
+    bottomPanel_ = new QWidget(this);
+    bitBtn3_ = new QPushButton(bottomPanel_);
+    bitBtn3_->setObjectName("BitBtn3");
+    connect(bitBtn3_, &QPushButton::clicked, this, &TLogoSelectForm::BitBtn3Click);
+    label1_ = new QLabel(bottomPanel_);
+    labelIndex_ = new QLabel(bottomPanel_);
+    labelIndex_->setObjectName("LabelIndex");
+    label5_ = new QLabel(bottomPanel_);
+    labelFileName_ = new QLabel(bottomPanel_);
+    labelFileName_->setObjectName("LabelFileName");
+    label2_ = new QLabel(bottomPanel_);
+    label2_->hide();
+    labelLogoName_ = new QLabel(bottomPanel_);
+    labelLogoName_->hide();
+    bitBtn1_ = new QPushButton(bottomPanel_);
+    bitBtn1_->setObjectName("BitBtn1");
+    bitBtn1_->setDefault(true);
+    bitBtn2_ = new QPushButton(bottomPanel_);
+    bitBtn2_->setObjectName("BitBtn2");
+    connect(bitBtn1_, &QPushButton::clicked, this, &TLogoSelectForm::BitBtn1Click);
+    connect(bitBtn2_, &QPushButton::clicked, this, [this] {
+        accepted_ = false;
+        hide();
+        reject();
+    });
+    RetranslateUi();
+}
+
+TLogoSelectForm::~TLogoSelectForm() = default;
+
+void TLogoSelectForm::RetranslateUi() {
+    setWindowTitle(tr("Select Logo"));
+    bitBtn3_->setText(tr("&Browse File"));
+    label1_->setText(tr("Index:"));
+    label5_->setText(tr("Logo File:"));
+    label2_->setText(tr("Name:"));
+    bitBtn1_->setText(tr("&Insert"));
+    bitBtn2_->setText(tr("&Cancel"));
+}
+
+void TLogoSelectForm::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) RetranslateUi();
+    QDialog::changeEvent(event);
+}
+
+int TLogoSelectForm::PictureCount() const { return file_ ? file_->pictureCount : 0; }
+
+void TLogoSelectForm::ReleaseFile() { file_.reset(); }
+
+void TLogoSelectForm::Prepare() {
+    if (chosenPath_.empty()) {
+        ReleaseFile();
+        pictureIndex_ = 0;
+    }
+    const TProgramData& data = ProgramData();
+    const int w = std::max(1, 2 * data.SignWidth);
+    const int h = std::max(1, 2 * data.SignHeight());
+    image1_->setGeometry(0, 0, w, h);
+    scrollBar1_->setGeometry(w, 0, 18, h);
+    labelIndex_->clear();
+    labelFileName_->clear();
+    labelLogoName_->clear();
+    mediaDefaultExt_ = "CX4";
+    mediaFilter_ = PictureFileFilter();
+    const int panelHeight = 100;
+    bottomPanel_->setGeometry(0, h, std::max(w + 18, 300), panelHeight);
+    bitBtn3_->setGeometry(5, 5, 100, 24);
+    label1_->setGeometry(115, 5, 50, 24);
+    labelIndex_->setGeometry(165, 5, 100, 24);
+    label5_->setGeometry(5, 35, 70, 24);
+    labelFileName_->setGeometry(80, 35, 200, 24);
+    bitBtn1_->setGeometry(5, 65, 90, 26);
+    bitBtn2_->setGeometry(100, 65, 90, 26);
+    resize(std::max(scrollBar1_->width() + w + 30, 300), panelHeight + h + 50);
+    DrawPreview();
+}
+
+void TLogoSelectForm::DrawPreview() {
+    const TProgramData& data = ProgramData();
+    const int w = std::max(1, 2 * data.SignWidth);
+    const int h = std::max(1, 2 * data.SignHeight());
+    preview_ = QImage(w, h, QImage::Format_RGB32);
+    preview_.fill(palette().button().color());
+    QPainter painter(&preview_);
+    painter.fillRect(0, 0, w, h, Qt::black);
+    if (file_ && pictureIndex_ >= 0 && pictureIndex_ < file_->pictureCount) {
+        const TBitmap* picture = file_->GetPictureBitmap(pictureIndex_);
+        if (picture != nullptr && !picture->Empty()) {
+            // The sign-sized part at the picture's bottom left.
+            const int signW = data.SignWidth;
+            const int signH = data.SignHeight();
+            QImage part(std::max(1, signW), std::max(1, signH), QImage::Format_RGB32);
+            part.fill(Qt::black);
+            const int top = picture->Height() - signH;
+            for (int y = 0; y < signH; ++y)
+                for (int x = 0; x < signW; ++x) {
+                    const int sy = top + y;
+                    if (sy < 0 || x >= picture->Width() || sy >= picture->Height()) continue;
+                    const TColor c = picture->GetPixel(x, sy);
+                    part.setPixel(x, y, qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+                }
+            painter.drawImage(QRect(0, 0, w, h), part);
+        }
+    }
+    painter.end();
+    image1_->setPixmap(QPixmap::fromImage(preview_));
+    if (file_) {
+        labelIndex_->setText(QString("%1 / %2").arg(pictureIndex_ + 1).arg(file_->pictureCount));
+        const size_t slash = chosenPath_.find_last_of("\\/");
+        labelFileName_->setText(
+            QString::fromLocal8Bit(slash == std::string::npos ? chosenPath_.c_str() : chosenPath_.c_str() + slash + 1));
+        if (pictureIndex_ >= 0 && pictureIndex_ < kPictureTableSize)
+            labelLogoName_->setText(QString::fromLatin1(file_->entries[static_cast<size_t>(pictureIndex_)].name));
+    }
+}
+
+void TLogoSelectForm::ChooseFile(const std::string& path) {
+    chosenPath_ = path;
+    pictureIndex_ = 0;
+    ReleaseFile();
+    file_ = std::make_unique<ELogoFile>(path);
+    for (int i = 0; i < file_->pictureCount; ++i) file_->UsePictureByNumber(i);
+    scrollBar1_->blockSignals(true);
+    scrollBar1_->setRange(0, std::max(0, file_->pictureCount - 1));
+    scrollBar1_->setValue(0);
+    scrollBar1_->blockSignals(false);
+    DrawPreview();
+}
+
+QString TLogoSelectForm::PictureFileFilter() {
+    // Every kind of sign picture file first; the older two-kind list stays
+    // among the choices.
+    return tr("Sign Pictures") + " (*.CX4 *.CX9 *.CXR *.CXR4 *.CXRG *.CRGB *.CXY4 *.CXT *.CXX);;" +
+           "Zol Files(*.CXT,*.CXR) (*.CXT *.CXR);;CX4 Files (*.CX4);;" + tr("All Files") + " (*)";
+}
+
+void TLogoSelectForm::BitBtn3Click() {
+    const QString path = ChooseFileName(this, TFileDialogKind::Media, windowTitle(),
+                                        QString::fromStdString(ProgramData().LastAniDir), mediaFilter_, mediaDefaultExt_);
+    if (path.isEmpty()) return;
+    ChooseFile(path.toLocal8Bit().toStdString());
+}
+
+void TLogoSelectForm::BitBtn1Click() {
+    if (chosenPath_.empty()) {
+        ReportMessage("No Logo is selected!", "ERROR", TReportIcon::Error);
+        accepted_ = false;
+    } else {
+        insertLogo(chosenPath_, pictureIndex_);
+        accepted_ = true;
+    }
+    hide();
+    if (accepted_)
+        accept();
+    else
+        reject();
+}
+
+bool TLogoSelectForm::Execute() {
+    Prepare();
+    accepted_ = false;
+    CentreOnScreen(*this);
+    ExecModal(*this);
+    return accepted_ && !chosenPath_.empty() && pictureIndex_ < PictureCount();
+}
+
+void TLogoSelectForm::ShowLogos() {
+    Prepare();
+    CentreOnScreen(*this);
+    show();
+    raise();
+}

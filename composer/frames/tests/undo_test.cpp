@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include "composer/settings/editor_state.h"
+#include "composer/frames/frame_editor.h"
+#include "composer/frames/line_renderer.h"
+#include "composer/settings/undo_manager.h"
+#include "composer/testsupport/composer_fixture.h"
+#include "model/frame.h"
+
+namespace {
+
+class UndoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ProgramData().SignWidth = 80;
+        ProgramData().SignLines = 2;
+        ProgramData().RowHeight = 8;
+        undo = std::make_unique<TUndoManager>(fixture.folder);
+        state().grid.currentFrame = nullptr;
+        state().Document().Clear();
+    }
+    void TearDown() override {
+        state().grid.currentFrame = nullptr;
+        state().Document().Clear();
+    }
+    TEditorState& state() { return EditorState(); }
+    void MakeFrames(int n) {
+        for (int i = 0; i < n; ++i) state().Document().frames.push_back(std::make_unique<EFrame>(80, 2));
+        state().SetCurrentIndex(0);
+        state().Reload();
+    }
+    // Types a character into the current frame's bottom line.
+    void Type(char c) {
+        EWorkBuffer& g = state().grid;
+        ETextCell cell;
+        cell.code = static_cast<uint8_t>(c);
+        g.cells[0][static_cast<size_t>(g.count[0])] = cell;
+        ++g.count[0];
+        g.cursor[0] = g.count[0];
+    }
+    std::string Text(int frame) {
+        EWorkBuffer g;
+        g.currentFrame = state().FrameAt(frame);
+        state().FrameAt(frame)->message.ToWorkBuffer(g);
+        std::string s;
+        for (int i = 0; i < g.count[0]; ++i) s += static_cast<char>(g.cells[0][static_cast<size_t>(i)].code);
+        return s;
+    }
+
+    TComposerFixture fixture;
+    std::unique_ptr<TUndoManager> undo;
+};
+
+TEST_F(UndoTest, TheRingKeeps2048States) {
+    MakeFrames(1);
+    for (int i = 0; i < 2049; ++i) undo->SaveFrame(state());
+    EXPECT_EQ(undo->count, 2048);
+    EXPECT_EQ(undo->nextSlot, 1);
+    for (int i = 0; i < 2048; ++i) ASSERT_EQ(undo->Undo(state()), kUndoFrame) << i;
+    EXPECT_EQ(undo->Undo(state()), -1);
+    EXPECT_EQ(undo->SlotFileName(7), fixture.folder + "Undo/UNDO7.TMP");
+}
+
+TEST_F(UndoTest, AnEditAfterAnUndoTakesTheSameSlot) {
+    MakeFrames(1);
+    undo->SaveFrame(state());
+    Type('a');
+    EXPECT_EQ(undo->Undo(state()), kUndoFrame);
+    EXPECT_EQ(Text(0), "");
+    EXPECT_EQ(state().grid.count[0], 0);
+    undo->SaveFrame(state());
+    EXPECT_EQ(undo->nextSlot, 1);
+    EXPECT_EQ(undo->count, 1);
+}
+
+TEST_F(UndoTest, AFrameSavedOnFrame3ComesBackAndBecomesCurrent) {
+    MakeFrames(6);
+    state().Enter(3);
+    Type('x');
+    undo->SaveFrame(state());
+    Type('y');
+    state().Enter(5);
+    EXPECT_EQ(Text(3), "xy");
+    EXPECT_EQ(undo->Undo(state()), kUndoFrame);
+    EXPECT_EQ(state().CurrentIndex(), 3);
+    EXPECT_EQ(Text(3), "x");
+    EXPECT_EQ(state().grid.count[0], 1);
+    EXPECT_EQ(state().grid.cursor[0], 1);
+}
+
+TEST_F(UndoTest, AWholeMessageComesBackWithItsFrames) {
+    MakeFrames(10);
+    state().Enter(7);
+    Type('m');
+    state().firstShownFrame = 6;
+    undo->SaveMessage(state());
+    state().grid.currentFrame = nullptr;
+    auto& frames = state().Document().frames;
+    frames.erase(frames.begin() + 2, frames.end());
+    state().SetCurrentIndex(1);
+    state().firstShownFrame = 0;
+    state().Reload();
+    EXPECT_EQ(undo->Undo(state()), kUndoMessage);
+    EXPECT_EQ(state().FrameCount(), 10);
+    EXPECT_EQ(state().CurrentIndex(), 7);
+    EXPECT_EQ(state().firstShownFrame, 6);
+    EXPECT_EQ(Text(7), "m");
+    EXPECT_EQ(undo->count, 0);
+}
+
+TEST_F(UndoTest, DropLastForgetsWithoutRestoring) {
+    MakeFrames(1);
+    undo->SaveFrame(state());
+    undo->DropLast();
+    EXPECT_EQ(undo->count, 0);
+    EXPECT_EQ(undo->nextSlot, 0);
+    undo->DropLast();
+    EXPECT_EQ(undo->count, 0);
+    EXPECT_EQ(undo->Undo(state()), -1);
+}
+
+class FrameEditorTest : public UndoTest {
+protected:
+    void SetUp() override {
+        UndoTest::SetUp();
+        renderer = MakeSignLineRenderer();
+        editor = std::make_unique<TFrameEditor>(state(), *renderer, *undo);
+        MakeFrames(2);
+    }
+    std::unique_ptr<TLineRenderer> renderer;
+    std::unique_ptr<TFrameEditor> editor;
+};
+
+TEST_F(FrameEditorTest, The256thCharacterIsRefused) {
+    for (int i = 0; i < 255; ++i) ASSERT_TRUE(editor->TypeChar('W'));
+    const int32_t saved = undo->count;
+    EXPECT_FALSE(editor->TypeChar('Z'));
+    EXPECT_EQ(state().grid.count[0], 255);
+    EXPECT_EQ(undo->count, saved);
+    ASSERT_FALSE(fixture.messages.empty());
+    EXPECT_EQ(fixture.messages.back().text, "Can not type more than 255 characters...");
+    EXPECT_EQ(fixture.messages.back().caption, "ERROR");
+}
+
+TEST_F(FrameEditorTest, AFixedFrameRefusesALineAsWideAsTheSign) {
+    state().CurrentFrame()->type = kFrameFixed;
+    int typed = 0;
+    while (editor->TypeChar('M')) ++typed;
+    ASSERT_GT(typed, 0);
+    EXPECT_LT(editor->LineWidth(0), 80);
+    EXPECT_EQ(state().grid.count[0], typed);
+    EXPECT_EQ(fixture.messages.back().text, "Line is too wide to be a fix frame!!");
+    EXPECT_EQ(fixture.messages.back().icon, TReportIcon::Information);
+    // The width of the fixed text becomes the offset of the next frame.
+    EXPECT_EQ(state().FrameAt(1)->fixedOffset, editor->WidestLineWidth());
+}
+
+TEST_F(FrameEditorTest, ShortLinesAreCentredAndFixedFramesStartAtTheLeft) {
+    EXPECT_EQ(editor->CaretX(), 40);
+    editor->TypeChar('A');
+    const int w = editor->LineWidth(0);
+    EXPECT_EQ(editor->LineStart(0), (80 - w) / 2);
+    state().CurrentFrame()->type = kFrameFixed;
+    EXPECT_EQ(editor->LineStart(0), 0);
+}
+
+TEST_F(FrameEditorTest, CaretMovesAndBackspaceDeletes) {
+    for (char c : std::string("abc")) editor->TypeChar(static_cast<uint8_t>(c));
+    editor->Home();
+    EXPECT_EQ(state().grid.cursor[0], 0);
+    editor->Right();
+    editor->Delete();
+    EXPECT_EQ(state().grid.count[0], 2);
+    editor->End();
+    editor->Backspace();
+    EXPECT_EQ(state().grid.count[0], 1);
+    EXPECT_EQ(state().grid.cells[0][0].code, 'a');
+    EXPECT_EQ(undo->Undo(state()), kUndoFrame);
+    EXPECT_EQ(state().grid.count[0], 2);
+}
+
+TEST_F(FrameEditorTest, UpAndDownWalkTheLineGroups) {
+    EXPECT_TRUE(editor->Up());
+    EXPECT_EQ(state().grid.currentLine, 1);
+    EXPECT_TRUE(editor->Down());
+    EXPECT_EQ(state().grid.currentLine, 0);
+    // All lines joined: one group, the caret stays on line 0.
+    state().CurrentFrame()->SetSplit(0, false);
+    EXPECT_FALSE(editor->Up());
+    EXPECT_EQ(state().grid.currentLine, 0);
+    EXPECT_EQ(editor->GroupHeight(0), 16);
+}
+
+TEST_F(FrameEditorTest, FramesThatTakeNoTextIgnoreKeys) {
+    state().CurrentFrame()->MakeBackgroundFrame(true);
+    EXPECT_FALSE(editor->TypeChar('a'));
+    EXPECT_EQ(undo->count, 0);
+}
+
+}  // namespace

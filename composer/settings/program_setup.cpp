@@ -1,0 +1,118 @@
+#include "composer/settings/program_setup.h"
+
+#include "base/exceptions.h"
+#include "base/file_util.h"
+#include "base/program_files.h"
+#include "base/registry.h"
+#include "base/report.h"
+#include "base/stream.h"
+#include "composer/settings/editor_state.h"
+#include "composer/settings/undo_manager.h"
+#include "model/message_document.h"
+#include "model/palettes.h"
+#include "model/program_data.h"
+#include "signlink/legacy_link.h"
+
+TComposerData::TComposerData() = default;
+TComposerData::~TComposerData() = default;
+
+TSignGeometry CurrentGeometry() {
+    const TProgramData& data = ProgramData();
+    TSignGeometry g;
+    g.width = data.SignWidth;
+    g.lines = data.SignLines;
+    g.rowHeight = data.RowHeight;
+    g.colorMode = static_cast<uint8_t>(data.SignColorMode);
+    g.sevenRow = data.SevenRowSign;
+    g.yellowMono = data.YellowMono;
+    return g;
+}
+
+void SetCurrentGeometry(const TSignGeometry& g) {
+    TProgramData& data = ProgramData();
+    data.SignWidth = g.width;
+    data.SignLines = g.lines;
+    data.RowHeight = g.rowHeight;
+    data.SignColorMode = g.colorMode;
+    data.SevenRowSign = g.sevenRow;
+    data.YellowMono = g.yellowMono;
+}
+
+void BuildPalettesAndTypingColours() {
+    BuildPalettes();
+    TProgramData& data = ProgramData();
+    TColor foreground = 0xFFFFFF;
+    if (data.SignColorMode == cmYellow256) foreground = 0x00FFFF;
+    if (data.SignColorMode == cmRed256) foreground = 0x0000FF;
+    data.CurrentCharColors = MakeColorPair(foreground, kKeyColor);
+    data.CurrentShadowColors = 0;
+}
+
+int32_t InitProgramData(TComposerData& data, int32_t customRowHeight) {
+    data.extFontFolder = data.programFolder + "ExtFont/";
+    ForceDirectories(data.extFontFolder);
+    // At the first start in a program folder the sign geometry shipped
+    // beside the program is copied in; the composer changes its own copy.
+    if (FindFileNoCase(data.SignSetupFile()).empty()) {
+        const std::string shipped = FindShippedFile("SIGNCOMPOSER.DAT", std::string());
+        if (!shipped.empty()) {
+            try {
+                WriteFileAtomic(data.SignSetupFile(), ReadWholeFile(shipped));
+            } catch (const Exception&) {
+                // Reported below as the file that cannot be opened.
+            }
+        }
+    }
+    TSignGeometry geometry;
+    int32_t status = kSetupDamaged;
+    try {
+        status = ReadSignSetupFile(data.SignSetupFile(), geometry, data.signSizes);
+    } catch (const Exception& e) {
+        ReportMessage(e.Message(), "ERROR", TReportIcon::Error);
+        status = kSetupDamaged;
+    }
+    if (status == kSetupDamaged)
+        ReportMessage("Cannot open SignComposer due to Corrupted SignComposer.DAT! Reinstall SignComposer to fix it.",
+                      "ERROR", TReportIcon::Error);
+    if (status == kSetupTooManyLines)
+        ReportMessage("Cannot open SignComposer due to wrong SignComposer.DAT, the sign may have at most 24 lines!",
+                      "ERROR", TReportIcon::Error);
+    geometry.rowHeight = StartRowHeight(geometry.sevenRow, customRowHeight);
+    SetCurrentGeometry(geometry);
+    ProgramData().ProgramFolder = data.programFolder;
+    BuildPalettesAndTypingColours();
+    ProgramData().CurrentFrame = 0;
+    EditorState().firstShownFrame = 0;
+    EditorState().grid.currentFrame = nullptr;
+    MessageDocument().Clear();
+    data.sendLink = std::make_unique<TSend>();
+    data.undo = std::make_unique<TUndoManager>(data.programFolder);
+    data.newFileName = "NEW" + geometry.MessageFileExt();
+    return status;
+}
+
+void ReleaseProgramData(TComposerData& data) {
+    EditorState().grid.currentFrame = nullptr;
+    MessageDocument().Clear();
+    data.sendLink.reset();
+    data.undo.reset();
+}
+
+void PurgeUnusedBackLogos() {
+    EMessageDocument& doc = MessageDocument();
+    for (int index = 0; index < doc.backLogos.Count(); ++index) {
+        bool used = false;
+        for (const auto& frame : doc.frames)
+            if (frame->backLogo == index) used = true;
+        if (!used) doc.backLogos.ClearEntry(index);
+    }
+}
+
+void RegisterFileAssociation(const std::string& programPath, const std::string& extension) {
+    TRegistryStore store;
+    const std::string root = "HKEY_CLASSES_ROOT\\";
+    store.WriteString(root + "SIGNCOMPOSER", "", "SignComposer File");
+    store.WriteString(root + "SIGNCOMPOSER\\DefaultIcon", "", programPath + ",0");
+    store.WriteString(root + "SIGNCOMPOSER\\shell\\open\\command", "", programPath + " %1");
+    store.WriteString(root + extension, "", "SIGNCOMPOSER");
+}

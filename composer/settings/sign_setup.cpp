@@ -1,0 +1,150 @@
+#include "composer/settings/sign_setup.h"
+
+#include <fstream>
+
+#include "base/exceptions.h"
+#include "base/file_util.h"
+#include "base/stream.h"
+#include "base/text.h"
+
+std::string TSignSize::MenuCaption() const { return Format("%d X %d  %d Colors", HeightPixels(), width, colorMode); }
+
+std::string TSignGeometry::MessageFileExt() const { return std::string(".S8") + static_cast<char>(64 + lines); }
+
+bool TSignGeometry::Matches(const TSignSize& size) const {
+    return size.width == width && size.lines == lines && size.colorMode == colorMode &&
+           size.sevenRow == (sevenRow ? 1 : 0) && size.yellow == (yellowMono ? 1 : 0);
+}
+
+int32_t ReadSignSetupFile(const std::string& path, TSignGeometry& geometry, std::vector<TSignSize>& sizes) {
+    std::ifstream in(ToNativePath(FindFileNoCase(path).empty() ? path : FindFileNoCase(path)), std::ios::binary);
+    if (!in) throw EFOpenError(Format("Cannot open file \"%s\".", path.c_str()));
+    geometry = TSignGeometry();
+    sizes.clear();
+    auto readBytes = [&in](void* to, size_t n) {
+        in.read(static_cast<char*>(to), static_cast<std::streamsize>(n));
+        return static_cast<size_t>(in.gcount()) == n;
+    };
+    auto readI32 = [&readBytes](int32_t& v) {
+        uint8_t b[4];
+        if (!readBytes(b, 4)) return false;
+        v = static_cast<int32_t>(b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24));
+        return true;
+    };
+    int32_t width = 0, lines = 0;
+    if (!readI32(width)) return kSetupDamaged;
+    geometry.width = width;
+    if (!readI32(lines)) return kSetupDamaged;
+    if (lines > kMaxSignLines) return kSetupTooManyLines;
+    geometry.lines = lines;
+    uint8_t header[3];
+    if (!readBytes(&header[0], 1)) return kSetupDamaged;
+    geometry.colorMode = header[0];
+    if (!readBytes(&header[1], 1)) return kSetupDamaged;
+    geometry.sevenRow = header[1] != 0;
+    geometry.rowHeight = geometry.sevenRow ? 7 : 8;
+    if (!readBytes(&header[2], 1)) return kSetupDamaged;
+    geometry.yellowMono = header[2] != 0;
+    uint8_t reserved[8];
+    if (!readBytes(reserved, sizeof reserved)) return kSetupDamaged;
+    int32_t count = 0;
+    if (!readI32(count)) return kSetupDamaged;
+    for (int32_t i = 0; i < count; ++i) {
+        uint8_t record[12];
+        if (!readBytes(record, sizeof record)) return kSetupDamaged;
+        TMemoryStream s(std::vector<uint8_t>(record, record + sizeof record));
+        TSignSize size;
+        size.width = s.ReadI32();
+        size.lines = s.ReadI32();
+        size.colorMode = s.ReadU8();
+        size.sevenRow = s.ReadU8();
+        size.yellow = s.ReadU8();
+        size.spare = s.ReadU8();
+        sizes.push_back(size);
+    }
+    return kSetupReady;
+}
+
+std::vector<uint8_t> BuildSignSetupFile(const TSignGeometry& geometry, const std::vector<TSignSize>& sizes) {
+    TMemoryStream s;
+    s.WriteI32(geometry.width);
+    s.WriteI32(geometry.lines);
+    s.WriteU8(geometry.colorMode);
+    s.WriteU8(geometry.sevenRow ? 1 : 0);
+    s.WriteU8(geometry.yellowMono ? 1 : 0);
+    for (int i = 0; i < 8; ++i) s.WriteU8(0);
+    s.WriteI32(static_cast<int32_t>(sizes.size()));
+    for (const TSignSize& size : sizes) {
+        s.WriteI32(size.width);
+        s.WriteI32(size.lines);
+        s.WriteU8(size.colorMode);
+        s.WriteU8(size.sevenRow);
+        s.WriteU8(size.yellow);
+        s.WriteU8(size.spare);
+    }
+    return s.Bytes();
+}
+
+void RewriteSignSetupHeader(const std::string& path, const TSignGeometry& geometry) {
+    const std::string found = FindFileNoCase(path);
+    std::fstream file(ToNativePath(found.empty() ? path : found), std::ios::binary | std::ios::in | std::ios::out);
+    if (!file) throw EFOpenError(Format("Cannot open file \"%s\".", path.c_str()));
+    const std::vector<uint8_t> header = BuildSignSetupFile(geometry, {});
+    file.seekp(0);
+    file.write(reinterpret_cast<const char*>(header.data()), 11);
+    if (!file) throw EWriteError(Format("Cannot write file \"%s\".", path.c_str()));
+}
+
+void AdoptGeometry(TSignGeometry& geometry, uint8_t colorMode, int32_t width, int32_t heightPixels) {
+    geometry.sevenRow = heightPixels % 8 != 0;
+    geometry.rowHeight = geometry.sevenRow ? 7 : 8;
+    geometry.width = width;
+    geometry.lines = heightPixels / geometry.rowHeight;
+    geometry.colorMode = colorMode;
+}
+
+int32_t StartRowHeight(bool sevenRow, int32_t customRowHeight) {
+    return customRowHeight > 0 ? customRowHeight : (sevenRow ? 7 : 8);
+}
+
+std::string SizeCaption(const TSignGeometry& geometry) {
+    return Format(" [%dX%d] ", geometry.HeightPixels(), geometry.width);
+}
+
+std::string MainCaption(const std::string& fileName, const TSignGeometry& geometry, int scheduleIndex) {
+    std::string caption = ExtractFileName(fileName) + " - Nuvix Message Composer " + SizeCaption(geometry);
+    if (scheduleIndex == 2) caption += " (2nd Schedule)";
+    return caption;
+}
+
+int32_t BackLogoInterval(uint8_t speed) {
+    if (speed == 60) return 1000;
+    if (speed < 60) return 1000 / (120 / (speed + 1));
+    return (speed - 59) * 1000;
+}
+
+const std::vector<uint8_t>& BackLogoSpeeds() {
+    static const std::vector<uint8_t> speeds = {69, 68, 67, 66, 65, 64, 63, 62, 61, 60,
+                                                59, 39, 29, 23, 19, 11, 9,  7,  5,  3};
+    return speeds;
+}
+
+uint8_t SpeedAtPosition(int position) {
+    const auto& speeds = BackLogoSpeeds();
+    if (position < 0) position = 0;
+    if (position >= static_cast<int>(speeds.size())) position = static_cast<int>(speeds.size()) - 1;
+    return speeds[static_cast<size_t>(position)];
+}
+
+int PositionOfSpeed(uint8_t speed) {
+    const auto& speeds = BackLogoSpeeds();
+    for (size_t i = 0; i < speeds.size(); ++i)
+        if (speeds[i] == speed) return static_cast<int>(i);
+    return 0;
+}
+
+std::string SpeedLabel(uint8_t speed) {
+    if (speed == 60) return "1";
+    if (speed < 60) return IntToStr(120 / (speed + 1));
+    return "1/" + IntToStr(speed - 59);
+}

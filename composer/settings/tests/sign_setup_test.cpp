@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "base/exceptions.h"
+#include "base/file_util.h"
+#include "composer/settings/sign_setup.h"
+
+namespace {
+
+class SignSetupTest : public ::testing::Test {
+protected:
+    std::string Path() const { return dir_.path().toStdString() + "/SIGNCOMPOSER.DAT"; }
+    void Write(const std::vector<uint8_t>& bytes) { WriteFileAtomic(Path(), bytes); }
+    QTemporaryDir dir_;
+};
+
+TEST_F(SignSetupTest, FileBytesFollowTheLayout) {
+    TSignGeometry g;
+    g.width = 0x0180;
+    g.lines = 3;
+    g.colorMode = 252;
+    g.sevenRow = true;
+    g.yellowMono = true;
+    TSignSize size{96, 2, 253, 0, 0, 0};
+    const std::vector<uint8_t> expected = {0x80, 0x01, 0, 0, 3, 0, 0, 0, 252, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0,
+                                           1,    0,    0, 0, 96, 0, 0, 0, 2, 0, 0, 0, 253, 0, 0, 0};
+    EXPECT_EQ(BuildSignSetupFile(g, {size}), expected);
+}
+
+TEST_F(SignSetupTest, TwentyFourLinesAreReadAndTwentyFiveRefused) {
+    TSignGeometry g;
+    g.lines = 24;
+    Write(BuildSignSetupFile(g, {}));
+    TSignGeometry read;
+    std::vector<TSignSize> sizes;
+    EXPECT_EQ(ReadSignSetupFile(Path(), read, sizes), kSetupReady);
+    EXPECT_EQ(read.lines, 24);
+    EXPECT_EQ(read.MessageFileExt(), ".S8X");
+
+    g.lines = 25;
+    Write(BuildSignSetupFile(g, {}));
+    EXPECT_EQ(ReadSignSetupFile(Path(), read, sizes), kSetupTooManyLines);
+    EXPECT_EQ(read.lines, 2);
+}
+
+TEST_F(SignSetupTest, AFileEndingInsideTheSizeTableKeepsTheRecordsBefore) {
+    TSignGeometry g;
+    std::vector<TSignSize> sizes = {{80, 2, 2, 0, 0, 0}, {96, 3, 253, 1, 0, 0}, {128, 4, 255, 0, 0, 0}};
+    std::vector<uint8_t> bytes = BuildSignSetupFile(g, sizes);
+    bytes.resize(bytes.size() - 5);
+    Write(bytes);
+    std::vector<TSignSize> read;
+    TSignGeometry geometry;
+    EXPECT_EQ(ReadSignSetupFile(Path(), geometry, read), kSetupDamaged);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[1].MenuCaption(), "21 X 96  253 Colors");
+    // Damage inside the header keeps what was read.
+    Write({0x60, 0, 0, 0, 3});
+    EXPECT_EQ(ReadSignSetupFile(Path(), geometry, read), kSetupDamaged);
+    EXPECT_EQ(geometry.width, 96);
+    EXPECT_EQ(geometry.lines, 2);
+}
+
+TEST_F(SignSetupTest, MissingFileRaises) {
+    TSignGeometry g;
+    std::vector<TSignSize> sizes;
+    EXPECT_THROW(ReadSignSetupFile(Path() + ".none", g, sizes), EFOpenError);
+}
+
+TEST_F(SignSetupTest, RewritingTheHeaderKeepsTheReservedBytesAndSizes) {
+    TSignGeometry g;
+    std::vector<uint8_t> bytes = BuildSignSetupFile(g, {{80, 2, 2, 0, 0, 0}});
+    bytes[12] = 0xAB;
+    Write(bytes);
+    TSignGeometry now;
+    now.width = 160;
+    now.lines = 4;
+    now.colorMode = 255;
+    RewriteSignSetupHeader(Path(), now);
+    std::vector<uint8_t> expected = bytes;
+    const std::vector<uint8_t> header = BuildSignSetupFile(now, {});
+    std::copy(header.begin(), header.begin() + 11, expected.begin());
+    std::vector<uint8_t> got;
+    {
+        TSignGeometry r;
+        std::vector<TSignSize> s;
+        EXPECT_EQ(ReadSignSetupFile(Path(), r, s), kSetupReady);
+        EXPECT_EQ(r.width, 160);
+        ASSERT_EQ(s.size(), 1u);
+    }
+    FILE* f = std::fopen(Path().c_str(), "rb");
+    got.resize(expected.size() + 1);
+    got.resize(std::fread(got.data(), 1, got.size(), f));
+    std::fclose(f);
+    EXPECT_EQ(got, expected);
+}
+
+TEST(SignGeometry, FileHeightsBecomeLinesAndRows) {
+    const struct {
+        int height, lines, rows;
+    } cases[] = {{14, 2, 7}, {16, 2, 8}, {56, 7, 8}, {7, 1, 7}, {192, 24, 8}};
+    for (const auto& c : cases) {
+        TSignGeometry g;
+        AdoptGeometry(g, 253, 80, c.height);
+        EXPECT_EQ(g.lines, c.lines) << c.height;
+        EXPECT_EQ(g.rowHeight, c.rows) << c.height;
+        EXPECT_EQ(g.sevenRow, c.rows == 7);
+    }
+    EXPECT_EQ(StartRowHeight(true, 0), 7);
+    EXPECT_EQ(StartRowHeight(false, 12), 12);
+}
+
+TEST(SignGeometry, CaptionOfANewMessage) {
+    TSignGeometry g;
+    EXPECT_EQ(MainCaption("NEW.S8B", g, 1), "NEW.S8B - Nuvix Message Composer  [16X80] ");
+    EXPECT_EQ(MainCaption("/m/a.S8B", g, 2), "a.S8B - Nuvix Message Composer  [16X80]  (2nd Schedule)");
+}
+
+TEST(BackLogoSpeed, IntervalsOfTheLogoTimer) {
+    const std::pair<int, int> cases[] = {{0, 8}, {59, 500}, {60, 1000}, {61, 2000}, {255, 196000}, {3, 33}};
+    for (const auto& [speed, ms] : cases) EXPECT_EQ(BackLogoInterval(static_cast<uint8_t>(speed)), ms) << speed;
+}
+
+TEST(BackLogoSpeed, PositionsAndLabels) {
+    EXPECT_EQ(SpeedAtPosition(0), 69);
+    EXPECT_EQ(SpeedAtPosition(19), 3);
+    EXPECT_EQ(SpeedAtPosition(25), 3);
+    for (int p = 0; p < 20; ++p) EXPECT_EQ(PositionOfSpeed(SpeedAtPosition(p)), p);
+    EXPECT_EQ(PositionOfSpeed(100), 0);
+    EXPECT_EQ(SpeedLabel(60), "1");
+    EXPECT_EQ(SpeedLabel(3), "30");
+    EXPECT_EQ(SpeedLabel(59), "2");
+    EXPECT_EQ(SpeedLabel(69), "1/10");
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+#include "composer/settings/ui_hooks.h"
+
+#include <QFileDialog>
+
+#include "preview/media_dialogs.h"
+#include "winkit/file_dialog.h"
+#include "winkit/message_boxes.h"
+
+namespace {
+TFileNameHook g_fileNameHook;
+}  // namespace
+
+void SetFileNameHook(TFileNameHook hook) { g_fileNameHook = std::move(hook); }
+
+QString ChooseFileName(QWidget* parent, TFileDialogKind kind, const QString& caption, const QString& folder,
+                       const QString& filter, const QString& defaultSuffix) {
+    if (g_fileNameHook) return g_fileNameHook(kind, folder, filter);
+    if (kind == TFileDialogKind::Media) {
+        TOpenMediaDialog media(parent);
+        media.setWindowTitle(caption);
+        media.setDirectory(folder);
+        if (!filter.isEmpty()) media.setNameFilters(filter.split(";;"));
+        media.setDefaultSuffix(defaultSuffix);
+        media.setFileMode(QFileDialog::ExistingFile);
+        if (!media.Execute()) return QString();
+        return QString::fromStdString(media.FileName());
+    }
+    winkit::TFileRequest request(caption, folder, filter, defaultSuffix);
+    request.save = kind == TFileDialogKind::Save;
+    // The command asks about an existing file itself.
+    request.confirmOverwrite = false;
+    return winkit::RunFileDialog(parent, request);
+}
+
+QWidget* MessageBoxParent(QWidget* fallback) {
+    // The window the operator works in, so that the box shows in front of
+    // it (also of a tool window that stays on top).
+    return winkit::ActiveWindowOr(fallback);
+}
+
+void InstallMessageBoxes(QWidget* parent) { winkit::InstallMessageBoxes(parent, winkit::TBoxOwner::ActiveWindow); }

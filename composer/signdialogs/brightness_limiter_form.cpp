@@ -1,0 +1,172 @@
+#include "composer/signdialogs/brightness_limiter_form.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+#include "base/exceptions.h"
+#include "base/ini_file.h"
+#include "base/report.h"
+#include "composer/signdialogs/sign_dialog_support.h"
+#include "model/program_data.h"
+#include "signlink/schedlink_api.h"
+
+namespace {
+QTime ToQTime(double t) {
+    int h, m, s;
+    SplitTimeOfDay(t, h, m, s);
+    return QTime(h, m, s);
+}
+double FromQTime(const QTime& t) { return TimeOfDay(t.hour(), t.minute(), t.second()); }
+QSpinBox* Spin(QWidget* parent, const char* name, int low, int high) {
+    auto* s = new QSpinBox(parent);
+    s->setObjectName(name);
+    s->setRange(low, high);
+    return s;
+}
+}  // namespace
+
+TBrightnessLimiterForm::TBrightnessLimiterForm(QWidget* parent) : QDialog(parent) {
+    setObjectName("BrightnessLimiterForm");
+    setWindowTitle(tr("Set Brightness Limiter"));
+    CheckEnabled = new QCheckBox(tr("Enabled"), this);
+    CheckEnabled->setObjectName("CheckEnabled");
+    DayMaxEdit = Spin(this, "DayMaxEdit", 1, 100);
+    NightMaxEdit = Spin(this, "NightMaxEdit", 1, 100);
+    ThresholdEdit = Spin(this, "ThresholdEdit", 1, 10000);
+    NightStartPicker = new QTimeEdit(this);
+    NightStartPicker->setObjectName("NightStartPicker");
+    NightEndPicker = new QTimeEdit(this);
+    NightEndPicker->setObjectName("NightEndPicker");
+    for (QTimeEdit* p : {NightStartPicker, NightEndPicker}) p->setDisplayFormat("HH:mm:ss");
+
+    auto withHint = [this](QWidget* w, const QString& hint) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(w);
+        row->addWidget(new QLabel(hint, this));
+        row->addStretch();
+        return row;
+    };
+    auto* form = new QFormLayout;
+    form->addRow(CheckEnabled);
+    form->addRow(tr("Day Time MAX. Level"), withHint(DayMaxEdit, tr("%  Brightness(1-100)")));
+    form->addRow(tr("Night Time MAX. Level"), withHint(NightMaxEdit, tr("%  Brightness(1-100)")));
+    auto* range = new QHBoxLayout;
+    range->addWidget(NightStartPicker);
+    range->addWidget(new QLabel("-", this));
+    range->addWidget(NightEndPicker);
+    range->addStretch();
+    form->addRow(tr("Night Time Range"), range);
+    form->addRow(tr("Sensor Threshold"), withHint(ThresholdEdit, tr("1-10000")));
+
+    BtnRetrive = new QPushButton(tr("Retrive from Sign"), this);
+    BtnRetrive->setObjectName("BtnRetrive");
+    BtnSendCommand = new QPushButton(tr("Send Command"), this);
+    BtnSendCommand->setObjectName("BtnSendCommand");
+    Button3 = new QPushButton(tr("Close"), this);
+    Button3->setObjectName("Button3");
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(BtnRetrive);
+    buttons->addStretch();
+    buttons->addWidget(BtnSendCommand);
+    buttons->addWidget(Button3);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addStretch();
+    layout->addLayout(buttons);
+
+    connect(BtnRetrive, &QPushButton::clicked, this, &TBrightnessLimiterForm::BtnRetriveClick);
+    connect(BtnSendCommand, &QPushButton::clicked, this, &TBrightnessLimiterForm::BtnSendCommandClick);
+    connect(Button3, &QPushButton::clicked, this, &TBrightnessLimiterForm::Button3Click);
+    connect(NightStartPicker, &QTimeEdit::timeChanged, this, [this](const QTime& t) {
+        const double adjusted = AdjustNightStart(FromQTime(t));
+        if (!filling_ && adjusted != FromQTime(t)) NightStartPicker->setTime(ToQTime(adjusted));
+    });
+    connect(NightEndPicker, &QTimeEdit::timeChanged, this, [this](const QTime& t) {
+        const double adjusted = AdjustNightEnd(FromQTime(t));
+        if (!filling_ && adjusted != FromQTime(t)) NightEndPicker->setTime(ToQTime(adjusted));
+    });
+    auto limitNight = [this] {
+        const int v = LimitNightMaximum(NightMaxEdit->value(), DayMaxEdit->value());
+        if (!filling_ && v != NightMaxEdit->value()) NightMaxEdit->setValue(v);
+    };
+    connect(NightMaxEdit, qOverload<int>(&QSpinBox::valueChanged), this, limitNight);
+}
+
+void TBrightnessLimiterForm::SetLimiter(const TLimiterSettings& l) {
+    filling_ = true;
+    CheckEnabled->setChecked(l.enabled);
+    DayMaxEdit->setValue(l.dayMaximum);
+    NightMaxEdit->setValue(l.nightMaximum);
+    NightStartPicker->setTime(ToQTime(l.nightStart));
+    NightEndPicker->setTime(ToQTime(l.nightEnd));
+    ThresholdEdit->setValue(l.sensorThreshold);
+    filling_ = false;
+}
+
+TLimiterSettings TBrightnessLimiterForm::Limiter() const {
+    TLimiterSettings l;
+    l.enabled = CheckEnabled->isChecked();
+    l.dayMaximum = DayMaxEdit->value();
+    l.nightMaximum = NightMaxEdit->value();
+    l.nightStart = FromQTime(NightStartPicker->time());
+    l.nightEnd = FromQTime(NightEndPicker->time());
+    l.sensorThreshold = ThresholdEdit->value();
+    return l;
+}
+
+int TBrightnessLimiterForm::Execute() {
+    PlaceDialog(*this, -width() / 2);
+    SetLimiter(ReadLimiterSetting(TIniFile(ComposerIniPath())));
+    BtnRetrive->setEnabled(true);
+    return ShowDialogModal(*this);
+}
+
+void TBrightnessLimiterForm::BtnSendCommandClick() {
+    const TLimiterSettings l = Limiter();
+    TCommandFile file;
+    file.SetBrightnessLimiter(LimiterCommand(l));
+    if (!SaveCommandFile(file)) return;
+    if (SignListSend()(taSendCommandFile, "")) {
+        TIniFile ini(ComposerIniPath());
+        WriteLimiterSetting(ini, l);
+    }
+    if (readBack_) readBack_->close();
+    accept();
+}
+
+void TBrightnessLimiterForm::Button3Click() {
+    if (readBack_) readBack_->close();
+    reject();
+}
+
+void TBrightnessLimiterForm::BtnRetriveClick() {
+    BtnRetrive->setEnabled(false);
+    if (!readBack_) {
+        readBack_ = std::make_unique<TBrightnessLimiterForm>(nullptr);
+        // A window of this dialog: it opens in front of it.
+        readBack_->setParent(this, Qt::Tool);
+    }
+    readBack_->setWindowTitle(tr("Show Brightness Limiter"));
+    std::vector<uint8_t> answer;
+    if (LimiterReader()(answer) == 0) {
+        TLimiterSettings l;
+        if (LimiterFromAnswer(answer, l)) readBack_->SetLimiter(l);
+        readBack_->setWindowFlag(Qt::Tool, true);
+        readBack_->BtnRetrive->hide();
+        for (QWidget* w : std::initializer_list<QWidget*>{readBack_->CheckEnabled, readBack_->DayMaxEdit, readBack_->NightMaxEdit,
+                                                          readBack_->ThresholdEdit, readBack_->NightStartPicker,
+                                                          readBack_->NightEndPicker})
+            w->setEnabled(false);
+        PlaceDialog(*readBack_, readBack_->width() / 2);
+        readBack_->show();
+        readBack_->raise();
+        readBack_->activateWindow();
+    }
+    BtnRetrive->setEnabled(true);
+}

@@ -1,0 +1,34 @@
+#include "composer/signdialogs/connect_information_form.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "composer/signdialogs/sign_dialog_support.h"
+
+TConnectInformationForm::TConnectInformationForm(QWidget* parent) : QDialog(parent) {
+    setObjectName("ConnectInformationForm");
+    setWindowTitle(tr("Connect Information"));
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    LabelInfo = new QLabel(this);
+    LabelInfo->setObjectName("LabelInfo");
+    LabelInfo->setMinimumWidth(260);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(LabelInfo);
+}
+
+void TConnectInformationForm::SetInfo(const QString& text) { LabelInfo->setText(text); }
+
+void TConnectInformationForm::Show() {
+    PlaceDialog(*this);
+    show();
+    QApplication::processEvents();
+}
+void TConnectInformationForm::Close() { hide(); }
+void TConnectInformationForm::Hide() { hide(); }
+void TConnectInformationForm::SetText(const std::string& text) {
+    TConnectStatus::SetText(text);
+    SetInfo(QString::fromStdString(text));
+    QApplication::processEvents();
+}
+bool TConnectInformationForm::Visible() const { return isVisible(); }

@@ -1,0 +1,15 @@
+#include "composer/signdialogs/direct_brightness_edit_form.h"
+
+#include <QPushButton>
+
+#include "composer/signdialogs/sign_dialog_support.h"
+
+TDirectBrightnessEditForm::TDirectBrightnessEditForm(QWidget* parent)
+    : TLevelEditForm(tr("Brightness"), tr("Set Direct Adjust Brightness"), "DirectBrightnessEditForm", parent) {
+    connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+int TDirectBrightnessEditForm::Execute() {
+    PlaceDialog(*this);
+    return ShowDialogModal(*this);
+}

@@ -1,0 +1,11 @@
+#pragma once
+// "Brightness": the sign's direct brightness level.
+#include "composer/signdialogs/level_edit_form.h"
+
+class TDirectBrightnessEditForm : public TLevelEditForm {
+    Q_OBJECT
+public:
+    explicit TDirectBrightnessEditForm(QWidget* parent = nullptr);
+    // The modal result; the caller takes Level().
+    int Execute();
+};

@@ -1,0 +1,106 @@
+#include "composer/signdialogs/information_form.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "base/wait.h"
+#include "signlink/link_progress.h"
+
+TInformationForm::TInformationForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
+    setObjectName("InformationForm");
+    setWindowTitle(tr("INFORMATION"));
+    setModal(false);
+    LabelStatus = new QLabel(this);
+    LabelStatus->setObjectName("LabelStatus");
+    LabelStatus->setAlignment(Qt::AlignCenter);
+    LabelStatus->setWordWrap(true);
+    CancelButton = new QPushButton(tr("&Cancel"), this);
+    CancelButton->setObjectName("CancelButton");
+    connect(CancelButton, &QPushButton::clicked, this, &TInformationForm::CancelClick);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(CancelButton);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(LabelStatus, 1);
+    layout->addLayout(buttons);
+    resize(380, 120);
+}
+
+void TInformationForm::ShowStatus(const std::string& text) {
+    LabelStatus->setText(QString::fromStdString(text));
+    if (!isVisible()) {
+        if (QWidget* owner = parentWidget()) {
+            const QRect r = owner->window()->geometry();
+            move(r.center() - QPoint(width() / 2, height() / 2));
+        }
+        show();
+    }
+    repaint();
+    QApplication::processEvents();
+}
+
+void TInformationForm::CancelClick() {
+    cancelled_ = true;
+    LabelStatus->setText(tr("Cancelled by user..."));
+    if (onCancel) onCancel();
+    hide();
+}
+
+namespace {
+
+// The legacy link's progress window over an information window.
+class TLinkProgressWindow : public TLinkProgress {
+public:
+    explicit TLinkProgressWindow(QWidget* owner) : form_(owner) {
+        form_.setWindowModality(Qt::ApplicationModal);
+        form_.onCancel = [this] { TLinkProgress::Cancel(); };
+    }
+    void ShowStatus(const std::string& text) override {
+        TLinkProgress::ShowStatus(text);
+        form_.ShowStatus(text);
+    }
+    void Show() override {
+        TLinkProgress::Show();
+        if (!form_.isVisible()) form_.ShowStatus(Text());
+    }
+    void Hide() override {
+        TLinkProgress::Hide();
+        form_.hide();
+    }
+    void Focus() override {
+        form_.raise();
+        form_.activateWindow();
+    }
+    bool Visible() const override { return form_.isVisible(); }
+    void Cancel() override { form_.CancelClick(); }
+
+private:
+    TInformationForm form_;
+};
+
+}  // namespace
+
+void RunOnLegacyLink(QWidget* owner, const std::function<void()>& work) {
+    TLinkProgressWindow window(owner);
+    std::function<void()> previousPump = PumpHook();
+    SetLinkProgress(&window);
+    SetPumpHook([] {
+        QApplication::processEvents();
+        SleepMs(1);
+    });
+    struct TRestore {
+        std::function<void()> pump;
+        ~TRestore() {
+            SetPumpHook(pump);
+            SetLinkProgress(nullptr);
+        }
+    } restore{std::move(previousPump)};
+    window.ClearCancel();
+    window.ShowStatus("Connecting....");
+    work();
+    window.Hide();
+}

@@ -1,0 +1,479 @@
+#include "composer/signdialogs/schedule_edit_form.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QUrl>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+#include "base/exceptions.h"
+#include "base/file_util.h"
+#include "base/ini_file.h"
+#include "base/program_files.h"
+#include "base/report.h"
+#include "base/text.h"
+#include "composer/settings/language.h"
+#include "composer/settings/ui_hooks.h"
+#include "composer/signdialogs/information_form.h"
+#include "composer/signdialogs/sign_dialog_support.h"
+#include "model/program_data.h"
+#include "signlink/file_helpers.h"
+#include "signlink/legacy_link.h"
+#include "signlink/transfer_log.h"
+#include "signlink/sign_ids.h"
+
+namespace {
+constexpr int kColumns = 18;
+constexpr int kFirstMessageColumn = 13;
+const char* const kHeadings[kColumns] = {"#", "StartDate", "EndDate", "StartTime", "EndTime", "Type", "S", "M", "T",
+                                         "W", "T", "F", "S", "Message1", "Message2", "Message3", "Message4",
+                                         "Message5"};
+int Digits(const std::string& text) { return StrToIntDef(text, -1); }
+}  // namespace
+
+// Editors over the date, time and type cells; each finished edit goes into
+// the slot and the file.
+class TScheduleCellDelegate : public QStyledItemDelegate {
+public:
+    explicit TScheduleCellDelegate(TScheduleEditForm* form) : QStyledItemDelegate(form), form_(form) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
+        const int c = index.column();
+        if (c == 1 || c == 2) {
+            auto* e = new QDateEdit(parent);
+            e->setDisplayFormat("MM/dd/yyyy");
+            e->setCalendarPopup(true);
+            return e;
+        }
+        if (c == 3 || c == 4) {
+            auto* e = new QTimeEdit(parent);
+            e->setDisplayFormat("hh:mm AP");
+            return e;
+        }
+        auto* e = new QComboBox(parent);
+        e->addItems({"Daily", "Continual", "Weekly"});
+        return e;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        const TLegacyScheduleSlot& s = form_->Slot(index.row());
+        const int c = index.column();
+        if (auto* d = qobject_cast<QDateEdit*>(editor)) {
+            const std::string md = c == 1 ? s.startDate : s.endDate;
+            const int year = Digits(c == 1 ? s.startYear : s.endYear);
+            const int v = Digits(md);
+            const QDate date = v > 0 ? QDate(year > 0 ? year : 2004, v / 100, v % 100) : QDate::currentDate();
+            d->setDate(date.isValid() ? date : QDate::currentDate());
+        } else if (auto* t = qobject_cast<QTimeEdit*>(editor)) {
+            const int v = Digits(c == 3 ? s.startTime : s.endTime);
+            t->setTime(v >= 0 ? QTime(v / 100 % 24, v % 100 % 60) : QTime(0, 0));
+        } else if (auto* b = qobject_cast<QComboBox*>(editor)) {
+            b->setCurrentIndex(s.type <= kSlotWeekly ? s.type : 0);
+        }
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+        TLegacyScheduleSlot& s = form_->Slot(index.row());
+        const int c = index.column();
+        if (auto* d = qobject_cast<QDateEdit*>(editor)) {
+            const QDate date = d->date();
+            (c == 1 ? s.startDate : s.endDate) = Format("%02d%02d", date.month(), date.day());
+            (c == 1 ? s.startYear : s.endYear) = Format("%04d", date.year());
+        } else if (auto* t = qobject_cast<QTimeEdit*>(editor)) {
+            (c == 3 ? s.startTime : s.endTime) = Format("%02d%02d", t->time().hour(), t->time().minute());
+        } else if (auto* b = qobject_cast<QComboBox*>(editor)) {
+            s.type = static_cast<uint8_t>(b->currentIndex());
+            if (s.type == kSlotWeekly) s.weekdays = 0;
+        }
+        form_->SlotEdited(index.row());
+    }
+
+private:
+    TScheduleEditForm* form_;
+};
+
+TScheduleEditForm::TScheduleEditForm(TSend& link, QWidget* parent) : QDialog(parent), link_(link) {
+    setObjectName("ScheduleEditForm");
+    setWindowTitle(tr("Message Run Schedule"));
+    ScheduleGrid = new QTableWidget(kScheduleSlots, kColumns, this);
+    ScheduleGrid->setObjectName("ScheduleGrid");
+    QStringList headings;
+    for (const char* h : kHeadings) headings << h;
+    ScheduleGrid->setHorizontalHeaderLabels(headings);
+    ScheduleGrid->verticalHeader()->hide();
+    for (int c = 0; c < kColumns; ++c) ScheduleGrid->setColumnWidth(c, c >= 6 && c <= 12 ? 24 : c == 0 ? 28 : 84);
+    ScheduleGrid->setItemDelegate(new TScheduleCellDelegate(this));
+    ScheduleGrid->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    for (int r = 0; r < kScheduleSlots; ++r)
+        for (int c = 0; c < kColumns; ++c) {
+            auto* item = new QTableWidgetItem;
+            if (c == 0 || c >= 6) item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            ScheduleGrid->setItem(r, c, item);
+        }
+    connect(ScheduleGrid, &QTableWidget::cellClicked, this, &TScheduleEditForm::CellClicked);
+    connect(ScheduleGrid, &QTableWidget::cellDoubleClicked, this, [this](int, int column) {
+        if (column >= kFirstMessageColumn) BrowseButtonClick();
+    });
+
+    NameEdit = new QLineEdit(this);
+    NameEdit->setObjectName("NameEdit");
+    NameEdit->setMaxLength(30);
+    RecordLabel = new QLabel(this);
+    RecordLabel->setObjectName("RecordLabel");
+    IDEdit = new QLineEdit(this);
+    IDEdit->setObjectName("IDEdit");
+    IDEdit->setMaxLength(2);
+    RadioDirect = new QRadioButton(tr("Direct Link"), this);
+    RadioModem = new QRadioButton(tr("Telephone Modem"), this);
+    RadioInternet = new QRadioButton(tr("Internet"), this);
+    for (QRadioButton* b : {RadioDirect, RadioModem, RadioInternet}) connect(b, &QRadioButton::toggled, this, &TScheduleEditForm::ShowLinkFields);
+    PortList = new QComboBox(this);
+    BaudList = new QComboBox(this);
+    BaudList->addItems({"2400", "9600", "19200"});
+    TelEdit = new QLineEdit(this);
+    TelEdit->setMaxLength(30);
+    IPEdit = new QLineEdit(this);
+    PortEdit = new QLineEdit(this);
+    auto button = [this](const QString& text, const char* name) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(name);
+        return b;
+    };
+    BrowseButton = button(tr("&Browse File"), "BrowseButton");
+    PreviewButton = button(tr("&Preview"), "PreviewButton");
+    DeleteButton = button(tr("&Delete"), "DeleteButton");
+    ClearAllButton = button(tr("&Delete All"), "ClearAllButton");
+    HelpBtn = button(tr("&Help"), "HelpBtn");
+    SendBtn = button(tr("&Send"), "SendBtn");
+    BitBtn1 = button(tr("&Exit"), "BitBtn1");
+    LeftBtn = button("<", "LeftBtn");
+    RightBtn = button(">", "RightBtn");
+    connect(BrowseButton, &QPushButton::clicked, this, &TScheduleEditForm::BrowseButtonClick);
+    connect(PreviewButton, &QPushButton::clicked, this, &TScheduleEditForm::SpeedButton4Click);
+    connect(DeleteButton, &QPushButton::clicked, this, &TScheduleEditForm::SpeedButton1Click);
+    connect(ClearAllButton, &QPushButton::clicked, this, &TScheduleEditForm::ClearAllButtonClick);
+    connect(HelpBtn, &QPushButton::clicked, this, &TScheduleEditForm::HelpBtnClick);
+    connect(SendBtn, &QPushButton::clicked, this, &TScheduleEditForm::SendBtnClick);
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(LeftBtn, &QPushButton::clicked, this, &TScheduleEditForm::LeftBtnClick);
+    connect(RightBtn, &QPushButton::clicked, this, &TScheduleEditForm::RightBtnClick);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(tr("Schedule Name:"), this));
+    top->addWidget(NameEdit, 1);
+    top->addWidget(LeftBtn);
+    top->addWidget(RecordLabel);
+    top->addWidget(RightBtn);
+    auto* linkGrid = new QGridLayout;
+    linkGrid->addWidget(new QLabel(tr("Default Connection settings is shown below and do not change it. Only when you want "
+                                  "to send to multiple signs or locations, you can change the settings below."),
+                               this),
+                    0, 0, 1, 8);
+    linkGrid->addWidget(new QLabel(tr("ID"), this), 1, 0);
+    linkGrid->addWidget(IDEdit, 1, 1);
+    linkGrid->addWidget(RadioDirect, 1, 2);
+    linkGrid->addWidget(RadioModem, 1, 3);
+    linkGrid->addWidget(RadioInternet, 1, 4);
+    linkGrid->addWidget(PortList, 2, 0, 1, 2);
+    linkGrid->addWidget(new QLabel(tr("Baud:"), this), 2, 2);
+    linkGrid->addWidget(BaudList, 2, 3);
+    linkGrid->addWidget(new QLabel(tr("Tel:"), this), 2, 4);
+    linkGrid->addWidget(TelEdit, 2, 5);
+    linkGrid->addWidget(new QLabel(tr("IP Address"), this), 3, 2);
+    linkGrid->addWidget(IPEdit, 3, 3);
+    linkGrid->addWidget(new QLabel(tr("Port"), this), 3, 4);
+    linkGrid->addWidget(PortEdit, 3, 5);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {BrowseButton, PreviewButton, DeleteButton, ClearAllButton}) buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(HelpBtn);
+    buttons->addWidget(SendBtn);
+    buttons->addWidget(BitBtn1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(ScheduleGrid, 1);
+    layout->addLayout(linkGrid);
+    layout->addLayout(buttons);
+    resize(1120, 640);
+    LoadScheduleFile();
+}
+
+TDateTime TScheduleEditForm::Today() const { return today != 0 ? today : ::Today(); }
+
+std::string TScheduleEditForm::SchedulePath() const {
+    const TIniFile ini(ComposerIniPath());
+    return IncludeTrailingPathDelimiter(ini.ReadString("Schedule", "Path", ProgramData().ProgramFolder)) +
+           ini.ReadString("Schedule", "File", kScheduleFileName);
+}
+
+TScheduleLoad TScheduleEditForm::LoadScheduleFile() {
+    const std::string path = SchedulePath();
+    TScheduleLoad result = TScheduleLoad::Unreadable;
+    try {
+        result = file_.Load(path);
+    } catch (const Exception& e) {
+        ReportMessage(e.what(), "ERROR", TReportIcon::Error);
+        return result;
+    }
+    // A file that is there but cannot serve is reported and kept as it is.
+    if (result == TScheduleLoad::Unreadable)
+        ReportMessage("Cannot read the schedule file " + path, "ERROR", TReportIcon::Error);
+    else if (result == TScheduleLoad::TooShort)
+        ReportMessage("The schedule file " + path + " is too short and is not used", "ERROR", TReportIcon::Error);
+    open_ = 0;
+    edit_ = file_.Records()[0];
+    FillFields();
+    PaintGrid();
+    return result;
+}
+
+void TScheduleEditForm::SaveScheduleFile() {
+    file_.Records()[open_] = edit_;
+    try {
+        file_.Save(SchedulePath());
+    } catch (const Exception& e) {
+        ReportMessage(e.what(), "ERROR", TReportIcon::Error);
+    }
+}
+
+void TScheduleEditForm::ShowLinkFields() {
+    const bool internet = RadioInternet->isChecked();
+    const bool modem = RadioModem->isChecked();
+    PortList->setVisible(!internet);
+    BaudList->setVisible(!internet);
+    TelEdit->setVisible(modem);
+    IPEdit->setVisible(internet);
+    PortEdit->setVisible(internet);
+}
+
+void TScheduleEditForm::FillFields() {
+    const TLegacySchedule& s = edit_.schedule;
+    NameEdit->setText(QString::fromStdString(s.name));
+    TelEdit->setText(QString::fromStdString(s.telephone));
+    IPEdit->setText(QString::fromStdString(s.ipAddress));
+    PortEdit->setText(QString::number(s.tcpPort));
+    BaudList->setCurrentIndex(s.baudRate == 2400 ? 0 : s.baudRate == 19200 ? 2 : 1);
+    const int port = PortList->findText(QString("COM%1").arg(s.comPort));
+    if (port >= 0) PortList->setCurrentIndex(port);
+    IDEdit->setText(QString::fromStdString(NormalizeScheduleSignId(s.signId)));
+    RecordLabel->setText(QString("%1/10").arg(open_ + 1));
+}
+
+void TScheduleEditForm::StoreFields() {
+    TLegacySchedule& s = edit_.schedule;
+    s.name = NameEdit->text().toStdString();
+    s.telephone = TelEdit->text().toStdString();
+    s.ipAddress = IPEdit->text().left(16).toStdString();
+    s.tcpPort = StrToIntDef(PortEdit->text().toStdString(), 0);
+    s.baudRate = BaudList->currentIndex() == 0 ? 2400 : BaudList->currentIndex() == 2 ? 19200 : 9600;
+    s.comPort = static_cast<uint16_t>(std::max(1, PortList->currentText().mid(3, 2).toInt()));
+    s.signId = NormalizeScheduleSignId(IDEdit->text().toStdString());
+    link_.telephone = s.telephone;
+    link_.SetInternetIP(s.ipAddress);
+    link_.SetInternetPort(s.tcpPort);
+    link_.SetBaudRate(s.baudRate);
+}
+
+void TScheduleEditForm::PaintRow(int row) {
+    TLegacyScheduleSlot& s = Slot(row);
+    KeepSlotInvariants(s);
+    auto set = [&](int c, const std::string& text) { ScheduleGrid->item(row, c)->setText(QString::fromStdString(text)); };
+    set(0, edit_.firstEntry[row] ? IntToStr(edit_.firstEntry[row]) : "");
+    set(1, ScheduleDateText(s.startDate, s.startYear));
+    set(2, ScheduleDateText(s.endDate, s.endYear));
+    set(3, ScheduleTimeText(s.startTime));
+    set(4, ScheduleTimeText(s.endTime));
+    set(5, ScheduleTypeText(s.type));
+    for (int d = 0; d < 7; ++d) set(6 + d, (s.weekdays >> d) & 1 ? "V" : "");
+    for (int f = 0; f < kSlotFiles; ++f) set(kFirstMessageColumn + f, ExtractFileName(ToNativePath(s.files[f])));
+}
+
+void TScheduleEditForm::PaintGrid() {
+    for (int r = 0; r < kScheduleSlots; ++r) PaintRow(r);
+}
+
+void TScheduleEditForm::SlotEdited(int row) {
+    PaintRow(row);
+    SaveScheduleFile();
+}
+
+void TScheduleEditForm::RunGridCheck() {
+    CheckSchedule(edit_, Today(), [](const std::string& f) { return FileExists(ToNativePath(f)); });
+    PaintGrid();
+}
+
+void TScheduleEditForm::CellClicked(int row, int column) {
+    if (column >= 6 && column <= 12 && Slot(row).type == kSlotWeekly) {
+        Slot(row).weekdays ^= static_cast<uint8_t>(1 << (column - 6));
+        SlotEdited(row);
+    }
+    RunGridCheck();
+}
+
+void TScheduleEditForm::OpenSchedule(int n) {
+    open_ = std::min(std::max(n, 0), kScheduleCount - 1);
+    // Every header takes the composer's current link settings.
+    int32_t firstId = -1;
+    try {
+        firstId = TSignIdList().Parse(ProgramData().SignIdList);
+    } catch (const Exception&) {
+    }
+    for (TScheduleRecord& r : file_.Records()) {
+        TLegacySchedule& s = r.schedule;
+        if (link_.useModem) s.telephone = link_.telephone;
+        s.ipAddress = link_.GetInternetIP();
+        s.tcpPort = link_.GetInternetPort();
+        if (link_.GetBaudRate() > 0) s.baudRate = static_cast<uint16_t>(link_.GetBaudRate());
+        s.comPort = static_cast<uint16_t>(std::max(1, link_.GetComPort()));
+        if (firstId >= 0) s.signId = NormalizeScheduleSignId(IntToStr(firstId));
+    }
+    (link_.useInternet ? RadioInternet : link_.useModem ? RadioModem : RadioDirect)->setChecked(true);
+    ShowLinkFields();
+    if (PortList->count() == 0)
+        for (uint16_t p : link_.comPorts) PortList->addItem(QString("COM%1").arg(p));
+    if (PortList->count() == 0) PortList->addItem("COM1");
+    edit_ = file_.Records()[open_];
+    FillFields();
+    PaintGrid();
+    PlaceDialog(*this);
+    ShowDialogModal(*this);
+    StoreFields();
+    SaveScheduleFile();
+}
+
+void TScheduleEditForm::ClearAllSchedules() {
+    file_.Clear();
+    edit_ = file_.Records()[open_];
+    SaveScheduleFile();
+}
+
+void TScheduleEditForm::BrowseButtonClick() {
+    const int row = ScheduleGrid->currentRow();
+    const int column = ScheduleGrid->currentColumn();
+    if (row < 0 || column < kFirstMessageColumn) return;
+    const std::string path = OpenFileChooser()(this, tr("Message file"), "SignComposer files (*.N99)");
+    if (path.empty()) return;
+    if (!FileExists(ToNativePath(path))) {
+        ReportMessage("File does not exist: " + path, "Warning", TReportIcon::Warning);
+        return;
+    }
+    TLegacyScheduleSlot& s = Slot(row);
+    s.files[column - kFirstMessageColumn] = path;
+    if (s.startDate == "    " && s.endDate == "    ") {
+        const QDate d = QDate::currentDate();
+        s.startDate = s.endDate = Format("%02d%02d", d.month(), d.day());
+        s.startYear = s.endYear = Format("%04d", d.year());
+    }
+    if (s.startTime == "    " && s.endTime == "    ") {
+        s.startTime = "0000";
+        s.endTime = "2359";
+    }
+    if (s.type == kSlotEmpty) s.type = kSlotDaily;
+    SlotEdited(row);
+}
+
+void TScheduleEditForm::SpeedButton4Click() {
+    const int row = ScheduleGrid->currentRow();
+    const int column = ScheduleGrid->currentColumn();
+    if (row < 0 || column < kFirstMessageColumn) return;
+    std::string name = UpperCase(Slot(row).files[column - kFirstMessageColumn]);
+    if (name.empty()) return;
+    const size_t at = name.find(".N99");
+    if (at != std::string::npos) name[at + 1] = 'S';
+    if (!FileExists(ToNativePath(name))) {
+        ReportMessage("Error: Default File " + name + " does not exist", "Warning", TReportIcon::Warning);
+        return;
+    }
+    const std::string program = FindSiblingProgram("signviewer", ProgramData().ProgramFolder);
+    if (program.empty())
+        ReportMessage(SiblingProgramMissingText("signviewer"), "ERROR", TReportIcon::Error);
+    else if (!RunCommandLine(program, {ToNativePath(name)}))
+        ReportMessage(program + " cannot be started.", "ERROR", TReportIcon::Error);
+}
+
+void TScheduleEditForm::SpeedButton1Click() {
+    const int row = ScheduleGrid->currentRow();
+    const int column = ScheduleGrid->currentColumn();
+    if (row < 0) return;
+    TLegacyScheduleSlot& s = Slot(row);
+    if (column >= kFirstMessageColumn) s.files[column - kFirstMessageColumn].clear();
+    if (!SlotHasMessage(s) && YesNoQuestion()("Clear this Date & Time?", "Query")) {
+        s = TLegacyScheduleSlot();
+        s.entryCount = 0;
+    }
+    SaveScheduleFile();
+    RunGridCheck();
+}
+
+void TScheduleEditForm::ClearAllButtonClick() {
+    if (!YesNoQuestion()("Do you want to clear all 19 time slots of Schedule name " + NameEdit->text().toStdString(),
+                         "Confirm"))
+        return;
+    for (TLegacyScheduleSlot& s : edit_.schedule.slots) s = TLegacyScheduleSlot();
+    SaveScheduleFile();
+    RunGridCheck();
+}
+
+void TScheduleEditForm::Navigate(int delta) {
+    StoreFields();
+    SaveScheduleFile();
+    open_ = std::min(std::max(open_ + delta, 0), kScheduleCount - 1);
+    edit_ = file_.Records()[open_];
+    FillFields();
+    PaintGrid();
+}
+void TScheduleEditForm::LeftBtnClick() { Navigate(-1); }
+void TScheduleEditForm::RightBtnClick() { Navigate(1); }
+
+void TScheduleEditForm::SendBtnClick() {
+    StoreFields();
+    const TScheduleProblems problems =
+        CheckSchedule(edit_, Today(), [](const std::string& f) { return FileExists(ToNativePath(f)); });
+    PaintGrid();
+    if (!problems.Empty() || problems.existingFiles == 0) {
+        ReportMessage(ScheduleSendWarning(problems), "Warning", TReportIcon::Warning);
+        return;
+    }
+    SaveScheduleFile();
+    const int kind = RadioInternet->isChecked() ? kScheduleLinkInternet
+                     : RadioModem->isChecked()  ? kScheduleLinkModem
+                                                : kScheduleLinkDirect;
+    TLegacySchedule schedule = edit_.schedule;
+    // The log window shows the lines of this run.
+    ClearLogList();
+    int result = 0;
+    RunOnLegacyLink(this, [&] { result = SendSchedulesToSign(link_, schedule, true, kind); });
+    if (result != 0) ReportMessage("Schedule send failed (" + IntToStr(result) + ")", "ERROR", TReportIcon::Error);
+    ShowLogList();
+}
+
+int TScheduleEditForm::ScheduleFromCommandLine(const QStringList& arguments) {
+    for (const QString& a : arguments) {
+        if (a == "--schedules") return 0;
+        if (a.startsWith("--schedules=")) {
+            bool ok = false;
+            const int n = a.mid(12).toInt(&ok);
+            return ok ? std::min(std::max(n, 1), kScheduleCount) - 1 : 0;
+        }
+    }
+    return -1;
+}
+
+void TScheduleEditForm::HelpBtnClick() {
+    const QString path = QFileInfo(ResourceFolder() + "help/signcomposer.html").absoluteFilePath();
+    if (!QFileInfo::exists(path)) {
+        ReportMessage("Help file signcomposer.html not found\n" + path.toStdString(), "Nuvix Message Composer",
+                      TReportIcon::Error);
+        return;
+    }
+    QUrl url = QUrl::fromLocalFile(path);
+    url.setFragment("scheduling-messages");
+    OpenUrl(url);
+}

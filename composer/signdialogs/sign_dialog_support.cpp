@@ -1,0 +1,130 @@
+#include "composer/signdialogs/sign_dialog_support.h"
+
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+
+#include "base/exceptions.h"
+#include "base/ini_file.h"
+#include "base/report.h"
+#include "composer/settings/reconst.h"
+#include "composer/settings/ui_hooks.h"
+#include "signlink/command_file.h"
+#include "model/program_data.h"
+#include "signlink/schedlink_api.h"
+#include "signlink/send_log.h"
+#include "signlink/sign_ids.h"
+#include "signlink/sign_network.h"
+
+std::string ComposerIniPath() { return ProgramData().ProgramFolder + "signcomposer.ini"; }
+
+namespace {
+TSignSend LibrarySend() {
+    return [](int32_t kind, const std::string& path) { return SendQelFile(kind, path) != 0; };
+}
+TSignReader NoReader() {
+    return [](std::vector<uint8_t>&) { return -1; };
+}
+}  // namespace
+
+TSignSend& SignListSend() {
+    static TSignSend send = &SendToSignList;
+    return send;
+}
+
+TSignIdPreparation& SignIdPreparation() {
+    static TSignIdPreparation prepare = [](int32_t signId) {
+        TIniFile(ProgramData().ProgramFolder + "signscheduler.ini").WriteInteger("Setup", "TargetSignID", signId);
+    };
+    return prepare;
+}
+
+bool SendToSignList(int32_t kind, const std::string& path) {
+    int32_t id = -1;
+    try {
+        id = ParseSignIdList();
+    } catch (const Exception&) {
+        id = -1;
+    }
+    if (id < 0) {
+        ReportMessage(LoadResStd(sWrongId), LoadResStd(sError), TReportIcon::Error);
+        try {
+            LogSend(LoadResStd(sWrongId2));
+        } catch (const Exception&) {
+        }
+        return false;
+    }
+    bool allSent = true;
+    for (; id >= 0; id = NextSignId()) {
+        SignIdPreparation()(id);
+        if (SendQelFile(kind, path) == 0) allSent = false;
+    }
+    return allSent;
+}
+TSignSend& SingleSignSend() {
+    static TSignSend send = LibrarySend();
+    return send;
+}
+TSignReader& OnOffReader() {
+    static TSignReader r = NoReader();
+    return r;
+}
+TSignReader& RebootReader() {
+    static TSignReader r = NoReader();
+    return r;
+}
+TSignReader& LimiterReader() {
+    static TSignReader r = NoReader();
+    return r;
+}
+TSignReader& SignInfoReader() {
+    static TSignReader r = NoReader();
+    return r;
+}
+
+int ShowDialogModal(QDialog& dialog) { return ExecModal(dialog); }
+
+void PlaceDialog(QWidget& dialog, int dx) {
+    dialog.adjustSize();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    dialog.move(area.x() + (area.width() - dialog.width()) / 2 + dx, area.y() + (area.height() - dialog.height()) / 2);
+}
+
+TOpenFileChooser& OpenFileChooser() {
+    static TOpenFileChooser chooser = [](QWidget* parent, const QString& caption, const QString& filter) {
+        return QFileDialog::getOpenFileName(parent, caption, QString(), filter).toStdString();
+    };
+    return chooser;
+}
+
+void ForgetSignHardwareAddress() {
+    const std::string address = TIniFile(ComposerIniPath()).ReadString("SIGN", "InternetIP", "");
+    ClearArpEntry(address, [](const std::string& line) {
+        try {
+            LogSend(line);
+        } catch (const Exception&) {
+        }
+    });
+}
+
+TYesNoQuestion& YesNoQuestion() {
+    static TYesNoQuestion ask = [](const std::string& text, const std::string& caption) {
+        return QMessageBox::question(nullptr, QString::fromStdString(caption), QString::fromStdString(text),
+                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    };
+    return ask;
+}
+
+bool SaveCommandFile(const TCommandFile& file, const std::string& logLine) {
+    try {
+        file.SaveToFolder(ProgramData().ProgramFolder);
+        if (!logLine.empty()) LogSend(logLine);
+    } catch (const Exception& e) {
+        ReportMessage(e.what(), "ERROR", TReportIcon::Error);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,225 @@
+#include "composer/signdialogs/sign_menu.h"
+
+#include <QMainWindow>
+#include <QMenu>
+#include <QEvent>
+#include <QLineEdit>
+#include <QMenuBar>
+
+#include "base/exceptions.h"
+#include "base/ini_file.h"
+#include "base/report.h"
+#include "model/program_data.h"
+#include "composer/app/main_form.h"
+#include "composer/frames/composer_host.h"
+#include "composer/frames/gvar_select_form.h"
+#include "composer/settings/composer_settings.h"
+#include "composer/settings/editor_state.h"
+#include "composer/settings/reconst.h"
+#include "composer/signdialogs/brightness_limiter_form.h"
+#include "composer/signdialogs/comport_edit_form.h"
+#include "composer/signdialogs/direct_brightness_edit_form.h"
+#include "composer/signdialogs/gvar_edit_form.h"
+#include "composer/signdialogs/information_form.h"
+#include "composer/signdialogs/mac_config_form.h"
+#include "composer/signdialogs/net_config_form.h"
+#include "composer/signdialogs/schedule_brightness_form.h"
+#include "composer/signdialogs/schedule_edit_form.h"
+#include "composer/signdialogs/schedule_on_off_form.h"
+#include "composer/signdialogs/schedule_reboot_form.h"
+#include "composer/signdialogs/sign_dialog_support.h"
+#include "composer/signdialogs/tel_edit_form.h"
+#include "composer/signdialogs/temperature_edit_form.h"
+#include "composer/signdialogs/timeofday_brightness_edit_form.h"
+#include "composer/signdialogs/update_sign_form.h"
+#include "signlink/legacy_commands.h"
+#include "signlink/sign_utils.h"
+#include "signlink/command_file.h"
+#include "signlink/schedlink_api.h"
+#include "signlink/sign_schedules.h"
+
+TSignMenu::TSignMenu(TComposerHost& host, TSend& link, TComposerSettings& settings)
+    : QObject(&host.HostWindow()), host_(host), window_(host.HostWindow()), link_(link), settings_(settings) {
+    menu_ = window_.menuBar()->addMenu(QString());
+    texts_.push_back({menu_->menuAction(), QT_TR_NOOP("&Sign")});
+    menu_->setObjectName("SignMenu");
+    auto item = [this](const char* text, const char* name, auto run) {
+        QAction* a = menu_->addAction(QString());
+        texts_.push_back({a, text});
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, run);
+    };
+    item(QT_TR_NOOP("Communication Settings"), "ComportSettings1", [this] {
+        TComportEditForm form(link_, &window_);
+        form.Execute();
+    });
+    menu_->addSeparator();
+    item(QT_TR_NOOP("Set On/Off Schedule"), "SetOnOffSchedule1", [this] { Around([this] { SetOnOffSchedule(); }); });
+    item(QT_TR_NOOP("Set Reboot Schedule"), "SetRebootSchedule1", [this] { Around([this] { SetRebootSchedule(); }); });
+    item(QT_TR_NOOP("Set Brightness Limiter"), "SetBrightnessLimiter1", [this] { Around([this] { SetBrightnessLimiter(); }); });
+    item(QT_TR_NOOP("Set Brightness Schedule"), "Brightnessschedule1", [this] { SetBrightnessSchedule(); });
+    menu_->addSeparator();
+    item(QT_TR_NOOP("Set Sign Network Configuration"), "NetConfig1", [this] { Around([this] { NetConfig(); }); });
+    item(QT_TR_NOOP("Set Sign MAC Address"), "SetSignMACAddress1", [this] { Around([this] { SetMacAddress(); }); });
+    item(QT_TR_NOOP("Update Sign Firmware"), "UpdateSign1", [this] { Around([this] { UpdateSignFirmware(); }); });
+    menu_->addSeparator();
+    AddLegacyMenu();
+    menu_->addSeparator();
+    item(QT_TR_NOOP("Send &Variables"), "SendVariables1", [this] { SendVariables(); });
+    Retranslate();
+    window_.installEventFilter(this);
+}
+
+void TSignMenu::SetOnOffSchedule() {
+    TScheduleOnOffForm form(&window_);
+    form.Execute();
+}
+
+void TSignMenu::SetRebootSchedule() {
+    TScheduleRebootForm form(&window_);
+    form.Execute();
+}
+
+void TSignMenu::SetBrightnessLimiter() {
+    TBrightnessLimiterForm form(&window_);
+    form.Execute();
+}
+
+void TSignMenu::SetBrightnessSchedule() {
+    TBrightnessTable table = settings_.brightnessTable;
+    TScheduleBrightnessForm form(&window_);
+    if (!form.Execute(table)) return;
+    TCommandFile file;
+    file.SetBrightnessTable(table);
+    // The table is kept as the one last sent only once it went out.
+    if (SaveCommandFile(file) && SignListSend()(taSendCommandFile, "")) settings_.brightnessTable = table;
+}
+
+void TSignMenu::NetConfig() {
+    TNetConfigForm form(&window_);
+    form.Execute();
+}
+
+void TSignMenu::SetMacAddress() {
+    TMacConfigForm form(&window_);
+    form.Execute();
+}
+
+void TSignMenu::UpdateSignFirmware() {
+    TUpdateSignForm form(&window_);
+    form.Execute();
+}
+
+void TSignMenu::SendVariables() {
+    TGlobalVariableTable table = GlobalVariables();
+    TGVAREditForm form(&window_);
+    form.Execute(table);
+    for (int i = 0; i < kGlobalVariableCount; ++i) {
+        settings_.gvarTexts[i] = table[i].value;
+        settings_.gvarHints[i] = table[i].hint;
+        settings_.gvarColors[i] = static_cast<uint64_t>(table[i].colors);
+    }
+}
+
+void TSignMenu::TimeOfDayBrightness() {
+    TTimeofdayBrightnessEditForm form(&window_);
+    form.SetLevel(settings_.byTimeOfDayLevel);
+    form.MaskEdit1->setText(QString::fromStdString(settings_.byTime));
+    if (!form.Execute()) return;
+    settings_.byTimeOfDayLevel = form.Level();
+    settings_.byTime = form.MaskEdit1->text().toStdString();
+    ProgramData().ByTimeWindowText = form.MaskEdit1->displayText().toStdString();
+    RunOnLegacyLink(&window_,
+                    [&] { SendLegacyAdjustCommand(link_, kAdjustTimeOfDay, form.Level(), form.GetTimeWindow()); });
+}
+
+void TSignMenu::Around(const std::function<void()>& dialog) {
+    if (aroundDialog) aroundDialog(dialog);
+    else dialog();
+}
+
+QAction* TSignMenu::Item(const char* name) const {
+    for (const auto& [action, text] : texts_)
+        if (action->objectName() == name) return action;
+    return nullptr;
+}
+
+TGlobalVariableTable TSignMenu::GlobalVariables() const {
+    TGlobalVariableTable table;
+    for (int i = 0; i < kGlobalVariableCount; ++i) {
+        table[i].value = settings_.gvarTexts[i];
+        table[i].hint = settings_.gvarHints[i];
+        table[i].colors = static_cast<int64_t>(settings_.gvarColors[i]);
+    }
+    return table;
+}
+
+void TSignMenu::OpenSchedule(int n) {
+    if (!scheduleEditor_) scheduleEditor_ = std::make_unique<TScheduleEditForm>(link_, &window_);
+    scheduleEditor_->OpenSchedule(n);
+}
+
+TGVARSelectForm& TSignMenu::VariablePicker() {
+    if (!variablePicker_) {
+        TComposerHost* main = &host_;
+        variablePicker_ = new TGVARSelectForm(
+            host_, [main] { return main->FrameControl(EditorState().CurrentIndex()); }, &window_);
+    }
+    return *variablePicker_;
+}
+
+void TSignMenu::ShowVariablePicker(bool show) {
+    TGVARSelectForm& picker = VariablePicker();
+    if (show) {
+        picker.show();
+        picker.raise();
+    } else {
+        picker.hide();
+    }
+}
+
+void TSignMenu::AddLegacyMenu() {
+    QMenu* legacy = menu_->addMenu(QString());
+    texts_.push_back({legacy->menuAction(), QT_TR_NOOP("&Older Signs")});
+    legacy->setObjectName("LegacySignMenu");
+    auto item = [this, legacy](const char* text, const char* name, auto run) {
+        QAction* a = legacy->addAction(QString());
+        texts_.push_back({a, text});
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, run);
+    };
+    item(QT_TR_NOOP("Telephone Number..."), "LegacyTelephone1", [this] {
+        TTelEditForm form(&window_);
+        form.Edit1->setText(QString::fromStdString(link_.telephone));
+        if (form.Execute()) link_.telephone = form.Edit1->text().toStdString();
+    });
+    item(QT_TR_NOOP("Direct Adjust Brightness..."), "LegacyDirectBrightness1", [this] {
+        TDirectBrightnessEditForm form(&window_);
+        form.SetLevel(settings_.directAdjust);
+        if (form.Execute() != QDialog::Accepted) return;
+        settings_.directAdjust = form.Level();
+        RunOnLegacyLink(&window_, [&] { SendLegacyAdjustCommand(link_, kAdjustDirect, form.Level(), ""); });
+    });
+    item(QT_TR_NOOP("Brightness by Time-of-day..."), "LegacyTimeOfDayBrightness1", [this] { TimeOfDayBrightness(); });
+    item(QT_TR_NOOP("Adjust Temperature..."), "LegacyTemperature1", [this] {
+        TTemperatureEditForm form(&window_);
+        if (form.Execute() != QDialog::Accepted) return;
+        const std::string text = form.Edit1->text().toStdString();
+        int offset = 0;
+        const int kind = ParseTemperatureOffset(text, offset);
+        if (kind == -1) {
+            ReportMessage(text + LoadResStd(sTempFormatError), LoadResStd(sError), TReportIcon::Error);
+            return;
+        }
+        if (kind > 0) RunOnLegacyLink(&window_, [&] { SendLegacyAdjustCommand(link_, kind, offset, ""); });
+    });
+}
+
+void TSignMenu::Retranslate() {
+    for (const auto& [action, text] : texts_) action->setText(tr(text));
+}
+
+bool TSignMenu::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &window_ && event->type() == QEvent::LanguageChange) Retranslate();
+    return QObject::eventFilter(watched, event);
+}

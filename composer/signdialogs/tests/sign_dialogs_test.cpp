@@ -1,0 +1,568 @@
+// The composer's sign dialogs driven offscreen: values in, commands and
+// settings out.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QProgressBar>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimeEdit>
+#include <QTimer>
+#include <functional>
+
+#include "base/ini_file.h"
+#include "base/report.h"
+#include "composer/signdialogs/brightness_limiter_form.h"
+#include "composer/signdialogs/comport_edit_form.h"
+#include "composer/signdialogs/connect_information_form.h"
+#include "composer/signdialogs/direct_brightness_edit_form.h"
+#include "composer/signdialogs/gvar_edit_form.h"
+#include "composer/signdialogs/mac_config_form.h"
+#include "composer/signdialogs/net_config_form.h"
+#include "composer/signdialogs/schedule_brightness_form.h"
+#include "composer/signdialogs/schedule_edit_form.h"
+#include "composer/signdialogs/schedule_on_off_form.h"
+#include "composer/signdialogs/schedule_reboot_form.h"
+#include "composer/signdialogs/sign_dialog_support.h"
+#include "composer/signdialogs/tel_edit_form.h"
+#include "composer/signdialogs/temperature_edit_form.h"
+#include "composer/signdialogs/timeofday_brightness_edit_form.h"
+#include "composer/signdialogs/update_sign_form.h"
+#include "model/program_data.h"
+#include "model/tests/temp_folder.h"
+#include "signlink/legacy_link.h"
+#include "signlink/schedlink_api.h"
+#include "signlink/sign_utils.h"
+#include "signlink/transfer_log.h"
+#include "signlink/tests/golden.h"
+
+namespace {
+
+class SignDialogsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = ProgramData();
+        ProgramData().ProgramFolder = dir_.Path();
+        SetReportHandler([this](const std::string& text, const std::string& caption, TReportIcon) {
+            messages_.push_back(caption + "|" + text);
+        });
+        auto record = [this](int32_t kind, const std::string& path) {
+            sends_.push_back({kind, path, TTempFolder::Read(dir_.File("Control.cmd"))});
+            return sendResult_;
+        };
+        SignListSend() = record;
+        SingleSignSend() = record;
+    }
+    void TearDown() override {
+        SetReportHandler(nullptr);
+        SignListSend() = &SendToSignList;
+        SingleSignSend() = [](int32_t kind, const std::string& path) { return SendQelFile(kind, path) != 0; };
+        for (TSignReader* r : {&OnOffReader(), &RebootReader(), &LimiterReader(), &SignInfoReader()})
+            *r = [](std::vector<uint8_t>&) { return -1; };
+        ProgramData() = saved_;
+    }
+    // Runs `steps` once the dialog's modal loop is running.
+    static void WhenShown(std::function<void()> steps) { QTimer::singleShot(0, steps); }
+    std::string Ini(const char* section, const char* key) const {
+        return TIniFile(dir_.File("signcomposer.ini")).ReadString(section, key, "<none>");
+    }
+
+    struct TSent {
+        int32_t kind;
+        std::string path;
+        std::vector<uint8_t> command;
+    };
+    TTempFolder dir_;
+    TProgramData saved_;
+    std::vector<std::string> messages_;
+    std::vector<TSent> sends_;
+    bool sendResult_ = true;
+};
+
+TEST_F(SignDialogsTest, ConnectionDialogWarnsUntilTheFieldsPass) {
+    TSend link;
+    link.useInternet = true;
+    link.SetInternetIP("127.0.0.1");
+    TComportEditForm form(link);
+    int passes = 0;
+    std::function<void()> pass = [&] {
+        ++passes;
+        if (passes == 1) {
+            form.IDEdit->clear();
+            form.InternetPortEdit->setText("70000");
+        } else {
+            EXPECT_EQ(form.IDEdit->text(), "1");
+            form.InternetPortEdit->setText("4001");
+        }
+        if (passes < 2) WhenShown(pass);
+        QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+    };
+    WhenShown(pass);
+    EXPECT_TRUE(form.Execute());
+    EXPECT_EQ(passes, 2);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0],
+              "Warnings! |Missing ID! Set to default 1\nError: Internet Port should be between 0 to 65535!\n");
+    EXPECT_EQ(link.GetInternetPort(), 4001);
+    EXPECT_EQ(Ini("SIGN", "InternetPort"), "4001");
+    EXPECT_EQ(Ini("SIGN", "ID"), "1");
+}
+
+// The library calls of one walk over the sign-ID list: the kind and the
+// hand-over file's TargetSignID at the time of each call.
+std::vector<std::pair<int32_t, int32_t>> g_libraryCalls;
+uint8_t g_libraryResult = 1;
+
+TEST_F(SignDialogsTest, CommandsGoToEverySignOfTheIdList) {
+    SetSendQelFileHandler([](int32_t kind, const char*) -> uint8_t {
+        const int32_t id = TIniFile(ProgramData().ProgramFolder + "signscheduler.ini").ReadInteger("Setup", "TargetSignID", -1);
+        g_libraryCalls.push_back({kind, id});
+        return id == 5 ? 0 : g_libraryResult;
+    });
+    ProgramData().SignIdList = "3,5-7";
+    // One sign that fails does not stop the walk, but the walk reports it.
+    EXPECT_FALSE(SendToSignList(taSendCommandFile, ""));
+    const std::vector<std::pair<int32_t, int32_t>> expected{{1, 3}, {1, 5}, {1, 6}, {1, 7}};
+    EXPECT_EQ(g_libraryCalls, expected);
+
+    g_libraryCalls.clear();
+    ProgramData().SignIdList = "9";
+    EXPECT_TRUE(SendToSignList(taSendCommandFile, ""));
+    EXPECT_EQ(g_libraryCalls.size(), 1u);
+
+    for (const char* none : {"-", "3,", ""}) {
+        g_libraryCalls.clear();
+        messages_.clear();
+        ProgramData().SignIdList = none;
+        EXPECT_FALSE(SendToSignList(taSendCommandFile, "")) << none;
+        EXPECT_TRUE(g_libraryCalls.empty()) << none;
+        ASSERT_EQ(messages_.size(), 1u) << none;
+        EXPECT_EQ(messages_[0], "ERROR|Invalid ID! Go to Menu \"Run\" - \"ID: \" to enter ID (start from 1)!");
+    }
+    SetSendQelFileHandler(nullptr);
+}
+
+TEST_F(SignDialogsTest, ComPortSearch) {
+    TSend link;
+    TComportEditForm form(link);
+    TComportEditForm::TPortProbe saved = TComportEditForm::PortProbe();
+    TComportEditForm::PortProbe() = [](int port) { return port == 1; };
+    form.DetectComPorts(3);
+    EXPECT_EQ(form.PortBox->count(), 2);
+    EXPECT_EQ(form.PortBox->currentText(), "COM3");
+    EXPECT_EQ(link.comPorts, (std::vector<uint16_t>{1, 3}));
+    TComportEditForm::PortProbe() = [](int) { return false; };
+    form.DetectComPorts(0);
+    EXPECT_EQ(form.PortBox->count(), 1);
+    EXPECT_EQ(form.PortBox->currentText(), "COM1");
+    TComportEditForm::PortProbe() = saved;
+}
+
+TEST_F(SignDialogsTest, OnOffScheduleIsSentAndKeptOnlyAfterASend) {
+    TScheduleOnOffForm form;
+    auto setRow = [&] {
+        EXPECT_FALSE(form.findChild<QCheckBox*>("CheckBox1")->isChecked());
+        EXPECT_EQ(form.findChild<QTimeEdit*>("Time1_1")->time(), QTime(0, 0, 0));
+        form.findChild<QCheckBox*>("CheckBox2")->setChecked(true);
+        form.findChild<QTimeEdit*>("Time2_1")->setTime(QTime(7, 30, 0));
+        form.findChild<QTimeEdit*>("Time2_2")->setTime(QTime(22, 15, 5));
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+    };
+    sendResult_ = false;
+    WhenShown(setRow);
+    form.Execute();
+    ASSERT_EQ(sends_.size(), 1u);
+    EXPECT_EQ(Ini("SIGN", "ScheduleOnOff"), "<none>");
+
+    sendResult_ = true;
+    WhenShown(setRow);
+    form.Execute();
+    ASSERT_EQ(sends_.size(), 2u);
+    EXPECT_EQ(sends_[1].kind, 1);
+    const auto golden = Golden().u8(243).u32(4).bytes(std::string(7, '\0')).u8(1).u8(7).u8(30).u8(0).u8(22).u8(15)
+                            .u8(5).bytes(std::string(14, '\0')).get();
+    EXPECT_EQ(sends_[1].command, golden);
+    const std::string hex = Ini("SIGN", "ScheduleOnOff");
+    EXPECT_EQ(hex.size(), 64u);
+    EXPECT_EQ(hex.substr(0, 8), "04000000");
+
+    // The next Execute shows what was sent.
+    WhenShown([&] {
+        EXPECT_TRUE(form.findChild<QCheckBox*>("CheckBox2")->isChecked());
+        EXPECT_EQ(form.findChild<QTimeEdit*>("Time2_2")->time(), QTime(22, 15, 5));
+        QTest::mouseClick(form.Button2, Qt::LeftButton);
+    });
+    form.Execute();
+}
+
+TEST_F(SignDialogsTest, RebootScheduleAndReadBackWindow) {
+    RebootReader() = [](std::vector<uint8_t>& answer) {
+        answer = Golden().u32(1).u8(1).u8(3).u8(15).u8(0).get();
+        return 0;
+    };
+    TScheduleRebootForm form;
+    WhenShown([&] {
+        QTest::mouseClick(form.BtnRetrive, Qt::LeftButton);
+        // The result is a window of the dialog, so it shows in front of it.
+        ASSERT_NE(form.ReadBackWindow(), nullptr);
+        EXPECT_TRUE(form.ReadBackWindow()->isVisible());
+        EXPECT_TRUE(form.ReadBackWindow()->isWindow());
+        EXPECT_EQ(form.ReadBackWindow()->parentWidget(), &form);
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+    });
+    form.Execute();
+    TTimeRowsForm* shown = form.ReadBackWindow();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->windowTitle(), "Show Schedule Reboot");
+    EXPECT_TRUE(shown->findChild<QCheckBox*>("CheckBox1")->isChecked());
+    EXPECT_EQ(shown->findChild<QTimeEdit*>("Time1_1")->time(), QTime(3, 15, 0));
+    EXPECT_TRUE(shown->Button1->isHidden());
+    EXPECT_EQ(Ini("SIGN", "ScheduleReboot").size(), 40u);
+    ASSERT_EQ(sends_.size(), 1u);
+    EXPECT_EQ(sends_[0].command[0], 242);
+}
+
+TEST_F(SignDialogsTest, BrightnessLimiterRules) {
+    TBrightnessLimiterForm form;
+    WhenShown([&] {
+        EXPECT_FALSE(form.CheckEnabled->isChecked());
+        EXPECT_EQ(form.DayMaxEdit->value(), 100);
+        EXPECT_EQ(form.NightMaxEdit->value(), 80);
+        EXPECT_EQ(form.NightStartPicker->time(), QTime(18, 0, 0));
+        EXPECT_EQ(form.NightEndPicker->time(), QTime(6, 0, 0));
+        EXPECT_EQ(form.ThresholdEdit->value(), 200);
+        form.NightStartPicker->setTime(QTime(8, 0, 0));
+        EXPECT_EQ(form.NightStartPicker->time(), QTime(20, 0, 0));
+        form.NightEndPicker->setTime(QTime(20, 0, 0));
+        EXPECT_EQ(form.NightEndPicker->time(), QTime(8, 0, 0));
+        form.DayMaxEdit->setValue(70);
+        form.NightMaxEdit->setValue(90);
+        EXPECT_EQ(form.NightMaxEdit->value(), 70);
+        QTest::mouseClick(form.BtnSendCommand, Qt::LeftButton);
+    });
+    form.Execute();
+    ASSERT_EQ(sends_.size(), 1u);
+    EXPECT_EQ(sends_[0].command,
+              Golden().u8(241).u8(0).u32(70).u32(70).u16(20).u16(0).u16(0).u16(8).u16(0).u16(0).u32(200).get());
+    EXPECT_EQ(Ini("SIGN", "BrightnessLimiter").size(), 80u);
+}
+
+TEST_F(SignDialogsTest, BrightnessLimiterReadBackOpensInFrontOfTheDialog) {
+    LimiterReader() = [](std::vector<uint8_t>& answer) {
+        answer = Golden().u8(1).u32(90).u32(40).u16(19).u16(0).u16(0).u16(7).u16(0).u16(0).u32(150).get();
+        return 0;
+    };
+    TBrightnessLimiterForm form;
+    WhenShown([&] {
+        QTest::mouseClick(form.BtnRetrive, Qt::LeftButton);
+        TBrightnessLimiterForm* shown = form.ReadBackWindow();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->isVisible());
+        EXPECT_TRUE(shown->isWindow());
+        EXPECT_EQ(shown->parentWidget(), &form);
+        EXPECT_EQ(shown->windowTitle(), "Show Brightness Limiter");
+        form.reject();
+    });
+    form.Execute();
+}
+
+TEST_F(SignDialogsTest, NetworkDialogRefusesBadAddresses) {
+    TNetConfigForm form;
+    WhenShown([&] {
+        EXPECT_EQ(form.IPEdit->text(), "192.168.0.250");
+        form.IPEdit->setText("192.168..1");
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        EXPECT_TRUE(form.isVisible());
+        form.IPEdit->setText("010.001.000.099");
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+    });
+    form.Execute();
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0], "ERROR|Invalid IP value!!");
+    ASSERT_EQ(sends_.size(), 1u);
+    EXPECT_EQ(sends_[0].command, Golden().u8(248).text8("010.001.000.099").text8("255.255.255.0")
+                                     .text8("192.168.0.1").u8(0).get());
+    EXPECT_EQ(Ini("SIGN", "NetIP"), "010.001.000.099");
+}
+
+TEST_F(SignDialogsTest, MacDialogProposesTheNextAddress) {
+    TIniFile(dir_.File("signcomposer.ini")).WriteString("SIGN", "LastUsedMAC", "02:4C:19:12:34:FF");
+    TMacConfigForm form;
+    auto newText = [&] {
+        QStringList parts;
+        for (QLineEdit* f : form.NewFields) parts << f->text();
+        return parts.join(":").toStdString();
+    };
+    WhenShown([&] {
+        EXPECT_EQ(newText(), "02:4C:19:12:35:00");
+        QTest::mouseClick(form.Button2, Qt::LeftButton);
+        EXPECT_EQ(newText(), "02:4C:19:12:34:FF");
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QTest::mouseClick(form.btnSend, Qt::LeftButton);
+        EXPECT_EQ(form.LastFields[5]->text(), "00");
+        form.reject();
+    });
+    form.Execute();
+    ASSERT_EQ(sends_.size(), 1u);
+    EXPECT_EQ(sends_[0].command, Golden().u8(248).u8(0).u8(0).u8(0).text8("02:4C:19:12:35:00").get());
+    EXPECT_EQ(Ini("SIGN", "LastUsedMAC"), "02:4C:19:12:35:00");
+}
+
+TEST_F(SignDialogsTest, FirmwareUpdateSendsThePayload) {
+    const std::vector<uint8_t> payload(30000, 0x33);
+    const uint32_t crc = ComputeCrc32(payload.data(), payload.size());
+    const std::string good =
+        dir_.Write("fw.bin", Golden().bytes(payload).u32(crc).text32("R4G4").text32("4.19").text32("1.930").u32(30000).get());
+    const std::string bad = dir_.Write("bad.bin", Golden().bytes(payload).u32(crc).u32(90000).get());
+    SignInfoReader() = [](std::vector<uint8_t>& record) {
+        record.assign(kSignInfoRecordSize, 0);
+        std::memcpy(record.data(), "4.19", 4);
+        std::memcpy(record.data() + 20, "1.925", 5);
+        record[40] = 0x01;
+        record[41] = 0x03;
+        return 0;
+    };
+    std::vector<std::string> files = {bad, good};
+    OpenFileChooser() = [&](QWidget*, const QString&, const QString&) {
+        const std::string f = files.front();
+        files.erase(files.begin());
+        return f;
+    };
+    int questions = 0;
+    YesNoQuestion() = [&](const std::string& text, const std::string& caption) {
+        ++questions;
+        EXPECT_EQ(caption, "Warning");
+        EXPECT_NE(text.find(" Press Y to continue or N to abort"), std::string::npos);
+        return true;
+    };
+    TUpdateSignForm form;
+    WhenShown([&] {
+        QTest::mouseClick(form.BtnBrowseFile, Qt::LeftButton);
+        EXPECT_EQ(form.PackageLine1->text(), "File format error...");
+        QTest::mouseClick(form.BtnUpdateSign, Qt::LeftButton);
+        QTest::mouseClick(form.BtnBrowseFile, Qt::LeftButton);
+        EXPECT_EQ(form.PackageLine1->text(), "Kernel Version: 4.19  Mode:R4G4");
+        EXPECT_EQ(form.PackageLine2->text(), "Signplayer Version: 1.930");
+        QTest::mouseClick(form.BtnGetSignInfo, Qt::LeftButton);
+        EXPECT_EQ(form.SignLine1->text(), "Kernel Version: 4.19   Mode: R4G4_L1");
+        QTest::mouseClick(form.BtnUpdateSign, Qt::LeftButton);
+        form.reject();
+    });
+    form.Execute();
+    EXPECT_EQ(questions, 2);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0], "ERROR|File Format error...");
+    ASSERT_EQ(sends_.size(), 1u);
+    EXPECT_EQ(sends_[0].kind, 0);
+    EXPECT_EQ(sends_[0].path, dir_.File("UpdateSign.tar"));
+    EXPECT_EQ(sends_[0].command, std::vector<uint8_t>{9});
+    EXPECT_EQ(TTempFolder::Read(dir_.File("UpdateSign.tar")), payload);
+    YesNoQuestion() = [](const std::string&, const std::string&) { return false; };
+}
+
+TEST_F(SignDialogsTest, GlobalVariablesAreKeptOnExitAndSentOnSend) {
+    TGlobalVariableTable table;
+    TGVAREditForm form;
+    WhenShown([&] {
+        form.VarEditGrid->item(6, 1)->setText("22C");
+        QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+    });
+    form.Execute(table);
+    EXPECT_EQ(table[6].value, "22C");
+    EXPECT_TRUE(sends_.empty());
+
+    TGVAREditForm::ColorPicker() = [](QWidget*, uint32_t& color) {
+        color = 255;
+        return true;
+    };
+    WhenShown([&] {
+        EXPECT_EQ(form.VarEditGrid->item(6, 1)->text(), "22C");
+        const QRect cell = form.VarEditGrid->visualItemRect(form.VarEditGrid->item(0, 2));
+        QTest::mouseClick(form.VarEditGrid->viewport(), Qt::LeftButton, {}, cell.center());
+        EXPECT_EQ(form.VarEditGrid->item(0, 2)->text(), "255");
+        QTest::mouseClick(form.SendBtn, Qt::LeftButton);
+    });
+    form.Execute(table);
+    ASSERT_EQ(sends_.size(), 1u);
+    EXPECT_EQ(sends_[0].command.size(), 303u);
+    EXPECT_EQ(std::vector<uint8_t>(sends_[0].command.begin(), sends_[0].command.begin() + 15),
+              Golden().u8(253).u16(1).u32(0).u32(0).u32(255).get());
+    EXPECT_EQ(table[0].Fore(), 255u);
+}
+
+TEST_F(SignDialogsTest, BrightnessScheduleCells) {
+    TBrightnessTable table;
+    table.fill(100);
+    table[3] = 255;
+    TScheduleBrightnessForm form;
+    WhenShown([&] {
+        EXPECT_EQ(form.Grid->item(3, 1)->text(), "AUTO");
+        EXPECT_EQ(form.Grid->item(11, 0)->text(), "22:00 - 23:59");
+        form.Grid->item(0, 1)->setText("150");
+        EXPECT_EQ(form.Grid->item(0, 1)->text(), "100");
+        form.Grid->item(1, 1)->setText("40");
+        const QRect cell = form.Grid->visualItemRect(form.Grid->item(2, 1));
+        QTest::mousePress(form.Grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(form.Grid->viewport(), Qt::LeftButton, {}, cell.center());
+        EXPECT_EQ(form.Grid->item(2, 1)->text(), "AUTO");
+        form.Grid->item(5, 1)->setText("");
+        QTest::mouseClick(form.BitBtn1, Qt::LeftButton);  // refused: an empty cell
+        EXPECT_TRUE(form.isVisible());
+        form.Grid->item(5, 1)->setText("0");
+        QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+    });
+    EXPECT_TRUE(form.Execute(table));
+    EXPECT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(table, (TBrightnessTable{100, 40, 255, 255, 100, 0, 100, 100, 100, 100, 100, 100}));
+}
+
+TEST_F(SignDialogsTest, AdjustmentDialogs) {
+    TDirectBrightnessEditForm direct;
+    direct.SetLevel(50);
+    EXPECT_EQ(direct.Gauge1->value(), 50);
+    QTest::keyClicks(direct.Edit1, "0");
+    EXPECT_EQ(direct.Edit1->text(), "100");  // 500 is above 100
+    direct.Edit1->setText("-5");
+    EXPECT_EQ(direct.Edit1->text(), "0");
+    EXPECT_EQ(direct.Level(), 0);
+
+    TTimeofdayBrightnessEditForm timeOfDay;
+    WhenShown([&] {
+        timeOfDay.MaskEdit1->setText("25:00-23:00");
+        QTest::mouseClick(timeOfDay.OkButton, Qt::LeftButton);
+        EXPECT_TRUE(timeOfDay.isVisible());
+        timeOfDay.MaskEdit1->setText("24:00-23:60");
+        QTest::mouseClick(timeOfDay.OkButton, Qt::LeftButton);
+    });
+    EXPECT_TRUE(timeOfDay.Execute());
+    EXPECT_EQ(messages_, std::vector<std::string>{"ERROR|Time input error!!"});
+    EXPECT_EQ(timeOfDay.GetTimeWindow(), "24002360");
+
+    TTemperatureEditForm temperature;
+    temperature.show();
+    QTest::keyClicks(temperature.Edit1, "+1.5cx");
+    EXPECT_EQ(temperature.Edit1->text(), "+1.5C");
+
+    TConnectInformationForm info;
+    SetConnectStatus(&info);
+    ConnectStatus().Show();
+    ConnectStatus().SetText("Dialing...");
+    EXPECT_EQ(info.LabelInfo->text(), "Dialing...");
+    info.close();
+    EXPECT_FALSE(ConnectStatus().Visible());
+    SetConnectStatus(nullptr);
+}
+
+TEST_F(SignDialogsTest, ScheduleEditorKeepsTheFileInStep) {
+    // A short file is reported and left as it is.
+    dir_.Write("SCHED_01.QEL", std::vector<uint8_t>(1000, 1));
+    TSend link;
+    {
+        TScheduleEditForm form(link);
+        ASSERT_EQ(messages_.size(), 1u);
+        EXPECT_NE(messages_[0].find("too short"), std::string::npos);
+        EXPECT_EQ(TTempFolder::Read(dir_.File("SCHED_01.QEL")).size(), 1000u);
+    }
+    std::remove(dir_.File("SCHED_01.QEL").c_str());
+    messages_.clear();
+
+    const std::string message = dir_.Write("HELLO.N99", {1, 2, 3});
+    OpenFileChooser() = [&](QWidget*, const QString&, const QString&) { return message; };
+    ProgramData().SignIdList = "0";
+    TScheduleEditForm form(link);
+    EXPECT_EQ(TTempFolder::Read(dir_.File("SCHED_01.QEL")).size(), 258190u);
+    form.today = EncodeDate(2027, 3, 10);
+    WhenShown([&] {
+        EXPECT_EQ(form.RecordLabel->text(), "1/10");
+        EXPECT_EQ(form.IDEdit->text(), "01");
+        form.NameEdit->setText("Lobby");
+        form.ScheduleGrid->setCurrentCell(2, 14);
+        QTest::mouseClick(form.BrowseButton, Qt::LeftButton);
+        EXPECT_EQ(form.ScheduleGrid->item(2, 14)->text(), "HELLO.N99");
+        EXPECT_EQ(form.ScheduleGrid->item(2, 5)->text(), "Daily");
+        EXPECT_EQ(form.ScheduleGrid->item(2, 3)->text(), "12:00 AM");
+        EXPECT_EQ(form.ScheduleGrid->item(2, 6)->text(), "V");
+        // The schedule passes its checks; no sign answers on the link. The
+        // log window then shows this run's lines alone.
+        WriteLogLine("an earlier run");
+        int logShown = 0;
+        std::vector<std::string> logLines;
+        SetLogListViewer([&] {
+            ++logShown;
+            logLines = LogList();
+        });
+        QTest::mouseClick(form.SendBtn, Qt::LeftButton);
+        SetLogListViewer(nullptr);
+        EXPECT_EQ(logShown, 1);
+        EXPECT_FALSE(logLines.empty());
+        for (const std::string& line : logLines) EXPECT_EQ(line.find("an earlier run"), std::string::npos) << line;
+        ASSERT_EQ(messages_.size(), 1u);
+        EXPECT_EQ(messages_[0].rfind("ERROR|Schedule send failed", 0), 0u) << messages_[0];
+        QTest::mouseClick(form.RightBtn, Qt::LeftButton);
+        EXPECT_EQ(form.RecordLabel->text(), "2/10");
+        QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+    });
+    form.OpenSchedule(0);
+    EXPECT_EQ(TScheduleEditForm::ScheduleFromCommandLine({"signcomposer", "--schedules"}), 0);
+    EXPECT_EQ(TScheduleEditForm::ScheduleFromCommandLine({"signcomposer", "--schedules=10"}), 9);
+    EXPECT_EQ(TScheduleEditForm::ScheduleFromCommandLine({"signcomposer", "a.S8B"}), -1);
+
+    TScheduleFile stored;
+    ASSERT_EQ(stored.Load(dir_.File("SCHED_01.QEL")), TScheduleLoad::Loaded);
+    EXPECT_EQ(stored.Records()[0].schedule.name, "Lobby");
+    EXPECT_EQ(stored.Records()[0].schedule.slots[2].files[1], message);
+    EXPECT_EQ(stored.Records()[0].schedule.slots[2].type, kSlotDaily);
+    EXPECT_EQ(stored.Records()[0].schedule.signId, "01");
+}
+
+// Pictures of each dialog for people to look at.
+TEST_F(SignDialogsTest, Screenshots) {
+    const QString folder = QString(SIGN_SCREENSHOT_DIR);
+    QDir().mkpath(folder);
+    TSend link;
+    link.useInternet = true;
+    TComportEditForm comport(link);
+    TScheduleOnOffForm onOff;
+    TScheduleRebootForm reboot;
+    TBrightnessLimiterForm limiter;
+    limiter.SetLimiter(TLimiterSettings());
+    TNetConfigForm net;
+    TMacConfigForm mac;
+    TUpdateSignForm update;
+    TGVAREditForm gvar;
+    TScheduleBrightnessForm brightness;
+    TBrightnessTable table;
+    table.fill(100);
+    table[5] = 255;
+    WhenShown([&] { brightness.reject(); });
+    brightness.Execute(table);
+    TTelEditForm tel;
+    TTemperatureEditForm temperature;
+    TDirectBrightnessEditForm direct;
+    TTimeofdayBrightnessEditForm timeOfDay;
+    TScheduleEditForm editor(link);
+    TConnectInformationForm info;
+    info.SetInfo("Connecting to 192.168.0.100 ...");
+    const std::pair<QWidget*, const char*> shots[] = {
+        {&brightness, "schedule_brightness_form"}, {&tel, "tel_edit_form"}, {&temperature, "temperature_edit_form"},
+        {&direct, "direct_brightness_edit_form"}, {&timeOfDay, "timeofday_brightness_edit_form"},
+        {&info, "connect_information_form"}, {&editor, "schedule_edit_form"},
+        {&comport, "comport_edit_form"}, {&onOff, "schedule_on_off_form"}, {&reboot, "schedule_reboot_form"},
+        {&limiter, "brightness_limiter_form"}, {&net, "net_config_form"}, {&mac, "mac_config_form"},
+        {&update, "update_sign_form"}, {&gvar, "gvar_edit_form"}};
+    for (const auto& s : shots) {
+        s.first->show();
+        QApplication::processEvents();
+        EXPECT_TRUE(s.first->grab().save(folder + "/" + s.second + ".png")) << s.second;
+        s.first->hide();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+#include "composer/signdialogs/update_sign_form.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "base/exceptions.h"
+#include "base/file_util.h"
+#include "base/report.h"
+#include "base/text.h"
+#include "composer/signdialogs/sign_dialog_support.h"
+#include "model/program_data.h"
+#include "signlink/command_file.h"
+#include "signlink/schedlink_api.h"
+#include "signlink/send_log.h"
+#include "signlink/sign_network.h"
+
+namespace {
+const char kWarning[] =
+    " DO NOT use this command unless you have\n"
+    " contacted an Plavo Technical Support personnel\n"
+    " or been instructed by an Plavo Technical Support\n"
+    " personnel to perform this action. This command\n"
+    " will update your LED sign firmware, and when\n"
+    " used incorrectly will cause your LED sign board\n"
+    " to stop functioning. Time required for the update\n"
+    " depends on the speed of communication and can vary\n"
+    " from a few minutes to forty minutes (typical).\n"
+    " DO NOT interrupt the process or turn the sign power\n"
+    " off once the process begins.\n"
+    "\n"
+    " Press Y to continue or N to abort";
+}  // namespace
+
+TUpdateSignForm::TUpdateSignForm(QWidget* parent) : QDialog(parent) {
+    setObjectName("UpdateSignForm");
+    setWindowTitle(tr("Update Sign Firmware"));
+    FileEdit = new QLineEdit(this);
+    FileEdit->setObjectName("FileEdit");
+    BtnBrowseFile = new QPushButton("...", this);
+    BtnBrowseFile->setObjectName("BtnBrowseFile");
+    auto label = [this](const char* name) {
+        auto* l = new QLabel(this);
+        l->setObjectName(name);
+        return l;
+    };
+    PackageLine1 = label("PackageLine1");
+    PackageLine2 = label("PackageLine2");
+    SignLine1 = label("SignLine1");
+    SignLine2 = label("SignLine2");
+    BtnGetSignInfo = new QPushButton(tr("Get Sign Version Information"), this);
+    BtnGetSignInfo->setObjectName("BtnGetSignInfo");
+    BtnUpdateSign = new QPushButton(tr("Update Sign"), this);
+    BtnUpdateSign->setObjectName("BtnUpdateSign");
+    BitBtn1 = new QPushButton(tr("Cancel"), this);
+    BitBtn1->setObjectName("BitBtn1");
+    connect(BtnBrowseFile, &QPushButton::clicked, this, &TUpdateSignForm::BtnBrowseFileClick);
+    connect(BtnGetSignInfo, &QPushButton::clicked, this, &TUpdateSignForm::BtnGetSignInfoClick);
+    connect(BtnUpdateSign, &QPushButton::clicked, this, &TUpdateSignForm::BtnUpdateSignClick);
+    connect(BitBtn1, &QPushButton::clicked, this, &TUpdateSignForm::BitBtn1Click);
+
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(new QLabel(tr("Firmware file:"), this));
+    fileRow->addWidget(FileEdit, 1);
+    fileRow->addWidget(BtnBrowseFile);
+    auto* package = new QVBoxLayout;
+    package->addLayout(fileRow);
+    package->addWidget(PackageLine1);
+    package->addWidget(PackageLine2);
+    auto* sign = new QVBoxLayout;
+    sign->addWidget(BtnGetSignInfo, 0, Qt::AlignLeft);
+    sign->addWidget(SignLine1);
+    sign->addWidget(SignLine2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BtnUpdateSign);
+    buttons->addWidget(BitBtn1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(package);
+    layout->addSpacing(12);
+    layout->addLayout(sign);
+    layout->addStretch();
+    layout->addLayout(buttons);
+    resize(480, 260);
+}
+
+int TUpdateSignForm::Execute() {
+    for (QLabel* l : {PackageLine1, PackageLine2, SignLine1, SignLine2}) l->clear();
+    PlaceDialog(*this);
+    return ShowDialogModal(*this);
+}
+
+bool TUpdateSignForm::ShowPackageVersions() {
+    TFirmwarePackage p;
+    if (ReadFirmwarePackage(FileEdit->text().toStdString(), p) != TFirmwareRead::Ok) {
+        PackageLine1->setText("File format error...");
+        PackageLine2->setText("....................");
+        return false;
+    }
+    PackageLine1->setText(QString::fromStdString("Kernel Version: " + p.kernel + "  Mode:" + p.mode));
+    PackageLine2->setText(QString::fromStdString("Signplayer Version: " + p.player));
+    return true;
+}
+
+void TUpdateSignForm::BtnBrowseFileClick() {
+    const std::string path = OpenFileChooser()(this, tr("Firmware file"), "(*.bin)");
+    if (path.empty()) return;
+    FileEdit->setText(QString::fromStdString(path));
+    ShowPackageVersions();
+}
+
+void TUpdateSignForm::BtnGetSignInfoClick() {
+    setEnabled(false);
+    std::vector<uint8_t> record;
+    if (SignInfoReader()(record) == 0 && record.size() >= kSignInfoRecordSize) {
+        const TSignVersions v = SignVersionsFromRecord(record.data());
+        SignLine1->setText(QString::fromStdString(
+            Format("Kernel Version: %s   Mode: %s", v.kernel.c_str(), DisplayModeName(v.mode).c_str())));
+        SignLine2->setText(QString::fromStdString("Signplayer Version: " + v.player));
+    }
+    setEnabled(true);
+}
+
+void TUpdateSignForm::BtnUpdateSignClick() {
+    if (!YesNoQuestion()(kWarning, "Warning")) return;
+    const std::string folder = ProgramData().ProgramFolder;
+    const std::string archive = folder + kUpdateArchiveName;
+    DeleteFile(ToNativePath(archive));
+    const std::string path = FileEdit->text().toStdString();
+    TFirmwarePackage p;
+    const TFirmwareRead read = ReadFirmwarePackage(path, p);
+    if (read == TFirmwareRead::OpenError) {
+        ReportMessage(path + "  open error...", "ERROR", TReportIcon::Error);
+        return;
+    }
+    if (read != TFirmwareRead::Ok) {
+        ReportMessage("File Format error...", "ERROR", TReportIcon::Error);
+        return;
+    }
+    if (!CopyFirmwarePayload(path, p.payloadSize, archive)) {
+        DeleteFile(ToNativePath(archive));
+        ReportMessage(archive + "  write error...", "ERROR", TReportIcon::Error);
+        return;
+    }
+    TCommandFile file;
+    file.UpdateProgram();
+    if (!SaveCommandFile(file, "Update firmware " + path + " .")) return;
+    hide();
+    SingleSignSend()(taSendFile, archive);
+    show();
+    ForgetSignHardwareAddress();
+}
+
+void TUpdateSignForm::BitBtn1Click() { reject(); }

@@ -10,7 +10,6 @@
 #include "base/ini_file.h"
 #include "base/report.h"
 #include "model/program_data.h"
-#include "composer/app/main_form.h"
 #include "composer/frames/composer_host.h"
 #include "composer/frames/gvar_select_form.h"
 #include "composer/settings/composer_settings.h"

@@ -20,7 +20,6 @@
 #include "composer/frames/colour_box.h"
 #include "composer/settings/editor_state.h"
 #include "composer/testsupport/composer_fixture.h"
-#include "composer_fixture.h"
 #include "preview/progress_form.h"
 #include "model/background_frame.h"
 #include "model/back_logo_list.h"

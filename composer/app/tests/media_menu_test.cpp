@@ -16,7 +16,6 @@
 #include "composer/frames/frame_pickers.h"
 #include "composer/testsupport/composer_fixture.h"
 #include "composer/text/tool_panel.h"
-#include "composer_fixture.h"
 #include "model/program_data.h"
 #include "preview/media_browse_form.h"
 #include "preview/progress_form.h"

@@ -37,7 +37,6 @@
 #include "composer/signdialogs/temperature_edit_form.h"
 #include "composer/testsupport/composer_fixture.h"
 #include "composer/text/tool_panel.h"
-#include "composer_fixture.h"
 #include "signlink/legacy_link.h"
 #include "signlink/link_progress.h"
 #include "model/frame.h"

@@ -9,7 +9,7 @@
 
 #include "base/date_time.h"
 #include "base/stream.h"
-#include "scheduler/data/schedule_data.h"
+#include "schedule/schedule_data.h"
 #include "transfer/sign_info_block.h"
 #include "transfer/sign_requests.h"
 

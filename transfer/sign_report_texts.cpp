@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "base/text.h"
-#include "scheduler/data/sequence.h"
-#include "scheduler/data/token_list_text.h"
+#include "schedule/sequence.h"
+#include "schedule/token_list_text.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "base/ini_file.h"
 #include "base/report.h"
 #include "schedlink/forms/file_send_progress_form.h"
-#include "scheduler/data/schedule_commands.h"
+#include "schedule/schedule_commands.h"
 #include "scheduler/forms/form_context.h"
 #include "scheduler/forms/form_hooks.h"
 #include "scheduler/forms/form_layout.h"

@@ -1,4 +1,4 @@
-#include "scheduler/data/time_text_private.h"
+#include "schedule/time_text_private.h"
 
 #include "base/exceptions.h"
 #include "base/text.h"

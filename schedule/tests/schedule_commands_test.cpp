@@ -1,9 +1,9 @@
-#include "scheduler/data/schedule_commands.h"
+#include "schedule/schedule_commands.h"
 
 #include <gtest/gtest.h>
 
-#include "scheduler/data/sequence.h"
-#include "scheduler/data/tests/test_bytes.h"
+#include "schedule/sequence.h"
+#include "schedule/tests/test_bytes.h"
 
 namespace {
 std::vector<uint8_t> Written(const std::function<void(TStream&)>& write) {

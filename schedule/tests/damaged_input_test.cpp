@@ -10,11 +10,11 @@
 #include "base/file_util.h"
 #include "model/file_container.h"
 #include "model/tests/damaged_input.h"
-#include "scheduler/data/brightness_schedule.h"
-#include "scheduler/data/hotkey_file.h"
-#include "scheduler/data/schedule_files.h"
-#include "scheduler/data/sequence.h"
-#include "scheduler/data/stored_name_private.h"
+#include "schedule/brightness_schedule.h"
+#include "schedule/hotkey_file.h"
+#include "schedule/schedule_files.h"
+#include "schedule/sequence.h"
+#include "schedule/stored_name_private.h"
 
 using namespace damaged_input;
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "scheduler/data/brightness_schedule.h"
+#include "schedule/brightness_schedule.h"
 
 #include <gtest/gtest.h>
 #include "model/tests/temp_folder.h"
@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "base/file_util.h"
-#include "scheduler/data/tests/test_bytes.h"
+#include "schedule/tests/test_bytes.h"
 
 namespace {
 const TDateTime kToday = EncodeDate(2024, 6, 15);

@@ -1,6 +1,6 @@
-#include "scheduler/data/rename_list.h"
+#include "schedule/rename_list.h"
 
-#include "scheduler/data/schedule_data.h"
+#include "schedule/schedule_data.h"
 
 const TRenameListItem& TRenameList::Items(int index) const {
     if (index < 0 || index >= Count()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");

@@ -1,4 +1,4 @@
-#include "scheduler/data/token_list.h"
+#include "schedule/token_list.h"
 
 #include <zlib.h>
 

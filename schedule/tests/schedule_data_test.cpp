@@ -1,9 +1,9 @@
-#include "scheduler/data/schedule_data.h"
+#include "schedule/schedule_data.h"
 
 #include <gtest/gtest.h>
 
-#include "scheduler/data/sequence.h"
-#include "scheduler/data/tests/test_bytes.h"
+#include "schedule/sequence.h"
+#include "schedule/tests/test_bytes.h"
 
 TEST(Scheduledata, NewEntryHasTheDefaults) {
     Scheduledata e(EncodeDate(2024, 2, 29) + 0.5);

@@ -15,7 +15,7 @@
 
 #include "base/date_time.h"
 #include "base/stream.h"
-#include "scheduler/data/schedule_data.h"
+#include "schedule/schedule_data.h"
 
 enum class ScheduleKind { Week, Date, File, Archive };
 

@@ -1,9 +1,9 @@
-#include "scheduler/data/brightness_schedule.h"
+#include "schedule/brightness_schedule.h"
 
 #include "base/file_util.h"
 #include "base/text.h"
-#include "scheduler/data/time_text_private.h"
-#include "scheduler/data/schedule_data.h"
+#include "schedule/time_text_private.h"
+#include "schedule/schedule_data.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "scheduler/data/hotkey_file.h"
+#include "schedule/hotkey_file.h"
 
 #include "base/file_util.h"
 #include "base/stream.h"

@@ -14,9 +14,9 @@
 #include "base/date_time.h"
 #include "base/stream.h"
 #include "base/time_zone_info.h"
-#include "scheduler/data/brightness_schedule.h"
-#include "scheduler/data/rename_list.h"
-#include "scheduler/data/schedule_data.h"
+#include "schedule/brightness_schedule.h"
+#include "schedule/rename_list.h"
+#include "schedule/schedule_data.h"
 #include "signlink/command_file.h"
 
 // The scheduler's names for the codes it writes; the values, the file name

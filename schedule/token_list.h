@@ -31,8 +31,8 @@
 
 #include "base/exceptions.h"
 #include "base/stream.h"
-#include "scheduler/data/schedule_data.h"
-#include "scheduler/data/token_list_text.h"
+#include "schedule/schedule_data.h"
+#include "schedule/token_list_text.h"
 
 // A stream that is no token list.
 class ETokenListError : public Exception {

@@ -16,11 +16,11 @@
 
 #include "base/exceptions.h"
 #include "base/stream.h"
-#include "scheduler/data/brightness_schedule.h"
-#include "scheduler/data/hotkey_file.h"
-#include "scheduler/data/schedule_files.h"
-#include "scheduler/data/sequence.h"
-#include "scheduler/data/token_list.h"
+#include "schedule/brightness_schedule.h"
+#include "schedule/hotkey_file.h"
+#include "schedule/schedule_files.h"
+#include "schedule/sequence.h"
+#include "schedule/token_list.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "scheduler/data/schedule_files.h"
+#include "schedule/schedule_files.h"
 
 #include <gtest/gtest.h>
 #include "model/tests/temp_folder.h"
@@ -6,9 +6,9 @@
 #include <filesystem>
 
 #include "base/file_util.h"
-#include "scheduler/data/hotkey_file.h"
-#include "scheduler/data/sequence.h"
-#include "scheduler/data/tests/test_bytes.h"
+#include "schedule/hotkey_file.h"
+#include "schedule/sequence.h"
+#include "schedule/tests/test_bytes.h"
 
 namespace fs = std::filesystem;
 

@@ -1,11 +1,11 @@
-#include "scheduler/data/schedule_commands.h"
+#include "schedule/schedule_commands.h"
 
 #include <limits>
 
 #include "base/file_util.h"
 #include "base/text.h"
-#include "scheduler/data/sequence.h"
-#include "scheduler/data/token_list_text.h"
+#include "schedule/sequence.h"
+#include "schedule/token_list_text.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "scheduler/data/sequence.h"
+#include "schedule/sequence.h"
 
 #include <cstring>
 
-#include "scheduler/data/stored_name_private.h"
+#include "schedule/stored_name_private.h"
 
 namespace {
 const char kSequenceMagic[] = "~~~SEQ~~";

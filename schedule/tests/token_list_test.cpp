@@ -1,11 +1,11 @@
-#include "scheduler/data/token_list.h"
+#include "schedule/token_list.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include "model/tests/damaged_input.h"
-#include "scheduler/data/sequence.h"
-#include "scheduler/data/tests/test_bytes.h"
+#include "schedule/sequence.h"
+#include "schedule/tests/test_bytes.h"
 
 namespace {
 

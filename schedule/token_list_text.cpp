@@ -1,6 +1,6 @@
-#include "scheduler/data/token_list_text.h"
+#include "schedule/token_list_text.h"
 
-#include "scheduler/data/stored_name_private.h"
+#include "schedule/stored_name_private.h"
 
 bool IsTokenListData(const std::string& text) {
     return text.compare(0, 8, "~~~TOKEN") == 0 || text.compare(0, 8, "~~~TOKE2") == 0;

@@ -1,12 +1,12 @@
-#include "scheduler/data/schedule_data.h"
+#include "schedule/schedule_data.h"
 
 #include <algorithm>
 
 #include "base/file_util.h"
 #include "base/text.h"
-#include "scheduler/data/time_text_private.h"
-#include "scheduler/data/sequence.h"
-#include "scheduler/data/token_list_text.h"
+#include "schedule/time_text_private.h"
+#include "schedule/sequence.h"
+#include "schedule/token_list_text.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "scheduler/data/rename_list.h"
-#include "scheduler/data/schedule_data.h"
-#include "scheduler/data/sequence.h"
-#include "scheduler/data/tests/test_bytes.h"
+#include "schedule/rename_list.h"
+#include "schedule/schedule_data.h"
+#include "schedule/sequence.h"
+#include "schedule/tests/test_bytes.h"
 
 
 TEST(FileContainer, FindsItemsByUpperCaseNameThenFileName) {

@@ -1,13 +1,13 @@
-#include "scheduler/data/schedule_files.h"
+#include "schedule/schedule_files.h"
 
 #include <limits>
 
 #include "base/file_util.h"
 #include "base/text.h"
-#include "scheduler/data/schedule_commands.h"
-#include "scheduler/data/sequence.h"
-#include "scheduler/data/time_text_private.h"
-#include "scheduler/data/token_list_text.h"
+#include "schedule/schedule_commands.h"
+#include "schedule/sequence.h"
+#include "schedule/time_text_private.h"
+#include "schedule/token_list_text.h"
 
 namespace {
 

@@ -40,7 +40,7 @@
 #include "schedlink/forms/brightness_form.h"
 #include "schedlink/forms/change_sign_position_form.h"
 #include "schedlink/forms/change_sign_size_form.h"
-#include "schedlink/forms/receive_file_form.h"
+#include "schedlink/windows/receive_file_form.h"
 #include "schedlink/forms/sign_info_form.h"
 #include "schedlink/forms/transmite_setup_form.h"
 #include "schedlink/forms/upload_form.h"

@@ -21,7 +21,7 @@
 #include "schedlink/forms/change_sign_position_form.h"
 #include "schedlink/forms/change_sign_size_form.h"
 #include "schedlink/forms/play_info_form.h"
-#include "schedlink/forms/receive_file_form.h"
+#include "schedlink/windows/receive_file_form.h"
 #include "schedlink/forms/remote_file_form.h"
 #include "schedlink/forms/remote_schedule_form.h"
 #include "schedlink/forms/sign_info_form.h"

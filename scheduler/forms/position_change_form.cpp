@@ -13,7 +13,7 @@
 #include "base/exceptions.h"
 #include "base/ini_file.h"
 #include "base/report.h"
-#include "schedlink/forms/file_send_progress_form.h"
+#include "schedlink/windows/file_send_progress_form.h"
 #include "schedule/schedule_commands.h"
 #include "scheduler/forms/form_context.h"
 #include "scheduler/forms/form_hooks.h"

@@ -9,7 +9,7 @@
 #include "base/report.h"
 #include "base/text.h"
 #include "base/wait.h"
-#include "schedlink/forms/file_send_progress_form.h"
+#include "schedlink/windows/file_send_progress_form.h"
 #include "schedlink/forms/passwords_setup_form.h"
 #include "schedlink/forms/select_disk_form.h"
 #include "schedlink/forms/set_sign_id_form.h"

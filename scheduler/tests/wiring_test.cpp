@@ -38,11 +38,11 @@
 #include "scheduler_fixture.h"
 #include "schedlink/forms/brightness_form.h"
 #include "schedlink/forms/play_info_form.h"
-#include "schedlink/forms/receive_file_form.h"
+#include "schedlink/windows/receive_file_form.h"
 #include "schedlink/forms/sign_info_form.h"
 #include "schedlink/forms/select_disk_form.h"
 #include "schedlink/forms/transmite_setup_form.h"
-#include "transfer/brightness_rules.h"
+#include "transfer/sign_dialogs/brightness_rules.h"
 #include "transfer/tests/loopback_sign.h"
 
 using namespace scheduler_test;

@@ -10,7 +10,7 @@
 #include "base/file_util.h"
 #include <QTimer>
 
-#include "schedlink/forms/file_send_progress_form.h"
+#include "schedlink/windows/file_send_progress_form.h"
 #include "schedlink/forms/select_disk_form.h"
 #include "schedule/schedule_commands.h"
 #include "schedule/sequence.h"

@@ -1,9 +1,9 @@
-#include "transfer/brightness_rules.h"
+#include "transfer/sign_dialogs/brightness_rules.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "transfer/sign_report_texts.h"
+#include "transfer/sign_dialogs/sign_report_texts.h"
 
 std::string BrightnessLevelText(int32_t level) {
     if (level == -2) return "Schedule";

@@ -1,13 +1,13 @@
-#include "schedlink/forms/transfer_windows.h"
+#include "schedlink/windows/transfer_windows.h"
 
 #include <QApplication>
 #include <QWidget>
 #include <algorithm>
 
 #include "base/file_util.h"
-#include "schedlink/forms/connect_information_form.h"
-#include "schedlink/forms/file_send_progress_form.h"
-#include "schedlink/forms/message_form.h"
+#include "schedlink/windows/connect_information_form.h"
+#include "schedlink/windows/file_send_progress_form.h"
+#include "schedlink/windows/message_form.h"
 #include "transfer/data_transfer.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "transfer/sign_report_texts.h"
+#include "transfer/sign_dialogs/sign_report_texts.h"
 
 #include <cmath>
 #include <cstdarg>

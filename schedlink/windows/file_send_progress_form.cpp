@@ -1,4 +1,4 @@
-#include "schedlink/forms/file_send_progress_form.h"
+#include "schedlink/windows/file_send_progress_form.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -7,7 +7,7 @@
 #include "base/file_util.h"
 #include "base/wait.h"
 #include "transfer/data_transfer.h"
-#include "transfer/sign_report_texts.h"
+#include "transfer/sign_dialogs/sign_report_texts.h"
 
 namespace {
 QString Q(const std::string& s) { return QString::fromLocal8Bit(s.c_str()); }

@@ -1,4 +1,4 @@
-#include "transfer/remote_manager_rules.h"
+#include "transfer/sign_dialogs/remote_manager_rules.h"
 
 #include <nettle/sha2.h>
 

@@ -1,4 +1,4 @@
-#include "schedlink/forms/message_form.h"
+#include "schedlink/windows/message_form.h"
 
 #include <QApplication>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "schedlink/forms/connect_information_form.h"
+#include "schedlink/windows/connect_information_form.h"
 
 #include <QApplication>
 #include <QScreen>

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "base/file_util.h"
-#include "schedlink/forms/connect_information_form.h"
-#include "schedlink/forms/file_send_progress_form.h"
-#include "schedlink/forms/tests/forms_test_support.h"
-#include "schedlink/forms/transfer_windows.h"
+#include "schedlink/windows/connect_information_form.h"
+#include "schedlink/windows/file_send_progress_form.h"
+#include "schedlink/windows/tests/forms_test_support.h"
+#include "schedlink/windows/transfer_windows.h"
 #include "transfer/data_transfer.h"
 #include "transfer/tests/temp_folder.h"
 

@@ -1,4 +1,4 @@
-#include "transfer/sign_clock_rules.h"
+#include "transfer/sign_dialogs/sign_clock_rules.h"
 
 #include <cmath>
 #include <ctime>

@@ -1,4 +1,4 @@
-#include "schedlink/forms/receive_file_form.h"
+#include "schedlink/windows/receive_file_form.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

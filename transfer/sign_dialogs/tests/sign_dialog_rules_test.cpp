@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "base/stream.h"
-#include "transfer/brightness_rules.h"
-#include "transfer/live_view_picture.h"
-#include "transfer/remote_manager_rules.h"
-#include "transfer/sign_report_texts.h"
+#include "transfer/sign_dialogs/brightness_rules.h"
+#include "transfer/sign_dialogs/live_view_picture.h"
+#include "transfer/sign_dialogs/remote_manager_rules.h"
+#include "transfer/sign_dialogs/sign_report_texts.h"
 #include "transfer/tests/temp_folder.h"
 
 namespace {
@@ -342,7 +342,7 @@ TEST(LiveViewCountdown, CaptionKeepAlivesAndClose) {
 
 }  // namespace
 
-#include "transfer/sign_clock_rules.h"
+#include "transfer/sign_dialogs/sign_clock_rules.h"
 
 namespace {
 

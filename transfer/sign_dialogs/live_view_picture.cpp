@@ -1,4 +1,4 @@
-#include "transfer/live_view_picture.h"
+#include "transfer/sign_dialogs/live_view_picture.h"
 
 #include "base/ini_file.h"
 

@@ -5,7 +5,7 @@
 // take the message boxes itself (SetSchedlinkMessageHandler).
 #include <string>
 
-#include "schedlink/forms/transfer_windows.h"
+#include "schedlink/windows/transfer_windows.h"
 #include "schedlink/schedlink.h"
 #include "transfer/send_files.h"
 

@@ -1,7 +1,7 @@
 #include "scheduler/command_line.h"
 
 #include "base/date_time.h"
-#include "scheduler/data/schedule_commands.h"
+#include "schedule/schedule_commands.h"
 #include "schedlink/forms/play_image_form.h"
 #include "schedlink/forms/play_info_form.h"
 #include "schedlink/forms/qel_sign_info_form.h"

@@ -14,9 +14,9 @@
 #include <memory>
 #include <string>
 
-#include "scheduler/data/brightness_schedule.h"
-#include "scheduler/data/hotkey_file.h"
-#include "scheduler/data/schedule_files.h"
+#include "schedule/brightness_schedule.h"
+#include "schedule/hotkey_file.h"
+#include "schedule/schedule_files.h"
 #include "scheduler/scheduler_settings.h"
 #include "scheduler/transfer_windows.h"
 

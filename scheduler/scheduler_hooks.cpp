@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/file_util.h"
-#include "schedlink/forms/transfer_texts.h"
+#include "schedlink/windows/transfer_texts.h"
 #include "winkit/file_dialog.h"
 
 namespace {

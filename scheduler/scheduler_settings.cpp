@@ -10,7 +10,7 @@
 #include "base/ini_file.h"
 #include "base/program_files.h"
 #include "base/text.h"
-#include "scheduler/data/hotkey_file.h"
+#include "schedule/hotkey_file.h"
 
 TSchedulerPaths TSchedulerPaths::ForFolder(const std::string& startFolder) {
     TSchedulerPaths p;

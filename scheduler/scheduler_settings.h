@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "scheduler/data/schedule_files.h"
+#include "schedule/schedule_files.h"
 #include "transfer/ftp_upload.h"
 
 constexpr char kSchedulerIniName[] = "signscheduler.ini";

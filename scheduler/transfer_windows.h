@@ -4,7 +4,7 @@
 // program's message box through the report hooks (base/report.h).
 #include <string>
 
-#include "schedlink/forms/transfer_windows.h"
+#include "schedlink/windows/transfer_windows.h"
 
 class TSchedulerTransferUi : public TTransferWindows {
 public:

@@ -34,8 +34,8 @@ ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300
 if [ "${SIGN_SANITIZE:-0}" != "1" ] && [ "${SIGN_SANITIZE_CORE:-1}" = "1" ]; then
   core=build-asan-core
   cmake -S . -B "$core" -G Ninja -DSIGN_WERROR=ON -DSIGN_SANITIZE=ON -DSIGN_BENCHMARKS=OFF
-  cmake --build "$core" -j "$jobs" --target base_tests model_tests signlink_tests schedule_data_tests \
-    transfer_tests player_hardware_tests player_foundation_tests player_content_tests player_render_tests player_system_tests
+  cmake --build "$core" -j "$jobs" --target base_tests model_tests signlink_tests schedule_tests \
+    transfer_tests transfer_sign_dialogs_tests player_hardware_tests player_foundation_tests player_content_tests player_render_tests player_system_tests
   # The test programs not built here are listed as "<program>_NOT_BUILT";
   # the library's C header check needs the library.
   ctest --test-dir "$core" --output-on-failure -j "$jobs" --timeout 300 -E '_NOT_BUILT$|^schedlink_'

@@ -12,8 +12,8 @@
 #include "base/file_util.h"
 #include "base/ini_file.h"
 #include "base/text.h"
-#include "scheduler/data/sequence.h"
-#include "scheduler/data/token_list_text.h"
+#include "schedule/sequence.h"
+#include "schedule/token_list_text.h"
 #include "signlink/command_file.h"
 #include "transfer/registry_values.h"
 

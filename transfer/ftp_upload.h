@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "base/date_time.h"
-#include "scheduler/data/schedule_data.h"
+#include "schedule/schedule_data.h"
 
 enum TFtpUploadState : int32_t {
     fusIdle = 0,

@@ -9,8 +9,8 @@
 #include "base/file_util.h"
 #include "base/text.h"
 #include "base/wait.h"
-#include "scheduler/data/sequence.h"
-#include "scheduler/data/token_list_text.h"
+#include "schedule/sequence.h"
+#include "schedule/token_list_text.h"
 #include "transfer/file_stamp.h"
 #include "transfer/transfer_packet.h"
 

@@ -27,8 +27,8 @@
 #include <vector>
 
 #include "base/stream.h"
-#include "scheduler/data/rename_list.h"
-#include "scheduler/data/schedule_data.h"
+#include "schedule/rename_list.h"
+#include "schedule/schedule_data.h"
 #include "transfer/data_transfer.h"
 
 // Request tags.

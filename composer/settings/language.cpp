@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/file_util.h"
-#include "schedlink/forms/transfer_texts.h"
+#include "schedlink/windows/transfer_texts.h"
 
 namespace {
 QString g_resourceFolder;

@@ -20,8 +20,8 @@
 #include "base/wait.h"
 #include "interop/tests/running_player.h"
 #include "schedlink/forms/remote_schedule_form.h"
-#include "scheduler/data/schedule_commands.h"
-#include "scheduler/data/schedule_data.h"
+#include "schedule/schedule_commands.h"
+#include "schedule/schedule_data.h"
 #include "transfer/send_files.h"
 #include "transfer/transfer_settings.h"
 

@@ -16,10 +16,10 @@
 #include "interop/tests/host_send.h"
 #include "interop/tests/pc_side.h"
 #include "interop/tests/running_player.h"
-#include "scheduler/data/schedule_commands.h"
-#include "scheduler/data/schedule_data.h"
-#include "scheduler/data/sequence.h"
-#include "scheduler/data/token_list.h"
+#include "schedule/schedule_commands.h"
+#include "schedule/schedule_data.h"
+#include "schedule/sequence.h"
+#include "schedule/token_list.h"
 
 using interop_test::RunningPlayer;
 using interop_test::WaitFor;

@@ -12,7 +12,7 @@
 #include "interop/tests/host_send.h"
 #include "interop/tests/pc_side.h"
 #include "interop/tests/running_player.h"
-#include "scheduler/data/schedule_data.h"
+#include "schedule/schedule_data.h"
 #include "scheduler/send/schedule_sender.h"
 #include "scheduler/send/tests/send_test_support.h"
 #include "transfer/data_transfer.h"

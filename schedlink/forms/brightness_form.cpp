@@ -6,7 +6,7 @@
 #include <QHeaderView>
 #include <QVBoxLayout>
 
-#include "transfer/brightness_rules.h"
+#include "transfer/sign_dialogs/brightness_rules.h"
 #include "transfer/sign_requests.h"
 
 namespace {

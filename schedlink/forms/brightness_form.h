@@ -17,7 +17,7 @@
 #include <QTimeEdit>
 #include <QTimer>
 
-#include "scheduler/data/brightness_schedule.h"
+#include "schedule/brightness_schedule.h"
 #include "transfer/data_transfer.h"
 
 class TBrightnessForm : public QDialog {

@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QTimer>
 
-#include "transfer/live_view_picture.h"
+#include "transfer/sign_dialogs/live_view_picture.h"
 #include "transfer/send_files.h"
 
 class TPlayImageForm : public QDialog {

@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "schedlink/forms/sign_dialog_connection.h"
-#include "transfer/sign_report_texts.h"
+#include "transfer/sign_dialogs/sign_report_texts.h"
 
 TPlayInfoForm::TPlayInfoForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle("PLAY INFORMATION");

@@ -3,7 +3,7 @@
 #include <QVBoxLayout>
 
 #include "schedlink/forms/sign_dialog_connection.h"
-#include "transfer/sign_report_texts.h"
+#include "transfer/sign_dialogs/sign_report_texts.h"
 
 TQelSignInfoForm::TQelSignInfoForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Sign Infomation");

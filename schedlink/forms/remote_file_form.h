@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "schedlink/forms/password_form.h"
-#include "transfer/remote_manager_rules.h"
+#include "transfer/sign_dialogs/remote_manager_rules.h"
 #include "transfer/send_files.h"
 
 class TRemoteFileForm : public QDialog {

@@ -16,7 +16,7 @@
 #include "signlink/waits.h"
 #include "schedlink/forms/sign_dialog_connection.h"
 #include "transfer/file_stamp.h"
-#include "transfer/remote_manager_rules.h"
+#include "transfer/sign_dialogs/remote_manager_rules.h"
 #include "transfer/transfer_logs.h"
 #include "transfer/transfer_settings.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "scheduler/data/schedule_data.h"
+#include "schedule/schedule_data.h"
 #include "transfer/send_files.h"
 #include "transfer/sign_requests.h"
 

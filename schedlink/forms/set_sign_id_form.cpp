@@ -5,7 +5,7 @@
 #include <QRegularExpressionValidator>
 
 #include "schedlink/forms/sign_dialog_connection.h"
-#include "transfer/sign_report_texts.h"
+#include "transfer/sign_dialogs/sign_report_texts.h"
 
 TSetSignIDForm::TSetSignIDForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Set Soft ID ");

@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <vector>
 
-#include "transfer/sign_clock_rules.h"
+#include "transfer/sign_dialogs/sign_clock_rules.h"
 
 class TSetTimeDate : public QDialog {
 public:

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QScreen>
 
-#include "transfer/remote_manager_rules.h"
+#include "transfer/sign_dialogs/remote_manager_rules.h"
 #include "transfer/transfer_logs.h"
 #include "transfer/transfer_settings.h"
 

@@ -2,7 +2,7 @@
 
 #include <QVBoxLayout>
 
-#include "transfer/sign_report_texts.h"
+#include "transfer/sign_dialogs/sign_report_texts.h"
 #include "transfer/sign_requests.h"
 
 TSignInfoForm::TSignInfoForm(QWidget* parent) : QDialog(parent) {

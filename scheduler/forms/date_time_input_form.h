@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <string>
 
-#include "scheduler/data/schedule_data.h"
+#include "schedule/schedule_data.h"
 #include "scheduler/forms/form_texts.h"
 
 class QCheckBox;

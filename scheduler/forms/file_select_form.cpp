@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 #include "base/file_util.h"
-#include "schedlink/forms/file_send_progress_form.h"
+#include "schedlink/windows/file_send_progress_form.h"
 #include "scheduler/forms/form_context.h"
 #include "scheduler/forms/form_hooks.h"
 #include "scheduler/forms/form_layout.h"

@@ -3,8 +3,8 @@
 // token list, and how many times it plays.
 #include <QDialog>
 
-#include "scheduler/data/hotkey_file.h"
-#include "scheduler/data/token_list.h"
+#include "schedule/hotkey_file.h"
+#include "schedule/token_list.h"
 #include "scheduler/forms/form_texts.h"
 
 class QLineEdit;

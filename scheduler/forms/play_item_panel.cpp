@@ -8,7 +8,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "scheduler/data/sequence.h"
+#include "schedule/sequence.h"
 #include "scheduler/forms/form_context.h"
 #include "scheduler/forms/form_hooks.h"
 #include "scheduler/forms/sequence_edit_frame.h"

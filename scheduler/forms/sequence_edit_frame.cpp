@@ -11,7 +11,7 @@
 #include <algorithm>
 
 #include "base/file_util.h"
-#include "scheduler/data/token_list.h"
+#include "schedule/token_list.h"
 #include "scheduler/forms/form_context.h"
 #include "scheduler/forms/form_hooks.h"
 #include "scheduler/forms/form_layout.h"

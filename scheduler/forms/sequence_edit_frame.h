@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <string>
 
-#include "scheduler/data/sequence.h"
+#include "schedule/sequence.h"
 #include "scheduler/forms/form_texts.h"
 
 class QLineEdit;

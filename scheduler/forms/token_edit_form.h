@@ -8,7 +8,7 @@
 #include <QImage>
 #include <QPoint>
 
-#include "scheduler/data/token_list.h"
+#include "schedule/token_list.h"
 #include "scheduler/forms/form_texts.h"
 
 class QAction;

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "scheduler/data/token_list.h"
+#include "schedule/token_list.h"
 
 extern double CurrentTemperature;
 

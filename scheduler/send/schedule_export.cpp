@@ -11,7 +11,7 @@
 #include "base/file_util.h"
 #include "base/report.h"
 #include "base/wait.h"
-#include "schedlink/forms/file_send_progress_form.h"
+#include "schedlink/windows/file_send_progress_form.h"
 #include "schedlink/forms/select_disk_form.h"
 #include "scheduler/send/schedule_sender.h"
 #include "transfer/file_stamp.h"

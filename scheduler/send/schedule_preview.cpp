@@ -11,7 +11,7 @@
 #include "base/program_files.h"
 #include "base/report.h"
 #include "base/wait.h"
-#include "scheduler/data/schedule_files.h"
+#include "schedule/schedule_files.h"
 
 extern char** environ;
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "scheduler/data/schedule_data.h"
+#include "schedule/schedule_data.h"
 
 class TSchedulePreview {
 public:

@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "base/stream.h"
-#include "scheduler/data/brightness_schedule.h"
-#include "scheduler/data/rename_list.h"
-#include "scheduler/data/schedule_commands.h"
-#include "scheduler/data/schedule_data.h"
+#include "schedule/brightness_schedule.h"
+#include "schedule/rename_list.h"
+#include "schedule/schedule_commands.h"
+#include "schedule/schedule_data.h"
 #include "transfer/data_transfer.h"
 
 class TFileSendProgressForm;

@@ -33,10 +33,10 @@
 #include "base/file_util.h"
 #include "base/ini_file.h"
 #include "base/stream.h"
-#include "scheduler/data/brightness_schedule.h"
-#include "scheduler/data/hotkey_file.h"
-#include "scheduler/data/schedule_files.h"
-#include "scheduler/data/token_list.h"
+#include "schedule/brightness_schedule.h"
+#include "schedule/hotkey_file.h"
+#include "schedule/schedule_files.h"
+#include "schedule/token_list.h"
 #include "scheduler/forms/date_time_input_form.h"
 #include "scheduler/forms/play_item_panel.h"
 #include "scheduler/forms/about_box.h"
@@ -49,6 +49,7 @@
 #include "scheduler/scheduler_hooks.h"
 #include "scheduler/schedule_edit_form.h"
 #include "scheduler/send/schedule_preview.h"
+#include "main_window_entries.h"
 #include "scheduler_fixture.h"
 #include "schedlink/forms/brightness_form.h"
 #include "transfer/data_transfer.h"
@@ -57,35 +58,6 @@
 using namespace scheduler_test;
 
 namespace {
-
-Scheduledata Entry(const std::string& name, int weekdayMask = kAllWeekdays) {
-    Scheduledata e(EncodeDate(2026, 3, 1));
-    e.Name = name;
-    e.Weekdays = static_cast<uint8_t>(weekdayMask);
-    return e;
-}
-
-// A file schedule (".sfh") with the named entries.
-void WriteFileSchedule(const std::string& path, const std::vector<std::string>& names) {
-    ScheduleList list;
-    for (const std::string& n : names) list.Add(Entry(n));
-    TMemoryStream ms;
-    WritePeriodSchedule(ms, list, DisplayRect{}, true);
-    ms.SaveToFile(path);
-}
-
-ScheduleList ReadFileSchedule(const std::string& path) {
-    TMemoryStream ms;
-    ms.LoadFromFile(path);
-    ScheduleList list;
-    ReadPeriodSchedule(ms, list, true);
-    return list;
-}
-
-QString CellText(QTableWidget* grid, int row, int column) {
-    QTableWidgetItem* item = grid->item(row, column);
-    return item ? item->text() : QString();
-}
 
 std::vector<std::string> ShownNames(TScheduleEditForm& form) {
     std::vector<std::string> names;
@@ -600,214 +572,6 @@ TEST_F(MainWindow, CommandsThatNeedTheSignRefuseInLocalMode) {
     form->UploadScheduleToFtp1->trigger();
     ASSERT_EQ(messages.messages.size(), 4u);
     EXPECT_EQ(messages.messages[3], "Ftp upload warning:|Please load a schedule first!");
-}
-
-// Entries enough for the grid's vertical scroll bar.
-void WriteLongFileSchedule(const std::string& path) {
-    std::vector<std::string> names;
-    for (int i = 0; i < 30; ++i) names.push_back("/home/signs/messages/MESSAGE" + std::to_string(i) + ".S99");
-    WriteFileSchedule(path, names);
-}
-
-TEST_F(MainWindow, OpensAtItsDefaultSizeCentredOnTheScreenWithItsTitleBarReachable) {
-    SetSchedulerResourceFolder(SIGN_RESOURCE_DIR);
-    auto form = Open();
-    form->ApplySchedulerLanguageAndSkin();
-    QApplication::processEvents();
-    const QRect area = form->screen()->availableGeometry();
-    const QRect frame = form->frameGeometry();
-    // The frame (title bar included) lies on the work area, centred.
-    EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
-                                      << frame.height();
-    EXPECT_GT(form->geometry().top(), frame.top()) << "the window has a title bar above its client area";
-    // Centred as far as the frame, unknown before the window is shown,
-    // lets it be.
-    EXPECT_LE((frame.center() - area.center()).manhattanLength(), 16);
-    // The default size shows the file schedule's columns whole.
-    EXPECT_EQ(form->size(), form->DefaultSize());
-    EXPECT_FALSE(form->EditGrid->horizontalScrollBar()->isVisible());
-}
-
-TEST_F(MainWindow, WithTheSkinTheMessageBoxButtonsAndThePreviewButtonFit) {
-    SetSchedulerResourceFolder(SIGN_RESOURCE_DIR);
-    WriteLongFileSchedule(folder / "long.sfh");
-    auto form = Open();
-    form->ApplySchedulerLanguageAndSkin();
-    ASSERT_FALSE(form->styleSheet().isEmpty());
-    // Yes/No/Cancel, OK, OK/Cancel and Yes/No.
-    for (int kind : {3, 0, 1, 4}) {
-        form->MessageBox().Prepare(" Do you want to save this file?", "WARNING", kind);
-        form->MessageBox().show();
-        QApplication::processEvents();
-        SCOPED_TRACE("message box kind " + std::to_string(kind));
-        ExpectButtonsFit(form->MessageBox());
-        form->MessageBox().hide();
-    }
-    chooser.paths.push_back(folder / "long.sfh");
-    form->OpenSchedule1->trigger();
-    QApplication::processEvents();
-    ASSERT_TRUE(form->EditGrid->verticalScrollBar()->isVisible());
-    // At the default size and at others the preview button stands beside
-    // the current row, whole, right of the grid.
-    for (int width : {form->DefaultSize().width(), 700, 1200}) {
-        form->resize(width, 480);
-        QApplication::processEvents();
-        form->EditGrid->setCurrentCell(3, 14);
-        form->Timer1Timer();
-        SCOPED_TRACE("width " + std::to_string(width));
-        ExpectButtonsFit(*form->centralWidget());
-        const QRect button = form->PreviewBtn->geometry();
-        EXPECT_GT(button.left(), form->EditGrid->geometry().right());
-        EXPECT_EQ(button.top(), form->EditGrid->geometry().top() + form->EditGrid->horizontalHeader()->height() +
-                                    form->EditGrid->rowViewportPosition(3));
-    }
-}
-
-TEST_F(MainWindow, TheEntryDialogsShowDatesAndTimesAsTheGridDoes) {
-    ScheduleList list;
-    Scheduledata e = Entry("/msg/A.S99");
-    e.StartDate = EncodeDate(2026, 12, 13);
-    e.EndDate = EncodeDate(2027, 1, 2);
-    e.SetStartTimeText("14:05:09");
-    e.SetEndTimeText("21:30:00");
-    list.Add(e);
-    TMemoryStream ms;
-    WritePeriodSchedule(ms, list, DisplayRect{}, true);
-    ms.SaveToFile(folder / "a.sfh");
-    auto form = Open();
-    chooser.paths.push_back(folder / "a.sfh");
-    form->OpenSchedule1->trigger();
-    QTableWidget* grid = form->EditGrid;
-    EXPECT_EQ(CellText(grid, 0, 1), "12.13.2026");
-    EXPECT_EQ(CellText(grid, 0, 3), "14:05:09");
-    std::vector<QString> shown;
-    dialogs.Expect<TDateTimeInputForm>([&](TDateTimeInputForm& d) {
-        shown = {d.StartDatePicker->text(), d.EndDatePicker->text(), d.StartTimePicker->text(),
-                 d.EndTimePicker->text()};
-        return false;
-    });
-    grid->setCurrentCell(0, 14);
-    form->EditCurrentRow();
-    EXPECT_EQ(shown, (std::vector<QString>{CellText(grid, 0, 1), CellText(grid, 0, 2), CellText(grid, 0, 3),
-                                           CellText(grid, 0, 4)}));
-
-    // The week schedule's dialog too.
-    ScheduleList week;
-    Scheduledata monday = Entry("/msg/MON.S99");
-    monday.SetWeekday(1);
-    monday.SetStartTimeText("14:05:09");
-    monday.SetEndTimeText("21:30:00");
-    week.Add(monday);
-    TMemoryStream wm;
-    WriteWeekSchedule(wm, week, DisplayRect{});
-    wm.SaveToFile(folder / "week.sch");
-    chooser.paths.push_back(folder / "week.sch");
-    form->OpenSchedule1->trigger();
-    shown.clear();
-    dialogs.Expect<TTimeInputForm>([&](TTimeInputForm& d) {
-        shown = {d.StartTimePicker->text(), d.EndTimePicker->text()};
-        return false;
-    });
-    grid->setCurrentCell(0, 3);
-    form->EditCurrentRow();
-    EXPECT_EQ(shown, (std::vector<QString>{CellText(grid, 0, 1), CellText(grid, 0, 2)}));
-    EXPECT_EQ(CellText(grid, 0, 1), "14:05:09");
-}
-
-// Every text that the window and its dialogs show: window titles, menu
-// items, buttons, labels, group boxes, headings and tab texts, by object.
-// True for an object of a dialog inside the window (not of the window).
-bool InDialogOf(QObject* object, QWidget* window) {
-    for (QObject* o = object; o && o != window; o = o->parent())
-        if (qobject_cast<QDialog*>(o)) return true;
-    return false;
-}
-
-std::map<std::string, QString> ShownTexts(TScheduleEditForm& form) {
-    std::map<std::string, QString> texts;
-    std::vector<QWidget*> windows{&form,
-                                  &form.MessageBox(),
-                                  &form.TimeInputForm(),
-                                  &form.DateTimeInputForm(),
-                                  &form.InputMonthForm(),
-                                  &form.AboutBox(),
-                                  &form.HotkeyEditForm(),
-                                  &form.PositionChangeForm(),
-                                  &form.FileSelect()};
-    int n = 0;
-    for (QWidget* w : windows) {
-        const std::string where = w->metaObject()->className();
-        texts[where + " title"] = w->windowTitle();
-        for (QAction* a : w->findChildren<QAction*>())
-            if (!a->isSeparator() && !a->text().isEmpty() && a->isVisible() && !InDialogOf(a, w))
-                texts[where + " action " + a->objectName().toStdString() + std::to_string(n++)] = a->text();
-        for (QMenu* m : w->findChildren<QMenu*>())
-            if (m->menuAction()->isVisible() && !InDialogOf(m, w))
-                texts[where + " menu " + std::to_string(n++)] = m->title();
-        for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
-            if (!InDialogOf(b, w) && (b->isVisibleTo(w) || w == &form)) texts[where + " button " + b->objectName().toStdString() + std::to_string(n++)] = b->text();
-        for (QLabel* l : w->findChildren<QLabel*>())
-            if (!InDialogOf(l, w)) texts[where + " label " + l->objectName().toStdString() + std::to_string(n++)] = l->text();
-        for (QGroupBox* g : w->findChildren<QGroupBox*>())
-            if (!InDialogOf(g, w)) texts[where + " group " + std::to_string(n++)] = g->title();
-        for (QTabBar* t : w->findChildren<QTabBar*>())
-            if (!InDialogOf(t, w))
-                for (int i = 0; i < t->count(); ++i) texts[where + " tab " + std::to_string(n++)] = t->tabText(i);
-    }
-    for (int c = 0; c < form.EditGrid->columnCount(); ++c)
-        texts["heading " + std::to_string(c)] = form.EditGrid->horizontalHeaderItem(c)->text();
-    return texts;
-}
-
-TEST_F(MainWindow, FrenchLeavesNoEnglishTextAndEveryHeadingFits) {
-    SetSchedulerResourceFolder(SIGN_RESOURCE_DIR);
-    std::map<std::string, QString> english;
-    {
-        auto form = Open();
-        form->ApplySchedulerLanguageAndSkin();
-        english = ShownTexts(*form);
-    }
-    Ini().WriteString("SETUP", "LANGUAGE", "FRENCH");
-    auto form = Open();
-    form->ApplySchedulerLanguageAndSkin();
-    const std::map<std::string, QString> french = ShownTexts(*form);
-    // Texts that read the same in both languages.
-    const std::set<QString> same{"",      "OK",    "X",     "S",   "M",   "T",    "W",    "F",
-                                 ">",     "-->",   "...",   "Mode", "Date", "Token", "Total", "LOCAL",
-                                 "Nuvix Message Scheduler", "Untitled.sfh"};
-    for (const auto& [where, text] : english) {
-        const auto found = french.find(where);
-        if (found == french.end() || same.count(text) || text.toInt() != 0 || text.startsWith('/')) continue;
-        EXPECT_NE(found->second.toStdString(), text.toStdString()) << where << ": still English";
-    }
-    // The French headings fit their columns.
-    const QFontMetrics font(form->EditGrid->horizontalHeader()->font());
-    for (int c = 0; c + 1 < form->EditGrid->columnCount(); ++c) {
-        const QString heading = form->EditGrid->horizontalHeaderItem(c)->text();
-        EXPECT_GE(form->EditGrid->columnWidth(c), font.horizontalAdvance(heading) + 6) << heading.toStdString();
-    }
-    InstallSchedulerLanguage("ENGLISH");
-    QApplication::processEvents();
-}
-
-TEST_F(MainWindow, FrenchTexts) {
-    SetSchedulerResourceFolder(SIGN_RESOURCE_DIR);
-    Ini().WriteString("SETUP", "LANGUAGE", "FRENCH");
-    auto form = Open();
-    form->ApplySchedulerLanguageAndSkin();
-    EXPECT_EQ(form->FileMenu->title(), "&Fichier");
-    EXPECT_EQ(form->NewBtn->text(), "Nouveau");
-    EXPECT_EQ(form->EditGrid->horizontalHeaderItem(14)->text(), "Nom du fichier");
-    // The dialogs take their French texts too.
-    EXPECT_EQ(form->DateTimeInputForm().CancelButton->text(), "Annuler");
-    // So do the transfer windows of its sends.
-    EXPECT_EQ(QCoreApplication::translate("TransferWindows", "File send progress").toStdString(),
-              "Progression de l'envoi");
-    EXPECT_EQ(form->Document().Kind, ScheduleKind::File);
-    InstallSchedulerLanguage("ENGLISH");
-    QApplication::processEvents();
-    EXPECT_EQ(form->FileMenu->title(), "&File");
-    EXPECT_EQ(form->DateTimeInputForm().CancelButton->text(), "Cancel");
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include <QTableWidget>
 
 #include "base/stream.h"
-#include "scheduler/data/schedule_files.h"
-#include "scheduler/data/token_list.h"
+#include "schedule/schedule_files.h"
+#include "schedule/token_list.h"
 #include "scheduler/forms/my_message_box.h"
 #include "scheduler/schedule_edit_form.h"
 #include "scheduler/scheduler_hooks.h"

@@ -18,7 +18,7 @@
 #include <thread>
 
 #include "base/file_util.h"
-#include "scheduler/data/sequence.h"
+#include "schedule/sequence.h"
 #include "transfer/ftp_upload.h"
 #include "transfer/registry_values.h"
 #include "transfer/tests/scripted_ftp_server.h"

@@ -9,7 +9,7 @@
 #include "base/file_util.h"
 #include "base/ini_file.h"
 #include "base/wait.h"
-#include "scheduler/data/rename_list.h"
+#include "schedule/rename_list.h"
 #include "temp_folder.h"
 #include "transfer/data_transfer.h"
 #include "transfer/sign_requests.h"

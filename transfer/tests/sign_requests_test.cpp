@@ -5,7 +5,7 @@
 #include "base/file_util.h"
 #include "base/stream.h"
 #include "base/wait.h"
-#include "scheduler/data/rename_list.h"
+#include "schedule/rename_list.h"
 #include "temp_folder.h"
 #include "transfer/file_stamp.h"
 #include "transfer/sign_requests.h"

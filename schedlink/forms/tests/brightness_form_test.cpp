@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "schedlink/forms/brightness_form.h"
-#include "schedlink/forms/tests/forms_test_support.h"
+#include "schedlink/windows/tests/forms_test_support.h"
 
 namespace {
 

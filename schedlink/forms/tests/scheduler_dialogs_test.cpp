@@ -5,9 +5,9 @@
 #include <QTest>
 
 #include "base/ini_file.h"
-#include "schedlink/forms/receive_file_form.h"
+#include "schedlink/windows/receive_file_form.h"
 #include "schedlink/forms/sign_info_form.h"
-#include "schedlink/forms/tests/forms_test_support.h"
+#include "schedlink/windows/tests/forms_test_support.h"
 #include "schedlink/forms/transmite_setup_form.h"
 #include "schedlink/forms/upload_form.h"
 #include "transfer/registry_values.h"

@@ -8,10 +8,10 @@
 #include "base/ini_file.h"
 #include "schedlink/forms/change_sign_position_form.h"
 #include "schedlink/forms/change_sign_size_form.h"
-#include "schedlink/forms/message_form.h"
+#include "schedlink/windows/message_form.h"
 #include "schedlink/forms/passwords_setup_form.h"
 #include "schedlink/forms/select_disk_form.h"
-#include "schedlink/forms/tests/forms_test_support.h"
+#include "schedlink/windows/tests/forms_test_support.h"
 #include "transfer/tests/temp_folder.h"
 #include "transfer/transfer_settings.h"
 

@@ -12,8 +12,8 @@
 #include <QTimeEdit>
 
 #include "forms_fixture.h"
-#include "scheduler/data/sequence.h"
-#include "scheduler/data/token_list.h"
+#include "schedule/sequence.h"
+#include "schedule/token_list.h"
 #include "scheduler/forms/date_time_input_form.h"
 #include "scheduler/forms/play_item_panel.h"
 #include "scheduler/forms/sequence_edit_frame.h"

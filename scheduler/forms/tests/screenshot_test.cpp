@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "forms_fixture.h"
-#include "scheduler/data/sequence.h"
+#include "schedule/sequence.h"
 #include "scheduler/forms/about_box.h"
 #include "scheduler/forms/date_time_input_form.h"
 #include "scheduler/forms/file_select_form.h"

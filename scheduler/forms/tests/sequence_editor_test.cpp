@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "forms_fixture.h"
-#include "scheduler/data/token_list.h"
+#include "schedule/token_list.h"
 #include "scheduler/forms/sequence_edit_frame.h"
 #include "scheduler/forms/token_edit_form.h"
 

@@ -10,11 +10,11 @@
 #include "base/file_util.h"
 #include <QTimer>
 
-#include "schedlink/forms/file_send_progress_form.h"
+#include "schedlink/windows/file_send_progress_form.h"
 #include "schedlink/forms/select_disk_form.h"
-#include "scheduler/data/schedule_commands.h"
-#include "scheduler/data/sequence.h"
-#include "scheduler/data/token_list.h"
+#include "schedule/schedule_commands.h"
+#include "schedule/sequence.h"
+#include "schedule/token_list.h"
 #include "scheduler/send/schedule_sender.h"
 #include "scheduler/send/tests/send_test_support.h"
 #include "transfer/file_stamp.h"

@@ -1,0 +1,234 @@
+// The shared transfer windows: the progress window's byte counts across a
+// run of several files, the note and connection windows, and a host that
+// cannot show windows.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTranslator>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "base/file_util.h"
+#include "schedlink/windows/connect_information_form.h"
+#include "schedlink/windows/file_send_progress_form.h"
+#include "schedlink/windows/message_form.h"
+#include "schedlink/windows/tests/forms_test_support.h"
+#include "schedlink/windows/transfer_texts.h"
+#include "schedlink/windows/transfer_windows.h"
+#include "transfer/data_transfer.h"
+#include "transfer/transfer_settings.h"
+#include "transfer/tests/temp_folder.h"
+
+using namespace forms_test;
+
+namespace {
+
+class TTestWindows : public TTransferWindows {
+public:
+    void ShowMessage(const std::string&, const std::string&) override {}
+    int Execute(const std::string&, const std::string&, int) override { return 1; }
+    bool available = true;
+
+protected:
+    bool WindowsAvailable() override { return available && TTransferWindows::WindowsAvailable(); }
+};
+
+TEST(TransferWindowsTest, ProgressCountsEachFileFromItsOwnStart) {
+    EnsureApplication();
+    transfer_test::TTempFolder dir;
+    WriteFileAtomic(dir / "a.bin", std::vector<uint8_t>(100));
+    WriteFileAtomic(dir / "b.bin", std::vector<uint8_t>(50));
+    TDataTransfer transfer;
+    TTestWindows ui;
+    EXPECT_EQ(ui.ProgressForm(), nullptr);
+
+    ui.BeginProgress(transfer, false, 150);
+    TFileSendProgressForm* form = ui.ProgressForm();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->Label1->text(), "File sent:");
+    ui.ShowProgressFile(dir / "a.bin");
+    EXPECT_TRUE(form->isVisible());
+    ui.Progress(60, 150);
+    EXPECT_EQ(form->LabelFileBytesSent->text(), "60");
+    EXPECT_EQ(form->LabelTotalBytesSent->text(), "60");
+    ui.Progress(100, 150);
+
+    ui.ShowProgressFile(dir / "b.bin");
+    EXPECT_EQ(form->LabelFileSize->text(), "50");
+    EXPECT_EQ(form->LabelFileNameShort->text(), "b.bin");
+    ui.Progress(130, 150);
+    EXPECT_EQ(form->LabelFileBytesSent->text(), "30");
+    EXPECT_EQ(form->LabelTotalBytesSent->text(), "130");
+    EXPECT_EQ(form->labelTotalBytes->text(), "150");
+
+    // A file that cannot be read counts as empty; the bar grows with the bytes.
+    ui.ShowProgressFile(dir / "missing.bin");
+    EXPECT_EQ(form->LabelFileSize->text(), "0");
+    ui.Progress(140, 150);
+    EXPECT_EQ(form->LabelFileBytesSent->text(), "10");
+
+    ui.EndProgress();
+    EXPECT_EQ(ui.ProgressForm(), nullptr);
+    ui.Progress(150, 150);  // after the end: nothing to update
+}
+
+// A send of the composer's message: the window names the operator's file,
+// not the temporary copy that goes to the sign, and shows the rate and the
+// times as soon as bytes move, also in a send shorter than a second.
+TEST(TransferWindowsTest, TheWindowNamesTheOperatorsFileAndShowsRateAndTimesAtOnce) {
+    EnsureApplication();
+    transfer_test::TTempFolder dir;
+    WriteFileAtomic(dir / "__TEMP__.S8B", std::vector<uint8_t>(2048));
+    WriteFileAtomic(dir / "Control.cmd", std::vector<uint8_t>(16));
+    TTransferGlobals& g = TransferGlobals();
+    const TTransferGlobals saved = g;
+    g.SrcFileExt = ".S8B";
+    g.CurrentFileName = "/home/user/messages/HELLO.S8B";
+    TDataTransfer transfer;
+    TTestWindows ui;
+    ui.BeginProgress(transfer, false, 2064);
+    TFileSendProgressForm* form = ui.ProgressForm();
+    ASSERT_NE(form, nullptr);
+    ui.ShowProgressFile(dir / "__TEMP__.S8B");
+    EXPECT_EQ(form->LabelFileName->text().toStdString(), "/home/user/messages/HELLO.S8B");
+    EXPECT_EQ(form->LabelFileNameShort->text().toStdString(), "HELLO.S8B");
+    EXPECT_EQ(form->LabelFileSize->text(), "2048");
+    ui.Progress(1024, 2064);
+    EXPECT_NE(form->LabelSpeed->text(), "0");
+    EXPECT_NE(form->LabelSpeed->text(), "0.0");
+    const QRegularExpression time("^\\d\\d:\\d\\d:\\d\\d$");
+    EXPECT_TRUE(time.match(form->LabelElapsed->text()).hasMatch()) << form->LabelElapsed->text().toStdString();
+    EXPECT_TRUE(time.match(form->LabelLeft->text()).hasMatch()) << form->LabelLeft->text().toStdString();
+
+    // Every other file is named as it is, and so is the copy when no file
+    // was handed over.
+    ui.ShowProgressFile(dir / "Control.cmd");
+    EXPECT_EQ(form->LabelFileNameShort->text(), "Control.cmd");
+    g.CurrentFileName.clear();
+    ui.ShowProgressFile(dir / "__TEMP__.S8B");
+    EXPECT_EQ(form->LabelFileNameShort->text(), "__TEMP__.S8B");
+    ui.EndProgress();
+    g = saved;
+}
+
+// The transfer windows as a send shows them, with the engine's lines.
+struct TShownWindows {
+    TConnectInformationForm connect;
+    TMessageForm note;
+    TFileSendProgressForm progress;
+    TShownWindows() {
+        connect.SetMessage(" Waiting to connect... ");
+        connect.ShowFor(nullptr);
+        note.ShowText("Check remote HELLO.S8B ...");
+        progress.SetDirection("sent");
+        progress.SetTotalBytes(4096);
+        progress.StartFile("/home/user/HELLO.S8B");
+        progress.show();
+        progress.Timer1Timer();  // nothing sent yet: the time left is estimated
+        QApplication::processEvents();
+    }
+    // Where -> text of every caption, label and button shown.
+    std::map<std::string, QString> Texts() {
+        std::map<std::string, QString> texts;
+        QWidget* windows[] = {&connect, &note, &progress};
+        for (int i = 0; i < 3; ++i) {
+            QWidget* w = windows[i];
+            const std::string where = "window " + std::to_string(i);
+            texts[where + " title"] = w->windowTitle();
+            int n = 0;
+            for (QLabel* l : w->findChildren<QLabel*>())
+                if (l->isVisible()) texts[where + " label " + std::to_string(n++)] = l->text();
+            for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+                if (b->isVisible()) texts[where + " button " + std::to_string(n++)] = b->text();
+        }
+        return texts;
+    }
+    // The labels and buttons whose text is wider than they are.
+    std::vector<std::string> CutOff() {
+        std::vector<std::string> cut;
+        QWidget* windows[] = {&connect, &note, &progress};
+        for (QWidget* w : windows) {
+            for (QLabel* l : w->findChildren<QLabel*>())
+                if (l->isVisible() && l->width() < l->fontMetrics().horizontalAdvance(l->text()))
+                    cut.push_back(l->text().toStdString());
+            for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+                if (b->isVisible() && b->width() < b->sizeHint().width()) cut.push_back(b->text().toStdString());
+        }
+        return cut;
+    }
+};
+
+TEST(TransferWindowsTest, FrenchLeavesNoEnglishTextAndEveryTextFits) {
+    EnsureApplication();
+    std::map<std::string, QString> english;
+    {
+        TShownWindows windows;
+        english = windows.Texts();
+        EXPECT_EQ(windows.CutOff(), std::vector<std::string>{});
+    }
+    QTranslator translator;
+    ASSERT_TRUE(translator.load(SCHEDLINK_FORMS_TRANSLATION));
+    QCoreApplication::installTranslator(&translator);
+    std::map<std::string, QString> french;
+    std::vector<std::string> cut;
+    {
+        TShownWindows windows;
+        french = windows.Texts();
+        cut = windows.CutOff();
+        EXPECT_EQ(windows.note.Label1->text().toStdString(), "Vérification de HELLO.S8B sur l'enseigne...");
+    }
+    // A window that is open when the language changes follows it.
+    TFileSendProgressForm open;
+    EXPECT_EQ(open.windowTitle().toStdString(), "Progression de l'envoi");
+    QCoreApplication::removeTranslator(&translator);
+    QApplication::processEvents();
+    EXPECT_EQ(open.windowTitle().toStdString(), "File send progress");
+    EXPECT_EQ(cut, std::vector<std::string>{});
+    // Texts that read the same in both languages: numbers, file names, times.
+    const std::set<QString> same{"", "Total :", "HELLO.S8B", "/home/user/HELLO.S8B"};
+    ASSERT_EQ(english.size(), french.size());
+    for (const auto& [where, text] : english) {
+        if (same.count(text) || text.toInt() != 0 || text == "0" || (text.contains(':') && text[0].isDigit())) continue;
+        EXPECT_NE(french[where].toStdString(), text.toStdString()) << where << ": still English";
+    }
+}
+
+TEST(TransferWindowsTest, NoteAndConnectionWindowsOpenAndClose) {
+    EnsureApplication();
+    TDataTransfer transfer;
+    TTestWindows ui;
+    ui.ShowConnectInfo("Connecting...", &transfer);
+    ASSERT_NE(ui.ConnectForm(), nullptr);
+    EXPECT_TRUE(ui.ConnectForm()->isVisible());
+    ui.CloseConnectInfo();
+    EXPECT_FALSE(ui.ConnectForm()->isVisible());
+    ui.ShowStatus("Waiting for the sign");
+    ui.CloseStatus();
+    ui.BeginProgress(transfer, true, 10);
+    ASSERT_NE(ui.ProgressForm(), nullptr);
+    EXPECT_EQ(ui.ProgressForm()->Label1->text(), "File received:");
+    ui.EndProgress();
+}
+
+TEST(TransferWindowsTest, WithoutWindowsNothingOpens) {
+    EnsureApplication();
+    TDataTransfer transfer;
+    TTestWindows ui;
+    ui.available = false;
+    ui.ShowConnectInfo("Connecting...", &transfer);
+    ui.ShowStatus("Waiting");
+    ui.BeginProgress(transfer, false, 10);
+    ui.ShowProgressFile("x");
+    ui.Progress(5, 10);
+    EXPECT_EQ(ui.ConnectForm(), nullptr);
+    EXPECT_EQ(ui.ProgressForm(), nullptr);
+    ui.CloseConnectInfo();
+    ui.CloseStatus();
+    ui.EndProgress();
+}
+
+}  // namespace

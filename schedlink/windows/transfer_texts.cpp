@@ -1,0 +1,31 @@
+#include "schedlink/windows/transfer_texts.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+
+namespace {
+constexpr const char* kContext = "TransferWindows";
+// Status lines with a part that is kept as it is (%1).
+constexpr const char* kPatterns[] = {
+    QT_TRANSLATE_NOOP("TransferWindows", "Check remote %1 ..."),
+    QT_TRANSLATE_NOOP("TransferWindows", " Dialing %1 ... "),
+    QT_TRANSLATE_NOOP("TransferWindows", "COM %1 Open error..."),
+};
+}  // namespace
+
+QString TransferText(const char* english) { return QCoreApplication::translate(kContext, english); }
+
+QString TransferStatusText(const std::string& text) {
+    const QString line = QString::fromLocal8Bit(text.c_str());
+    const QByteArray source = line.toUtf8();
+    const QString whole = QCoreApplication::translate(kContext, source.constData());
+    if (whole != line) return whole;
+    for (const char* pattern : kPatterns) {
+        const QStringList parts = QString::fromUtf8(pattern).split("%1");
+        const QRegularExpression re("^" + QRegularExpression::escape(parts[0]) + "(.*)" +
+                                    QRegularExpression::escape(parts[1]) + "$");
+        const QRegularExpressionMatch m = re.match(line);
+        if (m.hasMatch()) return QCoreApplication::translate(kContext, pattern).arg(m.captured(1));
+    }
+    return line;
+}

@@ -1,0 +1,383 @@
+#include "schedule/schedule_files.h"
+
+#include <limits>
+
+#include "base/file_util.h"
+#include "base/text.h"
+#include "schedule/schedule_commands.h"
+#include "schedule/sequence.h"
+#include "schedule/time_text_private.h"
+#include "schedule/token_list_text.h"
+
+namespace {
+
+constexpr uint8_t kLongNameMark = 255;
+// A short-form name is stored with its length plus one and a final 0.
+constexpr size_t kMaxShortName = 253;
+
+// The 8-character time text; a time that does not fit two digits a field
+// would shift every field after it, so it is refused.
+std::string TimeText(int hour, int minute, int second) {
+    std::string t = FormatTimeText(hour, minute, second);
+    if (t.size() != 8) throw EWriteError("The time " + t + " cannot be stored in a schedule file");
+    return t;
+}
+
+void WriteTimeText(TStream& s, const std::string& text, bool terminated) {
+    s.WriteU8(static_cast<uint8_t>(text.size() + (terminated ? 1 : 0)));
+    s.WriteBytes(text);
+    if (terminated) s.WriteU8(0);
+}
+
+std::string ReadTimeText(TStream& s) { return s.ReadString8(); }
+
+void WriteDisplay(TStream& s, const DisplayRect& d) {
+    s.WriteI32(d.Left);
+    s.WriteI32(d.Top);
+    s.WriteI32(d.Width);
+    s.WriteI32(d.Height);
+}
+
+void WriteText32(TStream& s, const std::string& text) {
+    if (text.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
+        throw EWriteError("A schedule entry's name is too long to be stored");
+    s.WriteString32(text);
+}
+
+std::string ReadText32(TStream& s) {
+    int32_t length = s.ReadI32();
+    if (length < 0) throw EReadError("Stream read error");
+    return s.ReadBytes(length);
+}
+
+// Entries of the file and archive schedules.
+void WritePeriodEntry(TStream& s, const Scheduledata& e, const std::string& name, bool withTriggers) {
+    s.WriteDouble(e.StartDate);
+    s.WriteDouble(e.EndDate);
+    s.WriteU8(e.Weekdays);
+    int startHour = e.StartHour + (e.Continuous == 1 ? 32 : 0);
+    WriteTimeText(s, TimeText(startHour, e.StartMinute, e.StartSecond), false);
+    WriteTimeText(s, TimeText(e.EndHour, e.EndMinute, e.EndSecond), false);
+    WriteText32(s, name);
+    if (withTriggers) {
+        s.WriteU8(e.TriggerKind);
+        s.WriteI32(e.TriggerValue);
+    }
+}
+
+// Reads the entries after the count; false when the count was 0.
+bool ReadPeriodEntries(TStream& s, ScheduleList& schedule, bool withTriggers) {
+    int32_t count = s.ReadI32();
+    for (int32_t i = 0; i < count; ++i) {
+        auto e = std::make_unique<Scheduledata>();
+        e->StartDate = s.ReadDouble();
+        e->EndDate = s.ReadDouble();
+        e->Weekdays = s.ReadU8();
+        e->SetStartTimeText(ReadTimeText(s));
+        if (e->StartHour >= 32) {
+            e->Continuous = 1;
+            e->StartHour = static_cast<uint8_t>(e->StartHour - 32);
+        }
+        e->SetEndTimeText(ReadTimeText(s));
+        e->Name = ReadText32(s);
+        if (withTriggers) {
+            e->TriggerKind = s.ReadU8();
+            e->TriggerValue = s.ReadI32();
+        }
+        schedule.Add(std::move(e));
+    }
+    return count > 0;
+}
+
+bool ReadDateEntries(TStream& s, ScheduleList& schedule) {
+    int32_t count = s.ReadI32();
+    for (int32_t i = 0; i < count; ++i) {
+        auto e = std::make_unique<Scheduledata>();
+        e->SetDate(s.ReadDouble());
+        e->SetStartTimeText(ReadTimeText(s));
+        e->SetEndTimeText(ReadTimeText(s));
+        e->Name = ReadText32(s);
+        schedule.Add(std::move(e));
+    }
+    return count > 0;
+}
+
+void ReadArchiveFiles(TStream& s, const std::string& folder) {
+    uint16_t count = s.ReadU16();
+    for (uint16_t i = 0; i < count; ++i) ReadArchivedFile(s, folder);
+}
+
+void DeleteFilesIn(const std::string& folder) {
+    if (folder.empty() || !DirectoryExists(folder)) return;
+    for (const std::string& name : ListFolder(folder)) {
+        std::string path = IncludeTrailingPathDelimiter(folder) + name;
+        if (FileExists(path)) DeleteFile(path);
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+void WriteWeekSchedule(TStream& s, const ScheduleList& schedule, const DisplayRect& display) {
+    for (int day = 1; day <= 7; ++day) {
+        std::vector<const Scheduledata*> entries;
+        for (int i = 0; i < schedule.Count(); ++i)
+            if (schedule.Items(i).GetWeekday() == day) entries.push_back(&schedule.Items(i));
+        if (entries.size() > 0xFFFF) throw EWriteError("Too many entries on one day for a week schedule");
+        s.WriteU16(static_cast<uint16_t>(entries.size()));
+        for (const Scheduledata* e : entries) {
+            WriteTimeText(s, TimeText(e->StartHour, e->StartMinute, e->StartSecond), true);
+            WriteTimeText(s, TimeText(e->EndHour, e->EndMinute, e->EndSecond), true);
+            // Token-list and sequence texts take the long form, which any
+            // length fits; a plain name must fit its length byte.
+            if (IsTokenListData(e->Name) || IsSequenceData(e->Name)) {
+                s.WriteU8(kLongNameMark);
+                WriteText32(s, e->Name);
+            } else {
+                if (e->Name.size() > kMaxShortName)
+                    throw EWriteError(Format("The name \"%s\" is longer than %d characters and cannot be stored "
+                                             "in a week schedule",
+                                             e->Name.c_str(), static_cast<int>(kMaxShortName)));
+                s.WriteU8(static_cast<uint8_t>(e->Name.size() + 1));
+                s.WriteBytes(e->Name);
+                s.WriteU8(0);
+            }
+        }
+    }
+    WriteDisplay(s, display);
+}
+
+void ReadWeekSchedule(TStream& s, ScheduleList& schedule) {
+    for (int day = 1; day <= 7; ++day) {
+        uint16_t count = s.ReadU16();
+        for (uint16_t i = 0; i < count; ++i) {
+            auto e = std::make_unique<Scheduledata>();
+            e->SetWeekday(day);
+            e->SetStartTimeText(ReadTimeText(s));
+            e->SetEndTimeText(ReadTimeText(s));
+            uint8_t length = s.ReadU8();
+            if (length == kLongNameMark) {
+                e->Name = ReadText32(s);
+            } else {
+                e->Name = s.ReadBytes(length);
+                if (!e->Name.empty() && e->Name.back() == '\0') e->Name.pop_back();
+            }
+            schedule.Add(std::move(e));
+        }
+    }
+}
+
+void WriteDateSchedule(TStream& s, const ScheduleList& schedule, const DisplayRect& display) {
+    s.WriteI32(schedule.Count());
+    for (int i = 0; i < schedule.Count(); ++i) {
+        const Scheduledata& e = schedule.Items(i);
+        s.WriteDouble(e.StartDate);
+        WriteTimeText(s, TimeText(e.StartHour, e.StartMinute, e.StartSecond), false);
+        WriteTimeText(s, TimeText(e.EndHour, e.EndMinute, e.EndSecond), false);
+        WriteText32(s, e.Name);
+    }
+    WriteDisplay(s, display);
+}
+
+void ReadDateSchedule(TStream& s, ScheduleList& schedule) { ReadDateEntries(s, schedule); }
+
+void WritePeriodSchedule(TStream& s, const ScheduleList& schedule, const DisplayRect& display, bool withTriggers) {
+    s.WriteI32(schedule.Count());
+    for (int i = 0; i < schedule.Count(); ++i)
+        WritePeriodEntry(s, schedule.Items(i), schedule.Items(i).Name, withTriggers);
+    WriteDisplay(s, display);
+}
+
+void ReadPeriodSchedule(TStream& s, ScheduleList& schedule, bool withTriggers) {
+    ReadPeriodEntries(s, schedule, withTriggers);
+}
+
+void WriteArchiveEntries(TStream& s, const ScheduleList& schedule) {
+    s.WriteI32(schedule.Count());
+    for (int i = 0; i < schedule.Count(); ++i)
+        WritePeriodEntry(s, schedule.Items(i), CommandEntryName(schedule.Items(i)), true);
+}
+
+void WriteArchivedFile(TStream& s, const std::string& path) {
+    if (path.empty()) {
+        s.WriteU16(0);
+        return;
+    }
+    std::string name = ExtractFileName(path);
+    std::vector<uint8_t> data = ReadWholeFile(FindFileNoCase(path).empty() ? path : FindFileNoCase(path));
+    if (data.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
+        throw EWriteError("The file " + name + " is too large for a schedule archive");
+    s.WriteString16(name);
+    s.WriteI32(static_cast<int32_t>(data.size()));
+    s.WriteBytes(data);
+}
+
+std::string ReadArchivedFile(TStream& s, const std::string& folder) {
+    std::string stored = s.ReadString16();
+    if (stored.empty()) return "";
+    // Only the bare name counts: a stored folder, ".." or an absolute path
+    // must not place a file outside the archive folder.
+    std::string name = ExtractFileName(stored);
+    if (name.empty() || name == "." || name == "..")
+        throw EReadError("The schedule archive holds a file without a valid name: " + stored);
+    int32_t size = s.ReadI32();
+    if (size < 0 || size > s.Remaining()) throw EReadError("Stream read error");
+    std::string data = s.ReadBytes(size);
+    if (folder.empty()) throw EWriteError("No archive folder is set for the files of the schedule archive");
+    ForceDirectories(folder);
+    std::string target = IncludeTrailingPathDelimiter(folder) + name;
+    WriteFileAtomic(target, data.data(), data.size());
+    return target;
+}
+
+std::string ResolveArchivedFile(const std::string& archiveFolder, const std::string& name) {
+    if (name.empty()) return "";
+    if (!archiveFolder.empty()) {
+        std::string bare = ExtractFileName(name);
+        if (!bare.empty()) {
+            std::string inArchive = FindFileNoCase(IncludeTrailingPathDelimiter(archiveFolder) + bare);
+            if (!inArchive.empty() && FileExists(inArchive)) return inArchive;
+        }
+    }
+    if (FileExists(name)) return name;
+    return "";
+}
+
+// ---------------------------------------------------------------------------
+
+ScheduleDocument::ScheduleDocument(TDateTime today) : today_(DateOf(today)) { Reset(ScheduleKind::Week); }
+
+std::string ScheduleDocument::KindExtension(ScheduleKind kind) {
+    switch (kind) {
+        case ScheduleKind::Week: return ".sch";
+        case ScheduleKind::Date: return ".sdh";
+        case ScheduleKind::File: return ".sfh";
+        case ScheduleKind::Archive: return ".sar";
+    }
+    return ".sch";
+}
+
+void ScheduleDocument::Reset(ScheduleKind kind) {
+    Kind = kind;
+    Schedule.Clear();
+    Shown.Clear();
+    SelectedWeekday = 1;
+    SelectedDate = today_;
+    FileName = "Untitled" + KindExtension(kind);
+    Modified = false;
+}
+
+void ScheduleDocument::MergeShown() {
+    switch (Kind) {
+        case ScheduleKind::Week: Schedule.DeleteWeekday(SelectedWeekday); break;
+        case ScheduleKind::Date: Schedule.DeleteDate(SelectedDate); break;
+        default: Schedule.Clear(); break;
+    }
+    Schedule.MoveFrom(Shown);
+}
+
+void ScheduleDocument::LoadShown() {
+    switch (Kind) {
+        case ScheduleKind::Week: Schedule.CopyWeekday(Shown, SelectedWeekday); break;
+        case ScheduleKind::Date: Schedule.CopyDate(Shown, SelectedDate); break;
+        default: Shown.Assign(Schedule); break;
+    }
+}
+
+void ScheduleDocument::SaveArchive(TStream& s) {
+    WriteArchiveEntries(s, Schedule);
+    std::vector<std::string> files;
+    for (int i = 0; i < Schedule.Count(); ++i) {
+        std::string resolved = ResolveArchivedFile(ArchiveFolder, Schedule.Items(i).Name);
+        files.push_back(resolved);
+        if (resolved.empty() || !CollectMessageFiles) continue;
+        for (const std::string& related : CollectMessageFiles(resolved))
+            files.push_back(ResolveArchivedFile(ArchiveFolder, related));
+    }
+    if (files.size() > 0xFFFF) throw EWriteError("Too many files for a schedule archive");
+    s.WriteU16(static_cast<uint16_t>(files.size()));
+    for (const std::string& f : files) WriteArchivedFile(s, f);
+}
+
+std::string ScheduleDocument::SaveScheduleFile(const std::string& path) {
+    std::string target = path;
+    if (ExtractFileExt(target).empty()) target += KindExtension(Kind);
+    std::string ext = LowerCase(ExtractFileExt(target));
+
+    // Merge with the kind the working list was made for, then switch.
+    MergeShown();
+    if (ext == ".seh" || ext == ".sfh")
+        Kind = ScheduleKind::File;
+    else if (ext == ".sar")
+        Kind = ScheduleKind::Archive;
+
+    TMemoryStream ms;
+    try {
+        switch (Kind) {
+            case ScheduleKind::Week: WriteWeekSchedule(ms, Schedule, Display); break;
+            case ScheduleKind::Date: WriteDateSchedule(ms, Schedule, Display); break;
+            case ScheduleKind::File: WritePeriodSchedule(ms, Schedule, Display, ext == ".sfh"); break;
+            case ScheduleKind::Archive: SaveArchive(ms); break;
+        }
+        WriteFileAtomic(target, ms.Bytes());
+    } catch (...) {
+        LoadShown();
+        throw;
+    }
+    LoadShown();
+    FileName = target;
+    Modified = false;
+    return target;
+}
+
+void ScheduleDocument::LoadScheduleFile(const std::string& path) {
+    DeleteFilesIn(ArchiveFolder);
+    std::string ext = LowerCase(ExtractFileExt(path));
+    ScheduleKind kind = Kind;
+    if (ext == ".sch")
+        kind = ScheduleKind::Week;
+    else if (ext == ".sdh")
+        kind = ScheduleKind::Date;
+    else if (ext == ".seh" || ext == ".sfh")
+        kind = ScheduleKind::File;
+    else if (ext == ".sar")
+        kind = ScheduleKind::Archive;
+
+    TMemoryStream ms;
+    ms.LoadFromFile(FindFileNoCase(path).empty() ? path : FindFileNoCase(path));
+
+    bool any = true;
+    try {
+        switch (kind) {
+            case ScheduleKind::Week:
+                Reset(ScheduleKind::Week);
+                ReadWeekSchedule(ms, Schedule);
+                break;
+            case ScheduleKind::Date:
+                Reset(ScheduleKind::Date);
+                any = ReadDateEntries(ms, Schedule);
+                break;
+            case ScheduleKind::File:
+                Reset(ScheduleKind::File);
+                any = ReadPeriodEntries(ms, Schedule, ext == ".sfh");
+                break;
+            case ScheduleKind::Archive:
+                Reset(ScheduleKind::File);
+                any = ReadPeriodEntries(ms, Schedule, true);
+                if (any) {
+                    ReadArchiveFiles(ms, ArchiveFolder);
+                    Kind = ScheduleKind::Archive;
+                }
+                break;
+        }
+    } catch (...) {
+        LoadShown();
+        throw;
+    }
+    LoadShown();
+    if (any) {
+        FileName = path;
+        Modified = false;
+    }
+}

@@ -1,0 +1,100 @@
+#pragma once
+// The schedule files of the scheduler and the document that owns the open
+// schedule:
+//   ".sch" week schedule, ".sdh" date schedule, ".seh" file schedule,
+//   ".sfh" file schedule with temperature triggers, ".sar" schedule archive
+//   (a file schedule with copies of the files it plays).
+//
+// The document keeps the whole schedule and the working list of the day,
+// date or period being edited, as the main window shows them; the window
+// drives it and redraws from it.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/date_time.h"
+#include "base/stream.h"
+#include "schedule/schedule_data.h"
+
+enum class ScheduleKind { Week, Date, File, Archive };
+
+// The display window of a PC-based sign, stored after the entries of the
+// week, date and file schedules.
+struct DisplayRect {
+    int32_t Left = 0, Top = 0, Width = 0, Height = 0;
+};
+
+// Low-level readers and writers. Readers append entries as they read them;
+// a short or damaged stream raises EReadError, the entries read before it
+// stay. Writers refuse a name that does not fit its length field with
+// EWriteError.
+void WriteWeekSchedule(TStream& stream, const ScheduleList& schedule, const DisplayRect& display);
+void ReadWeekSchedule(TStream& stream, ScheduleList& schedule);
+void WriteDateSchedule(TStream& stream, const ScheduleList& schedule, const DisplayRect& display);
+void ReadDateSchedule(TStream& stream, ScheduleList& schedule);
+void WritePeriodSchedule(TStream& stream, const ScheduleList& schedule, const DisplayRect& display, bool withTriggers);
+void ReadPeriodSchedule(TStream& stream, ScheduleList& schedule, bool withTriggers);
+
+// The entries of an archive: as ".sfh", file names without their folder.
+void WriteArchiveEntries(TStream& stream, const ScheduleList& schedule);
+// One file record: uint16 name length (0: an empty record), the bare name,
+// int32 size and the data. An empty path gives an empty record.
+void WriteArchivedFile(TStream& stream, const std::string& path);
+// Reads one file record and stores it in the folder under its bare name
+// only; a name that is no plain file name raises EReadError. Returns the
+// path written, "" for an empty record.
+std::string ReadArchivedFile(TStream& stream, const std::string& folder);
+
+// The archive folder's file of the same bare name when it exists, else the
+// name itself when such a file exists, else "".
+std::string ResolveArchivedFile(const std::string& archiveFolder, const std::string& name);
+
+class ScheduleDocument {
+public:
+    explicit ScheduleDocument(TDateTime today = Today());
+
+    ScheduleKind Kind = ScheduleKind::Week;
+    // Every entry of the open schedule.
+    ScheduleList Schedule;
+    // The entries being edited: those of the selected weekday or date, or a
+    // copy of all entries in the file and archive kinds.
+    ScheduleList Shown;
+    int SelectedWeekday = 1;
+    TDateTime SelectedDate = 0;
+    std::string FileName;
+    bool Modified = false;
+    DisplayRect Display;
+    // Where archives are unpacked and where their files are looked up.
+    std::string ArchiveFolder;
+    // The files a message file needs besides itself (external fonts, media),
+    // as names to resolve; nothing for a path that is no message file. Set
+    // by the transfer engine's owner; without it an archive stores only the
+    // entries' own files.
+    std::function<std::vector<std::string>(const std::string& messagePath)> CollectMessageFiles;
+
+    // An empty schedule of a kind: "Untitled" with the kind's extension,
+    // Monday or today selected, nothing modified.
+    void Reset(ScheduleKind kind);
+    // Puts the working list back into the schedule: the entries of the
+    // selected day (or all, for the file kinds) are replaced by the named
+    // entries of the working list, which then is empty.
+    void MergeShown();
+    // Fills the working list from the schedule.
+    void LoadShown();
+
+    // Saves under the path (the kind's extension added when it has none).
+    // ".seh"/".sfh" switch to the file kind and ".sar" to the archive kind;
+    // the working list is merged before the switch, so no day is lost.
+    // Returns the path written.
+    std::string SaveScheduleFile(const std::string& path);
+    // Opens a schedule: the kind follows the extension (another extension
+    // is read with the current kind's reader).
+    void LoadScheduleFile(const std::string& path);
+
+    static std::string KindExtension(ScheduleKind kind);
+
+private:
+    void SaveArchive(TStream& stream);
+    TDateTime today_;
+};

@@ -1,0 +1,349 @@
+#include "schedule/schedule_files.h"
+
+#include <gtest/gtest.h>
+#include "model/tests/temp_folder.h"
+
+#include <filesystem>
+
+#include "base/file_util.h"
+#include "schedule/hotkey_file.h"
+#include "schedule/sequence.h"
+#include "schedule/tests/test_bytes.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+const TDateTime kToday = EncodeDate(2024, 5, 10);
+
+class ScheduleFiles : public testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = folder_.Path();
+        dir_.pop_back();
+        fs::create_directories(dir_ + "/archive");
+        fs::create_directories(dir_ + "/msgs");
+    }
+    std::string P(const std::string& name) const { return dir_ + "/" + name; }
+    void Put(const std::string& name, const std::string& content) const {
+        WriteFileAtomic(P(name), content.data(), content.size());
+    }
+    std::string Read(const std::string& name) const {
+        auto v = ReadWholeFile(P(name));
+        return std::string(v.begin(), v.end());
+    }
+    TTempFolder folder_;
+    std::string dir_;
+};
+
+Scheduledata Entry(const std::string& name, const char* from, const char* to) {
+    Scheduledata e(kToday);
+    e.Name = name;
+    e.SetStartTimeText(from);
+    e.SetEndTimeText(to);
+    return e;
+}
+
+Scheduledata WeekEntry(const std::string& name, int day, const char* from, const char* to) {
+    Scheduledata e = Entry(name, from, to);
+    e.SetWeekday(day);
+    return e;
+}
+
+Scheduledata PeriodEntry(const std::string& name) {
+    Scheduledata e = Entry(name, "08:00:00", "18:00:00");
+    e.StartDate = EncodeDate(2024, 3, 1);
+    e.EndDate = EncodeDate(2024, 3, 5);
+    e.Weekdays = 0x1F;
+    e.Continuous = 1;
+    e.SetTriggerBetween(60, 80);
+    return e;
+}
+
+std::string Token(const std::string& name) { return Bytes().text("~~~TOKE2").text32(name).u8(0).u8(255).str(); }
+}  // namespace
+
+TEST_F(ScheduleFiles, WeekFileGoldenAndRoundTrip) {
+    ScheduleList list;
+    list.Add(WeekEntry("C:\\M\\A.S8H", 2, "08:00:00", "09:00:00"));
+    list.Add(WeekEntry(Token("T"), 2, "10:00:00", "11:00:00"));
+    DisplayRect d{1, 2, 3, 4};
+    TMemoryStream ms;
+    WriteWeekSchedule(ms, list, d);
+
+    Bytes b;
+    b.u16(0);
+    b.u16(2);
+    b.u8(9).text("08:00:00").u8(0).u8(9).text("09:00:00").u8(0).u8(11).text("C:\\M\\A.S8H").u8(0);
+    b.u8(9).text("10:00:00").u8(0).u8(9).text("11:00:00").u8(0).u8(255).text32(Token("T"));
+    for (int day = 3; day <= 7; ++day) b.u16(0);
+    b.i32(1).i32(2).i32(3).i32(4);
+    EXPECT_EQ(ms.Bytes(), b.get());
+
+    ms.SetPosition(0);
+    ScheduleList back;
+    ReadWeekSchedule(ms, back);
+    EXPECT_TRUE(back == list);
+}
+
+TEST_F(ScheduleFiles, WeekFileNames) {
+    // A sequence text takes the long form; a plain name that cannot fit
+    // its length byte is refused.
+    TSequence seq;
+    seq.Name = "S";
+    for (int i = 0; i < 20; ++i) seq.Add("C:\\MESSAGES\\MESSAGE" + std::to_string(i) + ".S8H");
+    ScheduleList list;
+    list.Add(WeekEntry(seq.SaveToString(), 1, "00:00:00", "23:59:59"));
+    list.Add(WeekEntry(std::string(253, 'n'), 1, "00:00:00", "23:59:59"));
+    TMemoryStream ms;
+    WriteWeekSchedule(ms, list, DisplayRect{});
+    ms.SetPosition(0);
+    ScheduleList back;
+    ReadWeekSchedule(ms, back);
+    EXPECT_TRUE(back == list);
+
+    list.Add(WeekEntry(std::string(254, 'n'), 1, "00:00:00", "23:59:59"));
+    TMemoryStream refused;
+    EXPECT_THROW(WriteWeekSchedule(refused, list, DisplayRect{}), EWriteError);
+}
+
+TEST_F(ScheduleFiles, DateFileGoldenAndRoundTrip) {
+    ScheduleList list;
+    Scheduledata e = Entry("C:\\M\\A.S8H", "07:00:00", "08:30:00");
+    e.SetDate(EncodeDate(2024, 7, 4));
+    list.Add(e);
+    TMemoryStream ms;
+    WriteDateSchedule(ms, list, DisplayRect{5, 6, 7, 8});
+    Bytes b;
+    b.i32(1).f64(EncodeDate(2024, 7, 4)).u8(8).text("07:00:00").u8(8).text("08:30:00").text32("C:\\M\\A.S8H");
+    b.i32(5).i32(6).i32(7).i32(8);
+    EXPECT_EQ(ms.Bytes(), b.get());
+    ms.SetPosition(0);
+    ScheduleList back;
+    ReadDateSchedule(ms, back);
+    ASSERT_EQ(back.Count(), 1);
+    back.Items(0).StartDate = e.StartDate;  // defaults of a new entry besides the date
+    EXPECT_TRUE(back == list);
+}
+
+TEST_F(ScheduleFiles, PeriodFilesWithAndWithoutTriggers) {
+    ScheduleList list;
+    list.Add(PeriodEntry("C:\\M\\A.S8H"));
+    TMemoryStream seh, sfh;
+    WritePeriodSchedule(seh, list, DisplayRect{}, false);
+    WritePeriodSchedule(sfh, list, DisplayRect{}, true);
+    EXPECT_EQ(sfh.Size() - seh.Size(), 5);
+
+    Bytes b;
+    b.i32(1).f64(EncodeDate(2024, 3, 1)).f64(EncodeDate(2024, 3, 5)).u8(0x1F);
+    b.u8(8).text("40:00:00").u8(8).text("18:00:00").text32("C:\\M\\A.S8H");
+    b.u8(3).i32((60 << 16) | 80).i32(0).i32(0).i32(0).i32(0);
+    EXPECT_EQ(sfh.Bytes(), b.get());
+
+    sfh.SetPosition(0);
+    ScheduleList back;
+    ReadPeriodSchedule(sfh, back, true);
+    EXPECT_TRUE(back == list);
+    EXPECT_EQ(back.Items(0).Continuous, 1);
+    EXPECT_EQ(back.Items(0).FormatStartTime(), "08:00:00");
+
+    seh.SetPosition(0);
+    ScheduleList noTrigger;
+    ReadPeriodSchedule(seh, noTrigger, false);
+    EXPECT_EQ(noTrigger.Items(0).TriggerKind, 0);
+}
+
+TEST_F(ScheduleFiles, ShortFileRaisesAndKeepsEntriesRead) {
+    ScheduleList list;
+    list.Add(PeriodEntry("A"));
+    list.Add(PeriodEntry("B"));
+    TMemoryStream ms;
+    WritePeriodSchedule(ms, list, DisplayRect{}, true);
+    ms.SetSize(ms.Size() - 16 - 10);
+    ms.SetPosition(0);
+    ScheduleList back;
+    EXPECT_THROW(ReadPeriodSchedule(ms, back, true), EReadError);
+    ASSERT_EQ(back.Count(), 1);
+    EXPECT_EQ(back.Items(0).Name, "A");
+}
+
+TEST_F(ScheduleFiles, EveryKindSavesAndLoadsBackEqual) {
+    struct Case {
+        ScheduleKind kind;
+        const char* file;
+    } cases[] = {{ScheduleKind::Week, "w.sch"},
+                 {ScheduleKind::Date, "d.sdh"},
+                 {ScheduleKind::File, "f.seh"},
+                 {ScheduleKind::File, "f.sfh"},
+                 {ScheduleKind::Archive, "a.sar"}};
+    for (const Case& c : cases) {
+        ScheduleDocument doc(kToday);
+        doc.ArchiveFolder = P("archive");
+        doc.Reset(c.kind);
+        if (c.kind == ScheduleKind::Week) {
+            doc.Schedule.Add(WeekEntry("A.S8H", 1, "01:00:00", "02:00:00"));
+            doc.Schedule.Add(WeekEntry("B.S8H", 5, "03:00:00", "04:00:00"));
+        } else if (c.kind == ScheduleKind::Date) {
+            Scheduledata e = Entry("A.S8H", "01:00:00", "02:00:00");
+            e.SetDate(kToday);
+            doc.Schedule.Add(e);
+            e.SetDate(kToday + 3);
+            doc.Schedule.Add(e);
+        } else {
+            Scheduledata e = PeriodEntry("A.S8H");
+            if (std::string(c.file) == "f.seh") e.TriggerKind = 0, e.TriggerValue = 0;
+            doc.Schedule.Add(e);
+            doc.Schedule.Add(Entry(Token("Tk"), "05:00:00", "06:00:00"));
+        }
+        doc.LoadShown();
+        ScheduleList before = doc.Schedule;
+        doc.SaveScheduleFile(P(c.file));
+        // Merging the shown day back may move its entries to the end.
+        ScheduleList expected = doc.Schedule;
+        EXPECT_EQ(expected.Count(), before.Count());
+
+        ScheduleDocument loaded(kToday);
+        loaded.ArchiveFolder = P("archive");
+        loaded.LoadScheduleFile(P(c.file));
+        EXPECT_EQ(loaded.Kind, c.kind) << c.file;
+        if (c.kind == ScheduleKind::Week) {
+            // The week file keeps entries by weekday, Monday first.
+            for (int day = 1; day <= 7; ++day) {
+                ScheduleList a, b;
+                loaded.Schedule.CopyWeekday(a, day);
+                expected.CopyWeekday(b, day);
+                EXPECT_TRUE(a == b) << day;
+            }
+        } else {
+            EXPECT_TRUE(loaded.Schedule == expected) << c.file;
+        }
+        EXPECT_EQ(loaded.FileName, P(c.file));
+        EXPECT_FALSE(loaded.Modified);
+    }
+}
+
+TEST_F(ScheduleFiles, SavingAWeekScheduleAsFileScheduleKeepsEveryDay) {
+    ScheduleDocument doc(kToday);
+    doc.Schedule.Add(WeekEntry("MON.S8H", 1, "01:00:00", "02:00:00"));
+    doc.Schedule.Add(WeekEntry("FRI.S8H", 5, "01:00:00", "02:00:00"));
+    doc.SelectedWeekday = 1;
+    doc.LoadShown();
+    ASSERT_EQ(doc.Shown.Count(), 1);
+    doc.Shown.Add(WeekEntry("MON2.S8H", 1, "03:00:00", "04:00:00"));
+
+    doc.SaveScheduleFile(P("all.sfh"));
+    EXPECT_EQ(doc.Kind, ScheduleKind::File);
+    EXPECT_EQ(doc.Schedule.Count(), 3);
+    EXPECT_EQ(doc.Shown.Count(), 3);
+
+    ScheduleDocument loaded(kToday);
+    loaded.LoadScheduleFile(P("all.sfh"));
+    ASSERT_EQ(loaded.Schedule.Count(), 3);
+    EXPECT_EQ(loaded.Schedule.Items(0).Name, "FRI.S8H");
+
+    // No extension: the kind's own is added.
+    EXPECT_EQ(loaded.SaveScheduleFile(P("plain")), P("plain.sfh"));
+}
+
+TEST_F(ScheduleFiles, KindFollowsTheExtensionWhenOpening) {
+    ScheduleDocument week(kToday);
+    week.Schedule.Add(WeekEntry("A.S8H", 2, "01:00:00", "02:00:00"));
+    week.LoadShown();
+    week.SaveScheduleFile(P("w.sch"));
+    fs::copy_file(P("w.sch"), P("w.txt"));
+
+    ScheduleDocument doc(kToday);
+    doc.Reset(ScheduleKind::File);
+    doc.LoadScheduleFile(P("w.sch"));
+    EXPECT_EQ(doc.Kind, ScheduleKind::Week);
+    EXPECT_EQ(doc.SelectedWeekday, 1);
+    EXPECT_EQ(doc.Shown.Count(), 0);
+    doc.LoadScheduleFile(P("w.txt"));  // read with the current kind's reader
+    EXPECT_EQ(doc.Kind, ScheduleKind::Week);
+    EXPECT_EQ(doc.Schedule.Count(), 1);
+
+    // A date file with no entries leaves the reset state.
+    Put("empty.sdh", Bytes().i32(0).i32(0).i32(0).i32(0).i32(0).str());
+    doc.LoadScheduleFile(P("empty.sdh"));
+    EXPECT_EQ(doc.Kind, ScheduleKind::Date);
+    EXPECT_EQ(doc.FileName, "Untitled.sdh");
+    EXPECT_EQ(doc.SelectedDate, kToday);
+}
+
+TEST_F(ScheduleFiles, ArchiveCarriesFilesAndEmptyRecords) {
+    Put("msgs/ONE.S8H", "one");
+    fs::create_directories(P("other"));
+    Put("other/ONE.S8H", "later");
+    Put("msgs/FONT.PTN", "font");
+    ScheduleDocument doc(kToday);
+    doc.ArchiveFolder = P("archive");
+    doc.Reset(ScheduleKind::Archive);
+    doc.Schedule.Add(Entry(P("msgs/ONE.S8H"), "01:00:00", "02:00:00"));
+    doc.Schedule.Add(Entry(P("msgs/MISSING.S8H"), "01:00:00", "02:00:00"));
+    doc.Schedule.Add(Entry(P("other/ONE.S8H"), "01:00:00", "02:00:00"));
+    doc.CollectMessageFiles = [&](const std::string& path) {
+        return ExtractFileName(path) == "ONE.S8H" ? std::vector<std::string>{P("msgs/FONT.PTN")}
+                                                  : std::vector<std::string>{};
+    };
+    doc.LoadShown();
+    doc.SaveScheduleFile(P("pack.sar"));
+
+    // The entries carry bare names; the file list follows them.
+    ScheduleDocument loaded(kToday);
+    loaded.ArchiveFolder = P("archive");
+    Put("archive/STALE.BIN", "x");
+    loaded.LoadScheduleFile(P("pack.sar"));
+    EXPECT_EQ(loaded.Kind, ScheduleKind::Archive);
+    ASSERT_EQ(loaded.Schedule.Count(), 3);
+    EXPECT_EQ(loaded.Schedule.Items(0).Name, "ONE.S8H");
+    EXPECT_FALSE(FileExists(P("archive/STALE.BIN")));
+    EXPECT_EQ(Read("archive/ONE.S8H"), "later");
+    EXPECT_EQ(Read("archive/FONT.PTN"), "font");
+    EXPECT_FALSE(FileExists(P("archive/MISSING.S8H")));
+
+    // ONE, FONT, empty record, ONE (other), FONT.
+    TMemoryStream ms;
+    ms.LoadFromFile(P("pack.sar"));
+    ScheduleList entries;
+    ReadPeriodSchedule(ms, entries, true);
+    EXPECT_EQ(ms.ReadU16(), 5);
+}
+
+TEST_F(ScheduleFiles, ArchiveRecordsStayInsideTheArchiveFolder) {
+    for (const char* stored : {"..\\..\\evil.txt", "../evil.txt", "/tmp/evil.txt", "C:evil.txt"}) {
+        TMemoryStream ms(Bytes().u16(static_cast<uint16_t>(std::string(stored).size())).text(stored).i32(2).text("ab").get());
+        EXPECT_EQ(ReadArchivedFile(ms, P("archive")), P("archive/evil.txt")) << stored;
+    }
+    EXPECT_EQ(Read("archive/evil.txt"), "ab");
+    EXPECT_FALSE(FileExists(P("evil.txt")));
+    TMemoryStream dots(Bytes().u16(2).text("..").i32(0).get());
+    EXPECT_THROW(ReadArchivedFile(dots, P("archive")), EReadError);
+    TMemoryStream huge(Bytes().u16(1).text("a").i32(1000).text("ab").get());
+    EXPECT_THROW(ReadArchivedFile(huge, P("archive")), EReadError);
+    TMemoryStream empty(Bytes().u16(1).text("z").i32(0).get());
+    ReadArchivedFile(empty, P("archive"));
+    EXPECT_EQ(FileSize(P("archive/z")), 0);
+}
+
+TEST_F(ScheduleFiles, Hotkeys) {
+    HotkeySlots slots;
+    slots[0] = {"C:\\A.S8H", 3};
+    slots[2] = {Token("T"), 100};
+    SaveHotkeys(P(kHotkeyFileName), slots);
+    Bytes b;
+    b.i32(5).text32("C:\\A.S8H").i32(3).text32("").i32(1).text32(Token("T")).i32(100).text32("").i32(1).text32("").i32(1);
+    EXPECT_EQ(Read(kHotkeyFileName), b.str());
+    HotkeySlots back;
+    LoadHotkeys(P(kHotkeyFileName), back);
+    EXPECT_EQ(back, slots);
+
+    Put("four.dat", Bytes().i32(4).text32("1").i32(1).text32("2").i32(2).text32("3").i32(3).text32("4").i32(4).str());
+    LoadHotkeys(P("four.dat"), back);
+    EXPECT_EQ(back[3].Name, "4");
+    EXPECT_EQ(back[4].Name, "");
+
+    LoadHotkeys(P("missing.dat"), back);
+    EXPECT_EQ(back, HotkeySlots{});
+    Put("short.dat", "ab");
+    LoadHotkeys(P("short.dat"), back);
+    EXPECT_EQ(back, HotkeySlots{});
+}

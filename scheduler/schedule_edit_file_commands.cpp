@@ -1,0 +1,142 @@
+// TScheduleEditForm: the File menu (new, open, save, export) and closing
+// the window.
+#include "scheduler/schedule_edit_form.h"
+
+#include <QCalendarWidget>
+#include <QCloseEvent>
+#include <QTabBar>
+
+#include "base/exceptions.h"
+#include "base/file_util.h"
+#include "base/report.h"
+#include "base/text.h"
+#include "scheduler/scheduler_hooks.h"
+#include "scheduler/send/schedule_sender.h"
+
+#include "scheduler/schedule_edit_form_private.h"
+
+using namespace schedule_edit;
+
+namespace {
+
+const char* const kSaveQuestion = QT_TRANSLATE_NOOP("TScheduleEditForm", " Do you want to save this file?");
+const char* const kOpenFilter = "File Schedule(*.seh, *.sfh) (*.seh *.sfh);;Schedule Archive(*.sar) (*.sar);;"
+                                "All support files (*.sar *.seh *.sfh)";
+const char* const kSaveFilter = "File Schedule(*.sfh) (*.sfh);;Schedule Archive(*.sar) (*.sar)";
+
+}  // namespace
+
+// ---------------------------------------------------------------- File menu
+
+bool TScheduleEditForm::AskToSave() {
+    if (!doc_.Modified) return true;
+    const TReportAnswer a = AskQuestion(tr(kSaveQuestion).toStdString(), "WARNING", TReportButtons::YesNoCancel);
+    if (a == TReportAnswer::Cancel) return false;
+    if (a == TReportAnswer::Yes) {
+        SaveSchedule1Click();
+        // A save that did not happen keeps the schedule open.
+        if (doc_.Modified) return false;
+    }
+    return true;
+}
+
+void TScheduleEditForm::NewWeekSchedule1Click() {
+    if (!AskToSave()) return;
+    SwitchKind(ScheduleKind::Week);
+}
+
+void TScheduleEditForm::NewDateSchedule1Click() {
+    if (!AskToSave()) return;
+    SwitchKind(ScheduleKind::Date);
+}
+
+void TScheduleEditForm::NewFileSchedule1Click() {
+    if (!AskToSave()) return;
+    DeleteFilesInFolder(paths_.ArchiveFolder);
+    SwitchKind(ScheduleKind::File);
+}
+
+void TScheduleEditForm::NewScheduleArchive1Click() {
+    if (!AskToSave()) return;
+    DeleteFilesInFolder(paths_.ArchiveFolder);
+    SwitchKind(ScheduleKind::Archive);
+}
+
+void TScheduleEditForm::ShowFileError(const std::exception& e) { ReportMessage(e.what(), "ERROR", TReportIcon::Error); }
+
+void TScheduleEditForm::OpenSchedule1Click() {
+    if (!AskToSave()) return;
+    const int filterIndex = doc_.Kind == ScheduleKind::Archive ? 2 : 1;
+    const QString path =
+        ChooseScheduleFile(this, TSchedulerFileDialog::Open, tr("Open file"), kOpenFilter, filterIndex, "seh",
+                           Qs(paths_.StartFolder), Qs(settings_.LastOpenFile));
+    if (path.isEmpty()) return;
+    try {
+        doc_.LoadScheduleFile(path.toStdString());
+    } catch (const EFOpenError& e) {
+        RedrawGrid();
+        ShowFileError(e);
+        return;
+    } catch (const std::exception& e) {
+        // The readers check no mark of their own: whatever they stumbled
+        // on, the operator learns which file it was and why.
+        RedrawGrid();
+        ReportMessage(tr("Cannot open %1:\nit is not a schedule file, or no longer a whole one.\n(%2)")
+                          .arg(path, Qs(e.what()))
+                          .toStdString(),
+                      "ERROR", TReportIcon::Error);
+        return;
+    }
+    // Only a file that could be read is offered again next time.
+    settings_.LastOpenFile = path.toStdString();
+    DayIndexTab->blockSignals(true);
+    DayIndexTab->setCurrentIndex(doc_.SelectedWeekday - 1);
+    DayIndexTab->blockSignals(false);
+    calendarEventsOff_ = true;
+    Calendar->setSelectedDate(ToQDate(doc_.SelectedDate));
+    calendarEventsOff_ = false;
+    RedrawGrid();
+}
+
+void TScheduleEditForm::SaveSchedule1Click() {
+    if (StartsText("Untitled", ExtractFileName(doc_.FileName))) {
+        SaveScheduleAs1Click();
+        return;
+    }
+    try {
+        doc_.SaveScheduleFile(doc_.FileName);
+    } catch (const std::exception& e) {
+        ShowFileError(e);
+    }
+    RedrawGrid();
+}
+
+bool TScheduleEditForm::SaveScheduleAs1Click() {
+    const int filterIndex = doc_.Kind == ScheduleKind::Archive ? 2 : 1;
+    const QString path = ChooseScheduleFile(this, TSchedulerFileDialog::Save, tr("Save file"), kSaveFilter,
+                                            filterIndex, "sfh", Qs(CurrentFolder()), Qs(doc_.FileName));
+    if (path.isEmpty()) return false;
+    bool saved = false;
+    try {
+        doc_.SaveScheduleFile(path.toStdString());
+        saved = true;
+    } catch (const std::exception& e) {
+        ShowFileError(e);
+    }
+    RedrawGrid();
+    return saved;
+}
+
+void TScheduleEditForm::ExportToDisk1Click() {
+    SyncSettings();
+    MergeAndRefill();
+    sender_->ExportToDisk(doc_.Schedule);
+}
+
+void TScheduleEditForm::closeEvent(QCloseEvent* event) {
+    if (!AskToSave()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}

@@ -1,0 +1,77 @@
+#pragma once
+// Helpers shared by the files of the scheduler's main window
+// (schedule_edit_*.cpp).
+#include <QCoreApplication>
+#include <QDate>
+#include <QEvent>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "base/date_time.h"
+#include "schedule/schedule_data.h"
+
+namespace schedule_edit {
+
+inline QString Qs(const std::string& s) { return QString::fromStdString(s); }
+
+inline bool IsFileKind(ScheduleKind kind) { return kind == ScheduleKind::File || kind == ScheduleKind::Archive; }
+
+inline QDate ToQDate(TDateTime d) {
+    const DateParts p = DecodeDate(d);
+    return QDate(p.year, p.month, p.day);
+}
+
+// While the preview program runs the scheduler waits for it, as it would
+// in a modal wait: input meant for its own windows is dropped, not queued.
+// Otherwise the Esc that closes the preview can reach the dialog behind it
+// and cancel the entry being typed, or a click can start a second command
+// in the middle of the first. Input that arrived while the preview ran is
+// dropped too before the windows take keys again.
+class TPreviewInputBlock : public QObject {
+public:
+    // running: true while the preview program runs (messages before it
+    // starts, such as a missing file, take input as usual).
+    explicit TPreviewInputBlock(std::function<bool()> running) : running_(std::move(running)) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~TPreviewInputBlock() override { QCoreApplication::instance()->removeEventFilter(this); }
+    // After the preview: when a program ran, what arrived meanwhile is
+    // dropped.
+    void Finish(bool ran) {
+        if (!ran) return;
+        draining_ = true;
+        QCoreApplication::processEvents();
+        draining_ = false;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (!draining_ && !running_()) return false;
+        switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::Shortcut:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::Wheel:
+                return true;
+            case QEvent::Close:
+                // The window system's close box; the program closes nothing
+                // itself while it waits.
+                return event->spontaneous();
+            default:
+                return false;
+        }
+    }
+
+private:
+    std::function<bool()> running_;
+    bool draining_ = false;
+};
+
+}  // namespace schedule_edit

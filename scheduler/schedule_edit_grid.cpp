@@ -1,0 +1,464 @@
+// TScheduleEditForm: the grid of the shown entries, its buttons and keys,
+// the preview buttons and the Edit menu (the window's own clipboard).
+#include "scheduler/schedule_edit_form.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpacerItem>
+#include <QStyle>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTextCharFormat>
+#include <algorithm>
+#include <set>
+
+#include "base/report.h"
+#include "schedule/sequence.h"
+#include "schedule/token_list.h"
+#include "scheduler/forms/date_time_input_form.h"
+#include "scheduler/forms/form_hooks.h"
+#include "scheduler/forms/time_input_form.h"
+#include "scheduler/send/schedule_preview.h"
+#include "transfer/data_transfer.h"
+#include "winkit/window_placement.h"
+
+#include "scheduler/schedule_edit_form_private.h"
+
+using namespace schedule_edit;
+
+namespace {
+
+const char* const kDeleteQuestion = QT_TRANSLATE_NOOP("TScheduleEditForm", "Do you want to delete this item?");
+
+// Columns of the file and archive kinds: the weekday columns run Sunday
+// first.
+constexpr int kFirstWeekdayColumn = 5;
+constexpr int kFileColumns = 15;
+// The design width of the file-name column, and the least it gives way to.
+constexpr int kFileNameWidth = 220;
+constexpr int kLeastNameWidth = 120;
+// Pixels around a cell's text.
+constexpr int kCellPadding = 10;
+// Pixels between the grid and the preview button beside it.
+constexpr int kPreviewGap = 2;
+constexpr int kDayColumns = 4;
+
+// Weekday number (1 Monday .. 7 Sunday) of a weekday column.
+int WeekdayOfColumn(int column) {
+    const int offset = column - kFirstWeekdayColumn;  // 0 Sunday .. 6 Saturday
+    return offset == 0 ? 7 : offset;
+}
+
+TDateTime FromQDate(const QDate& d) { return EncodeDate(d.year(), d.month(), d.day()); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- grid
+
+Scheduledata* TScheduleEditForm::EntryAtRow(int row) {
+    if (row < 0 || row >= doc_.Shown.Count()) return nullptr;
+    return &doc_.Shown.Items(row);
+}
+
+void TScheduleEditForm::ApplyKindLayout() {
+    const bool week = doc_.Kind == ScheduleKind::Week;
+    const bool date = doc_.Kind == ScheduleKind::Date;
+    DayIndexTab->setVisible(week);
+    Calendar->setVisible(date);
+}
+
+void TScheduleEditForm::FillRow(int row, const Scheduledata& e) {
+    QStringList texts;
+    texts << QString::number(row + 1);
+    if (IsFileKind(doc_.Kind)) {
+        texts << Qs(e.FormatStartDate()) << Qs(e.FormatEndDate()) << Qs(e.FormatStartTime())
+              << Qs(e.FormatEndTime());
+        for (int day : {7, 1, 2, 3, 4, 5, 6}) texts << Qs(e.GetWeekdayMark(day));
+        texts << (e.Continuous == 1 ? tr("Continue") : tr("Daily")) << Qs(e.FormatTrigger());
+    } else {
+        texts << Qs(e.FormatStartTime()) << Qs(e.FormatEndTime());
+    }
+    texts << Qs(e.GetDisplayName());
+    const QString hint = Qs(e.GetDisplayName());
+    for (int c = 0; c < texts.size(); ++c) {
+        auto* cell = new QTableWidgetItem(texts[c]);
+        cell->setTextAlignment(Qt::AlignCenter);
+        cell->setToolTip(hint);
+        EditGrid->setItem(row, c, cell);
+    }
+}
+
+void TScheduleEditForm::RedrawGrid() {
+    const bool file = IsFileKind(doc_.Kind);
+    const int columns = file ? kFileColumns : kDayColumns;
+    QStringList headings;
+    std::vector<int> widths;
+    if (file) {
+        headings << "" << tr("Start date") << tr("End date") << tr("Start time") << tr("End time") << tr("S")
+                 << tr("M") << tr("T") << tr("W") << tr("T") << tr("F") << tr("S") << tr("Mode") << tr("Trigger")
+                 << tr("File name");
+        widths = {32, 85, 85, 85, 85, 12, 12, 12, 12, 12, 12, 12, 70, 65, kFileNameWidth};
+    } else {
+        headings << "" << tr("Start time") << tr("End time") << tr("File name");
+        widths = {32, 80, 80, 277};
+    }
+    const int currentRow = EditGrid->currentRow();
+    EditGrid->clear();
+    EditGrid->setColumnCount(columns);
+    EditGrid->setHorizontalHeaderLabels(headings);
+    const int count = doc_.Shown.Count();
+    EditGrid->setRowCount(std::max(count, 1));
+    for (int r = 0; r < count; ++r) FillRow(r, doc_.Shown.Items(r));
+    // The design's widths, wider where a heading or a text needs more (the
+    // one-letter weekday columns, translated headings); the file names have
+    // the rest of the grid.
+    const QFontMetrics headerFont(EditGrid->horizontalHeader()->font());
+    const QFontMetrics cellFont(EditGrid->font());
+    const int headerPadding =
+        2 * EditGrid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, EditGrid->horizontalHeader()) + 6;
+    for (int c = 0; c + 1 < columns; ++c) {
+        int w = std::max(widths[c], headerFont.horizontalAdvance(headings[c]) + headerPadding);
+        for (int r = 0; r < count; ++r)
+            if (QTableWidgetItem* cell = EditGrid->item(r, c))
+                w = std::max(w, cellFont.horizontalAdvance(cell->text()) + kCellPadding);
+        EditGrid->setColumnWidth(c, w);
+    }
+    // The file names stretch over the rest, and give way before the other
+    // columns would be pushed out of sight.
+    EditGrid->setColumnWidth(columns - 1, kLeastNameWidth);
+    if (currentRow >= 0 && currentRow < EditGrid->rowCount())
+        EditGrid->setCurrentCell(currentRow, 0, QItemSelectionModel::NoUpdate);
+    ApplyKindLayout();
+    StatusFileName->setText(Qs(doc_.FileName));
+    UpdateBoldDays();
+}
+
+void TScheduleEditForm::UpdateBoldDays() {
+    if (doc_.Kind != ScheduleKind::Date) return;
+    calendarEventsOff_ = true;
+    Calendar->setDateTextFormat(QDate(), QTextCharFormat());
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    std::set<long> days;
+    for (int i = 0; i < doc_.Schedule.Count(); ++i) days.insert(static_cast<long>(doc_.Schedule.Items(i).GetDate()));
+    for (int i = 0; i < doc_.Shown.Count(); ++i) {
+        Scheduledata& e = doc_.Shown.Items(i);
+        if (!e.Name.empty()) days.insert(static_cast<long>(e.GetDate()));
+    }
+    for (long d : days) Calendar->setDateTextFormat(ToQDate(static_cast<TDateTime>(d)), bold);
+    calendarEventsOff_ = false;
+}
+
+void TScheduleEditForm::UpdateConnectionStatus() {
+    if (!StatusConnection || !transfer_) return;
+    QString mode;
+    if (settings_.Local)
+        mode = "LOCAL";
+    else if (transfer_->UseModem)
+        mode = "MODEM";
+    else if (transfer_->UseInternet)
+        mode = "INTERNET";
+    else
+        mode = "Direct Connect";
+    StatusConnection->setText(mode);
+}
+
+void TScheduleEditForm::FitPreviewButton() {
+    previewSpace_->changeSize(PreviewBtn->width() + 2 * kPreviewGap, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    if (QLayout* layout = centralWidget()->layout()) layout->invalidate();
+}
+
+QSize TScheduleEditForm::DefaultSize() const {
+    // The file kind's columns side by side, with the grid's frame and
+    // scroll bar, the preview button's room and the window's margins.
+    int columns = kFileNameWidth;
+    for (int c = 0; c + 1 < EditGrid->columnCount(); ++c) columns += EditGrid->columnWidth(c);
+    const QMargins margins = centralWidget()->layout()->contentsMargins();
+    const int width = columns + 2 * EditGrid->frameWidth() + EditGrid->verticalScrollBar()->sizeHint().width() +
+                      previewSpace_->sizeHint().width() + margins.left() + margins.right();
+    return QSize(width, 480);
+}
+
+void TScheduleEditForm::PlaceOnScreen() {
+    // The skin's measures count once the controls are polished.
+    ensurePolished();
+    winkit::PlaceOnScreen(*this, DefaultSize());
+}
+
+void TScheduleEditForm::Timer1Timer() {
+    const int row = EditGrid->currentRow();
+    // The grid's geometry holds its scroll bar.
+    int x = EditGrid->geometry().right() + 1 + kPreviewGap;
+    int y = EditGrid->geometry().top() + EditGrid->horizontalHeader()->height();
+    if (row >= 0) y += EditGrid->rowViewportPosition(row);
+    PreviewBtn->move(x, y);
+    PreviewBtn->raise();
+}
+
+std::vector<int> TScheduleEditForm::SelectedRows() const {
+    std::set<int> rows;
+    for (const QModelIndex& i : EditGrid->selectionModel()->selectedRows()) rows.insert(i.row());
+    if (rows.empty() && EditGrid->currentRow() >= 0) rows.insert(EditGrid->currentRow());
+    return std::vector<int>(rows.begin(), rows.end());
+}
+
+void TScheduleEditForm::MarkModified() {
+    doc_.Modified = true;
+    RedrawGrid();
+}
+
+void TScheduleEditForm::MergeAndRefill() {
+    doc_.MergeShown();
+    doc_.LoadShown();
+    RedrawGrid();
+}
+
+void TScheduleEditForm::SwitchKind(ScheduleKind kind) {
+    // The New commands of the file kinds start from an empty archive folder
+    // themselves; a reset keeps what a reader unpacked.
+    doc_.Reset(kind);
+    DayIndexTab->blockSignals(true);
+    DayIndexTab->setCurrentIndex(0);
+    DayIndexTab->blockSignals(false);
+    calendarEventsOff_ = true;
+    Calendar->setSelectedDate(ToQDate(doc_.SelectedDate));
+    calendarEventsOff_ = false;
+    RedrawGrid();
+}
+
+void TScheduleEditForm::DayIndexTabChange(int index) {
+    if (doc_.Kind != ScheduleKind::Week || index < 0) return;
+    doc_.MergeShown();
+    doc_.SelectedWeekday = index + 1;
+    doc_.LoadShown();
+    RedrawGrid();
+}
+
+void TScheduleEditForm::CalendarChange() {
+    if (doc_.Kind != ScheduleKind::Date) return;
+    doc_.MergeShown();
+    doc_.SelectedDate = FromQDate(Calendar->selectedDate());
+    doc_.LoadShown();
+    RedrawGrid();
+}
+
+bool TScheduleEditForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == EditGrid && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier)
+            if (GridKey(key->key())) return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool TScheduleEditForm::GridKey(int key) {
+    switch (key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            EditCurrentRow();
+            return true;
+        case Qt::Key_Down:
+            if (EditGrid->currentRow() == EditGrid->rowCount() - 1) {
+                const int count = doc_.Shown.Count();
+                if (count > 0 && !doc_.Shown.Items(count - 1).Name.empty()) {
+                    AppendEmptyEntry();
+                    EditGrid->setCurrentCell(count, 0);
+                }
+                return true;
+            }
+            return false;
+        case Qt::Key_Insert:
+            InsertEmptyEntry();
+            return true;
+        case Qt::Key_Delete:
+            DeleteBtnClick();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void TScheduleEditForm::AppendEmptyEntry() {
+    auto e = std::make_unique<Scheduledata>();
+    if (doc_.Kind == ScheduleKind::Week) e->SetWeekday(doc_.SelectedWeekday);
+    if (doc_.Kind == ScheduleKind::Date) e->SetDate(doc_.SelectedDate);
+    e->Name.clear();
+    doc_.Shown.Add(std::move(e));
+    RedrawGrid();
+}
+
+void TScheduleEditForm::InsertEmptyEntry() {
+    auto e = std::make_unique<Scheduledata>();
+    if (doc_.Kind == ScheduleKind::Week) e->SetWeekday(doc_.SelectedWeekday);
+    if (doc_.Kind == ScheduleKind::Date) e->SetDate(doc_.SelectedDate);
+    const int row = EditGrid->currentRow();
+    if (row >= 0 && row < doc_.Shown.Count())
+        doc_.Shown.Insert(row, std::move(e));
+    else
+        doc_.Shown.Add(std::move(e));
+    RedrawGrid();
+}
+
+void TScheduleEditForm::EditCurrentRow() {
+    int row = EditGrid->currentRow();
+    if (row < 0) row = 0;
+    if (!EntryAtRow(row)) {
+        AppendEmptyEntry();
+        row = doc_.Shown.Count() - 1;
+        EditGrid->setCurrentCell(row, 0);
+    }
+    if (EditEntry(*EntryAtRow(row))) MarkModified();
+    RedrawGrid();
+}
+
+bool TScheduleEditForm::EditEntry(Scheduledata& entry) {
+    SyncSettings();
+    if (IsFileKind(doc_.Kind)) return dateTimeInputForm_->Execute(entry, settings_.SrcFileExt);
+    std::string start = entry.FormatStartTime(), end = entry.FormatEndTime(), name = entry.Name;
+    if (!timeInputForm_->Execute(start, end, name)) return false;
+    entry.SetStartTimeText(start);
+    entry.SetEndTimeText(end);
+    entry.Name = name;
+    return true;
+}
+
+void TScheduleEditForm::ToggleWeekday(int row, int column) {
+    if (!IsFileKind(doc_.Kind)) return;
+    if (column < kFirstWeekdayColumn || column >= kFirstWeekdayColumn + 7) return;
+    Scheduledata* e = EntryAtRow(row);
+    if (!e) return;
+    e->Weekdays ^= static_cast<uint8_t>(1u << (WeekdayOfColumn(column) - 1));
+    MarkModified();
+}
+
+void TScheduleEditForm::AddNewEntry(bool insert) {
+    bool& busy = insert ? busyInsert_ : busyNew_;
+    if (busy) return;
+    busy = true;
+    WaitMilliseconds(300);
+    const int row = EditGrid->currentRow();
+    Scheduledata edited;
+    edited.Name.clear();
+    if (EditEntry(edited)) {
+        Scheduledata* target = nullptr;
+        const int count = doc_.Shown.Count();
+        if (!insert && count > 0 && doc_.Shown.Items(count - 1).Name.empty()) {
+            target = &doc_.Shown.Items(count - 1);
+        } else if (insert && row >= 0 && row < count) {
+            doc_.Shown.Insert(row, std::make_unique<Scheduledata>());
+            target = &doc_.Shown.Items(row);
+        } else {
+            doc_.Shown.Add(std::make_unique<Scheduledata>());
+            target = &doc_.Shown.Items(doc_.Shown.Count() - 1);
+        }
+        target->Assign(edited);
+        if (doc_.Kind == ScheduleKind::Week) target->SetWeekday(doc_.SelectedWeekday);
+        if (doc_.Kind == ScheduleKind::Date) target->SetDate(doc_.SelectedDate);
+        MarkModified();
+    }
+    busy = false;
+}
+
+void TScheduleEditForm::NewBtnClick() { AddNewEntry(false); }
+void TScheduleEditForm::InsertBtnClick() { AddNewEntry(true); }
+
+void TScheduleEditForm::AddTextEntry(const std::string& text, bool insert) {
+    WaitMilliseconds(300);
+    auto e = std::make_unique<Scheduledata>();
+    e->Name = text;
+    if (doc_.Kind == ScheduleKind::Week) e->SetWeekday(doc_.SelectedWeekday);
+    if (doc_.Kind == ScheduleKind::Date) e->SetDate(doc_.SelectedDate);
+    int row = EditGrid->currentRow();
+    if (insert && row >= 0 && row < doc_.Shown.Count()) {
+        doc_.Shown.Insert(row, std::move(e));
+    } else {
+        row = doc_.Shown.Add(std::move(e));
+    }
+    RedrawGrid();
+    EditGrid->setCurrentCell(row, 0);
+    if (EditEntry(doc_.Shown.Items(row))) MarkModified();
+}
+
+void TScheduleEditForm::NewTokenEntry(bool insert) {
+    AddTextEntry(TTokenList(settings_.DisplayWidth, settings_.DisplayHeight).SaveToString(), insert);
+}
+
+void TScheduleEditForm::NewGroupEntry(bool insert) { AddTextEntry(TSequence().SaveToString(), insert); }
+
+void TScheduleEditForm::DeleteBtnClick() {
+    if (busyDelete_ || doc_.Shown.Count() == 0) return;
+    busyDelete_ = true;
+    if (AskQuestion(tr(kDeleteQuestion).toStdString(), "WARNING", TReportButtons::YesNo) != TReportAnswer::No)
+        DeleteSelectedRows();
+    busyDelete_ = false;
+}
+
+void TScheduleEditForm::DeleteSelectedRows() {
+    std::vector<int> rows = SelectedRows();
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+        if (*it < doc_.Shown.Count()) doc_.Shown.Delete(*it);
+    EditGrid->clearSelection();
+    MarkModified();
+}
+
+void TScheduleEditForm::PreviewAllBtnClick() {
+    if (busyPreviewAll_ || preview_->Running()) return;
+    busyPreviewAll_ = true;
+    {
+        TPreviewInputBlock block([this] { return preview_->Running(); });
+        block.Finish(preview_->PreviewAll(doc_.Shown));
+    }
+    busyPreviewAll_ = false;
+}
+
+void TScheduleEditForm::PreviewBtnClick() {
+    if (busyPreview_ || preview_->Running() || doc_.Shown.Count() == 0) return;
+    const Scheduledata* e = EntryAtRow(std::max(0, EditGrid->currentRow()));
+    if (!e) return;
+    busyPreview_ = true;
+    {
+        TPreviewInputBlock block([this] { return preview_->Running(); });
+        block.Finish(preview_->PreviewEntry(e->Name, doc_.Kind == ScheduleKind::Archive));
+    }
+    busyPreview_ = false;
+}
+
+// ---------------------------------------------------------------- Edit menu
+
+void TScheduleEditForm::Copy1Click() {
+    if (doc_.Shown.Count() == 0) return;
+    clipboard_.Clear();
+    for (int row : SelectedRows())
+        if (Scheduledata* e = EntryAtRow(row)) clipboard_.Add(*e);
+    Paste1->setEnabled(true);
+}
+
+void TScheduleEditForm::Cut1Click() {
+    if (doc_.Shown.Count() == 0) return;
+    Copy1Click();
+    DeleteSelectedRows();
+}
+
+void TScheduleEditForm::Paste1Click() {
+    int index = 0;
+    if (doc_.Shown.Count() > 0) {
+        const std::vector<int> rows = SelectedRows();
+        index = rows.empty() ? doc_.Shown.Count() : rows.back() + 1;
+        index = std::min(index, doc_.Shown.Count());
+    }
+    for (int i = 0; i < clipboard_.Count(); ++i) {
+        auto copy = Scheduledata::CreateFrom(clipboard_.Items(i));
+        if (doc_.Kind == ScheduleKind::Week) copy->SetWeekday(doc_.SelectedWeekday);
+        if (doc_.Kind == ScheduleKind::Date) copy->SetDate(doc_.SelectedDate);
+        doc_.Shown.Insert(index++, std::move(copy));
+    }
+    MarkModified();
+}
+
+void TScheduleEditForm::SelectAll1Click() { EditGrid->selectAll(); }

@@ -1,0 +1,265 @@
+// TScheduleEditForm: the Command, Option and Help menus (sending, the sign
+// dialogs, brightness) and the hotkeys.
+#include "scheduler/schedule_edit_form.h"
+
+#include <QDialog>
+#include <QMenu>
+#include <QPushButton>
+#include <QPlainTextEdit>
+
+#include "base/file_util.h"
+#include "base/report.h"
+#include "schedule/token_list_text.h"
+#include "scheduler/forms/about_box.h"
+#include "scheduler/forms/file_select_form.h"
+#include "scheduler/forms/form_context.h"
+#include "scheduler/forms/hotkey_edit_form.h"
+#include "scheduler/forms/input_month_form.h"
+#include "scheduler/forms/position_change_form.h"
+#include "scheduler/send/schedule_sender.h"
+#include "schedlink/forms/brightness_form.h"
+#include "schedlink/forms/change_sign_position_form.h"
+#include "schedlink/forms/change_sign_size_form.h"
+#include "schedlink/forms/play_info_form.h"
+#include "schedlink/windows/receive_file_form.h"
+#include "schedlink/forms/remote_file_form.h"
+#include "schedlink/forms/remote_schedule_form.h"
+#include "schedlink/forms/sign_info_form.h"
+#include "schedlink/forms/transmite_setup_form.h"
+#include "schedlink/forms/upload_form.h"
+#include "transfer/data_transfer.h"
+#include "transfer/send_files.h"
+#include "transfer/sign_requests.h"
+
+#include "scheduler/schedule_edit_form_private.h"
+
+using namespace schedule_edit;
+
+// ---------------------------------------------------------------- Command menu
+
+void TScheduleEditForm::SendSchedule1Click() {
+    SyncSettings();
+    MergeAndRefill();
+    sender_->SendSchedule(doc_.Schedule);
+}
+TSendFilesContext TScheduleEditForm::SignDialogContext() {
+    TSendFilesContext context;
+    context.Ui = &transferUi_;
+    return context;
+}
+
+void TScheduleEditForm::TESt1Click() {
+    TSendFilesContext context = SignDialogContext();
+    TRemoteScheduleForm form(this);
+    form.ListNumber = settings_.ScheduleIndex;
+    form.Execute(context);
+}
+
+void TScheduleEditForm::FileExplorer1Click() {
+    TSendFilesContext context = SignDialogContext();
+    TRemoteFileForm form(this);
+    form.Execute(context);
+}
+
+void TScheduleEditForm::UploadScheduleToFtp1Click() {
+    MergeAndRefill();
+    if (doc_.Schedule.Count() == 0) {
+        ReportMessage(tr("Please load a schedule first!").toStdString(), "Ftp upload warning:",
+                      TReportIcon::Warning);
+        return;
+    }
+    uploadForm_->Execute(doc_.Schedule, settings_.Ftp, paths_.StartFolder);
+}
+
+void TScheduleEditForm::SendSelectedFiles1Click() {
+    SyncSettings();
+    if (!sender_->CheckMaySendFiles()) return;
+    fileSelect_->Execute();
+}
+
+void TScheduleEditForm::SendSignSizeAndPosition1Click() {
+    SyncSettings();
+    sender_->SendSignSizeAndPosition();
+}
+
+void TScheduleEditForm::SetSignTimeAndDate1Click() {
+    SyncSettings();
+    sender_->SetSignTimeAndDate();
+}
+
+void TScheduleEditForm::SetBrightness1Click() {
+    if (!RunBrightnessForm(false)) return;
+    SyncSettings();
+    sender_->SetBrightness(brightness_);
+}
+
+void TScheduleEditForm::SetSignAccessPasswords1Click() {
+    SyncSettings();
+    sender_->SetSignAccessPasswords();
+}
+
+void TScheduleEditForm::SetSignID1Click() {
+    SyncSettings();
+    sender_->SetSignId();
+}
+
+void TScheduleEditForm::PlayImageBuffer1Click() {
+    // The recording it replayed lay at a fixed path on a development
+    // machine; there is none to play.
+}
+
+void TScheduleEditForm::ReceiveLogFile1Click() {
+    SyncSettings();
+    if (!sender_->CheckMayReceive()) return;
+    int month = DecodeDate(Today()).month;
+    if (!AskLogMonth(month)) return;
+    receiveFileForm_->Transfer = transfer_.get();
+    receiveFileForm_->SetMessage("Receiving BOARDRUN.LOG ...");
+    receiveFileForm_->show();
+    bool received = false;
+    {
+        TSignRequests requests(*transfer_);
+        requests.ProgramFolder = paths_.StartFolder;
+        requests.RequestLogFile(month);
+        received = transfer_->Done() && !transfer_->ErrorFlag();
+    }
+    if (received)
+        ReportMessage("Receive LOG file success!!", "INFO", TReportIcon::Information);
+    else
+        ReportMessage("Receive LOG file ERROR...", "ERROR", TReportIcon::Error);
+    receiveFileForm_->Transfer = nullptr;
+    receiveFileForm_->hide();
+}
+
+bool TScheduleEditForm::AskLogMonth(int& month) { return inputMonthForm_->Execute(month); }
+
+void TScheduleEditForm::ReceivePlayInformation1Click() {
+    SyncSettings();
+    if (!sender_->CheckMayReceive()) return;
+    TSendFilesContext context = SignDialogContext();
+    TPlayInfoForm form(this);
+    form.Execute(context);
+}
+
+void TScheduleEditForm::GetSignInfo1Click() {
+    SyncSettings();
+    sender_->GetSignInfo();
+    signInfoForm_->bsSignInfoText->clear();
+    signInfoForm_->move(geometry().center() - signInfoForm_->rect().center());
+    signInfoForm_->Execute(*transfer_);
+}
+
+void TScheduleEditForm::DeleteFilesNotInSchedule1Click() {
+    SyncSettings();
+    sender_->DeleteFilesNotInSchedule();
+}
+
+void TScheduleEditForm::UpgradeSignPlayer1Click() {
+    SyncSettings();
+    sender_->UpgradeSignPlayer();
+}
+
+void TScheduleEditForm::RebootSignController1Click() {
+    SyncSettings();
+    sender_->RebootSignController();
+}
+
+void TScheduleEditForm::TerminatePlayer1Click() {
+    SyncSettings();
+    sender_->TerminatePlayer();
+}
+
+// ---------------------------------------------------------------- Option menu
+
+void TScheduleEditForm::ConnectionProperties1Click() {
+    transmiteSetupForm_->OnConnectionChanged = [this] { UpdateConnectionStatus(); };
+    transmiteSetupForm_->Execute(*transfer_, settings_.Local, paths_.SettingsFile);
+    SyncSettings();
+    UpdateConnectionStatus();
+}
+
+void TScheduleEditForm::ChangeDisplayPosition1Click() {
+    SyncSettings();
+    positionChangeForm_->Execute();
+    // "&Set Position" makes its values the display of the scheduler.
+    const TSchedulerDisplay& d = SchedulerFormContext().Display;
+    settings_.DisplayWidth = d.Width;
+    settings_.DisplayHeight = d.Height;
+    settings_.DisplayLeft = d.Left;
+    settings_.DisplayTop = d.Top;
+}
+
+void TScheduleEditForm::ChangeSignSize1Click() {
+    TDisplayRect rect{settings_.DisplayLeft, settings_.DisplayTop, settings_.DisplayWidth, settings_.DisplayHeight};
+    if (!changeSignSizeForm_->Execute(rect)) return;
+    settings_.DisplayWidth = rect.Width;
+    settings_.DisplayHeight = rect.Height;
+    SyncSettings();
+}
+
+void TScheduleEditForm::ChangeSignPosition1Click() {
+    TDisplayRect rect{settings_.DisplayLeft, settings_.DisplayTop, settings_.DisplayWidth, settings_.DisplayHeight};
+    if (!changeSignPositionForm_->Execute(rect)) return;
+    settings_.DisplayLeft = rect.Left;
+    settings_.DisplayTop = rect.Top;
+    SyncSettings();
+}
+
+bool TScheduleEditForm::RunBrightnessForm(bool scheduleMode) {
+    brightness_.LoadFromFile(paths_.BrightnessFile);
+    brightnessForm_->ScheduleMode = scheduleMode;
+    brightnessForm_->SetSettings(&brightness_);
+    brightnessForm_->chkSoftBrightness->setChecked(settings_.SoftwareBrightness);
+    brightnessForm_->chkSensorInstalled->setChecked(settings_.SensorInstalled);
+    if (scheduleMode) brightnessForm_->ShowPeriod(1);
+    const bool ok = brightnessForm_->exec() == QDialog::Accepted;
+    brightnessForm_->hide();
+    if (!ok) return false;
+    brightness_.SaveToFile(paths_.BrightnessFile);
+    settings_.SoftwareBrightness = brightnessForm_->chkSoftBrightness->isChecked();
+    settings_.SensorInstalled = brightnessForm_->chkSensorInstalled->isChecked();
+    return true;
+}
+
+void TScheduleEditForm::BrightnessSchedule1Click() { RunBrightnessForm(true); }
+
+void TScheduleEditForm::About1Click() { aboutBox_->Execute(); }
+
+// ---------------------------------------------------------------- hotkeys
+
+void TScheduleEditForm::LabelHotkeyButtons() {
+    for (int i = 0; i < kHotkeyCount; ++i) {
+        const std::string& name = hotkeys_[i].Name;
+        QString caption;
+        if (IsTokenListData(name))
+            caption = Qs(GetTokenListName(name));
+        else if (!name.empty())
+            caption = Qs(ExtractFileName(name));
+        else
+            caption = QString::number(i + 1);
+        HotKeyBtn[i]->setText(caption);
+        HotKeyBtn[i]->setToolTip(caption);
+    }
+}
+
+void TScheduleEditForm::HotKeyBtnClick(int slot) {
+    hotkeyInUse_ = slot;
+    HotkeyMenu->popup(HotKeyBtn[slot]->mapToGlobal(QPoint(0, HotKeyBtn[slot]->height())));
+}
+
+void TScheduleEditForm::HotkeySendClick() {
+    SyncSettings();
+    const HotkeyItem& slot = hotkeys_[hotkeyInUse_];
+    sender_->SendHotkey(slot.Name, slot.PlayCount);
+}
+void TScheduleEditForm::HotkeySettingsClick() {
+    SyncSettings();
+    hotkeyEditForm_->Execute(hotkeys_[hotkeyInUse_]);
+    LabelHotkeyButtons();
+}
+
+void TScheduleEditForm::HotkeyDeleteClick() {
+    hotkeys_[hotkeyInUse_].Name.clear();
+    hotkeys_[hotkeyInUse_].PlayCount = 1;
+    LabelHotkeyButtons();
+}

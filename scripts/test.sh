@@ -23,15 +23,16 @@ fi
 
 # The test builds keep only line tables (-g1): a failure's backtrace and a
 # sanitizer's report still name files and lines, and far less debug
-# information is compiled and linked. The sanitizer builds optimise at -O1,
-# as the sanitizers' own makers advise: quicker to build, still fast enough.
-lines() { echo "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$1 -g1 -DNDEBUG"; }
-flags() { echo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$1 -g1 -DNDEBUG"; }
-optimise=-O2
-if [ "${SIGN_SANITIZE:-0}" = "1" ]; then optimise=-O1; fi
+# information is compiled and linked. The fuzz programs, built without
+# -Werror, optimise at -O1, as libFuzzer's makers advise.
+level() {
+  echo "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$1 -g1 -DNDEBUG"
+  echo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$1 -g1 -DNDEBUG"
+}
+mapfile -t optimised < <(level -O2)
 
 jobs=$(nproc)
-cmake -S . -B "$build" -G Ninja -DSIGN_WERROR=ON "${extra[@]}" "$(lines $optimise)" "$(flags $optimise)"
+cmake -S . -B "$build" -G Ninja -DSIGN_WERROR=ON "${extra[@]}" "${optimised[@]}"
 cmake --build "$build" -j "$jobs"
 
 export QT_QPA_PLATFORM=offscreen
@@ -42,7 +43,7 @@ ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300
 # SIGN_SANITIZE_CORE=0 leaves this step out.
 if [ "${SIGN_SANITIZE:-0}" != "1" ] && [ "${SIGN_SANITIZE_CORE:-1}" = "1" ]; then
   core=build-asan-core
-  cmake -S . -B "$core" -G Ninja -DSIGN_WERROR=ON -DSIGN_SANITIZE=ON -DSIGN_BENCHMARKS=OFF "$(lines -O1)" "$(flags -O1)"
+  cmake -S . -B "$core" -G Ninja -DSIGN_WERROR=ON -DSIGN_SANITIZE=ON -DSIGN_BENCHMARKS=OFF "${optimised[@]}"
   cmake --build "$core" -j "$jobs" --target base_tests model_tests signlink_tests schedule_data_tests \
     transfer_tests player_hardware_tests player_content_tests player_render_tests player_system_tests
   # The test programs not built here are listed as "<program>_NOT_BUILT";
@@ -52,7 +53,8 @@ fi
 
 if [ "${SIGN_FUZZ_STEP:-1}" = "1" ]; then
   fuzz=build-fuzz
-  CC=clang CXX=clang++ cmake -S . -B "$fuzz" -G Ninja -DSIGN_FUZZ=ON -DSIGN_BENCHMARKS=OFF "$(lines -O1)" "$(flags -O1)"
+  mapfile -t light < <(level -O1)
+  CC=clang CXX=clang++ cmake -S . -B "$fuzz" -G Ninja -DSIGN_FUZZ=ON -DSIGN_BENCHMARKS=OFF "${light[@]}"
   cmake --build "$fuzz" -j "$jobs" --target sign_fuzz
   runs=${SIGN_FUZZ_RUNS:-4000}
   fuzz_one() {

@@ -40,6 +40,12 @@ function(sign_library)
     target_link_libraries(${SL_NAME}_tests PRIVATE ${SL_NAME} ${SL_TEST_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${SL_NAME}_tests PRIVATE
       SIGN_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+    # The test programs' own files, mostly GoogleTest's macros around calls
+    # into the libraries, are built at SIGN_TEST_OPTIMISE; the libraries and
+    # the benchmarks keep the build type's level.
+    if(SIGN_TEST_OPTIMISE)
+      target_compile_options(${SL_NAME}_tests PRIVATE ${SIGN_TEST_OPTIMISE})
+    endif()
     if(SL_QT_AUTOMOC)
       set_target_properties(${SL_NAME}_tests PROPERTIES AUTOMOC ON)
     endif()

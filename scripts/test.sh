@@ -21,8 +21,18 @@ if [ "${SIGN_SANITIZE:-0}" = "1" ]; then
   extra=(-DSIGN_SANITIZE=ON -DSIGN_BENCHMARKS=OFF)
 fi
 
+# The test builds keep only line tables (-g1): a failure's backtrace and a
+# sanitizer's report still name files and lines, and far less debug
+# information is compiled and linked. The fuzz programs, built without
+# -Werror, optimise at -O1, as libFuzzer's makers advise.
+level() {
+  echo "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$1 -g1 -DNDEBUG"
+  echo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$1 -g1 -DNDEBUG"
+}
+mapfile -t optimised < <(level -O2)
+
 jobs=$(nproc)
-cmake -S . -B "$build" -G Ninja -DSIGN_WERROR=ON "${extra[@]}"
+cmake -S . -B "$build" -G Ninja -DSIGN_WERROR=ON "${extra[@]}" "${optimised[@]}"
 cmake --build "$build" -j "$jobs"
 
 export QT_QPA_PLATFORM=offscreen
@@ -33,7 +43,7 @@ ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300
 # SIGN_SANITIZE_CORE=0 leaves this step out.
 if [ "${SIGN_SANITIZE:-0}" != "1" ] && [ "${SIGN_SANITIZE_CORE:-1}" = "1" ]; then
   core=build-asan-core
-  cmake -S . -B "$core" -G Ninja -DSIGN_WERROR=ON -DSIGN_SANITIZE=ON -DSIGN_BENCHMARKS=OFF
+  cmake -S . -B "$core" -G Ninja -DSIGN_WERROR=ON -DSIGN_SANITIZE=ON -DSIGN_BENCHMARKS=OFF "${optimised[@]}"
   cmake --build "$core" -j "$jobs" --target base_tests model_tests signlink_tests schedule_tests \
     transfer_tests transfer_sign_dialogs_tests player_hardware_tests player_foundation_tests player_content_tests player_render_tests player_system_tests
   # The test programs not built here are listed as "<program>_NOT_BUILT";
@@ -43,12 +53,12 @@ fi
 
 if [ "${SIGN_FUZZ_STEP:-1}" = "1" ]; then
   fuzz=build-fuzz
-  CC=clang CXX=clang++ cmake -S . -B "$fuzz" -G Ninja -DSIGN_FUZZ=ON -DSIGN_BENCHMARKS=OFF
+  mapfile -t light < <(level -O1)
+  CC=clang CXX=clang++ cmake -S . -B "$fuzz" -G Ninja -DSIGN_FUZZ=ON -DSIGN_BENCHMARKS=OFF "${light[@]}"
   cmake --build "$fuzz" -j "$jobs" --target sign_fuzz
   runs=${SIGN_FUZZ_RUNS:-4000}
-  failed=0
-  for program in "$fuzz"/fuzz/*; do
-    [ -x "$program" ] || continue
+  fuzz_one() {
+    local program=$1 abs work name stem source folder
     # Each program runs in a folder of its own: the player's readers store
     # what they receive below the working folder.
     abs=$(realpath "$program")
@@ -62,16 +72,37 @@ if [ "${SIGN_FUZZ_STEP:-1}" = "1" ]; then
     folder=$(dirname "${source:-.}")
     mkdir "$work/corpus"
     if [ -d "$folder/corpus/$stem" ]; then cp "$folder/corpus/$stem"/* "$work/corpus/"; fi
-    echo "fuzz: $(basename "$program") ($runs inputs)"
+    echo "fuzz: $name ($runs inputs)"
     # The corpus path is absolute: a program may change its working folder
     # on its first input, before the fuzzer reads the seeds.
     if ! (cd "$work" && timeout 600 "$abs" "$work/corpus" -runs="$runs" -seed=1 -max_len=4096 -len_control=0 \
             -timeout=20 -rss_limit_mb=2048 -close_fd_mask=1 -print_final_stats=0 >"$work/fuzz.log" 2>&1); then
-      echo "fuzz: $(basename "$program") failed:"
+      echo "fuzz: $name failed:"
       tail -n 60 "$work/fuzz.log"
-      failed=1
+      rm -rf "$work"
+      return 1
     fi
     rm -rf "$work"
+  }
+  # Each program runs on one core: $jobs of them run at a time, and each
+  # one's lines are printed whole once it has ended.
+  reports=$(mktemp -d)
+  failed=0
+  running=0
+  for program in "$fuzz"/fuzz/*; do
+    [ -x "$program" ] || continue
+    if [ "$running" -ge "$jobs" ]; then
+      wait -n || failed=1
+      running=$((running - 1))
+    fi
+    fuzz_one "$program" >"$reports/$(basename "$program")" 2>&1 &
+    running=$((running + 1))
   done
+  while [ "$running" -gt 0 ]; do
+    wait -n || failed=1
+    running=$((running - 1))
+  done
+  cat "$reports"/* 2>/dev/null || true
+  rm -rf "$reports"
   if [ "$failed" != "0" ]; then exit 1; fi
 fi

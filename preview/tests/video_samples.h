@@ -2,6 +2,8 @@
 // Sample videos for the composer's video tests: made at test time by the
 // ffmpeg command-line tool from its lavfi test sources, and copied into a
 // temporary folder of the test process.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -35,7 +37,8 @@ public:
         return out;
     }
     // A file made by ffmpeg from the input and output arguments, kept
-    // beside the test program; empty text when ffmpeg fails.
+    // beside the test program; empty text when ffmpeg fails. Test processes
+    // that start together wait on a lock for the one that makes it.
     static std::string Cached(const std::string& name, const std::string& arguments) {
         std::error_code ec;
         std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "test_videos";
@@ -43,6 +46,7 @@ public:
         std::filesystem::create_directories(folder, ec);
         const std::string cached =
             (folder / (std::to_string(std::hash<std::string>()(name + "|" + arguments)) + "-" + name)).string();
+        const TFileLock lock(cached + ".lock");
         if (std::filesystem::exists(cached)) return cached;
         const std::string part = cached + ".part" + std::to_string(::getpid());
         const std::string command = "ffmpeg -nostdin -hide_banner -loglevel error -y " + arguments + " -f " +
@@ -58,6 +62,23 @@ public:
     }
 
 private:
+    // An exclusive lock on a file, held for the object's life (none when the
+    // file cannot be opened: the caller then works unlocked).
+    class TFileLock {
+    public:
+        explicit TFileLock(const std::string& path) : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+            if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+        }
+        ~TFileLock() {
+            if (fd_ >= 0) ::close(fd_);
+        }
+        TFileLock(const TFileLock&) = delete;
+        TFileLock& operator=(const TFileLock&) = delete;
+
+    private:
+        int fd_;
+    };
+
     static std::string FormatOf(const std::string& name) {
         const std::string ext = std::filesystem::path(name).extension().string();
         if (ext == ".mpg") return "mpeg";

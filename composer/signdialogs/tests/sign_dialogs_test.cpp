@@ -476,6 +476,13 @@ TEST_F(SignDialogsTest, ScheduleEditorKeepsTheFileInStep) {
     const std::string message = dir_.Write("HELLO.N99", {1, 2, 3});
     OpenFileChooser() = [&](QWidget*, const QString&, const QString&) { return message; };
     ProgramData().SignIdList = "0";
+    // No sign answers: short waits for its replies end the send in a moment.
+    link.times.replyStartMs = 100;
+    link.times.replyGapMs = 100;
+    link.times.wakeCommandGapMs = 5;
+    link.times.wakeDrainMs = 20;
+    link.times.wakeRetryMs = 10;
+    link.times.settleMs = 5;
     TScheduleEditForm form(link);
     EXPECT_EQ(TTempFolder::Read(dir_.File("SCHED_01.QEL")).size(), 258190u);
     form.today = EncodeDate(2027, 3, 10);

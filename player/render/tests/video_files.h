@@ -3,7 +3,9 @@
 // temporary program folder whose "Video/" folder the player reads.
 #pragma once
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -32,11 +34,12 @@ class VideoFiles {
   // Video/<name> as ffmpeg makes it with the arguments; false when it fails.
   // Each video is made once per build: test programs run one test each, so
   // the outputs are kept beside the test program (made under a temporary
-  // name and renamed, as other test processes may make the same one) and
-  // copied into the folder.
+  // name and renamed) and copied into the folder. Test processes that start
+  // together wait on a lock for the one that makes it.
   bool Make(const std::string& name, const std::string& arguments) const {
     const std::string key = std::to_string(std::hash<std::string>()(name + "|" + arguments));
     const std::string cached = CacheFolder() + key + "-" + name;
+    const FileLock lock(cached + ".lock");
     if (!std::filesystem::exists(cached)) {
       const std::string part = cached + ".part" + std::to_string(getpid());
       const std::string command = "ffmpeg -nostdin -hide_banner -loglevel error -y " + arguments + " -f " +
@@ -91,6 +94,23 @@ class VideoFiles {
   }
 
  private:
+  // An exclusive lock on a file, held for the object's life (none when the
+  // file cannot be opened: the caller then works unlocked, as before).
+  class FileLock {
+   public:
+    explicit FileLock(const std::string& path) : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+      if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+    }
+    ~FileLock() {
+      if (fd_ >= 0) ::close(fd_);
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+   private:
+    int fd_;
+  };
+
   VideoFiles() {
     char pattern[] = "/tmp/player_video_XXXXXX";
     root_ = mkdtemp(pattern) ? pattern : "/tmp";

@@ -191,7 +191,13 @@ int32_t LoadMessageFile(const AnsiString& name) {
       if (length / kMaxInflateRatio <= static_cast<uint32_t>(file.Size)) image.Reserve(static_cast<int32_t>(
           std::min<uint32_t>(length, static_cast<uint32_t>(kMaxMessageImage))));
       LogPrintf("[decompress]");
-      InflateStream(file, image);
+      // A stream that is damaged or ends early leaves part of an image,
+      // which a version 401 image has no CRC to catch: nothing of it is
+      // loaded.
+      if (InflateStream(file, image) != 0) {
+        LogPrintf(" [File Error..., Skip] ");
+        return Fail();
+      }
     } else {
       LogPrintf("FileExt is not match ...need %s  ", MessageFileExt().c_str());
       return Fail();

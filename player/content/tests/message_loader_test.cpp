@@ -150,6 +150,40 @@ TEST_F(MessageLoaderTest, DamagedCompressedFiles) {
   EXPECT_EQ(FrameList().Count(), 0);
 }
 
+// A version 401 image has no CRC: a compressed one whose stream is damaged
+// or cut short is refused as a whole, with no frame of it kept.
+TEST_F(MessageLoaderTest, ADamagedStreamOfACompressed401FileLoadsNothing) {
+  message_.version = 401;
+  message_.frames = {TextFrame(0, false), TextFrame(255, false), TextFrame(0, false)};
+  const std::vector<uint8_t> image = message_.Build();
+  const std::vector<uint8_t> stream = Compress(image);
+  // Named as the player's own message, the only 401 images it loads.
+  const std::string name = "__DEF__.S8B.Z8B";
+  auto write = [&](const std::vector<uint8_t>& zlib) {
+    WriteFile(name, Bytes().raw("zzzz").u32(static_cast<uint32_t>(image.size())).raw(zlib).b);
+    ForgetLoadedMessage();
+  };
+  write(stream);
+  ASSERT_EQ(Load(name), 0);
+  ASSERT_EQ(FrameList().Count(), 3);
+
+  struct Damage {
+    const char* what;
+    size_t keep;  // bytes of the stream kept
+    size_t flip;  // byte from the end flipped, 0 for none
+  };
+  for (const Damage d : {Damage{"check", stream.size(), 1}, Damage{"no check", stream.size() - 4, 0},
+                         Damage{"cut in the middle", stream.size() / 2, 0}}) {
+    std::vector<uint8_t> damaged(stream.begin(), stream.begin() + static_cast<long>(d.keep));
+    if (d.flip) damaged[damaged.size() - d.flip] ^= 0x10;
+    write(damaged);
+    std::string log;
+    EXPECT_EQ(Load(name, &log), -1) << d.what;
+    EXPECT_NE(log.find(" [File Error..., Skip] "), std::string::npos) << d.what;
+    EXPECT_EQ(FrameList().Count(), 0) << d.what;
+  }
+}
+
 TEST_F(MessageLoaderTest, TheCrcGuardsEveryByteFromOffset2) {
   std::vector<uint8_t> image = message_.Build();
   for (size_t at : {size_t{3}, size_t{7}, image.size() / 2, image.size() - 1}) {

@@ -1,12 +1,11 @@
 #include "model/message_reader.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <cstring>
 #include <memory>
 #include <vector>
 
-#include "base/crc.h"
 #include "base/exceptions.h"
 #include "base/file_util.h"
 #include "base/text.h"
@@ -58,57 +57,20 @@ bool FindMessageContainer(TStream& image, int64_t& offset) {
 
 namespace {
 
-// Bytes inflated at a time: each piece is summed for the check while it is
-// still in the cache, then appended to the image (which is never zeroed
-// first).
-constexpr size_t kInflatePiece = 256 * 1024;
-
 // Inflates the zlib stream of count bytes at from into image, at most
-// length bytes. False when the stream is damaged, ends early, holds more
-// than length bytes or fails its Adler-32 check, which is summed here with
-// Adler32 in place of zlib's own.
+// length bytes, in one call over the whole stream. False when the stream is
+// damaged, ends early, holds more than length bytes or fails its Adler-32
+// check; bytes after the end of the stream are left alone.
 bool InflateZlib(const uint8_t* from, size_t count, uint32_t length, std::vector<uint8_t>& image) {
-    z_stream zs{};
-    if (inflateInit(&zs) != Z_OK) return false;
-    bool summedHere = false;
-#if ZLIB_VERNUM >= 0x1290
-    summedHere = inflateValidate(&zs, 0) == Z_OK;
-#endif
-    std::vector<uint8_t> piece(kInflatePiece);
-    image.clear();
-    image.reserve(length);
-    uint32_t adler = 1;
-    int rc = Z_OK;
-    zs.next_in = const_cast<Bytef*>(from);
-    size_t left = count;
-    while (rc == Z_OK) {
-        if (zs.avail_in == 0) {
-            if (left == 0) break;
-            zs.avail_in = static_cast<uInt>(left < 0x40000000u ? left : 0x40000000u);
-            left -= zs.avail_in;
-        }
-        zs.next_out = piece.data();
-        zs.avail_out = static_cast<uInt>(piece.size());
-        rc = inflate(&zs, Z_NO_FLUSH);
-        if (rc != Z_OK && rc != Z_STREAM_END) break;
-        const size_t got = piece.size() - zs.avail_out;
-        if (got > length - image.size()) {
-            rc = Z_BUF_ERROR;
-            break;
-        }
-        if (summedHere) adler = Adler32(piece.data(), got, adler);
-        image.insert(image.end(), piece.data(), piece.data() + got);
-    }
-    // The check is the stream's last four bytes, most significant first:
-    // inflate reads them and stops right after.
-    bool ok = rc == Z_STREAM_END;
-    if (ok && summedHere) {
-        const uint8_t* check = zs.next_in - 4;
-        ok = zs.next_in - from >= 6 &&
-             (uint32_t{check[0]} << 24 | uint32_t{check[1]} << 16 | uint32_t{check[2]} << 8 | check[3]) == adler;
-    }
-    inflateEnd(&zs);
-    return ok;
+    std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> d(libdeflate_alloc_decompressor(),
+                                                                                  libdeflate_free_decompressor);
+    if (!d) return false;
+    image.resize(length);
+    size_t used = 0, got = 0;
+    if (libdeflate_zlib_decompress_ex(d.get(), from, count, image.data(), length, &used, &got) != LIBDEFLATE_SUCCESS)
+        return false;
+    image.resize(got);
+    return true;
 }
 
 // The packed form held in memory: its tag, the image length and the zlib

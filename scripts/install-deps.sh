@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git ccache
   clang libclang-rt-14-dev lld
   qt6-base-dev qt6-base-dev-tools qt6-l10n-tools qt6-tools-dev libgl-dev
-  zlib1g-dev libsqlite3-dev libjpeg-dev libpng-dev
+  zlib1g-dev libdeflate-dev libsqlite3-dev libjpeg-dev libpng-dev
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libavdevice-dev
   libcurl4-openssl-dev
   ffmpeg

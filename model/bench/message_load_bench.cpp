@@ -3,9 +3,11 @@
 // pictures) beside a plain read of the same file, in the raw and the
 // compressed form: BM_ReadMessageFile, and "x_read", the CPU time of one
 // load over that of a read measured in the benchmark itself. For the
-// compressed form, BM_ZlibInflateOnly is zlib's share alone.
+// compressed form, BM_ZlibInflateOnly and BM_LibdeflateInflateOnly are the
+// share of the inflating alone, with zlib and with libdeflate.
 #include <benchmark/benchmark.h>
 #include <time.h>
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -199,5 +201,30 @@ void BM_ZlibInflateOnly(benchmark::State& state) {
     TimesRead(state, ThreadSeconds() - t0, read);
 }
 BENCHMARK(BM_ZlibInflateOnly)->Unit(benchmark::kMillisecond);
+
+// The same with libdeflate, which the load uses: one call over the whole
+// stream, the Adler-32 check included.
+void BM_LibdeflateInflateOnly(benchmark::State& state) {
+    const std::string& path = BigMessage().Path(true);
+    const std::vector<uint8_t> packed = ReadWholeFile(path);
+    uint32_t length = 0;
+    if (packed.size() > 8) std::memcpy(&length, packed.data() + 4, 4);
+    std::vector<uint8_t> image(length);
+    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+    const double read = ReadSeconds(path);
+    const double t0 = ThreadSeconds();
+    for (auto _ : state) {
+        if (!d || packed.size() <= 8 ||
+            libdeflate_zlib_decompress(d, packed.data() + 8, packed.size() - 8, image.data(), length, nullptr) !=
+                LIBDEFLATE_SUCCESS) {
+            state.SkipWithError("the stream did not inflate");
+            break;
+        }
+        benchmark::DoNotOptimize(image.data());
+    }
+    TimesRead(state, ThreadSeconds() - t0, read);
+    libdeflate_free_decompressor(d);
+}
+BENCHMARK(BM_LibdeflateInflateOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,25 +1,29 @@
 #include "player/content/frame.h"
 
+#include <cstring>
+
 #include "player/content/message_model.h"
 #include "player/foundation/stream_values.h"
 #include "player/render/jbitmap.h"
 
-EFrame::EFrame() : Message(new EMessage()) {
+EFrame::EFrame() {
   const PlayerGeometrySet& g = PlayerGeometry();
   SetPixelSize(g.Columns, g.Height());
 }
 
 EFrame::~EFrame() {
-  delete Message;
   delete BackgroundData;
   delete GraphicItems;
 }
 
 void EFrame::LoadFromStream(TStream& stream) {
-  Type = ReadValue<uint8_t>(stream);
-  SubType = ReadValue<uint8_t>(stream);
-  for (uint8_t& split : LineSplits) split = ReadValue<uint8_t>(stream);
-  FixedOffset = ReadValue<int16_t>(stream);
+  // Type, sub-type, the line splits and the fixed offset in one read.
+  uint8_t head[2 + kLineSplits + 2];
+  stream.ReadBuffer(head, static_cast<int32_t>(sizeof head));
+  Type = head[0];
+  SubType = head[1];
+  std::memcpy(LineSplits, head + 2, kLineSplits);
+  std::memcpy(&FixedOffset, head + 2 + kLineSplits, 2);
   Message->LoadFromStream(stream);
   delete BackgroundData;
   BackgroundData = nullptr;

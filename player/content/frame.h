@@ -70,7 +70,11 @@ class EFrame {
   uint8_t LineSplits[kLineSplits] = {};
   int32_t Width = 0;
   int32_t Height = 0;
-  EMessage* Message = nullptr;
+  // The frame's text, held in the frame itself.
+  EMessage* Message = &text_;
   // The items of a graphic frame; null for other frames.
   EGraphicFrameItemList* GraphicItems = nullptr;
+
+ private:
+  EMessage text_;
 };

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "player/foundation/stream_values.h"
 #include "player/foundation/streams.h"
 
 void EWorkBuffer::Clear() {
@@ -13,46 +14,9 @@ void EWorkBuffer::Clear() {
   }
 }
 
-EMessage::~EMessage() {
-  std::free(signCode_);
-  std::free(functionCode_);
-}
+EMessage::~EMessage() { std::free(block_); }
 
 namespace {
-
-// Reads an int16 length and that many bytes into a new buffer that replaces
-// *text (freed first, so a failed read leaves the text empty).
-void ReadText(TStream& stream, uint8_t** text, int32_t* length) {
-  std::free(*text);
-  *text = nullptr;
-  *length = 0;
-  int16_t n = 0;
-  stream.ReadBuffer(&n, 2);
-  if (n < 0) throw EReadError();
-  if (n == 0) return;
-  uint8_t* bytes = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(n)));
-  if (!bytes) throw EReadError();
-  try {
-    stream.ReadBuffer(bytes, n);
-  } catch (...) {
-    std::free(bytes);
-    throw;
-  }
-  *text = bytes;
-  *length = n;
-}
-
-void CopyText(const uint8_t* from, int32_t n, uint8_t** text, int32_t* length) {
-  std::free(*text);
-  *text = nullptr;
-  *length = 0;
-  if (!from || n <= 0) return;
-  if (n > EMessage::kMaxTextLength) n = EMessage::kMaxTextLength;
-  *text = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(n)));
-  if (!*text) return;
-  std::memcpy(*text, from, static_cast<size_t>(n));
-  *length = n;
-}
 
 // The composer's 0x00BBGGRR, stored little-endian, as 0x00RRGGBB.
 uint32_t ReadColour(const uint8_t* p) {
@@ -63,15 +27,82 @@ uint32_t ReadColour(const uint8_t* p) {
 
 }  // namespace
 
+void EMessage::Clear() {
+  std::free(block_);
+  block_ = signCode_ = functionCode_ = nullptr;
+  signLength_ = functionLength_ = 0;
+}
+
+bool EMessage::Allocate(int32_t functionLength, int32_t signLength) {
+  const size_t n = static_cast<size_t>(functionLength) + static_cast<size_t>(signLength);
+  if (n == 0) return true;
+  block_ = static_cast<uint8_t*>(std::malloc(n));
+  if (!block_) return false;
+  if (functionLength > 0) functionCode_ = block_;
+  if (signLength > 0) signCode_ = block_ + functionLength;
+  return true;
+}
+
 void EMessage::LoadFromStream(TStream& stream) {
-  ReadText(stream, &functionCode_, &functionLength_);
-  ReadText(stream, &signCode_, &signLength_);
+  Clear();
+  int16_t first = 0;
+  stream.ReadBuffer(&first, 2);
+  if (first < 0) throw EReadError();
+  // Both texts share one block. The second length is looked at ahead and
+  // only counted in when the stream holds that text.
+  int16_t second = 0;
+  const int32_t left = StreamRemaining(stream);
+  if (left >= first + 2) {
+    stream.Seek(first, soFromCurrent);
+    if (stream.Read(&second, 2) != 2 || second < 0 || second > left - first - 2) second = 0;
+    stream.Seek(-(first + 2), soFromCurrent);
+  }
+  if (!Allocate(first, second)) throw EReadError();
+  if (first > 0) {
+    try {
+      stream.ReadBuffer(functionCode_, first);
+    } catch (...) {
+      Clear();
+      throw;
+    }
+    functionLength_ = first;
+  }
+  int16_t n = 0;
+  stream.ReadBuffer(&n, 2);
+  if (n < 0) throw EReadError();
+  if (n == 0) return;
+  if (n != second) {
+    // Not seen ahead: the block grows for it.
+    uint8_t* grown = static_cast<uint8_t*>(std::realloc(block_, static_cast<size_t>(first) + static_cast<size_t>(n)));
+    if (!grown) throw EReadError();
+    block_ = grown;
+    functionCode_ = first > 0 ? block_ : nullptr;
+    signCode_ = block_ + first;
+  }
+  try {
+    stream.ReadBuffer(signCode_, n);
+  } catch (...) {
+    signCode_ = nullptr;
+    throw;
+  }
+  signLength_ = n;
 }
 
 void EMessage::SetTexts(const uint8_t* signCode, int32_t signLength, const uint8_t* functionCode,
                         int32_t functionLength) {
-  CopyText(signCode, signLength, &signCode_, &signLength_);
-  CopyText(functionCode, functionLength, &functionCode_, &functionLength_);
+  Clear();
+  if (!signCode || signLength < 0) signLength = 0;
+  if (!functionCode || functionLength < 0) functionLength = 0;
+  if (signLength > kMaxTextLength) signLength = kMaxTextLength;
+  if (functionLength > kMaxTextLength) functionLength = kMaxTextLength;
+  if (!Allocate(functionLength, signLength)) {
+    Clear();
+    return;
+  }
+  if (signLength > 0) std::memcpy(signCode_, signCode, static_cast<size_t>(signLength));
+  if (functionLength > 0) std::memcpy(functionCode_, functionCode, static_cast<size_t>(functionLength));
+  signLength_ = signLength;
+  functionLength_ = functionLength;
 }
 
 bool EMessage::ToWorkBuffer(EWorkBuffer& page, int32_t rows) const {

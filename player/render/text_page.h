@@ -103,6 +103,14 @@ class EMessage {
   bool ExpandSignCode(EWorkBuffer& page, int32_t rows) const;
   bool ExpandFunctionCode(EWorkBuffer& page, int32_t rows) const;
 
+  // Empties both texts.
+  void Clear();
+  // One block for both texts (none when both are empty); false when the
+  // memory is not there.
+  bool Allocate(int32_t functionLength, int32_t signLength);
+
+  // The function-code text and then the sign-code text.
+  uint8_t* block_ = nullptr;
   uint8_t* signCode_ = nullptr;
   int32_t signLength_ = 0;
   uint8_t* functionCode_ = nullptr;

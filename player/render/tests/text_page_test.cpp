@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "player/foundation/streams.h"
@@ -194,6 +195,43 @@ TEST(TextPageTest, LoadFromStreamRefusesNegativeAndShortLengths) {
     s.Position = 0;
     EMessage m;
     EXPECT_THROW(m.LoadFromStream(s), EReadError);
+  }
+}
+
+// Either text may be empty; a sign text cut short leaves the function text
+// read before it; a second load replaces both texts.
+TEST(TextPageTest, LoadFromStreamTextsAloneCutOrReloaded) {
+  struct Case {
+    Bytes bytes;
+    bool throws;
+    std::string function, sign;
+  };
+  const Case cases[] = {
+      {{0, 0, 2, 0, 'A', 13}, false, "", "A\r"},
+      {{1, 0, 'e', 0, 0}, false, "e", ""},
+      {{0, 0, 0, 0}, false, "", ""},
+      {{2, 0, 'e', 'f', 4, 0, 'A'}, true, "ef", ""},
+      {{2, 0, 'e', 'f', 1}, true, "ef", ""},
+  };
+  for (const Case& c : cases) {
+    EMessage m;
+    const uint8_t old[] = {'o', 'l', 'd'};
+    m.SetTexts(old, 3, old, 2);
+    TMemoryStream s;
+    s.WriteBuffer(c.bytes.data(), static_cast<int32_t>(c.bytes.size()));
+    s.Position = 0;
+    bool threw = false;
+    try {
+      m.LoadFromStream(s);
+    } catch (const EReadError&) {
+      threw = true;
+    }
+    EXPECT_EQ(threw, c.throws) << c.function << "/" << c.sign;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(m.FunctionCode()), static_cast<size_t>(m.FunctionCodeLength())),
+              c.function);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(m.SignCode()), static_cast<size_t>(m.SignCodeLength())), c.sign);
+    EXPECT_EQ(m.SignCode() == nullptr, c.sign.empty());
+    EXPECT_EQ(m.FunctionCode() == nullptr, c.function.empty());
   }
 }
 

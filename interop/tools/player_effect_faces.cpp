@@ -36,6 +36,7 @@
 #include "player/render/display.h"
 #include "player/render/frame_player.h"
 #include "player/content/model_frame.h"
+#include "player/content/render_sources.h"
 
 namespace {
 
@@ -92,6 +93,7 @@ void PrintFace(std::FILE* out, const char* kind, uint8_t letter, bool extended, 
 }  // namespace
 
 int main(int argc, char** argv) {
+  InstallRenderSources();
   const bool withSteps = argc > 1 && std::strcmp(argv[1], "--steps") == 0;
   if (withSteps) {
     --argc;

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "player/content/logo_file.h"
+#include "player/content/render_sources.h"
 #include "player/foundation/player_folders.h"
 #include "player/foundation/streams.h"
 #include "player/render/font.h"
@@ -152,6 +153,7 @@ int DumpLines(const char* folder, int rows, int height, const char* hex) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  InstallRenderSources();
   if (argc == 5 && std::strcmp(argv[1], "pictures") == 0) return DumpPictures(argv[2], argv[3], std::atoi(argv[4]));
   if (argc == 6 && std::strcmp(argv[1], "font") == 0)
     return DumpCell(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));

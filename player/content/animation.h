@@ -24,7 +24,6 @@
 #include <vector>
 
 #include "player/foundation/ansi_string.h"
-#include "player/content/render_sources.h"
 #include "player/render/jbitmap.h"
 
 class TStream;

@@ -10,7 +10,6 @@
 
 #include "player/foundation/ansi_string.h"
 #include "player/content/logo_picture.h"
-#include "player/content/render_sources.h"
 
 class JBitmap;
 class TStream;

@@ -56,10 +56,9 @@ class AnimationListSource : public EAnimationSource {
 
 }  // namespace
 
-bool InstallRenderSources() {
+void InstallRenderSources() {
   static LogoTablePictures pictures;
   static AnimationListSource animations;
   SetCellPictures(&pictures);
   SetAnimationSource(&animations);
-  return true;
 }

@@ -15,6 +15,7 @@
 #include "player/content/message_model.h"
 #include "player/content/animation.h"
 #include "player/content/back_logo_list.h"
+#include "player/content/render_sources.h"
 #include "player/foundation/player_folders.h"
 #include "player/foundation/player_utils.h"
 #include "player/foundation/system_clock.h"
@@ -320,6 +321,7 @@ void EPlayerProcess::ConsoleLine(const std::string& line) {
 
 int EPlayerProcess::Main() {
   PlayerProcessState& state = Player();
+  InstallRenderSources();
   LoadSystemClockFromRtc();
   ScreenOpen();
   Display().LoadBackgroundImage(std::string(GetCurrentDir().c_str()) + "background640x480.bin");

@@ -20,6 +20,7 @@
 #include "player/content/frame.h"
 #include "player/foundation/garbage_list.h"
 #include "player/content/logo_file.h"
+#include "player/content/render_sources.h"
 #include "player/content/message_loader.h"
 #include "player/content/message_model.h"
 #include "player/foundation/player_folders.h"
@@ -36,6 +37,7 @@ void EnterFolder() {
   if (!mkdtemp(pattern) || chdir(pattern) != 0) abort();
   SetPlayerFolders(GetCurrentDir());
   SetPlayerGeometry(64, 2, 8);
+  InstallRenderSources();
   entered = true;
 }
 

@@ -7,6 +7,7 @@
 
 #include "player/content/animation.h"
 #include "player/content/message_model.h"
+#include "player/content/render_sources.h"
 #include "player/content/tests/message_bytes.h"
 #include "player/render/frame_player.h"
 #include "player/render/tests/frame_fixture.h"
@@ -42,6 +43,7 @@ void LoadAnimation(int16_t repeats, int16_t hold) {
 }
 
 TEST(AnimationFrameTest, RepeatsThenHolds) {
+  InstallRenderSources();
   struct Case {
     int16_t repeats, hold;
     uint8_t slot;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "player/content/logo_file.h"
+#include "player/content/render_sources.h"
 #include "player/foundation/streams.h"
 #include "player/foundation/tests/test_folder.h"
 #include "player/render/font.h"
@@ -16,7 +17,10 @@ using namespace font_fixture;
 
 // The font folder with the logo table emptied before and after.
 struct LogoFontFolder : FontFolder {
-  LogoFontFolder() { LogoManager().Clear(); }
+  LogoFontFolder() {
+    InstallRenderSources();
+    LogoManager().Clear();
+  }
   ~LogoFontFolder() { LogoManager().Clear(); }
 };
 

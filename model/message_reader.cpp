@@ -2,6 +2,7 @@
 
 #include <libdeflate.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -65,9 +66,13 @@ bool InflateZlib(const uint8_t* from, size_t count, uint32_t length, std::vector
     std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> d(libdeflate_alloc_decompressor(),
                                                                                   libdeflate_free_decompressor);
     if (!d) return false;
-    image.resize(length);
+    // Deflate makes at most 1,032 bytes of each byte it reads: a small file
+    // that states a large length does not make us fill that much memory.
+    const uint64_t room = std::min<uint64_t>(length, uint64_t{count} * 1032 + 1024);
+    image.resize(static_cast<size_t>(room));
     size_t used = 0, got = 0;
-    if (libdeflate_zlib_decompress_ex(d.get(), from, count, image.data(), length, &used, &got) != LIBDEFLATE_SUCCESS)
+    if (libdeflate_zlib_decompress_ex(d.get(), from, count, image.data(), image.size(), &used, &got) !=
+        LIBDEFLATE_SUCCESS)
         return false;
     image.resize(got);
     return true;

@@ -5,6 +5,10 @@
 # <library>_fuzz_<file stem>, linked with the folder's library; all of them
 # hang under the target sign_fuzz.
 
+# A change to the list of test files that compile alone configures again.
+set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${CMAKE_SOURCE_DIR}/cmake/unity_alone.txt)
+
 # sign_library(NAME <target> [SHARED] [QT_AUTOMOC] [LIBS <deps...>])
 function(sign_library)
   cmake_parse_arguments(SL "SHARED;QT_AUTOMOC" "NAME" "LIBS;TEST_LIBS" ${ARGN})
@@ -27,10 +31,10 @@ function(sign_library)
     target_link_libraries(${SL_NAME} PUBLIC ${SL_LIBS})
     if(SL_QT_AUTOMOC)
       set_target_properties(${SL_NAME} PROPERTIES AUTOMOC ON)
-      if(SIGN_PCH)
-        target_precompile_headers(${SL_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch/qt_widgets.h)
-        target_compile_options(${SL_NAME} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fpch-preprocess>)
-      endif()
+    endif()
+    if(SIGN_PCH AND (SL_QT_AUTOMOC OR "Qt6::Widgets" IN_LIST SL_LIBS))
+      target_precompile_headers(${SL_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch/qt_widgets.h)
+      target_compile_options(${SL_NAME} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fpch-preprocess>)
     endif()
   endif()
 
@@ -48,6 +52,24 @@ function(sign_library)
     endif()
     if(SL_QT_AUTOMOC)
       set_target_properties(${SL_NAME}_tests PROPERTIES AUTOMOC ON)
+    endif()
+    if(SIGN_UNITY_TESTS)
+      # Test files compile in batches: each batch parses the libraries'
+      # headers once instead of once per file. A file whose file-local names
+      # clash with another's is listed in cmake/unity_alone.txt and
+      # compiles alone.
+      set_target_properties(${SL_NAME}_tests PROPERTIES UNITY_BUILD ON
+                            UNITY_BUILD_BATCH_SIZE ${SIGN_UNITY_BATCH})
+      file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/unity_alone.txt _alone REGEX "^[^#]")
+      foreach(_t ${_tests})
+        file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR} ${_t})
+        if(_rel IN_LIST _alone)
+          set_source_files_properties(${_t} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        endif()
+      endforeach()
+      # gcc takes a file included into a batch for a header and warns of
+      # its fixtures in anonymous namespaces, which are right in a .cpp.
+      target_compile_options(${SL_NAME}_tests PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
     endif()
     if(SIGN_PCH)
       target_precompile_headers(${SL_NAME}_tests PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch/tests.h)

@@ -3,8 +3,8 @@
 # SIGN_SANITIZE=1 builds and tests with AddressSanitizer and UBSan instead;
 # otherwise the player's and the PC core's tests also run under them in
 # build-asan-core (SIGN_SANITIZE_CORE=0 leaves that out).
-# Then the fuzz programs are built with clang in build-fuzz and each runs on
-# a fixed number of generated inputs (SIGN_FUZZ_RUNS, default 4000);
+# The fuzz programs are built with clang in the same build-asan-core and each
+# runs on a fixed number of generated inputs (SIGN_FUZZ_RUNS, default 4000);
 # SIGN_FUZZ_STEP=0 leaves that step out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,8 +23,9 @@ fi
 
 # The test builds keep only line tables (-g1): a failure's backtrace and a
 # sanitizer's report still name files and lines, and far less debug
-# information is compiled and linked. The fuzz programs, built without
-# -Werror, optimise at -O1, as libFuzzer's makers advise.
+# information is compiled and linked. The clang build of the sanitizer
+# tests and the fuzz programs, without -Werror, optimises at -O1, as
+# libFuzzer's makers advise.
 level() {
   echo "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$1 -g1 -DNDEBUG"
   echo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$1 -g1 -DNDEBUG"
@@ -36,26 +37,47 @@ cmake -S . -B "$build" -G Ninja -DSIGN_WERROR=ON "${extra[@]}" "${optimised[@]}"
 cmake --build "$build" -j "$jobs"
 
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300
+# Many tests wait on a clock or on a player process more than they compute:
+# twice as many run at a time as there are cores.
+ctest_jobs=$((2 * jobs))
+ctest --test-dir "$build" --output-on-failure -j "$ctest_jobs" --timeout 300
 
 # The player's and the PC core's tests (no windows) run once more under
-# AddressSanitizer and UBSan, in a build of their own that holds only them.
-# SIGN_SANITIZE_CORE=0 leaves this step out.
-if [ "${SIGN_SANITIZE:-0}" != "1" ] && [ "${SIGN_SANITIZE_CORE:-1}" = "1" ]; then
-  core=build-asan-core
-  cmake -S . -B "$core" -G Ninja -DSIGN_WERROR=ON -DSIGN_SANITIZE=ON -DSIGN_BENCHMARKS=OFF "${optimised[@]}"
-  cmake --build "$core" -j "$jobs" --target base_tests model_tests signlink_tests schedule_tests \
-    transfer_tests transfer_sign_dialogs_tests player_hardware_tests player_foundation_tests player_content_tests player_render_tests player_system_tests
+# AddressSanitizer and UBSan, and the fuzz programs are built, in one clang
+# build of their own (build-asan-core) that holds only them.
+# SIGN_SANITIZE_CORE=0 leaves the tests out, SIGN_FUZZ_STEP=0 the fuzz
+# programs.
+sanitize_core=0
+if [ "${SIGN_SANITIZE:-0}" != "1" ] && [ "${SIGN_SANITIZE_CORE:-1}" = "1" ]; then sanitize_core=1; fi
+fuzz_step=0
+if [ "${SIGN_FUZZ_STEP:-1}" = "1" ]; then fuzz_step=1; fi
+core=build-asan-core
+if [ "$sanitize_core" = "1" ] || [ "$fuzz_step" = "1" ]; then
+  mapfile -t light < <(level -O1)
+  fuzz_option=OFF
+  targets=()
+  if [ "$sanitize_core" = "1" ]; then
+    targets+=(base_tests model_tests signlink_tests schedule_tests transfer_tests transfer_sign_dialogs_tests
+              player_hardware_tests player_foundation_tests player_content_tests player_render_tests player_system_tests)
+  fi
+  if [ "$fuzz_step" = "1" ]; then
+    fuzz_option=ON
+    targets+=(sign_fuzz)
+  fi
+  # The compiler is named on the command line: a tree configured earlier
+  # with another one is configured afresh.
+  cmake -S . -B "$core" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DSIGN_SANITIZE=ON \
+    -DSIGN_FUZZ="$fuzz_option" -DSIGN_BENCHMARKS=OFF "${light[@]}"
+  cmake --build "$core" -j "$jobs" --target "${targets[@]}"
+fi
+if [ "$sanitize_core" = "1" ]; then
   # The test programs not built here are listed as "<program>_NOT_BUILT";
   # the library's C header check needs the library.
-  ctest --test-dir "$core" --output-on-failure -j "$jobs" --timeout 300 -E '_NOT_BUILT$|^schedlink_'
+  ctest --test-dir "$core" --output-on-failure -j "$ctest_jobs" --timeout 300 -E '_NOT_BUILT$|^schedlink_'
 fi
 
-if [ "${SIGN_FUZZ_STEP:-1}" = "1" ]; then
-  fuzz=build-fuzz
-  mapfile -t light < <(level -O1)
-  CC=clang CXX=clang++ cmake -S . -B "$fuzz" -G Ninja -DSIGN_FUZZ=ON -DSIGN_BENCHMARKS=OFF "${light[@]}"
-  cmake --build "$fuzz" -j "$jobs" --target sign_fuzz
+if [ "$fuzz_step" = "1" ]; then
+  fuzz=$core
   runs=${SIGN_FUZZ_RUNS:-4000}
   fuzz_one() {
     local program=$1 abs work name stem source folder

@@ -135,5 +135,5 @@ void TSignviewerForm::Finish() {
     simulator->hide();
     close();
     done = true;
-    emit finished();
+    Q_EMIT finished();
 }

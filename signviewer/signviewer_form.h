@@ -46,7 +46,7 @@ public:
     void FitSimulator();
     void PlaySimulator();
 
-signals:
+Q_SIGNALS:
     void finished();
 
 private:

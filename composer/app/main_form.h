@@ -179,6 +179,9 @@ public:
     // lists saved when the program ends.
     void CreateHotkeyButtons();
     void RefreshHotkeyCaptions();
+    // The texts of the "More..." button and of the express keys' default
+    // captions in the program's language.
+    void RetranslateHotkeyButtons();
     bool HotkeySend(int slot);
     void HotkeySettings(int slot, bool express);
     void HotkeyDelete(int slot, bool express);

@@ -340,6 +340,16 @@ TInformationForm& TMainForm1::InformationForm() {
 
 // ---------------------------------------------------------------- hotkeys
 
+namespace {
+// The caption of a hotkey button in the program's language: the stored
+// caption, with the express keys' default one translated.
+QString HotkeyButtonCaption(const THotkeyItem& item, int slot, bool express) {
+    if (express && item.hint.empty() && item.fileName.empty())
+        return QCoreApplication::translate("TMainForm1", "Exp. Msg.");
+    return Qs(HotkeyCaption(item, slot, express));
+}
+}  // namespace
+
 void TMainForm1::CreateHotkeyButtons() {
     TSendingParts& s = *sending_;
     s.hotkeys = LoadHotkeyFile(data_.programFolder + kHotkeysFile, kHotkeySlots);
@@ -364,8 +374,6 @@ void TMainForm1::CreateHotkeyButtons() {
         left += 80 + 5 + (i == 5 ? 20 : 0);
         s.hotkeyButtons.push_back(button);
         if (i == 5) {
-            button->setText(Qs(LoadResStd(sMore)));
-            button->setToolTip(Qs(LoadResStd(sMoreHotkeys)));
             connect(button, &QPushButton::clicked, this, [this] { Shielded([this] { MoreHotkeysClick(); }); });
             continue;
         }
@@ -401,6 +409,22 @@ void TMainForm1::CreateHotkeyButtons() {
     });
     viewMenu_->addAction(s.hotkeyTool);
     RefreshHotkeyCaptions();
+    RetranslateHotkeyButtons();
+}
+
+void TMainForm1::RetranslateHotkeyButtons() {
+    TSendingParts& s = *sending_;
+    for (size_t i = 5; i < s.hotkeyButtons.size(); ++i) {
+        QPushButton* button = s.hotkeyButtons[i];
+        if (i == 5) {
+            button->setText(LoadResString(sMore));
+            button->setToolTip(LoadResString(sMoreHotkeys));
+            continue;
+        }
+        const int slot = static_cast<int>(i - 6);
+        const THotkeyItem& item = s.expressKeys.Get(slot);
+        if (item.hint.empty() && item.fileName.empty()) button->setText(HotkeyButtonCaption(item, slot, true));
+    }
 }
 
 void TMainForm1::RefreshHotkeyCaptions() {
@@ -411,7 +435,7 @@ void TMainForm1::RefreshHotkeyCaptions() {
         const int slot = static_cast<int>(express ? i - 6 : i);
         const THotkeyItem& item = express ? s.expressKeys.Get(slot) : s.hotkeys.Get(slot);
         QPushButton* button = s.hotkeyButtons[i];
-        button->setText(Qs(express ? HotkeyCaption(item, slot, true) : HotkeyPanelCaption(item, slot)));
+        button->setText(express ? HotkeyButtonCaption(item, slot, true) : Qs(HotkeyPanelCaption(item, slot)));
         button->setToolTip(Qs(ExtractNamePart(item.fileName)));
     }
 }
@@ -448,7 +472,7 @@ void TMainForm1::HotkeySettings(int slot, bool express) {
     if (!express && slot >= 5) return;
     if (index >= sending_->hotkeyButtons.size()) return;
     QPushButton* button = sending_->hotkeyButtons[index];
-    button->setText(Qs(HotkeyCaption(item, slot, express)));
+    button->setText(HotkeyButtonCaption(item, slot, express));
     button->setToolTip(Qs(ExtractNamePart(item.fileName)));
 }
 
@@ -466,7 +490,7 @@ void TMainForm1::HotkeyDelete(int slot, bool express) {
     const size_t index = static_cast<size_t>(express ? slot + 6 : slot);
     if ((!express && slot >= 5) || index >= sending_->hotkeyButtons.size()) return;
     QPushButton* button = sending_->hotkeyButtons[index];
-    button->setText(express ? QString("Exp. Msg.") : QString::number(slot + 1));
+    button->setText(express ? HotkeyButtonCaption(item, slot, true) : QString::number(slot + 1));
 }
 
 void TMainForm1::SaveSendingState() {

@@ -303,6 +303,7 @@ void TMainForm1::RetranslateSendingMenus() {
         send->setText(tr("Send"));
         send->setToolTip(tr("Send to the Sign"));
     }
+    RetranslateHotkeyButtons();
     UpdateConnectionMenu();
 }
 

@@ -433,6 +433,10 @@ Voulez-vous l'ouvrir et modifier les réglages du panneau ?</translation>
     <context>
         <name>TMainForm1</name>
         <message>
+            <source>Exp. Msg.</source>
+            <translation>Msg. exp.</translation>
+        </message>
+        <message>
             <source>Fix</source>
             <translation>Fixe</translation>
         </message>

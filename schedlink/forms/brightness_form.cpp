@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QVBoxLayout>
 
+#include "schedlink/forms/sign_dialog_texts.h"
 #include "transfer/sign_dialogs/brightness_rules.h"
 #include "transfer/sign_requests.h"
 
@@ -231,6 +232,7 @@ TBrightnessForm::TBrightnessForm(QWidget* parent) : QDialog(parent) {
     ShowPeriod(1);
     ShowDimmerTable();
     ready_ = true;
+    FollowLanguage(this);
 }
 
 void TBrightnessForm::SetSettings(BrightnessSettings* settings) {
@@ -265,7 +267,10 @@ void TBrightnessForm::HideCellEditors() {
 
 void TBrightnessForm::FillSlotGrid() {
     const char* captions[4] = {"Use", "Start time", "End time", "Level"};
-    for (int c = 0; c < 4; ++c) EditGrid1->setItem(0, c, Centred(captions[c]));
+    for (int c = 0; c < 4; ++c) {
+        EditGrid1->setItem(0, c, Centred(SignDialogText(captions[c])));
+        EditGrid1->item(0, c)->setData(kEnglishCaptionRole, QString::fromUtf8(captions[c]));
+    }
     for (int r = 1; r < 6; ++r) {
         bool exists = r <= Period().Count();
         const BrightScheduleData* slot = exists ? &Period().Items(r - 1) : nullptr;

@@ -6,6 +6,7 @@
 
 #include "base/ini_file.h"
 #include "schedlink/forms/sign_dialog_connection.h"
+#include "schedlink/forms/sign_dialog_texts.h"
 
 TDisplayRect ReadDisplayRect(const std::string& iniPath) {
     TIniFile ini(iniPath);
@@ -40,6 +41,7 @@ TDisplayRectDialog::TDisplayRectDialog(const char* caption, const char* firstLab
     grid->setColumnStretch(1, 1);
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    FollowLanguage(this);
 }
 
 bool TDisplayRectDialog::Run(int& first, int& second, const char* firstKey, const char* secondKey) {

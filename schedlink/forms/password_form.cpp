@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "schedlink/forms/sign_dialog_connection.h"
+#include "schedlink/forms/sign_dialog_texts.h"
 
 TPasswordForm::TPasswordForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Password");
@@ -24,6 +25,7 @@ TPasswordForm::TPasswordForm(QWidget* parent) : QDialog(parent) {
         close();
     });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    FollowLanguage(this);
 }
 
 bool TPasswordForm::AskPassword() {

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 
 #include "schedlink/forms/sign_dialog_connection.h"
+#include "schedlink/forms/sign_dialog_texts.h"
 
 namespace {
 QLabel* Mark(QWidget* parent) {
@@ -63,6 +64,7 @@ TPasswordsSetupForm::TPasswordsSetupForm(QWidget* parent) : QDialog(parent) {
         mayClose_ = true;
         done(2);
     });
+    FollowLanguage(this);
 }
 
 void TPasswordsSetupForm::TimerTimer() {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "schedlink/forms/sign_dialog_connection.h"
+#include "schedlink/forms/sign_dialog_texts.h"
 #include "transfer/sign_requests.h"
 #include "transfer/transfer_settings.h"
 
@@ -14,6 +15,7 @@ TPlayImageForm::TPlayImageForm(QWidget* parent) : QDialog(parent) {
     Timer = new QTimer(this);
     Timer->setInterval(1000);
     connect(Timer, &QTimer::timeout, this, [this] { TimerTimer(); });
+    FollowLanguage(this);
 }
 
 void TPlayImageForm::ApplySettings(const TLiveViewSettings& settings) {

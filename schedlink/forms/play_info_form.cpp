@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "schedlink/forms/sign_dialog_connection.h"
+#include "schedlink/forms/sign_dialog_texts.h"
 #include "transfer/sign_dialogs/sign_report_texts.h"
 
 TPlayInfoForm::TPlayInfoForm(QWidget* parent) : QDialog(parent) {
@@ -27,6 +28,7 @@ TPlayInfoForm::TPlayInfoForm(QWidget* parent) : QDialog(parent) {
     Timer->setInterval(1000);
     connect(Timer, &QTimer::timeout, this, [this] { TimerTimer(); });
     connect(bsSkinButton1, &QPushButton::clicked, this, &QDialog::close);
+    FollowLanguage(this);
 }
 
 void TPlayInfoForm::UpdateLabels(const TPlayInfo& info) {

@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 
 #include "schedlink/forms/sign_dialog_connection.h"
+#include "schedlink/forms/sign_dialog_texts.h"
 #include "transfer/sign_dialogs/sign_report_texts.h"
 
 TQelSignInfoForm::TQelSignInfoForm(QWidget* parent) : QDialog(parent) {
@@ -16,6 +17,7 @@ TQelSignInfoForm::TQelSignInfoForm(QWidget* parent) : QDialog(parent) {
     layout->addWidget(Button1, 0, Qt::AlignRight);
     resize(460, 560);
     connect(Button1, &QPushButton::clicked, this, &QDialog::close);
+    FollowLanguage(this);
 }
 
 void TQelSignInfoForm::ShowReport(const TSignInfoBlock& block) {

@@ -7,8 +7,9 @@
 #include <sys/stat.h>
 
 #include "base/ini_file.h"
-#include "signlink/waits.h"
 #include "schedlink/forms/sign_dialog_connection.h"
+#include "schedlink/forms/sign_dialog_texts.h"
+#include "signlink/waits.h"
 #include "transfer/sign_requests.h"
 #include "transfer/transfer_logs.h"
 #include "transfer/transfer_settings.h"
@@ -78,6 +79,7 @@ TRemoteFileForm::TRemoteFileForm(QWidget* parent) : QDialog(parent) {
     connect(SendBtn, &QPushButton::clicked, this, [this] { SendBtnClick(); });
     connect(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::close);
+    FollowLanguage(this);
 }
 
 void TRemoteFileForm::ShowRemoteList(const std::vector<RemoteFileItem>& items) {

@@ -9,12 +9,13 @@
 #include <sys/stat.h>
 
 #include "base/file_util.h"
-#include "base/text.h"
 #include "base/ini_file.h"
 #include "base/program_files.h"
 #include "base/report.h"
-#include "signlink/waits.h"
+#include "base/text.h"
 #include "schedlink/forms/sign_dialog_connection.h"
+#include "schedlink/forms/sign_dialog_texts.h"
+#include "signlink/waits.h"
 #include "transfer/file_stamp.h"
 #include "transfer/sign_dialogs/remote_manager_rules.h"
 #include "transfer/transfer_logs.h"
@@ -66,7 +67,7 @@ TRemoteScheduleForm::TRemoteScheduleForm(QWidget* parent) : QDialog(parent) {
     connect(PreviewBtn, &QPushButton::clicked, this, [this] { PreviewBtnClick(); });
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     AskSaveName = [this] {
-        return QFileDialog::getSaveFileName(this, "Save As", QString(), "Pelk Schedule Files (*.seh)")
+        return QFileDialog::getSaveFileName(this, SignDialogText("Save As"), QString(), "Pelk Schedule Files (*.seh)")
             .toLocal8Bit()
             .toStdString();
     };
@@ -81,7 +82,7 @@ TRemoteScheduleForm::TRemoteScheduleForm(QWidget* parent) : QDialog(parent) {
         p.setArguments(arguments);
         p.start();
         if (!p.waitForStarted(5000)) {
-            ReportMessage(program + " cannot be started.", "ERROR", TReportIcon::Error);
+            ReportMessage(SignDialogMessage(program + " cannot be started."), SignDialogMessage("ERROR"), TReportIcon::Error);
             return;
         }
         while (p.state() != QProcess::NotRunning && !p.waitForFinished(200)) {
@@ -90,6 +91,7 @@ TRemoteScheduleForm::TRemoteScheduleForm(QWidget* parent) : QDialog(parent) {
         }
     };
     ShowSchedule(ScheduleList());
+    FollowLanguage(this);
 }
 
 void TRemoteScheduleForm::ShowSchedule(const ScheduleList& fromSign) {
@@ -289,7 +291,8 @@ void TRemoteScheduleForm::RunPreview(const std::vector<std::string>& names) {
 bool TRemoteScheduleForm::StartPreviewProgram(const std::vector<std::string>& files) {
     const std::string program = FindSiblingProgram("signviewer", DialogProgramFolder());
     if (program.empty()) {
-        ReportMessage(SiblingProgramMissingText("signviewer"), "ERROR", TReportIcon::Error);
+        ReportMessage(SignDialogMessage(SiblingProgramMissingText("signviewer")), SignDialogMessage("ERROR"),
+                      TReportIcon::Error);
         return false;
     }
     if (StartPreview) StartPreview(program, files);

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "schedlink/forms/sign_dialog_connection.h"
+#include "schedlink/forms/sign_dialog_texts.h"
 
 TSelectDiskForm::TSelectDiskForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Select disk");
@@ -27,6 +28,7 @@ TSelectDiskForm::TSelectDiskForm(QWidget* parent) : QDialog(parent) {
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     connect(DriveList, &QListWidget::itemDoubleClicked, BitBtn1, &QPushButton::click);
     FillDrives(WritableVolumes());
+    FollowLanguage(this);
 }
 
 std::vector<std::pair<std::string, std::string>> TSelectDiskForm::WritableVolumes() {

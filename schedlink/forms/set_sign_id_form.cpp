@@ -5,6 +5,7 @@
 #include <QRegularExpressionValidator>
 
 #include "schedlink/forms/sign_dialog_connection.h"
+#include "schedlink/forms/sign_dialog_texts.h"
 #include "transfer/sign_dialogs/sign_report_texts.h"
 
 TSetSignIDForm::TSetSignIDForm(QWidget* parent) : QDialog(parent) {
@@ -32,10 +33,11 @@ TSetSignIDForm::TSetSignIDForm(QWidget* parent) : QDialog(parent) {
             return;
         }
         // The dialog stays open for a correction.
-        if (ShowMessage) ShowMessage(error, "ERROR");
+        if (ShowMessage) ShowMessage(SignDialogMessage(error), SignDialogMessage("ERROR"));
         NewIDEdit->setFocus();
         NewIDEdit->selectAll();
     });
+    FollowLanguage(this);
 }
 
 bool TSetSignIDForm::Execute() {

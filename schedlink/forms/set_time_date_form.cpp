@@ -6,8 +6,9 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
-#include "signlink/waits.h"
 #include "schedlink/forms/sign_dialog_connection.h"
+#include "schedlink/forms/sign_dialog_texts.h"
+#include "signlink/waits.h"
 
 namespace {
 QString ClockText(TDateTime t) {
@@ -74,6 +75,7 @@ TSetTimeDate::TSetTimeDate(QWidget* parent) : QDialog(parent) {
     });
     connect(SendBtn, &QPushButton::clicked, this, [this] { done(1); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { done(2); });
+    FollowLanguage(this);
 }
 
 void TSetTimeDate::FillZoneList() {

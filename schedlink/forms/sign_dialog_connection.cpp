@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QScreen>
 
+#include "schedlink/forms/sign_dialog_texts.h"
 #include "transfer/sign_dialogs/remote_manager_rules.h"
 #include "transfer/transfer_logs.h"
 #include "transfer/transfer_settings.h"
@@ -39,7 +40,7 @@ void CentreOnScreen(QWidget& window) {
 }
 
 void ShowDialogMessage(TSendFilesContext& context, const std::string& text, const std::string& caption) {
-    if (context.Ui) context.Ui->ShowMessage(text, caption);
+    if (context.Ui) context.Ui->ShowMessage(SignDialogMessage(text), SignDialogMessage(caption));
 }
 
 std::string DialogProgramFolder() {

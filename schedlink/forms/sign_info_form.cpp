@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "schedlink/forms/sign_dialog_texts.h"
 #include "transfer/sign_dialogs/sign_report_texts.h"
 #include "transfer/sign_requests.h"
 
@@ -18,6 +19,7 @@ TSignInfoForm::TSignInfoForm(QWidget* parent) : QDialog(parent) {
     Timer1->setInterval(3000);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     connect(bsSkinButton1, &QPushButton::clicked, this, &QDialog::close);
+    FollowLanguage(this);
 }
 
 void TSignInfoForm::ShowStatus(const TDataTransfer& t) {

@@ -7,6 +7,7 @@
 
 #include "base/ini_file.h"
 #include "schedlink/forms/sign_dialog_connection.h"
+#include "schedlink/forms/sign_dialog_texts.h"
 #include "transfer/registry_values.h"
 #include "transfer/transfer_settings.h"
 
@@ -82,6 +83,7 @@ TTransmiteSetupForm::TTransmiteSetupForm(QWidget* parent) : QDialog(parent) {
         if (BitBtn1Click()) accept();
     });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    FollowLanguage(this);
 }
 
 void TTransmiteSetupForm::ApplyVisibility() {
@@ -130,7 +132,9 @@ bool TTransmiteSetupForm::BitBtn1Click() {
     bool ok = false;
     int port = PortEdit->text().toInt(&ok);
     if (!ok) {
-        if (ShowMessage) ShowMessage("'" + PortEdit->text().toStdString() + "' is not a valid integer value", "Error");
+        if (ShowMessage)
+            ShowMessage(SignDialogMessage("'" + PortEdit->text().toStdString() + "' is not a valid integer value"),
+                        SignDialogMessage("Error"));
         return false;
     }
     t.SetTcpPort(port);

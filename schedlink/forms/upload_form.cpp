@@ -7,6 +7,7 @@
 #include <QMessageBox>
 
 #include "schedlink/forms/sign_dialog_connection.h"
+#include "schedlink/forms/sign_dialog_texts.h"
 
 namespace {
 QString Q(const std::string& s) { return QString::fromLocal8Bit(s.c_str()); }
@@ -53,6 +54,7 @@ TformUpload::TformUpload(QWidget* parent) : QDialog(parent) {
                QMessageBox::Yes;
     };
     connect(btnControl, &QPushButton::clicked, this, [this] { btnControlClick(); });
+    FollowLanguage(this);
 }
 
 void TformUpload::TakeSettings() {
@@ -65,13 +67,13 @@ void TformUpload::TakeSettings() {
 
 void TformUpload::ShowError(const std::string& text) {
     std::string shown = text.empty() && ftp_ ? ftp_->GetLastErrorText() : text;
-    if (ShowMessage) ShowMessage(shown, "Ftp Transfer Error:");
+    if (ShowMessage) ShowMessage(SignDialogMessage(shown), SignDialogMessage("Ftp Transfer Error:"));
 }
 
 void TformUpload::btnControlClick() {
     TakeSettings();
-    if (btnControl->text() == "Start") {
-        btnControl->setText("Cancel");
+    if (btnControl->text() == SignDialogText("Start")) {
+        SetSignDialogText(btnControl, "Cancel");
         TFtpUploadView view;
         view.CurrentFile = [this](const std::string& name) { txtCurrentFile->setText(Q(name)); };
         view.Progress = [this](int file, int total) {
@@ -84,7 +86,7 @@ void TformUpload::btnControlClick() {
         if (schedule_ && settings_) upload_->UploadAll(*schedule_, *settings_, folder_);
         upload_.reset();
         close();
-    } else if (AskYesNo && AskYesNo("Are you sure you want to cancel?", "Ftp Transfer Error:")) {
+    } else if (AskYesNo && AskYesNo(SignDialogMessage("Are you sure you want to cancel?"), SignDialogMessage("Ftp Transfer Error:"))) {
         if (upload_) upload_->Cancel();
         close();
     }
@@ -106,7 +108,7 @@ void TformUpload::Execute(const ScheduleList& schedule, TFtpSettings& settings, 
     schedule_ = &schedule;
     settings_ = &settings;
     folder_ = programFolder;
-    btnControl->setText("Start");
+    SetSignDialogText(btnControl, "Start");
     txtCurrentFile->clear();
     txtServer->setText(Q(settings.Server));
     txtUserName->setText(Q(settings.UserName));

@@ -16,16 +16,20 @@ constexpr const char* kPatterns[] = {
 QString TransferText(const char* english) { return QCoreApplication::translate(kContext, english); }
 
 QString TransferStatusText(const std::string& text) {
+    return TranslatedLine(kContext, text, {kPatterns[0], kPatterns[1], kPatterns[2]});
+}
+
+QString TranslatedLine(const char* context, const std::string& text, std::initializer_list<const char*> patterns) {
     const QString line = QString::fromLocal8Bit(text.c_str());
     const QByteArray source = line.toUtf8();
-    const QString whole = QCoreApplication::translate(kContext, source.constData());
+    const QString whole = QCoreApplication::translate(context, source.constData());
     if (whole != line) return whole;
-    for (const char* pattern : kPatterns) {
+    for (const char* pattern : patterns) {
         const QStringList parts = QString::fromUtf8(pattern).split("%1");
         const QRegularExpression re("^" + QRegularExpression::escape(parts[0]) + "(.*)" +
                                     QRegularExpression::escape(parts[1]) + "$");
         const QRegularExpressionMatch m = re.match(line);
-        if (m.hasMatch()) return QCoreApplication::translate(kContext, pattern).arg(m.captured(1));
+        if (m.hasMatch()) return QCoreApplication::translate(context, pattern).arg(m.captured(1));
     }
     return line;
 }

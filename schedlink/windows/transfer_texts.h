@@ -5,6 +5,7 @@
 // "TransferWindows" of the translation file kTransferTranslationFile,
 // which the composer and the scheduler install with their own.
 #include <QString>
+#include <initializer_list>
 #include <string>
 
 constexpr const char* kTransferTranslationFile = "schedlink_forms_fr";
@@ -15,3 +16,7 @@ QString TransferText(const char* english);
 // with a name or number in it ("Check remote %1 ...", " Dialing %1 ... ",
 // "COM %1 Open error..."); any other line as it is.
 QString TransferStatusText(const std::string& text);
+// A line translated in the given context: whole, or by the first of the
+// patterns (each with one %1 for a part kept as it is) that it matches;
+// any other line as it is.
+QString TranslatedLine(const char* context, const std::string& text, std::initializer_list<const char*> patterns);

@@ -1,5 +1,7 @@
 // The main window driven as an operator drives it: menus, keys, dialogs.
+#include "composer/app/main_form_send.h"
 #include "composer/app/tests/main_form_fixture.h"
+#include "schedlink/windows/tests/forms_test_support.h"
 
 namespace {
 
@@ -277,9 +279,25 @@ TEST_F(MainFormTest, FrenchTextsComeThroughTheTranslation) {
     EXPECT_EQ(form->findChild<QAction*>("Open1")->text().toStdString(), "&Ouvrir");
     EXPECT_TRUE(form->findChild<QAction*>("French1")->isChecked());
     EXPECT_EQ(TIniFile(fixture.folder + "signcomposer.ini").ReadString("SYSTEM", "LANGUAGE", ""), "FRENCH");
+    // The hotkey panel's "More..." and the express keys' default caption
+    // follow the language and fit their buttons; a stored caption stays.
+    std::vector<QPushButton*>& hotkeys = form->Sending().hotkeyButtons;
+    ASSERT_EQ(hotkeys.size(), 9u);
+    form->Sending().expressKeys.Get(1).hint = "Sale";
+    form->RefreshHotkeyCaptions();
+    EXPECT_EQ(hotkeys[5]->text().toStdString(), "Plus...");
+    EXPECT_EQ(hotkeys[5]->toolTip().toStdString(), "Plus de raccourcis...");
+    EXPECT_EQ(hotkeys[6]->text().toStdString(), "Msg. exp.");
+    EXPECT_EQ(hotkeys[7]->text().toStdString(), "Sale");
+    form->show();
+    QApplication::processEvents();
+    EXPECT_EQ(forms_test::CutOffTexts({form->findChild<QWidget*>("HotkeyPanel")}), std::vector<std::string>{});
     Trigger("English1");
     EXPECT_EQ(LoadResStd(sNotMoreThen255), "Can not type more than 255 characters...");
     EXPECT_EQ(form->findChild<QAction*>("Open1")->text().toStdString(), "&Open");
+    EXPECT_EQ(hotkeys[5]->text().toStdString(), "More...");
+    EXPECT_EQ(hotkeys[6]->text().toStdString(), "Exp. Msg.");
+    EXPECT_EQ(hotkeys[7]->text().toStdString(), "Sale");
 }
 
 TEST_F(MainFormTest, SkinsComeFromTheProgramFolderOrTheShippedOnes) {

@@ -1,9 +1,17 @@
 #pragma once
 // A Qt application for the form tests and a recorder of the dialogs'
 // messages.
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTabBar>
 #include <QTimer>
+#include <QTreeWidget>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,6 +45,75 @@ inline void WhenShown(const std::function<bool()>& action) {
         if (action()) timer->deleteLater(), timer->stop();
     });
     timer->start();
+}
+
+// A calendar's month and year come from the locale, not from the program's
+// texts.
+inline bool InCalendar(const QWidget* w) {
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (qobject_cast<const QCalendarWidget*>(p)) return true;
+    return false;
+}
+
+// Where -> text of every caption, label, button, group box, tab and column
+// header the windows show (buttons that show only an icon have none).
+inline std::map<std::string, QString> ShownTexts(const std::vector<QWidget*>& windows) {
+    std::map<std::string, QString> texts;
+    for (size_t i = 0; i < windows.size(); ++i) {
+        QWidget* w = windows[i];
+        const std::string where = "window " + std::to_string(i);
+        texts[where + " title"] = w->windowTitle();
+        int n = 0;
+        for (QLabel* l : w->findChildren<QLabel*>())
+            if (l->isVisible()) texts[where + " label " + std::to_string(n++)] = l->text();
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+            if (b->isVisible() && !b->text().isEmpty() && !InCalendar(b)) texts[where + " button " + std::to_string(n++)] = b->text();
+        for (QGroupBox* g : w->findChildren<QGroupBox*>())
+            if (g->isVisible()) texts[where + " group " + std::to_string(n++)] = g->title();
+        for (QTabBar* t : w->findChildren<QTabBar*>())
+            for (int k = 0; t->isVisible() && k < t->count(); ++k)
+                texts[where + " tab " + std::to_string(n++)] = t->tabText(k);
+        for (QTreeWidget* t : w->findChildren<QTreeWidget*>())
+            for (int k = 0; t->isVisible() && !t->isHeaderHidden() && k < t->columnCount(); ++k)
+                texts[where + " column " + std::to_string(n++)] = t->headerItem()->text(k);
+    }
+    return texts;
+}
+
+// The labels, buttons, group boxes and tabs shown whose text is wider than
+// they are.
+inline std::vector<std::string> CutOffTexts(const std::vector<QWidget*>& windows) {
+    std::vector<std::string> cut;
+    for (QWidget* w : windows) {
+        for (QLabel* l : w->findChildren<QLabel*>())
+            if (l->isVisible() && l->width() < l->fontMetrics().horizontalAdvance(l->text()))
+                cut.push_back(l->text().toStdString());
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+            if (b->isVisible() && !b->text().isEmpty() && b->width() < b->sizeHint().width()) cut.push_back(b->text().toStdString());
+        for (QGroupBox* g : w->findChildren<QGroupBox*>())
+            if (g->isVisible() && g->width() < g->fontMetrics().horizontalAdvance(g->title()) + 16)
+                cut.push_back(g->title().toStdString());
+        for (QTabBar* t : w->findChildren<QTabBar*>())
+            for (int k = 0; t->isVisible() && k < t->count(); ++k)
+                if (t->tabRect(k).width() < t->fontMetrics().horizontalAdvance(t->tabText(k)) + 8 ||
+                    t->tabRect(k).right() > t->width())
+                    cut.push_back(t->tabText(k).toStdString());
+    }
+    return cut;
+}
+
+// The texts that are the same in both languages although they are words:
+// every one not in `same` that is not a number or a time.
+inline std::vector<std::string> StillEnglish(const std::map<std::string, QString>& english,
+                                             const std::map<std::string, QString>& translated,
+                                             const std::set<QString>& same) {
+    std::vector<std::string> left;
+    for (const auto& [where, text] : english) {
+        if (same.count(text) || text.toInt() != 0 || text == "0" || (text.contains(':') && text[0].isDigit())) continue;
+        const auto other = translated.find(where);
+        if (other == translated.end() || other->second == text) left.push_back(where + ": " + text.toStdString());
+    }
+    return left;
 }
 
 }  // namespace forms_test

@@ -131,35 +131,9 @@ struct TShownWindows {
         progress.Timer1Timer();  // nothing sent yet: the time left is estimated
         QApplication::processEvents();
     }
-    // Where -> text of every caption, label and button shown.
-    std::map<std::string, QString> Texts() {
-        std::map<std::string, QString> texts;
-        QWidget* windows[] = {&connect, &note, &progress};
-        for (int i = 0; i < 3; ++i) {
-            QWidget* w = windows[i];
-            const std::string where = "window " + std::to_string(i);
-            texts[where + " title"] = w->windowTitle();
-            int n = 0;
-            for (QLabel* l : w->findChildren<QLabel*>())
-                if (l->isVisible()) texts[where + " label " + std::to_string(n++)] = l->text();
-            for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
-                if (b->isVisible()) texts[where + " button " + std::to_string(n++)] = b->text();
-        }
-        return texts;
-    }
-    // The labels and buttons whose text is wider than they are.
-    std::vector<std::string> CutOff() {
-        std::vector<std::string> cut;
-        QWidget* windows[] = {&connect, &note, &progress};
-        for (QWidget* w : windows) {
-            for (QLabel* l : w->findChildren<QLabel*>())
-                if (l->isVisible() && l->width() < l->fontMetrics().horizontalAdvance(l->text()))
-                    cut.push_back(l->text().toStdString());
-            for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
-                if (b->isVisible() && b->width() < b->sizeHint().width()) cut.push_back(b->text().toStdString());
-        }
-        return cut;
-    }
+    std::vector<QWidget*> All() { return {&connect, &note, &progress}; }
+    std::map<std::string, QString> Texts() { return ShownTexts(All()); }
+    std::vector<std::string> CutOff() { return CutOffTexts(All()); }
 };
 
 TEST(TransferWindowsTest, FrenchLeavesNoEnglishTextAndEveryTextFits) {
@@ -191,10 +165,7 @@ TEST(TransferWindowsTest, FrenchLeavesNoEnglishTextAndEveryTextFits) {
     // Texts that read the same in both languages: numbers, file names, times.
     const std::set<QString> same{"", "Total :", "HELLO.S8B", "/home/user/HELLO.S8B"};
     ASSERT_EQ(english.size(), french.size());
-    for (const auto& [where, text] : english) {
-        if (same.count(text) || text.toInt() != 0 || text == "0" || (text.contains(':') && text[0].isDigit())) continue;
-        EXPECT_NE(french[where].toStdString(), text.toStdString()) << where << ": still English";
-    }
+    EXPECT_EQ(StillEnglish(english, french, same), std::vector<std::string>{});
 }
 
 TEST(TransferWindowsTest, NoteAndConnectionWindowsOpenAndClose) {

@@ -116,4 +116,415 @@
         <translation>Erreur à l'ouverture du port COM %1...</translation>
     </message>
 </context>
+<context>
+    <name>SignDialogs</name>
+    <message>
+        <source>Set Brightness</source>
+        <translation>Réglage de la luminosité</translation>
+    </message>
+    <message>
+        <source>Sign Brightness</source>
+        <translation>Luminosité de l&apos;enseigne</translation>
+    </message>
+    <message>
+        <source>Level :</source>
+        <translation>Niveau :</translation>
+    </message>
+    <message>
+        <source>Light Sensor Installed</source>
+        <translation>Capteur de lumière installé</translation>
+    </message>
+    <message>
+        <source>Software Brightness</source>
+        <translation>Luminosité logicielle</translation>
+    </message>
+    <message>
+        <source>Period 1</source>
+        <translation>Période 1</translation>
+    </message>
+    <message>
+        <source>Period 2</source>
+        <translation>Période 2</translation>
+    </message>
+    <message>
+        <source>Period 3</source>
+        <translation>Période 3</translation>
+    </message>
+    <message>
+        <source>Period 4</source>
+        <translation>Période 4</translation>
+    </message>
+    <message>
+        <source>Starts on :</source>
+        <translation>Début le :</translation>
+    </message>
+    <message>
+        <source>Ends on :</source>
+        <translation>Fin le :</translation>
+    </message>
+    <message>
+        <source>Default Level :</source>
+        <translation>Niveau par défaut :</translation>
+    </message>
+    <message>
+        <source>Brightness Schedule</source>
+        <translation>Programme de luminosité</translation>
+    </message>
+    <message>
+        <source>Auto Brightness</source>
+        <translation>Luminosité automatique</translation>
+    </message>
+    <message>
+        <source>Use</source>
+        <translation>Actif</translation>
+    </message>
+    <message>
+        <source>Start time</source>
+        <translation>Heure de début</translation>
+    </message>
+    <message>
+        <source>End time</source>
+        <translation>Heure de fin</translation>
+    </message>
+    <message>
+        <source>Level</source>
+        <translation>Niveau</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Par défaut</translation>
+    </message>
+    <message>
+        <source>Get</source>
+        <translation>Lire</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>Écrire</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Send Now</source>
+        <translation>Envoyer maintenant</translation>
+    </message>
+    <message>
+        <source>Change Position</source>
+        <translation>Changer la position</translation>
+    </message>
+    <message>
+        <source>X Position</source>
+        <translation>Position X</translation>
+    </message>
+    <message>
+        <source>Y Position :</source>
+        <translation>Position Y :</translation>
+    </message>
+    <message>
+        <source>SIZE</source>
+        <translation>TAILLE</translation>
+    </message>
+    <message>
+        <source>WIDTH</source>
+        <translation>LARGEUR</translation>
+    </message>
+    <message>
+        <source>HEIGHT</source>
+        <translation>HAUTEUR</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Mot de passe</translation>
+    </message>
+    <message>
+        <source>Proceed</source>
+        <translation>Continuer</translation>
+    </message>
+    <message>
+        <source>Sign Access Passwords setup</source>
+        <translation>Mots de passe d&apos;accès à l&apos;enseigne</translation>
+    </message>
+    <message>
+        <source>Old Full Access Password :</source>
+        <translation>Ancien mot de passe d&apos;accès complet :</translation>
+    </message>
+    <message>
+        <source>New Full Access Password :</source>
+        <translation>Nouveau mot de passe d&apos;accès complet :</translation>
+    </message>
+    <message>
+        <source>Confirm Full Access Password :</source>
+        <translation>Confirmer le mot de passe d&apos;accès complet :</translation>
+    </message>
+    <message>
+        <source>New Limited Access Password :</source>
+        <translation>Nouveau mot de passe d&apos;accès limité :</translation>
+    </message>
+    <message>
+        <source>Confirm Limited Access Password :</source>
+        <translation>Confirmer le mot de passe d&apos;accès limité :</translation>
+    </message>
+    <message>
+        <source>SIGN VIEWER</source>
+        <translation>VISIONNEUSE DE L&apos;ENSEIGNE</translation>
+    </message>
+    <message>
+        <source>PLAY INFORMATION</source>
+        <translation>INFORMATIONS DE LECTURE</translation>
+    </message>
+    <message>
+        <source>Play file:</source>
+        <translation>Fichier joué :</translation>
+    </message>
+    <message>
+        <source>Play time:</source>
+        <translation>Heure de lecture :</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Sign Infomation</source>
+        <translation>Informations sur l&apos;enseigne</translation>
+    </message>
+    <message>
+        <source>Remote File Manager</source>
+        <translation>Gestionnaire des fichiers de l&apos;enseigne</translation>
+    </message>
+    <message>
+        <source>Sign</source>
+        <translation>Enseigne</translation>
+    </message>
+    <message>
+        <source>Delete File</source>
+        <translation>Supprimer le fichier</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Actualiser</translation>
+    </message>
+    <message>
+        <source>Remote Schedule Manager</source>
+        <translation>Gestionnaire du programme de l&apos;enseigne</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Aperçu</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>Recharger</translation>
+    </message>
+    <message>
+        <source>Save &amp;As</source>
+        <translation>&amp;Enregistrer sous</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Enregistrer sous</translation>
+    </message>
+    <message>
+        <source>Preview All</source>
+        <translation>Aperçu de tout</translation>
+    </message>
+    <message>
+        <source>Select disk</source>
+        <translation>Choisir un disque</translation>
+    </message>
+    <message>
+        <source>Set Soft ID </source>
+        <translation>Définir l&apos;ID logiciel </translation>
+    </message>
+    <message>
+        <source>SET ID</source>
+        <translation>DÉFINIR L&apos;ID</translation>
+    </message>
+    <message>
+        <source>New ID</source>
+        <translation>Nouvel ID</translation>
+    </message>
+    <message>
+        <source>Set Sign Time and Date</source>
+        <translation>Date et heure de l&apos;enseigne</translation>
+    </message>
+    <message>
+        <source>Local Time:</source>
+        <translation>Heure locale :</translation>
+    </message>
+    <message>
+        <source>UTC Time:</source>
+        <translation>Heure UTC :</translation>
+    </message>
+    <message>
+        <source>Sign Time:</source>
+        <translation>Heure de l&apos;enseigne :</translation>
+    </message>
+    <message>
+        <source>Sign Time Zone:</source>
+        <translation>Fuseau horaire de l&apos;enseigne :</translation>
+    </message>
+    <message>
+        <source>Date &amp;&amp; Time</source>
+        <translation>Date &amp;&amp; heure</translation>
+    </message>
+    <message>
+        <source>Time Zone</source>
+        <translation>Fuseau horaire</translation>
+    </message>
+    <message>
+        <source>Set Time</source>
+        <translation>Régler l&apos;heure</translation>
+    </message>
+    <message>
+        <source>Set Date</source>
+        <translation>Régler la date</translation>
+    </message>
+    <message>
+        <source>Set Time Zone</source>
+        <translation>Régler le fuseau horaire</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Envoyer</translation>
+    </message>
+    <message>
+        <source>Sign Info</source>
+        <translation>État de l&apos;enseigne</translation>
+    </message>
+    <message>
+        <source>Connection Properties</source>
+        <translation>Propriétés de la connexion</translation>
+    </message>
+    <message>
+        <source>Use TEL Modem</source>
+        <translation>Modem téléphonique</translation>
+    </message>
+    <message>
+        <source>Use LAN</source>
+        <translation>Réseau local</translation>
+    </message>
+    <message>
+        <source>Local Controler</source>
+        <translation>Contrôleur local</translation>
+    </message>
+    <message>
+        <source>Direct Connection</source>
+        <translation>Connexion directe</translation>
+    </message>
+    <message>
+        <source>Com port:</source>
+        <translation>Port COM :</translation>
+    </message>
+    <message>
+        <source>Baud rate:</source>
+        <translation>Débit (bauds) :</translation>
+    </message>
+    <message>
+        <source>TEL:</source>
+        <translation>TÉL. :</translation>
+    </message>
+    <message>
+        <source>PORT</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>User Access key</source>
+        <translation>Clé d&apos;accès utilisateur</translation>
+    </message>
+    <message>
+        <source>UpIoad schedule to FTP</source>
+        <translation>Envoi du programme par FTP</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Démarrer</translation>
+    </message>
+    <message>
+        <source>FTP Server :</source>
+        <translation>Serveur FTP :</translation>
+    </message>
+    <message>
+        <source>Login Name :</source>
+        <translation>Identifiant :</translation>
+    </message>
+    <message>
+        <source>Login Password :</source>
+        <translation>Mot de passe :</translation>
+    </message>
+    <message>
+        <source>Data Directory :</source>
+        <translation>Dossier des données :</translation>
+    </message>
+    <message>
+        <source>Current File :</source>
+        <translation>Fichier en cours :</translation>
+    </message>
+    <message>
+        <source>Total Uploaded:</source>
+        <translation>Total envoyé :</translation>
+    </message>
+    <message>
+        <source>File Uploaded:</source>
+        <translation>Fichier envoyé :</translation>
+    </message>
+    <message>
+        <source>ERROR</source>
+        <translation>ERREUR</translation>
+    </message>
+    <message>
+        <source>INFO</source>
+        <translation>INFO</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>Wrong Password</source>
+        <translation>Mot de passe incorrect</translation>
+    </message>
+    <message>
+        <source>%1 delete Error...</source>
+        <translation>Erreur à la suppression de %1...</translation>
+    </message>
+    <message>
+        <source>%1 is deleted...</source>
+        <translation>%1 est supprimé...</translation>
+    </message>
+    <message>
+        <source>%1 does not exist...</source>
+        <translation>%1 n&apos;existe pas...</translation>
+    </message>
+    <message>
+        <source>%1 cannot be started.</source>
+        <translation>%1 ne peut pas être lancé.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a valid integer value</source>
+        <translation>&apos;%1&apos; n&apos;est pas un nombre entier valide</translation>
+    </message>
+    <message>
+        <source>Wrong version!!  need signplayer V%1 and above...</source>
+        <translation>Mauvaise version !! Il faut signplayer V%1 ou plus récent...</translation>
+    </message>
+    <message>
+        <source>ID must greater then 256 ...</source>
+        <translation>L&apos;ID doit être au moins 256...</translation>
+    </message>
+    <message>
+        <source>ID must less then 65535 ...</source>
+        <translation>L&apos;ID doit être au plus 65535...</translation>
+    </message>
+    <message>
+        <source>Ftp Transfer Error:</source>
+        <translation>Erreur de transfert FTP :</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to cancel?</source>
+        <translation>Voulez-vous vraiment annuler ?</translation>
+    </message>
+</context>
 </TS>

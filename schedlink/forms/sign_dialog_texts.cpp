@@ -1,0 +1,117 @@
+#include "schedlink/forms/sign_dialog_texts.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QWidget>
+
+#include "schedlink/windows/transfer_texts.h"
+
+namespace {
+constexpr const char* kContext = "SignDialogs";
+
+QString Translated(const QString& english) {
+    if (english.isEmpty()) return english;
+    const QByteArray source = english.toUtf8();
+    return QCoreApplication::translate(kContext, source.constData());
+}
+
+// Puts one text of a widget in the current language. The English text is
+// kept beside the widget, with the text last put there: a different text
+// now means the form set a new English text since.
+template <class Get, class Set>
+void Retranslate(QObject* owner, const QByteArray& slot, Get get, Set set) {
+    const QByteArray englishKey = "signDialogEnglish" + slot, shownKey = "signDialogShown" + slot;
+    const QString current = get();
+    const QVariant shown = owner->property(shownKey.constData());
+    const QString english =
+        shown.isValid() && shown.toString() == current ? owner->property(englishKey.constData()).toString() : current;
+    const QString text = Translated(english);
+    owner->setProperty(englishKey.constData(), english);
+    owner->setProperty(shownKey.constData(), text);
+    if (text != current) set(text);
+}
+
+void RetranslateForm(QWidget* form) {
+    Retranslate(form, "title", [form] { return form->windowTitle(); }, [form](const QString& t) { form->setWindowTitle(t); });
+    QList<QWidget*> widgets = form->findChildren<QWidget*>();
+    widgets.prepend(form);
+    for (QWidget* w : widgets) {
+        if (!w->toolTip().isEmpty())
+            Retranslate(w, "tip", [w] { return w->toolTip(); }, [w](const QString& t) { w->setToolTip(t); });
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            Retranslate(l, "text", [l] { return l->text(); }, [l](const QString& t) { l->setText(t); });
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            Retranslate(b, "text", [b] { return b->text(); }, [b](const QString& t) { b->setText(t); });
+        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+            Retranslate(g, "text", [g] { return g->title(); }, [g](const QString& t) { g->setTitle(t); });
+        } else if (auto* tabs = qobject_cast<QTabBar*>(w)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                Retranslate(tabs, "tab" + QByteArray::number(i), [tabs, i] { return tabs->tabText(i); },
+                            [tabs, i](const QString& t) { tabs->setTabText(i, t); });
+        } else if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
+            QTreeWidgetItem* header = tree->headerItem();
+            for (int c = 0; header && c < header->columnCount(); ++c)
+                Retranslate(tree, "column" + QByteArray::number(c), [header, c] { return header->text(c); },
+                            [header, c](const QString& t) { header->setText(c, t); });
+        } else if (auto* table = qobject_cast<QTableWidget*>(w)) {
+            for (int r = 0; r < table->rowCount(); ++r)
+                for (int c = 0; c < table->columnCount(); ++c)
+                    if (QTableWidgetItem* item = table->item(r, c); item && item->data(kEnglishCaptionRole).isValid())
+                        item->setText(Translated(item->data(kEnglishCaptionRole).toString()));
+        }
+    }
+}
+
+// Retranslates its form when the form is shown or the language changes.
+class TLanguageFollower : public QObject {
+public:
+    explicit TLanguageFollower(QWidget* form) : QObject(form), form_(form) { form->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == form_ && (event->type() == QEvent::LanguageChange || event->type() == QEvent::Show))
+            RetranslateForm(form_);
+        return false;
+    }
+
+private:
+    QWidget* form_;
+};
+
+// Messages with a name in them, kept as it is (%1).
+constexpr const char* kMessagePatterns[] = {
+    QT_TRANSLATE_NOOP("SignDialogs", "%1 delete Error..."),
+    QT_TRANSLATE_NOOP("SignDialogs", "%1 is deleted..."),
+    QT_TRANSLATE_NOOP("SignDialogs", "%1 does not exist..."),
+    QT_TRANSLATE_NOOP("SignDialogs", "%1 cannot be started."),
+    QT_TRANSLATE_NOOP("SignDialogs", "'%1' is not a valid integer value"),
+    QT_TRANSLATE_NOOP("SignDialogs", "Wrong version!!  need signplayer V%1 and above..."),
+};
+}  // namespace
+
+QString SignDialogText(const char* english) { return QCoreApplication::translate(kContext, english); }
+
+std::string SignDialogMessage(const std::string& english) {
+    return TranslatedLine(kContext, english,
+                          {kMessagePatterns[0], kMessagePatterns[1], kMessagePatterns[2], kMessagePatterns[3],
+                           kMessagePatterns[4], kMessagePatterns[5]})
+        .toStdString();
+}
+
+void FollowLanguage(QWidget* form) {
+    new TLanguageFollower(form);
+    RetranslateForm(form);
+}
+
+void SetSignDialogText(QAbstractButton* button, const char* english) {
+    const QString text = SignDialogText(english);
+    button->setProperty("signDialogEnglishtext", QString::fromUtf8(english));
+    button->setProperty("signDialogShowntext", text);
+    button->setText(text);
+}

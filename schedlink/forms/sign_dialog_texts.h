@@ -1,0 +1,28 @@
+#pragma once
+// The sign dialogs in the program's language. Their texts are looked up in
+// the translation context "SignDialogs" of the translation file that also
+// holds the transfer windows' texts (kTransferTranslationFile), which the
+// composer and the scheduler install with their own.
+#include <QString>
+#include <string>
+
+class QAbstractButton;
+class QWidget;
+
+// One text of the dialogs.
+QString SignDialogText(const char* english);
+// A message of the dialogs: translated whole, or by one of the patterns
+// with a name in it ("%1 delete Error..."); any other line as it is.
+std::string SignDialogMessage(const std::string& english);
+
+// Puts the form's window title, labels, buttons, group boxes, tabs, tree
+// headers and tool tips in the program's language now, each time the form
+// is shown and whenever the language changes. A text the form sets later is
+// taken as its new English text at the next pass.
+void FollowLanguage(QWidget* form);
+// Sets a button's English text while the form is open, in the program's
+// language and so that a change of language follows it.
+void SetSignDialogText(QAbstractButton* button, const char* english);
+// The role under which a table cell keeps its English caption: such cells
+// follow the language with the form.
+constexpr int kEnglishCaptionRole = Qt::UserRole + 41;

@@ -1,0 +1,206 @@
+// The sign dialogs in French: every caption, label, button, group, tab and
+// column header translated and wide enough for its text, in a dialog opened
+// in French and in one that was open when the language changed; and their
+// messages.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTabWidget>
+#include <QTranslator>
+#include <functional>
+#include <memory>
+
+#include "schedlink/forms/brightness_form.h"
+#include "schedlink/forms/change_sign_position_form.h"
+#include "schedlink/forms/change_sign_size_form.h"
+#include "schedlink/forms/password_form.h"
+#include "schedlink/forms/passwords_setup_form.h"
+#include "schedlink/forms/play_image_form.h"
+#include "schedlink/forms/play_info_form.h"
+#include "schedlink/forms/qel_sign_info_form.h"
+#include "schedlink/forms/remote_file_form.h"
+#include "schedlink/forms/remote_schedule_form.h"
+#include "schedlink/forms/select_disk_form.h"
+#include "schedlink/forms/set_sign_id_form.h"
+#include "schedlink/forms/set_time_date_form.h"
+#include "schedlink/forms/sign_dialog_connection.h"
+#include "schedlink/forms/sign_dialog_texts.h"
+#include "schedlink/forms/sign_info_form.h"
+#include "schedlink/forms/transmite_setup_form.h"
+#include "schedlink/forms/upload_form.h"
+#include "schedlink/windows/tests/forms_test_support.h"
+
+using namespace forms_test;
+
+namespace {
+
+struct TFormCase {
+    const char* name;
+    std::function<std::unique_ptr<QWidget>()> make;
+};
+
+BrightnessSettings& Brightness() {
+    static BrightnessSettings settings(EncodeDate(2024, 6, 15));
+    return settings;
+}
+
+const TFormCase kForms[] = {
+    {"brightness",
+     [] {
+         auto f = std::make_unique<TBrightnessForm>();
+         f->SetSettings(&Brightness());
+         return std::unique_ptr<QWidget>(std::move(f));
+     }},
+    {"sign_position", [] { return std::unique_ptr<QWidget>(new TChangeSignPositionForm); }},
+    {"sign_size", [] { return std::unique_ptr<QWidget>(new TChangeSignSizeForm); }},
+    {"password", [] { return std::unique_ptr<QWidget>(new TPasswordForm); }},
+    {"passwords_setup", [] { return std::unique_ptr<QWidget>(new TPasswordsSetupForm); }},
+    {"play_image", [] { return std::unique_ptr<QWidget>(new TPlayImageForm); }},
+    {"play_info", [] { return std::unique_ptr<QWidget>(new TPlayInfoForm); }},
+    {"qel_sign_info", [] { return std::unique_ptr<QWidget>(new TQelSignInfoForm); }},
+    {"remote_files",
+     [] {
+         auto f = std::make_unique<TRemoteFileForm>();
+         f->ShowRemoteList({{"Movie/SHOW.S8H", 10342, 0}});
+         f->SetLocalFolder(QDir::tempPath().toStdString(), "*.S8H");
+         return std::unique_ptr<QWidget>(std::move(f));
+     }},
+    {"remote_schedule", [] { return std::unique_ptr<QWidget>(new TRemoteScheduleForm); }},
+    {"select_disk",
+     [] {
+         auto f = std::make_unique<TSelectDiskForm>();
+         f->FillDrives({{"/media/user/USB", "USB"}});
+         return std::unique_ptr<QWidget>(std::move(f));
+     }},
+    {"sign_id", [] { return std::unique_ptr<QWidget>(new TSetSignIDForm); }},
+    {"time_date",
+     [] {
+         auto f = std::make_unique<TSetTimeDate>();
+         f->FillZoneList();
+         f->SelectZone(0);
+         return std::unique_ptr<QWidget>(std::move(f));
+     }},
+    {"sign_status", [] { return std::unique_ptr<QWidget>(new TSignInfoForm); }},
+    {"connection",
+     [] {
+         auto f = std::make_unique<TTransmiteSetupForm>();
+         f->UseInternetCheck->setChecked(true);
+         f->ApplyVisibility();
+         return std::unique_ptr<QWidget>(std::move(f));
+     }},
+    {"connection_modem",
+     [] {
+         auto f = std::make_unique<TTransmiteSetupForm>();
+         f->UseModemCheck->setChecked(true);
+         f->ApplyVisibility();
+         return std::unique_ptr<QWidget>(std::move(f));
+     }},
+    {"ftp_upload", [] { return std::unique_ptr<QWidget>(new TformUpload); }},
+};
+
+// The texts of the shown form, with every page of its tabs shown in turn.
+std::map<std::string, QString> FormTexts(QWidget& form) {
+    std::map<std::string, QString> texts = ShownTexts({&form});
+    for (QTabWidget* tabs : form.findChildren<QTabWidget*>()) {
+        const int current = tabs->currentIndex();
+        for (int page = 0; page < tabs->count(); ++page) {
+            tabs->setCurrentIndex(page);
+            QApplication::processEvents();
+            for (const auto& [where, text] : ShownTexts({&form}))
+                texts["page " + std::to_string(page) + " " + where] = text;
+        }
+        tabs->setCurrentIndex(current);
+    }
+    return texts;
+}
+
+std::vector<std::string> FormCutOff(QWidget& form) {
+    std::vector<std::string> cut = CutOffTexts({&form});
+    for (QTabWidget* tabs : form.findChildren<QTabWidget*>()) {
+        const int current = tabs->currentIndex();
+        for (int page = 0; page < tabs->count(); ++page) {
+            tabs->setCurrentIndex(page);
+            QApplication::processEvents();
+            for (const std::string& text : CutOffTexts({&form})) cut.push_back(text);
+        }
+        tabs->setCurrentIndex(current);
+    }
+    return cut;
+}
+
+// Texts that read the same in both languages.
+const std::set<QString> kSame{"", "OK", "<==", "==>", "Africa/Abidjan", "IP", "PC", "(256..65535)", "Total :", "/media/user/USB [USB]", "Movie/SHOW.S8H"};
+
+class FrenchFormsTest : public ::testing::TestWithParam<TFormCase> {
+protected:
+    void SetUp() override {
+        EnsureApplication();
+        ASSERT_TRUE(french.load(SCHEDLINK_FORMS_TRANSLATION));
+    }
+    void TearDown() override { QCoreApplication::removeTranslator(&french); }
+    QTranslator french;
+};
+
+TEST_P(FrenchFormsTest, LeavesNoEnglishTextAndEveryTextFits) {
+    std::unique_ptr<QWidget> open = GetParam().make();
+    open->show();
+    QApplication::processEvents();
+    const std::map<std::string, QString> english = FormTexts(*open);
+    EXPECT_EQ(FormCutOff(*open), std::vector<std::string>{});
+
+    // A dialog open when the language changes follows it ...
+    QCoreApplication::installTranslator(&french);
+    QApplication::processEvents();
+    EXPECT_EQ(StillEnglish(english, FormTexts(*open), kSame), std::vector<std::string>{});
+
+    // ... and one opened in French is all French, every text fitting.
+    std::unique_ptr<QWidget> fresh = GetParam().make();
+    fresh->show();
+    QApplication::processEvents();
+    const std::map<std::string, QString> translated = FormTexts(*fresh);
+    EXPECT_EQ(translated.size(), english.size());
+    EXPECT_EQ(StillEnglish(english, translated, kSame), std::vector<std::string>{});
+    EXPECT_EQ(FormCutOff(*fresh), std::vector<std::string>{});
+#ifdef SCREENSHOT_DIR
+    QDir().mkpath(SCREENSHOT_DIR);
+    fresh->grab().save(QString(SCREENSHOT_DIR) + "/fr_schedlink_" + GetParam().name + ".png");
+#endif
+
+    // Back in English, the open dialog reads as before.
+    QCoreApplication::removeTranslator(&french);
+    QApplication::processEvents();
+    const std::map<std::string, QString> back = FormTexts(*open);
+    for (const auto& [where, text] : english) EXPECT_EQ(back.at(where).toStdString(), text.toStdString()) << where;
+}
+
+INSTANTIATE_TEST_SUITE_P(SignDialogs, FrenchFormsTest, ::testing::ValuesIn(kForms),
+                         [](const ::testing::TestParamInfo<TFormCase>& info) { return std::string(info.param.name); });
+
+// The messages of the dialogs go to the program's message box in French,
+// with the names in them kept as they are.
+TEST_F(FrenchFormsTest, MessagesAreTranslated) {
+    QCoreApplication::installTranslator(&french);
+    TRecordingDialogUi ui;
+    TSendFilesContext context;
+    context.Ui = &ui;
+    ShowDialogMessage(context, "Wrong Password", "ERROR");
+    ShowDialogMessage(context, "Movie/SHOW.S8H delete Error...", "ERROR");
+    ShowDialogMessage(context, "Movie/SHOW.S8H is deleted...", "INFO");
+    ShowDialogMessage(context, "Wrong version!!  need signplayer V1.200 and above...", "ERROR");
+    EXPECT_EQ(ui.messages, (std::vector<std::string>{
+                               "ERREUR|Mot de passe incorrect",
+                               "ERREUR|Erreur à la suppression de Movie/SHOW.S8H...",
+                               "INFO|Movie/SHOW.S8H est supprimé...",
+                               "ERREUR|Mauvaise version !! Il faut signplayer V1.200 ou plus récent...",
+                           }));
+
+    TSetSignIDForm id;
+    std::vector<std::string> shown;
+    id.ShowMessage = [&](const std::string& text, const std::string& caption) { shown.push_back(caption + "|" + text); };
+    id.NewIDEdit->setText("12");
+    id.bsSkinButton1->click();
+    EXPECT_EQ(shown, std::vector<std::string>{"ERREUR|L'ID doit être au moins 256..."});
+    EXPECT_EQ(SignDialogMessage("'abc' is not a valid integer value"), "'abc' n'est pas un nombre entier valide");
+}
+
+}  // namespace

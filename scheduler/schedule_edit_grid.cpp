@@ -101,7 +101,7 @@ void TScheduleEditForm::RedrawGrid() {
     std::vector<int> widths;
     if (file) {
         headings << "" << tr("Start date") << tr("End date") << tr("Start time") << tr("End time") << tr("S")
-                 << tr("M") << tr("T") << tr("W") << tr("T") << tr("F") << tr("S") << tr("Mode") << tr("Trigger")
+                 << tr("M") << tr("T") << tr("W") << tr("T", "Thursday") << tr("F") << tr("S", "Saturday") << tr("Mode") << tr("Trigger")
                  << tr("File name");
         widths = {32, 85, 85, 85, 85, 12, 12, 12, 12, 12, 12, 12, 70, 65, kFileNameWidth};
     } else {

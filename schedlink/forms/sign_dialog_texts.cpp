@@ -62,8 +62,11 @@ void RetranslateForm(QWidget* form) {
         } else if (auto* table = qobject_cast<QTableWidget*>(w)) {
             for (int r = 0; r < table->rowCount(); ++r)
                 for (int c = 0; c < table->columnCount(); ++c)
-                    if (QTableWidgetItem* item = table->item(r, c); item && item->data(kEnglishCaptionRole).isValid())
-                        item->setText(Translated(item->data(kEnglishCaptionRole).toString()));
+                    if (QTableWidgetItem* item = table->item(r, c); item && item->data(kEnglishCaptionRole).isValid()) {
+                        const QByteArray english = item->data(kEnglishCaptionRole).toString().toUtf8();
+                        const QByteArray comment = item->data(kCaptionCommentRole).toString().toUtf8();
+                        item->setText(SignDialogText(english.constData(), comment.isEmpty() ? nullptr : comment.constData()));
+                    }
         }
     }
 }
@@ -95,7 +98,9 @@ constexpr const char* kMessagePatterns[] = {
 };
 }  // namespace
 
-QString SignDialogText(const char* english) { return QCoreApplication::translate(kContext, english); }
+QString SignDialogText(const char* english, const char* comment) {
+    return QCoreApplication::translate(kContext, english, comment);
+}
 
 std::string SignDialogMessage(const std::string& english) {
     return TranslatedLine(kContext, english,

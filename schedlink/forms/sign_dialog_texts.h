@@ -9,8 +9,9 @@
 class QAbstractButton;
 class QWidget;
 
-// One text of the dialogs.
-QString SignDialogText(const char* english);
+// One text of the dialogs; comment tells apart one English text that reads
+// two ways (the "S" of Sunday and of Saturday).
+QString SignDialogText(const char* english, const char* comment = nullptr);
 // A message of the dialogs: translated whole, or by one of the patterns
 // with a name in it ("%1 delete Error..."); any other line as it is.
 std::string SignDialogMessage(const std::string& english);
@@ -26,3 +27,6 @@ void SetSignDialogText(QAbstractButton* button, const char* english);
 // The role under which a table cell keeps its English caption: such cells
 // follow the language with the form.
 constexpr int kEnglishCaptionRole = Qt::UserRole + 41;
+// The role under which such a cell keeps the comment that tells its English
+// caption apart, where one is needed.
+constexpr int kCaptionCommentRole = Qt::UserRole + 42;

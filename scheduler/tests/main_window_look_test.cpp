@@ -256,6 +256,11 @@ TEST_F(MainWindow, FrenchTexts) {
     EXPECT_EQ(form->FileMenu->title(), "&Fichier");
     EXPECT_EQ(form->NewBtn->text(), "Nouveau");
     EXPECT_EQ(form->EditGrid->horizontalHeaderItem(14)->text(), "Nom du fichier");
+    // The week's letters, Sunday first: Tuesday and Thursday, Sunday and
+    // Saturday read alike in English and apart in French.
+    QString days;
+    for (int c = 5; c <= 11; ++c) days += form->EditGrid->horizontalHeaderItem(c)->text();
+    EXPECT_EQ(days.toStdString(), "DLMMJVS");
     // The dialogs take their French texts too.
     EXPECT_EQ(form->DateTimeInputForm().CancelButton->text(), "Annuler");
     // So do the transfer windows of its sends.

@@ -297,6 +297,16 @@ ce n'est pas un fichier d'horaire, ou il n'est plus entier.
             <translation>V</translation>
         </message>
         <message>
+            <source>T</source>
+            <comment>Thursday</comment>
+            <translation>J</translation>
+        </message>
+        <message>
+            <source>S</source>
+            <comment>Saturday</comment>
+            <translation>S</translation>
+        </message>
+        <message>
             <source>Mode</source>
             <translation>Mode</translation>
         </message>

@@ -178,6 +178,27 @@ INSTANTIATE_TEST_SUITE_P(SignDialogs, FrenchFormsTest, ::testing::ValuesIn(kForm
 
 // The messages of the dialogs go to the program's message box in French,
 // with the names in them kept as they are.
+// The remote schedule's caption row is French, with each day's own letter,
+// and English again after the language changes back.
+TEST_F(FrenchFormsTest, RemoteScheduleCaptionsFollowTheLanguage) {
+    QCoreApplication::installTranslator(&french);
+    TRemoteScheduleForm form;
+    ScheduleList list;
+    Scheduledata entry;
+    entry.Name = "SHOW.S8B";
+    list.Add(entry);
+    form.ShowSchedule(list);
+    auto captions = [&form] {
+        QStringList row;
+        for (int c = 1; c < 14; ++c) row << form.EditGrid->item(0, c)->text();
+        return row.join("|").toStdString();
+    };
+    EXPECT_EQ(captions(), "Date de début|Date de fin|Heure de début|Heure de fin|D|L|M|M|J|V|S|Mode|Nom du fichier");
+    QCoreApplication::removeTranslator(&french);
+    QApplication::processEvents();
+    EXPECT_EQ(captions(), "Start date|End date|Start time|End time|S|M|T|W|T|F|S|Mode|File name");
+}
+
 TEST_F(FrenchFormsTest, MessagesAreTranslated) {
     QCoreApplication::installTranslator(&french);
     TRecordingDialogUi ui;

@@ -344,9 +344,10 @@ namespace {
 // The caption of a hotkey button in the program's language: the stored
 // caption, with the express keys' default one translated.
 QString HotkeyButtonCaption(const THotkeyItem& item, int slot, bool express) {
-    if (express && item.hint.empty() && item.fileName.empty())
-        return QCoreApplication::translate("TMainForm1", "Exp. Msg.");
-    return Qs(HotkeyCaption(item, slot, express));
+    const std::string caption = HotkeyCaption(item, slot, express);
+    if (express && caption == kExpressDefaultCaption)
+        return QCoreApplication::translate("TMainForm1", kExpressDefaultCaption);
+    return Qs(caption);
 }
 }  // namespace
 
@@ -408,23 +409,16 @@ void TMainForm1::CreateHotkeyButtons() {
         Shielded([this, on] { TIniFile(data_.SettingsFile()).WriteBool("VIEW", "HOTKEY_TOOL", on); });
     });
     viewMenu_->addAction(s.hotkeyTool);
-    RefreshHotkeyCaptions();
     RetranslateHotkeyButtons();
 }
 
 void TMainForm1::RetranslateHotkeyButtons() {
     TSendingParts& s = *sending_;
-    for (size_t i = 5; i < s.hotkeyButtons.size(); ++i) {
-        QPushButton* button = s.hotkeyButtons[i];
-        if (i == 5) {
-            button->setText(LoadResString(sMore));
-            button->setToolTip(LoadResString(sMoreHotkeys));
-            continue;
-        }
-        const int slot = static_cast<int>(i - 6);
-        const THotkeyItem& item = s.expressKeys.Get(slot);
-        if (item.hint.empty() && item.fileName.empty()) button->setText(HotkeyButtonCaption(item, slot, true));
+    if (s.hotkeyButtons.size() > 5) {
+        s.hotkeyButtons[5]->setText(LoadResString(sMore));
+        s.hotkeyButtons[5]->setToolTip(LoadResString(sMoreHotkeys));
     }
+    RefreshHotkeyCaptions();
 }
 
 void TMainForm1::RefreshHotkeyCaptions() {

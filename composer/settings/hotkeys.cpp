@@ -100,5 +100,5 @@ std::string HotkeyPanelCaption(const THotkeyItem& item, int slot) {
 std::string HotkeyCaption(const THotkeyItem& item, int slot, bool express) {
     if (!item.hint.empty()) return item.hint;
     if (!item.fileName.empty()) return ExtractNamePart(item.fileName);
-    return express ? std::string("Exp. Msg.") : std::to_string(slot + 1);
+    return express ? std::string(kExpressDefaultCaption) : std::to_string(slot + 1);
 }

@@ -54,4 +54,6 @@ int HotkeyPanelButtonCount(int maxHotkeys);
 std::string HotkeyPanelCaption(const THotkeyItem& item, int slot);
 // The caption after Settings: the whole hint, else the file name without
 // folder, else slot + 1 (or "Exp. Msg." for an express key).
+// The caption of an express key with neither a caption nor a file.
+constexpr const char* kExpressDefaultCaption = "Exp. Msg.";
 std::string HotkeyCaption(const THotkeyItem& item, int slot, bool express);

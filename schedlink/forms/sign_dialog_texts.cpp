@@ -24,16 +24,24 @@ QString Translated(const QString& english) {
 // Puts one text of a widget in the current language. The English text is
 // kept beside the widget, with the text last put there: a different text
 // now means the form set a new English text since.
+QByteArray EnglishKey(const QByteArray& slot) { return "signDialogEnglish" + slot; }
+QByteArray ShownKey(const QByteArray& slot) { return "signDialogShown" + slot; }
+
+// Keeps a text's English form and the text shown for it beside the widget.
+void Remember(QObject* owner, const QByteArray& slot, const QString& english, const QString& shown) {
+    owner->setProperty(EnglishKey(slot).constData(), english);
+    owner->setProperty(ShownKey(slot).constData(), shown);
+}
+
 template <class Get, class Set>
 void Retranslate(QObject* owner, const QByteArray& slot, Get get, Set set) {
-    const QByteArray englishKey = "signDialogEnglish" + slot, shownKey = "signDialogShown" + slot;
     const QString current = get();
-    const QVariant shown = owner->property(shownKey.constData());
-    const QString english =
-        shown.isValid() && shown.toString() == current ? owner->property(englishKey.constData()).toString() : current;
+    const QVariant shown = owner->property(ShownKey(slot).constData());
+    const QString english = shown.isValid() && shown.toString() == current
+                                ? owner->property(EnglishKey(slot).constData()).toString()
+                                : current;
     const QString text = Translated(english);
-    owner->setProperty(englishKey.constData(), english);
-    owner->setProperty(shownKey.constData(), text);
+    Remember(owner, slot, english, text);
     if (text != current) set(text);
 }
 
@@ -87,15 +95,6 @@ private:
     QWidget* form_;
 };
 
-// Messages with a name in them, kept as it is (%1).
-constexpr const char* kMessagePatterns[] = {
-    QT_TRANSLATE_NOOP("SignDialogs", "%1 delete Error..."),
-    QT_TRANSLATE_NOOP("SignDialogs", "%1 is deleted..."),
-    QT_TRANSLATE_NOOP("SignDialogs", "%1 does not exist..."),
-    QT_TRANSLATE_NOOP("SignDialogs", "%1 cannot be started."),
-    QT_TRANSLATE_NOOP("SignDialogs", "'%1' is not a valid integer value"),
-    QT_TRANSLATE_NOOP("SignDialogs", "Wrong version!!  need signplayer V%1 and above..."),
-};
 }  // namespace
 
 QString SignDialogText(const char* english, const char* comment) {
@@ -103,9 +102,14 @@ QString SignDialogText(const char* english, const char* comment) {
 }
 
 std::string SignDialogMessage(const std::string& english) {
+    // Messages with a name in them, kept as it is (%1).
     return TranslatedLine(kContext, english,
-                          {kMessagePatterns[0], kMessagePatterns[1], kMessagePatterns[2], kMessagePatterns[3],
-                           kMessagePatterns[4], kMessagePatterns[5]})
+                          {QT_TRANSLATE_NOOP("SignDialogs", "%1 delete Error..."),
+                           QT_TRANSLATE_NOOP("SignDialogs", "%1 is deleted..."),
+                           QT_TRANSLATE_NOOP("SignDialogs", "%1 does not exist..."),
+                           QT_TRANSLATE_NOOP("SignDialogs", "%1 cannot be started."),
+                           QT_TRANSLATE_NOOP("SignDialogs", "'%1' is not a valid integer value"),
+                           QT_TRANSLATE_NOOP("SignDialogs", "Wrong version!!  need signplayer V%1 and above...")})
         .toStdString();
 }
 
@@ -116,7 +120,6 @@ void FollowLanguage(QWidget* form) {
 
 void SetSignDialogText(QAbstractButton* button, const char* english) {
     const QString text = SignDialogText(english);
-    button->setProperty("signDialogEnglishtext", QString::fromUtf8(english));
-    button->setProperty("signDialogShowntext", text);
+    Remember(button, "text", QString::fromUtf8(english), text);
     button->setText(text);
 }

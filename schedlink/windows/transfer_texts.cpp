@@ -5,18 +5,16 @@
 
 namespace {
 constexpr const char* kContext = "TransferWindows";
-// Status lines with a part that is kept as it is (%1).
-constexpr const char* kPatterns[] = {
-    QT_TRANSLATE_NOOP("TransferWindows", "Check remote %1 ..."),
-    QT_TRANSLATE_NOOP("TransferWindows", " Dialing %1 ... "),
-    QT_TRANSLATE_NOOP("TransferWindows", "COM %1 Open error..."),
-};
 }  // namespace
 
 QString TransferText(const char* english) { return QCoreApplication::translate(kContext, english); }
 
 QString TransferStatusText(const std::string& text) {
-    return TranslatedLine(kContext, text, {kPatterns[0], kPatterns[1], kPatterns[2]});
+    // Status lines with a part that is kept as it is (%1).
+    return TranslatedLine(kContext, text,
+                          {QT_TRANSLATE_NOOP("TransferWindows", "Check remote %1 ..."),
+                           QT_TRANSLATE_NOOP("TransferWindows", " Dialing %1 ... "),
+                           QT_TRANSLATE_NOOP("TransferWindows", "COM %1 Open error...")});
 }
 
 QString TranslatedLine(const char* context, const std::string& text, std::initializer_list<const char*> patterns) {

@@ -32,8 +32,14 @@ std::string ProgramFolderOrCurrent() {
     return f.empty() ? std::string("./") : IncludeTrailingPathDelimiter(f);
 }
 
+std::string SendLogPathNow() { return ToNativePath(SendLogFileName(ProgramFolderOrCurrent(), Now())); }
+
 void AppendLine(const std::string& line) {
     TSendLogState& s = SendLogState();
+    // Each line goes to the program folder's log of the day: past midnight,
+    // or with the program folder changed, the open log is closed and the
+    // right one opened.
+    if (s.file && s.path != SendLogPathNow()) CloseSendLog();
     if (!s.file) {
         try {
             OpenSendLog();
@@ -50,7 +56,7 @@ void AppendLine(const std::string& line) {
 void OpenSendLog() {
     TSendLogState& s = SendLogState();
     if (s.file) return;
-    std::string path = ToNativePath(SendLogFileName(ProgramFolderOrCurrent(), Now()));
+    std::string path = SendLogPathNow();
     s.file = std::fopen(path.c_str(), "ab");
     if (!s.file) throw EFOpenError("Cannot open the send log \"" + path + "\": " + std::strerror(errno));
     s.path = path;

@@ -248,3 +248,20 @@ TEST_F(SendFilesTest, AFileThatFailsFailsTheListEvenWhenLaterFilesArrive) {
     EXPECT_NE(log.find("Control.cmd send success!\n"), std::string::npos);
     t->Disconnect();
 }
+
+// The send log is the program folder's file of the day: a log left open in
+// one folder does not take the lines written once the folder has changed.
+TEST_F(SendFilesTest, SendLogFollowsTheProgramFolder) {
+    WriteSendLogEntry("First.S8D", 1);
+    const std::string first = SendLogPath();
+    TTempFolder other;
+    TransferGlobals().ProgramFolder = other.Path();
+    WriteSendLogEntry("Second.S8D", 2);
+    EXPECT_EQ(ExtractFilePath(SendLogPath()), other.Path());
+    const std::string second = Log();
+    EXPECT_NE(second.find("Second.S8D size: 2"), std::string::npos) << second;
+    const std::vector<uint8_t> b = ReadWholeFile(first);
+    const std::string firstLog(b.begin(), b.end());
+    EXPECT_NE(firstLog.find("First.S8D size: 1"), std::string::npos) << firstLog;
+    EXPECT_EQ(firstLog.find("Second.S8D"), std::string::npos) << firstLog;
+}

@@ -36,6 +36,7 @@ bool TMessageImage::Reserve(int32_t n) {
   if (Size > 0) std::memcpy(grown, bytes_, static_cast<size_t>(Size));
   delete[] bytes_;
   bytes_ = grown;
+  view_ = grown;
   capacity_ = n;
   return true;
 }
@@ -47,10 +48,9 @@ void TMessageImage::ReadFile(TFileStream& file) {
   crcEnd_ = 6;
   const int32_t want = file.Size < limit_ ? file.Size : limit_;
   if (want <= 0 || !Reserve(want)) return;
-  file.Seek(0, soFromBeginning);
   while (Size < want) {
     const int32_t piece = want - Size < kReadPiece ? want - Size : kReadPiece;
-    const int32_t n = file.Read(bytes_ + Size, piece);
+    const int32_t n = file.ReadAt(Size, bytes_ + Size, piece);
     if (n <= 0) break;
     Size += n;
     if (Size > crcEnd_) {

@@ -18,7 +18,7 @@ T ReadValue(TStream& stream) {
 template <typename T>
 T ReadValueQuiet(TStream& stream) {
   T value{};
-  stream.Read(&value, static_cast<int32_t>(sizeof value));
+  stream.ReadSome(&value, static_cast<int32_t>(sizeof value));
   return value;
 }
 

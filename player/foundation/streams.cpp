@@ -1,6 +1,11 @@
 #include "player/foundation/streams.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -12,10 +17,6 @@ Exception::Exception(const char* message) {
 }
 
 Exception::Exception(const AnsiString& message) : Exception(message.c_str()) {}
-
-void TStream::ReadBuffer(void* buffer, int32_t n) {
-  if (Read(buffer, n) != n) throw EReadError();
-}
 
 void TStream::WriteBuffer(const void* buffer, int32_t n) {
   if (Write(buffer, n) != n) throw EWriteError();
@@ -69,7 +70,13 @@ TFileStream::TFileStream(const AnsiString& fileName, uint16_t mode) {
     throw Exception(text);
   }
   Position = 0;
-  UpdateSize();
+  // The size of a file just opened is the system's: asked of it directly,
+  // without seeking to the end and back (which reads the last block).
+  struct stat st {};
+  if (::fstat(fileno(file_), &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= INT32_MAX)
+    Size = static_cast<int32_t>(st.st_size);
+  else
+    UpdateSize();
 }
 
 TFileStream::~TFileStream() {
@@ -88,6 +95,22 @@ int32_t TFileStream::Read(void* buffer, int32_t n) {
   size_t got = std::fread(buffer, 1, static_cast<size_t>(n), file_);
   Position = static_cast<int32_t>(std::ftell(file_));
   return static_cast<int32_t>(got);
+}
+
+int32_t TFileStream::ReadAt(int32_t offset, void* buffer, int32_t n) {
+  if (n <= 0 || offset < 0) return 0;
+  // Bytes written through the C library reach the file first.
+  if (last_ == LastOp::Write) std::fflush(file_);
+  const int fd = fileno(file_);
+  auto* to = static_cast<uint8_t*>(buffer);
+  int32_t done = 0;
+  while (done < n) {
+    const ssize_t got = ::pread(fd, to + done, static_cast<size_t>(n - done), static_cast<off_t>(offset) + done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    done += static_cast<int32_t>(got);
+  }
+  return done;
 }
 
 int32_t TFileStream::Write(const void* buffer, int32_t n) {

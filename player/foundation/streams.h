@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "player/foundation/ansi_string.h"
@@ -40,7 +41,15 @@ class TStream {
   virtual int32_t Seek(int32_t offset, uint16_t origin) = 0;
 
   // Throws EReadError unless exactly n bytes arrive.
-  void ReadBuffer(void* buffer, int32_t n);
+  void ReadBuffer(void* buffer, int32_t n) {
+    if (ReadFromView(buffer, n)) return;
+    if (Read(buffer, n) != n) throw EReadError();
+  }
+  // Up to n bytes, as Read gives them.
+  int32_t ReadSome(void* buffer, int32_t n) {
+    if (ReadFromView(buffer, n)) return n;
+    return Read(buffer, n);
+  }
   // Throws EWriteError unless exactly n bytes are taken.
   void WriteBuffer(const void* buffer, int32_t n);
   // Copies up to count bytes from source's Position into this stream.
@@ -51,6 +60,21 @@ class TStream {
 
   int32_t Size = 0;
   int32_t Position = 0;
+
+ protected:
+  // A stream whose Size bytes lie whole in memory shows them here, so that
+  // the many small values of a file are copied without a call. A stream
+  // that sets it reads exactly as Read would from these bytes.
+  const uint8_t* view_ = nullptr;
+
+ private:
+  // n bytes from the view when they are all there.
+  bool ReadFromView(void* buffer, int32_t n) {
+    if (!view_ || n <= 0 || Position < 0 || n > Size - Position) return false;
+    std::memcpy(buffer, view_ + Position, static_cast<size_t>(n));
+    Position += n;
+    return true;
+  }
 };
 
 // Open modes of TFileStream.
@@ -71,6 +95,11 @@ class TFileStream : public TStream {
   int32_t Read(void* buffer, int32_t n) override;
   int32_t Write(const void* buffer, int32_t n) override;
   int32_t Seek(int32_t offset, uint16_t origin) override;
+  // Up to n bytes from offset on, read straight from the file past the C
+  // library's buffer in as few system calls as the system allows; the
+  // stream's position does not move. Returns the bytes read (0 at the end
+  // or on an error). For a whole file read at once.
+  int32_t ReadAt(int32_t offset, void* buffer, int32_t n);
   void UpdateSize();
   // Pushes buffered bytes to the file; throws EWriteError when the system
   // does not take them (a full disk shows here at the latest).

@@ -1,7 +1,7 @@
 // Loading a big message (2,000 text frames, 200 graphic frames, 480
 // back-logo pictures: about 8 MB) beside a plain read of the same file:
 // BM_ReadMessageFile, and "x_read", the CPU time of one load over that of a
-// read measured in the benchmark itself.
+// read, the two measured in alternating rounds in the benchmark itself.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -134,15 +134,31 @@ double ThreadSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// CPU seconds of one plain read of the file, the best of a few rounds.
-double ReadSeconds() {
+// One load of the message file, forced past the loader's check for a file
+// it already holds.
+int32_t LoadOnce(const std::string& path) {
+  ForgetLoadedMessage();
+  return LoadMessageFile(path.c_str());
+}
+
+// CPU seconds of one plain read and of one load, measured the same way in
+// alternating rounds so that both meet the same machine: each the best of
+// its rounds, a round being the mean of a few back-to-back runs.
+struct Seconds {
+  double Read = 1e9;
+  double Load = 1e9;
+};
+Seconds ReadAndLoadSeconds(const std::string& path, int32_t& result) {
   std::vector<uint8_t> buffer(static_cast<size_t>(FileBytes()));
-  constexpr int kReads = 20;
-  double best = 1e9;
-  for (int round = 0; round < 5; ++round) {
-    const double t0 = ThreadSeconds();
-    for (int i = 0; i < kReads; ++i) ReadWhole(buffer);
-    best = std::min(best, (ThreadSeconds() - t0) / kReads);
+  constexpr int kRounds = 15, kRuns = 10;
+  Seconds best;
+  for (int round = 0; round < kRounds; ++round) {
+    double t0 = ThreadSeconds();
+    for (int i = 0; i < kRuns; ++i) ReadWhole(buffer);
+    best.Read = std::min(best.Read, (ThreadSeconds() - t0) / kRuns);
+    t0 = ThreadSeconds();
+    for (int i = 0; i < kRuns; ++i) result |= LoadOnce(path);
+    best.Load = std::min(best.Load, (ThreadSeconds() - t0) / kRuns);
   }
   return best;
 }
@@ -165,12 +181,10 @@ void BM_LoadMessageFile(benchmark::State& state) {
   const int null = ::open("/dev/null", O_WRONLY);
   ::dup2(null, 1);
   int32_t result = 0;
-  const double t0 = ThreadSeconds();
-  for (auto _ : state) {
-    ForgetLoadedMessage();
-    result |= LoadMessageFile(path.c_str());
-  }
-  const double spent = ThreadSeconds() - t0;
+  for (auto _ : state) result |= LoadOnce(path);
+  // "x_read": one load's CPU time over one plain read's, both measured
+  // beside each other after the timed loop.
+  const Seconds seconds = ReadAndLoadSeconds(path, result);
   std::fflush(stdout);
   ::dup2(saved, 1);
   ::close(saved);
@@ -179,9 +193,7 @@ void BM_LoadMessageFile(benchmark::State& state) {
       BackLogoList().Count() != kBackLogoPictures / 24)
     state.SkipWithError("the message did not load");
   state.SetBytesProcessed(state.iterations() * FileBytes());
-  // "x_read": the CPU time of one load over that of a plain read measured
-  // beside it.
-  if (state.iterations() > 0) state.counters["x_read"] = spent / static_cast<double>(state.iterations()) / ReadSeconds();
+  state.counters["x_read"] = seconds.Load / seconds.Read;
   FrameList().Clear();
   BackLogoList().Clear();
   AnimList().Clear();

@@ -99,6 +99,31 @@ TEST(FileStreamTest, ModesReadWriteAndSeek) {
   EXPECT_EQ(in.Position, 11);
 }
 
+// ReadAt reads where it is told, bytes still in the C library's buffer
+// included, and leaves the stream where it was.
+TEST(FileStreamTest, ReadAtLeavesThePosition) {
+  TestFolder folder;
+  TFileStream out(AnsiString("f.bin"), fmCreate);
+  out.WriteBuffer("hello world", 11);
+  char buffer[20] = {};
+  EXPECT_EQ(out.ReadAt(6, buffer, 20), 5);
+  EXPECT_EQ(std::string(buffer, 5), "world");
+  EXPECT_EQ(out.Position, 11);
+  out.WriteBuffer("!", 1);
+  out.Flush();
+  EXPECT_EQ(TestFolder::Read("f.bin"), "hello world!");
+
+  TFileStream in(AnsiString("f.bin"), fmOpenRead);
+  EXPECT_EQ(in.Size, 12);
+  in.ReadBuffer(buffer, 3);
+  EXPECT_EQ(in.ReadAt(0, buffer, 5), 5);
+  EXPECT_EQ(std::string(buffer, 5), "hello");
+  in.ReadBuffer(buffer, 3);
+  EXPECT_EQ(std::string(buffer, 3), "lo ");
+  EXPECT_EQ(in.ReadAt(12, buffer, 4), 0);
+  EXPECT_EQ(in.ReadAt(-1, buffer, 4), 0);
+}
+
 TEST(FileStreamTest, FullDiskRaisesWriteError) {
   TFileStream full(AnsiString("/dev/full"), fmOpenWrite);
   std::vector<char> block(200000, 'x');

@@ -651,8 +651,10 @@ void EReceivedStream::SendLiveViewFrame() {
   peer_.SendControl(head);
   size_t piece = peer_.TcpSession() ? kLiveViewPieceTcp : kLiveViewPieceSerial;
   for (size_t at = 0; at < picture.size(); at += piece) {
-    std::vector<uint8_t> m{kAnsLiveData};
     size_t n = std::min(piece, picture.size() - at);
+    std::vector<uint8_t> m;
+    m.reserve(1 + n);
+    m.push_back(kAnsLiveData);
     m.insert(m.end(), picture.begin() + static_cast<std::ptrdiff_t>(at),
              picture.begin() + static_cast<std::ptrdiff_t>(at + n));
     peer_.SendControl(m);

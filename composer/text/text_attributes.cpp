@@ -1,5 +1,6 @@
 #include "composer/text/text_attributes.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "composer/settings/editor_state.h"
@@ -82,16 +83,17 @@ ETextCell MakeEuropeanCell(uint8_t code) {
 
 std::vector<uint8_t> CounterRecord(int line) {
     const TProgramData& data = ProgramData();
-    std::vector<uint8_t> record = {0,
-                                   static_cast<uint8_t>(data.CurrentFontNumber),
-                                   static_cast<uint8_t>(data.CurrentColorIndex / 16),
-                                   static_cast<uint8_t>(data.CurrentColorIndex % 16),
-                                   static_cast<uint8_t>(line),
-                                   205,
-                                   1,
-                                   20,
-                                   ' '};
-    record.insert(record.end(), 60, '0');
+    const uint8_t head[] = {0,
+                            static_cast<uint8_t>(data.CurrentFontNumber),
+                            static_cast<uint8_t>(data.CurrentColorIndex / 16),
+                            static_cast<uint8_t>(data.CurrentColorIndex % 16),
+                            static_cast<uint8_t>(line),
+                            205,
+                            1,
+                            20,
+                            ' '};
+    std::vector<uint8_t> record(sizeof head + 60, '0');
+    std::copy(head, head + sizeof head, record.begin());
     return record;
 }
 

@@ -117,6 +117,7 @@ class RemoteSchedulePreview : public ::testing::Test {
 
   // Opens the manager, presses "Preview All" and closes it again; returns
   // the files the preview program was started with.
+  int rowsShown = -1;
   std::vector<std::string> PreviewAll() {
     TRemoteScheduleForm form;
     form.ListNumber = 1;
@@ -129,6 +130,7 @@ class RemoteSchedulePreview : public ::testing::Test {
       if (!form.isVisible()) return;
       timer->stop();
       timer->deleteLater();
+      rowsShown = form.EditGrid->rowCount();
       form.Button1->click();
       pressed = true;
       form.accept();
@@ -152,7 +154,8 @@ TEST_F(RemoteSchedulePreview, AScheduledNameFindsTheSignsFileWhateverItsCase) {
   Schedule({"C:\\Msgs\\__TEMP__.S8B"});
   const std::vector<std::string> args = PreviewAll();
   for (const std::string& e : ui.events) EXPECT_EQ(e.find("message"), std::string::npos) << e;
-  EXPECT_EQ(ProgressAndErrors(), (std::vector<std::string>{"progress shown", "progress closed"}));
+  EXPECT_EQ(ProgressAndErrors(), (std::vector<std::string>{"progress shown", "progress closed"}))
+      << ::testing::PrintToString(ui.events) << " rows " << rowsShown << "\nplayer:\n" << player.Output();
   ASSERT_FALSE(args.empty());
   const std::string local = host + "RemotePreview/__temp__.s8b";
   EXPECT_EQ(args, std::vector<std::string>{local});

@@ -209,16 +209,40 @@ int TSignRequests::DeleteRemoteFile(const std::string& remoteName) {
 int TSignRequests::ReadRemoteBuffer() {
     replySize_ = 0;
     t_.ReplyBuffer().Clear();
-    if (SendCommandPacket({kReqBufferSize}, 3) != 0) return -1;
+    constexpr int kRetries = 16;
+    int retries = 0;
+    replySizeCame_ = false;
+    while (!replySizeCame_) {
+        if (SendCommandPacket({kReqBufferSize}, 3) != 0) return -1;
+        if (replySizeCame_) break;
+        // Done before its size: the size may still be on its way.
+        if (++retries >= kRetries) return -1;
+        t_.Delay(BlockRetryPauseMs);
+    }
     const int32_t blockSize = RemoteBlockSize(t_);
     const int64_t blocks = RemoteBlockCount(replySize_, blockSize);
-    for (int64_t j = 0; j < blocks; ++j) {
+    retries = 0;
+    struct Fetching {
+        bool& flag;
+        explicit Fetching(bool& f) : flag(f) { flag = true; }
+        ~Fetching() { flag = false; }
+    } fetching(fetchingReplyBlocks_);
+    for (int64_t j = 0; j < blocks;) {
         int64_t offset = j * blockSize;
         int32_t length = static_cast<int32_t>(std::min<int64_t>(blockSize, replySize_ - offset));
         std::vector<uint8_t> request{kReqBufferBlock};
         PutI32(request, static_cast<int32_t>(offset));
         PutU16(request, static_cast<uint16_t>(length));
+        lastReplyOffset_ = -1;
         if (SendCommandPacket(request, 3) != 0) return -1;
+        if (lastReplyOffset_ != offset) {
+            // Done before its block: the block may still be on its way.
+            if (++retries >= kRetries) return -1;
+            t_.Delay(BlockRetryPauseMs);
+            if (lastReplyOffset_ != offset) continue;
+        }
+        retries = 0;
+        ++j;
     }
     t_.ReplyBuffer().SetPosition(0);
     return 0;
@@ -439,6 +463,8 @@ void TSignRequests::ParseReceivedStream(TStream& in) {
                 case kAnsBufferSize: {
                     int32_t size = in.ReadI32();
                     if (size < 0 || size > kMaxReplyBufferSize) throw EReadError("bad answer buffer size");
+                    if (fetchingReplyBlocks_) break;
+                    replySizeCame_ = true;
                     replySize_ = size;
                     t_.ReplyBuffer().Clear();
                     t_.ReplyBuffer().SetSize(size);
@@ -453,6 +479,7 @@ void TSignRequests::ParseReceivedStream(TStream& in) {
                     std::string bytes = in.ReadBytes(length);
                     t_.ReplyBuffer().SetPosition(offset);
                     t_.ReplyBuffer().WriteBytes(bytes);
+                    lastReplyOffset_ = offset;
                     t_.SetDone(true);
                     break;
                 }

@@ -146,7 +146,9 @@ public:
     bool QueryRemoteFile(const std::string& path, int32_t& stamp, int32_t& size);
     int DeleteRemoteFile(const std::string& remoteName);
     // Fetches the sign's prepared answer buffer into the engine's reply
-    // buffer; 0 or -1.
+    // buffer; 0 or -1. The sign ends every answer with a separate "done";
+    // one that arrives late marks the next request done before its own
+    // answer: a size or a block that did not come is asked for again.
     int ReadRemoteBuffer();
     int ReadRemoteFileList(std::vector<RemoteFileItem>& list);
     // List 1, or list 2 for any other number.
@@ -193,4 +195,10 @@ private:
     bool fetching_ = false;
     std::unique_ptr<TFileStream> localTarget_;
     int32_t replySize_ = 0;
+    // Answers 30 and 31: whether a size came, the offset of the last block
+    // that came, and whether blocks are being fetched (a size that comes
+    // then is a late one and would empty the buffer being filled).
+    bool replySizeCame_ = false;
+    int32_t lastReplyOffset_ = -1;
+    bool fetchingReplyBlocks_ = false;
 };

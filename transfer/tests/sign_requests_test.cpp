@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 
 #include "base/file_util.h"
 #include "base/stream.h"
@@ -286,6 +287,35 @@ TEST_F(RequestTest, AnswerBufferOf32001BytesTakesTwoBlocks) {
     ASSERT_EQ(r.size(), 3u);
     EXPECT_EQ(r[1], Cat({{28}, I32(0), U16(32000)}));
     EXPECT_EQ(r[2], Cat({{28}, I32(32000), U16(1)}));
+}
+
+// The sign ends every answer with a separate "done". One that arrives late
+// marks the next request done before its own answer; a late size must not
+// empty the buffer being filled. The size and each block are asked for
+// again until they come.
+TEST_F(RequestTest, LateDonesAndALateSizeLeaveTheAnswerBufferWhole) {
+    Bytes content(32001);
+    for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<uint8_t>(i * 7 + 1);
+    std::map<int32_t, int> blockAsks;
+    int sizeAsks = 0;
+    sign = [&](const Bytes& r) -> Bytes {
+        if (r[0] == 27) return ++sizeAsks == 1 ? Bytes{255} : Cat({{30}, I32(32001)});
+        if (r[0] == 28) {
+            int32_t off = r[1] | (r[2] << 8) | (r[3] << 16) | (r[4] << 24);
+            int len = r[5] | (r[6] << 8);
+            // The first ask for each block: the last answer's late done
+            // (and, for the second block, its late size) comes first.
+            if (++blockAsks[off] == 1) return off == 0 ? Bytes{255} : Cat({{30}, I32(32001)});
+            return Cat({{31}, I32(off), U16(static_cast<uint16_t>(len)),
+                        Bytes(content.begin() + off, content.begin() + off + len)});
+        }
+        return {};
+    };
+    ASSERT_EQ(requests.ReadRemoteBuffer(), 0);
+    EXPECT_EQ(t.ReplyBuffer().Bytes(), content);
+    EXPECT_EQ(sizeAsks, 2);
+    EXPECT_EQ(blockAsks[0], 2);
+    EXPECT_EQ(blockAsks[32000], 2);
 }
 
 TEST_F(RequestTest, ASilentSignFailsAfterItsTries) {

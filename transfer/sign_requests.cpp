@@ -206,43 +206,38 @@ int TSignRequests::DeleteRemoteFile(const std::string& remoteName) {
     return SendCommandPacket(request, 3);
 }
 
+int TSignRequests::AskUntilItCame(const std::vector<uint8_t>& request, int tries, const std::function<bool()>& came) {
+    constexpr int kLateDoneRetries = 16;
+    for (int retries = 0;;) {
+        if (SendCommandPacket(request, tries) != 0) return -1;
+        if (came()) return 0;
+        // Done before its answer: the answer may still be on its way.
+        if (++retries >= kLateDoneRetries) return -2;
+        t_.Delay(BlockRetryPauseMs);
+        if (came()) return 0;
+    }
+}
+
 int TSignRequests::ReadRemoteBuffer() {
     replySize_ = 0;
     t_.ReplyBuffer().Clear();
-    constexpr int kRetries = 16;
-    int retries = 0;
     replySizeCame_ = false;
-    while (!replySizeCame_) {
-        if (SendCommandPacket({kReqBufferSize}, 3) != 0) return -1;
-        if (replySizeCame_) break;
-        // Done before its size: the size may still be on its way.
-        if (++retries >= kRetries) return -1;
-        t_.Delay(BlockRetryPauseMs);
-    }
+    if (AskUntilItCame({kReqBufferSize}, 3, [this] { return replySizeCame_; }) != 0) return -1;
     const int32_t blockSize = RemoteBlockSize(t_);
     const int64_t blocks = RemoteBlockCount(replySize_, blockSize);
-    retries = 0;
     struct Fetching {
         bool& flag;
         explicit Fetching(bool& f) : flag(f) { flag = true; }
         ~Fetching() { flag = false; }
     } fetching(fetchingReplyBlocks_);
-    for (int64_t j = 0; j < blocks;) {
+    for (int64_t j = 0; j < blocks; ++j) {
         int64_t offset = j * blockSize;
         int32_t length = static_cast<int32_t>(std::min<int64_t>(blockSize, replySize_ - offset));
         std::vector<uint8_t> request{kReqBufferBlock};
         PutI32(request, static_cast<int32_t>(offset));
         PutU16(request, static_cast<uint16_t>(length));
         lastReplyOffset_ = -1;
-        if (SendCommandPacket(request, 3) != 0) return -1;
-        if (lastReplyOffset_ != offset) {
-            // Done before its block: the block may still be on its way.
-            if (++retries >= kRetries) return -1;
-            t_.Delay(BlockRetryPauseMs);
-            if (lastReplyOffset_ != offset) continue;
-        }
-        retries = 0;
-        ++j;
+        if (AskUntilItCame(request, 3, [this, offset] { return lastReplyOffset_ == offset; }) != 0) return -1;
     }
     t_.ReplyBuffer().SetPosition(0);
     return 0;
@@ -290,27 +285,18 @@ int TSignRequests::ReceiveRemoteFile(const std::string& folder, const std::strin
     const int32_t blockSize = RemoteBlockSize(t_);
     const int64_t blocks = RemoteBlockCount(RemoteSize, blockSize);
     t_.ClearError();
-    int retries = 0;
     int64_t done = 0;
-    for (int64_t j = 0; j < blocks && !t_.ErrorFlag();) {
+    for (int64_t j = 0; j < blocks && !t_.ErrorFlag(); ++j) {
         int64_t offset = j * blockSize;
         int32_t length = static_cast<int32_t>(std::min<int64_t>(blockSize, RemoteSize - offset));
         std::vector<uint8_t> request{kReqFileBlock};
         PutI32(request, static_cast<int32_t>(offset));
         PutU16(request, static_cast<uint16_t>(length));
         LastBlockOffset = -1;
-        if (SendCommandPacket(request, 12) != 0) {
-            if (t_.ErrorFlag()) break;
-            return finish(-1);
-        }
-        if (LastBlockOffset != offset) {
-            if (++retries >= 16) return finish(-1);
-            t_.Delay(BlockRetryPauseMs);
-            continue;
-        }
-        retries = 0;
+        const int asked = AskUntilItCame(request, 12, [this, offset] { return LastBlockOffset == offset; });
+        if (asked == -1 && t_.ErrorFlag()) break;
+        if (asked != 0) return finish(-1);
         done += length;
-        ++j;
         if (t_.OnDisplayProgress) t_.OnDisplayProgress(&t_, done, RemoteSize);
     }
     // Closing the file on the sign does not clear a Cancel.

@@ -146,9 +146,7 @@ public:
     bool QueryRemoteFile(const std::string& path, int32_t& stamp, int32_t& size);
     int DeleteRemoteFile(const std::string& remoteName);
     // Fetches the sign's prepared answer buffer into the engine's reply
-    // buffer; 0 or -1. The sign ends every answer with a separate "done";
-    // one that arrives late marks the next request done before its own
-    // answer: a size or a block that did not come is asked for again.
+    // buffer; 0 or -1.
     int ReadRemoteBuffer();
     int ReadRemoteFileList(std::vector<RemoteFileItem>& list);
     // List 1, or list 2 for any other number.
@@ -177,6 +175,14 @@ public:
 private:
     std::string Folder() const;
     void SendRequest(const std::vector<uint8_t>& request);
+    // Sends the request (SendCommandPacket with `tries`) until came() tells
+    // that its answer is in. The sign ends every answer with a separate
+    // "done"; one that arrives late marks the next request done before its
+    // own answer, so a done without the answer is given a pause for the
+    // answer to come and then asked again, at most 16 times. 0 when it
+    // came; -1 when a request went unanswered; -2 when the answer kept
+    // missing.
+    int AskUntilItCame(const std::vector<uint8_t>& request, int tries, const std::function<bool()>& came);
     void SendAnswer(const std::vector<uint8_t>& answer);
     void HandleSignRequest(uint8_t tag, TStream& in);
     void SendLogFileBack(int32_t n);

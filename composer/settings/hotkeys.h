@@ -52,8 +52,8 @@ int HotkeyPanelButtonCount(int maxHotkeys);
 // The caption of a panel hotkey button: the hint's part after its last
 // backslash or colon, else the file name without folder, else slot + 1.
 std::string HotkeyPanelCaption(const THotkeyItem& item, int slot);
-// The caption after Settings: the whole hint, else the file name without
-// folder, else slot + 1 (or "Exp. Msg." for an express key).
 // The caption of an express key with neither a caption nor a file.
 constexpr const char* kExpressDefaultCaption = "Exp. Msg.";
+// The caption after Settings: the whole hint, else the file name without
+// folder, else slot + 1 (or kExpressDefaultCaption for an express key).
 std::string HotkeyCaption(const THotkeyItem& item, int slot, bool express);

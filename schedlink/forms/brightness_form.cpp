@@ -268,8 +268,8 @@ void TBrightnessForm::HideCellEditors() {
 void TBrightnessForm::FillSlotGrid() {
     const char* captions[4] = {"Use", "Start time", "End time", "Level"};
     for (int c = 0; c < 4; ++c) {
-        EditGrid1->setItem(0, c, Centred(SignDialogText(captions[c])));
-        EditGrid1->item(0, c)->setData(kEnglishCaptionRole, QString::fromUtf8(captions[c]));
+        EditGrid1->setItem(0, c, Centred(QString()));
+        SetCaptionCell(EditGrid1->item(0, c), captions[c]);
     }
     for (int r = 1; r < 6; ++r) {
         bool exists = r <= Period().Count();

@@ -108,12 +108,9 @@ void TRemoteScheduleForm::ShowSchedule(const ScheduleList& fromSign) {
     std::vector<std::string> captions = ScheduleTableCaptions();
     for (int c = 0; c < 14; ++c) {
         const char* comment = c == 9 ? "Thursday" : c == 11 ? "Saturday" : nullptr;
-        put(0, c, captions[c]);
-        QTableWidgetItem* caption = EditGrid->item(0, c);
-        caption->setData(kEnglishCaptionRole, Q(captions[c]));
-        if (comment) caption->setData(kCaptionCommentRole, QString(comment));
-        caption->setText(SignDialogText(captions[c].c_str(), comment));
-        caption->setBackground(palette().button());
+        put(0, c, std::string());
+        SetCaptionCell(EditGrid->item(0, c), captions[c].c_str(), comment);
+        EditGrid->item(0, c)->setBackground(palette().button());
     }
     for (int i = 0; i < list_.Count(); ++i) {
         std::vector<std::string> cells = ScheduleTableRow(list_.Items(i), i + 1);

@@ -14,11 +14,20 @@
 
 namespace {
 constexpr const char* kContext = "SignDialogs";
+// The roles under which a caption cell keeps its English caption and the
+// comment that tells it apart.
+constexpr int kEnglishCaptionRole = Qt::UserRole + 41;
+constexpr int kCaptionCommentRole = Qt::UserRole + 42;
 
 QString Translated(const QString& english) {
-    if (english.isEmpty()) return english;
-    const QByteArray source = english.toUtf8();
-    return QCoreApplication::translate(kContext, source.constData());
+    return english.isEmpty() ? english : SignDialogText(english.toUtf8().constData());
+}
+
+// A caption cell's text in the current language, from what the cell keeps.
+void RetranslateCaptionCell(QTableWidgetItem* cell) {
+    const QByteArray english = cell->data(kEnglishCaptionRole).toString().toUtf8();
+    const QByteArray comment = cell->data(kCaptionCommentRole).toString().toUtf8();
+    cell->setText(SignDialogText(english.constData(), comment.isEmpty() ? nullptr : comment.constData()));
 }
 
 // Puts one text of a widget in the current language. The English text is
@@ -70,11 +79,8 @@ void RetranslateForm(QWidget* form) {
         } else if (auto* table = qobject_cast<QTableWidget*>(w)) {
             for (int r = 0; r < table->rowCount(); ++r)
                 for (int c = 0; c < table->columnCount(); ++c)
-                    if (QTableWidgetItem* item = table->item(r, c); item && item->data(kEnglishCaptionRole).isValid()) {
-                        const QByteArray english = item->data(kEnglishCaptionRole).toString().toUtf8();
-                        const QByteArray comment = item->data(kCaptionCommentRole).toString().toUtf8();
-                        item->setText(SignDialogText(english.constData(), comment.isEmpty() ? nullptr : comment.constData()));
-                    }
+                    if (QTableWidgetItem* item = table->item(r, c); item && item->data(kEnglishCaptionRole).isValid())
+                        RetranslateCaptionCell(item);
         }
     }
 }
@@ -122,4 +128,10 @@ void SetSignDialogText(QAbstractButton* button, const char* english) {
     const QString text = SignDialogText(english);
     Remember(button, "text", QString::fromUtf8(english), text);
     button->setText(text);
+}
+
+void SetCaptionCell(QTableWidgetItem* cell, const char* english, const char* comment) {
+    cell->setData(kEnglishCaptionRole, QString::fromUtf8(english));
+    if (comment) cell->setData(kCaptionCommentRole, QString::fromUtf8(comment));
+    RetranslateCaptionCell(cell);
 }

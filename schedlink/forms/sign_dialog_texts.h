@@ -7,6 +7,7 @@
 #include <string>
 
 class QAbstractButton;
+class QTableWidgetItem;
 class QWidget;
 
 // One text of the dialogs; comment tells apart one English text that reads
@@ -24,9 +25,7 @@ void FollowLanguage(QWidget* form);
 // Sets a button's English text while the form is open, in the program's
 // language and so that a change of language follows it.
 void SetSignDialogText(QAbstractButton* button, const char* english);
-// The role under which a table cell keeps its English caption: such cells
-// follow the language with the form.
-constexpr int kEnglishCaptionRole = Qt::UserRole + 41;
-// The role under which such a cell keeps the comment that tells its English
-// caption apart, where one is needed.
-constexpr int kCaptionCommentRole = Qt::UserRole + 42;
+// Captions a table cell in the program's language, keeping its English
+// caption (and the comment that tells it apart, where one is needed) in the
+// cell, so that the cell follows the language with its form.
+void SetCaptionCell(QTableWidgetItem* cell, const char* english, const char* comment = nullptr);

@@ -39,8 +39,13 @@ struct TFormCase {
     std::function<std::unique_ptr<QWidget>()> make;
 };
 
+// Levels by schedule: the schedule's periods and table are shown.
 BrightnessSettings& Brightness() {
-    static BrightnessSettings settings(EncodeDate(2024, 6, 15));
+    static BrightnessSettings settings = [] {
+        BrightnessSettings s(EncodeDate(2024, 6, 15));
+        s.SignLevel = -2;
+        return s;
+    }();
     return settings;
 }
 
@@ -98,33 +103,37 @@ const TFormCase kForms[] = {
     {"ftp_upload", [] { return std::unique_ptr<QWidget>(new TformUpload); }},
 };
 
-// The texts of the shown form, with every page of its tabs shown in turn.
-std::map<std::string, QString> FormTexts(QWidget& form) {
-    std::map<std::string, QString> texts = ShownTexts({&form});
+// What `look` finds on the shown form, and on every page of its tabs shown
+// in turn (each page's findings passed to `keep` with the page number).
+template <class Look, class Keep>
+void OnEveryPage(QWidget& form, Look look, Keep keep) {
+    keep(-1, look());
     for (QTabWidget* tabs : form.findChildren<QTabWidget*>()) {
         const int current = tabs->currentIndex();
         for (int page = 0; page < tabs->count(); ++page) {
             tabs->setCurrentIndex(page);
             QApplication::processEvents();
-            for (const auto& [where, text] : ShownTexts({&form}))
-                texts["page " + std::to_string(page) + " " + where] = text;
+            keep(page, look());
         }
         tabs->setCurrentIndex(current);
     }
+}
+
+// The texts of the shown form, with every page of its tabs.
+std::map<std::string, QString> FormTexts(QWidget& form) {
+    std::map<std::string, QString> texts;
+    OnEveryPage(form, [&form] { return ShownTexts({&form}); },
+                [&texts](int page, const std::map<std::string, QString>& found) {
+                    for (const auto& [where, text] : found)
+                        texts[page < 0 ? where : "page " + std::to_string(page) + " " + where] = text;
+                });
     return texts;
 }
 
 std::vector<std::string> FormCutOff(QWidget& form) {
-    std::vector<std::string> cut = CutOffTexts({&form});
-    for (QTabWidget* tabs : form.findChildren<QTabWidget*>()) {
-        const int current = tabs->currentIndex();
-        for (int page = 0; page < tabs->count(); ++page) {
-            tabs->setCurrentIndex(page);
-            QApplication::processEvents();
-            for (const std::string& text : CutOffTexts({&form})) cut.push_back(text);
-        }
-        tabs->setCurrentIndex(current);
-    }
+    std::vector<std::string> cut;
+    OnEveryPage(form, [&form] { return CutOffTexts({&form}); },
+                [&cut](int, const std::vector<std::string>& found) { cut.insert(cut.end(), found.begin(), found.end()); });
     return cut;
 }
 
@@ -176,8 +185,6 @@ TEST_P(FrenchFormsTest, LeavesNoEnglishTextAndEveryTextFits) {
 INSTANTIATE_TEST_SUITE_P(SignDialogs, FrenchFormsTest, ::testing::ValuesIn(kForms),
                          [](const ::testing::TestParamInfo<TFormCase>& info) { return std::string(info.param.name); });
 
-// The messages of the dialogs go to the program's message box in French,
-// with the names in them kept as they are.
 // The remote schedule's caption row is French, with each day's own letter,
 // and English again after the language changes back.
 TEST_F(FrenchFormsTest, RemoteScheduleCaptionsFollowTheLanguage) {
@@ -199,6 +206,8 @@ TEST_F(FrenchFormsTest, RemoteScheduleCaptionsFollowTheLanguage) {
     EXPECT_EQ(captions(), "Start date|End date|Start time|End time|S|M|T|W|T|F|S|Mode|File name");
 }
 
+// The messages of the dialogs go to the program's message box in French,
+// with the names in them kept as they are.
 TEST_F(FrenchFormsTest, MessagesAreTranslated) {
     QCoreApplication::installTranslator(&french);
     TRecordingDialogUi ui;

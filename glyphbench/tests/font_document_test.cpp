@@ -94,6 +94,8 @@ TEST_F(FontDocument, ACutShortFileIsRememberedUntilTheDocumentHoldsAWholeFontAga
     SaveFontDocumentAs(cut);
     EXPECT_EQ(PartlyReadFile(), "");
 
+    // Cut short again, then a whole open or an import forget it.
+    folder_.Write("CUT.PTN", bytes);
     EXPECT_THROW(OpenFontDocument(cut), EReadError);
     OpenFontDocument(full);
     EXPECT_EQ(PartlyReadFile(), "");

@@ -46,7 +46,9 @@ TEST_F(ImportFontFormTest, StartsAtThirtyTwoBySixtyFourInAnInstalledFont) {
     // Arial where it is installed; else a font of the combo's own list.
     const QString start = form.FontCombo()->currentText();
     EXPECT_GE(form.FontCombo()->findText(start, Qt::MatchExactly), 0) << start.toStdString();
-    if (form.FontCombo()->findText("Arial", Qt::MatchExactly) >= 0) EXPECT_EQ(start, "Arial");
+    if (form.FontCombo()->findText("Arial", Qt::MatchExactly) >= 0) {
+        EXPECT_EQ(start, "Arial");
+    }
     EXPECT_EQ(gb::PreferredImportFamily({"Beta", "Arial"}), "Arial");
     EXPECT_EQ(gb::PreferredImportFamily({}), "");
     EXPECT_EQ(gb::PreferredImportFamily({"Zeta Unknown"}), "Zeta Unknown");

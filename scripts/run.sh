@@ -58,7 +58,9 @@ if [ -x "$bin/signcomposer" ]; then
   # graphic creator's hand-over files (graphicmaker.dat and the default
   # picture size in GRAPHICMAKER.INI), so that the graphic creator started
   # from the composer draws pictures of the sign's size.
-  build/composer/make_composer_files --sign-setup "$composer_dir"
+  # A damaged SIGNCOMPOSER.DAT is left to the composer, which says so.
+  build/composer/make_composer_files --sign-setup "$composer_dir" ||
+    echo "the graphic creator's hand-over files were not written"
   # The composer sends to the local sign: its soft ID (257 unless the
   # sign was given another) and its port.
   set_composer_key() {

@@ -1,5 +1,6 @@
 #include "composer/frames/fun_box.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -45,7 +46,10 @@ void EFunBox::DrawEntries(QPainter& painter, const QRect& band, const std::strin
     int x = 1;
     int y = band.top() + 1;
     for (const TFunctionEntry& entry : ReadFunctionEntries(text)) {
-        const QString label = QString::fromLatin1(Format("%s %d", entry.name.c_str(), entry.count).c_str());
+        // The effect's name in the program's language, as the function window
+        // spells it.
+        const QString label =
+            QCoreApplication::translate("EffectNames", entry.name.c_str()) + QString::asprintf(" %d", entry.count);
         const int w = metrics.horizontalAdvance(label) + 2;
         if (x + w > width() && x > 1) {
             x = 1;

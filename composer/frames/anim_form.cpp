@@ -1,5 +1,7 @@
 #include "composer/frames/anim_form.h"
 
+#include "composer/frames/window_fit.h"
+
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEventLoop>
@@ -117,6 +119,7 @@ private:
 
 TAnimPreviewForm::TAnimPreviewForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
     setObjectName("AnimPreviewForm");
+    FitOnScreenWhenShown(*this);
     setWindowTitle(tr("Preview"));
     setAutoFillBackground(true);
     QPalette p = palette();
@@ -187,6 +190,7 @@ void TAnimPreviewForm::paintEvent(QPaintEvent*) {
 
 TAnimForm::TAnimForm(QWidget* parent) : QDialog(parent) {
     setObjectName("AnimForm");
+    FitOnScreenWhenShown(*this);
     image_ = new TAnimImage(*this);
     auto label = [this](const QString& text) {
         auto* l = new QLabel(text, this);

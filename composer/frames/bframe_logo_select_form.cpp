@@ -1,5 +1,7 @@
 #include "composer/frames/bframe_logo_select_form.h"
 
+#include "composer/frames/window_fit.h"
+
 #include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -89,6 +91,7 @@ uint16_t ReloadBackLogo(const std::string& path) {
 
 TBFrameLogoSelectForm::TBFrameLogoSelectForm(QWidget* parent) : QDialog(parent), player_(NewVideoPlayer()) {
     setObjectName("BFrameLogoSelectForm");
+    FitOnScreenWhenShown(*this);
     image1_ = new QLabel(this);
     image1_->setObjectName("Image1");
     image1_->setGeometry(0, 0, 512, 192);
@@ -161,7 +164,10 @@ void TBFrameLogoSelectForm::RetranslateUi() {
 }
 
 void TBFrameLogoSelectForm::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LanguageChange) RetranslateUi();
+    if (event->type() == QEvent::LanguageChange) {
+        RetranslateUi();
+        LayoutPreview();
+    }
     QDialog::changeEvent(event);
 }
 
@@ -217,6 +223,9 @@ void TBFrameLogoSelectForm::LoadPreviewPictures() {
 }
 
 void TBFrameLogoSelectForm::LayoutPreview() {
+    // The buttons' sizes as the style and the skin make them, also before
+    // the first showing.
+    ensurePolished();
     const QSize size = PreviewSize();
     image1_->setGeometry(0, 0, size.width(), size.height());
     scrollBar1_->setGeometry(image1_->geometry().right() + 1, 0, 16, size.height());

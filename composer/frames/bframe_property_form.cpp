@@ -1,5 +1,7 @@
 #include "composer/frames/bframe_property_form.h"
 
+#include "composer/frames/window_fit.h"
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -38,6 +40,7 @@ int32_t AsInt(uint32_t colour) { return static_cast<int32_t>(colour); }
 TBFramePropertyForm::TBFramePropertyForm(TComposerHost& main)
     : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint), main_(main) {
     setObjectName("BFramePropertyForm");
+    FitOnScreenWhenShown(*this);
     auto label = [this](const char* name) {
         auto* l = new QLabel(this);
         l->setObjectName(name);

@@ -1,5 +1,7 @@
 #include "composer/frames/frame_pickers.h"
 
+#include "composer/frames/window_fit.h"
+
 #include <QCloseEvent>
 #include <QEvent>
 #include <QGridLayout>
@@ -33,6 +35,7 @@ std::string ShortBaseName(const std::string& path) {
 
 TCallFrameDialog::TCallFrameDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("CallFrameDialog");
+    FitOnScreenWhenShown(*this);
     label1_ = new QLabel(this);
     label2_ = new QLabel(this);
     edit1_ = new QLineEdit(this);
@@ -125,6 +128,7 @@ const char* const kTokens[] = {"Day Name",    "Day NO.",     "Month Name", "Mont
 // other programs.
 TTokenSelectForm::TTokenSelectForm(QWidget* parent) : QWidget(parent, Qt::Tool) {
     setObjectName("TokenSelectForm");
+    FitOnScreenWhenShown(*this);
     tokenListBox_ = new QListWidget(this);
     tokenListBox_->setObjectName("TokenListBox");
     tokenListBox_->setFont(QFont("Courier New"));

@@ -1,5 +1,7 @@
 #include "composer/frames/function_form.h"
 
+#include "composer/frames/window_fit.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
@@ -79,6 +81,7 @@ constexpr int kSpeedButtonWidth = 26;
 
 TFunctionForm::TFunctionForm(QWidget* parent) : QDialog(parent) {
     setObjectName("FunctionForm");
+    FitOnScreenWhenShown(*this);
     QFont fixed("Fixedsys");
     fixed.setStyleHint(QFont::TypeWriter);
     inLabel_ = new QLabel(this);

@@ -1,5 +1,7 @@
 #include "composer/frames/graphic_item_edit_form.h"
 
+#include "composer/frames/window_fit.h"
+
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QEvent>
@@ -50,6 +52,7 @@ public:
 TGraphicFrameItemEditForm::TGraphicFrameItemEditForm(TLogoSelectForm& logoSelect, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), logoSelect_(logoSelect) {
     setObjectName("GraphicFrameItemEditForm");
+    FitOnScreenWhenShown(*this);
     newTextBtn_ = new QToolButton(this);
     newTextBtn_->setObjectName("NewTextBtn");
     newTextBtn_->setText("T");

@@ -1,5 +1,7 @@
 #include "composer/frames/gvar_select_form.h"
 
+#include "composer/frames/window_fit.h"
+
 #include <QEvent>
 #include <QFontDatabase>
 #include <QListWidget>
@@ -16,6 +18,7 @@
 TGVARSelectForm::TGVARSelectForm(TFrameHost& host, std::function<EFrameControl*()> currentControl, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint), host_(host), currentControl_(std::move(currentControl)) {
     setObjectName("GVARSelectForm");
+    FitOnScreenWhenShown(*this);
     setWindowTitle(tr("Select Variables"));
     setModal(false);
     GVARListBox = new QListWidget(this);

@@ -1,5 +1,7 @@
 #include "composer/text/european_input_form.h"
 
+#include "composer/frames/window_fit.h"
+
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -53,6 +55,7 @@ private:
 TEuropeanInputForm::TEuropeanInputForm(TComposerHost& main, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint), main_(main) {
     setObjectName("EuropeanInputForm");
+    FitOnScreenWhenShown(*this);
     grid_ = new TEuropeanGrid(*this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);

@@ -1,5 +1,7 @@
 #include "composer/text/font_file_forms.h"
 
+#include "composer/frames/window_fit.h"
+
 #include <QComboBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -13,6 +15,7 @@
 
 TImportFontFileForm::TImportFontFileForm(QWidget* parent) : QDialog(parent) {
     setObjectName("ImportFontFileForm");
+    FitOnScreenWhenShown(*this);
     label_ = new QLabel(tr("FileName"), this);
     fileNameEdit_ = new QLineEdit(this);
     fileNameEdit_->setObjectName("FileNameEdit");
@@ -72,6 +75,7 @@ bool TImportFontFileForm::Execute(std::string& path) {
 
 TSelectFontForm::TSelectFontForm(QWidget* parent) : QDialog(parent) {
     setObjectName("SelectFontForm");
+    FitOnScreenWhenShown(*this);
     label_ = new QLabel(tr("FONTS"), this);
     fontCombo_ = new QComboBox(this);
     fontCombo_->setObjectName("FontCombo");

@@ -6,10 +6,15 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 
+#include "composer/frames/bframe_logo_select_form.h"
+#include "composer/frames/bframe_property_form.h"
 #include "composer/frames/colour_box.h"
+#include "composer/frames/function_form.h"
 #include "composer/frames/fun_box.h"
+#include "composer/frames/gvar_select_form.h"
 #include "composer/text/text_attributes.h"
 #include "model/animation.h"
+#include "window_checks.h"
 
 namespace {
 
@@ -211,11 +216,7 @@ TEST_F(FrameToolsTest, UndoAfterCutGivesBackTheCutLineAndKeepsTheEditBeforeIt) {
 
 TEST_F(FrameToolsTest, ADeletedOrCutLogoGivesUpItsPictureUseAndUndoTakesItBack) {
     Start();
-    TMemoryStream s;
-    std::vector<uint32_t> values(static_cast<size_t>(8 * 8), 3);
-    WriteImageFile(s, kImagePlanes2Scrambled, {{"BLOCK", 8, 8, values}});
-    const std::string path = fixture.folder + "BLOCK.CX4";
-    s.SaveToFile(path);
+    const std::string path = WriteBlockPicture();
     Trigger("AddAFrame1");
     Activate();
     TLogoSelectForm& chooser = form->EditTools().LogoSelectForm();
@@ -324,4 +325,66 @@ TEST_F(FrameToolsTest, TheBoxesShowWhatTheNextTypedCharacterGets) {
     EXPECT_EQ(x.FontNumber(), 2);
     EXPECT_EQ(static_cast<uint32_t>(x.charColors >> 32), green);
     ExpectBoxesShow(x, "at the end of the green line");
+}
+
+TEST_F(FrameToolsTest, InFrenchTheToolsSpeakFrenchAndTheirWindowsOpenWhereTheyCanBeRead) {
+    Start();
+    Trigger("AddAFrame1");
+    EditorState().grid.SetFunctionString(0, "U2");
+    EditorState().Compile();
+    EXPECT_EQ(Current()->FunBox()->EntryLabels(0), QStringList{"Scroll up 2"});
+    form->French1Click();
+    QApplication::processEvents();
+    EXPECT_EQ(Current()->FunBox()->EntryLabels(0), QStringList{QString::fromUtf8("Défiler vers le haut 2")});
+    // Applied again through the function window, still in French.
+    SetModalHook([](QDialog& d) {
+        static_cast<TFunctionForm&>(d).Edit1()->setText("U3");
+        d.findChild<QPushButton*>("OKBtn")->click();
+        return d.result();
+    });
+    QTest::mouseClick(Current()->FunBox(), Qt::LeftButton, {}, QPoint(4, Current()->FunBox()->height() - 4));
+    EXPECT_EQ(EditorState().grid.FunctionString(0), "U3");
+    EXPECT_EQ(Current()->FunBox()->EntryLabels(0), QStringList{QString::fromUtf8("Défiler vers le haut 3")});
+
+    // The variable picker: its title fits.
+    TGVARSelectForm& variables = form->SignMenu().VariablePicker();
+    variables.show();
+    QApplication::processEvents();
+    ExpectReadable(variables, "variable picker");
+    variables.hide();
+
+    // The picture chooser at its first showing.
+    TLogoSelectForm& logos = form->EditTools().LogoSelectForm();
+    logos.ShowLogos();
+    QApplication::processEvents();
+    ExpectReadable(logos, "picture chooser");
+    logos.hide();
+
+    // The background frame's window, also after it was left off the screen.
+    TBFramePropertyForm& property = form->FormatCommands().BFramePropertyForm();
+    form->SelectFrame(0);
+    QApplication::processEvents();
+    ASSERT_TRUE(property.isVisible());
+    ExpectReadable(property, "background frame's window");
+    const QRect area = property.screen()->availableGeometry();
+    property.hide();
+    property.move(area.right() - 100, area.bottom() - 60);
+    property.show();
+    QApplication::processEvents();
+    ExpectReadable(property, "background frame's window shown again");
+    property.hide();
+
+    // The background picture chooser, a modal window.
+    bool shown = false;
+    SetModalHook([&](QDialog& dialog) {
+        shown = true;
+        dialog.show();
+        QApplication::processEvents();
+        ExpectReadable(dialog, "background picture chooser");
+        dialog.hide();
+        dialog.reject();
+        return dialog.result();
+    });
+    form->FormatCommands().BFrameLogoSelectForm().Execute(MessageDocument().frames[0].get());
+    EXPECT_TRUE(shown);
 }

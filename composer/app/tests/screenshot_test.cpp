@@ -36,10 +36,14 @@
 #include "composer/frames/function_form.h"
 #include "composer/frames/graphic_frame_editor.h"
 #include "composer/frames/graphic_item_edit_form.h"
+#include "composer/frames/gvar_select_form.h"
 #include "composer/frames/logo_select_form.h"
+#include "composer/signdialogs/sign_menu.h"
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QListWidget>
+
+#include "window_checks.h"
 
 namespace {
 
@@ -49,6 +53,8 @@ void Shoot(QWidget& widget, const char* name) {
     QApplication::processEvents();
     const QString path = QString(SIGN_SCREENSHOT_DIR) + "/" + name + ".png";
     EXPECT_TRUE(widget.grab().save(path)) << path.toStdString();
+    // The main window gets its size from the test, whatever the screen.
+    ExpectReadable(widget, name, std::string(name).rfind("main_window", 0) != 0);
 }
 
 TEST(Screenshots, MainWindowAndDialogs) {
@@ -257,3 +263,48 @@ TEST(Screenshots, PreviewWindows) {
 }
 
 }  // namespace
+
+// The editing tools' windows in French, each at its first showing.
+TEST(Screenshots, FrameWindowsInFrench) {
+    TComposerFixture fixture;
+    TMainForm1::TOptions options;
+    options.programFolder = fixture.folder;
+    TMainForm1 form(options);
+    form.resize(1024, 640);
+    form.show();
+    QApplication::processEvents();
+    form.French1Click();
+    form.AddAFrame1Click();
+    QTest::keyClicks(form.FrameControl(1), "Texte");
+    EditorState().grid.SetFunctionString(0, "U2");
+    EditorState().Compile();
+    form.SelectFrame(0);
+    QApplication::processEvents();
+    TBFramePropertyForm& property = form.FormatCommands().BFramePropertyForm();
+    Shoot(property, "bframe_property_form_fr");
+    property.hide();
+    form.SelectFrame(1);
+    Shoot(form, "main_window_functions_fr");
+    TGVARSelectForm& variables = form.SignMenu().VariablePicker();
+    Shoot(variables, "gvar_select_form_fr");
+    variables.hide();
+    TEditTools& tools = form.EditTools();
+    TLogoSelectForm& logos = tools.LogoSelectForm();
+    logos.ShowLogos();
+    Shoot(logos, "logo_select_form_fr");
+    logos.hide();
+    Shoot(tools.TokenSelectForm(), "token_select_form_fr");
+    tools.TokenSelectForm().hide();
+    TBFrameLogoSelectForm& backLogos = form.FormatCommands().BFrameLogoSelectForm();
+    SetModalHook([](QDialog& dialog) {
+        Shoot(dialog, "bframe_logo_select_form_fr");
+        dialog.hide();
+        dialog.reject();
+        return dialog.result();
+    });
+    backLogos.Execute(MessageDocument().frames.at(0).get());
+    SetModalHook(nullptr);
+    form.English1Click();
+    ProgramData().MessageModified = 0;
+    form.close();
+}

@@ -1,7 +1,5 @@
 #include "composer/frames/anim_form.h"
 
-#include "composer/frames/window_fit.h"
-
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEventLoop>
@@ -20,6 +18,7 @@
 
 #include "base/report.h"
 #include "base/text.h"
+#include "composer/frames/window_fit.h"
 #include "composer/settings/query_save_form.h"
 #include "composer/settings/ui_hooks.h"
 #include "model/anim_preview.h"

@@ -1,7 +1,5 @@
 #include "composer/frames/bframe_logo_select_form.h"
 
-#include "composer/frames/window_fit.h"
-
 #include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -19,6 +17,7 @@
 #include "base/report.h"
 #include "base/text.h"
 #include "composer/frames/colour_box.h"
+#include "composer/frames/window_fit.h"
 #include "composer/settings/ui_hooks.h"
 #include "model/back_logo_list.h"
 #include "model/frame.h"

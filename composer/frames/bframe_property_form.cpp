@@ -1,7 +1,5 @@
 #include "composer/frames/bframe_property_form.h"
 
-#include "composer/frames/window_fit.h"
-
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -25,6 +23,7 @@
 #include "composer/frames/color256_select_form.h"
 #include "composer/frames/colour_box.h"
 #include "composer/frames/composer_host.h"
+#include "composer/frames/window_fit.h"
 #include "model/background_frame.h"
 #include "model/frame.h"
 #include "model/program_data.h"

@@ -1,7 +1,5 @@
 #include "composer/frames/frame_pickers.h"
 
-#include "composer/frames/window_fit.h"
-
 #include <QCloseEvent>
 #include <QEvent>
 #include <QGridLayout>
@@ -16,6 +14,7 @@
 #include <QVBoxLayout>
 #include <cstring>
 
+#include "composer/frames/window_fit.h"
 #include "composer/settings/editor_state.h"
 #include "composer/settings/query_save_form.h"
 #include "composer/settings/ui_hooks.h"

@@ -1,7 +1,5 @@
 #include "composer/frames/function_form.h"
 
-#include "composer/frames/window_fit.h"
-
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
@@ -19,6 +17,7 @@
 
 #include "base/report.h"
 #include "composer/frames/function_check.h"
+#include "composer/frames/window_fit.h"
 #include "composer/settings/query_save_form.h"
 #include "composer/settings/ui_hooks.h"
 #include "model/program_data.h"

@@ -1,7 +1,5 @@
 #include "composer/frames/graphic_item_edit_form.h"
 
-#include "composer/frames/window_fit.h"
-
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QEvent>
@@ -21,6 +19,7 @@
 
 #include "composer/frames/graphic_frame_editor.h"
 #include "composer/frames/logo_select_form.h"
+#include "composer/frames/window_fit.h"
 #include "composer/settings/ui_hooks.h"
 #include "model/graphic_items.h"
 #include "model/palettes.h"

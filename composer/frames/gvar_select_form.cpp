@@ -1,12 +1,11 @@
 #include "composer/frames/gvar_select_form.h"
 
-#include "composer/frames/window_fit.h"
-
 #include <QEvent>
 #include <QFontDatabase>
 #include <QListWidget>
 #include <QVBoxLayout>
 
+#include "composer/frames/window_fit.h"
 #include "composer/settings/editor_state.h"
 #include "composer/frames/frame_control.h"
 #include "composer/frames/frame_editor.h"

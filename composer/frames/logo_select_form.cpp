@@ -1,7 +1,5 @@
 #include "composer/frames/logo_select_form.h"
 
-#include "composer/frames/window_fit.h"
-
 #include <QEvent>
 #include <algorithm>
 #include <QLabel>
@@ -10,6 +8,7 @@
 #include <QScrollBar>
 
 #include "base/report.h"
+#include "composer/frames/window_fit.h"
 #include "composer/settings/query_save_form.h"
 #include "composer/settings/ui_hooks.h"
 #include "model/logo_file.h"

@@ -1,13 +1,12 @@
 #include "composer/text/european_input_form.h"
 
-#include "composer/frames/window_fit.h"
-
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
 #include "composer/frames/colour_box.h"
+#include "composer/frames/window_fit.h"
 #include "composer/settings/editor_state.h"
 #include "composer/frames/frame_editor.h"
 #include "composer/frames/composer_host.h"

@@ -1,7 +1,5 @@
 #include "composer/text/font_file_forms.h"
 
-#include "composer/frames/window_fit.h"
-
 #include <QComboBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -11,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "base/report.h"
+#include "composer/frames/window_fit.h"
 #include "composer/settings/ui_hooks.h"
 
 TImportFontFileForm::TImportFontFileForm(QWidget* parent) : QDialog(parent) {

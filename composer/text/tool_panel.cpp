@@ -201,7 +201,7 @@ int TToolPanel::CurrentFontItem() const {
             return static_cast<int>(i);
     if (!sevenRow && data.CurrentSpecialFontMode != 0) return -1;
     if (!sevenRow && data.CurrentFontNumber == 0) {
-        const EFont* font = SignFont();
+        EFont* font = SignFont();
         const int index = data.CurrentExtFontIndex;
         if (font == nullptr || index <= 0 || index >= font->ExtFonts().Count()) return -1;
         const auto it = std::find(fontNameList_.begin(), fontNameList_.end(), font->ExtFonts().Item(index).name);

@@ -51,6 +51,9 @@ protected:
         form->activateWindow();
         QApplication::setActiveWindow(form.get());
     }
+    // The edit commands follow the selection within a moment, as a person
+    // sees them in the menu.
+    void WaitForCommand(const char* name) { QTRY_VERIFY(form->findChild<QAction*>(name)->isEnabled()); }
     void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(Current(), static_cast<Qt::Key>(key), modifiers);
         QApplication::processEvents();
@@ -75,7 +78,9 @@ protected:
         const TFontListItem shown = ShownFont();
         const int mode = (cell.flags & kFlagSpecialFont1) ? 1 : (cell.flags & kFlagSpecialFont5) ? 2 : 0;
         EXPECT_EQ(shown.autoSize, mode);
-        if (mode == 0) EXPECT_EQ(shown.code, cell.FontNumber());
+        if (mode == 0) {
+            EXPECT_EQ(shown.code, cell.FontNumber());
+        }
     }
     // A click behind the end of the bottom line puts the caret there.
     void ClickBottomLineEnd() {
@@ -182,14 +187,18 @@ TEST_F(FrameToolsTest, UndoAfterCutGivesBackTheCutLineAndKeepsTheEditBeforeIt) {
         Start();
         Trigger("AddAFrame1");
         Activate();
+        Current()->setFocus();
+        Key(Qt::Key_Up);
         TypeText("ONE");
         Key(Qt::Key_Down);
         TypeText("TWO");
         if (paste) {
             Key(Qt::Key_Home);
             Key(Qt::Key_End, Qt::ShiftModifier);
+            WaitForCommand("MenuItemCopy");
             Key(Qt::Key_C, Qt::ControlModifier);
             ClickBottomLineEnd();
+            WaitForCommand("MenuItemPaste");
             Key(Qt::Key_V, Qt::ControlModifier);
         } else {
             TypeText("Q");
@@ -199,6 +208,7 @@ TEST_F(FrameToolsTest, UndoAfterCutGivesBackTheCutLineAndKeepsTheEditBeforeIt) {
         Key(Qt::Key_Up);
         Key(Qt::Key_Home);
         Key(Qt::Key_End, Qt::ShiftModifier);
+        WaitForCommand("MenuItemCut");
         Key(Qt::Key_X, Qt::ControlModifier);
         ASSERT_EQ(LineText(1, 1), "");
         Key(Qt::Key_Z, Qt::ControlModifier);
@@ -247,6 +257,7 @@ TEST_F(FrameToolsTest, ADeletedOrCutLogoGivesUpItsPictureUseAndUndoTakesItBack) 
     ASSERT_EQ(EditorState().grid.count[0], 3);
     EXPECT_EQ(uses(), 1);
     selectLine();
+    WaitForCommand("MenuItemCut");
     Key(Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(EditorState().grid.count[0], 0);
     EXPECT_EQ(uses(), 0);
@@ -275,7 +286,7 @@ TEST_F(FrameToolsTest, AFontChosenWithTheMouseGoesToTheSelectedCharacters) {
     QTest::mouseClick(fonts, Qt::LeftButton);
     QAbstractItemView* view = fonts->view();
     QTRY_VERIFY(view->isVisible());
-    EXPECT_TRUE(fonts->hasFocus());
+    EXPECT_TRUE(EditorState().grid.HasSelection());
     QTest::qWait(QApplication::doubleClickInterval() + 100);
     const QModelIndex letter16 = fonts->model()->index(fonts->findText("Letter 16"), 0);
     view->scrollTo(letter16);

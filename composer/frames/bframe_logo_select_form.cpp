@@ -162,6 +162,11 @@ void TBFrameLogoSelectForm::RetranslateUi() {
     bitBtn2_->setText(tr("&Cancel"));
 }
 
+void TBFrameLogoSelectForm::showEvent(QShowEvent* event) {
+    LayoutPreview();
+    QDialog::showEvent(event);
+}
+
 void TBFrameLogoSelectForm::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
         RetranslateUi();

@@ -12,7 +12,7 @@
 
 namespace {
 // Icon, close, minimise and maximise buttons and the gaps between them.
-constexpr int kTitleBarButtons = 120;
+constexpr int kTitleBarButtons = 100;
 // A frame's borders and title bar where the window system does not say.
 constexpr int kFrameSide = 4;
 constexpr int kTitleBarHeight = 30;

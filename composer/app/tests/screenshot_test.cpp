@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMainWindow>
+#include <QScreen>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
@@ -53,8 +55,13 @@ void Shoot(QWidget& widget, const char* name) {
     QApplication::processEvents();
     const QString path = QString(SIGN_SCREENSHOT_DIR) + "/" + name + ".png";
     EXPECT_TRUE(widget.grab().save(path)) << path.toStdString();
-    // The main window gets its size from the test, whatever the screen.
-    ExpectReadable(widget, name, std::string(name).rfind("main_window", 0) != 0);
+    // The main window gets its size from the test, whatever the screen; the
+    // windows placed over it are on the screen when it is.
+    bool mainOnScreen = false;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(top) != nullptr && top->isVisible() && top->screen() != nullptr)
+            mainOnScreen = top->screen()->availableGeometry().contains(top->frameGeometry());
+    ExpectReadable(widget, name, mainOnScreen);
 }
 
 TEST(Screenshots, MainWindowAndDialogs) {
@@ -270,7 +277,9 @@ TEST(Screenshots, FrameWindowsInFrench) {
     TMainForm1::TOptions options;
     options.programFolder = fixture.folder;
     TMainForm1 form(options);
-    form.resize(1024, 640);
+    // Inside the screen, so that every window is checked against it.
+    const QRect area = QApplication::primaryScreen()->availableGeometry();
+    form.setGeometry(area.left() + 8, area.top() + 30, area.width() - 16, area.height() - 40);
     form.show();
     QApplication::processEvents();
     form.French1Click();

@@ -14,6 +14,8 @@
 inline void ExpectReadable(QWidget& window, const std::string& name, bool onScreen = true) {
     SCOPED_TRACE(name);
     ASSERT_TRUE(window.isVisible());
+    // A part of another window (a docked panel) has neither frame nor title.
+    if (!window.isWindow()) return;
     if (onScreen && window.screen() != nullptr) {
         const QRect area = window.screen()->availableGeometry();
         const QRect frame = window.frameGeometry();
@@ -21,7 +23,11 @@ inline void ExpectReadable(QWidget& window, const std::string& name, bool onScre
                                           << frame.height() << " on a work area of " << area.width() << "x"
                                           << area.height();
     }
-    EXPECT_GE(window.width(), TitleBarWidth(window)) << "title \"" << window.windowTitle().toStdString() << "\"";
+    const bool titleBar = !window.windowFlags().testFlag(Qt::FramelessWindowHint) &&
+                          window.windowType() != Qt::Popup && window.windowType() != Qt::ToolTip;
+    if (titleBar) {
+        EXPECT_GE(window.width(), TitleBarWidth(window)) << "title \"" << window.windowTitle().toStdString() << "\"";
+    }
     for (QPushButton* button : window.findChildren<QPushButton*>()) {
         if (!button->isVisibleTo(&window) || button->window() != &window) continue;
         const std::string text = button->text().toStdString();

@@ -15,10 +15,20 @@
 #include "model/text_grid.h"
 #include "sign_geometry.h"
 
+// The address sanitizer brings its own allocator: there the test is left out.
+#if defined(__SANITIZE_ADDRESS__)
+#define SIGN_SANITIZER_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+#define SIGN_SANITIZER_ALLOCATOR 1
+#endif
+#endif
+
 namespace {
 std::atomic<bool> failNextAllocation{false};
 }  // namespace
 
+#ifndef SIGN_SANITIZER_ALLOCATOR
 void* operator new(std::size_t size) {
     if (failNextAllocation.exchange(false)) throw std::bad_alloc();
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
@@ -26,8 +36,12 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 TEST(CodedTextMemory, FailedAllocationTellsTheOperatorAndLeavesBothTextsEmpty) {
+#ifdef SIGN_SANITIZER_ALLOCATOR
+    GTEST_SKIP() << "the sanitizer's allocator cannot be made to fail on demand";
+#endif
     TSignGeometry sign(32, 2);
     struct TShown {
         std::string text, caption;

@@ -144,13 +144,15 @@ void TAnimPreview::Present() {
     if (!target_ || !current_) return;
     const TProgramData& pd = ProgramData();
     const int32_t sx = std::max(1, pd.PixelScaleX), sy = std::max(1, pd.PixelScaleY);
-    const int32_t H = background_.Height();
+    // The viewport is in sign pixels, whatever the size of the background
+    // (the window hands over one of its own, scaled size).
+    const int32_t H = pd.SignHeight();
     const ANIMA& a = *current_;
     const int32_t left = std::min(a.viewX1, a.viewX2), right = std::max(a.viewX1, a.viewX2) + 1;
     const int32_t top = std::min(H - a.viewY1 - 1, H - a.viewY2 - 1);
     const int32_t bottom = std::max(H - a.viewY1 - 1, H - a.viewY2 - 1) + 1;
-    background_.CopyRectTo(*target_, TRect{0, 0, background_.Width() * sx, H * sy},
-                           TRect{0, 0, background_.Width(), H});
+    const TRect whole{0, 0, background_.Width(), background_.Height()};
+    background_.CopyRectTo(*target_, whole, whole);
     work_.CopyRectTo(*target_, TRect{left * sx, top * sy, right * sx, bottom * sy}, TRect{left, top, right, bottom});
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "base/report.h"
 #include "base/stream.h"
 #include "model/text_grid.h"
 
@@ -156,7 +157,7 @@ void EMessage::FromWorkBuffer(const EWorkBuffer& grid) {
     } catch (const std::bad_alloc&) {
         signCode_.clear();
         functionText_.clear();
-        throw EInsufficientMemory();
+        ReportMessage("Insufficient memory to save message!", "Error", TReportIcon::Error);
     }
 }
 

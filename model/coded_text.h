@@ -35,17 +35,11 @@ enum : uint8_t {
 // characters and the two terminators).
 int CodeOperandWidth(uint8_t code);
 
-// The compiled text could not be stored.
-class EInsufficientMemory : public Exception {
-public:
-    EInsufficientMemory() : Exception("Insufficient memory to save message!") {}
-};
-
 class EMessage {
 public:
     // Compiles the grid's lines into both texts, replacing the old ones.
-    // Raises EInsufficientMemory, with both texts left empty, when the
-    // texts cannot be allocated.
+    // When the texts cannot be allocated the operator is told "Insufficient
+    // memory to save message!" and both texts are left empty.
     void FromWorkBuffer(const EWorkBuffer& grid);
     // Clears the grid and expands both texts into it; the grid's current
     // line is 0 afterwards. Codes cut short by the end of the text and cells

@@ -4,6 +4,7 @@
 
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTimer>
 #include <QToolButton>
 
 #include "base/file_util.h"
@@ -138,6 +139,17 @@ void WireComposerParts(TMainForm1& main) {
     QPointer<TMainForm1> window(&main);
     EFrameControl::SetFramePreviewer([window](EFrameControl* control) {
         if (window) window->FrameCommands().PreviewFrame(control);
+    });
+
+    // A frame's position list holds the back-logo animation while it is
+    // dropped down.
+    EFrameControl::SetBackLogoTimerSwitch([window](bool running) {
+        QTimer* timer = window ? window->findChild<QTimer*>("BackLogoTimer") : nullptr;
+        if (timer == nullptr) return;
+        if (running)
+            timer->start();
+        else
+            timer->stop();
     });
 
     // A file dragged from the media browser onto a frame becomes its back

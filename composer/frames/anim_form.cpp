@@ -18,6 +18,7 @@
 
 #include "base/report.h"
 #include "base/text.h"
+#include "composer/frames/window_fit.h"
 #include "composer/settings/query_save_form.h"
 #include "composer/settings/ui_hooks.h"
 #include "model/anim_preview.h"
@@ -117,6 +118,7 @@ private:
 
 TAnimPreviewForm::TAnimPreviewForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
     setObjectName("AnimPreviewForm");
+    FitOnScreenWhenShown(*this);
     setWindowTitle(tr("Preview"));
     setAutoFillBackground(true);
     QPalette p = palette();
@@ -187,6 +189,7 @@ void TAnimPreviewForm::paintEvent(QPaintEvent*) {
 
 TAnimForm::TAnimForm(QWidget* parent) : QDialog(parent) {
     setObjectName("AnimForm");
+    FitOnScreenWhenShown(*this);
     image_ = new TAnimImage(*this);
     auto label = [this](const QString& text) {
         auto* l = new QLabel(text, this);

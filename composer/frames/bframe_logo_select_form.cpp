@@ -17,6 +17,7 @@
 #include "base/report.h"
 #include "base/text.h"
 #include "composer/frames/colour_box.h"
+#include "composer/frames/window_fit.h"
 #include "composer/settings/ui_hooks.h"
 #include "model/back_logo_list.h"
 #include "model/frame.h"
@@ -89,6 +90,7 @@ uint16_t ReloadBackLogo(const std::string& path) {
 
 TBFrameLogoSelectForm::TBFrameLogoSelectForm(QWidget* parent) : QDialog(parent), player_(NewVideoPlayer()) {
     setObjectName("BFrameLogoSelectForm");
+    FitOnScreenWhenShown(*this);
     image1_ = new QLabel(this);
     image1_->setObjectName("Image1");
     image1_->setGeometry(0, 0, 512, 192);
@@ -160,8 +162,16 @@ void TBFrameLogoSelectForm::RetranslateUi() {
     bitBtn2_->setText(tr("&Cancel"));
 }
 
+void TBFrameLogoSelectForm::showEvent(QShowEvent* event) {
+    LayoutPreview();
+    QDialog::showEvent(event);
+}
+
 void TBFrameLogoSelectForm::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LanguageChange) RetranslateUi();
+    if (event->type() == QEvent::LanguageChange) {
+        RetranslateUi();
+        LayoutPreview();
+    }
     QDialog::changeEvent(event);
 }
 
@@ -217,6 +227,9 @@ void TBFrameLogoSelectForm::LoadPreviewPictures() {
 }
 
 void TBFrameLogoSelectForm::LayoutPreview() {
+    // The buttons' sizes as the style and the skin make them, also before
+    // the first showing.
+    ensurePolished();
     const QSize size = PreviewSize();
     image1_->setGeometry(0, 0, size.width(), size.height());
     scrollBar1_->setGeometry(image1_->geometry().right() + 1, 0, 16, size.height());

@@ -87,6 +87,9 @@ private:
     bool OpenVideo(const std::string& file);
     void RetranslateUi();
     void changeEvent(QEvent* event) override;
+    // The window takes its size when it shows, with the buttons as the style
+    // and the language make them.
+    void showEvent(QShowEvent* event) override;
 
     EFrame* frame_ = nullptr;
     std::string lastFile_;

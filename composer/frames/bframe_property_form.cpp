@@ -23,6 +23,7 @@
 #include "composer/frames/color256_select_form.h"
 #include "composer/frames/colour_box.h"
 #include "composer/frames/composer_host.h"
+#include "composer/frames/window_fit.h"
 #include "model/background_frame.h"
 #include "model/frame.h"
 #include "model/program_data.h"
@@ -38,6 +39,7 @@ int32_t AsInt(uint32_t colour) { return static_cast<int32_t>(colour); }
 TBFramePropertyForm::TBFramePropertyForm(TComposerHost& main)
     : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint), main_(main) {
     setObjectName("BFramePropertyForm");
+    FitOnScreenWhenShown(*this);
     auto label = [this](const char* name) {
         auto* l = new QLabel(this);
         l->setObjectName(name);

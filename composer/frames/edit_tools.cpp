@@ -166,7 +166,8 @@ void TEditTools::MenuItemCutClick() {
     if (!CellsAllowed()) return;
     try {
         CopyCellsToClipboard();
-        EditorState().grid.DeleteSelection();
+        // One undo step for the cut, like the Delete key's.
+        if (!main_.Editor().DeleteSelection()) return;
         EditorState().Compile();
         main_.FrameChanged(main_.FrameControl(EditorState().CurrentIndex()));
         frameSelectForm_->UpdateFrameList();
@@ -178,7 +179,9 @@ void TEditTools::MenuItemCutClick() {
 void TEditTools::MenuItemPasteClick() {
     if (!CellsAllowed()) return;
     try {
-        main_.Undo().SaveFrame(EditorState());
+        // The pasted cells may replace a selection or push lines off the
+        // bottom: a frame with logos keeps the whole message in its step.
+        main_.Editor().RecordUndo(main_.Editor().HoldsLogo());
         PasteCellsFromClipboard();
         EditorState().Compile();
         main_.FrameChanged(main_.FrameControl(EditorState().CurrentIndex()));

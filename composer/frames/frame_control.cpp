@@ -1,5 +1,6 @@
 #include "composer/frames/frame_control.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -74,6 +75,26 @@ EFrameControl::TPropertyShower& PropertyShower() {
 
 void EFrameControl::SetPropertyShower(TPropertyShower shower) { PropertyShower() = std::move(shower); }
 
+EFrameControl::TBackLogoTimerSwitch& BackLogoTimerSwitch() {
+    static EFrameControl::TBackLogoTimerSwitch timerSwitch;
+    return timerSwitch;
+}
+
+void EFrameControl::SetBackLogoTimerSwitch(TBackLogoTimerSwitch timerSwitch) {
+    BackLogoTimerSwitch() = std::move(timerSwitch);
+}
+
+EFrameControl::TCaretFollower& CaretFollower() {
+    static EFrameControl::TCaretFollower follower;
+    return follower;
+}
+
+void EFrameControl::SetCaretFollower(TCaretFollower follower) { CaretFollower() = std::move(follower); }
+
+void EFrameControl::CaretMoved() {
+    if (IsCurrent() && CaretFollower()) CaretFollower()();
+}
+
 namespace {
 
 // The local file of a drag that comes from the media browser's list, else "".
@@ -143,6 +164,8 @@ EFrameControl::EFrameControl(TFrameHost& host, QWidget* parent) : QWidget(parent
     positionList_->setFocusPolicy(Qt::NoFocus);
     for (int i = 0; i < 6; ++i) positionList_->addItem(QString());
     connect(positionList_, qOverload<int>(&QComboBox::activated), this, [this](int i) { PositionChanged(i); });
+    // The back logo holds still while the list is down.
+    positionList_->view()->window()->installEventFilter(this);
     numberLabel_ = new QLabel("X", this);
     numberLabel_->setObjectName("FrameNumberLabel");
     caretTimer_ = new QTimer(this);
@@ -173,6 +196,7 @@ void EFrameControl::RetranslateUi() {
     const TResourceString* entries[] = {&sLeftJustify, &sCenter, &sRightJustify, &sTop, &sBottom, &sStretch};
     for (int i = 0; i < 6; ++i) positionList_->setItemText(i, LoadResString(*entries[i]));
     allSplits_->setToolTip(tr("Split all lines"));
+    funBox_->update();
 }
 
 void EFrameControl::changeEvent(QEvent* event) {
@@ -262,14 +286,22 @@ void EFrameControl::RefreshTools() {
                        frame_->type == kFrameFixedEnd || frame_->type == kFrameBackground;
     aButton_->setChecked(text && kinds);
     bButton_->setChecked(!text);
-    aButton_->setVisible(frame_->type != kFrameAnimation);
-    bButton_->setVisible(frame_->type != kFrameAnimation);
-    bkButton_->setVisible(frame_->type != kFrameAnimation);
-    pButton_->setVisible(frame_->type != kFrameAnimation);
+    // Call and animation frames show their caption only: no split, function
+    // or back-logo controls and no B; a call frame keeps A, which asks
+    // before it makes the frame a text frame again.
+    const bool animation = frame_->type == kFrameAnimation;
+    const bool placeholder = animation || frame_->type == kFrameCall;
+    aButton_->setVisible(!animation);
+    bButton_->setVisible(!placeholder);
+    pButton_->setVisible(!animation);
+    const bool backLogo = frame_->backLogoControlsVisible && !placeholder;
+    for (QWidget* control : std::initializer_list<QWidget*>{bkButton_, speedLabel_, speedUpDown_, positionList_})
+        control->setVisible(backLogo);
+    funBox_->setVisible(!placeholder);
     speedUpDown_->setValue(PositionOfSpeed(frame_->logoSpeed));
     speedLabel_->setText(QString::fromStdString(::SpeedLabel(frame_->logoSpeed)));
     positionList_->setCurrentIndex(frame_->logoPosition < 6 ? frame_->logoPosition : 5);
-    const bool splits = frame_->splitControlsVisible && frame_->type != kFrameBackground &&
+    const bool splits = frame_->splitControlsVisible && !placeholder && frame_->type != kFrameBackground &&
                         frame_->type != kFrameGraphic;
     const int boundaries = std::max(0, ProgramData().SignLines - 1);
     bool all = boundaries > 0;
@@ -481,15 +513,20 @@ void EFrameControl::keyPressEvent(QKeyEvent* event) {
         const QString text = event->text();
         if (text.size() == 1 && text[0].unicode() >= 28 && text[0].unicode() <= 127 &&
             !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            changed = edited = editor.TypeChar(static_cast<uint8_t>(text[0].unicode()));
+            // A typed character takes the current attributes: nothing to follow.
+            if (editor.TypeChar(static_cast<uint8_t>(text[0].unicode()))) {
+                host_.FrameChanged(this);
+                update();
+            }
         } else {
             QWidget::keyPressEvent(event);
-            return;
         }
+        return;
     }
     }
     if (edited) host_.FrameChanged(this);
     if (changed) update();
+    CaretMoved();
 }
 
 QPoint EFrameControl::LedPoint(const QPoint& point) const {
@@ -581,10 +618,12 @@ void EFrameControl::mouseReleaseEvent(QMouseEvent* event) {
         host_.Editor().PlaceCaret(led.x(), led.y());
         if (click) grid.selection = EWorkBuffer::TSelection();
     }
+    const bool placed = buttonHeld_;
     buttonHeld_ = false;
     autoscroll_ = 0;
     caretTimer_->stop();
     update();
+    if (placed) CaretMoved();
 }
 
 void EFrameControl::focusInEvent(QFocusEvent* event) {
@@ -592,6 +631,11 @@ void EFrameControl::focusInEvent(QFocusEvent* event) {
     if (!IsCurrent()) host_.SelectFrameControl(this);
     QWidget::focusInEvent(event);
     update();
+    // Coming back from the text tools (a popup or another window) leaves the
+    // attributes as they were chosen there.
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && reason != Qt::OtherFocusReason)
+        CaretMoved();
 }
 
 void EFrameControl::focusOutEvent(QFocusEvent* event) {
@@ -722,5 +766,14 @@ void EFrameControl::PositionChanged(int index) {
     if (refreshing_ || frame_ == nullptr) return;
     frame_->logoPosition = static_cast<uint8_t>(index);
     host_.FrameChanged(this);
+    if (BackLogoTimerSwitch()) BackLogoTimerSwitch()(true);
     update();
+}
+
+bool EFrameControl::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == positionList_->view()->window() && BackLogoTimerSwitch()) {
+        if (event->type() == QEvent::Show) BackLogoTimerSwitch()(false);
+        if (event->type() == QEvent::Hide) BackLogoTimerSwitch()(true);
+    }
+    return QWidget::eventFilter(watched, event);
 }

@@ -96,9 +96,18 @@ public:
     // area). Shared by every frame control.
     using TPropertyShower = std::function<void(EFrame* frame)>;
     static void SetPropertyShower(TPropertyShower shower);
+    // Stops (false) and starts (true) the main window's back-logo timer: the
+    // position list holds it while it is dropped down.
+    using TBackLogoTimerSwitch = std::function<void(bool running)>;
+    static void SetBackLogoTimerSwitch(TBackLogoTimerSwitch timerSwitch);
+    // Told when the caret of the frame being edited moved or the frame was
+    // entered, so that the text tools can show what the caret stands on.
+    using TCaretFollower = std::function<void()>;
+    static void SetCaretFollower(TCaretFollower follower);
     // The drawing area takes drags only from this window's file list.
     static constexpr const char* kMediaBrowserName = "MediaBrowseForm";
     QSpinBox* SpeedUpDown() const { return speedUpDown_; }
+    QComboBox* PositionList() const { return positionList_; }
     QLabel* SpeedLabel() const { return speedLabel_; }
     class EFunBox* FunBox() const { return funBox_; }
     // The item editor over a graphic frame's drawing area; null for other frames.
@@ -118,8 +127,10 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void CaretMoved();
     void RetranslateUi();
     void AButtonClick();
     void BButtonClick();

@@ -8,6 +8,8 @@
 #include "composer/settings/reconst.h"
 #include "composer/settings/undo_manager.h"
 #include "model/frame.h"
+#include "model/logo_file.h"
+#include "model/message_document.h"
 #include "model/program_data.h"
 #include "signlink/file_helpers.h"
 
@@ -16,7 +18,18 @@ constexpr int kMaxTypedCells = 255;
 }
 
 TFrameEditor::TFrameEditor(TEditorState& state, TLineRenderer& renderer, TUndoManager& undo)
-    : state_(state), renderer_(renderer), undo_(undo) {}
+    : state_(state), renderer_(renderer), undo_(undo) {
+    state_.grid.onLogoReleased = [](int logo, int picture) {
+        // A use that was never counted (the count is already 0) is not taken
+        // again: the count stays in step with the texts.
+        ELogoFile* file = MessageDocument().logos.File(logo);
+        if (file != nullptr && picture >= 0 && picture < kPictureTableSize &&
+            file->entries[static_cast<size_t>(picture)].useCount > 0)
+            file->RemoveCode(picture);
+    };
+}
+
+TFrameEditor::~TFrameEditor() { state_.grid.onLogoReleased = nullptr; }
 
 EFrame* TFrameEditor::Frame() { return state_.CurrentFrame(); }
 
@@ -176,19 +189,47 @@ void TFrameEditor::DeleteCellAt(int line, int position) {
     cells[static_cast<size_t>(grid.count[l])] = ETextCell();
 }
 
+void TFrameEditor::RecordUndo(bool releasesLogos) {
+    if (releasesLogos)
+        undo_.SaveMessage(state_);
+    else
+        undo_.SaveFrame(state_);
+}
+
+bool TFrameEditor::SelectionHoldsLogo() {
+    const EWorkBuffer& grid = state_.grid;
+    for (int l = 0; l < grid.LineCount(); ++l)
+        for (int c = 0; c < grid.count[static_cast<size_t>(l)]; ++c)
+            if (grid.cells[static_cast<size_t>(l)][static_cast<size_t>(c)].code == kCellLogo && grid.IsSelected(l, c))
+                return true;
+    return false;
+}
+
+bool TFrameEditor::HoldsLogo() {
+    const EWorkBuffer& grid = state_.grid;
+    for (int l = 0; l < grid.LineCount(); ++l)
+        for (int c = 0; c < grid.count[static_cast<size_t>(l)]; ++c)
+            if (grid.cells[static_cast<size_t>(l)][static_cast<size_t>(c)].code == kCellLogo) return true;
+    return false;
+}
+
+bool TFrameEditor::DeleteSelection() {
+    EWorkBuffer& grid = state_.grid;
+    if (!TakesText() || !grid.HasSelection()) return false;
+    grid.onSaveUndo = [this] { RecordUndo(SelectionHoldsLogo()); };
+    grid.DeleteSelection();
+    grid.onSaveUndo = nullptr;
+    MarkChanged();
+    return true;
+}
+
 bool TFrameEditor::Delete() {
     if (!TakesText()) return false;
     EWorkBuffer& grid = state_.grid;
-    if (grid.HasSelection()) {
-        grid.onSaveUndo = [this] { undo_.SaveFrame(state_); };
-        grid.DeleteSelection();
-        grid.onSaveUndo = nullptr;
-        MarkChanged();
-        return true;
-    }
+    if (grid.HasSelection()) return DeleteSelection();
     const size_t l = static_cast<size_t>(grid.currentLine);
     if (grid.cursor[l] >= grid.count[l]) return false;
-    undo_.SaveFrame(state_);
+    RecordUndo(grid.cells[l][static_cast<size_t>(grid.cursor[l])].code == kCellLogo);
     DeleteCellAt(grid.currentLine, grid.cursor[l]);
     MarkChanged();
     PropagateLineWidth();
@@ -200,7 +241,7 @@ bool TFrameEditor::Backspace() {
     EWorkBuffer& grid = state_.grid;
     const size_t l = static_cast<size_t>(grid.currentLine);
     if (grid.cursor[l] <= 0) return false;
-    undo_.SaveFrame(state_);
+    RecordUndo(grid.cells[l][static_cast<size_t>(grid.cursor[l] - 1)].code == kCellLogo);
     MarkChanged();
     DeleteCellAt(grid.currentLine, grid.cursor[l] - 1);
     Left();

@@ -14,7 +14,12 @@ class TUndoManager;
 
 class TFrameEditor {
 public:
+    // The grid's deleted and discarded logo cells release their picture uses
+    // while the editor lives.
     TFrameEditor(TEditorState& state, TLineRenderer& renderer, TUndoManager& undo);
+    ~TFrameEditor();
+    TFrameEditor(const TFrameEditor&) = delete;
+    TFrameEditor& operator=(const TFrameEditor&) = delete;
 
     // The frame whose text is in the grid (the current frame).
     EFrame* Frame();
@@ -50,6 +55,15 @@ public:
     bool Down();
     bool Delete();
     bool Backspace();
+    // Deletes the selection as one undo step (the Delete key, Cut); false
+    // without a selection.
+    bool DeleteSelection();
+    // Records the undo step of an edit. An edit that may take logo cells
+    // out of the text releases their picture uses, so its step keeps the
+    // whole message with the logo table, and Undo gives the uses back.
+    void RecordUndo(bool releasesLogos);
+    bool SelectionHoldsLogo();
+    bool HoldsLogo();
     // A typed character (28 to 127) with the current text attributes.
     bool TypeChar(uint8_t character);
     // Inserts a cell at the caret; false (with the message shown) when the

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <cstring>
 
+#include "composer/frames/window_fit.h"
 #include "composer/settings/editor_state.h"
 #include "composer/settings/query_save_form.h"
 #include "composer/settings/ui_hooks.h"
@@ -33,6 +34,7 @@ std::string ShortBaseName(const std::string& path) {
 
 TCallFrameDialog::TCallFrameDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("CallFrameDialog");
+    FitOnScreenWhenShown(*this);
     label1_ = new QLabel(this);
     label2_ = new QLabel(this);
     edit1_ = new QLineEdit(this);
@@ -125,6 +127,7 @@ const char* const kTokens[] = {"Day Name",    "Day NO.",     "Month Name", "Mont
 // other programs.
 TTokenSelectForm::TTokenSelectForm(QWidget* parent) : QWidget(parent, Qt::Tool) {
     setObjectName("TokenSelectForm");
+    FitOnScreenWhenShown(*this);
     tokenListBox_ = new QListWidget(this);
     tokenListBox_->setObjectName("TokenListBox");
     tokenListBox_->setFont(QFont("Courier New"));

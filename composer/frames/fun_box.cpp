@@ -1,5 +1,6 @@
 #include "composer/frames/fun_box.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -40,12 +41,20 @@ bool EFunBox::IsCounterLine(int line) const {
            !EditorState().grid.extra[static_cast<size_t>(line)].empty();
 }
 
-void EFunBox::DrawEntries(QPainter& painter, const QRect& band, const std::string& text) {
+QStringList EFunBox::EntryLabels(int line) const {
+    QStringList labels;
+    // The effect's name in the program's language, as the function window
+    // spells it.
+    for (const TFunctionEntry& entry : ReadFunctionEntries(LineString(line)))
+        labels << QCoreApplication::translate("EffectNames", entry.name.c_str()) + QString::asprintf(" %d", entry.count);
+    return labels;
+}
+
+void EFunBox::DrawEntries(QPainter& painter, const QRect& band, int line) {
     const QFontMetrics metrics(painter.font());
     int x = 1;
     int y = band.top() + 1;
-    for (const TFunctionEntry& entry : ReadFunctionEntries(text)) {
-        const QString label = QString::fromLatin1(Format("%s %d", entry.name.c_str(), entry.count).c_str());
+    for (const QString& label : EntryLabels(line)) {
         const int w = metrics.horizontalAdvance(label) + 2;
         if (x + w > width() && x > 1) {
             x = 1;
@@ -82,7 +91,7 @@ void EFunBox::paintEvent(QPaintEvent*) {
         const QRect r = band(lineCount_ - 1, bottom);
         painter.fillRect(rect(), QColor(0x80, 0x80, 0x80));
         painter.fillRect(r, QColor(0x00, 0x80, 0x80));
-        DrawEntries(painter, r, LineString(bottom));
+        DrawEntries(painter, r, bottom);
         painter.setPen(border);
         painter.drawRect(r.adjusted(0, 0, -1, -1));
     } else {
@@ -99,7 +108,7 @@ void EFunBox::paintEvent(QPaintEvent*) {
                 painter.setPen(Qt::yellow);
                 painter.drawText(label, Qt::AlignCenter, "Counter");
             } else {
-                DrawEntries(painter, r, LineString(bottom));
+                DrawEntries(painter, r, bottom);
             }
             bottom = line + 1;
         }

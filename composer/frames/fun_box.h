@@ -2,6 +2,7 @@
 // EFunBox: the box beside a frame that shows the function-code strings of
 // its line groups, each line of the box facing one text line of the frame.
 // A click opens the function dialog for the group under the pointer.
+#include <QStringList>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -27,6 +28,9 @@ public:
     // The grid line (from the bottom) that a click at y edits: the bottom
     // line of the group under y; the top group in global mode.
     int GroupBottomAtY(int y) const;
+    // The labels the box shows for the functions of a grid line ("Scroll up
+    // 2"), in the program's language.
+    QStringList EntryLabels(int line) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -37,7 +41,7 @@ private:
     std::string LineString(int line) const;
     bool IsCounterLine(int line) const;
     // Draws the entries of a string into the band; labels wrap inside it.
-    void DrawEntries(class QPainter& painter, const QRect& band, const std::string& text);
+    void DrawEntries(class QPainter& painter, const QRect& band, int line);
 
     EFrameControl& owner_;
     int lineCount_ = 1;

@@ -17,6 +17,7 @@
 
 #include "base/report.h"
 #include "composer/frames/function_check.h"
+#include "composer/frames/window_fit.h"
 #include "composer/settings/query_save_form.h"
 #include "composer/settings/ui_hooks.h"
 #include "model/program_data.h"
@@ -79,6 +80,7 @@ constexpr int kSpeedButtonWidth = 26;
 
 TFunctionForm::TFunctionForm(QWidget* parent) : QDialog(parent) {
     setObjectName("FunctionForm");
+    FitOnScreenWhenShown(*this);
     QFont fixed("Fixedsys");
     fixed.setStyleHint(QFont::TypeWriter);
     inLabel_ = new QLabel(this);

@@ -19,6 +19,7 @@
 
 #include "composer/frames/graphic_frame_editor.h"
 #include "composer/frames/logo_select_form.h"
+#include "composer/frames/window_fit.h"
 #include "composer/settings/ui_hooks.h"
 #include "model/graphic_items.h"
 #include "model/palettes.h"
@@ -50,6 +51,7 @@ public:
 TGraphicFrameItemEditForm::TGraphicFrameItemEditForm(TLogoSelectForm& logoSelect, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), logoSelect_(logoSelect) {
     setObjectName("GraphicFrameItemEditForm");
+    FitOnScreenWhenShown(*this);
     newTextBtn_ = new QToolButton(this);
     newTextBtn_->setObjectName("NewTextBtn");
     newTextBtn_->setText("T");

@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
+#include "composer/frames/window_fit.h"
 #include "composer/settings/editor_state.h"
 #include "composer/frames/frame_control.h"
 #include "composer/frames/frame_editor.h"
@@ -16,6 +17,7 @@
 TGVARSelectForm::TGVARSelectForm(TFrameHost& host, std::function<EFrameControl*()> currentControl, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint), host_(host), currentControl_(std::move(currentControl)) {
     setObjectName("GVARSelectForm");
+    FitOnScreenWhenShown(*this);
     setWindowTitle(tr("Select Variables"));
     setModal(false);
     GVARListBox = new QListWidget(this);

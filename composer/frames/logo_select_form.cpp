@@ -1,12 +1,14 @@
 #include "composer/frames/logo_select_form.h"
 
 #include <QEvent>
+#include <algorithm>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 
 #include "base/report.h"
+#include "composer/frames/window_fit.h"
 #include "composer/settings/query_save_form.h"
 #include "composer/settings/ui_hooks.h"
 #include "model/logo_file.h"
@@ -14,6 +16,7 @@
 
 TLogoSelectForm::TLogoSelectForm(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
     setObjectName("LogoSelectForm");
+    FitOnScreenWhenShown(*this);
     image1_ = new QLabel(this);
     image1_->setObjectName("Image1");
     scrollBar1_ = new QScrollBar(Qt::Vertical, this);
@@ -88,15 +91,23 @@ void TLogoSelectForm::Prepare() {
     mediaDefaultExt_ = "CX4";
     mediaFilter_ = PictureFileFilter();
     const int panelHeight = 100;
-    bottomPanel_->setGeometry(0, h, std::max(w + 18, 300), panelHeight);
-    bitBtn3_->setGeometry(5, 5, 100, 24);
-    label1_->setGeometry(115, 5, 50, 24);
-    labelIndex_->setGeometry(165, 5, 100, 24);
-    label5_->setGeometry(5, 35, 70, 24);
-    labelFileName_->setGeometry(80, 35, 200, 24);
-    bitBtn1_->setGeometry(5, 65, 90, 26);
-    bitBtn2_->setGeometry(100, 65, 90, 26);
-    resize(std::max(scrollBar1_->width() + w + 30, 300), panelHeight + h + 50);
+    // Buttons and labels as wide as their texts in the program's language.
+    ensurePolished();
+    auto wide = [](QWidget* widget, int least) { return std::max(least, widget->sizeHint().width()); };
+    const int browse = wide(bitBtn3_, 100);
+    bitBtn3_->setGeometry(5, 5, browse, 24);
+    const int label1 = wide(label1_, 50);
+    label1_->setGeometry(browse + 15, 5, label1, 24);
+    labelIndex_->setGeometry(browse + 15 + label1, 5, 100, 24);
+    const int label5 = wide(label5_, 70);
+    label5_->setGeometry(5, 35, label5, 24);
+    labelFileName_->setGeometry(label5 + 10, 35, 200, 24);
+    const int ok = wide(bitBtn1_, 90), cancel = wide(bitBtn2_, 90);
+    bitBtn1_->setGeometry(5, 65, ok, 26);
+    bitBtn2_->setGeometry(ok + 10, 65, cancel, 26);
+    const int panelWidth = std::max({w + 18, 300, browse + label1 + 115, ok + cancel + 15});
+    bottomPanel_->setGeometry(0, h, panelWidth, panelHeight);
+    resize(std::max(scrollBar1_->width() + w + 30, panelWidth), panelHeight + h + 50);
     DrawPreview();
 }
 

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "composer/frames/colour_box.h"
+#include "composer/frames/window_fit.h"
 #include "composer/settings/editor_state.h"
 #include "composer/frames/frame_editor.h"
 #include "composer/frames/composer_host.h"
@@ -53,6 +54,7 @@ private:
 TEuropeanInputForm::TEuropeanInputForm(TComposerHost& main, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint), main_(main) {
     setObjectName("EuropeanInputForm");
+    FitOnScreenWhenShown(*this);
     grid_ = new TEuropeanGrid(*this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);

@@ -9,10 +9,12 @@
 #include <QVBoxLayout>
 
 #include "base/report.h"
+#include "composer/frames/window_fit.h"
 #include "composer/settings/ui_hooks.h"
 
 TImportFontFileForm::TImportFontFileForm(QWidget* parent) : QDialog(parent) {
     setObjectName("ImportFontFileForm");
+    FitOnScreenWhenShown(*this);
     label_ = new QLabel(tr("FileName"), this);
     fileNameEdit_ = new QLineEdit(this);
     fileNameEdit_->setObjectName("FileNameEdit");
@@ -72,6 +74,7 @@ bool TImportFontFileForm::Execute(std::string& path) {
 
 TSelectFontForm::TSelectFontForm(QWidget* parent) : QDialog(parent) {
     setObjectName("SelectFontForm");
+    FitOnScreenWhenShown(*this);
     label_ = new QLabel(tr("FONTS"), this);
     fontCombo_ = new QComboBox(this);
     fontCombo_->setObjectName("FontCombo");

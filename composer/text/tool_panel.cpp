@@ -4,9 +4,12 @@
 #include <QMainWindow>
 #include <QDir>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 
@@ -96,6 +99,19 @@ TToolPanel::TToolPanel(TComposerHost& main) : QToolBar(&main.HostWindow()), main
     groups_ = {{bold, token}, {flash}, {eu, shadow, outline, random}, {gvar}};
     if (auto* global = main.HostWindow().findChild<QToolButton*>("GlobalBtn")) groups_[1].push_back(global);
 
+    // What the boxes show is what the next typed character gets: they
+    // follow the caret, and whatever else changes the current attributes
+    // (New, a change of sign) shows on them at the next look.
+    QPointer<TToolPanel> panel(this);
+    EFrameControl::SetCaretFollower([panel] {
+        if (panel) panel->FollowCaret();
+    });
+    auto* attributesTimer = new QTimer(this);
+    attributesTimer->setObjectName("AttributesTimer");
+    attributesTimer->setInterval(200);
+    connect(attributesTimer, &QTimer::timeout, this, [this] { ShowCurrentAttributes(); });
+    attributesTimer->start();
+
     europeanForm_ = new TEuropeanInputForm(main, this);
     connect(europeanForm_, &TEuropeanInputForm::Closed, this, [this] { Button("EUBtn")->setChecked(false); });
     RetranslateUi();
@@ -138,7 +154,78 @@ void TToolPanel::changeEvent(QEvent* event) {
 bool TToolPanel::eventFilter(QObject* watched, QEvent* event) {
     // The font list is chosen with the mouse only.
     if (watched == fontComboBox_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) return true;
+    if (watched == fontComboBox_ && event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        FontComboBoxEnter();
     return QToolBar::eventFilter(watched, event);
+}
+
+void TToolPanel::FontComboBoxEnter() {
+    EWorkBuffer& grid = EditorState().grid;
+    const EWorkBuffer::TSelection saved = grid.savedSelection;
+    if (saved.endLine == -1 || grid.HasSelection()) return;
+    // Only a selection that still lies in the grid's text.
+    auto inside = [&grid](int line, int cell) {
+        return line >= 0 && line < grid.LineCount() && cell >= 0 && cell <= grid.count[static_cast<size_t>(line)];
+    };
+    if (inside(saved.startLine, saved.startCell) && inside(saved.endLine, saved.endCell)) grid.selection = saved;
+}
+
+void TToolPanel::FollowCaret() {
+    TEditorState& state = EditorState();
+    if (!main_.Editor().TakesText()) return;
+    const EWorkBuffer& grid = state.grid;
+    const size_t line = static_cast<size_t>(grid.currentLine);
+    const int count = grid.count[line];
+    if (count == 0) return;
+    const int at = std::clamp(grid.cursor[line] - 1, 0, count - 1);
+    const ETextCell& cell = grid.cells[line][static_cast<size_t>(at)];
+    // Characters only: pictures, spaces, calls and animations carry no font.
+    if (cell.code < 28 || cell.code == kCellAnimation) return;
+    TProgramData& data = ProgramData();
+    data.CurrentFontNumber = cell.FontNumber();
+    data.CurrentExtFontIndex = cell.FontNumber() == 0 ? cell.extFont : 0;
+    data.CurrentSpecialFontMode = (cell.flags & kFlagSpecialFont1) ? 1 : (cell.flags & kFlagSpecialFont5) ? 2 : 0;
+    // Random colours stay random; the chosen foreground stays behind them.
+    if (!data.CurrentRandomColor) data.CurrentCharColors = cell.charColors;
+    data.CurrentShadowColors = cell.shadowColors;
+    ShowCurrentAttributes();
+}
+
+int TToolPanel::CurrentFontItem() const {
+    const TProgramData& data = ProgramData();
+    const std::vector<TFontListItem> items = BuiltInFontItems(data.SevenRowSign);
+    const bool sevenRow = data.SevenRowSign;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (!sevenRow && data.CurrentSpecialFontMode != 0 && items[i].autoSize == data.CurrentSpecialFontMode)
+            return static_cast<int>(i);
+    if (!sevenRow && data.CurrentSpecialFontMode != 0) return -1;
+    if (!sevenRow && data.CurrentFontNumber == 0) {
+        EFont* font = SignFont();
+        const int index = data.CurrentExtFontIndex;
+        if (font == nullptr || index <= 0 || index >= font->ExtFonts().Count()) return -1;
+        const auto it = std::find(fontNameList_.begin(), fontNameList_.end(), font->ExtFonts().Item(index).name);
+        return it == fontNameList_.end() ? -1 : builtInFontCount_ + static_cast<int>(it - fontNameList_.begin());
+    }
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].autoSize == 0 && items[i].code == data.CurrentFontNumber) return static_cast<int>(i);
+    return -1;
+}
+
+void TToolPanel::ShowCurrentAttributes() {
+    const int item = CurrentFontItem();
+    if (item >= 0 && item < fontComboBox_->count() && item != fontComboBox_->currentIndex()) {
+        building_ = true;
+        fontComboBox_->setCurrentIndex(item);
+        building_ = false;
+    }
+    const TProgramData& data = ProgramData();
+    const uint32_t fore = static_cast<uint32_t>(data.CurrentCharColors >> 32);
+    const uint32_t back = static_cast<uint32_t>(data.CurrentCharColors);
+    const uint32_t shadow = static_cast<uint32_t>(data.CurrentShadowColors >> 32);
+    if (foreBox_->Colour() == fore && backBox_->Colour() == back && shadowBox_->Colour() == shadow) return;
+    UpdateColourBoxes();
+    DrawColourPreview();
 }
 
 void TToolPanel::ReleaseGroup(QToolButton* pressed) {

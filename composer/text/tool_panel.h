@@ -52,6 +52,18 @@ public:
 
     void UpdateColourBoxes();
     void DrawColourPreview();
+    // The font list takes the focus: the selection the frame kept when it
+    // lost the focus becomes the selection again, so that the chosen font
+    // goes to the selected characters.
+    void FontComboBoxEnter();
+    // The caret moved or a frame was entered: the current attributes become
+    // those of the character before the caret (the first one at a line's
+    // start), so that the next typed character continues the text, and the
+    // boxes show them.
+    void FollowCaret();
+    // The font list and the colour boxes show the current attributes, which
+    // every typed character takes.
+    void ShowCurrentAttributes();
     void EnableToolPanel(bool enabled);
     // The current attributes after a change of sign: font 1, the size mode
     // for the geometry, the font list and the boxes.
@@ -86,6 +98,8 @@ private:
     // Shadow and outline: the own flag follows the button, pressing one
     // clears the other attribute.
     void StyleToggle(const char* name, uint8_t flag, bool& attribute, bool& other);
+    // The font list's item for the current attributes, -1 when none.
+    int CurrentFontItem() const;
 
     TComposerHost& main_;
     QComboBox* fontComboBox_;

@@ -103,6 +103,32 @@ TEST(AnimPreview, StepMovesByItsStepAndStopsAtTheEnd) {
     EXPECT_EQ(target.GetPixel(18, 7), 0u);
 }
 
+TEST(AnimPreview, ShowsThePictureAtTheWindowsPixelScale) {
+    // The window hands over a background and a target of its own size: the
+    // sign times the pixel scales (4 by default).
+    TSignGeometry sign(32, 1);
+    ProgramData().PixelScaleX = 4;
+    ProgramData().PixelScaleY = 4;
+    TTempFolder dir;
+    ANIMA a;
+    a.viewX2 = 31;
+    a.viewY2 = 7;
+    a.AddStep(Step(WriteCx4(dir, "DOT.CX4", {{1, 1}}, 2), 1, 1, 0, 0, 20, 0, 10));
+    FakeTimer timer;
+    TAnimPreview preview(timer);
+    ASSERT_EQ(preview.SetAnimation(&a), 0);
+    JBitmap target = Filled(128, 32, 0);
+    preview.Play(target, Filled(128, 32, 0), {});
+    // The dot starts on the bottom row at the left: a 4 x 4 block.
+    EXPECT_EQ(target.GetPixel(1, 29), 0x3800FFu);
+    EXPECT_EQ(target.GetPixel(3, 31), 0x3800FFu);
+    EXPECT_EQ(target.GetPixel(5, 29), 0u);
+    EXPECT_EQ(target.GetPixel(1, 25), 0u);
+    while (timer.running) timer.Fire();
+    EXPECT_EQ(target.GetPixel(20 * 4 + 2, 7 * 4 + 2), 0x3800FFu);
+    EXPECT_EQ(target.GetPixel(1, 29), 0u);
+}
+
 TEST(AnimPreview, SmallerPicturesSitOnWhite) {
     TSignGeometry sign(32, 1);
     TTempFolder dir;

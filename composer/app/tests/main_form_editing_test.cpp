@@ -430,11 +430,7 @@ TEST_F(MainFormTest, TheAButtonOnANewMessageGivesTheFormatToolsAtOnce) {
 
 TEST_F(MainFormTest, ALogoInsertedOnABackgroundFrameSaysWhyAndOnATextFrameShowsAtOnce) {
     Start();
-    TMemoryStream s;
-    std::vector<uint32_t> values(static_cast<size_t>(8 * 8), 3);
-    WriteImageFile(s, kImagePlanes2Scrambled, {{"BLOCK", 8, 8, values}});
-    const std::string path = fixture.folder + "BLOCK.CX4";
-    s.SaveToFile(path);
+    const std::string path = WriteBlockPicture();
     TLogoSelectForm& chooser = form->EditTools().LogoSelectForm();
     chooser.ShowLogos();
     chooser.ChooseFile(path);

@@ -82,6 +82,15 @@ protected:
         QApplication::processEvents();
     }
     EFrameControl* Current() { return form->FrameControl(EditorState().CurrentIndex()); }
+    // A picture file "BLOCK.CX4" in the program folder: one 8 x 8 picture.
+    std::string WriteBlockPicture() {
+        TMemoryStream s;
+        std::vector<uint32_t> values(static_cast<size_t>(8 * 8), 3);
+        WriteImageFile(s, kImagePlanes2Scrambled, {{"BLOCK", 8, 8, values}});
+        const std::string path = fixture.folder + "BLOCK.CX4";
+        s.SaveToFile(path);
+        return path;
+    }
     void TypeText(const char* text) {
         EFrameControl* control = Current();
         control->setFocus();

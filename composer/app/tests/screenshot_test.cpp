@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMainWindow>
+#include <QScreen>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
@@ -36,10 +38,14 @@
 #include "composer/frames/function_form.h"
 #include "composer/frames/graphic_frame_editor.h"
 #include "composer/frames/graphic_item_edit_form.h"
+#include "composer/frames/gvar_select_form.h"
 #include "composer/frames/logo_select_form.h"
+#include "composer/signdialogs/sign_menu.h"
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QListWidget>
+
+#include "window_checks.h"
 
 namespace {
 
@@ -49,6 +55,13 @@ void Shoot(QWidget& widget, const char* name) {
     QApplication::processEvents();
     const QString path = QString(SIGN_SCREENSHOT_DIR) + "/" + name + ".png";
     EXPECT_TRUE(widget.grab().save(path)) << path.toStdString();
+    // The main window gets its size from the test, whatever the screen; the
+    // windows placed over it are on the screen when it is.
+    bool mainOnScreen = false;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(top) != nullptr && top->isVisible() && top->screen() != nullptr)
+            mainOnScreen = top->screen()->availableGeometry().contains(top->frameGeometry());
+    ExpectReadable(widget, name, mainOnScreen);
 }
 
 TEST(Screenshots, MainWindowAndDialogs) {
@@ -257,3 +270,50 @@ TEST(Screenshots, PreviewWindows) {
 }
 
 }  // namespace
+
+// The editing tools' windows in French, each at its first showing.
+TEST(Screenshots, FrameWindowsInFrench) {
+    TComposerFixture fixture;
+    TMainForm1::TOptions options;
+    options.programFolder = fixture.folder;
+    TMainForm1 form(options);
+    // Inside the screen, so that every window is checked against it.
+    const QRect area = QApplication::primaryScreen()->availableGeometry();
+    form.setGeometry(area.left() + 8, area.top() + 30, area.width() - 16, area.height() - 40);
+    form.show();
+    QApplication::processEvents();
+    form.French1Click();
+    form.AddAFrame1Click();
+    QTest::keyClicks(form.FrameControl(1), "Texte");
+    EditorState().grid.SetFunctionString(0, "U2");
+    EditorState().Compile();
+    form.SelectFrame(0);
+    QApplication::processEvents();
+    TBFramePropertyForm& property = form.FormatCommands().BFramePropertyForm();
+    Shoot(property, "bframe_property_form_fr");
+    property.hide();
+    form.SelectFrame(1);
+    Shoot(form, "main_window_functions_fr");
+    TGVARSelectForm& variables = form.SignMenu().VariablePicker();
+    Shoot(variables, "gvar_select_form_fr");
+    variables.hide();
+    TEditTools& tools = form.EditTools();
+    TLogoSelectForm& logos = tools.LogoSelectForm();
+    logos.ShowLogos();
+    Shoot(logos, "logo_select_form_fr");
+    logos.hide();
+    Shoot(tools.TokenSelectForm(), "token_select_form_fr");
+    tools.TokenSelectForm().hide();
+    TBFrameLogoSelectForm& backLogos = form.FormatCommands().BFrameLogoSelectForm();
+    SetModalHook([](QDialog& dialog) {
+        Shoot(dialog, "bframe_logo_select_form_fr");
+        dialog.hide();
+        dialog.reject();
+        return dialog.result();
+    });
+    backLogos.Execute(MessageDocument().frames.at(0).get());
+    SetModalHook(nullptr);
+    form.English1Click();
+    ProgramData().MessageModified = 0;
+    form.close();
+}

@@ -53,8 +53,13 @@ TPaletteSet MakePalettes() {
     return s;
 }
 
+// Entry 12 of the .CX4 table: red, or on a sign of yellow LEDs a copy of
+// entry 14 (yellow), following the sign setting whenever a table is asked for.
+constexpr TColor kCx4Red = 0x3800FF;
+
 TPaletteSet& Palettes() {
     static TPaletteSet set = MakePalettes();
+    set.cx4[12] = ProgramData().YellowMono ? set.cx4[14] : kCx4Red;
     return set;
 }
 
@@ -85,8 +90,8 @@ const TPalette* GetPaletteForMode(uint8_t mode) {
     TPaletteSet& s = Palettes();
     switch (mode) {
         case cmMonochrome:
-        case cmFourColour: return &s.four;
-        case cmNineColour: return &s.nine;
+        case cmFourColour: return &s.cx4;
+        case cmNineColour: return &s.cx9;
         case cmYellow256: return &s.yellowRamp;
         case cmYellow16: return &s.yellow16;
         case cmRed16:
@@ -99,7 +104,10 @@ const TPalette* GetPaletteForMode(uint8_t mode) {
 }
 
 const TPalette& CurrentPalette() {
-    const TPalette* p = GetPaletteForMode(static_cast<uint8_t>(ProgramData().SignColorMode));
+    const uint8_t mode = static_cast<uint8_t>(ProgramData().SignColorMode);
+    if (mode == cmMonochrome || mode == cmFourColour) return Palettes().four;
+    if (mode == cmNineColour) return Palettes().nine;
+    const TPalette* p = GetPaletteForMode(mode);
     return p ? *p : Palettes().system;
 }
 

@@ -40,21 +40,26 @@ void BuildPalettes();
 // case (".CX4", ".CX9", ".CXR", ".CXRG", ".CXR4", ".CRGB", ".CXY4");
 // nullptr for any other extension.
 const TPalette* GetPaletteForFile(const std::string& path);
-// The colours of a picture colour mode: 4 entries (black, red, green,
-// amber) for modes 2 and 4, 9 for mode 9, 256 for the 256-colour modes;
-// nullptr for mode 100 and for bytes that are no picture colour mode.
+// The colours of a picture colour mode, as the one-byte pixels of back-logo
+// pictures index them on the PC and on the sign: the 16-entry .CX4 table
+// for modes 2 and 4, the 16-entry .CX9 table for mode 9, 256 entries for the
+// 256-colour modes; nullptr for mode 100 and for bytes that are no picture
+// colour mode.
 const TPalette* GetPaletteForMode(uint8_t mode);
-// The palette of the sign's colour mode (ProgramData().SignColorMode).
+// The palette of the sign's colour mode (ProgramData().SignColorMode): the
+// four or nine LED colours for modes 2, 4 and 9, else the mode's table.
 const TPalette& CurrentPalette();
 // The index of a colour in a palette (the sign's current palette when none
-// is given); 0 when the colour is not in it.
+// is given), the first equal entry of the whole table; 0 when the colour is
+// not in it.
 int PaletteIndexOf(TColor colour, const TPalette* palette = nullptr);
 // The two fixed LED palettes: black, red, green, amber; and the nine LED
 // colours black, dark red, red, dark green, green, dark amber, amber,
 // light amber, yellow.
 const TPalette& FourColourPalette();
 const TPalette& NineColourPalette();
-// The 16-entry tables of .CX4 and .CX9 files.
+// The 16-entry tables of .CX4 and .CX9 files. On a sign of yellow LEDs
+// (ProgramData().YellowMono) entry 12 of the .CX4 table, red, is yellow.
 const TPalette& PaletteCX4();
 const TPalette& PaletteCX9();
 // The fixed 256-colour table of 8-bit pictures: a 6x6x6 colour cube

@@ -29,18 +29,20 @@ bool CollectEffectPictures(const std::string& path, std::vector<TEffectPicture>&
     EWorkBuffer grid;
     MakeSignFont();
     CreateLineImages(grid);
-    uint64_t now = 0;
+    uint64_t passes = 0;
+    const auto now = [&passes, stepMs] { return stepMs ? passes * stepMs : passes * 1000 / 60; };
     std::vector<std::vector<uint32_t>> steps;
     TSimulatorHooks hooks;
-    hooks.clock = [&now] { return now; };
-    hooks.pump = [&now, stepMs] { now += stepMs; };
+    hooks.clock = now;
+    hooks.pump = [&passes] { ++passes; };
     if (withSteps)
         hooks.present = [&steps](const JBitmap& picture) {
             std::vector<uint32_t> pixels = Pixels(picture);
             if (steps.empty() || steps.back() != pixels) steps.push_back(std::move(pixels));
         };
-    hooks.effectDone = [&pictures, &steps](char letter, bool special, const JBitmap& picture) {
+    hooks.effectDone = [&pictures, &steps, now](char letter, bool special, const JBitmap& picture) {
         TEffectPicture p;
+        p.endMs = now();
         p.letter = letter;
         p.special = special;
         p.width = picture.Width();

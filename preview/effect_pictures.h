@@ -14,10 +14,15 @@ struct TEffectPicture {
     // The pictures shown while the code ran, in order, a picture shown on
     // several passes in a row once (filled when asked for).
     std::vector<std::vector<uint32_t>> steps;
+    // The simulator's clock when the code ended, in milliseconds from the
+    // start of the play.
+    uint64_t endMs = 0;
 };
 
 // Loads the message file into the program's document (the fonts come from
 // ProgramData().ProgramFolder) and plays all its frames on a clock that
-// moves stepMs milliseconds a pass. False when the file could not be read.
+// moves stepMs milliseconds a pass, or with stepMs 0 one sixtieth of a
+// second a pass (ticks x 1000 / 60, as the sign's display clock counts the
+// pictures it presents). False when the file could not be read.
 bool CollectEffectPictures(const std::string& path, std::vector<TEffectPicture>& pictures, uint32_t stepMs = 1,
                            bool withSteps = false);

@@ -115,11 +115,14 @@ public:
             }
             return icons_.icon(item.isFolder ? QFileIconProvider::Folder : QFileIconProvider::File);
         case Qt::ForegroundRole:
+            // Only the name shows the attributes; the other columns are
+            // drawn in the window text colour.
+            if (column != 0) return QApplication::palette().color(QPalette::WindowText);
             if (item.attributes & faReadOnly) return QApplication::palette().color(QPalette::Disabled, QPalette::Text);
             if (item.attributes & faSystem) return QApplication::palette().color(QPalette::Highlight);
             break;
         case Qt::FontRole:
-            if (item.attributes & faHidden) {
+            if (column == 0 && (item.attributes & faHidden)) {
                 QFont font;
                 font.setStrikeOut(true);
                 return font;

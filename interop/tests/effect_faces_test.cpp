@@ -7,7 +7,9 @@
 // picture on the way.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
@@ -28,6 +30,7 @@
 #include "model/tests/temp_folder.h"
 #include "model/text_grid.h"
 #include "preview/effect_pictures.h"
+#include "preview/simulator.h"
 
 namespace {
 
@@ -40,6 +43,7 @@ constexpr uint32_t kYellow = 0x00FFFF;
 struct Face {
   char letter = 0;
   bool special = false;
+  int tick = 0;  // the sign's display clock when the code ended, 1/60 s
   int width = 0, height = 0;
   std::vector<uint32_t> pixels;  // 0xRRGGBB
   std::vector<std::vector<uint32_t>> steps;  // the pictures on the way
@@ -85,6 +89,7 @@ std::vector<Face> PlayerFaces(const std::string& folder, const std::string& name
     int special = 0, tick = 0;
     out >> f.letter >> special >> tick >> f.width >> f.height;
     f.special = special != 0;
+    f.tick = tick;
     f.pixels.resize(static_cast<size_t>(f.width) * static_cast<size_t>(f.height));
     for (uint32_t& p : f.pixels) out >> std::hex >> p >> std::dec;
     if (word == "step") {
@@ -305,6 +310,72 @@ TEST_F(EffectFacesTest, EveryEffectEndsOnTheSamePictureOnBothSides) {
   EXPECT_EQ(stepByStep, std::set<char>(std::begin(kStepByStep), std::end(kStepByStep) - 1))
       << "every such letter compared picture by picture";
   EXPECT_EQ(specialStepByStep, std::set<char>(std::begin(kSpecialStepByStep), std::end(kSpecialStepByStep) - 1));
+}
+
+// The preview plays each function code as long as the sign does. Both
+// sides run on a stepped clock: the sign's display clock counts one tick
+// (1/60 s) for every picture it presents, and the simulator's clock moves
+// one tick a pass; no time passes on the wall. Every code lasts as long on
+// both within two ticks, except that the preview's effect routines end on
+// the first due step after the final picture, and so may take one step of
+// their speed more than the sign, which stops on showing it.
+TEST_F(EffectFacesTest, EveryCodeLastsAsLongAsOnTheSign) {
+  // A frame that only scrolls up, then each speed, holds, waits after an
+  // exit, blinks, snaps, a line without codes (one second) and a group of
+  // both lines.
+  ProgramData().SignWidth = 48;
+  const std::vector<std::pair<std::string, std::string>> frames = {
+      {"Hi", "U"},          {"Up", "U0U2U4U9"},   {"Hold", "U1w2t0w1"}, {"Travel", "T2w1t5"},
+      {"Zoom", "Z3z7X0x9"}, {"Blink", "B1S5e"},   {"Plain", ""}};
+  std::string codes;
+  for (const auto& f : frames) {
+    AddFrame({f.first, f.second}, {"", ""}, true);
+    codes += f.second.empty() ? "w" : f.second;
+  }
+  AddFrame({"", ""}, {"Both", "D6d8F1f3"}, false);
+  codes += "D6d8F1f3";
+  // The step interval of each code's speed on the tick clock, for the
+  // letters that step.
+  std::vector<int64_t> stepMs;
+  for (size_t i = 0; i < codes.size();) {
+    const char letter = codes[i++];
+    int n = 0;
+    bool digits = false;
+    while (i < codes.size() && std::isdigit(static_cast<unsigned char>(codes[i]))) {
+      n = n * 10 + (codes[i++] - '0');
+      digits = true;
+    }
+    const int64_t ticks = (StepInterval(digits ? n : 1) * 60 + 999) / 1000;
+    stepMs.push_back(std::strchr("wBSe", letter) ? 0 : ticks * 1000 / 60 + 1);
+  }
+  const std::string name = "TIMING.S8B";
+  SaveMessageFile(folder_.File(name), TLinkSettings{});
+  MessageDocument().Clear();
+
+  std::vector<TEffectPicture> pc;
+  ASSERT_TRUE(CollectEffectPictures(folder_.File(name), pc, 0));
+  const std::vector<Face> sign = PlayerFaces(folder_.Path(), name, ProgramData().SignWidth, 2);
+  const auto signMsAt = [&sign](size_t i) { return static_cast<int64_t>(sign[i].tick) * 1000 / 60; };
+  std::string table = "code  sign ms  preview ms (when it ended)\n";
+  for (size_t i = 0; i < std::max(pc.size(), sign.size()); ++i) {
+    char row[80];
+    std::snprintf(row, sizeof row, "%c %12lld %11lld\n", i < sign.size() ? sign[i].letter : '-',
+                  static_cast<long long>(i < sign.size() ? signMsAt(i) : 0),
+                  static_cast<long long>(i < pc.size() ? static_cast<int64_t>(pc[i].endMs) : 0));
+    table += row;
+  }
+  ASSERT_EQ(pc.size(), stepMs.size()) << table;
+  ASSERT_EQ(sign.size(), stepMs.size()) << table;
+  int64_t signStart = 0, pcStart = 0;
+  for (size_t i = 0; i < pc.size(); ++i) {
+    EXPECT_EQ(sign[i].letter, pc[i].letter) << table;
+    const int64_t signMs = signMsAt(i) - signStart;
+    const int64_t pcMs = static_cast<int64_t>(pc[i].endMs) - pcStart;
+    EXPECT_GE(pcMs, signMs - 34) << "code " << i << " '" << pc[i].letter << "'\n" << table;
+    EXPECT_LE(pcMs, signMs + 34 + stepMs[i]) << "code " << i << " '" << pc[i].letter << "'\n" << table;
+    signStart = signMsAt(i);
+    pcStart = static_cast<int64_t>(pc[i].endMs);
+  }
 }
 
 }  // namespace

@@ -233,13 +233,7 @@ TEST_F(MessageCrossTest, EveryKindOfFrameLoadsOnThePlayerAsOnThePc) {
               (std::vector<std::string>{"0 " + Hex(folder_ + "/BACK.CX4") + " 4 2",
                                         "1 " + Hex(std::string("C:\\VIDEO\\clip.MPG")) + " 240 0"}));
     // The pictures: the index bytes the PC packed, in the colours of the
-    // PC's own .CX4 table (0xC7C7C7, 0x972727, 0x1F6F00, 0x800000), red and
-    // blue exchanged.
-    const uint32_t table[4] = {0xC7C7C7, 0x272797, 0x006F1F, 0x000080};
-    for (int i = 0; i < 4; ++i) {
-      const TColor c = PaletteCX4()[static_cast<size_t>(i)];
-      ASSERT_EQ(table[i], (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF)) << i;
-    }
+    // PC's own 16-entry .CX4 table, red and blue exchanged.
     std::vector<const BFrameBackLogo*> packed;
     MessageDocument().backLogos.GetEntryPictures(0, packed);
     ASSERT_EQ(packed.size(), 2u);
@@ -251,9 +245,10 @@ TEST_F(MessageCrossTest, EveryKindOfFrameLoadsOnThePlayerAsOnThePc) {
       ASSERT_EQ(uncompress(index.data(), &size, p.data.data(), static_cast<uLong>(p.data.size())), Z_OK);
       std::string line = "0 " + std::to_string(n) + " " + std::to_string(p.width) + " " + std::to_string(p.height);
       for (uint8_t i : index) {
-        ASSERT_LT(i, 4) << "the PC packs two-plane pictures into indexes 0 to 3";
+        ASSERT_LT(i, 16) << "the PC packs two-plane pictures into indexes of the .CX4 table";
+        const TColor c = PaletteCX4()[i];
         char hex[8];
-        std::snprintf(hex, sizeof hex, "%06X", table[i]);
+        std::snprintf(hex, sizeof hex, "%06X", (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF));
         line += std::string(" ") + hex;
       }
       expected.push_back(line);

@@ -3,11 +3,15 @@
 // in the rainbow style, in a message written by the PC model, are sent by
 // the transfer library to the running player: its mirrored face holds each
 // picture in the colours the composer's own reader gives for the file, and
-// the rainbow in the colours of the composer's gradient.
+// the rainbow in the colours of the composer's gradient. The same pictures
+// chosen as back logos show in the composer's colours too, in the player's
+// reading of the message and on the running sign's face.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -54,19 +58,23 @@ uint32_t FromWindowsColour(TColor c) { return (c & 0xFF) << 16 | (c & 0xFF00) | 
 
 // One picture of every colour of the mode, 8 rows high, saved by the
 // graphic creator into the folder: colour i fills column i, or, for more
-// than 16 colours, the pixel i of a 32 x 8 block. Returns the file's path.
+// than 16 colours, the pixel i of a 32 x 8 block (true colour: 256 colours
+// of a spread). Returns the file's path.
 std::string SaveEveryColour(const std::string& folder, int32_t mode) {
   gm::GraphicData().ColorMode = mode;
   gm::GraphicData().R4B4Mode = false;
   gm::BuildPalettes();
   const gm::TColourTable& palette = gm::GraphicData().Palette;
-  const int colours = static_cast<int>(palette.size());
+  // True colour has no palette: a spread of 256 colours of its own.
+  const int colours = mode == 100 ? 256 : static_cast<int>(palette.size());
   const int width = colours <= 16 ? colours : 32;
   gm::ZolImageList& document = *gm::GraphicData().Images;
   gm::ZolImage& picture = *document.Item(document.AddNew(width, 8));
   for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < width; ++x)
-      picture.Bitmap().SetPixel(x, y, Color32(palette[static_cast<size_t>(colours <= 16 ? x : (y * 32 + x) % colours)]));
+    for (int x = 0; x < width; ++x) {
+      const uint32_t i = static_cast<uint32_t>(colours <= 16 ? x : (y * 32 + x) % colours);
+      picture.Bitmap().SetPixel(x, y, Color32(mode == 100 ? (i * 0x0801F7u) & 0xFFFFFFu : palette[i]));
+    }
   const std::string path = folder + "MODE" + std::to_string(mode) + "." + gm::ImageFileExtension(mode);
   gm::SaveImageFile(path);
   gm::ReleasePalettes();
@@ -120,6 +128,35 @@ std::string Rows(const MirrorPicture& face, int top, int height) {
   return text;
 }
 
+// The composer's picture of the back logo's first picture, as the dump
+// writes it: "<width> <height> RRGGBB ...".
+std::string PcPictureLine(int entry) {
+  TBitmap shown;
+  MessageDocument().backLogos.DrawPictureToBitmap(shown, entry, 0);
+  std::string line = std::to_string(shown.Width()) + " " + std::to_string(shown.Height());
+  char hex[8];
+  for (int y = 0; y < shown.Height(); ++y)
+    for (int x = 0; x < shown.Width(); ++x) {
+      std::snprintf(hex, sizeof hex, " %06X", FromWindowsColour(shown.GetPixel(x, y)));
+      line += hex;
+    }
+  return line;
+}
+
+// The face of the sign while a frame shows only its back logo at position
+// 0, as the composer draws it: black, the picture at the left, centred in
+// height.
+std::vector<uint32_t> PcFace(int entry) {
+  JBitmap face;
+  face.SetSize(kSignWidth, kSignLines * 8);
+  face.Fill(0);
+  MessageDocument().backLogos.DrawPicture(face, entry, 0, 0);
+  std::vector<uint32_t> pixels;
+  for (int y = 0; y < face.Height(); ++y)
+    for (int x = 0; x < face.Width(); ++x) pixels.push_back(FromWindowsColour(face.GetPixel(x, y) & 0xFFFFFFu));
+  return pixels;
+}
+
 ETextCell Cell(uint8_t code, uint8_t colour, uint8_t font, uint8_t flags) {
   ETextCell c;
   c.code = code;
@@ -141,6 +178,7 @@ class SignColoursTest : public ::testing::Test {
     ProgramData().SevenRowSign = false;
     ProgramData().SignColorMode = 255;
     ProgramData().R4B4Mode = false;
+    ProgramData().YellowMono = false;
     MessageDocument().Clear();
     ASSERT_TRUE(player_.Listening());
     ASSERT_FALSE(host_.Path().empty());
@@ -178,15 +216,39 @@ class SignColoursTest : public ::testing::Test {
     auto frame = std::make_unique<EFrame>(kSignWidth, kSignLines);
     frame->message.FromWorkBuffer(text);
     MessageDocument().frames.push_back(std::move(frame));
-    const std::string message = host_.Path() + "Colours.S8B";
-    TLinkSettings link;
-    link.internetIP = "127.0.0.1";
-    link.useInternet = true;
-    SaveMessageFile(message, link);
+    SendDocument("Colours.S8B");
+  }
+
+  // Saves the document's message and sends it with a command file that
+  // plays it.
+  void SendDocument(const std::string& name) {
+    const std::string message = SaveMessage(name);
     TCommandFile::ComposerMessageSend(1, message).SaveToFolder(host_.Path());
     SleepMs(300);
     const std::string out = RunProbeFromHost(host_.Path(), {"send", "0", message});
     ASSERT_NE(out.find("result 1\n"), std::string::npos) << out << "\nplayer:\n" << player_.Output();
+  }
+
+  // A frame with no text whose back logo is the file, shown at the left.
+  int AddBackLogoFrame(const std::string& path) {
+    auto frame = std::make_unique<EFrame>(kSignWidth, kSignLines);
+    frame->message.SetTexts({10, 10, 13}, {13});
+    frame->backLogo = MessageDocument().backLogos.AddFile(path);
+    frame->logoPosition = 0;
+    frame->firstPicture = 0;
+    frame->lastPicture = 0;
+    const int entry = frame->backLogo;
+    MessageDocument().frames.push_back(std::move(frame));
+    return entry;
+  }
+
+  std::string SaveMessage(const std::string& name) {
+    const std::string path = host_.Path() + name;
+    TLinkSettings link;
+    link.internetIP = "127.0.0.1";
+    link.useInternet = true;
+    SaveMessageFile(path, link);
+    return path;
   }
 
   RunningPlayer player_{SIGN_FONT_DIR};
@@ -238,4 +300,60 @@ TEST_F(SignColoursTest, TheFaceShowsThePicturesAndTheRainbowInThePcsColours) {
   }
   EXPECT_GE(topAt, 0) << "the pictures' colours; the face's top line:\n" << Rows(face, 0, 8) << player_.Output();
   EXPECT_GE(bottomAt, 0) << "the rainbow's colours; the face's bottom line:\n" << Rows(face, 8, 8);
+}
+
+// Every picture mode as a back logo: the pictures the player's loader
+// builds are the composer's, pixel for pixel, on signs of every kind.
+TEST_F(SignColoursTest, ThePlayerReadsEveryPictureModeInTheComposersColours) {
+  for (int sign : {255, 4, 9, 2, 252, 249}) {
+    ProgramData().SignColorMode = sign;
+    MessageDocument().Clear();
+    std::vector<std::string> expected;
+    for (int32_t mode : {4, 9, 2, 252, 251, 253, 100}) {
+      const int entry = AddBackLogoFrame(SaveEveryColour(host_.Path(), mode));
+      expected.push_back(std::to_string(entry) + " 0 " + PcPictureLine(entry));
+    }
+    SaveMessage("Logos.S8B");
+    std::istringstream out(RunCommand(std::string(PLAYER_MESSAGE_DUMP) + " " + host_.Path() + " Logos.S8B " +
+                                      std::to_string(kSignWidth) + " " + std::to_string(kSignLines)));
+    std::vector<std::string> seen;
+    std::string line;
+    while (std::getline(out, line))
+      if (line.rfind("picture ", 0) == 0) seen.push_back(line.substr(8));
+    ASSERT_EQ(seen.size(), expected.size()) << "sign mode " << sign;
+    for (size_t i = 0; i < seen.size(); ++i)
+      EXPECT_EQ(seen[i], expected[i]) << "sign mode " << sign << ", back logo " << i << " (the player, then the PC)";
+  }
+}
+
+// A four-colour and a nine-colour picture chosen as back logos of two
+// frames, sent as the composer sends: the running sign's face shows each
+// as the composer draws it.
+TEST_F(SignColoursTest, SentFourAndNineColourBackLogosShowTheComposersColours) {
+  const int four = AddBackLogoFrame(SaveEveryColour(host_.Path(), 4));
+  const int nine = AddBackLogoFrame(SaveEveryColour(host_.Path(), 9));
+  const std::vector<uint32_t> faces[2] = {PcFace(four), PcFace(nine)};
+  // Every picture has lit pixels of more than one colour.
+  for (const std::vector<uint32_t>& f : faces) {
+    std::map<uint32_t, int> colours;
+    for (uint32_t p : f) ++colours[p];
+    ASSERT_GE(colours.size(), 4u);
+  }
+  ASSERT_NO_FATAL_FAILURE(SendDocument("Logos.S8B"));
+
+  // The message plays after the start-up screen; each frame holds its
+  // back logo for a second or more.
+  bool seen[2] = {false, false};
+  MirrorPicture face;
+  const uint64_t start = TickCountMs();
+  while (!(seen[0] && seen[1]) && TickCountMs() - start < 90000) {
+    face = ReadMirror(player_.Mirror());
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < face.height; ++y)
+      for (int x = 0; x < face.width; ++x) pixels.push_back(face.At(x, y));
+    for (int i = 0; i < 2; ++i) seen[i] = seen[i] || pixels == faces[i];
+    if (!(seen[0] && seen[1])) SleepMs(50);
+  }
+  EXPECT_TRUE(seen[0]) << "the four-colour back logo; the face's last picture:\n" << Rows(face, 0, face.height);
+  EXPECT_TRUE(seen[1]) << "the nine-colour back logo; the face's last picture:\n" << Rows(face, 0, face.height);
 }

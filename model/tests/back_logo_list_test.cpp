@@ -6,6 +6,7 @@
 
 #include "base/exceptions.h"
 #include "model/image_format.h"
+#include "model/logo_file.h"
 #include "model/palettes.h"
 #include "model/program_data.h"
 #include "temp_folder.h"
@@ -150,7 +151,7 @@ TEST(BackLogoList, AddFileReusesEntriesAndEmptiedSlots) {
     std::vector<uint8_t> raw(4);
     uLongf n = raw.size();
     ASSERT_EQ(uncompress(raw.data(), &n, pictures[1]->data.data(), pictures[1]->size), Z_OK);
-    EXPECT_EQ(raw, std::vector<uint8_t>(4, 3));  // amber
+    EXPECT_EQ(raw, std::vector<uint8_t>(4, 9));  // amber, entry 9 of the .CX4 table
 }
 
 TEST(BackLogoList, PictureNumberWrapsAndPositionsPlaceIt) {
@@ -183,7 +184,7 @@ TEST(BackLogoList, PictureNumberWrapsAndPositionsPlaceIt) {
 TEST(BackLogoList, TinyAndUnpackablePictures) {
     // One pixel packs to more than a few bytes; it must survive anyway.
     TBackLogoList list;
-    BFrameBackLogo one = Packed(1, 1, {3});
+    BFrameBackLogo one = Packed(1, 1, {9});
     EXPECT_GT(one.size, 2u);
     BFrameBackLogo bad = one;
     bad.width = 2;  // unpacks to fewer bytes than its size
@@ -232,7 +233,7 @@ TEST(BackLogoList, ExportWritesCode99Or100WithLogoNames) {
     EXPECT_EQ(bytes[0] | (bytes[1] << 8), 99);
     EXPECT_EQ(std::string(bytes.begin() + 128, bytes.begin() + 136), "LOGO0000");
     EXPECT_EQ(std::string(bytes.begin() + 144, bytes.begin() + 152), "LOGO0001");
-    EXPECT_EQ(bytes[142] ^ kScrambleKeys[0], 3);
+    EXPECT_EQ(bytes[142] ^ kScrambleKeys[0], 9);
     EXPECT_EQ(bytes[140], 2);  // plane size = width x height
 
     ASSERT_EQ(list.ExportEntryFile(1), "T.CXT");
@@ -251,6 +252,76 @@ TEST(BackLogoList, ExportWritesCode99Or100WithLogoNames) {
     TBackLogoList large;
     large.AddEntryWithPictures("/none/BIG.CX9", {&huge});
     EXPECT_EQ(large.ExportEntryFile(0), "");
+}
+
+// A picture of every value of its file kind, one pixel each: as a back
+// logo it shows the colours the composer's picture reader gives, and its
+// one-byte pixels index the 16-entry .CX4 and .CX9 tables, as the sign
+// reads them.
+TEST(BackLogoList, EveryPictureKindShowsTheReadersColours) {
+    const TProgramData saved = ProgramData();
+    struct Case {
+        const char* name;
+        uint16_t kind;
+        uint32_t values;  // the picture's values are 0 .. values - 1
+        std::vector<uint8_t> indexes;  // expected packed bytes, when given
+    } cases[] = {
+        {"A.CX4", kImagePlanes2Scrambled, 4, {8, 10, 12, 9}},
+        {"A.CX9", kImagePlanes4Scrambled, 16, {0, 10, 2, 3, 2, 10, 6, 7, 1, 9, 5, 11, 3, 11, 7, 15}},
+        {"A.CXR", kImageIndexed, 256, {}},
+        {"A.CXR4", kImageIndexed, 256, {}},
+        {"A.CRGB", kImageIndexed, 256, {}},
+        {"A.CXY4", kImageIndexed, 256, {}},
+    };
+    for (int sign : {255, 4, 9}) {
+        ProgramData().SignColorMode = sign;
+        for (const Case& c : cases) {
+            TTempFolder dir;
+            TImagePicture p;
+            p.name = "ALL";
+            p.width = static_cast<uint16_t>(c.values);
+            p.height = 1;
+            for (uint32_t v = 0; v < c.values; ++v) p.values.push_back(v);
+            TMemoryStream s;
+            WriteImageFile(s, c.kind, {p});
+            const std::string path = dir.Write(c.name, s.Bytes());
+            TBackLogoList list;
+            const uint16_t index = list.AddFile(path);
+            TBitmap shown;
+            list.DrawPictureToBitmap(shown, index, 0);
+            ELogoFile file(path);
+            const TBitmap& read = *file.GetPictureBitmap(file.UsePictureByNumber(0));
+            ASSERT_EQ(shown.Width(), static_cast<int>(c.values)) << c.name;
+            for (int x = 0; x < shown.Width(); ++x)
+                EXPECT_EQ(shown.GetPixel(x, 0), read.GetPixel(x, 0)) << c.name << " value " << x << " sign " << sign;
+            if (c.indexes.empty()) continue;
+            std::vector<const BFrameBackLogo*> pictures;
+            list.GetEntryPictures(index, pictures);
+            ASSERT_EQ(pictures.size(), 1u);
+            std::vector<uint8_t> raw(c.values);
+            uLongf n = raw.size();
+            ASSERT_EQ(uncompress(raw.data(), &n, pictures[0]->data.data(), pictures[0]->size), Z_OK);
+            EXPECT_EQ(raw, c.indexes) << c.name;
+        }
+    }
+    ProgramData() = saved;
+}
+
+// On a sign of yellow LEDs the red of four-colour pictures is yellow, on
+// the face of the back logo as in the picture.
+TEST(BackLogoList, YellowSignsShowFourColourRedAsYellow) {
+    const TProgramData saved = ProgramData();
+    TTempFolder dir;
+    const std::string path = WriteCx4(dir, "R.CX4", 1, 2);  // red
+    for (bool yellow : {false, true}) {
+        ProgramData().YellowMono = yellow;
+        TBackLogoList list;
+        TBitmap shown;
+        list.DrawPictureToBitmap(shown, list.AddFile(path), 0);
+        EXPECT_EQ(shown.GetPixel(0, 0), yellow ? TColor(0x00E8FF) : TColor(0x3800FF));
+        EXPECT_EQ(PaletteCX4()[12], yellow ? PaletteCX4()[14] : TColor(0x3800FF));
+    }
+    ProgramData() = saved;
 }
 
 TEST(BackLogoList, VideosThatCannotBeOpenedCountNoFrames) {

@@ -65,8 +65,13 @@ TEST_F(PalettesTest, FourPlusFourTableFollowsTheR4B4Setting) {
 }
 
 TEST_F(PalettesTest, ModeTablesAndTheCurrentPalette) {
-    EXPECT_EQ(GetPaletteForMode(cmFourColour)->size(), 4u);
-    EXPECT_EQ(GetPaletteForMode(cmNineColour)->size(), 9u);
+    // Back-logo pixels of four- and nine-colour pictures index the 16-entry
+    // .CX4 and .CX9 tables, as the sign reads them.
+    EXPECT_EQ(GetPaletteForMode(cmFourColour), &PaletteCX4());
+    EXPECT_EQ(GetPaletteForMode(cmMonochrome), &PaletteCX4());
+    EXPECT_EQ(GetPaletteForMode(cmNineColour), &PaletteCX9());
+    EXPECT_EQ(PaletteIndexOf(0x009FDB, &PaletteCX4()), 9);  // amber, past the first four entries
+    EXPECT_EQ(PaletteIndexOf(0x00FFFF, &PaletteCX9()), 15);
     EXPECT_EQ(GetPaletteForMode(cmRgb332)->size(), 256u);
     EXPECT_EQ(GetPaletteForMode(cmTrueColourPicture), nullptr);
     EXPECT_EQ(FourColourPalette(), (TPalette{0x000000, 0x3800FF, 0x00B800, 0x009FDB}));

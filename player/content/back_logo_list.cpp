@@ -12,6 +12,7 @@
 #include "player/content/message_image.h"
 #include "player/content/message_model.h"
 #include "player/foundation/player_utils.h"
+#include "player/foundation/sign_geometry.h"
 #include "player/foundation/stream_values.h"
 #include "player/render/jbitmap.h"
 
@@ -157,6 +158,9 @@ bool TBackLogoList::DecodePicture(int32_t entry, uint32_t n, JBitmap& out) {
   const uint64_t size = pixels * (type == kPixelType ? 4 : 1);
   if (pixels == 0 || size > static_cast<uint64_t>(p->Size) * kMaxInflateRatio + 64) return false;
   const uint32_t* palette = type == kPixelType ? nullptr : GetPictureTypePalette(type);
+  // A message for a sign of 256 yellow levels: the PC packed the levels of
+  // its 256-level pictures as yellow, and the face shows them so.
+  if (type == 252 && MessageState().ColourMode == 249) palette = DoubleByteLevelTable();
   const int paletteSize = PictureTypePaletteSize(type);
   if (type != kPixelType && !palette) return false;
   if (decodeBuffer_.size() < size) {

@@ -13,6 +13,12 @@
 #include <QUrl>
 #include <fstream>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QFont>
+
 #include "base/file_util.h"
 #include "base/ini_file.h"
 #include "preview/tests/media_fixture.h"
@@ -75,6 +81,38 @@ TEST_F(MediaBrowseFormTest, ListsFoldersAndMediaFilesOnly) {
     EXPECT_EQ(form.lstvwReport->model()->headerData(3, Qt::Horizontal).toString(), "Modified");
     EXPECT_FALSE(Cell(form, small, 3).isEmpty());
     EXPECT_EQ(form.cmbxPath->currentText().toStdString(), media);
+}
+
+// Only the name column shows a hidden entry struck out and a read-only one
+// grey; the size, type, date and attribute columns are drawn in the window
+// text colour for every entry.
+TEST_F(MediaBrowseFormTest, OnlyTheNameShowsTheAttributes) {
+    std::ofstream(media + ".hidden.krm") << "";
+    std::ofstream(media + "locked.avi") << "";
+    std::ofstream(media + "plain.avi") << "";
+    const bool canLock = ::chmod((media + "locked.avi").c_str(), 0444) == 0 && ::access((media + "locked.avi").c_str(), W_OK) != 0;
+    TMediaBrowseForm form;
+    form.SetViewStyle(TMediaBrowseForm::vsReport);
+    ASSERT_TRUE(form.NavigateToPath(media));
+    QAbstractItemModel* m = form.lstvwReport->model();
+    const QColor text = QApplication::palette().color(QPalette::WindowText);
+    const QColor grey = QApplication::palette().color(QPalette::Disabled, QPalette::Text);
+    const int hidden = Find(form, ".hidden.krm"), locked = Find(form, "locked.avi"), plain = Find(form, "plain.avi");
+    ASSERT_GE(hidden, 0);
+    ASSERT_GE(plain, 0);
+    EXPECT_TRUE(qvariant_cast<QFont>(m->data(m->index(hidden, 0), Qt::FontRole)).strikeOut());
+    for (int column = 1; column < 5; ++column) {
+        for (int row : {hidden, locked, plain}) {
+            EXPECT_FALSE(qvariant_cast<QFont>(m->data(m->index(row, column), Qt::FontRole)).strikeOut())
+                << "row " << row << " column " << column;
+            EXPECT_EQ(qvariant_cast<QColor>(m->data(m->index(row, column), Qt::ForegroundRole)), text)
+                << "row " << row << " column " << column;
+        }
+    }
+    if (canLock) {
+        EXPECT_EQ(qvariant_cast<QColor>(m->data(m->index(locked, 0), Qt::ForegroundRole)), grey);
+    }
+    ::chmod((media + "locked.avi").c_str(), 0644);
 }
 
 TEST_F(MediaBrowseFormTest, ThumbnailsAreMadeOnceAndReadBackByName) {

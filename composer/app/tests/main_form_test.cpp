@@ -284,7 +284,7 @@ TEST_F(MainFormTest, FrenchTextsComeThroughTheTranslation) {
     std::vector<QPushButton*>& hotkeys = form->Sending().hotkeyButtons;
     ASSERT_EQ(hotkeys.size(), 9u);
     form->Sending().expressKeys.Get(1).hint = "Sale";
-    form->RefreshHotkeyCaptions();
+    form->SetUpHotkeyCaptions();
     EXPECT_EQ(hotkeys[5]->text().toStdString(), "Plus...");
     EXPECT_EQ(hotkeys[5]->toolTip().toStdString(), "Plus de raccourcis...");
     EXPECT_EQ(hotkeys[6]->text().toStdString(), "Msg. exp.");

@@ -435,6 +435,7 @@ void TMainForm1::SetUpHotkeyCaptions() {
 
 void TMainForm1::RetranslateHotkeyButtons() {
     TSendingParts& s = *sending_;
+    if (s.hotkeyTool != nullptr) s.hotkeyTool->setText(tr("&Hotkey Tool"));
     if (s.hotkeyButtons.size() > 5) {
         s.hotkeyButtons[5]->setText(LoadResString(sMore));
         s.hotkeyButtons[5]->setToolTip(LoadResString(sMoreHotkeys));

@@ -103,9 +103,12 @@ void PlaceLeftOfCentre(QWidget& dialog) {
 }
 
 void PlaceReadBackWindow(QWidget& readBack, const QWidget& dialog) {
-    // Room for the caption and the title bar's buttons.
-    constexpr int kTitleBarButtons = 100;
-    readBack.setMinimumWidth(readBack.fontMetrics().horizontalAdvance(readBack.windowTitle()) + kTitleBarButtons);
+    // Room for the caption, which title bars often draw in bold, and for
+    // the title bar's icon and buttons.
+    constexpr int kTitleBarButtons = 140;
+    QFont title = readBack.font();
+    title.setBold(true);
+    readBack.setMinimumWidth(QFontMetrics(title).horizontalAdvance(readBack.windowTitle()) + kTitleBarButtons);
     readBack.adjustSize();
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return;

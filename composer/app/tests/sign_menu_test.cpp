@@ -329,7 +329,9 @@ TEST_F(SignMenuTest, TheLimiterAndWhatTheSignHoldsStandSideBySideInFrench) {
             }
             // It only shows: no buttons, and its caption fits its width.
             for (QPushButton* b : back->findChildren<QPushButton*>()) EXPECT_FALSE(b->isVisible()) << b->text().toStdString();
-            EXPECT_GT(back->width(), back->fontMetrics().horizontalAdvance(back->windowTitle()));
+            QFont bold = back->font();
+            bold.setBold(true);
+            EXPECT_GT(back->width(), QFontMetrics(bold).horizontalAdvance(back->windowTitle()) + 100);
         }
         checked = true;
         limiter->Button3->click();

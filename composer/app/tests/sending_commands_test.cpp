@@ -46,6 +46,19 @@ TEST_F(SendingTest, Screenshots) {
     QApplication::processEvents();
     EXPECT_TRUE(advanced->grab().save(QString(SIGN_SCREENSHOT_DIR) + "/advanced_command_menu.png"));
     advanced->hide();
+    // The menus and the status line in French, after a send.
+    Trigger("French1");
+    Trigger("MenuItemGotoSign");
+    shoot(*form, "main_form_fr_after_send");
+    form->show();
+    for (const auto& [menu, name] : {std::pair<QMenu*, const char*>{advanced, "advanced_command_menu_fr"},
+                                     {form->Sending().setupMenu, "setup_menu_fr"}}) {
+        menu->popup(QPoint(0, 0));
+        QApplication::processEvents();
+        EXPECT_TRUE(menu->grab().save(QString(SIGN_SCREENSHOT_DIR) + "/" + name + ".png")) << name;
+        menu->hide();
+    }
+    Trigger("English1");
 }
 
 TEST_F(SendingTest, TheSetupMenuShowsTheLinkAndEnablesWhatItUses) {

@@ -461,33 +461,41 @@ void TMainForm1::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
 }
 
+// The bounds kept in signcomposer.ini are those of the window's inside,
+// without the frame the window manager draws: the window is placed by the
+// same measure it was read with, so that it opens where it was closed.
 void TMainForm1::RestoreBounds() {
     boundsRestoring_ = true;
     QRect screen(0, 0, 1280, 800);
     if (QScreen* s = QGuiApplication::primaryScreen()) screen = s->availableGeometry();
-    TComposerSettings& s = data_.settings;
-    // The first start: most of the screen, centred. The window's frame is
-    // placed, so that its title bar stays on the screen.
-    const bool saved = s.appWidth > 0 && s.appHeight > 0;
-    const int width = std::min(saved ? s.appWidth : screen.width() * 17 / 20, screen.width());
-    const int height = std::min(saved ? s.appHeight : screen.height() * 17 / 20, screen.height());
-    resize(std::max(width, 400), std::max(height, 300));
-    int left = saved ? s.appLeft : screen.x() + (screen.width() - width) / 2;
-    int top = saved ? s.appTop : screen.y() + (screen.height() - height) / 2;
-    left = std::clamp(left, screen.x(), std::max(screen.x(), screen.right() - 100));
-    top = std::clamp(top, screen.y(), std::max(screen.y(), screen.bottom() - 100));
-    move(left, top);
+    const TComposerSettings& s = data_.settings;
+    QRect bounds;
+    if (s.appWidth > 0 && s.appHeight > 0) {
+        bounds = QRect(s.appLeft, s.appTop, std::max(s.appWidth, 400), std::max(s.appHeight, 300));
+    } else {
+        // The first start: most of the screen, centred.
+        const QSize size(screen.width() * 17 / 20, screen.height() * 17 / 20);
+        bounds = QRect(screen.center() - QPoint(size.width() / 2, size.height() / 2), size);
+    }
+    // A place off the work area (another screen, a smaller one) is brought
+    // inside, the frame and its title bar with it; the window is never
+    // narrower than its tool bars.
+    bounds.setSize(bounds.size().expandedTo(minimumSizeHint()));
+    setGeometry(FitIntoArea(bounds, screen, WindowFrameMargins(*this)));
     boundsRestoring_ = false;
+}
+
+void TMainForm1::RecordBounds() {
+    const QRect inside = geometry();
+    data_.settings.appLeft = inside.x();
+    data_.settings.appTop = inside.y();
+    data_.settings.appWidth = inside.width();
+    data_.settings.appHeight = inside.height();
 }
 
 void TMainForm1::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    if (!boundsRestoring_) {
-        data_.settings.appLeft = x();
-        data_.settings.appTop = y();
-        data_.settings.appWidth = width();
-        data_.settings.appHeight = height();
-    }
+    if (!boundsRestoring_) RecordBounds();
     ArrangeFrames();
 }
 

@@ -149,6 +149,9 @@ public:
     void DirectAdjustBrightness1Click();
     void AdjustTemperature1Click();
     void MenuItemSetSignSizeClick();
+    // The "Set Sign Size" item names the current sign: width and height
+    // in pixels.
+    void UpdateSetSignSizeCaption();
     void UpdateConnectionMenu();
     void EditConnectionSettings();
     void TEL1Click();
@@ -178,7 +181,11 @@ public:
     // Hotkeys and express keys: the panel, its popup commands, and the
     // lists saved when the program ends.
     void CreateHotkeyButtons();
+    // Buttons 0 to 4 take their hotkey's file name without folder as
+    // caption and hint, or their number; the express keys keep theirs.
     void RefreshHotkeyCaptions();
+    // The captions and hints the panel's buttons start with.
+    void SetUpHotkeyCaptions();
     // The texts of the "More..." button and of the express keys' default
     // captions in the program's language.
     void RetranslateHotkeyButtons();
@@ -238,8 +245,12 @@ private:
     void RetranslateSendingMenus();
     // The per-sign loop of every send: the hand-over file, then the
     // library, with the window disabled; served tells whether the list
-    // named a sign.
-    bool ServeEverySign(int32_t kind, const std::string& path, bool& served);
+    // named a sign; failed, when given, collects the IDs whose call failed.
+    bool ServeEverySign(int32_t kind, const std::string& path, bool& served,
+                        std::vector<int32_t>* failed = nullptr);
+    // The status line after "Set Sign Soft ID": the ID set, and the ID the
+    // composer goes on sending to.
+    QString SoftIdResultText(bool sent);
     // Runs a sign dialog with the background-frame property window hidden
     // and the background-logo animation stopped.
     void AroundSignDialog(const std::function<void()>& dialog);
@@ -262,6 +273,8 @@ private:
     void RenumberFrames();
     void Refresh();
     void RestoreBounds();
+    // Keeps the window's inside bounds for [APPLICATION] of signcomposer.ini.
+    void RecordBounds();
     void UpdateHScrollBar();
     // Runs a command, showing an exception that leaves it to the operator.
     template <typename F>

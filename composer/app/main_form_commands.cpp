@@ -112,6 +112,13 @@ void TMainForm1::MenuItemSetSignSizeClick() {
     SendCommandFile(file, Format("Set Sign Zize %dX%d ...", height, g.width));
 }
 
+void TMainForm1::UpdateSetSignSizeCaption() {
+    if (sending_ == nullptr || sending_->setSignSize == nullptr) return;
+    const TSignGeometry g = CurrentGeometry();
+    // "&&" shows the ampersand itself.
+    sending_->setSignSize->setText(tr("Set Current Sign Size && Mode(%1X%2)").arg(g.width).arg(g.HeightPixels()));
+}
+
 void TMainForm1::AroundSignDialog(const std::function<void()>& dialog) {
     QWidget* properties = formatCommands_ ? &FormatCommands().BFramePropertyForm() : nullptr;
     const bool shown = properties && properties->isVisible();
@@ -409,19 +416,11 @@ void TMainForm1::CreateHotkeyButtons() {
         Shielded([this, on] { TIniFile(data_.SettingsFile()).WriteBool("VIEW", "HOTKEY_TOOL", on); });
     });
     viewMenu_->addAction(s.hotkeyTool);
+    SetUpHotkeyCaptions();
     RetranslateHotkeyButtons();
 }
 
-void TMainForm1::RetranslateHotkeyButtons() {
-    TSendingParts& s = *sending_;
-    if (s.hotkeyButtons.size() > 5) {
-        s.hotkeyButtons[5]->setText(LoadResString(sMore));
-        s.hotkeyButtons[5]->setToolTip(LoadResString(sMoreHotkeys));
-    }
-    RefreshHotkeyCaptions();
-}
-
-void TMainForm1::RefreshHotkeyCaptions() {
+void TMainForm1::SetUpHotkeyCaptions() {
     TSendingParts& s = *sending_;
     for (size_t i = 0; i < s.hotkeyButtons.size(); ++i) {
         if (i == 5) continue;
@@ -431,6 +430,34 @@ void TMainForm1::RefreshHotkeyCaptions() {
         QPushButton* button = s.hotkeyButtons[i];
         button->setText(express ? HotkeyButtonCaption(item, slot, true) : Qs(HotkeyPanelCaption(item, slot)));
         button->setToolTip(Qs(ExtractNamePart(item.fileName)));
+    }
+}
+
+void TMainForm1::RetranslateHotkeyButtons() {
+    TSendingParts& s = *sending_;
+    if (s.hotkeyTool != nullptr) s.hotkeyTool->setText(tr("&Hotkey Tool"));
+    if (s.hotkeyButtons.size() > 5) {
+        s.hotkeyButtons[5]->setText(LoadResString(sMore));
+        s.hotkeyButtons[5]->setToolTip(LoadResString(sMoreHotkeys));
+    }
+    // Only the express keys' default caption is a word of the language;
+    // the other captions stay as they are.
+    for (size_t i = 6; i < s.hotkeyButtons.size(); ++i) {
+        const int slot = static_cast<int>(i - 6);
+        const THotkeyItem& item = s.expressKeys.Get(slot);
+        if (HotkeyCaption(item, slot, true) == kExpressDefaultCaption)
+            s.hotkeyButtons[i]->setText(HotkeyButtonCaption(item, slot, true));
+    }
+}
+
+void TMainForm1::RefreshHotkeyCaptions() {
+    TSendingParts& s = *sending_;
+    for (size_t i = 0; i < s.hotkeyButtons.size() && i < 5; ++i) {
+        const THotkeyItem& item = s.hotkeys.Get(static_cast<int>(i));
+        const QString name = Qs(ExtractNamePart(item.fileName));
+        const QString caption = name.isEmpty() ? QString::number(i + 1) : name;
+        s.hotkeyButtons[i]->setText(caption);
+        s.hotkeyButtons[i]->setToolTip(caption);
     }
 }
 

@@ -136,9 +136,10 @@ void TMainForm1::AdoptSignGeometry(uint8_t colorMode, int32_t width, int32_t hei
         ReadPreferenceSettings(ini, data_.programFolder, g.lines, data_.prefs);
     }
     ResetEditorForSign();
-    // The sizes stay on offer; the one that matches the file is checked.
-    RebuildSignSizeMenu();
-    signSizeMenu_->menuAction()->setVisible(data_.signSizes.size() >= 2);
+    // The sign now follows a message file, not the sign setup: the sizes
+    // are no longer offered, and closing leaves SIGNCOMPOSER.DAT as the
+    // sign setup wrote it.
+    signSizeMenu_->menuAction()->setVisible(false);
     UpdateColourBox();
     SetMessageFileFilters();
 }
@@ -157,6 +158,7 @@ void TMainForm1::ResetEditorForSign() {
     if (formatCommands_ != nullptr) formatCommands_->ResetForSign();
     ArrangeFrames();
     setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+    UpdateSetSignSizeCaption();
 }
 
 void TMainForm1::SetMessageFileFilters() {
@@ -380,10 +382,7 @@ void TMainForm1::Merge1Click() {
 }
 
 bool TMainForm1::FormCloseQuery() {
-    data_.settings.appLeft = x();
-    data_.settings.appTop = y();
-    data_.settings.appWidth = width();
-    data_.settings.appHeight = height();
+    RecordBounds();
     if (frameCommands_->Playing()) {
         ReportMessage(LoadResStd(sStopPreviewEsc), LoadResStd(sWarning), TReportIcon::Warning);
         return false;

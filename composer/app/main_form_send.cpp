@@ -26,6 +26,7 @@
 #include "base/ini_file.h"
 #include "base/program_files.h"
 #include "base/report.h"
+#include "base/stream.h"
 #include "base/text.h"
 #include "composer/signdialogs/comport_edit_form.h"
 #include "composer/settings/composer_log.h"
@@ -76,6 +77,13 @@ namespace {
 
 // The property that keeps an item's English text.
 constexpr const char* kSourceText = "sourceText";
+
+// The result of a send that some signs did not take, for the send log.
+std::string NotSentLogText(const std::vector<int32_t>& failed) {
+    std::string ids;
+    for (int32_t id : failed) ids += (ids.empty() ? "" : ", ") + std::to_string(id);
+    return (failed.size() == 1 ? "Message not sent to sign ID " : "Message not sent to sign IDs ") + ids;
+}
 
 // Sets a flag for the life of a scope.
 struct TFlagScope {
@@ -305,6 +313,7 @@ void TMainForm1::RetranslateSendingMenus() {
     }
     RetranslateHotkeyButtons();
     UpdateConnectionMenu();
+    UpdateSetSignSizeCaption();
 }
 
 // ---------------------------------------------------------------- sending
@@ -413,7 +422,8 @@ bool TMainForm1::SendMessageFile(const std::string& fileName, bool clearBoth) {
     Shielded([&] { LogSendWithSize(data_.currentFileName, size); });
 
     bool served = false;
-    const bool allSent = ServeEverySign(taSendFile, fileName, served);
+    std::vector<int32_t> failed;
+    const bool allSent = ServeEverySign(taSendFile, fileName, served, &failed);
     if (!served) {
         sending_->sendStatus->setText(QTime::currentTime().toString("hh:mm:ss") + "  " + tr("Message not sent."));
         ShowError(LoadResStd(sWrongId));
@@ -422,9 +432,11 @@ bool TMainForm1::SendMessageFile(const std::string& fileName, bool clearBoth) {
     }
     if (!allSent) {
         sending_->sendStatus->setText(QTime::currentTime().toString("hh:mm:ss") + "  " + tr("Message not sent."));
+        // The send log tells what became of the send, as the window does.
+        Shielded([&] { LogSendWithSize(data_.currentFileName + " " + NotSentLogText(failed), size); });
         return false;
     }
-    sending_->sendStatus->setText(QTime::currentTime().toString("hh:mm:ss") + "  Message successfully sent!");
+    sending_->sendStatus->setText(QTime::currentTime().toString("hh:mm:ss") + "  " + tr("Message successfully sent!"));
     Shielded([] { LogSend(LoadResStd(sMessageSendSuccess)); });
     return true;
 }
@@ -464,9 +476,11 @@ void TMainForm1::WriteTransferSettings(int32_t signId) {
 bool TMainForm1::SendFileToSigns(int32_t kind, const std::string& path) {
     // A command ends with its result in the status line.
     auto result = [this, kind](bool sent) {
-        if (kind != taSendCommandFile) return sent;
-        sending_->sendStatus->setText(QTime::currentTime().toString("hh:mm:ss") + "  " +
-                                      (sent ? tr("Command sent to the sign.") : tr("Command not sent.")));
+        QString text;
+        if (kind == taSendCommandFile) text = sent ? tr("Command sent to the sign.") : tr("Command not sent.");
+        else if (kind == taSetSoftSignId) text = SoftIdResultText(sent);
+        else return sent;
+        sending_->sendStatus->setText(QTime::currentTime().toString("hh:mm:ss") + "  " + text);
         return sent;
     };
     const TSend& link = *data_.sendLink;
@@ -487,7 +501,27 @@ bool TMainForm1::SendFileToSigns(int32_t kind, const std::string& path) {
     return result(allSent);
 }
 
-bool TMainForm1::ServeEverySign(int32_t kind, const std::string& path, bool& served) {
+QString TMainForm1::SoftIdResultText(bool sent) {
+    if (!sent) return tr("Sign soft ID not set.");
+    // The library wrote the new ID into the command file it sent.
+    std::vector<uint8_t> command;
+    try {
+        command = ReadWholeFile(data_.programFolder + kCommandFileName);
+    } catch (const std::exception&) {
+        command.clear();
+    }
+    if (command.size() != 3 || command[0] != cmdSoftSignId) return tr("Sign soft ID set.");
+    const int newId = command[1] | (command[2] << 8);
+    const std::string& list = ProgramData().SignIdList;
+    if (list == std::to_string(newId)) return tr("Sign soft ID set to %1.").arg(newId);
+    // The sign now answers to the new ID only: say plainly that the
+    // composer still addresses the old one.
+    return tr("Sign soft ID set to %1. The composer still sends to ID %2: change it in Setup > ID.")
+        .arg(newId)
+        .arg(Qs(list));
+}
+
+bool TMainForm1::ServeEverySign(int32_t kind, const std::string& path, bool& served, std::vector<int32_t>* failed) {
     backLogoTimer_->stop();
     const std::vector<int32_t> ids = SignIds();
     bool allSent = true;
@@ -495,7 +529,9 @@ bool TMainForm1::ServeEverySign(int32_t kind, const std::string& path, bool& ser
         ProgramData().CurrentSignId = static_cast<uint16_t>(id);
         setEnabled(false);
         WriteTransferSettings(id);
-        allSent = SendQelFile(kind, path) == 1 && allSent;
+        const bool sent = SendQelFile(kind, path) == 1;
+        if (!sent && failed != nullptr) failed->push_back(id);
+        allSent = sent && allSent;
         setEnabled(true);
     }
     backLogoTimer_->start();

@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QMainWindow>
 #include <QMenu>
+#include <QScreen>
+#include <QGuiApplication>
 
 #include "model/program_data.h"
 #include "preview/media_browse_form.h"
@@ -21,6 +23,9 @@ TMediaMenu::TMediaMenu(QMainWindow& window, QMenu& viewMenu) : QObject(&window) 
     // A tool window of the main window: above it, but not above dialogs
     // and other programs.
     browser_->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    // A change of window flags makes the place set before it count the
+    // frame in: the stored place is set again, as the window's inside.
+    browser_->RestoreBounds();
     player_ = new TVideoPlayForm(&window);
     browser_->SetPlayForm(player_);
     browser_->installEventFilter(this);
@@ -58,14 +63,22 @@ void TMediaMenu::MenuItemMediaBrowserClick() {
 }
 
 void PlaceToolWindow(QWidget& tool, const QMainWindow& main) {
-    KeepInsideScreen(tool);
-    const QWidget* bar = main.menuWidget();
-    if (!bar || !bar->isVisible()) return;
-    const QRect barArea(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+    const QScreen* screen = tool.screen() ? tool.screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
     const QMargins frame = WindowFrameMargins(tool);
-    if (!tool.geometry().marginsAdded(frame).intersects(barArea)) return;
-    tool.move(tool.x(), barArea.bottom() + 1 + frame.top());
-    KeepInsideScreen(tool);
+    // The window's inside is placed by the measure it is read with, and
+    // only when it has to move: a window placed again where it stands
+    // would wander by its frame under some window managers.
+    QRect place = FitIntoArea(tool.geometry(), area, frame);
+    if (const QWidget* bar = main.menuWidget(); bar && bar->isVisible()) {
+        const QRect barArea(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+        if (place.marginsAdded(frame).intersects(barArea)) {
+            place.moveTop(barArea.bottom() + 1 + frame.top());
+            place = FitIntoArea(place, area, frame);
+        }
+    }
+    if (place != tool.geometry()) tool.setGeometry(place);
 }
 
 bool TMediaMenu::eventFilter(QObject* watched, QEvent* event) {

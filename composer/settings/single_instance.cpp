@@ -13,19 +13,43 @@ TSingleInstance::~TSingleInstance() = default;
 
 QString TSingleInstance::UserKey() { return QString("nuvix-signcomposer-%1").arg(getuid()); }
 
-bool TSingleInstance::Acquire() {
+QString TSingleInstance::Folder() {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty()) folder = QDir::tempPath();
-    lock_ = std::make_unique<QLockFile>(folder + "/" + key_ + ".lock");
+    return folder;
+}
+
+bool TSingleInstance::Acquire() {
+    // The lock and the socket lie side by side under one name: a composer
+    // that holds the lock owns the socket beside it, and a composer started
+    // with another runtime folder has a lock and a socket of its own.
+    const QString base = Folder() + "/" + key_;
+    socketName_ = base + ".socket";
+    lock_ = std::make_unique<QLockFile>(base + ".lock");
     lock_->setStaleLockTime(0);
     if (!lock_->tryLock(100)) {
         lock_.reset();
         return false;
     }
+    // A socket that answers belongs to a running composer (one whose lock
+    // went astray): it is never taken away from it.
+    {
+        QLocalSocket probe;
+        probe.connectToServer(socketName_);
+        if (probe.waitForConnected(200)) {
+            probe.abort();
+            lock_.reset();
+            return false;
+        }
+    }
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
-    QLocalServer::removeServer(key_);
-    server_->listen(key_);
+    // What is left there is the socket of a composer that ended without
+    // removing it.
+    QLocalServer::removeServer(socketName_);
+    // Without its socket the composer still runs; later starts then tell
+    // that it is running.
+    server_->listen(socketName_);
     connect(server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = server_->nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
@@ -45,7 +69,7 @@ bool TSingleInstance::Acquire() {
 
 bool TSingleInstance::SendToFirst(const QString& file) {
     QLocalSocket socket;
-    socket.connectToServer(key_);
+    socket.connectToServer(Folder() + "/" + key_ + ".socket");
     if (!socket.waitForConnected(1000)) return false;
     QDataStream out(&socket);
     out << file;

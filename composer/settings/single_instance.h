@@ -26,9 +26,13 @@ public:
     std::function<void(const QString& file)> onFileReceived;
 
     static QString UserKey();
+    // Where the lock and the socket lie: the user's runtime folder, else
+    // the temporary folder.
+    static QString Folder();
 
 private:
     QString key_;
+    QString socketName_;
     std::unique_ptr<QLockFile> lock_;
     QLocalServer* server_ = nullptr;
 };

@@ -121,7 +121,7 @@ TLimiterSettings TBrightnessLimiterForm::Limiter() const {
 }
 
 int TBrightnessLimiterForm::Execute() {
-    PlaceDialog(*this, -width() / 2);
+    PlaceLeftOfCentre(*this);
     SetLimiter(ReadLimiterSetting(TIniFile(ComposerIniPath())));
     BtnRetrive->setEnabled(true);
     return ShowDialogModal(*this);
@@ -158,12 +158,13 @@ void TBrightnessLimiterForm::BtnRetriveClick() {
         TLimiterSettings l;
         if (LimiterFromAnswer(answer, l)) readBack_->SetLimiter(l);
         readBack_->setWindowFlag(Qt::Tool, true);
-        readBack_->BtnRetrive->hide();
+        // The read-back window only shows: it ends above the buttons.
+        for (QPushButton* b : {readBack_->BtnRetrive, readBack_->BtnSendCommand, readBack_->Button3}) b->hide();
         for (QWidget* w : std::initializer_list<QWidget*>{readBack_->CheckEnabled, readBack_->DayMaxEdit, readBack_->NightMaxEdit,
                                                           readBack_->ThresholdEdit, readBack_->NightStartPicker,
                                                           readBack_->NightEndPicker})
             w->setEnabled(false);
-        PlaceDialog(*readBack_, readBack_->width() / 2);
+        PlaceReadBackWindow(*readBack_, *this);
         readBack_->show();
         readBack_->raise();
         readBack_->activateWindow();

@@ -1,9 +1,13 @@
 #include "composer/signdialogs/sign_dialog_support.h"
 
+#include <algorithm>
+
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QFontMetrics>
 #include <QScreen>
+#include <QWidget>
 
 #include "base/exceptions.h"
 #include "base/ini_file.h"
@@ -91,6 +95,31 @@ void PlaceDialog(QWidget& dialog, int dx) {
     if (!screen) return;
     const QRect area = screen->availableGeometry();
     dialog.move(area.x() + (area.width() - dialog.width()) / 2 + dx, area.y() + (area.height() - dialog.height()) / 2);
+}
+
+void PlaceLeftOfCentre(QWidget& dialog) {
+    dialog.adjustSize();
+    PlaceDialog(dialog, -dialog.width() / 2);
+}
+
+void PlaceReadBackWindow(QWidget& readBack, const QWidget& dialog) {
+    // Room for the caption, which title bars often draw in bold, and for
+    // the title bar's icon and buttons.
+    constexpr int kTitleBarButtons = 140;
+    QFont title = readBack.font();
+    title.setBold(true);
+    readBack.setMinimumWidth(QFontMetrics(title).horizontalAdvance(readBack.windowTitle()) + kTitleBarButtons);
+    readBack.adjustSize();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const QSize size = readBack.size();
+    int left = area.x() + (area.width() - size.width()) / 2 + size.width() / 2;
+    // The read-back window's frame begins where the dialog's ends; both
+    // windows have the same frame.
+    const int frameLeft = dialog.geometry().left() - dialog.frameGeometry().left();
+    if (dialog.isVisible()) left = std::max(left, dialog.frameGeometry().right() + 1 + frameLeft);
+    readBack.setGeometry(QRect(QPoint(left, area.y() + (area.height() - size.height()) / 2), size));
 }
 
 TOpenFileChooser& OpenFileChooser() {

@@ -42,6 +42,12 @@ TSignReader& SignInfoReader();
 int ShowDialogModal(QDialog& dialog);
 // Centres the dialog on the screen, moved by dx pixels.
 void PlaceDialog(QWidget& dialog, int dx = 0);
+// A dialog and its read-back window stand side by side on the screen: the
+// dialog moved left of the centre by half its width, the read-back window
+// right of it by half its own, never over the dialog whatever their widths,
+// and wide enough to show its whole caption.
+void PlaceLeftOfCentre(QWidget& dialog);
+void PlaceReadBackWindow(QWidget& readBack, const QWidget& dialog);
 
 // Chooses a file to open (caption, filter): the path, or "" when
 // cancelled. Default: the file dialog.

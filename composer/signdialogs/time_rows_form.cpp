@@ -72,7 +72,7 @@ std::array<TTimeRowsForm::TRow, 4> TTimeRowsForm::Rows() const {
 }
 
 int TTimeRowsForm::Execute() {
-    PlaceDialog(*this, -width() / 2);
+    PlaceLeftOfCentre(*this);
     SetRows(LoadSetting());
     return ShowDialogModal(*this);
 }
@@ -107,7 +107,7 @@ void TTimeRowsForm::BtnRetriveClick() {
         readBack_->BtnRetrive->hide();
         readBack_->Button1->hide();
         readBack_->Button2->hide();
-        PlaceDialog(*readBack_, readBack_->width() / 2);
+        PlaceReadBackWindow(*readBack_, *this);
         readBack_->show();
         readBack_->raise();
         readBack_->activateWindow();

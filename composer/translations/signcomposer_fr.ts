@@ -461,6 +461,30 @@ Voulez-vous l'ouvrir et modifier les réglages du panneau ?</translation>
             <translation>Message non envoyé.</translation>
         </message>
         <message>
+            <source>Message successfully sent!</source>
+            <translation>Message envoyé avec succès !</translation>
+        </message>
+        <message>
+            <source>Set Current Sign Size &amp;&amp; Mode(%1X%2)</source>
+            <translation>Régler la taille &amp;&amp; le mode actuels de l’enseigne (%1X%2)</translation>
+        </message>
+        <message>
+            <source>Sign soft ID not set.</source>
+            <translation>ID logiciel de l’enseigne non réglé.</translation>
+        </message>
+        <message>
+            <source>Sign soft ID set.</source>
+            <translation>ID logiciel de l’enseigne réglé.</translation>
+        </message>
+        <message>
+            <source>Sign soft ID set to %1.</source>
+            <translation>ID logiciel de l’enseigne réglé à %1.</translation>
+        </message>
+        <message>
+            <source>Sign soft ID set to %1. The composer still sends to ID %2: change it in Setup &gt; ID.</source>
+            <translation>ID logiciel de l’enseigne réglé à %1. Le Composer envoie toujours à l’ID %2 : changez-le dans Configuration &gt; ID.</translation>
+        </message>
+        <message>
             <source>Restart the sign now? It shows nothing until it has started again.</source>
             <translation>Redémarrer l’enseigne maintenant ? Elle n’affiche rien jusqu’à la fin du démarrage.</translation>
         </message>

@@ -449,25 +449,53 @@ TEST_F(MainFormTest, ALogoInsertedOnABackgroundFrameSaysWhyAndOnATextFrameShowsA
     EXPECT_NE(after, before);
 }
 
-TEST(MainFormSignSize, TheSignSizeMenuStaysAfterAMessageIsOpened) {
+namespace {
+
+// A message of another size, made by a composer set up for a 4-line sign.
+std::vector<uint8_t> MessageOfAFourLineSign() {
+    TSignGeometry four = TComposerFixture::DefaultGeometry();
+    four.width = 128;
+    four.lines = 4;
+    TComposerFixture other(four);
+    TMainForm1::TOptions options;
+    options.programFolder = other.folder;
+    auto form = std::make_unique<TMainForm1>(options);
+    form->show();
+    form->AddAFrame1Click();
+    QTest::keyClicks(form->FrameControl(1), "four");
+    other.fileNames.push_back(other.folder + "four.S8D");
+    form->findChild<QAction*>("Save1")->trigger();
+    form->close();
+    form.reset();
+    return ReadBytes(other.folder + "four.S8D");
+}
+
+}  // namespace
+
+TEST(MainFormSignSize, OpeningAMessageOfAnotherSizeLeavesTheSignSetupFile) {
+    const std::vector<uint8_t> message = MessageOfAFourLineSign();
+    ASSERT_GT(message.size(), 14u);
     TComposerFixture fixture(TComposerFixture::DefaultGeometry(), {{80, 2, 253, 0, 0, 0}, {128, 4, 253, 0, 0, 0}});
+    WriteFileAtomic(fixture.folder + "four.S8D", message);
+    const std::vector<uint8_t> setup = ReadBytes(fixture.folder + "SIGNCOMPOSER.DAT");
     TMainForm1::TOptions options;
     options.programFolder = fixture.folder;
     auto form = std::make_unique<TMainForm1>(options);
     form->show();
     QMenu* menu = form->findChild<QMenu*>("SignSize1");
     ASSERT_TRUE(menu->menuAction()->isVisible());
-    form->AddAFrame1Click();
-    fixture.fileNames.push_back(fixture.folder + "m.S8B");
-    form->findChild<QAction*>("Save1")->trigger();
-    fixture.fileNames.push_back(fixture.folder + "m.S8B");
+    fixture.fileNames.push_back(fixture.folder + "four.S8D");
+    fixture.answers.push_back(TReportAnswer::Yes);
     form->findChild<QAction*>("Open1")->trigger();
-    ASSERT_EQ(form->CurrentFileName(), fixture.folder + "m.S8B");
-    EXPECT_TRUE(menu->menuAction()->isVisible());
-    ASSERT_EQ(menu->actions().size(), 2);
-    EXPECT_TRUE(menu->actions()[0]->isChecked());
+    ASSERT_EQ(form->CurrentFileName(), fixture.folder + "four.S8D");
+    ASSERT_EQ(ProgramData().SignLines, 4);
+    // The sign follows the message now, not the sign setup: the sizes of
+    // the setup are no longer offered, and closing leaves its file as it was.
+    EXPECT_FALSE(menu->menuAction()->isVisible());
     ProgramData().MessageModified = 0;
     form->close();
+    form.reset();
+    EXPECT_EQ(ReadBytes(fixture.folder + "SIGNCOMPOSER.DAT"), setup);
 }
 
 TEST(MainFormFirstStart, TheWindowOpensOnTheScreenWithItsToolWindowsAboveItOnly) {
@@ -495,6 +523,68 @@ TEST(MainFormFirstStart, TheWindowOpensOnTheScreenWithItsToolWindowsAboveItOnly)
         EXPECT_FALSE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << w->objectName().toStdString();
     }
     form->close();
+}
+
+// Start, close, start: the window opens where it was closed; a stored
+// place off the screen's work area is brought inside, frame and all.
+TEST(MainFormBounds, TheWindowOpensWhereItWasClosedAndOnTheScreen) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct TCase {
+        const char* name;
+        QRect stored;
+        bool kept;  // the stored place lies well inside the work area
+    };
+    const TCase cases[] = {
+        {"inside", QRect(area.x() + 40, area.y() + 60, 500, 350), true},
+        {"above and left", QRect(area.x() - 5000, area.y() - 20, 500, 350), false},
+        {"below and right", QRect(area.right() + 5000, area.bottom() + 5000, 500, 350), false},
+        {"partly below", QRect(area.x() + 40, area.bottom() - 40, 500, 350), false},
+    };
+    for (const TCase& c : cases) {
+        TComposerFixture fixture;
+        {
+            TIniFile ini(fixture.folder + "signcomposer.ini");
+            ini.WriteInteger("APPLICATION", "AppLeft", c.stored.x());
+            ini.WriteInteger("APPLICATION", "AppTop", c.stored.y());
+            ini.WriteInteger("APPLICATION", "AppWidth", c.stored.width());
+            ini.WriteInteger("APPLICATION", "AppHeight", c.stored.height());
+        }
+        TMainForm1::TOptions options;
+        options.programFolder = fixture.folder;
+        QRect first;
+        for (int start = 0; start < 2; ++start) {
+            auto form = std::make_unique<TMainForm1>(options);
+            form->show();
+            QApplication::processEvents();
+            // (The test screen may be narrower than the window's tool bars
+            // allow it to be: then only its left edge is on the screen.)
+            const QRect frame = form->frameGeometry();
+            EXPECT_GE(frame.left(), area.left()) << c.name << " start " << start;
+            EXPECT_GE(frame.top(), area.top()) << c.name << " start " << start;
+            EXPECT_LE(frame.bottom(), area.bottom()) << c.name << " start " << start;
+            if (frame.width() <= area.width()) {
+                EXPECT_LE(frame.right(), area.right()) << c.name;
+            }
+            if (c.kept) {
+                EXPECT_EQ(form->geometry().y(), c.stored.y()) << c.name;
+                if (frame.width() <= area.width()) {
+                    EXPECT_EQ(form->geometry().x(), c.stored.x()) << c.name;
+                }
+            }
+            if (start == 0) {
+                first = form->geometry();
+            } else {
+                EXPECT_EQ(form->geometry(), first) << c.name;
+            }
+            ProgramData().MessageModified = 0;
+            form->close();
+        }
+        const TIniFile ini(fixture.folder + "signcomposer.ini");
+        EXPECT_EQ(QRect(ini.ReadInteger("APPLICATION", "AppLeft", 0), ini.ReadInteger("APPLICATION", "AppTop", 0),
+                        ini.ReadInteger("APPLICATION", "AppWidth", 0), ini.ReadInteger("APPLICATION", "AppHeight", 0)),
+                  first)
+            << c.name;
+    }
 }
 
 TEST(ShippedFiles, TheErrorLogoLiesBesideTheProgramAsAPicture) {

@@ -1,4 +1,9 @@
 // The main window driven as an operator drives it: menus, keys, dialogs.
+#include <QMenuBar>
+#include <functional>
+#include <map>
+#include <set>
+
 #include "composer/app/main_form_send.h"
 #include "composer/app/tests/main_form_fixture.h"
 #include "schedlink/windows/tests/forms_test_support.h"
@@ -284,7 +289,7 @@ TEST_F(MainFormTest, FrenchTextsComeThroughTheTranslation) {
     std::vector<QPushButton*>& hotkeys = form->Sending().hotkeyButtons;
     ASSERT_EQ(hotkeys.size(), 9u);
     form->Sending().expressKeys.Get(1).hint = "Sale";
-    form->RefreshHotkeyCaptions();
+    form->SetUpHotkeyCaptions();
     EXPECT_EQ(hotkeys[5]->text().toStdString(), "Plus...");
     EXPECT_EQ(hotkeys[5]->toolTip().toStdString(), "Plus de raccourcis...");
     EXPECT_EQ(hotkeys[6]->text().toStdString(), "Msg. exp.");
@@ -329,6 +334,47 @@ TEST(MainFormStart, ADamagedSetupFileEndsTheProgram) {
     form.show();
     QTest::qWait(50);
     EXPECT_FALSE(form.isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// Where -> text of every menu and menu item of the window's menu bar.
+std::map<std::string, QString> MenuTexts(QMenuBar& bar) {
+    std::map<std::string, QString> texts;
+    std::function<void(QMenu*, const std::string&)> walk = [&](QMenu* menu, const std::string& where) {
+        texts[where] = menu->title();
+        int n = 0;
+        for (QAction* a : menu->actions()) {
+            const std::string here = where + " / " + std::to_string(n++);
+            if (a->menu()) walk(a->menu(), here);
+            else if (!a->isSeparator()) texts[here] = a->text();
+        }
+    };
+    int n = 0;
+    for (QAction* a : bar.actions())
+        if (a->menu()) walk(a->menu(), "menu " + std::to_string(n++));
+    return texts;
+}
+
+// Every menu caption takes French, except names and words that are the
+// same in both languages.
+TEST_F(MainFormTest, EveryMenuCaptionSpeaksFrench) {
+    Start();
+    const std::map<std::string, QString> english = MenuTexts(*form->menuBar());
+    Trigger("French1");
+    const std::map<std::string, QString> french = MenuTexts(*form->menuBar());
+    Trigger("English1");
+    // Names, and words that French writes the same.
+    const std::set<QString> alike = {"&Logo", "&Animation", "iTunes", "Slate", "..."};
+    std::vector<std::string> same;
+    for (const auto& [where, text] : english) {
+        const auto other = french.find(where);
+        if (alike.count(text) || text.startsWith("Interne&t : ")) continue;
+        if (other == french.end() || other->second == text) same.push_back(where + ": " + text.toStdString());
+    }
+    EXPECT_EQ(same, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // replaced by the recorder of the send tests.
 #include "composer/app/tests/sending_fixture.h"
 
+#include "base/file_util.h"
+
 TEST_F(SendingTest, Screenshots) {
     Start();
     Type("HELLO");
@@ -44,6 +46,19 @@ TEST_F(SendingTest, Screenshots) {
     QApplication::processEvents();
     EXPECT_TRUE(advanced->grab().save(QString(SIGN_SCREENSHOT_DIR) + "/advanced_command_menu.png"));
     advanced->hide();
+    // The menus and the status line in French, after a send.
+    Trigger("French1");
+    Trigger("MenuItemGotoSign");
+    shoot(*form, "main_form_fr_after_send");
+    form->show();
+    for (const auto& [menu, name] : {std::pair<QMenu*, const char*>{advanced, "advanced_command_menu_fr"},
+                                     {form->Sending().setupMenu, "setup_menu_fr"}}) {
+        menu->popup(QPoint(0, 0));
+        QApplication::processEvents();
+        EXPECT_TRUE(menu->grab().save(QString(SIGN_SCREENSHOT_DIR) + "/" + name + ".png")) << name;
+        menu->hide();
+    }
+    Trigger("English1");
 }
 
 TEST_F(SendingTest, TheSetupMenuShowsTheLinkAndEnablesWhatItUses) {
@@ -483,4 +498,136 @@ TEST_F(SendingTest, ASendThatCannotFindAPictureNamesItAndSendsNothing) {
     EXPECT_EQ(fixture.messages[0].caption, "ERROR");
     EXPECT_NE(fixture.messages[0].text.find(picture), std::string::npos) << fixture.messages[0].text;
     EXPECT_EQ(form->Sending().sendStatus->text().toStdString().find("successfully"), std::string::npos);
+}
+
+TEST_F(SendingTest, TheSetSignSizeItemNamesTheCurrentSign) {
+    {
+        TIniFile ini(fixture.folder + "signcomposer.ini");
+        ini.WriteBool("SIGN", "SetSignSize", true);
+    }
+    Start();
+    QAction* item = form->findChild<QAction*>("MenuItemSetSignSize");
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isVisible());
+    // Width, then height in pixels; "&&" shows the ampersand.
+    EXPECT_EQ(item->text().toStdString(), "Set Current Sign Size && Mode(80X16)");
+    form->AdoptSignGeometry(253, 128, 32);
+    EXPECT_EQ(item->text().toStdString(), "Set Current Sign Size && Mode(128X32)");
+    Trigger("French1");
+    EXPECT_EQ(item->text().toStdString(), "Régler la taille && le mode actuels de l’enseigne (128X32)");
+    Trigger("English1");
+    EXPECT_EQ(item->text().toStdString(), "Set Current Sign Size && Mode(128X32)");
+}
+
+TEST_F(SendingTest, TheHotkeysWindowRelabelsTheHotkeyButtonsAndLeavesTheExpressKeys) {
+    THotkeys hotkeys;
+    hotkeys.Add({"/m/Sale.S8B", 1, "News:Morning"});
+    hotkeys.Add({"", 1, "Evening"});
+    THotkeys express;
+    express.Add({"/m/Big.S8B", 1, "Big sale"});
+    SaveHotkeyFile(fixture.folder + "Hotkeys.dat", hotkeys);
+    SaveHotkeyFile(fixture.folder + "Expresskeys.dat", express);
+    Start();
+    std::vector<QPushButton*>& buttons = form->Sending().hotkeyButtons;
+    ASSERT_GE(buttons.size(), 8u);
+    // At start: the hint's last part, else the file name, else the number.
+    EXPECT_EQ(buttons[0]->text().toStdString(), "Morning");
+    EXPECT_EQ(buttons[0]->toolTip().toStdString(), "Sale.S8B");
+    EXPECT_EQ(buttons[1]->text().toStdString(), "Evening");
+    EXPECT_EQ(buttons[6]->text().toStdString(), "Big sale");
+    buttons[7]->setText("Kept");
+    // The "Hotkeys" window closes: the five hotkey buttons take their file
+    // names or numbers as caption and hint; the express keys keep theirs.
+    buttons[5]->click();
+    QApplication::processEvents();
+    ASSERT_FALSE(fixture.dialogs.empty());
+    EXPECT_EQ(buttons[0]->text().toStdString(), "Sale.S8B");
+    EXPECT_EQ(buttons[0]->toolTip().toStdString(), "Sale.S8B");
+    EXPECT_EQ(buttons[1]->text().toStdString(), "2");
+    EXPECT_EQ(buttons[1]->toolTip().toStdString(), "2");
+    EXPECT_EQ(buttons[4]->text().toStdString(), "5");
+    EXPECT_EQ(buttons[6]->text().toStdString(), "Big sale");
+    EXPECT_EQ(buttons[7]->text().toStdString(), "Kept");
+}
+
+namespace {
+// The library's "Set Sign Soft ID": the dialog's new ID, 300, goes to the
+// sign in "Control.cmd".
+uint8_t SetSoftIdTo300(int32_t kind, const char* path) {
+    const uint8_t command[] = {254, 300 & 0xFF, 300 >> 8};
+    WriteFileAtomic(g_recorder->folder + "Control.cmd", std::vector<uint8_t>(command, command + 3));
+    return RecordCall(kind, path);
+}
+}  // namespace
+
+TEST_F(SendingTest, SetSignSoftIdTellsTheNewIdAndTheOneTheComposerSendsTo) {
+    Start("257");
+    SetSendQelFileHandler(&SetSoftIdTo300);
+    form->Sending().sendStatus->setText("an older text");
+    Trigger("SetSignID1");
+    ASSERT_EQ(recorder.calls.size(), 1u);
+    EXPECT_EQ(recorder.calls[0].kind, taSetSoftSignId);
+    const std::string status = form->Sending().sendStatus->text().toStdString();
+    EXPECT_NE(status.find("  Sign soft ID set to 300. The composer still sends to ID 257: change it in Setup > ID."),
+              std::string::npos)
+        << status;
+    // The composer's list is the operator's: it is not changed behind him.
+    EXPECT_EQ(ProgramData().SignIdList, "257");
+    // A list that already names the new ID: just the result.
+    ProgramData().SignIdList = "300";
+    Trigger("SetSignID1");
+    EXPECT_NE(form->Sending().sendStatus->text().toStdString().find("  Sign soft ID set to 300."), std::string::npos);
+    EXPECT_EQ(form->Sending().sendStatus->text().toStdString().find("still"), std::string::npos);
+    // Cancelled, refused or not reached: said so.
+    recorder.result = 0;
+    Trigger("SetSignID1");
+    EXPECT_NE(form->Sending().sendStatus->text().toStdString().find("  Sign soft ID not set."), std::string::npos);
+}
+
+TEST_F(SendingTest, ASendThatNoSignTookIsInTheSendLog) {
+    Start("257,258");
+    Type("X");
+    recorder.result = 0;
+    Trigger("MenuItemGotoSign");
+    ASSERT_EQ(recorder.calls.size(), 2u);
+    const std::string log = Text(SendLogFileName(fixture.folder, Now()));
+    const std::string last = log.substr(log.rfind('\n', log.size() - 2) + 1);
+    EXPECT_NE(last.find(form->CurrentFileName() + " Message not sent to sign IDs 257, 258 size: "), std::string::npos)
+        << log;
+    EXPECT_NE(last.find("(send by Nuvix Composer)"), std::string::npos) << log;
+}
+
+// Every status text of a send or a command speaks the program's language.
+TEST_F(SendingTest, TheStatusTextsOfSendsAndCommandsSpeakFrench) {
+    Start("257");
+    Type("X");
+    auto statusTexts = [this] {
+        std::vector<std::string> texts;
+        auto take = [this, &texts] {
+            // Without the time in front.
+            texts.push_back(form->Sending().sendStatus->text().mid(8).toStdString());
+        };
+        for (uint8_t result : {1, 0}) {
+            recorder.result = result;
+            Trigger("MenuItemGotoSign");
+            take();
+            Trigger("FullBrightness1");
+            take();
+            SetSendQelFileHandler(&SetSoftIdTo300);
+            Trigger("SetSignID1");
+            take();
+            SetSendQelFileHandler(&RecordCall);
+        }
+        return texts;
+    };
+    const std::vector<std::string> english = statusTexts();
+    Trigger("French1");
+    const std::vector<std::string> french = statusTexts();
+    Trigger("English1");
+    ASSERT_EQ(english.size(), french.size());
+    for (size_t i = 0; i < english.size(); ++i) {
+        EXPECT_FALSE(english[i].empty()) << i;
+        EXPECT_NE(french[i], english[i]) << i;
+    }
+    EXPECT_EQ(french[0], "  Message envoyé avec succès !");
 }

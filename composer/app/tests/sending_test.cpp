@@ -300,7 +300,7 @@ TEST_F(SendingTest, AHotkeyPlaysItsFileOnEverySignAndTheListsAreKeptAtTheEnd) {
     const std::string message = fixture.folder + "__TEMP__.S8B";
     recorder.calls.clear();
     form->Sending().hotkeys.Get(0) = {message, 1, "News:Morning"};
-    form->RefreshHotkeyCaptions();
+    form->SetUpHotkeyCaptions();
     EXPECT_EQ(form->Sending().hotkeyButtons[0]->text().toStdString(), "Morning");
     ASSERT_TRUE(form->HotkeySend(0));
     ASSERT_EQ(recorder.calls.size(), 2u);

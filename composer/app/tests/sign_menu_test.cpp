@@ -29,7 +29,9 @@
 #include "composer/settings/form_show_log.h"
 #include "composer/settings/language.h"
 #include "composer/settings/ui_hooks.h"
+#include "composer/signdialogs/brightness_limiter_form.h"
 #include "composer/signdialogs/direct_brightness_edit_form.h"
+#include "composer/signdialogs/sign_dialog_support.h"
 #include "composer/signdialogs/information_form.h"
 #include "composer/signdialogs/schedule_edit_form.h"
 #include "composer/signdialogs/sign_menu.h"
@@ -286,6 +288,61 @@ TEST_F(SignMenuTest, FrenchTextsOfTheSignMenuAndItsDialogs) {
     QApplication::processEvents();
     EXPECT_EQ(form->SignMenu().Menu()->title().toStdString(), "&Sign");
     EXPECT_EQ(form->findChild<QAction*>("SetOnOffSchedule1")->text().toStdString(), "Set On/Off Schedule");
+}
+
+// In French the brightness limiter and the limits read back from the sign
+// stand side by side: the read-back window covers none of the dialog's
+// buttons and has room for its whole caption.
+TEST_F(SignMenuTest, TheLimiterAndWhatTheSignHoldsStandSideBySideInFrench) {
+    LimiterReader() = [](std::vector<uint8_t>& answer) {
+        answer = {1, 90, 0, 0, 0, 40, 0, 0, 0, 19, 0, 0, 0, 0, 0, 7, 0, 0, 0, 0, 0, 150, 0, 0, 0};
+        return 0;
+    };
+    form->findChild<QAction*>("French1")->trigger();
+    QApplication::processEvents();
+    bool checked = false;
+    SetModalHook([&checked](QDialog& dialog) {
+        auto* limiter = qobject_cast<TBrightnessLimiterForm*>(&dialog);
+        if (limiter == nullptr) {
+            dialog.reject();
+            return dialog.result();
+        }
+        limiter->show();
+        QApplication::processEvents();
+        QTest::mouseClick(limiter->BtnRetrive, Qt::LeftButton);
+        QApplication::processEvents();
+        TBrightnessLimiterForm* back = limiter->ReadBackWindow();
+        EXPECT_NE(back, nullptr);
+        if (back != nullptr) {
+            EXPECT_TRUE(back->isVisible());
+            EXPECT_EQ(back->windowTitle().toStdString(), "Limiteur de luminosité de l'enseigne");
+            EXPECT_EQ(back->DayMaxEdit->value(), 90);
+            const QRect beside = back->frameGeometry();
+            EXPECT_FALSE(beside.intersects(limiter->frameGeometry()))
+                << beside.x() << "," << beside.width() << " over " << limiter->frameGeometry().x() << ","
+                << limiter->frameGeometry().width();
+            for (QPushButton* b : limiter->findChildren<QPushButton*>()) {
+                if (b->isVisible()) {
+                    EXPECT_FALSE(beside.intersects(QRect(b->mapToGlobal(QPoint(0, 0)), b->size())))
+                        << b->text().toStdString();
+                }
+            }
+            // It only shows: no buttons, and its caption fits its width.
+            for (QPushButton* b : back->findChildren<QPushButton*>()) EXPECT_FALSE(b->isVisible()) << b->text().toStdString();
+            QFont bold = back->font();
+            bold.setBold(true);
+            EXPECT_GT(back->width(), QFontMetrics(bold).horizontalAdvance(back->windowTitle()) + 100);
+        }
+        checked = true;
+        limiter->Button3->click();
+        return dialog.result();
+    });
+    form->findChild<QAction*>("SetBrightnessLimiter1")->trigger();
+    QApplication::processEvents();
+    SetModalHook(nullptr);
+    LimiterReader() = [](std::vector<uint8_t>&) { return -1; };
+    form->findChild<QAction*>("English1")->trigger();
+    EXPECT_TRUE(checked);
 }
 
 }  // namespace

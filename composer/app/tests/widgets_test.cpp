@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUuid>
@@ -107,6 +108,39 @@ TEST(SingleInstance, ASecondStartHandsItsFileToTheFirst) {
     sender.join();
     EXPECT_TRUE(sent);
     EXPECT_EQ(received, "/m/a.S8B");
+}
+
+// A second start hands its file to the running composer after another
+// composer of the same user ran with another runtime folder.
+TEST(SingleInstance, AComposerOfAnotherRuntimeFolderLeavesTheFirstOneReachable) {
+    const QString key = "composer-test-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    QTemporaryDir home, other;
+    ASSERT_TRUE(home.isValid() && other.isValid());
+    auto runtime = [](const QString& folder) { qputenv("XDG_RUNTIME_DIR", folder.toLocal8Bit()); };
+    runtime(home.path());
+    TSingleInstance first(key);
+    ASSERT_TRUE(first.Acquire());
+    QString received;
+    first.onFileReceived = [&received](const QString& file) { received = file; };
+    {
+        // A composer started with another runtime folder runs on its own
+        // and ends.
+        runtime(other.path());
+        TSingleInstance elsewhere(key);
+        EXPECT_TRUE(elsewhere.Acquire());
+    }
+    runtime(home.path());
+    TSingleInstance second(key);
+    EXPECT_FALSE(second.Acquire());
+    bool sent = false;
+    std::thread sender([&] { sent = second.SendToFirst("/m/b.S8B"); });
+    for (int i = 0; i < 100 && received.isEmpty(); ++i) QTest::qWait(20);
+    sender.join();
+    if (savedRuntime.isNull()) qunsetenv("XDG_RUNTIME_DIR");
+    else qputenv("XDG_RUNTIME_DIR", savedRuntime);
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(received, "/m/b.S8B");
 }
 
 }  // namespace

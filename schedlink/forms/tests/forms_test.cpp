@@ -20,6 +20,7 @@
 #include "schedlink/forms/remote_schedule_form.h"
 #include "schedlink/forms/set_sign_id_form.h"
 #include "schedlink/forms/set_time_date_form.h"
+#include "schedlink/forms/sign_dialog_connection.h"
 #include "schedlink/windows/tests/forms_test_support.h"
 #include "transfer/tests/loopback_sign.h"
 #include "transfer/transfer_settings.h"
@@ -108,7 +109,10 @@ TEST_F(FormsTest, SignViewerDrawsInTheSignsColourMode) {
     image.Size = 64 * 32 * 4;
     image.Pixels.assign(64 * 32, 0x00FF0000);
     form.DrawPicture(image);
-    EXPECT_EQ(form.size(), QSize(128, 64));
+    // Twice the picture's height; wider where the whole caption needs it.
+    EXPECT_EQ(form.height(), 64);
+    EXPECT_GE(form.width(), 128);
+    EXPECT_GE(form.width(), form.fontMetrics().horizontalAdvance(form.windowTitle()) + kTitleBarAllowance);
     EXPECT_EQ(form.Picture().pixel(0, 0) & 0xFFFFFF, 0xFFFF00u);
 }
 
@@ -370,7 +374,8 @@ TEST_F(FormsTest, SignViewerDrawsThePictureTheEngineAssembles) {
         t.HandleControlMessage(data);
     }
     ASSERT_FALSE(form.Picture().isNull());
-    EXPECT_EQ(form.size(), QSize(32, 16));
+    EXPECT_EQ(form.height(), 16);
+    EXPECT_GE(form.width(), 32);
     EXPECT_EQ(form.Picture().pixel(0, 0) & 0xFFFFFF, 0x102030u);
     EXPECT_EQ(form.Picture().pixel(15, 7) & 0xFFFFFF, 0xF02030u);
 }

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTabBar>
@@ -95,6 +96,8 @@ inline std::map<std::string, QString> ShownTexts(const std::vector<QWidget*>& wi
         for (QComboBox* b : w->findChildren<QComboBox*>())
             for (int k = 0; b->isVisible() && k < b->count(); ++k)
                 texts[where + " item " + std::to_string(n++)] = b->itemText(k);
+        for (QLineEdit* e : w->findChildren<QLineEdit*>())
+            if (e->isVisible() && e->isReadOnly()) texts[where + " shown " + std::to_string(n++)] = e->text();
         for (QPlainTextEdit* e : w->findChildren<QPlainTextEdit*>()) {
             const QStringList lines = e->toPlainText().split('\n');
             for (int k = 0; e->isVisible() && e->isReadOnly() && k < lines.size(); ++k)

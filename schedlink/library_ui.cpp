@@ -31,6 +31,7 @@ bool EnsureLibraryApplication() {
     static char name[] = "schedlink";
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
+    InstallLibraryLook();
     return true;
 }
 

@@ -15,6 +15,17 @@ bool EnsureLibraryApplication();
 // Processes the host's pending Qt events (nothing without an application).
 void PumpLibraryEvents();
 
+// The library's language from signscheduler.ini [SETUP] LANGUAGE of the
+// program folder (exactly "FRENCH" is French, anything else English).
+void ApplyLibraryLanguage(const std::string& programFolder);
+// Loads the skin named by signcomposer.ini [SETUP] SkinFile of the program
+// folder (default "iTunes.skn"; a name without a folder is a file there)
+// when that file exists; otherwise the current skin stays.
+void LoadLibrarySkin(const std::string& programFolder);
+// Puts the chosen language and the loaded skin into effect once a Qt
+// application runs (at once when one does).
+void InstallLibraryLook();
+
 void SetLibraryMessageHandler(SchedlinkMessageHandler handler, void* context);
 // A message box: modal with an OK button when modal is true.
 int ShowLibraryMessage(const std::string& text, const std::string& caption, bool modal);

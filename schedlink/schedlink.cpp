@@ -45,11 +45,19 @@ void SetLibraryFolder() {
     SetPumpHook(&PumpLibraryEvents);
 }
 
+// The folder SetDllSkin reads from: the library folder, or before the
+// first export the one that will become it.
+std::string SkinFolder() {
+    if (!LibraryFolder.empty()) return LibraryFolder;
+    return IncludeTrailingPathDelimiter(HostProgramFolder.empty() ? ProgramFileFolder() : HostProgramFolder);
+}
+
 // Preparation step 2. Numbers are read and written with '.' whatever the
 // locale, because the library's number helpers never consult it (the host's
-// locale is left alone); the library has English texts only, so LANGUAGE
-// selects nothing else.
-void ApplyLibraryLanguage() {
+// locale is left alone). The texts follow LANGUAGE of signscheduler.ini,
+// and the step ends with the skin.
+void ApplyLanguage() {
+    ApplyLibraryLanguage(LibraryFolder);
     SetDllSkin(0);
 }
 
@@ -118,7 +126,7 @@ int32_t RunQuery(bool withSendLog, F&& action) {
     int32_t result = -1;
     try {
         SetLibraryFolder();
-        ApplyLibraryLanguage();
+        ApplyLanguage();
         if (withSendLog) OpenSendLog();
         result = action();
     } catch (...) {
@@ -235,7 +243,7 @@ uint8_t SendQelFileEx(int32_t kind, const char* path) {
     try {
         SetLibraryFolder();
         TransferBusy = 1;
-        ApplyLibraryLanguage();
+        ApplyLanguage();
         OpenSendLog();
         ReadScheduleIndex();
         result = RunKind(kind, path);
@@ -280,7 +288,10 @@ int32_t GetBrightnessLimiterEx(const SchedlinkSink* sink) {
 }
 
 void SetDllSkin(int32_t) {
-    // Window skins are not part of this build: the current look stays.
+    try {
+        LoadLibrarySkin(SkinFolder());
+    } catch (...) {
+    }
 }
 
 void SetApplicationHandle(int32_t, int32_t) {}

@@ -97,7 +97,9 @@ TEST(LiveViewer, ShowsThePicturePlayerMirrors) {
         const QImage& shown = viewer.Picture();
         ASSERT_EQ(shown.width(), screen.Width);
         ASSERT_EQ(shown.height(), screen.Height);
-        EXPECT_EQ(viewer.size(), QSize(screen.Width * 2, screen.Height * 2));
+        // Twice the sign's size, wider only where the whole caption needs it.
+        EXPECT_EQ(viewer.height(), screen.Height * 2);
+        EXPECT_GE(viewer.width(), screen.Width * 2);
         int differing = 0;
         for (int y = 0; y < screen.Height; ++y)
             for (int x = 0; x < screen.Width; ++x) {

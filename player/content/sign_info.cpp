@@ -88,14 +88,16 @@ int32_t GetSignInfo(SignInfoBlock& record, const SignInfoInputs& in) {
   const uint16_t clock[6] = {year, month, day, hour, minute, second};
   for (size_t i = 0; i < 6; ++i) PutInfoU16(record, kInfoYear + 2 * i, clock[i]);
 
-  PutText(record, kInfoKernelVersion, 20, status.KernelVersion());
+  const std::string kernel = status.KernelVersion();
+  PutText(record, kInfoKernelVersion, 20, kernel.empty() ? in.KernelVersion : kernel);
   PutText(record, kInfoPlayerVersion, 20, kSignInfoVersionText);
 
   PutInfoU32(record, kInfoLightValue, static_cast<uint32_t>(in.LightValue));
   PutInfoU16(record, kInfoSignType, status.SignType());
   record[kInfoLimited] = in.BrightnessLimited;
   PutInfoU32(record, kInfoColourCount, 0x00FFFFFF);
-  PutInfoU32(record, kInfoBaudRate, static_cast<uint32_t>(status.BaudRate()));
+  const int32_t baud = status.BaudRate();
+  PutInfoU32(record, kInfoBaudRate, static_cast<uint32_t>(baud != 0 ? baud : in.DataPortBaud));
   record[kInfoHardwareId] = status.HardwareId();
   PutInfoU32(record, kInfoWidth, static_cast<uint32_t>(in.Columns));
   PutInfoU32(record, kInfoHeight, static_cast<uint32_t>(in.Rows * (in.RowHeight == 7 ? 7 : 8)));

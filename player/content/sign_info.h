@@ -95,6 +95,11 @@ struct SignInfoInputs {
   uint8_t Brightness = 100;
   // Folder whose file system's size and free space are reported.
   std::string MediaFolder;
+  // What the player found out at start (the kernel it runs on, the data
+  // port's rate): reported where the LED driver's status record has none,
+  // as the PC's stand-in of the driver has.
+  std::string KernelVersion;
+  int32_t DataPortBaud = 0;
 };
 
 // Fills the record; fields that have no fresh value (eth0 down, unreadable

@@ -22,7 +22,14 @@ class DeviceAdc : public AdcDevice {
   std::string path_;
 };
 
-// PC stand-in: a fixed reading that tests may change.
+// A PC has no board temperature input: no reading, so the temperature is
+// reported as unknown rather than as a made-up figure.
+class AbsentAdc : public AdcDevice {
+ public:
+  bool Read(int32_t&) override { return false; }
+};
+
+// Test stand-in: a fixed reading that tests may change.
 class PcAdc : public AdcDevice {
  public:
   explicit PcAdc(int32_t reading = 700) : reading_(reading) {}

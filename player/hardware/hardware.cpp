@@ -54,7 +54,7 @@ void Hardware::Configure(const HardwareSettings& settings) {
   } else {
     rtc_ = std::make_shared<PcRealTimeClock>(clock_);
     clockSetter_ = std::make_shared<PcSystemClockSetter>();
-    adc_ = std::make_shared<PcAdc>();
+    adc_ = std::make_shared<AbsentAdc>();
     eeprom_ = std::make_shared<FileEeprom>(paths_.SystemFile(settings.eepromFile));
     led_ = std::make_shared<PcLedDriver>(clock_);
     screen_ = std::make_shared<MemoryFramebuffer>(settings.pcScreenWidth, settings.pcScreenHeight);

@@ -5,15 +5,17 @@
 #include "player/content/sign_info.h"
 #include "player/system/control_commands.h"
 #include "player/system/frame_player_host.h"
+#include "player/system/process_content.h"
 #include "player/system/sign_settings.h"
 
 void SyncPlayerGeometry(const SignSettings& settings) { SetPlayerGeometry(settings.Columns, settings.Rows, 8); }
 
-void AddContentHooks(ControlHooks& hooks, const SignSettings& settings, const AnsiString& programFolder) {
+void AddContentHooks(ControlHooks& hooks, const SignSettings& settings, const SignInfoSummary& known,
+                     const AnsiString& programFolder) {
   hooks.RebuildFont = [&settings, programFolder] {
     RebuildSignFontBetweenPasses(programFolder, settings.ColourFlag ? 1 : 0);
   };
-  hooks.RefreshSignInfo = [&settings] {
+  hooks.RefreshSignInfo = [&settings, &known] {
     SyncPlayerGeometry(settings);
     SignInfoInputs in;
     in.Columns = settings.Columns;
@@ -24,6 +26,8 @@ void AddContentHooks(ControlHooks& hooks, const SignSettings& settings, const An
     in.MacText = ReadMacText(settings);
     const AnsiString& media = PlayerFolders().MessageFolder;
     in.MediaFolder = media.IsEmpty() ? "." : media.c_str();
+    in.KernelVersion = known.KernelVersion;
+    in.DataPortBaud = known.DataPortBaud;
     GetSignInfo(ProcessSignInfo(), in);
   };
 }

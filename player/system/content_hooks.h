@@ -8,11 +8,14 @@
 #include "player/foundation/ansi_string.h"
 
 struct ControlHooks;
+struct SignInfoSummary;
 struct SignSettings;
 
-// Sets RebuildFont and RefreshSignInfo of the hooks; the settings and the
-// folder (the program folder, where the built-in fonts lie) must outlive
-// them.
-void AddContentHooks(ControlHooks& hooks, const SignSettings& settings, const AnsiString& programFolder);
+// Sets RebuildFont and RefreshSignInfo of the hooks; the settings, the
+// start-up summary (the kernel version and data port rate the record
+// reports) and the folder (the program folder, where the built-in fonts
+// lie) must outlive them.
+void AddContentHooks(ControlHooks& hooks, const SignSettings& settings, const SignInfoSummary& known,
+                     const AnsiString& programFolder);
 // The model's geometry from the settings (rows of 8 pixels).
 void SyncPlayerGeometry(const SignSettings& settings);

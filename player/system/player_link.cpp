@@ -80,7 +80,7 @@ ControlHooks ProcessControlHooks(EPlayerProcess& p) {
     }
   };
   h.System = &p.SystemCommands;
-  AddContentHooks(h, p.Settings, PlayerFolders().ProgramFolder);
+  AddContentHooks(h, p.Settings, p.SignInfo, PlayerFolders().ProgramFolder);
   return h;
 }
 
@@ -143,6 +143,8 @@ EPlayerLink::EPlayerLink(EPlayerProcess& process, ELinkPort& port) : process_(pr
     in.PlayingName = playing.IsEmpty() ? std::string() : std::string(playing.c_str());
     in.DisplayOn = manager->DisplayOn != 0;
     in.MediaFolder = PlayerFolders().MessageFolder.c_str() ? PlayerFolders().MessageFolder.c_str() : ".";
+    in.KernelVersion = p.SignInfo.KernelVersion;
+    in.DataPortBaud = p.SignInfo.DataPortBaud;
     SetSignInfoSettingsCheck(ProcessSignInfo(), p.Settings.ReadFromEeprom);
     GetSignInfo(ProcessSignInfo(), in);
     out = ProcessSignInfo();

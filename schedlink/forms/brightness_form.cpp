@@ -4,7 +4,10 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLocale>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 #include "schedlink/forms/sign_dialog_texts.h"
 #include "transfer/sign_dialogs/brightness_rules.h"
@@ -19,9 +22,47 @@ QDate ToQDate(TDateTime d) {
 }
 TDateTime FromQDate(const QDate& d) { return EncodeDate(d.year(), d.month(), d.day()); }
 
+// The level lists show each level in the program's language and keep its
+// English text beside it, by which the form reads and chooses levels.
 void FillLevels(QComboBox* box, bool withSchedule, bool withAuto) {
     box->clear();
-    for (const std::string& item : BrightnessLevelChoices(withSchedule, withAuto)) box->addItem(Q(item));
+    for (const std::string& item : BrightnessLevelChoices(withSchedule, withAuto))
+        box->addItem(SignDialogText(item.c_str()), Q(item));
+}
+
+void RetranslateLevels(QComboBox* box) {
+    for (int i = 0; i < box->count(); ++i)
+        box->setItemText(i, SignDialogText(box->itemData(i).toString().toUtf8().constData()));
+}
+
+// The English text of the chosen level ("" when none is chosen).
+QString ChosenLevel(const QComboBox* box) { return box->currentData().toString(); }
+
+// Chooses the level with that English text; nothing changes without one.
+void ChooseLevel(QComboBox* box, const QString& english) {
+    const int index = box->findData(english);
+    if (index >= 0) box->setCurrentIndex(index);
+}
+
+QString LevelText(int32_t level) { return SignDialogText(BrightnessLevelText(level).c_str()); }
+
+// The dates' month names follow the program's language.
+QString MonthDay(const QDate& d) {
+    const QLocale locale(SignDialogText("en_US", "the language of the dates"));
+    return locale.monthName(d.month(), QLocale::ShortFormat) + " " + QString::number(d.day());
+}
+
+// Columns at least their English widths and as wide as their captions.
+void FitColumns(QTableWidget* grid, const std::vector<int>& widths) {
+    int total = 0;
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        int width = widths[static_cast<size_t>(c)];
+        if (QTableWidgetItem* caption = grid->item(0, c))
+            width = std::max(width, grid->fontMetrics().horizontalAdvance(caption->text()) + 16);
+        grid->setColumnWidth(c, width);
+        total += width;
+    }
+    grid->setMinimumWidth(total + 2 * grid->frameWidth());
 }
 
 QTableWidgetItem* Centred(const QString& text) {
@@ -66,9 +107,8 @@ TBrightnessForm::TBrightnessForm(QWidget* parent) : QDialog(parent) {
     EditGrid1->verticalHeader()->hide();
     EditGrid1->verticalHeader()->setDefaultSectionSize(20);
     EditGrid1->setSelectionMode(QAbstractItemView::NoSelection);
-    const int widths[4] = {30, 81, 82, 74};
-    for (int c = 0; c < 4; ++c) EditGrid1->setColumnWidth(c, widths[c] + 16);
-    EditGrid1->setFixedSize(30 + 81 + 82 + 74 + 64 + 4, 6 * 20 + 4);
+    EditGrid1->setFixedHeight(6 * 20 + 4);
+    EditGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     TimeEdit = new QTimeEdit(EditGrid1->viewport());
     TimeEdit->setDisplayFormat("hh:mm:ss AP");
     cbCellBrightness = new QComboBox(EditGrid1->viewport());
@@ -100,9 +140,6 @@ TBrightnessForm::TBrightnessForm(QWidget* parent) : QDialog(parent) {
     bsSkinDimmerGrid1->verticalHeader()->hide();
     bsSkinDimmerGrid1->verticalHeader()->setDefaultSectionSize(20);
     bsSkinDimmerGrid1->setSelectionMode(QAbstractItemView::NoSelection);
-    bsSkinDimmerGrid1->setColumnWidth(0, 36);
-    bsSkinDimmerGrid1->setColumnWidth(1, 110);
-    bsSkinDimmerGrid1->setColumnWidth(2, 90);
     DimEdit = new QLineEdit(bsSkinDimmerGrid1->viewport());
     DimEdit->hide();
     DefaultBtn = new QPushButton("Default", autoPage);
@@ -145,19 +182,19 @@ TBrightnessForm::TBrightnessForm(QWidget* parent) : QDialog(parent) {
     });
     connect(cbBrightnessDefault, &QComboBox::currentIndexChanged, this, [this] {
         if (!filling_ && cbBrightnessDefault->currentIndex() >= 0)
-            settings_->DefaultLevel = BrightnessLevelFromText(cbBrightnessDefault->currentText().toStdString());
+            settings_->DefaultLevel = BrightnessLevelFromText(ChosenLevel(cbBrightnessDefault).toStdString());
     });
     connect(tabBrightnessSchedule, &QTabBar::currentChanged, this, [this](int i) { ShowPeriod(i + 1); });
     connect(bsSkinPageControl1, &QTabWidget::currentChanged, this, [this](int page) { ApplyPage(page); });
     connect(StartDateEdit, &QDateEdit::dateChanged, this, [this](const QDate& d) {
         if (filling_) return;
         for (int i = 0; i < Period().Count(); ++i) Period().Items(i).StartDate = FromQDate(d);
-        SDateEdit->setText(Q(MonthDayText(d.month(), d.day())));
+        SDateEdit->setText(MonthDay(d));
     });
     connect(EndDateEdit, &QDateEdit::dateChanged, this, [this](const QDate& d) {
         if (filling_) return;
         for (int i = 0; i < Period().Count(); ++i) Period().Items(i).EndDate = FromQDate(d);
-        EDateEdit->setText(Q(MonthDayText(d.month(), d.day())));
+        EDateEdit->setText(MonthDay(d));
     });
     connect(EditGrid1, &QTableWidget::cellPressed, this, [this](int row, int column) {
         slotRow_ = row;
@@ -181,7 +218,7 @@ TBrightnessForm::TBrightnessForm(QWidget* parent) : QDialog(parent) {
     });
     connect(cbCellBrightness, &QComboBox::activated, this, [this] {
         if (slotRow_ > 0 && slotRow_ <= Period().Count())
-            Period().Items(slotRow_ - 1).Level = BrightnessLevelFromText(cbCellBrightness->currentText().toStdString());
+            Period().Items(slotRow_ - 1).Level = BrightnessLevelFromText(ChosenLevel(cbCellBrightness).toStdString());
         cbCellBrightness->hide();
         FillSlotGrid();
     });
@@ -226,7 +263,7 @@ TBrightnessForm::TBrightnessForm(QWidget* parent) : QDialog(parent) {
     FillLevels(cbBrightness, true, true);
     FillLevels(cbCellBrightness, false, true);
     FillLevels(cbBrightnessDefault, false, true);
-    cbBrightness->setCurrentText("100%");
+    ChooseLevel(cbBrightness, "100%");
     filling_ = false;
     table_ = DefaultDimmerTable();
     ShowPeriod(1);
@@ -278,8 +315,9 @@ void TBrightnessForm::FillSlotGrid() {
         EditGrid1->setItem(r, 0, Centred(used ? "x" : " "));
         EditGrid1->setItem(r, 1, Centred(used ? Q(SlotTimeText(slot->StartHour, slot->StartMinute, slot->StartSecond)) : ""));
         EditGrid1->setItem(r, 2, Centred(used ? Q(SlotTimeText(slot->EndHour, slot->EndMinute, slot->EndSecond)) : ""));
-        EditGrid1->setItem(r, 3, Centred(used ? Q(BrightnessLevelText(slot->Level)) : ""));
+        EditGrid1->setItem(r, 3, Centred(used ? LevelText(slot->Level) : ""));
     }
+    FitColumns(EditGrid1, {30 + 16, 81 + 16, 82 + 16, 74 + 16});
 }
 
 void TBrightnessForm::ShowPeriod(int period) {
@@ -292,11 +330,11 @@ void TBrightnessForm::ShowPeriod(int period) {
         QDate start = ToQDate(Period().Items(0).StartDate), end = ToQDate(Period().Items(0).EndDate);
         StartDateEdit->setDate(start);
         EndDateEdit->setDate(end);
-        SDateEdit->setText(Q(MonthDayText(start.month(), start.day())));
-        EDateEdit->setText(Q(MonthDayText(end.month(), end.day())));
+        SDateEdit->setText(MonthDay(start));
+        EDateEdit->setText(MonthDay(end));
     }
-    cbBrightness->setCurrentText(Q(BrightnessLevelText(settings_->SignLevel)));
-    cbBrightnessDefault->setCurrentText(Q(BrightnessLevelText(settings_->DefaultLevel)));
+    ChooseLevel(cbBrightness, Q(BrightnessLevelText(settings_->SignLevel)));
+    ChooseLevel(cbBrightnessDefault, Q(BrightnessLevelText(settings_->DefaultLevel)));
     filling_ = false;
     if (slotRow_ > 0 && (TimeEdit->isVisible() || cbCellBrightness->isVisible())) EditSlotCell(slotRow_, slotColumn_);
 }
@@ -310,7 +348,7 @@ void TBrightnessForm::ApplySignLevel() {
     }
     SignGroup->show();
     HideCellEditors();
-    const QString text = cbBrightness->currentText();
+    const QString text = ChosenLevel(cbBrightness);
     bool schedule = text == "Schedule";
     SetScheduleControlsVisible(schedule);
     for (QWidget* l : periodLabels_) l->setVisible(schedule);
@@ -318,19 +356,19 @@ void TBrightnessForm::ApplySignLevel() {
 }
 
 void TBrightnessForm::RebuildLevelLists() {
-    const QString sign = cbBrightness->currentText();
+    const QString sign = ChosenLevel(cbBrightness);
     const int index = cbBrightness->currentIndex();
-    const QString def = cbBrightnessDefault->currentText();
+    const QString def = ChosenLevel(cbBrightnessDefault);
     const bool withAuto = chkSensorInstalled->isChecked();
     filling_ = true;
     FillLevels(cbBrightness, true, withAuto);
     FillLevels(cbCellBrightness, false, withAuto);
     FillLevels(cbBrightnessDefault, false, withAuto);
     if (sign == "Auto" && !withAuto)
-        cbBrightness->setCurrentText("Schedule");
+        ChooseLevel(cbBrightness, "Schedule");
     else
         cbBrightness->setCurrentIndex(std::min(index, cbBrightness->count() - 1));
-    cbBrightnessDefault->setCurrentText(def);
+    ChooseLevel(cbBrightnessDefault, def);
     filling_ = false;
     ApplySignLevel();
 }
@@ -350,7 +388,7 @@ void TBrightnessForm::EditSlotCell(int row, int column) {
         TimeEdit->show();
         TimeEdit->setFocus();
     } else if (column == 3) {
-        cbCellBrightness->setCurrentText(Q(BrightnessLevelText(slot.Level)));
+        ChooseLevel(cbCellBrightness, Q(BrightnessLevelText(slot.Level)));
         cbCellBrightness->setGeometry(cell);
         cbCellBrightness->show();
         cbCellBrightness->setFocus();
@@ -366,12 +404,16 @@ void TBrightnessForm::ToggleSlotUse(int row) {
 
 void TBrightnessForm::ShowDimmerTable() {
     const char* captions[3] = {"#", "Dimer Reading", "Brightness"};
-    for (int c = 0; c < 3; ++c) bsSkinDimmerGrid1->setItem(0, c, Centred(captions[c]));
+    for (int c = 0; c < 3; ++c) {
+        bsSkinDimmerGrid1->setItem(0, c, Centred(QString()));
+        SetCaptionCell(bsSkinDimmerGrid1->item(0, c), captions[c]);
+    }
     for (int r = 1; r <= 10; ++r) {
         bsSkinDimmerGrid1->setItem(r, 0, Centred(QString::number(r)));
         bsSkinDimmerGrid1->setItem(r, 1, Centred(QString::number(DimmerReading(table_, r - 1))));
         bsSkinDimmerGrid1->setItem(r, 2, Centred(QString("%1%").arg(DimmerPercent(DimmerValue(table_, r - 1)))));
     }
+    FitColumns(bsSkinDimmerGrid1, {36, 110, 90});
 }
 
 void TBrightnessForm::EditDimmerCell(int row, int column) {
@@ -395,6 +437,17 @@ void TBrightnessForm::SetDimmerText(const QString& text) {
     if (dimColumn_ == 2) SetDimmerValue(table_, dimRow_ - 1, DimmerValueFromPercent(n));
     if (Transfer) Transfer->BrightnessTable = table_;
     ShowDimmerTable();
+}
+
+void TBrightnessForm::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange && ready_) {
+        // The lists, the grids' levels and captions and the dates in the
+        // new language; the chosen levels stay.
+        for (QComboBox* box : {cbBrightness, cbCellBrightness, cbBrightnessDefault}) RetranslateLevels(box);
+        ShowPeriod(period_);
+        ShowDimmerTable();
+    }
+    QDialog::changeEvent(event);
 }
 
 void TBrightnessForm::showEvent(QShowEvent* event) {

@@ -1,6 +1,8 @@
 #include "schedlink/forms/play_image_form.h"
 
+#include <QEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cstring>
 
 #include "schedlink/forms/sign_dialog_connection.h"
@@ -27,7 +29,9 @@ void TPlayImageForm::DrawPicture(const TPlayImage& picture) {
     if (!DrawLivePicture(picture, settings_, palette_, frame_)) return;
     if (image_.width() != frame_.Width || image_.height() != frame_.Height)
         image_ = QImage(frame_.Width, frame_.Height, QImage::Format_RGB32);
-    if (width() != frame_.Width * 2 || height() != frame_.Height * 2) resize(frame_.Width * 2, frame_.Height * 2);
+    // Twice the sign's size, and never narrower than its whole caption.
+    const QSize size(std::max(frame_.Width * 2, CaptionWidth()), frame_.Height * 2);
+    if (this->size() != size) resize(size);
     for (int y = 0; y < frame_.Height; ++y)
         std::memcpy(image_.scanLine(y), &frame_.Pixels[static_cast<size_t>(y) * frame_.Width],
                     static_cast<size_t>(frame_.Width) * 4);
@@ -37,12 +41,27 @@ void TPlayImageForm::DrawPicture(const TPlayImage& picture) {
 void TPlayImageForm::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::black);
-    if (!image_.isNull()) p.drawImage(rect(), image_);
+    if (image_.isNull()) return;
+    // The picture at twice its size, centred where the caption makes the
+    // window wider.
+    QRect target(QPoint(0, 0), image_.size() * 2);
+    target.moveCenter(rect().center());
+    p.drawImage(target, image_);
+}
+
+void TPlayImageForm::changeEvent(QEvent* event) {
+    // A caption in another language or with another count is never cut.
+    if (event->type() == QEvent::WindowTitleChange && width() < CaptionWidth()) resize(CaptionWidth(), height());
+    QDialog::changeEvent(event);
+}
+
+int TPlayImageForm::CaptionWidth() const {
+    return fontMetrics().horizontalAdvance(windowTitle()) + kTitleBarAllowance;
 }
 
 void TPlayImageForm::TimerTimer() {
     TViewerCountdown::Tick tick = countdown_.Step(Timer->interval());
-    setWindowTitle(QString::fromStdString(tick.Caption));
+    setWindowTitle(QString::fromStdString(SignDialogMessage(tick.Caption)));
     if (tick.Close) {
         Timer->stop();
         close();

@@ -27,8 +27,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // The width the whole caption needs beside the title bar's buttons.
+    int CaptionWidth() const;
     TLiveViewSettings settings_;
     TLiveViewPalette palette_{false};
     TLiveViewFrame frame_;

@@ -1,5 +1,6 @@
 #include "schedlink/forms/qel_sign_info_form.h"
 
+#include <QEvent>
 #include <QVBoxLayout>
 
 #include "schedlink/forms/sign_dialog_connection.h"
@@ -21,10 +22,19 @@ TQelSignInfoForm::TQelSignInfoForm(QWidget* parent) : QDialog(parent) {
 }
 
 void TQelSignInfoForm::ShowReport(const TSignInfoBlock& block) {
-    QString text = QString::fromUtf8(BuildSignInfoReport(block).c_str());
+    block_ = block;
+    hasReport_ = true;
+    // The labels in the program's language.
+    auto labels = [](const char* english) { return SignDialogText(english).toStdString(); };
+    QString text = QString::fromUtf8(BuildSignInfoReport(block, labels).c_str());
     text.replace("\r\n", "\n");
     if (text.endsWith('\n')) text.chop(1);
     Memo->setPlainText(text);
+}
+
+void TQelSignInfoForm::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange && hasReport_) ShowReport(block_);
+    QDialog::changeEvent(event);
 }
 
 bool TQelSignInfoForm::Execute(TSendFilesContext& context) {
@@ -36,8 +46,7 @@ bool TQelSignInfoForm::Execute(TSendFilesContext& context) {
     t->Disconnect();
     if (!block.Valid()) return false;
     ShowReport(block);
-    CentreOnScreen(*this);
-    resize(460, 560);
+    CentreOnScreen(*this, QSize(460, 560));
     exec();
     return true;
 }

@@ -17,4 +17,12 @@ public:
 
     QPlainTextEdit* Memo;
     QPushButton* Button1;
+
+protected:
+    // The report follows the language.
+    void changeEvent(QEvent* event) override;
+
+private:
+    TSignInfoBlock block_;
+    bool hasReport_ = false;
 };

@@ -1,6 +1,7 @@
 #include "schedlink/forms/remote_file_form.h"
 
 #include <QDir>
+#include <QSignalBlocker>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -72,7 +73,8 @@ TRemoteFileForm::TRemoteFileForm(QWidget* parent) : QDialog(parent) {
     connect(DriveCombo, &QComboBox::currentTextChanged, this,
             [this](const QString& drive) { SetLocalFolder(drive.toStdString(), ""); });
     connect(FileExplorer, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (LocalModel->isDir(index)) FileExplorer->setRootIndex(LocalModel->index(LocalModel->filePath(index)));
+        // ".." opens the folder above, by its own path.
+        if (LocalModel->isDir(index)) SetLocalFolder(QDir::cleanPath(LocalModel->filePath(index)).toStdString(), "");
     });
     connect(RefreshBtn, &QPushButton::clicked, this, [this] { RefreshBtnClick(); });
     connect(RecvBtn, &QPushButton::clicked, this, [this] { RecvBtnClick(); });
@@ -107,8 +109,21 @@ void TRemoteFileForm::ApplySendSwitch(const std::string& composerIni) {
 
 void TRemoteFileForm::SetLocalFolder(const std::string& folder, const std::string& mask) {
     if (!mask.empty()) LocalModel->setNameFilters(QString::fromStdString(mask).split(';'));
-    LocalModel->setRootPath(Q(folder));
-    FileExplorer->setRootIndex(LocalModel->index(Q(folder)));
+    const QString path = QDir::cleanPath(Q(folder));
+    LocalModel->setRootPath(path);
+    FileExplorer->setRootIndex(LocalModel->index(path));
+    ShowListedFolder();
+}
+
+void TRemoteFileForm::ShowListedFolder() {
+    // The drives, and the folder listed when it is not one of them; the box
+    // shows the folder listed.
+    const QString listed = QDir::cleanPath(LocalModel->filePath(FileExplorer->rootIndex()));
+    QSignalBlocker quiet(DriveCombo);
+    DriveCombo->clear();
+    for (const QFileInfo& drive : QDir::drives()) DriveCombo->addItem(drive.absoluteFilePath().toUpper());
+    if (!listed.isEmpty() && DriveCombo->findText(listed) < 0) DriveCombo->addItem(listed);
+    DriveCombo->setCurrentIndex(DriveCombo->findText(listed));
 }
 
 std::string TRemoteFileForm::LocalFolder() const {
@@ -196,8 +211,7 @@ void TRemoteFileForm::SpeedButton1Click() {
 }
 
 void TRemoteFileForm::Execute(TSendFilesContext& context) {
-    CentreOnScreen(*this);
-    resize(720, 460);
+    CentreOnScreen(*this, QSize(720, 460));
     const std::string folder = DialogProgramFolder();
     ApplySendSwitch(folder + "signcomposer.ini");
     remembered_.clear();

@@ -48,6 +48,8 @@ public:
     TPasswordForm* PasswordForm;
 
 private:
+    // Puts the folder that the list shows into the folder box.
+    void ShowListedFolder();
     TSendFilesContext* context_ = nullptr;
     TDataTransfer* transfer_ = nullptr;
     TSignRequests* requests_ = nullptr;

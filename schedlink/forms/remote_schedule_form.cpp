@@ -325,8 +325,7 @@ void TRemoteScheduleForm::Button1Click() {
 
 void TRemoteScheduleForm::Execute(TSendFilesContext& context) {
     ::mkdir(PreviewFolder().c_str(), 0755);
-    CentreOnScreen(*this);
-    resize(780, 420);
+    CentreOnScreen(*this, QSize(780, 420));
     context_ = &context;
     std::unique_ptr<TDataTransfer> t = ConnectSignDialog(context);
     if (t) {

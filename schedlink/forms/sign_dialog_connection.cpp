@@ -1,7 +1,7 @@
 #include "schedlink/forms/sign_dialog_connection.h"
 
-#include <QApplication>
-#include <QScreen>
+
+#include "winkit/window_placement.h"
 
 #include "schedlink/forms/sign_dialog_texts.h"
 #include "transfer/sign_dialogs/remote_manager_rules.h"
@@ -33,10 +33,16 @@ bool CheckPlayerVersion(TDataTransfer& t, int32_t minVersion, TSendFilesContext&
     return false;
 }
 
-void CentreOnScreen(QWidget& window) {
-    window.adjustSize();
-    if (QScreen* s = QApplication::primaryScreen())
-        window.move(s->availableGeometry().center() - window.rect().center());
+void CentreOnScreen(QWidget& window, QSize size) {
+    if (!size.isValid()) {
+        window.adjustSize();
+        size = window.size();
+    }
+    // Wide enough for the whole caption beside the title bar's buttons.
+    const int titleWidth = window.fontMetrics().horizontalAdvance(window.windowTitle()) + kTitleBarAllowance;
+    size = size.expandedTo(QSize(titleWidth, 0)).expandedTo(window.minimumSizeHint());
+    // Inside the screen's work area, frame and title bar included.
+    winkit::PlaceOnScreen(window, size);
 }
 
 void ShowDialogMessage(TSendFilesContext& context, const std::string& text, const std::string& caption) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "base/file_util.h"
+#include "base/ini_file.h"
 #include "base/wait.h"
 #include "schedlink/schedlink.h"
 #include "schedlink/send_qel_hook.h"
@@ -45,6 +48,14 @@ bool HasSendLog(const std::string& folder) {
     for (const std::string& name : ListFolder(folder))
         if (name.rfind("NuvixSend_", 0) == 0) return true;
     return false;
+}
+
+// The French texts laid down beside the programs of the folder, as an
+// installer puts them.
+void InstallFrenchTexts(const std::string& folder) {
+    std::filesystem::create_directories(folder + "translations");
+    std::filesystem::copy_file(SCHEDLINK_FORMS_TRANSLATION, folder + "translations/schedlink_forms_fr.qm",
+                               std::filesystem::copy_options::overwrite_existing);
 }
 
 class LibraryTest : public ::testing::Test {
@@ -195,4 +206,71 @@ TEST_F(LibraryTest, QtHostGetsTheBusyBoxForASecondSend) {
     EXPECT_NE(out.find("message Info|Transfer is busy, Please try again...\n"), std::string::npos) << out;
     EXPECT_NE(out.find("first 1\nsecond 0\n"), std::string::npos) << out;
     EXPECT_EQ(ReadWholeFile(sign.folder / "CONTROL.CMD"), std::vector<uint8_t>{252});
+}
+
+// A host without Qt gets the library's texts in the language that
+// signscheduler.ini of its folder names: exactly "FRENCH" is French.
+TEST_F(LibraryTest, TextsFollowTheLanguageOfTheProgramFolder) {
+    InstallFrenchTexts(host.Path());
+    sign.record = SignRecord(128, 32, "V1.864    2014.05.19");
+    const struct {
+        const char* language;
+        const char* message;
+    } cases[] = {
+        {"FRENCH", "message ERREUR|Mauvaise version !! Il faut signplayer V1.865 ou plus récent..."},
+        {"french", "message ERROR|Wrong version!!  need signplayer V1.865 and above..."},
+        {"", "message ERROR|Wrong version!!  need signplayer V1.865 and above..."},
+        {"ENGLISH", "message ERROR|Wrong version!!  need signplayer V1.865 and above..."},
+    };
+    for (const auto& c : cases) {
+        TIniFile(host / "signscheduler.ini").WriteString("SETUP", "LANGUAGE", c.language);
+        const std::string out = Probe({"send", "8"});
+        EXPECT_NE(out.find(c.message), std::string::npos) << c.language << "\n" << out;
+    }
+}
+
+// In a Qt host the report window shows the sign's record in the folder's
+// language and skin, inside the screen.
+TEST_F(LibraryTest, QtHostShowsTheReportInTheFoldersLanguageAndSkin) {
+    InstallFrenchTexts(host.Path());
+    TIniFile(host / "signscheduler.ini").WriteString("SETUP", "LANGUAGE", "FRENCH");
+    TIniFile(host / "signcomposer.ini").WriteString("SETUP", "SkinFile", "Blue.skn");
+    const std::string skin = "QDialog { background: #102030; }";
+    WriteFileAtomic(host / "Blue.skn", std::vector<uint8_t>(skin.begin(), skin.end()));
+    sign.record = SignRecord(80, 16, "V1.941    2014.05.19");
+    const std::string out = RunFromFolder(SCHEDLINK_QT_PROBE, {SCHEDLINK_LIBRARY, "report"}, host.Path(), sign);
+    EXPECT_NE(out.find("title Informations sur l'enseigne\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("line Version du noyau : "), std::string::npos) << out;
+    EXPECT_NE(out.find("line Taille de l'enseigne (L x H) : 80 x 16\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("line Kernel version"), std::string::npos) << out;
+    EXPECT_NE(out.find("inside\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("skin " + skin + "\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("result 1\n"), std::string::npos) << out;
+}
+
+// SetDllSkin loads the skin that signcomposer.ini names, in the folder or
+// by its path, and leaves the look alone when the file does not exist.
+TEST_F(LibraryTest, SkinFileOfTheComposerSettings) {
+    const std::string blue = "QWidget { color: #123456; }";
+    const std::string red = "QWidget { color: #654321; }";
+    WriteFileAtomic(host / "iTunes.skn", std::vector<uint8_t>(blue.begin(), blue.end()));
+    std::filesystem::create_directories(host / "skins");
+    WriteFileAtomic(host / "skins/Red.skn", std::vector<uint8_t>(red.begin(), red.end()));
+    const struct {
+        std::string setting;  // "-" leaves SkinFile out
+        std::string skin;
+    } cases[] = {
+        {"-", blue},  // the default, iTunes.skn in the folder
+        {host / "skins/Red.skn", red},
+        {"Missing.skn", ""},
+    };
+    for (const auto& c : cases) {
+        TIniFile ini(host / "signcomposer.ini");
+        if (c.setting == "-")
+            ini.DeleteKey("SETUP", "SkinFile");
+        else
+            ini.WriteString("SETUP", "SkinFile", c.setting);
+        const std::string out = RunFromFolder(SCHEDLINK_QT_PROBE, {SCHEDLINK_LIBRARY, "skin"}, host.Path(), sign);
+        EXPECT_NE(out.find("skin " + c.skin + "\n"), std::string::npos) << c.setting << "\n" << out;
+    }
 }

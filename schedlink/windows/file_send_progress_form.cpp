@@ -35,6 +35,10 @@ TFileSendProgressForm::TFileSendProgressForm(QWidget* parent) : QDialog(parent) 
     LabelFileNameShort = new QLabel(this);
     grid->addWidget(LabelFileNameShort, 1, 1, 1, 3);
     LabelFileName->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long path does not widen the window: it is shortened in the middle.
+    LabelFileName->setMinimumWidth(1);
+    LabelFileName->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    LabelFileName->installEventFilter(this);
     Label1 = new QLabel(this);
     grid->addWidget(Label1, 2, 0);
     LabelFileBytesSent = new QLabel("0", this);
@@ -79,6 +83,17 @@ TFileSendProgressForm::TFileSendProgressForm(QWidget* parent) : QDialog(parent) 
     });
 }
 
+void TFileSendProgressForm::ShowFilePath() {
+    const QString shown = LabelFileName->fontMetrics().elidedText(filePath_, Qt::ElideMiddle, LabelFileName->width());
+    LabelFileName->setText(shown);
+    LabelFileName->setToolTip(shown == filePath_ ? QString() : filePath_);
+}
+
+bool TFileSendProgressForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == LabelFileName && event->type() == QEvent::Resize) ShowFilePath();
+    return QDialog::eventFilter(watched, event);
+}
+
 void TFileSendProgressForm::SetDirection(const std::string& word) {
     direction_ = word;
     RetranslateUi();
@@ -108,7 +123,8 @@ void TFileSendProgressForm::changeEvent(QEvent* event) {
 }
 
 void TFileSendProgressForm::StartFile(const std::string& path) {
-    LabelFileName->setText(Q(path));
+    filePath_ = Q(path);
+    ShowFilePath();
     LabelFileNameShort->setText(Q(ExtractFileName(path)));
     LabelFileBytesSent->setText("0");
     ProgressBar1->setValue(0);

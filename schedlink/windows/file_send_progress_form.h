@@ -49,11 +49,19 @@ public:
     // comes (single shot).
     QTimer* RefreshTimer;
 
+    // The whole path of the current file (the label may show it shortened).
+    QString FilePath() const { return filePath_; }
+
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void RetranslateUi();
+    // The path in the label's width, shortened in the middle so that the
+    // file's name stays readable.
+    void ShowFilePath();
+    QString filePath_;
     // The captions beside the figures and the direction word.
     std::vector<std::pair<QLabel*, const char*>> captions_;
     std::string direction_ = "sent";

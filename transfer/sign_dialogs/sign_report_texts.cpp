@@ -74,7 +74,17 @@ std::string FormatSignStatus(const std::array<uint8_t, 20>& s, const std::array<
     return text;
 }
 
-std::string BuildSignInfoReport(const TSignInfoBlock& b) {
+std::string BuildSignInfoReport(const TSignInfoBlock& b, const TReportLabels& labels) {
+    auto label = [&labels](const char* english) { return labels ? labels(english) : std::string(english); };
+    // A label with %1 (and %2) in it, filled in.
+    auto filled = [&label](const char* english, const std::string& one, const std::string& two = std::string()) {
+        std::string text = label(english);
+        const size_t at1 = text.find("%1");
+        if (at1 != std::string::npos) text.replace(at1, 2, one);
+        const size_t at2 = text.find("%2");
+        if (at2 != std::string::npos) text.replace(at2, 2, two);
+        return text;
+    };
     const char* suffix = "";
     switch (b.SignType) {
         case 256: suffix = "(MONO)"; break;
@@ -89,36 +99,41 @@ std::string BuildSignInfoReport(const TSignInfoBlock& b) {
                                                  : "Brightness Adjust Type: [Auto] ";
     std::string level = std::to_string(b.Brightness) + "%";
     if (b.BrightnessLimited == 1) level += "   (B.L. Override)";
+    using std::to_string;
     std::string lines[] = {
         Printf("Date: %.4d.%.2d.%.2d", b.Year, b.Month, b.Day),
         Printf("Time: %.2d:%.2d:%.2d", b.Hour, b.Minute, b.Second),
         Printf("SignType: %X  %s", b.SignType, suffix),
-        "Kernel version: " + b.KernelVersion,
-        "Signplayer version: " + b.PlayerVersion,
-        "HardID: " + std::to_string(b.HardwareId),
-        "SoftID: " + std::to_string(b.SoftId),
-        "Data BaudRate: " + std::to_string(b.BaudRate),
-        Printf("Sign Size (W x H): %d x %d", b.Width, b.Height),
-        "Color Count: " + std::to_string(b.ColorCount),
-        "Brightness Sensor(Average): " + std::to_string(b.LightLevel),
-        "Temperature Sensor: " + b.TemperatureF + " deg.F (" + b.TemperatureC + " deg.C)",
-        Printf("Onboard Temperature: %d deg.C", b.OnboardTemperature),
-        Printf("Temperature Offset: %d deg.F", b.TemperatureOffsetF),
-        "FPGA info: " + b.FpgaInfo,
-        adjust,
-        "Brightness Level: " + level,
-        "Board IP: " + b.IpAddress,
-        "Board Netmask: " + b.NetMask,
-        "Board Gateway: " + b.Gateway,
-        "Board MAC address: " + b.MacAddress,
-        "MemTotal: " + std::to_string(b.MemoryTotalKb) + " KB",
-        "MemFree : " + std::to_string(b.MemoryFreeKb) + " KB",
-        "DiskTotal: " + std::to_string(b.StorageTotalKb) + " KB",
-        "DiskFree : " + std::to_string(b.StorageFreeKb) + " KB",
-        "Current Play File: " + b.PlayingFile,
-        std::string("On/Off Status: ") + (b.DisplayOn ? "ON" : "OFF"),
-        std::string("EEPROM CRC32 Check:  ") + (b.SettingsValid ? "OK" : "ERROR"),
-        std::string("SD CARD Check:  ") + (b.StorageCard ? "OK" : "ERROR"),
+        label("Kernel version: ") + b.KernelVersion,
+        label("Signplayer version: ") + b.PlayerVersion,
+        label("HardID: ") + to_string(b.HardwareId),
+        label("SoftID: ") + to_string(b.SoftId),
+        label("Data BaudRate: ") + to_string(b.BaudRate),
+        filled("Sign Size (W x H): %1 x %2", to_string(b.Width), to_string(b.Height)),
+        label("Color Count: ") + to_string(b.ColorCount),
+        label("Brightness Sensor(Average): ") + to_string(b.LightLevel),
+        filled("Temperature Sensor: %1 deg.F (%2 deg.C)", b.TemperatureF, b.TemperatureC),
+        // The sign stores an unknown board temperature as a figure no
+        // board reads; it is shown as unknown.
+        b.OnboardTemperature == kUnknownOnboardTemperature
+            ? label("Onboard Temperature: unknown")
+            : filled("Onboard Temperature: %1 deg.C", to_string(b.OnboardTemperature)),
+        filled("Temperature Offset: %1 deg.F", to_string(b.TemperatureOffsetF)),
+        label("FPGA info: ") + b.FpgaInfo,
+        label(adjust),
+        label("Brightness Level: ") + level,
+        label("Board IP: ") + b.IpAddress,
+        label("Board Netmask: ") + b.NetMask,
+        label("Board Gateway: ") + b.Gateway,
+        label("Board MAC address: ") + b.MacAddress,
+        label("MemTotal: ") + to_string(b.MemoryTotalKb) + " KB",
+        label("MemFree : ") + to_string(b.MemoryFreeKb) + " KB",
+        label("DiskTotal: ") + to_string(b.StorageTotalKb) + " KB",
+        label("DiskFree : ") + to_string(b.StorageFreeKb) + " KB",
+        label("Current Play File: ") + b.PlayingFile,
+        label("On/Off Status: ") + (b.DisplayOn ? "ON" : "OFF"),
+        label("EEPROM CRC32 Check:  ") + (b.SettingsValid ? "OK" : "ERROR"),
+        label("SD CARD Check:  ") + (b.StorageCard ? "OK" : "ERROR"),
     };
     std::string text;
     for (size_t i = 0; i < std::size(lines); ++i) {

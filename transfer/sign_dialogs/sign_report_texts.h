@@ -4,6 +4,7 @@
 // The windows only show what these functions return.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "transfer/data_transfer.h"
@@ -16,9 +17,14 @@ std::string SignTypeName(uint8_t code);
 // The status text of the 20-byte status block and the 26-byte identity
 // block: lines joined by CR LF, none after the last.
 std::string FormatSignStatus(const std::array<uint8_t, 20>& status, const std::array<uint8_t, 26>& identity);
+// The onboard temperature of a sign that could not read it.
+constexpr int32_t kUnknownOnboardTemperature = -999;
+// The labels of the report in the program's language: the English label
+// (those with figures in them hold %1 and %2) -> the one to show.
+using TReportLabels = std::function<std::string(const char* english)>;
 // The sign-information report: lines after the first begin with CR LF and
-// the last ends with CR LF.
-std::string BuildSignInfoReport(const TSignInfoBlock& block);
+// the last ends with CR LF. Without labels it is in English.
+std::string BuildSignInfoReport(const TSignInfoBlock& block, const TReportLabels& labels = TReportLabels());
 // The name shown for a played file: the stored name of a token-list text,
 // the name of a sequence text, else the name itself.
 std::string PlayInfoDisplayName(const std::string& name);

@@ -10,6 +10,7 @@
 #include "player/render/font.h"
 #include "player/system/content_hooks.h"
 #include "player/system/control_commands.h"
+#include "player/system/process_content.h"
 #include "player/system/tests/schedule_fixture.h"
 
 namespace {
@@ -28,10 +29,11 @@ class ContentHooksTest : public ScheduleFixture {
     ControlHooks hooks;
     hooks.SaveSettings = [] {};
     hooks.SetBrightness = [](int32_t v) { return v; };
-    AddContentHooks(hooks, settings_, program_.c_str());
+    AddContentHooks(hooks, settings_, known_, program_.c_str());
     EControlProcessor p(Manager(), settings_, hooks);
     p.ProcessControlFile();
   }
+  SignInfoSummary known_;
   void TearDown() override {
     ReleaseSignFont();
     SetPlayerGeometry(128, 4, 8);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <filesystem>
 #include <QTest>
 
 #include "base/file_util.h"
@@ -20,6 +21,7 @@
 #include "schedlink/forms/remote_schedule_form.h"
 #include "schedlink/forms/set_sign_id_form.h"
 #include "schedlink/forms/set_time_date_form.h"
+#include "schedlink/forms/sign_dialog_connection.h"
 #include "schedlink/windows/tests/forms_test_support.h"
 #include "transfer/tests/loopback_sign.h"
 #include "transfer/transfer_settings.h"
@@ -53,9 +55,11 @@ TEST_F(FormsTest, SignInformationReportFromTheSign) {
     context.OnTransferCreated = [](TDataTransfer& t) { t.Timings = FastTimings(); };
     TQelSignInfoForm form;
     QString shown;
+    std::vector<std::string> offScreen{"not shown"};
     WhenShown([&] {
         if (!form.isVisible()) return false;
         shown = form.Memo->toPlainText();
+        offScreen = OffScreen({&form});
         QTest::mouseClick(form.Button1, Qt::LeftButton);
         return true;
     });
@@ -63,6 +67,8 @@ TEST_F(FormsTest, SignInformationReportFromTheSign) {
     EXPECT_TRUE(shown.contains("SignType: 301  (R4G4)")) << shown.toStdString();
     EXPECT_TRUE(shown.contains("Signplayer version: V1.941")) << shown.toStdString();
     EXPECT_EQ(form.windowTitle(), "Sign Infomation");
+    // The whole window, its Close button included, lies on the screen.
+    EXPECT_EQ(offScreen, std::vector<std::string>{});
 
     // A record of width 0 opens no window.
     sign.record = SignRecord(0, 32, "V1.941");
@@ -108,7 +114,10 @@ TEST_F(FormsTest, SignViewerDrawsInTheSignsColourMode) {
     image.Size = 64 * 32 * 4;
     image.Pixels.assign(64 * 32, 0x00FF0000);
     form.DrawPicture(image);
-    EXPECT_EQ(form.size(), QSize(128, 64));
+    // Twice the picture's height; wider where the whole caption needs it.
+    EXPECT_EQ(form.height(), 64);
+    EXPECT_GE(form.width(), 128);
+    EXPECT_GE(form.width(), form.fontMetrics().horizontalAdvance(form.windowTitle()) + kTitleBarAllowance);
     EXPECT_EQ(form.Picture().pixel(0, 0) & 0xFFFFFF, 0xFFFF00u);
 }
 
@@ -167,6 +176,37 @@ TEST_F(FormsTest, RemoteFileTreeSelectionAndSwitch) {
     TIniFile(host / "signcomposer.ini").WriteInteger("SIGN", "SetSignSize", 1);
     form.ApplySendSwitch(host / "signcomposer.ini");
     EXPECT_FALSE(form.SendBtn->isHidden());
+}
+
+// The folder box shows the folder that the list shows: the program folder
+// at opening, and the folder above after a double click on "..".
+TEST_F(FormsTest, RemoteFileFolderBoxShowsTheFolderListed) {
+    std::filesystem::create_directories(host / "msgs");
+    WriteFileAtomic(host / "msgs/A.S8H", std::vector<uint8_t>{1});
+    TRemoteFileForm form;
+    form.show();
+    const QString folder = QDir::cleanPath(QString::fromStdString(host / "msgs"));
+    form.SetLocalFolder(folder.toStdString(), "*.S8H");
+    EXPECT_EQ(form.DriveCombo->currentText(), folder);
+    EXPECT_EQ(form.LocalFolder(), folder.toStdString() + "/");
+
+    // ".." once the list has read the folder.
+    QModelIndex up;
+    for (uint64_t start = TickCountMs(); !up.isValid() && TickCountMs() - start < 10000;) {
+        QApplication::processEvents();
+        const QModelIndex root = form.FileExplorer->rootIndex();
+        for (int r = 0; r < form.LocalModel->rowCount(root); ++r)
+            if (form.LocalModel->fileName(form.LocalModel->index(r, 0, root)) == "..")
+                up = form.LocalModel->index(r, 0, root);
+    }
+    ASSERT_TRUE(up.isValid());
+    form.FileExplorer->scrollTo(up);
+    const QPoint at = form.FileExplorer->visualRect(up).center();
+    QTest::mouseClick(form.FileExplorer->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(form.FileExplorer->viewport(), Qt::LeftButton, {}, at);
+    const QString parent = QDir::cleanPath(QString::fromStdString(host.Path()));
+    EXPECT_EQ(form.DriveCombo->currentText(), parent);
+    EXPECT_EQ(form.LocalFolder(), parent.toStdString() + "/");
 }
 
 TEST_F(FormsTest, ServiceCodeIsAskedOncePerOpening) {
@@ -370,7 +410,8 @@ TEST_F(FormsTest, SignViewerDrawsThePictureTheEngineAssembles) {
         t.HandleControlMessage(data);
     }
     ASSERT_FALSE(form.Picture().isNull());
-    EXPECT_EQ(form.size(), QSize(32, 16));
+    EXPECT_EQ(form.height(), 16);
+    EXPECT_GE(form.width(), 32);
     EXPECT_EQ(form.Picture().pixel(0, 0) & 0xFFFFFF, 0x102030u);
     EXPECT_EQ(form.Picture().pixel(15, 7) & 0xFFFFFF, 0xF02030u);
 }

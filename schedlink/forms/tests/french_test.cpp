@@ -49,6 +49,24 @@ BrightnessSettings& Brightness() {
     return settings;
 }
 
+// A sign's record as the local sign reports it.
+TSignInfoBlock Report() {
+    TSignInfoBlock b;
+    b.Width = 80;
+    b.Height = 16;
+    b.SignType = 256;
+    b.KernelVersion = "6.1.0";
+    b.PlayerVersion = "V1.941    2014.05.19";
+    b.BaudRate = 9600;
+    b.TemperatureC = "25.0";
+    b.TemperatureF = "77.0";
+    b.OnboardTemperature = -999;
+    b.Year = 2026, b.Month = 11, b.Day = 22, b.Hour = 14, b.Minute = 7;
+    b.IpAddress = "127.0.0.1";
+    b.PlayingFile = "SHOW.S8H";
+    return b;
+}
+
 const TFormCase kForms[] = {
     {"brightness",
      [] {
@@ -62,7 +80,12 @@ const TFormCase kForms[] = {
     {"passwords_setup", [] { return std::unique_ptr<QWidget>(new TPasswordsSetupForm); }},
     {"play_image", [] { return std::unique_ptr<QWidget>(new TPlayImageForm); }},
     {"play_info", [] { return std::unique_ptr<QWidget>(new TPlayInfoForm); }},
-    {"qel_sign_info", [] { return std::unique_ptr<QWidget>(new TQelSignInfoForm); }},
+    {"qel_sign_info",
+     [] {
+         auto f = std::make_unique<TQelSignInfoForm>();
+         f->ShowReport(Report());
+         return std::unique_ptr<QWidget>(std::move(f));
+     }},
     {"remote_files",
      [] {
          auto f = std::make_unique<TRemoteFileForm>();
@@ -137,8 +160,18 @@ std::vector<std::string> FormCutOff(QWidget& form) {
     return cut;
 }
 
-// Texts that read the same in both languages.
-const std::set<QString> kSame{"", "OK", "<==", "==>", "Africa/Abidjan", "IP", "PC", "(256..65535)", "Total :", "/media/user/USB [USB]", "Movie/SHOW.S8H"};
+// Texts that read the same in both languages: among them the report's
+// first three lines, whose labels the sign's record format keeps in English,
+// and the folder the file manager lists.
+// The port names, the schedule's Saturday letter and "Mode", and the used
+// slots' mark read the same too.
+const std::set<QString> kSame = [] {
+    std::set<QString> same{"", "OK", "<==", "==>", "Africa/Abidjan", "IP", "PC", "(256..65535)", "Total :",
+                           "/media/user/USB [USB]", "Movie/SHOW.S8H", "Auto", "Date: 2026.11.22",
+                           "Time: 14:07:00", "SignType: 100  (MONO)", QDir::tempPath(), "S", "Mode", "x"};
+    for (int port = 1; port <= 8; ++port) same.insert(QString("COM%1").arg(port));
+    return same;
+}();
 
 class FrenchFormsTest : public ::testing::TestWithParam<TFormCase> {
 protected:

@@ -35,6 +35,9 @@ void Save(QWidget& window, const char* name) {
     QDir().mkpath(SCREENSHOT_DIR);
     QString path = QString(SCREENSHOT_DIR) + "/" + name + ".png";
     EXPECT_TRUE(window.grab().save(path)) << path.toStdString();
+    // What a person would see cut in the picture: a text wider than its
+    // label, button, cell or list, or a caption wider than its window.
+    EXPECT_EQ(forms_test::CutOffTexts({&window}), std::vector<std::string>{}) << name;
     window.hide();
 }
 

@@ -4,11 +4,19 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScreen>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -76,12 +84,34 @@ inline std::map<std::string, QString> ShownTexts(const std::vector<QWidget*>& wi
         for (QTreeWidget* t : w->findChildren<QTreeWidget*>())
             for (int k = 0; t->isVisible() && !t->isHeaderHidden() && k < t->columnCount(); ++k)
                 texts[where + " column " + std::to_string(n++)] = t->headerItem()->text(k);
+        // Table cells, the items of the lists that drop down, and the lines
+        // of read-only texts (reports).
+        for (QTableWidget* t : w->findChildren<QTableWidget*>())
+            for (int r = 0; t->isVisible() && r < t->rowCount(); ++r)
+                for (int c = 0; c < t->columnCount(); ++c)
+                    if (QTableWidgetItem* item = t->item(r, c))
+                        texts[where + " cell " + std::to_string(n) + ":" + std::to_string(r) + "," + std::to_string(c)] =
+                            item->text();
+        ++n;
+        for (QComboBox* b : w->findChildren<QComboBox*>())
+            for (int k = 0; b->isVisible() && k < b->count(); ++k)
+                texts[where + " item " + std::to_string(n++)] = b->itemText(k);
+        for (QLineEdit* e : w->findChildren<QLineEdit*>())
+            if (e->isVisible() && e->isReadOnly()) texts[where + " shown " + std::to_string(n++)] = e->text();
+        for (QPlainTextEdit* e : w->findChildren<QPlainTextEdit*>()) {
+            const QStringList lines = e->toPlainText().split('\n');
+            for (int k = 0; e->isVisible() && e->isReadOnly() && k < lines.size(); ++k)
+                texts[where + " line " + std::to_string(n++)] = lines[k];
+        }
     }
     return texts;
 }
 
-// The labels, buttons, group boxes and tabs shown whose text is wider than
-// they are.
+// The room a title bar takes beside its caption (icon and buttons).
+constexpr int kTitleAllowance = 100;
+
+// The labels, buttons, group boxes, tabs, table cells, lists and captions
+// shown whose text is wider than they are.
 inline std::vector<std::string> CutOffTexts(const std::vector<QWidget*>& windows) {
     std::vector<std::string> cut;
     for (QWidget* w : windows) {
@@ -98,8 +128,47 @@ inline std::vector<std::string> CutOffTexts(const std::vector<QWidget*>& windows
                 if (t->tabRect(k).width() < t->fontMetrics().horizontalAdvance(t->tabText(k)) + 8 ||
                     t->tabRect(k).right() > t->width())
                     cut.push_back(t->tabText(k).toStdString());
+        // Table cells narrower than their text, and lists narrower than
+        // their longest item.
+        for (QTableWidget* t : w->findChildren<QTableWidget*>())
+            for (int r = 0; t->isVisible() && r < t->rowCount(); ++r)
+                for (int c = 0; c < t->columnCount(); ++c)
+                    if (QTableWidgetItem* item = t->item(r, c);
+                        item && t->columnWidth(c) < t->fontMetrics().horizontalAdvance(item->text()) + 6)
+                        cut.push_back(item->text().toStdString());
+        for (QComboBox* b : w->findChildren<QComboBox*>()) {
+            if (!b->isVisible() || b->isEditable()) continue;
+            int widest = 0;
+            for (int k = 0; k < b->count(); ++k) widest = std::max(widest, b->fontMetrics().horizontalAdvance(b->itemText(k)));
+            QStyleOptionComboBox option;
+            option.initFrom(b);
+            const QRect field = b->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, b);
+            if (field.width() < widest) cut.push_back(b->currentText().toStdString());
+        }
+        // A caption wider than its window is cut in its title bar.
+        if (w->isWindow() && w->width() < w->fontMetrics().horizontalAdvance(w->windowTitle()) + kTitleAllowance)
+            cut.push_back(w->windowTitle().toStdString());
     }
     return cut;
+}
+
+// The windows that do not lie inside their screen's work area, frame and
+// title bar included (the window system adds kFrameRoom around them).
+constexpr int kFrameRoom = 24;
+inline std::vector<std::string> OffScreen(const std::vector<QWidget*>& windows) {
+    std::vector<std::string> off;
+    for (QWidget* w : windows) {
+        const QScreen* screen = w->screen();
+        if (!screen || !w->isVisible()) continue;
+        const QRect area = screen->availableGeometry();
+        const QRect outer = w->geometry().adjusted(-kFrameRoom / 2, -kFrameRoom, kFrameRoom / 2, kFrameRoom / 2);
+        if (!area.contains(outer)) {
+            const QRect g = w->geometry();
+            off.push_back(w->windowTitle().toStdString() + " at " + std::to_string(g.x()) + "," + std::to_string(g.y()) +
+                          " size " + std::to_string(g.width()) + "x" + std::to_string(g.height()));
+        }
+    }
+    return off;
 }
 
 // The texts that are the same in both languages although they are words:
@@ -109,7 +178,9 @@ inline std::vector<std::string> StillEnglish(const std::map<std::string, QString
                                              const std::set<QString>& same) {
     std::vector<std::string> left;
     for (const auto& [where, text] : english) {
-        if (same.count(text) || text.toInt() != 0 || text == "0" || (text.contains(':') && text[0].isDigit())) continue;
+        bool word = false;
+        for (QChar c : text) word = word || c.isLetter();
+        if (same.count(text) || !word || (text.contains(':') && text[0].isDigit())) continue;
         const auto other = translated.find(where);
         if (other == translated.end() || other->second == text) left.push_back(where + ": " + text.toStdString());
     }

@@ -136,6 +136,26 @@ struct TShownWindows {
     std::vector<std::string> CutOff() { return CutOffTexts(All()); }
 };
 
+// A long path is shortened in the middle: the window keeps its width and
+// the file's name stays readable; the whole path is in the tool tip.
+TEST(TransferWindowsTest, ProgressKeepsTheFileNameOfALongPath) {
+    EnsureApplication();
+    TFileSendProgressForm progress;
+    const std::string path = "/home/user/projects/signs/customers/downtown/lobby/screens/north/msgs/demo.S8B";
+    progress.StartFile(path);
+    progress.show();
+    QApplication::processEvents();
+    const QString shown = progress.LabelFileName->text();
+    EXPECT_TRUE(shown.endsWith("demo.S8B")) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith("/home")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+    EXPECT_LE(progress.LabelFileName->fontMetrics().horizontalAdvance(shown), progress.LabelFileName->width());
+    EXPECT_LT(progress.width(), progress.fontMetrics().horizontalAdvance(QString::fromStdString(path)));
+    EXPECT_EQ(progress.FilePath().toStdString(), path);
+    EXPECT_EQ(progress.LabelFileName->toolTip().toStdString(), path);
+    EXPECT_EQ(CutOffTexts({&progress}), std::vector<std::string>{});
+}
+
 TEST(TransferWindowsTest, FrenchLeavesNoEnglishTextAndEveryTextFits) {
     EnsureApplication();
     std::map<std::string, QString> english;

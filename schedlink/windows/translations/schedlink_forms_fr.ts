@@ -572,5 +572,142 @@
         <source>Are you sure you want to cancel?</source>
         <translation>Voulez-vous vraiment annuler ?</translation>
     </message>
+    <message>
+        <source>Kernel version: </source>
+        <translation>Version du noyau : </translation>
+    </message>
+    <message>
+        <source>Signplayer version: </source>
+        <translation>Version de signplayer : </translation>
+    </message>
+    <message>
+        <source>HardID: </source>
+        <translation>ID matériel : </translation>
+    </message>
+    <message>
+        <source>SoftID: </source>
+        <translation>ID logiciel : </translation>
+    </message>
+    <message>
+        <source>Data BaudRate: </source>
+        <translation>Débit des données : </translation>
+    </message>
+    <message>
+        <source>Sign Size (W x H): %1 x %2</source>
+        <translation>Taille de l&apos;enseigne (L x H) : %1 x %2</translation>
+    </message>
+    <message>
+        <source>Color Count: </source>
+        <translation>Nombre de couleurs : </translation>
+    </message>
+    <message>
+        <source>Brightness Sensor(Average): </source>
+        <translation>Capteur de luminosité (moyenne) : </translation>
+    </message>
+    <message>
+        <source>Temperature Sensor: %1 deg.F (%2 deg.C)</source>
+        <translation>Capteur de température : %1 °F (%2 °C)</translation>
+    </message>
+    <message>
+        <source>Onboard Temperature: %1 deg.C</source>
+        <translation>Température de la carte : %1 °C</translation>
+    </message>
+    <message>
+        <source>Onboard Temperature: unknown</source>
+        <translation>Température de la carte : inconnue</translation>
+    </message>
+    <message>
+        <source>Temperature Offset: %1 deg.F</source>
+        <translation>Correction de température : %1 °F</translation>
+    </message>
+    <message>
+        <source>FPGA info: </source>
+        <translation>Infos FPGA : </translation>
+    </message>
+    <message>
+        <source>Brightness Adjust Type: [Manual] </source>
+        <translation>Réglage de la luminosité : [Manuel] </translation>
+    </message>
+    <message>
+        <source>Brightness Adjust Type: [Schedule] </source>
+        <translation>Réglage de la luminosité : [Programme] </translation>
+    </message>
+    <message>
+        <source>Brightness Adjust Type: [Auto] </source>
+        <translation>Réglage de la luminosité : [Auto] </translation>
+    </message>
+    <message>
+        <source>Brightness Level: </source>
+        <translation>Niveau de luminosité : </translation>
+    </message>
+    <message>
+        <source>Board IP: </source>
+        <translation>IP de la carte : </translation>
+    </message>
+    <message>
+        <source>Board Netmask: </source>
+        <translation>Masque réseau de la carte : </translation>
+    </message>
+    <message>
+        <source>Board Gateway: </source>
+        <translation>Passerelle de la carte : </translation>
+    </message>
+    <message>
+        <source>Board MAC address: </source>
+        <translation>Adresse MAC de la carte : </translation>
+    </message>
+    <message>
+        <source>MemTotal: </source>
+        <translation>Mémoire totale : </translation>
+    </message>
+    <message>
+        <source>MemFree : </source>
+        <translation>Mémoire libre : </translation>
+    </message>
+    <message>
+        <source>DiskTotal: </source>
+        <translation>Disque total : </translation>
+    </message>
+    <message>
+        <source>DiskFree : </source>
+        <translation>Disque libre : </translation>
+    </message>
+    <message>
+        <source>Current Play File: </source>
+        <translation>Fichier en cours : </translation>
+    </message>
+    <message>
+        <source>On/Off Status: </source>
+        <translation>État marche/arrêt : </translation>
+    </message>
+    <message>
+        <source>EEPROM CRC32 Check:  </source>
+        <translation>Contrôle CRC32 de l&apos;EEPROM :  </translation>
+    </message>
+    <message>
+        <source>SD CARD Check:  </source>
+        <translation>Contrôle de la carte SD :  </translation>
+    </message>
+    <message>
+        <source>Schedule</source>
+        <translation>Programme</translation>
+    </message>
+    <message>
+        <source>Dimer Reading</source>
+        <translation>Lecture du capteur</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Luminosité</translation>
+    </message>
+    <message>
+        <source>SIGN VIEWER %1</source>
+        <translation>VISIONNEUSE DE L&apos;ENSEIGNE %1</translation>
+    </message>
+    <message>
+        <source>en_US</source>
+        <comment>the language of the dates</comment>
+        <translation>fr_FR</translation>
+    </message>
 </context>
 </TS>

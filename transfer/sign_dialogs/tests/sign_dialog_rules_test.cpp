@@ -3,6 +3,8 @@
 // brightness conversions and the live-view drawing.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "base/stream.h"
 #include "transfer/sign_dialogs/brightness_rules.h"
 #include "transfer/sign_dialogs/live_view_picture.h"
@@ -70,6 +72,41 @@ TEST(SignInfoReport, SignTypeLevelAndLayout) {
     EXPECT_EQ(lines[28], "SD CARD Check:  ERROR");
     b.SignType = 1792;
     EXPECT_EQ(Lines(BuildSignInfoReport(b))[2], "SignType: 700  ");
+}
+
+// The lines with figures, an unknown board temperature shown as unknown
+// (not as -999), and labels handed in for another language.
+TEST(SignInfoReport, FiguresUnknownTemperatureAndLabels) {
+    TSignInfoBlock b;
+    b.Width = 80;
+    b.Height = 16;
+    b.KernelVersion = "6.1.0";
+    b.BaudRate = 9600;
+    b.TemperatureC = "25.0";
+    b.TemperatureF = "77.0";
+    b.OnboardTemperature = -3;
+    b.TemperatureOffsetF = -2;
+    std::vector<std::string> lines = Lines(BuildSignInfoReport(b));
+    EXPECT_EQ(lines[3], "Kernel version: 6.1.0");
+    EXPECT_EQ(lines[7], "Data BaudRate: 9600");
+    EXPECT_EQ(lines[8], "Sign Size (W x H): 80 x 16");
+    EXPECT_EQ(lines[11], "Temperature Sensor: 77.0 deg.F (25.0 deg.C)");
+    EXPECT_EQ(lines[12], "Onboard Temperature: -3 deg.C");
+    EXPECT_EQ(lines[13], "Temperature Offset: -2 deg.F");
+    b.OnboardTemperature = kUnknownOnboardTemperature;
+    EXPECT_EQ(Lines(BuildSignInfoReport(b))[12], "Onboard Temperature: unknown");
+
+    const std::map<std::string, std::string> french{{"Sign Size (W x H): %1 x %2", "Taille (L x H) : %1 x %2"},
+                                                    {"Onboard Temperature: unknown", "Température de la carte : inconnue"},
+                                                    {"Data BaudRate: ", "Débit des données : "}};
+    auto labels = [&french](const char* english) {
+        auto it = french.find(english);
+        return it == french.end() ? std::string(english) : it->second;
+    };
+    lines = Lines(BuildSignInfoReport(b, labels));
+    EXPECT_EQ(lines[7], "Débit des données : 9600");
+    EXPECT_EQ(lines[8], "Taille (L x H) : 80 x 16");
+    EXPECT_EQ(lines[12], "Température de la carte : inconnue");
 }
 
 TEST(PlayInformation, TokenListNameAndTwelveHourClock) {

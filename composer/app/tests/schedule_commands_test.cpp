@@ -320,12 +320,18 @@ TEST_F(ScheduleCommandsTest, TheHiddenManualDialHoldsTheLineUntilHangup) {
     EXPECT_EQ(dial->text().toStdString(), "&Manual Dial");
     EXPECT_EQ(hangup->text().toStdString(), "&Hangup");
 
-    TPtyModem modem;
     TSend& link = *form->Data().sendLink;
     link.useInternet = false;
     link.useModem = true;
     link.telephone = "42";
     link.modemCharDelayMs = 5;
+    // A modem that is not there: no held line, no check mark.
+    link.SetComPortName(fixture.folder + "no-modem");
+    dial->trigger();
+    EXPECT_FALSE(link.lineHeld);
+    EXPECT_FALSE(dial->isChecked());
+
+    TPtyModem modem;
     link.SetComPortName(modem.SlavePath());
     modem.Answer();
     dial->trigger();

@@ -346,4 +346,19 @@ TEST_F(ScheduleCommandsTest, TheHiddenManualDialHoldsTheLineUntilHangup) {
     EXPECT_FALSE(dial->isChecked());
 }
 
+TEST_F(ScheduleCommandsTest, TheNewTextsAndTheDialogsMadeAtStartUpTakeFrench) {
+    Start();
+    form->findChild<QAction*>("French1")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(form->findChild<QAction*>("MenuLogoEdit")->text().toStdString(), "&Créateur graphique Nuvix");
+    EXPECT_EQ(form->findChild<QAction*>("MenuItemManualDial")->text().toStdString(), "Numérotation &manuelle");
+    EXPECT_EQ(form->findChild<QAction*>("Hangup1")->text().toStdString(), "&Raccrocher");
+    EXPECT_EQ(form->SignMenu().ViewLogForm().windowTitle().toStdString(), "Voir le journal");
+    EXPECT_EQ(Editor().HelpBtn->text().toStdString(), "&Aide");
+    form->findChild<QAction*>("English1")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(form->SignMenu().ViewLogForm().windowTitle().toStdString(), "View Log");
+    EXPECT_EQ(Editor().HelpBtn->text().toStdString(), "&Help");
+}
+
 }  // namespace

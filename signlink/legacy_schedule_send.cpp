@@ -327,6 +327,7 @@ int SendScheduleMessageFile(TSend& link, const std::string& path, int32_t slot, 
     }
     std::string name = ExtractBaseName(path);
     if (name.empty()) name = " ";
+    WriteLogLine(Format("Sending %s,  %d bytes", name.c_str(), static_cast<int>(length)));
     for (int32_t i = 0;; ++i) {
         ConnectStatus().SetText(Format("(ID %02d) Now Sending %s, %d/%d bytes",
                                        static_cast<int>(ProgramData().CurrentSignId), name.c_str(),

@@ -1,6 +1,7 @@
 #include "signlink/transfer_log.h"
 
-#include "base/date_time.h"
+#include <ctime>
+
 #include "base/text.h"
 #include "model/program_data.h"
 
@@ -10,8 +11,18 @@ std::function<void(const std::string&)> g_sink;
 std::function<void()> g_viewer;
 }  // namespace
 
+// The date and time in the locale's short date and long time format.
+std::string LogStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[128];
+    const size_t n = std::strftime(text, sizeof text, "%x %X", &local);
+    return std::string(text, n);
+}
+
 void WriteLogLine(const std::string& text) {
-    std::string line = FormatDateTime("yyyy.mm.dd hh:nn:ss", Now()) + " " +
+    std::string line = LogStamp() + " " +
                        Format("(ID: %02d) ", static_cast<int>(ProgramData().CurrentSignId)) + text;
     g_lines.push_back(line);
     if (g_sink) g_sink(line + "\r\n");

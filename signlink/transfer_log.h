@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
-// Appends "<date> <time> (ID: nn) <text>\r\n" to the list and the sink.
+// Appends "<date> <time> (ID: nn) <text>\r\n" to the list and the sink;
+// the date and time are in the locale's short date and long time format
+// (LC_TIME).
 void WriteLogLine(const std::string& text);
+std::string LogStamp();
 // Empties the list of this run's lines.
 void ClearLogList();
 // This run's lines, without their line ends.

@@ -3,6 +3,10 @@
 // file, and the options that the set-up scripts use.
 //   --program-folder <folder>  folder of the settings and data files
 //   --sign <address>           make the sign at this IP address the target
+//   --schedules[=N]            open schedule N (1 to 10, default 1) of the
+//                              schedule editor
+//   --schedule-file            choose another schedule file
+//   --clear-schedules          clear all schedules (after a question)
 #include <QStringList>
 #include <string>
 
@@ -16,6 +20,8 @@ struct TCommandLine {
     // "--schedules[=N]": the schedule editor opens with schedule index
     // 0..9; -1 without the switch.
     int schedule = -1;
+    bool chooseScheduleFile = false;
+    bool clearSchedules = false;
     // Empty when the line was understood.
     std::string error;
 };

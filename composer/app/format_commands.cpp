@@ -160,6 +160,9 @@ void TFormatCommands::CreateMenus() {
     connect(menuItemLogoBrowse_, &QAction::triggered, this, [this] {
         if (onLogoBrowse) onLogoBrowse();
     });
+    menuLogoEdit_ = logoMenu_->addAction(QString());
+    menuLogoEdit_->setObjectName("MenuLogoEdit");
+    connect(menuLogoEdit_, &QAction::triggered, this, [this] { main_.MenuLogoEditClick(); });
 }
 
 void TFormatCommands::RetranslateUi() {
@@ -172,6 +175,7 @@ void TFormatCommands::RetranslateUi() {
     fonteditor1_->setText(tr("Nuvix Font Editor"));
     logoMenu_->setTitle(tr("&Logo"));
     menuItemLogoBrowse_->setText(tr("&Browse"));
+    menuLogoEdit_->setText(tr("&Nuvix Graphic Creator"));
     couter1_->setText(tr("Counter"));
     zoomOut_->setToolTip(tr("Zoom Out"));
     zoomIn_->setToolTip(tr("Zoom In"));

@@ -101,6 +101,7 @@ private:
     QAction* editImportedFont1_;
     QAction* fonteditor1_;
     QAction* menuItemLogoBrowse_;
+    QAction* menuLogoEdit_;
     QAction* couter1_;
     std::unique_ptr<TChangeSizeForm> changeSizeForm_;
     std::unique_ptr<TImportFontFileForm> importFontFileForm_;

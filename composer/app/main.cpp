@@ -43,6 +43,8 @@ int main(int argc, char* argv[]) {
         if (!file.isEmpty()) form.OpenCommandLineFile(file.toStdString());
     };
     form.show();
+    if (line.clearSchedules) form.EmptyAllClick();
+    if (line.chooseScheduleFile) form.Setup1Click();
     if (line.schedule >= 0) form.SignMenu().OpenSchedule(line.schedule);
     return app.exec();
 }

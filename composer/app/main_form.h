@@ -165,6 +165,15 @@ public:
     // SHA-256 is the published one, starts it and ends the program.
     void Update1Click();
     void MenuScheduleClick();
+    // The schedule editor's file commands ("--schedule-file" and
+    // "--clear-schedules" on the command line): another schedule file, and
+    // all schedules cleared after a question.
+    void Setup1Click();
+    void EmptyAllClick();
+    // The hidden "&Manual Dial" (checked while the modem line is held) and
+    // "&Hangup".
+    void MenuItemManualDialClick();
+    void Hangup1Click();
     void MenuLogoEditClick();
     void Fonteditor1Click();
     // Starts a sibling program in the program folder; a program that is

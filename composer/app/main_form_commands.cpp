@@ -41,6 +41,7 @@
 #include "composer/signdialogs/hotkey_interval_form.h"
 #include "composer/signdialogs/information_form.h"
 #include "composer/settings/sibling_programs.h"
+#include "composer/signdialogs/schedule_edit_form.h"
 #include "composer/signdialogs/sign_menu.h"
 #include "composer/app/main_form.h"
 #include "composer/app/main_form_send.h"
@@ -63,6 +64,7 @@
 #include "model/message_document.h"
 #include "model/message_file.h"
 #include "model/program_data.h"
+#include "signlink/com_port_search.h"
 #include "signlink/command_file.h"
 #include "signlink/file_helpers.h"
 #include "signlink/legacy_commands.h"
@@ -123,16 +125,20 @@ void TMainForm1::AroundSignDialog(const std::function<void()>& dialog) {
     QWidget* properties = formatCommands_ ? &FormatCommands().BFramePropertyForm() : nullptr;
     const bool shown = properties && properties->isVisible();
     if (shown) properties->hide();
+    // A dialog within another (a send from a dialog) leaves the timer to
+    // the outer one.
+    const bool running = backLogoTimer_->isActive();
     backLogoTimer_->stop();
     struct TRestore {
         QWidget* properties;
         bool shown;
         QTimer* timer;
+        bool running;
         ~TRestore() {
             if (shown) properties->show();
-            timer->start();
+            if (running) timer->start();
         }
-    } restore{properties, shown, backLogoTimer_};
+    } restore{properties, shown, backLogoTimer_, running};
     dialog();
 }
 
@@ -181,7 +187,7 @@ void TMainForm1::UpdateConnectionMenu() {
 
 void TMainForm1::EditConnectionSettings() {
     const std::string stringsFile = data_.programFolder + "InitStr.txt";
-    TComportEditForm form(*data_.sendLink, this);
+    TComportEditForm& form = SignMenu().ComportEditor();
     form.ModemInitCheckBox->setChecked(data_.settings.userModemInitStr);
     form.Edit_InitStr->setMaxLength(static_cast<int>(kModemInitStringsSize));
     form.Edit_InitStr->setText(Qs(LoadModemInitStrings(stringsFile)));
@@ -212,11 +218,10 @@ void TMainForm1::TEL1Click() {
 
 void TMainForm1::RunPortSearch() {
     TSend& link = *data_.sendLink;
-    // The serial ports are probed here, in place of an outside tool: the
-    // first of the ports 1..20 that opens becomes the link's port.
-    int found = 0;
-    for (int port = 1; port <= 20 && found == 0; ++port)
-        if (TComportEditForm::PortProbe()(port)) found = port;
+    // The serial ports are searched here, in place of an outside tool: the
+    // first port found becomes the link's port.
+    const std::vector<int32_t> ports = ComPortSearch().Find(0, data_.SettingsFile());
+    const int found = ports.empty() ? 0 : ports.front();
     if (found == 0) {
         ShowError("No serial port found.");
         return;
@@ -262,9 +267,24 @@ bool TMainForm1::StartSiblingProgram(const char* name) {
 }
 
 void TMainForm1::MenuScheduleClick() {
+    if (formatCommands_) FormatCommands().BFramePropertyForm().hide();
     const std::vector<int32_t> ids = SignIds();
     WriteTransferSettings(ids.empty() ? -1 : ids.front());
     StartSiblingProgram("signscheduler");
+}
+
+void TMainForm1::Setup1Click() { SignMenu().ChooseScheduleFile(); }
+
+void TMainForm1::EmptyAllClick() { SignMenu().ClearAllSchedules(); }
+
+void TMainForm1::MenuItemManualDialClick() {
+    data_.sendLink->DialAndHold();
+    findChild<QAction*>("MenuItemManualDial")->setChecked(data_.sendLink->lineHeld);
+}
+
+void TMainForm1::Hangup1Click() {
+    data_.sendLink->HangUp();
+    findChild<QAction*>("MenuItemManualDial")->setChecked(false);
 }
 
 void TMainForm1::WriteGraphicCreatorSettings() {
@@ -297,6 +317,8 @@ bool TMainForm1::RunStartupLogin() {
     sending_->optionMenu->setEnabled(false);
     save1_->setEnabled(false);
     saveAs1_->setEnabled(false);
+    for (const char* name : {"MenuSchedule", "ExportFiles1"}) findChild<QAction*>(name)->setEnabled(false);
+    SignMenu().ScheduleEditor().SendBtn->setEnabled(false);
     QTimer::singleShot(0, this, [this] { close(); });
     return false;
 }
@@ -574,7 +596,15 @@ void TMainForm1::Preference1Click() {
 
 void TMainForm1::MoreHotkeysClick() {
     TMoreHotkeysForm form(this);
-    form.onSend = [this](int slot) { Shielded([this, slot] { HotkeySend(slot); }); };
+    form.onSend = [this](int slot) {
+        // This window names a missing file in its own words.
+        const std::string file = sending_->hotkeys.Get(slot).fileName;
+        if (!file.empty() && !FileExists(file)) {
+            ShowError(tr("File \"%1\" does not exist...").arg(Qs(file)).toStdString());
+            return;
+        }
+        Shielded([this, slot] { HotkeySend(slot); });
+    };
     form.onSettings = [this, &form](int slot) {
         Shielded([this, slot] { HotkeySettings(slot, false); });
         form.UpdateCaption(slot);

@@ -121,12 +121,7 @@ void TMainForm1::CreateSendingMenus() {
     // The composer log: every line of the links also goes to SIGNCOMPOSER.LOG.
     const std::string logPath = data_.programFolder + "SIGNCOMPOSER.LOG";
     SetLogSink([logPath](const std::string& line) { AppendToLogFile(logPath, line); });
-    SetLogListViewer([this] {
-        std::string text;
-        for (const std::string& line : LogList()) text += line + "\n";
-        formShowLog_->Memo1()->setPlainText(Qs(text));
-        formShowLog_->Execute();
-    });
+    // The lines of this run are shown by the Sign menu's "View Log" window.
     // The sign dialogs send to every sign of the list through this window.
     SignListSend() = [this](int32_t kind, const std::string& path) { return SendFileToSigns(kind, path); };
 
@@ -253,6 +248,10 @@ void TMainForm1::CreateSendingMenus() {
     for (QAction* a : {s.directLink, s.useInternet, s.useModem}) a->setCheckable(true);
     QAction* search = item(s.setupMenu, QT_TR_NOOP("&Search Com Port"), "AutoConfiguration1", [this] { RunPortSearch(); });
     search->setVisible(false);
+    QAction* dial = item(s.setupMenu, QT_TR_NOOP("&Manual Dial"), "MenuItemManualDial", [this] { MenuItemManualDialClick(); });
+    dial->setCheckable(true);
+    dial->setVisible(false);
+    item(s.setupMenu, QT_TR_NOOP("&Hangup"), "Hangup1", [this] { Hangup1Click(); })->setVisible(false);
     s.setupMenu->addSeparator();
     item(s.setupMenu, QT_TR_NOOP("&Change Password"), "MenuItemChangePassword", [this] { MenuItemChangePasswordClick(); });
 
@@ -492,7 +491,9 @@ bool TMainForm1::SendFileToSigns(int32_t kind, const std::string& path) {
         return false;
     }
     bool served = false;
-    const bool allSent = ServeEverySign(kind, path, served);
+    bool allSent = false;
+    // The background-frame properties and the back-logo animation wait.
+    AroundSignDialog([&] { allSent = ServeEverySign(kind, path, served); });
     if (!served) {
         result(false);
         ShowError(LoadResStd(sWrongId));

@@ -1,6 +1,7 @@
 #include "composer/signdialogs/comport_edit_form.h"
 
 #include <QCheckBox>
+#include <vector>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -16,20 +17,10 @@
 #include "base/text.h"
 #include "composer/signdialogs/sign_dialog_support.h"
 #include "model/program_data.h"
-#include "signlink/com_port.h"
+#include "signlink/com_port_search.h"
 #include "signlink/connection_checks.h"
 #include "signlink/legacy_link.h"
-
-TComportEditForm::TPortProbe& TComportEditForm::PortProbe() {
-    static TPortProbe probe = [](int port) {
-        TComPort com;
-        com.SetPort("COM" + std::to_string(port));
-        if (!com.Open()) return false;
-        com.Close();
-        return true;
-    };
-    return probe;
-}
+#include "signlink/link_progress.h"
 
 TComportEditForm::TComportEditForm(TSend& link, QWidget* parent) : QDialog(parent), link_(link) {
     setObjectName("ComportEditForm");
@@ -123,19 +114,27 @@ void TComportEditForm::ArrangeForLink() {
 }
 
 void TComportEditForm::DetectComPorts(int currentPort) {
-    PortBox->clear();
+    std::vector<QComboBox*> lists{PortBox};
+    if (schedulePortList) lists.push_back(schedulePortList);
+    for (QComboBox* list : lists) list->clear();
     link_.comPorts.clear();
-    for (int n = 1; n <= 20; ++n) {
-        if (n != currentPort && !PortProbe()(n)) continue;
-        PortBox->addItem(QString("COM%1").arg(n));
+    std::vector<int32_t> ports = ComPortSearch().Find(currentPort, ComposerIniPath());
+    if (ports.empty()) ports.push_back(1);
+    for (int32_t n : ports) {
+        for (QComboBox* list : lists) {
+            list->addItem(QString("COM%1").arg(n));
+            if (n == currentPort) list->setCurrentIndex(list->count() - 1);
+        }
         link_.comPorts.push_back(static_cast<uint16_t>(n));
-        if (n == currentPort) PortBox->setCurrentIndex(PortBox->count() - 1);
     }
-    if (PortBox->count() == 0) {
-        PortBox->addItem("COM1");
-        link_.comPorts.push_back(1);
-    }
-    if (PortBox->currentIndex() < 0) PortBox->setCurrentIndex(0);
+    for (QComboBox* list : lists)
+        if (list->currentIndex() < 0) list->setCurrentIndex(0);
+}
+
+void TComportEditForm::FindComPorts() {
+    LinkProgress().ShowStatus("Detecting Available COM ports...");
+    DetectComPorts(link_.GetComPort());
+    LinkProgress().Hide();
 }
 
 void TComportEditForm::BitBtn1Click() {
@@ -188,7 +187,7 @@ bool TComportEditForm::Execute() {
         for (int i = 0; i < PortBox->count(); ++i)
             if (PortBox->itemText(i).mid(3).toInt() == link_.GetComPort()) PortBox->setCurrentIndex(i);
     } else {
-        DetectComPorts(link_.GetComPort());
+        FindComPorts();
     }
     PlaceDialog(*this);
     bool stored = false;

@@ -3,7 +3,6 @@
 // TCP address and port, and the modem's initialisation string of the
 // composer's link to signs of the older kind.
 #include <QDialog>
-#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -19,12 +18,14 @@ public:
     explicit TComportEditForm(TSend& link, QWidget* parent = nullptr);
     // True when the settings were stored at least once.
     bool Execute();
-    // Fills the port list with the ports 1..20 that are available (the
-    // link's own port always is).
+    // Fills the port list (and the schedule editor's) with the ports 1..20
+    // that the COM port search finds (the link's own port always is).
     void DetectComPorts(int currentPort);
-    // Whether a port can be opened; replaceable for tests.
-    using TPortProbe = std::function<bool(int port)>;
-    static TPortProbe& PortProbe();
+    // The search for the link's port, shown in the progress window as
+    // "Detecting Available COM ports...".
+    void FindComPorts();
+    // The schedule editor's port list, filled and selected with this one.
+    QComboBox* schedulePortList = nullptr;
 
     QLineEdit* IDEdit;
     QComboBox* PortBox;

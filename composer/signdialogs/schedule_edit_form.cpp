@@ -336,9 +336,11 @@ void TScheduleEditForm::OpenSchedule(int n) {
     }
     (link_.useInternet ? RadioInternet : link_.useModem ? RadioModem : RadioDirect)->setChecked(true);
     ShowLinkFields();
-    if (PortList->count() == 0)
-        for (uint16_t p : link_.comPorts) PortList->addItem(QString("COM%1").arg(p));
-    if (PortList->count() == 0) PortList->addItem("COM1");
+    // The ports of the connection dialog, searched for when it has none.
+    if (link_.comPorts.empty() && detectComPorts) detectComPorts();
+    PortList->clear();
+    for (uint16_t p : link_.comPorts) PortList->addItem(QString("COM%1").arg(p));
+    if (PortList->count() == 0) PortList->addItem(QString("COM%1").arg(std::max(1, link_.GetComPort())));
     edit_ = file_.Records()[open_];
     FillFields();
     PaintGrid();

@@ -4,6 +4,7 @@
 // the legacy schedule send.
 #include <QDialog>
 #include <QStringList>
+#include <functional>
 #include <string>
 
 #include "signlink/schedule_file.h"
@@ -30,9 +31,9 @@ public:
     // stores and saves it.
     void OpenSchedule(int n);
     void ClearAllSchedules();
-    // The editor has no menu entry: "--schedules" on the command line opens
-    // schedule 1, "--schedules=N" schedule N (1 to 10). The schedule index
-    // 0..9, or -1 when the switch is not given.
+    // "--schedules" on the command line opens schedule 1, "--schedules=N"
+    // schedule N (1 to 10). The schedule index 0..9, or -1 when the switch
+    // is not given.
     static int ScheduleFromCommandLine(const QStringList& arguments);
     TScheduleFile& Schedules() { return file_; }
 
@@ -67,6 +68,10 @@ public:
     QPushButton* BitBtn1;
     QPushButton* LeftBtn;
     QPushButton* RightBtn;
+
+    // Runs the connection dialog's COM port search, which fills PortList
+    // too; opening a schedule calls it while the link knows no ports.
+    std::function<void()> detectComPorts;
 
     // The day the checks and the send take as today (tests set it).
     TDateTime today = 0;

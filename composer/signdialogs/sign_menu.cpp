@@ -31,6 +31,10 @@
 #include "composer/signdialogs/temperature_edit_form.h"
 #include "composer/signdialogs/timeofday_brightness_edit_form.h"
 #include "composer/signdialogs/update_sign_form.h"
+#include "composer/signdialogs/view_log_form.h"
+#include "composer/settings/ui_hooks.h"
+#include "base/file_util.h"
+#include "signlink/transfer_log.h"
 #include "signlink/legacy_commands.h"
 #include "signlink/sign_utils.h"
 #include "signlink/command_file.h"
@@ -39,6 +43,8 @@
 
 TSignMenu::TSignMenu(TComposerHost& host, TSend& link, TComposerSettings& settings)
     : QObject(&host.HostWindow()), host_(host), window_(host.HostWindow()), link_(link), settings_(settings) {
+    MakeForms();
+    SetLogListViewer([this] { viewLog_->ShowLogList(); });
     menu_ = window_.menuBar()->addMenu(QString());
     texts_.push_back({menu_->menuAction(), QT_TR_NOOP("&Sign")});
     menu_->setObjectName("SignMenu");
@@ -48,10 +54,7 @@ TSignMenu::TSignMenu(TComposerHost& host, TSend& link, TComposerSettings& settin
         a->setObjectName(name);
         connect(a, &QAction::triggered, this, run);
     };
-    item(QT_TR_NOOP("Communication Settings"), "ComportSettings1", [this] {
-        TComportEditForm form(link_, &window_);
-        form.Execute();
-    });
+    item(QT_TR_NOOP("Communication Settings"), "ComportSettings1", [this] { comportEditor_->Execute(); });
     menu_->addSeparator();
     item(QT_TR_NOOP("Set On/Off Schedule"), "SetOnOffSchedule1", [this] { Around([this] { SetOnOffSchedule(); }); });
     item(QT_TR_NOOP("Set Reboot Schedule"), "SetRebootSchedule1", [this] { Around([this] { SetRebootSchedule(); }); });
@@ -153,9 +156,48 @@ TGlobalVariableTable TSignMenu::GlobalVariables() const {
     return table;
 }
 
-void TSignMenu::OpenSchedule(int n) {
-    if (!scheduleEditor_) scheduleEditor_ = std::make_unique<TScheduleEditForm>(link_, &window_);
-    scheduleEditor_->OpenSchedule(n);
+TSignMenu::~TSignMenu() { SetLogListViewer(nullptr); }
+
+void TSignMenu::MakeForms() {
+    if (comportEditor_) comportEditor_->deleteLater();
+    if (scheduleEditor_) scheduleEditor_->deleteLater();
+    if (viewLog_) viewLog_->deleteLater();
+    comportEditor_ = new TComportEditForm(link_, &window_);
+    scheduleEditor_ = new TScheduleEditForm(link_, &window_);
+    comportEditor_->schedulePortList = scheduleEditor_->PortList;
+    scheduleEditor_->detectComPorts = [this] { comportEditor_->FindComPorts(); };
+    // The ports found before are kept: they are not searched again.
+    for (uint16_t port : link_.comPorts) comportEditor_->PortBox->addItem(QString("COM%1").arg(port));
+    viewLog_ = new TViewLogForm(&window_);
+}
+
+void TSignMenu::OpenSchedule(int n) { scheduleEditor_->OpenSchedule(n); }
+
+void TSignMenu::ChooseScheduleFile() {
+    const std::string current = scheduleEditor_->SchedulePath();
+    const QString chosen = ChooseFileName(&window_, TFileDialogKind::Open, tr("Schedule File"),
+                                          QString::fromStdString(ExtractFilePath(current)),
+                                          "QEL Schedule files (*.qel *.QEL)", "QEL");
+    if (chosen.isEmpty()) return;
+    const std::string path = chosen.toStdString();
+    if (!FileExists(path)) {
+        ReportMessage(path + LoadResStd(sScheduleFileNotExist), LoadResStd(sWarning), TReportIcon::Warning);
+        return;
+    }
+    {
+        TIniFile ini(ComposerIniPath());
+        ini.WriteString("Schedule", "Path", ExtractFilePath(path));
+        ini.WriteString("Schedule", "File", ExtractFileName(path));
+    }
+    scheduleEditor_->LoadScheduleFile();
+    scheduleEditor_->OpenSchedule(0);
+}
+
+void TSignMenu::ClearAllSchedules() {
+    if (AskQuestion("Do you really want to clear all schedules?", "Confirm", TReportButtons::YesNo) !=
+        TReportAnswer::Yes)
+        return;
+    scheduleEditor_->ClearAllSchedules();
 }
 
 TGVARSelectForm& TSignMenu::VariablePicker() {
@@ -219,6 +261,10 @@ void TSignMenu::Retranslate() {
 }
 
 bool TSignMenu::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &window_ && event->type() == QEvent::LanguageChange) Retranslate();
+    if (watched == &window_ && event->type() == QEvent::LanguageChange) {
+        Retranslate();
+        // The dialogs made at start-up are made again in the new language.
+        MakeForms();
+    }
     return QObject::eventFilter(watched, event);
 }

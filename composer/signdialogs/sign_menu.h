@@ -1,10 +1,11 @@
 #pragma once
 // The main window's "&Sign" menu: the sign dialogs, the global-variable
-// table (read from the settings at start, written back at the end) and the
-// schedule editor, which has no menu entry of its own.
+// table (read from the settings at start, written back at the end), the
+// schedule editor and the "View Log" window. The connection dialog, the
+// schedule editor (which loads the schedule file) and the log window are
+// made once, with the menu at start-up.
 #include <QObject>
 #include <functional>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,7 @@ class QMenu;
 class TSend;
 class TComportEditForm;
 class TScheduleEditForm;
+class TViewLogForm;
 class TGVARSelectForm;
 struct TComposerSettings;
 
@@ -26,11 +28,22 @@ public:
     // The variable table lives in the settings, which the main window
     // writes when it closes.
     TSignMenu(TComposerHost& host, TSend& link, TComposerSettings& settings);
+    ~TSignMenu() override;
 
     QMenu* Menu() const { return menu_; }
     TGlobalVariableTable GlobalVariables() const;
     // Opens schedule n (0..9) of the schedule editor.
     void OpenSchedule(int n);
+    // Another schedule file: its place goes to [Schedule] Path and File,
+    // it is loaded and schedule 1 opens. A file that does not exist leaves
+    // the place as it was.
+    void ChooseScheduleFile();
+    // After "Do you really want to clear all schedules?": all ten
+    // schedules back to their defaults.
+    void ClearAllSchedules();
+    TScheduleEditForm& ScheduleEditor() { return *scheduleEditor_; }
+    TComportEditForm& ComportEditor() { return *comportEditor_; }
+    TViewLogForm& ViewLogForm() { return *viewLog_; }
     // The variable picker "Select Variables", made on first use; the main
     // window's "V" button shows or hides it and follows its visibility
     // through its onVisibilityChanged.
@@ -74,6 +87,11 @@ private:
     TSend& link_;
     QMenu* menu_;
     TComposerSettings& settings_;
-    std::unique_ptr<TScheduleEditForm> scheduleEditor_;
+    // Makes the connection dialog, the schedule editor and the log window
+    // (again after a change of language).
+    void MakeForms();
+    TComportEditForm* comportEditor_ = nullptr;
+    TScheduleEditForm* scheduleEditor_ = nullptr;
+    TViewLogForm* viewLog_ = nullptr;
     TGVARSelectForm* variablePicker_ = nullptr;
 };

@@ -433,6 +433,18 @@ Voulez-vous l'ouvrir et modifier les réglages du panneau ?</translation>
     <context>
         <name>TMainForm1</name>
         <message>
+            <source>&amp;Manual Dial</source>
+            <translation>Numérotation &amp;manuelle</translation>
+        </message>
+        <message>
+            <source>&amp;Hangup</source>
+            <translation>&amp;Raccrocher</translation>
+        </message>
+        <message>
+            <source>File &quot;%1&quot; does not exist...</source>
+            <translation>Le fichier &quot;%1&quot; n'existe pas...</translation>
+        </message>
+        <message>
             <source>Exp. Msg.</source>
             <translation>Msg. exp.</translation>
         </message>
@@ -1249,7 +1261,22 @@ Voulez-vous l'ouvrir et modifier les réglages du panneau ?</translation>
         </message>
     </context>
     <context>
+        <name>TViewLogForm</name>
+        <message>
+            <source>View Log</source>
+            <translation>Voir le journal</translation>
+        </message>
+        <message>
+            <source>&amp;OK</source>
+            <translation>&amp;OK</translation>
+        </message>
+    </context>
+    <context>
         <name>TSignMenu</name>
+        <message>
+            <source>Schedule File</source>
+            <translation>Fichier de programmes</translation>
+        </message>
         <message>
             <source>&amp;Sign</source>
             <translation>&amp;Enseigne</translation>
@@ -1418,6 +1445,10 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
     </context>
     <context>
         <name>TFormatCommands</name>
+        <message>
+            <source>&amp;Nuvix Graphic Creator</source>
+            <translation>&amp;Créateur graphique Nuvix</translation>
+        </message>
         <message>
             <source>&amp;Setup</source>
             <translation>&amp;Configuration</translation>

@@ -32,10 +32,9 @@ TSetSignIDForm::TSetSignIDForm(QWidget* parent) : QDialog(parent) {
             close();
             return;
         }
-        // The dialog stays open for a correction.
+        // A refused ID is named and the dialog closes; nothing is sent.
         if (ShowMessage) ShowMessage(SignDialogMessage(error), SignDialogMessage("ERROR"));
-        NewIDEdit->setFocus();
-        NewIDEdit->selectAll();
+        close();
     });
     FollowLanguage(this);
 }

@@ -210,6 +210,9 @@ TEST_P(LegacyScheduleSendTest, ScheduleReachesTheSign) {
 
     EXPECT_EQ(SendSchedulesToSign(link_, schedule_, false, kind_), 0);
     EXPECT_TRUE(LogHas("** Transmission Successful for ID 1 **"));
+    // Each message file sent is logged with its base name and length.
+    EXPECT_TRUE(LogHas("Sending a,  100 bytes"));
+    EXPECT_TRUE(LogHas("Sending c,  20 bytes"));
     const auto images = sign_->Images();
     EXPECT_EQ(images.at(10 + 31).data, Pattern(100, 1));
     EXPECT_EQ(images.at(11 + 31).data, Pattern(300, 2));

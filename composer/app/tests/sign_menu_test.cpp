@@ -37,6 +37,7 @@
 #include "composer/signdialogs/sign_menu.h"
 #include "composer/signdialogs/tel_edit_form.h"
 #include "composer/signdialogs/temperature_edit_form.h"
+#include "composer/signdialogs/view_log_form.h"
 #include "composer/testsupport/composer_fixture.h"
 #include "composer/text/tool_panel.h"
 #include "signlink/legacy_link.h"
@@ -214,8 +215,8 @@ TEST_F(SignMenuTest, ALegacyCommandKeepsTheWindowAnsweringAndCancelEndsIt) {
         if (auto* level = qobject_cast<TDirectBrightnessEditForm*>(&dialog)) {
             level->SetLevel(40);
             level->OkButton->click();
-        } else if (auto* shown = qobject_cast<TFormShowLog*>(&dialog)) {
-            log = shown->Memo1()->toPlainText().toStdString();
+        } else if (auto* shown = qobject_cast<TViewLogForm*>(&dialog)) {
+            for (int i = 0; i < shown->ListBox1->count(); ++i) log += shown->ListBox1->item(i)->text().toStdString() + "\n";
         }
         return dialog.result();
     });

@@ -37,6 +37,7 @@
 #include "composer/signdialogs/update_sign_form.h"
 #include "model/program_data.h"
 #include "model/tests/temp_folder.h"
+#include "signlink/com_port_search.h"
 #include "signlink/legacy_link.h"
 #include "signlink/schedlink_api.h"
 #include "signlink/sign_utils.h"
@@ -150,19 +151,30 @@ TEST_F(SignDialogsTest, CommandsGoToEverySignOfTheIdList) {
 }
 
 TEST_F(SignDialogsTest, ComPortSearch) {
+    // A machine whose ttyS0 (COM1) opens.
+    struct TOnlyFirst : TComPortSearch {
+        bool opens = true;
+        std::vector<std::string> Devices() const override { return {"/dev/ttyS0", "/dev/ttyS1"}; }
+        bool Opens(const std::string& device) const override { return opens && device == "/dev/ttyS0"; }
+    } search;
+    SetComPortSearch(&search);
     TSend link;
     TComportEditForm form(link);
-    TComportEditForm::TPortProbe saved = TComportEditForm::PortProbe();
-    TComportEditForm::PortProbe() = [](int port) { return port == 1; };
+    QComboBox scheduleList;
+    form.schedulePortList = &scheduleList;
     form.DetectComPorts(3);
     EXPECT_EQ(form.PortBox->count(), 2);
     EXPECT_EQ(form.PortBox->currentText(), "COM3");
     EXPECT_EQ(link.comPorts, (std::vector<uint16_t>{1, 3}));
-    TComportEditForm::PortProbe() = [](int) { return false; };
+    // The schedule editor's list follows.
+    EXPECT_EQ(scheduleList.count(), 2);
+    EXPECT_EQ(scheduleList.currentText(), "COM3");
+    search.opens = false;
     form.DetectComPorts(0);
     EXPECT_EQ(form.PortBox->count(), 1);
     EXPECT_EQ(form.PortBox->currentText(), "COM1");
-    TComportEditForm::PortProbe() = saved;
+    EXPECT_EQ(scheduleList.currentText(), "COM1");
+    SetComPortSearch(nullptr);
 }
 
 TEST_F(SignDialogsTest, OnOffScheduleIsSentAndKeptOnlyAfterASend) {

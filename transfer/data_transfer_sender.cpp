@@ -122,8 +122,11 @@ int TDataTransfer::SendPacket(int32_t number, int64_t block) {
     PurgeInput();
     if (number == kPacketEnd) {
         SendEndPacket();
-        WaitForReply(Timings.EndPacketReplyMs);
-        return 0;
+        // The sign answers the end packet with 254, or with 251 and -1 when
+        // it numbers its answers.
+        uint8_t code = WaitForReply(Timings.EndPacketReplyMs);
+        if (code == kCodeOk || (code == kCodeAck && ackNumber_ == kPacketEnd)) return 0;
+        return code == kCodeAck ? 1 : code;
     }
     if (block == -1) block = number;
     int64_t size = SendStreamSize();
@@ -265,8 +268,18 @@ int32_t TDataTransfer::RunSendLoop(int32_t first, bool endFlag, int64_t startInd
     }
     progress(n);
     Delay(Timings.EndPauseMs);
-    if (endFlag)
-        for (int k = 0; k < 3; ++k) SendPacket(kPacketEnd);
+    if (endFlag) {
+        bool answered = false;
+        for (int k = 0; k < 3; ++k) answered = SendPacket(kPacketEnd) == 0 || answered;
+        // Without an answer to each data packet, the end packet's answer is
+        // the sign's word that the transfer is stored: without it the
+        // transfer is not counted as sent.
+        if (!InternetAck && !answered && !errorFlag_) {
+            SetError("Send Packet error...");
+            idle_ = true;
+            return -1;
+        }
+    }
     idle_ = true;
     return currentPacket_ + 1;
 }

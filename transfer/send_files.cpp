@@ -109,6 +109,11 @@ bool FinishFileList(TDataTransfer& t, ISendFilesUi& ui, bool result) {
 
 std::string GetControlFilePath() { return ProgramFolder() + "Control.cmd"; }
 
+bool SendsOnItsOwn(const std::string& path) {
+    const std::string ext = UpperCase(ExtractFileExt(path));
+    return ext == UpperCase(TransferGlobals().SrcFileExt) || ext == ".TAR" || ext == ".ZAN" || ext == ".ANI";
+}
+
 std::unique_ptr<TStream> OpenMessageFile(const std::string& path) {
     std::string found = FindFileNoCase(path);
     if (found.empty()) return nullptr;
@@ -255,6 +260,12 @@ bool ReceiveFileList(TSignRequests& requests, const std::vector<std::string>& re
 
 bool SendFilesToSign(const std::string& path, TSendFilesContext& context) {
     ISendFilesUi& ui = UiOf(context);
+    if (!path.empty() && !SendsOnItsOwn(path)) {
+        // Only "Control.cmd" would go: the file asked for would be reported
+        // as sent without being sent.
+        WriteSendLog(Format("%s not sent: a file of this kind is not sent on its own...", path.c_str()));
+        return false;
+    }
     // The log outlives the engine, which may still write to it when freed.
     TCommLog commLog;
     std::unique_ptr<TDataTransfer> t = CreateTransferFromIni();
@@ -292,7 +303,7 @@ bool SendFilesToSign(const std::string& path, TSendFilesContext& context) {
                     AddMissingFiles(requests, check, send, ui);
                     if (temp) send.push_back(path);
                 }
-                if (ext == ".TAR" || ext == ".ZAN" || ext == ".ANI") send.push_back(path);
+                if (!isMessage) send.push_back(path);
                 if (UpperCase(ExtractFileName(path)) != "__DEF__" + messageExt) send.push_back(GetControlFilePath());
             }
             ui.CloseStatus();

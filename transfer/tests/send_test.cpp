@@ -222,11 +222,45 @@ TEST_F(SendTest, AResendForTheHeaderResumesInTheSameFile) {
 
 TEST_F(SendTest, WithoutAcknowledgementsNothingIsAwaited) {
     TScriptedPeer peer(t);
+    // The sign answers only the end packets.
+    peer.answer = [](const Packet& p) { return p.number == kPacketEnd ? OkFrame() : Bytes{}; };
     t.InternetAck = false;
     TMemoryStream s(Bytes(30, 1));
     t.SetSendStream(&s);
     t.PackageSize = 10;
-    t.Timings.EndPacketReplyMs = 1;
+    t.Timings.EndPacketReplyMs = 1000;
     EXPECT_EQ(t.SendPackets(0, true), 0);
     EXPECT_EQ(peer.SentDataNumbers(), (std::vector<int32_t>{0, 1, 2, -1, -1, -1}));
+}
+
+// Without an answer to each data packet, the answer to the end packet is
+// the sign's word that the transfer is stored: a sign that gives none has
+// not stored the file, and the send fails. With answers to each packet the
+// last packet's answer is that word.
+TEST_F(SendTest, AnUnansweredEndIsNoSuccessWithoutPacketAnswers) {
+    std::string path = MakeFile("A.S8B", 25);
+    t.PackageSize = 10;
+    t.Timings.EndPacketReplyMs = 1;
+    t.InternetAck = false;
+    {
+        TScriptedPeer silent(t);
+        EXPECT_EQ(t.SendFile(path, "A.S8B"), -1);
+        EXPECT_EQ(t.ErrorText(), "Send Packet error...");
+        EXPECT_EQ(Count(silent, kPacketEnd), 3);
+    }
+    {
+        // An answer to one of the three end packets is enough; 251 with -1
+        // is the numbered form of it.
+        TScriptedPeer numbered(t);
+        int ends = 0;
+        numbered.answer = [&ends](const Packet& p) { return p.number == kPacketEnd && ++ends == 3 ? AckFrame(kPacketEnd) : Bytes{}; };
+        EXPECT_EQ(t.SendFile(path, "A.S8B"), 0);
+        EXPECT_TRUE(t.ErrorText().empty());
+    }
+    {
+        t.InternetAck = true;
+        TScriptedPeer acks(t);
+        acks.answer = [](const Packet& p) { return p.number >= 0 ? AckFrame(p.number) : Bytes{}; };
+        EXPECT_EQ(t.SendFile(path, "A.S8B"), 0);
+    }
 }

@@ -260,16 +260,17 @@ bool ReceiveFileList(TSignRequests& requests, const std::vector<std::string>& re
 
 bool SendFilesToSign(const std::string& path, TSendFilesContext& context) {
     ISendFilesUi& ui = UiOf(context);
+    // The log outlives the engine, which may still write to it when freed.
+    TCommLog commLog;
+    std::unique_ptr<TDataTransfer> t = CreateTransferFromIni();
+    if (!t) return false;
+    // The settings just read name the message extension.
     if (!path.empty() && !SendsOnItsOwn(path)) {
         // Only "Control.cmd" would go: the file asked for would be reported
         // as sent without being sent.
         WriteSendLog(Format("%s not sent: a file of this kind is not sent on its own...", path.c_str()));
         return false;
     }
-    // The log outlives the engine, which may still write to it when freed.
-    TCommLog commLog;
-    std::unique_ptr<TDataTransfer> t = CreateTransferFromIni();
-    if (!t) return false;
     commLog.Open(ProgramFolder());
     AttachTransferLogs(*t, commLog);
     t->SetUi(&ui);

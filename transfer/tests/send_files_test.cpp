@@ -181,6 +181,8 @@ TEST_F(SendFilesTest, DefaultMessageGoesWithoutCommandFileAndFilesNotSentAloneFa
     sign.ServeFromPump();
     WriteLoopbackIni(pc.Path(), sign.Port());
     WriteFileAtomic(pc / "__DEF__.S8D", MessageImage());
+    // The message extension is the one of the settings the send reads.
+    TransferGlobals().SrcFileExt = ".Z99";
     ASSERT_TRUE(SendFilesToSign(pc / "__DEF__.S8D", context));
     auto order = sign.ReceivedOrder();
     ASSERT_FALSE(order.empty());

@@ -8,7 +8,16 @@
 
 namespace gb {
 
+namespace {
+
+std::string g_partlyReadFile;
+
+}  // namespace
+
+const std::string& PartlyReadFile() { return g_partlyReadFile; }
+
 void StartFontDocument() {
+    g_partlyReadFile.clear();
     gm::TGraphicData& data = gm::GraphicData();
     data.ColorMode = gm::kModeMono;
     data.R4B4Mode = false;
@@ -40,9 +49,15 @@ TOpenResult OpenFontDocument(const std::string& path) {
     data.DocumentName = path;
     data.CurrentFrameIndex = 0;
     data.ImageModified = false;
+    g_partlyReadFile.clear();
     // A cut-short file is shown with the glyphs before the cut, then the
     // error is told.
-    CheckWholeGlyphs(font, path);
+    try {
+        CheckWholeGlyphs(font, path);
+    } catch (...) {
+        g_partlyReadFile = path;
+        throw;
+    }
     return TOpenResult::Opened;
 }
 
@@ -52,6 +67,7 @@ void TakeImportedFont(std::vector<TBitmap32> glyphs) {
     if (!data.Images) data.Images = std::make_unique<gm::ZolImageList>();
     data.Images->Clear();
     GlyphHistories().Clear();
+    g_partlyReadFile.clear();
     for (const TBitmap32& glyph : glyphs) {
         auto frame = std::make_unique<gm::ZolImage>(glyph);
         if (data.Images->Add(frame.get()) < 0) break;
@@ -69,12 +85,14 @@ bool FontNeedsPath() { return gm::GraphicData().DocumentName == kUntitled; }
 void SaveFontDocument() {
     SaveFontFile(gm::GraphicData().DocumentName);
     gm::GraphicData().ImageModified = false;
+    g_partlyReadFile.clear();
 }
 
 void SaveFontDocumentAs(const std::string& path) {
     SaveFontFile(path);
     gm::GraphicData().DocumentName = path;
     gm::GraphicData().ImageModified = false;
+    if (path == g_partlyReadFile) g_partlyReadFile.clear();
 }
 
 }  // namespace gb

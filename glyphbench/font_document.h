@@ -53,8 +53,15 @@ enum class TOpenResult { Opened, NotFound };
 // current and the document is not modified. Read errors pass to the caller
 // as LoadFontFile raises them (gb/font_file.h): a refused file leaves the
 // document as it was; a file whose last glyph is cut short is opened with
-// the glyphs before it, and then the error is raised.
+// the glyphs before it, and then the error is raised; the document then
+// remembers that its file did not read whole (PartlyReadFile).
 TOpenResult OpenFontDocument(const std::string& path);
+
+// The path of the font file the document was opened from when that file
+// did not read whole; "" when the document holds a whole font (after a
+// whole open, an import, a new start or a save). Saving over this file
+// would write it back as a shorter font: the window asks first.
+const std::string& PartlyReadFile();
 
 // Takes over the 144 glyphs of an import: they replace the document, W x H
 // become the first glyph's size, the document is "Untitled" and modified,

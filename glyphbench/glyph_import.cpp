@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
@@ -159,6 +160,17 @@ std::vector<std::string> InstalledFontFamilies() {
     for (const QString& family : QFontDatabase::families()) names.push_back(family.toStdString());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::string PreferredImportFamily(const std::vector<std::string>& installed) {
+    const auto has = [&installed](const std::string& name) {
+        return std::find(installed.begin(), installed.end(), name) != installed.end();
+    };
+    const std::string candidates[] = {"Arial", QFontInfo(QFont("Arial")).family().toStdString(),
+                                      QFontDatabase::systemFont(QFontDatabase::GeneralFont).family().toStdString()};
+    for (const std::string& name : candidates)
+        if (has(name)) return name;
+    return installed.empty() ? std::string() : installed.front();
 }
 
 }  // namespace gb

@@ -65,5 +65,10 @@ std::vector<TBitmap32> ImportFontGlyphs(const std::string& fontName, int32_t wid
 
 // The font families installed on the system, sorted.
 std::vector<std::string> InstalledFontFamilies();
+// The family the import starts with, one of the installed ones: "Arial"
+// when it is installed, else the family the system draws for "Arial",
+// else the system's own font, else the first installed family ("" when
+// there is none).
+std::string PreferredImportFamily(const std::vector<std::string>& installed);
 
 }  // namespace gb

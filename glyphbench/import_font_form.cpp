@@ -34,8 +34,10 @@ TImportFontForm::TImportFontForm(QWidget* parent) : QDialog(parent) {
     // A name the system lacks may stand; it is drawn with the nearest font.
     fontCombo_->setEditable(true);
     fontCombo_->setInsertPolicy(QComboBox::NoInsert);
-    for (const std::string& family : gb::InstalledFontFamilies()) fontCombo_->addItem(QString::fromStdString(family));
-    fontCombo_->setCurrentText("Arial");
+    const std::vector<std::string> families = gb::InstalledFontFamilies();
+    for (const std::string& family : families) fontCombo_->addItem(QString::fromStdString(family));
+    // "Arial" where it is installed, else a font of the list.
+    fontCombo_->setCurrentText(QString::fromStdString(gb::PreferredImportFamily(families)));
     fontCombo_->setMinimumContentsLength(24);
     widthLabel_->setBuddy(widthEdit_);
     heightLabel_->setBuddy(heightEdit_);

@@ -2,6 +2,8 @@
 
 #include "base/report.h"
 #include "glyphbench/font_file.h"
+#include "graphicmaker/colour_modes.h"
+#include "graphicmaker/graphic_data.h"
 #include "graphicmaker/image_files.h"
 #include "model/image_format.h"
 
@@ -11,15 +13,14 @@ namespace {
 
 void Refuse() { ReportMessage("Wrong LOGO file format !", "ERROR", TReportIcon::Error); }
 
-// A code-99 picture decoded through its extension's colour table back to
-// the font editor's colours: the colour of code 0 stays background, every
-// other colour is ink.
-void ToTwoColours(TBitmap32& picture, const gm::TColourTable& bytePalette) {
-    const uint32_t background = bytePalette.empty() ? kGlyphBackground : Color32(bytePalette[0]);
-    const uint32_t ink = GlyphInkPixel();
-    uint32_t* p = picture.Bits();
-    for (size_t i = 0, n = static_cast<size_t>(picture.Width()) * picture.Height(); i < n; ++i)
-        p[i] = p[i] == background ? kGlyphBackground : ink;
+// The table of one-byte pixel codes: the current palette (black and red),
+// whatever the file's extension; the codes beyond its two entries are ink.
+gm::TColourTable TwoColourCodes() {
+    const gm::TColourTable& palette =
+        gm::GraphicData().Palette.size() >= 2 ? gm::GraphicData().Palette : gm::MonoPalette();
+    gm::TColourTable codes(256, palette[1]);
+    codes[0] = palette[0];
+    return codes;
 }
 
 }  // namespace
@@ -37,12 +38,11 @@ bool ReadStampPictures(const std::string& path, std::vector<TBitmap32>& pictures
             Refuse();
             return false;
         }
-    const gm::TColourTable bytePalette = file.Kind() == 1 ? gm::PaletteForExtension(file.Path()) : gm::TColourTable();
+    file.SetBytePalette(TwoColourCodes());
     for (int32_t i = 0; i < file.Count(); ++i) {
         const TBitmap32* picture = file.GetFrame(i);
         if (!picture) break;
         pictures.push_back(*picture);
-        if (file.Kind() == 1) ToTwoColours(pictures.back(), bytePalette);
     }
     return true;
 }

@@ -6,10 +6,10 @@
 //     "Wrong LOGO file format !" titled "ERROR";
 //   - a picture whose plane size is 32768 bytes or more is refused with the
 //     same message (the font editor takes plane sizes as signed 16-bit);
-//   - one-byte-per-pixel pictures (code 99) are read through the font
-//     editor's own two colours: code 0 is background, every other code
-//     ink (a code beyond the colour table of the file's extension, which
-//     the reader shows black, stays background).
+//   - one-byte-per-pixel pictures (code 99) are read through the current
+//     palette (black and red), not through the colour table of the file's
+//     extension: code 0 is background, code 1 ink, and the codes beyond
+//     the palette's two entries are ink too.
 // Plane pictures (codes 92 to 98) read as in the graphic creator, so a
 // two-plane picture shows the four LED colours.
 #include <string>

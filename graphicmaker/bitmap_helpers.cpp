@@ -75,6 +75,23 @@ const TKernel& KernelOf(TDitherMode mode) {
 
 }  // namespace
 
+bool HasColoursOutsidePalette(const TBitmap32& picture) {
+    TPaletteRgb palette;
+    if (!CurrentPaletteRgb(palette)) return false;
+    std::vector<uint32_t> colours;
+    for (uint32_t p : palette.pixel) colours.push_back(p & 0x00FFFFFFu);
+    std::sort(colours.begin(), colours.end());
+    const uint32_t* p = picture.Bits();
+    uint32_t last = 0xFFFFFFFFu;
+    for (size_t i = 0, n = static_cast<size_t>(picture.Width()) * picture.Height(); i < n; ++i) {
+        const uint32_t rgb = p[i] & 0x00FFFFFFu;
+        if (rgb == last) continue;
+        if (!std::binary_search(colours.begin(), colours.end(), rgb)) return true;
+        last = rgb;
+    }
+    return false;
+}
+
 const char* DitherModeName(TDitherMode mode) {
     static const char* const names[kDitherModeCount] = {"Nearest", "FloydSteinberg", "Stucki", "Sierra",
                                                         "JaJuNI",  "SteveArche",     "Burkes"};

@@ -35,6 +35,9 @@ void QuantizeToPalette(const TBitmap32& source, TBitmap32& destination);
 // mode (nearest colour or one of six error-diffusion kernels); opaque. In
 // true colour a plain copy. Source and destination may be the same.
 void QuantizeWithDither(const TBitmap32& source, TBitmap32& destination, TDitherMode mode);
+// True when a pixel's red, green and blue are no entry of the current
+// palette, so that saving changes its colour; false in true colour.
+bool HasColoursOutsidePalette(const TBitmap32& picture);
 // Pixels whose red, green and blue equal the colour's get alpha 0, every
 // other pixel alpha 255.
 void MakeColorTransparent(TBitmap32& picture, uint32_t colour);

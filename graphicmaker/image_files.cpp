@@ -273,7 +273,8 @@ const TBitmap32* ELogoFile::GetFrame(int32_t i) {
 
     picture_.SetSize(e.width, e.height);
     const size_t stride = e.height ? planeSize / e.height : 0;
-    const TColourTable bytePalette = kind_ == 1 ? PaletteForExtension(path_) : TColourTable();
+    const TColourTable bytePalette =
+        kind_ != 1 ? TColourTable() : !bytePalette_.empty() ? bytePalette_ : PaletteForExtension(path_);
     for (int32_t y = 0; y < e.height; ++y) {
         uint32_t* row = picture_.ScanLine(y);
         for (int32_t x = 0; x < e.width; ++x) {

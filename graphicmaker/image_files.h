@@ -103,6 +103,9 @@ public:
     const TLogoIndexEntry& IndexEntry(int32_t i) const { return index_[static_cast<size_t>(i)]; }
 
     const std::string& Path() const { return path_; }
+    // The table that one-byte pixel codes are looked up in from now on;
+    // empty (the default) for the table of the file's extension.
+    void SetBytePalette(TColourTable table) { bytePalette_ = std::move(table); }
     // The message of the last missing or refused file; "" when the file
     // was opened and indexed.
     const std::string& Problem() const { return problem_; }
@@ -124,6 +127,7 @@ private:
     int32_t count_ = 0;
     std::array<TLogoIndexEntry, kMaxFrames> index_{};
     TBitmap32 picture_;
+    TColourTable bytePalette_;
 };
 
 }  // namespace gm

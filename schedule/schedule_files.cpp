@@ -29,7 +29,69 @@ void WriteTimeText(TStream& s, const std::string& text, bool terminated) {
     if (terminated) s.WriteU8(0);
 }
 
-std::string ReadTimeText(TStream& s) { return s.ReadString8(); }
+// A time text as the writers store it: "hh:mm:ss", with a final 0 in the
+// week file. Anything else is no schedule file (a file of another kind, or
+// random bytes), and reading it would fill the schedule with made-up
+// entries.
+std::string ReadTimeText(TStream& s, bool terminated = false) {
+    std::string t = s.ReadString8();
+    if (terminated) {
+        if (t.size() != 9 || t.back() != '\0') throw EReadError("A schedule entry holds no time text");
+        t.pop_back();
+    }
+    auto digit = [&t](size_t i) { return t[i] >= '0' && t[i] <= '9'; };
+    if (t.size() != 8 || t[2] != ':' || t[5] != ':' || !digit(0) || !digit(1) || !digit(3) || !digit(4) ||
+        !digit(6) || !digit(7))
+        throw EReadError("A schedule entry holds no time text");
+    return t;
+}
+
+// An entry count: a negative one is no schedule.
+int32_t ReadCount(TStream& s) {
+    const int32_t count = s.ReadI32();
+    if (count < 0) throw EReadError("The file holds no schedule: its entry count is negative");
+    return count;
+}
+
+// A date: whole days from year 1 to year 9999, as the writers store them.
+TDateTime ReadDate(TStream& s) {
+    const double d = s.ReadDouble();
+    if (!(d >= -693594.0 && d < 2958466.0)) throw EReadError("A schedule entry holds no date");
+    return d;
+}
+
+// The trigger kinds: not assigned, above, below, between.
+constexpr uint8_t kLastTriggerKind = 3;
+
+// One file record of an archive, read but not yet stored.
+struct ArchivedData {
+    std::string name;  // bare name; empty for an empty record
+    std::string data;
+};
+
+ArchivedData ReadArchivedData(TStream& s) {
+    ArchivedData file;
+    std::string stored = s.ReadString16();
+    if (stored.empty()) return file;
+    // Only the bare name counts: a stored folder, ".." or an absolute path
+    // must not place a file outside the archive folder.
+    file.name = ExtractFileName(stored);
+    if (file.name.empty() || file.name == "." || file.name == "..")
+        throw EReadError("The schedule archive holds a file without a valid name: " + stored);
+    int32_t size = s.ReadI32();
+    if (size < 0 || size > s.Remaining()) throw EReadError("Stream read error");
+    file.data = s.ReadBytes(size);
+    return file;
+}
+
+std::string StoreArchivedData(const ArchivedData& file, const std::string& folder) {
+    if (file.name.empty()) return "";
+    if (folder.empty()) throw EWriteError("No archive folder is set for the files of the schedule archive");
+    ForceDirectories(folder);
+    std::string target = IncludeTrailingPathDelimiter(folder) + file.name;
+    WriteFileAtomic(target, file.data.data(), file.data.size());
+    return target;
+}
 
 void WriteDisplay(TStream& s, const DisplayRect& d) {
     s.WriteI32(d.Left);
@@ -67,11 +129,11 @@ void WritePeriodEntry(TStream& s, const Scheduledata& e, const std::string& name
 
 // Reads the entries after the count; false when the count was 0.
 bool ReadPeriodEntries(TStream& s, ScheduleList& schedule, bool withTriggers) {
-    int32_t count = s.ReadI32();
+    int32_t count = ReadCount(s);
     for (int32_t i = 0; i < count; ++i) {
         auto e = std::make_unique<Scheduledata>();
-        e->StartDate = s.ReadDouble();
-        e->EndDate = s.ReadDouble();
+        e->StartDate = ReadDate(s);
+        e->EndDate = ReadDate(s);
         e->Weekdays = s.ReadU8();
         e->SetStartTimeText(ReadTimeText(s));
         if (e->StartHour >= 32) {
@@ -82,6 +144,7 @@ bool ReadPeriodEntries(TStream& s, ScheduleList& schedule, bool withTriggers) {
         e->Name = ReadText32(s);
         if (withTriggers) {
             e->TriggerKind = s.ReadU8();
+            if (e->TriggerKind > kLastTriggerKind) throw EReadError("A schedule entry holds no trigger kind");
             e->TriggerValue = s.ReadI32();
         }
         schedule.Add(std::move(e));
@@ -90,10 +153,10 @@ bool ReadPeriodEntries(TStream& s, ScheduleList& schedule, bool withTriggers) {
 }
 
 bool ReadDateEntries(TStream& s, ScheduleList& schedule) {
-    int32_t count = s.ReadI32();
+    int32_t count = ReadCount(s);
     for (int32_t i = 0; i < count; ++i) {
         auto e = std::make_unique<Scheduledata>();
-        e->SetDate(s.ReadDouble());
+        e->SetDate(ReadDate(s));
         e->SetStartTimeText(ReadTimeText(s));
         e->SetEndTimeText(ReadTimeText(s));
         e->Name = ReadText32(s);
@@ -102,9 +165,11 @@ bool ReadDateEntries(TStream& s, ScheduleList& schedule) {
     return count > 0;
 }
 
-void ReadArchiveFiles(TStream& s, const std::string& folder) {
+std::vector<ArchivedData> ReadArchiveFiles(TStream& s) {
+    std::vector<ArchivedData> files;
     uint16_t count = s.ReadU16();
-    for (uint16_t i = 0; i < count; ++i) ReadArchivedFile(s, folder);
+    for (uint16_t i = 0; i < count; ++i) files.push_back(ReadArchivedData(s));
+    return files;
 }
 
 void DeleteFilesIn(const std::string& folder) {
@@ -154,8 +219,8 @@ void ReadWeekSchedule(TStream& s, ScheduleList& schedule) {
         for (uint16_t i = 0; i < count; ++i) {
             auto e = std::make_unique<Scheduledata>();
             e->SetWeekday(day);
-            e->SetStartTimeText(ReadTimeText(s));
-            e->SetEndTimeText(ReadTimeText(s));
+            e->SetStartTimeText(ReadTimeText(s, true));
+            e->SetEndTimeText(ReadTimeText(s, true));
             uint8_t length = s.ReadU8();
             if (length == kLongNameMark) {
                 e->Name = ReadText32(s);
@@ -214,21 +279,7 @@ void WriteArchivedFile(TStream& s, const std::string& path) {
 }
 
 std::string ReadArchivedFile(TStream& s, const std::string& folder) {
-    std::string stored = s.ReadString16();
-    if (stored.empty()) return "";
-    // Only the bare name counts: a stored folder, ".." or an absolute path
-    // must not place a file outside the archive folder.
-    std::string name = ExtractFileName(stored);
-    if (name.empty() || name == "." || name == "..")
-        throw EReadError("The schedule archive holds a file without a valid name: " + stored);
-    int32_t size = s.ReadI32();
-    if (size < 0 || size > s.Remaining()) throw EReadError("Stream read error");
-    std::string data = s.ReadBytes(size);
-    if (folder.empty()) throw EWriteError("No archive folder is set for the files of the schedule archive");
-    ForceDirectories(folder);
-    std::string target = IncludeTrailingPathDelimiter(folder) + name;
-    WriteFileAtomic(target, data.data(), data.size());
-    return target;
+    return StoreArchivedData(ReadArchivedData(s), folder);
 }
 
 std::string ResolveArchivedFile(const std::string& archiveFolder, const std::string& name) {
@@ -332,7 +383,6 @@ std::string ScheduleDocument::SaveScheduleFile(const std::string& path) {
 }
 
 void ScheduleDocument::LoadScheduleFile(const std::string& path) {
-    DeleteFilesIn(ArchiveFolder);
     std::string ext = LowerCase(ExtractFileExt(path));
     ScheduleKind kind = Kind;
     if (ext == ".sch")
@@ -347,37 +397,35 @@ void ScheduleDocument::LoadScheduleFile(const std::string& path) {
     TMemoryStream ms;
     ms.LoadFromFile(FindFileNoCase(path).empty() ? path : FindFileNoCase(path));
 
+    // The whole file is read before anything changes: one that does not
+    // read leaves the open schedule, and the files of an open archive, as
+    // they were.
+    ScheduleList read;
+    std::vector<ArchivedData> files;
     bool any = true;
+    switch (kind) {
+        case ScheduleKind::Week: ReadWeekSchedule(ms, read); break;
+        case ScheduleKind::Date: any = ReadDateEntries(ms, read); break;
+        case ScheduleKind::File: any = ReadPeriodEntries(ms, read, ext == ".sfh"); break;
+        case ScheduleKind::Archive:
+            any = ReadPeriodEntries(ms, read, true);
+            if (any) files = ReadArchiveFiles(ms);
+            break;
+    }
+    for (const ArchivedData& f : files)
+        if (!f.name.empty() && ArchiveFolder.empty())
+            throw EWriteError("No archive folder is set for the files of the schedule archive");
+
+    DeleteFilesIn(ArchiveFolder);
+    // An archive without entries opens as an empty file schedule.
+    Reset(kind == ScheduleKind::Archive && !any ? ScheduleKind::File : kind);
+    Schedule.Assign(read);
     try {
-        switch (kind) {
-            case ScheduleKind::Week:
-                Reset(ScheduleKind::Week);
-                ReadWeekSchedule(ms, Schedule);
-                break;
-            case ScheduleKind::Date:
-                Reset(ScheduleKind::Date);
-                any = ReadDateEntries(ms, Schedule);
-                break;
-            case ScheduleKind::File:
-                Reset(ScheduleKind::File);
-                any = ReadPeriodEntries(ms, Schedule, ext == ".sfh");
-                break;
-            case ScheduleKind::Archive:
-                Reset(ScheduleKind::File);
-                any = ReadPeriodEntries(ms, Schedule, true);
-                if (any) {
-                    ReadArchiveFiles(ms, ArchiveFolder);
-                    Kind = ScheduleKind::Archive;
-                }
-                break;
-        }
+        for (const ArchivedData& f : files) StoreArchivedData(f, ArchiveFolder);
     } catch (...) {
         LoadShown();
         throw;
     }
     LoadShown();
-    if (any) {
-        FileName = path;
-        Modified = false;
-    }
+    if (any) FileName = path;
 }

@@ -89,7 +89,10 @@ public:
     // Returns the path written.
     std::string SaveScheduleFile(const std::string& path);
     // Opens a schedule: the kind follows the extension (another extension
-    // is read with the current kind's reader).
+    // is read with the current kind's reader). A file that does not read
+    // whole (cut short, or no schedule at all: a negative count, an entry
+    // without its time texts or dates) raises EReadError and leaves the
+    // document and the archive folder as they were.
     void LoadScheduleFile(const std::string& path);
 
     static std::string KindExtension(ScheduleKind kind);

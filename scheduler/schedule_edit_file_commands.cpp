@@ -20,9 +20,11 @@ using namespace schedule_edit;
 namespace {
 
 const char* const kSaveQuestion = QT_TRANSLATE_NOOP("TScheduleEditForm", " Do you want to save this file?");
-const char* const kOpenFilter = "File Schedule(*.seh, *.sfh) (*.seh *.sfh);;Schedule Archive(*.sar) (*.sar);;"
-                                "All support files (*.sar *.seh *.sfh)";
-const char* const kSaveFilter = "File Schedule(*.sfh) (*.sfh);;Schedule Archive(*.sar) (*.sar)";
+const char* const kOpenFilter = QT_TRANSLATE_NOOP("TScheduleEditForm",
+                                                  "File Schedule(*.seh, *.sfh) (*.seh *.sfh);;Schedule Archive(*.sar) "
+                                                  "(*.sar);;All support files (*.sar *.seh *.sfh)");
+const char* const kSaveFilter =
+    QT_TRANSLATE_NOOP("TScheduleEditForm", "File Schedule(*.sfh) (*.sfh);;Schedule Archive(*.sar) (*.sar)");
 
 }  // namespace
 
@@ -68,7 +70,7 @@ void TScheduleEditForm::OpenSchedule1Click() {
     if (!AskToSave()) return;
     const int filterIndex = doc_.Kind == ScheduleKind::Archive ? 2 : 1;
     const QString path =
-        ChooseScheduleFile(this, TSchedulerFileDialog::Open, tr("Open file"), kOpenFilter, filterIndex, "seh",
+        ChooseScheduleFile(this, TSchedulerFileDialog::Open, tr("Open file"), tr(kOpenFilter), filterIndex, "seh",
                            Qs(paths_.StartFolder), Qs(settings_.LastOpenFile));
     if (path.isEmpty()) return;
     try {
@@ -113,7 +115,7 @@ void TScheduleEditForm::SaveSchedule1Click() {
 
 bool TScheduleEditForm::SaveScheduleAs1Click() {
     const int filterIndex = doc_.Kind == ScheduleKind::Archive ? 2 : 1;
-    const QString path = ChooseScheduleFile(this, TSchedulerFileDialog::Save, tr("Save file"), kSaveFilter,
+    const QString path = ChooseScheduleFile(this, TSchedulerFileDialog::Save, tr("Save file"), tr(kSaveFilter),
                                             filterIndex, "sfh", Qs(CurrentFolder()), Qs(doc_.FileName));
     if (path.isEmpty()) return false;
     bool saved = false;

@@ -448,6 +448,7 @@ void TScheduleEditForm::RetranslateUi() {
     PreviewBtn->setText(">");
     PreviewBtn->setToolTip(tr("Preview"));
     RedrawGrid();
+    UpdateConnectionStatus();
 }
 
 void TScheduleEditForm::changeEvent(QEvent* event) {

@@ -103,7 +103,7 @@ void TScheduleEditForm::RedrawGrid() {
         headings << "" << tr("Start date") << tr("End date") << tr("Start time") << tr("End time") << tr("S")
                  << tr("M") << tr("T") << tr("W") << tr("T", "Thursday") << tr("F") << tr("S", "Saturday") << tr("Mode") << tr("Trigger")
                  << tr("File name");
-        widths = {32, 85, 85, 85, 85, 12, 12, 12, 12, 12, 12, 12, 70, 65, kFileNameWidth};
+        widths = {32, 85, 85, 85, 85, 12, 12, 12, 12, 12, 12, 12, 55, 65, kFileNameWidth};
     } else {
         headings << "" << tr("Start time") << tr("End time") << tr("File name");
         widths = {32, 80, 80, 277};
@@ -118,12 +118,17 @@ void TScheduleEditForm::RedrawGrid() {
     // The design's widths, wider where a heading or a text needs more (the
     // one-letter weekday columns, translated headings); the file names have
     // the rest of the grid.
-    const QFontMetrics headerFont(EditGrid->horizontalHeader()->font());
+    // A heading is measured as the header draws it over a selected cell's
+    // column: in bold, with its margins.
+    QHeaderView* header = EditGrid->horizontalHeader();
+    header->ensurePolished();
+    QFont boldHeading = header->font();
+    boldHeading.setBold(true);
+    const QFontMetrics headerFont(boldHeading);
+    const int headerPadding = 2 * EditGrid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 6;
     const QFontMetrics cellFont(EditGrid->font());
-    const int headerPadding =
-        2 * EditGrid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, EditGrid->horizontalHeader()) + 6;
     for (int c = 0; c + 1 < columns; ++c) {
-        int w = std::max(widths[c], headerFont.horizontalAdvance(headings[c]) + headerPadding);
+        int w = std::max({widths[c], header->sectionSizeHint(c), headerFont.horizontalAdvance(headings[c]) + headerPadding});
         for (int r = 0; r < count; ++r)
             if (QTableWidgetItem* cell = EditGrid->item(r, c))
                 w = std::max(w, cellFont.horizontalAdvance(cell->text()) + kCellPadding);
@@ -159,13 +164,13 @@ void TScheduleEditForm::UpdateConnectionStatus() {
     if (!StatusConnection || !transfer_) return;
     QString mode;
     if (settings_.Local)
-        mode = "LOCAL";
+        mode = tr("LOCAL");
     else if (transfer_->UseModem)
-        mode = "MODEM";
+        mode = tr("MODEM");
     else if (transfer_->UseInternet)
-        mode = "INTERNET";
+        mode = tr("INTERNET");
     else
-        mode = "Direct Connect";
+        mode = tr("Direct Connect");
     StatusConnection->setText(mode);
 }
 

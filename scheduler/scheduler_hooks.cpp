@@ -1,6 +1,9 @@
 #include "scheduler/scheduler_hooks.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QWidget>
 #include <QTranslator>
 #include <memory>
 #include <vector>
@@ -37,10 +40,27 @@ void SetSchedulerResourceFolder(const QString& folder) {
     g_resourceFolder = folder.isEmpty() || folder.endsWith('/') ? folder : folder + "/";
 }
 
+namespace {
+
+// The language of Qt's widgets (the calendars' month and day names) in
+// every window, those shown now and those made later.
+void ApplyLocale(const QLocale& locale) {
+    QLocale::setDefault(locale);
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->isWindow()) w->setLocale(locale);
+}
+
+}  // namespace
+
 bool InstallSchedulerLanguage(const std::string& language) {
+    // The locale the program started with, for a return to English.
+    static const QLocale startLocale;
     for (std::unique_ptr<QTranslator>& t : g_translators) QCoreApplication::removeTranslator(t.get());
     g_translators.clear();
-    if (language != "FRENCH") return true;
+    if (language != "FRENCH") {
+        ApplyLocale(startLocale);
+        return true;
+    }
     // The window's texts and those of the scheduler's dialogs and of the
     // transfer windows.
     for (const char* name : {"signscheduler_fr", "scheduler_forms_fr", kTransferTranslationFile}) {
@@ -49,7 +69,18 @@ bool InstallSchedulerLanguage(const std::string& language) {
         QCoreApplication::installTranslator(translator.get());
         g_translators.push_back(std::move(translator));
     }
-    return !g_translators.empty();
+    if (g_translators.empty()) return false;
+    // Qt's own texts (the open and save dialogs, the calendar's buttons,
+    // the context menus) from the Qt translations of the system; without
+    // them those stay English.
+    auto qt = std::make_unique<QTranslator>();
+    if (qt->load(QLocale(QLocale::French, QLocale::France), "qtbase", "_",
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(qt.get());
+        g_translators.push_back(std::move(qt));
+    }
+    ApplyLocale(QLocale(QLocale::French, QLocale::France));
+    return true;
 }
 
 std::string ResolveSchedulerSkin(const std::string& name, const std::string& startFolder) {

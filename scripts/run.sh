@@ -52,9 +52,15 @@ if [ -n "$player_pid" ]; then send_sample; fi
 
 if [ -x "$bin/signcomposer" ]; then
   mkdir -p "$composer_dir"
-  # At its first start in the folder the composer copies in the sign
-  # geometry the build laid beside it (build/bin/SIGNCOMPOSER.DAT: the local
-  # sign's 80 columns, 2 lines of 8 rows, RGB).
+  # The folder as a saved sign setup leaves it: the sign geometry
+  # (SIGNCOMPOSER.DAT, the local sign's 80 columns, 2 lines of 8 rows, RGB,
+  # unless the folder holds another sign already) and, for that sign, the
+  # graphic creator's hand-over files (graphicmaker.dat and the default
+  # picture size in GRAPHICMAKER.INI), so that the graphic creator started
+  # from the composer draws pictures of the sign's size.
+  # A damaged SIGNCOMPOSER.DAT is left to the composer, which says so.
+  build/composer/make_composer_files --sign-setup "$composer_dir" ||
+    echo "the graphic creator's hand-over files were not written"
   # The composer sends to the local sign: its soft ID (257 unless the
   # sign was given another) and its port.
   set_composer_key() {

@@ -335,16 +335,7 @@ void TFormatCommands::SaveSignSetup() {
     try {
         RewriteSignSetupHeader(main_.Data().SignSetupFile(), CurrentGeometry());
         // The graphic creator reads the new sign from its hand-over files.
-        const TProgramData& data = ProgramData();
-        const int32_t mode = data.SignColorMode;
-        // One file on a case-sensitive file system: the name the start
-        // hand-over writes.
-        WriteFileAtomic(folder + "graphicmaker.dat", &mode, sizeof mode);
-        TIniFile ini(folder + "GRAPHICMAKER.INI");
-        ini.WriteInteger("SYSTEM", "DefaultWidth", data.SignWidth);
-        ini.WriteInteger("SYSTEM", "DefaultHeight", data.SignLines * (data.SevenRowSign ? 7 : 8));
-        ini.WriteBool("SYSTEM", "LCAP_SIGN", data.SevenRowSign);
-        ini.WriteBool("SYSTEM", "ImportEnabled", true);
+        WriteGraphicCreatorSignSetup(folder, CurrentGeometry());
     } catch (const std::exception& e) {
         // The new sign stays in use for this session; only the file keeps
         // the old one.

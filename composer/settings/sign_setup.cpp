@@ -4,6 +4,7 @@
 
 #include "base/exceptions.h"
 #include "base/file_util.h"
+#include "base/ini_file.h"
 #include "base/stream.h"
 #include "base/text.h"
 
@@ -63,6 +64,19 @@ int32_t ReadSignSetupFile(const std::string& path, TSignGeometry& geometry, std:
         sizes.push_back(size);
     }
     return kSetupReady;
+}
+
+void WriteGraphicCreatorSignSetup(const std::string& folder, const TSignGeometry& geometry) {
+    const std::string path = IncludeTrailingPathDelimiter(folder);
+    const int32_t mode = geometry.colorMode;
+    // One file on a case-sensitive file system: the name the start
+    // hand-over writes.
+    WriteFileAtomic(path + "graphicmaker.dat", &mode, sizeof mode);
+    TIniFile ini(path + "GRAPHICMAKER.INI");
+    ini.WriteInteger("SYSTEM", "DefaultWidth", geometry.width);
+    ini.WriteInteger("SYSTEM", "DefaultHeight", geometry.lines * (geometry.sevenRow ? 7 : 8));
+    ini.WriteBool("SYSTEM", "LCAP_SIGN", geometry.sevenRow);
+    ini.WriteBool("SYSTEM", "ImportEnabled", true);
 }
 
 std::vector<uint8_t> BuildSignSetupFile(const TSignGeometry& geometry, const std::vector<TSignSize>& sizes) {

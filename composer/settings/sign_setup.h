@@ -54,6 +54,12 @@ int32_t ReadSignSetupFile(const std::string& path, TSignGeometry& geometry, std:
 // Rewrites the first 11 bytes (width, lines, colour mode, seven-row and
 // yellow flags) of the existing file; the rest stays as it is.
 void RewriteSignSetupHeader(const std::string& path, const TSignGeometry& geometry);
+// The graphic creator's hand-over of a saved sign setup, in folder:
+// "graphicmaker.dat" receives the colour mode as it stands, and [SYSTEM]
+// of GRAPHICMAKER.INI DefaultWidth (the width), DefaultHeight (lines x 7
+// or 8), LCAP_SIGN (seven rows) and ImportEnabled (always on); its other
+// keys stay. Raises the file errors.
+void WriteGraphicCreatorSignSetup(const std::string& folder, const TSignGeometry& geometry);
 // A whole file, for set-ups and tests.
 std::vector<uint8_t> BuildSignSetupFile(const TSignGeometry& geometry, const std::vector<TSignSize>& sizes);
 

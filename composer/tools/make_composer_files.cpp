@@ -8,6 +8,14 @@
 //                     as the composer hands it over for an RGB sign).
 //
 //   make_composer_files OUT_FOLDER
+//
+// With --sign-setup it lays out a composer's program folder as a saved
+// sign setup leaves it: the folder's SIGNCOMPOSER.DAT (written as above
+// when the folder has none) and, for that sign, the graphic creator's
+// hand-over files (graphicmaker.dat and the sign keys of
+// GRAPHICMAKER.INI), written as the composer's Sign Setup writes them.
+//
+//   make_composer_files --sign-setup PROGRAM_FOLDER
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -18,13 +26,25 @@
 #include "composer/settings/sign_setup.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_composer_files OUT_FOLDER\n");
+    const bool signSetup = argc == 3 && std::string(argv[1]) == "--sign-setup";
+    if (argc != 2 && !signSetup) {
+        std::fprintf(stderr, "usage: make_composer_files OUT_FOLDER\n"
+                             "       make_composer_files --sign-setup PROGRAM_FOLDER\n");
         return 2;
     }
     try {
-        const std::string folder = IncludeTrailingPathDelimiter(argv[1]);
+        const std::string folder = IncludeTrailingPathDelimiter(argv[argc - 1]);
         ForceDirectories(folder);
+        if (signSetup && FileExists(folder + "SIGNCOMPOSER.DAT")) {
+            TSignGeometry geometry;
+            std::vector<TSignSize> sizes;
+            if (ReadSignSetupFile(folder + "SIGNCOMPOSER.DAT", geometry, sizes) != kSetupReady) {
+                std::fprintf(stderr, "make_composer_files: %sSIGNCOMPOSER.DAT is damaged\n", folder.c_str());
+                return 1;
+            }
+            WriteGraphicCreatorSignSetup(folder, geometry);
+            return 0;
+        }
         constexpr uint8_t kRgb = 253;
         TSignGeometry geometry;
         geometry.width = 80;
@@ -39,6 +59,10 @@ int main(int argc, char** argv) {
             sizes.push_back(size);
         }
         WriteFileAtomic(folder + "SIGNCOMPOSER.DAT", BuildSignSetupFile(geometry, sizes));
+        if (signSetup) {
+            WriteGraphicCreatorSignSetup(folder, geometry);
+            return 0;
+        }
         const int32_t graphicMode = 100;
         const uint8_t mode[4] = {static_cast<uint8_t>(graphicMode), 0, 0, 0};
         WriteFileAtomic(folder + "graphicmaker.dat", mode, sizeof mode);

@@ -33,7 +33,6 @@ QString Qs(const std::string& text) { return QString::fromStdString(text); }
     gm::SetStampFileReader(ReadStampPictures);
     options.colorMode = gm::kModeMono;
     options.captionPrefix = kFontEditorCaptionPrefix;
-    options.helpFile = "glyphbench.html";
     return options;
 }
 
@@ -42,7 +41,7 @@ const char* const kHiddenItems[] = {"Newfile1",   "Open1",     "Save1",         
                                     "Import1",    "Language1", "SignSetup1",      "Clear1",
                                     "RmoveAllEvenFrames1",     "MenuItemAnimate", "TextAnimateframes1",
                                     "AVItoPlavoVideo1",        "NewImage1",
-                                    "RepeatImage1"};
+                                    "RepeatImage1",            "Help2"};
 
 }  // namespace
 
@@ -165,6 +164,18 @@ void TMainForm::MenuItemUndoClick() {
     UpdateUndoMenu();
 }
 
+bool TMainForm::ConfirmSaveOver(const std::string& path) {
+    if (PartlyReadFile().empty() || path != PartlyReadFile()) return true;
+    const QString text =
+        tr("%1 did not read whole: only the %2 glyphs before the break were loaded.\n"
+           "Saving writes these %2 glyphs over the file, and the rest of it is lost.\n"
+           "Save over it anyway?")
+            .arg(Qs(path))
+            .arg(Data().Images->Count());
+    return AskQuestion(text.toStdString(), tr("Save Font").toStdString(), TReportButtons::YesNo) ==
+           TReportAnswer::Yes;
+}
+
 void TMainForm::ShowFontError(const std::exception& error) {
     ReportMessage(error.what(), kErrorTitle, TReportIcon::Error);
 }
@@ -234,6 +245,7 @@ void TMainForm::SaveFontClick() {
         // so closing still asks before the changes are lost.
         return;
     }
+    if (!ConfirmSaveOver(Data().DocumentName)) return;
     try {
         SaveFontDocument();
     } catch (const std::exception& e) {
@@ -250,6 +262,7 @@ void TMainForm::SaveFontAsClick() {
     if (chosen.isEmpty()) return;
     std::string path = chosen.toStdString();
     if (ExtractFileExt(path).empty()) path += "." + DefaultExtension();
+    if (!ConfirmSaveOver(path)) return;
     try {
         SaveFontDocumentAs(path);
         UpdateCaption();

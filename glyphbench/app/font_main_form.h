@@ -49,6 +49,10 @@ private:
     void ApplyTexts();
     void OpenFont(bool commandLine);
     void ShowFontError(const std::exception& error);
+    // True when the document may be written to path: always, except over
+    // the file it was read from when that did not read whole, where the
+    // operator is asked first.
+    bool ConfirmSaveOver(const std::string& path);
 
     QStringList parameters_;
     bool commandLine_ = false;

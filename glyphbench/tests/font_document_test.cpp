@@ -81,6 +81,29 @@ TEST_F(FontDocument, ACutShortFileIsShownWithTheGlyphsBeforeTheCut) {
     EXPECT_EQ(gm::GraphicData().DocumentName, path);
 }
 
+TEST_F(FontDocument, ACutShortFileIsRememberedUntilTheDocumentHoldsAWholeFontAgain) {
+    const std::string full = WriteFont("FULL.PTN", 8, 2, 5);
+    std::vector<uint8_t> bytes = TTempFolder::Read(full);
+    bytes.pop_back();
+    const std::string cut = folder_.Write("CUT.PTN", bytes);
+    EXPECT_THROW(OpenFontDocument(cut), EReadError);
+    EXPECT_EQ(PartlyReadFile(), cut);
+    // Saved elsewhere the file stays cut: still remembered.
+    SaveFontDocumentAs(folder_.File("ELSE.PTN"));
+    EXPECT_EQ(PartlyReadFile(), cut);
+    SaveFontDocumentAs(cut);
+    EXPECT_EQ(PartlyReadFile(), "");
+
+    // Cut short again, then a whole open or an import forget it.
+    folder_.Write("CUT.PTN", bytes);
+    EXPECT_THROW(OpenFontDocument(cut), EReadError);
+    OpenFontDocument(full);
+    EXPECT_EQ(PartlyReadFile(), "");
+    EXPECT_THROW(OpenFontDocument(cut), EReadError);
+    TakeImportedFont(std::vector<TBitmap32>(144, TBitmap32(8, 8)));
+    EXPECT_EQ(PartlyReadFile(), "");
+}
+
 TEST_F(FontDocument, AnImportReplacesTheGlyphsAndIsUntitledAndModified) {
     AddFrame(16, 24);
     AddFrame(16, 24);

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "glyphbench/font_document.h"
+#include "glyphbench/glyph_import.h"
 #include "glyphbench/import_font_form.h"
 #include "glyphbench/tests/font_fixture.h"
 #include "graphicmaker/app/ui_hooks.h"
@@ -34,7 +35,7 @@ protected:
     }
 };
 
-TEST_F(ImportFontFormTest, StartsAtThirtyTwoBySixtyFourInArial) {
+TEST_F(ImportFontFormTest, StartsAtThirtyTwoBySixtyFourInAnInstalledFont) {
     TImportFontForm form;
     EXPECT_EQ(form.windowTitle(), "Import Font");
     EXPECT_EQ(form.WidthEdit()->value(), 32);
@@ -42,7 +43,15 @@ TEST_F(ImportFontFormTest, StartsAtThirtyTwoBySixtyFourInArial) {
     EXPECT_EQ(form.WidthEdit()->maximum(), 256);
     EXPECT_EQ(form.HeightEdit()->maximum(), 128);
     EXPECT_EQ(form.WidthEdit()->minimum(), 1);
-    EXPECT_EQ(form.FontCombo()->currentText(), "Arial");
+    // Arial where it is installed; else a font of the combo's own list.
+    const QString start = form.FontCombo()->currentText();
+    EXPECT_GE(form.FontCombo()->findText(start, Qt::MatchExactly), 0) << start.toStdString();
+    if (form.FontCombo()->findText("Arial", Qt::MatchExactly) >= 0) {
+        EXPECT_EQ(start, "Arial");
+    }
+    EXPECT_EQ(gb::PreferredImportFamily({"Beta", "Arial"}), "Arial");
+    EXPECT_EQ(gb::PreferredImportFamily({}), "");
+    EXPECT_EQ(gb::PreferredImportFamily({"Zeta Unknown"}), "Zeta Unknown");
     EXPECT_GE(form.FontCombo()->findText("DejaVu Sans Mono"), 0);
     EXPECT_EQ(form.ImportBtn()->text(), "Import");
 }

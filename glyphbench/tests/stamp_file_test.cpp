@@ -72,12 +72,17 @@ TEST_F(StampFile, TrueColourAndHugePlanesAreRefused) {
 }
 
 TEST_F(StampFile, BytePicturesReadThroughTheTwoColours) {
-    const std::string path = Write("P.CX4", kImageIndexed, Picture(4, 1, {0, 1, 2, 3}));
-    std::vector<TBitmap32> pictures;
-    ASSERT_TRUE(ReadStampPictures(path, pictures));
-    ASSERT_EQ(pictures.size(), 1u);
-    EXPECT_EQ(pictures[0].Pixel(0, 0), kGlyphBackground);
-    for (int x = 1; x < 4; ++x) EXPECT_EQ(pictures[0].Pixel(x, 0), GlyphInkPixel()) << x;
+    // Whatever the extension's own table says of a code (in .CXY4 codes 1
+    // to 15 are as dark as code 0, in .CXR code 1 is nearly black), code 0
+    // is background and every other code ink.
+    for (const char* name : {"P.CX4", "P.CXY4", "P.CXR", "P.CXX", "P.CRGB"}) {
+        const std::string path = Write(name, kImageIndexed, Picture(6, 1, {0, 1, 2, 15, 16, 255}));
+        std::vector<TBitmap32> pictures;
+        ASSERT_TRUE(ReadStampPictures(path, pictures)) << name;
+        ASSERT_EQ(pictures.size(), 1u) << name;
+        EXPECT_EQ(pictures[0].Pixel(0, 0), kGlyphBackground) << name;
+        for (int x = 1; x < 6; ++x) EXPECT_EQ(pictures[0].Pixel(x, 0), GlyphInkPixel()) << name << " " << x;
+    }
 }
 
 TEST_F(StampFile, AMissingFileIsToldOnce) {

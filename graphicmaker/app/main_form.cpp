@@ -301,7 +301,7 @@ void TMainForm::CreateMenus() {
     AddAction(editMenu_, "MenuItemCut", &TMainForm::MenuItemCutClick, QKeySequence(Qt::CTRL | Qt::Key_X));
     AddAction(editMenu_, "MenuItemCopy", &TMainForm::MenuItemCopyClick, QKeySequence(Qt::CTRL | Qt::Key_C));
     AddAction(editMenu_, "MenuItemPaste", &TMainForm::MenuItemPasteClick, QKeySequence(Qt::CTRL | Qt::Key_V));
-    // Ctrl+X belongs to Cut: the same key on Clear is only shown.
+    // Ctrl+X belongs to Cut alone; Clear has no key.
     AddAction(editMenu_, "Clear1", &TMainForm::Clear1Click);
     editMenu_->addSeparator();
     AddAction(editMenu_, "RmoveAllEvenFrames1", &TMainForm::RmoveAllEvenFrames1Click);
@@ -392,7 +392,7 @@ void TMainForm::RetranslateUi() {
         {"MenuItemCut", tr("Cu&t")},
         {"MenuItemCopy", tr("&Copy")},
         {"MenuItemPaste", tr("&Paste")},
-        {"Clear1", tr("Clear") + "\tCtrl+X"},
+        {"Clear1", tr("Clear")},
         {"RmoveAllEvenFrames1", tr("Remove All Even Frames")},
         {"NewImage1", tr("&New Image")},
         {"RepeatImage1", tr("&Repeat Image")},
@@ -472,7 +472,14 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 void TMainForm::UpdateCaption() {
     const QString prefix = options_.captionPrefix.isEmpty() ? tr("Nuvix Graphic Creator- ") : options_.captionPrefix;
-    setWindowTitle(prefix + QString::fromStdString(Data().DocumentName));
+    setWindowTitle(prefix + DocumentTitle());
+}
+
+QString TMainForm::DocumentTitle() const {
+    // "Untitled" marks a document never saved; it is shown in the
+    // window's language.
+    const std::string& name = Data().DocumentName;
+    return name == "Untitled" ? tr("Untitled") : QString::fromStdString(name);
 }
 
 bool TMainForm::QuerySave() {

@@ -62,9 +62,6 @@ public:
         // The caption before the document name; "" for the graphic
         // creator's.
         QString captionPrefix;
-        // The manual in help/ beside the program; "" for the graphic
-        // creator's.
-        std::string helpFile;
     };
 
     explicit TMainForm(const TOptions& options, QWidget* parent = nullptr);
@@ -79,6 +76,9 @@ public:
     void UpdateView();
     void RefreshFrameStrip();
     void UpdateCaption();
+    // The document's name as the window shows it: its path, or "Untitled"
+    // in the window's language.
+    QString DocumentTitle() const;
     bool QuerySave();
     void ShowPointerInfo(int x, int y);
     virtual void UpdateUndoMenu();
@@ -211,6 +211,11 @@ private:
     void UpdateEditMenu();
     void DropSelection();
     gm::EditTool* CurrentEditTool() const;
+    // Before a save: when the frames hold colours outside the colour mode's
+    // palette, asks whether to save them as the nearest colours of the
+    // mode; on Yes the frames take those colours. False when the operator
+    // says No (nothing is to be written).
+    bool ReduceColoursForSaving();
     // A whole-list undo snapshot with the current frame index; nothing when
     // the window keeps no document-wide undo list (Data().Undo is null).
     void PushListUndo();

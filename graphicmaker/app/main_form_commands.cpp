@@ -132,6 +132,7 @@ void TMainForm::Save1Click() {
         // so closing still asks before the changes are lost.
         return;
     }
+    if (!ReduceColoursForSaving()) return;
     try {
         SaveDocument(data.DocumentName);
         data.ImageModified = false;
@@ -144,10 +145,11 @@ void TMainForm::SaveAs1Click() {
     gm::TGraphicData& data = Data();
     const QString chosen =
         gm::ChooseFileName(this, gm::TFileDialogKind::Save, tr("Save As"), Qs(data.MessageFolder),
-                           Qs(data.DocumentName), FileFilter(false), Qs(DefaultExtension()));
+                           DocumentTitle(), FileFilter(false), Qs(DefaultExtension()));
     if (chosen.isEmpty()) return;
     std::string path = chosen.toStdString();
     if (ExtractFileExt(path).empty()) path += "." + DefaultExtension();
+    if (!ReduceColoursForSaving()) return;
     try {
         SaveDocument(path);
         data.DocumentName = path;
@@ -156,6 +158,29 @@ void TMainForm::SaveAs1Click() {
     } catch (const std::exception& e) {
         ReportMessage(e.what(), "ERROR", TReportIcon::Error);
     }
+}
+
+bool TMainForm::ReduceColoursForSaving() {
+    gm::TGraphicData& data = Data();
+    bool outside = false;
+    for (int i = 0; i < data.Images->Count() && !outside; ++i)
+        outside = gm::HasColoursOutsidePalette(data.Images->Item(i)->Bitmap());
+    if (!outside) return true;
+    const QString text = tr("The picture holds colours that the sign's colour mode does not have.\n"
+                            "They will be saved as the nearest colours of the mode, and the picture "
+                            "will show them from now on.\nSave anyway?");
+    if (AskQuestion(text.toStdString(), tr("Save file").toStdString(), TReportButtons::YesNo) != TReportAnswer::Yes)
+        return false;
+    // The frames take the colours the file will hold, so that what is shown
+    // is what was saved.
+    for (int i = 0; i < data.Images->Count(); ++i) {
+        TBitmap32& picture = data.Images->Item(i)->Bitmap();
+        gm::QuantizeWithDither(picture, picture, gm::TDitherMode::Nearest);
+    }
+    RefreshFrameStrip();
+    LayoutView();
+    AttachCurrentFrame();
+    return true;
 }
 
 void TMainForm::Import1Click() {
@@ -180,7 +205,11 @@ void TMainForm::MenuItemUndoClick() {
     gm::TGraphicData& data = Data();
     std::unique_ptr<gm::UndoItem> item = data.Undo ? data.Undo->Pop() : nullptr;
     if (!item) return;
-    CommitTool();
+    // A snapshot of the frame being edited is drawn over it as it stands:
+    // a commit first would store the tool's pending work (a lifted
+    // selection) as a new snapshot that the next Undo brings back. The
+    // pending work is dropped with the selection below.
+    if (item->list || item->index != data.CurrentFrameIndex) CommitTool();
     item->Restore(*data.Images, data.CurrentFrameIndex);
     if (data.CurrentFrameIndex >= data.Images->Count()) data.CurrentFrameIndex = data.Images->Count() - 1;
     if (data.CurrentFrameIndex < 0) data.CurrentFrameIndex = 0;
@@ -324,7 +353,7 @@ void TMainForm::Resize1Click() {
 void TMainForm::Help2Click() {
     // The manual shipped in help/ beside the program, opened in the
     // desktop's browser.
-    const std::string name = options_.helpFile.empty() ? std::string("graphicmaker.html") : options_.helpFile;
+    const std::string name = "graphicmaker.html";
     const std::string found = FindShippedFile("help/" + name, Data().ProgramFolder);
     if (found.empty()) {
         ReportMessage("Help file " + name + " not found\n" + SiblingProgramFolder() + "help/" + name, "Help",

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <algorithm>
 
 #include "graphicmaker/zol_image.h"
 
@@ -21,8 +22,8 @@ void DrawCellFrame(QPainter& painter, const QRect& cell) {
     painter.drawRect(cell.adjusted(3, 3, -4, -4));
 }
 
-// The cell as the other cells show it (the picture stretched over white),
-// with the pixels under the frame exclusive-or'ed with blue.
+// The cell as the other cells show it (the picture over white), with the
+// pixels under the frame exclusive-or'ed with blue.
 QImage XorFramedCell(const QImage& picture, QSize cell) {
     QImage out(cell, QImage::Format_RGB32);
     out.fill(Qt::white);
@@ -30,7 +31,7 @@ QImage XorFramedCell(const QImage& picture, QSize cell) {
     mask.fill(Qt::transparent);
     {
         QPainter painter(&out);
-        painter.drawImage(out.rect(), picture);
+        painter.drawImage(ThumbnailRect(out.rect(), picture.size()), picture);
         QPainter maskPainter(&mask);
         DrawCellFrame(maskPainter, mask.rect());
     }
@@ -137,6 +138,20 @@ int TFrameStrip::ColumnAt(QPoint at) const {
     return column < columns_ ? column : -1;
 }
 
+QRect ThumbnailRect(const QRect& cell, QSize picture) {
+    if (picture.isEmpty() || cell.isEmpty()) return cell;
+    const QSize fitted = picture.scaled(cell.size(), Qt::KeepAspectRatio);
+    return QRect(cell.left() + (cell.width() - fitted.width()) / 2, cell.top() + (cell.height() - fitted.height()) / 2,
+                 std::max(fitted.width(), 1), std::max(fitted.height(), 1));
+}
+
+QRect TFrameStrip::PictureRect(int column) const {
+    const gm::ZolImage* frame = frames_ && column >= 0 && column < columns_ ? frames_->Item(column) : nullptr;
+    if (!frame) return QRect();
+    const QRect cell(column * (cell_.width() + 1), 0, cell_.width(), cell_.height());
+    return ThumbnailRect(cell, QSize(frame->Width(), frame->Height()));
+}
+
 QString TFrameStrip::HintAt(QPoint at) const {
     const int column = ColumnAt(at);
     const gm::ZolImage* frame = frames_ && column >= 0 ? frames_->Item(column) : nullptr;
@@ -157,7 +172,7 @@ void TFrameStrip::paintEvent(QPaintEvent*) {
             painter.drawImage(cell.topLeft(), XorFramedCell(frame->Bitmap().Image(), cell.size()));
             continue;
         }
-        painter.drawImage(cell, frame->Bitmap().Image());
+        painter.drawImage(ThumbnailRect(cell, frame->Bitmap().Image().size()), frame->Bitmap().Image());
         if (n == selected_) DrawCellFrame(painter, cell);
     }
 }

@@ -40,6 +40,11 @@ private:
 // (a band 6 pixels wide along the cell's edges). The frame either covers the
 // picture or, in exclusive-or mode, flips its blue bits so that the picture
 // under it stays readable in small cells.
+// Where a picture is drawn in a strip cell: as large as the cell allows
+// with the picture's own proportions, centred (the cell's white shows
+// around it).
+QRect ThumbnailRect(const QRect& cell, QSize picture);
+
 class TFrameStrip : public QWidget {
     Q_OBJECT
 public:
@@ -51,6 +56,8 @@ public:
     int Selected() const { return selected_; }
     int ColumnCount() const { return columns_; }
     QSize CellSize() const { return cell_; }
+    // Where the picture of a column is drawn; empty outside the frames.
+    QRect PictureRect(int column) const;
     // The column under a point of the strip, or -1.
     int ColumnAt(QPoint at) const;
     // The hint shown over a column: "%d: %dX%d" (number from 1, height,

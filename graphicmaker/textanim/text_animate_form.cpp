@@ -389,8 +389,10 @@ TTextAnimateForm::TTextAnimateForm(QWidget* parent) : QDialog(parent) {
         typingCaretColorCombo_->setCurrentIndex(second);
         defaultTextColour_ = paletteColours_[static_cast<size_t>(second)];
     } else {
-        // Black text on black, white beam and caret.
-        defaultTextColour_ = 0;
+        // White text on the black background (black text would vanish
+        // into it: the background colour is made transparent), white beam
+        // and caret.
+        defaultTextColour_ = 0xFFFFFF;
         scannerBeamColorShape_->SetColour(0xFFFFFF);
         typingCaretColorShape_->SetColour(0xFFFFFF);
     }
@@ -407,6 +409,9 @@ TTextAnimateForm::TTextAnimateForm(QWidget* parent) : QDialog(parent) {
     }
 
     RetranslateUi();
+    ShowTextBackground();
+    backColorShape_->changed = [this](TColor) { ShowTextBackground(); };
+    connect(backColorCombo_, qOverload<int>(&QComboBox::activated), this, [this] { ShowTextBackground(); });
 
     connect(textColorCombo_, qOverload<int>(&QComboBox::activated), this, [this](int i) { TextColorComboChange(i); });
     connect(speedButton3_, &QPushButton::clicked, this, [this] { SpeedButton3Click(); });
@@ -487,6 +492,12 @@ void TTextAnimateForm::ColourSelectedText(TColor colour) {
     QTextCharFormat format;
     format.setForeground(WindowsColour(colour));
     textEdit_->mergeCurrentCharFormat(format);
+}
+
+void TTextAnimateForm::ShowTextBackground() {
+    QPalette palette = textEdit_->palette();
+    palette.setColor(QPalette::Base, QColor::fromRgb(PickedColour(backColorCombo_, backColorShape_)));
+    textEdit_->setPalette(palette);
 }
 
 void TTextAnimateForm::TextColorComboChange(int index) {

@@ -83,6 +83,9 @@ public:
 
     // Colours the selected text of TextEdit (a Windows colour).
     void ColourSelectedText(TColor colour);
+    // The text edit shows its text on the chosen background colour, as the
+    // animation draws it.
+    void ShowTextBackground();
 
     // State, for the main window and tests.
     const TBitmap32& Background() const { return background_; }

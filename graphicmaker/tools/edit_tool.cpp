@@ -222,6 +222,9 @@ void EditTool::CutSelection() {
         PutPictureOnClipboard(Floating);
     } else {
         const TBitmap32 copy = CopyFramePixels();
+        // Undo brings the cut area back, not the state before the last
+        // drawing (a lifted picture left its snapshot when it was lifted).
+        SaveUndo();
         BlackOutFramePixels();
         PutPictureOnClipboard(copy);
     }

@@ -64,7 +64,18 @@ ExtFontManager::~ExtFontManager() { Clear(); }
 
 namespace {
 std::atomic<uint64_t> gFontDataGeneration{1};
+std::unique_ptr<ESubFileList> gSubFileList;
 }  // namespace
+
+ESubFileList* SubFileList() { return gSubFileList.get(); }
+
+void CreateSubFileList() { gSubFileList = std::make_unique<ESubFileList>(); }
+
+void FreeSubFileList() {
+  if (!gSubFileList) return;
+  gSubFileList->Clear();
+  gSubFileList.reset();
+}
 
 uint64_t FontDataGeneration() { return gFontDataGeneration.load(std::memory_order_relaxed); }
 

@@ -84,13 +84,13 @@ class ExtFontManager {
   AnsiString fallback_;
 };
 
-// The sub-file names of a message (call frames). The player never fills it.
 // A number that changes whenever glyph data is loaded, replaced or freed
 // (the built-in fonts, the external fonts): pictures drawn from glyphs
 // are kept only while it stays the same.
 uint64_t FontDataGeneration();
 void FontDataChanged();
 
+// The sub-file names of a message (call frames). The player never fills it.
 class ESubFileList {
  public:
   void Clear() { names_.clear(); }
@@ -101,3 +101,9 @@ class ESubFileList {
  private:
   std::vector<AnsiString> names_;
 };
+
+// The process's name table: made empty at start-up (CreateSubFileList),
+// emptied and freed at shut-down (FreeSubFileList); null outside that span.
+ESubFileList* SubFileList();
+void CreateSubFileList();
+void FreeSubFileList();

@@ -92,7 +92,6 @@ EPlayerLink::EPlayerLink(EPlayerProcess& process, ELinkPort& port) : process_(pr
   manager_ = std::make_unique<EScheduleManager>(program, p.Settings, ProcessHooks(p));
   EScheduleManager* manager = manager_.get();
   manager->SetDefaultMessageName(Player().DefaultMessageName.c_str());
-  manager->PlayMessageTimes(EScheduleManager::kInfoMessageName, 1);
   // Files received whole before a power cut are installed now; what was
   // cut off is deleted.
   {
@@ -166,6 +165,7 @@ EPlayerLink::EPlayerLink(EPlayerProcess& process, ELinkPort& port) : process_(pr
   });
   p.ScheduleTick = [manager] { manager->ScheduleTick(); };
   p.MessageLoadFailed = [manager](const std::string& path) { manager->MessageLoadFailed(path.c_str()); };
+  p.PlayOnce = [manager](const std::string& name) { manager->PlayOnce(name.c_str()); };
 }
 
 EPlayerLink::~EPlayerLink() {
@@ -173,6 +173,7 @@ EPlayerLink::~EPlayerLink() {
   process_.ScheduleTick = nullptr;
   process_.DisplayOnState = nullptr;
   process_.MessageLoadFailed = nullptr;
+  process_.PlayOnce = nullptr;
 }
 
 void EPlayerLink::Receive(const uint8_t* data, size_t n) { transfer_->Receive(data, n); }

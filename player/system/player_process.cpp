@@ -27,6 +27,7 @@
 #include "player/content/back_logo_video.h"
 #include "player/render/display.h"
 #include "player/render/font.h"
+#include "player/render/font_list.h"
 #include "player/system/content_hooks.h"
 #include "player/system/garbage_list.h"
 #include "player/system/ini_file.h"
@@ -127,6 +128,7 @@ int EPlayerProcess::PlayerInit() {
   // Without its built-in fonts the sign draws no text: say which are gone.
   ReportMissingBuiltInFonts(PlayerFolders().ProgramFolder);
   RebuildSignFont(PlayerFolders().ProgramFolder, Settings.ColourFlag ? 1 : 0);
+  CreateSubFileList();
 
   FramePlayer = std::make_unique<EFramePlayerHost>();
   Content.LoadGlobalVariables();
@@ -158,6 +160,7 @@ void EPlayerProcess::PlayerShutdown() {
   Link.reset();
   FramePlayer.reset();
   FrameList().Clear();
+  FreeSubFileList();
   AnimList().Clear();
   BackLogoList().Clear();
   LogoManager().Clear();
@@ -222,7 +225,10 @@ EBrightness& EPlayerProcess::PanelBrightness() {
 void EPlayerProcess::StartInfoMessage() {
   std::string path = std::string(PlayerFolders().MessageFolder.c_str()) + kInfoMessage;
   Content.WriteInfoMessage(path, StartupInputs());
-  StartMessage(path);
+  if (PlayOnce)
+    PlayOnce(kInfoMessage);
+  else
+    StartMessage(path);
 }
 
 void EPlayerProcess::ScheduleStep() {

@@ -85,6 +85,8 @@ class EPlayerProcess {
 
   // Makes a message the pending one (the play lists' request).
   void StartMessage(const std::string& name);
+  // Writes the information message and has the schedule play it once; the
+  // schedule's next check starts it (without a schedule it starts at once).
   void StartInfoMessage();
   // What the player's own messages are written from.
   StartupMessageInputs StartupInputs();
@@ -100,6 +102,9 @@ class EPlayerProcess {
   std::function<void()> ScheduleTick;
   // Told when the pending message cannot be loaded (it is dropped).
   std::function<void(const std::string&)> MessageLoadFailed;
+  // Has the schedule play a message of the message folder once, next
+  // (by name); nothing until the schedule is built.
+  std::function<void(const std::string&)> PlayOnce;
 
   SignSettings Settings;
   SensorReadings Sensors;

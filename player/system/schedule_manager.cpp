@@ -321,6 +321,11 @@ void EScheduleManager::PlayMessageTimes(const AnsiString& name, int32_t count) {
   PlayTimesPlayed = 0;
 }
 
+void EScheduleManager::PlayOnce(const AnsiString& name) {
+  PlayMessageTimes(name, 1);
+  selection_.AdvanceRequested = 0;
+}
+
 bool EScheduleManager::PlayTimesActive() {
   if (PlayTimesName.IsEmpty()) return false;
   if (selection_.AdvanceRequested) {

@@ -108,6 +108,9 @@ class EScheduleManager {
 
   // Code 5: play the file count times, ahead of the lists.
   void PlayMessageTimes(const AnsiString& name, int32_t count);
+  // The play-times request for one play of the name, with the advance
+  // flag cleared: no pass has ended yet.
+  void PlayOnce(const AnsiString& name);
   bool PlayTimesActive();
 
   // Renames the received files into place (keeping only the video the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 #include "player/foundation/clocks.h"
 #include "player/foundation/file_utils.h"
@@ -325,21 +326,23 @@ void EDataTransfer::SendFileToPc() {
   AnswerStop = 0;
   ResendRequested = 0;
   int32_t i = 0;
+  // The PC asked to go on from an earlier packet: its packets still on the
+  // way are let pass first.
+  const auto resend = [&] {
+    ResendRequested = 0;
+    WaitFrameClock(kResendWaitMs);
+    i = std::clamp(ResendNumber, 0, count - 1);
+  };
   for (int endTries = 0; endTries < kEndPacketTries;) {
     while (i < count && !AnswerAbort) {
-      if (ResendRequested) {
-        // The PC asked to go on from an earlier packet.
-        ResendRequested = 0;
-        i = std::clamp(ResendNumber, 0, count - 1);
-      }
+      if (ResendRequested) resend();
       SendAnswerPacket(i);
       if (AnswerStop) return;
       ++i;
     }
     if (AnswerAbort) return;
     if (ResendRequested) {
-      ResendRequested = 0;
-      i = std::clamp(ResendNumber, 0, count - 1);
+      resend();
       continue;
     }
     // The PC answers the end packet with 254; a few tries, then give up.
@@ -347,6 +350,11 @@ void EDataTransfer::SendFileToPc() {
     ++endTries;
   }
   LogPrintf("answer end not acknowledged\n");
+}
+
+void EDataTransfer::WaitFrameClock(int32_t ms) const {
+  const int32_t start = FrameClock();
+  while (static_cast<uint32_t>(FrameClock() - start) < static_cast<uint32_t>(ms)) std::this_thread::yield();
 }
 
 int EDataTransfer::WaitReply() {

@@ -53,6 +53,8 @@ class EDataTransfer : public EPacketWriter, public ELinkReceiver, public EStream
  public:
   static constexpr uint32_t kSerialGapMs = 200;
   static constexpr int32_t kReplyWaitMs = 200;
+  // The pause before an answer goes on from the packet a resend asked for.
+  static constexpr int32_t kResendWaitMs = 200;
   static constexpr int32_t kHardIdWindowMs = 300000;
   // How often the end packet of an answer is sent before giving up.
   static constexpr int kEndPacketTries = 3;
@@ -149,6 +151,8 @@ class EDataTransfer : public EPacketWriter, public ELinkReceiver, public EStream
  private:
   uint32_t Elapsed() const { return config_.ElapsedMs ? config_.ElapsedMs() : GetElapsedMs(); }
   int32_t FrameClock() const { return config_.FrameClockMs ? config_.FrameClockMs() : GetFrameClockMs(); }
+  // Busy wait until the display clock has moved on by at least ms.
+  void WaitFrameClock(int32_t ms) const;
   // One received byte outside the data; false drops what is left of the
   // buffered input.
   bool Step(uint8_t b);

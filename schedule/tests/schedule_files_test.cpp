@@ -166,6 +166,85 @@ TEST_F(ScheduleFiles, ShortFileRaisesAndKeepsEntriesRead) {
     EXPECT_EQ(back.Items(0).Name, "A");
 }
 
+// A file that does not read leaves the open schedule as it was: its
+// entries, kind and name, and the files of an open archive.
+TEST_F(ScheduleFiles, AFileThatDoesNotReadLeavesTheOpenScheduleAsItWas) {
+    ScheduleDocument doc(kToday);
+    doc.ArchiveFolder = P("archive");
+    doc.Reset(ScheduleKind::Archive);
+    Put("msgs/ONE.S8H", "one");
+    doc.Schedule.Add(PeriodEntry(P("msgs/ONE.S8H")));
+    doc.Schedule.Add(PeriodEntry("B"));
+    doc.LoadShown();
+    doc.SaveScheduleFile(P("open.sar"));
+    doc.LoadScheduleFile(P("open.sar"));
+    ASSERT_EQ(Read("archive/ONE.S8H"), "one");
+
+    // 3,000 random bytes; a count that is negative or too large for the
+    // bytes behind it; entries whose times, dates or trigger are not ones;
+    // a file cut short; an empty file.
+    std::string random;
+    uint32_t seed = 12345;
+    for (int i = 0; i < 3000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        random += static_cast<char>(seed >> 16);
+    }
+    const Bytes good = Bytes().i32(1).f64(kToday).f64(kToday).u8(0x7F);
+    TMemoryStream whole;
+    ScheduleList two;
+    two.Add(PeriodEntry("A"));
+    two.Add(PeriodEntry("B"));
+    WritePeriodSchedule(whole, two, DisplayRect{}, true);
+    const std::string cut(whole.Bytes().begin(), whole.Bytes().end() - 16 - 10);
+    const struct {
+        const char* file;
+        std::string bytes;
+    } cases[] = {
+        {"random.sfh", random},
+        {"random.sar", random},
+        {"random.sch", random},
+        {"random.sdh", random},
+        {"negative.sfh", Bytes().i32(-5).i32(0).i32(0).i32(0).i32(0).str()},
+        {"negative.sdh", Bytes().i32(-1).str()},
+        {"large.sfh", Bytes().i32(1000000).str() + random},
+        {"notime.sfh", Bytes(good).u8(8).text("AB:CD:EF").u8(8).text("18:00:00").text32("A").u8(0).i32(0).str()},
+        {"nodate.sfh", Bytes().i32(1).f64(1e300).f64(kToday).u8(0).u8(8).text("08:00:00").u8(8).text("18:00:00")
+                           .text32("A").u8(0).i32(0).str()},
+        {"notrigger.sfh",
+         Bytes(good).u8(8).text("08:00:00").u8(8).text("18:00:00").text32("A").u8(200).i32(0).str()},
+        {"noweektime.sch", Bytes().u16(1).u8(8).text("08:00:00").u8(8).text("09:00:00").u8(2).text("A").str()},
+        {"cut.sfh", cut},
+        {"empty.sfh", ""},
+    };
+    for (const auto& c : cases) {
+        Put(c.file, c.bytes);
+        EXPECT_THROW(doc.LoadScheduleFile(P(c.file)), EReadError) << c.file;
+        EXPECT_EQ(doc.Kind, ScheduleKind::Archive) << c.file;
+        EXPECT_EQ(doc.FileName, P("open.sar")) << c.file;
+        ASSERT_EQ(doc.Shown.Count(), 2) << c.file;
+        EXPECT_EQ(doc.Shown.Items(1).Name, "B") << c.file;
+        EXPECT_EQ(doc.Schedule.Count(), 2) << c.file;
+        EXPECT_TRUE(FileExists(P("archive/ONE.S8H"))) << c.file;
+    }
+    // A missing file too.
+    EXPECT_THROW(doc.LoadScheduleFile(P("missing.sfh")), EFOpenError);
+    EXPECT_EQ(doc.Shown.Count(), 2);
+    EXPECT_TRUE(FileExists(P("archive/ONE.S8H")));
+
+    // A file that reads replaces it all.
+    doc.LoadScheduleFile(P("open.sar"));
+    TMemoryStream one;
+    ScheduleList list;
+    list.Add(PeriodEntry("C"));
+    WritePeriodSchedule(one, list, DisplayRect{}, true);
+    one.SaveToFile(P("one.sfh"));
+    doc.LoadScheduleFile(P("one.sfh"));
+    EXPECT_EQ(doc.Kind, ScheduleKind::File);
+    EXPECT_EQ(doc.FileName, P("one.sfh"));
+    ASSERT_EQ(doc.Shown.Count(), 1);
+    EXPECT_FALSE(FileExists(P("archive/ONE.S8H")));
+}
+
 TEST_F(ScheduleFiles, EveryKindSavesAndLoadsBackEqual) {
     struct Case {
         ScheduleKind kind;

@@ -2,6 +2,7 @@
 
 #include <QDateEdit>
 #include <QDialog>
+#include <QLocale>
 #include <QSpinBox>
 #include <QTimeEdit>
 #include <cctype>
@@ -9,16 +10,18 @@
 
 #include "scheduler/forms/my_message_box.h"
 
-// The pickers show dates and times as the main window's grid shows them
-// ("mm.dd.yyyy", 24-hour "hh:nn:ss"), so that an entry reads the same in
-// both places.
-QTimeEdit* MakeTimePicker(QWidget* parent, const char* name) {
+// Times of day on a 12-hour clock with the AM/PM mark ("hh:nn:ss AM/PM",
+// or "am/pm" in lower case), in English whatever the language of the texts:
+// the mark is part of the format, as on the sign's other PC programs.
+QTimeEdit* MakeTimePicker(QWidget* parent, const char* name, TTimeMark mark) {
     auto* picker = new QTimeEdit(parent);
     picker->setObjectName(name);
-    picker->setDisplayFormat("HH:mm:ss");
+    picker->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    picker->setDisplayFormat(mark == TTimeMark::Lower ? "hh:mm:ss ap" : "hh:mm:ss AP");
     return picker;
 }
 
+// Dates as the main window's grid shows them ("mm.dd.yyyy").
 QDateEdit* MakeDatePicker(QWidget* parent, const char* name) {
     auto* picker = new QDateEdit(parent);
     picker->setObjectName(name);

@@ -13,9 +13,11 @@ class QSpinBox;
 class QTimeEdit;
 class QWidget;
 
-// Time and date pickers showing "hh:nn:ss" (24-hour) and "mm.dd.yyyy", as
-// the main window's grid does.
-QTimeEdit* MakeTimePicker(QWidget* parent, const char* name);
+// The AM/PM mark of a time picker: "AM"/"PM" or "am"/"pm".
+enum class TTimeMark { Upper, Lower };
+// A time picker showing "hh:nn:ss AM/PM" (12-hour), and a date picker
+// showing "mm.dd.yyyy" as the main window's grid does.
+QTimeEdit* MakeTimePicker(QWidget* parent, const char* name, TTimeMark mark = TTimeMark::Upper);
 QDateEdit* MakeDatePicker(QWidget* parent, const char* name);
 // A stored time of day as a picker shows it; a time outside the day (a
 // start hour of 24 read from a text) shows as 23:59:59.

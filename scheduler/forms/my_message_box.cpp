@@ -19,6 +19,14 @@ constexpr int kKindOk = 0, kKindOkCancel = 1, kKindYesNoCancel = 3, kKindYesNo =
 constexpr int kButtonWidth = 75, kButtonHeight = 25, kFormWidth = 315, kMargin = 10, kButtonGap = 5,
               kTextPadding = 8;
 
+// The captions of the messages, shown in the language of the texts; any
+// other caption shows as it is.
+[[maybe_unused]] const char* const kCaptions[] = {
+    QT_TRANSLATE_NOOP("TMyMessageBox", "ERROR"),   QT_TRANSLATE_NOOP("TMyMessageBox", "Error"),
+    QT_TRANSLATE_NOOP("TMyMessageBox", "WARNING"), QT_TRANSLATE_NOOP("TMyMessageBox", "warning"),
+    QT_TRANSLATE_NOOP("TMyMessageBox", "INFO"),    QT_TRANSLATE_NOOP("TMyMessageBox", "Info"),
+    QT_TRANSLATE_NOOP("TMyMessageBox", "Ftp upload warning:")};
+
 TReportIcon IconFor(const std::string& caption) {
     if (caption == "ERROR") return TReportIcon::Error;
     if (caption == "WARNING") return TReportIcon::Warning;
@@ -108,7 +116,7 @@ void TMyMessageBox::Prepare(const std::string& text, const std::string& caption,
     escapeResult_ = kind == kKindYesNo ? mrNo : (kind == kKindYesNoCancel || kind == kKindOkCancel) ? mrCancel : mrOk;
 
     Label1->setText(QString::fromLocal8Bit(text.c_str()));
-    setWindowTitle(QString::fromLocal8Bit(caption.c_str()));
+    setWindowTitle(tr(caption.c_str()));
     const int labelWidth = formWidth - 2 * kMargin;
     const int labelHeight = std::max(Label1->heightForWidth(labelWidth), Label1->fontMetrics().height() * 2);
     Label1->setGeometry(kMargin, kMargin, labelWidth, labelHeight);

@@ -17,7 +17,8 @@
 TTimeInputForm::TTimeInputForm(QWidget* parent) : QDialog(parent) {
     setObjectName("TimeInputForm");
     texts_.Title(this, QT_TRANSLATE_NOOP("TTimeInputForm", "Edit Time"));
-    StartTimePicker = MakeTimePicker(this, "StartTimePicker");
+    // The start shows "am/pm", the end "AM/PM".
+    StartTimePicker = MakeTimePicker(this, "StartTimePicker", TTimeMark::Lower);
     EndTimePicker = MakeTimePicker(this, "EndTimePicker");
     auto* times = new QGridLayout;
     times->addWidget(texts_.Label(this, QT_TRANSLATE_NOOP("TTimeInputForm", "Start Time")), 0, 0);

@@ -10,6 +10,11 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QToolButton>
 #include <QGroupBox>
 #include <QAbstractButton>
 #include <QHeaderView>
@@ -121,7 +126,10 @@ TEST_F(MainWindow, WithTheSkinTheMessageBoxButtonsAndThePreviewButtonFit) {
     }
 }
 
-TEST_F(MainWindow, TheEntryDialogsShowDatesAndTimesAsTheGridDoes) {
+// The entry dialogs show the dates as the grid does and the times on a
+// 12-hour clock with the AM/PM mark: "AM/PM" in the period dialog, "am/pm"
+// at the start and "AM/PM" at the end in the week and date dialog.
+TEST_F(MainWindow, TheEntryDialogsShowDatesAsTheGridDoesAndTimesWithAmPm) {
     ScheduleList list;
     Scheduledata e = Entry("/msg/A.S99");
     e.StartDate = EncodeDate(2026, 12, 13);
@@ -146,8 +154,11 @@ TEST_F(MainWindow, TheEntryDialogsShowDatesAndTimesAsTheGridDoes) {
     });
     grid->setCurrentCell(0, 14);
     form->EditCurrentRow();
-    EXPECT_EQ(shown, (std::vector<QString>{CellText(grid, 0, 1), CellText(grid, 0, 2), CellText(grid, 0, 3),
-                                           CellText(grid, 0, 4)}));
+    EXPECT_EQ(shown, (std::vector<QString>{CellText(grid, 0, 1), CellText(grid, 0, 2), "02:05:09 PM",
+                                           "09:30:00 PM"}));
+    // The grid's own columns: the "Mode" column is 55 pixels wide.
+    EXPECT_EQ(grid->horizontalHeaderItem(12)->text(), "Mode");
+    EXPECT_EQ(grid->columnWidth(12), 55);
 
     // The week schedule's dialog too.
     ScheduleList week;
@@ -168,7 +179,7 @@ TEST_F(MainWindow, TheEntryDialogsShowDatesAndTimesAsTheGridDoes) {
     });
     grid->setCurrentCell(0, 3);
     form->EditCurrentRow();
-    EXPECT_EQ(shown, (std::vector<QString>{CellText(grid, 0, 1), CellText(grid, 0, 2)}));
+    EXPECT_EQ(shown, (std::vector<QString>{"02:05:09 pm", "09:30:00 PM"}));
     EXPECT_EQ(CellText(grid, 0, 1), "14:05:09");
 }
 
@@ -212,40 +223,130 @@ std::map<std::string, QString> ShownTexts(TScheduleEditForm& form) {
             if (!InDialogOf(t, w))
                 for (int i = 0; i < t->count(); ++i) texts[where + " tab " + std::to_string(n++)] = t->tabText(i);
     }
+    for (QWidget* w : windows)
+        for (QComboBox* box : w->findChildren<QComboBox*>())
+            if (!InDialogOf(box, w))
+                for (int i = 0; i < box->count(); ++i)
+                    texts[std::string(w->metaObject()->className()) + " combo " + box->objectName().toStdString() +
+                          std::to_string(i)] = box->itemText(i);
     for (int c = 0; c < form.EditGrid->columnCount(); ++c)
         texts["heading " + std::to_string(c)] = form.EditGrid->horizontalHeaderItem(c)->text();
+    for (int r = 0; r < form.EditGrid->rowCount(); ++r)
+        for (int c = 0; c < form.EditGrid->columnCount(); ++c)
+            texts["cell " + std::to_string(r) + "," + std::to_string(c)] = CellText(form.EditGrid, r, c);
     return texts;
 }
 
 TEST_F(MainWindow, FrenchLeavesNoEnglishTextAndEveryHeadingFits) {
     SetSchedulerResourceFolder(SIGN_RESOURCE_DIR);
+    WriteModesSchedule(folder / "modes.sfh");
     std::map<std::string, QString> english;
     {
         auto form = Open();
         form->ApplySchedulerLanguageAndSkin();
+        chooser.paths.push_back(folder / "modes.sfh");
+        form->OpenSchedule1->trigger();
         english = ShownTexts(*form);
     }
     Ini().WriteString("SETUP", "LANGUAGE", "FRENCH");
     auto form = Open();
     form->ApplySchedulerLanguageAndSkin();
+    const QSize opened = form->size();
+    chooser.paths.push_back(folder / "modes.sfh");
+    form->OpenSchedule1->trigger();
     const std::map<std::string, QString> french = ShownTexts(*form);
     // Texts that read the same in both languages.
     const std::set<QString> same{"",      "OK",    "X",     "S",   "M",   "T",    "W",    "F",
                                  ">",     "-->",   "...",   "Mode", "Date", "Token", "Total", "LOCAL",
-                                 "Nuvix Message Scheduler", "Untitled.sfh"};
+                                 "Nuvix Message Scheduler", "Untitled.sfh", "modes.sfh"};
     for (const auto& [where, text] : english) {
         const auto found = french.find(where);
-        if (found == french.end() || same.count(text) || text.toInt() != 0 || text.startsWith('/')) continue;
+        if (found == french.end() || same.count(text) || text.contains(QRegularExpression("[0-9]")) ||
+            text.startsWith('/') || text.startsWith(QString::fromStdString(folder.Path())))
+            continue;
         EXPECT_NE(found->second.toStdString(), text.toStdString()) << where << ": still English";
     }
-    // The French headings fit their columns.
-    const QFontMetrics font(form->EditGrid->horizontalHeader()->font());
-    for (int c = 0; c + 1 < form->EditGrid->columnCount(); ++c) {
-        const QString heading = form->EditGrid->horizontalHeaderItem(c)->text();
-        EXPECT_GE(form->EditGrid->columnWidth(c), font.horizontalAdvance(heading) + 6) << heading.toStdString();
-    }
+    // The French headings and cells fit their columns, with a row selected
+    // too (its columns' headings turn bold).
+    ExpectColumnsFit(form->EditGrid);
+    QTest::mouseClick(form->EditGrid->viewport(), Qt::LeftButton, {},
+                      form->EditGrid->visualItemRect(form->EditGrid->item(1, 1)).center());
+    QApplication::processEvents();
+    ASSERT_TRUE(form->EditGrid->selectionModel()->isRowSelected(1, QModelIndex()));
+    ExpectColumnsFit(form->EditGrid);
+    // The window keeps its size, still shows every column and lies on the
+    // screen.
+    EXPECT_EQ(form->size(), opened);
+    EXPECT_FALSE(form->EditGrid->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(form->screen()->availableGeometry().contains(form->frameGeometry()));
     InstallSchedulerLanguage("ENGLISH");
     QApplication::processEvents();
+}
+
+// In French, what Qt draws itself and the system's own captions follow
+// the language too: the open dialog, the calendars' month and day names,
+// the message boxes' titles and the connection mode in the status bar.
+TEST_F(MainWindow, FrenchReachesQtsOwnDialogsTheCalendarsTheTitlesAndTheStatusBar) {
+    SetSchedulerResourceFolder(SIGN_RESOURCE_DIR);
+    // The key goes into the section the scheduler writes itself, in
+    // whatever case.
+    Ini().WriteBool("Setup", "LOCAL", false);
+    Ini().WriteString("setup", "language", "FRENCH");
+    auto form = Open();
+    form->ApplySchedulerLanguageAndSkin();
+    form->activateWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(form->FileMenu->title(), "&Fichier");
+    EXPECT_EQ(form->StatusConnection->text(), "Connexion directe");
+
+    // The titles of the message box.
+    form->MessageBox().Prepare("x", "ERROR", 0);
+    EXPECT_EQ(form->MessageBox().windowTitle(), "ERREUR");
+    form->MessageBox().Prepare(" Do you want to save this file?", "WARNING", 3);
+    EXPECT_EQ(form->MessageBox().windowTitle(), "AVERTISSEMENT");
+
+    // The calendars: the main window's and the pop-up of the entry
+    // dialog's date pickers.
+    TDateTimeInputForm& entry = form->DateTimeInputForm();
+    for (QCalendarWidget* calendar : {form->Calendar, entry.StartDatePicker->calendarWidget()}) {
+        calendar->setSelectedDate(QDate(2026, 12, 14));
+        calendar->setCurrentPage(2026, 12);
+        auto* month = calendar->findChild<QToolButton*>("qt_calendar_monthbutton");
+        ASSERT_NE(month, nullptr);
+        EXPECT_EQ(month->text().toLower(), "décembre");
+        auto* days = calendar->findChild<QTableView*>("qt_calendar_calendarview");
+        ASSERT_NE(days, nullptr);
+        QStringList names;
+        for (int c = 0; c < days->model()->columnCount(); ++c)
+            names << days->model()->index(0, c).data().toString();
+        EXPECT_TRUE(names.contains("lun.")) << names.join(' ').toStdString();
+        EXPECT_FALSE(names.contains("Mon")) << names.join(' ').toStdString();
+    }
+    // The trigger choices.
+    EXPECT_EQ(entry.TriggerBox->itemText(0), "Non assigné");
+
+    // Qt's own open dialog, as Ctrl+O shows it without a test's chooser.
+    SetSchedulerFileNameHook(nullptr);
+    std::vector<std::string> texts;
+    QString title, filters;
+    WhenModal<QFileDialog>([&](QFileDialog& d) {
+        title = d.windowTitle();
+        filters = d.nameFilters().join(";;");
+        for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+            if (b->isVisible() && !b->text().isEmpty()) texts.push_back(b->text().toStdString());
+        for (QLabel* l : d.findChildren<QLabel*>())
+            if (l->isVisible() && !l->text().isEmpty()) texts.push_back(l->text().toStdString());
+        d.reject();
+    });
+    QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(title, "Ouvrir un fichier");
+    EXPECT_TRUE(filters.startsWith("Horaire de fichiers")) << filters.toStdString();
+    for (const char* english : {"&Open", "Open", "Cancel", "Look in:", "File &name:", "Files of type:"})
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), english), 0) << english << " in the open dialog";
+    EXPECT_NE(std::count(texts.begin(), texts.end(), "Annuler"), 0);
+    InstallSchedulerLanguage("ENGLISH");
+    QApplication::processEvents();
+    EXPECT_EQ(entry.StartDatePicker->calendarWidget()->locale().language(), QLocale().language());
 }
 
 TEST_F(MainWindow, FrenchTexts) {

@@ -33,6 +33,9 @@
 #include "base/file_util.h"
 #include "base/ini_file.h"
 #include "base/stream.h"
+#include "model/message_document.h"
+#include "model/message_file.h"
+#include "model/program_data.h"
 #include "schedule/brightness_schedule.h"
 #include "schedule/hotkey_file.h"
 #include "schedule/schedule_files.h"
@@ -481,6 +484,54 @@ TEST_F(MainWindow, AFileThatIsNotAScheduleIsNamedInTheMessageAndNotRememberedAsT
     }
     form.reset();
     EXPECT_EQ(Ini().ReadString("Setup", "LastOpenFile", ""), folder / "good.sfh");
+}
+
+// Ctrl+O on a file that does not read (random bytes, a message file, a
+// schedule cut short, an empty file) reports it and leaves the open
+// schedule as it was.
+TEST_F(MainWindow, AFileThatDoesNotReadIsReportedAndTheOpenScheduleStays) {
+    WriteFileSchedule(folder / "good.sfh", {"A.S99", "B.S99"});
+    std::string random;
+    uint32_t seed = 2026;
+    for (int i = 0; i < 3000; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        random += static_cast<char>(seed >> 24);
+    }
+    WriteFileAtomic(folder / "random.sfh", random.data(), random.size());
+    // A message file as the composer saves it, renamed.
+    ProgramData().SignWidth = 80;
+    ProgramData().SignLines = 2;
+    ProgramData().RowHeight = 8;
+    MessageDocument().Clear();
+    auto frame = std::make_unique<EFrame>(80, 2);
+    frame->message.SetTexts({3, 1, 16, 0, 0, 0, 0, 0xFF, 0xFF, 0, 0, 'H', 'I', 10, 10, 13}, {'U', '2', 'w', '5', 10, 10, 13});
+    MessageDocument().frames.push_back(std::move(frame));
+    SaveMessageFile(folder / "message.sfh", TLinkSettings());
+    const std::vector<uint8_t> good = ReadWholeFile(folder / "good.sfh");
+    WriteFileAtomic(folder / "cut.sfh", good.data(), good.size() - 20);
+    WriteFileAtomic(folder / "empty.sfh", "", 0);
+
+    auto form = Open();
+    form->activateWindow();
+    QApplication::processEvents();
+    chooser.paths.push_back(folder / "good.sfh");
+    QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(ShownNames(*form), (std::vector<std::string>{"A.S99", "B.S99"}));
+    for (const char* name : {"random.sfh", "message.sfh", "cut.sfh", "empty.sfh"}) {
+        SCOPED_TRACE(name);
+        messages.messages.clear();
+        chooser.paths.push_back(folder / name);
+        QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
+        ASSERT_TRUE(chooser.paths.empty()) << "Ctrl+O opened no file chooser";
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages[0].rfind("ERROR|Cannot open " + (folder / name) + ":", 0), 0u)
+            << messages.messages[0];
+        EXPECT_EQ(ShownNames(*form), (std::vector<std::string>{"A.S99", "B.S99"}));
+        EXPECT_EQ(CellText(form->EditGrid, 1, 14), "B.S99");
+        EXPECT_EQ(form->Document().FileName, folder / "good.sfh");
+        EXPECT_EQ(form->StatusFileName->text().toStdString(), folder / "good.sfh");
+        EXPECT_EQ(form->Document().Kind, ScheduleKind::File);
+    }
 }
 
 TEST_F(MainWindow, TokenAndGroupEntries) {

@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QScreen>
+#include <QTest>
 #include <QDir>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -10,9 +15,11 @@
 #include "base/stream.h"
 #include "schedule/schedule_files.h"
 #include "schedule/token_list.h"
+#include "scheduler/forms/date_time_input_form.h"
 #include "scheduler/forms/my_message_box.h"
 #include "scheduler/schedule_edit_form.h"
 #include "scheduler/scheduler_hooks.h"
+#include "main_window_entries.h"
 #include "scheduler_fixture.h"
 
 using namespace scheduler_test;
@@ -144,6 +151,62 @@ TEST(Screenshots, DefaultSizeWithTheSkinAndTheSaveQuestion) {
     ExpectButtonsFit(form.MessageBox());
     Shoot(form.MessageBox(), "save_question");
     form.MessageBox().hide();
+}
+
+// The window in French with a row selected, the entry dialog with its
+// trigger choices and its calendar, and the error box: every heading, cell,
+// button and choice fits, and the window lies on the screen.
+TEST(Screenshots, FrenchWithARowSelectedTheEntryDialogAndItsCalendar) {
+    TTempFolder folder;
+    TMessageRecorder messages;
+    TFileChooser chooser;
+    TModalAnswers dialogs;
+    SetSchedulerResourceFolder(SIGN_RESOURCE_DIR);
+    TIniFile(folder / "signscheduler.ini").WriteString("Setup", "LANGUAGE", "FRENCH");
+    WriteModesSchedule(folder / "modes.sfh");
+    TScheduleEditForm::TOptions options;
+    options.startFolder = folder.Path();
+    TScheduleEditForm form(options);
+    form.ApplySchedulerLanguageAndSkin();
+    chooser.paths.push_back(folder / "modes.sfh");
+    form.OpenSchedule1Click();
+    form.show();
+    QApplication::processEvents();
+    QTest::mouseClick(form.EditGrid->viewport(), Qt::LeftButton, {},
+                      form.EditGrid->visualItemRect(form.EditGrid->item(1, 2)).center());
+    form.Timer1Timer();
+    QApplication::processEvents();
+    ExpectColumnsFit(form.EditGrid);
+    ExpectButtonsFit(*form.centralWidget());
+    EXPECT_TRUE(form.screen()->availableGeometry().contains(form.frameGeometry()));
+    EXPECT_EQ(form.StatusConnection->text(), "LOCAL");
+    Shoot(form, "french_main_window_row_selected");
+
+    TDateTimeInputForm& entry = form.DateTimeInputForm();
+    Scheduledata e = form.Document().Shown.Items(1);
+    entry.SetEntry(&e);
+    entry.EditSchDataToControls();
+    entry.adjustSize();
+    Shoot(entry, "french_entry_dialog");
+    ExpectButtonsFit(entry);
+    for (QComboBox* box : entry.findChildren<QComboBox*>())
+        for (int i = 0; i < box->count(); ++i)
+            EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(box->itemText(i)) + 20)
+                << box->itemText(i).toStdString();
+    QCalendarWidget* calendar = entry.StartDatePicker->calendarWidget();
+    calendar->setSelectedDate(QDate(2026, 12, 14));
+    calendar->resize(calendar->sizeHint());
+    Shoot(*calendar, "french_entry_calendar");
+    calendar->hide();
+    entry.hide();
+
+    form.MessageBox().Prepare("Impossible d'ouvrir le fichier.", "ERROR", 0);
+    EXPECT_EQ(form.MessageBox().windowTitle(), "ERREUR");
+    ExpectButtonsFit(form.MessageBox());
+    Shoot(form.MessageBox(), "french_error_box");
+    form.MessageBox().hide();
+    InstallSchedulerLanguage("ENGLISH");
+    QApplication::processEvents();
 }
 
 }  // namespace

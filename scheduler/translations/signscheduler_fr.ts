@@ -338,5 +338,17 @@ ce n'est pas un fichier d'horaire, ou il n'est plus entier.
             <source>Please load a schedule first!</source>
             <translation>Veuillez d'abord charger un horaire !</translation>
         </message>
+        <message>
+            <source>Direct Connect</source>
+            <translation>Connexion directe</translation>
+        </message>
+        <message>
+            <source>File Schedule(*.seh, *.sfh) (*.seh *.sfh);;Schedule Archive(*.sar) (*.sar);;All support files (*.sar *.seh *.sfh)</source>
+            <translation>Horaire de fichiers (*.seh, *.sfh) (*.seh *.sfh);;Archive d'horaire (*.sar) (*.sar);;Tous les fichiers pris en charge (*.sar *.seh *.sfh)</translation>
+        </message>
+        <message>
+            <source>File Schedule(*.sfh) (*.sfh);;Schedule Archive(*.sar) (*.sar)</source>
+            <translation>Horaire de fichiers (*.sfh) (*.sfh);;Archive d'horaire (*.sar) (*.sar)</translation>
+        </message>
     </context>
 </TS>

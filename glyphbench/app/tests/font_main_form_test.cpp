@@ -3,6 +3,7 @@
 // window's differences from the graphic creator.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -12,6 +13,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <filesystem>
 #include <fstream>
 
 #include "base/file_util.h"
@@ -230,6 +232,80 @@ TEST(FontWindow, SaveFontWritesTheNamedFontAndSaveFontAsRenamesIt) {
     EXPECT_TRUE(f.Data().ImageModified);
 }
 
+TEST(FontWindow, AFontThatDidNotReadWholeIsNotSavedBackOverItselfWithoutAsking) {
+    TFontWindowFixture f;
+    const std::string path = f.WriteFont("CUT.PTN", 8, 8, 10);
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) - 3);
+    const uintmax_t cutSize = std::filesystem::file_size(path);
+    std::vector<std::string> questions;
+    TReportAnswer answer = TReportAnswer::No;
+    SetQuestionHandler([&](const std::string& text, const std::string&, TReportButtons) {
+        questions.push_back(text);
+        return answer;
+    });
+    gb::TMainForm& form = f.Open();
+    form.show();
+    f.fileNames.push_back(QString::fromStdString(path));
+    form.Action("OpenFont1")->trigger();
+    ASSERT_EQ(f.messages.size(), 1u);
+    EXPECT_NE(f.messages[0].text.find("ends inside glyph"), std::string::npos) << f.messages[0].text;
+    const int read = f.Frames().Count();
+    ASSERT_GT(read, 0);
+    EXPECT_EQ(f.Data().DocumentName, path);
+
+    // Save Font and closing with Yes to the save question ask; No writes
+    // nothing, and the changes stay marked.
+    form.Action("SaveFont")->trigger();
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_NE(questions[0].find(path), std::string::npos) << questions[0];
+    EXPECT_EQ(std::filesystem::file_size(path), cutSize);
+    f.Click(1, 1);
+    f.modalSteps.push_back(Press("YesButton"));
+    EXPECT_FALSE(form.close());
+    EXPECT_EQ(questions.size(), 2u);
+    EXPECT_EQ(std::filesystem::file_size(path), cutSize);
+    EXPECT_TRUE(f.Data().ImageModified);
+
+    // Save As to another file does not ask; back onto the cut file it does.
+    const std::string other = f.folder + "OTHER.PTN";
+    f.fileNames.push_back(QString::fromStdString(other));
+    form.Action("SaveFontAs")->trigger();
+    EXPECT_EQ(questions.size(), 2u);
+    EXPECT_EQ(LoadPtnFontFile(other).GlyphCount(), read);
+    f.fileNames.push_back(QString::fromStdString(path));
+    form.Action("SaveFontAs")->trigger();
+    EXPECT_EQ(questions.size(), 3u);
+    EXPECT_EQ(std::filesystem::file_size(path), cutSize);
+
+    // Yes writes the glyphs that were read; later saves do not ask again.
+    answer = TReportAnswer::Yes;
+    f.fileNames.push_back(QString::fromStdString(path));
+    form.Action("SaveFontAs")->trigger();
+    EXPECT_EQ(questions.size(), 4u);
+    EXPECT_EQ(f.Data().DocumentName, path);
+    EXPECT_EQ(LoadPtnFontFile(path).GlyphCount(), read);
+    form.Action("SaveFont")->trigger();
+    EXPECT_EQ(questions.size(), 4u);
+    SetQuestionHandler(nullptr);
+}
+
+TEST(FontWindow, ImportWindowsFontStartsWithAFontOfItsOwnList) {
+    TFontWindowFixture f;
+    gb::TMainForm& form = f.Open();
+    form.show();
+    QString start;
+    int found = -1;
+    f.modalSteps.push_back([&](QDialog& dialog) {
+        auto* combo = dialog.findChild<QComboBox*>("FontCombo");
+        start = combo->currentText();
+        found = combo->findText(start, Qt::MatchExactly);
+        return int(QDialog::Rejected);
+    });
+    form.Action("ImportWindowsFont1")->trigger();
+    EXPECT_FALSE(start.isEmpty());
+    EXPECT_GE(found, 0) << start.toStdString() << " is not among the installed fonts listed";
+}
+
 TEST(FontWindow, ImportWindowsFontMarksTheUntitledFontModified) {
     TFontWindowFixture f;
     const std::string path = f.WriteFont("OLD.PTN", 8, 8, 3);
@@ -296,7 +372,8 @@ TEST(FontWindow, MenusHoldOnlyTheFontEditorsCommands) {
     EXPECT_EQ(shown(form.Menu("Tool1")), (QStringList{"Swap Color (All frame)", "&Rotate Image"}));
     EXPECT_TRUE(form.Menu("Tool1")->menuAction()->isVisible());
     EXPECT_FALSE(form.Menu("New1")->menuAction()->isVisible());
-    EXPECT_EQ(shown(form.Menu("Help")), (QStringList{"&Help", "&About"}));
+    // No manual: Help holds About alone.
+    EXPECT_EQ(shown(form.Menu("Help")), (QStringList{"&About"}));
     EXPECT_EQ(form.Action("MenuItemUndo")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
     EXPECT_TRUE(form.Action("Open1")->shortcut().isEmpty());
     EXPECT_TRUE(form.Action("Save1")->shortcut().isEmpty());
@@ -309,23 +386,27 @@ TEST(FontWindow, MenusHoldOnlyTheFontEditorsCommands) {
     EXPECT_TRUE(international.Action("InternationalText1")->isVisible());
 }
 
-TEST(FontWindow, HelpOpensTheFontEditorsManualShippedBesideIt) {
+TEST(FontWindow, HelpOffersOnlyTheAboutBoxAndOpensNoManual) {
+    // Even with a manual lying in help/ beside the program, the font
+    // editor's Help item stays hidden and does nothing.
     TFontWindowFixture f;
     gb::TMainForm& form = f.Open();
     QTemporaryDir programs;
     const std::string bin = programs.path().toStdString() + "/";
     ForceDirectories(bin + "help");
-    std::ofstream(bin + "help/glyphbench.html") << "<html></html>";
+    std::ofstream(bin + "help/graphicmaker.html") << "<html></html>";
     SetSiblingProgramFolder(bin);
     std::vector<std::string> opened;
     gm::SetOpenUrlHook([&opened](const QUrl& url) {
         opened.push_back(url.toLocalFile().toStdString());
         return true;
     });
+    EXPECT_FALSE(form.Action("Help2")->isVisible());
     form.Action("Help2")->trigger();
     gm::SetOpenUrlHook(nullptr);
     SetSiblingProgramFolder("");
-    EXPECT_EQ(opened, std::vector<std::string>{bin + "help/glyphbench.html"});
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(f.messages.empty());
 }
 
 TEST(FontWindow, UndoWorksOnTheCurrentGlyphsOwnHistory) {

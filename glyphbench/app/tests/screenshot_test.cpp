@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 
@@ -35,6 +36,15 @@ TEST(Screenshots, FontEditorWindowAndAboutBox) {
     EXPECT_EQ(about.findChild<QLabel*>("Version")->text(), "Version 0.9.6   (2011.01.24)");
     Shoot(about, "about_box");
     about.hide();
+
+    // Import Windows Font as it opens: its font is one of its list.
+    f.modalSteps.push_back([](QDialog& dialog) {
+        Shoot(dialog, "import_font_form_start");
+        auto* combo = dialog.findChild<QComboBox*>("FontCombo");
+        EXPECT_GE(combo->findText(combo->currentText(), Qt::MatchExactly), 0) << combo->currentText().toStdString();
+        return int(QDialog::Rejected);
+    });
+    f.form->Action("ImportWindowsFont1")->trigger();
 }
 
 }  // namespace

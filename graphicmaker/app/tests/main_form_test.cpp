@@ -13,6 +13,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -32,6 +35,8 @@
 #include "graphicmaker/app/swap_color_form.h"
 #include "graphicmaker/app/view_widgets.h"
 #include "graphicmaker/image_files.h"
+#include "graphicmaker/colour_modes.h"
+#include "model/image_format.h"
 
 namespace {
 
@@ -82,6 +87,26 @@ TEST(MainForm, StartsWithOneFrameOfTheDefaultSizeAndTheSavedZoom) {
     f.form.reset();
     EXPECT_EQ(TIniFile(f.folder + "GRAPHICMAKER.INI").ReadInteger("SYSTEM", "Scale", -1), 3)
         << "zoom 4 is written as scale 3";
+}
+
+TEST(MainForm, EveryShortcutShownInTheMenusBelongsToOneCommand) {
+    // The key a menu item shows, set as its shortcut or written after a tab
+    // in its text, runs that item alone.
+    TGraphicFixture f;
+    TMainForm& form = f.Open();
+    std::map<QString, QStringList> owners;
+    for (QMenu* menu : form.menuBar()->findChildren<QMenu*>())
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator() || action->menu()) continue;
+            QSet<QString> keys;
+            if (!action->shortcut().isEmpty()) keys << action->shortcut().toString();
+            const qsizetype tab = action->text().indexOf('\t');
+            if (tab >= 0) keys << QKeySequence(action->text().mid(tab + 1)).toString();
+            for (const QString& key : keys) owners[key] << action->objectName();
+        }
+    for (const auto& [key, names] : owners) EXPECT_EQ(names.size(), 1) << key.toStdString() << ": " << names.join(", ").toStdString();
+    EXPECT_EQ(owners[QKeySequence("Ctrl+X").toString()], QStringList{"MenuItemCut"});
+    EXPECT_EQ(form.Action("Clear1")->text(), "Clear");
 }
 
 TEST(MainForm, OpensWithinTheScreensWorkAreaCentredOnIt) {
@@ -331,6 +356,89 @@ TEST(MainForm, AFourColourFileOpenedInNineColoursIsSavedAsCx9) {
     EXPECT_EQ(f.Frames().Count(), 1);
 }
 
+TEST(MainForm, ATrueColourPictureSavedInNineColoursAsksAndTakesTheNearestColours) {
+    TGraphicFixture f(9);
+    const std::string path = f.folder + "colours.CXT";
+    {
+        TImagePicture picture;
+        picture.name = "LOGO0001";
+        picture.width = 3;
+        picture.height = 1;
+        // Cyan, magenta and the nine-colour yellow, as the file holds them.
+        picture.values = {0xFFFF00, 0xFF00FF, 0x00FFFF};
+        TFileStream stream(path, fmCreate);
+        WriteImageFile(stream, kImageTrueColour, {picture});
+    }
+    std::vector<std::string> questions;
+    TReportAnswer answer = TReportAnswer::No;
+    SetQuestionHandler([&](const std::string& text, const std::string&, TReportButtons) {
+        questions.push_back(text);
+        return answer;
+    });
+    TMainForm& form = f.Open();
+    f.fileNames.push_back(QString::fromStdString(path));
+    Trigger(form, "Open1");
+    const std::string saved = ChangeFileExt(path, ".CX9");
+    ASSERT_EQ(f.Data().DocumentName, saved);
+    EXPECT_EQ(f.Frames().Item(0)->Bitmap().Pixel(0, 0) & 0xFFFFFFu, 0x00FFFFu);
+
+    // No: nothing is written and the picture keeps its colours.
+    Trigger(form, "Save1");
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_FALSE(FileExists(saved));
+    EXPECT_EQ(f.Frames().Item(0)->Bitmap().Pixel(0, 0) & 0xFFFFFFu, 0x00FFFFu);
+    f.fileNames.push_back(QString::fromStdString(f.folder + "other.CX9"));
+    Trigger(form, "SaveAs1");
+    EXPECT_EQ(questions.size(), 2u);
+    EXPECT_FALSE(FileExists(f.folder + "other.CX9"));
+
+    // Yes: the frames take the nearest colours of the mode, and the file
+    // reopens in exactly the colours shown.
+    answer = TReportAnswer::Yes;
+    Trigger(form, "Save1");
+    EXPECT_EQ(questions.size(), 3u);
+    ASSERT_TRUE(FileExists(saved));
+    const TBitmap32 shown = f.Frames().Item(0)->Bitmap();
+    for (int x = 0; x < 3; ++x) EXPECT_GE(gm::ColourToCode(WinColor(shown.Pixel(x, 0))), 0) << x;
+    EXPECT_EQ(shown.Pixel(2, 0) & 0xFFFFFFu, 0xFFFF00u) << "a colour of the mode stays";
+    f.fileNames.push_back(QString::fromStdString(saved));
+    Trigger(form, "Open1");
+    for (int x = 0; x < 3; ++x)
+        EXPECT_EQ(f.Frames().Item(0)->Bitmap().Pixel(x, 0) & 0xFFFFFFu, shown.Pixel(x, 0) & 0xFFFFFFu) << x;
+    // Colours of the mode alone: no question.
+    Trigger(form, "Save1");
+    EXPECT_EQ(questions.size(), 3u);
+    SetQuestionHandler(nullptr);
+}
+
+TEST(MainForm, StripThumbnailsKeepThePicturesProportions) {
+    // A 64 x 64 picture opened where new pictures are 80 x 16: its
+    // thumbnail is square inside the wide cell, not squashed into it.
+    QTemporaryDir files;
+    const std::string path = [&files] {
+        TGraphicFixture f;
+        f.Open();
+        const std::string p = files.path().toStdString() + "/square.CX4";
+        gm::SaveImageFile(p);
+        return p;
+    }();
+    TGraphicFixture f;
+    TIniFile ini(f.folder + "GRAPHICMAKER.INI");
+    ini.WriteInteger("SYSTEM", "DefaultWidth", 80);
+    ini.WriteInteger("SYSTEM", "DefaultHeight", 16);
+    TMainForm& form = f.Open();
+    form.show();
+    EXPECT_EQ(form.ImageGrid()->PictureRect(0), QRect(0, 0, 80, 16)) << "the new picture fills its cell";
+    f.fileNames.push_back(QString::fromStdString(path));
+    Trigger(form, "Open1");
+    ASSERT_EQ(f.Frames().Item(0)->Width(), 64);
+    EXPECT_EQ(form.ImageGrid()->CellSize(), QSize(80, 16));
+    const QRect thumbnail = form.ImageGrid()->PictureRect(0);
+    EXPECT_EQ(thumbnail.width(), thumbnail.height());
+    EXPECT_EQ(thumbnail, QRect(32, 0, 16, 16));
+    EXPECT_EQ(ThumbnailRect(QRect(0, 0, 80, 16), QSize(100, 10)), QRect(0, 4, 80, 8));
+}
+
 TEST(MainForm, SaveOfAnUntitledDocumentCancelledKeepsTheChangesMarked) {
     // Clearing the mark here would let the window close without asking and
     // lose the drawing.
@@ -485,6 +593,22 @@ TEST(MainForm, FrenchLeavesNoEnglishText) {
             continue;
         EXPECT_NE(found->second.toStdString(), text.toStdString()) << where << ": still English";
     }
+    // Word by word too: a translated caption may still end in an English
+    // word (the name of an unsaved document).
+    // Names, and words alike in both languages (compared in lower case).
+    static const std::set<QString> names{"nuvix",  "zol",     "files",    "pelk",     "logo",     "avi",
+                                         "plavo",  "video",   "version",  "image",    "index",    "original",
+                                         "opaque", "default", "ellipse", "ellipseellipse", "horizontal", "vertical"};
+    const QRegularExpression wordBreak("[^A-Za-z]+");
+    for (const auto& [where, text] : english) {
+        const auto found = french.find(where);
+        if (found == french.end() || text.contains('%')) continue;
+        const QStringList frenchWords = found->second.split(wordBreak, Qt::SkipEmptyParts);
+        for (const QString& word : text.split(wordBreak, Qt::SkipEmptyParts))
+            if (word.size() >= 5 && !names.count(word.toLower()) && frenchWords.contains(word))
+                ADD_FAILURE() << where << ": \"" << word.toStdString() << "\" still English in \""
+                              << found->second.toStdString() << "\"";
+    }
     InstallGraphicLanguage("ENGLISH");
     QApplication::processEvents();
 }
@@ -495,7 +619,7 @@ TEST(MainForm, FrenchFromTheComposersLanguageSetting) {
     TIniFile(f.folder + "GRAPHICMAKER.INI").WriteString("SYSTEM", "LANGUAGE", "FRENCH");
     TMainForm& form = f.Open();
     EXPECT_EQ(form.Action("Open1")->text(), "&Ouvrir un fichier");
-    EXPECT_EQ(form.windowTitle(), QString::fromUtf8("Nuvix Créateur graphique- Untitled"));
+    EXPECT_EQ(form.windowTitle(), QString::fromUtf8("Nuvix Créateur graphique- Sans titre"));
     EXPECT_EQ(form.ToolButton("PenToolBtn")->toolTip(), "Crayon");
     InstallGraphicLanguage("ENGLISH");
     QApplication::processEvents();
@@ -724,6 +848,32 @@ protected:
     std::string bin;
     QString saved;
 };
+
+TEST_F(StartedByTheComposer, AFolderLaidOutAsASavedSignSetupGivesPicturesOfTheSignsSize) {
+    // The tool scripts/run.sh lays the local composer's folder out with:
+    // the local sign (80 columns, 2 lines of 8 rows, RGB) as its Sign Setup
+    // leaves it.
+    QProcess tool;
+    tool.start(SIGN_COMPOSER_FILES_TOOL, {"--sign-setup", QString::fromStdString(f.folder)});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    EXPECT_TRUE(FileExists(f.folder + "SIGNCOMPOSER.DAT"));
+    TMainForm& form = f.Open();
+    EXPECT_EQ(f.Data().ColorMode, 253);
+    EXPECT_EQ(f.Frames().Item(0)->Width(), 80);
+    EXPECT_EQ(f.Frames().Item(0)->Height(), 16);
+    EXPECT_TRUE(form.Action("Import1")->isVisible());
+    f.form.reset();
+
+    // A folder that holds a sign already keeps it; the hand-over follows it.
+    std::vector<uint8_t> setup = ReadWholeFile(f.folder + "SIGNCOMPOSER.DAT");
+    TIniFile(f.folder + "GRAPHICMAKER.INI").WriteInteger("SYSTEM", "DefaultHeight", 64);
+    tool.start(SIGN_COMPOSER_FILES_TOOL, {"--sign-setup", QString::fromStdString(f.folder)});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    ASSERT_EQ(tool.exitCode(), 0);
+    EXPECT_EQ(ReadWholeFile(f.folder + "SIGNCOMPOSER.DAT"), setup);
+    EXPECT_EQ(TIniFile(f.folder + "GRAPHICMAKER.INI").ReadInteger("SYSTEM", "DefaultHeight", 0), 16);
+}
 
 TEST_F(StartedByTheComposer, ItTakesTheLanguageImportSwitchAndSkinOfTheFolderItIsStartedIn) {
     // What the composer writes there before it starts the program.

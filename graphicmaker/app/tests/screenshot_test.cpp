@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "base/ini_file.h"
@@ -13,6 +14,8 @@
 #include "graphicmaker/app/animate_form.h"
 #include "graphicmaker/app/avi2krm_form.h"
 #include "graphicmaker/app/import_image_form.h"
+#include "graphicmaker/app/language.h"
+#include "graphicmaker/image_files.h"
 #include "graphicmaker/app/locale_form.h"
 #include "graphicmaker/app/query_file_save_form.h"
 #include "graphicmaker/app/query_image_size_form.h"
@@ -88,6 +91,37 @@ TEST(Screenshots, MainWindowAndDialogs) {
     form.ImportImageForm().hide();
     Shoot(form.Avi2KrmForm(), "avi2krm_form");
     form.Avi2KrmForm().hide();
+}
+
+TEST(Screenshots, MainWindowInFrenchWithASquarePictureForAWideSign) {
+    // New pictures of 80 x 16 (a 16-row sign) and a 64 x 64 picture
+    // opened: the strip's thumbnail keeps the picture square, and the
+    // caption of a new document is French too.
+    SetGraphicResourceFolder(SIGN_RESOURCE_DIR);
+    QTemporaryDir files;
+    const std::string square = files.path().toStdString() + "/square.CX9";
+    {
+        TGraphicFixture f(9);
+        f.Open();
+        f.Frames().Item(0)->Bitmap().FillRect(TRect{8, 8, 56, 56}, 0xFFFFFF00u);
+        gm::SaveImageFile(square);
+    }
+    TGraphicFixture f(9);
+    TIniFile ini(f.folder + "GRAPHICMAKER.INI");
+    ini.WriteString("SYSTEM", "LANGUAGE", "FRENCH");
+    ini.WriteInteger("SYSTEM", "DefaultWidth", 80);
+    ini.WriteInteger("SYSTEM", "DefaultHeight", 16);
+    TMainForm& form = f.Open();
+    form.resize(1000, 680);
+    form.show();
+    form.Action("RepeatImage1")->trigger();
+    Shoot(form, "main_window_fr_untitled");
+    f.fileNames.push_back(QString::fromStdString(square));
+    form.Action("Open1")->trigger();
+    QApplication::processEvents();
+    Shoot(form, "main_window_fr_square_picture");
+    InstallGraphicLanguage("ENGLISH");
+    QApplication::processEvents();
 }
 
 }  // namespace

@@ -57,6 +57,92 @@ TEST(ToolRouting, PenStrokeOnTheViewLandsInTheFrameWithOneUndoStep) {
     EXPECT_EQ(f.Data().Undo->Count(), 0);
 }
 
+// A press at one frame pixel, a move and a release at another.
+void Drag(TMainForm& form, int x0, int y0, int x1, int y1) {
+    TDrawImage* view = form.DrawImage();
+    QTest::mousePress(view, Qt::LeftButton, {}, ViewPoint(x0, y0));
+    QTest::mouseMove(view, ViewPoint((x0 + x1) / 2, (y0 + y1) / 2));
+    QTest::mouseMove(view, ViewPoint(x1, y1));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, ViewPoint(x1, y1));
+}
+
+// A key of the Edit menu typed into the active window.
+void TypeKey(TMainForm& form, Qt::Key key) {
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.Timer1Timer();
+    QTest::keyClick(&form, key, Qt::ControlModifier);
+}
+
+QImage FramePicture(TGraphicFixture& f) { return f.Frames().Item(0)->Bitmap().Image().copy(); }
+
+TEST(ToolRouting, UndoOfAMovedSelectionGivesTheOriginalAndTheNextUndoTheStepBefore) {
+    TGraphicFixture f;
+    TMainForm& form = f.Open();
+    form.show();
+    f.Frames().Item(0)->Bitmap().FillRect(TRect{2, 2, 6, 6}, kGreen);
+    f.Data().Undo->Clear();
+    const QImage square = FramePicture(f);
+    form.ColorOptionFrame()->ColorGridClick(1, 0);
+    QTest::mouseClick(form.DrawImage(), Qt::LeftButton, {}, ViewPoint(20, 20));
+    const QImage stroked = FramePicture(f);
+
+    // Mark the square, lift it and move it ten pixels to the right.
+    QTest::mouseClick(form.ToolButton("EditToolBtn"), Qt::LeftButton);
+    Drag(form, 1, 1, 6, 6);
+    Drag(form, 3, 3, 13, 3);
+    ASSERT_EQ(f.Frames().Item(0)->Bitmap().Pixel(2, 2), gm::kBlack32) << "lifted";
+    ASSERT_EQ(form.DrawImage()->Picture().pixel(ViewPoint(12, 2)), kGreen) << "floating at its new place";
+
+    // The floating picture is dropped, not stored, and the frame is as
+    // before the lift.
+    TypeKey(form, Qt::Key_Z);
+    EXPECT_EQ(FramePicture(f), stroked) << "the square is back where it was";
+    EXPECT_EQ(form.DrawImage()->Picture().pixel(ViewPoint(12, 2)), gm::kBlack32);
+    TypeKey(form, Qt::Key_Z);
+    EXPECT_EQ(FramePicture(f), square) << "the stroke is taken back; the move does not come again";
+    EXPECT_EQ(f.Data().Undo->Count(), 0);
+    TypeKey(form, Qt::Key_Z);
+    EXPECT_EQ(FramePicture(f), square);
+}
+
+TEST(ToolRouting, EachUndoStepGivesTheStateBeforeItsOwnCommandAlsoAfterCut) {
+    TGraphicFixture f;
+    TMainForm& form = f.Open();
+    form.show();
+    form.ColorOptionFrame()->ColorGridClick(1, 0);
+    std::vector<QImage> states{FramePicture(f)};
+    // A box, a line, a circle and a pen stroke.
+    const struct {
+        const char* button;
+        int x0, y0, x1, y1;
+    } drawings[] = {{"BoxToolBtn", 2, 2, 20, 14},
+                    {"LineToolBtn", 0, 30, 40, 20},
+                    {"CircleToolBtn", 40, 40, 40, 50},
+                    {"PenToolBtn", 30, 5, 35, 8}};
+    for (const auto& d : drawings) {
+        QTest::mouseClick(form.ToolButton(d.button), Qt::LeftButton);
+        Drag(form, d.x0, d.y0, d.x1, d.y1);
+        states.push_back(FramePicture(f));
+    }
+    for (size_t i = 1; i < states.size(); ++i) ASSERT_NE(states[i], states[i - 1]) << i;
+
+    // Mark an area over the box and the stroke, and cut it.
+    QTest::mouseClick(form.ToolButton("EditToolBtn"), Qt::LeftButton);
+    Drag(form, 1, 1, 36, 10);
+    TypeKey(form, Qt::Key_X);
+    ASSERT_NE(FramePicture(f), states.back());
+    EXPECT_EQ(f.Frames().Item(0)->Bitmap().Pixel(2, 2), gm::kBlack32);
+
+    // The cut area comes back with the stroke in it; then the stroke, the
+    // circle, the line and the box go one by one.
+    for (size_t i = states.size(); i-- > 0;) {
+        TypeKey(form, Qt::Key_Z);
+        EXPECT_EQ(FramePicture(f), states[i]) << "undo to the state after command " << i;
+    }
+    EXPECT_EQ(f.Data().Undo->Count(), 0);
+}
+
 TEST(ToolRouting, PenWidthPanelShowsTheWidthsAfterOpenAndNew) {
     // Open and New leave no tool current and then select the pen: the
     // panel must draw its bars for the pen, not for "no tool".

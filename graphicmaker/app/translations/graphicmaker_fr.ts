@@ -208,6 +208,22 @@ ce n'est pas un fichier d'images, ou il n'est plus entier.
             <translation>Nuvix Créateur graphique- </translation>
         </message>
         <message>
+            <source>Untitled</source>
+            <translation>Sans titre</translation>
+        </message>
+        <message>
+            <source>The picture holds colours that the sign's colour mode does not have.
+They will be saved as the nearest colours of the mode, and the picture will show them from now on.
+Save anyway?</source>
+            <translation>L'image contient des couleurs que le mode de couleur de l'enseigne n'a pas.
+Elles seront enregistrées comme les couleurs les plus proches du mode, et l'image les montrera désormais.
+Enregistrer quand même ?</translation>
+        </message>
+        <message>
+            <source>Save file</source>
+            <translation>Enregistrer le fichier</translation>
+        </message>
+        <message>
             <source>Open</source>
             <translation>Ouvrir</translation>
         </message>

@@ -137,6 +137,36 @@ TEST_F(TextAnimateFormTest, TrueColourEscapesAndSwatches) {
     EXPECT_EQ(wave->WaveColors[5], Color32(RampColour(5, 12)));
 }
 
+TEST_F(TextAnimateFormTest, TheStartTextShowsOnItsBackgroundAndInTheFrames) {
+    // In true colour and with a palette: the start text is not the
+    // background's colour, the edit shows it on that background, and the
+    // frames made of it hold lit pixels.
+    for (const int32_t mode : {kModeTrueColour, kModeFour}) {
+        ReleasePalettes();
+        UseMode(mode);
+        TTextAnimateForm form;
+        const QColor base = form.TextEdit()->palette().color(QPalette::Base);
+        EXPECT_EQ(base, QColor(Qt::black)) << mode;
+        form.TextEdit()->selectAll();
+        EXPECT_NE(form.TextEdit()->textColor(), base) << mode;
+        EXPECT_NE(form.TextEdit()->currentCharFormat().foreground().color(), base) << mode;
+        ChooseEffect(form, "Laser");
+        form.PrepareForFrame(CurrentPicture());
+        form.BuildAnimator();
+        ASSERT_FALSE(form.Animator()->Frames.empty()) << mode;
+        const TBitmap32& last = form.Animator()->Frames.back();
+        bool lit = false;
+        for (int y = 0; y < last.Height() && !lit; ++y)
+            for (int x = 0; x < last.Width() && !lit; ++x) lit = (last.Pixel(x, y) & 0xFFFFFFu) != 0;
+        EXPECT_TRUE(lit) << mode;
+    }
+    // Another background colour shows in the edit.
+    TTextAnimateForm form;
+    form.BackColorCombo()->setCurrentIndex(2);
+    Q_EMIT form.BackColorCombo()->activated(2);
+    EXPECT_EQ(form.TextEdit()->palette().color(QPalette::Base).rgb(), GraphicData().Palette32[2] | 0xFF000000u);
+}
+
 TEST_F(TextAnimateFormTest, WaveColoursLeaveOutTheTextBackground) {
     TTextAnimateForm form;
     form.BackColorCombo()->setCurrentIndex(2);

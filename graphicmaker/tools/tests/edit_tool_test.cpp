@@ -180,7 +180,8 @@ TEST_F(EditToolTest, CutAndCopyGoThroughTheClipboard) {
     QApplication::clipboard()->clear();
     tool.CutSelection();
     EXPECT_TRUE(FrameLit().empty());
-    EXPECT_EQ(UndoCount(), 0);
+    // One snapshot, so that Undo brings the cut area back.
+    EXPECT_EQ(UndoCount(), 1);
     EXPECT_TRUE(Modified());
     EXPECT_FALSE(tool.HasSelection());
     ASSERT_TRUE(TakePictureFromClipboard(copied));

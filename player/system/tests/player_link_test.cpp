@@ -91,6 +91,27 @@ TEST_F(PlayerLinkTest, TheOnOffScheduleReachesTheSignInformationAndTheInformatio
   EXPECT_TRUE(process_.StartupInputs().DisplayOn);
 }
 
+// The information message of the start plays once: the schedule's first
+// check starts it, and later checks leave its pass running.
+TEST_F(PlayerLinkTest, TheInformationMessageStartsOnce) {
+  EPlayerLink link(process_, wire_);
+  std::vector<std::string> started;
+  const auto take = [&] {
+    if (!process_.MessagePending) return;
+    started.push_back(process_.PendingMessage);
+    process_.MessagePending = false;
+    process_.PlayFlag = true;
+  };
+  process_.StartInfoMessage();
+  take();
+  for (int check = 0; check < 3; ++check) {
+    link.Manager().CheckNextMessage();
+    take();
+  }
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0], folder_.File("Movie/" + std::string(EScheduleManager::kInfoMessageName)));
+}
+
 // Every brightness the player sends tells the LED driver the sign's height
 // in pixels as it is now: the schedule tick's, the control commands' and the
 // start's.

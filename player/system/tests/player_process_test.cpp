@@ -11,6 +11,7 @@
 
 #include "player/foundation/crc32.h"
 #include "player/content/message_loader.h"
+#include "player/render/font_list.h"
 #include "player/system/player_state.h"
 #include "player/system/tests/signplayer_process.h"
 #include "player/system/tests/test_folder.h"
@@ -111,6 +112,26 @@ TEST_F(PlayerProcessTest, WrongFpgaStopsPlaying) {
   process.StartMessage(folder.File("m.S8B"));
   EXPECT_FALSE(process.DisplayStep());
   EXPECT_TRUE(process.MessagePending);
+}
+
+// The name table lives from start-up to shut-down, empty.
+TEST_F(PlayerProcessTest, TheNameTableLivesFromStartToShutDown) {
+  TestFolder folder;
+  char here[4096];
+  ASSERT_NE(getcwd(here, sizeof here), nullptr);
+  ASSERT_EQ(chdir(folder.Path().c_str()), 0);
+  {
+    EPlayerProcess process(PlayerOptions{});
+    testing::internal::CaptureStdout();
+    process.PlayerInit();
+    testing::internal::GetCapturedStdout();
+    ASSERT_NE(SubFileList(), nullptr);
+    EXPECT_EQ(SubFileList()->Count(), 0);
+    SubFileList()->Add("CALL.S8B");
+    process.PlayerShutdown();
+    EXPECT_EQ(SubFileList(), nullptr);
+  }
+  ASSERT_EQ(chdir(here), 0);
 }
 
 TEST(PlayerArgumentsTest, MirrorFileFromTheCommandLineOrTheIni) {

@@ -291,6 +291,32 @@ TEST_F(ReceiverTest, AnswerEndPhaseIsBoundedAndHonoursResend) {
   EXPECT_EQ(r[4].Number, -1);
 }
 
+// A resend request moves the answer back to the packet asked for after a
+// pause of 200 ms on the display clock, so that the PC's packets still on
+// the way pass first.
+TEST_F(ReceiverTest, AnswerGoesBackAfterTheResendPause) {
+  Make();
+  WakeUp();
+  Bytes content(3000, 0xAB);
+  receiver->AnswerStream()->WriteBuffer(content.data(), 3000);
+  int sends = 0;
+  std::vector<int32_t> sentAt;
+  port->onSend = [&] {
+    ++sends;
+    sentAt.push_back(frame);
+    port->input.push_back(Frame(-2, {254}));
+    // Behind the answer to packet 1 comes a request to go on from packet 0.
+    if (sends == 2) port->input.push_back(Frame(-2, Cat({4}, Le32(0))));
+  };
+  receiver->SendFileToPc();
+  std::vector<int32_t> numbers;
+  for (const Packet& p : Replies()) numbers.push_back(p.Number);
+  EXPECT_EQ(numbers, (std::vector<int32_t>{0, 1, -1, 0, 1, -1}));
+  ASSERT_EQ(sentAt.size(), 6u);
+  EXPECT_GE(sentAt[3] - sentAt[2], EDataTransfer::kResendWaitMs);
+  EXPECT_LT(sentAt[1] - sentAt[0], EDataTransfer::kResendWaitMs);
+}
+
 TEST_F(ReceiverTest, BuildsEndOfAnswerAndAbort) {
   Make();
   receiver->SendEndOfAnswer();

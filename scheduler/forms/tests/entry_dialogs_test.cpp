@@ -221,6 +221,46 @@ TEST(TimeInputForm, KeepsOnlyAWindowThatEndsAfterItStarts) {
     EXPECT_EQ(n2, name);
 }
 
+// The pickers run on a 12-hour clock: "hh:nn:ss AM/PM" in the period
+// dialog, "am/pm" at the start and "AM/PM" at the end in the week and date
+// dialog; the entry keeps the 24-hour time of day.
+TEST(TimeInputForm, PickersShowAndTakeTwelveHourTimesWithAmPm) {
+    TFormsFixture f;
+    TTimeInputForm form;
+    std::string start = "14:05:09", end = "21:30:00", name = "A.Z99";
+    f.Then([&](QDialog&) {
+        EXPECT_EQ(form.StartTimePicker->text(), "02:05:09 pm");
+        EXPECT_EQ(form.EndTimePicker->text(), "09:30:00 PM");
+        TypeTime(form.StartTimePicker, QTime(8, 15, 30));
+        EXPECT_EQ(form.StartTimePicker->text(), "08:15:30 am");
+        TypeTime(form.EndTimePicker, QTime(23, 45, 0));
+        EXPECT_EQ(form.EndTimePicker->text(), "11:45:00 PM");
+        QTest::mouseClick(form.OkButton, Qt::LeftButton);
+    });
+    ASSERT_TRUE(form.Execute(start, end, name));
+    EXPECT_EQ(start, "08:15:30");
+    EXPECT_EQ(end, "23:45:00");
+    EXPECT_TRUE(f.messages.empty());
+}
+
+TEST(DateTimeInputForm, PickersShowAndTakeTwelveHourTimesWithAmPm) {
+    TFormsFixture f;
+    TDateTimeInputForm form;
+    Scheduledata entry = Entry("C:\\MSG\\A.Z99");  // 08:00:00 to 18:30:00
+    f.Then([&](QDialog&) {
+        EXPECT_EQ(form.StartTimePicker->text(), "08:00:00 AM");
+        EXPECT_EQ(form.EndTimePicker->text(), "06:30:00 PM");
+        TypeTime(form.StartTimePicker, QTime(0, 0, 0));
+        EXPECT_EQ(form.StartTimePicker->text(), "12:00:00 AM");
+        TypeTime(form.EndTimePicker, QTime(12, 15, 0));
+        EXPECT_EQ(form.EndTimePicker->text(), "12:15:00 PM");
+        QTest::mouseClick(form.OkButton, Qt::LeftButton);
+    });
+    ASSERT_TRUE(form.Execute(entry, ".Z99"));
+    EXPECT_EQ(entry.FormatStartTime(), "00:00:00");
+    EXPECT_EQ(entry.FormatEndTime(), "12:15:00");
+}
+
 TEST(PlayItemPanel, FileLayoutBrowsesOnSpaceAndPreviewsTheName) {
     TFormsFixture f;
     TTimeInputForm form;

@@ -215,6 +215,34 @@
 <context>
     <name>TMyMessageBox</name>
     <message>
+        <source>ERROR</source>
+        <translation>ERREUR</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>WARNING</source>
+        <translation>AVERTISSEMENT</translation>
+    </message>
+    <message>
+        <source>warning</source>
+        <translation>avertissement</translation>
+    </message>
+    <message>
+        <source>INFO</source>
+        <translation>INFORMATION</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Ftp upload warning:</source>
+        <translation>Avertissement de l'envoi FTP :</translation>
+    </message>
+    <message>
         <source>YES</source>
         <translation>OUI</translation>
     </message>

@@ -298,7 +298,9 @@ private:
     // The send loop behind SendPackets. A resend request for a packet
     // before `first` ends it with -2 and the number in *earlier when
     // earlier is given (it is ignored otherwise).
-    int32_t RunSendLoop(int32_t first, bool endFlag, int64_t startIndex, int32_t* earlier);
+    // keepError: a later part of one file's transfer, which keeps an error
+    // (a sign's refusal) that came during the parts before.
+    int32_t RunSendLoop(int32_t first, bool endFlag, int64_t startIndex, int32_t* earlier, bool keepError = false);
     // Reads and frames the block that follows while the sign answers the
     // packet just sent; SendPacket sends it when that block is due next.
     void PrepareNextPacket(int32_t number, int64_t block);

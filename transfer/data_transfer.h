@@ -188,6 +188,8 @@ public:
     void SetError(const std::string& text);
     void ClearError();
     bool Idle() const { return idle_; }
+    // Requests that run outside the send loop mark the engine busy meanwhile.
+    void SetIdle(bool v) { idle_ = v; }
     uint8_t AccessLevel() const { return accessLevel_; }
     const std::array<uint8_t, kSignInfoSize>& SignInfo() const { return signInfo_; }
     TMemoryStream& ReplyBuffer() { return replyBuffer_; }
@@ -267,7 +269,8 @@ public:
     int64_t AddFileToStream(const std::string& source, const std::string& name);
     int64_t BuildFileHeader(TStream& target, const std::string& source, const std::string& name);
     // 0 when accepted, else a non-zero code (1: acknowledged another
-    // packet, 253: no answer).
+    // packet, 253: no answer). The end packet (kPacketEnd) is accepted by
+    // the sign's answer to it.
     int SendPacket(int32_t number, int64_t block = -1);
     // Sends the current send stream from packet number first; returns the
     // next packet number (0 after end packets) or -1 on failure.
@@ -295,7 +298,9 @@ private:
     // The send loop behind SendPackets. A resend request for a packet
     // before `first` ends it with -2 and the number in *earlier when
     // earlier is given (it is ignored otherwise).
-    int32_t RunSendLoop(int32_t first, bool endFlag, int64_t startIndex, int32_t* earlier);
+    // keepError: a later part of one file's transfer, which keeps an error
+    // (a sign's refusal) that came during the parts before.
+    int32_t RunSendLoop(int32_t first, bool endFlag, int64_t startIndex, int32_t* earlier, bool keepError = false);
     // Reads and frames the block that follows while the sign answers the
     // packet just sent; SendPacket sends it when that block is due next.
     void PrepareNextPacket(int32_t number, int64_t block);

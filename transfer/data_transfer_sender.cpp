@@ -122,8 +122,11 @@ int TDataTransfer::SendPacket(int32_t number, int64_t block) {
     PurgeInput();
     if (number == kPacketEnd) {
         SendEndPacket();
-        WaitForReply(Timings.EndPacketReplyMs);
-        return 0;
+        // The sign answers the end packet with 254, or with 251 and -1 when
+        // it numbers its answers.
+        uint8_t code = WaitForReply(Timings.EndPacketReplyMs);
+        if (code == kCodeOk || (code == kCodeAck && ackNumber_ == kPacketEnd)) return 0;
+        return code == kCodeAck ? 1 : code;
     }
     if (block == -1) block = number;
     int64_t size = SendStreamSize();
@@ -172,15 +175,17 @@ void TDataTransfer::PrepareNextPacket(int32_t number, int64_t block) {
 
 int32_t TDataTransfer::SendPackets(int32_t first, bool endFlag) { return RunSendLoop(first, endFlag, 0, nullptr); }
 
-int32_t TDataTransfer::RunSendLoop(int32_t first, bool endFlag, int64_t startIndex, int32_t* earlier) {
+int32_t TDataTransfer::RunSendLoop(int32_t first, bool endFlag, int64_t startIndex, int32_t* earlier, bool keepError) {
     int64_t size = SendStreamSize();
     if (size <= 0) return first;
     idle_ = false;
-    errorText_.clear();
-    errorTextShown_ = false;
+    if (!keepError) {
+        errorText_.clear();
+        errorTextShown_ = false;
+        errorFlag_ = false;
+    }
     done_ = false;
     CommandCancel = false;
-    errorFlag_ = false;
     resendFlag_ = false;
     replyCode_ = 0;
     currentPacket_ = first;
@@ -265,8 +270,18 @@ int32_t TDataTransfer::RunSendLoop(int32_t first, bool endFlag, int64_t startInd
     }
     progress(n);
     Delay(Timings.EndPauseMs);
-    if (endFlag)
-        for (int k = 0; k < 3; ++k) SendPacket(kPacketEnd);
+    if (endFlag) {
+        bool answered = false;
+        for (int k = 0; k < 3; ++k) answered = SendPacket(kPacketEnd) == 0 || answered;
+        // Without an answer to each data packet, the end packet's answer is
+        // the sign's word that the transfer is stored: without it the
+        // transfer is not counted as sent.
+        if (!InternetAck && !answered && !errorFlag_) {
+            SetError("Send Packet error...");
+            idle_ = true;
+            return -1;
+        }
+    }
     idle_ = true;
     return currentPacket_ + 1;
 }
@@ -307,11 +322,15 @@ int TDataTransfer::SendFile(const std::string& source, const std::string& name) 
     int part = 0;
     int64_t start = 0;
     int restarts = 0;
+    bool fresh = true;
     try {
         while (part < 3) {
             sendStream_ = parts[part].stream;
             int32_t earlier = -1;
-            int32_t r = RunSendLoop(parts[part].first, parts[part].end, start, &earlier);
+            // A refusal that the sign sent while an earlier part ended
+            // stands for the whole file.
+            int32_t r = RunSendLoop(parts[part].first, parts[part].end, start, &earlier, !fresh);
+            fresh = false;
             if (r == -2) {
                 // The receiver lacks a packet of an earlier part: resume
                 // from that packet of this same file.

@@ -98,6 +98,13 @@ size_t KeepReply(char* data, size_t size, size_t count, void* context) {
 }
 }  // namespace
 
+std::string FtpPartName(const std::string& name) { return name + ".part"; }
+
+std::string FtpRemotePath(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
 bool FtpNameAllowed(const std::string& name) {
     if (name.empty() || name == "." || name == "..") return false;
     for (char ch : name) {
@@ -193,6 +200,10 @@ void TFtpTransfer::SetCallError(const TFtpCall& call, int code) {
 }
 
 bool TFtpTransfer::RunCommand(const std::string& url, const std::vector<std::string>& quote) {
+    return Command(url, quote, true);
+}
+
+bool TFtpTransfer::Command(const std::string& url, const std::vector<std::string>& quote, bool caller) {
     TFtpCall call;
     if (!call.h) return false;
     curl_slist* list = nullptr;
@@ -201,12 +212,15 @@ bool TFtpTransfer::RunCommand(const std::string& url, const std::vector<std::str
     curl_easy_setopt(call.h, CURLOPT_NOBODY, 1L);
     curl_easy_setopt(call.h, CURLOPT_WRITEFUNCTION, &Discard);
     if (list) curl_easy_setopt(call.h, CURLOPT_QUOTE, list);
-    const CURLcode rc = Perform(call.h, [this] {
+    const CURLcode rc = Perform(call.h, [this, caller] {
+        if (!caller) return !terminate_.load();
         if (Pump) Pump();
         return !cancel_.load() && !terminate_.load();
     });
     curl_slist_free_all(list);
-    if (rc != CURLE_OK) SetCallError(call, rc);
+    // The worker's own commands tidy up after a transfer whose failure is
+    // already recorded.
+    if (rc != CURLE_OK && caller) SetCallError(call, rc);
     return rc == CURLE_OK;
 }
 
@@ -234,7 +248,8 @@ bool TFtpTransfer::UploadFile(const std::string& localPath, const std::string& r
     {
         std::lock_guard<std::mutex> lock(mutex_);
         pendingLocal_ = localPath;
-        pendingUrl_ = Url(targetDir, name);
+        pendingDir_ = targetDir;
+        pendingName_ = name;
         state_ = fusRequested;
     }
     wake_.notify_all();
@@ -257,7 +272,7 @@ std::string TFtpTransfer::GetLastErrorText() const {
 
 void TFtpTransfer::Worker() {
     for (;;) {
-        std::string local, url;
+        std::string local, folder, name;
         {
             std::unique_lock<std::mutex> lock(mutex_);
             wake_.wait_for(lock, std::chrono::milliseconds(50),
@@ -265,14 +280,19 @@ void TFtpTransfer::Worker() {
             if (terminate_) return;
             if (state_.load() != fusRequested) continue;
             local = pendingLocal_;
-            url = pendingUrl_;
+            folder = pendingDir_;
+            name = pendingName_;
             state_ = fusUploading;
         }
+        // The bytes go under a temporary name that takes the real one only
+        // once the transfer is whole: a cut transfer never leaves half a
+        // file where a sign fetches the whole one.
+        const std::string part = FtpPartName(name);
         bool ok = false;
         std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(local.c_str(), "rb"), &std::fclose);
         TFtpCall c;
         if (file && c.h) {
-            Prepare(c, url);
+            Prepare(c, Url(folder, part));
             curl_easy_setopt(c.h, CURLOPT_UPLOAD, 1L);
             curl_easy_setopt(c.h, CURLOPT_TRANSFERTEXT, 0L);
             curl_easy_setopt(c.h, CURLOPT_READDATA, file.get());
@@ -309,6 +329,14 @@ void TFtpTransfer::Worker() {
             long reply = 0;
             curl_easy_getinfo(c.h, CURLINFO_RESPONSE_CODE, &reply);
             ok = rc == CURLE_OK && reply >= 200 && reply < 300;
+            bool renamed = false;
+            if (ok) {
+                // A server that will not rename onto an older file loses the
+                // older one first.
+                const std::string from = "RNFR " + FtpRemotePath(folder, part), to = "RNTO " + FtpRemotePath(folder, name);
+                renamed = Command(Url("", ""), {from, to}, false) ||
+                          Command(Url("", ""), {"*DELE " + FtpRemotePath(folder, name), from, to}, false);
+            }
             if (stalled)
                 SetError("Time-out: the data connection moved no byte for " + std::to_string(StalledDataTimeoutS) +
                          " s.");
@@ -316,9 +344,16 @@ void TFtpTransfer::Worker() {
                 SetCallError(c, rc);
             else if (!ok)
                 SetError(c.lastReply.empty() ? "No final reply from the server." : c.lastReply);
+            else if (!renamed)
+                SetError("The server did not rename " + part + " to " + name + ".");
+            ok = ok && renamed;
         } else {
             SetError("Can not open " + local);
         }
+        // What a failed transfer left under the temporary name goes, where
+        // the server allows it (a cancelled one is left as it is).
+        if (!ok && file && c.h && !cancel_.load())
+            Command(Url("", ""), {"DELE " + FtpRemotePath(folder, part)}, false);
         state_ = ok ? fusDone : fusError;
     }
 }

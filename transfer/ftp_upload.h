@@ -84,6 +84,9 @@ private:
     // The URL of a file in a folder, each path segment percent-encoded.
     std::string Url(const std::string& folder, const std::string& file) const;
     bool RunCommand(const std::string& url, const std::vector<std::string>& quote);
+    // A command on the caller's thread (pumping, ended by Cancel, its
+    // failure recorded), or on the worker's (neither).
+    bool Command(const std::string& url, const std::vector<std::string>& quote, bool caller);
     // Login, time limits, cancel check and the record of the server's
     // replies for one transfer.
     void Prepare(TFtpCall& call, const std::string& url);
@@ -100,7 +103,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     // The pending upload (handed over under the mutex).
-    std::string pendingLocal_, pendingUrl_;
+    std::string pendingLocal_, pendingDir_, pendingName_;
     mutable std::mutex errorMutex_;
     std::string lastError_;
     std::thread worker_;
@@ -109,6 +112,11 @@ private:
 // Whether a file name may be stored in the target folder: not empty, not
 // "." or "..", no folder separator and no control character.
 bool FtpNameAllowed(const std::string& name);
+// The temporary name a file is uploaded under before it takes its own.
+std::string FtpPartName(const std::string& name);
+// A file of the target folder as FTP commands name it (from the login
+// folder, or from the root for an absolute folder).
+std::string FtpRemotePath(const std::string& folder, const std::string& name);
 
 // "mm.dd.yyyy, hh:mm:ss" of a date-time.
 std::string FtpIndexStamp(TDateTime stamp);

@@ -109,6 +109,11 @@ bool FinishFileList(TDataTransfer& t, ISendFilesUi& ui, bool result) {
 
 std::string GetControlFilePath() { return ProgramFolder() + "Control.cmd"; }
 
+bool SendsOnItsOwn(const std::string& path) {
+    const std::string ext = UpperCase(ExtractFileExt(path));
+    return ext == UpperCase(TransferGlobals().SrcFileExt) || ext == ".TAR" || ext == ".ZAN" || ext == ".ANI";
+}
+
 std::unique_ptr<TStream> OpenMessageFile(const std::string& path) {
     std::string found = FindFileNoCase(path);
     if (found.empty()) return nullptr;
@@ -259,6 +264,13 @@ bool SendFilesToSign(const std::string& path, TSendFilesContext& context) {
     TCommLog commLog;
     std::unique_ptr<TDataTransfer> t = CreateTransferFromIni();
     if (!t) return false;
+    // The settings just read name the message extension.
+    if (!path.empty() && !SendsOnItsOwn(path)) {
+        // Only "Control.cmd" would go: the file asked for would be reported
+        // as sent without being sent.
+        WriteSendLog(Format("%s not sent: a file of this kind is not sent on its own...", path.c_str()));
+        return false;
+    }
     commLog.Open(ProgramFolder());
     AttachTransferLogs(*t, commLog);
     t->SetUi(&ui);
@@ -292,7 +304,7 @@ bool SendFilesToSign(const std::string& path, TSendFilesContext& context) {
                     AddMissingFiles(requests, check, send, ui);
                     if (temp) send.push_back(path);
                 }
-                if (ext == ".TAR" || ext == ".ZAN" || ext == ".ANI") send.push_back(path);
+                if (!isMessage) send.push_back(path);
                 if (UpperCase(ExtractFileName(path)) != "__DEF__" + messageExt) send.push_back(GetControlFilePath());
             }
             ui.CloseStatus();

@@ -82,6 +82,11 @@ std::string SentFileDisplayName(const std::string& path);
 
 // "Control.cmd" in the program folder.
 std::string GetControlFilePath();
+// Whether SendFilesToSign sends the file of the path itself: a message
+// (the message extension), a package (.TAR) or an animation (.ZAN, .ANI).
+// Fonts, videos and sequence files go only with what uses them; a send of
+// such a path fails with a line in the send log and sends nothing.
+bool SendsOnItsOwn(const std::string& path);
 // A readable stream over the raw message: the file itself when its upper-
 // cased extension contains ".S8"; the inflated image when the extension is
 // SrcFileExtZ and the file begins with "zzzz"; null otherwise.

@@ -49,6 +49,16 @@ std::string ReadName16(TStream& in) {
     return in.ReadBytes(n);
 }
 
+// The engine is not idle while a request and its answers are under way,
+// so that a dialog's keep-alive does not send meanwhile.
+struct TBusyRequest {
+    TDataTransfer& t;
+    explicit TBusyRequest(TDataTransfer& transfer) : t(transfer) { t.SetIdle(false); }
+    ~TBusyRequest() { t.SetIdle(true); }
+    TBusyRequest(const TBusyRequest&) = delete;
+    TBusyRequest& operator=(const TBusyRequest&) = delete;
+};
+
 }  // namespace
 
 int32_t RemoteBlockSize(const TDataTransfer& transfer) {
@@ -203,6 +213,7 @@ bool TSignRequests::QueryRemoteFile(const std::string& path, int32_t& stamp, int
 int TSignRequests::DeleteRemoteFile(const std::string& remoteName) {
     std::vector<uint8_t> request{kReqDeleteFile};
     PutName16(request, remoteName);
+    TBusyRequest busy(t_);
     return SendCommandPacket(request, 3);
 }
 
@@ -268,6 +279,7 @@ int TSignRequests::ReadRemoteSchedule(ScheduleList& list, int number) {
 
 int TSignRequests::ReceiveRemoteFile(const std::string& folder, const std::string& remoteName) {
     t_.WaitTime = 700;
+    TBusyRequest busy(t_);
     destFolder_ = folder.empty() ? std::string("./") : IncludeTrailingPathDelimiter(folder);
     fetching_ = true;
     RemoteSize = 0;
@@ -280,7 +292,10 @@ int TSignRequests::ReceiveRemoteFile(const std::string& folder, const std::strin
 
     std::vector<uint8_t> open{kReqOpenFile};
     PutName16(open, remoteName);
-    if (SendCommandPacket(open, 6) != 0 || !localTarget_) return finish(-1);
+    // A late "done" of the sign's last answer may stand in for the open's
+    // answer: the open is asked again until its answer is in.
+    fileOpenedCame_ = false;
+    if (AskUntilItCame(open, 6, [this] { return fileOpenedCame_; }) != 0 || !localTarget_) return finish(-1);
 
     const int32_t blockSize = RemoteBlockSize(t_);
     const int64_t blocks = RemoteBlockCount(RemoteSize, blockSize);
@@ -479,6 +494,7 @@ void TSignRequests::ParseReceivedStream(TStream& in) {
                     std::string local = SafeWireFileName(name);
                     if (fetching_ && !local.empty())
                         localTarget_ = std::make_unique<TFileStream>(destFolder_ + local, fmCreate);
+                    fileOpenedCame_ = true;
                     t_.SetDone(true);
                     break;
                 }

@@ -207,4 +207,6 @@ private:
     bool replySizeCame_ = false;
     int32_t lastReplyOffset_ = -1;
     bool fetchingReplyBlocks_ = false;
+    // Answer 32 came for the open being asked.
+    bool fileOpenedCame_ = false;
 };

@@ -15,6 +15,11 @@ class EStreamPeer {
   virtual ~EStreamPeer() = default;
   // Three refusals [23]; the receiver starts afresh.
   virtual void AbortTransfer() = 0;
+  // Sends the answer to the data packet being handled now, when it is
+  // still owed. The packet layer answers a packet once the stream has
+  // handled it, so that a file is stored before the PC hears so; a command
+  // calls this first, so that its answer follows the packet's.
+  virtual void AcknowledgePacket() {}
   // Control message [21, text, title].
   virtual void SendErrorMessage(const std::string& text, const std::string& title) = 0;
   // Forgets the wake-up: data is refused until the next one.

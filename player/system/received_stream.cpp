@@ -289,9 +289,19 @@ bool EReceivedStream::OpenFile() {
   } else if (IsVideoExt(ext)) {
     target_ = MakeTempFileIn(Str(f.VideoFolder));
     temporary = true;
-  } else {
+  } else if (ext == signExt || ext == ".SEQ") {
+    // Messages and sequence files take their name at the file list's upkeep.
     target_ = MakeTempFileIn(messages);
     temporary = true;
+  } else {
+    // A kind the player never uses would only lie under a temporary name
+    // until the next start deleted it: it is refused before anything is
+    // stored, so the PC does not count it as sent.
+    LogPrintf("%s refused: the sign keeps no file of this kind\n", name_.c_str());
+    char text[320];
+    std::snprintf(text, sizeof text, "[sign] %s create error...", name_.c_str());
+    Refuse(text);
+    return false;
   }
   if (!target_.empty()) {
     LogPrintf("Create %s\n", target_.c_str());
@@ -403,6 +413,8 @@ void EReceivedStream::Refuse(const std::string& text, bool clearWakeUp) {
 }
 
 void EReceivedStream::RunCommand(const uint8_t* data, size_t n) {
+  // The command's packet is answered before the command's own answers.
+  peer_.AcknowledgePacket();
   uint8_t code = data[0];
   const uint8_t* p = data + 1;
   size_t left = n - 1;

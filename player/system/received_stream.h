@@ -8,7 +8,12 @@
 //
 // Files are written under a temporary name and only take their final name
 // once the end tag has arrived, so a transfer that breaks off never
-// replaces a good file of the same name.
+// replaces a good file of the same name. The packet layer answers the
+// packet that ends a file only after it is stored. The player keeps
+// messages of the sign's size, sequence files, "Control.cmd", the firmware
+// package "UpdateSign.tar", logs, fonts, animations and videos; a file of
+// any other kind is refused at its start, so that nothing answered as
+// stored is deleted later.
 #pragma once
 
 #include <atomic>

@@ -204,16 +204,23 @@ bool EDataTransfer::Dispatch(const uint8_t* data, size_t size) {
     ExpectedNumber = 0;
   }
   if (number == ExpectedNumber) {
-    if (!port_.IsTcp() || InternetAck) AckPacket(number);
+    const bool answered = !port_.IsTcp() || InternetAck;
     ExpectedNumber = number + 1;
-    if (!stream_) {
-      LogPrintf("data packet %d dropped: no data stream\n", number);
-    } else if (answering_) {
-      streamState_ = stream_->HandleReplyPacket(data, size);
-    } else {
-      if (number == 0) stream_->BeginTransfer();
-      streamState_ = stream_->HandleDataPacket(data, size);
+    if (!stream_ || answering_) {
+      if (answered) AckPacket(number);
+      if (!stream_) LogPrintf("data packet %d dropped: no data stream\n", number);
+      else streamState_ = stream_->HandleReplyPacket(data, size);
+      return true;
     }
+    // The packet is answered once the stream has handled it: the answer to
+    // the packet that ends a file comes only when the file and its install
+    // record are durable, so a file the PC counts as sent survives a power
+    // cut right after the answer. A command asks for the answer first.
+    ackOwed_ = answered;
+    ackOwedNumber_ = number;
+    if (number == 0) stream_->BeginTransfer();
+    streamState_ = stream_->HandleDataPacket(data, size);
+    AcknowledgePacket();
     return true;
   }
   LogPrintf("[PkgNbr error,want=%d, rec=%d]  ", ExpectedNumber, number);
@@ -233,7 +240,15 @@ void EDataTransfer::RequestResend() {
   SendResendRequest(ExpectedNumber);
 }
 
+void EDataTransfer::AcknowledgePacket() {
+  if (!ackOwed_) return;
+  ackOwed_ = false;
+  AckPacket(ackOwedNumber_);
+}
+
 void EDataTransfer::AbortTransfer() {
+  // The packet's answer goes first, as ever: the refusals follow it.
+  AcknowledgePacket();
   counter_ = 0;
   state_ = ReceiveState::kSync;
   ExpectedNumber = 0;

@@ -87,6 +87,7 @@ class EDataTransfer : public EPacketWriter, public ELinkReceiver, public EStream
 
   // EStreamPeer
   void AbortTransfer() override;
+  void AcknowledgePacket() override;
   void SendErrorMessage(const std::string& text, const std::string& title) override {
     EPacketWriter::SendErrorMessage(text, title);
   }
@@ -171,6 +172,10 @@ class EDataTransfer : public EPacketWriter, public ELinkReceiver, public EStream
   std::unique_ptr<TFileStream> answerStream_;
   std::vector<uint8_t> answerBlock_;
   bool wakeUpAccepted_ = false;
+  // The answer owed to the data packet being handled, sent once the stream
+  // has handled it (or earlier, through AcknowledgePacket).
+  bool ackOwed_ = false;
+  int32_t ackOwedNumber_ = 0;
   int32_t streamState_ = EDataStream::kCommand;
   // True while an answer file is being sent: data packets then only end
   // the answer, so no command starts a second answer inside the first.

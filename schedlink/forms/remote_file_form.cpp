@@ -65,10 +65,8 @@ TRemoteFileForm::TRemoteFileForm(QWidget* parent) : QDialog(parent) {
     Timer = new QTimer(this);
     Timer->setInterval(1000);
     connect(Timer, &QTimer::timeout, this, [this] {
-        if (transfer_ && transfer_->Idle() && transfer_->Connected()) {
-            transfer_->SetDone(false);
-            transfer_->SendEndPacket();
-        }
+        // The empty end-of-transfer packet, and the wait for its answer.
+        if (transfer_ && transfer_->Idle() && transfer_->Connected()) transfer_->SendPacket(kPacketEnd);
     });
     connect(DriveCombo, &QComboBox::currentTextChanged, this,
             [this](const QString& drive) { SetLocalFolder(drive.toStdString(), ""); });

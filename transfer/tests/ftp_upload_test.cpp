@@ -13,8 +13,10 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <thread>
 
 #include "base/file_util.h"
@@ -225,6 +227,25 @@ TEST(FtpUpload, UploadsTheFilesTheCommandFileAndTheIndex) {
     EXPECT_EQ(cmd, ReadAll(local / "control.cmd"));
 }
 
+// A whole upload takes the place of an older file of the same name, and
+// no temporary file stays in the folder.
+TEST(FtpUpload, AWholeUploadReplacesTheOlderFile) {
+    TFtpServer server;
+    TTempFolder local;
+    WriteFile(server.Uploaded("BIG.S8B"), "older version");
+    chmod(server.Uploaded("BIG.S8B").c_str(), 0666);
+    const std::string fresh(300000, 'f');
+    WriteFile(local / "BIG.S8B", fresh);
+    TRecordedUpload up;
+    ASSERT_TRUE(up.upload.UploadAll(ScheduleOf({local / "BIG.S8B"}), Anonymous(server), local.Path())) << up.Errors();
+    EXPECT_EQ(ReadAll(server.Uploaded("BIG.S8B")), fresh);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(ExtractFilePath(server.Uploaded("BIG.S8B"))))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"BIG.S8B", "control.cmd", "filelist.dat"}));
+}
+
 TEST(FtpUpload, WrongLoginIsReportedAndNothingIsSent) {
     TFtpServer server;
     TTempFolder local;
@@ -353,6 +374,28 @@ TEST(FtpUploadFailures, EveryFailedTransferIsReportedAndTheListsStayBack) {
             EXPECT_EQ(server.Files()["A.S8H"], "aaaa") << c.what << ": the next file still goes";
         }
     }
+}
+
+// A data connection cut after 64 KB of a 3 MB message: the server still
+// holds the older file of that name, whole, and what the cut transfer left
+// under its temporary name is deleted.
+TEST(FtpUploadFailures, ACutUploadLeavesTheOlderFileWhole) {
+    TTempFolder local;
+    WriteFile(local / "BIG.S8B", std::string(3 * 1024 * 1024, 'n'));
+    TScriptedFtpServer server;
+    server.Hold("BIG.S8B", "older version");
+    server.SetStore("BIG.S8B", TScriptedFtpServer::TStore::CutAt64K);
+    TRecordedUpload up;
+    up.ftp.ResponseTimeoutS = 5;
+    up.ftp.StalledDataTimeoutS = 5;
+    EXPECT_FALSE(up.upload.UploadAll(ScheduleOf({local / "BIG.S8B"}), Scripted(server), local.Path()));
+    EXPECT_TRUE(up.HasError("BIG.S8B: ")) << up.Errors();
+    const std::map<std::string, std::string> files = server.Files();
+    ASSERT_EQ(files.count("BIG.S8B"), 1u);
+    EXPECT_EQ(files.at("BIG.S8B"), "older version");
+    EXPECT_EQ(files.count("BIG.S8B.part"), 0u) << "the partial file stayed";
+    const std::vector<std::string> deletes = server.Deletes();
+    EXPECT_EQ(std::count(deletes.begin(), deletes.end(), "up/BIG.S8B.part"), 1);
 }
 
 // A folder change that is never answered, and a data connection that takes

@@ -3,7 +3,8 @@
 // server does not produce on purpose: it refuses a STOR with the code a
 // file's name asks for, cuts the data connection after 64 KB, answers PASV
 // with a port where nobody listens, or never answers a folder change or a
-// data transfer. Every wait is bounded by a stop flag polled every 20 ms.
+// data transfer. It keeps the files of one folder by name, and renames and
+// deletes them. Every wait is bounded by a stop flag polled every 20 ms.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -55,6 +56,16 @@ public:
     std::vector<std::string> Stores() const {
         std::lock_guard<std::mutex> lock(mutex_);
         return stores_;
+    }
+    // The arguments of every DELE, in order.
+    std::vector<std::string> Deletes() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return deletes_;
+    }
+    // A file the server holds before the test.
+    void Hold(const std::string& name, const std::string& bytes) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        files_[name] = bytes;
     }
 
 private:
@@ -135,7 +146,24 @@ private:
                     if (dataListener >= 0) ::close(dataListener);
                     dataListener = -1;
                 } else if (verb == "DELE") {
-                    Say(fd, "550 No such file.");
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    deletes_.push_back(arg);
+                    Say(fd, files_.erase(BareName(arg)) ? "250 Deleted." : "550 No such file.");
+                } else if (verb == "RNFR") {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    renameFrom_ = BareName(arg);
+                    Say(fd, files_.count(renameFrom_) ? "350 Ready for RNTO." : "550 No such file.");
+                } else if (verb == "RNTO") {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    auto it = files_.find(renameFrom_);
+                    if (it == files_.end()) {
+                        Say(fd, "503 RNFR first.");
+                    } else {
+                        std::string bytes = it->second;
+                        files_.erase(it);
+                        files_[BareName(arg)] = bytes;
+                        Say(fd, "250 Renamed.");
+                    }
                 } else if (verb == "QUIT") {
                     Say(fd, "221 Bye.");
                     break;
@@ -149,12 +177,20 @@ private:
         ::close(fd);
     }
 
+    // The file name of a path (the server keeps one folder's files).
+    static std::string BareName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+
     void Store(int fd, const std::string& name, int dataListener) {
         TStore how = TStore::Normal;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             stores_.push_back(name);
-            auto it = store_.find(name);
+            // A file sent under its temporary name answers as its own.
+            const std::string part = ".part";
+            std::string own = name;
+            if (own.size() > part.size() && own.compare(own.size() - part.size(), part.size(), part) == 0)
+                own.resize(own.size() - part.size());
+            auto it = store_.find(own);
             if (it != store_.end()) how = it->second;
         }
         if (how == TStore::Refuse553) return Say(fd, "553 Could not create file.");
@@ -192,6 +228,8 @@ private:
     std::map<std::string, TStore> store_;
     std::map<std::string, std::string> files_;
     std::vector<std::string> stores_;
+    std::vector<std::string> deletes_;
+    std::string renameFrom_;
 };
 
 }  // namespace transfer_test

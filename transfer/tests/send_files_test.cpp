@@ -176,11 +176,13 @@ TEST_F(SendFilesTest, TempMessageSendsMissingMediaThenMessageThenCommandFile) {
     EXPECT_NE(log.find(pc / "__TEMP__.S8D send success!\n"), std::string::npos);
 }
 
-TEST_F(SendFilesTest, DefaultMessageGoesWithoutCommandFileAndOtherFilesSendOnlyIt) {
+TEST_F(SendFilesTest, DefaultMessageGoesWithoutCommandFileAndFilesNotSentAloneFail) {
     TLoopbackSign sign;
     sign.ServeFromPump();
     WriteLoopbackIni(pc.Path(), sign.Port());
     WriteFileAtomic(pc / "__DEF__.S8D", MessageImage());
+    // The message extension is the one of the settings the send reads.
+    TransferGlobals().SrcFileExt = ".Z99";
     ASSERT_TRUE(SendFilesToSign(pc / "__DEF__.S8D", context));
     auto order = sign.ReceivedOrder();
     ASSERT_FALSE(order.empty());
@@ -188,9 +190,21 @@ TEST_F(SendFilesTest, DefaultMessageGoesWithoutCommandFileAndOtherFilesSendOnlyI
     EXPECT_EQ(std::count(order.begin(), order.end(), "CONTROL.CMD"), 0);
 
     sign.requests.ReceivedFiles.clear();
-    Write(pc / "FONT.PTN", "f");
-    ASSERT_TRUE(SendFilesToSign(pc / "FONT.PTN", context));
-    EXPECT_EQ(sign.ReceivedOrder(), std::vector<std::string>{"CONTROL.CMD"});
+    // A font, a video or a sequence file is not sent on its own: the send
+    // fails, says why in the send log and sends nothing, not even the
+    // command file.
+    for (const char* name : {"FONT.PTN", "CLIP.AVI", "CLIP.MPG", "CLIP.KRM", "LIST.SEQ"}) {
+        Write(pc / name, "f");
+        EXPECT_FALSE(SendFilesToSign(pc / name, context)) << name;
+        EXPECT_TRUE(sign.ReceivedOrder().empty()) << name;
+        EXPECT_NE(Log().find(pc / name + " not sent: a file of this kind is not sent on its own...\n"),
+                  std::string::npos)
+            << name;
+    }
+    // An animation goes with the command file.
+    Write(pc / "LOOP.ZAN", "z");
+    ASSERT_TRUE(SendFilesToSign(pc / "LOOP.ZAN", context));
+    EXPECT_EQ(sign.ReceivedOrder(), (std::vector<std::string>{"LOOP.ZAN", "CONTROL.CMD"}));
     sign.requests.ReceivedFiles.clear();
     ASSERT_TRUE(SendDebugModeCommand(context));
     EXPECT_EQ(sign.ReceivedOrder(), std::vector<std::string>{"CONTROL.CMD"});

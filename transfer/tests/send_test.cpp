@@ -3,6 +3,7 @@
 #include <sys/time.h>
 
 #include <ctime>
+#include <deque>
 #include <fstream>
 #include <map>
 
@@ -222,11 +223,74 @@ TEST_F(SendTest, AResendForTheHeaderResumesInTheSameFile) {
 
 TEST_F(SendTest, WithoutAcknowledgementsNothingIsAwaited) {
     TScriptedPeer peer(t);
+    // The sign answers only the end packets.
+    peer.answer = [](const Packet& p) { return p.number == kPacketEnd ? OkFrame() : Bytes{}; };
     t.InternetAck = false;
     TMemoryStream s(Bytes(30, 1));
     t.SetSendStream(&s);
     t.PackageSize = 10;
-    t.Timings.EndPacketReplyMs = 1;
+    t.Timings.EndPacketReplyMs = 1000;
     EXPECT_EQ(t.SendPackets(0, true), 0);
     EXPECT_EQ(peer.SentDataNumbers(), (std::vector<int32_t>{0, 1, 2, -1, -1, -1}));
+}
+
+// The sign takes the header packet and then refuses the file (its answer,
+// three refusals and its message, as the player sends them): the later
+// packets of the same file do not wash the refusal away, so the file is not
+// counted as sent, however willingly the rest is answered.
+TEST_F(SendTest, ARefusalAfterTheFirstPacketFailsTheWholeFile) {
+    std::string path = MakeFile("DATA.TAR", 45);
+    t.PackageSize = 20;  // the header is packet 0 alone
+    TScriptedPeer peer(t);
+    // One answer a pass of the pump: the refusal comes in the pass after
+    // the header's answer, while the header's part of the transfer ends.
+    std::deque<Bytes> answers;
+    peer.answer = [&answers](const Packet& p) {
+        answers.push_back(p.number == kPacketEnd ? OkFrame() : AckFrame(p.number));
+        if (p.number == 0)
+            answers.push_back(Cat({Control({23}), Control({23}), Control({23}),
+                                   Control(Cat({{21}, Text32("[sign] DATA.TAR create error..."), Text32("ERROR")}))}));
+        return Bytes{};
+    };
+    SetPumpHook([&] {
+        if (answers.empty()) return;
+        Bytes b = answers.front();
+        answers.pop_front();
+        t.ReceiveBytes(b.data(), b.size());
+    });
+    EXPECT_EQ(t.SendFile(path, "DATA.TAR"), -1);
+    EXPECT_EQ(t.ErrorText(), "[sign] DATA.TAR create error...");
+    EXPECT_EQ(Count(peer, kPacketEnd), 0);
+}
+
+// Without an answer to each data packet, the answer to the end packet is
+// the sign's word that the transfer is stored: a sign that gives none has
+// not stored the file, and the send fails. With answers to each packet the
+// last packet's answer is that word.
+TEST_F(SendTest, AnUnansweredEndIsNoSuccessWithoutPacketAnswers) {
+    std::string path = MakeFile("A.S8B", 25);
+    t.PackageSize = 10;
+    t.Timings.EndPacketReplyMs = 1;
+    t.InternetAck = false;
+    {
+        TScriptedPeer silent(t);
+        EXPECT_EQ(t.SendFile(path, "A.S8B"), -1);
+        EXPECT_EQ(t.ErrorText(), "Send Packet error...");
+        EXPECT_EQ(Count(silent, kPacketEnd), 3);
+    }
+    {
+        // An answer to one of the three end packets is enough; 251 with -1
+        // is the numbered form of it.
+        TScriptedPeer numbered(t);
+        int ends = 0;
+        numbered.answer = [&ends](const Packet& p) { return p.number == kPacketEnd && ++ends == 3 ? AckFrame(kPacketEnd) : Bytes{}; };
+        EXPECT_EQ(t.SendFile(path, "A.S8B"), 0);
+        EXPECT_TRUE(t.ErrorText().empty());
+    }
+    {
+        t.InternetAck = true;
+        TScriptedPeer acks(t);
+        acks.answer = [](const Packet& p) { return p.number >= 0 ? AckFrame(p.number) : Bytes{}; };
+        EXPECT_EQ(t.SendFile(path, "A.S8B"), 0);
+    }
 }

@@ -356,6 +356,47 @@ TEST_F(RequestTest, FetchedFileLandsUnderItsNameInTheFolder) {
     EXPECT_EQ(t.WaitTime, 4000u);
 }
 
+// The late "done" of the sign's last answer arrives before the open's own
+// answer: the open is asked again, and the file is fetched whole.
+TEST_F(RequestTest, ALateDoneBeforeTheOpenAnswerStillFetchesTheFile) {
+    const std::string body = "remote-bytes";
+    int opens = 0;
+    sign = [&](const Bytes& r) -> Bytes {
+        if (r[0] == 34) {
+            if (++opens == 1) return {255};
+            return Cat({{32}, I32(static_cast<int32_t>(body.size())), Str16("Movie/A.S8B"), I32(0)});
+        }
+        if (r[0] == 35)
+            return Cat({{33}, I32(0), U16(static_cast<uint16_t>(body.size())), Bytes(body.begin(), body.end())});
+        return r[0] == 36 ? Bytes{255} : Bytes{};
+    };
+    TTempFolder dest;
+    ASSERT_EQ(requests.ReceiveRemoteFile(dest.Path(), "Movie/A.S8B"), 0);
+    EXPECT_EQ(ReadText(dest / "A.S8B"), body);
+    EXPECT_EQ(opens, 2);
+}
+
+// The engine is not idle while a delete or a fetch waits for the sign, so
+// the remote file manager's keep-alive sends nothing inside their waits;
+// it is idle again afterwards.
+TEST_F(RequestTest, DeleteAndFetchKeepTheEngineBusyWhileTheyWait) {
+    std::vector<bool> idleSeen;
+    sign = [&](const Bytes& r) -> Bytes {
+        idleSeen.push_back(t.Idle());
+        if (r[0] == 34) return Cat({{32}, I32(2), Str16("Movie/A.S8B"), I32(0)});
+        if (r[0] == 35) return Cat({{33}, I32(0), U16(2), {'o', 'k'}});
+        return {255};
+    };
+    ASSERT_TRUE(t.Idle());
+    EXPECT_EQ(requests.DeleteRemoteFile("Movie/A.S8B"), 0);
+    EXPECT_TRUE(t.Idle());
+    TTempFolder dest;
+    EXPECT_EQ(requests.ReceiveRemoteFile(dest.Path(), "Movie/A.S8B"), 0);
+    EXPECT_TRUE(t.Idle());
+    ASSERT_EQ(idleSeen.size(), 4u);  // delete, open, block, close
+    for (size_t i = 0; i < idleSeen.size(); ++i) EXPECT_FALSE(idleSeen[i]) << "request " << i;
+}
+
 TEST_F(RequestTest, FetchedNameCannotLeaveTheFolder) {
     sign = [&](const Bytes& r) -> Bytes {
         if (r[0] == 34) return Cat({{32}, I32(2), Str16("../../evil"), I32(0)});

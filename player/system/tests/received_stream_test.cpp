@@ -109,7 +109,7 @@ TEST_F(ReceivedStreamTest, FilesLandInTheFolderOfTheirKind) {
   b.Raw(FileRecord("CONTROL.CMD", "\x02\x04").str()).Raw(FileRecord("UPDATESIGN.TAR", "tar").str());
   b.Raw(FileRecord(longName, std::string(100, 'm')).str()).Raw(FileRecord("A.PTN", "font").str());
   b.Raw(FileRecord("C:\\x\\..\\LOOP.ANI", "ani").str()).Raw(FileRecord("CLIP.AVI", "avi").str());
-  b.Raw(FileRecord("update.tar", "u").str());
+  b.Raw(FileRecord("LIST.SEQ", "seq").str());
   Transfer(b);
   EXPECT_TRUE(peer_.errors.empty());
   EXPECT_EQ(stream_->StreamState(), EReceivedStream::kCommand);
@@ -118,19 +118,39 @@ TEST_F(ReceivedStreamTest, FilesLandInTheFolderOfTheirKind) {
   EXPECT_EQ(folder_.Read("Movie/UpdateSign.tar"), "tar");
   EXPECT_EQ(folder_.Read("ExtFont/A.PTN"), "font");
   EXPECT_EQ(folder_.Read("Animations/LOOP.ANI"), "ani");
-  // The message, the video and update.tar wait under temporary names.
+  // The message, the sequence file and the video wait under temporary names.
   EXPECT_EQ(MovieFiles().size(), 2u);
   auto pairs = Manager().FileList().Pairs();
-  ASSERT_EQ(pairs.size(), 3u);
+  ASSERT_EQ(pairs.size(), 4u);
   EXPECT_STREQ(pairs[0].second.c_str(), "control.cmd");
   EXPECT_EQ(std::string(pairs[1].second.c_str()), std::string(40, 'm') + ".s8b");
-  EXPECT_EQ(stream_->LastExtension(), ".TAR");
+  EXPECT_EQ(stream_->LastExtension(), ".SEQ");
 
   Manager().FileList().Upkeep("", "");
   EXPECT_EQ(folder_.Read("control.cmd"), "\x02\x04");
   EXPECT_EQ(folder_.Read("Movie/" + std::string(40, 'm') + ".s8b"), std::string(100, 'm'));
   EXPECT_EQ(folder_.Read("Video/clip.avi"), "avi");
-  EXPECT_EQ(MovieFiles().size(), 1u);  // update.tar stays a temporary file
+  EXPECT_EQ(folder_.Read("Movie/list.seq"), "seq");
+  EXPECT_TRUE(MovieFiles().empty());
+}
+
+// A file of a kind the sign never uses would only wait under a temporary
+// name until the next start deleted it: it is refused at its start, the
+// PC hears the refusal, and nothing of it is stored or waits to be
+// installed.
+TEST_F(ReceivedStreamTest, FilesOfAKindTheSignNeverUsesAreRefusedAtTheirStart) {
+  for (const char* name : {"DATA.TAR", "update.tar", "NOTES.TXT", "PIC.BMP", "NONAME"}) {
+    SCOPED_TRACE(name);
+    peer_.errors.clear();
+    const int aborts = peer_.aborts;
+    Transfer(FileRecord(name, "bytes"));
+    EXPECT_EQ(peer_.errors, std::vector<std::string>{std::string("ERROR:[sign] ") + name + " create error..."});
+    EXPECT_EQ(peer_.aborts, aborts + 1);
+    EXPECT_EQ(stream_->StreamState(), EReceivedStream::kDiscard);
+    EXPECT_TRUE(MovieFiles().empty());
+    EXPECT_TRUE(TempFiles(program_).empty());
+    EXPECT_EQ(Manager().FileList().Count(), 0u);
+  }
 }
 
 // Records the file-system calls in their order, and makes them.
@@ -322,6 +342,21 @@ TEST_F(ReceivedStreamTest, FileRequestsOfTheCommandMode) {
   EXPECT_EQ(peer_.answers.back(), Bytes().U8(12).Str8("NONE.S8B").I32(0).I32(0).vec());
 }
 
+// The PC asks again for a file's opening when a late "done" stood in for
+// the answer: a second open of the same file answers the same and reads
+// from the start, and the file opened first is closed.
+TEST_F(ReceivedStreamTest, ARepeatedOpenAnswersTheSameAndReadsFromTheStart) {
+  Touch(Message("A.S8B"), "0123456789");
+  Command(Bytes().U8(34).I16(11).Raw("Movie/A.S8B"));
+  Command(Bytes().U8(35).I32(0).I16(4));
+  Command(Bytes().U8(34).I16(11).Raw("Movie/A.S8B"));
+  Command(Bytes().U8(35).I32(0).I16(10));
+  ASSERT_EQ(peer_.answers.size(), 4u);
+  EXPECT_EQ(peer_.answers[2], peer_.answers[0]);
+  EXPECT_EQ(peer_.answers[3], Bytes().U8(33).I32(0).I16(10).Raw("0123456789").vec());
+  EXPECT_EQ(peer_.endsOfAnswer, 4);
+}
+
 TEST_F(ReceivedStreamTest, ListingsThroughTheAnswerBuffer) {
   Touch(Message("A.S8B"), "12345");
   Touch(Message("a.s8b.data"), "1234");
@@ -482,6 +517,74 @@ TEST_F(ScheduleFixture, LogFileCommandsDuringAnAnswerDoNotNest) {
   EXPECT_EQ(port.answers, 1);
   EXPECT_EQ(port.left, 0);
   EXPECT_NE(log.find("command 7 ignored while an answer is sent"), std::string::npos);
+}
+
+// The answer to the packet that ends a file comes only once the file and
+// its install record are on storage, so a file the PC counts as sent
+// survives a power cut right after the answer; the answer to a command's
+// packet still comes before the command's own answer.
+TEST_F(ScheduleFixture, APacketThatEndsAFileIsAnsweredOnceTheFileIsStored) {
+  // Notes, for each packet the player sends, its number, its first data
+  // byte and how many install records Movie/ holds at that moment.
+  class WatchingPort : public ELinkPort {
+   public:
+    explicit WatchingPort(std::string movie) : movie_(std::move(movie)) {}
+    void Send(const uint8_t* data, size_t n) override {
+      if (n < 16) return;
+      const int32_t number = static_cast<int32_t>(data[10] | data[11] << 8 | data[12] << 16 |
+                                                  static_cast<uint32_t>(data[13]) << 24);
+      int records = 0;
+      if (DIR* dir = opendir(movie_.c_str())) {
+        while (dirent* d = readdir(dir)) {
+          const std::string name = d->d_name;
+          records += name.size() > 5 && name.compare(name.size() - 5, 5, ".inst") == 0;
+        }
+        closedir(dir);
+      }
+      sent.push_back({number, n > 16 ? data[14] : uint8_t{0}, records});
+    }
+    bool IsTcp() const override { return true; }
+    long ReadInput(uint8_t*, size_t, int) override { return 0; }
+    struct Sent {
+      int32_t number;
+      uint8_t first;
+      int records;
+    };
+    std::vector<Sent> sent;
+
+   private:
+    std::string movie_;
+  } port(program_ + "Movie/");
+
+  EPlayerProcess process{PlayerOptions{}};
+  EPlayerLink player(process, port);
+  const packet_helpers::Bytes wake = packet_helpers::Frame(-2, {6, 0, 0});
+  player.Receive(wake.data(), wake.size());
+  for (const uint8_t numbered : {0, 1}) {
+    SCOPED_TRACE(numbered ? "numbered answers" : "plain answers");
+    const packet_helpers::Bytes mode = packet_helpers::Frame(-2, {26, numbered});
+    player.Receive(mode.data(), mode.size());
+    port.sent.clear();
+    const std::string name = numbered ? "B.S8B" : "A.S8B";
+    packet_helpers::Bytes records{1, static_cast<uint8_t>(name.size())};
+    records.insert(records.end(), name.begin(), name.end());
+    records.insert(records.end(), {0, 0, 0, 0, 2, 3, 0, 0, 0, 'a', 'b', 'c', 3});
+    const packet_helpers::Bytes file = packet_helpers::Frame(0, records);
+    player.Receive(file.data(), file.size());
+    ASSERT_EQ(port.sent.size(), 1u);
+    EXPECT_EQ(port.sent[0].number, -2);
+    EXPECT_EQ(port.sent[0].first, numbered ? 251 : 254);
+    EXPECT_EQ(port.sent[0].records, numbered + 1) << "answered before the file and its record were stored";
+  }
+  // Command 9 (play information): the packet's answer, then the command's.
+  port.sent.clear();
+  const packet_helpers::Bytes command = packet_helpers::Frame(0, {9});
+  player.Receive(command.data(), command.size());
+  ASSERT_GE(port.sent.size(), 2u);
+  EXPECT_EQ(port.sent[0].number, -2);
+  EXPECT_EQ(port.sent[0].first, 251);
+  EXPECT_EQ(port.sent[1].number, 0);
+  EXPECT_EQ(port.sent[1].first, 10);
 }
 
 }  // namespace

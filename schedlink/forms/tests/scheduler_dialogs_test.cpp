@@ -171,7 +171,8 @@ TEST_F(SchedulerDialogsTest, UploadWindowShowsTheServersWordsForAFailedFile) {
                             "Ftp Transfer Error:|B.S8H: 553 Could not create file.",
                             "Ftp Transfer Error:|\"control.cmd\" and \"filelist.dat\" were not uploaded: a file of "
                             "the schedule failed."}));
-    EXPECT_EQ(server.Stores(), std::vector<std::string>{"B.S8H"});
+    // Sent under its temporary name, as every file is.
+    EXPECT_EQ(server.Stores(), std::vector<std::string>{FtpPartName("B.S8H")});
 }
 
 TEST_F(SchedulerDialogsTest, UploadCancelAnsweredNoKeepsRunning) {

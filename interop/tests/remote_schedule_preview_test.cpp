@@ -119,13 +119,18 @@ class RemoteSchedulePreview : public ::testing::Test {
   }
 
   // Opens the manager, presses "Preview All" and closes it again; returns
-  // the files the preview program was started with.
+  // the files the preview program was started with. PressPreviewAll does
+  // the same with a manager of the test's.
   int rowsShown = -1;
   std::vector<std::string> PreviewAll() {
     TRemoteScheduleForm form;
-    form.ListNumber = 1;
     std::vector<std::string> started;
     form.StartPreview = [&](const std::string&, const std::vector<std::string>& files) { started = files; };
+    PressPreviewAll(form);
+    return started;
+  }
+  void PressPreviewAll(TRemoteScheduleForm& form) {
+    form.ListNumber = 1;
     bool pressed = false;
     auto* timer = new QTimer;
     timer->setInterval(20);
@@ -141,7 +146,6 @@ class RemoteSchedulePreview : public ::testing::Test {
     timer->start();
     form.Execute(context);
     EXPECT_TRUE(pressed) << player.Output();
-    return started;
   }
 
   // The preview program the manager starts is found in this folder.
@@ -210,7 +214,6 @@ TEST_F(RemoteSchedulePreview, TheFetchProgressWindowIsItsOwnAndGoneBeforeThePrev
   TShownWindows windows;
   context.Ui = &windows;
   TRemoteScheduleForm form;
-  form.ListNumber = 1;
   bool progressSeen = false;
   windows.onProgress = [&](TFileSendProgressForm& progress) {
     if (progressSeen) return;
@@ -231,17 +234,7 @@ TEST_F(RemoteSchedulePreview, TheFetchProgressWindowIsItsOwnAndGoneBeforeThePrev
     for (QWindow* w : QGuiApplication::topLevelWindows())
       if (w->isVisible()) shownAtStart.push_back(w->title().toStdString());
   };
-  auto* timer = new QTimer;
-  timer->setInterval(20);
-  QObject::connect(timer, &QTimer::timeout, [&, timer] {
-    if (!form.isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    form.Button1->click();
-    form.accept();
-  });
-  timer->start();
-  form.Execute(context);
+  PressPreviewAll(form);
   EXPECT_TRUE(progressSeen) << player.Output();
   EXPECT_EQ(shownAtStart, std::vector<std::string>{"Remote Schedule Manager"});
   EXPECT_TRUE(closingHeard) << "the preview started before the progress window's closing reached the screen";

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QWindow>
 #include <QTimer>
+#include <QTranslator>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -211,34 +212,45 @@ class TShownWindows : public TTransferWindows {
 // all that time.
 TEST_F(RemoteSchedulePreview, TheFetchProgressWindowIsItsOwnAndGoneBeforeThePreviewStarts) {
   Schedule({"__TEMP__.S8B"});
-  TShownWindows windows;
-  context.Ui = &windows;
-  TRemoteScheduleForm form;
-  bool progressSeen = false;
-  windows.onProgress = [&](TFileSendProgressForm& progress) {
-    if (progressSeen) return;
-    progressSeen = true;
-    EXPECT_TRUE(progress.isWindow());
-    EXPECT_TRUE(progress.isVisible());
-    EXPECT_NE(progress.window(), form.window());
-    EXPECT_FALSE(form.isAncestorOf(&progress));
-    EXPECT_NE(progress.windowHandle(), nullptr);
-    EXPECT_NE(progress.windowHandle(), form.windowHandle());
-    for (QWidget* part : progress.findChildren<QWidget*>()) EXPECT_EQ(part->window(), &progress);
-  };
-  std::vector<std::string> shownAtStart;
-  bool closingHeard = false;
-  form.StartPreview = [&](const std::string&, const std::vector<std::string>&) {
-    EXPECT_EQ(windows.ProgressForm(), nullptr);
-    closingHeard = windows.closingHeard;
-    for (QWindow* w : QGuiApplication::topLevelWindows())
-      if (w->isVisible()) shownAtStart.push_back(w->title().toStdString());
-  };
-  PressPreviewAll(form);
-  EXPECT_TRUE(progressSeen) << player.Output();
-  EXPECT_EQ(shownAtStart, std::vector<std::string>{"Remote Schedule Manager"});
-  EXPECT_TRUE(closingHeard) << "the preview started before the progress window's closing reached the screen";
-  EXPECT_EQ(windows.messages, std::vector<std::string>{});
+  QTranslator french;
+  ASSERT_TRUE(french.load(SIGN_BIN_DIR "/translations/schedlink_forms_fr.qm"));
+  for (const bool inFrench : {false, true}) {
+    SCOPED_TRACE(inFrench ? "French" : "English");
+    if (inFrench) QCoreApplication::installTranslator(&french);
+    // Fetched again: the copy of the last run goes.
+    std::error_code ec;
+    std::filesystem::remove_all(host + "RemotePreview", ec);
+    TShownWindows windows;
+    context.Ui = &windows;
+    TRemoteScheduleForm form;
+    bool progressSeen = false;
+    windows.onProgress = [&](TFileSendProgressForm& progress) {
+      if (progressSeen) return;
+      progressSeen = true;
+      EXPECT_EQ(progress.windowTitle() == "File receive progress", !inFrench) << progress.windowTitle().toStdString();
+      EXPECT_TRUE(progress.isWindow());
+      EXPECT_TRUE(progress.isVisible());
+      EXPECT_NE(progress.window(), form.window());
+      EXPECT_FALSE(form.isAncestorOf(&progress));
+      EXPECT_NE(progress.windowHandle(), nullptr);
+      EXPECT_NE(progress.windowHandle(), form.windowHandle());
+      for (QWidget* part : progress.findChildren<QWidget*>()) EXPECT_EQ(part->window(), &progress);
+    };
+    std::vector<std::string> shownAtStart;
+    bool closingHeard = false;
+    form.StartPreview = [&](const std::string&, const std::vector<std::string>&) {
+      EXPECT_EQ(windows.ProgressForm(), nullptr);
+      closingHeard = windows.closingHeard;
+      for (QWindow* w : QGuiApplication::topLevelWindows())
+        if (w->isVisible()) shownAtStart.push_back(w->title().toStdString());
+    };
+    PressPreviewAll(form);
+    EXPECT_TRUE(progressSeen) << player.Output();
+    EXPECT_EQ(shownAtStart, std::vector<std::string>{form.windowTitle().toStdString()});
+    EXPECT_TRUE(closingHeard) << "the preview started before the progress window's closing reached the screen";
+    EXPECT_EQ(windows.messages, std::vector<std::string>{});
+  }
+  QCoreApplication::removeTranslator(&french);
 }
 
 }  // namespace

@@ -23,7 +23,6 @@ TLevelEditForm::TLevelEditForm(const QString& title, const QString& heading, con
     UpDown1->setRange(0, 100);
     UpDown1->setValue(99);
     UpDown1->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-    UpDown1->setFixedWidth(UpDown1->sizeHint().height());
     Gauge1 = new QProgressBar(this);
     Gauge1->setObjectName("Gauge1");
     Gauge1->setRange(0, 100);

@@ -12,6 +12,7 @@
 #include "base/exceptions.h"
 #include "base/ini_file.h"
 #include "base/report.h"
+#include "composer/frames/window_fit.h"
 #include "composer/settings/reconst.h"
 #include "composer/settings/ui_hooks.h"
 #include "signlink/command_file.h"
@@ -103,12 +104,11 @@ void PlaceLeftOfCentre(QWidget& dialog) {
 }
 
 void PlaceReadBackWindow(QWidget& readBack, const QWidget& dialog) {
-    // Room for the caption, which title bars often draw in bold, and for
-    // the title bar's icon and buttons.
-    constexpr int kTitleBarButtons = 140;
-    QFont title = readBack.font();
-    title.setBold(true);
-    readBack.setMinimumWidth(QFontMetrics(title).horizontalAdvance(readBack.windowTitle()) + kTitleBarButtons);
+    // As wide as its title bar needs for the caption, the rule of the
+    // composer's other windows, with room to spare for a window system
+    // whose title font is larger than the program's.
+    constexpr int kTitleSpare = 40;
+    readBack.setMinimumWidth(TitleBarWidth(readBack) + kTitleSpare);
     readBack.adjustSize();
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return;
@@ -120,6 +120,9 @@ void PlaceReadBackWindow(QWidget& readBack, const QWidget& dialog) {
     const int frameLeft = dialog.geometry().left() - dialog.frameGeometry().left();
     if (dialog.isVisible()) left = std::max(left, dialog.frameGeometry().right() + 1 + frameLeft);
     readBack.setGeometry(QRect(QPoint(left, area.y() + (area.height() - size.height()) / 2), size));
+    // A screen too narrow for both side by side keeps the whole read-back
+    // window on it.
+    OpenInsideScreen(readBack);
 }
 
 TOpenFileChooser& OpenFileChooser() {

@@ -44,8 +44,9 @@ int ShowDialogModal(QDialog& dialog);
 void PlaceDialog(QWidget& dialog, int dx = 0);
 // A dialog and its read-back window stand side by side on the screen: the
 // dialog moved left of the centre by half its width, the read-back window
-// right of it by half its own, never over the dialog whatever their widths,
-// and wide enough to show its whole caption.
+// right of it by half its own, never over the dialog while the screen has
+// room for both, always whole on the screen, and wide enough to show its
+// whole caption.
 void PlaceLeftOfCentre(QWidget& dialog);
 void PlaceReadBackWindow(QWidget& readBack, const QWidget& dialog);
 

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QWindow>
 #include <QTimer>
+#include <QTranslator>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,6 +22,8 @@
 #include "base/wait.h"
 #include "interop/tests/running_player.h"
 #include "schedlink/forms/remote_schedule_form.h"
+#include "schedlink/windows/file_send_progress_form.h"
+#include "schedlink/windows/transfer_windows.h"
 #include "schedule/schedule_commands.h"
 #include "schedule/schedule_data.h"
 #include "transfer/send_files.h"
@@ -116,13 +120,18 @@ class RemoteSchedulePreview : public ::testing::Test {
   }
 
   // Opens the manager, presses "Preview All" and closes it again; returns
-  // the files the preview program was started with.
+  // the files the preview program was started with. PressPreviewAll does
+  // the same with a manager of the test's.
   int rowsShown = -1;
   std::vector<std::string> PreviewAll() {
     TRemoteScheduleForm form;
-    form.ListNumber = 1;
     std::vector<std::string> started;
     form.StartPreview = [&](const std::string&, const std::vector<std::string>& files) { started = files; };
+    PressPreviewAll(form);
+    return started;
+  }
+  void PressPreviewAll(TRemoteScheduleForm& form) {
+    form.ListNumber = 1;
     bool pressed = false;
     auto* timer = new QTimer;
     timer->setInterval(20);
@@ -138,7 +147,6 @@ class RemoteSchedulePreview : public ::testing::Test {
     timer->start();
     form.Execute(context);
     EXPECT_TRUE(pressed) << player.Output();
-    return started;
   }
 
   // The preview program the manager starts is found in this folder.
@@ -170,6 +178,79 @@ TEST_F(RemoteSchedulePreview, AFailedFetchClosesItsProgressWindowBeforeItsMessag
   EXPECT_TRUE(args.empty());
   EXPECT_EQ(ProgressAndErrors(), (std::vector<std::string>{"progress shown", "progress closed", "error"}))
       << ::testing::PrintToString(ui.events);
+}
+
+// The program's own transfer windows, the messages kept.
+class TShownWindows : public TTransferWindows {
+ public:
+  void ShowMessage(const std::string& text, const std::string& caption) override {
+    messages.push_back(caption + "|" + text);
+  }
+  int Execute(const std::string&, const std::string&, int) override { return 1; }
+  void Progress(int64_t doneBytes, int64_t totalBytes) override {
+    TTransferWindows::Progress(doneBytes, totalBytes);
+    if (TFileSendProgressForm* progress = ProgressForm()) onProgress(*progress);
+  }
+  // A note posted as the progress window closes: it is delivered once the
+  // program has gone back to its events, which is when the window system
+  // hears of the closing and the windows under it redraw.
+  void EndProgress() override {
+    closingHeard = false;
+    QTimer::singleShot(0, &probe, [this] { closingHeard = true; });
+    TTransferWindows::EndProgress();
+  }
+  std::function<void(TFileSendProgressForm&)> onProgress = [](TFileSendProgressForm&) {};
+  std::vector<std::string> messages;
+  bool closingHeard = false;
+  QObject probe;
+};
+
+// The fetch's progress window is a window of its own beside the manager,
+// never drawn inside it, and it has left the screen before the preview
+// program starts: the preview keeps the manager waiting, and a window whose
+// closing had not reached the window system stood drawn over the manager
+// all that time.
+TEST_F(RemoteSchedulePreview, TheFetchProgressWindowIsItsOwnAndGoneBeforeThePreviewStarts) {
+  Schedule({"__TEMP__.S8B"});
+  QTranslator french;
+  ASSERT_TRUE(french.load(SIGN_BIN_DIR "/translations/schedlink_forms_fr.qm"));
+  for (const bool inFrench : {false, true}) {
+    SCOPED_TRACE(inFrench ? "French" : "English");
+    if (inFrench) QCoreApplication::installTranslator(&french);
+    // Fetched again: the copy of the last run goes.
+    std::error_code ec;
+    std::filesystem::remove_all(host + "RemotePreview", ec);
+    TShownWindows windows;
+    context.Ui = &windows;
+    TRemoteScheduleForm form;
+    bool progressSeen = false;
+    windows.onProgress = [&](TFileSendProgressForm& progress) {
+      if (progressSeen) return;
+      progressSeen = true;
+      EXPECT_EQ(progress.windowTitle() == "File receive progress", !inFrench) << progress.windowTitle().toStdString();
+      EXPECT_TRUE(progress.isWindow());
+      EXPECT_TRUE(progress.isVisible());
+      EXPECT_NE(progress.window(), form.window());
+      EXPECT_FALSE(form.isAncestorOf(&progress));
+      EXPECT_NE(progress.windowHandle(), nullptr);
+      EXPECT_NE(progress.windowHandle(), form.windowHandle());
+      for (QWidget* part : progress.findChildren<QWidget*>()) EXPECT_EQ(part->window(), &progress);
+    };
+    std::vector<std::string> shownAtStart;
+    bool closingHeard = false;
+    form.StartPreview = [&](const std::string&, const std::vector<std::string>&) {
+      EXPECT_EQ(windows.ProgressForm(), nullptr);
+      closingHeard = windows.closingHeard;
+      for (QWindow* w : QGuiApplication::topLevelWindows())
+        if (w->isVisible()) shownAtStart.push_back(w->title().toStdString());
+    };
+    PressPreviewAll(form);
+    EXPECT_TRUE(progressSeen) << player.Output();
+    EXPECT_EQ(shownAtStart, std::vector<std::string>{form.windowTitle().toStdString()});
+    EXPECT_TRUE(closingHeard) << "the preview started before the progress window's closing reached the screen";
+    EXPECT_EQ(windows.messages, std::vector<std::string>{});
+  }
+  QCoreApplication::removeTranslator(&french);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "schedlink/forms/remote_schedule_form.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -86,7 +87,9 @@ TRemoteScheduleForm::TRemoteScheduleForm(QWidget* parent) : QDialog(parent) {
             return;
         }
         while (p.state() != QProcess::NotRunning && !p.waitForFinished(200)) {
-            repaint();
+            // The manager redraws what other windows uncover while it
+            // waits; clicks wait until the preview has ended.
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             if (transfer_ && transfer_->Idle() && transfer_->Connected()) transfer_->SendEndPacket();
         }
     };

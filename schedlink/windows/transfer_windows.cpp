@@ -92,6 +92,11 @@ void TTransferWindows::Progress(int64_t doneBytes, int64_t totalBytes) {
 }
 
 void TTransferWindows::EndProgress() {
-    if (w_->progress) w_->progress->Bind(nullptr);
+    if (!w_->progress) return;
+    w_->progress->Bind(nullptr);
     w_->progress.reset();
+    // The window system hears of the closing at once and the windows under
+    // the progress window redraw, whatever keeps the caller busy next; else
+    // the closed window stays drawn over them. No input is handled here.
+    if (WindowsAvailable()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

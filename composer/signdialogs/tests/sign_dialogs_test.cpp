@@ -19,6 +19,7 @@
 
 #include "base/ini_file.h"
 #include "base/report.h"
+#include "composer/app/tests/window_checks.h"
 #include "composer/signdialogs/brightness_limiter_form.h"
 #include "composer/signdialogs/comport_edit_form.h"
 #include "composer/signdialogs/connect_information_form.h"
@@ -35,6 +36,7 @@
 #include "composer/signdialogs/temperature_edit_form.h"
 #include "composer/signdialogs/timeofday_brightness_edit_form.h"
 #include "composer/signdialogs/update_sign_form.h"
+#include "composer/settings/language.h"
 #include "model/program_data.h"
 #include "model/tests/temp_folder.h"
 #include "signlink/com_port_search.h"
@@ -239,6 +241,51 @@ TEST_F(SignDialogsTest, RebootScheduleAndReadBackWindow) {
     EXPECT_EQ(Ini("SIGN", "ScheduleReboot").size(), 40u);
     ASSERT_EQ(sends_.size(), 1u);
     EXPECT_EQ(sends_[0].command[0], 242);
+}
+
+// In either language the reboot schedule's read-back window is as wide as
+// its title and whole on the screen, and the Direct Adjust spin box beside
+// the level shows its whole value.
+TEST_F(SignDialogsTest, RebootReadBackAndDirectAdjustReadWholeInEnglishAndFrench) {
+    RebootReader() = [](std::vector<uint8_t>& answer) {
+        answer = Golden().u32(1).u8(1).u8(3).u8(15).u8(0).get();
+        return 0;
+    };
+    SetResourceFolder(SIGN_RESOURCE_DIR);
+    for (const char* language : {"ENGLISH", "FRENCH"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(InstallLanguage(language));
+        TScheduleRebootForm form;
+        WhenShown([&] {
+            QTest::mouseClick(form.BtnRetrive, Qt::LeftButton);
+            ASSERT_NE(form.ReadBackWindow(), nullptr);
+            QApplication::processEvents();
+            ExpectReadable(*form.ReadBackWindow(), "reboot schedule read back");
+            ExpectReadable(form, "reboot schedule");
+            // Shown again, as a second "Retrive From Sign" does.
+            QTest::mouseClick(form.BtnRetrive, Qt::LeftButton);
+            QApplication::processEvents();
+            ExpectReadable(*form.ReadBackWindow(), "reboot schedule read back again");
+            form.reject();
+        });
+        form.Execute();
+
+        TDirectBrightnessEditForm direct;
+        WhenShown([&] {
+            direct.SetLevel(100);
+            QApplication::processEvents();
+            ExpectReadable(direct, "Direct Adjust");
+            QSpinBox* spin = direct.UpDown1;
+            EXPECT_GE(spin->width(), spin->sizeHint().width());
+            // The digits of the largest value fit the box's text field.
+            const QLineEdit* field = spin->findChild<QLineEdit*>();
+            ASSERT_NE(field, nullptr);
+            EXPECT_GE(field->width(), field->fontMetrics().horizontalAdvance(spin->text()));
+            direct.reject();
+        });
+        direct.Execute();
+    }
+    InstallLanguage("ENGLISH");
 }
 
 TEST_F(SignDialogsTest, BrightnessLimiterRules) {

@@ -25,6 +25,8 @@
 namespace {
 QString Q(const std::string& s) { return QString::fromLocal8Bit(s.c_str()); }
 const int kWidths[14] = {32, 60, 60, 60, 60, 12, 12, 12, 12, 12, 12, 12, 60, 200};
+// Column of an entry's mode ("Daily" or "Continue").
+const int kModeColumn = 12;
 }  // namespace
 
 TRemoteScheduleForm::TRemoteScheduleForm(QWidget* parent) : QDialog(parent) {
@@ -118,6 +120,8 @@ void TRemoteScheduleForm::ShowSchedule(const ScheduleList& fromSign) {
     for (int i = 0; i < list_.Count(); ++i) {
         std::vector<std::string> cells = ScheduleTableRow(list_.Items(i), i + 1);
         for (int c = 0; c < 14; ++c) put(i + 1, c, cells[c]);
+        // The mode follows the language like the captions.
+        SetCaptionCell(EditGrid->item(i + 1, kModeColumn), list_.Items(i).Continuous ? "Continue" : "Daily");
     }
     // The design widths, wider where the texts need it; the first column
     // leaves room for the preview button beside the row number.

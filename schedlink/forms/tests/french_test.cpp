@@ -218,8 +218,8 @@ TEST_P(FrenchFormsTest, LeavesNoEnglishTextAndEveryTextFits) {
 INSTANTIATE_TEST_SUITE_P(SignDialogs, FrenchFormsTest, ::testing::ValuesIn(kForms),
                          [](const ::testing::TestParamInfo<TFormCase>& info) { return std::string(info.param.name); });
 
-// The remote schedule's caption row is French, with each day's own letter,
-// and English again after the language changes back.
+// The remote schedule's caption row and mode cells are French, with each
+// day's own letter, and English again after the language changes back.
 TEST_F(FrenchFormsTest, RemoteScheduleCaptionsFollowTheLanguage) {
     QCoreApplication::installTranslator(&french);
     TRemoteScheduleForm form;
@@ -234,9 +234,12 @@ TEST_F(FrenchFormsTest, RemoteScheduleCaptionsFollowTheLanguage) {
         return row.join("|").toStdString();
     };
     EXPECT_EQ(captions(), "Date de début|Date de fin|Heure de début|Heure de fin|D|L|M|M|J|V|S|Mode|Nom du fichier");
+    // The entries' mode cells speak the language too.
+    EXPECT_EQ(form.EditGrid->item(1, 12)->text().toStdString(), "Quotidien");
     QCoreApplication::removeTranslator(&french);
     QApplication::processEvents();
     EXPECT_EQ(captions(), "Start date|End date|Start time|End time|S|M|T|W|T|F|S|Mode|File name");
+    EXPECT_EQ(form.EditGrid->item(1, 12)->text().toStdString(), "Daily");
 }
 
 // The messages of the dialogs go to the program's message box in French,

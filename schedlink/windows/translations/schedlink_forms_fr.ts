@@ -285,6 +285,14 @@
         <translation>Mot de passe</translation>
     </message>
     <message>
+        <source>Continue</source>
+        <translation>Continu</translation>
+    </message>
+    <message>
+        <source>Daily</source>
+        <translation>Quotidien</translation>
+    </message>
+    <message>
         <source>Proceed</source>
         <translation>Continuer</translation>
     </message>

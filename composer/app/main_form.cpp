@@ -621,6 +621,9 @@ void TMainForm1::UpdateColourBox() {
     QPixmap swatch(16, 16);
     swatch.fill(QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
     foreColorBox_->setIcon(QIcon(swatch));
+    // The tool panel's font list and boxes show what the next typed
+    // character gets.
+    if (formatCommands_ != nullptr) formatCommands_->ToolPanel().ShowCurrentAttributes();
 }
 
 void TMainForm1::ForeColorBoxClick() {

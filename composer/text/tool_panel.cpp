@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
-#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 
@@ -100,17 +99,12 @@ TToolPanel::TToolPanel(TComposerHost& main) : QToolBar(&main.HostWindow()), main
     if (auto* global = main.HostWindow().findChild<QToolButton*>("GlobalBtn")) groups_[1].push_back(global);
 
     // What the boxes show is what the next typed character gets: they
-    // follow the caret, and whatever else changes the current attributes
-    // (New, a change of sign) shows on them at the next look.
+    // follow the caret; the main window shows on them what else changes
+    // the current attributes (New, a change of sign).
     QPointer<TToolPanel> panel(this);
     EFrameControl::SetCaretFollower([panel] {
         if (panel) panel->FollowCaret();
     });
-    auto* attributesTimer = new QTimer(this);
-    attributesTimer->setObjectName("AttributesTimer");
-    attributesTimer->setInterval(200);
-    connect(attributesTimer, &QTimer::timeout, this, [this] { ShowCurrentAttributes(); });
-    attributesTimer->start();
 
     europeanForm_ = new TEuropeanInputForm(main, this);
     connect(europeanForm_, &TEuropeanInputForm::Closed, this, [this] { Button("EUBtn")->setChecked(false); });
@@ -485,4 +479,5 @@ void TToolPanel::ResetForSign() {
     BuildFontList();
     UpdateColourBoxes();
     DrawColourPreview();
+    ShowCurrentAttributes();
 }

@@ -295,11 +295,15 @@ void EPlayerProcess::ConsoleLine(const std::string& line) {
         if (Link) Link->SetConsoleDebugMode();
         Sensors.LightLevel = 31;
         break;
-      case 'e':
-        // The fourth figure is the brightness limit (100 while no limiter).
+      case 'e': {
+        // The panel's brightness as last sent, the light level, and whether
+        // the limiter holds the brightness down (the sign report's
+        // "B.L. Override").
+        const EBrightness& brightness = PanelBrightness();
         LogPrintf("  T=%2.1fC CBR=%d BR=%d  brover=%d", static_cast<double>(Sensors.Temperature.load()),
-                  Settings.PanelBrightness, Sensors.LightLevel.load(), 100);
+                  brightness.Current.load(), Sensors.LightLevel.load(), brightness.Limited.load());
         break;
+      }
       case 'i':
         LogPrintf("  Idle=%d  ", state.IdleCounter.exchange(0));
         break;

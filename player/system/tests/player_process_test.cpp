@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "player/foundation/crc32.h"
+#include "player/content/brightness.h"
 #include "player/content/message_loader.h"
 #include "player/render/font_list.h"
 #include "player/system/player_state.h"
@@ -70,6 +71,27 @@ TEST_F(PlayerProcessTest, ConsoleCommands) {
   process.ConsoleLine("d");
   EXPECT_EQ(Player().ConsoleDebugMode.load(), 1);
   EXPECT_EQ(process.Sensors.LightLevel.load(), 31);
+}
+
+// 'e' shows the brightness the panel has and whether the limiter holds it
+// down, as they stand.
+TEST_F(PlayerProcessTest, ConsoleBrightnessLineShowsTheLimiter) {
+  EPlayerProcess process(PlayerOptions{});
+  Brightness().Reset();
+  process.Sensors.Temperature = 21.5f;
+  process.Sensors.LightLevel = 420;
+  struct Case {
+    int32_t limit, requested;
+    const char* line;
+  } cases[] = {{60, 80, "  T=21.5C CBR=60 BR=420  brover=1"}, {100, 40, "  T=21.5C CBR=40 BR=420  brover=0"}};
+  for (const Case& c : cases) {
+    Brightness().Limit = c.limit;
+    process.PanelBrightness().SetBrightness(c.requested);
+    testing::internal::CaptureStdout();
+    process.ConsoleLine("e");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.line);
+  }
+  Brightness().Reset();
 }
 
 // A message that cannot be loaded is not kept pending (it would stay

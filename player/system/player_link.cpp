@@ -44,15 +44,20 @@ ScheduleHooks ProcessHooks(EPlayerProcess& p) {
     p.Settings.PanelBrightness = brightness.Current;
   };
   h.SetBrightnessLimit = [](int32_t limit) { Brightness().Limit = limit; };
+  // The slot and automatic levels are sent by the brightness object itself;
+  // the settings keep the level the panel has, which a new sign size sends
+  // again.
   h.ApplyBrightnessSchedule = [&p] {
     EBrightness& brightness = p.PanelBrightness();
     brightness.LightLevel = p.Sensors.LightLevel.load();
     brightness.ApplyBrightnessSchedule(p.Settings.BrightnessTable);
+    p.Settings.PanelBrightness = brightness.Current;
   };
   h.UpdateAutoBrightness = [&p] {
     EBrightness& brightness = p.PanelBrightness();
     brightness.LightLevel = p.Sensors.LightLevel.load();
     brightness.UpdateAutoBrightness();
+    p.Settings.PanelBrightness = brightness.Current;
   };
   h.PassRunning = [&p] { return (p.FramePlayer && p.FramePlayer->Running()) || p.PlayFlag || p.MessagePending; };
   h.LoadMessage = [&p](const AnsiString& path) {

@@ -197,7 +197,11 @@ StartupMessageInputs EPlayerProcess::StartupInputs() {
   in.Rows = Settings.Rows;
   in.RowHeight = 8;
   in.BrightnessMode = Settings.BrightnessMode;
-  in.ApplyBrightness = [this] { PanelBrightness().ApplyBrightnessSchedule(Settings.BrightnessTable); };
+  in.ApplyBrightness = [this] {
+    EBrightness& brightness = PanelBrightness();
+    brightness.ApplyBrightnessSchedule(Settings.BrightnessTable);
+    Settings.PanelBrightness = brightness.Current;
+  };
   in.DisplayOn = DisplayOnState ? DisplayOnState() : true;
   in.PlayerVersion = SignInfo.PlayerVersion;
   in.KernelVersion = SignInfo.KernelVersion;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "player/content/brightness.h"
 #include "player/content/sign_info.h"
 #include "player/foundation/streams.h"
 #include "player/hardware/led_driver.h"
@@ -144,6 +145,29 @@ TEST_F(PlayerLinkTest, BrightnessCommandsCarryTheSignsHeight) {
   process_.Settings.Rows = 1;
   process_.StartupInputs().ApplyBrightness();
   EXPECT_EQ(led->Recorded().brightnessHeight, 8);
+}
+
+// A new sign size sends the panel's level again: the level the slot table
+// or the light sensor set, not one from before.
+TEST_F(PlayerLinkTest, ANewSignSizeSendsTheLevelThePanelHas) {
+  auto* led = dynamic_cast<PcLedDriver*>(&Hardware::Instance().Led());
+  if (!led) GTEST_SKIP() << "the sign's own LED driver is in use";
+  Brightness().Reset();
+  process_.Settings.BrightnessMode = 1;
+  process_.Settings.BrightnessTable.fill(40);
+  process_.Settings.PanelBrightness = 100;
+  EPlayerLink link(process_, wire_);
+  link.Manager().UpdateBrightness();
+  ASSERT_EQ(led->Recorded().brightnessLevel, 40);
+
+  TMemoryStream size;
+  size.WriteBuffer(Bytes().I32(160).I32(4).str().data(), 8);
+  size.Seek(0, soFromBeginning);
+  link.Control().SetSignSize(size);
+  EXPECT_EQ(process_.Settings.Rows, 4);
+  EXPECT_EQ(led->Recorded().brightnessHeight, 32);
+  EXPECT_EQ(led->Recorded().brightnessLevel, 40);
+  Brightness().Reset();
 }
 
 }  // namespace

@@ -33,6 +33,14 @@ QString AmPm(int h) { return h < 12 ? "am" : "pm"; }
 
 QString Month3(int month) { return QString(kMonthNames[month - 1]).left(3); }
 
+// The first character of a locale's date or time format that is neither a
+// field letter, a quote nor a blank: what the locale writes between fields.
+QChar FormatSeparator(const QString& format, QChar fallback) {
+    for (QChar c : format)
+        if (!c.isLetter() && c != '\'' && !c.isSpace()) return c;
+    return fallback;
+}
+
 bool IsTemperature(int formatId) { return formatId >= 0 && formatId <= 3; }
 
 int CharWidth(const QFontMetrics& fm, QChar c) { return fm.horizontalAdvance(c); }
@@ -151,9 +159,17 @@ TTokenFont TokenFontFrom(const QFont& font, uint32_t color) {
     return f;
 }
 
-TDateTimeTexts DateTimeTokenTexts(int formatId, const QDateTime& now) {
+TTokenSeparators TokenSeparators(const QLocale& locale) {
+    return {FormatSeparator(locale.dateFormat(QLocale::ShortFormat), '/'),
+            FormatSeparator(locale.timeFormat(QLocale::ShortFormat), ':')};
+}
+
+TDateTimeTexts DateTimeTokenTexts(int formatId, const QDateTime& now, const QLocale& locale) {
     const QDate d = now.date();
     const QTime t = now.time();
+    // The date and time formats write the locale's separators.
+    const TTokenSeparators separators = TokenSeparators(locale);
+    const QString ds(separators.Date), ts(separators.Time);
     const double celsius = CurrentTemperature;
     const double fahrenheit = CurrentTemperature * 9 / 5 + 32;
     const QString degree(kDegree);
@@ -168,28 +184,28 @@ TDateTimeTexts DateTimeTokenTexts(int formatId, const QDateTime& now) {
     case 3:
         return same(QString::fromStdString(Format("%.0f ", fahrenheit)) + degree + "F");
     case 4:
-        return {Two(d.month()) + "/" + Two(d.day()) + "/" + QString::number(d.year()),
-                QString::number(d.month()) + "/" + QString::number(d.day()) + "/" + QString::number(d.year())};
+        return {Two(d.month()) + ds + Two(d.day()) + ds + QString::number(d.year()),
+                QString::number(d.month()) + ds + QString::number(d.day()) + ds + QString::number(d.year())};
     case 5:
-        return {Two(d.month()) + "/" + Two(d.day()), QString::number(d.month()) + "/" + QString::number(d.day())};
+        return {Two(d.month()) + ds + Two(d.day()), QString::number(d.month()) + ds + QString::number(d.day())};
     case 6:
-        return {Two(t.hour()) + ":" + Two(t.minute()) + ":" + Two(t.second()),
-                QString::number(t.hour()) + ":" + Two(t.minute()) + ":" + Two(t.second())};
+        return {Two(t.hour()) + ts + Two(t.minute()) + ts + Two(t.second()),
+                QString::number(t.hour()) + ts + Two(t.minute()) + ts + Two(t.second())};
     case 7:
         return {
-            Two(Hour12(t.hour())) + ":" + Two(t.minute()) + ":" + Two(t.second()) + " " + AmPm(t.hour()),
-            QString::number(Hour12(t.hour())) + ":" + Two(t.minute()) + ":" + Two(t.second()) + " " + AmPm(t.hour())};
+            Two(Hour12(t.hour())) + ts + Two(t.minute()) + ts + Two(t.second()) + " " + AmPm(t.hour()),
+            QString::number(Hour12(t.hour())) + ts + Two(t.minute()) + ts + Two(t.second()) + " " + AmPm(t.hour())};
     case 8:
-        return {Two(t.hour()) + ":" + Two(t.minute()), QString::number(t.hour()) + ":" + Two(t.minute())};
+        return {Two(t.hour()) + ts + Two(t.minute()), QString::number(t.hour()) + ts + Two(t.minute())};
     case 9:
-        return same(QLocale::system().dayName(d.dayOfWeek(), QLocale::ShortFormat));
+        return same(locale.dayName(d.dayOfWeek(), QLocale::ShortFormat));
     case 10:
-        return same(QLocale::system().dayName(d.dayOfWeek(), QLocale::LongFormat));
+        return same(locale.dayName(d.dayOfWeek(), QLocale::LongFormat));
     case 11:
         // "h:nn am/pm" without its last three characters.
-        return same(QString::number(Hour12(t.hour())) + ":" + Two(t.minute()));
+        return same(QString::number(Hour12(t.hour())) + ts + Two(t.minute()));
     case 12:
-        return same(QString::number(Hour12(t.hour())) + ":" + Two(t.minute()) + " " + AmPm(t.hour()));
+        return same(QString::number(Hour12(t.hour())) + ts + Two(t.minute()) + " " + AmPm(t.hour()));
     case 13:
         return same(Month3(d.month()));
     case 14:

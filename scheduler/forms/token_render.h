@@ -5,11 +5,13 @@
 //
 // Date and time tokens are measured with one text and drawn with another,
 // centred, so that the token keeps its size while the value changes; their
-// colons show only in the second half of each second. Temperatures use the
+// colons show only in the second half of each second. Dates and times are
+// written with the separators of the system's locale. Temperatures use the
 // one process-wide temperature, CurrentTemperature (°C).
 #include <QDateTime>
 #include <QFont>
 #include <QImage>
+#include <QLocale>
 #include <cstdint>
 #include <string>
 
@@ -34,12 +36,22 @@ QFont TokenQFont(const TTokenFont& font);
 // The token font of a Qt font and a colour 0x00BBGGRR.
 TTokenFont TokenFontFrom(const QFont& font, uint32_t color);
 
-// The measuring and the drawing text of a date and time format at a moment.
+// The separators that the date and the time formats write: those of the
+// locale's short date and time formats ('/' and ':' when they show none).
+struct TTokenSeparators {
+    QChar Date = '/';
+    QChar Time = ':';
+};
+TTokenSeparators TokenSeparators(const QLocale& locale);
+
+// The measuring and the drawing text of a date and time format at a moment,
+// with the separators and day names of the locale (the system's: the
+// operator's regional settings).
 struct TDateTimeTexts {
     QString Measure;
     QString Draw;
 };
-TDateTimeTexts DateTimeTokenTexts(int formatId, const QDateTime& now);
+TDateTimeTexts DateTimeTokenTexts(int formatId, const QDateTime& now, const QLocale& locale = QLocale::system());
 
 // Renders the token's present content (a graphics token steps its
 // animation). A graphics token without pictures renders nothing: an empty

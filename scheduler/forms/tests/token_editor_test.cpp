@@ -374,12 +374,40 @@ TEST(TokenRender, DateAndTimeTexts) {
                           Case{14, morning, "Sepetember", "Sepetember"},
                           Case{15, morning, "Sep 07, 2026", "Sep 7, 2026"}, Case{16, morning, "WRONG DateTime ID", ""},
                           Case{7, QDateTime(QDate(2026, 1, 1), QTime(0, 30, 0)), "12:30:00 am", "12:30:00 am"}}) {
-        const TDateTimeTexts t = DateTimeTokenTexts(c.id, c.at);
+        const TDateTimeTexts t = DateTimeTokenTexts(c.id, c.at, QLocale(QLocale::English, QLocale::UnitedStates));
         EXPECT_EQ(t.Measure.toStdString(), c.measure) << c.id;
         EXPECT_EQ(t.Draw.toStdString(), c.draw) << c.id;
     }
     EXPECT_EQ(DateTimeTokenTexts(1, morning).Draw, QString::fromUtf8("77.0 \u00b0F"));
     EXPECT_EQ(DateTimeTokenTexts(2, morning).Draw, QString::fromUtf8("25 \u00b0C"));
+}
+
+// The date and time formats write the separators and day names of the
+// operator's locale, as the system's regional settings give them.
+TEST(TokenRender, DatesAndTimesTakeTheSeparatorsOfTheLocale) {
+    const QDateTime at(QDate(2026, 9, 7), QTime(15, 5, 3, 250));
+    struct Case {
+        QLocale locale;
+        const char* date;      // format 4, drawn
+        const char* shortDate; // format 5, drawn
+        const char* time;      // format 6, drawn
+        const char* time12;    // format 7, drawn
+        const char* dayName;   // format 10
+    };
+    for (const Case& c :
+         {Case{QLocale(QLocale::English, QLocale::UnitedStates), "9/7/2026", "9/7", "15:05:03", "3:05:03 pm", "Monday"},
+          Case{QLocale(QLocale::German, QLocale::Germany), "9.7.2026", "9.7", "15:05:03", "3:05:03 pm", "Montag"},
+          Case{QLocale(QLocale::Finnish, QLocale::Finland), "9.7.2026", "9.7", "15.05.03", "3.05.03 pm",
+               "maanantaina"}}) {
+        const std::string name = c.locale.name().toStdString();
+        EXPECT_EQ(DateTimeTokenTexts(4, at, c.locale).Draw.toStdString(), c.date) << name;
+        EXPECT_EQ(DateTimeTokenTexts(5, at, c.locale).Draw.toStdString(), c.shortDate) << name;
+        EXPECT_EQ(DateTimeTokenTexts(6, at, c.locale).Draw.toStdString(), c.time) << name;
+        EXPECT_EQ(DateTimeTokenTexts(7, at, c.locale).Draw.toStdString(), c.time12) << name;
+        EXPECT_EQ(DateTimeTokenTexts(10, at, c.locale).Draw.toStdString(), c.dayName) << name;
+        // The month names are the token's own in every locale.
+        EXPECT_EQ(DateTimeTokenTexts(15, at, c.locale).Draw.toStdString(), "Sep 7, 2026") << name;
+    }
 }
 
 // Columns of a picture that hold a lit pixel.

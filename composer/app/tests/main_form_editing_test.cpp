@@ -301,6 +301,8 @@ TEST_F(MainFormTest, SignMenuOpensTheVariableTableAndTheTableIsKeptAtTheEnd) {
 // ---------------------------------------------------------------- work kept
 
 TEST_F(MainFormTest, JoiningLinesThatHoldTextAsksAndUndoBringsTheTextBack) {
+    // The question in English, whatever the system's language.
+    TIniFile(fixture.folder + "signcomposer.ini").WriteString("SYSTEM", "LANGUAGE", "ENGLISH");
     Start();
     Trigger("AddAFrame1");
     EFrameControl* control = Current();

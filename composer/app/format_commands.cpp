@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QScrollBar>
 #include <QToolBar>
@@ -218,11 +219,29 @@ void TFormatCommands::FrameSelected(EFrame* frame) {
     }
 }
 
+void TFormatCommands::ReleaseBackgroundFrame(bool hide) {
+    bFramePropertyForm_->SetFrame(nullptr);
+    if (hide) bFramePropertyForm_->hide();
+}
+
+void TFormatCommands::FollowBackgroundFrame(EFrame* frame) {
+    TBFramePropertyForm& property = *bFramePropertyForm_;
+    if (frame != nullptr && frame->type == kFrameBackground && frame->enabled) {
+        if (property.Frame() == frame || ProgramData().PreviewMode) return;
+        property.SetFrame(frame);
+        property.show();
+        property.TextEdit()->setFocus();
+    } else if (!property.isHidden()) {
+        property.hide();
+    }
+}
+
 // ---------------------------------------------------------------- zoom
 
-void TFormatCommands::Zoom(int scale) {
+void TFormatCommands::Zoom(int scale, int zoomed) {
     TComposerSettings& settings = main_.Data().settings;
-    settings.xScale = settings.yScale = scale;
+    // A scale the buttons cannot step from leaves both scales as they are.
+    if (zoomed != scale) settings.xScale = settings.yScale = zoomed;
     const QString label = QString("%1x").arg(settings.xScale);
     zoomLabel_->setText(label);
     hiddenZoomLabel_->setText(label);
@@ -238,14 +257,12 @@ void TFormatCommands::Zoom(int scale) {
 
 void TFormatCommands::SpeedButton7Click() {
     const int scale = ScaleOfLabel(hiddenZoomLabel_->text().toStdString());
-    const int zoomed = ZoomedOut(scale);
-    Zoom(zoomed != scale ? zoomed : main_.Data().settings.xScale);
+    Zoom(scale, ZoomedOut(scale));
 }
 
 void TFormatCommands::SpeedButton8Click() {
     const int scale = ScaleOfLabel(hiddenZoomLabel_->text().toStdString());
-    const int zoomed = ZoomedIn(scale);
-    Zoom(zoomed != scale ? zoomed : main_.Data().settings.xScale);
+    Zoom(scale, ZoomedIn(scale));
 }
 
 // ---------------------------------------------------------------- logos

@@ -60,6 +60,13 @@ public:
     // The current frame changed: when it became a background frame or
     // stopped being one, the tools follow as for a newly chosen frame.
     void FrameKindChanged(EFrame* frame);
+    // The main timer's step: a current background frame that the
+    // background frame's window is not bound to yet gets it bound, shown
+    // and its text field focused; any other frame hides the window.
+    void FollowBackgroundFrame(EFrame* frame);
+    // Unbinds the background frame's window before its frame may go (and
+    // hides it when asked).
+    void ReleaseBackgroundFrame(bool hide);
 
     // Frame > "Counter" (hidden): a counter record in the current line's
     // extra codes.
@@ -83,7 +90,9 @@ private:
 
     void CreateMenus();
     void RetranslateUi();
-    void Zoom(int scale);
+    // Both scales := zoomed when it differs from the scale read from the
+    // label; then the labels and the frames follow the scales.
+    void Zoom(int scale, int zoomed);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     TMainForm1& main_;

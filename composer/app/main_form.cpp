@@ -7,7 +7,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QColorDialog>
+#include <QCursor>
 #include <QDir>
 #include <QEvent>
 #include <QGridLayout>
@@ -350,10 +350,6 @@ void TMainForm1::CreateToolBar() {
     globalBtn_->setText("G");
     globalBtn_->setCheckable(true);
     connect(globalBtn_, &QToolButton::clicked, this, [this] { Guarded([this] { GlobalBtnClick(); }); });
-    standardTool_->addSeparator();
-    foreColorBox_ = button("ForeComboBox", nullptr, QStyle::SP_CustomBase);
-    foreColorBox_->setIcon(QIcon());
-    connect(foreColorBox_, &QToolButton::clicked, this, [this] { ForeColorBoxClick(); });
 }
 
 void TMainForm1::CreateFrameArea() {
@@ -371,6 +367,13 @@ void TMainForm1::CreateFrameArea() {
     connect(scrollBar1_, &QScrollBar::valueChanged, this, [this](int value) {
         EditorState().firstShownFrame = value;
         ArrangeFrames();
+        // The current frame keeps the keys while it is in view; scrolled
+        // out of view, the first frame shown takes them over.
+        EFrameControl* current = FrameControl(EditorState().CurrentIndex());
+        if (current != nullptr && current->isVisible())
+            current->setFocus();
+        else if (FrameControl(EditorState().firstShownFrame) != nullptr)
+            SelectFrame(EditorState().firstShownFrame);
     });
     hScrollBar_ = new QScrollBar(Qt::Horizontal, central);
     hScrollBar_->setObjectName("HScrollBar");
@@ -451,7 +454,6 @@ void TMainForm1::RetranslateUi() {
     hint("GlobalBtn", tr("Global Frame / Individual Lines"));
     hint("FrameUpBtn", tr("Frame Up"));
     hint("FrameDownBtn", tr("Frame Down"));
-    hint("ForeComboBox", tr("Text Colour"));
     UpdateCaption();
     UpdateStatusLabels();
 }
@@ -523,7 +525,7 @@ int32_t TMainForm1::BackLogoTimerInterval() const {
 }
 
 void TMainForm1::Timer1Timer() {
-    if (busy_ || !isVisible() || timerTickRunning_) return;
+    if (busy_ || !isVisible() || ProgramData().PreviewMode || timerTickRunning_) return;
     timerTickRunning_ = true;
     caretBlack_ = QTime::currentTime().msec() > 600;
     if (EFrameControl* control = FrameControl(EditorState().CurrentIndex())) control->update();
@@ -539,11 +541,27 @@ void TMainForm1::Timer1Timer() {
         return;
     }
     if (timerWorkEnabled_) {
+        RefreshToolWindows();
         menuItemUndo_->setEnabled(data_.undo->count > 0);
         backLogoTimer_->setInterval(BackLogoTimerInterval());
         UpdateStatusLabels();
     }
     timerTickRunning_ = false;
+}
+
+void TMainForm1::RefreshToolWindows() {
+    EFrame* frame = EditorState().CurrentFrame();
+    const QCursor* cursor = QApplication::overrideCursor();
+    if (frame == nullptr || (cursor != nullptr && cursor->shape() == Qt::WaitCursor)) return;
+    // A background frame brings its property window up once, also the
+    // first frame of the program, which no click has chosen.
+    if (formatCommands_ != nullptr) formatCommands_->FollowBackgroundFrame(frame);
+    // The bars can also be hidden through the tool bar area's own menu.
+    auto follow = [](QAction* item, const QWidget* bar) {
+        if (item != nullptr && bar != nullptr && item->isChecked() == bar->isHidden()) item->setChecked(!bar->isHidden());
+    };
+    follow(menuItemStandardTool_, standardTool_);
+    if (sending_ != nullptr) follow(sending_->hotkeyTool, sending_->hotkeyPanel);
 }
 // ---------------------------------------------------------------- help, language, skins
 
@@ -617,26 +635,7 @@ void TMainForm1::UpdateSkinChecks() {
 }
 
 void TMainForm1::UpdateColourBox() {
-    const uint32_t c = static_cast<uint32_t>(ProgramData().CurrentCharColors >> 32);
-    QPixmap swatch(16, 16);
-    swatch.fill(QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
-    foreColorBox_->setIcon(QIcon(swatch));
     // The tool panel's font list and boxes show what the next typed
     // character gets.
     if (formatCommands_ != nullptr) formatCommands_->ToolPanel().ShowCurrentAttributes();
-}
-
-void TMainForm1::ForeColorBoxClick() {
-    TProgramData& pd = ProgramData();
-    uint32_t colour = static_cast<uint32_t>(pd.CurrentCharColors >> 32);
-    if (pd.SignColorMode == cmYellow256 || pd.SignColorMode == cmRed256) {
-        const QPoint at = foreColorBox_->mapToGlobal(QPoint(0, foreColorBox_->height()));
-        if (color256SelectForm_->PickColor(at.x(), at.y(), colour) != 0) return;
-    } else {
-        const QColor chosen = QColorDialog::getColor(QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF), this);
-        if (!chosen.isValid()) return;
-        colour = static_cast<uint32_t>(chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16));
-    }
-    pd.CurrentCharColors = (static_cast<uint64_t>(colour) << 32) | (pd.CurrentCharColors & 0xFFFFFFFFu);
-    UpdateColourBox();
 }

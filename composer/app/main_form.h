@@ -119,10 +119,11 @@ public:
     void ApplySkin(const std::string& name);
     const std::string& SkinFile() const { return data_.settings.skinFile; }
     void LanguageLocaleClick();
-    // Picks a colour for the foreground colour box.
-    void ForeColorBoxClick();
 
     void Timer1Timer();
+    // The main timer's refresh of the tool windows and of the View menu's
+    // check marks for the current frame.
+    void RefreshToolWindows();
     void UpdateStatusLabels();
     void UpdateCaption();
     int32_t BackLogoTimerInterval() const;
@@ -280,6 +281,8 @@ private:
     void SyncFrameControls();
     void FrameUpDown(bool down);
     void RenumberFrames();
+    // Brings the frame inspector's list up to the frames of the message.
+    void UpdateFrameInspector();
     void Refresh();
     void RestoreBounds();
     // Keeps the window's inside bounds for [APPLICATION] of signcomposer.ini.
@@ -308,6 +311,8 @@ private:
     bool firstShow_ = true;
     std::string commandLineFile_;
     QString messageFilter_;
+    // The name field of the Open dialog.
+    QString openDialogFileName_;
     QString messageSuffix_;
 
     std::unique_ptr<TLineRenderer> renderer_;
@@ -345,7 +350,6 @@ private:
     QToolBar* standardTool_;
     QToolButton* fixBtn_;
     QToolButton* globalBtn_;
-    QToolButton* foreColorBox_;
     QToolButton* frameUpBtn_;
     QToolButton* frameDownBtn_;
     QWidget* frameArea_;

@@ -43,6 +43,7 @@
 #include "composer/app/composer_wiring.h"
 #include "composer/settings/editor_state.h"
 #include "composer/app/format_commands.h"
+#include "composer/frames/bframe_property_form.h"
 #include "composer/frames/gvar_select_form.h"
 #include "composer/text/tool_panel.h"
 #include "composer/settings/form_locale.h"
@@ -214,6 +215,8 @@ bool TMainForm1::MenuItemNewFileClick() {
 }
 
 void TMainForm1::StartNewMessage() {
+    // The frames go: the background frame's window lets go of its frame.
+    if (formatCommands_ != nullptr) formatCommands_->ReleaseBackgroundFrame(true);
     EditorState().grid.currentFrame = nullptr;
     EditorState().ForgetCarets();
     Doc().Clear();
@@ -253,9 +256,13 @@ void TMainForm1::Open1Click() {
         }
     } restore{this};
     if (!FormCloseQuery()) return;
+    // The dialog keeps the name last chosen in it; at first it offers the
+    // file last opened.
+    if (openDialogFileName_.isEmpty()) openDialogFileName_ = Q(data_.prefs.lastMsgName);
     const QString chosen = ChooseFileName(this, TFileDialogKind::Open, tr("Open"), Q(data_.prefs.lastMsgDir),
-                                          messageFilter_, messageSuffix_);
+                                          messageFilter_, messageSuffix_, openDialogFileName_);
     if (chosen.isEmpty()) return;
+    openDialogFileName_ = chosen;
     const std::string path = chosen.toStdString();
     // A file that does not read whole leaves the open message as it is.
     if (!MessageFileReadable(path)) return;
@@ -419,6 +426,7 @@ void TMainForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TMainForm1::FormClose() {
+    if (formatCommands_ != nullptr) formatCommands_->BFramePropertyForm().hide();
     busy_ = true;
     if (programDataStatus_ <= 0) return;
     SaveSendingState();

@@ -40,6 +40,7 @@
 #include "composer/frames/color256_select_form.h"
 #include "composer/frames/edit_tools.h"
 #include "composer/frames/frame_commands.h"
+#include "composer/frames/frame_select_form.h"
 #include "composer/app/composer_wiring.h"
 #include "composer/settings/editor_state.h"
 #include "composer/app/format_commands.h"
@@ -149,8 +150,10 @@ void TMainForm1::UpdateHScrollBar() {
 }
 
 void TMainForm1::RenumberFrames() {
-    for (size_t i = 0; i < controls_.size(); ++i)
+    for (size_t i = 0; i < controls_.size(); ++i) {
         if (controls_[i]->Index() != static_cast<int>(i)) controls_[i]->SetFrame(controls_[i]->Frame(), static_cast<int>(i));
+        controls_[i]->RestartBackLogo();
+    }
 }
 
 void TMainForm1::ScrollToCurrentFrame() {
@@ -248,6 +251,11 @@ void TMainForm1::AddFrame() {
     SetMessageChanged(true);
     UpdateFrameButtons();
     RepaintAllFrames();
+    UpdateFrameInspector();
+}
+
+void TMainForm1::UpdateFrameInspector() {
+    if (editTools_ != nullptr) editTools_->FrameSelectForm().UpdateFrameList();
 }
 
 void TMainForm1::InsertFrame(int index) {
@@ -285,6 +293,7 @@ void TMainForm1::InsertFrame(int index) {
     ScrollToCurrentFrame();
     SelectFrame(index);
     SetMessageChanged(true);
+    UpdateFrameInspector();
 }
 
 void TMainForm1::DeleteCurrentFrame() {
@@ -309,6 +318,7 @@ void TMainForm1::DeleteCurrentFrame() {
     ScrollToCurrentFrame();
     SelectFrame(state.CurrentIndex());
     SetMessageChanged(true);
+    UpdateFrameInspector();
 }
 
 void TMainForm1::DeleteFrameBtnClick() {
@@ -457,11 +467,19 @@ void TMainForm1::GlobalBtnClick() {
 }
 
 void TMainForm1::MenuItemUndoClick() {
+    if (data_.undo->count <= 0) return;
+    // The restored frames are new objects, or old ones with other values:
+    // the background frame's window binds again to what is current.
+    if (formatCommands_ != nullptr) formatCommands_->ReleaseBackgroundFrame(false);
     if (data_.undo->Undo(EditorState()) < 0) return;
     SyncFrameControls();
     for (EFrameControl* control : controls_) control->RefreshTools();
     ScrollToCurrentFrame();
     SelectFrame(EditorState().CurrentIndex());
     menuItemUndo_->setEnabled(data_.undo->count > 0);
+    UpdateFrameInspector();
+    // The attributes follow the caret of the restored text, as after a
+    // move of the caret.
+    if (EFrameControl* control = FrameControl(EditorState().CurrentIndex())) control->CaretMoved();
 }
 

@@ -236,11 +236,11 @@ void TEditTools::InsertLogo(const std::string& path, int picture) {
         main_.Undo().DropLast();
         return;
     }
-    ETextCell cell = TFrameEditor::MakeCell(kCellLogo);
+    // A picture takes none of the text attributes: no colours, no flags.
+    ETextCell cell;
     cell.code = kCellLogo;
     cell.color = static_cast<uint8_t>(logos.currentFile);
     cell.font = static_cast<uint8_t>(logos.currentPicture);
-    cell.operand = 0;
     if (!main_.Editor().InsertCell(cell)) return;
     state.Compile();
     main_.FrameChanged(main_.FrameControl(state.CurrentIndex()));

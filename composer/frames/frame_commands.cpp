@@ -180,12 +180,16 @@ void TFrameCommands::EditLineFunction(EFrameControl* control) {
                                                      : main_.Editor().GroupBottomAt(grid.currentLine);
     TFunctionForm& form = FunctionForm(&window_);
     form.Edit1()->setText(QString::fromLatin1(grid.FunctionString(line).c_str()));
-    if (!form.Execute()) return;
-    main_.Undo().SaveFrame(EditorState());
-    grid.SetFunctionString(line, form.ResultString());
-    EditorState().Compile();
-    main_.FrameChanged(control);
-    control->FunBox()->update();
+    const bool confirmed = form.Execute();
+    if (confirmed) {
+        main_.Undo().SaveFrame(EditorState());
+        grid.SetFunctionString(line, form.ResultString());
+        EditorState().Compile();
+        main_.FrameChanged(control);
+        control->FunBox()->update();
+    }
+    // Back in the frame, the text tools show what the caret stands on.
+    control->CaretMoved();
 }
 
 void TFrameCommands::Animation1Click() {
@@ -338,7 +342,10 @@ void TFrameCommands::SetEditorEnabled(bool enabled) {
     if (onEditorEnabled) onEditorEnabled(enabled);
     editTools_.FrameSelectForm().setEnabled(enabled);
     if (auto* bar = window_.findChild<QToolBar*>("StandardTool")) bar->setEnabled(enabled);
-    if (auto* bar = window_.findChild<QScrollBar*>("ScrollBar1")) bar->setEnabled(enabled);
+    // The frame strip's own scroll bar, not a tool window's of that name.
+    if (QWidget* central = window_.centralWidget())
+        if (auto* bar = central->findChild<QScrollBar*>("ScrollBar1", Qt::FindDirectChildrenOnly))
+            bar->setEnabled(enabled);
     if (!enabled)
         for (int i = 0; i < main_.FrameControlCount(); ++i) main_.FrameControl(i)->hide();
 }

@@ -573,50 +573,36 @@ void EFrameControl::mousePressEvent(QMouseEvent* event) {
 void EFrameControl::mouseMoveEvent(QMouseEvent* event) {
     if (!buttonHeld_) return;
     const QPoint p = event->position().toPoint();
-    EWorkBuffer& grid = EditorState().grid;
     const QRect area = DrawingArea();
     autoscroll_ = area.contains(p) ? 0 : (p.x() <= area.left() ? -1 : 1);
     if (autoscroll_ != 0) return;
+    DragTo(p);
+    update();
+}
+
+void EFrameControl::DragTo(const QPoint& p) {
+    EWorkBuffer& grid = EditorState().grid;
     if (std::abs(p.x() - downPoint_.x()) < 4 && std::abs(p.y() - downPoint_.y()) < 4) {
         grid.selection.endLine = -1;
-    } else {
-        const QPoint led = LedPoint(p);
-        int line = 0, cell = 0;
-        host_.Editor().HitTest(led.x(), led.y(), line, cell);
-        // The selection runs from the start to the position in reading
-        // order (lines from the top one down), on one line or across
-        // lines: dragging forward ends it at the cell before the position
-        // (at the line end of the line above for the first position of a
-        // line), dragging back at the cell under the position.
-        const int startLine = grid.selection.startLine, startCell = grid.selection.startCell;
-        const bool forward = line < startLine || (line == startLine && cell > startCell);
-        const bool back = line > startLine || (line == startLine && cell < startCell);
-        if (forward && cell > 0) {
-            grid.selection.endLine = line;
-            grid.selection.endCell = cell - 1;
-        } else if (forward) {
-            grid.selection.endLine = line + 1;
-            grid.selection.endCell = grid.count[static_cast<size_t>(line + 1)];
-        } else if (back) {
-            grid.selection.endLine = line;
-            grid.selection.endCell = cell;
-        } else {
-            grid.selection.endLine = -1;
-        }
-        grid.currentLine = line;
-        grid.cursor[static_cast<size_t>(line)] = cell;
+        return;
     }
-    update();
+    const QPoint led = LedPoint(p);
+    int line = 0, cell = 0;
+    host_.Editor().HitTest(led.x(), led.y(), line, cell);
+    // The cell under the position ends the selection, both ends included,
+    // whichever way the drag went.
+    grid.selection.endLine = line;
+    grid.selection.endCell = cell;
+    grid.currentLine = line;
+    grid.cursor[static_cast<size_t>(line)] = cell;
 }
 
 void EFrameControl::mouseReleaseEvent(QMouseEvent* event) {
     if (buttonHeld_ && DrawingArea().contains(event->position().toPoint())) {
         const QPoint p = event->position().toPoint();
-        EWorkBuffer& grid = EditorState().grid;
-        const bool click = std::abs(p.x() - downPoint_.x()) < 4 && std::abs(p.y() - downPoint_.y()) < 4;
         const QPoint led = LedPoint(p);
         host_.Editor().PlaceCaret(led.x(), led.y());
-        if (click) grid.selection = EWorkBuffer::TSelection();
+        DragTo(p);
     }
     const bool placed = buttonHeld_;
     buttonHeld_ = false;
@@ -708,17 +694,19 @@ void EFrameControl::SplitToggled(int boundary, bool split) {
     host_.Undo().SaveFrame(EditorState());
     frame_->SetSplit(boundary, split);
     grid.SwapLines(boundary + 1, boundary);
-    if (!split && JoinHidesText(boundary) &&
-        AskQuestion(LoadResStd(sQueryTextClear), LoadResStd(sQuery), TReportButtons::YesNo) != TReportAnswer::Yes) {
-        // The lines stay apart as they were.
-        grid.SwapLines(boundary + 1, boundary);
-        frame_->SetSplit(boundary, true);
-        host_.Undo().DropLast();
-        refreshing_ = true;
-        splitButtons_[static_cast<size_t>(boundary)]->setChecked(true);
-        refreshing_ = false;
-        update();
-        return;
+    if (!split && JoinHidesText(boundary)) {
+        if (AskQuestion(LoadResStd(sQueryTextClear), LoadResStd(sQuery), TReportButtons::YesNo) != TReportAnswer::Yes) {
+            // The lines stay apart as they were.
+            grid.SwapLines(boundary + 1, boundary);
+            frame_->SetSplit(boundary, true);
+            host_.Undo().DropLast();
+            refreshing_ = true;
+            splitButtons_[static_cast<size_t>(boundary)]->setChecked(true);
+            refreshing_ = false;
+            update();
+            return;
+        }
+        ClearHiddenText(boundary);
     }
     if (grid.currentLine == boundary + 1) grid.currentLine = host_.Editor().GroupBottomAt(boundary);
     for (int l : {boundary, boundary + 1}) {
@@ -741,6 +729,22 @@ bool EFrameControl::JoinHidesText(int boundary) {
     for (int line = bottom + 1; line <= editor.GroupTop(bottom); ++line)
         if (grid.count[static_cast<size_t>(line)] > 0) return true;
     return false;
+}
+
+void EFrameControl::ClearHiddenText(int boundary) {
+    TFrameEditor& editor = host_.Editor();
+    EWorkBuffer& grid = EditorState().grid;
+    const int bottom = editor.GroupBottomAt(boundary);
+    for (int line = bottom + 1; line <= editor.GroupTop(bottom); ++line) {
+        const size_t l = static_cast<size_t>(line);
+        for (int c = 0; c < grid.count[l]; ++c) {
+            const ETextCell& cell = grid.cells[l][static_cast<size_t>(c)];
+            if (cell.code == kCellLogo && grid.onLogoReleased) grid.onLogoReleased(cell.color, cell.font);
+        }
+        grid.count[l] = 0;
+        grid.cursor[l] = 0;
+        grid.scroll[l] = 0;
+    }
 }
 
 void EFrameControl::AllSplitsToggled(bool split) {

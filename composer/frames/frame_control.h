@@ -69,6 +69,13 @@ public:
     QImage MagnifiedPicture();
     // Shows the frame's values on its tool controls.
     void RefreshTools();
+    // The caret of the frame being edited moved, or the text around it
+    // changed: the text tools show what the caret stands on.
+    void CaretMoved();
+    // The back-logo animation plays again from its first picture.
+    void RestartBackLogo() { paintCounter_ = 0; }
+    // The back-logo picture step the next paint shows.
+    int BackLogoStep() const { return paintCounter_; }
 
     QToolButton* AButton() const { return aButton_; }
     QToolButton* BButton() const { return bButton_; }
@@ -130,7 +137,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void CaretMoved();
     void RetranslateUi();
     void AButtonClick();
     void BButtonClick();
@@ -140,6 +146,13 @@ private:
     // Whether joining the lines at the boundary (already joined in the
     // frame) leaves text in a line that is not its group's bottom.
     bool JoinHidesText(int boundary);
+    // The drag's step at a position: far enough from the press, the cell
+    // under it ends the selection and takes the caret; near the press the
+    // selection is cleared.
+    void DragTo(const QPoint& point);
+    // Empties the lines above the bottom of the group just joined at the
+    // boundary (their pictures are released).
+    void ClearHiddenText(int boundary);
     void AllSplitsToggled(bool split);
     void SpeedChanged(int position);
     void PositionChanged(int index);

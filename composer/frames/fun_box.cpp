@@ -174,5 +174,8 @@ void EFunBox::mouseReleaseEvent(QMouseEvent* event) {
     }
     update();
     owner_.update();
+    // The caret stands on the clicked line now: the text tools show what
+    // the next typed character gets there.
+    owner_.CaretMoved();
     if (AfterClick()) AfterClick()();
 }

@@ -7,14 +7,23 @@
 #include "winkit/message_boxes.h"
 
 namespace {
-TFileNameHook g_fileNameHook;
+TFileRequestHook g_fileNameHook;
 }  // namespace
 
-void SetFileNameHook(TFileNameHook hook) { g_fileNameHook = std::move(hook); }
+void SetFileNameHook(TFileNameHook hook) {
+    if (!hook) {
+        g_fileNameHook = nullptr;
+        return;
+    }
+    g_fileNameHook = [hook = std::move(hook)](TFileDialogKind kind, const QString& folder, const QString& filter,
+                                              const QString&) { return hook(kind, folder, filter); };
+}
+
+void SetFileRequestHook(TFileRequestHook hook) { g_fileNameHook = std::move(hook); }
 
 QString ChooseFileName(QWidget* parent, TFileDialogKind kind, const QString& caption, const QString& folder,
-                       const QString& filter, const QString& defaultSuffix) {
-    if (g_fileNameHook) return g_fileNameHook(kind, folder, filter);
+                       const QString& filter, const QString& defaultSuffix, const QString& fileName) {
+    if (g_fileNameHook) return g_fileNameHook(kind, folder, filter, fileName);
     if (kind == TFileDialogKind::Media) {
         TOpenMediaDialog media(parent);
         media.setWindowTitle(caption);
@@ -26,6 +35,7 @@ QString ChooseFileName(QWidget* parent, TFileDialogKind kind, const QString& cap
         return QString::fromStdString(media.FileName());
     }
     winkit::TFileRequest request(caption, folder, filter, defaultSuffix);
+    request.fileName = fileName;
     request.save = kind == TFileDialogKind::Save;
     // The command asks about an existing file itself.
     request.confirmOverwrite = false;

@@ -24,8 +24,13 @@ using winkit::TModalHook;
 enum class TFileDialogKind { Open, Save, Merge, Skin, Media };
 using TFileNameHook = std::function<QString(TFileDialogKind kind, const QString& folder, const QString& filter)>;
 void SetFileNameHook(TFileNameHook hook);
+// The same with the name field's first text as well.
+using TFileRequestHook = std::function<QString(TFileDialogKind kind, const QString& folder, const QString& filter,
+                                               const QString& fileName)>;
+void SetFileRequestHook(TFileRequestHook hook);
+// fileName is the name the dialog's name field shows first ("" for none).
 QString ChooseFileName(QWidget* parent, TFileDialogKind kind, const QString& caption, const QString& folder,
-                       const QString& filter, const QString& defaultSuffix);
+                       const QString& filter, const QString& defaultSuffix, const QString& fileName = QString());
 
 // Opens a URL in the desktop's browser; false when that failed.
 using winkit::OpenUrl;

@@ -57,8 +57,9 @@ public:
             if (auto* b = dialog.findChild<QPushButton*>(QString::fromStdString(name))) b->click();
             return dialog.result();
         });
-        SetFileNameHook([this](TFileDialogKind kind, const QString&, const QString&) {
+        SetFileRequestHook([this](TFileDialogKind kind, const QString&, const QString&, const QString& offered) {
             fileKinds.push_back(kind);
+            offeredNames.push_back(offered.toStdString());
             if (fileNames.empty()) return QString();
             const std::string name = fileNames.front();
             fileNames.pop_front();
@@ -98,6 +99,8 @@ public:
     std::deque<std::string> fileNames;
     // The kind of every file dialog asked for.
     std::vector<TFileDialogKind> fileKinds;
+    // The name each file dialog showed first in its name field.
+    std::vector<std::string> offeredNames;
     std::vector<std::string> urls;
     // The sibling programs the launchers find.
     TStubPrograms programs;

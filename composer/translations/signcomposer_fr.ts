@@ -665,10 +665,6 @@ Voulez-vous l'ouvrir et modifier les réglages du panneau ?</translation>
             <translation>Cadre suivant</translation>
         </message>
         <message>
-            <source>Text Colour</source>
-            <translation>Couleur du texte</translation>
-        </message>
-        <message>
             <source>Open</source>
             <translation>Ouvrir</translation>
         </message>

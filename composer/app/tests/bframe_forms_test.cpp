@@ -115,6 +115,54 @@ TEST_F(BFramePropertyTest, ASixteenRowSignTakesTwoLinesAndNewLinesTakeThePanelCo
     EXPECT_EQ(Colours().size(), 1u);
 }
 
+// No click chooses the first frame at start: the main timer brings its
+// window up, bound to it and ready for typing, once.
+TEST_F(BFramePropertyTest, TheMainTimerBringsUpTheWindowOfTheFirstFrameOnce) {
+    fixture = std::make_unique<TComposerFixture>();
+    TMainForm1::TOptions options;
+    options.programFolder = fixture->folder;
+    form = std::make_unique<TMainForm1>(options);
+    form->show();
+    QApplication::processEvents();
+    EFrame* first = MessageDocument().frames.at(0).get();
+    form->Timer1Timer();
+    EXPECT_EQ(property().Frame(), first);
+    EXPECT_TRUE(property().isVisible());
+    EXPECT_EQ(property().focusWidget(), property().TextEdit());
+    // Closed by the operator, it stays closed while its frame stays current.
+    property().hide();
+    form->Timer1Timer();
+    EXPECT_FALSE(property().isVisible());
+    // A text frame has no such window.
+    form->findChild<QAction*>("AddAFrame1")->trigger();
+    form->Timer1Timer();
+    EXPECT_FALSE(property().isVisible());
+    // Closing the main window closes it too.
+    form->SelectFrame(0);
+    ASSERT_TRUE(property().isVisible());
+    ProgramData().MessageModified = 0;
+    form->close();
+    EXPECT_FALSE(property().isVisible());
+}
+
+// Undo brings back frames the window may still point at: it shows the
+// restored text, bound to the restored frame.
+TEST_F(BFramePropertyTest, AfterUndoTheWindowShowsTheRestoredFrame) {
+    Start();
+    property().TextEdit()->setPlainText("OLD");
+    form->findChild<QAction*>("AddFrame1")->trigger();
+    form->SelectFrame(0);
+    ASSERT_EQ(property().Frame(), MessageDocument().frames.at(0).get());
+    property().TextEdit()->setPlainText("NEW");
+    form->findChild<QAction*>("MenuItemUndo")->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(MessageDocument().frames.size(), 1u);
+    EFrame* restored = MessageDocument().frames.at(0).get();
+    ASSERT_EQ(restored->background->Text, "OLD");
+    EXPECT_EQ(property().Frame(), restored);
+    EXPECT_EQ(property().TextEdit()->toPlainText(), "OLD");
+}
+
 TEST_F(BFramePropertyTest, ThePButtonBringsTheClosedPropertyWindowBack) {
     Start();
     EFrameControl* control = form->FrameControl(0);

@@ -19,6 +19,8 @@
 #include "base/ini_file.h"
 #include "composer/settings/change_size_form.h"
 #include "composer/frames/colour_box.h"
+#include "composer/frames/edit_tools.h"
+#include "composer/frames/logo_select_form.h"
 #include "composer/settings/editor_state.h"
 #include "composer/text/european_input_form.h"
 #include "composer/text/font_file_forms.h"
@@ -217,6 +219,10 @@ TEST_F(FormatToolsTest, ColourBoxesPickOnlyInTheColourModesThatHaveAPicker) {
     Panel().BackComboBoxMouseUp();
     Panel().ShadowColorComboMouseUp();
     EXPECT_EQ(asked, 0);
+    // The tool panel's boxes are the only colour boxes of the window.
+    const QList<QToolButton*> foreBoxes = form->findChildren<QToolButton*>("ForeComboBox");
+    ASSERT_EQ(foreBoxes.size(), 1);
+    EXPECT_EQ(foreBoxes.front(), Panel().ForeBox());
     // "T" works in every mode.
     Click("SpeedButton17");
     EXPECT_EQ(ProgramData().CurrentCharColors >> 32, kKeyColor);
@@ -310,19 +316,24 @@ TEST_F(FormatToolsTest, ZoomStepsByTwoBetweenTwoAndSixteen) {
     for (int i = 0; i < 9; ++i) c.SpeedButton7Click();
     EXPECT_EQ(c.ZoomLabel()->text(), "2x");
 
-    // An odd scale from the settings stays.
+    // An odd scale from the settings stays, and so does a vertical scale
+    // of its own: a click that changes nothing changes neither.
     form.reset();
     {
         TIniFile ini(fixture->folder + "signcomposer.ini");
         ini.WriteInteger("EDITOR", "XSCALE", 5);
-        ini.WriteInteger("EDITOR", "YSCALE", 5);
+        ini.WriteInteger("EDITOR", "YSCALE", 3);
     }
     TMainForm1::TOptions options;
     options.programFolder = fixture->folder;
     form = std::make_unique<TMainForm1>(options);
-    if (form->Data().settings.xScale == 5) {
-        form->FormatCommands().SpeedButton8Click();
+    ASSERT_EQ(form->Data().settings.xScale, 5);
+    ASSERT_EQ(form->Data().settings.yScale, 3);
+    for (bool in : {true, false}) {
+        in ? form->FormatCommands().SpeedButton8Click() : form->FormatCommands().SpeedButton7Click();
         EXPECT_EQ(form->FormatCommands().ZoomLabel()->text(), "5x");
+        EXPECT_EQ(form->Data().settings.xScale, 5);
+        EXPECT_EQ(form->Data().settings.yScale, 3);
     }
 }
 
@@ -559,7 +570,7 @@ TEST_F(ExtFontCommandTest, SavingWithoutExternalFontsStoresACountOfZero) {
 
 // ---------------------------------------------------------------- logos and the counter
 
-TEST_F(FormatToolsTest, InsertLogoPutsALogoCellAtTheCaret) {
+TEST_F(FormatToolsTest, InsertLogoPutsADefaultLogoCellAtTheCaret) {
     Start();
     std::vector<TImagePicture> pictures(2);
     for (size_t i = 0; i < pictures.size(); ++i) {
@@ -581,6 +592,21 @@ TEST_F(FormatToolsTest, InsertLogoPutsALogoCellAtTheCaret) {
     EXPECT_EQ(Cell(1).color, MessageDocument().logos.currentFile);
     EXPECT_EQ(Cell(1).font, MessageDocument().logos.currentPicture);
     EXPECT_EQ(MessageDocument().logos.FindFile(path), Cell(1).color);
+
+    // The picture chooser's way in: the logo takes none of the text
+    // attributes, so that it neither flashes nor is drawn bold.
+    Click("BoldBtn");
+    Click("FlashBtn");
+    Panel().ForeComboBoxForeColor(0x0000FF);
+    ASSERT_TRUE(ProgramData().CurrentFlash && ProgramData().CurrentBold);
+    form->EditTools().LogoSelectForm().insertLogo(path, 0);
+    ASSERT_EQ(Count(), 3);
+    ETextCell expected;
+    expected.code = kCellLogo;
+    expected.color = Cell(2).color;
+    expected.font = Cell(2).font;
+    EXPECT_EQ(Cell(2), expected);
+    EXPECT_EQ(Cell(2).flags, 0);
 }
 
 TEST_F(FormatToolsTest, TheHiddenCounterItemStoresARecordOutsideTheText) {

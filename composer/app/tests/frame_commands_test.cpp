@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -71,6 +72,9 @@ protected:
 
     TFrameCommands& Commands() { return form->FrameCommands(); }
     EFrameControl* Current() { return form->FrameControl(EditorState().CurrentIndex()); }
+    QScrollBar* StripScrollBar() {
+        return form->centralWidget()->findChild<QScrollBar*>("ScrollBar1", Qt::FindDirectChildrenOnly);
+    }
     EFrame* CurrentFrame() { return EditorState().CurrentFrame(); }
 
     // A text frame after the current one holding the text on its bottom
@@ -465,6 +469,8 @@ TEST_F(FrameCommandsTest, PreviewAllPlaysEveryFrameRepeatTimes) {
         EXPECT_TRUE(Commands().PreviewAllSimulator().isVisible());
         EXPECT_TRUE(Commands().EditorDisabled());
         EXPECT_FALSE(Commands().MainSimulator().isVisible());
+        // The frame strip's scroll bar is held too.
+        EXPECT_FALSE(StripScrollBar()->isEnabled());
         // A second run while one plays is ignored.
         Commands().PreviewAll1Click();
     };
@@ -473,6 +479,7 @@ TEST_F(FrameCommandsTest, PreviewAllPlaysEveryFrameRepeatTimes) {
     EXPECT_FALSE(Commands().PreviewAllSimulator().isVisible());
     EXPECT_FALSE(Commands().EditorDisabled());
     EXPECT_TRUE(Current()->isVisible());
+    EXPECT_TRUE(StripScrollBar()->isEnabled());
 }
 
 TEST_F(FrameCommandsTest, EscInThePreviewAllWindowEndsEveryPass) {

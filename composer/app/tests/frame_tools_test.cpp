@@ -5,10 +5,12 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QListWidget>
 
 #include "composer/frames/bframe_logo_select_form.h"
 #include "composer/frames/bframe_property_form.h"
 #include "composer/frames/colour_box.h"
+#include "composer/frames/frame_select_form.h"
 #include "composer/frames/function_form.h"
 #include "composer/frames/fun_box.h"
 #include "composer/frames/gvar_select_form.h"
@@ -119,11 +121,7 @@ TEST_F(FrameToolsTest, EachKindOfFrameShowsItsOwnToolsAndACallFrameKeepsA) {
         EditorState().Reload();
     }
     // The frames as a message file gives them back.
-    const std::string path = fixture.folder + "kinds.S8B";
-    fixture.fileNames.push_back(path);
-    Trigger("Save1");
-    fixture.fileNames.push_back(path);
-    Trigger("Open1");
+    SaveAndOpenAgain(fixture.folder + "kinds.S8B");
     ASSERT_EQ(doc.frames.size(), 4u);
     ASSERT_EQ(doc.frames[2]->type, kFrameCall);
     ASSERT_EQ(doc.frames[3]->type, kFrameAnimation);
@@ -178,6 +176,39 @@ TEST_F(FrameToolsTest, TheDroppedDownPositionListHoldsTheBackLogoAnimation) {
     EXPECT_FALSE(timer->isActive());
     list->hidePopup();
     QTRY_VERIFY(timer->isActive());
+}
+
+TEST_F(FrameToolsTest, NumberingTheFramesRestartsEveryBackLogoAnimation) {
+    Start();
+    Trigger("AddAFrame1");
+    for (int i = 0; i < 2; ++i) {
+        MessageDocument().frames[static_cast<size_t>(i)]->backLogo = 0;
+        form->FrameControl(i)->repaint();
+        form->FrameControl(i)->repaint();
+        ASSERT_GT(form->FrameControl(i)->BackLogoStep(), 0) << i;
+    }
+    form->ArrangeFrames();  // lays out the strip and numbers the frames
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(form->FrameControl(i)->BackLogoStep(), 0) << i;
+}
+
+// The frame inspector lists every frame of the message after each command
+// that adds, inserts, deletes or brings back frames.
+TEST_F(FrameToolsTest, TheFrameInspectorListsTheFramesAfterEveryFrameCommand) {
+    Start();
+    Trigger("MenuItemFrameInspector");
+    QListWidget* list = form->EditTools().FrameSelectForm().FrameListBox();
+    ASSERT_EQ(list->count(), 1);
+    Trigger("AddFrame1");
+    EXPECT_EQ(list->count(), 2) << "Add Frame";
+    Trigger("InsertFrame1");
+    EXPECT_EQ(list->count(), 3) << "Insert Frame";
+    fixture.dialogButtons.push_back("Button1");  // Yes
+    Trigger("DeleteFrame1");
+    ASSERT_EQ(MessageDocument().frames.size(), 2u);
+    EXPECT_EQ(list->count(), 2) << "Delete Frame";
+    Trigger("MenuItemUndo");
+    ASSERT_EQ(MessageDocument().frames.size(), 3u);
+    EXPECT_EQ(list->count(), 3) << "Undo";
 }
 
 TEST_F(FrameToolsTest, UndoAfterCutGivesBackTheCutLineAndKeepsTheEditBeforeIt) {
@@ -336,6 +367,62 @@ TEST_F(FrameToolsTest, TheBoxesShowWhatTheNextTypedCharacterGets) {
     EXPECT_EQ(x.FontNumber(), 2);
     EXPECT_EQ(static_cast<uint32_t>(x.charColors >> 32), green);
     ExpectBoxesShow(x, "at the end of the green line");
+}
+
+TEST_F(FrameToolsTest, AfterTheFunctionDialogTheBoxesAndTypingContinueTheText) {
+    Start();
+    Trigger("AddAFrame1");
+    Activate();
+    const uint32_t red = 0x0000FF;
+    ChooseFont("Letter 8");
+    Panel().ForeComboBoxForeColor(red);
+    TypeText("RED");
+    // Opened again, the attributes are the new message's; the frame takes
+    // the focus from the program, not from a click.
+    SaveAndOpenAgain(fixture.folder + "red.S8B");
+    form->SelectFrame(1);
+    Activate();
+    ASSERT_TRUE(Current()->hasFocus());
+    SetModalHook([](QDialog& d) {
+        static_cast<TFunctionForm&>(d).Edit1()->setText("U2");
+        d.findChild<QPushButton*>("OKBtn")->click();
+        return d.result();
+    });
+    QTest::mouseClick(Current()->FunBox(), Qt::LeftButton, {}, QPoint(4, Current()->FunBox()->height() - 4));
+    ASSERT_EQ(EditorState().grid.FunctionString(0), "U2");
+    ExpectBoxesShow(CellAt(0, 0), "after the function dialog");
+    TypeText("X");
+    ASSERT_EQ(LineText(1, 0).size(), 4u);
+    const ETextCell& x = CellAt(0, EditorState().grid.cursor[0] - 1);
+    EXPECT_EQ(x.FontNumber(), 2);
+    EXPECT_EQ(static_cast<uint32_t>(x.charColors >> 32), red);
+}
+
+TEST_F(FrameToolsTest, AfterUndoTheBoxesAndTypingFollowTheRestoredCaret) {
+    Start();
+    Trigger("AddAFrame1");
+    Activate();
+    TypeText("ab");
+    const ETextCell b = CellAt(0, 1);
+    ChooseFont("Letter 8");
+    Panel().ForeComboBoxForeColor(0x0000FF);
+    TypeText("C");
+    ASSERT_NE(CellAt(0, 2).charColors, b.charColors);
+    // Cut the red C, then take back the cut and the typing.
+    Key(Qt::Key_Left);
+    Key(Qt::Key_End, Qt::ShiftModifier);
+    WaitForCommand("MenuItemCut");
+    Key(Qt::Key_X, Qt::ControlModifier);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(LineText(1, 0), "ab");
+    ASSERT_EQ(EditorState().grid.cursor[0], 2);
+    ExpectBoxesShow(b, "after Undo");
+    TypeText("d");
+    const ETextCell& d = CellAt(0, 2);
+    EXPECT_EQ(d.FontNumber(), b.FontNumber());
+    EXPECT_EQ(d.flags, b.flags);
+    EXPECT_EQ(d.charColors, b.charColors);
 }
 
 TEST_F(FrameToolsTest, InFrenchTheToolsSpeakFrenchAndTheirWindowsOpenWhereTheyCanBeRead) {

@@ -89,8 +89,9 @@ TEST_F(MainFormTest, ADragSelectsAcrossLines) {
     const EWorkBuffer::TSelection selection = EditorState().grid.selection;
     EXPECT_EQ(selection.startLine, 1);
     EXPECT_EQ(selection.startCell, 1);
+    // The cell under the pointer ends the selection.
     EXPECT_EQ(selection.endLine, 0);
-    EXPECT_EQ(selection.endCell, 1);
+    EXPECT_EQ(selection.endCell, 2);
 
     // Another control takes the focus: the selection is put aside.
     QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
@@ -106,12 +107,12 @@ TEST_F(MainFormTest, ADragSelectsAcrossLines) {
     QApplication::sendEvent(control, &menu);
     EXPECT_TRUE(EditorState().grid.HasSelection());
 
-    // A new drag and Delete take "BC", the line end and "DE".
+    // A new drag and Delete take "BC", the line end and "DEF".
     QTest::mousePress(control, Qt::LeftButton, {}, from);
     QApplication::sendEvent(control, &move);
     QTest::mouseRelease(control, Qt::LeftButton, {}, to);
     QTest::keyClick(control, Qt::Key_Delete);
-    EXPECT_EQ(LineText(1, 1) + LineText(1, 0), "AF");
+    EXPECT_EQ(LineText(1, 1) + LineText(1, 0), "A");
 }
 
 TEST_F(MainFormTest, DeleteRemovesTheSelectedItemOfAGraphicFrame) {
@@ -300,6 +301,8 @@ TEST_F(MainFormTest, SignMenuOpensTheVariableTableAndTheTableIsKeptAtTheEnd) {
 // ---------------------------------------------------------------- work kept
 
 TEST_F(MainFormTest, JoiningLinesThatHoldTextAsksAndUndoBringsTheTextBack) {
+    // The question in English, whatever the system's language.
+    TIniFile(fixture.folder + "signcomposer.ini").WriteString("SYSTEM", "LANGUAGE", "ENGLISH");
     Start();
     Trigger("AddAFrame1");
     EFrameControl* control = Current();
@@ -316,11 +319,14 @@ TEST_F(MainFormTest, JoiningLinesThatHoldTextAsksAndUndoBringsTheTextBack) {
     EXPECT_TRUE(MessageDocument().frames[1]->IsSplit(0));
     EXPECT_EQ(LineText(1, 1), "top");
     EXPECT_EQ(LineText(1, 0), "low");
-    // Yes: one line; Undo is offered and brings both lines back.
+    // Yes: one line; the hidden text is cleared, also in the frame's
+    // compiled text; Undo is offered and brings both lines back.
     fixture.answers.push_back(TReportAnswer::Yes);
     split->click();
     EXPECT_FALSE(MessageDocument().frames[1]->IsSplit(0));
     EXPECT_EQ(LineText(1, 0), "top");
+    EXPECT_EQ(LineText(1, 1), "");
+    EXPECT_EQ(EditorState().grid.count[1], 0);
     QAction* undo = form->findChild<QAction*>("MenuItemUndo");
     ASSERT_TRUE(undo->isEnabled());
     Trigger("MenuItemUndo");

@@ -96,6 +96,13 @@ protected:
         control->setFocus();
         QTest::keyClicks(control, text);
     }
+    // Saves the new message under the path and opens that file again.
+    void SaveAndOpenAgain(const std::string& path) {
+        fixture.fileNames.push_back(path);
+        Trigger("Save1");
+        fixture.fileNames.push_back(path);
+        Trigger("Open1");
+    }
     std::string LineText(int frame, int line) {
         EWorkBuffer g;
         EFrame* f = MessageDocument().frames[static_cast<size_t>(frame)].get();

@@ -1,5 +1,7 @@
 // The main window driven as an operator drives it: menus, keys, dialogs.
 #include <QMenuBar>
+#include <QScrollBar>
+#include <QToolBar>
 #include <functional>
 #include <map>
 #include <set>
@@ -72,6 +74,65 @@ TEST_F(MainFormTest, TypedTextIsSavedAndReadBackToTheSameCells) {
     Trigger("Save1");
     EXPECT_TRUE(fixture.fileNames.empty());
     EXPECT_NE(ReadBytes(saved), bytes);
+}
+
+TEST_F(MainFormTest, OpenOffersTheFileLastOpenedThenTheNameLastChosen) {
+    const std::string last = fixture.folder + "last.S8B";
+    TIniFile(fixture.folder + "signcomposer.ini").WriteString("PREFERENCE", "LastMsgName", last);
+    Start();
+    Trigger("Open1");  // cancelled
+    ASSERT_EQ(fixture.offeredNames.size(), 1u);
+    EXPECT_EQ(fixture.offeredNames.back(), last);
+    Trigger("AddAFrame1");
+    TypeText("x");
+    const std::string saved = fixture.folder + "chosen.S8B";
+    SaveAndOpenAgain(saved);
+    ASSERT_EQ(form->CurrentFileName(), saved);
+    Trigger("Open1");  // cancelled
+    EXPECT_EQ(fixture.offeredNames.back(), saved);
+}
+
+// A tool bar hidden or shown through the tool bar area's own menu takes
+// its View menu item's check mark with it.
+TEST_F(MainFormTest, TheViewMenuChecksFollowTheBars) {
+    Start();
+    const struct {
+        const char* bar;
+        const char* item;
+    } rows[] = {{"StandardTool", "MenuItemStandardTool"}, {"HotkeyTool", "HotkeyTool1"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.bar);
+        auto* bar = form->findChild<QToolBar*>(row.bar);
+        auto* item = form->findChild<QAction*>(row.item);
+        ASSERT_NE(bar, nullptr);
+        ASSERT_NE(item, nullptr);
+        for (int i = 0; i < 2; ++i) {
+            bar->toggleViewAction()->trigger();
+            form->Timer1Timer();
+            EXPECT_EQ(item->isChecked(), !bar->isHidden());
+        }
+        // The menu item still works both ways.
+        item->trigger();
+        EXPECT_EQ(item->isChecked(), !bar->isHidden());
+        item->trigger();
+        EXPECT_EQ(item->isChecked(), !bar->isHidden());
+    }
+}
+
+TEST_F(MainFormTest, ScrollingTheCurrentFrameOutOfViewMakesTheFirstShownFrameCurrent) {
+    Start();
+    for (int i = 0; i < 9; ++i) Trigger("AddAFrame1");
+    ASSERT_EQ(EditorState().CurrentIndex(), 9);
+    auto* bar = form->centralWidget()->findChild<QScrollBar*>("ScrollBar1", Qt::FindDirectChildrenOnly);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_LT(form->VisibleFrameCount(), 9);
+    bar->setValue(0);
+    EXPECT_EQ(EditorState().firstShownFrame, 0);
+    EXPECT_EQ(EditorState().CurrentIndex(), 0);
+    // In view, the current frame stays current.
+    form->SelectFrame(1);
+    bar->setValue(1);
+    EXPECT_EQ(EditorState().CurrentIndex(), 1);
 }
 
 TEST_F(MainFormTest, SaveAsAsksBeforeOverwriting) {

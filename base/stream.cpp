@@ -226,6 +226,14 @@ TFileStream::TFileStream(const std::string& path, unsigned mode) : path_(path) {
             throw EFOpenError("Cannot create file \"" + path + "\". " + std::strerror(errno));
         throw EFOpenError("Cannot open file \"" + path + "\". " + std::strerror(errno));
     }
+    // A folder opens for reading on Linux, but it is no file: its size is
+    // meaningless and reading it fails.
+    struct stat st {};
+    if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd_);
+        fd_ = -1;
+        throw EFOpenError("Cannot open file \"" + path + "\". " + std::strerror(EISDIR));
+    }
 }
 
 TFileStream::~TFileStream() {

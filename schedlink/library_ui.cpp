@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "winkit/guarded_application.h"
+
 namespace {
 
 SchedlinkMessageHandler g_handler = nullptr;
@@ -30,7 +32,11 @@ bool EnsureLibraryApplication() {
     static int argc = 1;
     static char name[] = "schedlink";
     static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
+    // The library's own windows then show an error that leaves one of their
+    // buttons or timers in the library's error box and go on, as a host's
+    // guarded application does.
+    new winkit::TGuardedApplication(argc, argv);
+    winkit::SetExceptionDisplay([](const std::string& text) { ShowLibraryMessage(text, "ERROR", true); });
     InstallLibraryLook();
     return true;
 }

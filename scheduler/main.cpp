@@ -2,6 +2,7 @@
 // "signscheduler 1" .. "7" run one sign operation and end with 0; any other
 // start opens the main window.
 #include <QApplication>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,13 @@
 #include "scheduler/scheduler_settings.h"
 #include "scheduler/transfer_windows.h"
 #include "scheduler/forms/my_message_box.h"
+#include "winkit/guarded_application.h"
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    // An error that leaves a command, a button or a timer is shown in the
+    // scheduler's error box and the program goes on.
+    winkit::TGuardedApplication app(argc, argv);
+    QApplication::setApplicationName(kSchedulerTitle);
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
     const int operation = SchedulerOperation(args);
@@ -24,13 +29,21 @@ int main(int argc, char* argv[]) {
         TSchedulerTransferUi ui;
         TSendFilesContext context;
         context.Ui = &ui;
-        RunSchedulerOperation(operation, args.size() > 1 ? args[1] : std::string(), CurrentFolder(), context);
+        winkit::RunShowingException(
+            [&] { RunSchedulerOperation(operation, args.size() > 1 ? args[1] : std::string(), CurrentFolder(), context); });
         return 0;
     }
-    QApplication::setApplicationName(kSchedulerTitle);
-    TScheduleEditForm form;
-    form.MessageBox().Install();
-    form.ApplySchedulerLanguageAndSkin();
-    form.show();
+    // The boxes of the start show before the window does.
+    TMyMessageBox startBox;
+    startBox.Install();
+    std::unique_ptr<TScheduleEditForm> form;
+    // An error while the window is made is shown, and the program ends.
+    const bool made = winkit::RunShowingException([&] {
+        form = std::make_unique<TScheduleEditForm>();
+        form->MessageBox().Install();
+        form->ApplySchedulerLanguageAndSkin();
+    });
+    if (!made) return 0;
+    form->show();
     return app.exec();
 }

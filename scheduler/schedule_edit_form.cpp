@@ -47,6 +47,7 @@
 #include "transfer/data_transfer.h"
 #include "transfer/registry_values.h"
 #include "transfer/transfer_settings.h"
+#include "winkit/guarded_application.h"
 
 #include "scheduler/schedule_edit_form_private.h"
 
@@ -144,20 +145,15 @@ TScheduleEditForm::TScheduleEditForm(const TOptions& options)
 
 TScheduleEditForm::~TScheduleEditForm() {
     clipboard_.Clear();
-    try {
-        WriteSettingsAtExit();
-    } catch (const std::exception&) {
-        // A settings file that cannot be written keeps its old values.
-    }
+    // A settings file that cannot be written keeps its old values: the
+    // operator is told, and the program still ends.
+    winkit::RunShowingException([this] { WriteSettingsAtExit(); });
     SetPreviewHooks(nullptr, nullptr);
     SchedulerFormContext().Transfer = nullptr;
     if (brightnessForm_) brightnessForm_->Transfer = nullptr;
     sender_.reset();
     transfer_.reset();
-    try {
-        SaveHotkeys(paths_.HotkeyFile, hotkeys_);
-    } catch (const std::exception&) {
-    }
+    winkit::RunShowingException([this] { SaveHotkeys(paths_.HotkeyFile, hotkeys_); });
     doc_.Schedule.Clear();
     doc_.Shown.Clear();
     DeleteFilesInFolder(paths_.ArchiveFolder);

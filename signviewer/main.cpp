@@ -3,16 +3,20 @@
 // was missing or could not be read, 2 without a file.
 #include <QApplication>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/program_files.h"
 #include "preview/video_player.h"
 #include "signviewer/signviewer_form.h"
+#include "winkit/guarded_application.h"
 #include "winkit/message_boxes.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    // An error that leaves the run's timer or a key is shown and the program
+    // goes on.
+    winkit::TGuardedApplication app(argc, argv);
     app.setApplicationName("Nuvix Preview");
     app.setQuitOnLastWindowClosed(false);
     // Video back logos decode through FFmpeg.
@@ -27,9 +31,12 @@ int main(int argc, char** argv) {
     QStringList params;
     for (const std::string& a : args) params << QString::fromLocal8Bit(a.c_str());
     const std::string folder = QCoreApplication::applicationDirPath().toStdString() + "/";
-    TSignviewerForm form(params, folder, settingsFolder);
-    if (form.Done()) return form.ExitCode();
-    QObject::connect(&form, &TSignviewerForm::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    std::unique_ptr<TSignviewerForm> form;
+    // An error while the window is made is shown, and the program ends.
+    if (!winkit::RunShowingException([&] { form = std::make_unique<TSignviewerForm>(params, folder, settingsFolder); }))
+        return kViewerFileFailed;
+    if (form->Done()) return form->ExitCode();
+    QObject::connect(form.get(), &TSignviewerForm::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     app.exec();
-    return form.ExitCode();
+    return form->ExitCode();
 }

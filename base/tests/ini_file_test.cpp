@@ -56,6 +56,18 @@ TEST_F(IniFileTest, WritesKeepOtherContentAndUseCrLf) {
     EXPECT_TRUE(again.ReadBool("Three", "D", false));
 }
 
+// A folder where the file should be reads as empty; writing it fails with
+// the write error (also as root).
+TEST_F(IniFileTest, AFolderInPlaceOfTheFileReadsEmptyAndRefusesWrites) {
+    ASSERT_TRUE(ForceDirectories(dir_ + "blocked.ini"));
+    TIniFile ini(dir_ + "blocked.ini");
+    EXPECT_EQ(ini.ReadSections().size(), 0u);
+    EXPECT_EQ(ini.ReadInteger("S", "K", 7), 7);
+    EXPECT_THROW(ini.WriteInteger("S", "K", 1), EWriteError);
+    EXPECT_THROW(ReadWholeFile(dir_ + "blocked.ini"), EFOpenError);
+    rmdir((dir_ + "blocked.ini").c_str());
+}
+
 TEST_F(IniFileTest, MissingFileReadsEmptyAndIsCreatedOnWrite) {
     TIniFile ini(dir_ + "new.ini");
     EXPECT_EQ(ini.ReadSections().size(), 0u);

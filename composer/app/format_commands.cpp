@@ -103,7 +103,7 @@ TFormatCommands::TFormatCommands(TMainForm1& main) : QObject(&main), main_(main)
     importFontFileForm_ = std::make_unique<TImportFontFileForm>();
     selectFontForm_ = std::make_unique<TSelectFontForm>();
     bFramePropertyForm_ = std::make_unique<TBFramePropertyForm>(main);
-    bFrameLogoSelectForm_ = std::make_unique<TBFrameLogoSelectForm>();
+    bFrameLogoSelectForm_ = std::make_unique<TBFrameLogoSelectForm>(&main);
     bFrameLogoSelectForm_->onLastAniDir = [this](const std::string& folder) {
         TComposerData& data = main_.Data();
         data.prefs.lastAniDir = folder;

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <cstdio>
+#include <memory>
 
 #include "base/file_util.h"
 #include "composer/app/command_line.h"
@@ -10,9 +11,12 @@
 #include "composer/signdialogs/sign_menu.h"
 #include "composer/settings/single_instance.h"
 #include "composer/settings/ui_hooks.h"
+#include "winkit/guarded_application.h"
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    // An error that leaves a command, a timer or a hand-over is shown and
+    // the composer goes on.
+    winkit::TGuardedApplication app(argc, argv);
     QApplication::setApplicationName("Nuvix Message Composer");
     const TCommandLine line = ParseCommandLine(QApplication::arguments());
     if (!line.error.empty()) {
@@ -35,16 +39,22 @@ int main(int argc, char* argv[]) {
     options.programFolder = line.programFolder;
     options.commandLineFile = line.file;
     options.signAddress = line.signAddress;
-    TMainForm1 form(options);
-    InstallMessageBoxes(&form);
+    // The boxes of the start show before the window does.
+    InstallMessageBoxes(nullptr);
+    std::unique_ptr<TMainForm1> form;
+    // An error while the window is made is shown, and the composer ends.
+    if (!winkit::RunShowingException([&] { form = std::make_unique<TMainForm1>(options); })) return 0;
+    InstallMessageBoxes(form.get());
     instance.onFileReceived = [&form](const QString& file) {
-        form.raise();
-        form.activateWindow();
-        if (!file.isEmpty()) form.OpenCommandLineFile(file.toStdString());
+        form->raise();
+        form->activateWindow();
+        if (!file.isEmpty()) form->OpenCommandLineFile(file.toStdString());
     };
-    form.show();
-    if (line.clearSchedules) form.EmptyAllClick();
-    if (line.chooseScheduleFile) form.Setup1Click();
-    if (line.schedule >= 0) form.SignMenu().OpenSchedule(line.schedule);
+    form->show();
+    // The schedule switches run like menu commands: an error is shown and
+    // the composer goes on.
+    if (line.clearSchedules) winkit::RunShowingException([&] { form->EmptyAllClick(); });
+    if (line.chooseScheduleFile) winkit::RunShowingException([&] { form->Setup1Click(); });
+    if (line.schedule >= 0) winkit::RunShowingException([&] { form->SignMenu().OpenSchedule(line.schedule); });
     return app.exec();
 }

@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -148,7 +149,11 @@ TMainForm1::TMainForm1(const TOptions& options, QWidget* parent) : QMainWindow(p
     RebuildSignSizeMenu();
     signSizeMenu_->menuAction()->setVisible(data_.signSizes.size() >= 2);
     standardTool_->setVisible(data_.settings.standardTool);
-    menuItemStandardTool_->setChecked(data_.settings.standardTool);
+    {
+        // The stored setting is shown, not written back.
+        const QSignalBlocker quiet(menuItemStandardTool_);
+        menuItemStandardTool_->setChecked(data_.settings.standardTool);
+    }
 
     AddFrame();
     data_.undo->Reset();
@@ -160,7 +165,9 @@ TMainForm1::TMainForm1(const TOptions& options, QWidget* parent) : QMainWindow(p
     });
     SetMessageFileFilters();
     RestoreBounds();
-    ApplySkin(data_.settings.skinFile);
+    // The last step of the start: a skin that cannot be recorded in the
+    // settings is shown, and the window still opens.
+    Guarded([this] { ApplySkin(data_.settings.skinFile); });
     UpdateLanguageChecks();
     RetranslateUi();
 

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -36,8 +37,9 @@ constexpr int kMarkerLeft = 8;
 int32_t AsInt(uint32_t colour) { return static_cast<int32_t>(colour); }
 }  // namespace
 
-TBFramePropertyForm::TBFramePropertyForm(TComposerHost& main)
-    : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint), main_(main) {
+// A tool window of the main window: above it, but not above the program's
+// dialogs nor other programs' windows.
+TBFramePropertyForm::TBFramePropertyForm(TComposerHost& main) : QWidget(&main.HostWindow(), Qt::Tool), main_(main) {
     setObjectName("BFramePropertyForm");
     FitOnScreenWhenShown(*this);
     auto label = [this](const char* name) {
@@ -331,15 +333,7 @@ bool TBFramePropertyForm::eventFilter(QObject* watched, QEvent* event) {
     return handled;
 }
 
-void TBFramePropertyForm::SetOnTop(bool onTop) {
-    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop) return;
-    const bool shown = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    if (shown) show();
-}
-
 void TBFramePropertyForm::PanelMouseUp(TColourBox* panel) {
-    SetOnTop(false);
     const int mode = ProgramData().SignColorMode;
     uint32_t colour = panel->Colour();
     if (mode == 253) {
@@ -352,7 +346,6 @@ void TBFramePropertyForm::PanelMouseUp(TColourBox* panel) {
 
 void TBFramePropertyForm::ApplyPanelColour(TColourBox* panel, int64_t value) {
     const uint32_t colour = value == -1 ? 0u : static_cast<uint32_t>(value);
-    SetOnTop(true);
     panel->SetColour(colour);
     if (frame_ == nullptr || !frame_->background) return;
     BFrameData& data = *frame_->background;

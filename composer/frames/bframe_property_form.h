@@ -55,8 +55,6 @@ protected:
 
 private:
     void RetranslateUi();
-    // The window stays on top except while a colour is being picked.
-    void SetOnTop(bool onTop);
     void TextChanged();
     void Repaint();
     void Modified();

@@ -1,9 +1,12 @@
-// The QApplication that the forms need, once for the whole test program
-// (the tests run with QT_QPA_PLATFORM=offscreen).
+// The application object that the forms need, the program's own guarded
+// one, once for the whole test program (the tests run with
+// QT_QPA_PLATFORM=offscreen).
 #include <QApplication>
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include "winkit/guarded_application.h"
 
 namespace {
 
@@ -11,7 +14,7 @@ class GuiEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        if (!QApplication::instance()) app_ = std::make_unique<QApplication>(argc_, argv_);
+        if (!QApplication::instance()) app_ = std::make_unique<winkit::TGuardedApplication>(argc_, argv_);
     }
     void TearDown() override { app_.reset(); }
 

@@ -1,7 +1,5 @@
 // glyphbench: the font editor.
 #include <QApplication>
-#include <QMessageBox>
-#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,13 +8,17 @@
 #include "glyphbench/app/font_main_form.h"
 #include "glyphbench/font_document.h"
 #include "graphicmaker/app/ui_hooks.h"
+#include "winkit/guarded_application.h"
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    // An error that leaves a command or a timer is shown and the program
+    // goes on.
+    winkit::TGuardedApplication app(argc, argv);
     QApplication::setApplicationName(gb::kFontEditorTitle);
     std::unique_ptr<gb::TMainForm> form;
     gm::InstallMessageBoxes(nullptr);
-    try {
+    // An error while the window is made is shown, and the program ends.
+    const bool made = winkit::RunShowingException([&] {
         // The program folder given (--program-folder, else the folder the
         // program was started in) holds GRAPHICMAKER.INI; what is left of
         // the command line names the font to open.
@@ -29,10 +31,8 @@ int main(int argc, char* argv[]) {
         for (const std::string& a : args) files << QString::fromLocal8Bit(a.c_str());
         form = std::make_unique<gb::TMainForm>(options, files);
         gm::InstallMessageBoxes(form.get());
-    } catch (const std::exception& e) {
-        QMessageBox::critical(nullptr, gb::kFontEditorTitle, QString::fromLocal8Bit(e.what()));
-        return 1;
-    }
+    });
+    if (!made) return 1;
     form->show();
     return app.exec();
 }

@@ -1,7 +1,5 @@
 // graphicmaker: the graphic creator.
 #include <QApplication>
-#include <QMessageBox>
-#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,14 +7,18 @@
 #include "base/program_files.h"
 #include "graphicmaker/app/main_form.h"
 #include "graphicmaker/app/ui_hooks.h"
+#include "winkit/guarded_application.h"
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    // An error that leaves a command or a timer is shown and the program
+    // goes on.
+    winkit::TGuardedApplication app(argc, argv);
     QApplication::setApplicationName("Nuvix Graphic Creator");
     std::unique_ptr<TMainForm> form;
     // Messages of the start (no colour mode, no stamp file) in boxes too.
     gm::InstallMessageBoxes(nullptr);
-    try {
+    // An error while the window is made is shown, and the program ends.
+    const bool made = winkit::RunShowingException([&] {
         // The program folder given (--program-folder, else the folder the
         // program was started in, as the composer starts it) holds the
         // settings and is the working folder.
@@ -28,10 +30,8 @@ int main(int argc, char* argv[]) {
         form = std::make_unique<TMainForm>(options);
         gm::InstallMessageBoxes(form.get());
         form->ApplyStartSettings();
-    } catch (const std::exception& e) {
-        QMessageBox::critical(nullptr, "Nuvix Graphic Creator", QString::fromLocal8Bit(e.what()));
-        return 1;
-    }
+    });
+    if (!made) return 1;
     form->show();
     return app.exec();
 }

@@ -42,6 +42,7 @@
 #include "graphicmaker/tools/rotate_image_form.h"
 #include "graphicmaker/tools/select_mark_frame.h"
 #include "graphicmaker/tools/text_option_frame.h"
+#include "winkit/guarded_application.h"
 #include "winkit/window_placement.h"
 
 namespace {
@@ -134,7 +135,9 @@ TMainForm::~TMainForm() {
     logoSelect_.reset();
     rotate_.reset();
     gm::ReleasePalettes();
-    SaveSettings(Data(), options_.workingFolder.empty() ? CurrentFolder() : options_.workingFolder);
+    // Settings that cannot be written are shown; the program still ends.
+    winkit::RunShowingException(
+        [this] { SaveSettings(Data(), options_.workingFolder.empty() ? CurrentFolder() : options_.workingFolder); });
 }
 
 gm::TGraphicData& TMainForm::Data() const { return gm::GraphicData(); }

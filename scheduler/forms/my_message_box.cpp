@@ -182,8 +182,9 @@ void TMyMessageBox::ShowMessage(const std::string& text, const std::string& capt
 
 void TMyMessageBox::Install() {
     installed_ = true;
-    SetReportHandler([this](const std::string& text, const std::string& caption, TReportIcon) {
-        const bool modal = modalNext_ || caption == "ERROR";
+    SetReportHandler([this](const std::string& text, const std::string& caption, TReportIcon icon) {
+        // Errors wait for the operator, also those that no command caught.
+        const bool modal = modalNext_ || caption == "ERROR" || icon == TReportIcon::Error;
         modalNext_ = false;
         Prepare(text, caption, kKindOk);
         if (modal)

@@ -1,8 +1,10 @@
-// The QApplication the forms need, once for the whole test program (the
-// tests run on the offscreen platform, with a 1280 x 800 screen), and a
-// registry store of the test's own.
+// The application object the forms need, the program's own guarded one,
+// once for the whole test program (the tests run on the offscreen platform,
+// with a 1280 x 800 screen), and a registry store of the test's own.
 #include <QApplication>
 #include <gtest/gtest.h>
+
+#include "winkit/guarded_application.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -27,7 +29,7 @@ public:
                 .string();
         ::setenv("SIGN_REGISTRY_FILE", store.c_str(), 1);
         store_ = store;
-        if (!QApplication::instance()) app_ = std::make_unique<QApplication>(argc_, argv_);
+        if (!QApplication::instance()) app_ = std::make_unique<winkit::TGuardedApplication>(argc_, argv_);
     }
     void TearDown() override {
         app_.reset();

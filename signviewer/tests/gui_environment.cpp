@@ -1,2 +1,3 @@
-// The one QApplication of this test program.
-#include "preview/tests/gui_environment.h"
+// The program's own guarded application object, once for this test
+// program.
+#include "winkit/tests/guarded_gui_environment.h"

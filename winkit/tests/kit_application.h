@@ -1,7 +1,10 @@
 #pragma once
 // The one QApplication of the kit's tests (offscreen), made by the first
-// test that needs it and kept for the rest of the program.
+// test that needs it and kept for the rest of the program: the programs'
+// guarded application.
 #include <QApplication>
+
+#include "winkit/guarded_application.h"
 
 inline void EnsureKitApplication() {
     static int argc = 1;
@@ -9,7 +12,7 @@ inline void EnsureKitApplication() {
     static char* argv[] = {name, nullptr};
     if (QApplication::instance()) return;
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
+    static winkit::TGuardedApplication app(argc, argv);
 }
 
 // Runs `check` on the modal window that the code under test opens next

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
+#include <QWindow>
 
 #include "base/stream.h"
 #include "composer/app/format_commands.h"
@@ -240,6 +241,35 @@ TEST_F(BFramePropertyTest, SizeAdjustTakesOnlyTheArrowsAndAlignmentMarksTheMessa
     property().TextAlignRadio()->button(2)->click();
     EXPECT_EQ(frame->background->TextAlign, 2);
     EXPECT_EQ(ProgramData().MessageModified, 1);
+}
+
+// A tool window of the main window: above it only, so that the dialogs
+// opened while it shows (the back-logo chooser, other programs' windows)
+// come in front of it.
+TEST_F(BFramePropertyTest, TheWindowStaysAboveTheMainWindowOnlyAndTheLogoChooserComesInFront) {
+    Start();
+    EXPECT_EQ(property().parentWidget(), form.get());
+    EXPECT_TRUE(property().windowFlags().testFlag(Qt::Tool));
+    EXPECT_FALSE(property().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    ASSERT_NE(property().windowHandle(), nullptr);
+    EXPECT_EQ(property().windowHandle()->transientParent(), form->windowHandle());
+    // Picking a colour keeps it so.
+    SetColourDialogHook([](uint32_t&) { return false; });
+    property().PanelMouseUp(property().TextColorCombo());
+    EXPECT_FALSE(property().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+    QWindow* chooserParent = nullptr;
+    bool onTop = true;
+    SetModalHook([&](QDialog& dialog) {
+        dialog.show();
+        chooserParent = dialog.windowHandle() ? dialog.windowHandle()->transientParent() : nullptr;
+        onTop = dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        dialog.hide();
+        return static_cast<int>(QDialog::Rejected);
+    });
+    EXPECT_FALSE(form->FormatCommands().BFrameLogoSelectForm().Execute(frame));
+    EXPECT_EQ(chooserParent, form->windowHandle());
+    EXPECT_FALSE(onTop);
 }
 
 // ---------------------------------------------------------------- back-logo chooser

@@ -1,26 +1,3 @@
-// Creates the QApplication that font drawing needs, once for the whole
-// test program (the tests run with QT_QPA_PLATFORM=offscreen).
-#include <QApplication>
-#include <gtest/gtest.h>
-
-#include <memory>
-
-namespace {
-
-class GuiEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        if (!QApplication::instance()) app_ = std::make_unique<QApplication>(argc_, argv_);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[28] = "glyphbench_app_tests";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
-
-const auto* const kGuiEnvironment = ::testing::AddGlobalTestEnvironment(new GuiEnvironment);
-
-}  // namespace
+// The program's own guarded application object, once for this test
+// program.
+#include "winkit/tests/guarded_gui_environment.h"

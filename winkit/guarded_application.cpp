@@ -1,0 +1,66 @@
+#include "winkit/guarded_application.h"
+
+#include <cstdio>
+#include <exception>
+#include <utility>
+
+#include "base/report.h"
+
+namespace winkit {
+
+namespace {
+
+TExceptionDisplay g_display;
+bool g_showing = false;
+
+std::string CurrentExceptionText() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "Unknown error";
+    }
+}
+
+void ShowText(const std::string& text) {
+    if (g_showing) {
+        std::fprintf(stderr, "%s\n", text.c_str());
+        return;
+    }
+    g_showing = true;
+    try {
+        if (g_display)
+            g_display(text);
+        else
+            ReportMessage(text, QCoreApplication::applicationName().toStdString(), TReportIcon::Error);
+    } catch (...) {
+        std::fprintf(stderr, "%s\n", text.c_str());
+    }
+    g_showing = false;
+}
+
+}  // namespace
+
+void SetExceptionDisplay(TExceptionDisplay display) { g_display = std::move(display); }
+
+void ShowCurrentException() {
+    const std::string text = CurrentExceptionText();
+    ShowText(text);
+}
+
+TGuardedApplication::TGuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool TGuardedApplication::notify(QObject* receiver, QEvent* event) {
+    std::string text;
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        text = CurrentExceptionText();
+    }
+    ShowText(text);
+    // The error is dealt with: nothing else is to happen with the event.
+    return true;
+}
+
+}  // namespace winkit

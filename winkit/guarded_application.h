@@ -1,0 +1,47 @@
+#pragma once
+// The application object of the PC programs. An exception that leaves an
+// event handler (a menu command, a button, a key, a timer, a file handed
+// over by a second start, the closing of a window) is shown to the operator
+// and the program goes on: the one guard where every event is dispatched.
+// The same display serves the start and the end of a program, where no
+// event loop runs (RunShowingException).
+#include <QApplication>
+#include <functional>
+#include <string>
+
+class QEvent;
+class QObject;
+
+namespace winkit {
+
+// Shows the text of an error that no command handled.
+using TExceptionDisplay = std::function<void(const std::string& text)>;
+// Installs the display; an empty one restores the default, which reports
+// the text through the core's message handler (base/report.h) with the
+// application's name as the caption and the error icon.
+void SetExceptionDisplay(TExceptionDisplay display);
+
+// Shows the exception being handled; call it inside a catch block. While a
+// shown error waits for the operator, further ones go to standard error, so
+// that a timer that fails at every tick cannot pile up boxes.
+void ShowCurrentException();
+
+// Runs `work`, showing an exception that leaves it; false then.
+template <typename F>
+bool RunShowingException(F&& work) {
+    try {
+        work();
+        return true;
+    } catch (...) {
+        ShowCurrentException();
+        return false;
+    }
+}
+
+class TGuardedApplication : public QApplication {
+public:
+    TGuardedApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+}  // namespace winkit

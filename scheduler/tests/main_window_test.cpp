@@ -226,10 +226,11 @@ TEST_F(MainWindow, TheOpenDialogListsFileSchedulesAndArchivesAndOpensAWeekSchedu
         filters = dialog->nameFilters();
         auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
         if (name) {
-            name->setText(QString::fromStdString((folder / "typed.sch").string()));
+            name->setText(QString::fromStdString(folder / "typed.sch"));
             typed = true;
         }
-        dialog->accept();
+        // As the dialog's Open button does.
+        static_cast<QDialog*>(dialog)->accept();
     });
     form->OpenSchedule1->trigger();
     ASSERT_TRUE(typed);

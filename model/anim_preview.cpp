@@ -41,9 +41,11 @@ void Composite(const TAnimStepPlayer& p, const JBitmap& frame, JBitmap& work) {
     }
 }
 
+// A step of 0 goes to its end at the first move, as on the sign, so that
+// every animation ends.
 int32_t MoveTowards(int32_t pos, int32_t step, int32_t end) {
     pos += step;
-    if ((step > 0 && pos > end) || (step < 0 && pos < end)) pos = end;
+    if (step == 0 || (step > 0 && pos > end) || (step < 0 && pos < end)) pos = end;
     return pos;
 }
 
@@ -130,20 +132,23 @@ void TAnimPreview::BuildPlayers() {
 
 void TAnimPreview::DrawPlayers() {
     work_.Assign(background_);
+    // A step has played through when it comes back to its first picture.
     for (TAnimStepPlayer& p : players_) {
         if (p.frames.empty()) continue;
-        Composite(p, p.frames[p.frameIndex], work_);
-        if (++p.frameIndex >= p.frames.size()) {
+        if (p.frameIndex >= p.frames.size()) {
             p.frameIndex = 0;
             p.playedThrough = true;
         }
+        Composite(p, p.frames[p.frameIndex], work_);
+        ++p.frameIndex;
     }
 }
 
 void TAnimPreview::Present() {
     if (!target_ || !current_) return;
     const TProgramData& pd = ProgramData();
-    const int32_t sx = std::max(1, pd.PixelScaleX), sy = std::max(1, pd.PixelScaleY);
+    const int32_t sx = std::max(1, scaleX_ > 0 ? scaleX_ : pd.PixelScaleX);
+    const int32_t sy = std::max(1, scaleY_ > 0 ? scaleY_ : pd.PixelScaleY);
     // The viewport is in sign pixels, whatever the size of the background
     // (the window hands over one of its own, scaled size).
     const int32_t H = pd.SignHeight();
@@ -180,10 +185,15 @@ void TAnimPreview::Tick() {
         p.y = MoveTowards(p.y, p.vStep, p.endY);
     }
     DrawPlayers();
-    Present();
+    // The move that finds every step at its end, having shown each of its
+    // pictures, ends the play without being shown, as on the sign.
     const bool finished =
         std::all_of(players_.begin(), players_.end(), [](const TAnimStepPlayer& p) { return p.AtEnd() && p.playedThrough; });
-    if (finished) Finish(true);
+    if (finished) {
+        Finish(true);
+        return;
+    }
+    Present();
 }
 
 void TAnimPreview::Stop() {

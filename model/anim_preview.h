@@ -49,6 +49,13 @@ public:
     // the own animation, or nullptr after showing the error to the operator.
     ANIMA* LoadAnimationFile(const std::string& path);
 
+    // The scale of the target over the sign's pixels; 0 (the default)
+    // takes the pixel scale of the program's settings.
+    void SetScale(int32_t x, int32_t y) {
+        scaleX_ = x;
+        scaleY_ = y;
+    }
+
     // Milliseconds between two pictures at a speed (1: 200, 10: 20).
     static uint32_t Interval(int16_t speed) { return static_cast<uint32_t>(220 - 20 * speed); }
 
@@ -79,6 +86,7 @@ private:
     TFileContainer ownContainer_;
     uint32_t externalTag_ = kAnimaOwnTag;
     bool playing_ = false;
+    int32_t scaleX_ = 0, scaleY_ = 0;
     JBitmap* target_ = nullptr;
     JBitmap background_;
     JBitmap work_;

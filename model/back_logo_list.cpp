@@ -2,6 +2,9 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "base/exceptions.h"
 #include "base/file_util.h"
 #include "base/text.h"
@@ -107,6 +110,56 @@ bool TBackLogoList::UnpackPicture(const BFrameBackLogo& picture, uint8_t kind, J
     return true;
 }
 
+namespace {
+
+// The source position of every target pixel of a stretch the way the sign
+// walks it: both spans end to end (the first and the last target pixel
+// take the first and the last source pixel), whole steps and an integer
+// error term for the rest.
+std::vector<int32_t> SignStretchPositions(int32_t source, int32_t target) {
+    std::vector<int32_t> positions(static_cast<size_t>(std::max(target, 0)));
+    int32_t span = source - 1, inc = 0;
+    const int32_t dspan = target - 1;
+    if (dspan > 0) {
+        inc = span / dspan;
+        span %= dspan;
+    }
+    const int32_t i1 = 2 * span, i2 = i1 - 2 * dspan;
+    int32_t dd = i1 - dspan, position = 0;
+    for (int32_t& p : positions) {
+        p = position;
+        position += inc;
+        if (dd >= 0) {
+            ++position;
+            dd += i2;
+        } else {
+            dd += i1;
+        }
+    }
+    return positions;
+}
+
+// Draws the whole picture stretched over the whole target, taking the
+// rows and columns that the sign takes, so that the previews show the
+// pixels the sign shows; the picture's key colour applies as in DrawTo.
+void StretchAsTheSign(const JBitmap& picture, JBitmap& target) {
+    const int32_t W = target.Width(), H = target.Height();
+    if (W <= 0 || H <= 0 || picture.Width() <= 0 || picture.Height() <= 0) return;
+    const std::vector<int32_t> columns = SignStretchPositions(picture.Width(), W);
+    const std::vector<int32_t> rows = SignStretchPositions(picture.Height(), H);
+    JBitmap stretched;
+    stretched.SetSize(W, H);
+    stretched.keyMode = picture.keyMode;
+    for (int32_t y = 0; y < H; ++y) {
+        const uint32_t* from = picture.ScanLine(rows[static_cast<size_t>(y)]);
+        uint32_t* to = stretched.ScanLine(y);
+        for (int32_t x = 0; x < W; ++x) to[x] = from[columns[static_cast<size_t>(x)]];
+    }
+    stretched.DrawTo(target, 0, 0);
+}
+
+}  // namespace
+
 void TBackLogoList::DrawPicture(JBitmap& target, int index, int n, int position) {
     if (!Valid(index)) return;
     TEntry& e = entries_[static_cast<size_t>(index)];
@@ -128,7 +181,7 @@ void TBackLogoList::DrawPicture(JBitmap& target, int index, int n, int position)
         case 2: picture->DrawTo(target, W - w, (H - h) / 2); break;
         case 3: picture->DrawTo(target, (W - w) / 2, 0); break;
         case 4: picture->DrawTo(target, (W - w) / 2, H - h); break;
-        case 5: picture->CopyRectTo(target, TRect{0, 0, W, H}, TRect{0, 0, w, h}); break;
+        case 5: StretchAsTheSign(*picture, target); break;
         default: break;
     }
 }

@@ -20,7 +20,7 @@ std::vector<uint32_t> Pixels(const JBitmap& picture) {
 }  // namespace
 
 bool CollectEffectPictures(const std::string& path, std::vector<TEffectPicture>& pictures, uint32_t stepMs,
-                           bool withSteps) {
+                           bool withSteps, std::vector<TEffectPicture>* frameEnds) {
     TProgramData& pd = ProgramData();
     pd.MessageFileErrors.clear();
     TLinkSettings link;
@@ -35,11 +35,23 @@ bool CollectEffectPictures(const std::string& path, std::vector<TEffectPicture>&
     TSimulatorHooks hooks;
     hooks.clock = now;
     hooks.pump = [&passes] { ++passes; };
-    if (withSteps)
-        hooks.present = [&steps](const JBitmap& picture) {
-            std::vector<uint32_t> pixels = Pixels(picture);
-            if (steps.empty() || steps.back() != pixels) steps.push_back(std::move(pixels));
+    TEffectPicture shown;
+    if (withSteps || frameEnds)
+        hooks.present = [&steps, &shown, withSteps](const JBitmap& picture) {
+            shown.width = picture.Width();
+            shown.height = picture.Height();
+            shown.pixels = Pixels(picture);
+            if (withSteps && (steps.empty() || steps.back() != shown.pixels)) steps.push_back(shown.pixels);
         };
+    // The pictures on the way belong to the codes of one frame.
+    hooks.frameDone = [frameEnds, &shown, &steps, now](uint8_t type) {
+        steps.clear();
+        if (!frameEnds) return;
+        TEffectPicture p = shown;
+        p.endMs = now();
+        p.frameType = type;
+        frameEnds->push_back(std::move(p));
+    };
     hooks.effectDone = [&pictures, &steps, now](char letter, bool special, const JBitmap& picture) {
         TEffectPicture p;
         p.endMs = now();

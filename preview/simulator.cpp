@@ -246,6 +246,7 @@ void TSimulatorEngine::PlayAllFrames() {
     EMessageDocument& d = doc ? *doc : MessageDocument();
     for (size_t i = 0; i < d.frames.size(); ++i) {
         RunFrame(*d.frames[i]);
+        if (hooks.frameDone) hooks.frameDone(d.frames[i]->type);
         if (StopFlag) break;
     }
 }
@@ -533,21 +534,31 @@ void TSimulatorEngine::PlayAnimationFrame() {
     const int32_t top = std::clamp(ProgramData().SignLines, 1, EWorkBuffer::kMaxLines) - 1;
     const ANIMA* animation = workBuffer->count[top] > 0 ? d.animations.Items(workBuffer->cells[top][0].color) : nullptr;
     if (!animation) return;
-    const TProgramData& pd = ProgramData();
-    JBitmap window;
-    window.SetSize(SignWidth() * std::max(1, pd.PixelScaleX), SignHeight() * std::max(1, pd.PixelScaleY));
-    for (int32_t pass = 1; pass <= std::max<int32_t>(1, animation->repeat) && !StopFlag; ++pass) {
+    // The animation plays over the picture the sign shows, the text layer
+    // laid over the background layer (unlit pixels dark, not in the LED-off
+    // colour), into a picture of the sign's size that is shown like every
+    // other.
+    DrawKeyed(ScreenLayer, BackgroundLayer);
+    JBitmap picture;
+    picture.Assign(BackgroundLayer);
+    // A repeat count of 0 plays nothing and only holds, as on the sign.
+    const int32_t passes = animation->repeat;
+    for (int32_t pass = 1; pass <= passes && !StopFlag; ++pass) {
         TPolledTimer timer;
         TAnimPreview preview(timer);
+        preview.SetScale(1, 1);
         if (preview.SetAnimation(animation) < 0) return;
         bool done = false;
-        preview.Play(window, ScreenLayer, [&done](bool) { done = true; });
+        preview.Play(picture, BackgroundLayer, [&done](bool) { done = true; });
         while (!done && !StopFlag) {
             timer.Poll(Now());
-            if (hooks.presentScaled) hooks.presentScaled(window);
+            ++PresentCount;
+            if (hooks.present) hooks.present(picture);
             Pump();
         }
         preview.Stop();
+        // The last picture stays on the text layer.
+        if (pass == passes && done) ScreenLayer.Assign(picture);
     }
     const uint64_t start = Now();
     while (!StopFlag && static_cast<int64_t>(Now() - start) < int64_t(animation->wait) * 1000) Pump();

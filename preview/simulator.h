@@ -44,11 +44,12 @@ struct TSimulatorHooks {
     std::function<uint32_t()> seconds;
     // A composed sign picture to show (sign width x sign height).
     std::function<void(const JBitmap& picture)> present;
-    // A picture already scaled to the window (animation frames).
-    std::function<void(const JBitmap& picture)> presentScaled;
     // After each function code has run: its letter, whether it was an '&'
     // code, and the picture then on the sign.
     std::function<void(char letter, bool special, const JBitmap& picture)> effectDone;
+    // After each frame of the list has played (or was passed over), with
+    // its type; the picture last presented is then on the sign.
+    std::function<void(uint8_t type)> frameDone;
 };
 
 class TSimulatorEngine {

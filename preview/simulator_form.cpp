@@ -15,11 +15,14 @@ void DrawLedGrid(QImage& image, int32_t xScale, int32_t yScale) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::black);
     const int32_t rx = xScale / 4, ry = yScale / 4;
+    // The rounded corners are quarters of an ellipse rx x ry in size, so
+    // their radii are half of that.
+    const qreal cornerX = rx / 2.0, cornerY = ry / 2.0;
     for (int32_t y = 0; y <= image.height(); y += yScale)
         for (int32_t x = 0; x <= image.width(); x += xScale) {
             const QRect mark(x - rx, y - ry, 2 * rx, 2 * ry);
             if (xScale >= 8)
-                painter.drawRoundedRect(mark, rx, ry);
+                painter.drawRoundedRect(mark, cornerX, cornerY);
             else
                 painter.drawRect(mark);
         }
@@ -33,7 +36,6 @@ TSimulatorForm::TSimulatorForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt:
     TSimulatorHooks& hooks = engine.Hooks();
     hooks.pump = [] { QApplication::processEvents(QEventLoop::AllEvents); };
     hooks.present = [this](const JBitmap& p) { Show(p); };
-    hooks.presentScaled = [this](const JBitmap& p) { ShowScaled(p); };
     FitToSign();
 }
 
@@ -78,15 +80,6 @@ void TSimulatorForm::Show(const JBitmap& signPicture) {
     painter.drawImage(picture.rect(), source);
     painter.drawImage(0, 0, grid);
     painter.end();
-    update();
-}
-
-void TSimulatorForm::ShowScaled(const JBitmap& windowPicture) {
-    const TBitmap32& bits = windowPicture.Bitmap32();
-    const QImage source(reinterpret_cast<const uchar*>(bits.Bits()), bits.Width(), bits.Height(), bits.Width() * 4,
-                        QImage::Format_RGB32);
-    QPainter painter(&picture);
-    painter.drawImage(0, 0, source);
     update();
 }
 

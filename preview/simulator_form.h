@@ -47,7 +47,6 @@ protected:
 
 private:
     void Show(const JBitmap& signPicture);
-    void ShowScaled(const JBitmap& windowPicture);
 
     TSimulatorEngine engine;
     QImage picture;

@@ -18,7 +18,10 @@
 
 TSignviewerForm::TSignviewerForm(const QStringList& params_, const std::string& folder,
                                  const std::string& settingsFolder, QWidget* parent)
-    : QWidget(parent), params(params_), programFolder(folder) {
+    : QWidget(parent),
+      params(params_),
+      programFolder(folder),
+      documentFolder(settingsFolder.empty() ? folder : IncludeTrailingPathDelimiter(settingsFolder)) {
     setObjectName("SignviewerForm");
     setWindowTitle("Signviewer");
     resize(152, 75);
@@ -28,9 +31,8 @@ TSignviewerForm::TSignviewerForm(const QStringList& params_, const std::string& 
     pd.ProgramFolder = programFolder;
     // The composer's settings give the pixel scale; the program never
     // writes them.
-    const std::string settings = settingsFolder.empty() ? programFolder : IncludeTrailingPathDelimiter(settingsFolder);
-    const std::string found = FindFileNoCase(settings + "signcomposer.ini");
-    const TIniFile ini(found.empty() ? settings + "signcomposer.ini" : found);
+    const std::string found = FindFileNoCase(documentFolder + "signcomposer.ini");
+    const TIniFile ini(found.empty() ? documentFolder + "signcomposer.ini" : found);
     pd.PixelScaleX = std::max(1, ini.ReadInteger("EDITOR", "XSCALE", 4));
     pd.PixelScaleY = std::max(1, ini.ReadInteger("EDITOR", "YSCALE", 4));
     simulator = std::make_unique<TSimulatorForm>();
@@ -113,7 +115,9 @@ void TSignviewerForm::Timer1Timer() {
     for (const QString& param : params) {
         if (simulator->StopRequested()) break;
         std::string name = param.toStdString();
-        if (std::filesystem::path(name).parent_path().empty()) name = programFolder + name;
+        // A bare name is a document of the program folder it was given, not
+        // of the current folder or of the folder of the program file.
+        if (std::filesystem::path(name).parent_path().empty()) name = documentFolder + name;
         if (!std::filesystem::is_regular_file(name)) {
             ReportMessage(Format("%s is not Exist!", name.c_str()), "ERROR", TReportIcon::Error);
             exitCode = kViewerFileFailed;

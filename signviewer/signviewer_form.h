@@ -25,8 +25,10 @@ class TSignviewerForm : public QWidget {
 public:
     // params: the message files to play; programFolder: the folder of the
     // program file (the sign's fonts), ending in '/'; settingsFolder: the
-    // program folder the program was given, whose signcomposer.ini gives
-    // the pixel scale ("" for programFolder).
+    // program folder the program was given (--program-folder, else the
+    // folder it was started in; "" for programFolder): its signcomposer.ini
+    // gives the pixel scale, and a file named without a folder is taken
+    // from it.
     TSignviewerForm(const QStringList& params, const std::string& programFolder,
                     const std::string& settingsFolder = std::string(), QWidget* parent = nullptr);
     ~TSignviewerForm() override;
@@ -56,6 +58,7 @@ private:
 
     QStringList params;
     std::string programFolder;
+    std::string documentFolder;
     EWorkBuffer grid;
     std::unique_ptr<TSimulatorForm> simulator;
     int32_t state = 0;

@@ -21,6 +21,7 @@
 #include "base/report.h"
 #include "interop/tests/pc_side.h"
 #include "base/stream.h"
+#include "model/animation.h"
 #include "model/frame.h"
 #include "model/image_format.h"
 #include "model/jbitmap.h"
@@ -72,8 +73,18 @@ struct Line {
   uint8_t font = 1;
 };
 
-// The faces the sign's player shows after every code of the message file.
-std::vector<Face> PlayerFaces(const std::string& folder, const std::string& name, int columns, int rows) {
+// The sign's face and display clock at the end of a frame.
+struct FrameEnd {
+  int type = 0;
+  int tick = 0;
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;
+};
+
+// The faces the sign's player shows after every code of the message file,
+// and, when asked, at the end of every frame.
+std::vector<Face> PlayerFaces(const std::string& folder, const std::string& name, int columns, int rows,
+                              std::vector<FrameEnd>* frames = nullptr) {
   std::istringstream out(RunCommand(std::string(PLAYER_EFFECT_FACES) + " --steps " + folder + " " + name + " " +
                                     std::to_string(columns) + " " + std::to_string(rows)));
   std::vector<Face> faces;
@@ -84,7 +95,17 @@ std::vector<Face> PlayerFaces(const std::string& folder, const std::string& name
     return faces;
   }
   std::vector<std::vector<uint32_t>> steps;
-  while (out >> word && (word == "face" || word == "step")) {
+  while (out >> word && (word == "face" || word == "step" || word == "frame")) {
+    if (word == "frame") {
+      FrameEnd e;
+      out >> e.type >> e.tick >> e.width >> e.height;
+      e.pixels.resize(static_cast<size_t>(e.width) * static_cast<size_t>(e.height));
+      for (uint32_t& p : e.pixels) out >> std::hex >> p >> std::dec;
+      if (frames) frames->push_back(std::move(e));
+      // The pictures on the way belong to the codes of one frame.
+      steps.clear();
+      continue;
+    }
     Face f;
     int special = 0, tick = 0;
     out >> f.letter >> special >> tick >> f.width >> f.height;
@@ -312,6 +333,41 @@ TEST_F(EffectFacesTest, EveryEffectEndsOnTheSamePictureOnBothSides) {
   EXPECT_EQ(specialStepByStep, std::set<char>(std::begin(kSpecialStepByStep), std::end(kSpecialStepByStep) - 1));
 }
 
+// A back logo larger than the sign, stretched over it (position 5): the
+// sign's scaled copy walks the picture's rows and columns end to end, and
+// the composer's preview takes the same ones. The picture's pixels run
+// through all nine colours of a .CX9 file so that any other row or column
+// shows.
+TEST_F(EffectFacesTest, AStretchedBackLogoShowsTheSameRowsAndColumnsOnBothSides) {
+  ProgramData().SignWidth = 80;
+  TImagePicture picture;
+  picture.name = "BOX";
+  picture.width = 64;
+  picture.height = 64;
+  for (uint32_t y = 0; y < 64; ++y)
+    for (uint32_t x = 0; x < 64; ++x) picture.values.push_back(PlaneValueForColourCode(9, (x + 4 * y) % 9));
+  TMemoryStream s;
+  WriteImageFile(s, kImagePlanes4Scrambled, {picture});
+  const uint16_t logo = MessageDocument().backLogos.AddFile(folder_.Write("BOX.CX9", s.Bytes()));
+  EFrame& frame = AddFrame({"", ""}, {"", "S0w1"}, true);
+  frame.backLogo = logo;
+  frame.logoPosition = 5;
+  frame.logoSpeed = 19;
+  frame.firstPicture = 0;
+  frame.lastPicture = 0;
+  const std::vector<TEffectPicture> faces = Compare("STRETCH.S8B");
+  ASSERT_FALSE(faces.empty());
+  // The sign's last row is the picture's last row, whose colours begin
+  // as those of its first row (colour 0 at column 0; row 60 begins with
+  // colour 6).
+  const TEffectPicture& shown = faces.front();
+  ASSERT_EQ(shown.width, 80);
+  ASSERT_EQ(shown.height, 16);
+  EXPECT_EQ(shown.pixels[15 * 80], shown.pixels[0]);
+  EXPECT_EQ(shown.pixels[15 * 80 + 79], shown.pixels[79]);
+  EXPECT_NE(shown.pixels[15 * 80], shown.pixels[14 * 80]);
+}
+
 // The preview plays each function code as long as the sign does. Both
 // sides run on a stepped clock: the sign's display clock counts one tick
 // (1/60 s) for every picture it presents, and the simulator's clock moves
@@ -376,6 +432,89 @@ TEST_F(EffectFacesTest, EveryCodeLastsAsLongAsOnTheSign) {
     signStart = signMsAt(i);
     pcStart = static_cast<int64_t>(pc[i].endMs);
   }
+}
+
+// Every kind of frame shows the same picture for the same time in the
+// previews and on the sign: text, fixed and animation frames on a stepped
+// clock, each frame's end compared. The animation moves a 64 x 64 picture
+// of a .CXT file over the 80 x 16 sign from its top rows to its bottom
+// rows, three pictures in turn, and then holds for a second.
+TEST_F(EffectFacesTest, EveryFrameShowsTheSamePictureForTheSameTimeAsOnTheSign) {
+  ProgramData().SignWidth = 80;
+  std::vector<TImagePicture> pictures;
+  for (uint32_t i = 0; i < 3; ++i) {
+    TImagePicture p;
+    p.name = "RUN" + std::to_string(i);
+    p.width = 64;
+    p.height = 64;
+    // A frame of colour i around a dark middle with a green bar.
+    for (uint32_t y = 0; y < 64; ++y)
+      for (uint32_t x = 0; x < 64; ++x) {
+        const bool edge = x < 2 || y < 2 || x > 61 || y > 61;
+        p.values.push_back(edge ? (i == 0 ? kRed : i == 1 ? kYellow : 0xFF0000u) : y % 16 == 5 ? kGreen : 0);
+      }
+    pictures.push_back(p);
+  }
+  TMemoryStream s;
+  WriteImageFile(s, kImageTrueColour, pictures);
+  const std::string run = folder_.Write("RUN.CXT", s.Bytes());
+
+  AddFrame({"Hi", "U1w1"}, {"", ""}, true);
+  AddFrame({"Fixed", ""}, {"", ""}, true).type = kFrameFixed;
+  auto animation = std::make_unique<ANIMA>();
+  CAN step;
+  step.path = run;
+  step.firstPicture = 1;
+  step.lastPicture = 3;
+  step.transparent = 0xFFFF;
+  step.startY = -48;  // the picture's top rows on the sign first, its bottom rows last
+  step.vStep = 8;
+  animation->AddStep(step);
+  animation->speed = 5;
+  animation->wait = 1;
+  const int slot = MessageDocument().animations.Add(std::move(animation));
+  ASSERT_GE(slot, 0);
+  auto frame = std::make_unique<EFrame>(80, 2);
+  frame->type = kFrameAnimation;
+  frame->message.SetTexts({231, static_cast<uint8_t>(slot), 1, 10, 10, 13}, {13});
+  MessageDocument().frames.push_back(std::move(frame));
+  AddFrame({"End", "w1"}, {"", ""}, true);
+
+  const std::string name = "FRAMES.S8B";
+  SaveMessageFile(folder_.File(name), TLinkSettings{});
+  MessageDocument().Clear();
+  std::vector<TEffectPicture> codes, pc;
+  ASSERT_TRUE(CollectEffectPictures(folder_.File(name), codes, 0, false, &pc));
+  std::vector<FrameEnd> sign;
+  PlayerFaces(folder_.Path(), name, 80, 2, &sign);
+  ASSERT_EQ(pc.size(), 4u);
+  ASSERT_EQ(sign.size(), pc.size());
+  int64_t signStart = 0, pcStart = 0;
+  for (size_t i = 0; i < pc.size(); ++i) {
+    EXPECT_EQ(sign[i].type, pc[i].frameType);
+    const int64_t signEnd = static_cast<int64_t>(sign[i].tick) * 1000 / 60;
+    const int64_t pcEnd = static_cast<int64_t>(pc[i].endMs);
+    const int64_t signMs = signEnd - signStart, pcMs = pcEnd - pcStart;
+    signStart = signEnd;
+    pcStart = pcEnd;
+    EXPECT_NEAR(pcMs, signMs, 34) << "frame " << i << " (type " << sign[i].type << ") lasts " << signMs
+                                  << " ms on the sign, " << pcMs << " ms in the preview";
+    EXPECT_EQ(pc[i].width, sign[i].width);
+    EXPECT_EQ(pc[i].height, sign[i].height);
+    if (pc[i].pixels.size() != sign[i].pixels.size()) continue;
+    EXPECT_EQ(FirstDifference(sign[i].pixels, pc[i].pixels, sign[i].width), "")
+        << "frame " << i << " ends on another picture\nthe sign\n"
+        << Draw(sign[i].pixels, sign[i].width, sign[i].height) << "the preview\n"
+        << Draw(pc[i].pixels, pc[i].width, pc[i].height);
+  }
+  // The move that ends the animation is not shown: its last picture shows
+  // the picture's rows 40 to 55 (the green bar of row 53 on row 13), and
+  // right of the picture the sign is dark.
+  const std::vector<uint32_t>& last = sign[2].pixels;
+  ASSERT_EQ(last.size(), 80u * 16u);
+  EXPECT_EQ(last[13 * 80 + 10], 0x00FF00u);
+  EXPECT_EQ(last[13 * 80 + 70], 0u);
+  EXPECT_NE(last[0], 0u) << "the picture's left edge";
 }
 
 }  // namespace

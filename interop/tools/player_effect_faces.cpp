@@ -17,6 +17,8 @@
 // and with --steps, before each face, the pictures presented while its
 // code ran (a picture presented several times in a row once):
 //   step - 0 <tick> <width> <height> <pixels>
+// and after every frame (animation frames too, which run no codes):
+//   frame <frame type> <tick> <width> <height> <pixels>
 // The program's own log goes to standard error.
 #include <unistd.h>
 
@@ -94,6 +96,9 @@ void PrintFace(std::FILE* out, const char* kind, uint8_t letter, bool extended, 
 
 int main(int argc, char** argv) {
   InstallRenderSources();
+  // Animation frames show their pictures through the presenter the daemon
+  // sets up.
+  SetFramePresenter([](JBitmap& picture) { picture.PresentFrame(); });
   const bool withSteps = argc > 1 && std::strcmp(argv[1], "--steps") == 0;
   if (withSteps) {
     --argc;
@@ -155,6 +160,13 @@ int main(int argc, char** argv) {
     std::vector<uint32_t> lastStep;
     player.SetCodeObserver([&](uint8_t letter, bool extended) {
       PrintFace(out, "face", letter, extended, led->Ticks(), Face());
+      lastStep.clear();
+    });
+    player.SetFrameObserver([&](uint8_t type) {
+      const PlayerGeometrySet& g = PlayerGeometry();
+      std::fprintf(out, "frame %d %d %d %d", type, led->Ticks(), g.Columns, g.Height());
+      for (uint32_t p : Face()) std::fprintf(out, " %06X", p);
+      std::fprintf(out, "\n");
       lastStep.clear();
     });
     if (withSteps)

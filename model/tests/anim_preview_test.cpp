@@ -99,8 +99,56 @@ TEST(AnimPreview, StepMovesByItsStepAndStopsAtTheEnd) {
     EXPECT_EQ(xs, (std::vector<int>{0, 3, 6, 9, 12, 15, 18, 20}));
     EXPECT_EQ(done, 1);
     EXPECT_FALSE(preview.Playing());
-    EXPECT_EQ(target.GetPixel(20, 7), 0x3800FFu);  // red dot at its end
-    EXPECT_EQ(target.GetPixel(18, 7), 0u);
+    // The move to the end finishes the play and is not shown, as on the
+    // sign: the red dot stays where it was last shown.
+    EXPECT_EQ(target.GetPixel(18, 7), 0x3800FFu);
+    EXPECT_EQ(target.GetPixel(20, 7), 0u);
+}
+
+TEST(AnimPreview, EachPictureIsShownOnceAndAStepOfNoLengthGoesToItsEnd) {
+    TSignGeometry sign(32, 1);
+    TTempFolder dir;
+    std::vector<TImagePicture> list;
+    for (uint32_t v = 1; v <= 3; ++v) {
+        TImagePicture p;
+        p.name = "P" + std::to_string(v);
+        p.width = 1;
+        p.height = 1;
+        p.values = {v};
+        list.push_back(p);
+    }
+    TMemoryStream s;
+    WriteImageFile(s, kImagePlanes2Scrambled, list);
+    const std::string file = dir.Write("RUN.CX4", s.Bytes());
+    // Standing still: the three pictures one interval apart, then the end.
+    ANIMA still;
+    still.AddStep(Step(file, 1, 3, 0, 0, 0, 0, 0));
+    FakeTimer timer;
+    TAnimPreview preview(timer);
+    ASSERT_EQ(preview.SetAnimation(&still), 0);
+    JBitmap target = Filled(32, 8, 0);
+    preview.Play(target, Filled(32, 8, 0), {});
+    std::vector<TColor> shown = {target.GetPixel(0, 7)};
+    int fires = 0;
+    while (timer.running && fires < 10) {
+        timer.Fire();
+        ++fires;
+        if (timer.running) shown.push_back(target.GetPixel(0, 7));
+    }
+    EXPECT_EQ(fires, 3);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_NE(shown[0], shown[1]);
+    EXPECT_NE(shown[1], shown[2]);
+    EXPECT_NE(shown[0], shown[2]);
+    // A step of 0 with its end elsewhere jumps there at the first move
+    // rather than never ending.
+    ANIMA jump;
+    jump.AddStep(Step(file, 1, 1, 0, 0, 20, 0, 0));
+    ASSERT_EQ(preview.SetAnimation(&jump), 0);
+    preview.Play(target, Filled(32, 8, 0), {});
+    timer.Fire();
+    EXPECT_EQ(preview.Players()[0].x, 20);
+    EXPECT_FALSE(timer.running);
 }
 
 TEST(AnimPreview, ShowsThePictureAtTheWindowsPixelScale) {
@@ -125,7 +173,8 @@ TEST(AnimPreview, ShowsThePictureAtTheWindowsPixelScale) {
     EXPECT_EQ(target.GetPixel(5, 29), 0u);
     EXPECT_EQ(target.GetPixel(1, 25), 0u);
     while (timer.running) timer.Fire();
-    EXPECT_EQ(target.GetPixel(20 * 4 + 2, 7 * 4 + 2), 0x3800FFu);
+    // The dot was last shown at x = 10 (the move to 20 ends the play).
+    EXPECT_EQ(target.GetPixel(10 * 4 + 2, 7 * 4 + 2), 0x3800FFu);
     EXPECT_EQ(target.GetPixel(1, 29), 0u);
 }
 

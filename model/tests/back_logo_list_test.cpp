@@ -181,6 +181,40 @@ TEST(BackLogoList, PictureNumberWrapsAndPositionsPlaceIt) {
     }
 }
 
+TEST(BackLogoList, AStretchedPictureTakesTheRowsAndColumnsTheSignTakes) {
+    // A 64 x 64 picture over an 80 x 16 target: the sign walks both spans
+    // end to end, so its first and last rows and columns are shown, row 60
+    // is not, and some columns are shown twice (column 2, not column 0).
+    struct Case {
+        bool row;  // a lit row, else a lit column
+        int at;
+        int first, last;  // the lit rows or columns of the target; -1 none
+    } cases[] = {{true, 0, 0, 0},    {true, 13, 3, 3},   {true, 60, -1, -1}, {true, 63, 15, 15},
+                 {false, 0, 0, 0},   {false, 2, 2, 3},   {false, 63, 79, 79}};
+    for (const Case& c : cases) {
+        TTempFolder dir;
+        TImagePicture p;
+        p.name = "BOX";
+        p.width = 64;
+        p.height = 64;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) p.values.push_back((c.row ? y : x) == c.at ? 3u : 0u);
+        TMemoryStream s;
+        WriteImageFile(s, kImagePlanes2Scrambled, {p});
+        TBackLogoList list;
+        const uint16_t index = list.AddFile(dir.Write("BOX.CX4", s.Bytes()));
+        JBitmap target;
+        target.SetSize(80, 16);
+        target.Fill(0);
+        list.DrawPicture(target, index, 0, 5);
+        const TRect r = Lit(target);
+        // Nothing lit leaves the box at its start values.
+        const int first = c.first < 0 ? (c.row ? 16 : 80) : c.first, end = c.first < 0 ? -1 : c.last + 1;
+        EXPECT_EQ(c.row ? r.Top : r.Left, first) << (c.row ? "row " : "column ") << c.at;
+        EXPECT_EQ(c.row ? r.Bottom : r.Right, end) << (c.row ? "row " : "column ") << c.at;
+    }
+}
+
 TEST(BackLogoList, TinyAndUnpackablePictures) {
     // One pixel packs to more than a few bytes; it must survive anyway.
     TBackLogoList list;

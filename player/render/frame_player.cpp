@@ -88,6 +88,7 @@ void EFramePlayer::PlayFrames() {
     FillWhole(backgroundScreen_, kClearColour);
     layerPending_ = false;
     PlayFrame(*frame);
+    if (frameObserver_) frameObserver_(frame->Type());
   }
   frame_ = nullptr;
   running_ = false;

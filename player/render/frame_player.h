@@ -136,6 +136,9 @@ class EFramePlayer {
   void SetCodeObserver(std::function<void(uint8_t letter, bool extended)> observer) {
     codeObserver_ = std::move(observer);
   }
+  // Told after every frame of the pass has played (or was passed over),
+  // with its type; the sign's face then is the picture the frame left.
+  void SetFrameObserver(std::function<void(uint8_t type)> observer) { frameObserver_ = std::move(observer); }
 
   // One pass over the frame list.
   void PlayFrames();
@@ -370,6 +373,7 @@ class EFramePlayer {
   std::function<std::vector<EPlayableFrame*>()> frames_;
   std::function<int32_t(uint32_t, int32_t)> chooser_;
   std::function<void(uint8_t, bool)> codeObserver_;
+  std::function<void(uint8_t)> frameObserver_;
 
   JBitmap effectScreen_;
   JBitmap backgroundScreen_;

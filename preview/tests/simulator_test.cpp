@@ -3,7 +3,10 @@
 #include <QImage>
 #include <set>
 
+#include "model/animation.h"
+#include "model/image_format.h"
 #include "model/tests/back_logo_fill.h"
+#include "model/tests/temp_folder.h"
 #include "preview/simulator_form.h"
 #include "preview/tests/simulator_fixture.h"
 
@@ -37,6 +40,24 @@ TEST(LedGrid, DrawnFromScaleFourRoundedFromEight) {
     image.fill(Qt::white);
     DrawLedGrid(image, 16, 16);
     EXPECT_EQ(image.pixel(16, 16), qRgb(0, 0, 0));
+    EXPECT_EQ(image.pixel(12, 12), qRgb(255, 255, 255));
+}
+
+TEST(LedGrid, RoundedMarksHaveCornersAQuarterOfTheScaleAcross) {
+    // At scale 16 a mark is 8 x 8 pixels; its corners are quarters of a
+    // 4 x 4 ellipse (radius 2), so the mark is a square with its corners
+    // cut, not a circle of radius 4 (which covers about 50 pixels).
+    QImage image(64, 64, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    DrawLedGrid(image, 16, 16);
+    int black = 0;
+    for (int y = 8; y < 24; ++y)
+        for (int x = 8; x < 24; ++x) black += image.pixel(x, y) == qRgb(0, 0, 0);
+    EXPECT_GE(black, 58);
+    EXPECT_LE(black, 62);
+    // Along an edge the mark is straight one pixel from the corner.
+    for (const QPoint p : {QPoint(13, 12), QPoint(12, 13), QPoint(18, 12), QPoint(19, 18)})
+        EXPECT_EQ(image.pixel(p), qRgb(0, 0, 0)) << p.x() << "," << p.y();
     EXPECT_EQ(image.pixel(12, 12), qRgb(255, 255, 255));
 }
 
@@ -322,6 +343,57 @@ TEST_F(SimulatorTest, GlobalModeAndSkippedFrames) {
     // Both lines are shown over the whole sign.
     EXPECT_FALSE(Empty(Find('Z')->screen, TRect{0, 0, 32, 8}));
     EXPECT_FALSE(Empty(Find('Z')->screen, TRect{0, 8, 32, 16}));
+}
+
+TEST_F(SimulatorTest, AnAnimationFrameShowsSignPicturesDarkAroundItsPictureForItsTime) {
+    // Two 16 x 16 red pictures standing at the left of the 32 x 16 sign,
+    // speed 10 (20 ms), then one second of hold.
+    TTempFolder dir;
+    std::vector<TImagePicture> pictures(2);
+    for (TImagePicture& p : pictures) {
+        p.name = "RED";
+        p.width = 16;
+        p.height = 16;
+        p.values.assign(256, 0x0000FF);
+    }
+    TMemoryStream s;
+    WriteImageFile(s, kImageTrueColour, pictures);
+    auto animation = std::make_unique<ANIMA>();
+    CAN step;
+    step.path = dir.Write("RED.CXT", s.Bytes());
+    step.firstPicture = 1;
+    step.lastPicture = 2;
+    step.transparent = 0xFFFF;
+    animation->AddStep(step);
+    animation->speed = 10;
+    animation->wait = 1;
+    const int slot = MessageDocument().animations.Add(std::move(animation));
+    EFrame& frame = AddFrame({{"A", ""}});
+    frame.type = kFrameAnimation;
+    frame.message.SetTexts({231, static_cast<uint8_t>(slot), 1, 10, 10, 13}, {13});
+    std::vector<JBitmap> shown;
+    engine.Hooks().present = [&shown](const JBitmap& p) { shown.push_back(p); };
+    const uint64_t start = now;
+    engine.PlayFrame(frame);
+    ASSERT_FALSE(shown.empty());
+    for (const JBitmap& p : shown) {
+        ASSERT_EQ(p.Width(), 32);
+        ASSERT_EQ(p.Height(), 16);
+        EXPECT_EQ(p.GetPixel(3, 3), 0x0000FFu);
+        EXPECT_EQ(p.GetPixel(20, 3), 0u) << "right of the picture the sign is dark";
+    }
+    // Two pictures one move apart, the move back to the first ends the
+    // play, then the hold.
+    EXPECT_GE(now - start, 40u + 1000u);
+    EXPECT_LE(now - start, 40u + 1000u + 5u);
+    // A repeat count of 0 plays nothing and only holds.
+    MessageDocument().animations.Items(slot)->repeat = 0;
+    shown.clear();
+    const uint64_t again = now;
+    engine.PlayFrame(frame);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_GE(now - again, 1000u);
+    EXPECT_LE(now - again, 1002u);
 }
 
 TEST_F(SimulatorTest, StopEndsTheWholeList) {

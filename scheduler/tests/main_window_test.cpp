@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QTimeEdit>
 #include <QDateEdit>
+#include <QFileDialog>
 #include <QScrollBar>
 #include <QScreen>
 #include <QTextCharFormat>
@@ -203,6 +204,43 @@ TEST_F(MainWindow, AWeekScheduleOpenAtExitIsStoredAsKindZeroAndTheNextStartIsAFi
     form.reset();
     EXPECT_EQ(Ini().ReadInteger("Setup", "ScheduleKind", -1), 0);
     EXPECT_EQ(Open()->Document().Kind, ScheduleKind::File);
+}
+
+TEST_F(MainWindow, TheOpenDialogListsFileSchedulesAndArchivesAndOpensAWeekScheduleWhoseNameIsTyped) {
+    ScheduleList list;
+    Scheduledata monday = Entry("C:\\MSG\\MON.S99");
+    monday.SetWeekday(1);
+    list.Add(monday);
+    TMemoryStream ms;
+    WriteWeekSchedule(ms, list, DisplayRect{});
+    ms.SaveToFile(folder / "typed.sch");
+
+    auto form = Open();
+    // The window's own open dialog, not the test's chooser.
+    SetSchedulerFileNameHook(nullptr);
+    QStringList filters;
+    bool typed = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        filters = dialog->nameFilters();
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        if (name) {
+            name->setText(QString::fromStdString(folder / "typed.sch"));
+            typed = true;
+        }
+        // As the dialog's Open button does.
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    form->OpenSchedule1->trigger();
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(filters, (QStringList{"File Schedule(*.seh, *.sfh) (*.seh *.sfh)", "Schedule Archive(*.sar) (*.sar)",
+                                    "All support files (*.sar *.seh *.sfh)"}));
+    EXPECT_EQ(form->Document().Kind, ScheduleKind::Week);
+    EXPECT_EQ(ShownNames(*form), std::vector<std::string>{"C:\\MSG\\MON.S99"});
+    // The commands that make new week and date schedules are hidden.
+    EXPECT_FALSE(form->NewWeekSchedule1->isVisible());
+    EXPECT_FALSE(form->NewDateSchedule1->isVisible());
 }
 
 TEST_F(MainWindow, ADateScheduleShowsTheEntriesOfTheCalendarDay) {

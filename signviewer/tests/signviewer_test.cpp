@@ -133,6 +133,32 @@ TEST_F(SignviewerTest, PlaysEachFileAtItsOwnSizeAndReportsMissingOnes) {
     EXPECT_FALSE(form.Simulator().isVisible());
 }
 
+TEST_F(SignviewerTest, ANameWithoutAFolderIsTakenFromTheProgramFolderNotFromBesideTheProgramOrTheCurrentFolder) {
+    // The program folder holds one message, the current folder another;
+    // the fonts (and the program file) lie in a third.
+    TTempFolder programFolder, current;
+    const std::string inFolder = WriteMessage("INFOLDER", 32, 1, "w1");
+    const std::string inCurrent = WriteMessage("INCURRENT", 32, 1, "w1");
+    const std::string ext = ProgramData().GetMessageFileExt();
+    std::filesystem::copy_file(inFolder, programFolder.File("INFOLDER" + ext));
+    std::filesystem::copy_file(inCurrent, current.File("INCURRENT" + ext));
+    const std::filesystem::path startFolder = std::filesystem::current_path();
+    std::filesystem::current_path(current.Path());
+    int played = 0;
+    {
+        TSignviewerForm form(QStringList{QString::fromStdString("INFOLDER" + ext),
+                                         QString::fromStdString("INCURRENT" + ext)},
+                             folder, programFolder.Path());
+        form.Simulator().Engine().Hooks().effectDone = [&](char, bool, const JBitmap&) { ++played; };
+        Run(form);
+        EXPECT_EQ(form.ExitCode(), kViewerFileFailed);
+    }
+    std::filesystem::current_path(startFolder);
+    EXPECT_EQ(played, 1) << "the file of the program folder plays";
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, programFolder.File("INCURRENT" + ext) + " is not Exist!");
+}
+
 TEST_F(SignviewerTest, AllFilesPlayedExitsWithZeroAndEscEndsTheRun) {
     const std::string a = WriteMessage("ONE", 32, 1, "w2");
     {

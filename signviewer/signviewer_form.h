@@ -13,6 +13,8 @@
 #include "model/text_grid.h"
 #include "preview/simulator_form.h"
 
+class QTranslator;
+
 // Exit codes of the program.
 enum : int {
     kViewerPlayed = 0,       // every file was read and played (or the run was stopped)
@@ -26,7 +28,9 @@ public:
     // params: the message files to play; programFolder: the folder of the
     // program file (the sign's fonts), ending in '/'; settingsFolder: the
     // program folder the program was given, whose signcomposer.ini gives
-    // the pixel scale ("" for programFolder).
+    // the pixel scale and whose signscheduler.ini the language
+    // ([SETUP] LANGUAGE=FRENCH: the French of translations/preview_fr.qm
+    // beside the program) ("" for programFolder).
     TSignviewerForm(const QStringList& params, const std::string& programFolder,
                     const std::string& settingsFolder = std::string(), QWidget* parent = nullptr);
     ~TSignviewerForm() override;
@@ -57,6 +61,7 @@ private:
     QStringList params;
     std::string programFolder;
     EWorkBuffer grid;
+    std::unique_ptr<QTranslator> translator;
     std::unique_ptr<TSimulatorForm> simulator;
     int32_t state = 0;
     int exitCode = kViewerPlayed;

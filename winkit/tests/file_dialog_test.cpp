@@ -115,14 +115,16 @@ TEST_F(FileDialog, FrenchShowsTheColumnsAndButtonsInFrench) {
         for (int c = 0; c < 4; ++c) cells << model->index(r, c, view->rootIndex()).data().toString();
         rows[cells[0]] = cells;
     }
-    EXPECT_EQ(rows["Archives"][2], "Dossier");
-    EXPECT_EQ(rows["week.z99"][1], "5 octets");
-    EXPECT_EQ(rows["week.z99"][3], QLocale(QLocale::French, QLocale::France)
-                                       .toString(QDateTime(QDate(2026, 12, 14), QTime(16, 5)), QLocale::ShortFormat));
+    EXPECT_EQ(rows["Archives"][2].toStdString(), "Dossier");
+    EXPECT_EQ(rows["week.z99"][1].toStdString(), "5 octets");
+    EXPECT_EQ(rows["week.z99"][3].toStdString(),
+              QLocale(QLocale::French, QLocale::France)
+                  .toString(QDateTime(QDate(2026, 12, 14), QTime(16, 5)), QLocale::ShortFormat)
+                  .toStdString());
     EXPECT_TRUE(rows["week.z99"][3].startsWith("14/12/2026")) << rows["week.z99"][3].toStdString();
     auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
     ASSERT_NE(buttons, nullptr);
-    EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text(), "Annuler");
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text().toStdString(), "Annuler");
     // Back in English, Qt's own texts again.
     winkit::SetQtFrench(false);
     EXPECT_EQ(winkit::MakeFileDialog(nullptr, request)->findChild<QDialogButtonBox*>("buttonBox")

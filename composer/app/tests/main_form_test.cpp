@@ -320,6 +320,8 @@ TEST_F(MainFormTest, FrenchTextsComeThroughTheTranslation) {
 // switch and those made after it, the link's progress and log lines, and
 // the transfer library, which reads the language from signscheduler.ini.
 TEST_F(MainFormTest, FrenchReachesQtTheToolWindowsTheLinkAndTheLibrary) {
+    // English at start whatever the system's language.
+    TIniFile(fixture.folder + "signcomposer.ini").WriteString("SYSTEM", "LANGUAGE", "ENGLISH");
     Start();
     TTokenSelectForm tokens;
     TMoreHotkeysForm hotkeys;

@@ -30,7 +30,7 @@ void DrawLedGrid(QImage& image, int32_t xScale, int32_t yScale) {
 
 TSimulatorForm::TSimulatorForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
     setObjectName("SimulatorForm");
-    setWindowTitle("Preview - Press \"ESC\" to quit");
+    setWindowTitle(tr("Preview - Press \"ESC\" to quit"));
     setCursor(Qt::WaitCursor);
     setAttribute(Qt::WA_OpaquePaintEvent);
     TSimulatorHooks& hooks = engine.Hooks();
@@ -40,6 +40,11 @@ TSimulatorForm::TSimulatorForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt:
 }
 
 TSimulatorForm::~TSimulatorForm() { engine.Stop(); }
+
+void TSimulatorForm::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) setWindowTitle(tr("Preview - Press \"ESC\" to quit"));
+    QWidget::changeEvent(event);
+}
 
 void TSimulatorForm::FitToSign() {
     const TProgramData& pd = ProgramData();

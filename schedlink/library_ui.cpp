@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "schedlink/windows/transfer_texts.h"
 #include "winkit/guarded_application.h"
 
 namespace {
@@ -50,7 +51,11 @@ void SetLibraryMessageHandler(SchedlinkMessageHandler handler, void* context) {
     g_handlerContext = context;
 }
 
-int ShowLibraryMessage(const std::string& text, const std::string& caption, bool modal) {
+int ShowLibraryMessage(const std::string& englishText, const std::string& englishCaption, bool modal) {
+    // The engine's messages in the library's language; a text given in it
+    // already stays as it is.
+    const std::string text = TransferStatusText(englishText).toStdString();
+    const std::string caption = TransferText(englishCaption.c_str()).toStdString();
     if (g_handler) return g_handler(g_handlerContext, text.c_str(), caption.c_str());
     if (!EnsureLibraryApplication()) {
         std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());

@@ -7,6 +7,8 @@
 #include "schedlink/forms/qel_sign_info_form.h"
 #include "schedlink/forms/set_sign_id_form.h"
 #include "schedlink/forms/set_time_date_form.h"
+#include "scheduler/scheduler_hooks.h"
+#include "scheduler/scheduler_settings.h"
 #include "scheduler/send/schedule_sender.h"
 #include "transfer/transfer_logs.h"
 #include "transfer/transfer_settings.h"
@@ -48,6 +50,9 @@ void RunSchedulerOperation(int operation, const std::string& path, const std::st
     g.ProgramFolder = startFolder;
     // Only the main window reads ScheduleIndex: no clock at wake-up here.
     g.ClockSetting = 0;
+    // Its windows speak the language of the start folder's settings, as
+    // the main window's do.
+    InstallSchedulerLanguageOf(TSchedulerPaths::ForFolder(startFolder).SettingsFile);
     try {
         OpenSendLog();
         switch (operation) {

@@ -10,6 +10,7 @@
 #include "base/file_util.h"
 #include "base/report.h"
 #include "base/text.h"
+#include "scheduler/core_texts.h"
 #include "scheduler/scheduler_hooks.h"
 #include "scheduler/send/schedule_sender.h"
 
@@ -64,7 +65,9 @@ void TScheduleEditForm::NewScheduleArchive1Click() {
     SwitchKind(ScheduleKind::Archive);
 }
 
-void TScheduleEditForm::ShowFileError(const std::exception& e) { ReportMessage(e.what(), "ERROR", TReportIcon::Error); }
+void TScheduleEditForm::ShowFileError(const std::exception& e) {
+    ReportMessage(CoreMessageText(e.what()).toStdString(), "ERROR", TReportIcon::Error);
+}
 
 void TScheduleEditForm::OpenSchedule1Click() {
     if (!AskToSave()) return;
@@ -84,7 +87,7 @@ void TScheduleEditForm::OpenSchedule1Click() {
         // on, the operator learns which file it was and why.
         RedrawGrid();
         ReportMessage(tr("Cannot open %1:\nit is not a schedule file, or no longer a whole one.\n(%2)")
-                          .arg(path, Qs(e.what()))
+                          .arg(path, CoreMessageText(e.what()))
                           .toStdString(),
                       "ERROR", TReportIcon::Error);
         return;

@@ -460,9 +460,8 @@ bool TScheduleEditForm::event(QEvent* event) {
 
 void TScheduleEditForm::ApplySchedulerLanguageAndSkin() {
     TIniFile ini(paths_.SettingsFile);
-    const std::string language = ini.ReadString("SETUP", "LANGUAGE", "ENGLISH");
     const int32_t index = ini.ReadInteger("Setup", "ScheduleIndex", 1);
-    if (language == "FRENCH" && InstallSchedulerLanguage(language)) {
+    if (InstallSchedulerLanguageOf(paths_.SettingsFile)) {
         // Every form takes its French texts now.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     }

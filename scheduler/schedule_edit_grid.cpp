@@ -18,7 +18,9 @@
 #include <algorithm>
 #include <set>
 
+#include "base/file_util.h"
 #include "base/report.h"
+#include "base/text.h"
 #include "schedule/sequence.h"
 #include "schedule/token_list.h"
 #include "scheduler/forms/date_time_input_form.h"
@@ -140,7 +142,12 @@ void TScheduleEditForm::RedrawGrid() {
     if (currentRow >= 0 && currentRow < EditGrid->rowCount())
         EditGrid->setCurrentCell(currentRow, 0, QItemSelectionModel::NoUpdate);
     ApplyKindLayout();
-    StatusFileName->setText(Qs(doc_.FileName));
+    // A schedule never saved shows its name in the window's language.
+    const std::string name = doc_.FileName;
+    if (ExtractFilePath(name).empty() && StartsText("Untitled.", name))
+        StatusFileName->setText(tr("Untitled") + Qs(ExtractFileExt(name)));
+    else
+        StatusFileName->setText(Qs(name));
     UpdateBoldDays();
 }
 

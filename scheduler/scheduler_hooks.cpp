@@ -1,7 +1,6 @@
 #include "scheduler/scheduler_hooks.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QWidget>
 #include <QTranslator>
@@ -9,8 +8,10 @@
 #include <vector>
 
 #include "base/file_util.h"
+#include "base/ini_file.h"
 #include "schedlink/windows/transfer_texts.h"
 #include "winkit/file_dialog.h"
+#include "winkit/qt_language.h"
 
 namespace {
 TSchedulerFileNameHook g_fileNameHook;
@@ -58,6 +59,7 @@ bool InstallSchedulerLanguage(const std::string& language) {
     for (std::unique_ptr<QTranslator>& t : g_translators) QCoreApplication::removeTranslator(t.get());
     g_translators.clear();
     if (language != "FRENCH") {
+        winkit::SetQtFrench(false);
         ApplyLocale(startLocale);
         return true;
     }
@@ -73,14 +75,14 @@ bool InstallSchedulerLanguage(const std::string& language) {
     // Qt's own texts (the open and save dialogs, the calendar's buttons,
     // the context menus) from the Qt translations of the system; without
     // them those stay English.
-    auto qt = std::make_unique<QTranslator>();
-    if (qt->load(QLocale(QLocale::French, QLocale::France), "qtbase", "_",
-                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QCoreApplication::installTranslator(qt.get());
-        g_translators.push_back(std::move(qt));
-    }
+    winkit::SetQtFrench(true);
     ApplyLocale(QLocale(QLocale::French, QLocale::France));
     return true;
+}
+
+bool InstallSchedulerLanguageOf(const std::string& settingsFile) {
+    const std::string language = TIniFile(settingsFile).ReadString("SETUP", "LANGUAGE", "ENGLISH");
+    return language == "FRENCH" && InstallSchedulerLanguage(language);
 }
 
 std::string ResolveSchedulerSkin(const std::string& name, const std::string& startFolder) {

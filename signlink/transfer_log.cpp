@@ -9,6 +9,7 @@ namespace {
 std::vector<std::string> g_lines;
 std::function<void(const std::string&)> g_sink;
 std::function<void()> g_viewer;
+std::function<std::string(const std::string&)> g_translator;
 }  // namespace
 
 // The date and time in the locale's short date and long time format.
@@ -22,8 +23,8 @@ std::string LogStamp() {
 }
 
 void WriteLogLine(const std::string& text) {
-    std::string line = LogStamp() + " " +
-                       Format("(ID: %02d) ", static_cast<int>(ProgramData().CurrentSignId)) + text;
+    std::string line = LogStamp() + " " + Format("(ID: %02d) ", static_cast<int>(ProgramData().CurrentSignId)) +
+                       (g_translator ? g_translator(text) : text);
     g_lines.push_back(line);
     if (g_sink) g_sink(line + "\r\n");
 }
@@ -31,6 +32,10 @@ void WriteLogLine(const std::string& text) {
 void ClearLogList() { g_lines.clear(); }
 
 const std::vector<std::string>& LogList() { return g_lines; }
+
+void SetLogTextTranslator(std::function<std::string(const std::string&)> translator) {
+    g_translator = std::move(translator);
+}
 
 void SetLogSink(std::function<void(const std::string&)> sink) { g_sink = std::move(sink); }
 

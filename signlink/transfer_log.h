@@ -16,6 +16,9 @@ std::string LogStamp();
 void ClearLogList();
 // This run's lines, without their line ends.
 const std::vector<std::string>& LogList();
+// Puts the text of each line into the program's language before it is
+// stamped; an empty function leaves the texts as they are.
+void SetLogTextTranslator(std::function<std::string(const std::string& text)> translator);
 // Receives each whole line (with CR LF); an empty function removes it.
 void SetLogSink(std::function<void(const std::string& line)> sink);
 

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTranslator>
 
 #include <filesystem>
 
@@ -35,6 +36,16 @@ TSignviewerForm::TSignviewerForm(const QStringList& params_, const std::string& 
     const TIniFile ini(found.empty() ? documentFolder + "signcomposer.ini" : found);
     pd.PixelScaleX = std::max(1, ini.ReadInteger("EDITOR", "XSCALE", 4));
     pd.PixelScaleY = std::max(1, ini.ReadInteger("EDITOR", "YSCALE", 4));
+    // The language of the windows, as the transfer library takes it.
+    const std::string scheduler = FindFileNoCase(settings + "signscheduler.ini");
+    if (TIniFile(scheduler.empty() ? settings + "signscheduler.ini" : scheduler)
+            .ReadString("SETUP", "LANGUAGE", "ENGLISH") == "FRENCH") {
+        translator = std::make_unique<QTranslator>();
+        if (translator->load("preview_fr", QString::fromStdString(programFolder + "translations")))
+            QCoreApplication::installTranslator(translator.get());
+        else
+            translator.reset();
+    }
     simulator = std::make_unique<TSimulatorForm>();
     simulator->SetWorkBuffer(&grid);
     Timer1 = new QTimer(this);
@@ -53,6 +64,7 @@ TSignviewerForm::TSignviewerForm(const QStringList& params_, const std::string& 
 TSignviewerForm::~TSignviewerForm() {
     simulator->Stop();
     ReleaseLineImages();
+    if (translator) QCoreApplication::removeTranslator(translator.get());
 }
 
 void TSignviewerForm::InitProgramData() {

@@ -13,6 +13,8 @@
 #include "model/text_grid.h"
 #include "preview/simulator_form.h"
 
+class QTranslator;
+
 // Exit codes of the program.
 enum : int {
     kViewerPlayed = 0,       // every file was read and played (or the run was stopped)
@@ -27,7 +29,9 @@ public:
     // program file (the sign's fonts), ending in '/'; settingsFolder: the
     // program folder the program was given (--program-folder, else the
     // folder it was started in; "" for programFolder): its signcomposer.ini
-    // gives the pixel scale, and a file named without a folder is taken
+    // gives the pixel scale, its signscheduler.ini the language
+    // ([SETUP] LANGUAGE=FRENCH: the French of translations/preview_fr.qm
+    // beside the program), and a file named without a folder is taken
     // from it.
     TSignviewerForm(const QStringList& params, const std::string& programFolder,
                     const std::string& settingsFolder = std::string(), QWidget* parent = nullptr);
@@ -60,6 +64,7 @@ private:
     std::string programFolder;
     std::string documentFolder;
     EWorkBuffer grid;
+    std::unique_ptr<QTranslator> translator;
     std::unique_ptr<TSimulatorForm> simulator;
     int32_t state = 0;
     int exitCode = kViewerPlayed;

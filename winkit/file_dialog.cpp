@@ -1,12 +1,53 @@
 #include "winkit/file_dialog.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
 #include <QStringList>
+
+#include "winkit/qt_language.h"
 
 namespace winkit {
 
+namespace {
+
+// The size, type and date columns of the dialog in the given locale: Qt
+// writes them in the system's language whatever the program shows.
+class TLocaleFileColumns : public QIdentityProxyModel {
+public:
+    TLocaleFileColumns(const QLocale& locale, QObject* parent) : QIdentityProxyModel(parent), locale_(locale) {}
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || !index.isValid() || index.column() == 0)
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        const bool folder = files->isDir(source);
+        switch (index.column()) {
+            case 1: return folder ? QString() : locale_.formattedDataSize(files->size(source));
+            case 2:
+                if (folder) return QCoreApplication::translate("QFileDialog", "Folder");
+                break;
+            case 3: return locale_.toString(files->lastModified(source), QLocale::ShortFormat);
+            default: break;
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+
+private:
+    QLocale locale_;
+};
+
+}  // namespace
+
 std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const TFileRequest& request) {
     auto dialog = std::make_unique<QFileDialog>(parent, request.caption, request.folder, request.filter);
+    const QLocale locale = DialogLocale();
+    if (locale.language() != QLocale::C) {
+        dialog->setLocale(locale);
+        dialog->setProxyModel(new TLocaleFileColumns(locale, dialog.get()));
+    }
     dialog->setDefaultSuffix(request.defaultSuffix);
     if (request.filterIndex >= 1) {
         const QStringList filters = request.filter.split(";;");

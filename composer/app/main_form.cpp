@@ -114,6 +114,7 @@ TMainForm1::TMainForm1(const TOptions& options, QWidget* parent) : QMainWindow(p
         data_.languageName = StartupLanguage(ReadLanguageSetting(ini), systemFrench);
         if (!InstallLanguage(data_.languageName)) data_.languageName = "ENGLISH";
     }
+    ShareLanguage();
 
     aboutBox_ = new TAboutBox(this);
     querySaveForm_ = new TQuerySaveForm(this);
@@ -589,9 +590,7 @@ void TMainForm1::About2Click() { aboutBox_->Execute(Q(data_.versionText), Q(data
 void TMainForm1::English1Click() {
     mediaMenu_->MediaBrowseForm().SaveBounds();
     InstallLanguage("ENGLISH");
-    TIniFile ini(data_.SettingsFile());
-    StoreLanguageSetting(ini, "ENGLISH");
-    data_.languageName = "ENGLISH";
+    StoreLanguage("ENGLISH");
     UpdateLanguageChecks();
     mediaMenu_->MediaBrowseForm().RestoreBounds();
 }
@@ -601,11 +600,20 @@ void TMainForm1::French1Click() {
     if (!InstallLanguage("FRENCH"))
         ReportMessage("The French texts could not be loaded; they take effect at the next start.",
                       LoadResStd(sWarning), TReportIcon::Warning);
-    TIniFile ini(data_.SettingsFile());
-    StoreLanguageSetting(ini, "FRENCH");
-    data_.languageName = "FRENCH";
+    StoreLanguage("FRENCH");
     UpdateLanguageChecks();
     mediaMenu_->MediaBrowseForm().RestoreBounds();
+}
+
+void TMainForm1::StoreLanguage(const std::string& name) {
+    TIniFile ini(data_.SettingsFile());
+    StoreLanguageSetting(ini, name);
+    data_.languageName = name;
+    ShareLanguage();
+}
+
+void TMainForm1::ShareLanguage() {
+    TIniFile(data_.programFolder + "signscheduler.ini").WriteString("Setup", "LANGUAGE", data_.languageName);
 }
 
 void TMainForm1::UpdateLanguageChecks() {

@@ -276,6 +276,12 @@ private:
     void SelectSignSize(int index);
     void UpdateSkinChecks();
     void UpdateLanguageChecks();
+    // [SYSTEM] LANGUAGE and the language in use := name; shared with the
+    // transfer library at once.
+    void StoreLanguage(const std::string& name);
+    // [Setup] LANGUAGE of signscheduler.ini := the language in use: the
+    // transfer library's windows and the preview program take it from there.
+    void ShareLanguage();
     void UpdateFrameButtons();
     void UpdateColourBox();
     void SyncFrameControls();

@@ -121,6 +121,8 @@ void TMainForm1::CreateSendingMenus() {
     // The composer log: every line of the links also goes to SIGNCOMPOSER.LOG.
     const std::string logPath = data_.programFolder + "SIGNCOMPOSER.LOG";
     SetLogSink([logPath](const std::string& line) { AppendToLogFile(logPath, line); });
+    // Written in the program's language.
+    SetLogTextTranslator(LinkLogText);
     // The lines of this run are shown by the Sign menu's "View Log" window.
     // The sign dialogs send to every sign of the list through this window.
     SignListSend() = [this](int32_t kind, const std::string& path) { return SendFileToSigns(kind, path); };

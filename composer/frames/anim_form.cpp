@@ -191,9 +191,10 @@ TAnimForm::TAnimForm(QWidget* parent) : QDialog(parent) {
     setObjectName("AnimForm");
     FitOnScreenWhenShown(*this);
     image_ = new TAnimImage(*this);
-    auto label = [this](const QString& text) {
-        auto* l = new QLabel(text, this);
+    auto label = [this](const char* text) {
+        auto* l = new QLabel(this);
         labels_.push_back(l);
+        captions_.emplace_back(l, text);
         return l;
     };
     auto spin = [this](const char* name, int low, int high) {
@@ -202,17 +203,23 @@ TAnimForm::TAnimForm(QWidget* parent) : QDialog(parent) {
         s->setRange(low, high);
         return s;
     };
-    auto tool = [this](const char* name, const QString& text) {
+    auto tool = [this](const char* name, const char* text) {
         auto* b = new QToolButton(this);
         b->setObjectName(name);
         b->setText(text);
         return b;
     };
+    // A button whose caption is a word of the program's language.
+    auto captioned = [this, &tool](const char* name, const char* text) {
+        QToolButton* b = tool(name, text);
+        captions_.emplace_back(b, text);
+        return b;
+    };
     speedEdit_ = spin("SpeedEdit", 1, 10);
     repeatEdit_ = spin("RepeatEdit", 1, 10);
     flagBtn_ = tool("FlagBtn", "0");
-    previewBtn_ = tool("PreviewBtn", "&Preview");
-    moveBtn_ = tool("MoveBtn", "Move");
+    previewBtn_ = captioned("PreviewBtn", QT_TR_NOOP("&Preview"));
+    moveBtn_ = captioned("MoveBtn", QT_TR_NOOP("Move"));
     moveBtn_->setCheckable(true);
     labelM1_ = new QLabel("000,000", this);
     labelM1_->setObjectName("LabelM1");
@@ -220,22 +227,23 @@ TAnimForm::TAnimForm(QWidget* parent) : QDialog(parent) {
     labelM2_->setObjectName("LabelM2");
     vStepEdit_ = spin("VStepEdit", 0, 0);
     hStepEdit_ = spin("HStepEdit", 0, 0);
-    fileBtn_ = tool("FileBtn", "Insert File");
+    fileBtn_ = captioned("FileBtn", QT_TR_NOOP("Insert File"));
     fromEdit_ = spin("FromEdit", 0, 0);
     toEdit_ = spin("ToEdit", 0, 0);
     fileComboBox_ = new QComboBox(this);
     fileComboBox_->setObjectName("FileComboBox");
     removeFileBtn_ = tool("RemoveFileBtn", "X");
-    removeFileBtn_->setToolTip("Delete File");
     trBtn_ = tool("TrBtn", "Tr");
     trBox_ = new QWidget(this);
     trBox_->setObjectName("TrBox");
     trBox_->setFixedSize(20, 20);
     trBox_->installEventFilter(this);
-    importBtn_ = new QPushButton("IMPORT", this);
+    importBtn_ = new QPushButton(this);
     importBtn_->setObjectName("ImportBtn");
-    exportBtn_ = new QPushButton("EXPORT", this);
+    captions_.emplace_back(importBtn_, QT_TR_NOOP("IMPORT"));
+    exportBtn_ = new QPushButton(this);
     exportBtn_->setObjectName("ExportBtn");
+    captions_.emplace_back(exportBtn_, QT_TR_NOOP("EXPORT"));
     bitBtn1_ = new QPushButton(this);
     bitBtn1_->setObjectName("BitBtn1");
     bitBtn1_->setDefault(true);
@@ -289,26 +297,26 @@ TAnimForm::TAnimForm(QWidget* parent) : QDialog(parent) {
 
     auto* grid = new QGridLayout;
     int row = 0;
-    grid->addWidget(label("Speed:"), row, 0);
+    grid->addWidget(label(QT_TR_NOOP("Speed:")), row, 0);
     grid->addWidget(speedEdit_, row, 1);
-    grid->addWidget(label("Repeat:"), row, 2);
+    grid->addWidget(label(QT_TR_NOOP("Repeat:")), row, 2);
     grid->addWidget(repeatEdit_, row, 3);
-    grid->addWidget(label("Wait"), row, 4);
+    grid->addWidget(label(QT_TR_NOOP("Wait")), row, 4);
     grid->addWidget(flagBtn_, row, 5);
     grid->addWidget(previewBtn_, row, 6);
     ++row;
     grid->addWidget(moveBtn_, row, 0);
     grid->addWidget(labelM1_, row, 1);
     grid->addWidget(labelM2_, row, 2);
-    grid->addWidget(label("V.Step"), row, 3);
+    grid->addWidget(label(QT_TR_NOOP("V.Step")), row, 3);
     grid->addWidget(vStepEdit_, row, 4);
-    grid->addWidget(label("H.Step"), row, 5);
+    grid->addWidget(label(QT_TR_NOOP("H.Step")), row, 5);
     grid->addWidget(hStepEdit_, row, 6);
     ++row;
     grid->addWidget(fileBtn_, row, 0);
-    grid->addWidget(label("From"), row, 1);
+    grid->addWidget(label(QT_TR_NOOP("From")), row, 1);
     grid->addWidget(fromEdit_, row, 2);
-    grid->addWidget(label("To"), row, 3);
+    grid->addWidget(label(QT_TR_NOOP("To")), row, 3);
     grid->addWidget(toEdit_, row, 4);
     grid->addWidget(trBtn_, row, 5);
     grid->addWidget(trBox_, row, 6);
@@ -335,6 +343,13 @@ TAnimForm::~TAnimForm() = default;
 void TAnimForm::RetranslateUi() {
     bitBtn1_->setText(tr("&OK"));
     bitBtn2_->setText(tr("&Cancel"));
+    for (const auto& [widget, text] : captions_) {
+        if (auto* l = qobject_cast<QLabel*>(widget))
+            l->setText(tr(text));
+        else if (auto* b = qobject_cast<QAbstractButton*>(widget))
+            b->setText(tr(text));
+    }
+    removeFileBtn_->setToolTip(tr("Delete File"));
 }
 
 void TAnimForm::changeEvent(QEvent* event) {

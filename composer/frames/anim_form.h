@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QWidget>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "model/animation.h"
 #include "model/file_container.h"
@@ -148,5 +150,8 @@ private:
     QPushButton* bitBtn1_;
     QPushButton* bitBtn2_;
     QList<QLabel*> labels_;
+    // The captions of the labels and buttons, in English; RetranslateUi
+    // shows them in the program's language.
+    std::vector<std::pair<QWidget*, const char*>> captions_;
     TAnimPreviewForm* preview_;
 };

@@ -119,8 +119,13 @@ std::string TCallFrameDialog::FileName() const { return std::string(nameBuffer_.
 // ---------------------------------------------------------------- tokens
 
 namespace {
-const char* const kTokens[] = {"Day Name",    "Day NO.",     "Month Name", "Month NO.", "Year",      "Time - 12H",
-                               "Time - 24H",  "Fahrenheit",  "Celsius",    "AM / PM",   "Week Abbr", "Month Abbr"};
+const char* const kTokens[] = {
+    QT_TRANSLATE_NOOP("TTokenSelectForm", "Day Name"),   QT_TRANSLATE_NOOP("TTokenSelectForm", "Day NO."),
+    QT_TRANSLATE_NOOP("TTokenSelectForm", "Month Name"), QT_TRANSLATE_NOOP("TTokenSelectForm", "Month NO."),
+    QT_TRANSLATE_NOOP("TTokenSelectForm", "Year"),       QT_TRANSLATE_NOOP("TTokenSelectForm", "Time - 12H"),
+    QT_TRANSLATE_NOOP("TTokenSelectForm", "Time - 24H"), QT_TRANSLATE_NOOP("TTokenSelectForm", "Fahrenheit"),
+    QT_TRANSLATE_NOOP("TTokenSelectForm", "Celsius"),    QT_TRANSLATE_NOOP("TTokenSelectForm", "AM / PM"),
+    QT_TRANSLATE_NOOP("TTokenSelectForm", "Week Abbr"),  QT_TRANSLATE_NOOP("TTokenSelectForm", "Month Abbr")};
 }  // namespace
 
 // A tool window of the main window: above it, but not above dialogs and
@@ -131,7 +136,7 @@ TTokenSelectForm::TTokenSelectForm(QWidget* parent) : QWidget(parent, Qt::Tool) 
     tokenListBox_ = new QListWidget(this);
     tokenListBox_->setObjectName("TokenListBox");
     tokenListBox_->setFont(QFont("Courier New"));
-    for (const char* token : kTokens) tokenListBox_->addItem(token);
+    for (size_t i = 0; i < std::size(kTokens); ++i) tokenListBox_->addItem(QString());
     connect(tokenListBox_, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { TokenClick(tokenListBox_->row(item)); });
     auto* layout = new QVBoxLayout(this);
@@ -141,7 +146,10 @@ TTokenSelectForm::TTokenSelectForm(QWidget* parent) : QWidget(parent, Qt::Tool) 
     RetranslateUi();
 }
 
-void TTokenSelectForm::RetranslateUi() { setWindowTitle(tr("Token")); }
+void TTokenSelectForm::RetranslateUi() {
+    setWindowTitle(tr("Token"));
+    for (int i = 0; i < static_cast<int>(std::size(kTokens)); ++i) tokenListBox_->item(i)->setText(tr(kTokens[i]));
+}
 
 void TTokenSelectForm::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) RetranslateUi();

@@ -10,6 +10,7 @@
 
 #include "base/file_util.h"
 #include "schedlink/windows/transfer_texts.h"
+#include "winkit/qt_language.h"
 
 namespace {
 QString g_resourceFolder;
@@ -34,10 +35,11 @@ void SetResourceFolder(const QString& folder) {
 bool InstallLanguage(const std::string& name) {
     for (std::unique_ptr<QTranslator>& t : g_translators) QCoreApplication::removeTranslator(t.get());
     g_translators.clear();
+    winkit::SetQtFrench(false);
     if (name != "FRENCH") return true;
     // The composer's texts, then those of the transfer windows that the
-    // transfer library shows in the composer.
-    for (const char* file : {"signcomposer_fr", kTransferTranslationFile}) {
+    // transfer library shows in the composer and of the preview window.
+    for (const char* file : {"signcomposer_fr", kTransferTranslationFile, "preview_fr"}) {
         auto translator = std::make_unique<QTranslator>();
         if (!translator->load(file, ResourceFolder() + "translations")) {
             if (g_translators.empty()) return false;  // the composer's own texts are missing
@@ -46,6 +48,9 @@ bool InstallLanguage(const std::string& name) {
         QCoreApplication::installTranslator(translator.get());
         g_translators.push_back(std::move(translator));
     }
+    // Qt's own buttons and dialogs (questions, colour, font and file
+    // dialogs) in the same language.
+    winkit::SetQtFrench(true);
     return true;
 }
 

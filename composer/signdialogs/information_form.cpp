@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "base/wait.h"
+#include "schedlink/windows/transfer_texts.h"
 #include "signlink/link_progress.h"
 
 TInformationForm::TInformationForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
@@ -31,7 +32,11 @@ TInformationForm::TInformationForm(QWidget* parent) : QDialog(parent, Qt::Dialog
 }
 
 void TInformationForm::ShowStatus(const std::string& text) {
-    LabelStatus->setText(QString::fromStdString(text));
+    // The link's status lines in the program's language; a line with a
+    // sign ID or a figure in it by its pattern.
+    LabelStatus->setText(TranslatedLine("TInformationForm", text,
+                                        {QT_TRANSLATE_NOOP("TInformationForm", "Waking up the target display ID %1..."),
+                                         QT_TRANSLATE_NOOP("TInformationForm", "Downloading upgrade file, size %1 bytes..")}));
     if (!isVisible()) {
         if (QWidget* owner = parentWidget()) {
             const QRect r = owner->window()->geometry();
@@ -48,6 +53,15 @@ void TInformationForm::CancelClick() {
     LabelStatus->setText(tr("Cancelled by user..."));
     if (onCancel) onCancel();
     hide();
+}
+
+std::string LinkLogText(const std::string& text) {
+    return TranslatedLine("LinkLog", text,
+                          {QT_TRANSLATE_NOOP("LinkLog", "Can not wakeup target display ID %1..."),
+                           QT_TRANSLATE_NOOP("LinkLog", "Transmission Successful for ID %1 ."),
+                           QT_TRANSLATE_NOOP("LinkLog", "Error: Unable to wake up sign display ID %1.."),
+                           QT_TRANSLATE_NOOP("LinkLog", "** Transmission Successful for ID %1 **")})
+        .toStdString();
 }
 
 namespace {

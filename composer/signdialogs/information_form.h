@@ -36,3 +36,7 @@ private:
 // processing the program's events, so the program keeps answering, and the
 // Cancel button cancels the running operation.
 void RunOnLegacyLink(QWidget* owner, const std::function<void()>& work);
+
+// A line of the legacy link's log in the program's language (a line with a
+// sign ID in it by its pattern); any other line as it is.
+std::string LinkLogText(const std::string& text);

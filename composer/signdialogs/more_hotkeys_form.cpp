@@ -1,5 +1,6 @@
 #include "composer/signdialogs/more_hotkeys_form.h"
 
+#include <QEvent>
 #include <QMenu>
 #include <QPushButton>
 
@@ -28,6 +29,11 @@ TMoreHotkeysForm::TMoreHotkeysForm(QWidget* parent) : QDialog(parent) {
         });
         Buttons.push_back(button);
     }
+}
+
+void TMoreHotkeysForm::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) setWindowTitle(tr("Hotkeys"));
+    QDialog::changeEvent(event);
 }
 
 void TMoreHotkeysForm::UpdateCaption(int slot) {

@@ -25,6 +25,9 @@ public:
 
     std::vector<QPushButton*> Buttons;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     THotkeys* hotkeys_ = nullptr;
 };

@@ -35,9 +35,25 @@
 namespace {
 constexpr int kColumns = 18;
 constexpr int kFirstMessageColumn = 13;
-const char* const kHeadings[kColumns] = {"#", "StartDate", "EndDate", "StartTime", "EndTime", "Type", "S", "M", "T",
-                                         "W", "T", "F", "S", "Message1", "Message2", "Message3", "Message4",
-                                         "Message5"};
+// The column headings, with the day each weekday letter stands for.
+const char* const kHeadings[kColumns][2] = {{"#", nullptr},
+                                            {QT_TRANSLATE_NOOP("TScheduleEditForm", "StartDate"), nullptr},
+                                            {QT_TRANSLATE_NOOP("TScheduleEditForm", "EndDate"), nullptr},
+                                            {QT_TRANSLATE_NOOP("TScheduleEditForm", "StartTime"), nullptr},
+                                            {QT_TRANSLATE_NOOP("TScheduleEditForm", "EndTime"), nullptr},
+                                            {QT_TRANSLATE_NOOP("TScheduleEditForm", "Type"), nullptr},
+                                            QT_TRANSLATE_NOOP3("TScheduleEditForm", "S", "Sunday"),
+                                            QT_TRANSLATE_NOOP3("TScheduleEditForm", "M", "Monday"),
+                                            QT_TRANSLATE_NOOP3("TScheduleEditForm", "T", "Tuesday"),
+                                            QT_TRANSLATE_NOOP3("TScheduleEditForm", "W", "Wednesday"),
+                                            QT_TRANSLATE_NOOP3("TScheduleEditForm", "T", "Thursday"),
+                                            QT_TRANSLATE_NOOP3("TScheduleEditForm", "F", "Friday"),
+                                            QT_TRANSLATE_NOOP3("TScheduleEditForm", "S", "Saturday"),
+                                            {QT_TRANSLATE_NOOP("TScheduleEditForm", "Message1"), nullptr},
+                                            {QT_TRANSLATE_NOOP("TScheduleEditForm", "Message2"), nullptr},
+                                            {QT_TRANSLATE_NOOP("TScheduleEditForm", "Message3"), nullptr},
+                                            {QT_TRANSLATE_NOOP("TScheduleEditForm", "Message4"), nullptr},
+                                            {QT_TRANSLATE_NOOP("TScheduleEditForm", "Message5"), nullptr}};
 int Digits(const std::string& text) { return StrToIntDef(text, -1); }
 }  // namespace
 
@@ -105,7 +121,7 @@ TScheduleEditForm::TScheduleEditForm(TSend& link, QWidget* parent) : QDialog(par
     ScheduleGrid = new QTableWidget(kScheduleSlots, kColumns, this);
     ScheduleGrid->setObjectName("ScheduleGrid");
     QStringList headings;
-    for (const char* h : kHeadings) headings << h;
+    for (const auto& h : kHeadings) headings << tr(h[0], h[1]);
     ScheduleGrid->setHorizontalHeaderLabels(headings);
     ScheduleGrid->verticalHeader()->hide();
     for (int c = 0; c < kColumns; ++c) ScheduleGrid->setColumnWidth(c, c >= 6 && c <= 12 ? 24 : c == 0 ? 28 : 84);

@@ -454,7 +454,7 @@ Voulez-vous l'ouvrir et modifier les réglages du panneau ?</translation>
         </message>
         <message>
             <source>Ins</source>
-            <translation>Insé</translation>
+            <translation>Insérer</translation>
         </message>
         <message>
             <source>Command not sent.</source>
@@ -1220,6 +1220,81 @@ Voulez-vous l'ouvrir et modifier les réglages du panneau ?</translation>
         <message>
             <source>Message file</source>
             <translation>Fichier de message</translation>
+        </message>
+        <message>
+            <source>StartDate</source>
+            <translation>Date début</translation>
+        </message>
+        <message>
+            <source>EndDate</source>
+            <translation>Date fin</translation>
+        </message>
+        <message>
+            <source>StartTime</source>
+            <translation>Heure début</translation>
+        </message>
+        <message>
+            <source>EndTime</source>
+            <translation>Heure fin</translation>
+        </message>
+        <message>
+            <source>Type</source>
+            <translation>Type</translation>
+        </message>
+        <message>
+            <source>S</source>
+            <comment>Sunday</comment>
+            <translation>D</translation>
+        </message>
+        <message>
+            <source>M</source>
+            <comment>Monday</comment>
+            <translation>L</translation>
+        </message>
+        <message>
+            <source>T</source>
+            <comment>Tuesday</comment>
+            <translation>M</translation>
+        </message>
+        <message>
+            <source>W</source>
+            <comment>Wednesday</comment>
+            <translation>M</translation>
+        </message>
+        <message>
+            <source>T</source>
+            <comment>Thursday</comment>
+            <translation>J</translation>
+        </message>
+        <message>
+            <source>F</source>
+            <comment>Friday</comment>
+            <translation>V</translation>
+        </message>
+        <message>
+            <source>S</source>
+            <comment>Saturday</comment>
+            <translation>S</translation>
+        </message>
+        <message>
+            <source>Message1</source>
+            <translation>Message 1</translation>
+        </message>
+        <message>
+            <source>Message2</source>
+            <translation>Message 2</translation>
+        </message>
+        <message>
+            <source>Message3</source>
+            <translation>Message 3</translation>
+        </message>
+        <message>
+            <source>Message4</source>
+            <translation>Message 4</translation>
+        </message>
+        <message>
+            <source>Message5</source>
+            <translation>Message 5</translation>
         </message>
     </context>
     <context>
@@ -2275,6 +2350,54 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
             <source>Token</source>
             <translation>Jeton</translation>
         </message>
+        <message>
+            <source>Day Name</source>
+            <translation>Nom du jour</translation>
+        </message>
+        <message>
+            <source>Day NO.</source>
+            <translation>N° du jour</translation>
+        </message>
+        <message>
+            <source>Month Name</source>
+            <translation>Nom du mois</translation>
+        </message>
+        <message>
+            <source>Month NO.</source>
+            <translation>N° du mois</translation>
+        </message>
+        <message>
+            <source>Year</source>
+            <translation>Année</translation>
+        </message>
+        <message>
+            <source>Time - 12H</source>
+            <translation>Heure - 12H</translation>
+        </message>
+        <message>
+            <source>Time - 24H</source>
+            <translation>Heure - 24H</translation>
+        </message>
+        <message>
+            <source>Fahrenheit</source>
+            <translation>Fahrenheit</translation>
+        </message>
+        <message>
+            <source>Celsius</source>
+            <translation>Celsius</translation>
+        </message>
+        <message>
+            <source>AM / PM</source>
+            <translation>AM / PM</translation>
+        </message>
+        <message>
+            <source>Week Abbr</source>
+            <translation>Jour abrégé</translation>
+        </message>
+        <message>
+            <source>Month Abbr</source>
+            <translation>Mois abrégé</translation>
+        </message>
     </context>
     <context>
         <name>TAnimForm</name>
@@ -2297,6 +2420,58 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
         <message>
             <source>Export Animation</source>
             <translation>Exporter une animation</translation>
+        </message>
+        <message>
+            <source>Speed:</source>
+            <translation>Vitesse :</translation>
+        </message>
+        <message>
+            <source>Repeat:</source>
+            <translation>Répéter :</translation>
+        </message>
+        <message>
+            <source>Wait</source>
+            <translation>Attente</translation>
+        </message>
+        <message>
+            <source>&amp;Preview</source>
+            <translation>A&amp;perçu</translation>
+        </message>
+        <message>
+            <source>Move</source>
+            <translation>Déplacer</translation>
+        </message>
+        <message>
+            <source>V.Step</source>
+            <translation>Pas V.</translation>
+        </message>
+        <message>
+            <source>H.Step</source>
+            <translation>Pas H.</translation>
+        </message>
+        <message>
+            <source>Insert File</source>
+            <translation>Insérer un fichier</translation>
+        </message>
+        <message>
+            <source>From</source>
+            <translation>De</translation>
+        </message>
+        <message>
+            <source>To</source>
+            <translation>À</translation>
+        </message>
+        <message>
+            <source>IMPORT</source>
+            <translation>IMPORTER</translation>
+        </message>
+        <message>
+            <source>EXPORT</source>
+            <translation>EXPORTER</translation>
+        </message>
+        <message>
+            <source>Delete File</source>
+            <translation>Supprimer le fichier</translation>
         </message>
     </context>
     <context>
@@ -2494,6 +2669,159 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
         <message>
             <source>Auto in</source>
             <translation>Entrée auto</translation>
+        </message>
+    </context>
+    <context>
+        <name>TMoreHotkeysForm</name>
+        <message>
+            <source>Hotkeys</source>
+            <translation>Touches de raccourci</translation>
+        </message>
+        <message>
+            <source>&amp;Send</source>
+            <translation>&amp;Envoyer</translation>
+        </message>
+        <message>
+            <source>S&amp;ettings</source>
+            <translation>&amp;Paramètres</translation>
+        </message>
+        <message>
+            <source>&amp;Delete</source>
+            <translation>&amp;Supprimer</translation>
+        </message>
+    </context>
+    <context>
+        <name>TInformationForm</name>
+        <message>
+            <source>INFORMATION</source>
+            <translation>INFORMATION</translation>
+        </message>
+        <message>
+            <source>&amp;Cancel</source>
+            <translation>&amp;Annuler</translation>
+        </message>
+        <message>
+            <source>Cancelled by user...</source>
+            <translation>Annulé par l&apos;utilisateur...</translation>
+        </message>
+        <message>
+            <source>Waking up the target display ID %1...</source>
+            <translation>Réveil de l&apos;afficheur cible ID %1...</translation>
+        </message>
+        <message>
+            <source>Connecting....</source>
+            <translation>Connexion....</translation>
+        </message>
+        <message>
+            <source>Checking Updates...</source>
+            <translation>Recherche de mises à jour...</translation>
+        </message>
+        <message>
+            <source>Downloading upgrade file, size %1 bytes..</source>
+            <translation>Téléchargement du fichier de mise à jour, taille %1 octets..</translation>
+        </message>
+        <message>
+            <source>Detecting Available COM ports...</source>
+            <translation>Détection des ports COM disponibles...</translation>
+        </message>
+    </context>
+    <context>
+        <name>LinkLog</name>
+        <message>
+            <source>Wake up Sign error...</source>
+            <translation>Erreur de réveil de l&apos;enseigne...</translation>
+        </message>
+        <message>
+            <source>Set Date Name..</source>
+            <translation>Envoi des noms de dates..</translation>
+        </message>
+        <message>
+            <source>Full Brightness (100%)</source>
+            <translation>Luminosité maximale (100%)</translation>
+        </message>
+        <message>
+            <source>Error on sending adjust brightness!</source>
+            <translation>Erreur à l&apos;envoi du réglage de luminosité !</translation>
+        </message>
+        <message>
+            <source>LED Sign adjustment is done!</source>
+            <translation>Réglage de l&apos;enseigne à DEL terminé !</translation>
+        </message>
+        <message>
+            <source>Cancelled by user...</source>
+            <translation>Annulé par l&apos;utilisateur...</translation>
+        </message>
+        <message>
+            <source>Can not wakeup target display ID %1...</source>
+            <translation>Impossible de réveiller l&apos;afficheur cible ID %1...</translation>
+        </message>
+        <message>
+            <source>Not enough memory to send!</source>
+            <translation>Pas assez de mémoire pour l&apos;envoi !</translation>
+        </message>
+        <message>
+            <source>Error during target memory query!</source>
+            <translation>Erreur lors de l&apos;interrogation de la mémoire de l&apos;afficheur !</translation>
+        </message>
+        <message>
+            <source>No more room in target display memory!</source>
+            <translation>Plus de place dans la mémoire de l&apos;afficheur !</translation>
+        </message>
+        <message>
+            <source>Error sending message!</source>
+            <translation>Erreur à l&apos;envoi du message !</translation>
+        </message>
+        <message>
+            <source>Error sending messages</source>
+            <translation>Erreur à l&apos;envoi des messages</translation>
+        </message>
+        <message>
+            <source>Error sending run sequence!</source>
+            <translation>Erreur à l&apos;envoi de la séquence de diffusion !</translation>
+        </message>
+        <message>
+            <source>Transmission Successful for ID %1 .</source>
+            <translation>Transmission réussie pour l&apos;ID %1 .</translation>
+        </message>
+        <message>
+            <source>Error: Invalid Unit ID!</source>
+            <translation>Erreur : ID d&apos;unité non valide !</translation>
+        </message>
+        <message>
+            <source>Error: Missing Telephone Number!</source>
+            <translation>Erreur : numéro de téléphone manquant !</translation>
+        </message>
+        <message>
+            <source>Error: Invalid Internet Port!</source>
+            <translation>Erreur : port Internet non valide !</translation>
+        </message>
+        <message>
+            <source>Start sending Schedules..</source>
+            <translation>Début de l&apos;envoi des programmes..</translation>
+        </message>
+        <message>
+            <source>Error: Unable to wake up sign display ID %1..</source>
+            <translation>Erreur : impossible de réveiller l&apos;afficheur ID %1..</translation>
+        </message>
+        <message>
+            <source>Sending Schedule files..</source>
+            <translation>Envoi des fichiers de programme..</translation>
+        </message>
+        <message>
+            <source>Error: Unable to send files!</source>
+            <translation>Erreur : impossible d&apos;envoyer les fichiers !</translation>
+        </message>
+        <message>
+            <source>Sending Schedule date and time..</source>
+            <translation>Envoi de la date et de l&apos;heure des programmes..</translation>
+        </message>
+        <message>
+            <source>Error: Unable to send schedules!</source>
+            <translation>Erreur : impossible d&apos;envoyer les programmes !</translation>
+        </message>
+        <message>
+            <source>** Transmission Successful for ID %1 **</source>
+            <translation>** Transmission réussie pour l&apos;ID %1 **</translation>
         </message>
     </context>
 </TS>

@@ -5,6 +5,8 @@
 #include <QTranslator>
 #include <vector>
 
+#include "winkit/qt_language.h"
+
 namespace {
 QString g_resourceFolder;
 std::vector<QTranslator*> g_translators;
@@ -25,6 +27,7 @@ bool InstallGraphicLanguage(const std::string& name) {
         delete translator;
     }
     g_translators.clear();
+    winkit::SetQtFrench(false);
     if (name != "FRENCH") return true;
     for (const char* file : kTranslations) {
         auto* translator = new QTranslator;
@@ -37,6 +40,9 @@ bool InstallGraphicLanguage(const std::string& name) {
         QCoreApplication::installTranslator(translator);
         g_translators.push_back(translator);
     }
+    // Qt's own windows (open and save, font and colour dialogs, the
+    // buttons of the questions) in the same language.
+    winkit::SetQtFrench(true);
     return true;
 }
 

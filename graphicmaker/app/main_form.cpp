@@ -505,7 +505,7 @@ void TMainForm::ShowPointerInfo(int x, int y) {
     if (x < 0 || y < 0) return;
     const int code = view_.Contains(x, y) ? gm::ColourToCode(WinColor(view_.Pixel(x, y))) : -1;
     // A colour in no palette entry (a rubber band) has no name.
-    labelColor_->setText(code < 0 ? QString() : QString::fromStdString(gm::ColourName(code)));
+    labelColor_->setText(code < 0 ? QString() : ColourNameText(code));
 }
 
 void TMainForm::UpdateUndoMenu() {

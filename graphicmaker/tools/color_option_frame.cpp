@@ -1,6 +1,8 @@
 #include "graphicmaker/tools/color_option_frame.h"
 
 #include <QColor>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -16,6 +18,15 @@
 
 using namespace gm;
 
+QString ColourNameText(int32_t index) {
+    const QString name = QString::fromStdString(ColourName(index));
+    // The nine-colour palette numbers its entries.
+    static const QString numbered = "COLOR ";
+    if (name.startsWith(numbered))
+        return QCoreApplication::translate("ColourNames", "COLOR %1").arg(name.mid(numbered.size()));
+    return name.isEmpty() ? name : QCoreApplication::translate("ColourNames", name.toUtf8().constData());
+}
+
 namespace {
 
 // The colour the bar starts with: the red that the monochrome, 4-colour
@@ -29,7 +40,7 @@ TColor PaletteEntry(int32_t index) {
     return index >= 0 && index < static_cast<int32_t>(p.size()) ? p[static_cast<size_t>(index)] : 0;
 }
 
-QString Name(int32_t index) { return QString::fromStdString(ColourName(index)); }
+QString Name(int32_t index) { return ColourNameText(index); }
 
 // A colour spectrum: hue across, from white at the top through the full
 // colour to black at the bottom.
@@ -133,15 +144,22 @@ void TColorOptionFrame::SetPaletteSize(int32_t n) {
         grid_->show();
     }
     FillCellIndex();
-    // The name of the colour the bar holds, when the palette has it.
-    if (n != kNoPalette) {
-        for (int32_t i = 0; i < static_cast<int32_t>(Palette().size()); ++i)
-            if (Palette()[static_cast<size_t>(i)] == selected_) {
-                labelColorName_->setText(Name(i));
-                break;
-            }
-    }
+    ShowPaletteName();
     grid_->update();
+}
+
+void TColorOptionFrame::ShowPaletteName() {
+    if (gridSize_ == kNoPalette) return;
+    for (int32_t i = 0; i < static_cast<int32_t>(Palette().size()); ++i)
+        if (Palette()[static_cast<size_t>(i)] == selected_) {
+            labelColorName_->setText(Name(i));
+            break;
+        }
+}
+
+void TColorOptionFrame::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) ShowPaletteName();
+    QFrame::changeEvent(event);
 }
 
 void TColorOptionFrame::FillCellIndex() {

@@ -16,6 +16,9 @@ class QMouseEvent;
 class QPainter;
 class TToolPaintBox;
 
+// The name of a palette entry (ColourName) in the program's language.
+QString ColourNameText(int32_t index);
+
 class TColorOptionFrame : public QFrame {
     Q_OBJECT
 public:
@@ -62,7 +65,12 @@ public:
 Q_SIGNALS:
     void ColorChanged();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    // The name of the colour the bar holds, when the palette has it.
+    void ShowPaletteName();
     void ChooseColor(TColor colour);
     void ColorGridDrawCell(QPainter& painter);
     // The palette index a cell stands for.

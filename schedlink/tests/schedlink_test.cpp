@@ -229,6 +229,19 @@ TEST_F(LibraryTest, TextsFollowTheLanguageOfTheProgramFolder) {
     }
 }
 
+// The transfer engine's own messages follow that language too.
+TEST_F(LibraryTest, TheEnginesMessagesFollowTheLanguageOfTheProgramFolder) {
+    InstallFrenchTexts(host.Path());
+    WriteLoopbackIni(host.Path(), 1);  // nothing listens on port 1
+    WriteFileAtomic(host / "__TEMP__.S8D", SmallMessage());
+    for (const auto& [language, message] : {std::pair<std::string, std::string>{"FRENCH", "message ERREUR|Impossible de se connecter à l'enseigne..."},
+                                            {"ENGLISH", "message ERROR|Can not connect to Sign..."}}) {
+        TIniFile(host / "signscheduler.ini").WriteString("SETUP", "LANGUAGE", language);
+        const std::string out = Probe({"send", "0", host / "__TEMP__.S8D"});
+        EXPECT_NE(out.find(message), std::string::npos) << language << "\n" << out;
+    }
+}
+
 // In a Qt host the report window shows the sign's record in the folder's
 // language and skin, inside the screen.
 TEST_F(LibraryTest, QtHostShowsTheReportInTheFoldersLanguageAndSkin) {

@@ -1,5 +1,6 @@
 #include "scheduler/send/schedule_sender.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cstdlib>
 
@@ -558,7 +559,9 @@ bool TScheduleSender::SendSchedule(const ScheduleList& schedule) {
     if (!t_.ErrorText().empty())
         ShowError(TimeText() + "  " + t_.ErrorText());
     else if (success)
-        ReportMessage(TimeText() + "  schedule files send success.", "INFO", TReportIcon::Information);
+        ReportMessage(TimeText() + "  " +
+                          QCoreApplication::translate("TScheduleSender", "schedule files send success.").toStdString(),
+                      "INFO", TReportIcon::Information);
     CloseSendLog();
     return success;
 }

@@ -2,12 +2,15 @@
 // as a process against a sign played by the transfer engine on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QStringList>
 
 #include "base/file_util.h"
 #include "base/ini_file.h"
+#include "schedlink/forms/qel_sign_info_form.h"
 #include "scheduler/command_line.h"
+#include "scheduler/scheduler_hooks.h"
 #include "transfer/tests/loopback_sign.h"
 
 namespace {
@@ -101,6 +104,33 @@ TEST(CommandLine, AFailedOperationIsShownAndTheRunEnds) {
     bool logged = false;
     for (const std::string& name : ListFolder(pc.Path())) logged = logged || name.rfind("NuvixSend_", 0) == 0;
     EXPECT_TRUE(logged);
+}
+
+// "signscheduler 7" and the other operations show their windows in the
+// language of the start folder's settings, as the main window does.
+TEST(CommandLine, TheOperationsSpeakTheLanguageOfTheStartFolder) {
+    SetSchedulerResourceFolder(SIGN_RESOURCE_DIR);
+    transfer_test::TTempFolder pc;
+    transfer_test::WriteLoopbackIni(pc.Path(), 1);  // nothing listens on port 1
+    TIniFile(pc / "signscheduler.ini").WriteString("SETUP", "LANGUAGE", "FRENCH");
+    TNullSendFilesUi ui;
+    TSendFilesContext context;
+    context.Ui = &ui;
+    context.OnTransferCreated = [](TDataTransfer& t) { t.Timings = transfer_test::FastTimings(); };
+    RunSchedulerOperation(0, pc / "missing.S8D", pc.Path(), context);
+    // The Sign Information report as "7" shows it.
+    TQelSignInfoForm form;
+    TSignInfoBlock block;
+    block.Width = 128;
+    block.Height = 32;
+    block.BrightnessMode = 1;
+    form.ShowReport(block);
+    EXPECT_EQ(form.Button1->text().toStdString(), "Fermer");
+    EXPECT_EQ(form.windowTitle().toStdString(), "Informations sur l'enseigne");
+    EXPECT_EQ(form.Memo->toPlainText().indexOf("Brightness Adjust Type"), -1) << form.Memo->toPlainText().toStdString();
+    InstallSchedulerLanguage("ENGLISH");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.Button1->text().toStdString(), "Close");
 }
 
 }  // namespace

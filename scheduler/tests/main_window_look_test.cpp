@@ -258,7 +258,7 @@ TEST_F(MainWindow, FrenchLeavesNoEnglishTextAndEveryHeadingFits) {
     // Texts that read the same in both languages.
     const std::set<QString> same{"",      "OK",    "X",     "S",   "M",   "T",    "W",    "F",
                                  ">",     "-->",   "...",   "Mode", "Date", "Token", "Total", "LOCAL",
-                                 "Nuvix Message Scheduler", "Untitled.sfh", "modes.sfh"};
+                                 "Nuvix Message Scheduler", "modes.sfh"};
     for (const auto& [where, text] : english) {
         const auto found = french.find(where);
         if (found == french.end() || same.count(text) || text.contains(QRegularExpression("[0-9]")) ||
@@ -347,6 +347,33 @@ TEST_F(MainWindow, FrenchReachesQtsOwnDialogsTheCalendarsTheTitlesAndTheStatusBa
     InstallSchedulerLanguage("ENGLISH");
     QApplication::processEvents();
     EXPECT_EQ(entry.StartDatePicker->calendarWidget()->locale().language(), QLocale().language());
+}
+
+// In French the status bar names a new schedule in French, a file that
+// cannot be read gives its reason in French and a send reports its success
+// in French.
+TEST_F(MainWindow, FrenchNamesTheNewScheduleAndGivesReasonsAndResultsInFrench) {
+    SetSchedulerResourceFolder(SIGN_RESOURCE_DIR);
+    Ini().WriteString("SETUP", "LANGUAGE", "FRENCH");
+    const char negative[] = "\xff\xff\xff\xff";
+    WriteFileAtomic(folder / "negative.sfh", negative, 4);
+    auto form = Open();
+    form->ApplySchedulerLanguageAndSkin();
+    EXPECT_EQ(form->StatusFileName->text().toStdString(), "Sans titre.sfh");
+    // The document keeps its name: a first save still asks for one.
+    EXPECT_EQ(form->Document().FileName, "Untitled.sfh");
+    chooser.paths.push_back(folder / "negative.sfh");
+    form->OpenSchedule1->trigger();
+    ASSERT_EQ(messages.messages.size(), 1u);
+    const std::string& text = messages.messages[0];
+    EXPECT_NE(text.find("(Le fichier ne contient aucun horaire : son nombre d'entrées est négatif)"), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("entry count"), std::string::npos) << text;
+    EXPECT_EQ(QCoreApplication::translate("TScheduleSender", "schedule files send success.").toStdString(),
+              "envoi des fichiers d'horaire réussi.");
+    InstallSchedulerLanguage("ENGLISH");
+    QApplication::processEvents();
+    EXPECT_EQ(form->StatusFileName->text().toStdString(), "Untitled.sfh");
 }
 
 TEST_F(MainWindow, FrenchTexts) {

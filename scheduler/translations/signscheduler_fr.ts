@@ -350,5 +350,91 @@ ce n'est pas un fichier d'horaire, ou il n'est plus entier.
             <source>File Schedule(*.sfh) (*.sfh);;Schedule Archive(*.sar) (*.sar)</source>
             <translation>Horaire de fichiers (*.sfh) (*.sfh);;Archive d'horaire (*.sar) (*.sar)</translation>
         </message>
+        <message>
+            <source>Untitled</source>
+            <translation>Sans titre</translation>
+        </message>
+    </context>
+    <context>
+        <name>TScheduleSender</name>
+        <message>
+            <source>schedule files send success.</source>
+            <translation>envoi des fichiers d'horaire réussi.</translation>
+        </message>
+    </context>
+    <context>
+        <name>CoreMessages</name>
+        <message>
+            <source>Stream read error</source>
+            <translation>Erreur de lecture du flux</translation>
+        </message>
+        <message>
+            <source>Stream read error: %1</source>
+            <translation>Erreur de lecture du flux : %1</translation>
+        </message>
+        <message>
+            <source>Stream write error</source>
+            <translation>Erreur d'écriture du flux</translation>
+        </message>
+        <message>
+            <source>Stream seek error</source>
+            <translation>Erreur de positionnement dans le flux</translation>
+        </message>
+        <message>
+            <source>The file holds no schedule: its entry count is negative</source>
+            <translation>Le fichier ne contient aucun horaire : son nombre d'entrées est négatif</translation>
+        </message>
+        <message>
+            <source>A schedule entry holds no date</source>
+            <translation>Une entrée de l'horaire ne contient pas de date</translation>
+        </message>
+        <message>
+            <source>A schedule entry holds no time text</source>
+            <translation>Une entrée de l'horaire ne contient pas d'heure</translation>
+        </message>
+        <message>
+            <source>A schedule entry holds no trigger kind</source>
+            <translation>Une entrée de l'horaire ne contient pas de type de déclenchement</translation>
+        </message>
+        <message>
+            <source>A schedule entry's name is too long to be stored</source>
+            <translation>Le nom d'une entrée de l'horaire est trop long pour être enregistré</translation>
+        </message>
+        <message>
+            <source>Too many entries on one day for a week schedule</source>
+            <translation>Trop d'entrées pour un même jour d'un horaire hebdomadaire</translation>
+        </message>
+        <message>
+            <source>Too many files for a schedule archive</source>
+            <translation>Trop de fichiers pour une archive d'horaire</translation>
+        </message>
+        <message>
+            <source>No archive folder is set for the files of the schedule archive</source>
+            <translation>Aucun dossier d'archive n'est défini pour les fichiers de l'archive d'horaire</translation>
+        </message>
+        <message>
+            <source>The schedule archive holds a file without a valid name: %1</source>
+            <translation>L'archive d'horaire contient un fichier sans nom valide : %1</translation>
+        </message>
+        <message>
+            <source>The file %1 is too large for a schedule archive</source>
+            <translation>Le fichier %1 est trop grand pour une archive d'horaire</translation>
+        </message>
+        <message>
+            <source>Cannot open file %1</source>
+            <translation>Impossible d'ouvrir le fichier %1</translation>
+        </message>
+        <message>
+            <source>Cannot create file %1</source>
+            <translation>Impossible de créer le fichier %1</translation>
+        </message>
+        <message>
+            <source>Cannot write %1</source>
+            <translation>Impossible d'écrire %1</translation>
+        </message>
+        <message>
+            <source>Cannot create a temporary file for %1</source>
+            <translation>Impossible de créer un fichier temporaire pour %1</translation>
+        </message>
     </context>
 </TS>

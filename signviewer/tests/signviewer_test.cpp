@@ -111,6 +111,22 @@ TEST_F(SignviewerTest, ThePixelScaleComesFromTheProgramFolderItWasGivenNotFromBe
     EXPECT_EQ(ProgramData().ProgramFolder, folder);
 }
 
+// The window speaks the language the composer and the scheduler chose for
+// the folder (signscheduler.ini, as the transfer library reads it).
+TEST_F(SignviewerTest, ThePreviewTitleFollowsTheLanguageOfTheProgramFolder) {
+    TTempFolder settings;
+    {
+        std::ofstream ini(settings.File("signscheduler.ini"));
+        ini << "[SETUP]\nLANGUAGE=FRENCH\n";
+    }
+    {
+        TSignviewerForm form({}, folder, settings.Path());
+        EXPECT_EQ(form.Simulator().windowTitle().toStdString(), "Aperçu - Appuyez sur \"Échap\" pour quitter");
+    }
+    TSignviewerForm english({}, folder);
+    EXPECT_EQ(english.Simulator().windowTitle().toStdString(), "Preview - Press \"ESC\" to quit");
+}
+
 TEST_F(SignviewerTest, PlaysEachFileAtItsOwnSizeAndReportsMissingOnes) {
     const std::string a = WriteMessage("SMALL", 32, 1, "w1");
     const std::string b = WriteMessage("LARGE", 64, 2, "w1");

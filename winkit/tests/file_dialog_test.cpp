@@ -3,8 +3,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QDateTime>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+#include <map>
 #include <gtest/gtest.h>
+
+#include "winkit/qt_language.h"
 
 #include "winkit/tests/kit_application.h"
 
@@ -77,6 +85,51 @@ TEST_F(FileDialog, RunGivesTheChosenPathOrNothingForCancel) {
         });
         EXPECT_EQ(winkit::RunFileDialog(nullptr, request), accept ? path : QString()) << accept;
     }
+}
+
+// In French the dialog's own texts and its columns (size, type, date) read
+// French whatever the system's language.
+TEST_F(FileDialog, FrenchShowsTheColumnsAndButtonsInFrench) {
+    QDir(Folder()).mkdir("Archives");
+    QFile file(Folder() + "/week.z99");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("12345");
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2026, 12, 14), QTime(16, 5)), QFileDevice::FileModificationTime));
+    file.close();
+    ASSERT_TRUE(winkit::SetQtFrench(true));
+    winkit::TFileRequest request;
+    request.folder = Folder();
+    const auto dialog = winkit::MakeFileDialog(nullptr, request);
+    dialog->setViewMode(QFileDialog::Detail);
+    auto* view = dialog->findChild<QTreeView*>("treeView");
+    ASSERT_NE(view, nullptr);
+    QAbstractItemModel* model = view->model();
+    // The folder is read in the background.
+    for (int i = 0; i < 200 && model->rowCount(view->rootIndex()) < 2; ++i) QTest::qWait(10);
+    ASSERT_EQ(model->rowCount(view->rootIndex()), 2);
+    std::map<QString, QStringList> rows;
+    for (int r = 0; r < 2; ++r) {
+        QStringList cells;
+        for (int c = 0; c < 4; ++c) cells << model->index(r, c, view->rootIndex()).data().toString();
+        rows[cells[0]] = cells;
+    }
+    EXPECT_EQ(rows["Archives"][2].toStdString(), "Dossier");
+    EXPECT_EQ(rows["week.z99"][1].toStdString(), "5 octets");
+    EXPECT_EQ(rows["week.z99"][3].toStdString(),
+              QLocale(QLocale::French, QLocale::France)
+                  .toString(QDateTime(QDate(2026, 12, 14), QTime(16, 5)), QLocale::ShortFormat)
+                  .toStdString());
+    EXPECT_TRUE(rows["week.z99"][3].startsWith("14/12/2026")) << rows["week.z99"][3].toStdString();
+    auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text().toStdString(), "Annuler");
+    // Back in English, Qt's own texts again.
+    winkit::SetQtFrench(false);
+    EXPECT_EQ(winkit::MakeFileDialog(nullptr, request)->findChild<QDialogButtonBox*>("buttonBox")
+                  ->button(QDialogButtonBox::Cancel)->text(),
+              "Cancel");
 }
 
 }  // namespace

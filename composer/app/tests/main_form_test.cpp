@@ -6,7 +6,18 @@
 #include <map>
 #include <set>
 
+#include <QColorDialog>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+
 #include "composer/app/main_form_send.h"
+#include "composer/frames/anim_form.h"
+#include "composer/signdialogs/information_form.h"
+#include "composer/signdialogs/more_hotkeys_form.h"
+#include "composer/signdialogs/schedule_edit_form.h"
+#include "preview/simulator_form.h"
+#include "signlink/transfer_log.h"
 #include "composer/app/tests/main_form_fixture.h"
 #include "schedlink/windows/tests/forms_test_support.h"
 
@@ -364,6 +375,78 @@ TEST_F(MainFormTest, FrenchTextsComeThroughTheTranslation) {
     EXPECT_EQ(hotkeys[5]->text().toStdString(), "More...");
     EXPECT_EQ(hotkeys[6]->text().toStdString(), "Exp. Msg.");
     EXPECT_EQ(hotkeys[7]->text().toStdString(), "Sale");
+}
+
+// French reaches Qt's own buttons and dialogs, the windows made before the
+// switch and those made after it, the link's progress and log lines, and
+// the transfer library, which reads the language from signscheduler.ini.
+TEST_F(MainFormTest, FrenchReachesQtTheToolWindowsTheLinkAndTheLibrary) {
+    // English at start whatever the system's language.
+    TIniFile(fixture.folder + "signcomposer.ini").WriteString("SYSTEM", "LANGUAGE", "ENGLISH");
+    Start();
+    TTokenSelectForm tokens;
+    TMoreHotkeysForm hotkeys;
+    TSimulatorForm preview;
+    const auto schedulerLanguage = [this] {
+        return TIniFile(fixture.folder + "signscheduler.ini").ReadString("Setup", "LANGUAGE", "");
+    };
+    EXPECT_EQ(schedulerLanguage(), "ENGLISH");
+    Trigger("French1");
+    QApplication::processEvents();
+    EXPECT_EQ(schedulerLanguage(), "FRENCH");
+
+    QMessageBox question(QMessageBox::Question, "Q", "?", QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(question.button(QMessageBox::Yes)->text(), "&Oui");
+    EXPECT_EQ(question.button(QMessageBox::No)->text(), "&Non");
+    EXPECT_EQ(QColorDialog().windowTitle().toStdString(), "Sélectionner une couleur");
+
+    auto* list = tokens.findChild<QListWidget*>("TokenListBox");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->item(0)->text().toStdString(), "Nom du jour");
+    EXPECT_EQ(list->item(6)->text().toStdString(), "Heure - 24H");
+    EXPECT_EQ(hotkeys.windowTitle().toStdString(), "Touches de raccourci");
+    EXPECT_EQ(preview.windowTitle().toStdString(), "Aperçu - Appuyez sur \"Échap\" pour quitter");
+
+    TAnimForm animation;
+    QStringList captions;
+    for (QLabel* l : animation.findChildren<QLabel*>()) captions << l->text();
+    for (const char* french : {"Vitesse :", "Répéter :", "Attente", "Pas V.", "Pas H.", "De", "À"})
+        EXPECT_TRUE(captions.contains(QString::fromUtf8(french))) << french << ": " << captions.join('|').toStdString();
+    EXPECT_EQ(animation.findChild<QToolButton*>("FileBtn")->text().toStdString(), "Insérer un fichier");
+    EXPECT_EQ(animation.findChild<QToolButton*>("MoveBtn")->text().toStdString(), "Déplacer");
+    EXPECT_EQ(animation.findChild<QPushButton*>("ImportBtn")->text().toStdString(), "IMPORTER");
+    EXPECT_EQ(animation.findChild<QPushButton*>("ExportBtn")->text().toStdString(), "EXPORTER");
+
+    TScheduleEditForm schedule(*form->Data().sendLink);
+    QString headings;
+    for (int c = 1; c <= 13; ++c) headings += schedule.ScheduleGrid->horizontalHeaderItem(c)->text() + "|";
+    EXPECT_EQ(headings.toStdString(), "Date début|Date fin|Heure début|Heure fin|Type|D|L|M|M|J|V|S|Message 1|");
+
+    // The frame strip's insert button shows its whole word.
+    auto* insert = form->findChild<QToolButton*>("SpeedButton9");
+    ASSERT_NE(insert, nullptr);
+    form->show();
+    QApplication::processEvents();
+    EXPECT_EQ(insert->text().toStdString(), "Insérer");
+    EXPECT_GE(insert->width(), insert->fontMetrics().horizontalAdvance(insert->text()));
+
+    // The older signs' progress window and log.
+    TInformationForm information;
+    information.ShowStatus("Waking up the target display ID 3...");
+    EXPECT_EQ(information.LabelStatus->text().toStdString(), "Réveil de l'afficheur cible ID 3...");
+    EXPECT_EQ(information.CancelButton->text().toStdString(), "&Annuler");
+    information.hide();
+    WriteLogLine("Wake up Sign error...");
+    ASSERT_FALSE(LogList().empty());
+    EXPECT_NE(LogList().back().find("Erreur de réveil de l'enseigne..."), std::string::npos) << LogList().back();
+
+    Trigger("English1");
+    QApplication::processEvents();
+    EXPECT_EQ(schedulerLanguage(), "ENGLISH");
+    EXPECT_EQ(list->item(6)->text().toStdString(), "Time - 24H");
+    EXPECT_EQ(QMessageBox(QMessageBox::Question, "Q", "?", QMessageBox::Yes).button(QMessageBox::Yes)->text(), "&Yes");
+    WriteLogLine("Wake up Sign error...");
+    EXPECT_NE(LogList().back().find("Wake up Sign error..."), std::string::npos) << LogList().back();
 }
 
 TEST_F(MainFormTest, SkinsComeFromTheProgramFolderOrTheShippedOnes) {

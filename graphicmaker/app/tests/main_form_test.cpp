@@ -5,6 +5,9 @@
 #include <set>
 
 #include <QAction>
+#include <QColorDialog>
+#include <QFontDialog>
+#include <QMessageBox>
 #include <QDialog>
 #include <QLabel>
 #include <QAbstractButton>
@@ -36,6 +39,7 @@
 #include "graphicmaker/app/view_widgets.h"
 #include "graphicmaker/image_files.h"
 #include "graphicmaker/colour_modes.h"
+#include "graphicmaker/tools/color_option_frame.h"
 #include "model/image_format.h"
 
 namespace {
@@ -587,7 +591,7 @@ TEST(MainForm, FrenchLeavesNoEnglishText) {
         const auto found = french.find(where);
         // Words alike in French, names and figures.
         static const std::set<QString> same{"&OK",   "...",      "Original", "Ellipse",  "EllipseEllipse",
-                                            "Opaque", "Horizontal", "Vertical", "DEFAULT", "RED"};
+                                            "Opaque", "Horizontal", "Vertical", "DEFAULT"};
         if (found == french.end() || text.size() < 3 || same.count(text) || text.startsWith("Version") ||
             text.contains('%'))
             continue;
@@ -611,6 +615,29 @@ TEST(MainForm, FrenchLeavesNoEnglishText) {
     }
     InstallGraphicLanguage("ENGLISH");
     QApplication::processEvents();
+}
+
+// In French Qt's own windows (questions, colour and font dialogs) and the
+// names of the palette's colours are French too.
+TEST(MainForm, FrenchReachesQtsOwnWindowsAndTheColourNames) {
+    SetGraphicResourceFolder(SIGN_RESOURCE_DIR);
+    TGraphicFixture f(9);
+    TIniFile(f.folder + "GRAPHICMAKER.INI").WriteString("SYSTEM", "LANGUAGE", "FRENCH");
+    TMainForm& form = f.Open();
+    QApplication::processEvents();
+    QMessageBox question(QMessageBox::Question, "Q", "?", QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(question.button(QMessageBox::Yes)->text(), "&Oui");
+    EXPECT_EQ(question.button(QMessageBox::No)->text(), "&Non");
+    EXPECT_EQ(QColorDialog().windowTitle().toStdString(), "Sélectionner une couleur");
+    EXPECT_EQ(QFontDialog().windowTitle().toStdString(), "Choisir une police");
+    TColorOptionFrame& colours = *form.ColorOptionFrame();
+    EXPECT_EQ(colours.CellName(2, 0).toStdString(), "COULEUR 2");
+    EXPECT_TRUE(colours.ColorName().startsWith("COULEUR ")) << colours.ColorName().toStdString();
+    InstallGraphicLanguage("ENGLISH");
+    QApplication::processEvents();
+    EXPECT_EQ(QMessageBox(QMessageBox::Question, "Q", "?", QMessageBox::Yes).button(QMessageBox::Yes)->text(), "&Yes");
+    EXPECT_EQ(colours.CellName(2, 0).toStdString(), "COLOR 2");
+    EXPECT_TRUE(colours.ColorName().startsWith("COLOR ")) << colours.ColorName().toStdString();
 }
 
 TEST(MainForm, FrenchFromTheComposersLanguageSetting) {

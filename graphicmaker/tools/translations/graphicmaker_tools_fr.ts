@@ -89,4 +89,27 @@
             <translation>Y :</translation>
         </message>
     </context>
+    <context>
+        <name>ColourNames</name>
+        <message>
+            <source>BLACK</source>
+            <translation>NOIR</translation>
+        </message>
+        <message>
+            <source>RED</source>
+            <translation>ROUGE</translation>
+        </message>
+        <message>
+            <source>GREEN</source>
+            <translation>VERT</translation>
+        </message>
+        <message>
+            <source>YELLOW</source>
+            <translation>JAUNE</translation>
+        </message>
+        <message>
+            <source>COLOR %1</source>
+            <translation>COULEUR %1</translation>
+        </message>
+    </context>
 </TS>

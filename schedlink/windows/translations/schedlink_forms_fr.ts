@@ -115,6 +115,18 @@
         <source>COM %1 Open error...</source>
         <translation>Erreur à l'ouverture du port COM %1...</translation>
     </message>
+    <message>
+        <source>Can not connect to Sign...</source>
+        <translation>Impossible de se connecter à l&apos;enseigne...</translation>
+    </message>
+    <message>
+        <source>ERROR</source>
+        <translation>ERREUR</translation>
+    </message>
+    <message>
+        <source>WARNING</source>
+        <translation>AVERTISSEMENT</translation>
+    </message>
 </context>
 <context>
     <name>SignDialogs</name>

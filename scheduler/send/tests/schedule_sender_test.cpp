@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 #include "base/file_util.h"
 #include "base/ini_file.h"
@@ -138,6 +139,23 @@ TEST_F(ScheduleSenderTest, ScheduleGoesWithItsFilesAndTheCommandFile) {
     EXPECT_NE(log.find(" Control.cmd size: "), std::string::npos) << log;
     EXPECT_FALSE(pcLink.Connected());
     EXPECT_FALSE(pcLink.OnDisplayProgress);
+}
+
+// The success report speaks the program's language.
+TEST_F(ScheduleSenderTest, TheSuccessReportIsTranslated) {
+    struct TMarker : QTranslator {
+        QString translate(const char* context, const char* source, const char*, int) const override {
+            return QByteArray(context) == "TScheduleSender" ? "[fr]" + QString::fromUtf8(source) : QString();
+        }
+        bool isEmpty() const override { return false; }
+    } marker;
+    QCoreApplication::installTranslator(&marker);
+    ScheduleList schedule;
+    schedule.Add(Entry(File("A.S8D", "message A")));
+    const bool sent = sender.SendSchedule(schedule);
+    QCoreApplication::removeTranslator(&marker);
+    ASSERT_TRUE(sent) << recorded.All();
+    EXPECT_EQ(recorded.Count("  [fr]schedule files send success."), 1) << recorded.All();
 }
 
 // What the sign holds with the same size and a stamp at most 2 units away

@@ -328,6 +328,7 @@ TEST_F(SendingTest, AHotkeyPlaysItsFileOnEverySignAndTheListsAreKeptAtTheEnd) {
 // the start, then the success or the signs that did not take it.
 TEST_F(SendingTest, AHotkeySendFromTheHotkeysWindowSaysWhatBecameOfIt) {
     Start("1,2");
+    Trigger("English1");  // the status line's texts in English
     const std::string file = fixture.folder + "NEWS.S8B";
     WriteFileAtomic(file, std::vector<uint8_t>(1234, 1));
     form->Sending().hotkeys.Get(7).fileName = file;

@@ -17,7 +17,9 @@ void SetReportHandler(TReportHandler handler);
 void ReportMessage(const std::string& text, const std::string& caption, TReportIcon icon);
 
 // Questions: a box with Yes/No (or Yes/No/Cancel, or OK/Cancel) buttons.
-enum class TReportButtons { YesNo, YesNoCancel, OkCancel };
+// The first button is the default one, but in YesNoDefaultNo (Yes/No with
+// No as the default, for a question whose Yes loses data).
+enum class TReportButtons { YesNo, YesNoCancel, OkCancel, YesNoDefaultNo };
 enum class TReportAnswer { Yes, No, Cancel, Ok };
 
 using TQuestionHandler = std::function<TReportAnswer(const std::string& text, const std::string& caption,

@@ -226,6 +226,7 @@ bool TFtpTransfer::Command(const std::string& url, const std::vector<std::string
 
 bool TFtpTransfer::Connect() {
     cancel_ = false;
+    renames_ = kRenameUnknown;
     bool ok = RunCommand(Url("", ""), {});
     state_ = ok ? fusConnected : fusError;
     return ok;
@@ -270,6 +271,108 @@ std::string TFtpTransfer::GetLastErrorText() const {
     return lastError_;
 }
 
+bool TFtpTransfer::Store(FILE* file, const std::string& local, const std::string& folder, const std::string& name) {
+    TFtpCall c;
+    if (!c.h) {
+        SetError("Can not start the transfer of " + local);
+        return false;
+    }
+    std::rewind(file);
+    bytesSent_ = 0;
+    const int64_t size = FileSize(local);
+    Prepare(c, Url(folder, name));
+    curl_easy_setopt(c.h, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(c.h, CURLOPT_TRANSFERTEXT, 0L);
+    curl_easy_setopt(c.h, CURLOPT_READDATA, file);
+    curl_easy_setopt(c.h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
+    curl_easy_setopt(c.h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c.h, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(c.h, CURLOPT_XFERINFOFUNCTION,
+                     +[](void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t sent) -> int {
+                         static_cast<TFtpTransfer*>(self)->bytesSent_ = static_cast<int64_t>(sent);
+                         return 0;
+                     });
+    // A data connection that has begun and then moves no byte for the time
+    // limit is stalled (libcurl's own speed check averages over several
+    // seconds).
+    int64_t lastSent = -1;
+    auto lastMove = std::chrono::steady_clock::now();
+    bool stalled = false;
+    const CURLcode rc = Perform(c.h, [&] {
+        if (cancel_.load() || terminate_.load()) return false;
+        const int64_t sent = bytesSent_.load();
+        const auto now = std::chrono::steady_clock::now();
+        if (sent != lastSent) {
+            lastSent = sent;
+            lastMove = now;
+        } else if (sent > 0 && sent < size && now - lastMove > std::chrono::seconds(StalledDataTimeoutS)) {
+            stalled = true;
+            return false;
+        }
+        return true;
+    });
+    // The transfer and the server's final reply must both be good.
+    long reply = 0;
+    curl_easy_getinfo(c.h, CURLINFO_RESPONSE_CODE, &reply);
+    const bool ok = rc == CURLE_OK && reply >= 200 && reply < 300;
+    if (stalled)
+        SetError("Time-out: the data connection moved no byte for " + std::to_string(StalledDataTimeoutS) + " s.");
+    else if (rc != CURLE_OK)
+        SetCallError(c, rc);
+    else if (!ok)
+        SetError(c.lastReply.empty() ? "No final reply from the server." : c.lastReply);
+    return ok;
+}
+
+bool TFtpTransfer::ServerRenames(const std::string& folder) {
+    // A rename begun on the folder and never finished: the connection
+    // ends after the answer, and nothing is renamed.
+    std::string path = folder;
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return Command(Url("", ""), {"RNFR " + (path.empty() ? std::string(".") : path)}, false);
+}
+
+bool TFtpTransfer::PutInPlace(const std::string& from, const std::string& to) {
+    const std::string url = Url("", "");
+    if (Command(url, {"RNFR " + from, "RNTO " + to}, false)) return true;
+    // A server that will not rename onto an existing file: the older file
+    // steps aside, and is deleted only once the new one has its name; else
+    // it takes its name back.
+    const std::string aside = to + ".old";
+    if (!Command(url, {"*DELE " + aside, "RNFR " + to, "RNTO " + aside}, false)) return false;
+    if (Command(url, {"RNFR " + from, "RNTO " + to}, false)) {
+        Command(url, {"DELE " + aside}, false);
+        return true;
+    }
+    Command(url, {"RNFR " + aside, "RNTO " + to}, false);
+    return false;
+}
+
+bool TFtpTransfer::Upload(FILE* file, const std::string& local, const std::string& folder, const std::string& name) {
+    if (renames_.load() == kRenameUnknown) renames_ = ServerRenames(folder) ? kRenameYes : kRenameNo;
+    // A server that renames nothing takes the file under its own name, as
+    // an upload without a temporary name would.
+    if (renames_.load() == kRenameNo) return Store(file, local, folder, name);
+    // The bytes go under a temporary name that takes the real one only once
+    // the transfer is whole: a cut transfer never leaves half a file where a
+    // sign fetches the whole one.
+    const std::string part = FtpPartName(name);
+    const std::string remotePart = FtpRemotePath(folder, part);
+    if (!Store(file, local, folder, part)) {
+        // What a failed transfer left under the temporary name goes, where
+        // the server allows it (a cancelled one is left as it is).
+        if (!cancel_.load()) Command(Url("", ""), {"DELE " + remotePart}, false);
+        return false;
+    }
+    if (PutInPlace(remotePart, FtpRemotePath(folder, name))) return true;
+    // The server did not let the new file take the older one's place: the
+    // older one is as it was, and the file goes again under its own name.
+    Command(Url("", ""), {"DELE " + remotePart}, false);
+    renames_ = kRenameNo;
+    if (cancel_.load()) return false;
+    return Store(file, local, folder, name);
+}
+
 void TFtpTransfer::Worker() {
     for (;;) {
         std::string local, folder, name;
@@ -284,76 +387,12 @@ void TFtpTransfer::Worker() {
             name = pendingName_;
             state_ = fusUploading;
         }
-        // The bytes go under a temporary name that takes the real one only
-        // once the transfer is whole: a cut transfer never leaves half a
-        // file where a sign fetches the whole one.
-        const std::string part = FtpPartName(name);
-        bool ok = false;
         std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(local.c_str(), "rb"), &std::fclose);
-        TFtpCall c;
-        if (file && c.h) {
-            Prepare(c, Url(folder, part));
-            curl_easy_setopt(c.h, CURLOPT_UPLOAD, 1L);
-            curl_easy_setopt(c.h, CURLOPT_TRANSFERTEXT, 0L);
-            curl_easy_setopt(c.h, CURLOPT_READDATA, file.get());
-            curl_easy_setopt(c.h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(FileSize(local)));
-            curl_easy_setopt(c.h, CURLOPT_NOPROGRESS, 0L);
-            curl_easy_setopt(c.h, CURLOPT_XFERINFODATA, this);
-            curl_easy_setopt(
-                c.h, CURLOPT_XFERINFOFUNCTION,
-                +[](void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t sent) -> int {
-                    static_cast<TFtpTransfer*>(self)->bytesSent_ = static_cast<int64_t>(sent);
-                    return 0;
-                });
-            // A data connection that has begun and then moves no byte for
-            // the time limit is stalled (libcurl's own speed check averages
-            // over several seconds).
-            const int64_t size = FileSize(local);
-            int64_t lastSent = -1;
-            auto lastMove = std::chrono::steady_clock::now();
-            bool stalled = false;
-            const CURLcode rc = Perform(c.h, [&] {
-                if (cancel_.load() || terminate_.load()) return false;
-                const int64_t sent = bytesSent_.load();
-                const auto now = std::chrono::steady_clock::now();
-                if (sent != lastSent) {
-                    lastSent = sent;
-                    lastMove = now;
-                } else if (sent > 0 && sent < size && now - lastMove > std::chrono::seconds(StalledDataTimeoutS)) {
-                    stalled = true;
-                    return false;
-                }
-                return true;
-            });
-            // The transfer and the server's final reply must both be good.
-            long reply = 0;
-            curl_easy_getinfo(c.h, CURLINFO_RESPONSE_CODE, &reply);
-            ok = rc == CURLE_OK && reply >= 200 && reply < 300;
-            bool renamed = false;
-            if (ok) {
-                // A server that will not rename onto an older file loses the
-                // older one first.
-                const std::string from = "RNFR " + FtpRemotePath(folder, part), to = "RNTO " + FtpRemotePath(folder, name);
-                renamed = Command(Url("", ""), {from, to}, false) ||
-                          Command(Url("", ""), {"*DELE " + FtpRemotePath(folder, name), from, to}, false);
-            }
-            if (stalled)
-                SetError("Time-out: the data connection moved no byte for " + std::to_string(StalledDataTimeoutS) +
-                         " s.");
-            else if (rc != CURLE_OK)
-                SetCallError(c, rc);
-            else if (!ok)
-                SetError(c.lastReply.empty() ? "No final reply from the server." : c.lastReply);
-            else if (!renamed)
-                SetError("The server did not rename " + part + " to " + name + ".");
-            ok = ok && renamed;
-        } else {
+        bool ok = false;
+        if (file)
+            ok = Upload(file.get(), local, folder, name);
+        else
             SetError("Can not open " + local);
-        }
-        // What a failed transfer left under the temporary name goes, where
-        // the server allows it (a cancelled one is left as it is).
-        if (!ok && file && c.h && !cancel_.load())
-            Command(Url("", ""), {"DELE " + FtpRemotePath(folder, part)}, false);
         state_ = ok ? fusDone : fusError;
     }
 }

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -94,12 +95,28 @@ private:
     // a time-out, or libcurl's text.
     void SetCallError(const TFtpCall& call, int code);
     void Worker();
+    // The worker's upload of one file into the folder under the name, in
+    // the way the server allows: under a temporary name that takes the
+    // real one once the transfer is whole, else under the real name.
+    bool Upload(FILE* file, const std::string& local, const std::string& folder, const std::string& name);
+    // One transfer of the local file into the folder under the name; the
+    // failure recorded.
+    bool Store(FILE* file, const std::string& local, const std::string& folder, const std::string& name);
+    // Whether the server lets the folder be renamed at all (asked once per
+    // connection, before anything is stored).
+    bool ServerRenames(const std::string& folder);
+    // Gives the uploaded file (from) the real name (to); false leaves the
+    // older file of that name as it was.
+    bool PutInPlace(const std::string& from, const std::string& to);
     void SetError(const std::string& text);
 
     std::atomic<int32_t> state_{fusIdle};
     std::atomic<int64_t> bytesSent_{0};
     std::atomic<bool> cancel_{false};
     std::atomic<bool> terminate_{false};
+    // Whether the server renames, learnt at the first upload of a connection.
+    enum : int32_t { kRenameUnknown, kRenameYes, kRenameNo };
+    std::atomic<int32_t> renames_{kRenameUnknown};
     std::mutex mutex_;
     std::condition_variable wake_;
     // The pending upload (handed over under the mutex).

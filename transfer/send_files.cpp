@@ -267,8 +267,10 @@ bool SendFilesToSign(const std::string& path, TSendFilesContext& context) {
     // The settings just read name the message extension.
     if (!path.empty() && !SendsOnItsOwn(path)) {
         // Only "Control.cmd" would go: the file asked for would be reported
-        // as sent without being sent.
-        WriteSendLog(Format("%s not sent: a file of this kind is not sent on its own...", path.c_str()));
+        // as sent without being sent. The operator is told, as the log is.
+        const std::string text = Format("%s not sent: a file of this kind is not sent on its own...", path.c_str());
+        WriteSendLog(text);
+        ui.ShowMessage(text, "ERROR");
         return false;
     }
     commLog.Open(ProgramFolder());

@@ -81,8 +81,10 @@ void InstallMessageBoxes(QWidget* parent, TBoxOwner owner) {
     InstallReportBoxes(parent, owner);
     auto boxParent = BoxParent(parent, owner);
     SetQuestionHandler([boxParent](const std::string& text, const std::string& caption, TReportButtons buttons) {
+        const QMessageBox::StandardButton defaultButton =
+            buttons == TReportButtons::YesNoDefaultNo ? QMessageBox::No : QMessageBox::NoButton;
         return Answer(QMessageBox::question(boxParent(), QString::fromStdString(caption),
-                                            QString::fromStdString(text), BoxButtons(buttons)));
+                                            QString::fromStdString(text), BoxButtons(buttons), defaultButton));
     });
 }
 

@@ -141,6 +141,12 @@ public:
     // A send that failed: the status line, the send log and a message box.
     void ShowSendFailure(const std::string& text);
     bool SendMessageFile(const std::string& fileName, bool clearBoth);
+    // Sends a message file to every sign of the list, with its start and
+    // its result in the status line and the send log (logged under
+    // logName); beforeEachSign runs for each sign once it is the current
+    // one.
+    bool SendMessageToSigns(const std::string& logName, int64_t size, const std::string& fileName,
+                            const std::function<void()>& beforeEachSign = nullptr);
     void WritePlayListCommand(const std::string& fileName, bool clearBoth);
     void WriteTransferSettings(int32_t signId);
     // Calls the transfer library once for each sign of the list: true when
@@ -257,7 +263,7 @@ private:
     // library, with the window disabled; served tells whether the list
     // named a sign; failed, when given, collects the IDs whose call failed.
     bool ServeEverySign(int32_t kind, const std::string& path, bool& served,
-                        std::vector<int32_t>* failed = nullptr);
+                        std::vector<int32_t>* failed = nullptr, const std::function<void()>& beforeEachSign = nullptr);
     // The status line after "Set Sign Soft ID": the ID set, and the ID the
     // composer goes on sending to.
     QString SoftIdResultText(bool sent);

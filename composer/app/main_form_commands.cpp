@@ -491,16 +491,8 @@ bool TMainForm1::HotkeySend(int slot) {
         return false;
     }
     ClearLogList();
-    bool allSent = true;
-    for (int32_t id : SignIds()) {
-        ProgramData().CurrentSignId = static_cast<uint16_t>(id);
-        WritePlayFileCommand(file, data_.programFolder);
-        setEnabled(false);
-        WriteTransferSettings(id);
-        allSent = SendQelFile(taSendFile, file) == 1 && allSent;
-        setEnabled(true);
-    }
-    return allSent;
+    // Each sign's play command is written before its hand-over file.
+    return SendMessageToSigns(file, FileSizeOf(file), file, [&] { WritePlayFileCommand(file, data_.programFolder); });
 }
 
 bool TMainForm1::ExpressSend(int slot) { return SendMessageFile(sending_->expressKeys.Get(slot).fileName, true); }

@@ -418,13 +418,18 @@ bool TMainForm1::SendMessageFile(const std::string& fileName, bool clearBoth) {
     }
     WritePlayListCommand(fileName, clearBoth);
     ClearLogList();
+    return SendMessageToSigns(data_.currentFileName, size, fileName);
+}
+
+bool TMainForm1::SendMessageToSigns(const std::string& logName, int64_t size, const std::string& fileName,
+                                    const std::function<void()>& beforeEachSign) {
     const QString now = QTime::currentTime().toString("hh:mm:ss");
     sending_->sendStatus->setText(now + Qs(LoadResStd(sStartSendMessage)));
-    Shielded([&] { LogSendWithSize(data_.currentFileName, size); });
+    Shielded([&] { LogSendWithSize(logName, size); });
 
     bool served = false;
     std::vector<int32_t> failed;
-    const bool allSent = ServeEverySign(taSendFile, fileName, served, &failed);
+    const bool allSent = ServeEverySign(taSendFile, fileName, served, &failed, beforeEachSign);
     if (!served) {
         sending_->sendStatus->setText(QTime::currentTime().toString("hh:mm:ss") + "  " + tr("Message not sent."));
         ShowError(LoadResStd(sWrongId));
@@ -434,7 +439,7 @@ bool TMainForm1::SendMessageFile(const std::string& fileName, bool clearBoth) {
     if (!allSent) {
         sending_->sendStatus->setText(QTime::currentTime().toString("hh:mm:ss") + "  " + tr("Message not sent."));
         // The send log tells what became of the send, as the window does.
-        Shielded([&] { LogSendWithSize(data_.currentFileName + " " + NotSentLogText(failed), size); });
+        Shielded([&] { LogSendWithSize(logName + " " + NotSentLogText(failed), size); });
         return false;
     }
     sending_->sendStatus->setText(QTime::currentTime().toString("hh:mm:ss") + "  " + tr("Message successfully sent!"));
@@ -524,12 +529,14 @@ QString TMainForm1::SoftIdResultText(bool sent) {
         .arg(Qs(list));
 }
 
-bool TMainForm1::ServeEverySign(int32_t kind, const std::string& path, bool& served, std::vector<int32_t>* failed) {
+bool TMainForm1::ServeEverySign(int32_t kind, const std::string& path, bool& served, std::vector<int32_t>* failed,
+                                const std::function<void()>& beforeEachSign) {
     backLogoTimer_->stop();
     const std::vector<int32_t> ids = SignIds();
     bool allSent = true;
     for (int32_t id : ids) {
         ProgramData().CurrentSignId = static_cast<uint16_t>(id);
+        if (beforeEachSign) beforeEachSign();
         setEnabled(false);
         WriteTransferSettings(id);
         const bool sent = SendQelFile(kind, path) == 1;

@@ -172,7 +172,8 @@ bool TMainForm::ConfirmSaveOver(const std::string& path) {
            "Save over it anyway?")
             .arg(Qs(path))
             .arg(Data().Images->Count());
-    return AskQuestion(text.toStdString(), tr("Save Font").toStdString(), TReportButtons::YesNo) ==
+    // Yes loses the rest of the file: the answer that is ready is No.
+    return AskQuestion(text.toStdString(), tr("Save Font").toStdString(), TReportButtons::YesNoDefaultNo) ==
            TReportAnswer::Yes;
 }
 

@@ -360,5 +360,8 @@ void TMainForm::Help2Click() {
                       TReportIcon::Information);
         return;
     }
-    gm::OpenUrl(QUrl::fromLocalFile(QFileInfo(Qs(found)).absoluteFilePath()));
+    const QString path = QFileInfo(Qs(found)).absoluteFilePath();
+    if (!gm::OpenUrl(QUrl::fromLocalFile(path)))
+        ReportMessage("The manual could not be opened: the desktop's browser could not show\n" + path.toStdString(),
+                      "Help", TReportIcon::Error);
 }

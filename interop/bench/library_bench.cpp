@@ -1,6 +1,8 @@
 // The transfer library's send of a 20 MiB file, run by a host program
 // (schedlink_probe, SendQelFileEx kind 0) twice in every iteration: with
-// its windows on Qt's offscreen platform, and with no display at all. The
+// its windows on Qt's offscreen platform, and with no display at all; the
+// argument is the least length of the file's path, which the progress
+// window shows (0: the temporary folder's own). The
 // sign is an engine in the sign's role served by this program; the data
 // phase is timed where it accepts the packets: from the acceptance of the
 // file's header packet to that of its last block. The ratio
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "base/file_util.h"
 #include "schedlink/tests/host_program.h"
 #include "transfer/tests/loopback_sign.h"
 
@@ -71,7 +74,14 @@ void BM_LibrarySend(benchmark::State& state) {
         return;
     }
     transfer_test::WriteLoopbackIni(host.Path(), sign.Port());
-    const std::string path = host / "BENCH.TAR";
+    // Folders below the host's folder until the path is long enough.
+    std::string folder = host.Path();
+    while (folder.size() + 9 < static_cast<size_t>(state.range(0))) {
+        folder = IncludeTrailingPathDelimiter(folder) + "signs-of-the-north-lobby";
+        ForceDirectories(folder);
+    }
+    const std::string path = IncludeTrailingPathDelimiter(folder) + "BENCH.TAR";
+    state.SetLabel("path of " + std::to_string(path.size()) + " characters");
     {
         std::vector<char> content(kFileSize);
         uint32_t x = 7;
@@ -109,4 +119,4 @@ void BM_LibrarySend(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_LibrarySend)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+BENCHMARK(BM_LibrarySend)->Arg(0)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();

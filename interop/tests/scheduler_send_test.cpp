@@ -3,8 +3,13 @@
 // message and the command file, takes the schedule and plays the message.
 #include <gtest/gtest.h>
 
+#include <QListWidget>
+#include <QPushButton>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "base/file_util.h"
 #include "base/text.h"
@@ -13,6 +18,8 @@
 #include "interop/tests/pc_side.h"
 #include "interop/tests/running_player.h"
 #include "schedule/schedule_data.h"
+#include "scheduler/forms/file_select_form.h"
+#include "scheduler/forms/form_context.h"
 #include "scheduler/send/schedule_sender.h"
 #include "scheduler/send/tests/send_test_support.h"
 #include "transfer/data_transfer.h"
@@ -65,16 +72,43 @@ std::string SendLog(const std::string& folder) {
     return send_test::ReadBytes(folder + "NuvixSend_" + FormatDateTime("yyyymmdd", Now()) + ".log");
 }
 
+// The scheduler's sender with its settings for the player's sign.
+void SetUpForPlayer(TScheduleSender& sender, const std::string& folder) {
+    sender.Settings.StartFolder = folder;
+    sender.Settings.ArchiveFolder = folder + "Archive/";
+    sender.Settings.SettingsFile = folder + "signscheduler.ini";
+    sender.Settings.Local = false;
+    sender.Settings.SignWidth = kSignWidth;
+    sender.Settings.SignHeight = kSignLines * 8;
+    sender.Settings.ScheduleIndex = 1;
+}
+
+// The file of that name anywhere in the folder, found without regard to
+// case; "" when there is none.
+std::string FindStored(const std::string& folder, const std::string& name) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file() && SameText(entry.path().filename().string(), name)) return entry.path().string();
+    return std::string();
+}
+
+// The running player and the scheduler's start folder.
+class SchedulerSendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        send_test::EnsureApplication();
+        ASSERT_TRUE(player.Listening()) << player.Output();
+        ASSERT_FALSE(host.Path().empty());
+        TransferGlobals().ProgramFolder = host.Path();
+    }
+    void TearDown() override { TransferGlobals().ProgramFolder.clear(); }
+    RunningPlayer player;
+    HostFolder host;
+    send_test::TRecordedMessages recorded;
+};
+
 }  // namespace
 
-TEST(SchedulerSendTest, SentScheduleIsStoredTakenAndPlayedByThePlayer) {
-    send_test::EnsureApplication();
-    RunningPlayer player;
-    ASSERT_TRUE(player.Listening()) << player.Output();
-    HostFolder host;
-    ASSERT_FALSE(host.Path().empty());
-    TransferGlobals().ProgramFolder = host.Path();
-    send_test::TRecordedMessages recorded;
+TEST_F(SchedulerSendTest, SentScheduleIsStoredTakenAndPlayedByThePlayer) {
 
     const std::string message = host.Path() + "Sched.S8B";
     interop_test::SavePcMessage(message, kSignWidth, kSignLines);
@@ -86,13 +120,7 @@ TEST(SchedulerSendTest, SentScheduleIsStoredTakenAndPlayedByThePlayer) {
     TDataTransfer pc;
     PointAtPlayer(pc, player.Port());
     TScheduleSender sender(pc);
-    sender.Settings.StartFolder = host.Path();
-    sender.Settings.ArchiveFolder = host.Path() + "Archive/";
-    sender.Settings.SettingsFile = host.Path() + "signscheduler.ini";
-    sender.Settings.Local = false;
-    sender.Settings.SignWidth = kSignWidth;
-    sender.Settings.SignHeight = kSignLines * 8;
-    sender.Settings.ScheduleIndex = 1;
+    SetUpForPlayer(sender, host.Path());
 
     ASSERT_TRUE(sender.SendSchedule(schedule)) << recorded.All() << "\nplayer:\n" << player.Output();
     EXPECT_EQ(recorded.Count("INFO|"), 1) << recorded.All();
@@ -125,5 +153,65 @@ TEST(SchedulerSendTest, SentScheduleIsStoredTakenAndPlayedByThePlayer) {
         << player.Output();
     EXPECT_TRUE(FileExists(stored));
     EXPECT_FALSE(FileExists(player.Folder() + "Movie/unused.s8b"));
-    TransferGlobals().ProgramFolder.clear();
+}
+
+// "Upgrade Sign Player" with this player: it keeps the package
+// "UpdateSign.tar", takes record 9 and ends with the exit code that asks its
+// start script for the upgrade.
+TEST_F(SchedulerSendTest, TheUpgradeHandsThePackageToThePlayerWhichEndsForIt) {
+    std::vector<uint8_t> package(70000);
+    for (size_t i = 0; i < package.size(); ++i) package[i] = static_cast<uint8_t>(i * 7);
+    WriteFileAtomic(host.Path() + "UpdateSign.tar", package);
+
+    TDataTransfer pc;
+    PointAtPlayer(pc, player.Port());
+    TScheduleSender sender(pc);
+    SetUpForPlayer(sender, host.Path());
+    sender.Pauses = TSchedulerSendPauses{300, 0, 300, 300};
+    ASSERT_TRUE(sender.UpgradeSignPlayer()) << recorded.All() << "\nplayer:\n" << player.Output();
+    EXPECT_TRUE(recorded.messages.empty()) << recorded.All();
+    EXPECT_EQ(player.WaitForExit(), 3) << player.Output();
+    EXPECT_NE(player.Output().find("Upgrade command accepted..."), std::string::npos) << player.Output();
+    const std::string stored = FindStored(player.Folder(), "UpdateSign.tar");
+    ASSERT_FALSE(stored.empty()) << player.Output();
+    EXPECT_EQ(ReadWholeFile(stored), package);
+}
+
+// "Send Selected Files" offers the kinds of file the player keeps: each one
+// offered goes and is stored, whatever the case of its name.
+TEST_F(SchedulerSendTest, EveryKindTheFileChooserOffersIsKeptByThePlayer) {
+    const std::string message = "Pick.S8B";
+    interop_test::SavePcMessage(host.Path() + message, kSignWidth, kSignLines);
+    // A command file that changes nothing on the sign.
+    WriteFileAtomic(host.Path() + "Control.cmd", std::vector<uint8_t>{13});
+    const std::vector<std::string> others = {"Pick.seq", "UpdateSign.tar", "PICK.PTN", "pick.ani",
+                                             "Pick.ZAN", "pick.avi",       "PICK.MPG", "pick.mpeg", "pick.krm"};
+    for (const std::string& name : others) WriteFileAtomic(host.Path() + name, std::vector<uint8_t>(300, 1));
+    // Kinds the player refuses are not offered.
+    for (const char* refused : {"run.exe", "logo.gif", "other.S8D", "list.dat"})
+        WriteFileAtomic(host.Path() + refused, std::vector<uint8_t>{1});
+
+    std::unique_ptr<TDataTransfer> pc = std::make_unique<TDataTransfer>();
+    PointAtPlayer(*pc, player.Port());
+    TSchedulerFormContext& context = SchedulerFormContext();
+    const TSchedulerFormContext saved = context;
+    context.Transfer = pc.get();
+    context.MessageExtension = ".S8B";
+    {
+        TFileSelect form;
+        form.SetFolder(QString::fromStdString(host.Path()));
+        ASSERT_EQ(form.FileList->count(), static_cast<int>(others.size()) + 2);
+        for (int i = 0; i < form.FileList->count(); ++i) form.FileList->item(i)->setSelected(true);
+        form.AddButton->click();
+        form.TransmitButton->click();
+    }
+    context = saved;
+    EXPECT_TRUE(recorded.messages.empty()) << recorded.All() << "\nplayer:\n" << player.Output();
+    EXPECT_EQ(player.Output().find("refused"), std::string::npos) << player.Output();
+    // Messages, sequences and videos take their names at the next upkeep.
+    for (const std::string& name : others)
+        EXPECT_TRUE(WaitFor([&] { return !FindStored(player.Folder(), name).empty(); }, 8000))
+            << name << "\n" << player.Output();
+    EXPECT_TRUE(WaitFor([&] { return !FindStored(player.Folder(), message).empty(); }, 8000)) << player.Output();
+    EXPECT_NE(player.Output().find("UpdateSign.tar"), std::string::npos) << player.Output();
 }

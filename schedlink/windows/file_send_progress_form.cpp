@@ -30,14 +30,21 @@ TFileSendProgressForm::TFileSendProgressForm(QWidget* parent) : QDialog(parent) 
         value = new QLabel(this);
         grid->addWidget(value, row, col + 1);
     };
-    add(0, QT_TRANSLATE_NOOP("TransferWindows", "Filename:"), LabelFileName);
+    // The path spans the row beside its caption (one layout item: two
+    // would give the label two widths, one after the other, at every
+    // layout pass).
+    grid->addWidget(caption(QT_TRANSLATE_NOOP("TransferWindows", "Filename:")), 0, 0);
+    LabelFileName = new QLabel(this);
     grid->addWidget(LabelFileName, 0, 1, 1, 3);
     LabelFileNameShort = new QLabel(this);
     grid->addWidget(LabelFileNameShort, 1, 1, 1, 3);
     LabelFileName->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // A long path does not widen the window: it is shortened in the middle.
+    // The label takes the width the window gives it whatever its text, so
+    // that a new text never moves the layout (which would resize the label
+    // and shorten the path again, at every pass of the event loop).
     LabelFileName->setMinimumWidth(1);
-    LabelFileName->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    LabelFileName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     LabelFileName->installEventFilter(this);
     Label1 = new QLabel(this);
     grid->addWidget(Label1, 2, 0);
@@ -84,13 +91,26 @@ TFileSendProgressForm::TFileSendProgressForm(QWidget* parent) : QDialog(parent) 
 }
 
 void TFileSendProgressForm::ShowFilePath() {
-    const QString shown = LabelFileName->fontMetrics().elidedText(filePath_, Qt::ElideMiddle, LabelFileName->width());
+    // Shortening measures the text: only a new path or a new width asks for it.
+    const int width = LabelFileName->width();
+    if (filePath_ == shortenedPath_ && width == shortenedWidth_) return;
+    shortenedPath_ = filePath_;
+    shortenedWidth_ = width;
+    const QString shown = LabelFileName->fontMetrics().elidedText(filePath_, Qt::ElideMiddle, width);
     LabelFileName->setText(shown);
     LabelFileName->setToolTip(shown == filePath_ ? QString() : filePath_);
 }
 
 bool TFileSendProgressForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == LabelFileName && event->type() == QEvent::Resize) ShowFilePath();
+    if (watched == LabelFileName) {
+        if (event->type() == QEvent::Resize) {
+            ShowFilePath();
+        } else if (event->type() == QEvent::FontChange) {
+            // Another font (a skin) measures the path anew.
+            shortenedWidth_ = -1;
+            ShowFilePath();
+        }
+    }
     return QDialog::eventFilter(watched, event);
 }
 

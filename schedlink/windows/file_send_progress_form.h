@@ -62,6 +62,9 @@ private:
     // file's name stays readable.
     void ShowFilePath();
     QString filePath_;
+    // The path and the label's width of the shortened text on show.
+    QString shortenedPath_;
+    int shortenedWidth_ = -1;
     // The captions beside the figures and the direction word.
     std::vector<std::pair<QLabel*, const char*>> captions_;
     std::string direction_ = "sent";

@@ -20,7 +20,13 @@
 #include "schedlink/forms/sign_dialog_connection.h"
 #include "transfer/data_transfer.h"
 
-const char* const TFileSelect::kFileMask = "*.rar;*.swf;*.flc;*.fli;*.mpg;*.dat;*.sch;*.avi;*.gif;*.med;";
+QStringList TFileSelect::FileMasks() {
+    QStringList masks{"*.seq", "control.cmd", "updatesign.tar", "*.ptn", "*.ani", "*.zan",
+                      "*.avi", "*.mpg", "*.mpeg", "*.krm"};
+    const QString message = QString::fromStdString(SchedulerFormContext().MessageExtension);
+    if (!message.isEmpty()) masks.prepend("*" + message);
+    return masks;
+}
 
 TFileSelect::TFileSelect(QWidget* parent) : QDialog(parent) {
     setObjectName("FileSelect");
@@ -93,10 +99,9 @@ void TFileSelect::SetFolder(const QString& folder) {
     FolderList->clear();
     if (!dir.isRoot()) FolderList->addItem("..");
     FolderList->addItems(dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));
-    QStringList masks = QString(kFileMask).split(';', Qt::SkipEmptyParts);
     FileList->clear();
     // The masks match without regard to case, as on the disks the files come from.
-    FileList->addItems(dir.entryList(masks, QDir::Files, QDir::Name | QDir::IgnoreCase));
+    FileList->addItems(dir.entryList(FileMasks(), QDir::Files, QDir::Name | QDir::IgnoreCase));
 }
 
 QStringList TFileSelect::SendList() const {

@@ -29,7 +29,10 @@ public:
     // The paths of the send list, in order.
     QStringList SendList() const;
 
-    static const char* const kFileMask;
+    // The kinds of file the list offers: those the sign's player keeps
+    // (messages of the sign's extension, sequences, the command file, the
+    // upgrade package, fonts, animations and videos); it refuses any other.
+    static QStringList FileMasks();
 
     QComboBox* DriveBox;
     QLabel* FolderLabel;

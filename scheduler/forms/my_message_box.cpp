@@ -193,7 +193,7 @@ void TMyMessageBox::Install() {
             ShowModeless();
     });
     SetQuestionHandler([this](const std::string& text, const std::string& caption, TReportButtons buttons) {
-        const int kind = buttons == TReportButtons::YesNo         ? kKindYesNo
+        const int kind = buttons == TReportButtons::YesNo || buttons == TReportButtons::YesNoDefaultNo ? kKindYesNo
                          : buttons == TReportButtons::YesNoCancel ? kKindYesNoCancel
                                                                   : kKindOkCancel;
         Prepare(text, caption, kind);

@@ -25,10 +25,7 @@
 #include "transfer/sign_requests.h"
 #include "transfer/transfer_logs.h"
 
-const char* const kUpgradeProgramFiles[5] = {"boardrun.exe", "vidlink.dll", "PortTalk.SYS", "showctl.OCX",
-                                             "ezrgb24.ax"};
-const char* const kUpgradeFontFiles[6] = {"PLV4X7.FON",  "PLV5X8.FON",  "PLV5X8F.FON",
-                                          "PLV6X8.FON", "PLV6X8F.FON", "PLV12X16.FON"};
+const char* const kUpgradePackageName = "UpdateSign.tar";
 
 namespace {
 
@@ -49,12 +46,6 @@ int32_t FileSize32(const std::string& path) {
 int64_t SizeOrZero(const std::string& path) { return std::max<int64_t>(FileSize(path), 0); }
 
 }  // namespace
-
-std::string GetFontsFolder() {
-    const char* root = std::getenv("SystemRoot");
-    if (root && *root) return IncludeTrailingPathDelimiter(root) + "Fonts/";
-    return "/usr/share/fonts/";
-}
 
 ClockCommand ClockCommandFromDialog(const TSetTimeDate& dialog) {
     ClockCommand clock;
@@ -195,7 +186,15 @@ void TScheduleSender::TransmitCommandFile(const std::string& progressText, bool 
     ProgressForm().StartTimer();
     if (logEntry) WriteSendLogEntry(kCommandFileName, SizeOrZero(CommandFilePath()));
     t_.SendPackets(0, true);
+    if (logEntry) LogFileResult(true);
     Pause(Pauses.AfterSendMs);
+}
+
+void TScheduleSender::LogFileResult(bool sent) {
+    if (Aborted() || !t_.ErrorText().empty())
+        WriteSendLog(t_.ErrorText().empty() ? std::string("User Cancel!") : t_.ErrorText());
+    else
+        WriteSendLog(sent ? "File send success!" : "File send failure!");
 }
 
 bool TScheduleSender::SendCommandFile(bool needsFullAccess, const std::string& progressText, uint32_t pauseAfterCheckMs,
@@ -316,50 +315,52 @@ bool TScheduleSender::TerminatePlayer() {
 }
 
 bool TScheduleSender::UpgradeSignPlayer() {
-    {
-        BusyGuard guard(busy_);
-        if (!guard.Entered()) return false;
-        if (!WriteCommand([](TStream& s) { WriteRunProgramCommand(s, kUpgradeProgramName); })) return false;
-        if (Settings.Local) return false;
-        total_ = 0;
-        ClearAbort();
-        bool success = false;
-        t_.Connect();
-        if (t_.Connected() && CheckFullAccess()) {
-            t_.BeginTransfer();
-            AttachProgress();
-            ShowProgressFile("boardrun.exe", 0);
-            const std::string start = IncludeTrailingPathDelimiter(Settings.StartFolder);
-            for (const char* name : kUpgradeProgramFiles) total_ = t_.AddFileToStream(start + name, name);
-            const std::string fonts =
-                IncludeTrailingPathDelimiter(Settings.FontsFolder.empty() ? GetFontsFolder() : Settings.FontsFolder);
-            for (const char* name : kUpgradeFontFiles) total_ = t_.AddFileToStream(fonts + name, name);
-            ResetCounters();
-            ProgressForm().SetTotalBytes(total_);
-            ProgressForm().StartTimer();
-            t_.SendPackets(0, true);
-            Pause(Pauses.AfterSendMs);
-            success = !Aborted() && t_.ErrorText().empty();
-            if (success) {
-                Pause(Pauses.BeforeRestartMs);
-                t_.BeginTransfer();
-                ShowProgressFile("Restarting Boardrun...", SizeOrZero(CommandFilePath()));
-                total_ = t_.AddFileToStream(CommandFilePath(), kCommandFileName);
-                ResetCounters();
-                t_.SendPackets(0, true);
-                Pause(Pauses.AfterRestartMs);
-                success = !Aborted() && t_.ErrorText().empty();
-            }
-        }
-        if (!t_.Local) {
-            t_.Disconnect();
-            CloseProgress();
-            DetachProgress();
-        }
-        if (!success) return false;
-        Pause(Pauses.BeforeUpgradeRebootMs);
+    BusyGuard guard(busy_);
+    if (!guard.Entered()) return false;
+    if (!WriteCommand([](TStream& s) { WriteRunProgramCommand(s, kUpgradeProgramName); })) return false;
+    if (Settings.Local) return false;
+    // The player takes its upgrade as one package, which its start script
+    // hands to the controller's upgrade program when the player ends for
+    // the upgrade; it keeps no program file of any other kind.
+    const std::string package = IncludeTrailingPathDelimiter(Settings.StartFolder) + kUpgradePackageName;
+    if (!FileExists(package)) {
+        ShowError(package + " does not exist: nothing was sent to the sign.");
+        return false;
     }
-    return RebootSignController();
+    total_ = 0;
+    ClearAbort();
+    bool success = false;
+    t_.Connect();
+    if (t_.Connected() && CheckFullAccess()) {
+        t_.BeginTransfer();
+        AttachProgress();
+        ShowProgressFile(package, SizeOrZero(package));
+        total_ = t_.AddFileToStream(package, kUpgradePackageName);
+        ResetCounters();
+        ProgressForm().SetTotalBytes(total_);
+        ProgressForm().StartTimer();
+        t_.SendPackets(0, true);
+        Pause(Pauses.AfterSendMs);
+        success = !Aborted() && t_.ErrorText().empty();
+        if (success) {
+            // Record 9: the player ends for the upgrade, and the start
+            // script reboots the controller once it is done.
+            Pause(Pauses.BeforeRestartMs);
+            t_.BeginTransfer();
+            ShowProgressFile("Restarting Boardrun...", SizeOrZero(CommandFilePath()));
+            total_ = t_.AddFileToStream(CommandFilePath(), kCommandFileName);
+            ResetCounters();
+            t_.SendPackets(0, true);
+            Pause(Pauses.AfterRestartMs);
+            success = !Aborted() && t_.ErrorText().empty();
+        }
+    }
+    if (!t_.Local) {
+        t_.Disconnect();
+        CloseProgress();
+        DetachProgress();
+    }
+    return success;
 }
 
 bool TScheduleSender::SendHotkey(const std::string& name, int32_t playCount) {
@@ -455,11 +456,8 @@ bool TScheduleSender::SendMedia(const std::vector<std::string>& files, bool size
         t_.ResetSendStream();
         WriteSendLogEntry(file, size);
         const int r = t_.SendFile(file, ExtractFileName(file));
-        if (Aborted() || !t_.ErrorText().empty()) {
-            WriteSendLog(t_.ErrorText().empty() ? std::string("User Cancel!") : t_.ErrorText());
-            break;
-        }
-        WriteSendLog(r == 0 ? "File send success!" : "File send failure!");
+        LogFileResult(r == 0);
+        if (Aborted() || !t_.ErrorText().empty()) break;
     }
     CloseProgress();
     if (!t_.ErrorText().empty()) ShowError(t_.ErrorText());
@@ -502,6 +500,8 @@ bool TScheduleSender::SendSchedule(const ScheduleList& schedule) {
     ClearAbort();
     t_.Connect();
     if (!t_.Connected()) {
+        // The engine showed why; the day's log keeps it too.
+        WriteSendLog(t_.ErrorText().empty() ? std::string("Can not connect to Sign...") : t_.ErrorText());
         t_.Disconnect();
         CloseProgress();
         DetachProgress();

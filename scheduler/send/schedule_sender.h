@@ -34,7 +34,7 @@ class TSetSignIDForm;
 // The window's settings that the sending uses.
 struct TSchedulerSendSettings {
     // The start folder, with a closing '/': "Control.cmd", "Movie/" and the
-    // upgrade's program files lie here.
+    // upgrade's package "UpdateSign.tar" lie here.
     std::string StartFolder;
     // Where schedule archives are unpacked; its copies are sent first.
     std::string ArchiveFolder;
@@ -43,8 +43,6 @@ struct TSchedulerSendSettings {
     std::string SettingsFile;
     // The registry store file of the access key ("" for the user's).
     std::string RegistryFile;
-    // Where the upgrade takes the sign's fonts from ("" for GetFontsFolder()).
-    std::string FontsFolder;
     // LOCAL: nothing is transmitted; files are prepared for a player on
     // this PC.
     bool Local = true;
@@ -61,22 +59,17 @@ struct TSchedulerSendSettings {
 struct TSchedulerSendPauses {
     uint32_t AfterSendMs = 1000;        // after the command file went out
     uint32_t BeforeRebootMs = 3000;     // after the access check of a reboot
-    uint32_t BeforeRestartMs = 3000;    // between the upgrade's files and its command
+    uint32_t BeforeRestartMs = 3000;    // between the upgrade's package and its command
     uint32_t AfterRestartMs = 3000;     // after the upgrade's command
-    uint32_t BeforeUpgradeRebootMs = 6000;
 };
-
-// The sign's fonts folder: $SystemRoot/Fonts/ when that is set, else the
-// system's shared font folder.
-std::string GetFontsFolder();
 
 // The code-8 record of what the clock dialog holds after its OK: the ticked
 // parts with the UTC time, the calendar's date and the chosen time zone.
 ClockCommand ClockCommandFromDialog(const TSetTimeDate& dialog);
 
-// The program files and fonts "Upgrade Sign Player" sends.
-extern const char* const kUpgradeProgramFiles[5];
-extern const char* const kUpgradeFontFiles[6];
+// The package "Upgrade Sign Player" sends from the start folder: the only
+// upgrade the player takes.
+extern const char* const kUpgradePackageName;
 
 class TScheduleSender {
 public:
@@ -128,7 +121,7 @@ public:
     bool DeleteFilesNotInSchedule();  // question, then code 7
     bool RebootSignController();      // code 12
     bool TerminatePlayer();           // code 255
-    bool UpgradeSignPlayer();         // program files and fonts, code 9, then a reboot
+    bool UpgradeSignPlayer();         // "UpdateSign.tar", then code 9: the player ends for the upgrade
     // Hotkey "&Send": code 5 with the slot's name and play count, sent with
     // the slot's file when the sign lacks it.
     bool SendHotkey(const std::string& name, int32_t playCount);
@@ -194,8 +187,12 @@ private:
     void ShowProgressFile(const std::string& path, int64_t size);
     void CloseProgress();
     void ResetCounters();
-    // Sends "Control.cmd" as its own transfer (step 5 of the command procedure).
+    // Sends "Control.cmd" as its own transfer (step 5 of the command
+    // procedure); with logEntry its lines in the send log.
     void TransmitCommandFile(const std::string& progressText, bool logEntry);
+    // The send log's line after a file: the engine's error, the operator's
+    // Cancel, else whether the file went.
+    void LogFileResult(bool sent);
     // The media steps: choose (connected only) and send. False when aborted.
     bool SendMedia(const std::vector<std::string>& files, bool sizesCounted);
     bool Aborted() const;

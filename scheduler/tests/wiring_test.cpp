@@ -65,7 +65,7 @@ protected:
         auto form = Open();
         form->Transfer().Timings = transfer_test::FastTimings();
         TSchedulerSendPauses& p = form->Sender().Pauses;
-        p.AfterSendMs = p.BeforeRebootMs = p.BeforeRestartMs = p.AfterRestartMs = p.BeforeUpgradeRebootMs = 0;
+        p.AfterSendMs = p.BeforeRebootMs = p.BeforeRestartMs = p.AfterRestartMs = 0;
         SetPumpHook([&sign] {
             sign.sign.ServiceIo(0);
             QApplication::processEvents();

@@ -42,12 +42,12 @@ ScheduleList ScheduleOf(const std::vector<std::string>& paths) {
     return schedule;
 }
 
-// The scripted server's settings, the target folder "up".
+// The scripted server's settings, its folder the target.
 TFtpSettings Scripted(const TScriptedFtpServer& server) {
     TFtpSettings s;
     s.Server = "127.0.0.1";
     s.Port = server.Port();
-    s.TargetDir = "up";
+    s.TargetDir = TScriptedFtpServer::kFolder;
     return s;
 }
 
@@ -109,10 +109,11 @@ bool PortListening(uint16_t port) {
 }
 
 // vsftpd serving <folder>root anonymously, with the upload folder
-// "media/group1" the only writable one.
+// "media/group1" the only writable one; more settings (vsftpd.conf lines)
+// take the place of those before them.
 class TFtpServer {
 public:
-    TFtpServer() {
+    explicit TFtpServer(const std::string& settings = std::string()) {
         root_ = dir_ / "root/";
         mkdir(root_.c_str(), 0755);
         mkdir((root_ + "media").c_str(), 0755);
@@ -127,7 +128,8 @@ public:
                "anon_other_write_enable=YES\nno_anon_password=YES\nrun_as_launching_user=YES\n"
                "background=NO\nseccomp_sandbox=NO\nxferlog_enable=NO\ncheck_shell=NO\n"
                "pasv_address=127.0.0.1\nanon_root="
-            << root_ << "\nsecure_chroot_dir=" << (dir_ / "empty") << "\n";
+            << root_ << "\nsecure_chroot_dir=" << (dir_ / "empty") << "\n"
+            << settings;
         pid_ = fork();
         if (pid_ == 0) {
             std::string conf = dir_ / "vsftpd.conf";
@@ -146,6 +148,14 @@ public:
     }
     int32_t Port() const { return port_; }
     std::string Uploaded(const std::string& name) const { return root_ + "media/group1/" + name; }
+    // The names in the upload folder, sorted.
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(root_ + "media/group1"))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 
 private:
     TTempFolder dir_;
@@ -239,11 +249,52 @@ TEST(FtpUpload, AWholeUploadReplacesTheOlderFile) {
     TRecordedUpload up;
     ASSERT_TRUE(up.upload.UploadAll(ScheduleOf({local / "BIG.S8B"}), Anonymous(server), local.Path())) << up.Errors();
     EXPECT_EQ(ReadAll(server.Uploaded("BIG.S8B")), fresh);
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(ExtractFilePath(server.Uploaded("BIG.S8B"))))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"BIG.S8B", "control.cmd", "filelist.dat"}));
+    EXPECT_EQ(server.Names(), (std::vector<std::string>{"BIG.S8B", "control.cmd", "filelist.dat"}));
+}
+
+// Servers that will not rename, each with and without an older file of
+// the name: the file goes under its own name, as an upload without a
+// temporary name would. The older file is replaced where the server lets
+// it be written over and stays whole where it does not; the server never
+// loses it before the new one has taken its place, and nothing stays
+// under a temporary name.
+TEST(FtpUpload, AServerThatDoesNotRenameTakesTheFileUnderItsOwnName) {
+    const struct {
+        const char* what;
+        const char* settings;
+        bool older, replaced;
+    } cases[] = {
+        {"renaming refused", "cmds_denied=RNFR,RNTO\n", false, true},
+        {"renaming refused", "cmds_denied=RNFR,RNTO\n", true, true},
+        {"renaming onto the name refused", "cmds_denied=RNTO\n", true, true},
+        {"storing only", "cmds_allowed=USER,PASS,SYST,FEAT,OPTS,PWD,CWD,TYPE,PASV,EPSV,STOR,NOOP,QUIT\n", false, true},
+        {"storing only", "cmds_allowed=USER,PASS,SYST,FEAT,OPTS,PWD,CWD,TYPE,PASV,EPSV,STOR,NOOP,QUIT\n", true, true},
+        {"new files only", "anon_other_write_enable=NO\n", false, true},
+        {"new files only", "anon_other_write_enable=NO\n", true, false},
+    };
+    TTempFolder local;
+    const std::string fresh(200000, 'f');
+    WriteFile(local / "NEWS.S8B", fresh);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + (c.older ? ", with an older file" : ", no older file"));
+        TFtpServer server(c.settings);
+        if (c.older) {
+            WriteFile(server.Uploaded("NEWS.S8B"), "older version");
+            chmod(server.Uploaded("NEWS.S8B").c_str(), 0666);
+        }
+        TRecordedUpload up;
+        EXPECT_EQ(up.upload.UploadAll(ScheduleOf({local / "NEWS.S8B"}), Anonymous(server), local.Path()), c.replaced)
+            << up.Errors();
+        if (c.replaced) {
+            EXPECT_TRUE(up.errors.empty()) << up.Errors();
+            EXPECT_EQ(ReadAll(server.Uploaded("NEWS.S8B")), fresh);
+            EXPECT_EQ(server.Names(), (std::vector<std::string>{"NEWS.S8B", "control.cmd", "filelist.dat"}));
+        } else {
+            EXPECT_TRUE(up.HasError("NEWS.S8B: 553")) << up.Errors();
+            EXPECT_EQ(ReadAll(server.Uploaded("NEWS.S8B")), "older version");
+            EXPECT_EQ(server.Names(), std::vector<std::string>{"NEWS.S8B"});
+        }
+    }
 }
 
 TEST(FtpUpload, WrongLoginIsReportedAndNothingIsSent) {
@@ -396,6 +447,24 @@ TEST(FtpUploadFailures, ACutUploadLeavesTheOlderFileWhole) {
     EXPECT_EQ(files.count("BIG.S8B.part"), 0u) << "the partial file stayed";
     const std::vector<std::string> deletes = server.Deletes();
     EXPECT_EQ(std::count(deletes.begin(), deletes.end(), "up/BIG.S8B.part"), 1);
+}
+
+// A server that renames, but not onto a file that is there: the older
+// file steps aside until the new one has its name, and only then goes.
+TEST(FtpUploadFailures, AServerThatDoesNotRenameOverAFileKeepsTheOlderOneUntilTheNewOneIsInPlace) {
+    TTempFolder local;
+    WriteFile(local / "BIG.S8B", "new version");
+    TScriptedFtpServer server;
+    server.Hold("BIG.S8B", "older version");
+    server.renameOntoFileRefused = true;
+    TRecordedUpload up;
+    ASSERT_TRUE(up.upload.UploadAll(ScheduleOf({local / "BIG.S8B"}), Scripted(server), local.Path())) << up.Errors();
+    const std::map<std::string, std::string> files = server.Files();
+    EXPECT_EQ(files.at("BIG.S8B"), "new version");
+    EXPECT_EQ(files.count("BIG.S8B.part"), 0u);
+    EXPECT_EQ(files.count("BIG.S8B.old"), 0u);
+    const std::vector<std::string> stores = server.Stores();
+    EXPECT_EQ(std::count(stores.begin(), stores.end(), "BIG.S8B"), 0) << "stored under its temporary name only";
 }
 
 // A folder change that is never answered, and a data connection that takes

@@ -37,6 +37,8 @@ public:
         ::close(listener_);
     }
     int32_t Port() const { return port_; }
+    // The folder whose files the server keeps.
+    static constexpr const char* kFolder = "up";
 
     void SetStore(const std::string& name, TStore how) {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -46,6 +48,8 @@ public:
     std::atomic<bool> pasvToClosedPort{false};
     // CWD is never answered.
     std::atomic<bool> stallFolderChange{false};
+    // RNTO onto a name that holds a file is refused.
+    std::atomic<bool> renameOntoFileRefused{false};
 
     // The bytes each STOR received (also those of a cut transfer).
     std::map<std::string, std::string> Files() const {
@@ -152,12 +156,16 @@ private:
                 } else if (verb == "RNFR") {
                     std::lock_guard<std::mutex> lock(mutex_);
                     renameFrom_ = BareName(arg);
-                    Say(fd, files_.count(renameFrom_) ? "350 Ready for RNTO." : "550 No such file.");
+                    // Its one folder can be renamed too (nothing asks for
+                    // more than the answer).
+                    Say(fd, files_.count(renameFrom_) || arg == kFolder ? "350 Ready for RNTO." : "550 No such file.");
                 } else if (verb == "RNTO") {
                     std::lock_guard<std::mutex> lock(mutex_);
                     auto it = files_.find(renameFrom_);
                     if (it == files_.end()) {
                         Say(fd, "503 RNFR first.");
+                    } else if (renameOntoFileRefused && files_.count(BareName(arg))) {
+                        Say(fd, "553 The name is taken.");
                     } else {
                         std::string bytes = it->second;
                         files_.erase(it);

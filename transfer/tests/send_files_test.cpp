@@ -191,15 +191,16 @@ TEST_F(SendFilesTest, DefaultMessageGoesWithoutCommandFileAndFilesNotSentAloneFa
 
     sign.requests.ReceivedFiles.clear();
     // A font, a video or a sequence file is not sent on its own: the send
-    // fails, says why in the send log and sends nothing, not even the
-    // command file.
+    // fails, says why in the send log and in a box, and sends nothing, not
+    // even the command file.
     for (const char* name : {"FONT.PTN", "CLIP.AVI", "CLIP.MPG", "CLIP.KRM", "LIST.SEQ"}) {
         Write(pc / name, "f");
+        ui.messages.clear();
         EXPECT_FALSE(SendFilesToSign(pc / name, context)) << name;
         EXPECT_TRUE(sign.ReceivedOrder().empty()) << name;
-        EXPECT_NE(Log().find(pc / name + " not sent: a file of this kind is not sent on its own...\n"),
-                  std::string::npos)
-            << name;
+        const std::string why = pc / name + " not sent: a file of this kind is not sent on its own...";
+        EXPECT_NE(Log().find(why + "\n"), std::string::npos) << name;
+        EXPECT_EQ(ui.messages, (std::vector<std::pair<std::string, std::string>>{{why, "ERROR"}})) << name;
     }
     // An animation goes with the command file.
     Write(pc / "LOOP.ZAN", "z");

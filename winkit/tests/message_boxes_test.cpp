@@ -21,6 +21,7 @@ struct TSeen {
     QString text;
     QMessageBox::StandardButtons buttons;
     QWidget* parent = nullptr;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
 
 class MessageBoxes : public ::testing::Test {
@@ -38,7 +39,8 @@ protected:
         OnNextModal([this, button](QWidget* modal) {
             auto* box = qobject_cast<QMessageBox*>(modal);
             ASSERT_NE(box, nullptr);
-            seen_ = {box->icon(), box->windowTitle(), box->text(), box->standardButtons(), box->parentWidget()};
+            seen_ = {box->icon(),          box->windowTitle(),  box->text(),
+                     box->standardButtons(), box->parentWidget(), box->standardButton(box->defaultButton())};
             box->button(button)->click();
         });
     }
@@ -73,19 +75,24 @@ TEST_F(MessageBoxes, QuestionsShowTheirButtonsAndGiveTheAnswer) {
     const struct {
         TReportButtons buttons;
         QMessageBox::StandardButtons shown;
+        // The button set as default (NoButton: Qt's own choice).
+        QMessageBox::StandardButton ready;
         QMessageBox::StandardButton clicked;
         TReportAnswer answer;
     } cases[] = {
-        {TReportButtons::YesNo, yesNo, QMessageBox::Yes, TReportAnswer::Yes},
-        {TReportButtons::YesNo, yesNo, QMessageBox::No, TReportAnswer::No},
-        {TReportButtons::YesNoCancel, yesNoCancel, QMessageBox::Cancel, TReportAnswer::Cancel},
-        {TReportButtons::OkCancel, okCancel, QMessageBox::Ok, TReportAnswer::Ok},
-        {TReportButtons::OkCancel, okCancel, QMessageBox::Cancel, TReportAnswer::Cancel},
+        {TReportButtons::YesNo, yesNo, QMessageBox::NoButton, QMessageBox::Yes, TReportAnswer::Yes},
+        {TReportButtons::YesNo, yesNo, QMessageBox::NoButton, QMessageBox::No, TReportAnswer::No},
+        {TReportButtons::YesNoCancel, yesNoCancel, QMessageBox::NoButton, QMessageBox::Cancel, TReportAnswer::Cancel},
+        {TReportButtons::OkCancel, okCancel, QMessageBox::Ok, QMessageBox::Ok, TReportAnswer::Ok},
+        {TReportButtons::OkCancel, okCancel, QMessageBox::Ok, QMessageBox::Cancel, TReportAnswer::Cancel},
+        {TReportButtons::YesNoDefaultNo, yesNo, QMessageBox::No, QMessageBox::No, TReportAnswer::No},
+        {TReportButtons::YesNoDefaultNo, yesNo, QMessageBox::No, QMessageBox::Yes, TReportAnswer::Yes},
     };
     for (const auto& c : cases) {
         AnswerNextBox(c.clicked);
         EXPECT_EQ(AskQuestion("Save the changes?", "Confirm", c.buttons), c.answer);
         EXPECT_EQ(seen_.buttons, c.shown);
+        EXPECT_EQ(seen_.defaultButton, c.ready);
         EXPECT_EQ(seen_.title, "Confirm");
         EXPECT_EQ(seen_.text, "Save the changes?");
     }

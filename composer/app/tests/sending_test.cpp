@@ -323,6 +323,42 @@ TEST_F(SendingTest, AHotkeyPlaysItsFileOnEverySignAndTheListsAreKeptAtTheEnd) {
     EXPECT_EQ(LoadHotkeyFile(fixture.folder + "Expresskeys.dat", kExpressKeySlots).Get(1).hint, "Sale");
 }
 
+// A send from the "Hotkeys" window ends with its result in the status line
+// and the send log, as the message's Send does: the file and its size at
+// the start, then the success or the signs that did not take it.
+TEST_F(SendingTest, AHotkeySendFromTheHotkeysWindowSaysWhatBecameOfIt) {
+    Start("1,2");
+    Trigger("English1");  // the status line's texts in English
+    const std::string file = fixture.folder + "NEWS.S8B";
+    WriteFileAtomic(file, std::vector<uint8_t>(1234, 1));
+    form->Sending().hotkeys.Get(7).fileName = file;
+    SetModalHook([](QDialog& dialog) {
+        if (auto* window = qobject_cast<TMoreHotkeysForm*>(&dialog)) window->onSend(7);
+        return static_cast<int>(QDialog::Accepted);
+    });
+    const std::string sendLog = SendLogFileName(fixture.folder, Now());
+    for (int result : {1, 0}) {
+        SCOPED_TRACE(result);
+        DeleteFile(sendLog);
+        form->Sending().sendStatus->setText("10:00:00  Command sent to the sign.");
+        recorder.result = result;
+        recorder.calls.clear();
+        form->MoreHotkeysClick();
+        ASSERT_EQ(recorder.calls.size(), 2u);
+        const std::string status = form->Sending().sendStatus->text().toStdString();
+        const std::string log = Text(sendLog);
+        EXPECT_NE(log.find(" " + file + " size: 1234 "), std::string::npos) << log;
+        if (result == 1) {
+            EXPECT_NE(status.find("  Message successfully sent!"), std::string::npos) << status;
+            EXPECT_NE(log.find(LoadResStd(sMessageSendSuccess)), std::string::npos) << log;
+        } else {
+            EXPECT_NE(status.find("  Message not sent."), std::string::npos) << status;
+            EXPECT_NE(log.find(file + " Message not sent to sign IDs 1, 2 size: 1234"), std::string::npos) << log;
+        }
+    }
+    EXPECT_TRUE(fixture.messages.empty());
+}
+
 TEST_F(SendingTest, AnEmptyPasswordIsStoredAsOneAndAskedForNoMore) {
     Start();
     fixture.dialogButtons.push_back("BitBtn1");

@@ -239,8 +239,10 @@ TEST(FontWindow, AFontThatDidNotReadWholeIsNotSavedBackOverItselfWithoutAsking) 
     const uintmax_t cutSize = std::filesystem::file_size(path);
     std::vector<std::string> questions;
     TReportAnswer answer = TReportAnswer::No;
-    SetQuestionHandler([&](const std::string& text, const std::string&, TReportButtons) {
+    SetQuestionHandler([&](const std::string& text, const std::string&, TReportButtons buttons) {
         questions.push_back(text);
+        // Yes loses the rest of the file: No is the answer ready.
+        EXPECT_EQ(buttons, TReportButtons::YesNoDefaultNo);
         return answer;
     });
     gb::TMainForm& form = f.Open();

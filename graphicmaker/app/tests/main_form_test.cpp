@@ -935,11 +935,14 @@ TEST_F(StartedByTheComposer, StampsComeFromTheWorkingFolderElseFromBesideTheProg
     EXPECT_EQ(static_cast<gm::MarkTool*>(form.Tool(TMainForm::btnMark))->Stamps.size(), 1u);
 }
 
+// Help opens the shipped manual in the desktop's browser, and says so when
+// there is no manual or no browser to show it.
 TEST_F(StartedByTheComposer, HelpOpensTheShippedManual) {
     std::vector<std::string> opened;
-    gm::SetOpenUrlHook([&opened](const QUrl& url) {
+    bool browser = true;
+    gm::SetOpenUrlHook([&](const QUrl& url) {
         opened.push_back(url.toLocalFile().toStdString());
-        return true;
+        return browser;
     });
     TMainForm form(TMainForm::TOptions{});
     f.messages.clear();
@@ -948,9 +951,16 @@ TEST_F(StartedByTheComposer, HelpOpensTheShippedManual) {
     EXPECT_EQ(f.messages[0].rfind("Help file graphicmaker.html not found", 0), 0u) << f.messages[0];
     ForceDirectories(bin + "help");
     std::ofstream(bin + "help/graphicmaker.html") << "<html></html>";
+    f.messages.clear();
+    form.Help2Click();
+    EXPECT_TRUE(f.messages.empty()) << f.messages.front();
+    browser = false;
     form.Help2Click();
     gm::SetOpenUrlHook(nullptr);
-    EXPECT_EQ(opened, std::vector<std::string>{bin + "help/graphicmaker.html"});
+    EXPECT_EQ(opened, std::vector<std::string>(2, bin + "help/graphicmaker.html"));
+    ASSERT_EQ(f.messages.size(), 1u);
+    EXPECT_EQ(f.messages[0], "The manual could not be opened: the desktop's browser could not show\n" + bin +
+                                 "help/graphicmaker.html");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTranslator>
@@ -154,6 +155,55 @@ TEST(TransferWindowsTest, ProgressKeepsTheFileNameOfALongPath) {
     EXPECT_EQ(progress.FilePath().toStdString(), path);
     EXPECT_EQ(progress.LabelFileName->toolTip().toStdString(), path);
     EXPECT_EQ(CutOffTexts({&progress}), std::vector<std::string>{});
+}
+
+// Counts the events of one type that reach the objects it watches.
+class TEventCounter : public QObject {
+public:
+    explicit TEventCounter(QEvent::Type type) : type_(type) {}
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == type_) ++count;
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+};
+
+// The window costs nothing per packet: once it shows a file, the packets'
+// progress moves neither its layout nor the path's label, which keeps the
+// path shortened as it was, a short path and a long one alike.
+TEST(TransferWindowsTest, PacketsLeaveTheLayoutAndThePathAlone) {
+    EnsureApplication();
+    const std::string longPath = "/home/user/" + std::string(180, 'd') + "/NEWS.S8B";
+    for (const std::string& path : {std::string("/home/user/NEWS.S8B"), longPath}) {
+        SCOPED_TRACE(path.size());
+        TFileSendProgressForm progress;
+        constexpr int kPackets = 300;
+        progress.SetTotalBytes(kPackets * 1024);
+        progress.StartFile(path);
+        progress.show();
+        for (int i = 0; i < 10; ++i) QApplication::processEvents();
+        const QString shown = progress.LabelFileName->text();
+        TEventCounter resizes(QEvent::Resize), layouts(QEvent::LayoutRequest);
+        progress.LabelFileName->installEventFilter(&resizes);
+        progress.installEventFilter(&layouts);
+        int refreshes = 0;
+        for (int i = 1; i <= kPackets; ++i) {
+            const QString figure = progress.LabelFileBytesSent->text();
+            progress.DisplayProgress(i * 1024, kPackets * 1024);
+            refreshes += progress.LabelFileBytesSent->text() != figure;
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(resizes.count, 0);
+        // A layout pass only where the figures changed.
+        EXPECT_LE(layouts.count, refreshes);
+        EXPECT_EQ(progress.LabelFileName->text(), shown);
+        EXPECT_TRUE(shown.endsWith("NEWS.S8B")) << shown.toStdString();
+    }
 }
 
 TEST(TransferWindowsTest, FrenchLeavesNoEnglishTextAndEveryTextFits) {

@@ -184,17 +184,26 @@ TEST(PositionChangeForm, LocalModeWritesButSendsNothing) {
     EXPECT_EQ(TIniFile(context.SettingsIniPath).ReadInteger("Setup", "DisplayHeight", 0), 100);
 }
 
+// The list offers the kinds of file the sign's player keeps, and those only.
 TEST(FileSelect, SendListTakesEachFileOnceAndKeepsItsOrder) {
     TFormsFixture f;
-    f.Write("b.avi");
-    f.Write("A.GIF");
-    f.Write("notes.txt");
+    SchedulerFormContext().MessageExtension = ".S8B";
+    const std::vector<QString> kept = {"A.S8B",   "b.avi",   "c.MPG", "clip.mpeg", "Control.cmd", "d.krm",
+                                       "FONT.PTN", "L.SEQ", "m.ani", "n.ZAN",     "UpdateSign.tar"};
+    for (const QString& name : kept) f.Write(name.toStdString());
+    for (const char* refused : {"A.GIF", "notes.txt", "old.S8D", "run.rar", "x.swf", "y.dat", "z.sch", "boardrun.exe"})
+        f.Write(refused);
     TFileSelect form;
     EXPECT_EQ(form.windowTitle(), "Select file to transmit");
     form.SetFolder(QString::fromStdString(f.folder));
     std::vector<QString> files;
     for (int i = 0; i < form.FileList->count(); ++i) files.push_back(form.FileList->item(i)->text());
-    EXPECT_EQ(files, (std::vector<QString>{"A.GIF", "b.avi"}));
+    EXPECT_EQ(files, kept);
+    SchedulerFormContext().MessageExtension = ".Z99";
+    form.SetFolder(QString::fromStdString(f.folder));
+    files.clear();
+    for (int i = 0; i < 2; ++i) files.push_back(form.FileList->item(i)->text());
+    EXPECT_EQ(files, (std::vector<QString>{"b.avi", "c.MPG"}));
 
     form.FileList->item(1)->setSelected(true);
     QTest::mouseClick(form.AddButton, Qt::LeftButton);
@@ -203,11 +212,11 @@ TEST(FileSelect, SendListTakesEachFileOnceAndKeepsItsOrder) {
     form.FileList->item(0)->setSelected(true);
     QTest::mouseClick(form.AddButton, Qt::LeftButton);
     const QString dir = QDir(QString::fromStdString(f.folder)).absolutePath() + "/";
-    EXPECT_EQ(form.SendList(), (QStringList{dir + "b.avi", dir + "A.GIF"}));
+    EXPECT_EQ(form.SendList(), (QStringList{dir + "c.MPG", dir + "b.avi"}));
 
     form.SendListBox->item(0)->setSelected(true);
     QTest::keyClick(form.SendListBox, Qt::Key_Delete);
-    EXPECT_EQ(form.SendList(), QStringList{dir + "A.GIF"});
+    EXPECT_EQ(form.SendList(), QStringList{dir + "b.avi"});
     form.SendListBox->item(0)->setSelected(true);
     QTest::mouseClick(form.DelButton, Qt::LeftButton);
     EXPECT_TRUE(form.SendList().isEmpty());
@@ -224,7 +233,7 @@ TEST(FileSelect, TransmitSendsEachExistingFileUnderItsName) {
     transfer->Timings = FastTimings();
     SchedulerFormContext().Transfer = transfer.get();
     const std::string a = f.Write("one.avi", std::string(3000, 'a'));
-    const std::string b = f.Write("two.gif", "GIF89a");
+    const std::string b = f.Write("two.SEQ", "sequence");
     const std::string gone = f.Write("gone.mpg", "m");
 
     TFileSelect form;
@@ -234,7 +243,7 @@ TEST(FileSelect, TransmitSendsEachExistingFileUnderItsName) {
     ASSERT_EQ(form.SendList().size(), 3);
     DeleteFile(gone);
     QTest::mouseClick(form.TransmitButton, Qt::LeftButton);
-    EXPECT_EQ(sign.ReceivedOrder(), (std::vector<std::string>{"one.avi", "two.gif"}));
+    EXPECT_EQ(sign.ReceivedOrder(), (std::vector<std::string>{"one.avi", "two.SEQ"}));
     EXPECT_EQ(ReadAll(sign.Received("one.avi")), ReadAll(a));
     EXPECT_TRUE(form.TransmitButton->isEnabled());
     EXPECT_FALSE(transfer->OnDisplayProgress);

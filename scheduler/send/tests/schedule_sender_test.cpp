@@ -23,6 +23,7 @@
 #include "scheduler/send/tests/send_test_support.h"
 #include "transfer/file_stamp.h"
 #include "transfer/registry_values.h"
+#include "transfer/tcp_socket.h"
 #include "transfer/tests/loopback_sign.h"
 #include "transfer/transfer_logs.h"
 
@@ -85,9 +86,8 @@ protected:
         sender.Settings.ArchiveFolder = pc.Path() + "Archive/";
         sender.Settings.SettingsFile = pc.Path() + "signscheduler.ini";
         sender.Settings.RegistryFile = pc.Path() + "registry.ini";
-        sender.Settings.FontsFolder = pc.Path() + "Fonts/";
         sender.Settings.Local = false;
-        sender.Pauses = TSchedulerSendPauses{0, 0, 0, 0, 0};
+        sender.Pauses = TSchedulerSendPauses{0, 0, 0, 0};
         sender.OnCommandMenuEnabled = [this](bool on) { menu.push_back(on); };
     }
     void TearDown() override {
@@ -136,7 +136,11 @@ TEST_F(ScheduleSenderTest, ScheduleGoesWithItsFilesAndTheCommandFile) {
     const std::string log = SendLog();
     EXPECT_NE(log.find(a + " size: 9 (send by Nuvix Scheduler)"), std::string::npos) << log;
     EXPECT_NE(log.find("File send success!"), std::string::npos) << log;
-    EXPECT_NE(log.find(" Control.cmd size: "), std::string::npos) << log;
+    // The command file's line is followed by its result, as every file's is.
+    const size_t control = log.find(" Control.cmd size: ");
+    ASSERT_NE(control, std::string::npos) << log;
+    const size_t next = log.find('\n', control) + 1;
+    EXPECT_EQ(log.substr(next + 20), "File send success!\n") << log;  // after "yyyy.mm.dd hh:nn:ss "
     EXPECT_FALSE(pcLink.Connected());
     EXPECT_FALSE(pcLink.OnDisplayProgress);
 }
@@ -156,6 +160,21 @@ TEST_F(ScheduleSenderTest, TheSuccessReportIsTranslated) {
     QCoreApplication::removeTranslator(&marker);
     ASSERT_TRUE(sent) << recorded.All();
     EXPECT_EQ(recorded.Count("  [fr]schedule files send success."), 1) << recorded.All();
+}
+
+// A sign that does not answer: the engine shows it (in the window's
+// transfer windows), and the day's send log says the same.
+TEST_F(ScheduleSenderTest, ASignThatDoesNotAnswerIsInTheSendLog) {
+    ScheduleList schedule;
+    schedule.Add(Entry(File("A.S8D", "message A")));
+    TTcpServerSocket probe;  // a port where nobody listens
+    ASSERT_TRUE(probe.Listen("127.0.0.1", 0));
+    const int32_t port = probe.LocalPort();
+    probe.Close();
+    pcLink.SetTcpPort(port);
+    EXPECT_FALSE(sender.SendSchedule(schedule));
+    EXPECT_NE(SendLog().find(" Can not connect to Sign...\n"), std::string::npos) << SendLog();
+    EXPECT_EQ(menu, (std::vector<bool>{false, true}));
 }
 
 // What the sign holds with the same size and a stamp at most 2 units away
@@ -396,16 +415,22 @@ TEST_F(ScheduleSenderTest, HotkeySendsItsFileAndThePlayCommand) {
     EXPECT_EQ(sign.ReceivedOrder(), std::vector<std::string>{"CONTROL.CMD"});
 }
 
-// The upgrade: the program files and fonts found go in one transfer, then
-// record 9 and, after it, the reboot.
-TEST_F(ScheduleSenderTest, UpgradeSendsTheFilesFoundThenRunsAndReboots) {
-    File("boardrun.exe", "program");
-    ForceDirectories(pc.Path() + "Fonts");
-    File("Fonts/PLV5X8.FON", "font");
+// The upgrade: the package "UpdateSign.tar" of the start folder, then
+// record 9, with which the player ends for the upgrade; without the package
+// nothing goes.
+TEST_F(ScheduleSenderTest, UpgradeSendsThePackageThenRecordNine) {
+    EXPECT_FALSE(sender.UpgradeSignPlayer());
+    EXPECT_EQ(recorded.messages,
+              std::vector<std::string>{"ERROR|" + pc.Path() + "UpdateSign.tar does not exist: nothing was sent to the sign."});
+    EXPECT_TRUE(sign.ReceivedOrder().empty());
+
+    File("UpdateSign.tar", "package");
+    recorded.messages.clear();
     ASSERT_TRUE(sender.UpgradeSignPlayer()) << recorded.All();
-    EXPECT_EQ(sign.ReceivedOrder(), (std::vector<std::string>{"boardrun.exe", "PLV5X8.FON", "CONTROL.CMD", "CONTROL.CMD"}));
-    EXPECT_EQ(ReadBytes(sign.Received("PLV5X8.FON")), "font");
-    EXPECT_EQ(SignCommandFile(), std::string(1, char(12)));
+    EXPECT_EQ(sign.ReceivedOrder(), (std::vector<std::string>{"UpdateSign.tar", "CONTROL.CMD"}));
+    EXPECT_EQ(ReadBytes(sign.Received("UpdateSign.tar")), "package");
+    EXPECT_EQ(SignCommandFile(), Bytes([](TStream& s) { WriteRunProgramCommand(s, kUpgradeProgramName); }));
+    EXPECT_TRUE(recorded.messages.empty()) << recorded.All();
 }
 
 // Local mode: the commands only write the file; the refusals of the

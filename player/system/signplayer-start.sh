@@ -4,7 +4,8 @@
 #   0 quit              - stop
 #   1 time zone changed - start the player again (the new zone is in force)
 #   2 reboot            - reboot the controller
-#   3 firmware upgrade  - hand UpdateSign.tar to the controller's own upgrade
+#   3 firmware upgrade  - hand Movie/UpdateSign.tar (where the player keeps
+#                         the package it received) to the controller's own upgrade
 #                         program (SIGN_UPGRADE_COMMAND, which must check the
 #                         package before installing it), then reboot
 #   4 erase storage     - empty the message, video and animation folders, then reboot
@@ -53,8 +54,8 @@ while true; do
     3)
       if on_sign; then
         if [ -n "$SIGN_UPGRADE_COMMAND" ]; then
-          log "upgrading from UpdateSign.tar"
-          "$SIGN_UPGRADE_COMMAND" "$PROGRAM_FOLDER/UpdateSign.tar"
+          log "upgrading from Movie/UpdateSign.tar"
+          "$SIGN_UPGRADE_COMMAND" "$PROGRAM_FOLDER/Movie/UpdateSign.tar"
         else
           log "no upgrade program set (SIGN_UPGRADE_COMMAND), package left in place"
         fi

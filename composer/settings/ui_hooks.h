@@ -24,8 +24,10 @@ using winkit::TModalHook;
 enum class TFileDialogKind { Open, Save, Merge, Skin, Media };
 using TFileNameHook = std::function<QString(TFileDialogKind kind, const QString& folder, const QString& filter)>;
 void SetFileNameHook(TFileNameHook hook);
+// The media dialog opens on the filter entry filterIndex (1 for the first);
+// it runs through the modal hook.
 QString ChooseFileName(QWidget* parent, TFileDialogKind kind, const QString& caption, const QString& folder,
-                       const QString& filter, const QString& defaultSuffix);
+                       const QString& filter, const QString& defaultSuffix, int filterIndex = 1);
 
 // Opens a URL in the desktop's browser; false when that failed.
 using winkit::OpenUrl;

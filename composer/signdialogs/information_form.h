@@ -36,3 +36,6 @@ private:
 // processing the program's events, so the program keeps answering, and the
 // Cancel button cancels the running operation.
 void RunOnLegacyLink(QWidget* owner, const std::function<void()>& work);
+// Runs work with the link's waits processing the window events, so that
+// the connect-status window can be closed while the link dials.
+void RunPumpingEvents(const std::function<void()>& work);

@@ -467,6 +467,8 @@ int SendSchedulesToSign(TSend& link, TLegacySchedule& schedule, bool force, int 
     TRunLists runLists;
     const int files = SendScheduleFiles(link, schedule, force, runLists);
     if (files == -1) {
+        // The status window of the files' send goes away with the send.
+        ConnectStatus().Close();
         link.Disconnect();
         progress.Hide();
         WriteLogLine("Error: Unable to send files!");

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/exceptions.h"
 #include "base/ini_file.h"
 #include "base/text.h"
 
@@ -112,6 +113,11 @@ bool LimiterFromAnswer(const std::vector<uint8_t>& bytes, TLimiterSettings& limi
     if (bytes.size() != kLimiterAnswerSize) return false;
     const uint8_t* p = bytes.data();
     auto u16 = [&](size_t at) { return static_cast<int>(p[at] | (p[at + 1] << 8)); };
+    // A time of day is made of an hour below 24, a minute and a second
+    // below 60; anything else is no time (an hour of 30 is not 06:00).
+    for (size_t at : {size_t{9}, size_t{15}})
+        if (u16(at) > 23 || u16(at + 2) > 59 || u16(at + 4) > 59)
+            throw EConvertError(Format("%d:%d:%d is not a time of day", u16(at), u16(at + 2), u16(at + 4)));
     limiter.enabled = p[0] != 0;
     limiter.dayMaximum = static_cast<int32_t>(GetU32(p + 1));
     limiter.nightMaximum = static_cast<int32_t>(GetU32(p + 5));

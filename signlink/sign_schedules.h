@@ -41,7 +41,8 @@ constexpr size_t kLimiterAnswerSize = 25;
 std::vector<uint8_t> LimiterToBytes(const TLimiterSettings& limiter);
 // False (and the defaults) unless there are exactly 40 bytes.
 bool LimiterFromBytes(const std::vector<uint8_t>& bytes, TLimiterSettings& limiter);
-// The sign's 25-byte answer; false for any other size.
+// The sign's 25-byte answer; false for any other size. A night start or
+// end that is no time of day throws EConvertError.
 bool LimiterFromAnswer(const std::vector<uint8_t>& bytes, TLimiterSettings& limiter);
 // The operands of command 241.
 TBrightnessLimiter LimiterCommand(const TLimiterSettings& limiter);

@@ -107,6 +107,9 @@ TMainForm1::TMainForm1(const TOptions& options, QWidget* parent) : QMainWindow(p
     link.SetInternetPort(data_.settings.internetPort);
     ProgramData().SignIdList = data_.settings.signIdList;
     ProgramData().MessageRepeat = data_.settings.repeat;
+    // The modem strings of the link's dial.
+    ProgramData().UserModemInitStr = data_.settings.userModemInitStr;
+    ProgramData().ModemInitStrFile = data_.settings.modemInitStrFile;
     ProgramData().TextCharset = 1;
     {
         TIniFile ini(data_.SettingsFile());

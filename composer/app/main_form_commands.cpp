@@ -78,7 +78,7 @@
 // ---------------------------------------------------------------- sign commands
 
 void TMainForm1::DirectAdjustBrightness1Click() {
-    TDirectBrightnessEditForm form(this);
+    TDirectBrightnessEditForm& form = SignMenu().DirectBrightnessEditor();
     form.setWindowTitle(Qs(LoadResStd(sDirectAdjust)));
     form.Label1->setText(Qs(LoadResStd(sDirectAdjustBrightness)));
     form.SetLevel(data_.settings.directAdjust);
@@ -91,7 +91,7 @@ void TMainForm1::DirectAdjustBrightness1Click() {
 }
 
 void TMainForm1::AdjustTemperature1Click() {
-    TTemperatureEditForm form(this);
+    TTemperatureEditForm& form = SignMenu().TemperatureEditor();
     int result = QDialog::Rejected;
     AroundSignDialog([&form, &result] { result = form.Execute(); });
     if (result != QDialog::Accepted) return;
@@ -195,6 +195,9 @@ void TMainForm1::EditConnectionSettings() {
     data_.settings.userModemInitStr = form.ModemInitCheckBox->isChecked();
     data_.settings.modemInitStrFile = stringsFile;
     SaveModemInitStrings(stringsFile, form.Edit_InitStr->text().toStdString());
+    // The link's next dial uses them.
+    ProgramData().UserModemInitStr = data_.settings.userModemInitStr;
+    ProgramData().ModemInitStrFile = stringsFile;
     // The dialog stored the list and the link in signcomposer.ini and the
     // link object.
     {
@@ -207,14 +210,7 @@ void TMainForm1::EditConnectionSettings() {
     WriteTransferSettings(ids.empty() ? -1 : ids.front());
 }
 
-void TMainForm1::TEL1Click() {
-    TTelEditForm form(this);
-    form.Edit1->setText(Qs(data_.sendLink->telephone));
-    if (!form.Execute()) return;
-    data_.sendLink->telephone = form.Edit1->text().toStdString();
-    data_.settings.tel = data_.sendLink->telephone;
-    UpdateConnectionMenu();
-}
+void TMainForm1::TEL1Click() { SignMenu().EditTelephone(); }
 
 void TMainForm1::RunPortSearch() {
     TSend& link = *data_.sendLink;
@@ -278,12 +274,14 @@ void TMainForm1::Setup1Click() { SignMenu().ChooseScheduleFile(); }
 void TMainForm1::EmptyAllClick() { SignMenu().ClearAllSchedules(); }
 
 void TMainForm1::MenuItemManualDialClick() {
-    data_.sendLink->DialAndHold();
+    // The window answers while the modem dials: closing the connect-status
+    // window cancels the dial.
+    RunPumpingEvents([this] { data_.sendLink->DialAndHold(); });
     findChild<QAction*>("MenuItemManualDial")->setChecked(data_.sendLink->lineHeld);
 }
 
 void TMainForm1::Hangup1Click() {
-    data_.sendLink->HangUp();
+    RunPumpingEvents([this] { data_.sendLink->HangUp(); });
     findChild<QAction*>("MenuItemManualDial")->setChecked(false);
 }
 

@@ -163,6 +163,9 @@ void TMainForm1::CreateSendingMenus() {
     // The sign dialogs: their items are made by the sign menu and live here.
     TSignMenu& signs = SignMenu();
     signs.aroundDialog = [this](const std::function<void()>& dialog) { AroundSignDialog(dialog); };
+    // The "&Sign" menu's "Communication Settings" is the Setup menu's.
+    signs.connectionSettings = [this] { EditConnectionSettings(); };
+    signs.onTelephoneChanged = [this] { UpdateConnectionMenu(); };
     auto place = [&signs](QMenu* menu, const char* name) {
         QAction* a = signs.Item(name);
         signs.Menu()->removeAction(a);

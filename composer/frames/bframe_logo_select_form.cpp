@@ -335,8 +335,9 @@ void TBFrameLogoSelectForm::BitBtn3Click() {
         "All Supported Files (*.MPG *.MPEG *.AVI *.KRM *.CX4 *.CX9 *.CXR4 *.CXY4 *.CRGB *.CXRG *.CXR *.CXT *.JPG "
         "*.JPEG *.BMP *.mpg *.mpeg *.avi *.krm *.cx4 *.cx9 *.cxr4 *.cxy4 *.crgb *.cxrg *.cxr *.cxt *.jpg *.jpeg "
         "*.bmp)";
+    // It opens on "All Supported Files".
     const QString chosen = ChooseFileName(this, TFileDialogKind::Media, windowTitle(),
-                                          QString::fromStdString(data.LastAniDir), filter, "CX4");
+                                          QString::fromStdString(data.LastAniDir), filter, "CX4", QString(), 4);
     if (chosen.isEmpty()) return;
     std::string file = chosen.toStdString();
     data.LastAniDir = ExtractFilePath(file);

@@ -22,16 +22,19 @@ void SetFileNameHook(TFileNameHook hook) {
 void SetFileRequestHook(TFileRequestHook hook) { g_fileNameHook = std::move(hook); }
 
 QString ChooseFileName(QWidget* parent, TFileDialogKind kind, const QString& caption, const QString& folder,
-                       const QString& filter, const QString& defaultSuffix, const QString& fileName) {
+                       const QString& filter, const QString& defaultSuffix, const QString& fileName,
+                       int filterIndex) {
     if (g_fileNameHook) return g_fileNameHook(kind, folder, filter, fileName);
     if (kind == TFileDialogKind::Media) {
         TOpenMediaDialog media(parent);
         media.setWindowTitle(caption);
         media.setDirectory(folder);
         if (!filter.isEmpty()) media.setNameFilters(filter.split(";;"));
+        media.SetFilterIndex(filterIndex);
         media.setDefaultSuffix(defaultSuffix);
         media.setFileMode(QFileDialog::ExistingFile);
-        if (!media.Execute()) return QString();
+        media.Impl().ExecuteEnter();
+        if (ExecModal(media) != QDialog::Accepted) return QString();
         return QString::fromStdString(media.FileName());
     }
     winkit::TFileRequest request(caption, folder, filter, defaultSuffix);

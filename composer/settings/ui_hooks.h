@@ -29,8 +29,11 @@ using TFileRequestHook = std::function<QString(TFileDialogKind kind, const QStri
                                                const QString& fileName)>;
 void SetFileRequestHook(TFileRequestHook hook);
 // fileName is the name the dialog's name field shows first ("" for none).
+// The media dialog opens on the filter entry filterIndex (1 for the first);
+// it runs through the modal hook.
 QString ChooseFileName(QWidget* parent, TFileDialogKind kind, const QString& caption, const QString& folder,
-                       const QString& filter, const QString& defaultSuffix, const QString& fileName = QString());
+                       const QString& filter, const QString& defaultSuffix, const QString& fileName = QString(),
+                       int filterIndex = 1);
 
 // Opens a URL in the desktop's browser; false when that failed.
 using winkit::OpenUrl;

@@ -132,12 +132,18 @@ void TBrightnessLimiterForm::BtnSendCommandClick() {
     TCommandFile file;
     file.SetBrightnessLimiter(LimiterCommand(l));
     if (!SaveCommandFile(file)) return;
-    if (SignListSend()(taSendCommandFile, "")) {
-        TIniFile ini(ComposerIniPath());
-        WriteLimiterSetting(ini, l);
-    }
+    SignListSend()(taSendCommandFile, "");
+    // The copy holds what was last sent, whether every sign took it or not
+    // (the send reports its own failures).
+    TIniFile ini(ComposerIniPath());
+    WriteLimiterSetting(ini, l);
     if (readBack_) readBack_->close();
     accept();
+}
+
+void TBrightnessLimiterForm::done(int result) {
+    if (readBack_) readBack_->close();
+    QDialog::done(result);
 }
 
 void TBrightnessLimiterForm::Button3Click() {
@@ -154,9 +160,17 @@ void TBrightnessLimiterForm::BtnRetriveClick() {
     }
     readBack_->setWindowTitle(tr("Show Brightness Limiter"));
     std::vector<uint8_t> answer;
-    if (LimiterReader()(answer) == 0) {
-        TLimiterSettings l;
-        if (LimiterFromAnswer(answer, l)) readBack_->SetLimiter(l);
+    bool read = LimiterReader()(answer) == 0;
+    if (read) {
+        try {
+            TLimiterSettings l;
+            if (LimiterFromAnswer(answer, l)) readBack_->SetLimiter(l);
+        } catch (const Exception&) {
+            ReportMessage("Retrive data error...", "ERROR", TReportIcon::Error);
+            read = false;
+        }
+    }
+    if (read) {
         readBack_->setWindowFlag(Qt::Tool, true);
         // The read-back window only shows: it ends above the buttons.
         for (QPushButton* b : {readBack_->BtnRetrive, readBack_->BtnSendCommand, readBack_->Button3}) b->hide();

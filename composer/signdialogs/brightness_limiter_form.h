@@ -35,6 +35,10 @@ public:
     QPushButton* BtnSendCommand;
     QPushButton* Button3;
 
+protected:
+    // However the dialog closes, its read-back window closes too.
+    void done(int result) override;
+
 private:
     std::unique_ptr<TBrightnessLimiterForm> readBack_;
     bool filling_ = false;

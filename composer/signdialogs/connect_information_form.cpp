@@ -10,6 +10,9 @@ TConnectInformationForm::TConnectInformationForm(QWidget* parent) : QDialog(pare
     setObjectName("ConnectInformationForm");
     setWindowTitle(tr("Connect Information"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    // In front of the link's progress window too, so that it can be closed
+    // while that one waits.
+    setWindowModality(Qt::ApplicationModal);
     LabelInfo = new QLabel(this);
     LabelInfo->setObjectName("LabelInfo");
     LabelInfo->setMinimumWidth(260);

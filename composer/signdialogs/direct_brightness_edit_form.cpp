@@ -1,5 +1,6 @@
 #include "composer/signdialogs/direct_brightness_edit_form.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 #include "composer/signdialogs/sign_dialog_support.h"
@@ -7,6 +8,11 @@
 TDirectBrightnessEditForm::TDirectBrightnessEditForm(QWidget* parent)
     : TLevelEditForm(tr("Brightness"), tr("Set Direct Adjust Brightness"), "DirectBrightnessEditForm", parent) {
     connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TDirectBrightnessEditForm::UseOwnCaptions() {
+    setWindowTitle(tr("Brightness"));
+    Label1->setText(tr("Set Direct Adjust Brightness"));
 }
 
 int TDirectBrightnessEditForm::Execute() {

@@ -8,4 +8,7 @@ public:
     explicit TDirectBrightnessEditForm(QWidget* parent = nullptr);
     // The modal result; the caller takes Level().
     int Execute();
+    // Back to "Brightness" and "Set Direct Adjust Brightness" (a caller may
+    // have put its own title and heading on the shared dialog).
+    void UseOwnCaptions();
 };

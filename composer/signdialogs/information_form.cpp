@@ -98,23 +98,27 @@ private:
 
 }  // namespace
 
-void RunOnLegacyLink(QWidget* owner, const std::function<void()>& work) {
-    TLinkProgressWindow window(owner);
+void RunPumpingEvents(const std::function<void()>& work) {
     std::function<void()> previousPump = PumpHook();
-    SetLinkProgress(&window);
     SetPumpHook([] {
         QApplication::processEvents();
         SleepMs(1);
     });
     struct TRestore {
         std::function<void()> pump;
-        ~TRestore() {
-            SetPumpHook(pump);
-            SetLinkProgress(nullptr);
-        }
+        ~TRestore() { SetPumpHook(pump); }
     } restore{std::move(previousPump)};
+    work();
+}
+
+void RunOnLegacyLink(QWidget* owner, const std::function<void()>& work) {
+    TLinkProgressWindow window(owner);
+    SetLinkProgress(&window);
+    struct TRestore {
+        ~TRestore() { SetLinkProgress(nullptr); }
+    } restore;
     window.ClearCancel();
     window.ShowStatus("Connecting....");
-    work();
+    RunPumpingEvents(work);
     window.Hide();
 }

@@ -40,3 +40,7 @@ void RunOnLegacyLink(QWidget* owner, const std::function<void()>& work);
 // A line of the legacy link's log in the program's language (a line with a
 // sign ID in it by its pattern); any other line as it is.
 std::string LinkLogText(const std::string& text);
+
+// Runs work with the link's waits processing the window events, so that
+// the connect-status window can be closed while the link dials.
+void RunPumpingEvents(const std::function<void()>& work);

@@ -1,7 +1,11 @@
 #include "composer/signdialogs/schedule_edit_form.h"
 
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QUrl>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -58,30 +62,44 @@ int Digits(const std::string& text) { return StrToIntDef(text, -1); }
 }  // namespace
 
 // Editors over the date, time and type cells; each finished edit goes into
-// the slot and the file.
+// the slot and the file. An editor that the operator did not change writes
+// nothing back: opening a blank date or time, or an empty slot's type, and
+// moving on leaves the slot as it was.
 class TScheduleCellDelegate : public QStyledItemDelegate {
 public:
     explicit TScheduleCellDelegate(TScheduleEditForm* form) : QStyledItemDelegate(form), form_(form) {}
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
         const int c = index.column();
+        QWidget* editor = nullptr;
+        auto touched = [](QWidget* e) { return [e] { e->setProperty(kTouched, true); }; };
         if (c == 1 || c == 2) {
             auto* e = new QDateEdit(parent);
             e->setDisplayFormat("MM/dd/yyyy");
             e->setCalendarPopup(true);
-            return e;
-        }
-        if (c == 3 || c == 4) {
+            connect(e, &QDateEdit::dateChanged, e, touched(e));
+            // A day picked in the calendar counts even when it is the one shown.
+            connect(e->calendarWidget(), &QCalendarWidget::clicked, e, touched(e));
+            connect(e->calendarWidget(), &QCalendarWidget::activated, e, touched(e));
+            editor = e;
+        } else if (c == 3 || c == 4) {
             auto* e = new QTimeEdit(parent);
             e->setDisplayFormat("hh:mm AP");
-            return e;
+            connect(e, &QTimeEdit::timeChanged, e, touched(e));
+            editor = e;
+        } else {
+            auto* e = new QComboBox(parent);
+            e->addItems({"Daily", "Continual", "Weekly"});
+            connect(e, qOverload<int>(&QComboBox::activated), e, touched(e));
+            editor = e;
         }
-        auto* e = new QComboBox(parent);
-        e->addItems({"Daily", "Continual", "Weekly"});
-        return e;
+        editor->setProperty(kTouched, false);
+        return editor;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
         const TLegacyScheduleSlot& s = form_->Slot(index.row());
         const int c = index.column();
+        const QSignalBlocker quiet(editor);
+        editor->setProperty(kTouched, false);
         if (auto* d = qobject_cast<QDateEdit*>(editor)) {
             const std::string md = c == 1 ? s.startDate : s.endDate;
             const int year = Digits(c == 1 ? s.startYear : s.endYear);
@@ -92,10 +110,12 @@ public:
             const int v = Digits(c == 3 ? s.startTime : s.endTime);
             t->setTime(v >= 0 ? QTime(v / 100 % 24, v % 100 % 60) : QTime(0, 0));
         } else if (auto* b = qobject_cast<QComboBox*>(editor)) {
-            b->setCurrentIndex(s.type <= kSlotWeekly ? s.type : 0);
+            // An empty slot shows no type.
+            b->setCurrentIndex(s.type <= kSlotWeekly ? s.type : -1);
         }
     }
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+        if (!editor->property(kTouched).toBool()) return;
         TLegacyScheduleSlot& s = form_->Slot(index.row());
         const int c = index.column();
         if (auto* d = qobject_cast<QDateEdit*>(editor)) {
@@ -105,13 +125,15 @@ public:
         } else if (auto* t = qobject_cast<QTimeEdit*>(editor)) {
             (c == 3 ? s.startTime : s.endTime) = Format("%02d%02d", t->time().hour(), t->time().minute());
         } else if (auto* b = qobject_cast<QComboBox*>(editor)) {
+            if (b->currentIndex() < 0) return;
+            // A Weekly slot keeps the days it has; the day marks change them.
             s.type = static_cast<uint8_t>(b->currentIndex());
-            if (s.type == kSlotWeekly) s.weekdays = 0;
         }
         form_->SlotEdited(index.row());
     }
 
 private:
+    static constexpr const char* kTouched = "touched";
     TScheduleEditForm* form_;
 };
 
@@ -126,7 +148,10 @@ TScheduleEditForm::TScheduleEditForm(TSend& link, QWidget* parent) : QDialog(par
     ScheduleGrid->verticalHeader()->hide();
     for (int c = 0; c < kColumns; ++c) ScheduleGrid->setColumnWidth(c, c >= 6 && c <= 12 ? 24 : c == 0 ? 28 : 84);
     ScheduleGrid->setItemDelegate(new TScheduleCellDelegate(this));
-    ScheduleGrid->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    // Selecting a date, time or type cell places its editor over it (and
+    // finishes the edit of the cell before).
+    ScheduleGrid->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked |
+                                  QAbstractItemView::EditKeyPressed);
     for (int r = 0; r < kScheduleSlots; ++r)
         for (int c = 0; c < kColumns; ++c) {
             auto* item = new QTableWidgetItem;
@@ -134,6 +159,12 @@ TScheduleEditForm::TScheduleEditForm(TSend& link, QWidget* parent) : QDialog(par
             ScheduleGrid->setItem(r, c, item);
         }
     connect(ScheduleGrid, &QTableWidget::cellClicked, this, &TScheduleEditForm::CellClicked);
+    // Scrolling the grid finishes the open edit and takes its editor away.
+    for (QScrollBar* bar : {ScheduleGrid->verticalScrollBar(), ScheduleGrid->horizontalScrollBar()})
+        connect(bar, &QScrollBar::valueChanged, this, [this] {
+            const QWidget* focus = QApplication::focusWidget();
+            if (focus && ScheduleGrid->viewport()->isAncestorOf(focus)) ScheduleGrid->setFocus();
+        });
     connect(ScheduleGrid, &QTableWidget::cellDoubleClicked, this, [this](int, int column) {
         if (column >= kFirstMessageColumn) BrowseButtonClick();
     });
@@ -232,12 +263,15 @@ std::string TScheduleEditForm::SchedulePath() const {
 TScheduleLoad TScheduleEditForm::LoadScheduleFile() {
     const std::string path = SchedulePath();
     TScheduleLoad result = TScheduleLoad::Unreadable;
+    // Until it has been read, the file is not written over.
+    fileRead_ = false;
     try {
         result = file_.Load(path);
     } catch (const Exception& e) {
         ReportMessage(e.what(), "ERROR", TReportIcon::Error);
         return result;
     }
+    fileRead_ = result == TScheduleLoad::Loaded || result == TScheduleLoad::Created;
     // A file that is there but cannot serve is reported and kept as it is.
     if (result == TScheduleLoad::Unreadable)
         ReportMessage("Cannot read the schedule file " + path, "ERROR", TReportIcon::Error);
@@ -252,6 +286,9 @@ TScheduleLoad TScheduleEditForm::LoadScheduleFile() {
 
 void TScheduleEditForm::SaveScheduleFile() {
     file_.Records()[open_] = edit_;
+    // A file that exists but did not read is left as it is: the defaults
+    // the editor shows instead are not written over it.
+    if (!fileRead_) return;
     try {
         file_.Save(SchedulePath());
     } catch (const Exception& e) {
@@ -317,6 +354,7 @@ void TScheduleEditForm::PaintGrid() {
 
 void TScheduleEditForm::SlotEdited(int row) {
     PaintRow(row);
+    StoreFields();
     SaveScheduleFile();
 }
 
@@ -369,6 +407,9 @@ void TScheduleEditForm::OpenSchedule(int n) {
 void TScheduleEditForm::ClearAllSchedules() {
     file_.Clear();
     edit_ = file_.Records()[open_];
+    // The operator asked for the defaults: they replace whatever the file
+    // held, also a file that did not read.
+    fileRead_ = true;
     SaveScheduleFile();
 }
 
@@ -376,7 +417,10 @@ void TScheduleEditForm::BrowseButtonClick() {
     const int row = ScheduleGrid->currentRow();
     const int column = ScheduleGrid->currentColumn();
     if (row < 0 || column < kFirstMessageColumn) return;
-    const std::string path = OpenFileChooser()(this, tr("Message file"), "SignComposer files (*.N99)");
+    // The dialog starts at the cell's file.
+    const std::string current = ToNativePath(Slot(row).files[column - kFirstMessageColumn]);
+    const std::string path =
+        OpenFileChooser()(this, tr("Message file"), "SignComposer files (*.N99)", QString::fromStdString(current));
     if (path.empty()) return;
     if (!FileExists(ToNativePath(path))) {
         ReportMessage("File does not exist: " + path, "Warning", TReportIcon::Warning);
@@ -401,14 +445,19 @@ void TScheduleEditForm::SpeedButton4Click() {
     const int row = ScheduleGrid->currentRow();
     const int column = ScheduleGrid->currentColumn();
     if (row < 0 || column < kFirstMessageColumn) return;
-    std::string name = UpperCase(Slot(row).files[column - kFirstMessageColumn]);
+    std::string name = ToNativePath(Slot(row).files[column - kFirstMessageColumn]);
     if (name.empty()) return;
-    const size_t at = name.find(".N99");
-    if (at != std::string::npos) name[at + 1] = 'S';
-    if (!FileExists(ToNativePath(name))) {
+    // The preview file is the message's ".S99" beside it; the path keeps its
+    // case (the file is found without regard to case) and the preview
+    // program gets the name the file really has.
+    const size_t at = UpperCase(name).find(".N99");
+    if (at != std::string::npos) name[at + 1] = name[at + 1] == 'n' ? 's' : 'S';
+    const std::string found = FindFileNoCase(name);
+    if (found.empty() || !FileExists(found)) {
         ReportMessage("Error: Default File " + name + " does not exist", "Warning", TReportIcon::Warning);
         return;
     }
+    name = found;
     const std::string program = FindSiblingProgram("signviewer", ProgramData().ProgramFolder);
     if (program.empty())
         ReportMessage(SiblingProgramMissingText("signviewer"), "ERROR", TReportIcon::Error);
@@ -426,6 +475,7 @@ void TScheduleEditForm::SpeedButton1Click() {
         s = TLegacyScheduleSlot();
         s.entryCount = 0;
     }
+    StoreFields();
     SaveScheduleFile();
     RunGridCheck();
 }
@@ -435,6 +485,7 @@ void TScheduleEditForm::ClearAllButtonClick() {
                          "Confirm"))
         return;
     for (TLegacyScheduleSlot& s : edit_.schedule.slots) s = TLegacyScheduleSlot();
+    StoreFields();
     SaveScheduleFile();
     RunGridCheck();
 }

@@ -23,7 +23,8 @@ public:
     TScheduleEditForm(TSend& link, QWidget* parent = nullptr);
 
     // Reads [Schedule] Path + File of the settings (a missing file is
-    // created; an unreadable or short one is reported and left alone).
+    // created; an unreadable or short one is reported and left alone: the
+    // editor's saves do not write it, only ClearAllSchedules does).
     TScheduleLoad LoadScheduleFile();
     void SaveScheduleFile();
     std::string SchedulePath() const;
@@ -94,4 +95,6 @@ private:
     TScheduleFile file_;
     TScheduleRecord edit_;
     int open_ = 0;
+    // The file read (or was made): only then is it written.
+    bool fileRead_ = false;
 };

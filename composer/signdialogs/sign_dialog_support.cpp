@@ -126,8 +126,9 @@ void PlaceReadBackWindow(QWidget& readBack, const QWidget& dialog) {
 }
 
 TOpenFileChooser& OpenFileChooser() {
-    static TOpenFileChooser chooser = [](QWidget* parent, const QString& caption, const QString& filter) {
-        return QFileDialog::getOpenFileName(parent, caption, QString(), filter).toStdString();
+    static TOpenFileChooser chooser = [](QWidget* parent, const QString& caption, const QString& filter,
+                                         const QString& start) {
+        return QFileDialog::getOpenFileName(parent, caption, start, filter).toStdString();
     };
     return chooser;
 }

@@ -50,9 +50,10 @@ void PlaceDialog(QWidget& dialog, int dx = 0);
 void PlaceLeftOfCentre(QWidget& dialog);
 void PlaceReadBackWindow(QWidget& readBack, const QWidget& dialog);
 
-// Chooses a file to open (caption, filter): the path, or "" when
-// cancelled. Default: the file dialog.
-using TOpenFileChooser = std::function<std::string(QWidget* parent, const QString& caption, const QString& filter)>;
+// Chooses a file to open (caption, filter, the file or folder it starts
+// at): the path, or "" when cancelled. Default: the file dialog.
+using TOpenFileChooser =
+    std::function<std::string(QWidget* parent, const QString& caption, const QString& filter, const QString& start)>;
 TOpenFileChooser& OpenFileChooser();
 
 // Makes the PC forget the sign's hardware address after a network, MAC or

@@ -17,6 +17,7 @@
 #include "composer/settings/reconst.h"
 #include "composer/signdialogs/brightness_limiter_form.h"
 #include "composer/signdialogs/comport_edit_form.h"
+#include "composer/signdialogs/connect_information_form.h"
 #include "composer/signdialogs/direct_brightness_edit_form.h"
 #include "composer/signdialogs/gvar_edit_form.h"
 #include "composer/signdialogs/information_form.h"
@@ -38,6 +39,7 @@
 #include "signlink/legacy_commands.h"
 #include "signlink/sign_utils.h"
 #include "signlink/command_file.h"
+#include "signlink/connect_status.h"
 #include "signlink/schedlink_api.h"
 #include "signlink/sign_schedules.h"
 
@@ -54,7 +56,12 @@ TSignMenu::TSignMenu(TComposerHost& host, TSend& link, TComposerSettings& settin
         a->setObjectName(name);
         connect(a, &QAction::triggered, this, run);
     };
-    item(QT_TR_NOOP("Communication Settings"), "ComportSettings1", [this] { comportEditor_->Execute(); });
+    item(QT_TR_NOOP("Communication Settings"), "ComportSettings1", [this] {
+        if (connectionSettings)
+            connectionSettings();
+        else
+            comportEditor_->Execute();
+    });
     menu_->addSeparator();
     item(QT_TR_NOOP("Set On/Off Schedule"), "SetOnOffSchedule1", [this] { Around([this] { SetOnOffSchedule(); }); });
     item(QT_TR_NOOP("Set Reboot Schedule"), "SetRebootSchedule1", [this] { Around([this] { SetRebootSchedule(); }); });
@@ -72,29 +79,21 @@ TSignMenu::TSignMenu(TComposerHost& host, TSend& link, TComposerSettings& settin
     window_.installEventFilter(this);
 }
 
-void TSignMenu::SetOnOffSchedule() {
-    TScheduleOnOffForm form(&window_);
-    form.Execute();
-}
+void TSignMenu::SetOnOffSchedule() { onOffForm_->Execute(); }
 
-void TSignMenu::SetRebootSchedule() {
-    TScheduleRebootForm form(&window_);
-    form.Execute();
-}
+void TSignMenu::SetRebootSchedule() { rebootForm_->Execute(); }
 
-void TSignMenu::SetBrightnessLimiter() {
-    TBrightnessLimiterForm form(&window_);
-    form.Execute();
-}
+void TSignMenu::SetBrightnessLimiter() { limiterForm_->Execute(); }
 
 void TSignMenu::SetBrightnessSchedule() {
     TBrightnessTable table = settings_.brightnessTable;
-    TScheduleBrightnessForm form(&window_);
-    if (!form.Execute(table)) return;
+    if (!brightnessScheduleForm_->Execute(table)) return;
+    // The main window keeps the table, then writes and sends it (the send
+    // reports its own failures).
+    settings_.brightnessTable = table;
     TCommandFile file;
     file.SetBrightnessTable(table);
-    // The table is kept as the one last sent only once it went out.
-    if (SaveCommandFile(file) && SignListSend()(taSendCommandFile, "")) settings_.brightnessTable = table;
+    if (SaveCommandFile(file)) SignListSend()(taSendCommandFile, "");
 }
 
 void TSignMenu::NetConfig() {
@@ -123,8 +122,18 @@ void TSignMenu::SendVariables() {
     }
 }
 
+bool TSignMenu::EditTelephone() {
+    TTelEditForm& form = *telEditor_;
+    form.Edit1->setText(QString::fromStdString(link_.telephone));
+    if (!form.Execute()) return false;
+    link_.telephone = form.Edit1->text().toStdString();
+    settings_.tel = link_.telephone;
+    if (onTelephoneChanged) onTelephoneChanged();
+    return true;
+}
+
 void TSignMenu::TimeOfDayBrightness() {
-    TTimeofdayBrightnessEditForm form(&window_);
+    TTimeofdayBrightnessEditForm& form = *timeOfDayEditor_;
     form.SetLevel(settings_.byTimeOfDayLevel);
     form.MaskEdit1->setText(QString::fromStdString(settings_.byTime));
     if (!form.Execute()) return;
@@ -156,13 +165,30 @@ TGlobalVariableTable TSignMenu::GlobalVariables() const {
     return table;
 }
 
-TSignMenu::~TSignMenu() { SetLogListViewer(nullptr); }
+TSignMenu::~TSignMenu() {
+    SetLogListViewer(nullptr);
+    if (&ConnectStatus() == connectInformation_) SetConnectStatus(nullptr);
+}
 
 void TSignMenu::MakeForms() {
-    if (comportEditor_) comportEditor_->deleteLater();
-    if (scheduleEditor_) scheduleEditor_->deleteLater();
-    if (viewLog_) viewLog_->deleteLater();
+    for (QObject* old : std::initializer_list<QObject*>{comportEditor_, scheduleEditor_, viewLog_, telEditor_,
+                                                        temperatureEditor_, directBrightnessEditor_,
+                                                        timeOfDayEditor_, connectInformation_, onOffForm_,
+                                                        rebootForm_, limiterForm_, brightnessScheduleForm_})
+        if (old) old->deleteLater();
     comportEditor_ = new TComportEditForm(link_, &window_);
+    telEditor_ = new TTelEditForm(&window_);
+    temperatureEditor_ = new TTemperatureEditForm(&window_);
+    directBrightnessEditor_ = new TDirectBrightnessEditForm(&window_);
+    timeOfDayEditor_ = new TTimeofdayBrightnessEditForm(&window_);
+    onOffForm_ = new TScheduleOnOffForm(&window_);
+    rebootForm_ = new TScheduleRebootForm(&window_);
+    limiterForm_ = new TBrightnessLimiterForm(&window_);
+    brightnessScheduleForm_ = new TScheduleBrightnessForm(&window_);
+    // The link shows its steps of opening and dialling here; closing the
+    // window cancels a dial.
+    connectInformation_ = new TConnectInformationForm(&window_);
+    SetConnectStatus(connectInformation_);
     scheduleEditor_ = new TScheduleEditForm(link_, &window_);
     comportEditor_->schedulePortList = scheduleEditor_->PortList;
     scheduleEditor_->detectComPorts = [this] { comportEditor_->FindComPorts(); };
@@ -229,13 +255,10 @@ void TSignMenu::AddLegacyMenu() {
         a->setObjectName(name);
         connect(a, &QAction::triggered, this, run);
     };
-    item(QT_TR_NOOP("Telephone Number..."), "LegacyTelephone1", [this] {
-        TTelEditForm form(&window_);
-        form.Edit1->setText(QString::fromStdString(link_.telephone));
-        if (form.Execute()) link_.telephone = form.Edit1->text().toStdString();
-    });
+    item(QT_TR_NOOP("Telephone Number..."), "LegacyTelephone1", [this] { EditTelephone(); });
     item(QT_TR_NOOP("Direct Adjust Brightness..."), "LegacyDirectBrightness1", [this] {
-        TDirectBrightnessEditForm form(&window_);
+        TDirectBrightnessEditForm& form = *directBrightnessEditor_;
+        form.UseOwnCaptions();
         form.SetLevel(settings_.directAdjust);
         if (form.Execute() != QDialog::Accepted) return;
         settings_.directAdjust = form.Level();
@@ -243,7 +266,7 @@ void TSignMenu::AddLegacyMenu() {
     });
     item(QT_TR_NOOP("Brightness by Time-of-day..."), "LegacyTimeOfDayBrightness1", [this] { TimeOfDayBrightness(); });
     item(QT_TR_NOOP("Adjust Temperature..."), "LegacyTemperature1", [this] {
-        TTemperatureEditForm form(&window_);
+        TTemperatureEditForm& form = *temperatureEditor_;
         if (form.Execute() != QDialog::Accepted) return;
         const std::string text = form.Edit1->text().toStdString();
         int offset = 0;

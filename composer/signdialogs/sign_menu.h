@@ -2,8 +2,10 @@
 // The main window's "&Sign" menu: the sign dialogs, the global-variable
 // table (read from the settings at start, written back at the end), the
 // schedule editor and the "View Log" window. The connection dialog, the
-// schedule editor (which loads the schedule file) and the log window are
-// made once, with the menu at start-up.
+// telephone, temperature and brightness dialogs, the schedule, limiter and
+// brightness-schedule dialogs, the connect-status window
+// (installed as the link's), the schedule editor (which loads the schedule
+// file) and the log window are made once, with the menu at start-up.
 #include <QObject>
 #include <functional>
 #include <utility>
@@ -17,7 +19,16 @@ class QAction;
 class QMenu;
 class TSend;
 class TComportEditForm;
+class TConnectInformationForm;
+class TDirectBrightnessEditForm;
 class TScheduleEditForm;
+class TTelEditForm;
+class TTemperatureEditForm;
+class TTimeofdayBrightnessEditForm;
+class TScheduleOnOffForm;
+class TScheduleRebootForm;
+class TBrightnessLimiterForm;
+class TScheduleBrightnessForm;
 class TViewLogForm;
 class TGVARSelectForm;
 struct TComposerSettings;
@@ -43,6 +54,15 @@ public:
     void ClearAllSchedules();
     TScheduleEditForm& ScheduleEditor() { return *scheduleEditor_; }
     TComportEditForm& ComportEditor() { return *comportEditor_; }
+    TTelEditForm& TelEditor() { return *telEditor_; }
+    TTemperatureEditForm& TemperatureEditor() { return *temperatureEditor_; }
+    TDirectBrightnessEditForm& DirectBrightnessEditor() { return *directBrightnessEditor_; }
+    TTimeofdayBrightnessEditForm& TimeOfDayEditor() { return *timeOfDayEditor_; }
+    TConnectInformationForm& ConnectInformation() { return *connectInformation_; }
+    TScheduleOnOffForm& OnOffScheduleForm() { return *onOffForm_; }
+    TScheduleRebootForm& RebootScheduleForm() { return *rebootForm_; }
+    TBrightnessLimiterForm& BrightnessLimiterForm() { return *limiterForm_; }
+    TScheduleBrightnessForm& BrightnessScheduleForm() { return *brightnessScheduleForm_; }
     TViewLogForm& ViewLogForm() { return *viewLog_; }
     // The variable picker "Select Variables", made on first use; the main
     // window's "V" button shows or hides it and follows its visibility
@@ -60,6 +80,8 @@ public:
     void SetMacAddress();
     void UpdateSignFirmware();
     void SendVariables();
+    // "Phone number" for the link's telephone number; true after OK.
+    bool EditTelephone();
     // The legacy link's time-of-day brightness, preset with the stored
     // level and window, which OK replaces.
     void TimeOfDayBrightness();
@@ -70,6 +92,14 @@ public:
     // the MAC address and the firmware (the main window hides its floating
     // windows meanwhile); by default it just runs them.
     std::function<void(const std::function<void()>& dialog)> aroundDialog;
+    // "Communication Settings": the main window runs the connection dialog
+    // with its own duties around it (the modem strings before, the
+    // connection menu and the transfer settings after); without it the
+    // dialog just runs.
+    std::function<void()> connectionSettings;
+    // After the telephone number changed: the main window keeps it in its
+    // settings and shows it in its connection menu.
+    std::function<void()> onTelephoneChanged;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -87,10 +117,21 @@ private:
     TSend& link_;
     QMenu* menu_;
     TComposerSettings& settings_;
-    // Makes the connection dialog, the schedule editor and the log window
-    // (again after a change of language).
+    // Makes the dialogs made at start-up (again after a change of
+    // language).
     void MakeForms();
     TComportEditForm* comportEditor_ = nullptr;
+    TTelEditForm* telEditor_ = nullptr;
+    TTemperatureEditForm* temperatureEditor_ = nullptr;
+    TDirectBrightnessEditForm* directBrightnessEditor_ = nullptr;
+    TTimeofdayBrightnessEditForm* timeOfDayEditor_ = nullptr;
+    TConnectInformationForm* connectInformation_ = nullptr;
+    // The schedule dialogs keep their read-back windows from one use to
+    // the next.
+    TScheduleOnOffForm* onOffForm_ = nullptr;
+    TScheduleRebootForm* rebootForm_ = nullptr;
+    TBrightnessLimiterForm* limiterForm_ = nullptr;
+    TScheduleBrightnessForm* brightnessScheduleForm_ = nullptr;
     TScheduleEditForm* scheduleEditor_ = nullptr;
     TViewLogForm* viewLog_ = nullptr;
     TGVARSelectForm* variablePicker_ = nullptr;

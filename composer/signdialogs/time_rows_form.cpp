@@ -80,11 +80,17 @@ int TTimeRowsForm::Execute() {
 void TTimeRowsForm::Button1Click() {
     const std::array<TRow, 4> rows = Rows();
     if (!SaveCommandFile(Command(rows))) return;
-    // The copy holds what was last sent: only a send that went through
-    // replaces it.
-    if (SignListSend()(taSendCommandFile, "")) StoreSetting(rows);
+    SignListSend()(taSendCommandFile, "");
+    // The copy holds what was last sent, whether every sign took it or not
+    // (the send reports its own failures).
+    StoreSetting(rows);
     if (readBack_) readBack_->close();
     accept();
+}
+
+void TTimeRowsForm::done(int result) {
+    if (readBack_) readBack_->close();
+    QDialog::done(result);
 }
 
 void TTimeRowsForm::Button2Click() {

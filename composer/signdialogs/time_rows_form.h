@@ -51,6 +51,8 @@ protected:
     void BtnRetriveClick();
     void Button1Click();
     void Button2Click();
+    // However the dialog closes, its read-back window closes too.
+    void done(int result) override;
 
 private:
     std::array<QCheckBox*, 4> checks_{};

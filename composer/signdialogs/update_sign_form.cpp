@@ -106,7 +106,7 @@ bool TUpdateSignForm::ShowPackageVersions() {
 }
 
 void TUpdateSignForm::BtnBrowseFileClick() {
-    const std::string path = OpenFileChooser()(this, tr("Firmware file"), "(*.bin)");
+    const std::string path = OpenFileChooser()(this, tr("Firmware file"), "(*.bin)", QString());
     if (path.empty()) return;
     FileEdit->setText(QString::fromStdString(path));
     ShowPackageVersions();

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "base/exceptions.h"
 #include "base/ini_file.h"
 #include "base/text.h"
 #include "golden.h"
@@ -94,6 +95,19 @@ TEST_F(SettingsTest, LimiterBlockGoldenBytesAndAnswer) {
     std::vector<uint8_t> longer = answer;
     longer.push_back(0);
     EXPECT_FALSE(LimiterFromAnswer(longer, read));
+    // A night start or end that is no time of day cannot be read.
+    const auto time = [](int h, int m, int s) { return Golden().u16(h).u16(m).u16(s).get(); };
+    for (size_t at : {size_t{9}, size_t{15}})
+        for (const auto& bad : {time(24, 0, 0), time(30, 0, 0), time(23, 60, 0), time(23, 59, 60)}) {
+            std::vector<uint8_t> wrong = answer;
+            std::copy(bad.begin(), bad.end(), wrong.begin() + static_cast<long>(at));
+            EXPECT_THROW(LimiterFromAnswer(wrong, read), EConvertError) << at << " " << int(bad[0]);
+        }
+    std::vector<uint8_t> latest = answer;
+    const auto last = time(23, 59, 59);
+    std::copy(last.begin(), last.end(), latest.begin() + 15);
+    ASSERT_TRUE(LimiterFromAnswer(latest, read));
+    EXPECT_EQ(read.nightEnd, TimeOfDay(23, 59, 59));
 
     TCommandFile file;
     file.SetBrightnessLimiter(LimiterCommand(l));

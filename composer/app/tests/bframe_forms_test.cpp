@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include "base/file_util.h"
 #include "base/stream.h"
 #include "composer/app/format_commands.h"
 #include "composer/app/main_form.h"
@@ -21,6 +22,7 @@
 #include "composer/frames/colour_box.h"
 #include "composer/settings/editor_state.h"
 #include "composer/testsupport/composer_fixture.h"
+#include "preview/media_dialogs.h"
 #include "preview/progress_form.h"
 #include "model/background_frame.h"
 #include "model/back_logo_list.h"
@@ -385,6 +387,26 @@ TEST_F(BFrameLogoSelectTest, AnImageFileSetsTheRangeAndOkStoresIt) {
 
 // Taking a file reads its pictures into the message's back-logo list: the
 // progress window says so meanwhile and is gone afterwards.
+// The file dialog opens on "All Supported Files", so that pictures and
+// videos of every kind show, and at the last folder used.
+TEST_F(BFrameLogoSelectTest, BrowseFileOpensOnAllSupportedFiles) {
+    ProgramData().LastAniDir = fixture->folder;
+    SetFileNameHook(nullptr);
+    std::string filter, folder;
+    SetModalHook([&](QDialog& d) {
+        if (auto* media = qobject_cast<TOpenMediaDialog*>(&d)) {
+            filter = media->selectedNameFilter().toStdString();
+            folder = media->directory().absolutePath().toStdString();
+        }
+        d.reject();
+        return d.result();
+    });
+    dialog->BitBtn3Click();
+    EXPECT_EQ(filter.substr(0, 20), "All Supported Files ");
+    EXPECT_EQ(IncludeTrailingPathDelimiter(folder), fixture->folder);
+    EXPECT_EQ(dialog->LabelFileName()->text().toStdString(), "");
+}
+
 TEST_F(BFrameLogoSelectTest, ReloadingTheBackLogoShowsTheProgressWindowAndClosesIt) {
     TProgressForm progress;
     SetBackLogoProgressForm(&progress);

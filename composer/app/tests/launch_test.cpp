@@ -97,20 +97,29 @@ TEST_F(LaunchTest, EditImportedFontWaitsForTheFontEditorBesideTheComposer) {
     EXPECT_EQ(started[0], Started("glyphbench", {font}));
 }
 
+// The preview program gets the path of the message's ".S99" file exactly as
+// the file is named (the folder's and the file's case kept), and Browse File
+// starts at the cell's file.
 TEST_F(LaunchTest, TheScheduleEditorsPreviewStartsThePreviewProgramBesideTheComposer) {
-    std::ofstream(fixture.folder + "HELLO.N99") << "message";
-    std::ofstream(fixture.folder + "HELLO.S99") << "message";
-    OpenFileChooser() = [&](QWidget*, const QString&, const QString&) { return fixture.folder + "HELLO.N99"; };
+    std::ofstream(fixture.folder + "Hello.N99") << "message";
+    std::ofstream(fixture.folder + "Hello.S99") << "message";
+    std::vector<std::string> starts;
+    OpenFileChooser() = [&](QWidget*, const QString&, const QString&, const QString& start) {
+        starts.push_back(start.toStdString());
+        return fixture.folder + "Hello.N99";
+    };
     ProgramData().SignIdList = "0";
     TScheduleEditForm editor(*form->Data().sendLink);
     editor.ScheduleGrid->setCurrentCell(2, 14);
     editor.BrowseButtonClick();
+    editor.BrowseButtonClick();
     editor.SpeedButton4Click();
     OpenFileChooser() = nullptr;
+    EXPECT_EQ(starts, (std::vector<std::string>{"", fixture.folder + "Hello.N99"}));
     const std::vector<std::string> started = fixture.programs.Started(1);
     ASSERT_EQ(started.size(), 1u) << (fixture.messages.empty() ? "" : fixture.messages[0].text);
     EXPECT_EQ(started[0].substr(0, started[0].rfind('|')), Started("signviewer"));
-    EXPECT_TRUE(FileExists(started[0].substr(started[0].rfind('|') + 1)));
+    EXPECT_EQ(started[0].substr(started[0].rfind('|') + 1), fixture.folder + "Hello.S99");
 }
 
 TEST_F(LaunchTest, AProgramFoundNowhereIsReported) {

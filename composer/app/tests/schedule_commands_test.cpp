@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QTableWidget>
+#include <atomic>
 #include <fcntl.h>
 #include <poll.h>
 #include <thread>
@@ -337,6 +338,10 @@ TEST_F(ScheduleCommandsTest, TheHiddenManualDialHoldsTheLineUntilHangup) {
     dial->trigger();
     EXPECT_TRUE(link.lineHeld);
     EXPECT_TRUE(dial->isChecked());
+    // The connect-status window showed the dial and is put away.
+    TConnectInformationForm& window = form->SignMenu().ConnectInformation();
+    EXPECT_EQ(window.LabelInfo->text().toStdString(), "Connected at speed 9600");
+    EXPECT_FALSE(window.isVisible());
     std::string hangUp;
     std::thread reader([&] { hangUp = modem.ReadUntil("ATH0\r", 8000); });
     hangup->trigger();
@@ -344,6 +349,67 @@ TEST_F(ScheduleCommandsTest, TheHiddenManualDialHoldsTheLineUntilHangup) {
     EXPECT_EQ(hangUp, "+++ATH0\r");
     EXPECT_FALSE(link.lineHeld);
     EXPECT_FALSE(dial->isChecked());
+}
+
+// The connect-status window shows the dial's steps, and closing it cancels
+// the dial at once (a modem that never connects would hold it to the time
+// limit). The modem gets the set-up string typed into the connection dialog.
+TEST_F(ScheduleCommandsTest, ClosingTheConnectStatusWindowCancelsADial) {
+    Start();
+    TSend& link = *form->Data().sendLink;
+    link.useInternet = false;
+    link.useModem = true;
+    link.telephone = "42";
+    link.modemCharDelayMs = 5;
+    link.dialTimeoutMs = 30000;
+    SetModalHook([](QDialog& dialog) {
+        auto& c = dynamic_cast<TComportEditForm&>(dialog);
+        c.ModemInitCheckBox->setChecked(true);
+        c.Edit_InitStr->setText("ATQ0");
+        c.BitBtn1->click();
+        return dialog.result();
+    });
+    Trigger("ComportSettings1");
+    SetModalHook(nullptr);
+
+    TPtyModem modem;
+    link.SetComPortName(modem.SlavePath());
+    std::string setup, dialled;
+    std::atomic<bool> dialReceived{false};
+    // "OK" to the set-up, then silence.
+    std::thread answer([&] {
+        setup = modem.ReadUntil("\r", 3000);
+        modem.Write("\r\nOK\r\n");
+        dialled = modem.ReadUntil("\r", 4000);
+        dialReceived = true;
+    });
+    TConnectInformationForm& window = form->SignMenu().ConnectInformation();
+    std::vector<std::string> seen;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!window.isVisible()) return;
+        const std::string text = window.LabelInfo->text().toStdString();
+        if (seen.empty() || seen.back() != text) seen.push_back(text);
+        if (dialReceived && text.rfind("Dialing Telephone #: ", 0) == 0) window.close();
+    });
+    watch.start();
+    const uint64_t start = TickCountMs();
+    Trigger("MenuItemManualDial");
+    const uint64_t took = TickCountMs() - start;
+    watch.stop();
+    answer.join();
+    EXPECT_LT(took, 10000u) << "closing the window did not cancel the dial";
+    EXPECT_FALSE(link.lineHeld);
+    EXPECT_FALSE(form->findChild<QAction*>("MenuItemManualDial")->isChecked());
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(setup, "ATQ0\r");
+    EXPECT_EQ(dialled, "ATDT42\r");
+    const std::vector<std::string> steps{"Initializing modem:\n ATQ0\r", "Dialing Telephone #: 42"};
+    std::vector<std::string> shownSteps;
+    for (const std::string& text : seen)
+        if (std::find(steps.begin(), steps.end(), text) != steps.end()) shownSteps.push_back(text);
+    EXPECT_EQ(shownSteps, steps);
 }
 
 TEST_F(ScheduleCommandsTest, TheNewTextsAndTheDialogsMadeAtStartUpTakeFrench) {

@@ -361,6 +361,118 @@ TEST_F(SendingTest, TheConnectionAndTelephoneDialogsChangeTheLinkThroughTheMenu)
     EXPECT_EQ(form->Data().sendLink->telephone, "5550001");
 }
 
+// The "&Sign" menu's "Communication Settings" does what the Setup menu's
+// items do: the modem strings preset and stored, the connection menu and the
+// hand-over file brought up to date, and the link's next dial uses them.
+TEST_F(SendingTest, TheSignMenusCommunicationSettingsIsTheSetupMenusCommand) {
+    Start("1");
+    std::vector<uint8_t> stored(255, 0);
+    const std::string before = "ATE0";
+    std::copy(before.begin(), before.end(), stored.begin());
+    WriteFileAtomic(fixture.folder + "InitStr.txt", stored);
+    form->Data().settings.userModemInitStr = true;
+    std::string preset;
+    SetModalHook([&preset](QDialog& dialog) {
+        auto& c = dynamic_cast<TComportEditForm&>(dialog);
+        preset = (c.ModemInitCheckBox->isChecked() ? "on " : "off ") + c.Edit_InitStr->text().toStdString();
+        c.IDEdit->setText("6");
+        c.ModemInitCheckBox->setChecked(true);
+        c.Edit_InitStr->setText("ATM0");
+        c.BitBtn1->click();
+        return dialog.result();
+    });
+    Trigger("ComportSettings1");
+    EXPECT_EQ(preset, "on ATE0");
+    EXPECT_EQ(form->Sending().idItem->text().toStdString(), "&ID: 6");
+    const std::vector<uint8_t> strings = ReadWholeFile(fixture.folder + "InitStr.txt");
+    ASSERT_EQ(strings.size(), 255u);
+    EXPECT_EQ(std::string(strings.begin(), strings.begin() + 5), std::string("ATM0\0", 5));
+    EXPECT_TRUE(ProgramData().UserModemInitStr);
+    EXPECT_EQ(ProgramData().ModemInitStrFile, fixture.folder + "InitStr.txt");
+    EXPECT_EQ(TIniFile(fixture.folder + "signscheduler.ini").ReadInteger("Setup", "TargetSignID", -1), 6);
+}
+
+// The telephone, temperature and brightness dialogs and the sign schedule
+// dialogs are made once at start-up; the commands of the Command, Option and
+// Setup menus and of the older signs' menu all show the same ones. The
+// connect-status window is the link's.
+TEST_F(SendingTest, TheSignDialogsAreMadeOnceAndSharedByTheirCommands) {
+    Start();
+    // A modem link: the Setup menu's telephone item is enabled.
+    form->Data().sendLink->useInternet = false;
+    form->Data().sendLink->useModem = true;
+    form->UpdateConnectionMenu();
+    TSignMenu& signs = form->SignMenu();
+    EXPECT_EQ(form->findChildren<TTelEditForm*>().size(), 1);
+    EXPECT_EQ(form->findChildren<TTemperatureEditForm*>().size(), 1);
+    EXPECT_EQ(form->findChildren<TDirectBrightnessEditForm*>().size(), 1);
+    EXPECT_EQ(form->findChildren<TTimeofdayBrightnessEditForm*>().size(), 1);
+    EXPECT_EQ(form->findChildren<TConnectInformationForm*>().size(), 1);
+    EXPECT_EQ(form->findChildren<TScheduleOnOffForm*>().size(), 1);
+    EXPECT_EQ(form->findChildren<TScheduleRebootForm*>().size(), 1);
+    // The limiter's read-back window is a second one, made on first use.
+    EXPECT_EQ(form->findChildren<TBrightnessLimiterForm*>().size(), 1);
+    EXPECT_EQ(form->findChildren<TScheduleBrightnessForm*>().size(), 1);
+    EXPECT_EQ(&ConnectStatus(), static_cast<TConnectStatus*>(&signs.ConnectInformation()));
+    std::vector<QDialog*> shown;
+    std::vector<std::string> titles;
+    SetModalHook([&](QDialog& dialog) {
+        shown.push_back(&dialog);
+        titles.push_back(dialog.windowTitle().toStdString());
+        if (auto* tel = qobject_cast<TTelEditForm*>(&dialog)) {
+            tel->Edit1->setText(QString("555000%1").arg(static_cast<int>(shown.size())));
+            tel->OkButton->click();
+        } else {
+            dialog.reject();
+        }
+        return dialog.result();
+    });
+    for (const char* name : {"TEL1", "LegacyTelephone1", "AdjustTemperature1", "LegacyTemperature1", "Directadjust1",
+                             "LegacyDirectBrightness1", "byTimeofday1", "LegacyTimeOfDayBrightness1",
+                             "SetOnOffSchedule1", "SetRebootSchedule1", "SetBrightnessLimiter1", "Brightnessschedule1"})
+        Trigger(name);
+    SetModalHook(nullptr);
+    const std::vector<QDialog*> expected{&signs.TelEditor(),
+                                         &signs.TelEditor(),
+                                         &signs.TemperatureEditor(),
+                                         &signs.TemperatureEditor(),
+                                         &signs.DirectBrightnessEditor(),
+                                         &signs.DirectBrightnessEditor(),
+                                         &signs.TimeOfDayEditor(),
+                                         &signs.TimeOfDayEditor(),
+                                         &signs.OnOffScheduleForm(),
+                                         &signs.RebootScheduleForm(),
+                                         &signs.BrightnessLimiterForm(),
+                                         &signs.BrightnessScheduleForm()};
+    EXPECT_EQ(shown, expected);
+    // Each command gives the shared direct-brightness dialog its own title.
+    EXPECT_EQ(titles[4], "Direct Adjust");
+    EXPECT_EQ(titles[5], "Brightness");
+    // The older signs' telephone number shows in the Setup menu too.
+    EXPECT_EQ(form->Sending().telItem->text().toStdString(), "\"TEL:5550002");
+    EXPECT_EQ(form->Data().settings.tel, "5550002");
+}
+
+// The brightness table is kept as the one last sent even when a sign of the
+// list did not take it.
+TEST_F(SendingTest, TheBrightnessScheduleIsKeptWhateverTheSendsResult) {
+    Start();
+    recorder.result = 0;
+    SetModalHook([](QDialog& dialog) {
+        auto* table = qobject_cast<TScheduleBrightnessForm*>(&dialog);
+        if (!table) return static_cast<int>(QDialog::Rejected);
+        table->Grid->item(0, 1)->setText("40");
+        table->BitBtn1->click();
+        return dialog.result();
+    });
+    Trigger("Brightnessschedule1");
+    SetModalHook(nullptr);
+    ASSERT_EQ(recorder.calls.size(), 1u);
+    ASSERT_FALSE(recorder.calls[0].control.empty());
+    EXPECT_EQ(recorder.calls[0].control[0], 250);
+    EXPECT_EQ(form->Data().settings.brightnessTable[0], 40);
+}
+
 // The update through the window: progress in the information window, the
 // sibling programs ended, then the installer started and the composer
 // closed. A local file server stands in for the update source.

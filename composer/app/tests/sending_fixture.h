@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QFile>
@@ -31,6 +32,12 @@
 #include "composer/app/pref_form.h"
 #include "composer/frames/bframe_property_form.h"
 #include "composer/signdialogs/comport_edit_form.h"
+#include "composer/signdialogs/connect_information_form.h"
+#include "composer/signdialogs/direct_brightness_edit_form.h"
+#include "composer/signdialogs/brightness_limiter_form.h"
+#include "composer/signdialogs/schedule_brightness_form.h"
+#include "composer/signdialogs/schedule_on_off_form.h"
+#include "composer/signdialogs/schedule_reboot_form.h"
 #include "composer/signdialogs/date_name_edit_form.h"
 #include "composer/app/format_commands.h"
 #include "composer/frames/function_form.h"
@@ -57,6 +64,7 @@
 #include "composer/frames/logo_select_form.h"
 #include "composer/testsupport/file_server.h"
 #include "model/program_data.h"
+#include "signlink/connect_status.h"
 #include "signlink/legacy_link.h"
 #include "signlink/sign_utils.h"
 #include "composer/settings/hotkeys.h"

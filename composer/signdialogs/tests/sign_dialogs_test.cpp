@@ -179,30 +179,25 @@ TEST_F(SignDialogsTest, ComPortSearch) {
     SetComPortSearch(nullptr);
 }
 
-TEST_F(SignDialogsTest, OnOffScheduleIsSentAndKeptOnlyAfterASend) {
+TEST_F(SignDialogsTest, OnOffScheduleIsSentAndKeptAfterTheSendWhateverItsResult) {
     TScheduleOnOffForm form;
-    auto setRow = [&] {
+    // A sign of the list does not take it: the copy still holds what was
+    // sent, and the dialog reopens with it.
+    sendResult_ = false;
+    WhenShown([&] {
         EXPECT_FALSE(form.findChild<QCheckBox*>("CheckBox1")->isChecked());
         EXPECT_EQ(form.findChild<QTimeEdit*>("Time1_1")->time(), QTime(0, 0, 0));
         form.findChild<QCheckBox*>("CheckBox2")->setChecked(true);
         form.findChild<QTimeEdit*>("Time2_1")->setTime(QTime(7, 30, 0));
         form.findChild<QTimeEdit*>("Time2_2")->setTime(QTime(22, 15, 5));
         QTest::mouseClick(form.Button1, Qt::LeftButton);
-    };
-    sendResult_ = false;
-    WhenShown(setRow);
+    });
     form.Execute();
     ASSERT_EQ(sends_.size(), 1u);
-    EXPECT_EQ(Ini("SIGN", "ScheduleOnOff"), "<none>");
-
-    sendResult_ = true;
-    WhenShown(setRow);
-    form.Execute();
-    ASSERT_EQ(sends_.size(), 2u);
-    EXPECT_EQ(sends_[1].kind, 1);
+    EXPECT_EQ(sends_[0].kind, 1);
     const auto golden = Golden().u8(243).u32(4).bytes(std::string(7, '\0')).u8(1).u8(7).u8(30).u8(0).u8(22).u8(15)
                             .u8(5).bytes(std::string(14, '\0')).get();
-    EXPECT_EQ(sends_[1].command, golden);
+    EXPECT_EQ(sends_[0].command, golden);
     const std::string hex = Ini("SIGN", "ScheduleOnOff");
     EXPECT_EQ(hex.size(), 64u);
     EXPECT_EQ(hex.substr(0, 8), "04000000");
@@ -289,6 +284,8 @@ TEST_F(SignDialogsTest, RebootReadBackAndDirectAdjustReadWholeInEnglishAndFrench
 }
 
 TEST_F(SignDialogsTest, BrightnessLimiterRules) {
+    // The copy is written after the send even when a sign missed it.
+    sendResult_ = false;
     TBrightnessLimiterForm form;
     WhenShown([&] {
         EXPECT_FALSE(form.CheckEnabled->isChecked());
@@ -327,6 +324,24 @@ TEST_F(SignDialogsTest, BrightnessLimiterReadBackOpensInFrontOfTheDialog) {
         EXPECT_TRUE(shown->isWindow());
         EXPECT_EQ(shown->parentWidget(), &form);
         EXPECT_EQ(shown->windowTitle(), "Show Brightness Limiter");
+        form.reject();
+    });
+    form.Execute();
+}
+
+TEST_F(SignDialogsTest, ALimiterAnswerWhoseTimeIsNoTimeOfDayIsARetrieveError) {
+    // Night start 30:00:00: an error, not 06:00.
+    LimiterReader() = [](std::vector<uint8_t>& answer) {
+        answer = Golden().u8(1).u32(90).u32(40).u16(30).u16(0).u16(0).u16(7).u16(0).u16(0).u32(150).get();
+        return 0;
+    };
+    TBrightnessLimiterForm form;
+    WhenShown([&] {
+        QTest::mouseClick(form.BtnRetrive, Qt::LeftButton);
+        EXPECT_EQ(messages_, std::vector<std::string>{"ERROR|Retrive data error..."});
+        // Counted as a failed reading: nothing is shown.
+        EXPECT_TRUE(form.ReadBackWindow() == nullptr || !form.ReadBackWindow()->isVisible());
+        EXPECT_TRUE(form.BtnRetrive->isEnabled());
         form.reject();
     });
     form.Execute();
@@ -389,7 +404,7 @@ TEST_F(SignDialogsTest, FirmwareUpdateSendsThePayload) {
         return 0;
     };
     std::vector<std::string> files = {bad, good};
-    OpenFileChooser() = [&](QWidget*, const QString&, const QString&) {
+    OpenFileChooser() = [&](QWidget*, const QString&, const QString&, const QString&) {
         const std::string f = files.front();
         files.erase(files.begin());
         return f;
@@ -528,12 +543,20 @@ TEST_F(SignDialogsTest, ScheduleEditorKeepsTheFileInStep) {
         ASSERT_EQ(messages_.size(), 1u);
         EXPECT_NE(messages_[0].find("too short"), std::string::npos);
         EXPECT_EQ(TTempFolder::Read(dir_.File("SCHED_01.QEL")).size(), 1000u);
+        // Editing and closing the editor do not write it either.
+        WhenShown([&] {
+            form.NameEdit->setText("Lobby");
+            QTest::mouseClick(form.RightBtn, Qt::LeftButton);
+            QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+        });
+        form.OpenSchedule(0);
+        EXPECT_EQ(TTempFolder::Read(dir_.File("SCHED_01.QEL")), std::vector<uint8_t>(1000, 1));
     }
     std::remove(dir_.File("SCHED_01.QEL").c_str());
     messages_.clear();
 
     const std::string message = dir_.Write("HELLO.N99", {1, 2, 3});
-    OpenFileChooser() = [&](QWidget*, const QString&, const QString&) { return message; };
+    OpenFileChooser() = [&](QWidget*, const QString&, const QString&, const QString&) { return message; };
     ProgramData().SignIdList = "0";
     // No sign answers: short waits for its replies end the send in a moment.
     link.times.replyStartMs = 100;
@@ -586,6 +609,85 @@ TEST_F(SignDialogsTest, ScheduleEditorKeepsTheFileInStep) {
     EXPECT_EQ(stored.Records()[0].schedule.slots[2].files[1], message);
     EXPECT_EQ(stored.Records()[0].schedule.slots[2].type, kSlotDaily);
     EXPECT_EQ(stored.Records()[0].schedule.signId, "01");
+}
+
+// The editors open on the cell the operator selects, and only a value the
+// operator changed is written back: a Weekly slot keeps its days, a blank
+// date or time stays blank, an empty slot stays empty. The fields go into
+// the file with every save.
+TEST_F(SignDialogsTest, ScheduleEditorWritesOnlyWhatTheOperatorChanged) {
+    TScheduleFile file;
+    TLegacyScheduleSlot& weekly = file.Records()[0].schedule.slots[0];
+    weekly.files[0] = dir_.Write("A.N99", {1});
+    weekly.startDate = "0301";
+    weekly.endDate = "0331";
+    weekly.startYear = weekly.endYear = "2027";
+    weekly.startTime = "0800";
+    weekly.endTime = "1700";
+    weekly.type = kSlotWeekly;
+    weekly.weekdays = 0x0A;  // Monday and Wednesday
+    file.Save(dir_.File("SCHED_01.QEL"));
+    TSend link;
+    TScheduleEditForm form(link);
+    form.today = EncodeDate(2027, 2, 10);
+    auto onDisk = [&](int slot) {
+        TScheduleFile stored;
+        EXPECT_EQ(stored.Load(dir_.File("SCHED_01.QEL")), TScheduleLoad::Loaded);
+        return stored.Records()[0].schedule.slots[static_cast<size_t>(slot)];
+    };
+    // The editor of the given kind shown over the grid, if any.
+    auto shownEditor = [&](const char* className) -> QWidget* {
+        for (QWidget* w : form.ScheduleGrid->viewport()->findChildren<QWidget*>())
+            if (w->isVisible() && w->inherits(className)) return w;
+        return nullptr;
+    };
+    WhenShown([&] {
+        form.ScheduleGrid->setCurrentCell(0, 5);
+        auto* type = qobject_cast<QComboBox*>(shownEditor("QComboBox"));
+        ASSERT_NE(type, nullptr) << "no editor on the selected type cell";
+        EXPECT_EQ(type->currentText(), "Weekly");
+        form.ScheduleGrid->setCurrentCell(0, 13);
+        EXPECT_EQ(shownEditor("QComboBox"), nullptr);
+        EXPECT_EQ(form.ScheduleGrid->item(0, 7)->text(), "V");
+        EXPECT_EQ(form.ScheduleGrid->item(0, 9)->text(), "V");
+        EXPECT_EQ(onDisk(0).weekdays, 0x0A);
+
+        // An empty slot: its date, time and type editors opened and left.
+        form.ScheduleGrid->setCurrentCell(1, 1);
+        EXPECT_NE(shownEditor("QDateEdit"), nullptr);
+        form.ScheduleGrid->setCurrentCell(1, 3);
+        EXPECT_NE(shownEditor("QTimeEdit"), nullptr);
+        form.ScheduleGrid->setCurrentCell(1, 5);
+        auto* emptyType = qobject_cast<QComboBox*>(shownEditor("QComboBox"));
+        ASSERT_NE(emptyType, nullptr);
+        EXPECT_EQ(emptyType->currentIndex(), -1);
+        form.ScheduleGrid->setCurrentCell(1, 13);
+        const TLegacyScheduleSlot blank = onDisk(1);
+        EXPECT_EQ(blank.startDate, "    ");
+        EXPECT_EQ(blank.startYear, "    ");
+        EXPECT_EQ(blank.startTime, "    ");
+        EXPECT_EQ(blank.type, kSlotEmpty);
+        EXPECT_EQ(form.ScheduleGrid->item(1, 5)->text(), "");
+
+        // A time the operator sets is written at once.
+        form.ScheduleGrid->setCurrentCell(1, 3);
+        auto* time = qobject_cast<QTimeEdit*>(shownEditor("QTimeEdit"));
+        ASSERT_NE(time, nullptr);
+        time->setTime(QTime(9, 30));
+        form.ScheduleGrid->setCurrentCell(1, 13);
+        EXPECT_EQ(onDisk(1).startTime, "0930");
+
+        // A day mark of the Weekly slot saves the name typed meanwhile too.
+        form.NameEdit->setText("Lobby");
+        const QRect saturday = form.ScheduleGrid->visualItemRect(form.ScheduleGrid->item(0, 12));
+        QTest::mouseClick(form.ScheduleGrid->viewport(), Qt::LeftButton, {}, saturday.center());
+        EXPECT_EQ(onDisk(0).weekdays, 0x4A);
+        TScheduleFile stored;
+        stored.Load(dir_.File("SCHED_01.QEL"));
+        EXPECT_EQ(stored.Records()[0].schedule.name, "Lobby");
+        form.reject();
+    });
+    form.OpenSchedule(0);
 }
 
 // Pictures of each dialog for people to look at.

@@ -2,8 +2,9 @@
 // The main window's "&Sign" menu: the sign dialogs, the global-variable
 // table (read from the settings at start, written back at the end), the
 // schedule editor and the "View Log" window. The connection dialog, the
-// schedule editor (which loads the schedule file) and the log window are
-// made once, with the menu at start-up.
+// schedule editor (which loads the schedule file), the log window, the
+// network, MAC, firmware and variable dialogs are made once, with the menu
+// at start-up.
 #include <QObject>
 #include <functional>
 #include <utility>
@@ -20,6 +21,10 @@ class TComportEditForm;
 class TScheduleEditForm;
 class TViewLogForm;
 class TGVARSelectForm;
+class TNetConfigForm;
+class TMacConfigForm;
+class TUpdateSignForm;
+class TGVAREditForm;
 struct TComposerSettings;
 
 class TSignMenu : public QObject {
@@ -87,11 +92,16 @@ private:
     TSend& link_;
     QMenu* menu_;
     TComposerSettings& settings_;
-    // Makes the connection dialog, the schedule editor and the log window
-    // (again after a change of language).
+    // Makes the connection dialog, the schedule editor, the log window and
+    // the network, MAC, firmware and variable dialogs (again after a change
+    // of language).
     void MakeForms();
     TComportEditForm* comportEditor_ = nullptr;
     TScheduleEditForm* scheduleEditor_ = nullptr;
     TViewLogForm* viewLog_ = nullptr;
+    TNetConfigForm* netConfig_ = nullptr;
+    TMacConfigForm* macConfig_ = nullptr;
+    TUpdateSignForm* updateSign_ = nullptr;
+    TGVAREditForm* gvarEdit_ = nullptr;
     TGVARSelectForm* variablePicker_ = nullptr;
 };

@@ -336,13 +336,13 @@ bool MergeMessageFile(const std::string& path, int position) {
     TProgramData& data = ProgramData();
     std::unique_ptr<TStream> stream = OpenMessageStream(path);
     if (!stream) {
-        ReportMessage(Format(" %s open failure!!", path.c_str()), "ERROR", TReportIcon::Error);
+        ReportMessage(Format(" %s open failure!!", path.c_str()), "ERROR", TReportIcon::Information);
         return false;
     }
     uint16_t magic = 0;
     if (stream->Size() >= 2) magic = stream->ReadU16();
     if (!IsMessageMagic(magic)) {
-        ReportMessage("Not a QEL source file during Merge file!!", "ERROR", TReportIcon::Error);
+        ReportMessage("Not a QEL source file during Merge file!!", "ERROR", TReportIcon::Information);
         return false;
     }
     TLogoFileReuse reuse;

@@ -115,9 +115,9 @@ void TMacConfigForm::btnSendClick() {
     file.SetNetwork("", "", "", text);
     if (!SaveCommandFile(file, "Set Sign MAC " + text + " ...")) return;
     setEnabled(false);
-    const bool sent = SingleSignSend()(taSendCommandFile, "");
+    SingleSignSend()(taSendCommandFile, "");
     setEnabled(true);
-    if (!sent) return;
+    // The sign's answer is not examined: the address counts as used.
     TIniFile ini(ComposerIniPath());
     WriteLastUsedMac(ini, mac);
     ForgetSignHardwareAddress();

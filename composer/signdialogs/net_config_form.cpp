@@ -75,12 +75,12 @@ void TNetConfigForm::Button1Click() {
                                       net.netmask.c_str(), net.gateway.c_str())))
         return;
     setEnabled(false);
-    const bool sent = SingleSignSend()(taSendCommandFile, "");
+    SingleSignSend()(taSendCommandFile, "");
     setEnabled(true);
-    if (sent) {
-        TIniFile ini(ComposerIniPath());
-        WriteNetSettings(ini, net);
-    }
+    // The sign's answer is not examined: the texts are kept as the ones last
+    // sent, so that the next opening shows what the operator typed.
+    TIniFile ini(ComposerIniPath());
+    WriteNetSettings(ini, net);
     ForgetSignHardwareAddress();
     accept();
 }

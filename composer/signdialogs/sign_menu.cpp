@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <initializer_list>
 
 #include "base/exceptions.h"
 #include "base/ini_file.h"
@@ -96,25 +97,16 @@ void TSignMenu::SetBrightnessSchedule() {
     if (SaveCommandFile(file)) SignListSend()(taSendCommandFile, "");
 }
 
-void TSignMenu::NetConfig() {
-    TNetConfigForm form(&window_);
-    form.Execute();
-}
+void TSignMenu::NetConfig() { netConfig_->Execute(); }
 
-void TSignMenu::SetMacAddress() {
-    TMacConfigForm form(&window_);
-    form.Execute();
-}
+void TSignMenu::SetMacAddress() { macConfig_->Execute(); }
 
-void TSignMenu::UpdateSignFirmware() {
-    TUpdateSignForm form(&window_);
-    form.Execute();
-}
+// The firmware dialog keeps the package chosen last.
+void TSignMenu::UpdateSignFirmware() { updateSign_->Execute(); }
 
 void TSignMenu::SendVariables() {
     TGlobalVariableTable table = GlobalVariables();
-    TGVAREditForm form(&window_);
-    form.Execute(table);
+    gvarEdit_->Execute(table);
     for (int i = 0; i < kGlobalVariableCount; ++i) {
         settings_.gvarTexts[i] = table[i].value;
         settings_.gvarHints[i] = table[i].hint;
@@ -174,7 +166,8 @@ void TSignMenu::MakeForms() {
     for (QObject* old : std::initializer_list<QObject*>{comportEditor_, scheduleEditor_, viewLog_, telEditor_,
                                                         temperatureEditor_, directBrightnessEditor_,
                                                         timeOfDayEditor_, connectInformation_, onOffForm_,
-                                                        rebootForm_, limiterForm_, brightnessScheduleForm_})
+                                                        rebootForm_, limiterForm_, brightnessScheduleForm_,
+                                                        netConfig_, macConfig_, updateSign_, gvarEdit_})
         if (old) old->deleteLater();
     comportEditor_ = new TComportEditForm(link_, &window_);
     telEditor_ = new TTelEditForm(&window_);
@@ -195,6 +188,10 @@ void TSignMenu::MakeForms() {
     // The ports found before are kept: they are not searched again.
     for (uint16_t port : link_.comPorts) comportEditor_->PortBox->addItem(QString("COM%1").arg(port));
     viewLog_ = new TViewLogForm(&window_);
+    netConfig_ = new TNetConfigForm(&window_);
+    macConfig_ = new TMacConfigForm(&window_);
+    updateSign_ = new TUpdateSignForm(&window_);
+    gvarEdit_ = new TGVAREditForm(&window_);
 }
 
 void TSignMenu::OpenSchedule(int n) { scheduleEditor_->OpenSchedule(n); }

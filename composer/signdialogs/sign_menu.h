@@ -5,7 +5,8 @@
 // telephone, temperature and brightness dialogs, the schedule, limiter and
 // brightness-schedule dialogs, the connect-status window
 // (installed as the link's), the schedule editor (which loads the schedule
-// file) and the log window are made once, with the menu at start-up.
+// file), the log window and the network, MAC, firmware and variable dialogs
+// are made once, with the menu at start-up.
 #include <QObject>
 #include <functional>
 #include <utility>
@@ -31,6 +32,10 @@ class TBrightnessLimiterForm;
 class TScheduleBrightnessForm;
 class TViewLogForm;
 class TGVARSelectForm;
+class TNetConfigForm;
+class TMacConfigForm;
+class TUpdateSignForm;
+class TGVAREditForm;
 struct TComposerSettings;
 
 class TSignMenu : public QObject {
@@ -134,5 +139,9 @@ private:
     TScheduleBrightnessForm* brightnessScheduleForm_ = nullptr;
     TScheduleEditForm* scheduleEditor_ = nullptr;
     TViewLogForm* viewLog_ = nullptr;
+    TNetConfigForm* netConfig_ = nullptr;
+    TMacConfigForm* macConfig_ = nullptr;
+    TUpdateSignForm* updateSign_ = nullptr;
+    TGVAREditForm* gvarEdit_ = nullptr;
     TGVARSelectForm* variablePicker_ = nullptr;
 };

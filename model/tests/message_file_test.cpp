@@ -32,8 +32,9 @@ protected:
         ProgramData().MessageFileErrors.clear();
         ProgramData().MessageRepeat = 3;
         ProgramData().SignIdList = "1,3-5";
-        SetReportHandler([this](const std::string& text, const std::string& caption, TReportIcon) {
+        SetReportHandler([this](const std::string& text, const std::string& caption, TReportIcon icon) {
             shown_.push_back(caption + ": " + text);
+            icons_.push_back(icon);
         });
         link_.internetIP = "10.0.0.7";
         link_.internetPort = 4001;
@@ -62,6 +63,7 @@ protected:
     TTempFolder temp_;
     TLinkSettings link_;
     std::vector<std::string> shown_;
+    std::vector<TReportIcon> icons_;
 };
 
 TEST_F(MessageFileTest, PlainFileHasMagicCrcOffsetsAndTrailer) {
@@ -228,6 +230,8 @@ TEST_F(MessageFileTest, BadMagicLeavesTheDocumentAlone) {
     EXPECT_EQ(mode, 255);
     EXPECT_FALSE(MergeMessageFile(file, 0));
     EXPECT_EQ(shown_.back(), "ERROR: Not a QEL source file during Merge file!!");
+    // The merge tells with the information icon.
+    EXPECT_EQ(icons_.back(), TReportIcon::Information);
 }
 
 TEST_F(MessageFileTest, MissingAndDamagedFiles) {
@@ -437,6 +441,7 @@ TEST_F(MessageFileTest, MergeInsertsFramesAndMapsCallTargets) {
 
     EXPECT_FALSE(MergeMessageFile(temp_.File("gone.S8B"), 0));
     EXPECT_EQ(shown_.back(), "ERROR:  " + temp_.File("gone.S8B") + " open failure!!");
+    EXPECT_EQ(icons_.back(), TReportIcon::Information);
 }
 
 TEST_F(MessageFileTest, MergeOfOlderFilesMapsLogosAndAddsTheStoredUses) {

@@ -4,6 +4,7 @@
 #include "composer/app/tests/sending_fixture.h"
 
 #include "base/file_util.h"
+#include "composer/signdialogs/update_sign_form.h"
 
 TEST_F(SendingTest, Screenshots) {
     Start();
@@ -136,6 +137,27 @@ TEST_F(SendingTest, TheSignDialogsAreCommandsOfTheCommandMenu) {
     EXPECT_EQ(opened, expected);
     EXPECT_TRUE(form->FormatCommands().BFramePropertyForm().isVisible());
     EXPECT_TRUE(form->findChild<QTimer*>("BackLogoTimer")->isActive());
+    EXPECT_TRUE(recorder.calls.empty());
+}
+
+// The sign dialogs are made at start-up and used again: the firmware dialog
+// opens the next time with the package chosen before, its version lines
+// cleared.
+TEST_F(SendingTest, TheFirmwareDialogKeepsItsPackageFromOneOpeningToTheNext) {
+    Start();
+    std::vector<std::string> seen;
+    SetModalHook([&](QDialog& dialog) {
+        auto& update = dynamic_cast<TUpdateSignForm&>(dialog);
+        seen.push_back(update.FileEdit->text().toStdString() + "|" + update.PackageLine1->text().toStdString());
+        update.FileEdit->setText("/data/SIGN.bin");
+        update.PackageLine1->setText("File format error...");
+        dialog.reject();
+        return dialog.result();
+    });
+    Trigger("UpdateSign1");
+    Trigger("UpdateSign1");
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1], "/data/SIGN.bin|");
     EXPECT_TRUE(recorder.calls.empty());
 }
 

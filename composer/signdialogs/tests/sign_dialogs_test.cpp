@@ -389,6 +389,29 @@ TEST_F(SignDialogsTest, MacDialogProposesTheNextAddress) {
     EXPECT_EQ(Ini("SIGN", "LastUsedMAC"), "02:4C:19:12:35:00");
 }
 
+// Neither dialog looks at the sign's answer: after a send that failed, the
+// values sent are still the ones the next opening starts from.
+TEST_F(SignDialogsTest, NetworkAndMacValuesAreKeptWhateverTheSendGave) {
+    sendResult_ = false;
+    TNetConfigForm net;
+    WhenShown([&] {
+        net.IPEdit->setText("10.0.0.7");
+        QTest::mouseClick(net.Button1, Qt::LeftButton);
+    });
+    net.Execute();
+    EXPECT_EQ(Ini("SIGN", "NetIP"), "10.0.0.7");
+
+    TMacConfigForm mac;
+    WhenShown([&] {
+        QTest::mouseClick(mac.btnSend, Qt::LeftButton);
+        EXPECT_EQ(mac.LastFields[5]->text(), "01");
+        mac.reject();
+    });
+    mac.Execute();
+    EXPECT_EQ(sends_.size(), 2u);
+    EXPECT_EQ(Ini("SIGN", "LastUsedMAC"), "02:4C:19:00:00:01");
+}
+
 TEST_F(SignDialogsTest, FirmwareUpdateSendsThePayload) {
     const std::vector<uint8_t> payload(30000, 0x33);
     const uint32_t crc = ComputeCrc32(payload.data(), payload.size());

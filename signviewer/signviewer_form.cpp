@@ -37,8 +37,8 @@ TSignviewerForm::TSignviewerForm(const QStringList& params_, const std::string& 
     pd.PixelScaleX = std::max(1, ini.ReadInteger("EDITOR", "XSCALE", 4));
     pd.PixelScaleY = std::max(1, ini.ReadInteger("EDITOR", "YSCALE", 4));
     // The language of the windows, as the transfer library takes it.
-    const std::string scheduler = FindFileNoCase(settings + "signscheduler.ini");
-    if (TIniFile(scheduler.empty() ? settings + "signscheduler.ini" : scheduler)
+    const std::string scheduler = FindFileNoCase(documentFolder + "signscheduler.ini");
+    if (TIniFile(scheduler.empty() ? documentFolder + "signscheduler.ini" : scheduler)
             .ReadString("SETUP", "LANGUAGE", "ENGLISH") == "FRENCH") {
         translator = std::make_unique<QTranslator>();
         if (translator->load("preview_fr", QString::fromStdString(programFolder + "translations")))

@@ -312,6 +312,8 @@ private:
     TEditTools* editTools_ = nullptr;
     TSendingParts* sending_ = nullptr;
     bool loginDone_ = false;
+    // The Preferences' line number, kept from one use of the dialog to the next.
+    int prefLine_ = 1;
     int32_t programDataStatus_ = 0;
     bool busy_ = false;
     bool boundsRestoring_ = false;

@@ -315,7 +315,8 @@ bool TMainForm1::RunStartupLogin() {
     sending_->optionMenu->setEnabled(false);
     save1_->setEnabled(false);
     saveAs1_->setEnabled(false);
-    for (const char* name : {"MenuSchedule", "ExportFiles1"}) findChild<QAction*>(name)->setEnabled(false);
+    for (const char* name : {"MenuSchedule", "ExportFiles1", "MenuItemChangePassword", "ChangeSize1"})
+        findChild<QAction*>(name)->setEnabled(false);
     SignMenu().ScheduleEditor().SendBtn->setEnabled(false);
     QTimer::singleShot(0, this, [this] { close(); });
     return false;
@@ -563,7 +564,11 @@ void TMainForm1::Preference1Click() {
     form.CheckBoxUpdate->setChecked(p.autoUpdate);
     form.EnableHotkeys->setChecked(p.useHotkeys);
     form.CSpinEdit1->setValue(p.maxHotkeys);
-    if (form.Execute(ProgramData().SignLines) != QDialog::Accepted) return;
+    form.UpDownLine->setMaximum(24);
+    form.UpDownLine->setValue(prefLine_);
+    const int result = form.Execute(ProgramData().SignLines);
+    prefLine_ = form.UpDownLine->value();
+    if (result != QDialog::Accepted) return;
     p.lastMsgDir = form.Edit1->text().toStdString();
     p.useDefaultFunction = form.CheckBoxFunc->isChecked();
     p.useConnectFromFile = form.CheckBoxConnect->isChecked();

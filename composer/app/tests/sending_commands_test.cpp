@@ -274,6 +274,25 @@ TEST_F(SendingTest, ThePreferencesFunctionButtonEditsTheLineInTheFunctionDialog)
     EXPECT_FALSE(TIniFile(fixture.folder + "signcomposer.ini").ValueExists("PREFERENCE", "LINE1_FUNC"));
 }
 
+TEST_F(SendingTest, ThePreferencesKeepTheChosenLineForTheNextUse) {
+    Start("1");
+    ProgramData().SignLines = 3;
+    form->Data().prefs.lineFunctions[0] = "";
+    form->Data().prefs.lineFunctions[2] = "T2";
+    std::vector<std::string> seen;
+    int use = 0;
+    SetModalHook([&](QDialog& dialog) {
+        auto& prefs = dynamic_cast<TPrefForm&>(dialog);
+        seen.push_back(prefs.EditLine->text().toStdString() + " " + prefs.EditFunc->text().toStdString());
+        if (use++ == 0) prefs.UpDownLine->setValue(3);
+        dialog.reject();
+        return dialog.result();
+    });
+    Trigger("Preference1");
+    Trigger("Preference1");
+    EXPECT_EQ(seen, (std::vector<std::string>{"1 ", "3 T2"}));
+}
+
 TEST_F(SendingTest, ClosingKeepsTheConnectionSettingsTheDialogJustSaved) {
     Start("1");
     SetModalHook([](QDialog& dialog) {

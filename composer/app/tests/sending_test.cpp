@@ -398,6 +398,25 @@ TEST_F(SendingTest, TheLoginAsksForTheStoredPasswordWithThreeTries) {
     EXPECT_TRUE(form->isVisible());
 }
 
+TEST_F(SendingTest, ThreeWrongPasswordsLockTheCommandsUntilTheProgramEnds) {
+    {
+        TIniFile ini(fixture.folder + "signcomposer.ini");
+        ini.WriteInteger("EDITOR", "Password", HashLoginPassword("secret"));
+    }
+    SetModalHook([](QDialog& dialog) {
+        if (auto* edit = dialog.findChild<QLineEdit*>("PasswordEdit")) edit->setText("wrong");
+        dialog.accept();
+        return static_cast<int>(QDialog::Accepted);
+    });
+    Start();
+    form->Timer1Timer();
+    ASSERT_EQ(fixture.messages.size(), 3u);
+    for (const auto& message : fixture.messages) EXPECT_EQ(message.text, "Wrong Password!!!");
+    EXPECT_FALSE(form->Sending().send->isEnabled());
+    for (const char* name : {"MenuItemChangePassword", "ChangeSize1", "MenuSchedule", "ExportFiles1"})
+        EXPECT_FALSE(form->findChild<QAction*>(name)->isEnabled()) << name;
+}
+
 TEST_F(SendingTest, FrenchInAnyOtherSpellingStartsInEnglishAndIsHandedOnSo) {
     {
         TIniFile ini(fixture.folder + "signcomposer.ini");

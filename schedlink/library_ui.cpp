@@ -1,7 +1,9 @@
 #include "schedlink/library_ui_private.h"
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include <QApplication>
 #include <QMessageBox>
@@ -30,7 +32,12 @@ bool EnsureLibraryApplication() {
     static int argc = 1;
     static char name[] = "schedlink";
     static char* argv[] = {name, nullptr};
+    // Qt takes the system's locale at start; the host keeps its own, and
+    // with it the way its numbers are written and read.
+    const char* hostLocale = std::setlocale(LC_ALL, nullptr);
+    const std::string saved = hostLocale ? hostLocale : "C";
     new QApplication(argc, argv);
+    std::setlocale(LC_ALL, saved.c_str());
     InstallLibraryLook();
     return true;
 }

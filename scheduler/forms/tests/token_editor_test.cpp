@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
+#include "base/tests/scoped_locale.h"
 #include "forms_fixture.h"
 #include "scheduler/forms/token_edit_form.h"
 #include "scheduler/forms/token_render.h"
@@ -380,6 +381,15 @@ TEST(TokenRender, DateAndTimeTexts) {
     }
     EXPECT_EQ(DateTimeTokenTexts(1, morning).Draw, QString::fromUtf8("77.0 \u00b0F"));
     EXPECT_EQ(DateTimeTokenTexts(2, morning).Draw, QString::fromUtf8("25 \u00b0C"));
+}
+
+// A desktop with a decimal comma still shows the temperature with a point.
+TEST(TokenRender, TemperaturesKeepTheirPointUnderAFrenchLocale) {
+    TScopedLocale french(kFrenchLocale);
+    if (!french.Active()) GTEST_SKIP() << french.Missing();
+    const QDateTime morning(QDate(2026, 9, 7), QTime(9, 5, 3));
+    EXPECT_EQ(DateTimeTokenTexts(0, morning).Draw, QString::fromUtf8("25.0 \u00b0C"));
+    EXPECT_EQ(DateTimeTokenTexts(1, morning).Draw, QString::fromUtf8("77.0 \u00b0F"));
 }
 
 // Columns of a picture that hold a lit pixel.

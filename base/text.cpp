@@ -4,8 +4,10 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 #include <locale>
+#include <sstream>
+
+#include <locale.h>
 
 #include "base/exceptions.h"
 
@@ -148,7 +150,29 @@ std::string FloatToStr(double v) {
     return out.str();
 }
 
+namespace {
+// The "C" locale for the calling thread while it lives: a number keeps its
+// '.' whatever locale the program runs under (a Qt program takes the
+// system's at start).
+class TClassicNumbers {
+public:
+    TClassicNumbers() {
+        static const locale_t classic = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+        saved_ = classic ? uselocale(classic) : static_cast<locale_t>(nullptr);
+    }
+    ~TClassicNumbers() {
+        if (saved_) uselocale(saved_);
+    }
+    TClassicNumbers(const TClassicNumbers&) = delete;
+    TClassicNumbers& operator=(const TClassicNumbers&) = delete;
+
+private:
+    locale_t saved_;
+};
+}  // namespace
+
 std::string FormatV(const char* fmt, va_list args) {
+    TClassicNumbers classic;
     va_list copy;
     va_copy(copy, args);
     int n = std::vsnprintf(nullptr, 0, fmt, copy);

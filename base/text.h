@@ -29,7 +29,8 @@ int64_t StrToInt64Def(const std::string& s, int64_t def);
 double StrToFloatDef(const std::string& s, double def);
 std::string FloatToStr(double v);
 
-// printf-style formatting into a text.
+// printf-style formatting into a text. Numbers are written the "C" way,
+// with '.' as the decimal separator, whatever the locale.
 std::string Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 std::string FormatV(const char* fmt, va_list args);
 

@@ -75,9 +75,17 @@ function(sign_library)
       target_precompile_headers(${SL_NAME}_tests PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch/tests.h)
       target_compile_options(${SL_NAME}_tests PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fpch-preprocess>)
     endif()
+    # The player's tests carry the label "player", the PC programs' and the
+    # library's "pc": scripts/test.sh runs the latter once more under a
+    # French locale.
+    if(SL_NAME MATCHES "^player_")
+      set(_label player)
+    else()
+      set(_label pc)
+    endif()
     gtest_discover_tests(${SL_NAME}_tests
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${_label}
       DISCOVERY_TIMEOUT 60)
   endif()
 

@@ -1,7 +1,9 @@
 #include "schedlink/library_ui_private.h"
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include <QApplication>
 #include <QMessageBox>
@@ -35,8 +37,13 @@ bool EnsureLibraryApplication() {
     static char* argv[] = {name, nullptr};
     // The library's own windows then show an error that leaves one of their
     // buttons or timers in the library's error box and go on, as a host's
-    // guarded application does.
+    // guarded application does. Qt takes the system's locale at start; the
+    // host keeps its own, and with it the way its numbers are written and
+    // read.
+    const char* hostLocale = std::setlocale(LC_ALL, nullptr);
+    const std::string saved = hostLocale ? hostLocale : "C";
     new winkit::TGuardedApplication(argc, argv);
+    std::setlocale(LC_ALL, saved.c_str());
     winkit::SetExceptionDisplay([](const std::string& text) { ShowLibraryMessage(text, "ERROR", true); });
     InstallLibraryLook();
     return true;

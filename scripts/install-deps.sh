@@ -15,6 +15,7 @@ PACKAGES=(
   nettle-dev libfreetype-dev xfonts-base
   fonts-dejavu-core fontconfig xvfb x11-utils socat tzdata vsftpd
   x11-apps xdotool imagemagick
+  locales
 )
 
 missing=()
@@ -24,14 +25,21 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  echo "install-deps: everything is installed"
-  exit 0
-fi
-
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-echo "install-deps: installing ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "install-deps: everything is installed"
+else
+  echo "install-deps: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The French locale (a decimal comma), under which the tests run a second
+# time; made once.
+if ! locale -a 2>/dev/null | grep -qix 'fr_FR\.utf-\?8'; then
+  echo "install-deps: making the locale fr_FR.UTF-8"
+  $SUDO localedef -i fr_FR -f UTF-8 fr_FR.UTF-8
+fi

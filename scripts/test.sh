@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing, builds everything and runs every test; the PC
+# programs' and the library's tests run under the French locale too.
 # SIGN_SANITIZE=1 builds and tests with AddressSanitizer and UBSan instead;
 # otherwise the player's and the PC core's tests also run under them in
 # build-asan-core (SIGN_SANITIZE_CORE=0 leaves that out).
@@ -41,6 +42,10 @@ export QT_QPA_PLATFORM=offscreen
 # twice as many run at a time as there are cores.
 ctest_jobs=$((2 * jobs))
 ctest --test-dir "$build" --output-on-failure -j "$ctest_jobs" --timeout 300
+# The PC programs' and the library's tests (label "pc") run once more under
+# a French locale: a decimal comma and French names of days and months. A
+# test that fails under either locale fails the run.
+LC_ALL=fr_FR.UTF-8 ctest --test-dir "$build" --output-on-failure -j "$ctest_jobs" --timeout 300 -L '^pc$'
 
 # The player's and the PC core's tests (no windows) run once more under
 # AddressSanitizer and UBSan, and the fuzz programs are built, in one clang

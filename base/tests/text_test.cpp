@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "base/exceptions.h"
+#include "base/tests/scoped_locale.h"
 #include "base/text.h"
 
 TEST(Text, IntegersAreReadAsTheWindowsLibraryReadsThem) {
@@ -36,4 +39,17 @@ TEST(Text, FloatsIgnoreTheLocale) {
     EXPECT_DOUBLE_EQ(StrToFloatDef("2.5", 0), 2.5);
     EXPECT_DOUBLE_EQ(StrToFloatDef("2,5", -1), -1);
     EXPECT_EQ(FloatToStr(29221), "29221");
+}
+
+// A program with a French system locale still writes its numbers with '.'.
+TEST(Text, FormattedNumbersIgnoreTheLocale) {
+    TScopedLocale french(kFrenchLocale);
+    if (!french.Active()) GTEST_SKIP() << french.Missing();
+    EXPECT_EQ(Format("%.1f|%g|%.3e|%d", 1234.56, 0.25, 1500.0, -7), "1234.6|0.25|1.500e+03|-7");
+    EXPECT_DOUBLE_EQ(StrToFloatDef("2.5", 0), 2.5);
+    EXPECT_EQ(FloatToStr(2.5), "2.5");
+    // The locale is the program's again afterwards.
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%.1f", 2.5);
+    EXPECT_STREQ(buffer, "2,5");
 }

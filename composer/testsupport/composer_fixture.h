@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/file_util.h"
+#include "base/ini_file.h"
 #include "base/report.h"
 #include "base/tests/stub_programs.h"
 #include "composer/settings/language.h"
@@ -33,6 +34,10 @@ public:
                               const std::vector<TSignSize>& sizes = {}) {
         folder = dir_.path().toStdString() + "/";
         WriteFileAtomic(folder + "SIGNCOMPOSER.DAT", BuildSignSetupFile(geometry, sizes));
+        // A composer without a language setting speaks the system's language,
+        // and the tests also run under a French locale: they speak English
+        // unless they choose French themselves.
+        TIniFile(folder + "signcomposer.ini").WriteString("SYSTEM", "LANGUAGE", "ENGLISH");
         setenv("SIGN_REGISTRY_FILE", (folder + "registry.ini").c_str(), 1);
         SetResourceFolder(SIGN_RESOURCE_DIR);
         savedData_ = ProgramData();

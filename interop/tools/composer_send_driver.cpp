@@ -83,6 +83,9 @@ int main(int argc, char* argv[]) {
         ini.WriteBool("SIGN", "USEINTERNET", true);
         ini.WriteString("SIGN", "InternetIP", "127.0.0.1");
         ini.WriteInteger("SIGN", "InternetPort", std::atoi(argv[2]));
+        // The texts read back are the English ones, whatever the system's
+        // language (which a composer without this setting would speak).
+        ini.WriteString("SYSTEM", "LANGUAGE", "ENGLISH");
     }
 
     SetReportHandler([](const std::string& text, const std::string& caption, TReportIcon) {

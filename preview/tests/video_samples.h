@@ -11,6 +11,8 @@
 #include <functional>
 #include <string>
 
+#include "base/text.h"
+
 class TVideoSamples {
 public:
     static TVideoSamples& Shared() {
@@ -30,7 +32,7 @@ public:
         const std::string out = File(name);
         if (std::filesystem::exists(out)) return out;
         const std::string source = "-f lavfi -i testsrc=size=" + std::to_string(width) + "x" + std::to_string(height) +
-                                   ":rate=" + std::to_string(rate) + ":duration=" + std::to_string(seconds);
+                                   ":rate=" + std::to_string(rate) + ":duration=" + FloatToStr(seconds);
         const std::string cached = Cached(name, source + " " + encoder);
         std::error_code ec;
         if (cached.empty() || !std::filesystem::copy_file(cached, out, ec)) return std::string();

@@ -27,8 +27,10 @@ TSetTimeDate::TSetTimeDate(QWidget* parent) : QDialog(parent) {
     txtLocalTime = new QLabel(clock);
     txtGMTtime = new QLabel(clock);
     txtSignTime = new QLabel(clock);
+    // A zone's name ("Africa/Abidjan") has no place to break: the label
+    // keeps its whole width beside a calendar that the system's language
+    // may widen.
     LabelZoneName = new QLabel(clock);
-    LabelZoneName->setWordWrap(true);
     QFont mono = txtLocalTime->font();
     mono.setBold(true);
     for (QLabel* l : {txtLocalTime, txtGMTtime, txtSignTime}) l->setFont(mono);

@@ -2,7 +2,8 @@
 // one of its functions:
 //   schedlink_probe <library> send <kind> [path]
 //   schedlink_probe <library> info | onoff | reboot | limiter
-// Prints "result <r>" (and "bytes <n>" and "data <hex>" for the list
+// Prints "result <r>" (then, for send, "host number <0.5 as the host
+// writes it after the call"; "bytes <n>" and "data <hex>" for the list
 // queries, "width <w>" for info); message boxes are
 // printed as "message <caption>|<text>" instead of shown.
 #include <dlfcn.h>
@@ -56,6 +57,8 @@ int main(int argc, char** argv) {
         auto send = Symbol<uint8_t (*)(int32_t, const char*)>(lib, "SendQelFileEx");
         int r = send(std::atoi(argv[3]), argc >= 5 ? argv[4] : nullptr);
         std::printf("result %d\n", r);
+        // The host's own way of writing numbers after the call.
+        std::printf("host number %.1f\n", 0.5);
     } else if (std::strcmp(what, "info") == 0) {
         std::vector<unsigned char> buffer(328, 0xAA);
         int r = Symbol<int32_t (*)(uint8_t*)>(lib, "GetQelSignInfoEx")(buffer.data());

@@ -4,6 +4,7 @@
 
 #include "base/file_util.h"
 #include "base/ini_file.h"
+#include "base/tests/scoped_locale.h"
 #include "base/wait.h"
 #include "schedlink/schedlink.h"
 #include "schedlink/send_qel_hook.h"
@@ -205,6 +206,37 @@ TEST_F(LibraryTest, QtHostGetsTheBusyBoxForASecondSend) {
     std::string out = RunFromFolder(SCHEDLINK_QT_PROBE, {SCHEDLINK_LIBRARY}, host.Path(), sign);
     EXPECT_NE(out.find("message Info|Transfer is busy, Please try again...\n"), std::string::npos) << out;
     EXPECT_NE(out.find("first 1\nsecond 0\n"), std::string::npos) << out;
+    EXPECT_EQ(ReadWholeFile(sign.folder / "CONTROL.CMD"), std::vector<uint8_t>{252});
+}
+
+// On a desktop with a decimal comma a host without Qt still sends (the
+// library's own Qt application takes the system's locale), and keeps the
+// locale it had: its numbers are written as before the call.
+TEST_F(LibraryTest, HostWithoutQtUnderAFrenchLocaleSendsAndKeepsItsLocale) {
+    {
+        TScopedLocale french(kFrenchLocale);
+        if (!french.Active()) GTEST_SKIP() << french.Missing();
+    }
+    TScopedLocaleEnvironment french(kFrenchLocale);
+    WriteFileAtomic(host / "__TEMP__.S8D", SmallMessage());
+    WriteFileAtomic(host / "Control.cmd", std::vector<uint8_t>{252});
+    const std::string out = Probe({"send", "0", host / "__TEMP__.S8D"});
+    EXPECT_NE(out.find("result 1\nhost number 0.5\n"), std::string::npos) << out;
+    EXPECT_EQ(ReadWholeFile(sign.Received("__TEMP__.S8D")), SmallMessage());
+}
+
+// A Qt host on a desktop with a decimal comma (Qt takes the system's locale
+// at start) still sends: the progress window's figures keep their point.
+TEST_F(LibraryTest, QtHostUnderAFrenchLocaleSendsTheCommandFile) {
+    {
+        TScopedLocale french(kFrenchLocale);
+        if (!french.Active()) GTEST_SKIP() << french.Missing();
+    }
+    TScopedLocaleEnvironment french(kFrenchLocale);
+    WriteFileAtomic(host / "Control.cmd", std::vector<uint8_t>{252});
+    const std::string out = RunFromFolder(SCHEDLINK_QT_PROBE, {SCHEDLINK_LIBRARY}, host.Path(), sign);
+    EXPECT_NE(out.find("first 1\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Send error"), std::string::npos) << out;
     EXPECT_EQ(ReadWholeFile(sign.folder / "CONTROL.CMD"), std::vector<uint8_t>{252});
 }
 

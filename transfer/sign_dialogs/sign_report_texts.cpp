@@ -1,8 +1,6 @@
 #include "transfer/sign_dialogs/sign_report_texts.h"
 
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
 
 #include "base/text.h"
 #include "schedule/sequence.h"
@@ -11,16 +9,6 @@
 namespace {
 
 const char* const kDegree = "\xC2\xB0";  // the degree sign
-
-std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Printf(const char* format, ...) {
-    char buffer[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    return buffer;
-}
 
 }  // namespace
 
@@ -52,19 +40,19 @@ std::string FormatSignStatus(const std::array<uint8_t, 20>& s, const std::array<
     std::string lines[] = {
         "Sign Type: " + SignTypeName(id[23]),
         "Serial Number: " + serial,
-        Printf("Firmware version: %d.%d", s[0], s[1]),
-        Printf("Sign Size (W x H): %d x %d", u16(18), u16(20)),
-        Printf("Board Size (W x H): %d x %d", id[24], id[25]),
+        Format("Firmware version: %d.%d", s[0], s[1]),
+        Format("Sign Size (W x H): %d x %d", u16(18), u16(20)),
+        Format("Board Size (W x H): %d x %d", id[24], id[25]),
         std::string("Display Status : ") + display,
-        Printf("Display Origin (X, Y): %d, %d", s[4], s[5]),
+        Format("Display Origin (X, Y): %d, %d", s[4], s[5]),
         std::string("Brightness Mode: ") + mode,
-        Printf("Current Brightness: %d (%d%%)", s[7], PercentOf255(s[7])),
-        Printf("Light Sensor Reading: %u", sensor),
-        Printf("Autodim min brightness: %d (%d%%)", s[8], PercentOf255(s[8])),
-        Printf("Autodim max brightness: %d (%d%%)", s[9], PercentOf255(s[9])),
-        Printf("Current temp: %.1f%sF (%.1f%sC)", fahrenheit, kDegree, celsius, kDegree),
-        Printf("RGB Gamma: R = %d, G = %d, B = %d", s[15], s[16], s[17]),
-        Printf("Gamma chart:4321 %d", s[18]),
+        Format("Current Brightness: %d (%d%%)", s[7], PercentOf255(s[7])),
+        Format("Light Sensor Reading: %u", sensor),
+        Format("Autodim min brightness: %d (%d%%)", s[8], PercentOf255(s[8])),
+        Format("Autodim max brightness: %d (%d%%)", s[9], PercentOf255(s[9])),
+        Format("Current temp: %.1f%sF (%.1f%sC)", fahrenheit, kDegree, celsius, kDegree),
+        Format("RGB Gamma: R = %d, G = %d, B = %d", s[15], s[16], s[17]),
+        Format("Gamma chart:4321 %d", s[18]),
     };
     std::string text;
     for (const std::string& line : lines) {
@@ -101,9 +89,9 @@ std::string BuildSignInfoReport(const TSignInfoBlock& b, const TReportLabels& la
     if (b.BrightnessLimited == 1) level += "   (B.L. Override)";
     using std::to_string;
     std::string lines[] = {
-        Printf("Date: %.4d.%.2d.%.2d", b.Year, b.Month, b.Day),
-        Printf("Time: %.2d:%.2d:%.2d", b.Hour, b.Minute, b.Second),
-        Printf("SignType: %X  %s", b.SignType, suffix),
+        Format("Date: %.4d.%.2d.%.2d", b.Year, b.Month, b.Day),
+        Format("Time: %.2d:%.2d:%.2d", b.Hour, b.Minute, b.Second),
+        Format("SignType: %X  %s", b.SignType, suffix),
         label("Kernel version: ") + b.KernelVersion,
         label("Signplayer version: ") + b.PlayerVersion,
         label("HardID: ") + to_string(b.HardwareId),
@@ -152,12 +140,12 @@ std::string PlayInfoDisplayName(const std::string& name) {
 std::string FormatTwelveHourTime(int hour, int minute, int second) {
     int h = hour % 12;
     if (h == 0) h = 12;
-    return Printf("%2.2d:%2.2d:%2.2d %s", h, minute, second, hour < 12 ? "AM" : "PM");
+    return Format("%2.2d:%2.2d:%2.2d %s", h, minute, second, hour < 12 ? "AM" : "PM");
 }
 
 std::string FormatElapsedTime(int64_t seconds) {
     if (seconds < 0) seconds = 0;
-    return Printf("%2.2lld:%2.2lld:%2.2lld", static_cast<long long>(seconds / 3600),
+    return Format("%2.2lld:%2.2lld:%2.2lld", static_cast<long long>(seconds / 3600),
                   static_cast<long long>((seconds / 60) % 60), static_cast<long long>(seconds % 60));
 }
 
@@ -167,8 +155,9 @@ int ProgressPercent(int64_t n, int64_t total) {
 }
 
 std::string FormatThousands1(double value) {
-    std::string digits = Printf("%.1f", value);
+    std::string digits = Format("%.1f", value);
     size_t dot = digits.find('.');
+    if (dot == std::string::npos) dot = digits.size();  // "inf", "nan"
     size_t start = digits[0] == '-' ? 1 : 0;
     for (size_t i = dot; i > start + 3;) {
         i -= 3;

@@ -8,6 +8,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -51,11 +52,18 @@ class VideoFiles {
     std::filesystem::copy_file(cached, Path(name), std::filesystem::copy_options::overwrite_existing, ec);
     return !ec;
   }
+  // A length in seconds as ffmpeg reads it: with a point, whatever the
+  // locale.
+  static std::string Seconds(double seconds) {
+    char text[32];
+    const std::to_chars_result end = std::to_chars(text, text + sizeof text, seconds);
+    return std::string(text, end.ptr);
+  }
   // A lavfi test picture source (moving, numbered frames) of the given
   // size, rate and length.
   static std::string TestSource(int width, int height, int rate, double seconds) {
     return "-f lavfi -i testsrc=size=" + std::to_string(width) + "x" + std::to_string(height) +
-           ":rate=" + std::to_string(rate) + ":duration=" + std::to_string(seconds);
+           ":rate=" + std::to_string(rate) + ":duration=" + Seconds(seconds);
   }
 
   static std::vector<uint8_t> Read(const std::string& path) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QLocale>
 #include <QTabWidget>
 #include <QTranslator>
 #include <functional>
@@ -195,7 +196,11 @@ TEST_P(FrenchFormsTest, LeavesNoEnglishTextAndEveryTextFits) {
     QApplication::processEvents();
     EXPECT_EQ(StillEnglish(english, FormTexts(*open), kSame), std::vector<std::string>{});
 
-    // ... and one opened in French is all French, every text fitting.
+    // ... and one opened in French, on a desktop in French (its calendars
+    // name the days and months in French), is all French, every text
+    // fitting.
+    const QLocale desktop;
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     std::unique_ptr<QWidget> fresh = GetParam().make();
     fresh->show();
     QApplication::processEvents();
@@ -203,6 +208,7 @@ TEST_P(FrenchFormsTest, LeavesNoEnglishTextAndEveryTextFits) {
     EXPECT_EQ(translated.size(), english.size());
     EXPECT_EQ(StillEnglish(english, translated, kSame), std::vector<std::string>{});
     EXPECT_EQ(FormCutOff(*fresh), std::vector<std::string>{});
+    QLocale::setDefault(desktop);
 #ifdef SCREENSHOT_DIR
     QDir().mkpath(SCREENSHOT_DIR);
     fresh->grab().save(QString(SCREENSHOT_DIR) + "/fr_schedlink_" + GetParam().name + ".png");

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
+#include "base/tests/scoped_locale.h"
 #include "forms_fixture.h"
 #include "scheduler/forms/token_edit_form.h"
 #include "scheduler/forms/token_render.h"
@@ -408,6 +409,15 @@ TEST(TokenRender, DatesAndTimesTakeTheSeparatorsOfTheLocale) {
         // The month names are the token's own in every locale.
         EXPECT_EQ(DateTimeTokenTexts(15, at, c.locale).Draw.toStdString(), "Sep 7, 2026") << name;
     }
+}
+
+// A desktop with a decimal comma still shows the temperature with a point.
+TEST(TokenRender, TemperaturesKeepTheirPointUnderAFrenchLocale) {
+    TScopedLocale french(kFrenchLocale);
+    if (!french.Active()) GTEST_SKIP() << french.Missing();
+    const QDateTime morning(QDate(2026, 9, 7), QTime(9, 5, 3));
+    EXPECT_EQ(DateTimeTokenTexts(0, morning).Draw, QString::fromUtf8("25.0 \u00b0C"));
+    EXPECT_EQ(DateTimeTokenTexts(1, morning).Draw, QString::fromUtf8("77.0 \u00b0F"));
 }
 
 // Columns of a picture that hold a lit pixel.

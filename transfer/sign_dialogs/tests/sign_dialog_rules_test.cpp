@@ -6,6 +6,7 @@
 #include <map>
 
 #include "base/stream.h"
+#include "base/tests/scoped_locale.h"
 #include "transfer/sign_dialogs/brightness_rules.h"
 #include "transfer/sign_dialogs/live_view_picture.h"
 #include "transfer/sign_dialogs/remote_manager_rules.h"
@@ -116,6 +117,20 @@ TEST(PlayInformation, TokenListNameAndTwelveHourClock) {
     EXPECT_EQ(FormatTwelveHourTime(12, 30, 0), "12:30:00 PM");
     EXPECT_EQ(FormatTwelveHourTime(0, 30, 0), "12:30:00 AM");
     EXPECT_EQ(FormatTwelveHourTime(13, 15, 0), "01:15:00 PM");
+}
+
+// Under a locale with a decimal comma the figures keep their point: the
+// send window's first figures used to end the send with an exception.
+TEST(ProgressFigures, FiguresKeepTheirPointUnderAFrenchLocale) {
+    TScopedLocale french(kFrenchLocale);
+    if (!french.Active()) GTEST_SKIP() << french.Missing();
+    EXPECT_EQ(ComputeProgressFigures(921600, 1843200, 90).Rate, "10.0");
+    EXPECT_EQ(FormatThousands1(1234567.25), "1,234,567.2");
+    EXPECT_EQ(FormatThousands1(0.04), "0.0");
+    std::array<uint8_t, 20> s{};
+    std::array<uint8_t, 26> id{};
+    s[13] = 21, s[14] = 5;
+    EXPECT_EQ(Lines(FormatSignStatus(s, id))[12], "Current temp: 70.7\xC2\xB0" "F (21.5\xC2\xB0" "C)");
 }
 
 TEST(ProgressFigures, RateElapsedAndTimeLeft) {

@@ -82,7 +82,7 @@ int32_t OpenImageStream(const std::string& path, std::unique_ptr<TMemoryStream>&
     TImageKind k;
     if (!ReadKindCode(stream->Bytes(), code) || !ImageKindFromCode(code, k) ||
         (planesOnly && k.kind != 2 && k.kind != 4)) {
-        ReportMessage("Wrong LOGO file format !", "ERROR", TReportIcon::Error);
+        ReportMessage("Wrong LOGO file format !", "ERROR", TReportIcon::Information);
         return lfWrongKind;
     }
     kind = k;

@@ -292,10 +292,12 @@ void TDataTransfer::HandleControlMessage(const std::vector<uint8_t>& data) {
             case kCtlLiveHeader: {
                 uint16_t w = in.U16(), h = in.U16(), d = in.U16();
                 int32_t size = in.I32();
-                liveImage_.Width = w;
-                liveImage_.Height = h;
-                liveImage_.Depth = d;
+                // A header too large for the picture leaves the whole image
+                // as it was, so its size still matches its pixels.
                 if (size >= 0 && size < kMaxLiveImageSize) {
+                    liveImage_.Width = w;
+                    liveImage_.Height = h;
+                    liveImage_.Depth = d;
                     liveImage_.Size = size;
                     liveImage_.Pixels.assign(static_cast<size_t>(size) / 4, 0);
                     liveImage_.Received = 0;

@@ -150,6 +150,7 @@ TEST_F(LogoFileTest, FailuresAreReportedAndGiveTheErrorPicture) {
         ELogoFile missing("NOWHERE.CX4");
         EXPECT_EQ(missing.status, lfNotFound);
         EXPECT_TRUE(HasMessage("ERROR: NOWHERE.CX4 is not exist..."));
+        EXPECT_EQ(icons.back(), TReportIcon::Error);
         const int e = missing.UsePictureByName("X");
         EXPECT_EQ(missing.entries[e].planeSize, 32);
         EXPECT_EQ(missing.GetPictureBitmap(e), &ELogoFile::ErrorPicture());
@@ -161,6 +162,8 @@ TEST_F(LogoFileTest, FailuresAreReportedAndGiveTheErrorPicture) {
         ELogoFile wrong("BAD.CX4");
         EXPECT_EQ(wrong.status, lfWrongKind);
         EXPECT_TRUE(HasMessage("ERROR: Wrong LOGO file format !"));
+        // The wrong kind is told with the information icon.
+        EXPECT_EQ(icons.back(), TReportIcon::Information);
         source.files["SHORT.CX4"] = std::vector<uint8_t>{94, 0, 0};
         EXPECT_EQ(ELogoFile("SHORT.CX4").status, lfWrongKind);
     }

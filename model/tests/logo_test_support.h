@@ -36,8 +36,9 @@ protected:
     void SetUp() override {
         saved_ = ProgramData();
         SetFileSource(&source);
-        SetReportHandler([this](const std::string& text, const std::string& caption, TReportIcon) {
+        SetReportHandler([this](const std::string& text, const std::string& caption, TReportIcon icon) {
             messages.push_back(caption + ": " + text);
+            icons.push_back(icon);
         });
     }
     void TearDown() override {
@@ -61,6 +62,7 @@ protected:
 
     TMapFileSource source;
     std::vector<std::string> messages;
+    std::vector<TReportIcon> icons;
 
 private:
     TProgramData saved_;

@@ -218,8 +218,10 @@ TEST_F(ControlTest, LiveViewImage) {
     Handle(Cat({{kCtlLiveData}, Bytes{9, 9, 9, 9}}));
     EXPECT_EQ(t.LiveImage().Received, 8);
     // A header announcing 1228800 bytes or more is ignored.
-    Handle(Cat({header, I32(1228800)}));
+    Handle(Cat({Bytes{kCtlLiveHeader, 0, 2, 0, 1, 32, 0}, I32(1228800)}));
     EXPECT_EQ(t.LiveImage().Size, 8);
+    EXPECT_EQ(t.LiveImage().Width, 2);
+    EXPECT_EQ(t.LiveImage().Height, 1);
 }
 
 TEST_F(ControlTest, SignOnlyCodesAreIgnoredByAClient) {

@@ -12,7 +12,10 @@ inline void EnsureKitApplication() {
     static char* argv[] = {name, nullptr};
     if (QApplication::instance()) return;
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static winkit::TGuardedApplication app(argc, argv);
+    // Never destroyed: an application destroyed among the program's static
+    // objects at exit finds Qt's own input devices gone.
+    static auto* app = new winkit::TGuardedApplication(argc, argv);
+    (void)app;
 }
 
 // Runs `check` on the modal window that the code under test opens next

@@ -56,8 +56,14 @@ public:
         scaleY_ = y;
     }
 
-    // Milliseconds between two pictures at a speed (1: 200, 10: 20).
-    static uint32_t Interval(int16_t speed) { return static_cast<uint32_t>(220 - 20 * speed); }
+    // Milliseconds between two pictures at a speed (1: 200, 10: 20). A
+    // speed above 10, which only a damaged or foreign file holds, steps at
+    // every frame on the sign: here at the fastest speed's pace, not
+    // after a wrapped-around wait of weeks.
+    static uint32_t Interval(int16_t speed) {
+        const int32_t ms = 220 - 20 * static_cast<int32_t>(speed);
+        return static_cast<uint32_t>(ms < 20 ? 20 : ms);
+    }
 
     // Starts playing over the background into the target (the sign picture
     // scaled by PixelScaleX and PixelScaleY). onDone(true) follows when the

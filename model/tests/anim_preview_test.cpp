@@ -72,6 +72,11 @@ JBitmap Filled(int w, int h, TColor c) {
 TEST(AnimPreview, SpeedGivesTheInterval) {
     EXPECT_EQ(TAnimPreview::Interval(10), 20u);
     EXPECT_EQ(TAnimPreview::Interval(1), 200u);
+    EXPECT_EQ(TAnimPreview::Interval(0), 220u);
+    // Beyond the editor's range the sign steps at every frame.
+    EXPECT_EQ(TAnimPreview::Interval(11), 20u);
+    EXPECT_EQ(TAnimPreview::Interval(12), 20u);
+    EXPECT_EQ(TAnimPreview::Interval(32767), 20u);
 }
 
 TEST(AnimPreview, StepMovesByItsStepAndStopsAtTheEnd) {

@@ -7,6 +7,7 @@
 // picture on the way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include "base/stream.h"
 #include "model/animation.h"
 #include "model/frame.h"
+#include "model/graphic_items.h"
 #include "model/image_format.h"
 #include "model/jbitmap.h"
 #include "model/message_document.h"
@@ -435,10 +437,13 @@ TEST_F(EffectFacesTest, EveryCodeLastsAsLongAsOnTheSign) {
 }
 
 // Every kind of frame shows the same picture for the same time in the
-// previews and on the sign: text, fixed and animation frames on a stepped
-// clock, each frame's end compared. The animation moves a 64 x 64 picture
-// of a .CXT file over the 80 x 16 sign from its top rows to its bottom
-// rows, three pictures in turn, and then holds for a second.
+// previews and on the sign: text, fixed, animation, graphic, background and
+// call frames on a stepped clock, each frame's end compared. The animation
+// moves a 64 x 64 picture of a .CXT file over the 80 x 16 sign from its top
+// rows to its bottom rows, three pictures in turn, and then holds for a
+// second. The graphic frame shows a picture item of that file, the
+// background frames their text over a back logo, and the call frame, which
+// neither side plays, leaves the picture before it.
 TEST_F(EffectFacesTest, EveryFrameShowsTheSamePictureForTheSameTimeAsOnTheSign) {
   ProgramData().SignWidth = 80;
   std::vector<TImagePicture> pictures;
@@ -459,6 +464,8 @@ TEST_F(EffectFacesTest, EveryFrameShowsTheSamePictureForTheSameTimeAsOnTheSign) 
   WriteImageFile(s, kImageTrueColour, pictures);
   const std::string run = folder_.Write("RUN.CXT", s.Bytes());
 
+  // What each frame is, for the messages.
+  std::vector<std::string> kinds = {"text", "fixed"};
   AddFrame({"Hi", "U1w1"}, {"", ""}, true);
   AddFrame({"Fixed", ""}, {"", ""}, true).type = kFrameFixed;
   auto animation = std::make_unique<ANIMA>();
@@ -478,7 +485,66 @@ TEST_F(EffectFacesTest, EveryFrameShowsTheSamePictureForTheSameTimeAsOnTheSign) 
   frame->type = kFrameAnimation;
   frame->message.SetTexts({231, static_cast<uint8_t>(slot), 1, 10, 10, 13}, {13});
   MessageDocument().frames.push_back(std::move(frame));
+  kinds.push_back("animation");
   AddFrame({"End", "w1"}, {"", ""}, true);
+  kinds.push_back("text after the animation");
+
+  // The other kinds, each made as the composer makes it, with the codes
+  // of its bottom line.
+  const uint16_t backLogo = AddBackLogo();
+  const auto withCodes = [](EFrame& f, const std::string& codes) {
+    EWorkBuffer grid;
+    f.message.ToWorkBuffer(grid);
+    grid.SetFunctionString(0, codes);
+    f.message.FromWorkBuffer(grid);
+  };
+  struct Kind {
+    const char* what;
+    uint8_t type;
+    const char* codes;
+    bool backLogo;
+  };
+  const Kind others[] = {
+      {"graphic frame with a picture item", kFrameGraphic, "I1w1", false},
+      {"graphic frame over a back logo", kFrameGraphic, "w1", true},
+      {"background frame without codes", kFrameBackground, "", true},
+      {"background frame with codes", kFrameBackground, "D1w1", true},
+      {"background frame whose codes begin with the loop", kFrameBackground, "&a1w1", true},
+      {"call frame", kFrameCall, "", false},
+      {"text frame after the call frame", kFrameText, "w1", false},
+  };
+  for (const Kind& k : others) {
+    kinds.push_back(k.what);
+    if (k.type == kFrameText) {
+      AddFrame({"C", k.codes}, {"", ""}, true);
+      continue;
+    }
+    auto f = std::make_unique<EFrame>(80, 2);
+    if (k.type == kFrameGraphic) {
+      ASSERT_TRUE(f->MakeGraphicFrame());
+      auto item = std::make_unique<GLogoItem>(run, 1);
+      item->x = 6;
+      item->y = -20;
+      f->items->Add(std::move(item));
+    } else if (k.type == kFrameBackground) {
+      f->MakeBackgroundFrame(true);
+      f->background->FontName = "DejaVu Sans";
+      f->background->Text = "BK";
+      f->background->LineColors = {kGreen};
+      f->background->RenderPixels();
+    } else {
+      ASSERT_TRUE(f->MakeCallFrame("SUB1", 2, MessageDocument().subFiles));
+    }
+    if (*k.codes) withCodes(*f, k.codes);
+    if (k.backLogo) {
+      f->backLogo = backLogo;
+      f->logoPosition = 5;
+      f->logoSpeed = 19;
+      f->firstPicture = 0;
+      f->lastPicture = 4;
+    }
+    MessageDocument().frames.push_back(std::move(f));
+  }
 
   const std::string name = "FRAMES.S8B";
   SaveMessageFile(folder_.File(name), TLinkSettings{});
@@ -487,23 +553,23 @@ TEST_F(EffectFacesTest, EveryFrameShowsTheSamePictureForTheSameTimeAsOnTheSign) 
   ASSERT_TRUE(CollectEffectPictures(folder_.File(name), codes, 0, false, &pc));
   std::vector<FrameEnd> sign;
   PlayerFaces(folder_.Path(), name, 80, 2, &sign);
-  ASSERT_EQ(pc.size(), 4u);
+  ASSERT_EQ(pc.size(), kinds.size());
   ASSERT_EQ(sign.size(), pc.size());
   int64_t signStart = 0, pcStart = 0;
   for (size_t i = 0; i < pc.size(); ++i) {
-    EXPECT_EQ(sign[i].type, pc[i].frameType);
+    EXPECT_EQ(sign[i].type, pc[i].frameType) << kinds[i];
     const int64_t signEnd = static_cast<int64_t>(sign[i].tick) * 1000 / 60;
     const int64_t pcEnd = static_cast<int64_t>(pc[i].endMs);
     const int64_t signMs = signEnd - signStart, pcMs = pcEnd - pcStart;
     signStart = signEnd;
     pcStart = pcEnd;
-    EXPECT_NEAR(pcMs, signMs, 34) << "frame " << i << " (type " << sign[i].type << ") lasts " << signMs
+    EXPECT_NEAR(pcMs, signMs, 34) << "frame " << i << " (" << kinds[i] << ") lasts " << signMs
                                   << " ms on the sign, " << pcMs << " ms in the preview";
     EXPECT_EQ(pc[i].width, sign[i].width);
     EXPECT_EQ(pc[i].height, sign[i].height);
     if (pc[i].pixels.size() != sign[i].pixels.size()) continue;
     EXPECT_EQ(FirstDifference(sign[i].pixels, pc[i].pixels, sign[i].width), "")
-        << "frame " << i << " ends on another picture\nthe sign\n"
+        << "frame " << i << " (" << kinds[i] << ") ends on another picture\nthe sign\n"
         << Draw(sign[i].pixels, sign[i].width, sign[i].height) << "the preview\n"
         << Draw(pc[i].pixels, pc[i].width, pc[i].height);
   }

@@ -385,8 +385,13 @@ void TSimulatorEngine::PlayLineGroup(int32_t line) {
     }
     std::string codes = workBuffer->FunctionString(line);
     if (cells > 0 && codes.empty()) codes = "w";
-    if (type == kFrameBackground && codes.empty()) WaitSeconds(1);
+    // The back logo's loop is added first: a background frame over a back
+    // logo shows its picture once and loops, as on the sign.
     if (line == 0 && HasBackLogo() && codes.find("&a") == std::string::npos) codes += "&a";
+    if (type == kFrameBackground && codes.empty()) {
+        WaitSeconds(1);
+        return;
+    }
     if (type == kFrameBackground && codes.compare(0, 2, "&a") == 0) WaitSeconds(0);
     RunFunctionString(codes);
 }

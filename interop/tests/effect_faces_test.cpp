@@ -7,6 +7,7 @@
 // picture on the way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include "base/stream.h"
 #include "model/animation.h"
 #include "model/frame.h"
+#include "model/graphic_items.h"
 #include "model/image_format.h"
 #include "model/jbitmap.h"
 #include "model/message_document.h"
@@ -435,86 +437,168 @@ TEST_F(EffectFacesTest, EveryCodeLastsAsLongAsOnTheSign) {
 }
 
 // Every kind of frame shows the same picture for the same time in the
-// previews and on the sign: text, fixed and animation frames on a stepped
-// clock, each frame's end compared. The animation moves a 64 x 64 picture
-// of a .CXT file over the 80 x 16 sign from its top rows to its bottom
-// rows, three pictures in turn, and then holds for a second.
+// previews and on the sign: text, fixed, animation, graphic, background and
+// call frames on a stepped clock, each frame's end compared. The animation
+// moves a 64 x 64 picture of a .CXT file over the 80 x 16 sign from its top
+// rows to its bottom rows, three pictures in turn, and then holds for a
+// second. The graphic frames show a picture item of a .CX4 file, the
+// background frames lie over a back logo, and the call frame, which neither
+// side plays, leaves the picture before it.
 TEST_F(EffectFacesTest, EveryFrameShowsTheSamePictureForTheSameTimeAsOnTheSign) {
   ProgramData().SignWidth = 80;
-  std::vector<TImagePicture> pictures;
-  for (uint32_t i = 0; i < 3; ++i) {
-    TImagePicture p;
-    p.name = "RUN" + std::to_string(i);
-    p.width = 64;
-    p.height = 64;
-    // A frame of colour i around a dark middle with a green bar.
-    for (uint32_t y = 0; y < 64; ++y)
-      for (uint32_t x = 0; x < 64; ++x) {
-        const bool edge = x < 2 || y < 2 || x > 61 || y > 61;
-        p.values.push_back(edge ? (i == 0 ? kRed : i == 1 ? kYellow : 0xFF0000u) : y % 16 == 5 ? kGreen : 0);
+  // Graphic frames reach the sign drawn in its four colours only, so they
+  // are played on a four-colour sign.
+  for (const uint8_t colourMode : {uint8_t{255}, uint8_t{4}}) {
+    SCOPED_TRACE("colour mode " + std::to_string(colourMode));
+    ProgramData().SignColorMode = colourMode;
+    MessageDocument().Clear();
+    std::vector<TImagePicture> pictures;
+    for (uint32_t i = 0; i < 3; ++i) {
+      TImagePicture p;
+      p.name = "RUN" + std::to_string(i);
+      p.width = 64;
+      p.height = 64;
+      // A frame of colour i around a dark middle with a green bar.
+      for (uint32_t y = 0; y < 64; ++y)
+        for (uint32_t x = 0; x < 64; ++x) {
+          const bool edge = x < 2 || y < 2 || x > 61 || y > 61;
+          p.values.push_back(edge ? (i == 0 ? kRed : i == 1 ? kYellow : 0xFF0000u) : y % 16 == 5 ? kGreen : 0);
+        }
+      pictures.push_back(p);
+    }
+    TMemoryStream s;
+    WriteImageFile(s, kImageTrueColour, pictures);
+    const std::string run = folder_.Write("RUN.CXT", s.Bytes());
+
+    // What each frame is, for the messages.
+    std::vector<std::string> kinds = {"text", "fixed"};
+    AddFrame({"Hi", "U1w1"}, {"", ""}, true);
+    AddFrame({"Fixed", ""}, {"", ""}, true).type = kFrameFixed;
+    auto animation = std::make_unique<ANIMA>();
+    CAN step;
+    step.path = run;
+    step.firstPicture = 1;
+    step.lastPicture = 3;
+    step.transparent = 0xFFFF;
+    step.startY = -48;  // the picture's top rows on the sign first, its bottom rows last
+    step.vStep = 8;
+    animation->AddStep(step);
+    animation->speed = 5;
+    animation->wait = 1;
+    const int slot = MessageDocument().animations.Add(std::move(animation));
+    ASSERT_GE(slot, 0);
+    auto frame = std::make_unique<EFrame>(80, 2);
+    frame->type = kFrameAnimation;
+    frame->message.SetTexts({231, static_cast<uint8_t>(slot), 1, 10, 10, 13}, {13});
+    MessageDocument().frames.push_back(std::move(frame));
+    kinds.push_back("animation");
+    AddFrame({"End", "w1"}, {"", ""}, true);
+    kinds.push_back("text after the animation");
+
+    // The other kinds, each made as the composer makes it, with the codes
+    // of its bottom line.
+    const uint16_t backLogo = AddBackLogo();
+    const auto withCodes = [](EFrame& f, const std::string& codes) {
+      EWorkBuffer grid;
+      f.message.ToWorkBuffer(grid);
+      grid.SetFunctionString(0, codes);
+      f.message.FromWorkBuffer(grid);
+    };
+    struct Kind {
+      const char* what;
+      uint8_t type;
+      const char* codes;
+      bool backLogo;
+    };
+    const Kind others[] = {
+        {"graphic frame with a picture item", kFrameGraphic, "I1w1", false},
+        {"graphic frame over a back logo", kFrameGraphic, "w1", true},
+        {"background frame without codes", kFrameBackground, "", true},
+        {"background frame with codes", kFrameBackground, "D1w1", true},
+        {"background frame whose codes begin with the loop", kFrameBackground, "&a1w1", true},
+        {"call frame", kFrameCall, "", false},
+        {"text frame after the call frame", kFrameText, "w1", false},
+    };
+    for (const Kind& k : others) {
+      if (k.type == kFrameGraphic && colourMode > 4) continue;
+      kinds.push_back(k.what);
+      if (k.type == kFrameText) {
+        AddFrame({"C", k.codes}, {"", ""}, true);
+        continue;
       }
-    pictures.push_back(p);
-  }
-  TMemoryStream s;
-  WriteImageFile(s, kImageTrueColour, pictures);
-  const std::string run = folder_.Write("RUN.CXT", s.Bytes());
+      auto f = std::make_unique<EFrame>(80, 2);
+      if (k.type == kFrameGraphic) {
+        ASSERT_TRUE(f->MakeGraphicFrame());
+        TImagePicture box;
+        box.name = "BOX";
+        box.width = 16;
+        box.height = 16;
+        for (uint32_t y = 0; y < 16; ++y)
+          for (uint32_t x = 0; x < 16; ++x) box.values.push_back(PlaneValueForColourCode(4, x < 2 || y < 2 ? 1 : 0));
+        TMemoryStream b;
+        WriteImageFile(b, kImagePlanes2, {box});
+        auto item = std::make_unique<GLogoItem>(folder_.Write("ITEM.CX4", b.Bytes()), 0);
+        item->x = 6;
+        item->y = 0;
+        f->items->Add(std::move(item));
+      } else if (k.type == kFrameBackground) {
+        f->MakeBackgroundFrame(true);
+        f->background->Text = "BK";
+        f->background->RenderPixels();
+      } else {
+        ASSERT_TRUE(f->MakeCallFrame("SUB1", 2, MessageDocument().subFiles));
+      }
+      if (*k.codes) withCodes(*f, k.codes);
+      if (k.backLogo) {
+        f->backLogo = backLogo;
+        f->logoPosition = 5;
+        f->logoSpeed = 19;
+        f->firstPicture = 0;
+        f->lastPicture = 4;
+      }
+      MessageDocument().frames.push_back(std::move(f));
+    }
 
-  AddFrame({"Hi", "U1w1"}, {"", ""}, true);
-  AddFrame({"Fixed", ""}, {"", ""}, true).type = kFrameFixed;
-  auto animation = std::make_unique<ANIMA>();
-  CAN step;
-  step.path = run;
-  step.firstPicture = 1;
-  step.lastPicture = 3;
-  step.transparent = 0xFFFF;
-  step.startY = -48;  // the picture's top rows on the sign first, its bottom rows last
-  step.vStep = 8;
-  animation->AddStep(step);
-  animation->speed = 5;
-  animation->wait = 1;
-  const int slot = MessageDocument().animations.Add(std::move(animation));
-  ASSERT_GE(slot, 0);
-  auto frame = std::make_unique<EFrame>(80, 2);
-  frame->type = kFrameAnimation;
-  frame->message.SetTexts({231, static_cast<uint8_t>(slot), 1, 10, 10, 13}, {13});
-  MessageDocument().frames.push_back(std::move(frame));
-  AddFrame({"End", "w1"}, {"", ""}, true);
-
-  const std::string name = "FRAMES.S8B";
-  SaveMessageFile(folder_.File(name), TLinkSettings{});
-  MessageDocument().Clear();
-  std::vector<TEffectPicture> codes, pc;
-  ASSERT_TRUE(CollectEffectPictures(folder_.File(name), codes, 0, false, &pc));
-  std::vector<FrameEnd> sign;
-  PlayerFaces(folder_.Path(), name, 80, 2, &sign);
-  ASSERT_EQ(pc.size(), 4u);
-  ASSERT_EQ(sign.size(), pc.size());
-  int64_t signStart = 0, pcStart = 0;
-  for (size_t i = 0; i < pc.size(); ++i) {
-    EXPECT_EQ(sign[i].type, pc[i].frameType);
-    const int64_t signEnd = static_cast<int64_t>(sign[i].tick) * 1000 / 60;
-    const int64_t pcEnd = static_cast<int64_t>(pc[i].endMs);
-    const int64_t signMs = signEnd - signStart, pcMs = pcEnd - pcStart;
-    signStart = signEnd;
-    pcStart = pcEnd;
-    EXPECT_NEAR(pcMs, signMs, 34) << "frame " << i << " (type " << sign[i].type << ") lasts " << signMs
-                                  << " ms on the sign, " << pcMs << " ms in the preview";
-    EXPECT_EQ(pc[i].width, sign[i].width);
-    EXPECT_EQ(pc[i].height, sign[i].height);
-    if (pc[i].pixels.size() != sign[i].pixels.size()) continue;
-    EXPECT_EQ(FirstDifference(sign[i].pixels, pc[i].pixels, sign[i].width), "")
-        << "frame " << i << " ends on another picture\nthe sign\n"
-        << Draw(sign[i].pixels, sign[i].width, sign[i].height) << "the preview\n"
-        << Draw(pc[i].pixels, pc[i].width, pc[i].height);
+    const std::string name = "FRAMES.S8B";
+    SaveMessageFile(folder_.File(name), TLinkSettings{});
+    MessageDocument().Clear();
+    std::vector<TEffectPicture> codes, pc;
+    ASSERT_TRUE(CollectEffectPictures(folder_.File(name), codes, 0, false, &pc));
+    std::vector<FrameEnd> sign;
+    PlayerFaces(folder_.Path(), name, 80, 2, &sign);
+    ASSERT_EQ(pc.size(), kinds.size());
+    ASSERT_EQ(sign.size(), pc.size());
+    int64_t signStart = 0, pcStart = 0;
+    for (size_t i = 0; i < pc.size(); ++i) {
+      EXPECT_EQ(sign[i].type, pc[i].frameType) << kinds[i];
+      const int64_t signEnd = static_cast<int64_t>(sign[i].tick) * 1000 / 60;
+      const int64_t pcEnd = static_cast<int64_t>(pc[i].endMs);
+      const int64_t signMs = signEnd - signStart, pcMs = pcEnd - pcStart;
+      signStart = signEnd;
+      pcStart = pcEnd;
+      EXPECT_NEAR(pcMs, signMs, 34) << "frame " << i << " (" << kinds[i] << ") lasts " << signMs
+                                    << " ms on the sign, " << pcMs << " ms in the preview";
+      EXPECT_EQ(pc[i].width, sign[i].width);
+      EXPECT_EQ(pc[i].height, sign[i].height);
+      if (pc[i].pixels.size() != sign[i].pixels.size()) continue;
+      EXPECT_EQ(FirstDifference(sign[i].pixels, pc[i].pixels, sign[i].width), "")
+          << "frame " << i << " (" << kinds[i] << ") ends on another picture\nthe sign\n"
+          << Draw(sign[i].pixels, sign[i].width, sign[i].height) << "the preview\n"
+          << Draw(pc[i].pixels, pc[i].width, pc[i].height);
+    }
+    // The move that ends the animation is not shown: its last picture shows
+    // the picture's rows 40 to 55 (the green bar of row 53 on row 13), and
+    // right of the picture the sign is dark.
+    const std::vector<uint32_t>& last = sign[2].pixels;
+    ASSERT_EQ(last.size(), 80u * 16u);
+    EXPECT_EQ(last[13 * 80 + 10], 0x00FF00u);
+    EXPECT_EQ(last[13 * 80 + 70], 0u);
+    EXPECT_NE(last[0], 0u) << "the picture's left edge";
+    // The graphic frame shows its picture item's red corner.
+    if (colourMode <= 4) {
+      EXPECT_NE(sign[4].pixels[6], 0u) << kinds[4];
+    }
   }
-  // The move that ends the animation is not shown: its last picture shows
-  // the picture's rows 40 to 55 (the green bar of row 53 on row 13), and
-  // right of the picture the sign is dark.
-  const std::vector<uint32_t>& last = sign[2].pixels;
-  ASSERT_EQ(last.size(), 80u * 16u);
-  EXPECT_EQ(last[13 * 80 + 10], 0x00FF00u);
-  EXPECT_EQ(last[13 * 80 + 70], 0u);
-  EXPECT_NE(last[0], 0u) << "the picture's left edge";
 }
 
 }  // namespace

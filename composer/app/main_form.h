@@ -295,6 +295,9 @@ private:
     void RenumberFrames();
     // Brings the frame inspector's list up to the frames of the message.
     void UpdateFrameInspector();
+    // With the default functions on, gives each line of a new frame the
+    // function codes chosen for it in the preferences.
+    void ApplyDefaultFunctions(EFrame& frame);
     void Refresh();
     void RestoreBounds();
     // Keeps the window's inside bounds for [APPLICATION] of signcomposer.ini.

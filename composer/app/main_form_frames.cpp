@@ -230,18 +230,7 @@ void TMainForm1::AddFrame() {
         index = state.CurrentIndex() + 1;
         frames.insert(frames.begin() + index, std::move(frame));
     }
-    EFrame* added = frames[static_cast<size_t>(index)].get();
-    if (data_.prefs.useDefaultFunction) {
-        EWorkBuffer scratch;
-        scratch.currentFrame = added;
-        added->message.ToWorkBuffer(scratch);
-        for (int line = 0; line < ProgramData().SignLines; ++line) {
-            scratch.SetFunctionString(line, "");
-            const std::string& f = data_.prefs.lineFunctions[static_cast<size_t>(line)];
-            if (!f.empty()) scratch.SetFunctionString(line, f.substr(0, EWorkBuffer::kFunctionSize));
-        }
-        added->message.FromWorkBuffer(scratch);
-    }
+    ApplyDefaultFunctions(*frames[static_cast<size_t>(index)]);
     SyncFrameControls();
     state.grid.currentFrame = nullptr;
     state.SetCurrentIndex(index);
@@ -252,6 +241,19 @@ void TMainForm1::AddFrame() {
     UpdateFrameButtons();
     RepaintAllFrames();
     UpdateFrameInspector();
+}
+
+void TMainForm1::ApplyDefaultFunctions(EFrame& frame) {
+    if (!data_.prefs.useDefaultFunction) return;
+    EWorkBuffer scratch;
+    scratch.currentFrame = &frame;
+    frame.message.ToWorkBuffer(scratch);
+    for (int line = 0; line < ProgramData().SignLines; ++line) {
+        scratch.SetFunctionString(line, "");
+        const std::string& f = data_.prefs.lineFunctions[static_cast<size_t>(line)];
+        if (!f.empty()) scratch.SetFunctionString(line, f.substr(0, EWorkBuffer::kFunctionSize));
+    }
+    frame.message.FromWorkBuffer(scratch);
 }
 
 void TMainForm1::UpdateFrameInspector() {
@@ -286,6 +288,7 @@ void TMainForm1::InsertFrame(int index) {
         }
     }
     frames.insert(frames.begin() + index, std::move(frame));
+    ApplyDefaultFunctions(*frames[static_cast<size_t>(index)]);
     SyncFrameControls();
     state.grid.currentFrame = nullptr;
     state.SetCurrentIndex(index);

@@ -65,13 +65,16 @@ int32_t InitProgramData(TComposerData& data, int32_t customRowHeight) {
     }
     TSignGeometry geometry;
     int32_t status = kSetupDamaged;
+    bool opened = true;
     try {
         status = ReadSignSetupFile(data.SignSetupFile(), geometry, data.signSizes);
     } catch (const Exception& e) {
+        // A file that cannot be opened is told by its own error alone; the
+        // program still ends at its first activation.
         ReportMessage(e.Message(), "ERROR", TReportIcon::Error);
-        status = kSetupDamaged;
+        opened = false;
     }
-    if (status == kSetupDamaged)
+    if (status == kSetupDamaged && opened)
         ReportMessage("Cannot open SignComposer due to Corrupted SignComposer.DAT! Reinstall SignComposer to fix it.",
                       "ERROR", TReportIcon::Error);
     if (status == kSetupTooManyLines)

@@ -154,6 +154,32 @@ TEST_F(MainFormTest, TheSpeedControlSetsTheBackLogoSpeed) {
     EXPECT_EQ(form->BackLogoTimerInterval(), 500);
 }
 
+TEST_F(MainFormTest, AddedAndInsertedFramesTakeTheDefaultLineFunctions) {
+    Start();
+    Trigger("AddAFrame1");
+    form->Data().prefs.useDefaultFunction = true;
+    form->Data().prefs.lineFunctions[0] = "T2";
+    form->Data().prefs.lineFunctions[1] = "";
+    auto functions = [](int index) {
+        EFrame* f = MessageDocument().frames[static_cast<size_t>(index)].get();
+        if (f == EditorState().CurrentFrame()) EditorState().Compile();
+        EWorkBuffer g;
+        g.currentFrame = f;
+        f->message.ToWorkBuffer(g);
+        return g.FunctionString(0) + "|" + g.FunctionString(1);
+    };
+    Trigger("AddFrame1");
+    ASSERT_EQ(MessageDocument().frames.size(), 3u);
+    EXPECT_EQ(functions(2), "T2|");
+    form->SelectFrame(1);
+    Trigger("InsertFrame1");
+    ASSERT_EQ(MessageDocument().frames.size(), 4u);
+    EXPECT_EQ(EditorState().CurrentIndex(), 1);
+    EXPECT_EQ(functions(1), "T2|");
+    // The frame it was inserted before keeps its own (none).
+    EXPECT_EQ(functions(2), "|");
+}
+
 TEST(MainFormStart, TwentyFiveLinesAreRefusedNamingTheLimit) {
     TSignGeometry g = TComposerFixture::DefaultGeometry();
     g.lines = 25;

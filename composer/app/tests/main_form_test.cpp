@@ -11,6 +11,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "base/file_util.h"
+#include "base/program_files.h"
 #include "composer/app/main_form_send.h"
 #include "composer/frames/anim_form.h"
 #include "composer/signdialogs/information_form.h"
@@ -475,6 +477,24 @@ TEST(MainFormStart, ADamagedSetupFileEndsTheProgram) {
     ASSERT_FALSE(fixture.messages.empty());
     EXPECT_EQ(fixture.messages[0].text,
               "Cannot open SignComposer due to Corrupted SignComposer.DAT! Reinstall SignComposer to fix it.");
+    form.show();
+    QTest::qWait(50);
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST(MainFormStart, AMissingSetupFileIsToldByItsFileErrorAloneAndEndsTheProgram) {
+    TComposerFixture fixture;
+    DeleteFile(fixture.folder + "SIGNCOMPOSER.DAT");
+    // No shipped copy beside the program either.
+    SetSiblingProgramFolder(fixture.folder + "nowhere/");
+    TMainForm1::TOptions options;
+    options.programFolder = fixture.folder;
+    TMainForm1 form(options);
+    SetSiblingProgramFolder(std::string());
+    EXPECT_EQ(form.ProgramDataStatus(), 0);
+    ASSERT_EQ(fixture.messages.size(), 1u);
+    EXPECT_NE(fixture.messages[0].text.find("SIGNCOMPOSER.DAT"), std::string::npos);
+    EXPECT_EQ(fixture.messages[0].text.find("Corrupted"), std::string::npos);
     form.show();
     QTest::qWait(50);
     EXPECT_FALSE(form.isVisible());

@@ -119,3 +119,21 @@ function(sign_program)
   endif()
   set_target_properties(${SP_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 endfunction()
+
+# sign_translation(<name> <target> <qm variable>): builds
+# translations/<name>.ts of the current folder into
+# bin/translations/<name>.qm beside the programs, under the target <target>
+# (built with ALL), and sets <qm variable> to the .qm file's path.
+function(sign_translation TS_NAME TS_TARGET TS_QM_VAR)
+  find_package(Qt6 REQUIRED COMPONENTS LinguistTools)
+  set(_dir ${CMAKE_BINARY_DIR}/bin/translations)
+  set(_qm ${_dir}/${TS_NAME}.qm)
+  set(_ts ${CMAKE_CURRENT_SOURCE_DIR}/translations/${TS_NAME}.ts)
+  add_custom_command(OUTPUT ${_qm}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${_dir}
+    COMMAND Qt6::lrelease -silent ${_ts} -qm ${_qm}
+    DEPENDS ${_ts}
+    VERBATIM)
+  add_custom_target(${TS_TARGET} ALL DEPENDS ${_qm})
+  set(${TS_QM_VAR} ${_qm} PARENT_SCOPE)
+endfunction()

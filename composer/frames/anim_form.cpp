@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCursor>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -655,6 +656,10 @@ QPoint TAnimForm::WorkPoint(int x, int y) const {
 void TAnimForm::ImageMouseMove(int x, int y) {
     CAN* step = SelectedStep();
     if (!moveBtn_->isChecked() || step == nullptr) return;
+    // While Move is down the pointer stays over the picture.
+    const int inX = std::clamp(x, 0, std::max(0, image_->width() - 1));
+    const int inY = std::clamp(y, 0, std::max(0, image_->height() - 1));
+    if (inX != x || inY != y) QCursor::setPos(image_->mapToGlobal(QPoint(inX, inY)));
     const QPoint p = WorkPoint(x, y);
     if (moveDragging_) {
         step->endX = static_cast<int16_t>(p.x());

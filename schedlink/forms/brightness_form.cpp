@@ -111,6 +111,7 @@ TBrightnessForm::TBrightnessForm(QWidget* parent) : QDialog(parent) {
     EditGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     TimeEdit = new QTimeEdit(EditGrid1->viewport());
     TimeEdit->setDisplayFormat("hh:mm:ss AP");
+    TimeEdit->setTime(QTime::currentTime());
     cbCellBrightness = new QComboBox(EditGrid1->viewport());
     TimeEdit->hide();
     cbCellBrightness->hide();

@@ -43,3 +43,8 @@ void TReceiveFileForm::closeEvent(QCloseEvent* event) {
     if (Transfer) Transfer->CommandCancel = true;
     QDialog::closeEvent(event);
 }
+
+void TReceiveFileForm::reject() {
+    if (Transfer) Transfer->CommandCancel = true;
+    QDialog::reject();
+}

@@ -24,6 +24,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Escape hides the window as closing does: the wait is cancelled too.
+    void reject() override;
 
 private:
     int position_ = 1;

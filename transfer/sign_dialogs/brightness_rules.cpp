@@ -40,8 +40,8 @@ std::vector<std::string> BrightnessLevelChoices(bool withSchedule, bool withAuto
 int DimmerPercent(uint8_t value) { return PercentOf255(value); }
 
 uint8_t DimmerValueFromPercent(int percent) {
-    if (percent > 100) percent = 100;
-    if (percent < 0) percent = 0;
+    // A typed percentage out of range stands for full brightness.
+    if (percent > 100 || percent < 0) percent = 100;
     return static_cast<uint8_t>(std::nearbyint(percent * 255.0 / 100.0));
 }
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCursor>
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
@@ -704,6 +705,13 @@ TEST_F(EditToolsTest, AnimationStepsFromAFileOfFivePictures) {
         // Move: press at the left, release past the right edge.
         a.MoveBtnClick();
         a.ImageMouseDown(0, 0);
+        // A drag past the picture keeps the pointer on its edge (the
+        // pointer goes back where it was for the tests that follow).
+        const QPoint pointer = QCursor::pos();
+        a.ImageMouseMove(10000, -50);
+        const QWidget* image = a.findChild<QWidget*>("Image");
+        EXPECT_EQ(QCursor::pos(), image->mapToGlobal(QPoint(image->width() - 1, 0)));
+        QCursor::setPos(pointer);
         a.ImageMouseUp(10000, 0);
         EXPECT_EQ(a.SelectedStep()->startX, 0);
         EXPECT_EQ(a.SelectedStep()->endX, 79);

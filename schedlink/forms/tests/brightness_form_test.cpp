@@ -37,6 +37,16 @@ TEST_F(BrightnessFormTest, UntickingTheSensorTurnsAutoIntoSchedule) {
     EXPECT_EQ(Items(form.cbBrightnessDefault).size(), 22);
 }
 
+TEST_F(BrightnessFormTest, TheTimePickerStartsAtTheTimeOfCreation) {
+    const QTime before = QTime::currentTime();
+    TBrightnessForm fresh;
+    const QTime after = QTime::currentTime();
+    const QTime shown = fresh.TimeEdit->time();
+    // The picker keeps whole seconds; a run across midnight is let through.
+    EXPECT_TRUE((shown >= before.addMSecs(-before.msec()) && shown <= after) || after < before)
+        << shown.toString().toStdString();
+}
+
 TEST_F(BrightnessFormTest, DimmerPercentagesAreStoredAsValues) {
     form.show();
     form.bsSkinPageControl1->setCurrentIndex(1);
@@ -44,7 +54,7 @@ TEST_F(BrightnessFormTest, DimmerPercentagesAreStoredAsValues) {
         const char* typed;
         uint8_t value;
         const char* shown;
-    } cases[] = {{"130", 255, "100%"}, {"30", 76, "30%"}, {"-5", 0, "0%"}};
+    } cases[] = {{"130", 255, "100%"}, {"30", 76, "30%"}, {"-5", 255, "100%"}, {"0", 0, "0%"}};
     for (const Case& c : cases) {
         form.EditDimmerCell(3, 2);
         ASSERT_TRUE(form.DimEdit->isVisible());

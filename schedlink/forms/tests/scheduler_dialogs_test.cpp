@@ -101,6 +101,12 @@ TEST_F(SchedulerDialogsTest, ReceivingSpinnerAndCancel) {
     EXPECT_EQ(seen, "/|\\-/|\\-/");
     QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
     EXPECT_TRUE(t.CommandCancel);
+    // Escape closes the window the same way: the wait ends with it.
+    t.CommandCancel = false;
+    form.show();
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(t.CommandCancel);
 }
 
 TEST_F(SchedulerDialogsTest, StatusWindowShowsTheEngineBlocks) {

@@ -295,7 +295,8 @@ TEST(BrightnessRules, PercentMappingsAndTexts) {
     EXPECT_EQ(DimmerValueFromPercent(50), 128);
     EXPECT_EQ(DimmerValueFromPercent(70), 178);
     EXPECT_EQ(DimmerValueFromPercent(130), 255);
-    EXPECT_EQ(DimmerValueFromPercent(-5), 0);
+    EXPECT_EQ(DimmerValueFromPercent(-5), 255);
+    EXPECT_EQ(DimmerValueFromPercent(0), 0);
     EXPECT_EQ(DimmerPercent(76), 30);
     EXPECT_EQ(BrightnessLevelText(201), "N/A");
     EXPECT_EQ(BrightnessLevelText(-2), "Schedule");

@@ -184,6 +184,9 @@ TEST_F(ScheduleCommandsTest, TheLogoMenuStartsTheGraphicCreator) {
 
 TEST_F(ScheduleCommandsTest, TheSchedulerAndTheSendsPutTheBackgroundFramePropertiesAway) {
     Start();
+    // The window is shown by hand over a text frame: the main window's
+    // refresh timer, which puts it away there, is held for this check.
+    form->findChild<QTimer*>("Timer1")->stop();
     TBFramePropertyForm& properties = form->FormatCommands().BFramePropertyForm();
     properties.show();
     QTimer* timer = form->findChild<QTimer*>("BackLogoTimer");

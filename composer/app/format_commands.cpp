@@ -267,22 +267,6 @@ void TFormatCommands::SpeedButton8Click() {
 
 // ---------------------------------------------------------------- logos
 
-bool TFormatCommands::InsertLogo(const std::string& fileName, int pictureNumber) {
-    TEditorState& state = EditorState();
-    if (state.CurrentFrame() == nullptr || !main_.Editor().TakesText()) return false;
-    main_.Undo().SaveFrame(state);
-    ELogoManager& logos = MessageDocument().logos;
-    if (logos.UsePictureByNumber(fileName, pictureNumber) == -1) return false;
-    ETextCell cell;
-    cell.code = kCellLogo;
-    cell.color = static_cast<uint8_t>(logos.currentFile);
-    cell.font = static_cast<uint8_t>(logos.currentPicture);
-    if (!main_.Editor().InsertCell(cell)) return false;
-    main_.SetMessageChanged(true);
-    main_.RepaintAllFrames();
-    return true;
-}
-
 void TFormatCommands::Couter1Click() {
     EWorkBuffer& grid = EditorState().grid;
     if (EditorState().CurrentFrame() == nullptr) return;

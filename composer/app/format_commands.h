@@ -50,10 +50,6 @@ public:
     void DeleteImportedfile1Click();
     void EditImportedFont1Click();
 
-    // A logo cell for picture n of the file at the caret; false when the
-    // logo table or the line refuses it.
-    bool InsertLogo(const std::string& fileName, int pictureNumber);
-
     // A frame became the current one: the tool panel is enabled for text
     // frames, and the background frame's window follows a background frame.
     void FrameSelected(EFrame* frame);

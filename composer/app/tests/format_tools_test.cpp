@@ -585,7 +585,8 @@ TEST_F(FormatToolsTest, InsertLogoPutsADefaultLogoCellAtTheCaret) {
     s.SaveToFile(path);
     TypeText("A");
     const int32_t undoBefore = form->Undo().count;
-    ASSERT_TRUE(form->FormatCommands().InsertLogo(path, 1));
+    // The picture chooser inserts picture 1 of the file.
+    form->EditTools().LogoSelectForm().insertLogo(path, 1);
     EXPECT_EQ(form->Undo().count, undoBefore + 1);
     ASSERT_EQ(Count(), 2);
     EXPECT_EQ(Cell(1).code, kCellLogo);
@@ -593,8 +594,8 @@ TEST_F(FormatToolsTest, InsertLogoPutsADefaultLogoCellAtTheCaret) {
     EXPECT_EQ(Cell(1).font, MessageDocument().logos.currentPicture);
     EXPECT_EQ(MessageDocument().logos.FindFile(path), Cell(1).color);
 
-    // The picture chooser's way in: the logo takes none of the text
-    // attributes, so that it neither flashes nor is drawn bold.
+    // The logo takes none of the text attributes, so that it neither
+    // flashes nor is drawn bold.
     Click("BoldBtn");
     Click("FlashBtn");
     Panel().ForeComboBoxForeColor(0x0000FF);

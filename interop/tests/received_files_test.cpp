@@ -21,12 +21,14 @@
 #include "interop/tests/host_send.h"
 #include "interop/tests/pc_side.h"
 #include "interop/tests/running_player.h"
+#include "interop/tests/sign_face.h"
 #include "model/ptn_font.h"
 #include "signlink/command_file.h"
 #include "transfer/data_transfer.h"
 
 using interop_test::HostFolder;
 using interop_test::kSignLines;
+using interop_test::FaceShows;
 using interop_test::kSignWidth;
 using interop_test::MirrorPicture;
 using interop_test::PlayerConnection;
@@ -71,23 +73,6 @@ std::string Joined(const std::vector<std::string>& names) {
 // Sends one file; true when the player answered it as stored.
 bool Send(PlayerConnection& pc, const std::string& path, const std::string& name) {
   return pc.Engine().SendFile(path, name) == 0;
-}
-
-// The face shows the text in the sign's font 1, red on black, centred on
-// the top line, and nothing else.
-bool FaceShows(const MirrorPicture& face, const TPtnFont& font, const std::string& text) {
-  if (face.width != kSignWidth || face.height != kSignLines * 8) return false;
-  const int textWidth = font.width * static_cast<int>(text.size());
-  const int left = (kSignWidth - textWidth) / 2;
-  for (int y = 0; y < face.height; ++y)
-    for (int x = 0; x < face.width; ++x) {
-      bool ink = false;
-      if (y < font.height && y < 8 && x >= left && x < left + textWidth)
-        ink = font.GlyphBit(static_cast<uint8_t>(text[static_cast<size_t>((x - left) / font.width)]),
-                            (x - left) % font.width, y);
-      if (face.At(x, y) != (ink ? 0xFF0000u : 0u)) return false;
-    }
-  return true;
 }
 
 }  // namespace

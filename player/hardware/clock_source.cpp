@@ -16,6 +16,10 @@ int64_t SystemClockSource::RealtimeMicros() { return ReadClock(CLOCK_REALTIME); 
 
 int64_t SystemClockSource::MonotonicMicros() { return ReadClock(CLOCK_MONOTONIC); }
 
+int64_t PcSystemClockSource::RealtimeMicros() { return SystemClockSource::RealtimeMicros() + offset_.load(); }
+
+void PcSystemClockSource::SetRealtime(int64_t micros) { offset_ = micros - SystemClockSource::RealtimeMicros(); }
+
 int64_t ManualClockSource::RealtimeMicros() {
   std::lock_guard<std::mutex> lock(mutex_);
   realtime_ += step_;

@@ -3,6 +3,7 @@
 // numbers only through RandomSource, so that tests can substitute both.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -22,6 +23,18 @@ class SystemClockSource : public ClockSource {
  public:
   int64_t RealtimeMicros() override;
   int64_t MonotonicMicros() override;
+};
+
+// The PC's stand-in of the sign's system clock: the operating system's
+// clock, moved by what the player sets (the PC's own clock is left alone).
+class PcSystemClockSource : public SystemClockSource {
+ public:
+  int64_t RealtimeMicros() override;
+  // Later reads go on from this moment (microseconds since the epoch).
+  void SetRealtime(int64_t micros);
+
+ private:
+  std::atomic<int64_t> offset_{0};
 };
 
 // A clock that moves only when told to; both clocks advance together.

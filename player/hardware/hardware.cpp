@@ -42,9 +42,9 @@ void Hardware::Configure(const HardwareSettings& settings) {
   std::string root = settings.systemRoot;
   if (!settings.systemRootGiven && !sign_) root = "sysroot";
   paths_ = SystemPaths(root, settings.procRoot);
-  clock_ = std::make_shared<SystemClockSource>();
   random_ = std::make_shared<DefaultRandomSource>();
   if (sign_) {
+    clock_ = std::make_shared<SystemClockSource>();
     rtc_ = std::make_shared<DeviceRealTimeClock>(settings.rtcDevice);
     clockSetter_ = std::make_shared<DeviceSystemClockSetter>();
     adc_ = std::make_shared<DeviceAdc>(settings.adcDevice);
@@ -52,8 +52,10 @@ void Hardware::Configure(const HardwareSettings& settings) {
     led_ = std::make_shared<DeviceLedDriver>(settings.framebufferDevice);
     screen_ = std::make_shared<DeviceFramebuffer>(settings.framebufferDevice);
   } else {
-    rtc_ = std::make_shared<PcRealTimeClock>(clock_);
-    clockSetter_ = std::make_shared<PcSystemClockSetter>();
+    auto system = std::make_shared<PcSystemClockSource>();
+    clock_ = system;
+    rtc_ = std::make_shared<PcRealTimeClock>(clock_, paths_.SystemFile(settings.rtcFile));
+    clockSetter_ = std::make_shared<PcSystemClockSetter>(system);
     adc_ = std::make_shared<AbsentAdc>();
     eeprom_ = std::make_shared<FileEeprom>(paths_.SystemFile(settings.eepromFile));
     led_ = std::make_shared<PcLedDriver>(clock_);

@@ -41,6 +41,8 @@ struct HardwareSettings {
   uint32_t pcReservedMemory = 16u * 1024u * 1024u;
   // PC stand-in of the EEPROM, under the system root.
   std::string eepromFile = "/eeprom.bin";
+  // PC stand-in of the battery-backed clock, under the system root.
+  std::string rtcFile = "/rtc.txt";
 
   // Defaults with the environment's overrides applied.
   static HardwareSettings FromEnvironment();

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "player/hardware/clock_source.h"
+#include "player/hardware/system_paths.h"
 
 namespace {
 
@@ -64,23 +65,40 @@ bool DeviceRealTimeClock::Write(const std::tm& value) {
   return true;
 }
 
+void PcRealTimeClock::LoadWritten() {
+  if (file_.empty()) return;
+  FILE* f = std::fopen(file_.c_str(), "r");
+  if (!f) return;
+  std::tm value{};
+  long long at = 0;
+  const int got = std::fscanf(f, "%d %d %d %d %d %d %lld", &value.tm_year, &value.tm_mon, &value.tm_mday,
+                              &value.tm_hour, &value.tm_min, &value.tm_sec, &at);
+  std::fclose(f);
+  if (got != 7) return;
+  value_ = value;
+  writtenAtMicros_ = at;
+  written_ = true;
+}
+
 bool PcRealTimeClock::Read(std::tm& out) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (failing_) {
     std::puts("Cannot GET RTC TIME");
     return false;
   }
+  LoadWritten();
   if (!written_) {
     std::time_t now = static_cast<std::time_t>(clock_->RealtimeMicros() / 1000000);
-    std::tm local{};
-    if (!localtime_r(&now, &local)) return false;
-    out = local;
+    std::tm utc{};
+    if (!gmtime_r(&now, &utc)) return false;
+    out = utc;
     return true;
   }
-  // Keep running from the written wall-clock value.
+  // Keep running from the written value (the monotonic clock is the
+  // machine's, shared by every process).
   std::tm base = value_;
   int64_t elapsed = (clock_->MonotonicMicros() - writtenAtMicros_) / 1000000;
-  base.tm_sec += static_cast<int>(elapsed);
+  base.tm_sec += static_cast<int>(elapsed > 0 ? elapsed : 0);
   std::time_t t = timegm(&base);
   std::tm result{};
   if (t == static_cast<std::time_t>(-1) || !gmtime_r(&t, &result)) return false;
@@ -93,7 +111,11 @@ bool PcRealTimeClock::Write(const std::tm& value) {
   value_ = value;
   written_ = true;
   writtenAtMicros_ = clock_->MonotonicMicros();
-  return true;
+  if (file_.empty()) return true;
+  char text[128];
+  const int n = std::snprintf(text, sizeof text, "%d %d %d %d %d %d %lld\n", value.tm_year, value.tm_mon, value.tm_mday,
+                              value.tm_hour, value.tm_min, value.tm_sec, static_cast<long long>(writtenAtMicros_));
+  return n > 0 && EnsureParentFolder(file_) && WriteWholeFile(file_, text, static_cast<size_t>(n));
 }
 
 void PcRealTimeClock::SetFailing(bool failing) {
@@ -110,6 +132,7 @@ int DeviceSystemClockSetter::Set(std::time_t value) {
 int PcSystemClockSetter::Set(std::time_t value) {
   std::lock_guard<std::mutex> lock(mutex_);
   recorded_.push_back(value);
+  if (clock_) clock_->SetRealtime(static_cast<int64_t>(value) * 1000000);
   return 0;
 }
 

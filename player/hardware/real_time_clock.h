@@ -1,7 +1,10 @@
 // The sign's battery-backed real-time clock and the setting of the system
 // clock. On the sign the RTC is "/dev/rtc" (RTC_RD_TIME / RTC_SET_TIME) and
-// the system clock is set with clock_settime; on a PC the RTC is simulated
-// in memory and clock changes are recorded, never applied.
+// the system clock is set with clock_settime. The RTC keeps UTC. On a PC
+// the RTC is simulated (in a file under the system root, so that it
+// outlives the player as the sign's battery-backed clock does) and a clock
+// change moves the player's own view of the time (PcSystemClockSource),
+// never the PC's clock.
 #pragma once
 
 #include <ctime>
@@ -11,6 +14,7 @@
 #include <vector>
 
 class ClockSource;
+class PcSystemClockSource;
 
 class RealTimeClock {
  public:
@@ -31,19 +35,25 @@ class DeviceRealTimeClock : public RealTimeClock {
   std::string path_;
 };
 
-// Simulated RTC: until written it follows the clock source's local time;
-// after a write it keeps running from the written value.
+// Simulated RTC: until written it follows the clock source's UTC time;
+// after a write it keeps running from the written value. With a file the
+// written value is kept there, for every later instance to read.
 class PcRealTimeClock : public RealTimeClock {
  public:
-  explicit PcRealTimeClock(std::shared_ptr<ClockSource> clock) : clock_(std::move(clock)) {}
+  explicit PcRealTimeClock(std::shared_ptr<ClockSource> clock, std::string file = std::string())
+      : clock_(std::move(clock)), file_(std::move(file)) {}
   bool Read(std::tm& out) override;
   bool Write(const std::tm& value) override;
   // Makes the next reads fail (tests of a broken clock).
   void SetFailing(bool failing);
 
  private:
+  // The written value from the file, when there is one.
+  void LoadWritten();
+
   std::mutex mutex_;
   std::shared_ptr<ClockSource> clock_;
+  std::string file_;
   bool failing_ = false;
   bool written_ = false;
   std::tm value_{};
@@ -62,12 +72,15 @@ class DeviceSystemClockSetter : public SystemClockSetter {
   int Set(std::time_t value) override;
 };
 
+// Records every change; with a clock, moves that clock as well.
 class PcSystemClockSetter : public SystemClockSetter {
  public:
+  explicit PcSystemClockSetter(std::shared_ptr<PcSystemClockSource> clock = nullptr) : clock_(std::move(clock)) {}
   int Set(std::time_t value) override;
   std::vector<std::time_t> Recorded() const;
 
  private:
+  std::shared_ptr<PcSystemClockSource> clock_;
   mutable std::mutex mutex_;
   std::vector<std::time_t> recorded_;
 };

@@ -20,6 +20,19 @@
 
 namespace {
 
+// Runs a write of the sign's own files; a failure is reported on the log
+// (the open error with its text, a short write with `writeError`).
+template <class Write>
+void ReportWriteFailure(const char* writeError, const Write& write) {
+  try {
+    write();
+  } catch (const Exception& e) {
+    LogPrintf("%s\n", e.Message());
+  } catch (const EWriteError&) {
+    LogPrintf("%s", writeError);
+  }
+}
+
 // The record codes of a command file.
 enum ControlCode : uint8_t {
   kAddEntry1 = 1,
@@ -107,7 +120,9 @@ void EControlProcessor::ProcessControlFile() {
   if (opened) RunCommands(s, s.Size);
   ::unlink(path.c_str());
   ::unlink((path + ".data").c_str());
-  if (globalsChanged_ && hooks_.SaveGlobalVariables) hooks_.SaveGlobalVariables();
+  // A table that cannot be saved is lost at the next start: say so.
+  if (globalsChanged_ && hooks_.SaveGlobalVariables)
+    ReportWriteFailure("Global variables write error\n", hooks_.SaveGlobalVariables);
   ::sync();
 }
 
@@ -277,36 +292,36 @@ void EControlProcessor::SetDateTimeAndZone(TStream& s) {
   uint8_t zoneFlag = ReadU8(s);
   uint8_t zone[172];
   s.ReadBuffer(zone, sizeof zone);
-  double timeOfDay = time - std::floor(time);
-  bool setClock = false;
-  TDateTime value = 0;
-  if (dateFlag) {
-    value = std::floor(date) + timeOfDay;
-    setClock = true;
-  } else if (timeFlag) {
-    value = std::floor(hooks_.Now ? hooks_.Now() : Now()) + timeOfDay;
-    setClock = true;
-  }
-  if (setClock) {
+  const int32_t bias = static_cast<int32_t>(zone[0] | (zone[1] << 8) | (zone[2] << 16) |
+                                            (static_cast<uint32_t>(zone[3]) << 24));
+  // A bias beyond a day is no zone: the zone part is left out.
+  const bool zoneValid = zoneFlag && bias >= -kMaxZoneBiasMinutes && bias <= kMaxZoneBiasMinutes;
+  if (zoneFlag && !zoneValid) LogPrintf("Wrong time zone!!\n");
+  if (dateFlag || timeFlag) {
+    // The time is the PC's UTC date-time; the date is the sign's own date,
+    // as the operator chose it. The sign's wall clock, in the zone it is
+    // to run in, gets that date with the time of day the UTC moment has
+    // there; the clocks take that moment in UTC.
+    ClockZone clockZone;
+    clockZone.Fixed = zoneValid;
+    clockZone.BiasMinutes = bias;
+    const TDateTime day = dateFlag ? date : ZoneToday(hooks_.Now ? hooks_.Now() : Now(), clockZone);
     SystemTimeRecord record{};
-    DateTimeToSystemTime(value, record);
-    if (hooks_.SetClock)
+    if (!SignClockRecord(time, day, clockZone, record)) {
+      LogPrintf("Wrong date or time!!\n");
+    } else if (hooks_.SetClock) {
       hooks_.SetClock(record);
-    else
+    } else {
       SetSystemClock(record);
+    }
   }
-  if (zoneFlag) {
-    int32_t bias = static_cast<int32_t>(zone[0] | (zone[1] << 8) | (zone[2] << 16) | (static_cast<uint32_t>(zone[3]) << 24));
-    try {
+  if (zoneValid) {
+    ReportWriteFailure("Time zone write error\n", [this, bias] {
       if (hooks_.SetTimeZone)
         hooks_.SetTimeZone(bias);
       else
         ::SetTimeZone(bias);
-    } catch (const Exception& e) {
-      LogPrintf("%s\n", e.Message());
-    } catch (const EWriteError&) {
-      LogPrintf("Time zone write error\n");
-    }
+    });
     Player().TimeZoneChanged = 1;
   }
 }

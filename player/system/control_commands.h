@@ -33,7 +33,8 @@ struct ControlHooks {
   std::function<void()> RebuildFont;
   // Refills the sign information after a size change.
   std::function<void()> RefreshSignInfo;
-  // RTC and system clock (SetSystemClock when empty), zone (SetTimeZone).
+  // RTC and system clock from a UTC record (SetSystemClock when empty),
+  // zone (SetTimeZone).
   std::function<void(const SystemTimeRecord&)> SetClock;
   std::function<void(int32_t)> SetTimeZone;
   // LED-driver debug mode (the hardware's own when empty).

@@ -78,12 +78,8 @@ ControlHooks ProcessControlHooks(EPlayerProcess& p) {
   h.SetGlobalVariable = [](int32_t index, const AnsiString& text, const std::array<uint8_t, 8>& colours) {
     GlobalVariables().Set(index, text, colours);
   };
-  h.SaveGlobalVariables = [] {
-    try {
-      SaveGlobalVariables();
-    } catch (...) {
-    }
-  };
+  // A failed write reaches the command file's run, which reports it.
+  h.SaveGlobalVariables = [] { SaveGlobalVariables(); };
   h.System = &p.SystemCommands;
   AddContentHooks(h, p.Settings, p.SignInfo, PlayerFolders().ProgramFolder);
   return h;

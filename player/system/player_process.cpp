@@ -10,6 +10,7 @@
 
 #include "player/foundation/clocks.h"
 #include "player/foundation/file_utils.h"
+#include "player/foundation/global_variables.h"
 #include "player/content/logo_file.h"
 #include "player/content/message_loader.h"
 #include "player/content/message_model.h"
@@ -131,7 +132,10 @@ int EPlayerProcess::PlayerInit() {
   CreateSubFileList();
 
   FramePlayer = std::make_unique<EFramePlayerHost>();
-  Content.LoadGlobalVariables();
+  // The variables the PC set before the last stop, as a fresh process
+  // starts: empty, then what the table's file holds.
+  GlobalVariables().Clear();
+  LoadGlobalVariables();
 
   LinkConfig link;
   link.DebugPortDevice = Ini.DebugPortDevice;

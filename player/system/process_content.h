@@ -33,5 +33,4 @@ class EProcessContent {
   void WriteDefaultMessage(const std::string& path, const StartupMessageInputs& in);
   void WriteBackgroundMessage(const std::string& path, const StartupMessageInputs& in);
   void WriteInfoMessage(const std::string& path, const StartupMessageInputs& in);
-  void LoadGlobalVariables() {}
 };

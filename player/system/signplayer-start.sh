@@ -40,7 +40,19 @@ while true; do
       ;;
     1)
       log "time zone changed, restarting the player"
-      [ -f /usr/SetTZ ] && on_sign && . /usr/SetTZ
+      # The zone the player wrote: "TZ=..." in SetTZ under the sign's
+      # system root (on a PC the player's stand-in root).
+      if [ -n "$SIGN_SYSTEM_ROOT" ]; then
+        settz="$SIGN_SYSTEM_ROOT/usr/SetTZ"
+      elif on_sign; then
+        settz=/usr/SetTZ
+      else
+        settz=sysroot/usr/SetTZ
+      fi
+      if [ -f "$settz" ]; then
+        . "$settz"
+        export TZ
+      fi
       ;;
     2)
       if on_sign; then

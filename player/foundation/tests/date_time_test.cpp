@@ -173,22 +173,66 @@ TEST_F(SystemClockTest, FailedRtcReadLeavesTheClockAlone) {
   EXPECT_TRUE(setter_->Recorded().empty());
 }
 
-TEST_F(SystemClockTest, EverySetterReadsTheRecordAsLocalTime) {
-  SystemTimeRecord record = Record(2014, 5, 19, 10, 0, 0);
+// The clock command carries UTC, the link's clock message the local time;
+// both leave UTC in the RTC, which start-up reads back as UTC.
+TEST_F(SystemClockTest, TheRtcKeepsUtcWhicheverSetterWroteIt) {
   testing::internal::CaptureStdout();
-  SetSystemClock(record);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Set System Time...2014/05/19  10:00:00\n");
-  SetSystemClockQuiet(record);
-  // The RTC holds the wall-clock time and start-up reads it back the same way.
+  SetSystemClock(Record(2014, 5, 19, 15, 0, 0));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Set System Time...2014/05/19  15:00:00\n");
   std::tm rtc{};
   ASSERT_TRUE(ReadRtc(rtc));
-  EXPECT_EQ(rtc.tm_hour, 10);
+  EXPECT_EQ(rtc.tm_hour, 15);
+  SetSystemClockQuiet(Record(2014, 5, 19, 10, 0, 0));  // 10:00 five hours behind UTC
+  ASSERT_TRUE(ReadRtc(rtc));
+  EXPECT_EQ(rtc.tm_hour, 15);
+  EXPECT_EQ(rtc.tm_mday, 19);
   EXPECT_EQ(LoadSystemClockFromRtc(), 0);
   std::vector<std::time_t> set = setter_->Recorded();
   ASSERT_EQ(set.size(), 3u);
   EXPECT_EQ(set[0], kMay19At15Utc);
   EXPECT_EQ(set[1], kMay19At15Utc);
   EXPECT_EQ(set[2], kMay19At15Utc);
+}
+
+// The clock command's record: the date the operator chose, with the time of
+// day the PC's UTC time has in the sign's zone, as a UTC record.
+TEST_F(SystemClockTest, ClockRecordsGiveTheChosenDateAndTheZonesTimeOfDay) {
+  const TDateTime may19 = EncodeDate(2014, 5, 19), may20 = EncodeDate(2014, 5, 20);
+  struct Case {
+    const char* what;
+    TDateTime utc, day;
+    ClockZone zone;
+    int year, month, dayOfMonth, hour, minute, second;
+  } cases[] = {
+      // 22:30 UTC is 04:00 of the next day at +5:30, the date chosen there.
+      {"+5:30 after UTC midnight", may19 + EncodeTime(22, 30, 0, 0), may20, {true, -330}, 2014, 5, 19, 22, 30, 0},
+      // 02:00 UTC is 21:00 of the day before at -5.
+      {"-5 before UTC midnight", may20 + EncodeTime(2, 0, 0, 0), may19, {true, 300}, 2014, 5, 20, 2, 0, 0},
+      // The process's own zone (five hours behind UTC here).
+      {"own zone", may20 + EncodeTime(2, 0, 0, 0), may19, {false, 0}, 2014, 5, 20, 2, 0, 0},
+      // Another date: the time of day is kept, the date is the chosen one.
+      {"other date", may19 + EncodeTime(15, 0, 0, 0), EncodeDate(2030, 7, 4), {true, -330}, 2030, 7, 4, 15, 0, 0},
+      {"zone of UTC", may19 + EncodeTime(15, 0, 7, 0), may19, {true, 0}, 2014, 5, 19, 15, 0, 7},
+  };
+  for (const Case& c : cases) {
+    SystemTimeRecord r{};
+    ASSERT_TRUE(SignClockRecord(c.utc, c.day, c.zone, r)) << c.what;
+    EXPECT_EQ(r.wYear, c.year) << c.what;
+    EXPECT_EQ(r.wMonth, c.month) << c.what;
+    EXPECT_EQ(r.wDay, c.dayOfMonth) << c.what;
+    EXPECT_EQ(r.wHour, c.hour) << c.what;
+    EXPECT_EQ(r.wMinute, c.minute) << c.what;
+    EXPECT_EQ(r.wSecond, c.second) << c.what;
+  }
+  // Values from a damaged record set nothing.
+  SystemTimeRecord r{};
+  for (double bad : {std::nan(""), 1e300, -1e7})
+    EXPECT_FALSE(SignClockRecord(bad, may19, {true, 0}, r) || SignClockRecord(may19, bad, {true, 0}, r)) << bad;
+  // Today in a zone, from the local time of the process's zone: 21:00 here
+  // is already the next day at +5:30.
+  EXPECT_EQ(ZoneToday(may19 + EncodeTime(21, 0, 0, 0), {true, -330}), may20);
+  EXPECT_EQ(ZoneToday(may19 + EncodeTime(21, 0, 0, 0), {false, 0}), may19);
+  EXPECT_EQ(ZoneToday(may19 + EncodeTime(1, 0, 0, 0), {true, 600}), EncodeDate(2014, 5, 18));
 }
 
 TEST_F(SystemClockTest, TimeZoneFiles) {

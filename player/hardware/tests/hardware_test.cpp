@@ -4,7 +4,9 @@
 #include <stdlib.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -155,6 +157,37 @@ TEST(HardwareTest, PcRtcKeepsRunningFromTheWrittenTime) {
   EXPECT_FALSE(rtc.Read(untouched));
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(untouched.tm_hour, 7);
+}
+
+// The PC's clocks act as the sign's: a clock change moves the player's
+// time, and the RTC, kept in a file, outlives the process (a second
+// configuration reads what the first wrote) and runs on from it.
+TEST(HardwareTest, PcClocksAreSetAndTheRtcOutlivesTheProcess) {
+  TempRoot root;
+  Hardware& hw = Hardware::Instance();
+  hw.Configure(PcSettings(root.Path()));
+  // Unwritten, the RTC tells the clock's UTC time.
+  const std::time_t now = static_cast<std::time_t>(hw.Clock().RealtimeMicros() / 1000000);
+  std::tm read{};
+  ASSERT_TRUE(hw.Rtc().Read(read));
+  EXPECT_LE(std::abs(static_cast<long>(timegm(&read) - now)), 5L);
+
+  const std::time_t may19At15Utc = 1400511600;
+  ASSERT_EQ(hw.ClockSetter().Set(may19At15Utc), 0);
+  EXPECT_LE(std::abs(static_cast<long>(hw.Clock().RealtimeMicros() / 1000000 - may19At15Utc)), 5L);
+  std::tm value{};
+  ASSERT_NE(gmtime_r(&may19At15Utc, &value), nullptr);
+  ASSERT_TRUE(hw.Rtc().Write(value));
+
+  hw.Configure(PcSettings(root.Path()));
+  // A new process starts on the PC's own time, and reads the RTC back.
+  EXPECT_LE(std::abs(static_cast<long>(hw.Clock().RealtimeMicros() / 1000000 - now)), 60L);
+  ASSERT_TRUE(hw.Rtc().Read(read));
+  EXPECT_EQ(read.tm_year, 114);
+  EXPECT_EQ(read.tm_mon, 4);
+  EXPECT_EQ(read.tm_mday, 19);
+  EXPECT_LE(std::abs(static_cast<long>(timegm(&read) - may19At15Utc)), 60L);
+  EXPECT_TRUE(std::filesystem::exists(root.Path() + "/rtc.txt"));
 }
 
 TEST(HardwareTest, FileEepromActsLikeTheChip) {

@@ -1,3 +1,5 @@
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 
 #include "player/foundation/streams.h"
@@ -29,7 +31,10 @@ class ControlTest : public ScheduleFixture {
     h.SetGlobalVariable = [this](int32_t i, const AnsiString& t, const std::array<uint8_t, 8>&) {
       globals_.push_back(std::to_string(i) + "=" + (t.IsEmpty() ? "" : t.c_str()));
     };
-    h.SaveGlobalVariables = [this] { ++globalSaves_; };
+    h.SaveGlobalVariables = [this] {
+      ++globalSaves_;
+      if (globalSaveFails_) throw EWriteError();
+    };
     h.SetClock = [this](const SystemTimeRecord& r) { clocks_.push_back(r); };
     h.SetTimeZone = [this](int32_t bias) { zones_.push_back(bias); };
     h.GetEth0Address = [](std::string& ip, std::string& mask) {
@@ -55,6 +60,7 @@ class ControlTest : public ScheduleFixture {
   Bytes Limiter() { return Bytes().U8(1).I32(90).I32(40).I16(18).I16(0).I16(0).I16(6).I16(0).I16(0).I32(2000); }
 
   int saves_ = 0, globalSaves_ = 0;
+  bool globalSaveFails_ = false;
   std::vector<std::string> globals_;
   std::vector<SystemTimeRecord> clocks_;
   std::vector<int32_t> zones_;
@@ -195,6 +201,80 @@ TEST_F(ControlTest, ClockAndZone) {
   EXPECT_EQ(clocks_[0].wYear, 2024);
   EXPECT_EQ(clocks_[0].wDay, 6);
   EXPECT_EQ(clocks_[0].wHour, 18);
+}
+
+// The clock command carries the PC's UTC time and the chosen date: the
+// record handed to the clocks is the UTC moment at which the sign's wall
+// clock, in its zone (the new one when the record has one), shows that
+// date with the time of day the UTC time has there.
+TEST_F(ControlTest, TheClockRecordIsTheChosenDateInTheSignsZoneAsUtc) {
+  const char* old = std::getenv("TZ");
+  const std::string kept = old ? old : "";
+  setenv("TZ", "TTT+5", 1);  // the sign runs five hours behind UTC
+  tzset();
+  const double may19 = 41778, may20 = 41779;  // 2014-05-19 and -20
+  now_ = may19 + 0.875;                     // 21:00 on the sign
+  struct Case {
+    const char* what;
+    uint8_t timeFlag;
+    double time;
+    uint8_t dateFlag;
+    double date;
+    uint8_t zoneFlag;
+    int32_t bias;
+    int day, hour, minute;  // of the UTC record; day 0: no clock change
+  } cases[] = {
+      // 22:30 UTC is 17:30 here: the sign reads May 20 17:30.
+      {"own zone", 1, may19 + 22.5 / 24, 1, may20, 0, 0, 20, 22, 30},
+      // At +5:30 22:30 UTC is 04:00: May 20 04:00 there is May 19 22:30 UTC.
+      {"zone +5:30", 1, may19 + 22.5 / 24, 1, may20, 1, -330, 19, 22, 30},
+      // At -5 02:00 UTC is 21:00: May 19 21:00 there is May 20 02:00 UTC.
+      {"zone -5", 1, may20 + 2.0 / 24, 1, may19, 1, 300, 20, 2, 0},
+      // Time only: today on the sign (May 19 here, May 20 at +5:30).
+      {"time only", 1, may20 + 2.0 / 24, 0, 0, 0, 0, 20, 2, 0},
+      {"time only, zone +5:30", 1, may20 + 2.0 / 24, 0, 0, 1, -330, 20, 2, 0},
+      {"zone only", 0, may20, 0, 0, 1, -330, 0, 0, 0},
+      // A damaged record sets no clock; a bias beyond a day sets no zone.
+      {"damaged time", 1, std::nan(""), 1, may19, 0, 0, 0, 0, 0},
+      {"damaged date", 1, may19, 1, 1e300, 0, 0, 0, 0, 0},
+      {"damaged zone", 0, may19, 0, 0, 1, 100000, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    clocks_.clear();
+    zones_.clear();
+    Player().Reset();
+    Bytes zone;
+    zone.I32(c.bias).Raw(std::string(168, '\0'));
+    Run(Bytes().U8(8).U8(c.timeFlag).F64(c.time).U8(c.dateFlag).F64(c.date).U8(c.zoneFlag).Raw(zone.str()));
+    if (c.day == 0) {
+      EXPECT_TRUE(clocks_.empty()) << c.what;
+    } else {
+      ASSERT_EQ(clocks_.size(), 1u) << c.what;
+      EXPECT_EQ(clocks_[0].wYear, 2014) << c.what;
+      EXPECT_EQ(clocks_[0].wMonth, 5) << c.what;
+      EXPECT_EQ(clocks_[0].wDay, c.day) << c.what;
+      EXPECT_EQ(clocks_[0].wHour, c.hour) << c.what;
+      EXPECT_EQ(clocks_[0].wMinute, c.minute) << c.what;
+    }
+    const bool zoneSet = c.zoneFlag && c.bias != 100000;
+    EXPECT_EQ(zones_, zoneSet ? std::vector<int32_t>{c.bias} : std::vector<int32_t>{}) << c.what;
+    EXPECT_EQ(PendingExitCode(Player()), zoneSet ? 1 : -1) << c.what;
+  }
+  if (old)
+    setenv("TZ", kept.c_str(), 1);
+  else
+    unsetenv("TZ");
+  tzset();
+}
+
+// A table that cannot be saved is reported on the log.
+TEST_F(ControlTest, AGlobalVariableTableThatCannotBeSavedIsReported) {
+  globalSaveFails_ = true;
+  testing::internal::CaptureStdout();
+  Run(Bytes().U8(253).I16(7).Str32("ABC").Raw(std::string(8, '\0')));
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(globalSaves_, 1);
+  EXPECT_NE(out.find("Global variables write error\n"), std::string::npos) << out;
 }
 
 TEST_F(ControlTest, PlayTimesAndFilePairsTakeBareNames) {

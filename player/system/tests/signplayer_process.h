@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace signplayer_test {
 
@@ -71,29 +72,16 @@ class SignplayerProcess {
   // writes to (Console()); without, it reads nothing.
   SignplayerProcess(const std::string& folder, const std::string& outputName, const std::string& systemRoot,
                     bool withConsole) {
-    int in[2] = {-1, -1};
-    if (withConsole && pipe(in) != 0) return;
-    const pid_t parent = getpid();
-    pid_ = fork();
-    if (pid_ == 0) {
-      // A test that dies leaves no player behind holding its output.
-      prctl(PR_SET_PDEATHSIG, SIGKILL);
-      if (getppid() != parent) _exit(122);
-      if (chdir(folder.c_str()) != 0) _exit(120);
-      int null = open("/dev/null", O_RDWR);
-      dup2(withConsole ? in[0] : null, 0);
-      if (withConsole) close(in[1]);
-      int out = open(outputName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      dup2(out >= 0 ? out : null, 1);
-      setenv("SIGN_HARDWARE", "pc", 1);
-      setenv("SIGN_SYSTEM_ROOT", systemRoot.c_str(), 1);
-      execl(SIGNPLAYER_PATH, "signplayer", static_cast<char*>(nullptr));
-      _exit(121);
-    }
-    if (withConsole) {
-      close(in[0]);
-      console_ = in[1];
-    }
+    Start(folder, outputName, systemRoot, withConsole, {SIGNPLAYER_PATH}, {});
+  }
+  // Runs `command` (a program and its arguments, such as the sign's start
+  // script, which runs the player as SIGNPLAYER) the same way, with
+  // `environment` ("NAME=value") added, in a process group of its own that
+  // ends with it.
+  SignplayerProcess(const std::string& folder, const std::string& outputName, const std::string& systemRoot,
+                    const std::vector<std::string>& command, const std::vector<std::string>& environment) {
+    group_ = true;
+    Start(folder, outputName, systemRoot, false, command, environment);
   }
   SignplayerProcess(const SignplayerProcess&) = delete;
   SignplayerProcess& operator=(const SignplayerProcess&) = delete;
@@ -102,20 +90,23 @@ class SignplayerProcess {
   ~SignplayerProcess() {
     if (console_ >= 0) close(console_);
     if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
+    const pid_t target = group_ ? -pid_ : pid_;
+    kill(target, SIGTERM);
     int status = 0;
     for (int i = 0; i < 100 && waitpid(pid_, &status, WNOHANG) == 0; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     if (waitpid(pid_, &status, WNOHANG) == 0) {
-      kill(pid_, SIGKILL);
+      kill(target, SIGKILL);
       waitpid(pid_, &status, 0);
+    } else if (group_) {
+      kill(target, SIGKILL);  // what the command left running
     }
   }
 
   // Ends the player at once, as a power cut would (SIGKILL).
   void Kill() {
     if (pid_ <= 0) return;
-    kill(pid_, SIGKILL);
+    kill(group_ ? -pid_ : pid_, SIGKILL);
     int status = 0;
     waitpid(pid_, &status, 0);
     pid_ = -1;
@@ -145,8 +136,43 @@ class SignplayerProcess {
   }
 
  private:
+  void Start(const std::string& folder, const std::string& outputName, const std::string& systemRoot, bool withConsole,
+             const std::vector<std::string>& command, const std::vector<std::string>& environment) {
+    int in[2] = {-1, -1};
+    if (withConsole && pipe(in) != 0) return;
+    std::vector<std::string> args = command;
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t parent = getpid();
+    const bool group = group_;
+    pid_ = fork();
+    if (pid_ == 0) {
+      // A test that dies leaves no player behind holding its output.
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (getppid() != parent) _exit(122);
+      if (group) setpgid(0, 0);
+      if (chdir(folder.c_str()) != 0) _exit(120);
+      int null = open("/dev/null", O_RDWR);
+      dup2(withConsole ? in[0] : null, 0);
+      if (withConsole) close(in[1]);
+      int out = open(outputName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(out >= 0 ? out : null, 1);
+      setenv("SIGN_HARDWARE", "pc", 1);
+      setenv("SIGN_SYSTEM_ROOT", systemRoot.c_str(), 1);
+      for (const std::string& e : environment) putenv(const_cast<char*>(e.c_str()));
+      execv(argv[0], argv.data());
+      _exit(121);
+    }
+    if (withConsole) {
+      close(in[0]);
+      console_ = in[1];
+    }
+  }
+
   pid_t pid_ = -1;
   int console_ = -1;
+  bool group_ = false;
 };
 
 }  // namespace signplayer_test

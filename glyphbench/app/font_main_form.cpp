@@ -207,7 +207,7 @@ void TMainForm::OpenFont(bool commandLine) {
         ReportMessage(kFileNotExists, kErrorTitle, TReportIcon::Error);
         return;
     }
-    CommitTool();
+    CommitPendingWork();
     try {
         OpenFontDocument(path);
     } catch (const std::exception& e) {
@@ -226,7 +226,7 @@ void TMainForm::OpenFont(bool commandLine) {
 void TMainForm::ImportWindowsFont1Click() {
     if (!QuerySave()) return;
     // Pending work lands in its frame before the import frees the frames.
-    CommitTool();
+    CommitPendingWork();
     if (!importFont_->Execute()) return;
     RefreshFrameStrip();
     SelectPenTool();
@@ -238,8 +238,7 @@ void TMainForm::Save1Click() { SaveFontClick(); }
 
 void TMainForm::SaveFontClick() {
     // The tool goes on over the saved frame.
-    CommitTool();
-    AttachCurrentFrame();
+    CommitPendingWork();
     if (FontNeedsPath()) {
         SaveFontAsClick();
         // A cancelled or failed Save As leaves the document marked modified,
@@ -264,6 +263,8 @@ void TMainForm::SaveFontAsClick() {
     std::string path = chosen.toStdString();
     if (ExtractFileExt(path).empty()) path += "." + DefaultExtension();
     if (!ConfirmSaveOver(path)) return;
+    // The file holds the work the tool has not stored yet.
+    CommitPendingWork();
     try {
         SaveFontDocumentAs(path);
         UpdateCaption();

@@ -367,11 +367,14 @@ void TMainForm::CreateDialogs() {
         picture = *chosen;
         return true;
     };
-    textAnimate_->commitTool = [this] { CommitTool(); };
+    textAnimate_->commitTool = [this] { CommitPendingWork(); };
     textAnimate_->framesInserted = [this] {
         RefreshFrameStrip();
-        LayoutView();
+        // The pen is attached to the new current frame before the view is
+        // drawn: the old tool is still attached to the frame the dialog
+        // was opened on.
         SelectPenTool();
+        LayoutView();
     };
 }
 
@@ -486,7 +489,9 @@ QString TMainForm::DocumentTitle() const {
 }
 
 bool TMainForm::QuerySave() {
-    if (!Data().ImageModified) return true;
+    // Work the tool has not stored yet is a change too; Yes saves it with
+    // the rest (Save commits it first), Cancel leaves it as it is.
+    if (!Data().ImageModified && !HasPendingWork()) return true;
     switch (queryFileSave_->Execute()) {
     case TQueryFileSaveForm::Yes:
         Save1Click();

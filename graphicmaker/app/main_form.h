@@ -79,7 +79,11 @@ public:
     // The document's name as the window shows it: its path, or "Untitled"
     // in the window's language.
     QString DocumentTitle() const;
+    // Asks whether to save when the document changed or the current tool
+    // holds work not yet in its frame; false when the operator cancels.
     bool QuerySave();
+    // True while the current tool holds work not yet in its frame.
+    bool HasPendingWork() const;
     void ShowPointerInfo(int x, int y);
     virtual void UpdateUndoMenu();
     void RemoveFrame();
@@ -184,6 +188,12 @@ protected:
     void CommitTool();
     // Attaches the current tool to the current frame again.
     void AttachCurrentFrame();
+    // The first step of every command that saves, closes or replaces the
+    // document, or adds, removes, resizes or reworks frames: the current
+    // tool's pending work (a lifted or pasted picture, a typed line) is
+    // stored in its frame and the tool attached again, so that the work is
+    // in what the command writes, copies or keeps.
+    void CommitPendingWork();
     // No tool current, then the pen tool selected: for commands that
     // replace the frames.
     void SelectPenTool();

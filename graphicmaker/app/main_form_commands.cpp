@@ -67,7 +67,7 @@ void TMainForm::Newfile1Click() {
     if (!queryImageSize_->Execute(width, height)) return;
     data.DefaultWidth = width;
     data.DefaultHeight = height;
-    CommitTool();
+    CommitPendingWork();
     data.Images->Clear();
     data.Images->AddNew(width, height);
     // Snapshots of the old document must not land in the new one.
@@ -92,7 +92,7 @@ void TMainForm::Open1Click() {
         ReportMessage("File not exists", "ERROR", TReportIcon::Error);
         return;
     }
-    CommitTool();
+    CommitPendingWork();
     // The file is read into a list of its own: a file that is not (or no
     // longer) a picture file leaves the open document as it was, and Save
     // keeps pointing where it pointed.
@@ -124,8 +124,7 @@ void TMainForm::Open1Click() {
 
 void TMainForm::Save1Click() {
     gm::TGraphicData& data = Data();
-    CommitTool();
-    AttachCurrentFrame();
+    CommitPendingWork();
     if (data.DocumentName == "Untitled") {
         SaveAs1Click();
         // A cancelled or failed Save As leaves the document marked modified,
@@ -149,6 +148,8 @@ void TMainForm::SaveAs1Click() {
     if (chosen.isEmpty()) return;
     std::string path = chosen.toStdString();
     if (ExtractFileExt(path).empty()) path += "." + DefaultExtension();
+    // The file holds the work the tool has not stored yet.
+    CommitPendingWork();
     if (!ReduceColoursForSaving()) return;
     try {
         SaveDocument(path);
@@ -184,11 +185,13 @@ bool TMainForm::ReduceColoursForSaving() {
 }
 
 void TMainForm::Import1Click() {
-    CommitTool();
+    CommitPendingWork();
     import_->Execute();
     RefreshFrameStrip();
-    LayoutView();
+    // The import may have replaced the frame the tool was attached to: the
+    // pen is attached to the current frame before the view is drawn.
     SelectPenTool();
+    LayoutView();
     UpdateCaption();
 }
 
@@ -232,7 +235,7 @@ void TMainForm::ClearToBlack(gm::ZolImage& frame) { frame.Bitmap().Clear(gm::kBl
 void TMainForm::RemoveFrame() {
     gm::TGraphicData& data = Data();
     if (!data.CurrentFrame()) return;
-    CommitTool();
+    CommitPendingWork();
     PushListUndo();
     if (data.Images->Count() == 1) {
         ClearToBlack(*data.Images->Item(0));
@@ -248,7 +251,7 @@ void TMainForm::RemoveFrame() {
 void TMainForm::RmoveAllEvenFrames1Click() {
     gm::TGraphicData& data = Data();
     if (!data.CurrentFrame()) return;
-    CommitTool();
+    CommitPendingWork();
     PushListUndo();
     if (data.Images->Count() == 1) {
         ClearToBlack(*data.Images->Item(0));
@@ -281,6 +284,8 @@ void TMainForm::NewImage1Click() {
         ReportMessage("Too many Logos...", "ERROR", TReportIcon::Error);
         return;
     }
+    // The snapshot holds the work, so that Undo does not take it away.
+    CommitPendingWork();
     PushListUndo();
     InsertAfterCurrent(std::make_unique<gm::ZolImage>(current->Width(), current->Height()));
     RefreshFrameStrip();
@@ -293,13 +298,15 @@ void TMainForm::RepeatImage1Click() {
         ReportMessage("Too many Logos...", "ERROR", TReportIcon::Error);
         return;
     }
-    CommitTool();
+    CommitPendingWork();
     PushListUndo();
     InsertAfterCurrent(std::make_unique<gm::ZolImage>(current->Bitmap()));
     RefreshFrameStrip();
 }
 
 void TMainForm::MenuItemAnimateClick() {
+    // The preview plays the frames as they will be saved.
+    CommitPendingWork();
     animate_->ResetZoom();
     animate_->setVisible(!animate_->isVisible());
     Action("MenuItemAnimate")->setChecked(animate_->isVisible());
@@ -308,7 +315,7 @@ void TMainForm::MenuItemAnimateClick() {
 void TMainForm::SwapColorAllframe1Click() {
     gm::TGraphicData& data = Data();
     if (data.Palette32.empty() || !swapColor_->Execute(data.Palette32)) return;
-    CommitTool();
+    CommitPendingWork();
     PushListUndo();
     for (int i = 0; i < data.Images->Count(); ++i)
         gm::SwapColors(data.Images->Item(i)->Bitmap(), swapColor_->Color1(), swapColor_->Color2());
@@ -320,7 +327,7 @@ void TMainForm::Swapcolor1Click() {
     gm::TGraphicData& data = Data();
     gm::ZolImage* frame = data.CurrentFrame();
     if (!frame || data.Palette32.empty() || !swapColor_->Execute(data.Palette32)) return;
-    CommitTool();
+    CommitPendingWork();
     gm::SwapColors(frame->Bitmap(), swapColor_->Color1(), swapColor_->Color2());
     RefreshFrameStrip();
     LayoutView();
@@ -332,8 +339,9 @@ void TMainForm::Resize1Click() {
     if (!current) return;
     int width = current->Width(), height = current->Height();
     if (!queryImageSize_->Execute(width, height)) return;
-    SelectPenTool();
-    CommitTool();
+    // The current tool's work first: selecting the pen before would drop
+    // it (a lifted picture would leave its hole behind).
+    CommitPendingWork();
     TBitmap32 picture(width, height);
     picture.Clear(gm::kBlack32);
     const TRect both{0, 0, std::min(width, current->Width()), std::min(height, current->Height())};
@@ -346,8 +354,9 @@ void TMainForm::Resize1Click() {
     frame->SetName(name);
     if (data.Images->Insert(data.CurrentFrameIndex, frame.get()) >= 0) frame.release();
     RefreshFrameStrip();
+    // The pen, attached to the new frame, before the view is drawn.
+    SelectPenTool();
     LayoutView();
-    AttachCurrentFrame();
 }
 
 void TMainForm::Help2Click() {

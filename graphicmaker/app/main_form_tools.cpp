@@ -136,6 +136,13 @@ void TMainForm::AttachCurrentFrame() {
     if (gm::CurrentTool) gm::CurrentTool->Attach(&view_, Data().CurrentFrame());
 }
 
+void TMainForm::CommitPendingWork() {
+    CommitTool();
+    AttachCurrentFrame();
+}
+
+bool TMainForm::HasPendingWork() const { return gm::CurrentTool && gm::CurrentTool->HasPendingWork(); }
+
 void TMainForm::ToolMouseDown(int x, int y) {
     if (gm::CurrentTool && Data().CurrentFrame()) gm::CurrentTool->MouseDown(x, y);
 }
@@ -225,6 +232,8 @@ void TMainForm::RotateImage1Click() { rotate_->ShowForSelection(); }
 void TMainForm::TextAnimateframes1Click() {
     gm::ZolImage* frame = Data().CurrentFrame();
     if (!frame) return;
+    // The animation is laid over the frame with the work still pending.
+    CommitPendingWork();
     textAnimate_->ShowForFrame(frame->Bitmap());
 }
 
@@ -238,9 +247,9 @@ void TMainForm::InternationalText1Click() {
         ReportMessage("Error! .NET 1.1 is not installed.", "ERROR", TReportIcon::Error);
         return;
     }
+    CommitPendingWork();
     const QString program = QString::fromStdString(data.WorkingFolder + "worldtyper.exe");
     if (QFileInfo::exists(program)) QProcess::execute(program, {});
-    CommitTool();
     const std::string picturePath = data.WorkingFolder + "_IMGSAVE.bmp";
     QImage picture;
     if (FileExists(picturePath) && picture.load(QString::fromStdString(picturePath))) {
@@ -255,6 +264,7 @@ void TMainForm::InternationalText1Click() {
         }
     }
     RefreshFrameStrip();
-    LayoutView();
+    // The pen, attached to the current frame, before the view is drawn.
     SelectPenTool();
+    LayoutView();
 }

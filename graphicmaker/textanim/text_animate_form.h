@@ -4,9 +4,10 @@
 // over the current frame, and inserts them after it ("Create frames").
 //
 // The main window creates one form for the program's run and calls
-// ShowForFrame with the current frame's picture. It sets commitTool (the
-// current tool's Commit, before the document changes) and framesInserted
-// (strip and view refresh, no current tool, the Pen tool selected). The
+// ShowForFrame with the current frame's picture, its tool's pending work
+// stored first. It sets commitTool (the current tool's pending work stored,
+// before the document changes) and framesInserted (no current tool, the
+// Pen tool selected on the new current frame, strip and view refresh). The
 // logo comes from chooseLogo when set (fills the picture, true on OK),
 // else from the form's own "SELECT LOGO" picker.
 #include <QDialog>

@@ -61,6 +61,10 @@ public:
     // Finishes pending work before the main window switches tool or frame,
     // opens a file or saves.
     virtual void Commit();
+    // True while the tool shows work on the view that the frame does not
+    // hold yet (a lifted or pasted picture, a typed line): the work a
+    // Commit stores, and a change the program asks about before closing.
+    virtual bool HasPendingWork() const { return false; }
     // Redraws the tool's preview after its options changed.
     virtual void OptionsChanged();
 

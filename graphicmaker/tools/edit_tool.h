@@ -41,6 +41,8 @@ public:
     void MouseUp(int32_t x, int32_t y) override;
     // Drops the selection into the frame when there is one.
     void Commit() override;
+    // A floating picture (lifted or pasted) is held.
+    bool HasPendingWork() const override { return HasSelection() && !Floating.Empty(); }
     void OptionsChanged() override {}
 
     // The clipboard commands.

@@ -24,6 +24,8 @@ public:
     void KeyPress(char& key) override;
     // Stores a pending line (it stays in Text until the next Attach).
     void Commit() override;
+    // A typed line is held.
+    bool HasPendingWork() const override { return !Text.empty(); }
     void OptionsChanged() override;
 
     void DrawText();

@@ -70,6 +70,8 @@ TEST_F(FrameInspectorTest, EveryCommandThatChangesTheFramesOrTheSignLeavesTheIns
         int width;
     };
     const std::vector<Row> table = {
+        {"Sign Size, 32 x 128", [&] { SignSize(1); }, 1, 128},
+        {"Sign Size, 16 x 80", [&] { SignSize(0); }, 1, 80},
         {"Open (menu), a message of another width",
          [&] {
              fixture.answers.push_back(TReportAnswer::Yes);  // adopt 32 x 128

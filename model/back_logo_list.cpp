@@ -68,6 +68,10 @@ void TBackLogoList::Clear() {
 
 std::string TBackLogoList::Name(int index) const { return Valid(index) ? entries_[static_cast<size_t>(index)].name : ""; }
 
+void TBackLogoList::SetName(int index, const std::string& name) {
+    if (Valid(index)) entries_[static_cast<size_t>(index)].name = name;
+}
+
 uint8_t TBackLogoList::Kind(int index) const { return Valid(index) ? entries_[static_cast<size_t>(index)].kind : 0; }
 
 int TBackLogoList::FrameCount(int index) {

@@ -41,6 +41,9 @@ public:
     void Clear();
     int Count() const { return static_cast<int>(entries_.size()); }
     std::string Name(int index) const;
+    // Gives an entry another name as it stands (its pictures and kind stay):
+    // an exported copy of the message names the files beside it.
+    void SetName(int index, const std::string& name);
     uint8_t Kind(int index) const;
 
     // Pictures of an entry, or frames of its video; 0 for 0xFFFF and for an

@@ -57,13 +57,28 @@ int FontSizeClass(int32_t size) {
     return 7;
 }
 
-std::map<std::string, FontMetric>& FontMetrics() {
+namespace {
+
+std::map<std::string, FontMetric>& MetricTable() {
     static std::map<std::string, FontMetric> table;
     return table;
 }
 
+}  // namespace
+
+// The table is the model's own: whatever program first renders or asks for
+// it fills it, so the composer, the previews and the viewer all draw with it.
+std::map<std::string, FontMetric>& FontMetrics() {
+    static const bool filled = [] {
+        InitFontMetricTable();
+        return true;
+    }();
+    (void)filled;
+    return MetricTable();
+}
+
 void InitFontMetricTable() {
-    auto& table = FontMetrics();
+    auto& table = MetricTable();
     for (const TMetricRow& row : kMetricRows) {
         FontMetric m;
         m.name = row.name;

@@ -34,7 +34,9 @@ struct FontMetric {
 // 24..31, 32..47, 48..63, 64 and more.
 int FontSizeClass(int32_t size);
 
-// The process-wide table by exact font name, filled by InitFontMetricTable.
+// The process-wide table by exact font name. It is filled with the built-in
+// rows by InitFontMetricTable the first time any program of the model asks
+// for it, before the first background frame is drawn.
 std::map<std::string, FontMetric>& FontMetrics();
 void InitFontMetricTable();
 

@@ -312,10 +312,12 @@ void DrawGraphicItems(TBitmap32& picture, const EGraphicFrameItemList& list) {
     }
 }
 
+bool GraphicFramesShowOn(uint8_t colourMode) { return colourMode == cmMonochrome || colourMode == cmFourColour; }
+
 std::vector<uint8_t> ReduceToSignColors(const TBitmap32& picture) {
     const size_t n = static_cast<size_t>(picture.Width()) * picture.Height();
     std::vector<uint8_t> out(n, 0);
-    if (ProgramData().SignColorMode > 4) return out;
+    if (!GraphicFramesShowOn(ProgramData().SignColorMode)) return out;
     // Black, red, green, amber: the colours the item dialog offers.
     const TPalette& colours = FourColourPalette();
     const uint32_t* p = picture.Bits();

@@ -151,3 +151,6 @@ void DrawGraphicItems(TBitmap32& picture, const EGraphicFrameItemList& list);
 // among the sign's display colours black, red, green and amber (0 for any
 // other colour) on signs of colour mode 4 or below; all 0 otherwise.
 std::vector<uint8_t> ReduceToSignColors(const TBitmap32& picture);
+// Whether a sign of the colour mode shows graphic frames: only signs of up
+// to four colours (modes 2 and 4) get the frame's picture in the file.
+bool GraphicFramesShowOn(uint8_t colourMode);

@@ -10,6 +10,13 @@ void EMessageDocument::Clear() {
     if (extFonts) extFonts->Clear();
 }
 
+void EMessageDocument::PurgeUnusedPictures() {
+    std::vector<TLogoTextRef> refs;
+    for (const auto& frame : frames)
+        refs.push_back({frame->type, frame->message.SignCode().data(), frame->message.SignCode().size()});
+    logos.PurgeUnusedPictures(refs);
+}
+
 EMessageDocument& MessageDocument() {
     static EMessageDocument document;
     return document;

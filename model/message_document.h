@@ -38,6 +38,9 @@ struct EMessageDocument {
 
     // Empties every table and the container and drops the frames.
     void Clear();
+    // Drops the pictures of the logo table that no frame's sign code uses
+    // (the frames' codes as compiled last).
+    void PurgeUnusedPictures();
 };
 
 // The program's one document.

@@ -10,6 +10,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "base/exceptions.h"
+#include "base/report.h"
 #include "composer/app/message_export.h"
 #include "composer/signdialogs/sign_dialog_support.h"
 #include "composer/settings/ui_hooks.h"
@@ -58,7 +60,19 @@ void TExportFileForm::BitBtn1Click() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ListBox->clear();
     TMessageExport exporter(currentFileName_, link_);
-    exporter.Run(DirEdit->text().toStdString());
-    for (const std::string& line : exporter.Lines()) ListBox->addItem(QString::fromStdString(line));
-    QApplication::restoreOverrideCursor();
+    // However the export ends (a message file that cannot be written
+    // raises), the list shows what was copied and the cursor comes back.
+    struct TEnd {
+        TExportFileForm& form;
+        TMessageExport& exporter;
+        ~TEnd() {
+            for (const std::string& line : exporter.Lines()) form.ListBox->addItem(QString::fromStdString(line));
+            QApplication::restoreOverrideCursor();
+        }
+    } end{*this, exporter};
+    try {
+        exporter.Run(DirEdit->text().toStdString());
+    } catch (const Exception& e) {
+        ReportMessage(e.Message(), "ERROR", TReportIcon::Error);
+    }
 }

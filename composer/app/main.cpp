@@ -43,13 +43,9 @@ int main(int argc, char* argv[]) {
     InstallMessageBoxes(nullptr);
     std::unique_ptr<TMainForm1> form;
     // An error while the window is made is shown, and the composer ends.
-    if (!winkit::RunShowingException([&] { form = std::make_unique<TMainForm1>(options); })) return 0;
+    if (!winkit::RunShowingException([&] { form = TMainForm1::Create(options); })) return 0;
     InstallMessageBoxes(form.get());
-    instance.onFileReceived = [&form](const QString& file) {
-        form->raise();
-        form->activateWindow();
-        if (!file.isEmpty()) form->OpenCommandLineFile(file.toStdString());
-    };
+    instance.onFileReceived = [&form](const QString& file) { form->FileHandedOver(file); };
     form->show();
     // The schedule switches run like menu commands: an error is shown and
     // the composer goes on.

@@ -192,6 +192,18 @@ TMainForm1::TMainForm1(const TOptions& options, QWidget* parent) : QMainWindow(p
     backLogoTimer_->start();
 }
 
+std::unique_ptr<TMainForm1> TMainForm1::Create(const TOptions& options) {
+    try {
+        return std::make_unique<TMainForm1>(options);
+    } catch (const EWriteError& e) {
+        throw EWriteError(e.Message() + "\n\n" +
+                          tr("The composer keeps its settings and data files in its program folder and needs to "
+                             "write there. Start it on a folder you can write:\n"
+                             "signcomposer --program-folder FOLDER")
+                              .toStdString());
+    }
+}
+
 TMainForm1::~TMainForm1() {
     for (EFrameControl* control : controls_) control->SetFrame(nullptr, 0);
     ReleaseProgramData(data_);
@@ -465,6 +477,7 @@ void TMainForm1::RetranslateUi() {
     hint("GlobalBtn", tr("Global Frame / Individual Lines"));
     hint("FrameUpBtn", tr("Frame Up"));
     hint("FrameDownBtn", tr("Frame Down"));
+    hint("SpeedButton16", tr("Get Sign Information"));
     UpdateCaption();
     UpdateStatusLabels();
 }

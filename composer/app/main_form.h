@@ -50,6 +50,10 @@ public:
 
     explicit TMainForm1(const TOptions& options, QWidget* parent = nullptr);
     ~TMainForm1() override;
+    // The program's main window. A program folder whose files cannot be
+    // written stops the start with the error and the way to start the
+    // composer on a folder the user can write.
+    static std::unique_ptr<TMainForm1> Create(const TOptions& options);
 
     // --- state ---
     TComposerData& Data() override { return data_; }
@@ -90,6 +94,9 @@ public:
     // Opens a message file named on the command line or handed over by a
     // later start, asking before it adopts another geometry.
     void OpenCommandLineFile(const std::string& path);
+    // A later start handed its file over (may be empty): the window comes
+    // to the front and opens the file.
+    void FileHandedOver(const QString& file);
 
     // --- frames ---
     void AddFrame() override;

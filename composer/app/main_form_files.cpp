@@ -202,6 +202,12 @@ void TMainForm1::OpenCommandLineFile(const std::string& path) {
     Refresh();
 }
 
+void TMainForm1::FileHandedOver(const QString& file) {
+    raise();
+    activateWindow();
+    if (!file.isEmpty()) OpenCommandLineFile(file.toStdString());
+}
+
 // ---------------------------------------------------------------- files
 
 bool TMainForm1::MenuItemNewFileClick() {
@@ -333,16 +339,16 @@ bool TMainForm1::Save1Click() {
         const std::string target = MakeMessageFileName(chosen.toStdString());
         EditorState().Compile();
         if (FileCanBeOpened(target) && !overwriteQueryForm_->Execute(Q(ExtractFileName(target)))) return false;
+        // Pictures no frame uses are not written under a new name either.
+        Doc().PurgeUnusedPictures();
+        RepaintAllFrames();
         SaveMessageFile(target, link);
         SetMessageChanged(false);
         data_.currentFileName = target;
         UpdateCaption();
     } else {
         EditorState().Compile();
-        std::vector<TLogoTextRef> refs;
-        for (const auto& frame : Doc().frames)
-            refs.push_back({frame->type, frame->message.SignCode().data(), frame->message.SignCode().size()});
-        Doc().logos.PurgeUnusedPictures(refs);
+        Doc().PurgeUnusedPictures();
         RepaintAllFrames();
         SaveMessageFile(data_.currentFileName, link);
         SetMessageChanged(false);
@@ -375,7 +381,15 @@ void TMainForm1::Merge1Click() {
     struct TClear {
         ~TClear() { ProgramData().MergeFileName.clear(); }
     } clear;
-    if (!MergeMessageFile(path, EditorState().CurrentIndex())) return;
+    ProgramData().MessageFileErrors.clear();
+    const bool merged = MergeMessageFile(path, EditorState().CurrentIndex());
+    // What could not be read is shown; the frames read before it stay. A
+    // file that does not open at all has been reported already.
+    if (merged && !ProgramData().MessageFileErrors.empty()) {
+        ReportMessage(ProgramData().MessageFileErrors, LoadResStd(sError), TReportIcon::Error);
+    }
+    ProgramData().MessageFileErrors.clear();
+    if (!merged) return;
     // The merged frames come after the current one, which stays current.
     auto& frames = Doc().frames;
     for (size_t i = 0; i < frames.size(); ++i) {

@@ -135,6 +135,9 @@ void TMainForm1::ArrangeFrames() {
     }
     RenumberFrames();
     UpdateStatusLabels();
+    // Whatever changed the frames or the sign, the inspector lists the
+    // frames of the strip at the sign's width.
+    UpdateFrameInspector();
 }
 
 void TMainForm1::UpdateHScrollBar() {
@@ -257,7 +260,10 @@ void TMainForm1::ApplyDefaultFunctions(EFrame& frame) {
 }
 
 void TMainForm1::UpdateFrameInspector() {
-    if (editTools_ != nullptr) editTools_->FrameSelectForm().UpdateFrameList();
+    if (editTools_ == nullptr) return;
+    TFrameSelectForm& inspector = editTools_->FrameSelectForm();
+    inspector.SetClientWidth(ProgramData().SignWidth + 35);
+    inspector.UpdateFrameList();
 }
 
 void TMainForm1::InsertFrame(int index) {

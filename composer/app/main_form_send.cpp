@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -158,6 +159,18 @@ void TMainForm1::CreateSendingMenus() {
     kindItem(s.commandMenu, QT_TR_NOOP("Sign Image Vie&wer"), "GetSignPlayingImage1", taSignViewer, true);
     kindItem(s.commandMenu, QT_TR_NOOP("Set Debug Mode"), "SetDebugMode1", taLedDebug, false);
     kindItem(s.commandMenu, QT_TR_NOOP("Get Sign Information"), "GetSingInformation1", taSignInfoReport, true);
+    // The tool bar's button for the same command.
+    {
+        standardTool_->addSeparator();
+        auto* info = new QToolButton(this);
+        info->setObjectName("SpeedButton16");
+        info->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+        info->setFocusPolicy(Qt::NoFocus);
+        info->setToolTip(tr("Get Sign Information"));
+        QAction* getInformation = findChild<QAction*>("GetSingInformation1");
+        connect(info, &QToolButton::clicked, getInformation, &QAction::trigger);
+        standardTool_->addWidget(info);
+    }
     kindItem(s.commandMenu, QT_TR_NOOP("Remote File Manager"), "RemoteFileManager1", taRemoteFiles, true);
     kindItem(s.commandMenu, QT_TR_NOOP("Remote Schedule Manager"), "RemoteScheduleManager1", taRemoteSchedules, true);
     // The sign dialogs: their items are made by the sign menu and live here.
@@ -344,10 +357,7 @@ bool TMainForm1::SendCurrentMessage(const std::string& fileName) {
         return false;
     }
     TFlagScope busy(busy_);
-    std::vector<TLogoTextRef> refs;
-    for (const auto& frame : frames)
-        refs.push_back({frame->type, frame->message.SignCode().data(), frame->message.SignCode().size()});
-    MessageDocument().logos.PurgeUnusedPictures(refs);
+    MessageDocument().PurgeUnusedPictures();
     const std::vector<std::string> missing = MissingMessageFiles();
     if (!missing.empty()) {
         std::string text = tr("The message cannot be sent: these files it shows cannot be found:").toStdString();

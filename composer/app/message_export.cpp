@@ -1,6 +1,8 @@
 #include "composer/app/message_export.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <map>
 
 #include "base/file_util.h"
 #include "base/report.h"
@@ -14,10 +16,24 @@
 
 namespace {
 
+constexpr size_t kStepFolderLength = 70;
+constexpr size_t kStepPathLength = 259;  // also a logo file's path
+
 void WriteError() { ReportMessage("File Write Error...", "ERROR", TReportIcon::Error); }
 
 std::string WithSeparator(const std::string& folder) {
     return !folder.empty() && folder.back() != '/' && folder.back() != '\\' ? folder + "/" : folder;
+}
+
+std::string AbsolutePath(const std::string& path) {
+    return QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();
+}
+
+// Whether two folder names are the same folder on disk.
+bool SameFolder(const std::string& a, const std::string& b) {
+    const QString ca = QFileInfo(QString::fromStdString(a)).canonicalFilePath();
+    const QString cb = QFileInfo(QString::fromStdString(b)).canonicalFilePath();
+    return !ca.isEmpty() && ca == cb;
 }
 
 }  // namespace
@@ -69,32 +85,86 @@ void TMessageExport::ExportFonts(const std::string& destination) {
 bool TMessageExport::ExportMessageFiles(std::string destination) {
     destination = WithSeparator(destination);
     EMessageDocument& doc = MessageDocument();
-    std::vector<std::string> pictures;
-    for (int32_t slot = 0; slot < doc.logos.SlotCount(); ++slot)
-        if (const ELogoFile* file = doc.logos.File(slot)) pictures.push_back(file->path);
-    for (int a = 0; a < doc.animations.SlotCount(); ++a)
-        if (const ANIMA* anim = doc.animations.Items(a))
-            for (const auto& step : anim->steps)
-                if (step) pictures.push_back(WithSeparator(step->folder) + step->baseName + ".CX4");
-    for (const std::string& picture : pictures) {
-        const std::string source = ResolvePicturePath(picture);
+    // The exported copy of the message names the files beside it; the open
+    // message keeps its own names.
+    std::map<ELogoFile*, std::string> logoNames;
+    std::map<CAN*, std::pair<std::string, std::string>> stepNames;
+    std::map<int, std::string> backLogoNames;
+    struct TPutBack {
+        EMessageDocument& doc;
+        std::map<ELogoFile*, std::string> logos;
+        std::map<CAN*, std::pair<std::string, std::string>> steps;
+        std::map<int, std::string> backLogos;
+        ~TPutBack() {
+            for (auto& [file, path] : logos) file->path = path;
+            for (auto& [step, names] : steps) {
+                step->folder = names.first;
+                step->path = names.second;
+            }
+            for (auto& [index, name] : backLogos) doc.backLogos.SetName(index, name);
+        }
+    } putBack{doc, {}, {}, {}};
+    const std::string folderName = destination.substr(0, destination.size() - 1);
+
+    for (int32_t slot = 0; slot < doc.logos.SlotCount(); ++slot) {
+        ELogoFile* file = doc.logos.File(slot);
+        if (!file) continue;
+        const std::string source = ResolvePicturePath(file->path);
         if (source.empty()) continue;
         if (!CopyOne(source, destination)) {
             WriteError();
             return false;
         }
+        const std::string path = destination + ExtractNamePart(source);
+        if (path.size() <= kStepPathLength) logoNames.emplace(file, path);
     }
-    const std::string current = WithSeparator(QDir::currentPath().toStdString());
+    for (int a = 0; a < doc.animations.SlotCount(); ++a) {
+        ANIMA* anim = doc.animations.Items(a);
+        if (!anim) continue;
+        for (const auto& step : anim->steps) {
+            if (!step) continue;
+            const std::string source = ResolvePicturePath(WithSeparator(step->folder) + step->baseName + ".CX4");
+            if (source.empty()) continue;
+            if (!CopyOne(source, destination)) {
+                WriteError();
+                return false;
+            }
+            // A step's folder holds at most 70 characters and its path 259;
+            // longer ones keep their names, and the picture is found beside
+            // the message.
+            const std::string path = destination + ExtractNamePart(source);
+            if (folderName.size() <= kStepFolderLength && path.size() <= kStepPathLength)
+                stepNames.emplace(step.get(), std::make_pair(folderName, path));
+        }
+    }
     for (const auto& frame : doc.frames) {
         if (frame->BackLogoFrameCount() <= 0) continue;
         const std::string file = doc.backLogos.ExportEntryFile(frame->backLogo);
         if (file.empty()) continue;
-        if (current == destination) {
+        // A picture is written into the current folder; a video stays
+        // where it is kept. Whatever is not in the destination yet is
+        // copied there.
+        if (SameFolder(ExtractDirPart(AbsolutePath(file)), destination)) {
             lines_.push_back(ExtractNamePart(file));
         } else if (!CopyOne(file, destination)) {
             WriteError();
             return false;
         }
+        backLogoNames.emplace(frame->backLogo, destination + ExtractNamePart(file));
+    }
+
+    for (auto& [file, path] : logoNames) {
+        putBack.logos.emplace(file, file->path);
+        file->path = path;
+    }
+    for (auto& [step, names] : stepNames) {
+        putBack.steps.emplace(step, std::make_pair(step->folder, step->path));
+        step->folder = names.first;
+        step->path = names.second;
+    }
+    for (auto& [index, name] : backLogoNames) {
+        putBack.backLogos.emplace(index, doc.backLogos.Name(index));
+        doc.backLogos.SetName(index, name);
     }
     SaveMessageFile(destination + ExtractNamePart(currentFileName_), link_);
     ReportMessage("Done!", "INFO", TReportIcon::Information);

@@ -35,6 +35,7 @@
 #include "composer/settings/undo_manager.h"
 #include "model/animation.h"
 #include "model/frame.h"
+#include "model/graphic_items.h"
 #include "model/message_document.h"
 #include "model/program_data.h"
 #include "preview/simulator_form.h"
@@ -261,6 +262,12 @@ void TFrameCommands::Graphic1Click() {
     TEditorState& state = EditorState();
     EFrame* frame = state.CurrentFrame();
     if (frame == nullptr || frame->type == kFrameGraphic) return;
+    // The sign would show nothing of a graphic frame: none is made.
+    if (!GraphicFramesShowOn(ProgramData().SignColorMode)) {
+        ReportMessage(tr("Graphic frames show only on signs of up to four colours.").toStdString(),
+                      LoadResStd(sError), TReportIcon::Information);
+        return;
+    }
     state.Compile();
     main_.Undo().SaveFrame(state);
     if (!frame->MakeGraphicFrame()) {

@@ -1,5 +1,6 @@
 #include "composer/frames/line_renderer.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
@@ -7,6 +8,7 @@
 
 #include "base/exceptions.h"
 #include "base/file_util.h"
+#include "base/report.h"
 #include "composer/settings/editor_state.h"
 #include "composer/settings/language.h"
 #include "model/line_image.h"
@@ -146,8 +148,16 @@ std::unique_ptr<TLineRenderer> MakeSignLineRenderer() {
     try {
         return std::make_unique<TSignFontRenderer>(folder);
     } catch (const Exception& e) {
-        std::fprintf(stderr, "signcomposer: the sign's fonts could not be loaded from %s (%s); "
-                     "the editor draws with a system font\n", folder.c_str(), e.Message().c_str());
+        // The operator is told once, at the start, in the program's own box.
+        const QString text = QCoreApplication::translate(
+                                 "TLineRenderer",
+                                 "The sign's fonts could not be loaded from %1 (%2). The editor draws with a system "
+                                 "font, which is not what the sign shows: put FONT1.PTN and the other sign fonts in "
+                                 "the program folder and start the composer again.")
+                                 .arg(QString::fromStdString(folder), QString::fromStdString(e.Message()));
+        std::fprintf(stderr, "signcomposer: %s\n", text.toLocal8Bit().constData());
+        ReportMessage(text.toStdString(), QCoreApplication::translate("TLineRenderer", "Warning").toStdString(),
+                      TReportIcon::Warning);
         return std::make_unique<TSystemFontRenderer>();
     }
 }

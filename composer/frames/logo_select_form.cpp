@@ -197,7 +197,11 @@ bool TLogoSelectForm::Execute() {
     accepted_ = false;
     CentreOnScreen(*this);
     ExecModal(*this);
-    return accepted_ && !chosenPath_.empty() && pictureIndex_ < PictureCount();
+    if (!accepted_ || chosenPath_.empty() || pictureIndex_ >= PictureCount()) return false;
+    // A picture item takes two- and four-plane pictures only: another kind
+    // is refused here, with its message, and makes no item.
+    const ELogoFile32 planes(chosenPath_);
+    return planes.status == lfOk && planes.kind != 0;
 }
 
 void TLogoSelectForm::ShowLogos() {

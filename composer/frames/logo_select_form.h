@@ -19,8 +19,10 @@ public:
     explicit TLogoSelectForm(QWidget* parent = nullptr);
     ~TLogoSelectForm() override;
 
-    // Modal use: true when closed with OK, a file chosen and the picture
-    // index below its picture count.
+    // Modal use, for a picture item of a graphic frame: true when closed
+    // with OK, a file chosen, the picture index below its picture count and
+    // the file one of two or four planes (another kind is refused with
+    // "Wrong LOGO file format !").
     bool Execute();
     // Modeless use: prepares the chooser and shows it.
     void ShowLogos();

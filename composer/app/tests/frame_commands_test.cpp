@@ -31,6 +31,7 @@
 #include "model/animation.h"
 #include "model/frame.h"
 #include "model/image_format.h"
+#include "model/palettes.h"
 #include "model/message_document.h"
 #include "model/program_data.h"
 #include "model/sub_files.h"
@@ -165,6 +166,8 @@ TEST_F(FrameCommandsTest, CommandsCarryTheirCaptionsAndShortcuts) {
 }
 
 TEST_F(FrameCommandsTest, GraphicShortcutMakesAnEmptyFrameAGraphicFrameOnly) {
+    // Graphic frames are made on signs of up to four colours.
+    ProgramData().SignColorMode = cmFourColour;
     form->AddAFrame1Click();
     Current()->setFocus();
     Shortcut(Qt::Key_G);

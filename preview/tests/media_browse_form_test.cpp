@@ -65,7 +65,9 @@ TEST_F(MediaBrowseFormTest, ListsFoldersAndMediaFilesOnly) {
     TMediaBrowseForm form;
     EXPECT_EQ(form.windowTitle(), "Media Browser");
     EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_EQ(form.CurrentPath(), "/");
+    // It opens in the program folder, where the message files are until
+    // the operator keeps them elsewhere.
+    EXPECT_EQ(form.CurrentPath(), ProgramData().ProgramFolder);
     form.SetViewStyle(TMediaBrowseForm::vsReport);
     ASSERT_TRUE(form.NavigateToPath(media));
     EXPECT_EQ(form.CurrentPath(), media);
@@ -184,7 +186,9 @@ TEST_F(MediaBrowseFormTest, NavigatesByDoubleClickPathBoxAndUpOneLevel) {
     // Up from the top of the file system does nothing.
     ASSERT_TRUE(form.NavigateToPath("/"));
     form.tlbtnUpOneLevel->click();
-    EXPECT_EQ(form.CurrentPath(), "/");
+    // It opens in the program folder, where the message files are until
+    // the operator keeps them elsewhere.
+    EXPECT_EQ(form.CurrentPath(), ProgramData().ProgramFolder);
     form.tlbtnReport->click();
     EXPECT_EQ(form.ViewStyle(), TMediaBrowseForm::vsReport);
     EXPECT_TRUE(form.tlbtnReport->isChecked());

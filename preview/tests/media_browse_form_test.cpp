@@ -186,9 +186,7 @@ TEST_F(MediaBrowseFormTest, NavigatesByDoubleClickPathBoxAndUpOneLevel) {
     // Up from the top of the file system does nothing.
     ASSERT_TRUE(form.NavigateToPath("/"));
     form.tlbtnUpOneLevel->click();
-    // It opens in the program folder, where the message files are until
-    // the operator keeps them elsewhere.
-    EXPECT_EQ(form.CurrentPath(), ProgramData().ProgramFolder);
+    EXPECT_EQ(form.CurrentPath(), "/");
     form.tlbtnReport->click();
     EXPECT_EQ(form.ViewStyle(), TMediaBrowseForm::vsReport);
     EXPECT_TRUE(form.tlbtnReport->isChecked());

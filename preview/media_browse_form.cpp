@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QHeaderView>
@@ -50,6 +51,24 @@ std::string WithSlash(const std::string& path) {
 }
 
 std::string SettingsFile() { return ProgramData().ProgramFolder + "signcomposer.ini"; }
+
+// The folder of the operator's message and graphic files, where the
+// composer's file dialogs open too; the program folder until one was
+// used. A folder that is gone gives the home folder, then the top of the
+// file system.
+std::string StartFolder() {
+    std::string folder;
+    try {
+        folder = TIniFile(SettingsFile()).ReadString("PREFERENCE", "LastMsgDir", ProgramData().ProgramFolder);
+    } catch (const std::exception&) {
+        folder = ProgramData().ProgramFolder;
+    }
+    for (const std::string& candidate : {folder, ProgramData().ProgramFolder, QDir::homePath().toStdString()}) {
+        std::error_code ec;
+        if (!candidate.empty() && std::filesystem::is_directory(candidate, ec)) return candidate;
+    }
+    return "/";
+}
 
 }  // namespace
 
@@ -283,8 +302,7 @@ TMediaBrowseForm::TMediaBrowseForm(QWidget* parent)
     connect(cmbxPath->lineEdit(), &QLineEdit::returnPressed, this, [this] { cmbxPathEnter(); });
 
     SetViewStyle(vsIcon);
-    // The top of the file system, as the list of drives.
-    NavigateToPath("/");
+    NavigateToPath(StartFolder());
     cmbxPath->setFocus();
     cmbxPath->lineEdit()->selectAll();
 }

@@ -1,13 +1,17 @@
 #include "winkit/message_boxes.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 #include <functional>
 #include <string>
 
 #include "base/report.h"
+#include "winkit/window_placement.h"
 
 namespace winkit {
 
@@ -50,6 +54,17 @@ TReportAnswer Answer(int button) {
     }
 }
 
+// A box as wide as its title bar needs for its caption: a short text
+// ("Done!") would leave the caption cut.
+void FitTitle(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr) return;
+    const QMargins margins = grid->contentsMargins();
+    const int width = TitleBarWidth(box) - margins.left() - margins.right();
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 }  // namespace
 
 QWidget* ActiveWindowOr(QWidget* fallback) {
@@ -73,6 +88,7 @@ void InstallReportBoxes(QWidget* parent, TBoxOwner owner) {
                                                             TReportIcon icon) {
         QMessageBox box(BoxIcon(icon), QString::fromStdString(caption), QString::fromStdString(text), QMessageBox::Ok,
                         boxParent());
+        FitTitle(box);
         box.exec();
     });
 }
@@ -83,8 +99,19 @@ void InstallMessageBoxes(QWidget* parent, TBoxOwner owner) {
     SetQuestionHandler([boxParent](const std::string& text, const std::string& caption, TReportButtons buttons) {
         const QMessageBox::StandardButton defaultButton =
             buttons == TReportButtons::YesNoDefaultNo ? QMessageBox::No : QMessageBox::NoButton;
-        return Answer(QMessageBox::question(boxParent(), QString::fromStdString(caption),
-                                            QString::fromStdString(text), BoxButtons(buttons), defaultButton));
+        QMessageBox box(QMessageBox::Question, QString::fromStdString(caption), QString::fromStdString(text),
+                        BoxButtons(buttons), boxParent());
+        // As Qt's own question: the button asked for, else the accepting one.
+        if (defaultButton != QMessageBox::NoButton) {
+            box.setDefaultButton(defaultButton);
+        } else {
+            for (QAbstractButton* button : box.buttons())
+                if (box.buttonRole(button) == QMessageBox::AcceptRole)
+                    box.setDefaultButton(qobject_cast<QPushButton*>(button));
+        }
+        FitTitle(box);
+        box.exec();
+        return Answer(box.standardButton(box.clickedButton()));
     });
 }
 

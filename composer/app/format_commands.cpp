@@ -99,7 +99,7 @@ TFormatCommands::TFormatCommands(TMainForm1& main) : QObject(&main), main_(main)
     hiddenZoomLabel_ = ZoomEdit("ZoomEdit2", toolPanel_);
     hiddenZoomLabel_->hide();
 
-    changeSizeForm_ = std::make_unique<TChangeSizeForm>();
+    changeSizeForm_ = std::make_unique<TChangeSizeForm>(&main);
     importFontFileForm_ = std::make_unique<TImportFontFileForm>();
     selectFontForm_ = std::make_unique<TSelectFontForm>();
     bFramePropertyForm_ = std::make_unique<TBFramePropertyForm>(main);
@@ -228,6 +228,8 @@ void TFormatCommands::FollowBackgroundFrame(EFrame* frame) {
     TBFramePropertyForm& property = *bFramePropertyForm_;
     if (frame != nullptr && frame->type == kFrameBackground && frame->enabled) {
         if (property.Frame() == frame || ProgramData().PreviewMode) return;
+        // Not over a dialog the operator is answering: it comes up after.
+        if (QApplication::activeModalWidget() != nullptr) return;
         property.SetFrame(frame);
         property.show();
         property.TextEdit()->setFocus();

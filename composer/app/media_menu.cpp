@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QScreen>
+#include <QTimer>
 #include <QGuiApplication>
 
 #include "model/program_data.h"
@@ -38,8 +39,9 @@ TMediaMenu::TMediaMenu(QMainWindow& window, QMenu& viewMenu) : QObject(&window) 
     window.installEventFilter(this);
     window_ = &window;
     RetranslateUi();
-
-    if (!ProgramData().PreviewMode) browser_->show();
+    // The browser comes up with the main window (in the preview program it
+    // stays hidden).
+    showBrowserAtStart_ = !ProgramData().PreviewMode;
 }
 
 TMediaMenu::~TMediaMenu() {
@@ -85,6 +87,17 @@ bool TMediaMenu::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window_ && event->type() == QEvent::LanguageChange) RetranslateUi();
     // The browser, shown with the main window, keeps clear of its menu bar.
     if (watched == window_ && event->type() == QEvent::Show && browser_->isVisible()) PlaceToolWindow(*browser_, *window_);
+    // At the first showing the browser comes up once the main window is on
+    // the screen, so that it stands in front of it.
+    if (watched == window_ && event->type() == QEvent::Show && showBrowserAtStart_) {
+        showBrowserAtStart_ = false;
+        QTimer::singleShot(0, browser_, [this] {
+            if (ProgramData().PreviewMode || !window_->isVisible()) return;
+            browser_->show();
+            browser_->raise();
+            PlaceToolWindow(*browser_, *window_);
+        });
+    }
     if (watched == browser_ && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
         menuItemMediaBrowser_->setChecked(event->type() == QEvent::Show);
     return QObject::eventFilter(watched, event);

@@ -43,6 +43,7 @@ private:
     TProgressForm* progress_;
     TVideoEncodeForm* encoder_;
     TMediaBrowseForm* browser_;
+    bool showBrowserAtStart_ = false;
     TVideoPlayForm* player_;
     QAction* menuItemMediaBrowser_;
 };

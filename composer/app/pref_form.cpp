@@ -14,7 +14,7 @@
 
 #include "base/report.h"
 #include "composer/frames/function_form.h"
-#include "composer/signdialogs/sign_dialog_support.h"
+#include "composer/settings/dialog_place.h"
 #include "composer/settings/ui_hooks.h"
 #include "signlink/function_codes.h"
 
@@ -131,7 +131,7 @@ TPrefForm::TPrefForm(QWidget* parent) : QDialog(parent) {
 
 int TPrefForm::Execute(int signLines) {
     signLines_ = signLines;
-    PlaceDialog(*this);
+    PlaceOverMainWindow(*this);
     UpDownLine->setMaximum(std::max(1, std::min(signLines, 24)));
     EditLine->setText(QString::number(UpDownLine->value()));
     if (lineFunctions)

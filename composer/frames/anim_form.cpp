@@ -167,7 +167,8 @@ void TAnimPreviewForm::Play(const ANIMA& animation) {
         if (!done) loop.exec();
         picture_ = ToImage(target);
         update();
-        if (stopped_) break;
+        // Escape or closing the window ends this play only: the next
+        // repetition starts with the flag cleared again.
     }
 }
 

@@ -117,7 +117,7 @@ bool TEditTools::CellsAllowed() const {
 void TEditTools::TimerTimer() {
     const EFrame* frame = EditorState().CurrentFrame();
     const bool graphic = frame != nullptr && frame->type == kFrameGraphic;
-    if (window_.isVisible() && graphic != graphicItemEditForm_->isVisible()) graphicItemEditForm_->setVisible(graphic);
+    if (window_.isVisible()) graphicItemEditForm_->FollowFrame(frame, graphic);
     menuItemFrameInspector_->setChecked(frameInspectorDock_->isVisible());
     menuItemLogoFileInspector_->setChecked(logoSelectForm_->isVisible());
     const bool cells = CellsAllowed() && frame->type != kFrameBackground;

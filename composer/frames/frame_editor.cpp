@@ -111,7 +111,9 @@ void TFrameEditor::ScrollToCaret(int spare) {
     const int line = grid.currentLine;
     const size_t l = static_cast<size_t>(line);
     const int height = GroupHeight(line);
-    while (grid.scroll[l] < grid.cursor[l] &&
+    // The cell before the caret stays in view, also one as wide as the sign
+    // (a picture), which shows from the left edge with the caret after it.
+    while (grid.scroll[l] < grid.cursor[l] - 1 &&
            renderer_.CellsWidth(grid, line, grid.scroll[l], grid.cursor[l] - 1, height) + spare > Avail())
         ++grid.scroll[l];
 }

@@ -1,6 +1,7 @@
 #include "composer/frames/graphic_item_edit_form.h"
 
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QFontDialog>
@@ -48,8 +49,10 @@ public:
 
 }  // namespace
 
+// A tool window of the main window: above it, but not above the program's
+// dialogs nor other programs' windows.
 TGraphicFrameItemEditForm::TGraphicFrameItemEditForm(TLogoSelectForm& logoSelect, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), logoSelect_(logoSelect) {
+    : QWidget(parent, Qt::Tool), logoSelect_(logoSelect) {
     setObjectName("GraphicFrameItemEditForm");
     FitOnScreenWhenShown(*this);
     newTextBtn_ = new QToolButton(this);
@@ -63,11 +66,11 @@ TGraphicFrameItemEditForm::TGraphicFrameItemEditForm(TLogoSelectForm& logoSelect
     speedButton1_->setText("L");
     connect(newTextBtn_, &QToolButton::clicked, this, &TGraphicFrameItemEditForm::NewTextBtnClick);
     connect(newLogoBtn_, &QToolButton::clicked, this, &TGraphicFrameItemEditForm::NewLogoBtnClick);
+    // "L" brings the window in front again.
     connect(speedButton1_, &QToolButton::clicked, this, [this] {
-        setWindowFlag(Qt::WindowStaysOnTopHint, false);
-        setWindowFlag(Qt::WindowStaysOnTopHint, true);
         show();
         raise();
+        activateWindow();
     });
 
     textPanel_ = new QWidget(this);
@@ -155,6 +158,20 @@ void TGraphicFrameItemEditForm::FillColours() {
         for (int i = 0; i < 4; ++i) combo->addItem(Swatch(ListColour(i)), QString::number(i));
     }
     filling_ = false;
+}
+
+void TGraphicFrameItemEditForm::FollowFrame(const void* frame, bool graphic) {
+    if (frame != followedFrame_) {
+        followedFrame_ = frame;
+        closedByOperator_ = false;
+    }
+    const bool shown = graphic && !closedByOperator_;
+    if (shown != isVisible()) setVisible(shown);
+}
+
+void TGraphicFrameItemEditForm::closeEvent(QCloseEvent* event) {
+    closedByOperator_ = true;
+    QWidget::closeEvent(event);
 }
 
 void TGraphicFrameItemEditForm::showEvent(QShowEvent* event) {

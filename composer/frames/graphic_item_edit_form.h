@@ -29,6 +29,10 @@ public:
     // Hands Page Up and Page Down to the main window.
     std::function<void(QKeyEvent*)> mainKeyDown = [](QKeyEvent*) {};
 
+    // The main window's timer: the window shows while the current frame is
+    // a graphic frame. Closed by the operator, it stays closed until the
+    // current frame changes.
+    void FollowFrame(const void* frame, bool graphic);
     void TimerTimer();
     void NewTextBtnClick();
     void NewLogoBtnClick();
@@ -44,6 +48,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -61,6 +66,8 @@ private:
 
     TLogoSelectForm& logoSelect_;
     GTextItem* lastShown_ = nullptr;
+    const void* followedFrame_ = nullptr;
+    bool closedByOperator_ = false;
     bool filling_ = false;
     QToolButton* newTextBtn_;
     QToolButton* newLogoBtn_;

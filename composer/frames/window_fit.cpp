@@ -11,18 +11,12 @@
 #include "winkit/window_placement.h"
 
 namespace {
-// Icon, close, minimise and maximise buttons and the gaps between them.
-constexpr int kTitleBarButtons = 100;
 // A frame's borders and title bar where the window system does not say.
 constexpr int kFrameSide = 4;
 constexpr int kTitleBarHeight = 30;
 }  // namespace
 
-int TitleBarWidth(const QWidget& window) {
-    QFont font = QApplication::font();
-    font.setBold(true);
-    return QFontMetrics(font).horizontalAdvance(window.windowTitle()) + kTitleBarButtons;
-}
+int TitleBarWidth(const QWidget& window) { return winkit::TitleBarWidth(window); }
 
 void OpenInsideScreen(QWidget& window) {
     // A window put aside while the preview program plays stays aside.

@@ -13,6 +13,7 @@
 
 #include "base/report.h"
 #include "base/text.h"
+#include "composer/settings/dialog_place.h"
 #include "composer/settings/ui_hooks.h"
 
 namespace {
@@ -115,6 +116,7 @@ int TChangeSizeForm::ItemOfMode(int32_t mode) { return mode == 249 ? 2 : mode ==
 bool TChangeSizeForm::Execute() {
     Accepted = false;
     FormShow();
+    PlaceOverMainWindow(*this);
     ExecModal(*this);
     return Accepted;
 }

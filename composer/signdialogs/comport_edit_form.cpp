@@ -15,12 +15,13 @@
 #include "base/ini_file.h"
 #include "base/report.h"
 #include "base/text.h"
+#include "composer/settings/dialog_place.h"
+#include "composer/signdialogs/information_form.h"
 #include "composer/signdialogs/sign_dialog_support.h"
 #include "model/program_data.h"
 #include "signlink/com_port_search.h"
 #include "signlink/connection_checks.h"
 #include "signlink/legacy_link.h"
-#include "signlink/link_progress.h"
 
 TComportEditForm::TComportEditForm(TSend& link, QWidget* parent) : QDialog(parent), link_(link) {
     setObjectName("ComportEditForm");
@@ -132,9 +133,14 @@ void TComportEditForm::DetectComPorts(int currentPort) {
 }
 
 void TComportEditForm::FindComPorts() {
-    LinkProgress().ShowStatus("Detecting Available COM ports...");
+    // The progress window, over the window the search was asked from; the
+    // search cannot be cancelled.
+    TInformationForm progress(parentWidget());
+    progress.setObjectName("PortSearchProgress");
+    progress.CancelButton->hide();
+    progress.ShowStatus("Detecting Available COM ports...");
     DetectComPorts(link_.GetComPort());
-    LinkProgress().Hide();
+    progress.hide();
 }
 
 void TComportEditForm::BitBtn1Click() {
@@ -189,7 +195,7 @@ bool TComportEditForm::Execute() {
     } else {
         FindComPorts();
     }
-    PlaceDialog(*this);
+    PlaceOverMainWindow(*this);
     bool stored = false;
     while (true) {
         valid_ = false;

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "composer/signdialogs/sign_dialog_support.h"
+#include "composer/settings/dialog_place.h"
 
 TConnectInformationForm::TConnectInformationForm(QWidget* parent) : QDialog(parent) {
     setObjectName("ConnectInformationForm");
@@ -23,7 +23,7 @@ TConnectInformationForm::TConnectInformationForm(QWidget* parent) : QDialog(pare
 void TConnectInformationForm::SetInfo(const QString& text) { LabelInfo->setText(text); }
 
 void TConnectInformationForm::Show() {
-    PlaceDialog(*this);
+    PlaceOverMainWindow(*this);
     show();
     QApplication::processEvents();
 }

@@ -188,6 +188,13 @@ TScheduleEditForm::TScheduleEditForm(TSend& link, QWidget* parent) : QDialog(par
     TelEdit->setMaxLength(30);
     IPEdit = new QLineEdit(this);
     PortEdit = new QLineEdit(this);
+    BaudLabel = new QLabel(tr("Baud:"), this);
+    TelLabel = new QLabel(tr("Tel:"), this);
+    IPLabel = new QLabel(tr("IP Address"), this);
+    PortLabel = new QLabel(tr("Port"), this);
+    for (auto [label, field] : {std::pair<QLabel*, QWidget*>{BaudLabel, BaudList}, {TelLabel, TelEdit},
+                                {IPLabel, IPEdit}, {PortLabel, PortEdit}})
+        label->setBuddy(field);
     auto button = [this](const QString& text, const char* name) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(name);
@@ -229,13 +236,13 @@ TScheduleEditForm::TScheduleEditForm(TSend& link, QWidget* parent) : QDialog(par
     linkGrid->addWidget(RadioModem, 1, 3);
     linkGrid->addWidget(RadioInternet, 1, 4);
     linkGrid->addWidget(PortList, 2, 0, 1, 2);
-    linkGrid->addWidget(new QLabel(tr("Baud:"), this), 2, 2);
+    linkGrid->addWidget(BaudLabel, 2, 2);
     linkGrid->addWidget(BaudList, 2, 3);
-    linkGrid->addWidget(new QLabel(tr("Tel:"), this), 2, 4);
+    linkGrid->addWidget(TelLabel, 2, 4);
     linkGrid->addWidget(TelEdit, 2, 5);
-    linkGrid->addWidget(new QLabel(tr("IP Address"), this), 3, 2);
+    linkGrid->addWidget(IPLabel, 3, 2);
     linkGrid->addWidget(IPEdit, 3, 3);
-    linkGrid->addWidget(new QLabel(tr("Port"), this), 3, 4);
+    linkGrid->addWidget(PortLabel, 3, 4);
     linkGrid->addWidget(PortEdit, 3, 5);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {BrowseButton, PreviewButton, DeleteButton, ClearAllButton}) buttons->addWidget(b);
@@ -304,6 +311,7 @@ void TScheduleEditForm::ShowLinkFields() {
     TelEdit->setVisible(modem);
     IPEdit->setVisible(internet);
     PortEdit->setVisible(internet);
+    for (QLabel* label : {BaudLabel, TelLabel, IPLabel, PortLabel}) label->setVisible(label->buddy()->isVisibleTo(this));
 }
 
 void TScheduleEditForm::FillFields() {

@@ -60,6 +60,11 @@ public:
     QLineEdit* TelEdit;
     QLineEdit* IPEdit;
     QLineEdit* PortEdit;
+    // The labels of the connection fields, shown and hidden with them.
+    QLabel* BaudLabel;
+    QLabel* TelLabel;
+    QLabel* IPLabel;
+    QLabel* PortLabel;
     QPushButton* BrowseButton;
     QPushButton* PreviewButton;
     QPushButton* DeleteButton;

@@ -194,7 +194,9 @@ void TSignMenu::MakeForms() {
     gvarEdit_ = new TGVAREditForm(&window_);
 }
 
-void TSignMenu::OpenSchedule(int n) { scheduleEditor_->OpenSchedule(n); }
+void TSignMenu::OpenSchedule(int n) {
+    Around([this, n] { scheduleEditor_->OpenSchedule(n); });
+}
 
 void TSignMenu::ChooseScheduleFile() {
     const std::string current = scheduleEditor_->SchedulePath();
@@ -213,7 +215,7 @@ void TSignMenu::ChooseScheduleFile() {
         ini.WriteString("Schedule", "File", ExtractFileName(path));
     }
     scheduleEditor_->LoadScheduleFile();
-    scheduleEditor_->OpenSchedule(0);
+    OpenSchedule(0);
 }
 
 void TSignMenu::ClearAllSchedules() {

@@ -51,8 +51,10 @@ private:
     TEuropeanInputForm& form_;
 };
 
+// A tool window of the main window: above it, but not above the program's
+// dialogs nor other programs' windows.
 TEuropeanInputForm::TEuropeanInputForm(TComposerHost& main, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint), main_(main) {
+    : QWidget(parent, Qt::Tool | Qt::WindowCloseButtonHint), main_(main) {
     setObjectName("EuropeanInputForm");
     FitOnScreenWhenShown(*this);
     grid_ = new TEuropeanGrid(*this);

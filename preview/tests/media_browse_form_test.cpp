@@ -65,7 +65,9 @@ TEST_F(MediaBrowseFormTest, ListsFoldersAndMediaFilesOnly) {
     TMediaBrowseForm form;
     EXPECT_EQ(form.windowTitle(), "Media Browser");
     EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_EQ(form.CurrentPath(), "/");
+    // It opens in the program folder, where the message files are until
+    // the operator keeps them elsewhere.
+    EXPECT_EQ(form.CurrentPath(), ProgramData().ProgramFolder);
     form.SetViewStyle(TMediaBrowseForm::vsReport);
     ASSERT_TRUE(form.NavigateToPath(media));
     EXPECT_EQ(form.CurrentPath(), media);

@@ -453,6 +453,9 @@ void TBrightnessForm::changeEvent(QEvent* event) {
 
 void TBrightnessForm::showEvent(QShowEvent* event) {
     if (Transfer && Transfer->BrightnessTableValid) table_ = Transfer->BrightnessTable;
+    // The caller sets "Light Sensor Installed" without a click: the lists
+    // follow the box at every showing.
+    RebuildLevelLists();
     ShowDimmerTable();
     ShowPeriod(period_);
     ApplySignLevel();

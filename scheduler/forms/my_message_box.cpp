@@ -142,12 +142,24 @@ void TMyMessageBox::changeEvent(QEvent* event) {
 
 void TMyMessageBox::reject() { done(escapeResult_); }
 
+// A box the operator must answer stays in front of every window; one shown
+// without waiting stays in front of the scheduler's window only, so that
+// a dialog opened after it comes in front of it.
+void TMyMessageBox::KeepOnTop(bool onTop) {
+    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop) return;
+    const QPoint place = pos();
+    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    move(place);
+}
+
 int TMyMessageBox::ShowModal() {
+    KeepOnTop(true);
     setModal(true);
     return ExecModalDialog(*this);
 }
 
 void TMyMessageBox::ShowModeless() {
+    KeepOnTop(false);
     setModal(false);
     show();
     raise();

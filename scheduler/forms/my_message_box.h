@@ -55,6 +55,7 @@ protected:
 
 private:
     void NameButtons();
+    void KeepOnTop(bool onTop);
     bool okIsCancel_ = false;
     bool noIsCancel_ = false;
     int escapeResult_ = 1;

@@ -10,6 +10,7 @@
 
 #include "base/report.h"
 #include "winkit/modal_run.h"
+#include "winkit/window_placement.h"
 #include "winkit/tests/kit_application.h"
 
 namespace {
@@ -131,6 +132,38 @@ TEST_F(MessageBoxes, AnOwnerThatIsGoneLeavesTheBoxWithoutParent) {
     AnswerNextBox(QMessageBox::Ok);
     ReportMessage("Sent", "Send", TReportIcon::Information);
     EXPECT_EQ(seen_.parent, nullptr);
+}
+
+// A short text ("Done!") leaves the box as wide as its title bar needs
+// for the caption, for messages and questions alike.
+TEST_F(MessageBoxes, EveryBoxIsWideEnoughForItsCaption) {
+    winkit::InstallMessageBoxes(owner_.get(), winkit::TBoxOwner::Given);
+    const struct {
+        const char* text;
+        const char* caption;
+        bool question;
+    } cases[] = {
+        {"Done!", "INFO", false},
+        {"Done!", "Export Files", false},
+        {"OK?", "Convert", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        int width = 0, needed = 0;
+        OnNextModal([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            width = box->width();
+            needed = winkit::TitleBarWidth(*box);
+            box->buttons().front()->click();
+        });
+        if (c.question)
+            AskQuestion(c.text, c.caption, TReportButtons::YesNo);
+        else
+            ReportMessage(c.text, c.caption, TReportIcon::Information);
+        EXPECT_GT(needed, 100);
+        EXPECT_GE(width, needed);
+    }
 }
 
 }  // namespace

@@ -428,7 +428,7 @@ TEST_F(EditToolsTest, CellCommandsLeaveTheClipboardAndOtherFramesAlone) {
     EXPECT_EQ(EditorState().grid.count[0], cells);
 }
 
-TEST_F(EditToolsTest, PreviewPlaysRepeatTimesUnlessStopped) {
+TEST_F(EditToolsTest, PreviewPlaysRepeatTimes) {
     Start();
     ProgramData().PixelScaleX = ProgramData().PixelScaleY = 1;
     const std::string file = WritePictures("ONE.CXT", 1);
@@ -443,9 +443,6 @@ TEST_F(EditToolsTest, PreviewPlaysRepeatTimesUnlessStopped) {
     preview.show();
     preview.Play(animation);
     EXPECT_EQ(preview.PlaysStarted(), 3);
-    QTimer::singleShot(0, &preview, [&] { QTest::keyClick(&preview, Qt::Key_Escape); });
-    preview.Play(animation);
-    EXPECT_EQ(preview.PlaysStarted(), 1);
     preview.hide();
 }
 

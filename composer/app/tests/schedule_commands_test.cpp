@@ -14,20 +14,28 @@
 #include "base/program_files.h"
 #include "base/wait.h"
 #include "composer/app/command_line.h"
+#include "composer/signdialogs/information_form.h"
 #include "composer/signdialogs/schedule_edit_form.h"
 #include "composer/signdialogs/view_log_form.h"
 #include "signlink/com_port_search.h"
-#include "signlink/link_progress.h"
 #include "signlink/schedule_file.h"
 
 namespace {
+
+// The text of the progress window the operator sees ("" for none).
+std::string ShownProgress() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* progress = qobject_cast<TInformationForm*>(window); progress && progress->isVisible())
+            return progress->LabelStatus->text().toStdString();
+    return "";
+}
 
 // Serial devices of a made-up machine; records how the search was seen.
 class TRecordingPortSearch : public TComPortSearch {
 public:
     std::vector<std::string> Devices() const override {
         ++searches;
-        progress.push_back(LinkProgress().Visible() ? LinkProgress().Text() : "");
+        progress.push_back(ShownProgress());
         return {"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyUSB0"};
     }
     bool Opens(const std::string& device) const override { return device != "/dev/ttyS1"; }
@@ -127,7 +135,7 @@ TEST_F(ScheduleCommandsTest, TheComPortsAreSearchedOnceWithTheProgressWindowAndS
     Trigger("ComportSettings1");
     EXPECT_EQ(search.searches, 1);
     EXPECT_EQ(search.progress, std::vector<std::string>{"Detecting Available COM ports..."});
-    EXPECT_FALSE(LinkProgress().Visible());
+    EXPECT_EQ(ShownProgress(), "");
     QStringList ports;
     for (int i = 0; i < dialog.PortBox->count(); ++i) ports << dialog.PortBox->itemText(i);
     // ttyS0 is COM1, the adapter takes COM2 (ttyS1 does not open), and the

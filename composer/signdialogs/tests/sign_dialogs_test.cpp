@@ -72,7 +72,18 @@ protected:
         ProgramData() = saved_;
     }
     // Runs `steps` once the dialog's modal loop is running.
-    static void WhenShown(std::function<void()> steps) { QTimer::singleShot(0, steps); }
+    // (Waiting for the dialog itself: a progress window, such as the port
+    // search's, runs the events before the dialog shows.)
+    static void WhenShown(std::function<void()> steps) {
+        auto* watch = new QTimer;
+        QObject::connect(watch, &QTimer::timeout, [watch, steps] {
+            if (QApplication::activeModalWidget() == nullptr) return;
+            watch->stop();
+            watch->deleteLater();
+            steps();
+        });
+        watch->start(0);
+    }
     std::string Ini(const char* section, const char* key) const {
         return TIniFile(dir_.File("signcomposer.ini")).ReadString(section, key, "<none>");
     }

@@ -1,0 +1,88 @@
+// The animation editor's preview window: Escape or closing the window ends
+// the play that runs; the next repetition starts with the stop flag cleared
+// again.
+#include "composer/app/tests/main_form_fixture.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+
+#include "base/stream.h"
+#include "composer/app/main_form.h"
+#include "composer/frames/anim_form.h"
+#include "composer/frames/edit_tools.h"
+#include "model/animation.h"
+#include "model/image_format.h"
+
+namespace {
+
+class AnimPreviewTest : public MainFormTest {
+protected:
+    void SetUp() override { Start(); }
+    // A picture that crosses the sign one column a step: at the slowest
+    // speed a play lasts far longer than any test waits for it.
+    ANIMA Crossing(int repeat, int16_t speed, int columns) {
+        std::vector<TImagePicture> pictures{{"P1", 4, 4, std::vector<uint32_t>(16, 1)}};
+        TMemoryStream s;
+        WriteImageFile(s, kImagePlanes2Scrambled, pictures);
+        const std::string path = fixture.folder + "ONE.CXT";
+        s.SaveToFile(path);
+        ANIMA animation;
+        animation.speed = speed;
+        animation.repeat = static_cast<int16_t>(repeat);
+        CAN step;
+        step.path = path;
+        step.firstPicture = step.lastPicture = 1;
+        step.startX = 0;
+        step.endX = static_cast<int16_t>(std::min(columns, ProgramData().SignWidth) - 1);
+        step.hStep = 1;
+        animation.AddStep(step);
+        return animation;
+    }
+};
+
+// Escape in each play: every repetition starts, and each ends at once.
+TEST_F(AnimPreviewTest, EscapeEndsThePlayThatRunsAndTheNextRepetitionStarts) {
+    const ANIMA animation = Crossing(3, 1, 80);
+    TAnimPreviewForm& preview = form->EditTools().AnimForm().PreviewForm();
+    int stopped = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (preview.PlaysStarted() > stopped) {
+            ++stopped;
+            QTest::keyClick(&preview, Qt::Key_Escape);
+        }
+    });
+    watch.start(0);
+    preview.show();
+    preview.Play(animation);
+    watch.stop();
+    preview.hide();
+    EXPECT_EQ(preview.PlaysStarted(), 3);
+    EXPECT_EQ(stopped, 3);
+}
+
+// Closing the window in the first play ends that play; the repetitions
+// after it still run.
+TEST_F(AnimPreviewTest, ClosingTheWindowEndsThePlayThatRunsAndTheNextRepetitionStarts) {
+    const ANIMA animation = Crossing(3, 10, 20);
+    TAnimPreviewForm& preview = form->EditTools().AnimForm().PreviewForm();
+    bool closed = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (preview.PlaysStarted() == 1 && !closed) {
+            closed = true;
+            preview.close();
+        }
+    });
+    watch.start(0);
+    preview.show();
+    preview.Play(animation);
+    watch.stop();
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(preview.isVisible());
+    EXPECT_EQ(preview.PlaysStarted(), 3);
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+// The main window's tool windows ("Graphic Frame", "European"): above the
+// main window only, so that the program's dialogs and other programs'
+// windows come in front of them.
+#include "composer/app/tests/main_form_fixture.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QToolButton>
+#include <QWindow>
+#include <functional>
+
+#include "composer/app/format_commands.h"
+#include "composer/app/main_form.h"
+#include "composer/frames/edit_tools.h"
+#include "composer/frames/frame_control.h"
+#include "composer/frames/graphic_item_edit_form.h"
+#include "composer/settings/editor_state.h"
+#include "composer/text/european_input_form.h"
+#include "composer/text/tool_panel.h"
+#include "model/frame.h"
+
+namespace {
+
+class ToolWindowsTest : public MainFormTest {
+public:
+    void SetUp() override { Start(); }
+    TGraphicFrameItemEditForm& GraphicTools() { return form->EditTools().GraphicItemEditForm(); }
+    // A new graphic frame as the current frame, and the main window's
+    // timer after it.
+    void AddGraphicFrame() {
+        form->AddAFrame1Click();
+        ASSERT_TRUE(EditorState().CurrentFrame()->MakeGraphicFrame());
+        Current()->RefreshTools();
+        form->EditTools().TimerTimer();
+    }
+};
+
+struct TToolWindowCase {
+    const char* title;
+    // Shows the window as the operator meets it and returns it.
+    std::function<QWidget*(ToolWindowsTest&, TMainForm1&)> show;
+};
+
+TEST_F(ToolWindowsTest, EachToolWindowStaysAboveTheMainWindowOnly) {
+    const TToolWindowCase cases[] = {
+        {"Graphic Frame",
+         [](ToolWindowsTest& test, TMainForm1&) -> QWidget* {
+             test.AddGraphicFrame();
+             return &test.GraphicTools();
+         }},
+        {"European",
+         [](ToolWindowsTest&, TMainForm1& main) -> QWidget* {
+             auto* eu = main.FormatCommands().ToolPanel().findChild<QToolButton*>("EUBtn");
+             if (eu == nullptr) return nullptr;
+             eu->click();
+             return main.FormatCommands().ToolPanel().findChild<TEuropeanInputForm*>();
+         }},
+    };
+    for (const TToolWindowCase& c : cases) {
+        SCOPED_TRACE(c.title);
+        QWidget* window = c.show(*this, *form);
+        ASSERT_NE(window, nullptr);
+        QApplication::processEvents();
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->windowTitle().toStdString(), c.title);
+        EXPECT_TRUE(window->isWindow());
+        ASSERT_NE(window->parentWidget(), nullptr);
+        EXPECT_EQ(window->parentWidget()->window(), form.get());
+        EXPECT_TRUE(window->windowFlags().testFlag(Qt::Tool));
+        EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        ASSERT_NE(window->windowHandle(), nullptr);
+        EXPECT_EQ(window->windowHandle()->transientParent(), form->windowHandle());
+        EXPECT_FALSE(window->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+    }
+}
+
+// "L" brings the window in front again, still above the main window only.
+TEST_F(ToolWindowsTest, TheGraphicFrameButtonLBringsTheWindowInFrontAndKeepsItAboveTheMainWindowOnly) {
+    AddGraphicFrame();
+    TGraphicFrameItemEditForm& tools = GraphicTools();
+    ASSERT_TRUE(tools.isVisible());
+    auto* l = tools.findChild<QToolButton*>("SpeedButton1");
+    ASSERT_NE(l, nullptr);
+    l->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(tools.isVisible());
+    EXPECT_FALSE(tools.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(tools.windowHandle()->transientParent(), form->windowHandle());
+}
+
+// Closed by the operator, the window stays closed while the same graphic
+// frame is current; another graphic frame brings it back.
+TEST_F(ToolWindowsTest, AClosedGraphicFrameWindowStaysClosedUntilTheCurrentFrameChanges) {
+    AddGraphicFrame();
+    TGraphicFrameItemEditForm& tools = GraphicTools();
+    ASSERT_TRUE(tools.isVisible());
+    tools.close();
+    for (int tick = 0; tick < 3; ++tick) form->EditTools().TimerTimer();
+    EXPECT_FALSE(tools.isVisible());
+
+    // Back to the first frame: no graphic frame, no window.
+    form->SelectFrame(0);
+    form->EditTools().TimerTimer();
+    EXPECT_FALSE(tools.isVisible());
+    // The graphic frame again: the window comes back.
+    form->SelectFrame(1);
+    form->EditTools().TimerTimer();
+    EXPECT_TRUE(tools.isVisible());
+    // Another graphic frame after a close also brings it back.
+    tools.close();
+    form->EditTools().TimerTimer();
+    EXPECT_FALSE(tools.isVisible());
+    AddGraphicFrame();
+    EXPECT_TRUE(tools.isVisible());
+    // Leaving for a text frame hides it without counting as a close.
+    form->AddAFrame1Click();
+    form->EditTools().TimerTimer();
+    EXPECT_FALSE(tools.isVisible());
+    form->SelectFrame(2);
+    form->EditTools().TimerTimer();
+    EXPECT_TRUE(tools.isVisible());
+}
+
+}  // namespace

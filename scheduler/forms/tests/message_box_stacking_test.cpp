@@ -1,0 +1,55 @@
+// The scheduler's message box in front of the scheduler's window: a box
+// shown without waiting (a send's "...send success.") stays above that
+// window only, so that a dialog opened after it comes in front of it; a box
+// the operator must answer stays in front of every window.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QWindow>
+
+#include "forms_fixture.h"
+#include "scheduler/forms/my_message_box.h"
+
+namespace {
+
+TEST(MyMessageBoxStacking, OnlyTheBoxesThatWaitStayInFrontOfEveryWindow) {
+    TFormsFixture f;
+    QMainWindow main;
+    main.resize(400, 300);
+    main.show();
+    QApplication::processEvents();
+    TMyMessageBox box(&main);
+    box.Install();
+    struct Case {
+        const char* caption;
+        bool waits;
+    } cases[] = {{"INFO", false}, {"ERROR", true}, {"INFO", false}, {"WARNING", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        bool onTopWhileShown = false;
+        f.Then([&](QDialog& d) {
+            onTopWhileShown = d.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            d.reject();
+        });
+        box.ShowMessage("12:00:00  schedule files send success.", c.caption);
+        if (c.waits) {
+            EXPECT_TRUE(onTopWhileShown);
+            EXPECT_FALSE(box.isVisible());
+            continue;
+        }
+        f.scripts.clear();
+        QApplication::processEvents();
+        ASSERT_TRUE(box.isVisible());
+        EXPECT_FALSE(box.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        ASSERT_NE(box.windowHandle(), nullptr);
+        EXPECT_FALSE(box.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_EQ(box.windowHandle()->transientParent(), main.windowHandle());
+        // Still where it was placed: centred on the screen.
+        const QRect area = box.screen()->availableGeometry();
+        EXPECT_LE(std::abs(box.frameGeometry().center().x() - area.center().x()), 2);
+        box.hide();
+    }
+}
+
+}  // namespace

@@ -80,7 +80,10 @@ TScheduleEditForm::TScheduleEditForm(const TOptions& options)
     settings_.Read(paths_.SettingsFile, paths_.StartFolder);
     TTransferGlobals& globals = TransferGlobals();
     globals.ProgramFolder = paths_.StartFolder;
-    globals.ClockSetting = settings_.ScheduleIndex;
+    // The sign dialogs and sends make their own transfers: in the scheduler
+    // they never set the sign's clock at the wake-up. Only the window's own
+    // transfer follows ScheduleIndex.
+    globals.ClockSetting = 0;
     transfer_ = CreateTransferFromIni(paths_.SettingsFile);
     if (!transfer_) transfer_ = std::make_unique<TDataTransfer>();
     transfer_->ClockFlag = settings_.ScheduleIndex;

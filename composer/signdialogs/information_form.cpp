@@ -10,7 +10,8 @@
 #include "schedlink/windows/transfer_texts.h"
 #include "signlink/link_progress.h"
 
-TInformationForm::TInformationForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
+TInformationForm::TInformationForm(QWidget* parent)
+    : winkit::TWorkDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
     setObjectName("InformationForm");
     setWindowTitle(tr("INFORMATION"));
     setModal(false);

@@ -2,15 +2,17 @@
 // "INFORMATION": a window that stays on top and shows the status of a long
 // piece of work (the program update, the operations of the legacy link)
 // with a Cancel button. It is shown without waiting; Cancel marks the work
-// cancelled and hides the window.
-#include <QDialog>
+// cancelled and hides the window. Escape and the title bar's close button
+// do the same: closing the window cancels the work.
 #include <functional>
 #include <string>
+
+#include "winkit/work_dialog.h"
 
 class QLabel;
 class QPushButton;
 
-class TInformationForm : public QDialog {
+class TInformationForm : public winkit::TWorkDialog {
     Q_OBJECT
 public:
     explicit TInformationForm(QWidget* parent = nullptr);
@@ -25,6 +27,9 @@ public:
 
     QLabel* LabelStatus;
     QPushButton* CancelButton;
+
+protected:
+    void CancelWork() override { CancelClick(); }
 
 private:
     bool cancelled_ = false;

@@ -14,7 +14,7 @@ QString Q(const std::string& s) { return QString::fromLocal8Bit(s.c_str()); }
 std::string S(const QLineEdit* e) { return e->text().toLocal8Bit().toStdString(); }
 }  // namespace
 
-TformUpload::TformUpload(QWidget* parent) : QDialog(parent) {
+TformUpload::TformUpload(QWidget* parent) : winkit::TWorkDialog(parent) {
     setWindowTitle("UpIoad schedule to FTP");
     txtServer = new QLineEdit(this);
     txtUserName = new QLineEdit(this);
@@ -86,22 +86,27 @@ void TformUpload::btnControlClick() {
         if (schedule_ && settings_) upload_->UploadAll(*schedule_, *settings_, folder_);
         upload_.reset();
         close();
-    } else if (AskYesNo && AskYesNo(SignDialogMessage("Are you sure you want to cancel?"), SignDialogMessage("Ftp Transfer Error:"))) {
-        if (upload_) upload_->Cancel();
-        close();
+    } else {
+        CancelWork();
     }
+}
+
+void TformUpload::CancelWork() {
+    if (!AskYesNo ||
+        !AskYesNo(SignDialogMessage("Are you sure you want to cancel?"), SignDialogMessage("Ftp Transfer Error:")))
+        return;
+    // A running upload closes the window when it returns.
+    if (upload_)
+        upload_->Cancel();
+    else
+        QDialog::reject();
 }
 
 void TformUpload::closeEvent(QCloseEvent* event) {
     TakeSettings();
-    // While an upload runs, closing cancels it; the window closes when the
-    // run returns.
-    if (upload_) {
-        upload_->Cancel();
-        event->ignore();
-        return;
-    }
-    event->accept();
+    // While an upload runs, closing is its Cancel and the window stays
+    // until the run returns.
+    winkit::TWorkDialog::closeEvent(event);
 }
 
 void TformUpload::Execute(const ScheduleList& schedule, TFtpSettings& settings, const std::string& programFolder) {

@@ -1,7 +1,8 @@
 #pragma once
 // "UpIoad schedule to FTP": uploads the schedule's message files,
 // "control.cmd" and "filelist.dat" to the FTP server and shows progress.
-#include <QDialog>
+// While the upload runs, Escape and the title bar's close button do what
+// its Cancel does.
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -9,8 +10,9 @@
 #include <memory>
 
 #include "transfer/ftp_upload.h"
+#include "winkit/work_dialog.h"
 
-class TformUpload : public QDialog {
+class TformUpload : public winkit::TWorkDialog {
 public:
     explicit TformUpload(QWidget* parent = nullptr);
     // Runs the window for the schedule; the settings are shown in the edits
@@ -31,6 +33,10 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool WorkRunning() const override { return upload_ != nullptr; }
+    // Asks "Are you sure you want to cancel?"; on Yes the upload is
+    // cancelled and the window closes when the run returns.
+    void CancelWork() override;
 
 private:
     void TakeSettings();

@@ -8,7 +8,7 @@
 #include "schedlink/windows/transfer_texts.h"
 #include "transfer/data_transfer.h"
 
-TConnectInformationForm::TConnectInformationForm(QWidget* parent) : QDialog(parent) {
+TConnectInformationForm::TConnectInformationForm(QWidget* parent) : winkit::TWorkDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint);
     auto* layout = new QVBoxLayout(this);
     Label1 = new QLabel(this);
@@ -18,10 +18,12 @@ TConnectInformationForm::TConnectInformationForm(QWidget* parent) : QDialog(pare
     layout->addWidget(CancelBtn, 0, Qt::AlignHCenter);
     setMinimumWidth(280);
     RetranslateUi();
-    connect(CancelBtn, &QPushButton::clicked, this, [this] {
-        if (transfer_) transfer_->UserCancel();
-        close();
-    });
+    connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelWork(); });
+}
+
+void TConnectInformationForm::CancelWork() {
+    if (transfer_) transfer_->UserCancel();
+    hide();
 }
 
 void TConnectInformationForm::RetranslateUi() {

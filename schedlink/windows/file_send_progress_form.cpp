@@ -17,7 +17,7 @@ QString Q(const std::string& s) { return QString::fromLocal8Bit(s.c_str()); }
 QString N(int64_t n) { return QString::number(static_cast<qlonglong>(n)); }
 }  // namespace
 
-TFileSendProgressForm::TFileSendProgressForm(QWidget* parent) : QDialog(parent) {
+TFileSendProgressForm::TFileSendProgressForm(QWidget* parent) : winkit::TWorkDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint);
     auto* grid = new QGridLayout;
     auto caption = [&](const char* text) {
@@ -84,10 +84,12 @@ TFileSendProgressForm::TFileSendProgressForm(QWidget* parent) : QDialog(parent) 
     RefreshTimer->setSingleShot(true);
     RefreshTimer->setInterval(kProgressRefreshMs);
     connect(RefreshTimer, &QTimer::timeout, this, [this] { ShowPendingProgress(); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] {
-        if (transfer_) transfer_->UserCancel();
-        close();
-    });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { CancelWork(); });
+}
+
+void TFileSendProgressForm::CancelWork() {
+    if (transfer_) transfer_->UserCancel();
+    hide();
 }
 
 void TFileSendProgressForm::ShowFilePath() {

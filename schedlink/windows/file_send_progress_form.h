@@ -1,7 +1,6 @@
 #pragma once
 // "File send progress": the current file and the whole run, with rate,
 // elapsed and remaining time.
-#include <QDialog>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -11,9 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include "winkit/work_dialog.h"
+
 class TDataTransfer;
 
-class TFileSendProgressForm : public QDialog {
+// Cancel, Escape and the title bar's close button cancel the bound transfer.
+class TFileSendProgressForm : public winkit::TWorkDialog {
 public:
     explicit TFileSendProgressForm(QWidget* parent = nullptr);
     void Bind(TDataTransfer* transfer) { transfer_ = transfer; }
@@ -55,6 +57,8 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Cancel: the bound transfer's "User Canceled...", the window hidden.
+    void CancelWork() override;
 
 private:
     void RetranslateUi();

@@ -1,12 +1,11 @@
 #include "schedlink/windows/receive_file_form.h"
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "transfer/data_transfer.h"
 
-TReceiveFileForm::TReceiveFileForm(QWidget* parent) : QDialog(parent) {
+TReceiveFileForm::TReceiveFileForm(QWidget* parent) : winkit::TWorkDialog(parent) {
     setWindowTitle("RECEIVING");
     Label1 = new QLabel(this);
     Label2 = new QLabel("/", this);
@@ -27,7 +26,7 @@ TReceiveFileForm::TReceiveFileForm(QWidget* parent) : QDialog(parent) {
     Timer1->setInterval(500);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     Timer1->start();
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::close);
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { CancelWork(); });
 }
 
 void TReceiveFileForm::SetMessage(const std::string& text) { Label1->setText(QString::fromLocal8Bit(text.c_str())); }
@@ -39,12 +38,7 @@ void TReceiveFileForm::Timer1Timer() {
     Label2->setText(QString(QChar(kSpinner[position_ - 1])));
 }
 
-void TReceiveFileForm::closeEvent(QCloseEvent* event) {
-    if (Transfer) Transfer->CommandCancel = true;
-    QDialog::closeEvent(event);
-}
-
-void TReceiveFileForm::reject() {
+void TReceiveFileForm::CancelWork() {
     if (Transfer) Transfer->CommandCancel = true;
     QDialog::reject();
 }

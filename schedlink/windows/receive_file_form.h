@@ -1,15 +1,17 @@
 #pragma once
 // "RECEIVING": a message with a spinner while the scheduler waits for a
 // file from the sign.
-#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <string>
 
+#include "winkit/work_dialog.h"
+
 class TDataTransfer;
 
-class TReceiveFileForm : public QDialog {
+// Cancel, Escape and the title bar's close button cancel the wait.
+class TReceiveFileForm : public winkit::TWorkDialog {
 public:
     explicit TReceiveFileForm(QWidget* parent = nullptr);
     void SetMessage(const std::string& text);
@@ -23,9 +25,8 @@ public:
     QTimer* Timer1;
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    // Escape hides the window as closing does: the wait is cancelled too.
-    void reject() override;
+    // CommandCancel of the transfer set, the window hidden.
+    void CancelWork() override;
 
 private:
     int position_ = 1;

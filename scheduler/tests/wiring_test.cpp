@@ -38,6 +38,8 @@
 #include "scheduler_fixture.h"
 #include "schedlink/forms/brightness_form.h"
 #include "schedlink/forms/play_info_form.h"
+#include "schedlink/forms/remote_file_form.h"
+#include "schedlink/forms/remote_schedule_form.h"
 #include "schedlink/windows/receive_file_form.h"
 #include "schedlink/forms/sign_info_form.h"
 #include "schedlink/forms/select_disk_form.h"
@@ -209,6 +211,60 @@ TEST_F(Wiring, SignInformationAndPlayInformationWindows) {
     });
     form->ReceivePlayInformation1->trigger();
     EXPECT_TRUE(playShown);
+}
+
+// The sign dialogs opened from the window make their own transfers, which
+// never set the sign's clock at the wake-up, whatever ScheduleIndex says;
+// the window's own transfer sets it with ScheduleIndex 1.
+TEST_F(Wiring, TheSignDialogsOfTheWindowLeaveTheSignsClockAlone) {
+    transfer_test::TLoopbackSign sign;
+    int clocks = 0;
+    sign.sign.OnSetSystemClock = [&clocks](const TSystemTimeRecord&) {
+        ++clocks;
+        return true;
+    };
+    TIniFile(folder / "signscheduler.ini").WriteInteger("Setup", "ScheduleIndex", 1);
+    auto form = OpenForSign(sign);
+    // Each dialog is shown only once its transfer has woken the sign.
+    struct Case {
+        const char* name;
+        QAction* command;
+        std::function<void(bool&)> answer;
+    };
+    const Case cases[] = {
+        {"Receive Play Information", form->ReceivePlayInformation1,
+         [](bool& shown) {
+             WhenModal<TPlayInfoForm>([&shown](TPlayInfoForm& d) {
+                 shown = true;
+                 d.reject();
+             });
+         }},
+        {"Remote file manager", form->FileExplorer1,
+         [](bool& shown) {
+             WhenModal<TRemoteFileForm>([&shown](TRemoteFileForm& d) {
+                 shown = true;
+                 d.reject();
+             });
+         }},
+        {"Remote schedule manager", form->TESt1,
+         [](bool& shown) {
+             WhenModal<TRemoteScheduleForm>([&shown](TRemoteScheduleForm& d) {
+                 shown = true;
+                 d.reject();
+             });
+         }},
+    };
+    for (const Case& c : cases) {
+        bool shown = false;
+        c.answer(shown);
+        c.command->trigger();
+        EXPECT_TRUE(shown) << c.name << ": the sign was not reached";
+        EXPECT_EQ(clocks, 0) << c.name;
+    }
+    form->Transfer().Connect();
+    ASSERT_TRUE(form->Transfer().Connected()) << form->Transfer().ErrorText();
+    form->Transfer().Disconnect();
+    EXPECT_EQ(clocks, 1) << "the window's own transfer";
 }
 
 // The status window reads the sign's answer to the status request: the

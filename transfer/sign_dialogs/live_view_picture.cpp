@@ -13,7 +13,6 @@ TLiveViewSettings ReadLiveViewSettings(const std::string& iniPath) {
     TLiveViewSettings s;
     s.R4B4 = ini.ReadBool("Setup", "R4B4", false);
     s.ImageMode = ini.ReadInteger("Setup", "ImageMode", 1792);
-    s.SignColor = static_cast<uint8_t>(ini.ReadInteger("Setup", "SignColor", 253));
     return s;
 }
 
@@ -25,13 +24,6 @@ TLiveViewPalette::TLiveViewPalette(bool r4b4) {
         C[i] = Rgb(i, 0, 0);
         D[i] = Rgb(i, i, 0);
     }
-}
-
-uint32_t ApplySignColor(uint32_t pixel, uint8_t signColor) {
-    uint32_t red = (pixel >> 16) & 0xFF;
-    if (signColor == 249) return (pixel & 0xFFFF00FFu) | (red << 8);
-    if (signColor == 252) return pixel & 0xFFFF0000u;
-    return pixel;
 }
 
 bool DrawLivePicture(const TPlayImage& image, const TLiveViewSettings& s, const TLiveViewPalette& palette,
@@ -69,7 +61,9 @@ bool DrawLivePicture(const TPlayImage& image, const TLiveViewSettings& s, const 
     } else if (table) {
         for (size_t i = 0; i < words; ++i) frame.Pixels[i] = (*table)[in[i] & 0xFF];
     } else {
-        for (size_t i = 0; i < words; ++i) frame.Pixels[i] = ApplySignColor(in[i] | 0xFF000000u, s.SignColor);
+        // The sign sends the pixels its display shows, already in its
+        // colour mode: each word is the pixel as it stands.
+        for (size_t i = 0; i < words; ++i) frame.Pixels[i] = in[i] | 0xFF000000u;
     }
     return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Turning the sign's live-view pictures into 32-bit pixels (0xAARRGGBB) by
 // the picture kind the settings name, with the colour tables of the 8-bit
-// kinds and the sign's colour mode applied to 32-bit pictures.
+// kinds; a 32-bit picture is the sign's own pixels and is copied as it is.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -13,7 +13,6 @@
 struct TLiveViewSettings {
     bool R4B4 = false;
     int32_t ImageMode = 1792;
-    uint8_t SignColor = 253;
 };
 TLiveViewSettings ReadLiveViewSettings(const std::string& iniPath);
 
@@ -36,9 +35,6 @@ struct TLiveViewFrame {
 // holds fewer words than that.
 bool DrawLivePicture(const TPlayImage& image, const TLiveViewSettings& settings, const TLiveViewPalette& palette,
                      TLiveViewFrame& frame);
-// A 32-bit pixel as the sign of that colour mode shows it: 249 copies red
-// into green, 252 keeps red alone, others keep the pixel.
-uint32_t ApplySignColor(uint32_t pixel, uint8_t signColor);
 
 // The viewer's countdown: caption "SIGN VIEWER n" after each tick of
 // intervalMs, closing at 0, keep-alive when the seconds left are a

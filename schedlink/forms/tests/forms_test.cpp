@@ -103,22 +103,33 @@ TEST_F(FormsTest, SignViewerSizesTheWindowAndCountsDown) {
     EXPECT_FALSE(form.isVisible());
 }
 
-TEST_F(FormsTest, SignViewerDrawsInTheSignsColourMode) {
-    WriteLoopbackIni(host.Path(), 1);
-    TIniFile(host / "signscheduler.ini").WriteInteger("Setup", "SignColor", 249);
-    TPlayImageForm form;
-    form.ApplySettings(ReadLiveViewSettings(TransferIniPath()));
-    TPlayImage image;
-    image.Width = 64;
-    image.Height = 32;
-    image.Size = 64 * 32 * 4;
-    image.Pixels.assign(64 * 32, 0x00FF0000);
-    form.DrawPicture(image);
-    // Twice the picture's height; wider where the whole caption needs it.
-    EXPECT_EQ(form.height(), 64);
-    EXPECT_GE(form.width(), 128);
-    EXPECT_GE(form.width(), form.fontMetrics().horizontalAdvance(form.windowTitle()) + kTitleBarAllowance);
-    EXPECT_EQ(form.Picture().pixel(0, 0) & 0xFFFFFF, 0xFFFF00u);
+// The viewer shows the sign's pixels as they come, on a sign of any colour
+// mode: the picture is not coloured again.
+TEST_F(FormsTest, SignViewerCopiesThirtyTwoBitPicturesInEverySignColourMode) {
+    const uint32_t colours[] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0x00FFFFFF, 0x00123456};
+    for (int signColor : {249, 252, 253}) {
+        for (int mode : {1792, 1793, 1794}) {
+            WriteLoopbackIni(host.Path(), 1);
+            TIniFile(host / "signscheduler.ini").WriteInteger("Setup", "SignColor", signColor);
+            TIniFile(host / "signscheduler.ini").WriteInteger("Setup", "ImageMode", mode);
+            TPlayImageForm form;
+            form.ApplySettings(ReadLiveViewSettings(TransferIniPath()));
+            TPlayImage image;
+            image.Width = 64;
+            image.Height = 32;
+            image.Size = 64 * 32 * 4;
+            image.Pixels.resize(64 * 32);
+            for (size_t i = 0; i < image.Pixels.size(); ++i) image.Pixels[i] = colours[i % 5];
+            form.DrawPicture(image);
+            // Twice the picture's height; wider where the whole caption needs it.
+            EXPECT_EQ(form.height(), 64);
+            EXPECT_GE(form.width(), 128);
+            EXPECT_GE(form.width(), form.fontMetrics().horizontalAdvance(form.windowTitle()) + kTitleBarAllowance);
+            for (int x = 0; x < 5; ++x)
+                EXPECT_EQ(form.Picture().pixel(x, 0) & 0xFFFFFF, colours[x])
+                    << "SignColor " << signColor << ", mode " << mode << ", pixel " << x;
+        }
+    }
 }
 
 TEST_F(FormsTest, SignIdDialogChecksTheRange) {

@@ -347,22 +347,18 @@ TEST(LiveViewDrawing, ColourTablesByImageMode) {
     EXPECT_EQ(f.Width, 8) << "the last picture stays";
 }
 
-TEST(LiveViewDrawing, SignColourOfThirtyTwoBitPictures) {
+// The 32-bit kinds are the sign's own pixels: every word is copied as it
+// stands, whatever colours it holds.
+TEST(LiveViewDrawing, ThirtyTwoBitPicturesAreCopiedAsTheyStand) {
     TLiveViewPalette palette(false);
-    TLiveViewFrame f;
-    TLiveViewSettings s;
-    std::vector<uint32_t> px = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
-    s.SignColor = 249;
-    ASSERT_TRUE(DrawLivePicture(Picture(4, 1, px), s, palette, f));
-    EXPECT_EQ(f.Pixels[0] & 0xFFFFFF, 0xFFFF00u);
-    EXPECT_EQ(f.Pixels[1] & 0xFFFFFF, 0x000000u);
-    EXPECT_EQ(f.Pixels[2] & 0xFFFFFF, 0x0000FFu);
-    s.SignColor = 252;
-    ASSERT_TRUE(DrawLivePicture(Picture(4, 1, px), s, palette, f));
-    EXPECT_EQ(f.Pixels[3] & 0xFFFFFF, 0xFF0000u);
-    s.SignColor = 253;
-    ASSERT_TRUE(DrawLivePicture(Picture(4, 1, px), s, palette, f));
-    EXPECT_EQ(f.Pixels[3] & 0xFFFFFF, 0xFFFFFFu);
+    const std::vector<uint32_t> px = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x123456};
+    for (int32_t mode : {1792, 1793, 1794}) {
+        TLiveViewFrame f;
+        TLiveViewSettings s;
+        s.ImageMode = mode;
+        ASSERT_TRUE(DrawLivePicture(Picture(5, 1, px), s, palette, f)) << mode;
+        for (size_t i = 0; i < px.size(); ++i) EXPECT_EQ(f.Pixels[i] & 0xFFFFFF, px[i]) << mode << " pixel " << i;
+    }
 }
 
 TEST(LiveViewDrawing, PictureOfAnotherSizeIsRefused) {

@@ -1,0 +1,12 @@
+#include "winkit/work_dialog.h"
+
+namespace winkit {
+
+void TWorkDialog::reject() {
+    if (WorkRunning())
+        CancelWork();
+    else
+        QDialog::reject();
+}
+
+}  // namespace winkit

@@ -146,17 +146,24 @@ TEST_F(OperatorNoticesTest, APictureTheItemRefusesAddsNoItem) {
         return dialog.result();
     });
     TGraphicFrameItemEditForm& items = form->EditTools().GraphicItemEditForm();
+    // The first picture the process opens also says once whether the error
+    // picture is installed: that note is not what this test is about.
+    const auto logoMessages = [this] {
+        std::vector<std::string> texts;
+        for (const auto& m : fixture.messages)
+            if (m.text.find("ErrorLogo9.nsg") == std::string::npos) texts.push_back(m.text);
+        return texts;
+    };
     chosen = trueColour;
     fixture.messages.clear();
     items.NewLogoBtnClick();
     EXPECT_EQ(frame->items->Count(), 0);
-    ASSERT_EQ(fixture.messages.size(), 1u);
-    EXPECT_EQ(fixture.messages[0].text, "Wrong LOGO file format !");
+    EXPECT_EQ(logoMessages(), std::vector<std::string>{"Wrong LOGO file format !"});
     chosen = planes;
     fixture.messages.clear();
     items.NewLogoBtnClick();
     EXPECT_EQ(frame->items->Count(), 1);
-    EXPECT_TRUE(fixture.messages.empty());
+    EXPECT_TRUE(logoMessages().empty());
 }
 
 }  // namespace

@@ -72,6 +72,7 @@
 #include "signlink/sign_ids.h"
 #include "signlink/sign_utils.h"
 #include "signlink/transfer_log.h"
+#include "winkit/guarded_connect.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ void TMainForm1::CreateSendingMenus() {
         QAction* a = menu->addAction(tr(text));
         a->setProperty(kSourceText, QString::fromUtf8(text));
         a->setObjectName(name);
-        connect(a, &QAction::triggered, this, [run] { Shielded(run); });
+        winkit::Connect(a, &QAction::triggered, this, [run] { Shielded(run); });
         return a;
     };
 
@@ -263,7 +264,7 @@ void TMainForm1::CreateSendingMenus() {
     QAction* prefs = new QAction(tr("&Preferences"), this);
     prefs->setProperty(kSourceText, QStringLiteral("&Preferences"));
     prefs->setObjectName("Preference1");
-    connect(prefs, &QAction::triggered, this, [this] { Shielded([this] { Preference1Click(); }); });
+    winkit::Connect(prefs, &QAction::triggered, this, [this] { Shielded([this] { Preference1Click(); }); });
     editMenu_->addSeparator();
     editMenu_->addAction(prefs);
 
@@ -291,7 +292,7 @@ void TMainForm1::CreateSendingMenus() {
     sendButton->setObjectName("GotoSignBtn");
     sendButton->setText(tr("Send"));
     sendButton->setToolTip(tr("Send to the Sign"));
-    connect(sendButton, &QToolButton::clicked, this, [this] { Shielded([this] { MenuItemGotoSignClick(); }); });
+    winkit::Connect(sendButton, &QToolButton::clicked, this, [this] { Shielded([this] { MenuItemGotoSignClick(); }); });
     standardTool_->addWidget(sendButton);
 
     CreateHotkeyButtons();

@@ -13,6 +13,7 @@
 #include "preview/video_encode_form.h"
 #include "preview/video_play_form.h"
 #include "preview/video_player.h"
+#include "winkit/guarded_connect.h"
 
 TMediaMenu::TMediaMenu(QMainWindow& window, QMenu& viewMenu) : QObject(&window) {
     // The model's back-logo videos decode through the composer's player.
@@ -33,7 +34,7 @@ TMediaMenu::TMediaMenu(QMainWindow& window, QMenu& viewMenu) : QObject(&window) 
     menuItemMediaBrowser_ = new QAction(this);
     menuItemMediaBrowser_->setObjectName("MenuItemMediaBrowser");
     menuItemMediaBrowser_->setCheckable(true);
-    connect(menuItemMediaBrowser_, &QAction::triggered, this, [this] { MenuItemMediaBrowserClick(); });
+    winkit::Connect(menuItemMediaBrowser_, &QAction::triggered, this, [this] { MenuItemMediaBrowserClick(); });
     viewMenu.addAction(menuItemMediaBrowser_);
     window.installEventFilter(this);
     window_ = &window;

@@ -9,6 +9,7 @@
 #include "base/wait.h"
 #include "schedlink/windows/transfer_texts.h"
 #include "signlink/link_progress.h"
+#include "winkit/guarded_connect.h"
 
 TInformationForm::TInformationForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
     setObjectName("InformationForm");
@@ -20,7 +21,7 @@ TInformationForm::TInformationForm(QWidget* parent) : QDialog(parent, Qt::Dialog
     LabelStatus->setWordWrap(true);
     CancelButton = new QPushButton(tr("&Cancel"), this);
     CancelButton->setObjectName("CancelButton");
-    connect(CancelButton, &QPushButton::clicked, this, &TInformationForm::CancelClick);
+    winkit::Connect(CancelButton, &QPushButton::clicked, this, &TInformationForm::CancelClick);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(CancelButton);

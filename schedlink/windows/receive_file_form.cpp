@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "transfer/data_transfer.h"
+#include "winkit/guarded_connect.h"
 
 TReceiveFileForm::TReceiveFileForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle("RECEIVING");
@@ -25,9 +26,9 @@ TReceiveFileForm::TReceiveFileForm(QWidget* parent) : QDialog(parent) {
     setMinimumWidth(300);
     Timer1 = new QTimer(this);
     Timer1->setInterval(500);
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    winkit::Connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     Timer1->start();
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::close);
+    winkit::Connect(BitBtn1, &QPushButton::clicked, this, &QDialog::close);
 }
 
 void TReceiveFileForm::SetMessage(const std::string& text) { Label1->setText(QString::fromLocal8Bit(text.c_str())); }

@@ -13,6 +13,7 @@
 #include "glyphbench/font_document.h"
 #include "glyphbench/glyph_import.h"
 #include "graphicmaker/app/ui_hooks.h"
+#include "winkit/guarded_connect.h"
 
 TImportFontForm::TImportFontForm(QWidget* parent) : QDialog(parent) {
     setObjectName("ImportFontForm");
@@ -45,7 +46,7 @@ TImportFontForm::TImportFontForm(QWidget* parent) : QDialog(parent) {
     importBtn_ = new QPushButton("Import", this);
     importBtn_->setObjectName("ImportBtn");
     importBtn_->setDefault(true);
-    connect(importBtn_, &QPushButton::clicked, this, &TImportFontForm::ImportBtnClick);
+    winkit::Connect(importBtn_, &QPushButton::clicked, this, &TImportFontForm::ImportBtnClick);
 
     auto* grid = new QGridLayout;
     grid->addWidget(widthLabel_, 0, 0);

@@ -37,6 +37,7 @@
 #include "preview/media_files.h"
 #include "preview/video_play_form.h"
 #include "preview/video_player.h"
+#include "winkit/guarded_connect.h"
 
 namespace {
 
@@ -263,8 +264,8 @@ TMediaBrowseForm::TMediaBrowseForm(QWidget* parent)
         v->setSelectionMode(QAbstractItemView::SingleSelection);
         v->setContextMenuPolicy(Qt::CustomContextMenu);
         v->installEventFilter(this);
-        connect(v, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) { ActivateItem(i.row()); });
-        connect(v, &QWidget::customContextMenuRequested, this,
+        winkit::Connect(v, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) { ActivateItem(i.row()); });
+        winkit::Connect(v, &QWidget::customContextMenuRequested, this,
                 [this, v](const QPoint& p) { pmnViews->popup(v->viewport()->mapToGlobal(p)); });
     }
     lstvwReport->setSelectionModel(lstvwVirtualList->selectionModel());
@@ -290,16 +291,16 @@ TMediaBrowseForm::TMediaBrowseForm(QWidget* parent)
     layout->addWidget(cmbxPath);
     layout->addWidget(views, 1);
 
-    connect(tlbtnBrowse, &QToolButton::clicked, this, [this] { tlbtnBrowseClick(); });
-    connect(tlbtnUpOneLevel, &QToolButton::clicked, this, [this] { tlbtnUpOneLevelClick(); });
-    connect(tlbtnLargeIcons, &QToolButton::clicked, this, [this] { SetViewStyle(vsIcon); });
-    connect(tlbtnSmallIcons, &QToolButton::clicked, this, [this] { SetViewStyle(vsSmallIcon); });
-    connect(tlbtnList, &QToolButton::clicked, this, [this] { SetViewStyle(vsList); });
-    connect(tlbtnReport, &QToolButton::clicked, this, [this] { SetViewStyle(vsReport); });
-    connect(cmbxPath, QOverload<int>::of(&QComboBox::activated), this, [this](int i) {
+    winkit::Connect(tlbtnBrowse, &QToolButton::clicked, this, [this] { tlbtnBrowseClick(); });
+    winkit::Connect(tlbtnUpOneLevel, &QToolButton::clicked, this, [this] { tlbtnUpOneLevelClick(); });
+    winkit::Connect(tlbtnLargeIcons, &QToolButton::clicked, this, [this] { SetViewStyle(vsIcon); });
+    winkit::Connect(tlbtnSmallIcons, &QToolButton::clicked, this, [this] { SetViewStyle(vsSmallIcon); });
+    winkit::Connect(tlbtnList, &QToolButton::clicked, this, [this] { SetViewStyle(vsList); });
+    winkit::Connect(tlbtnReport, &QToolButton::clicked, this, [this] { SetViewStyle(vsReport); });
+    winkit::Connect(cmbxPath, QOverload<int>::of(&QComboBox::activated), this, [this](int i) {
         NavigateToPath(cmbxPath->itemText(i).toStdString());
     });
-    connect(cmbxPath->lineEdit(), &QLineEdit::returnPressed, this, [this] { cmbxPathEnter(); });
+    winkit::Connect(cmbxPath->lineEdit(), &QLineEdit::returnPressed, this, [this] { cmbxPathEnter(); });
 
     SetViewStyle(vsIcon);
     NavigateToPath(StartFolder());

@@ -16,6 +16,7 @@
 #include "model/jbitmap.h"
 #include "preview/media_files.h"
 #include "preview/video_player.h"
+#include "winkit/guarded_connect.h"
 
 namespace {
 
@@ -109,10 +110,10 @@ TMediaDialogImpl::TMediaDialogImpl(QFileDialog* ownerDialog)
     updateTimer->setInterval(1500);
     updateTimer->setSingleShot(true);
     playTimer = new QTimer(this);
-    connect(mediaTimer, &QTimer::timeout, this, [this] { MediaNotify(); });
-    connect(updateTimer, &QTimer::timeout, this, [this] { UpdateNotify(); });
-    connect(playTimer, &QTimer::timeout, this, [this] { PlayerNotify(); });
-    connect(ShowCheckBox, &QCheckBox::toggled, this, [this] { OnShowCheck(); });
+    winkit::Connect(mediaTimer, &QTimer::timeout, this, [this] { MediaNotify(); });
+    winkit::Connect(updateTimer, &QTimer::timeout, this, [this] { UpdateNotify(); });
+    winkit::Connect(playTimer, &QTimer::timeout, this, [this] { PlayerNotify(); });
+    winkit::Connect(ShowCheckBox, &QCheckBox::toggled, this, [this] { OnShowCheck(); });
     mediaTimer->start();
 }
 
@@ -269,8 +270,8 @@ TMediaFileDialog::TMediaFileDialog(QWidget* owner, AcceptMode mode) : QFileDialo
     SetFilter(
         "All media (*.wav;*.mid;*.avi)|*.wav;*.mid;*.avi|Wave File (*.wav)|*.wav|MIDI File (*.mid)|*.mid|"
         "Video (*.avi)|*.avi|All files (*.*)|*.*");
-    connect(this, &QFileDialog::currentChanged, impl, [this](const QString& path) { impl->DoSelectionChange(path); });
-    connect(this, &QFileDialog::directoryEntered, impl, [this] { impl->DoFolderChange(); });
+    winkit::Connect(this, &QFileDialog::currentChanged, impl, [this](const QString& path) { impl->DoSelectionChange(path); });
+    winkit::Connect(this, &QFileDialog::directoryEntered, impl, [this] { impl->DoFolderChange(); });
     resize(860, 460);
 }
 

@@ -17,6 +17,7 @@
 #include "base/report.h"
 #include "base/text.h"
 #include "model/program_data.h"
+#include "winkit/guarded_connect.h"
 
 namespace {
 
@@ -87,12 +88,12 @@ TVideoEncodeForm::TVideoEncodeForm(QWidget* parent) : QDialog(parent) {
     layout->addLayout(buttons);
     resize(460, 200);
 
-    connect(H264, &QRadioButton::clicked, this, [this] { H264Click(); });
-    connect(Mpeg2, &QRadioButton::clicked, this, [this] { Mpeg2Click(); });
-    connect(CXT, &QRadioButton::clicked, this, [this] { CXTClick(); });
-    connect(KRM, &QRadioButton::clicked, this, [this] { KRMClick(); });
-    connect(BtnConvert, &QPushButton::clicked, this, [this] { BtnConvertClick(); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+    winkit::Connect(H264, &QRadioButton::clicked, this, [this] { H264Click(); });
+    winkit::Connect(Mpeg2, &QRadioButton::clicked, this, [this] { Mpeg2Click(); });
+    winkit::Connect(CXT, &QRadioButton::clicked, this, [this] { CXTClick(); });
+    winkit::Connect(KRM, &QRadioButton::clicked, this, [this] { KRMClick(); });
+    winkit::Connect(BtnConvert, &QPushButton::clicked, this, [this] { BtnConvertClick(); });
+    winkit::Connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
 }
 
 void TVideoEncodeForm::ChooseOutput(TEncodeFormat format) {

@@ -14,6 +14,7 @@
 #include "model/jbitmap.h"
 #include "preview/media_files.h"
 #include "preview/video_player.h"
+#include "winkit/guarded_connect.h"
 
 TVideoPlayForm::TVideoPlayForm(QWidget* parent) : QDialog(parent), player(std::make_unique<TFFmpegVideoPlayer>()) {
     setObjectName("VideoPlayForm");
@@ -28,7 +29,7 @@ TVideoPlayForm::TVideoPlayForm(QWidget* parent) : QDialog(parent), player(std::m
     Timer = new QTimer(this);
     Timer->setObjectName("Timer");
     Timer->setInterval(1000);
-    connect(Timer, &QTimer::timeout, this, [this] {
+    winkit::Connect(Timer, &QTimer::timeout, this, [this] {
         if (isVisible()) TimerTimer();
     });
     resize(160, 120);

@@ -13,6 +13,7 @@
 #include "scheduler/core_texts.h"
 #include "scheduler/scheduler_hooks.h"
 #include "scheduler/send/schedule_sender.h"
+#include "winkit/guarded_application.h"
 
 #include "scheduler/schedule_edit_form_private.h"
 
@@ -139,7 +140,10 @@ void TScheduleEditForm::ExportToDisk1Click() {
 }
 
 void TScheduleEditForm::closeEvent(QCloseEvent* event) {
-    if (!AskToSave()) {
+    // A save that fails is shown, and the schedule stays open.
+    bool mayClose = false;
+    winkit::RunShowingException([&] { mayClose = AskToSave(); });
+    if (!mayClose) {
         event->ignore();
         return;
     }

@@ -50,6 +50,7 @@
 #include "winkit/guarded_application.h"
 
 #include "scheduler/schedule_edit_form_private.h"
+#include "winkit/guarded_connect.h"
 
 using namespace schedule_edit;
 
@@ -200,7 +201,7 @@ void TScheduleEditForm::BuildControls() {
     for (int i = 0; i < 7; ++i) DayIndexTab->addTab(QString());
     DayIndexTab->setExpanding(false);
     outer->addWidget(DayIndexTab);
-    connect(DayIndexTab, &QTabBar::currentChanged, this, [this](int index) { DayIndexTabChange(index); });
+    winkit::Connect(DayIndexTab, &QTabBar::currentChanged, this, [this](int index) { DayIndexTabChange(index); });
 
     auto* middle = new QHBoxLayout;
     EditGrid = new QTableWidget(central);
@@ -216,15 +217,15 @@ void TScheduleEditForm::BuildControls() {
     // Room for the preview button beside the grid (FitPreviewButton).
     previewSpace_ = new QSpacerItem(30, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
     middle->addItem(previewSpace_);
-    connect(EditGrid, &QTableWidget::cellDoubleClicked, this, [this](int, int) { EditCurrentRow(); });
-    connect(EditGrid, &QTableWidget::cellClicked, this, [this](int row, int column) { ToggleWeekday(row, column); });
+    winkit::Connect(EditGrid, &QTableWidget::cellDoubleClicked, this, [this](int, int) { EditCurrentRow(); });
+    winkit::Connect(EditGrid, &QTableWidget::cellClicked, this, [this](int row, int column) { ToggleWeekday(row, column); });
 
     Calendar = new QCalendarWidget(central);
     Calendar->setObjectName("Calendar");
     Calendar->setFirstDayOfWeek(Qt::Monday);
     Calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     middle->addWidget(Calendar, 0, Qt::AlignTop);
-    connect(Calendar, &QCalendarWidget::selectionChanged, this, [this] {
+    winkit::Connect(Calendar, &QCalendarWidget::selectionChanged, this, [this] {
         if (!calendarEventsOff_) CalendarChange();
     });
     outer->addLayout(middle, 1);
@@ -240,10 +241,10 @@ void TScheduleEditForm::BuildControls() {
     PreviewAllBtn->setObjectName("PreviewAllBtn");
     for (QPushButton* b : {NewBtn, InsertBtn, DeleteBtn, PreviewAllBtn}) buttons->addWidget(b);
     buttons->addStretch(1);
-    connect(NewBtn, &QPushButton::clicked, this, [this] { NewBtnClick(); });
-    connect(InsertBtn, &QPushButton::clicked, this, [this] { InsertBtnClick(); });
-    connect(DeleteBtn, &QPushButton::clicked, this, [this] { DeleteBtnClick(); });
-    connect(PreviewAllBtn, &QPushButton::clicked, this, [this] { PreviewAllBtnClick(); });
+    winkit::Connect(NewBtn, &QPushButton::clicked, this, [this] { NewBtnClick(); });
+    winkit::Connect(InsertBtn, &QPushButton::clicked, this, [this] { InsertBtnClick(); });
+    winkit::Connect(DeleteBtn, &QPushButton::clicked, this, [this] { DeleteBtnClick(); });
+    winkit::Connect(PreviewAllBtn, &QPushButton::clicked, this, [this] { PreviewAllBtnClick(); });
 
     HotkeyMenu = new QMenu(this);
     for (int i = 0; i < kHotkeyCount; ++i) {
@@ -251,7 +252,7 @@ void TScheduleEditForm::BuildControls() {
         HotKeyBtn[i]->setObjectName(QString("HotKeyBtn%1").arg(i + 1));
         HotKeyBtn[i]->setVisible(false);
         buttons->addWidget(HotKeyBtn[i]);
-        connect(HotKeyBtn[i], &QPushButton::clicked, this, [this, i] { HotKeyBtnClick(i); });
+        winkit::Connect(HotKeyBtn[i], &QPushButton::clicked, this, [this, i] { HotKeyBtnClick(i); });
     }
     outer->addLayout(buttons);
 
@@ -262,7 +263,7 @@ void TScheduleEditForm::BuildControls() {
     // push buttons would hide its ">" or push it out of the window.
     PreviewBtn->setStyleSheet("QPushButton { min-width: 0px; min-height: 0px; padding: 0px; }");
     PreviewBtn->setFixedSize(24, 20);
-    connect(PreviewBtn, &QPushButton::clicked, this, [this] { PreviewBtnClick(); });
+    winkit::Connect(PreviewBtn, &QPushButton::clicked, this, [this] { PreviewBtnClick(); });
 
     StatusFileName = new QLabel(this);
     StatusConnection = new QLabel(this);
@@ -271,7 +272,7 @@ void TScheduleEditForm::BuildControls() {
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(100);
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    winkit::Connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     Timer1->start();
 }
 
@@ -279,7 +280,7 @@ void TScheduleEditForm::BuildMenus() {
     auto item = [this](QMenu* menu, const char* name, void (TScheduleEditForm::*slot)()) {
         QAction* a = menu->addAction(QString());
         a->setObjectName(name);
-        connect(a, &QAction::triggered, this, [this, slot] { (this->*slot)(); });
+        winkit::Connect(a, &QAction::triggered, this, [this, slot] { (this->*slot)(); });
         return a;
     };
     FileMenu = menuBar()->addMenu(QString());
@@ -291,12 +292,12 @@ void TScheduleEditForm::BuildMenus() {
     SaveSchedule1 = item(FileMenu, "SaveSchedule1", &TScheduleEditForm::SaveSchedule1Click);
     SaveScheduleAs1 = FileMenu->addAction(QString());
     SaveScheduleAs1->setObjectName("SaveScheduleAs1");
-    connect(SaveScheduleAs1, &QAction::triggered, this, [this] { SaveScheduleAs1Click(); });
+    winkit::Connect(SaveScheduleAs1, &QAction::triggered, this, [this] { SaveScheduleAs1Click(); });
     ExportToDisk1 = item(FileMenu, "ExportToDisk1", &TScheduleEditForm::ExportToDisk1Click);
     FileMenu->addSeparator();
     Exit1 = FileMenu->addAction(QString());
     Exit1->setObjectName("Exit1");
-    connect(Exit1, &QAction::triggered, this, [this] { close(); });
+    winkit::Connect(Exit1, &QAction::triggered, this, [this] { close(); });
     NewWeekSchedule1->setVisible(false);
     NewDateSchedule1->setVisible(false);
     OpenSchedule1->setShortcut(QKeySequence("Ctrl+O"));
@@ -377,12 +378,12 @@ void TScheduleEditForm::BuildMenus() {
     InsertFileItem = MenuInsertItem->addAction(QString());
     InsertTokenItem = MenuInsertItem->addAction(QString());
     InsertGroupItem = MenuInsertItem->addAction(QString());
-    connect(NewFileItem, &QAction::triggered, this, [this] { NewBtnClick(); });
-    connect(NewTokenItem, &QAction::triggered, this, [this] { NewTokenEntry(false); });
-    connect(NewGroupItem, &QAction::triggered, this, [this] { NewGroupEntry(false); });
-    connect(InsertFileItem, &QAction::triggered, this, [this] { InsertBtnClick(); });
-    connect(InsertTokenItem, &QAction::triggered, this, [this] { NewTokenEntry(true); });
-    connect(InsertGroupItem, &QAction::triggered, this, [this] { NewGroupEntry(true); });
+    winkit::Connect(NewFileItem, &QAction::triggered, this, [this] { NewBtnClick(); });
+    winkit::Connect(NewTokenItem, &QAction::triggered, this, [this] { NewTokenEntry(false); });
+    winkit::Connect(NewGroupItem, &QAction::triggered, this, [this] { NewGroupEntry(false); });
+    winkit::Connect(InsertFileItem, &QAction::triggered, this, [this] { InsertBtnClick(); });
+    winkit::Connect(InsertTokenItem, &QAction::triggered, this, [this] { NewTokenEntry(true); });
+    winkit::Connect(InsertGroupItem, &QAction::triggered, this, [this] { NewGroupEntry(true); });
 }
 
 void TScheduleEditForm::RetranslateUi() {

@@ -11,6 +11,7 @@
 #include "preview/video_player.h"
 #include "signviewer/signviewer_form.h"
 #include "winkit/guarded_application.h"
+#include "winkit/guarded_connect.h"
 #include "winkit/message_boxes.h"
 
 int main(int argc, char** argv) {
@@ -36,7 +37,7 @@ int main(int argc, char** argv) {
     if (!winkit::RunShowingException([&] { form = std::make_unique<TSignviewerForm>(params, folder, settingsFolder); }))
         return kViewerFileFailed;
     if (form->Done()) return form->ExitCode();
-    QObject::connect(form.get(), &TSignviewerForm::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    winkit::Connect(form.get(), &TSignviewerForm::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     app.exec();
     return form->ExitCode();
 }

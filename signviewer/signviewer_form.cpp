@@ -16,6 +16,7 @@
 #include "model/message_file.h"
 #include "model/program_data.h"
 #include "model/sign_font.h"
+#include "winkit/guarded_connect.h"
 
 TSignviewerForm::TSignviewerForm(const QStringList& params_, const std::string& folder,
                                  const std::string& settingsFolder, QWidget* parent)
@@ -51,7 +52,7 @@ TSignviewerForm::TSignviewerForm(const QStringList& params_, const std::string& 
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
     Timer1->setSingleShot(true);
-    connect(Timer1, &QTimer::timeout, this, &TSignviewerForm::Timer1Timer);
+    winkit::Connect(Timer1, &QTimer::timeout, this, &TSignviewerForm::Timer1Timer);
     if (params.isEmpty()) {
         ReportMessage("Signviewer    [XXX.S89]", "SYSTEM", TReportIcon::Information);
         exitCode = kViewerUsage;

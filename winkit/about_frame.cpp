@@ -7,6 +7,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "winkit/guarded_connect.h"
+
 namespace winkit {
 
 QLabel* NewAboutPicture(QWidget* box) {
@@ -25,7 +27,7 @@ void SetTitleFace(QLabel* title, double scale) {
 QPushButton* NewAboutOkButton(QDialog* box) {
     auto* ok = new QPushButton(box);
     ok->setDefault(true);
-    QObject::connect(ok, &QPushButton::clicked, box, &QDialog::accept);
+    winkit::Connect(ok, &QPushButton::clicked, box, &QDialog::accept);
     return ok;
 }
 

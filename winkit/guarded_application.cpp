@@ -12,6 +12,7 @@ namespace {
 
 TExceptionDisplay g_display;
 bool g_showing = false;
+int g_unguarded = 0;
 
 std::string CurrentExceptionText() {
     try {
@@ -58,9 +59,12 @@ bool TGuardedApplication::notify(QObject* receiver, QEvent* event) {
     } catch (...) {
         text = CurrentExceptionText();
     }
+    ++g_unguarded;
     ShowText(text);
     // The error is dealt with: nothing else is to happen with the event.
     return true;
 }
+
+int TGuardedApplication::UnguardedExceptions() { return g_unguarded; }
 
 }  // namespace winkit

@@ -2,7 +2,10 @@
 // The application object of the PC programs. An exception that leaves an
 // event handler (a menu command, a button, a key, a timer, a file handed
 // over by a second start, the closing of a window) is shown to the operator
-// and the program goes on: the one guard where every event is dispatched.
+// and the program goes on. Handlers are guarded where Qt enters them
+// (winkit/guarded_connect.h, RunShowingException in the windows' own event
+// functions), so that no exception unwinds through Qt's frames; the guard
+// where every event is dispatched is the last resort for any other.
 // The same display serves the start and the end of a program, where no
 // event loop runs (RunShowingException).
 #include <QApplication>
@@ -42,6 +45,10 @@ class TGuardedApplication : public QApplication {
 public:
     TGuardedApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
+
+    // How many exceptions reached the last-resort guard of notify, each one
+    // after unwinding through Qt's frames: a handler left unguarded.
+    static int UnguardedExceptions();
 };
 
 }  // namespace winkit

@@ -15,6 +15,7 @@
 #include "composer/app/message_export.h"
 #include "composer/signdialogs/sign_dialog_support.h"
 #include "composer/settings/ui_hooks.h"
+#include "winkit/guarded_connect.h"
 
 TExportFileForm::TExportFileForm(std::string currentFileName, TLinkSettings link, QWidget* parent)
     : QDialog(parent), currentFileName_(std::move(currentFileName)), link_(std::move(link)) {
@@ -34,9 +35,9 @@ TExportFileForm::TExportFileForm(std::string currentFileName, TLinkSettings link
     BitBtn1->setObjectName("BitBtn1");
     ListBox = new QListWidget(this);
     ListBox->setObjectName("ListBox");
-    connect(DirListBox->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    winkit::Connect(DirListBox->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& index) { DirEdit->setText(folders_->filePath(index)); });
-    connect(BitBtn1, &QPushButton::clicked, this, &TExportFileForm::BitBtn1Click);
+    winkit::Connect(BitBtn1, &QPushButton::clicked, this, &TExportFileForm::BitBtn1Click);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(DirListBox, 2);
     layout->addWidget(new QLabel(tr("EXPORT TO:"), this));

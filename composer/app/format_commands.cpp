@@ -38,6 +38,7 @@
 #include "model/program_data.h"
 #include "model/sign_font.h"
 #include "signlink/file_helpers.h"
+#include "winkit/guarded_connect.h"
 
 namespace {
 TFormatCommands::TRunAndWait& RunHook() {
@@ -94,8 +95,8 @@ TFormatCommands::TFormatCommands(TMainForm1& main) : QObject(&main), main_(main)
     zoomLabel_ = ZoomEdit("ZoomEdit", &main);
     standard->addWidget(zoomLabel_);
     zoomIn_ = button("SpeedButton8", "+");
-    connect(zoomOut_, &QToolButton::clicked, this, [this] { SpeedButton7Click(); });
-    connect(zoomIn_, &QToolButton::clicked, this, [this] { SpeedButton8Click(); });
+    winkit::Connect(zoomOut_, &QToolButton::clicked, this, [this] { SpeedButton7Click(); });
+    winkit::Connect(zoomIn_, &QToolButton::clicked, this, [this] { SpeedButton8Click(); });
     hiddenZoomLabel_ = ZoomEdit("ZoomEdit2", toolPanel_);
     hiddenZoomLabel_->hide();
 
@@ -123,7 +124,7 @@ void TFormatCommands::CreateMenus() {
     auto item = [this](QMenu* menu, const char* name, auto run) {
         QAction* a = menu->addAction(QString());
         a->setObjectName(name);
-        connect(a, &QAction::triggered, this, [this, run] {
+        winkit::Connect(a, &QAction::triggered, this, [this, run] {
             try {
                 (this->*run)();
             } catch (const std::exception& e) {
@@ -152,18 +153,18 @@ void TFormatCommands::CreateMenus() {
     fontsMenu_->addSeparator();
     fonteditor1_ = fontsMenu_->addAction(QString());
     fonteditor1_->setObjectName("Fonteditor1");
-    connect(fonteditor1_, &QAction::triggered, this, [this] { main_.Fonteditor1Click(); });
+    winkit::Connect(fonteditor1_, &QAction::triggered, this, [this] { main_.Fonteditor1Click(); });
     couter1_ = item(main_.frameMenu_, "Couter1", &TFormatCommands::Couter1Click);
     couter1_->setVisible(false);
     logoMenu_ = menu("LogoMenu");
     menuItemLogoBrowse_ = logoMenu_->addAction(QString());
     menuItemLogoBrowse_->setObjectName("MenuItemLogoBrowse");
-    connect(menuItemLogoBrowse_, &QAction::triggered, this, [this] {
+    winkit::Connect(menuItemLogoBrowse_, &QAction::triggered, this, [this] {
         if (onLogoBrowse) onLogoBrowse();
     });
     menuLogoEdit_ = logoMenu_->addAction(QString());
     menuLogoEdit_->setObjectName("MenuLogoEdit");
-    connect(menuLogoEdit_, &QAction::triggered, this, [this] { main_.MenuLogoEditClick(); });
+    winkit::Connect(menuLogoEdit_, &QAction::triggered, this, [this] { main_.MenuLogoEditClick(); });
 }
 
 void TFormatCommands::RetranslateUi() {

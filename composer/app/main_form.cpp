@@ -65,6 +65,7 @@
 #include "schedlink/schedlink.h"
 #include "signlink/file_helpers.h"
 #include "signlink/legacy_link.h"
+#include "winkit/guarded_connect.h"
 
 TMainForm1::TMainForm1(const TOptions& options, QWidget* parent) : QMainWindow(parent) {
     setObjectName("MainForm1");
@@ -178,12 +179,12 @@ TMainForm1::TMainForm1(const TOptions& options, QWidget* parent) : QMainWindow(p
     timer1_ = new QTimer(this);
     timer1_->setObjectName("Timer1");
     timer1_->setInterval(200);
-    connect(timer1_, &QTimer::timeout, this, &TMainForm1::Timer1Timer);
+    winkit::Connect(timer1_, &QTimer::timeout, this, &TMainForm1::Timer1Timer);
     timer1_->start();
     backLogoTimer_ = new QTimer(this);
     backLogoTimer_->setObjectName("BackLogoTimer");
     backLogoTimer_->setInterval(200);
-    connect(backLogoTimer_, &QTimer::timeout, this, [this] {
+    winkit::Connect(backLogoTimer_, &QTimer::timeout, this, [this] {
         if (frameCommands_->SimulatorVisible()) return;
         EFrame* frame = EditorState().CurrentFrame();
         EFrameControl* control = FrameControl(EditorState().CurrentIndex());
@@ -233,7 +234,7 @@ void TMainForm1::CreateActions() {
         auto* action = new QAction(this);
         action->setObjectName(name);
         if (!key.isEmpty()) action->setShortcut(key);
-        connect(action, &QAction::triggered, this, [this, slot] { Guarded([this, slot] { (this->*slot)(); }); });
+        winkit::Connect(action, &QAction::triggered, this, [this, slot] { Guarded([this, slot] { (this->*slot)(); }); });
         return action;
     };
     menuItemNewFile_ = make("MenuItemNewFile", &TMainForm1::MenuItemNewFileClick, QKeySequence("Ctrl+N"));
@@ -243,13 +244,13 @@ void TMainForm1::CreateActions() {
     saveAs1_ = make("SaveAs1", &TMainForm1::SaveAs1Click);
     exit1_ = new QAction(this);
     exit1_->setObjectName("Exit1");
-    connect(exit1_, &QAction::triggered, this, &QWidget::close);
+    winkit::Connect(exit1_, &QAction::triggered, this, &QWidget::close);
     menuItemUndo_ = make("MenuItemUndo", &TMainForm1::MenuItemUndoClick, QKeySequence("Ctrl+Z"));
     menuItemUndo_->setEnabled(false);
     addFrame1_ = make("AddFrame1", &TMainForm1::AddFrame);
     insertFrame1_ = new QAction(this);
     insertFrame1_->setObjectName("InsertFrame1");
-    connect(insertFrame1_, &QAction::triggered, this, [this] {
+    winkit::Connect(insertFrame1_, &QAction::triggered, this, [this] {
         Guarded([this] {
             InsertFrame(EditorState().CurrentIndex());
             RenumberFrames();
@@ -263,7 +264,7 @@ void TMainForm1::CreateActions() {
     menuItemStandardTool_ = new QAction(this);
     menuItemStandardTool_->setObjectName("MenuItemStandardTool");
     menuItemStandardTool_->setCheckable(true);
-    connect(menuItemStandardTool_, &QAction::toggled, this, [this](bool on) {
+    winkit::Connect(menuItemStandardTool_, &QAction::toggled, this, [this](bool on) {
         standardTool_->setVisible(on);
         TIniFile ini(data_.SettingsFile());
         ini.WriteBool("VIEW", "STANDARDTOOL", on);
@@ -324,12 +325,12 @@ void TMainForm1::RebuildSkinMenu() {
         item->setData(skin);
         if (skin == kDefaultSkinName) item->setObjectName("MenuItemSkin1");
         else if (skin == kITunesSkinName) item->setObjectName("MenuItemSkin2");
-        connect(item, &QAction::triggered, this, [this, skin] { ApplySkin(skin.toStdString()); });
+        winkit::Connect(item, &QAction::triggered, this, [this, skin] { ApplySkin(skin.toStdString()); });
     }
     skinMenu_->addSeparator();
     QAction* other = skinMenu_->addAction("...");
     other->setObjectName("LonghornSlate1");
-    connect(other, &QAction::triggered, this, [this] {
+    winkit::Connect(other, &QAction::triggered, this, [this] {
         const QString path = ChooseFileName(this, TFileDialogKind::Skin, tr("Skin"), ResourceFolder() + "skins",
                                             tr("Skin Files") + " (*.skn)", "skn");
         if (!path.isEmpty()) ApplySkin(path.toStdString());
@@ -346,7 +347,7 @@ void TMainForm1::CreateToolBar() {
         b->setObjectName(name);
         b->setIcon(style()->standardIcon(icon));
         b->setFocusPolicy(Qt::NoFocus);
-        if (action) connect(b, &QToolButton::clicked, action, &QAction::trigger);
+        if (action) winkit::Connect(b, &QToolButton::clicked, action, &QAction::trigger);
         standardTool_->addWidget(b);
         return b;
     };
@@ -367,12 +368,12 @@ void TMainForm1::CreateToolBar() {
     fixBtn_->setIcon(QIcon());
     fixBtn_->setText("Fix");
     fixBtn_->setCheckable(true);
-    connect(fixBtn_, &QToolButton::clicked, this, [this] { Guarded([this] { FixBtnClick(); }); });
+    winkit::Connect(fixBtn_, &QToolButton::clicked, this, [this] { Guarded([this] { FixBtnClick(); }); });
     globalBtn_ = button("GlobalBtn", nullptr, QStyle::SP_CustomBase);
     globalBtn_->setIcon(QIcon());
     globalBtn_->setText("G");
     globalBtn_->setCheckable(true);
-    connect(globalBtn_, &QToolButton::clicked, this, [this] { Guarded([this] { GlobalBtnClick(); }); });
+    winkit::Connect(globalBtn_, &QToolButton::clicked, this, [this] { Guarded([this] { GlobalBtnClick(); }); });
 }
 
 void TMainForm1::CreateFrameArea() {
@@ -387,7 +388,7 @@ void TMainForm1::CreateFrameArea() {
     scrollBar1_ = new QScrollBar(Qt::Vertical, central);
     scrollBar1_->setObjectName("ScrollBar1");
     scrollBar1_->setPageStep(1);
-    connect(scrollBar1_, &QScrollBar::valueChanged, this, [this](int value) {
+    winkit::Connect(scrollBar1_, &QScrollBar::valueChanged, this, [this](int value) {
         EditorState().firstShownFrame = value;
         ArrangeFrames();
         // The current frame keeps the keys while it is in view; scrolled
@@ -400,7 +401,7 @@ void TMainForm1::CreateFrameArea() {
     });
     hScrollBar_ = new QScrollBar(Qt::Horizontal, central);
     hScrollBar_->setObjectName("HScrollBar");
-    connect(hScrollBar_, &QScrollBar::valueChanged, this, [this] { ArrangeFrames(); });
+    winkit::Connect(hScrollBar_, &QScrollBar::valueChanged, this, [this] { ArrangeFrames(); });
     auto* side = new QWidget(central);
     auto* sideLayout = new QGridLayout(side);
     sideLayout->setContentsMargins(0, 0, 0, 0);
@@ -412,8 +413,8 @@ void TMainForm1::CreateFrameArea() {
     frameDownBtn_->setObjectName("FrameDownBtn");
     frameDownBtn_->setArrowType(Qt::DownArrow);
     frameDownBtn_->setFocusPolicy(Qt::NoFocus);
-    connect(frameUpBtn_, &QToolButton::clicked, this, [this] { FrameUpDown(false); });
-    connect(frameDownBtn_, &QToolButton::clicked, this, [this] { FrameUpDown(true); });
+    winkit::Connect(frameUpBtn_, &QToolButton::clicked, this, [this] { FrameUpDown(false); });
+    winkit::Connect(frameDownBtn_, &QToolButton::clicked, this, [this] { FrameUpDown(true); });
     sideLayout->setRowStretch(0, 1);
     sideLayout->addWidget(frameUpBtn_, 1, 0);
     sideLayout->addWidget(frameDownBtn_, 2, 0);
@@ -534,7 +535,7 @@ void TMainForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (firstShow_) {
         firstShow_ = false;
-        if (programDataStatus_ <= 0) QTimer::singleShot(0, this, [this] { close(); });
+        if (programDataStatus_ <= 0) QTimer::singleShot(0, this, winkit::Guarded([this] { close(); }));
         UpdateStatusLabels();
         UpdateCaption();
         if (EFrameControl* control = FrameControl(EditorState().CurrentIndex())) control->setFocus();

@@ -74,6 +74,7 @@
 #include "signlink/sign_ids.h"
 #include "signlink/sign_utils.h"
 #include "signlink/transfer_log.h"
+#include "winkit/guarded_connect.h"
 
 // ---------------------------------------------------------------- sign commands
 
@@ -318,7 +319,7 @@ bool TMainForm1::RunStartupLogin() {
     for (const char* name : {"MenuSchedule", "ExportFiles1", "MenuItemChangePassword", "ChangeSize1"})
         findChild<QAction*>(name)->setEnabled(false);
     SignMenu().ScheduleEditor().SendBtn->setEnabled(false);
-    QTimer::singleShot(0, this, [this] { close(); });
+    QTimer::singleShot(0, this, winkit::Guarded([this] { close(); }));
     return false;
 }
 
@@ -358,7 +359,7 @@ void TMainForm1::Update1Click() {
     ProgramStarter()(Qs(updater.UpdateFileName()), {}, QDir::currentPath());
     closing_ = true;
     FormClose();
-    QTimer::singleShot(0, this, [this] { close(); });
+    QTimer::singleShot(0, this, winkit::Guarded([this] { close(); }));
 }
 
 TInformationForm& TMainForm1::InformationForm() {
@@ -403,12 +404,12 @@ void TMainForm1::CreateHotkeyButtons() {
         left += 80 + 5 + (i == 5 ? 20 : 0);
         s.hotkeyButtons.push_back(button);
         if (i == 5) {
-            connect(button, &QPushButton::clicked, this, [this] { Shielded([this] { MoreHotkeysClick(); }); });
+            winkit::Connect(button, &QPushButton::clicked, this, [this] { Shielded([this] { MoreHotkeysClick(); }); });
             continue;
         }
         const bool express = i > 5;
         const int slot = express ? i - 6 : i;
-        connect(button, &QPushButton::clicked, this, [this, button, slot, express] {
+        winkit::Connect(button, &QPushButton::clicked, this, [this, button, slot, express] {
             QMenu menu(this);
             menu.setObjectName(express ? "ExpressPopup" : "HotkeyPopup");
             QAction* send = menu.addAction(tr("&Send"));
@@ -432,7 +433,7 @@ void TMainForm1::CreateHotkeyButtons() {
     s.hotkeyTool->setObjectName("HotkeyTool1");
     s.hotkeyTool->setCheckable(true);
     s.hotkeyTool->setChecked(data_.prefs.useHotkeys);
-    connect(s.hotkeyTool, &QAction::toggled, this, [this](bool on) {
+    winkit::Connect(s.hotkeyTool, &QAction::toggled, this, [this](bool on) {
         sending_->hotkeyPanel->setVisible(on);
         Shielded([this, on] { TIniFile(data_.SettingsFile()).WriteBool("VIEW", "HOTKEY_TOOL", on); });
     });

@@ -67,6 +67,7 @@
 #include "schedlink/schedlink.h"
 #include "signlink/file_helpers.h"
 #include "signlink/legacy_link.h"
+#include "winkit/guarded_connect.h"
 
 // ---------------------------------------------------------------- geometry
 
@@ -78,7 +79,7 @@ void TMainForm1::RebuildSignSizeMenu() {
         QAction* item = signSizeMenu_->addAction(Q(size.MenuCaption()));
         item->setCheckable(true);
         item->setChecked(current.Matches(size));
-        connect(item, &QAction::triggered, this, [this, i] { Guarded([this, i] { SelectSignSize(static_cast<int>(i)); }); });
+        winkit::Connect(item, &QAction::triggered, this, [this, i] { Guarded([this, i] { SelectSignSize(static_cast<int>(i)); }); });
     }
 }
 

@@ -73,6 +73,7 @@
 #include "signlink/sign_ids.h"
 #include "signlink/sign_utils.h"
 #include "signlink/transfer_log.h"
+#include "winkit/guarded_connect.h"
 
 namespace {
 
@@ -134,7 +135,7 @@ void TMainForm1::CreateSendingMenus() {
         QAction* a = menu->addAction(tr(text));
         a->setProperty(kSourceText, QString::fromUtf8(text));
         a->setObjectName(name);
-        connect(a, &QAction::triggered, this, [run] { Shielded(run); });
+        winkit::Connect(a, &QAction::triggered, this, [run] { Shielded(run); });
         return a;
     };
 
@@ -168,7 +169,7 @@ void TMainForm1::CreateSendingMenus() {
         info->setFocusPolicy(Qt::NoFocus);
         info->setToolTip(tr("Get Sign Information"));
         QAction* getInformation = findChild<QAction*>("GetSingInformation1");
-        connect(info, &QToolButton::clicked, getInformation, &QAction::trigger);
+        winkit::Connect(info, &QToolButton::clicked, getInformation, &QAction::trigger);
         standardTool_->addWidget(info);
     }
     kindItem(s.commandMenu, QT_TR_NOOP("Remote File Manager"), "RemoteFileManager1", taRemoteFiles, true);
@@ -276,7 +277,7 @@ void TMainForm1::CreateSendingMenus() {
     QAction* prefs = new QAction(tr("&Preferences"), this);
     prefs->setProperty(kSourceText, QStringLiteral("&Preferences"));
     prefs->setObjectName("Preference1");
-    connect(prefs, &QAction::triggered, this, [this] { Shielded([this] { Preference1Click(); }); });
+    winkit::Connect(prefs, &QAction::triggered, this, [this] { Shielded([this] { Preference1Click(); }); });
     editMenu_->addSeparator();
     editMenu_->addAction(prefs);
 
@@ -304,7 +305,7 @@ void TMainForm1::CreateSendingMenus() {
     sendButton->setObjectName("GotoSignBtn");
     sendButton->setText(tr("Send"));
     sendButton->setToolTip(tr("Send to the Sign"));
-    connect(sendButton, &QToolButton::clicked, this, [this] { Shielded([this] { MenuItemGotoSignClick(); }); });
+    winkit::Connect(sendButton, &QToolButton::clicked, this, [this] { Shielded([this] { MenuItemGotoSignClick(); }); });
     standardTool_->addWidget(sendButton);
 
     CreateHotkeyButtons();

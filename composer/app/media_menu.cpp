@@ -14,6 +14,7 @@
 #include "preview/video_encode_form.h"
 #include "preview/video_play_form.h"
 #include "preview/video_player.h"
+#include "winkit/guarded_connect.h"
 
 TMediaMenu::TMediaMenu(QMainWindow& window, QMenu& viewMenu) : QObject(&window) {
     // The model's back-logo videos decode through the composer's player.
@@ -34,7 +35,7 @@ TMediaMenu::TMediaMenu(QMainWindow& window, QMenu& viewMenu) : QObject(&window) 
     menuItemMediaBrowser_ = new QAction(this);
     menuItemMediaBrowser_->setObjectName("MenuItemMediaBrowser");
     menuItemMediaBrowser_->setCheckable(true);
-    connect(menuItemMediaBrowser_, &QAction::triggered, this, [this] { MenuItemMediaBrowserClick(); });
+    winkit::Connect(menuItemMediaBrowser_, &QAction::triggered, this, [this] { MenuItemMediaBrowserClick(); });
     viewMenu.addAction(menuItemMediaBrowser_);
     window.installEventFilter(this);
     window_ = &window;
@@ -91,12 +92,12 @@ bool TMediaMenu::eventFilter(QObject* watched, QEvent* event) {
     // the screen, so that it stands in front of it.
     if (watched == window_ && event->type() == QEvent::Show && showBrowserAtStart_) {
         showBrowserAtStart_ = false;
-        QTimer::singleShot(0, browser_, [this] {
+        QTimer::singleShot(0, browser_, winkit::Guarded([this] {
             if (ProgramData().PreviewMode || !window_->isVisible()) return;
             browser_->show();
             browser_->raise();
             PlaceToolWindow(*browser_, *window_);
-        });
+        }));
     }
     if (watched == browser_ && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
         menuItemMediaBrowser_->setChecked(event->type() == QEvent::Show);

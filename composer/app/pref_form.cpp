@@ -17,6 +17,7 @@
 #include "composer/settings/dialog_place.h"
 #include "composer/settings/ui_hooks.h"
 #include "signlink/function_codes.h"
+#include "winkit/guarded_connect.h"
 
 TPrefForm::TPrefForm(QWidget* parent) : QDialog(parent) {
     setObjectName("PrefForm");
@@ -110,12 +111,12 @@ TPrefForm::TPrefForm(QWidget* parent) : QDialog(parent) {
     Button1->setDefault(true);
     Button2 = new QPushButton(tr("Cancel"), this);
     Button2->setObjectName("Button2");
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Button3, &QPushButton::clicked, this, &TPrefForm::Button3Click);
-    connect(Browse, &QPushButton::clicked, this, &TPrefForm::BrowseClick);
-    connect(EditLine, &QLineEdit::textChanged, this, &TPrefForm::EditLineChange);
-    connect(UpDownLine, &QSpinBox::valueChanged, this, [this](int n) {
+    winkit::Connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    winkit::Connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    winkit::Connect(Button3, &QPushButton::clicked, this, &TPrefForm::Button3Click);
+    winkit::Connect(Browse, &QPushButton::clicked, this, &TPrefForm::BrowseClick);
+    winkit::Connect(EditLine, &QLineEdit::textChanged, this, &TPrefForm::EditLineChange);
+    winkit::Connect(UpDownLine, &QSpinBox::valueChanged, this, [this](int n) {
         EditLine->setText(QString::number(n));
         if (lineFunctions) EditFunc->setText(QString::fromStdString((*lineFunctions)[static_cast<size_t>(n - 1)]));
     });

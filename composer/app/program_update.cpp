@@ -14,6 +14,7 @@
 
 #include "base/file_util.h"
 #include "base/text.h"
+#include "winkit/guarded_connect.h"
 
 std::string UpdateResultText(int32_t code) {
     switch (static_cast<int8_t>(code & 0xFF)) {
@@ -105,7 +106,7 @@ std::string TUpdater::Fetch(const std::string& url, int32_t& result) {
     QNetworkReply* reply = manager.get(request);
     reply_ = reply;
     QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    winkit::Connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished()) loop.exec();
     reply_ = nullptr;
     std::string body;

@@ -28,6 +28,7 @@
 #include "model/palettes.h"
 #include "model/program_data.h"
 #include "signlink/file_helpers.h"
+#include "winkit/guarded_connect.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ private:
 
 class TQtAnimTimer : public TAnimTimer {
 public:
-    TQtAnimTimer() { QObject::connect(&timer_, &QTimer::timeout, [this] { if (tick_) tick_(); }); }
+    TQtAnimTimer() { winkit::Connect(&timer_, &QTimer::timeout, [this] { if (tick_) tick_(); }); }
     void Start(uint32_t intervalMs, std::function<void()> onTick) override {
         tick_ = std::move(onTick);
         timer_.start(static_cast<int>(intervalMs));
@@ -154,7 +155,7 @@ void TAnimPreviewForm::Play(const ANIMA& animation) {
             loop.quit();
         });
         QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
+        winkit::Connect(&poll, &QTimer::timeout, [&] {
             picture_ = ToImage(target);
             update();
             if (stopped_) {
@@ -253,36 +254,36 @@ TAnimForm::TAnimForm(QWidget* parent) : QDialog(parent) {
     bitBtn2_->setObjectName("BitBtn2");
     preview_ = new TAnimPreviewForm(this);
 
-    connect(fileBtn_, &QToolButton::clicked, this, &TAnimForm::FileBtnClick);
-    connect(removeFileBtn_, &QToolButton::clicked, this, &TAnimForm::RemoveFileBtnClick);
-    connect(trBtn_, &QToolButton::clicked, this, &TAnimForm::TrBtnClick);
-    connect(flagBtn_, &QToolButton::clicked, this, &TAnimForm::FlagBtnClick);
-    connect(previewBtn_, &QToolButton::clicked, this, &TAnimForm::PreviewBtnClick);
-    connect(moveBtn_, &QToolButton::clicked, this, &TAnimForm::MoveBtnClick);
-    connect(importBtn_, &QPushButton::clicked, this, &TAnimForm::ImportBtnClick);
-    connect(exportBtn_, &QPushButton::clicked, this, &TAnimForm::ExportBtnClick);
-    connect(bitBtn1_, &QPushButton::clicked, this, &TAnimForm::OkClick);
-    connect(bitBtn2_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(fileComboBox_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] {
+    winkit::Connect(fileBtn_, &QToolButton::clicked, this, &TAnimForm::FileBtnClick);
+    winkit::Connect(removeFileBtn_, &QToolButton::clicked, this, &TAnimForm::RemoveFileBtnClick);
+    winkit::Connect(trBtn_, &QToolButton::clicked, this, &TAnimForm::TrBtnClick);
+    winkit::Connect(flagBtn_, &QToolButton::clicked, this, &TAnimForm::FlagBtnClick);
+    winkit::Connect(previewBtn_, &QToolButton::clicked, this, &TAnimForm::PreviewBtnClick);
+    winkit::Connect(moveBtn_, &QToolButton::clicked, this, &TAnimForm::MoveBtnClick);
+    winkit::Connect(importBtn_, &QPushButton::clicked, this, &TAnimForm::ImportBtnClick);
+    winkit::Connect(exportBtn_, &QPushButton::clicked, this, &TAnimForm::ExportBtnClick);
+    winkit::Connect(bitBtn1_, &QPushButton::clicked, this, &TAnimForm::OkClick);
+    winkit::Connect(bitBtn2_, &QPushButton::clicked, this, &QDialog::reject);
+    winkit::Connect(fileComboBox_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] {
         if (!refreshing_) RefreshStep();
     });
-    connect(speedEdit_, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) {
+    winkit::Connect(speedEdit_, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) {
         if (!refreshing_) workAnima_.speed = static_cast<int16_t>(v);
     });
-    connect(repeatEdit_, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) {
+    winkit::Connect(repeatEdit_, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) {
         if (!refreshing_) workAnima_.repeat = static_cast<int16_t>(v);
     });
-    connect(vStepEdit_, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) {
+    winkit::Connect(vStepEdit_, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) {
         if (refreshing_) return;
         if (CAN* step = SelectedStep()) step->vStep = static_cast<int16_t>(v);
         else vStepEdit_->setValue(0);
     });
-    connect(hStepEdit_, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) {
+    winkit::Connect(hStepEdit_, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) {
         if (refreshing_) return;
         if (CAN* step = SelectedStep()) step->hStep = static_cast<int16_t>(v);
         else hStepEdit_->setValue(0);
     });
-    connect(fromEdit_, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) {
+    winkit::Connect(fromEdit_, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) {
         if (refreshing_) return;
         if (CAN* step = SelectedStep()) {
             step->firstPicture = static_cast<int16_t>(v);
@@ -291,7 +292,7 @@ TAnimForm::TAnimForm(QWidget* parent) : QDialog(parent) {
             fromEdit_->setRange(0, 0);
         }
     });
-    connect(toEdit_, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) {
+    winkit::Connect(toEdit_, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) {
         if (refreshing_) return;
         if (CAN* step = SelectedStep()) step->lastPicture = static_cast<int16_t>(v);
         else toEdit_->setRange(0, 0);

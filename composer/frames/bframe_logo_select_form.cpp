@@ -27,6 +27,7 @@
 #include "model/program_data.h"
 #include "model/video_source.h"
 #include "preview/progress_form.h"
+#include "winkit/guarded_connect.h"
 
 namespace {
 constexpr int kCodecMpeg2 = 2;
@@ -96,7 +97,7 @@ TBFrameLogoSelectForm::TBFrameLogoSelectForm(QWidget* parent) : QDialog(parent),
     image1_->setGeometry(0, 0, 512, 192);
     scrollBar1_ = new QScrollBar(Qt::Vertical, this);
     scrollBar1_->setObjectName("ScrollBar1");
-    connect(scrollBar1_, &QScrollBar::valueChanged, this, [this] {
+    winkit::Connect(scrollBar1_, &QScrollBar::valueChanged, this, [this] {
         ShowPreviewFrame();
         UpdateCounter();
     });
@@ -112,8 +113,8 @@ TBFrameLogoSelectForm::TBFrameLogoSelectForm(QWidget* parent) : QDialog(parent),
     startEdit_->setObjectName("StartEdit");
     endEdit_ = new QSpinBox(bottomPanel_);
     endEdit_->setObjectName("EndEdit");
-    connect(startEdit_, qOverload<int>(&QSpinBox::valueChanged), this, [this] { StartEndChange(); });
-    connect(endEdit_, qOverload<int>(&QSpinBox::valueChanged), this, [this] { StartEndChange(); });
+    winkit::Connect(startEdit_, qOverload<int>(&QSpinBox::valueChanged), this, [this] { StartEndChange(); });
+    winkit::Connect(endEdit_, qOverload<int>(&QSpinBox::valueChanged), this, [this] { StartEndChange(); });
     auto button = [this](const char* name) {
         auto* b = new QPushButton(bottomPanel_);
         b->setObjectName(name);
@@ -125,11 +126,11 @@ TBFrameLogoSelectForm::TBFrameLogoSelectForm(QWidget* parent) : QDialog(parent),
     bitBtn1_ = button("BitBtn1");
     bitBtn1_->setDefault(true);
     bitBtn2_ = button("BitBtn2");
-    connect(bitBtn3_, &QPushButton::clicked, this, &TBFrameLogoSelectForm::BitBtn3Click);
-    connect(bitBtn4_, &QPushButton::clicked, this, &TBFrameLogoSelectForm::BitBtn4Click);
-    connect(lastFileBtn_, &QPushButton::clicked, this, &TBFrameLogoSelectForm::LastFileBtnClick);
-    connect(bitBtn1_, &QPushButton::clicked, this, &TBFrameLogoSelectForm::BitBtn1Click);
-    connect(bitBtn2_, &QPushButton::clicked, this, &QDialog::reject);
+    winkit::Connect(bitBtn3_, &QPushButton::clicked, this, &TBFrameLogoSelectForm::BitBtn3Click);
+    winkit::Connect(bitBtn4_, &QPushButton::clicked, this, &TBFrameLogoSelectForm::BitBtn4Click);
+    winkit::Connect(lastFileBtn_, &QPushButton::clicked, this, &TBFrameLogoSelectForm::LastFileBtnClick);
+    winkit::Connect(bitBtn1_, &QPushButton::clicked, this, &TBFrameLogoSelectForm::BitBtn1Click);
+    winkit::Connect(bitBtn2_, &QPushButton::clicked, this, &QDialog::reject);
     auto* rows = new QVBoxLayout(bottomPanel_);
     rows->addWidget(labelFileName_);
     auto* range = new QHBoxLayout;

@@ -28,6 +28,7 @@
 #include "model/background_frame.h"
 #include "model/frame.h"
 #include "model/program_data.h"
+#include "winkit/guarded_connect.h"
 
 namespace {
 constexpr int kLinePitch = 13;
@@ -60,8 +61,8 @@ TBFramePropertyForm::TBFramePropertyForm(TComposerHost& main) : QWidget(&main.Ho
     memoFont.setPixelSize(10);
     textEdit_->setFont(memoFont);
     textEdit_->document()->setDocumentMargin(0);
-    connect(textEdit_, &QPlainTextEdit::textChanged, this, &TBFramePropertyForm::TextChanged);
-    connect(textEdit_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { PlaceMarkers(); });
+    winkit::Connect(textEdit_, &QPlainTextEdit::textChanged, this, &TBFramePropertyForm::TextChanged);
+    winkit::Connect(textEdit_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { PlaceMarkers(); });
     auto* boxLayout = new QHBoxLayout(scrollBox_);
     boxLayout->setContentsMargins(kMarkerLeft + kMarkerSize + 4, 0, 0, 0);
     boxLayout->addWidget(textEdit_);
@@ -70,11 +71,11 @@ TBFramePropertyForm::TBFramePropertyForm(TComposerHost& main) : QWidget(&main.Ho
         auto* row = new QHBoxLayout;
         box = new TColourBox(boxName, this);
         TColourBox* target = box;
-        connect(box, &TColourBox::MouseUp, this, [this, target] { PanelMouseUp(target); });
+        winkit::Connect(box, &TColourBox::MouseUp, this, [this, target] { PanelMouseUp(target); });
         auto* t = new QToolButton(this);
         t->setObjectName(tName);
         t->setText("T");
-        connect(t, &QToolButton::clicked, this, [this, target] { ApplyPanelColour(target, 0x6F0B01); });
+        winkit::Connect(t, &QToolButton::clicked, this, [this, target] { ApplyPanelColour(target, 0x6F0B01); });
         row->addWidget(box, 1);
         row->addWidget(t);
         return row;
@@ -89,7 +90,7 @@ TBFramePropertyForm::TBFramePropertyForm(TComposerHost& main) : QWidget(&main.Ho
                           "Forte", "Handy00", "MizuFontAlphabet", "Pixel-Art Regular", "Small Fonts", "Terminal",
                           "Roman"});
     fontCombo_->setEditText("Terminal");
-    connect(fontCombo_, &QComboBox::currentTextChanged, this, [this](const QString& text) {
+    winkit::Connect(fontCombo_, &QComboBox::currentTextChanged, this, [this](const QString& text) {
         if (loading_ || frame_ == nullptr || !frame_->background) return;
         frame_->background->FontName = text.toStdString();
         Repaint();
@@ -97,7 +98,7 @@ TBFramePropertyForm::TBFramePropertyForm(TComposerHost& main) : QWidget(&main.Ho
     });
     moreFont_ = new QPushButton(this);
     moreFont_->setObjectName("SpeedButton3");
-    connect(moreFont_, &QPushButton::clicked, this, [this] {
+    winkit::Connect(moreFont_, &QPushButton::clicked, this, [this] {
         if (frame_ == nullptr || !frame_->background) return;
         bool ok = false;
         const QFont chosen = QFontDialog::getFont(&ok, QFont(QString::fromStdString(frame_->background->FontName)), this);
@@ -112,7 +113,7 @@ TBFramePropertyForm::TBFramePropertyForm(TComposerHost& main) : QWidget(&main.Ho
     styleCombo_ = new QComboBox(this);
     styleCombo_->setObjectName("StyleCombo");
     styleCombo_->addItems({"Normal", "Shadow", "Outline"});
-    connect(styleCombo_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
+    winkit::Connect(styleCombo_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
         if (loading_ || frame_ == nullptr || !frame_->background || index < 0) return;
         frame_->background->Style = static_cast<uint8_t>(index);
         Repaint();
@@ -130,7 +131,7 @@ TBFramePropertyForm::TBFramePropertyForm(TComposerHost& main) : QWidget(&main.Ho
         textAlignRadio_->addButton(b, i);
         alignLayout->addWidget(b);
     }
-    connect(textAlignRadio_, &QButtonGroup::idClicked, this, [this](int id) {
+    winkit::Connect(textAlignRadio_, &QButtonGroup::idClicked, this, [this](int id) {
         if (loading_ || frame_ == nullptr || !frame_->background) return;
         frame_->background->TextAlign = static_cast<uint8_t>(id);
         Repaint();
@@ -144,7 +145,7 @@ TBFramePropertyForm::TBFramePropertyForm(TComposerHost& main) : QWidget(&main.Ho
     editSizeAdjust_->findChild<QLineEdit*>()->setReadOnly(true);
     editSizeAdjust_->installEventFilter(this);
     editSizeAdjust_->findChild<QLineEdit*>()->installEventFilter(this);
-    connect(editSizeAdjust_, qOverload<int>(&QSpinBox::valueChanged), this, [this](int value) {
+    winkit::Connect(editSizeAdjust_, qOverload<int>(&QSpinBox::valueChanged), this, [this](int value) {
         if (loading_ || frame_ == nullptr || !frame_->background) return;
         frame_->background->SizeAdjust = static_cast<int8_t>(value);
         Repaint();
@@ -329,7 +330,7 @@ bool TBFramePropertyForm::eventFilter(QObject* watched, QEvent* event) {
             data.LineColors.erase(data.LineColors.begin() + line + 1);
     }
     const bool handled = QWidget::eventFilter(watched, event);
-    QMetaObject::invokeMethod(this, [this] { ScrollMarkerIntoView(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, winkit::Guarded([this] { ScrollMarkerIntoView(); }), Qt::QueuedConnection);
     return handled;
 }
 

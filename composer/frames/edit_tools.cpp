@@ -25,6 +25,7 @@
 #include "composer/settings/program_setup.h"
 #include "composer/settings/undo_manager.h"
 #include "model/frame_clipboard.h"
+#include "winkit/guarded_connect.h"
 
 TEditTools::TEditTools(TComposerHost& main)
     : QObject(&main.HostWindow()), main_(main), window_(main.HostWindow()) {
@@ -60,7 +61,7 @@ TEditTools::TEditTools(TComposerHost& main)
         auto* action = new QAction(&window_);
         action->setObjectName(name);
         if (key) action->setShortcut(QKeySequence(key));
-        connect(action, &QAction::triggered, this, slot);
+        winkit::Connect(action, &QAction::triggered, this, slot);
         return action;
     };
     menuItemCut_ = make("MenuItemCut", &TEditTools::MenuItemCutClick, "Ctrl+X");
@@ -90,7 +91,7 @@ TEditTools::TEditTools(TComposerHost& main)
 
     timer_ = new QTimer(this);
     timer_->setInterval(200);
-    connect(timer_, &QTimer::timeout, this, &TEditTools::TimerTimer);
+    winkit::Connect(timer_, &QTimer::timeout, this, &TEditTools::TimerTimer);
     timer_->start();
     RetranslateUi();
 }

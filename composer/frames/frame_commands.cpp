@@ -39,6 +39,7 @@
 #include "model/message_document.h"
 #include "model/program_data.h"
 #include "preview/simulator_form.h"
+#include "winkit/guarded_connect.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ TFrameCommands::TFrameCommands(TComposerHost& main, QMenu& frameMenu, TEditTools
         auto* action = new QAction(&window_);
         action->setObjectName(name);
         if (key) action->setShortcut(QKeySequence(key));
-        connect(action, &QAction::triggered, this, [this, slot] {
+        winkit::Connect(action, &QAction::triggered, this, [this, slot] {
             try {
                 (this->*slot)();
             } catch (const std::exception& e) {
@@ -116,7 +117,7 @@ TFrameCommands::TFrameCommands(TComposerHost& main, QMenu& frameMenu, TEditTools
     speedButton15_->setObjectName("SpeedButton15");
     speedButton15_->setFocusPolicy(Qt::NoFocus);
     speedButton15_->setText(QString::fromUtf8("\u25B6"));
-    connect(speedButton15_, &QToolButton::clicked, previewAll1_, &QAction::trigger);
+    winkit::Connect(speedButton15_, &QToolButton::clicked, previewAll1_, &QAction::trigger);
     if (auto* bar = window_.findChild<QToolBar*>("StandardTool")) {
         bar->addSeparator();
         bar->addWidget(speedButton15_);

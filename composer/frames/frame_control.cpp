@@ -32,6 +32,7 @@
 #include "model/message_document.h"
 #include "model/program_data.h"
 #include "model/sub_files.h"
+#include "winkit/guarded_connect.h"
 
 namespace {
 
@@ -138,19 +139,19 @@ EFrameControl::EFrameControl(TFrameHost& host, QWidget* parent) : QWidget(parent
     bButton_ = ToolButton(this, "BButton");
     bButton_->setCheckable(true);
     bButton_->setText("B");
-    connect(aButton_, &QToolButton::clicked, this, [this] { AButtonClick(); });
-    connect(bButton_, &QToolButton::clicked, this, [this] { BButtonClick(); });
+    winkit::Connect(aButton_, &QToolButton::clicked, this, [this] { AButtonClick(); });
+    winkit::Connect(bButton_, &QToolButton::clicked, this, [this] { BButtonClick(); });
     previewButton_ = ToolButton(this, "PreviewButton");
     previewButton_->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
-    connect(previewButton_, &QToolButton::clicked, this, [this] {
+    winkit::Connect(previewButton_, &QToolButton::clicked, this, [this] {
         if (frame_ != nullptr && FramePreviewer()) FramePreviewer()(this);
     });
     bkButton_ = ToolButton(this, "BKButton");
     bkButton_->setText("BK");
-    connect(bkButton_, &QToolButton::clicked, this, [this] { BKButtonClick(); });
+    winkit::Connect(bkButton_, &QToolButton::clicked, this, [this] { BKButtonClick(); });
     pButton_ = ToolButton(this, "PButton");
     pButton_->setText("P");
-    connect(pButton_, &QToolButton::clicked, this, [this] { PButtonClick(); });
+    winkit::Connect(pButton_, &QToolButton::clicked, this, [this] { PButtonClick(); });
     speedLabel_ = new QLabel("30", this);
     speedLabel_->setObjectName("SpeedLabel");
     speedLabel_->setAlignment(Qt::AlignCenter);
@@ -158,19 +159,19 @@ EFrameControl::EFrameControl(TFrameHost& host, QWidget* parent) : QWidget(parent
     speedUpDown_->setObjectName("SpeedUpDown");
     speedUpDown_->setRange(0, 19);
     speedUpDown_->setFocusPolicy(Qt::NoFocus);
-    connect(speedUpDown_, qOverload<int>(&QSpinBox::valueChanged), this, [this](int p) { SpeedChanged(p); });
+    winkit::Connect(speedUpDown_, qOverload<int>(&QSpinBox::valueChanged), this, [this](int p) { SpeedChanged(p); });
     positionList_ = new QComboBox(this);
     positionList_->setObjectName("PositionList");
     positionList_->setFocusPolicy(Qt::NoFocus);
     for (int i = 0; i < 6; ++i) positionList_->addItem(QString());
-    connect(positionList_, qOverload<int>(&QComboBox::activated), this, [this](int i) { PositionChanged(i); });
+    winkit::Connect(positionList_, qOverload<int>(&QComboBox::activated), this, [this](int i) { PositionChanged(i); });
     // The back logo holds still while the list is down.
     positionList_->view()->window()->installEventFilter(this);
     numberLabel_ = new QLabel("X", this);
     numberLabel_->setObjectName("FrameNumberLabel");
     caretTimer_ = new QTimer(this);
     caretTimer_->setInterval(330);
-    connect(caretTimer_, &QTimer::timeout, this, [this] {
+    winkit::Connect(caretTimer_, &QTimer::timeout, this, [this] {
         if (!isVisible() || !IsCurrent()) return;
         if (autoscroll_ < 0) host_.Editor().Left();
         if (autoscroll_ > 0) host_.Editor().Right();
@@ -178,7 +179,7 @@ EFrameControl::EFrameControl(TFrameHost& host, QWidget* parent) : QWidget(parent
     });
     allSplits_ = ToolButton(this, "AllSplits");
     allSplits_->setCheckable(true);
-    connect(allSplits_, &QToolButton::toggled, this, [this](bool on) { AllSplitsToggled(on); });
+    winkit::Connect(allSplits_, &QToolButton::toggled, this, [this](bool on) { AllSplitsToggled(on); });
     funBox_ = new EFunBox(*this);
     RetranslateUi();
 }
@@ -229,7 +230,7 @@ void EFrameControl::SetFrameSize() {
         const int b = static_cast<int>(splitButtons_.size());
         QToolButton* button = ToolButton(this, "SplitButton");
         button->setCheckable(true);
-        connect(button, &QToolButton::toggled, this, [this, b](bool on) { SplitToggled(b, on); });
+        winkit::Connect(button, &QToolButton::toggled, this, [this, b](bool on) { SplitToggled(b, on); });
         splitButtons_.push_back(button);
     }
     const int rowPixels = data.RowHeight * host_.PixelScaleY();

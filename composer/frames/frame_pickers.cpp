@@ -20,6 +20,7 @@
 #include "composer/settings/ui_hooks.h"
 #include "model/frame.h"
 #include "model/program_data.h"
+#include "winkit/guarded_connect.h"
 
 std::string ShortBaseName(const std::string& path) {
     const size_t slash = path.find_last_of("\\/");
@@ -45,7 +46,7 @@ TCallFrameDialog::TCallFrameDialog(QWidget* parent) : QDialog(parent) {
     speedButton1_ = new QToolButton(this);
     speedButton1_->setObjectName("SpeedButton1");
     speedButton1_->setText("...");
-    connect(speedButton1_, &QToolButton::clicked, this, &TCallFrameDialog::SpeedButton1Click);
+    winkit::Connect(speedButton1_, &QToolButton::clicked, this, &TCallFrameDialog::SpeedButton1Click);
     edit2_ = new QSpinBox(this);
     edit2_->setObjectName("Edit2");
     edit2_->setRange(-999, 255);
@@ -54,8 +55,8 @@ TCallFrameDialog::TCallFrameDialog(QWidget* parent) : QDialog(parent) {
     bitBtn2_->setDefault(true);
     bitBtn1_ = new QPushButton(this);
     bitBtn1_->setObjectName("BitBtn1");
-    connect(bitBtn2_, &QPushButton::clicked, this, &TCallFrameDialog::OkClick);
-    connect(bitBtn1_, &QPushButton::clicked, this, &QDialog::reject);
+    winkit::Connect(bitBtn2_, &QPushButton::clicked, this, &TCallFrameDialog::OkClick);
+    winkit::Connect(bitBtn1_, &QPushButton::clicked, this, &QDialog::reject);
     auto* grid = new QGridLayout;
     grid->addWidget(label1_, 0, 0);
     grid->addWidget(edit1_, 0, 1);
@@ -137,7 +138,7 @@ TTokenSelectForm::TTokenSelectForm(QWidget* parent) : QWidget(parent, Qt::Tool) 
     tokenListBox_->setObjectName("TokenListBox");
     tokenListBox_->setFont(QFont("Courier New"));
     for (size_t i = 0; i < std::size(kTokens); ++i) tokenListBox_->addItem(QString());
-    connect(tokenListBox_, &QListWidget::itemClicked, this,
+    winkit::Connect(tokenListBox_, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { TokenClick(tokenListBox_->row(item)); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);

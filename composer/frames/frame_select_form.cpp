@@ -21,6 +21,7 @@
 #include "composer/settings/undo_manager.h"
 #include "model/frame_clipboard.h"
 #include "model/program_data.h"
+#include "winkit/guarded_connect.h"
 
 bool FramePicturesChanged = false;
 
@@ -65,7 +66,7 @@ TFrameSelectForm::TFrameSelectForm(TComposerHost& main, QWidget* parent)
     frameListBox_->setItemDelegate(new TFrameItemDelegate(main, frameListBox_));
     frameListBox_->setUniformItemSizes(true);
     frameListBox_->addItem("ABC");
-    connect(frameListBox_, &QListWidget::itemDoubleClicked, this,
+    winkit::Connect(frameListBox_, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { main_.SelectFrame(frameListBox_->row(item)); });
 
     auto button = [this](const char* name) {
@@ -82,12 +83,12 @@ TFrameSelectForm::TFrameSelectForm(TComposerHost& main, QWidget* parent)
     speedButton1_ = button("SpeedButton1");
     speedButton2_ = button("SpeedButton2");
     speedButton3_ = button("SpeedButton3");
-    connect(upBtn_, &QToolButton::clicked, this, &TFrameSelectForm::UpBtnClick);
-    connect(downBtn_, &QToolButton::clicked, this, &TFrameSelectForm::DownBtnClick);
-    connect(deleteBtn_, &QToolButton::clicked, this, &TFrameSelectForm::DeleteBtnClick);
-    connect(speedButton1_, &QToolButton::clicked, this, &TFrameSelectForm::CopyFrames);
-    connect(speedButton2_, &QToolButton::clicked, this, &TFrameSelectForm::CutFrames);
-    connect(speedButton3_, &QToolButton::clicked, this, &TFrameSelectForm::PasteFrames);
+    winkit::Connect(upBtn_, &QToolButton::clicked, this, &TFrameSelectForm::UpBtnClick);
+    winkit::Connect(downBtn_, &QToolButton::clicked, this, &TFrameSelectForm::DownBtnClick);
+    winkit::Connect(deleteBtn_, &QToolButton::clicked, this, &TFrameSelectForm::DeleteBtnClick);
+    winkit::Connect(speedButton1_, &QToolButton::clicked, this, &TFrameSelectForm::CopyFrames);
+    winkit::Connect(speedButton2_, &QToolButton::clicked, this, &TFrameSelectForm::CutFrames);
+    winkit::Connect(speedButton3_, &QToolButton::clicked, this, &TFrameSelectForm::PasteFrames);
 
     mainMenu1_ = new QMenuBar(this);
     editMenu_ = mainMenu1_->addMenu(QString());
@@ -114,11 +115,11 @@ TFrameSelectForm::TFrameSelectForm(TComposerHost& main, QWidget* parent)
     auto* deleteKey = new QAction(this);
     deleteKey->setShortcut(QKeySequence("Ctrl+Del"));
     deleteKey->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(deleteKey, &QAction::triggered, this, &TFrameSelectForm::DeleteBtnClick);
+    winkit::Connect(deleteKey, &QAction::triggered, this, &TFrameSelectForm::DeleteBtnClick);
     addAction(deleteKey);
     frameListBox_->installEventFilter(this);
     frameListBox_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(frameListBox_, &QWidget::customContextMenuRequested, this,
+    winkit::Connect(frameListBox_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { popupMenu1_->popup(frameListBox_->viewport()->mapToGlobal(p)); });
 
     // Two rows of buttons fit the narrow window.
@@ -139,7 +140,7 @@ TFrameSelectForm::TFrameSelectForm(TComposerHost& main, QWidget* parent)
 
     timer_ = new QTimer(this);
     timer_->setInterval(200);
-    connect(timer_, &QTimer::timeout, this, &TFrameSelectForm::TimerTimer);
+    winkit::Connect(timer_, &QTimer::timeout, this, &TFrameSelectForm::TimerTimer);
     timer_->start();
     RetranslateUi();
 }

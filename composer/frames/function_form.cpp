@@ -21,6 +21,7 @@
 #include "composer/settings/query_save_form.h"
 #include "composer/settings/ui_hooks.h"
 #include "model/program_data.h"
+#include "winkit/guarded_connect.h"
 
 namespace {
 
@@ -95,11 +96,11 @@ TFunctionForm::TFunctionForm(QWidget* parent) : QDialog(parent) {
     for (const char* item : kOutItems) listBox2_->addItem(item);
     // The code is the English text's letter (with its '&'), whatever the
     // language shows.
-    connect(listBox1_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    winkit::Connect(listBox1_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         const QString text = QString::fromLatin1(kInItems[listBox1_->row(item)]);
         Insert(text.startsWith('&') ? text.left(2) : text.left(1));
     });
-    connect(listBox2_, &QListWidget::itemClicked, this,
+    winkit::Connect(listBox2_, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { Insert(QString::fromLatin1(kOutItems[listBox2_->row(item)]).left(1)); });
 
     // The speed buttons "1" to "9" and "0" with the labels above them.
@@ -113,7 +114,7 @@ TFunctionForm::TFunctionForm(QWidget* parent) : QDialog(parent) {
         button->setObjectName(QString("SpeedButton%1").arg(digit));
         button->setText(QString::number(digit));
         button->setGeometry(i * (kSpeedButtonWidth + 4), 20, kSpeedButtonWidth, 22);
-        connect(button, &QToolButton::clicked, this, [this, digit] { Insert(QString::number(digit)); });
+        winkit::Connect(button, &QToolButton::clicked, this, [this, digit] { Insert(QString::number(digit)); });
         speedButtons_[static_cast<size_t>(digit)] = button;
     }
     fastLabel_ = new QLabel(speedPanel_);
@@ -134,7 +135,7 @@ TFunctionForm::TFunctionForm(QWidget* parent) : QDialog(parent) {
     funLabel_->setWordWrap(true);
     funLabel_->setStyleSheet("color: green");
     funLabel_->setMinimumHeight(34);
-    connect(edit1_, &QLineEdit::textChanged, this, [this] { SpellEntries(); });
+    winkit::Connect(edit1_, &QLineEdit::textChanged, this, [this] { SpellEntries(); });
     help1_ = new QLabel(this);
     help2_ = new QLabel(this);
     help3_ = new QLabel(this);
@@ -144,8 +145,8 @@ TFunctionForm::TFunctionForm(QWidget* parent) : QDialog(parent) {
     okButton_->setDefault(true);
     cancelButton_ = new QPushButton(this);
     cancelButton_->setObjectName("CancelBtn");
-    connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+    winkit::Connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
+    winkit::Connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* lists = new QGridLayout;
     lists->addWidget(inLabel_, 0, 0);

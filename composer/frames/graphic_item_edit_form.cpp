@@ -25,6 +25,7 @@
 #include "model/graphic_items.h"
 #include "model/palettes.h"
 #include "model/program_data.h"
+#include "winkit/guarded_connect.h"
 
 namespace {
 
@@ -64,10 +65,10 @@ TGraphicFrameItemEditForm::TGraphicFrameItemEditForm(TLogoSelectForm& logoSelect
     speedButton1_ = new QToolButton(this);
     speedButton1_->setObjectName("SpeedButton1");
     speedButton1_->setText("L");
-    connect(newTextBtn_, &QToolButton::clicked, this, &TGraphicFrameItemEditForm::NewTextBtnClick);
-    connect(newLogoBtn_, &QToolButton::clicked, this, &TGraphicFrameItemEditForm::NewLogoBtnClick);
+    winkit::Connect(newTextBtn_, &QToolButton::clicked, this, &TGraphicFrameItemEditForm::NewTextBtnClick);
+    winkit::Connect(newLogoBtn_, &QToolButton::clicked, this, &TGraphicFrameItemEditForm::NewLogoBtnClick);
     // "L" brings the window in front again.
-    connect(speedButton1_, &QToolButton::clicked, this, [this] {
+    winkit::Connect(speedButton1_, &QToolButton::clicked, this, [this] {
         show();
         raise();
         activateWindow();
@@ -81,7 +82,7 @@ TGraphicFrameItemEditForm::TGraphicFrameItemEditForm(TLogoSelectForm& logoSelect
     textEdit_->installEventFilter(this);
     button1_ = new QPushButton(textPanel_);
     button1_->setObjectName("Button1");
-    connect(button1_, &QPushButton::clicked, this, &TGraphicFrameItemEditForm::Button1Click);
+    winkit::Connect(button1_, &QPushButton::clicked, this, &TGraphicFrameItemEditForm::Button1Click);
     label3_ = new QLabel(textPanel_);
     textColorCombo_ = new QComboBox(textPanel_);
     textColorCombo_->setObjectName("TextColorCombo");
@@ -91,8 +92,8 @@ TGraphicFrameItemEditForm::TGraphicFrameItemEditForm(TLogoSelectForm& logoSelect
     auto* noKeys = new TNoKeys(this);
     textColorCombo_->installEventFilter(noKeys);
     backColorCombo_->installEventFilter(noKeys);
-    connect(textColorCombo_, qOverload<int>(&QComboBox::activated), this, [this] { ColourChanged(false); });
-    connect(backColorCombo_, qOverload<int>(&QComboBox::activated), this, [this] { ColourChanged(true); });
+    winkit::Connect(textColorCombo_, qOverload<int>(&QComboBox::activated), this, [this] { ColourChanged(false); });
+    winkit::Connect(backColorCombo_, qOverload<int>(&QComboBox::activated), this, [this] { ColourChanged(true); });
     alignmentBox_ = new QGroupBox(textPanel_);
     alignment_ = new QButtonGroup(this);
     auto* alignLayout = new QVBoxLayout(alignmentBox_);
@@ -101,7 +102,7 @@ TGraphicFrameItemEditForm::TGraphicFrameItemEditForm(TLogoSelectForm& logoSelect
         alignment_->addButton(alignmentItems_[i], i);
         alignLayout->addWidget(alignmentItems_[i]);
     }
-    connect(alignment_, &QButtonGroup::idClicked, this, &TGraphicFrameItemEditForm::AlignmentClick);
+    winkit::Connect(alignment_, &QButtonGroup::idClicked, this, &TGraphicFrameItemEditForm::AlignmentClick);
 
     auto* grid = new QGridLayout(textPanel_);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -127,7 +128,7 @@ TGraphicFrameItemEditForm::TGraphicFrameItemEditForm(TLogoSelectForm& logoSelect
 
     timer_ = new QTimer(this);
     timer_->setInterval(200);
-    connect(timer_, &QTimer::timeout, this, &TGraphicFrameItemEditForm::TimerTimer);
+    winkit::Connect(timer_, &QTimer::timeout, this, &TGraphicFrameItemEditForm::TimerTimer);
     timer_->start();
     RetranslateUi();
 }

@@ -13,6 +13,7 @@
 #include "model/frame.h"
 #include "model/program_data.h"
 #include "signlink/global_variables.h"
+#include "winkit/guarded_connect.h"
 
 TGVARSelectForm::TGVARSelectForm(TFrameHost& host, std::function<EFrameControl*()> currentControl, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint), host_(host), currentControl_(std::move(currentControl)) {
@@ -30,7 +31,7 @@ TGVARSelectForm::TGVARSelectForm(TFrameHost& host, std::function<EFrameControl*(
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(GVARListBox);
     resize(140, 320);
-    connect(GVARListBox, &QListWidget::itemClicked, this, &TGVARSelectForm::GVARListBoxClick);
+    winkit::Connect(GVARListBox, &QListWidget::itemClicked, this, &TGVARSelectForm::GVARListBoxClick);
 }
 
 void TGVARSelectForm::GVARListBoxClick() {

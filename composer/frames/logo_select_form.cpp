@@ -13,6 +13,7 @@
 #include "composer/settings/ui_hooks.h"
 #include "model/logo_file.h"
 #include "model/program_data.h"
+#include "winkit/guarded_connect.h"
 
 TLogoSelectForm::TLogoSelectForm(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
     setObjectName("LogoSelectForm");
@@ -22,14 +23,14 @@ TLogoSelectForm::TLogoSelectForm(QWidget* parent) : QDialog(parent, Qt::Tool | Q
     scrollBar1_ = new QScrollBar(Qt::Vertical, this);
     scrollBar1_->setObjectName("ScrollBar1");
     scrollBar1_->setRange(0, 0);
-    connect(scrollBar1_, &QScrollBar::valueChanged, this, [this](int position) {
+    winkit::Connect(scrollBar1_, &QScrollBar::valueChanged, this, [this](int position) {
         pictureIndex_ = position;
         DrawPreview();
     });
     bottomPanel_ = new QWidget(this);
     bitBtn3_ = new QPushButton(bottomPanel_);
     bitBtn3_->setObjectName("BitBtn3");
-    connect(bitBtn3_, &QPushButton::clicked, this, &TLogoSelectForm::BitBtn3Click);
+    winkit::Connect(bitBtn3_, &QPushButton::clicked, this, &TLogoSelectForm::BitBtn3Click);
     label1_ = new QLabel(bottomPanel_);
     labelIndex_ = new QLabel(bottomPanel_);
     labelIndex_->setObjectName("LabelIndex");
@@ -45,8 +46,8 @@ TLogoSelectForm::TLogoSelectForm(QWidget* parent) : QDialog(parent, Qt::Tool | Q
     bitBtn1_->setDefault(true);
     bitBtn2_ = new QPushButton(bottomPanel_);
     bitBtn2_->setObjectName("BitBtn2");
-    connect(bitBtn1_, &QPushButton::clicked, this, &TLogoSelectForm::BitBtn1Click);
-    connect(bitBtn2_, &QPushButton::clicked, this, [this] {
+    winkit::Connect(bitBtn1_, &QPushButton::clicked, this, &TLogoSelectForm::BitBtn1Click);
+    winkit::Connect(bitBtn2_, &QPushButton::clicked, this, [this] {
         accepted_ = false;
         hide();
         reject();

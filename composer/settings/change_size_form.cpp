@@ -15,6 +15,7 @@
 #include "base/text.h"
 #include "composer/settings/dialog_place.h"
 #include "composer/settings/ui_hooks.h"
+#include "winkit/guarded_connect.h"
 
 namespace {
 // A whole number typed into a box; false when the text is not one.
@@ -72,8 +73,8 @@ TChangeSizeForm::TChangeSizeForm(QWidget* parent) : QDialog(parent) {
     button1_->setDefault(true);
     button2_ = new QPushButton(this);
     button2_->setObjectName("Button2");
-    connect(button1_, &QPushButton::clicked, this, &TChangeSizeForm::Button1Click);
-    connect(button2_, &QPushButton::clicked, this, &QDialog::reject);
+    winkit::Connect(button1_, &QPushButton::clicked, this, &TChangeSizeForm::Button1Click);
+    winkit::Connect(button2_, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(button1_);

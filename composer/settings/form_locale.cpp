@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "composer/settings/ui_hooks.h"
+#include "winkit/guarded_connect.h"
 
 TFormLocale::TFormLocale(QWidget* parent) : QDialog(parent) {
     setObjectName("FormLocale");
@@ -26,8 +27,8 @@ TFormLocale::TFormLocale(QWidget* parent) : QDialog(parent) {
     button1_->setDefault(true);
     button2_ = new QPushButton(this);
     button2_->setObjectName("Button2");
-    connect(button1_, &QPushButton::clicked, this, &QDialog::accept);
-    connect(button2_, &QPushButton::clicked, this, &QDialog::reject);
+    winkit::Connect(button1_, &QPushButton::clicked, this, &QDialog::accept);
+    winkit::Connect(button2_, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(button1_);

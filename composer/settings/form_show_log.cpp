@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "composer/settings/ui_hooks.h"
+#include "winkit/guarded_connect.h"
 
 TFormShowLog::TFormShowLog(QWidget* parent) : QDialog(parent) {
     setObjectName("FormShowLog");
@@ -19,7 +20,7 @@ TFormShowLog::TFormShowLog(QWidget* parent) : QDialog(parent) {
     button1_ = new QPushButton(this);
     button1_->setObjectName("Button1");
     button1_->setDefault(true);
-    connect(button1_, &QPushButton::clicked, this, &QDialog::accept);
+    winkit::Connect(button1_, &QPushButton::clicked, this, &QDialog::accept);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(button1_);

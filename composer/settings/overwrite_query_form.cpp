@@ -8,6 +8,7 @@
 
 #include "composer/settings/query_save_form.h"
 #include "composer/settings/ui_hooks.h"
+#include "winkit/guarded_connect.h"
 
 namespace {
 constexpr int kYes = 6;
@@ -27,9 +28,9 @@ TOverwriteQueryForm::TOverwriteQueryForm(QWidget* parent) : QDialog(parent) {
     bitBtn2_->setObjectName("BitBtn2");
     bitBtn3_ = new QPushButton(this);
     bitBtn3_->setObjectName("BitBtn3");
-    connect(bitBtn1_, &QPushButton::clicked, this, [this] { done(kYes); });
-    connect(bitBtn2_, &QPushButton::clicked, this, [this] { done(kNo); });
-    connect(bitBtn3_, &QPushButton::clicked, this, &QDialog::reject);
+    winkit::Connect(bitBtn1_, &QPushButton::clicked, this, [this] { done(kYes); });
+    winkit::Connect(bitBtn2_, &QPushButton::clicked, this, [this] { done(kNo); });
+    winkit::Connect(bitBtn3_, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(bitBtn1_);

@@ -8,6 +8,7 @@
 
 #include "composer/settings/query_save_form.h"
 #include "composer/settings/ui_hooks.h"
+#include "winkit/guarded_connect.h"
 
 TQueryDeleteForm::TQueryDeleteForm(QWidget* parent) : QDialog(parent) {
     setObjectName("QueryDeleteForm");
@@ -19,11 +20,11 @@ TQueryDeleteForm::TQueryDeleteForm(QWidget* parent) : QDialog(parent) {
     button1_->setObjectName("Button1");
     button2_ = new QPushButton(this);
     button2_->setObjectName("Button2");
-    connect(button1_, &QPushButton::clicked, this, [this] {
+    winkit::Connect(button1_, &QPushButton::clicked, this, [this] {
         answer_ = 1;
         accept();
     });
-    connect(button2_, &QPushButton::clicked, this, [this] {
+    winkit::Connect(button2_, &QPushButton::clicked, this, [this] {
         answer_ = 0;
         reject();
     });

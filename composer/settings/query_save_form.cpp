@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "composer/settings/ui_hooks.h"
+#include "winkit/guarded_connect.h"
 
 void CentreOnScreen(QWidget& dialog) {
     dialog.adjustSize();
@@ -28,15 +29,15 @@ TQuerySaveForm::TQuerySaveForm(QWidget* parent) : QDialog(parent) {
     bitBtn2_->setObjectName("BitBtn2");
     bitBtn3_ = new QPushButton(this);
     bitBtn3_->setObjectName("BitBtn3");
-    connect(bitBtn1_, &QPushButton::clicked, this, [this] {
+    winkit::Connect(bitBtn1_, &QPushButton::clicked, this, [this] {
         answer_ = kSave;
         accept();
     });
-    connect(bitBtn2_, &QPushButton::clicked, this, [this] {
+    winkit::Connect(bitBtn2_, &QPushButton::clicked, this, [this] {
         answer_ = kDontSave;
         accept();
     });
-    connect(bitBtn3_, &QPushButton::clicked, this, &QDialog::reject);
+    winkit::Connect(bitBtn3_, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(bitBtn1_);

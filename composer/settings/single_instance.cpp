@@ -7,6 +7,8 @@
 #include <QStandardPaths>
 #include <unistd.h>
 
+#include "winkit/guarded_connect.h"
+
 TSingleInstance::TSingleInstance(const QString& key, QObject* parent) : QObject(parent), key_(key) {}
 
 TSingleInstance::~TSingleInstance() = default;
@@ -50,10 +52,10 @@ bool TSingleInstance::Acquire() {
     // Without its socket the composer still runs; later starts then tell
     // that it is running.
     server_->listen(socketName_);
-    connect(server_, &QLocalServer::newConnection, this, [this] {
+    winkit::Connect(server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = server_->nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+            winkit::Connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            winkit::Connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
                 QDataStream in(socket);
                 in.startTransaction();
                 QString file;

@@ -15,6 +15,7 @@
 #include "composer/signdialogs/sign_dialog_support.h"
 #include "model/program_data.h"
 #include "signlink/schedlink_api.h"
+#include "winkit/guarded_connect.h"
 
 namespace {
 QTime ToQTime(double t) {
@@ -80,14 +81,14 @@ TBrightnessLimiterForm::TBrightnessLimiterForm(QWidget* parent) : QDialog(parent
     layout->addStretch();
     layout->addLayout(buttons);
 
-    connect(BtnRetrive, &QPushButton::clicked, this, &TBrightnessLimiterForm::BtnRetriveClick);
-    connect(BtnSendCommand, &QPushButton::clicked, this, &TBrightnessLimiterForm::BtnSendCommandClick);
-    connect(Button3, &QPushButton::clicked, this, &TBrightnessLimiterForm::Button3Click);
-    connect(NightStartPicker, &QTimeEdit::timeChanged, this, [this](const QTime& t) {
+    winkit::Connect(BtnRetrive, &QPushButton::clicked, this, &TBrightnessLimiterForm::BtnRetriveClick);
+    winkit::Connect(BtnSendCommand, &QPushButton::clicked, this, &TBrightnessLimiterForm::BtnSendCommandClick);
+    winkit::Connect(Button3, &QPushButton::clicked, this, &TBrightnessLimiterForm::Button3Click);
+    winkit::Connect(NightStartPicker, &QTimeEdit::timeChanged, this, [this](const QTime& t) {
         const double adjusted = AdjustNightStart(FromQTime(t));
         if (!filling_ && adjusted != FromQTime(t)) NightStartPicker->setTime(ToQTime(adjusted));
     });
-    connect(NightEndPicker, &QTimeEdit::timeChanged, this, [this](const QTime& t) {
+    winkit::Connect(NightEndPicker, &QTimeEdit::timeChanged, this, [this](const QTime& t) {
         const double adjusted = AdjustNightEnd(FromQTime(t));
         if (!filling_ && adjusted != FromQTime(t)) NightEndPicker->setTime(ToQTime(adjusted));
     });
@@ -95,7 +96,7 @@ TBrightnessLimiterForm::TBrightnessLimiterForm(QWidget* parent) : QDialog(parent
         const int v = LimitNightMaximum(NightMaxEdit->value(), DayMaxEdit->value());
         if (!filling_ && v != NightMaxEdit->value()) NightMaxEdit->setValue(v);
     };
-    connect(NightMaxEdit, qOverload<int>(&QSpinBox::valueChanged), this, limitNight);
+    winkit::Connect(NightMaxEdit, qOverload<int>(&QSpinBox::valueChanged), this, limitNight);
 }
 
 void TBrightnessLimiterForm::SetLimiter(const TLimiterSettings& l) {

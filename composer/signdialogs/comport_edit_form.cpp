@@ -22,6 +22,7 @@
 #include "signlink/com_port_search.h"
 #include "signlink/connection_checks.h"
 #include "signlink/legacy_link.h"
+#include "winkit/guarded_connect.h"
 
 TComportEditForm::TComportEditForm(TSend& link, QWidget* parent) : QDialog(parent), link_(link) {
     setObjectName("ComportEditForm");
@@ -58,9 +59,9 @@ TComportEditForm::TComportEditForm(TSend& link, QWidget* parent) : QDialog(paren
     BitBtn1->setDefault(true);
     BitBtn2 = new QPushButton(tr("Cancel"), this);
     BitBtn2->setObjectName("BitBtn2");
-    connect(BitBtn1, &QPushButton::clicked, this, &TComportEditForm::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ModemInitCheckBox, &QCheckBox::toggled, Edit_InitStr, &QLineEdit::setEnabled);
+    winkit::Connect(BitBtn1, &QPushButton::clicked, this, &TComportEditForm::BitBtn1Click);
+    winkit::Connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    winkit::Connect(ModemInitCheckBox, &QCheckBox::toggled, Edit_InitStr, &QLineEdit::setEnabled);
 
     ipLabel_ = new QLabel(tr("Internet IP"), this);
     portLabel_ = new QLabel(tr("Port"), this);

@@ -10,6 +10,7 @@
 #include "base/report.h"
 #include "composer/signdialogs/sign_dialog_support.h"
 #include "composer/settings/ui_hooks.h"
+#include "winkit/guarded_connect.h"
 
 TDateNameEditForm::TDateNameEditForm(QWidget* parent) : QDialog(parent) {
     setObjectName("DateNameEditForm");
@@ -23,9 +24,9 @@ TDateNameEditForm::TDateNameEditForm(QWidget* parent) : QDialog(parent) {
     OkButton->setDefault(true);
     CancelButton = new QPushButton(tr("Cancel"), this);
     CancelButton->setObjectName("CancelButton");
-    connect(BrowseButton, &QPushButton::clicked, this, &TDateNameEditForm::BrowseClick);
-    connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    winkit::Connect(BrowseButton, &QPushButton::clicked, this, &TDateNameEditForm::BrowseClick);
+    winkit::Connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
+    winkit::Connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     auto* row = new QHBoxLayout;
     row->addWidget(Edit1, 1);
     row->addWidget(BrowseButton);

@@ -4,10 +4,11 @@
 #include <QPushButton>
 
 #include "composer/signdialogs/sign_dialog_support.h"
+#include "winkit/guarded_connect.h"
 
 TDirectBrightnessEditForm::TDirectBrightnessEditForm(QWidget* parent)
     : TLevelEditForm(tr("Brightness"), tr("Set Direct Adjust Brightness"), "DirectBrightnessEditForm", parent) {
-    connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
+    winkit::Connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 void TDirectBrightnessEditForm::UseOwnCaptions() {

@@ -13,6 +13,7 @@
 #include "model/program_data.h"
 #include "signlink/command_file.h"
 #include "signlink/schedlink_api.h"
+#include "winkit/guarded_connect.h"
 
 namespace {
 constexpr int kValue = 1, kFore = 2, kBack = 3, kHint = 4;
@@ -52,15 +53,15 @@ TGVAREditForm::TGVAREditForm(QWidget* parent) : QDialog(parent) {
         }
     }
     VarEditGrid->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    connect(VarEditGrid, &QTableWidget::cellClicked, this, [this](int row, int column) {
+    winkit::Connect(VarEditGrid, &QTableWidget::cellClicked, this, [this](int row, int column) {
         if (column == kFore || column == kBack) ChooseColor(row, column);
     });
     SendBtn = new QPushButton(tr("&Send"), this);
     SendBtn->setObjectName("SendBtn");
     BitBtn1 = new QPushButton(tr("&Exit"), this);
     BitBtn1->setObjectName("BitBtn1");
-    connect(SendBtn, &QPushButton::clicked, this, &TGVAREditForm::SendBtnClick);
-    connect(BitBtn1, &QPushButton::clicked, this, &TGVAREditForm::BitBtn1Click);
+    winkit::Connect(SendBtn, &QPushButton::clicked, this, &TGVAREditForm::SendBtnClick);
+    winkit::Connect(BitBtn1, &QPushButton::clicked, this, &TGVAREditForm::BitBtn1Click);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(SendBtn);

@@ -9,6 +9,7 @@
 
 #include "composer/signdialogs/sign_dialog_support.h"
 #include "composer/settings/ui_hooks.h"
+#include "winkit/guarded_connect.h"
 
 THotkeyInputForm::THotkeyInputForm(QWidget* parent) : QDialog(parent) {
     setObjectName("HotkeyInputForm");
@@ -24,9 +25,9 @@ THotkeyInputForm::THotkeyInputForm(QWidget* parent) : QDialog(parent) {
     OkButton->setDefault(true);
     CancelButton = new QPushButton(tr("Cancel"), this);
     CancelButton->setObjectName("CancelButton");
-    connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BrowseButton, &QPushButton::clicked, this, [this] {
+    winkit::Connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
+    winkit::Connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    winkit::Connect(BrowseButton, &QPushButton::clicked, this, [this] {
         const QString chosen = ChooseFileName(this, TFileDialogKind::Open, tr("Open"),
                                               QFileInfo(FileNameEdit->text()).path(), filter_, suffix_);
         if (!chosen.isEmpty()) FileNameEdit->setText(chosen);

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "composer/signdialogs/sign_dialog_support.h"
+#include "winkit/guarded_connect.h"
 
 TForm1::TForm1(QWidget* parent) : QDialog(parent) {
     setObjectName("Form1");
@@ -20,8 +21,8 @@ TForm1::TForm1(QWidget* parent) : QDialog(parent) {
     OkButton->setDefault(true);
     CancelButton = new QPushButton(tr("Cancel"), this);
     CancelButton->setObjectName("CancelButton");
-    connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    winkit::Connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
+    winkit::Connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     auto* form = new QFormLayout;
     form->addRow(tr("Minute:"), UpDown1);
     auto* buttons = new QHBoxLayout;

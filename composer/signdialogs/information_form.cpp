@@ -9,6 +9,7 @@
 #include "base/wait.h"
 #include "schedlink/windows/transfer_texts.h"
 #include "signlink/link_progress.h"
+#include "winkit/guarded_connect.h"
 
 TInformationForm::TInformationForm(QWidget* parent)
     : winkit::TWorkDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
@@ -21,7 +22,7 @@ TInformationForm::TInformationForm(QWidget* parent)
     LabelStatus->setWordWrap(true);
     CancelButton = new QPushButton(tr("&Cancel"), this);
     CancelButton->setObjectName("CancelButton");
-    connect(CancelButton, &QPushButton::clicked, this, &TInformationForm::CancelClick);
+    winkit::Connect(CancelButton, &QPushButton::clicked, this, &TInformationForm::CancelClick);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(CancelButton);

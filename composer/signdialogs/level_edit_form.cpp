@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "signlink/connection_checks.h"
+#include "winkit/guarded_connect.h"
 
 TLevelEditForm::TLevelEditForm(const QString& title, const QString& heading, const QString& objectName,
                                QWidget* parent)
@@ -27,7 +28,7 @@ TLevelEditForm::TLevelEditForm(const QString& title, const QString& heading, con
     Gauge1->setObjectName("Gauge1");
     Gauge1->setRange(0, 100);
     Gauge1->setValue(99);
-    connect(Edit1, &QLineEdit::textChanged, this, [this](const QString& text) {
+    winkit::Connect(Edit1, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (syncing_) return;
         int gauge = 0;
         const QString clamped = QString::fromStdString(ClampLevelText(text.toStdString(), gauge));
@@ -37,7 +38,7 @@ TLevelEditForm::TLevelEditForm(const QString& title, const QString& heading, con
         UpDown1->setValue(gauge);
         syncing_ = false;
     });
-    connect(UpDown1, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) {
+    winkit::Connect(UpDown1, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) {
         if (!syncing_) Edit1->setText(QString::number(v));
     });
     OkButton = new QPushButton(tr("&OK"), this);
@@ -45,7 +46,7 @@ TLevelEditForm::TLevelEditForm(const QString& title, const QString& heading, con
     OkButton->setDefault(true);
     CancelButton = new QPushButton(tr("&Cancel"), this);
     CancelButton->setObjectName("CancelButton");
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    winkit::Connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* level = new QHBoxLayout;
     level->addWidget(new QLabel(tr("Reduced Level:"), this));

@@ -10,6 +10,7 @@
 #include "composer/signdialogs/sign_dialog_support.h"
 #include "composer/settings/ui_hooks.h"
 #include "signlink/sign_utils.h"
+#include "winkit/guarded_connect.h"
 
 TLoginForm::TLoginForm(QWidget* parent) : QDialog(parent) {
     setObjectName("LoginForm");
@@ -22,8 +23,8 @@ TLoginForm::TLoginForm(QWidget* parent) : QDialog(parent) {
     BitBtn1->setDefault(true);
     BitBtn2 = new QPushButton(tr("Cancel"), this);
     BitBtn2->setObjectName("BitBtn2");
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    winkit::Connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    winkit::Connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(tr("Password"), this));
     row->addWidget(PasswordEdit);

@@ -17,6 +17,7 @@
 #include "signlink/command_file.h"
 #include "signlink/schedlink_api.h"
 #include "signlink/send_log.h"
+#include "winkit/guarded_connect.h"
 
 TMacConfigForm::TMacConfigForm(QWidget* parent) : QDialog(parent) {
     setObjectName("MacConfigForm");
@@ -33,7 +34,7 @@ TMacConfigForm::TMacConfigForm(QWidget* parent) : QDialog(parent) {
             f->setValidator(hex);
             f->setFixedWidth(f->fontMetrics().horizontalAdvance("WW") + 16);
             f->installEventFilter(this);
-            connect(f, &QLineEdit::textEdited, f, [f](const QString& t) {
+            winkit::Connect(f, &QLineEdit::textEdited, f, [f](const QString& t) {
                 if (t != t.toUpper()) f->setText(t.toUpper());
             });
             grid->addWidget(f, row, 1 + 2 * i);
@@ -51,10 +52,10 @@ TMacConfigForm::TMacConfigForm(QWidget* parent) : QDialog(parent) {
     btnSend->setObjectName("btnSend");
     btnExit = new QPushButton(tr("Exit"), this);
     btnExit->setObjectName("btnExit");
-    connect(Button1, &QPushButton::clicked, this, &TMacConfigForm::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TMacConfigForm::Button2Click);
-    connect(btnSend, &QPushButton::clicked, this, &TMacConfigForm::btnSendClick);
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    winkit::Connect(Button1, &QPushButton::clicked, this, &TMacConfigForm::Button1Click);
+    winkit::Connect(Button2, &QPushButton::clicked, this, &TMacConfigForm::Button2Click);
+    winkit::Connect(btnSend, &QPushButton::clicked, this, &TMacConfigForm::btnSendClick);
+    winkit::Connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Button1);
     buttons->addWidget(Button2);

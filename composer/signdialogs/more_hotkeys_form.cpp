@@ -7,6 +7,7 @@
 #include "composer/signdialogs/sign_dialog_support.h"
 #include "composer/settings/ui_hooks.h"
 #include "signlink/file_helpers.h"
+#include "winkit/guarded_connect.h"
 
 TMoreHotkeysForm::TMoreHotkeysForm(QWidget* parent) : QDialog(parent) {
     setObjectName("MoreHotkeysForm");
@@ -17,7 +18,7 @@ TMoreHotkeysForm::TMoreHotkeysForm(QWidget* parent) : QDialog(parent) {
         const int height = button->sizeHint().height();
         const int row = i / 10, column = i % 10;
         button->setGeometry((80 + 5) * column + 5, (height + 3) * row + 5, 80, height);
-        connect(button, &QPushButton::clicked, this, [this, button, i] {
+        winkit::Connect(button, &QPushButton::clicked, this, [this, button, i] {
             QMenu menu(this);
             QAction* send = menu.addAction(tr("&Send"));
             QAction* settings = menu.addAction(tr("S&ettings"));

@@ -17,6 +17,7 @@
 #include "signlink/schedlink_api.h"
 #include "signlink/send_log.h"
 #include "signlink/sign_network.h"
+#include "winkit/guarded_connect.h"
 
 TNetConfigForm::TNetConfigForm(QWidget* parent) : QDialog(parent) {
     setObjectName("NetConfigForm");
@@ -38,8 +39,8 @@ TNetConfigForm::TNetConfigForm(QWidget* parent) : QDialog(parent) {
     Button1->setObjectName("Button1");
     BitBtn1 = new QPushButton(tr("Cancel"), this);
     BitBtn1->setObjectName("BitBtn1");
-    connect(Button1, &QPushButton::clicked, this, &TNetConfigForm::Button1Click);
-    connect(BitBtn1, &QPushButton::clicked, this, &TNetConfigForm::BitBtn1Click);
+    winkit::Connect(Button1, &QPushButton::clicked, this, &TNetConfigForm::Button1Click);
+    winkit::Connect(BitBtn1, &QPushButton::clicked, this, &TNetConfigForm::BitBtn1Click);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(Button1);

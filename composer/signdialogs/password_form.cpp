@@ -10,6 +10,7 @@
 #include "composer/signdialogs/sign_dialog_support.h"
 #include "composer/settings/ui_hooks.h"
 #include "signlink/sign_utils.h"
+#include "winkit/guarded_connect.h"
 
 TPasswordForm::TPasswordForm(QWidget* parent) : QDialog(parent) {
     setObjectName("PasswordForm");
@@ -27,8 +28,8 @@ TPasswordForm::TPasswordForm(QWidget* parent) : QDialog(parent) {
     BitBtn1->setDefault(true);
     BitBtn2 = new QPushButton(tr("&Cancel"), this);
     BitBtn2->setObjectName("BitBtn2");
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    winkit::Connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    winkit::Connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     auto* form = new QFormLayout;
     form->addRow(tr("New Password"), PassEdit1);
     form->addRow(tr("Confirm Password"), PassEdit2);

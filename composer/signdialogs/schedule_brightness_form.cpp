@@ -11,6 +11,7 @@
 
 #include "base/report.h"
 #include "composer/signdialogs/sign_dialog_support.h"
+#include "winkit/guarded_connect.h"
 
 namespace {
 // Digits only in the cells.
@@ -46,8 +47,8 @@ TScheduleBrightnessForm::TScheduleBrightnessForm(QWidget* parent) : QDialog(pare
     }
     Grid->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
                           QAbstractItemView::AnyKeyPressed);
-    connect(Grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { Grid->item(row, 1)->setText("AUTO"); });
-    connect(Grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+    winkit::Connect(Grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { Grid->item(row, 1)->setText("AUTO"); });
+    winkit::Connect(Grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (item->column() != 1) return;
         const QString t = item->text();
         if (t.isEmpty() || t == "AUTO") return;
@@ -59,8 +60,8 @@ TScheduleBrightnessForm::TScheduleBrightnessForm(QWidget* parent) : QDialog(pare
     BitBtn1->setObjectName("BitBtn1");
     BitBtn2 = new QPushButton(tr("Cancel"), this);
     BitBtn2->setObjectName("BitBtn2");
-    connect(BitBtn1, &QPushButton::clicked, this, &TScheduleBrightnessForm::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    winkit::Connect(BitBtn1, &QPushButton::clicked, this, &TScheduleBrightnessForm::BitBtn1Click);
+    winkit::Connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(BitBtn1);

@@ -35,6 +35,7 @@
 #include "signlink/legacy_link.h"
 #include "signlink/transfer_log.h"
 #include "signlink/sign_ids.h"
+#include "winkit/guarded_connect.h"
 
 namespace {
 constexpr int kColumns = 18;
@@ -76,20 +77,20 @@ public:
             auto* e = new QDateEdit(parent);
             e->setDisplayFormat("MM/dd/yyyy");
             e->setCalendarPopup(true);
-            connect(e, &QDateEdit::dateChanged, e, touched(e));
+            winkit::Connect(e, &QDateEdit::dateChanged, e, touched(e));
             // A day picked in the calendar counts even when it is the one shown.
-            connect(e->calendarWidget(), &QCalendarWidget::clicked, e, touched(e));
-            connect(e->calendarWidget(), &QCalendarWidget::activated, e, touched(e));
+            winkit::Connect(e->calendarWidget(), &QCalendarWidget::clicked, e, touched(e));
+            winkit::Connect(e->calendarWidget(), &QCalendarWidget::activated, e, touched(e));
             editor = e;
         } else if (c == 3 || c == 4) {
             auto* e = new QTimeEdit(parent);
             e->setDisplayFormat("hh:mm AP");
-            connect(e, &QTimeEdit::timeChanged, e, touched(e));
+            winkit::Connect(e, &QTimeEdit::timeChanged, e, touched(e));
             editor = e;
         } else {
             auto* e = new QComboBox(parent);
             e->addItems({"Daily", "Continual", "Weekly"});
-            connect(e, qOverload<int>(&QComboBox::activated), e, touched(e));
+            winkit::Connect(e, qOverload<int>(&QComboBox::activated), e, touched(e));
             editor = e;
         }
         editor->setProperty(kTouched, false);
@@ -158,14 +159,14 @@ TScheduleEditForm::TScheduleEditForm(TSend& link, QWidget* parent) : QDialog(par
             if (c == 0 || c >= 6) item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             ScheduleGrid->setItem(r, c, item);
         }
-    connect(ScheduleGrid, &QTableWidget::cellClicked, this, &TScheduleEditForm::CellClicked);
+    winkit::Connect(ScheduleGrid, &QTableWidget::cellClicked, this, &TScheduleEditForm::CellClicked);
     // Scrolling the grid finishes the open edit and takes its editor away.
     for (QScrollBar* bar : {ScheduleGrid->verticalScrollBar(), ScheduleGrid->horizontalScrollBar()})
-        connect(bar, &QScrollBar::valueChanged, this, [this] {
+        winkit::Connect(bar, &QScrollBar::valueChanged, this, [this] {
             const QWidget* focus = QApplication::focusWidget();
             if (focus && ScheduleGrid->viewport()->isAncestorOf(focus)) ScheduleGrid->setFocus();
         });
-    connect(ScheduleGrid, &QTableWidget::cellDoubleClicked, this, [this](int, int column) {
+    winkit::Connect(ScheduleGrid, &QTableWidget::cellDoubleClicked, this, [this](int, int column) {
         if (column >= kFirstMessageColumn) BrowseButtonClick();
     });
 
@@ -180,7 +181,7 @@ TScheduleEditForm::TScheduleEditForm(TSend& link, QWidget* parent) : QDialog(par
     RadioDirect = new QRadioButton(tr("Direct Link"), this);
     RadioModem = new QRadioButton(tr("Telephone Modem"), this);
     RadioInternet = new QRadioButton(tr("Internet"), this);
-    for (QRadioButton* b : {RadioDirect, RadioModem, RadioInternet}) connect(b, &QRadioButton::toggled, this, &TScheduleEditForm::ShowLinkFields);
+    for (QRadioButton* b : {RadioDirect, RadioModem, RadioInternet}) winkit::Connect(b, &QRadioButton::toggled, this, &TScheduleEditForm::ShowLinkFields);
     PortList = new QComboBox(this);
     BaudList = new QComboBox(this);
     BaudList->addItems({"2400", "9600", "19200"});
@@ -209,15 +210,15 @@ TScheduleEditForm::TScheduleEditForm(TSend& link, QWidget* parent) : QDialog(par
     BitBtn1 = button(tr("&Exit"), "BitBtn1");
     LeftBtn = button("<", "LeftBtn");
     RightBtn = button(">", "RightBtn");
-    connect(BrowseButton, &QPushButton::clicked, this, &TScheduleEditForm::BrowseButtonClick);
-    connect(PreviewButton, &QPushButton::clicked, this, &TScheduleEditForm::SpeedButton4Click);
-    connect(DeleteButton, &QPushButton::clicked, this, &TScheduleEditForm::SpeedButton1Click);
-    connect(ClearAllButton, &QPushButton::clicked, this, &TScheduleEditForm::ClearAllButtonClick);
-    connect(HelpBtn, &QPushButton::clicked, this, &TScheduleEditForm::HelpBtnClick);
-    connect(SendBtn, &QPushButton::clicked, this, &TScheduleEditForm::SendBtnClick);
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(LeftBtn, &QPushButton::clicked, this, &TScheduleEditForm::LeftBtnClick);
-    connect(RightBtn, &QPushButton::clicked, this, &TScheduleEditForm::RightBtnClick);
+    winkit::Connect(BrowseButton, &QPushButton::clicked, this, &TScheduleEditForm::BrowseButtonClick);
+    winkit::Connect(PreviewButton, &QPushButton::clicked, this, &TScheduleEditForm::SpeedButton4Click);
+    winkit::Connect(DeleteButton, &QPushButton::clicked, this, &TScheduleEditForm::SpeedButton1Click);
+    winkit::Connect(ClearAllButton, &QPushButton::clicked, this, &TScheduleEditForm::ClearAllButtonClick);
+    winkit::Connect(HelpBtn, &QPushButton::clicked, this, &TScheduleEditForm::HelpBtnClick);
+    winkit::Connect(SendBtn, &QPushButton::clicked, this, &TScheduleEditForm::SendBtnClick);
+    winkit::Connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    winkit::Connect(LeftBtn, &QPushButton::clicked, this, &TScheduleEditForm::LeftBtnClick);
+    winkit::Connect(RightBtn, &QPushButton::clicked, this, &TScheduleEditForm::RightBtnClick);
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(tr("Schedule Name:"), this));

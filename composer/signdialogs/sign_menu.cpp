@@ -43,6 +43,7 @@
 #include "signlink/connect_status.h"
 #include "signlink/schedlink_api.h"
 #include "signlink/sign_schedules.h"
+#include "winkit/guarded_connect.h"
 
 TSignMenu::TSignMenu(TComposerHost& host, TSend& link, TComposerSettings& settings)
     : QObject(&host.HostWindow()), host_(host), window_(host.HostWindow()), link_(link), settings_(settings) {
@@ -55,7 +56,7 @@ TSignMenu::TSignMenu(TComposerHost& host, TSend& link, TComposerSettings& settin
         QAction* a = menu_->addAction(QString());
         texts_.push_back({a, text});
         a->setObjectName(name);
-        connect(a, &QAction::triggered, this, run);
+        winkit::Connect(a, &QAction::triggered, this, run);
     };
     item(QT_TR_NOOP("Communication Settings"), "ComportSettings1", [this] {
         if (connectionSettings)
@@ -252,7 +253,7 @@ void TSignMenu::AddLegacyMenu() {
         QAction* a = legacy->addAction(QString());
         texts_.push_back({a, text});
         a->setObjectName(name);
-        connect(a, &QAction::triggered, this, run);
+        winkit::Connect(a, &QAction::triggered, this, run);
     };
     item(QT_TR_NOOP("Telephone Number..."), "LegacyTelephone1", [this] { EditTelephone(); });
     item(QT_TR_NOOP("Direct Adjust Brightness..."), "LegacyDirectBrightness1", [this] {

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "composer/signdialogs/sign_dialog_support.h"
+#include "winkit/guarded_connect.h"
 
 TTelEditForm::TTelEditForm(QWidget* parent) : QDialog(parent) {
     setObjectName("TelEditForm");
@@ -18,8 +19,8 @@ TTelEditForm::TTelEditForm(QWidget* parent) : QDialog(parent) {
     OkButton->setDefault(true);
     CancelButton = new QPushButton(tr("&Cancel"), this);
     CancelButton->setObjectName("CancelButton");
-    connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    winkit::Connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
+    winkit::Connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     auto* form = new QFormLayout;
     form->addRow(tr("Tel:"), Edit1);
     auto* buttons = new QHBoxLayout;

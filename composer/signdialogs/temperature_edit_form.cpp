@@ -11,6 +11,7 @@
 #include "composer/settings/reconst.h"
 #include "composer/signdialogs/sign_dialog_support.h"
 #include "signlink/sign_utils.h"
+#include "winkit/guarded_connect.h"
 
 TTemperatureEditForm::TTemperatureEditForm(QWidget* parent) : QDialog(parent) {
     setObjectName("TemperatureEditForm");
@@ -21,7 +22,7 @@ TTemperatureEditForm::TTemperatureEditForm(QWidget* parent) : QDialog(parent) {
     // A sign, up to three digits, one decimal and the scale.
     Edit1->setValidator(
         new QRegularExpressionValidator(QRegularExpression("[+\\-]?[0-9]{0,3}(\\.[0-9]?)?[CFcf]?"), this));
-    connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& t) {
+    winkit::Connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& t) {
         if (t != t.toUpper()) Edit1->setText(t.toUpper());
     });
     OkButton = new QPushButton(tr("&OK"), this);
@@ -29,8 +30,8 @@ TTemperatureEditForm::TTemperatureEditForm(QWidget* parent) : QDialog(parent) {
     OkButton->setDefault(true);
     CancelButton = new QPushButton(tr("&Cancel"), this);
     CancelButton->setObjectName("CancelButton");
-    connect(OkButton, &QPushButton::clicked, this, &TTemperatureEditForm::OkButtonClick);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    winkit::Connect(OkButton, &QPushButton::clicked, this, &TTemperatureEditForm::OkButtonClick);
+    winkit::Connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(tr("Temperature Offset:"), this));
     row->addWidget(Edit1);

@@ -14,6 +14,7 @@
 #include "model/program_data.h"
 #include "signlink/command_file.h"
 #include "signlink/schedlink_api.h"
+#include "winkit/guarded_connect.h"
 
 TTimeRowsForm::TTimeRowsForm(const QStringList& headings, const QString& objectName, QWidget* parent)
     : QDialog(parent) {
@@ -38,9 +39,9 @@ TTimeRowsForm::TTimeRowsForm(const QStringList& headings, const QString& objectN
     Button1->setObjectName("Button1");
     Button2 = new QPushButton(tr("Close"), this);
     Button2->setObjectName("Button2");
-    connect(BtnRetrive, &QPushButton::clicked, this, &TTimeRowsForm::BtnRetriveClick);
-    connect(Button1, &QPushButton::clicked, this, &TTimeRowsForm::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TTimeRowsForm::Button2Click);
+    winkit::Connect(BtnRetrive, &QPushButton::clicked, this, &TTimeRowsForm::BtnRetriveClick);
+    winkit::Connect(Button1, &QPushButton::clicked, this, &TTimeRowsForm::Button1Click);
+    winkit::Connect(Button2, &QPushButton::clicked, this, &TTimeRowsForm::Button2Click);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(BtnRetrive);
     buttons->addStretch();

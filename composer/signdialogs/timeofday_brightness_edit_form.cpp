@@ -9,6 +9,7 @@
 #include "base/report.h"
 #include "composer/signdialogs/sign_dialog_support.h"
 #include "signlink/connection_checks.h"
+#include "winkit/guarded_connect.h"
 
 TTimeofdayBrightnessEditForm::TTimeofdayBrightnessEditForm(QWidget* parent)
     : TLevelEditForm(tr("Time-of-day"), tr("Set Brightness by Time-of-day"), "TimeofdayBrightnessEditForm", parent) {
@@ -20,7 +21,7 @@ TTimeofdayBrightnessEditForm::TTimeofdayBrightnessEditForm(QWidget* parent)
     row->addWidget(MaskEdit1);
     row->addStretch();
     Body()->addLayout(row);
-    connect(OkButton, &QPushButton::clicked, this, &TTimeofdayBrightnessEditForm::OkClick);
+    winkit::Connect(OkButton, &QPushButton::clicked, this, &TTimeofdayBrightnessEditForm::OkClick);
 }
 
 void TTimeofdayBrightnessEditForm::OkClick() {

@@ -17,6 +17,7 @@
 #include "signlink/schedlink_api.h"
 #include "signlink/send_log.h"
 #include "signlink/sign_network.h"
+#include "winkit/guarded_connect.h"
 
 namespace {
 const char kWarning[] =
@@ -57,10 +58,10 @@ TUpdateSignForm::TUpdateSignForm(QWidget* parent) : QDialog(parent) {
     BtnUpdateSign->setObjectName("BtnUpdateSign");
     BitBtn1 = new QPushButton(tr("Cancel"), this);
     BitBtn1->setObjectName("BitBtn1");
-    connect(BtnBrowseFile, &QPushButton::clicked, this, &TUpdateSignForm::BtnBrowseFileClick);
-    connect(BtnGetSignInfo, &QPushButton::clicked, this, &TUpdateSignForm::BtnGetSignInfoClick);
-    connect(BtnUpdateSign, &QPushButton::clicked, this, &TUpdateSignForm::BtnUpdateSignClick);
-    connect(BitBtn1, &QPushButton::clicked, this, &TUpdateSignForm::BitBtn1Click);
+    winkit::Connect(BtnBrowseFile, &QPushButton::clicked, this, &TUpdateSignForm::BtnBrowseFileClick);
+    winkit::Connect(BtnGetSignInfo, &QPushButton::clicked, this, &TUpdateSignForm::BtnGetSignInfoClick);
+    winkit::Connect(BtnUpdateSign, &QPushButton::clicked, this, &TUpdateSignForm::BtnUpdateSignClick);
+    winkit::Connect(BitBtn1, &QPushButton::clicked, this, &TUpdateSignForm::BitBtn1Click);
 
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(new QLabel(tr("Firmware file:"), this));

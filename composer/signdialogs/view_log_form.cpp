@@ -7,6 +7,7 @@
 
 #include "composer/signdialogs/sign_dialog_support.h"
 #include "signlink/transfer_log.h"
+#include "winkit/guarded_connect.h"
 
 TViewLogForm::TViewLogForm(QWidget* parent) : QDialog(parent) {
     setObjectName("ViewLogForm");
@@ -16,7 +17,7 @@ TViewLogForm::TViewLogForm(QWidget* parent) : QDialog(parent) {
     BitBtn1 = new QPushButton(tr("&OK"), this);
     BitBtn1->setObjectName("BitBtn1");
     BitBtn1->setDefault(true);
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    winkit::Connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(BitBtn1);

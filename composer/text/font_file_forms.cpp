@@ -11,6 +11,7 @@
 #include "base/report.h"
 #include "composer/frames/window_fit.h"
 #include "composer/settings/ui_hooks.h"
+#include "winkit/guarded_connect.h"
 
 TImportFontFileForm::TImportFontFileForm(QWidget* parent) : QDialog(parent) {
     setObjectName("ImportFontFileForm");
@@ -26,12 +27,12 @@ TImportFontFileForm::TImportFontFileForm(QWidget* parent) : QDialog(parent) {
     ok_->setDefault(true);
     cancel_ = new QPushButton(tr("&Cancel"), this);
     cancel_->setObjectName("BitBtn2");
-    connect(browse_, &QPushButton::clicked, this, &TImportFontFileForm::BrowseClick);
-    connect(ok_, &QPushButton::clicked, this, [this] {
+    winkit::Connect(browse_, &QPushButton::clicked, this, &TImportFontFileForm::BrowseClick);
+    winkit::Connect(ok_, &QPushButton::clicked, this, [this] {
         result_ = true;
         accept();
     });
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    winkit::Connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     auto* row = new QHBoxLayout;
     row->addWidget(fileNameEdit_, 1);
     row->addWidget(browse_);
@@ -81,7 +82,7 @@ TSelectFontForm::TSelectFontForm(QWidget* parent) : QDialog(parent) {
     fontCombo_->setMinimumWidth(220);
     button_ = new QPushButton(this);
     button_->setObjectName("Button1");
-    connect(button_, &QPushButton::clicked, this, [this] {
+    winkit::Connect(button_, &QPushButton::clicked, this, [this] {
         if (fontCombo_->currentIndex() >= 0) resultText_ = fontCombo_->currentText().toStdString();
         flag_ = 1;
         accept();

@@ -25,6 +25,7 @@
 #include "model/program_data.h"
 #include "model/sign_font.h"
 #include "signlink/file_helpers.h"
+#include "winkit/guarded_connect.h"
 
 namespace {
 constexpr int kRgbTrueMode = 253;
@@ -39,7 +40,7 @@ TToolPanel::TToolPanel(TComposerHost& main) : QToolBar(&main.HostWindow()), main
     fontComboBox_->setMinimumContentsLength(12);
     fontComboBox_->installEventFilter(this);
     addWidget(fontComboBox_);
-    connect(fontComboBox_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
+    winkit::Connect(fontComboBox_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
         if (!building_) FontComboBoxChange(index);
     });
     addSeparator();
@@ -54,18 +55,18 @@ TToolPanel::TToolPanel(TComposerHost& main) : QToolBar(&main.HostWindow()), main
         b->setObjectName(name);
         b->setText("T");
         b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QToolButton::clicked, this, run);
+        winkit::Connect(b, &QToolButton::clicked, this, run);
         addWidget(b);
         buttons_.push_back(b);
     };
     foreBox_ = box("ForeComboBox");
-    connect(foreBox_, &QToolButton::clicked, this, [this] { ForeComboBoxClick(); });
+    winkit::Connect(foreBox_, &QToolButton::clicked, this, [this] { ForeComboBoxClick(); });
     tButton("SpeedButton17", [this] { ForeComboBoxForeColor(kKeyColor); });
     backBox_ = box("BackComboBox");
-    connect(backBox_, &TColourBox::MouseUp, this, [this] { BackComboBoxMouseUp(); });
+    winkit::Connect(backBox_, &TColourBox::MouseUp, this, [this] { BackComboBoxMouseUp(); });
     tButton("SpeedButton18", [this] { BackComboBoxForeColor(kKeyColor); });
     shadowBox_ = box("ShadowColorCombo");
-    connect(shadowBox_, &TColourBox::MouseUp, this, [this] { ShadowColorComboMouseUp(); });
+    winkit::Connect(shadowBox_, &TColourBox::MouseUp, this, [this] { ShadowColorComboMouseUp(); });
     tButton("SpeedButton19", [this] { ShadowColorComboForeColor(kKeyColor); });
     image1_ = new QLabel(this);
     image1_->setObjectName("Image1");
@@ -77,22 +78,22 @@ TToolPanel::TToolPanel(TComposerHost& main) : QToolBar(&main.HostWindow()), main
     QFont f = bold->font();
     f.setBold(true);
     bold->setFont(f);
-    connect(bold, &QToolButton::clicked, this, [this] { BoldBtnClick(); });
+    winkit::Connect(bold, &QToolButton::clicked, this, [this] { BoldBtnClick(); });
     QToolButton* flash = Toggle("FlashBtn", "F");
-    connect(flash, &QToolButton::clicked, this, [this] { FlashBtnClick(); });
+    winkit::Connect(flash, &QToolButton::clicked, this, [this] { FlashBtnClick(); });
     QToolButton* shadow = Toggle("ShadowBtn", "S");
-    connect(shadow, &QToolButton::clicked, this, [this] { ShadowBtnClick(); });
+    winkit::Connect(shadow, &QToolButton::clicked, this, [this] { ShadowBtnClick(); });
     QToolButton* outline = Toggle("OutlineBtn", "O");
-    connect(outline, &QToolButton::clicked, this, [this] { OutlineBtnClick(); });
+    winkit::Connect(outline, &QToolButton::clicked, this, [this] { OutlineBtnClick(); });
     QToolButton* random = Toggle("RandomBtn", "R");
-    connect(random, &QToolButton::clicked, this, [this] { RandomBtnClick(); });
+    winkit::Connect(random, &QToolButton::clicked, this, [this] { RandomBtnClick(); });
     addSeparator();
     QToolButton* token = Toggle("TokenBtn", "D");
-    connect(token, &QToolButton::clicked, this, [this] { TokenBtnClick(); });
+    winkit::Connect(token, &QToolButton::clicked, this, [this] { TokenBtnClick(); });
     QToolButton* gvar = Toggle("GVARBtn", "V");
-    connect(gvar, &QToolButton::clicked, this, [this] { GVARBtnClick(); });
+    winkit::Connect(gvar, &QToolButton::clicked, this, [this] { GVARBtnClick(); });
     QToolButton* eu = Toggle("EUBtn", QString::fromUtf8("\xc3\x84"));
-    connect(eu, &QToolButton::clicked, this, [this] { EUBtnClick(); });
+    winkit::Connect(eu, &QToolButton::clicked, this, [this] { EUBtnClick(); });
     // The groups of the window design; the flash button's partner is the
     // main window's global button.
     groups_ = {{bold, token}, {flash}, {eu, shadow, outline, random}, {gvar}};
@@ -107,7 +108,7 @@ TToolPanel::TToolPanel(TComposerHost& main) : QToolBar(&main.HostWindow()), main
     });
 
     europeanForm_ = new TEuropeanInputForm(main, this);
-    connect(europeanForm_, &TEuropeanInputForm::Closed, this, [this] { Button("EUBtn")->setChecked(false); });
+    winkit::Connect(europeanForm_, &TEuropeanInputForm::Closed, this, [this] { Button("EUBtn")->setChecked(false); });
     RetranslateUi();
 }
 

@@ -19,6 +19,7 @@
 #include "graphicmaker/tools/edit_tool.h"
 #include "graphicmaker/tools/mark_option_frame.h"
 #include "graphicmaker/tools/mark_tool.h"
+#include "winkit/guarded_connect.h"
 
 namespace gb {
 
@@ -99,7 +100,7 @@ void TMainForm::ReduceMenus() {
     auto add = [this, file, exit](const char* name, void (TMainForm::*slot)()) {
         auto* action = new QAction(this);
         action->setObjectName(name);
-        connect(action, &QAction::triggered, this, slot);
+        winkit::Connect(action, &QAction::triggered, this, slot);
         file->insertAction(exit, action);
     };
     add("OpenFont1", &TMainForm::OpenFont1Click);

@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "winkit/guarded_connect.h"
+
 TAnimateForm::TAnimateForm(QWidget* parent) : QDialog(parent) {
     setObjectName("AnimateForm");
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
@@ -48,10 +50,10 @@ TAnimateForm::TAnimateForm(QWidget* parent) : QDialog(parent) {
     layout->setSizeConstraint(QLayout::SetFixedSize);
     timer_ = new QTimer(this);
     timer_->setInterval(200);
-    connect(timer_, &QTimer::timeout, this, &TAnimateForm::TimerTimer);
-    connect(playBtn_, &QToolButton::clicked, this, &TAnimateForm::Play);
-    connect(zoomIn_, &QToolButton::clicked, this, &TAnimateForm::ZoomIn);
-    connect(zoomOut_, &QToolButton::clicked, this, &TAnimateForm::ZoomOut);
+    winkit::Connect(timer_, &QTimer::timeout, this, &TAnimateForm::TimerTimer);
+    winkit::Connect(playBtn_, &QToolButton::clicked, this, &TAnimateForm::Play);
+    winkit::Connect(zoomIn_, &QToolButton::clicked, this, &TAnimateForm::ZoomIn);
+    winkit::Connect(zoomOut_, &QToolButton::clicked, this, &TAnimateForm::ZoomOut);
     RetranslateUi();
 }
 

@@ -13,6 +13,7 @@
 #include "base/report.h"
 #include "graphicmaker/app/ui_hooks.h"
 #include "graphicmaker/krm_file.h"
+#include "winkit/guarded_connect.h"
 
 TAvi2KrmForm::TAvi2KrmForm(QWidget* parent) : QDialog(parent) {
     setObjectName("Avi2KrmForm");
@@ -31,10 +32,10 @@ TAvi2KrmForm::TAvi2KrmForm(QWidget* parent) : QDialog(parent) {
     button1_->setDefault(true);
     button2_ = new QPushButton(this);
     button2_->setObjectName("Button2");
-    connect(speedButton1_, &QToolButton::clicked, this, &TAvi2KrmForm::SpeedButton1Click);
-    connect(speedButton2_, &QToolButton::clicked, this, &TAvi2KrmForm::SpeedButton2Click);
-    connect(button1_, &QPushButton::clicked, this, &TAvi2KrmForm::Button1Click);
-    connect(button2_, &QPushButton::clicked, this, &QDialog::reject);
+    winkit::Connect(speedButton1_, &QToolButton::clicked, this, &TAvi2KrmForm::SpeedButton1Click);
+    winkit::Connect(speedButton2_, &QToolButton::clicked, this, &TAvi2KrmForm::SpeedButton2Click);
+    winkit::Connect(button1_, &QPushButton::clicked, this, &TAvi2KrmForm::Button1Click);
+    winkit::Connect(button2_, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* grid = new QGridLayout;
     grid->addWidget(label1_, 0, 0);

@@ -19,6 +19,7 @@
 #include "graphicmaker/bitmap_helpers.h"
 #include "graphicmaker/graphic_data.h"
 #include "graphicmaker/image_files.h"
+#include "winkit/guarded_connect.h"
 
 namespace {
 
@@ -69,9 +70,9 @@ TImportImageForm::TImportImageForm(QWidget* parent) : QDialog(parent) {
     insertButton_->setObjectName("BitBtn1");
     insertButton_->setDefault(true);
     cancelButton_ = new QPushButton(this);
-    connect(browseButton_, &QToolButton::clicked, this, &TImportImageForm::Browse);
-    connect(insertButton_, &QPushButton::clicked, this, &TImportImageForm::Insert);
-    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+    winkit::Connect(browseButton_, &QToolButton::clicked, this, &TImportImageForm::Browse);
+    winkit::Connect(insertButton_, &QPushButton::clicked, this, &TImportImageForm::Insert);
+    winkit::Connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* file = new QHBoxLayout;
     file->addWidget(fileNameEdit_, 1);

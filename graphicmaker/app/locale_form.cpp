@@ -9,6 +9,7 @@
 #include <QRadioButton>
 
 #include "graphicmaker/app/ui_hooks.h"
+#include "winkit/guarded_connect.h"
 
 TLocaleForm::TLocaleForm(QWidget* parent) : QDialog(parent) {
     setObjectName("LocaleForm");
@@ -24,8 +25,8 @@ TLocaleForm::TLocaleForm(QWidget* parent) : QDialog(parent) {
     okButton_ = new QPushButton(this);
     okButton_->setDefault(true);
     cancelButton_ = new QPushButton(this);
-    connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+    winkit::Connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
+    winkit::Connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(okButton_);

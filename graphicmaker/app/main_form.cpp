@@ -43,6 +43,7 @@
 #include "graphicmaker/tools/select_mark_frame.h"
 #include "graphicmaker/tools/text_option_frame.h"
 #include "winkit/guarded_application.h"
+#include "winkit/guarded_connect.h"
 #include "winkit/window_placement.h"
 
 namespace {
@@ -101,7 +102,7 @@ TMainForm::TMainForm(const TOptions& options, QWidget* parent) : QMainWindow(par
     CreateDialogs();
     timer1_ = new QTimer(this);
     timer1_->setInterval(100);
-    connect(timer1_, &QTimer::timeout, this, &TMainForm::Timer1Timer);
+    winkit::Connect(timer1_, &QTimer::timeout, this, &TMainForm::Timer1Timer);
 
     SelectPenTool();
     // The colour bar: 16 levels in colour mode 251; the middle cell of 256
@@ -165,7 +166,7 @@ void TMainForm::CreatePanels() {
         buttons->addWidget(button, i / 2, i % 2);
         ++i;
     }
-    connect(toolButtons_, &QButtonGroup::idClicked, this, &TMainForm::SelectTool);
+    winkit::Connect(toolButtons_, &QButtonGroup::idClicked, this, &TMainForm::SelectTool);
     penWidthOptionFrame_ = new TPenWidthOptionFrame(panel3_);
     penWidthOptionFrame_->setObjectName("PenWidthOptionFrame");
     penWidthOptionFrame_->setFixedSize(120, 64);
@@ -225,7 +226,7 @@ void TMainForm::CreatePanels() {
     bottom->addWidget(colorOptionFrame_);
     bottom->addWidget(selectMarkFrame_, 1);
     bottom->addStretch();
-    connect(colorOptionFrame_, &TColorOptionFrame::ColorChanged, this, [this] {
+    winkit::Connect(colorOptionFrame_, &TColorOptionFrame::ColorChanged, this, [this] {
         if (gm::CurrentTool && gm::CurrentTool == Tool(btnText)) {
             gm::CurrentTool->OptionsChanged();
             UpdateView();
@@ -242,31 +243,31 @@ void TMainForm::CreatePanels() {
     layout->addLayout(top, 1);
     layout->addWidget(panel1_);
 
-    connect(drawImage_, &TDrawImage::MouseDown, this, &TMainForm::DrawImageMouseDown);
-    connect(drawImage_, &TDrawImage::MouseMove, this, &TMainForm::DrawImageMouseMove);
-    connect(drawImage_, &TDrawImage::MouseUp, this, &TMainForm::DrawImageMouseUp);
-    connect(imageGrid_, &TFrameStrip::CellClicked, this, &TMainForm::ImageGridClick);
-    connect(imageGrid_, &TFrameStrip::CellRightClicked, this, &TMainForm::ImageGridRightClick);
-    connect(imageGrid_, &TFrameStrip::DeletePressed, this, &TMainForm::RemoveFrame);
-    connect(imageGrid_, &TFrameStrip::Hovered, this, &TMainForm::HideStampPreview);
+    winkit::Connect(drawImage_, &TDrawImage::MouseDown, this, &TMainForm::DrawImageMouseDown);
+    winkit::Connect(drawImage_, &TDrawImage::MouseMove, this, &TMainForm::DrawImageMouseMove);
+    winkit::Connect(drawImage_, &TDrawImage::MouseUp, this, &TMainForm::DrawImageMouseUp);
+    winkit::Connect(imageGrid_, &TFrameStrip::CellClicked, this, &TMainForm::ImageGridClick);
+    winkit::Connect(imageGrid_, &TFrameStrip::CellRightClicked, this, &TMainForm::ImageGridRightClick);
+    winkit::Connect(imageGrid_, &TFrameStrip::DeletePressed, this, &TMainForm::RemoveFrame);
+    winkit::Connect(imageGrid_, &TFrameStrip::Hovered, this, &TMainForm::HideStampPreview);
     viewScroll_->viewport()->setMouseTracking(true);
     viewScroll_->viewport()->installEventFilter(this);
-    connect(drawImage_, &TDrawImage::Left, this, [this] {
+    winkit::Connect(drawImage_, &TDrawImage::Left, this, [this] {
         if (!drawImage_->underMouse()) HideStampPreview();
     });
-    connect(textOptionFrame_, &TTextOptionFrame::Changed, this, &TMainForm::UpdateView);
-    connect(markOptionFrame_, &TMarkOptionFrame::Changed, this, &TMainForm::UpdateView);
-    connect(markOptionFrame_, &TMarkOptionFrame::StampFileLoaded, this, [this] {
+    winkit::Connect(textOptionFrame_, &TTextOptionFrame::Changed, this, &TMainForm::UpdateView);
+    winkit::Connect(markOptionFrame_, &TMarkOptionFrame::Changed, this, &TMainForm::UpdateView);
+    winkit::Connect(markOptionFrame_, &TMarkOptionFrame::StampFileLoaded, this, [this] {
         selectMarkFrame_->SetMarkTool(static_cast<gm::MarkTool*>(Tool(btnMark)));
     });
-    connect(selectMarkFrame_, &TSelectMarkFrame::StampChosen, this, &TMainForm::UpdateView);
+    winkit::Connect(selectMarkFrame_, &TSelectMarkFrame::StampChosen, this, &TMainForm::UpdateView);
 }
 
 QAction* TMainForm::AddAction(QMenu* menu, const char* name, void (TMainForm::*slot)(), const QKeySequence& key) {
     auto* action = new QAction(this);
     action->setObjectName(name);
     if (!key.isEmpty()) action->setShortcut(key);
-    if (slot) connect(action, &QAction::triggered, this, slot);
+    if (slot) winkit::Connect(action, &QAction::triggered, this, slot);
     menu->addAction(action);
     return action;
 }
@@ -297,7 +298,7 @@ void TMainForm::CreateMenus() {
     AddAction(fileMenu_, "SignSetup1", nullptr)->setVisible(false);
     fileMenu_->addSeparator();
     AddAction(fileMenu_, "Exit1", nullptr);
-    connect(Action("Exit1"), &QAction::triggered, this, &QWidget::close);
+    winkit::Connect(Action("Exit1"), &QAction::triggered, this, &QWidget::close);
 
     AddAction(editMenu_, "MenuItemUndo", &TMainForm::MenuItemUndoClick, QKeySequence(Qt::CTRL | Qt::Key_Z));
     editMenu_->addSeparator();
@@ -322,7 +323,7 @@ void TMainForm::CreateMenus() {
         QAction* item = AddAction(viewMenu_, name, nullptr);
         item->setCheckable(true);
         zooms->addAction(item);
-        connect(item, &QAction::triggered, this, [this, z = z] { SetZoom(z); });
+        winkit::Connect(item, &QAction::triggered, this, [this, z = z] { SetZoom(z); });
     }
     viewMenu_->addSeparator();
     AddAction(viewMenu_, "SwapColorAllframe1", &TMainForm::SwapColorAllframe1Click);
@@ -333,7 +334,7 @@ void TMainForm::CreateMenus() {
 
     AddAction(helpMenu_, "Help2", &TMainForm::Help2Click);
     AddAction(helpMenu_, "Help1", nullptr);
-    connect(Action("Help1"), &QAction::triggered, this, [this] { about_->Execute(); });
+    winkit::Connect(Action("Help1"), &QAction::triggered, this, [this] { about_->Execute(); });
 
     imagePropMenu_ = new QMenu(this);
     imagePropMenu_->setObjectName("ImagePropMenu");
@@ -354,7 +355,7 @@ void TMainForm::CreateDialogs() {
     import_ = std::make_unique<TImportImageForm>(this);
     avi2Krm_ = std::make_unique<TAvi2KrmForm>(this);
     rotate_ = std::make_unique<TRotateImageForm>(this);
-    connect(rotate_.get(), &TRotateImageForm::Rotated, this, [this] {
+    winkit::Connect(rotate_.get(), &TRotateImageForm::Rotated, this, [this] {
         UpdateView();
         imageGrid_->update();
     });
@@ -467,7 +468,10 @@ void TMainForm::showEvent(QShowEvent* event) {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-    if (QuerySave()) {
+    // A save that fails is shown, and the window stays with its work.
+    bool mayClose = false;
+    winkit::RunShowingException([&] { mayClose = QuerySave(); });
+    if (mayClose) {
         animate_->hide();
         rotate_->hide();
         event->accept();

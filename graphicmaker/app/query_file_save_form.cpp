@@ -7,6 +7,7 @@
 #include <QStyle>
 
 #include "graphicmaker/app/ui_hooks.h"
+#include "winkit/guarded_connect.h"
 
 TQueryFileSaveForm::TQueryFileSaveForm(QWidget* parent) : QDialog(parent) {
     setObjectName("QueryFileSaveForm");
@@ -21,15 +22,15 @@ TQueryFileSaveForm::TQueryFileSaveForm(QWidget* parent) : QDialog(parent) {
     noButton_->setObjectName("NoButton");
     cancelButton_ = new QPushButton(this);
     cancelButton_->setObjectName("CancelButton");
-    connect(yesButton_, &QPushButton::clicked, this, [this] {
+    winkit::Connect(yesButton_, &QPushButton::clicked, this, [this] {
         result_ = Yes;
         accept();
     });
-    connect(noButton_, &QPushButton::clicked, this, [this] {
+    winkit::Connect(noButton_, &QPushButton::clicked, this, [this] {
         result_ = No;
         accept();
     });
-    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+    winkit::Connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* text = new QVBoxLayout;
     text->addWidget(label1_);

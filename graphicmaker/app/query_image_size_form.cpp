@@ -8,6 +8,7 @@
 #include <QSpinBox>
 
 #include "graphicmaker/app/ui_hooks.h"
+#include "winkit/guarded_connect.h"
 
 TQueryImageSizeForm::TQueryImageSizeForm(QWidget* parent) : QDialog(parent) {
     setObjectName("QueryImageSizeForm");
@@ -27,8 +28,8 @@ TQueryImageSizeForm::TQueryImageSizeForm(QWidget* parent) : QDialog(parent) {
     okButton_->setDefault(true);
     cancelButton_ = new QPushButton(this);
     cancelButton_->setObjectName("CancelButton");
-    connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+    winkit::Connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
+    winkit::Connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* grid = new QGridLayout;
     grid->addWidget(widthLabel_, 0, 0);

@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "graphicmaker/app/ui_hooks.h"
+#include "winkit/guarded_connect.h"
 
 TSwapColorForm::TSwapColorForm(QWidget* parent) : QDialog(parent) {
     setObjectName("SwapColorForm");
@@ -25,8 +26,8 @@ TSwapColorForm::TSwapColorForm(QWidget* parent) : QDialog(parent) {
     okButton_ = new QPushButton(this);
     okButton_->setDefault(true);
     cancelButton_ = new QPushButton(this);
-    connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+    winkit::Connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
+    winkit::Connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
     auto* grid = new QGridLayout;
     grid->addWidget(label1_, 0, 0);
     grid->addWidget(combo1_, 0, 1);

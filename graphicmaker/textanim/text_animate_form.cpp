@@ -30,6 +30,7 @@
 #include "graphicmaker/tools/tool_hooks.h"
 #include "graphicmaker/textanim/colour_choice.h"
 #include "graphicmaker/textanim/text_effects.h"
+#include "winkit/guarded_connect.h"
 
 namespace gm {
 
@@ -411,18 +412,18 @@ TTextAnimateForm::TTextAnimateForm(QWidget* parent) : QDialog(parent) {
     RetranslateUi();
     ShowTextBackground();
     backColorShape_->changed = [this](TColor) { ShowTextBackground(); };
-    connect(backColorCombo_, qOverload<int>(&QComboBox::activated), this, [this] { ShowTextBackground(); });
+    winkit::Connect(backColorCombo_, qOverload<int>(&QComboBox::activated), this, [this] { ShowTextBackground(); });
 
-    connect(textColorCombo_, qOverload<int>(&QComboBox::activated), this, [this](int i) { TextColorComboChange(i); });
-    connect(speedButton3_, &QPushButton::clicked, this, [this] { SpeedButton3Click(); });
-    connect(speedButton4_, &QPushButton::clicked, this, [this] { SpeedButton4Click(); });
-    connect(speedButton1_, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
-    connect(speedButton2_, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
-    connect(xEdit_, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) { XEditChange(v); });
-    connect(yEdit_, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) { YEditChange(v); });
-    connect(bitBtn1_, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    connect(closeButton_, &QPushButton::clicked, this, [this] { reject(); });
-    connect(timer_, &QTimer::timeout, this, [this] { TimerTimer(); });
+    winkit::Connect(textColorCombo_, qOverload<int>(&QComboBox::activated), this, [this](int i) { TextColorComboChange(i); });
+    winkit::Connect(speedButton3_, &QPushButton::clicked, this, [this] { SpeedButton3Click(); });
+    winkit::Connect(speedButton4_, &QPushButton::clicked, this, [this] { SpeedButton4Click(); });
+    winkit::Connect(speedButton1_, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+    winkit::Connect(speedButton2_, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
+    winkit::Connect(xEdit_, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) { XEditChange(v); });
+    winkit::Connect(yEdit_, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) { YEditChange(v); });
+    winkit::Connect(bitBtn1_, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    winkit::Connect(closeButton_, &QPushButton::clicked, this, [this] { reject(); });
+    winkit::Connect(timer_, &QTimer::timeout, this, [this] { TimerTimer(); });
 }
 
 TTextAnimateForm::~TTextAnimateForm() = default;

@@ -18,6 +18,7 @@
 #include "graphicmaker/image_files.h"
 #include "graphicmaker/tools/paint_box.h"
 #include "graphicmaker/tools/tool_hooks.h"
+#include "winkit/guarded_connect.h"
 
 using namespace gm;
 
@@ -72,10 +73,10 @@ TLogoSelectForm::TLogoSelectForm(QWidget* parent) : QDialog(parent) {
     // text back at every language change).
     cancelBtn_ = buttons->addButton(QString(), QDialogButtonBox::RejectRole);
     layout->addWidget(buttons);
-    connect(chooseBtn_, &QPushButton::clicked, this, &TLogoSelectForm::BitBtn3Click);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(scrollBar_, &QScrollBar::valueChanged, this, &TLogoSelectForm::ScrollBar1Change);
+    winkit::Connect(chooseBtn_, &QPushButton::clicked, this, &TLogoSelectForm::BitBtn3Click);
+    winkit::Connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    winkit::Connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    winkit::Connect(scrollBar_, &QScrollBar::valueChanged, this, &TLogoSelectForm::ScrollBar1Change);
 
     picture_.SetSize(64, 64);
     picture_.Clear(kBlack32);

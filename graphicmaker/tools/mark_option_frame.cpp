@@ -12,6 +12,7 @@
 #include "graphicmaker/image_files.h"
 #include "graphicmaker/tools/mark_tool.h"
 #include "graphicmaker/tools/tool_hooks.h"
+#include "winkit/guarded_connect.h"
 
 using namespace gm;
 
@@ -54,11 +55,11 @@ TMarkOptionFrame::TMarkOptionFrame(QWidget* parent) : QFrame(parent) {
     layout->addStretch(1);
     for (QWidget* w : std::initializer_list<QWidget*>{loadBtn_, opaqueCheck_, increaseBtn_, decreaseBtn_, originalBtn_})
         w->setFocusPolicy(Qt::NoFocus);  // keys belong to the drawing tools
-    connect(loadBtn_, &QPushButton::clicked, this, &TMarkOptionFrame::LoadMarkFileBtnClick);
-    connect(opaqueCheck_, &QCheckBox::clicked, this, &TMarkOptionFrame::OpaqueCheckMouseUp);
-    connect(increaseBtn_, &QPushButton::clicked, this, &TMarkOptionFrame::IncreaseBtnClick);
-    connect(decreaseBtn_, &QPushButton::clicked, this, &TMarkOptionFrame::DecreaseBtnClick);
-    connect(originalBtn_, &QPushButton::clicked, this, &TMarkOptionFrame::OriginalBtnClick);
+    winkit::Connect(loadBtn_, &QPushButton::clicked, this, &TMarkOptionFrame::LoadMarkFileBtnClick);
+    winkit::Connect(opaqueCheck_, &QCheckBox::clicked, this, &TMarkOptionFrame::OpaqueCheckMouseUp);
+    winkit::Connect(increaseBtn_, &QPushButton::clicked, this, &TMarkOptionFrame::IncreaseBtnClick);
+    winkit::Connect(decreaseBtn_, &QPushButton::clicked, this, &TMarkOptionFrame::DecreaseBtnClick);
+    winkit::Connect(originalBtn_, &QPushButton::clicked, this, &TMarkOptionFrame::OriginalBtnClick);
     RetranslateUi();
 }
 

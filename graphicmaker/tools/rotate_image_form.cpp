@@ -10,6 +10,7 @@
 #include "base/report.h"
 #include "graphicmaker/graphic_data.h"
 #include "graphicmaker/tools/edit_tool.h"
+#include "winkit/guarded_connect.h"
 
 using namespace gm;
 
@@ -31,7 +32,7 @@ TRotateImageForm::TRotateImageForm(QWidget* parent) : QDialog(parent, Qt::Tool |
     rotateBtn_->setObjectName("BitBtn1");
     rotateBtn_->setAutoDefault(false);
     layout->addWidget(rotateBtn_);
-    connect(rotateBtn_, &QPushButton::clicked, this, &TRotateImageForm::BitBtn1Click);
+    winkit::Connect(rotateBtn_, &QPushButton::clicked, this, &TRotateImageForm::BitBtn1Click);
     RetranslateUi();
 }
 

@@ -8,6 +8,7 @@
 
 #include "graphicmaker/tools/mark_tool.h"
 #include "graphicmaker/tools/paint_box.h"
+#include "winkit/guarded_connect.h"
 
 using namespace gm;
 
@@ -39,8 +40,8 @@ TSelectMarkFrame::TSelectMarkFrame(QWidget* parent) : QFrame(parent) {
     layout->addWidget(leftBtn_);
     layout->addWidget(grid_, 1);
     layout->addWidget(rightBtn_);
-    connect(leftBtn_, &QToolButton::clicked, this, &TSelectMarkFrame::LeftBtnClick);
-    connect(rightBtn_, &QToolButton::clicked, this, &TSelectMarkFrame::RightBtnClick);
+    winkit::Connect(leftBtn_, &QToolButton::clicked, this, &TSelectMarkFrame::LeftBtnClick);
+    winkit::Connect(rightBtn_, &QToolButton::clicked, this, &TSelectMarkFrame::RightBtnClick);
 }
 
 void TSelectMarkFrame::SetMarkTool(MarkTool* tool) {

@@ -10,6 +10,7 @@
 #include <QSpinBox>
 
 #include "graphicmaker/tools/text_tool.h"
+#include "winkit/guarded_connect.h"
 
 using namespace gm;
 
@@ -49,10 +50,10 @@ TTextOptionFrame::TTextOptionFrame(QWidget* parent) : QFrame(parent) {
         w->setFocusPolicy(Qt::NoFocus);
         w->installEventFilter(this);
     }
-    connect(fontsCombo_, &QFontComboBox::currentFontChanged, this, &TTextOptionFrame::FontsComboChange);
-    connect(sizeEdit_, qOverload<int>(&QSpinBox::valueChanged), this, &TTextOptionFrame::SizeEditChange);
-    connect(xEdit_, qOverload<int>(&QSpinBox::valueChanged), this, &TTextOptionFrame::XEditChange);
-    connect(yEdit_, qOverload<int>(&QSpinBox::valueChanged), this, &TTextOptionFrame::YEditChange);
+    winkit::Connect(fontsCombo_, &QFontComboBox::currentFontChanged, this, &TTextOptionFrame::FontsComboChange);
+    winkit::Connect(sizeEdit_, qOverload<int>(&QSpinBox::valueChanged), this, &TTextOptionFrame::SizeEditChange);
+    winkit::Connect(xEdit_, qOverload<int>(&QSpinBox::valueChanged), this, &TTextOptionFrame::XEditChange);
+    winkit::Connect(yEdit_, qOverload<int>(&QSpinBox::valueChanged), this, &TTextOptionFrame::YEditChange);
     RetranslateUi();
 }
 

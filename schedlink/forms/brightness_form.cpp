@@ -12,6 +12,7 @@
 #include "schedlink/forms/sign_dialog_texts.h"
 #include "transfer/sign_dialogs/brightness_rules.h"
 #include "transfer/sign_requests.h"
+#include "winkit/guarded_connect.h"
 
 namespace {
 QString Q(const std::string& s) { return QString::fromLocal8Bit(s.c_str()); }
@@ -172,44 +173,44 @@ TBrightnessForm::TBrightnessForm(QWidget* parent) : QDialog(parent) {
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(500);
-    connect(Timer1, &QTimer::timeout, this, [this] {
+    winkit::Connect(Timer1, &QTimer::timeout, this, [this] {
         if (Transfer && Transfer->Local) Transfer->PollMailbox("SignResponce");
     });
     Timer1->start();
 
-    connect(chkSensorInstalled, &QCheckBox::clicked, this, [this] { RebuildLevelLists(); });
-    connect(cbBrightness, &QComboBox::currentIndexChanged, this, [this] {
+    winkit::Connect(chkSensorInstalled, &QCheckBox::clicked, this, [this] { RebuildLevelLists(); });
+    winkit::Connect(cbBrightness, &QComboBox::currentIndexChanged, this, [this] {
         if (!filling_) ApplySignLevel();
     });
-    connect(cbBrightnessDefault, &QComboBox::currentIndexChanged, this, [this] {
+    winkit::Connect(cbBrightnessDefault, &QComboBox::currentIndexChanged, this, [this] {
         if (!filling_ && cbBrightnessDefault->currentIndex() >= 0)
             settings_->DefaultLevel = BrightnessLevelFromText(ChosenLevel(cbBrightnessDefault).toStdString());
     });
-    connect(tabBrightnessSchedule, &QTabBar::currentChanged, this, [this](int i) { ShowPeriod(i + 1); });
-    connect(bsSkinPageControl1, &QTabWidget::currentChanged, this, [this](int page) { ApplyPage(page); });
-    connect(StartDateEdit, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+    winkit::Connect(tabBrightnessSchedule, &QTabBar::currentChanged, this, [this](int i) { ShowPeriod(i + 1); });
+    winkit::Connect(bsSkinPageControl1, &QTabWidget::currentChanged, this, [this](int page) { ApplyPage(page); });
+    winkit::Connect(StartDateEdit, &QDateEdit::dateChanged, this, [this](const QDate& d) {
         if (filling_) return;
         for (int i = 0; i < Period().Count(); ++i) Period().Items(i).StartDate = FromQDate(d);
         SDateEdit->setText(MonthDay(d));
     });
-    connect(EndDateEdit, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+    winkit::Connect(EndDateEdit, &QDateEdit::dateChanged, this, [this](const QDate& d) {
         if (filling_) return;
         for (int i = 0; i < Period().Count(); ++i) Period().Items(i).EndDate = FromQDate(d);
         EDateEdit->setText(MonthDay(d));
     });
-    connect(EditGrid1, &QTableWidget::cellPressed, this, [this](int row, int column) {
+    winkit::Connect(EditGrid1, &QTableWidget::cellPressed, this, [this](int row, int column) {
         slotRow_ = row;
         slotColumn_ = column;
         if (row > 0 && row <= Period().Count() && Period().Items(row - 1).GetUsed()) EditSlotCell(row, column);
     });
-    connect(EditGrid1, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
+    winkit::Connect(EditGrid1, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
         if (row <= 0) return;
         if (column == 0)
             ToggleSlotUse(row);
         else
             EditSlotCell(row, column);
     });
-    connect(TimeEdit, &QTimeEdit::editingFinished, this, [this] {
+    winkit::Connect(TimeEdit, &QTimeEdit::editingFinished, this, [this] {
         if (slotRow_ <= 0 || slotRow_ > Period().Count()) return;
         QTime t = TimeEdit->time();
         TDateTime value = EncodeTime(t.hour(), t.minute(), t.second());
@@ -217,22 +218,22 @@ TBrightnessForm::TBrightnessForm(QWidget* parent) : QDialog(parent) {
         if (slotColumn_ == 2) Period().Items(slotRow_ - 1).SetEndTime(value);
         FillSlotGrid();
     });
-    connect(cbCellBrightness, &QComboBox::activated, this, [this] {
+    winkit::Connect(cbCellBrightness, &QComboBox::activated, this, [this] {
         if (slotRow_ > 0 && slotRow_ <= Period().Count())
             Period().Items(slotRow_ - 1).Level = BrightnessLevelFromText(ChosenLevel(cbCellBrightness).toStdString());
         cbCellBrightness->hide();
         FillSlotGrid();
     });
-    connect(bsSkinDimmerGrid1, &QTableWidget::cellClicked, this, [this](int row, int column) { EditDimmerCell(row, column); });
-    connect(DimEdit, &QLineEdit::textEdited, this, [this](const QString& text) { SetDimmerText(text); });
-    connect(DefaultBtn, &QPushButton::clicked, this, [this] {
+    winkit::Connect(bsSkinDimmerGrid1, &QTableWidget::cellClicked, this, [this](int row, int column) { EditDimmerCell(row, column); });
+    winkit::Connect(DimEdit, &QLineEdit::textEdited, this, [this](const QString& text) { SetDimmerText(text); });
+    winkit::Connect(DefaultBtn, &QPushButton::clicked, this, [this] {
         table_ = DefaultDimmerTable();
         if (Transfer) Transfer->BrightnessTable = table_;
         ShowDimmerTable();
     });
     // The exchanges read the sign's answers through a parser attached for
     // the request (the shared engine has none of its own).
-    connect(GetBtn, &QPushButton::clicked, this, [this] {
+    winkit::Connect(GetBtn, &QPushButton::clicked, this, [this] {
         if (!Transfer) return;
         Transfer->Connect();
         if (!Transfer->Connected()) return;
@@ -246,7 +247,7 @@ TBrightnessForm::TBrightnessForm(QWidget* parent) : QDialog(parent) {
         if (Transfer->BrightnessTableValid) table_ = Transfer->BrightnessTable;
         ShowDimmerTable();
     });
-    connect(SetBtn, &QPushButton::clicked, this, [this] {
+    winkit::Connect(SetBtn, &QPushButton::clicked, this, [this] {
         if (!Transfer) return;
         Transfer->BrightnessTable = table_;
         Transfer->Connect();
@@ -257,8 +258,8 @@ TBrightnessForm::TBrightnessForm(QWidget* parent) : QDialog(parent) {
         }
         Transfer->Disconnect();
     });
-    connect(btOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+    winkit::Connect(btOK, &QPushButton::clicked, this, &QDialog::accept);
+    winkit::Connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     filling_ = true;
     FillLevels(cbBrightness, true, true);

@@ -7,6 +7,7 @@
 #include "base/ini_file.h"
 #include "schedlink/forms/sign_dialog_connection.h"
 #include "schedlink/forms/sign_dialog_texts.h"
+#include "winkit/guarded_connect.h"
 
 TDisplayRect ReadDisplayRect(const std::string& iniPath) {
     TIniFile ini(iniPath);
@@ -39,8 +40,8 @@ TDisplayRectDialog::TDisplayRectDialog(const char* caption, const char* firstLab
     grid->addWidget(ok_, 2, 1);
     grid->addWidget(cancel_, 2, 2);
     grid->setColumnStretch(1, 1);
-    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    winkit::Connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+    winkit::Connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     FollowLanguage(this);
 }
 

@@ -5,6 +5,7 @@
 
 #include "schedlink/forms/sign_dialog_connection.h"
 #include "schedlink/forms/sign_dialog_texts.h"
+#include "winkit/guarded_connect.h"
 
 TPasswordForm::TPasswordForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Password");
@@ -19,12 +20,12 @@ TPasswordForm::TPasswordForm(QWidget* parent) : QDialog(parent) {
     grid->addWidget(BitBtn1, 1, 1);
     grid->addWidget(BitBtn2, 1, 2);
     setMinimumWidth(300);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] {
+    winkit::Connect(BitBtn1, &QPushButton::clicked, this, [this] {
         ok_ = true;
         Text = PassEdit->text().toStdString();
         close();
     });
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    winkit::Connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     FollowLanguage(this);
 }
 

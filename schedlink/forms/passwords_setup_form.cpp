@@ -5,6 +5,7 @@
 
 #include "schedlink/forms/sign_dialog_connection.h"
 #include "schedlink/forms/sign_dialog_texts.h"
+#include "winkit/guarded_connect.h"
 
 namespace {
 QLabel* Mark(QWidget* parent) {
@@ -57,9 +58,9 @@ TPasswordsSetupForm::TPasswordsSetupForm(QWidget* parent) : QDialog(parent) {
 
     Timer = new QTimer(this);
     Timer->setInterval(200);
-    connect(Timer, &QTimer::timeout, this, &TPasswordsSetupForm::TimerTimer);
-    connect(btnOK, &QPushButton::clicked, this, &TPasswordsSetupForm::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, [this] {
+    winkit::Connect(Timer, &QTimer::timeout, this, &TPasswordsSetupForm::TimerTimer);
+    winkit::Connect(btnOK, &QPushButton::clicked, this, &TPasswordsSetupForm::btnOKClick);
+    winkit::Connect(btnCancel, &QPushButton::clicked, this, [this] {
         cancelled_ = true;
         mayClose_ = true;
         done(2);

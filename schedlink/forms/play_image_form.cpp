@@ -9,6 +9,7 @@
 #include "schedlink/forms/sign_dialog_texts.h"
 #include "transfer/sign_requests.h"
 #include "transfer/transfer_settings.h"
+#include "winkit/guarded_connect.h"
 
 TPlayImageForm::TPlayImageForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle("SIGN VIEWER");
@@ -16,7 +17,7 @@ TPlayImageForm::TPlayImageForm(QWidget* parent) : QDialog(parent) {
     resize(256, 64);
     Timer = new QTimer(this);
     Timer->setInterval(1000);
-    connect(Timer, &QTimer::timeout, this, [this] { TimerTimer(); });
+    winkit::Connect(Timer, &QTimer::timeout, this, [this] { TimerTimer(); });
     FollowLanguage(this);
 }
 
@@ -82,7 +83,7 @@ void TPlayImageForm::Execute(TSendFilesContext& context) {
     // The pictures arrive while the engine reads its input.
     QTimer service;
     service.setInterval(15);
-    connect(&service, &QTimer::timeout, this, [this] {
+    winkit::Connect(&service, &QTimer::timeout, this, [this] {
         if (transfer_ && transfer_->Idle()) transfer_->ServiceIo(0);
     });
     service.start();

@@ -6,6 +6,7 @@
 #include "schedlink/forms/sign_dialog_connection.h"
 #include "schedlink/forms/sign_dialog_texts.h"
 #include "transfer/sign_dialogs/sign_report_texts.h"
+#include "winkit/guarded_connect.h"
 
 TPlayInfoForm::TPlayInfoForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle("PLAY INFORMATION");
@@ -26,8 +27,8 @@ TPlayInfoForm::TPlayInfoForm(QWidget* parent) : QDialog(parent) {
     setMinimumWidth(360);
     Timer = new QTimer(this);
     Timer->setInterval(1000);
-    connect(Timer, &QTimer::timeout, this, [this] { TimerTimer(); });
-    connect(bsSkinButton1, &QPushButton::clicked, this, &QDialog::close);
+    winkit::Connect(Timer, &QTimer::timeout, this, [this] { TimerTimer(); });
+    winkit::Connect(bsSkinButton1, &QPushButton::clicked, this, &QDialog::close);
     FollowLanguage(this);
 }
 

@@ -6,6 +6,7 @@
 #include "schedlink/forms/sign_dialog_connection.h"
 #include "schedlink/forms/sign_dialog_texts.h"
 #include "transfer/sign_dialogs/sign_report_texts.h"
+#include "winkit/guarded_connect.h"
 
 TQelSignInfoForm::TQelSignInfoForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Sign Infomation");
@@ -17,7 +18,7 @@ TQelSignInfoForm::TQelSignInfoForm(QWidget* parent) : QDialog(parent) {
     layout->addWidget(Memo);
     layout->addWidget(Button1, 0, Qt::AlignRight);
     resize(460, 560);
-    connect(Button1, &QPushButton::clicked, this, &QDialog::close);
+    winkit::Connect(Button1, &QPushButton::clicked, this, &QDialog::close);
     FollowLanguage(this);
 }
 

@@ -14,6 +14,7 @@
 #include "transfer/sign_requests.h"
 #include "transfer/transfer_logs.h"
 #include "transfer/transfer_settings.h"
+#include "winkit/guarded_connect.h"
 
 namespace {
 QString Q(const std::string& s) { return QString::fromLocal8Bit(s.c_str()); }
@@ -64,21 +65,21 @@ TRemoteFileForm::TRemoteFileForm(QWidget* parent) : QDialog(parent) {
 
     Timer = new QTimer(this);
     Timer->setInterval(1000);
-    connect(Timer, &QTimer::timeout, this, [this] {
+    winkit::Connect(Timer, &QTimer::timeout, this, [this] {
         // The empty end-of-transfer packet, and the wait for its answer.
         if (transfer_ && transfer_->Idle() && transfer_->Connected()) transfer_->SendPacket(kPacketEnd);
     });
-    connect(DriveCombo, &QComboBox::currentTextChanged, this,
+    winkit::Connect(DriveCombo, &QComboBox::currentTextChanged, this,
             [this](const QString& drive) { SetLocalFolder(drive.toStdString(), ""); });
-    connect(FileExplorer, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
+    winkit::Connect(FileExplorer, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
         // ".." opens the folder above, by its own path.
         if (LocalModel->isDir(index)) SetLocalFolder(QDir::cleanPath(LocalModel->filePath(index)).toStdString(), "");
     });
-    connect(RefreshBtn, &QPushButton::clicked, this, [this] { RefreshBtnClick(); });
-    connect(RecvBtn, &QPushButton::clicked, this, [this] { RecvBtnClick(); });
-    connect(SendBtn, &QPushButton::clicked, this, [this] { SendBtnClick(); });
-    connect(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::close);
+    winkit::Connect(RefreshBtn, &QPushButton::clicked, this, [this] { RefreshBtnClick(); });
+    winkit::Connect(RecvBtn, &QPushButton::clicked, this, [this] { RecvBtnClick(); });
+    winkit::Connect(SendBtn, &QPushButton::clicked, this, [this] { SendBtnClick(); });
+    winkit::Connect(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
+    winkit::Connect(BitBtn1, &QPushButton::clicked, this, &QDialog::close);
     FollowLanguage(this);
 }
 

@@ -21,6 +21,7 @@
 #include "transfer/sign_dialogs/remote_manager_rules.h"
 #include "transfer/transfer_logs.h"
 #include "transfer/transfer_settings.h"
+#include "winkit/guarded_connect.h"
 
 namespace {
 QString Q(const std::string& s) { return QString::fromLocal8Bit(s.c_str()); }
@@ -57,18 +58,18 @@ TRemoteScheduleForm::TRemoteScheduleForm(QWidget* parent) : QDialog(parent) {
     resize(780, 420);
     Timer = new QTimer(this);
     Timer->setInterval(300);
-    connect(Timer, &QTimer::timeout, this, [this] {
+    winkit::Connect(Timer, &QTimer::timeout, this, [this] {
         if (isVisible()) PlacePreviewButton();
     });
     Timer1 = new QTimer(this);
     Timer1->setInterval(6000);
-    connect(Timer1, &QTimer::timeout, this, [this] {
+    winkit::Connect(Timer1, &QTimer::timeout, this, [this] {
         if (isVisible() && transfer_ && transfer_->Idle() && transfer_->Connected()) transfer_->SendEndPacket();
     });
-    connect(RefreshBtn, &QPushButton::clicked, this, [this] { RefreshBtnClick(); });
-    connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
-    connect(PreviewBtn, &QPushButton::clicked, this, [this] { PreviewBtnClick(); });
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    winkit::Connect(RefreshBtn, &QPushButton::clicked, this, [this] { RefreshBtnClick(); });
+    winkit::Connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
+    winkit::Connect(PreviewBtn, &QPushButton::clicked, this, [this] { PreviewBtnClick(); });
+    winkit::Connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     AskSaveName = [this] {
         return QFileDialog::getSaveFileName(this, SignDialogText("Save As"), QString(), "Pelk Schedule Files (*.seh)")
             .toLocal8Bit()

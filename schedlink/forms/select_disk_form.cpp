@@ -6,6 +6,7 @@
 
 #include "schedlink/forms/sign_dialog_connection.h"
 #include "schedlink/forms/sign_dialog_texts.h"
+#include "winkit/guarded_connect.h"
 
 TSelectDiskForm::TSelectDiskForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Select disk");
@@ -21,12 +22,12 @@ TSelectDiskForm::TSelectDiskForm(QWidget* parent) : QDialog(parent) {
     buttons->addWidget(BitBtn2);
     layout->addLayout(buttons);
     setMinimumSize(280, 200);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] {
+    winkit::Connect(BitBtn1, &QPushButton::clicked, this, [this] {
         ok_ = true;
         close();
     });
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(DriveList, &QListWidget::itemDoubleClicked, BitBtn1, &QPushButton::click);
+    winkit::Connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    winkit::Connect(DriveList, &QListWidget::itemDoubleClicked, BitBtn1, &QPushButton::click);
     FillDrives(WritableVolumes());
     FollowLanguage(this);
 }

@@ -7,6 +7,7 @@
 #include "schedlink/forms/sign_dialog_connection.h"
 #include "schedlink/forms/sign_dialog_texts.h"
 #include "transfer/sign_dialogs/sign_report_texts.h"
+#include "winkit/guarded_connect.h"
 
 TSetSignIDForm::TSetSignIDForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Set Soft ID ");
@@ -22,8 +23,8 @@ TSetSignIDForm::TSetSignIDForm(QWidget* parent) : QDialog(parent) {
     grid->addWidget(new QLabel("(256..65535)", this), 0, 2);
     grid->addWidget(bsSkinButton1, 1, 1);
     grid->addWidget(CancelBtn, 1, 2);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(bsSkinButton1, &QPushButton::clicked, this, [this] {
+    winkit::Connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    winkit::Connect(bsSkinButton1, &QPushButton::clicked, this, [this] {
         std::string error;
         uint16_t id = 0;
         if (CheckSignId(NewIDEdit->text().toStdString(), id, error)) {

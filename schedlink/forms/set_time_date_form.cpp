@@ -9,6 +9,7 @@
 #include "schedlink/forms/sign_dialog_connection.h"
 #include "schedlink/forms/sign_dialog_texts.h"
 #include "signlink/waits.h"
+#include "winkit/guarded_connect.h"
 
 namespace {
 QString ClockText(TDateTime t) {
@@ -68,15 +69,15 @@ TSetTimeDate::TSetTimeDate(QWidget* parent) : QDialog(parent) {
     layout->addLayout(bottom);
     Timer1 = new QTimer(this);
     Timer1->setInterval(500);
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-    connect(lstTimeZone, &QListWidget::currentRowChanged, this, [this](int row) {
+    winkit::Connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    winkit::Connect(lstTimeZone, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0 && row < static_cast<int>(zones_.size())) {
             chosen_ = zones_[row].Info;
             zoneChosen_ = true;
         }
     });
-    connect(SendBtn, &QPushButton::clicked, this, [this] { done(1); });
-    connect(CancelBtn, &QPushButton::clicked, this, [this] { done(2); });
+    winkit::Connect(SendBtn, &QPushButton::clicked, this, [this] { done(1); });
+    winkit::Connect(CancelBtn, &QPushButton::clicked, this, [this] { done(2); });
     FollowLanguage(this);
 }
 

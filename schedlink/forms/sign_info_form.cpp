@@ -5,6 +5,7 @@
 #include "schedlink/forms/sign_dialog_texts.h"
 #include "transfer/sign_dialogs/sign_report_texts.h"
 #include "transfer/sign_requests.h"
+#include "winkit/guarded_connect.h"
 
 TSignInfoForm::TSignInfoForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Sign Info");
@@ -17,8 +18,8 @@ TSignInfoForm::TSignInfoForm(QWidget* parent) : QDialog(parent) {
     resize(380, 360);
     Timer1 = new QTimer(this);
     Timer1->setInterval(3000);
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-    connect(bsSkinButton1, &QPushButton::clicked, this, &QDialog::close);
+    winkit::Connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    winkit::Connect(bsSkinButton1, &QPushButton::clicked, this, &QDialog::close);
     FollowLanguage(this);
 }
 

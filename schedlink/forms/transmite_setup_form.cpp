@@ -10,6 +10,7 @@
 #include "schedlink/forms/sign_dialog_texts.h"
 #include "transfer/registry_values.h"
 #include "transfer/transfer_settings.h"
+#include "winkit/guarded_connect.h"
 
 namespace {
 QString Q(const std::string& s) { return QString::fromLocal8Bit(s.c_str()); }
@@ -75,14 +76,14 @@ TTransmiteSetupForm::TTransmiteSetupForm(QWidget* parent) : QDialog(parent) {
     setMinimumWidth(460);
 
     for (QRadioButton* r : {UseModemCheck, UseInternetCheck, LocalCheck, DirectLinkCheck})
-        connect(r, &QRadioButton::clicked, this, [this] { ApplyVisibility(); });
+        winkit::Connect(r, &QRadioButton::clicked, this, [this] { ApplyVisibility(); });
     // "Default" gives the port the engine and the player use by default.
-    connect(DefaultPortBtn, &QPushButton::clicked, this,
+    winkit::Connect(DefaultPortBtn, &QPushButton::clicked, this,
             [this] { PortEdit->setText(QString::number(kDefaultTransferPort)); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] {
+    winkit::Connect(BitBtn1, &QPushButton::clicked, this, [this] {
         if (BitBtn1Click()) accept();
     });
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    winkit::Connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     FollowLanguage(this);
 }
 

@@ -8,6 +8,7 @@
 
 #include "schedlink/forms/sign_dialog_connection.h"
 #include "schedlink/forms/sign_dialog_texts.h"
+#include "winkit/guarded_connect.h"
 
 namespace {
 QString Q(const std::string& s) { return QString::fromLocal8Bit(s.c_str()); }
@@ -53,7 +54,7 @@ TformUpload::TformUpload(QWidget* parent) : winkit::TWorkDialog(parent) {
         return QMessageBox::question(this, Q(caption), Q(text), QMessageBox::Yes | QMessageBox::No) ==
                QMessageBox::Yes;
     };
-    connect(btnControl, &QPushButton::clicked, this, [this] { btnControlClick(); });
+    winkit::Connect(btnControl, &QPushButton::clicked, this, [this] { btnControlClick(); });
     FollowLanguage(this);
 }
 

@@ -7,6 +7,7 @@
 
 #include "schedlink/windows/transfer_texts.h"
 #include "transfer/data_transfer.h"
+#include "winkit/guarded_connect.h"
 
 TConnectInformationForm::TConnectInformationForm(QWidget* parent) : winkit::TWorkDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint);
@@ -18,7 +19,7 @@ TConnectInformationForm::TConnectInformationForm(QWidget* parent) : winkit::TWor
     layout->addWidget(CancelBtn, 0, Qt::AlignHCenter);
     setMinimumWidth(280);
     RetranslateUi();
-    connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelWork(); });
+    winkit::Connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelWork(); });
 }
 
 void TConnectInformationForm::CancelWork() {

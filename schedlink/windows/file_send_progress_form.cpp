@@ -11,6 +11,7 @@
 #include "schedlink/windows/transfer_texts.h"
 #include "transfer/data_transfer.h"
 #include "transfer/sign_dialogs/sign_report_texts.h"
+#include "winkit/guarded_connect.h"
 
 namespace {
 QString Q(const std::string& s) { return QString::fromLocal8Bit(s.c_str()); }
@@ -79,12 +80,12 @@ TFileSendProgressForm::TFileSendProgressForm(QWidget* parent) : winkit::TWorkDia
     RetranslateUi();
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    winkit::Connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     RefreshTimer = new QTimer(this);
     RefreshTimer->setSingleShot(true);
     RefreshTimer->setInterval(kProgressRefreshMs);
-    connect(RefreshTimer, &QTimer::timeout, this, [this] { ShowPendingProgress(); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { CancelWork(); });
+    winkit::Connect(RefreshTimer, &QTimer::timeout, this, [this] { ShowPendingProgress(); });
+    winkit::Connect(BitBtn1, &QPushButton::clicked, this, [this] { CancelWork(); });
 }
 
 void TFileSendProgressForm::CancelWork() {

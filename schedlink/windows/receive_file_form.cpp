@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "transfer/data_transfer.h"
+#include "winkit/guarded_connect.h"
 
 TReceiveFileForm::TReceiveFileForm(QWidget* parent) : winkit::TWorkDialog(parent) {
     setWindowTitle("RECEIVING");
@@ -24,9 +25,9 @@ TReceiveFileForm::TReceiveFileForm(QWidget* parent) : winkit::TWorkDialog(parent
     setMinimumWidth(300);
     Timer1 = new QTimer(this);
     Timer1->setInterval(500);
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    winkit::Connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     Timer1->start();
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { CancelWork(); });
+    winkit::Connect(BitBtn1, &QPushButton::clicked, this, [this] { CancelWork(); });
 }
 
 void TReceiveFileForm::SetMessage(const std::string& text) { Label1->setText(QString::fromLocal8Bit(text.c_str())); }

@@ -19,6 +19,7 @@
 #include "scheduler/forms/form_layout.h"
 #include "schedlink/forms/sign_dialog_connection.h"
 #include "scheduler/forms/play_item_panel.h"
+#include "winkit/guarded_connect.h"
 
 namespace {
 const char* const kDayNames[7] = {
@@ -108,15 +109,15 @@ TDateTimeInputForm::TDateTimeInputForm(QWidget* parent) : QDialog(parent) {
     layout->addWidget(PlayItem, 1);
     layout->addLayout(ButtonRow({OkButton, CancelButton}));
 
-    connect(SelectAllButton, &QPushButton::clicked, this, [this] {
+    winkit::Connect(SelectAllButton, &QPushButton::clicked, this, [this] {
         for (QCheckBox* b : DayBoxes) b->setChecked(true);
     });
-    connect(UnselectAllButton, &QPushButton::clicked, this, [this] {
+    winkit::Connect(UnselectAllButton, &QPushButton::clicked, this, [this] {
         for (QCheckBox* b : DayBoxes) b->setChecked(false);
     });
-    connect(TriggerBox, &QComboBox::currentIndexChanged, this, &TDateTimeInputForm::TriggerChanged);
-    connect(OkButton, &QPushButton::clicked, this, &TDateTimeInputForm::Ok);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    winkit::Connect(TriggerBox, &QComboBox::currentIndexChanged, this, &TDateTimeInputForm::TriggerChanged);
+    winkit::Connect(OkButton, &QPushButton::clicked, this, &TDateTimeInputForm::Ok);
+    winkit::Connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     NameTriggers();
     TriggerChanged();
 }

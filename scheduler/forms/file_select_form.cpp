@@ -19,6 +19,7 @@
 #include "scheduler/forms/form_layout.h"
 #include "schedlink/forms/sign_dialog_connection.h"
 #include "transfer/data_transfer.h"
+#include "winkit/guarded_connect.h"
 
 QStringList TFileSelect::FileMasks() {
     QStringList masks{"*.seq", "control.cmd", "updatesign.tar", "*.ptn", "*.ani", "*.zan",
@@ -73,14 +74,14 @@ TFileSelect::TFileSelect(QWidget* parent) : QDialog(parent) {
     layout->addLayout(ButtonRow({TransmitButton, CancelButton}));
     resize(760, 380);
 
-    connect(DriveBox, &QComboBox::currentTextChanged, this, [this](const QString& root) { SetFolder(root); });
-    connect(FolderList, &QListWidget::itemDoubleClicked, this,
+    winkit::Connect(DriveBox, &QComboBox::currentTextChanged, this, [this](const QString& root) { SetFolder(root); });
+    winkit::Connect(FolderList, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { SetFolder(QDir(folder_).absoluteFilePath(item->text())); });
-    connect(FileList, &QListWidget::itemDoubleClicked, this, &TFileSelect::AddSelected);
-    connect(AddButton, &QPushButton::clicked, this, &TFileSelect::AddSelected);
-    connect(DelButton, &QPushButton::clicked, this, &TFileSelect::DeleteSelected);
-    connect(TransmitButton, &QPushButton::clicked, this, &TFileSelect::Transmit);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    winkit::Connect(FileList, &QListWidget::itemDoubleClicked, this, &TFileSelect::AddSelected);
+    winkit::Connect(AddButton, &QPushButton::clicked, this, &TFileSelect::AddSelected);
+    winkit::Connect(DelButton, &QPushButton::clicked, this, &TFileSelect::DeleteSelected);
+    winkit::Connect(TransmitButton, &QPushButton::clicked, this, &TFileSelect::Transmit);
+    winkit::Connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     SetFolder(QDir::currentPath());
 }
 

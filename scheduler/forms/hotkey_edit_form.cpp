@@ -14,6 +14,7 @@
 #include "scheduler/forms/form_layout.h"
 #include "schedlink/forms/sign_dialog_connection.h"
 #include "scheduler/forms/token_edit_form.h"
+#include "winkit/guarded_connect.h"
 
 THotkeyEditForm::THotkeyEditForm(QWidget* parent)
     : QDialog(parent), tokens_(SchedulerFormContext().Display.Width, SchedulerFormContext().Display.Height) {
@@ -53,12 +54,12 @@ THotkeyEditForm::THotkeyEditForm(QWidget* parent)
     layout->addStretch();
     layout->addLayout(ButtonRow({OkButton, CancelButton}));
 
-    connect(BrowseButton, &QPushButton::clicked, this, &THotkeyEditForm::Browse);
-    connect(SettingButton, &QPushButton::clicked, this, &THotkeyEditForm::OpenTokenEditor);
-    connect(TokenRadio, &QRadioButton::clicked, this, [this] { FileNameEdit->clear(); });
-    connect(PreviewButton, &QPushButton::clicked, this, &THotkeyEditForm::Preview);
-    connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    winkit::Connect(BrowseButton, &QPushButton::clicked, this, &THotkeyEditForm::Browse);
+    winkit::Connect(SettingButton, &QPushButton::clicked, this, &THotkeyEditForm::OpenTokenEditor);
+    winkit::Connect(TokenRadio, &QRadioButton::clicked, this, [this] { FileNameEdit->clear(); });
+    winkit::Connect(PreviewButton, &QPushButton::clicked, this, &THotkeyEditForm::Preview);
+    winkit::Connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
+    winkit::Connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 bool THotkeyEditForm::Execute(HotkeyItem& slot) {

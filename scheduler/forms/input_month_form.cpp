@@ -11,6 +11,7 @@
 #include "scheduler/forms/form_hooks.h"
 #include "scheduler/forms/form_layout.h"
 #include "schedlink/forms/sign_dialog_connection.h"
+#include "winkit/guarded_connect.h"
 
 TInputMonthForm::TInputMonthForm(QWidget* parent) : QDialog(parent) {
     setObjectName("InputMonthForm");
@@ -24,8 +25,8 @@ TInputMonthForm::TInputMonthForm(QWidget* parent) : QDialog(parent) {
     OkButton->setDefault(true);
     CancelButton = new QPushButton(this);
     CancelButton->setObjectName("CancelButton");
-    connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    winkit::Connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
+    winkit::Connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* field = new QHBoxLayout;
     field->addWidget(label_);

@@ -11,6 +11,7 @@
 #include "scheduler/forms/form_hooks.h"
 #include "scheduler/forms/form_layout.h"
 #include "schedlink/forms/sign_dialog_connection.h"
+#include "winkit/guarded_connect.h"
 
 namespace {
 
@@ -49,9 +50,9 @@ TMyMessageBox::TMyMessageBox(QWidget* parent)
     NoButton = new QPushButton(this);
     NoButton->setObjectName("NoButton");
     for (QPushButton* b : {YesButton, OkButton, NoButton}) b->resize(kButtonWidth, kButtonHeight);
-    connect(YesButton, &QPushButton::clicked, this, [this] { done(mrYes); });
-    connect(NoButton, &QPushButton::clicked, this, [this] { done(noIsCancel_ ? mrCancel : mrNo); });
-    connect(OkButton, &QPushButton::clicked, this, [this] { done(okIsCancel_ ? mrCancel : mrOk); });
+    winkit::Connect(YesButton, &QPushButton::clicked, this, [this] { done(mrYes); });
+    winkit::Connect(NoButton, &QPushButton::clicked, this, [this] { done(noIsCancel_ ? mrCancel : mrNo); });
+    winkit::Connect(OkButton, &QPushButton::clicked, this, [this] { done(okIsCancel_ ? mrCancel : mrOk); });
     Prepare(std::string(), std::string(), kKindOk);
 }
 

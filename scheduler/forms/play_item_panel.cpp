@@ -13,6 +13,7 @@
 #include "scheduler/forms/form_hooks.h"
 #include "scheduler/forms/sequence_edit_frame.h"
 #include "scheduler/forms/token_edit_form.h"
+#include "winkit/guarded_connect.h"
 
 TPlayItemPanel::TPlayItemPanel(QWidget* parent)
     : QWidget(parent), tokens_(SchedulerFormContext().Display.Width, SchedulerFormContext().Display.Height) {
@@ -51,10 +52,10 @@ TPlayItemPanel::TPlayItemPanel(QWidget* parent)
     layout->addLayout(grid);
     layout->addWidget(SequenceFrame, 1);
 
-    connect(BrowseButton, &QPushButton::clicked, this, &TPlayItemPanel::Browse);
-    connect(PreviewButton, &QPushButton::clicked, this, &TPlayItemPanel::Preview);
-    connect(TokenRadio, &QRadioButton::clicked, this, [this] { FileNameEdit->clear(); });
-    connect(SettingButton, &QPushButton::clicked, this, &TPlayItemPanel::OpenTokenEditor);
+    winkit::Connect(BrowseButton, &QPushButton::clicked, this, &TPlayItemPanel::Browse);
+    winkit::Connect(PreviewButton, &QPushButton::clicked, this, &TPlayItemPanel::Preview);
+    winkit::Connect(TokenRadio, &QRadioButton::clicked, this, [this] { FileNameEdit->clear(); });
+    winkit::Connect(SettingButton, &QPushButton::clicked, this, &TPlayItemPanel::OpenTokenEditor);
     Load(std::string());
 }
 

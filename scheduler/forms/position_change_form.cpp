@@ -19,6 +19,7 @@
 #include "scheduler/forms/form_hooks.h"
 #include "scheduler/forms/form_layout.h"
 #include "transfer/data_transfer.h"
+#include "winkit/guarded_connect.h"
 
 namespace {
 constexpr int kMaxDisplayWidth = 1024;
@@ -43,7 +44,7 @@ TPositionChangeForm::TPositionChangeForm(QWidget* parent) : QDialog(parent) {
         auto* s = new QSpinBox(Panel);
         s->setObjectName(name);
         s->setRange(min, max);
-        connect(s, &QSpinBox::valueChanged, this, &TPositionChangeForm::FieldsToShape);
+        winkit::Connect(s, &QSpinBox::valueChanged, this, &TPositionChangeForm::FieldsToShape);
         return s;
     };
     WidthEdit = field("WidthEdit", 1, kMaxDisplayWidth);
@@ -69,12 +70,12 @@ TPositionChangeForm::TPositionChangeForm(QWidget* parent) : QDialog(parent) {
     grid->addWidget(SetButton, 0, 9);
     grid->addWidget(CancelButton, 0, 10);
 
-    connect(DefaultButton, &QPushButton::clicked, this, [this] {
+    winkit::Connect(DefaultButton, &QPushButton::clicked, this, [this] {
         LeftEdit->setValue(128);
         TopEdit->setValue(80);
     });
-    connect(SetButton, &QPushButton::clicked, this, &TPositionChangeForm::SetPosition);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    winkit::Connect(SetButton, &QPushButton::clicked, this, &TPositionChangeForm::SetPosition);
+    winkit::Connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TPositionChangeForm::Execute() {

@@ -16,6 +16,7 @@
 #include "scheduler/forms/form_hooks.h"
 #include "scheduler/forms/form_layout.h"
 #include "scheduler/forms/token_edit_form.h"
+#include "winkit/guarded_connect.h"
 
 TSequenceEditFrame::TSequenceEditFrame(QWidget* parent) : QWidget(parent) {
     setObjectName("SequenceEditFrame");
@@ -48,12 +49,12 @@ TSequenceEditFrame::TSequenceEditFrame(QWidget* parent) : QWidget(parent) {
     layout->addLayout(left, 1);
     layout->addLayout(buttons);
 
-    connect(AddFileButton, &QPushButton::clicked, this, &TSequenceEditFrame::AddFile);
-    connect(AddTokenButton, &QPushButton::clicked, this, &TSequenceEditFrame::AddToken);
-    connect(EditButton, &QPushButton::clicked, this, &TSequenceEditFrame::EditItem);
-    connect(RemoveButton, &QPushButton::clicked, this, &TSequenceEditFrame::RemoveItems);
-    connect(PreviewButton, &QPushButton::clicked, this, &TSequenceEditFrame::PreviewItem);
-    connect(PreviewAllButton, &QPushButton::clicked, this, &TSequenceEditFrame::PreviewAll);
+    winkit::Connect(AddFileButton, &QPushButton::clicked, this, &TSequenceEditFrame::AddFile);
+    winkit::Connect(AddTokenButton, &QPushButton::clicked, this, &TSequenceEditFrame::AddToken);
+    winkit::Connect(EditButton, &QPushButton::clicked, this, &TSequenceEditFrame::EditItem);
+    winkit::Connect(RemoveButton, &QPushButton::clicked, this, &TSequenceEditFrame::RemoveItems);
+    winkit::Connect(PreviewButton, &QPushButton::clicked, this, &TSequenceEditFrame::PreviewItem);
+    winkit::Connect(PreviewAllButton, &QPushButton::clicked, this, &TSequenceEditFrame::PreviewAll);
 }
 
 QString TSequenceEditFrame::RowText(const std::string& item) {

@@ -13,6 +13,7 @@
 #include "scheduler/forms/form_layout.h"
 #include "schedlink/forms/sign_dialog_connection.h"
 #include "scheduler/forms/play_item_panel.h"
+#include "winkit/guarded_connect.h"
 
 TTimeInputForm::TTimeInputForm(QWidget* parent) : QDialog(parent) {
     setObjectName("TimeInputForm");
@@ -38,8 +39,8 @@ TTimeInputForm::TTimeInputForm(QWidget* parent) : QDialog(parent) {
     layout->addWidget(PlayItem, 1);
     layout->addSpacing(10);
     layout->addLayout(ButtonRow({OkButton, CancelButton}));
-    connect(OkButton, &QPushButton::clicked, this, &TTimeInputForm::Ok);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    winkit::Connect(OkButton, &QPushButton::clicked, this, &TTimeInputForm::Ok);
+    winkit::Connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 std::string TTimeInputForm::CheckInput() const {

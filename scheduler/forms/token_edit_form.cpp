@@ -28,6 +28,7 @@
 #include "scheduler/forms/form_layout.h"
 #include "schedlink/forms/sign_dialog_connection.h"
 #include "scheduler/forms/token_render.h"
+#include "winkit/guarded_connect.h"
 
 namespace {
 
@@ -197,7 +198,7 @@ TTokenEditForm::TTokenEditForm(QWidget* parent) : QDialog(parent) {
     PopupMenu->setObjectName("PopupMenu");
     auto item = [this](QMenu* menu, const char* text, auto change) {
         QAction* a = texts_.Own(menu->addAction(QString()), text);
-        connect(a, &QAction::triggered, this, [this, change] {
+        winkit::Connect(a, &QAction::triggered, this, [this, change] {
             WithSelection([&](TToken& t) { change(t, working_.DesignWidth, working_.DesignHeight); });
         });
         return a;
@@ -252,21 +253,21 @@ TTokenEditForm::TTokenEditForm(QWidget* parent) : QDialog(parent) {
         });
     PopupMenu->addSeparator();
     ActionRemove = texts_.Own(PopupMenu->addAction(QString()), QT_TRANSLATE_NOOP("TTokenEditForm", "&Remove"));
-    connect(ActionRemove, &QAction::triggered, this, [this] {
+    winkit::Connect(ActionRemove, &QAction::triggered, this, [this] {
         if (!selected_) return;
         working_.Delete(selected_);
         Select(nullptr);
         Redraw();
     });
     ActionPushBack = texts_.Own(PopupMenu->addAction(QString()), QT_TRANSLATE_NOOP("TTokenEditForm", "Push &Back"));
-    connect(ActionPushBack, &QAction::triggered, this, [this] {
+    winkit::Connect(ActionPushBack, &QAction::triggered, this, [this] {
         const int i = SelectedIndex();
         if (i > 0) working_.Exchange(i, i - 1);
         Redraw();
     });
     ActionBringFront =
         texts_.Own(PopupMenu->addAction(QString()), QT_TRANSLATE_NOOP("TTokenEditForm", "Bring to F&ront"));
-    connect(ActionBringFront, &QAction::triggered, this, [this] {
+    winkit::Connect(ActionBringFront, &QAction::triggered, this, [this] {
         const int i = SelectedIndex();
         if (i >= 0 && i + 1 < working_.Count()) working_.Exchange(i, i + 1);
         Redraw();
@@ -274,25 +275,25 @@ TTokenEditForm::TTokenEditForm(QWidget* parent) : QDialog(parent) {
 
     Timer = new QTimer(this);
     Timer->setInterval(200);
-    connect(Timer, &QTimer::timeout, this, &TTokenEditForm::TimerTick);
+    winkit::Connect(Timer, &QTimer::timeout, this, &TTokenEditForm::TimerTick);
 
-    connect(TextButton, &QPushButton::clicked, this, [this] {
+    winkit::Connect(TextButton, &QPushButton::clicked, this, [this] {
         AddToken(std::make_unique<TTextToken>());
         TextEdit->setPlainText(TextForBox(static_cast<TTextToken*>(selected_)->Text));
     });
-    connect(ImageButton, &QPushButton::clicked, this, &TTokenEditForm::AddImageToken);
-    connect(DateButton, &QPushButton::clicked, this, [this] { AddDateTimeToken(DateFormatBox); });
-    connect(TimeButton, &QPushButton::clicked, this, [this] { AddDateTimeToken(TimeFormatBox); });
-    connect(TempButton, &QPushButton::clicked, this, [this] { AddDateTimeToken(TempFormatBox); });
+    winkit::Connect(ImageButton, &QPushButton::clicked, this, &TTokenEditForm::AddImageToken);
+    winkit::Connect(DateButton, &QPushButton::clicked, this, [this] { AddDateTimeToken(DateFormatBox); });
+    winkit::Connect(TimeButton, &QPushButton::clicked, this, [this] { AddDateTimeToken(TimeFormatBox); });
+    winkit::Connect(TempButton, &QPushButton::clicked, this, [this] { AddDateTimeToken(TempFormatBox); });
     for (QComboBox* box : {TimeFormatBox, DateFormatBox, TempFormatBox})
-        connect(box, &QComboBox::currentIndexChanged, this, [this, box] { ChooseFormat(box); });
-    connect(AlignLeft, &QRadioButton::clicked, this, [this] { SetAlignment(tokenAlignLeft); });
-    connect(AlignCenter, &QRadioButton::clicked, this, [this] { SetAlignment(tokenAlignCentre); });
-    connect(AlignRight, &QRadioButton::clicked, this, [this] { SetAlignment(tokenAlignRight); });
-    connect(FontButton, &QPushButton::clicked, this, &TTokenEditForm::ChangeFont);
-    connect(DelayEdit, &QSpinBox::valueChanged, this, [this](int v) { working_.DisplaySeconds = v; });
-    connect(ApplyButton, &QPushButton::clicked, this, &TTokenEditForm::Apply);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+        winkit::Connect(box, &QComboBox::currentIndexChanged, this, [this, box] { ChooseFormat(box); });
+    winkit::Connect(AlignLeft, &QRadioButton::clicked, this, [this] { SetAlignment(tokenAlignLeft); });
+    winkit::Connect(AlignCenter, &QRadioButton::clicked, this, [this] { SetAlignment(tokenAlignCentre); });
+    winkit::Connect(AlignRight, &QRadioButton::clicked, this, [this] { SetAlignment(tokenAlignRight); });
+    winkit::Connect(FontButton, &QPushButton::clicked, this, &TTokenEditForm::ChangeFont);
+    winkit::Connect(DelayEdit, &QSpinBox::valueChanged, this, [this](int v) { working_.DisplaySeconds = v; });
+    winkit::Connect(ApplyButton, &QPushButton::clicked, this, &TTokenEditForm::Apply);
+    winkit::Connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     const TSchedulerDisplay& d = SchedulerFormContext().Display;
     working_ = TTokenList(d.Width, d.Height);

@@ -53,9 +53,12 @@ TEST_F(ComposerErrorGuard, CommandsThatCannotWriteShowTheErrorAndTheComposerGoes
     };
     for (const auto& c : cases) {
         fixture.messages.clear();
+        const int unguarded = winkit::TGuardedApplication::UnguardedExceptions();
         Click(c.action);
         ExpectErrorAbout(c.file, c.action);
         EXPECT_TRUE(form->isVisible()) << c.action;
+        // Caught where Qt entered the command, not after unwinding Qt's frames.
+        EXPECT_EQ(winkit::TGuardedApplication::UnguardedExceptions(), unguarded) << c.action;
     }
     // The composer still works.
     const size_t frames = MessageDocument().frames.size();

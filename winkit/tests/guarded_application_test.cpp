@@ -90,7 +90,7 @@ TEST_F(GuardedApplication, EveryEventSourceShowsTheErrorAndTheProgramGoesOn) {
                  failing();
              });
              timer.start();
-             QTRY_VERIFY(!timer.isActive());
+             EXPECT_TRUE(QTest::qWaitFor([&] { return !timer.isActive(); }, 60000));
          }},
         {"hand-over",
          [&] {

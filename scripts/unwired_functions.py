@@ -1,16 +1,16 @@
 #!/usr/bin/env python3
-"""Lists the functions of the libraries and programs that only tests call.
+"""Lists the functions of the libraries and programs that no program reaches.
 
 Usage: python3 scripts/unwired_functions.py [build folder]
 
-Reads the object files of a finished build (default "build"). A function
-defined in an object of a library or program counts as used when an object
-of a library or program refers to it (a call, a taken address, a vtable or
-a table entry) or when its own object uses it inline or through one of the
-compiler's clones. A function that is not used that way but that a test
-object refers to is reported, unless the allow list below names it; the
-check then fails. Functions of no caller at all are left to the compiler's
-warnings.
+Reads the object files of a finished build (default "build") and follows
+their references (calls, taken addresses, vtables, tables) from the
+programs' main functions and static initialisers. A function of a library
+or program that is not reached that way is reported, as "tests only" when a
+test reaches it and "no caller" otherwise, unless the allow list below
+names it; the check then fails. Over-approximations keep it quiet where it
+cannot see: every function of a file reaches the file's own static
+functions, and a function inlined in its own file counts as reached.
 """
 import os
 import bisect
@@ -19,7 +19,7 @@ import re
 import struct
 import subprocess
 import sys
-from concurrent.futures import ThreadPoolExecutor
+from concurrent.futures import ProcessPoolExecutor
 
 # Functions no program reaches that stay, each with its reason. A line is a
 # name as the report shows it, without return type and parameters (every
@@ -482,8 +482,8 @@ def main():
     if not objs:
         print(f"unwired: no object files below {build}", file=sys.stderr)
         return 2
-    with ThreadPoolExecutor(max_workers=os.cpu_count() or 4) as pool:
-        scans = list(pool.map(lambda o: scan(o[0]), objs))
+    with ProcessPoolExecutor(max_workers=os.cpu_count() or 4) as pool:
+        scans = list(pool.map(scan, [o[0] for o in objs], chunksize=8))
 
     product_edges, test_edges = {}, {}
     product_roots, test_roots = {"<start>", "main"}, {"<start>"}
@@ -524,11 +524,11 @@ def main():
         bare = bare_name(full)
         if FOREIGN.search(bare) or FOREIGN.search(full):
             continue
+        if allowed(bare, allow):
+            continue
         if path not in inline_cache:
             inline_cache[path] = inlined_names(path)
         if bare.split("::")[-1].split("<")[0] in inline_cache[path]:
-            continue
-        if allowed(bare, allow):
             continue
         kind = "tests only" if node in test_reach else "no caller"
         report.setdefault(full, (os.path.relpath(path, build), kind))

@@ -45,7 +45,7 @@ TEST_F(MainFormTest, AClickPlacesTheCaretAndADragOutMovesIt) {
                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(control, &move);
     // At least two steps of the walk, however busy the machine.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return EditorState().grid.cursor[0] >= 2; }, 60000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return EditorState().grid.cursor[0] >= 2; }, 60000));
     QTest::mouseRelease(control, Qt::LeftButton, {}, QPoint(area.right() + 20, area.bottom() - 2));
     EXPECT_GE(EditorState().grid.cursor[0], 2);
 }

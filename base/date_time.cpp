@@ -136,20 +136,6 @@ TDateTime UnixToLocalDateTime(std::time_t t) {
     return DateTimeFromTm(local);
 }
 
-std::time_t LocalDateTimeToUnix(TDateTime dt) {
-    DateParts d = DecodeDate(dt);
-    TimeParts t = DecodeTime(dt);
-    std::tm local{};
-    local.tm_year = d.year - 1900;
-    local.tm_mon = d.month - 1;
-    local.tm_mday = d.day;
-    local.tm_hour = t.hour;
-    local.tm_min = t.minute;
-    local.tm_sec = t.second;
-    local.tm_isdst = -1;
-    return std::mktime(&local);
-}
-
 TDateTime Now() {
     using namespace std::chrono;
     auto now = system_clock::now();

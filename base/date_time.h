@@ -38,7 +38,6 @@ TDateTime Today();
 TDateTime DateTimeFromTm(const std::tm& t, int msec = 0);
 // Local time for a time_t, and back.
 TDateTime UnixToLocalDateTime(std::time_t t);
-std::time_t LocalDateTimeToUnix(TDateTime dt);
 
 // Formats with the specifiers of the Windows class library: yyyy, yy,
 // m, mm, d, dd, h, hh, n, nn, s, ss, z, zzz, am/pm; text in double or single

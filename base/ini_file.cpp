@@ -152,12 +152,6 @@ std::vector<std::string> TIniFile::ReadSections() const {
     return names;
 }
 
-std::vector<std::string> TIniFile::ReadSectionValues(const std::string& section) const {
-    std::vector<std::string> pairs;
-    for (const auto& key : ReadSection(section)) pairs.push_back(key + "=" + ReadString(section, key, ""));
-    return pairs;
-}
-
 void TIniFile::EraseSection(const std::string& section) {
     int sec = FindSection(section);
     if (sec < 0) return;

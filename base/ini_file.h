@@ -37,8 +37,6 @@ public:
     std::vector<std::string> ReadSection(const std::string& section) const;
     // Every section name, in file order.
     std::vector<std::string> ReadSections() const;
-    // "key=value" for each key of a section.
-    std::vector<std::string> ReadSectionValues(const std::string& section) const;
     void EraseSection(const std::string& section);
     void DeleteKey(const std::string& section, const std::string& key);
 

@@ -124,11 +124,6 @@ int32_t StrToInt(const std::string& s) {
     return v;
 }
 
-int64_t StrToInt64Def(const std::string& s, int64_t def) {
-    int64_t v;
-    return ParseInt64(s, INT64_MIN, INT64_MAX, v) ? v : def;
-}
-
 double StrToFloatDef(const std::string& s, double def) {
     std::string t = Trim(s);
     if (t.empty()) return def;
@@ -236,6 +231,3 @@ bool StartsText(const std::string& prefix, const std::string& s) {
     return s.size() >= prefix.size() && SameText(s.substr(0, prefix.size()), prefix);
 }
 
-bool EndsText(const std::string& suffix, const std::string& s) {
-    return s.size() >= suffix.size() && SameText(s.substr(s.size() - suffix.size()), suffix);
-}

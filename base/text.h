@@ -23,7 +23,6 @@ int32_t StrToIntDef(const std::string& s, int32_t def);
 // Throws EConvertError for a text that is not an integer.
 int32_t StrToInt(const std::string& s);
 bool TryStrToInt(const std::string& s, int32_t& out);
-int64_t StrToInt64Def(const std::string& s, int64_t def);
 // A floating-point text with '.' as the decimal separator, whatever the
 // locale; the default for anything else.
 double StrToFloatDef(const std::string& s, double def);
@@ -43,4 +42,3 @@ bool HexToBytes(const std::string& hex, std::vector<uint8_t>& out);
 // Splits at every separator; empty fields are kept.
 std::vector<std::string> SplitString(const std::string& s, char separator);
 bool StartsText(const std::string& prefix, const std::string& s);
-bool EndsText(const std::string& suffix, const std::string& s);

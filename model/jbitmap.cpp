@@ -322,20 +322,6 @@ TColor GradientColour(int32_t a, int32_t b) {
     return (uint32_t(blue) << 16) + (uint32_t(green) << 8) + red;
 }
 
-void GrabScreenRect(TBitmap& picture, int32_t left, int32_t top, int32_t right, int32_t bottom) {
-    picture.SetSize(right - left, bottom - top);
-    picture.Fill(0);
-    if (!HaveGuiApp() || picture.Empty()) return;
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QPixmap shot = screen->grabWindow(0, left, top, right - left, bottom - top);
-    if (shot.isNull()) return;
-    const QImage image = shot.toImage().convertToFormat(QImage::Format_RGB32);
-    TBitmap grabbed;
-    grabbed.AssignImage(image);
-    picture.Draw(0, 0, grabbed);
-}
-
 int32_t LoadPictureFile(TBitmap& picture, const std::string& path) {
     QImage image;
     if (!DecodePictureFile(path, image) || image.width() == 0) return -1;

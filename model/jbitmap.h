@@ -128,9 +128,6 @@ void ReduceRedPictureToRedGreen(TBitmap& picture);
 // counts as 1.
 TColor GradientColour(int32_t a, int32_t b);
 
-// The picture becomes (right - left) x (bottom - top) and receives that
-// rectangle of the screen; black where no screen can be read.
-void GrabScreenRect(TBitmap& picture, int32_t left, int32_t top, int32_t right, int32_t bottom);
 // Loads a picture file; 0 on success, -1 on failure (picture unchanged).
 int32_t LoadPictureFile(TBitmap& picture, const std::string& path);
 // Pixels whose colour part equals the colour's get alpha 0, all others 0xFF.

@@ -97,17 +97,6 @@ constexpr uint64_t kMaxPackedMessage = uint64_t{kMaxMessageImage} + kMaxMessageI
 
 }  // namespace
 
-std::unique_ptr<TMemoryStream> InflateMessageImage(TStream& packed) {
-    // A memory stream is inflated where it lies; any other is read first.
-    if (auto* memory = dynamic_cast<TMemoryStream*>(&packed)) {
-        const int64_t at = memory->Position();
-        if (at < 0 || at > memory->Size()) return nullptr;
-        return InflatePacked(memory->Bytes().data() + at, static_cast<size_t>(memory->Size() - at));
-    }
-    const std::string copy = packed.ReadBytes(packed.Remaining());
-    return InflatePacked(reinterpret_cast<const uint8_t*>(copy.data()), copy.size());
-}
-
 std::unique_ptr<TStream> OpenMessageImage(const std::string& path, const TMessageImageNames& names, bool* openFailed) {
     if (openFailed) *openFailed = false;
     const std::string ext = UpperCase(ExtractFileExt(path));

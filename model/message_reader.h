@@ -73,9 +73,6 @@ struct TMessageImageNames {
 // message's.
 std::unique_ptr<TStream> OpenMessageImage(const std::string& path, const TMessageImageNames& names = {},
                                           bool* openFailed = nullptr);
-// The raw image inside a packed stream read from its position; null when
-// the bytes are not the packed form or do not inflate.
-std::unique_ptr<TMemoryStream> InflateMessageImage(TStream& packed);
 
 // The font names of the external-font list item: int32 count, then per
 // font a uint16 length and the name. Names read before a damage stay in

@@ -133,14 +133,6 @@ TTokenPicture ReadPicture(TStream& stream) {
 
 // ---- TToken ----------------------------------------------------------------
 
-void TToken::AssignBase(const TToken& source) {
-    Left = source.Left;
-    Top = source.Top;
-    Width = source.Width;
-    Height = source.Height;
-    Font = source.Font;
-}
-
 void TToken::SaveToStream(TStream& stream) const {
     stream.WriteU8(Kind);
     stream.WriteI32(Left);

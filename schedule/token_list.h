@@ -74,8 +74,6 @@ public:
     TTokenFont Font;
 
     TTokenRect GetRect() const { return {Left, Top, Left + Width, Top + Height}; }
-    // Copies the position, the size and the font.
-    void AssignBase(const TToken& source);
     // A new token of the same class with the same fields.
     virtual std::unique_ptr<TToken> Clone() const { return std::make_unique<TToken>(*this); }
 

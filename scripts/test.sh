@@ -36,6 +36,9 @@ mapfile -t optimised < <(level -O2)
 jobs=$(nproc)
 cmake -S . -B "$build" -G Ninja -DSIGN_WERROR=ON "${extra[@]}" "${optimised[@]}"
 cmake --build "$build" -j "$jobs"
+# Every function of the libraries and programs is reached from a program,
+# or its reason to stay is in the check's allow list.
+python3 scripts/unwired_functions.py "$build"
 
 export QT_QPA_PLATFORM=offscreen
 # Many tests wait on a clock or on a player process more than they compute:

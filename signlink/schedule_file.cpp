@@ -72,8 +72,6 @@ void AppendList(std::string& text, const std::vector<std::string>& items) {
 
 TScheduleFile::TScheduleFile() { Clear(); }
 
-TLegacyScheduleSlot TScheduleFile::DefaultSlot() { return TLegacyScheduleSlot(); }
-
 TScheduleRecord TScheduleFile::DefaultRecord(int index) {
     TScheduleRecord record;
     record.schedule.name = IntToStr(index + 1);

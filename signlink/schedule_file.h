@@ -46,7 +46,6 @@ public:
     // "LOCAL", ID "01", 9600 baud, COM1, "192.168.0.100", port 4000, all
     // slots empty with their position as first entry number.
     static TScheduleRecord DefaultRecord(int index);
-    static TLegacyScheduleSlot DefaultSlot();
 
     // Fills the defaults, then reads the file. A missing file is created
     // with the defaults; an unreadable or short one is left as it is.

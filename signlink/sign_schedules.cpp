@@ -177,9 +177,6 @@ TBrightnessTable ReadBrightnessTableSetting(const TIniFile& ini) {
     if (bytes.size() == table.size()) std::memcpy(table.data(), bytes.data(), table.size());
     return table;
 }
-void WriteBrightnessTableSetting(TIniFile& ini, const TBrightnessTable& table) {
-    ini.WriteString(kSection, "BrightnessTable", BytesToHex(table.data(), table.size()));
-}
 
 bool BrightnessCellValue(const std::string& text, uint8_t& level) {
     const std::string t = Trim(text);

@@ -68,7 +68,6 @@ void WriteLimiterSetting(TIniFile& ini, const TLimiterSettings& limiter);
 // 0..100; false for a text that is neither.
 using TBrightnessTable = std::array<uint8_t, 12>;
 TBrightnessTable ReadBrightnessTableSetting(const TIniFile& ini);
-void WriteBrightnessTableSetting(TIniFile& ini, const TBrightnessTable& table);
 bool BrightnessCellValue(const std::string& text, uint8_t& level);
 std::string BrightnessCellText(uint8_t level);
 // "%02d:00 - %02d:59" for the hours 2 slot and 2 slot + 1.

@@ -243,7 +243,6 @@ public:
     bool WaitForCompletion();
     bool WakeUp();
     void RequestSignInfo();
-    void SendMessageBox(const std::string& text, const std::string& caption);
     void HandleControlMessage(const std::vector<uint8_t>& data);
 
     // ---- Connection ----

@@ -147,13 +147,6 @@ void TDataTransfer::RequestSignInfo() {
     SendControlMessage(&code, 1);
 }
 
-void TDataTransfer::SendMessageBox(const std::string& text, const std::string& caption) {
-    std::vector<uint8_t> msg{kCtlMessage};
-    PutText32(msg, text);
-    PutText32(msg, caption);
-    SendControlMessage(msg);
-}
-
 void TDataTransfer::HandleSignRoleCode(uint8_t code, TWireReader& in) {
     switch (code) {
         case kCtlWakeup:

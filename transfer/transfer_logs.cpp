@@ -69,8 +69,6 @@ void CloseSendLog() {
     s.path.clear();
 }
 
-bool SendLogIsOpen() { return SendLogState().file != nullptr; }
-
 std::string SendLogPath() { return SendLogState().path; }
 
 void WriteSendLog(const std::string& text) { AppendLine(SendLogLine(Now(), text)); }

@@ -17,7 +17,6 @@ class TDataTransfer;
 // Opens the day's send log; EFOpenError when it cannot be opened.
 void OpenSendLog();
 void CloseSendLog();
-bool SendLogIsOpen();
 // The path of the open send log ("" when closed).
 std::string SendLogPath();
 // Appends a line, opening the log first when it is closed. A log that

@@ -82,4 +82,3 @@ std::unique_ptr<TDataTransfer> CreateTransferFromIni(const std::string& iniPath)
     }
 }
 
-void FreeTransfer(std::unique_ptr<TDataTransfer>& transfer) { transfer.reset(); }

@@ -29,8 +29,6 @@ std::string TransferIniPath();
 // A new engine configured from the INI file (TransferIniPath() when empty),
 // owning a new serial port; nothing when creating fails.
 std::unique_ptr<TDataTransfer> CreateTransferFromIni(const std::string& iniPath = "");
-// Frees the engine and then its port.
-void FreeTransfer(std::unique_ptr<TDataTransfer>& transfer);
 
 // Applies the [ComPort1]-style keys of a section to a port. Port may name
 // "COMn" (n in full) or a device path.

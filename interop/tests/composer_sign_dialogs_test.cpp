@@ -60,12 +60,9 @@ bool ReadStoredVariables(const std::string& path, TStoredVariables& out) {
 // Waits until the player has run the command file it received: neither
 // "control.tmp" nor "control.cmd" is left in its folder.
 bool WaitUntilCommandsRan(const RunningPlayer& player) {
-    const uint64_t start = TickCountMs();
-    while (TickCountMs() - start < 20000) {
-        if (!FileExists(player.Folder() + "control.tmp") && !FileExists(player.Folder() + "control.cmd")) return true;
-        SleepMs(50);
-    }
-    return false;
+    return interop_test::WaitFor([&] {
+        return !FileExists(player.Folder() + "control.tmp") && !FileExists(player.Folder() + "control.cmd");
+    });
 }
 
 TEST(ComposerSignDialogs, OnOffScheduleAndVariablesAreStoredByThePlayerAndReadBack) {
@@ -89,8 +86,7 @@ TEST(ComposerSignDialogs, OnOffScheduleAndVariablesAreStoredByThePlayerAndReadBa
     EXPECT_EQ(sent.find("message "), std::string::npos) << sent;
 
     TStoredVariables stored;
-    const uint64_t start = TickCountMs();
-    while (!ReadStoredVariables(player.Folder() + "GlobalVariables2.DAT", stored) && TickCountMs() - start < 5000) SleepMs(50);
+    interop_test::WaitFor([&] { return ReadStoredVariables(player.Folder() + "GlobalVariables2.DAT", stored); });
     // The player keeps variable n in its slot n.
     ASSERT_GE(stored.texts.size(), 21u) << sent << player.Output();
     EXPECT_EQ(stored.texts[1], "Hello");

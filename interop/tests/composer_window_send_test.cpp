@@ -184,8 +184,8 @@ TEST(ComposerWindowSendTest, SendFromAProgramFolderApartFromTheProgram) {
     EXPECT_TRUE(FileExists(settings.Path() + "signscheduler.ini"));
     EXPECT_FALSE(FileExists(programCopy.Path() + "Control.cmd"));
     EXPECT_FALSE(FileExists(programCopy.Path() + "signscheduler.ini"));
-    const uint64_t start = TickCountMs();
-    while (!FileExists(player.Folder() + "Movie/__temp__.s8b") && TickCountMs() - start < 10000) SleepMs(50);
+    interop_test::WaitFor(
+        [&] { return ReadWholeFile(player.Folder() + "Movie/__temp__.s8b") == ReadWholeFile(sent); });
     EXPECT_EQ(ReadWholeFile(player.Folder() + "Movie/__temp__.s8b"), ReadWholeFile(sent)) << player.Output();
 }
 

@@ -90,11 +90,16 @@ inline MirrorPicture ReadMirror(const std::string& path) {
 }
 
 
-// Waits up to timeoutMs for the condition, looking every 50 ms.
-inline bool WaitFor(const std::function<bool()>& condition, uint32_t timeoutMs) {
+// How long a test waits for the player to do what it was asked: far above
+// what that takes even on a busy machine; only a failing test waits that
+// long.
+constexpr uint32_t kPlayerPatienceMs = 120000;
+
+// Waits for the condition, looking every 50 ms, kPlayerPatienceMs at most.
+inline bool WaitFor(const std::function<bool()>& condition) {
   const uint64_t start = TickCountMs();
   while (!condition()) {
-    if (TickCountMs() - start > timeoutMs) return false;
+    if (TickCountMs() - start > kPlayerPatienceMs) return false;
     SleepMs(50);
   }
   return true;

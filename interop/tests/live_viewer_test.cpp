@@ -33,6 +33,20 @@ bool ReadPpm(const std::string& path, TPpm& out) {
     return out.Width > 0 && out.Rgb.size() >= static_cast<size_t>(out.Width) * out.Height * 3;
 }
 
+// Pixels of the shown picture that are not the mirror's; all of them when
+// the sizes differ.
+int Differing(const QImage& shown, const TPpm& screen) {
+    if (shown.width() != screen.Width || shown.height() != screen.Height) return screen.Width * screen.Height;
+    int differing = 0;
+    for (int y = 0; y < screen.Height; ++y)
+        for (int x = 0; x < screen.Width; ++x) {
+            const uint8_t* p = &screen.Rgb[(static_cast<size_t>(y) * screen.Width + x) * 3];
+            QRgb v = shown.pixel(x, y);
+            if (qRed(v) != p[0] || qGreen(v) != p[1] || qBlue(v) != p[2]) ++differing;
+        }
+    return differing;
+}
+
 TEST(LiveViewer, ShowsThePicturePlayerMirrors) {
     if (!QApplication::instance()) {
         static int argc = 1;
@@ -73,15 +87,27 @@ TEST(LiveViewer, ShowsThePicturePlayerMirrors) {
         } ui;
         TSendFilesContext context;
         context.Ui = &ui;
-        bool pictureSeen = false, shownOnce = false;
+        // The face may change between two live pictures (the player's own
+        // screens at start): the viewer is watched until the picture it
+        // shows is the face the player mirrors at that moment, a minute at
+        // most, far above what that takes.
+        bool pictureSeen = false, shownOnce = false, matched = false;
+        int differing = -1;
+        TPpm screen;
         const uint64_t start = TickCountMs();
         QTimer watch;
         watch.setInterval(50);
         QObject::connect(&watch, &QTimer::timeout, [&] {
             if (!viewer.isVisible()) return;
             shownOnce = true;
-            if (!viewer.Picture().isNull()) pictureSeen = true;
-            if (pictureSeen || TickCountMs() - start > 10000) viewer.close();
+            if (!viewer.Picture().isNull()) {
+                pictureSeen = true;
+                if (ReadPpm(mirror, screen)) {
+                    differing = Differing(viewer.Picture(), screen);
+                    matched = differing == 0;
+                }
+            }
+            if (matched || TickCountMs() - start > 60000) viewer.close();
         });
         watch.start();
         viewer.Execute(context);
@@ -90,24 +116,15 @@ TEST(LiveViewer, ShowsThePicturePlayerMirrors) {
 
         if (!pictureSeen) {
             ASSERT_TRUE(shownOnce) << "the viewer did not open: " << ui.messages;
-            GTEST_SKIP() << "the player streamed no live picture within 10 s";
+            GTEST_SKIP() << "the player streamed no live picture within a minute";
         }
-        TPpm screen;
-        ASSERT_TRUE(ReadPpm(mirror, screen));
+        EXPECT_TRUE(matched) << differing << " pixels differ";
         const QImage& shown = viewer.Picture();
         ASSERT_EQ(shown.width(), screen.Width);
         ASSERT_EQ(shown.height(), screen.Height);
         // Twice the sign's size, wider only where the whole caption needs it.
         EXPECT_EQ(viewer.height(), screen.Height * 2);
         EXPECT_GE(viewer.width(), screen.Width * 2);
-        int differing = 0;
-        for (int y = 0; y < screen.Height; ++y)
-            for (int x = 0; x < screen.Width; ++x) {
-                const uint8_t* p = &screen.Rgb[(static_cast<size_t>(y) * screen.Width + x) * 3];
-                QRgb v = shown.pixel(x, y);
-                if (qRed(v) != p[0] || qGreen(v) != p[1] || qBlue(v) != p[2]) ++differing;
-            }
-        EXPECT_EQ(differing, 0);
     }
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);

@@ -108,7 +108,7 @@ TEST(ReceivedFilesTest, ABrokenMessageInPlayIsReplacedWhenItIsSentAgain) {
     ASSERT_TRUE(Send(pc, control, "Control.cmd"));
   }
   // After the start-up screen the message plays.
-  ASSERT_TRUE(WaitFor(shows, 45000)) << player.Output();
+  ASSERT_TRUE(WaitFor(shows)) << player.Output();
 
   // The same name, 1,000 bytes that are no message: stored as sent.
   {
@@ -116,7 +116,7 @@ TEST(ReceivedFilesTest, ABrokenMessageInPlayIsReplacedWhenItIsSentAgain) {
     ASSERT_TRUE(pc.Connect()) << player.Output();
     ASSERT_TRUE(Send(pc, junk, "NEWS.S8B"));
   }
-  ASSERT_TRUE(WaitFor([&] { return player.Output().find("Not a valid QEL file") != std::string::npos; }, 20000))
+  ASSERT_TRUE(WaitFor([&] { return player.Output().find("Not a valid QEL file") != std::string::npos; }))
       << player.Output();
 
   // The message again, twice, with its "Control.cmd".
@@ -127,10 +127,10 @@ TEST(ReceivedFilesTest, ABrokenMessageInPlayIsReplacedWhenItIsSentAgain) {
     ASSERT_TRUE(Send(pc, control, "Control.cmd"));
   }
   const std::string stored = player.Folder() + "Movie/news.s8b";
-  EXPECT_TRUE(WaitFor([&] { return ReadFile(stored) == ReadFile(message); }, 15000))
+  EXPECT_TRUE(WaitFor([&] { return ReadFile(stored) == ReadFile(message); }))
       << "the junk stayed\n" << player.Output();
-  EXPECT_TRUE(WaitFor(shows, 20000)) << player.Output();
-  EXPECT_TRUE(WaitFor([&] { return LeftOvers(player).empty(); }, 10000)) << Joined(LeftOvers(player));
+  EXPECT_TRUE(WaitFor(shows)) << player.Output();
+  EXPECT_TRUE(WaitFor([&] { return LeftOvers(player).empty(); })) << Joined(LeftOvers(player));
 }
 
 // Kills the player (SIGKILL, as a power cut) during a send, right after the

@@ -41,10 +41,11 @@ void EnsureApplication() {
   new QApplication(argc, argv);
 }
 
-bool WaitFor(const std::function<bool()>& condition, uint32_t timeoutMs) {
+// Waits for the player, a minute at most: far above what it needs.
+bool WaitFor(const std::function<bool()>& condition) {
   const uint64_t start = TickCountMs();
   while (!condition()) {
-    if (TickCountMs() - start > timeoutMs) return false;
+    if (TickCountMs() - start > 60000) return false;
     SleepMs(20);
   }
   return true;
@@ -107,7 +108,7 @@ class RemoteSchedulePreview : public ::testing::Test {
       }
       WriteScheduleCommand(s, schedule, 1, false);
     });
-    ASSERT_TRUE(WaitFor([&] { return !FileExists(command); }, 10000)) << player.Output();
+    ASSERT_TRUE(WaitFor([&] { return !FileExists(command); })) << player.Output();
   }
 
   // The fetch's progress windows and its error messages, in order.

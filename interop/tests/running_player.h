@@ -55,7 +55,8 @@ class RunningPlayer {
   // Kills the player at once (SIGKILL), as a power cut would; Restart()
   // starts it again.
   void PowerCut() { process_->Kill(); }
-  // The exit code once the player has ended by itself (10 s at most), or -1.
+  // The exit code once the player has ended by itself (a minute at most),
+  // or -1.
   int WaitForExit() { return process_->WaitForExit(); }
   uint16_t Port() const { return port_; }
   // The player's program folder, with a closing '/'.

@@ -53,7 +53,7 @@ void SaveMessage(const std::string& path, const std::string& callTarget = "", co
 bool SendCommandFile(const RunningPlayer& player, const std::function<void(TStream&)>& writer) {
   const std::string path = player.Folder() + "control.cmd";
   WriteCommandFile(path, writer);
-  return WaitFor([&] { return !Exists(path); }, 10000);
+  return WaitFor([&] { return !Exists(path); });
 }
 
 // A schedule of the scheduler for play list 1 or 2: every day, all day.
@@ -86,7 +86,7 @@ TEST(ScheduledPlayTest, DeleteFilesKeepsTheVideoOfAMessageWithACallFrame) {
 
   ASSERT_TRUE(SendCommandFile(player, [](TStream& s) { WriteSchedule(s, 1, {Entry("C:\\Msgs\\CALLS.S8B")}); }));
   ASSERT_TRUE(SendCommandFile(player, [](TStream& s) { WriteCodeOnlyCommand(s, kCmdDeleteUnusedFiles); }));
-  ASSERT_TRUE(WaitFor([&] { return player.Output().find("Delete Files done...") != std::string::npos; }, 10000))
+  ASSERT_TRUE(WaitFor([&] { return player.Output().find("Delete Files done...") != std::string::npos; }))
       << player.Output();
   EXPECT_TRUE(Exists(video + "clip.avi"));
   EXPECT_FALSE(Exists(video + "unused.avi"));
@@ -101,7 +101,7 @@ TEST(ScheduledPlayTest, SignSizeAndPositionSetsColumnsAndLinesAndStoresTheState)
   ASSERT_TRUE(player.Listening()) << player.Output();
   ASSERT_TRUE(SendCommandFile(player, [](TStream& s) { WriteDisplayGeometryCommand(s, 128, 24, 16, 8); }));
   const std::string state = player.Folder() + "NewState2.cmd";
-  ASSERT_TRUE(WaitFor([&] { return ReadFile(state).size() >= 17; }, 5000)) << "the code 4 did not run";
+  ASSERT_TRUE(WaitFor([&] { return ReadFile(state).size() >= 17; })) << "the code 4 did not run";
   const std::string head = ReadFile(state);
   auto i32 = [&](size_t at) {
     return static_cast<int32_t>(static_cast<uint8_t>(head[at]) | static_cast<uint8_t>(head[at + 1]) << 8 |
@@ -129,8 +129,7 @@ TEST(ScheduledPlayTest, SequenceEntryPlaysItsMessagesInTurnAndTokenListsAreSkipp
   const std::string tokens = TTokenList(kSignWidth, kSignLines * 8).SaveToString();
   ASSERT_TRUE(SendCommandFile(
       player, [&](TStream& s) { WriteSchedule(s, 1, {Entry(sequence.SaveToString()), Entry(tokens)}); }));
-  ASSERT_TRUE(WaitFor([&] { return Count(player.Output(), "Open A.S8B") >= 2 && Count(player.Output(), "Open B.S8B") >= 2; },
-                      20000))
+  ASSERT_TRUE(WaitFor([&] { return Count(player.Output(), "Open A.S8B") >= 2 && Count(player.Output(), "Open B.S8B") >= 2; }))
       << player.Output();
   const std::string out = player.Output();
   // In turn: A, B, A, B.
@@ -150,9 +149,9 @@ TEST(ScheduledPlayTest, TriggersOfPlayList2SurviveARestart) {
   ASSERT_TRUE(SendCommandFile(player, [](TStream& s) {
     WriteSchedule(s, 2, {Entry("HOT.S8B", kTriggerAbove, 80), Entry("WARM.S8B", kTriggerBelow, 80)});
   }));
-  ASSERT_TRUE(WaitFor([&] { return Exists(player.Folder() + "schedule2.cmd"); }, 5000));
+  ASSERT_TRUE(WaitFor([&] { return Exists(player.Folder() + "schedule2.cmd"); }));
   player.Restart();
   ASSERT_TRUE(player.Listening()) << player.Output();
-  ASSERT_TRUE(WaitFor([&] { return Count(player.Output(), "Open WARM.S8B") >= 3; }, 20000)) << player.Output();
+  ASSERT_TRUE(WaitFor([&] { return Count(player.Output(), "Open WARM.S8B") >= 3; })) << player.Output();
   EXPECT_EQ(Count(player.Output(), "Open HOT.S8B"), 0u) << player.Output();
 }

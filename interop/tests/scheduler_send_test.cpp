@@ -127,7 +127,7 @@ TEST_F(SchedulerSendTest, SentScheduleIsStoredTakenAndPlayedByThePlayer) {
 
     // Stored byte for byte in the message folder, under its name in lower case.
     const std::string stored = player.Folder() + "Movie/sched.s8b";
-    ASSERT_TRUE(WaitFor([&] { return FileExists(stored); }, 5000)) << player.Output();
+    ASSERT_TRUE(WaitFor([&] { return FileExists(stored); })) << player.Output();
     EXPECT_EQ(ReadWholeFile(stored), ReadWholeFile(message));
     // The schedule is taken: the command file is run and the message plays.
     EXPECT_TRUE(SameText(WaitForPlaying(player.Port(), "Sched.S8B", 15000), "Sched.S8B")) << player.Output();
@@ -149,7 +149,7 @@ TEST_F(SchedulerSendTest, SentScheduleIsStoredTakenAndPlayedByThePlayer) {
     WriteFileAtomic(player.Folder() + "Movie/unused.s8b", std::vector<uint8_t>{1, 2, 3});
     SleepMs(300);
     ASSERT_TRUE(sender.DeleteFilesNotInSchedule()) << recorded.All();
-    EXPECT_TRUE(WaitFor([&] { return player.Output().find("Delete Files done...") != std::string::npos; }, 10000))
+    EXPECT_TRUE(WaitFor([&] { return player.Output().find("Delete Files done...") != std::string::npos; }))
         << player.Output();
     EXPECT_TRUE(FileExists(stored));
     EXPECT_FALSE(FileExists(player.Folder() + "Movie/unused.s8b"));
@@ -210,8 +210,8 @@ TEST_F(SchedulerSendTest, EveryKindTheFileChooserOffersIsKeptByThePlayer) {
     EXPECT_EQ(player.Output().find("refused"), std::string::npos) << player.Output();
     // Messages, sequences and videos take their names at the next upkeep.
     for (const std::string& name : others)
-        EXPECT_TRUE(WaitFor([&] { return !FindStored(player.Folder(), name).empty(); }, 8000))
+        EXPECT_TRUE(WaitFor([&] { return !FindStored(player.Folder(), name).empty(); }))
             << name << "\n" << player.Output();
-    EXPECT_TRUE(WaitFor([&] { return !FindStored(player.Folder(), message).empty(); }, 8000)) << player.Output();
+    EXPECT_TRUE(WaitFor([&] { return !FindStored(player.Folder(), message).empty(); })) << player.Output();
     EXPECT_NE(player.Output().find("UpdateSign.tar"), std::string::npos) << player.Output();
 }

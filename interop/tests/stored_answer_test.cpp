@@ -167,7 +167,7 @@ TEST(StoredAnswerTest, AFileAnsweredAsStoredSurvivesAKillRightAfterTheAnswer) {
     player.Restart();
     ASSERT_TRUE(player.Listening()) << player.Output();
     const std::string stored = player.Folder() + "Movie/cut.s8b";
-    EXPECT_TRUE(WaitFor([&] { return stored_answer_test::ReadFile(stored) == body; }, 10000))
+    EXPECT_TRUE(WaitFor([&] { return stored_answer_test::ReadFile(stored) == body; }))
         << "the file answered as stored is " << std::filesystem::exists(stored) << " "
         << stored_answer_test::ReadFile(stored).size() << " bytes\n"
         << player.Output();
@@ -200,7 +200,7 @@ TEST(StoredAnswerTest, FilesOfAKindTheSignKeepsNothingOfAreRefused) {
     ASSERT_TRUE(pc.Connect()) << player.Output();
     EXPECT_EQ(pc.Engine().SendFile(path, "KEPT.S8B"), 0) << pc.ErrorText();
   }
-  EXPECT_TRUE(WaitFor([&] { return stored_answer_test::Pending(player).empty(); }, 10000));
+  EXPECT_TRUE(WaitFor([&] { return stored_answer_test::Pending(player).empty(); }));
   player.Restart();
   ASSERT_TRUE(player.Listening()) << player.Output();
   EXPECT_EQ(player.Output().find("received only in part"), std::string::npos) << player.Output();

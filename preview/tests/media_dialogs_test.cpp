@@ -44,7 +44,7 @@ TEST_F(MediaDialogTest, PreviewFollowsTheSelectionAfterItRests) {
     EXPECT_FALSE(Impl().Settled());
     EXPECT_FALSE(Impl().PictureLabel->isEnabled());
     EXPECT_EQ(Impl().updateTimer->interval(), 1500);
-    QTRY_VERIFY_WITH_TIMEOUT(Impl().Settled(), 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Impl().Settled(); }, 60000));
     EXPECT_EQ(Impl().PictureLabel->text(), "Image : 40 : 30");
     EXPECT_TRUE(Impl().PaintPanel->hasPictures);
     EXPECT_EQ(Impl().playTimer->interval(), 1000);

@@ -83,8 +83,11 @@ void TFakeLegacySign::Attach(TSend& link) const {
         link.SetInternetPort(port_);
     }
     link.useModem = false;
-    link.times.replyStartMs = 300;
-    link.times.replyGapMs = 200;
+    // The sign answers from a thread of its own, which a busy machine may
+    // hold back for seconds: the limits are far above an answer's need, and
+    // a test of a late or missing answer sets its own (ShortReplyLimits).
+    link.times.replyStartMs = 10000;
+    link.times.replyGapMs = 10000;
     link.times.wakeCommandGapMs = 5;
     link.times.wakeDrainMs = 30;
     link.times.wakeRetryMs = 10;

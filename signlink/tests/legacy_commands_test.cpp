@@ -273,6 +273,7 @@ TEST_P(LegacySendTest, MemoryMustHoldTheMessageAnd32Bytes) {
 }
 
 TEST_P(LegacySendTest, SignThatDoesNotWakeIsReported) {
+    ShortReplyLimits();
     sign_->SetId(7);
     const std::string path = WriteMessageFile("m.Z99", Pattern(10));
     EXPECT_EQ(SendLegacyMessageFile(link_, path, 1, 1), -1);
@@ -288,6 +289,7 @@ TEST_P(LegacySendTest, SignThatDoesNotWakeIsReported) {
 }
 
 TEST_P(LegacySendTest, BlockFailureStopsTheSend) {
+    ShortReplyLimits();
     sign_->SetPlan([](const TFakePacket& p) {
         return p.cls == 'M' && p.command == 2 ? TFakeAnswer{TFakeAnswerKind::BadCrc} : TFakeAnswer{};
     });
@@ -300,6 +302,7 @@ TEST_P(LegacySendTest, BlockFailureStopsTheSend) {
 }
 
 TEST_P(LegacySendTest, AdjustWalksTheSignIdList) {
+    ShortReplyLimits();
     ProgramData().SignIdList = "1,2";
     ProgramData().ByTimeWindowText = "06:30-22:15";
     SendLegacyAdjustCommand(link_, kAdjustTimeOfDay, 60, "06302215");
@@ -339,6 +342,7 @@ TEST_P(LegacySendTest, AdjustWalksTheSignIdList) {
 }
 
 TEST_P(LegacySendTest, SignInformationReport) {
+    ShortReplyLimits();
     ProgramData().SignIdList = "1,3";
     sign_->SetInfoAnswer(0, InfoBlock());
     TLegacySignInfo buffer;

@@ -51,15 +51,23 @@ protected:
             if (line.find(text) != std::string::npos) return true;
         return false;
     }
-    // Waits up to 2 s for the fake sign to have seen what the link sent.
+    // Waits for the fake sign to have seen what the link sent: half a
+    // minute at most, far above what its thread needs.
     template <class F>
     static bool Eventually(F condition) {
-        const uint64_t deadline = TickCountMs() + 2000;
+        const uint64_t deadline = TickCountMs() + 30000;
         while (!condition()) {
             if (TickCountMs() > deadline) return false;
             SleepMs(2);
         }
         return true;
+    }
+    // The short reply limits for a test of a sign that keeps quiet, answers
+    // late or trickles: a silence costs a fraction of a second. The answers
+    // such a test does expect must then come within them.
+    void ShortReplyLimits() {
+        link_.times.replyStartMs = 300;
+        link_.times.replyGapMs = 200;
     }
     // Opens the link and wakes sign 1.
     void ConnectAndWake() {

@@ -86,6 +86,7 @@ TEST_P(LegacyProtocolTest, WakeUpAddressesOneSignOrTheGroup) {
     EXPECT_EQ(sign_->ByteCount(), 0u);
 
     // The group needs no answer and always names 60000.
+    ShortReplyLimits();
     sign_->SetPlan([](const TFakePacket&) { return TFakeAnswer{TFakeAnswerKind::Silent}; });
     EXPECT_EQ(link_.WakeUp(kWakeGroup, kWakeMode, 7), 0);
     EXPECT_TRUE(link_.awake);
@@ -121,6 +122,7 @@ TEST_P(LegacyProtocolTest, WakeUpAddressesOneSignOrTheGroup) {
 }
 
 TEST_P(LegacyProtocolTest, SilentSignIsTriedFourTimesAndFails) {
+    ShortReplyLimits();
     ASSERT_EQ(link_.Connect(), 0);
     sign_->SetId(9);  // the sign keeps quiet for any other id
     EXPECT_EQ(link_.WakeUp(kWakeSingle, kWakeMode, 1), -4);
@@ -153,6 +155,7 @@ TEST_P(LegacyReplyTest, RepliesAreFoundAfterSyncRunsAndNoise) {
         if (!link_.awake) {
             ASSERT_EQ(link_.WakeUp(kWakeSingle, kWakeMode, 1), 0);
         }
+        if (c.result != 0) ShortReplyLimits();
         sign_->SetReplyPreamble(c.syn, c.noise);
         int32_t first = 0;
         EXPECT_EQ(link_.QueryMemory(first), c.result) << c.syn;
@@ -165,6 +168,7 @@ TEST_P(LegacyReplyTest, RepliesAreFoundAfterSyncRunsAndNoise) {
 
 TEST_P(LegacyReplyTest, MalformedOrLateRepliesEndTheSession) {
     ConnectAndWake();
+    ShortReplyLimits();
     struct Case {
         TFakeAnswer answer;
         int result;
@@ -439,6 +443,7 @@ TEST_P(LegacyReplyTest, RepliesThatAreNeitherAckNorNakFail) {
 // is bounded as a whole: 255 data bytes a byte every 10 ms would take 2.6 s.
 TEST_P(LegacyReplyTest, AWholeReplyIsBoundedInTime) {
     ConnectAndWake();
+    ShortReplyLimits();
     link_.times.replyByteMs = 1;  // whole frame after the length byte: 200 + 259 ms
     TFakeAnswer slow;
     slow.padTo = 255;

@@ -23,13 +23,14 @@ class ConnectionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SetPumpHook([] {});
-        pc.Timings = FastTimings();
+        // The sign and the modem answer from threads of their own.
+        pc.Timings = PatientTimings();
         pc.ProgramFolder = folder.Path();
         pc.SetUi(&ui);
         ui.watched = &pc;
         pc.WakeupResponse = true;
         pc.ClockFlag = 0;
-        signThread.sign.Timings = FastTimings();
+        signThread.sign.Timings = PatientTimings();
         signThread.sign.ProgramFolder = folder.Path();
     }
     void TearDown() override {
@@ -197,6 +198,12 @@ TEST_F(ConnectionTest, LanConnectWakesTheSignAndAsksForAcknowledgements) {
     EXPECT_TRUE(pc.InternetAck);
     pc.Disconnect();
     EXPECT_FALSE(pc.Connected());
+    // The sign's thread takes the clock message in its own time.
+    auto clockCount = [&] {
+        std::lock_guard<std::mutex> lock(m);
+        return clocks.size();
+    };
+    EXPECT_TRUE(WaitUntil([&] { return clockCount() > 0; }));
     signThread.Stop();
     ASSERT_EQ(clocks.size(), 1u);
     EXPECT_EQ(clocks[0].wYear, LocalSystemTime().wYear);
@@ -258,6 +265,7 @@ TEST_F(ConnectionTest, NoSignOnTheLan) {
 }
 
 TEST_F(ConnectionTest, ASignThatAcceptsButNeverAnswersTheWakeup) {
+    pc.Timings = FastTimings();
     TTcpServerSocket silent;  // the kernel accepts; nobody answers
     ASSERT_TRUE(silent.Listen("127.0.0.1", 0));
     pc.UseInternet = true;
@@ -326,6 +334,9 @@ TEST_F(ConnectionTest, ModemDialsBeforeTheWakeupAndWinsOverTheLan) {
     port.SetDeviceName(pty.SlavePath());
     port.SetBaudRate(57600);
     pc.Comm = &port;
+    // The modem's OK must be in before the engine looks: the program's own
+    // pause after each modem command.
+    pc.Timings.ModemInitWaitMs = TTransferTimings().ModemInitWaitMs;
     pc.UseModem = true;
     pc.UseInternet = true;
     pc.Tel = "5551234";
@@ -344,6 +355,7 @@ TEST_F(ConnectionTest, ModemDialsBeforeTheWakeupAndWinsOverTheLan) {
 }
 
 TEST_F(ConnectionTest, AModemThatDoesNotAnswer) {
+    pc.Timings = FastTimings();
     TPtyPair pty;
     ASSERT_TRUE(pty.Ok());
     TAfComPort port;

@@ -122,12 +122,13 @@ class LoopbackTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SetPumpHook([] {});
-        pc.Timings = FastTimings();
+        // The sign answers from a thread of its own.
+        pc.Timings = PatientTimings();
         pc.ProgramFolder = folder.Path();
         pc.WakeupResponse = true;
         pc.ClockFlag = 0;
         TDataTransfer& sign = signThread.sign;
-        sign.Timings = FastTimings();
+        sign.Timings = PatientTimings();
         sign.ProgramFolder = folder.Path();
         sign.OnTransferReceived = [this](TStream& s) {
             auto files = DecodeFiles(s);

@@ -49,6 +49,18 @@ inline std::vector<Packet> Frames(const Bytes& bytes) {
     return out;
 }
 
+// Polls the condition until it holds or half a minute, far above what a
+// sign thread needs, has passed.
+template <class F>
+bool WaitUntil(F condition) {
+    const uint64_t start = TickCountMs();
+    while (!condition()) {
+        if (TickCountMs() - start > 30000) return false;
+        SleepMs(2);
+    }
+    return true;
+}
+
 // Short protocol times so that time-outs cost milliseconds.
 inline TTransferTimings FastTimings() {
     TTransferTimings t;
@@ -66,6 +78,23 @@ inline TTransferTimings FastTimings() {
     t.ModemHangupPauseMs = 5;
     t.ModemCharPauseMs = 0;
     t.SendStallMs = 3000;
+    return t;
+}
+
+// The short pauses of FastTimings with limits far above what an answer
+// needs, for a sign or a modem served by another thread or process: on a
+// busy machine its answer may come seconds late, and only a failing test
+// waits the whole limit. A test of a sign that never answers takes
+// FastTimings, whose time-outs are then certain.
+inline TTransferTimings PatientTimings() {
+    TTransferTimings t = FastTimings();
+    t.WakeupReplyMs = 1000;
+    t.FirstPacketReplyMs = 10000;
+    t.PacketReplyMs = 10000;
+    t.EndPacketReplyMs = 10000;
+    t.TcpConnectMs = 15000;
+    t.ModemDialMs = 15000;
+    t.SendStallMs = 15000;
     return t;
 }
 

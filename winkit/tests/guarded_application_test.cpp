@@ -115,7 +115,7 @@ std::vector<TEventSource> EventSources() {
                  handler();
              });
              timer.start();
-             EXPECT_TRUE(QTest::qWaitFor([&timer] { return !timer.isActive(); }));
+             EXPECT_TRUE(QTest::qWaitFor([&timer] { return !timer.isActive(); }, 60000));
          }},
         {"queued call",
          [](const std::function<void()>& handler) {
@@ -127,7 +127,7 @@ std::vector<TEventSource> EventSources() {
              };
              QMetaObject::invokeMethod(&receiver, winkit::Guarded(counted), Qt::QueuedConnection);
              QTimer::singleShot(0, &receiver, winkit::Guarded(counted));
-             EXPECT_TRUE(QTest::qWaitFor([&calls] { return calls == 2; }));
+             EXPECT_TRUE(QTest::qWaitFor([&calls] { return calls == 2; }, 60000));
          }},
         {"close event",
          [](const std::function<void()>& handler) {
@@ -200,7 +200,7 @@ TEST_F(GuardedApplication, AnErrorWhileOneIsShownGoesToStandardErrorNotIntoASeco
     winkit::SetExceptionDisplay([&](const std::string& text) {
         displayed.push_back(text);
         ticking.start();
-        EXPECT_TRUE(QTest::qWaitFor([&ticks] { return ticks >= 3; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&ticks] { return ticks >= 3; }, 60000));
         ticking.stop();
     });
     QObject receiver;

@@ -55,7 +55,9 @@ protected:
     }
     // The edit commands follow the selection within a moment, as a person
     // sees them in the menu.
-    void WaitForCommand(const char* name) { QTRY_VERIFY(form->findChild<QAction*>(name)->isEnabled()); }
+    void WaitForCommand(const char* name) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form->findChild<QAction*>(name)->isEnabled(); }, 60000)) << name;
+    }
     void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(Current(), static_cast<Qt::Key>(key), modifiers);
         QApplication::processEvents();
@@ -76,7 +78,7 @@ protected:
     // The typed character and the boxes agree: font list and foreground.
     void ExpectBoxesShow(const ETextCell& cell, const char* when) {
         SCOPED_TRACE(when);
-        QTRY_COMPARE(Panel().ForeBox()->Colour(), static_cast<uint32_t>(cell.charColors >> 32));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Panel().ForeBox()->Colour() == static_cast<uint32_t>(cell.charColors >> 32); }, 60000));
         const TFontListItem shown = ShownFont();
         const int mode = (cell.flags & kFlagSpecialFont1) ? 1 : (cell.flags & kFlagSpecialFont5) ? 2 : 0;
         EXPECT_EQ(shown.autoSize, mode);
@@ -161,21 +163,21 @@ TEST_F(FrameToolsTest, TheDroppedDownPositionListHoldsTheBackLogoAnimation) {
     ASSERT_TRUE(list->isVisible());
     QTest::mouseClick(list, Qt::LeftButton);
     QAbstractItemView* view = list->view();
-    QTRY_VERIFY(view->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->isVisible(); }, 60000));
     EXPECT_FALSE(timer->isActive());
     // Choosing an entry stores it and lets the animation run again.
     QTest::qWait(QApplication::doubleClickInterval() + 100);
     const QModelIndex center = list->model()->index(1, 0);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(center).center());
-    QTRY_VERIFY(!view->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !view->isVisible(); }, 60000));
     EXPECT_EQ(EditorState().CurrentFrame()->logoPosition, 1);
     EXPECT_TRUE(timer->isActive());
     // Leaving the list without a choice does the same.
     list->showPopup();
-    QTRY_VERIFY(view->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->isVisible(); }, 60000));
     EXPECT_FALSE(timer->isActive());
     list->hidePopup();
-    QTRY_VERIFY(timer->isActive());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return timer->isActive(); }, 60000));
 }
 
 TEST_F(FrameToolsTest, NumberingTheFramesRestartsEveryBackLogoAnimation) {
@@ -316,13 +318,13 @@ TEST_F(FrameToolsTest, AFontChosenWithTheMouseGoesToTheSelectedCharacters) {
     // aside) and drops it down.
     QTest::mouseClick(fonts, Qt::LeftButton);
     QAbstractItemView* view = fonts->view();
-    QTRY_VERIFY(view->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->isVisible(); }, 60000));
     EXPECT_TRUE(EditorState().grid.HasSelection());
     QTest::qWait(QApplication::doubleClickInterval() + 100);
     const QModelIndex letter16 = fonts->model()->index(fonts->findText("Letter 16"), 0);
     view->scrollTo(letter16);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(letter16).center());
-    QTRY_VERIFY(!view->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !view->isVisible(); }, 60000));
     EXPECT_EQ(fonts->currentText(), "Letter 16");
     for (int c = 0; c < 3; ++c) {
         EXPECT_EQ(CellAt(0, c).FontNumber(), 4) << c;

@@ -44,7 +44,8 @@ TEST_F(MainFormTest, AClickPlacesTheCaretAndADragOutMovesIt) {
                      control->mapToGlobal(QPointF(area.right() + 20, area.bottom() - 2)), Qt::NoButton,
                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(control, &move);
-    QTest::qWait(800);
+    // At least two steps of the walk, however busy the machine.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return EditorState().grid.cursor[0] >= 2; }, 60000));
     QTest::mouseRelease(control, Qt::LeftButton, {}, QPoint(area.right() + 20, area.bottom() - 2));
     EXPECT_GE(EditorState().grid.cursor[0], 2);
 }
@@ -428,8 +429,10 @@ TEST_F(MainFormTest, ACutShortMessageLeavesTheOpenMessageAndSaveNeverPointsAtIt)
     // The same from the command line: the new message is not tied to the file.
     form.reset();
     ProgramData().MessageModified = 0;
+    const size_t messagesBefore = fixture.messages.size();
     Start(cut);
-    QTest::qWait(300);
+    // The file is read at the main window's first timer tick.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fixture.messages.size() > messagesBefore; }, 60000));
     EXPECT_NE(form->CurrentFileName(), cut);
     fixture.fileNames.push_back(fixture.folder + "elsewhere.S8B");
     Trigger("AddAFrame1");

@@ -229,7 +229,8 @@ TEST_F(MainFormTest, CommandLineFileOfAnotherGeometryIsOfferedOnce) {
     WriteFileAtomic(fixture.folder + "SIGNCOMPOSER.DAT", BuildSignSetupFile(g, {}));
     fixture.answers.push_back(TReportAnswer::Yes);
     Start(fixture.folder + "cmd.S8B");
-    QTest::qWait(500);
+    // The file is opened at the main window's first timer tick.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fixture.questions.empty(); }, 60000));
     EXPECT_EQ(fixture.questions.size(), 1u);
     EXPECT_EQ(ProgramData().SignLines, 2);
     EXPECT_EQ(form->CurrentFileName(), fixture.folder + "cmd.S8B");
@@ -478,8 +479,7 @@ TEST(MainFormStart, ADamagedSetupFileEndsTheProgram) {
     EXPECT_EQ(fixture.messages[0].text,
               "Cannot open SignComposer due to Corrupted SignComposer.DAT! Reinstall SignComposer to fix it.");
     form.show();
-    QTest::qWait(50);
-    EXPECT_FALSE(form.isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 60000));
 }
 
 TEST(MainFormStart, AMissingSetupFileIsToldByItsFileErrorAloneAndEndsTheProgram) {
@@ -496,8 +496,7 @@ TEST(MainFormStart, AMissingSetupFileIsToldByItsFileErrorAloneAndEndsTheProgram)
     EXPECT_NE(fixture.messages[0].text.find("SIGNCOMPOSER.DAT"), std::string::npos);
     EXPECT_EQ(fixture.messages[0].text.find("Corrupted"), std::string::npos);
     form.show();
-    QTest::qWait(50);
-    EXPECT_FALSE(form.isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 60000));
 }
 
 }  // namespace

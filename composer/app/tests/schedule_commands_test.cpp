@@ -223,6 +223,8 @@ TEST_F(ScheduleCommandsTest, ARefusedLoginAlsoTakesAwayTheSchedulesAndTheExport)
         dialog.reject();
         return static_cast<int>(QDialog::Rejected);
     });
+    // The login comes with the timer's first tick, which this test gives.
+    holdTimer1 = true;
     Start();
     EXPECT_TRUE(form->findChild<QAction*>("MenuSchedule")->isEnabled());
     EXPECT_TRUE(Editor().SendBtn->isEnabled());

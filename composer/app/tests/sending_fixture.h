@@ -126,6 +126,9 @@ protected:
         TMainForm1::TOptions options;
         options.programFolder = fixture.folder;
         form = std::make_unique<TMainForm1>(options);
+        // A held timer runs no tick by itself, however long the start takes:
+        // the test calls its ticks.
+        if (holdTimer1) form->findChild<QTimer*>("Timer1")->stop();
         form->resize(1000, 700);
         form->show();
         QApplication::processEvents();
@@ -134,6 +137,9 @@ protected:
         g_recorder = &recorder;
         SetSendQelFileHandler(&RecordCall);
     }
+    // Set before Start: the main window's timer is stopped as soon as the
+    // window is made.
+    bool holdTimer1 = false;
     void TearDown() override {
         SetSendQelFileHandler(nullptr);
         g_recorder = nullptr;

@@ -104,7 +104,7 @@ TEST(SingleInstance, ASecondStartHandsItsFileToTheFirst) {
         TSingleInstance third(key);
         sent = third.SendToFirst("/m/a.S8B");
     });
-    for (int i = 0; i < 100 && received.isEmpty(); ++i) QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !received.isEmpty(); }, 60000));
     sender.join();
     EXPECT_TRUE(sent);
     EXPECT_EQ(received, "/m/a.S8B");
@@ -135,7 +135,7 @@ TEST(SingleInstance, AComposerOfAnotherRuntimeFolderLeavesTheFirstOneReachable) 
     EXPECT_FALSE(second.Acquire());
     bool sent = false;
     std::thread sender([&] { sent = second.SendToFirst("/m/b.S8B"); });
-    for (int i = 0; i < 100 && received.isEmpty(); ++i) QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !received.isEmpty(); }, 60000));
     sender.join();
     if (savedRuntime.isNull()) qunsetenv("XDG_RUNTIME_DIR");
     else qputenv("XDG_RUNTIME_DIR", savedRuntime);

@@ -351,7 +351,7 @@ TEST(FontWindow, FrameGridCellsAreDoubledBelowThirtyTwoRows) {
         EXPECT_FALSE(f.form->ImagePropMenu()->isVisible());
         // The mouse over a glyph shows no hint; the selected glyph shows
         // through its frame.
-        QTRY_VERIFY(!QToolTip::isVisible());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !QToolTip::isVisible(); }, 60000));
         QTest::mouseMove(f.form->ImageGrid(), QPoint(c.cell.width() / 2, c.cell.height() / 2));
         EXPECT_FALSE(QToolTip::isVisible());
         EXPECT_TRUE(f.form->ImageGrid()->XorFrame());

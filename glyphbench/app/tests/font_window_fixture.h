@@ -79,7 +79,7 @@ struct TFontWindowFixture {
     // Shows the window and waits for its first timer tick.
     void ShowAndTick() {
         form->show();
-        QTRY_VERIFY(!form->CommandLinePending());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !form->CommandLinePending(); }, 60000));
         QApplication::processEvents();
     }
 

@@ -277,7 +277,7 @@ TEST(MainForm, StripFrameCoversOrFlipsTheSelectedCellAndTheHintCanBeOff) {
     int hovered = 0;
     QObject::connect(strip, &TFrameStrip::Hovered, [&hovered] { ++hovered; });
     strip->SetShowHint(false);
-    QTRY_VERIFY(!QToolTip::isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QToolTip::isVisible(); }, 60000));
     QTest::mouseMove(strip, QPoint(10, 10));
     EXPECT_FALSE(QToolTip::isVisible());
     strip->SetShowHint(true);

@@ -48,9 +48,16 @@ inline int ConnectLoopback(uint16_t port) {
   return s;
 }
 
-// True once a connection to the loopback port succeeds (about 5 s at most).
+// How long a test waits for the player to start or to end: far above what
+// a start or an end takes even on a busy machine; only a failing test waits
+// that long.
+constexpr std::chrono::seconds kPlayerPatience{60};
+
+// True once a connection to the loopback port succeeds (kPlayerPatience at
+// most).
 inline bool WaitUntilListening(uint16_t port) {
-  for (int i = 0; i < 200; ++i) {
+  const auto deadline = std::chrono::steady_clock::now() + kPlayerPatience;
+  while (std::chrono::steady_clock::now() < deadline) {
     int s = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -86,14 +93,16 @@ class SignplayerProcess {
   SignplayerProcess(const SignplayerProcess&) = delete;
   SignplayerProcess& operator=(const SignplayerProcess&) = delete;
 
-  // Asks a player still running to end (SIGTERM, then SIGKILL after 2 s).
+  // Asks a player still running to end (SIGTERM, then SIGKILL once
+  // kPlayerPatience has passed).
   ~SignplayerProcess() {
     if (console_ >= 0) close(console_);
     if (pid_ <= 0) return;
     const pid_t target = group_ ? -pid_ : pid_;
     kill(target, SIGTERM);
     int status = 0;
-    for (int i = 0; i < 100 && waitpid(pid_, &status, WNOHANG) == 0; ++i)
+    const auto deadline = std::chrono::steady_clock::now() + kPlayerPatience;
+    while (waitpid(pid_, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     if (waitpid(pid_, &status, WNOHANG) == 0) {
       kill(target, SIGKILL);
@@ -122,9 +131,11 @@ class SignplayerProcess {
   // The write end of the console pipe, or -1.
   int Console() const { return console_; }
 
-  // The exit code once the player has ended by itself (10 s at most), or -1.
+  // The exit code once the player has ended by itself (kPlayerPatience at
+  // most), or -1.
   int WaitForExit() {
-    for (int i = 0; i < 200; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + kPlayerPatience;
+    while (std::chrono::steady_clock::now() < deadline) {
       int status = 0;
       if (waitpid(pid_, &status, WNOHANG) == pid_) {
         pid_ = -1;

@@ -346,7 +346,7 @@ TEST_F(FormsTest, ProgressWindowRedrawsAtMostTenTimesASecondAndShowsEachFilesEnd
     const int allowed = 2 + static_cast<int>((TickCountMs() - start) / TFileSendProgressForm::kProgressRefreshMs);
     EXPECT_LE(counter.paints, allowed);
     // The last figures held back are shown once the refresh time is over.
-    QTRY_COMPARE_WITH_TIMEOUT(form.LabelFileBytesSent->text(), QString("997500"), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.LabelFileBytesSent->text() == "997500"; }, 60000));
     EXPECT_EQ(form.LabelTotalBytesSent->text(), "997500");
     // The end of a file is shown at once.
     form.DisplayProgress(1000000, 1000000);

@@ -1,0 +1,547 @@
+#!/usr/bin/env python3
+"""Lists the functions of the libraries and programs that no program reaches.
+
+Usage: python3 scripts/unwired_functions.py [build folder]
+
+Reads the object files of a finished build (default "build") and follows
+their references (calls, taken addresses, vtables, tables) from the
+programs' main functions and static initialisers. A function of a library
+or program that is not reached that way is reported, as "tests only" when a
+test reaches it and "no caller" otherwise, unless the allow list below
+names it; the check then fails. Over-approximations keep it quiet where it
+cannot see: every function of a file reaches the file's own static
+functions, and a function inlined in its own file counts as reached.
+"""
+import os
+import bisect
+import fnmatch
+import re
+import struct
+import subprocess
+import sys
+from concurrent.futures import ProcessPoolExecutor
+
+# Functions no program reaches that stay, each with its reason. A line is a
+# name as the report shows it, without return type and parameters (every
+# overload), or a pattern of such names ("*" for any text), then "# reason".
+ALLOW = """
+# The library's C interface, called by host programs outside the project.
+SetApplicationHandle          # C interface of libschedlink, for hosts that pass a window handle
+
+# Hooks and stand-ins a test puts in place of a dialog, a clock, a device or
+# a folder; the programs keep the defaults.
+Set*Hook                      # hook a test replaces (file, colour, modal, font, URL dialogs)
+*::Set*Hook                   # hook a test replaces
+SetComPortSearch              # hook a test replaces: the serial devices of a made-up machine
+SetFileSync                   # hook a test replaces: the player's file syncing
+SetPresentObserver            # hook a test replaces: sees each presented frame
+SetHardwareDecoderFactory     # hook a test replaces: a fake hardware video decoder
+SetHardwareVideoDecoding      # switch a test sets: hardware decoding on a PC
+EFramePlayer::SetRandomChooser  # hook a test replaces: fixed random effects
+SetLegacyClockSource          # hook a test replaces: the legacy link's clock
+EFont::SetClock               # hook a test replaces: the font's clock fields
+Hardware::SetClock            # hook a test replaces: a manual clock for the player
+ManualClockSource::*          # the manual clock a test puts in place of the real one
+PcRealTimeClock::SetFailing   # PC stand-in of the real-time clock: a test makes it fail
+PcLedDriver::Recorded         # PC stand-in of the LED driver: what a test reads back
+PcSystemClockSetter::Recorded # PC stand-in of the clock setter: what a test reads back
+PcAdc::Read                   # PC stand-in of the ADC: read by tests in place of the device
+SetSharedTokenEditor          # hook a test replaces: one token editor shared by the forms under test
+SetResourceFolder             # tests point the composer at the built resources
+SetGraphicResourceFolder      # tests point the graphic creator at the built resources
+SetSchedulerResourceFolder    # tests point the scheduler at the built resources
+SetSiblingProgramFolder       # tests point the programs at the built sibling programs
+SetCommunicationStep          # hook the player's link tests replace (no caller in the player yet)
+
+# What a test reads a window's or an object's state through.
+TAboutBox::VersionCaption     # what a test reads the About box through
+TLocaleForm::LanguageButton   # what a test reads the language window through
+TFrameStrip::PictureRect      # what a test clicks the frame strip through
+TColorOptionFrame::ColorName  # what a test reads the colour frame through
+TTransferWindows::ConnectForm # what a test reads the transfer windows through
+TTransferWindows::ProgressForm  # what a test reads the transfer windows through
+TMediaBrowseForm::SelectItem  # what a test drives the media browser through
+TMediaBrowseForm::SelectedPath  # what a test reads the media browser through
+TFrameCommands::BackImageFrozen  # what a test reads the frame commands through
+EControlProcessor::ControlFileExists  # what a test reads the player's control step through
+EFileList::Count              # what a test reads the play lists through
+EFileList::Pairs              # what a test reads the play lists through
+ESubFileList::Count           # what a test reads the embedded files through
+EGarbageList::Slot            # what a test reads the player's garbage list through
+PresentedFrameCount           # what a test counts presented frames with
+SoftwarePostProcessor::KernelBlocks  # what a test reads the post processor through
+TFileContainer::Items         # what a test reads a file container through
+EFont::Cell                   # what a test reads a font's cell through
+EWorkBuffer::LinesAsCells     # what a test reads the text grid through
+TMyMessageBox::Execute        # the scheduler's message box, driven by its tests
+TMyMessageBox::ShowMessage    # the scheduler's message box, driven by its tests
+*::operator==                 # equality a test compares values with
+
+# Helpers of a file format or a protocol kept with their tests: each is
+# the counterpart of a function the programs use (the reader of a writer, a
+# text of a value), or a building block of the tests' fixtures.
+TMemoryStream::LoadFromStream # part of the stream classes' interface
+TMemoryStream::SaveToStream   # part of the stream classes' interface
+TStream::CopyFrom             # part of the stream classes' interface
+Adler32                       # checksum of the compressed streams, checked against its golden values
+FloatToStr                    # text of a number, counterpart of StrToFloatDef
+TIniFile::EraseSection        # part of the settings file's interface
+TIniFile::ReadSection         # part of the settings file's interface
+TIniFile::ReadSections        # part of the settings file's interface
+TIniFile::SectionExists       # part of the settings file's interface
+TIniFile::WriteFloat          # part of the settings file's interface
+TRegistryStore::WriteInteger  # part of the registry store's interface
+IsStandardBaudRate            # serial settings: the rates a device takes
+SerialDeviceBaudRate          # serial settings: the device's code of a rate
+TimeZoneInformation::FromBytes  # reader of the time-zone record the programs write
+EFrame::FirstLineSplit        # line splits of a frame, counterpart of those the editor sets
+EFrame::LineGroupCount        # line splits of a frame
+EFrame::LineSplitAt           # line splits of a frame
+Bits8LogicalPalette           # 8-bit pictures: the palette of the pixel helpers
+GetBitmapBits8                # 8-bit pictures: reader of a picture's pixels
+SetBitmapBits8                # 8-bit pictures: writer of a picture's pixels
+IsVideoWidthSupported         # the video widths a sign takes
+JBitmap::DrawToAlpha          # picture drawing primitive
+ELineImage::DeleteCell        # text line editing primitive
+ELineImage::InsertCell        # text line editing primitive
+ELineImage::ResetColourCycle  # text line colour cycle
+ESubFileList::Delete          # embedded files of a message
+EWorkBuffer::ReadLines        # text grid reader, counterpart of the writer
+EWorkBuffer::WriteLines       # text grid writer
+BrightScheduleData::Format*12h  # 12-hour texts of a brightness schedule
+BrightScheduleData::Set*TimeText  # reader of those texts
+BrightScheduleList::Assign    # brightness schedule list copy
+BrightScheduleList::Items     # brightness schedule list item
+FormatBrightnessLevel         # text of a brightness level
+WriteScheduleEntry            # writer of one schedule entry (scheduler and player)
+ScheduleList::Remove          # schedule list editing
+Scheduledata::GetStartTime    # schedule entry time
+Scheduledata::SetTriggerBetween  # schedule entry trigger
+ReadArchivedFile              # reader of the scheduler's archive files
+ReadDateSchedule              # reader of the scheduler's date schedules
+ReadPeriodSchedule            # reader of the scheduler's period schedules
+TComPort::ComNumber           # number of a COM port name
+TCommandFile::ReportInfo      # command file: the sign's report command
+TCommandFile::SetSeasonBrightness  # command file: the seasonal brightness command
+TCommandFile::StopPlayer      # command file: the stop command
+TScheduleEntry::BetweenTriggerValue  # command file: a between trigger
+BitmapRect                    # picture helpers of the link library
+FillBitmap                    # picture helpers
+HexToStream                   # stream helpers of the link library
+StreamToHex                   # stream helpers
+PointInRect                   # geometry helper
+ReadStreamString              # stream helpers
+WriteStreamString             # stream helpers
+SwapRedBlue                   # picture helpers
+ReadGlobalVariables           # the global variables' settings, counterpart of the dialog's store
+WriteGlobalVariables          # the global variables' settings
+FormatSignInfo                # legacy sign information report
+FormatSignInfoText            # legacy sign information report
+GetLegacySignInfo             # legacy sign information report
+TSend::GetSignInfo            # legacy sign information report
+TSend::CopySettings           # legacy link settings copy
+BuildFirmwarePackage          # firmware package writer, counterpart of the reader the programs use
+ReadBrightnessTableSetting    # brightness table settings
+FileCrc32                     # file checksum of the link library
+StreamCrc32                   # stream checksum of the link library
+PropagateLineWidth            # line widths of a message's frames
+WidestLineWidth               # line widths of a message's frames
+TrimmedStrToInt               # number parsing of the link library
+Deadline                      # time limits of the link library
+DeadlinePassed                # time limits of the link library
+TDataTransfer::Listen         # the engine in the sign's role, which the tests run as the sign
+TDataTransfer::SetSendStream  # the engine's send stream
+TAfComPort::OpenHandle        # a serial port on a descriptor already open (the tests' pseudo-terminals)
+TTcpServerSocket::Listen      # TCP listener of the engine in the sign's role
+TTcpServerSocket::LocalPort   # TCP listener of the engine in the sign's role
+CollectExternalFonts          # files a message needs on the sign
+CollectMessageMediaFiles      # files a message needs on the sign
+WriteSwappedDouble            # wire format of the sign requests
+SendLogPath                   # the send log's file
+MonthDayText                  # brightness dialog texts
+StoreServiceCode              # remote manager: the service code store
+
+# In folders other work is changing now: each is left for that work (wire
+# or remove) and listed in its report.
+TFormatCommands::SetRunAndWaitHook  # composer: hook a test replaces
+SpellFunctionString           # composer: function-code spelling, left for the composer's owners
+TMainForm1::SizeCaptionText   # composer: no caller, left for the composer's owners
+MessageBoxParent              # composer: no caller, left for the composer's owners
+BuiltInFontSpecs              # glyphbench: left for the font editor's owner
+gb::FontEditorCaption         # glyphbench: left for the font editor's owner
+gb::StartFontDocument         # glyphbench: left for the font editor's owner
+gb::LoadFontFile              # glyphbench: left for the font editor's owner
+gb::TGlyphHistories::Forget   # glyphbench: left for the font editor's owner
+gm::BitmapRect                # graphicmaker: left for the graphic creator's owner
+gm::BoundingRect              # graphicmaker: left for the graphic creator's owner
+gm::DrawFrameRect             # graphicmaker: left for the graphic creator's owner
+gm::MakePlane                 # graphicmaker: left for the graphic creator's owner
+gm::ScramblePlane             # graphicmaker: left for the graphic creator's owner
+gm::ZolImageList::Extract     # graphicmaker: no caller, left for the graphic creator's owner
+gm::ZolImage::Resize          # graphicmaker: left for the graphic creator's owner
+TBitmap::Image                # model: no caller, the picture's QImage access
+ELogoFile::UnscramblePlanes   # model: no caller, reader of scrambled logo planes
+ELogoFile32::UnscramblePlanes # model: no caller, reader of scrambled logo planes
+TAnimPreview::Play            # player: left for the player's owner
+BitmapClientRect              # player: left for the player's owner
+EBrightness::Reset            # player: left for the player's owner
+BlendTable                    # player: left for the player's owner
+IdentityTable                 # player: left for the player's owner
+InfoText                      # player: left for the player's owner
+AnsiString::operator<         # player: string type operator
+IntToStr                      # player: string helper
+operator+                     # player: string operator
+ResetElapsedMs                # player: left for the player's owner
+WaitFrameClockMs              # player: left for the player's owner
+Time                          # player: no caller, left for the player's owner
+Date                          # player: left for the player's owner
+MakeTimeUtc                   # player: being wired by the clock work
+ExtractWindowsFileName        # player: left for the player's owner
+MakeTempFileName              # player: left for the player's owner
+RenameFile                    # player: left for the player's owner
+ParkGarbage                   # player: no caller, left for the player's owner
+EGlobalVariables::Clear       # player: being wired with the global variables' loader
+CopyWords                     # player: left for the player's owner
+IsTokenActive                 # player: left for the player's owner
+ReadFixedText                 # player: no caller, left for the player's owner
+ReadStreamLine                # player: left for the player's owner
+WriteStreamLine               # player: left for the player's owner
+EepromRead                    # player: sign hardware call with no user yet, left for the player's owner
+EepromWrite                   # player: sign hardware call with no user yet
+LedDriverDebugMode            # player: sign hardware call with no user yet
+LedDriverReplyNotify          # player: sign hardware call with no user yet
+ModemSendByte                 # player: sign hardware call with no user yet
+WatchdogDisable               # player: sign hardware call with no user yet
+WatchdogEnable                # player: sign hardware call with no user yet
+EDisplay::MirrorFile          # player: no caller, the mirror file's path
+EffectLetterInfo              # player: left for the player's owner
+FieldTemperature              # player: no caller, left for the player's owner
+FieldTemperatureOffset        # player: no caller, left for the player's owner
+SubFileList                   # player: left for the player's owner
+JBitmap::DrawDimmed           # player: left for the player's owner
+JBitmap::GetClientRect        # player: left for the player's owner
+MakeInt64                     # player: left for the player's owner
+ScalingTable                  # player: left for the player's owner
+SwapInts                      # player: left for the player's owner
+EMessage::SetTexts            # player: left for the player's owner
+EPacketWriter::UpdateCrc      # player: left for the player's owner
+ESendRing::Take               # player: left for the player's owner
+ESerialPort::OutputCount      # player: no caller, left for the player's owner
+WriteU32                      # player: no caller, left for the player's owner
+CollectEffectPictures         # preview: left for the preview's owners
+TMediaFileDialog::*           # preview: the picture chooser's options, being changed by the French work
+TSaveMediaDialog::*           # preview: a dialog no program opens yet
+ReadDisplayRect               # schedlink forms: left for the sign dialogs' owner
+BrightScheduleData::Get*Time  # schedule: no caller, the schedule's times
+Scheduledata::GetEndTime      # schedule: no caller, the schedule's end time
+SetSchedulerFileNameHook      # scheduler: hook a test replaces
+TScheduleSender::SetForms     # scheduler: no caller, left for the scheduler's owner
+winkit::QtFrench              # winkit: no caller, left for the window kit's owner
+"""
+
+# Targets whose objects are tests, benchmarks or the tests' own tools.
+TEST_TARGET = re.compile(
+    r"(_tests|_bench|_test_support|_fuzz.*|^fuzz.*|^composer_send_driver|^player_picture_dump|"
+    r"^player_message_dump|^player_message_files|^player_effect_faces|^schedlink_probe|"
+    r"^schedlink_qt_probe|^schedlink_c_check)$")
+# Names that belong to the compiler, the standard library, Qt or GoogleTest.
+FOREIGN = re.compile(
+    r"^(std::|__gnu_cxx::|__cxx|_GLOBAL__|Q[A-Za-z0-9]*<|QtPrivate::|QtMocHelpers::|QMetaTypeId|"
+    r"qRegisterNormalizedMetaType|testing::|non-virtual thunk|virtual thunk|typeinfo|vtable|"
+    r"guard variable|transaction clone|operator new|operator delete|main$)")
+CLONE = re.compile(r"\.(constprop|isra|part|cold|lto_priv)\.\d+")
+
+
+def run(args):
+    return subprocess.run(args, check=True, capture_output=True, text=True).stdout
+
+
+def objects(build):
+    """(path, target) of every object file the build's rules make (a file
+    left behind by a source that is gone is not one of them)."""
+    found = []
+    rule = re.compile(r"^build ([^ :]+\.o):")
+    with open(os.path.join(build, "build.ninja"), encoding="utf-8", errors="replace") as f:
+        for line in f:
+            m = rule.match(line)
+            if not m:
+                continue
+            relative = m.group(1).replace("$$", "$")
+            marker = relative.find("CMakeFiles/")
+            if marker < 0:
+                continue
+            target = relative[marker + len("CMakeFiles/"):].split("/")[0]
+            path = os.path.join(build, relative)
+            if target.endswith(".dir") and os.path.exists(path):
+                found.append((path, target[:-4]))
+    return found
+
+
+def scan(path):
+    """The functions an object defines and what each refers to.
+
+    Returns (defined, edges): defined maps each function's node to its
+    mangled name; edges maps every node (function or data) to the nodes its
+    relocations name. A global symbol's node is its name; a local one's is
+    prefixed with the object's path. Reads the ELF file itself and skips the
+    relocations of the debug sections, by far the most."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:4] != b"\x7fELF" or data[4] != 2 or data[5] != 1:
+        return {}, {}
+    shoff, = struct.unpack_from("<Q", data, 0x28)
+    shentsize, shnum, shstrndx = struct.unpack_from("<HHH", data, 0x3A)
+    sections = [struct.unpack_from("<IIQQQQIIQQ", data, shoff + i * shentsize) for i in range(shnum)]
+    names_at = sections[shstrndx][4]
+
+    def cstr(offset):
+        return data[offset:data.index(b"\0", offset)].decode("latin-1")
+
+    section_names = [cstr(names_at + sec[0]) for sec in sections]
+    symbols = []  # (node, section index, value, kind)
+    for sec in sections:
+        if sec[1] != 2:  # SHT_SYMTAB
+            continue
+        strings = sections[sec[6]][4]
+        for name_off, info, _other, shndx, value, size in struct.iter_unpack("<IBBHQQ", data[sec[4]:sec[4] + sec[5]]):
+            name = cstr(strings + name_off) if name_off else ""
+            bind, kind = info >> 4, info & 0xF
+            if kind == 3:  # a section: what lies in it, by offset
+                node = None
+            elif bind == 0:
+                node = path + ":" + (name or "?")
+            else:
+                node = name
+            symbols.append((node, shndx, value, size, kind, bind, name))
+        break
+    # Symbols of each section by address, for the owner of an offset.
+    by_section = {}
+    for node, shndx, value, size, kind, bind, name in symbols:
+        if node and 0 < shndx < 0xFF00 and kind in (0, 1, 2):
+            by_section.setdefault(shndx, []).append((value, size, node))
+    for entries in by_section.values():
+        entries.sort()
+    starts = {k: [e[0] for e in v] for k, v in by_section.items()}
+
+    def owner(shndx, offset):
+        entries = by_section.get(shndx)
+        if entries:
+            i = bisect.bisect_right(starts[shndx], offset) - 1
+            if i >= 0 and offset < entries[i][0] + max(entries[i][1], 1):
+                return entries[i][2]
+        # Unnamed data (a jump table, a string) belongs to its section.
+        return path + ":" + section_names[shndx]
+
+    defined = {}
+    for node, shndx, value, size, kind, bind, name in symbols:
+        if kind == 2 and 0 < shndx < 0xFF00:
+            defined[node] = name
+    edges = {}
+    for sec in sections:
+        target = sec[7]
+        if sec[1] != 4 or section_names[target].startswith(".debug") or section_names[target].startswith(".eh_frame"):
+            continue
+        # What a static initialiser or a constructor table names runs at start.
+        root = section_names[target] in (".init_array", ".ctors", ".preinit_array")
+        for offset, info, addend in struct.iter_unpack("<QQq", data[sec[4]:sec[4] + sec[5]]):
+            index = info >> 32
+            if not 0 < index < len(symbols):
+                continue
+            node, shndx, value, _size, kind, _bind, _name = symbols[index]
+            if kind == 3:
+                # PC-relative references point 4 bytes before their target.
+                rtype = info & 0xFFFFFFFF
+                at = addend + (4 if rtype in (2, 4) else 0)
+                node = owner(shndx, at)
+            if not node:
+                continue
+            source = "<start>" if root else owner(target, offset)
+            edges.setdefault(source, set()).add(node)
+    # Aliases (a constructor's or destructor's complete and base variants)
+    # share an address: a reference to one reaches the others.
+    at_address = {}
+    for node, shndx, value, _size, kind, _bind, _name in symbols:
+        if node and kind in (1, 2) and 0 < shndx < 0xFF00:
+            at_address.setdefault((shndx, value, kind), []).append(node)
+    for group in at_address.values():
+        for node in group[1:]:
+            edges.setdefault(node, set()).add(group[0])
+            edges.setdefault(group[0], set()).add(node)
+    # A call to a function of the file's own (static, or in an unnamed
+    # namespace) may be resolved by the assembler and leave no relocation:
+    # every function of the file is taken to reach them all.
+    hub = path + ":<locals>"
+    for node in defined:
+        if node.startswith(path + ":"):
+            edges.setdefault(hub, set()).add(node)
+        else:
+            edges.setdefault(node, set()).add(hub)
+    # A compiler's clone (.constprop, .isra, .part, .cold) of a function
+    # stands for it, and the function leads to its clones.
+    for node in list(defined):
+        if CLONE.search(node):
+            base = CLONE.split(node)[0]
+            base = base.split(":", 1)[1] if base.startswith(path + ":") else base
+            edges.setdefault(base, set()).add(node)
+            edges.setdefault(path + ":" + base, set()).add(node)
+    return defined, edges
+
+
+def demangle(names):
+    names = list(names)
+    if not names:
+        return {}
+    out = subprocess.run(["c++filt"], input="\n".join(names), check=True, capture_output=True,
+                         text=True).stdout.splitlines()
+    return dict(zip(names, out))
+
+
+def bare_name(demangled):
+    """The qualified name without return type and parameters."""
+    demangled = demangled.replace("[abi:cxx11]", "").replace("operator<", "operator@")
+    depth = 0
+    end = len(demangled)
+    for i, c in enumerate(demangled):
+        if c in "<":
+            depth += 1
+        elif c in ">":
+            depth -= 1
+        elif c == "(" and depth == 0 and not demangled.startswith("operator", i - 8 if i >= 8 else 0):
+            end = i
+            break
+    head = demangled[:end]
+    # A template function's name follows its return type.
+    depth = 0
+    start = 0
+    for i, c in enumerate(head):
+        if c == "<":
+            depth += 1
+        elif c == ">":
+            depth -= 1
+        elif c == " " and depth == 0 and not head.startswith("operator", max(0, i - 8)):
+            start = i + 1
+    return head[start:].replace("operator@", "operator<")
+
+
+def inlined_names(path):
+    """Unqualified names of the functions an object has inlined somewhere."""
+    text = run(["readelf", "--debug-dump=info", path])
+    names = {}
+    origins = set()
+    current = None
+    for line in text.splitlines():
+        m = re.match(r"\s*<\d+><([0-9a-f]+)>: Abbrev Number: \d+ \((\w+)\)", line)
+        if m:
+            current = int(m.group(1), 16)
+            continue
+        m = re.match(r"\s*<[0-9a-f]+>\s+DW_AT_(name|abstract_origin|specification)\s*:\s*(.*)", line)
+        if not m or current is None:
+            continue
+        if m.group(1) == "name":
+            names[current] = m.group(2).split(":")[-1].strip()
+        else:
+            ref = re.search(r"<0x([0-9a-f]+)>", m.group(2))
+            if ref:
+                origins.add((current, int(ref.group(1), 16)))
+    # Follow abstract origins and specifications to a name.
+    links = {}
+    for die, target in origins:
+        links.setdefault(die, target)
+    result = set()
+    for die, target in origins:
+        seen = 0
+        while target not in names and target in links and seen < 8:
+            target = links[target]
+            seen += 1
+        if target in names:
+            result.add(names[target])
+    return result
+
+
+def reach(roots, edges):
+    seen = set(roots)
+    todo = list(roots)
+    while todo:
+        for nxt in edges.get(todo.pop(), ()):
+            if nxt not in seen:
+                seen.add(nxt)
+                todo.append(nxt)
+    return seen
+
+
+def allowed(bare, allow):
+    return any(fnmatch.fnmatchcase(bare, pattern) for pattern in allow)
+
+
+def main():
+    build = sys.argv[1] if len(sys.argv) > 1 else "build"
+    allow = [line.split("#")[0].strip() for line in ALLOW.splitlines()]
+    allow = [entry for entry in allow if entry]
+
+    objs = objects(build)
+    if not objs:
+        print(f"unwired: no object files below {build}", file=sys.stderr)
+        return 2
+    with ProcessPoolExecutor(max_workers=os.cpu_count() or 4) as pool:
+        scans = list(pool.map(scan, [o[0] for o in objs], chunksize=8))
+
+    product_edges, test_edges = {}, {}
+    product_roots, test_roots = {"<start>", "main"}, {"<start>"}
+    product_defs = {}  # node -> (mangled name, object)
+    for (path, target), (defined, edges) in zip(objs, scans):
+        is_test = bool(TEST_TARGET.search(target))
+        into = test_edges if is_test else product_edges
+        for node, refs in edges.items():
+            if node == "<start>":
+                node = path + ":<start>"
+                (test_roots if is_test else product_roots).add(node)
+            into.setdefault(node, set()).update(refs)
+        if is_test:
+            test_roots.update(defined)
+            continue
+        for node, name in defined.items():
+            product_defs.setdefault(node, (name, path))
+    # Code of a library reaches the same code in a test program as in a
+    # program; a test reaches it from its own functions.
+    for node, refs in product_edges.items():
+        test_edges.setdefault(node, set()).update(refs)
+    product_reach = reach(product_roots, product_edges)
+    test_reach = reach(test_roots, test_edges)
+
+    candidates = {node: v for node, v in product_defs.items()
+                  if node not in product_reach and ":" not in node and not CLONE.search(node)}
+    names = demangle(v[0] for v in candidates.values())
+    # The variants of a constructor or destructor share one demangled name:
+    # one reached variant reaches them all.
+    reached = set(demangle(n for n in product_reach if ":" not in n and n in product_defs).values())
+
+    report = {}
+    inline_cache = {}
+    for node, (mangled, path) in candidates.items():
+        full = names[mangled]
+        if full in reached:
+            continue
+        bare = bare_name(full)
+        if FOREIGN.search(bare) or FOREIGN.search(full):
+            continue
+        if allowed(bare, allow):
+            continue
+        if path not in inline_cache:
+            inline_cache[path] = inlined_names(path)
+        if bare.split("::")[-1].split("<")[0] in inline_cache[path]:
+            continue
+        kind = "tests only" if node in test_reach else "no caller"
+        report.setdefault(full, (os.path.relpath(path, build), kind))
+
+    if not report:
+        print("unwired: every function of the libraries and programs is reached from a program")
+        return 0
+    print("unwired: functions that no program reaches (wire each where the program needs it, remove it,")
+    print("or allow it with its reason in scripts/unwired_functions.py):")
+    for full, (path, kind) in sorted(report.items(), key=lambda kv: (kv[1], kv[0])):
+        print(f"  {full}    [{kind}; {path}]")
+    return 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -75,6 +75,7 @@ EFont::Cell                   # what a test reads a font's cell through
 EWorkBuffer::LinesAsCells     # what a test reads the text grid through
 TMyMessageBox::Execute        # the scheduler's message box, driven by its tests
 TMyMessageBox::ShowMessage    # the scheduler's message box, driven by its tests
+winkit::TGuardedApplication::UnguardedExceptions  # what a test counts the errors that reached the last resort with
 *::operator==                 # equality a test compares values with
 
 # Helpers of a file format or a protocol kept with their tests: each is
@@ -195,12 +196,10 @@ ResetElapsedMs                # player: left for the player's owner
 WaitFrameClockMs              # player: left for the player's owner
 Time                          # player: no caller, left for the player's owner
 Date                          # player: left for the player's owner
-MakeTimeUtc                   # player: being wired by the clock work
 ExtractWindowsFileName        # player: left for the player's owner
 MakeTempFileName              # player: left for the player's owner
 RenameFile                    # player: left for the player's owner
 ParkGarbage                   # player: no caller, left for the player's owner
-EGlobalVariables::Clear       # player: being wired with the global variables' loader
 CopyWords                     # player: left for the player's owner
 IsTokenActive                 # player: left for the player's owner
 ReadFixedText                 # player: no caller, left for the player's owner

@@ -133,9 +133,9 @@ TEST(SignClockTest, TheSignShowsTheChosenDateWithTheTimeOfItsZoneAlsoAfterAZoneC
     ASSERT_NE(out.find(std::string("chosen ") + c.chosenZone + "\n"), std::string::npos) << out;
     ASSERT_NE(out.find("result 1\n"), std::string::npos) << out << player.Output();
 
-    ASSERT_TRUE(WaitFor([&] { return player.Printed("Set System Time..."); }, 20000)) << player.Output();
+    ASSERT_TRUE(WaitFor([&] { return player.Printed("Set System Time..."); })) << player.Output();
     if (c.setZone) {
-      ASSERT_TRUE(WaitFor([&] { return player.Printed("time zone changed, restarting the player"); }, 20000))
+      ASSERT_TRUE(WaitFor([&] { return player.Printed("time zone changed, restarting the player"); }))
           << player.Output();
       std::ifstream zoneFile(player.Root() + "/usr/SetTZ");
       std::string zone((std::istreambuf_iterator<char>(zoneFile)), std::istreambuf_iterator<char>());
@@ -146,7 +146,7 @@ TEST(SignClockTest, TheSignShowsTheChosenDateWithTheTimeOfItsZoneAlsoAfterAZoneC
     // zone's offset is a whole number of days, the chosen date less the
     // zone's date at the send.
     TDateTime sign = 0;
-    ASSERT_TRUE(WaitFor([&] { return (sign = SignClock(player.Port())) != 0; }, 20000)) << player.Output();
+    ASSERT_TRUE(WaitFor([&] { return (sign = SignClock(player.Port())) != 0; })) << player.Output();
     const double offset = c.offsetMinutes / 1440.0;
     const double days = sign - (UtcNow() + offset);
     const double whole = std::round(days);

@@ -74,8 +74,7 @@ void SendCommands(const std::vector<uint8_t>& commands, const HostFolder& host, 
     const std::string out = RunProbeFromHost(host.Path(), {"send", "1"});
     ASSERT_NE(out.find("result 1\n"), std::string::npos) << out << "\nplayer:\n" << player.Output();
     ASSERT_TRUE(WaitFor(
-        [&] { return !FileExists(player.Folder() + "control.tmp") && !FileExists(player.Folder() + "control.cmd"); },
-        20000))
+        [&] { return !FileExists(player.Folder() + "control.tmp") && !FileExists(player.Folder() + "control.cmd"); }))
         << player.Output();
 }
 
@@ -90,7 +89,7 @@ TEST(SignVariablesRestartTest, AVariableSetBeforeAQuitIsInTheTableAndOnTheFaceAf
     const std::string table = player.Folder() + "GlobalVariables2.DAT";
 
     SendCommands(SetVariable(7, "ABC"), host, player);
-    ASSERT_TRUE(WaitFor([&] { return StoredTexts(table).size() == 50 && StoredTexts(table)[7] == "ABC"; }, 5000))
+    ASSERT_TRUE(WaitFor([&] { return StoredTexts(table).size() == 50 && StoredTexts(table)[7] == "ABC"; }))
         << player.Output();
 
     // Quit (code 255), then start again in the same folder.
@@ -112,14 +111,13 @@ TEST(SignVariablesRestartTest, AVariableSetBeforeAQuitIsInTheTableAndOnTheFaceAf
     ASSERT_NE(sent.find("result 1\n"), std::string::npos) << sent << "\nplayer:\n" << player.Output();
     const TPtnFont font = LoadPtnFontFile(std::string(SIGN_FONT_DIR) + "/FONT1.PTN");
     ASSERT_GT(font.width, 0);
-    EXPECT_TRUE(WaitFor([&] { return FaceShows(ReadMirror(player.Mirror()), font, "ABC"); }, 45000)) << player.Output();
+    EXPECT_TRUE(WaitFor([&] { return FaceShows(ReadMirror(player.Mirror()), font, "ABC"); })) << player.Output();
 
     // The next change saves the whole table: variable 7 is still in it.
     ASSERT_TRUE(WaitFor(
-        [&] { return !FileExists(player.Folder() + "control.tmp") && !FileExists(player.Folder() + "control.cmd"); },
-        20000));
+        [&] { return !FileExists(player.Folder() + "control.tmp") && !FileExists(player.Folder() + "control.cmd"); }));
     SendCommands(SetVariable(8, "XYZ"), host, player);
-    ASSERT_TRUE(WaitFor([&] { return StoredTexts(table).size() == 50 && StoredTexts(table)[8] == "XYZ"; }, 5000))
+    ASSERT_TRUE(WaitFor([&] { return StoredTexts(table).size() == 50 && StoredTexts(table)[8] == "XYZ"; }))
         << player.Output();
     EXPECT_EQ(StoredTexts(table)[7], "ABC");
 }
@@ -133,6 +131,6 @@ TEST(SignVariablesRestartTest, ATableThatCannotBeSavedIsReported) {
     ASSERT_FALSE(host.Path().empty());
     WriteSchedulerIni(host.Path(), player.Port());
     SendCommands(SetVariable(7, "ABC"), host, player);
-    EXPECT_TRUE(WaitFor([&] { return player.Output().find("Global variables write error\n") != std::string::npos; }, 5000))
+    EXPECT_TRUE(WaitFor([&] { return player.Output().find("Global variables write error\n") != std::string::npos; }))
         << player.Output();
 }

@@ -65,19 +65,15 @@
         </message>
         <message>
             <source>Missing Internet IP address! 
-
-</source>
+<byte value="xd"/></source>
             <translation>Adresse IP Internet manquante ! 
-
-</translation>
+<byte value="xd"/></translation>
         </message>
         <message>
             <source>Invalid Internet Port!"
-
-</source>
+<byte value="xd"/></source>
             <translation>Port Internet non valide !"
-
-</translation>
+<byte value="xd"/></translation>
         </message>
         <message>
             <source>Message send success!</source>
@@ -128,9 +124,9 @@
             <translation> n'existe pas, le chemin du fichier de programmation n'a pas été modifié !</translation>
         </message>
         <message>
-            <source>Update is downloaded and Qel is going to close to install updates!
+            <source>Update is downloaded and Qel is going to close to install updates!<byte value="xd"/>
 Click OK to continue update.</source>
-            <translation>La mise à jour est téléchargée et Qel va se fermer pour l'installer !
+            <translation>La mise à jour est téléchargée et Qel va se fermer pour l'installer !<byte value="xd"/>
 Cliquez sur OK pour continuer.</translation>
         </message>
         <message>
@@ -154,17 +150,17 @@ Cliquez sur OK pour continuer.</translation>
             <translation>Supprimer</translation>
         </message>
         <message>
-            <source>This command will erase all message files\n from the memory of the LED sign board.
-All erased data will be lost permanently.
-Please exercise caution when using this
-command.
-
+            <source>This command will erase all message files\n from the memory of the LED sign board.<byte value="xd"/>
+All erased data will be lost permanently.<byte value="xd"/>
+Please exercise caution when using this<byte value="xd"/>
+command.<byte value="xd"/>
+<byte value="xd"/>
 Press Y to continue or N to abort.</source>
-            <translation>Cette commande effacera tous les fichiers de messages\n de la mémoire du panneau à LED.
-Toutes les données effacées seront définitivement perdues.
-Utilisez cette commande
-avec prudence.
-
+            <translation>Cette commande effacera tous les fichiers de messages\n de la mémoire du panneau à LED.<byte value="xd"/>
+Toutes les données effacées seront définitivement perdues.<byte value="xd"/>
+Utilisez cette commande<byte value="xd"/>
+avec prudence.<byte value="xd"/>
+<byte value="xd"/>
 Appuyez sur Y pour continuer ou N pour abandonner.</translation>
         </message>
         <message>
@@ -192,15 +188,15 @@ Appuyez sur Y pour continuer ou N pour abandonner.</translation>
             <translation>Voulez-vous rattacher les fichiers de fond au dossier courant ?</translation>
         </message>
         <message>
-            <source>Size or Color do not match... 
-
-File Information:  %d X %d   %s Colors
-
+            <source>Size or Color do not match... <byte value="xd"/>
+<byte value="xd"/>
+File Information:  %d X %d   %s Colors<byte value="xd"/>
+<byte value="xd"/>
 Would you like to open it and change sign settings?</source>
-            <translation>La taille ou les couleurs ne correspondent pas... 
-
-Informations du fichier :  %d X %d   %s couleurs
-
+            <translation>La taille ou les couleurs ne correspondent pas... <byte value="xd"/>
+<byte value="xd"/>
+Informations du fichier :  %d X %d   %s couleurs<byte value="xd"/>
+<byte value="xd"/>
 Voulez-vous l'ouvrir et modifier les réglages du panneau ?</translation>
         </message>
         <message>
@@ -2211,6 +2207,10 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
             <source>Cancel</source>
             <translation>Annuler</translation>
         </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
     </context>
     <context>
         <name>TGraphicFrameEditor</name>
@@ -2308,6 +2308,10 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
             <source>&amp;Cancel</source>
             <translation>&amp;Annuler</translation>
         </message>
+        <message>
+            <source>&amp;OK</source>
+            <translation>&amp;OK</translation>
+        </message>
     </context>
     <context>
         <name>TLogoSelectForm</name>
@@ -2342,6 +2346,10 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
         <message>
             <source>&amp;Cancel</source>
             <translation>&amp;Annuler</translation>
+        </message>
+        <message>
+            <source>Index:</source>
+            <translation>Index :</translation>
         </message>
     </context>
     <context>
@@ -2472,6 +2480,10 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
         <message>
             <source>Delete File</source>
             <translation>Supprimer le fichier</translation>
+        </message>
+        <message>
+            <source>&amp;OK</source>
+            <translation>&amp;OK</translation>
         </message>
     </context>
     <context>
@@ -2822,6 +2834,243 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
         <message>
             <source>** Transmission Successful for ID %1 **</source>
             <translation>** Transmission réussie pour l&apos;ID %1 **</translation>
+        </message>
+    </context>
+    <context>
+        <name>THotkeyInputForm</name>
+        <message>
+            <source>Hotkey</source>
+            <translation>Raccourci</translation>
+        </message>
+        <message>
+            <source>Filename:</source>
+            <translation>Nom du fichier :</translation>
+        </message>
+        <message>
+            <source>Hint:</source>
+            <translation>Info-bulle :</translation>
+        </message>
+        <message>
+            <source>Browse</source>
+            <translation>Parcourir</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Annuler</translation>
+        </message>
+        <message>
+            <source>Open</source>
+            <translation>Ouvrir</translation>
+        </message>
+    </context>
+    <context>
+        <name>TForm1</name>
+        <message>
+            <source>Hotkey Interval</source>
+            <translation>Intervalle du raccourci</translation>
+        </message>
+        <message>
+            <source>Set Interval for Hotkey:</source>
+            <translation>Intervalle du raccourci :</translation>
+        </message>
+        <message>
+            <source>Minute:</source>
+            <translation>Minutes :</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Annuler</translation>
+        </message>
+    </context>
+    <context>
+        <name>TExportFileForm</name>
+        <message>
+            <source>Export Files</source>
+            <translation>Exporter les fichiers</translation>
+        </message>
+        <message>
+            <source>&amp;Export</source>
+            <translation>&amp;Exporter</translation>
+        </message>
+        <message>
+            <source>EXPORT TO:</source>
+            <translation>EXPORTER VERS :</translation>
+        </message>
+        <message>
+            <source>Files exported</source>
+            <translation>Fichiers exportés</translation>
+        </message>
+    </context>
+    <context>
+        <name>TPrefForm</name>
+        <message>
+            <source>Preferences</source>
+            <translation>Préférences</translation>
+        </message>
+        <message>
+            <source>Browse</source>
+            <translation>Parcourir</translation>
+        </message>
+        <message>
+            <source>Set the default directory you want to save message files and  graphic files:</source>
+            <translation>Dossier par défaut où enregistrer les fichiers de messages et les fichiers graphiques :</translation>
+        </message>
+        <message>
+            <source>Directory</source>
+            <translation>Dossier</translation>
+        </message>
+        <message>
+            <source>Load connection settings  from the file whenever opening a file.</source>
+            <translation>Charger les paramètres de connexion du fichier à chaque ouverture d'un fichier.</translation>
+        </message>
+        <message>
+            <source>Check updates from internet whenever Nuvix Message Composer starts.</source>
+            <translation>Rechercher les mises à jour sur Internet à chaque démarrage de Nuvix Message Composer.</translation>
+        </message>
+        <message>
+            <source>(Note: It may change the current connection settings of Nuvix Message Composer.)</source>
+            <translation>(Remarque : cela peut modifier les paramètres de connexion actuels de Nuvix Message Composer.)</translation>
+        </message>
+        <message>
+            <source>Connection</source>
+            <translation>Connexion</translation>
+        </message>
+        <message>
+            <source>Use default presentation functions below for text frame or new frame</source>
+            <translation>Utiliser les fonctions de présentation ci-dessous par défaut pour un cadre de texte ou un nouveau cadre</translation>
+        </message>
+        <message>
+            <source>Function</source>
+            <translation>Fonction</translation>
+        </message>
+        <message>
+            <source>Presentation Functions from top line to bottom line </source>
+            <translation>Fonctions de présentation de la première à la dernière ligne </translation>
+        </message>
+        <message>
+            <source>Line</source>
+            <translation>Ligne</translation>
+        </message>
+        <message>
+            <source>Presentation Functions</source>
+            <translation>Fonctions de présentation</translation>
+        </message>
+        <message>
+            <source>Enable Hotkeys</source>
+            <translation>Activer les raccourcis</translation>
+        </message>
+        <message>
+            <source>Hotkeys</source>
+            <translation>Raccourcis</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Annuler</translation>
+        </message>
+        <message>
+            <source>Select a Directory</source>
+            <translation>Choisir un dossier</translation>
+        </message>
+    </context>
+    <context>
+        <name>TDateNameEditForm</name>
+        <message>
+            <source>Set Date Name</source>
+            <translation>Noms des dates</translation>
+        </message>
+        <message>
+            <source>Date Name File</source>
+            <translation>Fichier de noms de dates</translation>
+        </message>
+        <message>
+            <source>Date Name File:</source>
+            <translation>Fichier de noms de dates :</translation>
+        </message>
+        <message>
+            <source>Browse</source>
+            <translation>Parcourir</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Annuler</translation>
+        </message>
+        <message>
+            <source>Date Name files (*.dns *.DNS)</source>
+            <translation>Fichiers de noms de dates (*.dns *.DNS)</translation>
+        </message>
+    </context>
+    <context>
+        <name>TLoginForm</name>
+        <message>
+            <source>Login</source>
+            <translation>Connexion</translation>
+        </message>
+        <message>
+            <source>Password</source>
+            <translation>Mot de passe</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Annuler</translation>
+        </message>
+        <message>
+            <source>Wrong Password!!!</source>
+            <translation>Mot de passe incorrect !!!</translation>
+        </message>
+    </context>
+    <context>
+        <name>TPasswordForm</name>
+        <message>
+            <source>Change Login Password</source>
+            <translation>Changer le mot de passe de connexion</translation>
+        </message>
+        <message>
+            <source>&amp;OK</source>
+            <translation>&amp;OK</translation>
+        </message>
+        <message>
+            <source>&amp;Cancel</source>
+            <translation>&amp;Annuler</translation>
+        </message>
+        <message>
+            <source>New Password</source>
+            <translation>Nouveau mot de passe</translation>
+        </message>
+        <message>
+            <source>Confirm Password</source>
+            <translation>Confirmer le mot de passe</translation>
+        </message>
+        <message>
+            <source>Password does not match, please type again!</source>
+            <translation>Les mots de passe ne correspondent pas, veuillez les saisir de nouveau !</translation>
+        </message>
+        <message>
+            <source>Login Password was disabled!</source>
+            <translation>Le mot de passe de connexion est désactivé !</translation>
+        </message>
+        <message>
+            <source>Login Password was changed successfully!</source>
+            <translation>Le mot de passe de connexion a été changé !</translation>
+        </message>
+        <message>
+            <source>Information</source>
+            <translation>Information</translation>
         </message>
     </context>
 </TS>

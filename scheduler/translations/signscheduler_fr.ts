@@ -354,6 +354,18 @@ ce n'est pas un fichier d'horaire, ou il n'est plus entier.
             <source>Untitled</source>
             <translation>Sans titre</translation>
         </message>
+        <message>
+            <source>LOCAL</source>
+            <translation>LOCAL</translation>
+        </message>
+        <message>
+            <source>MODEM</source>
+            <translation>MODEM</translation>
+        </message>
+        <message>
+            <source>INTERNET</source>
+            <translation>INTERNET</translation>
+        </message>
     </context>
     <context>
         <name>TScheduleSender</name>

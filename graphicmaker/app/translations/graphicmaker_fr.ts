@@ -440,4 +440,31 @@ Enregistrer quand même ?</translation>
             <translation>Annuler</translation>
         </message>
     </context>
+    <context>
+        <name>gb::TMainForm</name>
+        <message>
+            <source>Open Font</source>
+            <translation>Ouvrir une police</translation>
+        </message>
+        <message>
+            <source>Import Windows Font</source>
+            <translation>Importer une police Windows</translation>
+        </message>
+        <message>
+            <source>Save Font</source>
+            <translation>Enregistrer la police</translation>
+        </message>
+        <message>
+            <source>Save Font As</source>
+            <translation>Enregistrer la police sous</translation>
+        </message>
+        <message>
+            <source>%1 did not read whole: only the %2 glyphs before the break were loaded.
+Saving writes these %2 glyphs over the file, and the rest of it is lost.
+Save over it anyway?</source>
+            <translation>%1 n'a pas pu être lu en entier : seuls les %2 caractères avant la coupure ont été chargés.
+L'enregistrement écrit ces %2 caractères sur le fichier, et le reste est perdu.
+Enregistrer quand même ?</translation>
+        </message>
+    </context>
 </TS>

@@ -44,6 +44,9 @@ EXTRA_SOURCES = {
 # Files that call a translation function for texts Qt's own French holds.
 ALLOWED = {
     "winkit/file_dialog.cpp": "asks Qt's own QFileDialog texts",
+    # The boxes look the libraries' English messages up in the context
+    # "CoreMessages" of the program's own French file.
+    "winkit/message_boxes.cpp": "the libraries' messages, held by each program's file",
 }
 TRANSLATION_CALL = re.compile(r"\btr\(|\bQT_TR_NOOP|\bQT_TRANSLATE_NOOP|\btranslate\(")
 

@@ -465,6 +465,9 @@ void TMainForm1::RetranslateUi() {
     hint("GlobalBtn", tr("Global Frame / Individual Lines"));
     hint("FrameUpBtn", tr("Frame Up"));
     hint("FrameDownBtn", tr("Frame Down"));
+    // The message file filter and the sign sizes' names in the new language.
+    SetMessageFileFilters();
+    RebuildSignSizeMenu();
     UpdateCaption();
     UpdateStatusLabels();
 }

@@ -161,7 +161,7 @@ void TPrefForm::FillFunctionRows() {
     for (int line = 1; line <= n; ++line) {
         // Row n+1 (the lowest shown) holds line 1, Label2 line n.
         QLabel* label = RowLabels[static_cast<size_t>(n - line)];
-        label->setText(QString("Line %1 :  ").arg(line) + QString::fromStdString(LineFunctionText(line - 1)));
+        label->setText(tr("Line %1 :  ").arg(line) + QString::fromStdString(LineFunctionText(line - 1)));
         label->setVisible(true);
     }
 }

@@ -876,6 +876,14 @@ Voulez-vous l'ouvrir et modifier les réglages du panneau ?</translation>
             <source>by &amp;Time-of-day</source>
             <translation>selon l’&amp;heure du jour</translation>
         </message>
+        <message>
+            <source>Nuvix Message Files</source>
+            <translation>Fichiers de messages Nuvix</translation>
+        </message>
+        <message>
+            <source>No serial port found.</source>
+            <translation>Aucun port série trouvé.</translation>
+        </message>
     </context>
     <context>
         <name>TBrightnessLimiterForm</name>
@@ -1721,6 +1729,10 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
             <source>Height can not be more than %d</source>
             <translation>La hauteur ne peut pas dépasser %d</translation>
         </message>
+        <message>
+            <source>is not a valid integer value</source>
+            <translation>n'est pas un nombre entier valide</translation>
+        </message>
     </context>
     <context>
         <name>TBFramePropertyForm</name>
@@ -1814,6 +1826,54 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
         <message>
             <source>Unknown File Format!</source>
             <translation>Format de fichier inconnu !</translation>
+        </message>
+        <message>
+            <source>Video Files(*.AVI,*.MPG,*.MPEG)</source>
+            <translation>Fichiers vidéo(*.AVI,*.MPG,*.MPEG)</translation>
+        </message>
+        <message>
+            <source>Zol &amp; Bitmap Files</source>
+            <translation>Fichiers Zol et images</translation>
+        </message>
+        <message>
+            <source>Plavo Video Files</source>
+            <translation>Fichiers vidéo Plavo</translation>
+        </message>
+        <message>
+            <source>All Supported Files</source>
+            <translation>Tous les fichiers pris en charge</translation>
+        </message>
+        <message>
+            <source>This is RAWVIDEO file...
+
+ Do you want to convert it to smaller file size?</source>
+            <translation>Ce fichier est en RAWVIDEO...
+
+ Voulez-vous le convertir en un fichier plus petit ?</translation>
+        </message>
+        <message>
+            <source>This is MPEG2 file...
+
+ Do you want to resize?</source>
+            <translation>Ce fichier est en MPEG2...
+
+ Voulez-vous le redimensionner ?</translation>
+        </message>
+        <message>
+            <source>This is H264 file...
+
+ Do you want to resize?</source>
+            <translation>Ce fichier est en H264...
+
+ Voulez-vous le redimensionner ?</translation>
+        </message>
+        <message>
+            <source>This Video Format is not supported...
+
+ Do you want to convert it?</source>
+            <translation>Ce format vidéo n'est pas pris en charge...
+
+ Voulez-vous le convertir ?</translation>
         </message>
     </context>
     <context>
@@ -2289,6 +2349,10 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
             <source>Right justify</source>
             <translation>Aligné à droite</translation>
         </message>
+        <message>
+            <source>TEXT1</source>
+            <translation>TEXTE1</translation>
+        </message>
     </context>
     <context>
         <name>TCallFrameDialog</name>
@@ -2350,6 +2414,18 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
         <message>
             <source>Index:</source>
             <translation>Index :</translation>
+        </message>
+        <message>
+            <source>Zol Files(*.CXT,*.CXR)</source>
+            <translation>Fichiers Zol(*.CXT,*.CXR)</translation>
+        </message>
+        <message>
+            <source>CX4 Files</source>
+            <translation>Fichiers CX4</translation>
+        </message>
+        <message>
+            <source>No Logo is selected!</source>
+            <translation>Aucun logo n'est choisi !</translation>
         </message>
     </context>
     <context>
@@ -2871,7 +2947,7 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
         <name>TForm1</name>
         <message>
             <source>Hotkey Interval</source>
-            <translation>Intervalle du raccourci</translation>
+            <translation>Intervalle</translation>
         </message>
         <message>
             <source>Set Interval for Hotkey:</source>
@@ -2907,6 +2983,26 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
         <message>
             <source>Files exported</source>
             <translation>Fichiers exportés</translation>
+        </message>
+        <message>
+            <source>Done!</source>
+            <translation>Terminé !</translation>
+        </message>
+        <message>
+            <source>ERROR</source>
+            <translation>ERREUR</translation>
+        </message>
+        <message>
+            <source>INFO</source>
+            <translation>INFO</translation>
+        </message>
+        <message>
+            <source>File Write Error...</source>
+            <translation>Erreur d'écriture du fichier...</translation>
+        </message>
+        <message>
+            <source>Please assign destination directory</source>
+            <translation>Veuillez indiquer le dossier de destination</translation>
         </message>
     </context>
     <context>
@@ -2983,6 +3079,10 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
             <source>Select a Directory</source>
             <translation>Choisir un dossier</translation>
         </message>
+        <message>
+            <source>Line %1 :  </source>
+            <translation>Ligne %1 :  </translation>
+        </message>
     </context>
     <context>
         <name>TDateNameEditForm</name>
@@ -3038,7 +3138,7 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
         <name>TPasswordForm</name>
         <message>
             <source>Change Login Password</source>
-            <translation>Changer le mot de passe de connexion</translation>
+            <translation>Mot de passe de connexion</translation>
         </message>
         <message>
             <source>&amp;OK</source>
@@ -3071,6 +3171,36 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
         <message>
             <source>Information</source>
             <translation>Information</translation>
+        </message>
+    </context>
+    <context>
+        <name>TSignSize</name>
+        <message>
+            <source>%1 X %2  %3 Colors</source>
+            <translation>%1 X %2  %3 couleurs</translation>
+        </message>
+    </context>
+    <context>
+        <name>CoreMessages</name>
+        <message>
+            <source>Wrong LOGO file format !</source>
+            <translation>Format de fichier LOGO incorrect !</translation>
+        </message>
+        <message>
+            <source>ERROR</source>
+            <translation>ERREUR</translation>
+        </message>
+        <message>
+            <source>INFO</source>
+            <translation>INFO</translation>
+        </message>
+        <message>
+            <source>SYSTEM</source>
+            <translation>SYSTÈME</translation>
+        </message>
+        <message>
+            <source>Warning</source>
+            <translation>Avertissement</translation>
         </message>
     </context>
 </TS>

@@ -205,7 +205,7 @@ ce n'est pas un fichier d'images, ou il n'est plus entier.
         </message>
         <message>
             <source>Nuvix Graphic Creator- </source>
-            <translation>Nuvix Créateur graphique- </translation>
+            <translation>Nuvix Créateur graphique - </translation>
         </message>
         <message>
             <source>Untitled</source>
@@ -465,6 +465,60 @@ Save over it anyway?</source>
             <translation>%1 n'a pas pu être lu en entier : seuls les %2 caractères avant la coupure ont été chargés.
 L'enregistrement écrit ces %2 caractères sur le fichier, et le reste est perdu.
 Enregistrer quand même ?</translation>
+        </message>
+        <message>
+            <source>FONT files</source>
+            <translation>Fichiers de police</translation>
+        </message>
+        <message>
+            <source>File not exists</source>
+            <translation>Le fichier n'existe pas</translation>
+        </message>
+        <message>
+            <source>ERROR</source>
+            <translation>ERREUR</translation>
+        </message>
+    </context>
+    <context>
+        <name>ImageFiles</name>
+        <message>
+            <source> not exist...</source>
+            <translation> n'existe pas...</translation>
+        </message>
+        <message>
+            <source>ERROR</source>
+            <translation>ERREUR</translation>
+        </message>
+        <message>
+            <source>Pelk Graphic Creator FIles(*.CX4, *.CX9)</source>
+            <translation>Fichiers Pelk Graphic Creator(*.CX4, *.CX9)</translation>
+        </message>
+        <message>
+            <source>Pelk Graphic Creator files(*.%1)</source>
+            <translation>Fichiers Pelk Graphic Creator(*.%1)</translation>
+        </message>
+        <message>
+            <source>Wrong LOGO file format !</source>
+            <translation>Format de fichier LOGO incorrect !</translation>
+        </message>
+    </context>
+    <context>
+        <name>CoreMessages</name>
+        <message>
+            <source>ERROR</source>
+            <translation>ERREUR</translation>
+        </message>
+        <message>
+            <source>INFO</source>
+            <translation>INFO</translation>
+        </message>
+        <message>
+            <source>SYSTEM</source>
+            <translation>SYSTÈME</translation>
+        </message>
+        <message>
+            <source>Warning</source>
+            <translation>Avertissement</translation>
         </message>
     </context>
 </TS>

@@ -36,6 +36,8 @@ mapfile -t optimised < <(level -O2)
 jobs=$(nproc)
 cmake -S . -B "$build" -G Ninja -DSIGN_WERROR=ON "${extra[@]}" "${optimised[@]}"
 cmake --build "$build" -j "$jobs"
+# Every text a window translates has its French in the program's file.
+python3 scripts/check_translations.py
 
 export QT_QPA_PLATFORM=offscreen
 # Many tests wait on a clock or on a player process more than they compute:

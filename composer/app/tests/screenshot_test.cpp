@@ -497,7 +497,7 @@ TEST(Screenshots, DialogsOpenedOnDemandInFrench) {
     for (QMenu* menu : form.findChildren<QMenu*>())
         for (QAction* item : menu->actions())
             if (item->text().contains(" X ")) sizes << item->text();
-    EXPECT_EQ(sizes, QStringList({"16 X 80  253 couleurs", "32 X 96  253 couleurs"}));
+    EXPECT_EQ(sizes.join(" | ").toStdString(), "16 X 80  253 couleurs | 32 X 96  253 couleurs");
 
     // The box after an export, shown as the program shows it.
     SetModalHook([&](QDialog& dialog) {
@@ -517,8 +517,8 @@ TEST(Screenshots, DialogsOpenedOnDemandInFrench) {
                 // Only the picture: the box's width is the message box's own.
                 QDir().mkpath(SIGN_SCREENSHOT_DIR);
                 box->grab().save(QString(SIGN_SCREENSHOT_DIR) + "/export_done_box_fr.png");
-                EXPECT_EQ(box->text(), "Terminé !");
-                EXPECT_EQ(box->windowTitle(), "INFO");
+                EXPECT_EQ(box->text().toStdString(), "Terminé !");
+                EXPECT_EQ(box->windowTitle().toStdString(), "INFO");
                 box->accept();
             }
         });

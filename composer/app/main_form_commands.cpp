@@ -258,7 +258,7 @@ bool TMainForm1::StartSiblingProgram(const char* name) {
     // The program works in the composer's program folder, where the
     // composer wrote what it needs.
     if (ProgramStarter()(Qs(program), {}, Qs(data_.programFolder))) return true;
-    ShowError(program + " cannot be started.");
+    ShowError(tr("%1 cannot be started.").arg(Qs(program)).toStdString());
     return false;
 }
 

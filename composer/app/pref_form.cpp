@@ -168,7 +168,7 @@ void TPrefForm::FillFunctionRows() {
 
 void TPrefForm::Button3Click() {
     if (EditLine->text().isEmpty()) {
-        ReportMessage("Please choose a line number starting from 1", "ERROR", TReportIcon::Error);
+        ReportMessage(tr("Please choose a line number starting from 1").toStdString(), "ERROR", TReportIcon::Error);
         return;
     }
     if (!lineFunctions) return;
@@ -193,5 +193,5 @@ void TPrefForm::EditLineChange() {
     const QString text = EditLine->text();
     const QString lines = QString::number(signLines_);
     if (!text.isEmpty() && text[0] > lines[0])
-        ReportMessage("Input wrong line number!", "ERROR", TReportIcon::Error);
+        ReportMessage(tr("Input wrong line number!").toStdString(), "ERROR", TReportIcon::Error);
 }

@@ -884,6 +884,10 @@ Voulez-vous l'ouvrir et modifier les réglages du panneau ?</translation>
             <source>No serial port found.</source>
             <translation>Aucun port série trouvé.</translation>
         </message>
+        <message>
+            <source>%1 cannot be started.</source>
+            <translation>Impossible de démarrer %1.</translation>
+        </message>
     </context>
     <context>
         <name>TBrightnessLimiterForm</name>
@@ -934,6 +938,10 @@ Voulez-vous l'ouvrir et modifier les réglages du panneau ?</translation>
         <message>
             <source>Show Brightness Limiter</source>
             <translation>Limiteur de luminosité de l'enseigne</translation>
+        </message>
+        <message>
+            <source>Retrive data error...</source>
+            <translation>Erreur de lecture des données...</translation>
         </message>
     </context>
     <context>
@@ -1038,6 +1046,10 @@ Voulez-vous l'ouvrir et modifier les réglages du panneau ?</translation>
         <message>
             <source>&amp;Exit</source>
             <translation>&amp;Quitter</translation>
+        </message>
+        <message>
+            <source>Invalid colour of variable %1</source>
+            <translation>Couleur de la variable %1 non valide</translation>
         </message>
     </context>
     <context>
@@ -1412,6 +1424,14 @@ Voulez-vous l'ouvrir et modifier les réglages du panneau ?</translation>
             <source>Adjust Temperature...</source>
             <translation>Corriger la température...</translation>
         </message>
+        <message>
+            <source>Confirm</source>
+            <translation>Confirmer</translation>
+        </message>
+        <message>
+            <source>Do you really want to clear all schedules?</source>
+            <translation>Voulez-vous vraiment effacer toutes les programmations ?</translation>
+        </message>
     </context>
     <context>
         <name>TTelEditForm</name>
@@ -1490,6 +1510,10 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
             <source>Start Time - Stop Time</source>
             <translation>Heure de début - Heure de fin</translation>
         </message>
+        <message>
+            <source>Time input error!!</source>
+            <translation>Erreur de saisie de l'heure !!</translation>
+        </message>
     </context>
     <context>
         <name>TUpdateSignForm</name>
@@ -1516,6 +1540,14 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
         <message>
             <source>Firmware file</source>
             <translation>Fichier du micrologiciel</translation>
+        </message>
+        <message>
+            <source>File Format error...</source>
+            <translation>Erreur de format de fichier...</translation>
+        </message>
+        <message>
+            <source>File format error...</source>
+            <translation>Erreur de format de fichier...</translation>
         </message>
     </context>
     <context>
@@ -1962,6 +1994,14 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
         <message>
             <source>Preview All Frames</source>
             <translation>Aperçu de tous les cadres</translation>
+        </message>
+        <message>
+            <source>No more animations fit into this message (255 at most)!!</source>
+            <translation>Ce message ne peut plus recevoir d'animation (255 au plus) !!</translation>
+        </message>
+        <message>
+            <source>The animation of this frame is missing!!</source>
+            <translation>L'animation de ce cadre est introuvable !!</translation>
         </message>
     </context>
     <context>
@@ -2561,6 +2601,14 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
             <source>&amp;OK</source>
             <translation>&amp;OK</translation>
         </message>
+        <message>
+            <source>H.STEP can not be zero...</source>
+            <translation>Le PAS H. ne peut pas être nul...</translation>
+        </message>
+        <message>
+            <source>V.STEP can not be zero...</source>
+            <translation>Le PAS V. ne peut pas être nul...</translation>
+        </message>
     </context>
     <context>
         <name>TAnimPreviewForm</name>
@@ -3083,6 +3131,14 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
             <source>Line %1 :  </source>
             <translation>Ligne %1 :  </translation>
         </message>
+        <message>
+            <source>Input wrong line number!</source>
+            <translation>Numéro de ligne incorrect !</translation>
+        </message>
+        <message>
+            <source>Please choose a line number starting from 1</source>
+            <translation>Veuillez choisir un numéro de ligne à partir de 1</translation>
+        </message>
     </context>
     <context>
         <name>TDateNameEditForm</name>
@@ -3113,6 +3169,10 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
         <message>
             <source>Date Name files (*.dns *.DNS)</source>
             <translation>Fichiers de noms de dates (*.dns *.DNS)</translation>
+        </message>
+        <message>
+            <source>File %1does not exist.</source>
+            <translation>Le fichier %1 n'existe pas.</translation>
         </message>
     </context>
     <context>

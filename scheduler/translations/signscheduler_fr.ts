@@ -366,6 +366,22 @@ ce n'est pas un fichier d'horaire, ou il n'est plus entier.
             <source>INTERNET</source>
             <translation>INTERNET</translation>
         </message>
+        <message>
+            <source>ERROR</source>
+            <translation>ERREUR</translation>
+        </message>
+        <message>
+            <source>INFO</source>
+            <translation>INFO</translation>
+        </message>
+        <message>
+            <source>Receive LOG file ERROR...</source>
+            <translation>ERREUR de réception du fichier LOG...</translation>
+        </message>
+        <message>
+            <source>Receive LOG file success!!</source>
+            <translation>Fichier LOG reçu !!</translation>
+        </message>
     </context>
     <context>
         <name>TScheduleSender</name>
@@ -447,6 +463,22 @@ ce n'est pas un fichier d'horaire, ou il n'est plus entier.
         <message>
             <source>Cannot create a temporary file for %1</source>
             <translation>Impossible de créer un fichier temporaire pour %1</translation>
+        </message>
+        <message>
+            <source>ERROR</source>
+            <translation>ERREUR</translation>
+        </message>
+        <message>
+            <source>INFO</source>
+            <translation>INFO</translation>
+        </message>
+        <message>
+            <source>SYSTEM</source>
+            <translation>SYSTÈME</translation>
+        </message>
+        <message>
+            <source>Warning</source>
+            <translation>Avertissement</translation>
         </message>
     </context>
 </TS>

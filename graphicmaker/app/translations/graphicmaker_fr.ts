@@ -231,6 +231,30 @@ Enregistrer quand même ?</translation>
             <source>Save As</source>
             <translation>Enregistrer sous</translation>
         </message>
+        <message>
+            <source>File not exists</source>
+            <translation>Le fichier n'existe pas</translation>
+        </message>
+        <message>
+            <source>Help</source>
+            <translation>Aide</translation>
+        </message>
+        <message>
+            <source>Help file %1 not found
+%2</source>
+            <translation>Fichier d'aide %1 introuvable
+%2</translation>
+        </message>
+        <message>
+            <source>The manual could not be opened: the desktop's browser could not show
+%1</source>
+            <translation>Impossible d'ouvrir le manuel : le navigateur du bureau n'a pas pu afficher
+%1</translation>
+        </message>
+        <message>
+            <source>Too many Logos...</source>
+            <translation>Trop de logos...</translation>
+        </message>
     </context>
     <context>
         <name>TQueryImageSizeForm</name>
@@ -416,6 +440,22 @@ Enregistrer quand même ?</translation>
             <source>Image files</source>
             <translation>Fichiers d'images</translation>
         </message>
+        <message>
+            <source>Cannot read the picture %1</source>
+            <translation>Impossible de lire l'image %1</translation>
+        </message>
+        <message>
+            <source>File not exist ...</source>
+            <translation>Le fichier n'existe pas ...</translation>
+        </message>
+        <message>
+            <source>Image size is greater than 64K, use 256*128 instead</source>
+            <translation>L'image dépasse 64K, 256*128 est utilisé à la place</translation>
+        </message>
+        <message>
+            <source>Too many Logos...</source>
+            <translation>Trop de logos...</translation>
+        </message>
     </context>
     <context>
         <name>TAvi2KrmForm</name>
@@ -438,6 +478,14 @@ Enregistrer quand même ?</translation>
         <message>
             <source>Cancel</source>
             <translation>Annuler</translation>
+        </message>
+        <message>
+            <source>Done!</source>
+            <translation>Terminé !</translation>
+        </message>
+        <message>
+            <source>Video File is not exist...</source>
+            <translation>Le fichier vidéo n'existe pas...</translation>
         </message>
     </context>
     <context>
@@ -519,6 +567,29 @@ Enregistrer quand même ?</translation>
         <message>
             <source>Warning</source>
             <translation>Avertissement</translation>
+        </message>
+    </context>
+    <context>
+        <name>TImportFontForm</name>
+        <message>
+            <source>Import Font</source>
+            <translation>Importer une police</translation>
+        </message>
+        <message>
+            <source>WIDTH</source>
+            <translation>LARGEUR</translation>
+        </message>
+        <message>
+            <source>HEIGHT</source>
+            <translation>HAUTEUR</translation>
+        </message>
+        <message>
+            <source>FONT</source>
+            <translation>POLICE</translation>
+        </message>
+        <message>
+            <source>Import</source>
+            <translation>Importer</translation>
         </message>
     </context>
 </TS>

@@ -294,6 +294,10 @@ Voulez-vous l'ouvrir et modifier les réglages du panneau ?</translation>
             <source>OK</source>
             <translation>OK</translation>
         </message>
+        <message>
+            <source>Version %1     (%2)</source>
+            <translation>Version %1     (%2)</translation>
+        </message>
     </context>
     <context>
         <name>TQuerySaveForm</name>
@@ -888,6 +892,20 @@ Voulez-vous l'ouvrir et modifier les réglages du panneau ?</translation>
             <source>%1 cannot be started.</source>
             <translation>Impossible de démarrer %1.</translation>
         </message>
+        <message>
+            <source>Help file signcomposer.html not found
+%1</source>
+            <translation>Fichier d'aide signcomposer.html introuvable
+%1</translation>
+        </message>
+        <message>
+            <source>The French texts could not be loaded; they take effect at the next start.</source>
+            <translation>Les textes français n'ont pas pu être chargés ; ils s'appliqueront au prochain démarrage.</translation>
+        </message>
+        <message>
+            <source>The desktop's browser could not show %1</source>
+            <translation>Le navigateur du bureau n'a pas pu afficher %1</translation>
+        </message>
     </context>
     <context>
         <name>TBrightnessLimiterForm</name>
@@ -1312,6 +1330,32 @@ Voulez-vous l'ouvrir et modifier les réglages du panneau ?</translation>
             <source>Message5</source>
             <translation>Message 5</translation>
         </message>
+        <message>
+            <source>Cannot read the schedule file %1</source>
+            <translation>Impossible de lire le fichier de programme %1</translation>
+        </message>
+        <message>
+            <source>Error: Default File %1 does not exist</source>
+            <translation>Erreur : le fichier par défaut %1 n'existe pas</translation>
+        </message>
+        <message>
+            <source>File does not exist: %1</source>
+            <translation>Le fichier n'existe pas : %1</translation>
+        </message>
+        <message>
+            <source>Help file signcomposer.html not found
+%1</source>
+            <translation>Fichier d'aide signcomposer.html introuvable
+%1</translation>
+        </message>
+        <message>
+            <source>Schedule send failed (%1)</source>
+            <translation>Échec de l'envoi du programme (%1)</translation>
+        </message>
+        <message>
+            <source>The schedule file %1 is too short and is not used</source>
+            <translation>Le fichier de programme %1 est trop court et n'est pas utilisé</translation>
+        </message>
     </context>
     <context>
         <name>TScheduleOnOffForm</name>
@@ -1430,7 +1474,7 @@ Voulez-vous l'ouvrir et modifier les réglages du panneau ?</translation>
         </message>
         <message>
             <source>Do you really want to clear all schedules?</source>
-            <translation>Voulez-vous vraiment effacer toutes les programmations ?</translation>
+            <translation>Voulez-vous vraiment effacer tous les programmes ?</translation>
         </message>
     </context>
     <context>

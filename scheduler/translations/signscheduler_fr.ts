@@ -389,6 +389,26 @@ ce n'est pas un fichier d'horaire, ou il n'est plus entier.
             <source>schedule files send success.</source>
             <translation>envoi des fichiers d'horaire réussi.</translation>
         </message>
+        <message>
+            <source>Can not receive files in LOCAL mode...</source>
+            <translation>Impossible de recevoir des fichiers en mode LOCAL...</translation>
+        </message>
+        <message>
+            <source>Cannot send files in LOCAL mode...</source>
+            <translation>Impossible d'envoyer des fichiers en mode LOCAL...</translation>
+        </message>
+        <message>
+            <source>This will delete movie files in Boardrun, Proceed anyway?</source>
+            <translation>Les fichiers vidéo de Boardrun seront supprimés. Continuer quand même ?</translation>
+        </message>
+        <message>
+            <source>warning</source>
+            <translation>avertissement</translation>
+        </message>
+        <message>
+            <source>You do not have access right for this sign...</source>
+            <translation>Vous n'avez pas les droits d'accès à cette enseigne...</translation>
+        </message>
     </context>
     <context>
         <name>CoreMessages</name>

@@ -499,41 +499,66 @@ TEST(Screenshots, DialogsOpenedOnDemandInFrench) {
             if (item->text().contains(" X ")) sizes << item->text();
     EXPECT_EQ(sizes.join(" | ").toStdString(), "16 X 80  253 couleurs | 32 X 96  253 couleurs");
 
-    // The box after an export, shown as the program shows it.
+    // A new text item of a graphic frame starts with a French text.
+    form.AddAFrame1Click();
+    ASSERT_TRUE(EditorState().CurrentFrame()->MakeGraphicFrame());
+    form.FrameControl(2)->RefreshTools();
+    tools.GraphicItemEditForm().NewTextBtnClick();
+    auto* item = static_cast<GTextItem*>(form.FrameControl(2)->GraphicEditor()->Selected());
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text, "TEXTE1");
+
+    // Message boxes as the program shows them: the title and text of each
+    // box the action opens, one a line; the first one's picture is written.
+    auto boxOf = [&](const char* shot, const std::function<void()>& action) {
+        winkit::InstallReportBoxes(&form, winkit::TBoxOwner::ActiveWindow);
+        std::string seen;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                if (box == nullptr || !box->isVisible()) continue;
+                if (seen.empty()) {
+                    // Only the picture: the box's width is the message box's own.
+                    QDir().mkpath(SIGN_SCREENSHOT_DIR);
+                    box->grab().save(QString(SIGN_SCREENSHOT_DIR) + "/" + shot + ".png");
+                }
+                seen += box->windowTitle().toStdString() + ": " + box->text().toStdString() + "\n";
+                box->accept();
+            }
+        });
+        poll.start(10);
+        action();
+        poll.stop();
+        SetReportHandler([&](const std::string& text, const std::string& caption, TReportIcon icon) {
+            fixture.messages.push_back({text, caption, icon});
+        });
+        return seen;
+    };
+    // The box after an export.
+    std::string exportBox;
     SetModalHook([&](QDialog& dialog) {
         QDir(QString::fromStdString(fixture.folder)).mkdir("export");
         if (auto* folder = dialog.findChild<QLineEdit*>("DirEdit"))
             folder->setText(QString::fromStdString(fixture.folder + "export"));
         dialog.show();
         QApplication::processEvents();
-        winkit::InstallReportBoxes(&form, winkit::TBoxOwner::ActiveWindow);
-        QMessageBox* shown = nullptr;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* box = qobject_cast<QMessageBox*>(w);
-                if (box == nullptr || !box->isVisible() || shown != nullptr) continue;
-                shown = box;
-                // Only the picture: the box's width is the message box's own.
-                QDir().mkpath(SIGN_SCREENSHOT_DIR);
-                box->grab().save(QString(SIGN_SCREENSHOT_DIR) + "/export_done_box_fr.png");
-                EXPECT_EQ(box->text().toStdString(), "Terminé !");
-                EXPECT_EQ(box->windowTitle().toStdString(), "INFO");
-                box->accept();
-            }
-        });
-        poll.start(10);
-        if (auto* exportButton = dialog.findChild<QPushButton*>("BitBtn1")) exportButton->click();
-        poll.stop();
-        EXPECT_NE(shown, nullptr) << "no box after the export";
-        SetReportHandler([&](const std::string& text, const std::string& caption, TReportIcon icon) {
-            fixture.messages.push_back({text, caption, icon});
+        exportBox = boxOf("export_done_box_fr", [&] {
+            if (auto* exportButton = dialog.findChild<QPushButton*>("BitBtn1")) exportButton->click();
         });
         dialog.hide();
         dialog.reject();
         return dialog.result();
     });
     form.ExportFiles1Click();
+    EXPECT_EQ(exportBox, "INFO: Terminé !\n");
+    // A message of the libraries (the picture files' reader, given a file
+    // that is no picture file), written in English, in the program's
+    // language.
+    const std::string notAPicture = fixture.folder + "NOTALOGO.CX4";
+    WriteFileAtomic(notAPicture, std::vector<uint8_t>(64, 'x'));
+    const std::string boxes = boxOf("wrong_logo_box_fr", [&] { tools.LogoSelectForm().ChooseFile(notAPicture); });
+    EXPECT_NE(boxes.find("ERREUR: Format de fichier LOGO incorrect !\n"), std::string::npos) << boxes;
     SetModalHook(nullptr);
     form.English1Click();
     ProgramData().MessageModified = 0;

@@ -17,10 +17,10 @@
 
 TImportFontForm::TImportFontForm(QWidget* parent) : QDialog(parent) {
     setObjectName("ImportFontForm");
-    setWindowTitle("Import Font");
-    widthLabel_ = new QLabel("WIDTH", this);
-    heightLabel_ = new QLabel("HEIGHT", this);
-    fontLabel_ = new QLabel("FONT", this);
+    setWindowTitle(tr("Import Font"));
+    widthLabel_ = new QLabel(tr("WIDTH"), this);
+    heightLabel_ = new QLabel(tr("HEIGHT"), this);
+    fontLabel_ = new QLabel(tr("FONT"), this);
     widthEdit_ = new QSpinBox(this);
     widthEdit_->setObjectName("WidthEdit");
     // A glyph of no width or height has nothing to scale into.
@@ -43,7 +43,7 @@ TImportFontForm::TImportFontForm(QWidget* parent) : QDialog(parent) {
     widthLabel_->setBuddy(widthEdit_);
     heightLabel_->setBuddy(heightEdit_);
     fontLabel_->setBuddy(fontCombo_);
-    importBtn_ = new QPushButton("Import", this);
+    importBtn_ = new QPushButton(tr("Import"), this);
     importBtn_->setObjectName("ImportBtn");
     importBtn_->setDefault(true);
     winkit::Connect(importBtn_, &QPushButton::clicked, this, &TImportFontForm::ImportBtnClick);

@@ -1,5 +1,7 @@
 #include "glyphbench/stamp_file.h"
 
+#include <QCoreApplication>
+
 #include "base/report.h"
 #include "glyphbench/font_file.h"
 #include "graphicmaker/colour_modes.h"
@@ -11,7 +13,10 @@ namespace gb {
 
 namespace {
 
-void Refuse() { ReportMessage("Wrong LOGO file format !", "ERROR", TReportIcon::Error); }
+void Refuse() {
+    ReportMessage(QCoreApplication::translate("ImageFiles", "Wrong LOGO file format !").toStdString(),
+                  QCoreApplication::translate("ImageFiles", "ERROR").toStdString(), TReportIcon::Error);
+}
 
 // The table of one-byte pixel codes: the current palette (black and red),
 // whatever the file's extension; the codes beyond its two entries are ink.

@@ -1,5 +1,6 @@
 #include "graphicmaker/image_files.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cstring>
 
@@ -134,13 +135,24 @@ std::string ImageFileExtension(int32_t colourMode) {
     return ext.empty() ? ext : ext.substr(1);
 }
 
+namespace {
+
+// A text of the picture files shown to the user, in the program's language.
+std::string Shown(const char* english) { return QCoreApplication::translate("ImageFiles", english).toStdString(); }
+
+}  // namespace
+
 std::string SaveDialogFilter() {
     const std::string ext = ImageFileExtension(GraphicData().ColorMode);
-    return "Pelk Graphic Creator files(*." + ext + ")|*." + ext;
+    return QCoreApplication::translate("ImageFiles", "Pelk Graphic Creator files(*.%1)")
+               .arg(QString::fromStdString(ext))
+               .toStdString() +
+           "|*." + ext;
 }
 
 std::string OpenDialogFilter() {
-    if (GraphicData().ColorMode == kModeNine) return "Pelk Graphic Creator FIles(*.CX4, *.CX9)|*.CX4;*.CX9";
+    if (GraphicData().ColorMode == kModeNine)
+        return Shown(QT_TRANSLATE_NOOP("ImageFiles", "Pelk Graphic Creator FIles(*.CX4, *.CX9)")) + "|*.CX4;*.CX9";
     return SaveDialogFilter();
 }
 
@@ -152,7 +164,7 @@ ELogoFile::ELogoFile(const std::string& path, bool reportProblems) : reportProbl
 
 void ELogoFile::NoteProblem(const std::string& text) {
     problem_ = text;
-    if (reportProblems_) ReportMessage(text, "ERROR", TReportIcon::Error);
+    if (reportProblems_) ReportMessage(text, Shown(QT_TRANSLATE_NOOP("ImageFiles", "ERROR")), TReportIcon::Error);
 }
 
 ELogoFile::~ELogoFile() = default;
@@ -175,14 +187,14 @@ void ELogoFile::SetFileName(const std::string& path) {
                                   ExtractFileName(ToNativePath(path));
         found = FindFileNoCase(ToNativePath(other));
         if (found.empty() || !FileExists(found)) {
-            NoteProblem(other + " not exist...");
+            NoteProblem(other + Shown(QT_TRANSLATE_NOOP("ImageFiles", " not exist...")));
             return;
         }
     }
     try {
         stream_ = std::make_unique<TFileStream>(found, fmOpenRead);
     } catch (const EFOpenError&) {
-        NoteProblem(path + " not exist...");
+        NoteProblem(path + Shown(QT_TRANSLATE_NOOP("ImageFiles", " not exist...")));
         return;
     }
     IndexPictures();
@@ -193,14 +205,14 @@ void ELogoFile::IndexPictures() {
     if (!stream_) return;
     const int64_t size = stream_->Size();
     if (size < kImageFileHeaderSize) {
-        NoteProblem("Wrong LOGO file format !");
+        NoteProblem(Shown(QT_TRANSLATE_NOOP("ImageFiles", "Wrong LOGO file format !")));
         return;
     }
     stream_->SetPosition(0);
     const uint16_t code = stream_->ReadU16();
     TImageKind kind;
     if (!ImageKindFromCode(code, kind)) {
-        NoteProblem("Wrong LOGO file format !");
+        NoteProblem(Shown(QT_TRANSLATE_NOOP("ImageFiles", "Wrong LOGO file format !")));
         return;
     }
     kind_ = kind.kind;

@@ -107,8 +107,13 @@ public:
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (orientation != Qt::Horizontal) return QVariant();
-        static const char* const names[] = {"Name", "Size", "Type", "Modified", "Attributes"};
-        if (role == Qt::DisplayRole && section >= 0 && section < 5) return QString(names[section]);
+        static const char* const names[] = {QT_TRANSLATE_NOOP("TMediaBrowseForm", "Name"),
+                                             QT_TRANSLATE_NOOP("TMediaBrowseForm", "Size"),
+                                             QT_TRANSLATE_NOOP("TMediaBrowseForm", "Type"),
+                                             QT_TRANSLATE_NOOP("TMediaBrowseForm", "Modified"),
+                                             QT_TRANSLATE_NOOP("TMediaBrowseForm", "Attributes")};
+        if (role == Qt::DisplayRole && section >= 0 && section < 5)
+            return QApplication::translate("TMediaBrowseForm", names[section]);
         if (role == Qt::TextAlignmentRole && (section == 1 || section == 4))
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
         return QVariant();
@@ -208,7 +213,7 @@ private:
 TMediaBrowseForm::TMediaBrowseForm(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), player(std::make_unique<TFFmpegVideoPlayer>()) {
     setObjectName("MediaBrowseForm");
-    setWindowTitle("Media Browser");
+    setWindowTitle(tr("Media Browser"));
     setAttribute(Qt::WA_ShowWithoutActivating);
 
     // Without its database the browser still lists folders; it shows no
@@ -228,13 +233,13 @@ TMediaBrowseForm::TMediaBrowseForm(QWidget* parent)
         toolBar->addWidget(b);
         return b;
     };
-    tlbtnBrowse = button("tlbtnBrowse", "Browse", false);
-    tlbtnUpOneLevel = button("tlbtnUpOneLevel", "Up One Level", false);
+    tlbtnBrowse = button("tlbtnBrowse", tr("Browse"), false);
+    tlbtnUpOneLevel = button("tlbtnUpOneLevel", tr("Up One Level"), false);
     toolBar->addSeparator();
-    tlbtnLargeIcons = button("tlbtnLargeIcons", "Large Icons", true);
-    tlbtnSmallIcons = button("tlbtnSmallIcons", "Small Icons", true);
-    tlbtnList = button("tlbtnList", "List View", true);
-    tlbtnReport = button("tlbtnReport", "Report View", true);
+    tlbtnLargeIcons = button("tlbtnLargeIcons", tr("Large Icons"), true);
+    tlbtnSmallIcons = button("tlbtnSmallIcons", tr("Small Icons"), true);
+    tlbtnList = button("tlbtnList", tr("List View"), true);
+    tlbtnReport = button("tlbtnReport", tr("Report View"), true);
     tlbtnBrowse->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     tlbtnUpOneLevel->setIcon(style()->standardIcon(QStyle::SP_FileDialogToParent));
     tlbtnLargeIcons->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
@@ -456,7 +461,7 @@ void TMediaBrowseForm::FillDetails() {
         const std::string full = currentPath + item.name;
         struct stat st {};
         if (::lstat(full.c_str(), &st) != 0 && ::stat(full.c_str(), &st) != 0) continue;
-        item.typeName = item.isFolder ? "File folder"
+        item.typeName = item.isFolder ? tr("File folder").toStdString()
                                       : mimes.mimeTypeForFile(Q(full), QMimeDatabase::MatchExtension).comment().toStdString();
         item.size = SizeInKB(st.st_size);
         if (st.st_mtime != 0) {
@@ -592,7 +597,7 @@ void TMediaBrowseForm::tlbtnUpOneLevelClick() {
 }
 
 void TMediaBrowseForm::tlbtnBrowseClick() {
-    const QString folder = QFileDialog::getExistingDirectory(this, "Select Directory", Q(currentPath));
+    const QString folder = QFileDialog::getExistingDirectory(this, tr("Select Directory"), Q(currentPath));
     if (!folder.isEmpty()) NavigateToPath(folder.toStdString());
 }
 

@@ -80,7 +80,7 @@ TMediaDialogImpl::TMediaDialogImpl(QFileDialog* ownerDialog)
     PictureLabel->setFixedHeight(33);
     PreviewButton = new QToolButton(PicturePanel);
     PreviewButton->setObjectName("PreviewButton");
-    PreviewButton->setToolTip("Show Preview");
+    PreviewButton->setToolTip(tr("Show Preview"));
     PreviewButton->setEnabled(false);
     PreviewButton->hide();
     PaintPanel = new TPaintPanel(PicturePanel);
@@ -90,10 +90,10 @@ TMediaDialogImpl::TMediaDialogImpl(QFileDialog* ownerDialog)
     CommandPanel->setFixedHeight(26);
     auto* commands = new QHBoxLayout(CommandPanel);
     commands->setContentsMargins(0, 0, 0, 0);
-    LoopCheckBox = new QCheckBox("Loop", CommandPanel);
+    LoopCheckBox = new QCheckBox(tr("Loop"), CommandPanel);
     LoopCheckBox->setObjectName("LoopCheckBox");
     LoopCheckBox->setChecked(true);
-    ShowCheckBox = new QCheckBox("Show preview", CommandPanel);
+    ShowCheckBox = new QCheckBox(tr("Show preview"), CommandPanel);
     ShowCheckBox->setObjectName("ShowCheckBox");
     ShowCheckBox->setChecked(true);
     ShowCheckBox->hide();
@@ -124,7 +124,7 @@ bool TMediaDialogImpl::ValidFile(const std::string& path) {
     return !path.empty() && std::filesystem::exists(path, ec);
 }
 
-void TMediaDialogImpl::ExecuteEnter() { LoopCheckBox->setText("Loop"); }
+void TMediaDialogImpl::ExecuteEnter() { LoopCheckBox->setText(tr("Loop")); }
 
 void TMediaDialogImpl::DoShow() { shown = true; }
 
@@ -154,18 +154,18 @@ void TMediaDialogImpl::UpdateNotify() {
     if (IsVideoFile(currentFile)) {
         PaintPanel->Clear();
         if (player->Open(currentFile) != 0) {
-            PictureLabel->setText("Unknown Format");
+            PictureLabel->setText(tr("Unknown Format"));
             return;
         }
         // A video without a whole frame rate plays at the default step.
         playTimer->setInterval(FrameInterval(player->GetFrameRate()));
-        PictureLabel->setText(QString("Movie : %1 : %2").arg(player->width).arg(player->height));
+        PictureLabel->setText(tr("Movie : %1 : %2").arg(player->width).arg(player->height));
         if (ShowCheckBox->isChecked()) playTimer->start();
     } else if (IsPictureFile(currentFile)) {
         TBitmap picture;
         if (LoadPictureFile(picture, currentFile) != 0 || picture.Width() == 0) {
             PaintPanel->Clear();
-            PictureLabel->setText("Unknown Format");
+            PictureLabel->setText(tr("Unknown Format"));
             return;
         }
         PaintPanel->pictures = {ToImage(picture)};
@@ -175,19 +175,19 @@ void TMediaDialogImpl::UpdateNotify() {
         PaintPanel->hasPictures = true;
         PaintPanel->NextPicture();
         playTimer->setInterval(1000);
-        PictureLabel->setText(QString("Image : %1 : %2").arg(picture.Width()).arg(picture.Height()));
+        PictureLabel->setText(tr("Image : %1 : %2").arg(picture.Width()).arg(picture.Height()));
         if (ShowCheckBox->isChecked()) playTimer->start();
     } else if (IsLogoFile(currentFile)) {
         if (!LoadLogos(currentFile)) {
             PaintPanel->Clear();
-            PictureLabel->setText("Unknown Format");
+            PictureLabel->setText(tr("Unknown Format"));
             return;
         }
         PaintPanel->hasPictures = true;
         PaintPanel->NextPicture();
         playTimer->setInterval(1000);
         PictureLabel->setText(
-            QString("Zol Image : %1 : %2").arg(PaintPanel->listWidth).arg(PaintPanel->listHeight));
+            tr("Zol Image : %1 : %2").arg(PaintPanel->listWidth).arg(PaintPanel->listHeight));
         if (ShowCheckBox->isChecked()) playTimer->start();
     }
 }

@@ -9,7 +9,7 @@
 TProgressForm::TProgressForm(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint) {
     setObjectName("ProgressForm");
-    setWindowTitle("Progress");
+    setWindowTitle(tr("Progress"));
     auto* layout = new QVBoxLayout(this);
     Label1 = new QLabel(this);
     Label1->setObjectName("Label1");

@@ -27,7 +27,7 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 TVideoEncodeForm::TVideoEncodeForm(QWidget* parent) : QDialog(parent) {
     setObjectName("VideoEncodeForm");
-    setWindowTitle("Encode Video");
+    setWindowTitle(tr("Encode Video"));
     outputFolder = ProgramData().ProgramFolder + "Convert/";
     ForceDirectories(outputFolder);  // an existing folder or a failure is not reported
 
@@ -37,23 +37,23 @@ TVideoEncodeForm::TVideoEncodeForm(QWidget* parent) : QDialog(parent) {
     Label2 = new QLabel(this);
     Label2->setObjectName("Label2");
     Label2->setWordWrap(true);
-    Label3 = new QLabel("Filter:", this);
+    Label3 = new QLabel(tr("Filter:"), this);
     Label3->setObjectName("Label3");
     FilterCombo = new QComboBox(this);
     FilterCombo->setObjectName("FilterCombo");
-    FilterCombo->addItems({"None", "Sharp", "Smooth"});
-    FitFrameSize = new QCheckBox("Fit Frame Size", this);
+    FilterCombo->addItems({tr("None"), tr("Sharp"), tr("Smooth")});
+    FitFrameSize = new QCheckBox(tr("Fit Frame Size"), this);
     FitFrameSize->setObjectName("FitFrameSize");
     FitFrameSize->setChecked(true);
-    H264 = new QRadioButton("H264 Format", this);
+    H264 = new QRadioButton(tr("H264 Format"), this);
     H264->setObjectName("H264");
     H264->setChecked(true);
-    Mpeg2 = new QRadioButton("MPEG2 Format", this);
+    Mpeg2 = new QRadioButton(tr("MPEG2 Format"), this);
     Mpeg2->setObjectName("Mpeg2");
-    CXT = new QRadioButton("CXT Format", this);
+    CXT = new QRadioButton(tr("CXT Format"), this);
     CXT->setObjectName("CXT");
     CXT->hide();
-    KRM = new QRadioButton("KRM Format", this);
+    KRM = new QRadioButton(tr("KRM Format"), this);
     KRM->setObjectName("KRM");
     KRM->hide();
     ProgressBar = new QProgressBar(this);
@@ -61,10 +61,10 @@ TVideoEncodeForm::TVideoEncodeForm(QWidget* parent) : QDialog(parent) {
     ProgressBar->setTextVisible(false);
     ProgressBar->setMaximumHeight(8);
     ProgressBar->setRange(0, 1);
-    BtnConvert = new QPushButton("Convert", this);
+    BtnConvert = new QPushButton(tr("Convert"), this);
     BtnConvert->setObjectName("BtnConvert");
     BtnConvert->setDefault(true);
-    BitBtn2 = new QPushButton("Cancel", this);
+    BitBtn2 = new QPushButton(tr("Cancel"), this);
     BitBtn2->setObjectName("BitBtn2");
 
     auto* layout = new QVBoxLayout(this);
@@ -100,7 +100,7 @@ void TVideoEncodeForm::ChooseOutput(TEncodeFormat format) {
     // An existing file of the chosen name is only deleted when a
     // conversion starts.
     outputPath = ChooseOutputPath(outputFolder, format, sourcePath);
-    Label2->setText(Q("Output: " + outputPath));
+    Label2->setText(tr("Output: %1").arg(Q(outputPath)));
 }
 
 void TVideoEncodeForm::H264Click() { ChooseOutput(TEncodeFormat::H264); }
@@ -143,7 +143,7 @@ bool TVideoEncodeForm::Execute(const std::string& source, int32_t width, int32_t
         CXTClick();
     else
         KRMClick();
-    Label1->setText(Q(Format("Source: %s  (%dx%d)", source.c_str(), width, height)));
+    Label1->setText(tr("Source: %1  (%2x%3)").arg(Q(source)).arg(width).arg(height));
     sourceWidth = width;
     sourceHeight = height;
     SetAnimation(false);
@@ -195,10 +195,10 @@ void TVideoEncodeForm::BtnConvertClick() {
     }
     if (result == 0) {
         done = true;
-        ReportMessage("Done!", "INFO", TReportIcon::Information);
+        ReportMessage(tr("Done!").toStdString(), tr("INFO").toStdString(), TReportIcon::Information);
     } else {
         done = false;
-        ReportMessage("Convert Error !", "ERROR", TReportIcon::Error);
+        ReportMessage(tr("Convert Error !").toStdString(), tr("ERROR").toStdString(), TReportIcon::Error);
     }
     done ? accept() : QDialog::reject();
 }
@@ -208,7 +208,8 @@ void TVideoEncodeForm::BitBtn2Click() {
         QDialog::reject();
         return;
     }
-    if (AskQuestion("Do you want to cancel this operation?", "SYSTEM", TReportButtons::YesNo) == TReportAnswer::Yes)
+    if (AskQuestion(tr("Do you want to cancel this operation?").toStdString(), tr("SYSTEM").toStdString(),
+                    TReportButtons::YesNo) == TReportAnswer::Yes)
         cancelRequested = true;
 }
 

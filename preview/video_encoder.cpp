@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QImage>
 #include <cerrno>
 #include <filesystem>
@@ -227,7 +228,9 @@ int32_t ScrambleInPlace(const std::string& path) {
 
 int32_t WritePictureCxt(const std::string& source, const std::string& output, int32_t width, int32_t height) {
     if (static_cast<int64_t>(width) * height >= 65536) {
-        ReportMessage("The picture size is too big for CXT format....", "ERROR", TReportIcon::Error);
+        ReportMessage(QCoreApplication::translate("TVideoEncodeForm", "The picture size is too big for CXT format....")
+                          .toStdString(),
+                      QCoreApplication::translate("TVideoEncodeForm", "ERROR").toStdString(), TReportIcon::Error);
         return -1;
     }
     if (width <= 0 || height <= 0) return -1;

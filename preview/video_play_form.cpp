@@ -18,7 +18,7 @@
 
 TVideoPlayForm::TVideoPlayForm(QWidget* parent) : QDialog(parent), player(std::make_unique<TFFmpegVideoPlayer>()) {
     setObjectName("VideoPlayForm");
-    setWindowTitle("Media Preview");
+    setWindowTitle(tr("Media Preview"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     Image = new QLabel(this);

@@ -124,9 +124,10 @@ void TScheduleEditForm::ReceiveLogFile1Click() {
         received = transfer_->Done() && !transfer_->ErrorFlag();
     }
     if (received)
-        ReportMessage("Receive LOG file success!!", "INFO", TReportIcon::Information);
+        ReportMessage(tr("Receive LOG file success!!").toStdString(), tr("INFO").toStdString(),
+                      TReportIcon::Information);
     else
-        ReportMessage("Receive LOG file ERROR...", "ERROR", TReportIcon::Error);
+        ReportMessage(tr("Receive LOG file ERROR...").toStdString(), tr("ERROR").toStdString(), TReportIcon::Error);
     receiveFileForm_->Transfer = nullptr;
     receiveFileForm_->hide();
 }

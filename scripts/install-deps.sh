@@ -15,7 +15,7 @@ PACKAGES=(
   nettle-dev libfreetype-dev xfonts-base
   fonts-dejavu-core fontconfig xvfb x11-utils socat tzdata vsftpd
   x11-apps xdotool imagemagick
-  locales
+  locales python3
 )
 
 missing=()

@@ -39,6 +39,8 @@ cmake --build "$build" -j "$jobs"
 # Every function of the libraries and programs is reached from a program,
 # or its reason to stay is in the check's allow list.
 python3 scripts/unwired_functions.py "$build"
+# Every text a window translates has its French in the program's file.
+python3 scripts/check_translations.py
 
 export QT_QPA_PLATFORM=offscreen
 # Many tests wait on a clock or on a player process more than they compute:

@@ -54,7 +54,8 @@ TSignviewerForm::TSignviewerForm(const QStringList& params_, const std::string& 
     Timer1->setSingleShot(true);
     winkit::Connect(Timer1, &QTimer::timeout, this, &TSignviewerForm::Timer1Timer);
     if (params.isEmpty()) {
-        ReportMessage("Signviewer    [XXX.S89]", "SYSTEM", TReportIcon::Information);
+        ReportMessage(tr("Signviewer    [XXX.S89]").toStdString(), tr("SYSTEM").toStdString(),
+                      TReportIcon::Information);
         exitCode = kViewerUsage;
         done = true;
         return;
@@ -91,7 +92,7 @@ bool TSignviewerForm::ReadSignHeader(const std::string& path) {
         ProgramData().CurrentFileName = path;
         return true;
     }
-    ReportMessage("Not a valid QEL file...", "ERROR", TReportIcon::Error);
+    ReportMessage(tr("Not a valid QEL file...").toStdString(), tr("ERROR").toStdString(), TReportIcon::Error);
     return false;
 }
 

@@ -86,8 +86,11 @@ std::function<QWidget*()> BoxParent(QWidget* parent, TBoxOwner owner) {
 void InstallReportBoxes(QWidget* parent, TBoxOwner owner) {
     SetReportHandler([boxParent = BoxParent(parent, owner)](const std::string& text, const std::string& caption,
                                                             TReportIcon icon) {
-        QMessageBox box(BoxIcon(icon), QString::fromStdString(caption), QString::fromStdString(text), QMessageBox::Ok,
-                        boxParent());
+        // The libraries' own messages (written in English, without a
+        // translation of their own) in the program's language, where its
+        // French file has them (context "CoreMessages").
+        QMessageBox box(BoxIcon(icon), QCoreApplication::translate("CoreMessages", caption.c_str()),
+                        QCoreApplication::translate("CoreMessages", text.c_str()), QMessageBox::Ok, boxParent());
         FitTitle(box);
         box.exec();
     });

@@ -2,6 +2,7 @@
 
 #include "composer/frames/frame_commands.h"
 
+#include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTimer>
@@ -45,7 +46,8 @@ bool DropBackLogo(TVideoEncodeForm& encoder, EFrame& frame, const std::string& f
     if (ext == ".BMP" || ext == ".JPEG" || ext == ".JPG") {
         TBitmap picture;
         if (LoadPictureFile(picture, file) != 0) {
-            ReportMessage("Unknown File Format!", "ERROR", TReportIcon::Error);
+            ReportMessage(QCoreApplication::translate("TBFrameLogoSelectForm", "Unknown File Format!").toStdString(),
+                          "ERROR", TReportIcon::Error);
             return false;
         }
         const bool larger = picture.Width() > signWidth || picture.Height() > signHeight;
@@ -56,7 +58,8 @@ bool DropBackLogo(TVideoEncodeForm& encoder, EFrame& frame, const std::string& f
     } else if (ext.find(".CX") == std::string::npos && ext != ".CRGB") {
         std::unique_ptr<TVideoPlayer> video = NewVideoPlayer();
         if (video->Open(file) != 0) {
-            ReportMessage("Unknown file format...", "ERROR", TReportIcon::Error);
+            ReportMessage(QCoreApplication::translate("TBFrameLogoSelectForm", "Unknown file format...").toStdString(),
+                          "ERROR", TReportIcon::Error);
             return false;
         }
         const bool fits = video->codecId == 28 && video->width > 48 && video->width % 8 == 0;

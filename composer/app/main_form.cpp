@@ -479,6 +479,9 @@ void TMainForm1::RetranslateUi() {
     hint("FrameUpBtn", tr("Frame Up"));
     hint("FrameDownBtn", tr("Frame Down"));
     hint("SpeedButton16", tr("Get Sign Information"));
+    // The message file filter and the sign sizes' names in the new language.
+    SetMessageFileFilters();
+    RebuildSignSizeMenu();
     UpdateCaption();
     UpdateStatusLabels();
 }
@@ -593,12 +596,12 @@ void TMainForm1::RefreshToolWindows() {
 void TMainForm1::SigncomposerHelpClick() {
     const QString path = QFileInfo(ResourceFolder() + "help/signcomposer.html").absoluteFilePath();
     if (!QFileInfo::exists(path)) {
-        ReportMessage("Help file signcomposer.html not found\n" + path.toStdString(), "Nuvix Message Composer",
+        ReportMessage(tr("Help file signcomposer.html not found\n%1").arg(path).toStdString(), "Nuvix Message Composer",
                       TReportIcon::Error);
         return;
     }
     if (!OpenUrl(QUrl::fromLocalFile(path)))
-        ReportMessage("The desktop's browser could not show " + path.toStdString(), LoadResStd(sError),
+        ReportMessage(tr("The desktop's browser could not show %1").arg(path).toStdString(), LoadResStd(sError),
                       TReportIcon::Error);
 }
 
@@ -615,7 +618,7 @@ void TMainForm1::English1Click() {
 void TMainForm1::French1Click() {
     mediaMenu_->MediaBrowseForm().SaveBounds();
     if (!InstallLanguage("FRENCH"))
-        ReportMessage("The French texts could not be loaded; they take effect at the next start.",
+        ReportMessage(tr("The French texts could not be loaded; they take effect at the next start.").toStdString(),
                       LoadResStd(sWarning), TReportIcon::Warning);
     StoreLanguage("FRENCH");
     UpdateLanguageChecks();

@@ -220,7 +220,7 @@ void TMainForm1::RunPortSearch() {
     const std::vector<int32_t> ports = ComPortSearch().Find(0, data_.SettingsFile());
     const int found = ports.empty() ? 0 : ports.front();
     if (found == 0) {
-        ShowError("No serial port found.");
+        ShowError(tr("No serial port found.").toStdString());
         return;
     }
     link.SetComPort(found);
@@ -259,7 +259,7 @@ bool TMainForm1::StartSiblingProgram(const char* name) {
     // The program works in the composer's program folder, where the
     // composer wrote what it needs.
     if (ProgramStarter()(Qs(program), {}, Qs(data_.programFolder))) return true;
-    ShowError(program + " cannot be started.");
+    ShowError(tr("%1 cannot be started.").arg(Qs(program)).toStdString());
     return false;
 }
 
@@ -501,7 +501,7 @@ void TMainForm1::HotkeySettings(int slot, bool express) {
     THotkeyItem& item = express ? sending_->expressKeys.Get(slot) : sending_->hotkeys.Get(slot);
     THotkeyInputForm form(this);
     const std::string ext = CurrentGeometry().MessageFileExt();
-    form.SetFileFilter(Qs(Format("Nuvix Message Files (*%s)", ext.c_str())), Qs(ext.substr(1)));
+    form.SetFileFilter(tr("Nuvix Message Files") + Qs(Format(" (*%s)", ext.c_str())), Qs(ext.substr(1)));
     if (!form.Execute(item)) return;
     const size_t index = static_cast<size_t>(express ? slot + 6 : slot);
     if (!express && slot >= 5) return;
@@ -545,7 +545,7 @@ void TMainForm1::ExportFiles1Click() {
     auto& frames = MessageDocument().frames;
     EditorState().Compile();
     if (frames.size() == 1 && frames[0]->IsEmpty()) {
-        ShowError("No Data in any frame, please create messages first.");
+        ShowError(LoadResStd(sNoDataInFrame2));
         return;
     }
     PurgeUnusedBackLogos();

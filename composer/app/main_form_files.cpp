@@ -166,7 +166,7 @@ void TMainForm1::ResetEditorForSign() {
 void TMainForm1::SetMessageFileFilters() {
     const char c = static_cast<char>(64 + ProgramData().SignLines);
     messageSuffix_ = QString("S8%1").arg(c);
-    messageFilter_ = QString("Nuvix Message Files (*.S8%1 *.s8%2)").arg(c).arg(QChar(c).toLower());
+    messageFilter_ = tr("Nuvix Message Files") + QString(" (*.S8%1 *.s8%2)").arg(c).arg(QChar(c).toLower());
 }
 
 void TMainForm1::UpdateCaption() {

@@ -1,5 +1,6 @@
 #include "composer/app/message_export.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <map>
@@ -19,7 +20,13 @@ namespace {
 constexpr size_t kStepFolderLength = 70;
 constexpr size_t kStepPathLength = 259;  // also a logo file's path
 
-void WriteError() { ReportMessage("File Write Error...", "ERROR", TReportIcon::Error); }
+// A text of the export in the program's language.
+std::string Shown(const char* english) { return QCoreApplication::translate("TExportFileForm", english).toStdString(); }
+
+void WriteError() {
+    ReportMessage(Shown(QT_TRANSLATE_NOOP("TExportFileForm", "File Write Error...")),
+                  Shown(QT_TRANSLATE_NOOP("TExportFileForm", "ERROR")), TReportIcon::Error);
+}
 
 std::string WithSeparator(const std::string& folder) {
     return !folder.empty() && folder.back() != '/' && folder.back() != '\\' ? folder + "/" : folder;
@@ -44,7 +51,8 @@ TMessageExport::TMessageExport(std::string currentFileName, TLinkSettings link)
 bool TMessageExport::Run(const std::string& destination) {
     lines_.clear();
     if (destination.empty()) {
-        ReportMessage("Please assign destination directory", "ERROR", TReportIcon::Error);
+        ReportMessage(Shown(QT_TRANSLATE_NOOP("TExportFileForm", "Please assign destination directory")),
+                      Shown(QT_TRANSLATE_NOOP("TExportFileForm", "ERROR")), TReportIcon::Error);
         return false;
     }
     if (!DirectoryExists(destination)) ForceDirectories(destination);
@@ -167,7 +175,8 @@ bool TMessageExport::ExportMessageFiles(std::string destination) {
         doc.backLogos.SetName(index, name);
     }
     SaveMessageFile(destination + ExtractNamePart(currentFileName_), link_);
-    ReportMessage("Done!", "INFO", TReportIcon::Information);
+    ReportMessage(Shown(QT_TRANSLATE_NOOP("TExportFileForm", "Done!")),
+                  Shown(QT_TRANSLATE_NOOP("TExportFileForm", "INFO")), TReportIcon::Information);
     return true;
 }
 

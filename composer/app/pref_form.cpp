@@ -162,14 +162,14 @@ void TPrefForm::FillFunctionRows() {
     for (int line = 1; line <= n; ++line) {
         // Row n+1 (the lowest shown) holds line 1, Label2 line n.
         QLabel* label = RowLabels[static_cast<size_t>(n - line)];
-        label->setText(QString("Line %1 :  ").arg(line) + QString::fromStdString(LineFunctionText(line - 1)));
+        label->setText(tr("Line %1 :  ").arg(line) + QString::fromStdString(LineFunctionText(line - 1)));
         label->setVisible(true);
     }
 }
 
 void TPrefForm::Button3Click() {
     if (EditLine->text().isEmpty()) {
-        ReportMessage("Please choose a line number starting from 1", "ERROR", TReportIcon::Error);
+        ReportMessage(tr("Please choose a line number starting from 1").toStdString(), "ERROR", TReportIcon::Error);
         return;
     }
     if (!lineFunctions) return;
@@ -194,5 +194,5 @@ void TPrefForm::EditLineChange() {
     const QString text = EditLine->text();
     const QString lines = QString::number(signLines_);
     if (!text.isEmpty() && text[0] > lines[0])
-        ReportMessage("Input wrong line number!", "ERROR", TReportIcon::Error);
+        ReportMessage(tr("Input wrong line number!").toStdString(), "ERROR", TReportIcon::Error);
 }

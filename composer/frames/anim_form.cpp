@@ -461,11 +461,11 @@ bool TAnimForm::CheckStep() {
     const CAN* step = SelectedStep();
     if (step == nullptr) return true;
     if (step->startX != step->endX && step->hStep == 0) {
-        ReportMessage("H.STEP can not be zero...", "ERROR", TReportIcon::Error);
+        ReportMessage(tr("H.STEP can not be zero...").toStdString(), "ERROR", TReportIcon::Error);
         return false;
     }
     if (step->startY != step->endY && step->vStep == 0) {
-        ReportMessage("V.STEP can not be zero...", "ERROR", TReportIcon::Error);
+        ReportMessage(tr("V.STEP can not be zero...").toStdString(), "ERROR", TReportIcon::Error);
         return false;
     }
     return true;

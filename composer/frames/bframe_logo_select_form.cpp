@@ -329,11 +329,12 @@ bool TBFrameLogoSelectForm::OpenVideo(const std::string& file) {
 void TBFrameLogoSelectForm::BitBtn3Click() {
     TProgramData& data = ProgramData();
     const QString filter =
-        "Video Files(*.AVI,*.MPG,*.MPEG) (*.AVI *.MPG *.MPEG *.avi *.mpg *.mpeg);;"
-        "Zol & Bitmap Files (*.CX4 *.CX9 *.CXR4 *.CXY4 *.CRGB *.CXRG *.CXR *.CXT *.JPG *.JPEG *.BMP "
-        "*.cx4 *.cx9 *.cxr4 *.cxy4 *.crgb *.cxrg *.cxr *.cxt *.jpg *.jpeg *.bmp);;"
-        "Plavo Video Files (*.KRM *.krm);;"
-        "All Supported Files (*.MPG *.MPEG *.AVI *.KRM *.CX4 *.CX9 *.CXR4 *.CXY4 *.CRGB *.CXRG *.CXR *.CXT *.JPG "
+        tr("Video Files(*.AVI,*.MPG,*.MPEG)") + " (*.AVI *.MPG *.MPEG *.avi *.mpg *.mpeg);;" +
+        tr("Zol & Bitmap Files") +
+        " (*.CX4 *.CX9 *.CXR4 *.CXY4 *.CRGB *.CXRG *.CXR *.CXT *.JPG *.JPEG *.BMP "
+        "*.cx4 *.cx9 *.cxr4 *.cxy4 *.crgb *.cxrg *.cxr *.cxt *.jpg *.jpeg *.bmp);;" +
+        tr("Plavo Video Files") + " (*.KRM *.krm);;" + tr("All Supported Files") +
+        " (*.MPG *.MPEG *.AVI *.KRM *.CX4 *.CX9 *.CXR4 *.CXY4 *.CRGB *.CXRG *.CXR *.CXT *.JPG "
         "*.JPEG *.BMP *.mpg *.mpeg *.avi *.krm *.cx4 *.cx9 *.cxr4 *.cxy4 *.crgb *.cxrg *.cxr *.cxt *.jpg *.jpeg "
         "*.bmp)";
     // It opens on "All Supported Files".
@@ -369,13 +370,14 @@ void TBFrameLogoSelectForm::BitBtn3Click() {
     std::string question;
     bool noAccepts = true;
     if (v.codecId == kCodecRawVideo) {
-        question = "This is RAWVIDEO file...\n\n Do you want to convert it to smaller file size?";
+        question = QT_TR_NOOP("This is RAWVIDEO file...\n\n Do you want to convert it to smaller file size?");
     } else if (v.codecId == kCodecMpeg2) {
-        if (!signSize) question = "This is MPEG2 file...\n\n Do you want to resize?";
+        if (!signSize) question = QT_TR_NOOP("This is MPEG2 file...\n\n Do you want to resize?");
     } else if (v.codecId == kCodecH264 && v.codecProfile == kProfileConstrainedBaseline) {
-        if (!signSize || !(v.width > 48 && v.width % 8 == 0)) question = "This is H264 file...\n\n Do you want to resize?";
+        if (!signSize || !(v.width > 48 && v.width % 8 == 0))
+            question = QT_TR_NOOP("This is H264 file...\n\n Do you want to resize?");
     } else {
-        question = "This Video Format is not supported...\n\n Do you want to convert it?";
+        question = QT_TR_NOOP("This Video Format is not supported...\n\n Do you want to convert it?");
         noAccepts = false;
     }
     if (!question.empty()) {

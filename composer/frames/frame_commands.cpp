@@ -214,7 +214,8 @@ void TFrameCommands::Animation1Click() {
         number = grid.count[top] > 0 ? grid.cells[top][0].color : -1;
         if (animations.Items(number) == nullptr) {
             main_.Undo().DropLast();
-            ReportMessage("The animation of this frame is missing!!", LoadResStd(sError), TReportIcon::Error);
+            ReportMessage(tr("The animation of this frame is missing!!").toStdString(), LoadResStd(sError),
+                          TReportIcon::Error);
             return;
         }
     } else {
@@ -228,8 +229,8 @@ void TFrameCommands::Animation1Click() {
         number = animations.Add(std::move(animation));
         if (number < 0) {
             main_.Undo().DropLast();
-            ReportMessage("No more animations fit into this message (255 at most)!!", LoadResStd(sError),
-                          TReportIcon::Error);
+            ReportMessage(tr("No more animations fit into this message (255 at most)!!").toStdString(),
+                          LoadResStd(sError), TReportIcon::Error);
             return;
         }
     }
@@ -289,7 +290,7 @@ void TFrameCommands::CallFrame1Click() {
     if (frame == nullptr) return;
     state.Compile();
     if (frame->type != kFrameCall && !frame->IsEmpty()) {
-        ReportMessage("This frame is not empty!!", LoadResStd(sError), TReportIcon::Error);
+        ReportMessage(LoadResStd(sFrameNotEmpty), LoadResStd(sError), TReportIcon::Error);
         return;
     }
     TCallFrameDialog& dialog = editTools_.CallFrameDialog();

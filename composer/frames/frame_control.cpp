@@ -189,7 +189,7 @@ void EFrameControl::RetranslateUi() {
     bButton_->setToolTip(LoadResString(sBFrame));
     previewButton_->setToolTip(LoadResString(sPreviewFrame));
     bkButton_->setToolTip(LoadResString(sSelectBackLogo));
-    pButton_->setToolTip(tr("BFrame Property, Click to input text"));
+    pButton_->setToolTip(LoadResString(sBFrameHint));
     speedLabel_->setToolTip(LoadResString(sLogoFramesPerSec));
     speedUpDown_->setToolTip(LoadResString(sLogoFramesPerSec));
     positionList_->setToolTip(LoadResString(sLogoPosition));

@@ -218,7 +218,12 @@ void TGraphicFrameItemEditForm::TimerTimer() {
 }
 
 void TGraphicFrameItemEditForm::NewTextBtnClick() {
-    if (TGraphicFrameEditor* editor = currentEditor()) editor->AddItem(std::make_unique<GTextItem>());
+    TGraphicFrameEditor* editor = currentEditor();
+    if (editor == nullptr) return;
+    auto item = std::make_unique<GTextItem>();
+    // The new item's first text in the program's language.
+    item->text = tr("TEXT1").toStdString();
+    editor->AddItem(std::move(item));
 }
 
 void TGraphicFrameItemEditForm::NewLogoBtnClick() {

@@ -168,7 +168,8 @@ QString TLogoSelectForm::PictureFileFilter() {
     // Every kind of sign picture file first; the older two-kind list stays
     // among the choices.
     return tr("Sign Pictures") + " (*.CX4 *.CX9 *.CXR *.CXR4 *.CXRG *.CRGB *.CXY4 *.CXT *.CXX);;" +
-           "Zol Files(*.CXT,*.CXR) (*.CXT *.CXR);;CX4 Files (*.CX4);;" + tr("All Files") + " (*)";
+           tr("Zol Files(*.CXT,*.CXR)") + " (*.CXT *.CXR);;" + tr("CX4 Files") + " (*.CX4);;" + tr("All Files") +
+           " (*)";
 }
 
 void TLogoSelectForm::BitBtn3Click() {
@@ -180,7 +181,7 @@ void TLogoSelectForm::BitBtn3Click() {
 
 void TLogoSelectForm::BitBtn1Click() {
     if (chosenPath_.empty()) {
-        ReportMessage("No Logo is selected!", "ERROR", TReportIcon::Error);
+        ReportMessage(tr("No Logo is selected!").toStdString(), "ERROR", TReportIcon::Error);
         accepted_ = false;
     } else {
         insertLogo(chosenPath_, pictureIndex_);

@@ -66,7 +66,7 @@ private:
     int pictureIndex_ = 0;
     bool accepted_ = false;
     QImage preview_;
-    QString mediaFilter_ = "CX4 Files (*.CX4)";
+    QString mediaFilter_ = tr("CX4 Files") + " (*.CX4)";
     QString mediaDefaultExt_;
     QLabel* image1_;
     QScrollBar* scrollBar1_;

@@ -50,7 +50,7 @@ void TAboutBox::changeEvent(QEvent* event) {
 }
 
 void TAboutBox::Execute(const QString& versionText, const QString& buildDate) {
-    version_->setText("Version " + versionText + "   " + "  (" + buildDate + ")");
+    version_->setText(tr("Version %1     (%2)").arg(versionText, buildDate));
     label1_->setText(QString());
     ExecModal(*this);
 }

@@ -1,7 +1,9 @@
 #include "composer/settings/change_size_form.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -91,6 +93,11 @@ TChangeSizeForm::TChangeSizeForm(QWidget* parent) : QDialog(parent) {
 
 void TChangeSizeForm::RetranslateUi() {
     setWindowTitle(tr("Sign Setup"));
+    // Wide enough for the whole title in every language: its bold text,
+    // the icon and the title bar's buttons.
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    setMinimumWidth(QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + 100);
     resolution_->setTitle(tr("Resolution"));
     widthLabel_->setText(tr("Width"));
     heightLabel_->setText(tr("Height"));
@@ -132,7 +139,7 @@ void TChangeSizeForm::FormShow() {
 void TChangeSizeForm::Button1Click() {
     int32_t height = 0;
     int32_t width = 0;
-    const std::string notANumber = "is not a valid integer value";
+    const std::string notANumber = tr("is not a valid integer value").toStdString();
     if (!BoxValue(sHeight_, height)) {
         ReportMessage("'" + sHeight_->text().toStdString() + "' " + notANumber, "ERROR", TReportIcon::Error);
         return;

@@ -1,5 +1,6 @@
 #include "composer/settings/sign_setup.h"
 
+#include <QCoreApplication>
 #include <fstream>
 
 #include "base/exceptions.h"
@@ -8,7 +9,13 @@
 #include "base/stream.h"
 #include "base/text.h"
 
-std::string TSignSize::MenuCaption() const { return Format("%d X %d  %d Colors", HeightPixels(), width, colorMode); }
+std::string TSignSize::MenuCaption() const {
+    return QCoreApplication::translate("TSignSize", "%1 X %2  %3 Colors")
+        .arg(HeightPixels())
+        .arg(width)
+        .arg(colorMode)
+        .toStdString();
+}
 
 std::string TSignGeometry::MessageFileExt() const { return std::string(".S8") + static_cast<char>(64 + lines); }
 

@@ -167,7 +167,7 @@ void TBrightnessLimiterForm::BtnRetriveClick() {
             TLimiterSettings l;
             if (LimiterFromAnswer(answer, l)) readBack_->SetLimiter(l);
         } catch (const Exception&) {
-            ReportMessage("Retrive data error...", "ERROR", TReportIcon::Error);
+            ReportMessage(tr("Retrive data error...").toStdString(), "ERROR", TReportIcon::Error);
             read = false;
         }
     }

@@ -55,6 +55,6 @@ void TDateNameEditForm::BrowseClick() {
     if (chosen.isEmpty()) return;
     Edit1->setText(chosen);
     if (FileExists(chosen.toStdString())) return;
-    ReportMessage("File " + Edit1->text().toStdString() + "does not exist.", "ERROR", TReportIcon::Error);
+    ReportMessage(tr("File %1does not exist.").arg(Edit1->text()).toStdString(), "ERROR", TReportIcon::Error);
     Edit1->clear();
 }

@@ -107,7 +107,7 @@ bool TGVAREditForm::ReadGrid(TGlobalVariableTable& table) {
         uint32_t fore = 0, back = 0;
         if (!ParseVariableColor(VarEditGrid->item(r, kFore)->text().toStdString(), fore) ||
             !ParseVariableColor(VarEditGrid->item(r, kBack)->text().toStdString(), back)) {
-            ReportMessage("Invalid colour of variable " + std::to_string(r + 1), "ERROR", TReportIcon::Error);
+            ReportMessage(tr("Invalid colour of variable %1").arg(r + 1).toStdString(), "ERROR", TReportIcon::Error);
             return false;
         }
         table[r].value = VarEditGrid->item(r, kValue)->text().toStdString();

@@ -282,9 +282,12 @@ TScheduleLoad TScheduleEditForm::LoadScheduleFile() {
     fileRead_ = result == TScheduleLoad::Loaded || result == TScheduleLoad::Created;
     // A file that is there but cannot serve is reported and kept as it is.
     if (result == TScheduleLoad::Unreadable)
-        ReportMessage("Cannot read the schedule file " + path, "ERROR", TReportIcon::Error);
+        ReportMessage(tr("Cannot read the schedule file %1").arg(QString::fromStdString(path)).toStdString(), "ERROR",
+                      TReportIcon::Error);
     else if (result == TScheduleLoad::TooShort)
-        ReportMessage("The schedule file " + path + " is too short and is not used", "ERROR", TReportIcon::Error);
+        ReportMessage(
+            tr("The schedule file %1 is too short and is not used").arg(QString::fromStdString(path)).toStdString(),
+            "ERROR", TReportIcon::Error);
     open_ = 0;
     edit_ = file_.Records()[0];
     FillFields();
@@ -432,7 +435,8 @@ void TScheduleEditForm::BrowseButtonClick() {
         OpenFileChooser()(this, tr("Message file"), "SignComposer files (*.N99)", QString::fromStdString(current));
     if (path.empty()) return;
     if (!FileExists(ToNativePath(path))) {
-        ReportMessage("File does not exist: " + path, "Warning", TReportIcon::Warning);
+        ReportMessage(tr("File does not exist: %1").arg(QString::fromStdString(path)).toStdString(), "Warning",
+                      TReportIcon::Warning);
         return;
     }
     TLegacyScheduleSlot& s = Slot(row);
@@ -463,7 +467,8 @@ void TScheduleEditForm::SpeedButton4Click() {
     if (at != std::string::npos) name[at + 1] = name[at + 1] == 'n' ? 's' : 'S';
     const std::string found = FindFileNoCase(name);
     if (found.empty() || !FileExists(found)) {
-        ReportMessage("Error: Default File " + name + " does not exist", "Warning", TReportIcon::Warning);
+        ReportMessage(tr("Error: Default File %1 does not exist").arg(QString::fromStdString(name)).toStdString(),
+                      "Warning", TReportIcon::Warning);
         return;
     }
     name = found;
@@ -528,7 +533,8 @@ void TScheduleEditForm::SendBtnClick() {
     ClearLogList();
     int result = 0;
     RunOnLegacyLink(this, [&] { result = SendSchedulesToSign(link_, schedule, true, kind); });
-    if (result != 0) ReportMessage("Schedule send failed (" + IntToStr(result) + ")", "ERROR", TReportIcon::Error);
+    if (result != 0)
+        ReportMessage(tr("Schedule send failed (%1)").arg(result).toStdString(), "ERROR", TReportIcon::Error);
     ShowLogList();
 }
 
@@ -547,7 +553,7 @@ int TScheduleEditForm::ScheduleFromCommandLine(const QStringList& arguments) {
 void TScheduleEditForm::HelpBtnClick() {
     const QString path = QFileInfo(ResourceFolder() + "help/signcomposer.html").absoluteFilePath();
     if (!QFileInfo::exists(path)) {
-        ReportMessage("Help file signcomposer.html not found\n" + path.toStdString(), "Nuvix Message Composer",
+        ReportMessage(tr("Help file signcomposer.html not found\n%1").arg(path).toStdString(), "Nuvix Message Composer",
                       TReportIcon::Error);
         return;
     }

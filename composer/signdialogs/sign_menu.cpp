@@ -220,8 +220,8 @@ void TSignMenu::ChooseScheduleFile() {
 }
 
 void TSignMenu::ClearAllSchedules() {
-    if (AskQuestion("Do you really want to clear all schedules?", "Confirm", TReportButtons::YesNo) !=
-        TReportAnswer::Yes)
+    if (AskQuestion(tr("Do you really want to clear all schedules?").toStdString(), tr("Confirm").toStdString(),
+                    TReportButtons::YesNo) != TReportAnswer::Yes)
         return;
     scheduleEditor_->ClearAllSchedules();
 }

@@ -26,7 +26,7 @@ TTimeofdayBrightnessEditForm::TTimeofdayBrightnessEditForm(QWidget* parent)
 
 void TTimeofdayBrightnessEditForm::OkClick() {
     if (!TimeWindowAccepted(MaskEdit1->displayText().toStdString())) {
-        ReportMessage("Time input error!!", "ERROR", TReportIcon::Error);
+        ReportMessage(tr("Time input error!!").toStdString(), "ERROR", TReportIcon::Error);
         return;
     }
     accepted_ = true;

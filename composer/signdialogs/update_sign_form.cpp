@@ -97,7 +97,7 @@ int TUpdateSignForm::Execute() {
 bool TUpdateSignForm::ShowPackageVersions() {
     TFirmwarePackage p;
     if (ReadFirmwarePackage(FileEdit->text().toStdString(), p) != TFirmwareRead::Ok) {
-        PackageLine1->setText("File format error...");
+        PackageLine1->setText(tr("File format error..."));
         PackageLine2->setText("....................");
         return false;
     }
@@ -138,7 +138,7 @@ void TUpdateSignForm::BtnUpdateSignClick() {
         return;
     }
     if (read != TFirmwareRead::Ok) {
-        ReportMessage("File Format error...", "ERROR", TReportIcon::Error);
+        ReportMessage(tr("File Format error...").toStdString(), "ERROR", TReportIcon::Error);
         return;
     }
     if (!CopyFirmwarePayload(path, p.payloadSize, archive)) {

@@ -65,19 +65,15 @@
         </message>
         <message>
             <source>Missing Internet IP address! 
-
-</source>
+<byte value="xd"/></source>
             <translation>Adresse IP Internet manquante ! 
-
-</translation>
+<byte value="xd"/></translation>
         </message>
         <message>
             <source>Invalid Internet Port!"
-
-</source>
+<byte value="xd"/></source>
             <translation>Port Internet non valide !"
-
-</translation>
+<byte value="xd"/></translation>
         </message>
         <message>
             <source>Message send success!</source>
@@ -128,9 +124,9 @@
             <translation> n'existe pas, le chemin du fichier de programmation n'a pas été modifié !</translation>
         </message>
         <message>
-            <source>Update is downloaded and Qel is going to close to install updates!
+            <source>Update is downloaded and Qel is going to close to install updates!<byte value="xd"/>
 Click OK to continue update.</source>
-            <translation>La mise à jour est téléchargée et Qel va se fermer pour l'installer !
+            <translation>La mise à jour est téléchargée et Qel va se fermer pour l'installer !<byte value="xd"/>
 Cliquez sur OK pour continuer.</translation>
         </message>
         <message>
@@ -154,17 +150,17 @@ Cliquez sur OK pour continuer.</translation>
             <translation>Supprimer</translation>
         </message>
         <message>
-            <source>This command will erase all message files\n from the memory of the LED sign board.
-All erased data will be lost permanently.
-Please exercise caution when using this
-command.
-
+            <source>This command will erase all message files\n from the memory of the LED sign board.<byte value="xd"/>
+All erased data will be lost permanently.<byte value="xd"/>
+Please exercise caution when using this<byte value="xd"/>
+command.<byte value="xd"/>
+<byte value="xd"/>
 Press Y to continue or N to abort.</source>
-            <translation>Cette commande effacera tous les fichiers de messages\n de la mémoire du panneau à LED.
-Toutes les données effacées seront définitivement perdues.
-Utilisez cette commande
-avec prudence.
-
+            <translation>Cette commande effacera tous les fichiers de messages\n de la mémoire du panneau à LED.<byte value="xd"/>
+Toutes les données effacées seront définitivement perdues.<byte value="xd"/>
+Utilisez cette commande<byte value="xd"/>
+avec prudence.<byte value="xd"/>
+<byte value="xd"/>
 Appuyez sur Y pour continuer ou N pour abandonner.</translation>
         </message>
         <message>
@@ -192,15 +188,15 @@ Appuyez sur Y pour continuer ou N pour abandonner.</translation>
             <translation>Voulez-vous rattacher les fichiers de fond au dossier courant ?</translation>
         </message>
         <message>
-            <source>Size or Color do not match... 
-
-File Information:  %d X %d   %s Colors
-
+            <source>Size or Color do not match... <byte value="xd"/>
+<byte value="xd"/>
+File Information:  %d X %d   %s Colors<byte value="xd"/>
+<byte value="xd"/>
 Would you like to open it and change sign settings?</source>
-            <translation>La taille ou les couleurs ne correspondent pas... 
-
-Informations du fichier :  %d X %d   %s couleurs
-
+            <translation>La taille ou les couleurs ne correspondent pas... <byte value="xd"/>
+<byte value="xd"/>
+Informations du fichier :  %d X %d   %s couleurs<byte value="xd"/>
+<byte value="xd"/>
 Voulez-vous l'ouvrir et modifier les réglages du panneau ?</translation>
         </message>
         <message>
@@ -297,6 +293,10 @@ Voulez-vous l'ouvrir et modifier les réglages du panneau ?</translation>
         <message>
             <source>OK</source>
             <translation>OK</translation>
+        </message>
+        <message>
+            <source>Version %1     (%2)</source>
+            <translation>Version %1     (%2)</translation>
         </message>
     </context>
     <context>
@@ -880,6 +880,32 @@ Voulez-vous l'ouvrir et modifier les réglages du panneau ?</translation>
             <source>by &amp;Time-of-day</source>
             <translation>selon l’&amp;heure du jour</translation>
         </message>
+        <message>
+            <source>Nuvix Message Files</source>
+            <translation>Fichiers de messages Nuvix</translation>
+        </message>
+        <message>
+            <source>No serial port found.</source>
+            <translation>Aucun port série trouvé.</translation>
+        </message>
+        <message>
+            <source>%1 cannot be started.</source>
+            <translation>Impossible de démarrer %1.</translation>
+        </message>
+        <message>
+            <source>Help file signcomposer.html not found
+%1</source>
+            <translation>Fichier d'aide signcomposer.html introuvable
+%1</translation>
+        </message>
+        <message>
+            <source>The French texts could not be loaded; they take effect at the next start.</source>
+            <translation>Les textes français n'ont pas pu être chargés ; ils s'appliqueront au prochain démarrage.</translation>
+        </message>
+        <message>
+            <source>The desktop's browser could not show %1</source>
+            <translation>Le navigateur du bureau n'a pas pu afficher %1</translation>
+        </message>
     </context>
     <context>
         <name>TBrightnessLimiterForm</name>
@@ -930,6 +956,10 @@ Voulez-vous l'ouvrir et modifier les réglages du panneau ?</translation>
         <message>
             <source>Show Brightness Limiter</source>
             <translation>Limiteur de luminosité de l'enseigne</translation>
+        </message>
+        <message>
+            <source>Retrive data error...</source>
+            <translation>Erreur de lecture des données...</translation>
         </message>
     </context>
     <context>
@@ -1034,6 +1064,10 @@ Voulez-vous l'ouvrir et modifier les réglages du panneau ?</translation>
         <message>
             <source>&amp;Exit</source>
             <translation>&amp;Quitter</translation>
+        </message>
+        <message>
+            <source>Invalid colour of variable %1</source>
+            <translation>Couleur de la variable %1 non valide</translation>
         </message>
     </context>
     <context>
@@ -1296,6 +1330,32 @@ Voulez-vous l'ouvrir et modifier les réglages du panneau ?</translation>
             <source>Message5</source>
             <translation>Message 5</translation>
         </message>
+        <message>
+            <source>Cannot read the schedule file %1</source>
+            <translation>Impossible de lire le fichier de programme %1</translation>
+        </message>
+        <message>
+            <source>Error: Default File %1 does not exist</source>
+            <translation>Erreur : le fichier par défaut %1 n'existe pas</translation>
+        </message>
+        <message>
+            <source>File does not exist: %1</source>
+            <translation>Le fichier n'existe pas : %1</translation>
+        </message>
+        <message>
+            <source>Help file signcomposer.html not found
+%1</source>
+            <translation>Fichier d'aide signcomposer.html introuvable
+%1</translation>
+        </message>
+        <message>
+            <source>Schedule send failed (%1)</source>
+            <translation>Échec de l'envoi du programme (%1)</translation>
+        </message>
+        <message>
+            <source>The schedule file %1 is too short and is not used</source>
+            <translation>Le fichier de programme %1 est trop court et n'est pas utilisé</translation>
+        </message>
     </context>
     <context>
         <name>TScheduleOnOffForm</name>
@@ -1408,6 +1468,14 @@ Voulez-vous l'ouvrir et modifier les réglages du panneau ?</translation>
             <source>Adjust Temperature...</source>
             <translation>Corriger la température...</translation>
         </message>
+        <message>
+            <source>Confirm</source>
+            <translation>Confirmer</translation>
+        </message>
+        <message>
+            <source>Do you really want to clear all schedules?</source>
+            <translation>Voulez-vous vraiment effacer tous les programmes ?</translation>
+        </message>
     </context>
     <context>
         <name>TTelEditForm</name>
@@ -1486,6 +1554,10 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
             <source>Start Time - Stop Time</source>
             <translation>Heure de début - Heure de fin</translation>
         </message>
+        <message>
+            <source>Time input error!!</source>
+            <translation>Erreur de saisie de l'heure !!</translation>
+        </message>
     </context>
     <context>
         <name>TUpdateSignForm</name>
@@ -1512,6 +1584,14 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
         <message>
             <source>Firmware file</source>
             <translation>Fichier du micrologiciel</translation>
+        </message>
+        <message>
+            <source>File Format error...</source>
+            <translation>Erreur de format de fichier...</translation>
+        </message>
+        <message>
+            <source>File format error...</source>
+            <translation>Erreur de format de fichier...</translation>
         </message>
     </context>
     <context>
@@ -1725,6 +1805,10 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
             <source>Height can not be more than %d</source>
             <translation>La hauteur ne peut pas dépasser %d</translation>
         </message>
+        <message>
+            <source>is not a valid integer value</source>
+            <translation>n'est pas un nombre entier valide</translation>
+        </message>
     </context>
     <context>
         <name>TBFramePropertyForm</name>
@@ -1819,6 +1903,54 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
             <source>Unknown File Format!</source>
             <translation>Format de fichier inconnu !</translation>
         </message>
+        <message>
+            <source>Video Files(*.AVI,*.MPG,*.MPEG)</source>
+            <translation>Fichiers vidéo(*.AVI,*.MPG,*.MPEG)</translation>
+        </message>
+        <message>
+            <source>Zol &amp; Bitmap Files</source>
+            <translation>Fichiers Zol et images</translation>
+        </message>
+        <message>
+            <source>Plavo Video Files</source>
+            <translation>Fichiers vidéo Plavo</translation>
+        </message>
+        <message>
+            <source>All Supported Files</source>
+            <translation>Tous les fichiers pris en charge</translation>
+        </message>
+        <message>
+            <source>This is RAWVIDEO file...
+
+ Do you want to convert it to smaller file size?</source>
+            <translation>Ce fichier est en RAWVIDEO...
+
+ Voulez-vous le convertir en un fichier plus petit ?</translation>
+        </message>
+        <message>
+            <source>This is MPEG2 file...
+
+ Do you want to resize?</source>
+            <translation>Ce fichier est en MPEG2...
+
+ Voulez-vous le redimensionner ?</translation>
+        </message>
+        <message>
+            <source>This is H264 file...
+
+ Do you want to resize?</source>
+            <translation>Ce fichier est en H264...
+
+ Voulez-vous le redimensionner ?</translation>
+        </message>
+        <message>
+            <source>This Video Format is not supported...
+
+ Do you want to convert it?</source>
+            <translation>Ce format vidéo n'est pas pris en charge...
+
+ Voulez-vous le convertir ?</translation>
+        </message>
     </context>
     <context>
         <name>TImportFontFileForm</name>
@@ -1906,6 +2038,14 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
         <message>
             <source>Preview All Frames</source>
             <translation>Aperçu de tous les cadres</translation>
+        </message>
+        <message>
+            <source>No more animations fit into this message (255 at most)!!</source>
+            <translation>Ce message ne peut plus recevoir d'animation (255 au plus) !!</translation>
+        </message>
+        <message>
+            <source>The animation of this frame is missing!!</source>
+            <translation>L'animation de ce cadre est introuvable !!</translation>
         </message>
     </context>
     <context>
@@ -2211,6 +2351,10 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
             <source>Cancel</source>
             <translation>Annuler</translation>
         </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
     </context>
     <context>
         <name>TGraphicFrameEditor</name>
@@ -2289,6 +2433,10 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
             <source>Right justify</source>
             <translation>Aligné à droite</translation>
         </message>
+        <message>
+            <source>TEXT1</source>
+            <translation>TEXTE1</translation>
+        </message>
     </context>
     <context>
         <name>TCallFrameDialog</name>
@@ -2307,6 +2455,10 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
         <message>
             <source>&amp;Cancel</source>
             <translation>&amp;Annuler</translation>
+        </message>
+        <message>
+            <source>&amp;OK</source>
+            <translation>&amp;OK</translation>
         </message>
     </context>
     <context>
@@ -2342,6 +2494,22 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
         <message>
             <source>&amp;Cancel</source>
             <translation>&amp;Annuler</translation>
+        </message>
+        <message>
+            <source>Index:</source>
+            <translation>Index :</translation>
+        </message>
+        <message>
+            <source>Zol Files(*.CXT,*.CXR)</source>
+            <translation>Fichiers Zol(*.CXT,*.CXR)</translation>
+        </message>
+        <message>
+            <source>CX4 Files</source>
+            <translation>Fichiers CX4</translation>
+        </message>
+        <message>
+            <source>No Logo is selected!</source>
+            <translation>Aucun logo n'est choisi !</translation>
         </message>
     </context>
     <context>
@@ -2472,6 +2640,18 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
         <message>
             <source>Delete File</source>
             <translation>Supprimer le fichier</translation>
+        </message>
+        <message>
+            <source>&amp;OK</source>
+            <translation>&amp;OK</translation>
+        </message>
+        <message>
+            <source>H.STEP can not be zero...</source>
+            <translation>Le PAS H. ne peut pas être nul...</translation>
+        </message>
+        <message>
+            <source>V.STEP can not be zero...</source>
+            <translation>Le PAS V. ne peut pas être nul...</translation>
         </message>
     </context>
     <context>
@@ -2822,6 +3002,309 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
         <message>
             <source>** Transmission Successful for ID %1 **</source>
             <translation>** Transmission réussie pour l&apos;ID %1 **</translation>
+        </message>
+    </context>
+    <context>
+        <name>THotkeyInputForm</name>
+        <message>
+            <source>Hotkey</source>
+            <translation>Raccourci</translation>
+        </message>
+        <message>
+            <source>Filename:</source>
+            <translation>Nom du fichier :</translation>
+        </message>
+        <message>
+            <source>Hint:</source>
+            <translation>Info-bulle :</translation>
+        </message>
+        <message>
+            <source>Browse</source>
+            <translation>Parcourir</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Annuler</translation>
+        </message>
+        <message>
+            <source>Open</source>
+            <translation>Ouvrir</translation>
+        </message>
+    </context>
+    <context>
+        <name>TForm1</name>
+        <message>
+            <source>Hotkey Interval</source>
+            <translation>Intervalle</translation>
+        </message>
+        <message>
+            <source>Set Interval for Hotkey:</source>
+            <translation>Intervalle du raccourci :</translation>
+        </message>
+        <message>
+            <source>Minute:</source>
+            <translation>Minutes :</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Annuler</translation>
+        </message>
+    </context>
+    <context>
+        <name>TExportFileForm</name>
+        <message>
+            <source>Export Files</source>
+            <translation>Exporter les fichiers</translation>
+        </message>
+        <message>
+            <source>&amp;Export</source>
+            <translation>&amp;Exporter</translation>
+        </message>
+        <message>
+            <source>EXPORT TO:</source>
+            <translation>EXPORTER VERS :</translation>
+        </message>
+        <message>
+            <source>Files exported</source>
+            <translation>Fichiers exportés</translation>
+        </message>
+        <message>
+            <source>Done!</source>
+            <translation>Terminé !</translation>
+        </message>
+        <message>
+            <source>ERROR</source>
+            <translation>ERREUR</translation>
+        </message>
+        <message>
+            <source>INFO</source>
+            <translation>INFO</translation>
+        </message>
+        <message>
+            <source>File Write Error...</source>
+            <translation>Erreur d'écriture du fichier...</translation>
+        </message>
+        <message>
+            <source>Please assign destination directory</source>
+            <translation>Veuillez indiquer le dossier de destination</translation>
+        </message>
+    </context>
+    <context>
+        <name>TPrefForm</name>
+        <message>
+            <source>Preferences</source>
+            <translation>Préférences</translation>
+        </message>
+        <message>
+            <source>Browse</source>
+            <translation>Parcourir</translation>
+        </message>
+        <message>
+            <source>Set the default directory you want to save message files and  graphic files:</source>
+            <translation>Dossier par défaut où enregistrer les fichiers de messages et les fichiers graphiques :</translation>
+        </message>
+        <message>
+            <source>Directory</source>
+            <translation>Dossier</translation>
+        </message>
+        <message>
+            <source>Load connection settings  from the file whenever opening a file.</source>
+            <translation>Charger les paramètres de connexion du fichier à chaque ouverture d'un fichier.</translation>
+        </message>
+        <message>
+            <source>Check updates from internet whenever Nuvix Message Composer starts.</source>
+            <translation>Rechercher les mises à jour sur Internet à chaque démarrage de Nuvix Message Composer.</translation>
+        </message>
+        <message>
+            <source>(Note: It may change the current connection settings of Nuvix Message Composer.)</source>
+            <translation>(Remarque : cela peut modifier les paramètres de connexion actuels de Nuvix Message Composer.)</translation>
+        </message>
+        <message>
+            <source>Connection</source>
+            <translation>Connexion</translation>
+        </message>
+        <message>
+            <source>Use default presentation functions below for text frame or new frame</source>
+            <translation>Utiliser les fonctions de présentation ci-dessous par défaut pour un cadre de texte ou un nouveau cadre</translation>
+        </message>
+        <message>
+            <source>Function</source>
+            <translation>Fonction</translation>
+        </message>
+        <message>
+            <source>Presentation Functions from top line to bottom line </source>
+            <translation>Fonctions de présentation de la première à la dernière ligne </translation>
+        </message>
+        <message>
+            <source>Line</source>
+            <translation>Ligne</translation>
+        </message>
+        <message>
+            <source>Presentation Functions</source>
+            <translation>Fonctions de présentation</translation>
+        </message>
+        <message>
+            <source>Enable Hotkeys</source>
+            <translation>Activer les raccourcis</translation>
+        </message>
+        <message>
+            <source>Hotkeys</source>
+            <translation>Raccourcis</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Annuler</translation>
+        </message>
+        <message>
+            <source>Select a Directory</source>
+            <translation>Choisir un dossier</translation>
+        </message>
+        <message>
+            <source>Line %1 :  </source>
+            <translation>Ligne %1 :  </translation>
+        </message>
+        <message>
+            <source>Input wrong line number!</source>
+            <translation>Numéro de ligne incorrect !</translation>
+        </message>
+        <message>
+            <source>Please choose a line number starting from 1</source>
+            <translation>Veuillez choisir un numéro de ligne à partir de 1</translation>
+        </message>
+    </context>
+    <context>
+        <name>TDateNameEditForm</name>
+        <message>
+            <source>Set Date Name</source>
+            <translation>Noms des dates</translation>
+        </message>
+        <message>
+            <source>Date Name File</source>
+            <translation>Fichier de noms de dates</translation>
+        </message>
+        <message>
+            <source>Date Name File:</source>
+            <translation>Fichier de noms de dates :</translation>
+        </message>
+        <message>
+            <source>Browse</source>
+            <translation>Parcourir</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Annuler</translation>
+        </message>
+        <message>
+            <source>Date Name files (*.dns *.DNS)</source>
+            <translation>Fichiers de noms de dates (*.dns *.DNS)</translation>
+        </message>
+        <message>
+            <source>File %1does not exist.</source>
+            <translation>Le fichier %1 n'existe pas.</translation>
+        </message>
+    </context>
+    <context>
+        <name>TLoginForm</name>
+        <message>
+            <source>Login</source>
+            <translation>Connexion</translation>
+        </message>
+        <message>
+            <source>Password</source>
+            <translation>Mot de passe</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Annuler</translation>
+        </message>
+        <message>
+            <source>Wrong Password!!!</source>
+            <translation>Mot de passe incorrect !!!</translation>
+        </message>
+    </context>
+    <context>
+        <name>TPasswordForm</name>
+        <message>
+            <source>Change Login Password</source>
+            <translation>Mot de passe de connexion</translation>
+        </message>
+        <message>
+            <source>&amp;OK</source>
+            <translation>&amp;OK</translation>
+        </message>
+        <message>
+            <source>&amp;Cancel</source>
+            <translation>&amp;Annuler</translation>
+        </message>
+        <message>
+            <source>New Password</source>
+            <translation>Nouveau mot de passe</translation>
+        </message>
+        <message>
+            <source>Confirm Password</source>
+            <translation>Confirmer le mot de passe</translation>
+        </message>
+        <message>
+            <source>Password does not match, please type again!</source>
+            <translation>Les mots de passe ne correspondent pas, veuillez les saisir de nouveau !</translation>
+        </message>
+        <message>
+            <source>Login Password was disabled!</source>
+            <translation>Le mot de passe de connexion est désactivé !</translation>
+        </message>
+        <message>
+            <source>Login Password was changed successfully!</source>
+            <translation>Le mot de passe de connexion a été changé !</translation>
+        </message>
+        <message>
+            <source>Information</source>
+            <translation>Information</translation>
+        </message>
+    </context>
+    <context>
+        <name>TSignSize</name>
+        <message>
+            <source>%1 X %2  %3 Colors</source>
+            <translation>%1 X %2  %3 couleurs</translation>
+        </message>
+    </context>
+    <context>
+        <name>CoreMessages</name>
+        <message>
+            <source>Wrong LOGO file format !</source>
+            <translation>Format de fichier LOGO incorrect !</translation>
+        </message>
+        <message>
+            <source>ERROR</source>
+            <translation>ERREUR</translation>
+        </message>
+        <message>
+            <source>INFO</source>
+            <translation>INFO</translation>
+        </message>
+        <message>
+            <source>SYSTEM</source>
+            <translation>SYSTÈME</translation>
+        </message>
+        <message>
+            <source>Warning</source>
+            <translation>Avertissement</translation>
         </message>
     </context>
 </TS>

@@ -141,7 +141,8 @@ void TMainForm::ApplyTexts() {
 
 std::string TMainForm::DefaultExtension() const { return kFontFileExtension; }
 
-QString TMainForm::FileFilter(bool) const { return QString("FONT files(*.%1) (*.%1)").arg(kFontFileExtension); }
+// The dialog shows the pattern after the name once.
+QString TMainForm::FileFilter(bool) const { return tr("FONT files") + QString(" (*.%1)").arg(kFontFileExtension); }
 
 QSize TMainForm::StripCellSize() const {
     int32_t width = 0, height = 0;
@@ -179,7 +180,7 @@ bool TMainForm::ConfirmSaveOver(const std::string& path) {
 }
 
 void TMainForm::ShowFontError(const std::exception& error) {
-    ReportMessage(error.what(), kErrorTitle, TReportIcon::Error);
+    ReportMessage(error.what(), tr(kErrorTitle).toStdString(), TReportIcon::Error);
 }
 
 void TMainForm::Timer1Timer() {
@@ -205,7 +206,7 @@ void TMainForm::OpenFont(bool commandLine) {
         path = chosen.toStdString();
     }
     if (!FileExists(path)) {
-        ReportMessage(kFileNotExists, kErrorTitle, TReportIcon::Error);
+        ReportMessage(tr(kFileNotExists).toStdString(), tr(kErrorTitle).toStdString(), TReportIcon::Error);
         return;
     }
     CommitPendingWork();

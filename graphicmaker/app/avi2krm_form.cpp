@@ -92,12 +92,13 @@ void TAvi2KrmForm::SpeedButton2Click() {
 void TAvi2KrmForm::Button1Click() {
     const std::string source = sourceEdit_->text().toStdString();
     if (!QFileInfo(sourceEdit_->text()).isFile()) {
-        ReportMessage("Video File is not exist...", "ERROR", TReportIcon::Error);
+        ReportMessage(tr("Video File is not exist...").toStdString(), "ERROR", TReportIcon::Error);
         return;
     }
     const std::string output = PlayerVideoOutputPath(source, outputEdit_->text().toStdString());
     try {
-        if (ConvertToPlayerVideo(source, output) == 0) ReportMessage("Done!", "INFO", TReportIcon::Information);
+        if (ConvertToPlayerVideo(source, output) == 0)
+            ReportMessage(tr("Done!").toStdString(), "INFO", TReportIcon::Information);
     } catch (const std::exception& e) {
         ReportMessage(e.what(), "ERROR", TReportIcon::Error);
     }

@@ -119,7 +119,7 @@ bool TImportImageForm::eventFilter(QObject* watched, QEvent* event) {
             if (QFileInfo(path).isFile())
                 ShowPreview(path);
             else
-                ReportMessage("File not exist ...", "ERROR", TReportIcon::Error);
+                ReportMessage(tr("File not exist ...").toStdString(), "ERROR", TReportIcon::Error);
             return true;
         }
     }
@@ -214,9 +214,10 @@ void TImportImageForm::Insert() {
                 if (const TBitmap32* picture = file.GetFrame(i)) pictures.push_back(ToImage(*picture));
         } else if (QFileInfo(path).isFile()) {
             pictures = LoadPictures(path);
-            if (pictures.empty()) ReportMessage("Cannot read the picture " + path.toStdString(), "ERROR", TReportIcon::Error);
+            if (pictures.empty())
+                ReportMessage(tr("Cannot read the picture %1").arg(path).toStdString(), "ERROR", TReportIcon::Error);
         } else {
-            ReportMessage("File not exist ...", "ERROR", TReportIcon::Error);
+            ReportMessage(tr("File not exist ...").toStdString(), "ERROR", TReportIcon::Error);
         }
     } catch (const std::exception& e) {
         ReportMessage(e.what(), "ERROR", TReportIcon::Error);
@@ -232,11 +233,12 @@ void TImportImageForm::Insert() {
         bool tooLarge = false;
         const QImage sized = SizeForImport(picture, fit, target, tooLarge);
         if (tooLarge && !warned) {
-            ReportMessage("Image size is greater than 64K, use 256*128 instead", "Warning", TReportIcon::Warning);
+            ReportMessage(tr("Image size is greater than 64K, use 256*128 instead").toStdString(), "Warning",
+                          TReportIcon::Warning);
             warned = true;
         }
         if (data.Images->Count() >= gm::kMaxFrames) {
-            ReportMessage("Too many Logos...", "ERROR", TReportIcon::Error);
+            ReportMessage(tr("Too many Logos...").toStdString(), "ERROR", TReportIcon::Error);
             break;
         }
         TBitmap32 bitmap;

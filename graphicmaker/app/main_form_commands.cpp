@@ -89,7 +89,7 @@ void TMainForm::Open1Click() {
     if (chosen.isEmpty()) return;
     const std::string path = chosen.toStdString();
     if (!FileExists(path)) {
-        ReportMessage("File not exists", "ERROR", TReportIcon::Error);
+        ReportMessage(tr("File not exists").toStdString(), "ERROR", TReportIcon::Error);
         return;
     }
     CommitPendingWork();
@@ -270,7 +270,7 @@ bool TMainForm::InsertAfterCurrent(std::unique_ptr<gm::ZolImage> frame) {
     const int at = std::min(data.CurrentFrameIndex + 1, data.Images->Count());
     frame->SetName(data.Images->NextFreeName());
     if (data.Images->Insert(at, frame.get()) < 0) {
-        ReportMessage("Too many Logos...", "ERROR", TReportIcon::Error);
+        ReportMessage(tr("Too many Logos...").toStdString(), "ERROR", TReportIcon::Error);
         return false;
     }
     frame.release();
@@ -281,7 +281,7 @@ void TMainForm::NewImage1Click() {
     gm::ZolImage* current = Data().CurrentFrame();
     if (!current) return;
     if (Data().Images->Count() >= gm::kMaxFrames) {
-        ReportMessage("Too many Logos...", "ERROR", TReportIcon::Error);
+        ReportMessage(tr("Too many Logos...").toStdString(), "ERROR", TReportIcon::Error);
         return;
     }
     // The snapshot holds the work, so that Undo does not take it away.
@@ -295,7 +295,7 @@ void TMainForm::RepeatImage1Click() {
     gm::ZolImage* current = Data().CurrentFrame();
     if (!current) return;
     if (Data().Images->Count() >= gm::kMaxFrames) {
-        ReportMessage("Too many Logos...", "ERROR", TReportIcon::Error);
+        ReportMessage(tr("Too many Logos...").toStdString(), "ERROR", TReportIcon::Error);
         return;
     }
     CommitPendingWork();
@@ -365,12 +365,14 @@ void TMainForm::Help2Click() {
     const std::string name = "graphicmaker.html";
     const std::string found = FindShippedFile("help/" + name, Data().ProgramFolder);
     if (found.empty()) {
-        ReportMessage("Help file " + name + " not found\n" + SiblingProgramFolder() + "help/" + name, "Help",
+        const QString where = Qs(SiblingProgramFolder() + "help/" + name);
+        ReportMessage(tr("Help file %1 not found\n%2").arg(Qs(name), where).toStdString(), tr("Help").toStdString(),
                       TReportIcon::Information);
         return;
     }
     const QString path = QFileInfo(Qs(found)).absoluteFilePath();
     if (!gm::OpenUrl(QUrl::fromLocalFile(path)))
-        ReportMessage("The manual could not be opened: the desktop's browser could not show\n" + path.toStdString(),
-                      "Help", TReportIcon::Error);
+        ReportMessage(
+            tr("The manual could not be opened: the desktop's browser could not show\n%1").arg(path).toStdString(),
+            tr("Help").toStdString(), TReportIcon::Error);
 }

@@ -254,7 +254,7 @@ void TMainForm::InternationalText1Click() {
     QImage picture;
     if (FileExists(picturePath) && picture.load(QString::fromStdString(picturePath))) {
         if (data.Images->Count() >= gm::kMaxFrames) {
-            ReportMessage("Too many Logos...", "ERROR", TReportIcon::Error);
+            ReportMessage(tr("Too many Logos...").toStdString(), "ERROR", TReportIcon::Error);
         } else {
             TBitmap32 bitmap;
             bitmap.AssignImage(picture);

@@ -683,7 +683,7 @@ void TTextAnimateForm::BitBtn1Click() {
         data.Undo->PushList(images, data.CurrentFrameIndex);
         for (const TBitmap32& picture : previewFrames_) {
             if (images.Count() >= kMaxFrames) {
-                ReportMessage("Too many Logos...", "ERROR", TReportIcon::Error);
+                ReportMessage(tr("Too many Logos...").toStdString(), "ERROR", TReportIcon::Error);
                 break;
             }
             auto frame = std::make_unique<ZolImage>(picture);

@@ -28,7 +28,7 @@ TMarkOptionFrame::TMarkOptionFrame(QWidget* parent) : QFrame(parent) {
     layout->setContentsMargins(4, 4, 4, 4);
     fileTitle_ = new QLabel(this);
     layout->addWidget(fileTitle_);
-    loadBtn_ = new QPushButton("DEFAULT", this);
+    loadBtn_ = new QPushButton(tr("DEFAULT"), this);
     loadBtn_->setObjectName("LoadMarkFileBtn");
     layout->addWidget(loadBtn_);
     opaqueCheck_ = new QCheckBox(this);

@@ -52,7 +52,7 @@ void TRotateImageForm::ShowForSelection() {
         show();
         raise();
     } else {
-        ReportMessage("Please select a image first...", "ERROR", TReportIcon::Error);
+        ReportMessage(tr("Please select a image first...").toStdString(), "ERROR", TReportIcon::Error);
     }
 }
 

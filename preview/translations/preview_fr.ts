@@ -8,4 +8,237 @@
             <translation>Aperçu - Appuyez sur &quot;Échap&quot; pour quitter</translation>
         </message>
     </context>
+    <context>
+        <name>TMediaBrowseForm</name>
+        <message>
+            <source>Media Browser</source>
+            <translation>Navigateur de médias</translation>
+        </message>
+        <message>
+            <source>Browse</source>
+            <translation>Parcourir</translation>
+        </message>
+        <message>
+            <source>Up One Level</source>
+            <translation>Dossier parent</translation>
+        </message>
+        <message>
+            <source>Large Icons</source>
+            <translation>Grandes icônes</translation>
+        </message>
+        <message>
+            <source>Small Icons</source>
+            <translation>Petites icônes</translation>
+        </message>
+        <message>
+            <source>List View</source>
+            <translation>Liste</translation>
+        </message>
+        <message>
+            <source>Report View</source>
+            <translation>Détails</translation>
+        </message>
+        <message>
+            <source>Name</source>
+            <translation>Nom</translation>
+        </message>
+        <message>
+            <source>Size</source>
+            <translation>Taille</translation>
+        </message>
+        <message>
+            <source>Type</source>
+            <translation>Type</translation>
+        </message>
+        <message>
+            <source>Modified</source>
+            <translation>Modifié le</translation>
+        </message>
+        <message>
+            <source>Attributes</source>
+            <translation>Attributs</translation>
+        </message>
+        <message>
+            <source>File folder</source>
+            <translation>Dossier de fichiers</translation>
+        </message>
+        <message>
+            <source>Select Directory</source>
+            <translation>Choisir un dossier</translation>
+        </message>
+    </context>
+    <context>
+        <name>TMediaDialogImpl</name>
+        <message>
+            <source>Show Preview</source>
+            <translation>Afficher l'aperçu</translation>
+        </message>
+        <message>
+            <source>Loop</source>
+            <translation>En boucle</translation>
+        </message>
+        <message>
+            <source>Show preview</source>
+            <translation>Afficher l'aperçu</translation>
+        </message>
+        <message>
+            <source>Unknown Format</source>
+            <translation>Format inconnu</translation>
+        </message>
+        <message>
+            <source>Movie : %1 : %2</source>
+            <translation>Vidéo : %1 : %2</translation>
+        </message>
+        <message>
+            <source>Image : %1 : %2</source>
+            <translation>Image : %1 : %2</translation>
+        </message>
+        <message>
+            <source>Zol Image : %1 : %2</source>
+            <translation>Image Zol : %1 : %2</translation>
+        </message>
+    </context>
+    <context>
+        <name>TProgressForm</name>
+        <message>
+            <source>Progress</source>
+            <translation>Progression</translation>
+        </message>
+    </context>
+    <context>
+        <name>TVideoPlayForm</name>
+        <message>
+            <source>Media Preview</source>
+            <translation>Aperçu du média</translation>
+        </message>
+    </context>
+    <context>
+        <name>TSignviewerForm</name>
+        <message>
+            <source>Not a valid QEL file...</source>
+            <translation>Ce n'est pas un fichier QEL valide...</translation>
+        </message>
+        <message>
+            <source>ERROR</source>
+            <translation>ERREUR</translation>
+        </message>
+        <message>
+            <source>SYSTEM</source>
+            <translation>SYSTÈME</translation>
+        </message>
+        <message>
+            <source>Signviewer    [XXX.S89]</source>
+            <translation>Signviewer    [XXX.S89]</translation>
+        </message>
+    </context>
+    <context>
+        <name>TVideoEncodeForm</name>
+        <message>
+            <source>Encode Video</source>
+            <translation>Encoder une vidéo</translation>
+        </message>
+        <message>
+            <source>Filter:</source>
+            <translation>Filtre :</translation>
+        </message>
+        <message>
+            <source>None</source>
+            <translation>Aucun</translation>
+        </message>
+        <message>
+            <source>Sharp</source>
+            <translation>Net</translation>
+        </message>
+        <message>
+            <source>Smooth</source>
+            <translation>Doux</translation>
+        </message>
+        <message>
+            <source>Fit Frame Size</source>
+            <translation>Ajuster à la taille du cadre</translation>
+        </message>
+        <message>
+            <source>H264 Format</source>
+            <translation>Format H264</translation>
+        </message>
+        <message>
+            <source>MPEG2 Format</source>
+            <translation>Format MPEG2</translation>
+        </message>
+        <message>
+            <source>CXT Format</source>
+            <translation>Format CXT</translation>
+        </message>
+        <message>
+            <source>KRM Format</source>
+            <translation>Format KRM</translation>
+        </message>
+        <message>
+            <source>Convert</source>
+            <translation>Convertir</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Annuler</translation>
+        </message>
+        <message>
+            <source>Output: %1</source>
+            <translation>Sortie : %1</translation>
+        </message>
+        <message>
+            <source>Source: %1  (%2x%3)</source>
+            <translation>Source : %1  (%2x%3)</translation>
+        </message>
+        <message>
+            <source>Done!</source>
+            <translation>Terminé !</translation>
+        </message>
+        <message>
+            <source>INFO</source>
+            <translation>INFO</translation>
+        </message>
+        <message>
+            <source>Convert Error !</source>
+            <translation>Erreur de conversion !</translation>
+        </message>
+        <message>
+            <source>ERROR</source>
+            <translation>ERREUR</translation>
+        </message>
+        <message>
+            <source>Do you want to cancel this operation?</source>
+            <translation>Voulez-vous annuler cette opération ?</translation>
+        </message>
+        <message>
+            <source>SYSTEM</source>
+            <translation>SYSTÈME</translation>
+        </message>
+        <message>
+            <source>The picture size is too big for CXT format....</source>
+            <translation>L'image est trop grande pour le format CXT....</translation>
+        </message>
+    </context>
+    <context>
+        <name>CoreMessages</name>
+        <message>
+            <source>Wrong LOGO file format !</source>
+            <translation>Format de fichier LOGO incorrect !</translation>
+        </message>
+        <message>
+            <source>ERROR</source>
+            <translation>ERREUR</translation>
+        </message>
+        <message>
+            <source>INFO</source>
+            <translation>INFO</translation>
+        </message>
+        <message>
+            <source>SYSTEM</source>
+            <translation>SYSTÈME</translation>
+        </message>
+        <message>
+            <source>Warning</source>
+            <translation>Avertissement</translation>
+        </message>
+    </context>
 </TS>

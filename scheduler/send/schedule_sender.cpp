@@ -29,7 +29,10 @@ const char* const kUpgradePackageName = "UpdateSign.tar";
 
 namespace {
 
-const char* const kNoAccess = "You do not have access right for this sign...";
+// A text of the sender shown to the operator, in the program's language.
+std::string Shown(const char* english) { return QCoreApplication::translate("TScheduleSender", english).toStdString(); }
+
+const char* const kNoAccess = QT_TRANSLATE_NOOP("TScheduleSender", "You do not have access right for this sign...");
 // The lowest player version that takes event triggers (thousandths).
 constexpr int32_t kTriggerPlayerVersion = 1932;
 
@@ -171,7 +174,7 @@ bool TScheduleSender::WriteCommand(const std::function<void(TStream&)>& writer) 
 
 bool TScheduleSender::CheckFullAccess() {
     if (t_.AccessLevel() >= 2) return true;
-    ShowError(kNoAccess);
+    ShowError(Shown(kNoAccess));
     return false;
 }
 
@@ -293,8 +296,9 @@ bool TScheduleSender::GetSignInfo() {
 bool TScheduleSender::DeleteFilesNotInSchedule() {
     BusyGuard guard(busy_);
     if (!guard.Entered()) return false;
-    if (AskQuestion("This will delete movie files in Boardrun, Proceed anyway?", "warning", TReportButtons::YesNo) !=
-        TReportAnswer::Yes)
+    if (AskQuestion(
+            Shown(QT_TRANSLATE_NOOP("TScheduleSender", "This will delete movie files in Boardrun, Proceed anyway?")),
+            Shown(QT_TRANSLATE_NOOP("TScheduleSender", "warning")), TReportButtons::YesNo) != TReportAnswer::Yes)
         return false;
     if (!WriteCommand([](TStream& s) { WriteCodeOnlyCommand(s, kCmdDeleteUnusedFiles); })) return false;
     return SendCommandFile(true);
@@ -388,13 +392,13 @@ bool TScheduleSender::SendHotkey(const std::string& name, int32_t playCount) {
 
 bool TScheduleSender::CheckMaySendFiles() {
     if (!Settings.Local) return true;
-    ShowError("Cannot send files in LOCAL mode...");
+    ShowError(Shown(QT_TRANSLATE_NOOP("TScheduleSender", "Cannot send files in LOCAL mode...")));
     return false;
 }
 
 bool TScheduleSender::CheckMayReceive() {
     if (!Settings.Local) return true;
-    ShowError("Can not receive files in LOCAL mode...");
+    ShowError(Shown(QT_TRANSLATE_NOOP("TScheduleSender", "Can not receive files in LOCAL mode...")));
     return false;
 }
 

@@ -354,12 +354,60 @@ ce n'est pas un fichier d'horaire, ou il n'est plus entier.
             <source>Untitled</source>
             <translation>Sans titre</translation>
         </message>
+        <message>
+            <source>LOCAL</source>
+            <translation>LOCAL</translation>
+        </message>
+        <message>
+            <source>MODEM</source>
+            <translation>MODEM</translation>
+        </message>
+        <message>
+            <source>INTERNET</source>
+            <translation>INTERNET</translation>
+        </message>
+        <message>
+            <source>ERROR</source>
+            <translation>ERREUR</translation>
+        </message>
+        <message>
+            <source>INFO</source>
+            <translation>INFO</translation>
+        </message>
+        <message>
+            <source>Receive LOG file ERROR...</source>
+            <translation>ERREUR de réception du fichier LOG...</translation>
+        </message>
+        <message>
+            <source>Receive LOG file success!!</source>
+            <translation>Fichier LOG reçu !!</translation>
+        </message>
     </context>
     <context>
         <name>TScheduleSender</name>
         <message>
             <source>schedule files send success.</source>
             <translation>envoi des fichiers d'horaire réussi.</translation>
+        </message>
+        <message>
+            <source>Can not receive files in LOCAL mode...</source>
+            <translation>Impossible de recevoir des fichiers en mode LOCAL...</translation>
+        </message>
+        <message>
+            <source>Cannot send files in LOCAL mode...</source>
+            <translation>Impossible d'envoyer des fichiers en mode LOCAL...</translation>
+        </message>
+        <message>
+            <source>This will delete movie files in Boardrun, Proceed anyway?</source>
+            <translation>Les fichiers vidéo de Boardrun seront supprimés. Continuer quand même ?</translation>
+        </message>
+        <message>
+            <source>warning</source>
+            <translation>avertissement</translation>
+        </message>
+        <message>
+            <source>You do not have access right for this sign...</source>
+            <translation>Vous n'avez pas les droits d'accès à cette enseigne...</translation>
         </message>
     </context>
     <context>
@@ -435,6 +483,22 @@ ce n'est pas un fichier d'horaire, ou il n'est plus entier.
         <message>
             <source>Cannot create a temporary file for %1</source>
             <translation>Impossible de créer un fichier temporaire pour %1</translation>
+        </message>
+        <message>
+            <source>ERROR</source>
+            <translation>ERREUR</translation>
+        </message>
+        <message>
+            <source>INFO</source>
+            <translation>INFO</translation>
+        </message>
+        <message>
+            <source>SYSTEM</source>
+            <translation>SYSTÈME</translation>
+        </message>
+        <message>
+            <source>Warning</source>
+            <translation>Avertissement</translation>
         </message>
     </context>
 </TS>

@@ -41,9 +41,29 @@
 #include "composer/frames/gvar_select_form.h"
 #include "composer/frames/logo_select_form.h"
 #include "composer/signdialogs/sign_menu.h"
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QDockWidget>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTabWidget>
+#include <QTimer>
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "composer/signdialogs/login_form.h"
+#include "preview/video_encode_form.h"
+#include "winkit/message_boxes.h"
 
 #include "window_checks.h"
 
@@ -312,6 +332,233 @@ TEST(Screenshots, FrameWindowsInFrench) {
         return dialog.result();
     });
     backLogos.Execute(MessageDocument().frames.at(0).get());
+    SetModalHook(nullptr);
+    form.English1Click();
+    ProgramData().MessageModified = 0;
+    form.close();
+}
+
+namespace {
+
+// What a person reads in a window: its title, labels, buttons and their
+// hints, group and tab titles, list entries and file type lists.
+std::set<std::string> ShownTexts(QWidget& window) {
+    std::set<std::string> texts{window.windowTitle().toStdString()};
+    auto add = [&texts](const QString& text) {
+        if (!text.isEmpty()) texts.insert(text.toStdString());
+    };
+    for (QLabel* w : window.findChildren<QLabel*>()) add(w->text());
+    for (QAbstractButton* w : window.findChildren<QAbstractButton*>()) {
+        add(w->text());
+        add(w->toolTip());
+    }
+    for (QGroupBox* w : window.findChildren<QGroupBox*>()) add(w->title());
+    for (QTabWidget* w : window.findChildren<QTabWidget*>())
+        for (int i = 0; i < w->count(); ++i) add(w->tabText(i));
+    for (QComboBox* w : window.findChildren<QComboBox*>())
+        for (int i = 0; i < w->count(); ++i) add(w->itemText(i));
+    if (auto* files = qobject_cast<QFileDialog*>(&window))
+        for (const QString& filter : files->nameFilters()) add(filter);
+    return texts;
+}
+
+// Texts the two languages write alike.
+bool SameInFrench(const std::string& text) {
+    static const std::set<std::string> alike{"OK", "&OK", "Index :", "INFO", "pixels", "7 pixels", "RGB", "R256", "Y256"};
+    if (alike.count(text) != 0) return true;
+    // Figures, names of Qt's own file dialog (in Qt's French) and paths.
+    return std::none_of(text.begin(), text.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }) ||
+           text.find('/') != std::string::npos;
+}
+
+}  // namespace
+
+// Every window the composer opens on demand, opened by its own command
+// once in English and once in French: no text it shows in English is left
+// in French. Each French window is shot.
+TEST(Screenshots, DialogsOpenedOnDemandInFrench) {
+    TSignSize small{};
+    small.lines = 2;
+    small.width = 80;
+    small.colorMode = 253;
+    TSignSize large = small;
+    large.lines = 4;
+    large.width = 96;
+    TComposerFixture fixture(TComposerFixture::DefaultGeometry(), {small, large});
+    TMainForm1::TOptions options;
+    options.programFolder = fixture.folder;
+    TMainForm1 form(options);
+    const QRect area = QApplication::primaryScreen()->availableGeometry();
+    form.setGeometry(area.left() + 8, area.top() + 30, area.width() - 16, area.height() - 40);
+    form.show();
+    QApplication::processEvents();
+    form.AddAFrame1Click();
+    QTest::keyClicks(form.FrameControl(1), "Text");
+    QApplication::processEvents();
+
+    // A window opened with a button of the window the command opens names
+    // that button.
+    struct TCase {
+        const char* name;
+        std::function<void()> open;
+        const char* through = nullptr;
+    };
+    TEditTools& tools = form.EditTools();
+    TFormatCommands& format = form.FormatCommands();
+    const std::vector<TCase> cases = {
+        {"hotkey_input_form", [&] { form.HotkeySettings(0, false); }},
+        {"hotkey_interval_form", [&] { form.HotkeyInterval(0, false); }},
+        {"pref_form", [&] { form.Preference1Click(); }},
+        {"password_form", [&] { form.MenuItemChangePasswordClick(); }},
+        {"login_form", [&] { TLoginForm(&form).Execute(12345); }},
+        {"date_name_edit_form", [&] { form.SetDateName1Click(); }},
+        {"export_file_form", [&] { form.ExportFiles1Click(); }},
+        {"change_size_form", [&] { format.ChangeSizeForm().Execute(); }},
+        // The picture choosers' own file dialogs (file types, "Loop").
+        {"logo_select_media_dialog", [&] { tools.LogoSelectForm().Execute(); }, "BitBtn3"},
+        {"bframe_logo_select_media_dialog",
+         [&] { format.BFrameLogoSelectForm().Execute(MessageDocument().frames.at(1).get()); }, "BitBtn3"},
+        {"video_encode_form",
+         [&] {
+             TVideoEncodeForm encode(&form);
+             ExecModal(encode);
+         }},
+    };
+    // name -> texts in English, then in French.
+    std::map<std::string, std::set<std::string>> english;
+    std::map<std::string, std::set<std::string>> french;
+    bool inFrench = false;
+    std::string current;
+    const char* through = nullptr;
+    SetModalHook([&](QDialog& dialog) {
+        if (through != nullptr) {
+            QAbstractButton* button = dialog.findChild<QAbstractButton*>(through);
+            through = nullptr;
+            dialog.show();
+            if (button != nullptr) button->click();
+            dialog.hide();
+            dialog.reject();
+            return dialog.result();
+        }
+        // The first window a command opens; what it opens next is closed.
+        if (!current.empty()) {
+            dialog.show();
+            QApplication::processEvents();
+            (inFrench ? french : english)[current] = ShownTexts(dialog);
+            if (inFrench) Shoot(dialog, (current + "_fr").c_str());
+            current.clear();
+        }
+        dialog.hide();
+        dialog.reject();
+        return dialog.result();
+    });
+    // The media dialogs are Qt's own file dialog with the preview beside it.
+    SetFileRequestHook(nullptr);
+    auto openAll = [&] {
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            current = c.name;
+            through = c.through;
+            c.open();
+            EXPECT_TRUE(current.empty()) << "no window opened";
+            current.clear();
+        }
+    };
+    openAll();
+    form.French1Click();
+    QApplication::processEvents();
+    inFrench = true;
+    openAll();
+
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(french.count(c.name), 1u);
+        std::string left;
+        for (const std::string& text : french[c.name])
+            if (english[c.name].count(text) != 0 && !SameInFrench(text)) left += " \"" + text + "\"";
+        EXPECT_EQ(left, "") << "left in English";
+    }
+
+    // The message file type of Open, Save As and the hotkey's Browse, and
+    // the sign sizes of the Sign Size menu.
+    QString openFilter;
+    SetFileRequestHook([&](TFileDialogKind, const QString&, const QString& filter, const QString&) {
+        openFilter = filter;
+        return QString();
+    });
+    ProgramData().MessageModified = 0;
+    form.Open1Click();
+    EXPECT_TRUE(openFilter.startsWith("Fichiers de messages Nuvix (*.S8B")) << openFilter.toStdString();
+    openFilter.clear();
+    through = "BrowseButton";
+    form.HotkeySettings(0, false);
+    EXPECT_EQ(openFilter.toStdString(), "Fichiers de messages Nuvix (*.S8B)");
+    QStringList sizes;
+    for (QMenu* menu : form.findChildren<QMenu*>())
+        for (QAction* item : menu->actions())
+            if (item->text().contains(" X ")) sizes << item->text();
+    EXPECT_EQ(sizes.join(" | ").toStdString(), "16 X 80  253 couleurs | 32 X 96  253 couleurs");
+
+    // A new text item of a graphic frame starts with a French text.
+    form.AddAFrame1Click();
+    ASSERT_TRUE(EditorState().CurrentFrame()->MakeGraphicFrame());
+    form.FrameControl(2)->RefreshTools();
+    tools.GraphicItemEditForm().NewTextBtnClick();
+    auto* item = static_cast<GTextItem*>(form.FrameControl(2)->GraphicEditor()->Selected());
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text, "TEXTE1");
+
+    // Message boxes as the program shows them: the title and text of each
+    // box the action opens, one a line; the first one's picture is written.
+    auto boxOf = [&](const char* shot, const std::function<void()>& action) {
+        winkit::InstallReportBoxes(&form, winkit::TBoxOwner::ActiveWindow);
+        std::string seen;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                if (box == nullptr || !box->isVisible()) continue;
+                if (seen.empty()) {
+                    // Only the picture: the box's width is the message box's own.
+                    QDir().mkpath(SIGN_SCREENSHOT_DIR);
+                    box->grab().save(QString(SIGN_SCREENSHOT_DIR) + "/" + shot + ".png");
+                }
+                seen += box->windowTitle().toStdString() + ": " + box->text().toStdString() + "\n";
+                box->accept();
+            }
+        });
+        poll.start(10);
+        action();
+        poll.stop();
+        SetReportHandler([&](const std::string& text, const std::string& caption, TReportIcon icon) {
+            fixture.messages.push_back({text, caption, icon});
+        });
+        return seen;
+    };
+    // The box after an export.
+    std::string exportBox;
+    SetModalHook([&](QDialog& dialog) {
+        QDir(QString::fromStdString(fixture.folder)).mkdir("export");
+        if (auto* folder = dialog.findChild<QLineEdit*>("DirEdit"))
+            folder->setText(QString::fromStdString(fixture.folder + "export"));
+        dialog.show();
+        QApplication::processEvents();
+        exportBox = boxOf("export_done_box_fr", [&] {
+            if (auto* exportButton = dialog.findChild<QPushButton*>("BitBtn1")) exportButton->click();
+        });
+        dialog.hide();
+        dialog.reject();
+        return dialog.result();
+    });
+    form.ExportFiles1Click();
+    EXPECT_EQ(exportBox, "INFO: Terminé !\n");
+    // A message of the libraries (the picture files' reader, given a file
+    // that is no picture file), written in English, in the program's
+    // language.
+    const std::string notAPicture = fixture.folder + "NOTALOGO.CX4";
+    WriteFileAtomic(notAPicture, std::vector<uint8_t>(64, 'x'));
+    const std::string boxes = boxOf("wrong_logo_box_fr", [&] { tools.LogoSelectForm().ChooseFile(notAPicture); });
+    EXPECT_NE(boxes.find("ERREUR: Format de fichier LOGO incorrect !\n"), std::string::npos) << boxes;
     SetModalHook(nullptr);
     form.English1Click();
     ProgramData().MessageModified = 0;

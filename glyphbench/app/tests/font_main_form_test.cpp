@@ -118,7 +118,8 @@ TEST(FontWindow, OpenFontStartsInTheComposersMessageFolderAndRefusesAMissingFile
     });
     f.form->Action("OpenFont1")->trigger();
     EXPECT_EQ(folderSeen.toStdString().rfind(f.folder + "fonts", 0), 0u) << folderSeen.toStdString();
-    EXPECT_TRUE(filterSeen.contains("FONT files(*.PTN)")) << filterSeen.toStdString();
+    // The file dialog shows the pattern once, after the name.
+    EXPECT_EQ(filterSeen.toStdString(), "FONT files (*.PTN)");
     ASSERT_EQ(f.messages.size(), 1u);
     EXPECT_EQ(f.messages[0].text, "File not exists");
     EXPECT_EQ(f.Frames().Count(), 1);

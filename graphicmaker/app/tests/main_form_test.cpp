@@ -646,7 +646,7 @@ TEST(MainForm, FrenchFromTheComposersLanguageSetting) {
     TIniFile(f.folder + "GRAPHICMAKER.INI").WriteString("SYSTEM", "LANGUAGE", "FRENCH");
     TMainForm& form = f.Open();
     EXPECT_EQ(form.Action("Open1")->text(), "&Ouvrir un fichier");
-    EXPECT_EQ(form.windowTitle(), QString::fromUtf8("Nuvix Créateur graphique- Sans titre"));
+    EXPECT_EQ(form.windowTitle(), QString::fromUtf8("Nuvix Créateur graphique - Sans titre"));
     EXPECT_EQ(form.ToolButton("PenToolBtn")->toolTip(), "Crayon");
     InstallGraphicLanguage("ENGLISH");
     QApplication::processEvents();

@@ -116,6 +116,21 @@ TEST(Screenshots, MainWindowInFrenchWithASquarePictureForAWideSign) {
     form.show();
     form.Action("RepeatImage1")->trigger();
     Shoot(form, "main_window_fr_untitled");
+    EXPECT_TRUE(form.windowTitle().startsWith("Nuvix Créateur graphique - ")) << form.windowTitle().toStdString();
+    // The file type of Save As in French.
+    QString saveFilter;
+    gm::SetFileNameHook([&saveFilter](gm::TFileDialogKind, const QString&, const QString&, const QString& filter) {
+        saveFilter = filter;
+        return QString();
+    });
+    form.Action("SaveAs1")->trigger();
+    EXPECT_TRUE(saveFilter.startsWith("Fichiers Pelk Graphic Creator(*.CX")) << saveFilter.toStdString();
+    gm::SetFileNameHook([&f](gm::TFileDialogKind, const QString&, const QString&, const QString&) {
+        if (f.fileNames.empty()) return QString();
+        const QString name = f.fileNames.front();
+        f.fileNames.pop_front();
+        return name;
+    });
     f.fileNames.push_back(QString::fromStdString(square));
     form.Action("Open1")->trigger();
     QApplication::processEvents();

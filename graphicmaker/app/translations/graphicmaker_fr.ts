@@ -205,7 +205,7 @@ ce n'est pas un fichier d'images, ou il n'est plus entier.
         </message>
         <message>
             <source>Nuvix Graphic Creator- </source>
-            <translation>Nuvix Créateur graphique- </translation>
+            <translation>Nuvix Créateur graphique - </translation>
         </message>
         <message>
             <source>Untitled</source>
@@ -230,6 +230,30 @@ Enregistrer quand même ?</translation>
         <message>
             <source>Save As</source>
             <translation>Enregistrer sous</translation>
+        </message>
+        <message>
+            <source>File not exists</source>
+            <translation>Le fichier n'existe pas</translation>
+        </message>
+        <message>
+            <source>Help</source>
+            <translation>Aide</translation>
+        </message>
+        <message>
+            <source>Help file %1 not found
+%2</source>
+            <translation>Fichier d'aide %1 introuvable
+%2</translation>
+        </message>
+        <message>
+            <source>The manual could not be opened: the desktop's browser could not show
+%1</source>
+            <translation>Impossible d'ouvrir le manuel : le navigateur du bureau n'a pas pu afficher
+%1</translation>
+        </message>
+        <message>
+            <source>Too many Logos...</source>
+            <translation>Trop de logos...</translation>
         </message>
     </context>
     <context>
@@ -416,6 +440,22 @@ Enregistrer quand même ?</translation>
             <source>Image files</source>
             <translation>Fichiers d'images</translation>
         </message>
+        <message>
+            <source>Cannot read the picture %1</source>
+            <translation>Impossible de lire l'image %1</translation>
+        </message>
+        <message>
+            <source>File not exist ...</source>
+            <translation>Le fichier n'existe pas ...</translation>
+        </message>
+        <message>
+            <source>Image size is greater than 64K, use 256*128 instead</source>
+            <translation>L'image dépasse 64K, 256*128 est utilisé à la place</translation>
+        </message>
+        <message>
+            <source>Too many Logos...</source>
+            <translation>Trop de logos...</translation>
+        </message>
     </context>
     <context>
         <name>TAvi2KrmForm</name>
@@ -438,6 +478,118 @@ Enregistrer quand même ?</translation>
         <message>
             <source>Cancel</source>
             <translation>Annuler</translation>
+        </message>
+        <message>
+            <source>Done!</source>
+            <translation>Terminé !</translation>
+        </message>
+        <message>
+            <source>Video File is not exist...</source>
+            <translation>Le fichier vidéo n'existe pas...</translation>
+        </message>
+    </context>
+    <context>
+        <name>gb::TMainForm</name>
+        <message>
+            <source>Open Font</source>
+            <translation>Ouvrir une police</translation>
+        </message>
+        <message>
+            <source>Import Windows Font</source>
+            <translation>Importer une police Windows</translation>
+        </message>
+        <message>
+            <source>Save Font</source>
+            <translation>Enregistrer la police</translation>
+        </message>
+        <message>
+            <source>Save Font As</source>
+            <translation>Enregistrer la police sous</translation>
+        </message>
+        <message>
+            <source>%1 did not read whole: only the %2 glyphs before the break were loaded.
+Saving writes these %2 glyphs over the file, and the rest of it is lost.
+Save over it anyway?</source>
+            <translation>%1 n'a pas pu être lu en entier : seuls les %2 caractères avant la coupure ont été chargés.
+L'enregistrement écrit ces %2 caractères sur le fichier, et le reste est perdu.
+Enregistrer quand même ?</translation>
+        </message>
+        <message>
+            <source>FONT files</source>
+            <translation>Fichiers de police</translation>
+        </message>
+        <message>
+            <source>File not exists</source>
+            <translation>Le fichier n'existe pas</translation>
+        </message>
+        <message>
+            <source>ERROR</source>
+            <translation>ERREUR</translation>
+        </message>
+    </context>
+    <context>
+        <name>ImageFiles</name>
+        <message>
+            <source> not exist...</source>
+            <translation> n'existe pas...</translation>
+        </message>
+        <message>
+            <source>ERROR</source>
+            <translation>ERREUR</translation>
+        </message>
+        <message>
+            <source>Pelk Graphic Creator FIles(*.CX4, *.CX9)</source>
+            <translation>Fichiers Pelk Graphic Creator(*.CX4, *.CX9)</translation>
+        </message>
+        <message>
+            <source>Pelk Graphic Creator files(*.%1)</source>
+            <translation>Fichiers Pelk Graphic Creator(*.%1)</translation>
+        </message>
+        <message>
+            <source>Wrong LOGO file format !</source>
+            <translation>Format de fichier LOGO incorrect !</translation>
+        </message>
+    </context>
+    <context>
+        <name>CoreMessages</name>
+        <message>
+            <source>ERROR</source>
+            <translation>ERREUR</translation>
+        </message>
+        <message>
+            <source>INFO</source>
+            <translation>INFO</translation>
+        </message>
+        <message>
+            <source>SYSTEM</source>
+            <translation>SYSTÈME</translation>
+        </message>
+        <message>
+            <source>Warning</source>
+            <translation>Avertissement</translation>
+        </message>
+    </context>
+    <context>
+        <name>TImportFontForm</name>
+        <message>
+            <source>Import Font</source>
+            <translation>Importer une police</translation>
+        </message>
+        <message>
+            <source>WIDTH</source>
+            <translation>LARGEUR</translation>
+        </message>
+        <message>
+            <source>HEIGHT</source>
+            <translation>HAUTEUR</translation>
+        </message>
+        <message>
+            <source>FONT</source>
+            <translation>POLICE</translation>
+        </message>
+        <message>
+            <source>Import</source>
+            <translation>Importer</translation>
         </message>
     </context>
 </TS>

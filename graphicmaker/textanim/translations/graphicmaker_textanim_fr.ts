@@ -175,5 +175,9 @@
             <source>Close</source>
             <translation>Fermer</translation>
         </message>
+        <message>
+            <source>Too many Logos...</source>
+            <translation>Trop de logos...</translation>
+        </message>
     </context>
 </TS>

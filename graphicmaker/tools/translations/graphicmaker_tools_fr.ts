@@ -58,6 +58,10 @@
             <source>Original</source>
             <translation>Taille d&apos;origine</translation>
         </message>
+        <message>
+            <source>DEFAULT</source>
+            <translation>DÉFAUT</translation>
+        </message>
     </context>
     <context>
         <name>TRotateImageForm</name>
@@ -72,6 +76,10 @@
         <message>
             <source>&amp;Rotate</source>
             <translation>&amp;Tourner</translation>
+        </message>
+        <message>
+            <source>Please select a image first...</source>
+            <translation>Veuillez d'abord choisir une image...</translation>
         </message>
     </context>
     <context>

@@ -433,6 +433,12 @@ Voulez-vous l'ouvrir et modifier les réglages du panneau ?</translation>
     <context>
         <name>TMainForm1</name>
         <message>
+            <source>The composer keeps its settings and data files in its program folder and needs to write there. Start it on a folder you can write:
+signcomposer --program-folder FOLDER</source>
+            <translation>Le compositeur garde ses réglages et ses fichiers de données dans son dossier de programme et doit pouvoir y écrire. Lancez-le sur un dossier où vous pouvez écrire :
+signcomposer --program-folder DOSSIER</translation>
+        </message>
+        <message>
             <source>&amp;Manual Dial</source>
             <translation>Numérotation &amp;manuelle</translation>
         </message>
@@ -2008,6 +2014,10 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
     <context>
         <name>TFrameCommands</name>
         <message>
+            <source>Graphic frames show only on signs of up to four colours.</source>
+            <translation>Les cadres graphiques ne s&apos;affichent que sur les panneaux de quatre couleurs au plus.</translation>
+        </message>
+        <message>
             <source>&amp;Functions</source>
             <translation>&amp;Fonctions</translation>
         </message>
@@ -3301,6 +3311,17 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
         <message>
             <source>SYSTEM</source>
             <translation>SYSTÈME</translation>
+        </message>
+        <message>
+            <source>Warning</source>
+            <translation>Avertissement</translation>
+        </message>
+    </context>
+    <context>
+        <name>TLineRenderer</name>
+        <message>
+            <source>The sign&apos;s fonts could not be loaded from %1 (%2). The editor draws with a system font, which is not what the sign shows: put FONT1.PTN and the other sign fonts in the program folder and start the composer again.</source>
+            <translation>Les polices du panneau n&apos;ont pas pu être chargées depuis %1 (%2). L&apos;éditeur dessine avec une police du système, qui n&apos;est pas ce que montre le panneau : placez FONT1.PTN et les autres polices du panneau dans le dossier du programme et redémarrez le compositeur.</translation>
         </message>
         <message>
             <source>Warning</source>

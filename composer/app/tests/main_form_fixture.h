@@ -63,10 +63,16 @@ protected:
         options.programFolder = fixture.folder;
         options.commandLineFile = commandLineFile;
         form = std::make_unique<TMainForm1>(options);
+        // A held timer runs no tick by itself, however long the start takes:
+        // the test calls its ticks.
+        if (holdTimer1) form->findChild<QTimer*>("Timer1")->stop();
         form->resize(1000, 700);
         form->show();
         QApplication::processEvents();
     }
+    // Set before Start: the main window's timer is stopped as soon as the
+    // window is made.
+    bool holdTimer1 = false;
     void TearDown() override {
         if (form) {
             ProgramData().MessageModified = 0;

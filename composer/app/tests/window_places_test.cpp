@@ -179,6 +179,9 @@ TEST_F(WindowPlacesTest, TheMediaBrowserComesUpInFrontOfTheMainWindowInTheMessag
 // signcomposer --schedules on a fresh folder: the first frame's property
 // window does not come up over the schedule editor; it comes after it.
 TEST_F(WindowPlacesTest, TheBackgroundFramePropertiesDoNotComeUpOverTheScheduleEditor) {
+    // Only the test's ticks run the timer: on a busy machine a tick of its own
+    // could bring the window up before the editor opens.
+    holdTimer1 = true;
     Start();
     TBFramePropertyForm& property = form->FormatCommands().BFramePropertyForm();
     ASSERT_FALSE(property.isVisible());

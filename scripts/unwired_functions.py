@@ -51,7 +51,7 @@ SetResourceFolder             # tests point the composer at the built resources
 SetGraphicResourceFolder      # tests point the graphic creator at the built resources
 SetSchedulerResourceFolder    # tests point the scheduler at the built resources
 SetSiblingProgramFolder       # tests point the programs at the built sibling programs
-SetCommunicationStep          # hook the player's link tests replace (no caller in the player yet)
+SetCommunicationStep          # hook a test sets: the link pass ServeLink runs when LinkThreadFlag is not 1; the player keeps its link in its own thread (flag 1)
 
 # What a test reads a window's or an object's state through.
 TAboutBox::VersionCaption     # what a test reads the About box through
@@ -63,12 +63,11 @@ TTransferWindows::ProgressForm  # what a test reads the transfer windows through
 TMediaBrowseForm::SelectItem  # what a test drives the media browser through
 TMediaBrowseForm::SelectedPath  # what a test reads the media browser through
 TFrameCommands::BackImageFrozen  # what a test reads the frame commands through
-EControlProcessor::ControlFileExists  # what a test reads the player's control step through
 EFileList::Count              # what a test reads the play lists through
 EFileList::Pairs              # what a test reads the play lists through
 ESubFileList::Count           # what a test reads the embedded files through
 EGarbageList::Slot            # what a test reads the player's garbage list through
-PresentedFrameCount           # what a test counts presented frames with
+PresentedFrameCount           # what the render benchmarks count presented frames with
 SoftwarePostProcessor::KernelBlocks  # what a test reads the post processor through
 TFileContainer::Items         # what a test reads a file container through
 EFont::Cell                   # what a test reads a font's cell through
@@ -183,50 +182,15 @@ gm::ZolImage::Resize          # graphicmaker: left for the graphic creator's own
 TBitmap::Image                # model: no caller, the picture's QImage access
 ELogoFile::UnscramblePlanes   # model: no caller, reader of scrambled logo planes
 ELogoFile32::UnscramblePlanes # model: no caller, reader of scrambled logo planes
-TAnimPreview::Play            # player: left for the player's owner
-BitmapClientRect              # player: left for the player's owner
-EBrightness::Reset            # player: left for the player's owner
-BlendTable                    # player: left for the player's owner
-IdentityTable                 # player: left for the player's owner
-InfoText                      # player: left for the player's owner
-AnsiString::operator<         # player: string type operator
-IntToStr                      # player: string helper
-operator+                     # player: string operator
-ResetElapsedMs                # player: left for the player's owner
-WaitFrameClockMs              # player: left for the player's owner
-Time                          # player: no caller, left for the player's owner
-Date                          # player: left for the player's owner
-ExtractWindowsFileName        # player: left for the player's owner
-MakeTempFileName              # player: left for the player's owner
-RenameFile                    # player: left for the player's owner
-ParkGarbage                   # player: no caller, left for the player's owner
-CopyWords                     # player: left for the player's owner
-IsTokenActive                 # player: left for the player's owner
-ReadFixedText                 # player: no caller, left for the player's owner
-ReadStreamLine                # player: left for the player's owner
-WriteStreamLine               # player: left for the player's owner
-EepromRead                    # player: sign hardware call with no user yet, left for the player's owner
-EepromWrite                   # player: sign hardware call with no user yet
-LedDriverDebugMode            # player: sign hardware call with no user yet
-LedDriverReplyNotify          # player: sign hardware call with no user yet
-ModemSendByte                 # player: sign hardware call with no user yet
-WatchdogDisable               # player: sign hardware call with no user yet
-WatchdogEnable                # player: sign hardware call with no user yet
-EDisplay::MirrorFile          # player: no caller, the mirror file's path
-EffectLetterInfo              # player: left for the player's owner
-FieldTemperature              # player: no caller, left for the player's owner
-FieldTemperatureOffset        # player: no caller, left for the player's owner
-SubFileList                   # player: left for the player's owner
-JBitmap::DrawDimmed           # player: left for the player's owner
-JBitmap::GetClientRect        # player: left for the player's owner
-MakeInt64                     # player: left for the player's owner
-ScalingTable                  # player: left for the player's owner
-SwapInts                      # player: left for the player's owner
-EMessage::SetTexts            # player: left for the player's owner
-EPacketWriter::UpdateCrc      # player: left for the player's owner
-ESendRing::Take               # player: left for the player's owner
-ESerialPort::OutputCount      # player: no caller, left for the player's owner
-WriteU32                      # player: no caller, left for the player's owner
+BitmapClientRect              # player: called by FillBitmap in its own file
+EBrightness::Reset            # player: what a test puts the process's brightness state back to its start with
+ResetElapsedMs                # player: what a test restarts the elapsed-time clock with
+BlendTable                    # player: what a test reads the start-up colour tables through (PlayerInit builds them)
+IdentityTable                 # player: what a test reads the start-up colour tables through (PlayerInit builds them)
+InfoText                      # player: what a test reads a text field of the sign-information record through
+SubFileList                   # player: what a test reads the sub-file list through (PlayerInit makes it, PlayerShutdown frees it, nothing fills it)
+EMessage::SetTexts            # player: what tests, fuzzers and benchmarks build a frame's texts in memory with (the player reads them with EMessage::LoadFromStream)
+EPacketWriter::UpdateCrc      # player: the bit-at-a-time CRC-16 the tests and fuzzers check UpdateCrc16 (which packets use) against
 CollectEffectPictures         # preview: left for the preview's owners
 TMediaFileDialog::*           # preview: the picture chooser's options, being changed by the French work
 TSaveMediaDialog::*           # preview: a dialog no program opens yet

@@ -247,14 +247,6 @@ void TAnimPreview::DrawNextPicture(EAnimStep& step, JBitmap& target) {
   ++step.PictureIndex;
 }
 
-int32_t TAnimPreview::Play(JBitmap& screen, uint8_t* stop, bool restore) {
-  if (!bound_) return 1;
-  uint8_t ownStop = 0;
-  if (!stop) stop = &ownStop;
-  *stop = 0;
-  return Play(screen, [stop] { return *stop != 0; }, restore);
-}
-
 int32_t TAnimPreview::Play(JBitmap& screen, const std::function<bool()>& stopRequested, bool restore) {
   if (!bound_) return 1;
   JBitmap background;

@@ -132,10 +132,8 @@ class TAnimPreview {
   void BuildSteps();
   void ClearSteps();
   // Plays the bound animation once over the screen: 1 when it ran to its
-  // end, 0 when the stop flag ended it.
-  int32_t Play(JBitmap& screen, uint8_t* stop, bool restore);
-  // The same, ended when stopRequested() answers true; the request is only
-  // read, so a stop asked for before the play still ends it.
+  // end, 0 when stopRequested() answered true; the request is only read, so
+  // a stop asked for before the play still ends it.
   int32_t Play(JBitmap& screen, const std::function<bool()>& stopRequested, bool restore);
   bool StepDue(int32_t speed);
   // Draws a picture onto the target at (x, y), clipped to the target; key

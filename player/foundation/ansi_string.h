@@ -30,7 +30,6 @@ class AnsiString {
 
   bool operator==(const AnsiString& other) const;
   bool operator!=(const AnsiString& other) const { return !(*this == other); }
-  bool operator<(const AnsiString& other) const;
 
   AnsiString operator+(const AnsiString& other) const;
   AnsiString& operator+=(const AnsiString& other);
@@ -59,11 +58,9 @@ class AnsiString {
   int32_t length_ = 0;
 };
 
-AnsiString operator+(const char* left, const AnsiString& right);
 // ASCII upper and lower case of a text; other bytes stay as they are. The
 // one case rule of the player's names, extensions and keys.
 char UpperCaseChar(char c);
 char LowerCaseChar(char c);
 std::string UpperCaseText(std::string text);
 std::string LowerCaseText(std::string text);
-AnsiString IntToStr(int32_t value);

@@ -40,9 +40,3 @@ int32_t GetFrameClockMs() {
   int64_t ms = static_cast<int64_t>(static_cast<uint32_t>(ticks)) * 1000 / LedDriver::kTicksPerSecond;
   return static_cast<int32_t>(static_cast<uint32_t>(ms));
 }
-
-void WaitFrameClockMs(int32_t n) {
-  if (n <= 0) return;
-  uint32_t start = static_cast<uint32_t>(GetFrameClockMs());
-  while (static_cast<uint32_t>(GetFrameClockMs()) - start < static_cast<uint32_t>(n)) std::this_thread::yield();
-}

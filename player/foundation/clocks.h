@@ -9,7 +9,5 @@ uint32_t GetElapsedMs();
 // The display clock in milliseconds (ticks x 1000 / 60). The value wraps
 // like a 32-bit counter; compare two readings by their difference.
 int32_t GetFrameClockMs();
-// Busy wait until the display clock has moved on by at least n ms.
-void WaitFrameClockMs(int32_t n);
 // Starts the millisecond clock afresh (tests).
 void ResetElapsedMs();

@@ -156,18 +156,6 @@ TDateTime Now() {
                     static_cast<uint16_t>(t.tm_sec), FrameMillis());
 }
 
-TDateTime Date() {
-  std::tm t = LocalNow();
-  return EncodeDate(static_cast<uint16_t>(t.tm_year + 1900), static_cast<uint16_t>(t.tm_mon + 1),
-                    static_cast<uint16_t>(t.tm_mday));
-}
-
-TDateTime Time() {
-  std::tm t = LocalNow();
-  return EncodeTime(static_cast<uint16_t>(t.tm_hour), static_cast<uint16_t>(t.tm_min),
-                    static_cast<uint16_t>(t.tm_sec), FrameMillis());
-}
-
 void GetLocalSystemTime(SystemTimeRecord& out) {
   // The milliseconds are left as the caller had them.
   uint16_t ms = out.wMilliseconds;

@@ -45,7 +45,5 @@ std::time_t MakeTimeUtc(std::tm value);
 
 // Local date and time of the system clock; milliseconds from the frame clock.
 TDateTime Now();
-TDateTime Date();
-TDateTime Time();
 // Local time; day of the week 0 = Sunday; milliseconds not written.
 void GetLocalSystemTime(SystemTimeRecord& out);

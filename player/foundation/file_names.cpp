@@ -31,10 +31,4 @@ AnsiString ExtractFileExt(const AnsiString& path) {
   return path.SubString(i, path.Length() - i + 1);
 }
 
-AnsiString ExtractWindowsFileName(const char* path) {
-  if (!path) return AnsiString();
-  const char* back = std::strrchr(path, '\\');
-  return AnsiString(back ? back + 1 : path);
-}
-
 AnsiString LowerFileName(const AnsiString& path) { return ExtractFileName(path).LowerCase(); }

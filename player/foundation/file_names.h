@@ -10,7 +10,5 @@ AnsiString ExtractFileName(const AnsiString& path);
 AnsiString ExtractFilePath(const AnsiString& path);
 // From the last '.' of the whole text to its end; empty when none.
 AnsiString ExtractFileExt(const AnsiString& path);
-// The part after the last '\' of a NUL-terminated text.
-AnsiString ExtractWindowsFileName(const char* path);
 // Lower-case file-name part.
 AnsiString LowerFileName(const AnsiString& path);

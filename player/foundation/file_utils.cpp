@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -19,8 +18,6 @@ bool Exists(const AnsiString& name) {
   struct stat st {};
   return stat(Text(name), &st) == 0;
 }
-
-std::atomic<unsigned> gTempCounter{0};
 
 }  // namespace
 
@@ -58,23 +55,12 @@ bool FileExists(const AnsiString& name) {
 
 bool DeleteFile(const AnsiString& name) { return std::remove(Text(name)) == 0; }
 
-bool RenameFile(const AnsiString& from, const AnsiString& to) { return std::rename(Text(from), Text(to)) == 0; }
-
 int32_t GetFileSize(const AnsiString& name) {
   try {
     TFileStream file(name, fmOpenRead);
     return file.Size;
   } catch (const Exception&) {
     return 0;
-  }
-}
-
-AnsiString MakeTempFileName() {
-  while (true) {
-    unsigned n = ++gTempCounter;
-    AnsiString name;
-    name.sprintf("temp%u.t", n);
-    if (!FileExists(name)) return name;
   }
 }
 

@@ -18,12 +18,8 @@ uint32_t IpTextToAddress(const char* text);
 // part, exists.
 bool FileExists(const AnsiString& name);
 bool DeleteFile(const AnsiString& name);
-bool RenameFile(const AnsiString& from, const AnsiString& to);
 // Size of the file (with the lower-case retry); 0 when it cannot be opened.
 int32_t GetFileSize(const AnsiString& name);
-// "temp<n>.t" in the current folder, n counting up from 1, skipping
-// names that exist.
-AnsiString MakeTempFileName();
 
 // The stamp companion of a file: folder part + lower-case name + ".data".
 AnsiString FileStampName(const AnsiString& name);

@@ -46,7 +46,6 @@ EGarbageList& GarbageList() {
   return list;
 }
 
-void ParkGarbage(uint8_t* buffer) { GarbageList().Park(buffer); }
 void FreeOneGarbage() { GarbageList().FreeOne(); }
 int GarbageCount() { return GarbageList().Count(); }
 void DeferFree(uint8_t* block) {

@@ -36,8 +36,7 @@ class EGarbageList {
 
 // The process's garbage list.
 EGarbageList& GarbageList();
-void ParkGarbage(uint8_t* buffer);
-// The same (null is ignored).
+// Parks a released block in the garbage list (null is ignored).
 void DeferFree(uint8_t* block);
 void FreeOneGarbage();
 int GarbageCount();

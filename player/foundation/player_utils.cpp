@@ -29,12 +29,6 @@ bool IsValidMacAddress(const AnsiString& text) {
   return true;
 }
 
-void CopyWords(void* destination, const void* source, uint32_t byteCount) {
-  std::memmove(destination, source, (byteCount / 4) * 4);
-}
-
-bool IsTokenActive() { return false; }
-
 void SwapRedBlue(void* pixels, int32_t count) {
   uint8_t* p = static_cast<uint8_t*>(pixels);
   for (int32_t i = 0; i < count; ++i, p += 4) {

@@ -14,11 +14,5 @@ void LogPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // digits or upper-case 'A' to 'F' elsewhere.
 bool IsValidMacAddress(const AnsiString& text);
 
-// Copies byteCount / 4 32-bit words.
-void CopyWords(void* destination, const void* source, uint32_t byteCount);
-
-// The player keeps no token state.
-bool IsTokenActive();
-
 // Swaps bytes 0 and 2 of each 4-byte pixel.
 void SwapRedBlue(void* pixels, int32_t count);

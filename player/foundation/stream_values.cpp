@@ -19,8 +19,3 @@ AnsiString ReadString16Quiet(TStream& stream) {
   return AnsiString(bytes.data(), got > 0 ? got : 0);
 }
 
-AnsiString ReadFixedText(TStream& stream, int32_t width) {
-  std::vector<char> bytes(static_cast<size_t>(width) + 1, 0);
-  stream.ReadBuffer(bytes.data(), width);
-  return AnsiString(bytes.data(), static_cast<int32_t>(std::strlen(bytes.data())));
-}

@@ -31,5 +31,3 @@ inline int32_t StreamRemaining(const TStream& stream) {
 AnsiString ReadString16(TStream& stream);
 // The same with Read: a short stream gives what is there.
 AnsiString ReadString16Quiet(TStream& stream);
-// A zero-terminated text in a field of `width` bytes (ReadBuffer).
-AnsiString ReadFixedText(TStream& stream, int32_t width);

@@ -133,10 +133,6 @@ class TMemoryStream : public TStream {
   std::vector<uint8_t*> blocks_;
 };
 
-// One line up to LF (consumed, not stored); a CR before it stays.
-AnsiString ReadStreamLine(TStream& stream);
-// The text followed by CR LF; throws EWriteError on a short write.
-void WriteStreamLine(TStream& stream, const AnsiString& text);
 // An int32 length and that many bytes. Throws EReadError when the length is
 // negative or more than the bytes left in the stream.
 AnsiString ReadStreamString(TStream& stream);

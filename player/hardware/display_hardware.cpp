@@ -31,17 +31,4 @@ void WaitForFrameCount(int32_t limit) {
   while (led.ReadFrameCount(count) && count <= limit) RunSingleThreadStep();
 }
 
-int LedDriverDebugMode() { return Hardware::Instance().Led().DebugMode(); }
-int WatchdogEnable() { return Hardware::Instance().Led().WatchdogEnable(); }
-int WatchdogDisable() { return Hardware::Instance().Led().WatchdogDisable(); }
 int WatchdogFeed() { return Hardware::Instance().Led().WatchdogFeed(); }
-int LedDriverReplyNotify() { return Hardware::Instance().Led().ReplyNotify(); }
-int ModemSendByte(uint8_t value) { return Hardware::Instance().Led().ModemSendByte(value); }
-
-int32_t EepromRead(uint8_t buffer[108]) {
-  return Hardware::Instance().EepromDevice().Read(buffer, kSettingsRecordBytes);
-}
-
-int32_t EepromWrite(const uint8_t buffer[108]) {
-  return Hardware::Instance().EepromDevice().Write(buffer, kSettingsRecordBytes);
-}

@@ -1,7 +1,6 @@
-// The display hardware as the player calls it: the pacing wait on the LED
-// driver's frame counter, the LED driver's commands by name, and the
-// transfer of the settings record to and from the EEPROM. Every call goes
-// to the devices of Hardware::Instance().
+// The display hardware as the renderer calls it: the pacing wait on the LED
+// driver's frame counter and the watchdog feed. Every call goes to the
+// devices of Hardware::Instance().
 #pragma once
 
 #include <cstdint>
@@ -17,14 +16,5 @@ void RunSingleThreadStep();
 // counter exceeds limit or cannot be read.
 void WaitForFrameCount(int32_t limit);
 
-// The LED driver's commands; each returns the driver's result.
-int LedDriverDebugMode();
-int WatchdogEnable();
-int WatchdogDisable();
+// Restarts the LED driver's watchdog period; returns the driver's result.
 int WatchdogFeed();
-int LedDriverReplyNotify();
-int ModemSendByte(uint8_t value);
-
-// The 108-byte settings record; 0 or -1.
-int32_t EepromRead(uint8_t buffer[108]);
-int32_t EepromWrite(const uint8_t buffer[108]);

@@ -149,11 +149,6 @@ void EDisplay::SetMirrorFile(const std::string& path) {
   mirrorWritten_ = false;
 }
 
-std::string EDisplay::MirrorFile() const {
-  std::lock_guard<std::mutex> lock(mirrorMutex_);
-  return mirrorPath_;
-}
-
 void EDisplay::SetSignSizeSource(std::function<void(int32_t&, int32_t&)> source) {
   std::lock_guard<std::mutex> lock(mirrorMutex_);
   signSize_ = std::move(source);

@@ -43,7 +43,6 @@ class EDisplay {
   // The mirror file ("" for none) and the sign's size in pixels for it
   // (the screen's size while no source is set).
   void SetMirrorFile(const std::string& path);
-  std::string MirrorFile() const;
   void SetSignSizeSource(std::function<void(int32_t& width, int32_t& height)> source);
   // Writes the screen to the mirror now (the start picture).
   void MirrorScreen();

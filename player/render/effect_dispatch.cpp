@@ -1,4 +1,4 @@
-// The effect letters of a function-code text: the letter table, the random
+// The effect letters of a function-code text: the letter dispatch, the random
 // sets of "A" and "a", the pause rule of "w" and "p", the step timer that
 // turns a speed index into display ticks, and the hold letters.
 #include <array>
@@ -20,42 +20,7 @@ namespace {
 constexpr int32_t kSpeeds = 10;
 constexpr int32_t kBackSpeeds = 70;
 
-struct LetterEntry {
-  char letter;
-  EffectLetter info;
-};
-
-const LetterEntry kLetters[] = {
-    {'A', {"Auto in", EffectKind::RandomEntry}},   {'I', {"Frame in >>", EffectKind::Entry}},
-    {'T', {"Travel in <<", EffectKind::Entry}},    {'U', {"Scroll up", EffectKind::Entry}},
-    {'D', {"Scroll down", EffectKind::Entry}},     {'F', {"Full Open", EffectKind::Entry}},
-    {'H', {"Half Open", EffectKind::Entry}},       {'Z', {"Zoom in 1", EffectKind::Entry}},
-    {'X', {"Zoom in 2", EffectKind::Entry}},       {'Y', {"Zoom in 3", EffectKind::Entry}},
-    {'C', {"Zoom in 4", EffectKind::Entry}},       {'R', {"Rotate H.", EffectKind::Entry}},
-    {'V', {"Rotate V.", EffectKind::Entry}},       {'E', {"Peel On <<", EffectKind::Entry}},
-    {'O', {"Peel On >>", EffectKind::Entry}},      {'K', {"Sparkle on", EffectKind::Entry}},
-    {'P', {"Pitch", EffectKind::Entry}},           {'L', {"Leak", EffectKind::Entry}},
-    {'N', {"Fall On", EffectKind::Entry}},         {'W', {"Weave", EffectKind::Entry}},
-    {'B', {"Blink", EffectKind::Hold}},            {'S', {"Snap", EffectKind::Hold}},
-    {'p', {"Pause(minutes)", EffectKind::Pause}},  {'w', {"Wait(second)", EffectKind::Pause}},
-    {'a', {"Auto out", EffectKind::RandomExit}},   {'i', {"Frame out >>", EffectKind::Exit}},
-    {'t', {"Travel out <<", EffectKind::Exit}},    {'u', {"Shift up", EffectKind::Exit}},
-    {'d', {"Shift down", EffectKind::Exit}},       {'f', {"Full close", EffectKind::Exit}},
-    {'h', {"Half close", EffectKind::Exit}},       {'z', {"Zoom out 1", EffectKind::Exit}},
-    {'x', {"Zoom out 2", EffectKind::Exit}},       {'y', {"Zoom out 3", EffectKind::Exit}},
-    {'k', {"Sparkle off", EffectKind::Exit}},      {'s', {"Sink", EffectKind::Exit}},
-    {'n', {"Fall off", EffectKind::Exit}},         {'e', {"Erase frame", EffectKind::Exit}},
-    {'!', {"", EffectKind::Hold}},                 {'<', {"", EffectKind::Exit}},
-    {'Q', {"Pan Down", EffectKind::Special}},      {'q', {"Pan Up", EffectKind::Special}},
-};
-
 }  // namespace
-
-EffectLetter EffectLetterInfo(uint8_t letter) {
-  for (const LetterEntry& e : kLetters)
-    if (static_cast<uint8_t>(e.letter) == letter) return e.info;
-  return {nullptr, EffectKind::None};
-}
 
 bool IsExitEffectLetter(uint8_t letter) {
   return letter != 0 && std::memchr(kExitEffectSet, letter, sizeof kExitEffectSet - 1) != nullptr;

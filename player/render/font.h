@@ -121,8 +121,6 @@ class EFont {
 // Celsius (25 until the sensor reports) and the offset in degrees
 // Fahrenheit set by the PC.
 void SetFieldTemperature(float celsius, float offsetF);
-float FieldTemperature();
-float FieldTemperatureOffset();
 
 // The file names of the sign's nine built-in fonts.
 extern const char* const kBuiltInFontFiles[9];

@@ -56,8 +56,6 @@ void SetFieldTemperature(float celsius, float offsetF) {
   gTemperature = celsius;
   gTemperatureOffset = offsetF;
 }
-float FieldTemperature() { return gTemperature; }
-float FieldTemperatureOffset() { return gTemperatureOffset; }
 
 void EFont::FormatToken(int32_t token) {
   const TDateTime now = Now();

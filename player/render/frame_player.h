@@ -88,16 +88,6 @@ class EPlayableFrame {
   bool HasBackLogo() const { return BackLogoIndex() != kNoBackLogo; }
 };
 
-// The kinds of the effect letters.
-enum class EffectKind : uint8_t { None, Entry, Exit, Hold, Pause, RandomEntry, RandomExit, Special };
-
-struct EffectLetter {
-  const char* Name;
-  EffectKind Kind;
-};
-// The letter's display name and kind (Name null and kind None for letters
-// that run nothing).
-EffectLetter EffectLetterInfo(uint8_t letter);
 // True for the 13 letters of the exit set "tiudfnzxyknes".
 bool IsExitEffectLetter(uint8_t letter);
 // The random sets, as stored ("n" twice, no "h" in the exit set).

@@ -7,19 +7,18 @@
 
 namespace {
 
-// The vector part of a row of Dim: N pixels at a time (GCC vector
+// The vector part of a row of CopyDimmed: N pixels at a time (GCC vector
 // extensions) while N are left; returns the pixels done. The lanes are true
 // 16-bit ones, which the products and sums fit (at most 65280), so that the
-// multiply is a 16-bit one. Unkeyed, an empty pixel is copied as it is;
-// keyed, the pixel under it stays.
+// multiply is a 16-bit one. An empty pixel is copied as it is.
 typedef uint32_t Pixels4 __attribute__((vector_size(16)));
 typedef uint16_t Lanes4 __attribute__((vector_size(16)));
 typedef uint32_t Pixels8 __attribute__((vector_size(32)));
 typedef uint16_t Lanes8 __attribute__((vector_size(32)));
 
 template <typename Pixels, typename Lanes>
-inline __attribute__((always_inline)) int32_t DimPixels(const uint32_t* s, uint32_t* d, int32_t count, uint16_t level,
-                                                        bool keyed) {
+inline __attribute__((always_inline)) int32_t DimPixels(const uint32_t* s, uint32_t* d, int32_t count,
+                                                        uint16_t level) {
   constexpr int N = sizeof(Pixels) / 4;
   Pixels mask, keys;
   Lanes levels, one;
@@ -33,29 +32,28 @@ inline __attribute__((always_inline)) int32_t DimPixels(const uint32_t* s, uint3
   }
   int32_t c = 0;
   for (; c + N <= count; c += N) {
-    Pixels v, old = keys;
+    Pixels v;
     std::memcpy(&v, s + c, sizeof v);
-    if (keyed) std::memcpy(&old, d + c, sizeof old);
     const Lanes low = reinterpret_cast<Lanes>(v & mask) * levels;
     const Lanes high = reinterpret_cast<Lanes>((v >> 8) & mask) * levels;
     const Pixels dimmed = reinterpret_cast<Pixels>((low + one + (low >> 8)) >> 8) |
                           reinterpret_cast<Pixels>((high + one + (high >> 8)) >> 8) << 8;
     const Pixels keep = reinterpret_cast<Pixels>(v == keys);
-    const Pixels out = (old & keep) | (dimmed & ~keep);
+    const Pixels out = (keys & keep) | (dimmed & ~keep);
     std::memcpy(d + c, &out, sizeof out);
   }
   return c;
 }
 
-int32_t DimPixels4(const uint32_t* s, uint32_t* d, int32_t count, uint16_t level, bool keyed) {
-  return DimPixels<Pixels4, Lanes4>(s, d, count, level, keyed);
+int32_t DimPixels4(const uint32_t* s, uint32_t* d, int32_t count, uint16_t level) {
+  return DimPixels<Pixels4, Lanes4>(s, d, count, level);
 }
 
 #if defined(__x86_64__)
 // Eight pixels at a time in 256-bit registers.
-__attribute__((target("avx2"))) int32_t DimPixelsWide(const uint32_t* s, uint32_t* d, int32_t count, uint16_t level,
-                                                       bool keyed) {
-  return DimPixels<Pixels8, Lanes8>(s, d, count, level, keyed);
+__attribute__((target("avx2"))) int32_t DimPixelsWide(const uint32_t* s, uint32_t* d, int32_t count,
+                                                       uint16_t level) {
+  return DimPixels<Pixels8, Lanes8>(s, d, count, level);
 }
 
 bool WidePixels() {
@@ -63,30 +61,14 @@ bool WidePixels() {
   return wide;
 }
 #else
-int32_t DimPixelsWide(const uint32_t* s, uint32_t* d, int32_t count, uint16_t level, bool keyed) {
-  return DimPixels<Pixels4, Lanes4>(s, d, count, level, keyed);
+int32_t DimPixelsWide(const uint32_t* s, uint32_t* d, int32_t count, uint16_t level) {
+  return DimPixels<Pixels4, Lanes4>(s, d, count, level);
 }
 
 bool WidePixels() { return false; }
 #endif
 
 }  // namespace
-
-const uint8_t* ScalingTable() {
-  static const uint8_t* table = [] {
-    static uint8_t t[256 * 256];
-    for (uint32_t i = 0; i < 256; ++i)
-      for (uint32_t j = 0; j < 256; ++j) t[i * 256 + j] = static_cast<uint8_t>(i * j / 255);
-    return t;
-  }();
-  return table;
-}
-
-void SwapInts(int32_t& a, int32_t& b) { std::swap(a, b); }
-
-int64_t MakeInt64(int32_t high, int32_t low) {
-  return static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(high)) << 32) | static_cast<uint32_t>(low));
-}
 
 JBitmap::~JBitmap() { FreePixels(); }
 
@@ -115,8 +97,6 @@ void JBitmap::SetSizeInPpMemory(int32_t width, int32_t height, int32_t fromReser
 int32_t JBitmap::Width() const { return surface_ ? surface_->Width : 0; }
 
 int32_t JBitmap::Height() const { return surface_ ? surface_->Height : 0; }
-
-void JBitmap::GetClientRect(TRect& rect) const { rect = TRect(0, 0, Width(), Height()); }
 
 uint32_t* JBitmap::Bits() const { return surface_ ? reinterpret_cast<uint32_t*>(surface_->Data) : nullptr; }
 
@@ -168,15 +148,7 @@ void JBitmap::CopyRectTo(JBitmap& dst, const TRect& dstRect, const TRect& srcRec
                             dstRect.left, dstRect.top, dstRect.Width(), dstRect.Height());
 }
 
-void JBitmap::DrawDimmed(JBitmap& dst, int32_t x, int32_t y, int32_t level) const {
-  Dim(dst, x, y, level, TRect(0, 0, dst.Width(), dst.Height()), true);
-}
-
 void JBitmap::CopyDimmed(JBitmap& dst, int32_t x, int32_t y, int32_t level, const TRect& clip) const {
-  Dim(dst, x, y, level, clip, false);
-}
-
-void JBitmap::Dim(JBitmap& dst, int32_t x, int32_t y, int32_t level, const TRect& clip, bool keyed) const {
   if (!surface_ || !dst.surface_ || dst.surface_->BitsPerPixel != 32) return;
   level = std::max(0, std::min(level, 255));
   // The copied area, cut to clip and to dst's edges on every side.
@@ -185,8 +157,8 @@ void JBitmap::Dim(JBitmap& dst, int32_t x, int32_t y, int32_t level, const TRect
   int32_t firstColumn = std::max(0, left - x), firstRow = std::max(0, top - y);
   int32_t columns = std::min(Width(), right - x);
   int32_t rows = std::min(Height(), bottom - y);
-  // Each byte c becomes c x level / 255 rounded down, the value of the
-  // scaling table, computed two bytes at a time in 16-bit lanes: for
+  // Each byte c becomes c x level / 255 rounded down, computed two bytes
+  // at a time in 16-bit lanes: for
   // x = c x level (at most 65025), x / 255 = (x + 1 + x / 256) / 256.
   const uint32_t l = static_cast<uint32_t>(level);
   const auto scale = [l](uint32_t lanes) {
@@ -199,11 +171,11 @@ void JBitmap::Dim(JBitmap& dst, int32_t x, int32_t y, int32_t level, const TRect
     const uint32_t* s = ScanLine(row);
     uint32_t* d = dst.ScanLine(y + row);
     int32_t c = firstColumn;
-    if (c < columns) c += pixels(s + c, d + x + c, columns - c, l16, keyed);
+    if (c < columns) c += pixels(s + c, d + x + c, columns - c, l16);
     for (; c < columns; ++c) {
       const uint32_t v = s[c];
       const uint32_t dimmed = scale(v & 0x00FF00FFu) | scale((v >> 8) & 0x00FF00FFu) << 8;
-      d[x + c] = v != kEmptyColour ? dimmed : keyed ? d[x + c] : v;
+      d[x + c] = v != kEmptyColour ? dimmed : v;
     }
   }
 }

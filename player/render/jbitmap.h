@@ -46,7 +46,6 @@ class JBitmap {
   void SetSizeInPpMemory(int32_t width, int32_t height, int32_t fromReserved);
   int32_t Width() const;
   int32_t Height() const;
-  void GetClientRect(TRect& rect) const;
   PixelSurface* Surface() const { return surface_; }
   // Row 0; rows follow one another, Width() pixels each. nullptr without
   // surface.
@@ -65,9 +64,8 @@ class JBitmap {
   // srcRect of this bitmap into dstRect of dst; scaled when the sizes differ.
   void CopyRectTo(JBitmap& dst, const TRect& dstRect, const TRect& srcRect) const;
   // Every byte of every non-empty pixel scaled by level / 255 (level at most
-  // 255), written into dst at (x, y).
-  void DrawDimmed(JBitmap& dst, int32_t x, int32_t y, int32_t level) const;
-  // The same, cut to clip (in dst), with the empty pixels copied too.
+  // 255, rounded down), written into dst at (x, y), cut to clip (in dst) and
+  // to dst's edges; empty pixels are copied as they are.
   void CopyDimmed(JBitmap& dst, int32_t x, int32_t y, int32_t level, const TRect& clip) const;
   // A copy of src's pixels, size and draw mode; a bitmap without surface
   // when src has none.
@@ -86,8 +84,6 @@ class JBitmap {
 
  private:
   void FreePixels();
-  // DrawDimmed and CopyDimmed: keyed leaves dst where this is empty.
-  void Dim(JBitmap& dst, int32_t x, int32_t y, int32_t level, const TRect& clip, bool keyed) const;
   // A pixel write without range check beyond the bitmap's edges.
   void Plot(int32_t x, int32_t y, uint32_t colour);
 
@@ -95,10 +91,4 @@ class JBitmap {
   uint8_t drawMode_ = kPlain;
 };
 
-// The 256 x 256 scaling table: entry [i][j] (at i * 256 + j) is i x j / 255
-// rounded down.
-const uint8_t* ScalingTable();
 
-void SwapInts(int32_t& a, int32_t& b);
-// high x 2^32 + low, low taken as unsigned.
-int64_t MakeInt64(int32_t high, int32_t low);

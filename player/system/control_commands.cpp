@@ -110,8 +110,6 @@ EControlProcessor::EControlProcessor(EScheduleManager& manager, SignSettings& se
 
 std::string EControlProcessor::ControlPath() const { return std::string(manager_.ProgramFolder().c_str()) + "control.cmd"; }
 
-bool EControlProcessor::ControlFileExists() const { return access(ControlPath().c_str(), R_OK) == 0; }
-
 void EControlProcessor::ProcessControlFile() {
   std::string path = ControlPath();
   TMemoryStream s;

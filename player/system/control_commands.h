@@ -57,8 +57,6 @@ class EControlProcessor {
  public:
   EControlProcessor(EScheduleManager& manager, SignSettings& settings, ControlHooks hooks);
 
-  // True when "control.cmd" exists in the program folder and can be read.
-  bool ControlFileExists() const;
   // One run over "control.cmd": its records, then the file and its stamp
   // companion are deleted, the global variables saved when one was set,
   // and the file systems flushed.

@@ -48,12 +48,6 @@ void ESendRing::Drop(size_t n) {
   if (count_ == 0) read_ = 0;
 }
 
-size_t ESendRing::Take(uint8_t* out, size_t n) {
-  size_t got = Peek(out, n);
-  Drop(got);
-  return got;
-}
-
 void ESendRing::Reset() {
   std::lock_guard<std::mutex> lock(mutex_);
   read_ = 0;

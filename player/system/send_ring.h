@@ -22,8 +22,6 @@ class ESendRing {
   size_t Peek(uint8_t* buffer, size_t n) const;
   // Removes up to n waiting bytes.
   void Drop(size_t n);
-  // Moves up to n waiting bytes out.
-  size_t Take(uint8_t* buffer, size_t n);
   // Empties the queue.
   void Reset();
 

@@ -67,9 +67,3 @@ int ESerialPort::InputCount() const {
   if (fd_ < 0 || ioctl(fd_, FIONREAD, &n) != 0) return 0;
   return n;
 }
-
-int ESerialPort::OutputCount() const {
-  int n = 0;
-  if (fd_ < 0 || ioctl(fd_, TIOCOUTQ, &n) != 0) return 0;
-  return n;
-}

@@ -26,10 +26,9 @@ class ESerialPort {
   // read/write results: bytes moved, 0 or -1.
   long Read(uint8_t* buffer, size_t n);
   long Write(const uint8_t* data, size_t n);
-  // Bytes waiting to be read (FIONREAD) and still in the output queue
-  // (TIOCOUTQ); 0 when the port is closed or the query fails.
+  // Bytes waiting to be read (FIONREAD); 0 when the port is closed or the
+  // query fails.
   int InputCount() const;
-  int OutputCount() const;
 
   // 1200, 2400, 4800, 19200, 38400 and 115200 map to their codes; any other
   // rate gives the code of 9600.

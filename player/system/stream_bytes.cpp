@@ -40,7 +40,6 @@ double ReadF64(TStream& s) {
 void WriteU8(TStream& s, uint8_t v) { WriteLe(s, v, 1); }
 void WriteU16(TStream& s, uint16_t v) { WriteLe(s, v, 2); }
 void WriteI32(TStream& s, int32_t v) { WriteLe(s, static_cast<uint32_t>(v), 4); }
-void WriteU32(TStream& s, uint32_t v) { WriteLe(s, v, 4); }
 void WriteF64(TStream& s, double v) {
   uint64_t bits;
   std::memcpy(&bits, &v, 8);

@@ -20,7 +20,6 @@ double ReadF64(TStream& s);
 void WriteU8(TStream& s, uint8_t v);
 void WriteU16(TStream& s, uint16_t v);
 void WriteI32(TStream& s, int32_t v);
-void WriteU32(TStream& s, uint32_t v);
 void WriteF64(TStream& s, double v);
 
 // All bytes of a memory stream (its position is left at the end).

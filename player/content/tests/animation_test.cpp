@@ -67,7 +67,7 @@ class AnimationTest : public ::testing::Test {
       for (int32_t x = 0; x < shown.Width(); ++x)
         if (shown.GetPixel(x, 7) != 0 && (xs.empty() || xs.back() != x)) xs.push_back(x);
     });
-    EXPECT_EQ(preview.Play(screen, nullptr, true), 1);
+    EXPECT_EQ(preview.Play(screen, [] { return false; }, true), 1);
     return xs;
   }
 

@@ -139,7 +139,6 @@ TEST(DateTimeTest, NowIsLocalTimeOfTheInjectedClock) {
   clock->Advance(250000);  // frame clock: 15 ticks = 250 ms
   TDateTime now = Now();
   EXPECT_NEAR(now, EncodeDate(2014, 5, 19) + EncodeTime(10, 0, 0, 250), 1e-9);
-  EXPECT_EQ(Date(), EncodeDate(2014, 5, 19));
   SystemTimeRecord r{};
   r.wMilliseconds = 77;
   GetLocalSystemTime(r);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -27,8 +28,6 @@ TEST(PathTest, NamesPathsAndExtensions) {
   EXPECT_EQ(ExtractFileExt("a.b/c"), AnsiString(".b/c"));
   EXPECT_EQ(ExtractFileExt("abc"), AnsiString());
   EXPECT_EQ(ExtractFileName(""), AnsiString());
-  EXPECT_EQ(ExtractWindowsFileName("C:\\PICS\\LOGO.CX4"), AnsiString("LOGO.CX4"));
-  EXPECT_EQ(ExtractWindowsFileName("a/b"), AnsiString("a/b"));
   EXPECT_EQ(LowerFileName("Video/CLIP.AVI"), AnsiString("clip.avi"));
 }
 
@@ -48,19 +47,10 @@ TEST(FileHelperTest, ExistsTriesTheLowerCaseName) {
   EXPECT_FALSE(FileExists("OTHER.S8D"));
   EXPECT_EQ(GetFileSize("MOVIE.S8D"), 5);
   EXPECT_EQ(GetFileSize("none.s8d"), 0);
-  EXPECT_TRUE(RenameFile("movie.s8d", "film.s8d"));
+  ASSERT_EQ(std::rename("movie.s8d", "film.s8d"), 0);
   EXPECT_FALSE(DeleteFile("movie.s8d"));
   EXPECT_TRUE(DeleteFile("film.s8d"));
   EXPECT_EQ(GetCurrentDir(), AnsiString((folder.Path() + "/").c_str()));
-}
-
-TEST(FileHelperTest, TempNamesSkipExistingFiles) {
-  TestFolder folder;
-  AnsiString first = MakeTempFileName();
-  unsigned n = static_cast<unsigned>(first.SubString(5, first.Length() - 6).ToInt());
-  EXPECT_EQ(first, AnsiString(("temp" + std::to_string(n) + ".t").c_str()));
-  TestFolder::Write("temp" + std::to_string(n + 1) + ".t", "");
-  EXPECT_EQ(MakeTempFileName(), AnsiString(("temp" + std::to_string(n + 2) + ".t").c_str()));
 }
 
 TEST(FileStampTest, CompanionHoldsFourLittleEndianBytes) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "player/foundation/global_variables.h"
 #include "player/foundation/player_folders.h"
 #include "player/foundation/tests/test_folder.h"
@@ -43,7 +45,7 @@ TEST_F(GlobalVariablesTest, SavedTableComesBackAfterRestart) {
 
 TEST_F(GlobalVariablesTest, FileCutInsideColoursKeepsTextsAndEarlierColours) {
   EGlobalVariables table;
-  for (int i = 0; i < 50; ++i) table.Set(i, AnsiString("v") + IntToStr(i), colours_);
+  for (int i = 0; i < 50; ++i) table.Set(i, AnsiString(("v" + std::to_string(i)).c_str()), colours_);
   table.Save(GlobalVariablesPath());
   std::string bytes = TestFolder::Read(GlobalVariablesPath().c_str());
   size_t colourStart = bytes.size() - 400;

@@ -183,19 +183,6 @@ TEST(StreamCopyTest, StopsAtTheSourceEndAndDetectsShortWrites) {
   EXPECT_THROW(source.CopyTo(full, 100), EWriteError);
 }
 
-TEST(StreamHelperTest, Lines) {
-  TMemoryStream s;
-  Fill(s, "ab\r\ncd");
-  EXPECT_EQ(ReadStreamLine(s), AnsiString("ab\r"));
-  EXPECT_EQ(ReadStreamLine(s), AnsiString("cd"));
-  EXPECT_EQ(ReadStreamLine(s), AnsiString(""));
-  TMemoryStream out;
-  WriteStreamLine(out, "xy");
-  EXPECT_EQ(Contents(out), "xy\r\n");
-  FullStream full(3);
-  EXPECT_THROW(WriteStreamLine(full, "xy"), EWriteError);
-}
-
 TEST(StreamHelperTest, LengthPrefixedStrings) {
   TMemoryStream s;
   int32_t n = 3;

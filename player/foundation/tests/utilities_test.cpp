@@ -94,16 +94,11 @@ TEST(PlayerUtilsTest, MacAddresses) {
   EXPECT_FALSE(IsValidMacAddress(AnsiString()));
 }
 
-TEST(PlayerUtilsTest, PixelsAndWords) {
+TEST(PlayerUtilsTest, SwapRedBlueSwapsBytesZeroAndTwo) {
   uint8_t pixels[8] = {1, 2, 3, 4, 5, 6, 7, 8};
   SwapRedBlue(pixels, 2);
   const uint8_t swapped[8] = {3, 2, 1, 4, 7, 6, 5, 8};
   EXPECT_EQ(std::memcmp(pixels, swapped, 8), 0);
-  uint8_t target[8] = {};
-  CopyWords(target, swapped, 7);  // one whole word only
-  EXPECT_EQ(std::memcmp(target, swapped, 4), 0);
-  EXPECT_EQ(target[4], 0);
-  EXPECT_FALSE(IsTokenActive());
 }
 
 TEST(PlayerUtilsTest, LogPrintfIsBounded) {
@@ -130,11 +125,6 @@ TEST(ClocksTest, ElapsedAndFrameClockFollowTheInjectedClock) {
   EXPECT_EQ(GetFrameClockMs(), 3500);
   clock->Advance(20000);  // one tick is 16.7 ms: 3520 ms count as 211 ticks
   EXPECT_EQ(GetFrameClockMs(), 3516);
-
-  clock->SetAutoStep(1000);  // every reading moves the clock by 1 ms
-  int32_t before = GetFrameClockMs();
-  WaitFrameClockMs(100);
-  EXPECT_GE(GetFrameClockMs() - before, 100);
 }
 
 TEST(ClocksTest, FirstCallsFromSeveralThreadsShareOneStart) {

@@ -76,22 +76,23 @@ TEST_F(DisplayHardwareTest, PcCounterPacesPicturesToOnePerRefresh) {
   EXPECT_LT(second, 2 * 16667);
 }
 
-TEST_F(DisplayHardwareTest, LedCommandsByName) {
+TEST_F(DisplayHardwareTest, LedCommandsReachThePlayersDriver) {
   auto clock = std::make_shared<ManualClockSource>();
   auto led = std::make_shared<PcLedDriver>(clock);
   Hardware::Instance().SetLed(led);
-  WatchdogEnable();
+  LedDriver& driver = Hardware::Instance().Led();
+  driver.WatchdogEnable();
   WatchdogFeed();
-  LedDriverDebugMode();
-  LedDriverReplyNotify();
-  ModemSendByte('Z');
+  driver.DebugMode();
+  driver.ReplyNotify();
+  driver.ModemSendByte('Z');
   PcLedDriver::Record r = led->Recorded();
   EXPECT_TRUE(r.watchdogArmed);
   EXPECT_EQ(r.watchdogFeeds, 1);
   EXPECT_EQ(r.debugModeCalls, 1);
   EXPECT_EQ(r.replyNotifications, 1);
   EXPECT_EQ(r.modemBytes, std::vector<uint8_t>{'Z'});
-  WatchdogDisable();
+  driver.WatchdogDisable();
   EXPECT_FALSE(led->Recorded().watchdogArmed);
 }
 
@@ -127,9 +128,10 @@ class RecordingBus : public I2cEeprom {
 TEST_F(DisplayHardwareTest, EepromTransfersOfTheSettingsRecord) {
   auto bus = std::make_shared<RecordingBus>();
   Hardware::Instance().SetEeprom(bus);
+  Eeprom& eeprom = Hardware::Instance().EepromDevice();
   uint8_t record[108];
   for (int i = 0; i < 108; ++i) record[i] = static_cast<uint8_t>(200 - i);
-  ASSERT_EQ(EepromWrite(record), 0);
+  ASSERT_EQ(eeprom.Write(record, kSettingsRecordBytes), 0);
   ASSERT_EQ(bus->transfers.size(), 108u);
   for (int a = 0; a < 108; ++a) {
     ASSERT_EQ(bus->transfers[a].size(), 1u);
@@ -143,7 +145,7 @@ TEST_F(DisplayHardwareTest, EepromTransfersOfTheSettingsRecord) {
   bus->transfers.clear();
   bus->chip.assign(108, 7);
   uint8_t read[108] = {};
-  ASSERT_EQ(EepromRead(read), 0);
+  ASSERT_EQ(eeprom.Read(read, kSettingsRecordBytes), 0);
   ASSERT_EQ(bus->transfers.size(), 1u);
   ASSERT_EQ(bus->transfers[0].size(), 2u);
   EXPECT_EQ(bus->transfers[0][0].bytes, std::vector<uint8_t>{0});
@@ -154,7 +156,7 @@ TEST_F(DisplayHardwareTest, EepromTransfersOfTheSettingsRecord) {
   // The first failing transfer ends the write.
   bus->transfers.clear();
   bus->failAt = 10;
-  EXPECT_EQ(EepromWrite(record), -1);
+  EXPECT_EQ(eeprom.Write(record, kSettingsRecordBytes), -1);
   EXPECT_EQ(bus->transfers.size(), 10u);
 }
 

@@ -25,9 +25,7 @@ TEST(EffectTimingTest, StepAndBackLogoIntervals) {
   for (const Case& c : back) EXPECT_EQ(BackLogoInterval(c.speed), c.ms) << c.speed;
 }
 
-TEST(EffectTimingTest, LetterTableAndExitSet) {
-  EXPECT_STREQ(EffectLetterInfo('t').Name, "Travel out <<");
-  EXPECT_EQ(EffectLetterInfo('G').Kind, EffectKind::None);
+TEST(EffectTimingTest, RandomAndExitSets) {
   EXPECT_EQ(std::string(kEntryEffectSet).size(), 22u);
   EXPECT_EQ(std::string(kExitEffectSet), "tiudfnzxyknes");
   for (char c : std::string("tiudfnzxykes")) EXPECT_TRUE(IsExitEffectLetter(static_cast<uint8_t>(c))) << c;

@@ -31,9 +31,7 @@ TEST(JBitmapTest, Sizing) {
   JBitmap b;
   EXPECT_EQ(b.Surface(), nullptr);
   EXPECT_EQ(b.DrawMode(), 1);
-  TRect r;
-  b.GetClientRect(r);
-  EXPECT_EQ(r, TRect(0, 0, 0, 0));
+  EXPECT_EQ(b.Width(), 0);
   b.SetSize(0, 7);  // no width to keep: still no surface
   EXPECT_EQ(b.Surface(), nullptr);
 
@@ -44,8 +42,6 @@ TEST(JBitmapTest, Sizing) {
   b.SetSize(0, 5);
   EXPECT_EQ(b.Width(), 10);
   EXPECT_EQ(b.Height(), 5);
-  b.GetClientRect(r);
-  EXPECT_EQ(r, TRect(0, 0, 10, 5));
   EXPECT_EQ(b.ScanLine(1), b.Bits() + 10);
   b.SetSize(0, 0);
   EXPECT_EQ(b.Surface(), nullptr);
@@ -130,19 +126,20 @@ TEST(JBitmapTest, CopyRectToScalesWhenSizesDiffer) {
   EXPECT_EQ(keyed->GetPixel(0, 0), 3u);
 }
 
-TEST(JBitmapTest, DrawDimmedScalesEveryByte) {
+TEST(JBitmapTest, CopyDimmedScalesEveryByte) {
   auto src = Filled(2, 1, 0x80FF8040);
   src->SetPixel(1, 0, kEmptyColour);
   auto dst = Filled(3, 2, 9);
-  src->DrawDimmed(*dst, 0, 0, 128);
+  const TRect all(0, 0, 3, 2);
+  src->CopyDimmed(*dst, 0, 0, 128, all);
   // 0xFF, 0x80 and 0x40 become 0x80, 0x40 and 0x20; the fourth byte too.
   EXPECT_EQ(dst->GetPixel(0, 0), 0x40804020u);
-  EXPECT_EQ(dst->GetPixel(1, 0), 9u);  // key colour skipped
-  src->DrawDimmed(*dst, 2, 1, 300);
+  EXPECT_EQ(dst->GetPixel(1, 0), kEmptyColour);  // key colour copied as it is
+  src->CopyDimmed(*dst, 2, 1, 300, all);
   EXPECT_EQ(dst->GetPixel(2, 1), 0x80FF8040u);  // level capped at 255: unchanged
-  EXPECT_EQ(Count(*dst, 9), 4);                  // clipped at the right edge
-  src->DrawDimmed(*dst, -1, 0, 0);
-  EXPECT_EQ(dst->GetPixel(0, 0), 0x40804020u);  // only the key pixel fell inside
+  EXPECT_EQ(Count(*dst, 9), 3);                  // clipped at the right edge
+  src->CopyDimmed(*dst, -1, 0, 0, all);
+  EXPECT_EQ(dst->GetPixel(0, 0), kEmptyColour);  // only the key pixel fell inside
 }
 
 TEST(JBitmapTest, CopyDimmedWritesEmptyPixelsAndKeepsToTheClip) {
@@ -165,49 +162,44 @@ TEST(JBitmapTest, CopyDimmedWritesEmptyPixelsAndKeepsToTheClip) {
 }
 
 // Every byte value at every level and in every position of the pixel gives
-// the scaling table's value.
-TEST(JBitmapTest, DrawDimmedFollowsTheScalingTable) {
+// c x level / 255 rounded down.
+TEST(JBitmapTest, CopyDimmedScalesByLevelOver255) {
   auto src = Filled(256, 1, 0);
   for (int32_t c = 0; c < 256; ++c) {
     const uint32_t b = static_cast<uint32_t>(c);
     src->SetPixel(c, 0, b | (255 - b) << 8 | (b ^ 0x5A) << 16 | (b ^ 0xC3) << 24);
   }
   auto dst = Filled(256, 1, 0);
-  const uint8_t* table = ScalingTable();
+  // Each byte c at level l: c x l / 255 rounded down.
+  const auto scaled = [](uint32_t c, uint32_t l) { return c * l / 255; };
   for (int32_t level = 0; level < 256; ++level) {
-    src->DrawDimmed(*dst, 0, 0, level);
+    src->CopyDimmed(*dst, 0, 0, level, TRect(0, 0, 256, 1));
     for (int32_t c = 0; c < 256; ++c) {
       const uint32_t v = src->GetPixel(c, 0);
-      if (v == kEmptyColour) continue;
       uint32_t expected = 0;
       for (int shift = 0; shift < 32; shift += 8)
-        expected |= uint32_t{table[((v >> shift) & 0xFF) * 256 + static_cast<uint32_t>(level)]} << shift;
+        expected |= scaled((v >> shift) & 0xFF, static_cast<uint32_t>(level)) << shift;
+      if (v == kEmptyColour) expected = v;
       ASSERT_EQ(dst->GetPixel(c, 0), expected) << level << " " << c;
     }
   }
 }
 
 // Empty pixels anywhere in a row (in the eight- and four-pixel steps and
-// in the tail) are skipped when drawn and copied as they are when copied.
-TEST(JBitmapTest, DimmingSkipsEmptyPixelsAtEveryColumn) {
+// in the tail) are copied as they are.
+TEST(JBitmapTest, DimmingCopiesEmptyPixelsAtEveryColumn) {
   constexpr int32_t kWidth = 23;
   const std::vector<int32_t> empty = {0, 5, 7, 8, 13, 16, 19, 22};
   auto src = Filled(kWidth, 1, 0x00FF8040);
   for (int32_t c : empty) src->SetPixel(c, 0, kEmptyColour);
-  for (const bool copy : {false, true}) {
-    auto dst = Filled(kWidth + 2, 1, 9);
-    if (copy)
-      src->CopyDimmed(*dst, 1, 0, 128, TRect(0, 0, kWidth + 2, 1));
-    else
-      src->DrawDimmed(*dst, 1, 0, 128);
-    for (int32_t c = 0; c < kWidth; ++c) {
-      const bool isEmpty = std::find(empty.begin(), empty.end(), c) != empty.end();
-      const uint32_t expected = !isEmpty ? 0x00804020u : copy ? kEmptyColour : 9u;
-      EXPECT_EQ(dst->GetPixel(c + 1, 0), expected) << copy << " " << c;
-    }
-    EXPECT_EQ(dst->GetPixel(0, 0), 9u);
-    EXPECT_EQ(dst->GetPixel(kWidth + 1, 0), 9u);
+  auto dst = Filled(kWidth + 2, 1, 9);
+  src->CopyDimmed(*dst, 1, 0, 128, TRect(0, 0, kWidth + 2, 1));
+  for (int32_t c = 0; c < kWidth; ++c) {
+    const bool isEmpty = std::find(empty.begin(), empty.end(), c) != empty.end();
+    EXPECT_EQ(dst->GetPixel(c + 1, 0), isEmpty ? kEmptyColour : 0x00804020u) << c;
   }
+  EXPECT_EQ(dst->GetPixel(0, 0), 9u);
+  EXPECT_EQ(dst->GetPixel(kWidth + 1, 0), 9u);
 }
 
 // A fill of any width and start stops at its edges.
@@ -312,17 +304,6 @@ TEST(JBitmapTest, PostProcessorMemoryComesBackOnRelease) {
   EXPECT_EQ(huge.Width(), 0);
   again.SetSize(0, 0);
   SetPostProcessor(nullptr);
-}
-
-TEST(JBitmapTest, SmallHelpers) {
-  int32_t a = 1, b = 2;
-  SwapInts(a, b);
-  EXPECT_EQ(a, 2);
-  EXPECT_EQ(b, 1);
-  EXPECT_EQ(MakeInt64(1, -1), 0x1FFFFFFFFll);
-  EXPECT_EQ(MakeInt64(-1, 0), static_cast<int64_t>(0xFFFFFFFF00000000ull));
-  EXPECT_EQ(ScalingTable()[255 * 256 + 128], 128);
-  EXPECT_EQ(ScalingTable()[128 * 256 + 128], 64);
 }
 
 }  // namespace

@@ -52,7 +52,6 @@ class ControlTest : public ScheduleFixture {
     folder_.Write("control.cmd", b.str());
     folder_.Write("control.cmd.data", "1234");
     EControlProcessor p(Manager(), settings_, CHooks());
-    ASSERT_TRUE(p.ControlFileExists());
     p.ProcessControlFile();
     EXPECT_FALSE(Exists(program_ + "control.cmd"));
     EXPECT_FALSE(Exists(program_ + "control.cmd.data"));

@@ -291,10 +291,13 @@ TEST(SendRingTest, GrowsInsteadOfOverwriting) {
   for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 7);
   EXPECT_EQ(ring.Append(data.data(), 6000), 6000u);
   std::vector<uint8_t> out(25000);
-  EXPECT_EQ(ring.Take(out.data(), 4000), 4000u);
+  EXPECT_EQ(ring.Peek(out.data(), 4000), 4000u);
+  ring.Drop(4000);
   EXPECT_EQ(ring.Append(data.data() + 6000, 19000), 19000u);  // wraps, then grows
   EXPECT_EQ(ring.Count(), 21000u);
-  EXPECT_EQ(ring.Take(out.data(), 25000), 21000u);
+  EXPECT_EQ(ring.Peek(out.data(), 25000), 21000u);
+  ring.Drop(21000);
+  EXPECT_EQ(ring.Count(), 0u);
   EXPECT_TRUE(std::equal(out.begin(), out.begin() + 21000, data.begin() + 4000));
   ring.Append(data.data(), 3);
   ring.Reset();

@@ -72,7 +72,6 @@ PresentedFrameCount           # what a test counts presented frames with
 SoftwarePostProcessor::KernelBlocks  # what a test reads the post processor through
 TFileContainer::Items         # what a test reads a file container through
 EFont::Cell                   # what a test reads a font's cell through
-EWorkBuffer::LinesAsCells     # what a test reads the text grid through
 TMyMessageBox::Execute        # the scheduler's message box, driven by its tests
 TMyMessageBox::ShowMessage    # the scheduler's message box, driven by its tests
 winkit::TGuardedApplication::UnguardedExceptions  # what a test counts the errors that reached the last resort with
@@ -84,7 +83,6 @@ winkit::TGuardedApplication::UnguardedExceptions  # what a test counts the error
 TMemoryStream::LoadFromStream # part of the stream classes' interface
 TMemoryStream::SaveToStream   # part of the stream classes' interface
 TStream::CopyFrom             # part of the stream classes' interface
-Adler32                       # checksum of the compressed streams, checked against its golden values
 FloatToStr                    # text of a number, counterpart of StrToFloatDef
 TIniFile::EraseSection        # part of the settings file's interface
 TIniFile::ReadSection         # part of the settings file's interface
@@ -116,16 +114,8 @@ BrightScheduleList::Items     # brightness schedule list item
 FormatBrightnessLevel         # text of a brightness level
 WriteScheduleEntry            # writer of one schedule entry (scheduler and player)
 ScheduleList::Remove          # schedule list editing
-Scheduledata::GetStartTime    # schedule entry time
 Scheduledata::SetTriggerBetween  # schedule entry trigger
-ReadArchivedFile              # reader of the scheduler's archive files
-ReadDateSchedule              # reader of the scheduler's date schedules
-ReadPeriodSchedule            # reader of the scheduler's period schedules
 TComPort::ComNumber           # number of a COM port name
-TCommandFile::ReportInfo      # command file: the sign's report command
-TCommandFile::SetSeasonBrightness  # command file: the seasonal brightness command
-TCommandFile::StopPlayer      # command file: the stop command
-TScheduleEntry::BetweenTriggerValue  # command file: a between trigger
 BitmapRect                    # picture helpers of the link library
 FillBitmap                    # picture helpers
 HexToStream                   # stream helpers of the link library
@@ -136,10 +126,6 @@ WriteStreamString             # stream helpers
 SwapRedBlue                   # picture helpers
 ReadGlobalVariables           # the global variables' settings, counterpart of the dialog's store
 WriteGlobalVariables          # the global variables' settings
-FormatSignInfo                # legacy sign information report
-FormatSignInfoText            # legacy sign information report
-GetLegacySignInfo             # legacy sign information report
-TSend::GetSignInfo            # legacy sign information report
 TSend::CopySettings           # legacy link settings copy
 BuildFirmwarePackage          # firmware package writer, counterpart of the reader the programs use
 ReadBrightnessTableSetting    # brightness table settings
@@ -155,8 +141,6 @@ TDataTransfer::SetSendStream  # the engine's send stream
 TAfComPort::OpenHandle        # a serial port on a descriptor already open (the tests' pseudo-terminals)
 TTcpServerSocket::Listen      # TCP listener of the engine in the sign's role
 TTcpServerSocket::LocalPort   # TCP listener of the engine in the sign's role
-CollectExternalFonts          # files a message needs on the sign
-CollectMessageMediaFiles      # files a message needs on the sign
 WriteSwappedDouble            # wire format of the sign requests
 SendLogPath                   # the send log's file
 MonthDayText                  # brightness dialog texts
@@ -180,9 +164,6 @@ gm::MakePlane                 # graphicmaker: left for the graphic creator's own
 gm::ScramblePlane             # graphicmaker: left for the graphic creator's owner
 gm::ZolImageList::Extract     # graphicmaker: no caller, left for the graphic creator's owner
 gm::ZolImage::Resize          # graphicmaker: left for the graphic creator's owner
-TBitmap::Image                # model: no caller, the picture's QImage access
-ELogoFile::UnscramblePlanes   # model: no caller, reader of scrambled logo planes
-ELogoFile32::UnscramblePlanes # model: no caller, reader of scrambled logo planes
 TAnimPreview::Play            # player: left for the player's owner
 BitmapClientRect              # player: left for the player's owner
 EBrightness::Reset            # player: left for the player's owner
@@ -231,8 +212,6 @@ CollectEffectPictures         # preview: left for the preview's owners
 TMediaFileDialog::*           # preview: the picture chooser's options, being changed by the French work
 TSaveMediaDialog::*           # preview: a dialog no program opens yet
 ReadDisplayRect               # schedlink forms: left for the sign dialogs' owner
-BrightScheduleData::Get*Time  # schedule: no caller, the schedule's times
-Scheduledata::GetEndTime      # schedule: no caller, the schedule's end time
 SetSchedulerFileNameHook      # scheduler: hook a test replaces
 TScheduleSender::SetForms     # scheduler: no caller, left for the scheduler's owner
 winkit::QtFrench              # winkit: no caller, left for the window kit's owner

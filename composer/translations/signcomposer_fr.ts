@@ -1408,6 +1408,10 @@ Voulez-vous l'ouvrir et modifier les réglages du panneau ?</translation>
             <source>Adjust Temperature...</source>
             <translation>Corriger la température...</translation>
         </message>
+        <message>
+            <source>Get Sign Information...</source>
+            <translation>Lire les informations de l’enseigne...</translation>
+        </message>
     </context>
     <context>
         <name>TTelEditForm</name>

@@ -80,10 +80,10 @@ winkit::TGuardedApplication::UnguardedExceptions  # what a test counts the error
 # Helpers of a file format or a protocol kept with their tests: each is
 # the counterpart of a function the programs use (the reader of a writer, a
 # text of a value), or a building block of the tests' fixtures.
-TMemoryStream::LoadFromStream # part of the stream classes' interface
-TMemoryStream::SaveToStream   # part of the stream classes' interface
-TStream::CopyFrom             # part of the stream classes' interface
-FloatToStr                    # text of a number, counterpart of StrToFloatDef
+TMemoryStream::LoadFromStream # no caller: to remove (base/stream.h is in nearly every file; left out of this pass)
+TMemoryStream::SaveToStream   # no caller: to remove (as TMemoryStream::LoadFromStream)
+TStream::CopyFrom             # no caller: to remove (as TMemoryStream::LoadFromStream)
+FloatToStr                    # writer of the number texts StrToFloatDef reads (TIniFile::ReadFloat); the preview tests build texts with it
 TIniFile::EraseSection        # part of the settings file's interface
 TIniFile::ReadSection         # part of the settings file's interface
 TIniFile::ReadSections        # part of the settings file's interface
@@ -92,10 +92,10 @@ TIniFile::WriteFloat          # part of the settings file's interface
 TRegistryStore::WriteInteger  # part of the registry store's interface
 IsStandardBaudRate            # serial settings: the rates a device takes
 SerialDeviceBaudRate          # serial settings: the device's code of a rate
-TimeZoneInformation::FromBytes  # reader of the time-zone record the programs write
-EFrame::FirstLineSplit        # line splits of a frame, counterpart of those the editor sets
-EFrame::LineGroupCount        # line splits of a frame
-EFrame::LineSplitAt           # line splits of a frame
+TimeZoneInformation::FromBytes # reader of the record TimeZoneInformation::ToBytes writes into command 6; tests prove the round trip
+EFrame::FirstLineSplit        # reader of the splits EFrame::SetLineSplits stores (the editor); tests read frames through it
+EFrame::LineGroupCount        # reader of the splits EFrame::SetLineSplits stores; tests read frames through it
+EFrame::LineSplitAt           # reader of the splits EFrame::SetLineSplits stores; tests read frames through it
 Bits8LogicalPalette           # 8-bit pictures: the palette of the pixel helpers
 GetBitmapBits8                # 8-bit pictures: reader of a picture's pixels
 SetBitmapBits8                # 8-bit pictures: writer of a picture's pixels
@@ -105,8 +105,8 @@ ELineImage::DeleteCell        # text line editing primitive
 ELineImage::InsertCell        # text line editing primitive
 ELineImage::ResetColourCycle  # text line colour cycle
 ESubFileList::Delete          # embedded files of a message
-EWorkBuffer::ReadLines        # text grid reader, counterpart of the writer
-EWorkBuffer::WriteLines       # text grid writer
+EWorkBuffer::ReadLines        # the whole grid in the cell stream that CopySelection writes and PasteFromStream reads; tests prove the form
+EWorkBuffer::WriteLines       # writer of that stream (see EWorkBuffer::ReadLines)
 BrightScheduleData::Format*12h  # 12-hour texts of a brightness schedule
 BrightScheduleData::Set*TimeText  # reader of those texts
 BrightScheduleList::Assign    # brightness schedule list copy

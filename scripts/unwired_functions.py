@@ -32,13 +32,13 @@ SetApplicationHandle          # C interface of libschedlink, for hosts that pass
 # a folder; the programs keep the defaults.
 Set*Hook                      # hook a test replaces (file, colour, modal, font, URL dialogs)
 *::Set*Hook                   # hook a test replaces
-SetComPortSearch              # hook a test replaces: the serial devices of a made-up machine
+SetComPortSearch              # hook the composer's tests replace: the serial devices of a made-up machine
 SetFileSync                   # hook a test replaces: the player's file syncing
 SetPresentObserver            # hook a test replaces: sees each presented frame
 SetHardwareDecoderFactory     # hook a test replaces: a fake hardware video decoder
 SetHardwareVideoDecoding      # switch a test sets: hardware decoding on a PC
 EFramePlayer::SetRandomChooser  # hook a test replaces: fixed random effects
-SetLegacyClockSource          # hook a test replaces: the legacy link's clock
+SetLegacyClockSource          # hook the older-sign link's tests replace: a fixed clock for the clock command
 EFont::SetClock               # hook a test replaces: the font's clock fields
 Hardware::SetClock            # hook a test replaces: a manual clock for the player
 ManualClockSource::*          # the manual clock a test puts in place of the real one
@@ -70,12 +70,18 @@ ESubFileList::Count           # what a test reads the embedded files through
 EGarbageList::Slot            # what a test reads the player's garbage list through
 PresentedFrameCount           # what a test counts presented frames with
 SoftwarePostProcessor::KernelBlocks  # what a test reads the post processor through
-TFileContainer::Items         # what a test reads a file container through
+TFileContainer::Items         # bounds-checked item a test walks a damaged container with (programs use Item and FindItem)
 EFont::Cell                   # what a test reads a font's cell through
 TMyMessageBox::Execute        # the scheduler's message box, driven by its tests
 TMyMessageBox::ShowMessage    # the scheduler's message box, driven by its tests
 winkit::TGuardedApplication::UnguardedExceptions  # what a test counts the errors that reached the last resort with
-*::operator==                 # equality a test compares values with
+ETextCell::operator==         # tests compare the cells read back from a grid or a message with those written
+BrightScheduleData::operator==  # tests compare brightness settings read back ("Bright.brs", the sign) with those written
+BrightScheduleList::operator==  # as BrightScheduleData::operator==
+BrightnessSettings::operator==  # as BrightScheduleData::operator==
+Scheduledata::operator==      # tests compare schedules read back from the schedule files with those written
+ScheduleList::operator==      # as Scheduledata::operator==
+TLimiterSettings::operator==  # tests compare the brightness limiter read back from the sign with the one sent
 
 # Helpers of a file format or a protocol kept with their tests: each is
 # the counterpart of a function the programs use (the reader of a writer, a

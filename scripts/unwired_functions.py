@@ -90,11 +90,11 @@ TMemoryStream::LoadFromStream # no caller: to remove (base/stream.h is in nearly
 TMemoryStream::SaveToStream   # no caller: to remove (as TMemoryStream::LoadFromStream)
 TStream::CopyFrom             # no caller: to remove (as TMemoryStream::LoadFromStream)
 FloatToStr                    # writer of the number texts StrToFloatDef reads (TIniFile::ReadFloat); the preview tests build texts with it
-TIniFile::EraseSection        # part of the settings file's interface
-TIniFile::ReadSection         # part of the settings file's interface
-TIniFile::ReadSections        # part of the settings file's interface
-TIniFile::SectionExists       # part of the settings file's interface
-TIniFile::WriteFloat          # part of the settings file's interface
+TIniFile::EraseSection        # no program caller; the composer's settings tests clear a section with it
+TIniFile::ReadSection         # no caller outside its own test: to remove (base/ini_file.h is in most files; left out of this pass)
+TIniFile::ReadSections        # as TIniFile::ReadSection
+TIniFile::SectionExists       # as TIniFile::ReadSection
+TIniFile::WriteFloat          # as TIniFile::ReadSection
 TRegistryStore::WriteInteger  # part of the registry store's interface
 IsStandardBaudRate            # serial settings: the rates a device takes
 SerialDeviceBaudRate          # serial settings: the device's code of a rate
@@ -121,7 +121,7 @@ FormatBrightnessLevel         # text of a brightness level
 WriteScheduleEntry            # writer of one schedule entry (scheduler and player)
 ScheduleList::Remove          # schedule list editing
 Scheduledata::SetTriggerBetween  # schedule entry trigger
-TComPort::ComNumber           # number of a COM port name
+TComPort::ComNumber           # no program caller; the link and dialog tests read a port's number with it
 BitmapRect                    # picture helpers of the link library
 FillBitmap                    # picture helpers
 HexToStream                   # stream helpers of the link library
@@ -132,7 +132,7 @@ WriteStreamString             # stream helpers
 SwapRedBlue                   # picture helpers
 ReadGlobalVariables           # the global variables' settings, counterpart of the dialog's store
 WriteGlobalVariables          # the global variables' settings
-TSend::CopySettings           # legacy link settings copy
+TSend::CopySettings           # OpenMessage adopting a message's link settings is not built: gap reported to the lead
 BuildFirmwarePackage          # firmware package writer, counterpart of the reader the programs use
 ReadBrightnessTableSetting    # brightness table settings
 FileCrc32                     # file checksum of the link library
@@ -143,14 +143,14 @@ TrimmedStrToInt               # number parsing of the link library
 Deadline                      # time limits of the link library
 DeadlinePassed                # time limits of the link library
 TDataTransfer::Listen         # the engine in the sign's role, which the tests run as the sign
-TDataTransfer::SetSendStream  # the engine's send stream
+TDataTransfer::SetSendStream  # the tests hand the engine a stream to send in place of a file
 TAfComPort::OpenHandle        # a serial port on a descriptor already open (the tests' pseudo-terminals)
 TTcpServerSocket::Listen      # TCP listener of the engine in the sign's role
 TTcpServerSocket::LocalPort   # TCP listener of the engine in the sign's role
-WriteSwappedDouble            # wire format of the sign requests
-SendLogPath                   # the send log's file
-MonthDayText                  # brightness dialog texts
-StoreServiceCode              # remote manager: the service code store
+WriteSwappedDouble            # writer of the doubles ReadSwappedDouble reads from the sign's answers; the loopback sign answers with it
+SendLogPath                   # what a test reads the send log through
+MonthDayText                  # no caller outside its own test (the schedule send has its own in legacy_schedule_send.cpp): to remove
+StoreServiceCode              # no caller outside its own test: the remote manager does not store the code yet; reported
 
 # In folders other work is changing now: each is left for that work (wire
 # or remove) and listed in its report.

@@ -13,8 +13,3 @@ uint16_t Crc16XmodemTables(const void* data, size_t length, uint16_t crc = 0);
 // The standard reflected CRC-32 (zlib's crc32). Pass the previous result as
 // crc to continue over further bytes.
 uint32_t Crc32(const void* data, size_t length, uint32_t crc = 0);
-
-// Adler-32 (the check of a zlib stream, zlib's adler32): 1 for no bytes.
-// Pass the previous result as adler to continue over further bytes. Runs
-// 32 bytes at a time with AVX2 where the processor has it.
-uint32_t Adler32(const void* data, size_t length, uint32_t adler = 1);

@@ -200,11 +200,6 @@ void TBitmap::Draw(int32_t x, int32_t y, const TBitmap& source) {
         if (x1 > x0) std::copy(source.ScanLine(sy) + x0, source.ScanLine(sy) + x1, ScanLine(sy + y) + x + x0);
 }
 
-QImage TBitmap::Image() {
-    if (Empty()) return QImage();
-    return QImage(reinterpret_cast<uchar*>(pixels_.data()), width_, height_, width_ * 4, QImage::Format_RGB32);
-}
-
 void TBitmap::AssignImage(const QImage& image) {
     QImage src = image.convertToFormat(QImage::Format_RGB32);
     width_ = src.width();

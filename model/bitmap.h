@@ -111,8 +111,6 @@ public:
     uint32_t* Bits() { return pixels_.data(); }
     const uint32_t* Bits() const { return pixels_.data(); }
 
-    // A QImage (RGB32) sharing this picture's buffer; valid until resize.
-    QImage Image();
     void AssignImage(const QImage& image);
 
     bool operator==(const TBitmap& o) const {

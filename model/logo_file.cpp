@@ -176,10 +176,6 @@ void ELogoFile::Open() {
     });
 }
 
-void ELogoFile::UnscramblePlanes(uint8_t* data, size_t planeSize) const {
-    if (scrambled) XorPictureData(data, planeSize, kind);
-}
-
 int32_t ELogoFile::FindEntry(const char* name) const {
     if (!name) return -1;
     for (int32_t i = 0; i < entryCount; ++i)
@@ -377,10 +373,6 @@ void ELogoFile32::Open() {
         e.useCount = 0;
         return true;
     });
-}
-
-void ELogoFile32::UnscramblePlanes(uint8_t* data, size_t planeSize) const {
-    if (scrambled) XorPictureData(data, planeSize, kind);
 }
 
 const TBitmap32* ELogoFile32::GetPicture(int32_t index) {

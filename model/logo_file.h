@@ -78,8 +78,6 @@ public:
     int GetPlaneBit(const uint8_t* plane, size_t planeSize, int32_t x, int32_t y, int32_t rowBytes) const {
         return PlaneBit(plane, planeSize, x, y, rowBytes);
     }
-    // Undoes the scrambling of one record's data when the kind is scrambled.
-    void UnscramblePlanes(uint8_t* data, size_t planeSize) const;
 
     // The shared 16 x 16 error picture: black, red frame and diagonals.
     static const TBitmap& ErrorPicture();
@@ -119,7 +117,6 @@ public:
     int GetPlaneBit(const uint8_t* plane, size_t planeSize, int32_t x, int32_t y, int32_t rowBytes) const {
         return PlaneBit(plane, planeSize, x, y, rowBytes);
     }
-    void UnscramblePlanes(uint8_t* data, size_t planeSize) const;
 
     // The shared 16 x 16 error picture: red frame and diagonals.
     static const TBitmap32& ErrorPicture();

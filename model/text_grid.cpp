@@ -179,17 +179,11 @@ void EWorkBuffer::ReleaseLogo(const ETextCell& cell) const {
     if (cell.code == kCellLogo && onLogoReleased) onLogoReleased(cell.color, cell.font);
 }
 
-std::vector<ETextCell> EWorkBuffer::LinesAsCells() const {
-    std::vector<ETextCell> out;
-    for (int l = LineCount() - 1; l >= 0; --l) {
-        out.insert(out.end(), cells[l].begin(), cells[l].begin() + count[l]);
-        out.push_back(ETextCell::EndOfLine());
-    }
-    return out;
-}
-
 void EWorkBuffer::WriteLines(TStream& stream) const {
-    for (const ETextCell& cell : LinesAsCells()) WriteCell(stream, cell);
+    for (int l = LineCount() - 1; l >= 0; --l) {
+        for (int c = 0; c < count[l]; ++c) WriteCell(stream, cells[l][c]);
+        WriteCell(stream, ETextCell::EndOfLine());
+    }
 }
 
 void EWorkBuffer::BuildLines(const std::vector<ETextCell>& stream) {

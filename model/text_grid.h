@@ -163,5 +163,4 @@ private:
     void ReleaseLogo(const ETextCell& cell) const;
     // Rebuilds the lines from a list of cells with end-of-line cells.
     void BuildLines(const std::vector<ETextCell>& stream);
-    std::vector<ETextCell> LinesAsCells() const;
 };

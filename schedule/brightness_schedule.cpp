@@ -50,8 +50,6 @@ void BrightScheduleData::SetStartTime(TDateTime t) { SplitTimeOfDay(t, StartHour
 
 void BrightScheduleData::SetEndTime(TDateTime t) { SplitTimeOfDay(t, EndHour, EndMinute, EndSecond); }
 
-TDateTime BrightScheduleData::GetStartTime() const { return EncodeTime(StartHour, StartMinute, StartSecond, 0); }
-TDateTime BrightScheduleData::GetEndTime() const { return EncodeTime(EndHour, EndMinute, EndSecond, 0); }
 
 void BrightScheduleData::SaveToStream(TStream& s) const {
     s.WriteU8(Used);

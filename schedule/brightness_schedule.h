@@ -52,9 +52,6 @@ public:
     void SetEndTime(TDateTime t);
     void SetStartTimeFromDateTime(TDateTime t) { SetStartTime(t); }
     void SetEndTimeFromDateTime(TDateTime t) { SetEndTime(t); }
-    // EConvertError for a stored time outside 00:00:00 .. 23:59:59.
-    TDateTime GetStartTime() const;
-    TDateTime GetEndTime() const;
     void SetUsed(bool used) { Used = used ? 1 : 0; }
     bool GetUsed() const { return Used != 0; }
 

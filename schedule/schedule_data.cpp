@@ -81,8 +81,6 @@ void Scheduledata::SetStartTime(TDateTime t) { SplitTimeOfDay(t, StartHour, Star
 
 void Scheduledata::SetEndTime(TDateTime t) { SplitTimeOfDay(t, EndHour, EndMinute, EndSecond); }
 
-TDateTime Scheduledata::GetStartTime() const { return EncodeTime(StartHour, StartMinute, StartSecond, 0); }
-TDateTime Scheduledata::GetEndTime() const { return EncodeTime(EndHour, EndMinute, EndSecond, 0); }
 
 std::string Scheduledata::GetDisplayName() const {
     if (IsTokenListData(Name)) return "[T] " + GetTokenListName(Name);

@@ -81,9 +81,6 @@ public:
     // From the time of day of a date-time; milliseconds are dropped.
     void SetStartTime(TDateTime t);
     void SetEndTime(TDateTime t);
-    // EConvertError when a stored time lies outside 00:00:00 .. 23:59:59.
-    TDateTime GetStartTime() const;
-    TDateTime GetEndTime() const;
 
     // "[T] " + token-list name, "[G] " + sequence name, else the file name.
     std::string GetDisplayName() const;

@@ -127,8 +127,9 @@ void WritePeriodEntry(TStream& s, const Scheduledata& e, const std::string& name
     }
 }
 
-// Reads the entries after the count; false when the count was 0.
-bool ReadPeriodEntries(TStream& s, ScheduleList& schedule, bool withTriggers) {
+}  // namespace
+
+bool ReadPeriodSchedule(TStream& s, ScheduleList& schedule, bool withTriggers) {
     int32_t count = ReadCount(s);
     for (int32_t i = 0; i < count; ++i) {
         auto e = std::make_unique<Scheduledata>();
@@ -152,7 +153,7 @@ bool ReadPeriodEntries(TStream& s, ScheduleList& schedule, bool withTriggers) {
     return count > 0;
 }
 
-bool ReadDateEntries(TStream& s, ScheduleList& schedule) {
+bool ReadDateSchedule(TStream& s, ScheduleList& schedule) {
     int32_t count = ReadCount(s);
     for (int32_t i = 0; i < count; ++i) {
         auto e = std::make_unique<Scheduledata>();
@@ -164,6 +165,8 @@ bool ReadDateEntries(TStream& s, ScheduleList& schedule) {
     }
     return count > 0;
 }
+
+namespace {
 
 std::vector<ArchivedData> ReadArchiveFiles(TStream& s) {
     std::vector<ArchivedData> files;
@@ -245,17 +248,11 @@ void WriteDateSchedule(TStream& s, const ScheduleList& schedule, const DisplayRe
     WriteDisplay(s, display);
 }
 
-void ReadDateSchedule(TStream& s, ScheduleList& schedule) { ReadDateEntries(s, schedule); }
-
 void WritePeriodSchedule(TStream& s, const ScheduleList& schedule, const DisplayRect& display, bool withTriggers) {
     s.WriteI32(schedule.Count());
     for (int i = 0; i < schedule.Count(); ++i)
         WritePeriodEntry(s, schedule.Items(i), schedule.Items(i).Name, withTriggers);
     WriteDisplay(s, display);
-}
-
-void ReadPeriodSchedule(TStream& s, ScheduleList& schedule, bool withTriggers) {
-    ReadPeriodEntries(s, schedule, withTriggers);
 }
 
 void WriteArchiveEntries(TStream& s, const ScheduleList& schedule) {
@@ -276,10 +273,6 @@ void WriteArchivedFile(TStream& s, const std::string& path) {
     s.WriteString16(name);
     s.WriteI32(static_cast<int32_t>(data.size()));
     s.WriteBytes(data);
-}
-
-std::string ReadArchivedFile(TStream& s, const std::string& folder) {
-    return StoreArchivedData(ReadArchivedData(s), folder);
 }
 
 std::string ResolveArchivedFile(const std::string& archiveFolder, const std::string& name) {
@@ -405,10 +398,10 @@ void ScheduleDocument::LoadScheduleFile(const std::string& path) {
     bool any = true;
     switch (kind) {
         case ScheduleKind::Week: ReadWeekSchedule(ms, read); break;
-        case ScheduleKind::Date: any = ReadDateEntries(ms, read); break;
-        case ScheduleKind::File: any = ReadPeriodEntries(ms, read, ext == ".sfh"); break;
+        case ScheduleKind::Date: any = ReadDateSchedule(ms, read); break;
+        case ScheduleKind::File: any = ReadPeriodSchedule(ms, read, ext == ".sfh"); break;
         case ScheduleKind::Archive:
-            any = ReadPeriodEntries(ms, read, true);
+            any = ReadPeriodSchedule(ms, read, true);
             if (any) files = ReadArchiveFiles(ms);
             break;
     }

@@ -32,19 +32,16 @@ struct DisplayRect {
 void WriteWeekSchedule(TStream& stream, const ScheduleList& schedule, const DisplayRect& display);
 void ReadWeekSchedule(TStream& stream, ScheduleList& schedule);
 void WriteDateSchedule(TStream& stream, const ScheduleList& schedule, const DisplayRect& display);
-void ReadDateSchedule(TStream& stream, ScheduleList& schedule);
+// The date and period readers return false when the count was 0.
+bool ReadDateSchedule(TStream& stream, ScheduleList& schedule);
 void WritePeriodSchedule(TStream& stream, const ScheduleList& schedule, const DisplayRect& display, bool withTriggers);
-void ReadPeriodSchedule(TStream& stream, ScheduleList& schedule, bool withTriggers);
+bool ReadPeriodSchedule(TStream& stream, ScheduleList& schedule, bool withTriggers);
 
 // The entries of an archive: as ".sfh", file names without their folder.
 void WriteArchiveEntries(TStream& stream, const ScheduleList& schedule);
 // One file record: uint16 name length (0: an empty record), the bare name,
 // int32 size and the data. An empty path gives an empty record.
 void WriteArchivedFile(TStream& stream, const std::string& path);
-// Reads one file record and stores it in the folder under its bare name
-// only; a name that is no plain file name raises EReadError. Returns the
-// path written, "" for an empty record.
-std::string ReadArchivedFile(TStream& stream, const std::string& folder);
 
 // The archive folder's file of the same bare name when it exists, else the
 // name itself when such a file exists, else "".

@@ -32,13 +32,13 @@ SetApplicationHandle          # C interface of libschedlink, for hosts that pass
 # a folder; the programs keep the defaults.
 Set*Hook                      # hook a test replaces (file, colour, modal, font, URL dialogs)
 *::Set*Hook                   # hook a test replaces
-SetComPortSearch              # hook a test replaces: the serial devices of a made-up machine
+SetComPortSearch              # hook the composer's tests replace: the serial devices of a made-up machine
 SetFileSync                   # hook a test replaces: the player's file syncing
 SetPresentObserver            # hook a test replaces: sees each presented frame
 SetHardwareDecoderFactory     # hook a test replaces: a fake hardware video decoder
 SetHardwareVideoDecoding      # switch a test sets: hardware decoding on a PC
 EFramePlayer::SetRandomChooser  # hook a test replaces: fixed random effects
-SetLegacyClockSource          # hook a test replaces: the legacy link's clock
+SetLegacyClockSource          # hook the older-sign link's tests replace: a fixed clock for the clock command
 EFont::SetClock               # hook a test replaces: the font's clock fields
 Hardware::SetClock            # hook a test replaces: a manual clock for the player
 ManualClockSource::*          # the manual clock a test puts in place of the real one
@@ -69,34 +69,38 @@ ESubFileList::Count           # what a test reads the embedded files through
 EGarbageList::Slot            # what a test reads the player's garbage list through
 PresentedFrameCount           # what the render benchmarks count presented frames with
 SoftwarePostProcessor::KernelBlocks  # what a test reads the post processor through
-TFileContainer::Items         # what a test reads a file container through
+TFileContainer::Items         # bounds-checked item a test walks a damaged container with (programs use Item and FindItem)
 EFont::Cell                   # what a test reads a font's cell through
-EWorkBuffer::LinesAsCells     # what a test reads the text grid through
 TMyMessageBox::Execute        # the scheduler's message box, driven by its tests
 TMyMessageBox::ShowMessage    # the scheduler's message box, driven by its tests
 winkit::TGuardedApplication::UnguardedExceptions  # what a test counts the errors that reached the last resort with
-*::operator==                 # equality a test compares values with
+ETextCell::operator==         # tests compare the cells read back from a grid or a message with those written
+BrightScheduleData::operator==  # tests compare brightness settings read back ("Bright.brs", the sign) with those written
+BrightScheduleList::operator==  # as BrightScheduleData::operator==
+BrightnessSettings::operator==  # as BrightScheduleData::operator==
+Scheduledata::operator==      # tests compare schedules read back from the schedule files with those written
+ScheduleList::operator==      # as Scheduledata::operator==
+TLimiterSettings::operator==  # tests compare the brightness limiter read back from the sign with the one sent
 
 # Helpers of a file format or a protocol kept with their tests: each is
 # the counterpart of a function the programs use (the reader of a writer, a
 # text of a value), or a building block of the tests' fixtures.
-TMemoryStream::LoadFromStream # part of the stream classes' interface
-TMemoryStream::SaveToStream   # part of the stream classes' interface
-TStream::CopyFrom             # part of the stream classes' interface
-Adler32                       # checksum of the compressed streams, checked against its golden values
-FloatToStr                    # text of a number, counterpart of StrToFloatDef
-TIniFile::EraseSection        # part of the settings file's interface
-TIniFile::ReadSection         # part of the settings file's interface
-TIniFile::ReadSections        # part of the settings file's interface
-TIniFile::SectionExists       # part of the settings file's interface
-TIniFile::WriteFloat          # part of the settings file's interface
+TMemoryStream::LoadFromStream # no caller: to remove (base/stream.h is in nearly every file; left out of this pass)
+TMemoryStream::SaveToStream   # no caller: to remove (as TMemoryStream::LoadFromStream)
+TStream::CopyFrom             # no caller: to remove (as TMemoryStream::LoadFromStream)
+FloatToStr                    # writer of the number texts StrToFloatDef reads (TIniFile::ReadFloat); the preview tests build texts with it
+TIniFile::EraseSection        # no program caller; the composer's settings tests clear a section with it
+TIniFile::ReadSection         # no caller outside its own test: to remove (base/ini_file.h is in most files; left out of this pass)
+TIniFile::ReadSections        # as TIniFile::ReadSection
+TIniFile::SectionExists       # as TIniFile::ReadSection
+TIniFile::WriteFloat          # as TIniFile::ReadSection
 TRegistryStore::WriteInteger  # part of the registry store's interface
 IsStandardBaudRate            # serial settings: the rates a device takes
 SerialDeviceBaudRate          # serial settings: the device's code of a rate
-TimeZoneInformation::FromBytes  # reader of the time-zone record the programs write
-EFrame::FirstLineSplit        # line splits of a frame, counterpart of those the editor sets
-EFrame::LineGroupCount        # line splits of a frame
-EFrame::LineSplitAt           # line splits of a frame
+TimeZoneInformation::FromBytes # reader of the record TimeZoneInformation::ToBytes writes into command 6; tests prove the round trip
+EFrame::FirstLineSplit        # reader of the splits EFrame::SetLineSplits stores (the editor); tests read frames through it
+EFrame::LineGroupCount        # reader of the splits EFrame::SetLineSplits stores; tests read frames through it
+EFrame::LineSplitAt           # reader of the splits EFrame::SetLineSplits stores; tests read frames through it
 Bits8LogicalPalette           # 8-bit pictures: the palette of the pixel helpers
 GetBitmapBits8                # 8-bit pictures: reader of a picture's pixels
 SetBitmapBits8                # 8-bit pictures: writer of a picture's pixels
@@ -106,8 +110,8 @@ ELineImage::DeleteCell        # text line editing primitive
 ELineImage::InsertCell        # text line editing primitive
 ELineImage::ResetColourCycle  # text line colour cycle
 ESubFileList::Delete          # embedded files of a message
-EWorkBuffer::ReadLines        # text grid reader, counterpart of the writer
-EWorkBuffer::WriteLines       # text grid writer
+EWorkBuffer::ReadLines        # the whole grid in the cell stream that CopySelection writes and PasteFromStream reads; tests prove the form
+EWorkBuffer::WriteLines       # writer of that stream (see EWorkBuffer::ReadLines)
 BrightScheduleData::Format*12h  # 12-hour texts of a brightness schedule
 BrightScheduleData::Set*TimeText  # reader of those texts
 BrightScheduleList::Assign    # brightness schedule list copy
@@ -115,16 +119,8 @@ BrightScheduleList::Items     # brightness schedule list item
 FormatBrightnessLevel         # text of a brightness level
 WriteScheduleEntry            # writer of one schedule entry (scheduler and player)
 ScheduleList::Remove          # schedule list editing
-Scheduledata::GetStartTime    # schedule entry time
 Scheduledata::SetTriggerBetween  # schedule entry trigger
-ReadArchivedFile              # reader of the scheduler's archive files
-ReadDateSchedule              # reader of the scheduler's date schedules
-ReadPeriodSchedule            # reader of the scheduler's period schedules
-TComPort::ComNumber           # number of a COM port name
-TCommandFile::ReportInfo      # command file: the sign's report command
-TCommandFile::SetSeasonBrightness  # command file: the seasonal brightness command
-TCommandFile::StopPlayer      # command file: the stop command
-TScheduleEntry::BetweenTriggerValue  # command file: a between trigger
+TComPort::ComNumber           # no program caller; the link and dialog tests read a port's number with it
 BitmapRect                    # picture helpers of the link library
 FillBitmap                    # picture helpers
 HexToStream                   # stream helpers of the link library
@@ -135,11 +131,7 @@ WriteStreamString             # stream helpers
 SwapRedBlue                   # picture helpers
 ReadGlobalVariables           # the global variables' settings, counterpart of the dialog's store
 WriteGlobalVariables          # the global variables' settings
-FormatSignInfo                # legacy sign information report
-FormatSignInfoText            # legacy sign information report
-GetLegacySignInfo             # legacy sign information report
-TSend::GetSignInfo            # legacy sign information report
-TSend::CopySettings           # legacy link settings copy
+TSend::CopySettings           # OpenMessage adopting a message's link settings is not built: gap reported to the lead
 BuildFirmwarePackage          # firmware package writer, counterpart of the reader the programs use
 ReadBrightnessTableSetting    # brightness table settings
 FileCrc32                     # file checksum of the link library
@@ -150,16 +142,14 @@ TrimmedStrToInt               # number parsing of the link library
 Deadline                      # time limits of the link library
 DeadlinePassed                # time limits of the link library
 TDataTransfer::Listen         # the engine in the sign's role, which the tests run as the sign
-TDataTransfer::SetSendStream  # the engine's send stream
+TDataTransfer::SetSendStream  # the tests hand the engine a stream to send in place of a file
 TAfComPort::OpenHandle        # a serial port on a descriptor already open (the tests' pseudo-terminals)
 TTcpServerSocket::Listen      # TCP listener of the engine in the sign's role
 TTcpServerSocket::LocalPort   # TCP listener of the engine in the sign's role
-CollectExternalFonts          # files a message needs on the sign
-CollectMessageMediaFiles      # files a message needs on the sign
-WriteSwappedDouble            # wire format of the sign requests
-SendLogPath                   # the send log's file
-MonthDayText                  # brightness dialog texts
-StoreServiceCode              # remote manager: the service code store
+WriteSwappedDouble            # writer of the doubles ReadSwappedDouble reads from the sign's answers; the loopback sign answers with it
+SendLogPath                   # what a test reads the send log through
+MonthDayText                  # no caller outside its own test (the schedule send has its own in legacy_schedule_send.cpp): to remove
+StoreServiceCode              # no caller outside its own test: the remote manager does not store the code yet; reported
 
 # In folders other work is changing now: each is left for that work (wire
 # or remove) and listed in its report.
@@ -179,9 +169,6 @@ gm::MakePlane                 # graphicmaker: left for the graphic creator's own
 gm::ScramblePlane             # graphicmaker: left for the graphic creator's owner
 gm::ZolImageList::Extract     # graphicmaker: no caller, left for the graphic creator's owner
 gm::ZolImage::Resize          # graphicmaker: left for the graphic creator's owner
-TBitmap::Image                # model: no caller, the picture's QImage access
-ELogoFile::UnscramblePlanes   # model: no caller, reader of scrambled logo planes
-ELogoFile32::UnscramblePlanes # model: no caller, reader of scrambled logo planes
 BitmapClientRect              # player: called by FillBitmap in its own file
 EBrightness::Reset            # player: what a test puts the process's brightness state back to its start with
 ResetElapsedMs                # player: what a test restarts the elapsed-time clock with
@@ -195,8 +182,6 @@ CollectEffectPictures         # preview: left for the preview's owners
 TMediaFileDialog::*           # preview: the picture chooser's options, being changed by the French work
 TSaveMediaDialog::*           # preview: a dialog no program opens yet
 ReadDisplayRect               # schedlink forms: left for the sign dialogs' owner
-BrightScheduleData::Get*Time  # schedule: no caller, the schedule's times
-Scheduledata::GetEndTime      # schedule: no caller, the schedule's end time
 SetSchedulerFileNameHook      # scheduler: hook a test replaces
 TScheduleSender::SetForms     # scheduler: no caller, left for the scheduler's owner
 winkit::QtFrench              # winkit: no caller, left for the window kit's owner

@@ -13,11 +13,6 @@ TScheduleEntry TScheduleEntry::ComposerEntry(const std::string& path) {
     return entry;
 }
 
-int32_t TScheduleEntry::BetweenTriggerValue(int16_t lower, int16_t upper) {
-    const uint32_t v = (static_cast<uint32_t>(static_cast<uint16_t>(lower)) << 16) | static_cast<uint16_t>(upper);
-    return static_cast<int32_t>(v);
-}
-
 void TCommandFile::Code(TCommandCode code) {
     stream_.WriteU8(code);
     codes_.push_back(code);
@@ -106,29 +101,7 @@ void TCommandFile::RestartProgram(const std::string& programName) {
     stream_.WriteString32(programName);
 }
 
-void TCommandFile::SetSeasonBrightness(const std::array<int32_t, 3>& settings,
-                                       const std::array<std::vector<TSeasonBrightness>, 4>& seasons) {
-    Code(cmdSeasonBrightness);
-    for (int32_t v : settings) stream_.WriteI32(v);
-    for (const auto& list : seasons) {
-        stream_.WriteU32(static_cast<uint32_t>(list.size()));
-        for (const auto& r : list) {
-            stream_.WriteU8(r.Used);
-            stream_.WriteI32(r.Level);
-            stream_.WriteU8(r.StartHour);
-            stream_.WriteU8(r.StartMinute);
-            stream_.WriteU8(r.StartSecond);
-            stream_.WriteU8(r.EndHour);
-            stream_.WriteU8(r.EndMinute);
-            stream_.WriteU8(r.EndSecond);
-            stream_.WriteDouble(r.StartDate);
-            stream_.WriteDouble(r.EndDate);
-        }
-    }
-}
-
 void TCommandFile::Reboot() { Code(cmdReboot); }
-void TCommandFile::ReportInfo() { Code(cmdReportInfo); }
 
 void TCommandFile::SetPasswords(const std::string& oldFull, const std::string& newFull,
                                 const std::string& newLimited) {
@@ -234,7 +207,6 @@ void TCommandFile::SetSoftSignId(uint16_t id) {
     stream_.WriteU16(id);
 }
 
-void TCommandFile::StopPlayer() { Code(cmdStopPlayer); }
 
 TCommandFile TCommandFile::ComposerMessageSend(int list, const std::string& messagePath, bool fromHotkey) {
     TCommandFile file;

@@ -80,18 +80,6 @@ struct TScheduleEntry {
     // The composer's entry: every day from 1980-01-01 to 9999-12-31, 00:00:00
     // to 24:00:00, for the message file at path (its folder is dropped).
     static TScheduleEntry ComposerEntry(const std::string& path);
-    // Trigger value of trgBetween.
-    static int32_t BetweenTriggerValue(int16_t lower, int16_t upper);
-};
-
-// One season record of code 11 (27 bytes).
-struct TSeasonBrightness {
-    uint8_t Used = 0;
-    int32_t Level = 0;
-    uint8_t StartHour = 0, StartMinute = 0, StartSecond = 0;
-    uint8_t EndHour = 0, EndMinute = 0, EndSecond = 0;
-    double StartDate = 0;
-    double EndDate = 0;
 };
 
 // Operands of code 241 (the command is 26 bytes).
@@ -147,13 +135,8 @@ public:
     void UpdateProgram();
     // Code 9 as the scheduler writes it (restart the named program).
     void RestartProgram(const std::string& programName);
-    // Code 11: three settings and four seasonal lists.
-    void SetSeasonBrightness(const std::array<int32_t, 3>& settings,
-                             const std::array<std::vector<TSeasonBrightness>, 4>& seasons);
     // Code 12.
     void Reboot();
-    // Code 13.
-    void ReportInfo();
     // Code 14: three passwords, already enciphered, at most 255 bytes each.
     void SetPasswords(const std::string& oldFull, const std::string& newFull, const std::string& newLimited);
     // Code 241.
@@ -184,8 +167,6 @@ public:
     void SetGlobalVariable(uint16_t number, const std::string& value, int64_t colors);
     // Code 254.
     void SetSoftSignId(uint16_t id);
-    // Code 255.
-    void StopPlayer();
 
     // The composer's message send: the clearing code of the list (both when
     // sent from a hotkey), the entry for the file, then 4. list 2 selects

@@ -142,46 +142,31 @@ std::string FindMessageFile(const std::string& path) {
 namespace {
 
 // The files of a message's contents, passed through FindMessageFile: the
-// external fonts, then (with media) the animation files and videos.
-void AddReferencedFiles(const TMessageContents& contents, bool fonts, bool media, std::vector<std::string>& list) {
+// external fonts, then the animation files and videos.
+void AddReferencedFiles(const TMessageContents& contents, std::vector<std::string>& list) {
     auto add = [&list](const std::string& name) {
         std::string found = FindMessageFile(name);
         if (!found.empty()) list.push_back(found);
     };
-    if (fonts) {
-        for (const std::string& font : contents.externalFonts) {
-            std::string name = SafeWireFileName(font);
-            if (!name.empty()) add(ProgramFolder() + "ExtFont/" + name);
-        }
+    for (const std::string& font : contents.externalFonts) {
+        std::string name = SafeWireFileName(font);
+        if (!name.empty()) add(ProgramFolder() + "ExtFont/" + name);
     }
-    if (!media || !contents.header.IsMessage()) return;
+    if (!contents.header.IsMessage()) return;
     for (const std::string& file : contents.animationFiles) add(file);
     for (const TMessageContents::TBackLogo& logo : contents.backLogos)
         if (logo.kind == cmVideo && !logo.name.empty()) add(logo.name);
 }
 
-void CollectReferencedFiles(const std::string& path, bool fonts, bool media, std::vector<std::string>& list,
-                            ITransferUi* ui) {
+}  // namespace
+
+void CollectMessageFiles(const std::string& path, std::vector<std::string>& list, ITransferUi* ui) {
     std::unique_ptr<TStream> s = OpenMessageFile(path);
     if (!s) return;
     TMessageContents contents = ReadMessageContents(*s);
-    if (media && !contents.header.IsMessage() && !contents.tablesDamaged && ui)
+    if (!contents.header.IsMessage() && !contents.tablesDamaged && ui)
         ui->ShowMessage("Not a valid QEL file...", "ERROR");
-    AddReferencedFiles(contents, fonts, media, list);
-}
-
-}  // namespace
-
-void CollectExternalFonts(const std::string& path, std::vector<std::string>& list) {
-    CollectReferencedFiles(path, true, false, list, nullptr);
-}
-
-void CollectMessageMediaFiles(const std::string& path, std::vector<std::string>& list, ITransferUi* ui) {
-    CollectReferencedFiles(path, false, true, list, ui);
-}
-
-void CollectMessageFiles(const std::string& path, std::vector<std::string>& list, ITransferUi* ui) {
-    CollectReferencedFiles(path, true, true, list, ui);
+    AddReferencedFiles(contents, list);
 }
 
 bool SendFileList(TDataTransfer& t, const std::vector<std::string>& paths, TSendFilesContext& context) {

@@ -94,14 +94,11 @@ std::unique_ptr<TStream> OpenMessageFile(const std::string& path);
 // The path when the file exists, else the program folder plus its file
 // name, else CurrentFilePath plus its file name, else "".
 std::string FindMessageFile(const std::string& path);
-// The external fonts of a message: "ExtFont\" + name in the program folder
-// for each font of its container item "C:\ExtFont.CFG", passed through
-// FindMessageFile.
-void CollectExternalFonts(const std::string& path, std::vector<std::string>& list);
-// The animation files and videos a message refers to, passed through
-// FindMessageFile. A file that is not a message shows "Not a valid QEL
-// file..." through the interface (when given) and adds nothing; a damaged
-// file adds what was found before the damage.
-void CollectMessageMediaFiles(const std::string& path, std::vector<std::string>& list, ITransferUi* ui = nullptr);
-// Both in one reading of the file: the external fonts, then the media.
+// The files a message needs on the sign, in one reading of the file, each
+// passed through FindMessageFile: first its external fonts ("ExtFont\" +
+// name in the program folder for each font of its container item
+// "C:\ExtFont.CFG"), then the animation files and videos it refers to. A
+// file that is not a message shows "Not a valid QEL file..." through the
+// interface (when given) and adds nothing; a damaged file adds what was
+// found before the damage.
 void CollectMessageFiles(const std::string& path, std::vector<std::string>& list, ITransferUi* ui = nullptr);

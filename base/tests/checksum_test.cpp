@@ -76,27 +76,3 @@ TEST(Checksums, Crc16MatchesBitwiseAtEveryLengthAndAlignment) {
         EXPECT_EQ(Crc16Xmodem(bytes.data() + cut, 5000 - cut, Crc16Xmodem(bytes.data(), cut)), whole) << cut;
 }
 
-// Adler-32 against zlib's at every way a length splits into 32-byte steps,
-// reduction blocks and a tail, from several starts and continued values.
-TEST(Checksums, Adler32MatchesZlibAtEveryLengthAndAlignment) {
-    std::vector<uint8_t> bytes(40000);
-    uint32_t x = 99;
-    for (auto& b : bytes) {
-        x = x * 1103515245u + 12345u;
-        b = static_cast<uint8_t>(x >> 16);
-    }
-    std::vector<uint8_t> ones(bytes.size(), 0xFF);  // the largest sums
-    for (const std::vector<uint8_t>* data : {&bytes, &ones}) {
-        for (uint32_t start : {1u, 0xFFF0FFF0u, 0x12345678u}) {
-            for (size_t offset : {0, 1, 31}) {
-                for (size_t n : {0, 1, 31, 32, 33, 64, 5535, 5536, 5537, 5552, 11072, 11073, 39000}) {
-                    const uint8_t* p = data->data() + offset;
-                    const uint32_t expected = static_cast<uint32_t>(adler32(start, p, static_cast<uInt>(n)));
-                    EXPECT_EQ(Adler32(p, n, start), expected) << start << " " << offset << " " << n;
-                }
-            }
-        }
-    }
-    EXPECT_EQ(Adler32("Wikipedia", 9), 0x11E60398u);
-    EXPECT_EQ(Adler32("", 0), 1u);
-}

@@ -277,6 +277,10 @@ void TSignMenu::AddLegacyMenu() {
         }
         if (kind > 0) RunOnLegacyLink(&window_, [&] { SendLegacyAdjustCommand(link_, kind, offset, ""); });
     });
+    item(QT_TR_NOOP("Get Sign Information..."), "LegacySignInfo1", [this] {
+        TLegacySignInfo info;
+        RunOnLegacyLink(&window_, [&] { GetLegacySignInfo(link_, info); });
+    });
 }
 
 void TSignMenu::Retranslate() {

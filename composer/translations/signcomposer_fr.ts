@@ -1482,6 +1482,10 @@ signcomposer --program-folder DOSSIER</translation>
             <source>Do you really want to clear all schedules?</source>
             <translation>Voulez-vous vraiment effacer tous les programmes ?</translation>
         </message>
+        <message>
+            <source>Get Sign Information...</source>
+            <translation>Lire les informations de l’enseigne...</translation>
+        </message>
     </context>
     <context>
         <name>TTelEditForm</name>

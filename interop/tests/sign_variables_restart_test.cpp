@@ -16,6 +16,7 @@
 #include "interop/tests/running_player.h"
 #include "interop/tests/sign_face.h"
 #include "model/ptn_font.h"
+#include "schedule/schedule_commands.h"
 #include "signlink/command_file.h"
 
 using interop_test::FaceShows;
@@ -93,9 +94,8 @@ TEST(SignVariablesRestartTest, AVariableSetBeforeAQuitIsInTheTableAndOnTheFaceAf
         << player.Output();
 
     // Quit (code 255), then start again in the same folder.
-    TCommandFile quit;
-    quit.StopPlayer();
-    quit.SaveToFolder(host.Path());
+    WriteCommandFile(IncludeTrailingPathDelimiter(host.Path()) + kCommandFileName,
+                     [](TStream& s) { WriteCodeOnlyCommand(s, kCmdTerminatePlayer); });
     const std::string out = RunProbeFromHost(host.Path(), {"send", "1"});
     ASSERT_NE(out.find("result 1\n"), std::string::npos) << out;
     ASSERT_EQ(player.WaitForExit(), 0) << player.Output();

@@ -388,18 +388,28 @@ TEST_F(ScheduleFiles, ArchiveCarriesFilesAndEmptyRecords) {
 }
 
 TEST_F(ScheduleFiles, ArchiveRecordsStayInsideTheArchiveFolder) {
+    // An archive of one entry and the given file record, as the scheduler
+    // opens it.
+    ScheduleList one;
+    one.Add(Entry("A.S8H", "01:00:00", "02:00:00"));
+    auto open = [&](const std::string& record) {
+        TMemoryStream ms;
+        WriteArchiveEntries(ms, one);
+        ms.WriteU16(1);
+        const std::vector<uint8_t> bytes = ms.Bytes();
+        Put("r.sar", std::string(bytes.begin(), bytes.end()) + record);
+        ScheduleDocument doc(kToday);
+        doc.ArchiveFolder = P("archive");
+        doc.LoadScheduleFile(P("r.sar"));
+    };
     for (const char* stored : {"..\\..\\evil.txt", "../evil.txt", "/tmp/evil.txt", "C:evil.txt"}) {
-        TMemoryStream ms(Bytes().u16(static_cast<uint16_t>(std::string(stored).size())).text(stored).i32(2).text("ab").get());
-        EXPECT_EQ(ReadArchivedFile(ms, P("archive")), P("archive/evil.txt")) << stored;
+        open(Bytes().u16(static_cast<uint16_t>(std::string(stored).size())).text(stored).i32(2).text("ab").str());
+        EXPECT_EQ(Read("archive/evil.txt"), "ab") << stored;
+        EXPECT_FALSE(FileExists(P("evil.txt"))) << stored;
     }
-    EXPECT_EQ(Read("archive/evil.txt"), "ab");
-    EXPECT_FALSE(FileExists(P("evil.txt")));
-    TMemoryStream dots(Bytes().u16(2).text("..").i32(0).get());
-    EXPECT_THROW(ReadArchivedFile(dots, P("archive")), EReadError);
-    TMemoryStream huge(Bytes().u16(1).text("a").i32(1000).text("ab").get());
-    EXPECT_THROW(ReadArchivedFile(huge, P("archive")), EReadError);
-    TMemoryStream empty(Bytes().u16(1).text("z").i32(0).get());
-    ReadArchivedFile(empty, P("archive"));
+    EXPECT_THROW(open(Bytes().u16(2).text("..").i32(0).str()), EReadError);
+    EXPECT_THROW(open(Bytes().u16(1).text("a").i32(1000).text("ab").str()), EReadError);
+    open(Bytes().u16(1).text("z").i32(0).str());
     EXPECT_EQ(FileSize(P("archive/z")), 0);
 }
 

@@ -57,7 +57,7 @@ TEST(CommandFileTest, TriggeredEntriesCarryKindAndValue) {
     e.EndSecond = 59;
     e.Name = "AD.S8B";
     e.TriggerKind = trgBetween;
-    e.TriggerValue = TScheduleEntry::BetweenTriggerValue(-5, 90);
+    e.TriggerValue = static_cast<int32_t>((uint32_t{0xFFFB} << 16) | 90u);  // between -5 and 90
     TCommandFile file;
     file.ClearPlayList2();
     file.AddTriggeredEntryList2(e);
@@ -97,36 +97,13 @@ std::vector<SingleCase> SingleCases() {
     std::array<TRebootTime, 4> reboots{{{1, 3, 0, 0}, {0, 0, 0, 0}, {1, 23, 59, 58}, {0, 1, 2, 3}}};
     std::array<TOnOffTime, 4> onOff{{{1, 7, 0, 0, 22, 30, 0}, {0, 0, 0, 0, 0, 0, 0}, {1, 1, 2, 3, 4, 5, 6}, {}}};
     std::array<uint8_t, 12> table{{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 255}};
-    TSeasonBrightness season;
-    season.Used = 1;
-    season.Level = 75;
-    season.StartHour = 6;
-    season.EndHour = 18;
-    season.EndMinute = 30;
-    season.StartDate = 45000.0;
-    season.EndDate = 45100.5;
 
     return {
         {"DeleteUnused", [](TCommandFile& f) { f.DeleteUnusedFiles(); }, {7}},
         {"UpdateProgram", [](TCommandFile& f) { f.UpdateProgram(); }, {9}},
         {"RestartProgram", [](TCommandFile& f) { f.RestartProgram("boardboot.exe"); },
          Golden().u8(9).text32("boardboot.exe").get()},
-        {"SeasonBrightness",
-         [season](TCommandFile& f) { f.SetSeasonBrightness({90, 100, 100}, {{{season}, {}, {season, season}, {}}}); },
-         [&] {
-             Golden g;
-             g.u8(11).u32(90).u32(100).u32(100);
-             auto rec = [&] { g.u8(1).u32(75).u8(6).u8(0).u8(0).u8(18).u8(30).u8(0).dbl(45000.0).dbl(45100.5); };
-             g.u32(1);
-             rec();
-             g.u32(0).u32(2);
-             rec();
-             rec();
-             g.u32(0);
-             return g.get();
-         }()},
         {"Reboot", [](TCommandFile& f) { f.Reboot(); }, {12}},
-        {"ReportInfo", [](TCommandFile& f) { f.ReportInfo(); }, {13}},
         {"Passwords", [](TCommandFile& f) { f.SetPasswords("ab", "", "xyz"); },
          Golden().u8(14).text8("ab").text8("").text8("xyz").get()},
         {"BrightnessLimiter", [limiter](TCommandFile& f) { f.SetBrightnessLimiter(limiter); },
@@ -151,7 +128,6 @@ std::vector<SingleCase> SingleCases() {
         {"Brightness", [](TCommandFile& f) { f.SetBrightness(100); }, {251, 100}},
         {"LedDebug", [](TCommandFile& f) { f.SwitchLedDebug(); }, {252}},
         {"SoftSignId", [](TCommandFile& f) { f.SetSoftSignId(0x1234); }, {254, 0x34, 0x12}},
-        {"StopPlayer", [](TCommandFile& f) { f.StopPlayer(); }, {255}},
         {"PlayFile", [](TCommandFile& f) { f.PlayFile("C:\\MSG\\HOT1.S8B"); },
          Golden().u8(5).text32("C:\\MSG\\HOT1.S8B").u32(1).get()},
     };

@@ -123,8 +123,7 @@ TEST_F(SendFilesTest, CollectsTheFilesAMessageRefersTo) {
     auto image = MessageImage();
     WriteFileAtomic(pc / "news.S8D", image);
     std::vector<std::string> list;
-    CollectExternalFonts(pc / "news.S8D", list);
-    CollectMessageMediaFiles(pc / "news.S8D", list, &ui);
+    CollectMessageFiles(pc / "news.S8D", list, &ui);
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(ExtractFileName(list[0]), "BIG.PTN");
     EXPECT_EQ(ExtractFileName(list[1]), "Wave.ANI");
@@ -140,19 +139,19 @@ TEST_F(SendFilesTest, CollectsTheFilesAMessageRefersTo) {
     packed.WriteBuffer(z.data(), static_cast<int64_t>(zlen));
     WriteFileAtomic(pc / "news.Z8D", packed.Bytes());
     list.clear();
-    CollectMessageMediaFiles(pc / "news.Z8D", list, &ui);
-    EXPECT_EQ(list.size(), 2u);
+    CollectMessageFiles(pc / "news.Z8D", list, &ui);
+    EXPECT_EQ(list.size(), 3u);
 
     // Not a message; a damaged one keeps what came before the damage.
     Write(pc / "bad.S8D", "nonsense");
     list.clear();
-    CollectMessageMediaFiles(pc / "bad.S8D", list, &ui);
+    CollectMessageFiles(pc / "bad.S8D", list, &ui);
     EXPECT_TRUE(list.empty());
     EXPECT_TRUE(ui.Has("Not a valid QEL file...", "ERROR"));
     image.resize(image.size() - 120);
     WriteFileAtomic(pc / "cut.S8D", image);
     list.clear();
-    CollectMessageMediaFiles(pc / "cut.S8D", list, &ui);
+    CollectMessageFiles(pc / "cut.S8D", list, &ui);
     EXPECT_EQ(list.size(), 1u);
 }
 

@@ -70,6 +70,27 @@ protected:
         QTest::mouseClick(picker.GVARListBox->viewport(), Qt::LeftButton, {}, r.center());
         QApplication::processEvents();
     }
+    // A sign of the older kind that takes the connection and never answers;
+    // the link goes to it and the sign-ID list holds sign 1. Returns the
+    // listening socket, for the caller to close.
+    int SilentLegacySign() {
+        const int server = socket(AF_INET, SOCK_STREAM, 0);
+        EXPECT_GE(server, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        EXPECT_EQ(bind(server, reinterpret_cast<sockaddr*>(&address), length), 0);
+        EXPECT_EQ(listen(server, 4), 0);  // connections complete; nothing is ever read or answered
+        EXPECT_EQ(getsockname(server, reinterpret_cast<sockaddr*>(&address), &length), 0);
+        TSend& link = *form->Data().sendLink;
+        link.useModem = false;
+        link.useInternet = true;
+        link.SetInternetIP("127.0.0.1");
+        link.SetInternetPort(ntohs(address.sin_port));
+        ProgramData().SignIdList = "1";
+        return server;
+    }
     TComposerFixture fixture;
     std::unique_ptr<TMainForm1> form;
 };
@@ -149,7 +170,8 @@ TEST_F(SignMenuTest, NothingGoesIntoAnimationCallOrGraphicFrames) {
 }
 
 TEST_F(SignMenuTest, LegacyAdjustmentsAreInTheMenu) {
-    for (const char* name : {"LegacyTelephone1", "LegacyDirectBrightness1", "LegacyTimeOfDayBrightness1", "LegacyTemperature1"})
+    for (const char* name : {"LegacyTelephone1", "LegacyDirectBrightness1", "LegacyTimeOfDayBrightness1", "LegacyTemperature1",
+                             "LegacySignInfo1"})
         EXPECT_NE(form->findChild<QAction*>(name), nullptr) << name;
 
     // The telephone number goes to the link.
@@ -194,21 +216,7 @@ TEST_F(SignMenuTest, LegacyAdjustmentsAreInTheMenu) {
 // progress window is up with its Cancel button, and Cancel ends the command
 // at once with its log in front of the user.
 TEST_F(SignMenuTest, ALegacyCommandKeepsTheWindowAnsweringAndCancelEndsIt) {
-    const int server = socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(server, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&address), length), 0);
-    ASSERT_EQ(listen(server, 4), 0);  // connections complete; nothing is ever read or answered
-    ASSERT_EQ(getsockname(server, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    TSend& link = *form->Data().sendLink;
-    link.useModem = false;
-    link.useInternet = true;
-    link.SetInternetIP("127.0.0.1");
-    link.SetInternetPort(ntohs(address.sin_port));
-    ProgramData().SignIdList = "1";
+    const int server = SilentLegacySign();
 
     std::string log;
     SetModalHook([&log](QDialog& dialog) {
@@ -256,6 +264,29 @@ TEST_F(SignMenuTest, ALegacyCommandKeepsTheWindowAnsweringAndCancelEndsIt) {
     EXPECT_FALSE(LinkProgress().Cancelled()) << "the window of the run is gone";
 }
 
+// "Get Sign Information..." of the older signs asks each sign of the list
+// for its information and shows the report of the run; a sign that does not
+// wake (here: Cancel while it keeps silent) has its line in the report.
+TEST_F(SignMenuTest, OlderSignsInformationReportsEachSignOfTheList) {
+    const int server = SilentLegacySign();
+    QTimer press;
+    press.setInterval(200);
+    QObject::connect(&press, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* info = qobject_cast<TInformationForm*>(w);
+            if (info && info->isVisible() && info->LabelStatus->text().startsWith("Waking up"))
+                QTest::mouseClick(info->CancelButton, Qt::LeftButton);
+        }
+    });
+    press.start();
+    form->findChild<QAction*>("LegacySignInfo1")->trigger();
+    press.stop();
+    close(server);
+    ASSERT_FALSE(fixture.messages.empty());
+    EXPECT_EQ(fixture.messages.back().caption, "Sign Information");
+    EXPECT_EQ(fixture.messages.back().text, "Get Sign ID 1 information\r\nWake up Sign 1 error...\r\n");
+}
+
 TEST_F(SignMenuTest, ScheduleEditorHelpOpensItsPageOfTheManual) {
     TScheduleEditForm editor(*form->Data().sendLink);
     editor.HelpBtn->click();
@@ -278,6 +309,7 @@ TEST_F(SignMenuTest, FrenchTextsOfTheSignMenuAndItsDialogs) {
     EXPECT_EQ(form->SignMenu().Menu()->title().toStdString(), "&Enseigne");
     EXPECT_EQ(form->findChild<QAction*>("SetOnOffSchedule1")->text().toStdString(), "Programme marche/arrêt");
     EXPECT_EQ(form->findChild<QAction*>("LegacyTemperature1")->text().toStdString(), "Corriger la température...");
+    EXPECT_EQ(form->findChild<QAction*>("LegacySignInfo1")->text().toStdString(), "Lire les informations de l’enseigne...");
     EXPECT_EQ(picker.windowTitle().toStdString(), "Choisir une variable");
     // The transfer windows that the transfer library shows in the composer
     // take French too.

@@ -165,21 +165,6 @@ StoreServiceCode              # remote manager: the service code store
 # In folders other work is changing now: each is left for that work (wire
 # or remove) and listed in its report.
 TFormatCommands::SetRunAndWaitHook  # composer: hook a test replaces
-SpellFunctionString           # composer: function-code spelling, left for the composer's owners
-TMainForm1::SizeCaptionText   # composer: no caller, left for the composer's owners
-MessageBoxParent              # composer: no caller, left for the composer's owners
-BuiltInFontSpecs              # glyphbench: left for the font editor's owner
-gb::FontEditorCaption         # glyphbench: left for the font editor's owner
-gb::StartFontDocument         # glyphbench: left for the font editor's owner
-gb::LoadFontFile              # glyphbench: left for the font editor's owner
-gb::TGlyphHistories::Forget   # glyphbench: left for the font editor's owner
-gm::BitmapRect                # graphicmaker: left for the graphic creator's owner
-gm::BoundingRect              # graphicmaker: left for the graphic creator's owner
-gm::DrawFrameRect             # graphicmaker: left for the graphic creator's owner
-gm::MakePlane                 # graphicmaker: left for the graphic creator's owner
-gm::ScramblePlane             # graphicmaker: left for the graphic creator's owner
-gm::ZolImageList::Extract     # graphicmaker: no caller, left for the graphic creator's owner
-gm::ZolImage::Resize          # graphicmaker: left for the graphic creator's owner
 TBitmap::Image                # model: no caller, the picture's QImage access
 ELogoFile::UnscramblePlanes   # model: no caller, reader of scrambled logo planes
 ELogoFile32::UnscramblePlanes # model: no caller, reader of scrambled logo planes
@@ -227,15 +212,13 @@ EPacketWriter::UpdateCrc      # player: left for the player's owner
 ESendRing::Take               # player: left for the player's owner
 ESerialPort::OutputCount      # player: no caller, left for the player's owner
 WriteU32                      # player: no caller, left for the player's owner
-CollectEffectPictures         # preview: left for the preview's owners
-TMediaFileDialog::*           # preview: the picture chooser's options, being changed by the French work
-TSaveMediaDialog::*           # preview: a dialog no program opens yet
-ReadDisplayRect               # schedlink forms: left for the sign dialogs' owner
+TMediaFileDialog::GetAutoShow  # preview: the media dialog's "Show preview" box, what a test drives it through
+TMediaFileDialog::SetAutoShow  # preview: the media dialog's "Show preview" box, what a test drives it through
+TMediaFileDialog::GetLoop      # preview: the media dialog's "Loop" box, what a test reads it through
+TMediaFileDialog::SetLoop      # preview: the media dialog's "Loop" box, what a test drives it through
 BrightScheduleData::Get*Time  # schedule: no caller, the schedule's times
 Scheduledata::GetEndTime      # schedule: no caller, the schedule's end time
 SetSchedulerFileNameHook      # scheduler: hook a test replaces
-TScheduleSender::SetForms     # scheduler: no caller, left for the scheduler's owner
-winkit::QtFrench              # winkit: no caller, left for the window kit's owner
 """
 
 # Targets whose objects are tests, benchmarks or the tests' own tools.

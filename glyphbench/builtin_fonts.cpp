@@ -91,8 +91,6 @@ void FitRows(const std::vector<std::vector<bool>>& canvas, int32_t cropTop, int3
 
 }  // namespace
 
-const std::vector<TBuiltInFontSpec>& BuiltInFontSpecs() { return kSpecs; }
-
 uint32_t SignCodeToUnicode(int32_t code) {
     if (code >= 33 && code <= 126) return static_cast<uint32_t>(code);
     if (code >= 127 && code <= 175) return kHighCodes[code - 127];

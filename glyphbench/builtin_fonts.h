@@ -31,9 +31,6 @@ struct TBuiltInFontSpec {
     bool digitFont = false;
 };
 
-// FONT1.PTN to FONT5.PTN, FONT1P7.PTN, FONT2P7.PTN, FONT9P7.PTN, FONT64.PTN.
-const std::vector<TBuiltInFontSpec>& BuiltInFontSpecs();
-
 // The Unicode character that a sign character code (33 to 176) stands for:
 // ASCII, then code page 437 from 0x7F as the font editor draws it, and the
 // sharp s at 176. 0 for a code outside 33..176.

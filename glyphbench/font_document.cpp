@@ -16,25 +16,6 @@ std::string g_partlyReadFile;
 
 const std::string& PartlyReadFile() { return g_partlyReadFile; }
 
-void StartFontDocument() {
-    g_partlyReadFile.clear();
-    gm::TGraphicData& data = gm::GraphicData();
-    data.ColorMode = gm::kModeMono;
-    data.R4B4Mode = false;
-    gm::BuildPalettes();
-    // Undo is kept per glyph (glyph_undo.h); there is no list for the
-    // whole document.
-    data.Undo.reset();
-    GlyphHistories().Clear();
-    InstallGlyphUndo();
-    data.Images->AddNew(data.DefaultWidth, data.DefaultHeight);
-    data.CurrentFrameIndex = 0;
-    data.DocumentName = kUntitled;
-    data.ImageModified = false;
-}
-
-std::string FontEditorCaption() { return kFontEditorCaptionPrefix + gm::GraphicData().DocumentName; }
-
 void GlyphCellSize(int32_t width, int32_t height, int32_t& cellWidth, int32_t& cellHeight) {
     const int32_t factor = height < 32 ? 2 : 1;
     cellWidth = width * factor;
@@ -43,19 +24,20 @@ void GlyphCellSize(int32_t width, int32_t height, int32_t& cellWidth, int32_t& c
 
 TOpenResult OpenFontDocument(const std::string& path) {
     if (!FileExists(path)) return TOpenResult::NotFound;
-    const TPtnFont font = ReadEditorFont(path);
-    PutFontInDocument(font);
-    gm::TGraphicData& data = gm::GraphicData();
-    data.DocumentName = path;
-    data.CurrentFrameIndex = 0;
-    data.ImageModified = false;
-    g_partlyReadFile.clear();
+    bool placed = false;
     // A cut-short file is shown with the glyphs before the cut, then the
-    // error is told.
+    // error is told; a refused one leaves the document as it was.
     try {
-        CheckWholeGlyphs(font, path);
+        LoadFontFile(path, [&path, &placed] {
+            gm::TGraphicData& data = gm::GraphicData();
+            data.DocumentName = path;
+            data.CurrentFrameIndex = 0;
+            data.ImageModified = false;
+            g_partlyReadFile.clear();
+            placed = true;
+        });
     } catch (...) {
-        g_partlyReadFile = path;
+        if (placed) g_partlyReadFile = path;
         throw;
     }
     return TOpenResult::Opened;

@@ -1,7 +1,7 @@
 #pragma once
-// The font editor's document commands, apart from its window: the start
-// state, opening and saving a font, taking over an imported font, and the
-// texts and sizes in which the window differs from the graphic creator's.
+// The font editor's document commands, apart from its window: opening and
+// saving a font, taking over an imported font, and the texts and sizes in
+// which the window differs from the graphic creator's.
 // They work on the program-wide state (gm::GraphicData()): the glyphs are
 // its frame list, the glyph size W x H is DefaultWidth x DefaultHeight,
 // and the colour mode is always 2 (black and red).
@@ -30,16 +30,6 @@ constexpr char kFontFileFilter[] = "FONT files(*.PTN)|*.PTN";
 constexpr char kFontFileExtension[] = "PTN";
 // The stamp panel's open dialog: the stamp loader reads image files.
 constexpr char kStampFileFilter[] = "Zol FIles(*.CX4, *.CX9)|*.CX4;*.CX9";
-
-// The start state after the settings are read: colour mode 2 and its
-// palette, no program-wide undo list (the drawing tools' snapshots go to
-// each frame's own list, glyph_undo.h), one blank glyph of DefaultWidth x
-// DefaultHeight named LOGO0001, frame 0 current, "Untitled", not modified,
-// and no undo histories.
-void StartFontDocument();
-
-// "Nuvix Font Editor- " and the document name.
-std::string FontEditorCaption();
 
 // The frame strip's cell for glyphs of W x H: the glyph size when H is 32
 // or more, twice it when H is below 32.

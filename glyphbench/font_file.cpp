@@ -78,9 +78,10 @@ void CheckWholeGlyphs(const TPtnFont& font, const std::string& path) {
                          std::to_string(font.GlyphCount() + 1) + "; the glyphs before it were read");
 }
 
-void LoadFontFile(const std::string& path) {
+void LoadFontFile(const std::string& path, const std::function<void()>& placed) {
     const TPtnFont font = ReadEditorFont(path);
     PutFontInDocument(font);
+    if (placed) placed();
     CheckWholeGlyphs(font, path);
 }
 

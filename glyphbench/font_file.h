@@ -5,6 +5,7 @@
 // colours (opaque black background, ink). The editor's fonts hold the
 // codes 33 to 176; a file holds one block per frame, however many.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "graphicmaker/zol_image.h"
@@ -45,7 +46,9 @@ void SaveFontFile(const std::string& path);
 // 400 pixels, or that ends before its first whole glyph raises the error
 // before the document is touched. A file whose last glyph is cut short
 // keeps the glyphs before it in the document and then raises EReadError.
-void LoadFontFile(const std::string& path);
+// placed, when given, runs once the glyphs are in the document (before the
+// cut-short error).
+void LoadFontFile(const std::string& path, const std::function<void()>& placed = {});
 
 // The steps of LoadFontFile. ReadEditorFont reads and checks the file
 // (every refusal above); PutFontInDocument replaces the document's frames

@@ -48,8 +48,6 @@ int32_t TGlyphHistories::Count(const gm::ZolImage* frame) const {
     return it == lists_.end() ? 0 : it->second.Count();
 }
 
-void TGlyphHistories::Forget(const gm::ZolImage* frame) { lists_.erase(frame); }
-
 void TGlyphHistories::Prune(const gm::ZolImageList& frames) {
     std::map<const gm::ZolImage*, UndoList> kept;
     for (int32_t i = 0; i < frames.Count(); ++i) {

@@ -7,9 +7,9 @@
 //
 // A frame's history lives and dies with the frame: the histories are kept
 // beside the document's frames and dropped for frames that have left the
-// list. A command that frees a frame and puts a new one in its place in one
-// step (Resize) calls Forget for the old frame first, so that the new frame
-// starts with an empty history.
+// list. A command that puts a new frame in place of an old one (Resize)
+// builds the new frame while the old one still lives, so the new frame
+// never takes the old one's address and starts with an empty history.
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -45,8 +45,6 @@ public:
     UndoList& Of(const gm::ZolImage& frame);
     // Snapshots held for the frame (0 for none or nullptr).
     int32_t Count(const gm::ZolImage* frame) const;
-    // Drops the frame's history.
-    void Forget(const gm::ZolImage* frame);
     // Drops the histories of frames that are not in the list.
     void Prune(const gm::ZolImageList& frames);
     void Clear() { lists_.clear(); }
@@ -62,7 +60,7 @@ TGlyphHistories& GlyphHistories();
 // the document (the font editor's snapshot before a drawing action).
 void SaveGlyphUndo(const gm::ZolImage& frame);
 // Sends the drawing tools' snapshots to SaveGlyphUndo instead of the
-// program-wide undo list (done by StartFontDocument).
+// program-wide undo list (done by the font editor's window at start).
 void InstallGlyphUndo();
 // True when the current frame's own list holds a snapshot ("&Undo" is
 // enabled then).

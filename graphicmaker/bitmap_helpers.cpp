@@ -1,7 +1,5 @@
 #include "graphicmaker/bitmap_helpers.h"
 
-#include <QPainter>
-#include <QPoint>
 #include <algorithm>
 #include <vector>
 
@@ -211,18 +209,6 @@ void SwapColors(TBitmap32& picture, uint32_t a, uint32_t b) {
         else if (rgb == b)
             p[i] = a;
     }
-}
-
-void DrawFrameRect(QPainter& canvas, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-    const QPoint points[5] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
-    canvas.drawPolyline(points, 5);
-}
-
-TRect BitmapRect(const TBitmap32& picture) { return TRect{0, 0, picture.Width(), picture.Height()}; }
-
-TRect BoundingRect(const TRect& a, const TRect& b) {
-    return TRect{std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
-                 std::max(a.Bottom, b.Bottom)};
 }
 
 }  // namespace gm

@@ -7,8 +7,6 @@
 
 #include "model/bitmap.h"
 
-class QPainter;
-
 namespace gm {
 
 // Dither modes of QuantizeWithDither, in the order the import dialog lists
@@ -44,12 +42,5 @@ void MakeColorTransparent(TBitmap32& picture, uint32_t colour);
 // Pixels of colour a become b and pixels of colour b become a (red, green
 // and blue compared, a first); the written pixels carry alpha 0.
 void SwapColors(TBitmap32& picture, uint32_t a, uint32_t b);
-// The closed outline (x0,y0)-(x1,y0)-(x1,y1)-(x0,y1)-(x0,y0) with the
-// painter's pen.
-void DrawFrameRect(QPainter& canvas, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
-// (0, 0, width, height) of the picture.
-TRect BitmapRect(const TBitmap32& picture);
-// (min of lefts, min of tops, max of rights, max of bottoms).
-TRect BoundingRect(const TRect& a, const TRect& b);
 
 }  // namespace gm

@@ -102,20 +102,6 @@ void SaveImageFile(const std::string& path) {
     }
 }
 
-void MakePlane(uint8_t* plane, const uint8_t* codes, int32_t width, int32_t height, int bit) {
-    const size_t rowBytes = (static_cast<size_t>(width) + 7) / 8;
-    std::memset(plane, 0, rowBytes * static_cast<size_t>(height));
-    for (int32_t y = 0; y < height; ++y)
-        for (int32_t x = 0; x < width; ++x)
-            if (codes[static_cast<size_t>(y) * width + x] & (1u << bit))
-                plane[y * rowBytes + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
-}
-
-void ScramblePlane(uint8_t* buffer, int planeNumber, size_t length) {
-    const uint8_t key = kScrambleKeys[planeNumber & 3];
-    for (size_t i = 0; i < length; ++i) buffer[i] ^= key;
-}
-
 TColourTable PaletteForExtension(const std::string& path) {
     const TGraphicData& g = GraphicData();
     const std::string ext = ExtractFileExt(path);

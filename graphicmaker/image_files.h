@@ -42,11 +42,6 @@ void SaveTrueColourFile(const std::string& path, const ZolImageList& frames);
 // colour mode. A colour mode without a writer writes nothing.
 void SaveImageFile(const std::string& path);
 
-// Clears the plane (ceil(width / 8) x height bytes) and sets the bit of each
-// pixel whose code has the given bit (0 = least significant) set.
-void MakePlane(uint8_t* plane, const uint8_t* codes, int32_t width, int32_t height, int bit);
-// XORs length bytes with the scramble byte of the plane number (0 to 3).
-void ScramblePlane(uint8_t* buffer, int planeNumber, size_t length);
 
 // The colour table of one-byte-per-pixel files by the path's extension
 // (exact upper case): ".CX4" the 4 colours, ".CX9" the 9 colours, ".CXR" red

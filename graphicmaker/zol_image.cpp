@@ -153,13 +153,6 @@ void ZolImageList::Delete(int32_t index) {
 
 void ZolImageList::Clear() { frames_.clear(); }
 
-std::unique_ptr<ZolImage> ZolImageList::Extract(int32_t index) {
-    if (index < 0 || index >= Count()) return nullptr;
-    std::unique_ptr<ZolImage> frame = std::move(frames_[static_cast<size_t>(index)]);
-    frames_.erase(frames_.begin() + index);
-    return frame;
-}
-
 bool ZolImageList::HasName(const std::string& text) const {
     return std::any_of(frames_.begin(), frames_.end(), [&](const auto& f) { return f->HasName(text); });
 }

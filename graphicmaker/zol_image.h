@@ -92,8 +92,6 @@ public:
     // Frees and removes the frame; an index outside the list is ignored.
     void Delete(int32_t index);
     void Clear();
-    // Takes the frame out of the list without freeing it (nullptr outside).
-    std::unique_ptr<ZolImage> Extract(int32_t index);
 
     bool HasName(const std::string& text) const;
     // "LOGO%04d" with the first number from Count()+1 that no frame bears.

@@ -17,6 +17,7 @@
 #include "preview/media_files.h"
 #include "preview/video_player.h"
 #include "winkit/guarded_connect.h"
+#include "winkit/modal_run.h"
 
 namespace {
 
@@ -303,7 +304,7 @@ void TMediaFileDialog::SetLoop(bool on) { impl->LoopCheckBox->setChecked(on); }
 
 bool TMediaFileDialog::Execute() {
     impl->ExecuteEnter();
-    return exec() == QDialog::Accepted;
+    return winkit::ExecModal(*this) == QDialog::Accepted;
 }
 
 void TMediaFileDialog::showEvent(QShowEvent* event) {

@@ -1,9 +1,9 @@
 #pragma once
-// TOpenMediaDialog and TSaveMediaDialog: the file dialogs widened by a
+// TOpenMediaDialog: the file dialog widened by a
 // preview area on the right that shows the file under the cursor once it
 // has rested there for 1.5 seconds: a picture, every picture of a sign
 // image file in turn (one a second), or a playing video stretched over the
-// area, with its size in a label above. Both hand the preview work to one
+// area, with its size in a label above. It hands the preview work to one
 // TMediaDialogImpl, which owns the preview controls, three timers and a
 // video player; TPaintPanel is the panel the pictures are drawn on.
 #include <QFileDialog>
@@ -92,8 +92,8 @@ private:
     bool shown = false;
 };
 
-// The dialog both kinds share: the file dialog (drawn by Qt itself, so that
-// the preview can sit in it) with the preview area, and the file dialog
+// The media file dialog: the file dialog (drawn by Qt itself, so that the
+// preview can sit in it) with the preview area, and the file dialog
 // settings of the callers.
 class TMediaFileDialog : public QFileDialog {
     Q_OBJECT
@@ -113,7 +113,8 @@ public:
     bool GetLoop() const;
     void SetLoop(bool on);
 
-    // Runs the dialog; true when a file was chosen.
+    // Runs the dialog (through the program's modal run, which tests
+    // replace); true when a file was chosen.
     bool Execute();
     TMediaDialogImpl& Impl() { return *impl; }
 
@@ -130,10 +131,4 @@ class TOpenMediaDialog : public TMediaFileDialog {
     Q_OBJECT
 public:
     explicit TOpenMediaDialog(QWidget* owner = nullptr) : TMediaFileDialog(owner, AcceptOpen) {}
-};
-
-class TSaveMediaDialog : public TMediaFileDialog {
-    Q_OBJECT
-public:
-    explicit TSaveMediaDialog(QWidget* owner = nullptr) : TMediaFileDialog(owner, AcceptSave) {}
 };

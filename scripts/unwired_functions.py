@@ -151,24 +151,9 @@ SendLogPath                   # what a test reads the send log through
 MonthDayText                  # no caller outside its own test (the schedule send has its own in legacy_schedule_send.cpp): to remove
 StoreServiceCode              # no caller outside its own test: the remote manager does not store the code yet; reported
 
-# In folders other work is changing now: each is left for that work (wire
-# or remove) and listed in its report.
+# Of the programs and the player: hooks, and what tests and benchmarks read
+# or build state through.
 TFormatCommands::SetRunAndWaitHook  # composer: hook a test replaces
-SpellFunctionString           # composer: function-code spelling, left for the composer's owners
-TMainForm1::SizeCaptionText   # composer: no caller, left for the composer's owners
-MessageBoxParent              # composer: no caller, left for the composer's owners
-BuiltInFontSpecs              # glyphbench: left for the font editor's owner
-gb::FontEditorCaption         # glyphbench: left for the font editor's owner
-gb::StartFontDocument         # glyphbench: left for the font editor's owner
-gb::LoadFontFile              # glyphbench: left for the font editor's owner
-gb::TGlyphHistories::Forget   # glyphbench: left for the font editor's owner
-gm::BitmapRect                # graphicmaker: left for the graphic creator's owner
-gm::BoundingRect              # graphicmaker: left for the graphic creator's owner
-gm::DrawFrameRect             # graphicmaker: left for the graphic creator's owner
-gm::MakePlane                 # graphicmaker: left for the graphic creator's owner
-gm::ScramblePlane             # graphicmaker: left for the graphic creator's owner
-gm::ZolImageList::Extract     # graphicmaker: no caller, left for the graphic creator's owner
-gm::ZolImage::Resize          # graphicmaker: left for the graphic creator's owner
 BitmapClientRect              # player: called by FillBitmap in its own file
 EBrightness::Reset            # player: what a test puts the process's brightness state back to its start with
 ResetElapsedMs                # player: what a test restarts the elapsed-time clock with
@@ -178,13 +163,11 @@ InfoText                      # player: what a test reads a text field of the si
 SubFileList                   # player: what a test reads the sub-file list through (PlayerInit makes it, PlayerShutdown frees it, nothing fills it)
 EMessage::SetTexts            # player: what tests, fuzzers and benchmarks build a frame's texts in memory with (the player reads them with EMessage::LoadFromStream)
 EPacketWriter::UpdateCrc      # player: the bit-at-a-time CRC-16 the tests and fuzzers check UpdateCrc16 (which packets use) against
-CollectEffectPictures         # preview: left for the preview's owners
-TMediaFileDialog::*           # preview: the picture chooser's options, being changed by the French work
-TSaveMediaDialog::*           # preview: a dialog no program opens yet
-ReadDisplayRect               # schedlink forms: left for the sign dialogs' owner
+TMediaFileDialog::GetAutoShow  # preview: the media dialog's "Show preview" box, what a test drives it through
+TMediaFileDialog::SetAutoShow  # preview: the media dialog's "Show preview" box, what a test drives it through
+TMediaFileDialog::GetLoop      # preview: the media dialog's "Loop" box, what a test reads it through
+TMediaFileDialog::SetLoop      # preview: the media dialog's "Loop" box, what a test drives it through
 SetSchedulerFileNameHook      # scheduler: hook a test replaces
-TScheduleSender::SetForms     # scheduler: no caller, left for the scheduler's owner
-winkit::QtFrench              # winkit: no caller, left for the window kit's owner
 """
 
 # Targets whose objects are tests, benchmarks or the tests' own tools.

@@ -26,8 +26,6 @@ bool SetQtFrench(bool french) {
     return true;
 }
 
-bool QtFrench() { return g_french; }
-
 QLocale DialogLocale() { return g_french ? QLocale(QLocale::French, QLocale::France) : QLocale(); }
 
 }  // namespace winkit

@@ -225,8 +225,6 @@ void TMainForm1::SetMessageChanged(bool changed) {
     if (menuItemUndo_ != nullptr) menuItemUndo_->setEnabled(data_.undo->count > 0);
 }
 
-std::string TMainForm1::SizeCaptionText() const { return SizeCaption(CurrentGeometry()); }
-
 // ---------------------------------------------------------------- building
 
 void TMainForm1::CreateActions() {

@@ -66,7 +66,6 @@ public:
     void SetMessageChanged(bool changed) override;
     const std::string& CurrentFileName() const { return data_.currentFileName; }
     bool Busy() const { return busy_; }
-    std::string SizeCaptionText() const;
 
     // --- file commands ---
     // New: false when the operator cancelled the save question.

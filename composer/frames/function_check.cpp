@@ -66,9 +66,3 @@ std::vector<TFunctionEntry> ReadFunctionEntries(const std::string& text) {
     }
     return entries;
 }
-
-std::string SpellFunctionString(const std::string& text) {
-    std::string out;
-    for (const TFunctionEntry& entry : ReadFunctionEntries(text)) out += entry.name + entry.digits + "  ";
-    return out;
-}

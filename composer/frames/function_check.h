@@ -12,10 +12,6 @@ int FunctionCountLimit(char letter, bool special, bool oneLineSign);
 // "Oops! wrong speed setting...[%c]".
 std::string CheckFunctionString(const std::string& text, int signLines);
 
-// Each entry's name followed by its digits and two spaces; stops at the
-// first entry that does not read.
-std::string SpellFunctionString(const std::string& text);
-
 // One entry of a function string as the box and the dialog show it.
 struct TFunctionEntry {
     std::string name;    // the letter's name (its special name after '&')

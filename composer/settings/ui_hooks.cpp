@@ -33,8 +33,7 @@ QString ChooseFileName(QWidget* parent, TFileDialogKind kind, const QString& cap
         media.SetFilterIndex(filterIndex);
         media.setDefaultSuffix(defaultSuffix);
         media.setFileMode(QFileDialog::ExistingFile);
-        media.Impl().ExecuteEnter();
-        if (ExecModal(media) != QDialog::Accepted) return QString();
+        if (!media.Execute()) return QString();
         return QString::fromStdString(media.FileName());
     }
     winkit::TFileRequest request(caption, folder, filter, defaultSuffix);
@@ -43,12 +42,6 @@ QString ChooseFileName(QWidget* parent, TFileDialogKind kind, const QString& cap
     // The command asks about an existing file itself.
     request.confirmOverwrite = false;
     return winkit::RunFileDialog(parent, request);
-}
-
-QWidget* MessageBoxParent(QWidget* fallback) {
-    // The window the operator works in, so that the box shows in front of
-    // it (also of a tool window that stays on top).
-    return winkit::ActiveWindowOr(fallback);
 }
 
 void InstallMessageBoxes(QWidget* parent) { winkit::InstallMessageBoxes(parent, winkit::TBoxOwner::ActiveWindow); }

@@ -43,5 +43,3 @@ using winkit::TOpenUrlHook;
 // Shows the core's messages and questions in message boxes over the
 // active window (parent when none is active).
 void InstallMessageBoxes(QWidget* parent);
-// The active modal dialog, else the active window, else the fallback.
-QWidget* MessageBoxParent(QWidget* fallback);

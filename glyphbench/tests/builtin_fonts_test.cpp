@@ -35,7 +35,6 @@ TEST(BuiltInFonts, EveryFileHoldsTheStandardGlyphsAtItsSlotHeight) {
     const Expect table[] = {{"FONT1.PTN", 8},   {"FONT2.PTN", 8},   {"FONT3.PTN", 16},
                             {"FONT4.PTN", 16},  {"FONT5.PTN", 24},  {"FONT1P7.PTN", 7},
                             {"FONT2P7.PTN", 7}, {"FONT9P7.PTN", 7}, {"FONT64.PTN", 64}};
-    ASSERT_EQ(BuiltInFontSpecs().size(), std::size(table));
     for (const Expect& e : table) {
         SCOPED_TRACE(e.name);
         std::vector<uint8_t> bytes = ReadWholeFile(FontPath(e.name));

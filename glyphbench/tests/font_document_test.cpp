@@ -30,20 +30,6 @@ protected:
     }
 };
 
-TEST_F(FontDocument, StartsWithOneBlankGlyphInColourModeTwo) {
-    const gm::TGraphicData& data = gm::GraphicData();
-    EXPECT_EQ(data.ColorMode, 2);
-    EXPECT_EQ(data.PaletteSize, 2);
-    EXPECT_EQ(data.Undo, nullptr);
-    ASSERT_EQ(Frames().Count(), 1);
-    EXPECT_STREQ(Frames().Item(0)->Name(), "LOGO0001");
-    EXPECT_EQ(Frames().Item(0)->Width(), 16);
-    EXPECT_EQ(Frames().Item(0)->Height(), 24);
-    EXPECT_TRUE(Frames().Item(0)->IsEmpty());
-    EXPECT_EQ(FontEditorCaption(), "Nuvix Font Editor- Untitled");
-    EXPECT_FALSE(data.ImageModified);
-}
-
 TEST_F(FontDocument, OpeningAFontShowsItUnderItsPath) {
     const std::string path = WriteFont("F1624.PTN", 16, 24, 144);
     gm::GraphicData().DefaultWidth = 5;
@@ -53,7 +39,7 @@ TEST_F(FontDocument, OpeningAFontShowsItUnderItsPath) {
     EXPECT_EQ(Frames().Count(), 144);
     EXPECT_EQ(gm::GraphicData().DefaultWidth, 16);
     EXPECT_EQ(gm::GraphicData().DefaultHeight, 24);
-    EXPECT_EQ(FontEditorCaption(), "Nuvix Font Editor- " + path);
+    EXPECT_EQ(gm::GraphicData().DocumentName, path);
     EXPECT_FALSE(gm::GraphicData().ImageModified);
     EXPECT_TRUE(IsInk(*Frames().Item(143), 0, 0));
 }
@@ -119,7 +105,7 @@ TEST_F(FontDocument, AnImportReplacesTheGlyphsAndIsUntitledAndModified) {
     EXPECT_TRUE(IsInk(*Frames().Item(3), 2, 2));
     EXPECT_EQ(gm::GraphicData().DefaultWidth, 12);
     EXPECT_EQ(gm::GraphicData().DefaultHeight, 20);
-    EXPECT_EQ(FontEditorCaption(), "Nuvix Font Editor- Untitled");
+    EXPECT_EQ(gm::GraphicData().DocumentName, kUntitled);
     EXPECT_TRUE(gm::GraphicData().ImageModified);
     EXPECT_EQ(gm::GraphicData().CurrentFrameIndex, 0);
     EXPECT_FALSE(CanUndoCurrentGlyph());
@@ -139,7 +125,7 @@ TEST_F(FontDocument, SavingNamesTheDocumentAndClearsTheMarkOnlyAfterAWrite) {
     SaveFontDocumentAs(path);
     EXPECT_FALSE(gm::GraphicData().ImageModified);
     EXPECT_FALSE(FontNeedsPath());
-    EXPECT_EQ(FontEditorCaption(), "Nuvix Font Editor- " + path);
+    EXPECT_EQ(gm::GraphicData().DocumentName, path);
     EXPECT_EQ(TTempFolder::Read(path).size(), 6u + 3u * 2u * 24u);
 
     Ink(*Frames().Item(0), 15, 23);

@@ -5,7 +5,9 @@
 
 #include <string>
 
+#include "glyphbench/font_document.h"
 #include "glyphbench/font_file.h"
+#include "glyphbench/glyph_undo.h"
 #include "graphicmaker/colour_modes.h"
 #include "graphicmaker/graphic_data.h"
 #include "graphicmaker/tools/draw_tool.h"
@@ -29,6 +31,23 @@ protected:
         gm::GraphicData().CurrentFrameIndex = 0;
         gm::GraphicData().ImageModified = false;
         gm::GraphicData().DocumentName = "Untitled";
+    }
+
+    // The font editor's start state after the settings are read: colour
+    // mode 2, per-glyph undo, one blank glyph of DefaultWidth x
+    // DefaultHeight, "Untitled" and not modified.
+    static void StartFontDocument() {
+        gm::TGraphicData& data = gm::GraphicData();
+        data.ColorMode = gm::kModeMono;
+        data.R4B4Mode = false;
+        gm::BuildPalettes();
+        data.Undo.reset();
+        gb::GlyphHistories().Clear();
+        gb::InstallGlyphUndo();
+        data.Images->AddNew(data.DefaultWidth, data.DefaultHeight);
+        data.CurrentFrameIndex = 0;
+        data.DocumentName = gb::kUntitled;
+        data.ImageModified = false;
     }
 
     gm::ZolImageList& Frames() { return *gm::GraphicData().Images; }

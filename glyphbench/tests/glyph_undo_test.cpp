@@ -104,7 +104,6 @@ TEST_F(GlyphUndo, RemovedAndReplacedFramesTakeTheirHistoryWithThem) {
     Stroke(second, 4, 4);
     auto resized = std::make_unique<gm::ZolImage>(second.Bitmap());
     resized->Resize(10, 10);
-    GlyphHistories().Forget(&second);
     Frames().Delete(0);
     ASSERT_EQ(Frames().Insert(0, resized.get()), 0);
     gm::ZolImage& now = *resized.release();

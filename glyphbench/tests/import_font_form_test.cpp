@@ -75,7 +75,7 @@ TEST_F(ImportFontFormTest, ImportReplacesTheGlyphs) {
     EXPECT_EQ(Frames().Item(0)->Height(), 24);
     EXPECT_EQ(gm::GraphicData().DefaultWidth, 12);
     EXPECT_EQ(gm::GraphicData().DefaultHeight, 24);
-    EXPECT_EQ(FontEditorCaption(), "Nuvix Font Editor- Untitled");
+    EXPECT_EQ(gm::GraphicData().DocumentName, kUntitled);
     EXPECT_TRUE(gm::GraphicData().ImageModified);
     EXPECT_FALSE(Frames().Item('A' - 33)->IsEmpty());
 }

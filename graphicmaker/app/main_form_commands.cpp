@@ -342,13 +342,11 @@ void TMainForm::Resize1Click() {
     // The current tool's work first: selecting the pen before would drop
     // it (a lifted picture would leave its hole behind).
     CommitPendingWork();
-    TBitmap32 picture(width, height);
-    picture.Clear(gm::kBlack32);
-    const TRect both{0, 0, std::min(width, current->Width()), std::min(height, current->Height())};
-    current->Bitmap().DrawTo(picture, both, both);
+    // The new frame: the old picture at 0,0 on black, clipped or padded.
+    auto frame = std::make_unique<gm::ZolImage>(current->Bitmap());
+    frame->Resize(width, height);
     data.DefaultWidth = width;
     data.DefaultHeight = height;
-    auto frame = std::make_unique<gm::ZolImage>(picture);
     const std::string name = current->Name();
     data.Images->Delete(data.CurrentFrameIndex);
     frame->SetName(name);

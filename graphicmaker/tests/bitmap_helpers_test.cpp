@@ -127,24 +127,3 @@ TEST(BitmapHelperOps, SwapColors) {
     EXPECT_EQ(b.Pixel(2, 0), 0x000000FFu);
 }
 
-TEST(BitmapHelperOps, RectanglesAndOutline) {
-    const TRect r = BoundingRect(TRect{0, 0, 10, 10}, TRect{-5, 3, 4, 20});
-    EXPECT_EQ(r.Left, -5);
-    EXPECT_EQ(r.Top, 0);
-    EXPECT_EQ(r.Right, 10);
-    EXPECT_EQ(r.Bottom, 20);
-    const TRect br = BitmapRect(TBitmap32(7, 3));
-    EXPECT_EQ(br.Right, 7);
-    EXPECT_EQ(br.Bottom, 3);
-
-    TBitmap32 b = Filled(6, 6, 0xFF000000);
-    {
-        QImage image = b.Image();
-        QPainter p(&image);
-        p.setPen(QColor(255, 0, 0));
-        DrawFrameRect(p, 1, 1, 4, 3);
-    }
-    for (auto [x, y] : {std::pair{1, 1}, {4, 1}, {4, 3}, {1, 3}, {2, 1}, {1, 2}}) EXPECT_EQ(b.Pixel(x, y), 0xFFFF0000u);
-    EXPECT_EQ(b.Pixel(2, 2), 0xFF000000u);
-    EXPECT_EQ(b.Pixel(5, 5), 0xFF000000u);
-}

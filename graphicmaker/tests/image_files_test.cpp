@@ -287,15 +287,3 @@ TEST_F(ImageFiles, PaletteForExtension) {
     EXPECT_EQ(PaletteForExtension("a.CXX")[215], Wc(255, 255, 255));
 }
 
-TEST(PlaneHelpers, MakePlaneAndScramble) {
-    const uint8_t codes[9] = {1, 0, 0, 0, 0, 0, 0, 0, 3};
-    uint8_t plane[2] = {0xFF, 0xFF};
-    MakePlane(plane, codes, 9, 1, 1);
-    EXPECT_EQ(plane[0], 0x00);
-    EXPECT_EQ(plane[1], 0x80);
-    MakePlane(plane, codes, 9, 1, 0);
-    EXPECT_EQ(plane[0], 0x80);
-    ScramblePlane(plane, 3, 2);
-    EXPECT_EQ(plane[0], 0x80 ^ 0x21);
-    EXPECT_EQ(plane[1], 0x80 ^ 0x21);
-}

@@ -32,7 +32,7 @@
 #include "model/program_data.h"
 #include "model/tests/temp_folder.h"
 #include "model/text_grid.h"
-#include "preview/effect_pictures.h"
+#include "preview/testsupport/effect_pictures.h"
 #include "preview/simulator.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "preview/effect_pictures.h"
+#include "preview/testsupport/effect_pictures.h"
 
 #include <gtest/gtest.h>
 

@@ -129,8 +129,6 @@ TEST_F(MediaDialogTest, ClosingStopsThePreview) {
     dialog->reject();
     EXPECT_FALSE(Impl().playTimer->isActive());
     EXPECT_EQ(Impl().Player().GetState(), 0);
-    TSaveMediaDialog save;
-    EXPECT_EQ(save.acceptMode(), QFileDialog::AcceptSave);
 }
 
 TEST_F(MediaDialogTest, BrowserPlaysADoubleClickedFileInThePlayWindow) {

@@ -6,11 +6,11 @@
 
 #include "base/date_time.h"
 #include "base/file_util.h"
-#include "base/ini_file.h"
 #include "base/report.h"
 #include "base/text.h"
 #include "base/wait.h"
 #include "schedlink/windows/file_send_progress_form.h"
+#include "schedlink/forms/change_sign_size_form.h"
 #include "schedlink/forms/passwords_setup_form.h"
 #include "schedlink/forms/select_disk_form.h"
 #include "schedlink/forms/set_sign_id_form.h"
@@ -66,15 +66,6 @@ TScheduleSender::TScheduleSender(TDataTransfer& transfer, QWidget* window) : t_(
 TScheduleSender::~TScheduleSender() {
     if (t_.OnDisplayProgress) DetachProgress();
     for (QPointer<QWidget>& w : owned_) delete w.data();
-}
-
-void TScheduleSender::SetForms(TFileSendProgressForm* progress, TSelectDiskForm* selectDisk, TSetTimeDate* setTimeDate,
-                               TPasswordsSetupForm* passwords, TSetSignIDForm* signId) {
-    if (progress) progress_ = progress;
-    if (selectDisk) selectDisk_ = selectDisk;
-    if (setTimeDate) setTimeDate_ = setTimeDate;
-    if (passwords) passwords_ = passwords;
-    if (signId) signId_ = signId;
 }
 
 namespace {
@@ -222,12 +213,9 @@ bool TScheduleSender::SendCommandFile(bool needsFullAccess, const std::string& p
 bool TScheduleSender::SendSignSizeAndPosition() {
     BusyGuard guard(busy_);
     if (!guard.Entered()) return false;
-    TIniFile ini(Settings.SettingsFile);
-    const int32_t width = ini.ReadInteger("Setup", "DisplayWidth", 160);
-    const int32_t height = ini.ReadInteger("Setup", "DisplayHeight", 100);
-    const int32_t left = ini.ReadInteger("Setup", "DisplayLeft", 0);
-    const int32_t top = ini.ReadInteger("Setup", "DisplayTop", 0);
-    if (!WriteCommand([&](TStream& s) { WriteDisplayGeometryCommand(s, width, height, left, top); })) return false;
+    const TDisplayRect d = ReadDisplayRect(Settings.SettingsFile);
+    if (!WriteCommand([&](TStream& s) { WriteDisplayGeometryCommand(s, d.Width, d.Height, d.Left, d.Top); }))
+        return false;
     return SendCommandFile(true);
 }
 

@@ -84,10 +84,7 @@ public:
     // Enables or disables the window's "Command" menu around a schedule send.
     std::function<void(bool enabled)> OnCommandMenuEnabled;
 
-    // The dialogs used. The window may hand its own; any not handed is made
-    // on first use, parented to the window.
-    void SetForms(TFileSendProgressForm* progress, TSelectDiskForm* selectDisk, TSetTimeDate* setTimeDate,
-                  TPasswordsSetupForm* passwords, TSetSignIDForm* signId);
+    // The dialogs used, each made on first use, parented to the window.
     TFileSendProgressForm& ProgressForm();
     TSelectDiskForm& SelectDiskForm();
     TSetTimeDate& SetTimeDateForm();

@@ -151,7 +151,6 @@ TEST(FunctionChecks, LettersCountsAndTheirLimits) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(CheckFunctionString(c.text, c.lines), c.message) << c.text << " on " << c.lines << " lines";
-    EXPECT_EQ(SpellFunctionString("T2&R"), "Travel in <<2  Rainbow effect  ");
 }
 
 TEST_F(EditToolsTest, FunctionDialogKeepsAskingUntilTheStringPasses) {

@@ -1,4 +1,4 @@
-#include "preview/effect_pictures.h"
+#include "preview/testsupport/effect_pictures.h"
 
 #include "model/line_image.h"
 #include "model/message_document.h"

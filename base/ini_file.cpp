@@ -123,33 +123,8 @@ void TIniFile::WriteBool(const std::string& section, const std::string& key, boo
     WriteString(section, key, value ? "1" : "0");
 }
 
-void TIniFile::WriteFloat(const std::string& section, const std::string& key, double value) {
-    WriteString(section, key, FloatToStr(value));
-}
-
-bool TIniFile::SectionExists(const std::string& section) const { return FindSection(section) >= 0; }
-
 bool TIniFile::ValueExists(const std::string& section, const std::string& key) const {
     return FindKey(FindSection(section), key) >= 0;
-}
-
-std::vector<std::string> TIniFile::ReadSection(const std::string& section) const {
-    std::vector<std::string> keys;
-    int sec = FindSection(section);
-    if (sec < 0) return keys;
-    int end = SectionEnd(sec);
-    std::string k;
-    for (int i = sec + 1; i < end; ++i)
-        if (SplitKey(lines_[static_cast<size_t>(i)].text, &k, nullptr)) keys.push_back(k);
-    return keys;
-}
-
-std::vector<std::string> TIniFile::ReadSections() const {
-    std::vector<std::string> names;
-    std::string name;
-    for (const auto& l : lines_)
-        if (IsSectionHeader(l.text, &name)) names.push_back(name);
-    return names;
 }
 
 void TIniFile::EraseSection(const std::string& section) {

@@ -29,14 +29,8 @@ public:
     void WriteString(const std::string& section, const std::string& key, const std::string& value);
     void WriteInteger(const std::string& section, const std::string& key, int32_t value);
     void WriteBool(const std::string& section, const std::string& key, bool value);
-    void WriteFloat(const std::string& section, const std::string& key, double value);
 
-    bool SectionExists(const std::string& section) const;
     bool ValueExists(const std::string& section, const std::string& key) const;
-    // Key names of a section, in file order.
-    std::vector<std::string> ReadSection(const std::string& section) const;
-    // Every section name, in file order.
-    std::vector<std::string> ReadSections() const;
     void EraseSection(const std::string& section);
     void DeleteKey(const std::string& section, const std::string& key);
 

@@ -56,22 +56,6 @@ void TStream::WriteBuffer(const void* buffer, int64_t count) {
     }
 }
 
-int64_t TStream::CopyFrom(TStream& source, int64_t count) {
-    if (count == 0) {
-        source.SetPosition(0);
-        count = source.Size();
-    }
-    uint8_t block[65536];
-    int64_t left = count;
-    while (left > 0) {
-        int64_t n = left < static_cast<int64_t>(sizeof block) ? left : static_cast<int64_t>(sizeof block);
-        source.ReadBuffer(block, n);
-        WriteBuffer(block, n);
-        left -= n;
-    }
-    return count;
-}
-
 uint8_t TStream::ReadU8() {
     uint8_t b;
     ReadBuffer(&b, 1);
@@ -190,21 +174,9 @@ void TMemoryStream::LoadFromFile(const std::string& path) {
     position_ = 0;
 }
 
-void TMemoryStream::LoadFromStream(TStream& source) {
-    source.SetPosition(0);
-    int64_t n = source.Size();
-    data_.assign(static_cast<size_t>(n), 0);
-    if (n > 0) source.ReadBuffer(data_.data(), n);
-    position_ = 0;
-}
-
 void TMemoryStream::SaveToFile(const std::string& path) const {
     TFileStream f(path, fmCreate);
     f.WriteBuffer(data_.data(), static_cast<int64_t>(data_.size()));
-}
-
-void TMemoryStream::SaveToStream(TStream& target) const {
-    target.WriteBuffer(data_.data(), static_cast<int64_t>(data_.size()));
 }
 
 // ---- TFileStream ----

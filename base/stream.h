@@ -33,9 +33,6 @@ public:
     void ReadBuffer(void* buffer, int64_t count);
     // Writes exactly count bytes or raises EWriteError.
     void WriteBuffer(const void* buffer, int64_t count);
-    // Copies count bytes from source (its whole contents from the start when
-    // count is 0); returns the number copied.
-    int64_t CopyFrom(TStream& source, int64_t count);
 
     // Little-endian numbers.
     uint8_t ReadU8();
@@ -92,10 +89,8 @@ public:
     // Replaces the contents with the whole file, position 0; EFOpenError when
     // the file cannot be read.
     void LoadFromFile(const std::string& path);
-    void LoadFromStream(TStream& source);
     // Writes the whole contents to a file.
     void SaveToFile(const std::string& path) const;
-    void SaveToStream(TStream& target) const;
 
 private:
     std::vector<uint8_t> data_;

@@ -85,15 +85,8 @@ TLimiterSettings::operator==  # tests compare the brightness limiter read back f
 # Helpers of a file format or a protocol kept with their tests: each is
 # the counterpart of a function the programs use (the reader of a writer, a
 # text of a value), or a building block of the tests' fixtures.
-TMemoryStream::LoadFromStream # no caller: to remove (base/stream.h is in nearly every file; left out of this pass)
-TMemoryStream::SaveToStream   # no caller: to remove (as TMemoryStream::LoadFromStream)
-TStream::CopyFrom             # no caller: to remove (as TMemoryStream::LoadFromStream)
 FloatToStr                    # writer of the number texts StrToFloatDef reads (TIniFile::ReadFloat); the preview tests build texts with it
 TIniFile::EraseSection        # no program caller; the composer's settings tests clear a section with it
-TIniFile::ReadSection         # no caller outside its own test: to remove (base/ini_file.h is in most files; left out of this pass)
-TIniFile::ReadSections        # as TIniFile::ReadSection
-TIniFile::SectionExists       # as TIniFile::ReadSection
-TIniFile::WriteFloat          # as TIniFile::ReadSection
 TRegistryStore::WriteInteger  # part of the registry store's interface
 IsStandardBaudRate            # serial settings: the rates a device takes
 SerialDeviceBaudRate          # serial settings: the device's code of a rate
@@ -131,7 +124,6 @@ WriteStreamString             # stream helpers
 SwapRedBlue                   # picture helpers
 ReadGlobalVariables           # the global variables' settings, counterpart of the dialog's store
 WriteGlobalVariables          # the global variables' settings
-TSend::CopySettings           # OpenMessage adopting a message's link settings is not built: gap reported to the lead
 BuildFirmwarePackage          # firmware package writer, counterpart of the reader the programs use
 ReadBrightnessTableSetting    # brightness table settings
 FileCrc32                     # file checksum of the link library
@@ -148,8 +140,6 @@ TTcpServerSocket::Listen      # TCP listener of the engine in the sign's role
 TTcpServerSocket::LocalPort   # TCP listener of the engine in the sign's role
 WriteSwappedDouble            # writer of the doubles ReadSwappedDouble reads from the sign's answers; the loopback sign answers with it
 SendLogPath                   # what a test reads the send log through
-MonthDayText                  # no caller outside its own test (the schedule send has its own in legacy_schedule_send.cpp): to remove
-StoreServiceCode              # no caller outside its own test: the remote manager does not store the code yet; reported
 
 # Of the programs and the player: hooks, and what tests and benchmarks read
 # or build state through.
@@ -365,7 +355,7 @@ def inlined_names(path):
         if m:
             current = int(m.group(1), 16)
             continue
-        m = re.match(r"\s*<[0-9a-f]+>\s+DW_AT_(name|abstract_origin|specification)\s*:\s*(.*)", line)
+        m = re.match(r"\s*<[0-9a-f]+>\s+DW_AT_(name|abstract_origin|s\w+fication)\s*:\s*(.*)", line)
         if not m or current is None:
             continue
         if m.group(1) == "name":
@@ -374,7 +364,7 @@ def inlined_names(path):
             ref = re.search(r"<0x([0-9a-f]+)>", m.group(2))
             if ref:
                 origins.add((current, int(ref.group(1), 16)))
-    # Follow abstract origins and specifications to a name.
+    # Follow abstract origins and declarations' links to a name.
     links = {}
     for die, target in origins:
         links.setdefault(die, target)

@@ -53,16 +53,6 @@ void TSend::SetBaudRate(int32_t rate) {
     if (IsKnownBaudRate(rate)) comPort.SetBaudRate(rate);
 }
 
-void TSend::CopySettings(const TSend& other) {
-    SetBaudRate(other.GetBaudRate());
-    SetComPortName(other.GetComPortName());
-    SetInternetIP(other.GetInternetIP());
-    SetInternetPort(other.GetInternetPort());
-    useModem = other.useModem;
-    useInternet = other.useInternet;
-    telephone = other.telephone;
-}
-
 TLinkSettings TSend::GetLinkSettings() const {
     TLinkSettings s;
     s.internetIP = GetInternetIP();

@@ -46,9 +46,6 @@ public:
     const std::string& GetInternetIP() const { return socket.Address(); }
     void SetInternetPort(int32_t port) { socket.SetPort(port); }
     int32_t GetInternetPort() const { return socket.Port(); }
-    // Baud rate, COM port, address, TCP port, the modem and internet
-    // switches and the telephone number of the other link.
-    void CopySettings(const TSend& other);
     // The settings in the message file's form, and back (a baud rate the
     // link does not know is not taken).
     TLinkSettings GetLinkSettings() const;

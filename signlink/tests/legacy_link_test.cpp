@@ -115,7 +115,7 @@ TEST_F(LegacyLinkTest, PortNamesAndRates) {
     other.SetInternetPort(4001);
     other.useModem = true;
     other.telephone = "5551234";
-    link.CopySettings(other);
+    link.SetLinkSettings(other.GetLinkSettings());
     EXPECT_EQ(link.GetComPortName(), "COM5");
     EXPECT_EQ(link.GetBaudRate(), 2400);
     EXPECT_EQ(link.GetInternetIP(), "10.1.2.3");

@@ -67,10 +67,3 @@ void SetDimmerReading(std::array<uint8_t, 30>& t, int row, uint16_t reading) {
 void SetDimmerValue(std::array<uint8_t, 30>& t, int row, uint8_t value) { t[20 + row] = value; }
 
 std::string SlotTimeText(int hour, int minute, int second) { return FormatTwelveHourTime(hour, minute, second); }
-
-std::string MonthDayText(int month, int day) {
-    static const char* const names[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    if (month < 1 || month > 12) return "";
-    return std::string(names[month - 1]) + " " + std::to_string(day);
-}

@@ -33,5 +33,3 @@ void SetDimmerValue(std::array<uint8_t, 30>& table, int row, uint8_t value);
 // A slot time on the 12-hour clock: 12:30 shows "12:30:00 PM", 00:30
 // "12:30:00 AM".
 std::string SlotTimeText(int hour, int minute, int second);
-// "Jan" .. "Dec" + " " + day.
-std::string MonthDayText(int month, int day);

@@ -68,11 +68,6 @@ bool ServiceCodeMatches(const std::string& typed, const std::string& iniPath) {
     return ServiceCodeDigest(typed) == StoredServiceCodeDigest(iniPath);
 }
 
-void StoreServiceCode(const std::string& code, const std::string& iniPath) {
-    TIniFile ini(iniPath);
-    ini.WriteString("Setup", "RemoteFileCode", ServiceCodeDigest(code));
-}
-
 namespace {
 
 std::string TimeText(int h, int m, int s) {

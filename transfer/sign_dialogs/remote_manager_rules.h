@@ -41,8 +41,6 @@ extern const char* const kDefaultServiceCode;
 std::string ServiceCodeDigest(const std::string& code);
 std::string StoredServiceCodeDigest(const std::string& iniPath);
 bool ServiceCodeMatches(const std::string& typed, const std::string& iniPath);
-// Stores a new code (its digest only).
-void StoreServiceCode(const std::string& code, const std::string& iniPath);
 
 // The schedule manager joins a continuous entry that the scheduler split
 // into first day, last day and middle days back into one entry.

@@ -18,6 +18,7 @@
 #include "base/text.h"
 #include "composer/frames/colour_box.h"
 #include "composer/frames/window_fit.h"
+#include "composer/settings/reconst.h"
 #include "composer/settings/ui_hooks.h"
 #include "model/back_logo_list.h"
 #include "model/frame.h"
@@ -381,7 +382,7 @@ void TBFrameLogoSelectForm::BitBtn3Click() {
         noAccepts = false;
     }
     if (!question.empty()) {
-        if (AskQuestion(tr(question.c_str()).toStdString(), "SYSTEM", TReportButtons::YesNo) == TReportAnswer::Yes) {
+        if (AskQuestion(tr(question.c_str()).toStdString(), LoadResStd(sSystem), TReportButtons::YesNo) == TReportAnswer::Yes) {
             const std::string converted = Encode(file, v.width, v.height);
             if (converted.empty()) return;
             file = converted;

@@ -3,18 +3,23 @@
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <set>
 
 #include "base/report.h"
+#include "base/stream.h"
+#include "model/image_format.h"
 #include "model/line_image.h"
 #include "model/message_document.h"
 #include "model/message_file.h"
 #include "model/program_data.h"
 #include "model/tests/temp_folder.h"
 #include "signviewer/signviewer_form.h"
+#include "winkit/message_boxes.h"
 
 namespace {
 
@@ -41,8 +46,10 @@ protected:
     }
 
     // A message file of one text frame holding "HI" with the codes, for a
-    // sign of width x lines rows of 8.
-    std::string WriteMessage(const std::string& name, int32_t width, int32_t lines, const std::string& codes) {
+    // sign of width x lines rows of 8; its logo table names the first
+    // picture of the picture file when one is given.
+    std::string WriteMessage(const std::string& name, int32_t width, int32_t lines, const std::string& codes,
+                             const std::string& pictureFile = {}) {
         TProgramData& pd = ProgramData();
         pd.SignWidth = width;
         pd.SignLines = lines;
@@ -60,6 +67,9 @@ protected:
         text.SetFunctionString(0, codes);
         frame->message.FromWorkBuffer(text);
         MessageDocument().frames.push_back(std::move(frame));
+        if (!pictureFile.empty()) {
+            EXPECT_EQ(MessageDocument().logos.UsePictureByNumber(pictureFile, 0), 0);
+        }
         const std::string path = temp.File(name + pd.GetMessageFileExt());
         SaveMessageFile(path, TLinkSettings{});
         MessageDocument().Clear();
@@ -206,6 +216,56 @@ TEST_F(SignviewerTest, FileOfAnotherKindIsRefused) {
     EXPECT_EQ(boxes[0].text, "Not a valid QEL file...");
     EXPECT_EQ(boxes[0].caption, "ERROR");
     EXPECT_EQ(form.ExitCode(), kViewerFileFailed);
+}
+
+// A picture file the message names that is no longer one (written over
+// after the message was saved): the box tells it in the language of the
+// program folder, as the program shows its boxes.
+TEST_F(SignviewerTest, AWrongPictureFileIsToldInTheLanguageOfTheProgramFolder) {
+    TTempFolder settings;
+    {
+        std::ofstream ini(settings.File("signscheduler.ini"));
+        ini << "[SETUP]\nLANGUAGE=FRENCH\n";
+    }
+    // The program folder holds the error picture that stands for a wrong
+    // file (else a box says it is missing).
+    ProgramData().ProgramFolder = folder;
+    TImagePicture picture;
+    picture.name = "P0";
+    picture.width = 8;
+    picture.height = 4;
+    picture.values.assign(32, 1);
+    TMemoryStream image;
+    WriteImageFile(image, kImagePlanes2Scrambled, {picture});
+    const std::string pictureFile = temp.File("ARROW.CX4");
+    image.SaveToFile(pictureFile);
+    const std::string message = WriteMessage("LOGO", 32, 1, "w1", pictureFile);
+    ASSERT_TRUE(boxes.empty());
+    temp.Write("ARROW.CX4", std::vector<uint8_t>(64, 'x'));
+
+    TSignviewerForm form(QStringList{QString::fromStdString(message)}, folder, settings.Path());
+    winkit::InstallReportBoxes(nullptr, winkit::TBoxOwner::Given);
+    std::vector<std::string> seen;
+    bool shot = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (box == nullptr || !box->isVisible()) continue;
+            seen.push_back(box->windowTitle().toStdString() + ": " + box->text().toStdString());
+            if (!shot) {
+                QDir().mkpath(SIGN_SCREENSHOT_DIR);
+                shot = box->grab().save(QString(SIGN_SCREENSHOT_DIR) + "/signviewer_wrong_logo_box_fr.png");
+            }
+            box->accept();
+        }
+    });
+    poll.start(10);
+    Run(form);
+    poll.stop();
+    EXPECT_EQ(seen, std::vector<std::string>{"ERREUR: Format de fichier LOGO incorrect !"});
+    EXPECT_TRUE(shot);
+    EXPECT_TRUE(form.Done());
 }
 
 TEST_F(SignviewerTest, Screenshot) {

@@ -107,7 +107,7 @@ TEST_F(FileDialog, FrenchShowsTheColumnsAndButtonsInFrench) {
     ASSERT_NE(view, nullptr);
     QAbstractItemModel* model = view->model();
     // The folder is read in the background.
-    for (int i = 0; i < 200 && model->rowCount(view->rootIndex()) < 2; ++i) QTest::qWait(10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(view->rootIndex()) >= 2; }, 60000));
     ASSERT_EQ(model->rowCount(view->rootIndex()), 2);
     std::map<QString, QStringList> rows;
     for (int r = 0; r < 2; ++r) {

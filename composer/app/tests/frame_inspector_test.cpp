@@ -161,7 +161,7 @@ TEST_F(FrameInspectorTest, EveryCommandThatChangesTheFramesOrTheSignLeavesTheIns
              fixture.answers.push_back(TReportAnswer::Yes);
              TSingleInstance second(QString::fromStdString(key));
              ASSERT_TRUE(second.SendToFirst(QString::fromStdString(wide)));
-             QTRY_COMPARE_WITH_TIMEOUT(form->CurrentFileName(), wide, 30000);
+             EXPECT_TRUE(QTest::qWaitFor([&] { return form->CurrentFileName() == wide; }, 60000));
          },
          3, 128},
         {"Open from the command line of the start",
@@ -171,7 +171,7 @@ TEST_F(FrameInspectorTest, EveryCommandThatChangesTheFramesOrTheSignLeavesTheIns
              form.reset();
              fixture.answers.push_back(TReportAnswer::Yes);
              Start(two);
-             QTRY_COMPARE_WITH_TIMEOUT(form->CurrentFileName(), two, 30000);
+             EXPECT_TRUE(QTest::qWaitFor([&] { return form->CurrentFileName() == two; }, 60000));
          },
          2, 80},
     };

@@ -62,6 +62,7 @@
 #include <vector>
 
 #include "composer/signdialogs/login_form.h"
+#include "preview/tests/video_samples.h"
 #include "preview/video_encode_form.h"
 #include "winkit/message_boxes.h"
 
@@ -509,22 +510,39 @@ TEST(Screenshots, DialogsOpenedOnDemandInFrench) {
     EXPECT_EQ(item->text, "TEXTE1");
 
     // Message boxes as the program shows them: the title and text of each
-    // box the action opens, one a line; the first one's picture is written.
-    auto boxOf = [&](const char* shot, const std::function<void()>& action) {
-        winkit::InstallReportBoxes(&form, winkit::TBoxOwner::ActiveWindow);
+    // box the action opens, one a line; the picture of the n-th box is
+    // written under the n-th name. A question is answered Yes, and the
+    // Encode Video window converts what it is given.
+    auto boxesOf = [&](const std::vector<std::string>& shots, const std::function<void()>& action) {
+        winkit::InstallMessageBoxes(&form, winkit::TBoxOwner::ActiveWindow);
         std::string seen;
+        size_t shown = 0;
+        bool converting = false;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
             for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* encode = qobject_cast<TVideoEncodeForm*>(w);
+                if (encode != nullptr && encode->isVisible() && !converting) {
+                    // Clicked from the event loop, not from here: the
+                    // conversion ends with a box, which this timer answers
+                    // only once its slot has returned.
+                    converting = true;
+                    QTimer::singleShot(0, encode->BtnConvert, &QPushButton::click);
+                }
                 auto* box = qobject_cast<QMessageBox*>(w);
                 if (box == nullptr || !box->isVisible()) continue;
-                if (seen.empty()) {
+                if (shown < shots.size()) {
                     // Only the picture: the box's width is the message box's own.
                     QDir().mkpath(SIGN_SCREENSHOT_DIR);
-                    box->grab().save(QString(SIGN_SCREENSHOT_DIR) + "/" + shot + ".png");
+                    EXPECT_TRUE(box->grab().save(QString(SIGN_SCREENSHOT_DIR) + "/" +
+                                                 QString::fromStdString(shots[shown]) + ".png"));
                 }
+                ++shown;
                 seen += box->windowTitle().toStdString() + ": " + box->text().toStdString() + "\n";
-                box->accept();
+                if (QAbstractButton* yes = box->button(QMessageBox::Yes))
+                    yes->click();
+                else
+                    box->accept();
             }
         });
         poll.start(10);
@@ -532,6 +550,10 @@ TEST(Screenshots, DialogsOpenedOnDemandInFrench) {
         poll.stop();
         SetReportHandler([&](const std::string& text, const std::string& caption, TReportIcon icon) {
             fixture.messages.push_back({text, caption, icon});
+        });
+        SetQuestionHandler([&](const std::string& text, const std::string& caption, TReportButtons) {
+            fixture.questions.push_back({text, caption, TReportIcon::Question});
+            return TReportAnswer::No;
         });
         return seen;
     };
@@ -543,7 +565,7 @@ TEST(Screenshots, DialogsOpenedOnDemandInFrench) {
             folder->setText(QString::fromStdString(fixture.folder + "export"));
         dialog.show();
         QApplication::processEvents();
-        exportBox = boxOf("export_done_box_fr", [&] {
+        exportBox = boxesOf({"export_done_box_fr"}, [&] {
             if (auto* exportButton = dialog.findChild<QPushButton*>("BitBtn1")) exportButton->click();
         });
         dialog.hide();
@@ -557,8 +579,32 @@ TEST(Screenshots, DialogsOpenedOnDemandInFrench) {
     // language.
     const std::string notAPicture = fixture.folder + "NOTALOGO.CX4";
     WriteFileAtomic(notAPicture, std::vector<uint8_t>(64, 'x'));
-    const std::string boxes = boxOf("wrong_logo_box_fr", [&] { tools.LogoSelectForm().ChooseFile(notAPicture); });
+    const std::string boxes =
+        boxesOf({"wrong_logo_box_fr"}, [&] { tools.LogoSelectForm().ChooseFile(notAPicture); });
     EXPECT_NE(boxes.find("ERREUR: Format de fichier LOGO incorrect !\n"), std::string::npos) << boxes;
+    // A video of a format the sign does not play, chosen as a frame's
+    // background: the chooser offers to convert it, and the Encode Video
+    // window says when it is done.
+    const std::string video =
+        TVideoSamples::Shared().Make("other.avi", 128, 16, 10, 1, "-c:v mjpeg -pix_fmt yuvj420p");
+    ASSERT_FALSE(video.empty()) << "the ffmpeg command-line tool makes the sample videos";
+    SetFileRequestHook([video](TFileDialogKind, const QString&, const QString&, const QString&) {
+        return QString::fromStdString(video);
+    });
+    std::string convertBoxes;
+    SetModalHook([&](QDialog& dialog) {
+        dialog.show();
+        QApplication::processEvents();
+        convertBoxes = boxesOf({"bframe_video_convert_question_fr", "video_encode_done_box_fr"},
+                               [&] { format.BFrameLogoSelectForm().BitBtn3Click(); });
+        dialog.hide();
+        dialog.reject();
+        return dialog.result();
+    });
+    format.BFrameLogoSelectForm().Execute(MessageDocument().frames.at(1).get());
+    EXPECT_EQ(convertBoxes,
+              "SYSTÈME: Ce format vidéo n'est pas pris en charge...\n\n Voulez-vous le convertir ?\n"
+              "INFO: Terminé !\n");
     SetModalHook(nullptr);
     form.English1Click();
     ProgramData().MessageModified = 0;

@@ -52,6 +52,7 @@ struct TTransferTimings {
     uint32_t ReceiveGapMs = 300;        // a longer gap inside a frame resets the receiver
     uint32_t SendStallMs = 15000;       // longest a write waits for room
     uint32_t PollSliceMs = 2;           // how long one pump pass polls for input
+    uint32_t RefusalReasonMs = 2000;    // the sign's message that follows its refusal
 };
 
 // The 16-byte system-time record of the clock message (day of week 0 =
@@ -240,6 +241,9 @@ public:
     void SendControlMessage(const std::vector<uint8_t>& bytes) { SendControlMessage(bytes.data(), bytes.size()); }
     // The reply code (254, 251) or 253 on time-out.
     uint8_t WaitForReply(uint32_t timeoutMs);
+    // After a refusal, pumps until the sign's reason has come (at most
+    // Timings.RefusalReasonMs).
+    void AwaitRefusalReason();
     bool WaitForCompletion();
     bool WakeUp();
     void RequestSignInfo();

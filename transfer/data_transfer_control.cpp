@@ -76,6 +76,7 @@ bool SamePassword(const std::string& a, const std::string& b) {
 uint8_t TDataTransfer::WaitForReply(uint32_t timeoutMs) {
     uint64_t start = TickCountMs();
     while (replyCode_ == 0 && !errorFlag_ && TickCountMs() - start <= timeoutMs) Pump();
+    AwaitRefusalReason();
     uint8_t result = replyCode_;
     if (result == 0) {
         PurgeOutput();
@@ -84,6 +85,15 @@ uint8_t TDataTransfer::WaitForReply(uint32_t timeoutMs) {
     replyCode_ = 0;
     PurgeInput();
     return result;
+}
+
+// A sign that refuses sends its reason right after the refusal, and a slow
+// line or a busy PC may part the two: the reason is waited for a moment
+// before the input is dropped, so that the report can give it.
+void TDataTransfer::AwaitRefusalReason() {
+    if (!errorFlag_ || !errorText_.empty()) return;
+    const uint64_t refused = TickCountMs();
+    while (errorText_.empty() && TickCountMs() - refused <= Timings.RefusalReasonMs) Pump();
 }
 
 bool TDataTransfer::WaitForCompletion() {

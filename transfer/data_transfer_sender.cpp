@@ -224,6 +224,7 @@ int32_t TDataTransfer::RunSendLoop(int32_t first, bool endFlag, int64_t startInd
         }
         progress(i);
         if (errorFlag_) {
+            AwaitRefusalReason();
             idle_ = true;
             return -1;
         }
@@ -261,9 +262,12 @@ int32_t TDataTransfer::RunSendLoop(int32_t first, bool endFlag, int64_t startInd
             errorText_ = "send too many packets...";
             errorTextShown_ = false;
             CommandCancel = true;
-        } else if (errorText_.empty()) {
-            errorText_ = errorFlag_ ? kTransmitionError : kUserCanceled;
-            errorTextShown_ = false;
+        } else {
+            AwaitRefusalReason();
+            if (errorText_.empty()) {
+                errorText_ = errorFlag_ ? kTransmitionError : kUserCanceled;
+                errorTextShown_ = false;
+            }
         }
         idle_ = true;
         return -1;

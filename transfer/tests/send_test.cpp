@@ -263,6 +263,57 @@ TEST_F(SendTest, ARefusalAfterTheFirstPacketFailsTheWholeFile) {
     EXPECT_EQ(Count(peer, kPacketEnd), 0);
 }
 
+// The sign's reason follows its refusal, and a slow line or a busy PC may
+// part the two: the reason still reaches the report, for a file the sign
+// refuses at its start and for a refused wake-up.
+TEST_F(SendTest, TheSignsReasonThatComesAfterItsRefusalIsReported) {
+    const Bytes refusals = Cat({Control({kCtlRefused}), Control({kCtlRefused}), Control({kCtlRefused})});
+    // One answer a pass of the pump; the reason comes ten passes after the
+    // refusals.
+    std::deque<Bytes> answers;
+    auto refuse = [&](const Bytes& refusal, const std::string& reason) {
+        answers.push_back(refusal);
+        for (int i = 0; i < 10; ++i) answers.push_back(Bytes{});
+        answers.push_back(Control(Cat({{kCtlMessage}, Text32(reason), Text32("ERROR")})));
+    };
+    // In place of the peer's own delivery, after the peer is made.
+    auto feed = [&] {
+        SetPumpHook([&] {
+            if (answers.empty()) return;
+            Bytes b = answers.front();
+            answers.pop_front();
+            if (!b.empty()) t.ReceiveBytes(b.data(), b.size());
+        });
+    };
+    {
+        std::string path = MakeFile("DATA.TAR", 45);
+        t.PackageSize = 20;  // the header is packet 0 alone
+        TScriptedPeer peer(t);
+        peer.answer = [&](const Packet& p) {
+            answers.push_back(AckFrame(p.number));
+            if (p.number == 0) refuse(refusals, "[sign] DATA.TAR create error...");
+            return Bytes{};
+        };
+        feed();
+        EXPECT_EQ(t.SendFile(path, "DATA.TAR"), -1);
+        EXPECT_EQ(t.ErrorText(), "[sign] DATA.TAR create error...");
+        EXPECT_EQ(Count(peer, kPacketEnd), 0);
+    }
+    {
+        answers.clear();
+        TScriptedPeer peer(t);
+        peer.answer = [&](const Packet& p) {
+            if (p.number == kPacketControl && !p.data.empty() && (p.data[0] == 6 || p.data[0] == 7))
+                refuse(Cat({Control({kCtlAccessLevel, 0}), refusals}), "Password error...");
+            return Bytes{};
+        };
+        feed();
+        t.ClearError();
+        EXPECT_FALSE(t.WakeUp());
+        EXPECT_EQ(t.ErrorText(), "Password error...");
+    }
+}
+
 // Without an answer to each data packet, the answer to the end packet is
 // the sign's word that the transfer is stored: a sign that gives none has
 // not stored the file, and the send fails. With answers to each packet the

@@ -97,6 +97,20 @@ protected:
     }
 };
 
+
+// Picks an entry of a dropped-down list with a click, as a person does. The
+// list takes no click within a double-click time of dropping down (a timer
+// of its own, which a busy machine may run late): the click is repeated
+// until the list has closed.
+bool ClickListEntry(QAbstractItemView* view, const QModelIndex& entry) {
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    return QTest::qWaitFor(
+        [&] {
+            if (view->isVisible()) QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(entry).center());
+            return !view->isVisible();
+        },
+        60000);
+}
 }  // namespace
 
 TEST_F(FrameToolsTest, EachKindOfFrameShowsItsOwnToolsAndACallFrameKeepsA) {
@@ -166,10 +180,7 @@ TEST_F(FrameToolsTest, TheDroppedDownPositionListHoldsTheBackLogoAnimation) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return view->isVisible(); }, 60000));
     EXPECT_FALSE(timer->isActive());
     // Choosing an entry stores it and lets the animation run again.
-    QTest::qWait(QApplication::doubleClickInterval() + 100);
-    const QModelIndex center = list->model()->index(1, 0);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(center).center());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !view->isVisible(); }, 60000));
+    EXPECT_TRUE(ClickListEntry(view, list->model()->index(1, 0)));
     EXPECT_EQ(EditorState().CurrentFrame()->logoPosition, 1);
     EXPECT_TRUE(timer->isActive());
     // Leaving the list without a choice does the same.
@@ -320,11 +331,9 @@ TEST_F(FrameToolsTest, AFontChosenWithTheMouseGoesToTheSelectedCharacters) {
     QAbstractItemView* view = fonts->view();
     EXPECT_TRUE(QTest::qWaitFor([&] { return view->isVisible(); }, 60000));
     EXPECT_TRUE(EditorState().grid.HasSelection());
-    QTest::qWait(QApplication::doubleClickInterval() + 100);
     const QModelIndex letter16 = fonts->model()->index(fonts->findText("Letter 16"), 0);
     view->scrollTo(letter16);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(letter16).center());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !view->isVisible(); }, 60000));
+    EXPECT_TRUE(ClickListEntry(view, letter16));
     EXPECT_EQ(fonts->currentText(), "Letter 16");
     for (int c = 0; c < 3; ++c) {
         EXPECT_EQ(CellAt(0, c).FontNumber(), 4) << c;

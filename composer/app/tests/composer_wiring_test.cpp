@@ -256,6 +256,8 @@ TEST_F(ComposerWiringTest, AfterTheFunctionBoxTheShownPropertyWindowTakesTheKeys
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(10, 5));
     QApplication::processEvents();
     ASSERT_FALSE(fixture.dialogs.empty()) << "the function editor was asked";
-    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(property.TextEdit()));
+    // The window's activation comes through the window system's queue.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == static_cast<QWidget*>(property.TextEdit()); }, 60000))
+        << QApplication::focusWidget();
     property.hide();
 }

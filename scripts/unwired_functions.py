@@ -153,6 +153,13 @@ InfoText                      # player: what a test reads a text field of the si
 SubFileList                   # player: what a test reads the sub-file list through (PlayerInit makes it, PlayerShutdown frees it, nothing fills it)
 EMessage::SetTexts            # player: what tests, fuzzers and benchmarks build a frame's texts in memory with (the player reads them with EMessage::LoadFromStream)
 EPacketWriter::UpdateCrc      # player: the bit-at-a-time CRC-16 the tests and fuzzers check UpdateCrc16 (which packets use) against
+AnsiString::operator<         # player: the player's string and stream interface (the order of names as map keys)
+operator+                     # player: the player's string and stream interface (a text in front of a string)
+IntToStr                      # player: the player's string and stream interface
+ReadStreamLine                # player: the player's string and stream interface
+WriteStreamLine               # player: the player's string and stream interface
+Date                          # player: the player's string and stream interface (today's date, beside Now)
+Time                          # player: the player's string and stream interface (the time of day, beside Now)
 TMediaFileDialog::GetAutoShow  # preview: the media dialog's "Show preview" box, what a test drives it through
 TMediaFileDialog::SetAutoShow  # preview: the media dialog's "Show preview" box, what a test drives it through
 TMediaFileDialog::GetLoop      # preview: the media dialog's "Loop" box, what a test reads it through

@@ -1,6 +1,9 @@
 #include "composer/signdialogs/sign_menu.h"
 
+#include <QApplication>
 #include <QMainWindow>
+#include <QThread>
+#include <QTimer>
 #include <QMenu>
 #include <QEvent>
 #include <QLineEdit>
@@ -44,6 +47,11 @@
 #include "signlink/schedlink_api.h"
 #include "signlink/sign_schedules.h"
 #include "winkit/guarded_connect.h"
+
+namespace {
+// How often a change of language looks again whether the dialogs are free.
+constexpr int kRemakeRetryMs = 200;
+}  // namespace
 
 TSignMenu::TSignMenu(TComposerHost& host, TSend& link, TComposerSettings& settings)
     : QObject(&host.HostWindow()), host_(host), window_(host.HostWindow()), link_(link), settings_(settings) {
@@ -291,7 +299,38 @@ bool TSignMenu::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &window_ && event->type() == QEvent::LanguageChange) {
         Retranslate();
         // The dialogs made at start-up are made again in the new language.
-        MakeForms();
+        formsStale_ = true;
+        RemakeFormsWhenFree();
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool TSignMenu::FormsInUse() const {
+    // A dialog runs modally (or a box or another dialog over it), or one is
+    // open beside the main window.
+    if (QApplication::activeModalWidget() != nullptr || QThread::currentThread()->loopLevel() > 1) return true;
+    for (const QWidget* form : std::initializer_list<const QWidget*>{
+             comportEditor_, scheduleEditor_, viewLog_, telEditor_, temperatureEditor_, directBrightnessEditor_,
+             timeOfDayEditor_, connectInformation_, onOffForm_, rebootForm_, limiterForm_, brightnessScheduleForm_,
+             netConfig_, macConfig_, updateSign_, gvarEdit_})
+        if (form && form->isVisible()) return true;
+    return false;
+}
+
+void TSignMenu::RemakeFormsWhenFree() {
+    if (remakePending_) return;
+    remakePending_ = true;
+    // From the event loop, never inside a handler that still holds a
+    // dialog: a command that waits for the sign runs its loop under a
+    // dialog or a progress window.
+    QTimer::singleShot(0, this, winkit::Guarded([this] {
+        remakePending_ = false;
+        if (!formsStale_) return;
+        if (FormsInUse()) {
+            QTimer::singleShot(kRemakeRetryMs, this, winkit::Guarded([this] { RemakeFormsWhenFree(); }));
+            return;
+        }
+        formsStale_ = false;
+        MakeForms();
+    }));
 }

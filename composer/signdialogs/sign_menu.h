@@ -123,8 +123,15 @@ private:
     QMenu* menu_;
     TComposerSettings& settings_;
     // Makes the dialogs made at start-up (again after a change of
-    // language).
+    // language, once none of them is in use).
     void MakeForms();
+    // After a change of language: the dialogs are made again in the new
+    // language as soon as none is in use, never under one that runs or
+    // waits for the sign.
+    void RemakeFormsWhenFree();
+    bool FormsInUse() const;
+    bool formsStale_ = false;
+    bool remakePending_ = false;
     TComportEditForm* comportEditor_ = nullptr;
     TTelEditForm* telEditor_ = nullptr;
     TTemperatureEditForm* temperatureEditor_ = nullptr;

@@ -179,6 +179,9 @@ public:
 
     // ---- State read by the dialogs and callers ----
     bool Connected() const { return connected_; }
+    // The sign closed the TCP link since the last Connect: no answer can
+    // come any more, and the waits for one end at once.
+    bool LinkLost() const { return linkLost_; }
     bool Done() const { return done_; }
     void SetDone(bool v) { done_ = v; }
     bool ErrorFlag() const { return errorFlag_; }
@@ -337,6 +340,7 @@ private:
     uint64_t lastReadErrorLog_ = 0;
 
     bool connected_ = false;
+    bool linkLost_ = false;
     bool done_ = false;
     // The reply kind the last request sent asks for (0 before any): a
     // reply of another kind neither ends the wait nor replaces the record

@@ -213,7 +213,13 @@ bool ReceiveFileList(TSignRequests& requests, const std::vector<std::string>& re
     for (const std::string& name : remoteNames) {
         int32_t stamp = 0, size = 0;
         std::string part = name.substr(name.find_last_of("/\\") == std::string::npos ? 0 : name.find_last_of("/\\") + 1);
-        if (requests.QueryRemoteFile(part, stamp, size) && size != 0) {
+        if (!requests.QueryRemoteFile(part, stamp, size)) {
+            // No answer (a lost link): told, not taken for a file to skip.
+            WriteSendLog(name + " Receive Error...");
+            ui.ShowMessage(name + " Receive Error...", "ERROR");
+            return false;
+        }
+        if (size != 0) {
             fetch.push_back(name);
             sizes.push_back(size);
             total += size;
@@ -268,6 +274,9 @@ bool SendFilesToSign(const std::string& path, TSendFilesContext& context) {
     try {
         t->Connect();
         if (!t->Connected()) {
+            // A sign that cannot be reached or does not wake is a failed send:
+            // the send log says why, as it does for every other failure.
+            if (!t->ErrorText().empty()) WriteSendLog(t->ErrorText());
             t->Disconnect();
             return false;
         }

@@ -127,6 +127,10 @@
         <source>WARNING</source>
         <translation>AVERTISSEMENT</translation>
     </message>
+    <message>
+        <source>%1 Receive Error...</source>
+        <translation>%1 Erreur de réception...</translation>
+    </message>
 </context>
 <context>
     <name>SignDialogs</name>
@@ -728,6 +732,22 @@
         <source>en_US</source>
         <comment>the language of the dates</comment>
         <translation>fr_FR</translation>
+    </message>
+    <message>
+        <source>Read file list error...</source>
+        <translation>Erreur de lecture de la liste des fichiers...</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Confirmer</translation>
+    </message>
+    <message>
+        <source>%1 already exists. Do you want to replace it?</source>
+        <translation>%1 existe déjà. Voulez-vous le remplacer ?</translation>
+    </message>
+    <message>
+        <source>SIGN VIEWER - link to the sign lost</source>
+        <translation>VISIONNEUSE DE L&apos;ENSEIGNE - liaison avec l&apos;enseigne perdue</translation>
     </message>
 </context>
 </TS>

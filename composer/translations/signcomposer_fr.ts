@@ -1075,6 +1075,10 @@ signcomposer --program-folder DOSSIER</translation>
             <source>Invalid colour of variable %1</source>
             <translation>Couleur de la variable %1 non valide</translation>
         </message>
+        <message>
+            <source>Variable %1: the sign cannot show &quot;%2&quot;.</source>
+            <translation>Variable %1 : l&apos;enseigne ne peut pas afficher « %2 ».</translation>
+        </message>
     </context>
     <context>
         <name>TGVARSelectForm</name>

@@ -2,12 +2,15 @@
 // as a process against a sign played by the transfer engine on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QProcess>
 #include <QStringList>
+#include <QTimer>
 
 #include "base/file_util.h"
 #include "base/ini_file.h"
+#include "schedlink/forms/play_image_form.h"
 #include "schedlink/forms/qel_sign_info_form.h"
 #include "scheduler/command_line.h"
 #include "scheduler/scheduler_hooks.h"
@@ -131,6 +134,40 @@ TEST(CommandLine, TheOperationsSpeakTheLanguageOfTheStartFolder) {
     InstallSchedulerLanguage("ENGLISH");
     QCoreApplication::processEvents();
     EXPECT_EQ(form.Button1->text().toStdString(), "Close");
+}
+
+// "signscheduler 5" shows the sign's pixels as they come: the sign's colour
+// mode in the settings (SignColor) does not colour them again.
+TEST(CommandLine, FiveShowsThirtyTwoBitPicturesAsTheyCome) {
+    transfer_test::TLoopbackSign sign;
+    ASSERT_TRUE(sign.listening);
+    transfer_test::TTempFolder pc;
+    transfer_test::WriteLoopbackIni(pc.Path(), sign.Port());
+    const std::vector<uint32_t> picture{0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+    SetPumpHook([&sign] { sign.sign.ServiceIo(0); });
+    for (int signColor : {249, 252, 253}) {
+        TIniFile(pc / "signscheduler.ini").WriteInteger("Setup", "SignColor", signColor);
+        std::vector<uint32_t> shown;
+        QTimer serve;
+        serve.setInterval(5);
+        QObject::connect(&serve, &QTimer::timeout, [&] {
+            sign.sign.ServiceIo(0);
+            sign.StreamLivePicture(4, 1, picture);
+            auto* viewer = dynamic_cast<TPlayImageForm*>(QApplication::activeModalWidget());
+            if (!viewer || viewer->Picture().width() != 4) return;
+            for (int x = 0; x < 4; ++x) shown.push_back(viewer->Picture().pixel(x, 0) & 0xFFFFFF);
+            viewer->close();
+        });
+        serve.start();
+        TNullSendFilesUi ui;
+        TSendFilesContext context;
+        context.Ui = &ui;
+        context.OnTransferCreated = [](TDataTransfer& t) { t.Timings = transfer_test::FastTimings(); };
+        RunSchedulerOperation(5, std::string(), pc.Path(), context);
+        serve.stop();
+        EXPECT_EQ(shown, picture) << "SignColor " << signColor;
+    }
+    SetPumpHook(nullptr);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QProgressBar>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimeEdit>
@@ -503,6 +504,53 @@ TEST_F(SignDialogsTest, GlobalVariablesAreKeptOnExitAndSentOnSend) {
     EXPECT_EQ(std::vector<uint8_t>(sends_[0].command.begin(), sends_[0].command.begin() + 15),
               Golden().u8(253).u16(1).u32(0).u32(0).u32(255).get());
     EXPECT_EQ(table[0].Fore(), 255u);
+}
+
+// Placed on the screen as it opens, the table shows a readable value and
+// hint column, both inside the window, and the window inside the screen.
+TEST_F(SignDialogsTest, VariableTableShowsItsValueAndHintColumns) {
+    TGlobalVariableTable table;
+    table[0].value = "Temperature outside";
+    table[0].hint = "the sensor on the roof";
+    TGVAREditForm form;
+    WhenShown([&] {
+        QTableWidget* grid = form.VarEditGrid;
+        for (int column : {1, 4}) {
+            const QString text = grid->item(0, column)->text();
+            EXPECT_GE(grid->columnWidth(column), grid->fontMetrics().horizontalAdvance(text)) << column;
+            EXPECT_LE(grid->columnViewportPosition(column) + grid->columnWidth(column), grid->viewport()->width())
+                << column;
+        }
+        EXPECT_TRUE(form.screen()->availableGeometry().contains(form.geometry()));
+        QDir().mkpath(SIGN_SCREENSHOT_DIR);
+        EXPECT_TRUE(form.grab().save(SIGN_SCREENSHOT_DIR "/gvar_edit_form_placed.png"));
+        form.reject();
+    });
+    form.Execute(table);
+}
+
+// A value is sent in the sign's code page; one with a character the sign's
+// fonts do not hold is refused, with the character named, and nothing is
+// sent.
+TEST_F(SignDialogsTest, VariableValuesAreSentInTheSignsCodePageOrRefused) {
+    TGlobalVariableTable table;
+    TGVAREditForm form;
+    WhenShown([&] {
+        form.VarEditGrid->item(0, 1)->setText(QString::fromUtf8("caf\u00e9"));
+        form.VarEditGrid->item(2, 1)->setText(QString::fromUtf8("5 \u20ac"));
+        QTest::mouseClick(form.SendBtn, Qt::LeftButton);
+        EXPECT_TRUE(form.isVisible()) << "the table stays open";
+        form.VarEditGrid->item(2, 1)->setText("5 EUR");
+        QTest::mouseClick(form.SendBtn, Qt::LeftButton);
+    });
+    form.Execute(table);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0], "ERROR|Variable 3: the sign cannot show \"\u20ac\".");
+    ASSERT_EQ(sends_.size(), 1u);
+    EXPECT_EQ(std::vector<uint8_t>(sends_[0].command.begin(), sends_[0].command.begin() + 19),
+              Golden().u8(253).u16(1).u32(4).bytes("caf\x82").u32(0).u32(16777215).get());
+    // The table keeps what was typed.
+    EXPECT_EQ(table[0].value, "caf\u00e9");
 }
 
 TEST_F(SignDialogsTest, BrightnessScheduleCells) {

@@ -298,9 +298,15 @@ void TSignMenu::Retranslate() {
 bool TSignMenu::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &window_ && event->type() == QEvent::LanguageChange) {
         Retranslate();
-        // The dialogs made at start-up are made again in the new language.
-        formsStale_ = true;
-        RemakeFormsWhenFree();
+        // The dialogs made at start-up are made again in the new language:
+        // at once when none is in use, else once they are free.
+        if (FormsInUse()) {
+            formsStale_ = true;
+            RemakeFormsWhenFree();
+        } else {
+            formsStale_ = false;
+            MakeForms();
+        }
     }
     return QObject::eventFilter(watched, event);
 }

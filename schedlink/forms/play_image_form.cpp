@@ -12,7 +12,7 @@
 #include "winkit/guarded_connect.h"
 
 namespace {
-constexpr const char* kLinkLost = QT_TRANSLATE_NOOP("SignDialogs", "SIGN VIEWER - link to the sign lost");
+constexpr const char* kLinkLost = QT_TRANSLATE_NOOP("SignDialogs", "SIGN VIEWER - link lost");
 }  // namespace
 
 TPlayImageForm::TPlayImageForm(QWidget* parent) : QDialog(parent) {

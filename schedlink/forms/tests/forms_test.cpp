@@ -143,7 +143,7 @@ TEST_F(FormsTest, SignViewerSaysWhenTheLinkIsLost) {
     serve.stop();
     SetPumpHook(nullptr);
     EXPECT_TRUE(cut);
-    EXPECT_EQ(caption.toStdString(), "SIGN VIEWER - link to the sign lost");
+    EXPECT_EQ(caption.toStdString(), "SIGN VIEWER - link lost");
     EXPECT_TRUE(stopped);
     EXPECT_GT(form.Countdown().LeftMs, 0) << "the countdown stopped at the loss";
     EXPECT_EQ(form.Picture().pixel(0, 0) & 0xFFFFFF, 0xFF0000u) << "the last picture stays";

@@ -746,8 +746,8 @@
         <translation>%1 existe déjà. Voulez-vous le remplacer ?</translation>
     </message>
     <message>
-        <source>SIGN VIEWER - link to the sign lost</source>
-        <translation>VISIONNEUSE DE L&apos;ENSEIGNE - liaison avec l&apos;enseigne perdue</translation>
+        <source>SIGN VIEWER - link lost</source>
+        <translation>VISIONNEUSE DE L&apos;ENSEIGNE - liaison perdue</translation>
     </message>
 </context>
 </TS>

@@ -333,7 +333,9 @@ void TFormatCommands::ChangeSize1Click() {
     main_.MenuItemNewFileClick();
     main_.busy_ = false;
     main_.SetMessageFileFilters();
+    // A file of the old sign is not offered to open.
     data.prefs.lastMsgName.clear();
+    main_.openDialogFileName_.clear();
     main_.RebuildSignSizeMenu();
 }
 

@@ -203,8 +203,9 @@ public:
     // Hotkeys and express keys: the panel, its popup commands, and the
     // lists saved when the program ends.
     void CreateHotkeyButtons();
-    // Buttons 0 to 4 take their hotkey's file name without folder as
-    // caption and hint, or their number; the express keys keep theirs.
+    // Buttons 0 to 4 take the captions they start with (the hint's last
+    // part, else the file name without folder, else their number) and the
+    // file name as hint; the express keys keep theirs.
     void RefreshHotkeyCaptions();
     // The captions and hints the panel's buttons start with.
     void SetUpHotkeyCaptions();

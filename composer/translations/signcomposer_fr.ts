@@ -2667,6 +2667,10 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
             <source>V.STEP can not be zero...</source>
             <translation>Le PAS V. ne peut pas être nul...</translation>
         </message>
+        <message>
+            <source>The animation was exported without these pictures:</source>
+            <translation>L&apos;animation a été exportée sans ces images :</translation>
+        </message>
     </context>
     <context>
         <name>TAnimPreviewForm</name>

@@ -3114,6 +3114,10 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
             <source>Please assign destination directory</source>
             <translation>Veuillez indiquer le dossier de destination</translation>
         </message>
+        <message>
+            <source>The message was exported without these files:</source>
+            <translation>Le message a été exporté sans ces fichiers :</translation>
+        </message>
     </context>
     <context>
         <name>TPrefForm</name>

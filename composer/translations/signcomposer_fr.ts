@@ -912,6 +912,18 @@ signcomposer --program-folder DOSSIER</translation>
             <source>The desktop's browser could not show %1</source>
             <translation>Le navigateur du bureau n'a pas pu afficher %1</translation>
         </message>
+        <message>
+            <source>Size or Color do not match...
+
+File Information:  %1 X %2   %3 Colors
+
+Only a message of this sign&apos;s size and colors can be merged.</source>
+            <translation>La taille ou les couleurs ne correspondent pas...
+
+Informations du fichier :  %1 X %2   %3 couleurs
+
+Seul un message de la taille et des couleurs de ce panneau peut être fusionné.</translation>
+        </message>
     </context>
     <context>
         <name>TBrightnessLimiterForm</name>

@@ -1882,6 +1882,14 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
             <source>Right justify</source>
             <translation>À droite</translation>
         </message>
+        <message>
+            <source>The colours of a background frame are chosen on RGB, R256 and Y256 signs. On this sign the T button beside the box makes the colour transparent.</source>
+            <translation>Les couleurs d&apos;un cadre de fond se choisissent sur les panneaux RGB, R256 et Y256. Sur ce panneau, le bouton T à côté de la case rend la couleur transparente.</translation>
+        </message>
+        <message>
+            <source>Info</source>
+            <translation>Info</translation>
+        </message>
     </context>
     <context>
         <name>TBFrameLogoSelectForm</name>

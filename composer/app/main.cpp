@@ -34,11 +34,12 @@ int main(int argc, char* argv[]) {
     TSingleInstance instance(QString::fromStdString(folder));
     if (instance.Acquire() == TSingleInstance::TRole::Running) {
         // The composer on this folder takes the file and the options; what
-        // it could not take is said here, and the exit code tells it.
+        // it could not take is said here, in its language, and the exit
+        // code tells it.
+        InstallFolderLanguage(folder);
         const TLaterStart later = HandOverToRunningComposer(instance, line, QDir::currentPath());
         if (!later.text.isEmpty()) {
             std::fprintf(stderr, "signcomposer: %s\n", later.text.toLocal8Bit().constData());
-            InstallFolderLanguage(folder);
             InstallMessageBoxes(nullptr);
             ReportMessage(later.text.toStdString(), "Warning", TReportIcon::Warning);
         }

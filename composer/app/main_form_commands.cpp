@@ -83,12 +83,16 @@ void TMainForm1::DirectAdjustBrightness1Click() {
     form.setWindowTitle(Qs(LoadResStd(sDirectAdjust)));
     form.Label1->setText(Qs(LoadResStd(sDirectAdjustBrightness)));
     form.SetLevel(data_.settings.directAdjust);
-    if (form.Execute() != QDialog::Accepted) return;
+    int result = QDialog::Rejected;
+    AroundSignDialog([&form, &result] { result = form.Execute(); });
+    if (result != QDialog::Accepted) return;
     const int level = std::clamp(form.Level(), 0, 100);
+    // The chosen level is the direct level from now on, also for a send
+    // that fails: the dialog offers it again.
+    data_.settings.directAdjust = level;
     TCommandFile file;
     file.SetBrightness(static_cast<uint8_t>(level));
-    // The level is kept as the last one sent only once it went out.
-    if (SendCommandFile(file)) data_.settings.directAdjust = level;
+    SendCommandFile(file);
 }
 
 void TMainForm1::AdjustTemperature1Click() {
@@ -443,14 +447,13 @@ void TMainForm1::CreateHotkeyButtons() {
 }
 
 void TMainForm1::SetUpHotkeyCaptions() {
+    RefreshHotkeyCaptions();
     TSendingParts& s = *sending_;
-    for (size_t i = 0; i < s.hotkeyButtons.size(); ++i) {
-        if (i == 5) continue;
-        const bool express = i > 5;
-        const int slot = static_cast<int>(express ? i - 6 : i);
-        const THotkeyItem& item = express ? s.expressKeys.Get(slot) : s.hotkeys.Get(slot);
+    for (size_t i = 6; i < s.hotkeyButtons.size(); ++i) {
+        const int slot = static_cast<int>(i - 6);
+        const THotkeyItem& item = s.expressKeys.Get(slot);
         QPushButton* button = s.hotkeyButtons[i];
-        button->setText(express ? HotkeyButtonCaption(item, slot, true) : Qs(HotkeyPanelCaption(item, slot)));
+        button->setText(HotkeyButtonCaption(item, slot, true));
         button->setToolTip(Qs(ExtractNamePart(item.fileName)));
     }
 }
@@ -473,13 +476,13 @@ void TMainForm1::RetranslateHotkeyButtons() {
 }
 
 void TMainForm1::RefreshHotkeyCaptions() {
+    // The same captions as at start, whatever the window changed: the
+    // hint's last part, else the file name, else the number.
     TSendingParts& s = *sending_;
     for (size_t i = 0; i < s.hotkeyButtons.size() && i < 5; ++i) {
         const THotkeyItem& item = s.hotkeys.Get(static_cast<int>(i));
-        const QString name = Qs(ExtractNamePart(item.fileName));
-        const QString caption = name.isEmpty() ? QString::number(i + 1) : name;
-        s.hotkeyButtons[i]->setText(caption);
-        s.hotkeyButtons[i]->setToolTip(caption);
+        s.hotkeyButtons[i]->setText(Qs(HotkeyPanelCaption(item, static_cast<int>(i))));
+        s.hotkeyButtons[i]->setToolTip(Qs(ExtractNamePart(item.fileName)));
     }
 }
 
@@ -558,7 +561,9 @@ void TMainForm1::ExportFiles1Click() {
 void TMainForm1::Preference1Click() {
     TPreferenceSettings& p = data_.prefs;
     TPrefForm form(this);
-    form.lineFunctions = &p.lineFunctions;
+    // "Function" changes a copy: Cancel keeps the line functions as they were.
+    std::array<std::string, 24> lineFunctions = p.lineFunctions;
+    form.lineFunctions = &lineFunctions;
     form.Edit1->setText(Qs(p.lastMsgDir));
     form.CheckBoxConnect->setChecked(p.useConnectFromFile);
     form.CheckBoxFunc->setChecked(p.useDefaultFunction);
@@ -571,6 +576,7 @@ void TMainForm1::Preference1Click() {
     prefLine_ = form.UpDownLine->value();
     if (result != QDialog::Accepted) return;
     p.lastMsgDir = form.Edit1->text().toStdString();
+    p.lineFunctions = lineFunctions;
     p.useDefaultFunction = form.CheckBoxFunc->isChecked();
     p.useConnectFromFile = form.CheckBoxConnect->isChecked();
     p.autoUpdate = form.CheckBoxUpdate->isChecked();

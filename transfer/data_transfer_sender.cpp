@@ -8,6 +8,7 @@
 #include <climits>
 
 #include "base/file_util.h"
+#include "base/text.h"
 #include "base/wait.h"
 #include "transfer/data_transfer_private.h"
 #include "transfer/file_stamp.h"
@@ -355,6 +356,12 @@ int TDataTransfer::SendFile(const std::string& source, const std::string& name) 
         SetError(std::string("Send error: ") + e.what());
         idle_ = true;
         return -1;
+    }
+    // A sign may refuse a file without a word of why: the refusal itself
+    // is what the caller reports, with the file it was.
+    if (errorFlag_ && errorText_.empty()) {
+        errorText_ = Format(kSignRefusedFile, ExtractFileName(name).c_str());
+        errorTextShown_ = false;
     }
     return errorText_.empty() ? 0 : -1;
 }

@@ -433,6 +433,18 @@ Voulez-vous l'ouvrir et modifier les réglages du panneau ?</translation>
     <context>
         <name>TMainForm1</name>
         <message>
+            <source>Sign information read.</source>
+            <translation>Informations de l’enseigne lues.</translation>
+        </message>
+        <message>
+            <source>Sign information not read.</source>
+            <translation>Informations de l’enseigne non lues.</translation>
+        </message>
+        <message>
+            <source>Cancelled by user...</source>
+            <translation>Annulé par l&apos;utilisateur...</translation>
+        </message>
+        <message>
             <source>The composer keeps its settings and data files in its program folder and needs to write there. Start it on a folder you can write:
 signcomposer --program-folder FOLDER</source>
             <translation>Le compositeur garde ses réglages et ses fichiers de données dans son dossier de programme et doit pouvoir y écrire. Lancez-le sur un dossier où vous pouvez écrire :
@@ -1186,6 +1198,10 @@ signcomposer --program-folder DOSSIER</translation>
     <context>
         <name>TScheduleEditForm</name>
         <message>
+            <source>Cancelled by user...</source>
+            <translation>Annulé par l&apos;utilisateur...</translation>
+        </message>
+        <message>
             <source>Message Run Schedule</source>
             <translation>Programme de diffusion des messages</translation>
         </message>
@@ -1410,6 +1426,26 @@ signcomposer --program-folder DOSSIER</translation>
     </context>
     <context>
         <name>TSignMenu</name>
+        <message>
+            <source>Sign information read.</source>
+            <translation>Informations de l’enseigne lues.</translation>
+        </message>
+        <message>
+            <source>Sign information not read.</source>
+            <translation>Informations de l’enseigne non lues.</translation>
+        </message>
+        <message>
+            <source>Sign adjusted.</source>
+            <translation>Enseigne réglée.</translation>
+        </message>
+        <message>
+            <source>Sign not adjusted.</source>
+            <translation>Enseigne non réglée.</translation>
+        </message>
+        <message>
+            <source>Cancelled by user...</source>
+            <translation>Annulé par l&apos;utilisateur...</translation>
+        </message>
         <message>
             <source>Schedule File</source>
             <translation>Fichier de programmes</translation>

@@ -5,6 +5,9 @@
 //   composer_sign_dialogs variables  the global variables are entered and
 //                                    sent
 //   composer_sign_dialogs read       "Retrive From Sign" of the on/off dialog
+//   composer_sign_dialogs update <package>
+//                                    "Update Sign" of the firmware dialog
+//                                    with the package, answered Yes
 // Each send is a command file of its own; the sign runs one command file at
 // a time, so the caller lets it run the first before it sends the next.
 // Prints the read-back rows as "row <n> <enabled> <on> <off>", the library's
@@ -12,6 +15,7 @@
 // "sent <dialog> <setting copy>" after each send.
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <cstdio>
@@ -25,9 +29,11 @@
 #include "composer/signdialogs/schedule_on_off_form.h"
 #include "composer/signdialogs/sign_dialog_support.h"
 #include "composer/signdialogs/sign_library.h"
+#include "composer/signdialogs/update_sign_form.h"
 #include "composer/settings/ui_hooks.h"
 #include "model/program_data.h"
 #include "schedlink/schedlink.h"
+#include "signlink/schedlink_api.h"
 #include "signlink/global_variables.h"
 
 namespace {
@@ -107,12 +113,33 @@ int Read() {
     return shown ? 0 : 1;
 }
 
+int Update(const char* package) {
+    YesNoQuestion() = [](const std::string&, const std::string&) { return true; };
+    bool sent = false;
+    SingleSignSend() = [&sent](int32_t kind, const std::string& path) {
+        sent = SendQelFile(kind, path) != 0;
+        return sent;
+    };
+    SetModalHook([package](QDialog& dialog) {
+        if (auto* update = qobject_cast<TUpdateSignForm*>(&dialog)) {
+            update->FileEdit->setText(QString::fromLocal8Bit(package));
+            update->BtnUpdateSign->click();
+        }
+        dialog.reject();
+        return dialog.result();
+    });
+    TUpdateSignForm update;
+    update.Execute();
+    std::printf("sent update %d\n", sent ? 1 : 0);
+    return sent ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s onoff | variables | read\n", argv[0]);
+        std::fprintf(stderr, "usage: %s onoff | variables | read | update <package>\n", argv[0]);
         return 2;
     }
     ProgramData().ProgramFolder = IncludeTrailingPathDelimiter(ProgramFileFolder());
@@ -127,6 +154,7 @@ int main(int argc, char* argv[]) {
     if (std::strcmp(argv[1], "onoff") == 0) result = Send(true);
     else if (std::strcmp(argv[1], "variables") == 0) result = Send(false);
     else if (std::strcmp(argv[1], "read") == 0) result = Read();
+    else if (std::strcmp(argv[1], "update") == 0 && argc > 2) result = Update(argv[2]);
     std::fflush(stdout);
     return result;
 }

@@ -108,6 +108,9 @@ uint8_t ReplyKindOf(uint8_t request);
 
 // A live-view header announcing this many bytes or more is ignored.
 constexpr int32_t kMaxLiveImageSize = 1228800;
+// The error text of a file the sign refused without giving its reason
+// (the file's name in place of %s).
+constexpr char kSignRefusedFile[] = "The sign refused %s...";
 constexpr int32_t kDefaultPackageSize = 40960;
 constexpr int32_t kConnectingPackageSize = 512;
 

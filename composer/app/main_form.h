@@ -165,6 +165,8 @@ public:
     std::vector<std::string> MissingMessageFiles();
     // A send that failed: the status line, the send log and a message box.
     void ShowSendFailure(const std::string& text);
+    // The status line's result: the time and the text (empty: nothing).
+    void SetSendStatus(const QString& text);
     bool SendMessageFile(const std::string& fileName, bool clearBoth);
     // Sends a message file to every sign of the list, with its start and
     // its result in the status line and the send log (logged under
@@ -232,6 +234,9 @@ public:
     // captions in the program's language.
     void RetranslateHotkeyButtons();
     bool HotkeySend(int slot);
+    // The hotkey send of a message file of the older kind, over the
+    // legacy link to every sign of the list.
+    bool SendLegacyHotkey(const std::string& file);
     void HotkeySettings(int slot, bool express);
     void HotkeyDelete(int slot, bool express);
     // The hidden "Interval" item: the "Hotkey Interval" dialog.

@@ -158,8 +158,8 @@ void TMainForm1::SetDateName1Click() {
     }
     TDateNameBlock block{};
     if (LoadDateNameFile(name, block) != 0) return;
-    RunOnLegacyLink(this, [&] {
-        SendLegacyAdjustCommand(*data_.sendLink, kAdjustDateNames, 0, std::string(block.begin(), block.end()));
+    SignMenu().RunLegacyCommand(false, [&] {
+        return SendLegacyAdjustCommand(*data_.sendLink, kAdjustDateNames, 0, std::string(block.begin(), block.end()));
     });
 }
 
@@ -494,8 +494,39 @@ bool TMainForm1::HotkeySend(int slot) {
         return false;
     }
     ClearLogList();
+    if (IsLegacyMessageFile(file)) return SendLegacyHotkey(file);
     // Each sign's play command is written before its hand-over file.
     return SendMessageToSigns(file, FileSizeOf(file), file, [&] { WritePlayFileCommand(file, data_.programFolder); });
+}
+
+bool TMainForm1::SendLegacyHotkey(const std::string& file) {
+    // A message of the older kind goes over the legacy link into the
+    // sign's first message slot, with its run sequence; the link's steps
+    // go to the composer log.
+    SetSendStatus(Qs(LoadResStd(sStartSendMessage)).trimmed());
+    const int64_t size = FileSizeOf(file);
+    Shielded([&] { LogSendWithSize(file, size); });
+    TLegacyOutcome outcome = TLegacyOutcome::Failed;
+    backLogoTimer_->stop();
+    RunOnLegacyLink(this, [&] { outcome = SendLegacyHotkeyFile(*data_.sendLink, file); });
+    backLogoTimer_->start();
+    switch (outcome) {
+        case TLegacyOutcome::Done:
+            SetSendStatus(tr("Message successfully sent!"));
+            Shielded([] { LogSend(LoadResStd(sMessageSendSuccess)); });
+            return true;
+        case TLegacyOutcome::Cancelled:
+            SetSendStatus(tr("Cancelled by user..."));
+            Shielded([&] { LogSendWithSize(file + " Cancelled by user...", size); });
+            return false;
+        case TLegacyOutcome::Failed:
+            SetSendStatus(tr("Message not sent."));
+            Shielded([&] { LogSendWithSize(file + " Message not sent.", size); });
+            // What went wrong, sign by sign.
+            ShowLogList();
+            return false;
+    }
+    return false;
 }
 
 bool TMainForm1::ExpressSend(int slot) { return SendMessageFile(sending_->expressKeys.Get(slot).fileName, true); }

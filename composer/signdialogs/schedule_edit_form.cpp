@@ -533,7 +533,9 @@ void TScheduleEditForm::SendBtnClick() {
     ClearLogList();
     int result = 0;
     RunOnLegacyLink(this, [&] { result = SendSchedulesToSign(link_, schedule, true, kind); });
-    if (result != 0)
+    if (result == kScheduleSendCancelled)
+        ReportMessage(tr("Cancelled by user...").toStdString(), "INFORMATION", TReportIcon::Information);
+    else if (result != 0)
         ReportMessage(tr("Schedule send failed (%1)").arg(result).toStdString(), "ERROR", TReportIcon::Error);
     ShowLogList();
 }

@@ -141,8 +141,25 @@ void TSignMenu::TimeOfDayBrightness() {
     settings_.byTimeOfDayLevel = form.Level();
     settings_.byTime = form.MaskEdit1->text().toStdString();
     ProgramData().ByTimeWindowText = form.MaskEdit1->displayText().toStdString();
-    RunOnLegacyLink(&window_,
-                    [&] { SendLegacyAdjustCommand(link_, kAdjustTimeOfDay, form.Level(), form.GetTimeWindow()); });
+    RunLegacyCommand(false,
+                     [&] { return SendLegacyAdjustCommand(link_, kAdjustTimeOfDay, form.Level(), form.GetTimeWindow()); });
+}
+
+void TSignMenu::RunLegacyCommand(bool information, const std::function<TLegacyOutcome()>& operation) {
+    TLegacyOutcome outcome = TLegacyOutcome::Failed;
+    RunOnLegacyLink(&window_, [&] { outcome = operation(); });
+    if (!onResult) return;
+    switch (outcome) {
+        case TLegacyOutcome::Done:
+            onResult(information ? tr("Sign information read.") : tr("Sign adjusted."));
+            break;
+        case TLegacyOutcome::Failed:
+            onResult(information ? tr("Sign information not read.") : tr("Sign not adjusted."));
+            break;
+        case TLegacyOutcome::Cancelled:
+            onResult(tr("Cancelled by user..."));
+            break;
+    }
 }
 
 void TSignMenu::Around(const std::function<void()>& dialog) {
@@ -270,7 +287,7 @@ void TSignMenu::AddLegacyMenu() {
         form.SetLevel(settings_.directAdjust);
         if (form.Execute() != QDialog::Accepted) return;
         settings_.directAdjust = form.Level();
-        RunOnLegacyLink(&window_, [&] { SendLegacyAdjustCommand(link_, kAdjustDirect, form.Level(), ""); });
+        RunLegacyCommand(false, [&] { return SendLegacyAdjustCommand(link_, kAdjustDirect, form.Level(), ""); });
     });
     item(QT_TR_NOOP("Brightness by Time-of-day..."), "LegacyTimeOfDayBrightness1", [this] { TimeOfDayBrightness(); });
     item(QT_TR_NOOP("Adjust Temperature..."), "LegacyTemperature1", [this] {
@@ -283,11 +300,11 @@ void TSignMenu::AddLegacyMenu() {
             ReportMessage(text + LoadResStd(sTempFormatError), LoadResStd(sError), TReportIcon::Error);
             return;
         }
-        if (kind > 0) RunOnLegacyLink(&window_, [&] { SendLegacyAdjustCommand(link_, kind, offset, ""); });
+        if (kind > 0) RunLegacyCommand(false, [&] { return SendLegacyAdjustCommand(link_, kind, offset, ""); });
     });
     item(QT_TR_NOOP("Get Sign Information..."), "LegacySignInfo1", [this] {
         TLegacySignInfo info;
-        RunOnLegacyLink(&window_, [&] { GetLegacySignInfo(link_, info); });
+        RunLegacyCommand(true, [&] { return GetLegacySignInfo(link_, info); });
     });
 }
 

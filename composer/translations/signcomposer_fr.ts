@@ -448,6 +448,18 @@ Relancez une fois qu&apos;il sera fermé.</translation>
     <context>
         <name>TMainForm1</name>
         <message>
+            <source>Sign information read.</source>
+            <translation>Informations de l’enseigne lues.</translation>
+        </message>
+        <message>
+            <source>Sign information not read.</source>
+            <translation>Informations de l’enseigne non lues.</translation>
+        </message>
+        <message>
+            <source>Cancelled by user...</source>
+            <translation>Annulé par l&apos;utilisateur...</translation>
+        </message>
+        <message>
             <source>The composer closes when the send has ended.</source>
             <translation>Le compositeur se fermera à la fin de l&apos;envoi.</translation>
         </message>
@@ -1221,6 +1233,10 @@ Seul un message de la taille et des couleurs de ce panneau peut être fusionné.
     <context>
         <name>TScheduleEditForm</name>
         <message>
+            <source>Cancelled by user...</source>
+            <translation>Annulé par l&apos;utilisateur...</translation>
+        </message>
+        <message>
             <source>Message Run Schedule</source>
             <translation>Programme de diffusion des messages</translation>
         </message>
@@ -1445,6 +1461,26 @@ Seul un message de la taille et des couleurs de ce panneau peut être fusionné.
     </context>
     <context>
         <name>TSignMenu</name>
+        <message>
+            <source>Sign information read.</source>
+            <translation>Informations de l’enseigne lues.</translation>
+        </message>
+        <message>
+            <source>Sign information not read.</source>
+            <translation>Informations de l’enseigne non lues.</translation>
+        </message>
+        <message>
+            <source>Sign adjusted.</source>
+            <translation>Enseigne réglée.</translation>
+        </message>
+        <message>
+            <source>Sign not adjusted.</source>
+            <translation>Enseigne non réglée.</translation>
+        </message>
+        <message>
+            <source>Cancelled by user...</source>
+            <translation>Annulé par l&apos;utilisateur...</translation>
+        </message>
         <message>
             <source>Schedule File</source>
             <translation>Fichier de programmes</translation>

@@ -14,6 +14,9 @@
 //                                    prints what became of the dialog, the
 //                                    settings copies, "language changes <n>"
 //                                    (those the main window got) and "done"
+//   composer_sign_dialogs update <package>
+//                                    "Update Sign" of the firmware dialog
+//                                    with the package, answered Yes
 // Each send is a command file of its own; the sign runs one command file at
 // a time, so the caller lets it run the first before it sends the next.
 // Prints the read-back rows as "row <n> <enabled> <on> <off>", the library's
@@ -40,13 +43,14 @@
 #include "interop/tools/composer_folder.h"
 #include "composer/signdialogs/brightness_limiter_form.h"
 #include "composer/signdialogs/gvar_edit_form.h"
-#include "composer/signdialogs/update_sign_form.h"
 #include "composer/signdialogs/schedule_on_off_form.h"
 #include "composer/signdialogs/sign_dialog_support.h"
 #include "composer/signdialogs/sign_library.h"
+#include "composer/signdialogs/update_sign_form.h"
 #include "composer/settings/ui_hooks.h"
 #include "model/program_data.h"
 #include "schedlink/schedlink.h"
+#include "signlink/schedlink_api.h"
 #include "signlink/global_variables.h"
 #include "signlink/sign_network.h"
 
@@ -211,12 +215,35 @@ int First(const std::string& resources, int port, const char* item, const char* 
     return 0;
 }
 
+int Update(const char* package) {
+    YesNoQuestion() = [](const std::string&, const std::string&) { return true; };
+    bool sent = false;
+    SingleSignSend() = [&sent](int32_t kind, const std::string& path) {
+        sent = SendQelFile(kind, path) != 0;
+        return sent;
+    };
+    SetModalHook([package](QDialog& dialog) {
+        if (auto* update = qobject_cast<TUpdateSignForm*>(&dialog)) {
+            update->FileEdit->setText(QString::fromLocal8Bit(package));
+            update->BtnUpdateSign->click();
+        }
+        dialog.reject();
+        return dialog.result();
+    });
+    TUpdateSignForm update;
+    update.Execute();
+    std::printf("sent update %d\n", sent ? 1 : 0);
+    return sent ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s onoff | variables | read | first <resources> <port> <item> <button>\n",
+        std::fprintf(stderr,
+                     "usage: %s onoff | variables | read | update <package> | first <resources> <port> <item> "
+                     "<button>\n",
                      argv[0]);
         return 2;
     }
@@ -243,6 +270,7 @@ int main(int argc, char* argv[]) {
     if (std::strcmp(argv[1], "onoff") == 0) result = Send(true);
     else if (std::strcmp(argv[1], "variables") == 0) result = Send(false);
     else if (std::strcmp(argv[1], "read") == 0) result = Read();
+    else if (std::strcmp(argv[1], "update") == 0 && argc > 2) result = Update(argv[2]);
     std::fflush(stdout);
     return result;
 }

@@ -117,7 +117,8 @@ std::string SignDialogMessage(const std::string& english) {
                            QT_TRANSLATE_NOOP("SignDialogs", "%1 cannot be started."),
                            QT_TRANSLATE_NOOP("SignDialogs", "'%1' is not a valid integer value"),
                            QT_TRANSLATE_NOOP("SignDialogs", "Wrong version!!  need signplayer V%1 and above..."),
-                           QT_TRANSLATE_NOOP("SignDialogs", "SIGN VIEWER %1")})
+                           QT_TRANSLATE_NOOP("SignDialogs", "SIGN VIEWER %1"),
+                           QT_TRANSLATE_NOOP("SignDialogs", "%1  write error...")})
         .toStdString();
 }
 

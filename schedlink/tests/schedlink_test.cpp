@@ -266,6 +266,7 @@ TEST_F(LibraryTest, TheEnginesMessagesFollowTheLanguageOfTheProgramFolder) {
     InstallFrenchTexts(host.Path());
     WriteLoopbackIni(host.Path(), 1);  // nothing listens on port 1
     WriteFileAtomic(host / "__TEMP__.S8D", SmallMessage());
+    WriteFileAtomic(host / "Control.cmd", std::vector<uint8_t>{252});
     for (const auto& [language, message] : {std::pair<std::string, std::string>{"FRENCH", "message ERREUR|Impossible de se connecter à l'enseigne..."},
                                             {"ENGLISH", "message ERROR|Can not connect to Sign..."}}) {
         TIniFile(host / "signscheduler.ini").WriteString("SETUP", "LANGUAGE", language);

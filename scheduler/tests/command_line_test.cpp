@@ -13,7 +13,9 @@
 #include "schedlink/forms/play_image_form.h"
 #include "schedlink/forms/qel_sign_info_form.h"
 #include "scheduler/command_line.h"
+#include "base/report.h"
 #include "scheduler/scheduler_hooks.h"
+#include "scheduler/transfer_windows.h"
 #include "transfer/tests/loopback_sign.h"
 
 namespace {
@@ -100,13 +102,45 @@ TEST(CommandLine, AFailedOperationIsShownAndTheRunEnds) {
     TSendFilesContext context;
     context.Ui = &ui;
     context.OnTransferCreated = [](TDataTransfer& t) { t.Timings = transfer_test::FastTimings(); };
-    RunSchedulerOperation(0, pc / "missing.S8D", pc.Path(), context);
+    EXPECT_EQ(RunSchedulerOperation(0, pc / "missing.S8D", pc.Path(), context), kOperationNotDone);
     ASSERT_FALSE(ui.messages.empty());
     EXPECT_EQ(ui.messages.front().rfind("ERROR|", 0), 0u) << ui.messages.front();
     // The day's send log lies in the start folder.
     bool logged = false;
     for (const std::string& name : ListFolder(pc.Path())) logged = logged || name.rfind("NuvixSend_", 0) == 0;
     EXPECT_TRUE(logged);
+}
+
+// A send that needs "Control.cmd" of the start folder, which is not there,
+// sends nothing, says so in a box and ends the program with 1.
+TEST(CommandLine, ASendWithoutItsCommandFileIsShownAndEndsWithOne) {
+    transfer_test::TLoopbackSign sign;
+    ASSERT_TRUE(sign.listening);
+    sign.ServeFromPump();
+    transfer_test::TTempFolder pc;
+    transfer_test::WriteLoopbackIni(pc.Path(), sign.Port());
+    WriteFileAtomic(pc / "NEWS.S8D", std::vector<uint8_t>{0x95, 0x01});
+    std::vector<std::string> shown;
+    SetReportHandler([&shown](const std::string& text, const std::string& caption, TReportIcon) {
+        shown.push_back(caption + "|" + text);
+    });
+    struct Case {
+        int operation;
+        std::string file;
+    };
+    for (const Case& c : {Case{0, pc / "NEWS.S8D"}, Case{1, ""}}) {
+        SCOPED_TRACE(c.operation);
+        shown.clear();
+        TSchedulerTransferUi ui;
+        TSendFilesContext context;
+        context.Ui = &ui;
+        context.OnTransferCreated = [](TDataTransfer& t) { t.Timings = transfer_test::FastTimings(); };
+        EXPECT_EQ(RunSchedulerOperation(c.operation, c.file, pc.Path(), context), kOperationNotDone);
+        EXPECT_EQ(shown, std::vector<std::string>{"ERROR|" + pc / "Control.cmd is not exist..."});
+        EXPECT_TRUE(sign.ReceivedOrder().empty());
+    }
+    SetReportHandler(nullptr);
+    SetPumpHook(nullptr);
 }
 
 // "signscheduler 7" and the other operations show their windows in the

@@ -320,6 +320,16 @@ TEST_F(FormsTest, RemoteScheduleTableJoinsAndSaves) {
     std::vector<uint8_t> saved = ReadWholeFile(host / "list.seh");
     std::string text(saved.begin(), saved.end());
     EXPECT_NE(text.find("40:00:00"), std::string::npos);
+
+    // "Save As" into a folder that is not there says so.
+    std::vector<std::string> reported;
+    SetReportHandler([&](const std::string& text, const std::string& caption, TReportIcon) {
+        reported.push_back(caption + "|" + text);
+    });
+    form.AskSaveName = [this] { return host / "gone/list"; };
+    QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
+    SetReportHandler(nullptr);
+    EXPECT_EQ(reported, std::vector<std::string>{"ERROR|" + host / "gone/list.seh  write error..."});
 }
 
 TEST_F(FormsTest, RemotePreviewStartsThePreviewProgramBesideTheHostInItsProgramFolder) {

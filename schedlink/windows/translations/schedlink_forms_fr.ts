@@ -116,6 +116,18 @@
         <translation>Erreur à l'ouverture du port COM %1...</translation>
     </message>
     <message>
+        <source>The sign refused %1...</source>
+        <translation>L&apos;enseigne a refusé %1...</translation>
+    </message>
+    <message>
+        <source>%1 is not exist...</source>
+        <translation>%1 n&apos;existe pas...</translation>
+    </message>
+    <message>
+        <source>%1 send failure!</source>
+        <translation>Échec de l&apos;envoi de %1 !</translation>
+    </message>
+    <message>
         <source>Can not connect to Sign...</source>
         <translation>Impossible de se connecter à l&apos;enseigne...</translation>
     </message>
@@ -727,6 +739,10 @@
     <message>
         <source>SIGN VIEWER %1</source>
         <translation>VISIONNEUSE DE L&apos;ENSEIGNE %1</translation>
+    </message>
+    <message>
+        <source>%1  write error...</source>
+        <translation>%1 : erreur d&apos;écriture...</translation>
     </message>
     <message>
         <source>en_US</source>

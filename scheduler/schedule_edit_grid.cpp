@@ -142,13 +142,15 @@ void TScheduleEditForm::RedrawGrid() {
     if (currentRow >= 0 && currentRow < EditGrid->rowCount())
         EditGrid->setCurrentCell(currentRow, 0, QItemSelectionModel::NoUpdate);
     ApplyKindLayout();
-    // A schedule never saved shows its name in the window's language.
-    const std::string name = doc_.FileName;
-    if (ExtractFilePath(name).empty() && StartsText("Untitled.", name))
-        StatusFileName->setText(tr("Untitled") + Qs(ExtractFileExt(name)));
-    else
-        StatusFileName->setText(Qs(name));
+    StatusFileName->setText(ShownFileName());
     UpdateBoldDays();
+}
+
+QString TScheduleEditForm::ShownFileName() const {
+    // A schedule never saved shows its name in the window's language.
+    const std::string& name = doc_.FileName;
+    if (ExtractFilePath(name).empty() && StartsText("Untitled.", name)) return tr("Untitled") + Qs(ExtractFileExt(name));
+    return Qs(name);
 }
 
 void TScheduleEditForm::UpdateBoldDays() {
@@ -261,7 +263,7 @@ void TScheduleEditForm::CalendarChange() {
 }
 
 bool TScheduleEditForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == EditGrid && event->type() == QEvent::KeyPress) {
+    if (watched == EditGrid && event->type() == QEvent::KeyPress && EditGrid->isEnabled()) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier)
             if (GridKey(key->key())) return true;
@@ -346,7 +348,12 @@ void TScheduleEditForm::ToggleWeekday(int row, int column) {
     Scheduledata* e = EntryAtRow(row);
     if (!e) return;
     e->Weekdays ^= static_cast<uint8_t>(1u << (WeekdayOfColumn(column) - 1));
-    MarkModified();
+    doc_.Modified = true;
+    // Only the row's cells change. Redrawing the whole grid would renew its
+    // model under the mouse: the second click of a double click would then
+    // count as a click of its own, toggling the day back, and the entry
+    // would not be edited.
+    FillRow(row, *e);
 }
 
 void TScheduleEditForm::AddNewEntry(bool insert) {

@@ -6,7 +6,12 @@
 namespace {
 std::mutex g_reportMutex;
 TReportHandler g_reportHandler;
+thread_local TQuietReports* t_quiet = nullptr;
 }  // namespace
+
+TQuietReports::TQuietReports() : outer_(t_quiet) { t_quiet = this; }
+
+TQuietReports::~TQuietReports() { t_quiet = outer_; }
 
 void SetReportHandler(TReportHandler handler) {
     std::lock_guard<std::mutex> lock(g_reportMutex);
@@ -14,6 +19,10 @@ void SetReportHandler(TReportHandler handler) {
 }
 
 void ReportMessage(const std::string& text, const std::string& caption, TReportIcon icon) {
+    if (t_quiet) {
+        t_quiet->texts_.push_back(text);
+        return;
+    }
     TReportHandler handler;
     {
         std::lock_guard<std::mutex> lock(g_reportMutex);

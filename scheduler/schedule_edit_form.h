@@ -286,6 +286,8 @@ private:
     bool busyNew_ = false, busyInsert_ = false, busyDelete_ = false, busyPreview_ = false, busyPreviewAll_ = false;
     bool calendarEventsOff_ = false;
     bool sending_ = false;
+    // A double click is opening the entry dialog.
+    bool editingRow_ = false;
     // The operator chose to stop the running send and close the window.
     bool closeAfterSending_ = false;
     // What RunSending disabled, with the state each had.

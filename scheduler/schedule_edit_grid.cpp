@@ -320,6 +320,14 @@ void TScheduleEditForm::InsertEmptyEntry() {
 }
 
 void TScheduleEditForm::EditCurrentRow() {
+    // The entry dialog waits a moment before it shows, taking the window's
+    // events: the release that ends a double click comes then, and is no
+    // click on a weekday of its own.
+    editingRow_ = true;
+    struct TEnd {
+        bool& flag;
+        ~TEnd() { flag = false; }
+    } end{editingRow_};
     int row = EditGrid->currentRow();
     if (row < 0) row = 0;
     if (!EntryAtRow(row)) {
@@ -343,16 +351,14 @@ bool TScheduleEditForm::EditEntry(Scheduledata& entry) {
 }
 
 void TScheduleEditForm::ToggleWeekday(int row, int column) {
-    if (!IsFileKind(doc_.Kind)) return;
+    if (!IsFileKind(doc_.Kind) || editingRow_) return;
     if (column < kFirstWeekdayColumn || column >= kFirstWeekdayColumn + 7) return;
     Scheduledata* e = EntryAtRow(row);
     if (!e) return;
     e->Weekdays ^= static_cast<uint8_t>(1u << (WeekdayOfColumn(column) - 1));
     doc_.Modified = true;
-    // Only the row's cells change. Redrawing the whole grid would renew its
-    // model under the mouse: the second click of a double click would then
-    // count as a click of its own, toggling the day back, and the entry
-    // would not be edited.
+    // Only the row's cells change: the grid's model stays under the mouse,
+    // whose second click may make this click a double click.
     FillRow(row, *e);
 }
 

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -308,13 +309,16 @@ TEST_F(MainWindow, DoubleClickOnAWeekdayCellTogglesTheDayOnceAndEditsTheEntry) {
         return false;
     });
     // As the window system gives it: press, release, press, the double
-    // click, release.
+    // click, and the last release, which comes while the entry dialog is
+    // being opened (its short wait takes the window's events).
     QWidget* grid = form->EditGrid->viewport();
     const QPoint sunday = CellCentre(form->EditGrid, 0, 5);
     QTest::mouseClick(grid, Qt::LeftButton, {}, sunday);
     QTest::mousePress(grid, Qt::LeftButton, {}, sunday);
+    QCoreApplication::postEvent(grid, new QMouseEvent(QEvent::MouseButtonRelease, sunday, grid->mapToGlobal(sunday),
+                                                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
     QTest::mouseDClick(grid, Qt::LeftButton, {}, sunday);
-    QTest::mouseRelease(grid, Qt::LeftButton, {}, sunday);
+    QApplication::processEvents();
     EXPECT_EQ(dialogs.shown, std::vector<std::string>{"TDateTimeInputForm"});
     EXPECT_EQ(form->Document().Shown.Items(0).Weekdays, kAllWeekdays & ~0x40);
     EXPECT_FALSE(sundayInDialog);

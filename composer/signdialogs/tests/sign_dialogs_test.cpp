@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -693,6 +695,13 @@ TEST_F(SignDialogsTest, ScheduleEditorKeepsTheFileInStep) {
     EXPECT_EQ(stored.Records()[0].schedule.signId, "01");
 }
 
+// The schedule editor's editor of the given kind shown over its grid, if any.
+QWidget* ShownEditor(TScheduleEditForm& form, const char* className) {
+    for (QWidget* w : form.ScheduleGrid->viewport()->findChildren<QWidget*>())
+        if (w->isVisible() && w->inherits(className)) return w;
+    return nullptr;
+}
+
 // The editors open on the cell the operator selects, and only a value the
 // operator changed is written back: a Weekly slot keeps its days, a blank
 // date or time stays blank, an empty slot stays empty. The fields go into
@@ -717,12 +726,7 @@ TEST_F(SignDialogsTest, ScheduleEditorWritesOnlyWhatTheOperatorChanged) {
         EXPECT_EQ(stored.Load(dir_.File("SCHED_01.QEL")), TScheduleLoad::Loaded);
         return stored.Records()[0].schedule.slots[static_cast<size_t>(slot)];
     };
-    // The editor of the given kind shown over the grid, if any.
-    auto shownEditor = [&](const char* className) -> QWidget* {
-        for (QWidget* w : form.ScheduleGrid->viewport()->findChildren<QWidget*>())
-            if (w->isVisible() && w->inherits(className)) return w;
-        return nullptr;
-    };
+    auto shownEditor = [&](const char* className) { return ShownEditor(form, className); };
     WhenShown([&] {
         form.ScheduleGrid->setCurrentCell(0, 5);
         auto* type = qobject_cast<QComboBox*>(shownEditor("QComboBox"));
@@ -770,6 +774,64 @@ TEST_F(SignDialogsTest, ScheduleEditorWritesOnlyWhatTheOperatorChanged) {
         form.reject();
     });
     form.OpenSchedule(0);
+}
+
+// A blank date opens an empty picker, whose calendar shows today's month;
+// the date and time pickers show a whole value; "Browse File" on an empty
+// cell starts in the program folder, on a filled one at its file.
+TEST_F(SignDialogsTest, ScheduleEditorBlankDatesWholeValuesAndTheBrowseFolder) {
+    TScheduleFile file;
+    TLegacyScheduleSlot& dated = file.Records()[0].schedule.slots[0];
+    dated.files[0] = dir_.Write("A.N99", {1});
+    dated.startDate = "1215";
+    dated.endDate = "1231";
+    dated.startYear = dated.endYear = "2026";
+    dated.startTime = "1200";
+    dated.endTime = "2359";
+    dated.type = kSlotDaily;
+    file.Save(dir_.File("SCHED_01.QEL"));
+    const TOpenFileChooser chooser = OpenFileChooser();
+    std::vector<std::string> starts;
+    OpenFileChooser() = [&](QWidget*, const QString&, const QString&, const QString& start) {
+        starts.push_back(start.toStdString());
+        return std::string();
+    };
+    TSend link;
+    TScheduleEditForm form(link);
+    auto shownEditor = [&](const char* className) { return ShownEditor(form, className); };
+    // The editor shows its whole text.
+    auto wholeValue = [](QAbstractSpinBox* editor, const char* value) {
+        ASSERT_NE(editor, nullptr) << value;
+        EXPECT_EQ(editor->text(), value);
+        EXPECT_GE(editor->width(), editor->sizeHint().width()) << value;
+    };
+    WhenShown([&] {
+        form.ScheduleGrid->setCurrentCell(0, 1);
+        wholeValue(qobject_cast<QDateEdit*>(shownEditor("QDateEdit")), "12/15/2026");
+        form.ScheduleGrid->setCurrentCell(0, 3);
+        wholeValue(qobject_cast<QTimeEdit*>(shownEditor("QTimeEdit")), "12:00 PM");
+
+        form.ScheduleGrid->setCurrentCell(1, 2);
+        auto* blank = qobject_cast<QDateEdit*>(shownEditor("QDateEdit"));
+        ASSERT_NE(blank, nullptr);
+        EXPECT_TRUE(blank->text().trimmed().isEmpty()) << blank->text().toStdString();
+        QShowEvent shown;
+        QApplication::sendEvent(blank->calendarWidget(), &shown);
+        EXPECT_EQ(blank->calendarWidget()->yearShown(), QDate::currentDate().year());
+        EXPECT_EQ(blank->calendarWidget()->monthShown(), QDate::currentDate().month());
+
+        form.ScheduleGrid->setCurrentCell(1, 13);
+        QTest::mouseClick(form.BrowseButton, Qt::LeftButton);
+        form.ScheduleGrid->setCurrentCell(0, 13);
+        QTest::mouseClick(form.BrowseButton, Qt::LeftButton);
+        form.reject();
+    });
+    form.OpenSchedule(0);
+    OpenFileChooser() = chooser;
+    EXPECT_EQ(starts, (std::vector<std::string>{ProgramData().ProgramFolder, dir_.File("A.N99")}));
+    TScheduleFile stored;
+    ASSERT_EQ(stored.Load(dir_.File("SCHED_01.QEL")), TScheduleLoad::Loaded);
+    EXPECT_EQ(stored.Records()[0].schedule.slots[1].endDate, "    ");
 }
 
 // Pictures of each dialog for people to look at.

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -181,11 +182,16 @@ TTextAnimateForm::TTextAnimateForm(QWidget* parent) : QDialog(parent) {
     auto* logoPage = new QWidget(pageItems_);
     logoPage->setObjectName("LogoPage");
     AddPage(pageItems_, logoPage, "Logo");
-    imageLogo_ = new QLabel(logoPage);
+    imageLogo_ = new QLabel;
     imageLogo_->setObjectName("ImageLogo");
     imageLogo_->setAlignment(Qt::AlignCenter);
     imageLogo_->setStyleSheet("background: black");
     imageLogo_->setFixedSize(64 * kPreviewScale, 64 * kPreviewScale);
+    logoArea_ = new QScrollArea(logoPage);
+    logoArea_->setObjectName("LogoArea");
+    logoArea_->setFrameShape(QFrame::NoFrame);
+    logoArea_->setWidget(imageLogo_);
+    logoArea_->setFixedSize(imageLogo_->size());
     speedButton4_ = Text(new QPushButton(logoPage), "File");
     speedButton4_->setObjectName("SpeedButton4");
     logoBackColorCombo_ = new QComboBox(logoPage);
@@ -200,7 +206,7 @@ TTextAnimateForm::TTextAnimateForm(QWidget* parent) : QDialog(parent) {
         side->addWidget(logoBackColorShape_);
         side->addStretch();
         auto* layout = new QHBoxLayout(logoPage);
-        layout->addWidget(imageLogo_, 0, Qt::AlignTop);
+        layout->addWidget(logoArea_, 0, Qt::AlignTop);
         layout->addLayout(side);
         layout->addStretch();
     }
@@ -487,6 +493,27 @@ void TTextAnimateForm::SetLogo(const TBitmap32& picture) {
     imageLogo_->setFixedSize(std::max(picture.Width(), 1) * kPreviewScale,
                              std::max(picture.Height(), 1) * kPreviewScale);
     imageLogo_->setPixmap(ScaledPixmap(picture, kPreviewScale));
+    // A logo too large for the screen is scrolled: the dialog's buttons
+    // stay on the screen.
+    QSize limit(600, 300);
+    if (const QScreen* screen = this->screen()) limit = screen->availableGeometry().size() * 3 / 8;
+    const QSize wanted = imageLogo_->size();
+    const QSize bars(wanted.height() > limit.height() ? logoArea_->verticalScrollBar()->sizeHint().width() : 0,
+                     wanted.width() > limit.width() ? logoArea_->horizontalScrollBar()->sizeHint().height() : 0);
+    logoArea_->setFixedSize((wanted + bars).boundedTo(limit.expandedTo(QSize(64, 64) * kPreviewScale)));
+    adjustSize();
+    KeepOnScreen();
+}
+
+void TTextAnimateForm::KeepOnScreen() {
+    const QScreen* screen = this->screen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    QRect frame = frameGeometry();
+    if (area.contains(frame)) return;
+    frame.moveTop(std::max(area.top(), std::min(frame.top(), area.bottom() - frame.height() + 1)));
+    frame.moveLeft(std::max(area.left(), std::min(frame.left(), area.right() - frame.width() + 1)));
+    move(frame.topLeft());
 }
 
 void TTextAnimateForm::ColourSelectedText(TColor colour) {

@@ -101,6 +101,8 @@ public:
     void SetTextFont(const QFont& font) { font_ = font; }
     const TBitmap32& Logo() const { return logo_; }
     void SetLogo(const TBitmap32& picture);
+    // Moves the dialog into the screen's work area where it reaches out.
+    void KeepOnScreen();
 
     // Controls.
     QTabWidget* PageItems() const { return pageItems_; }
@@ -192,6 +194,8 @@ private:
     QComboBox* textColorCombo_;
     QComboBox* backColorCombo_;
     QLabel* imageLogo_;
+    // The logo's scrolled area, no larger than the screen leaves room for.
+    QScrollArea* logoArea_;
     QPushButton* speedButton4_;
     QComboBox* logoBackColorCombo_;
     TColourSwatch* textColorShape_;

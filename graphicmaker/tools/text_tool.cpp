@@ -103,6 +103,21 @@ void TextTool::Commit() {
         ShowImage();
 }
 
+void TextTool::DropWorkWithoutUndoStep() {
+    Text.clear();
+    Caret = 0;
+    ShowImage();
+}
+
+void TextTool::ShowWork() {
+    if (Text.empty()) {
+        ShowImage();
+        return;
+    }
+    DrawText();
+    DrawCaret();
+}
+
 void TextTool::OptionsChanged() {
     DrawText();
     DrawCaret();

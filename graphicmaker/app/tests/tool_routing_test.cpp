@@ -398,6 +398,17 @@ TEST(ToolRouting, TheTextToolTypesTheCharactersOfTheWindowsCodePage) {
         typed.push_back(f.Data().CurrentFrame()->Bitmap().Image().copy());
     }
     EXPECT_NE(typed[0], typed[1]);
+
+    // The arrows and Delete of the keyboard edit the line: they reach the
+    // tool past the view's scroll area, and Delete types nothing.
+    QTest::mouseClick(form.DrawImage(), Qt::LeftButton, {}, ViewPoint(1, 20));
+    form.DrawImage()->setFocus();
+    QTest::keyClicks(form.DrawImage(), "xyz");
+    QTest::keyClick(form.DrawImage(), Qt::Key_Left);
+    QTest::keyClick(form.DrawImage(), Qt::Key_Left);
+    QTest::keyClick(form.DrawImage(), Qt::Key_Delete);
+    EXPECT_EQ(text->Text, "xz");
+    EXPECT_EQ(text->Caret, 1);
 }
 
 TEST(ToolRouting, StampsFromTheWorkingFolderAndTheScaleKeys) {

@@ -28,6 +28,7 @@
 #include "graphicmaker/bitmap_helpers.h"
 #include "graphicmaker/graphic_data.h"
 #include "graphicmaker/tools/logo_select_form.h"
+#include "graphicmaker/tools/work_area.h"
 #include "graphicmaker/tools/tool_hooks.h"
 #include "graphicmaker/textanim/colour_choice.h"
 #include "graphicmaker/textanim/text_effects.h"
@@ -502,18 +503,7 @@ void TTextAnimateForm::SetLogo(const TBitmap32& picture) {
                      wanted.width() > limit.width() ? logoArea_->horizontalScrollBar()->sizeHint().height() : 0);
     logoArea_->setFixedSize((wanted + bars).boundedTo(limit.expandedTo(QSize(64, 64) * kPreviewScale)));
     adjustSize();
-    KeepOnScreen();
-}
-
-void TTextAnimateForm::KeepOnScreen() {
-    const QScreen* screen = this->screen();
-    if (!screen) return;
-    const QRect area = screen->availableGeometry();
-    QRect frame = frameGeometry();
-    if (area.contains(frame)) return;
-    frame.moveTop(std::max(area.top(), std::min(frame.top(), area.bottom() - frame.height() + 1)));
-    frame.moveLeft(std::max(area.left(), std::min(frame.left(), area.right() - frame.width() + 1)));
-    move(frame.topLeft());
+    KeepWithinWorkArea(*this);
 }
 
 void TTextAnimateForm::ColourSelectedText(TColor colour) {

@@ -101,8 +101,6 @@ public:
     void SetTextFont(const QFont& font) { font_ = font; }
     const TBitmap32& Logo() const { return logo_; }
     void SetLogo(const TBitmap32& picture);
-    // Moves the dialog into the screen's work area where it reaches out.
-    void KeepOnScreen();
 
     // Controls.
     QTabWidget* PageItems() const { return pageItems_; }

@@ -20,6 +20,7 @@
 #include "graphicmaker/image_files.h"
 #include "graphicmaker/tools/paint_box.h"
 #include "graphicmaker/tools/tool_hooks.h"
+#include "graphicmaker/tools/work_area.h"
 #include "winkit/guarded_connect.h"
 
 using namespace gm;
@@ -185,7 +186,12 @@ void TLogoSelectForm::FitPictureArea() {
     const QSize shown = (wanted + bars).boundedTo(room.expandedTo(QSize(64, 64)));
     pictureArea_->setFixedSize(shown);
     scrollBar_->setFixedHeight(shown.height());
+    // A dialog not shown yet takes its size (in its language) when shown;
+    // a shown one grows or shrinks with its picture and stays on the
+    // screen.
+    if (!isVisible()) return;
     adjustSize();
+    KeepWithinWorkArea(*this);
 }
 
 bool TLogoSelectForm::Execute() {

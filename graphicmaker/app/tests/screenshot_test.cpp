@@ -144,8 +144,14 @@ TEST(Screenshots, MainWindowInFrenchWithASquarePictureForAWideSign) {
         return name;
     });
     f.fileNames.push_back(QString::fromStdString(square));
+    // The repeated picture is not kept.
+    f.modalSteps.push_back([&form](QDialog&) {
+        QTest::mouseClick(form.QueryFileSaveForm().NoButton(), Qt::LeftButton);
+        return 0;
+    });
     form.Action("Open1")->trigger();
     QApplication::processEvents();
+    EXPECT_EQ(f.Frames().Count(), 1) << "the square picture is open";
     Shoot(form, "main_window_fr_square_picture");
     InstallGraphicLanguage("ENGLISH");
     QApplication::processEvents();

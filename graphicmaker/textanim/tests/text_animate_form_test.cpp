@@ -316,9 +316,14 @@ void ChooseLogo(TTextAnimateForm& form, const std::string& path, int index,
     SetToolModalHook([&](QDialog& dialog) {
         auto* picker = dynamic_cast<TLogoSelectForm*>(&dialog);
         if (picker == nullptr) return int(QDialog::Rejected);
+        // As a user meets it: the dialog is up when the file is chosen.
+        picker->show();
+        QApplication::processEvents();
         picker->BitBtn3Click();
         picker->ScrollBar1()->setValue(index);
+        QApplication::processEvents();
         if (look) look(*picker);
+        picker->hide();
         return int(QDialog::Accepted);
     });
     form.PrepareForFrame(GraphicData().CurrentFrame()->Bitmap());
@@ -352,10 +357,7 @@ TEST_F(TextAnimateFormTest, ATallLogoLeavesThePickerAndTheDialogOnTheScreen) {
     bool pickerOnScreen = false;
     TTextAnimateForm form;
     ChooseLogo(form, path, 0, [&pickerOnScreen](TLogoSelectForm& picker) {
-        picker.show();
-        QApplication::processEvents();
         pickerOnScreen = OnScreen(*picker.InsertButton()) && OnScreen(*picker.ChooseFileButton());
-        picker.hide();
     });
     EXPECT_TRUE(pickerOnScreen) << "the picker's buttons";
     ASSERT_EQ(form.Logo().Height(), 540);

@@ -30,3 +30,17 @@ using TQuestionHandler = std::function<TReportAnswer(const std::string& text, co
 // (Cancel for OK/Cancel), so that nothing is changed without an operator.
 void SetQuestionHandler(TQuestionHandler handler);
 TReportAnswer AskQuestion(const std::string& text, const std::string& caption, TReportButtons buttons);
+
+// Whether the operator is being asked or told something now: a message or
+// a question of the handlers above, or a dialog or file chooser that the
+// programs run through TModalScope. Work that a timer or another process
+// brings waits until none is open, so that nothing changes under a box.
+bool ModalRunning();
+// Counts one modal run for its lifetime (runs nest).
+class TModalScope {
+public:
+    TModalScope();
+    ~TModalScope();
+    TModalScope(const TModalScope&) = delete;
+    TModalScope& operator=(const TModalScope&) = delete;
+};

@@ -44,6 +44,7 @@
 #include "composer/settings/editor_state.h"
 #include "composer/app/format_commands.h"
 #include "composer/frames/bframe_property_form.h"
+#include "composer/frames/logo_select_form.h"
 #include "composer/frames/gvar_select_form.h"
 #include "composer/text/tool_panel.h"
 #include "composer/settings/form_locale.h"
@@ -100,6 +101,12 @@ void TMainForm1::SelectSignSize(int index) {
         RebuildSignSizeMenu();
         return;
     }
+    // The close question made the window busy: it is free again however
+    // the change ends.
+    struct TFreeAtEnd {
+        bool& busy;
+        ~TFreeAtEnd() { busy = false; }
+    } freeAtEnd{busy_};
     SetMessageChanged(false);
     {
         TIniFile ini(data_.SettingsFile());
@@ -124,7 +131,6 @@ void TMainForm1::SelectSignSize(int index) {
     MenuItemNewFileClick();
     SetMessageFileFilters();
     RebuildSignSizeMenu();
-    busy_ = false;
 }
 
 void TMainForm1::AdoptSignGeometry(uint8_t colorMode, int32_t width, int32_t heightPixels) {
@@ -195,28 +201,73 @@ bool TMainForm1::AdoptFileGeometry(const std::string& path) {
 }
 
 void TMainForm1::OpenCommandLineFile(const std::string& path) {
-    if (!MessageFileReadable(path) || !AdoptFileGeometry(path)) return;
-    MenuItemNewFileClick();
+    if (!MessageFileReadable(path)) return;
+    // The open message is saved or given up before the sign can change
+    // under it; Cancel keeps it and drops the file.
+    if (!SaveChangesFirst()) return;
+    if (!AdoptFileGeometry(path)) return;
+    StartNewMessage();
     OpenMessage(path);
     data_.currentFileName = path;
     data_.undo->Reset();
     Refresh();
 }
 
-void TMainForm1::FileHandedOver(const QString& file) {
+QStringList TMainForm1::TakeHandOver(const QStringList& request) {
+    // A composer that is closing would drop the request: the later start
+    // says so.
+    if (closing_ || closeAsked_ || closeAfterSend_ || programDataStatus_ <= 0) return request;
+    const TCommandLine line = ParseCommandLine(QStringList{"signcomposer"} + request);
+    if (!line.error.empty()) return request;
+    handOvers_.push_back(line);
     raise();
     activateWindow();
-    if (!file.isEmpty()) OpenCommandLineFile(file.toStdString());
+    return {};
+}
+
+bool TMainForm1::FreeForStartWork() const {
+    return !busy_ && timerWorkEnabled_ && !sendRunning_ && !ModalRunning() &&
+           QApplication::activeModalWidget() == nullptr && QApplication::activePopupWidget() == nullptr &&
+           !frameCommands_->Playing() && !editTools_->LogoSelectForm().isVisible();
+}
+
+void TMainForm1::RunHandOver(const TCommandLine& line) {
+    if (!line.signAddress.empty()) Guarded([this, &line] { UseSignAddress(line.signAddress); });
+    RunScheduleSwitches(line);
+    if (!line.file.empty()) Guarded([this, &line] { OpenCommandLineFile(line.file); });
+}
+
+void TMainForm1::RunScheduleSwitches(const TCommandLine& line) {
+    if (line.clearSchedules) Guarded([this] { EmptyAllClick(); });
+    if (line.chooseScheduleFile) Guarded([this] { Setup1Click(); });
+    if (line.schedule >= 0) Guarded([this, &line] { SignMenu().OpenSchedule(line.schedule); });
+}
+
+void TMainForm1::UseSignAddress(const std::string& address) {
+    StoreSignAddress(data_.SettingsFile(), address);
+    data_.sendLink->SetInternetIP(address);
+    data_.sendLink->useInternet = true;
+    data_.settings.internetIP = address;
+    data_.settings.useInternet = true;
+    UpdateConnectionMenu();
 }
 
 // ---------------------------------------------------------------- files
 
+bool TMainForm1::SaveChangesFirst() {
+    if (!MessageChanged()) return true;
+    const int32_t answer = querySaveForm_->Execute();
+    if (answer == TQuerySaveForm::kCancel) return false;
+    if (answer != TQuerySaveForm::kSave) return true;
+    // A save that fails (its folder gone, a full disk) is shown here, and
+    // the message it could not write stays.
+    bool saved = false;
+    Guarded([this, &saved] { saved = Save1Click(); });
+    return saved;
+}
+
 bool TMainForm1::MenuItemNewFileClick() {
-    if (MessageChanged()) {
-        const int32_t answer = querySaveForm_->Execute();
-        if (answer == TQuerySaveForm::kCancel) return false;
-        if (answer == TQuerySaveForm::kSave && !Save1Click()) return false;
-    }
+    if (!SaveChangesFirst()) return false;
     StartNewMessage();
     return true;
 }
@@ -316,6 +367,8 @@ void TMainForm1::OpenMessage(const std::string& path) {
     SelectFrame(0);
     UpdateCaption();
     SetMessageChanged(false);
+    // The Setup menu shows the link the message brought.
+    UpdateConnectionMenu();
     UpdateStatusLabels();
 }
 
@@ -410,16 +463,9 @@ bool TMainForm1::FormCloseQuery() {
         return false;
     }
     busy_ = true;
-    if (MessageChanged()) {
-        const int32_t answer = querySaveForm_->Execute();
-        if (answer == TQuerySaveForm::kCancel) {
-            busy_ = false;
-            return false;
-        }
-        if (answer == TQuerySaveForm::kSave && !Save1Click()) {
-            busy_ = false;
-            return false;
-        }
+    if (!SaveChangesFirst()) {
+        busy_ = false;
+        return false;
     }
     return true;
 }
@@ -429,15 +475,30 @@ void TMainForm1::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    bool allowed = true;
+    // The library serves the signs from inside this window's command: the
+    // window closes once that send has ended.
+    if (sendRunning_) {
+        closeAfterSend_ = true;
+        statusBar()->showMessage(tr("The composer closes when the send has ended."));
+        event->ignore();
+        return;
+    }
+    // Closing only when the question said so: an error on the way (a save
+    // that failed) keeps the window and its message.
+    bool allowed = false;
+    const bool wasBusy = busy_;
+    closeAsked_ = true;
     Guarded([this, &allowed] { allowed = programDataStatus_ <= 0 || FormCloseQuery(); });
+    closeAsked_ = false;
     if (!allowed) {
+        busy_ = wasBusy;
         event->ignore();
         return;
     }
     closing_ = true;
     Guarded([this] { FormClose(); });
     event->accept();
+    Q_EMIT Closed();
 }
 
 void TMainForm1::FormClose() {

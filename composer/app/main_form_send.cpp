@@ -548,6 +548,9 @@ bool TMainForm1::ServeEverySign(int32_t kind, const std::string& path, bool& ser
     backLogoTimer_->stop();
     const std::vector<int32_t> ids = SignIds();
     bool allSent = true;
+    // A close asked for while the library serves the signs waits for the
+    // end of the send (the main timer closes the window then).
+    TFlagScope sending(sendRunning_);
     for (int32_t id : ids) {
         ProgramData().CurrentSignId = static_cast<uint16_t>(id);
         if (beforeEachSign) beforeEachSign();

@@ -431,7 +431,26 @@ Voulez-vous l'ouvrir et modifier les réglages du panneau ?</translation>
         </message>
     </context>
     <context>
+        <name>TCommandLine</name>
+        <message>
+            <source>Nuvix Composer is already running!</source>
+            <translation>Nuvix Composer est déjà lancé !</translation>
+        </message>
+        <message>
+            <source>The composer running on this program folder is closing and did not take:
+%1
+Start again once it has ended.</source>
+            <translation>Le compositeur lancé sur ce dossier de programme se ferme et n&apos;a pas pris :
+%1
+Relancez une fois qu&apos;il sera fermé.</translation>
+        </message>
+    </context>
+    <context>
         <name>TMainForm1</name>
+        <message>
+            <source>The composer closes when the send has ended.</source>
+            <translation>Le compositeur se fermera à la fin de l&apos;envoi.</translation>
+        </message>
         <message>
             <source>The composer keeps its settings and data files in its program folder and needs to write there. Start it on a folder you can write:
 signcomposer --program-folder FOLDER</source>

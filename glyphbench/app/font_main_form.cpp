@@ -154,6 +154,16 @@ int TMainForm::StripPictureScale() const { return GlyphCellScale(Data().DefaultH
 
 void TMainForm::FrameResized(int, int) { FitGlyphSizeToGlyphs(); }
 
+void TMainForm::PlaceInternationalText(const TBitmap32& picture) {
+    gm::ZolImage* glyph = Data().CurrentFrame();
+    if (!glyph) return;
+    SaveGlyphUndo(*glyph);
+    TBitmap32 opaque = picture;
+    opaque.DrawMode = dmOpaque;
+    opaque.DrawTo(glyph->Bitmap(), 0, 0);
+    Data().ImageModified = true;
+}
+
 void TMainForm::UpdateUndoMenu() {
     if (Data().CurrentFrame()) Action("MenuItemUndo")->setEnabled(CanUndoCurrentGlyph() || HasWorkWithoutUndoStep());
 }

@@ -202,6 +202,10 @@ protected:
     // width x height: the graphic creator's new pictures and strip cells
     // take that size.
     virtual void FrameResized(int width, int height);
+    // Takes the picture the international-text program left: the graphic
+    // creator inserts it as a new frame after the current one, as one undo
+    // step.
+    virtual void PlaceInternationalText(const TBitmap32& picture);
     // Attaches the current tool to the current frame again.
     void AttachCurrentFrame();
     // The first step of every command that saves, closes or replaces the

@@ -23,6 +23,7 @@
 #include "graphicmaker/colour_modes.h"
 #include "graphicmaker/graphic_data.h"
 #include "graphicmaker/image_files.h"
+#include "graphicmaker/tools/draw_tool.h"
 
 namespace {
 
@@ -339,7 +340,12 @@ void TMainForm::SwapColorAllframe1Click() {
     gm::TGraphicData& data = Data();
     if (data.Palette32.empty() || !swapColor_->Execute(data.Palette32)) return;
     CommitPendingWork();
-    PushListUndo();
+    // A window without a list for the whole document keeps a step in each
+    // frame's own history.
+    if (data.Undo)
+        PushListUndo();
+    else
+        for (int i = 0; i < data.Images->Count(); ++i) gm::SaveFrameUndo(*data.Images->Item(i));
     for (int i = 0; i < data.Images->Count(); ++i)
         gm::SwapColors(data.Images->Item(i)->Bitmap(), swapColor_->Color1(), swapColor_->Color2());
     data.ImageModified = true;
@@ -352,6 +358,8 @@ void TMainForm::Swapcolor1Click() {
     gm::ZolImage* frame = data.CurrentFrame();
     if (!frame || data.Palette32.empty() || !swapColor_->Execute(data.Palette32)) return;
     CommitPendingWork();
+    // A step of its own: Undo must not take the step before it as well.
+    gm::SaveFrameUndo(*frame);
     gm::SwapColors(frame->Bitmap(), swapColor_->Color1(), swapColor_->Color2());
     data.ImageModified = true;
     RefreshFrameStrip();
@@ -367,6 +375,9 @@ void TMainForm::Resize1Click() {
     // The current tool's work first: selecting the pen before would drop
     // it (a lifted picture would leave its hole behind).
     CommitPendingWork();
+    // Undo gives the frame back at its old size (the font editor, without
+    // a list for the whole document, ends the glyph's history instead).
+    PushListUndo();
     // The new frame: the old picture at 0,0 on black, clipped or padded.
     auto frame = std::make_unique<gm::ZolImage>(current->Bitmap());
     frame->Resize(width, height);

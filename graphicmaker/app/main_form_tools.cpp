@@ -174,6 +174,11 @@ void TMainForm::ToolKeyPress(QKeyEvent* event) {
         if (c) gm::CurrentTool->KeyPress(c);
 }
 
+void TMainForm::PlaceInternationalText(const TBitmap32& picture) {
+    PushListUndo();
+    if (InsertAfterCurrent(std::make_unique<gm::ZolImage>(picture))) Data().ImageModified = true;
+}
+
 void TMainForm::ImageGridDeletePressed() {
     // After a click on the strip the keys still type into the text tool's
     // line: Delete is meant for it while it holds one.
@@ -271,8 +276,7 @@ void TMainForm::InternationalText1Click() {
             TBitmap32 bitmap;
             bitmap.AssignImage(picture);
             gm::QuantizeToPalette(bitmap, bitmap);
-            PushListUndo();
-            if (InsertAfterCurrent(std::make_unique<gm::ZolImage>(bitmap))) data.ImageModified = true;
+            PlaceInternationalText(bitmap);
         }
     }
     RefreshFrameStrip();

@@ -65,15 +65,19 @@ void DrawTool::ShowImage() {
 }
 
 void DrawTool::SaveUndo() {
-    if (image_ && g_saveUndoHook) {
-        g_saveUndoHook(*image_);
+    if (image_) SaveFrameUndo(*image_);
+}
+
+void SaveFrameUndo(ZolImage& frame) {
+    if (g_saveUndoHook) {
+        g_saveUndoHook(frame);
         return;
     }
     TGraphicData& data = GraphicData();
-    if (!image_ || !data.Images || !data.Undo) return;
+    if (!data.Images || !data.Undo) return;
     for (int32_t i = 0; i < data.Images->Count(); ++i)
-        if (data.Images->Item(i) == image_) {
-            data.Undo->PushFrame(*image_, i);
+        if (data.Images->Item(i) == &frame) {
+            data.Undo->PushFrame(frame, i);
             return;
         }
 }

@@ -115,6 +115,9 @@ extern DrawTool* CurrentTool;
 // program-wide list.
 using TSaveUndoHook = std::function<void(ZolImage& frame)>;
 void SetSaveUndoHook(TSaveUndoHook hook);
+// Pushes a snapshot of one frame of the document, as a tool does before it
+// stores into the frame (onto the save-undo hook when one is set).
+void SaveFrameUndo(ZolImage& frame);
 
 // The Windows key code of a Qt key (the keys the tools look at and the
 // usual editing keys; 0 for the others).

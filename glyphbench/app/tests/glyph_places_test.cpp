@@ -18,6 +18,7 @@
 #include "graphicmaker/tools/draw_tool.h"
 #include "graphicmaker/tools/text_tool.h"
 #include "model/ptn_font.h"
+#include "program_window.h"
 
 namespace {
 
@@ -84,6 +85,8 @@ std::vector<TGlyphEdit> Edits() {
              EXPECT_EQ(static_cast<gm::TextTool*>(gm::CurrentTool)->Text, "A") << "Delete went to the typed line";
          },
          kEdited, kW, kH},
+        {"International Text", [](TFontWindowFixture& f) { RunInternationalText(*f.form, f.folder); }, kEdited, kW,
+         kH},
         {"strip Delete, Undo",
          [](TFontWindowFixture& f) {
              PressStripDelete(f);

@@ -44,32 +44,6 @@ struct TChange {
     std::function<void(TProgramWindow&)> run;
 };
 
-// The size dialog answered with 70 x 66.
-void ResizeTo70x66(TProgramWindow& w) {
-    TMainForm* form = w.form;
-    w.Answer([form](QDialog& d) {
-        form->QueryImageSizeForm().WidthEdit()->setValue(70);
-        form->QueryImageSizeForm().HeightEdit()->setValue(66);
-        d.accept();
-        return int(QDialog::Accepted);
-    });
-    w.Trigger("Resize1");
-}
-
-// The colour swap dialog answered with the palette's first two colours.
-std::function<void(TProgramWindow&)> SwapFirstTwoColours(const char* command) {
-    return [command](TProgramWindow& w) {
-        TMainForm* form = w.form;
-        w.Answer([form](QDialog& d) {
-            form->SwapColorForm().ComboColor1()->setCurrentIndex(0);
-            form->SwapColorForm().ComboColor2()->setCurrentIndex(1);
-            d.accept();
-            return int(QDialog::Accepted);
-        });
-        w.Trigger(command);
-    };
-}
-
 // A pen stroke, something for Undo to take back.
 void StrokeAt3x3(TProgramWindow& w) {
     QTest::mouseClick(w.form->ToolButton("PenToolBtn"), Qt::LeftButton);
@@ -130,9 +104,9 @@ std::vector<TChange> Changes() {
                             w.form->ImageGrid()->setFocus();
                             QTest::keyClick(w.form->ImageGrid(), Qt::Key_Delete);
                         }});
-        rows.push_back({p, "Resize1", {}, ResizeTo70x66});
-        rows.push_back({p, "Swapcolor1", {}, SwapFirstTwoColours("Swapcolor1")});
-        rows.push_back({p, "SwapColorAllframe1", {}, SwapFirstTwoColours("SwapColorAllframe1")});
+        rows.push_back({p, "Resize1", {}, [](TProgramWindow& w) { w.ResizeTo(70, 66); }});
+        rows.push_back({p, "Swapcolor1", {}, [](TProgramWindow& w) { w.SwapFirstTwoColours("Swapcolor1"); }});
+        rows.push_back({p, "SwapColorAllframe1", {}, [](TProgramWindow& w) { w.SwapFirstTwoColours("SwapColorAllframe1"); }});
         rows.push_back({p, "MenuItemUndo", StrokeAt3x3, UndoLastChange});
         rows.push_back({p, "MenuItemCut", MarkInkSquare, {}});
         rows.push_back({p, "MenuItemPaste", {}, PasteRedPicture});

@@ -214,10 +214,18 @@ void RotateThenSave(TProgramWindow& w, TProgram program) {
     w.Trigger(SaveAsCommand(program));
 }
 
-// The international-text command: the picture is a new frame.
+// The international-text command: the graphic creator's picture is a new
+// frame; the font editor's goes into the current glyph, whose Undo gives
+// back the glyph with the work.
 void InternationalText(TProgramWindow& w) {
     w.RunInternationalText();
-    EXPECT_EQ(w.Frames().Count(), 3) << "the picture is a new frame";
+    if (w.program == TProgram::Graphic) {
+        EXPECT_EQ(w.Frames().Count(), 3) << "the picture is a new frame";
+        return;
+    }
+    EXPECT_EQ(w.Frames().Count(), 2) << "the glyphs keep their places";
+    w.form->Timer1Timer();
+    w.Trigger("MenuItemUndo");
 }
 
 // "AB" animated to the right of the work, so that the new frames show the

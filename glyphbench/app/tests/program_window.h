@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
+#include <QComboBox>
 #include <QTest>
 #include <deque>
 #include <functional>
@@ -17,6 +19,8 @@
 #include "base/registry.h"
 #include "font_window_fixture.h"
 #include "graphicmaker/app/import_image_form.h"
+#include "graphicmaker/app/query_image_size_form.h"
+#include "graphicmaker/app/swap_color_form.h"
 #include "graphicmaker/app/tests/graphic_fixture.h"
 #include "graphicmaker/app/view_widgets.h"
 
@@ -60,19 +64,7 @@ struct TProgramWindow {
         ASSERT_NE(action, nullptr) << name;
         action->trigger();
     }
-    // The international-text command with the framework present and a
-    // picture of 20 x 10 left by the outside program.
-    void RunInternationalText() {
-        const std::string registry = folder + "registry.ini";
-        qputenv("SIGN_REGISTRY_FILE", QByteArray::fromStdString(registry));
-        TRegistryStore(registry).WriteInteger(
-            "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v1.1.4322", "Install", 1);
-        QImage picture(20, 10, QImage::Format_RGB32);
-        picture.fill(Qt::black);
-        ASSERT_TRUE(picture.save(QString::fromStdString(folder + "_IMGSAVE.bmp")));
-        Trigger("InternationalText1");
-        qunsetenv("SIGN_REGISTRY_FILE");
-    }
+    void RunInternationalText();
     // Import of the picture file at its own size through the import dialog.
     void ImportFile(const std::string& path) {
         TMainForm* window = form;
@@ -85,6 +77,30 @@ struct TProgramWindow {
         });
         Trigger("Import1");
     }
+    // Resize of the current frame, the size dialog answered with width x
+    // height.
+    void ResizeTo(int width, int height) {
+        TMainForm* window = form;
+        Answer([window, width, height](QDialog& d) {
+            window->QueryImageSizeForm().WidthEdit()->setValue(width);
+            window->QueryImageSizeForm().HeightEdit()->setValue(height);
+            d.accept();
+            return int(QDialog::Accepted);
+        });
+        Trigger("Resize1");
+    }
+    // A colour swap command, its dialog answered with the palette's first
+    // two colours.
+    void SwapFirstTwoColours(const char* command) {
+        TMainForm* window = form;
+        Answer([window](QDialog& d) {
+            window->SwapColorForm().ComboColor1()->setCurrentIndex(0);
+            window->SwapColorForm().ComboColor2()->setCurrentIndex(1);
+            d.accept();
+            return int(QDialog::Accepted);
+        });
+        Trigger(command);
+    }
     // Shows the window and makes it the active one, as a user meets it.
     void ShowActive() {
         form->show();
@@ -92,6 +108,22 @@ struct TProgramWindow {
         ASSERT_TRUE(QTest::qWaitForWindowActive(form));
     }
 };
+
+// The international-text command with the framework present and a picture
+// of 20 x 10 left by the outside program in the working folder.
+inline void RunInternationalText(TMainForm& form, const std::string& folder) {
+    const std::string registry = folder + "registry.ini";
+    qputenv("SIGN_REGISTRY_FILE", QByteArray::fromStdString(registry));
+    TRegistryStore(registry).WriteInteger(
+        "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v1.1.4322", "Install", 1);
+    QImage picture(20, 10, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    ASSERT_TRUE(picture.save(QString::fromStdString(folder + "_IMGSAVE.bmp")));
+    form.Action("InternationalText1")->trigger();
+    qunsetenv("SIGN_REGISTRY_FILE");
+}
+
+inline void TProgramWindow::RunInternationalText() { ::RunInternationalText(*form, folder); }
 
 // The centre of frame pixel (x, y) on the view at the current zoom.
 inline QPoint ViewPoint(int x, int y) {

@@ -88,6 +88,18 @@ TStep MenuCommand(const char* name) {
     return {name, [name](TProgramWindow& w) { w.Trigger(name); }};
 }
 
+TStep SwapColours(const char* command) {
+    return {command, [command](TProgramWindow& w) { w.SwapFirstTwoColours(command); }};
+}
+
+TStep Resize(int width, int height) {
+    return {"Resize", [width, height](TProgramWindow& w) { w.ResizeTo(width, height); }};
+}
+
+TStep InternationalText() {
+    return {"international text", [](TProgramWindow& w) { w.RunInternationalText(); }};
+}
+
 TStep Select(int frame) {
     return {"select frame", [frame](TProgramWindow& w) { w.form->SelectFrame(frame); }};
 }
@@ -113,6 +125,9 @@ struct TSequence {
     TProgram program;
     const char* name;
     std::vector<TStep> steps;
+    // Only the current frame is compared: the font editor undoes a command
+    // over every glyph one glyph at a time.
+    bool currentFrameOnly = false;
 };
 
 std::vector<TSequence> Sequences() {
@@ -125,9 +140,18 @@ std::vector<TSequence> Sequences() {
         rows.push_back({p, "typed text on another frame",
                         {Stroke(30, 5), Select(1), Stroke(31, 6), TypeText(), UndoKey(), UndoKey(), Select(0), UndoKey()}});
         rows.push_back({p, "strip Delete, typed text", {Select(1), StripDelete(), TypeText(), UndoKey(), UndoKey()}});
+        rows.push_back({p, "stroke, swap colour of the frame",
+                        {Stroke(30, 5), SwapColours("Swapcolor1"), UndoKey(), UndoKey()}});
+        rows.push_back({p, "stroke, international text", {Stroke(30, 5), InternationalText(), UndoKey(), UndoKey()}});
     }
     rows.push_back({gc, "new frame, paste", {MenuCommand("NewImage1"), PastePicture(), UndoKey(), UndoKey()}});
     rows.push_back({gc, "repeated frame, typed text", {MenuCommand("RepeatImage1"), TypeText(), UndoKey(), UndoKey()}});
+    rows.push_back({gc, "stroke, swap colours of every frame",
+                    {Stroke(30, 5), SwapColours("SwapColorAllframe1"), UndoKey(), UndoKey()}});
+    rows.push_back({fe, "stroke, swap colours of every glyph",
+                    {Stroke(30, 5), SwapColours("SwapColorAllframe1"), UndoKey(), UndoKey()},
+                    true});
+    rows.push_back({gc, "stroke, Resize", {Stroke(30, 5), Resize(70, 30), UndoKey(), UndoKey()}});
     return rows;
 }
 
@@ -169,7 +193,12 @@ TEST(UndoSteps, EachUndoGivesTheStateBeforeItsOwnCommand) {
             if (testing::Test::HasFatalFailure()) return;
             if (!undo) continue;
             ASSERT_FALSE(before.empty());
-            const TDocumentState now = StateOf(w);
+            TDocumentState now = StateOf(w);
+            if (row.currentFrameOnly) {
+                now.frames = {now.frames.at(now.current)};
+                TDocumentState& then = before.back();
+                then.frames = {then.frames.at(then.current)};
+            }
             EXPECT_TRUE(now == before.back()) << "now " << Describe(now) << ", before the command "
                                               << Describe(before.back());
             EXPECT_FALSE(gm::CurrentTool && gm::CurrentTool->HasPendingWork()) << "the tool's work is gone";

@@ -198,7 +198,7 @@ TEST(MainForm, OneFrameLeftIsClearedInsteadOfRemoved) {
     EXPECT_TRUE(f.Frames().Item(0)->IsEmpty());
 }
 
-TEST(MainForm, ResizeKeepsThePictureTopLeftWithoutUndo) {
+TEST(MainForm, ResizeKeepsThePictureTopLeftAndUndoGivesTheOldSize) {
     TGraphicFixture f;
     TMainForm& form = f.Open();
     f.Frames().Item(0)->Bitmap().SetPixel(63, 63, kRed);
@@ -215,9 +215,10 @@ TEST(MainForm, ResizeKeepsThePictureTopLeftWithoutUndo) {
     EXPECT_EQ(frame.Bitmap().Pixel(63, 63), kRed);
     EXPECT_EQ(frame.Bitmap().Pixel(79, 69), gm::kBlack32);
     EXPECT_EQ(f.Data().DefaultWidth, 80);
-    EXPECT_EQ(f.Data().Undo->Count(), 0);
+    EXPECT_EQ(f.Data().Undo->Count(), 1);
     Trigger(form, "MenuItemUndo");
-    EXPECT_EQ(f.Frames().Item(0)->Width(), 80);
+    EXPECT_EQ(f.Frames().Item(0)->Width(), 64);
+    EXPECT_EQ(f.Frames().Item(0)->Bitmap().Pixel(63, 63), kRed);
 }
 
 TEST(MainForm, StripSelectsFramesAndShowsTheirSize) {
@@ -531,7 +532,7 @@ TEST(MainForm, SwapColourInAllFramesOrInOne) {
     Trigger(form, "Swapcolor1");
     EXPECT_EQ(f.Frames().Item(0)->Bitmap().Pixel(0, 0) & 0xFFFFFF, kRed & 0xFFFFFF) << "the current frame";
     EXPECT_EQ(f.Frames().Item(1)->Bitmap().Pixel(0, 0) & 0xFFFFFF, kGreen & 0xFFFFFF);
-    EXPECT_EQ(f.Data().Undo->Count(), 2);
+    EXPECT_EQ(f.Data().Undo->Count(), 3) << "the frame's swap is a step of its own";
 }
 
 class ImportTest : public ::testing::Test {

@@ -11,6 +11,7 @@
 #include "base/file_util.h"
 #include "base/program_files.h"
 #include "base/report.h"
+#include "base/text.h"
 #include "graphicmaker/app/animate_form.h"
 #include "graphicmaker/app/import_image_form.h"
 #include "graphicmaker/app/locale_form.h"
@@ -115,7 +116,11 @@ void TMainForm::Open1Click() {
         return;
     }
     if (data.Undo) data.Undo->Clear();
-    data.DocumentName = ChangeFileExt(path, "." + DefaultExtension());
+    // A file of this colour mode is saved where it was read, whatever the
+    // case of its extension; another mode's file under this mode's
+    // extension beside it.
+    const std::string extension = "." + DefaultExtension();
+    data.DocumentName = SameText(ExtractFileExt(path), extension) ? path : ChangeFileExt(path, extension);
     documentFile_ = path;
     data.CurrentFrameIndex = 0;
     RefreshFrameStrip();

@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -498,6 +499,27 @@ TEST(MainForm, SaveOfAPictureOpenedFromAnotherModesFileAsksBeforeReplacingAFileN
     Trigger(form, "Save1");
     EXPECT_EQ(questions.size(), 2u);
     EXPECT_TRUE(FileExists(ChangeFileExt(fresh4, ".CX9")));
+}
+
+TEST(MainForm, SaveOfAPictureOpenedFromAFileOfTheColourModeWritesThatFileWhateverTheCaseOfItsExtension) {
+    for (const char* name : {"a.cx9", "b.Cx9", "c.CX9"}) {
+        SCOPED_TRACE(name);
+        QTemporaryDir files;
+        const std::string path = files.path().toStdString() + "/" + name;
+        TGraphicFixture f(9);
+        TMainForm& form = f.Open();
+        gm::SaveImageFile(path);
+        f.fileNames.push_back(QString::fromStdString(path));
+        Trigger(form, "Open1");
+        f.Frames().Item(0)->Bitmap().SetPixel(1, 1, f.Data().Palette32.at(2));
+        f.Data().ImageModified = true;
+        Trigger(form, "Save1");
+        EXPECT_EQ(f.Data().DocumentName, path);
+        EXPECT_EQ(QDir(files.path()).entryList(QDir::Files).size(), 1) << "no file beside it";
+        gm::ELogoFile saved(path, false);
+        ASSERT_GE(saved.Count(), 1);
+        EXPECT_EQ(saved.GetFrame(0)->Pixel(1, 1) & 0xFFFFFF, f.Data().Palette32.at(2) & 0xFFFFFF) << "the change is in it";
+    }
 }
 
 TEST(MainForm, SaveOfAnUntitledDocumentCancelledKeepsTheChangesMarked) {

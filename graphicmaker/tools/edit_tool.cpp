@@ -270,7 +270,20 @@ void EditTool::ClearSelection() {
 
 void EditTool::RotateSelection(int32_t degrees) {
     if (!HasSelection()) return;
-    LiftSelection(0, 0);
+    if (Floating.Empty()) {
+        // The lift's snapshot is the rotation's undo step.
+        LiftSelection(0, 0);
+    } else if (!pasted_ && image_) {
+        // A lifted picture took its step when it was lifted: the rotation's
+        // step holds the frame with the picture dropped where it floats, so
+        // Undo gives it back there instead of losing it. A pasted picture
+        // stays work without a step, which Undo drops alone.
+        TBitmap32& frame = image_->Bitmap();
+        const TBitmap32 withHole = frame;
+        Floating.DrawTo(frame, Selection.X0, Selection.Y0);
+        SaveUndo();
+        frame = withHole;
+    }
     TBitmap32 turned;
     int32_t left = 0, top = 0;
     RotatePicture(Floating, degrees, turned, left, top);

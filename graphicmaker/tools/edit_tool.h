@@ -62,7 +62,10 @@ public:
     // Fills the selection with black in the frame, after an undo snapshot.
     void ClearSelection();
     // Turns the selection (lifted first) by the degrees, counter-clockwise
-    // for positive values, around its centre. Nothing without a selection.
+    // for positive values, around its centre, as one undo step: a marked
+    // rectangle's lift, or for a lifted picture a snapshot of the frame with
+    // the picture dropped in place (a pasted picture stays without a step).
+    // Nothing without a selection.
     void RotateSelection(int32_t degrees);
 
     bool HasSelection() const { return !Selection.Empty(); }

@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 
 #include "base/report.h"
-#include "graphicmaker/graphic_data.h"
 #include "graphicmaker/tools/edit_tool.h"
 #include "winkit/guarded_connect.h"
 
@@ -59,8 +58,6 @@ void TRotateImageForm::ShowForSelection() {
 void TRotateImageForm::BitBtn1Click() {
     auto* tool = dynamic_cast<EditTool*>(CurrentTool);
     if (!tool) return;
-    TGraphicData& data = GraphicData();
-    if (data.Images && data.Undo) data.Undo->PushList(*data.Images, data.CurrentFrameIndex);
     int value = degreeEdit_->value();
     if (value % 90 != 0) {
         value = value / 90 * 90;

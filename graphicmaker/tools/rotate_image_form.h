@@ -16,8 +16,8 @@ public:
     // "&Rotate Image": shows the window while the Edit tool is current,
     // else the message "Please select a image first...".
     void ShowForSelection();
-    // "&Rotate": a whole-list undo snapshot, the value cut to a multiple of
-    // 90 (written back), then the rotation. Nothing unless the Edit tool is
+    // "&Rotate": the value cut to a multiple of 90 (written back), then the
+    // rotation, which is one undo step. Nothing unless the Edit tool is
     // current.
     void BitBtn1Click();
 

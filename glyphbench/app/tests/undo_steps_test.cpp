@@ -15,11 +15,14 @@
 
 #include "graphicmaker/tools/color_option_frame.h"
 #include "graphicmaker/tools/draw_tool.h"
+#include "graphicmaker/tools/edit_tool.h"
+#include "graphicmaker/tools/rotate_image_form.h"
 #include "program_window.h"
 
 namespace {
 
-// What Undo brings back: every frame's size and pixels, and which one is
+// What Undo brings back: every frame's size and pixels, a lifted picture
+// drawn in where it floats (as a drop would store it), and which frame is
 // current.
 struct TDocumentState {
     std::vector<QImage> frames;
@@ -31,6 +34,12 @@ TDocumentState StateOf(TProgramWindow& w) {
     TDocumentState state;
     for (int i = 0; i < w.Frames().Count(); ++i) state.frames.push_back(w.Frames().Item(i)->Bitmap().Image().copy());
     state.current = gm::GraphicData().CurrentFrameIndex;
+    auto* edit = dynamic_cast<gm::EditTool*>(gm::CurrentTool);
+    if (edit && edit->HasPendingWork() && !edit->HasWorkWithoutUndoStep()) {
+        TBitmap32 frame = w.Frames().Item(state.current)->Bitmap();
+        edit->Floating.DrawTo(frame, edit->Selection.X0, edit->Selection.Y0);
+        state.frames.at(state.current) = frame.Image().copy();
+    }
     return state;
 }
 
@@ -38,10 +47,12 @@ std::string Describe(const TDocumentState& state) {
     return std::to_string(state.frames.size()) + " frames, frame " + std::to_string(state.current) + " current";
 }
 
-// One step of a sequence: a command, or Undo.
+// One step of a sequence: a command, Undo, or a choice that is no step of
+// the document's history (a frame selected, a rectangle marked).
 struct TStep {
     const char* name;
     std::function<void(TProgramWindow&)> run;
+    bool command = true;
 };
 
 void StepStroke(TProgramWindow& w, int x, int y) {
@@ -75,12 +86,33 @@ TStep PastePicture() {
             }};
 }
 
-// The ink square at 2..5 x 2..5 lifted and moved ten pixels right.
+// The ink square at 2..5 x 2..5 marked with the Edit tool.
+void MarkSquare(TProgramWindow& w) {
+    QTest::mouseClick(w.form->ToolButton("EditToolBtn"), Qt::LeftButton);
+    Drag(*w.form, 1, 1, 6, 6);
+}
+
+TStep Mark() {
+    return {"mark", [](TProgramWindow& w) { MarkSquare(w); }, false};
+}
+
+// The marked square lifted and moved ten pixels right.
 TStep LiftAndMove() {
     return {"lift and move", [](TProgramWindow& w) {
-                QTest::mouseClick(w.form->ToolButton("EditToolBtn"), Qt::LeftButton);
-                Drag(*w.form, 1, 1, 6, 6);
+                MarkSquare(w);
                 Drag(*w.form, 3, 3, 13, 3);
+            }};
+}
+
+// The selection turned by 90 degrees in the Rotate window.
+TStep Rotate() {
+    return {"Rotate", [](TProgramWindow& w) {
+                TRotateImageForm& dialog = w.form->RotateImageForm();
+                w.Trigger("RotateImage1");
+                ASSERT_TRUE(dialog.isVisible());
+                dialog.DegreeEdit()->setValue(90);
+                QTest::mouseClick(dialog.RotateButton(), Qt::LeftButton);
+                dialog.hide();
             }};
 }
 
@@ -101,7 +133,7 @@ TStep InternationalText() {
 }
 
 TStep Select(int frame) {
-    return {"select frame", [frame](TProgramWindow& w) { w.form->SelectFrame(frame); }};
+    return {"select frame", [frame](TProgramWindow& w) { w.form->SelectFrame(frame); }, false};
 }
 
 TStep StripDelete() {
@@ -143,6 +175,10 @@ std::vector<TSequence> Sequences() {
         rows.push_back({p, "stroke, swap colour of the frame",
                         {Stroke(30, 5), SwapColours("Swapcolor1"), UndoKey(), UndoKey()}});
         rows.push_back({p, "stroke, international text", {Stroke(30, 5), InternationalText(), UndoKey(), UndoKey()}});
+        rows.push_back({p, "stroke, Rotate of a marked square",
+                        {Stroke(30, 5), Mark(), Rotate(), UndoKey(), UndoKey()}});
+        rows.push_back({p, "stroke, Rotate of a lifted and moved square",
+                        {Stroke(30, 5), LiftAndMove(), Rotate(), UndoKey(), UndoKey(), UndoKey()}});
     }
     rows.push_back({gc, "new frame, paste", {MenuCommand("NewImage1"), PastePicture(), UndoKey(), UndoKey()}});
     rows.push_back({gc, "repeated frame, typed text", {MenuCommand("RepeatImage1"), TypeText(), UndoKey(), UndoKey()}});
@@ -188,7 +224,7 @@ TEST(UndoSteps, EachUndoGivesTheStateBeforeItsOwnCommand) {
         for (const TStep& s : row.steps) {
             SCOPED_TRACE("step " + std::to_string(++step) + ": " + s.name);
             const bool undo = std::string(s.name) == "Undo";
-            if (!undo && std::string(s.name) != "select frame") before.push_back(StateOf(w));
+            if (!undo && s.command) before.push_back(StateOf(w));
             s.run(w);
             if (testing::Test::HasFatalFailure()) return;
             if (!undo) continue;

@@ -283,7 +283,7 @@ TEST(RotatePicture, RightAnglesMapEveryPixel) {
     EXPECT_EQ(out.Pixel(7, 7), 0xFFFFFFFFu);
 }
 
-TEST_F(EditToolTest, RotateWindowRoundsToRightAnglesAndSnapshotsTheList) {
+TEST_F(EditToolTest, RotateWindowRoundsToRightAnglesAndTakesOneUndoStep) {
     TRotateImageForm form;
     std::vector<std::string> messages;
     SetReportHandler([&](const std::string& text, const std::string& caption, TReportIcon) {
@@ -308,15 +308,19 @@ TEST_F(EditToolTest, RotateWindowRoundsToRightAnglesAndSnapshotsTheList) {
     QTest::mouseClick(form.RotateButton(), Qt::LeftButton);
     EXPECT_EQ(form.DegreeEdit()->value(), 0);
     EXPECT_EQ(tool.Floating.Width(), 6);
-    // A list snapshot, then the lift's frame snapshot.
-    EXPECT_EQ(UndoCount(), 2);
+    // The lift's frame snapshot is the one step.
+    EXPECT_EQ(UndoCount(), 1);
     form.DegreeEdit()->setValue(-135);
     QTest::mouseClick(form.RotateButton(), Qt::LeftButton);
     EXPECT_EQ(form.DegreeEdit()->value(), -90);
     EXPECT_EQ(tool.Floating.Width(), 2);
-    EXPECT_EQ(UndoCount(), 3);
     EXPECT_EQ(rotated, 2);
+    // The lifted picture's step: the frame with the picture where it
+    // floated; the frame itself keeps its hole.
+    ASSERT_EQ(UndoCount(), 2);
     auto item = gm::GraphicData().Undo->Pop();
-    EXPECT_TRUE(item->list);
+    ASSERT_TRUE(item->frame);
+    EXPECT_EQ(item->frame->Bitmap().Pixel(4, 4), kGreen);
+    EXPECT_EQ(Frame().Bitmap().Pixel(4, 4), kBlack32);
     SetReportHandler(nullptr);
 }

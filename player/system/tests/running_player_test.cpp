@@ -137,17 +137,18 @@ TEST_F(RunningPlayerTest, AFileBrokenOffLeavesNoTemporaryFile) {
     }
     return names;
   };
+  const int kPatienceMs = static_cast<int>(std::chrono::milliseconds(signplayer_test::kPlayerPatience).count());
   int s = Connect();
   ASSERT_GE(s, 0);
   SendAll(s, WakeUp());
-  ASSERT_TRUE(AwaitControl(s, 254, 1, 3000));
+  ASSERT_TRUE(AwaitControl(s, 254, 1, kPatienceMs));
   // A message of the sign's size, 100000 bytes announced, 10 sent.
   const std::string name = "NEWS.S8B";
   Bytes start = {1, static_cast<uint8_t>(name.size())};
   start.insert(start.end(), name.begin(), name.end());
   start = Cat(Cat(Cat(start, {0, 0, 0, 0, 2}), packet_helpers::Le32(100000)), Bytes(10, 0x41));
   SendAll(s, Frame(0, start));
-  ASSERT_TRUE(AwaitControl(s, 254, 1, 3000));
+  ASSERT_TRUE(AwaitControl(s, 254, 1, kPatienceMs));
   ASSERT_EQ(temporaryFiles().size(), 1u);
   close(s);
   // The next client is served once the link has dealt with the first one's
@@ -155,7 +156,7 @@ TEST_F(RunningPlayerTest, AFileBrokenOffLeavesNoTemporaryFile) {
   int next = Connect();
   ASSERT_GE(next, 0);
   SendAll(next, WakeUp());
-  ASSERT_TRUE(AwaitControl(next, 254, 1, 3000));
+  ASSERT_TRUE(AwaitControl(next, 254, 1, kPatienceMs));
   close(next);
   EXPECT_TRUE(temporaryFiles().empty()) << temporaryFiles()[0];
 }

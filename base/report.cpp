@@ -1,12 +1,25 @@
 #include "base/report.h"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 
 namespace {
 std::mutex g_reportMutex;
 TReportHandler g_reportHandler;
+std::atomic<int> g_modalRuns{0};
+thread_local TQuietReports* t_quiet = nullptr;
 }  // namespace
+
+TModalScope::TModalScope() { ++g_modalRuns; }
+
+TModalScope::~TModalScope() { --g_modalRuns; }
+
+bool ModalRunning() { return g_modalRuns.load() > 0; }
+
+TQuietReports::TQuietReports() : outer_(t_quiet) { t_quiet = this; }
+
+TQuietReports::~TQuietReports() { t_quiet = outer_; }
 
 void SetReportHandler(TReportHandler handler) {
     std::lock_guard<std::mutex> lock(g_reportMutex);
@@ -14,12 +27,17 @@ void SetReportHandler(TReportHandler handler) {
 }
 
 void ReportMessage(const std::string& text, const std::string& caption, TReportIcon icon) {
+    if (t_quiet) {
+        t_quiet->texts_.push_back(text);
+        return;
+    }
     TReportHandler handler;
     {
         std::lock_guard<std::mutex> lock(g_reportMutex);
         handler = g_reportHandler;
     }
     if (handler) {
+        const TModalScope modal;
         handler(text, caption, icon);
         return;
     }
@@ -41,7 +59,10 @@ TReportAnswer AskQuestion(const std::string& text, const std::string& caption, T
         std::lock_guard<std::mutex> lock(g_reportMutex);
         handler = g_questionHandler;
     }
-    if (handler) return handler(text, caption, buttons);
+    if (handler) {
+        const TModalScope modal;
+        return handler(text, caption, buttons);
+    }
     std::fprintf(stderr, "%s: %s (no operator: not confirmed)\n", caption.c_str(), text.c_str());
     return buttons == TReportButtons::OkCancel ? TReportAnswer::Cancel : TReportAnswer::No;
 }

@@ -5,6 +5,7 @@
 // the text goes to standard error.
 #include <functional>
 #include <string>
+#include <vector>
 
 enum class TReportIcon { Information, Warning, Error, Question };
 
@@ -15,6 +16,24 @@ using TReportHandler =
 void SetReportHandler(TReportHandler handler);
 // Shows one message through the installed handler.
 void ReportMessage(const std::string& text, const std::string& caption, TReportIcon icon);
+
+// While one lives, the messages of this thread are kept in it instead of
+// being shown: a pass over many files marks the ones it cannot read itself
+// rather than stopping at a box for each.
+class TQuietReports {
+public:
+    TQuietReports();
+    ~TQuietReports();
+    TQuietReports(const TQuietReports&) = delete;
+    TQuietReports& operator=(const TQuietReports&) = delete;
+    // The texts kept, in order.
+    const std::vector<std::string>& Texts() const { return texts_; }
+
+private:
+    friend void ReportMessage(const std::string&, const std::string&, TReportIcon);
+    TQuietReports* outer_;
+    std::vector<std::string> texts_;
+};
 
 // Questions: a box with Yes/No (or Yes/No/Cancel, or OK/Cancel) buttons.
 // The first button is the default one, but in YesNoDefaultNo (Yes/No with
@@ -30,3 +49,17 @@ using TQuestionHandler = std::function<TReportAnswer(const std::string& text, co
 // (Cancel for OK/Cancel), so that nothing is changed without an operator.
 void SetQuestionHandler(TQuestionHandler handler);
 TReportAnswer AskQuestion(const std::string& text, const std::string& caption, TReportButtons buttons);
+
+// Whether the operator is being asked or told something now: a message or
+// a question of the handlers above, or a dialog or file chooser that the
+// programs run through TModalScope. Work that a timer or another process
+// brings waits until none is open, so that nothing changes under a box.
+bool ModalRunning();
+// Counts one modal run for its lifetime (runs nest).
+class TModalScope {
+public:
+    TModalScope();
+    ~TModalScope();
+    TModalScope(const TModalScope&) = delete;
+    TModalScope& operator=(const TModalScope&) = delete;
+};

@@ -6,6 +6,7 @@
 #include <QIdentityProxyModel>
 #include <QStringList>
 
+#include "base/report.h"
 #include "winkit/qt_language.h"
 
 namespace winkit {
@@ -65,6 +66,7 @@ std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const TFileRequest&
 
 QString RunFileDialog(QWidget* parent, const TFileRequest& request) {
     const std::unique_ptr<QFileDialog> dialog = MakeFileDialog(parent, request);
+    const TModalScope modal;
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return QString();
     return dialog->selectedFiles().first();
 }

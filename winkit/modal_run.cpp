@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <utility>
 
+#include "base/report.h"
+
 namespace winkit {
 
 namespace {
@@ -12,6 +14,7 @@ TModalHook g_modalHook;
 void SetModalHook(TModalHook hook) { g_modalHook = std::move(hook); }
 
 int ExecModal(QDialog& dialog) {
+    const TModalScope modal;
     if (g_modalHook) return g_modalHook(dialog);
     return dialog.exec();
 }

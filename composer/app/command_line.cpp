@@ -1,7 +1,10 @@
 #include "composer/app/command_line.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
 
+#include "composer/settings/single_instance.h"
 #include "composer/signdialogs/schedule_edit_form.h"
 
 TCommandLine ParseCommandLine(const QStringList& arguments) {
@@ -32,5 +35,33 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
     QStringList files = parser.positionalArguments();
     if (!files.isEmpty()) result.file = files.takeFirst().toStdString();
     result.extra = files;
+    return result;
+}
+
+QStringList HandOverRequest(const TCommandLine& line, const QString& workingFolder) {
+    QStringList request;
+    if (!line.signAddress.empty()) request << "--sign=" + QString::fromStdString(line.signAddress);
+    if (line.clearSchedules) request << "--clear-schedules";
+    if (line.chooseScheduleFile) request << "--schedule-file";
+    if (line.schedule >= 0) request << QString("--schedules=%1").arg(line.schedule + 1);
+    if (!line.file.empty()) request << QDir(workingFolder).absoluteFilePath(QString::fromStdString(line.file));
+    return request;
+}
+
+TLaterStart HandOverToRunningComposer(TSingleInstance& instance, const TCommandLine& line,
+                                      const QString& workingFolder) {
+    TLaterStart result;
+    QStringList notTaken;
+    if (!instance.HandOver(HandOverRequest(line, workingFolder), notTaken)) {
+        result.exitCode = 1;
+        result.text = QCoreApplication::translate("TCommandLine", "Nuvix Composer is already running!");
+        return result;
+    }
+    if (notTaken.isEmpty()) return result;
+    result.exitCode = 3;
+    result.text = QCoreApplication::translate("TCommandLine",
+                                              "The composer running on this program folder is closing and did "
+                                              "not take:\n%1\nStart again once it has ended.")
+                      .arg(notTaken.join("\n"));
     return result;
 }

@@ -27,3 +27,22 @@ struct TCommandLine {
 };
 
 TCommandLine ParseCommandLine(const QStringList& arguments);
+
+// What a later start hands to the composer running on its program folder:
+// one argument per option ("--sign=ADDRESS", "--schedules=N",
+// "--schedule-file", "--clear-schedules") and the file with its whole
+// path (taken from workingFolder when it has none); ParseCommandLine reads
+// it back behind a program name.
+QStringList HandOverRequest(const TCommandLine& line, const QString& workingFolder);
+
+class TSingleInstance;
+
+// A later start on a program folder that a composer holds: its request
+// goes to that composer. exitCode 0 when everything was taken; otherwise
+// text says what was not (for the screen and standard error).
+struct TLaterStart {
+    int exitCode = 0;
+    QString text;
+};
+TLaterStart HandOverToRunningComposer(TSingleInstance& instance, const TCommandLine& line,
+                                      const QString& workingFolder);

@@ -301,6 +301,12 @@ void TFormatCommands::ChangeSize1Click() {
     const int newRowHeight = form.SevenRows ? 7 : 8;
     const int lines = (form.HeightPixels + newRowHeight - 1) / newRowHeight;
     if (!main_.FormCloseQuery()) return;
+    // The close question made the window busy: it is free again however
+    // the change ends.
+    struct TFreeAtEnd {
+        TMainForm1& main;
+        ~TFreeAtEnd() { main.busy_ = false; }
+    } freeAtEnd{main_};
 
     // The chosen row height holds from now on: the custom height of the
     // settings does not override it for this sign.
@@ -331,9 +337,10 @@ void TFormatCommands::ChangeSize1Click() {
     main_.ResetEditorForSign();
     data.newFileName = "NEW" + g.MessageFileExt();
     main_.MenuItemNewFileClick();
-    main_.busy_ = false;
     main_.SetMessageFileFilters();
+    // A file of the old sign is not offered to open.
     data.prefs.lastMsgName.clear();
+    main_.openDialogFileName_.clear();
     main_.RebuildSignSizeMenu();
 }
 

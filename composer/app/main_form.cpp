@@ -70,8 +70,7 @@
 TMainForm1::TMainForm1(const TOptions& options, QWidget* parent) : QMainWindow(parent) {
     setObjectName("MainForm1");
     boundsRestoring_ = true;
-    data_.programFolder = IncludeTrailingPathDelimiter(
-        options.programFolder.empty() ? ProgramFileFolder() : options.programFolder);
+    data_.programFolder = ProgramFolderFor(options.programFolder);
     ForceDirectories(data_.programFolder);
     // The transfer library reads the hand-over file and "Control.cmd" from
     // the folder they are written to.
@@ -82,11 +81,7 @@ TMainForm1::TMainForm1(const TOptions& options, QWidget* parent) : QMainWindow(p
     SetFileSource(&MessageDocument().container);
     commandLineFile_ = options.commandLineFile;
 
-    if (!options.signAddress.empty()) {
-        TIniFile ini(data_.SettingsFile());
-        ini.WriteString("SIGN", "InternetIP", options.signAddress);
-        ini.WriteBool("SIGN", "USEINTERNET", true);
-    }
+    if (!options.signAddress.empty()) StoreSignAddress(data_.SettingsFile(), options.signAddress);
     int32_t customRowHeight = 0;
     {
         TIniFile ini(data_.SettingsFile());
@@ -112,12 +107,7 @@ TMainForm1::TMainForm1(const TOptions& options, QWidget* parent) : QMainWindow(p
     ProgramData().UserModemInitStr = data_.settings.userModemInitStr;
     ProgramData().ModemInitStrFile = data_.settings.modemInitStrFile;
     ProgramData().TextCharset = 1;
-    {
-        TIniFile ini(data_.SettingsFile());
-        const bool systemFrench = QLocale::system().language() == QLocale::French;
-        data_.languageName = StartupLanguage(ReadLanguageSetting(ini), systemFrench);
-        if (!InstallLanguage(data_.languageName)) data_.languageName = "ENGLISH";
-    }
+    data_.languageName = InstallFolderLanguage(data_.programFolder);
     ShareLanguage();
 
     aboutBox_ = new TAboutBox(this);
@@ -559,11 +549,28 @@ void TMainForm1::Timer1Timer() {
         timerTickRunning_ = false;
         return;
     }
-    if (timerWorkEnabled_ && !commandLineFile_.empty()) {
-        const std::string path = commandLineFile_;
-        commandLineFile_.clear();
-        Guarded([this, &path] { OpenCommandLineFile(path); });
+    // The start's file and the requests of later starts wait until the
+    // operator has no box, dialog, preview or send open: what they open
+    // replaces the message such a window works on.
+    if ((!commandLineFile_.empty() || !handOvers_.empty()) && FreeForStartWork()) {
+        if (!commandLineFile_.empty()) {
+            const std::string path = commandLineFile_;
+            commandLineFile_.clear();
+            Guarded([this, &path] { OpenCommandLineFile(path); });
+        } else {
+            const TCommandLine line = handOvers_.front();
+            handOvers_.pop_front();
+            RunHandOver(line);
+        }
         timerTickRunning_ = false;
+        return;
+    }
+    // A close asked for during a send, once the send and what later starts
+    // handed over before it are done.
+    if (closeAfterSend_ && FreeForStartWork()) {
+        closeAfterSend_ = false;
+        timerTickRunning_ = false;
+        close();
         return;
     }
     if (timerWorkEnabled_) {

@@ -5,10 +5,13 @@
 // calls the model's message file, the composer's settings and the frame
 // editor.
 #include <QMainWindow>
+#include <QStringList>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "composer/app/command_line.h"
 #include "composer/frames/composer_host.h"
 #include "composer/frames/frame_control.h"
 #include "composer/settings/program_setup.h"
@@ -90,12 +93,28 @@ public:
     // current sign and adopts it; false when the file cannot be read or the
     // operator declines.
     bool AdoptFileGeometry(const std::string& path);
+    // The save question of a command that replaces or closes the message:
+    // false when the operator cancelled it or the save failed (the failure
+    // is shown); the message then stays as it is.
+    bool SaveChangesFirst();
     // Opens a message file named on the command line or handed over by a
-    // later start, asking before it adopts another geometry.
+    // later start: the save question, then the geometry question; Cancel
+    // or No keeps the open message and drops the file.
     void OpenCommandLineFile(const std::string& path);
-    // A later start handed its file over (may be empty): the window comes
-    // to the front and opens the file.
-    void FileHandedOver(const QString& file);
+    // A later start on the program folder hands over its request (its
+    // file and options, see HandOverRequest): the window comes to the
+    // front and the request waits until the composer is free (no box,
+    // dialog, preview or send). Shows nothing; returns what it cannot take
+    // (everything while the window is closing).
+    QStringList TakeHandOver(const QStringList& request);
+    // Whether work that a later start or the start's command line brought
+    // can run now: no modal box, dialog, menu, preview or send is running.
+    bool FreeForStartWork() const;
+    // The schedule editor's switches of a command line.
+    void RunScheduleSwitches(const TCommandLine& line);
+    // "--sign": the sign at this IP address becomes the target, now and at
+    // the next start.
+    void UseSignAddress(const std::string& address);
 
     // --- frames ---
     void AddFrame() override;
@@ -146,6 +165,8 @@ public:
     std::vector<std::string> MissingMessageFiles();
     // A send that failed: the status line, the send log and a message box.
     void ShowSendFailure(const std::string& text);
+    // The status line's result: the time and the text (empty: nothing).
+    void SetSendStatus(const QString& text);
     bool SendMessageFile(const std::string& fileName, bool clearBoth);
     // Sends a message file to every sign of the list, with its start and
     // its result in the status line and the send log (logged under
@@ -203,8 +224,9 @@ public:
     // Hotkeys and express keys: the panel, its popup commands, and the
     // lists saved when the program ends.
     void CreateHotkeyButtons();
-    // Buttons 0 to 4 take their hotkey's file name without folder as
-    // caption and hint, or their number; the express keys keep theirs.
+    // Buttons 0 to 4 take the captions they start with (the hint's last
+    // part, else the file name without folder, else their number) and the
+    // file name as hint; the express keys keep theirs.
     void RefreshHotkeyCaptions();
     // The captions and hints the panel's buttons start with.
     void SetUpHotkeyCaptions();
@@ -212,6 +234,9 @@ public:
     // captions in the program's language.
     void RetranslateHotkeyButtons();
     bool HotkeySend(int slot);
+    // The hotkey send of a message file of the older kind, over the
+    // legacy link to every sign of the list.
+    bool SendLegacyHotkey(const std::string& file);
     void HotkeySettings(int slot, bool express);
     void HotkeyDelete(int slot, bool express);
     // The hidden "Interval" item: the "Hotkey Interval" dialog.
@@ -252,6 +277,10 @@ public:
     int PixelScaleY() override;
     bool CaretBlack() override { return caretBlack_; }
 
+Q_SIGNALS:
+    // The window has closed for good: the program ends.
+    void Closed();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -281,6 +310,8 @@ private:
     void CreateFrameArea();
     void RetranslateUi();
     void FormClose();
+    // Does what a later start asked for.
+    void RunHandOver(const TCommandLine& line);
     void ResetEditorForSign();
     void SetMessageFileFilters();
     void RebuildSignSizeMenu();
@@ -331,8 +362,15 @@ private:
     bool saveAsRequested_ = false;
     bool caretBlack_ = false;
     bool closing_ = false;
+    // The close question of the window's close is on screen.
+    bool closeAsked_ = false;
+    // The transfer library serves the signs; a close waits for its end.
+    bool sendRunning_ = false;
+    bool closeAfterSend_ = false;
     bool firstShow_ = true;
     std::string commandLineFile_;
+    // Requests of later starts, oldest first.
+    std::deque<TCommandLine> handOvers_;
     QString messageFilter_;
     // The name field of the Open dialog.
     QString openDialogFileName_;

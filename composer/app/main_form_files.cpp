@@ -44,6 +44,7 @@
 #include "composer/settings/editor_state.h"
 #include "composer/app/format_commands.h"
 #include "composer/frames/bframe_property_form.h"
+#include "composer/frames/logo_select_form.h"
 #include "composer/frames/gvar_select_form.h"
 #include "composer/text/tool_panel.h"
 #include "composer/settings/form_locale.h"
@@ -61,6 +62,7 @@
 #include "model/frame.h"
 #include "model/message_document.h"
 #include "model/message_file.h"
+#include "model/message_reader.h"
 #include "model/palettes.h"
 #include "model/program_data.h"
 #include "preview/media_browse_form.h"
@@ -100,6 +102,12 @@ void TMainForm1::SelectSignSize(int index) {
         RebuildSignSizeMenu();
         return;
     }
+    // The close question made the window busy: it is free again however
+    // the change ends.
+    struct TFreeAtEnd {
+        bool& busy;
+        ~TFreeAtEnd() { busy = false; }
+    } freeAtEnd{busy_};
     SetMessageChanged(false);
     {
         TIniFile ini(data_.SettingsFile());
@@ -124,7 +132,6 @@ void TMainForm1::SelectSignSize(int index) {
     MenuItemNewFileClick();
     SetMessageFileFilters();
     RebuildSignSizeMenu();
-    busy_ = false;
 }
 
 void TMainForm1::AdoptSignGeometry(uint8_t colorMode, int32_t width, int32_t heightPixels) {
@@ -195,28 +202,73 @@ bool TMainForm1::AdoptFileGeometry(const std::string& path) {
 }
 
 void TMainForm1::OpenCommandLineFile(const std::string& path) {
-    if (!MessageFileReadable(path) || !AdoptFileGeometry(path)) return;
-    MenuItemNewFileClick();
+    if (!MessageFileReadable(path)) return;
+    // The open message is saved or given up before the sign can change
+    // under it; Cancel keeps it and drops the file.
+    if (!SaveChangesFirst()) return;
+    if (!AdoptFileGeometry(path)) return;
+    StartNewMessage();
     OpenMessage(path);
     data_.currentFileName = path;
     data_.undo->Reset();
     Refresh();
 }
 
-void TMainForm1::FileHandedOver(const QString& file) {
+QStringList TMainForm1::TakeHandOver(const QStringList& request) {
+    // A composer that is closing would drop the request: the later start
+    // says so.
+    if (closing_ || closeAsked_ || closeAfterSend_ || programDataStatus_ <= 0) return request;
+    const TCommandLine line = ParseCommandLine(QStringList{"signcomposer"} + request);
+    if (!line.error.empty()) return request;
+    handOvers_.push_back(line);
     raise();
     activateWindow();
-    if (!file.isEmpty()) OpenCommandLineFile(file.toStdString());
+    return {};
+}
+
+bool TMainForm1::FreeForStartWork() const {
+    return !busy_ && timerWorkEnabled_ && !sendRunning_ && !ModalRunning() &&
+           QApplication::activeModalWidget() == nullptr && QApplication::activePopupWidget() == nullptr &&
+           !frameCommands_->Playing() && !editTools_->LogoSelectForm().isVisible();
+}
+
+void TMainForm1::RunHandOver(const TCommandLine& line) {
+    if (!line.signAddress.empty()) Guarded([this, &line] { UseSignAddress(line.signAddress); });
+    RunScheduleSwitches(line);
+    if (!line.file.empty()) Guarded([this, &line] { OpenCommandLineFile(line.file); });
+}
+
+void TMainForm1::RunScheduleSwitches(const TCommandLine& line) {
+    if (line.clearSchedules) Guarded([this] { EmptyAllClick(); });
+    if (line.chooseScheduleFile) Guarded([this] { Setup1Click(); });
+    if (line.schedule >= 0) Guarded([this, &line] { SignMenu().OpenSchedule(line.schedule); });
+}
+
+void TMainForm1::UseSignAddress(const std::string& address) {
+    StoreSignAddress(data_.SettingsFile(), address);
+    data_.sendLink->SetInternetIP(address);
+    data_.sendLink->useInternet = true;
+    data_.settings.internetIP = address;
+    data_.settings.useInternet = true;
+    UpdateConnectionMenu();
 }
 
 // ---------------------------------------------------------------- files
 
+bool TMainForm1::SaveChangesFirst() {
+    if (!MessageChanged()) return true;
+    const int32_t answer = querySaveForm_->Execute();
+    if (answer == TQuerySaveForm::kCancel) return false;
+    if (answer != TQuerySaveForm::kSave) return true;
+    // A save that fails (its folder gone, a full disk) is shown here, and
+    // the message it could not write stays.
+    bool saved = false;
+    Guarded([this, &saved] { saved = Save1Click(); });
+    return saved;
+}
+
 bool TMainForm1::MenuItemNewFileClick() {
-    if (MessageChanged()) {
-        const int32_t answer = querySaveForm_->Execute();
-        if (answer == TQuerySaveForm::kCancel) return false;
-        if (answer == TQuerySaveForm::kSave && !Save1Click()) return false;
-    }
+    if (!SaveChangesFirst()) return false;
     StartNewMessage();
     return true;
 }
@@ -316,6 +368,8 @@ void TMainForm1::OpenMessage(const std::string& path) {
     SelectFrame(0);
     UpdateCaption();
     SetMessageChanged(false);
+    // The Setup menu shows the link the message brought.
+    UpdateConnectionMenu();
     UpdateStatusLabels();
 }
 
@@ -376,6 +430,30 @@ void TMainForm1::Merge1Click() {
         ReportMessage(LoadResStd(sMergeSelf), LoadResStd(sError), TReportIcon::Error);
         return;
     }
+    // The frames of another sign's message would be cut to this one: such
+    // a file is not merged.
+    // (A file that does not read is reported by the merge itself.)
+    TMessageHeader header;
+    if (std::unique_ptr<TStream> stream = OpenMessageStream(path)) {
+        try {
+            header = ReadMessageImageHeader(*stream);
+        } catch (const Exception&) {
+            header = TMessageHeader();
+        }
+    }
+    ProgramData().MessageFileErrors.clear();
+    const TProgramData& pd = ProgramData();
+    if (header.IsMessage() &&
+        (header.colorMode != pd.SignColorMode || header.width != pd.SignWidth || header.linesRows != pd.SignHeight())) {
+        ReportMessage(tr("Size or Color do not match...\n\nFile Information:  %1 X %2   %3 Colors\n\n"
+                         "Only a message of this sign's size and colors can be merged.")
+                          .arg(header.linesRows)
+                          .arg(header.width)
+                          .arg(Q(ColorModeName(header.colorMode, pd.R4B4Mode)))
+                          .toStdString(),
+                      LoadResStd(sError), TReportIcon::Error);
+        return;
+    }
     EditorState().Compile();
     EFrame* current = EditorState().CurrentFrame();
     ProgramData().MergeFileName = path;
@@ -383,6 +461,7 @@ void TMainForm1::Merge1Click() {
         ~TClear() { ProgramData().MergeFileName.clear(); }
     } clear;
     ProgramData().MessageFileErrors.clear();
+    data_.undo->SaveMessage(EditorState());
     const bool merged = MergeMessageFile(path, EditorState().CurrentIndex());
     // What could not be read is shown; the frames read before it stay. A
     // file that does not open at all has been reported already.
@@ -390,7 +469,10 @@ void TMainForm1::Merge1Click() {
         ReportMessage(ProgramData().MessageFileErrors, LoadResStd(sError), TReportIcon::Error);
     }
     ProgramData().MessageFileErrors.clear();
-    if (!merged) return;
+    if (!merged) {
+        data_.undo->DropLast();
+        return;
+    }
     // The merged frames come after the current one, which stays current.
     auto& frames = Doc().frames;
     for (size_t i = 0; i < frames.size(); ++i) {
@@ -410,16 +492,9 @@ bool TMainForm1::FormCloseQuery() {
         return false;
     }
     busy_ = true;
-    if (MessageChanged()) {
-        const int32_t answer = querySaveForm_->Execute();
-        if (answer == TQuerySaveForm::kCancel) {
-            busy_ = false;
-            return false;
-        }
-        if (answer == TQuerySaveForm::kSave && !Save1Click()) {
-            busy_ = false;
-            return false;
-        }
+    if (!SaveChangesFirst()) {
+        busy_ = false;
+        return false;
     }
     return true;
 }
@@ -429,15 +504,30 @@ void TMainForm1::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    bool allowed = true;
+    // The library serves the signs from inside this window's command: the
+    // window closes once that send has ended.
+    if (sendRunning_) {
+        closeAfterSend_ = true;
+        statusBar()->showMessage(tr("The composer closes when the send has ended."));
+        event->ignore();
+        return;
+    }
+    // Closing only when the question said so: an error on the way (a save
+    // that failed) keeps the window and its message.
+    bool allowed = false;
+    const bool wasBusy = busy_;
+    closeAsked_ = true;
     Guarded([this, &allowed] { allowed = programDataStatus_ <= 0 || FormCloseQuery(); });
+    closeAsked_ = false;
     if (!allowed) {
+        busy_ = wasBusy;
         event->ignore();
         return;
     }
     closing_ = true;
     Guarded([this] { FormClose(); });
     event->accept();
+    Q_EMIT Closed();
 }
 
 void TMainForm1::FormClose() {

@@ -151,7 +151,10 @@ bool TFrameCommands::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-bool TFrameCommands::Playing() const { return mainSimulator_->Playing() || previewAllSimulator_->Playing(); }
+bool TFrameCommands::Playing() const {
+    // Preview All counts from its start: its first pause plays nothing yet.
+    return previewAllRunning_ || mainSimulator_->Playing() || previewAllSimulator_->Playing();
+}
 
 bool TFrameCommands::SimulatorVisible() const {
     return mainSimulator_->isVisible() || previewAllSimulator_->isVisible();

@@ -54,7 +54,7 @@ public:
     // Edits the function string of the control's current line.
     void EditLineFunction(EFrameControl* control);
 
-    // True while either simulator plays.
+    // True while either simulator plays, and through all of Preview All.
     bool Playing() const;
     // Esc in the main window: ends the play of Preview Frame.
     void StopMainSimulator();

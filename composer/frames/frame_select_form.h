@@ -32,6 +32,7 @@ public:
     // sign width + 35).
     void SetClientWidth(int width);
     void CopyFrames();
+    // Copies, then deletes the frames only when they are on the clipboard.
     void CutFrames();
     void PasteFrames();
     // Deletes the selected frames without asking.
@@ -64,6 +65,9 @@ protected:
 private:
     void RetranslateUi();
     void Move(bool down);
+    // False when nothing went to the clipboard (no frame selected, or an
+    // error, which is shown).
+    bool CopySelectedFrames();
 
     TComposerHost& main_;
     TBinClipboard frameClipboard_{"SigncomposerFrames"};

@@ -4,11 +4,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QTranslator>
 #include <memory>
 #include <vector>
 
 #include "base/file_util.h"
+#include "base/ini_file.h"
+#include "composer/settings/composer_settings.h"
 #include "schedlink/windows/transfer_texts.h"
 #include "winkit/qt_language.h"
 
@@ -52,6 +55,13 @@ bool InstallLanguage(const std::string& name) {
     // dialogs) in the same language.
     winkit::SetQtFrench(true);
     return true;
+}
+
+std::string InstallFolderLanguage(const std::string& programFolder) {
+    const TIniFile ini(IncludeTrailingPathDelimiter(programFolder) + "signcomposer.ini");
+    const bool systemFrench = QLocale::system().language() == QLocale::French;
+    const std::string name = StartupLanguage(ReadLanguageSetting(ini), systemFrench);
+    return InstallLanguage(name) ? name : "ENGLISH";
 }
 
 std::string ResolveSkinPath(const std::string& name, const std::string& programFolder) {

@@ -20,6 +20,10 @@ void SetResourceFolder(const QString& folder);
 // Installs the translation of the language ("FRENCH") or removes it
 // ("ENGLISH"); false when the French translation could not be loaded.
 bool InstallLanguage(const std::string& name);
+// Installs the language a composer on the program folder starts in
+// ([SYSTEM] LANGUAGE of its signcomposer.ini, see StartupLanguage):
+// "FRENCH" or "ENGLISH", whichever is in use afterwards.
+std::string InstallFolderLanguage(const std::string& programFolder);
 
 // The skin file a name stands for: a name without a folder is looked up in
 // the program folder, then in the shipped skins; "" when no file exists.

@@ -2,6 +2,7 @@
 
 #include "base/exceptions.h"
 #include "base/file_util.h"
+#include "base/ini_file.h"
 #include "base/program_files.h"
 #include "base/registry.h"
 #include "base/report.h"
@@ -15,6 +16,16 @@
 
 TComposerData::TComposerData() = default;
 TComposerData::~TComposerData() = default;
+
+std::string ProgramFolderFor(const std::string& given) {
+    return IncludeTrailingPathDelimiter(given.empty() ? ProgramFileFolder() : given);
+}
+
+void StoreSignAddress(const std::string& settingsFile, const std::string& address) {
+    TIniFile ini(settingsFile);
+    ini.WriteString("SIGN", "InternetIP", address);
+    ini.WriteBool("SIGN", "USEINTERNET", true);
+}
 
 TSignGeometry CurrentGeometry() {
     const TProgramData& data = ProgramData();

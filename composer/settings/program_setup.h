@@ -35,6 +35,13 @@ struct TComposerData {
     std::string SignSetupFile() const { return programFolder + "SIGNCOMPOSER.DAT"; }
 };
 
+// The program folder a start works on: the one given ("" for the folder of
+// the program file), with a closing '/'.
+std::string ProgramFolderFor(const std::string& given);
+
+// "--sign": the sign at this IP address is the target of the settings.
+void StoreSignAddress(const std::string& settingsFile, const std::string& address);
+
 // The geometry the model works with now, and setting it.
 TSignGeometry CurrentGeometry();
 void SetCurrentGeometry(const TSignGeometry& geometry);

@@ -1,10 +1,14 @@
 #pragma once
-// One running composer per user: the first start holds a lock and listens
-// on a local socket; a later start hands its message file to the first one
-// and ends.
+// One running composer per program folder: the first start on a folder
+// holds the lock "signcomposer.lock" beside that folder's settings and
+// listens on a local socket named after the folder; a later start on the
+// same folder hands its request (its file and options) to the first one,
+// which answers at once with what it could not take, and ends. A start on
+// another folder runs on its own.
 #include <QLockFile>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -13,25 +17,37 @@ class QLocalServer;
 class TSingleInstance : public QObject {
     Q_OBJECT
 public:
-    // key names the instance (the program uses one per user).
-    explicit TSingleInstance(const QString& key, QObject* parent = nullptr);
+    // programFolder: the folder of the settings the composer works on.
+    explicit TSingleInstance(const QString& programFolder, QObject* parent = nullptr);
     ~TSingleInstance() override;
 
-    // True when this is the first instance: it then listens for files.
-    bool Acquire();
-    // Hands a file (may be empty: just come to the front) to the running
-    // instance; false when none answered.
-    bool SendToFirst(const QString& file);
-    // Called in the first instance for every file a later start hands over.
-    std::function<void(const QString& file)> onFileReceived;
+    enum class TRole {
+        // No composer runs on the folder: this one holds it and listens.
+        First,
+        // A composer runs on the folder.
+        Running,
+        // The lock cannot be made (a folder that cannot be written): this
+        // start runs on its own, and the composer reports the folder.
+        Unlocked,
+    };
+    TRole Acquire();
+    // Hands a request to the running composer and waits for its answer:
+    // false when none came; notTaken then holds what the running composer
+    // could not take (nothing when it took everything).
+    bool HandOver(const QStringList& request, QStringList& notTaken);
+    // In the first composer: takes a later start's request and returns
+    // what it cannot take. It must show nothing: the later start waits
+    // for this answer.
+    std::function<QStringList(const QStringList& request)> onRequest;
 
-    static QString UserKey();
-    // Where the lock and the socket lie: the user's runtime folder, else
-    // the temporary folder.
-    static QString Folder();
+    // The socket of the composer on a program folder: in the user's runtime
+    // folder (else the temporary folder), named after the user and the
+    // folder's canonical path.
+    static QString SocketName(const QString& programFolder);
+    static QString LockFileName(const QString& programFolder);
 
 private:
-    QString key_;
+    QString folder_;
     QString socketName_;
     std::unique_ptr<QLockFile> lock_;
     QLocalServer* server_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 
+#include "base/report.h"
 #include "preview/media_dialogs.h"
 #include "winkit/file_dialog.h"
 #include "winkit/message_boxes.h"
@@ -24,6 +25,7 @@ void SetFileRequestHook(TFileRequestHook hook) { g_fileNameHook = std::move(hook
 QString ChooseFileName(QWidget* parent, TFileDialogKind kind, const QString& caption, const QString& folder,
                        const QString& filter, const QString& defaultSuffix, const QString& fileName,
                        int filterIndex) {
+    const TModalScope modal;
     if (g_fileNameHook) return g_fileNameHook(kind, folder, filter, fileName);
     if (kind == TFileDialogKind::Media) {
         TOpenMediaDialog media(parent);

@@ -1,14 +1,58 @@
 #include "composer/settings/undo_manager.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "base/file_util.h"
 #include "base/stream.h"
 #include "base/text.h"
 #include "composer/settings/editor_state.h"
 #include "model/program_data.h"
 
-TUndoManager::TUndoManager(const std::string& folder)
-    : folder_(IncludeTrailingPathDelimiter(IncludeTrailingPathDelimiter(folder) + "Undo")) {
+namespace {
+
+// "UNDO<n>.TMP": the name of a slot file.
+bool IsSlotFileName(const std::string& name) {
+    const std::string head = "UNDO", tail = ".TMP";
+    if (name.size() <= head.size() + tail.size() || name.compare(0, head.size(), head) != 0 ||
+        name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+        return false;
+    for (size_t i = head.size(); i < name.size() - tail.size(); ++i)
+        if (name[i] < '0' || name[i] > '9') return false;
+    return true;
+}
+
+}  // namespace
+
+TUndoManager::TUndoManager(const std::string& folder, int64_t diskLimit)
+    : folder_(IncludeTrailingPathDelimiter(IncludeTrailingPathDelimiter(folder) + "Undo")),
+      diskLimit_(diskLimit),
+      sizes_(static_cast<size_t>(kSlots), 0) {
     ForceDirectories(folder_);
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, error))
+        if (IsSlotFileName(entry.path().filename().string())) std::filesystem::remove(entry.path(), error);
+}
+
+TUndoManager::~TUndoManager() {
+    Reset();
+    // The folder goes too when nothing else lies in it.
+    std::error_code error;
+    std::filesystem::remove(folder_, error);
+}
+
+void TUndoManager::Reset() {
+    for (int32_t slot = 0; slot < kSlots; ++slot) RemoveSlotFile(slot);
+    nextSlot = 0;
+    count = 0;
+}
+
+void TUndoManager::RemoveSlotFile(int32_t slot) {
+    int64_t& size = sizes_[static_cast<size_t>(slot)];
+    if (size == 0) return;
+    DeleteFile(SlotFileName(slot));
+    diskUse_ -= size;
+    size = 0;
 }
 
 std::string TUndoManager::SlotFileName(int32_t slot) const { return Format("%sUNDO%d.TMP", folder_.c_str(), slot); }
@@ -44,13 +88,24 @@ void TUndoManager::Save(TEditorState& state, uint8_t kind) {
         TFileStream file(SlotFileName(nextSlot), fmCreate);
         file.WriteBytes(s.Bytes());
     }
+    // The file replaces whatever the slot held (the oldest state, once the
+    // ring is full).
+    int64_t& size = sizes_[static_cast<size_t>(nextSlot)];
+    diskUse_ += s.Size() - size;
+    size = s.Size();
     nextSlot = nextSlot + 1 >= kSlots ? 0 : nextSlot + 1;
     if (count < kSlots) ++count;
+    // Past the disk limit the oldest states go, never the one just saved.
+    while (diskUse_ > diskLimit_ && count > 1) {
+        RemoveSlotFile((nextSlot - count + kSlots) % kSlots);
+        --count;
+    }
 }
 
 void TUndoManager::DropLast() {
     if (count <= 0) return;
     nextSlot = nextSlot == 0 ? kSlots - 1 : nextSlot - 1;
+    RemoveSlotFile(nextSlot);
     --count;
 }
 

@@ -431,7 +431,38 @@ Voulez-vous l'ouvrir et modifier les réglages du panneau ?</translation>
         </message>
     </context>
     <context>
+        <name>TCommandLine</name>
+        <message>
+            <source>Nuvix Composer is already running!</source>
+            <translation>Nuvix Composer est déjà lancé !</translation>
+        </message>
+        <message>
+            <source>The composer running on this program folder is closing and did not take:
+%1
+Start again once it has ended.</source>
+            <translation>Le compositeur lancé sur ce dossier de programme se ferme et n&apos;a pas pris :
+%1
+Relancez une fois qu&apos;il sera fermé.</translation>
+        </message>
+    </context>
+    <context>
         <name>TMainForm1</name>
+        <message>
+            <source>Sign information read.</source>
+            <translation>Informations de l’enseigne lues.</translation>
+        </message>
+        <message>
+            <source>Sign information not read.</source>
+            <translation>Informations de l’enseigne non lues.</translation>
+        </message>
+        <message>
+            <source>Cancelled by user...</source>
+            <translation>Annulé par l&apos;utilisateur...</translation>
+        </message>
+        <message>
+            <source>The composer closes when the send has ended.</source>
+            <translation>Le compositeur se fermera à la fin de l&apos;envoi.</translation>
+        </message>
         <message>
             <source>The composer keeps its settings and data files in its program folder and needs to write there. Start it on a folder you can write:
 signcomposer --program-folder FOLDER</source>
@@ -912,6 +943,18 @@ signcomposer --program-folder DOSSIER</translation>
             <source>The desktop's browser could not show %1</source>
             <translation>Le navigateur du bureau n'a pas pu afficher %1</translation>
         </message>
+        <message>
+            <source>Size or Color do not match...
+
+File Information:  %1 X %2   %3 Colors
+
+Only a message of this sign&apos;s size and colors can be merged.</source>
+            <translation>La taille ou les couleurs ne correspondent pas...
+
+Informations du fichier :  %1 X %2   %3 couleurs
+
+Seul un message de la taille et des couleurs de ce panneau peut être fusionné.</translation>
+        </message>
     </context>
     <context>
         <name>TBrightnessLimiterForm</name>
@@ -1075,6 +1118,10 @@ signcomposer --program-folder DOSSIER</translation>
             <source>Invalid colour of variable %1</source>
             <translation>Couleur de la variable %1 non valide</translation>
         </message>
+        <message>
+            <source>Variable %1: the sign cannot show &quot;%2&quot;.</source>
+            <translation>Variable %1 : l&apos;enseigne ne peut pas afficher « %2 ».</translation>
+        </message>
     </context>
     <context>
         <name>TGVARSelectForm</name>
@@ -1185,6 +1232,10 @@ signcomposer --program-folder DOSSIER</translation>
     </context>
     <context>
         <name>TScheduleEditForm</name>
+        <message>
+            <source>Cancelled by user...</source>
+            <translation>Annulé par l&apos;utilisateur...</translation>
+        </message>
         <message>
             <source>Message Run Schedule</source>
             <translation>Programme de diffusion des messages</translation>
@@ -1410,6 +1461,26 @@ signcomposer --program-folder DOSSIER</translation>
     </context>
     <context>
         <name>TSignMenu</name>
+        <message>
+            <source>Sign information read.</source>
+            <translation>Informations de l’enseigne lues.</translation>
+        </message>
+        <message>
+            <source>Sign information not read.</source>
+            <translation>Informations de l’enseigne non lues.</translation>
+        </message>
+        <message>
+            <source>Sign adjusted.</source>
+            <translation>Enseigne réglée.</translation>
+        </message>
+        <message>
+            <source>Sign not adjusted.</source>
+            <translation>Enseigne non réglée.</translation>
+        </message>
+        <message>
+            <source>Cancelled by user...</source>
+            <translation>Annulé par l&apos;utilisateur...</translation>
+        </message>
         <message>
             <source>Schedule File</source>
             <translation>Fichier de programmes</translation>
@@ -1869,6 +1940,14 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
         <message>
             <source>Right justify</source>
             <translation>À droite</translation>
+        </message>
+        <message>
+            <source>The colours of a background frame are chosen on RGB, R256 and Y256 signs. On this sign the T button beside the box makes the colour transparent.</source>
+            <translation>Les couleurs d&apos;un cadre de fond se choisissent sur les panneaux RGB, R256 et Y256. Sur ce panneau, le bouton T à côté de la case rend la couleur transparente.</translation>
+        </message>
+        <message>
+            <source>Info</source>
+            <translation>Info</translation>
         </message>
     </context>
     <context>
@@ -2667,6 +2746,10 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
             <source>V.STEP can not be zero...</source>
             <translation>Le PAS V. ne peut pas être nul...</translation>
         </message>
+        <message>
+            <source>The animation was exported without these pictures:</source>
+            <translation>L&apos;animation a été exportée sans ces images :</translation>
+        </message>
     </context>
     <context>
         <name>TAnimPreviewForm</name>
@@ -3109,6 +3192,10 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
         <message>
             <source>Please assign destination directory</source>
             <translation>Veuillez indiquer le dossier de destination</translation>
+        </message>
+        <message>
+            <source>The message was exported without these files:</source>
+            <translation>Le message a été exporté sans ces fichiers :</translation>
         </message>
     </context>
     <context>

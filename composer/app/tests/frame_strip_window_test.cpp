@@ -12,6 +12,7 @@
 #include "composer/frames/frame_select_form.h"
 #include "composer/settings/sign_setup.h"
 #include "composer/settings/single_instance.h"
+#include "later_start.h"
 #include "composer/settings/change_size_form.h"
 
 namespace {
@@ -60,8 +61,6 @@ TEST_F(FrameInspectorTest, EveryCommandThatChangesTheFramesOrTheSignLeavesTheIns
     SaveAs(wide);
     SignSize(0);
     ASSERT_EQ(ProgramData().SignWidth, 80);
-    const std::string key = "inspector-" + std::to_string(QCoreApplication::applicationPid()) + "-" +
-                            std::to_string(reinterpret_cast<uintptr_t>(this));
 
     struct Row {
         const char* command;
@@ -155,12 +154,12 @@ TEST_F(FrameInspectorTest, EveryCommandThatChangesTheFramesOrTheSignLeavesTheIns
          1, 160},
         {"Open handed over by a second start",
          [&] {
-             TSingleInstance first(QString::fromStdString(key));
-             ASSERT_TRUE(first.Acquire());
-             first.onFileReceived = [this](const QString& file) { form->FileHandedOver(file); };
+             TSingleInstance first(QString::fromStdString(fixture.folder));
+             ASSERT_EQ(first.Acquire(), TSingleInstance::TRole::First);
+             first.onRequest = [this](const QStringList& request) { return form->TakeHandOver(request); };
+             fixture.dialogButtons.push_back("BitBtn2");  // Don't save
              fixture.answers.push_back(TReportAnswer::Yes);
-             TSingleInstance second(QString::fromStdString(key));
-             ASSERT_TRUE(second.SendToFirst(QString::fromStdString(wide)));
+             TLaterStartThread second(fixture.folder, {QString::fromStdString(wide)});
              EXPECT_TRUE(QTest::qWaitFor([&] { return form->CurrentFileName() == wide; }, 60000));
          },
          3, 128},

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUuid>
+#include <atomic>
 #include <thread>
 
 #include "composer/frames/color256_select_form.h"
@@ -90,57 +91,88 @@ TEST(CommandLine, ArgumentsAreArgumentsNotOnePath) {
     EXPECT_FALSE(ParseCommandLine({"signcomposer", "--no-such-option"}).error.empty());
 }
 
-TEST(SingleInstance, ASecondStartHandsItsFileToTheFirst) {
-    const QString key = "composer-test-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    TSingleInstance first(key);
-    ASSERT_TRUE(first.Acquire());
-    QString received;
-    first.onFileReceived = [&received](const QString& file) { received = file; };
-    TSingleInstance second(key);
-    EXPECT_FALSE(second.Acquire());
-    // The first instance answers from its event loop: send from a thread.
-    bool sent = false;
-    std::thread sender([&] {
-        TSingleInstance third(key);
-        sent = third.SendToFirst("/m/a.S8B");
-    });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !received.isEmpty(); }, 60000));
-    sender.join();
-    EXPECT_TRUE(sent);
-    EXPECT_EQ(received, "/m/a.S8B");
+// What a later start hands over reads back as its own command line, with
+// the file's whole path.
+TEST(CommandLine, AHandOverRequestReadsBackAsTheLaterStartsLine) {
+    const TCommandLine line = ParseCommandLine({"signcomposer", "--program-folder", "/p", "--sign", "10.1.2.3",
+                                                "--schedules=4", "--schedule-file", "--clear-schedules", "m.S8B"});
+    const QStringList request = HandOverRequest(line, "/work");
+    EXPECT_EQ(request, (QStringList{"--sign=10.1.2.3", "--clear-schedules", "--schedule-file", "--schedules=4",
+                                    "/work/m.S8B"}));
+    const TCommandLine back = ParseCommandLine(QStringList{"signcomposer"} + request);
+    EXPECT_TRUE(back.error.empty());
+    EXPECT_EQ(back.signAddress, "10.1.2.3");
+    EXPECT_EQ(back.schedule, 3);
+    EXPECT_TRUE(back.chooseScheduleFile);
+    EXPECT_TRUE(back.clearSchedules);
+    EXPECT_EQ(back.file, "/work/m.S8B");
+    EXPECT_TRUE(HandOverRequest(ParseCommandLine({"signcomposer", "/abs/n.S8B"}), "/work") ==
+                QStringList{"/abs/n.S8B"});
 }
 
-// A second start hands its file to the running composer after another
-// composer of the same user ran with another runtime folder.
+// The first composer on a folder, recording every request it takes.
+void TakeRequests(TSingleInstance& first, QStringList& received) {
+    ASSERT_EQ(first.Acquire(), TSingleInstance::TRole::First);
+    first.onRequest = [&received](const QStringList& request) {
+        received = request;
+        return QStringList();
+    };
+}
+
+// A later start hands a request over from a thread of its own: the first
+// instance answers from the event loop, which runs meanwhile.
+bool HandOverFromThread(TSingleInstance& later, const QStringList& request, QStringList& notTaken) {
+    std::atomic<bool> answered{false}, done{false};
+    std::thread sender([&] {
+        answered = later.HandOver(request, notTaken);
+        done = true;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 60000));
+    sender.join();
+    return answered;
+}
+
+TEST(SingleInstance, ASecondStartHandsItsFileToTheFirst) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    TSingleInstance first(folder.path());
+    QStringList received;
+    TakeRequests(first, received);
+    TSingleInstance second(folder.path());
+    EXPECT_EQ(second.Acquire(), TSingleInstance::TRole::Running);
+    QStringList notTaken{"unset"};
+    EXPECT_TRUE(HandOverFromThread(second, {"/m/a.S8B"}, notTaken));
+    EXPECT_TRUE(notTaken.isEmpty());
+    EXPECT_EQ(received, QStringList{"/m/a.S8B"});
+}
+
+// A second start hands its file to the running composer after a composer
+// of the same user ran with another runtime folder.
 TEST(SingleInstance, AComposerOfAnotherRuntimeFolderLeavesTheFirstOneReachable) {
-    const QString key = "composer-test-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
     const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
-    QTemporaryDir home, other;
-    ASSERT_TRUE(home.isValid() && other.isValid());
-    auto runtime = [](const QString& folder) { qputenv("XDG_RUNTIME_DIR", folder.toLocal8Bit()); };
+    QTemporaryDir home, other, folder, otherFolder;
+    ASSERT_TRUE(home.isValid() && other.isValid() && folder.isValid() && otherFolder.isValid());
+    auto runtime = [](const QString& path) { qputenv("XDG_RUNTIME_DIR", path.toLocal8Bit()); };
     runtime(home.path());
-    TSingleInstance first(key);
-    ASSERT_TRUE(first.Acquire());
-    QString received;
-    first.onFileReceived = [&received](const QString& file) { received = file; };
+    TSingleInstance first(folder.path());
+    QStringList received;
+    TakeRequests(first, received);
     {
         // A composer started with another runtime folder runs on its own
         // and ends.
         runtime(other.path());
-        TSingleInstance elsewhere(key);
-        EXPECT_TRUE(elsewhere.Acquire());
+        TSingleInstance elsewhere(otherFolder.path());
+        EXPECT_EQ(elsewhere.Acquire(), TSingleInstance::TRole::First);
     }
     runtime(home.path());
-    TSingleInstance second(key);
-    EXPECT_FALSE(second.Acquire());
-    bool sent = false;
-    std::thread sender([&] { sent = second.SendToFirst("/m/b.S8B"); });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !received.isEmpty(); }, 60000));
-    sender.join();
+    TSingleInstance second(folder.path());
+    EXPECT_EQ(second.Acquire(), TSingleInstance::TRole::Running);
+    QStringList notTaken;
+    const bool answered = HandOverFromThread(second, {"/m/b.S8B"}, notTaken);
     if (savedRuntime.isNull()) qunsetenv("XDG_RUNTIME_DIR");
     else qputenv("XDG_RUNTIME_DIR", savedRuntime);
-    EXPECT_TRUE(sent);
-    EXPECT_EQ(received, "/m/b.S8B");
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(received, QStringList{"/m/b.S8B"});
 }
 
 }  // namespace

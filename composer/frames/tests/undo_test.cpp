@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
 #include "composer/settings/editor_state.h"
 #include "composer/frames/frame_editor.h"
 #include "composer/frames/line_renderer.h"
@@ -106,6 +110,94 @@ TEST_F(UndoTest, AWholeMessageComesBackWithItsFrames) {
     EXPECT_EQ(state().firstShownFrame, 6);
     EXPECT_EQ(Text(7), "m");
     EXPECT_EQ(undo->count, 0);
+}
+
+// The files of the ring on disk, by name.
+std::vector<std::string> SlotFiles(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+int64_t DiskUse(const std::string& folder) {
+    int64_t total = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        total += static_cast<int64_t>(entry.file_size());
+    return total;
+}
+
+TEST_F(UndoTest, PastItsDiskLimitTheRingDropsItsOldestStates) {
+    MakeFrames(10);
+    // The largest state of those below: every frame with its letter.
+    for (int i = 0; i < 8; ++i) {
+        state().Enter(i);
+        Type('z');
+    }
+    undo->SaveMessage(state());
+    const int64_t one = DiskUse(undo->UndoFolder());
+    ASSERT_GT(one, 0);
+    for (int i = 0; i < 8; ++i) {
+        state().Enter(i);
+        state().grid.count[0] = 0;
+        state().grid.cursor[0] = 0;
+    }
+    // Room for three whole-message states and a half.
+    TUndoManager ring(fixture.folder + "bounded", one * 7 / 2);
+    for (int i = 0; i < 8; ++i) {
+        state().Enter(i);
+        Type(static_cast<char>('a' + i));
+        ring.SaveMessage(state());
+        EXPECT_LE(DiskUse(ring.UndoFolder()), one * 7 / 2) << i;
+    }
+    EXPECT_EQ(ring.count, 3);
+    EXPECT_EQ(SlotFiles(ring.UndoFolder()), (std::vector<std::string>{"UNDO5.TMP", "UNDO6.TMP", "UNDO7.TMP"}));
+    // The three newest come back, newest first; then nothing.
+    for (int expected = 7; expected >= 5; --expected) {
+        ASSERT_EQ(ring.Undo(state()), kUndoMessage);
+        EXPECT_EQ(Text(expected), std::string(1, static_cast<char>('a' + expected)));
+    }
+    EXPECT_EQ(ring.Undo(state()), -1);
+    EXPECT_TRUE(SlotFiles(ring.UndoFolder()).empty());
+    // A state larger than the whole limit is still kept, alone.
+    TUndoManager small(fixture.folder + "small", one / 2);
+    small.SaveMessage(state());
+    small.SaveMessage(state());
+    EXPECT_EQ(small.count, 1);
+    EXPECT_EQ(SlotFiles(small.UndoFolder()).size(), 1u);
+}
+
+TEST_F(UndoTest, TheFilesGoWhenTheHistoryIsEmptiedAndWithTheComposer) {
+    MakeFrames(2);
+    const std::string folder = fixture.folder + "ending/";
+    // Files a composer left behind when it ended without removing them.
+    {
+        TUndoManager before(folder);
+        for (const char* name : {"UNDO3.TMP", "UNDO2047.TMP", "KEEP.TXT"}) WriteFileAtomic(before.UndoFolder() + name, {1});
+    }
+    {
+        TUndoManager ring(folder);
+        EXPECT_EQ(SlotFiles(ring.UndoFolder()), std::vector<std::string>{"KEEP.TXT"});
+        ring.SaveFrame(state());
+        ring.SaveMessage(state());
+        EXPECT_EQ(SlotFiles(ring.UndoFolder()).size(), 3u);
+        // Emptying the history (New, Open) removes its files.
+        ring.Reset();
+        EXPECT_EQ(SlotFiles(ring.UndoFolder()), std::vector<std::string>{"KEEP.TXT"});
+        ring.SaveFrame(state());
+        ring.SaveFrame(state());
+    }
+    EXPECT_EQ(SlotFiles(folder + "Undo"), std::vector<std::string>{"KEEP.TXT"});
+    // An empty folder goes with the ring.
+    std::filesystem::remove(folder + "Undo/KEEP.TXT");
+    {
+        TUndoManager ring(folder);
+        ring.SaveFrame(state());
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder + "Undo"));
 }
 
 TEST_F(UndoTest, DropLastForgetsWithoutRestoring) {

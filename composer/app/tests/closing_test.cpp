@@ -1,0 +1,135 @@
+// Closing never loses what could not be saved: every command that closes
+// the window or replaces the message keeps both when its save fails, and
+// leaves the window free for the next command; a close during a send waits
+// for the send's end, and the program ends with its window.
+#include "main_form_fixture.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include "composer/settings/change_size_form.h"
+#include "composer/settings/sign_setup.h"
+#include "signlink/schedlink_api.h"
+
+namespace {
+
+class ClosingTest : public MainFormTest {
+protected:
+    void TearDown() override {
+        SetSendQelFileHandler(nullptr);
+        g_close = nullptr;
+        MainFormTest::TearDown();
+    }
+    static uint8_t CloseDuringTheSend(int32_t, const char*) {
+        if (g_close) g_close();
+        return 1;
+    }
+    static inline std::function<void()> g_close;
+};
+
+TEST_F(ClosingTest, ASaveThatFailsKeepsTheWindowAndTheMessageAndASendFinishesBeforeTheClose) {
+    // Two sizes in the Sign Size menu; a sign the send can reach.
+    WriteFileAtomic(fixture.folder + "SIGNCOMPOSER.DAT",
+                    BuildSignSetupFile(TComposerFixture::DefaultGeometry(),
+                                       {{80, 2, 253, 0, 0, 0}, {128, 4, 253, 0, 0, 0}}));
+    {
+        TIniFile ini(fixture.folder + "signcomposer.ini");
+        ini.WriteBool("SIGN", "USEINTERNET", true);
+        ini.WriteString("SIGN", "InternetIP", "127.0.0.1");
+    }
+    Start();
+    QSignalSpy closed(form.get(), &TMainForm1::Closed);
+    SetSendQelFileHandler(&ClosingTest::CloseDuringTheSend);
+    // The Sign Setup dialog chooses 32 x 128.
+    SetModalHook([this](QDialog& dialog) {
+        fixture.dialogs.push_back(dialog.objectName().toStdString());
+        if (auto* size = qobject_cast<TChangeSizeForm*>(&dialog)) {
+            size->sWidth()->setText("128");
+            size->sHeight()->setText("32");
+            size->findChild<QPushButton*>("Button1")->click();
+        } else if (!fixture.dialogButtons.empty()) {
+            const std::string button = fixture.dialogButtons.front();
+            fixture.dialogButtons.pop_front();
+            dialog.findChild<QPushButton*>(QString::fromStdString(button))->click();
+        } else {
+            dialog.reject();
+        }
+        return dialog.result();
+    });
+
+    struct Row {
+        const char* command;
+        std::function<void()> run;
+    };
+    const std::vector<Row> table = {
+        {"Exit", [&] { Trigger("Exit1"); }},
+        {"X", [&] { form->close(); }},
+        {"Sign Size",
+         [&] {
+             fixture.answers.push_back(TReportAnswer::Yes);
+             form->findChild<QMenu*>("SignSize1")->actions()[1]->trigger();
+         }},
+        {"Sign Setup",
+         [&] {
+             fixture.answers.push_back(TReportAnswer::Yes);
+             Trigger("ChangeSize1");
+         }},
+        {"New", [&] { Trigger("MenuItemNewFile"); }},
+        {"Open",
+         [&] {
+             fixture.fileNames.push_back(fixture.folder + "ANY.S8B");
+             Trigger("Open1");
+         }},
+    };
+    const std::string gone = fixture.folder + "gone/";
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.command);
+        fixture.messages.clear();
+        // A message saved in a folder that has gone since, edited again.
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(gone)));
+        Trigger("AddAFrame1");
+        TypeText("KEEP");
+        fixture.fileNames.push_back(gone + "MSG.S8B");
+        Trigger("SaveAs1");
+        ASSERT_EQ(form->CurrentFileName(), gone + "MSG.S8B");
+        ASSERT_TRUE(QDir(QString::fromStdString(gone)).removeRecursively());
+        const int frame = EditorState().CurrentIndex();
+        TypeText("!");
+
+        fixture.dialogButtons.push_back("BitBtn1");  // Save
+        row.run();
+        QApplication::processEvents();
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(closed.count(), 0);
+        EXPECT_EQ(ProgramData().SignWidth, 80);
+        EXPECT_EQ(form->CurrentFileName(), gone + "MSG.S8B");
+        EXPECT_TRUE(form->MessageChanged());
+        EXPECT_EQ(LineText(frame, 0), "KEEP!");
+        EXPECT_FALSE(form->Busy());
+        // The failed save was shown.
+        EXPECT_FALSE(fixture.messages.empty());
+        fixture.dialogButtons.clear();
+        fixture.answers.clear();
+        fixture.fileNames.clear();
+    }
+
+    // X while the library serves the sign: the window stays until the send
+    // has ended, then closes, and the program ends with it.
+    SCOPED_TRACE("X during a send");
+    bool stayed = false;
+    g_close = [&] {
+        form->close();
+        QApplication::processEvents();
+        stayed = form->isVisible();
+    };
+    fixture.dialogButtons.push_back("BitBtn2");  // Don't save, once the send is over
+    Trigger("MenuItemGotoSign");
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 60000));
+    EXPECT_EQ(closed.count(), 1);
+    form.reset();
+}
+
+}  // namespace

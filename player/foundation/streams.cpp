@@ -63,12 +63,12 @@ int OpenFlags(uint16_t mode) {
 }
 
 // Opens a file without waiting: a FIFO in a file's place would hold the
-// player up at the open. A FIFO, a socket or a folder is refused.
+// player up at the open (and at every read). A FIFO or a socket is refused.
 std::FILE* OpenFile(const char* name, uint16_t mode) {
   int fd = ::open(name, OpenFlags(mode) | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) {
     ::close(fd);
     return nullptr;
   }

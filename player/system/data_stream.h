@@ -55,6 +55,9 @@ class EDataStream {
   virtual ~EDataStream() = default;
   // Packet 0 starts a transfer.
   virtual void BeginTransfer() = 0;
+  // The link has ended (the client left, the line went idle, another
+  // client or medium took over): a transfer that was under way is given up.
+  virtual void EndTransfer() {}
   // The data of one accepted data packet, in order; returns the state the
   // stream is in after it.
   virtual State HandleDataPacket(const uint8_t* data, size_t n) = 0;

@@ -127,6 +127,12 @@ void EReceivedStream::BeginTransfer() {
   headerStep_ = 0;
 }
 
+void EReceivedStream::EndTransfer() {
+  CloseFile(false);
+  state_ = kCommand;
+  headerStep_ = 0;
+}
+
 EDataStream::State EReceivedStream::HandleReplyPacket(const uint8_t* data, size_t n) {
   if (n > 0 && data[0] == kCmdEndOfAnswer) peer_.SetEndOfAnswer();
   else LogPrintf("command %d ignored while an answer is sent\n", n > 0 ? data[0] : -1);
@@ -375,15 +381,20 @@ void EReceivedStream::EndTag(uint8_t) {
     return;
   }
   partPath_.clear();
+  std::string bare = Str(BareFileName(AnsiString(name_.c_str(), static_cast<int32_t>(name_.size()))));
+  std::string upper = UpperCaseText(bare);
+  if (upper == "CONTROL.CMD" && commandFileCheck_ && !commandFileCheck_(target_)) {
+    ::unlink(target_.c_str());
+    Refuse("[sign] Global variables write error...");
+    return;
+  }
   LogPrintf("[Close file]  ");
   try {
     SaveFileStamp(target_.c_str(), stamp_);
     SyncFileAt(Str(FileStampName(target_.c_str())));
   } catch (...) {
   }
-  std::string bare = Str(BareFileName(AnsiString(name_.c_str(), static_cast<int32_t>(name_.size()))));
   lastExtension_ = ExtOf(bare);
-  std::string upper = UpperCaseText(bare);
   // Sequence files are read from the message folder by name, so they take
   // their name like the messages do. The install record says where the
   // file goes should the power fail before the upkeep.

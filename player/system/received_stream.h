@@ -19,6 +19,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -45,6 +46,12 @@ class EReceivedStream : public EDataStream {
   // Packet 0 starts a transfer: a file left open by a broken transfer is
   // dropped and the stream expects a file header.
   void BeginTransfer() override;
+  // The link has ended: a file still being received is dropped (its
+  // temporary file deleted).
+  void EndTransfer() override;
+  // Run on a received "Control.cmd" (its stored path) before the PC is
+  // told it arrived; false refuses the file.
+  void SetCommandFileCheck(std::function<bool(const std::string&)> check) { commandFileCheck_ = std::move(check); }
   // The data of one accepted data packet, in order; returns the state the
   // stream is in after it.
   State HandleDataPacket(const uint8_t* data, size_t n) override;
@@ -100,6 +107,7 @@ class EReceivedStream : public EDataStream {
   EStreamPeer& peer_;
   SignSettings& settings_;
   EScheduleManager* manager_;
+  std::function<bool(const std::string&)> commandFileCheck_;
 
   State state_ = kCommand;
   // The header as it arrives: step and collected bytes.

@@ -437,7 +437,7 @@ void TScheduleEditForm::PreviewAllBtnClick() {
     busyPreviewAll_ = true;
     {
         TPreviewInputBlock block([this] { return preview_->Running(); });
-        block.Finish(preview_->PreviewAll(doc_.Shown));
+        block.Finish(preview_->PreviewAll(doc_.Shown, doc_.Kind == ScheduleKind::Archive));
     }
     busyPreviewAll_ = false;
 }

@@ -488,11 +488,7 @@ void TMainForm1::RefreshHotkeyCaptions() {
 
 bool TMainForm1::HotkeySend(int slot) {
     const std::string file = sending_->hotkeys.Get(slot).fileName;
-    if (file.empty()) return false;
-    if (!FileExists(file)) {
-        ShowError(file + LoadResStd(sNotExist));
-        return false;
-    }
+    if (file.empty() || RefuseMissingKeyFile(file, file + LoadResStd(sNotExist))) return false;
     ClearLogList();
     if (IsLegacyMessageFile(file)) return SendLegacyHotkey(file);
     // Each sign's play command is written before its hand-over file.
@@ -529,7 +525,18 @@ bool TMainForm1::SendLegacyHotkey(const std::string& file) {
     return false;
 }
 
-bool TMainForm1::ExpressSend(int slot) { return SendMessageFile(sending_->expressKeys.Get(slot).fileName, true); }
+bool TMainForm1::RefuseMissingKeyFile(const std::string& file, const std::string& text) {
+    if (FileExists(file)) return false;
+    SetSendStatus(tr("Message not sent."));
+    ShowError(text);
+    return true;
+}
+
+bool TMainForm1::ExpressSend(int slot) {
+    const std::string file = sending_->expressKeys.Get(slot).fileName;
+    if (file.empty() || RefuseMissingKeyFile(file, file + LoadResStd(sNotExist))) return false;
+    return SendMessageFile(file, true);
+}
 
 void TMainForm1::HotkeySettings(int slot, bool express) {
     THotkeyItem& item = express ? sending_->expressKeys.Get(slot) : sending_->hotkeys.Get(slot);
@@ -632,10 +639,8 @@ void TMainForm1::MoreHotkeysClick() {
     form.onSend = [this](int slot) {
         // This window names a missing file in its own words.
         const std::string file = sending_->hotkeys.Get(slot).fileName;
-        if (!file.empty() && !FileExists(file)) {
-            ShowError(tr("File \"%1\" does not exist...").arg(Qs(file)).toStdString());
+        if (!file.empty() && RefuseMissingKeyFile(file, tr("File \"%1\" does not exist...").arg(Qs(file)).toStdString()))
             return;
-        }
         Shielded([this, slot] { HotkeySend(slot); });
     };
     form.onSettings = [this, &form](int slot) {

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyledItemDelegate>
+#include <QKeyEvent>
 #include <QTableWidget>
 #include <QTimeEdit>
 #include <QVBoxLayout>
@@ -98,6 +99,28 @@ protected:
 private:
     QDateEdit* edit_;
 };
+
+// A date typed into a blank picker: the first digit starts from today's
+// date with the month selected, so that the digits fill month, day and
+// year as in a picker that shows a date.
+class TBlankDateTyping : public QObject {
+public:
+    explicit TBlankDateTyping(QDateEdit* edit) : QObject(edit), edit_(edit) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || edit_->date() != edit_->minimumDate()) return false;
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        if (text.size() == 1 && text[0].isDigit()) {
+            edit_->setDate(QDate::currentDate());
+            edit_->setSelectedSection(QDateTimeEdit::MonthSection);
+        }
+        return false;
+    }
+
+private:
+    QDateEdit* edit_;
+};
 }  // namespace
 
 // Editors over the date, time and type cells; each finished edit goes into
@@ -114,6 +137,7 @@ public:
         if (c == 1 || c == 2) {
             QDateEdit* e = MakeDateEditor(parent);
             e->calendarWidget()->installEventFilter(new TBlankDatePage(e));
+            e->installEventFilter(new TBlankDateTyping(e));
             winkit::Connect(e, &QDateEdit::dateChanged, e, touched(e));
             // A day picked in the calendar counts even when it is the one shown.
             winkit::Connect(e->calendarWidget(), &QCalendarWidget::clicked, e, touched(e));

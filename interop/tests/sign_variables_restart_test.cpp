@@ -122,7 +122,9 @@ TEST(SignVariablesRestartTest, AVariableSetBeforeAQuitIsInTheTableAndOnTheFaceAf
     EXPECT_EQ(StoredTexts(table)[7], "ABC");
 }
 
-// A table that cannot be written (a full disk) is reported on the log.
+// A table that cannot be written (a full disk, or something that is not a
+// file in its place) is reported on the log and to the PC, whose send of
+// the command file then fails with the sign's reason.
 TEST(SignVariablesRestartTest, ATableThatCannotBeSavedIsReported) {
     RunningPlayer player;
     ASSERT_TRUE(player.Listening());
@@ -130,7 +132,9 @@ TEST(SignVariablesRestartTest, ATableThatCannotBeSavedIsReported) {
     HostFolder host;
     ASSERT_FALSE(host.Path().empty());
     WriteSchedulerIni(host.Path(), player.Port());
-    SendCommands(SetVariable(7, "ABC"), host, player);
+    WriteFileAtomic(host.Path() + "Control.cmd", SetVariable(7, "ABC"));
+    const std::string out = RunProbeFromHost(host.Path(), {"send", "1"});
+    EXPECT_EQ(out.find("result 1\n"), std::string::npos) << out;
     EXPECT_TRUE(WaitFor([&] { return player.Output().find("Global variables write error\n") != std::string::npos; }))
         << player.Output();
 }

@@ -71,15 +71,18 @@ int32_t ReadOnboardTemperature() {
 
 int32_t ReadLedStatus(LedStatusRecord& status) {
   status.Bytes.fill(0);
-  Hardware::Instance().Led().ReadStatus(status.Bytes.data());
+  const int result = Hardware::Instance().Led().ReadStatus(status.Bytes.data());
+  // A failed read leaves nothing of the driver's: zeros, not what a
+  // failing call might have left in the buffer.
+  if (result < 0) status.Bytes.fill(0);
   int32_t temperature = ReadOnboardTemperature();
   for (int i = 0; i < 4; ++i) status.Bytes[52 + static_cast<size_t>(i)] = static_cast<uint8_t>(temperature >> (8 * i));
-  return 0;
+  return result < 0 ? -1 : 0;
 }
 
 int32_t GetSignInfo(SignInfoBlock& record, const SignInfoInputs& in) {
   LedStatusRecord status;
-  ReadLedStatus(status);
+  const int32_t result = ReadLedStatus(status);
 
   uint16_t year, month, day, hour, minute, second, ms;
   TDateTime now = Now();
@@ -147,7 +150,7 @@ int32_t GetSignInfo(SignInfoBlock& record, const SignInfoInputs& in) {
   LogPrintf("MAC=%s \n", in.MacText.c_str());
   record[kInfoSdCard] =
       FileExists(Hardware::Instance().Paths().SystemFile(kSdCardMarkerFile).c_str()) ? 1 : 0;
-  return 0;
+  return result;
 }
 
 void SetSignInfoSettingsCheck(SignInfoBlock& record, bool valid) { record[kInfoSettingsCheck] = valid ? 1 : 0; }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "player/foundation/date_time.h"
-#include "player/foundation/streams.h"
+#include "player/foundation/file_utils.h"
 
 namespace {
 
@@ -31,11 +31,7 @@ class Bytes {
     b_ += s;
   }
   void Raw(const std::string& s) { b_ += s; }
-  void WriteTo(const AnsiString& name) const {
-    TFileStream file(name, fmCreate);
-    file.WriteBuffer(b_.data(), static_cast<int32_t>(b_.size()));
-    file.Flush();
-  }
+  bool WriteTo(const AnsiString& name) const { return WriteOwnFile(name, b_.data(), b_.size()); }
 
  private:
   std::string b_;
@@ -87,8 +83,7 @@ int32_t WriteDefaultMessage(const AnsiString& name, const StartupMessageInputs& 
   }
   b.Text(function + "\r");
   b.Text(sign + "\r");
-  b.WriteTo(name);
-  return 0;
+  return b.WriteTo(name) ? 0 : -1;
 }
 
 void TileBackgroundPicture(uint32_t pixels[], const StartupMessageInputs& in) {
@@ -102,7 +97,7 @@ void TileBackgroundPicture(uint32_t pixels[], const StartupMessageInputs& in) {
     }
 }
 
-void WriteBackgroundMessage(const AnsiString& name, const StartupMessageInputs& in) {
+bool WriteBackgroundMessage(const AnsiString& name, const StartupMessageInputs& in) {
   ApplyBrightness(in);
   Bytes b;
   Header(b, in);
@@ -121,10 +116,10 @@ void WriteBackgroundMessage(const AnsiString& name, const StartupMessageInputs& 
   TileBackgroundPicture(pixels.data(), in);
   b.U32(static_cast<uint32_t>(count * 4));
   for (uint32_t p : pixels) b.U32(p);
-  b.WriteTo(name);
+  return b.WriteTo(name);
 }
 
-void WriteInfoMessage(const AnsiString& name, const StartupMessageInputs& in) {
+bool WriteInfoMessage(const AnsiString& name, const StartupMessageInputs& in) {
   ApplyBrightness(in);
   char text[128];
   std::vector<std::string> lines;
@@ -164,5 +159,5 @@ void WriteInfoMessage(const AnsiString& name, const StartupMessageInputs& in) {
     b.Text(function + "\r");
     b.Text(sign + "\r");
   }
-  b.WriteTo(name);
+  return b.WriteTo(name);
 }

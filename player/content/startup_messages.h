@@ -31,11 +31,13 @@ struct StartupMessageInputs {
   bool DisplayOn = true;
 };
 
-// Each writer creates or truncates the file; a file that cannot be created
-// raises the stream's Exception.
+// Each writer replaces the file whole (see WriteOwnFile): a write that
+// fails, or a file of another kind in its place, is logged and leaves what
+// was there. WriteDefaultMessage returns 0, or -1 on failure; the others
+// true when the file was written.
 int32_t WriteDefaultMessage(const AnsiString& name, const StartupMessageInputs& in);
-void WriteBackgroundMessage(const AnsiString& name, const StartupMessageInputs& in);
-void WriteInfoMessage(const AnsiString& name, const StartupMessageInputs& in);
+bool WriteBackgroundMessage(const AnsiString& name, const StartupMessageInputs& in);
+bool WriteInfoMessage(const AnsiString& name, const StartupMessageInputs& in);
 // Fills columns x (rows x row height) pixels with the built-in 52 x 16
 // picture, repeated.
 void TileBackgroundPicture(uint32_t pixels[], const StartupMessageInputs& in);

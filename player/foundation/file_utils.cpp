@@ -8,7 +8,9 @@
 #include <cstring>
 
 #include "player/foundation/player_folders.h"
+#include "player/foundation/player_utils.h"
 #include "player/foundation/streams.h"
+#include "player/hardware/system_paths.h"
 
 namespace {
 
@@ -212,4 +214,34 @@ void CollectMessageFiles(const AnsiString& messageFile, std::vector<AnsiString>&
       in.Skip(size);
     }
   }
+}
+
+bool WriteOwnFile(const AnsiString& path, const void* data, size_t size) {
+  const std::string name = path.c_str() ? path.c_str() : "";
+  if (KindOfPath(name) == PathKind::Other) {
+    LogPrintf("%s is not a regular file: not written\n", name.c_str());
+    return false;
+  }
+  if (!WriteWholeFile(name, data, size)) {
+    LogPrintf("%s write error\n", name.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool ReadOwnFile(const AnsiString& path, std::string& bytes, size_t limit) {
+  bytes.clear();
+  const std::string name = path.c_str() ? path.c_str() : "";
+  switch (KindOfPath(name)) {
+    case PathKind::Missing: return false;
+    case PathKind::Other:
+      LogPrintf("%s is not a regular file: not read\n", name.c_str());
+      return false;
+    case PathKind::Regular: break;
+  }
+  if (!ReadRegularFile(name, bytes, limit)) {
+    LogPrintf("%s cannot be read\n", name.c_str());
+    return false;
+  }
+  return true;
 }

@@ -3,7 +3,9 @@
 // the file helpers also try the lower-case file-name part.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "player/foundation/ansi_string.h"
@@ -41,3 +43,17 @@ void CleanMessageFolder();
 // message file refers to. Throws Exception when the file cannot be opened
 // or its lists run past its end.
 void CollectMessageFiles(const AnsiString& messageFile, std::vector<AnsiString>& names);
+
+// The files the player keeps for itself (the global variables, its own
+// messages, the play state): read and written only where a regular file
+// or nothing stands, under the name given (no lower-case second try).
+// Anything else in the place (a folder, a FIFO, a device, a symbolic link)
+// is left alone and logged. A write replaces the file whole (temporary
+// file, sync, rename), so that a failure or a power cut leaves the old
+// file or the new one; a failed write is logged. False on every refusal
+// or failure.
+bool WriteOwnFile(const AnsiString& path, const void* data, size_t size);
+// Reads the whole file (at most `limit` bytes). A missing file gives false
+// without a log line; a file that is in the way or cannot be read is
+// logged.
+bool ReadOwnFile(const AnsiString& path, std::string& bytes, size_t limit);

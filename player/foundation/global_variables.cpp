@@ -24,25 +24,38 @@ void EGlobalVariables::Clear() {
   for (GlobalVariable& slot : slots_) slot = GlobalVariable{};
 }
 
-void EGlobalVariables::Save(const AnsiString& path) const {
+std::string EGlobalVariables::Bytes() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  TFileStream file(path, fmCreate);
-  int32_t count = kGlobalVariableCount;
-  file.WriteBuffer(&count, 4);
+  std::string bytes;
+  const auto put32 = [&bytes](int32_t v) {
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>(static_cast<uint32_t>(v) >> (8 * i)));
+  };
+  put32(kGlobalVariableCount);
   for (const GlobalVariable& slot : slots_) {
-    int32_t length = slot.Text.Length();
-    file.WriteBuffer(&length, 4);
-    if (length > 0) file.WriteBuffer(slot.Text.c_str(), length);
+    put32(slot.Text.Length());
+    if (slot.Text.Length() > 0) bytes.append(slot.Text.c_str(), static_cast<size_t>(slot.Text.Length()));
   }
-  for (const GlobalVariable& slot : slots_) file.WriteBuffer(slot.Colours.data(), 8);
-  file.Flush();
+  for (const GlobalVariable& slot : slots_) bytes.append(reinterpret_cast<const char*>(slot.Colours.data()), 8);
+  return bytes;
+}
+
+bool EGlobalVariables::Save(const AnsiString& path) const {
+  // One save at a time in the process, whichever table it writes: every
+  // save goes through the same temporary name.
+  static std::mutex saving;
+  std::lock_guard<std::mutex> lock(saving);
+  const std::string bytes = Bytes();
+  return WriteOwnFile(path, bytes.data(), bytes.size());
 }
 
 void EGlobalVariables::Load(const AnsiString& path) {
-  if (!FileExists(path)) return;
+  std::string bytes;
+  if (!ReadOwnFile(path, bytes, kMaxFileBytes)) return;
+  TMemoryStream file;
+  if (!bytes.empty()) file.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+  file.Seek(0, soFromBeginning);
   std::lock_guard<std::mutex> lock(mutex_);
   try {
-    TFileStream file(path, fmOpenRead);
     int32_t stored = 0;
     file.ReadBuffer(&stored, 4);
     if (stored < 0) return;
@@ -83,6 +96,8 @@ AnsiString GlobalVariablesPath() {
   return path;
 }
 
-void SaveGlobalVariables() { GlobalVariables().Save(GlobalVariablesPath()); }
+void SaveGlobalVariables() {
+  if (!GlobalVariables().Save(GlobalVariablesPath())) throw EWriteError();
+}
 
 void LoadGlobalVariables() { GlobalVariables().Load(GlobalVariablesPath()); }

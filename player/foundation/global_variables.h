@@ -7,7 +7,9 @@
 
 #include <array>
 #include <cstdint>
+#include <cstddef>
 #include <mutex>
+#include <string>
 
 #include "player/foundation/ansi_string.h"
 
@@ -24,19 +26,26 @@ class EGlobalVariables {
   // Longest text accepted from the file; a longer length marks the file as
   // damaged and ends the read.
   static constexpr int32_t kMaxTextLength = 1 << 20;
+  // Largest file read back: the count and 50 texts of the longest length
+  // with their lengths and colours.
+  static constexpr size_t kMaxFileBytes = 4 + 50 * (4 + (size_t{1} << 20) + 8);
 
   GlobalVariable Get(int32_t index) const;
   // Ignored for an index outside 0..49.
   void Set(int32_t index, const AnsiString& text, const std::array<uint8_t, 8>& colours);
   void Clear();
 
-  // Writes the whole table to the file (created or truncated). A failed
-  // open raises Exception, a short write EWriteError.
-  void Save(const AnsiString& path) const;
+  // The table in its file's layout.
+  std::string Bytes() const;
+  // Writes the whole table as the file, replacing it whole (see
+  // WriteOwnFile); false, logged, when it cannot be written: the old file
+  // stays as it was.
+  bool Save(const AnsiString& path) const;
   // Reads the table back when the file exists. A damaged or short file
   // loads the slots read so far and leaves the rest as they were; a count
   // above 50 keeps the first 50 slots, a negative count or a text length outside
-  // 0..kMaxTextLength stops the read. Nothing is printed.
+  // 0..kMaxTextLength stops the read. Only a regular file is read; anything
+  // else in its place is logged (see ReadOwnFile) and leaves the table.
   void Load(const AnsiString& path);
 
  private:
@@ -48,6 +57,7 @@ class EGlobalVariables {
 EGlobalVariables& GlobalVariables();
 // "%sGlobalVariables2.DAT" with the program folder.
 AnsiString GlobalVariablesPath();
-// The table to and from the program folder's file.
+// The table to and from the program folder's file. A failed save raises
+// EWriteError (after its log line).
 void SaveGlobalVariables();
 void LoadGlobalVariables();

@@ -1,5 +1,6 @@
 #include "player/foundation/streams.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,16 +53,40 @@ const char* ModeText(uint16_t mode) {
   }
 }
 
+int OpenFlags(uint16_t mode) {
+  switch (mode) {
+    case fmCreate: return O_RDWR | O_CREAT | O_TRUNC;
+    case fmOpenWrite: return O_WRONLY | O_CREAT | O_TRUNC;
+    case fmOpenReadWrite: return O_RDWR;
+    default: return O_RDONLY;
+  }
+}
+
+// Opens a file without waiting: a FIFO in a file's place would hold the
+// player up at the open (and at every read). A FIFO or a socket is refused.
+std::FILE* OpenFile(const char* name, uint16_t mode) {
+  int fd = ::open(name, OpenFlags(mode) | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* f = ::fdopen(fd, ModeText(mode));
+  if (!f) ::close(fd);
+  return f;
+}
+
 }  // namespace
 
 TFileStream::TFileStream(const AnsiString& fileName, uint16_t mode) {
-  const char* openMode = ModeText(mode);
   const char* name = fileName.c_str() ? fileName.c_str() : "";
-  file_ = std::fopen(name, openMode);
+  file_ = OpenFile(name, mode);
   if (!file_) {
     // Folder part (through the last '/') + lower-case name part.
     AnsiString retry = ExtractFilePath(fileName) + LowerFileName(fileName);
-    if (retry.Length() > 0) file_ = std::fopen(retry.c_str(), openMode);
+    if (retry.Length() > 0) file_ = OpenFile(retry.c_str(), mode);
   }
   if (!file_) {
     char text[256];

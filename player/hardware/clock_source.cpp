@@ -2,6 +2,8 @@
 
 #include <time.h>
 
+#include <cerrno>
+
 namespace {
 
 int64_t ReadClock(clockid_t id) {
@@ -15,6 +17,14 @@ int64_t ReadClock(clockid_t id) {
 int64_t SystemClockSource::RealtimeMicros() { return ReadClock(CLOCK_REALTIME); }
 
 int64_t SystemClockSource::MonotonicMicros() { return ReadClock(CLOCK_MONOTONIC); }
+
+void SystemClockSource::SleepUntilMonotonic(int64_t micros) {
+  timespec at{};
+  at.tv_sec = static_cast<time_t>(micros / 1000000);
+  at.tv_nsec = static_cast<long>(micros % 1000000) * 1000;
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+  }
+}
 
 int64_t PcSystemClockSource::RealtimeMicros() { return SystemClockSource::RealtimeMicros() + offset_.load(); }
 
@@ -32,6 +42,13 @@ int64_t ManualClockSource::MonotonicMicros() {
   realtime_ += step_;
   monotonic_ += step_;
   return monotonic_;
+}
+
+void ManualClockSource::SleepUntilMonotonic(int64_t micros) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (micros <= monotonic_) return;
+  realtime_ += micros - monotonic_;
+  monotonic_ = micros;
 }
 
 void ManualClockSource::Advance(int64_t micros) {

@@ -16,6 +16,9 @@ class ClockSource {
   virtual int64_t RealtimeMicros() = 0;
   // Microseconds of a clock that never jumps; its origin is arbitrary.
   virtual int64_t MonotonicMicros() = 0;
+  // Sleeps until the monotonic clock reads `micros` (at once when it has
+  // passed): an absolute time, so that waits in a row do not drift.
+  virtual void SleepUntilMonotonic(int64_t micros) = 0;
 };
 
 // The operating system's clocks.
@@ -23,6 +26,7 @@ class SystemClockSource : public ClockSource {
  public:
   int64_t RealtimeMicros() override;
   int64_t MonotonicMicros() override;
+  void SleepUntilMonotonic(int64_t micros) override;
 };
 
 // The PC's stand-in of the sign's system clock: the operating system's
@@ -44,6 +48,8 @@ class ManualClockSource : public ClockSource {
       : realtime_(realtimeMicros), monotonic_(monotonicMicros) {}
   int64_t RealtimeMicros() override;
   int64_t MonotonicMicros() override;
+  // Moves both clocks on to the time (nothing when it has passed).
+  void SleepUntilMonotonic(int64_t micros) override;
   void Advance(int64_t micros);
   void SetRealtime(int64_t micros);
   // Each later read of either clock first advances both by this step

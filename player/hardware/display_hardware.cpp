@@ -28,7 +28,10 @@ void RunSingleThreadStep() {
 void WaitForFrameCount(int32_t limit) {
   LedDriver& led = Hardware::Instance().Led();
   int32_t count = 0;
-  while (led.ReadFrameCount(count) && count <= limit) RunSingleThreadStep();
+  while (led.ReadFrameCount(count) && count <= limit) {
+    RunSingleThreadStep();
+    led.PauseUntilNextGap();
+  }
 }
 
 int WatchdogFeed() { return Hardware::Instance().Led().WatchdogFeed(); }

@@ -11,9 +11,9 @@
 void SetSingleThreadStep(std::function<void()> step);
 void RunSingleThreadStep();
 
-// Reads the frame counter again and again while it is not greater than
-// limit, running the single-thread step between reads; returns when the
-// counter exceeds limit or cannot be read.
+// Reads the frame counter while it is not greater than limit, running the
+// single-thread step and then sleeping until the driver's next gap between
+// two reads; returns when the counter exceeds limit or cannot be read.
 void WaitForFrameCount(int32_t limit);
 
 // Restarts the LED driver's watchdog period; returns the driver's result.

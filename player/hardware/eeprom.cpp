@@ -6,7 +6,9 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "player/hardware/system_paths.h"
@@ -68,24 +70,20 @@ int I2cEeprom::Write(const uint8_t* buffer, int count) {
 int FileEeprom::Read(uint8_t* buffer, int count) {
   if (count < 0) return -1;
   std::lock_guard<std::mutex> lock(mutex_);
-  FILE* f = std::fopen(path_.c_str(), "rb");
-  if (!f) return -1;
-  size_t got = std::fread(buffer, 1, static_cast<size_t>(count), f);
-  std::fclose(f);
-  return got == static_cast<size_t>(count) ? 0 : -1;
+  // Only a regular file stands for the EEPROM (a FIFO there is not waited on).
+  std::string image;
+  if (!ReadRegularFile(path_, image, kImageLimit) || image.size() < static_cast<size_t>(count)) return -1;
+  std::copy(image.begin(), image.begin() + count, buffer);
+  return 0;
 }
 
 int FileEeprom::Write(const uint8_t* buffer, int count) {
   if (count < 0) return -1;
   std::lock_guard<std::mutex> lock(mutex_);
   // Keep bytes beyond `count` that an earlier write left, as an EEPROM does.
-  std::vector<uint8_t> image;
-  if (FILE* old = std::fopen(path_.c_str(), "rb")) {
-    uint8_t chunk[512];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, old)) > 0) image.insert(image.end(), chunk, chunk + n);
-    std::fclose(old);
-  }
+  std::string kept;
+  ReadRegularFile(path_, kept, kImageLimit);
+  std::vector<uint8_t> image(kept.begin(), kept.end());
   if (image.size() < static_cast<size_t>(count)) image.resize(static_cast<size_t>(count), 0xFF);
   std::copy(buffer, buffer + count, image.begin());
   return WriteWholeFile(path_, image.data(), image.size()) ? 0 : -1;

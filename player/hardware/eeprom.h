@@ -50,6 +50,8 @@ class FileEeprom : public Eeprom {
   int Read(uint8_t* buffer, int count) override;
   int Write(const uint8_t* buffer, int count) override;
   const std::string& Path() const { return path_; }
+  // The largest file taken for the EEPROM's contents.
+  static constexpr size_t kImageLimit = 65536;
 
  private:
   std::mutex mutex_;

@@ -58,7 +58,7 @@ void Hardware::Configure(const HardwareSettings& settings) {
     clockSetter_ = std::make_shared<PcSystemClockSetter>(system);
     adc_ = std::make_shared<AbsentAdc>();
     eeprom_ = std::make_shared<FileEeprom>(paths_.SystemFile(settings.eepromFile));
-    led_ = std::make_shared<PcLedDriver>(clock_);
+    led_ = std::make_shared<PcLedDriver>(clock_, paths_.SystemFile(settings.ledStatusFile));
     screen_ = std::make_shared<MemoryFramebuffer>(settings.pcScreenWidth, settings.pcScreenHeight);
   }
 }
@@ -67,6 +67,6 @@ void Hardware::SetClock(std::shared_ptr<ClockSource> clock) {
   clock_ = std::move(clock);
   if (!sign_) {
     rtc_ = std::make_shared<PcRealTimeClock>(clock_);
-    led_ = std::make_shared<PcLedDriver>(clock_);
+    led_ = std::make_shared<PcLedDriver>(clock_, paths_.SystemFile(settings_.ledStatusFile));
   }
 }

@@ -43,6 +43,8 @@ struct HardwareSettings {
   std::string eepromFile = "/eeprom.bin";
   // PC stand-in of the battery-backed clock, under the system root.
   std::string rtcFile = "/rtc.txt";
+  // PC stand-in of the LED driver's status record, under the system root.
+  std::string ledStatusFile = "/led-status.txt";
 
   // Defaults with the environment's overrides applied.
   static HardwareSettings FromEnvironment();

@@ -2,7 +2,8 @@
 // ("/dev/fb0" on the sign) for the frame counters, the watchdog, the reply
 // notification, the debug mode, the modem port, the brightness and the
 // panel status. On a PC the counters follow the monotonic clock at 60
-// ticks a second and every command is recorded.
+// ticks a second, every command is recorded, and the status record is
+// read from a text file (see PcLedDriver).
 //
 // The frame counter tells where the refresh of the panel stands: the row
 // being sent while the rows go out, and a value past every panel's height
@@ -43,6 +44,12 @@ class LedDriver {
   // Brightness level 0..100 for a panel of `height` pixels.
   virtual int SetBrightness(uint8_t height, uint8_t level) = 0;
   virtual int ReadStatus(uint8_t status[kStatusBytes]) = 0;
+  // Sleeps until the next gap between two refreshes may have begun (the
+  // frame counter then reads past every panel's height), so that a wait
+  // for the counter gives the processor back instead of reading it over
+  // and over. Inside a gap: until the next one. A driver that cannot tell
+  // returns at once.
+  virtual void PauseUntilNextGap() {}
 };
 
 class DeviceLedDriver : public LedDriver {
@@ -61,6 +68,15 @@ class DeviceLedDriver : public LedDriver {
   int ModemSendByte(uint8_t value) override;
   int SetBrightness(uint8_t height, uint8_t level) override;
   int ReadStatus(uint8_t status[kStatusBytes]) override;
+  // The driver does not say when its gap comes: the start of the last gap
+  // seen (a counter past the tallest panel, kGapAbove) gives the next one a
+  // refresh later; the sleep ends a little ahead of it on the absolute
+  // clock, and from there on a short sleep, well inside any gap, comes
+  // between two reads.
+  void PauseUntilNextGap() override;
+
+  // Rows of the tallest panel: 24 lines of 8 rows.
+  static constexpr int32_t kGapAbove = 24 * 8;
 
  private:
   int Descriptor();
@@ -69,8 +85,18 @@ class DeviceLedDriver : public LedDriver {
   std::string path_;
   int fd_ = -1;
   bool ownsFd_ = false;
+  // Monotonic microseconds of the first read in the last gap seen (0: none
+  // yet), and whether the read before was in a gap.
+  int64_t gapSeenAt_ = 0;
+  bool inGap_ = false;
 };
 
+// The PC's stand-in. Its status record is what a sign of the default kind
+// reports (display mode 256, data port at 9600 baud, hardware ID 0, the
+// running kernel's release, no FPGA text) unless a status file says
+// otherwise: lines "Name=value" with the names DisplayMode (0 to 65535),
+// BaudRate, HardwareId (0 to 255), Kernel (up to 20 characters) and Fpga
+// (up to 8). Other lines and values out of range are ignored.
 class PcLedDriver : public LedDriver {
  public:
   // Of each 60 Hz refresh, the rows go out during the first 15/16; the
@@ -79,7 +105,11 @@ class PcLedDriver : public LedDriver {
   // Panel height (rows sent per refresh) until a brightness command names it.
   static constexpr int32_t kDefaultPanelRows = 16;
 
-  explicit PcLedDriver(std::shared_ptr<ClockSource> clock);
+  static constexpr int32_t kDefaultDisplayMode = 256;
+  static constexpr int32_t kDefaultBaudRate = 9600;
+
+  // statusFile: the stand-in's status file ("" for none).
+  explicit PcLedDriver(std::shared_ptr<ClockSource> clock, std::string statusFile = "");
   bool ReadFrameTicks(int32_t& ticks) override;
   bool ReadFrameCount(int32_t& count) override;
   int WatchdogEnable() override;
@@ -90,6 +120,8 @@ class PcLedDriver : public LedDriver {
   int ModemSendByte(uint8_t value) override;
   int SetBrightness(uint8_t height, uint8_t level) override;
   int ReadStatus(uint8_t status[kStatusBytes]) override;
+  // Sleeps until the next refresh's gap on the driver's clock.
+  void PauseUntilNextGap() override;
 
   // What the PC driver has been told, for tests and the debug console.
   struct Record {
@@ -106,6 +138,7 @@ class PcLedDriver : public LedDriver {
  private:
   mutable std::mutex mutex_;
   std::shared_ptr<ClockSource> clock_;
+  std::string statusFile_;
   int64_t originMicros_;
   Record record_;
 };

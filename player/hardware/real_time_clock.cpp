@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "player/hardware/clock_source.h"
 #include "player/hardware/system_paths.h"
@@ -67,13 +68,12 @@ bool DeviceRealTimeClock::Write(const std::tm& value) {
 
 void PcRealTimeClock::LoadWritten() {
   if (file_.empty()) return;
-  FILE* f = std::fopen(file_.c_str(), "r");
-  if (!f) return;
+  std::string text;
+  if (!ReadRegularFile(file_, text, 256)) return;
   std::tm value{};
   long long at = 0;
-  const int got = std::fscanf(f, "%d %d %d %d %d %d %lld", &value.tm_year, &value.tm_mon, &value.tm_mday,
+  const int got = std::sscanf(text.c_str(), "%d %d %d %d %d %d %lld", &value.tm_year, &value.tm_mon, &value.tm_mday,
                               &value.tm_hour, &value.tm_min, &value.tm_sec, &at);
-  std::fclose(f);
   if (got != 7) return;
   value_ = value;
   writtenAtMicros_ = at;

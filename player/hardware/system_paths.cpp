@@ -69,5 +69,47 @@ bool WriteWholeFile(const std::string& path, const void* data, std::size_t size)
     unlink(temp.c_str());
     return false;
   }
+  // The new name is durable only once the folder is.
+  const size_t slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+  return true;
+}
+
+PathKind KindOfPath(const std::string& path) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0) return errno == ENOENT ? PathKind::Missing : PathKind::Other;
+  return S_ISREG(st.st_mode) ? PathKind::Regular : PathKind::Other;
+}
+
+bool ReadRegularFile(const std::string& path, std::string& bytes, std::size_t limit) {
+  bytes.clear();
+  // Non-blocking and without following a link: a FIFO or a device put in
+  // the file's place is refused at once instead of waited on.
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<unsigned long long>(st.st_size) > limit) {
+    close(fd);
+    return false;
+  }
+  bytes.resize(static_cast<size_t>(st.st_size));
+  size_t got = 0;
+  while (got < bytes.size()) {
+    ssize_t n = read(fd, &bytes[got], bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  // A file that grew meanwhile is read to the limit at most.
+  char extra;
+  const bool more = got == bytes.size() && read(fd, &extra, 1) > 0;
+  close(fd);
+  if (more) return false;
+  bytes.resize(got);
   return true;
 }

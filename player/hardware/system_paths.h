@@ -40,5 +40,16 @@ class SystemPaths {
 bool EnsureParentFolder(const std::string& filePath);
 
 // Writes a file whole: a temporary file next to it, flushed and synced,
-// then renamed over it. False when any step fails (the old file stays).
+// then renamed over it and the folder synced. False when any step fails
+// (the old file stays, the temporary file is removed).
 bool WriteWholeFile(const std::string& path, const void* data, std::size_t size);
+
+// What stands at a path, as lstat sees it: nothing, a regular file, or
+// anything else (a folder, a FIFO, a device, a symbolic link).
+enum class PathKind { Missing, Regular, Other };
+PathKind KindOfPath(const std::string& path);
+
+// Reads a regular file whole, at most `limit` bytes; false when the path
+// holds no regular file (a symbolic link is refused), cannot be opened or
+// read, or is longer than `limit`. Never waits on a FIFO or a device.
+bool ReadRegularFile(const std::string& path, std::string& bytes, std::size_t limit);

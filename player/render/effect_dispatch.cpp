@@ -128,6 +128,8 @@ void EFramePlayer::WaitEmpty(int64_t ms) {
   while (!stop_ && static_cast<int64_t>(static_cast<uint32_t>(GetFrameClockMs()) - start) < ms) {
     WaitForFrameCount(ScreenHeight());
     WatchdogFeed();
+    // Once a refresh: the gap just found is left asleep.
+    Hardware::Instance().Led().PauseUntilNextGap();
   }
 }
 

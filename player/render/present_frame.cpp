@@ -1,8 +1,6 @@
 #include "player/render/present_frame.h"
 
 #include <atomic>
-#include <chrono>
-#include <thread>
 #include <mutex>
 
 #include "player/foundation/clocks.h"
@@ -49,7 +47,7 @@ void JBitmap::PresentFrame() {
       break;
     }
     RunSingleThreadStep();
-    std::this_thread::sleep_for(std::chrono::microseconds(500));
+    Hardware::Instance().Led().PauseUntilNextGap();
   }
   std::function<void(const JBitmap&)> liveView;
   std::function<void(const JBitmap&, int32_t)> observer;

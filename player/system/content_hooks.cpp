@@ -10,6 +10,21 @@
 
 void SyncPlayerGeometry(const SignSettings& settings) { SetPlayerGeometry(settings.Columns, settings.Rows, 8); }
 
+SignInfoInputs SettingsSignInfoInputs(const SignSettings& settings, const SignInfoSummary& known) {
+  SignInfoInputs in;
+  in.Columns = settings.Columns;
+  in.Rows = settings.Rows;
+  in.SoftId = settings.SoftId;
+  in.BrightnessMode = settings.BrightnessMode;
+  in.TemperatureOffset = settings.TemperatureOffset;
+  in.MacText = ReadMacText(settings);
+  const AnsiString& media = PlayerFolders().MessageFolder;
+  in.MediaFolder = media.IsEmpty() ? "." : media.c_str();
+  in.KernelVersion = known.KernelVersion;
+  in.DataPortBaud = known.DataPortBaud;
+  return in;
+}
+
 void AddContentHooks(ControlHooks& hooks, const SignSettings& settings, const SignInfoSummary& known,
                      const AnsiString& programFolder) {
   hooks.RebuildFont = [&settings, programFolder] {
@@ -17,17 +32,6 @@ void AddContentHooks(ControlHooks& hooks, const SignSettings& settings, const Si
   };
   hooks.RefreshSignInfo = [&settings, &known] {
     SyncPlayerGeometry(settings);
-    SignInfoInputs in;
-    in.Columns = settings.Columns;
-    in.Rows = settings.Rows;
-    in.SoftId = settings.SoftId;
-    in.BrightnessMode = settings.BrightnessMode;
-    in.TemperatureOffset = settings.TemperatureOffset;
-    in.MacText = ReadMacText(settings);
-    const AnsiString& media = PlayerFolders().MessageFolder;
-    in.MediaFolder = media.IsEmpty() ? "." : media.c_str();
-    in.KernelVersion = known.KernelVersion;
-    in.DataPortBaud = known.DataPortBaud;
-    GetSignInfo(ProcessSignInfo(), in);
+    GetSignInfo(ProcessSignInfo(), SettingsSignInfoInputs(settings, known));
   };
 }

@@ -7,9 +7,16 @@
 
 #include "player/foundation/ansi_string.h"
 
+#include "player/content/sign_info.h"
+
 struct ControlHooks;
 struct SignInfoSummary;
 struct SignSettings;
+
+// What the sign-information record is filled from, as far as the settings
+// and the start-up summary (the kernel version and data port rate found at
+// start) give it.
+SignInfoInputs SettingsSignInfoInputs(const SignSettings& settings, const SignInfoSummary& known);
 
 // Sets RebuildFont and RefreshSignInfo of the hooks; the settings, the
 // start-up summary (the kernel version and data port rate the record

@@ -7,11 +7,13 @@
 
 #include "player/foundation/clocks.h"
 #include "player/foundation/file_utils.h"
+#include "player/foundation/global_variables.h"
 #include "player/foundation/player_utils.h"
 #include "player/foundation/streams.h"
 #include "player/foundation/system_clock.h"
 #include "player/foundation/system_info.h"
 #include "player/hardware/hardware.h"
+#include "player/system/access_levels.h"
 #include "player/system/player_state.h"
 #include "player/system/schedule_manager.h"
 #include "player/system/sign_settings.h"
@@ -85,6 +87,58 @@ std::string ReadText8(TStream& s) {
 }
 
 }  // namespace
+
+uint8_t ControlCodeAccessLevel(uint8_t code) {
+  switch (code) {
+    case kAddEntry1:
+    case kClearList1:
+    case kSaveState:
+    case kPlayTimes:
+    case kRenamePair:
+    case kNothing:
+    case kAddTriggerEntry1:
+    case kAddTriggerEntry2:
+    case kAddEntry2:
+    case kClearList2:
+      return kLimitedAccess;
+    default:
+      return kFullAccess;
+  }
+}
+
+int32_t FirstRefusedControlCode(TStream& s, uint8_t granted) {
+  if (granted >= kFullAccess) return -1;
+  try {
+    uint8_t code = 0;
+    while (s.Read(&code, 1) == 1) {
+      if (ControlCodeAccessLevel(code) > granted) return code;
+      // Past the fields of a record limited access may send.
+      switch (code) {
+        case kAddEntry1:
+        case kAddEntry2:
+          ReadScheduleEntry(s);
+          break;
+        case kAddTriggerEntry1:
+        case kAddTriggerEntry2:
+          ReadScheduleEntryEx(s);
+          break;
+        case kPlayTimes:
+          ReadStreamString(s);
+          ReadI32(s);
+          break;
+        case kRenamePair:
+          ReadStreamString(s);
+          ReadStreamString(s);
+          break;
+        default:
+          break;  // no fields
+      }
+    }
+  } catch (const EReadError&) {
+    // A record cut short ends the run there.
+  }
+  return -1;
+}
 
 bool IsDottedIpAddress(const std::string& text) {
   int parts = 0;
@@ -429,13 +483,42 @@ void EControlProcessor::SetSoftId(TStream& s) {
   Save();
 }
 
+GlobalVariableRecord ReadGlobalVariableRecord(TStream& s) {
+  GlobalVariableRecord r;
+  r.Index = ReadU16(s);
+  r.Text = ReadStreamString(s);
+  s.ReadBuffer(r.Colours.data(), 8);
+  return r;
+}
+
 void EControlProcessor::SetGlobalVariable(TStream& s) {
-  uint16_t index = ReadU16(s);
-  AnsiString text = ReadStreamString(s);
-  std::array<uint8_t, 8> value{};
-  s.ReadBuffer(value.data(), 8);
+  const GlobalVariableRecord r = ReadGlobalVariableRecord(s);
   // The table has 50 slots; other indexes are read and dropped.
-  if (index >= 50) return;
-  if (hooks_.SetGlobalVariable) hooks_.SetGlobalVariable(index, text, value);
+  if (r.Index >= kGlobalVariableCount) return;
+  if (hooks_.SetGlobalVariable) hooks_.SetGlobalVariable(r.Index, r.Text, r.Colours);
   globalsChanged_ = true;
+}
+
+bool StoreGlobalVariablesAhead(const std::string& commandFile) {
+  TMemoryStream s;
+  if (!LoadFileToStream(commandFile, s)) return true;
+  EGlobalVariables table;
+  for (int32_t i = 0; i < kGlobalVariableCount; ++i) {
+    const GlobalVariable slot = GlobalVariables().Get(i);
+    table.Set(i, slot.Text, slot.Colours);
+  }
+  bool any = false;
+  try {
+    uint8_t code = 0;
+    while (s.Read(&code, 1) == 1 && code == kGlobalVariable) {
+      const GlobalVariableRecord r = ReadGlobalVariableRecord(s);
+      table.Set(r.Index, r.Text, r.Colours);
+      any = true;
+    }
+  } catch (const EReadError&) {
+    // A record cut short ends the run of the file there as well.
+  }
+  if (!any || table.Save(GlobalVariablesPath())) return true;
+  LogPrintf("Global variables write error\n");
+  return false;
 }

@@ -49,9 +49,37 @@ struct ControlHooks {
   std::function<TDateTime()> Now;
 };
 
+// The access level a record needs (access_levels.h): 1 for the schedule
+// blocks (1, 2, 4, 236 to 239), playing a file (5), file pairs (6) and the
+// status report (13); 2 for every other code.
+uint8_t ControlCodeAccessLevel(uint8_t code);
+// The code of the first record of a command file that the granted level
+// does not allow, or -1 when it allows every record the processor would
+// run (the records are walked as the processor reads them; a record cut
+// short ends the walk as it ends a run).
+int32_t FirstRefusedControlCode(TStream& file, uint8_t granted);
+
 // "a.b.c.d": four decimal parts, each with at least one digit and below
 // 256, nothing else.
 bool IsDottedIpAddress(const std::string& text);
+
+// The fields of a global-variable record (code 253): the slot, its text
+// and its two colours. Throws EReadError when the record is cut short.
+struct GlobalVariableRecord {
+  uint16_t Index = 0;
+  AnsiString Text;
+  std::array<uint8_t, 8> Colours{};
+};
+GlobalVariableRecord ReadGlobalVariableRecord(TStream& s);
+
+// For a command file just received: the variables that its leading run of
+// code-253 records sets are stored with the table (the table as it is,
+// with those records applied, written whole to the program folder's
+// table file) before the PC is told that the file arrived, so that a table
+// that cannot be written is reported to the PC. True when the file starts
+// with no such record or the table was written; false (logged) when it
+// could not be written. The run of the file sets the same values later.
+bool StoreGlobalVariablesAhead(const std::string& commandFile);
 
 class EControlProcessor {
  public:

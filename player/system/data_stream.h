@@ -39,6 +39,8 @@ class EStreamPeer {
   virtual void SendControl(const std::vector<uint8_t>& bytes) = 0;
   // True while the link is a TCP session (live-view piece size).
   virtual bool TcpSession() const = 0;
+  // The access level the session was granted: 2 full, 1 limited, 0 none.
+  virtual uint8_t GrantedLevel() const = 0;
 };
 
 // What the packet layer hands the stream.
@@ -53,6 +55,9 @@ class EDataStream {
   virtual ~EDataStream() = default;
   // Packet 0 starts a transfer.
   virtual void BeginTransfer() = 0;
+  // The link has ended (the client left, the line went idle, another
+  // client or medium took over): a transfer that was under way is given up.
+  virtual void EndTransfer() {}
   // The data of one accepted data packet, in order; returns the state the
   // stream is in after it.
   virtual State HandleDataPacket(const uint8_t* data, size_t n) = 0;

@@ -1,9 +1,11 @@
 // signplayer: the sign's player program. A player in the working folder,
 // console on standard input; "--mirror <file>" names the display's mirror
-// file. Returns the exit code (5 for a bad command line).
+// file. Returns the exit code (5 for a bad command line, 6 when another
+// player runs in the folder).
 #include <cstdio>
 #include <cstring>
 
+#include "player/foundation/file_utils.h"
 #include "player/hardware/hardware.h"
 #include "player/system/password_tool.h"
 #include "player/system/player_link.h"
@@ -15,6 +17,9 @@ int main(int argc, char** argv) {
   Player().Reset();
   PlayerOptions options;
   if (!ParsePlayerArguments(argc, argv, options)) return 5;
+  // One player per sign folder: a second one would draw the same face and
+  // run the same command files.
+  if (LockPlayerFolder(GetCurrentDir().c_str()) < 0) return kExitFolderInUse;
   options.ConsoleFd = 0;
   options.RunSystemCommands = Hardware::Instance().IsSign();
   options.MakeReceiver = MakePlayerLink;

@@ -126,13 +126,7 @@ EPlayerLink::EPlayerLink(EPlayerProcess& process, ELinkPort& port) : process_(pr
   config.SignType = [&p] { return p.Settings.SignType; };
   config.SetClock = [](const SystemTimeRecord& t) { SetSystemClockQuiet(t); };
   config.FillSignInfo = [&p, manager](SignInfoBlock& out) {
-    SignInfoInputs in;
-    in.Columns = p.Settings.Columns;
-    in.Rows = p.Settings.Rows;
-    in.SoftId = p.Settings.SoftId;
-    in.BrightnessMode = p.Settings.BrightnessMode;
-    in.TemperatureOffset = p.Settings.TemperatureOffset;
-    in.MacText = ReadMacText(p.Settings);
+    SignInfoInputs in = SettingsSignInfoInputs(p.Settings, p.SignInfo);
     in.SensorTemperature = p.Sensors.Temperature;
     EBrightness& brightness = Brightness();
     brightness.LightLevel = p.Sensors.LightLevel.load();
@@ -143,9 +137,6 @@ EPlayerLink::EPlayerLink(EPlayerProcess& process, ELinkPort& port) : process_(pr
     AnsiString playing = manager->CurrentPlayFile();
     in.PlayingName = playing.IsEmpty() ? std::string() : std::string(playing.c_str());
     in.DisplayOn = manager->DisplayOn != 0;
-    in.MediaFolder = PlayerFolders().MessageFolder.c_str() ? PlayerFolders().MessageFolder.c_str() : ".";
-    in.KernelVersion = p.SignInfo.KernelVersion;
-    in.DataPortBaud = p.SignInfo.DataPortBaud;
     SetSignInfoSettingsCheck(ProcessSignInfo(), p.Settings.ReadFromEeprom);
     GetSignInfo(ProcessSignInfo(), in);
     out = ProcessSignInfo();
@@ -156,6 +147,9 @@ EPlayerLink::EPlayerLink(EPlayerProcess& process, ELinkPort& port) : process_(pr
   transfer_ = std::make_unique<EDataTransfer>(std::move(config), port);
   stream_ = std::make_unique<EReceivedStream>(*transfer_, p.Settings, manager);
   transfer_->AttachStream(*stream_);
+  // The variables a command file sets are stored before the PC hears it
+  // arrived: a table that cannot be written is the PC's error.
+  stream_->SetCommandFileCheck([](const std::string& path) { return StoreGlobalVariablesAhead(path); });
   // While a PC watches the sign, every presented picture is kept for it.
   EReceivedStream* stream = stream_.get();
   SetLiveViewSink([stream, &p](const JBitmap& picture) {

@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <fstream>
 #include <arpa/inet.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "player/foundation/clocks.h"
 #include "player/foundation/file_utils.h"
@@ -29,6 +32,7 @@
 #include "player/render/display.h"
 #include "player/render/font.h"
 #include "player/render/font_list.h"
+#include "player/render/jbitmap.h"
 #include "player/system/content_hooks.h"
 #include "player/system/garbage_list.h"
 #include "player/system/ini_file.h"
@@ -89,7 +93,13 @@ int EPlayerProcess::PlayerInit() {
   // signplayer.ini is read and rewritten once, before the link starts.
   Ini = ReadPlayerIni(program + "signplayer.ini");
 
-  if (Content.GetSignInfo(SignInfo, Settings, state.DataPortBaud) != 0) {
+  // The sign's own information: the LED driver's status (the panel's
+  // display mode, the data port's rate, the hardware ID, the FPGA) in the
+  // sign-information record.
+  SignInfo.KernelVersion.clear();
+  SignInfo.DataPortBaud = state.DataPortBaud;
+  SetSignInfoSettingsCheck(ProcessSignInfo(), Settings.ReadFromEeprom);
+  if (Content.GetSignInfo(SignInfo, SettingsSignInfoInputs(Settings, SignInfo)) != 0) {
     LogPrintf("get_sign_info error!");
   } else {
     LogPrintf("kernel version: %s\n", SignInfo.KernelVersion.c_str());
@@ -258,20 +268,54 @@ void EPlayerProcess::SingleThreadStep() {
   ++Player().IdleCounter;
 }
 
+bool EPlayerProcess::IsDefaultMessage(const std::string& path) const {
+  const AnsiString name = ExtractFileName(path.c_str());
+  return !name.IsEmpty() && name.UpperCase() == AnsiString(Player().DefaultMessageName.c_str()).UpperCase();
+}
+
+bool EPlayerProcess::RenewDefaultMessage() {
+  LogPrintf("%s cannot be loaded: written again\n", Player().DefaultMessageName.c_str());
+  return Content.WriteDefaultMessage(std::string(PlayerFolders().MessageFolder.c_str()) + Player().DefaultMessageName,
+                                     StartupInputs());
+}
+
+void EPlayerProcess::BlankFace() {
+  if (faceBlank_) return;
+  faceBlank_ = true;
+  JBitmap blank;
+  blank.SetSize(Settings.Columns, static_cast<int32_t>(Settings.Rows) * kRowHeight);
+  if (!blank.Bits()) return;
+  blank.Fill(0);
+  blank.PresentFrame();
+}
+
 bool EPlayerProcess::DisplayStep() {
   PlayerProcessState& state = Player();
   if (MessagePending && !state.FpgaStopped) {
     SyncPlayerGeometry(Settings);
-    if (Content.LoadMessageFile(PendingMessage) != 0) {
+    const std::string pending = PendingMessage;
+    int loaded = Content.LoadMessageFile(pending);
+    // The player's own default message is written again when it cannot be
+    // loaded (once until it loads again), and tried at once.
+    if (loaded != 0 && IsDefaultMessage(pending) && !defaultRenewed_) {
+      defaultRenewed_ = true;
+      if (RenewDefaultMessage()) loaded = Content.LoadMessageFile(pending);
+    }
+    if (loaded != 0) {
       // A message that cannot be loaded is not tried again at once: the
-      // schedule logs it and moves on to the next entry.
+      // schedule logs it and moves on to the next entry. When even the
+      // default message cannot be shown, the face is cleared rather than
+      // left on the last picture.
       MessagePending = false;
-      if (MessageLoadFailed) MessageLoadFailed(PendingMessage);
+      if (MessageLoadFailed) MessageLoadFailed(pending);
+      if (IsDefaultMessage(pending)) BlankFace();
     } else {
-      LogPrintf("Open %s    ", ExtractFileName(PendingMessage.c_str()).c_str());
+      LogPrintf("Open %s    ", ExtractFileName(pending.c_str()).c_str());
       MessagePending = false;
       GarbageList().FreeAll();
       PlayFlag = true;
+      faceBlank_ = false;
+      if (IsDefaultMessage(pending)) defaultRenewed_ = false;
     }
   }
   if (!PlayFlag || state.FpgaStopped || !FramePlayer) return false;
@@ -339,6 +383,9 @@ void EPlayerProcess::ConsoleLine(const std::string& line) {
 
 int EPlayerProcess::Main() {
   PlayerProcessState& state = Player();
+  // A write beyond the file-size limit fails and is reported like any
+  // failed write; it does not end the player.
+  std::signal(SIGXFSZ, SIG_IGN);
   InstallRenderSources();
   LoadSystemClockFromRtc();
   ScreenOpen();
@@ -351,8 +398,13 @@ int EPlayerProcess::Main() {
   StartLinkThread();
 
   std::string messages = PlayerFolders().MessageFolder.c_str();
-  if (!FileExists((messages + state.DefaultMessageName).c_str()))
-    Content.WriteDefaultMessage(messages + state.DefaultMessageName, StartupInputs());
+  // The default message is written when missing, and written again when
+  // the one there cannot be loaded (cut short, emptied).
+  const std::string defaultMessage = messages + state.DefaultMessageName;
+  if (!FileExists(defaultMessage.c_str()))
+    Content.WriteDefaultMessage(defaultMessage, StartupInputs());
+  else if (Content.LoadMessageFile(defaultMessage) != 0)
+    RenewDefaultMessage();
   Content.WriteBackgroundMessage(messages + state.BackgroundMessageName, StartupInputs());
   StartInfoMessage();
 
@@ -377,6 +429,27 @@ int EPlayerProcess::Main() {
   ScreenClose();
   LogPrintf("TerminateValue=%d\n", state.ExitCode);
   return state.ExitCode;
+}
+
+const char kPlayerLockFile[] = "signplayer.lock";
+
+int LockPlayerFolder(const std::string& folder) {
+  const std::string path = folder + kPlayerLockFile;
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  struct stat st {};
+  if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fd >= 0) close(fd);
+    std::printf("signplayer: cannot make the lock file %s; the player ends\n", path.c_str());
+    std::fflush(stdout);
+    return -1;
+  }
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    close(fd);
+    std::printf("signplayer: another player is running in %s; this one ends\n", folder.c_str());
+    std::fflush(stdout);
+    return -1;
+  }
+  return fd;
 }
 
 bool ParsePlayerArguments(int argc, char** argv, PlayerOptions& options) {

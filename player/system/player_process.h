@@ -55,6 +55,16 @@ struct PlayerOptions {
 // a message on standard error) for an argument it does not know.
 bool ParsePlayerArguments(int argc, char** argv, PlayerOptions& options);
 
+// The exit code of a player that finds another one running in its folder.
+constexpr int kExitFolderInUse = 6;
+// The lock file that marks a sign folder as in use by a running player.
+extern const char kPlayerLockFile[];
+// Takes the exclusive lock of the folder (trailing '/' expected) for the
+// life of the process: the descriptor holding it (kept open, never closed
+// by a program the player starts), or -1 when another process holds it or
+// the lock file cannot be made (the reason is printed).
+int LockPlayerFolder(const std::string& folder);
+
 class EPlayerProcess {
  public:
   static constexpr uint32_t kScheduleTickMs = 200;
@@ -93,6 +103,10 @@ class EPlayerProcess {
   // The panel brightness, told the sign's height in pixels as it is now
   // (rows x row height; the size commands change the rows).
   EBrightness& PanelBrightness();
+  // Writes the player's own default message again, in the place of one
+  // that cannot be loaded (at start, and when it fails to load later);
+  // false when it could not be written.
+  bool RenewDefaultMessage();
 
   // The display's on/off state of the schedule (true: on); on until the
   // schedule is built.
@@ -128,9 +142,17 @@ class EPlayerProcess {
   void StartLinkThread();
   void StopLinkThread();
   void RouteInfo();
+  // Clears the face once when nothing can be shown, so that it does not
+  // keep a picture of what no longer plays.
+  void BlankFace();
+  bool IsDefaultMessage(const std::string& path) const;
 
   PlayerOptions options_;
   std::thread linkThread_;
   uint32_t lastTickMs_ = 0;
   bool tickedOnce_ = false;
+  bool faceBlank_ = false;
+  // The default message was written again after it failed to load; no
+  // second time before it has loaded.
+  bool defaultRenewed_ = false;
 };

@@ -6,9 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "player/content/sign_info.h"
 #include "player/content/startup_messages.h"
-
-struct SignSettings;
 
 // The fields of the sign-information record that start-up uses.
 struct SignInfoSummary {
@@ -24,13 +23,17 @@ struct SignInfoSummary {
 
 class EProcessContent {
  public:
-  // Fills the summary from the settings and this machine; returns 0.
-  int GetSignInfo(SignInfoSummary& info, const SignSettings& settings, int dataPortBaud);
+  // Fills the process's sign-information record (the LED driver's status
+  // among it) and takes the summary from it. Returns 0; -1 when the driver
+  // could not be read, when only the texts that do not come from the
+  // driver (the player's version, the MAC) are taken.
+  int GetSignInfo(SignInfoSummary& info, const SignInfoInputs& inputs);
   // The message loader: 0 when the message is loaded (or was, unchanged),
   // else -1.
   int LoadMessageFile(const std::string& path);
   // The player's own messages (see player/content/startup_messages.h).
-  void WriteDefaultMessage(const std::string& path, const StartupMessageInputs& in);
+  // False when a message could not be written (logged).
+  bool WriteDefaultMessage(const std::string& path, const StartupMessageInputs& in);
   void WriteBackgroundMessage(const std::string& path, const StartupMessageInputs& in);
   void WriteInfoMessage(const std::string& path, const StartupMessageInputs& in);
 };

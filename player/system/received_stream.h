@@ -19,6 +19,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -45,6 +46,12 @@ class EReceivedStream : public EDataStream {
   // Packet 0 starts a transfer: a file left open by a broken transfer is
   // dropped and the stream expects a file header.
   void BeginTransfer() override;
+  // The link has ended: a file still being received is dropped (its
+  // temporary file deleted).
+  void EndTransfer() override;
+  // Run on a received "Control.cmd" (its stored path) before the PC is
+  // told it arrived; false refuses the file.
+  void SetCommandFileCheck(std::function<bool(const std::string&)> check) { commandFileCheck_ = std::move(check); }
   // The data of one accepted data packet, in order; returns the state the
   // stream is in after it.
   State HandleDataPacket(const uint8_t* data, size_t n) override;
@@ -78,10 +85,15 @@ class EReceivedStream : public EDataStream {
   bool OpenFile();
   void FileBytes(const uint8_t* data, size_t n, size_t& i);
   void EndTag(uint8_t b);
+  // A received command file is kept only when the session may send every
+  // record it holds; otherwise it is deleted and refused with the reason.
+  bool CommandFileAllowed();
   bool WriteStaged();
   void CloseFile(bool keep);
   void Refuse(const std::string& text, bool clearWakeUp = false);
   void RunCommand(const uint8_t* data, size_t n);
+  // Refuses a request for a usable name outside the media folders.
+  bool RefusedOutsideMedia(const std::string& name);
 
   void SendLogFile(int32_t month);
   void SendPlayInfo();
@@ -95,6 +107,7 @@ class EReceivedStream : public EDataStream {
   EStreamPeer& peer_;
   SignSettings& settings_;
   EScheduleManager* manager_;
+  std::function<bool(const std::string&)> commandFileCheck_;
 
   State state_ = kCommand;
   // The header as it arrives: step and collected bytes.
@@ -128,8 +141,9 @@ class EReceivedStream : public EDataStream {
 // are taken off. Every name from the wire passes here before any use.
 bool IsUsableWireName(const std::string& name);
 // A name from the PC as a path inside the program folder: "Movie/",
-// "ExtFont/", "Animations/" or "Video/" followed by a bare name, or a bare
-// name alone. Empty when no bare name is left.
+// "ExtFont/", "Animations/" or "Video/" (in any case) followed by a bare
+// name, as the folder listing gives them. Empty for any other name: the
+// PC's requests reach no file outside the media folders.
 std::string PlayerRelativePath(const std::string& name);
 // The first "temp%u.t" that does not exist in the folder (trailing '/').
 std::string MakeTempFileIn(const std::string& folder);

@@ -9,7 +9,13 @@
 #                         program (SIGN_UPGRADE_COMMAND, which must check the
 #                         package before installing it), then reboot
 #   4 erase storage     - empty the message, video and animation folders, then reboot
+#   6 folder in use     - another player runs in the folder: stop
 # Any other code (a crash) starts the player again after a pause.
+#
+# Every start of the player runs in the zone the player stored ("TZ=..." in
+# SetTZ under the sign's system root), so that a power cycle or a reboot
+# keeps it. The file is read as data: a value that is not a plain zone text
+# is ignored (and said so), and nothing in the file is ever run.
 #
 # On a PC (SIGN_HARDWARE is not "sign") reboot, upgrade and erase are only
 # logged and the script ends.
@@ -30,7 +36,37 @@ on_sign() {
 
 cd "$PROGRAM_FOLDER" || exit 1
 
+# The zone the player wrote: "TZ=..." in SetTZ under the sign's system root
+# (on a PC the player's stand-in root).
+if [ -n "$SIGN_SYSTEM_ROOT" ]; then
+  settz="$SIGN_SYSTEM_ROOT/usr/SetTZ"
+elif on_sign; then
+  settz=/usr/SetTZ
+else
+  settz=sysroot/usr/SetTZ
+fi
+
+# Sets TZ from the first line of SetTZ when it is "TZ=" and a zone text of
+# letters, digits and the signs of a POSIX zone (+ - : , . / < >).
+apply_zone() {
+  [ -f "$settz" ] || return 0
+  line=$(dd if="$settz" bs=256 count=1 2>/dev/null | tr -d '\000' | head -n 1)
+  case $line in
+    TZ=*) value=${line#TZ=} ;;
+    *) value= ;;
+  esac
+  case $value in
+    "" | *[!A-Za-z0-9+:,./\<\>-]*)
+      log "zone file $settz ignored: no usable TZ= line"
+      return 0
+      ;;
+  esac
+  TZ=$value
+  export TZ
+}
+
 while true; do
+  apply_zone
   "$PLAYER"
   code=$?
   case $code in
@@ -40,19 +76,6 @@ while true; do
       ;;
     1)
       log "time zone changed, restarting the player"
-      # The zone the player wrote: "TZ=..." in SetTZ under the sign's
-      # system root (on a PC the player's stand-in root).
-      if [ -n "$SIGN_SYSTEM_ROOT" ]; then
-        settz="$SIGN_SYSTEM_ROOT/usr/SetTZ"
-      elif on_sign; then
-        settz=/usr/SetTZ
-      else
-        settz=sysroot/usr/SetTZ
-      fi
-      if [ -f "$settz" ]; then
-        . "$settz"
-        export TZ
-      fi
       ;;
     2)
       if on_sign; then
@@ -86,6 +109,10 @@ while true; do
       fi
       log "erase of the storage requested (not done on a PC)"
       exit 4
+      ;;
+    6)
+      log "another player runs in $PROGRAM_FOLDER"
+      exit 6
       ;;
     *)
       log "player ended with code $code, restarting"

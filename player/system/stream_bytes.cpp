@@ -1,11 +1,10 @@
 #include "player/system/stream_bytes.h"
 
+#include <climits>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
+#include "player/foundation/file_utils.h"
 #include "player/foundation/streams.h"
-#include "player/hardware/system_paths.h"
 
 namespace {
 
@@ -55,9 +54,8 @@ std::vector<uint8_t> StreamBytes(TMemoryStream& s) {
 
 bool LoadFileToStream(const std::string& path, TMemoryStream& s) {
   s.Clear();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bytes;
+  if (!ReadOwnFile(path.c_str(), bytes, static_cast<size_t>(INT32_MAX))) return false;
   if (!bytes.empty()) s.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
   s.Seek(0, soFromBeginning);
   return true;
@@ -65,5 +63,5 @@ bool LoadFileToStream(const std::string& path, TMemoryStream& s) {
 
 bool SaveStreamToFile(TMemoryStream& s, const std::string& path) {
   std::vector<uint8_t> bytes = StreamBytes(s);
-  return WriteWholeFile(path, bytes.data(), bytes.size());
+  return WriteOwnFile(path.c_str(), bytes.data(), bytes.size());
 }

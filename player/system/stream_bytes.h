@@ -25,7 +25,8 @@ void WriteF64(TStream& s, double v);
 // All bytes of a memory stream (its position is left at the end).
 std::vector<uint8_t> StreamBytes(TMemoryStream& s);
 // Replaces the stream's contents by the file's bytes, position 0; false
-// (stream empty) when the file cannot be read.
+// (stream empty) when the file is missing or cannot be read. Only a regular
+// file is read (see ReadOwnFile).
 bool LoadFileToStream(const std::string& path, TMemoryStream& s);
-// Writes the stream's bytes as the whole file (temporary file + rename).
+// Writes the stream's bytes as the whole file (see WriteOwnFile).
 bool SaveStreamToFile(TMemoryStream& s, const std::string& path);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <chrono>
 #include <thread>
 
 #include "player/foundation/clocks.h"
@@ -30,6 +31,8 @@ void EDataTransfer::ResetReceiver() {
 void EDataTransfer::StartAfresh() {
   ResetReceiver();
   ClearWakeUp();
+  // A file half received from the client that is gone leaves nothing.
+  if (stream_) stream_->EndTransfer();
   haveLastByte_ = false;
   // Bytes still buffered belong to the client that is gone.
   sourcePos_ = sourceSize_;
@@ -354,7 +357,8 @@ void EDataTransfer::SendFileToPc() {
 
 void EDataTransfer::WaitFrameClock(int32_t ms) const {
   const int32_t start = FrameClock();
-  while (static_cast<uint32_t>(FrameClock() - start) < static_cast<uint32_t>(ms)) std::this_thread::yield();
+  while (static_cast<uint32_t>(FrameClock() - start) < static_cast<uint32_t>(ms))
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 int EDataTransfer::WaitReply() {

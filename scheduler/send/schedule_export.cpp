@@ -81,13 +81,16 @@ bool TScheduleSender::CopyFile(const std::string& source, const std::string& tar
     DisplayProgress(0, size);
     std::vector<char> block(kCopyBlock);
     int64_t done = 0;
-    bool complete = false;
+    bool complete = false, readFailed = false;
     for (;;) {
         PumpMessages();
         if (t_.CommandCancel) break;
         const ssize_t n = ::read(in.fd, block.data(), block.size());
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) break;
+        if (n < 0) {
+            readFailed = true;
+            break;
+        }
         if (n == 0) {
             complete = true;
             break;
@@ -97,10 +100,16 @@ bool TScheduleSender::CopyFile(const std::string& source, const std::string& tar
         DisplayProgress(done, size);
     }
     in.Close();
-    complete = out.Close() && complete;
-    if (!complete) {
-        // A copy cut short never takes the source's place.
+    const bool closed = out.Close();
+    if (!complete || !closed) {
+        // A copy cut short never takes the source's place. Unless the
+        // operator stopped it, the file is named: a full or lost disk
+        // must not pass for a whole export.
         DeleteFile(target);
+        if (readFailed)
+            ShowError(source + " Read error...");
+        else if (!t_.CommandCancel)
+            ShowError(target + " Write error...");
         return false;
     }
     SetFileStamp(target, GetFileStamp(source));

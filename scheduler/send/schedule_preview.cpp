@@ -66,27 +66,30 @@ bool TSchedulePreview::PreviewFile(const std::string& path) {
     return RunPreview({path});
 }
 
-bool TSchedulePreview::PreviewEntry(const std::string& name, bool archiveKind) {
-    if (running_) return false;
-    std::string path = name;
+std::string TSchedulePreview::EntryPath(const std::string& name, bool archiveKind) const {
     if (archiveKind) {
         const std::string archived = ResolveArchivedFile(ArchiveFolder, name);
-        if (!archived.empty()) path = archived;
+        if (!archived.empty()) return archived;
     }
-    return PreviewFile(path);
+    return name;
 }
 
-bool TSchedulePreview::PreviewAll(const ScheduleList& shown) {
+bool TSchedulePreview::PreviewEntry(const std::string& name, bool archiveKind) {
+    if (running_) return false;
+    return PreviewFile(EntryPath(name, archiveKind));
+}
+
+bool TSchedulePreview::PreviewAll(const ScheduleList& shown, bool archiveKind) {
     if (running_) return false;
     // Each file once, where it first comes: however many entries play it,
     // the command line stays short.
     std::vector<std::string> paths;
     std::unordered_set<std::string> listed;
     for (int i = 0; i < shown.Count(); ++i) {
-        const std::string& name = shown.Items(i).Name;
-        if (!listed.count(name) && FileExists(name)) {
-            listed.insert(name);
-            paths.push_back(name);
+        const std::string path = EntryPath(shown.Items(i).Name, archiveKind);
+        if (!listed.count(path) && FileExists(path)) {
+            listed.insert(path);
+            paths.push_back(path);
         }
     }
     return RunPreview(paths);

@@ -30,10 +30,13 @@ public:
     // The preview button: the entry's name, in an archive first taken from
     // the archive folder.
     bool PreviewEntry(const std::string& name, bool archiveKind);
-    // "Preview All": every shown entry whose name is an existing file, each
-    // file once.
-    bool PreviewAll(const ScheduleList& shown);
+    // "Preview All": every shown entry whose name is an existing file, in
+    // an archive its copy in the archive folder first, each file once.
+    bool PreviewAll(const ScheduleList& shown, bool archiveKind);
 
 private:
+    // The file an entry's name plays: in an archive, the archive folder's
+    // copy when there is one.
+    std::string EntryPath(const std::string& name, bool archiveKind) const;
     bool running_ = false;
 };

@@ -291,3 +291,34 @@ TEST_F(SendingTest, EverySendAndCommandTellsItsOwnResultInTheStatusLine) {
     }
 
 }
+
+// A hotkey or an express key whose file is gone sends nothing, says so in a
+// box and leaves "Message not sent." in the status line, whichever button
+// the operator used.
+TEST_F(SendingTest, AKeyWhoseFileIsGoneTellsItInTheStatusLine) {
+    Start();
+    Trigger("English1");
+    const std::string gone = fixture.folder + "GONE.S8B";
+    form->Sending().hotkeys.Get(0).fileName = gone;
+    form->Sending().hotkeys.Get(7).fileName = gone;
+    form->Sending().expressKeys.Get(0).fileName = gone;
+    SetModalHook([](QDialog& dialog) {
+        if (auto* window = qobject_cast<TMoreHotkeysForm*>(&dialog)) window->onSend(7);
+        return static_cast<int>(QDialog::Accepted);
+    });
+    const std::pair<const char*, std::function<void()>> keys[] = {
+        {"hotkey", [this] { form->HotkeySend(0); }},
+        {"express key", [this] { form->ExpressSend(0); }},
+        {"Hotkeys window", [this] { form->MoreHotkeysClick(); }},
+    };
+    for (const auto& [key, send] : keys) {
+        SCOPED_TRACE(key);
+        form->Sending().sendStatus->setText("12:00:00  Message successfully sent!");
+        fixture.messages.clear();
+        send();
+        EXPECT_TRUE(recorder.calls.empty());
+        const std::string status = form->Sending().sendStatus->text().toStdString();
+        EXPECT_NE(status.find("  Message not sent."), std::string::npos) << status;
+        EXPECT_NE(ShownTexts().find(gone), std::string::npos) << ShownTexts();
+    }
+}

@@ -776,8 +776,8 @@ TEST_F(SignDialogsTest, ScheduleEditorWritesOnlyWhatTheOperatorChanged) {
     form.OpenSchedule(0);
 }
 
-// A blank date opens an empty picker, whose calendar shows today's month;
-// the date and time pickers show a whole value; "Browse File" on an empty
+// A blank date opens an empty picker, whose calendar shows today's month
+// and which takes a typed date; the date and time pickers show a whole value; "Browse File" on an empty
 // cell starts in the program folder, on a filled one at its file.
 TEST_F(SignDialogsTest, ScheduleEditorBlankDatesWholeValuesAndTheBrowseFolder) {
     TScheduleFile file;
@@ -819,6 +819,12 @@ TEST_F(SignDialogsTest, ScheduleEditorBlankDatesWholeValuesAndTheBrowseFolder) {
         QApplication::sendEvent(blank->calendarWidget(), &shown);
         EXPECT_EQ(blank->calendarWidget()->yearShown(), QDate::currentDate().year());
         EXPECT_EQ(blank->calendarWidget()->monthShown(), QDate::currentDate().month());
+        // A date typed into a blank picker is taken whole.
+        form.ScheduleGrid->setCurrentCell(2, 1);
+        auto* typed = qobject_cast<QDateEdit*>(shownEditor("QDateEdit"));
+        ASSERT_NE(typed, nullptr);
+        QTest::keyClicks(typed, "12242027");
+        EXPECT_EQ(typed->date(), QDate(2027, 12, 24)) << typed->text().toStdString();
 
         form.ScheduleGrid->setCurrentCell(1, 13);
         QTest::mouseClick(form.BrowseButton, Qt::LeftButton);
@@ -832,6 +838,8 @@ TEST_F(SignDialogsTest, ScheduleEditorBlankDatesWholeValuesAndTheBrowseFolder) {
     TScheduleFile stored;
     ASSERT_EQ(stored.Load(dir_.File("SCHED_01.QEL")), TScheduleLoad::Loaded);
     EXPECT_EQ(stored.Records()[0].schedule.slots[1].endDate, "    ");
+    EXPECT_EQ(stored.Records()[0].schedule.slots[2].startDate, "1224");
+    EXPECT_EQ(stored.Records()[0].schedule.slots[2].startYear, "2027");
 }
 
 // Pictures of each dialog for people to look at.

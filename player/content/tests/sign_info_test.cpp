@@ -181,10 +181,10 @@ TEST(SignInfoTest, FailedAnalogueReadGivesUnknownTemperature) {
   EXPECT_EQ(ReadOnboardTemperature(), -154);  // 700 x 0.128 - 244 = -154.4
 }
 
-// On a PC the driver's stand-in reports no kernel, no baud rate and no
-// board temperature: the record carries what the player found out at start
-// and the unknown temperature, not zeros or a made-up reading. What a
-// driver does report wins.
+// A driver that reports no kernel and no baud rate, and no board
+// temperature: the record carries what the player found out at start and
+// the unknown temperature, not zeros or a made-up reading. What a driver
+// does report wins.
 TEST(SignInfoTest, PcStandInsGiveWhatThePlayerKnows) {
   TestFolder folder;
   SignInfoInputs in;
@@ -193,17 +193,17 @@ TEST(SignInfoTest, PcStandInsGiveWhatThePlayerKnows) {
   in.MediaFolder = folder.Path();
   in.KernelVersion = "6.1.0-pc";
   in.DataPortBaud = 9600;
+  auto led = std::make_shared<RecordingLed>(std::make_shared<SystemClockSource>());
+  Hardware::Instance().SetLed(led);
   SignInfoBlock record{};
   GetSignInfo(record, in);
   EXPECT_EQ(InfoText(record, kInfoKernelVersion, 20), "6.1.0-pc");
   EXPECT_EQ(InfoU32(record, kInfoBaudRate), 9600u);
   EXPECT_EQ(static_cast<int32_t>(InfoU32(record, kInfoOnboardTemperature)), kUnknownTemperature);
 
-  auto led = std::make_shared<RecordingLed>(std::make_shared<SystemClockSource>());
   led->Status[16] = 0x00;
   led->Status[17] = 0xE1;  // 57600
   std::memcpy(&led->Status[21], "3.0.8-kernel", 12);
-  Hardware::Instance().SetLed(led);
   GetSignInfo(record, in);
   EXPECT_EQ(InfoText(record, kInfoKernelVersion, 20), "3.0.8-kernel");
   EXPECT_EQ(InfoU32(record, kInfoBaudRate), 57600u);

@@ -1,6 +1,7 @@
 #include "player/system/player_process.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -12,7 +13,10 @@
 #include "player/foundation/crc32.h"
 #include "player/content/brightness.h"
 #include "player/content/message_loader.h"
+#include "player/foundation/player_folders.h"
 #include "player/render/font_list.h"
+#include "player/render/jbitmap.h"
+#include "player/render/present_frame.h"
 #include "player/system/player_state.h"
 #include "player/system/tests/signplayer_process.h"
 #include "player/system/tests/test_folder.h"
@@ -118,6 +122,54 @@ TEST_F(PlayerProcessTest, FailedLoadIsDroppedAndReportedToTheSchedule) {
   EXPECT_NE(log.find("Open present.S8B    "), std::string::npos);
   EXPECT_FALSE(process.MessagePending);
   EXPECT_FALSE(process.PlayFlag);
+}
+
+// The default message that cannot be loaded while the sign runs is written
+// again and plays; when it cannot be written either (a folder in its place)
+// the face is cleared, once, instead of staying on the last picture.
+TEST_F(PlayerProcessTest, ADefaultMessageThatCannotBeLoadedIsWrittenAgainOrTheFaceCleared) {
+  struct Case {
+    const char* what;
+    bool folderInItsPlace;
+    bool plays;
+  } cases[] = {{"an empty default message", false, true}, {"a folder in its place", true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestFolder folder;
+    SetPlayerFolders((folder.Path() + "/").c_str());
+    ASSERT_EQ(mkdir(folder.File("Movie").c_str(), 0700), 0);
+    EPlayerProcess process(PlayerOptions{});
+    process.FramePlayer = std::make_unique<EFramePlayerHost>();
+    Player().DefaultMessageName = "__DEF__" + MessageExtForRows(process.Settings.Rows);
+    const std::string name = "Movie/" + Player().DefaultMessageName;
+    if (c.folderInItsPlace)
+      ASSERT_EQ(mkdir(folder.File(name).c_str(), 0700), 0);
+    else
+      folder.Write(name, "");
+    // Each picture presented: whether every pixel of it is dark.
+    std::vector<bool> dark;
+    SetPresentObserver([&](const JBitmap& b, int32_t) {
+      bool all = b.Width() > 0 && b.Height() > 0;
+      for (int32_t y = 0; y < b.Height(); ++y)
+        for (int32_t x = 0; x < b.Width(); ++x) all = all && (b.GetPixel(x, y) & 0xFFFFFF) == 0;
+      dark.push_back(all);
+    });
+    for (int pass = 0; pass < 2; ++pass) {
+      process.StartMessage(folder.File(name));
+      testing::internal::CaptureStdout();
+      EXPECT_EQ(process.DisplayStep(), c.plays);
+      const std::string log = testing::internal::GetCapturedStdout();
+      if (pass == 0) {
+        EXPECT_NE(log.find("cannot be loaded: written again"), std::string::npos) << log;
+      }
+    }
+    SetPresentObserver(nullptr);
+    if (c.plays) {
+      EXPECT_GT(folder.Read(name).size(), 2u);
+    } else {
+      EXPECT_EQ(dark, std::vector<bool>{true});
+    }
+  }
 }
 
 TEST_F(PlayerProcessTest, WrongFpgaStopsPlaying) {

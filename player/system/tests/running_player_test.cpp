@@ -1,6 +1,7 @@
 // The built player against clients that misbehave the way a broken or
 // hostile PC would, over its real TCP port.
 #include <gtest/gtest.h>
+#include <dirent.h>
 #include <poll.h>
 #include <sys/stat.h>
 
@@ -8,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "player/render/tests/ptn_bytes.h"
 #include "player/system/tests/packet_helpers.h"
@@ -121,6 +123,42 @@ TEST_F(RunningPlayerTest, ClientCutMidPacketDoesNotLockOutTheNext) {
   SendAll(next, WakeUp());
   EXPECT_TRUE(AwaitControl(next, 254, 1, 3000));
   close(next);
+}
+
+// A send broken off after a file's start (the PC's Cancel, a cut line)
+// leaves no temporary file in the message folder once its link has ended.
+TEST_F(RunningPlayerTest, AFileBrokenOffLeavesNoTemporaryFile) {
+  const auto temporaryFiles = [this] {
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(folder_.File("Movie").c_str())) {
+      while (dirent* e = readdir(dir))
+        if (std::string(e->d_name).rfind("temp", 0) == 0) names.push_back(e->d_name);
+      closedir(dir);
+    }
+    return names;
+  };
+  const int kPatienceMs = static_cast<int>(std::chrono::milliseconds(signplayer_test::kPlayerPatience).count());
+  int s = Connect();
+  ASSERT_GE(s, 0);
+  SendAll(s, WakeUp());
+  ASSERT_TRUE(AwaitControl(s, 254, 1, kPatienceMs));
+  // A message of the sign's size, 100000 bytes announced, 10 sent.
+  const std::string name = "NEWS.S8B";
+  Bytes start = {1, static_cast<uint8_t>(name.size())};
+  start.insert(start.end(), name.begin(), name.end());
+  start = Cat(Cat(Cat(start, {0, 0, 0, 0, 2}), packet_helpers::Le32(100000)), Bytes(10, 0x41));
+  SendAll(s, Frame(0, start));
+  ASSERT_TRUE(AwaitControl(s, 254, 1, kPatienceMs));
+  ASSERT_EQ(temporaryFiles().size(), 1u);
+  close(s);
+  // The next client is served once the link has dealt with the first one's
+  // end.
+  int next = Connect();
+  ASSERT_GE(next, 0);
+  SendAll(next, WakeUp());
+  ASSERT_TRUE(AwaitControl(next, 254, 1, kPatienceMs));
+  close(next);
+  EXPECT_TRUE(temporaryFiles().empty()) << temporaryFiles()[0];
 }
 
 // A font whose every glyph (codes 33 up) is w x h of ink.

@@ -53,6 +53,18 @@ inline int ConnectLoopback(uint16_t port) {
 // that long.
 constexpr std::chrono::seconds kPlayerPatience{60};
 
+// True once the condition holds (asked every 25 ms, kPlayerPatience at
+// most).
+template <class Condition>
+bool WaitUntil(const Condition& condition) {
+  const auto deadline = std::chrono::steady_clock::now() + kPlayerPatience;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  return condition();
+}
+
 // True once a connection to the loopback port succeeds (kPlayerPatience at
 // most).
 inline bool WaitUntilListening(uint16_t port) {

@@ -9,6 +9,7 @@
 
 #include "base/file_util.h"
 #include <QTimer>
+#include <unistd.h>
 
 #include "schedlink/windows/file_send_progress_form.h"
 #include "schedlink/forms/select_disk_form.h"
@@ -250,16 +251,20 @@ TEST_F(ScheduleExportTest, ExportToDiskTakesTheVolumeOfTheDialog) {
     EXPECT_EQ(ReadBytes(volume.Path() + "LumaboardExport/Control.cmd"), ScheduleBlock(schedule, 1));
 }
 
-// A copy that cannot be created is reported and the next file goes on.
-TEST_F(ScheduleExportTest, CopyThatCannotBeCreatedIsReportedAndTheRestGoesOn) {
+// A copy that cannot be created, or not written whole (a full disk), is
+// reported and the next file goes on.
+TEST_F(ScheduleExportTest, CopyThatCannotBeCreatedOrWrittenIsReportedAndTheRestGoesOn) {
     TTempFolder volume;
     const std::string folder = volume.Path() + "LumaboardExport/";
     ForceDirectories(folder + "A.S8B");  // a folder where the copy should go
+    ASSERT_EQ(::symlink("/dev/full", (folder + "C.S8B").c_str()), 0);  // every write fails
     ScheduleList schedule;
     schedule.Add(Entry(Source("A.S8B", "message A")));
+    schedule.Add(Entry(Source("C.S8B", "message C")));
     schedule.Add(Entry(Source("B.S8B", "message B")));
     EXPECT_TRUE(sender.ExportToVolume(volume.Path(), schedule));
     EXPECT_EQ(recorded.Count(folder + "A.S8B Create error..."), 1) << recorded.All();
+    EXPECT_EQ(recorded.Count(folder + "C.S8B Write error..."), 1) << recorded.All();
     EXPECT_EQ(ReadBytes(folder + "B.S8B"), "message B");
     ASSERT_EQ(sender.RenameList().Count(), 1);
     EXPECT_EQ(sender.RenameList().Items(0).TargetName, "B.S8B");

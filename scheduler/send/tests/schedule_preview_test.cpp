@@ -81,8 +81,8 @@ TEST_F(SchedulePreviewTest, EmptyListMissingFileAndMissingProgram) {
 }
 
 // "Preview All" takes the shown entries that are existing files, each file
-// once however many entries play it; the preview button of an archive
-// takes the archive folder's copy first.
+// once however many entries play it; in an archive, both it and the preview
+// button take the archive folder's copy first.
 TEST_F(SchedulePreviewTest, PreviewAllAndTheArchivedCopy) {
     const std::string a = File("A.S8B"), b = File("B.S8B");
     ScheduleList shown;
@@ -91,11 +91,18 @@ TEST_F(SchedulePreviewTest, PreviewAllAndTheArchivedCopy) {
         e.Name = name;
         shown.Add(e);
     }
-    ASSERT_TRUE(preview.PreviewAll(shown));
-    const std::vector<std::string> lines = Recorded();
+    ASSERT_TRUE(preview.PreviewAll(shown, false));
+    std::vector<std::string> lines = Recorded();
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()), (std::vector<std::string>{a, b}));
 
+    // An archive opened where its files are not: the unpacked copies play.
     WriteBytes(preview.ArchiveFolder + "A.S8B", "archived");
+    WriteBytes(preview.ArchiveFolder + "gone.S8B", "archived");
+    ASSERT_TRUE(preview.PreviewAll(shown, true));
+    lines = Recorded();
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()),
+              (std::vector<std::string>{preview.ArchiveFolder + "A.S8B", preview.ArchiveFolder + "gone.S8B", b}));
+
     ASSERT_TRUE(preview.PreviewEntry(a, true));
     EXPECT_EQ(Recorded().back(), preview.ArchiveFolder + "A.S8B");
     ASSERT_TRUE(preview.PreviewEntry(a, false));

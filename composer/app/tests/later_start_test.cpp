@@ -8,14 +8,17 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <algorithm>
 #include <atomic>
 
+#include "composer/app/format_commands.h"
 #include "composer/app/main_form_send.h"
 #include "composer/frames/anim_form.h"
+#include "composer/frames/bframe_property_form.h"
 #include "composer/frames/frame_commands.h"
 #include "composer/settings/single_instance.h"
 #include "later_start.h"
@@ -626,6 +629,56 @@ TEST_F(LaterStartTest, EveryOpenShowsTheLinkTheMessageBroughtInTheSetupMenu) {
         EXPECT_EQ(form->Data().sendLink->GetInternetIP(), address);
         EXPECT_EQ(form->Sending().internetItem->text().toStdString(),
                   "Interne&t : " + address + " : " + std::to_string(9000 + n));
+    }
+}
+
+// Every open of a message whose first frame is a background frame shows
+// that frame's text in its property window, bound to the frame read, so
+// that what is typed there goes into the opened text.
+TEST_F(LaterStartTest, EveryOpenShowsTheOpenedBackgroundFrameInItsPropertyWindow) {
+    StartHolding();
+    const std::vector<std::pair<const char*, std::function<void(const std::string&)>>> table = {
+        {"the menu",
+         [&](const std::string& path) {
+             fixture.fileNames.push_back(path);
+             Trigger("Open1");
+         }},
+        {"the start's command line",
+         [&](const std::string& path) {
+             ProgramData().MessageModified = 0;
+             first.reset();
+             form->close();
+             form.reset();
+             StartHolding(path);
+             Ticks();
+         }},
+        {"a later start",
+         [&](const std::string& path) {
+             LaterStart({QString::fromStdString(path)});
+             Ticks();
+         }},
+    };
+    int n = 0;
+    for (const auto& [open, run] : table) {
+        SCOPED_TRACE(open);
+        const std::string text = "BACK" + std::to_string(++n);
+        const std::string path = fixture.folder + text + ".S8B";
+        ASSERT_TRUE(MessageDocument().frames.at(0)->background);
+        MessageDocument().frames.at(0)->background->Text = text;
+        SaveMessageFile(path, form->Data().sendLink->GetLinkSettings());
+        // A new message of one empty background frame is open when the file
+        // is opened.
+        ProgramData().MessageModified = 0;
+        Trigger("MenuItemNewFile");
+        Ticks();
+        run(path);
+        ASSERT_EQ(form->CurrentFileName(), path);
+        TBFramePropertyForm& property = form->FormatCommands().BFramePropertyForm();
+        EFrame* opened = MessageDocument().frames.at(0).get();
+        ASSERT_TRUE(opened->background);
+        EXPECT_EQ(opened->background->Text, text);
+        EXPECT_EQ(property.Frame(), opened);
+        EXPECT_EQ(property.TextEdit()->toPlainText().toStdString(), text);
     }
 }
 

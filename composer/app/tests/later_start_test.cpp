@@ -144,6 +144,31 @@ protected:
         Trigger("MenuItemNewFile");
         return path;
     }
+    // Each way a message file is opened: the menu, the start's command
+    // line (the composer starts again with it), a later start's hand-over.
+    std::vector<std::pair<const char*, std::function<void(const std::string& path)>>> OpenPaths() {
+        return {
+            {"the menu",
+             [&](const std::string& path) {
+                 fixture.fileNames.push_back(path);
+                 Trigger("Open1");
+             }},
+            {"the start's command line",
+             [&](const std::string& path) {
+                 ProgramData().MessageModified = 0;
+                 first.reset();
+                 form->close();
+                 form.reset();
+                 StartHolding(path);
+                 Ticks();
+             }},
+            {"a later start",
+             [&](const std::string& path) {
+                 LaterStart({QString::fromStdString(path)});
+                 Ticks();
+             }},
+        };
+    }
     static uint8_t SendUnder(int32_t, const char*) {
         g_test->sends++;
         g_test->Under("send");
@@ -590,41 +615,16 @@ TEST_F(LaterStartTest, TwoStartsOnOneFolderShareNoUndoFiles) {
 TEST_F(LaterStartTest, EveryOpenShowsTheLinkTheMessageBroughtInTheSetupMenu) {
     TIniFile(fixture.folder + "signcomposer.ini").WriteBool("PREFERENCE", "USE_CONNECT_FROM_FILE", true);
     StartHolding();
-    struct Row {
-        const char* open;
-        std::function<void(const std::string& path)> run;
-    };
-    const std::vector<Row> table = {
-        {"the menu",
-         [&](const std::string& path) {
-             fixture.fileNames.push_back(path);
-             Trigger("Open1");
-         }},
-        {"the start's command line",
-         [&](const std::string& path) {
-             ProgramData().MessageModified = 0;
-             first.reset();
-             form->close();
-             form.reset();
-             StartHolding(path);
-             Ticks();
-         }},
-        {"a later start",
-         [&](const std::string& path) {
-             LaterStart({QString::fromStdString(path)});
-             Ticks();
-         }},
-    };
     int n = 0;
-    for (const Row& row : table) {
-        SCOPED_TRACE(row.open);
+    for (const auto& [open, run] : OpenPaths()) {
+        SCOPED_TRACE(open);
         const std::string address = "10.0.0." + std::to_string(++n);
         TLinkSettings link = form->Data().sendLink->GetLinkSettings();
         link.internetIP = address;
         link.internetPort = 9000 + n;
         const std::string path = fixture.folder + "LINK" + std::to_string(n) + ".S8B";
         SaveMessageFile(path, link);
-        row.run(path);
+        run(path);
         ASSERT_EQ(form->CurrentFileName(), path);
         EXPECT_EQ(form->Data().sendLink->GetInternetIP(), address);
         EXPECT_EQ(form->Sending().internetItem->text().toStdString(),
@@ -637,29 +637,8 @@ TEST_F(LaterStartTest, EveryOpenShowsTheLinkTheMessageBroughtInTheSetupMenu) {
 // that what is typed there goes into the opened text.
 TEST_F(LaterStartTest, EveryOpenShowsTheOpenedBackgroundFrameInItsPropertyWindow) {
     StartHolding();
-    const std::vector<std::pair<const char*, std::function<void(const std::string&)>>> table = {
-        {"the menu",
-         [&](const std::string& path) {
-             fixture.fileNames.push_back(path);
-             Trigger("Open1");
-         }},
-        {"the start's command line",
-         [&](const std::string& path) {
-             ProgramData().MessageModified = 0;
-             first.reset();
-             form->close();
-             form.reset();
-             StartHolding(path);
-             Ticks();
-         }},
-        {"a later start",
-         [&](const std::string& path) {
-             LaterStart({QString::fromStdString(path)});
-             Ticks();
-         }},
-    };
     int n = 0;
-    for (const auto& [open, run] : table) {
+    for (const auto& [open, run] : OpenPaths()) {
         SCOPED_TRACE(open);
         const std::string text = "BACK" + std::to_string(++n);
         const std::string path = fixture.folder + text + ".S8B";

@@ -154,10 +154,10 @@ std::vector<std::string> ListFolder(const std::string& folder) {
     return names;
 }
 
-void WriteFileAtomic(const std::string& path, const void* data, size_t size) {
+void WriteFileAtomic(const std::string& path, const void* data, size_t size, unsigned newFileMode) {
     std::string target = ToNativePath(path);
     std::string existing = FindFileNoCase(target);
-    mode_t mode = 0644;
+    mode_t mode = static_cast<mode_t>(newFileMode & 07777);
     if (!existing.empty()) {
         target = existing;  // replace the file that is there, whatever its case
         struct stat st;
@@ -193,6 +193,10 @@ void WriteFileAtomic(const std::string& path, const void* data, size_t size) {
         ::unlink(name.data());
         throw EWriteError("Cannot write \"" + path + "\": " + std::strerror(err));
     }
+}
+
+void WriteFileAtomic(const std::string& path, const void* data, size_t size) {
+    WriteFileAtomic(path, data, size, 0644);
 }
 
 void WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes) {

@@ -39,9 +39,11 @@ std::vector<std::string> ListFolder(const std::string& folder);
 
 // Replaces a file whole or not at all: the bytes go to a temporary file in
 // the same folder, which is flushed and then renamed over the target. An
-// existing file keeps its permissions; a new one is made 0644. Throws
-// EWriteError when any step fails, leaving the old file in place.
+// existing file keeps its permissions; a new one is made 0644, or
+// newFileMode. Throws EWriteError when any step fails, leaving the old file
+// in place.
 void WriteFileAtomic(const std::string& path, const void* data, size_t size);
+void WriteFileAtomic(const std::string& path, const void* data, size_t size, unsigned newFileMode);
 void WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // The folder of the running program with a closing '/'.

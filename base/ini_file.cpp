@@ -29,6 +29,14 @@ bool SplitKey(const std::string& text, std::string* key, std::string* value) {
     }
     return true;
 }
+
+// The programs' settings files that hold secrets (the scheduler's FTP
+// password and cipher key, the composer's login hash and its key): a new
+// one is readable by its owner only, as the registry store is.
+bool HoldsSecrets(const std::string& fileName) {
+    const std::string name = LowerCase(ExtractFileName(fileName));
+    return name == "signscheduler.ini" || name == "signcomposer.ini";
+}
 }  // namespace
 
 TIniFile::TIniFile(const std::string& fileName) : fileName_(fileName) {
@@ -155,5 +163,5 @@ void TIniFile::UpdateFile() {
         text += l.text;
         text += "\r\n";
     }
-    WriteFileAtomic(fileName_, text.data(), text.size());
+    WriteFileAtomic(fileName_, text.data(), text.size(), HoldsSecrets(fileName_) ? 0600 : 0644);
 }

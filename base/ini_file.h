@@ -4,7 +4,9 @@
 // values are ignored and one pair of quotes around a value is removed.
 // Unknown lines, comments and the order of everything are kept. Every write
 // goes to disk at once (whole or not at all) with CR LF line ends; files
-// with LF line ends are read as well.
+// with LF line ends are read as well. A file keeps its permissions; a new
+// signscheduler.ini or signcomposer.ini, which hold secrets, is made
+// readable by its owner only.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -17,17 +17,35 @@ if [ ! -x "$bin/signplayer" ] && [ ! -x "$bin/signcomposer" ]; then
   exit 0
 fi
 
+# Sets key=value in a section of an INI file, adding what is missing; a
+# new file is readable by its owner only (the programs' settings files may
+# hold secrets).
+set_ini_key() {
+  local ini=$1 section=$2 key=$3 value=$4
+  [ -e "$ini" ] || (umask 077 && : >"$ini")
+  if ! grep -qi "^\[$section\]" "$ini"; then
+    printf '[%s]\n' "$section" >>"$ini"
+  fi
+  if sed -n "/^\[$section\]/I,/^\[/p" "$ini" | grep -qi "^$key="; then
+    sed -i "/^\[$section\]/I,/^\[/ s/^$key=.*/$key=$value/I" "$ini"
+  else
+    sed -i "/^\[$section\]/I a $key=$value" "$ini"
+  fi
+}
+
 player_pid=""
 if [ -x "$bin/signplayer" ]; then
   mkdir -p "$sign_dir"
   # The sign's built-in fonts lie in its program folder; its face is
   # mirrored into face.ppm there.
   cp -f "$bin"/*.PTN "$sign_dir"/ 2>/dev/null || true
+  # The sign listens on the port the sample send and the composer use.
+  set_ini_key "$sign_dir/signplayer.ini" Internet Port "${SIGN_PORT:-8331}"
   (cd "$sign_dir" && exec "$OLDPWD/$bin/signplayer" --mirror "$sign_dir/face.ppm") &
   player_pid=$!
   trap '[ -n "$player_pid" ] && kill "$player_pid" 2>/dev/null || true' EXIT
-  echo "signplayer runs in $sign_dir (pid $player_pid), listening on 127.0.0.1"
-  echo "its face is mirrored into $sign_dir/face.ppm"
+  echo "signplayer runs in $sign_dir (pid $player_pid), listening on 127.0.0.1:${SIGN_PORT:-8331}"
+  echo "its face is mirrored into $sign_dir/face.ppm; it stops when this script ends (closing the composer or Ctrl+C)"
 fi
 
 send_sample() {
@@ -63,20 +81,8 @@ if [ -x "$bin/signcomposer" ]; then
     echo "the graphic creator's hand-over files were not written"
   # The composer sends to the local sign: its soft ID (257 unless the
   # sign was given another) and its port.
-  set_composer_key() {
-    local ini="$composer_dir/signcomposer.ini" key=$1 value=$2
-    touch "$ini"
-    if ! grep -q '^\[SIGN\]' "$ini"; then
-      printf '[SIGN]\n' >>"$ini"
-    fi
-    if sed -n '/^\[SIGN\]/,/^\[/p' "$ini" | grep -q "^$key="; then
-      sed -i "/^\[SIGN\]/,/^\[/ s/^$key=.*/$key=$value/" "$ini"
-    else
-      sed -i "/^\[SIGN\]/a $key=$value" "$ini"
-    fi
-  }
-  set_composer_key ID "${SIGN_ID:-257}"
-  set_composer_key InternetPort "${SIGN_PORT:-8331}"
+  set_ini_key "$composer_dir/signcomposer.ini" SIGN ID "${SIGN_ID:-257}"
+  set_ini_key "$composer_dir/signcomposer.ini" SIGN InternetPort "${SIGN_PORT:-8331}"
   "$bin/signcomposer" --program-folder "$composer_dir" --sign 127.0.0.1
 elif [ -n "$player_pid" ]; then
   wait "$player_pid"

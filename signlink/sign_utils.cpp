@@ -154,6 +154,24 @@ int32_t HashLoginPassword(const std::string& password, const std::string& key) {
 
 int32_t HashLoginPassword(const std::string& password) { return HashLoginPassword(password, LoginHashKey()); }
 
+bool ShortTextHasSameLoginHash(const std::string& password) {
+    const std::string key = LoginHashKey();
+    const int32_t hash = HashLoginPassword(password, key);
+    std::string text(1, '\0');
+    for (int a = 1; a < 256; ++a) {
+        text[0] = static_cast<char>(a);
+        if (HashLoginPassword(text, key) == hash) return true;
+    }
+    text.resize(2);
+    for (int a = 1; a < 256; ++a)
+        for (int b = 1; b < 256; ++b) {
+            text[0] = static_cast<char>(a);
+            text[1] = static_cast<char>(b);
+            if (HashLoginPassword(text, key) == hash) return true;
+        }
+    return false;
+}
+
 void WritePlayFileCommand(const std::string& name, const std::string& folder) {
     TCommandFile file;
     file.PlayFile(name, 1);

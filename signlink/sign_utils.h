@@ -54,6 +54,11 @@ void LoadLoginHashKey(const TIniFile& ini);
 // from its start. An empty password gives 1.
 int32_t HashLoginPassword(const std::string& password);
 int32_t HashLoginPassword(const std::string& password, const std::string& key);
+// True when a text of one or two characters (bytes 1 to 255) has the same
+// hash as the password under the current key: such a text would log in as
+// well (every password with one byte equal to the key's at its place has
+// the hash 0, which the text of that one byte has too).
+bool ShortTextHasSameLoginHash(const std::string& password);
 
 // Writes folder + "Control.cmd" holding command 5 for the name with count 1.
 void WritePlayFileCommand(const std::string& name, const std::string& folder);

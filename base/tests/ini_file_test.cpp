@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "base/file_util.h"
@@ -71,4 +72,32 @@ TEST_F(IniFileTest, MissingFileReadsEmptyAndIsCreatedOnWrite) {
     EXPECT_FALSE(ini.ValueExists("S", "F"));
     ini.WriteString("S", "F", "2.5");
     EXPECT_DOUBLE_EQ(TIniFile(dir_ + "NEW.INI").ReadFloat("s", "f", 0), 2.5);
+}
+
+// signscheduler.ini holds the FTP password and the cipher key of the
+// access key, signcomposer.ini the login hash and its key: a new one is
+// its owner's alone, as the registry store is. Other settings files are
+// made as before, and an existing file keeps its permissions.
+TEST_F(IniFileTest, SettingsFilesThatHoldSecretsAreCreatedForTheirOwnerOnly) {
+    struct Row {
+        const char* name;
+        int existingMode;  // -1: the write creates the file
+        unsigned mode;
+    } rows[] = {
+        {"signscheduler.ini", -1, 0600}, {"signcomposer.ini", -1, 0600}, {"SignComposer.INI", -1, 0600},
+        {"GRAPHICMAKER.INI", -1, 0644},  {"signscheduler.ini", 0640, 0640},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string path = dir_ + row.name;
+        if (row.existingMode >= 0) {
+            WriteText(row.name, "[Setup]\n");
+            ASSERT_EQ(chmod(path.c_str(), static_cast<mode_t>(row.existingMode)), 0);
+        }
+        TIniFile(path).WriteString("FTP", "Password", "enciphered");
+        struct stat st {};
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, row.mode);
+        DeleteFile(path);
+    }
 }

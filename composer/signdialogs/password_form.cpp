@@ -47,12 +47,21 @@ bool TPasswordForm::Execute(int32_t& hash) {
     PlaceDialog(*this);
     PassEdit1->clear();
     PassEdit2->clear();
+    std::string password;
     for (;;) {
         if (ExecModal(*this) != QDialog::Accepted) return false;
-        if (PassEdit1->text() == PassEdit2->text()) break;
-        ReportMessage(tr("Password does not match, please type again!").toStdString(), "ERROR", TReportIcon::Error);
+        if (PassEdit1->text() != PassEdit2->text()) {
+            ReportMessage(tr("Password does not match, please type again!").toStdString(), "ERROR",
+                          TReportIcon::Error);
+            continue;
+        }
+        password = PassEdit1->text().toStdString();
+        // The stored hash is a product of the password's bytes: a password
+        // that a text of one or two characters matches is no protection.
+        if (password.empty() || !ShortTextHasSameLoginHash(password)) break;
+        ReportMessage(tr("This password is too easy to guess, please type another one!").toStdString(), "ERROR",
+                      TReportIcon::Error);
     }
-    const std::string password = PassEdit1->text().toStdString();
     hash = HashLoginPassword(password);
     ReportMessage(password.empty() ? tr("Login Password was disabled!").toStdString()
                                    : tr("Login Password was changed successfully!").toStdString(),

@@ -3366,6 +3366,10 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
             <translation>Les mots de passe ne correspondent pas, veuillez les saisir de nouveau !</translation>
         </message>
         <message>
+            <source>This password is too easy to guess, please type another one!</source>
+            <translation>Ce mot de passe est trop facile à deviner, veuillez en saisir un autre !</translation>
+        </message>
+        <message>
             <source>Login Password was disabled!</source>
             <translation>Le mot de passe de connexion est désactivé !</translation>
         </message>

@@ -89,7 +89,6 @@ struct Bench {
         sender.Pauses = TSchedulerSendPauses{0, 0, 0, 0};
     }
     ~Bench() {
-        CloseSendLog();
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
     }
@@ -144,6 +143,9 @@ void BM_ScheduleOfOneMessage(benchmark::State& state) {
         scheduleSeconds += std::chrono::duration<double>(t2 - t1).count();
         state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
     }
+    // The send log's state is a static made after this run's shared bench,
+    // so it is closed here rather than when the bench goes at exit.
+    CloseSendLog();
     const double perRun = 1000.0 / static_cast<double>(state.iterations());
     state.counters["baseline_ms"] = baselineSeconds * perRun;
     state.counters["schedule_ms"] = scheduleSeconds * perRun;

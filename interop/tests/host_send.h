@@ -146,6 +146,10 @@ class PlayerConnection {
   }
   // The engine itself, for a send of files.
   TDataTransfer& Engine() { return pc_; }
+  // The requests of the sign dialogs over this connection.
+  TSignRequests& Requests() { return requests_; }
+  // The key given when the sign asks for a password.
+  void SetAccessKey(const std::string& key) { pc_.AccessKey = key; }
   const TPlayInfo& PlayInfo() const { return requests_.PlayInfo; }
   // Stamp and size of a stored file as the send routine asks for them.
   bool QueryFile(const std::string& path, int32_t& stamp, int32_t& size) {

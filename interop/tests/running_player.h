@@ -22,8 +22,9 @@ using signplayer_test::FreePort;
 class RunningPlayer {
  public:
   // With a font folder, the sign's built-in fonts are copied from it into
-  // the program folder and the player mirrors its screen into Mirror().
-  explicit RunningPlayer(const std::string& fontFolder = std::string()) {
+  // the program folder and the player mirrors its screen into Mirror();
+  // moreIni goes at the end of its signplayer.ini.
+  explicit RunningPlayer(const std::string& fontFolder = std::string(), const std::string& moreIni = std::string()) {
     char pattern[] = "/tmp/signplayer_link_XXXXXX";
     folder_ = mkdtemp(pattern);
     port_ = FreePort();
@@ -37,6 +38,7 @@ class RunningPlayer {
         if (entry.path().extension() == ".PTN")
           std::filesystem::copy_file(entry.path(), folder_ + "/" + entry.path().filename().string());
     }
+    ini << moreIni;
     ini.close();
     // No console input; what the player prints is kept for failure reports.
     process_ = std::make_unique<signplayer_test::SignplayerProcess>(folder_, "player.out", folder_ + "/root", false);

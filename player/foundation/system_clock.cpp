@@ -84,12 +84,20 @@ void SetSystemClock(const SystemTimeRecord& record) {
 }
 
 void SetSystemClockQuiet(const SystemTimeRecord& record) {
+  if (!IsCalendarRecord(record)) return;
   std::tm t = TmFromSystemTime(record);
   std::time_t value = WallClockToTime(t);
   if (value == static_cast<std::time_t>(-1)) return;
   Hardware::Instance().ClockSetter().Set(value);
   std::tm utc{};
   if (gmtime_r(&value, &utc)) WriteRtc(utc);
+}
+
+bool IsCalendarRecord(const SystemTimeRecord& r) {
+  static const uint16_t kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (r.wYear < 1 || r.wYear > 9999 || r.wMonth < 1 || r.wMonth > 12) return false;
+  const uint16_t days = r.wMonth == 2 && IsLeapYear(r.wYear) ? 29 : kDays[r.wMonth - 1];
+  return r.wDay >= 1 && r.wDay <= days && r.wHour < 24 && r.wMinute < 60 && r.wSecond < 60 && r.wMilliseconds < 1000;
 }
 
 bool SignClockRecord(TDateTime utc, TDateTime localDay, const ClockZone& zone, SystemTimeRecord& out) {

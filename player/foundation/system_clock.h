@@ -24,6 +24,13 @@ void SetSystemClock(const SystemTimeRecord& record);
 // Prints nothing.
 void SetSystemClockQuiet(const SystemTimeRecord& record);
 
+// True when the record's figures name a moment of the calendar: year 1
+// to 9999, month 1 to 12, a day of that month, hour, minute and second
+// of a day and milliseconds below 1000 (the day of the week is not read).
+// A clock record from the link is taken only then, as the clock command
+// takes only dates of the calendar.
+bool IsCalendarRecord(const SystemTimeRecord& record);
+
 // The zone a clock command is meant for: the process's own, or a fixed one
 // given by its Windows bias (minutes to add to local time to get UTC).
 struct ClockZone {

@@ -25,6 +25,12 @@ const char* const kMonths[] = {" January  ", " February ", "  March   ", "  Apri
 const char* const kWeekdayAbbr[] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
 const char* const kMonthAbbr[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
+// The name of a month from a table of twelve; none for a date outside the
+// calendar (a clock before year 1 decodes as month 0).
+const char* MonthText(const char* const (&table)[12], uint16_t month) {
+  return month >= 1 && month <= 12 ? table[month - 1] : "";
+}
+
 // "%c%d%c<unit>": sign character ('-' or a blank), absolute value, degree sign.
 AnsiString TemperatureText(float value, char unit) {
   const int32_t whole = static_cast<int32_t>(value);  // toward zero
@@ -73,7 +79,7 @@ void EFont::FormatToken(int32_t token) {
       text.sprintf("%2d", day);
       break;
     case 2:
-      text = kMonths[(month - 1) % 12];
+      text = MonthText(kMonths, month);
       break;
     case 3:
       text.sprintf("%2d", month);
@@ -103,7 +109,7 @@ void EFont::FormatToken(int32_t token) {
       text = kWeekdayAbbr[(weekday - 1) % 7];
       break;
     case 11:
-      text = kMonthAbbr[(month - 1) % 12];
+      text = MonthText(kMonthAbbr, month);
       break;
     default:
       break;

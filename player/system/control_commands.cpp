@@ -12,6 +12,7 @@
 #include "player/foundation/system_clock.h"
 #include "player/foundation/system_info.h"
 #include "player/hardware/hardware.h"
+#include "player/system/access_levels.h"
 #include "player/system/player_state.h"
 #include "player/system/schedule_manager.h"
 #include "player/system/sign_settings.h"
@@ -85,6 +86,58 @@ std::string ReadText8(TStream& s) {
 }
 
 }  // namespace
+
+uint8_t ControlCodeAccessLevel(uint8_t code) {
+  switch (code) {
+    case kAddEntry1:
+    case kClearList1:
+    case kSaveState:
+    case kPlayTimes:
+    case kRenamePair:
+    case kNothing:
+    case kAddTriggerEntry1:
+    case kAddTriggerEntry2:
+    case kAddEntry2:
+    case kClearList2:
+      return kLimitedAccess;
+    default:
+      return kFullAccess;
+  }
+}
+
+int32_t FirstRefusedControlCode(TStream& s, uint8_t granted) {
+  if (granted >= kFullAccess) return -1;
+  try {
+    uint8_t code = 0;
+    while (s.Read(&code, 1) == 1) {
+      if (ControlCodeAccessLevel(code) > granted) return code;
+      // Past the fields of a record limited access may send.
+      switch (code) {
+        case kAddEntry1:
+        case kAddEntry2:
+          ReadScheduleEntry(s);
+          break;
+        case kAddTriggerEntry1:
+        case kAddTriggerEntry2:
+          ReadScheduleEntryEx(s);
+          break;
+        case kPlayTimes:
+          ReadStreamString(s);
+          ReadI32(s);
+          break;
+        case kRenamePair:
+          ReadStreamString(s);
+          ReadStreamString(s);
+          break;
+        default:
+          break;  // no fields
+      }
+    }
+  } catch (const EReadError&) {
+    // A record cut short ends the run there.
+  }
+  return -1;
+}
 
 bool IsDottedIpAddress(const std::string& text) {
   int parts = 0;

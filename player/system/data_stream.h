@@ -39,6 +39,8 @@ class EStreamPeer {
   virtual void SendControl(const std::vector<uint8_t>& bytes) = 0;
   // True while the link is a TCP session (live-view piece size).
   virtual bool TcpSession() const = 0;
+  // The access level the session was granted: 2 full, 1 limited, 0 none.
+  virtual uint8_t GrantedLevel() const = 0;
 };
 
 // What the packet layer hands the stream.

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
+#include <cerrno>
+#include <fcntl.h>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "player/foundation/ansi_string.h"
@@ -24,12 +26,28 @@ std::string TrimLeftBlanks(const std::string& s) {
   return s.substr(i);
 }
 
+bool WriteAll(int fd, const std::string& text) {
+  const char* p = text.data();
+  size_t left = text.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Only the owner may read a new settings file.
+constexpr mode_t kNewFileMode = 0600;
+
 }  // namespace
 
 EIniFile::EIniFile(const std::string& path) : path_(path) {
   if (access(path_.c_str(), F_OK) != 0) {
-    std::FILE* f = std::fopen(path_.c_str(), "wb");
-    if (f) std::fclose(f);
+    int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+    if (fd >= 0) ::close(fd);
   }
   Load();
 }
@@ -38,6 +56,7 @@ EIniFile::~EIniFile() { Save(); }
 
 void EIniFile::Load() {
   entries_.clear();
+  lines_.clear();
   std::ifstream in(path_, std::ios::binary);
   if (!in) return;
   std::string section;
@@ -50,42 +69,72 @@ void EIniFile::Load() {
     if (line[0] == '[') {
       size_t close = line.find(']');
       section = close == std::string::npos ? std::string() : line.substr(1, close - 1);
+      // "[" without "]" opens the entries without a section; the line
+      // itself is kept as it came.
+      if (close == std::string::npos) lines_.push_back(Line{Line::kText, line, 0});
+      else lines_.push_back(Line{Line::kSection, UpperCaseText(section), 0});
       continue;
     }
     size_t eq = line.find('=');
-    std::string key, value;
-    if (eq != std::string::npos) {
-      key = TrimSpaces(line.substr(0, eq));
-      value = TrimSpaces(line.substr(eq + 1));
+    if (line[0] == ';' || line[0] == '#' || eq == std::string::npos) {
+      lines_.push_back(Line{Line::kText, line, 0});
+      continue;
     }
+    std::string key = TrimSpaces(line.substr(0, eq));
+    std::string value = TrimSpaces(line.substr(eq + 1));
+    int known = IndexOf(section, key);
     Set(section, key, value);
+    lines_.push_back(Line{Line::kEntry, std::string(),
+                          known >= 0 ? static_cast<size_t>(known) : entries_.size() - 1});
   }
 }
 
 bool EIniFile::Save() {
-  std::vector<Entry> sorted = entries_;
-  std::stable_sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) {
-    if (a.Section != b.Section) return a.Section < b.Section;
-    return a.Key < b.Key;
-  });
+  // Entries set after the load have no line yet: each goes after the last
+  // line of its section, or into a new section at the end.
+  std::vector<bool> placed(entries_.size(), false);
+  for (const Line& l : lines_)
+    if (l.LineKind == Line::kEntry) placed[l.EntryIndex] = true;
+  std::vector<Line> lines = lines_;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (placed[i]) continue;
+    const std::string& section = entries_[i].Section;
+    // The end of the section's last run of lines in the file.
+    std::string current;
+    size_t at = std::string::npos;
+    for (size_t k = 0; k < lines.size(); ++k) {
+      if (lines[k].LineKind == Line::kSection) current = lines[k].Text;
+      if (lines[k].LineKind == Line::kText && lines[k].Text[0] == '[') current.clear();
+      if (current == section) at = k + 1;
+    }
+    if (at == std::string::npos && section.empty()) at = 0;
+    if (at == std::string::npos) {
+      lines.push_back(Line{Line::kSection, section, 0});
+      at = lines.size();
+    }
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), Line{Line::kEntry, std::string(), i});
+  }
   std::string text;
-  bool first = true;
-  std::string current;
-  for (const Entry& e : sorted) {
-    if ((first || e.Section != current) && !e.Section.empty()) text += "[" + e.Section + "]\r\n";
-    first = false;
-    current = e.Section;
-    text += e.Key + "=" + e.Value + "\r\n";
+  for (const Line& l : lines) {
+    if (l.LineKind == Line::kSection) text += "[" + l.Text + "]";
+    else if (l.LineKind == Line::kEntry) text += entries_[l.EntryIndex].Key + "=" + entries_[l.EntryIndex].Value;
+    else text += l.Text;
+    text += "\r\n";
   }
   // Written whole under a temporary name and renamed, so the file is never
-  // left half-written or with old text after a shorter rewrite.
+  // left half-written or with old text after a shorter rewrite; the new
+  // file gets the old one's permissions.
+  mode_t mode = kNewFileMode;
+  struct stat st {};
+  if (::stat(path_.c_str(), &st) == 0) mode = st.st_mode & 07777;
   std::string temp = path_ + ".tmp";
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  ok = (std::fclose(f) == 0) && ok;
+  ::unlink(temp.c_str());
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, text) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
   if (!ok || std::rename(temp.c_str(), path_.c_str()) != 0) {
-    std::remove(temp.c_str());
+    ::unlink(temp.c_str());
     return false;
   }
   return true;

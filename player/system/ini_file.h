@@ -1,6 +1,10 @@
 // EIniFile: the player's small INI reader and writer (signplayer.ini).
-// Sections and keys are kept in upper case; the file is written back, sorted
-// by section and key, with CR LF line ends when the object is destroyed.
+// Sections and keys are kept in upper case. The file is written back when
+// the object is destroyed: its entries and section lines in that form, with
+// CR LF line ends, every other line (comments, lines without '=') as it
+// was, all in the file's own order. The file holds the access password
+// hashes: it is created readable by its owner only, and a rewrite keeps
+// the permissions the file has.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +19,8 @@ class EIniFile {
     std::string Value;
   };
 
-  // Creates the file empty when it does not exist, then loads it.
+  // Creates the file empty (mode 0600) when it does not exist, then loads
+  // it.
   explicit EIniFile(const std::string& path);
   // Writes the entries back (Save).
   ~EIniFile();
@@ -23,12 +28,15 @@ class EIniFile {
   EIniFile& operator=(const EIniFile&) = delete;
 
   // Reads the file from its start; lines end at LF, a CR before it is
-  // dropped, leading blanks are removed and empty lines skipped.
+  // dropped, leading blanks are removed and empty lines skipped. A line
+  // starting with ';' or '#' is a comment, a line without '=' is kept as
+  // it is; neither is an entry.
   void Load();
-  // Rewrites the whole file: entries sorted by section, then key (byte
-  // order), a "[SECTION]" line before each section's first entry (none for
-  // entries without a section), "KEY=value" lines, CR LF line ends.
-  // Returns false when the file cannot be written.
+  // Rewrites the whole file in its own order: "[SECTION]" for a section
+  // line, "KEY=value" for an entry, other lines unchanged, CR LF line ends;
+  // an entry set anew goes to the end of its section (a new section at the
+  // end of the file). Written beside the file and renamed over it, with the
+  // file's permissions. Returns false when the file cannot be written.
   bool Save();
 
   void Set(const std::string& section, const std::string& key, const std::string& value);
@@ -42,6 +50,14 @@ class EIniFile {
   const std::string& Path() const { return path_; }
 
  private:
+  // One line of the file: a section line, an entry, or text kept as it is.
+  struct Line {
+    enum Kind { kSection, kEntry, kText } LineKind;
+    std::string Text;    // section name (kSection) or the line (kText)
+    size_t EntryIndex;  // kEntry
+  };
+
   std::string path_;
   std::vector<Entry> entries_;
+  std::vector<Line> lines_;
 };

@@ -192,6 +192,17 @@ void ELinkService::AcceptClient() {
   framesSeen_ = receiver_->FramesReceived();
 }
 
+void ELinkService::SwitchMedium(bool tcp) {
+  if (tcpSession_ == tcp) return;
+  // Each medium has a session of its own: nothing accepted on the other
+  // one (a wake-up, a password, half a packet) carries over.
+  LogPrintf("%s", tcp ? "Data from the TCP client: a new session\n" : "Data from the serial port: a new session\n");
+  receiver_->StopLiveView();
+  receiver_->StartAfresh();
+  tcpSession_ = tcp;
+  if (tcp) sessionSocket_ = clientSocket_;
+}
+
 bool ELinkService::ReadClient() {
   ssize_t n = ::recv(clientSocket_, chunk_.data(), chunk_.size(), MSG_DONTWAIT);
   if (n < 1) {
@@ -199,6 +210,7 @@ bool ELinkService::ReadClient() {
     EndClient("Disconnected...\n");
     return false;
   }
+  SwitchMedium(true);
   receiver_->Receive(chunk_.data(), static_cast<size_t>(n));
   NoteFrames();
   return true;
@@ -214,7 +226,7 @@ void ELinkService::NoteFrames() {
 
 void ELinkService::ReadDataPort() {
   if (dataPort_->InputCount() <= 0) return;
-  tcpSession_ = false;
+  SwitchMedium(false);
   long n = dataPort_->Read(chunk_.data(), chunk_.size());
   if (n > 0) receiver_->Receive(chunk_.data(), static_cast<size_t>(n));
   lastReceiveMs_ = Now();

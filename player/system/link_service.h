@@ -117,6 +117,9 @@ class ELinkService : public ELinkPort {
   // gone meanwhile.
   bool ClientStillThere();
   void ReadDataPort();
+  // Data came from the TCP client (true) or the serial data port: when the
+  // session was on the other medium, a new one starts without a wake-up.
+  void SwitchMedium(bool tcp);
   void ReadSensorPort();
   void ReadConsole();
   void IdleChecks();

@@ -14,6 +14,8 @@
 #include "player/foundation/player_utils.h"
 #include "player/foundation/streams.h"
 #include "player/foundation/system_info.h"
+#include "player/system/access_levels.h"
+#include "player/system/control_commands.h"
 #include "player/system/file_sync.h"
 #include "player/system/pending_installs.h"
 #include "player/system/player_state.h"
@@ -97,11 +99,11 @@ std::string PlayerRelativePath(const std::string& name) {
   std::string bare = Str(BareFileName(AnsiString(name.c_str(), static_cast<int32_t>(name.size()))));
   if (bare.empty()) return std::string();
   size_t sep = name.find_last_of("/\\");
-  if (sep == std::string::npos) return bare;
+  if (sep == std::string::npos) return std::string();
   std::string folder = UpperCaseText(name.substr(0, sep));
   for (const char* known : {"Movie", "ExtFont", "Animations", "Video"})
     if (folder == UpperCaseText(known)) return std::string(known) + "/" + bare;
-  return bare;
+  return std::string();
 }
 
 std::string MakeTempFileIn(const std::string& folder) {
@@ -265,6 +267,12 @@ bool EReceivedStream::OpenFile() {
       return false;
     }
   }
+  if (ReceivedFileAccessLevel(upper) > peer_.GrantedLevel()) {
+    std::string text = FullAccessRefusal(bare);
+    LogPrintf("%s\n", text.c_str());
+    Refuse(text);
+    return false;
+  }
   PlayerFolderSet& f = PlayerFolders();
   std::string program = ProgramFolder(), messages = Str(f.MessageFolder);
   bool temporary = false;
@@ -353,6 +361,7 @@ void EReceivedStream::EndTag(uint8_t) {
   // the name changed: a power cut leaves the old or the new file whole.
   bool ok = WriteStaged();
   ok = std::fflush(file_) == 0 && ok;
+  if (ok && !CommandFileAllowed()) return;
   ok = FileSync().SyncFile(fileno(file_), partPath_) && ok;
   ok = std::fclose(file_) == 0 && ok;
   file_ = nullptr;
@@ -395,6 +404,24 @@ void EReceivedStream::EndTag(uint8_t) {
   state_ = kCommand;
 }
 
+bool EReceivedStream::CommandFileAllowed() {
+  const uint8_t granted = peer_.GrantedLevel();
+  std::string bare = Str(BareFileName(AnsiString(name_.c_str(), static_cast<int32_t>(name_.size()))));
+  if (granted >= kFullAccess || UpperCaseText(bare) != "CONTROL.CMD") return true;
+  // Every record is checked before the file may run: one the session may
+  // not send refuses the whole file.
+  TMemoryStream records;
+  const bool read = LoadFileToStream(partPath_, records);
+  const int32_t refused = read ? FirstRefusedControlCode(records, granted) : -1;
+  if (read && refused < 0) return true;
+  CloseFile(false);
+  std::string text = read ? FullAccessRefusal("Command " + std::to_string(refused) + " of " + bare)
+                          : "[sign] " + name_ + " close error...";
+  LogPrintf("%s\n", text.c_str());
+  Refuse(text);
+  return false;
+}
+
 void EReceivedStream::CloseFile(bool) {
   if (file_) {
     std::fclose(file_);
@@ -416,6 +443,12 @@ void EReceivedStream::RunCommand(const uint8_t* data, size_t n) {
   // The command's packet is answered before the command's own answers.
   peer_.AcknowledgePacket();
   uint8_t code = data[0];
+  if (RequestAccessLevel(code) > peer_.GrantedLevel()) {
+    std::string text = FullAccessRefusal("Request " + std::to_string(code));
+    LogPrintf("%s\n", text.c_str());
+    Refuse(text);
+    return;
+  }
   const uint8_t* p = data + 1;
   size_t left = n - 1;
   // Names of the commands; one that may not be used reads as no name.
@@ -466,10 +499,13 @@ void EReceivedStream::RunCommand(const uint8_t* data, size_t n) {
       ListFolders();
       peer_.SendEndOfAnswer();
       break;
-    case kCmdOpenFile:
-      OpenFileForPc(text16());
+    case kCmdOpenFile: {
+      std::string name = text16();
+      if (RefusedOutsideMedia(name)) break;
+      OpenFileForPc(name);
       peer_.SendEndOfAnswer();
       break;
+    }
     case kCmdFileBlock:
       SendFileBlock(left >= 4 ? LeI32(p) : -1, left >= 6 ? LeI16(p + 4) : -1);
       peer_.SendEndOfAnswer();
@@ -479,7 +515,9 @@ void EReceivedStream::RunCommand(const uint8_t* data, size_t n) {
       peer_.SendEndOfAnswer();
       break;
     case kCmdDeleteFile: {
-      std::string rel = PlayerRelativePath(text16());
+      std::string name = text16();
+      if (RefusedOutsideMedia(name)) break;
+      std::string rel = PlayerRelativePath(name);
       if (!rel.empty()) DeleteMessageFile((ProgramFolder() + rel).c_str());
       peer_.SendEndOfAnswer();
       break;
@@ -499,6 +537,14 @@ void EReceivedStream::RunCommand(const uint8_t* data, size_t n) {
     default:
       break;  // 13, 15 and unknown codes
   }
+}
+
+bool EReceivedStream::RefusedOutsideMedia(const std::string& name) {
+  if (name.empty() || !PlayerRelativePath(name).empty()) return false;
+  std::string text = "[sign] " + name + " is not a file of Movie/, ExtFont/, Animations/ or Video/...";
+  LogPrintf("%s\n", text.c_str());
+  Refuse(text);
+  return true;
 }
 
 void EReceivedStream::SendLogFile(int32_t month) {

@@ -78,10 +78,15 @@ class EReceivedStream : public EDataStream {
   bool OpenFile();
   void FileBytes(const uint8_t* data, size_t n, size_t& i);
   void EndTag(uint8_t b);
+  // A received command file is kept only when the session may send every
+  // record it holds; otherwise it is deleted and refused with the reason.
+  bool CommandFileAllowed();
   bool WriteStaged();
   void CloseFile(bool keep);
   void Refuse(const std::string& text, bool clearWakeUp = false);
   void RunCommand(const uint8_t* data, size_t n);
+  // Refuses a request for a usable name outside the media folders.
+  bool RefusedOutsideMedia(const std::string& name);
 
   void SendLogFile(int32_t month);
   void SendPlayInfo();
@@ -128,8 +133,9 @@ class EReceivedStream : public EDataStream {
 // are taken off. Every name from the wire passes here before any use.
 bool IsUsableWireName(const std::string& name);
 // A name from the PC as a path inside the program folder: "Movie/",
-// "ExtFont/", "Animations/" or "Video/" followed by a bare name, or a bare
-// name alone. Empty when no bare name is left.
+// "ExtFont/", "Animations/" or "Video/" (in any case) followed by a bare
+// name, as the folder listing gives them. Empty for any other name: the
+// PC's requests reach no file outside the media folders.
 std::string PlayerRelativePath(const std::string& name);
 // The first "temp%u.t" that does not exist in the folder (trailing '/').
 std::string MakeTempFileIn(const std::string& folder);

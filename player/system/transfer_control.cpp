@@ -1,10 +1,15 @@
 // The control messages of the link (packets numbered -2) as the transfer
 // receiver handles them.
+#include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "player/content/password_hash.h"
 #include "player/foundation/player_utils.h"
+#include "player/foundation/system_clock.h"
 #include "player/content/sign_info.h"
+#include "player/system/access_levels.h"
 #include "player/system/link_control.h"
 #include "player/system/transfer_receiver.h"
 
@@ -38,6 +43,7 @@ class PayloadReader {
 void EDataTransfer::ClearWakeUp() {
   wakeUpAccepted_ = false;
   awaitingPassword_ = false;
+  AccessLevel = 0;
 }
 
 bool EDataTransfer::PasswordRequired() const {
@@ -58,6 +64,12 @@ void EDataTransfer::HandleSessionPacket(const uint8_t* data, size_t n) {
     if (awaitingPassword_ && code == kPassword) HandlePassword(data + 1, n - 1);
     return;
   }
+  if (SessionMessageAccessLevel(code) > AccessLevel) {
+    // The clock a PC sends with its wake-up is not an operator's command:
+    // the session goes on, and the sign says why the clock stays.
+    LogPrintf("control message %d ignored: it needs full access\n", code);
+    return;
+  }
   switch (code) {
     case kResend:
       if (in.Read(ResendNumber)) ResendRequested = 1;
@@ -67,6 +79,12 @@ void EDataTransfer::HandleSessionPacket(const uint8_t* data, size_t n) {
       // Only a whole record sets the clock.
       if (!in.Read(t)) break;
       LogPrintf("%d/%d/%d    %d:%d:%d  \n", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond);
+      // Figures no calendar has would be moved into other dates, or give
+      // the sign a clock its fields cannot show.
+      if (!IsCalendarRecord(t)) {
+        LogPrintf("Wrong date or time!!\n");
+        break;
+      }
       if (config_.SetClock) config_.SetClock(t);
       break;
     }
@@ -184,12 +202,21 @@ void EDataTransfer::HandlePassword(const uint8_t* payload, size_t n) {
     else if (!config_.LimitedPasswordHash.empty() && CheckPasswordHash(config_.LimitedPasswordHash, text)) level = 1;
   }
   if (level == 0) {
+    // Guesses are slowed down and each refusal is logged (never the text
+    // that was tried).
+    ++wrongPasswords_;
+    const uint32_t doublings = std::min<uint32_t>(wrongPasswords_ - 1, 3);
+    const uint32_t pause = std::min(kFirstPasswordPauseMs << doublings, kLongestPasswordPauseMs);
+    LogPrintf("Password refused (%u wrong in a row), answering in %u ms\n", wrongPasswords_, pause);
+    if (config_.Pause) config_.Pause(pause);
+    else std::this_thread::sleep_for(std::chrono::milliseconds(pause));
     SendSessionMessage(kAccessLevel, &level, 1);
     SendRefused();
     SendErrorMessage(kPasswordError, kErrorTitle);
     if (PasswordRequired()) ClearWakeUp();
     return;
   }
+  wrongPasswords_ = 0;
   Grant(level);
   SendSessionMessage(kAccessLevel, &level, 1);
   SendAccepted();

@@ -47,6 +47,9 @@ struct TransferReceiverConfig {
   // (MakePasswordHash); both empty: no password is asked for.
   std::string FullPasswordHash;
   std::string LimitedPasswordHash;
+  // Holds the link still for a number of milliseconds after a wrong
+  // password (a sleep when empty).
+  std::function<void(uint32_t)> Pause;
 };
 
 class EDataTransfer : public EPacketWriter, public ELinkReceiver, public EStreamPeer {
@@ -58,6 +61,11 @@ class EDataTransfer : public EPacketWriter, public ELinkReceiver, public EStream
   static constexpr int32_t kHardIdWindowMs = 300000;
   // How often the end packet of an answer is sent before giving up.
   static constexpr int kEndPacketTries = 3;
+  // After a wrong password the link waits before it answers: a second at
+  // first, twice as long after each further wrong one in a row, at most
+  // this long.
+  static constexpr uint32_t kFirstPasswordPauseMs = 1000;
+  static constexpr uint32_t kLongestPasswordPauseMs = 8000;
 
   // Where the receive state machine stands inside a frame.
   enum class ReceiveState : uint8_t { kSync, kStart, kLength, kNumber, kData, kCrc };
@@ -99,6 +107,7 @@ class EDataTransfer : public EPacketWriter, public ELinkReceiver, public EStream
   void SetEndOfAnswer() override { EndOfAnswer = 1; }
   void SendControl(const std::vector<uint8_t>& bytes) override { SendSessionReply(bytes.data(), bytes.size()); }
   bool TcpSession() const override { return port_.IsTcp(); }
+  uint8_t GrantedLevel() const override { return AccessLevel; }
 
   // Receiving. Bytes read while a handler waits for the PC go through
   // ParseBytes as well and are parsed on from the same place.
@@ -143,8 +152,9 @@ class EDataTransfer : public EPacketWriter, public ELinkReceiver, public EStream
   uint8_t EndOfAnswer = 0;
   uint8_t AnswerAbort = 0;
   uint8_t AnswerStop = 0;
-  // Granted by the password exchange: 2 full, 1 limited.
-  uint8_t AccessLevel = 2;
+  // Granted by the password exchange: 2 full, 1 limited; 0 while no
+  // wake-up is accepted.
+  uint8_t AccessLevel = 0;
 
   const TransferReceiverConfig& Config() const { return config_; }
 
@@ -206,4 +216,6 @@ class EDataTransfer : public EPacketWriter, public ELinkReceiver, public EStream
   std::vector<uint8_t> packet_;
 
   bool awaitingPassword_ = false;
+  // Wrong passwords since the last right one, whoever sent them.
+  uint32_t wrongPasswords_ = 0;
 };

@@ -5,7 +5,9 @@
 // Prints "result <r>" (then, for send, "host number <0.5 as the host
 // writes it after the call"; "bytes <n>" and "data <hex>" for the list
 // queries, "width <w>" for info); message boxes are
-// printed as "message <caption>|<text>" instead of shown.
+// printed as "message <caption>|<text>" instead of shown. The exit code
+// follows the result: 0 when the call succeeded (send: 1; the queries: 0),
+// 1 when it failed, 2 when the library or a function is missing.
 #include <dlfcn.h>
 
 #include <cstdio>
@@ -53,16 +55,19 @@ int main(int argc, char** argv) {
     }
     Symbol<void (*)(SchedlinkMessageHandler, void*)>(lib, "SetSchedlinkMessageHandler")(&PrintMessage, nullptr);
     const char* what = argv[2];
+    bool succeeded = false;
     if (std::strcmp(what, "send") == 0 && argc >= 4) {
         auto send = Symbol<uint8_t (*)(int32_t, const char*)>(lib, "SendQelFileEx");
         int r = send(std::atoi(argv[3]), argc >= 5 ? argv[4] : nullptr);
         std::printf("result %d\n", r);
         // The host's own way of writing numbers after the call.
         std::printf("host number %.1f\n", 0.5);
+        succeeded = r == 1;
     } else if (std::strcmp(what, "info") == 0) {
         std::vector<unsigned char> buffer(328, 0xAA);
         int r = Symbol<int32_t (*)(uint8_t*)>(lib, "GetQelSignInfoEx")(buffer.data());
         std::printf("result %d\nwidth %d\n", r, buffer[52] | (buffer[53] << 8));
+        succeeded = r == 0;
     } else {
         const char* name = std::strcmp(what, "onoff") == 0    ? "GetScheduleOnOffEx"
                            : std::strcmp(what, "reboot") == 0 ? "GetScheduleRebootEx"
@@ -73,8 +78,9 @@ int main(int argc, char** argv) {
         std::printf("result %d\nbytes %zu\ndata ", r, bytes.size());
         for (unsigned char b : bytes) std::printf("%02x", b);
         std::printf("\n");
+        succeeded = r == 0;
     }
     std::fflush(stdout);
     // The library's Qt application lives until the process ends.
-    std::_Exit(0);
+    std::_Exit(succeeded ? 0 : 1);
 }

@@ -29,10 +29,13 @@ enum class Display { Offscreen, None };
 // with the arguments and QT_QPA_PLATFORM=offscreen (or without a display);
 // whileWaiting runs between the checks for its end. Returns what it
 // printed, "spawn failed", or "timed out" when it had to be killed after
-// timeoutMs.
+// timeoutMs; its exit code goes to exitCode when given (-1 when it did not
+// exit by itself).
 inline std::string RunFromFolder(const std::string& program, const std::vector<std::string>& args,
                                  const std::string& folder, const std::function<void()>& whileWaiting,
-                                 uint64_t timeoutMs = 60000, Display display = Display::Offscreen) {
+                                 uint64_t timeoutMs = 60000, Display display = Display::Offscreen,
+                                 int* exitCode = nullptr) {
+    if (exitCode) *exitCode = -1;
     const std::string copy = folder + ExtractFileName(program);
     std::filesystem::copy_file(program, copy, std::filesystem::copy_options::overwrite_existing);
     std::vector<std::string> argStore{copy};
@@ -70,6 +73,7 @@ inline std::string RunFromFolder(const std::string& program, const std::vector<s
         }
         whileWaiting();
     }
+    if (exitCode && WIFEXITED(status)) *exitCode = WEXITSTATUS(status);
     std::vector<uint8_t> b = ReadWholeFile(out);
     return std::string(b.begin(), b.end());
 }

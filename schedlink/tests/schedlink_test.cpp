@@ -65,10 +65,11 @@ protected:
         ASSERT_TRUE(sign.listening);
         WriteLoopbackIni(host.Path(), sign.Port());
     }
-    std::string Probe(const std::vector<std::string>& args) {
+    std::string Probe(const std::vector<std::string>& args, int* exitCode = nullptr) {
         std::vector<std::string> all{SCHEDLINK_LIBRARY};
         all.insert(all.end(), args.begin(), args.end());
-        return RunFromFolder(SCHEDLINK_PROBE, all, host.Path(), sign);
+        return schedlink_test::RunFromFolder(SCHEDLINK_PROBE, all, host.Path(), [this] { sign.sign.ServiceIo(5); },
+                                             60000, schedlink_test::Display::Offscreen, exitCode);
     }
     TTempFolder host;
     TLoopbackSign sign;
@@ -117,6 +118,31 @@ TEST_F(LibraryTest, ASilentSignOrNoSignGivesMinusOne) {
     WriteLoopbackIni(host.Path(), 1);  // nothing listens there
     out = Probe({"info"});
     EXPECT_NE(out.find("result -1\n"), std::string::npos) << out;
+}
+
+// A script that runs the probe learns from its exit code whether the call
+// did what it was asked: 0 only for a success.
+TEST_F(LibraryTest, TheProbesExitCodeFollowsItsResult) {
+    WriteFileAtomic(host / "Control.cmd", std::vector<uint8_t>{13});
+    struct Row {
+        const char* what;
+        std::vector<std::string> args;
+        bool signListens;
+        const char* result;
+        int exitCode;
+    } rows[] = {
+        {"send, sign there", {"send", "1"}, true, "result 1\n", 0},
+        {"send, no sign", {"send", "1"}, false, "result 0\n", 1},
+        {"query, sign there", {"onoff"}, true, "result 0\n", 0},
+        {"query, no sign", {"info"}, false, "result -1\n", 1},
+    };
+    for (const Row& row : rows) {
+        WriteLoopbackIni(host.Path(), row.signListens ? sign.Port() : 1);
+        int exitCode = -2;
+        const std::string out = Probe(row.args, &exitCode);
+        EXPECT_NE(out.find(row.result), std::string::npos) << row.what << ": " << out;
+        EXPECT_EQ(exitCode, row.exitCode) << row.what;
+    }
 }
 
 // The reply control message of each request kind, as a sign sends it.

@@ -377,6 +377,51 @@ TEST_F(SendingTest, AnEmptyPasswordIsStoredAsOneAndAskedForNoMore) {
     EXPECT_TRUE(fixture.dialogs.empty());
 }
 
+// The stored value is a product of the password's bytes XOR'd with the
+// key's, so a text of one or two characters may give the same value (0 for
+// every password with a character equal to the key's at its place):
+// Change Password refuses such a password, asks again and stores nothing.
+TEST_F(SendingTest, ChangePasswordRefusesAPasswordThatAShortTextAlsoOpens) {
+    Start();
+    struct Row {
+        const char* password;
+        const char* message;  // "": refused
+        int32_t stored;
+    } rows[] = {
+        {"secret", "", 7},
+        {"Hunter42", "", 7},
+        {"x", "", 7},
+        {"ab", "", 7},
+        {"Qx7#pLm2", "Login Password was changed successfully!", HashLoginPassword("Qx7#pLm2")},
+        {"Tr0ub4dor&3", "Login Password was changed successfully!", HashLoginPassword("Tr0ub4dor&3")},
+        {"", "Login Password was disabled!", 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.password);
+        TIniFile(fixture.folder + "signcomposer.ini").WriteInteger("EDITOR", "Password", 7);
+        fixture.messages.clear();
+        int shown = 0;
+        SetModalHook([&](QDialog& dialog) {
+            // Typed twice and confirmed; a second showing is cancelled.
+            if (++shown > 1) return static_cast<int>(QDialog::Rejected);
+            for (const char* name : {"PassEdit1", "PassEdit2"})
+                dialog.findChild<QLineEdit*>(name)->setText(QString::fromUtf8(row.password));
+            return static_cast<int>(QDialog::Accepted);
+        });
+        Trigger("MenuItemChangePassword");
+        ASSERT_EQ(fixture.messages.size(), 1u);
+        if (*row.message) {
+            EXPECT_EQ(shown, 1);
+            EXPECT_EQ(fixture.messages[0].text, row.message);
+        } else {
+            EXPECT_EQ(shown, 2);
+            EXPECT_EQ(fixture.messages[0].text, "This password is too easy to guess, please type another one!");
+            EXPECT_EQ(fixture.messages[0].caption, "ERROR");
+        }
+        EXPECT_EQ(TIniFile(fixture.folder + "signcomposer.ini").ReadInteger("EDITOR", "Password", 0), row.stored);
+    }
+}
+
 TEST_F(SendingTest, TheLoginAsksForTheStoredPasswordWithThreeTries) {
     {
         TIniFile ini(fixture.folder + "signcomposer.ini");

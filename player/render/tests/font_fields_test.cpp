@@ -32,6 +32,25 @@ TEST(FontFieldsTest, TokenTextsByTimeAndDate) {
   }
 }
 
+// The date fields hold on any clock the sign may keep: a clock before the
+// calendar's first year decodes as month 0, which names no month and reads
+// nothing outside the month tables.
+TEST(FontFieldsTest, DateFieldsHoldOnAnyClock) {
+  RenderRig rig;
+  struct Case {
+    int year;
+    std::string month, abbreviation;
+  } cases[] = {
+      {0, "", ""}, {1, "June", "JUN"}, {2014, "June", "JUN"}, {9999, "June", "JUN"},
+  };
+  for (const Case& c : cases) {
+    rig.clock->SetRealtime(RenderRig::Utc(c.year, 6, 15, 12, 0, 0));
+    EXPECT_EQ(Token(*rig.font, 2), c.month) << c.year;
+    EXPECT_EQ(Token(*rig.font, 11), c.abbreviation) << c.year;
+    for (int token = 0; token < 12; ++token) Token(*rig.font, token);
+  }
+}
+
 TEST(FontFieldsTest, TemperatureAndOffset) {
   RenderRig rig;
   const std::string deg(1, static_cast<char>(137));

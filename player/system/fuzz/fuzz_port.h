@@ -53,5 +53,6 @@ inline TransferReceiverConfig FuzzReceiverConfig(const char* programFolder, uint
   config.HardwareId = [] { return uint8_t{5}; };
   config.HardIdWindowStart = [] { return 0u; };
   config.SetClock = [](const SystemTimeRecord&) {};
+  config.Pause = [&elapsed](uint32_t ms) { elapsed += ms; };
   return config;
 }

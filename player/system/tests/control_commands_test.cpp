@@ -1,10 +1,13 @@
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 #include "player/foundation/streams.h"
 #include "player/system/control_commands.h"
 #include "player/system/system_commands.h"
+#include "player/system/tests/packet_helpers.h"
+#include "player/system/transfer_receiver.h"
 #include "player/system/tests/schedule_fixture.h"
 
 namespace {
@@ -286,6 +289,87 @@ TEST_F(ControlTest, PlayTimesAndFilePairsTakeBareNames) {
   ASSERT_EQ(pairs.size(), 1u);
   EXPECT_EQ(std::string(pairs[0].first.c_str()), Message("temp5.t"));
   EXPECT_STREQ(pairs[0].second.c_str(), "A.S8B");
+}
+
+// The clock message of a wake-up (a record of figures) and the clock
+// command of a command file (day numbers) take the same clocks: figures
+// that no calendar has are refused on the link as the command refuses day
+// numbers outside the calendar, with "Wrong date or time!!", and no clock
+// is set. A day number cannot carry a month 13 or a day 32: the command
+// reads the figures of such rows as the day they come to.
+TEST_F(ControlTest, ClockRecordsAreCheckedOnTheLinkAsInTheCommandFile) {
+  struct Row {
+    const char* what;
+    SystemTimeRecord record;  // year, month, day of week, day, hour, minute, second, ms
+    bool link, file;          // taken by the clock message, by the command
+  } rows[] = {
+      {"a date", {2014, 5, 1, 19, 14, 30, 15, 0}, true, true},
+      {"first day of the calendar", {1, 1, 0, 1, 0, 0, 0, 0}, true, true},
+      {"last second of the calendar", {9999, 12, 5, 31, 23, 59, 59, 999}, true, true},
+      {"29 February of a leap year", {2024, 2, 4, 29, 12, 0, 0, 0}, true, true},
+      {"year 0", {0, 1, 0, 1, 0, 0, 0, 0}, false, false},
+      {"year 10000", {10000, 1, 0, 1, 0, 0, 0, 0}, false, false},
+      {"year 65535", {65535, 1, 0, 1, 0, 0, 0, 0}, false, false},
+      {"every byte 0xFF", {65535, 65535, 65535, 65535, 65535, 65535, 65535, 65535}, false, false},
+      {"month 0", {2014, 0, 0, 19, 14, 30, 15, 0}, false, true},
+      {"month 13", {2014, 13, 0, 19, 14, 30, 15, 0}, false, true},
+      {"day 0", {2014, 5, 0, 0, 14, 30, 15, 0}, false, true},
+      {"day 32", {2014, 5, 0, 32, 14, 30, 15, 0}, false, true},
+      {"30 February", {2014, 2, 0, 30, 14, 30, 15, 0}, false, true},
+      {"29 February of another year", {2023, 2, 0, 29, 14, 30, 15, 0}, false, true},
+      {"hour 24", {2014, 5, 0, 19, 24, 0, 0, 0}, false, true},
+      {"minute 60", {2014, 5, 0, 19, 14, 60, 0, 0}, false, true},
+      {"second 60", {2014, 5, 0, 19, 14, 30, 60, 0}, false, true},
+      {"millisecond 1000", {2014, 5, 0, 19, 14, 30, 15, 1000}, false, true},
+  };
+  std::vector<SystemTimeRecord> linkClocks;
+  TransferReceiverConfig c;
+  c.ProgramFolder = program_.c_str();
+  c.ElapsedMs = [] { return 0u; };
+  c.FrameClockMs = [] { return 0; };
+  c.SetClock = [&](const SystemTimeRecord& r) { linkClocks.push_back(r); };
+  packet_helpers::SilentPort port;
+  EDataTransfer link(c, port);
+  const packet_helpers::Bytes wake = packet_helpers::Frame(-2, {6, 0, 0});
+  link.ParseBytes(wake.data(), wake.size());
+  ASSERT_TRUE(link.WakeUpAccepted());
+  // The command's zone: UTC, so that the figures are the clock's.
+  Bytes utc;
+  utc.I32(0).Raw(std::string(168, '\0'));
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const SystemTimeRecord& r = row.record;
+    linkClocks.clear();
+    packet_helpers::Bytes message{8};
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&r);
+    message.insert(message.end(), bytes, bytes + sizeof r);
+    const packet_helpers::Bytes frame = packet_helpers::Frame(-2, message);
+    testing::internal::CaptureStdout();
+    link.ParseBytes(frame.data(), frame.size());
+    const std::string log = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(linkClocks.size(), row.link ? 1u : 0u);
+    if (row.link) {
+      EXPECT_EQ(std::memcmp(&linkClocks[0], &r, sizeof r), 0);
+    }
+    EXPECT_EQ(log.find("Wrong date or time!!\n") != std::string::npos, !row.link) << log;
+
+    clocks_.clear();
+    const double day = EncodeDate(r.wYear, r.wMonth, r.wDay);
+    const double moment = day + EncodeTime(r.wHour, r.wMinute, r.wSecond, r.wMilliseconds);
+    testing::internal::CaptureStdout();
+    Run(Bytes().U8(8).U8(1).F64(moment).U8(1).F64(day).U8(1).Raw(utc.str()));
+    const std::string fileLog = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(clocks_.size(), row.file ? 1u : 0u);
+    if (row.file && row.link) {
+      EXPECT_EQ(clocks_[0].wYear, r.wYear);
+      EXPECT_EQ(clocks_[0].wMonth, r.wMonth);
+      EXPECT_EQ(clocks_[0].wDay, r.wDay);
+      EXPECT_EQ(clocks_[0].wHour, r.wHour);
+      EXPECT_EQ(clocks_[0].wSecond, r.wSecond);
+    }
+    EXPECT_EQ(fileLog.find("Wrong date or time!!\n") != std::string::npos, !row.file) << fileLog;
+  }
+  Player().Reset();
 }
 
 TEST(DottedIpTest, Forms) {

@@ -81,6 +81,7 @@ class DamagedReceiverTest : public ::testing::TestWithParam<ReceiverCase> {
     c.HardIdWindowStart = [] { return 0u; };
     c.SignType = [] { return 1u; };
     c.SetClock = [this](const SystemTimeRecord&) { ++clocks_; };
+    c.Pause = [this](uint32_t ms) { now_ += ms; };
     if (GetParam().Password) c.FullPasswordHash = MakePasswordHash("secret");
     port_ = std::make_unique<RecordingPort>(GetParam().Tcp);
     receiver_ = std::make_unique<EDataTransfer>(std::move(c), *port_);
@@ -209,6 +210,7 @@ class QuietPeer : public EStreamPeer {
   void SetEndOfAnswer() override {}
   void SendControl(const std::vector<uint8_t>&) override {}
   bool TcpSession() const override { return true; }
+  uint8_t GrantedLevel() const override { return 2; }
 };
 
 class DamagedStreamTest : public ScheduleFixture {

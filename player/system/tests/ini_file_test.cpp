@@ -1,6 +1,7 @@
 #include "player/system/ini_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "player/system/player_process.h"
 #include "player/system/tests/test_folder.h"
@@ -32,14 +33,18 @@ TEST(EIniFileTest, IntegerValuesTakeDigitsOnly) {
 
 TEST(EIniFileTest, CrLfValuesLoseTheirCrAndShorterRewriteTruncates) {
   TestFolder folder;
-  folder.Write("a.ini", "[B]\r\nkey=value\r\n[A]\r\nz=1\r\na=2\r\n; a long comment line that will be gone\r\n");
+  folder.Write("a.ini", "[B]\r\nkey=a long value\r\n[A]\r\nz=1\r\na=2\r\n; a comment line\r\n");
   {
     EIniFile ini(folder.File("a.ini"));
-    EXPECT_EQ(ini.ReadValue("b", "KEY"), "value");
+    EXPECT_EQ(ini.ReadValue("b", "KEY"), "a long value");
     ini.Set("a", "a", "3");
+    ini.Set("b", "key", "v");
+    ini.Set("b", "new", "4");
+    ini.Set("c", "other", "5");
   }
-  // The comment line has no '=': it becomes an empty key in [A].
-  EXPECT_EQ(folder.Read("a.ini"), "[A]\r\n=\r\nA=3\r\nZ=1\r\n[B]\r\nKEY=value\r\n");
+  // The comment line is no entry and stays where it was; new entries go
+  // to the end of their section.
+  EXPECT_EQ(folder.Read("a.ini"), "[B]\r\nKEY=v\r\nNEW=4\r\n[A]\r\nZ=1\r\nA=3\r\n; a comment line\r\n[C]\r\nOTHER=5\r\n");
 }
 
 TEST(EIniFileTest, SectionLinesAndEntriesWithoutSection) {
@@ -51,7 +56,33 @@ TEST(EIniFileTest, SectionLinesAndEntriesWithoutSection) {
   EXPECT_EQ(ini.ReadValue("s", "y"), "3");
   EXPECT_EQ(ini.IndexOf("s", "nothing"), -1);
   EXPECT_TRUE(ini.Save());
-  EXPECT_EQ(folder.Read("a.ini"), "TOP=1\r\nX=2\r\n[S]\r\nY=3\r\n");
+  EXPECT_EQ(folder.Read("a.ini"), "TOP=1\r\n[Open\r\nX=2\r\n[S]\r\nY=3\r\n");
+}
+
+// The file holds the password hashes: a new one is its owner's alone, and
+// the rewrite at every start keeps the permissions the file has and every
+// line the player does not read as an entry.
+TEST(EIniFileTest, RewriteKeepsThePermissionsAndTheLinesItDoesNotOwn) {
+  TestFolder folder;
+  const std::string path = folder.File("signplayer.ini");
+  ReadPlayerIni(path);
+  struct stat st {};
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+  const std::string text =
+      "; the sign's link\r\n[Internet]\r\n# the port the PC uses\r\nPort=9000\r\n"
+      "[Access]\r\nFullPassword=$hash$\r\nkept as it is\r\n";
+  for (mode_t mode : {0600, 0640}) {
+    folder.Write("signplayer.ini", text);
+    ASSERT_EQ(chmod(path.c_str(), mode), 0);
+    EXPECT_EQ(ReadPlayerIni(path).TcpPort, 9000);
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, mode);
+    EXPECT_EQ(folder.Read("signplayer.ini"),
+              "; the sign's link\r\n[INTERNET]\r\n# the port the PC uses\r\nPORT=9000\r\n"
+              "[ACCESS]\r\nFULLPASSWORD=$hash$\r\nkept as it is\r\n");
+  }
 }
 
 TEST(EIniFileTest, SerialDevicesAreSettings) {

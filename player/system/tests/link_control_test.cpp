@@ -46,6 +46,7 @@ class LinkControlTest : public ::testing::Test {
     config.SoftId = [this] { return softId; };
     config.HardwareId = [] { return uint8_t{5}; };
     config.HardIdWindowStart = [] { return 0u; };
+    config.Pause = [this](uint32_t ms) { pauses.push_back(ms); };
     receiver = std::make_unique<EDataTransfer>(config, *port);
   }
   std::vector<Bytes> Send(const Bytes& message) {
@@ -64,6 +65,7 @@ class LinkControlTest : public ::testing::Test {
   std::unique_ptr<EDataTransfer> receiver;
   uint32_t elapsed = 0;
   uint16_t softId = 257;
+  std::vector<uint32_t> pauses;
 };
 
 }  // namespace
@@ -174,6 +176,32 @@ TEST_F(LinkControlTest, StoredPasswordIsAskedForAfterWakeUp) {
   Send(WakeUp(0));
   EXPECT_EQ(Send(Cat({19}, Text("full"))), (std::vector<Bytes>{{22, 2}, {254}}));
   EXPECT_EQ(receiver->AccessLevel, 2);
+}
+
+// Guesses come no faster than the sign answers: after a wrong password it
+// waits a second, twice as long after each further wrong one in a row, at
+// most eight seconds, whoever sends them; a right password starts the
+// count again. Each refusal is logged, never the text that was tried.
+TEST_F(LinkControlTest, WrongPasswordsAreSlowedDownAndLoggedWithoutTheGuess) {
+  config.FullPasswordHash = MakePasswordHash("full", {1, 2, 3, 4}, 2);
+  Make();
+  testing::internal::CaptureStdout();
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(Send(WakeUp(0)), std::vector<Bytes>{{20}});
+    EXPECT_EQ(Send(Cat({19}, Text("guess" + std::to_string(i)))).front(), Bytes({22, 0}));
+    // A new client goes on from the same count.
+    if (i == 2) receiver->StartAfresh();
+  }
+  Send(WakeUp(0));
+  EXPECT_EQ(Send(Cat({19}, Text("full"))), (std::vector<Bytes>{{22, 2}, {254}}));
+  Send(WakeUp(0));
+  Send(Cat({19}, Text("guess5")));
+  const std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(pauses, (std::vector<uint32_t>{1000, 2000, 4000, 8000, 8000, 1000}));
+  EXPECT_NE(log.find("Password refused (1 wrong in a row)"), std::string::npos) << log;
+  EXPECT_NE(log.find("Password refused (5 wrong in a row)"), std::string::npos) << log;
+  EXPECT_EQ(log.find("guess"), std::string::npos) << log;
+  EXPECT_EQ(log.find("full"), std::string::npos) << log;
 }
 
 TEST_F(LinkControlTest, OnlyTheSetPasswordCountsWhenOneIsEmpty) {

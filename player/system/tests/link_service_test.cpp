@@ -451,3 +451,53 @@ TEST_F(LinkWithReceiverTest, BackToBackClientsAreAllServed) {
   EXPECT_EQ(served, 20);
   EXPECT_EQ(log.find("already connected"), std::string::npos);
 }
+
+// Each medium has a session of its own: a TCP client's accepted wake-up
+// lets in nothing that comes on the serial data port (the link cable, the
+// auto-answering modem), and the serial line's session lets in nothing of
+// the TCP client; each must wake the sign up itself, and its answers go
+// back on its own medium.
+TEST_F(LinkServiceTest, ASwitchOfMediumStartsAFreshSession) {
+  Pty data;
+  LinkConfig c = Config();
+  c.DataPortDevice = data.path;
+  char pattern[] = "/tmp/player_medium_XXXXXX";
+  const std::string folder = mkdtemp(pattern);
+  ELinkService link(c, sensors);
+  TransferReceiverConfig tc;
+  tc.ProgramFolder = (folder + "/").c_str();
+  tc.ElapsedMs = [this] { return now.load(); };
+  EDataTransfer transfer(tc, link);
+  link.SetReceiver(transfer);
+  link.CommunicationStep();  // opening
+
+  int client = ConnectLoopback(link.BoundPort());
+  ASSERT_TRUE(StepUntil(link, [&] { return link.ClientSocket() >= 0; }));
+  SendAll(client, Frame(-2, {6, 0, 0}));
+  ASSERT_TRUE(StepUntil(link, [&] { return transfer.WakeUpAccepted(); }));
+  EXPECT_EQ(ReadReply(client, 16), Frame(-2, {254}));
+
+  // A data packet on the serial line, without a wake-up of its own.
+  const Bytes command = Frame(0, {1, 11, 'C', 'o', 'n', 't', 'r', 'o', 'l', '.', 'c', 'm', 'd'});
+  data.Send(std::string(command.begin(), command.end()));
+  ASSERT_TRUE(StepUntil(link, [&] { return !link.TcpSession(); }));
+  EXPECT_FALSE(transfer.WakeUpAccepted());
+  EXPECT_EQ(transfer.ExpectedNumber, 0);
+
+  // The serial line wakes the sign up itself and is answered there.
+  const Bytes wake = Frame(-2, {6, 0, 0});
+  data.Send(std::string(wake.begin(), wake.end()));
+  ASSERT_TRUE(StepUntil(link, [&] { return transfer.WakeUpAccepted(); }));
+  link.CommunicationStep();  // writes the queued answer out
+  const Bytes ok = Frame(-2, {254});
+  EXPECT_EQ(data.ReadSome(), std::string(ok.begin(), ok.end()));
+
+  // Back on TCP the client's packets wait for its next wake-up.
+  SendAll(client, command);
+  ASSERT_TRUE(StepUntil(link, [&] { return link.TcpSession(); }));
+  EXPECT_FALSE(transfer.WakeUpAccepted());
+  EXPECT_EQ(transfer.ExpectedNumber, 0);
+  EXPECT_TRUE(ReadReply(client, 1, 100).empty());
+  close(client);
+  std::filesystem::remove_all(folder);
+}

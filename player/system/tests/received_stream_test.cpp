@@ -26,9 +26,11 @@ class FakePeer : public EStreamPeer {
   void SetEndOfAnswer() override { endOfAnswer = true; }
   void SendControl(const std::vector<uint8_t>& bytes) override { controls.push_back(bytes); }
   bool TcpSession() const override { return tcp; }
+  uint8_t GrantedLevel() const override { return level; }
 
   int aborts = 0, wakeUpsCleared = 0, endsOfAnswer = 0, outgoing = -1;
   bool endOfAnswer = false, tcp = true;
+  uint8_t level = 2;
   std::vector<std::string> errors;
   std::vector<std::vector<uint8_t>> answers, files, controls;
 };
@@ -312,7 +314,7 @@ TEST_F(ReceivedStreamTest, TempMessageIsFlagged) {
 }
 
 TEST_F(ReceivedStreamTest, FileRequestsOfTheCommandMode) {
-  Command(Bytes().U8(34).I16(7).Raw("missing"));
+  Command(Bytes().U8(34).I16(13).Raw("Movie/missing"));
   ASSERT_EQ(peer_.answers.size(), 1u);
   EXPECT_EQ(peer_.answers[0], std::vector<uint8_t>(Bytes().U8(32).Raw(std::string(10, '\0')).vec()));
   EXPECT_EQ(peer_.endsOfAnswer, 1);
@@ -334,12 +336,64 @@ TEST_F(ReceivedStreamTest, FileRequestsOfTheCommandMode) {
   // Names stay inside the player's folders.
   Touch(program_ + "secret", "s");
   Command(Bytes().U8(34).I16(15).Raw("../../etc/passw"));
-  EXPECT_EQ(peer_.answers[6].size(), 11u);
+  EXPECT_EQ(peer_.answers.size(), 6u);
+  EXPECT_EQ(peer_.errors, std::vector<std::string>{
+                              "ERROR:[sign] ../../etc/passw is not a file of Movie/, ExtFont/, Animations/ or Video/..."});
   Command(Bytes().U8(37).I16(11).Raw("Movie/A.S8B"));
   EXPECT_FALSE(Exists(Message("A.S8B")));
 
   Command(Bytes().U8(11).Str8("NONE.S8B"));
   EXPECT_EQ(peer_.answers.back(), Bytes().U8(12).Str8("NONE.S8B").I32(0).I32(0).vec());
+}
+
+// Reading (34) and deleting (37) reach only the files the folder listing
+// gives: a name of Movie/, ExtFont/, Animations/ or Video/. Any other name
+// is refused with the reason, and the file stays.
+TEST_F(ReceivedStreamTest, RequestsReachOnlyTheMediaFolders) {
+  mkdir((program_ + "Logs").c_str(), 0700);
+  struct Row {
+    std::string name;  // as the PC sends it
+    std::string file;  // the file it would reach
+    bool media;
+  } rows[] = {
+      {"Movie/A.S8B", "Movie/A.S8B", true},
+      {"movie/A.S8B", "Movie/A.S8B", true},
+      {"Movie\\A.S8B", "Movie/A.S8B", true},
+      {"ExtFont/F.PTN", "ExtFont/F.PTN", true},
+      {"Animations/L.ANI", "Animations/L.ANI", true},
+      {"Video/V.AVI", "Video/V.AVI", true},
+      {"signplayer.ini", "signplayer.ini", false},
+      {"FONT1.PTN", "FONT1.PTN", false},
+      {"Logs/03.LOG", "Logs/03.LOG", false},
+      {"Movie/../signplayer.ini", "signplayer.ini", false},
+      {"Movie/Logs/../../FONT1.PTN", "FONT1.PTN", false},
+      {program_ + "signplayer.ini", "signplayer.ini", false},
+      {"C:\\Movie\\A.S8B", "Movie/A.S8B", false},
+      {"sys/eeprom.bin", "sys/eeprom.bin", false},
+  };
+  for (const Row& row : rows) {
+    for (uint8_t request : {34, 37}) {
+      SCOPED_TRACE(row.name + (request == 34 ? " read" : " deleted"));
+      Touch(program_ + row.file, "content");
+      peer_ = FakePeer();
+      Command(Bytes().U8(request).I16(static_cast<int16_t>(row.name.size())).Raw(row.name));
+      if (row.media) {
+        EXPECT_TRUE(peer_.errors.empty());
+        if (request == 34) {
+          ASSERT_EQ(peer_.answers.size(), 1u);
+          EXPECT_EQ(peer_.answers[0], Bytes().U8(32).I32(7).I16(static_cast<int16_t>(row.name.size())).Raw(row.name).I32(0).vec());
+        } else {
+          EXPECT_FALSE(Exists(program_ + row.file));
+        }
+      } else {
+        EXPECT_EQ(peer_.aborts, 1);
+        EXPECT_EQ(peer_.errors, std::vector<std::string>{"ERROR:[sign] " + row.name +
+                                                         " is not a file of Movie/, ExtFont/, Animations/ or Video/..."});
+        EXPECT_TRUE(peer_.answers.empty());
+        EXPECT_EQ(folder_.Read(row.file), "content");
+      }
+    }
+  }
 }
 
 // The PC asks again for a file's opening when a late "done" stood in for

@@ -352,6 +352,10 @@ void TMainForm1::OpenMessage(const std::string& path) {
     ProgramData().MessageFileErrors.clear();
     EditorState().grid.currentFrame = nullptr;
     EditorState().ForgetCarets();
+    // The frames read take the place of the open ones, maybe at the same
+    // addresses: the background frame's window lets go first, so that it
+    // binds to the frame read and shows its text.
+    if (formatCommands_ != nullptr) formatCommands_->ReleaseBackgroundFrame(false);
     TLinkSettings link;
     LoadMessageFile(path, link);
     if (!ProgramData().MessageFileErrors.empty())

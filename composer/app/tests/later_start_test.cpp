@@ -8,14 +8,17 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <algorithm>
 #include <atomic>
 
+#include "composer/app/format_commands.h"
 #include "composer/app/main_form_send.h"
 #include "composer/frames/anim_form.h"
+#include "composer/frames/bframe_property_form.h"
 #include "composer/frames/frame_commands.h"
 #include "composer/settings/single_instance.h"
 #include "later_start.h"
@@ -140,6 +143,31 @@ protected:
         fixture.dialogButtons.push_back("BitBtn2");  // Don't save
         Trigger("MenuItemNewFile");
         return path;
+    }
+    // Each way a message file is opened: the menu, the start's command
+    // line (the composer starts again with it), a later start's hand-over.
+    std::vector<std::pair<const char*, std::function<void(const std::string& path)>>> OpenPaths() {
+        return {
+            {"the menu",
+             [&](const std::string& path) {
+                 fixture.fileNames.push_back(path);
+                 Trigger("Open1");
+             }},
+            {"the start's command line",
+             [&](const std::string& path) {
+                 ProgramData().MessageModified = 0;
+                 first.reset();
+                 form->close();
+                 form.reset();
+                 StartHolding(path);
+                 Ticks();
+             }},
+            {"a later start",
+             [&](const std::string& path) {
+                 LaterStart({QString::fromStdString(path)});
+                 Ticks();
+             }},
+        };
     }
     static uint8_t SendUnder(int32_t, const char*) {
         g_test->sends++;
@@ -587,45 +615,49 @@ TEST_F(LaterStartTest, TwoStartsOnOneFolderShareNoUndoFiles) {
 TEST_F(LaterStartTest, EveryOpenShowsTheLinkTheMessageBroughtInTheSetupMenu) {
     TIniFile(fixture.folder + "signcomposer.ini").WriteBool("PREFERENCE", "USE_CONNECT_FROM_FILE", true);
     StartHolding();
-    struct Row {
-        const char* open;
-        std::function<void(const std::string& path)> run;
-    };
-    const std::vector<Row> table = {
-        {"the menu",
-         [&](const std::string& path) {
-             fixture.fileNames.push_back(path);
-             Trigger("Open1");
-         }},
-        {"the start's command line",
-         [&](const std::string& path) {
-             ProgramData().MessageModified = 0;
-             first.reset();
-             form->close();
-             form.reset();
-             StartHolding(path);
-             Ticks();
-         }},
-        {"a later start",
-         [&](const std::string& path) {
-             LaterStart({QString::fromStdString(path)});
-             Ticks();
-         }},
-    };
     int n = 0;
-    for (const Row& row : table) {
-        SCOPED_TRACE(row.open);
+    for (const auto& [open, run] : OpenPaths()) {
+        SCOPED_TRACE(open);
         const std::string address = "10.0.0." + std::to_string(++n);
         TLinkSettings link = form->Data().sendLink->GetLinkSettings();
         link.internetIP = address;
         link.internetPort = 9000 + n;
         const std::string path = fixture.folder + "LINK" + std::to_string(n) + ".S8B";
         SaveMessageFile(path, link);
-        row.run(path);
+        run(path);
         ASSERT_EQ(form->CurrentFileName(), path);
         EXPECT_EQ(form->Data().sendLink->GetInternetIP(), address);
         EXPECT_EQ(form->Sending().internetItem->text().toStdString(),
                   "Interne&t : " + address + " : " + std::to_string(9000 + n));
+    }
+}
+
+// Every open of a message whose first frame is a background frame shows
+// that frame's text in its property window, bound to the frame read, so
+// that what is typed there goes into the opened text.
+TEST_F(LaterStartTest, EveryOpenShowsTheOpenedBackgroundFrameInItsPropertyWindow) {
+    StartHolding();
+    int n = 0;
+    for (const auto& [open, run] : OpenPaths()) {
+        SCOPED_TRACE(open);
+        const std::string text = "BACK" + std::to_string(++n);
+        const std::string path = fixture.folder + text + ".S8B";
+        ASSERT_TRUE(MessageDocument().frames.at(0)->background);
+        MessageDocument().frames.at(0)->background->Text = text;
+        SaveMessageFile(path, form->Data().sendLink->GetLinkSettings());
+        // A new message of one empty background frame is open when the file
+        // is opened.
+        ProgramData().MessageModified = 0;
+        Trigger("MenuItemNewFile");
+        Ticks();
+        run(path);
+        ASSERT_EQ(form->CurrentFileName(), path);
+        TBFramePropertyForm& property = form->FormatCommands().BFramePropertyForm();
+        EFrame* opened = MessageDocument().frames.at(0).get();
+        ASSERT_TRUE(opened->background);
+        EXPECT_EQ(opened->background->Text, text);
+        EXPECT_EQ(property.Frame(), opened);
+        EXPECT_EQ(property.TextEdit()->toPlainText().toStdString(), text);
     }
 }
 

@@ -26,7 +26,7 @@ if [ -x "$bin/signplayer" ]; then
   (cd "$sign_dir" && exec "$OLDPWD/$bin/signplayer" --mirror "$sign_dir/face.ppm") &
   player_pid=$!
   trap '[ -n "$player_pid" ] && kill "$player_pid" 2>/dev/null || true' EXIT
-  echo "signplayer runs in $sign_dir (pid $player_pid), listening on 127.0.0.1"
+  echo "signplayer runs in $sign_dir (pid $player_pid), listening on every interface with no password"
   echo "its face is mirrored into $sign_dir/face.ppm"
 fi
 

@@ -8,6 +8,7 @@ namespace {
 std::mutex g_reportMutex;
 TReportHandler g_reportHandler;
 std::atomic<int> g_modalRuns{0};
+thread_local TQuietReports* t_quiet = nullptr;
 }  // namespace
 
 TModalScope::TModalScope() { ++g_modalRuns; }
@@ -16,12 +17,20 @@ TModalScope::~TModalScope() { --g_modalRuns; }
 
 bool ModalRunning() { return g_modalRuns.load() > 0; }
 
+TQuietReports::TQuietReports() : outer_(t_quiet) { t_quiet = this; }
+
+TQuietReports::~TQuietReports() { t_quiet = outer_; }
+
 void SetReportHandler(TReportHandler handler) {
     std::lock_guard<std::mutex> lock(g_reportMutex);
     g_reportHandler = std::move(handler);
 }
 
 void ReportMessage(const std::string& text, const std::string& caption, TReportIcon icon) {
+    if (t_quiet) {
+        t_quiet->texts_.push_back(text);
+        return;
+    }
     TReportHandler handler;
     {
         std::lock_guard<std::mutex> lock(g_reportMutex);

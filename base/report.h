@@ -5,6 +5,7 @@
 // the text goes to standard error.
 #include <functional>
 #include <string>
+#include <vector>
 
 enum class TReportIcon { Information, Warning, Error, Question };
 
@@ -15,6 +16,24 @@ using TReportHandler =
 void SetReportHandler(TReportHandler handler);
 // Shows one message through the installed handler.
 void ReportMessage(const std::string& text, const std::string& caption, TReportIcon icon);
+
+// While one lives, the messages of this thread are kept in it instead of
+// being shown: a pass over many files marks the ones it cannot read itself
+// rather than stopping at a box for each.
+class TQuietReports {
+public:
+    TQuietReports();
+    ~TQuietReports();
+    TQuietReports(const TQuietReports&) = delete;
+    TQuietReports& operator=(const TQuietReports&) = delete;
+    // The texts kept, in order.
+    const std::vector<std::string>& Texts() const { return texts_; }
+
+private:
+    friend void ReportMessage(const std::string&, const std::string&, TReportIcon);
+    TQuietReports* outer_;
+    std::vector<std::string> texts_;
+};
 
 // Questions: a box with Yes/No (or Yes/No/Cancel, or OK/Cancel) buttons.
 // The first button is the default one, but in YesNoDefaultNo (Yes/No with

@@ -1,5 +1,7 @@
 #include "glyphbench/font_document.h"
 
+#include <algorithm>
+
 #include "base/file_util.h"
 #include "glyphbench/font_file.h"
 #include "glyphbench/glyph_undo.h"
@@ -11,15 +13,32 @@ namespace gb {
 namespace {
 
 std::string g_partlyReadFile;
+TFileWithMoreGlyphs g_moreGlyphs;
 
 }  // namespace
 
 const std::string& PartlyReadFile() { return g_partlyReadFile; }
 
+const TFileWithMoreGlyphs& FileWithMoreGlyphs() { return g_moreGlyphs; }
+
+int32_t GlyphCellScale(int32_t height) { return height < 32 ? 2 : 1; }
+
 void GlyphCellSize(int32_t width, int32_t height, int32_t& cellWidth, int32_t& cellHeight) {
-    const int32_t factor = height < 32 ? 2 : 1;
+    const int32_t factor = GlyphCellScale(height);
     cellWidth = width * factor;
     cellHeight = height * factor;
+}
+
+void FitGlyphSizeToGlyphs() {
+    gm::TGraphicData& data = gm::GraphicData();
+    if (!data.Images || data.Images->Count() == 0) return;
+    int32_t width = 0, height = 0;
+    for (int32_t k = 0; k < data.Images->Count(); ++k) {
+        width = std::max(width, data.Images->Item(k)->Width());
+        height = std::max(height, data.Images->Item(k)->Height());
+    }
+    data.DefaultWidth = width;
+    data.DefaultHeight = height;
 }
 
 TOpenResult OpenFontDocument(const std::string& path) {
@@ -28,12 +47,13 @@ TOpenResult OpenFontDocument(const std::string& path) {
     // A cut-short file is shown with the glyphs before the cut, then the
     // error is told; a refused one leaves the document as it was.
     try {
-        LoadFontFile(path, [&path, &placed] {
+        LoadFontFile(path, [&path, &placed](int32_t fileGlyphs) {
             gm::TGraphicData& data = gm::GraphicData();
             data.DocumentName = path;
             data.CurrentFrameIndex = 0;
             data.ImageModified = false;
             g_partlyReadFile.clear();
+            g_moreGlyphs = fileGlyphs > kMaxFontGlyphs ? TFileWithMoreGlyphs{path, fileGlyphs} : TFileWithMoreGlyphs();
             placed = true;
         });
     } catch (...) {
@@ -50,6 +70,7 @@ void TakeImportedFont(std::vector<TBitmap32> glyphs) {
     data.Images->Clear();
     GlyphHistories().Clear();
     g_partlyReadFile.clear();
+    g_moreGlyphs = TFileWithMoreGlyphs();
     for (const TBitmap32& glyph : glyphs) {
         auto frame = std::make_unique<gm::ZolImage>(glyph);
         if (data.Images->Add(frame.get()) < 0) break;
@@ -68,6 +89,7 @@ void SaveFontDocument() {
     SaveFontFile(gm::GraphicData().DocumentName);
     gm::GraphicData().ImageModified = false;
     g_partlyReadFile.clear();
+    if (g_moreGlyphs.path == gm::GraphicData().DocumentName) g_moreGlyphs = TFileWithMoreGlyphs();
 }
 
 void SaveFontDocumentAs(const std::string& path) {
@@ -75,6 +97,7 @@ void SaveFontDocumentAs(const std::string& path) {
     gm::GraphicData().DocumentName = path;
     gm::GraphicData().ImageModified = false;
     if (path == g_partlyReadFile) g_partlyReadFile.clear();
+    if (path == g_moreGlyphs.path) g_moreGlyphs = TFileWithMoreGlyphs();
 }
 
 }  // namespace gb

@@ -32,8 +32,14 @@ constexpr char kFontFileExtension[] = "PTN";
 constexpr char kStampFileFilter[] = "Zol FIles(*.CX4, *.CX9)|*.CX4;*.CX9";
 
 // The frame strip's cell for glyphs of W x H: the glyph size when H is 32
-// or more, twice it when H is below 32.
+// or more, twice it when H is below 32 (GlyphCellScale).
 void GlyphCellSize(int32_t width, int32_t height, int32_t& cellWidth, int32_t& cellHeight);
+int32_t GlyphCellScale(int32_t height);
+
+// The font's glyph size W x H (DefaultWidth x DefaultHeight) becomes the
+// size of the largest glyph, so that a font file holds every glyph whole:
+// resizing one glyph changes that glyph alone.
+void FitGlyphSizeToGlyphs();
 
 enum class TOpenResult { Opened, NotFound };
 
@@ -52,6 +58,17 @@ TOpenResult OpenFontDocument(const std::string& path);
 // whole open, an import, a new start or a save). Saving over this file
 // would write it back as a shorter font: the window asks first.
 const std::string& PartlyReadFile();
+
+// The font file the document was opened from when that file holds more
+// glyphs than the editor reads (kMaxFontGlyphs), with the number it holds;
+// "" and 0 otherwise (after another open, an import, a new start or a
+// save over that file). Saving over this file would lose the glyphs after
+// the 144th: the window asks first.
+struct TFileWithMoreGlyphs {
+    std::string path;
+    int32_t glyphs = 0;
+};
+const TFileWithMoreGlyphs& FileWithMoreGlyphs();
 
 // Takes over the 144 glyphs of an import: they replace the document, W x H
 // become the first glyph's size, the document is "Untitled" and modified,

@@ -78,10 +78,10 @@ void CheckWholeGlyphs(const TPtnFont& font, const std::string& path) {
                          std::to_string(font.GlyphCount() + 1) + "; the glyphs before it were read");
 }
 
-void LoadFontFile(const std::string& path, const std::function<void()>& placed) {
+void LoadFontFile(const std::string& path, const std::function<void(int32_t fileGlyphs)>& placed) {
     const TPtnFont font = ReadEditorFont(path);
     PutFontInDocument(font);
-    if (placed) placed();
+    if (placed) placed(font.GlyphCount());
     CheckWholeGlyphs(font, path);
 }
 

@@ -47,8 +47,9 @@ void SaveFontFile(const std::string& path);
 // before the document is touched. A file whose last glyph is cut short
 // keeps the glyphs before it in the document and then raises EReadError.
 // placed, when given, runs once the glyphs are in the document (before the
-// cut-short error).
-void LoadFontFile(const std::string& path, const std::function<void()>& placed = {});
+// cut-short error), with the number of glyphs the file holds (more than the
+// document's 144 when the file has glyphs after them).
+void LoadFontFile(const std::string& path, const std::function<void(int32_t fileGlyphs)>& placed = {});
 
 // The steps of LoadFontFile. ReadEditorFont reads and checks the file
 // (every refusal above); PutFontInDocument replaces the document's frames

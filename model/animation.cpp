@@ -10,6 +10,7 @@
 #include "base/file_util.h"
 #include "base/text.h"
 #include "model/file_container.h"
+#include "model/file_source.h"
 #include "model/palettes.h"
 #include "model/program_data.h"
 
@@ -236,9 +237,18 @@ void EAnimList::LoadFromStream(TStream& stream, bool longForm) {
     slots_ = std::move(slots);
 }
 
-void WriteAnimationFile(const std::string& path, const ANIMA& animation) {
+std::vector<std::string> WriteAnimationFile(const std::string& path, const ANIMA& animation) {
     TFileContainer container;
-    for (const auto& step : animation.steps) container.AddFile(step->path);
+    std::vector<std::string> missing;
+    for (const auto& step : animation.steps) {
+        // The picture as the message reads it: from its container, or the disk.
+        std::unique_ptr<TMemoryStream> picture = CurrentFileSource().GetStream(step->path);
+        if (picture == nullptr || picture->Size() <= 0) {
+            missing.push_back(step->path);
+            continue;
+        }
+        container.AddStream(UpperCase(step->path), *picture);
+    }
     TMemoryStream packed;
     packed.WriteBytes(std::string("FILE"));
     container.SaveToStream(packed);
@@ -262,6 +272,7 @@ void WriteAnimationFile(const std::string& path, const ANIMA& animation) {
         out[8 + i] = static_cast<uint8_t>(crc >> (8 * i));
     }
     WriteFileAtomic(ToNativePath(path), out);
+    return missing;
 }
 
 namespace {

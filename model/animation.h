@@ -126,9 +126,11 @@ void ReadAnimationSlots(TStream& stream, bool longForm,
 // the animation record. A file starting with "FILE" is the packed data
 // itself.
 
-// Writes the animation with the picture files of its steps. Raises
-// EWriteError when the file cannot be written.
-void WriteAnimationFile(const std::string& path, const ANIMA& animation);
+// Writes the animation with the pictures of its steps, read through the
+// current file source (the message's container, else the disk). Returns the
+// step pictures found nowhere, which the file lacks. Raises EWriteError
+// when the file cannot be written.
+std::vector<std::string> WriteAnimationFile(const std::string& path, const ANIMA& animation);
 
 // Reads a "zani" or "FILE" file into animation and container. On failure
 // returns false with the operator's message in error: "%s is not exist..."

@@ -22,6 +22,7 @@
 #include <QMimeDatabase>
 #include <QPainter>
 #include <QScreen>
+#include <QStyle>
 #include <QStackedWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -33,6 +34,7 @@
 
 #include "base/file_util.h"
 #include "base/ini_file.h"
+#include "base/report.h"
 #include "base/text.h"
 #include "model/program_data.h"
 #include "preview/media_files.h"
@@ -139,7 +141,12 @@ public:
                 if (!item.isFolder && item.hasThumbnail) return form_.ThumbnailIcon(item);
                 return LargeIcon(item);
             }
-            return icons_.icon(item.isFolder ? QFileIconProvider::Folder : QFileIconProvider::File);
+            return SmallIcon(item);
+        case Qt::ToolTipRole:
+            if (item.damaged)
+                return QApplication::translate("TMediaBrowseForm",
+                                               "This file cannot be shown: it is damaged or not a picture.");
+            break;
         case Qt::ForegroundRole:
             // Only the name shows the attributes; the other columns are
             // drawn in the window text colour.
@@ -192,13 +199,19 @@ public:
     }
 
 private:
+    // A file that cannot be read is marked by the warning sign in place of
+    // its icon.
+    QIcon SmallIcon(const TMediaItem& item) const {
+        if (item.damaged) return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+        return icons_.icon(item.isFolder ? QFileIconProvider::Folder : QFileIconProvider::File);
+    }
     // The system icon drawn centred into a 64 x 64 cell on the key colour.
     QPixmap LargeIcon(const TMediaItem& item) const {
-        QPixmap& cached = item.isFolder ? folderIcon_ : fileIcon_;
+        QPixmap& cached = item.isFolder ? folderIcon_ : item.damaged ? damagedIcon_ : fileIcon_;
         if (cached.isNull()) {
             QPixmap cell(kIconCell, kIconCell);
             cell.fill(kIconBackground);
-            const QIcon icon = icons_.icon(item.isFolder ? QFileIconProvider::Folder : QFileIconProvider::File);
+            const QIcon icon = SmallIcon(item);
             QPainter painter(&cell);
             icon.paint(&painter, QRect(16, 16, 32, 32));
             cached = cell;
@@ -208,7 +221,7 @@ private:
 
     TMediaBrowseForm& form_;
     QFileIconProvider icons_;
-    mutable QPixmap folderIcon_, fileIcon_;
+    mutable QPixmap folderIcon_, fileIcon_, damagedIcon_;
 };
 
 TMediaBrowseForm::TMediaBrowseForm(QWidget* parent)
@@ -497,17 +510,20 @@ void TMediaBrowseForm::BuildThumbnails() {
     if (viewStyle != vsIcon || busyFlag) return;
     abortFlag = false;
     busyFlag = true;
-    bool changed = false;
+    bool changed = false, marked = false;
     for (size_t n = 0; n < items.size(); ++n) {
-        if (!items[n].isFolder && !items[n].hasThumbnail && !items[n].thumbnailFailed &&
-            BuildThumbnail(static_cast<int>(n)) == 1000) {
-            items[n].hasThumbnail = true;
-            changed = true;
+        if (!items[n].isFolder && !items[n].hasThumbnail && !items[n].thumbnailFailed) {
+            if (BuildThumbnail(static_cast<int>(n)) == 1000) {
+                items[n].hasThumbnail = true;
+                changed = true;
+            } else {
+                marked = marked || items[n].damaged;
+            }
         }
         if (abortFlag) break;
     }
     busyFlag = false;
-    if (changed) model->Changed();
+    if (changed || marked) model->Changed();
 }
 
 int32_t TMediaBrowseForm::BuildThumbnail(int n) {
@@ -518,6 +534,9 @@ int32_t TMediaBrowseForm::BuildThumbnail(int n) {
     const std::string ext = UpperCase(ExtractFileExt(item.name));
     JBitmap source;
     bool loaded = false;
+    // A file that does not read is marked in the list; it stops the
+    // listing at no message box.
+    TQuietReports quiet;
     try {
         if (ext == ".BMP" || ext == ".JPG" || ext == ".JPEG") {
             loaded = source.LoadFromFile(full);
@@ -540,6 +559,7 @@ int32_t TMediaBrowseForm::BuildThumbnail(int n) {
     // A picture without width gives no thumbnail (and no division by it).
     if (!loaded || !MakeThumbnail(source, thumb)) {
         item.thumbnailFailed = true;
+        item.damaged = true;
         return -1;
     }
     if (item.detailsNeeded) FillDetails();

@@ -35,6 +35,8 @@ struct TMediaItem {
     bool isFolder = false;
     bool detailsNeeded = true;
     bool thumbnailFailed = false;
+    // Its picture could not be read (a damaged file): marked in the list.
+    bool damaged = false;
     bool hasThumbnail = false;  // its thumbnail is in the database
     std::string typeName;
     std::string modified;

@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QTranslator>
 
 #include "base/file_util.h"
@@ -68,6 +69,24 @@ bool LoadFrenchTexts(QTranslator& texts, const std::string& programFolder) {
 
 std::string g_programFolder;
 
+// While the library puts its translator in place, the application's
+// LanguageChange is held back: the host's windows keep their language and
+// are neither retranslated nor rebuilt under a running call. The library's
+// own windows are made (and put in their language) when each call shows
+// them.
+class TQuietLanguageChange : public QObject {
+public:
+    TQuietLanguageChange() { QCoreApplication::instance()->installEventFilter(this); }
+    ~TQuietLanguageChange() override { QCoreApplication::instance()->removeEventFilter(this); }
+    TQuietLanguageChange(const TQuietLanguageChange&) = delete;
+    TQuietLanguageChange& operator=(const TQuietLanguageChange&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        return watched == QCoreApplication::instance() && event->type() == QEvent::LanguageChange;
+    }
+};
+
 }  // namespace
 
 void ApplyLibraryLanguage(const std::string& programFolder) {
@@ -116,10 +135,12 @@ void InstallLibraryLook() {
         look.Translator = new TLibraryTranslator;
         look.Translator->Loaded = LoadFrenchTexts(look.Translator->Texts, g_programFolder);
         look.Translator->French = look.French;
+        TQuietLanguageChange quiet;
         QCoreApplication::installTranslator(look.Translator);
         look.InstalledFrench = look.French;
     } else if (look.InstalledFrench != look.French) {
-        // Installed again: first in line, and the open windows follow.
+        // Installed again: first in line.
+        TQuietLanguageChange quiet;
         QCoreApplication::removeTranslator(look.Translator);
         look.Translator->French = look.French;
         QCoreApplication::installTranslator(look.Translator);

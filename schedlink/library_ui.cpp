@@ -69,13 +69,19 @@ int ShowLibraryMessage(const std::string& englishText, const std::string& englis
         std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
         return 1;
     }
+    // The box belongs to the window that asked, the dialog running modally
+    // (a sign dialog of the host or of the library): it comes up in front
+    // of that window and takes its clicks while the window runs. A box
+    // that waits for its OK may also take the active window.
+    QWidget* asking = QApplication::activeModalWidget();
     if (modal) {
-        QMessageBox box(QMessageBox::NoIcon, Q(caption), Q(text), QMessageBox::Ok);
+        QMessageBox box(QMessageBox::NoIcon, Q(caption), Q(text), QMessageBox::Ok,
+                        asking ? asking : QApplication::activeWindow());
         winkit::FitTitleBar(box);
         box.exec();
         return 1;
     }
-    auto* box = new QMessageBox(QMessageBox::NoIcon, Q(caption), Q(text), QMessageBox::Ok);
+    auto* box = new QMessageBox(QMessageBox::NoIcon, Q(caption), Q(text), QMessageBox::Ok, asking);
     winkit::FitTitleBar(*box);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->show();

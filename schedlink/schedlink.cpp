@@ -171,6 +171,7 @@ uint8_t RunDialogKind(TTransferAction kind, TSendFilesContext& context, TLibrary
             return SendSignIdCommand(context, ui) ? 1 : 0;
         case taSignViewer: {
             TPlayImageForm form;
+            form.ApplySignColour = true;
             form.Execute(context);
             return 1;
         }

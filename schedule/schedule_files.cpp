@@ -332,13 +332,21 @@ void ScheduleDocument::LoadShown() {
 void ScheduleDocument::SaveArchive(TStream& s) {
     WriteArchiveEntries(s, Schedule);
     std::vector<std::string> files;
+    std::string missing;
     for (int i = 0; i < Schedule.Count(); ++i) {
-        std::string resolved = ResolveArchivedFile(ArchiveFolder, Schedule.Items(i).Name);
+        const std::string& name = Schedule.Items(i).Name;
+        std::string resolved = ResolveArchivedFile(ArchiveFolder, name);
+        // An archive without the file its entry plays would lose the file
+        // for good: nothing is written, and the file is named.
+        if (resolved.empty() && !name.empty() && !IsTokenListData(name) && !IsSequenceData(name))
+            missing += (missing.empty() ? "" : ", ") + name;
         files.push_back(resolved);
         if (resolved.empty() || !CollectMessageFiles) continue;
         for (const std::string& related : CollectMessageFiles(resolved))
             files.push_back(ResolveArchivedFile(ArchiveFolder, related));
     }
+    if (!missing.empty())
+        throw EWriteError("The schedule archive was not saved, a file it carries cannot be found: " + missing);
     if (files.size() > 0xFFFF) throw EWriteError("Too many files for a schedule archive");
     s.WriteU16(static_cast<uint16_t>(files.size()));
     for (const std::string& f : files) WriteArchivedFile(s, f);
@@ -351,6 +359,7 @@ std::string ScheduleDocument::SaveScheduleFile(const std::string& path) {
 
     // Merge with the kind the working list was made for, then switch.
     MergeShown();
+    const ScheduleKind before = Kind;
     if (ext == ".seh" || ext == ".sfh")
         Kind = ScheduleKind::File;
     else if (ext == ".sar")
@@ -366,6 +375,8 @@ std::string ScheduleDocument::SaveScheduleFile(const std::string& path) {
         }
         WriteFileAtomic(target, ms.Bytes());
     } catch (...) {
+        // Nothing was written: the schedule stays of the kind of its file.
+        Kind = before;
         LoadShown();
         throw;
     }

@@ -83,7 +83,9 @@ public:
     // Saves under the path (the kind's extension added when it has none).
     // ".seh"/".sfh" switch to the file kind and ".sar" to the archive kind;
     // the working list is merged before the switch, so no day is lost.
-    // Returns the path written.
+    // An archive is not written when the file of one of its entries cannot
+    // be found (EWriteError naming it); on any error nothing is written and
+    // the kind stays. Returns the path written.
     std::string SaveScheduleFile(const std::string& path);
     // Opens a schedule: the kind follows the extension (another extension
     // is read with the current kind's reader). A file that does not read

@@ -22,30 +22,30 @@ int SchedulerOperation(const std::vector<std::string>& args) {
 
 namespace {
 
-void SendClockCommand(TSendFilesContext& context) {
+bool SendClockCommand(TSendFilesContext& context) {
     TSetTimeDate dialog;
-    if (dialog.Execute() != 1) return;
+    if (dialog.Execute() != 1) return false;
     const ClockCommand c = ClockCommandFromDialog(dialog);
     WriteCommandFile(GetControlFilePath(), [&c](TStream& s) { WriteClockCommand(s, c); });
-    SendFilesToSign(std::string(), context);
+    return SendFilesToSign(std::string(), context);
 }
 
-void SendSignIdCommand(TSendFilesContext& context) {
+bool SendSignIdCommand(TSendFilesContext& context) {
     TSetSignIDForm dialog;
     ISendFilesUi* ui = context.Ui;
     dialog.ShowMessage = [ui](const std::string& text, const std::string& caption) {
         if (ui) ui->ShowMessage(text, caption);
     };
-    if (!dialog.Execute()) return;
+    if (!dialog.Execute()) return false;
     const uint16_t id = dialog.NewId();
     WriteCommandFile(GetControlFilePath(), [id](TStream& s) { WriteSignIdCommand(s, id); });
-    SendFilesToSign(std::string(), context);
+    return SendFilesToSign(std::string(), context);
 }
 
 }  // namespace
 
-void RunSchedulerOperation(int operation, const std::string& path, const std::string& startFolder,
-                           TSendFilesContext& context) {
+int RunSchedulerOperation(int operation, const std::string& path, const std::string& startFolder,
+                          TSendFilesContext& context) {
     TTransferGlobals& g = TransferGlobals();
     g.ProgramFolder = startFolder;
     // Only the main window reads ScheduleIndex: no clock at wake-up here.
@@ -53,33 +53,40 @@ void RunSchedulerOperation(int operation, const std::string& path, const std::st
     // Its windows speak the language of the start folder's settings, as
     // the main window's do.
     InstallSchedulerLanguageOf(TSchedulerPaths::ForFolder(startFolder).SettingsFile);
+    // The windows of kinds 2 and 5 show what they found themselves: only
+    // their failure to run is a failure of the operation.
+    bool done = false;
     try {
         OpenSendLog();
         switch (operation) {
-            case 0: SendFilesToSign(path, context); break;
-            case 1: SendFilesToSign(std::string(), context); break;
+            case 0: done = SendFilesToSign(path, context); break;
+            case 1: done = SendFilesToSign(std::string(), context); break;
             case 2: {
                 TPlayInfoForm form;
                 form.Execute(context);
+                done = true;
                 break;
             }
-            case 3: SendClockCommand(context); break;
-            case 4: SendSignIdCommand(context); break;
+            case 3: done = SendClockCommand(context); break;
+            case 4: done = SendSignIdCommand(context); break;
             case 5: {
                 TPlayImageForm form;
                 form.Execute(context);
+                done = true;
                 break;
             }
-            case 6: SendDebugModeCommand(context); break;
+            case 6: done = SendDebugModeCommand(context); break;
             case 7: {
                 TQelSignInfoForm form;
-                form.Execute(context);
+                done = form.Execute(context);
                 break;
             }
             default: break;
         }
     } catch (const std::exception& e) {
         if (context.Ui) context.Ui->ShowMessage(e.what(), "ERROR");
+        done = false;
     }
     CloseSendLog();
+    return done ? kOperationDone : kOperationNotDone;
 }

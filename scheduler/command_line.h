@@ -1,7 +1,7 @@
 #pragma once
 // The scheduler's command line: a first argument "0" (with a file path) to
-// "7" runs one sign operation and ends the program; anything else, or no
-// argument, opens the main window.
+// "7" runs one sign operation and ends the program with its exit code;
+// anything else, or no argument, opens the main window.
 //   0 <file>  the file with what it needs, then "Control.cmd"
 //   1         "Control.cmd" of the start folder alone
 //   2         what the sign is playing
@@ -19,9 +19,13 @@
 // for the main window.
 int SchedulerOperation(const std::vector<std::string>& args);
 
+// The program's exit code after an operation: 0 when it was done, 1 when
+// it failed or was cancelled (what became of it was shown).
+constexpr int kOperationDone = 0;
+constexpr int kOperationNotDone = 1;
+
 // Runs one operation with the settings of the start folder (it must end
 // with '/'): connection keys, "Control.cmd" and the send log live there.
-// The clock is not set at wake-up. The result of the operation is not
-// reported: the program ends with 0 whatever happened.
-void RunSchedulerOperation(int operation, const std::string& path, const std::string& startFolder,
-                           TSendFilesContext& context);
+// The clock is not set at wake-up. Returns the program's exit code.
+int RunSchedulerOperation(int operation, const std::string& path, const std::string& startFolder,
+                          TSendFilesContext& context);

@@ -13,5 +13,7 @@ QString CoreMessageText(const std::string& text) {
                            QT_TRANSLATE_NOOP("CoreMessages", "Cannot write %1"),
                            QT_TRANSLATE_NOOP("CoreMessages", "Cannot create a temporary file for %1"),
                            QT_TRANSLATE_NOOP("CoreMessages", "The schedule archive holds a file without a valid name: %1"),
-                           QT_TRANSLATE_NOOP("CoreMessages", "The file %1 is too large for a schedule archive")});
+                           QT_TRANSLATE_NOOP("CoreMessages", "The file %1 is too large for a schedule archive"),
+                           QT_TRANSLATE_NOOP("CoreMessages",
+                                             "The schedule archive was not saved, a file it carries cannot be found: %1")});
 }

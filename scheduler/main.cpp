@@ -1,6 +1,7 @@
 // signscheduler: the message scheduler. "signscheduler 0 <file>" and
-// "signscheduler 1" .. "7" run one sign operation and end with 0; any other
-// start opens the main window.
+// "signscheduler 1" .. "7" run one sign operation and end with 0 when it
+// was done, 1 when it failed or was cancelled; any other start opens the
+// main window.
 #include <QApplication>
 #include <memory>
 #include <string>
@@ -51,9 +52,11 @@ int main(int argc, char* argv[]) {
         TSchedulerTransferUi ui;
         TSendFilesContext context;
         context.Ui = &ui;
-        winkit::RunShowingException(
-            [&] { RunSchedulerOperation(operation, args.size() > 1 ? args[1] : std::string(), CurrentFolder(), context); });
-        return 0;
+        int exitCode = kOperationNotDone;
+        winkit::RunShowingException([&] {
+            exitCode = RunSchedulerOperation(operation, args.size() > 1 ? args[1] : std::string(), CurrentFolder(), context);
+        });
+        return exitCode;
     }
     // The boxes of the start show before the window does.
     TMyMessageBox startBox;

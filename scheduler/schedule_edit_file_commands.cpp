@@ -22,6 +22,8 @@ using namespace schedule_edit;
 namespace {
 
 const char* const kSaveQuestion = QT_TRANSLATE_NOOP("TScheduleEditForm", " Do you want to save this file?");
+const char* const kStopSendingQuestion =
+    QT_TRANSLATE_NOOP("TScheduleEditForm", "Sending is still running. Stop it and close the window?");
 const char* const kOpenFilter = QT_TRANSLATE_NOOP("TScheduleEditForm",
                                                   "File Schedule(*.seh, *.sfh) (*.seh *.sfh);;Schedule Archive(*.sar) "
                                                   "(*.sar);;All support files (*.sar *.seh *.sfh)");
@@ -120,7 +122,7 @@ void TScheduleEditForm::SaveSchedule1Click() {
 bool TScheduleEditForm::SaveScheduleAs1Click() {
     const int filterIndex = doc_.Kind == ScheduleKind::Archive ? 2 : 1;
     const QString path = ChooseScheduleFile(this, TSchedulerFileDialog::Save, tr("Save file"), tr(kSaveFilter),
-                                            filterIndex, "sfh", Qs(CurrentFolder()), Qs(doc_.FileName));
+                                            filterIndex, "sfh", Qs(CurrentFolder()), ShownFileName());
     if (path.isEmpty()) return false;
     bool saved = false;
     try {
@@ -134,12 +136,26 @@ bool TScheduleEditForm::SaveScheduleAs1Click() {
 }
 
 void TScheduleEditForm::ExportToDisk1Click() {
-    SyncSettings();
-    MergeAndRefill();
-    sender_->ExportToDisk(doc_.Schedule);
+    RunSending([this] {
+        SyncSettings();
+        MergeAndRefill();
+        sender_->ExportToDisk(doc_.Schedule);
+    });
 }
 
 void TScheduleEditForm::closeEvent(QCloseEvent* event) {
+    if (sending_) {
+        // The window stays until the send has ended; the operator may stop
+        // it, and the window closes once it has.
+        event->ignore();
+        if (!closeAfterSending_ &&
+            AskQuestion(tr(kStopSendingQuestion).toStdString(), "WARNING", TReportButtons::YesNo) ==
+                TReportAnswer::Yes) {
+            closeAfterSending_ = true;
+            transfer_->UserCancel();
+        }
+        return;
+    }
     // A save that fails is shown, and the schedule stays open.
     bool mayClose = false;
     winkit::RunShowingException([&] { mayClose = AskToSave(); });

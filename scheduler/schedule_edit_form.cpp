@@ -24,6 +24,7 @@
 #include "base/file_util.h"
 #include "base/ini_file.h"
 #include "base/wait.h"
+#include "scheduler/archive_folder.h"
 #include "scheduler/forms/about_box.h"
 #include "scheduler/forms/date_time_input_form.h"
 #include "scheduler/forms/file_select_form.h"
@@ -65,7 +66,10 @@ TScheduleEditForm::TScheduleEditForm(const TOptions& options)
     QLocale::setDefault(QLocale::c());
     SetPumpHook([] { QApplication::processEvents(); });
 
-    ForceDirectories(paths_.ArchiveFolder);
+    // Archives are unpacked into a folder of this window's own: another
+    // scheduler in the same start folder never empties it.
+    archiveFolder_ = std::make_unique<TArchiveFolder>(paths_.ArchiveFolder);
+    paths_.ArchiveFolder = archiveFolder_->Path();
     doc_.ArchiveFolder = paths_.ArchiveFolder;
     // An archive also carries the fonts and media its message files need.
     doc_.CollectMessageFiles = [](const std::string& messagePath) {
@@ -160,7 +164,7 @@ TScheduleEditForm::~TScheduleEditForm() {
     winkit::RunShowingException([this] { SaveHotkeys(paths_.HotkeyFile, hotkeys_); });
     doc_.Schedule.Clear();
     doc_.Shown.Clear();
-    DeleteFilesInFolder(paths_.ArchiveFolder);
+    archiveFolder_.reset();
     SetPumpHook(nullptr);
 }
 

@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "schedule/brightness_schedule.h"
 #include "schedule/hotkey_file.h"
@@ -50,6 +52,7 @@ class TPositionChangeForm;
 class TFileSelect;
 class TScheduleSender;
 class TSchedulePreview;
+class TArchiveFolder;
 
 class TScheduleEditForm : public QMainWindow {
     Q_OBJECT
@@ -59,7 +62,8 @@ public:
         std::string startFolder;
     };
     explicit TScheduleEditForm(const TOptions& options = TOptions());
-    // Writes the settings, saves the hotkeys and empties the archive folder.
+    // Writes the settings, saves the hotkeys and removes the window's own
+    // archive folder.
     ~TScheduleEditForm() override;
 
     // Language and skin, after the other forms exist: the French texts when
@@ -214,8 +218,16 @@ public:
     // preview button beside it.
     QSize DefaultSize() const;
 
+    // The schedule's file name as the status bar and the save dialog show
+    // it: a schedule never saved under its name in the window's language.
+    QString ShownFileName() const;
+
     // The selected table rows, top to bottom.
     std::vector<int> SelectedRows() const;
+
+    // True while a command of the window sends to the sign or copies the
+    // schedule's files (its waits pump the window's events).
+    bool Sending() const { return sending_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -253,8 +265,16 @@ private:
     bool AskLogMonth(int& month);
     // Hands the window's settings to the dialogs and the sender.
     void SyncSettings();
+    // Runs a command that sends or copies the schedule: meanwhile nothing
+    // can change the schedule or its archive folder under it (the File menu
+    // but Exit, the Edit menu, the other commands, the grid and its buttons
+    // are disabled), and a close asked for meanwhile happens afterwards.
+    void RunSending(const std::function<void()>& command);
+    void SetEditingEnabled(bool enabled);
 
     TSchedulerPaths paths_;
+    // Where this window unpacks archives (paths_.ArchiveFolder names it).
+    std::unique_ptr<TArchiveFolder> archiveFolder_;
     TSchedulerSettings settings_;
     ScheduleDocument doc_;
     ScheduleList clipboard_;
@@ -265,6 +285,13 @@ private:
     int hotkeyInUse_ = 0;
     bool busyNew_ = false, busyInsert_ = false, busyDelete_ = false, busyPreview_ = false, busyPreviewAll_ = false;
     bool calendarEventsOff_ = false;
+    bool sending_ = false;
+    // A double click is opening the entry dialog.
+    bool editingRow_ = false;
+    // The operator chose to stop the running send and close the window.
+    bool closeAfterSending_ = false;
+    // What RunSending disabled, with the state each had.
+    std::vector<std::pair<QAction*, bool>> disabledActions_;
     QSpacerItem* previewSpace_ = nullptr;
     std::unique_ptr<TBrightnessForm> brightnessForm_;
     std::unique_ptr<TTransmiteSetupForm> transmiteSetupForm_;

@@ -142,13 +142,15 @@ void TScheduleEditForm::RedrawGrid() {
     if (currentRow >= 0 && currentRow < EditGrid->rowCount())
         EditGrid->setCurrentCell(currentRow, 0, QItemSelectionModel::NoUpdate);
     ApplyKindLayout();
-    // A schedule never saved shows its name in the window's language.
-    const std::string name = doc_.FileName;
-    if (ExtractFilePath(name).empty() && StartsText("Untitled.", name))
-        StatusFileName->setText(tr("Untitled") + Qs(ExtractFileExt(name)));
-    else
-        StatusFileName->setText(Qs(name));
+    StatusFileName->setText(ShownFileName());
     UpdateBoldDays();
+}
+
+QString TScheduleEditForm::ShownFileName() const {
+    // A schedule never saved shows its name in the window's language.
+    const std::string& name = doc_.FileName;
+    if (ExtractFilePath(name).empty() && StartsText("Untitled.", name)) return tr("Untitled") + Qs(ExtractFileExt(name));
+    return Qs(name);
 }
 
 void TScheduleEditForm::UpdateBoldDays() {
@@ -261,7 +263,7 @@ void TScheduleEditForm::CalendarChange() {
 }
 
 bool TScheduleEditForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == EditGrid && event->type() == QEvent::KeyPress) {
+    if (watched == EditGrid && event->type() == QEvent::KeyPress && EditGrid->isEnabled()) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier)
             if (GridKey(key->key())) return true;
@@ -318,6 +320,14 @@ void TScheduleEditForm::InsertEmptyEntry() {
 }
 
 void TScheduleEditForm::EditCurrentRow() {
+    // The entry dialog waits a moment before it shows, taking the window's
+    // events: the release that ends a double click comes then, and is no
+    // click on a weekday of its own.
+    editingRow_ = true;
+    struct TEnd {
+        bool& flag;
+        ~TEnd() { flag = false; }
+    } end{editingRow_};
     int row = EditGrid->currentRow();
     if (row < 0) row = 0;
     if (!EntryAtRow(row)) {
@@ -341,12 +351,15 @@ bool TScheduleEditForm::EditEntry(Scheduledata& entry) {
 }
 
 void TScheduleEditForm::ToggleWeekday(int row, int column) {
-    if (!IsFileKind(doc_.Kind)) return;
+    if (!IsFileKind(doc_.Kind) || editingRow_) return;
     if (column < kFirstWeekdayColumn || column >= kFirstWeekdayColumn + 7) return;
     Scheduledata* e = EntryAtRow(row);
     if (!e) return;
     e->Weekdays ^= static_cast<uint8_t>(1u << (WeekdayOfColumn(column) - 1));
-    MarkModified();
+    doc_.Modified = true;
+    // Only the row's cells change: the grid's model stays under the mouse,
+    // whose second click may make this click a double click.
+    FillRow(row, *e);
 }
 
 void TScheduleEditForm::AddNewEntry(bool insert) {

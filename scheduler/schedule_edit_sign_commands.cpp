@@ -2,6 +2,7 @@
 // dialogs, brightness) and the hotkeys.
 #include "scheduler/schedule_edit_form.h"
 
+#include <QAction>
 #include <QDialog>
 #include <QMenu>
 #include <QPushButton>
@@ -37,10 +38,50 @@ using namespace schedule_edit;
 
 // ---------------------------------------------------------------- Command menu
 
+void TScheduleEditForm::RunSending(const std::function<void()>& command) {
+    if (sending_) return;
+    sending_ = true;
+    SetEditingEnabled(false);
+    struct TEnd {
+        TScheduleEditForm& form;
+        ~TEnd() {
+            form.sending_ = false;
+            form.SetEditingEnabled(true);
+        }
+    };
+    {
+        TEnd end{*this};
+        command();
+    }
+    if (closeAfterSending_) {
+        closeAfterSending_ = false;
+        close();
+    }
+}
+
+void TScheduleEditForm::SetEditingEnabled(bool enabled) {
+    if (!enabled) {
+        // A hidden action reaches no operator (and reads as disabled, which
+        // must not be made its own state).
+        for (QMenu* menu : {FileMenu, EditMenu, CommandMenu, OptionMenu, HotkeyMenu, MenuNewItem, MenuInsertItem})
+            for (QAction* a : menu->actions())
+                if (a != Exit1 && !a->isSeparator() && a->isVisible()) {
+                    disabledActions_.emplace_back(a, a->isEnabled());
+                    a->setEnabled(false);
+                }
+    } else {
+        for (const auto& [action, was] : disabledActions_) action->setEnabled(was);
+        disabledActions_.clear();
+    }
+    centralWidget()->setEnabled(enabled);
+}
+
 void TScheduleEditForm::SendSchedule1Click() {
-    SyncSettings();
-    MergeAndRefill();
-    sender_->SendSchedule(doc_.Schedule);
+    RunSending([this] {
+        SyncSettings();
+        MergeAndRefill();
+        sender_->SendSchedule(doc_.Schedule);
+    });
 }
 TSendFilesContext TScheduleEditForm::SignDialogContext() {
     TSendFilesContext context;
@@ -78,29 +119,39 @@ void TScheduleEditForm::SendSelectedFiles1Click() {
 }
 
 void TScheduleEditForm::SendSignSizeAndPosition1Click() {
-    SyncSettings();
-    sender_->SendSignSizeAndPosition();
+    RunSending([this] {
+        SyncSettings();
+        sender_->SendSignSizeAndPosition();
+    });
 }
 
 void TScheduleEditForm::SetSignTimeAndDate1Click() {
-    SyncSettings();
-    sender_->SetSignTimeAndDate();
+    RunSending([this] {
+        SyncSettings();
+        sender_->SetSignTimeAndDate();
+    });
 }
 
 void TScheduleEditForm::SetBrightness1Click() {
     if (!RunBrightnessForm(false)) return;
-    SyncSettings();
-    sender_->SetBrightness(brightness_);
+    RunSending([this] {
+        SyncSettings();
+        sender_->SetBrightness(brightness_);
+    });
 }
 
 void TScheduleEditForm::SetSignAccessPasswords1Click() {
-    SyncSettings();
-    sender_->SetSignAccessPasswords();
+    RunSending([this] {
+        SyncSettings();
+        sender_->SetSignAccessPasswords();
+    });
 }
 
 void TScheduleEditForm::SetSignID1Click() {
-    SyncSettings();
-    sender_->SetSignId();
+    RunSending([this] {
+        SyncSettings();
+        sender_->SetSignId();
+    });
 }
 
 void TScheduleEditForm::PlayImageBuffer1Click() {
@@ -144,30 +195,40 @@ void TScheduleEditForm::ReceivePlayInformation1Click() {
 
 void TScheduleEditForm::GetSignInfo1Click() {
     SyncSettings();
-    sender_->GetSignInfo();
+    RunSending([this] { sender_->GetSignInfo(); });
+    // The operator closed the window meanwhile.
+    if (!isVisible()) return;
     signInfoForm_->bsSignInfoText->clear();
     signInfoForm_->move(geometry().center() - signInfoForm_->rect().center());
     signInfoForm_->Execute(*transfer_);
 }
 
 void TScheduleEditForm::DeleteFilesNotInSchedule1Click() {
-    SyncSettings();
-    sender_->DeleteFilesNotInSchedule();
+    RunSending([this] {
+        SyncSettings();
+        sender_->DeleteFilesNotInSchedule();
+    });
 }
 
 void TScheduleEditForm::UpgradeSignPlayer1Click() {
-    SyncSettings();
-    sender_->UpgradeSignPlayer();
+    RunSending([this] {
+        SyncSettings();
+        sender_->UpgradeSignPlayer();
+    });
 }
 
 void TScheduleEditForm::RebootSignController1Click() {
-    SyncSettings();
-    sender_->RebootSignController();
+    RunSending([this] {
+        SyncSettings();
+        sender_->RebootSignController();
+    });
 }
 
 void TScheduleEditForm::TerminatePlayer1Click() {
-    SyncSettings();
-    sender_->TerminatePlayer();
+    RunSending([this] {
+        SyncSettings();
+        sender_->TerminatePlayer();
+    });
 }
 
 // ---------------------------------------------------------------- Option menu
@@ -249,9 +310,11 @@ void TScheduleEditForm::HotKeyBtnClick(int slot) {
 }
 
 void TScheduleEditForm::HotkeySendClick() {
-    SyncSettings();
-    const HotkeyItem& slot = hotkeys_[hotkeyInUse_];
-    sender_->SendHotkey(slot.Name, slot.PlayCount);
+    RunSending([this] {
+        SyncSettings();
+        const HotkeyItem slot = hotkeys_[hotkeyInUse_];
+        sender_->SendHotkey(slot.Name, slot.PlayCount);
+    });
 }
 void TScheduleEditForm::HotkeySettingsClick() {
     SyncSettings();

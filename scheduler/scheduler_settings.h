@@ -19,7 +19,9 @@ constexpr char kSecondScheduleSuffix[] = " (2nd Schedule)";
 
 struct TSchedulerPaths {
     std::string StartFolder;     // with a closing '/'
-    std::string ArchiveFolder;   // StartFolder + "Archive/"
+    // StartFolder + "Archive/"; the main window unpacks into a folder of
+    // its own below it (archive_folder.h).
+    std::string ArchiveFolder;
     std::string CommandFile;     // StartFolder + "Control.cmd"
     std::string HotkeyFile;      // StartFolder + "SignScheduler.Dat"
     std::string SettingsFile;    // StartFolder + "signscheduler.ini"

@@ -292,6 +292,9 @@ def strip_comments(text):
                   text, flags=re.S)
 
 
+PRINTF_CONVERSION = re.compile(r"%[-+ 0#]*\d*(?:\.\d+)?[sdiuxXcf]")
+
+
 def core_box_texts(root, folders):
     """{text: [file]} of the messages the core folders hand to boxes whole."""
     sources = {}
@@ -309,7 +312,9 @@ def core_box_texts(root, folders):
     found = {}
 
     def keep(value, rel):
-        if value.strip():
+        # A format that a name is put into is looked up by its pattern, not
+        # whole.
+        if value.strip() and not PRINTF_CONVERSION.search(value):
             found.setdefault(value, []).append(rel)
 
     def take(argument, rel):

@@ -134,6 +134,7 @@ TrimmedStrToInt               # number parsing of the link library
 Deadline                      # time limits of the link library
 DeadlinePassed                # time limits of the link library
 TDataTransfer::Listen         # the engine in the sign's role, which the tests run as the sign
+TDataTransfer::OpenSignSerial # the engine in the sign's role on a serial line, which the tests run as the sign
 TDataTransfer::SetSendStream  # the tests hand the engine a stream to send in place of a file
 TAfComPort::OpenHandle        # a serial port on a descriptor already open (the tests' pseudo-terminals)
 TTcpServerSocket::Listen      # TCP listener of the engine in the sign's role
@@ -153,6 +154,13 @@ InfoText                      # player: what a test reads a text field of the si
 SubFileList                   # player: what a test reads the sub-file list through (PlayerInit makes it, PlayerShutdown frees it, nothing fills it)
 EMessage::SetTexts            # player: what tests, fuzzers and benchmarks build a frame's texts in memory with (the player reads them with EMessage::LoadFromStream)
 EPacketWriter::UpdateCrc      # player: the bit-at-a-time CRC-16 the tests and fuzzers check UpdateCrc16 (which packets use) against
+AnsiString::operator<         # player: the player's string and stream interface (the order of names as map keys)
+operator+                     # player: the player's string and stream interface (a text in front of a string)
+IntToStr                      # player: the player's string and stream interface
+ReadStreamLine                # player: the player's string and stream interface
+WriteStreamLine               # player: the player's string and stream interface
+Date                          # player: the player's string and stream interface (today's date, beside Now)
+Time                          # player: the player's string and stream interface (the time of day, beside Now)
 TMediaFileDialog::GetAutoShow  # preview: the media dialog's "Show preview" box, what a test drives it through
 TMediaFileDialog::SetAutoShow  # preview: the media dialog's "Show preview" box, what a test drives it through
 TMediaFileDialog::GetLoop      # preview: the media dialog's "Loop" box, what a test reads it through
@@ -170,7 +178,11 @@ FOREIGN = re.compile(
     r"^(std::|__gnu_cxx::|__cxx|_GLOBAL__|Q[A-Za-z0-9]*<|QtPrivate::|QtMocHelpers::|QMetaTypeId|"
     r"qRegisterNormalizedMetaType|testing::|non-virtual thunk|virtual thunk|typeinfo|vtable|"
     r"guard variable|transaction clone|operator new|operator delete|main$)")
-CLONE = re.compile(r"\.(constprop|isra|part|cold|lto_priv)\.\d+")
+# GCC numbers most clones (".constprop.0"), but names the cold part of a
+# function "NAME.cold" (or "NAME.part.0.cold"): the number is optional there.
+CLONE = re.compile(r"\.(?:(?:constprop|isra|part|lto_priv)\.\d+|cold(?:\.\d+)?)")
+# The cold part of a function: entered only from its function.
+COLD = re.compile(r"\.cold(?:\.\d+)?$")
 
 
 def run(args):
@@ -292,9 +304,13 @@ def scan(path):
     # namespace) may be resolved by the assembler and leave no relocation:
     # every function of the file is taken to reach them all.
     hub = path + ":<locals>"
+    # A cold part lies in another section than its function, which reaches
+    # it through a relocation; in the hub it would reach, through its jump
+    # back, every function that has one.
     for node in defined:
         if node.startswith(path + ":"):
-            edges.setdefault(hub, set()).add(node)
+            if not COLD.search(node):
+                edges.setdefault(hub, set()).add(node)
         else:
             edges.setdefault(node, set()).add(hub)
     # A compiler's clone (.constprop, .isra, .part, .cold) of a function

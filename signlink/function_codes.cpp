@@ -41,9 +41,10 @@ std::optional<size_t> ParseFunctionCode(std::string_view text, size_t position, 
     char c = at(position);
     if (c == '\0' || IsDigit(c)) return std::nullopt;
     if (c == '&') {
-        // A lone '&' at the end, or one before a digit, names no function.
+        // The letter is the character after the '&', a digit too, as the
+        // sign reads it; a lone '&' at the end names no function.
         const char next = at(position + 1);
-        if (next == '\0' || IsDigit(next)) return std::nullopt;
+        if (next == '\0') return std::nullopt;
         ++position;
         c = next;
     }

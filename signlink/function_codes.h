@@ -22,9 +22,9 @@ extern const EFunctionLetter kSpecialEffectTable[kSpecialEffectCount];
 // at its first NUL (function strings are NUL-terminated unless full).
 // Returns the position after the code, with letter and count set; for a code
 // that begins with '&' letter is the one after it (the caller sees the '&'
-// at position). Returns nothing, leaving letter and count untouched, when
-// the text ends at position, when it begins with a digit, or when a '&' is
-// not followed by a letter (the end of the text or a digit).
+// at position, and it may be a digit). Returns nothing, leaving letter and
+// count untouched, when the text ends at position, when it begins with a
+// digit, or when a '&' ends the text.
 // A count without digits is 1; counts that do not fit an int stop at its
 // largest value.
 std::optional<size_t> ParseFunctionCode(std::string_view text, size_t position, char& letter, int& count);

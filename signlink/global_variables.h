@@ -32,5 +32,15 @@ bool ParseVariableColor(const std::string& text, uint32_t& color);
 
 TGlobalVariableTable ReadGlobalVariables(const TIniFile& ini);
 void WriteGlobalVariables(TIniFile& ini, const TGlobalVariableTable& table);
-// The twenty commands 253, entry 1 to 20 in order.
+// A text (UTF-8, as the table keeps it) in the characters of the sign's
+// fonts: ASCII as it is, the letters and signs of code page 437 from 0x80
+// to 0xAF at their codes, and the sharp s at 176. False when the text
+// holds a character the fonts do not have (or bytes that are not UTF-8);
+// `refused` then gets the first such character.
+bool ToSignCharacters(const std::string& utf8, std::string& out, std::string* refused = nullptr);
+// The first variable whose value the sign cannot show (0 to 19, with the
+// character), or -1.
+int UnshowableVariable(const TGlobalVariableTable& table, std::string& character);
+// The twenty commands 253, entry 1 to 20 in order, each value in the
+// sign's characters (a character it cannot show becomes '?').
 void AddGlobalVariableCommands(TCommandFile& file, const TGlobalVariableTable& table);

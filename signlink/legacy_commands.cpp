@@ -4,6 +4,7 @@
 #include <fstream>
 #include <new>
 
+#include "base/file_util.h"
 #include "base/report.h"
 #include "base/text.h"
 #include "model/program_data.h"
@@ -237,28 +238,47 @@ int WakeAndSetClock(TSend& link, int32_t id, bool clearMemory) {
 
 namespace {
 
-// Opens the link when it is not open; false after "Connected error...".
-bool EnsureConnected(TSend& link) {
-    if (!link.connected) link.Connect();
-    if (link.connected) return true;
+constexpr char kCancelledByUser[] = "Cancelled by user...";
+
+// Whether the operator cancelled the running operation (the result of its
+// last step, or the progress window's mark).
+bool CancelledBy(int result) { return result == kResultCancelled || LinkProgress().Cancelled(); }
+
+// Opens the link when it is not open; Failed after "Connected error...",
+// Cancelled (logged) when the operator cancelled the dial.
+TLegacyOutcome EnsureConnected(TSend& link) {
+    if (!link.connected && link.Connect() == -1) {
+        WriteLogLine(kCancelledByUser);
+        return TLegacyOutcome::Cancelled;
+    }
+    if (link.connected) return TLegacyOutcome::Done;
     ReportMessage("Connected error...", "ERROR", TReportIcon::Information);
-    return false;
+    return TLegacyOutcome::Failed;
 }
 
 }  // namespace
 
-void SendLegacyAdjustCommand(TSend& link, int kind, int value, const std::string& data) {
+TLegacyOutcome SendLegacyAdjustCommand(TSend& link, int kind, int value, const std::string& data) {
     TLinkProgress& progress = LinkProgress();
     progress.ClearCancel();
     int32_t id = FirstSignId();
-    if (!EnsureConnected(link)) return;
-    progress.Show();
     ClearLogList();
+    const TLegacyOutcome connected = EnsureConnected(link);
+    if (connected != TLegacyOutcome::Done) return connected;
+    progress.Show();
+    TLegacyOutcome outcome = TLegacyOutcome::Done;
     for (; id != -1; id = NextSignId()) {
         ProgramData().CurrentSignId = static_cast<uint16_t>(id);
-        if (WakeAndSetClock(link, id, false) != 0) {
+        const int woken = WakeAndSetClock(link, id, false);
+        if (CancelledBy(woken)) {
+            WriteLogLine(kCancelledByUser);
+            outcome = TLegacyOutcome::Cancelled;
+            break;
+        }
+        if (woken != 0) {
             progress.Hide();
             WriteLogLine("Wake up Sign error...");
+            outcome = TLegacyOutcome::Failed;
             continue;
         }
         progress.Show();
@@ -290,39 +310,64 @@ void SendLegacyAdjustCommand(TSend& link, int kind, int value, const std::string
                 WriteLogLine("Full Brightness (100%)");
                 break;
         }
+        if (CancelledBy(result)) {
+            WriteLogLine(kCancelledByUser);
+            outcome = TLegacyOutcome::Cancelled;
+            break;
+        }
         link.SendStatus();
         WriteLogLine(result != 0 ? "Error on sending adjust brightness!" : "LED Sign adjustment is done!");
+        if (result != 0) outcome = TLegacyOutcome::Failed;
     }
     progress.Hide();
     link.Disconnect();
     ShowLogList();
+    return outcome;
 }
 
-std::string GetLegacySignInfo(TSend& link, TLegacySignInfo& buffer) {
+TLegacyOutcome GetLegacySignInfo(TSend& link, TLegacySignInfo& buffer, std::string* reportOut) {
     TLinkProgress& progress = LinkProgress();
     progress.ClearCancel();
     int32_t id = FirstSignId();
-    if (!EnsureConnected(link)) return std::string();
-    progress.Show();
     ClearLogList();
+    const TLegacyOutcome connected = EnsureConnected(link);
+    if (connected != TLegacyOutcome::Done) return connected;
+    progress.Show();
     std::string report;
+    TLegacyOutcome outcome = TLegacyOutcome::Done;
+    // A cancel ends the report with its own line.
+    auto cancelled = [&report, &outcome] {
+        WriteLogLine(kCancelledByUser);
+        report += std::string(kCancelledByUser) + "\r\n";
+        outcome = TLegacyOutcome::Cancelled;
+    };
     for (; id != -1; id = NextSignId()) {
         ProgramData().CurrentSignId = static_cast<uint16_t>(id);
         std::string line = Format("Get Sign ID %d information\r\n", static_cast<int>(id));
         WriteLogLine(line);
         const int woken = WakeAndSetClock(link, id, false);
         report += line;
+        if (CancelledBy(woken)) {
+            cancelled();
+            break;
+        }
         if (woken != 0) {
             progress.Hide();
             line = Format("Wake up Sign %d error...\r\n", static_cast<int>(id));
             WriteLogLine(line);
             report += line;
+            outcome = TLegacyOutcome::Failed;
             continue;
         }
         progress.Show();
         const int got = link.GetSignInfo(4, buffer);
+        if (CancelledBy(got)) {
+            cancelled();
+            break;
+        }
         link.SendStatus();
         if (got != 0) {
+            outcome = TLegacyOutcome::Failed;
             line = Format("Error! Unable to get sign %d information...\r\n", static_cast<int>(id));
             WriteLogLine(line);
             report += line;
@@ -337,7 +382,8 @@ std::string GetLegacySignInfo(TSend& link, TLegacySignInfo& buffer) {
     progress.Hide();
     link.Disconnect();
     ReportMessage(report, "Sign Information", TReportIcon::Information);
-    return report;
+    if (reportOut != nullptr) *reportOut = report;
+    return outcome;
 }
 
 int32_t LoadLegacyMessageFile(const std::string& path, std::vector<uint8_t>& buffer) {
@@ -392,8 +438,8 @@ int SendLegacyMessageFile(TSend& link, const std::string& path, int index, int c
             WaitMs(link.times.settleMs);
             link.Disconnect();
             progress.Hide();
-            if (woken == kResultCancelled) {
-                WriteLogLine("Cancelled by user...");
+            if (CancelledBy(woken)) {
+                WriteLogLine(kCancelledByUser);
             } else {
                 WriteLogLine(Format("Can not wakeup target display ID %d...", static_cast<int>(data.CurrentSignId)));
                 WriteLogLine("   1. Go to Program Menu and Run \"search com Port\"");
@@ -405,24 +451,25 @@ int SendLegacyMessageFile(TSend& link, const std::string& path, int index, int c
         progress.Show();
     }
 
-    int32_t firstFigure = -1;
-    if (link.QueryMemory(firstFigure) != 0) {
+    // A step the operator cancelled is logged as the cancel it is.
+    auto failed = [&link, &progress](int result, const char* error) {
+        progress.Hide();
         link.Disconnect();
-        WriteLogLine("Error during target memory query!");
+        WriteLogLine(CancelledBy(result) ? kCancelledByUser : error);
         return -1;
-    }
+    };
+    int32_t firstFigure = -1;
+    if (const int r = link.QueryMemory(firstFigure); r != 0) return failed(r, "Error during target memory query!");
     if (link.LargestFreeMemory() < length + 32) {
         link.Disconnect();
         WriteLogLine("No more room in target display memory!");
         return -1;
     }
     int32_t blockCount = 0;
-    if (link.StartTransfer(data.SlotCounter + 1, buffer.data() + kLegacyMessageHeaderSize, length, buffer[4], 0, 0,
-                           blockCount) != 0) {
-        link.Disconnect();
-        WriteLogLine("Error sending message!");
-        return -1;
-    }
+    if (const int r = link.StartTransfer(data.SlotCounter + 1, buffer.data() + kLegacyMessageHeaderSize, length,
+                                         buffer[4], 0, 0, blockCount);
+        r != 0)
+        return failed(r, "Error sending message!");
     std::string name = ExtractBaseName(path);
     if (name.empty()) name = " ";
     WriteLogLine(Format("Sending %s,  %d bytes", name.c_str(), static_cast<int>(length)));
@@ -432,27 +479,43 @@ int SendLegacyMessageFile(TSend& link, const std::string& path, int index, int c
                                    static_cast<int>(length)));
         const int result = link.SendNextBlock();
         if (result == kResultImageComplete) break;
-        if (result != 0) {
-            progress.Hide();
-            link.Disconnect();
-            WriteLogLine("Error sending messages");
-            return -1;
-        }
+        if (result != 0) return failed(result, "Error sending messages");
     }
     ++data.SlotCounter;
     if (index < count) return index + 1;
 
     std::vector<int32_t> slots;
     for (int32_t s = 1; s <= data.SlotCounter; ++s) slots.push_back(s);
-    if (link.SendRunSequence(slots) != 0) {
-        progress.Hide();
-        link.Disconnect();
-        WriteLogLine("Error sending run sequence!");
-        return -1;
-    }
+    if (const int r = link.SendRunSequence(slots); r != 0) return failed(r, "Error sending run sequence!");
     link.SendStatus();
     progress.Hide();
     link.Disconnect();
     WriteLogLine(Format("Transmission Successful for ID %d .", static_cast<int>(data.CurrentSignId)));
     return index + 1;
+}
+
+bool IsLegacyMessageFile(const std::string& path) {
+    if (UpperCase(ExtractFileExt(path)) != kLegacyMessageExtension) return false;
+    std::ifstream file(path, std::ios::binary);
+    char head[4] = {};
+    file.read(head, sizeof head);
+    return !(file.gcount() == 4 && std::string(head, 4) == "zzzz");
+}
+
+TLegacyOutcome SendLegacyHotkeyFile(TSend& link, const std::string& path) {
+    TLinkProgress& progress = LinkProgress();
+    progress.ClearCancel();
+    TProgramData& data = ProgramData();
+    // A list that names no sign serves none: nothing was sent.
+    TLegacyOutcome outcome = TLegacyOutcome::Failed;
+    bool allSent = true;
+    for (int32_t id = FirstSignId(); id != -1; id = NextSignId()) {
+        data.CurrentSignId = static_cast<uint16_t>(id);
+        data.SlotCounter = 0;
+        const int result = SendLegacyMessageFile(link, path, 1, 1);
+        if (progress.Cancelled() || result == -2) return TLegacyOutcome::Cancelled;
+        allSent = allSent && result == 2;
+        outcome = allSent ? TLegacyOutcome::Done : TLegacyOutcome::Failed;
+    }
+    return outcome;
 }

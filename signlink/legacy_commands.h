@@ -11,6 +11,8 @@
 #include "base/date_time.h"
 #include "signlink/legacy_link.h"
 
+// The extension of the message files of the older kind.
+constexpr char kLegacyMessageExtension[] = ".Z99";
 // A message file of the older kind must be smaller than this.
 constexpr int64_t kLegacyMessageFileLimit = 63696;
 // The buffer a message file is read into.
@@ -35,14 +37,21 @@ TDateTime LegacyClockNow();
 // memory: 0 or the failing step's result.
 int WakeAndSetClock(TSend& link, int32_t id, bool clearMemory);
 
+// What became of an operation over the sign-ID list: done for every sign,
+// failed for one or more, or cancelled by the operator (the progress
+// window's Cancel, Escape or close button), which ends it at once. A cancel
+// is logged as "Cancelled by user...", never as the failure of a step.
+enum class TLegacyOutcome { Done, Failed, Cancelled };
+
 // Adjusts every sign of the sign-ID list: kind 121 photocell, 122 time of
 // day (data: the window "hhmmhhmm"), 123 direct, 130/131 temperature
 // offset, 552 date names (data: the 241-byte block), else full brightness.
-void SendLegacyAdjustCommand(TSend& link, int kind, int value, const std::string& data);
+TLegacyOutcome SendLegacyAdjustCommand(TSend& link, int kind, int value, const std::string& data);
 
 // Reads the information of every sign of the list into the buffer and
-// shows the report (caption "Sign Information"); returns the report.
-std::string GetLegacySignInfo(TSend& link, TLegacySignInfo& buffer);
+// shows the report (caption "Sign Information"), which it also gives in
+// report when that is not null.
+TLegacyOutcome GetLegacySignInfo(TSend& link, TLegacySignInfo& buffer, std::string* report = nullptr);
 
 // The report text of an information block; the text is also logged.
 void FormatSignInfo(const TLegacySignInfo& block, std::string& text);
@@ -53,5 +62,16 @@ void FormatSignInfo(const TLegacySignInfo& block, std::string& text);
 int32_t LoadLegacyMessageFile(const std::string& path, std::vector<uint8_t>& buffer);
 
 // Sends one message file to the current sign ID as file `index` of a batch
-// of `count`: index + 1, or -1 (-2 for a cancelled dial).
+// of `count`: index + 1, or -1 (-2 for a cancelled dial). A send the
+// operator cancelled leaves LinkProgress().Cancelled() set.
 int SendLegacyMessageFile(TSend& link, const std::string& path, int index, int count);
+
+// The message files of the older kind that the hotkeys may name: the
+// extension ".Z99" (in any case), for a file that is not a packed message
+// of the current kind (one that begins with "zzzz").
+bool IsLegacyMessageFile(const std::string& path);
+
+// The hotkey send of a message file of the older kind: for every ID of the
+// sign-ID list, SlotCounter set to 0 and the file sent as file 1 of a batch
+// of 1. Ends at a cancel.
+TLegacyOutcome SendLegacyHotkeyFile(TSend& link, const std::string& path);

@@ -457,30 +457,29 @@ int SendSchedulesToSign(TSend& link, TLegacySchedule& schedule, bool force, int 
     if (!link.connected) return 102;
 
     progress.Show();
-    if (WakeAndSetClock(link, id, force) != 0) {
+    // A step the operator cancelled ends the send as a cancel, not as the
+    // step's failure.
+    auto stop = [&link, &progress](int result, const std::string& error) {
         link.Disconnect();
         progress.Hide();
-        WriteLogLine(Format("Error: Unable to wake up sign display ID %d..", id));
-        return 104;
-    }
+        if (progress.Cancelled()) {
+            WriteLogLine("Cancelled by user...");
+            return kScheduleSendCancelled;
+        }
+        WriteLogLine(error);
+        return result;
+    };
+    if (WakeAndSetClock(link, id, force) != 0) return stop(104, Format("Error: Unable to wake up sign display ID %d..", id));
     WriteLogLine("Sending Schedule files..");
     TRunLists runLists;
     const int files = SendScheduleFiles(link, schedule, force, runLists);
     if (files == -1) {
         // The status window of the files' send goes away with the send.
         ConnectStatus().Close();
-        link.Disconnect();
-        progress.Hide();
-        WriteLogLine("Error: Unable to send files!");
-        return 105;
+        return stop(105, "Error: Unable to send files!");
     }
     WriteLogLine("Sending Schedule date and time..");
-    if (SendRunSchedules(link, runLists) != 0) {
-        link.Disconnect();
-        progress.Hide();
-        WriteLogLine("Error: Unable to send schedules!");
-        return 106;
-    }
+    if (SendRunSchedules(link, runLists) != 0) return stop(106, "Error: Unable to send schedules!");
     link.SendStatus();
     link.Disconnect();
     progress.Hide();

@@ -100,5 +100,8 @@ int SendScheduleFiles(TSend& link, TLegacySchedule& schedule, bool force, TRunLi
 int SendScheduleMessageFile(TSend& link, const std::string& path, int32_t slot, bool force);
 // The run lists, the time table and the enabled mask.
 int SendRunSchedules(TSend& link, const TRunLists& runLists);
+// The result of a send the operator cancelled (logged "Cancelled by
+// user...").
+constexpr int kScheduleSendCancelled = 103;
 // The whole send: 0, or 100..109 (see the implementation).
 int SendSchedulesToSign(TSend& link, TLegacySchedule& schedule, bool force, int linkKind);

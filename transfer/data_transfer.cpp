@@ -158,6 +158,7 @@ void TDataTransfer::SendRaw(const uint8_t* bytes, size_t count) {
                 // A broken connection: a send in progress reconnects.
                 client_.Close();
                 connected_ = false;
+                linkLost_ = true;
             }
         } else if (Comm && Comm->Active()) {
             if (Comm->OutBufFree() < static_cast<int32_t>(count)) Comm->PurgeTx();

@@ -108,6 +108,9 @@ uint8_t ReplyKindOf(uint8_t request);
 
 // A live-view header announcing this many bytes or more is ignored.
 constexpr int32_t kMaxLiveImageSize = 1228800;
+// The error text of a file the sign refused without giving its reason
+// (the file's name in place of %s).
+constexpr char kSignRefusedFile[] = "The sign refused %s...";
 constexpr int32_t kDefaultPackageSize = 40960;
 constexpr int32_t kConnectingPackageSize = 512;
 
@@ -179,6 +182,9 @@ public:
 
     // ---- State read by the dialogs and callers ----
     bool Connected() const { return connected_; }
+    // The sign closed the TCP link since the last Connect: no answer can
+    // come any more, and the waits for one end at once.
+    bool LinkLost() const { return linkLost_; }
     bool Done() const { return done_; }
     void SetDone(bool v) { done_ = v; }
     bool ErrorFlag() const { return errorFlag_; }
@@ -337,6 +343,7 @@ private:
     uint64_t lastReadErrorLog_ = 0;
 
     bool connected_ = false;
+    bool linkLost_ = false;
     bool done_ = false;
     // The reply kind the last request sent asks for (0 before any): a
     // reply of another kind neither ends the wait nor replaces the record

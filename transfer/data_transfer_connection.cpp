@@ -24,6 +24,7 @@ void TDataTransfer::Connect() {
     }
     if (Comm && Comm->Active()) Comm->Close();
     connected_ = false;
+    linkLost_ = false;
     errorFlag_ = false;
     PackageSize = kConnectingPackageSize;
     int32_t portNumber = Comm ? Comm->GetComNumber() : 0;

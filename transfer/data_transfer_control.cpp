@@ -75,7 +75,7 @@ bool SamePassword(const std::string& a, const std::string& b) {
 
 uint8_t TDataTransfer::WaitForReply(uint32_t timeoutMs) {
     uint64_t start = TickCountMs();
-    while (replyCode_ == 0 && !errorFlag_ && TickCountMs() - start <= timeoutMs) Pump();
+    while (replyCode_ == 0 && !errorFlag_ && !linkLost_ && TickCountMs() - start <= timeoutMs) Pump();
     AwaitRefusalReason();
     uint8_t result = replyCode_;
     if (result == 0) {
@@ -103,7 +103,7 @@ bool TDataTransfer::WaitForCompletion() {
     }
     CommandCancel = false;
     uint64_t start = TickCountMs();
-    while (!done_ && !CommandCancel && !errorFlag_ && TickCountMs() - start <= WaitTime) Pump();
+    while (!done_ && !CommandCancel && !errorFlag_ && !linkLost_ && TickCountMs() - start <= WaitTime) Pump();
     return done_;
 }
 

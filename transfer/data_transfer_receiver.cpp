@@ -165,6 +165,7 @@ void TDataTransfer::ServiceIo(uint32_t timeoutMs) {
                 if (!FeedSocket(client_)) {
                     client_.Close();
                     connected_ = false;
+                    linkLost_ = true;
                 }
                 break;
             }

@@ -8,6 +8,7 @@
 #include <climits>
 
 #include "base/file_util.h"
+#include "base/text.h"
 #include "base/wait.h"
 #include "transfer/data_transfer_private.h"
 #include "transfer/file_stamp.h"
@@ -323,6 +324,13 @@ int TDataTransfer::SendFile(const std::string& source, const std::string& name) 
     const int32_t bodyFirst = packets(header.Size());
     const Part parts[3] = {{&header, 0, false}, {&body, bodyFirst, false}, {&trailer, bodyFirst + packets(size), true}};
 
+    // A sign may refuse a file without a word of why: the refusal itself
+    // is what the caller reports, with the file it was.
+    auto nameRefusal = [this, &name] {
+        if (!errorFlag_ || !errorText_.empty()) return;
+        errorText_ = Format(kSignRefusedFile, ExtractFileName(name).c_str());
+        errorTextShown_ = false;
+    };
     int part = 0;
     int64_t start = 0;
     int restarts = 0;
@@ -347,7 +355,10 @@ int TDataTransfer::SendFile(const std::string& source, const std::string& name) 
                 start = earlier - parts[part].first;
                 continue;
             }
-            if (r < 0) return -1;
+            if (r < 0) {
+                nameRefusal();
+                return -1;
+            }
             ++part;
             start = 0;
         }
@@ -356,5 +367,6 @@ int TDataTransfer::SendFile(const std::string& source, const std::string& name) 
         idle_ = true;
         return -1;
     }
+    nameRefusal();
     return errorText_.empty() ? 0 : -1;
 }

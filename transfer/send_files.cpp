@@ -178,23 +178,31 @@ bool SendFileList(TDataTransfer& t, const std::vector<std::string>& paths, TSend
     int64_t completed = 0;
     ui.BeginProgress(t, false, total);
     t.OnDisplayProgress = [&](TDataTransfer*, int64_t sent, int64_t) { ui.Progress(completed + sent, total); };
+    // The first file that fails ends the list: the files after it (the
+    // command file last) would make the sign play or use what it lacks. Its
+    // failure stays on the engine as the error text the end shows.
     for (const std::string& path : paths) {
         if (!FileExists(path)) {
-            WriteSendLog(Format("%s is not exist...", path.c_str()));
-            continue;
-        }
-        t.BeginTransfer();
-        ui.ShowProgressFile(path);
-        int r = t.SendFile(path, ExtractFileName(path));
-        if (t.ErrorFlag()) {
-            if (!t.ErrorText().empty()) WriteSendLog(t.ErrorText());
+            const std::string text = Format("%s is not exist...", path.c_str());
+            WriteSendLog(text);
+            t.SetError(text);
             result = false;
             break;
         }
-        WriteSendLog(Format(r == 0 ? "%s send success!" : "%s send failure!", path.c_str()));
-        // The next file's send clears the engine's error text, so a file
-        // that failed must fail the list here.
-        if (r != 0) result = false;
+        t.BeginTransfer();
+        ui.ShowProgressFile(path);
+        const int r = t.SendFile(path, ExtractFileName(path));
+        if (r != 0 || t.ErrorFlag()) {
+            const std::string failure = Format("%s send failure!", path.c_str());
+            WriteSendLog(failure);
+            if (t.ErrorText().empty())
+                t.SetError(failure);
+            else
+                WriteSendLog(t.ErrorText());
+            result = false;
+            break;
+        }
+        WriteSendLog(Format("%s send success!", path.c_str()));
         completed += std::max<int64_t>(FileSize(path), 0);
         ui.Progress(completed, total);
         Pause(t, context.FilePauseMs);
@@ -213,7 +221,13 @@ bool ReceiveFileList(TSignRequests& requests, const std::vector<std::string>& re
     for (const std::string& name : remoteNames) {
         int32_t stamp = 0, size = 0;
         std::string part = name.substr(name.find_last_of("/\\") == std::string::npos ? 0 : name.find_last_of("/\\") + 1);
-        if (requests.QueryRemoteFile(part, stamp, size) && size != 0) {
+        if (!requests.QueryRemoteFile(part, stamp, size)) {
+            // No answer (a lost link): told, not taken for a file to skip.
+            WriteSendLog(name + " Receive Error...");
+            ui.ShowMessage(name + " Receive Error...", "ERROR");
+            return false;
+        }
+        if (size != 0) {
             fetch.push_back(name);
             sizes.push_back(size);
             total += size;
@@ -258,6 +272,17 @@ bool SendFilesToSign(const std::string& path, TSendFilesContext& context) {
         ui.ShowMessage(text, "ERROR");
         return false;
     }
+    // A file the send needs that is not there fails it before anything
+    // is sent: the message, or the command file that would play it.
+    const std::string messageExt = UpperCase(TransferGlobals().SrcFileExt);
+    const bool withCommandFile = path.empty() || UpperCase(ExtractFileName(path)) != "__DEF__" + messageExt;
+    for (const std::string& needed : {path, withCommandFile ? GetControlFilePath() : std::string()}) {
+        if (needed.empty() || FileExists(needed)) continue;
+        const std::string text = Format("%s is not exist...", needed.c_str());
+        WriteSendLog(text);
+        ui.ShowMessage(text, "ERROR");
+        return false;
+    }
     commLog.Open(ProgramFolder());
     AttachTransferLogs(*t, commLog);
     t->SetUi(&ui);
@@ -268,11 +293,12 @@ bool SendFilesToSign(const std::string& path, TSendFilesContext& context) {
     try {
         t->Connect();
         if (!t->Connected()) {
+            // A sign that cannot be reached or does not wake is a failed send:
+            // the send log says why, as it does for every other failure.
+            if (!t->ErrorText().empty()) WriteSendLog(t->ErrorText());
             t->Disconnect();
             return false;
         }
-        const TTransferGlobals& g = TransferGlobals();
-        const std::string messageExt = UpperCase(g.SrcFileExt);
         const std::string ext = UpperCase(ExtractFileExt(path));
         const bool isMessage = !path.empty() && ext == messageExt;
         bool fits = true;
@@ -292,7 +318,7 @@ bool SendFilesToSign(const std::string& path, TSendFilesContext& context) {
                     if (temp) send.push_back(path);
                 }
                 if (!isMessage) send.push_back(path);
-                if (UpperCase(ExtractFileName(path)) != "__DEF__" + messageExt) send.push_back(GetControlFilePath());
+                if (withCommandFile) send.push_back(GetControlFilePath());
             }
             ui.CloseStatus();
             result = SendFileList(*t, send, context);

@@ -1,8 +1,10 @@
 #include "transfer/sign_requests.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "base/exceptions.h"
@@ -17,6 +19,21 @@
 namespace {
 
 const char* const kTransmitionError = "Transmition ERROR...";
+
+// A new empty file in the folder under a name of its own, made with the
+// mode any new file of the process gets.
+std::string CreateFileBeside(const std::string& folder) {
+    for (int n = 0;; ++n) {
+        const std::string path = folder + "~in" + std::to_string(::getpid()) + "_" + std::to_string(n) + ".tmp";
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return path;
+        }
+        if (errno != EEXIST)
+            throw EFOpenError("Cannot create a temporary file in \"" + folder + "\": " + std::strerror(errno));
+    }
+}
 
 void PutU16(std::vector<uint8_t>& out, uint16_t v) {
     out.push_back(static_cast<uint8_t>(v));
@@ -133,7 +150,7 @@ TSignRequests::TSignRequests(TDataTransfer& transfer) : t_(transfer) {
 TSignRequests::~TSignRequests() {
     t_.OnTransferReceived = nullptr;
     DropReceivedFile();
-    CloseLocalTarget();
+    CloseLocalTarget(false);
 }
 
 std::string TSignRequests::Folder() const {
@@ -203,7 +220,7 @@ bool TSignRequests::QueryRemoteFile(const std::string& path, int32_t& stamp, int
     PutName8(request, name);
     SendRequest(request);
     uint64_t start = TickCountMs();
-    while (!FileInfoValid && !t_.CommandCancel && TickCountMs() - start < FileInfoWaitMs) t_.Pump();
+    while (!FileInfoValid && !t_.CommandCancel && !t_.LinkLost() && TickCountMs() - start < FileInfoWaitMs) t_.Pump();
     if (!FileInfoValid) return false;
     stamp = FileInfoStamp;
     size = FileInfoSize;
@@ -284,7 +301,9 @@ int TSignRequests::ReceiveRemoteFile(const std::string& folder, const std::strin
     fetching_ = true;
     RemoteSize = 0;
     auto finish = [this](int result) {
-        CloseLocalTarget();
+        // Only a whole file replaces the local one, when the sign's file
+        // was opened, every block came and no error or cancel came between.
+        if (!CloseLocalTarget(result == 0 && !t_.ErrorFlag())) result = -1;
         fetching_ = false;
         t_.WaitTime = 4000;
         return result;
@@ -324,7 +343,18 @@ int TSignRequests::ReceiveRemoteFile(const std::string& folder, const std::strin
 
 // ---- Interpreting received streams -----------------------------------------
 
-void TSignRequests::CloseLocalTarget() { localTarget_.reset(); }
+bool TSignRequests::CloseLocalTarget(bool whole) {
+    const bool opened = localTarget_ != nullptr;
+    localTarget_.reset();
+    bool stored = false;
+    if (!localTemp_.empty()) {
+        stored = whole && opened && RenameFile(localTemp_, localFinal_);
+        if (!stored) ::unlink(localTemp_.c_str());
+    }
+    localTemp_.clear();
+    localFinal_.clear();
+    return stored || !whole;
+}
 
 void TSignRequests::DropReceivedFile() {
     rxFile_.reset();
@@ -490,10 +520,15 @@ void TSignRequests::ParseReceivedStream(TStream& in) {
                     in.ReadI32();  // the stamp is not used
                     if (size < 0) throw EReadError("bad remote file size");
                     RemoteSize = size;
-                    CloseLocalTarget();
+                    CloseLocalTarget(false);
                     std::string local = SafeWireFileName(name);
-                    if (fetching_ && !local.empty())
-                        localTarget_ = std::make_unique<TFileStream>(destFolder_ + local, fmCreate);
+                    if (fetching_ && !local.empty()) {
+                        // Written beside the file under a temporary name;
+                        // the file keeps its bytes until the fetch is whole.
+                        localFinal_ = destFolder_ + local;
+                        localTemp_ = CreateFileBeside(destFolder_);
+                        localTarget_ = std::make_unique<TFileStream>(localTemp_, fmCreate);
+                    }
                     fileOpenedCame_ = true;
                     t_.SetDone(true);
                     break;

@@ -189,7 +189,9 @@ private:
     void BeginReceivedFile(const std::string& name, int32_t stamp);
     void FinishReceivedFile();
     void DropReceivedFile();
-    void CloseLocalTarget();
+    // The fetched file: closed, and given its name when whole (true), else
+    // deleted, so that a failed fetch leaves the local file as it was.
+    bool CloseLocalTarget(bool whole);
 
     TDataTransfer& t_;
     // File of tags 1 to 3.
@@ -200,6 +202,9 @@ private:
     std::string destFolder_;
     bool fetching_ = false;
     std::unique_ptr<TFileStream> localTarget_;
+    // Where a fetch is written (a temporary file beside the file) and the
+    // name it takes once whole.
+    std::string localTemp_, localFinal_;
     int32_t replySize_ = 0;
     // Answers 30 and 31: whether a size came, the offset of the last block
     // that came, and whether blocks are being fetched (a size that comes

@@ -16,9 +16,9 @@
 namespace winkit {
 
 namespace {
-// The icon, the close, minimise and maximise buttons, their gaps and the
-// frame's borders.
-constexpr int kTitleBarButtons = 100;
+// The icon, the close, minimise and maximise buttons, their gaps, the
+// title's own margins and the frame's borders, with room to spare.
+constexpr int kTitleBarButtons = 140;
 // The property that holds a window's title strut (a QSpacerItem its layout
 // owns).
 constexpr char kTitleStrut[] = "winkitTitleStrut";

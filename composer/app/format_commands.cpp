@@ -338,7 +338,9 @@ void TFormatCommands::ChangeSize1Click() {
     data.newFileName = "NEW" + g.MessageFileExt();
     main_.MenuItemNewFileClick();
     main_.SetMessageFileFilters();
+    // A file of the old sign is not offered to open.
     data.prefs.lastMsgName.clear();
+    main_.openDialogFileName_.clear();
     main_.RebuildSignSizeMenu();
 }
 

@@ -165,6 +165,8 @@ public:
     std::vector<std::string> MissingMessageFiles();
     // A send that failed: the status line, the send log and a message box.
     void ShowSendFailure(const std::string& text);
+    // The status line's result: the time and the text (empty: nothing).
+    void SetSendStatus(const QString& text);
     bool SendMessageFile(const std::string& fileName, bool clearBoth);
     // Sends a message file to every sign of the list, with its start and
     // its result in the status line and the send log (logged under
@@ -224,8 +226,9 @@ public:
     // Hotkeys and express keys: the panel, its popup commands, and the
     // lists saved when the program ends.
     void CreateHotkeyButtons();
-    // Buttons 0 to 4 take their hotkey's file name without folder as
-    // caption and hint, or their number; the express keys keep theirs.
+    // Buttons 0 to 4 take the captions they start with (the hint's last
+    // part, else the file name without folder, else their number) and the
+    // file name as hint; the express keys keep theirs.
     void RefreshHotkeyCaptions();
     // The captions and hints the panel's buttons start with.
     void SetUpHotkeyCaptions();
@@ -233,6 +236,9 @@ public:
     // captions in the program's language.
     void RetranslateHotkeyButtons();
     bool HotkeySend(int slot);
+    // The hotkey send of a message file of the older kind, over the
+    // legacy link to every sign of the list.
+    bool SendLegacyHotkey(const std::string& file);
     void HotkeySettings(int slot, bool express);
     void HotkeyDelete(int slot, bool express);
     // The hidden "Interval" item: the "Hotkey Interval" dialog.

@@ -83,12 +83,16 @@ void TMainForm1::DirectAdjustBrightness1Click() {
     form.setWindowTitle(Qs(LoadResStd(sDirectAdjust)));
     form.Label1->setText(Qs(LoadResStd(sDirectAdjustBrightness)));
     form.SetLevel(data_.settings.directAdjust);
-    if (form.Execute() != QDialog::Accepted) return;
+    int result = QDialog::Rejected;
+    AroundSignDialog([&form, &result] { result = form.Execute(); });
+    if (result != QDialog::Accepted) return;
     const int level = std::clamp(form.Level(), 0, 100);
+    // The chosen level is the direct level from now on, also for a send
+    // that fails: the dialog offers it again.
+    data_.settings.directAdjust = level;
     TCommandFile file;
     file.SetBrightness(static_cast<uint8_t>(level));
-    // The level is kept as the last one sent only once it went out.
-    if (SendCommandFile(file)) data_.settings.directAdjust = level;
+    SendCommandFile(file);
 }
 
 void TMainForm1::AdjustTemperature1Click() {
@@ -154,8 +158,8 @@ void TMainForm1::SetDateName1Click() {
     }
     TDateNameBlock block{};
     if (LoadDateNameFile(name, block) != 0) return;
-    RunOnLegacyLink(this, [&] {
-        SendLegacyAdjustCommand(*data_.sendLink, kAdjustDateNames, 0, std::string(block.begin(), block.end()));
+    SignMenu().RunLegacyCommand(false, [&] {
+        return SendLegacyAdjustCommand(*data_.sendLink, kAdjustDateNames, 0, std::string(block.begin(), block.end()));
     });
 }
 
@@ -443,14 +447,13 @@ void TMainForm1::CreateHotkeyButtons() {
 }
 
 void TMainForm1::SetUpHotkeyCaptions() {
+    RefreshHotkeyCaptions();
     TSendingParts& s = *sending_;
-    for (size_t i = 0; i < s.hotkeyButtons.size(); ++i) {
-        if (i == 5) continue;
-        const bool express = i > 5;
-        const int slot = static_cast<int>(express ? i - 6 : i);
-        const THotkeyItem& item = express ? s.expressKeys.Get(slot) : s.hotkeys.Get(slot);
+    for (size_t i = 6; i < s.hotkeyButtons.size(); ++i) {
+        const int slot = static_cast<int>(i - 6);
+        const THotkeyItem& item = s.expressKeys.Get(slot);
         QPushButton* button = s.hotkeyButtons[i];
-        button->setText(express ? HotkeyButtonCaption(item, slot, true) : Qs(HotkeyPanelCaption(item, slot)));
+        button->setText(HotkeyButtonCaption(item, slot, true));
         button->setToolTip(Qs(ExtractNamePart(item.fileName)));
     }
 }
@@ -473,13 +476,13 @@ void TMainForm1::RetranslateHotkeyButtons() {
 }
 
 void TMainForm1::RefreshHotkeyCaptions() {
+    // The same captions as at start, whatever the window changed: the
+    // hint's last part, else the file name, else the number.
     TSendingParts& s = *sending_;
     for (size_t i = 0; i < s.hotkeyButtons.size() && i < 5; ++i) {
         const THotkeyItem& item = s.hotkeys.Get(static_cast<int>(i));
-        const QString name = Qs(ExtractNamePart(item.fileName));
-        const QString caption = name.isEmpty() ? QString::number(i + 1) : name;
-        s.hotkeyButtons[i]->setText(caption);
-        s.hotkeyButtons[i]->setToolTip(caption);
+        s.hotkeyButtons[i]->setText(Qs(HotkeyPanelCaption(item, static_cast<int>(i))));
+        s.hotkeyButtons[i]->setToolTip(Qs(ExtractNamePart(item.fileName)));
     }
 }
 
@@ -491,8 +494,39 @@ bool TMainForm1::HotkeySend(int slot) {
         return false;
     }
     ClearLogList();
+    if (IsLegacyMessageFile(file)) return SendLegacyHotkey(file);
     // Each sign's play command is written before its hand-over file.
     return SendMessageToSigns(file, FileSizeOf(file), file, [&] { WritePlayFileCommand(file, data_.programFolder); });
+}
+
+bool TMainForm1::SendLegacyHotkey(const std::string& file) {
+    // A message of the older kind goes over the legacy link into the
+    // sign's first message slot, with its run sequence; the link's steps
+    // go to the composer log.
+    SetSendStatus(Qs(LoadResStd(sStartSendMessage)).trimmed());
+    const int64_t size = FileSizeOf(file);
+    Shielded([&] { LogSendWithSize(file, size); });
+    TLegacyOutcome outcome = TLegacyOutcome::Failed;
+    backLogoTimer_->stop();
+    RunOnLegacyLink(this, [&] { outcome = SendLegacyHotkeyFile(*data_.sendLink, file); });
+    backLogoTimer_->start();
+    switch (outcome) {
+        case TLegacyOutcome::Done:
+            SetSendStatus(tr("Message successfully sent!"));
+            Shielded([] { LogSend(LoadResStd(sMessageSendSuccess)); });
+            return true;
+        case TLegacyOutcome::Cancelled:
+            SetSendStatus(tr("Cancelled by user..."));
+            Shielded([&] { LogSendWithSize(file + " Cancelled by user...", size); });
+            return false;
+        case TLegacyOutcome::Failed:
+            SetSendStatus(tr("Message not sent."));
+            Shielded([&] { LogSendWithSize(file + " Message not sent.", size); });
+            // What went wrong, sign by sign.
+            ShowLogList();
+            return false;
+    }
+    return false;
 }
 
 bool TMainForm1::ExpressSend(int slot) { return SendMessageFile(sending_->expressKeys.Get(slot).fileName, true); }
@@ -558,7 +592,9 @@ void TMainForm1::ExportFiles1Click() {
 void TMainForm1::Preference1Click() {
     TPreferenceSettings& p = data_.prefs;
     TPrefForm form(this);
-    form.lineFunctions = &p.lineFunctions;
+    // "Function" changes a copy: Cancel keeps the line functions as they were.
+    std::array<std::string, 24> lineFunctions = p.lineFunctions;
+    form.lineFunctions = &lineFunctions;
     form.Edit1->setText(Qs(p.lastMsgDir));
     form.CheckBoxConnect->setChecked(p.useConnectFromFile);
     form.CheckBoxFunc->setChecked(p.useDefaultFunction);
@@ -571,6 +607,7 @@ void TMainForm1::Preference1Click() {
     prefLine_ = form.UpDownLine->value();
     if (result != QDialog::Accepted) return;
     p.lastMsgDir = form.Edit1->text().toStdString();
+    p.lineFunctions = lineFunctions;
     p.useDefaultFunction = form.CheckBoxFunc->isChecked();
     p.useConnectFromFile = form.CheckBoxConnect->isChecked();
     p.autoUpdate = form.CheckBoxUpdate->isChecked();

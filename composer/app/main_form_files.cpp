@@ -62,6 +62,7 @@
 #include "model/frame.h"
 #include "model/message_document.h"
 #include "model/message_file.h"
+#include "model/message_reader.h"
 #include "model/palettes.h"
 #include "model/program_data.h"
 #include "preview/media_browse_form.h"
@@ -429,6 +430,30 @@ void TMainForm1::Merge1Click() {
         ReportMessage(LoadResStd(sMergeSelf), LoadResStd(sError), TReportIcon::Error);
         return;
     }
+    // The frames of another sign's message would be cut to this one: such
+    // a file is not merged.
+    // (A file that does not read is reported by the merge itself.)
+    TMessageHeader header;
+    if (std::unique_ptr<TStream> stream = OpenMessageStream(path)) {
+        try {
+            header = ReadMessageImageHeader(*stream);
+        } catch (const Exception&) {
+            header = TMessageHeader();
+        }
+    }
+    ProgramData().MessageFileErrors.clear();
+    const TProgramData& pd = ProgramData();
+    if (header.IsMessage() &&
+        (header.colorMode != pd.SignColorMode || header.width != pd.SignWidth || header.linesRows != pd.SignHeight())) {
+        ReportMessage(tr("Size or Color do not match...\n\nFile Information:  %1 X %2   %3 Colors\n\n"
+                         "Only a message of this sign's size and colors can be merged.")
+                          .arg(header.linesRows)
+                          .arg(header.width)
+                          .arg(Q(ColorModeName(header.colorMode, pd.R4B4Mode)))
+                          .toStdString(),
+                      LoadResStd(sError), TReportIcon::Error);
+        return;
+    }
     EditorState().Compile();
     EFrame* current = EditorState().CurrentFrame();
     ProgramData().MergeFileName = path;
@@ -436,6 +461,7 @@ void TMainForm1::Merge1Click() {
         ~TClear() { ProgramData().MergeFileName.clear(); }
     } clear;
     ProgramData().MessageFileErrors.clear();
+    data_.undo->SaveMessage(EditorState());
     const bool merged = MergeMessageFile(path, EditorState().CurrentIndex());
     // What could not be read is shown; the frames read before it stay. A
     // file that does not open at all has been reported already.
@@ -443,7 +469,10 @@ void TMainForm1::Merge1Click() {
         ReportMessage(ProgramData().MessageFileErrors, LoadResStd(sError), TReportIcon::Error);
     }
     ProgramData().MessageFileErrors.clear();
-    if (!merged) return;
+    if (!merged) {
+        data_.undo->DropLast();
+        return;
+    }
     // The merged frames come after the current one, which stays current.
     auto& frames = Doc().frames;
     for (size_t i = 0; i < frames.size(); ++i) {

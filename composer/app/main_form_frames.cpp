@@ -354,6 +354,7 @@ void TMainForm1::AddAFrame1Click() {
 }
 
 void TMainForm1::MakeBFramebackgroundtransparent1Click() {
+    data_.undo->SaveMessage(EditorState());
     for (auto& frame : Doc().frames) frame->backColor = kKeyColor;
     SetMessageChanged(true);
     RepaintAllFrames();
@@ -469,6 +470,7 @@ void TMainForm1::GlobalBtnClick() {
     default:
         break;
     }
+    data_.undo->SaveFrame(EditorState());
     frame->mode = frame->mode == kFrameModeGlobal ? kFrameModeLines : kFrameModeGlobal;
     SetMessageChanged(true);
     UpdateFrameButtons();
@@ -481,6 +483,8 @@ void TMainForm1::MenuItemUndoClick() {
     // the background frame's window binds again to what is current.
     if (formatCommands_ != nullptr) formatCommands_->ReleaseBackgroundFrame(false);
     if (data_.undo->Undo(EditorState()) < 0) return;
+    // The message now differs from its file: closing asks again.
+    SetMessageChanged(true);
     SyncFrameControls();
     for (EFrameControl* control : controls_) control->RefreshTools();
     ScrollToCurrentFrame();

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
@@ -128,6 +129,13 @@ void TMainForm1::CreateSendingMenus() {
     // The lines of this run are shown by the Sign menu's "View Log" window.
     // The sign dialogs send to every sign of the list through this window.
     SignListSend() = [this](int32_t kind, const std::string& path) { return SendFileToSigns(kind, path); };
+    // The network, MAC and firmware dialogs send once, with their result
+    // in the status line.
+    SingleSignSend() = [window = QPointer<TMainForm1>(this)](int32_t kind, const std::string& path) {
+        const bool sent = SendQelFile(kind, path) != 0;
+        if (window) window->SetSendStatus(sent ? tr("Command sent to the sign.") : tr("Command not sent."));
+        return sent;
+    };
 
     // Items keep their English text, so that a change of language can
     // translate them again.
@@ -180,6 +188,7 @@ void TMainForm1::CreateSendingMenus() {
     // The "&Sign" menu's "Communication Settings" is the Setup menu's.
     signs.connectionSettings = [this] { EditConnectionSettings(); };
     signs.onTelephoneChanged = [this] { UpdateConnectionMenu(); };
+    signs.onResult = [this](const QString& result) { SetSendStatus(result); };
     auto place = [&signs](QMenu* menu, const char* name) {
         QAction* a = signs.Item(name);
         signs.Menu()->removeAction(a);
@@ -362,6 +371,7 @@ bool TMainForm1::SendCurrentMessage(const std::string& fileName) {
     auto& frames = MessageDocument().frames;
     EditorState().Compile();
     if (frames.size() == 1 && frames[0]->IsEmpty()) {
+        SetSendStatus(tr("Message not sent."));
         ShowError(LoadResStd(sNoDataInFrame));
         return false;
     }
@@ -414,6 +424,10 @@ std::vector<std::string> TMainForm1::MissingMessageFiles() {
     return missing;
 }
 
+void TMainForm1::SetSendStatus(const QString& text) {
+    sending_->sendStatus->setText(text.isEmpty() ? QString() : QTime::currentTime().toString("hh:mm:ss") + "  " + text);
+}
+
 void TMainForm1::ShowSendFailure(const std::string& text) {
     sending_->sendStatus->setText(QTime::currentTime().toString("hh:mm:ss") + "  " + Qs(text).section('\n', 0, 0));
     Shielded([&text] { LogSend(text); });
@@ -427,6 +441,7 @@ bool TMainForm1::SendMessageFile(const std::string& fileName, bool clearBoth) {
     const std::string linkError = LinkCheckText(link.useModem, link.telephone, link.useInternet,
                                                 link.GetInternetIP(), link.GetInternetPort(), false);
     if (!linkError.empty()) {
+        SetSendStatus(tr("Message not sent."));
         ShowError(linkError);
         return false;
     }
@@ -434,6 +449,7 @@ bool TMainForm1::SendMessageFile(const std::string& fileName, bool clearBoth) {
     if (size > data_.settings.MaxMessageSize()) {
         const std::string text =
             Format(LoadResStd(sMessageTooLarge).c_str(), static_cast<int>(data_.settings.MaxMessageSize() / 1024));
+        SetSendStatus(tr("Message not sent."));
         Shielded([&] { LogSend(text); });
         ShowError(text);
         return false;
@@ -502,13 +518,24 @@ void TMainForm1::WriteTransferSettings(int32_t signId) {
 }
 
 bool TMainForm1::SendFileToSigns(int32_t kind, const std::string& path) {
-    // A command ends with its result in the status line.
+    // A command ends with its result in the status line, whatever stood
+    // there before.
     auto result = [this, kind](bool sent) {
         QString text;
-        if (kind == taSendCommandFile) text = sent ? tr("Command sent to the sign.") : tr("Command not sent.");
-        else if (kind == taSetSoftSignId) text = SoftIdResultText(sent);
-        else return sent;
-        sending_->sendStatus->setText(QTime::currentTime().toString("hh:mm:ss") + "  " + text);
+        switch (kind) {
+            case taSetSoftSignId: text = SoftIdResultText(sent); break;
+            case taSignInfoReport: text = sent ? tr("Sign information read.") : tr("Sign information not read."); break;
+            case taPlayInfo:
+            case taSignViewer:
+            case taRemoteFiles:
+            case taRemoteSchedules:
+                // These windows show what they found themselves; one that
+                // could not run leaves the command undone.
+                text = sent ? QString() : tr("Command not sent.");
+                break;
+            default: text = sent ? tr("Command sent to the sign.") : tr("Command not sent."); break;
+        }
+        SetSendStatus(text);
         return sent;
     };
     const TSend& link = *data_.sendLink;

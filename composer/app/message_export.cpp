@@ -3,10 +3,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <map>
 
 #include "base/file_util.h"
 #include "base/report.h"
+#include "base/text.h"
 #include "model/animation.h"
 #include "model/ext_fonts.h"
 #include "model/frame.h"
@@ -41,6 +43,14 @@ bool SameFolder(const std::string& a, const std::string& b) {
     const QString ca = QFileInfo(QString::fromStdString(a)).canonicalFilePath();
     const QString cb = QFileInfo(QString::fromStdString(b)).canonicalFilePath();
     return !ca.isEmpty() && ca == cb;
+}
+
+// The container's item of exactly this path, or -1.
+int32_t CarriedItem(const TFileContainer& container, const std::string& path) {
+    const std::string name = UpperCase(path);
+    for (int32_t i = 0; i < container.Count(); ++i)
+        if (container.Items(i).name == name && container.Items(i).Size() > 0) return i;
+    return -1;
 }
 
 }  // namespace
@@ -90,16 +100,32 @@ void TMessageExport::ExportFonts(const std::string& destination) {
     }
 }
 
+TMessageExport::TCarried TMessageExport::WriteCarriedPicture(const std::string& path, const std::string& destination) {
+    const int32_t index = CarriedItem(MessageDocument().container, path);
+    if (index < 0) return TCarried::NotCarried;
+    try {
+        WriteFileAtomic(destination + ExtractNamePart(path), MessageDocument().container.Items(index).data);
+    } catch (const EStreamError&) {
+        return TCarried::WriteFailed;
+    }
+    lines_.push_back(ExtractNamePart(path));
+    return TCarried::Written;
+}
+
 bool TMessageExport::ExportMessageFiles(std::string destination) {
     destination = WithSeparator(destination);
     EMessageDocument& doc = MessageDocument();
-    // The exported copy of the message names the files beside it; the open
-    // message keeps its own names.
+    missing_.clear();
+    // The exported copy of the message names the files beside it, and its
+    // container carries each picture under that new name; the open message
+    // keeps its own names and its own container.
     std::map<ELogoFile*, std::string> logoNames;
     std::map<CAN*, std::pair<std::string, std::string>> stepNames;
     std::map<int, std::string> backLogoNames;
+    std::map<std::string, std::string> carriedNames;
     struct TPutBack {
         EMessageDocument& doc;
+        TFileContainer container;
         std::map<ELogoFile*, std::string> logos;
         std::map<CAN*, std::pair<std::string, std::string>> steps;
         std::map<int, std::string> backLogos;
@@ -110,45 +136,79 @@ bool TMessageExport::ExportMessageFiles(std::string destination) {
                 step->path = names.second;
             }
             for (auto& [index, name] : backLogos) doc.backLogos.SetName(index, name);
+            doc.container = container;
         }
-    } putBack{doc, {}, {}, {}};
+    } putBack{doc, doc.container, {}, {}, {}};
     const std::string folderName = destination.substr(0, destination.size() - 1);
+
+    // A picture on disk is copied; one the message carries only in its
+    // container is written out from there. The new path, or "" when the
+    // picture is nowhere.
+    auto exportPicture = [&](const std::string& source, const std::string& named, bool& failed) -> std::string {
+        if (!source.empty()) {
+            if (!CopyOne(source, destination)) {
+                failed = true;
+                return std::string();
+            }
+            carriedNames.emplace(named, destination + ExtractNamePart(source));
+            return destination + ExtractNamePart(source);
+        }
+        const TCarried carried = WriteCarriedPicture(named, destination);
+        if (carried == TCarried::WriteFailed) {
+            failed = true;
+            return std::string();
+        }
+        if (carried == TCarried::NotCarried) {
+            ReportMessage(ExtractDirPart(currentFileName_) + ExtractBaseName(named) + ".CX4 not exist...", "ERROR",
+                          TReportIcon::Error);
+            missing_.push_back(named);
+            return std::string();
+        }
+        carriedNames.emplace(named, destination + ExtractNamePart(named));
+        return destination + ExtractNamePart(named);
+    };
 
     for (int32_t slot = 0; slot < doc.logos.SlotCount(); ++slot) {
         ELogoFile* file = doc.logos.File(slot);
         if (!file) continue;
-        const std::string source = ResolvePicturePath(file->path);
-        if (source.empty()) continue;
-        if (!CopyOne(source, destination)) {
+        bool failed = false;
+        const std::string path = exportPicture(ResolvePicturePath(file->path), file->path, failed);
+        if (failed) {
             WriteError();
             return false;
         }
-        const std::string path = destination + ExtractNamePart(source);
-        if (path.size() <= kStepPathLength) logoNames.emplace(file, path);
+        if (!path.empty() && path.size() <= kStepPathLength) logoNames.emplace(file, path);
     }
     for (int a = 0; a < doc.animations.SlotCount(); ++a) {
         ANIMA* anim = doc.animations.Items(a);
         if (!anim) continue;
         for (const auto& step : anim->steps) {
             if (!step) continue;
-            const std::string source = ResolvePicturePath(WithSeparator(step->folder) + step->baseName + ".CX4");
-            if (source.empty()) continue;
-            if (!CopyOne(source, destination)) {
+            // The step's own picture file, else its folder and base name
+            // with ".CX4", else the same beside the message.
+            std::string source = FileExists(step->path) ? step->path : std::string();
+            if (source.empty()) source = ResolvePicturePath(WithSeparator(step->folder) + step->baseName + ".CX4");
+            bool failed = false;
+            const std::string path = exportPicture(source, step->path, failed);
+            if (failed) {
                 WriteError();
                 return false;
             }
             // A step's folder holds at most 70 characters and its path 259;
             // longer ones keep their names, and the picture is found beside
             // the message.
-            const std::string path = destination + ExtractNamePart(source);
-            if (folderName.size() <= kStepFolderLength && path.size() <= kStepPathLength)
+            if (!path.empty() && folderName.size() <= kStepFolderLength && path.size() <= kStepPathLength)
                 stepNames.emplace(step.get(), std::make_pair(folderName, path));
         }
     }
     for (const auto& frame : doc.frames) {
         if (frame->BackLogoFrameCount() <= 0) continue;
         const std::string file = doc.backLogos.ExportEntryFile(frame->backLogo);
-        if (file.empty()) continue;
+        if (file.empty()) {
+            const std::string name = doc.backLogos.Name(frame->backLogo);
+            if (std::find(missing_.begin(), missing_.end(), name) == missing_.end()) missing_.push_back(name);
+            continue;
+        }
         // A picture is written into the current folder; a video stays
         // where it is kept. Whatever is not in the destination yet is
         // copied there.
@@ -174,7 +234,23 @@ bool TMessageExport::ExportMessageFiles(std::string destination) {
         putBack.backLogos.emplace(index, doc.backLogos.Name(index));
         doc.backLogos.SetName(index, name);
     }
+    // The container's pictures under the names the exported message uses.
+    for (const auto& [named, path] : carriedNames) {
+        const int32_t index = CarriedItem(doc.container, named);
+        if (index >= 0)
+            doc.container.Item(index)->name = UpperCase(path);
+        else
+            doc.container.AddFile(path);
+    }
     SaveMessageFile(destination + ExtractNamePart(currentFileName_), link_);
+    if (!missing_.empty()) {
+        std::string list;
+        for (const std::string& name : missing_) list += "\n" + name;
+        ReportMessage(Shown(QT_TRANSLATE_NOOP("TExportFileForm", "The message was exported without these files:")) +
+                          list,
+                      Shown(QT_TRANSLATE_NOOP("TExportFileForm", "ERROR")), TReportIcon::Error);
+        return false;
+    }
     ReportMessage(Shown(QT_TRANSLATE_NOOP("TExportFileForm", "Done!")),
                   Shown(QT_TRANSLATE_NOOP("TExportFileForm", "INFO")), TReportIcon::Information);
     return true;
@@ -183,7 +259,5 @@ bool TMessageExport::ExportMessageFiles(std::string destination) {
 std::string TMessageExport::ResolvePicturePath(const std::string& path) const {
     if (FileExists(path)) return path;
     const std::string beside = ExtractDirPart(currentFileName_) + ExtractBaseName(path) + ".CX4";
-    if (FileExists(beside)) return beside;
-    ReportMessage(beside + " not exist...", "ERROR", TReportIcon::Error);
-    return std::string();
+    return FileExists(beside) ? beside : std::string();
 }

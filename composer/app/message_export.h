@@ -16,13 +16,17 @@ public:
 
     // Exports into the folder (made when missing). Every copied file adds
     // its name to Lines(), a file that is its own target a "to self" line.
-    // A failing picture copy ends the export with "File Write Error..." and
-    // no message file: false.
+    // A picture the message carries only in its file container is written
+    // out from there, and the exported message carries every picture under
+    // its new name. A failing picture copy ends the export with "File Write
+    // Error..." and no message file: false. A file that is nowhere (a
+    // picture, a background video) is left out and named at the end in
+    // place of "Done!": false.
     bool Run(const std::string& destination);
     const std::vector<std::string>& Lines() const { return lines_; }
 
     // The path when the file exists, else the same base name with ".CX4"
-    // beside the message when that exists, else "" after reporting it.
+    // beside the message when that exists, else "".
     std::string ResolvePicturePath(const std::string& path) const;
 
 private:
@@ -30,8 +34,13 @@ private:
     bool ExportMessageFiles(std::string destination);
     // The copy rule: false only when the copy failed.
     bool CopyOne(const std::string& file, const std::string& destination);
+    // A picture the message carries only in its file container, written
+    // into the destination.
+    enum class TCarried { Written, NotCarried, WriteFailed };
+    TCarried WriteCarriedPicture(const std::string& path, const std::string& destination);
 
     std::string currentFileName_;
     TLinkSettings link_;
     std::vector<std::string> lines_;
+    std::vector<std::string> missing_;
 };

@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "base/report.h"
 #include "composer/frames/function_form.h"
@@ -61,7 +62,8 @@ TPrefForm::TPrefForm(QWidget* parent) : QDialog(parent) {
     CheckBoxFunc->setObjectName("CheckBoxFunc");
     EditLine = new QLineEdit("1", functions);
     EditLine->setObjectName("EditLine");
-    EditLine->setMaxLength(1);
+    // Up to the 24 lines a sign has: two digits.
+    EditLine->setMaxLength(2);
     EditLine->setFixedWidth(40);
     UpDownLine = new QSpinBox(functions);
     UpDownLine->setObjectName("UpDownLine");
@@ -167,13 +169,25 @@ void TPrefForm::FillFunctionRows() {
     }
 }
 
+int TPrefForm::TypedLine() const {
+    bool number = false;
+    const int line = EditLine->text().toInt(&number);
+    return number && line >= 1 && line <= std::min(signLines_, 24) ? line : 0;
+}
+
 void TPrefForm::Button3Click() {
     if (EditLine->text().isEmpty()) {
         ReportMessage(tr("Please choose a line number starting from 1").toStdString(), "ERROR", TReportIcon::Error);
         return;
     }
+    // The line is the one the box shows, typed or spun.
+    const int line = TypedLine();
+    if (line == 0) {
+        ReportMessage(tr("Input wrong line number!").toStdString(), "ERROR", TReportIcon::Error);
+        return;
+    }
     if (!lineFunctions) return;
-    const int k = UpDownLine->value() - 1;
+    const int k = line - 1;
     std::string codes = (*lineFunctions)[static_cast<size_t>(k)];
     EditFunc->setText(QString::fromStdString(codes));
     TFunctionForm& form = FunctionForm(parentWidget() ? parentWidget() : this);
@@ -191,8 +205,14 @@ void TPrefForm::BrowseClick() {
 }
 
 void TPrefForm::EditLineChange() {
-    const QString text = EditLine->text();
-    const QString lines = QString::number(signLines_);
-    if (!text.isEmpty() && text[0] > lines[0])
+    if (EditLine->text().isEmpty()) return;
+    const int line = TypedLine();
+    if (line == 0) {
+        // The text stays as typed.
         ReportMessage(tr("Input wrong line number!").toStdString(), "ERROR", TReportIcon::Error);
+        return;
+    }
+    // The box and its arrows are one control: the arrows take the typed line.
+    if (UpDownLine->value() != line) UpDownLine->setValue(line);
+    if (lineFunctions) EditFunc->setText(QString::fromStdString((*lineFunctions)[static_cast<size_t>(line - 1)]));
 }

@@ -26,8 +26,8 @@ public:
     std::string LineFunctionText(int line) const;
     void FillFunctionRows();
 
-    // The line functions the dialog shows and changes ("Function" changes
-    // them at once, OK or not).
+    // The line functions the dialog shows and changes with "Function"; the
+    // caller gives a copy and takes it over on OK only.
     std::array<std::string, 24>* lineFunctions = nullptr;
 
     QTabWidget* PageControl1;
@@ -51,5 +51,8 @@ private:
     void Button3Click();
     void BrowseClick();
     void EditLineChange();
-    int signLines_ = 1;
+    // The line number the Line box shows, or 0 when it is no line of the sign.
+    int TypedLine() const;
+    // Until Execute names the sign's, any line a sign can have.
+    int signLines_ = 24;
 };

@@ -25,6 +25,7 @@
 #include "model/anim_preview.h"
 #include "model/file_source.h"
 #include "model/logo_file.h"
+#include "model/message_document.h"
 #include "model/palettes.h"
 #include "model/program_data.h"
 #include "signlink/file_helpers.h"
@@ -59,6 +60,33 @@ public:
 private:
     TFileSource* saved_;
     bool active_ = false;
+};
+
+// The pictures of an animation's steps: those an imported animation file
+// brought, then the message's own (its container, then the disk).
+class TImportedPictures : public TFileSource {
+public:
+    TImportedPictures(TFileContainer& imported, TFileSource& message) : imported_(imported), message_(message) {}
+    std::unique_ptr<TMemoryStream> GetStream(const std::string& path) override {
+        if (auto stream = imported_.ExtractItem(path)) return stream;
+        return message_.GetStream(path);
+    }
+
+private:
+    TFileContainer& imported_;
+    TFileSource& message_;
+};
+
+// Reads the step pictures while it lives: an external animation's from its
+// own file, an own animation's through the imported ones first.
+class TStepPictureScope {
+public:
+    TStepPictureScope(TFileContainer& own, bool external)
+        : imported_(own, CurrentFileSource()), scope_(external ? static_cast<TFileSource*>(&own) : &imported_) {}
+
+private:
+    TImportedPictures imported_;
+    TSourceScope scope_;
 };
 
 class TQtAnimTimer : public TAnimTimer {
@@ -439,6 +467,7 @@ int TAnimForm::EditAnimation(EAnimList& list, int slot) {
         setWindowTitle(tr("Animation"));
         SetEditing(true);
         workAnima_ = *listAnima_;
+        ownContainer_.Clear();
     }
     FillCombo();
     RefreshStep();
@@ -446,6 +475,14 @@ int TAnimForm::EditAnimation(EAnimList& list, int slot) {
     ExecModal(*this);
     if (fileComboBox_->count() > 0 && accepted_) {
         *listAnima_ = workAnima_;
+        // The pictures an imported animation file brought go into the
+        // message, which carries them from now on.
+        if (ownContainer_.Count() > 0) {
+            TMemoryStream pictures;
+            ownContainer_.SaveToStream(pictures);
+            pictures.SetPosition(0);
+            MessageDocument().container.MergeFromStream(pictures);
+        }
         return 1;
     }
     return 0;
@@ -488,7 +525,7 @@ void TAnimForm::RefreshStep() {
         }
         vStepEdit_->setValue(step->vStep);
         hStepEdit_->setValue(step->hStep);
-        TSourceScope scope(external_ ? &ownContainer_ : nullptr);
+        TStepPictureScope scope(ownContainer_, external_);
         ELogoFile file(step->path);
         const int count = std::max(1, file.pictureCount);
         fromEdit_->setRange(1, count);
@@ -558,7 +595,7 @@ void TAnimForm::InsertFile(const std::string& path) {
     step.folder = ExtractDirPart(path).substr(0, 70);
     step.baseName = ExtractBaseName(path).substr(0, 8);
     {
-        TSourceScope scope(external_ ? &ownContainer_ : nullptr);
+        TStepPictureScope scope(ownContainer_, external_);
         ELogoFile file(path);
         step.firstPicture = 1;
         step.lastPicture = static_cast<int16_t>(std::max(1, file.pictureCount));
@@ -596,6 +633,7 @@ void TAnimForm::FlagBtnClick() {
 
 void TAnimForm::PreviewBtnClick() {
     if (!CheckStep()) return;
+    TStepPictureScope scope(ownContainer_, external_);
     preview_->show();
     preview_->Play(external_ && listAnima_ ? *listAnima_ : workAnima_);
     preview_->hide();
@@ -623,7 +661,17 @@ void TAnimForm::ExportBtnClick() {
                                         "(*.ZAN)", "ZAN");
     if (path.isEmpty()) return;
     try {
-        WriteAnimationFile(path.toLocal8Bit().toStdString(), workAnima_);
+        std::vector<std::string> missing;
+        {
+            TStepPictureScope scope(ownContainer_, external_);
+            missing = WriteAnimationFile(path.toLocal8Bit().toStdString(), workAnima_);
+        }
+        if (!missing.empty()) {
+            std::string list;
+            for (const std::string& picture : missing) list += "\n" + picture;
+            ReportMessage(tr("The animation was exported without these pictures:").toStdString() + list, "ERROR",
+                          TReportIcon::Error);
+        }
     } catch (const Exception& e) {
         ReportMessage(e.Message(), "ERROR", TReportIcon::Error);
     }

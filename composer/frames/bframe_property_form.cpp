@@ -27,6 +27,7 @@
 #include "composer/frames/window_fit.h"
 #include "model/background_frame.h"
 #include "model/frame.h"
+#include "base/report.h"
 #include "model/program_data.h"
 #include "winkit/guarded_connect.h"
 
@@ -342,6 +343,12 @@ void TBFramePropertyForm::PanelMouseUp(TColourBox* panel) {
     } else if (mode == 249 || mode == 252) {
         const QPoint at = panel->mapToGlobal(QPoint(0, panel->height()));
         if (main_.Color256SelectForm().PickColor(at.x(), at.y(), colour) == 0) ApplyPanelColour(panel, colour);
+    } else {
+        // No colour is chosen here for this sign: the box says why.
+        ReportMessage(tr("The colours of a background frame are chosen on RGB, R256 and Y256 signs. On this sign "
+                         "the T button beside the box makes the colour transparent.")
+                          .toStdString(),
+                      tr("Info").toStdString(), TReportIcon::Information);
     }
 }
 

@@ -23,6 +23,7 @@
 #include "composer/frames/logo_select_form.h"
 #include "composer/frames/composer_host.h"
 #include "composer/settings/program_setup.h"
+#include "composer/settings/reconst.h"
 #include "composer/settings/undo_manager.h"
 #include "model/frame_clipboard.h"
 #include "winkit/guarded_connect.h"
@@ -121,13 +122,13 @@ void TEditTools::TimerTimer() {
     if (window_.isVisible()) graphicItemEditForm_->FollowFrame(frame, graphic);
     menuItemFrameInspector_->setChecked(frameInspectorDock_->isVisible());
     menuItemLogoFileInspector_->setChecked(logoSelectForm_->isVisible());
+    // A frame that takes no cells (a background frame among them) offers
+    // nothing to cut, copy or paste.
     const bool cells = CellsAllowed() && frame->type != kFrameBackground;
-    if (cells) {
-        menuItemPaste_->setEnabled(binClipboard_.HasData());
-        const bool selection = EditorState().grid.HasSelection();
-        menuItemCopy_->setEnabled(selection);
-        menuItemCut_->setEnabled(selection);
-    }
+    const bool selection = cells && EditorState().grid.HasSelection();
+    menuItemPaste_->setEnabled(cells && binClipboard_.HasData());
+    menuItemCopy_->setEnabled(selection);
+    menuItemCut_->setEnabled(selection);
 }
 
 void TEditTools::CopyCellsToClipboard() {
@@ -140,18 +141,32 @@ void TEditTools::CopyCellsToClipboard() {
     if (records.Size() > 0) binClipboard_.CopyToClipboard(records);
 }
 
-void TEditTools::PasteCellsFromClipboard() {
+bool TEditTools::PasteCellsFromClipboard() {
     TEditorState& state = EditorState();
+    bool pasted = true;
     if (binClipboard_.HasData()) {
         TMemoryStream block;
         binClipboard_.PasteFromClipboard(block);
         TMemoryStream cells;
         RebuildLogoCells(block, state.Document().logos, cells);
-        state.grid.DeleteSelection();
+        // Tried on a copy first: a paste that would make a line too long
+        // leaves the text and its selection as they are.
+        EWorkBuffer trial = state.grid;
+        trial.onSaveUndo = nullptr;
+        trial.onLogoReleased = nullptr;
+        trial.DeleteSelection();
         cells.SetPosition(0);
-        state.grid.PasteFromStream(cells);
+        pasted = trial.PasteFromStream(cells);
+        if (pasted) {
+            state.grid.DeleteSelection();
+            cells.SetPosition(0);
+            state.grid.PasteFromStream(cells);
+        } else {
+            ReportMessage(LoadResStd(sNotMoreThen255), LoadResStd(sError), TReportIcon::Error);
+        }
     }
     if (EFrameControl* control = main_.FrameControl(state.CurrentIndex())) control->update();
+    return pasted;
 }
 
 void TEditTools::MenuItemCopyClick() {
@@ -183,7 +198,10 @@ void TEditTools::MenuItemPasteClick() {
         // The pasted cells may replace a selection or push lines off the
         // bottom: a frame with logos keeps the whole message in its step.
         main_.Editor().RecordUndo(main_.Editor().HoldsLogo());
-        PasteCellsFromClipboard();
+        if (!PasteCellsFromClipboard()) {
+            main_.Undo().DropLast();
+            return;
+        }
         EditorState().Compile();
         main_.FrameChanged(main_.FrameControl(EditorState().CurrentIndex()));
         frameSelectForm_->UpdateFrameList();

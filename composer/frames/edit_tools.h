@@ -31,7 +31,9 @@ public:
     void MenuItemCutClick();
     void MenuItemPasteClick();
     void CopyCellsToClipboard();
-    void PasteCellsFromClipboard();
+    // False when the cells were refused (a line would grow past 255 cells):
+    // said in a message box, the text and its selection unchanged.
+    bool PasteCellsFromClipboard();
 
     void MenuItemFrameInspectorClick();
     void MenuItemLogoFileInspectorClick();

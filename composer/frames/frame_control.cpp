@@ -576,7 +576,7 @@ void EFrameControl::mouseMoveEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     const QRect area = DrawingArea();
     autoscroll_ = area.contains(p) ? 0 : (p.x() <= area.left() ? -1 : 1);
-    if (autoscroll_ != 0) return;
+    // Outside the area too the position's line and cell end the selection.
     DragTo(p);
     update();
 }

@@ -246,25 +246,29 @@ void TFrameSelectForm::TimerTimer() {
     }
 }
 
-void TFrameSelectForm::CopyFrames() {
+void TFrameSelectForm::CopyFrames() { CopySelectedFrames(); }
+
+bool TFrameSelectForm::CopySelectedFrames() {
     try {
         TEditorState& state = EditorState();
         state.Compile();
         std::vector<const EFrame*> frames;
         for (int i = 0; i < frameListBox_->count() && i < state.FrameCount(); ++i)
             if (frameListBox_->item(i)->isSelected()) frames.push_back(state.FrameAt(i));
-        if (frames.empty()) return;
+        if (frames.empty()) return false;
         TMemoryStream data;
         WriteFrameClipboard(data, frames, state.Document());
         frameClipboard_.CopyToClipboard(data);
+        return true;
     } catch (const Exception& e) {
         ReportMessage(e.Message(), "ERROR", TReportIcon::Error);
+        return false;
     }
 }
 
 void TFrameSelectForm::CutFrames() {
-    CopyFrames();
-    DeleteSelectedFrames();
+    // Frames that could not be copied stay in the message.
+    if (CopySelectedFrames()) DeleteSelectedFrames();
 }
 
 void TFrameSelectForm::PasteFrames() {

@@ -33,6 +33,7 @@ public:
     // sign width + 35), or more where its buttons' texts need it.
     void SetClientWidth(int width);
     void CopyFrames();
+    // Copies, then deletes the frames only when they are on the clipboard.
     void CutFrames();
     void PasteFrames();
     // Deletes the selected frames without asking.
@@ -67,6 +68,9 @@ private:
     // The width asked for, or more where the buttons' texts need it.
     void FitWidth();
     void Move(bool down);
+    // False when nothing went to the clipboard (no frame selected, or an
+    // error, which is shown).
+    bool CopySelectedFrames();
 
     TComposerHost& main_;
     TBinClipboard frameClipboard_{"SigncomposerFrames"};

@@ -46,15 +46,6 @@ QIcon Swatch(TColor c) {
     return QIcon(pixmap);
 }
 
-// Swallows keys in the colour lists.
-class TNoKeys : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject*, QEvent* event) override {
-        return event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
-    }
-};
-
 }  // namespace
 
 // A tool window of the main window: above it, but not above the program's
@@ -96,9 +87,10 @@ TGraphicFrameItemEditForm::TGraphicFrameItemEditForm(TLogoSelectForm& logoSelect
     label4_ = new QLabel(textPanel_);
     backColorCombo_ = new QComboBox(textPanel_);
     backColorCombo_->setObjectName("BackColorCombo");
-    auto* noKeys = new TNoKeys(this);
-    textColorCombo_->installEventFilter(noKeys);
-    backColorCombo_->installEventFilter(noKeys);
+    // The colour lists take no keys but Page Up and Page Down, which go to
+    // the main window as anywhere in this window.
+    textColorCombo_->installEventFilter(this);
+    backColorCombo_->installEventFilter(this);
     winkit::Connect(textColorCombo_, qOverload<int>(&QComboBox::activated), this, [this] { ColourChanged(false); });
     winkit::Connect(backColorCombo_, qOverload<int>(&QComboBox::activated), this, [this] { ColourChanged(true); });
     alignmentBox_ = new QGroupBox(textPanel_);
@@ -278,6 +270,8 @@ void TGraphicFrameItemEditForm::Button1Click() {
     QFont font(QString::fromStdString(item->font.Name), item->font.Size);
     font.setBold(item->font.Bold);
     font.setItalic(item->font.Italic);
+    font.setUnderline(item->font.Underline);
+    font.setStrikeOut(item->font.StrikeOut);
     QFontDialog dialog(font, this);
     dialog.setObjectName("FontDialog");
     if (ExecModal(dialog) == QDialog::Accepted) ApplyFont(dialog.selectedFont());
@@ -314,13 +308,15 @@ void TGraphicFrameItemEditForm::AlignmentClick(int index) {
 
 bool TGraphicFrameItemEditForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == textEdit_ && event->type() == QEvent::KeyRelease && !filling_) TextChanged();
-    if (watched == textEdit_ && event->type() == QEvent::KeyPress) {
+    const bool colourList = watched == textColorCombo_ || watched == backColorCombo_;
+    if ((watched == textEdit_ || colourList) && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown) {
             mainKeyDown(key);
             return true;
         }
     }
+    if (colourList && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) return true;
     return QWidget::eventFilter(watched, event);
 }
 

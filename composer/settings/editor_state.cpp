@@ -27,6 +27,12 @@ void TEditorState::Compile() {
 void TEditorState::Enter(int index) {
     if (FrameAt(index) == nullptr) return;
     Compile();
+    // A selection belongs to the frame it was made in: another frame
+    // starts without one.
+    if (FrameAt(index) != grid.currentFrame) {
+        grid.selection = EWorkBuffer::TSelection();
+        grid.savedSelection = EWorkBuffer::TSelection();
+    }
     SetCurrentIndex(index);
     Reload();
 }

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -41,6 +42,18 @@ TGVAREditForm::TGVAREditForm(QWidget* parent) : QDialog(parent) {
     VarEditGrid->horizontalHeader()->setSectionResizeMode(kValue, QHeaderView::Stretch);
     VarEditGrid->horizontalHeader()->setSectionResizeMode(kHint, QHeaderView::Stretch);
     VarEditGrid->setColumnWidth(0, 32);
+    // The colour cells as wide as their largest number, the value and the
+    // hint room for a readable text each; the window is made that wide when
+    // it is placed, whatever its first size.
+    const QFontMetrics metrics(VarEditGrid->font());
+    const int colourWidth = metrics.horizontalAdvance("4294967295") + 2 * metrics.horizontalAdvance('M');
+    VarEditGrid->setColumnWidth(kFore, colourWidth);
+    VarEditGrid->setColumnWidth(kBack, colourWidth);
+    const int textWidth = metrics.horizontalAdvance('M') * 16;
+    VarEditGrid->setMinimumWidth(32 + 2 * colourWidth + 2 * textWidth + VarEditGrid->verticalScrollBar()->sizeHint().width() +
+                                 2 * VarEditGrid->frameWidth());
+    VarEditGrid->setMinimumHeight(VarEditGrid->horizontalHeader()->sizeHint().height() +
+                                  12 * VarEditGrid->verticalHeader()->defaultSectionSize() + 2 * VarEditGrid->frameWidth());
     for (int r = 0; r < kGlobalVariableCount; ++r) {
         auto* number = new QTableWidgetItem(QString::number(r + 1));
         number->setFlags(Qt::ItemIsEnabled);
@@ -140,6 +153,17 @@ void TGVAREditForm::SendBtnClick() {
     VarEditGrid->setCurrentItem(nullptr);
     TGlobalVariableTable table = *table_;
     if (!ReadGrid(table)) return;
+    // The sign's fonts hold ASCII and the letters of its code page: a value
+    // with another character is refused before anything is sent.
+    std::string character;
+    if (const int n = UnshowableVariable(table, character); n >= 0) {
+        ReportMessage(tr("Variable %1: the sign cannot show \"%2\".")
+                          .arg(n + 1)
+                          .arg(QString::fromUtf8(character.c_str()))
+                          .toStdString(),
+                      "ERROR", TReportIcon::Error);
+        return;
+    }
     TCommandFile file;
     AddGlobalVariableCommands(file, table);
     if (!SaveCommandFile(file)) return;

@@ -19,6 +19,7 @@
 #include <QTableWidget>
 #include <QTimeEdit>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "base/exceptions.h"
 #include "base/file_util.h"
@@ -60,6 +61,43 @@ const char* const kHeadings[kColumns][2] = {{"#", nullptr},
                                             {QT_TRANSLATE_NOOP("TScheduleEditForm", "Message4"), nullptr},
                                             {QT_TRANSLATE_NOOP("TScheduleEditForm", "Message5"), nullptr}};
 int Digits(const std::string& text) { return StrToIntDef(text, -1); }
+
+// The date pickers' formats, and the widest date they show.
+constexpr char kDateFormat[] = "MM/dd/yyyy";
+constexpr char kTimeFormat[] = "hh:mm AP";
+
+QDateEdit* MakeDateEditor(QWidget* parent) {
+    auto* e = new QDateEdit(parent);
+    e->setDisplayFormat(kDateFormat);
+    e->setCalendarPopup(true);
+    // A blank date shows nothing: the picker's least date stands for it.
+    e->setSpecialValueText(" ");
+    return e;
+}
+
+QTimeEdit* MakeTimeEditor(QWidget* parent) {
+    auto* e = new QTimeEdit(parent);
+    e->setDisplayFormat(kTimeFormat);
+    return e;
+}
+
+// The calendar of a blank date opens at today's month.
+class TBlankDatePage : public QObject {
+public:
+    explicit TBlankDatePage(QDateEdit* edit) : QObject(edit), edit_(edit) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show && edit_->date() == edit_->minimumDate()) {
+            const QDate today = QDate::currentDate();
+            edit_->calendarWidget()->setCurrentPage(today.year(), today.month());
+        }
+        return false;
+    }
+
+private:
+    QDateEdit* edit_;
+};
 }  // namespace
 
 // Editors over the date, time and type cells; each finished edit goes into
@@ -74,17 +112,15 @@ public:
         QWidget* editor = nullptr;
         auto touched = [](QWidget* e) { return [e] { e->setProperty(kTouched, true); }; };
         if (c == 1 || c == 2) {
-            auto* e = new QDateEdit(parent);
-            e->setDisplayFormat("MM/dd/yyyy");
-            e->setCalendarPopup(true);
+            QDateEdit* e = MakeDateEditor(parent);
+            e->calendarWidget()->installEventFilter(new TBlankDatePage(e));
             winkit::Connect(e, &QDateEdit::dateChanged, e, touched(e));
             // A day picked in the calendar counts even when it is the one shown.
             winkit::Connect(e->calendarWidget(), &QCalendarWidget::clicked, e, touched(e));
             winkit::Connect(e->calendarWidget(), &QCalendarWidget::activated, e, touched(e));
             editor = e;
         } else if (c == 3 || c == 4) {
-            auto* e = new QTimeEdit(parent);
-            e->setDisplayFormat("hh:mm AP");
+            QTimeEdit* e = MakeTimeEditor(parent);
             winkit::Connect(e, &QTimeEdit::timeChanged, e, touched(e));
             editor = e;
         } else {
@@ -105,8 +141,9 @@ public:
             const std::string md = c == 1 ? s.startDate : s.endDate;
             const int year = Digits(c == 1 ? s.startYear : s.endYear);
             const int v = Digits(md);
-            const QDate date = v > 0 ? QDate(year > 0 ? year : 2004, v / 100, v % 100) : QDate::currentDate();
-            d->setDate(date.isValid() ? date : QDate::currentDate());
+            const QDate date = v > 0 ? QDate(year > 0 ? year : 2004, v / 100, v % 100) : QDate();
+            // A blank month or day gives an empty picker.
+            d->setDate(date.isValid() ? date : d->minimumDate());
         } else if (auto* t = qobject_cast<QTimeEdit*>(editor)) {
             const int v = Digits(c == 3 ? s.startTime : s.endTime);
             t->setTime(v >= 0 ? QTime(v / 100 % 24, v % 100 % 60) : QTime(0, 0));
@@ -121,8 +158,13 @@ public:
         const int c = index.column();
         if (auto* d = qobject_cast<QDateEdit*>(editor)) {
             const QDate date = d->date();
-            (c == 1 ? s.startDate : s.endDate) = Format("%02d%02d", date.month(), date.day());
-            (c == 1 ? s.startYear : s.endYear) = Format("%04d", date.year());
+            if (date == d->minimumDate()) {
+                // Emptied: a blank month and day.
+                (c == 1 ? s.startDate : s.endDate) = "    ";
+            } else {
+                (c == 1 ? s.startDate : s.endDate) = Format("%02d%02d", date.month(), date.day());
+                (c == 1 ? s.startYear : s.endYear) = Format("%04d", date.year());
+            }
         } else if (auto* t = qobject_cast<QTimeEdit*>(editor)) {
             (c == 3 ? s.startTime : s.endTime) = Format("%02d%02d", t->time().hour(), t->time().minute());
         } else if (auto* b = qobject_cast<QComboBox*>(editor)) {
@@ -148,6 +190,16 @@ TScheduleEditForm::TScheduleEditForm(TSend& link, QWidget* parent) : QDialog(par
     ScheduleGrid->setHorizontalHeaderLabels(headings);
     ScheduleGrid->verticalHeader()->hide();
     for (int c = 0; c < kColumns; ++c) ScheduleGrid->setColumnWidth(c, c >= 6 && c <= 12 ? 24 : c == 0 ? 28 : 84);
+    // The date and time columns are as wide as their pickers need to show
+    // a whole value, "12/15/2026" and "12:00 PM" (an editor covers its
+    // cell within the grid's line).
+    {
+        std::unique_ptr<QDateEdit> date(MakeDateEditor(nullptr));
+        std::unique_ptr<QTimeEdit> time(MakeTimeEditor(nullptr));
+        const int line = ScheduleGrid->showGrid() ? 1 : 0;
+        for (int c : {1, 2}) ScheduleGrid->setColumnWidth(c, std::max(84, date->sizeHint().width() + line));
+        for (int c : {3, 4}) ScheduleGrid->setColumnWidth(c, std::max(84, time->sizeHint().width() + line));
+    }
     ScheduleGrid->setItemDelegate(new TScheduleCellDelegate(this));
     // Selecting a date, time or type cell places its editor over it (and
     // finishes the edit of the cell before).
@@ -429,8 +481,10 @@ void TScheduleEditForm::BrowseButtonClick() {
     const int row = ScheduleGrid->currentRow();
     const int column = ScheduleGrid->currentColumn();
     if (row < 0 || column < kFirstMessageColumn) return;
-    // The dialog starts at the cell's file.
-    const std::string current = ToNativePath(Slot(row).files[column - kFirstMessageColumn]);
+    // The dialog starts at the cell's file; for an empty cell, in the
+    // program folder.
+    std::string current = ToNativePath(Slot(row).files[column - kFirstMessageColumn]);
+    if (current.empty()) current = ProgramData().ProgramFolder;
     const std::string path =
         OpenFileChooser()(this, tr("Message file"), "SignComposer files (*.N99)", QString::fromStdString(current));
     if (path.empty()) return;
@@ -533,7 +587,9 @@ void TScheduleEditForm::SendBtnClick() {
     ClearLogList();
     int result = 0;
     RunOnLegacyLink(this, [&] { result = SendSchedulesToSign(link_, schedule, true, kind); });
-    if (result != 0)
+    if (result == kScheduleSendCancelled)
+        ReportMessage(tr("Cancelled by user...").toStdString(), "INFORMATION", TReportIcon::Information);
+    else if (result != 0)
         ReportMessage(tr("Schedule send failed (%1)").arg(result).toStdString(), "ERROR", TReportIcon::Error);
     ShowLogList();
 }

@@ -1,6 +1,9 @@
 #include "composer/signdialogs/sign_menu.h"
 
+#include <QApplication>
 #include <QMainWindow>
+#include <QThread>
+#include <QTimer>
 #include <QMenu>
 #include <QEvent>
 #include <QLineEdit>
@@ -44,6 +47,11 @@
 #include "signlink/schedlink_api.h"
 #include "signlink/sign_schedules.h"
 #include "winkit/guarded_connect.h"
+
+namespace {
+// How often a change of language looks again whether the dialogs are free.
+constexpr int kRemakeRetryMs = 200;
+}  // namespace
 
 TSignMenu::TSignMenu(TComposerHost& host, TSend& link, TComposerSettings& settings)
     : QObject(&host.HostWindow()), host_(host), window_(host.HostWindow()), link_(link), settings_(settings) {
@@ -133,8 +141,25 @@ void TSignMenu::TimeOfDayBrightness() {
     settings_.byTimeOfDayLevel = form.Level();
     settings_.byTime = form.MaskEdit1->text().toStdString();
     ProgramData().ByTimeWindowText = form.MaskEdit1->displayText().toStdString();
-    RunOnLegacyLink(&window_,
-                    [&] { SendLegacyAdjustCommand(link_, kAdjustTimeOfDay, form.Level(), form.GetTimeWindow()); });
+    RunLegacyCommand(false,
+                     [&] { return SendLegacyAdjustCommand(link_, kAdjustTimeOfDay, form.Level(), form.GetTimeWindow()); });
+}
+
+void TSignMenu::RunLegacyCommand(bool information, const std::function<TLegacyOutcome()>& operation) {
+    TLegacyOutcome outcome = TLegacyOutcome::Failed;
+    RunOnLegacyLink(&window_, [&] { outcome = operation(); });
+    if (!onResult) return;
+    switch (outcome) {
+        case TLegacyOutcome::Done:
+            onResult(information ? tr("Sign information read.") : tr("Sign adjusted."));
+            break;
+        case TLegacyOutcome::Failed:
+            onResult(information ? tr("Sign information not read.") : tr("Sign not adjusted."));
+            break;
+        case TLegacyOutcome::Cancelled:
+            onResult(tr("Cancelled by user..."));
+            break;
+    }
 }
 
 void TSignMenu::Around(const std::function<void()>& dialog) {
@@ -262,7 +287,7 @@ void TSignMenu::AddLegacyMenu() {
         form.SetLevel(settings_.directAdjust);
         if (form.Execute() != QDialog::Accepted) return;
         settings_.directAdjust = form.Level();
-        RunOnLegacyLink(&window_, [&] { SendLegacyAdjustCommand(link_, kAdjustDirect, form.Level(), ""); });
+        RunLegacyCommand(false, [&] { return SendLegacyAdjustCommand(link_, kAdjustDirect, form.Level(), ""); });
     });
     item(QT_TR_NOOP("Brightness by Time-of-day..."), "LegacyTimeOfDayBrightness1", [this] { TimeOfDayBrightness(); });
     item(QT_TR_NOOP("Adjust Temperature..."), "LegacyTemperature1", [this] {
@@ -275,11 +300,11 @@ void TSignMenu::AddLegacyMenu() {
             ReportMessage(text + LoadResStd(sTempFormatError), LoadResStd(sError), TReportIcon::Error);
             return;
         }
-        if (kind > 0) RunOnLegacyLink(&window_, [&] { SendLegacyAdjustCommand(link_, kind, offset, ""); });
+        if (kind > 0) RunLegacyCommand(false, [&] { return SendLegacyAdjustCommand(link_, kind, offset, ""); });
     });
     item(QT_TR_NOOP("Get Sign Information..."), "LegacySignInfo1", [this] {
         TLegacySignInfo info;
-        RunOnLegacyLink(&window_, [&] { GetLegacySignInfo(link_, info); });
+        RunLegacyCommand(true, [&] { return GetLegacySignInfo(link_, info); });
     });
 }
 
@@ -290,8 +315,45 @@ void TSignMenu::Retranslate() {
 bool TSignMenu::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &window_ && event->type() == QEvent::LanguageChange) {
         Retranslate();
-        // The dialogs made at start-up are made again in the new language.
-        MakeForms();
+        // The dialogs made at start-up are made again in the new language:
+        // at once when none is in use, else once they are free.
+        if (FormsInUse()) {
+            formsStale_ = true;
+            RemakeFormsWhenFree();
+        } else {
+            formsStale_ = false;
+            MakeForms();
+        }
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool TSignMenu::FormsInUse() const {
+    // A dialog runs modally (or a box or another dialog over it), or one is
+    // open beside the main window.
+    if (QApplication::activeModalWidget() != nullptr || QThread::currentThread()->loopLevel() > 1) return true;
+    for (const QWidget* form : std::initializer_list<const QWidget*>{
+             comportEditor_, scheduleEditor_, viewLog_, telEditor_, temperatureEditor_, directBrightnessEditor_,
+             timeOfDayEditor_, connectInformation_, onOffForm_, rebootForm_, limiterForm_, brightnessScheduleForm_,
+             netConfig_, macConfig_, updateSign_, gvarEdit_})
+        if (form && form->isVisible()) return true;
+    return false;
+}
+
+void TSignMenu::RemakeFormsWhenFree() {
+    if (remakePending_) return;
+    remakePending_ = true;
+    // From the event loop, never inside a handler that still holds a
+    // dialog: a command that waits for the sign runs its loop under a
+    // dialog or a progress window.
+    QTimer::singleShot(0, this, winkit::Guarded([this] {
+        remakePending_ = false;
+        if (!formsStale_) return;
+        if (FormsInUse()) {
+            QTimer::singleShot(kRemakeRetryMs, this, winkit::Guarded([this] { RemakeFormsWhenFree(); }));
+            return;
+        }
+        formsStale_ = false;
+        MakeForms();
+    }));
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "signlink/global_variables.h"
+#include "signlink/legacy_commands.h"
 
 class QMainWindow;
 class TComposerHost;
@@ -105,6 +106,13 @@ public:
     // After the telephone number changed: the main window keeps it in its
     // settings and shows it in its connection menu.
     std::function<void()> onTelephoneChanged;
+    // The result of a command of the legacy link, for the main window's
+    // status line.
+    std::function<void(const QString& result)> onResult;
+    // Runs an operation of the legacy link (adjusting the signs, or reading
+    // their information) in the progress window and tells onResult what
+    // became of it.
+    void RunLegacyCommand(bool information, const std::function<TLegacyOutcome()>& operation);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -123,8 +131,15 @@ private:
     QMenu* menu_;
     TComposerSettings& settings_;
     // Makes the dialogs made at start-up (again after a change of
-    // language).
+    // language, once none of them is in use).
     void MakeForms();
+    // After a change of language: the dialogs are made again in the new
+    // language as soon as none is in use, never under one that runs or
+    // waits for the sign.
+    void RemakeFormsWhenFree();
+    bool FormsInUse() const;
+    bool formsStale_ = false;
+    bool remakePending_ = false;
     TComportEditForm* comportEditor_ = nullptr;
     TTelEditForm* telEditor_ = nullptr;
     TTemperatureEditForm* temperatureEditor_ = nullptr;

@@ -149,9 +149,12 @@ void TUpdateSignForm::BtnUpdateSignClick() {
     TCommandFile file;
     file.UpdateProgram();
     if (!SaveCommandFile(file, "Update firmware " + path + " .")) return;
-    hide();
+    // The dialog stays shown in its own modal run, disabled while the
+    // library's windows show the send: hiding it would end that run and
+    // leave the dialog modal with nothing to end it.
+    setEnabled(false);
     SingleSignSend()(taSendFile, archive);
-    show();
+    setEnabled(true);
     ForgetSignHardwareAddress();
 }
 

@@ -452,6 +452,18 @@ Relancez une fois qu&apos;il sera fermé.</translation>
     <context>
         <name>TMainForm1</name>
         <message>
+            <source>Sign information read.</source>
+            <translation>Informations de l’enseigne lues.</translation>
+        </message>
+        <message>
+            <source>Sign information not read.</source>
+            <translation>Informations de l’enseigne non lues.</translation>
+        </message>
+        <message>
+            <source>Cancelled by user...</source>
+            <translation>Annulé par l&apos;utilisateur...</translation>
+        </message>
+        <message>
             <source>The composer closes when the send has ended.</source>
             <translation>Le compositeur se fermera à la fin de l&apos;envoi.</translation>
         </message>
@@ -941,6 +953,18 @@ QPushButton { color: black; }</source>
             <translation>%1 n&apos;est pas un habillage : un habillage est une feuille de style faite de règles comme
 QPushButton { color: black; }</translation>
         </message>
+        <message>
+            <source>Size or Color do not match...
+
+File Information:  %1 X %2   %3 Colors
+
+Only a message of this sign&apos;s size and colors can be merged.</source>
+            <translation>La taille ou les couleurs ne correspondent pas...
+
+Informations du fichier :  %1 X %2   %3 couleurs
+
+Seul un message de la taille et des couleurs de ce panneau peut être fusionné.</translation>
+        </message>
     </context>
     <context>
         <name>TBrightnessLimiterForm</name>
@@ -1104,6 +1128,10 @@ QPushButton { color: black; }</translation>
             <source>Invalid colour of variable %1</source>
             <translation>Couleur de la variable %1 non valide</translation>
         </message>
+        <message>
+            <source>Variable %1: the sign cannot show &quot;%2&quot;.</source>
+            <translation>Variable %1 : l&apos;enseigne ne peut pas afficher « %2 ».</translation>
+        </message>
     </context>
     <context>
         <name>TGVARSelectForm</name>
@@ -1214,6 +1242,10 @@ QPushButton { color: black; }</translation>
     </context>
     <context>
         <name>TScheduleEditForm</name>
+        <message>
+            <source>Cancelled by user...</source>
+            <translation>Annulé par l&apos;utilisateur...</translation>
+        </message>
         <message>
             <source>Message Run Schedule</source>
             <translation>Programme de diffusion des messages</translation>
@@ -1439,6 +1471,26 @@ QPushButton { color: black; }</translation>
     </context>
     <context>
         <name>TSignMenu</name>
+        <message>
+            <source>Sign information read.</source>
+            <translation>Informations de l’enseigne lues.</translation>
+        </message>
+        <message>
+            <source>Sign information not read.</source>
+            <translation>Informations de l’enseigne non lues.</translation>
+        </message>
+        <message>
+            <source>Sign adjusted.</source>
+            <translation>Enseigne réglée.</translation>
+        </message>
+        <message>
+            <source>Sign not adjusted.</source>
+            <translation>Enseigne non réglée.</translation>
+        </message>
+        <message>
+            <source>Cancelled by user...</source>
+            <translation>Annulé par l&apos;utilisateur...</translation>
+        </message>
         <message>
             <source>Schedule File</source>
             <translation>Fichier de programmes</translation>
@@ -1898,6 +1950,14 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
         <message>
             <source>Right justify</source>
             <translation>À droite</translation>
+        </message>
+        <message>
+            <source>The colours of a background frame are chosen on RGB, R256 and Y256 signs. On this sign the T button beside the box makes the colour transparent.</source>
+            <translation>Les couleurs d&apos;un cadre de fond se choisissent sur les panneaux RGB, R256 et Y256. Sur ce panneau, le bouton T à côté de la case rend la couleur transparente.</translation>
+        </message>
+        <message>
+            <source>Info</source>
+            <translation>Info</translation>
         </message>
     </context>
     <context>
@@ -2696,6 +2756,10 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
             <source>V.STEP can not be zero...</source>
             <translation>Le PAS V. ne peut pas être nul...</translation>
         </message>
+        <message>
+            <source>The animation was exported without these pictures:</source>
+            <translation>L&apos;animation a été exportée sans ces images :</translation>
+        </message>
     </context>
     <context>
         <name>TAnimPreviewForm</name>
@@ -3138,6 +3202,10 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
         <message>
             <source>Please assign destination directory</source>
             <translation>Veuillez indiquer le dossier de destination</translation>
+        </message>
+        <message>
+            <source>The message was exported without these files:</source>
+            <translation>Le message a été exporté sans ces fichiers :</translation>
         </message>
     </context>
     <context>

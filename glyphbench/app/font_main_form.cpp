@@ -7,6 +7,7 @@
 #include "base/file_util.h"
 #include "base/report.h"
 #include "glyphbench/font_document.h"
+#include "glyphbench/font_file.h"
 #include "glyphbench/glyph_undo.h"
 #include "glyphbench/import_font_form.h"
 #include "glyphbench/stamp_file.h"
@@ -16,7 +17,6 @@
 #include "graphicmaker/graphic_data.h"
 #include "graphicmaker/tools/color_option_frame.h"
 #include "graphicmaker/tools/draw_tool.h"
-#include "graphicmaker/tools/edit_tool.h"
 #include "graphicmaker/tools/mark_option_frame.h"
 #include "graphicmaker/tools/mark_tool.h"
 #include "winkit/guarded_connect.h"
@@ -150,23 +150,54 @@ QSize TMainForm::StripCellSize() const {
     return QSize(width, height);
 }
 
+int TMainForm::StripPictureScale() const { return GlyphCellScale(Data().DefaultHeight); }
+
+void TMainForm::FrameResized(int, int) { FitGlyphSizeToGlyphs(); }
+
 void TMainForm::UpdateUndoMenu() {
-    if (Data().CurrentFrame()) Action("MenuItemUndo")->setEnabled(CanUndoCurrentGlyph());
+    if (Data().CurrentFrame()) Action("MenuItemUndo")->setEnabled(CanUndoCurrentGlyph() || HasWorkWithoutUndoStep());
 }
 
 void TMainForm::MenuItemUndoClick() {
-    UndoCurrentGlyph();
-    if (gm::CurrentTool && gm::CurrentTool == Tool(btnEdit)) {
-        auto* edit = static_cast<gm::EditTool*>(gm::CurrentTool);
-        edit->Selection = gm::TSelectionRect();
-        edit->Floating.SetSize(0, 0);
-    }
+    // Typed text or a pasted picture goes alone, never stored first.
+    if (DropWorkWithoutUndoStep()) return;
+    if (UndoCurrentGlyph()) Data().ImageModified = true;
+    // The glyph was put back under the tool: a lifted picture was that
+    // step's own work, and goes with the selection.
+    AttachCurrentFrame();
+    DropSelection();
+    RefreshFrameStrip();
+    LayoutView();
+    UpdateUndoMenu();
+}
+
+void TMainForm::RemoveFrame() {
+    gm::ZolImage* glyph = Data().CurrentFrame();
+    if (!glyph) return;
+    CommitPendingWork();
+    SaveGlyphUndo(*glyph);
+    glyph->Bitmap().Clear(gm::kBlack32);
+    Data().ImageModified = true;
     RefreshFrameStrip();
     LayoutView();
     UpdateUndoMenu();
 }
 
 bool TMainForm::ConfirmSaveOver(const std::string& path) {
+    const TFileWithMoreGlyphs& more = FileWithMoreGlyphs();
+    if (!more.path.empty() && path == more.path) {
+        const QString text = tr("%1 holds %2 glyphs; the font editor reads the first %3 of them (the codes 33 to "
+                                "176).\nSaving writes these %3 glyphs over the file, and the %4 after them are "
+                                "lost.\nSave over it anyway?")
+                                 .arg(Qs(path))
+                                 .arg(more.glyphs)
+                                 .arg(kMaxFontGlyphs)
+                                 .arg(more.glyphs - kMaxFontGlyphs);
+        // Yes loses glyphs: the answer that is ready is No.
+        if (AskQuestion(text.toStdString(), tr("Save Font").toStdString(), TReportButtons::YesNoDefaultNo) !=
+            TReportAnswer::Yes)
+            return false;
+    }
     if (PartlyReadFile().empty() || path != PartlyReadFile()) return true;
     const QString text =
         tr("%1 did not read whole: only the %2 glyphs before the break were loaded.\n"

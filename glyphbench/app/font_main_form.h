@@ -33,16 +33,28 @@ public:
     void Save1Click() override;
     void MenuItemUndoClick() override;
     void UpdateUndoMenu() override;
+    // A font keeps its 144 places: Remove and the strip's Delete clear the
+    // current glyph, as one step of its undo history.
+    void RemoveFrame() override;
     // As the graphic creator's, then on the first tick of a start with
     // parameters the font is opened.
     void Timer1Timer() override;
     std::string DefaultExtension() const override;
     QString FileFilter(bool open) const override;
     QSize StripCellSize() const override;
+    // Glyphs are shown as the font file holds them: from the cell's top
+    // left, at the cell's scale.
+    int StripPictureScale() const override;
+
 
     TImportFontForm& ImportFontForm() const { return *importFont_; }
     // True until the first timer tick of a start with parameters.
     bool CommandLinePending() const { return commandLine_; }
+
+protected:
+    // Only the glyph changes size; the font's glyph size grows to hold the
+    // largest glyph.
+    void FrameResized(int width, int height) override;
 
 private:
     void ReduceMenus();
@@ -50,8 +62,8 @@ private:
     void OpenFont(bool commandLine);
     void ShowFontError(const std::exception& error);
     // True when the document may be written to path: always, except over
-    // the file it was read from when that did not read whole, where the
-    // operator is asked first.
+    // the file it was read from when that did not read whole or holds more
+    // glyphs than the 144 read, where the operator is asked first.
     bool ConfirmSaveOver(const std::string& path);
 
     QStringList parameters_;

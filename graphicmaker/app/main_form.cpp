@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "base/file_util.h"
 #include "base/program_files.h"
@@ -49,6 +50,10 @@
 namespace {
 
 std::string CurrentFolder() { return QDir::currentPath().toStdString(); }
+
+// The view bitmap's size at start; it grows to hold larger frames.
+constexpr int32_t kViewStartWidth = 640;
+constexpr int32_t kViewStartHeight = 480;
 
 struct TToolButtonInfo {
     const char* name;
@@ -90,7 +95,7 @@ TMainForm::TMainForm(const TOptions& options, QWidget* parent) : QMainWindow(par
     ReadSettings(data, working);
     gm::BuildPalettes();
 
-    view_.SetSize(640, 480);
+    view_.SetSize(kViewStartWidth, kViewStartHeight);
     view_.Clear(gm::kBlack32);
     data.Images->AddNew(data.DefaultWidth, data.DefaultHeight);
     data.CurrentFrameIndex = 0;
@@ -248,10 +253,11 @@ void TMainForm::CreatePanels() {
     winkit::Connect(drawImage_, &TDrawImage::MouseUp, this, &TMainForm::DrawImageMouseUp);
     winkit::Connect(imageGrid_, &TFrameStrip::CellClicked, this, &TMainForm::ImageGridClick);
     winkit::Connect(imageGrid_, &TFrameStrip::CellRightClicked, this, &TMainForm::ImageGridRightClick);
-    winkit::Connect(imageGrid_, &TFrameStrip::DeletePressed, this, &TMainForm::RemoveFrame);
+    winkit::Connect(imageGrid_, &TFrameStrip::DeletePressed, this, &TMainForm::ImageGridDeletePressed);
     winkit::Connect(imageGrid_, &TFrameStrip::Hovered, this, &TMainForm::HideStampPreview);
     viewScroll_->viewport()->setMouseTracking(true);
     viewScroll_->viewport()->installEventFilter(this);
+    viewScroll_->installEventFilter(this);
     winkit::Connect(drawImage_, &TDrawImage::Left, this, [this] {
         if (!drawImage_->underMouse()) HideStampPreview();
     });
@@ -518,25 +524,50 @@ void TMainForm::ShowPointerInfo(int x, int y) {
 }
 
 void TMainForm::UpdateUndoMenu() {
-    if (Data().CurrentFrame()) Action("MenuItemUndo")->setEnabled(Data().Undo && Data().Undo->Count() > 0);
+    if (Data().CurrentFrame())
+        Action("MenuItemUndo")->setEnabled((Data().Undo && Data().Undo->Count() > 0) || HasWorkWithoutUndoStep());
+}
+
+bool TMainForm::HasWorkWithoutUndoStep() const {
+    return gm::CurrentTool && gm::CurrentTool->HasWorkWithoutUndoStep();
+}
+
+bool TMainForm::DropWorkWithoutUndoStep() {
+    if (!HasWorkWithoutUndoStep()) return false;
+    gm::CurrentTool->DropWorkWithoutUndoStep();
+    UpdateView();
+    imageGrid_->update();
+    UpdateUndoMenu();
+    return true;
+}
+
+void TMainForm::GrowViewForFrame() {
+    // The tools draw on the view at the frame's own scale: it must hold the
+    // whole frame before anything is drawn or shown from it.
+    const gm::ZolImage* frame = Data().CurrentFrame();
+    if (!frame || (view_.Width() >= frame->Width() && view_.Height() >= frame->Height())) return;
+    // The other side goes back to the start size: a very wide picture and
+    // then a very tall one would otherwise need a view of both at once.
+    TBitmap32 larger(std::max(kViewStartWidth, frame->Width()), std::max(kViewStartHeight, frame->Height()));
+    larger.Clear(gm::kBlack32);
+    // What the view shows stays, as far as it fits.
+    const int32_t w = std::min(view_.Width(), larger.Width());
+    for (int32_t y = 0; y < std::min(view_.Height(), larger.Height()); ++y)
+        std::copy(view_.ScanLine(y), view_.ScanLine(y) + w, larger.ScanLine(y));
+    view_ = std::move(larger);
 }
 
 void TMainForm::LayoutView() {
-    gm::ZolImage* frame = Data().CurrentFrame();
-    const int z = Data().ZoomFactor;
-    if (frame) {
-        if (view_.Width() < frame->Width() * z || view_.Height() < frame->Height() * z) {
-            TBitmap32 larger(std::max(view_.Width(), frame->Width() * z), std::max(view_.Height(), frame->Height() * z));
-            larger.Clear(gm::kBlack32);
-            view_ = std::move(larger);
-        }
-        frame->Bitmap().DrawTo(view_, 0, 0);
-    }
-    CommitTool();
+    GrowViewForFrame();
+    if (gm::ZolImage* frame = Data().CurrentFrame()) frame->Bitmap().DrawTo(view_, 0, 0);
+    // The tool's pending work (a typed line, a lifted picture) stays
+    // pending: it is drawn again over the frame, not stored.
+    if (gm::CurrentTool) gm::CurrentTool->ShowWork();
     UpdateView();
 }
 
 void TMainForm::UpdateView() {
+    GrowViewForFrame();
     gm::ZolImage* frame = Data().CurrentFrame();
     const int w = frame ? frame->Width() : 0;
     const int h = frame ? frame->Height() : 0;
@@ -549,6 +580,7 @@ void TMainForm::RefreshFrameStrip() {
     imageGrid_->SetFrames(Data().Images.get());
     const QSize cell = StripCellSize();
     imageGrid_->SetCellSize(cell.width(), cell.height());
+    imageGrid_->SetPictureScale(StripPictureScale());
     imageGrid_->SetColumnCount(Data().Images ? Data().Images->Count() : 0);
     imageGrid_->SetSelected(Data().CurrentFrameIndex);
     stripScroll_->setFixedHeight(imageGrid_->height() + stripScroll_->horizontalScrollBar()->sizeHint().height());
@@ -623,6 +655,12 @@ void TMainForm::keyPressEvent(QKeyEvent* event) {
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == viewScroll_->viewport() && event->type() == QEvent::MouseMove) HideStampPreview();
+    // Keys typed on the view belong to the drawing tool (the text tool's
+    // arrows move its caret), not to the scroll area, which would scroll.
+    if (watched == viewScroll_ && event->type() == QEvent::KeyPress) {
+        keyPressEvent(static_cast<QKeyEvent*>(event));
+        return true;
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -86,7 +86,9 @@ public:
     bool HasPendingWork() const;
     void ShowPointerInfo(int x, int y);
     virtual void UpdateUndoMenu();
-    void RemoveFrame();
+    // Removes the current frame (the frame menu's Remove, the strip's
+    // Delete).
+    virtual void RemoveFrame();
     void SetZoom(int z);
     void SelectFrame(int index);
     // The tool of a tool button (EditToolBtn ... MarkToolBtn, in the
@@ -133,8 +135,10 @@ public:
     // filters in Qt's form.
     virtual std::string DefaultExtension() const;
     virtual QString FileFilter(bool open) const;
-    // The frame strip's cell size.
+    // The frame strip's cell size, and the scale its pictures are drawn at
+    // (0: stretched into the whole cell).
     virtual QSize StripCellSize() const;
+    virtual int StripPictureScale() const { return 0; }
 
     gm::TGraphicData& Data() const;
     QAction* Action(const char* name) const;
@@ -186,6 +190,18 @@ protected:
     void PlaceOnScreen(QSize size);
     // Stores the current tool's pending work in its frame.
     void CommitTool();
+    // The current tool holds work that has no undo step yet.
+    bool HasWorkWithoutUndoStep() const;
+    // Undo's first step: work without an undo step is dropped alone, and
+    // nothing else is undone. False when there was none.
+    bool DropWorkWithoutUndoStep();
+    // Drops the edit tool's selection and floating picture (after Undo put
+    // a frame back under it).
+    void DropSelection();
+    // Sets the document's size after the current frame was resized to
+    // width x height: the graphic creator's new pictures and strip cells
+    // take that size.
+    virtual void FrameResized(int width, int height);
     // Attaches the current tool to the current frame again.
     void AttachCurrentFrame();
     // The first step of every command that saves, closes or replaces the
@@ -219,13 +235,22 @@ private:
     void ToolKeyPress(QKeyEvent* event);
     void UpdateToolCursor();
     void UpdateEditMenu();
-    void DropSelection();
+    // The strip's Delete key: removes the current frame, unless the text
+    // tool holds a typed line, whose character after the caret it deletes.
+    void ImageGridDeletePressed();
+    // Grows the view bitmap to hold the current frame at its own scale.
+    void GrowViewForFrame();
     gm::EditTool* CurrentEditTool() const;
     // Before a save: when the frames hold colours outside the colour mode's
     // palette, asks whether to save them as the nearest colours of the
     // mode; on Yes the frames take those colours. False when the operator
     // says No (nothing is to be written).
     bool ReduceColoursForSaving();
+    // Before Save writes the document's name: when that is not the file the
+    // document was opened from or last saved to (a picture opened from
+    // another colour mode's file) and such a file exists, asks whether to
+    // replace it. False when the operator says No (nothing is written).
+    bool ConfirmReplacingAnotherFile();
     // A whole-list undo snapshot with the current frame index; nothing when
     // the window keeps no document-wide undo list (Data().Undo is null).
     void PushListUndo();
@@ -236,6 +261,9 @@ private:
 
     TOptions options_;
     TProgramSettings programSettings_;
+    // The file the document was opened from or last saved to; "" for a new
+    // document.
+    std::string documentFile_;
     TBitmap32 view_;
 
     QWidget* panel1_ = nullptr;

@@ -73,6 +73,7 @@ void TMainForm::Newfile1Click() {
     // Snapshots of the old document must not land in the new one.
     if (data.Undo) data.Undo->Clear();
     data.DocumentName = "Untitled";
+    documentFile_.clear();
     data.ImageModified = false;
     data.CurrentFrameIndex = 0;
     RefreshFrameStrip();
@@ -114,6 +115,7 @@ void TMainForm::Open1Click() {
     }
     if (data.Undo) data.Undo->Clear();
     data.DocumentName = ChangeFileExt(path, "." + DefaultExtension());
+    documentFile_ = path;
     data.CurrentFrameIndex = 0;
     RefreshFrameStrip();
     SelectPenTool();
@@ -131,9 +133,11 @@ void TMainForm::Save1Click() {
         // so closing still asks before the changes are lost.
         return;
     }
+    if (!ConfirmReplacingAnotherFile()) return;
     if (!ReduceColoursForSaving()) return;
     try {
         SaveDocument(data.DocumentName);
+        documentFile_ = data.DocumentName;
         data.ImageModified = false;
     } catch (const std::exception& e) {
         ReportMessage(e.what(), "ERROR", TReportIcon::Error);
@@ -154,11 +158,25 @@ void TMainForm::SaveAs1Click() {
     try {
         SaveDocument(path);
         data.DocumentName = path;
+        documentFile_ = path;
         UpdateCaption();
         data.ImageModified = false;
     } catch (const std::exception& e) {
         ReportMessage(e.what(), "ERROR", TReportIcon::Error);
     }
+}
+
+bool TMainForm::ConfirmReplacingAnotherFile() {
+    const std::string& name = Data().DocumentName;
+    if (name == documentFile_ || documentFile_.empty() || !FileExists(name)) return true;
+    // A picture opened from a file of another colour mode is saved under
+    // this mode's extension beside it: a file of that name that the user
+    // did not open is replaced only when the user says so.
+    const QString text = tr("The picture was opened from %1.\nIn this colour mode it is saved as %2, "
+                            "a file that already exists.\nReplace %2?")
+                             .arg(Qs(documentFile_), Qs(name));
+    return AskQuestion(text.toStdString(), tr("Save file").toStdString(), TReportButtons::YesNoDefaultNo) ==
+           TReportAnswer::Yes;
 }
 
 bool TMainForm::ReduceColoursForSaving() {
@@ -206,14 +224,16 @@ void TMainForm::Language1Click() {
 
 void TMainForm::MenuItemUndoClick() {
     gm::TGraphicData& data = Data();
+    // Typed text or a pasted picture is one step of its own: it goes, and
+    // the step before it stays.
+    if (DropWorkWithoutUndoStep()) return;
     std::unique_ptr<gm::UndoItem> item = data.Undo ? data.Undo->Pop() : nullptr;
     if (!item) return;
-    // A snapshot of the frame being edited is drawn over it as it stands:
-    // a commit first would store the tool's pending work (a lifted
-    // selection) as a new snapshot that the next Undo brings back. The
-    // pending work is dropped with the selection below.
-    if (item->list || item->index != data.CurrentFrameIndex) CommitTool();
-    item->Restore(*data.Images, data.CurrentFrameIndex);
+    // Nothing of the tool is stored first: a commit would push a snapshot
+    // of its own (for a frame index of the list about to be replaced). A
+    // lifted picture is the popped snapshot's own step; it is dropped with
+    // the selection below.
+    if (item->Restore(*data.Images, data.CurrentFrameIndex)) data.ImageModified = true;
     if (data.CurrentFrameIndex >= data.Images->Count()) data.CurrentFrameIndex = data.Images->Count() - 1;
     if (data.CurrentFrameIndex < 0) data.CurrentFrameIndex = 0;
     AttachCurrentFrame();
@@ -243,6 +263,7 @@ void TMainForm::RemoveFrame() {
         data.Images->Delete(data.CurrentFrameIndex);
         if (data.CurrentFrameIndex >= data.Images->Count()) data.CurrentFrameIndex = data.Images->Count() - 1;
     }
+    data.ImageModified = true;
     RefreshFrameStrip();
     AttachCurrentFrame();
     LayoutView();
@@ -260,6 +281,7 @@ void TMainForm::RmoveAllEvenFrames1Click() {
             if (i % 2 == 1) data.Images->Delete(i);
         if (data.CurrentFrameIndex >= data.Images->Count()) data.CurrentFrameIndex = data.Images->Count() - 1;
     }
+    data.ImageModified = true;
     RefreshFrameStrip();
     AttachCurrentFrame();
     LayoutView();
@@ -274,6 +296,7 @@ bool TMainForm::InsertAfterCurrent(std::unique_ptr<gm::ZolImage> frame) {
         return false;
     }
     frame.release();
+    Data().ImageModified = true;
     return true;
 }
 
@@ -319,6 +342,7 @@ void TMainForm::SwapColorAllframe1Click() {
     PushListUndo();
     for (int i = 0; i < data.Images->Count(); ++i)
         gm::SwapColors(data.Images->Item(i)->Bitmap(), swapColor_->Color1(), swapColor_->Color2());
+    data.ImageModified = true;
     RefreshFrameStrip();
     LayoutView();
 }
@@ -329,6 +353,7 @@ void TMainForm::Swapcolor1Click() {
     if (!frame || data.Palette32.empty() || !swapColor_->Execute(data.Palette32)) return;
     CommitPendingWork();
     gm::SwapColors(frame->Bitmap(), swapColor_->Color1(), swapColor_->Color2());
+    data.ImageModified = true;
     RefreshFrameStrip();
     LayoutView();
 }
@@ -345,16 +370,21 @@ void TMainForm::Resize1Click() {
     // The new frame: the old picture at 0,0 on black, clipped or padded.
     auto frame = std::make_unique<gm::ZolImage>(current->Bitmap());
     frame->Resize(width, height);
-    data.DefaultWidth = width;
-    data.DefaultHeight = height;
     const std::string name = current->Name();
     data.Images->Delete(data.CurrentFrameIndex);
     frame->SetName(name);
     if (data.Images->Insert(data.CurrentFrameIndex, frame.get()) >= 0) frame.release();
+    FrameResized(width, height);
+    data.ImageModified = true;
     RefreshFrameStrip();
     // The pen, attached to the new frame, before the view is drawn.
     SelectPenTool();
     LayoutView();
+}
+
+void TMainForm::FrameResized(int width, int height) {
+    Data().DefaultWidth = width;
+    Data().DefaultHeight = height;
 }
 
 void TMainForm::Help2Click() {

@@ -169,9 +169,21 @@ void TMainForm::ToolKeyUp(QKeyEvent* event) {
 
 void TMainForm::ToolKeyPress(QKeyEvent* event) {
     if (!gm::CurrentTool || !Data().CurrentFrame()) return;
-    const QByteArray bytes = event->text().toLatin1();
-    for (char c : bytes)
+    // One byte of the text charset for each character typed.
+    for (char c : StringToTextCharset(event->text()))
         if (c) gm::CurrentTool->KeyPress(c);
+}
+
+void TMainForm::ImageGridDeletePressed() {
+    // After a click on the strip the keys still type into the text tool's
+    // line: Delete is meant for it while it holds one.
+    if (gm::CurrentTool && gm::CurrentTool == Tool(btnText) && gm::CurrentTool->HasPendingWork()) {
+        uint16_t key = gm::vkDelete;
+        gm::CurrentTool->KeyDown(key, 0);
+        UpdateView();
+        return;
+    }
+    RemoveFrame();
 }
 
 void TMainForm::UpdateToolCursor() {

@@ -22,16 +22,17 @@ void DrawCellFrame(QPainter& painter, const QRect& cell) {
     painter.drawRect(cell.adjusted(3, 3, -4, -4));
 }
 
-// The cell as the other cells show it (the picture over white), with the
-// pixels under the frame exclusive-or'ed with blue.
-QImage XorFramedCell(const QImage& picture, QSize cell) {
+// The cell as the other cells show it (the picture in its place over the
+// cell's ground), with the pixels under the frame exclusive-or'ed with
+// blue.
+QImage XorFramedCell(const QImage& picture, QSize cell, const QRect& place, const QColor& ground) {
     QImage out(cell, QImage::Format_RGB32);
-    out.fill(Qt::white);
+    out.fill(ground);
     QImage mask(cell, QImage::Format_ARGB32);
     mask.fill(Qt::transparent);
     {
         QPainter painter(&out);
-        painter.drawImage(ThumbnailRect(out.rect(), picture.size()), picture);
+        painter.drawImage(place, picture);
         QPainter maskPainter(&mask);
         DrawCellFrame(maskPainter, mask.rect());
     }
@@ -49,11 +50,13 @@ QImage RenderZoomedView(const QImage& source, int width, int height, int zoom) {
     QImage out(width * zoom, height * zoom, QImage::Format_RGB32);
     out.fill(kGridGrey);
     if (zoom < 1 || width <= 0 || height <= 0) return out;
-    for (int y = 0; y < height; ++y) {
+    // Only what the source holds is read; the rest stays grey.
+    const int rows = std::min(height, source.height()), columns = std::min(width, source.width());
+    for (int y = 0; y < rows; ++y) {
         const QRgb* src = reinterpret_cast<const QRgb*>(source.constScanLine(y));
         for (int dy = 1; dy < zoom; ++dy) {
             QRgb* dst = reinterpret_cast<QRgb*>(out.scanLine(y * zoom + dy));
-            for (int x = 0; x < width; ++x) {
+            for (int x = 0; x < columns; ++x) {
                 const QRgb p = src[x] | 0xFF000000u;
                 for (int dx = 1; dx < zoom; ++dx) dst[x * zoom + dx] = p;
             }
@@ -138,18 +141,17 @@ int TFrameStrip::ColumnAt(QPoint at) const {
     return column < columns_ ? column : -1;
 }
 
-QRect ThumbnailRect(const QRect& cell, QSize picture) {
-    if (picture.isEmpty() || cell.isEmpty()) return cell;
-    const QSize fitted = picture.scaled(cell.size(), Qt::KeepAspectRatio);
-    return QRect(cell.left() + (cell.width() - fitted.width()) / 2, cell.top() + (cell.height() - fitted.height()) / 2,
-                 std::max(fitted.width(), 1), std::max(fitted.height(), 1));
+void TFrameStrip::SetPictureScale(int scale) {
+    scale_ = std::max(scale, 0);
+    update();
 }
 
 QRect TFrameStrip::PictureRect(int column) const {
     const gm::ZolImage* frame = frames_ && column >= 0 && column < columns_ ? frames_->Item(column) : nullptr;
     if (!frame) return QRect();
     const QRect cell(column * (cell_.width() + 1), 0, cell_.width(), cell_.height());
-    return ThumbnailRect(cell, QSize(frame->Width(), frame->Height()));
+    if (scale_ == 0) return cell;
+    return QRect(cell.topLeft(), QSize(frame->Width() * scale_, frame->Height() * scale_));
 }
 
 QString TFrameStrip::HintAt(QPoint at) const {
@@ -168,12 +170,22 @@ void TFrameStrip::paintEvent(QPaintEvent*) {
         painter.fillRect(cell, Qt::white);
         if (n >= count) continue;
         gm::ZolImage* frame = frames_->Item(n);
+        // At a fixed scale the cell beyond the picture is the picture's
+        // black ground.
+        const QColor ground = scale_ == 0 ? QColor(Qt::white) : QColor(Qt::black);
+        const QRect place = PictureRect(n);
+        painter.save();
+        painter.setClipRect(cell);
         if (n == selected_ && xorFrame_) {
-            painter.drawImage(cell.topLeft(), XorFramedCell(frame->Bitmap().Image(), cell.size()));
+            painter.drawImage(cell.topLeft(), XorFramedCell(frame->Bitmap().Image(), cell.size(),
+                                                            place.translated(-cell.topLeft()), ground));
+            painter.restore();
             continue;
         }
-        painter.drawImage(ThumbnailRect(cell, frame->Bitmap().Image().size()), frame->Bitmap().Image());
+        painter.fillRect(cell, ground);
+        painter.drawImage(place, frame->Bitmap().Image());
         if (n == selected_) DrawCellFrame(painter, cell);
+        painter.restore();
     }
 }
 

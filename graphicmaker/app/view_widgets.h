@@ -36,14 +36,11 @@ private:
 };
 
 // The frame strip ("ImageGrid"): one row, one column per frame, each cell
-// the frame's picture stretched into it, the selected one framed in blue
-// (a band 6 pixels wide along the cell's edges). The frame either covers the
-// picture or, in exclusive-or mode, flips its blue bits so that the picture
-// under it stays readable in small cells.
-// Where a picture is drawn in a strip cell: as large as the cell allows
-// with the picture's own proportions, centred (the cell's white shows
-// around it).
-QRect ThumbnailRect(const QRect& cell, QSize picture);
+// the frame's picture stretched into it (or, at a fixed scale, drawn from
+// the cell's top left), the selected one framed in blue (a band 6 pixels
+// wide along the cell's edges). The frame either covers the picture or, in
+// exclusive-or mode, flips its blue bits so that the picture under it stays
+// readable in small cells.
 
 class TFrameStrip : public QWidget {
     Q_OBJECT
@@ -71,6 +68,12 @@ public:
     // the picture (off by default: the frame covers it).
     void SetXorFrame(bool xorFrame);
     bool XorFrame() const { return xorFrame_; }
+    // 0 (the default): each picture is stretched into its whole cell. n > 0:
+    // each picture is drawn n times its size from the cell's top left, on
+    // opaque black (the font editor's glyphs, as a font file holds them
+    // in cells of the largest glyph's size).
+    void SetPictureScale(int scale);
+    int PictureScale() const { return scale_; }
     QSize sizeHint() const override;
 
 Q_SIGNALS:
@@ -93,8 +96,10 @@ private:
     int selected_ = 0;
     bool showHint_ = true;
     bool xorFrame_ = false;
+    int scale_ = 0;
 };
 
 // The picture a frame-sized view shows at zoom z: every picture pixel as a
-// block of z - 1 pixels with a grey grid line on its left and top.
+// block of z - 1 pixels with a grey grid line on its left and top. Pixels
+// the source does not hold (beyond its width or height) show grey.
 QImage RenderZoomedView(const QImage& source, int width, int height, int zoom);

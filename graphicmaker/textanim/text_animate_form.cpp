@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -27,6 +28,7 @@
 #include "graphicmaker/bitmap_helpers.h"
 #include "graphicmaker/graphic_data.h"
 #include "graphicmaker/tools/logo_select_form.h"
+#include "graphicmaker/tools/work_area.h"
 #include "graphicmaker/tools/tool_hooks.h"
 #include "graphicmaker/textanim/colour_choice.h"
 #include "graphicmaker/textanim/text_effects.h"
@@ -181,11 +183,16 @@ TTextAnimateForm::TTextAnimateForm(QWidget* parent) : QDialog(parent) {
     auto* logoPage = new QWidget(pageItems_);
     logoPage->setObjectName("LogoPage");
     AddPage(pageItems_, logoPage, "Logo");
-    imageLogo_ = new QLabel(logoPage);
+    imageLogo_ = new QLabel;
     imageLogo_->setObjectName("ImageLogo");
     imageLogo_->setAlignment(Qt::AlignCenter);
     imageLogo_->setStyleSheet("background: black");
     imageLogo_->setFixedSize(64 * kPreviewScale, 64 * kPreviewScale);
+    logoArea_ = new QScrollArea(logoPage);
+    logoArea_->setObjectName("LogoArea");
+    logoArea_->setFrameShape(QFrame::NoFrame);
+    logoArea_->setWidget(imageLogo_);
+    logoArea_->setFixedSize(imageLogo_->size());
     speedButton4_ = Text(new QPushButton(logoPage), "File");
     speedButton4_->setObjectName("SpeedButton4");
     logoBackColorCombo_ = new QComboBox(logoPage);
@@ -200,7 +207,7 @@ TTextAnimateForm::TTextAnimateForm(QWidget* parent) : QDialog(parent) {
         side->addWidget(logoBackColorShape_);
         side->addStretch();
         auto* layout = new QHBoxLayout(logoPage);
-        layout->addWidget(imageLogo_, 0, Qt::AlignTop);
+        layout->addWidget(logoArea_, 0, Qt::AlignTop);
         layout->addLayout(side);
         layout->addStretch();
     }
@@ -487,6 +494,16 @@ void TTextAnimateForm::SetLogo(const TBitmap32& picture) {
     imageLogo_->setFixedSize(std::max(picture.Width(), 1) * kPreviewScale,
                              std::max(picture.Height(), 1) * kPreviewScale);
     imageLogo_->setPixmap(ScaledPixmap(picture, kPreviewScale));
+    // A logo too large for the screen is scrolled: the dialog's buttons
+    // stay on the screen.
+    QSize limit(600, 300);
+    if (const QScreen* screen = this->screen()) limit = screen->availableGeometry().size() * 3 / 8;
+    const QSize wanted = imageLogo_->size();
+    const QSize bars(wanted.height() > limit.height() ? logoArea_->verticalScrollBar()->sizeHint().width() : 0,
+                     wanted.width() > limit.width() ? logoArea_->horizontalScrollBar()->sizeHint().height() : 0);
+    logoArea_->setFixedSize((wanted + bars).boundedTo(limit.expandedTo(QSize(64, 64) * kPreviewScale)));
+    adjustSize();
+    KeepWithinWorkArea(*this);
 }
 
 void TTextAnimateForm::ColourSelectedText(TColor colour) {

@@ -192,6 +192,8 @@ private:
     QComboBox* textColorCombo_;
     QComboBox* backColorCombo_;
     QLabel* imageLogo_;
+    // The logo's scrolled area, no larger than the screen leaves room for.
+    QScrollArea* logoArea_;
     QPushButton* speedButton4_;
     QComboBox* logoBackColorCombo_;
     TColourSwatch* textColorShape_;

@@ -14,12 +14,14 @@
 //   - mouse up (not the right button): MouseUp(x, y), then redraw;
 //   - key down / key up / key press: KeyDown(key, shift), KeyUp(key, shift),
 //     KeyPress(ch); key codes are Windows key codes (WindowsKeyCode), a
-//     character is one byte of the text charset (Latin-1); a tool that
+//     character is one byte of the text charset (Windows-1252); a tool that
 //     takes a key sets it to 0;
 //   - changing the tool: Commit() on the old one, CurrentTool = the new one,
 //     Attach(view, current frame);
 //   - changing, resizing or removing the frame, opening or saving: Commit()
 //     of the current tool, then Attach(view, new current frame);
+//   - a new layout of the view (a zoom change): ShowWork(), which keeps
+//     the pending work pending;
 //   - after each event the view control shows the tool's Cursor
 //     (CursorShapeOf).
 #include <Qt>
@@ -65,6 +67,15 @@ public:
     // hold yet (a lifted or pasted picture, a typed line): the work a
     // Commit stores, and a change the program asks about before closing.
     virtual bool HasPendingWork() const { return false; }
+    // True while part of that work has no undo step yet (a typed line, a
+    // pasted picture not yet dropped): Undo then drops that work alone.
+    virtual bool HasWorkWithoutUndoStep() const { return false; }
+    // Drops the work that has no undo step; the frame stays as it is.
+    virtual void DropWorkWithoutUndoStep() {}
+    // Draws the frame onto the view again with the tool's pending work over
+    // it (after the view was laid out anew, as on a zoom change); nothing
+    // is stored.
+    virtual void ShowWork() { ShowImage(); }
     // Redraws the tool's preview after its options changed.
     virtual void OptionsChanged();
 

@@ -112,6 +112,7 @@ void EditTool::MouseUp(int32_t x, int32_t y) {
         if (x == Selection.X0 && y == Selection.Y0) Selection = TSelectionRect();
         ShowImage();
         Floating.SetSize(0, 0);
+        pasted_ = false;
         if (HasSelection()) Selection = Selection.Normalised();
         DrawSelectionFrame();
         break;
@@ -158,6 +159,9 @@ void EditTool::LiftSelection(int32_t x, int32_t y) {
         Floating.DrawMode = dmBlend;
         SaveUndo();
         BlackOutFramePixels();
+        pasted_ = false;
+        // The frame has lost the lifted pixels.
+        GraphicData().ImageModified = true;
     }
     DrawSelectionFrame();
 }
@@ -198,11 +202,28 @@ void EditTool::DropSelection() {
     DrawFloating();
     SaveUndo();
     StoreImage();
+    pasted_ = false;
+}
+
+void EditTool::DropWorkWithoutUndoStep() {
+    if (!HasWorkWithoutUndoStep()) return;
+    Selection = TSelectionRect();
+    Floating.SetSize(0, 0);
+    pasted_ = false;
+    ShowImage();
+}
+
+void EditTool::ShowWork() {
+    ShowImage();
+    if (!HasSelection()) return;
+    DrawFloating();
+    DrawSelectionFrame();
 }
 
 void EditTool::PasteBitmap(const TBitmap32& picture) {
     if (HasSelection()) DropSelection();
     Selection = {0, 0, picture.Width() - 1, picture.Height() - 1};
+    pasted_ = true;
     Floating = picture;
     Floating.DrawMode = dmBlend;
     MakeColorTransparent(Floating, kBlack32);
@@ -232,6 +253,7 @@ void EditTool::CutSelection() {
     GraphicData().ImageModified = true;
     Selection = TSelectionRect();
     Floating.SetSize(0, 0);
+    pasted_ = false;
     ShowImage();
 }
 

@@ -43,6 +43,14 @@ public:
     void Commit() override;
     // A floating picture (lifted or pasted) is held.
     bool HasPendingWork() const override { return HasSelection() && !Floating.Empty(); }
+    // A pasted picture has no undo step until it is dropped (a lifted one
+    // took its step when it was lifted).
+    bool HasWorkWithoutUndoStep() const override { return HasPendingWork() && pasted_; }
+    // The pasted picture is dropped without touching the frame.
+    void DropWorkWithoutUndoStep() override;
+    // The floating picture and the selection frame, drawn again over the
+    // frame.
+    void ShowWork() override;
     void OptionsChanged() override {}
 
     // The clipboard commands.
@@ -79,6 +87,9 @@ private:
     // Fills the selection's frame pixels with black, inside the frame.
     void BlackOutFramePixels();
     void DrawFloating();
+
+    // Floating holds a pasted picture that no drop has stored yet.
+    bool pasted_ = false;
 };
 
 // The picture the clipboard receives from the Edit tool, and the picture it

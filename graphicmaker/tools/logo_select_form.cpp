@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <exception>
@@ -18,9 +20,16 @@
 #include "graphicmaker/image_files.h"
 #include "graphicmaker/tools/paint_box.h"
 #include "graphicmaker/tools/tool_hooks.h"
+#include "graphicmaker/tools/work_area.h"
 #include "winkit/guarded_connect.h"
 
 using namespace gm;
+
+namespace {
+// What the dialog needs beside its picture: the labels, the buttons, the
+// margins and the window's frame and title.
+const QSize kRoomAroundPicture(80, 220);
+}  // namespace
 
 TLogoSelectForm::TLogoSelectForm(QWidget* parent) : QDialog(parent) {
     setObjectName("LogoSelectForm");
@@ -29,7 +38,7 @@ TLogoSelectForm::TLogoSelectForm(QWidget* parent) : QDialog(parent) {
 
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    image1_ = new TToolPaintBox(this);
+    image1_ = new TToolPaintBox;
     image1_->setObjectName("Image1");
     image1_->OnPaint = [this](QPainter& painter) {
         QImage image = picture_.Image();
@@ -38,7 +47,12 @@ TLogoSelectForm::TLogoSelectForm(QWidget* parent) : QDialog(parent) {
     scrollBar_ = new QScrollBar(Qt::Vertical, this);
     scrollBar_->setObjectName("ScrollBar1");
     scrollBar_->setRange(0, 0);
-    top->addWidget(image1_, 0, Qt::AlignTop);
+    pictureArea_ = new QScrollArea(this);
+    pictureArea_->setObjectName("PictureArea");
+    pictureArea_->setFrameShape(QFrame::NoFrame);
+    pictureArea_->setWidgetResizable(false);
+    pictureArea_->setWidget(image1_);
+    top->addWidget(pictureArea_, 0, Qt::AlignTop);
     top->addWidget(scrollBar_, 0, Qt::AlignTop);
     top->addStretch(1);
     layout->addLayout(top);
@@ -81,7 +95,7 @@ TLogoSelectForm::TLogoSelectForm(QWidget* parent) : QDialog(parent) {
     picture_.SetSize(64, 64);
     picture_.Clear(kBlack32);
     image1_->setFixedSize(64, 64);
-    scrollBar_->setFixedHeight(64);
+    FitPictureArea();
     RetranslateUi();
 }
 
@@ -155,8 +169,29 @@ void TLogoSelectForm::ShowPicture() {
     for (int32_t y = 0; y < picture_.Height(); ++y)
         for (int32_t x = 0; x < picture_.Width(); ++x) picture_.SetPixel(x, y, picture_.Pixel(x, y) | 0xFF000000u);
     image1_->setFixedSize(picture_.Width(), picture_.Height());
-    scrollBar_->setFixedHeight(picture_.Height());
+    FitPictureArea();
     image1_->update();
+}
+
+void TLogoSelectForm::FitPictureArea() {
+    // The picture as it is when the screen has room for it; else the
+    // largest area that leaves the labels and buttons on the screen, with
+    // scroll bars of its own.
+    const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
+    QSize room = screen ? screen->availableGeometry().size() : QSize(1024, 768);
+    room -= QSize(kRoomAroundPicture.width() + scrollBar_->sizeHint().width(), kRoomAroundPicture.height());
+    const QSize wanted = image1_->size();
+    const QSize bars(wanted.height() > room.height() ? pictureArea_->verticalScrollBar()->sizeHint().width() : 0,
+                     wanted.width() > room.width() ? pictureArea_->horizontalScrollBar()->sizeHint().height() : 0);
+    const QSize shown = (wanted + bars).boundedTo(room.expandedTo(QSize(64, 64)));
+    pictureArea_->setFixedSize(shown);
+    scrollBar_->setFixedHeight(shown.height());
+    // A dialog not shown yet takes its size (in its language) when shown;
+    // a shown one grows or shrinks with its picture and stays on the
+    // screen.
+    if (!isVisible()) return;
+    adjustSize();
+    KeepWithinWorkArea(*this);
 }
 
 bool TLogoSelectForm::Execute() {

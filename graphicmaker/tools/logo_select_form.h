@@ -1,7 +1,9 @@
 #pragma once
 // "SELECT LOGO": picks one frame of an image file, shown at twice its size
 // with a scroll bar through the file's frames. The text animation window
-// uses it to animate a logo instead of text.
+// uses it to animate a logo instead of text. A picture larger than the
+// screen leaves room for the dialog's labels and buttons: it is shown in a
+// scrolled area that fits the screen's work area.
 #include <QDialog>
 #include <memory>
 
@@ -9,6 +11,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QScrollBar;
 class TToolPaintBox;
 
@@ -53,12 +56,16 @@ protected:
 
 private:
     void ShowPicture();
+    // Sizes the picture's area and the frame scroll bar to the picture,
+    // within the screen's work area.
+    void FitPictureArea();
 
     QString defaultExt_, filter_, fileName_;
     std::unique_ptr<gm::ELogoFile> file_;
     int position_ = 0;
     TBitmap32 picture_;
     TToolPaintBox* image1_ = nullptr;
+    QScrollArea* pictureArea_ = nullptr;
     QScrollBar* scrollBar_ = nullptr;
     QLabel* fileTitle_ = nullptr;
     QLabel* indexTitle_ = nullptr;

@@ -86,8 +86,8 @@ void TextTool::KeyPress(char& key) {
         DrawCaret();
         key = 0;
         return;
-    } else if (static_cast<unsigned char>(key) < 32) {
-        return;  // other control characters are no text
+    } else if (static_cast<unsigned char>(key) < 32 || key == 127) {
+        return;  // other control characters (and the Delete key's) are no text
     } else {
         Text.insert(static_cast<size_t>(Caret), 1, key);
         ++Caret;
@@ -101,6 +101,21 @@ void TextTool::Commit() {
         StoreLine();
     else
         ShowImage();
+}
+
+void TextTool::DropWorkWithoutUndoStep() {
+    Text.clear();
+    Caret = 0;
+    ShowImage();
+}
+
+void TextTool::ShowWork() {
+    if (Text.empty()) {
+        ShowImage();
+        return;
+    }
+    DrawText();
+    DrawCaret();
 }
 
 void TextTool::OptionsChanged() {

@@ -24,14 +24,19 @@ public:
     void KeyPress(char& key) override;
     // Stores a pending line (it stays in Text until the next Attach).
     void Commit() override;
-    // A typed line is held.
+    // A typed line is held; it has no undo step until it is stored.
     bool HasPendingWork() const override { return !Text.empty(); }
+    bool HasWorkWithoutUndoStep() const override { return !Text.empty(); }
+    // The typed line is dropped; the next one starts where it began.
+    void DropWorkWithoutUndoStep() override;
+    // The typed line and its caret, drawn again over the frame.
+    void ShowWork() override;
     void OptionsChanged() override;
 
     void DrawText();
     void DrawCaret();
 
-    // The line, one byte per character in the text charset (Latin-1).
+    // The line, one byte per character in the text charset (Windows-1252).
     std::string Text;
     int32_t Caret = 0;
     int32_t TextX = 0, TextY = 0;

@@ -85,7 +85,40 @@ void EllipseSpan(int32_t y, int32_t l, int32_t t, int64_t w, int64_t h, int32_t&
     lo = static_cast<int32_t>(2 * static_cast<int64_t>(l) + w - 1 - x);  // mirror image
 }
 
+// The characters of the bytes 0x80 to 0x9F of code page 1252; 0 where the
+// code page leaves the byte undefined (it then stands for itself).
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
 }  // namespace
+
+QString TextCharsetToString(const std::string& bytes) {
+    QString out;
+    out.reserve(static_cast<qsizetype>(bytes.size()));
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        const char16_t high = b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : 0;
+        out.append(QChar(high ? high : char16_t(b)));
+    }
+    return out;
+}
+
+std::string StringToTextCharset(const QString& text) {
+    std::string out;
+    for (const char32_t c : text.toUcs4()) {
+        char byte = '?';
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            byte = static_cast<char>(c);
+        } else {
+            for (int i = 0; i < 32; ++i)
+                if (kCp1252High[i] ? kCp1252High[i] == c : c == char32_t(0x80 + i)) byte = static_cast<char>(0x80 + i);
+        }
+        out.push_back(byte);
+    }
+    return out;
+}
 
 std::vector<TCanvasPoint> SegmentPixels(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     return Walk(x0, y0, x1, y1, false);
@@ -232,7 +265,7 @@ QFont TToolCanvas::QtFont() const {
 
 void TToolCanvas::TextOut(int32_t x, int32_t y, const std::string& text) {
     if (!target_ || target_->Empty()) return;
-    const QString s = QString::fromLatin1(text.data(), static_cast<int>(text.size()));
+    const QString s = TextCharsetToString(text);
     QImage image = target_->Image();
     QPainter painter(&image);
     const QFont font = QtFont();
@@ -245,7 +278,7 @@ void TToolCanvas::TextOut(int32_t x, int32_t y, const std::string& text) {
 }
 
 int32_t TToolCanvas::TextWidth(const std::string& text) const {
-    return QFontMetrics(QtFont()).horizontalAdvance(QString::fromLatin1(text.data(), static_cast<int>(text.size())));
+    return QFontMetrics(QtFont()).horizontalAdvance(TextCharsetToString(text));
 }
 
 int32_t TToolCanvas::TextHeight(const std::string&) const { return QFontMetrics(QtFont()).height(); }

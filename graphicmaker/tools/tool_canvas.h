@@ -21,6 +21,7 @@
 #include "model/bitmap.h"
 
 class QFont;
+class QString;
 
 enum class TPenMode { Copy, Xor, NotXor };
 enum class TPenStyle { Solid, Dot };
@@ -76,8 +77,9 @@ public:
     // Flood fill of the surface of colour `colour` around (x, y), kept
     // inside `limit` (the whole picture when it is empty).
     void FloodFill(int32_t x, int32_t y, TColor colour, TRect limit = {});
-    // Draws text with its top-left corner at (x, y) in the font's colour,
-    // without smoothing; a clear brush leaves the background alone.
+    // Draws text (bytes of the text charset, TextCharsetToString) with its
+    // top-left corner at (x, y) in the font's colour, without smoothing; a
+    // clear brush leaves the background alone.
     void TextOut(int32_t x, int32_t y, const std::string& text);
     int32_t TextWidth(const std::string& text) const;
     int32_t TextHeight(const std::string& text) const;
@@ -95,6 +97,13 @@ private:
     TBitmap32* target_ = nullptr;
     TCanvasPoint penPos_;
 };
+
+// The text tool's charset, the default Windows code page 1252: Latin-1
+// with the printable characters of 0x80 to 0x9F (the euro sign, the
+// typographic quotes and dashes, the oe ligatures, ...). A character the
+// code page does not hold becomes '?'.
+QString TextCharsetToString(const std::string& bytes);
+std::string StringToTextCharset(const QString& text);
 
 // The pixels of one segment from (x0, y0) up to, not including, (x1, y1).
 std::vector<TCanvasPoint> SegmentPixels(int32_t x0, int32_t y0, int32_t x1, int32_t y1);

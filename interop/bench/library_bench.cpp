@@ -91,6 +91,8 @@ void BM_LibrarySend(benchmark::State& state) {
         }
         std::ofstream(path, std::ios::binary).write(content.data(), static_cast<std::streamsize>(content.size()));
     }
+    // The command file that goes after the file.
+    WriteFileAtomic(host / "Control.cmd", std::vector<uint8_t>{252});
     AcceptanceLog log(sign.sign);
     auto send = [&](schedlink_test::Display display) {
         std::string out = schedlink_test::RunFromFolder(SCHEDLINK_PROBE, {SCHEDLINK_LIBRARY, "send", "0", path},

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -107,6 +109,59 @@ TEST(ComposerSignDialogs, OnOffScheduleAndVariablesAreStoredByThePlayerAndReadBa
     EXPECT_NE(read.find("row 2 1 12:00:00 13:45:30\n"), std::string::npos) << read;
     EXPECT_NE(read.find("row 1 0 "), std::string::npos) << read;
     EXPECT_NE(read.find("row 3 0 "), std::string::npos) << read;
+}
+
+// Every sign dialog's command as the first call of the transfer library in
+// a session of the composer: the library puts its texts in place, and the
+// composer's windows keep their language (the main window gets no change of
+// language) and their dialogs, which do their work: the composer lives, the
+// read-back window comes, the settings copy is stored. The library finds
+// its French texts beside the program, as in an installed composer.
+TEST(ComposerSignDialogs, EverySignDialogsCommandWorksAsTheSessionsFirstLibraryCall) {
+    RunningPlayer player;
+    ASSERT_TRUE(player.Listening());
+    struct Row {
+        const char* item;
+        const char* button;
+        const char* shows;  // a line the run prints
+    };
+    // "Update Sign" comes last: the player ends for the upgrade.
+    const Row rows[] = {
+        {"SetOnOffSchedule1", "BtnRetrive", "read-back shown\n"},
+        {"SetOnOffSchedule1", "Button1", "ini ScheduleOnOff 04000000"},
+        {"SetRebootSchedule1", "BtnRetrive", "read-back shown\n"},
+        {"SetRebootSchedule1", "Button1", "ini ScheduleReboot 04000000"},
+        {"SetBrightnessLimiter1", "BtnRetrive", "read-back shown\n"},
+        {"SetBrightnessLimiter1", "BtnSendCommand", "ini BrightnessLimiter 00000000"},
+        {"Brightnessschedule1", "BitBtn1", "clicked 1\n"},
+        {"NetConfig1", "Button1", "ini NetIP 192.168.0.250\n"},
+        {"SetSignMACAddress1", "btnSend", "ini LastUsedMAC 02:4C:19:00:00:01\n"},
+        {"SendVariables1", "SendBtn", "clicked 1\n"},
+        {"UpdateSign1", "BtnGetSignInfo", "sign line Kernel Version: "},
+        {"UpdateSign1", "BtnUpdateSign", "clicked 1\n"},
+    };
+    for (const Row& row : rows) {
+        HostFolder host;
+        ASSERT_FALSE(host.Path().empty());
+        WriteSchedulerIni(host.Path(), player.Port());
+        std::filesystem::create_directories(host.Path() + "translations");
+        std::filesystem::copy_file(SIGN_BIN_DIR "/translations/schedlink_forms_fr.qm",
+                                   host.Path() + "translations/schedlink_forms_fr.qm");
+        const std::string out = schedlink_test::RunFromFolder(
+            COMPOSER_SIGN_DIALOGS, {"first", SIGN_BIN_DIR, std::to_string(player.Port()), row.item, row.button},
+            host.Path(), [] { SleepMs(10); }, 120000);
+        const std::string name = std::string(row.item) + " " + row.button + "\n" + out;
+        EXPECT_NE(out.find("done\n"), std::string::npos) << name;
+        EXPECT_NE(out.find("clicked 1\n"), std::string::npos) << name;
+        EXPECT_EQ(out.find("dialog gone"), std::string::npos) << name;
+        EXPECT_NE(out.find("language changes 0\n"), std::string::npos) << name;
+        EXPECT_NE(out.find(row.shows), std::string::npos) << name;
+        EXPECT_EQ(out.find("ERROR"), std::string::npos) << name;
+        // The sign runs one command file at a time.
+        if (&row != &rows[std::size(rows) - 1]) {
+            EXPECT_TRUE(WaitUntilCommandsRan(player)) << name << player.Output();
+        }
+    }
 }
 
 }  // namespace

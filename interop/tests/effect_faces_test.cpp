@@ -335,6 +335,19 @@ TEST_F(EffectFacesTest, EveryEffectEndsOnTheSamePictureOnBothSides) {
   EXPECT_EQ(specialStepByStep, std::set<char>(std::begin(kSpecialStepByStep), std::end(kSpecialStepByStep) - 1));
 }
 
+// A '&' before a digit is a code whose letter is that digit, with the
+// digits after it as its count: it does nothing on either side, and the
+// codes after it run on both.
+TEST_F(EffectFacesTest, AnAmpersandBeforeADigitIsACodeOnBothSides) {
+  ProgramData().SignWidth = 48;
+  AddFrame({"Ab", "I0&5w1"}, {"Cd", "&72U0"}, true);
+  const std::vector<TEffectPicture> faces = Compare("DIGIT.S8B");
+  std::string codes;
+  for (const TEffectPicture& p : faces) codes += std::string(p.special ? " &" : " ") + p.letter;
+  EXPECT_NE(codes.find(" I &5 w"), std::string::npos) << codes;
+  EXPECT_NE(codes.find(" &7 U"), std::string::npos) << codes;
+}
+
 // A back logo larger than the sign, stretched over it (position 5): the
 // sign's scaled copy walks the picture's rows and columns end to end, and
 // the composer's preview takes the same ones. The picture's pixels run

@@ -64,11 +64,9 @@ class FirstStart : public ::testing::Test {
   // Starts the program from the installation on the display, waits for its
   // main window and checks that no message box is shown; the window is
   // saved as a picture.
-  void StartsClean(const std::string& program) {
-    const std::string path = install_ + "/" + program;
-    ASSERT_TRUE(fs::exists(path)) << path;
-    VirtualDisplay display(root_ + "/screen");
-    ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
+  // Starts the program from the installation on the display, in its
+  // folder; what it prints goes to <root>/<program>.out.
+  pid_t Start(const std::string& program, const VirtualDisplay& display) {
     std::vector<std::string> env = {"DISPLAY=" + display.Name(), "HOME=" + home_,
                                     "XDG_RUNTIME_DIR=" + root_ + "/run", "TMPDIR=" + root_ + "/tmp",
                                     "QT_QPA_PLATFORM=xcb", "PATH=/usr/bin:/bin", "LANG=C.UTF-8"};
@@ -76,8 +74,17 @@ class FirstStart : public ::testing::Test {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, (root_ + "/" + program + ".out").c_str(), O_WRONLY | O_CREAT, 0600);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    const pid_t pid = Spawn({path}, env, install_, &actions);
+    const pid_t pid = Spawn({install_ + "/" + program}, env, install_, &actions);
     posix_spawn_file_actions_destroy(&actions);
+    return pid;
+  }
+
+  void StartsClean(const std::string& program) {
+    const std::string path = install_ + "/" + program;
+    ASSERT_TRUE(fs::exists(path)) << path;
+    VirtualDisplay display(root_ + "/screen");
+    ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
+    const pid_t pid = Start(program, display);
     ASSERT_GT(pid, 0);
 
     // The main window, or a box in its way.
@@ -148,15 +155,7 @@ TEST_F(FirstStart, TheComposerWithADamagedSetupFileMakesNothing) {
   const std::vector<std::string> before = FilesBelow(install_);
   VirtualDisplay display(root_ + "/screen");
   ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
-  std::vector<std::string> env = {"DISPLAY=" + display.Name(), "HOME=" + home_,
-                                  "XDG_RUNTIME_DIR=" + root_ + "/run", "TMPDIR=" + root_ + "/tmp",
-                                  "QT_QPA_PLATFORM=xcb", "PATH=/usr/bin:/bin", "LANG=C.UTF-8"};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, (root_ + "/damaged.out").c_str(), O_WRONLY | O_CREAT, 0600);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  const pid_t pid = Spawn({install_ + "/signcomposer"}, env, root_ + "/tmp", &actions);
-  posix_spawn_file_actions_destroy(&actions);
+  const pid_t pid = Start("signcomposer", display);
   ASSERT_GT(pid, 0);
   int status = -1;
   std::string boxes;
@@ -174,7 +173,7 @@ TEST_F(FirstStart, TheComposerWithADamagedSetupFileMakesNothing) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }
-  std::ifstream out(root_ + "/damaged.out");
+  std::ifstream out(root_ + "/signcomposer.out");
   const std::string printed((std::istreambuf_iterator<char>(out)), {});
   EXPECT_NE(boxes.find("\"ERROR\""), std::string::npos) << boxes << printed;
   ASSERT_TRUE(WIFEXITED(status)) << printed;

@@ -18,6 +18,7 @@
 
 #include "base/date_time.h"
 #include "base/file_util.h"
+#include "base/tests/silent_listener.h"
 #include "base/wait.h"
 #include "interop/tests/host_send.h"
 #include "player/system/tests/signplayer_process.h"
@@ -154,4 +155,29 @@ TEST(SignClockTest, TheSignShowsTheChosenDateWithTheTimeOfItsZoneAlsoAfterAZoneC
     const double atBefore = chosenDay - std::floor(before + offset), atAfter = chosenDay - std::floor(after + offset);
     EXPECT_TRUE(whole == atBefore || whole == atAfter) << "days " << days << " expected " << atBefore;
   }
+}
+
+// "Set Sign Time and Date" to a sign that takes the connection but never
+// answers: the failure is told and the send log keeps it.
+TEST(SignClockTest, ASilentSignIsWrittenToTheSendLog) {
+  TSilentListener silent;
+  ASSERT_NE(silent.Port(), 0);
+  HostFolder host;
+  ASSERT_FALSE(host.Path().empty());
+  WriteSchedulerIni(host.Path(), silent.Port());
+  const DateParts today = DecodeDate(std::floor(UtcNow()));
+  const std::string out = RunClockDialog(host.Path(),
+                                         {"Asia/Kolkata", std::to_string(today.year), std::to_string(today.month),
+                                          std::to_string(today.day), "1", "1", "0"},
+                                         "TTT-3");
+  EXPECT_NE(out.find("chosen Asia/Kolkata\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("message ERROR|Wakeup error..."), std::string::npos) << out;
+  EXPECT_NE(out.find("result 0\n"), std::string::npos) << out;
+  std::string log;
+  for (const std::string& name : ListFolder(host.Path()))
+    if (name.rfind("NuvixSend_", 0) == 0) {
+      const std::vector<uint8_t> b = ReadWholeFile(host.Path() + name);
+      log.assign(b.begin(), b.end());
+    }
+  EXPECT_NE(log.find("Wakeup error..."), std::string::npos) << log;
 }

@@ -35,6 +35,7 @@
 #include "composer/settings/language.h"
 #include "composer/app/main_form.h"
 #include "composer/app/main_form_send.h"
+#include "interop/tools/composer_folder.h"
 #include "composer/settings/sign_setup.h"
 #include "composer/settings/ui_hooks.h"
 #include "model/frame.h"
@@ -68,25 +69,8 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     const std::string folder = IncludeTrailingPathDelimiter(argc == 6 ? std::string(argv[5]) : ProgramFileFolder());
-    setenv("SIGN_REGISTRY_FILE", (folder + "registry.ini").c_str(), 1);
-    SetResourceFolder(QString::fromLocal8Bit(argv[1]));
-
     // An 80 x 2 sign of 8-row lines, reached over TCP.
-    TSignGeometry geometry;
-    geometry.width = 80;
-    geometry.lines = 2;
-    geometry.colorMode = 253;
-    WriteFileAtomic(folder + "SIGNCOMPOSER.DAT", BuildSignSetupFile(geometry, {}));
-    {
-        TIniFile ini(folder + "signcomposer.ini");
-        ini.WriteString("SIGN", "ID", argv[3]);
-        ini.WriteBool("SIGN", "USEINTERNET", true);
-        ini.WriteString("SIGN", "InternetIP", "127.0.0.1");
-        ini.WriteInteger("SIGN", "InternetPort", std::atoi(argv[2]));
-        // The texts read back are the English ones, whatever the system's
-        // language (which a composer without this setting would speak).
-        ini.WriteString("SYSTEM", "LANGUAGE", "ENGLISH");
-    }
+    LayOutComposerFolder(folder, argv[1], std::atoi(argv[2]), argv[3]);
 
     SetReportHandler([](const std::string& text, const std::string& caption, TReportIcon) {
         std::printf("message %s|%s\n", caption.c_str(), text.c_str());

@@ -8,6 +8,7 @@
 #include "base/exceptions.h"
 #include "base/text.h"
 #include "model/animation.h"
+#include "model/file_source.h"
 #include "model/file_container.h"
 #include "model/palettes.h"
 #include "temp_folder.h"
@@ -211,6 +212,35 @@ TEST_F(ZaniFile, LayoutAndRoundTrip) {
     ANIMA p;
     ASSERT_TRUE(ReadAnimationFile(plain, p, c, error)) << error;
     EXPECT_EQ(p.speed, 7);
+}
+
+// The step pictures come through the current file source: one that only a
+// message's container holds is carried, one found nowhere is named and
+// left out.
+TEST_F(ZaniFile, StepPicturesComeFromTheMessageAndMissingOnesAreNamed) {
+    const std::string carried = dir.File("CARRIED.CX4");
+    const std::string gone = dir.File("GONE.CX4");
+    TFileContainer message;
+    {
+        TMemoryStream bytes(std::vector<uint8_t>{94, 0, 9, 9});
+        message.AddStream(UpperCase(carried), bytes);
+    }
+    ANIMA a;
+    a.AddStep(SampleStep(carried));
+    a.AddStep(SampleStep(gone));
+    SetFileSource(&message);
+    std::vector<std::string> missing;
+    EXPECT_NO_THROW(missing = WriteAnimationFile(zan, a));
+    SetFileSource(nullptr);
+    EXPECT_EQ(missing, std::vector<std::string>{gone});
+    ANIMA back;
+    TFileContainer c;
+    std::string error;
+    ASSERT_TRUE(ReadAnimationFile(zan, back, c, error)) << error;
+    ASSERT_EQ(back.stepCount, 2);
+    ASSERT_EQ(c.Count(), 1);
+    EXPECT_EQ(c.Item(0)->name, UpperCase(carried));
+    EXPECT_EQ(c.Item(0)->data, (std::vector<uint8_t>{94, 0, 9, 9}));
 }
 
 TEST_F(ZaniFile, DamagedAndMissingFilesGiveTheOperatorsText) {

@@ -72,6 +72,15 @@ bool AnsiString::operator==(const AnsiString& other) const {
   return length_ == other.length_ && (length_ == 0 || std::memcmp(data_, other.data_, static_cast<size_t>(length_)) == 0);
 }
 
+bool AnsiString::operator<(const AnsiString& other) const {
+  int32_t n = length_ < other.length_ ? length_ : other.length_;
+  if (n > 0) {
+    int c = std::memcmp(data_, other.data_, static_cast<size_t>(n));  // unsigned byte order
+    if (c != 0) return c < 0;
+  }
+  return length_ < other.length_;
+}
+
 AnsiString AnsiString::operator+(const AnsiString& other) const {
   AnsiString result;
   int32_t n = length_ + other.length_;
@@ -82,6 +91,8 @@ AnsiString AnsiString::operator+(const AnsiString& other) const {
   result.length_ = n;
   return result;
 }
+
+AnsiString operator+(const char* left, const AnsiString& right) { return AnsiString(left) + right; }
 
 AnsiString& AnsiString::operator+=(const AnsiString& other) {
   if (other.length_ == 0) return *this;
@@ -180,4 +191,10 @@ int32_t AnsiString::ToInt() const {
     }
   }
   return static_cast<int32_t>(negative ? -v : v);
+}
+
+AnsiString IntToStr(int32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%d", value);
+  return AnsiString(text);
 }

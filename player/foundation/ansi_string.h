@@ -30,6 +30,9 @@ class AnsiString {
 
   bool operator==(const AnsiString& other) const;
   bool operator!=(const AnsiString& other) const { return !(*this == other); }
+  // Byte order (bytes compared unsigned); a proper prefix orders first. The
+  // key order of sorted maps of names.
+  bool operator<(const AnsiString& other) const;
 
   AnsiString operator+(const AnsiString& other) const;
   AnsiString& operator+=(const AnsiString& other);
@@ -57,6 +60,10 @@ class AnsiString {
   char* data_ = nullptr;
   int32_t length_ = 0;
 };
+
+AnsiString operator+(const char* left, const AnsiString& right);
+// Decimal text of the value, as "%d" writes it.
+AnsiString IntToStr(int32_t value);
 
 // ASCII upper and lower case of a text; other bytes stay as they are. The
 // one case rule of the player's names, extensions and keys.

@@ -21,6 +21,16 @@ std::tm LocalNow() {
 
 uint16_t FrameMillis() { return static_cast<uint16_t>(static_cast<uint32_t>(GetFrameClockMs()) % 1000); }
 
+TDateTime DateOf(const std::tm& t) {
+  return EncodeDate(static_cast<uint16_t>(t.tm_year + 1900), static_cast<uint16_t>(t.tm_mon + 1),
+                    static_cast<uint16_t>(t.tm_mday));
+}
+
+TDateTime TimeOf(const std::tm& t) {
+  return EncodeTime(static_cast<uint16_t>(t.tm_hour), static_cast<uint16_t>(t.tm_min),
+                    static_cast<uint16_t>(t.tm_sec), FrameMillis());
+}
+
 }  // namespace
 
 bool IsLeapYear(uint16_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
@@ -149,12 +159,14 @@ std::time_t MakeTimeUtc(std::tm value) {
 }
 
 TDateTime Now() {
+  // One reading of the clock for both parts.
   std::tm t = LocalNow();
-  return EncodeDate(static_cast<uint16_t>(t.tm_year + 1900), static_cast<uint16_t>(t.tm_mon + 1),
-                    static_cast<uint16_t>(t.tm_mday)) +
-         EncodeTime(static_cast<uint16_t>(t.tm_hour), static_cast<uint16_t>(t.tm_min),
-                    static_cast<uint16_t>(t.tm_sec), FrameMillis());
+  return DateOf(t) + TimeOf(t);
 }
+
+TDateTime Date() { return DateOf(LocalNow()); }
+
+TDateTime Time() { return TimeOf(LocalNow()); }
 
 void GetLocalSystemTime(SystemTimeRecord& out) {
   // The milliseconds are left as the caller had them.

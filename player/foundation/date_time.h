@@ -45,5 +45,9 @@ std::time_t MakeTimeUtc(std::tm value);
 
 // Local date and time of the system clock; milliseconds from the frame clock.
 TDateTime Now();
+// Today's local date (whole days) and the local time of day (milliseconds
+// from the frame clock, as in Now).
+TDateTime Date();
+TDateTime Time();
 // Local time; day of the week 0 = Sunday; milliseconds not written.
 void GetLocalSystemTime(SystemTimeRecord& out);

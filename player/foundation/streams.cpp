@@ -215,6 +215,22 @@ void TMemoryStream::Clear() {
   Position = 0;
 }
 
+AnsiString ReadStreamLine(TStream& stream) {
+  std::vector<char> line;
+  while (stream.Position < stream.Size) {
+    char c = 0;
+    if (stream.Read(&c, 1) != 1) break;
+    if (c == '\n') break;
+    line.push_back(c);
+  }
+  return AnsiString(line.data(), static_cast<int32_t>(line.size()));
+}
+
+void WriteStreamLine(TStream& stream, const AnsiString& text) {
+  if (text.Length() > 0) stream.WriteBuffer(text.c_str(), text.Length());
+  stream.WriteBuffer("\r\n", 2);
+}
+
 AnsiString ReadStreamString(TStream& stream) {
   int32_t n = 0;
   stream.ReadBuffer(&n, 4);

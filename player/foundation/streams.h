@@ -133,6 +133,13 @@ class TMemoryStream : public TStream {
   std::vector<uint8_t*> blocks_;
 };
 
+// One line: single bytes up to a LF, which is consumed and not stored (a CR
+// before it stays); at the end of the stream, what was read so far.
+AnsiString ReadStreamLine(TStream& stream);
+// The text followed by CR LF. A short write throws EWriteError, as every
+// other write of the player's files does, rather than losing the line's end
+// unseen.
+void WriteStreamLine(TStream& stream, const AnsiString& text);
 // An int32 length and that many bytes. Throws EReadError when the length is
 // negative or more than the bytes left in the stream.
 AnsiString ReadStreamString(TStream& stream);

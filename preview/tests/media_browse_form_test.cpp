@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <QComboBox>
+#include <QIcon>
+#include <QPixmap>
 #include <QLineEdit>
 #include <QListView>
 #include <QMimeData>
@@ -157,6 +159,40 @@ TEST_F(MediaBrowseFormTest, ThumbnailsAreMadeOnceAndReadBackByName) {
     EXPECT_EQ(Rows(folder + "MediaThumbnails.db"), 5);
     EXPECT_EQ(again.GetThumbnail(media + "renamed.jpg").Height(), 48);
     EXPECT_EQ(again.GetThumbnail(media + "tall.bmp").Height(), 192);
+}
+
+// Damaged pictures stop the listing at no message box: each is marked in
+// the list (the warning sign, and a tip saying why), in every view.
+TEST_F(MediaBrowseFormTest, DamagedPicturesAreMarkedQuietly) {
+    SignImage("media/good.CXT", {{32, 16}});
+    std::ofstream(media + "bad1.CX4") << "not a sign picture";
+    std::ofstream(media + "bad2.CX9") << std::string(300, '\x7f');
+    std::ofstream(media + "bad3.jpg") << "not a picture";
+    TMediaBrowseForm form;
+    ASSERT_TRUE(form.NavigateToPath(media));
+    EXPECT_TRUE(messages.empty()) << messages[0];
+    QAbstractItemModel* model = form.lstvwReport->model();
+    for (const char* name : {"good.CXT", "bad1.CX4", "bad2.CX9", "bad3.jpg"}) {
+        SCOPED_TRACE(name);
+        const int n = Find(form, name);
+        ASSERT_GE(n, 0);
+        const bool bad = name[0] == 'b';
+        EXPECT_EQ(form.Items()[static_cast<size_t>(n)].damaged, bad);
+        EXPECT_EQ(model->data(model->index(n, 0), Qt::ToolTipRole).toString().isEmpty(), !bad);
+    }
+    // The mark is a picture of its own, in the icon view as in the list.
+    auto picture = [model](int row) {
+        const QVariant v = model->data(model->index(row, 0), Qt::DecorationRole);
+        return v.typeId() == QMetaType::QPixmap ? v.value<QPixmap>().toImage()
+                                                : v.value<QIcon>().pixmap(16, 16).toImage();
+    };
+    const int bad = Find(form, "bad1.CX4"), good = Find(form, "good.CXT");
+    for (TMediaBrowseForm::TViewStyle style : {TMediaBrowseForm::vsIcon, TMediaBrowseForm::vsReport}) {
+        form.SetViewStyle(style);
+        EXPECT_FALSE(picture(bad).isNull()) << style;
+        EXPECT_NE(picture(bad), picture(good)) << style;
+    }
+    EXPECT_TRUE(messages.empty()) << messages[0];
 }
 
 TEST_F(MediaBrowseFormTest, NavigatesByDoubleClickPathBoxAndUpOneLevel) {

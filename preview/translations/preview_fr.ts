@@ -82,6 +82,10 @@
             <source>Select Directory</source>
             <translation>Choisir un dossier</translation>
         </message>
+        <message>
+            <source>This file cannot be shown: it is damaged or not a picture.</source>
+            <translation>Ce fichier ne peut pas être affiché : il est endommagé ou ce n'est pas une image.</translation>
+        </message>
     </context>
     <context>
         <name>TMediaDialogImpl</name>

@@ -11,6 +11,10 @@
 #include "transfer/transfer_settings.h"
 #include "winkit/guarded_connect.h"
 
+namespace {
+constexpr const char* kLinkLost = QT_TRANSLATE_NOOP("SignDialogs", "SIGN VIEWER - link lost");
+}  // namespace
+
 TPlayImageForm::TPlayImageForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle("SIGN VIEWER");
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -61,6 +65,13 @@ int TPlayImageForm::CaptionWidth() const {
 }
 
 void TPlayImageForm::TimerTimer() {
+    if (transfer_ && !transfer_->Connected()) {
+        // No picture comes any more: the last one stays, the count stops
+        // and the caption says that the sign is no longer shown live.
+        Timer->stop();
+        setWindowTitle(SignDialogText(kLinkLost));
+        return;
+    }
     TViewerCountdown::Tick tick = countdown_.Step(Timer->interval());
     setWindowTitle(QString::fromStdString(SignDialogMessage(tick.Caption)));
     if (tick.Close) {
@@ -71,7 +82,7 @@ void TPlayImageForm::TimerTimer() {
 }
 
 void TPlayImageForm::Execute(TSendFilesContext& context) {
-    ApplySettings(ReadLiveViewSettings(TransferIniPath()));
+    ApplySettings(ReadLiveViewSettings(TransferIniPath(), ApplySignColour));
     CentreOnScreen(*this);
     std::unique_ptr<TDataTransfer> t = ConnectSignDialog(context);
     if (!t) return;

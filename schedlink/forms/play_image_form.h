@@ -21,6 +21,9 @@ public:
     // One tick of the countdown.
     void TimerTimer();
     const QImage& Picture() const { return image_; }
+    // The transfer library's viewer shows 32-bit pictures in the sign's
+    // colour mode (SignColor of the settings); the scheduler's copies them.
+    bool ApplySignColour = false;
     TViewerCountdown& Countdown() { return countdown_; }
 
     QTimer* Timer;

@@ -4,9 +4,11 @@
 #include <QSignalBlocker>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QVBoxLayout>
 #include <sys/stat.h>
 
+#include "base/file_util.h"
 #include "base/ini_file.h"
 #include "schedlink/forms/sign_dialog_connection.h"
 #include "schedlink/forms/sign_dialog_texts.h"
@@ -18,6 +20,8 @@
 
 namespace {
 QString Q(const std::string& s) { return QString::fromLocal8Bit(s.c_str()); }
+constexpr const char* kFileListError = QT_TRANSLATE_NOOP("SignDialogs", "Read file list error...");
+constexpr const char* kConfirm = QT_TRANSLATE_NOOP("SignDialogs", "Confirm");
 }  // namespace
 
 TRemoteFileForm::TRemoteFileForm(QWidget* parent) : QDialog(parent) {
@@ -80,6 +84,10 @@ TRemoteFileForm::TRemoteFileForm(QWidget* parent) : QDialog(parent) {
     winkit::Connect(SendBtn, &QPushButton::clicked, this, [this] { SendBtnClick(); });
     winkit::Connect(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
     winkit::Connect(BitBtn1, &QPushButton::clicked, this, &QDialog::close);
+    AskYesNo = [this](const std::string& text, const std::string& caption) {
+        return QMessageBox::question(this, Q(caption), Q(text), QMessageBox::Yes | QMessageBox::No) ==
+               QMessageBox::Yes;
+    };
     FollowLanguage(this);
 }
 
@@ -157,12 +165,16 @@ void TRemoteFileForm::RefreshBtnClick() {
     if (reloading_) return;
     reloading_ = true;
     std::vector<RemoteFileItem> items;
+    bool read = true;
     if (requests_) {
         if (context_ && context_->Ui) context_->Ui->ShowConnectInfo("Retriving file informations...", transfer_);
-        requests_->ReadRemoteFileList(items);
+        read = requests_->ReadRemoteFileList(items) == 0;
         if (context_ && context_->Ui) context_->Ui->CloseConnectInfo();
     }
     ShowRemoteList(items);
+    // A sign that did not answer (a lost link) is not shown as an empty
+    // sign.
+    if (!read && context_) ShowDialogMessage(*context_, kFileListError, "ERROR");
     raise();
     reloading_ = false;
 }
@@ -171,7 +183,14 @@ void TRemoteFileForm::RecvBtnClick() {
     if (receiving_) return;
     receiving_ = true;
     std::string path = SelectedSignPath();
-    if (!path.empty() && requests_ && context_) ReceiveFileList(*requests_, {path}, LocalFolder(), *context_);
+    // A local file of that name is replaced only when the operator says so;
+    // the fetch replaces it only once the whole file has come.
+    const std::string local = LocalFolder() + ExtractFileName(path);
+    const bool replace = path.empty() || !FileExists(local) ||
+                         AskYesNo(SignDialogMessage(ExtractFileName(path) + " already exists. Do you want to replace it?"),
+                                  SignDialogText(kConfirm).toStdString());
+    if (!path.empty() && replace && requests_ && context_)
+        ReceiveFileList(*requests_, {path}, LocalFolder(), *context_);
     SetLocalFolder(LocalFolder(), "");
     raise();
     receiving_ = false;

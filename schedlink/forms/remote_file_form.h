@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "schedlink/forms/password_form.h"
@@ -38,6 +40,9 @@ public:
     void SpeedButton1Click();
     // Asks for the service code unless it was given in this opening.
     bool CheckCode();
+    // The Yes/No question before a local file is replaced (a test answers
+    // it): true for Yes.
+    std::function<bool(const std::string& text, const std::string& caption)> AskYesNo;
 
     QTreeWidget* RemoteFileView;
     QListView* FileExplorer;

@@ -161,8 +161,11 @@ bool TRemoteScheduleForm::SaveTo(const std::string& path) {
 void TRemoteScheduleForm::SaveBtnClick() {
     if (list_.Count() == 0) return;
     std::string name = AskSaveName ? AskSaveName() : std::string();
-    if (!name.empty() && UpperCase(ExtractFileExt(name)) != ".SEH") name += ".seh";
-    SaveTo(name);
+    if (name.empty()) return;
+    if (UpperCase(ExtractFileExt(name)) != ".SEH") name += ".seh";
+    // A file that cannot be written is said, never passed over.
+    if (!SaveTo(name))
+        ReportMessage(SignDialogMessage(name + "  write error..."), SignDialogMessage("ERROR"), TReportIcon::Error);
 }
 
 void TRemoteScheduleForm::RefreshBtnClick() {

@@ -113,10 +113,12 @@ std::string SignDialogMessage(const std::string& english) {
                           {QT_TRANSLATE_NOOP("SignDialogs", "%1 delete Error..."),
                            QT_TRANSLATE_NOOP("SignDialogs", "%1 is deleted..."),
                            QT_TRANSLATE_NOOP("SignDialogs", "%1 does not exist..."),
+                           QT_TRANSLATE_NOOP("SignDialogs", "%1 already exists. Do you want to replace it?"),
                            QT_TRANSLATE_NOOP("SignDialogs", "%1 cannot be started."),
                            QT_TRANSLATE_NOOP("SignDialogs", "'%1' is not a valid integer value"),
                            QT_TRANSLATE_NOOP("SignDialogs", "Wrong version!!  need signplayer V%1 and above..."),
-                           QT_TRANSLATE_NOOP("SignDialogs", "SIGN VIEWER %1")})
+                           QT_TRANSLATE_NOOP("SignDialogs", "SIGN VIEWER %1"),
+                           QT_TRANSLATE_NOOP("SignDialogs", "%1  write error...")})
         .toStdString();
 }
 

@@ -9,14 +9,26 @@
 // runs SendQelFileEx(7) and prints what the report window shows ("title",
 // "line" for each line of its text, "inside" or "outside" the screen's work
 // area, "skin" with the style sheet), then closes it, and "result <r>".
+//   schedlink_qt_probe <library> viewer <width> <height>
+// runs SendQelFileEx(5) and, once the sign viewer shows a picture of that
+// size, prints the colour it shows for each pixel of the picture's top row
+// ("pixel <x> <rrggbb>"), then closes it, and "result <r>".
+//   schedlink_qt_probe <library> front [<file>]
+// runs SendQelFileEx(0) with the file (or 1 without one) from a modal,
+// stay-on-top window "Asking window", with the library's own message boxes;
+// prints "box <caption>|<text> over <the window the box belongs to, or
+// none>" for each box, which it then closes, and "result <r>".
 #include <dlfcn.h>
 
 #include <QApplication>
 #include <QDialog>
+#include <QImage>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "schedlink/schedlink.h"
@@ -37,6 +49,34 @@ int main(int argc, char** argv) {
     auto setHandler = reinterpret_cast<void (*)(SchedlinkMessageHandler, void*)>(dlsym(lib, "SetSchedlinkMessageHandler"));
     auto send = reinterpret_cast<uint8_t (*)(int32_t, const char*)>(dlsym(lib, "SendQelFileEx"));
     if (!setHandler || !send) return 2;
+    if (argc >= 3 && std::strcmp(argv[2], "front") == 0) {
+        QDialog asking;
+        asking.setWindowTitle("Asking window");
+        asking.setWindowFlag(Qt::WindowStaysOnTopHint);
+        QTimer look;
+        look.setInterval(20);
+        QObject::connect(&look, &QTimer::timeout, [] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                if (!box || !box->isVisible()) continue;
+                QWidget* owner = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+                std::printf("box %s|%s over %s\n", box->windowTitle().toUtf8().constData(),
+                            box->text().toUtf8().constData(),
+                            owner ? owner->windowTitle().toUtf8().constData() : "none");
+                std::fflush(stdout);
+                box->done(QMessageBox::Ok);
+            }
+        });
+        look.start();
+        const char* file = argc >= 4 ? argv[3] : nullptr;
+        QTimer::singleShot(0, &asking, [&] {
+            std::printf("result %d\n", send(file ? 0 : 1, file));
+            asking.accept();
+        });
+        asking.exec();
+        std::fflush(stdout);
+        return 0;
+    }
     setHandler(&PrintMessage, nullptr);
     if (argc >= 3 && std::strcmp(argv[2], "skin") == 0) {
         auto skin = reinterpret_cast<void (*)(int32_t)>(dlsym(lib, "SetDllSkin"));
@@ -66,6 +106,35 @@ int main(int argc, char** argv) {
         });
         look.start();
         std::printf("result %d\n", send(7, nullptr));
+        std::fflush(stdout);
+        return 0;
+    }
+    if (argc >= 5 && std::strcmp(argv[2], "viewer") == 0) {
+        const int width = std::atoi(argv[3]), height = std::atoi(argv[4]);
+        QTimer look;
+        look.setInterval(20);
+        QObject::connect(&look, &QTimer::timeout, [&look, width, height] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<QDialog*>(w);
+                if (!dialog || !dialog->isVisible() || !dialog->windowTitle().startsWith("SIGN VIEWER")) continue;
+                // The picture is drawn at twice its size in the window's
+                // middle, on black.
+                const QImage shown = dialog->grab().toImage();
+                QRect target(0, 0, width * 2, height * 2);
+                target.moveCenter(QRect(QPoint(0, 0), dialog->size()).center());
+                bool drawn = false;
+                for (int x = 0; x < width; ++x)
+                    drawn = drawn || (shown.pixel(target.left() + 2 * x, target.top()) & 0xFFFFFF) != 0;
+                if (!drawn) return;
+                for (int x = 0; x < width; ++x)
+                    std::printf("pixel %d %06x\n", x, shown.pixel(target.left() + 2 * x, target.top()) & 0xFFFFFF);
+                look.stop();
+                dialog->close();
+                return;
+            }
+        });
+        look.start();
+        std::printf("result %d\n", send(5, nullptr));
         std::fflush(stdout);
         return 0;
     }

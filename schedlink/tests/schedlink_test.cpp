@@ -266,6 +266,7 @@ TEST_F(LibraryTest, TheEnginesMessagesFollowTheLanguageOfTheProgramFolder) {
     InstallFrenchTexts(host.Path());
     WriteLoopbackIni(host.Path(), 1);  // nothing listens on port 1
     WriteFileAtomic(host / "__TEMP__.S8D", SmallMessage());
+    WriteFileAtomic(host / "Control.cmd", std::vector<uint8_t>{252});
     for (const auto& [language, message] : {std::pair<std::string, std::string>{"FRENCH", "message ERREUR|Impossible de se connecter à l'enseigne..."},
                                             {"ENGLISH", "message ERROR|Can not connect to Sign..."}}) {
         TIniFile(host / "signscheduler.ini").WriteString("SETUP", "LANGUAGE", language);
@@ -317,5 +318,64 @@ TEST_F(LibraryTest, SkinFileOfTheComposerSettings) {
             ini.WriteString("SETUP", "SkinFile", c.setting);
         const std::string out = RunFromFolder(SCHEDLINK_QT_PROBE, {SCHEDLINK_LIBRARY, "skin"}, host.Path(), sign);
         EXPECT_NE(out.find("skin " + c.skin + "\n"), std::string::npos) << c.setting << "\n" << out;
+    }
+}
+
+// The library's sign viewer shows a 32-bit picture in the sign's colour
+// mode (SignColor of signscheduler.ini): yellow signs give green red's
+// value, red signs keep red alone, any other mode shows the picture as it
+// came. The picture's top row: red, green, blue, white.
+TEST_F(LibraryTest, TheViewerShowsThirtyTwoBitPicturesInTheSignsColourMode) {
+    const std::vector<uint32_t> row{0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+    std::vector<uint32_t> picture = row;
+    picture.insert(picture.end(), row.begin(), row.end());  // a second row
+    const struct {
+        int signColor;  // -1 leaves SignColor out
+        const char* shown;
+    } cases[] = {
+        {249, "pixel 0 ffff00\npixel 1 000000\npixel 2 0000ff\npixel 3 ffffff\n"},
+        {252, "pixel 0 ff0000\npixel 1 000000\npixel 2 000000\npixel 3 ff0000\n"},
+        {253, "pixel 0 ff0000\npixel 1 00ff00\npixel 2 0000ff\npixel 3 ffffff\n"},
+        {-1, "pixel 0 ff0000\npixel 1 00ff00\npixel 2 0000ff\npixel 3 ffffff\n"},
+    };
+    for (const auto& c : cases) {
+        TIniFile ini(host / "signscheduler.ini");
+        if (c.signColor < 0)
+            ini.DeleteKey("Setup", "SignColor");
+        else
+            ini.WriteInteger("Setup", "SignColor", c.signColor);
+        const std::string out =
+            schedlink_test::RunFromFolder(SCHEDLINK_QT_PROBE, {SCHEDLINK_LIBRARY, "viewer", "4", "2"}, host.Path(), [&] {
+                sign.sign.ServiceIo(5);
+                sign.StreamLivePicture(4, 2, picture);
+            });
+        EXPECT_NE(out.find(c.shown), std::string::npos) << "SignColor " << c.signColor << "\n" << out;
+        EXPECT_NE(out.find("result 1\n"), std::string::npos) << out;
+    }
+}
+
+// The library's boxes come up in front of the window that asked (here a
+// modal window that stays on top, as the composer's schedule dialogs do):
+// they belong to it, whether they wait for their OK or not.
+TEST_F(LibraryTest, BoxesBelongToTheWindowThatAsked) {
+    WriteFileAtomic(host / "Control.cmd", std::vector<uint8_t>{252});
+    WriteFileAtomic(host / "__TEMP__.S8D", SmallMessage());
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        bool signThere;
+        const char* box;
+    };
+    const Case cases[] = {
+        {"a sign that is not there", {SCHEDLINK_LIBRARY, "front"}, false,
+         "box ERROR|Can not connect to Sign... over Asking window\n"},
+        {"a sign short of room", {SCHEDLINK_LIBRARY, "front", host / "__TEMP__.S8D"}, true,
+         "box WARNING|Free storage size is about 10% ... over Asking window\n"},
+    };
+    sign.record = SignRecord(128, 32, "V1.941    2014.05.19", 1000, 100);
+    for (const Case& c : cases) {
+        WriteLoopbackIni(host.Path(), c.signThere ? sign.Port() : 1);
+        const std::string out = RunFromFolder(SCHEDLINK_QT_PROBE, c.args, host.Path(), sign);
+        EXPECT_NE(out.find(c.box), std::string::npos) << c.what << "\n" << out;
     }
 }

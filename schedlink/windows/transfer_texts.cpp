@@ -14,7 +14,11 @@ QString TransferStatusText(const std::string& text) {
     return TranslatedLine(kContext, text,
                           {QT_TRANSLATE_NOOP("TransferWindows", "Check remote %1 ..."),
                            QT_TRANSLATE_NOOP("TransferWindows", " Dialing %1 ... "),
-                           QT_TRANSLATE_NOOP("TransferWindows", "COM %1 Open error...")});
+                           QT_TRANSLATE_NOOP("TransferWindows", "COM %1 Open error..."),
+                           QT_TRANSLATE_NOOP("TransferWindows", "%1 Receive Error..."),
+                           QT_TRANSLATE_NOOP("TransferWindows", "The sign refused %1..."),
+                           QT_TRANSLATE_NOOP("TransferWindows", "%1 is not exist..."),
+                           QT_TRANSLATE_NOOP("TransferWindows", "%1 send failure!")});
 }
 
 QString TranslatedLine(const char* context, const std::string& text, std::initializer_list<const char*> patterns) {

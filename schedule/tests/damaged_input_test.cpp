@@ -83,7 +83,8 @@ TEST_F(DamagedSchedulerInput, ScheduleFiles) {
         doc.Reset(c.kind);
         doc.Schedule.Add(Entry(message, 1));
         doc.Schedule.Add(Entry(SequenceText(), 3));
-        doc.Schedule.Add(Entry(P("MISSING.S8H"), 5));
+        // A token list: an empty file record in the archive.
+        doc.Schedule.Add(Entry(std::string("~~~TOKE2\0\0\0\0", 12), 5));
         doc.LoadShown();
         const Bytes valid = ReadWholeFile(doc.SaveScheduleFile(P(c.file)));
         {

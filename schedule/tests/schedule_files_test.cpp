@@ -174,7 +174,7 @@ TEST_F(ScheduleFiles, AFileThatDoesNotReadLeavesTheOpenScheduleAsItWas) {
     doc.Reset(ScheduleKind::Archive);
     Put("msgs/ONE.S8H", "one");
     doc.Schedule.Add(PeriodEntry(P("msgs/ONE.S8H")));
-    doc.Schedule.Add(PeriodEntry("B"));
+    doc.Schedule.Add(PeriodEntry(Token("B")));
     doc.LoadShown();
     doc.SaveScheduleFile(P("open.sar"));
     doc.LoadScheduleFile(P("open.sar"));
@@ -222,7 +222,7 @@ TEST_F(ScheduleFiles, AFileThatDoesNotReadLeavesTheOpenScheduleAsItWas) {
         EXPECT_EQ(doc.Kind, ScheduleKind::Archive) << c.file;
         EXPECT_EQ(doc.FileName, P("open.sar")) << c.file;
         ASSERT_EQ(doc.Shown.Count(), 2) << c.file;
-        EXPECT_EQ(doc.Shown.Items(1).Name, "B") << c.file;
+        EXPECT_EQ(doc.Shown.Items(1).Name, Token("B")) << c.file;
         EXPECT_EQ(doc.Schedule.Count(), 2) << c.file;
         EXPECT_TRUE(FileExists(P("archive/ONE.S8H"))) << c.file;
     }
@@ -275,6 +275,8 @@ TEST_F(ScheduleFiles, EveryKindSavesAndLoadsBackEqual) {
         }
         doc.LoadShown();
         ScheduleList before = doc.Schedule;
+        // An archive carries the file its entry plays.
+        Put("archive/A.S8H", "a");
         doc.SaveScheduleFile(P(c.file));
         // Merging the shown day back may move its entries to the end.
         ScheduleList expected = doc.Schedule;
@@ -357,7 +359,7 @@ TEST_F(ScheduleFiles, ArchiveCarriesFilesAndEmptyRecords) {
     doc.ArchiveFolder = P("archive");
     doc.Reset(ScheduleKind::Archive);
     doc.Schedule.Add(Entry(P("msgs/ONE.S8H"), "01:00:00", "02:00:00"));
-    doc.Schedule.Add(Entry(P("msgs/MISSING.S8H"), "01:00:00", "02:00:00"));
+    doc.Schedule.Add(Entry(Token("clock"), "01:00:00", "02:00:00"));
     doc.Schedule.Add(Entry(P("other/ONE.S8H"), "01:00:00", "02:00:00"));
     doc.CollectMessageFiles = [&](const std::string& path) {
         return ExtractFileName(path) == "ONE.S8H" ? std::vector<std::string>{P("msgs/FONT.PTN")}
@@ -377,14 +379,46 @@ TEST_F(ScheduleFiles, ArchiveCarriesFilesAndEmptyRecords) {
     EXPECT_FALSE(FileExists(P("archive/STALE.BIN")));
     EXPECT_EQ(Read("archive/ONE.S8H"), "later");
     EXPECT_EQ(Read("archive/FONT.PTN"), "font");
-    EXPECT_FALSE(FileExists(P("archive/MISSING.S8H")));
+    EXPECT_EQ(loaded.Schedule.Items(1).Name, Token("clock"));
 
-    // ONE, FONT, empty record, ONE (other), FONT.
+    // ONE, FONT, empty record (the token list), ONE (other), FONT.
     TMemoryStream ms;
     ms.LoadFromFile(P("pack.sar"));
     ScheduleList entries;
     ReadPeriodSchedule(ms, entries, true);
     EXPECT_EQ(ms.ReadU16(), 5);
+}
+
+// An entry whose file is gone (from its folder and from the archive
+// folder): the archive is not written, the file is named, and the schedule
+// keeps the kind of the file it came from.
+TEST_F(ScheduleFiles, AnArchiveWhoseFileIsGoneIsNotWritten) {
+    Put("msgs/ONE.S8H", "one");
+    Put("pack.sar", "the archive as it was");
+    ScheduleDocument doc(kToday);
+    doc.ArchiveFolder = P("archive");
+    doc.Reset(ScheduleKind::File);
+    doc.Schedule.Add(Entry(P("msgs/ONE.S8H"), "01:00:00", "02:00:00"));
+    doc.Schedule.Add(Entry(P("msgs/GONE.S8H"), "01:00:00", "02:00:00"));
+    doc.LoadShown();
+    try {
+        doc.SaveScheduleFile(P("pack.sar"));
+        ADD_FAILURE() << "saved without its file";
+    } catch (const EWriteError& e) {
+        EXPECT_NE(std::string(e.what()).find(P("msgs/GONE.S8H")), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(Read("pack.sar"), "the archive as it was");
+    EXPECT_EQ(doc.Kind, ScheduleKind::File);
+    EXPECT_EQ(doc.Shown.Count(), 2);
+    // Found in the archive folder under its bare name, it is carried.
+    Put("archive/GONE.S8H", "archived");
+    doc.SaveScheduleFile(P("pack.sar"));
+    EXPECT_EQ(doc.Kind, ScheduleKind::Archive);
+    ScheduleDocument loaded(kToday);
+    loaded.ArchiveFolder = P("archive");
+    loaded.LoadScheduleFile(P("pack.sar"));
+    EXPECT_EQ(Read("archive/GONE.S8H"), "archived");
+    EXPECT_EQ(Read("archive/ONE.S8H"), "one");
 }
 
 TEST_F(ScheduleFiles, ArchiveRecordsStayInsideTheArchiveFolder) {

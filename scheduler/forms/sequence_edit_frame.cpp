@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "base/file_util.h"
+#include "base/report.h"
 #include "schedule/token_list.h"
 #include "scheduler/forms/form_context.h"
 #include "scheduler/forms/form_hooks.h"
@@ -156,7 +157,15 @@ void TSequenceEditFrame::RemoveItems() {
 void TSequenceEditFrame::PreviewItem() {
     const int row = ItemList->currentRow();
     if (row < 0 || row >= sequence_.Count()) return;
-    FormPreviewFile(sequence_.GetItem(row));
+    const std::string& item = sequence_.GetItem(row);
+    if (IsTokenListData(item)) {
+        // The preview program plays message files; a token list's text is
+        // no file name.
+        ReportMessage(tr("%1 is a token list: the preview shows message files only.").arg(RowText(item)).toStdString(),
+                      "INFO", TReportIcon::Information);
+        return;
+    }
+    FormPreviewFile(item);
 }
 
 void TSequenceEditFrame::PreviewAll() {

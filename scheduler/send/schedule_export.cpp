@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "base/file_util.h"
@@ -15,6 +16,7 @@
 #include "schedlink/forms/select_disk_form.h"
 #include "scheduler/send/schedule_sender.h"
 #include "transfer/file_stamp.h"
+#include "schedule/schedule_files.h"
 #include "transfer/ftp_upload.h"
 
 namespace {
@@ -108,19 +110,25 @@ bool TScheduleSender::CopyFile(const std::string& source, const std::string& tar
 void TScheduleSender::ExportFiles(TStream* commandFile, const std::string& exportFolder, const ScheduleList& schedule) {
     renames_.Clear();
     total_ = 0;
-    const std::vector<std::string> names = ScheduleFileNames(schedule);
-    for (const std::string& name : names) total_ += std::max<int64_t>(FileSize(name), 0);
+    // Each name as the sign is to get it: an open archive's copy first, as
+    // a send to the sign takes it.
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const std::string& name : ScheduleFileNames(schedule)) {
+        const std::string path = ResolveArchivedFile(Settings.ArchiveFolder, name);
+        if (path.empty()) continue;
+        files.emplace_back(path, ExtractFileName(name));
+        total_ += std::max<int64_t>(FileSize(path), 0);
+    }
     ResetCounters();
     ClearAbort();
     const bool local = exportFolder.empty();
     const std::string movie = IncludeTrailingPathDelimiter(Settings.StartFolder) + "Movie/";
     if (local) ForceDirectories(movie);
     ProgressForm().StartTimer();
-    for (const std::string& name : names) {
+    for (const auto& [name, bare] : files) {
         if (t_.CommandCancel) break;
         if (!FileExists(name)) continue;
         const int64_t size = FileSize(name);
-        const std::string bare = ExtractFileName(name);
         std::string target;
         if (local) {
             const std::string there = movie + bare;
@@ -153,6 +161,7 @@ void TScheduleSender::ExportFiles(TStream* commandFile, const std::string& expor
 bool TScheduleSender::SendLocalSchedule(const ScheduleList& schedule) {
     BusyGuard guard(busy_);
     if (!guard.Entered()) return false;
+    if (!CheckScheduleFiles(schedule)) return false;
     const int index = Settings.ScheduleIndex;
     return WriteCommand([&](TStream& s) {
         ExportFiles(&s, "", schedule);
@@ -173,6 +182,8 @@ bool TScheduleSender::ExportToDisk(const ScheduleList& schedule) {
 bool TScheduleSender::ExportToVolume(const std::string& volume, const ScheduleList& schedule) {
     BusyGuard guard(busy_);
     if (!guard.Entered()) return false;
+    // The last export stays as it was when this one could not be whole.
+    if (!CheckScheduleFiles(schedule)) return false;
     const std::string folder = ExportFolderOf(volume);
     DeleteFilesOf(folder);
     ::rmdir(folder.c_str());

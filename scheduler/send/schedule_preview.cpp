@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <unordered_set>
 
 #include "base/file_util.h"
 #include "base/program_files.h"
@@ -77,8 +78,16 @@ bool TSchedulePreview::PreviewEntry(const std::string& name, bool archiveKind) {
 
 bool TSchedulePreview::PreviewAll(const ScheduleList& shown) {
     if (running_) return false;
+    // Each file once, where it first comes: however many entries play it,
+    // the command line stays short.
     std::vector<std::string> paths;
-    for (int i = 0; i < shown.Count(); ++i)
-        if (FileExists(shown.Items(i).Name)) paths.push_back(shown.Items(i).Name);
+    std::unordered_set<std::string> listed;
+    for (int i = 0; i < shown.Count(); ++i) {
+        const std::string& name = shown.Items(i).Name;
+        if (!listed.count(name) && FileExists(name)) {
+            listed.insert(name);
+            paths.push_back(name);
+        }
+    }
     return RunPreview(paths);
 }

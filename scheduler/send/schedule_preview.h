@@ -30,7 +30,8 @@ public:
     // The preview button: the entry's name, in an archive first taken from
     // the archive folder.
     bool PreviewEntry(const std::string& name, bool archiveKind);
-    // "Preview All": every shown entry whose name is an existing file.
+    // "Preview All": every shown entry whose name is an existing file, each
+    // file once.
     bool PreviewAll(const ScheduleList& shown);
 
 private:

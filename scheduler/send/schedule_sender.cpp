@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <cstdlib>
+#include <unordered_set>
 
 #include "base/date_time.h"
 #include "base/file_util.h"
@@ -33,6 +34,7 @@ namespace {
 std::string Shown(const char* english) { return QCoreApplication::translate("TScheduleSender", english).toStdString(); }
 
 const char* const kNoAccess = QT_TRANSLATE_NOOP("TScheduleSender", "You do not have access right for this sign...");
+const char* const kStopSending = QT_TRANSLATE_NOOP("TScheduleSender", "Stop sending...");
 // The lowest player version that takes event triggers (thousandths).
 constexpr int32_t kTriggerPlayerVersion = 1932;
 
@@ -392,19 +394,60 @@ bool TScheduleSender::CheckMayReceive() {
 
 // ---- Sending a schedule -------------------------------------------------------
 
+std::string TScheduleSender::ScheduleProblems(const ScheduleList& schedule) const {
+    std::string problems;
+    auto add = [&problems](const QString& line) { problems += line.toStdString() + "\n"; };
+    auto needFile = [&](const std::string& name) {
+        if (ResolveArchivedFile(Settings.ArchiveFolder, name).empty())
+            add(QCoreApplication::translate("TScheduleSender", "%1 does not exist...").arg(QString::fromStdString(name)));
+    };
+    for (int i = 0; i < schedule.Count(); ++i) {
+        const std::string& name = schedule.Items(i).Name;
+        if (name.empty() || IsTokenListData(name)) continue;
+        if (!IsSequenceData(name)) {
+            needFile(name);
+            continue;
+        }
+        TSequence sequence;
+        try {
+            sequence.LoadFromString(name);
+        } catch (const std::exception&) {
+            add(QCoreApplication::translate("TScheduleSender", "The sequence %1 of entry %2 is damaged...")
+                    .arg(QString::fromStdString(GetSequenceName(name)))
+                    .arg(i + 1));
+            continue;
+        }
+        for (int k = 0; k < sequence.Count(); ++k)
+            if (!IsTokenListData(sequence.GetItem(k))) needFile(sequence.GetItem(k));
+    }
+    return problems;
+}
+
+bool TScheduleSender::CheckScheduleFiles(const ScheduleList& schedule) {
+    const std::string problems = ScheduleProblems(schedule);
+    if (problems.empty()) return true;
+    ShowError(problems + Shown(kStopSending));
+    return false;
+}
+
 std::vector<std::string> TScheduleSender::MediaFileList(const ScheduleList& schedule) const {
     std::vector<std::string> list;
+    // A message is read for its files once, however many entries play it.
+    std::unordered_set<std::string> messages;
     for (int i = 0; i < schedule.Count(); ++i) {
         const std::string& name = schedule.Items(i).Name;
         if (IsTokenListData(name) || IsSequenceData(name)) {
-            // A sequence's file names as they stand.
+            // A sequence's files, found as the entries' files are.
             ScheduleList one;
             one.Add(schedule.Items(i));
-            for (const std::string& item : ScheduleFileNames(one)) list.push_back(item);
+            for (const std::string& item : ScheduleFileNames(one)) {
+                const std::string found = ResolveArchivedFile(Settings.ArchiveFolder, item);
+                list.push_back(found.empty() ? item : found);
+            }
             continue;
         }
         const std::string message = ResolveArchivedFile(Settings.ArchiveFolder, name);
-        if (message.empty()) continue;
+        if (message.empty() || !messages.insert(message).second) continue;
         std::vector<std::string> related;
         CollectMessageFiles(message, related);
         for (const std::string& file : related) {
@@ -413,7 +456,12 @@ std::vector<std::string> TScheduleSender::MediaFileList(const ScheduleList& sche
         }
         list.push_back(message);
     }
-    return list;
+    // Each file goes to the sign once, where it first comes.
+    std::vector<std::string> once;
+    std::unordered_set<std::string> seen;
+    for (std::string& file : list)
+        if (seen.insert(file).second) once.push_back(std::move(file));
+    return once;
 }
 
 bool TScheduleSender::SendMedia(const std::vector<std::string>& files, bool sizesCounted) {
@@ -468,14 +516,17 @@ bool TScheduleSender::SendSchedule(const ScheduleList& schedule) {
     std::string tooLarge;
     for (int i = 0; i < schedule.Count(); ++i) {
         const std::string& name = schedule.Items(i).Name;
-        if (!IsTokenListData(name) && !IsSequenceData(name) && FileExists(name) &&
-            FileSize(name) > Settings.FileSizeLimit)
-            tooLarge += name + "\n";
+        if (IsTokenListData(name) || IsSequenceData(name)) continue;
+        const std::string file = ResolveArchivedFile(Settings.ArchiveFolder, name);
+        if (!file.empty() && FileSize(file) > Settings.FileSizeLimit) tooLarge += name + "\n";
     }
     if (!tooLarge.empty()) {
         ShowError(tooLarge + "\nFile Size > " + IntToStr(Settings.FileSizeLimit / 1024) + "K , Stop sending...");
         return false;
     }
+    // A schedule whose file is missing, or whose sequence is damaged, would
+    // have the sign play what it never got.
+    if (!CheckScheduleFiles(schedule)) return false;
 
     const int index = Settings.ScheduleIndex;
     try {

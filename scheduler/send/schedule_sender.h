@@ -103,7 +103,9 @@ public:
     // everything went out.
     bool SendSchedule(const ScheduleList& schedule);
     // Local mode: the schedule's files copied into "Movie/" and
-    // "Control.cmd" with the file pairs and the schedule block.
+    // "Control.cmd" with the file pairs and the schedule block. A schedule
+    // with ScheduleProblems is refused with its message, before anything
+    // is written (as are a send and an export).
     bool SendLocalSchedule(const ScheduleList& schedule);
 
     // ---- One-off commands (each writes "Control.cmd" anew, then sends it
@@ -135,9 +137,10 @@ public:
     // files and its "Control.cmd".
     bool ExportToVolume(const std::string& volume, const ScheduleList& schedule);
     static std::string ExportFolderOf(const std::string& volume);
-    // Copies the schedule's files: into the export folder, or (folder
-    // empty) under temporary names into "Movie/", skipping those already
-    // there. With a stream, one file-pair record per copy goes into it.
+    // Copies the schedule's files (an open archive's copies first, as a
+    // send takes them): into the export folder, or (folder empty) under
+    // temporary names into "Movie/", skipping those already there. With a
+    // stream, one file-pair record per copy goes into it.
     void ExportFiles(TStream* commandFile, const std::string& exportFolder, const ScheduleList& schedule);
     // The copies of the last ExportFiles.
     const TRenameList& RenameList() const { return renames_; }
@@ -148,8 +151,14 @@ public:
     static std::vector<std::string> ScheduleFileNames(const ScheduleList& schedule);
     // The files a send to the sign takes: of each message its external
     // fonts and media, then the message, each taken from the archive folder
-    // first; the file names of sequences; token lists none.
+    // first; the file names of sequences; token lists none. Each file once,
+    // where it first comes.
     std::vector<std::string> MediaFileList(const ScheduleList& schedule) const;
+    // What keeps the schedule from being sent, copied or exported, one line
+    // each: a file an entry or a sequence names that is found neither in
+    // the archive folder nor where it is named, a sequence that does not
+    // read. "" when there is nothing.
+    std::string ScheduleProblems(const ScheduleList& schedule) const;
 
     // ---- Progress ----
     // The handler of the engine's progress (bytes done of the current file
@@ -179,6 +188,8 @@ private:
     // Writes the command file anew; false (after the message) when that failed.
     bool WriteCommand(const std::function<void(TStream&)>& writer);
     bool CheckFullAccess();
+    // False after the message naming ScheduleProblems, when there are any.
+    bool CheckScheduleFiles(const ScheduleList& schedule);
     void AttachProgress();
     void DetachProgress();
     void ShowProgressFile(const std::string& path, int64_t size);

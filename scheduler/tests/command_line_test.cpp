@@ -2,15 +2,20 @@
 // as a process against a sign played by the transfer engine on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QProcess>
 #include <QStringList>
+#include <QTimer>
 
 #include "base/file_util.h"
 #include "base/ini_file.h"
+#include "schedlink/forms/play_image_form.h"
 #include "schedlink/forms/qel_sign_info_form.h"
 #include "scheduler/command_line.h"
+#include "base/report.h"
 #include "scheduler/scheduler_hooks.h"
+#include "scheduler/transfer_windows.h"
 #include "transfer/tests/loopback_sign.h"
 
 namespace {
@@ -97,13 +102,45 @@ TEST(CommandLine, AFailedOperationIsShownAndTheRunEnds) {
     TSendFilesContext context;
     context.Ui = &ui;
     context.OnTransferCreated = [](TDataTransfer& t) { t.Timings = transfer_test::FastTimings(); };
-    RunSchedulerOperation(0, pc / "missing.S8D", pc.Path(), context);
+    EXPECT_EQ(RunSchedulerOperation(0, pc / "missing.S8D", pc.Path(), context), kOperationNotDone);
     ASSERT_FALSE(ui.messages.empty());
     EXPECT_EQ(ui.messages.front().rfind("ERROR|", 0), 0u) << ui.messages.front();
     // The day's send log lies in the start folder.
     bool logged = false;
     for (const std::string& name : ListFolder(pc.Path())) logged = logged || name.rfind("NuvixSend_", 0) == 0;
     EXPECT_TRUE(logged);
+}
+
+// A send that needs "Control.cmd" of the start folder, which is not there,
+// sends nothing, says so in a box and ends the program with 1.
+TEST(CommandLine, ASendWithoutItsCommandFileIsShownAndEndsWithOne) {
+    transfer_test::TLoopbackSign sign;
+    ASSERT_TRUE(sign.listening);
+    sign.ServeFromPump();
+    transfer_test::TTempFolder pc;
+    transfer_test::WriteLoopbackIni(pc.Path(), sign.Port());
+    WriteFileAtomic(pc / "NEWS.S8D", std::vector<uint8_t>{0x95, 0x01});
+    std::vector<std::string> shown;
+    SetReportHandler([&shown](const std::string& text, const std::string& caption, TReportIcon) {
+        shown.push_back(caption + "|" + text);
+    });
+    struct Case {
+        int operation;
+        std::string file;
+    };
+    for (const Case& c : {Case{0, pc / "NEWS.S8D"}, Case{1, ""}}) {
+        SCOPED_TRACE(c.operation);
+        shown.clear();
+        TSchedulerTransferUi ui;
+        TSendFilesContext context;
+        context.Ui = &ui;
+        context.OnTransferCreated = [](TDataTransfer& t) { t.Timings = transfer_test::FastTimings(); };
+        EXPECT_EQ(RunSchedulerOperation(c.operation, c.file, pc.Path(), context), kOperationNotDone);
+        EXPECT_EQ(shown, std::vector<std::string>{"ERROR|" + pc / "Control.cmd is not exist..."});
+        EXPECT_TRUE(sign.ReceivedOrder().empty());
+    }
+    SetReportHandler(nullptr);
+    SetPumpHook(nullptr);
 }
 
 // "signscheduler 7" and the other operations show their windows in the
@@ -131,6 +168,40 @@ TEST(CommandLine, TheOperationsSpeakTheLanguageOfTheStartFolder) {
     InstallSchedulerLanguage("ENGLISH");
     QCoreApplication::processEvents();
     EXPECT_EQ(form.Button1->text().toStdString(), "Close");
+}
+
+// "signscheduler 5" shows the sign's pixels as they come: the sign's colour
+// mode in the settings (SignColor) does not colour them again.
+TEST(CommandLine, FiveShowsThirtyTwoBitPicturesAsTheyCome) {
+    transfer_test::TLoopbackSign sign;
+    ASSERT_TRUE(sign.listening);
+    transfer_test::TTempFolder pc;
+    transfer_test::WriteLoopbackIni(pc.Path(), sign.Port());
+    const std::vector<uint32_t> picture{0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+    SetPumpHook([&sign] { sign.sign.ServiceIo(0); });
+    for (int signColor : {249, 252, 253}) {
+        TIniFile(pc / "signscheduler.ini").WriteInteger("Setup", "SignColor", signColor);
+        std::vector<uint32_t> shown;
+        QTimer serve;
+        serve.setInterval(5);
+        QObject::connect(&serve, &QTimer::timeout, [&] {
+            sign.sign.ServiceIo(0);
+            sign.StreamLivePicture(4, 1, picture);
+            auto* viewer = dynamic_cast<TPlayImageForm*>(QApplication::activeModalWidget());
+            if (!viewer || viewer->Picture().width() != 4) return;
+            for (int x = 0; x < 4; ++x) shown.push_back(viewer->Picture().pixel(x, 0) & 0xFFFFFF);
+            viewer->close();
+        });
+        serve.start();
+        TNullSendFilesUi ui;
+        TSendFilesContext context;
+        context.Ui = &ui;
+        context.OnTransferCreated = [](TDataTransfer& t) { t.Timings = transfer_test::FastTimings(); };
+        RunSchedulerOperation(5, std::string(), pc.Path(), context);
+        serve.stop();
+        EXPECT_EQ(shown, picture) << "SignColor " << signColor;
+    }
+    SetPumpHook(nullptr);
 }
 
 }  // namespace

@@ -360,8 +360,11 @@ TEST_F(MainWindow, FrenchNamesTheNewScheduleAndGivesReasonsAndResultsInFrench) {
     auto form = Open();
     form->ApplySchedulerLanguageAndSkin();
     EXPECT_EQ(form->StatusFileName->text().toStdString(), "Sans titre.sfh");
-    // The document keeps its name: a first save still asks for one.
+    // The document keeps its name: a first save still asks for one, and the
+    // save dialog proposes the name the status bar shows.
     EXPECT_EQ(form->Document().FileName, "Untitled.sfh");
+    form->SaveSchedule1->trigger();
+    EXPECT_EQ(chooser.offered, std::vector<std::string>{"Sans titre.sfh"});
     chooser.paths.push_back(folder / "negative.sfh");
     form->OpenSchedule1->trigger();
     ASSERT_EQ(messages.messages.size(), 1u);

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -294,6 +295,36 @@ TEST_F(MainWindow, ClickingAWeekdayColumnTogglesThatDay) {
     EXPECT_EQ(form->Document().Shown.Items(0).Weekdays, kAllWeekdays & ~0x41);
 }
 
+// A double click on a weekday cell is a click, which toggles the day once,
+// and then a double click, which edits the entry.
+TEST_F(MainWindow, DoubleClickOnAWeekdayCellTogglesTheDayOnceAndEditsTheEntry) {
+    WriteFileSchedule(folder / "a.sfh", {"/msg/A.S99"});
+    auto form = Open();
+    chooser.paths.push_back(folder / "a.sfh");
+    form->OpenSchedule1->trigger();
+    ASSERT_EQ(form->Document().Shown.Count(), 1);
+    bool sundayInDialog = true;
+    dialogs.Expect<TDateTimeInputForm>([&](TDateTimeInputForm& d) {
+        sundayInDialog = d.DayBoxes[6]->isChecked();
+        return false;
+    });
+    // As the window system gives it: press, release, press, the double
+    // click, and the last release, which comes while the entry dialog is
+    // being opened (its short wait takes the window's events).
+    QWidget* grid = form->EditGrid->viewport();
+    const QPoint sunday = CellCentre(form->EditGrid, 0, 5);
+    QTest::mouseClick(grid, Qt::LeftButton, {}, sunday);
+    QTest::mousePress(grid, Qt::LeftButton, {}, sunday);
+    QCoreApplication::postEvent(grid, new QMouseEvent(QEvent::MouseButtonRelease, sunday, grid->mapToGlobal(sunday),
+                                                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    QTest::mouseDClick(grid, Qt::LeftButton, {}, sunday);
+    QApplication::processEvents();
+    EXPECT_EQ(dialogs.shown, std::vector<std::string>{"TDateTimeInputForm"});
+    EXPECT_EQ(form->Document().Shown.Items(0).Weekdays, kAllWeekdays & ~0x40);
+    EXPECT_FALSE(sundayInDialog);
+    EXPECT_TRUE(form->Document().Modified);
+}
+
 TEST_F(MainWindow, PasteInsertsAfterTheBottomSelectedRow) {
     WriteFileSchedule(folder / "a.sfh", {"A.S99", "B.S99", "C.S99", "D.S99"});
     auto form = Open();
@@ -472,16 +503,16 @@ TEST_F(MainWindow, SavingAnUntitledScheduleAsksForANameAndACancelledSaveKeepsItO
     EXPECT_EQ(form->StatusFileName->text().toStdString(), folder / "b.sfh");
     EXPECT_EQ(ReadFileSchedule(folder / "b.sfh").Items(0).Weekdays, kAllWeekdays & ~0x20);
     // "New Schedule Archive" empties the archive folder.
-    WriteFileAtomic(folder / "Archive/X.S99", "x", 1);
+    WriteFileAtomic(form->Paths().ArchiveFolder + "X.S99", "x", 1);
     form->NewScheduleArchive1->trigger();
     EXPECT_EQ(form->Document().Kind, ScheduleKind::Archive);
     EXPECT_EQ(form->Document().FileName, "Untitled.sar");
-    EXPECT_FALSE(FileExists(folder / "Archive/X.S99"));
+    EXPECT_FALSE(FileExists(form->Paths().ArchiveFolder + "X.S99"));
 }
 
 TEST_F(MainWindow, AnArchiveCarriesTheFilesOfItsEntries) {
     WriteFileAtomic(folder / "HELLO.S99", "hello", 5);
-    WriteFileSchedule(folder / "a.sfh", {folder / "HELLO.S99", folder / "MISSING.S99"});
+    WriteFileSchedule(folder / "a.sfh", {folder / "HELLO.S99", TTokenList(80, 16).SaveToString()});
     auto form = Open();
     chooser.paths.push_back(folder / "a.sfh");
     form->OpenSchedule1->trigger();
@@ -492,9 +523,9 @@ TEST_F(MainWindow, AnArchiveCarriesTheFilesOfItsEntries) {
     chooser.paths.push_back(folder / "all.sar");
     form->OpenSchedule1->trigger();
     EXPECT_EQ(form->Document().Kind, ScheduleKind::Archive);
-    EXPECT_EQ(ShownNames(*form), (std::vector<std::string>{"HELLO.S99", "MISSING.S99"}));
+    EXPECT_EQ(ShownNames(*form), (std::vector<std::string>{"HELLO.S99", TTokenList(80, 16).SaveToString()}));
     TMemoryStream copy;
-    copy.LoadFromFile(folder / "Archive/HELLO.S99");
+    copy.LoadFromFile(form->Paths().ArchiveFolder + "HELLO.S99");
     EXPECT_EQ(copy.Bytes(), (std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'}));
 }
 
@@ -612,12 +643,63 @@ TEST_F(MainWindow, HotkeysAreLoadedLabelledAndSavedAtExit) {
     EXPECT_EQ(stored[1], hotkeys[1]);
 }
 
-TEST_F(MainWindow, TheArchiveFolderIsEmptiedAtExit) {
+// Each window unpacks into a folder of its own under "Archive/", which goes
+// when the window ends; one left behind by a scheduler that did not end
+// goes at the next start in that folder.
+TEST_F(MainWindow, TheArchiveFolderGoesAtExitAndOneLeftBehindAtTheNextStart) {
+    ForceDirectories(folder / "Archive/run-left");
+    WriteFileAtomic(folder / "Archive/run-left/OLD.S99", "o", 1);
     auto form = Open();
-    WriteFileAtomic(folder / "Archive/A.S99", "a", 1);
+    EXPECT_FALSE(DirectoryExists(folder / "Archive/run-left"));
+    const std::string own = form->Paths().ArchiveFolder;
+    EXPECT_EQ(ExtractFilePath(own.substr(0, own.size() - 1)), folder / "Archive/");
+    WriteFileAtomic(own + "A.S99", "a", 1);
     form.reset();
     EXPECT_TRUE(DirectoryExists(folder / "Archive"));
-    EXPECT_FALSE(FileExists(folder / "Archive/A.S99"));
+    EXPECT_FALSE(DirectoryExists(own));
+}
+
+// Two schedulers in one start folder with the same archive open: the one
+// that starts a new schedule and exits leaves the other's files alone, and
+// the other saves the archive whole. A save whose archived file is gone
+// says so and leaves the archive on disk as it was.
+TEST_F(MainWindow, TwoSchedulersInOneFolderKeepEachOthersArchive) {
+    WriteFileAtomic(folder / "HELLO.S99", "hello", 5);
+    WriteFileSchedule(folder / "a.sfh", {folder / "HELLO.S99"});
+    {
+        auto maker = Open();
+        chooser.paths.push_back(folder / "a.sfh");
+        maker->OpenSchedule1->trigger();
+        chooser.paths.push_back(folder / "all.sar");
+        maker->SaveScheduleAs1->trigger();
+    }
+    std::filesystem::remove(folder / "HELLO.S99");
+    const std::vector<uint8_t> saved = ReadWholeFile(folder / "all.sar");
+
+    auto first = Open();
+    auto second = Open();
+    EXPECT_NE(first->Paths().ArchiveFolder, second->Paths().ArchiveFolder);
+    for (TScheduleEditForm* form : {first.get(), second.get()}) {
+        chooser.paths.push_back(folder / "all.sar");
+        form->OpenSchedule1->trigger();
+        ASSERT_EQ(ShownNames(*form), std::vector<std::string>{"HELLO.S99"});
+    }
+    first->NewFileSchedule1->trigger();
+    first.reset();
+    ASSERT_TRUE(FileExists(second->Paths().ArchiveFolder + "HELLO.S99"));
+    QTest::keyClick(second.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(messages.messages.empty()) << messages.messages[0];
+    EXPECT_EQ(ReadWholeFile(folder / "all.sar"), saved);
+
+    // The archived file gone: not saved, and named.
+    std::filesystem::remove(second->Paths().ArchiveFolder + "HELLO.S99");
+    second->ToggleWeekday(0, 5);
+    QTest::keyClick(second.get(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].rfind("ERROR|", 0), 0u) << messages.messages[0];
+    EXPECT_NE(messages.messages[0].find("HELLO.S99"), std::string::npos) << messages.messages[0];
+    EXPECT_EQ(ReadWholeFile(folder / "all.sar"), saved);
+    EXPECT_TRUE(second->Document().Modified);
 }
 
 TEST_F(MainWindow, BrightnessScheduleIsKeptInBrightBrs) {

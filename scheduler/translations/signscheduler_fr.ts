@@ -382,6 +382,10 @@ ce n'est pas un fichier d'horaire, ou il n'est plus entier.
             <source>Receive LOG file success!!</source>
             <translation>Fichier LOG reçu !!</translation>
         </message>
+        <message>
+            <source>Sending is still running. Stop it and close the window?</source>
+            <translation>L'envoi est en cours. L'arrêter et fermer la fenêtre ?</translation>
+        </message>
     </context>
     <context>
         <name>TScheduleSender</name>
@@ -408,6 +412,18 @@ ce n'est pas un fichier d'horaire, ou il n'est plus entier.
         <message>
             <source>You do not have access right for this sign...</source>
             <translation>Vous n'avez pas les droits d'accès à cette enseigne...</translation>
+        </message>
+        <message>
+            <source>%1 does not exist...</source>
+            <translation>%1 n'existe pas...</translation>
+        </message>
+        <message>
+            <source>The sequence %1 of entry %2 is damaged...</source>
+            <translation>La séquence %1 de l'entrée %2 est endommagée...</translation>
+        </message>
+        <message>
+            <source>Stop sending...</source>
+            <translation>Envoi arrêté...</translation>
         </message>
     </context>
     <context>
@@ -499,6 +515,10 @@ ce n'est pas un fichier d'horaire, ou il n'est plus entier.
         <message>
             <source>Warning</source>
             <translation>Avertissement</translation>
+        </message>
+        <message>
+            <source>The schedule archive was not saved, a file it carries cannot be found: %1</source>
+            <translation>L'archive d'horaire n'a pas été enregistrée, un fichier qu'elle contient est introuvable : %1</translation>
         </message>
     </context>
 </TS>

@@ -52,9 +52,11 @@ TEST(FunctionCodes, WalksCodeTexts) {
         {"A0B007", {{false, 'A', 0}, {false, 'B', 7}}},
         // A code ends at the first non-digit; a digit cannot start one.
         {"I2&R", {{false, 'I', 2}, {true, 'R', 1}}},
-        // A trailing '&' and a '&' before a digit name nothing.
+        // A trailing '&' names nothing; after '&' a digit is the letter,
+        // and the digits after it its count, as the sign reads them.
         {"A&", {{false, 'A', 1}}},
-        {"A&5", {{false, 'A', 1}}},
+        {"A&5", {{false, 'A', 1}, {true, '5', 1}}},
+        {"&52I", {{true, '5', 2}, {false, 'I', 1}}},
     };
     for (const Case& c : cases) EXPECT_EQ(Walk(c.text), c.codes) << c.text;
 }

@@ -346,7 +346,9 @@ TEST_P(LegacySendTest, SignInformationReport) {
     ProgramData().SignIdList = "1,3";
     sign_->SetInfoAnswer(0, InfoBlock());
     TLegacySignInfo buffer;
-    const std::string report = GetLegacySignInfo(link_, buffer);
+    std::string report;
+    // Sign 3 does not answer: the operation did not serve every sign.
+    EXPECT_EQ(GetLegacySignInfo(link_, buffer, &report), TLegacyOutcome::Failed);
     EXPECT_EQ(report.find("Get Sign ID 1 information\r\nGetting sign information is done!\r\nTotal Memory Size: 16384"),
               0u);
     EXPECT_NE(report.find("Get Sign ID 3 information\r\nWake up Sign 3 error...\r\n"), std::string::npos);

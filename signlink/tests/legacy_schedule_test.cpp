@@ -325,6 +325,15 @@ TEST_P(LegacyScheduleSendTest, RefusedFilesAndFailures) {
     ClearLogList();
     EXPECT_EQ(SendSchedulesToSign(link_, schedule_, true, kind_), 104);
     EXPECT_TRUE(LogHas("Error: Unable to wake up sign display ID 2.."));
+
+    // The operator's cancel is told as a cancel, not as the failure of the
+    // step it stopped.
+    ClearLogList();
+    SetPumpHook([] { LinkProgress().Cancel(); });
+    EXPECT_EQ(SendSchedulesToSign(link_, schedule_, true, kind_), kScheduleSendCancelled);
+    SetPumpHook([] { std::this_thread::yield(); });
+    EXPECT_TRUE(LogHas("Cancelled by user..."));
+    EXPECT_FALSE(LogHas("Error: Unable to wake up"));
     ExpectLinkRestored();
 }
 

@@ -256,6 +256,51 @@ TEST_F(SettingsTest, GlobalVariablesSettingsAndCommands) {
     EXPECT_TRUE(ParseVariableColor("4294967295", c));
 }
 
+// The sign's fonts hold ASCII, code page 437 from 0x80 to 0xAF and the
+// sharp s at 176: a value is sent in those codes, and a character they do
+// not hold is found before anything is sent.
+TEST(SignCharactersTest, ValuesAreSentInTheSignsCodes) {
+    struct Case {
+        std::string utf8;
+        bool shown;
+        std::string codes;    // what is sent
+        std::string refused;  // the first character refused
+    };
+    const Case cases[] = {
+        {"12.5 C", true, "12.5 C", ""},
+        {"caf\xC3\xA9", true, "caf\x82", ""},                // é
+        {"\xC3\x87" "a", true, "\x80" "a", ""},                   // Ç
+        {"\xC2\xBB\xC3\x9F", true, "\xAF\xB0", ""},           // », ß
+        {"\xE2\x82\xA7", true, "\x9E", ""},                   // the peseta sign
+        {"5 \xE2\x82\xAC", false, "5 ?", "\xE2\x82\xAC"},      // the euro sign
+        {"\xE6\x97\xA5\xC3\xA9", false, "?\x82", "\xE6\x97\xA5"},  // a CJK character, then é
+        {"caf\xE9", false, "caf?", "\xE9"},                   // Latin-1 bytes, not UTF-8
+        {"a\xC3", false, "a?", "\xC3"},                       // cut short
+        {"", true, "", ""},
+    };
+    for (const Case& c : cases) {
+        std::string codes, refused;
+        EXPECT_EQ(ToSignCharacters(c.utf8, codes, &refused), c.shown) << c.utf8;
+        EXPECT_EQ(codes, c.codes) << c.utf8;
+        EXPECT_EQ(refused, c.refused) << c.utf8;
+    }
+    TGlobalVariableTable table;
+    std::string character;
+    EXPECT_EQ(UnshowableVariable(table, character), -1);
+    table[3].value = "caf\xC3\xA9";
+    EXPECT_EQ(UnshowableVariable(table, character), -1);
+    table[11].value = "5 \xE2\x82\xAC";
+    EXPECT_EQ(UnshowableVariable(table, character), 11);
+    EXPECT_EQ(character, "\xE2\x82\xAC");
+    // Golden bytes of the command of "café": 253, entry 4, length 4, the
+    // sign's codes, then white on black.
+    TCommandFile file;
+    AddGlobalVariableCommands(file, table);
+    Golden fourth;
+    fourth.u8(253).u16(4).u32(4).u8('c').u8('a').u8('f').u8(0x82).u32(0).u32(16777215);
+    EXPECT_EQ(std::vector<uint8_t>(file.Bytes().begin() + 45, file.Bytes().begin() + 64), fourth.get());
+}
+
 TEST(ConnectionChecksTest, OkButtonWarnings) {
     TConnectionFields f{"", "1.2.3.4", "70000", true};
     std::string warnings;

@@ -8,12 +8,21 @@ uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) { return 0xFF000000u | (r << 16
 
 }  // namespace
 
-TLiveViewSettings ReadLiveViewSettings(const std::string& iniPath) {
+TLiveViewSettings ReadLiveViewSettings(const std::string& iniPath, bool signColour) {
     TIniFile ini(iniPath);
     TLiveViewSettings s;
     s.R4B4 = ini.ReadBool("Setup", "R4B4", false);
     s.ImageMode = ini.ReadInteger("Setup", "ImageMode", 1792);
+    // Stored in one byte.
+    if (signColour) s.SignColor = static_cast<uint8_t>(ini.ReadInteger("Setup", "SignColor", 253));
     return s;
+}
+
+uint32_t ApplySignColor(uint32_t pixel, uint8_t signColor) {
+    const uint32_t red = (pixel >> 16) & 0xFF;
+    if (signColor == 249) return (pixel & 0xFFFF00FFu) | (red << 8);
+    if (signColor == 252) return pixel & 0xFFFF0000u;
+    return pixel;
 }
 
 TLiveViewPalette::TLiveViewPalette(bool r4b4) {
@@ -61,9 +70,9 @@ bool DrawLivePicture(const TPlayImage& image, const TLiveViewSettings& s, const 
     } else if (table) {
         for (size_t i = 0; i < words; ++i) frame.Pixels[i] = (*table)[in[i] & 0xFF];
     } else {
-        // The sign sends the pixels its display shows, already in its
-        // colour mode: each word is the pixel as it stands.
-        for (size_t i = 0; i < words; ++i) frame.Pixels[i] = in[i] | 0xFF000000u;
+        // Each word is the pixel (blue in the lowest byte), in the sign's
+        // colour mode where the settings name one.
+        for (size_t i = 0; i < words; ++i) frame.Pixels[i] = ApplySignColor(in[i] | 0xFF000000u, s.SignColor);
     }
     return true;
 }

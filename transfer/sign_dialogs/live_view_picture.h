@@ -1,7 +1,8 @@
 #pragma once
 // Turning the sign's live-view pictures into 32-bit pixels (0xAARRGGBB) by
 // the picture kind the settings name, with the colour tables of the 8-bit
-// kinds; a 32-bit picture is the sign's own pixels and is copied as it is.
+// kinds; a 32-bit picture is the sign's own pixels, copied as they are or,
+// in the transfer library's viewer, shown in the sign's colour mode.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -13,8 +14,14 @@
 struct TLiveViewSettings {
     bool R4B4 = false;
     int32_t ImageMode = 1792;
+    // The sign's colour mode for 32-bit pictures: 249 (yellow) gives green
+    // red's value, 252 (red) keeps red alone, any other value keeps the
+    // pixel. Only the transfer library's viewer reads it from the settings
+    // (SignColor); the scheduler's copies the pixels as they come.
+    uint8_t SignColor = 253;
 };
-TLiveViewSettings ReadLiveViewSettings(const std::string& iniPath);
+// R4B4 and ImageMode; with signColour also SignColor (default 253).
+TLiveViewSettings ReadLiveViewSettings(const std::string& iniPath, bool signColour = false);
 
 class TLiveViewPalette {
 public:
@@ -35,6 +42,8 @@ struct TLiveViewFrame {
 // holds fewer words than that.
 bool DrawLivePicture(const TPlayImage& image, const TLiveViewSettings& settings, const TLiveViewPalette& palette,
                      TLiveViewFrame& frame);
+// A 32-bit pixel as a sign of that colour mode shows it.
+uint32_t ApplySignColor(uint32_t pixel, uint8_t signColor);
 
 // The viewer's countdown: caption "SIGN VIEWER n" after each tick of
 // intervalMs, closing at 0, keep-alive when the seconds left are a

@@ -55,6 +55,21 @@ public:
             }
             return reply;
         };
+        // Notes the viewer's live view switch before the requests' parser
+        // reads the stream.
+        auto parse = sign.OnTransferReceived;
+        sign.OnTransferReceived = [this, parse](TStream& stream) {
+            if (stream.Size() > 0) {
+                stream.SetPosition(0);
+                const uint8_t tag = stream.ReadU8();
+                if (tag == kReqLiveViewOn) {
+                    liveViewOn_ = true;
+                    liveSent_ = false;
+                }
+                if (tag == kReqLiveViewOff) liveViewOn_ = false;
+            }
+            if (parse) parse(stream);
+        };
         listening = sign.Listen("127.0.0.1", 0);
     }
     ~TLoopbackSign() { sign.StopServing(); }
@@ -63,6 +78,22 @@ public:
         SetPumpHook([this] { sign.ServiceIo(0); });
     }
     int32_t Port() const { return sign.ListeningPort(); }
+    // While the live view is on, sends the live picture (32-bit words, one a
+    // pixel) as the sign does: a header, then the data. Called from the loop
+    // that serves the sign; each switch of the live view gets it once.
+    void StreamLivePicture(uint16_t width, uint16_t height, const std::vector<uint32_t>& words) {
+        if (!liveViewOn_ || liveSent_) return;
+        liveSent_ = true;
+        const uint32_t size = static_cast<uint32_t>(words.size() * 4);
+        std::vector<uint8_t> header{kCtlLiveHeader, static_cast<uint8_t>(width), static_cast<uint8_t>(width >> 8),
+                                    static_cast<uint8_t>(height), static_cast<uint8_t>(height >> 8), 32, 0};
+        for (int k = 0; k < 4; ++k) header.push_back(static_cast<uint8_t>(size >> (8 * k)));
+        sign.SendControlMessage(header);
+        std::vector<uint8_t> data{kCtlLiveData};
+        for (uint32_t w : words)
+            for (int k = 0; k < 4; ++k) data.push_back(static_cast<uint8_t>(w >> (8 * k)));
+        sign.SendControlMessage(data);
+    }
     // The received file entered under the name (or "" when none).
     std::string Received(const std::string& name) const {
         for (int i = 0; i < renames.Count(); ++i)
@@ -91,6 +122,10 @@ public:
     bool answerLists = true;
     // Control messages sent ahead of the usual reply to a request.
     std::function<std::vector<std::vector<uint8_t>>(uint8_t request)> repliesBefore;
+
+private:
+    bool liveViewOn_ = false;
+    bool liveSent_ = false;
 };
 
 // signscheduler.ini pointing at the sign.

@@ -245,7 +245,9 @@ TEST_F(SendFilesTest, NoSignNoSend) {
     EXPECT_FALSE(SendFilesToSign("", context));
 }
 
-TEST_F(SendFilesTest, AFileThatFailsFailsTheListEvenWhenLaterFilesArrive) {
+// The first file of a list that fails ends the list: the files after it,
+// the command file last, are not sent, and the failure is shown and logged.
+TEST_F(SendFilesTest, TheFirstFileThatFailsEndsTheListAndIsShown) {
     TLoopbackSign sign;
     sign.ServeFromPump();
     WriteLoopbackIni(pc.Path(), sign.Port());
@@ -255,12 +257,50 @@ TEST_F(SendFilesTest, AFileThatFailsFailsTheListEvenWhenLaterFilesArrive) {
     t->Connect();
     ASSERT_TRUE(t->Connected());
     Write(pc / "empty.bin", "");  // an empty file cannot be sent
-    EXPECT_FALSE(SendFileList(*t, {pc / "empty.bin", GetControlFilePath()}, context));
-    EXPECT_EQ(sign.ReceivedOrder(), std::vector<std::string>{"CONTROL.CMD"});
-    std::string log = Log();
-    EXPECT_NE(log.find(pc / "empty.bin send failure!\n"), std::string::npos);
-    EXPECT_NE(log.find("Control.cmd send success!\n"), std::string::npos);
+    Write(pc / "first.bin", "1");
+    struct Case {
+        std::string failing;
+        std::string shown;
+    };
+    for (const Case& c : {Case{pc / "empty.bin", pc / "empty.bin send failure!"},
+                          Case{pc / "gone.bin", pc / "gone.bin is not exist..."}}) {
+        SCOPED_TRACE(c.failing);
+        sign.requests.ReceivedFiles.clear();
+        ui.messages.clear();
+        EXPECT_FALSE(SendFileList(*t, {pc / "first.bin", c.failing, GetControlFilePath()}, context));
+        EXPECT_EQ(sign.ReceivedOrder(), std::vector<std::string>{"first.bin"});
+        EXPECT_TRUE(ui.Has(c.shown, "ERROR"));
+        const std::string log = Log();
+        EXPECT_NE(log.find(c.shown + "\n"), std::string::npos) << log;
+        EXPECT_EQ(log.find("Control.cmd send"), std::string::npos) << log;
+    }
     t->Disconnect();
+}
+
+// A send that needs a file that is not there (the message, or the command
+// file that would play it) fails with a box before anything is sent.
+TEST_F(SendFilesTest, AMissingMessageOrCommandFileFailsTheSendBeforeItStarts) {
+    TLoopbackSign sign;
+    sign.ServeFromPump();
+    WriteLoopbackIni(pc.Path(), sign.Port());
+    WriteFileAtomic(pc / "news.S8D", MessageImage());
+    struct Case {
+        std::string path;
+        bool withoutCommandFile;
+        std::string missing;
+    };
+    for (const Case& c : {Case{pc / "gone.S8D", false, pc / "gone.S8D"}, Case{pc / "news.S8D", true, GetControlFilePath()},
+                          Case{"", true, GetControlFilePath()}}) {
+        SCOPED_TRACE(c.path);
+        Write(pc / "Control.cmd", "\xFC");
+        if (c.withoutCommandFile) DeleteFile(pc / "Control.cmd");
+        ui.messages.clear();
+        EXPECT_FALSE(SendFilesToSign(c.path, context));
+        EXPECT_TRUE(sign.ReceivedOrder().empty());
+        const std::string text = c.missing + " is not exist...";
+        EXPECT_EQ(ui.messages, (std::vector<std::pair<std::string, std::string>>{{text, "ERROR"}}));
+        EXPECT_NE(Log().find(text + "\n"), std::string::npos);
+    }
 }
 
 // The send log is the program folder's file of the day: a log left open in

@@ -263,6 +263,20 @@ TEST_F(SendTest, ARefusalAfterTheFirstPacketFailsTheWholeFile) {
     EXPECT_EQ(Count(peer, kPacketEnd), 0);
 }
 
+// A sign may refuse a file without sending its reason: the refusal itself
+// is the error, naming the file, for the caller to show and log.
+TEST_F(SendTest, ARefusalWithoutAReasonNamesTheRefusedFile) {
+    std::string path = MakeFile("DATA.TAR", 45);
+    t.PackageSize = 20;
+    TScriptedPeer peer(t);
+    peer.answer = [](const Packet& p) {
+        return p.number == 0 ? Cat({AckFrame(0), Control({kCtlRefused})}) : Accept(p);
+    };
+    EXPECT_EQ(t.SendFile(path, "DATA.TAR"), -1);
+    EXPECT_TRUE(t.ErrorFlag());
+    EXPECT_EQ(t.ErrorText(), "The sign refused DATA.TAR...");
+}
+
 // The sign's reason follows its refusal, and a slow line or a busy PC may
 // part the two: the reason still reaches the report, for a file the sign
 // refuses at its start and for a refused wake-up.

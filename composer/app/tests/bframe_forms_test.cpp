@@ -230,6 +230,38 @@ TEST_F(BFramePropertyTest, SixteenColourModesPickNothingButTheTButtonsAndMarkers
     EXPECT_EQ(Colours()[0], 0x123456);
 }
 
+// On a sign whose colours are not chosen in this window (four colours,
+// sixteen levels) a click on a colour box says why it chooses nothing and
+// how the colour can be made transparent.
+TEST_F(BFramePropertyTest, AColourBoxThatChoosesNothingSaysWhy) {
+    struct Row {
+        uint8_t mode;
+        const char* box;
+    };
+    const Row table[] = {{4, "TextColorCombo"}, {4, "BackColorCombo"}, {4, "StyleColorCombo"},
+                         {2, "BackColorCombo"},  {250, "TextColorCombo"}};
+    for (const Row& row : table) {
+        SCOPED_TRACE(std::to_string(row.mode) + " " + row.box);
+        Start(row.mode);
+        int asked = 0;
+        SetColourDialogHook([&asked](uint32_t&) {
+            ++asked;
+            return false;
+        });
+        auto* box = property().findChild<TColourBox*>(row.box);
+        ASSERT_NE(box, nullptr);
+        const uint32_t shown = box->Colour();
+        property().PanelMouseUp(box);
+        EXPECT_EQ(asked, 0);
+        EXPECT_EQ(box->Colour(), shown);
+        EXPECT_EQ(ProgramData().MessageModified, 0);
+        ASSERT_EQ(fixture->messages.size(), 1u);
+        EXPECT_EQ(fixture->messages[0].caption, "Info");
+        EXPECT_NE(fixture->messages[0].text.find("T button"), std::string::npos) << fixture->messages[0].text;
+        TearDown();
+    }
+}
+
 TEST_F(BFramePropertyTest, SizeAdjustTakesOnlyTheArrowsAndAlignmentMarksTheMessage) {
     Start();
     QSpinBox* size = property().EditSizeAdjust();

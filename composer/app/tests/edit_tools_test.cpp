@@ -115,6 +115,12 @@ protected:
         QApplication::sendEvent(w, &event);
     }
 
+    // The first cell of the bottom line as the selection.
+    static void SelectFirstCell() {
+        EWorkBuffer& grid = EditorState().grid;
+        grid.selection.startLine = grid.selection.endLine = 0;
+        grid.selection.startCell = grid.selection.endCell = 0;
+    }
     // Whether a message box showed the text with the caption "ERROR".
     bool ShownError(const std::string& text) const {
         return std::any_of(fixture->messages.begin(), fixture->messages.end(),
@@ -361,6 +367,135 @@ TEST_F(EditToolsTest, CellsCopyAndPasteThroughTheClipboard) {
     EXPECT_NE(std::search_n(code.begin(), code.end(), 1, 'B'), code.end());
 }
 
+// ---------------------------------------------------------------- frame editor details
+
+// A drag that leaves the drawing area goes on selecting: the position's
+// line and cell (the line's end to the right, its start to the left) end
+// the selection.
+TEST_F(EditToolsTest, ADragOutOfTheDrawingAreaGoesOnSelecting) {
+    Start();
+    form->AddAFrame1Click();
+    Current()->setFocus();
+    QTest::keyClicks(Current(), "abcdef");
+    EFrameControl* control = Current();
+    const QRect area = control->DrawingArea();
+    const int sx = form->PixelScaleX();
+    // A point over the fourth cell, found through the editor's hit test.
+    QPoint third;
+    for (int x = 0; x < ProgramData().SignWidth && third.isNull(); ++x) {
+        int line = -1, cell = -1;
+        form->Editor().HitTest(x, ProgramData().SignHeight() - 2, line, cell);
+        if (line == 0 && cell == 3) third = QPoint(area.left() + x * sx + sx / 2, area.bottom() - 2);
+    }
+    ASSERT_FALSE(third.isNull());
+    struct Row {
+        const char* where;
+        QPoint to;
+        int endCell;
+    };
+    const Row table[] = {{"right of the area", QPoint(area.right() + 20, area.bottom() - 2), 6},
+                         {"left of the area", QPoint(area.left() - 20, area.bottom() - 2), 0},
+                         {"below the area", QPoint(area.right() + 20, area.bottom() + 30), 6}};
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.where);
+        Mouse(control, QEvent::MouseButtonPress, third);
+        // A move with the button held.
+        QMouseEvent move(QEvent::MouseMove, QPointF(row.to), QPointF(control->mapToGlobal(row.to)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(control, &move);
+        const EWorkBuffer& grid = EditorState().grid;
+        EXPECT_EQ(grid.selection.startCell, 3);
+        EXPECT_EQ(grid.selection.endLine, 0);
+        EXPECT_EQ(grid.selection.endCell, row.endCell);
+        EXPECT_TRUE(grid.HasSelection());
+        Mouse(control, QEvent::MouseButtonRelease, row.to);
+    }
+}
+
+// A selection belongs to its frame: after Page Up another frame has none,
+// and Paste there inserts at the caret without taking any text away.
+TEST_F(EditToolsTest, ASelectionStaysBehindWhenAnotherFrameIsChosen) {
+    Start();
+    AddLetterFrames("BC");
+    SelectFirstCell();
+    Tools().MenuItemCopyClick();
+    ASSERT_TRUE(Tools().BinClipboard().HasData());
+    QTest::keyClick(Current(), Qt::Key_PageUp);
+    ASSERT_EQ(EditorState().CurrentIndex(), 1);
+    EXPECT_FALSE(EditorState().grid.HasSelection());
+    EXPECT_EQ(EditorState().grid.savedSelection.endLine, -1);
+    Tools().TimerTimer();
+    EXPECT_FALSE(Tools().MenuItemCut()->isEnabled());
+    Tools().MenuItemPasteClick();
+    EditorState().Compile();
+    const std::vector<uint8_t>& code = EditorState().FrameAt(1)->message.SignCode();
+    EXPECT_NE(std::find(code.begin(), code.end(), 'B'), code.end()) << "the frame's own text stays";
+    EXPECT_NE(std::find(code.begin(), code.end(), 'C'), code.end());
+}
+
+// The edit commands follow the current frame: on a background frame,
+// which takes no cells, Cut, Copy and Paste are off.
+TEST_F(EditToolsTest, CutCopyAndPasteAreOffOnABackgroundFrame) {
+    Start();
+    AddLetterFrames("B");
+    SelectFirstCell();
+    Tools().MenuItemCopyClick();
+    Tools().TimerTimer();
+    for (QAction* item : {Tools().MenuItemCut(), Tools().MenuItemCopy(), Tools().MenuItemPaste()})
+        EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
+    form->SelectFrame(0);
+    ASSERT_EQ(EditorState().CurrentFrame()->type, kFrameBackground);
+    Tools().TimerTimer();
+    for (QAction* item : {Tools().MenuItemCut(), Tools().MenuItemCopy(), Tools().MenuItemPaste()})
+        EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
+}
+
+// A paste that would make a line longer than 255 cells is refused with the
+// reason; the selection and the text stay, and no undo step is left.
+TEST_F(EditToolsTest, ARefusedPasteKeepsTheSelectionAndSaysWhy) {
+    Start();
+    form->AddAFrame1Click();
+    Current()->setFocus();
+    QTest::keyClicks(Current(), QString(250, 'a'));
+    EWorkBuffer& grid = EditorState().grid;
+    ASSERT_EQ(grid.count[0], 250);
+    grid.selection.startLine = grid.selection.endLine = 0;
+    grid.selection.startCell = 0;
+    grid.selection.endCell = 9;
+    Tools().MenuItemCopyClick();
+    grid.selection.endCell = 1;
+    const EWorkBuffer::TSelection selection = grid.selection;
+    const int undos = form->Undo().count;
+    ProgramData().MessageModified = 0;
+    Tools().MenuItemPasteClick();
+    EXPECT_TRUE(ShownError("Can not type more than 255 characters..."));
+    EXPECT_EQ(EditorState().grid.count[0], 250);
+    EXPECT_TRUE(EditorState().grid.HasSelection());
+    EXPECT_EQ(EditorState().grid.selection.startCell, selection.startCell);
+    EXPECT_EQ(EditorState().grid.selection.endCell, selection.endCell);
+    EXPECT_EQ(form->Undo().count, undos);
+    EXPECT_FALSE(form->MessageChanged());
+}
+
+// Cut in the frame inspector deletes only frames that reached the
+// clipboard: a copy that fails (a frame too long to be written) keeps them.
+TEST_F(EditToolsTest, CutAfterAFailedCopyDeletesNothing) {
+    Start();
+    AddLetterFrames("BCD");
+    std::vector<uint8_t> tooLong(70000, 'X');
+    tooLong.push_back(13);
+    EditorState().FrameAt(2)->message.SetTexts(tooLong, {});
+    TFrameSelectForm& list = Tools().FrameSelectForm();
+    Tools().FrameInspectorDock().show();
+    list.UpdateFrameList();
+    list.FrameListBox()->item(2)->setSelected(true);
+    list.CutFrames();
+    ASSERT_FALSE(fixture->messages.empty());
+    EXPECT_EQ(fixture->messages.back().caption, "ERROR");
+    EXPECT_EQ(EditorState().FrameCount(), 4);
+    EXPECT_EQ(form->FrameControlCount(), 4);
+}
+
 TEST_F(EditToolsTest, FrameListWaitsWhileAMessageIsOpened) {
     Start();
     AddLetterFrames("BC");
@@ -399,6 +534,8 @@ TEST_F(EditToolsTest, CopyKeysFollowTheFocus) {
     EWorkBuffer& grid = EditorState().grid;
     grid.selection.startLine = grid.selection.endLine = 0;
     grid.selection.startCell = grid.selection.endCell = 0;
+    // The tools' timer turns Copy on for the selection.
+    Tools().TimerTimer();
     QTest::keyClick(Current(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_TRUE(Tools().BinClipboard().HasData());
 }

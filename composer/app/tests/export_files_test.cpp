@@ -11,7 +11,11 @@
 #include <QPushButton>
 
 #include "composer/app/export_file_form.h"
+#include "base/text.h"
+#include "model/animation.h"
 #include "model/back_logo_list.h"
+#include "model/logo_file.h"
+#include "signlink/file_helpers.h"
 #include "model/image_format.h"
 #include "preview/tests/video_samples.h"
 
@@ -36,6 +40,22 @@ protected:
         });
         Trigger("ExportFiles1");
         return listed;
+    }
+    // The two places an export goes to: the current folder, which the
+    // window proposes (made the program folder's "work/" here), and another
+    // one typed in.
+    struct TPlace {
+        const char* where;
+        std::string dialogText;
+        std::string folder;
+    };
+    std::vector<TPlace> Places() {
+        const std::string current = fixture.folder + "work/";
+        ForceDirectories(current);
+        savedCurrent = QDir::currentPath();
+        EXPECT_TRUE(QDir::setCurrent(QString::fromStdString(current)));
+        return {{"the current folder", "", QDir::currentPath().toStdString() + "/"},
+                {"another folder", fixture.folder + "out", fixture.folder + "out/"}};
     }
     QString savedCurrent;
 };
@@ -72,20 +92,7 @@ TEST_F(ExportFilesTest, EveryFileListedIsInTheFolderAndTheExportedMessageNamesOn
     }
     const std::string name = ExtractFileName(form->CurrentFileName());
 
-    // The current folder, which the window proposes, and another one.
-    const std::string current = fixture.folder + "work/";
-    ForceDirectories(current);
-    savedCurrent = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(current)));
-    struct Row {
-        const char* where;
-        std::string dialogText;
-        std::string folder;
-    };
-    const std::string proposed = QDir::currentPath().toStdString() + "/";
-    const std::vector<Row> table = {{"the current folder", "", proposed},
-                                    {"another folder", fixture.folder + "out", fixture.folder + "out/"}};
-    for (const Row& row : table) {
+    for (const TPlace& row : Places()) {
         SCOPED_TRACE(row.where);
         fixture.messages.clear();
         const std::vector<std::string> listed = ExportTo(row.dialogText);
@@ -114,6 +121,109 @@ TEST_F(ExportFilesTest, EveryFileListedIsInTheFolderAndTheExportedMessageNamesOn
         EXPECT_EQ(doc.backLogos.Name(pictureEntry), back);
         EXPECT_EQ(doc.logos.File(0)->path, logo);
     }
+}
+
+// The exported message carries every picture of its text and of its
+// animation's steps under the new names, whether the picture was a file or
+// lived only in the message's container (its file gone from the disk); the
+// ones from the container are written out beside it as well.
+TEST_F(ExportFilesTest, TheExportedMessageCarriesEveryPictureAndEveryAnimationStep) {
+    Start();
+    ForceDirectories(fixture.folder + "pics");
+    auto writePicture = [this](const char* name) {
+        TMemoryStream s;
+        WriteImageFile(s, kImagePlanes2Scrambled, {{"P", 8, 8, std::vector<uint32_t>(64, 1)}});
+        const std::string path = fixture.folder + "pics/" + name;
+        s.SaveToFile(path);
+        return path;
+    };
+    const std::string onDisk = writePicture("FILE.CX4");
+    const std::string carried = writePicture("GONE.CX4");
+    const std::string stepOnDisk = writePicture("STEP.CXT");
+    const std::string stepCarried = writePicture("GSTEP.CXT");
+    Type("A");
+    EMessageDocument& doc = MessageDocument();
+    ASSERT_GE(doc.logos.UsePictureByName(onDisk, "P"), 0);
+    ASSERT_GE(doc.logos.UsePictureByName(carried, "P"), 0);
+    auto animation = std::make_unique<ANIMA>();
+    for (const std::string& path : {stepOnDisk, stepCarried}) {
+        CAN step;
+        step.path = path;
+        step.folder = ExtractDirPart(path).substr(0, 70);
+        step.baseName = ExtractBaseName(path);
+        step.firstPicture = step.lastPicture = 1;
+        ELogoFile read(path);  // the message's container takes the picture in
+        ASSERT_EQ(read.pictureCount, 1);
+        ASSERT_GE(animation->AddStep(step), 0);
+    }
+    ASSERT_GE(doc.animations.Add(std::move(animation)), 0);
+    // Two of the pictures now live only in the message.
+    DeleteFile(carried);
+    DeleteFile(stepCarried);
+    const std::string name = ExtractFileName(form->CurrentFileName());
+
+    for (const TPlace& row : Places()) {
+        SCOPED_TRACE(row.where);
+        fixture.messages.clear();
+        const std::vector<std::string> listed = ExportTo(row.dialogText);
+        std::string shown;
+        for (const TShownMessage& m : fixture.messages) shown += m.text + " | ";
+        ASSERT_EQ(fixture.messages.size(), 1u) << shown;
+        EXPECT_EQ(fixture.messages.back().text, "Done!");
+        EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()),
+                  (std::set<std::string>{"FILE.CX4", "GONE.CX4", "STEP.CXT", "GSTEP.CXT"}));
+        for (const std::string& file : listed) EXPECT_TRUE(FileExists(row.folder + file)) << file;
+
+        EMessageDocument exported;
+        TLinkSettings link;
+        ASSERT_TRUE(LoadMessageFile(row.folder + name, link, exported));
+        auto carries = [&exported](const std::string& path) {
+            const TFileContainerItem* item = exported.container.FindItem(path);
+            return item != nullptr && item->name == UpperCase(path) && item->Size() > 0;
+        };
+        for (const char* picture : {"FILE.CX4", "GONE.CX4"}) {
+            bool named = false;
+            for (int32_t slot = 0; slot < exported.logos.SlotCount(); ++slot)
+                if (const ELogoFile* file = exported.logos.File(slot))
+                    named = named || file->path == row.folder + picture;
+            EXPECT_TRUE(named) << picture;
+            EXPECT_TRUE(carries(row.folder + picture)) << picture;
+        }
+        const ANIMA* steps = exported.animations.Items(0);
+        ASSERT_NE(steps, nullptr);
+        ASSERT_EQ(steps->steps.size(), 2u);
+        for (const auto& step : steps->steps) {
+            EXPECT_EQ(ExtractFilePath(step->path), row.folder) << step->path;
+            EXPECT_TRUE(carries(step->path)) << step->path;
+        }
+        // The open message keeps its own names.
+        EXPECT_EQ(doc.animations.Items(0)->steps[1]->path, stepCarried);
+    }
+}
+
+// A background video that is nowhere to be found is named at the end of
+// the export, in place of "Done!".
+TEST_F(ExportFilesTest, ABackgroundVideoThatCannotBeExportedIsNamed) {
+    const std::string video = TVideoSamples::Shared().Make("gone.avi", 80, 16, 10, 1, "-c:v mpeg2video");
+    ASSERT_FALSE(video.empty()) << "ffmpeg made no sample video";
+    Start();
+    ForceDirectories(fixture.folder + "videos");
+    const std::string kept = fixture.folder + "videos/GONE.AVI";
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(video), QString::fromStdString(kept)));
+    Type("A");
+    EMessageDocument& doc = MessageDocument();
+    EFrame* frame = doc.frames[0].get();
+    frame->backLogo = doc.backLogos.AddFile(kept);
+    frame->firstPicture = 0;
+    frame->lastPicture = 0;
+    ASSERT_GT(frame->BackLogoFrameCount(), 0);
+    DeleteFile(kept);
+    const std::string out = fixture.folder + "out/";
+    ExportTo(out);
+    ASSERT_FALSE(fixture.messages.empty());
+    EXPECT_EQ(fixture.messages.back().caption, "ERROR");
+    EXPECT_NE(fixture.messages.back().text.find(kept), std::string::npos) << fixture.messages.back().text;
+    for (const TShownMessage& m : fixture.messages) EXPECT_NE(m.text, "Done!");
 }
 
 // A message file that cannot be written ends the export with the error

@@ -395,6 +395,29 @@ TEST_F(SignSetupCommandTest, SixteenByEightyRed256WritesTheHeaderAndStartsANewMe
     EXPECT_FALSE(form->MessageChanged());
 }
 
+// After a new sign setup the Open dialog offers no file name: the file
+// last opened was one of the old sign.
+TEST_F(SignSetupCommandTest, AfterANewSignSetupTheOpenDialogOffersNoFileName) {
+    Start();
+    form->AddAFrame1Click();
+    TypeText("A");
+    const std::string saved = fixture->folder + "kept.S8B";
+    fixture->fileNames.push_back(saved);
+    ASSERT_TRUE(form->Save1Click());
+    fixture->fileNames.push_back(saved);
+    form->Open1Click();
+    ASSERT_EQ(form->CurrentFileName(), saved);
+    form->Open1Click();  // cancelled
+    ASSERT_EQ(fixture->offeredNames.back(), saved);
+    fixture->answers.push_back(TReportAnswer::Yes);
+    AnswerSetup("32", "80", 0, 1);
+    form->FormatCommands().ChangeSize1Click();
+    ASSERT_EQ(ProgramData().SignLines, 4);
+    form->Open1Click();  // cancelled
+    EXPECT_EQ(fixture->offeredNames.back(), "");
+    EXPECT_EQ(form->Data().prefs.lastMsgName, "");
+}
+
 TEST_F(SignSetupCommandTest, EntriesAreCorrectedAndCheckedBeforeTheDialogCloses) {
     Start();
     struct Case {

@@ -17,6 +17,10 @@
 #include <functional>
 
 #include "base/stream.h"
+#include "model/file_container.h"
+#include "model/message_file.h"
+#include "base/text.h"
+#include "base/file_util.h"
 #include "composer/frames/anim_form.h"
 #include "composer/settings/composer_settings.h"
 #include "composer/frames/edit_tools.h"
@@ -257,6 +261,74 @@ TEST_F(FrameCommandsTest, AcceptedAnimationMakesAnAnimationFrameAndEditingRefres
     EXPECT_EQ(MessageDocument().animations.Count(), count);
     EXPECT_EQ(EditorState().grid.cells[top][0].color, cell.color);
     EXPECT_EQ(EditorState().grid.cells[top][0].font, 2);
+}
+
+// An animation exported to a .ZAN file carries its step pictures, and
+// importing it into another message brings them along: with the picture
+// files moved away, the saved message holds the pictures. A step picture
+// found nowhere is named when the animation is exported.
+TEST_F(FrameCommandsTest, AnImportedAnimationKeepsItsPicturesAndAnExportNamesAMissingOne) {
+    ForceDirectories(fixture.folder + "pics");
+    const std::string pictures = WritePictures("pics/RUN.CXT", 3);
+    const std::string zan = fixture.folder + "RUN.ZAN";
+    std::function<void(TAnimForm&)> inDialog;
+    SetModalHook([&](QDialog& d) {
+        inDialog(static_cast<TAnimForm&>(d));
+        static_cast<TAnimForm&>(d).OkBtn()->click();
+        return d.result();
+    });
+    inDialog = [&](TAnimForm& a) {
+        a.InsertFile(pictures);
+        fixture.fileNames.push_back(zan);
+        a.findChild<QPushButton*>("ExportBtn")->click();
+    };
+    form->AddAFrame1Click();
+    Commands().Animation1()->trigger();
+    ASSERT_TRUE(FileExists(zan));
+
+    // Another message, the picture file gone.
+    ASSERT_TRUE(DeleteFile(pictures));
+    ProgramData().MessageModified = 0;
+    form->StartNewMessage();
+    form->AddAFrame1Click();
+    fixture.messages.clear();
+    inDialog = [&](TAnimForm& a) {
+        fixture.fileNames.push_back(zan);
+        a.findChild<QPushButton*>("ImportBtn")->click();
+    };
+    Commands().Animation1()->trigger();
+    ASSERT_EQ(CurrentFrame()->type, kFrameAnimation);
+    EXPECT_TRUE(fixture.messages.empty()) << fixture.messages.front().text;
+    const std::string saved = fixture.folder + "IMPORTED.S8B";
+    fixture.fileNames.push_back(saved);
+    ASSERT_TRUE(form->Save1Click());
+    EMessageDocument read;
+    TLinkSettings link;
+    ASSERT_TRUE(LoadMessageFile(saved, link, read));
+    const ANIMA* animation = read.animations.Items(0);
+    ASSERT_NE(animation, nullptr);
+    ASSERT_EQ(animation->stepCount, 1);
+    const TFileContainerItem* item = read.container.FindItem(pictures);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->name, UpperCase(pictures));
+    EXPECT_GT(item->Size(), 0);
+
+    // A step whose picture is nowhere: the export names it.
+    const std::string lost = fixture.folder + "pics/LOST.CXT";
+    inDialog = [&](TAnimForm& a) {
+        a.InsertFile(WritePictures("pics/LOST.CXT", 1));
+        ProgramData().MessageModified = 0;
+        MessageDocument().container.Clear();
+        DeleteFile(lost);
+        fixture.messages.clear();
+        fixture.fileNames.push_back(fixture.folder + "LOST.ZAN");
+        a.findChild<QPushButton*>("ExportBtn")->click();
+    };
+    form->AddAFrame1Click();
+    Commands().Animation1()->trigger();
+    ASSERT_FALSE(fixture.messages.empty());
+    EXPECT_EQ(fixture.messages.back().caption, "ERROR");
+    EXPECT_NE(fixture.messages.back().text.find(lost), std::string::npos) << fixture.messages.back().text;
 }
 
 TEST_F(FrameCommandsTest, AnimationInAMessageWith255AnimationsIsRefused) {

@@ -99,7 +99,7 @@ TEST_F(LaunchTest, EditImportedFontWaitsForTheFontEditorBesideTheComposer) {
 
 // The preview program gets the path of the message's ".S99" file exactly as
 // the file is named (the folder's and the file's case kept), and Browse File
-// starts at the cell's file.
+// starts at the cell's file, or in the program folder on an empty cell.
 TEST_F(LaunchTest, TheScheduleEditorsPreviewStartsThePreviewProgramBesideTheComposer) {
     std::ofstream(fixture.folder + "Hello.N99") << "message";
     std::ofstream(fixture.folder + "Hello.S99") << "message";
@@ -115,7 +115,7 @@ TEST_F(LaunchTest, TheScheduleEditorsPreviewStartsThePreviewProgramBesideTheComp
     editor.BrowseButtonClick();
     editor.SpeedButton4Click();
     OpenFileChooser() = nullptr;
-    EXPECT_EQ(starts, (std::vector<std::string>{"", fixture.folder + "Hello.N99"}));
+    EXPECT_EQ(starts, (std::vector<std::string>{fixture.folder, fixture.folder + "Hello.N99"}));
     const std::vector<std::string> started = fixture.programs.Started(1);
     ASSERT_EQ(started.size(), 1u) << (fixture.messages.empty() ? "" : fixture.messages[0].text);
     EXPECT_EQ(started[0].substr(0, started[0].rfind('|')), Started("signviewer"));

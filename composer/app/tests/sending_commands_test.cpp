@@ -129,10 +129,12 @@ TEST_F(SendingTest, TheSignDialogsAreCommandsOfTheCommandMenu) {
         return dialog.result();
     });
     for (const char* name : {"SetOnOffSchedule1", "SetRebootSchedule1", "SetBrightnessLimiter1", "NetConfig1",
-                             "UpdateSign1", "SendVariables2", "Brightnessschedule1"})
+                             "UpdateSign1", "SendVariables2", "DirectAdjustBrightness1", "AdjustTemperature1",
+                             "Brightnessschedule1"})
         Trigger(name);
-    const std::vector<std::string> expected = {"ScheduleOnOffForm", "ScheduleRebootForm", "BrightnessLimiterForm",
-                                               "NetConfigForm",     "UpdateSignForm",     "GVAREditForm",
+    const std::vector<std::string> expected = {"ScheduleOnOffForm", "ScheduleRebootForm",      "BrightnessLimiterForm",
+                                               "NetConfigForm",     "UpdateSignForm",          "GVAREditForm",
+                                               "DirectBrightnessEditForm", "TemperatureEditForm",
                                                "ScheduleBrightnessForm props timer"};
     ASSERT_EQ(opened.size(), expected.size());
     EXPECT_EQ(opened, expected);
@@ -258,7 +260,7 @@ TEST_F(SendingTest, ThePreferencesFunctionButtonEditsTheLineInTheFunctionDialog)
             prefs->UpDownLine->setValue(1);
             prefs->Button3->click();
             seen.push_back("row " + prefs->RowLabels[1]->text().toStdString());
-            dialog.reject();  // Cancel: the codes stay in use
+            dialog.reject();  // Cancel: the codes go back to what they were
             return dialog.result();
         }
         auto& functions = dynamic_cast<TFunctionForm&>(dialog);
@@ -271,8 +273,78 @@ TEST_F(SendingTest, ThePreferencesFunctionButtonEditsTheLineInTheFunctionDialog)
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0], "in T2");
     EXPECT_EQ(seen[1].substr(0, 16), "row Line 1 :  Tr") << seen[1];
-    EXPECT_EQ(form->Data().prefs.lineFunctions[0], "T3");
+    EXPECT_EQ(form->Data().prefs.lineFunctions[0], "T2");
     EXPECT_FALSE(TIniFile(fixture.folder + "signcomposer.ini").ValueExists("PREFERENCE", "LINE1_FUNC"));
+}
+
+// The Line box and its arrows are one control: "Function" edits the line
+// the box shows, typed or spun, on a sign of 2 and of 12 lines; OK takes the
+// new codes over and writes them, Cancel keeps every line as it was.
+TEST_F(SendingTest, ThePreferencesLineBoxAndItsArrowsAreOneControl) {
+    Start();
+    struct Row {
+        const char* what;
+        int lines;
+        int spinFirst;      // the arrows' line before anything is typed
+        const char* typed;  // nullptr: only the arrows
+        bool ok;
+        int changed;        // the line whose codes change (0: none)
+        const char* shown;  // the Line box's text
+    };
+    const Row table[] = {
+        {"typed 1 with the arrows at 2, OK", 2, 2, "1", true, 1, "1"},
+        {"spun to 2, OK", 2, 2, nullptr, true, 2, "2"},
+        {"typed 2, Cancel", 2, 1, "2", false, 0, "2"},
+        {"typed 12 on twelve lines, OK", 12, 1, "12", true, 12, "12"},
+        {"typed 2 on twelve lines, OK", 12, 7, "2", true, 2, "2"},
+        {"spun to 11 on twelve lines, Cancel", 12, 11, nullptr, false, 0, "11"},
+    };
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.what);
+        fixture.messages.clear();
+        ProgramData().SignLines = row.lines;
+        auto& functions = form->Data().prefs.lineFunctions;
+        for (size_t i = 0; i < functions.size(); ++i) functions[i] = "w" + std::to_string(i + 1);
+        const auto before = functions;
+        {
+            TIniFile ini(fixture.folder + "signcomposer.ini");
+            ini.EraseSection("PREFERENCE");
+        }
+        std::string shown;
+        SetModalHook([&](QDialog& dialog) {
+            if (auto* prefs = dynamic_cast<TPrefForm*>(&dialog)) {
+                prefs->UpDownLine->setValue(row.spinFirst);
+                if (row.typed != nullptr) {
+                    prefs->EditLine->selectAll();
+                    QTest::keyClicks(prefs->EditLine, row.typed);
+                }
+                shown = prefs->EditLine->text().toStdString();
+                prefs->Button3->click();
+                if (row.ok)
+                    dialog.accept();
+                else
+                    dialog.reject();
+                return dialog.result();
+            }
+            auto& codes = dynamic_cast<TFunctionForm&>(dialog);
+            codes.Edit1()->setText("T9");
+            dialog.findChild<QPushButton*>("OKBtn")->click();
+            return dialog.result();
+        });
+        Trigger("Preference1");
+        EXPECT_EQ(shown, row.shown);
+        for (int line = 1; line <= 24; ++line) {
+            const size_t k = static_cast<size_t>(line - 1);
+            EXPECT_EQ(functions[k], line == row.changed ? "T9" : before[k]) << "line " << line;
+        }
+        TIniFile ini(fixture.folder + "signcomposer.ini");
+        if (row.ok) {
+            EXPECT_EQ(ini.ReadString("PREFERENCE", "LINE" + std::to_string(row.changed) + "_FUNC", ""), "T9");
+        } else {
+            EXPECT_FALSE(ini.ValueExists("PREFERENCE", "MESSAGEDIR"));
+        }
+        EXPECT_TRUE(fixture.messages.empty()) << fixture.messages.front().text;
+    }
 }
 
 TEST_F(SendingTest, ThePreferencesKeepTheChosenLineForTheNextUse) {
@@ -722,7 +794,7 @@ TEST_F(SendingTest, TheSetSignSizeItemNamesTheCurrentSign) {
     EXPECT_EQ(item->text().toStdString(), "Set Current Sign Size && Mode(128X32)");
 }
 
-TEST_F(SendingTest, TheHotkeysWindowRelabelsTheHotkeyButtonsAndLeavesTheExpressKeys) {
+TEST_F(SendingTest, TheHotkeyButtonsShowTheSameCaptionsAfterTheHotkeysWindowAsAtStart) {
     THotkeys hotkeys;
     hotkeys.Add({"/m/Sale.S8B", 1, "News:Morning"});
     hotkeys.Add({"", 1, "Evening"});
@@ -739,15 +811,22 @@ TEST_F(SendingTest, TheHotkeysWindowRelabelsTheHotkeyButtonsAndLeavesTheExpressK
     EXPECT_EQ(buttons[1]->text().toStdString(), "Evening");
     EXPECT_EQ(buttons[6]->text().toStdString(), "Big sale");
     buttons[7]->setText("Kept");
-    // The "Hotkeys" window closes: the five hotkey buttons take their file
-    // names or numbers as caption and hint; the express keys keep theirs.
+    // The "Hotkeys" window closes: the five hotkey buttons keep showing
+    // hint and file name as at start, and a hotkey the window bound to
+    // another file takes its name; the express keys keep theirs.
+    SetModalHook([this](QDialog& dialog) {
+        form->Sending().hotkeys.Get(2) = {"/m/Noon.S8B", 1, ""};
+        dialog.reject();
+        return dialog.result();
+    });
     buttons[5]->click();
     QApplication::processEvents();
-    ASSERT_FALSE(fixture.dialogs.empty());
-    EXPECT_EQ(buttons[0]->text().toStdString(), "Sale.S8B");
+    EXPECT_EQ(buttons[0]->text().toStdString(), "Morning");
     EXPECT_EQ(buttons[0]->toolTip().toStdString(), "Sale.S8B");
-    EXPECT_EQ(buttons[1]->text().toStdString(), "2");
-    EXPECT_EQ(buttons[1]->toolTip().toStdString(), "2");
+    EXPECT_EQ(buttons[1]->text().toStdString(), "Evening");
+    EXPECT_EQ(buttons[1]->toolTip().toStdString(), "");
+    EXPECT_EQ(buttons[2]->text().toStdString(), "Noon.S8B");
+    EXPECT_EQ(buttons[2]->toolTip().toStdString(), "Noon.S8B");
     EXPECT_EQ(buttons[4]->text().toStdString(), "5");
     EXPECT_EQ(buttons[6]->text().toStdString(), "Big sale");
     EXPECT_EQ(buttons[7]->text().toStdString(), "Kept");

@@ -250,7 +250,9 @@ TEST_F(SendingTest, SignCommandsWriteTheirRecordAndSendItToEverySign) {
     EXPECT_FALSE(FileExists(fixture.folder + "Control.cmd"));
 }
 
-TEST_F(SendingTest, TheBrightnessLevelIsKeptOnlyAfterItWasSent) {
+// The level chosen is the direct level from then on, before it is sent:
+// a send that fails offers it again next time.
+TEST_F(SendingTest, TheBrightnessLevelChosenIsKeptBeforeItIsSent) {
     Start();
     auto setLevel = [this](int level) {
         int shown = 0;
@@ -267,7 +269,7 @@ TEST_F(SendingTest, TheBrightnessLevelIsKeptOnlyAfterItWasSent) {
     setLevel(40);
     ASSERT_EQ(recorder.calls.size(), 1u);
     EXPECT_EQ(recorder.calls[0].control, (std::vector<uint8_t>{251, 40}));
-    EXPECT_EQ(form->Data().settings.directAdjust, 99);
+    EXPECT_EQ(form->Data().settings.directAdjust, 40);
     recorder.result = 1;
     setLevel(60);
     EXPECT_EQ(form->Data().settings.directAdjust, 60);

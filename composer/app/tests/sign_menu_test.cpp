@@ -255,7 +255,8 @@ TEST_F(SignMenuTest, ALegacyCommandKeepsTheWindowAnsweringAndCancelEndsIt) {
     EXPECT_TRUE(cancelledWhileRunning) << "no events were processed while the link waited";
     EXPECT_EQ(status, "Waking up the target display ID 1...");
     EXPECT_LT(took, 4000u) << "Cancel did not end the command";
-    EXPECT_NE(log.find("Wake up Sign error..."), std::string::npos) << log;
+    EXPECT_NE(log.find("Cancelled by user..."), std::string::npos) << log;
+    EXPECT_EQ(log.find("Wake up Sign error..."), std::string::npos) << log;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (qobject_cast<TInformationForm*>(w)) {
             EXPECT_FALSE(w->isVisible());
@@ -265,8 +266,8 @@ TEST_F(SignMenuTest, ALegacyCommandKeepsTheWindowAnsweringAndCancelEndsIt) {
 }
 
 // "Get Sign Information..." of the older signs asks each sign of the list
-// for its information and shows the report of the run; a sign that does not
-// wake (here: Cancel while it keeps silent) has its line in the report.
+// for its information and shows the report of the run; a Cancel while a
+// sign keeps silent ends the report with the cancel.
 TEST_F(SignMenuTest, OlderSignsInformationReportsEachSignOfTheList) {
     const int server = SilentLegacySign();
     QTimer press;
@@ -284,7 +285,7 @@ TEST_F(SignMenuTest, OlderSignsInformationReportsEachSignOfTheList) {
     close(server);
     ASSERT_FALSE(fixture.messages.empty());
     EXPECT_EQ(fixture.messages.back().caption, "Sign Information");
-    EXPECT_EQ(fixture.messages.back().text, "Get Sign ID 1 information\r\nWake up Sign 1 error...\r\n");
+    EXPECT_EQ(fixture.messages.back().text, "Get Sign ID 1 information\r\nCancelled by user...\r\n");
 }
 
 TEST_F(SignMenuTest, ScheduleEditorHelpOpensItsPageOfTheManual) {

@@ -4,6 +4,9 @@
 #include "composer/app/tests/main_form_fixture.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFontDialog>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <QWindow>
@@ -13,11 +16,13 @@
 #include "composer/app/main_form.h"
 #include "composer/frames/edit_tools.h"
 #include "composer/frames/frame_control.h"
+#include "composer/frames/graphic_frame_editor.h"
 #include "composer/frames/graphic_item_edit_form.h"
 #include "composer/settings/editor_state.h"
 #include "composer/text/european_input_form.h"
 #include "composer/text/tool_panel.h"
 #include "model/frame.h"
+#include "model/graphic_items.h"
 
 namespace {
 
@@ -119,6 +124,59 @@ TEST_F(ToolWindowsTest, AClosedGraphicFrameWindowStaysClosedUntilTheCurrentFrame
     form->SelectFrame(2);
     form->EditTools().TimerTimer();
     EXPECT_TRUE(tools.isVisible());
+}
+
+// The Font button opens the font dialog with the text item's font as it
+// is, underline and strike-out included: OK without a change keeps them.
+TEST_F(ToolWindowsTest, TheGraphicFrameFontDialogOpensWithTheItemsUnderlineAndStrikeOut) {
+    AddGraphicFrame();
+    TGraphicFrameItemEditForm& tools = GraphicTools();
+    tools.NewTextBtnClick();
+    auto* item = dynamic_cast<GTextItem*>(Current()->GraphicEditor()->Selected());
+    ASSERT_NE(item, nullptr);
+    item->font.Underline = true;
+    item->font.StrikeOut = true;
+    tools.TimerTimer();
+    ASSERT_TRUE(tools.TextPanel()->isVisible());
+    bool underline = false, strikeOut = false;
+    SetModalHook([&](QDialog& dialog) {
+        auto& fonts = dynamic_cast<QFontDialog&>(dialog);
+        underline = fonts.currentFont().underline();
+        strikeOut = fonts.currentFont().strikeOut();
+        dialog.accept();
+        return dialog.result();
+    });
+    tools.findChild<QPushButton*>("Button1")->click();
+    EXPECT_TRUE(underline);
+    EXPECT_TRUE(strikeOut);
+    EXPECT_TRUE(item->font.Underline);
+    EXPECT_TRUE(item->font.StrikeOut);
+}
+
+// Page Up and Page Down in either colour list go to the main window, which
+// changes the current frame, as anywhere else in the window.
+TEST_F(ToolWindowsTest, PageUpAndPageDownInTheColourListsChangeTheCurrentFrame) {
+    AddGraphicFrame();
+    AddGraphicFrame();
+    TGraphicFrameItemEditForm& tools = GraphicTools();
+    tools.NewTextBtnClick();
+    tools.TimerTimer();
+    struct Row {
+        const char* list;
+        QComboBox* combo;
+    };
+    for (const Row& row : {Row{"text colour", tools.TextColorCombo()}, Row{"background colour", tools.BackColorCombo()}}) {
+        SCOPED_TRACE(row.list);
+        form->SelectFrame(2);
+        const int chosen = row.combo->currentIndex();
+        QTest::keyClick(row.combo, Qt::Key_PageUp);
+        EXPECT_EQ(EditorState().CurrentIndex(), 1);
+        QTest::keyClick(row.combo, Qt::Key_PageDown);
+        EXPECT_EQ(EditorState().CurrentIndex(), 2);
+        // Other keys still leave the list as it is.
+        QTest::keyClick(row.combo, Qt::Key_Down);
+        EXPECT_EQ(row.combo->currentIndex(), chosen);
+    }
 }
 
 }  // namespace

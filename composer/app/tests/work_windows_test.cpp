@@ -95,7 +95,9 @@ protected:
             });
         form->findChild<QAction*>("LegacyDirectBrightness1")->trigger();
         SetModalHook(nullptr);
-        out.endShown = out.endShown && log.find("Wake up Sign error...") != std::string::npos;
+        // The log tells the cancel, not a failed wake-up.
+        out.endShown = out.endShown && log.find("Cancelled by user...") != std::string::npos &&
+                       log.find("Wake up Sign error...") == std::string::npos;
         out.visibleAfter = false;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<TInformationForm*>(w) && w->isVisible()) out.visibleAfter = true;

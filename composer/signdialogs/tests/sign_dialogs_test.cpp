@@ -4,13 +4,16 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QProgressBar>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimeEdit>
@@ -505,6 +508,53 @@ TEST_F(SignDialogsTest, GlobalVariablesAreKeptOnExitAndSentOnSend) {
     EXPECT_EQ(table[0].Fore(), 255u);
 }
 
+// Placed on the screen as it opens, the table shows a readable value and
+// hint column, both inside the window, and the window inside the screen.
+TEST_F(SignDialogsTest, VariableTableShowsItsValueAndHintColumns) {
+    TGlobalVariableTable table;
+    table[0].value = "Temperature outside";
+    table[0].hint = "the sensor on the roof";
+    TGVAREditForm form;
+    WhenShown([&] {
+        QTableWidget* grid = form.VarEditGrid;
+        for (int column : {1, 4}) {
+            const QString text = grid->item(0, column)->text();
+            EXPECT_GE(grid->columnWidth(column), grid->fontMetrics().horizontalAdvance(text)) << column;
+            EXPECT_LE(grid->columnViewportPosition(column) + grid->columnWidth(column), grid->viewport()->width())
+                << column;
+        }
+        EXPECT_TRUE(form.screen()->availableGeometry().contains(form.geometry()));
+        QDir().mkpath(SIGN_SCREENSHOT_DIR);
+        EXPECT_TRUE(form.grab().save(SIGN_SCREENSHOT_DIR "/gvar_edit_form_placed.png"));
+        form.reject();
+    });
+    form.Execute(table);
+}
+
+// A value is sent in the sign's code page; one with a character the sign's
+// fonts do not hold is refused, with the character named, and nothing is
+// sent.
+TEST_F(SignDialogsTest, VariableValuesAreSentInTheSignsCodePageOrRefused) {
+    TGlobalVariableTable table;
+    TGVAREditForm form;
+    WhenShown([&] {
+        form.VarEditGrid->item(0, 1)->setText(QString::fromUtf8("caf\u00e9"));
+        form.VarEditGrid->item(2, 1)->setText(QString::fromUtf8("5 \u20ac"));
+        QTest::mouseClick(form.SendBtn, Qt::LeftButton);
+        EXPECT_TRUE(form.isVisible()) << "the table stays open";
+        form.VarEditGrid->item(2, 1)->setText("5 EUR");
+        QTest::mouseClick(form.SendBtn, Qt::LeftButton);
+    });
+    form.Execute(table);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0], "ERROR|Variable 3: the sign cannot show \"\u20ac\".");
+    ASSERT_EQ(sends_.size(), 1u);
+    EXPECT_EQ(std::vector<uint8_t>(sends_[0].command.begin(), sends_[0].command.begin() + 19),
+              Golden().u8(253).u16(1).u32(4).bytes("caf\x82").u32(0).u32(16777215).get());
+    // The table keeps what was typed.
+    EXPECT_EQ(table[0].value, "caf\u00e9");
+}
+
 TEST_F(SignDialogsTest, BrightnessScheduleCells) {
     TBrightnessTable table;
     table.fill(100);
@@ -645,6 +695,13 @@ TEST_F(SignDialogsTest, ScheduleEditorKeepsTheFileInStep) {
     EXPECT_EQ(stored.Records()[0].schedule.signId, "01");
 }
 
+// The schedule editor's editor of the given kind shown over its grid, if any.
+QWidget* ShownEditor(TScheduleEditForm& form, const char* className) {
+    for (QWidget* w : form.ScheduleGrid->viewport()->findChildren<QWidget*>())
+        if (w->isVisible() && w->inherits(className)) return w;
+    return nullptr;
+}
+
 // The editors open on the cell the operator selects, and only a value the
 // operator changed is written back: a Weekly slot keeps its days, a blank
 // date or time stays blank, an empty slot stays empty. The fields go into
@@ -669,12 +726,7 @@ TEST_F(SignDialogsTest, ScheduleEditorWritesOnlyWhatTheOperatorChanged) {
         EXPECT_EQ(stored.Load(dir_.File("SCHED_01.QEL")), TScheduleLoad::Loaded);
         return stored.Records()[0].schedule.slots[static_cast<size_t>(slot)];
     };
-    // The editor of the given kind shown over the grid, if any.
-    auto shownEditor = [&](const char* className) -> QWidget* {
-        for (QWidget* w : form.ScheduleGrid->viewport()->findChildren<QWidget*>())
-            if (w->isVisible() && w->inherits(className)) return w;
-        return nullptr;
-    };
+    auto shownEditor = [&](const char* className) { return ShownEditor(form, className); };
     WhenShown([&] {
         form.ScheduleGrid->setCurrentCell(0, 5);
         auto* type = qobject_cast<QComboBox*>(shownEditor("QComboBox"));
@@ -722,6 +774,64 @@ TEST_F(SignDialogsTest, ScheduleEditorWritesOnlyWhatTheOperatorChanged) {
         form.reject();
     });
     form.OpenSchedule(0);
+}
+
+// A blank date opens an empty picker, whose calendar shows today's month;
+// the date and time pickers show a whole value; "Browse File" on an empty
+// cell starts in the program folder, on a filled one at its file.
+TEST_F(SignDialogsTest, ScheduleEditorBlankDatesWholeValuesAndTheBrowseFolder) {
+    TScheduleFile file;
+    TLegacyScheduleSlot& dated = file.Records()[0].schedule.slots[0];
+    dated.files[0] = dir_.Write("A.N99", {1});
+    dated.startDate = "1215";
+    dated.endDate = "1231";
+    dated.startYear = dated.endYear = "2026";
+    dated.startTime = "1200";
+    dated.endTime = "2359";
+    dated.type = kSlotDaily;
+    file.Save(dir_.File("SCHED_01.QEL"));
+    const TOpenFileChooser chooser = OpenFileChooser();
+    std::vector<std::string> starts;
+    OpenFileChooser() = [&](QWidget*, const QString&, const QString&, const QString& start) {
+        starts.push_back(start.toStdString());
+        return std::string();
+    };
+    TSend link;
+    TScheduleEditForm form(link);
+    auto shownEditor = [&](const char* className) { return ShownEditor(form, className); };
+    // The editor shows its whole text.
+    auto wholeValue = [](QAbstractSpinBox* editor, const char* value) {
+        ASSERT_NE(editor, nullptr) << value;
+        EXPECT_EQ(editor->text(), value);
+        EXPECT_GE(editor->width(), editor->sizeHint().width()) << value;
+    };
+    WhenShown([&] {
+        form.ScheduleGrid->setCurrentCell(0, 1);
+        wholeValue(qobject_cast<QDateEdit*>(shownEditor("QDateEdit")), "12/15/2026");
+        form.ScheduleGrid->setCurrentCell(0, 3);
+        wholeValue(qobject_cast<QTimeEdit*>(shownEditor("QTimeEdit")), "12:00 PM");
+
+        form.ScheduleGrid->setCurrentCell(1, 2);
+        auto* blank = qobject_cast<QDateEdit*>(shownEditor("QDateEdit"));
+        ASSERT_NE(blank, nullptr);
+        EXPECT_TRUE(blank->text().trimmed().isEmpty()) << blank->text().toStdString();
+        QShowEvent shown;
+        QApplication::sendEvent(blank->calendarWidget(), &shown);
+        EXPECT_EQ(blank->calendarWidget()->yearShown(), QDate::currentDate().year());
+        EXPECT_EQ(blank->calendarWidget()->monthShown(), QDate::currentDate().month());
+
+        form.ScheduleGrid->setCurrentCell(1, 13);
+        QTest::mouseClick(form.BrowseButton, Qt::LeftButton);
+        form.ScheduleGrid->setCurrentCell(0, 13);
+        QTest::mouseClick(form.BrowseButton, Qt::LeftButton);
+        form.reject();
+    });
+    form.OpenSchedule(0);
+    OpenFileChooser() = chooser;
+    EXPECT_EQ(starts, (std::vector<std::string>{ProgramData().ProgramFolder, dir_.File("A.N99")}));
+    TScheduleFile stored;
+    ASSERT_EQ(stored.Load(dir_.File("SCHED_01.QEL")), TScheduleLoad::Loaded);
+    EXPECT_EQ(stored.Records()[0].schedule.slots[1].endDate, "    ");
 }
 
 // Pictures of each dialog for people to look at.

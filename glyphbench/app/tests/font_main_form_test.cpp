@@ -20,6 +20,7 @@
 #include "base/ini_file.h"
 #include "base/program_files.h"
 #include "font_window_fixture.h"
+#include "graphicmaker/app/tests/question_recorder.h"
 #include "glyphbench/font_document.h"
 #include "glyphbench/import_font_form.h"
 #include "base/stream.h"
@@ -238,14 +239,9 @@ TEST(FontWindow, AFontThatDidNotReadWholeIsNotSavedBackOverItselfWithoutAsking) 
     const std::string path = f.WriteFont("CUT.PTN", 8, 8, 10);
     std::filesystem::resize_file(path, std::filesystem::file_size(path) - 3);
     const uintmax_t cutSize = std::filesystem::file_size(path);
-    std::vector<std::string> questions;
-    TReportAnswer answer = TReportAnswer::No;
-    SetQuestionHandler([&](const std::string& text, const std::string&, TReportButtons buttons) {
-        questions.push_back(text);
-        // Yes loses the rest of the file: No is the answer ready.
-        EXPECT_EQ(buttons, TReportButtons::YesNoDefaultNo);
-        return answer;
-    });
+    // Yes loses the rest of the file: No is the answer ready.
+    TQuestionRecorder asked;
+    const std::vector<std::string>& questions = asked.questions;
     gb::TMainForm& form = f.Open();
     form.show();
     f.fileNames.push_back(QString::fromStdString(path));
@@ -281,7 +277,7 @@ TEST(FontWindow, AFontThatDidNotReadWholeIsNotSavedBackOverItselfWithoutAsking) 
     EXPECT_EQ(std::filesystem::file_size(path), cutSize);
 
     // Yes writes the glyphs that were read; later saves do not ask again.
-    answer = TReportAnswer::Yes;
+    asked.answer = TReportAnswer::Yes;
     f.fileNames.push_back(QString::fromStdString(path));
     form.Action("SaveFontAs")->trigger();
     EXPECT_EQ(questions.size(), 4u);
@@ -289,7 +285,6 @@ TEST(FontWindow, AFontThatDidNotReadWholeIsNotSavedBackOverItselfWithoutAsking) 
     EXPECT_EQ(LoadPtnFontFile(path).GlyphCount(), read);
     form.Action("SaveFont")->trigger();
     EXPECT_EQ(questions.size(), 4u);
-    SetQuestionHandler(nullptr);
 }
 
 TEST(FontWindow, ImportWindowsFontStartsWithAFontOfItsOwnList) {
@@ -430,14 +425,19 @@ TEST(FontWindow, UndoWorksOnTheCurrentGlyphsOwnHistory) {
     EXPECT_TRUE(f.IsInk(1, 2, 2));
     EXPECT_FALSE(undo->isEnabled());
 
-    // Remove keeps no whole-list snapshot (there is no such list): undo
-    // brings no frame back.
+    // There is no whole-list snapshot (there is no such list): Remove
+    // clears the glyph in its place, as a step of the glyph's own history.
     EXPECT_EQ(f.Data().Undo, nullptr);
+    ASSERT_TRUE(f.IsInk(0, 0, 0));
     f.form->Action("Remove1")->trigger();
-    EXPECT_EQ(f.Frames().Count(), 1);
+    EXPECT_EQ(f.Frames().Count(), 2);
+    EXPECT_TRUE(f.Frames().Item(0)->IsEmpty());
+    f.form->Timer1Timer();
+    EXPECT_TRUE(undo->isEnabled());
     undo->trigger();
-    EXPECT_EQ(f.Frames().Count(), 1);
-    EXPECT_TRUE(f.IsInk(0, 2, 2));
+    EXPECT_EQ(f.Frames().Count(), 2);
+    EXPECT_TRUE(f.IsInk(0, 0, 0));
+    EXPECT_TRUE(f.IsInk(1, 2, 2));
 }
 
 }  // namespace

@@ -19,8 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "base/registry.h"
-#include "font_window_fixture.h"
+#include "program_window.h"
 #include "glyphbench/font_file.h"
 #include "base/file_util.h"
 #include "graphicmaker/app/animate_form.h"
@@ -38,48 +37,9 @@
 
 namespace {
 
-enum class TProgram { Graphic, Font };
 enum class TWork { MovedPicture, TypedLine };
 
-const char* Name(TProgram program) { return program == TProgram::Graphic ? "graphic creator" : "font editor"; }
 const char* Name(TWork work) { return work == TWork::MovedPicture ? "moved picture" : "typed line"; }
-
-// Either program's window over a working folder of its own, with the
-// fixture's hooks answering its dialogs.
-struct TWindow {
-    std::unique_ptr<TGraphicFixture> graphic;
-    std::unique_ptr<TFontWindowFixture> font;
-    TMainForm* form = nullptr;
-    std::string folder;
-    std::deque<std::function<int(QDialog&)>>* modalSteps = nullptr;
-    std::deque<QString>* fileNames = nullptr;
-    std::function<size_t()> messageCount;
-
-    explicit TWindow(TProgram program) {
-        if (program == TProgram::Graphic) {
-            graphic = std::make_unique<TGraphicFixture>();
-            form = &graphic->Open();
-            folder = graphic->folder;
-            modalSteps = &graphic->modalSteps;
-            fileNames = &graphic->fileNames;
-            messageCount = [this] { return graphic->messages.size(); };
-        } else {
-            font = std::make_unique<TFontWindowFixture>();
-            form = &font->Open();
-            folder = font->folder;
-            modalSteps = &font->modalSteps;
-            fileNames = &font->fileNames;
-            messageCount = [this] { return font->messages.size(); };
-        }
-    }
-    gm::ZolImageList& Frames() { return *gm::GraphicData().Images; }
-    void Answer(std::function<int(QDialog&)> step) { modalSteps->push_back(std::move(step)); }
-    void Trigger(const char* name) {
-        QAction* action = form->Action(name);
-        ASSERT_NE(action, nullptr) << name;
-        action->trigger();
-    }
-};
 
 // The palette's second colour: the ink of both programs' pictures here.
 uint32_t Ink() { return gm::GraphicData().Palette32.at(1); }
@@ -87,19 +47,6 @@ uint32_t Ink() { return gm::GraphicData().Palette32.at(1); }
 // Pixels are compared on their colour: the colour swap leaves its pixels
 // without opacity.
 bool SameColour(uint32_t a, uint32_t b) { return ((a ^ b) & 0x00FFFFFFu) == 0; }
-
-QPoint ViewPoint(int x, int y) {
-    const int z = gm::GraphicData().ZoomFactor;
-    return QPoint(x * z + z / 2, y * z + z / 2);
-}
-
-void Drag(TMainForm& form, int x0, int y0, int x1, int y1) {
-    TDrawImage* view = form.DrawImage();
-    QTest::mousePress(view, Qt::LeftButton, {}, ViewPoint(x0, y0));
-    QTest::mouseMove(view, ViewPoint((x0 + x1) / 2, (y0 + y1) / 2));
-    QTest::mouseMove(view, ViewPoint(x1, y1));
-    QTest::mouseRelease(view, Qt::LeftButton, {}, ViewPoint(x1, y1));
-}
 
 // The square of ink at 2..5 x 2..5 lifted and moved ten pixels to the
 // right: the frame holds the hole, the view the picture at 12..15.
@@ -124,7 +71,7 @@ bool Holds(const TBitmap32& picture, TWork work) {
 }
 
 // The tool still holds the work: a floating picture, or a typed line.
-bool Pending(TWindow& w, TWork work) {
+bool Pending(TProgramWindow& w, TWork work) {
     if (work == TWork::MovedPicture) {
         const auto* edit = static_cast<const gm::EditTool*>(w.form->Tool(TMainForm::btnEdit));
         return gm::CurrentTool == edit && edit->HasSelection() && !edit->Floating.Empty();
@@ -133,7 +80,7 @@ bool Pending(TWindow& w, TWork work) {
     return gm::CurrentTool == text && !text->Text.empty();
 }
 
-bool FrameHolds(TWindow& w, int index, TWork work) {
+bool FrameHolds(TProgramWindow& w, int index, TWork work) {
     const gm::ZolImage* frame = w.Frames().Item(index);
     return frame && Holds(frame->Bitmap(), work);
 }
@@ -161,7 +108,7 @@ bool FileHolds(TProgram program, const std::string& path, TWork work) {
 
 // A document of two blank frames, frame 0 current and not modified, with
 // the work pending on frame 0.
-void MakePendingWork(TWindow& w, TWork work) {
+void MakePendingWork(TProgramWindow& w, TWork work) {
     TMainForm& form = *w.form;
     gm::TGraphicData& data = gm::GraphicData();
     w.Frames().AddNew(data.DefaultWidth, data.DefaultHeight);
@@ -212,15 +159,15 @@ struct TRow {
     TOutcome outcome;
     // Runs the command with the answers to its dialogs; empty: the menu
     // item is triggered with no dialog answered.
-    std::function<void(TWindow&)> run;
+    std::function<void(TProgramWindow&)> run;
     // Further checks after the outcome's.
-    std::function<void(TWindow&, TWork)> more;
+    std::function<void(TProgramWindow&, TWork)> more;
     // The index of the frame that holds the work afterwards.
     int heldAt = 0;
 };
 
 // The size dialog answered with w x h.
-std::function<int(QDialog&)> Size(TWindow& w, int width, int height) {
+std::function<int(QDialog&)> Size(TProgramWindow& w, int width, int height) {
     TMainForm* form = w.form;
     return [form, width, height](QDialog& d) {
         form->QueryImageSizeForm().WidthEdit()->setValue(width);
@@ -233,7 +180,7 @@ std::function<int(QDialog&)> Size(TWindow& w, int width, int height) {
 // The colour swap command, run so that the work keeps its colours: in four
 // colours the two colours the work does not use are swapped; in two
 // colours, which the work both uses, the swap is run twice.
-void SwapColours(TWindow& w, TProgram program, const char* command) {
+void SwapColours(TProgramWindow& w, TProgram program, const char* command) {
     TMainForm* form = w.form;
     const bool four = program == TProgram::Graphic;
     for (int run = 0; run < (four ? 1 : 2); ++run) {
@@ -247,7 +194,7 @@ void SwapColours(TWindow& w, TProgram program, const char* command) {
     }
 }
 
-std::string SavedPath(TWindow& w, TProgram program) {
+std::string SavedPath(TProgramWindow& w, TProgram program) {
     return w.folder + (program == TProgram::Graphic ? "SAVED.CX4" : "SAVED.PTN");
 }
 
@@ -255,7 +202,7 @@ const char* SaveAsCommand(TProgram program) { return program == TProgram::Graphi
 
 // Runs the rotation dialog's button when the command shows it, then
 // writes the document with Save As.
-void RotateThenSave(TWindow& w, TProgram program) {
+void RotateThenSave(TProgramWindow& w, TProgram program) {
     w.Trigger("RotateImage1");
     TRotateImageForm& rotate = w.form->RotateImageForm();
     if (rotate.isVisible()) {
@@ -267,24 +214,15 @@ void RotateThenSave(TWindow& w, TProgram program) {
     w.Trigger(SaveAsCommand(program));
 }
 
-// The international-text command with the framework present and a
-// picture left by the outside program.
-void InternationalText(TWindow& w) {
-    const std::string registry = w.folder + "registry.ini";
-    qputenv("SIGN_REGISTRY_FILE", QByteArray::fromStdString(registry));
-    TRegistryStore(registry).WriteInteger(
-        "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v1.1.4322", "Install", 1);
-    QImage picture(20, 10, QImage::Format_RGB32);
-    picture.fill(Qt::black);
-    ASSERT_TRUE(picture.save(QString::fromStdString(w.folder + "_IMGSAVE.bmp")));
-    w.Trigger("InternationalText1");
-    qunsetenv("SIGN_REGISTRY_FILE");
+// The international-text command: the picture is a new frame.
+void InternationalText(TProgramWindow& w) {
+    w.RunInternationalText();
     EXPECT_EQ(w.Frames().Count(), 3) << "the picture is a new frame";
 }
 
 // "AB" animated to the right of the work, so that the new frames show the
 // work the way frame 0 holds it.
-void AnimateText(TWindow& w) {
+void AnimateText(TProgramWindow& w) {
     TMainForm* form = w.form;
     w.Answer([form](QDialog&) {
         gm::TTextAnimateForm& dialog = form->TextAnimateForm();
@@ -298,13 +236,13 @@ void AnimateText(TWindow& w) {
 }
 
 // Undo, its menu item brought up to date first as the window's timer does.
-void Undo(TWindow& w) {
+void Undo(TProgramWindow& w) {
     w.form->Timer1Timer();
     w.Trigger("MenuItemUndo");
 }
 
 // The view shows the current frame as it is.
-void CheckViewShowsCurrentFrame(TWindow& w) {
+void CheckViewShowsCurrentFrame(TProgramWindow& w) {
     const TBitmap32& current = gm::GraphicData().CurrentFrame()->Bitmap();
     int differ = 0;
     for (int y = 0; y < current.Height(); ++y)
@@ -312,7 +250,7 @@ void CheckViewShowsCurrentFrame(TWindow& w) {
     EXPECT_EQ(differ, 0) << "pixels of the view that are not the current frame's";
 }
 
-void CheckAnimatedFrames(TWindow& w, TWork work) {
+void CheckAnimatedFrames(TProgramWindow& w, TWork work) {
     const gm::TGraphicData& data = gm::GraphicData();
     ASSERT_GT(w.Frames().Count(), 3);
     // The new frames follow frame 0 and take its picture with the work.
@@ -333,54 +271,48 @@ std::vector<TRow> Rows() {
         rows.push_back({p, save, TOutcome::Writes, {}, {}});
         rows.push_back({p, SaveAsCommand(p), TOutcome::Writes, {}, {}});
         rows.push_back({p, "Resize1", TOutcome::KeepsInFrame,
-                        [](TWindow& w) {
+                        [](TProgramWindow& w) {
                             w.Answer(Size(w, 70, 66));
                             w.Trigger("Resize1");
                             EXPECT_EQ(w.Frames().Item(0)->Width(), 70);
                         },
                         {}});
-        // The work leaves with its frame, and lands in no other; the
-        // graphic creator's Undo brings both back.
-        rows.push_back({p, "Remove1", p == gc ? TOutcome::KeepsInFrame : TOutcome::Own,
-                        [p](TWindow& w) {
+        // The graphic creator's frame leaves with the work, and the work
+        // lands in no other frame; the font editor's glyph keeps its place
+        // and is cleared. Undo brings the work back in both.
+        rows.push_back({p, "Remove1", TOutcome::KeepsInFrame,
+                        [p](TProgramWindow& w) {
                             const gm::ZolImage* second = w.Frames().Item(1);
                             w.Trigger("Remove1");
-                            ASSERT_EQ(w.Frames().Count(), 1);
-                            ASSERT_EQ(w.Frames().Item(0), second);
-                            if (p == TProgram::Graphic) Undo(w);
-                        },
-                        [p](TWindow& w, TWork work) {
-                            if (p == TProgram::Font) {
-                                EXPECT_FALSE(FrameHolds(w, 0, work));
+                            if (p == TProgram::Graphic) {
+                                ASSERT_EQ(w.Frames().Count(), 1);
+                                ASSERT_EQ(w.Frames().Item(0), second);
+                            } else {
+                                ASSERT_EQ(w.Frames().Count(), 2);
+                                ASSERT_TRUE(w.Frames().Item(0)->IsEmpty());
                             }
-                        }});
+                            Undo(w);
+                        },
+                        {}});
         for (const char* swap : {"Swapcolor1", "SwapColorAllframe1"})
-            rows.push_back({p, swap, TOutcome::KeepsInFrame, [p, swap](TWindow& w) { SwapColours(w, p, swap); }, {}});
-        rows.push_back({p, "RotateImage1", TOutcome::Writes, [p](TWindow& w) { RotateThenSave(w, p); }, {}});
+            rows.push_back({p, swap, TOutcome::KeepsInFrame, [p, swap](TProgramWindow& w) { SwapColours(w, p, swap); }, {}});
+        rows.push_back({p, "RotateImage1", TOutcome::Writes, [p](TProgramWindow& w) { RotateThenSave(w, p); }, {}});
         rows.push_back({p, "InternationalText1", TOutcome::KeepsInFrame, InternationalText, {}});
-        rows.push_back({p, "frame strip", TOutcome::KeepsInFrame, [](TWindow& w) { w.form->SelectFrame(1); }, {}});
+        rows.push_back({p, "frame strip", TOutcome::KeepsInFrame, [](TProgramWindow& w) { w.form->SelectFrame(1); }, {}});
         rows.push_back({p, "PenToolBtn", TOutcome::KeepsInFrame,
-                        [](TWindow& w) { QTest::mouseClick(w.form->ToolButton("PenToolBtn"), Qt::LeftButton); }, {}});
+                        [](TProgramWindow& w) { QTest::mouseClick(w.form->ToolButton("PenToolBtn"), Qt::LeftButton); }, {}});
     }
     // The graphic creator's own document and frame commands.
     rows.push_back({gc, "Newfile1", TOutcome::AsksFirst, {}, {}});
     rows.push_back({gc, "Open1", TOutcome::AsksFirst, {}, {}});
     rows.push_back({gc, "Import1", TOutcome::KeepsInFrame,
-                    [](TWindow& w) {
+                    [](TProgramWindow& w) {
                         const std::string path = w.folder + "IMPORT.CX4";
                         gm::ZolImageList one;
                         one.AddNew(64, 64);
                         one.Item(0)->Bitmap().Clear(gm::GraphicData().Palette32.at(2));
                         gm::SaveFourColourFile(path, one);
-                        TMainForm* form = w.form;
-                        w.Answer([form, path](QDialog&) {
-                            TImportImageForm& dialog = form->ImportImageForm();
-                            dialog.FileNameEdit()->setText(QString::fromStdString(path));
-                            dialog.OriginalImageBtn()->setChecked(true);
-                            QTest::mouseClick(dialog.InsertButton(), Qt::LeftButton);
-                            return dialog.result();
-                        });
-                        w.Trigger("Import1");
+                        w.ImportFile(path);
                         ASSERT_EQ(w.Frames().Count(), 3) << "the picture is imported";
                     },
                     {},
@@ -388,7 +320,7 @@ std::vector<TRow> Rows() {
                     1});
     rows.push_back({gc, "RmoveAllEvenFrames1", TOutcome::KeepsInFrame, {}, {}});
     rows.push_back({gc, "NewImage1", TOutcome::KeepsInFrame,
-                    [](TWindow& w) {
+                    [](TProgramWindow& w) {
                         w.Trigger("NewImage1");
                         ASSERT_EQ(w.Frames().Count(), 3);
                         // Undo of the new frame keeps the work.
@@ -397,9 +329,9 @@ std::vector<TRow> Rows() {
                     },
                     {}});
     rows.push_back({gc, "RepeatImage1", TOutcome::KeepsInFrame, {},
-                    [](TWindow& w, TWork work) { EXPECT_TRUE(FrameHolds(w, 1, work)) << "the copy"; }});
+                    [](TProgramWindow& w, TWork work) { EXPECT_TRUE(FrameHolds(w, 1, work)) << "the copy"; }});
     rows.push_back({gc, "MenuItemAnimate", TOutcome::KeepsInFrame,
-                    [](TWindow& w) {
+                    [](TProgramWindow& w) {
                         w.Trigger("MenuItemAnimate");
                         EXPECT_TRUE(w.form->AnimateForm().isVisible());
                         w.Trigger("MenuItemAnimate");
@@ -412,7 +344,7 @@ std::vector<TRow> Rows() {
     return rows;
 }
 
-void RunAsksFirst(TWindow& w, const TRow& row, TWork work) {
+void RunAsksFirst(TProgramWindow& w, const TRow& row, TWork work) {
     TMainForm& form = *w.form;
     bool asked = false;
     w.Answer([&](QDialog& d) {
@@ -453,8 +385,8 @@ void RunAsksFirst(TWindow& w, const TRow& row, TWork work) {
 TEST(PendingWork, EveryCommandThatSavesClosesOrReworksTheFramesKeepsTheToolsWork) {
     for (const TRow& row : Rows())
         for (TWork work : {TWork::MovedPicture, TWork::TypedLine}) {
-            SCOPED_TRACE(std::string(Name(row.program)) + ", " + row.command + ", " + Name(work));
-            TWindow w(row.program);
+            SCOPED_TRACE(std::string(ProgramName(row.program)) + ", " + row.command + ", " + Name(work));
+            TProgramWindow w(row.program);
             MakePendingWork(w, work);
             if (testing::Test::HasFatalFailure()) return;
             const std::string path = SavedPath(w, row.program);

@@ -31,6 +31,7 @@
 #include "base/ini_file.h"
 #include "base/stream.h"
 #include "graphic_fixture.h"
+#include "question_recorder.h"
 #include "graphicmaker/app/import_image_form.h"
 #include "graphicmaker/app/language.h"
 #include "graphicmaker/app/query_file_save_form.h"
@@ -180,7 +181,7 @@ TEST(MainForm, FrameCommandsAndUndo) {
     EXPECT_EQ(f.Data().CurrentFrameIndex, 1);
     Trigger(form, "MenuItemUndo");
     EXPECT_EQ(f.Frames().Count(), 5);
-    EXPECT_FALSE(f.Data().ImageModified) << "frame commands leave the modified flag";
+    EXPECT_TRUE(f.Data().ImageModified) << "the frame commands and Undo mark the document modified";
 }
 
 TEST(MainForm, OneFrameLeftIsClearedInsteadOfRemoved) {
@@ -415,13 +416,14 @@ TEST(MainForm, ATrueColourPictureSavedInNineColoursAsksAndTakesTheNearestColours
     SetQuestionHandler(nullptr);
 }
 
-TEST(MainForm, StripThumbnailsKeepThePicturesProportions) {
+TEST(MainForm, StripThumbnailsStretchThePictureIntoTheWholeCell) {
     // A 64 x 64 picture opened where new pictures are 80 x 16: its
-    // thumbnail is square inside the wide cell, not squashed into it.
+    // thumbnail fills the wide cell.
     QTemporaryDir files;
     const std::string path = [&files] {
         TGraphicFixture f;
         f.Open();
+        f.Frames().Item(0)->Bitmap().FillRect(TRect{32, 0, 64, 64}, kRed);
         const std::string p = files.path().toStdString() + "/square.CX4";
         gm::SaveImageFile(p);
         return p;
@@ -437,10 +439,64 @@ TEST(MainForm, StripThumbnailsKeepThePicturesProportions) {
     Trigger(form, "Open1");
     ASSERT_EQ(f.Frames().Item(0)->Width(), 64);
     EXPECT_EQ(form.ImageGrid()->CellSize(), QSize(80, 16));
-    const QRect thumbnail = form.ImageGrid()->PictureRect(0);
-    EXPECT_EQ(thumbnail.width(), thumbnail.height());
-    EXPECT_EQ(thumbnail, QRect(32, 0, 16, 16));
-    EXPECT_EQ(ThumbnailRect(QRect(0, 0, 80, 16), QSize(100, 10)), QRect(0, 4, 80, 8));
+    EXPECT_EQ(form.ImageGrid()->PictureRect(0), QRect(0, 0, 80, 16));
+    // The picture's left half black, its right half red, across the cell
+    // (inside the selection frame's band).
+    const QImage strip = form.ImageGrid()->grab().toImage();
+    EXPECT_EQ(strip.pixel(7, 8) & 0xFFFFFF, 0x000000u);
+    EXPECT_EQ(strip.pixel(38, 8) & 0xFFFFFF, 0x000000u);
+    EXPECT_EQ(strip.pixel(41, 8) & 0xFFFFFF, kRed & 0xFFFFFF);
+    EXPECT_EQ(strip.pixel(72, 8) & 0xFFFFFF, kRed & 0xFFFFFF);
+}
+
+TEST(MainForm, SaveOfAPictureOpenedFromAnotherModesFileAsksBeforeReplacingAFileNotOpened) {
+    // In nine colours a .CX4 file is saved as .CX9 beside it: an existing
+    // .CX9 the user did not open is replaced only on Yes.
+    QTemporaryDir files;
+    const std::string cx4 = files.path().toStdString() + "/a.CX4";
+    const std::string cx9 = files.path().toStdString() + "/a.CX9";
+    const std::string fresh4 = files.path().toStdString() + "/b.CX4";
+    {
+        TGraphicFixture f;
+        f.Open();
+        gm::SaveImageFile(cx4);
+        gm::SaveImageFile(fresh4);
+    }
+    std::ofstream(cx9, std::ios::binary) << "another picture file";
+    const std::vector<uint8_t> other = ReadWholeFile(cx9);
+    TQuestionRecorder asked;
+    const std::vector<std::string>& questions = asked.questions;
+    TGraphicFixture f(9);
+    TMainForm& form = f.Open();
+    f.fileNames.push_back(QString::fromStdString(cx4));
+    Trigger(form, "Open1");
+    ASSERT_EQ(f.Data().DocumentName, cx9);
+    f.Frames().Item(0)->Bitmap().SetPixel(1, 1, f.Data().Palette32.at(2));
+    f.Data().ImageModified = true;
+
+    // No: nothing is written, and the change stays marked.
+    Trigger(form, "Save1");
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_NE(questions[0].find(cx4), std::string::npos) << questions[0];
+    EXPECT_NE(questions[0].find(cx9), std::string::npos) << questions[0];
+    EXPECT_EQ(ReadWholeFile(cx9), other);
+    EXPECT_TRUE(f.Data().ImageModified);
+    // Yes: the file is replaced; it is the document's file from then on.
+    asked.answer = TReportAnswer::Yes;
+    Trigger(form, "Save1");
+    EXPECT_EQ(questions.size(), 2u);
+    EXPECT_NE(ReadWholeFile(cx9), other);
+    EXPECT_FALSE(f.Data().ImageModified);
+    f.Data().ImageModified = true;
+    Trigger(form, "Save1");
+    EXPECT_EQ(questions.size(), 2u);
+
+    // Without a file of the new name there is nothing to ask.
+    f.fileNames.push_back(QString::fromStdString(fresh4));
+    Trigger(form, "Open1");
+    Trigger(form, "Save1");
+    EXPECT_EQ(questions.size(), 2u);
+    EXPECT_TRUE(FileExists(ChangeFileExt(fresh4, ".CX9")));
 }
 
 TEST(MainForm, SaveOfAnUntitledDocumentCancelledKeepsTheChangesMarked) {
@@ -504,8 +560,12 @@ TEST_F(ImportTest, AThreeFrameImageFileReplacesTheEmptyStartFrame) {
     MarkFrames(f.Frames());
     const std::string path = f.folder + "THREE.CX4";
     gm::SaveImageFile(path);
-    Trigger(form, "Newfile1");  // size dialog cancelled: nothing changes
+    Trigger(form, "Newfile1");  // the save question cancelled: nothing changes
     ASSERT_EQ(f.Frames().Count(), 3);
+    f.modalSteps.push_back([&form](QDialog&) {
+        QTest::mouseClick(form.QueryFileSaveForm().NoButton(), Qt::LeftButton);
+        return 0;
+    });
     f.modalSteps.push_back([](QDialog& d) {
         d.accept();
         return int(QDialog::Accepted);
@@ -539,6 +599,55 @@ TEST_F(ImportTest, ALargePictureIsShrunkWithAWarningOrFittedWithout) {
     EXPECT_EQ(f.Frames().Item(0)->Height(), 128);
     EXPECT_EQ(f.messages.size(), 1u);
     EXPECT_EQ(f.Frames().Count(), 3);
+}
+
+TEST_F(ImportTest, TallAndWidePicturesOpenAndImportWithTheWholePictureInTheView) {
+    // The view is grown before anything is drawn from it: the pen selected
+    // by Open and Import draws the view while the new frame is current.
+    const QSize sizes[] = {{1, 65535}, {65535, 1}, {120, 540}};
+    for (const QSize size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
+        TGraphicFixture g;
+        TIniFile(g.folder + "GRAPHICMAKER.INI").WriteBool("SYSTEM", "ImportEnabled", true);
+        TMainForm& form = g.Open();
+        form.show();
+        // A picture file and a PNG of that size, green in their last pixel.
+        const std::string file = g.folder + "TALL.CX4", png = g.folder + "tall.png";
+        {
+            gm::ZolImageList one;
+            one.AddNew(size.width(), size.height());
+            one.Item(0)->Bitmap().SetPixel(size.width() - 1, size.height() - 1, kGreen);
+            gm::SaveFourColourFile(file, one);
+            QImage picture(size, QImage::Format_RGB32);
+            picture.fill(Qt::black);
+            picture.setPixel(size.width() - 1, size.height() - 1, kGreen);
+            ASSERT_TRUE(picture.save(QString::fromStdString(png)));
+        }
+        const int z = g.Data().ZoomFactor;
+        auto expectWholeInView = [&] {
+            ASSERT_EQ(g.Data().CurrentFrame()->Width(), size.width());
+            ASSERT_EQ(g.Data().CurrentFrame()->Height(), size.height());
+            const QImage view = form.DrawImage()->Picture();
+            ASSERT_EQ(view.size(), size * z);
+            EXPECT_EQ(view.pixel(view.width() - 1, view.height() - 1), kGreen) << "the last pixel shows";
+        };
+        g.fileNames.push_back(QString::fromStdString(file));
+        Trigger(form, "Open1");
+        expectWholeInView();
+
+        TMainForm* window = &form;
+        g.modalSteps.push_back([window, png](QDialog&) {
+            TImportImageForm& dialog = window->ImportImageForm();
+            dialog.FileNameEdit()->setText(QString::fromStdString(png));
+            dialog.OriginalImageBtn()->setChecked(true);
+            QTest::mouseClick(dialog.InsertButton(), Qt::LeftButton);
+            return dialog.result();
+        });
+        Trigger(form, "Import1");
+        EXPECT_EQ(g.Frames().Count(), 2);
+        expectWholeInView();
+        EXPECT_TRUE(g.messages.empty()) << g.messages.front();
+    }
 }
 
 TEST_F(ImportTest, AnUnreadableFileKeepsTheStartFrame) {

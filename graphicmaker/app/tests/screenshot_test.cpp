@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -95,8 +97,8 @@ TEST(Screenshots, MainWindowAndDialogs) {
 
 TEST(Screenshots, MainWindowInFrenchWithASquarePictureForAWideSign) {
     // New pictures of 80 x 16 (a 16-row sign) and a 64 x 64 picture
-    // opened: the strip's thumbnail keeps the picture square, and the
-    // caption of a new document is French too.
+    // opened: the strip's thumbnail stretches the picture into the wide
+    // cell, and the caption of a new document is French too.
     SetGraphicResourceFolder(SIGN_RESOURCE_DIR);
     QTemporaryDir files;
     const std::string square = files.path().toStdString() + "/square.CX9";
@@ -117,6 +119,16 @@ TEST(Screenshots, MainWindowInFrenchWithASquarePictureForAWideSign) {
     form.Action("RepeatImage1")->trigger();
     Shoot(form, "main_window_fr_untitled");
     EXPECT_TRUE(form.windowTitle().startsWith("Nuvix Créateur graphique - ")) << form.windowTitle().toStdString();
+    // The menus' titles, the Edit menu with its accent.
+    QStringList titles;
+    for (QAction* menu : form.menuBar()->actions())
+        if (menu->isVisible()) titles << menu->text();
+    EXPECT_EQ(titles.join(' ').toStdString(), "&Fichier &Édition &Nouveau &Affichage &Aide");
+    QMenu* edit = form.Menu("Edit1");
+    edit->popup(form.mapToGlobal(QPoint(40, 20)));
+    QApplication::processEvents();
+    Shoot(*edit, "main_window_fr_edit_menu");
+    edit->hide();
     // The file type of Save As in French.
     QString saveFilter;
     gm::SetFileNameHook([&saveFilter](gm::TFileDialogKind, const QString&, const QString&, const QString& filter) {
@@ -132,8 +144,14 @@ TEST(Screenshots, MainWindowInFrenchWithASquarePictureForAWideSign) {
         return name;
     });
     f.fileNames.push_back(QString::fromStdString(square));
+    // The repeated picture is not kept.
+    f.modalSteps.push_back([&form](QDialog&) {
+        QTest::mouseClick(form.QueryFileSaveForm().NoButton(), Qt::LeftButton);
+        return 0;
+    });
     form.Action("Open1")->trigger();
     QApplication::processEvents();
+    EXPECT_EQ(f.Frames().Count(), 1) << "the square picture is open";
     Shoot(form, "main_window_fr_square_picture");
     InstallGraphicLanguage("ENGLISH");
     QApplication::processEvents();

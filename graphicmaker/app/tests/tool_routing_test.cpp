@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
@@ -304,6 +305,110 @@ TEST(ToolRouting, TypedTextGoesToTheTextToolAndLandsOnEnter) {
     EXPECT_EQ(f.Data().Undo->Count(), 1);
     EXPECT_FALSE(f.Frames().Item(0)->IsEmpty());
     EXPECT_TRUE(f.Data().ImageModified);
+}
+
+// Types text as a keyboard of any layout sends it.
+void TypeCharacters(TMainForm& form, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(&form, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(&form, &release);
+    }
+}
+
+bool ViewShows(TMainForm& form, QRgb colour) {
+    const QImage view = form.DrawImage()->Picture();
+    for (int y = 0; y < view.height(); ++y)
+        for (int x = 0; x < view.width(); ++x)
+            if (view.pixel(x, y) == colour) return true;
+    return false;
+}
+
+TEST(ToolRouting, AZoomChangeKeepsTypedTextAndALiftedPicturePending) {
+    TGraphicFixture f;
+    TMainForm& form = f.Open();
+    form.show();
+    form.ColorOptionFrame()->ColorGridClick(1, 0);
+    const QImage blank = FramePicture(f);
+
+    // A typed line stays the tool's line: nothing lands in the frame.
+    QTest::mouseClick(form.ToolButton("TextToolBtn"), Qt::LeftButton);
+    QTest::mouseClick(form.DrawImage(), Qt::LeftButton, {}, ViewPoint(1, 1));
+    auto* text = static_cast<gm::TextTool*>(form.Tool(TMainForm::btnText));
+    TypeCharacters(form, "HI");
+    form.Action("MenuItem8X")->trigger();
+    EXPECT_EQ(text->Text, "HI");
+    EXPECT_EQ(FramePicture(f), blank) << "the line was burnt in";
+    EXPECT_EQ(f.Data().Undo->Count(), 0);
+    EXPECT_TRUE(ViewShows(form, kGreen)) << "the view shows the line at the new zoom";
+    TypeCharacters(form, "\r");
+    EXPECT_NE(FramePicture(f), blank);
+    EXPECT_EQ(f.Data().Undo->Count(), 1);
+
+    // A lifted picture moved across a zoom change leaves no copy behind.
+    form.Action("NewImage1")->trigger();
+    form.SelectFrame(1);
+    f.Frames().Item(1)->Bitmap().FillRect(TRect{2, 2, 6, 6}, kGreen);
+    form.LayoutView();
+    QTest::mouseClick(form.ToolButton("EditToolBtn"), Qt::LeftButton);
+    Drag(form, 1, 1, 6, 6);
+    Drag(form, 3, 3, 13, 3);
+    form.Action("MenuItemOriginal")->trigger();
+    ASSERT_TRUE(form.Tool(TMainForm::btnEdit)->HasPendingWork());
+    Drag(form, 13, 3, 13, 23);
+    QTest::mouseClick(form.ToolButton("PenToolBtn"), Qt::LeftButton);
+    const TBitmap32& frame = f.Frames().Item(1)->Bitmap();
+    int green = 0;
+    for (int y = 0; y < frame.Height(); ++y)
+        for (int x = 0; x < frame.Width(); ++x) green += frame.Pixel(x, y) == kGreen;
+    EXPECT_EQ(green, 16) << "one square";
+    EXPECT_EQ(frame.Pixel(12, 22), kGreen);
+    EXPECT_EQ(frame.Pixel(12, 2), gm::kBlack32) << "no copy where the zoom changed";
+}
+
+TEST(ToolRouting, TheTextToolTypesTheCharactersOfTheWindowsCodePage) {
+    // Each byte of the code page stands for one character and back; a
+    // character outside it becomes a question mark.
+    for (int b = 0; b < 256; ++b) {
+        const std::string one(1, static_cast<char>(b));
+        EXPECT_EQ(StringToTextCharset(TextCharsetToString(one)), one) << b;
+    }
+    EXPECT_EQ(TextCharsetToString("\x80\x9c"), QString::fromUtf8("\u20ac\u0153"));
+    EXPECT_EQ(StringToTextCharset(QString::fromUtf8("a\u4e2d")), "a?");
+
+    // Typed into the frame: the euro sign and the ligature are drawn as
+    // themselves, not as question marks.
+    TGraphicFixture f;
+    TMainForm& form = f.Open();
+    form.show();
+    form.ColorOptionFrame()->ColorGridClick(1, 0);
+    auto* text = static_cast<gm::TextTool*>(form.Tool(TMainForm::btnText));
+    std::vector<QImage> typed;
+    for (const char* line : {"a\u0153\u20acb", "a??b"}) {
+        form.Action("NewImage1")->trigger();
+        form.SelectFrame(f.Data().CurrentFrameIndex + 1);
+        QTest::mouseClick(form.ToolButton("TextToolBtn"), Qt::LeftButton);
+        QTest::mouseClick(form.DrawImage(), Qt::LeftButton, {}, ViewPoint(1, 1));
+        TypeCharacters(form, QString::fromUtf8(line));
+        if (typed.empty()) {
+            EXPECT_EQ(text->Text, "a\x9c\x80" "b");
+        }
+        TypeCharacters(form, "\r");
+        typed.push_back(f.Data().CurrentFrame()->Bitmap().Image().copy());
+    }
+    EXPECT_NE(typed[0], typed[1]);
+
+    // The arrows and Delete of the keyboard edit the line: they reach the
+    // tool past the view's scroll area, and Delete types nothing.
+    QTest::mouseClick(form.DrawImage(), Qt::LeftButton, {}, ViewPoint(1, 20));
+    form.DrawImage()->setFocus();
+    QTest::keyClicks(form.DrawImage(), "xyz");
+    QTest::keyClick(form.DrawImage(), Qt::Key_Left);
+    QTest::keyClick(form.DrawImage(), Qt::Key_Left);
+    QTest::keyClick(form.DrawImage(), Qt::Key_Delete);
+    EXPECT_EQ(text->Text, "xz");
+    EXPECT_EQ(text->Caret, 1);
 }
 
 TEST(ToolRouting, StampsFromTheWorkingFolderAndTheScaleKeys) {

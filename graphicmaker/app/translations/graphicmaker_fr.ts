@@ -9,7 +9,7 @@
         </message>
         <message>
             <source>&amp;Edit</source>
-            <translation>&amp;Edition</translation>
+            <translation>&amp;Édition</translation>
         </message>
         <message>
             <source>&amp;New</source>
@@ -218,6 +218,14 @@ Save anyway?</source>
             <translation>L'image contient des couleurs que le mode de couleur de l'enseigne n'a pas.
 Elles seront enregistrées comme les couleurs les plus proches du mode, et l'image les montrera désormais.
 Enregistrer quand même ?</translation>
+        </message>
+        <message>
+            <source>The picture was opened from %1.
+In this colour mode it is saved as %2, a file that already exists.
+Replace %2?</source>
+            <translation>L'image a été ouverte depuis %1.
+Dans ce mode de couleur elle est enregistrée sous %2, un fichier qui existe déjà.
+Remplacer %2 ?</translation>
         </message>
         <message>
             <source>Save file</source>
@@ -505,6 +513,14 @@ Enregistrer quand même ?</translation>
         <message>
             <source>Save Font As</source>
             <translation>Enregistrer la police sous</translation>
+        </message>
+        <message>
+            <source>%1 holds %2 glyphs; the font editor reads the first %3 of them (the codes 33 to 176).
+Saving writes these %3 glyphs over the file, and the %4 after them are lost.
+Save over it anyway?</source>
+            <translation>%1 contient %2 caractères ; l'éditeur de polices en lit les %3 premiers (les codes 33 à 176).
+L'enregistrement écrit ces %3 caractères sur le fichier, et les %4 suivants sont perdus.
+Enregistrer quand même ?</translation>
         </message>
         <message>
             <source>%1 did not read whole: only the %2 glyphs before the break were loaded.

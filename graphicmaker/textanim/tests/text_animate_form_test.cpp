@@ -8,12 +8,14 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QToolButton>
+#include <functional>
 #include <set>
 #include <QDir>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -305,6 +307,65 @@ TEST_F(TextAnimateFormTest, PlayStopsAfterTheLastFrameUnlessLooping) {
     EXPECT_FALSE(form.Playing());
 }
 
+// The dialog opened on the current picture, its Logo page's File button
+// clicked, and in the picker the file chosen and its frame at index picked;
+// look, when given, sees the picker before it closes with Insert.
+void ChooseLogo(TTextAnimateForm& form, const std::string& path, int index,
+                const std::function<void(TLogoSelectForm&)>& look = {}) {
+    SetToolOpenFileHook([&](const QString&, const QString&) { return QString::fromStdString(path); });
+    SetToolModalHook([&](QDialog& dialog) {
+        auto* picker = dynamic_cast<TLogoSelectForm*>(&dialog);
+        if (picker == nullptr) return int(QDialog::Rejected);
+        // As a user meets it: the dialog is up when the file is chosen.
+        picker->show();
+        QApplication::processEvents();
+        picker->BitBtn3Click();
+        picker->ScrollBar1()->setValue(index);
+        QApplication::processEvents();
+        if (look) look(*picker);
+        picker->hide();
+        return int(QDialog::Accepted);
+    });
+    form.PrepareForFrame(GraphicData().CurrentFrame()->Bitmap());
+    form.show();
+    form.PageItems()->setCurrentIndex(1);
+    QTest::mouseClick(form.LogoFileButton(), Qt::LeftButton);
+    SetToolModalHook(nullptr);
+    SetToolOpenFileHook(nullptr);
+}
+
+// The widget and its window lie between the top and the bottom of the
+// work area of the screen the window is on, where a user can reach them.
+bool OnScreen(const QWidget& widget) {
+    const QRect area = widget.window()->screen()->availableGeometry();
+    const QRect window = widget.window()->frameGeometry();
+    const QRect rect(widget.mapToGlobal(QPoint(0, 0)), widget.size());
+    return window.top() >= area.top() && window.bottom() <= area.bottom() && rect.top() >= area.top() &&
+           rect.bottom() <= area.bottom();
+}
+
+TEST_F(TextAnimateFormTest, ATallLogoLeavesThePickerAndTheDialogOnTheScreen) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string path = folder.filePath("TALL.CX4").toStdString();
+    {
+        ZolImageList file;
+        file.AddNew(120, 540);
+        file.Item(0)->Bitmap().FillRect(TRect{0, 530, 120, 540}, 0xFF00B800u);
+        SaveFourColourFile(path, file);
+    }
+    bool pickerOnScreen = false;
+    TTextAnimateForm form;
+    ChooseLogo(form, path, 0, [&pickerOnScreen](TLogoSelectForm& picker) {
+        pickerOnScreen = OnScreen(*picker.InsertButton()) && OnScreen(*picker.ChooseFileButton());
+    });
+    EXPECT_TRUE(pickerOnScreen) << "the picker's buttons";
+    ASSERT_EQ(form.Logo().Height(), 540);
+    QApplication::processEvents();
+    EXPECT_TRUE(OnScreen(*form.CreateFramesButton()));
+    EXPECT_TRUE(OnScreen(*form.CloseButton()));
+}
+
 TEST_F(TextAnimateFormTest, LogoPageAnimatesTheChosenPicture) {
     // An image file of two frames; the second is chosen in the picker.
     QTemporaryDir folder;
@@ -318,21 +379,8 @@ TEST_F(TextAnimateFormTest, LogoPageAnimatesTheChosenPicture) {
         ASSERT_EQ(file.Add(second), 1);
         SaveFourColourFile(path, file);
     }
-    SetToolOpenFileHook([&](const QString&, const QString&) { return QString::fromStdString(path); });
-    SetToolModalHook([](QDialog& dialog) {
-        auto* picker = dynamic_cast<TLogoSelectForm*>(&dialog);
-        if (picker == nullptr) return int(QDialog::Rejected);
-        picker->BitBtn3Click();
-        picker->ScrollBar1()->setValue(1);
-        return int(QDialog::Accepted);
-    });
     TTextAnimateForm form;
-    form.PrepareForFrame(CurrentPicture());
-    form.show();
-    form.PageItems()->setCurrentIndex(1);
-    QTest::mouseClick(form.LogoFileButton(), Qt::LeftButton);
-    SetToolModalHook(nullptr);
-    SetToolOpenFileHook(nullptr);
+    ChooseLogo(form, path, 1);
     ASSERT_EQ(form.Logo().Width(), 20);
     EXPECT_EQ(form.Logo().Pixel(19, 7) | 0xFF000000u, 0xFF00B800u);
     ChooseEffect(form, "Laser");

@@ -33,6 +33,38 @@ TEST(AnsiStringTest, CopiesOwnTheirBytes) {
   a += AnsiString("ef");
   EXPECT_STREQ(a.c_str(), "abcdef");
   EXPECT_STREQ((AnsiString("<") + a + AnsiString(">")).c_str(), "<abcdef>");
+  // A text in front of a string.
+  EXPECT_STREQ(("<" + a).c_str(), "<abcdef");
+  EXPECT_EQ("" + AnsiString(), AnsiString());
+  EXPECT_EQ("ab" + AnsiString(), AnsiString("ab"));
+}
+
+TEST(AnsiStringTest, OrderIsUnsignedBytesWithPrefixesFirst) {
+  struct Case {
+    AnsiString left, right;
+    bool less;
+  };
+  const Case cases[] = {
+      {"abc", "abd", true},
+      {"abc", "abcd", true},
+      {"abcd", "abc", false},
+      {"b", "a", false},
+      {"abc", "abc", false},
+      {AnsiString(static_cast<char>(100)), AnsiString(static_cast<char>(200)), true},
+      {AnsiString(static_cast<char>(200)), AnsiString(static_cast<char>(100)), false},
+      {AnsiString(), "a", true},
+      {AnsiString(), AnsiString(""), false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.left < c.right, c.less) << "'" << (c.left.c_str() ? c.left.c_str() : "") << "' < '"
+                                        << (c.right.c_str() ? c.right.c_str() : "") << "'";
+}
+
+TEST(AnsiStringTest, IntToStrWritesDecimal) {
+  EXPECT_EQ(IntToStr(0), AnsiString("0"));
+  EXPECT_EQ(IntToStr(-17), AnsiString("-17"));
+  EXPECT_EQ(IntToStr(2147483647), AnsiString("2147483647"));
+  EXPECT_EQ(IntToStr(-2147483647 - 1), AnsiString("-2147483648"));
 }
 
 TEST(AnsiStringTest, SetLengthKeepsPrefix) {

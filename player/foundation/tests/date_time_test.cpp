@@ -139,6 +139,10 @@ TEST(DateTimeTest, NowIsLocalTimeOfTheInjectedClock) {
   clock->Advance(250000);  // frame clock: 15 ticks = 250 ms
   TDateTime now = Now();
   EXPECT_NEAR(now, EncodeDate(2014, 5, 19) + EncodeTime(10, 0, 0, 250), 1e-9);
+  // Today's date in whole days and the time of day, which add up to Now.
+  EXPECT_EQ(Date(), EncodeDate(2014, 5, 19));
+  EXPECT_NEAR(Time(), EncodeTime(10, 0, 0, 250), 1e-9);
+  EXPECT_NEAR(Date() + Time(), now, 1e-9);
   SystemTimeRecord r{};
   r.wMilliseconds = 77;
   GetLocalSystemTime(r);

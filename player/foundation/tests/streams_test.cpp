@@ -183,6 +183,31 @@ TEST(StreamCopyTest, StopsAtTheSourceEndAndDetectsShortWrites) {
   EXPECT_THROW(source.CopyTo(full, 100), EWriteError);
 }
 
+TEST(StreamHelperTest, LinesEndAtLineFeed) {
+  TMemoryStream s;
+  Fill(s, "ab\r\ncd");
+  EXPECT_EQ(ReadStreamLine(s), AnsiString("ab\r"));
+  EXPECT_EQ(ReadStreamLine(s), AnsiString("cd"));
+  EXPECT_EQ(ReadStreamLine(s), AnsiString(""));
+  TMemoryStream lone;
+  Fill(lone, "\n\nx");
+  EXPECT_EQ(ReadStreamLine(lone), AnsiString(""));
+  EXPECT_EQ(ReadStreamLine(lone), AnsiString(""));
+  EXPECT_EQ(ReadStreamLine(lone), AnsiString("x"));
+
+  TMemoryStream out;
+  WriteStreamLine(out, "xy");
+  WriteStreamLine(out, AnsiString());
+  EXPECT_EQ(Contents(out), "xy\r\n\r\n");
+  // Read back line by line.
+  out.Seek(0, soFromBeginning);
+  EXPECT_EQ(ReadStreamLine(out), AnsiString("xy\r"));
+  EXPECT_EQ(ReadStreamLine(out), AnsiString("\r"));
+  // A full disk is told, not a line without its end.
+  FullStream full(3);
+  EXPECT_THROW(WriteStreamLine(full, "xy"), EWriteError);
+}
+
 TEST(StreamHelperTest, LengthPrefixedStrings) {
   TMemoryStream s;
   int32_t n = 3;

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <filesystem>
 #include <QTest>
+#include <QTimer>
 
 #include "base/file_util.h"
 #include "base/program_files.h"
@@ -101,6 +102,51 @@ TEST_F(FormsTest, SignViewerSizesTheWindowAndCountsDown) {
     EXPECT_EQ(form.windowTitle(), "SIGN VIEWER 29");
     for (int i = 0; i < 29; ++i) form.TimerTimer();
     EXPECT_FALSE(form.isVisible());
+}
+
+// When the sign closes the link, the viewer keeps its last picture, stops
+// counting down and says in its caption that the link is lost; the window
+// stays until the user closes it.
+TEST_F(FormsTest, SignViewerSaysWhenTheLinkIsLost) {
+    TLoopbackSign sign;
+    ASSERT_TRUE(sign.listening);
+    sign.ServeFromPump();
+    WriteLoopbackIni(host.Path(), sign.Port());
+    TSendFilesContext context;
+    context.Ui = &ui;
+    context.OnTransferCreated = [](TDataTransfer& t) { t.Timings = FastTimings(); };
+    TPlayImageForm form;
+    const std::vector<uint32_t> picture(4 * 2, 0x00FF0000);
+    QTimer serve;
+    serve.setInterval(5);
+    QObject::connect(&serve, &QTimer::timeout, [&] {
+        sign.sign.ServiceIo(0);
+        sign.StreamLivePicture(4, 2, picture);
+    });
+    serve.start();
+    bool cut = false, stopped = false;
+    QString caption;
+    const uint64_t start = TickCountMs();
+    WhenShown([&] {
+        if (!form.isVisible() || form.Picture().isNull()) return false;
+        if (!cut) {
+            sign.sign.StopServing();
+            cut = true;
+        }
+        caption = form.windowTitle();
+        stopped = !form.Timer->isActive();
+        if (!stopped && TickCountMs() - start < 60000) return false;
+        form.close();
+        return true;
+    });
+    form.Execute(context);
+    serve.stop();
+    SetPumpHook(nullptr);
+    EXPECT_TRUE(cut);
+    EXPECT_EQ(caption.toStdString(), "SIGN VIEWER - link lost");
+    EXPECT_TRUE(stopped);
+    EXPECT_GT(form.Countdown().LeftMs, 0) << "the countdown stopped at the loss";
+    EXPECT_EQ(form.Picture().pixel(0, 0) & 0xFFFFFF, 0xFF0000u) << "the last picture stays";
 }
 
 // The viewer shows the sign's pixels as they come, on a sign of any colour
@@ -274,6 +320,16 @@ TEST_F(FormsTest, RemoteScheduleTableJoinsAndSaves) {
     std::vector<uint8_t> saved = ReadWholeFile(host / "list.seh");
     std::string text(saved.begin(), saved.end());
     EXPECT_NE(text.find("40:00:00"), std::string::npos);
+
+    // "Save As" into a folder that is not there says so.
+    std::vector<std::string> reported;
+    SetReportHandler([&](const std::string& text, const std::string& caption, TReportIcon) {
+        reported.push_back(caption + "|" + text);
+    });
+    form.AskSaveName = [this] { return host / "gone/list"; };
+    QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
+    SetReportHandler(nullptr);
+    EXPECT_EQ(reported, std::vector<std::string>{"ERROR|" + host / "gone/list.seh  write error..."});
 }
 
 TEST_F(FormsTest, RemotePreviewStartsThePreviewProgramBesideTheHostInItsProgramFolder) {

@@ -116,6 +116,18 @@
         <translation>Erreur à l'ouverture du port COM %1...</translation>
     </message>
     <message>
+        <source>The sign refused %1...</source>
+        <translation>L&apos;enseigne a refusé %1...</translation>
+    </message>
+    <message>
+        <source>%1 is not exist...</source>
+        <translation>%1 n&apos;existe pas...</translation>
+    </message>
+    <message>
+        <source>%1 send failure!</source>
+        <translation>Échec de l&apos;envoi de %1 !</translation>
+    </message>
+    <message>
         <source>Can not connect to Sign...</source>
         <translation>Impossible de se connecter à l&apos;enseigne...</translation>
     </message>
@@ -158,6 +170,10 @@
     <message>
         <source>Not a valid QEL file...</source>
         <translation>Fichier QEL non valide...</translation>
+    </message>
+    <message>
+        <source>%1 Receive Error...</source>
+        <translation>%1 Erreur de réception...</translation>
     </message>
 </context>
 <context>
@@ -785,9 +801,29 @@
         <translation>VISIONNEUSE DE L&apos;ENSEIGNE %1</translation>
     </message>
     <message>
+        <source>%1  write error...</source>
+        <translation>%1 : erreur d&apos;écriture...</translation>
+    </message>
+    <message>
         <source>en_US</source>
         <comment>the language of the dates</comment>
         <translation>fr_FR</translation>
+    </message>
+    <message>
+        <source>Read file list error...</source>
+        <translation>Erreur de lecture de la liste des fichiers...</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Confirmer</translation>
+    </message>
+    <message>
+        <source>%1 already exists. Do you want to replace it?</source>
+        <translation>%1 existe déjà. Voulez-vous le remplacer ?</translation>
+    </message>
+    <message>
+        <source>SIGN VIEWER - link lost</source>
+        <translation>VISIONNEUSE DE L&apos;ENSEIGNE - liaison perdue</translation>
     </message>
 </context>
 </TS>

@@ -108,6 +108,14 @@ TEST_F(SequenceEditor, PreviewAllTakesOnlyExistingFiles) {
     QTest::mouseClick(frame.PreviewButton, Qt::LeftButton);
     ASSERT_EQ(f.previewed.size(), 2u);
     EXPECT_EQ(f.previewed[1], std::vector<std::string>{f.folder + "missing.Z99"});
+
+    // A token list is no file: the preview says so, and nothing starts.
+    frame.ItemList->setCurrentRow(1);
+    QTest::mouseClick(frame.PreviewButton, Qt::LeftButton);
+    EXPECT_EQ(f.previewed.size(), 2u);
+    ASSERT_EQ(f.messages.size(), 1u);
+    EXPECT_EQ(f.messages[0].caption, "INFO");
+    EXPECT_EQ(f.messages[0].text, "[T] ... is a token list: the preview shows message files only.");
 }
 
 TEST_F(SequenceEditor, TextThatIsNoSequenceLeavesTheFrameAsItWas) {

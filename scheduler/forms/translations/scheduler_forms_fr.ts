@@ -347,6 +347,10 @@
         <source>Hint</source>
         <translation>Nom</translation>
     </message>
+    <message>
+        <source>%1 is a token list: the preview shows message files only.</source>
+        <translation>%1 est une liste de jetons : l'aperçu ne montre que des fichiers de messages.</translation>
+    </message>
 </context>
 <context>
     <name>TTimeInputForm</name>

@@ -97,8 +97,8 @@ protected:
 };
 
 // A message, a sequence of three files with a token list among them, a
-// token list, the same message again and a missing file: five copies in
-// schedule order, then the schedule block.
+// token list and the same message again: five copies in schedule order,
+// then the schedule block.
 TEST_F(ScheduleExportTest, LocalSendCopiesEveryNamedFileAndWritesPairsBeforeTheBlock) {
     const std::string a = Source("A.S8B", "message A"), s1 = Source("S1.S8B", "one"),
                       s2 = Source("S2.S8B", "two two"), s3 = Source("S3.avi", "three three");
@@ -113,7 +113,6 @@ TEST_F(ScheduleExportTest, LocalSendCopiesEveryNamedFileAndWritesPairsBeforeTheB
     schedule.Add(Entry(sequence.SaveToString()));
     schedule.Add(Entry(TTokenList(80, 16).SaveToString()));
     schedule.Add(Entry(a));
-    schedule.Add(Entry(media.Path() + "gone.S8B"));
 
     ASSERT_TRUE(sender.SendSchedule(schedule)) << recorded.All();
     EXPECT_TRUE(recorded.messages.empty()) << recorded.All();
@@ -199,6 +198,34 @@ TEST_F(ScheduleExportTest, ExportRefillsTheFolderOfTheVolume) {
     EXPECT_EQ(uint8_t(cmd[1]), 237);
     // Nothing went to the start folder.
     EXPECT_FALSE(FileExists(start.Path() + "Control.cmd"));
+}
+
+// An open archive's entries name their files bare; the files lie in the
+// archive folder. The local send and the export copy them from there, as a
+// send to the sign does.
+TEST_F(ScheduleExportTest, AnArchivesFilesAreTakenFromTheArchiveFolder) {
+    const std::string archive = media.Path() + "archive/";
+    ForceDirectories(archive);
+    WriteBytes(archive + "A.S8B", "archived A");
+    SetFileStamp(archive + "A.S8B", 0x5C2D6A10);
+    sender.Settings.ArchiveFolder = archive;
+    ScheduleList schedule;
+    schedule.Add(Entry("A.S8B"));
+
+    ASSERT_TRUE(sender.SendSchedule(schedule)) << recorded.All();
+    const std::string cmd = ReadBytes(start.Path() + "Control.cmd");
+    size_t at = 0;
+    const std::vector<Pair> pairs = ReadPairs(cmd, at);
+    ASSERT_EQ(pairs.size(), 1u);
+    EXPECT_EQ(pairs[0].name, "A.S8B");
+    EXPECT_EQ(ReadBytes(pairs[0].path), "archived A");
+    EXPECT_EQ(cmd.substr(at), ScheduleBlock(schedule, 1));
+
+    TTempFolder volume;
+    ASSERT_TRUE(sender.ExportToVolume(volume.Path(), schedule)) << recorded.All();
+    EXPECT_EQ(ReadBytes(volume.Path() + "LumaboardExport/A.S8B"), "archived A");
+    EXPECT_EQ(ReadBytes(volume.Path() + "LumaboardExport/Control.cmd"), ScheduleBlock(schedule, 1));
+    EXPECT_TRUE(recorded.messages.empty()) << recorded.All();
 }
 
 // "&Export to disk...": the volume chosen in the disk dialog; Cancel

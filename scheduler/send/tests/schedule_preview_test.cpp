@@ -80,12 +80,13 @@ TEST_F(SchedulePreviewTest, EmptyListMissingFileAndMissingProgram) {
     EXPECT_EQ(recorded.messages[0].rfind("ERROR|" + start.Path() + "no-viewer cannot be started", 0), 0u);
 }
 
-// "Preview All" takes the shown entries that are existing files; the
-// preview button of an archive takes the archive folder's copy first.
+// "Preview All" takes the shown entries that are existing files, each file
+// once however many entries play it; the preview button of an archive
+// takes the archive folder's copy first.
 TEST_F(SchedulePreviewTest, PreviewAllAndTheArchivedCopy) {
     const std::string a = File("A.S8B"), b = File("B.S8B");
     ScheduleList shown;
-    for (const std::string& name : {a, media.Path() + "gone.S8B", std::string("~~~SEQ~~"), b}) {
+    for (const std::string& name : {a, media.Path() + "gone.S8B", std::string("~~~SEQ~~"), a, b, a, b}) {
         Scheduledata e;
         e.Name = name;
         shown.Add(e);

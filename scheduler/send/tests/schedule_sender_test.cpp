@@ -264,6 +264,75 @@ TEST_F(ScheduleSenderTest, FileOverTheSizeLimitStopsBeforeConnecting) {
     EXPECT_EQ(ReadBytes(pc.Path() + "Control.cmd"), "");
 }
 
+// A message that many entries play, and that a sequence names again,
+// goes to the sign once, where it first comes.
+TEST_F(ScheduleSenderTest, AMessageGoesToTheSignOncePerSend) {
+    const std::string a = File("A.S8D", "message A"), b = File("B.S8D", "message B");
+    TSequence sequence;
+    sequence.Add(b);
+    sequence.Add(a);
+    ScheduleList schedule;
+    for (int i = 0; i < 3; ++i) schedule.Add(Entry(a));
+    schedule.Add(Entry(sequence.SaveToString()));
+    schedule.Add(Entry(a));
+    EXPECT_EQ(sender.MediaFileList(schedule), (std::vector<std::string>{a, b}));
+    ASSERT_TRUE(sender.SendSchedule(schedule)) << recorded.All();
+    EXPECT_EQ(sign.ReceivedOrder(), (std::vector<std::string>{"A.S8D", "B.S8D", "CONTROL.CMD"}));
+    EXPECT_EQ(SignCommandFile(), ScheduleBlock(schedule, 1, false));
+}
+
+// A schedule that names a file found nowhere, or holds a sequence that does
+// not read, is refused by every way it can leave, with the reason, before
+// anything goes: the sign gets nothing, local mode leaves the command file
+// as it was, an export leaves the last export.
+TEST_F(ScheduleSenderTest, AScheduleWithAMissingFileOrADamagedSequenceGoesNowhere) {
+    const std::string a = File("A.S8D", "message A");
+    TSequence naming;
+    naming.Add(a);
+    naming.Add(pc.Path() + "GONE2.S8D");
+    TSequence cut;
+    cut.Name = "Cut";
+    cut.Add(a);
+    std::string damaged = cut.SaveToString();
+    damaged.resize(damaged.size() - 3);
+    struct Row {
+        std::string name, reason;
+    };
+    const Row rows[] = {
+        {pc.Path() + "GONE.S8D", pc.Path() + "GONE.S8D does not exist..."},
+        {naming.SaveToString(), pc.Path() + "GONE2.S8D does not exist..."},
+        {damaged, "The sequence Cut of entry 2 is damaged..."},
+    };
+    TTempFolder volume;
+    ForceDirectories(volume.Path() + "LumaboardExport");
+    WriteBytes(volume.Path() + "LumaboardExport/LAST.S8D", "last export");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.reason);
+        ScheduleList schedule;
+        schedule.Add(Entry(a));
+        schedule.Add(Entry(row.name));
+        const std::vector<std::string> refused{"ERROR|" + row.reason + "\nStop sending..."};
+        recorded.messages.clear();
+        sender.Settings.Local = false;
+        EXPECT_FALSE(sender.SendSchedule(schedule));
+        EXPECT_TRUE(sign.ReceivedOrder().empty());
+        EXPECT_EQ(recorded.messages, refused);
+
+        recorded.messages.clear();
+        sender.Settings.Local = true;
+        WriteBytes(pc.Path() + "Control.cmd", "before");
+        EXPECT_FALSE(sender.SendSchedule(schedule));
+        EXPECT_EQ(ReadBytes(pc.Path() + "Control.cmd"), "before");
+        EXPECT_FALSE(DirectoryExists(pc.Path() + "Movie"));
+        EXPECT_EQ(recorded.messages, refused);
+
+        recorded.messages.clear();
+        EXPECT_FALSE(sender.ExportToVolume(volume.Path(), schedule));
+        EXPECT_EQ(ListFolder(volume.Path() + "LumaboardExport"), std::vector<std::string>{"LAST.S8D"});
+        EXPECT_EQ(recorded.messages, refused);
+    }
+}
+
 // The one-off commands: exactly their record reaches the sign.
 TEST_F(ScheduleSenderTest, OneOffCommandsSendTheirRecord) {
     {

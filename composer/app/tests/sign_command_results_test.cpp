@@ -1,0 +1,293 @@
+// What the composer's sign commands leave behind them: a window that takes
+// input again whatever became of the command, and a status line that tells
+// the command's own result.
+#include "composer/app/tests/sending_fixture.h"
+
+#include <QMenuBar>
+#include <QMessageBox>
+
+#include "composer/signdialogs/sign_dialog_support.h"
+#include "composer/signdialogs/update_sign_form.h"
+#include "signlink/legacy_commands.h"
+#include "signlink/legacy_packets.h"
+#include "signlink/sign_network.h"
+#include "signlink/tests/fake_legacy_sign.h"
+
+namespace {
+
+// The transfer library's own window for the send: a box of the library
+// that the operator closes, as after a sign that does not answer or a link
+// cut in the middle of the package; nothing for a send that went through.
+struct TLibraryOutcome {
+    const char* name;
+    const char* box;
+    uint8_t result;
+};
+const TLibraryOutcome* g_outcome = nullptr;
+
+uint8_t LibraryWithOutcome(int32_t, const char*) {
+    if (g_outcome->box != nullptr) {
+        QMessageBox box(QMessageBox::NoIcon, "ERROR", g_outcome->box, QMessageBox::Ok);
+        QTimer::singleShot(50, &box, [&box] { box.accept(); });
+        box.exec();
+    }
+    return g_outcome->result;
+}
+
+}  // namespace
+
+TEST_F(SendingTest, TheWindowTakesInputAfterAFirmwareUpdateWhateverBecameOfIt) {
+    Start();
+    const std::string package = fixture.folder + "fw.bin";
+    WriteFileAtomic(package, BuildFirmwarePackage(std::vector<uint8_t>(5000, 7), "RGB24", "4.19", "1.930"));
+    const TYesNoQuestion question = YesNoQuestion();
+    YesNoQuestion() = [](const std::string&, const std::string&) { return true; };
+    // The dialog's own modal run, as the operator meets it.
+    SetModalHook(nullptr);
+    const TLibraryOutcome outcomes[] = {{"silent sign", "Can not connect to Sign...", 0},
+                                        {"cut link", "Connect error during send packets...", 0},
+                                        {"success", nullptr, 1}};
+    for (const TLibraryOutcome& outcome : outcomes) {
+        SCOPED_TRACE(outcome.name);
+        g_outcome = &outcome;
+        SetSendQelFileHandler(&LibraryWithOutcome);
+        TUpdateSignForm* update = nullptr;
+        int step = 0;
+        // Each click is an event of its own, as the operator's are.
+        QTimer driver;
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            auto* shown = qobject_cast<TUpdateSignForm*>(QApplication::activeModalWidget());
+            if (step == 0 && shown != nullptr) {
+                step = 1;
+                update = shown;
+                update->FileEdit->setText(QString::fromStdString(package));
+                QTest::mouseClick(update->BtnUpdateSign, Qt::LeftButton);
+            } else if (step == 1) {
+                // Back from the send: the dialog is still the one in front,
+                // and its Cancel ends it.
+                step = 2;
+                EXPECT_EQ(shown, update);
+                EXPECT_TRUE(update->isVisible() && update->isEnabled());
+                QTest::mouseClick(update->BitBtn1, Qt::LeftButton);
+            }
+        });
+        driver.start(10);
+        Trigger("UpdateSign1");
+        // The command returns once the dialog has ended.
+        EXPECT_EQ(step, 2);
+        driver.stop();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        ASSERT_NE(update, nullptr);
+        EXPECT_FALSE(update->isVisible());
+        // A click on the menu bar opens its menu.
+        QMenuBar* bar = form->menuBar();
+        QMenu* command = form->findChild<QMenu*>("Command1");
+        const QRect item = bar->actionGeometry(command->menuAction());
+        QTest::mouseClick(bar, Qt::LeftButton, {}, item.center());
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activePopupWidget(), command);
+        if (QApplication::activePopupWidget() != nullptr) QApplication::activePopupWidget()->close();
+    }
+    SetSendQelFileHandler(&RecordCall);
+    YesNoQuestion() = question;
+}
+
+namespace {
+
+// The main window with a sign of the older kind on its link.
+class OlderSignTest : public SendingTest {
+protected:
+    void StartWithOlderSign() {
+        Start("1");
+        sign = std::make_unique<TFakeLegacySign>(TFakeLegacySign::TTransport::Tcp);
+        sign->Attach(*form->Data().sendLink);
+        SetLegacyClockSource([] { return EncodeDate(2026, 12, 31) + EncodeTime(23, 59, 59, 0); });
+    }
+    void TearDown() override {
+        SetLegacyClockSource(nullptr);
+        SendingTest::TearDown();
+        sign.reset();
+    }
+    // A message file of the older kind: its 44-byte header with the data
+    // length in bytes 42-43, then the data.
+    std::string WriteOlderMessage(const std::string& name, const std::vector<uint8_t>& data) {
+        std::vector<uint8_t> bytes(44, 0);
+        bytes[42] = static_cast<uint8_t>(data.size() & 0xFF);
+        bytes[43] = static_cast<uint8_t>(data.size() >> 8);
+        bytes.insert(bytes.end(), data.begin(), data.end());
+        WriteFileAtomic(fixture.folder + name, bytes);
+        return fixture.folder + name;
+    }
+    std::string Status() const { return form->Sending().sendStatus->text().toStdString(); }
+    std::string ComposerLog() const { return Text(fixture.folder + "SIGNCOMPOSER.LOG"); }
+
+    std::unique_ptr<TFakeLegacySign> sign;
+};
+
+}  // namespace
+
+// A hotkey that names a message of the older kind sends it over the legacy
+// link: the message goes into the sign's first slot and its run sequence
+// follows; the composer log and the status line say what became of it.
+TEST_F(OlderSignTest, AHotkeyOfAnOlderSignsMessageGoesWithItsRunSequence) {
+    StartWithOlderSign();
+    std::vector<uint8_t> data(600);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 7 + 1);
+    const std::string file = WriteOlderMessage("NEWS.Z99", data);
+    form->Sending().hotkeys.Get(0).fileName = file;
+    ProgramData().SlotCounter = 5;  // what an earlier batch left
+
+    EXPECT_TRUE(form->HotkeySend(0));
+    EXPECT_TRUE(recorder.calls.empty());  // not through the transfer library
+    const auto images = sign->Images();
+    ASSERT_EQ(images.count(32), 1u) << ComposerLog();
+    EXPECT_TRUE(images.at(32).valid);
+    EXPECT_EQ(images.at(32).data, data);
+    ASSERT_EQ(images.count(kRunSequenceFileId), 1u);
+    EXPECT_EQ(images.at(kRunSequenceFileId).data, (std::vector<uint8_t>{19, 20, 32, 0, 13}));
+    EXPECT_NE(ComposerLog().find("(ID: 01) Sending NEWS,  600 bytes"), std::string::npos) << ComposerLog();
+    EXPECT_NE(ComposerLog().find("(ID: 01) Transmission Successful for ID 1 ."), std::string::npos) << ComposerLog();
+    EXPECT_NE(Status().find("  Message successfully sent!"), std::string::npos) << Status();
+    EXPECT_TRUE(fixture.messages.empty()) << ShownTexts();
+
+    // A sign that does not answer to the ID: the log says why, and the
+    // status line no longer tells the earlier success.
+    sign->SetId(7);
+    form->Data().sendLink->times.replyStartMs = 300;
+    EXPECT_FALSE(form->HotkeySend(0));
+    EXPECT_NE(ComposerLog().find("Can not wakeup target display ID 1..."), std::string::npos) << ComposerLog();
+    EXPECT_NE(Status().find("  Message not sent."), std::string::npos) << Status();
+}
+
+// A cancel in the legacy link's progress window, by its Cancel button,
+// Escape or its close button, is told as the cancel it is: in the composer
+// log, in the box that reports the command, and in the status line, which
+// no longer tells an earlier success.
+TEST_F(OlderSignTest, ACancelOfAnOlderSignsCommandIsToldAsACancel) {
+    StartWithOlderSign();
+    // The sign never answers its wake-up: the commands wait until the
+    // operator cancels.
+    sign->SetPlan([](const TFakePacket& p) { return TFakeAnswer{p.cls == 'W' ? TFakeAnswerKind::Silent : TFakeAnswerKind::Normal}; });
+    const std::string dateNames = fixture.folder + "NAMES.DNS";
+    WriteFileAtomic(dateNames, std::vector<uint8_t>(241, 'd'));
+    form->Sending().hotkeys.Get(0).fileName = WriteOlderMessage("NEWS.Z99", std::vector<uint8_t>(100, 3));
+    SetModalHook([&](QDialog& dialog) {
+        if (auto* names = qobject_cast<TDateNameEditForm*>(&dialog)) names->Edit1->setText(QString::fromStdString(dateNames));
+        if (auto* temperature = qobject_cast<TTemperatureEditForm*>(&dialog)) temperature->Edit1->setText("+2F");
+        if (auto* ok = dialog.findChild<QPushButton*>("OkButton")) ok->click();
+        else dialog.reject();
+        return dialog.result();
+    });
+    struct Command {
+        const char* name;
+        std::function<void()> run;
+        // The report's box, when the command has one.
+        bool reportBox;
+    };
+    const Command commands[] = {
+        {"Get Sign Information", [this] { Trigger("LegacySignInfo1"); }, true},
+        {"Direct Adjust Brightness", [this] { Trigger("LegacyDirectBrightness1"); }, false},
+        {"Brightness by Time-of-day", [this] { Trigger("LegacyTimeOfDayBrightness1"); }, false},
+        {"Adjust Temperature", [this] { Trigger("LegacyTemperature1"); }, false},
+        {"Set Date Name", [this] { Trigger("SetDateName1"); }, false},
+        {"Hotkey of an older sign's message", [this] { form->HotkeySend(0); }, false},
+    };
+    enum class Way { CancelButton, Escape, CloseButton };
+    for (const Command& command : commands) {
+        for (Way way : {Way::CancelButton, Way::Escape, Way::CloseButton}) {
+            SCOPED_TRACE(std::string(command.name) + " " + std::to_string(static_cast<int>(way)));
+            form->Sending().sendStatus->setText("12:00:00  Message successfully sent!");
+            DeleteFile(fixture.folder + "SIGNCOMPOSER.LOG");
+            fixture.messages.clear();
+            bool cancelled = false;
+            QTimer driver;
+            QObject::connect(&driver, &QTimer::timeout, [&] {
+                for (QWidget* w : QApplication::topLevelWidgets()) {
+                    auto* info = qobject_cast<TInformationForm*>(w);
+                    if (info == nullptr || !info->isVisible() || cancelled ||
+                        info->LabelStatus->text() != "Waking up the target display ID 1...")
+                        continue;
+                    cancelled = true;
+                    if (way == Way::CancelButton) QTest::mouseClick(info->CancelButton, Qt::LeftButton);
+                    if (way == Way::Escape) QTest::keyClick(info, Qt::Key_Escape);
+                    if (way == Way::CloseButton) info->close();
+                }
+            });
+            driver.start(10);
+            command.run();
+            driver.stop();
+            ASSERT_TRUE(cancelled);
+            const std::string log = ComposerLog();
+            EXPECT_NE(log.find("(ID: 01) Cancelled by user..."), std::string::npos) << log;
+            EXPECT_EQ(log.find("error"), std::string::npos) << log;
+            EXPECT_NE(Status().find("  Cancelled by user..."), std::string::npos) << Status();
+            if (command.reportBox) {
+                ASSERT_EQ(fixture.messages.size(), 1u) << ShownTexts();
+                EXPECT_EQ(fixture.messages[0].caption, "Sign Information");
+                EXPECT_NE(fixture.messages[0].text.find("Cancelled by user..."), std::string::npos);
+                EXPECT_EQ(fixture.messages[0].text.find("error"), std::string::npos);
+            } else {
+                EXPECT_TRUE(fixture.messages.empty()) << ShownTexts();
+            }
+        }
+    }
+}
+
+// Every send and command of the main window sets the status line to its
+// own result: after a failed call of the transfer library (or a send the
+// composer refused), an earlier "Message successfully sent!" is gone and
+// the line tells what became of this one.
+TEST_F(SendingTest, EverySendAndCommandTellsItsOwnResultInTheStatusLine) {
+    Start();
+    const std::string hotkeyFile = fixture.folder + "HOT.S8B";
+    struct Row {
+        const char* command;
+        // The result the status line tells.
+        const char* status;
+        std::function<void()> run;
+        // The buttons that answer its dialogs.
+        std::deque<std::string> buttons;
+    };
+    const Row rows[] = {
+        {"Send", "Message not sent.", [this] { Trigger("MenuItemGotoSign"); }, {}},
+        {"Send as Default Message", "Message not sent.", [this] { Trigger("SendtoSignasDefaultMessage1"); }, {}},
+        {"hotkey", "Message not sent.", [this] { form->HotkeySend(0); }, {}},
+        {"express key", "Message not sent.", [this] { form->ExpressSend(0); }, {}},
+        {"Get Play Information", "Command not sent.", [this] { Trigger("GetFilePlayingInformation1"); }, {}},
+        {"Set Sign Date and Time", "Command not sent.", [this] { Trigger("SetSignDateTime1"); }, {}},
+        {"Set Sign Soft ID", "Sign soft ID not set.", [this] { Trigger("SetSignID1"); }, {}},
+        {"Sign Image Viewer", "Command not sent.", [this] { Trigger("GetSignPlayingImage1"); }, {}},
+        {"Set Debug Mode", "Command not sent.", [this] { Trigger("SetDebugMode1"); }, {}},
+        {"Get Sign Information", "Sign information not read.", [this] { Trigger("GetSingInformation1"); }, {}},
+        {"Remote File Manager", "Command not sent.", [this] { Trigger("RemoteFileManager1"); }, {}},
+        {"Remote Schedule Manager", "Command not sent.", [this] { Trigger("RemoteScheduleManager1"); }, {}},
+        {"Set Full Brightness", "Command not sent.", [this] { Trigger("FullBrightness1"); }, {}},
+        {"Set On/Off Schedule", "Command not sent.", [this] { Trigger("SetOnOffSchedule1"); }, {"Button1"}},
+        {"Set Sign Network Configuration", "Command not sent.", [this] { Trigger("NetConfig1"); }, {"Button1"}},
+        {"Set Sign MAC Address", "Command not sent.", [this] { Trigger("SetSignMACAddress1"); }, {"btnSend"}},
+    };
+    // A send the composer refuses before calling the library: the new
+    // message's one frame is empty.
+    form->Sending().sendStatus->setText("12:00:00  Message successfully sent!");
+    Trigger("MenuItemGotoSign");
+    EXPECT_TRUE(recorder.calls.empty());
+    EXPECT_NE(form->Sending().sendStatus->text().toStdString().find("  Message not sent."), std::string::npos);
+
+    Type("HI");
+    WriteFileAtomic(hotkeyFile, Bytes(fixture.folder + "signcomposer.ini"));
+    form->Sending().hotkeys.Get(0).fileName = hotkeyFile;
+    form->Sending().expressKeys.Get(0).fileName = hotkeyFile;
+    recorder.result = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.command);
+        form->Sending().sendStatus->setText("12:00:00  Message successfully sent!");
+        fixture.dialogButtons = row.buttons;
+        const size_t calls = recorder.calls.size();
+        row.run();
+        EXPECT_GT(recorder.calls.size(), calls);
+        const std::string status = form->Sending().sendStatus->text().toStdString();
+        EXPECT_NE(status.find(std::string("  ") + row.status), std::string::npos) << status;
+        EXPECT_EQ(status.find("successfully"), std::string::npos) << status;
+    }
+
+}

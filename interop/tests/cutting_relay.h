@@ -1,0 +1,152 @@
+#pragma once
+// A link that breaks in the middle of one file: a TCP relay on the loopback
+// address between a PC program and the player. It passes everything both
+// ways, frame by frame, until the PC begins to send the file (the first
+// data packet of a transfer opens with the file's record: tag 1, the
+// name's length and the name). From then on it cuts the connection (both
+// sides) at the PC's next data packet, on that connection and on every new
+// one, until the PC begins another file: the PC may reconnect as often as
+// it likes, the file never gets through, and the files after it would.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "player/system/tests/signplayer_process.h"
+#include "transfer/transfer_packet.h"
+
+namespace interop_test {
+
+class CuttingRelay {
+ public:
+  // Relays to the player's port; breaks in the file `cutFile` (a name as
+  // the PC sends it).
+  CuttingRelay(uint16_t playerPort, const std::string& cutFile) : playerPort_(playerPort), cutFile_(cutFile) {
+    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    int on = 1;
+    setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    listen(listener_, 4);
+    socklen_t len = sizeof a;
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &len);
+    port_ = ntohs(a.sin_port);
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~CuttingRelay() {
+    stop_ = true;
+    thread_.join();
+    close(listener_);
+  }
+  CuttingRelay(const CuttingRelay&) = delete;
+  CuttingRelay& operator=(const CuttingRelay&) = delete;
+
+  uint16_t Port() const { return port_; }
+  // How often the link was cut.
+  int Cuts() const { return cuts_; }
+  // Whether the PC began to send the file (a name as it sends it).
+  bool Began(const std::string& file) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return begun_.count(file) > 0;
+  }
+
+ private:
+  void Run() {
+    while (!stop_) {
+      pollfd p{listener_, POLLIN, 0};
+      if (poll(&p, 1, 50) <= 0) continue;
+      const int pc = accept(listener_, nullptr, nullptr);
+      if (pc < 0) continue;
+      const int sign = signplayer_test::ConnectLoopback(playerPort_);
+      if (sign >= 0) Serve(pc, sign);
+      close(pc);
+      if (sign >= 0) close(sign);
+    }
+  }
+
+  static bool SendAll(int fd, const char* data, size_t n) {
+    while (n > 0) {
+      const ssize_t w = send(fd, data, n, MSG_NOSIGNAL);
+      if (w <= 0) return false;
+      data += w;
+      n -= static_cast<size_t>(w);
+    }
+    return true;
+  }
+
+  // The name a data packet 0 begins to send, or "" for any other frame.
+  static std::string FileBegun(const std::string& frame) {
+    const int32_t number = static_cast<int32_t>(static_cast<uint8_t>(frame[10]) | static_cast<uint8_t>(frame[11]) << 8 |
+                                                static_cast<uint8_t>(frame[12]) << 16 |
+                                                static_cast<uint8_t>(frame[13]) << 24);
+    if (number != 0 || frame.size() < kTransferHeaderSize + 2 || frame[kTransferHeaderSize] != 1) return std::string();
+    const size_t length = static_cast<uint8_t>(frame[kTransferHeaderSize + 1]);
+    return frame.substr(kTransferHeaderSize + 2, length);
+  }
+
+  // Passes the PC's whole frames to the sign; false when the link is cut.
+  bool PassFrames(std::string& fromPc, int sign) {
+    while (fromPc.size() >= kTransferHeaderSize) {
+      const size_t length = static_cast<uint8_t>(fromPc[6]) | static_cast<uint8_t>(fromPc[7]) << 8;
+      const size_t size = length + kTransferFrameOverhead;
+      if (fromPc.size() < size) return true;
+      const std::string frame = fromPc.substr(0, size);
+      fromPc.erase(0, size);
+      const std::string begun = FileBegun(frame);
+      const bool data = static_cast<uint8_t>(frame[13]) < 0x80;  // a packet number of 0 or more
+      if (!begun.empty()) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        begun_.insert(begun);
+        breaking_ = begun == cutFile_;
+      } else if (data && breaking_) {
+        ++cuts_;
+        return false;
+      }
+      if (!SendAll(sign, frame.data(), frame.size())) return false;
+    }
+    return true;
+  }
+
+  // One connection, until either side closes it or it is cut.
+  void Serve(int pc, int sign) {
+    std::string fromPc;
+    while (!stop_) {
+      pollfd p[2] = {{pc, POLLIN, 0}, {sign, POLLIN, 0}};
+      if (poll(p, 2, 50) <= 0) continue;
+      char buffer[65536];
+      if (p[1].revents != 0) {
+        const ssize_t n = recv(sign, buffer, sizeof buffer, 0);
+        if (n <= 0 || !SendAll(pc, buffer, static_cast<size_t>(n))) return;
+      }
+      if (p[0].revents == 0) continue;
+      const ssize_t n = recv(pc, buffer, sizeof buffer, 0);
+      if (n <= 0) return;
+      fromPc.append(buffer, static_cast<size_t>(n));
+      if (!PassFrames(fromPc, sign)) return;
+    }
+  }
+
+  uint16_t playerPort_;
+  std::string cutFile_;
+  int listener_ = -1;
+  uint16_t port_ = 0;
+  std::thread thread_;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> cuts_{0};
+  mutable std::mutex mutex_;
+  // The files the PC began to send, and whether the one it is sending is
+  // the file the link breaks in.
+  std::set<std::string> begun_;
+  bool breaking_ = false;
+};
+
+}  // namespace interop_test

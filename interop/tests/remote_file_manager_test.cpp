@@ -1,0 +1,237 @@
+// The library's Remote File Manager against a running signplayer, through a
+// relay that can cut the link: "<==" asks before it replaces a local file,
+// a fetch that fails leaves the local file as it was, and after a lost link
+// every command says that it failed.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+#include <atomic>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/file_util.h"
+#include "base/ini_file.h"
+#include "base/wait.h"
+#include "interop/tests/host_send.h"
+#include "interop/tests/running_player.h"
+#include "schedlink/forms/remote_file_form.h"
+#include "schedlink/windows/tests/forms_test_support.h"
+#include "transfer/transfer_settings.h"
+
+using interop_test::HostFolder;
+using interop_test::RunningPlayer;
+
+namespace {
+
+// Passes the bytes of one PC connection to the sign and back, until it is
+// told to cut the link: then both connections are closed.
+class TCuttingRelay {
+ public:
+  explicit TCuttingRelay(uint16_t signPort) : signPort_(signPort) {
+    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    bind(listener_, reinterpret_cast<sockaddr*>(&address), length);
+    listen(listener_, 4);
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~TCuttingRelay() {
+    stop_ = true;
+    thread_.join();
+    close(listener_);
+  }
+  uint16_t Port() const { return port_; }
+  // Cuts the link once `bytes` more bytes have gone from the sign to the
+  // PC (0: at once).
+  void CutAfterSignBytes(int64_t bytes) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    cutAt_ = fromSign_ + bytes;
+  }
+  bool Cut() const { return cut_; }
+
+ private:
+  void Run() {
+    int pc = -1, sign = -1;
+    std::vector<uint8_t> buffer(4096);
+    while (!stop_) {
+      if (pc < 0) {
+        pollfd p{listener_, POLLIN, 0};
+        if (poll(&p, 1, 10) <= 0) continue;
+        pc = accept(listener_, nullptr, nullptr);
+        sign = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(signPort_);
+        if (connect(sign, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) break;
+        continue;
+      }
+      if (CutDue()) break;
+      pollfd p[2] = {{pc, POLLIN, 0}, {sign, POLLIN, 0}};
+      if (poll(p, 2, 10) <= 0) continue;
+      if (p[0].revents && !Pass(pc, sign, buffer.size())) break;
+      if (p[1].revents) {
+        // From the sign: no further than the cut.
+        size_t most = buffer.size();
+        {
+          std::lock_guard<std::mutex> lock(mutex_);
+          if (cutAt_ >= 0) most = static_cast<size_t>(std::min<int64_t>(most, cutAt_ - fromSign_));
+        }
+        if (most > 0) {
+          const ssize_t n = read(sign, buffer.data(), most);
+          if (n <= 0 || write(pc, buffer.data(), static_cast<size_t>(n)) != n) break;
+          std::lock_guard<std::mutex> lock(mutex_);
+          fromSign_ += n;
+        }
+      }
+    }
+    cut_ = true;
+    if (pc >= 0) close(pc);
+    if (sign >= 0) close(sign);
+    // Later connections are refused at once.
+    while (!stop_) {
+      pollfd p{listener_, POLLIN, 0};
+      if (poll(&p, 1, 10) > 0) close(accept(listener_, nullptr, nullptr));
+    }
+  }
+  bool Pass(int from, int to, size_t most) {
+    std::vector<uint8_t> buffer(most);
+    const ssize_t n = read(from, buffer.data(), most);
+    return n > 0 && write(to, buffer.data(), static_cast<size_t>(n)) == n;
+  }
+  bool CutDue() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return cutAt_ >= 0 && fromSign_ >= cutAt_;
+  }
+
+  uint16_t signPort_;
+  uint16_t port_ = 0;
+  int listener_ = -1;
+  std::thread thread_;
+  std::atomic<bool> stop_{false}, cut_{false};
+  std::mutex mutex_;
+  int64_t fromSign_ = 0;
+  int64_t cutAt_ = -1;
+};
+
+std::vector<uint8_t> Bytes(const std::string& text, size_t size) {
+  std::vector<uint8_t> b(size);
+  for (size_t i = 0; i < size; ++i) b[i] = static_cast<uint8_t>(text[i % text.size()]);
+  return b;
+}
+
+TEST(RemoteFileManager, ALostLinkLeavesTheLocalFilesAndEveryFailureIsTold) {
+  forms_test::EnsureApplication();
+  RunningPlayer player;
+  ASSERT_TRUE(player.Listening());
+  // The sign's file and the operator's own of the same name.
+  const std::vector<uint8_t> onSign = Bytes("SIGN MESSAGE ", 30000);
+  const std::vector<uint8_t> mine = Bytes("MY OWN WORK ", 14000);
+  WriteFileAtomic(player.Folder() + "Movie/BIG.S8B", onSign);
+
+  enum class Button { Receive, Refresh, Delete };
+  struct Row {
+    const char* what;
+    Button button;
+    int64_t cutAfter;  // sign bytes after the click's start; -1: no cut
+    bool replace;      // the answer to the question
+    bool asked;
+    bool fetched;      // the local file holds the sign's bytes afterwards
+    const char* told;  // the start of the box shown ("" for none)
+  };
+  const Row rows[] = {
+      {"<== over a local file, No", Button::Receive, -1, false, true, false, ""},
+      {"<== over a local file, Yes", Button::Receive, -1, true, true, true, ""},
+      {"<== cut after 12,000 bytes", Button::Receive, 12000, true, true, false, "ERROR|"},
+      {"<== after the link was lost", Button::Receive, 0, true, true, false, "ERROR|Movie/BIG.S8B Receive Error..."},
+      {"Refresh after the link was lost", Button::Refresh, 0, true, false, false, "ERROR|Read file list error..."},
+      {"Delete after the link was lost", Button::Delete, 0, true, false, false, "ERROR|Movie/BIG.S8B delete Error..."},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    HostFolder host;
+    ASSERT_FALSE(host.Path().empty());
+    TCuttingRelay relay(player.Port());
+    interop_test::WriteSchedulerIni(host.Path(), relay.Port());
+    TIniFile(host.Path() + "signcomposer.ini").WriteInteger("SIGN", "SetSignSize", 1);
+    WriteFileAtomic(host.Path() + "BIG.S8B", mine);
+    TransferGlobals().ProgramFolder = host.Path();
+
+    TRemoteFileForm form;
+    std::vector<std::string> questions;
+    form.AskYesNo = [&](const std::string& text, const std::string&) {
+      questions.push_back(text);
+      return row.replace;
+    };
+    forms_test::TRecordingDialogUi ui;
+    TSendFilesContext context;
+    context.Ui = &ui;
+    bool clicked = false;
+    forms_test::WhenShown([&] {
+      if (!form.isVisible()) return false;
+      // The sign's file in the tree.
+      QTreeWidgetItem* file = nullptr;
+      for (int i = 0; i < form.RemoteFileView->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* folder = form.RemoteFileView->topLevelItem(i);
+        for (int c = 0; c < folder->childCount(); ++c)
+          if (folder->child(c)->text(0).startsWith("BIG.S8B")) file = folder->child(c);
+      }
+      if (!file) return false;
+      form.RemoteFileView->setCurrentItem(file);
+      clicked = true;
+      if (row.cutAfter >= 0) relay.CutAfterSignBytes(row.cutAfter);
+      if (row.cutAfter == 0) interop_test::WaitFor([&] { return relay.Cut(); });
+      if (row.button == Button::Delete) {
+        // The service code, asked once.
+        forms_test::WhenShown([&] {
+          if (!form.PasswordForm->isVisible()) return false;
+          form.PasswordForm->PassEdit->setText("7206418855");
+          form.PasswordForm->BitBtn1->click();
+          return true;
+        });
+      }
+      QPushButton* button = row.button == Button::Receive   ? form.RecvBtn
+                            : row.button == Button::Refresh ? form.RefreshBtn
+                                                            : form.SpeedButton1;
+      button->click();
+      form.close();
+      return true;
+    });
+    form.Execute(context);
+    TransferGlobals().ProgramFolder.clear();
+
+    ASSERT_TRUE(clicked) << "the sign's file was not listed: " << ::testing::PrintToString(ui.messages);
+    EXPECT_EQ(!questions.empty(), row.asked) << ::testing::PrintToString(questions);
+    if (!questions.empty()) {
+      EXPECT_NE(questions[0].find("BIG.S8B already exists"), std::string::npos) << questions[0];
+    }
+    EXPECT_EQ(ReadWholeFile(host.Path() + "BIG.S8B"), row.fetched ? onSign : mine);
+    // Nothing of a fetch is left beside the file.
+    for (const std::string& name : ListFolder(host.Path())) EXPECT_EQ(name.find("~in"), std::string::npos) << name;
+    if (*row.told) {
+      bool told = false;
+      for (const std::string& m : ui.messages) told = told || m.rfind(row.told, 0) == 0;
+      EXPECT_TRUE(told) << ::testing::PrintToString(ui.messages);
+    } else {
+      EXPECT_TRUE(ui.messages.empty()) << ::testing::PrintToString(ui.messages);
+    }
+    // The sign still holds its file.
+    EXPECT_EQ(ReadWholeFile(player.Folder() + "Movie/BIG.S8B"), onSign);
+  }
+}
+
+}  // namespace

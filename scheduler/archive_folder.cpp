@@ -1,0 +1,95 @@
+#include "scheduler/archive_folder.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+#include "base/file_util.h"
+#include "scheduler/scheduler_settings.h"
+
+namespace {
+
+// The names of the schedulers' own folders under the root.
+constexpr char kFolderPrefix[] = "run-";
+
+// Opens a folder and takes its lock; -1 when it cannot (wait: block until
+// the holder lets go, else give up at once when it is held).
+int LockFolder(const std::string& folder, bool wait) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    int r;
+    do {
+        r = ::flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB));
+    } while (r != 0 && errno == EINTR);
+    if (r != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void RemoveFolder(const std::string& folder) {
+    DeleteFilesInFolder(folder);
+    ::rmdir(folder.c_str());
+}
+
+// The folders of schedulers that ended without removing theirs: nobody
+// holds their lock.
+void RemoveAbandoned(const std::string& root) {
+    for (const std::string& name : ListFolder(root)) {
+        if (name.rfind(kFolderPrefix, 0) != 0) continue;
+        const std::string folder = root + name;
+        struct stat st {};
+        if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
+        const int fd = LockFolder(folder, false);
+        if (fd < 0) continue;
+        RemoveFolder(folder);
+        ::close(fd);
+    }
+}
+
+bool SameFolder(int fd, const std::string& path) {
+    struct stat held {}, named {};
+    return ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
+}
+
+}  // namespace
+
+TArchiveFolder::TArchiveFolder(const std::string& archiveRoot) {
+    const std::string root = IncludeTrailingPathDelimiter(archiveRoot);
+    path_ = root;
+    ForceDirectories(root);
+    RemoveAbandoned(root);
+    for (int attempt = 0; attempt < 5 && lock_ < 0; ++attempt) {
+        std::string pattern = root + kFolderPrefix + "XXXXXX";
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        if (!::mkdtemp(name.data())) return;
+        const std::string folder = name.data();
+        // Another scheduler's start may take the new folder for an
+        // abandoned one before its lock is held: once held, the folder
+        // must still be there.
+        const int fd = LockFolder(folder, true);
+        if (fd < 0) continue;
+        if (!SameFolder(fd, folder)) {
+            ::close(fd);
+            continue;
+        }
+        lock_ = fd;
+        path_ = IncludeTrailingPathDelimiter(folder);
+    }
+}
+
+TArchiveFolder::~TArchiveFolder() {
+    if (lock_ < 0) {
+        DeleteFilesInFolder(path_);
+        return;
+    }
+    RemoveFolder(path_);
+    ::close(lock_);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The folder where one running scheduler unpacks schedule archives.
+//
+// Schedulers started in the same start folder (the composer starts one in
+// its program folder at every "Schedule Messages") each get a folder of
+// their own under "Archive/", so that one that ends, or starts a new
+// schedule, never empties the files of an archive another one has open.
+// The folder is locked while its scheduler runs and removed when it ends;
+// one left behind by a scheduler that did not end (a crash, a power cut)
+// is removed by the next scheduler that starts in that start folder.
+#include <string>
+
+class TArchiveFolder {
+public:
+    // Makes and locks a folder of its own under archiveRoot (created when
+    // missing). Where none can be made, the root itself is used, as one
+    // folder shared by every scheduler.
+    explicit TArchiveFolder(const std::string& archiveRoot);
+    // Deletes the folder's files and the folder itself.
+    ~TArchiveFolder();
+    TArchiveFolder(const TArchiveFolder&) = delete;
+    TArchiveFolder& operator=(const TArchiveFolder&) = delete;
+
+    // With a closing '/'.
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+    int lock_ = -1;
+};

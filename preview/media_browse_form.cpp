@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <iterator>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QHeaderView>
@@ -226,7 +227,6 @@ private:
 TMediaBrowseForm::TMediaBrowseForm(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), player(std::make_unique<TFFmpegVideoPlayer>()) {
     setObjectName("MediaBrowseForm");
-    setWindowTitle(tr("Media Browser"));
     setAttribute(Qt::WA_ShowWithoutActivating);
 
     // Without its database the browser still lists folders; it shows no
@@ -236,23 +236,21 @@ TMediaBrowseForm::TMediaBrowseForm(QWidget* parent)
 
     auto* toolBar = new QToolBar(this);
     toolBar->setIconSize(QSize(16, 16));
-    auto button = [&](const char* name, const QString& text, bool checkable) {
+    auto button = [&](const char* name, bool checkable) {
         auto* b = new QToolButton(toolBar);
         b->setObjectName(name);
-        b->setText(text);
-        b->setToolTip(text);
         b->setCheckable(checkable);
         b->setAutoExclusive(checkable);
         toolBar->addWidget(b);
         return b;
     };
-    tlbtnBrowse = button("tlbtnBrowse", tr("Browse"), false);
-    tlbtnUpOneLevel = button("tlbtnUpOneLevel", tr("Up One Level"), false);
+    tlbtnBrowse = button("tlbtnBrowse", false);
+    tlbtnUpOneLevel = button("tlbtnUpOneLevel", false);
     toolBar->addSeparator();
-    tlbtnLargeIcons = button("tlbtnLargeIcons", tr("Large Icons"), true);
-    tlbtnSmallIcons = button("tlbtnSmallIcons", tr("Small Icons"), true);
-    tlbtnList = button("tlbtnList", tr("List View"), true);
-    tlbtnReport = button("tlbtnReport", tr("Report View"), true);
+    tlbtnLargeIcons = button("tlbtnLargeIcons", true);
+    tlbtnSmallIcons = button("tlbtnSmallIcons", true);
+    tlbtnList = button("tlbtnList", true);
+    tlbtnReport = button("tlbtnReport", true);
     tlbtnBrowse->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     tlbtnUpOneLevel->setIcon(style()->standardIcon(QStyle::SP_FileDialogToParent));
     tlbtnLargeIcons->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
@@ -295,12 +293,9 @@ TMediaBrowseForm::TMediaBrowseForm(QWidget* parent)
 
     pmnViews = new QMenu(this);
     pmnViews->setObjectName("pmnViews");
-    const std::pair<const char*, TViewStyle> menuItems[] = {
-        {"&Large Icons", vsIcon}, {"&Small Icons", vsSmallIcon}, {"&ListView", vsList}, {"&Report View", vsReport}};
-    for (const auto& m : menuItems) {
-        const TViewStyle s = m.second;
-        pmnViews->addAction(m.first, this, [this, s] { SetViewStyle(s); });
-    }
+    for (const TViewStyle s : {vsIcon, vsSmallIcon, vsList, vsReport})
+        pmnViews->addAction(QString(), this, [this, s] { SetViewStyle(s); });
+    RetranslateUi();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -324,6 +319,29 @@ TMediaBrowseForm::TMediaBrowseForm(QWidget* parent)
     NavigateToPath(StartFolder());
     cmbxPath->setFocus();
     cmbxPath->lineEdit()->selectAll();
+}
+
+void TMediaBrowseForm::RetranslateUi() {
+    setWindowTitle(tr("Media Browser"));
+    const std::pair<QToolButton*, QString> buttons[] = {{tlbtnBrowse, tr("Browse")},
+                                                        {tlbtnUpOneLevel, tr("Up One Level")},
+                                                        {tlbtnLargeIcons, tr("Large Icons")},
+                                                        {tlbtnSmallIcons, tr("Small Icons")},
+                                                        {tlbtnList, tr("List View")},
+                                                        {tlbtnReport, tr("Report View")}};
+    for (const auto& [b, text] : buttons) {
+        b->setText(text);
+        b->setToolTip(text);
+    }
+    const QString items[] = {tr("&Large Icons"), tr("&Small Icons"), tr("&ListView"), tr("&Report View")};
+    const QList<QAction*> actions = pmnViews->actions();
+    for (qsizetype i = 0; i < actions.size() && i < static_cast<qsizetype>(std::size(items)); ++i)
+        actions[i]->setText(items[i]);
+}
+
+void TMediaBrowseForm::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) RetranslateUi();
+    QWidget::changeEvent(event);
 }
 
 TMediaBrowseForm::~TMediaBrowseForm() {

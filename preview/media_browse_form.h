@@ -125,8 +125,11 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // The window's texts in the program's language.
+    void RetranslateUi();
     friend class TMediaListModel;
     void PopulateFolder(const std::string& path);
     void RememberPath();

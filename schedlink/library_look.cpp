@@ -101,8 +101,18 @@ void LoadLibrarySkin(const std::string& programFolder) {
     TIniFile ini(programFolder + "signcomposer.ini");
     std::string name = ini.ReadString("SETUP", "SkinFile", "iTunes.skn");
     if (name.empty()) return;
-    if (ExtractFilePath(name).empty()) name = programFolder + name;
-    const std::string path = FindFileNoCase(name);
+    std::string path;
+    if (!ExtractFilePath(name).empty()) {
+        path = FindFileNoCase(name);
+    } else {
+        // A name alone: a skin of the program folder, else one shipped in
+        // "skins/" beside the library or the calling program.
+        for (const std::string& folder : {IncludeTrailingPathDelimiter(programFolder), LibraryFileFolder() + "skins/",
+                                          IncludeTrailingPathDelimiter(ProgramFileFolder()) + "skins/"}) {
+            path = FindFileNoCase(folder + name);
+            if (!path.empty()) break;
+        }
+    }
     if (path.empty()) return;  // the current skin stays
     try {
         const std::vector<uint8_t> bytes = ReadWholeFile(path);

@@ -10,6 +10,7 @@
 
 #include "schedlink/windows/transfer_texts.h"
 #include "winkit/guarded_application.h"
+#include "winkit/window_placement.h"
 
 namespace {
 
@@ -76,10 +77,12 @@ int ShowLibraryMessage(const std::string& englishText, const std::string& englis
     if (modal) {
         QMessageBox box(QMessageBox::NoIcon, Q(caption), Q(text), QMessageBox::Ok,
                         asking ? asking : QApplication::activeWindow());
+        winkit::FitTitleBar(box);
         box.exec();
         return 1;
     }
     auto* box = new QMessageBox(QMessageBox::NoIcon, Q(caption), Q(text), QMessageBox::Ok, asking);
+    winkit::FitTitleBar(*box);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->show();
     box->raise();

@@ -14,8 +14,30 @@
 #include "scheduler/transfer_windows.h"
 #include "scheduler/forms/my_message_box.h"
 #include "winkit/guarded_application.h"
+#include "winkit/usage_text.h"
+
+namespace {
+constexpr char kUsage[] =
+    "Usage: signscheduler [OPERATION [FILE]]\n"
+    "The message scheduler. It works in the folder it is started in (its\n"
+    "settings signscheduler.ini, \"Control.cmd\", its logs and Archive/).\n"
+    "Without an operation it opens its window; an operation runs one sign\n"
+    "command without the window and ends:\n"
+    "\n"
+    "  0 FILE      send the message file with the fonts and media it needs,\n"
+    "              then \"Control.cmd\"\n"
+    "  1           send \"Control.cmd\"\n"
+    "  2           show what the sign plays\n"
+    "  3           set the sign's clock\n"
+    "  4           set the sign ID\n"
+    "  5           show the sign's live view\n"
+    "  6           send the LED debug command\n"
+    "  7           show the sign's information report\n"
+    "  -h, --help  show this text and end\n";
+}  // namespace
 
 int main(int argc, char* argv[]) {
+    if (winkit::PrintUsageWhenAsked(argc, argv, kUsage)) return 0;
     // An error that leaves a command, a button or a timer is shown in the
     // scheduler's error box and the program goes on.
     winkit::TGuardedApplication app(argc, argv);

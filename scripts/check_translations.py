@@ -14,6 +14,15 @@ A source file of ours that calls a translation function and belongs to no
 French file fails the check too (unless ALLOWED names it), so that a new
 folder with windows cannot go without French.
 
+The libraries of the PC core (no Qt) write their messages in English and the
+programs' message boxes look them up in a context of their French files
+(CORE_BOXES). The texts these libraries hand to a box whole (a literal, or a
+named text constant, given to ReportMessage, AskQuestion, the transfer
+window's ShowMessage and Execute, or kept as the transfer engine's error
+text) must each have a finished French there, in one of the French files the
+program loads. A text made with a name in it cannot be looked up whole and
+is not checked.
+
   python3 scripts/check_translations.py [--root DIR] [--lupdate PATH]
 
 Prints what is missing, file by file, and exits with 1 when anything is.
@@ -47,7 +56,40 @@ ALLOWED = {
     # The boxes look the libraries' English messages up in the context
     # "CoreMessages" of the program's own French file.
     "winkit/message_boxes.cpp": "the libraries' messages, held by each program's file",
+    # A test tool that shows those messages with the French files it is given.
+    "interop/tools/title_box_host.cpp": "the libraries' messages, in the programs' files it loads",
 }
+# The core libraries' messages: for each program (or the transfer library's
+# own boxes), the French files it loads, the context its boxes look the
+# texts up in, and the core folders whose messages it shows.
+CORE_BOXES = {
+    "signcomposer": (["composer/translations/signcomposer_fr.ts",
+                      "schedlink/windows/translations/schedlink_forms_fr.ts",
+                      "preview/translations/preview_fr.ts"],
+                     "CoreMessages", ["base", "model", "signlink"]),
+    "signviewer": (["preview/translations/preview_fr.ts"], "CoreMessages", ["base", "model"]),
+    "graphicmaker": (["graphicmaker/app/translations/graphicmaker_fr.ts"], "CoreMessages", ["base", "model"]),
+    "signscheduler": (["scheduler/translations/signscheduler_fr.ts",
+                       "scheduler/forms/translations/scheduler_forms_fr.ts",
+                       "schedlink/windows/translations/schedlink_forms_fr.ts"],
+                      "CoreMessages", ["base", "schedule"]),
+    # The transfer engine's messages, which the transfer windows' boxes (the
+    # library's, and the scheduler's) show.
+    "transfer windows": (["schedlink/windows/translations/schedlink_forms_fr.ts"], "TransferWindows", ["transfer"]),
+}
+# Core files whose messages no core box shows.
+CORE_BOX_EXCLUDED = {
+    # The FTP upload's errors show in the upload window, in its own words.
+    "transfer/ftp_upload.cpp",
+}
+# The calls that hand a text (first argument) and, but SetError, a caption
+# (second argument) to a box.
+BOX_CALL = re.compile(r"\b(ReportMessage|AskQuestion|ShowMessage|Execute|SetError)\s*\(")
+ERROR_TEXT = re.compile(r"\berrorText_\s*=\s*([^;]*);")
+LITERAL = r'"(?:\\.|[^"\\\n])*"'
+WHOLE_LITERAL = re.compile(r"^\s*(?:" + LITERAL + r"\s*)+$")
+TEXT_CONSTANT = re.compile(r"\b(?:constexpr\s+char|const\s+char\s*\*\s*const)\s+(k\w+)\s*(?:\[\])?\s*=\s*((?:"
+                           + LITERAL + r"\s*)+);")
 TRANSLATION_CALL = re.compile(r"\btr\(|\bQT_TR_NOOP|\bQT_TRANSLATE_NOOP|\btranslate\(")
 
 
@@ -207,6 +249,114 @@ def runtime_context(context, places, classes, namespaces):
     return context
 
 
+def literal_value(text):
+    """The text of one or more adjacent C++ string literals."""
+    value = ""
+    for part in re.findall(LITERAL, text):
+        body = part[1:-1]
+        value += re.sub(r"\\(.)", lambda m: {"n": "\n", "r": "\r", "t": "\t"}.get(m.group(1), m.group(1)), body)
+    return value
+
+
+def call_arguments(text, start):
+    """The top-level arguments of the call whose '(' is at start."""
+    args, depth, current, i = [], 0, "", start + 1
+    while i < len(text):
+        c = text[i]
+        if c == '"':
+            m = re.compile(LITERAL).match(text, i)
+            if not m:
+                break
+            current += m.group(0)
+            i = m.end()
+            continue
+        if c in "([{":
+            depth += 1
+        elif c in ")]}":
+            if depth == 0:
+                args.append(current)
+                return args
+            depth -= 1
+        elif c == "," and depth == 0:
+            args.append(current)
+            current = ""
+            i += 1
+            continue
+        current += c
+        i += 1
+    return args
+
+
+def strip_comments(text):
+    return re.sub(r"//[^\n]*|/\*.*?\*/", lambda m: " " * len(m.group(0)) if m.group(0).startswith("/*") else "",
+                  text, flags=re.S)
+
+
+PRINTF_CONVERSION = re.compile(r"%[-+ 0#]*\d*(?:\.\d+)?[sdiuxXcf]")
+
+
+def core_box_texts(root, folders):
+    """{text: [file]} of the messages the core folders hand to boxes whole."""
+    sources = {}
+    for folder in folders:
+        for path in source_files(os.path.join(root, folder)):
+            rel = os.path.join(folder, path)
+            if rel in CORE_BOX_EXCLUDED:
+                continue
+            with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
+                sources[rel] = strip_comments(f.read())
+    constants = {}
+    for text in sources.values():
+        for m in TEXT_CONSTANT.finditer(text):
+            constants[m.group(1)] = literal_value(m.group(2))
+    found = {}
+
+    def keep(value, rel):
+        # A format that a name is put into is looked up by its pattern, not
+        # whole.
+        if value.strip() and not PRINTF_CONVERSION.search(value):
+            found.setdefault(value, []).append(rel)
+
+    def take(argument, rel):
+        if WHOLE_LITERAL.match(argument):
+            keep(literal_value(argument), rel)
+            return
+        # Named texts, also the alternatives of a choice between them.
+        if '"' not in argument and "+" not in argument:
+            for name in re.findall(r"\bk\w+\b", argument):
+                if name in constants:
+                    keep(constants[name], rel)
+
+    for rel, text in sorted(sources.items()):
+        for m in BOX_CALL.finditer(text):
+            args = call_arguments(text, m.end() - 1)
+            if not args:
+                continue
+            take(args[0], rel)
+            if m.group(1) != "SetError" and len(args) > 1:
+                take(args[1], rel)
+        for m in ERROR_TEXT.finditer(text):
+            take(m.group(1), rel)
+    return found
+
+
+def check_core_boxes(root):
+    """The core messages a program shows without French."""
+    problems = []
+    translated = {}
+    for program, (files, context, folders) in sorted(CORE_BOXES.items()):
+        for ts in files:
+            if ts not in translated:
+                translated[ts] = messages(os.path.join(root, ts))
+        for text, places in sorted(core_box_texts(root, folders).items()):
+            if any(translated[ts].get((context, text, ""), (None,))[0] for ts in files):
+                continue
+            shown = text.replace("\r", "\\r").replace("\n", "\\n")
+            problems.append(f"{program}: [{context}] \"{shown}\" ({places[0]}) has no French in "
+                            + " or ".join(files))
+    return problems
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--root", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
@@ -262,6 +412,8 @@ def main():
                 note = f" ({comment})" if comment else ""
                 shown = source.replace("\r", "\\r").replace("\n", "\\n")
                 problems.append(f"{ts}: [{context}] \"{shown}\"{note} {what}")
+
+    problems += check_core_boxes(root)
 
     for line in problems:
         print(line)

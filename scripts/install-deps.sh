@@ -14,7 +14,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev googletest
   nettle-dev libfreetype-dev xfonts-base
   fonts-dejavu-core fontconfig xvfb x11-utils socat tzdata vsftpd
-  x11-apps xdotool imagemagick
+  x11-apps xdotool imagemagick openbox
   locales python3
 )
 

@@ -44,7 +44,7 @@ if [ -x "$bin/signplayer" ]; then
   (cd "$sign_dir" && exec "$OLDPWD/$bin/signplayer" --mirror "$sign_dir/face.ppm") &
   player_pid=$!
   trap '[ -n "$player_pid" ] && kill "$player_pid" 2>/dev/null || true' EXIT
-  echo "signplayer runs in $sign_dir (pid $player_pid), listening on 127.0.0.1:${SIGN_PORT:-8331}"
+  echo "signplayer runs in $sign_dir (pid $player_pid), listening on port ${SIGN_PORT:-8331} of every interface with no password"
   echo "its face is mirrored into $sign_dir/face.ppm; it stops when this script ends (closing the composer or Ctrl+C)"
 fi
 

@@ -13,8 +13,27 @@
 #include "winkit/guarded_application.h"
 #include "winkit/guarded_connect.h"
 #include "winkit/message_boxes.h"
+#include "winkit/usage_text.h"
+
+namespace {
+constexpr char kUsage[] =
+    "Usage: signviewer [--program-folder FOLDER] FILE...\n"
+    "Plays message files the way the sign would, one after the other, and\n"
+    "ends (Esc stops the run).\n"
+    "\n"
+    "  FILE                     message file; a name without a folder is\n"
+    "                           taken from the program folder\n"
+    "  --program-folder FOLDER  folder of the settings (signcomposer.ini,\n"
+    "                           signscheduler.ini) (default: the folder it is\n"
+    "                           started in)\n"
+    "  -h, --help               show this text and end\n"
+    "\n"
+    "Exit code: 0 when every file played, 1 when a file was missing or could\n"
+    "not be read, 2 without a file.\n";
+}  // namespace
 
 int main(int argc, char** argv) {
+    if (winkit::PrintUsageWhenAsked(argc, argv, kUsage)) return 0;
     // An error that leaves the run's timer or a key is shown and the program
     // goes on.
     winkit::TGuardedApplication app(argc, argv);

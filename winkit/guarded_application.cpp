@@ -4,7 +4,10 @@
 #include <exception>
 #include <utility>
 
+#include <QWidget>
+
 #include "base/report.h"
+#include "winkit/window_placement.h"
 
 namespace winkit {
 
@@ -55,6 +58,16 @@ TGuardedApplication::TGuardedApplication(int& argc, char** argv) : QApplication(
 bool TGuardedApplication::notify(QObject* receiver, QEvent* event) {
     std::string text;
     try {
+        // Every window is wide enough for its title when it shows and when
+        // its title changes; a window its layout sizes gets its room while
+        // it is made ready to show, before that size is settled.
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::Polish || type == QEvent::Show || type == QEvent::WindowTitleChange) &&
+            receiver->isWidgetType()) {
+            auto* window = static_cast<QWidget*>(receiver);
+            if (window->isWindow() && (type != QEvent::WindowTitleChange || window->isVisible()))
+                FitTitleBar(*window, type == QEvent::Polish);
+        }
         return QApplication::notify(receiver, event);
     } catch (...) {
         text = CurrentExceptionText();

@@ -7,7 +7,8 @@
 // functions), so that no exception unwinds through Qt's frames; the guard
 // where every event is dispatched is the last resort for any other.
 // The same display serves the start and the end of a program, where no
-// event loop runs (RunShowingException).
+// event loop runs (RunShowingException). Every window it shows is made wide
+// enough for its title (FitTitleBar).
 #include <QApplication>
 #include <functional>
 #include <string>

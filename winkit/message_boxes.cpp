@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -54,17 +53,6 @@ TReportAnswer Answer(int button) {
     }
 }
 
-// A box as wide as its title bar needs for its caption: a short text
-// ("Done!") would leave the caption cut.
-void FitTitle(QMessageBox& box) {
-    auto* grid = qobject_cast<QGridLayout*>(box.layout());
-    if (grid == nullptr) return;
-    const QMargins margins = grid->contentsMargins();
-    const int width = TitleBarWidth(box) - margins.left() - margins.right();
-    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
-                  grid->columnCount());
-}
-
 }  // namespace
 
 QWidget* ActiveWindowOr(QWidget* fallback) {
@@ -91,7 +79,7 @@ void InstallReportBoxes(QWidget* parent, TBoxOwner owner) {
         // French file has them (context "CoreMessages").
         QMessageBox box(BoxIcon(icon), QCoreApplication::translate("CoreMessages", caption.c_str()),
                         QCoreApplication::translate("CoreMessages", text.c_str()), QMessageBox::Ok, boxParent());
-        FitTitle(box);
+        FitTitleBar(box);
         box.exec();
     });
 }
@@ -112,7 +100,7 @@ void InstallMessageBoxes(QWidget* parent, TBoxOwner owner) {
                 if (box.buttonRole(button) == QMessageBox::AcceptRole)
                     box.setDefaultButton(qobject_cast<QPushButton*>(button));
         }
-        FitTitle(box);
+        FitTitleBar(box);
         box.exec();
         return Answer(box.standardButton(box.clickedButton()));
     });

@@ -14,8 +14,29 @@
 #include "composer/settings/single_instance.h"
 #include "composer/settings/ui_hooks.h"
 #include "winkit/guarded_application.h"
+#include "winkit/usage_text.h"
+
+namespace {
+constexpr char kUsage[] =
+    "Usage: signcomposer [OPTIONS] [FILE]\n"
+    "The message composer: edits, saves and sends messages to LED signs.\n"
+    "\n"
+    "  FILE                     message file to open\n"
+    "  --program-folder FOLDER  folder of the settings and data files\n"
+    "                           (default: the folder of the program)\n"
+    "  --sign ADDRESS           make the sign at this IP address the target\n"
+    "  --schedules[=N]          open schedule N (1 to 10, default 1) of the\n"
+    "                           schedule editor\n"
+    "  --schedule-file          choose another schedule file\n"
+    "  --clear-schedules        clear all schedules (after a question)\n"
+    "  -h, --help               show this text and end\n"
+    "\n"
+    "A start on a program folder that a composer holds hands the file and the\n"
+    "options to that composer and ends.\n";
+}  // namespace
 
 int main(int argc, char* argv[]) {
+    if (winkit::PrintUsageWhenAsked(argc, argv, kUsage)) return 0;
     // An error that leaves a command, a timer or a hand-over is shown and
     // the composer goes on.
     winkit::TGuardedApplication app(argc, argv);
@@ -28,19 +49,23 @@ int main(int argc, char* argv[]) {
     for (const QString& extra : line.extra)
         std::fprintf(stderr, "signcomposer: ignoring the extra argument %s\n", extra.toLocal8Bit().constData());
 
-    // One composer per program folder: its lock lies beside the settings.
     const std::string folder = ProgramFolderFor(line.programFolder);
+    // A sign setup that cannot be used ends the start before anything is
+    // made in the folder.
+    InstallFolderLanguage(folder);
+    InstallMessageBoxes(nullptr);
+    if (CheckStartSignSetup(folder) != kSetupReady) return 1;
+
+    // One composer per program folder: its lock lies beside the settings.
     QDir().mkpath(QString::fromStdString(folder));
     TSingleInstance instance(QString::fromStdString(folder));
     if (instance.Acquire() == TSingleInstance::TRole::Running) {
         // The composer on this folder takes the file and the options; what
         // it could not take is said here, in its language, and the exit
         // code tells it.
-        InstallFolderLanguage(folder);
         const TLaterStart later = HandOverToRunningComposer(instance, line, QDir::currentPath());
         if (!later.text.isEmpty()) {
             std::fprintf(stderr, "signcomposer: %s\n", later.text.toLocal8Bit().constData());
-            InstallMessageBoxes(nullptr);
             ReportMessage(later.text.toStdString(), "Warning", TReportIcon::Warning);
         }
         return later.exitCode;
@@ -51,8 +76,6 @@ int main(int argc, char* argv[]) {
     options.programFolder = folder;
     options.commandLineFile = line.file;
     options.signAddress = line.signAddress;
-    // The boxes of the start show before the window does.
-    InstallMessageBoxes(nullptr);
     std::unique_ptr<TMainForm1> form;
     // An error while the window is made is shown, and the composer ends.
     if (!winkit::RunShowingException([&] { form = TMainForm1::Create(options); })) return 0;

@@ -321,7 +321,16 @@ void TMainForm1::RebuildSkinMenu() {
     winkit::Connect(other, &QAction::triggered, this, [this] {
         const QString path = ChooseFileName(this, TFileDialogKind::Skin, tr("Skin"), ResourceFolder() + "skins",
                                             tr("Skin Files") + " (*.skn)", "skn");
-        if (!path.isEmpty()) ApplySkin(path.toStdString());
+        if (path.isEmpty()) return;
+        if (!IsSkinFile(path.toStdString())) {
+            ReportMessage(tr("%1 is not a skin: a skin is a style sheet of rules such as\n"
+                             "QPushButton { color: black; }")
+                              .arg(QFileInfo(path).fileName())
+                              .toStdString(),
+                          LoadResStd(sError), TReportIcon::Error);
+            return;
+        }
+        ApplySkin(path.toStdString());
     });
     UpdateSkinChecks();
 }
@@ -659,9 +668,11 @@ void TMainForm1::ApplySkin(const std::string& name) {
     const std::string path = ResolveSkinPath(name, data_.programFolder);
     if (path.empty()) return;
     if (!LoadSkin(path)) return;
-    data_.settings.skinFile = path;
+    // A shipped skin is kept by its name, so that the setting holds
+    // wherever the programs are installed.
+    data_.settings.skinFile = SkinSetting(path, data_.programFolder);
     TIniFile ini(data_.SettingsFile());
-    ini.WriteString("SETUP", "SkinFile", path);
+    ini.WriteString("SETUP", "SkinFile", data_.settings.skinFile);
     UpdateSkinChecks();
 }
 

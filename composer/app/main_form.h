@@ -198,6 +198,8 @@ public:
     // Checks the update source, downloads a newer version and, once its
     // SHA-256 is the published one, starts it and ends the program.
     void Update1Click();
+    // [PREFERENCE] UPDATE_SOURCE: where the update is looked for ("" none).
+    std::string UpdateSource() const;
     void MenuScheduleClick();
     // The schedule editor's file commands ("--schedule-file" and
     // "--clear-schedules" on the command line): another schedule file, and

@@ -309,7 +309,8 @@ void TMainForm1::Fonteditor1Click() { StartSiblingProgram("glyphbench"); }
 
 bool TMainForm1::RunStartupLogin() {
     loginDone_ = true;
-    if (data_.prefs.autoUpdate) Update1Click();
+    // Without a source there is nothing to check: the start goes on quietly.
+    if (data_.prefs.autoUpdate && !UpdateSource().empty()) Update1Click();
     if (closing_) return false;
     if (NormalisePasswordHash(data_.settings.passwordHash) == kNoPasswordHash) return true;
     TLoginForm form(this);
@@ -329,13 +330,12 @@ bool TMainForm1::RunStartupLogin() {
 
 // ---------------------------------------------------------------- program update
 
+std::string TMainForm1::UpdateSource() const {
+    return Trim(TIniFile(data_.SettingsFile()).ReadString("PREFERENCE", "UPDATE_SOURCE", ""));
+}
+
 void TMainForm1::Update1Click() {
-    std::string source;
-    {
-        TIniFile ini(data_.SettingsFile());
-        source = ini.ReadString("PREFERENCE", "UPDATE_SOURCE", "");
-    }
-    TUpdater updater(source, data_.programFolder + "Update/");
+    TUpdater updater(UpdateSource(), data_.programFolder + "Update/");
     TInformationForm& info = InformationForm();
     info.ClearCancel();
     info.onCancel = [&updater] { updater.Cancel(); };

@@ -263,10 +263,18 @@ void TMainForm1::CreateSendingMenus() {
     s.telItem = item(s.setupMenu, "", "TEL1", [this] { TEL1Click(); });
     s.setupMenu->addSeparator();
     auto linkKind = [this](bool internet, bool modem) {
-        data_.sendLink->useInternet = internet;
-        data_.sendLink->useModem = modem;
+        TSend& link = *data_.sendLink;
+        const bool wasInternet = link.useInternet, wasModem = link.useModem;
+        link.useInternet = internet;
+        link.useModem = modem;
         UpdateConnectionMenu();
-        if (modem) TEL1Click();
+        // A modem needs its number: without one the link stays as it was.
+        if (modem && !SignMenu().EditTelephone()) {
+            link.useInternet = wasInternet;
+            link.useModem = wasModem;
+            UpdateConnectionMenu();
+            return;
+        }
         EditConnectionSettings();
     };
     s.directLink = item(s.setupMenu, QT_TR_NOOP("Direct Link (RS232, 485 or others)"), "MenuItemDirectLink",

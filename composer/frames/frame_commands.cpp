@@ -269,7 +269,9 @@ void TFrameCommands::Graphic1Click() {
     if (frame == nullptr || frame->type == kFrameGraphic) return;
     // The sign would show nothing of a graphic frame: none is made.
     if (!GraphicFramesShowOn(ProgramData().SignColorMode)) {
-        ReportMessage(tr("Graphic frames show only on signs of up to four colours.").toStdString(),
+        ReportMessage(tr("Graphic frames show only on signs of two or four colours. Choose such a sign in the Sign "
+                         "Size menu, which offers the sizes that SIGNCOMPOSER.DAT of the program folder lists.")
+                          .toStdString(),
                       LoadResStd(sError), TReportIcon::Information);
         return;
     }

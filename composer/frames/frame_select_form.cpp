@@ -124,6 +124,7 @@ TFrameSelectForm::TFrameSelectForm(TComposerHost& main, QWidget* parent)
 
     // Two rows of buttons fit the narrow window.
     auto* buttons = new QGridLayout;
+    buttons_ = buttons;
     buttons->setSpacing(1);
     int n = 0;
     for (QToolButton* b : {upBtn_, downBtn_, deleteBtn_, speedButton1_, speedButton2_, speedButton3_}) {
@@ -164,6 +165,7 @@ void TFrameSelectForm::RetranslateUi() {
     popupPaste_->setText(tr("Paste"));
     popupCut_->setText(tr("Cut"));
     popupDelete_->setText(tr("Delete"));
+    FitWidth();
 }
 
 bool TFrameSelectForm::eventFilter(QObject* watched, QEvent* event) {
@@ -193,7 +195,21 @@ void TFrameSelectForm::showEvent(QShowEvent* event) {
     UpdateFrameList();
 }
 
-void TFrameSelectForm::SetClientWidth(int width) { setFixedWidth(std::max(40, width)); }
+void TFrameSelectForm::SetClientWidth(int width) {
+    clientWidth_ = width;
+    FitWidth();
+}
+
+void TFrameSelectForm::FitWidth() {
+    // Three buttons a row, each wide enough for its text in the program's
+    // language.
+    int button = 0;
+    for (QToolButton* b : {speedButton1_, speedButton2_, speedButton3_})
+        button = std::max(button, b->sizeHint().width());
+    const QMargins margins = layout()->contentsMargins();
+    const int buttons = 3 * button + 2 * buttons_->horizontalSpacing() + margins.left() + margins.right();
+    setFixedWidth(std::max({40, clientWidth_, buttons}));
+}
 
 void TFrameSelectForm::UpdateFrameList() {
     const int frames = EditorState().FrameCount();

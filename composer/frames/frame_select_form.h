@@ -11,6 +11,7 @@
 #include "composer/frames/bin_clipboard.h"
 
 class QAction;
+class QGridLayout;
 class QListWidget;
 class QMenu;
 class QMenuBar;
@@ -29,7 +30,7 @@ public:
 
     void UpdateFrameList();
     // The window's width inside its border (the sign setup makes it the
-    // sign width + 35).
+    // sign width + 35), or more where its buttons' texts need it.
     void SetClientWidth(int width);
     void CopyFrames();
     // Copies, then deletes the frames only when they are on the clipboard.
@@ -64,6 +65,8 @@ protected:
 
 private:
     void RetranslateUi();
+    // The width asked for, or more where the buttons' texts need it.
+    void FitWidth();
     void Move(bool down);
     // False when nothing went to the clipboard (no frame selected, or an
     // error, which is shown).
@@ -89,4 +92,7 @@ private:
     QAction* popupCut_;
     QAction* popupDelete_;
     QTimer* timer_;
+    // The width SetClientWidth asked for.
+    int clientWidth_ = 40;
+    QGridLayout* buttons_ = nullptr;
 };

@@ -29,6 +29,13 @@
 
 namespace {
 
+// Draws a text item's picture again and gives the item the picture's size.
+void DrawAtItsOwnSize(GTextItem& item) {
+    item.UpdateBitmap();
+    item.SetWidth(static_cast<uint16_t>(item.picture.Width()));
+    item.SetHeight(static_cast<uint16_t>(item.picture.Height()));
+}
+
 // The four colours the lists offer: black, red, green and amber, which the
 // frame's saved render recognises.
 TColor ListColour(int index) { return FourColourPalette()[static_cast<size_t>(index)]; }
@@ -213,8 +220,10 @@ void TGraphicFrameItemEditForm::NewTextBtnClick() {
     TGraphicFrameEditor* editor = currentEditor();
     if (editor == nullptr) return;
     auto item = std::make_unique<GTextItem>();
-    // The new item's first text in the program's language.
+    // The new item's first text in the program's language, drawn before the
+    // item is shown anywhere.
     item->text = tr("TEXT1").toStdString();
+    DrawAtItsOwnSize(*item);
     editor->AddItem(std::move(item));
 }
 
@@ -231,9 +240,7 @@ void TGraphicFrameItemEditForm::TextChanged() {
     GTextItem* item = SelectedText();
     if (item == nullptr) return;
     item->text = textEdit_->toPlainText().replace('\n', "\r\n").toLocal8Bit().toStdString();
-    item->UpdateBitmap();
-    item->SetWidth(static_cast<uint16_t>(item->picture.Width()));
-    item->SetHeight(static_cast<uint16_t>(item->picture.Height()));
+    DrawAtItsOwnSize(*item);
     if (TGraphicFrameEditor* editor = currentEditor()) {
         editor->Redraw();
         ProgramData().MessageModified = 1;
@@ -252,9 +259,7 @@ void TGraphicFrameItemEditForm::ApplyFont(const QFont& font) {
     item->font.Italic = font.italic();
     item->font.Underline = font.underline();
     item->font.StrikeOut = font.strikeOut();
-    item->UpdateBitmap();
-    item->SetWidth(static_cast<uint16_t>(item->picture.Width()));
-    item->SetHeight(static_cast<uint16_t>(item->picture.Height()));
+    DrawAtItsOwnSize(*item);
     if (TGraphicFrameEditor* editor = currentEditor()) editor->Redraw();
     ProgramData().MessageModified = 1;
 }

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTranslator>
 #include <memory>
 #include <vector>
@@ -73,6 +75,80 @@ std::string ResolveSkinPath(const std::string& name, const std::string& programF
         return shipped;
     }
     return FindFileNoCase(name);
+}
+
+std::string SkinSetting(const std::string& path, const std::string& programFolder) {
+    const std::string name = ExtractFileName(path);
+    return ResolveSkinPath(name, programFolder) == path ? name : path;
+}
+
+namespace {
+
+// The text with its comments blanked; false for a comment left open.
+bool BlankComments(QString& text) {
+    for (qsizetype at = text.indexOf("/*"); at >= 0; at = text.indexOf("/*", at)) {
+        const qsizetype end = text.indexOf("*/", at + 2);
+        if (end < 0) return false;
+        text.replace(at, end + 2 - at, QString(end + 2 - at, ' '));
+    }
+    return true;
+}
+
+// One rule's declarations: "property: value" parts between semicolons.
+bool Declarations(const QString& block) {
+    static const QRegularExpression declaration(R"(^\s*-?[A-Za-z][A-Za-z0-9-]*\s*:\s*\S)");
+    QString part;
+    QChar quote;
+    int depth = 0;
+    auto take = [&part] {
+        const bool ok = part.trimmed().isEmpty() || declaration.match(part).hasMatch();
+        part.clear();
+        return ok;
+    };
+    for (const QChar c : block) {
+        if (!quote.isNull()) {
+            if (c == quote) quote = QChar();
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            if (--depth < 0) return false;
+        } else if (c == ';' && depth == 0) {
+            if (!take()) return false;
+            continue;
+        }
+        part += c;
+    }
+    return quote.isNull() && depth == 0 && take();
+}
+
+}  // namespace
+
+bool IsSkinFile(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text = decoder(file.readAll());
+    if (decoder.hasError()) return false;
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control && c != '\t' && c != '\n' && c != '\r' && c != '\f') return false;
+    if (!BlankComments(text)) return false;
+    // Rules: a selector, then its declarations in braces.
+    int rules = 0;
+    qsizetype at = 0;
+    while (true) {
+        const qsizetype open = text.indexOf('{', at);
+        const QString selector = text.mid(at, open < 0 ? -1 : open - at).trimmed();
+        if (open < 0) return selector.isEmpty() && rules > 0;
+        if (selector.isEmpty() || selector.contains(';') || selector.contains('}')) return false;
+        const qsizetype close = text.indexOf('}', open + 1);
+        if (close < 0) return false;
+        const QString block = text.mid(open + 1, close - open - 1);
+        if (block.contains('{') || !Declarations(block)) return false;
+        ++rules;
+        at = close + 1;
+    }
 }
 
 QStringList ShippedSkins() {

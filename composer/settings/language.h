@@ -28,6 +28,13 @@ std::string InstallFolderLanguage(const std::string& programFolder);
 // The skin file a name stands for: a name without a folder is looked up in
 // the program folder, then in the shipped skins; "" when no file exists.
 std::string ResolveSkinPath(const std::string& name, const std::string& programFolder);
+// What signcomposer.ini keeps for a skin file: its name alone when the
+// name finds that file (in the program folder or among the shipped skins,
+// wherever the programs are installed), else its path.
+std::string SkinSetting(const std::string& path, const std::string& programFolder);
+// Whether the file is a skin: a readable text of style sheet rules
+// ("selector { property: value; ... }"), at least one.
+bool IsSkinFile(const std::string& path);
 // The shipped skin files, "Default" and "iTunes" first.
 QStringList ShippedSkins();
 // Loads a skin's style sheet into the application; false when unreadable.

@@ -47,6 +47,7 @@ TOverwriteQueryForm::TOverwriteQueryForm(QWidget* parent) : QDialog(parent) {
 
 void TOverwriteQueryForm::RetranslateUi() {
     setWindowTitle(tr("Overwrite query"));
+    label1_->setText(tr("%1  Exist!!").arg(fileName_));
     label2_->setText(tr("Do you want to overwrite  this file?"));
     bitBtn1_->setText(tr("&Yes"));
     bitBtn2_->setText(tr("&No"));
@@ -59,7 +60,8 @@ void TOverwriteQueryForm::changeEvent(QEvent* event) {
 }
 
 bool TOverwriteQueryForm::Execute(const QString& fileName) {
-    label1_->setText(fileName + "  Exist!!");
+    fileName_ = fileName;
+    label1_->setText(tr("%1  Exist!!").arg(fileName_));
     CentreOnScreen(*this);
     setResult(QDialog::Rejected);
     return ExecModal(*this) == kYes;

@@ -18,6 +18,8 @@ protected:
 private:
     void RetranslateUi();
 
+    // The file asked about.
+    QString fileName_;
     QLabel* label1_;
     QLabel* label2_;
     QPushButton* bitBtn1_;

@@ -1,5 +1,7 @@
 #include "composer/settings/program_setup.h"
 
+#include <QCoreApplication>
+
 #include "base/exceptions.h"
 #include "base/file_util.h"
 #include "base/ini_file.h"
@@ -59,6 +61,47 @@ void BuildPalettesAndTypingColours() {
     data.CurrentShadowColors = 0;
 }
 
+namespace {
+
+// Reads a sign setup file and shows why it cannot be used: its status
+// (kSetupReady, kSetupDamaged or kSetupTooManyLines).
+int32_t ReadShownSignSetup(const std::string& path, TSignGeometry& geometry, std::vector<TSignSize>& sizes) {
+    int32_t status = kSetupDamaged;
+    try {
+        status = ReadSignSetupFile(path, geometry, sizes);
+    } catch (const Exception& e) {
+        // A file that cannot be opened is told by its own error alone.
+        ReportMessage(e.Message(), "ERROR", TReportIcon::Error);
+        return kSetupDamaged;
+    }
+    if (status == kSetupDamaged)
+        ReportMessage(QCoreApplication::translate("TComposerData",
+                                                  "Cannot open SignComposer due to Corrupted SignComposer.DAT! "
+                                                  "Reinstall SignComposer to fix it.")
+                          .toStdString(),
+                      "ERROR", TReportIcon::Error);
+    if (status == kSetupTooManyLines)
+        ReportMessage(QCoreApplication::translate("TComposerData",
+                                                  "Cannot open SignComposer due to wrong SignComposer.DAT, the sign "
+                                                  "may have at most 24 lines!")
+                          .toStdString(),
+                      "ERROR", TReportIcon::Error);
+    return status;
+}
+
+}  // namespace
+
+int32_t CheckStartSignSetup(const std::string& programFolder) {
+    const std::string own = programFolder + "SIGNCOMPOSER.DAT";
+    std::string path = FindFileNoCase(own);
+    if (path.empty()) path = FindShippedFile("SIGNCOMPOSER.DAT", std::string());
+    // Neither: told as the program folder's file that cannot be opened.
+    if (path.empty()) path = own;
+    TSignGeometry geometry;
+    std::vector<TSignSize> sizes;
+    return ReadShownSignSetup(path, geometry, sizes);
+}
+
 int32_t InitProgramData(TComposerData& data, int32_t customRowHeight) {
     data.extFontFolder = data.programFolder + "ExtFont/";
     ForceDirectories(data.extFontFolder);
@@ -75,22 +118,7 @@ int32_t InitProgramData(TComposerData& data, int32_t customRowHeight) {
         }
     }
     TSignGeometry geometry;
-    int32_t status = kSetupDamaged;
-    bool opened = true;
-    try {
-        status = ReadSignSetupFile(data.SignSetupFile(), geometry, data.signSizes);
-    } catch (const Exception& e) {
-        // A file that cannot be opened is told by its own error alone; the
-        // program still ends at its first activation.
-        ReportMessage(e.Message(), "ERROR", TReportIcon::Error);
-        opened = false;
-    }
-    if (status == kSetupDamaged && opened)
-        ReportMessage("Cannot open SignComposer due to Corrupted SignComposer.DAT! Reinstall SignComposer to fix it.",
-                      "ERROR", TReportIcon::Error);
-    if (status == kSetupTooManyLines)
-        ReportMessage("Cannot open SignComposer due to wrong SignComposer.DAT, the sign may have at most 24 lines!",
-                      "ERROR", TReportIcon::Error);
+    const int32_t status = ReadShownSignSetup(data.SignSetupFile(), geometry, data.signSizes);
     geometry.rowHeight = StartRowHeight(geometry.sevenRow, customRowHeight);
     SetCurrentGeometry(geometry);
     ProgramData().ProgramFolder = data.programFolder;

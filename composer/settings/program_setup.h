@@ -51,6 +51,12 @@ void SetCurrentGeometry(const TSignGeometry& geometry);
 // shadow colour.
 void BuildPalettesAndTypingColours();
 
+// The sign setup a start on the program folder (with a closing '/') would
+// read, checked before anything is made there: the folder's own
+// SIGNCOMPOSER.DAT, else the one shipped beside the program. Its status as
+// InitProgramData gives it; why it cannot be used is shown.
+int32_t CheckStartSignSetup(const std::string& programFolder);
+
 // Creates the program data: reads SIGNCOMPOSER.DAT (showing its own error
 // messages), builds the colour tables, empties the message, creates the
 // undo manager and the link object. 1 ready, 0 damaged or missing file, -2

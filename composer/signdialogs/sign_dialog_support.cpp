@@ -105,10 +105,9 @@ void PlaceLeftOfCentre(QWidget& dialog) {
 
 void PlaceReadBackWindow(QWidget& readBack, const QWidget& dialog) {
     // As wide as its title bar needs for the caption, the rule of the
-    // composer's other windows, with room to spare for a window system
-    // whose title font is larger than the program's.
-    constexpr int kTitleSpare = 40;
-    readBack.setMinimumWidth(TitleBarWidth(readBack) + kTitleSpare);
+    // composer's other windows (which leaves room for a window system whose
+    // title font is larger than the program's).
+    readBack.setMinimumWidth(TitleBarWidth(readBack));
     readBack.adjustSize();
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return;

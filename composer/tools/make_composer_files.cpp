@@ -25,11 +25,21 @@
 #include "base/file_util.h"
 #include "composer/settings/sign_setup.h"
 
+namespace {
+constexpr char kUsage[] =
+    "usage: make_composer_files OUT_FOLDER\n"
+    "       make_composer_files --sign-setup PROGRAM_FOLDER\n";
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     const bool signSetup = argc == 3 && std::string(argv[1]) == "--sign-setup";
-    if (argc != 2 && !signSetup) {
-        std::fprintf(stderr, "usage: make_composer_files OUT_FOLDER\n"
-                             "       make_composer_files --sign-setup PROGRAM_FOLDER\n");
+    // An option it does not know is no folder name.
+    if ((argc != 2 && !signSetup) || (argc == 2 && argv[1][0] == '-')) {
+        std::fputs(kUsage, stderr);
         return 2;
     }
     try {

@@ -329,6 +329,10 @@ Voulez-vous l'ouvrir et modifier les réglages du panneau ?</translation>
             <translation>Remplacer le fichier</translation>
         </message>
         <message>
+            <source>%1  Exist!!</source>
+            <translation>%1  existe déjà !!</translation>
+        </message>
+        <message>
             <source>Do you want to overwrite  this file?</source>
             <translation>Voulez-vous remplacer  ce fichier ?</translation>
         </message>
@@ -942,6 +946,12 @@ signcomposer --program-folder DOSSIER</translation>
         <message>
             <source>The desktop's browser could not show %1</source>
             <translation>Le navigateur du bureau n'a pas pu afficher %1</translation>
+        </message>
+        <message>
+            <source>%1 is not a skin: a skin is a style sheet of rules such as
+QPushButton { color: black; }</source>
+            <translation>%1 n&apos;est pas un habillage : un habillage est une feuille de style faite de règles comme
+QPushButton { color: black; }</translation>
         </message>
         <message>
             <source>Size or Color do not match...
@@ -2097,8 +2107,8 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
     <context>
         <name>TFrameCommands</name>
         <message>
-            <source>Graphic frames show only on signs of up to four colours.</source>
-            <translation>Les cadres graphiques ne s&apos;affichent que sur les panneaux de quatre couleurs au plus.</translation>
+            <source>Graphic frames show only on signs of two or four colours. Choose such a sign in the Sign Size menu, which offers the sizes that SIGNCOMPOSER.DAT of the program folder lists.</source>
+            <translation>Les cadres graphiques ne s&apos;affichent que sur les panneaux de deux ou quatre couleurs. Choisissez un tel panneau dans le menu Taille du panneau, qui propose les tailles que liste SIGNCOMPOSER.DAT du dossier du programme.</translation>
         </message>
         <message>
             <source>&amp;Functions</source>
@@ -3411,6 +3421,58 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
             <source>Warning</source>
             <translation>Avertissement</translation>
         </message>
+        <message>
+            <source>Not a valid QEL file...</source>
+            <translation>Fichier QEL non valide...</translation>
+        </message>
+        <message>
+            <source>Not a QEL source file during Merge file!!</source>
+            <translation>Ce fichier n&apos;est pas un fichier QEL source à fusionner !!</translation>
+        </message>
+        <message>
+            <source>This frame is not empty!!</source>
+            <translation>Ce cadre n&apos;est pas vide !!</translation>
+        </message>
+        <message>
+            <source>SUB FILE full!!</source>
+            <translation>La liste des sous-fichiers est pleine !!</translation>
+        </message>
+        <message>
+            <source>Insufficient memory to save message!</source>
+            <translation>Mémoire insuffisante pour enregistrer le message !</translation>
+        </message>
+        <message>
+            <source>Error</source>
+            <translation>Erreur</translation>
+        </message>
+        <message>
+            <source> Celsius degree should be -5 to +5</source>
+            <translation> La correction en degrés Celsius doit être comprise entre -5 et +5</translation>
+        </message>
+        <message>
+            <source> Fahrenheit degree should be -10 to +10</source>
+            <translation> La correction en degrés Fahrenheit doit être comprise entre -10 et +10</translation>
+        </message>
+        <message>
+            <source> Fail to load Date Name String...</source>
+            <translation> Impossible de charger les noms de dates...</translation>
+        </message>
+        <message>
+            <source>Cannot clear memory of target display!</source>
+            <translation>Impossible d&apos;effacer la mémoire de l&apos;afficheur cible !</translation>
+        </message>
+        <message>
+            <source>Cannot set clock in target display!</source>
+            <translation>Impossible de régler l&apos;horloge de l&apos;afficheur cible !</translation>
+        </message>
+        <message>
+            <source>Connected error...</source>
+            <translation>Erreur de connexion...</translation>
+        </message>
+        <message>
+            <source>Sign Information</source>
+            <translation>Informations sur l&apos;enseigne</translation>
+        </message>
     </context>
     <context>
         <name>TLineRenderer</name>
@@ -3421,6 +3483,17 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
         <message>
             <source>Warning</source>
             <translation>Avertissement</translation>
+        </message>
+    </context>
+    <context>
+        <name>TComposerData</name>
+        <message>
+            <source>Cannot open SignComposer due to Corrupted SignComposer.DAT! Reinstall SignComposer to fix it.</source>
+            <translation>Impossible d&apos;ouvrir SignComposer : SignComposer.DAT est endommagé ! Réinstallez SignComposer pour le réparer.</translation>
+        </message>
+        <message>
+            <source>Cannot open SignComposer due to wrong SignComposer.DAT, the sign may have at most 24 lines!</source>
+            <translation>Impossible d&apos;ouvrir SignComposer : SignComposer.DAT est incorrect, l&apos;enseigne peut avoir au plus 24 lignes !</translation>
         </message>
     </context>
 </TS>

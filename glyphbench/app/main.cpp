@@ -9,8 +9,21 @@
 #include "glyphbench/font_document.h"
 #include "graphicmaker/app/ui_hooks.h"
 #include "winkit/guarded_application.h"
+#include "winkit/usage_text.h"
+
+namespace {
+constexpr char kUsage[] =
+    "Usage: glyphbench [--program-folder FOLDER] [FONT.PTN]\n"
+    "The font editor: edits the sign's bitmap fonts.\n"
+    "\n"
+    "  FONT.PTN                 font file to open\n"
+    "  --program-folder FOLDER  folder of its settings (GRAPHICMAKER.INI)\n"
+    "                           (default: the folder it is started in)\n"
+    "  -h, --help               show this text and end\n";
+}  // namespace
 
 int main(int argc, char* argv[]) {
+    if (winkit::PrintUsageWhenAsked(argc, argv, kUsage)) return 0;
     // An error that leaves a command or a timer is shown and the program
     // goes on.
     winkit::TGuardedApplication app(argc, argv);

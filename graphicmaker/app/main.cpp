@@ -8,8 +8,21 @@
 #include "graphicmaker/app/main_form.h"
 #include "graphicmaker/app/ui_hooks.h"
 #include "winkit/guarded_application.h"
+#include "winkit/usage_text.h"
+
+namespace {
+constexpr char kUsage[] =
+    "Usage: graphicmaker [--program-folder FOLDER]\n"
+    "The graphic creator: draws and animates sign pictures.\n"
+    "\n"
+    "  --program-folder FOLDER  folder of its settings (GRAPHICMAKER.INI,\n"
+    "                           graphicmaker.dat) and its working folder\n"
+    "                           (default: the folder it is started in)\n"
+    "  -h, --help               show this text and end\n";
+}  // namespace
 
 int main(int argc, char* argv[]) {
+    if (winkit::PrintUsageWhenAsked(argc, argv, kUsage)) return 0;
     // An error that leaves a command or a timer is shown and the program
     // goes on.
     winkit::TGuardedApplication app(argc, argv);

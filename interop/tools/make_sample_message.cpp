@@ -7,27 +7,27 @@
 // prints the message's path.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "base/file_util.h"
 #include "base/ini_file.h"
 #include "model/message_document.h"
 #include "model/message_file.h"
 #include "model/program_data.h"
 #include "signlink/command_file.h"
 
-int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: make_sample_message FOLDER PORT [TEXT]\n");
-    return 2;
-  }
-  std::string folder = argv[1];
-  if (folder.empty() || folder.back() != '/') folder += '/';
-  const int port = std::atoi(argv[2]);
-  const std::string text = argc > 3 ? argv[3] : "HELLO";
-  constexpr int kWidth = 80, kLines = 2;
+namespace {
 
+constexpr char kUsage[] = "usage: make_sample_message FOLDER PORT [TEXT]\n";
+constexpr int kWidth = 80, kLines = 2;
+
+// Writes the three files into the folder (ending in '/'); throws when one
+// cannot be written.
+std::string WriteSample(const std::string& folder, int port, const std::string& text) {
   TIniFile ini(folder + "signscheduler.ini");
   ini.WriteBool("Setup", "UseInternet", true);
   ini.WriteString("Setup", "TargetIP", "127.0.0.1");
@@ -54,6 +54,32 @@ int main(int argc, char** argv) {
   const std::string message = folder + "Sample.S8B";
   SaveMessageFile(message, link);
   TCommandFile::ComposerMessageSend(1, message).SaveToFolder(folder);
-  std::printf("%s\n", message.c_str());
+  return message;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (argc < 3) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  std::string folder = argv[1];
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  if (!DirectoryExists(folder)) {
+    std::fprintf(stderr, "make_sample_message: the folder %s does not exist\n", folder.c_str());
+    return 1;
+  }
+  try {
+    const std::string message = WriteSample(folder, std::atoi(argv[2]), argc > 3 ? argv[3] : "HELLO");
+    std::printf("%s\n", message.c_str());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "make_sample_message: cannot write into %s: %s\n", folder.c_str(), e.what());
+    return 1;
+  }
   return 0;
 }

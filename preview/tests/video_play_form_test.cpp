@@ -80,9 +80,21 @@ TEST_F(VideoPlayFormTest, SignImageFileShowsEachPictureOnceAtTheLargestSize) {
     EXPECT_EQ(form.Image->size(), QSize(20, 16));
     EXPECT_EQ(form.Timer->interval(), 1000);
     EXPECT_EQ(form.PictureCounter(), 1);
-    for (int i = 2; i <= 5; ++i) {
-        form.TimerTimer();
+    // Each picture on a cleared canvas: the whole canvas is the picture, at
+    // its own size from the top left, and black around it.
+    const std::vector<std::pair<int, int>> sizes = {{10, 8}, {20, 4}, {12, 16}, {8, 8}, {16, 12}};
+    for (int i = 1; i <= 5; ++i) {
+        if (i > 1) form.TimerTimer();
         EXPECT_EQ(form.PictureCounter(), i);
+        const QImage& canvas = form.Canvas();
+        const auto [w, h] = sizes[static_cast<size_t>(i - 1)];
+        int wrong = 0;
+        for (int y = 0; y < canvas.height(); ++y)
+            for (int x = 0; x < canvas.width(); ++x) {
+                const QRgb expected = x < w && y < h ? 0x10u * static_cast<QRgb>(i) << 16 : 0u;
+                if ((canvas.pixel(x, y) & 0xFFFFFF) != expected) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << "picture " << i;
     }
     form.Timer->start();
     form.TimerTimer();  // past the fifth: the timer stops, the fifth stays

@@ -39,6 +39,22 @@
             <translation>Détails</translation>
         </message>
         <message>
+            <source>&amp;Large Icons</source>
+            <translation>&amp;Grandes icônes</translation>
+        </message>
+        <message>
+            <source>&amp;Small Icons</source>
+            <translation>&amp;Petites icônes</translation>
+        </message>
+        <message>
+            <source>&amp;ListView</source>
+            <translation>&amp;Liste</translation>
+        </message>
+        <message>
+            <source>&amp;Report View</source>
+            <translation>&amp;Détails</translation>
+        </message>
+        <message>
             <source>Name</source>
             <translation>Nom</translation>
         </message>
@@ -243,6 +259,30 @@
         <message>
             <source>Warning</source>
             <translation>Avertissement</translation>
+        </message>
+        <message>
+            <source>Not a valid QEL file...</source>
+            <translation>Fichier QEL non valide...</translation>
+        </message>
+        <message>
+            <source>Not a QEL source file during Merge file!!</source>
+            <translation>Ce fichier n&apos;est pas un fichier QEL source à fusionner !!</translation>
+        </message>
+        <message>
+            <source>This frame is not empty!!</source>
+            <translation>Ce cadre n&apos;est pas vide !!</translation>
+        </message>
+        <message>
+            <source>SUB FILE full!!</source>
+            <translation>La liste des sous-fichiers est pleine !!</translation>
+        </message>
+        <message>
+            <source>Insufficient memory to save message!</source>
+            <translation>Mémoire insuffisante pour enregistrer le message !</translation>
+        </message>
+        <message>
+            <source>Error</source>
+            <translation>Erreur</translation>
         </message>
     </context>
 </TS>

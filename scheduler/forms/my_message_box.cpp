@@ -1,5 +1,6 @@
 #include "scheduler/forms/my_message_box.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -116,7 +117,9 @@ void TMyMessageBox::Prepare(const std::string& text, const std::string& caption,
     // Closing the window answers as the last button would.
     escapeResult_ = kind == kKindYesNo ? mrNo : (kind == kKindYesNoCancel || kind == kKindOkCancel) ? mrCancel : mrOk;
 
-    Label1->setText(QString::fromLocal8Bit(text.c_str()));
+    // The libraries' own messages (written in English) in the program's
+    // language, where its French files have them.
+    Label1->setText(QCoreApplication::translate("CoreMessages", text.c_str()));
     setWindowTitle(tr(caption.c_str()));
     const int labelWidth = formWidth - 2 * kMargin;
     const int labelHeight = std::max(Label1->heightForWidth(labelWidth), Label1->fontMetrics().height() * 2);

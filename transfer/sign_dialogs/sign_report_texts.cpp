@@ -89,9 +89,9 @@ std::string BuildSignInfoReport(const TSignInfoBlock& b, const TReportLabels& la
     if (b.BrightnessLimited == 1) level += "   (B.L. Override)";
     using std::to_string;
     std::string lines[] = {
-        Format("Date: %.4d.%.2d.%.2d", b.Year, b.Month, b.Day),
-        Format("Time: %.2d:%.2d:%.2d", b.Hour, b.Minute, b.Second),
-        Format("SignType: %X  %s", b.SignType, suffix),
+        label("Date: ") + Format("%.4d.%.2d.%.2d", b.Year, b.Month, b.Day),
+        label("Time: ") + Format("%.2d:%.2d:%.2d", b.Hour, b.Minute, b.Second),
+        label("SignType: ") + Format("%X  %s", b.SignType, suffix),
         label("Kernel version: ") + b.KernelVersion,
         label("Signplayer version: ") + b.PlayerVersion,
         label("HardID: ") + to_string(b.HardwareId),
@@ -114,14 +114,14 @@ std::string BuildSignInfoReport(const TSignInfoBlock& b, const TReportLabels& la
         label("Board Netmask: ") + b.NetMask,
         label("Board Gateway: ") + b.Gateway,
         label("Board MAC address: ") + b.MacAddress,
-        label("MemTotal: ") + to_string(b.MemoryTotalKb) + " KB",
-        label("MemFree : ") + to_string(b.MemoryFreeKb) + " KB",
-        label("DiskTotal: ") + to_string(b.StorageTotalKb) + " KB",
-        label("DiskFree : ") + to_string(b.StorageFreeKb) + " KB",
+        label("MemTotal: ") + to_string(b.MemoryTotalKb) + label(" KB"),
+        label("MemFree : ") + to_string(b.MemoryFreeKb) + label(" KB"),
+        label("DiskTotal: ") + to_string(b.StorageTotalKb) + label(" KB"),
+        label("DiskFree : ") + to_string(b.StorageFreeKb) + label(" KB"),
         label("Current Play File: ") + b.PlayingFile,
-        label("On/Off Status: ") + (b.DisplayOn ? "ON" : "OFF"),
-        label("EEPROM CRC32 Check:  ") + (b.SettingsValid ? "OK" : "ERROR"),
-        label("SD CARD Check:  ") + (b.StorageCard ? "OK" : "ERROR"),
+        label("On/Off Status: ") + label(b.DisplayOn ? "ON" : "OFF"),
+        label("EEPROM CRC32 Check:  ") + label(b.SettingsValid ? "OK" : "ERROR"),
+        label("SD CARD Check:  ") + label(b.StorageCard ? "OK" : "ERROR"),
     };
     std::string text;
     for (size_t i = 0; i < std::size(lines); ++i) {

@@ -186,7 +186,12 @@ TEST_F(FrameInspectorTest, EveryCommandThatChangesTheFramesOrTheSignLeavesTheIns
         ASSERT_TRUE(Inspector().isVisible());
         EXPECT_EQ(form->FrameControlCount(), row.frames);
         EXPECT_EQ(Rows(), row.frames);
-        EXPECT_EQ(Inspector().width(), row.width + 35);
+        // The sign's width and more, where the buttons' texts need it.
+        EXPECT_GE(Inspector().width(), row.width + 35);
+        for (QToolButton* b : Inspector().findChildren<QToolButton*>())
+            if (!b->text().isEmpty()) {
+                EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+            }
     }
 }
 

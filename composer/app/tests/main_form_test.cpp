@@ -7,6 +7,7 @@
 #include <set>
 
 #include <QColorDialog>
+#include <QDir>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -14,6 +15,8 @@
 #include "base/file_util.h"
 #include "base/program_files.h"
 #include "composer/app/main_form_send.h"
+#include "composer/settings/language.h"
+#include "composer/settings/ui_hooks.h"
 #include "composer/frames/anim_form.h"
 #include "composer/signdialogs/information_form.h"
 #include "composer/signdialogs/more_hotkeys_form.h"
@@ -454,18 +457,55 @@ TEST_F(MainFormTest, FrenchReachesQtTheToolWindowsTheLinkAndTheLibrary) {
 
 TEST_F(MainFormTest, SkinsComeFromTheProgramFolderOrTheShippedOnes) {
     Start();
+    // A shipped skin is kept by its name, as at the first start.
+    EXPECT_EQ(TIniFile(fixture.folder + "signcomposer.ini").ReadString("SETUP", "SkinFile", ""), kDefaultSkinName);
     form->ApplySkin("iTunes.skn");
-    EXPECT_EQ(form->SkinFile(), std::string(SIGN_RESOURCE_DIR) + "skins/iTunes.skn");
+    EXPECT_EQ(form->SkinFile(), "iTunes.skn");
     EXPECT_TRUE(form->findChild<QAction*>("MenuItemSkin2")->isChecked());
     EXPECT_FALSE(form->findChild<QAction*>("MenuItemSkin1")->isChecked());
-    EXPECT_EQ(TIniFile(fixture.folder + "signcomposer.ini").ReadString("SETUP", "SkinFile", ""), form->SkinFile());
+    EXPECT_EQ(TIniFile(fixture.folder + "signcomposer.ini").ReadString("SETUP", "SkinFile", ""), "iTunes.skn");
     form->ApplySkin("NoSuchSkin.skn");
-    EXPECT_EQ(form->SkinFile(), std::string(SIGN_RESOURCE_DIR) + "skins/iTunes.skn");
+    EXPECT_EQ(form->SkinFile(), "iTunes.skn");
     std::ofstream(fixture.folder + "Mine.skn") << "QWidget { }";
     form->ApplySkin("Mine.skn");
-    EXPECT_EQ(form->SkinFile(), fixture.folder + "Mine.skn");
+    EXPECT_EQ(form->SkinFile(), "Mine.skn");
     EXPECT_FALSE(form->findChild<QAction*>("MenuItemSkin1")->isChecked());
     EXPECT_FALSE(form->findChild<QAction*>("MenuItemSkin2")->isChecked());
+
+    // Skin > "...": a file that is no style sheet is refused with a word and
+    // nothing changes; a skin elsewhere is kept by its path.
+    QDir().mkpath(QString::fromStdString(fixture.folder + "elsewhere"));
+    const std::string other = fixture.folder + "elsewhere/Other.skn";
+    std::ofstream(other) << "/* mine */\nQPushButton { color: #202020; border: 1px solid rgb(1, 2, 3); }\n";
+    const std::vector<std::pair<std::string, std::string>> notSkins = {
+        {"picture.skn", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
+        {"notes.skn", "Remember to send the message at noon."},
+        {"empty.skn", ""},
+        {"open.skn", "QWidget { color: red;"},
+        {"code.skn", "int main() { return 0; }"},
+    };
+    QString chosen;
+    SetFileRequestHook([&chosen](TFileDialogKind, const QString&, const QString&, const QString&) { return chosen; });
+    for (const auto& [name, bytes] : notSkins) {
+        SCOPED_TRACE(name);
+        const std::string path = fixture.folder + "elsewhere/" + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        chosen = QString::fromStdString(path);
+        fixture.messages.clear();
+        Trigger("LonghornSlate1");
+        ASSERT_EQ(fixture.messages.size(), 1u);
+        EXPECT_EQ(fixture.messages[0].caption, "ERROR");
+        EXPECT_EQ(fixture.messages[0].text.rfind(name + " is not a skin", 0), 0u) << fixture.messages[0].text;
+        EXPECT_EQ(form->SkinFile(), "Mine.skn");
+        EXPECT_EQ(TIniFile(fixture.folder + "signcomposer.ini").ReadString("SETUP", "SkinFile", ""), "Mine.skn");
+    }
+    chosen = QString::fromStdString(other);
+    fixture.messages.clear();
+    Trigger("LonghornSlate1");
+    SetFileRequestHook(nullptr);
+    EXPECT_TRUE(fixture.messages.empty());
+    EXPECT_EQ(form->SkinFile(), other);
+    EXPECT_EQ(TIniFile(fixture.folder + "signcomposer.ini").ReadString("SETUP", "SkinFile", ""), other);
 }
 
 TEST(MainFormStart, ADamagedSetupFileEndsTheProgram) {

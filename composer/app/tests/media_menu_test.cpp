@@ -67,6 +67,31 @@ TEST_F(MediaMenuTest, MediaBrowserItemShowsAndClosesTheBrowser) {
     EXPECT_FALSE(media.ProgressForm().isVisible());
 }
 
+// The browser's view menu and buttons follow the composer's language.
+TEST_F(MediaMenuTest, TheBrowsersViewMenuAndButtonsFollowTheLanguage) {
+    Start();
+    TMediaBrowseForm& browser = form->MediaMenu().MediaBrowseForm();
+    auto texts = [&browser] {
+        QStringList shown{browser.windowTitle()};
+        for (QAction* item : browser.pmnViews->actions()) shown << item->text();
+        for (QToolButton* b : browser.findChildren<QToolButton*>())
+            if (!b->toolTip().isEmpty()) shown << b->toolTip();
+        return shown.join(" | ").toStdString();
+    };
+    const std::string english = texts();
+    EXPECT_EQ(english,
+              "Media Browser | &Large Icons | &Small Icons | &ListView | &Report View | Browse | Up One Level | "
+              "Large Icons | Small Icons | List View | Report View");
+    form->French1Click();
+    QApplication::processEvents();
+    EXPECT_EQ(texts(),
+              "Navigateur de médias | &Grandes icônes | &Petites icônes | &Liste | &Détails | Parcourir | "
+              "Dossier parent | Grandes icônes | Petites icônes | Liste | Détails");
+    form->English1Click();
+    QApplication::processEvents();
+    EXPECT_EQ(texts(), english);
+}
+
 TEST_F(MediaMenuTest, PreviewProgramKeepsTheBrowserHidden) {
     ProgramData().PreviewMode = 1;
     Start();

@@ -118,7 +118,9 @@ TEST_F(OperatorNoticesTest, GraphicFramesAreMadeOnlyOnSignsOfUpToFourColours) {
             EXPECT_TRUE(fixture.messages.empty());
         } else {
             ASSERT_EQ(fixture.messages.size(), 1u);
-            EXPECT_EQ(fixture.messages[0].text, "Graphic frames show only on signs of up to four colours.");
+            EXPECT_EQ(fixture.messages[0].text,
+                      "Graphic frames show only on signs of two or four colours. Choose such a sign in the Sign Size "
+                      "menu, which offers the sizes that SIGNCOMPOSER.DAT of the program folder lists.");
             EXPECT_FALSE(form->MessageChanged());
         }
         ProgramData().MessageModified = 0;

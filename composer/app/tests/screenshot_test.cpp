@@ -319,6 +319,16 @@ TEST(Screenshots, FrameWindowsInFrench) {
     Shoot(variables, "gvar_select_form_fr");
     variables.hide();
     TEditTools& tools = form.EditTools();
+    // The frame inspector's buttons, each wide enough for its French text.
+    tools.FrameInspectorDock().show();
+    TFrameSelectForm& inspector = tools.FrameSelectForm();
+    inspector.UpdateFrameList();
+    Shoot(inspector, "frame_select_form_fr");
+    for (QToolButton* b : inspector.findChildren<QToolButton*>())
+        if (!b->text().isEmpty()) {
+            EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+        }
+    tools.FrameInspectorDock().hide();
     TLogoSelectForm& logos = tools.LogoSelectForm();
     logos.ShowLogos();
     Shoot(logos, "logo_select_form_fr");
@@ -508,6 +518,17 @@ TEST(Screenshots, DialogsOpenedOnDemandInFrench) {
     auto* item = static_cast<GTextItem*>(form.FrameControl(2)->GraphicEditor()->Selected());
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text, "TEXTE1");
+    // Its picture, which the frame, its thumbnail and the saved sign picture
+    // show, is drawn from that text at once.
+    GTextItem drawn;
+    drawn.text = "TEXTE1";
+    drawn.UpdateBitmap();
+    ASSERT_EQ(item->picture.Width(), drawn.picture.Width());
+    ASSERT_EQ(item->picture.Height(), drawn.picture.Height());
+    EXPECT_EQ(item->width, drawn.picture.Width());
+    EXPECT_TRUE(std::equal(drawn.picture.Bits(),
+                           drawn.picture.Bits() + static_cast<size_t>(drawn.picture.Width()) * drawn.picture.Height(),
+                           item->picture.Bits()));
 
     // Message boxes as the program shows them: the title and text of each
     // box the action opens, one a line; the picture of the n-th box is

@@ -5,6 +5,7 @@
 
 #include "base/file_util.h"
 #include "composer/signdialogs/update_sign_form.h"
+#include "composer/app/program_update.h"
 
 TEST_F(SendingTest, Screenshots) {
     Start();
@@ -448,12 +449,32 @@ TEST_F(SendingTest, TheConnectionAndTelephoneDialogsChangeTheLinkThroughTheMenu)
     EXPECT_EQ(handOver.ReadInteger("Setup", "TargetSignID", -1), 4);
     EXPECT_EQ(handOver.ReadString("Setup", "TargetIP", ""), "127.0.0.2");
 
-    // A modem link: the telephone dialog, then the connection dialog, both
-    // cancelled; the modem flag stays.
+    // A modem link: Cancel on its telephone question keeps the link as it
+    // was, and the connection dialog does not open.
     fixture.dialogs.clear();
     SetModalHook([this](QDialog& dialog) {
         fixture.dialogs.push_back(dialog.objectName().toStdString());
         dialog.reject();
+        return dialog.result();
+    });
+    Trigger("MenuItemUseModem");
+    EXPECT_EQ(fixture.dialogs, (std::vector<std::string>{"TelEditForm"}));
+    EXPECT_FALSE(form->Data().sendLink->useModem);
+    EXPECT_TRUE(form->Data().sendLink->useInternet);
+    EXPECT_FALSE(s.useModem->isChecked());
+    EXPECT_TRUE(s.useInternet->isChecked());
+
+    // The number given, then the connection dialog cancelled: the modem
+    // link stays.
+    fixture.dialogs.clear();
+    SetModalHook([this](QDialog& dialog) {
+        fixture.dialogs.push_back(dialog.objectName().toStdString());
+        if (auto* tel = qobject_cast<TTelEditForm*>(&dialog)) {
+            tel->Edit1->setText("5550000");
+            tel->OkButton->click();
+        } else {
+            dialog.reject();
+        }
         return dialog.result();
     });
     Trigger("MenuItemUseModem");
@@ -634,6 +655,35 @@ TEST_F(SendingTest, ADownloadedUpdateEndsTheSiblingProgramsAndStartsTheInstaller
     ASSERT_FALSE(statuses.empty());
     EXPECT_EQ(statuses.back().substr(0, 31), "Downloading upgrade file, size ");
     ProgramStarter() = saved;
+}
+
+// The update at start: without a source there is nothing to check and the
+// start goes on without a word; with one, the check runs and tells its
+// result.
+TEST_F(SendingTest, TheStartUpdateCheckRunsOnlyWithASource) {
+    TFileServer server;
+    server.files_["/manifest.ini"] = UpdateManifest("1.0", "#!/bin/sh\n");
+    for (const bool withSource : {false, true}) {
+        SCOPED_TRACE(withSource ? "with a source" : "without a source");
+        {
+            TIniFile ini(fixture.folder + "signcomposer.ini");
+            ini.WriteBool("PREFERENCE", "AUTO_UPDATE", true);
+            ini.WriteString("PREFERENCE", "UPDATE_SOURCE", withSource ? server.Url("/manifest.ini") : " ");
+        }
+        fixture.messages.clear();
+        holdTimer1 = true;
+        Start();
+        for (int tick = 0; tick < 3; ++tick) form->Timer1Timer();
+        const std::string shown = ShownTexts();
+        if (withSource)
+            EXPECT_EQ(shown, "Check Update Information: " + UpdateResultText(2) + "\n");
+        else
+            EXPECT_EQ(shown, "");
+        EXPECT_TRUE(form->isVisible());
+        ProgramData().MessageModified = 0;
+        form->close();
+        form.reset();
+    }
 }
 
 TEST_F(SendingTest, CancelInTheInformationWindowStopsTheUpdate) {

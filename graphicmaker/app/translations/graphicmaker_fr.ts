@@ -584,6 +584,34 @@ Enregistrer quand même ?</translation>
             <source>Warning</source>
             <translation>Avertissement</translation>
         </message>
+        <message>
+            <source>Not a valid QEL file...</source>
+            <translation>Fichier QEL non valide...</translation>
+        </message>
+        <message>
+            <source>Wrong LOGO file format !</source>
+            <translation>Format de fichier LOGO incorrect !</translation>
+        </message>
+        <message>
+            <source>Not a QEL source file during Merge file!!</source>
+            <translation>Ce fichier n&apos;est pas un fichier QEL source à fusionner !!</translation>
+        </message>
+        <message>
+            <source>This frame is not empty!!</source>
+            <translation>Ce cadre n&apos;est pas vide !!</translation>
+        </message>
+        <message>
+            <source>SUB FILE full!!</source>
+            <translation>La liste des sous-fichiers est pleine !!</translation>
+        </message>
+        <message>
+            <source>Insufficient memory to save message!</source>
+            <translation>Mémoire insuffisante pour enregistrer le message !</translation>
+        </message>
+        <message>
+            <source>Error</source>
+            <translation>Erreur</translation>
+        </message>
     </context>
     <context>
         <name>TImportFontForm</name>

@@ -161,15 +161,13 @@ std::vector<std::string> FormCutOff(QWidget& form) {
     return cut;
 }
 
-// Texts that read the same in both languages: among them the report's
-// first three lines, whose labels the sign's record format keeps in English,
-// and the folder the file manager lists.
+// Texts that read the same in both languages: among them the folder the
+// file manager lists.
 // The port names, the schedule's Saturday letter and "Mode", and the used
 // slots' mark read the same too.
 const std::set<QString> kSame = [] {
     std::set<QString> same{"", "OK", "<==", "==>", "Africa/Abidjan", "IP", "PC", "(256..65535)", "Total :",
-                           "/media/user/USB [USB]", "Movie/SHOW.S8H", "Auto", "Date: 2026.11.22",
-                           "Time: 14:07:00", "SignType: 100  (MONO)", QDir::tempPath(), "S", "Mode", "x"};
+                           "/media/user/USB [USB]", "Movie/SHOW.S8H", "Auto", QDir::tempPath(), "S", "Mode", "x"};
     for (int port = 1; port <= 8; ++port) same.insert(QString("COM%1").arg(port));
     return same;
 }();
@@ -223,6 +221,39 @@ TEST_P(FrenchFormsTest, LeavesNoEnglishTextAndEveryTextFits) {
 
 INSTANTIATE_TEST_SUITE_P(SignDialogs, FrenchFormsTest, ::testing::ValuesIn(kForms),
                          [](const ::testing::TestParamInfo<TFormCase>& info) { return std::string(info.param.name); });
+
+// Every line of the sign's report in French, its figures, names and the
+// sign's own texts kept; each state word in French.
+TEST_F(FrenchFormsTest, TheSignReportIsFrenchInEveryLine) {
+    QCoreApplication::installTranslator(&french);
+    TQelSignInfoForm form;
+    auto lines = [&form](const TSignInfoBlock& block) {
+        form.ShowReport(block);
+        return form.Memo->toPlainText().split('\n');
+    };
+    TSignInfoBlock b = Report();
+    b.MemoryTotalKb = 1024;
+    b.StorageFreeKb = 77;
+    const QStringList off = lines(b);
+    ASSERT_EQ(off.size(), 29);
+    EXPECT_EQ(off[0].toStdString(), "Date : 2026.11.22");
+    EXPECT_EQ(off[1].toStdString(), "Heure : 14:07:00");
+    EXPECT_EQ(off[2].toStdString(), "Type d'enseigne : 100  (MONO)");
+    EXPECT_EQ(off[21].toStdString(), "Mémoire totale : 1024 Ko");
+    EXPECT_EQ(off[24].toStdString(), "Disque libre : 77 Ko");
+    EXPECT_EQ(off[26].toStdString(), "État marche/arrêt : ARRÊT");
+    EXPECT_EQ(off[27].toStdString(), "Contrôle CRC32 de l'EEPROM :  ERREUR");
+    EXPECT_EQ(off[28].toStdString(), "Contrôle de la carte SD :  ERREUR");
+    b.DisplayOn = true;
+    b.SettingsValid = true;
+    b.StorageCard = true;
+    const QStringList on = lines(b);
+    ASSERT_EQ(on.size(), 29);
+    EXPECT_EQ(on[26].toStdString(), "État marche/arrêt : MARCHE");
+    EXPECT_EQ(on[27].toStdString(), "Contrôle CRC32 de l'EEPROM :  OK");
+    EXPECT_EQ(on[28].toStdString(), "Contrôle de la carte SD :  OK");
+    QCoreApplication::removeTranslator(&french);
+}
 
 // The remote schedule's caption row and mode cells are French, with each
 // day's own letter, and English again after the language changes back.

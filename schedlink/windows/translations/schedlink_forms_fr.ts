@@ -140,6 +140,38 @@
         <translation>AVERTISSEMENT</translation>
     </message>
     <message>
+        <source>User Canceled...</source>
+        <translation>Annulé par l&apos;utilisateur...</translation>
+    </message>
+    <message>
+        <source>Wakeup error...</source>
+        <translation>Erreur de réveil de l&apos;enseigne...</translation>
+    </message>
+    <message>
+        <source>Transmition ERROR...</source>
+        <translation>ERREUR de transmission...</translation>
+    </message>
+    <message>
+        <source>Connect error during send packets...</source>
+        <translation>Erreur de connexion pendant l&apos;envoi des paquets...</translation>
+    </message>
+    <message>
+        <source>Send Packet error...</source>
+        <translation>Erreur d&apos;envoi de paquet...</translation>
+    </message>
+    <message>
+        <source>open port error</source>
+        <translation>erreur à l&apos;ouverture du port</translation>
+    </message>
+    <message>
+        <source>send too many packets...</source>
+        <translation>trop de paquets envoyés...</translation>
+    </message>
+    <message>
+        <source>Not a valid QEL file...</source>
+        <translation>Fichier QEL non valide...</translation>
+    </message>
+    <message>
         <source>%1 Receive Error...</source>
         <translation>%1 Erreur de réception...</translation>
     </message>
@@ -723,6 +755,34 @@
     <message>
         <source>SD CARD Check:  </source>
         <translation>Contrôle de la carte SD :  </translation>
+    </message>
+    <message>
+        <source>Date: </source>
+        <translation>Date : </translation>
+    </message>
+    <message>
+        <source>Time: </source>
+        <translation>Heure : </translation>
+    </message>
+    <message>
+        <source>SignType: </source>
+        <translation>Type d&apos;enseigne : </translation>
+    </message>
+    <message>
+        <source> KB</source>
+        <translation> Ko</translation>
+    </message>
+    <message>
+        <source>ON</source>
+        <translation>MARCHE</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>ARRÊT</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Schedule</source>

@@ -1,0 +1,140 @@
+// The programs' command lines as a user types them: "--help" prints a usage
+// text and ends without a window or a file, and a tool that cannot do its
+// work says why and ends with an error code. Each program runs from a
+// folder of its own, in an empty working folder and home folder, with no
+// display: a program that made its windows would end at once with an error.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TRun {
+  int exitCode = -1;  // -1: ended by a signal or still running
+  std::string out, err;
+};
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+TRun RunProgram(const std::vector<std::string>& args, const std::string& root) {
+  std::vector<std::string> a = args;
+  std::vector<std::string> e = {"HOME=" + root + "/home", "XDG_RUNTIME_DIR=" + root + "/run",
+                                "XDG_CONFIG_HOME=" + root + "/home/.config", "TMPDIR=" + root + "/tmp",
+                                "PATH=/usr/bin:/bin", "LANG=C.UTF-8", "QT_QPA_PLATFORM=xcb"};
+  std::vector<char*> argv, envp;
+  for (std::string& s : a) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  for (std::string& s : e) envp.push_back(s.data());
+  envp.push_back(nullptr);
+  const std::string out = root + "/../out.txt", err = root + "/../err.txt";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, (root + "/work").c_str());
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t pid = -1;
+  const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  TRun run;
+  if (spawned != 0) return run;
+  int status = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (::waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+  run.out = ReadAll(out);
+  run.err = ReadAll(err);
+  return run;
+}
+
+const char* const kFolders[] = {"bin", "home", "run", "tmp", "work"};
+
+// Every file and folder below the root but the test's own.
+std::vector<std::string> Made(const std::string& root, const std::string& program) {
+  std::vector<std::string> made;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(root)) {
+    const std::string rel = fs::relative(e.path(), root).string();
+    if (rel == "bin/" + program || std::find(std::begin(kFolders), std::end(kFolders), rel) != std::end(kFolders))
+      continue;
+    made.push_back(rel);
+  }
+  return made;
+}
+
+TEST(CommandLines, EveryProgramAndToolTellsItsUsageOrWhyItCannotWork) {
+  struct TCase {
+    std::string program;           // in the build's program folder
+    std::vector<std::string> args;  // "@" stands for the test's folder
+    int exitCode;
+    std::string out;  // the start of standard output
+    std::string err;  // a part of the error output
+  };
+  const std::string mcf = MAKE_COMPOSER_FILES;
+  const std::vector<TCase> cases = {
+      {"signcomposer", {"--help"}, 0, "Usage: signcomposer", ""},
+      {"signcomposer", {"-h"}, 0, "Usage: signcomposer", ""},
+      {"signscheduler", {"--help"}, 0, "Usage: signscheduler", ""},
+      {"graphicmaker", {"--help"}, 0, "Usage: graphicmaker", ""},
+      {"glyphbench", {"--help"}, 0, "Usage: glyphbench", ""},
+      {"signviewer", {"--help"}, 0, "Usage: signviewer", ""},
+      {mcf, {"--help"}, 0, "usage: make_composer_files", ""},
+      {mcf, {"--no-such-option"}, 2, "", "usage: make_composer_files"},
+      {"make_sample_message", {"--help"}, 0, "usage: make_sample_message", ""},
+      {"make_sample_message", {"@/missing", "8331"}, 1, "", "does not exist"},
+  };
+  const std::string base = fs::temp_directory_path() / ("command_lines_" + std::to_string(::getpid()));
+  for (const TCase& c : cases) {
+    std::string shown = c.program;
+    for (const std::string& a : c.args) shown += " " + a;
+    SCOPED_TRACE(shown);
+    const fs::path source = c.program.find('/') != std::string::npos ? fs::path(c.program)
+                                                                       : fs::path(SIGN_BIN_DIR) / c.program;
+    const std::string program = source.filename().string();
+    const std::string root = base + "/root";
+    fs::remove_all(base);
+    for (const char* f : kFolders) fs::create_directories(root + "/" + f);
+    fs::permissions(root + "/run", fs::perms::owner_all);
+    std::error_code ec;
+    fs::create_hard_link(source, root + "/bin/" + program, ec);
+    if (ec) fs::copy_file(source, root + "/bin/" + program);
+    std::vector<std::string> args = {root + "/bin/" + program};
+    for (const std::string& a : c.args) args.push_back(a[0] == '@' ? root + "/work" + a.substr(1) : a);
+
+    const TRun run = RunProgram(args, root);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.out << run.err;
+    EXPECT_EQ(run.out.compare(0, c.out.size(), c.out), 0) << run.out;
+    if (!c.err.empty()) {
+      EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+    }
+    // No window was tried (its error would say so), nothing was made.
+    EXPECT_EQ(run.err.find("display"), std::string::npos) << run.err;
+    EXPECT_EQ(Made(root, program), std::vector<std::string>{});
+  }
+  fs::remove_all(base);
+}
+
+}  // namespace

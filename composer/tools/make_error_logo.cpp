@@ -5,6 +5,7 @@
 //
 //   make_error_logo <output file>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "base/exceptions.h"
@@ -12,8 +13,14 @@
 #include "model/image_format.h"
 
 int main(int argc, char* argv[]) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_error_logo <output file>\n");
+    const std::string argument = argc == 2 ? argv[1] : "";
+    if (argument == "--help" || argument == "-h") {
+        std::fputs("usage: make_error_logo <output file>\n", stdout);
+        return 0;
+    }
+    // An option it does not know is no file name.
+    if (argc != 2 || argument.empty() || argument[0] == '-') {
+        std::fputs("usage: make_error_logo <output file>\n", stderr);
         return 2;
     }
     constexpr int kSize = 16;

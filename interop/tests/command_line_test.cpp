@@ -93,7 +93,7 @@ TEST(CommandLines, EveryProgramAndToolTellsItsUsageOrWhyItCannotWork) {
     std::string out;  // the start of standard output
     std::string err;  // a part of the error output
   };
-  const std::string mcf = MAKE_COMPOSER_FILES;
+  const std::string mcf = MAKE_COMPOSER_FILES, logo = MAKE_ERROR_LOGO, stamps = MAKE_DEFAULT_STAMPS;
   const std::vector<TCase> cases = {
       {"signcomposer", {"--help"}, 0, "Usage: signcomposer", ""},
       {"signcomposer", {"-h"}, 0, "Usage: signcomposer", ""},
@@ -105,6 +105,12 @@ TEST(CommandLines, EveryProgramAndToolTellsItsUsageOrWhyItCannotWork) {
       {mcf, {"--no-such-option"}, 2, "", "usage: make_composer_files"},
       {"make_sample_message", {"--help"}, 0, "usage: make_sample_message", ""},
       {"make_sample_message", {"@/missing", "8331"}, 1, "", "does not exist"},
+      {"signplayer", {"--help"}, 0, "Usage: signplayer", ""},
+      {"signplayer", {"-h"}, 0, "Usage: signplayer", ""},
+      {logo, {"--help"}, 0, "usage: make_error_logo", ""},
+      {logo, {"--no-such-option"}, 2, "", "usage: make_error_logo"},
+      {stamps, {"--help"}, 0, "usage: make_default_stamps", ""},
+      {stamps, {"--no-such-option"}, 2, "", "usage: make_default_stamps"},
   };
   const std::string base = fs::temp_directory_path() / ("command_lines_" + std::to_string(::getpid()));
   for (const TCase& c : cases) {

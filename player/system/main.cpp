@@ -13,6 +13,20 @@
 #include "player/system/player_state.h"
 
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(
+        "Usage: signplayer [--mirror FILE]\n"
+        "       signplayer --hash-password\n"
+        "The sign's player: plays the messages of its working folder and takes\n"
+        "files and commands from the PC programs.\n"
+        "\n"
+        "  --mirror FILE    also write the display's picture into FILE\n"
+        "  --hash-password  read a password from standard input and print its\n"
+        "                   stored form for signplayer.ini\n"
+        "  -h, --help       show this text and end\n",
+        stdout);
+    return 0;
+  }
   if (argc > 1 && std::strcmp(argv[1], "--hash-password") == 0) return HashPasswordCommand(stdin, stdout);
   Player().Reset();
   PlayerOptions options;

@@ -2195,7 +2195,7 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
         </message>
         <message>
             <source>&amp;Edit</source>
-            <translation>&amp;Edition</translation>
+            <translation>&amp;Édition</translation>
         </message>
         <message>
             <source>&amp;Copy frames</source>

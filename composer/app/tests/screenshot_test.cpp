@@ -50,6 +50,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QTimer>
@@ -328,6 +329,9 @@ TEST(Screenshots, FrameWindowsInFrench) {
         if (!b->text().isEmpty()) {
             EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
         }
+    // Its menu reads as the main window's Edit menu does.
+    for (QMenuBar* bar : inspector.findChildren<QMenuBar*>())
+        for (QAction* menu : bar->actions()) EXPECT_EQ(menu->text().toStdString(), "&Édition");
     tools.FrameInspectorDock().hide();
     TLogoSelectForm& logos = tools.LogoSelectForm();
     logos.ShowLogos();

@@ -46,7 +46,11 @@ bool EnsureParentFolder(const std::string& filePath) {
 
 bool WriteWholeFile(const std::string& path, const void* data, std::size_t size) {
   std::string temp = path + ".tmp";
-  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // Whatever a broken-off write or anyone else left under the temporary
+  // name goes first: a FIFO there would hold the write for ever, a link
+  // would lead it into another file.
+  unlink(temp.c_str());
+  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   const char* p = static_cast<const char*>(data);
   size_t left = size;

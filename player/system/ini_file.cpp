@@ -4,11 +4,12 @@
 #include <cctype>
 #include <cerrno>
 #include <fcntl.h>
-#include <fstream>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "player/foundation/ansi_string.h"
+#include "player/foundation/player_utils.h"
 
 namespace {
 
@@ -41,6 +42,27 @@ bool WriteAll(int fd, const std::string& text) {
 
 // Only the owner may read a new settings file.
 constexpr mode_t kNewFileMode = 0600;
+// More than a settings file ever holds.
+constexpr size_t kMostBytes = 1 << 20;
+
+// The whole regular file at `path`. A FIFO, a device or a folder there is
+// not opened for waiting or read: false.
+bool ReadSettingsText(const std::string& path, std::string& text) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  char buffer[4096];
+  while (ok) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 || text.size() + static_cast<size_t>(n) > kMostBytes) ok = false;
+    if (n <= 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return ok;
+}
 
 }  // namespace
 
@@ -57,8 +79,15 @@ EIniFile::~EIniFile() { Save(); }
 void EIniFile::Load() {
   entries_.clear();
   lines_.clear();
-  std::ifstream in(path_, std::ios::binary);
-  if (!in) return;
+  std::string text;
+  readable_ = ReadSettingsText(path_, text);
+  if (!readable_) {
+    // Its entries are unknown: the file is left as it is, never replaced
+    // by the defaults.
+    LogPrintf("%s cannot be read: not rewritten\n", path_.c_str());
+    return;
+  }
+  std::istringstream in(text);
   std::string section;
   std::string line;
   while (std::getline(in, line)) {
@@ -90,6 +119,7 @@ void EIniFile::Load() {
 }
 
 bool EIniFile::Save() {
+  if (!readable_) return false;
   // Entries set after the load have no line yet: each goes after the last
   // line of its section, or into a new section at the end.
   std::vector<bool> placed(entries_.size(), false);

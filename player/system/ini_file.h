@@ -30,13 +30,16 @@ class EIniFile {
   // Reads the file from its start; lines end at LF, a CR before it is
   // dropped, leading blanks are removed and empty lines skipped. A line
   // starting with ';' or '#' is a comment, a line without '=' is kept as
-  // it is; neither is an entry.
+  // it is; neither is an entry. Only a regular file is read: anything else
+  // there, or a file that cannot be read, is logged, gives no entries and
+  // is never rewritten (Readable false).
   void Load();
   // Rewrites the whole file in its own order: "[SECTION]" for a section
   // line, "KEY=value" for an entry, other lines unchanged, CR LF line ends;
   // an entry set anew goes to the end of its section (a new section at the
   // end of the file). Written beside the file and renamed over it, with the
-  // file's permissions. Returns false when the file cannot be written.
+  // file's permissions. Returns false when the file cannot be written or
+  // could not be read.
   bool Save();
 
   void Set(const std::string& section, const std::string& key, const std::string& value);
@@ -48,6 +51,7 @@ class EIniFile {
 
   const std::vector<Entry>& Entries() const { return entries_; }
   const std::string& Path() const { return path_; }
+  bool Readable() const { return readable_; }
 
  private:
   // One line of the file: a section line, an entry, or text kept as it is.
@@ -60,4 +64,5 @@ class EIniFile {
   std::string path_;
   std::vector<Entry> entries_;
   std::vector<Line> lines_;
+  bool readable_ = false;
 };

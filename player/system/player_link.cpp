@@ -116,6 +116,12 @@ EPlayerLink::EPlayerLink(EPlayerProcess& process, ELinkPort& port) : process_(pr
     EIniFile ini(std::string(program.c_str() ? program.c_str() : "") + "signplayer.ini");
     config.FullPasswordHash = PasswordSetting(ini, "FullPassword");
     config.LimitedPasswordHash = PasswordSetting(ini, "LimitedPassword");
+    if (!ini.Readable()) {
+      // The passwords it may hold are unknown: nobody is let in, rather
+      // than everybody as on a sign without a password.
+      LogPrintf("[Access] the settings cannot be read; no client can log in\n");
+      config.FullPasswordHash = "-";
+    }
   }
   LedStatusRecord status;
   ReadLedStatus(status);

@@ -25,6 +25,11 @@
 PROGRAM_FOLDER=${1:-$(pwd)}
 PLAYER=${SIGNPLAYER:-$(dirname "$0")/signplayer}
 [ -x "$PLAYER" ] || PLAYER=signplayer
+# A path from here is still found once the script is in the program folder.
+case $PLAYER in
+  /*) ;;
+  */*) PLAYER=$(pwd)/$PLAYER ;;
+esac
 
 log() {
   echo "signplayer-start: $*"

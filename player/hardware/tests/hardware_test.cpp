@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdlib>
@@ -66,6 +68,35 @@ TEST(SystemPathsTest, WholeFilesAndParentFolders) {
   EXPECT_EQ(text, "hello");
   EXPECT_FALSE(std::filesystem::exists(file + ".tmp"));
   EXPECT_FALSE(WriteWholeFile(root.Path() + "/missing/x", "x", 1));
+}
+
+// What lies under the temporary name (left by a write that was broken off,
+// or put there) neither holds the write nor receives it.
+TEST(SystemPathsTest, WholeFileWritesPastWhatLiesUnderTheTemporaryName) {
+  struct Case {
+    const char* name;
+    void (*make)(const std::string& temp, const std::string& outside);
+  };
+  const Case cases[] = {
+      {"stale file", [](const std::string& t, const std::string&) { std::ofstream(t) << "stale longer text"; }},
+      {"FIFO", [](const std::string& t, const std::string&) { ASSERT_EQ(mkfifo(t.c_str(), 0600), 0); }},
+      {"link", [](const std::string& t, const std::string& o) { ASSERT_EQ(symlink(o.c_str(), t.c_str()), 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempRoot root;
+    const std::string file = root.Path() + "/own.dat", outside = root.Path() + "/outside.txt";
+    std::ofstream(outside) << "untouched";
+    c.make(file + ".tmp", outside);
+    ASSERT_TRUE(WriteWholeFile(file, "hello", 5));
+    std::ifstream in(file), other(outside);
+    std::string text, kept;
+    in >> text;
+    other >> kept;
+    EXPECT_EQ(text, "hello");
+    EXPECT_EQ(kept, "untouched");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(file + ".tmp")));
+  }
 }
 
 TEST(HardwareTest, AutomaticChoiceIsThePcWithoutTheSignsDevices) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
 
 #include "player/system/player_process.h"
 #include "player/system/tests/test_folder.h"
@@ -82,6 +85,36 @@ TEST(EIniFileTest, RewriteKeepsThePermissionsAndTheLinesItDoesNotOwn) {
     EXPECT_EQ(folder.Read("signplayer.ini"),
               "; the sign's link\r\n[INTERNET]\r\n# the port the PC uses\r\nPORT=9000\r\n"
               "[ACCESS]\r\nFULLPASSWORD=$hash$\r\nkept as it is\r\n");
+  }
+}
+
+// Something other than a readable file in the settings' place is neither
+// waited on nor replaced: the start goes on with the defaults and the
+// thing (with whatever password hashes it leads to) stays as it was.
+TEST(EIniFileTest, WhatCannotBeReadIsLeftAsItIs) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> make;
+    mode_t type;
+  };
+  const Case cases[] = {
+      {"FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, S_IFIFO},
+      {"folder", [](const std::string& p) { ASSERT_EQ(mkdir(p.c_str(), 0700), 0); }, S_IFDIR},
+      {"looping link", [](const std::string& p) { ASSERT_EQ(symlink(p.c_str(), p.c_str()), 0); }, S_IFLNK},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestFolder folder;
+    const std::string path = folder.File("signplayer.ini");
+    c.make(path);
+    EXPECT_EQ(ReadPlayerIni(path).TcpPort, 8331);
+    EIniFile ini(path);
+    EXPECT_FALSE(ini.Readable());
+    EXPECT_FALSE(ini.Save());
+    struct stat st {};
+    ASSERT_EQ(lstat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & S_IFMT, c.type);
+    EXPECT_NE(access(folder.File("signplayer.ini.tmp").c_str(), F_OK), 0);
   }
 }
 

@@ -3,6 +3,7 @@
 #include "player/system/player_link.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -111,6 +112,19 @@ TEST_F(PlayerLinkTest, TheInformationMessageStartsOnce) {
   }
   ASSERT_EQ(started.size(), 1u);
   EXPECT_EQ(started[0], folder_.File("Movie/" + std::string(EScheduleManager::kInfoMessageName)));
+}
+
+// Settings that cannot be read may hold passwords: the link then lets no
+// client in, where a sign without settings lets every client in.
+TEST_F(PlayerLinkTest, UnreadableSettingsLetNoClientIn) {
+  {
+    EPlayerLink link(process_, wire_);
+    EXPECT_FALSE(link.Transfer().PasswordRequired());
+  }
+  ASSERT_EQ(remove(folder_.File("signplayer.ini").c_str()), 0);
+  ASSERT_EQ(mkfifo(folder_.File("signplayer.ini").c_str(), 0600), 0);
+  EPlayerLink link(process_, wire_);
+  EXPECT_TRUE(link.Transfer().PasswordRequired());
 }
 
 // Every brightness the player sends tells the LED driver the sign's height

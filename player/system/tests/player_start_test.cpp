@@ -151,3 +151,20 @@ TEST(PlayerStartTest, TheStartScriptAppliesTheStoredZoneAtEveryStart) {
     EXPECT_NE(access(folder.File("pwned").c_str(), F_OK), 0) << "a command in the zone file ran";
   }
 }
+
+// The script started by a path from the current folder, with the program
+// folder named from there too, finds the player beside it.
+TEST(PlayerStartTest, TheStartScriptFindsThePlayerBesideItFromARelativePath) {
+  TestFolder folder;
+  mkdir(folder.File("bin").c_str(), 0700);
+  mkdir(folder.File("sign").c_str(), 0700);
+  folder.Write("bin/signplayer-start.sh", TestFolder::ReadFile(SIGNPLAYER_START_SCRIPT));
+  folder.Write("bin/signplayer", "#!/bin/sh\necho \"player ran in $(pwd)\"\nexit 0\n");
+  chmod(folder.File("bin/signplayer").c_str(), 0700);
+  SignplayerProcess script(folder.Path(), "script.log", folder.File("root"),
+                           std::vector<std::string>{"/bin/sh", "bin/signplayer-start.sh", "sign"},
+                           std::vector<std::string>{"SIGNPLAYER="});
+  EXPECT_EQ(script.WaitForExit(), 0) << folder.Read("script.log");
+  EXPECT_TRUE(Contains(folder.Read("script.log"), "player ran in " + folder.File("sign") + "\n"))
+      << folder.Read("script.log");
+}

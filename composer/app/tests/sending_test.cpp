@@ -383,6 +383,9 @@ TEST_F(SendingTest, AnEmptyPasswordIsStoredAsOneAndAskedForNoMore) {
 // Change Password refuses such a password, asks again and stores nothing.
 TEST_F(SendingTest, ChangePasswordRefusesAPasswordThatAShortTextAlsoOpens) {
     Start();
+    // The start's login (no password yet) is done before the first timer
+    // tick could bring it up over a password this test has just stored.
+    ASSERT_TRUE(form->RunStartupLogin());
     struct Row {
         const char* password;
         const char* message;  // "": refused

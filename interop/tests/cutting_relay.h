@@ -19,6 +19,8 @@
 #include <string>
 #include <thread>
 
+#include "base/tests/silent_listener.h"
+
 #include "player/system/tests/signplayer_process.h"
 #include "transfer/transfer_packet.h"
 
@@ -29,17 +31,7 @@ class CuttingRelay {
   // Relays to the player's port; breaks in the file `cutFile` (a name as
   // the PC sends it).
   CuttingRelay(uint16_t playerPort, const std::string& cutFile) : playerPort_(playerPort), cutFile_(cutFile) {
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    int on = 1;
-    setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    listen(listener_, 4);
-    socklen_t len = sizeof a;
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &len);
-    port_ = ntohs(a.sin_port);
+    port_ = ListenOnLoopback(listener_);
     thread_ = std::thread([this] { Run(); });
   }
   ~CuttingRelay() {

@@ -21,6 +21,7 @@
 
 #include "base/file_util.h"
 #include "base/ini_file.h"
+#include "base/tests/silent_listener.h"
 #include "base/wait.h"
 #include "interop/tests/host_send.h"
 #include "interop/tests/running_player.h"
@@ -38,15 +39,7 @@ namespace {
 class TCuttingRelay {
  public:
   explicit TCuttingRelay(uint16_t signPort) : signPort_(signPort) {
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    bind(listener_, reinterpret_cast<sockaddr*>(&address), length);
-    listen(listener_, 4);
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
+    port_ = ListenOnLoopback(listener_);
     thread_ = std::thread([this] { Run(); });
   }
   ~TCuttingRelay() {
@@ -72,12 +65,8 @@ class TCuttingRelay {
         pollfd p{listener_, POLLIN, 0};
         if (poll(&p, 1, 10) <= 0) continue;
         pc = accept(listener_, nullptr, nullptr);
-        sign = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(signPort_);
-        if (connect(sign, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) break;
+        sign = signplayer_test::ConnectLoopback(signPort_);
+        if (sign < 0) break;
         continue;
       }
       if (CutDue()) break;

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "base/file_util.h"
+#include "base/tests/silent_listener.h"
 #include "base/ini_file.h"
 #include "base/text.h"
 #include "interop/tests/host_send.h"
@@ -50,14 +51,7 @@ namespace {
 class SlowRelay {
 public:
     explicit SlowRelay(uint16_t signPort) : signPort_(signPort) {
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof a;
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(listener_, 4) == 0 &&
-            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &length) == 0)
-            port_ = ntohs(a.sin_port);
+        port_ = ListenOnLoopback(listener_);
         thread_ = std::thread([this] { Run(); });
     }
     ~SlowRelay() {
@@ -91,16 +85,12 @@ private:
             if (::poll(&p, 1, 20) <= 0) continue;
             const int pc = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
             if (pc < 0) continue;
-            const int sign = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-            sockaddr_in a{};
-            a.sin_family = AF_INET;
-            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            a.sin_port = htons(signPort_);
-            if (::connect(sign, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+            const int sign = signplayer_test::ConnectLoopback(signPort_);
+            if (sign >= 0) {
                 connected_ = true;
                 Pipe(pc, sign);
+                ::close(sign);
             }
-            ::close(sign);
             ::close(pc);
         }
     }

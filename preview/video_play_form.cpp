@@ -61,16 +61,7 @@ bool TVideoPlayForm::LoadLogos(const std::string& path) {
     for (const TBitmap& logo : logos) {
         listWidth = std::max(listWidth, logo.Width());
         listHeight = std::max(listHeight, logo.Height());
-    }
-    // Each picture in an image of the list's size, the rest of it black: a
-    // smaller picture drawn after a larger one covers all of it.
-    for (const TBitmap& logo : logos) {
-        QImage image(std::max(1, listWidth), std::max(1, listHeight), QImage::Format_RGB32);
-        image.fill(Qt::black);
-        QPainter painter(&image);
-        painter.drawImage(0, 0, ToImage(logo));
-        painter.end();
-        pictures.push_back(image);
+        pictures.push_back(ToImage(logo));
     }
     return true;
 }
@@ -124,6 +115,9 @@ void TVideoPlayForm::TimerTimer() {
         if (pictureCounter >= PictureCount()) {
             Timer->stop();  // the last picture stays
         } else {
+            // Each picture on black: a smaller one after a larger one leaves
+            // nothing of it.
+            canvas.fill(Qt::black);
             QPainter painter(&canvas);
             painter.drawImage(0, 0, pictures[static_cast<size_t>(pictureCounter++)]);
         }

@@ -236,7 +236,7 @@ public:
     // captions in the program's language.
     void RetranslateHotkeyButtons();
     bool HotkeySend(int slot);
-    // A hotkey's or an express key's file that is gone: the box with the
+    // A hotkey's, an express key's or a send's file that is gone: the box with the
     // given text, and the status line says the message was not sent.
     bool RefuseMissingKeyFile(const std::string& file, const std::string& text);
     // The hotkey send of a message file of the older kind, over the

@@ -533,9 +533,7 @@ bool TMainForm1::RefuseMissingKeyFile(const std::string& file, const std::string
 }
 
 bool TMainForm1::ExpressSend(int slot) {
-    const std::string file = sending_->expressKeys.Get(slot).fileName;
-    if (file.empty() || RefuseMissingKeyFile(file, file + LoadResStd(sNotExist))) return false;
-    return SendMessageFile(file, true);
+    return SendMessageFile(sending_->expressKeys.Get(slot).fileName, true);
 }
 
 void TMainForm1::HotkeySettings(int slot, bool express) {

@@ -436,7 +436,7 @@ void TMainForm1::ShowSendFailure(const std::string& text) {
 
 bool TMainForm1::SendMessageFile(const std::string& fileName, bool clearBoth) {
     TFlagScope busy(busy_);
-    if (fileName.empty() || !FileExists(fileName)) return false;
+    if (fileName.empty() || RefuseMissingKeyFile(fileName, fileName + LoadResStd(sNotExist))) return false;
     const TSend& link = *data_.sendLink;
     const std::string linkError = LinkCheckText(link.useModem, link.telephone, link.useInternet,
                                                 link.GetInternetIP(), link.GetInternetPort(), false);

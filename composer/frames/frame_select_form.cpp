@@ -124,8 +124,7 @@ TFrameSelectForm::TFrameSelectForm(TComposerHost& main, QWidget* parent)
 
     // Two rows of buttons fit the narrow window.
     auto* buttons = new QGridLayout;
-    buttons_ = buttons;
-    buttons->setSpacing(1);
+    buttons->setSpacing(kButtonSpacing);
     int n = 0;
     for (QToolButton* b : {upBtn_, downBtn_, deleteBtn_, speedButton1_, speedButton2_, speedButton3_}) {
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -207,7 +206,7 @@ void TFrameSelectForm::FitWidth() {
     for (QToolButton* b : {speedButton1_, speedButton2_, speedButton3_})
         button = std::max(button, b->sizeHint().width());
     const QMargins margins = layout()->contentsMargins();
-    const int buttons = 3 * button + 2 * buttons_->horizontalSpacing() + margins.left() + margins.right();
+    const int buttons = 3 * button + 2 * kButtonSpacing + margins.left() + margins.right();
     setFixedWidth(std::max({40, clientWidth_, buttons}));
 }
 

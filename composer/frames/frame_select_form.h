@@ -11,7 +11,6 @@
 #include "composer/frames/bin_clipboard.h"
 
 class QAction;
-class QGridLayout;
 class QListWidget;
 class QMenu;
 class QMenuBar;
@@ -94,5 +93,6 @@ private:
     QTimer* timer_;
     // The width SetClientWidth asked for.
     int clientWidth_ = 40;
-    QGridLayout* buttons_ = nullptr;
+    // Pixels between two buttons.
+    static constexpr int kButtonSpacing = 1;
 };

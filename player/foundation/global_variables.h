@@ -35,8 +35,6 @@ class EGlobalVariables {
   void Set(int32_t index, const AnsiString& text, const std::array<uint8_t, 8>& colours);
   void Clear();
 
-  // The table in its file's layout.
-  std::string Bytes() const;
   // Writes the whole table as the file, replacing it whole (see
   // WriteOwnFile); false, logged, when it cannot be written: the old file
   // stays as it was.
@@ -49,6 +47,9 @@ class EGlobalVariables {
   void Load(const AnsiString& path);
 
  private:
+  // The table in its file's layout.
+  std::string Bytes() const;
+
   mutable std::mutex mutex_;
   std::array<GlobalVariable, kGlobalVariableCount> slots_;
 };

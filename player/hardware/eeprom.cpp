@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "player/hardware/system_paths.h"
 
@@ -81,10 +80,9 @@ int FileEeprom::Write(const uint8_t* buffer, int count) {
   if (count < 0) return -1;
   std::lock_guard<std::mutex> lock(mutex_);
   // Keep bytes beyond `count` that an earlier write left, as an EEPROM does.
-  std::string kept;
-  ReadRegularFile(path_, kept, kImageLimit);
-  std::vector<uint8_t> image(kept.begin(), kept.end());
-  if (image.size() < static_cast<size_t>(count)) image.resize(static_cast<size_t>(count), 0xFF);
+  std::string image;
+  ReadRegularFile(path_, image, kImageLimit);
+  if (image.size() < static_cast<size_t>(count)) image.resize(static_cast<size_t>(count), '\xFF');
   std::copy(buffer, buffer + count, image.begin());
   return WriteWholeFile(path_, image.data(), image.size()) ? 0 : -1;
 }

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <sys/utsname.h>
@@ -65,31 +64,13 @@ bool DeviceLedDriver::ReadFrameTicks(int32_t& ticks) {
   return true;
 }
 
-namespace {
-
-int64_t MonotonicNow() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<int64_t>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
-}
-
-void SleepUntil(int64_t micros) {
-  timespec at{};
-  at.tv_sec = static_cast<time_t>(micros / 1000000);
-  at.tv_nsec = static_cast<long>(micros % 1000000) * 1000;
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
-  }
-}
-
-}  // namespace
-
 bool DeviceLedDriver::ReadFrameCount(int32_t& count) {
   int32_t value = 0;
   if (Command(kReadFrameCount, &value) < 0) return false;
   count = value;
   const bool gap = value > kGapAbove;
   std::lock_guard<std::mutex> lock(mutex_);
-  if (gap && !inGap_) gapSeenAt_ = MonotonicNow();
+  if (gap && !inGap_) gapSeenAt_ = clock_.MonotonicMicros();
   inGap_ = gap;
   return true;
 }
@@ -115,7 +96,7 @@ int DeviceLedDriver::ReadStatus(uint8_t status[kStatusBytes]) { return Command(k
 
 void DeviceLedDriver::PauseUntilNextGap() {
   constexpr int64_t kPeriod = 1000000 / kTicksPerSecond, kAhead = 1500, kStep = 200;
-  const int64_t now = MonotonicNow();
+  const int64_t now = clock_.MonotonicMicros();
   int64_t seen;
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -126,7 +107,7 @@ void DeviceLedDriver::PauseUntilNextGap() {
     const int64_t next = seen + ((now - seen) / kPeriod + 1) * kPeriod;
     if (next - kAhead > until) until = next - kAhead;
   }
-  SleepUntil(until);
+  clock_.SleepUntilMonotonic(until);
 }
 
 PcLedDriver::PcLedDriver(std::shared_ptr<ClockSource> clock, std::string statusFile)

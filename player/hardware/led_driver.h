@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-class ClockSource;
+#include "player/hardware/clock_source.h"
 
 class LedDriver {
  public:
@@ -89,6 +89,7 @@ class DeviceLedDriver : public LedDriver {
   // yet), and whether the read before was in a gap.
   int64_t gapSeenAt_ = 0;
   bool inGap_ = false;
+  SystemClockSource clock_;
 };
 
 // The PC's stand-in. Its status record is what a sign of the default kind

@@ -36,7 +36,7 @@
 
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using signplayer_test::Contains;
 
 // What became of a child process, and what it printed.
 struct Outcome {

@@ -40,7 +40,7 @@ struct DataPort {
   std::string path;
 };
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using signplayer_test::Contains;
 
 }  // namespace
 

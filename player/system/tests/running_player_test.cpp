@@ -158,7 +158,8 @@ TEST_F(RunningPlayerTest, AFileBrokenOffLeavesNoTemporaryFile) {
   SendAll(next, WakeUp());
   ASSERT_TRUE(AwaitControl(next, 254, 1, kPatienceMs));
   close(next);
-  EXPECT_TRUE(temporaryFiles().empty()) << temporaryFiles()[0];
+  const std::vector<std::string> left = temporaryFiles();
+  EXPECT_TRUE(left.empty()) << left[0];
 }
 
 // A font whose every glyph (codes 33 up) is w x h of ink.

@@ -53,6 +53,8 @@ inline int ConnectLoopback(uint16_t port) {
 // that long.
 constexpr std::chrono::seconds kPlayerPatience{60};
 
+inline bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
 // True once the condition holds (asked every 25 ms, kPlayerPatience at
 // most).
 template <class Condition>

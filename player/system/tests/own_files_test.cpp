@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 #include <dirent.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -340,28 +339,7 @@ TEST(OwnFilesTest, APcIsToldWhenTheVariablesCannotBeStored) {
   // Control messages the player sends, until one with `code` came.
   packet_helpers::Bytes got;
   const auto await = [&](uint8_t code, packet_helpers::Bytes& payload) {
-    const auto end = std::chrono::steady_clock::now() + signplayer_test::kPlayerPatience;
-    while (std::chrono::steady_clock::now() < end) {
-      for (size_t i = 0; i + 16 <= got.size();) {
-        const size_t len = static_cast<size_t>(got[i + 6] | got[i + 7] << 8);
-        if (i + 16 + len > got.size()) break;
-        const bool control = got[i + 10] == 0xFE && got[i + 11] == 0xFF;
-        const packet_helpers::Bytes data(got.begin() + static_cast<long>(i) + 14, got.begin() + static_cast<long>(i + 14 + len));
-        got.erase(got.begin(), got.begin() + static_cast<long>(i + 16 + len));
-        i = 0;
-        if (control && !data.empty() && data[0] == code) {
-          payload = data;
-          return true;
-        }
-      }
-      pollfd p{s, POLLIN, 0};
-      if (poll(&p, 1, 50) <= 0) continue;
-      uint8_t buf[4096];
-      const ssize_t n = recv(s, buf, sizeof buf, 0);
-      if (n <= 0) return false;
-      got.insert(got.end(), buf, buf + n);
-    }
-    return false;
+    return packet_helpers::AwaitControl(s, got, code, payload, signplayer_test::kPlayerPatience);
   };
   packet_helpers::Bytes payload;
   const packet_helpers::Bytes wake = packet_helpers::Frame(-2, {6, 0, 0});

@@ -2,6 +2,10 @@
 // its control messages.
 #pragma once
 
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -39,6 +43,45 @@ inline Bytes Le32(int32_t v) { return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >>
 inline Bytes Cat(Bytes a, const Bytes& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
+}
+
+// Takes whole frames off the front of `got` up to the first control message
+// (sync bytes 0xFE 0xFF) whose data begins with `code`, and gives its data;
+// false, with the whole frames before an incomplete one taken, when none
+// has come.
+inline bool TakeControl(Bytes& got, uint8_t code, Bytes& data) {
+  size_t i = 0;
+  while (i + 16 <= got.size()) {
+    const size_t length = static_cast<size_t>(got[i + 6] | got[i + 7] << 8);
+    if (i + 16 + length > got.size()) break;
+    const bool control = got[i + 10] == 0xFE && got[i + 11] == 0xFF;
+    const auto begin = got.begin() + static_cast<long>(i) + 14;
+    i += 16 + length;
+    if (control && length > 0 && *begin == code) {
+      data.assign(begin, begin + static_cast<long>(length));
+      got.erase(got.begin(), got.begin() + static_cast<long>(i));
+      return true;
+    }
+  }
+  got.erase(got.begin(), got.begin() + static_cast<long>(i));
+  return false;
+}
+
+// Reads the socket until a control message with `code` has come (see
+// TakeControl) or `patience` has passed; `pending` keeps what came after it
+// for the next call.
+inline bool AwaitControl(int s, Bytes& pending, uint8_t code, Bytes& data, std::chrono::milliseconds patience) {
+  const auto end = std::chrono::steady_clock::now() + patience;
+  while (std::chrono::steady_clock::now() < end) {
+    if (TakeControl(pending, code, data)) return true;
+    pollfd p{s, POLLIN, 0};
+    if (poll(&p, 1, 50) <= 0) continue;
+    uint8_t buffer[4096];
+    const ssize_t n = recv(s, buffer, sizeof buffer, 0);
+    if (n <= 0) return false;
+    pending.insert(pending.end(), buffer, buffer + n);
+  }
+  return false;
 }
 
 // A data stream that keeps the data packets it is handed and counts the

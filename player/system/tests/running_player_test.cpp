@@ -2,7 +2,6 @@
 // hostile PC would, over its real TCP port.
 #include <gtest/gtest.h>
 #include <dirent.h>
-#include <poll.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -44,23 +43,11 @@ class RunningPlayerTest : public ::testing::Test {
   // Reads frames until one holds a control message that starts with `code`
   // and has `length` bytes; false when none came within the time.
   static bool AwaitControl(int s, uint8_t code, size_t length, int timeoutMs) {
-    Bytes got;
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < end) {
-      pollfd p{s, POLLIN, 0};
-      if (poll(&p, 1, 50) <= 0) continue;
-      uint8_t buf[4096];
-      ssize_t n = recv(s, buf, sizeof buf, 0);
-      if (n <= 0) return false;
-      got.insert(got.end(), buf, buf + n);
-      for (size_t i = 0; i + 16 <= got.size();) {
-        size_t len = static_cast<size_t>(got[i + 6] | got[i + 7] << 8);
-        if (i + 16 + len > got.size()) break;
-        bool control = got[i + 10] == 0xFE && got[i + 11] == 0xFF;
-        if (control && len == length && len > 0 && got[i + 14] == code) return true;
-        i += 16 + len;
-        if (i == got.size()) got.clear(), i = 0;
-      }
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    Bytes got, data;
+    while (packet_helpers::AwaitControl(s, got, code, data, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                                 end - std::chrono::steady_clock::now()))) {
+      if (data.size() == length) return true;
     }
     return false;
   }

@@ -28,6 +28,7 @@ is not checked.
 Prints what is missing, file by file, and exits with 1 when anything is.
 """
 import argparse
+import functools
 import os
 import re
 import shutil
@@ -295,16 +296,24 @@ def strip_comments(text):
 PRINTF_CONVERSION = re.compile(r"%[-+ 0#]*\d*(?:\.\d+)?[sdiuxXcf]")
 
 
+@functools.lru_cache(maxsize=None)
+def core_folder_sources(root, folder):
+    """{file: text without comments} of a core folder, read once."""
+    sources = {}
+    for path in source_files(os.path.join(root, folder)):
+        rel = os.path.join(folder, path)
+        if rel in CORE_BOX_EXCLUDED:
+            continue
+        with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
+            sources[rel] = strip_comments(f.read())
+    return sources
+
+
 def core_box_texts(root, folders):
     """{text: [file]} of the messages the core folders hand to boxes whole."""
     sources = {}
     for folder in folders:
-        for path in source_files(os.path.join(root, folder)):
-            rel = os.path.join(folder, path)
-            if rel in CORE_BOX_EXCLUDED:
-                continue
-            with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
-                sources[rel] = strip_comments(f.read())
+        sources.update(core_folder_sources(root, folder))
     constants = {}
     for text in sources.values():
         for m in TEXT_CONSTANT.finditer(text):

@@ -204,7 +204,7 @@ protected:
     virtual void FrameResized(int width, int height);
     // Takes the picture the international-text program left: the graphic
     // creator inserts it as a new frame after the current one, as one undo
-    // step.
+    // step, or says "Too many Logos..." when the list is full.
     virtual void PlaceInternationalText(const TBitmap32& picture);
     // Attaches the current tool to the current frame again.
     void AttachCurrentFrame();

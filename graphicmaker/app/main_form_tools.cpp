@@ -175,6 +175,10 @@ void TMainForm::ToolKeyPress(QKeyEvent* event) {
 }
 
 void TMainForm::PlaceInternationalText(const TBitmap32& picture) {
+    if (Data().Images->Count() >= gm::kMaxFrames) {
+        ReportMessage(tr("Too many Logos...").toStdString(), "ERROR", TReportIcon::Error);
+        return;
+    }
     PushListUndo();
     if (InsertAfterCurrent(std::make_unique<gm::ZolImage>(picture))) Data().ImageModified = true;
 }
@@ -270,14 +274,10 @@ void TMainForm::InternationalText1Click() {
     const std::string picturePath = data.WorkingFolder + "_IMGSAVE.bmp";
     QImage picture;
     if (FileExists(picturePath) && picture.load(QString::fromStdString(picturePath))) {
-        if (data.Images->Count() >= gm::kMaxFrames) {
-            ReportMessage(tr("Too many Logos...").toStdString(), "ERROR", TReportIcon::Error);
-        } else {
-            TBitmap32 bitmap;
-            bitmap.AssignImage(picture);
-            gm::QuantizeToPalette(bitmap, bitmap);
-            PlaceInternationalText(bitmap);
-        }
+        TBitmap32 bitmap;
+        bitmap.AssignImage(picture);
+        gm::QuantizeToPalette(bitmap, bitmap);
+        PlaceInternationalText(bitmap);
     }
     RefreshFrameStrip();
     // The pen, attached to the current frame, before the view is drawn.

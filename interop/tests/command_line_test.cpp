@@ -5,7 +5,6 @@
 // display: a program that made its windows would end at once with an error.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,8 +16,9 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "interop/tests/virtual_display.h"
 
 namespace {
 
@@ -35,36 +35,19 @@ std::string ReadAll(const std::string& path) {
 }
 
 TRun RunProgram(const std::vector<std::string>& args, const std::string& root) {
-  std::vector<std::string> a = args;
-  std::vector<std::string> e = {"HOME=" + root + "/home", "XDG_RUNTIME_DIR=" + root + "/run",
-                                "XDG_CONFIG_HOME=" + root + "/home/.config", "TMPDIR=" + root + "/tmp",
-                                "PATH=/usr/bin:/bin", "LANG=C.UTF-8", "QT_QPA_PLATFORM=xcb"};
-  std::vector<char*> argv, envp;
-  for (std::string& s : a) argv.push_back(s.data());
-  argv.push_back(nullptr);
-  for (std::string& s : e) envp.push_back(s.data());
-  envp.push_back(nullptr);
+  const std::vector<std::string> env = {"HOME=" + root + "/home", "XDG_RUNTIME_DIR=" + root + "/run",
+                                        "XDG_CONFIG_HOME=" + root + "/home/.config", "TMPDIR=" + root + "/tmp",
+                                        "PATH=/usr/bin:/bin", "LANG=C.UTF-8", "QT_QPA_PLATFORM=xcb"};
   const std::string out = root + "/../out.txt", err = root + "/../err.txt";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, (root + "/work").c_str());
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t pid = -1;
-  const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  const pid_t pid = virtual_x::Spawn(args, env, root + "/work", &actions);
   posix_spawn_file_actions_destroy(&actions);
   TRun run;
-  if (spawned != 0) return run;
-  int status = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  while (::waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, &status, 0);
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+  if (pid <= 0) return run;
+  const int status = virtual_x::WaitOrKill(pid, std::chrono::seconds(120));
   if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
   run.out = ReadAll(out);
   run.err = ReadAll(err);

@@ -5,7 +5,6 @@
 // as a picture for people to look at.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -157,22 +156,15 @@ TEST_F(FirstStart, TheComposerWithADamagedSetupFileMakesNothing) {
   ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
   const pid_t pid = Start("signcomposer", display);
   ASSERT_GT(pid, 0);
-  int status = -1;
   std::string boxes;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (::waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, &status, 0);
-      break;
-    }
+  const int status = WaitOrKill(pid, std::chrono::seconds(60), [&] {
     for (const Window& w : ShownWindows(display.Name())) {
       if (w.type != "dialog") continue;
       boxes += "\"" + w.name + "\" ";
       ShellOutput(display.Name(), "xdotool windowfocus --sync " + w.id + " key Return");
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  }
+  });
   std::ifstream out(root_ + "/signcomposer.out");
   const std::string printed((std::istreambuf_iterator<char>(out)), {});
   EXPECT_NE(boxes.find("\"ERROR\""), std::string::npos) << boxes << printed;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "interop/tests/virtual_display.h"
+#include "model/tests/temp_folder.h"
 
 namespace {
 
@@ -75,21 +76,16 @@ TTitleBar TitleBarOf(const VirtualDisplay& display, pid_t pid) {
     at += 1;
   }
   const std::string info = ShellOutput(display.Name(), "xwininfo -id " + id);
-  auto field = [&info](const char* label) {
-    const size_t found = info.find(label);
-    return found == std::string::npos ? 0 : std::atoi(info.c_str() + found + std::strlen(label));
-  };
-  const int x = field("Absolute upper-left X:") - frame[0], y = field("Absolute upper-left Y:") - frame[2];
-  const int width = field("Width:") + frame[0] + frame[1];
-  // What the manager drew once it drew the title.
-  QImage screen;
+  const int x = InfoField(info, "Absolute upper-left X:") - frame[0];
+  const int y = InfoField(info, "Absolute upper-left Y:") - frame[2];
+  const int width = InfoField(info, "Width:") + frame[0] + frame[1];
+  // What the manager drew once it drew the title: the same twice running.
   for (int tries = 0; tries < 50; ++tries) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    screen = display.Screen();
-    if (!screen.isNull() && screen.copy(x, y, width, frame[2]) == bar.picture) break;
-    bar.picture = screen.copy(x, y, width, frame[2]);
+    const QImage now = display.Screen().copy(x, y, width, frame[2]);
+    if (!now.isNull() && now == bar.picture) break;
+    bar.picture = now;
   }
-  bar.picture = screen.copy(x, y, width, frame[2]);
   // The letters: the light pixels of the label, between the icon and the
   // buttons.
   const QRect label(kLeftOfLabel, 1, width - kLeftOfLabel - kRightOfLabel, frame[2] - 2);
@@ -104,13 +100,14 @@ TTitleBar TitleBarOf(const VirtualDisplay& display, pid_t pid) {
 }
 
 TEST(TitleBars, EveryBoxAndDialogShowsItsWholeTitleUnderAWindowManager) {
-  const std::string root = fs::temp_directory_path() / ("title_bars_" + std::to_string(::getpid()));
-  fs::create_directories(root + "/screen");
-  fs::create_directories(root + "/home");
-  { std::ofstream(root + "/rc.xml") << kOpenboxConfig; }
-  VirtualDisplay display(root + "/screen");
+  const TTempFolder folder;
+  const std::string root = folder.Path();
+  fs::create_directories(root + "screen");
+  fs::create_directories(root + "home");
+  { std::ofstream(root + "rc.xml") << kOpenboxConfig; }
+  VirtualDisplay display(root + "screen");
   ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
-  ASSERT_TRUE(display.StartWindowManager(root + "/rc.xml")) << "openbox did not start";
+  ASSERT_TRUE(display.StartWindowManager(root + "rc.xml")) << "openbox did not start";
 
   const std::string translations = std::string(SIGN_BIN_DIR) + "/translations/";
   const std::vector<std::string> french = {"--french", translations + "signcomposer_fr.qm", "--french",
@@ -134,7 +131,7 @@ TEST(TitleBars, EveryBoxAndDialogShowsItsWholeTitleUnderAWindowManager) {
   };
   const std::string pictures = std::string(SIGN_SCREENSHOT_DIR) + "/title_bars";
   fs::create_directories(pictures);
-  std::vector<std::string> env = {"DISPLAY=" + display.Name(), "HOME=" + root + "/home", "QT_QPA_PLATFORM=xcb",
+  std::vector<std::string> env = {"DISPLAY=" + display.Name(), "HOME=" + root + "home", "QT_QPA_PLATFORM=xcb",
                                   "PATH=/usr/bin:/bin", "LANG=C.UTF-8", "XDG_RUNTIME_DIR=" + root};
   auto show = [&](const TCase& c, const char* kind) {
     std::vector<std::string> args = {TITLE_BOX_HOST};
@@ -162,7 +159,6 @@ TEST(TitleBars, EveryBoxAndDialogShowsItsWholeTitleUnderAWindowManager) {
     EXPECT_EQ(shown.ink.size(), whole.ink.size()) << "title bar " << shown.picture.width() << " wide";
     EXPECT_TRUE(shown.ink == whole.ink);
   }
-  fs::remove_all(root);
 }
 
 }  // namespace

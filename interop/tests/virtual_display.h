@@ -9,30 +9,30 @@
 
 #include <QImage>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "interop/tests/pc_side.h"
 
 namespace virtual_x {
 
 // Output of a command (run by the shell with the display set).
 inline std::string ShellOutput(const std::string& display, const std::string& command) {
-  std::string text;
-  FILE* pipe = ::popen(("DISPLAY=" + display + " " + command + " 2>/dev/null").c_str(), "r");
-  if (pipe == nullptr) return text;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
-  ::pclose(pipe);
-  return text;
+  return interop_test::RunCommand("DISPLAY=" + display + " " + command + " 2>/dev/null");
+}
+
+// The number after a label in xwininfo's description of a window; 0 when
+// the label is missing.
+inline int InfoField(const std::string& info, const char* label) {
+  const size_t at = info.find(label);
+  return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + std::strlen(label));
 }
 
 inline pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, const std::string& folder,
@@ -58,6 +58,24 @@ inline void Stop(pid_t pid) {
   }
   ::kill(pid, SIGKILL);
   ::waitpid(pid, nullptr, 0);
+}
+
+// Waits for the process to end, doing `meanwhile` between looks, and kills
+// it when it has not ended within the limit; its wait status (-1 when the
+// wait failed).
+inline int WaitOrKill(pid_t pid, std::chrono::seconds limit, const std::function<void()>& meanwhile = {}) {
+  int status = -1;
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (::waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      break;
+    }
+    if (meanwhile) meanwhile();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return status;
 }
 
 // A virtual X display whose screen is also kept in a file (XWD layout).
@@ -160,14 +178,10 @@ inline std::vector<Window> ShownWindows(const std::string& display) {
     w.name = name;
     const std::string info = ShellOutput(display, "xwininfo -id " + w.id);
     if (info.find("Map State: IsViewable") == std::string::npos) continue;
-    auto field = [&info](const char* label) {
-      const size_t at = info.find(label);
-      return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + std::strlen(label));
-    };
-    w.x = field("Absolute upper-left X:");
-    w.y = field("Absolute upper-left Y:");
-    w.width = field("Width:");
-    w.height = field("Height:");
+    w.x = InfoField(info, "Absolute upper-left X:");
+    w.y = InfoField(info, "Absolute upper-left Y:");
+    w.width = InfoField(info, "Width:");
+    w.height = InfoField(info, "Height:");
     const std::string type = ShellOutput(display, "xprop -id " + w.id + " _NET_WM_WINDOW_TYPE");
     // Tool windows (the composer's media browser) say they are normal too.
     w.type = type.find("_DIALOG") != std::string::npos    ? "dialog"

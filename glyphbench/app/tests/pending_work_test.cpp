@@ -214,6 +214,12 @@ void RotateThenSave(TProgramWindow& w, TProgram program) {
     w.Trigger(SaveAsCommand(program));
 }
 
+// Undo, its menu item brought up to date first as the window's timer does.
+void Undo(TProgramWindow& w) {
+    w.form->Timer1Timer();
+    w.Trigger("MenuItemUndo");
+}
+
 // The international-text command: the graphic creator's picture is a new
 // frame; the font editor's goes into the current glyph, whose Undo gives
 // back the glyph with the work.
@@ -224,8 +230,7 @@ void InternationalText(TProgramWindow& w) {
         return;
     }
     EXPECT_EQ(w.Frames().Count(), 2) << "the glyphs keep their places";
-    w.form->Timer1Timer();
-    w.Trigger("MenuItemUndo");
+    Undo(w);
 }
 
 // "AB" animated to the right of the work, so that the new frames show the
@@ -241,12 +246,6 @@ void AnimateText(TProgramWindow& w) {
         return int(QDialog::Accepted);
     });
     w.Trigger("TextAnimateframes1");
-}
-
-// Undo, its menu item brought up to date first as the window's timer does.
-void Undo(TProgramWindow& w) {
-    w.form->Timer1Timer();
-    w.Trigger("MenuItemUndo");
 }
 
 // The view shows the current frame as it is.

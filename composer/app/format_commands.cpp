@@ -78,6 +78,9 @@ TFormatCommands::TFormatCommands(TMainForm1& main) : QObject(&main), main_(main)
     toolPanel_ = new TToolPanel(main);
     main.addToolBarBreak();
     main.addToolBar(toolPanel_);
+    // The tool panel is always shown: the bars' context menu offers only the
+    // bars the View menu shows and hides.
+    toolPanel_->toggleViewAction()->setVisible(false);
 
     // The zoom buttons of the standard tool bar; the tool panel keeps the
     // twin label, never shown, from which the buttons read the scale.

@@ -49,6 +49,9 @@ TEditTools::TEditTools(TComposerHost& main)
     frameInspectorDock_->setObjectName("FrameInspectorDock");
     frameInspectorDock_->setTitleBarWidget(new QWidget(frameInspectorDock_));
     frameInspectorDock_->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    // Shown and hidden by the View menu's Frame Inspector, which keeps the
+    // setting: the bars' context menu does not offer it.
+    frameInspectorDock_->toggleViewAction()->setVisible(false);
     frameSelectForm_ = new TFrameSelectForm(main, frameInspectorDock_);
     frameInspectorDock_->setWidget(frameSelectForm_);
     frameSelectForm_->SetClientWidth(ProgramData().SignWidth + 35);

@@ -1,9 +1,11 @@
 // The main window driven as an operator drives it: menus, keys, dialogs.
+#include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QToolBar>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 
 #include <QColorDialog>
@@ -133,6 +135,14 @@ TEST_F(MainFormTest, TheViewMenuChecksFollowTheBars) {
         item->trigger();
         EXPECT_EQ(item->isChecked(), !bar->isHidden());
     }
+    // The bars' context menu names each bar it offers: the two of the View
+    // menu, and no entry without a text.
+    std::unique_ptr<QMenu> menu(form->createPopupMenu());
+    ASSERT_NE(menu, nullptr);
+    QStringList offered;
+    for (QAction* action : menu->actions())
+        if (action->isVisible() && !action->isSeparator()) offered << action->text();
+    EXPECT_EQ(offered, QStringList({"Standard Tool", "Hotkey Tool"}));
 }
 
 TEST_F(MainFormTest, ScrollingTheCurrentFrameOutOfViewMakesTheFirstShownFrameCurrent) {

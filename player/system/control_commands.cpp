@@ -88,51 +88,103 @@ std::string ReadText8(TStream& s) {
 
 }  // namespace
 
-uint8_t ControlCodeAccessLevel(uint8_t code) {
+namespace {
+
+// Reads past the fields of a record as the run reads them; false for a
+// code that ends the run.
+bool SkipControlFields(uint8_t code, TStream& s, int32_t fileSize) {
   switch (code) {
     case kAddEntry1:
-    case kClearList1:
-    case kSaveState:
-    case kPlayTimes:
-    case kRenamePair:
-    case kNothing:
+    case kAddEntry2:
+      ReadScheduleEntry(s);
+      return true;
     case kAddTriggerEntry1:
     case kAddTriggerEntry2:
-    case kAddEntry2:
-    case kClearList2:
-      return kLimitedAccess;
+      ReadScheduleEntryEx(s);
+      return true;
+    case kPlayTimes:
+      ReadStreamString(s);
+      ReadI32(s);
+      return true;
+    case kRenamePair:
+      ReadStreamString(s);
+      ReadStreamString(s);
+      return true;
+    case kSignGeometry:
+      for (int i = 0; i < 4; ++i) ReadI16(s);
+      return true;
+    case kDateTime: {
+      ReadU8(s);
+      ReadF64(s);
+      ReadU8(s);
+      ReadF64(s);
+      ReadU8(s);
+      uint8_t zone[172];
+      s.ReadBuffer(zone, sizeof zone);
+      return true;
+    }
+    case kLimiter:
+      if (fileSize == 1 + kLimiterBlockSize) {
+        BrightnessLimiter limiter;
+        ReadLimiterBlock(s, limiter);
+      }
+      return true;
+    case kRebootList: {
+      std::vector<RebootRecord> list;
+      ReadRebootList(s, list);
+      return true;
+    }
+    case kOnOffList: {
+      std::vector<OnOffRecord> list;
+      ReadOnOffList(s, list);
+      return true;
+    }
+    case kTemperatureOffset:
+      ReadI16(s);
+      return true;
+    case kSignType:
+      ReadU32(s);
+      return true;
+    case kSignSize:
+      ReadI32(s);
+      ReadI32(s);
+      return true;
+    case kNetwork:
+      for (int i = 0; i < 4; ++i) ReadText8(s);
+      return true;
+    case kBrightnessTable: {
+      uint8_t table[12];
+      s.ReadBuffer(table, sizeof table);
+      return true;
+    }
+    case kFixedBrightness:
+      ReadU8(s);
+      return true;
+    case kGlobalVariable:
+      ReadGlobalVariableRecord(s);
+      return true;
+    case kSoftId:
+      ReadU16(s);
+      return true;
+    case kUpgrade:
+    case kReboot:
+    case kErase:
+    case kExit:
+      return false;
     default:
-      return kFullAccess;
+      return true;  // no fields
   }
 }
 
+}  // namespace
+
 int32_t FirstRefusedControlCode(TStream& s, uint8_t granted) {
-  if (granted >= kFullAccess) return -1;
+  const int32_t fileSize = s.Size;
   try {
     uint8_t code = 0;
     while (s.Read(&code, 1) == 1) {
       if (ControlCodeAccessLevel(code) > granted) return code;
-      // Past the fields of a record limited access may send.
-      switch (code) {
-        case kAddEntry1:
-        case kAddEntry2:
-          ReadScheduleEntry(s);
-          break;
-        case kAddTriggerEntry1:
-        case kAddTriggerEntry2:
-          ReadScheduleEntryEx(s);
-          break;
-        case kPlayTimes:
-          ReadStreamString(s);
-          ReadI32(s);
-          break;
-        case kRenamePair:
-          ReadStreamString(s);
-          ReadStreamString(s);
-          break;
-        default:
-          break;  // no fields
-      }
+      if (!SkipControlFields(code, s, fileSize)) break;
     }
   } catch (const EReadError&) {
     // A record cut short ends the run there.

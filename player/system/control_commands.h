@@ -49,14 +49,11 @@ struct ControlHooks {
   std::function<TDateTime()> Now;
 };
 
-// The access level a record needs (access_levels.h): 1 for the schedule
-// blocks (1, 2, 4, 236 to 239), playing a file (5), file pairs (6) and the
-// status report (13); 2 for every other code.
-uint8_t ControlCodeAccessLevel(uint8_t code);
 // The code of the first record of a command file that the granted level
-// does not allow, or -1 when it allows every record the processor would
-// run (the records are walked as the processor reads them; a record cut
-// short ends the walk as it ends a run).
+// does not allow (ControlCodeAccessLevel, access_levels.h: a code the sign
+// does not run is allowed at no level), or -1 when it allows every record
+// the processor would run (the records are walked as the processor reads
+// them; a record cut short, or one that ends the run, ends the walk).
 int32_t FirstRefusedControlCode(TStream& file, uint8_t granted);
 
 // "a.b.c.d": four decimal parts, each with at least one digit and below

@@ -22,7 +22,8 @@ class EStreamPeer {
   virtual void AcknowledgePacket() {}
   // Control message [21, text, title].
   virtual void SendErrorMessage(const std::string& text, const std::string& title) = 0;
-  // Forgets the wake-up: data is refused until the next one.
+  // Forgets the wake-up and ends the session (the stream's EndSession
+  // included): data is refused until the next wake-up.
   virtual void ClearWakeUp() = 0;
   // One answer: packet 0 holding the bytes, then the end packet.
   virtual void SendAnswer(const std::vector<uint8_t>& bytes) = 0;
@@ -55,9 +56,10 @@ class EDataStream {
   virtual ~EDataStream() = default;
   // Packet 0 starts a transfer.
   virtual void BeginTransfer() = 0;
-  // The link has ended (the client left, the line went idle, another
-  // client or medium took over): a transfer that was under way is given up.
-  virtual void EndTransfer() {}
+  // The session has ended (the client left, the line went idle, another
+  // client or medium took over, a new wake-up came): nothing it held is
+  // left to the next one. A transfer that was under way is given up.
+  virtual void EndSession() {}
   // The data of one accepted data packet, in order; returns the state the
   // stream is in after it.
   virtual State HandleDataPacket(const uint8_t* data, size_t n) = 0;

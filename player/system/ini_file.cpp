@@ -13,12 +13,16 @@
 
 namespace {
 
-std::string TrimSpaces(const std::string& s) {
-  size_t b = s.find_first_not_of(' ');
+// Spaces and tabs at both ends removed.
+std::string TrimBlanks(const std::string& s) {
+  size_t b = s.find_first_not_of(" \t");
   if (b == std::string::npos) return std::string();
-  size_t e = s.find_last_not_of(' ');
+  size_t e = s.find_last_not_of(" \t");
   return s.substr(b, e - b + 1);
 }
+
+// The UTF-8 byte-order mark many editors put before the first line.
+const char kUtf8Mark[] = "\xEF\xBB\xBF";
 
 // Leading blanks of a line: spaces and control characters.
 std::string TrimLeftBlanks(const std::string& s) {
@@ -87,6 +91,7 @@ void EIniFile::Load() {
     LogPrintf("%s cannot be read: not rewritten\n", path_.c_str());
     return;
   }
+  if (text.compare(0, 3, kUtf8Mark) == 0) text.erase(0, 3);
   std::istringstream in(text);
   std::string section;
   std::string line;
@@ -97,7 +102,7 @@ void EIniFile::Load() {
     if (line.empty()) continue;
     if (line[0] == '[') {
       size_t close = line.find(']');
-      section = close == std::string::npos ? std::string() : line.substr(1, close - 1);
+      section = close == std::string::npos ? std::string() : TrimBlanks(line.substr(1, close - 1));
       // "[" without "]" opens the entries without a section; the line
       // itself is kept as it came.
       if (close == std::string::npos) lines_.push_back(Line{Line::kText, line, 0});
@@ -109,8 +114,8 @@ void EIniFile::Load() {
       lines_.push_back(Line{Line::kText, line, 0});
       continue;
     }
-    std::string key = TrimSpaces(line.substr(0, eq));
-    std::string value = TrimSpaces(line.substr(eq + 1));
+    std::string key = TrimBlanks(line.substr(0, eq));
+    std::string value = TrimBlanks(line.substr(eq + 1));
     int known = IndexOf(section, key);
     Set(section, key, value);
     lines_.push_back(Line{Line::kEntry, std::string(),

@@ -27,8 +27,10 @@ class EIniFile {
   EIniFile(const EIniFile&) = delete;
   EIniFile& operator=(const EIniFile&) = delete;
 
-  // Reads the file from its start; lines end at LF, a CR before it is
-  // dropped, leading blanks are removed and empty lines skipped. A line
+  // Reads the file from its start, after a UTF-8 byte-order mark; lines
+  // end at LF, a CR before it is dropped, leading blanks are removed and
+  // empty lines skipped. Spaces and tabs inside a section's brackets and
+  // around a key and its value are removed. A line
   // starting with ';' or '#' is a comment, a line without '=' is kept as
   // it is; neither is an entry. Only a regular file is read: anything else
   // there, or a file that cannot be read, is logged, gives no entries and

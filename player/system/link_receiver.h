@@ -18,8 +18,8 @@ class ELinkReceiver {
   virtual void StartAfresh() {}
   // Ends the live view (the PC's picture stream), when on.
   virtual void StopLiveView() {}
-  // Forgets that the PC woke this sign up; data is refused until the next
-  // wake-up.
+  // Forgets that the PC woke this sign up and ends its session; data is
+  // refused until the next wake-up.
   virtual void ClearWakeUp() {}
   // True while a wake-up is accepted.
   virtual bool WakeUpAccepted() const { return false; }

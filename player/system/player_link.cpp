@@ -6,7 +6,6 @@
 
 #include "player/content/brightness.h"
 #include "player/foundation/global_variables.h"
-#include "player/content/password_hash.h"
 #include "player/foundation/player_folders.h"
 #include "player/foundation/player_utils.h"
 #include "player/render/present_frame.h"
@@ -14,7 +13,7 @@
 #include "player/foundation/system_clock.h"
 #include "player/system/content_hooks.h"
 #include "player/system/control_commands.h"
-#include "player/system/ini_file.h"
+#include "player/system/access_levels.h"
 #include "player/system/pending_installs.h"
 #include "player/system/player_process.h"
 #include "player/system/player_state.h"
@@ -24,15 +23,6 @@
 #include "player/render/jbitmap.h"
 
 namespace {
-
-std::string PasswordSetting(EIniFile& ini, const char* key) {
-  std::string value = ini.ReadValue("Access", key);
-  if (!value.empty() && !IsPasswordHash(value)) {
-    // A password in the clear is never taken; the setting must hold a hash.
-    LogPrintf("[Access] %s is not a password hash; no client can log in\n", key);
-  }
-  return value;
-}
 
 ScheduleHooks ProcessHooks(EPlayerProcess& p) {
   ScheduleHooks h;
@@ -113,15 +103,10 @@ EPlayerLink::EPlayerLink(EPlayerProcess& process, ELinkPort& port) : process_(pr
   TransferReceiverConfig config;
   config.ProgramFolder = program;
   {
-    EIniFile ini(std::string(program.c_str() ? program.c_str() : "") + "signplayer.ini");
-    config.FullPasswordHash = PasswordSetting(ini, "FullPassword");
-    config.LimitedPasswordHash = PasswordSetting(ini, "LimitedPassword");
-    if (!ini.Readable()) {
-      // The passwords it may hold are unknown: nobody is let in, rather
-      // than everybody as on a sign without a password.
-      LogPrintf("[Access] the settings cannot be read; no client can log in\n");
-      config.FullPasswordHash = "-";
-    }
+    AccessPasswords passwords =
+        ReadAccessPasswords(std::string(program.c_str() ? program.c_str() : "") + "signplayer.ini");
+    config.FullPasswordHash = passwords.FullHash;
+    config.LimitedPasswordHash = passwords.LimitedHash;
   }
   LedStatusRecord status;
   ReadLedStatus(status);

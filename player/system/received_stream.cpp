@@ -127,10 +127,14 @@ void EReceivedStream::BeginTransfer() {
   headerStep_ = 0;
 }
 
-void EReceivedStream::EndTransfer() {
+void EReceivedStream::EndSession() {
   CloseFile(false);
+  target_.clear();
   state_ = kCommand;
   headerStep_ = 0;
+  CloseFileForPc();
+  answer_.clear();
+  StopLiveView();
 }
 
 EDataStream::State EReceivedStream::HandleReplyPacket(const uint8_t* data, size_t n) {
@@ -274,7 +278,7 @@ bool EReceivedStream::OpenFile() {
     }
   }
   if (ReceivedFileAccessLevel(upper) > peer_.GrantedLevel()) {
-    std::string text = FullAccessRefusal(bare);
+    std::string text = AccessRefusal(bare, ReceivedFileAccessLevel(upper));
     LogPrintf("%s\n", text.c_str());
     Refuse(text);
     return false;
@@ -295,7 +299,9 @@ bool EReceivedStream::OpenFile() {
   } else if (upper == "UPDATESIGN.TAR") {
     target_ = messages + "UpdateSign.tar";
   } else if (ext == ".LOG") {
-    target_ = program + bare;
+    // Kept with the messages: a sent file never lands among the program's
+    // own files.
+    target_ = messages + bare;
   } else if (ext == ".PTN") {
     target_ = program + "ExtFont/" + bare;
   } else if (ext == ".ANI" || ext == ".ZAN") {
@@ -418,16 +424,22 @@ void EReceivedStream::EndTag(uint8_t) {
 bool EReceivedStream::CommandFileAllowed() {
   const uint8_t granted = peer_.GrantedLevel();
   std::string bare = Str(BareFileName(AnsiString(name_.c_str(), static_cast<int32_t>(name_.size()))));
-  if (granted >= kFullAccess || UpperCaseText(bare) != "CONTROL.CMD") return true;
+  if (UpperCaseText(bare) != "CONTROL.CMD") return true;
   // Every record is checked before the file may run: one the session may
-  // not send refuses the whole file.
+  // not send, or one the sign does not run, refuses the whole file.
   TMemoryStream records;
   const bool read = LoadFileToStream(partPath_, records);
   const int32_t refused = read ? FirstRefusedControlCode(records, granted) : -1;
   if (read && refused < 0) return true;
   CloseFile(false);
-  std::string text = read ? FullAccessRefusal("Command " + std::to_string(refused) + " of " + bare)
-                          : "[sign] " + name_ + " close error...";
+  std::string text;
+  if (read) {
+    const uint8_t code = static_cast<uint8_t>(refused);
+    text = AccessRefusal("Command " + std::to_string(refused) + " of " + bare, ControlCodeAccessLevel(code),
+                         ControlCodeNote(code));
+  } else {
+    text = "[sign] " + name_ + " close error...";
+  }
   LogPrintf("%s\n", text.c_str());
   Refuse(text);
   return false;
@@ -455,7 +467,7 @@ void EReceivedStream::RunCommand(const uint8_t* data, size_t n) {
   peer_.AcknowledgePacket();
   uint8_t code = data[0];
   if (RequestAccessLevel(code) > peer_.GrantedLevel()) {
-    std::string text = FullAccessRefusal("Request " + std::to_string(code));
+    std::string text = AccessRefusal("Request " + std::to_string(code), RequestAccessLevel(code));
     LogPrintf("%s\n", text.c_str());
     Refuse(text);
     return;
@@ -546,7 +558,7 @@ void EReceivedStream::RunCommand(const uint8_t* data, size_t n) {
       peer_.SetEndOfAnswer();
       break;
     default:
-      break;  // 13, 15 and unknown codes
+      break;  // 13 and 15
   }
 }
 

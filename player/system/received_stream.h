@@ -46,9 +46,10 @@ class EReceivedStream : public EDataStream {
   // Packet 0 starts a transfer: a file left open by a broken transfer is
   // dropped and the stream expects a file header.
   void BeginTransfer() override;
-  // The link has ended: a file still being received is dropped (its
-  // temporary file deleted).
-  void EndTransfer() override;
+  // The session has ended: a file still being received is dropped (its
+  // temporary file deleted), the file opened for the PC is closed, the
+  // answer buffer emptied and the live view stopped.
+  void EndSession() override;
   // Run on a received "Control.cmd" (its stored path) before the PC is
   // told it arrived; false refuses the file.
   void SetCommandFileCheck(std::function<bool(const std::string&)> check) { commandFileCheck_ = std::move(check); }

@@ -40,11 +40,7 @@ class PayloadReader {
 
 }  // namespace
 
-void EDataTransfer::ClearWakeUp() {
-  wakeUpAccepted_ = false;
-  awaitingPassword_ = false;
-  AccessLevel = 0;
-}
+void EDataTransfer::ClearWakeUp() { EndSession(); }
 
 bool EDataTransfer::PasswordRequired() const {
   return !config_.FullPasswordHash.empty() || !config_.LimitedPasswordHash.empty();
@@ -64,10 +60,12 @@ void EDataTransfer::HandleSessionPacket(const uint8_t* data, size_t n) {
     if (awaitingPassword_ && code == kPassword) HandlePassword(data + 1, n - 1);
     return;
   }
-  if (SessionMessageAccessLevel(code) > AccessLevel) {
+  const uint8_t needed = SessionMessageAccessLevel(code);
+  if (needed > AccessLevel) {
     // The clock a PC sends with its wake-up is not an operator's command:
     // the session goes on, and the sign says why the clock stays.
-    LogPrintf("control message %d ignored: it needs full access\n", code);
+    if (needed <= kFullAccess) LogPrintf("control message %d ignored: it needs full access\n", code);
+    else LogPrintf("control message %d ignored\n", code);
     return;
   }
   switch (code) {
@@ -133,12 +131,22 @@ void EDataTransfer::HandleSessionPacket(const uint8_t* data, size_t n) {
 
 void EDataTransfer::HandleWakeUp(uint8_t code, const uint8_t* payload, size_t n) {
   LogPrintf("wakup...");
-  awaitingPassword_ = false;
+  // A wake-up that comes before the pause after a wrong password has
+  // passed is held for the rest of it.
+  const uint32_t since = Elapsed() - passwordRefusedMs_;
+  if (passwordPauseMs_ > since) {
+    const uint32_t rest = passwordPauseMs_ - since;
+    if (config_.Pause) config_.Pause(rest);
+    else std::this_thread::sleep_for(std::chrono::milliseconds(rest));
+  }
+  passwordPauseMs_ = 0;
+  // Every wake-up starts a session of its own: nothing an earlier client
+  // was granted, opened or announced carries over.
+  EndSession();
   uint16_t id = 0;
   PayloadReader in(payload, n);
   if (!in.Read(id)) {
     LogPrintf("Old version wakeup, rejected\n");
-    wakeUpAccepted_ = false;
     return;
   }
   uint16_t softId = config_.SoftId ? config_.SoftId() : 0;
@@ -149,29 +157,17 @@ void EDataTransfer::HandleWakeUp(uint8_t code, const uint8_t* payload, size_t n)
   // every sign answers.
   if (softId > 999 && id != 0 && id <= 255 && Elapsed() - windowStart > static_cast<uint32_t>(kHardIdWindowMs)) {
     LogPrintf("HardID not accepted, reject\n");
-    wakeUpAccepted_ = false;
     if (code == kWakeUpAnswer) SendErrorMessage(kHardIdRefused, kErrorTitle);
     return;
   }
   if (id != softId && id != 0 && id != hardId) {
     LogPrintf("Reject , wakeupID:%d  , SoftID:%d  HardID=%d\n", id, softId, hardId);
-    wakeUpAccepted_ = false;
     if (code == kWakeUpAnswer) SendErrorMessage(kWrongIdRefused, kErrorTitle);
     return;
   }
   LogPrintf("Accepted\n");
-  InternetAck = 1;
-  NeedSeqAck = 0;
-  // Every accepted wake-up starts a transfer of its own: nothing an earlier
-  // client announced or asked for carries over.
-  PacketCount = 0;
-  ExpectedNumber = 0;
-  ResendRequested = 0;
-  ResendNumber = 0;
-  AckedNumber = 0;
   if (PasswordRequired()) {
     // Nothing but the password is taken until it was given.
-    wakeUpAccepted_ = false;
     awaitingPassword_ = true;
     SendSessionMessage(kAskPassword, nullptr, 0);
     return;
@@ -202,14 +198,15 @@ void EDataTransfer::HandlePassword(const uint8_t* payload, size_t n) {
     else if (!config_.LimitedPasswordHash.empty() && CheckPasswordHash(config_.LimitedPasswordHash, text)) level = 1;
   }
   if (level == 0) {
-    // Guesses are slowed down and each refusal is logged (never the text
-    // that was tried).
+    // Each refusal is logged (never the text that was tried) and answered
+    // at once, so that the PC reads it within its wake-up; guesses are
+    // slowed down by holding the next wake-up (HandleWakeUp).
     ++wrongPasswords_;
     const uint32_t doublings = std::min<uint32_t>(wrongPasswords_ - 1, 3);
-    const uint32_t pause = std::min(kFirstPasswordPauseMs << doublings, kLongestPasswordPauseMs);
-    LogPrintf("Password refused (%u wrong in a row), answering in %u ms\n", wrongPasswords_, pause);
-    if (config_.Pause) config_.Pause(pause);
-    else std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+    passwordPauseMs_ = std::min(kFirstPasswordPauseMs << doublings, kLongestPasswordPauseMs);
+    passwordRefusedMs_ = Elapsed();
+    LogPrintf("Password refused (%u wrong in a row), the next wake-up waits %u ms\n", wrongPasswords_,
+              passwordPauseMs_);
     SendSessionMessage(kAccessLevel, &level, 1);
     SendRefused();
     SendErrorMessage(kPasswordError, kErrorTitle);
@@ -217,6 +214,7 @@ void EDataTransfer::HandlePassword(const uint8_t* payload, size_t n) {
     return;
   }
   wrongPasswords_ = 0;
+  passwordPauseMs_ = 0;
   Grant(level);
   SendSessionMessage(kAccessLevel, &level, 1);
   SendAccepted();

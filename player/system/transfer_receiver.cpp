@@ -29,13 +29,36 @@ void EDataTransfer::ResetReceiver() {
 }
 
 void EDataTransfer::StartAfresh() {
+  EndSession();
   ResetReceiver();
-  ClearWakeUp();
-  // A file half received from the client that is gone leaves nothing.
-  if (stream_) stream_->EndTransfer();
   haveLastByte_ = false;
   // Bytes still buffered belong to the client that is gone.
   sourcePos_ = sourceSize_;
+}
+
+void EDataTransfer::EndSession() {
+  // The wake-up and what it granted.
+  wakeUpAccepted_ = false;
+  awaitingPassword_ = false;
+  AccessLevel = 0;
+  // The options and counts of the PC.
+  InternetAck = 1;
+  NeedSeqAck = 0;
+  PacketCount = 0;
+  ExpectedNumber = 0;
+  streamState_ = EDataStream::kCommand;
+  ackOwed_ = false;
+  // Its replies; an answer still being sent to it ends.
+  ResendRequested = 0;
+  ResendNumber = 0;
+  ReplyCode = 0;
+  AckedNumber = 0;
+  EndOfAnswer = 0;
+  AnswerAbort = answering_ ? 1 : 0;
+  AnswerStop = 0;
+  // The stream's part: the file being received, the file opened for the
+  // PC, the answer buffer and the live view.
+  if (stream_) stream_->EndSession();
 }
 
 // ---- receiving -------------------------------------------------------------

@@ -47,8 +47,8 @@ struct TransferReceiverConfig {
   // (MakePasswordHash); both empty: no password is asked for.
   std::string FullPasswordHash;
   std::string LimitedPasswordHash;
-  // Holds the link still for a number of milliseconds after a wrong
-  // password (a sleep when empty).
+  // Holds the link still for a number of milliseconds: a wake-up that
+  // comes soon after a wrong password (a sleep when empty).
   std::function<void(uint32_t)> Pause;
 };
 
@@ -61,11 +61,13 @@ class EDataTransfer : public EPacketWriter, public ELinkReceiver, public EStream
   static constexpr int32_t kHardIdWindowMs = 300000;
   // How often the end packet of an answer is sent before giving up.
   static constexpr int kEndPacketTries = 3;
-  // After a wrong password the link waits before it answers: a second at
-  // first, twice as long after each further wrong one in a row, at most
-  // this long.
+  // A wrong password is refused at once; the next wake-up is held until a
+  // pause has passed since: a second at first, twice as long after each
+  // further wrong one in a row, at most this long, so that the held
+  // wake-up is still answered within one sending of the PC's wake-up (four
+  // waits of 700 ms).
   static constexpr uint32_t kFirstPasswordPauseMs = 1000;
-  static constexpr uint32_t kLongestPasswordPauseMs = 8000;
+  static constexpr uint32_t kLongestPasswordPauseMs = 2500;
 
   // Where the receive state machine stands inside a frame.
   enum class ReceiveState : uint8_t { kSync, kStart, kLength, kNumber, kData, kCrc };
@@ -80,8 +82,17 @@ class EDataTransfer : public EPacketWriter, public ELinkReceiver, public EStream
 
   // ELinkReceiver
   void Receive(const uint8_t* data, size_t n) override { ParseBytes(data, n); }
+  // EndSession, and the receive state from the start: bytes still
+  // buffered belong to the client that is gone.
   void StartAfresh() override;
+  // Ends the session (EndSession).
   void ClearWakeUp() override;
+  // The one end of every session (a client that came or went, the idle
+  // time-out, a change of medium, a new wake-up, a refused password or
+  // message size): every field the session set goes back to its start
+  // value, and the stream ends its part (EDataStream::EndSession). The
+  // count of wrong passwords stays: it spans sessions.
+  void EndSession();
   bool WakeUpAccepted() const override { return wakeUpAccepted_; }
   uint64_t FramesReceived() const override { return framesReceived_; }
   void StopLiveView() override {
@@ -216,6 +227,10 @@ class EDataTransfer : public EPacketWriter, public ELinkReceiver, public EStream
   std::vector<uint8_t> packet_;
 
   bool awaitingPassword_ = false;
-  // Wrong passwords since the last right one, whoever sent them.
+  // Wrong passwords since the last right one, whoever sent them, and the
+  // pause the next wake-up waits out from the last refusal (both span
+  // sessions).
   uint32_t wrongPasswords_ = 0;
+  uint32_t passwordPauseMs_ = 0;
+  uint32_t passwordRefusedMs_ = 0;
 };

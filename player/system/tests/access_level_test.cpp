@@ -6,7 +6,11 @@
 // reason.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+
 #include <algorithm>
+#include <map>
+#include <set>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +18,7 @@
 #include <vector>
 
 #include "player/content/password_hash.h"
+#include "player/system/access_levels.h"
 #include "player/system/received_stream.h"
 #include "player/system/tests/packet_helpers.h"
 #include "player/system/tests/schedule_fixture.h"
@@ -78,6 +83,20 @@ class AccessLevelTest : public ScheduleFixture {
     port_.sent.clear();
   }
   void Feed(const Wire& bytes) { receiver_->ParseBytes(bytes.data(), bytes.size()); }
+  // A wake-up on the open link, with the password the sign asks for.
+  void WakeUp(const std::string& password) {
+    Feed(Cat(Frame(-2, {6, 0, 0}), Frame(-2, Cat({19}, Text32(password)))));
+    port_.sent.clear();
+  }
+  // The data of the sign's answer packet that starts with `code` (packet 0),
+  // or nothing.
+  Wire Answer(uint8_t code) {
+    Wire out;
+    for (const auto& p : Packets(port_.sent))
+      if (p.first == 0 && !p.second.empty() && p.second[0] == code) out = p.second;
+    port_.sent.clear();
+    return out;
+  }
   // One transfer of the PC: packet 0 holding the bytes, then the end packet.
   void Transfer(const std::string& bytes) { Feed(Cat(Frame(0, Wire(bytes.begin(), bytes.end())), Frame(-1, {}))); }
   // True when the sign refused with three replies 23 and a reason.
@@ -119,78 +138,72 @@ const Session kSessions[] = {
     {"full password", true, "full words", 2},
 };
 
+// Every code of a command file (0 to 255) and every request of the command
+// mode, at each level, against the link: the sign's own table says what
+// each needs, and a code missing from it is refused at every level.
 TEST_F(AccessLevelTest, EveryCommandAndRequestAtEveryLevel) {
-  // Command files: the record of each code (the limited ones with whole
-  // fields, so the check reads past them) and a block that ends in a code
-  // limited access may not send.
+  // A whole record of each code the sign runs, so that the check reads past
+  // its fields as the run does; any other code stands alone.
   const std::string entry = Bytes().Entry("A.S8B", 8, 0, 0, 18, 0, 0).str();
   const std::string triggered = Bytes().Entry("A.S8B", 8, 0, 0, 18, 0, 0, 1, 70).str();
-  struct CommandRow {
-    int code;  // -1: a whole block
-    std::string record;
-    uint8_t level;
+  const std::map<int, std::string> records = {
+      {1, "\x01" + entry},
+      {3, Bytes().U8(3).I16(80).I16(16).I16(0).I16(0).str()},
+      {5, Bytes().U8(5).Str32("A.S8B").I32(2).str()},
+      {6, Bytes().U8(6).Str32("temp1.t").Str32("A.S8B").str()},
+      {8, Bytes().U8(8).U8(1).F64(45000.5).U8(0).F64(0).U8(0).Raw(std::string(172, '\0')).str()},
+      {14, Bytes().U8(14).Str8("a").Str8("b").Str8("c").str()},
+      {236, "\xEC" + triggered},
+      {237, "\xED" + triggered},
+      {238, "\xEE" + entry},
+      {241, "\xF1" + std::string(25, '\0')},
+      {242, Bytes().U8(242).I32(1).U8(1).U8(3).U8(0).U8(0).str()},
+      {243, Bytes().U8(243).I32(1).U8(1).U8(6).U8(0).U8(0).U8(22).U8(0).U8(0).str()},
+      {245, Bytes().U8(245).I16(3).str()},
+      {246, Bytes().U8(246).I32(1).str()},
+      {247, Bytes().U8(247).I32(160).I32(4).str()},
+      {248, Bytes().U8(248).Str8("").Str8("").Str8("").Str8("02:4C:19:00:00:02").str()},
+      {250, "\xFA" + std::string(12, '\x32')},
+      {251, "\xFB\x50"},
+      {253, Bytes().U8(253).I16(1).Str32("x").Raw(std::string(8, '\0')).str()},
+      {254, Bytes().U8(254).I16(4321).str()},
   };
-  std::vector<CommandRow> commands = {
-      {1, "\x01" + entry, 1},
-      {2, "\x02", 1},
-      {3, Bytes().U8(3).I16(80).I16(16).I16(0).I16(0).str(), 2},
-      {4, "\x04", 1},
-      {5, Bytes().U8(5).Str32("A.S8B").I32(2).str(), 1},
-      {6, Bytes().U8(6).Str32("temp1.t").Str32("A.S8B").str(), 1},
-      {7, "\x07", 2},
-      {8, Bytes().U8(8).U8(1).F64(45000.5).U8(0).F64(0).U8(0).Raw(std::string(172, '\0')).str(), 2},
-      {9, "\x09", 2},
-      {11, "\x0B", 2},
-      {12, "\x0C", 2},
-      {13, "\x0D", 1},
-      {14, Bytes().U8(14).Str8("a").Str8("b").Str8("c").str(), 2},
-      {236, "\xEC" + triggered, 1},
-      {237, "\xED" + triggered, 1},
-      {238, "\xEE" + entry, 1},
-      {239, "\xEF", 1},
-      {241, "\xF1" + std::string(25, '\0'), 2},
-      {242, Bytes().U8(242).I32(0).str(), 2},
-      {243, Bytes().U8(243).I32(0).str(), 2},
-      {244, "\xF4", 2},
-      {245, Bytes().U8(245).I16(3).str(), 2},
-      {246, Bytes().U8(246).I32(1).str(), 2},
-      {247, Bytes().U8(247).I32(160).I32(4).str(), 2},
-      {248, Bytes().U8(248).Str8("").Str8("").Str8("").Str8("02:4C:19:00:00:02").str(), 2},
-      {249, "\xF9", 2},
-      {250, "\xFA" + std::string(12, '\x32'), 2},
-      {251, "\xFB\x50", 2},
-      {252, "\xFC", 2},
-      {253, Bytes().U8(253).I16(1).Str32("x").Raw(std::string(8, '\0')).str(), 2},
-      {254, Bytes().U8(254).I16(4321).str(), 2},
-      {255, "\xFF", 2},
-      {-1, "\x02\x01" + entry + "\x04\x0C", 2},
+  // The codes after which the run reads nothing more.
+  const std::set<int> stops = {9, 12, 244, 255};
+  // A request packet with its fields; any other request is its code alone.
+  const std::map<int, std::string> requests = {
+      {7, Bytes().U8(7).I32(3).str()},
+      {11, Bytes().U8(11).Str8("A.S8B").str()},
+      {15, Bytes().U8(15).U8(30).Raw(std::string(30, '\x10')).str()},
+      {28, Bytes().U8(28).I32(0).I16(10).str()},
+      {34, Bytes().U8(34).I16(11).Raw("Movie/K.S8B").str()},
+      {35, Bytes().U8(35).I32(0).I16(4).str()},
+      {37, Bytes().U8(37).I16(11).Raw("Movie/K.S8B").str()},
   };
-  // Requests of the command mode.
-  struct RequestRow {
-    int code;
-    std::string packet;
-    uint8_t level;
+  const auto record = [&records](int code) {
+    auto it = records.find(code);
+    return it != records.end() ? it->second : std::string(1, static_cast<char>(code));
   };
-  const std::vector<RequestRow> requests = {
-      {5, "\x05", 1},
-      {7, Bytes().U8(7).I32(3).str(), 1},
-      {9, "\x09", 1},
-      {11, Bytes().U8(11).Str8("A.S8B").str(), 1},
-      {13, "\x0D", 1},
-      {15, Bytes().U8(15).U8(30).Raw(std::string(30, '\x10')).str(), 2},
-      {19, "\x13", 1},
-      {20, "\x14", 1},
-      {27, "\x1B", 1},
-      {28, Bytes().U8(28).I32(0).I16(10).str(), 1},
-      {29, "\x1D", 1},
-      {34, Bytes().U8(34).I16(11).Raw("Movie/K.S8B").str(), 2},
-      {35, Bytes().U8(35).I32(0).I16(4).str(), 1},
-      {36, "\x24", 1},
-      {37, Bytes().U8(37).I16(11).Raw("Movie/K.S8B").str(), 2},
-      {38, "\x26", 1},
-      {39, "\x27", 1},
-      {255, "\xFF", 1},
+  const auto reasonFor = [](const std::string& what, uint8_t needed, const char* note) {
+    return needed <= kFullAccess ? "[sign] " + what + " needs full access..."
+                                 : "[sign] " + what + " is not taken over the link" +
+                                       (note ? std::string(": ") + note : std::string()) + "...";
   };
+  // The record of a code that needs no more than full access is read
+  // whole: a code no session may send behind it is found.
+  const int kNeverTaken = 14;
+  // What limited access may send, and what no session may send.
+  std::set<int> limitedCodes, linkRefused, fullRequests;
+  for (const AccessRule& r : CommandFileAccessTable()) {
+    if (r.Level <= kLimitedAccess) limitedCodes.insert(r.Code);
+    if (r.Level > kFullAccess) linkRefused.insert(r.Code);
+  }
+  for (const AccessRule& r : RequestAccessTable())
+    if (r.Level > kLimitedAccess) fullRequests.insert(r.Code);
+  EXPECT_EQ(limitedCodes, (std::set<int>{1, 2, 4, 5, 13, 236, 237, 238, 239}));
+  EXPECT_EQ(linkRefused, (std::set<int>{6, kNeverTaken}));
+  EXPECT_EQ(fullRequests, (std::set<int>{15, 34, 37}));
+
   // Control messages after the wake-up, each with what it does when taken.
   struct SessionRow {
     int code;
@@ -224,28 +237,43 @@ TEST_F(AccessLevelTest, EveryCommandAndRequestAtEveryLevel) {
     SCOPED_TRACE(session.name);
     Open(session);
     std::string reason;
-    for (const CommandRow& row : commands) {
-      const bool allowed = row.level <= session.level;
-      Transfer(FileRecord("Control.cmd", row.record));
-      EXPECT_EQ(Refused(reason), !allowed) << "command " << row.code;
-      EXPECT_EQ(Exists(program_ + "control.tmp"), allowed) << "command " << row.code;
-      if (!allowed) {
-        const int shown = row.code < 0 ? 12 : row.code;
-        EXPECT_EQ(reason, "[sign] Command " + std::to_string(shown) + " of Control.cmd needs full access...");
+    for (int code = 0; code < 256; ++code) {
+      const uint8_t needed = ControlCodeAccessLevel(static_cast<uint8_t>(code));
+      const bool allowed = needed <= session.level;
+      for (const bool trailing : {false, true}) {
+        if (trailing && (!allowed || stops.count(code))) continue;
+        const std::string file = record(code) + (trailing ? std::string(1, static_cast<char>(kNeverTaken)) : "");
+        Transfer(FileRecord("Control.cmd", file));
+        const bool taken = allowed && !trailing;
+        EXPECT_EQ(Refused(reason), !taken) << "command " << code << (trailing ? " and 14" : "");
+        EXPECT_EQ(Exists(program_ + "control.tmp"), taken) << "command " << code;
+        // The limiter block is read only from a file of its own size: in a
+        // longer file its zero bytes are taken as codes.
+        const int shown = !trailing ? code : code == 241 ? 0 : kNeverTaken;
+        if (!taken) {
+          EXPECT_EQ(reason, reasonFor("Command " + std::to_string(shown) + " of Control.cmd",
+                                      ControlCodeAccessLevel(static_cast<uint8_t>(shown)),
+                                      ControlCodeNote(static_cast<uint8_t>(shown))))
+              << "command " << code;
+        }
+        Manager().FileList().Upkeep("", "");
+        ::unlink((program_ + "control.cmd").c_str());
+        ::unlink((program_ + "control.cmd.data").c_str());
       }
-      Manager().FileList().Upkeep("", "");
-      ::unlink((program_ + "control.cmd").c_str());
-      ::unlink((program_ + "control.cmd.data").c_str());
     }
-    for (const RequestRow& row : requests) {
-      const bool allowed = row.level <= session.level;
+    // Code 1 opens a file record, never a request.
+    for (int code = 0; code < 256; ++code) {
+      if (code == 1) continue;
+      const uint8_t needed = RequestAccessLevel(static_cast<uint8_t>(code));
+      const bool allowed = needed <= session.level;
       Touch(Message("K.S8B"), "keep");
-      Transfer(row.packet);
-      EXPECT_EQ(Refused(reason), !allowed) << "request " << row.code;
+      auto it = requests.find(code);
+      Transfer(it != requests.end() ? it->second : std::string(1, static_cast<char>(code)));
+      EXPECT_EQ(Refused(reason), !allowed) << "request " << code;
       if (!allowed) {
-        EXPECT_EQ(reason, "[sign] Request " + std::to_string(row.code) + " needs full access...");
+        EXPECT_EQ(reason, reasonFor("Request " + std::to_string(code), needed, nullptr));
       }
-      if (row.code == 37) {
+      if (code == 37) {
         EXPECT_EQ(Exists(Message("K.S8B")), !allowed);
       }
     }
@@ -265,6 +293,94 @@ TEST_F(AccessLevelTest, EveryCommandAndRequestAtEveryLevel) {
     }
     EXPECT_EQ(Exists(Message("UpdateSign.tar")), session.level == 2);
     ::unlink(Message("UpdateSign.tar").c_str());
+  }
+}
+
+// One end for every session: whatever a full session set (a file opened
+// for the PC, the answer buffer, the live view, a file half received, the
+// PC's options and counts, its replies) is back at its start however the
+// session ended, and a limited session after it reads nothing of it.
+TEST_F(AccessLevelTest, EverySessionFieldStartsAfreshAfterAnySessionEnd) {
+  struct Field {
+    const char* name;
+    std::function<bool()> fresh;
+  };
+  const std::vector<Field> fields = {
+      {"wake-up", [this] { return !receiver_->WakeUpAccepted(); }},
+      {"access level", [this] { return receiver_->AccessLevel == 0; }},
+      {"InternetAck", [this] { return receiver_->InternetAck == 1; }},
+      {"NeedSeqAck", [this] { return receiver_->NeedSeqAck == 0; }},
+      {"packet count", [this] { return receiver_->PacketCount == 0; }},
+      {"expected number", [this] { return receiver_->ExpectedNumber == 0; }},
+      {"stream state of the packets", [this] { return receiver_->StreamState() == EDataStream::kCommand; }},
+      {"resend request", [this] { return receiver_->ResendRequested == 0 && receiver_->ResendNumber == 0; }},
+      {"reply code", [this] { return receiver_->ReplyCode == 0; }},
+      {"acknowledged number", [this] { return receiver_->AckedNumber == 0; }},
+      {"end of answer", [this] { return receiver_->EndOfAnswer == 0; }},
+      {"answer stops", [this] { return receiver_->AnswerAbort == 0 && receiver_->AnswerStop == 0; }},
+      {"file being received", [this] { return stream_->StreamState() == EDataStream::kCommand && stream_->TargetPath().empty(); }},
+      {"its temporary file",
+       [this] {
+         DIR* dir = opendir((program_ + "Movie").c_str());
+         bool none = true;
+         while (dirent* e = dir ? readdir(dir) : nullptr) none = none && std::string(e->d_name).rfind("temp", 0) != 0;
+         if (dir) closedir(dir);
+         return none;
+       }},
+      {"answer buffer", [this] { return stream_->AnswerBuffer().empty(); }},
+      {"live view", [this] { return stream_->LiveViewState() == 0; }},
+  };
+  struct End {
+    const char* name;
+    std::function<void()> end;
+  };
+  const std::vector<End> ends = {
+      {"a new client, the idle time-out or a change of medium", [this] { receiver_->StartAfresh(); }},
+      {"the wake-up cleared", [this] { receiver_->ClearWakeUp(); }},
+      {"a new wake-up on the same line", [this] { Feed(Frame(-2, {6, 0, 0})); }},
+  };
+  const Session full = kSessions[2];
+  ASSERT_EQ(full.level, 2);
+  Open(full);
+  for (const End& end : ends) {
+    SCOPED_TRACE(end.name);
+    WakeUp("full words");
+    ASSERT_EQ(receiver_->AccessLevel, 2);
+    // A stored file opened for the PC (and read), a folder listing in the
+    // answer buffer, the live view, the end of an answer, the PC's options
+    // and counts, a reply, and a message half received.
+    Touch(Message("SECRET.S8B"), "TOP-SECRET-CONTENT");
+    Transfer(Bytes().U8(34).I16(16).Raw("Movie/SECRET.S8B").str());
+    Transfer(Bytes().U8(35).I32(0).I16(10).str());
+    ASSERT_EQ(Answer(33).size(), 7u + 10u);
+    Transfer("\x1D");
+    Transfer("\x13");
+    Transfer("\xFF");
+    for (const Wire& m : {Wire{25, 0}, Wire{26, 1}, Cat({15}, packet_helpers::Le32(5)),
+                          Cat({4}, packet_helpers::Le32(3)), Cat({251}, packet_helpers::Le32(7))})
+      Feed(Frame(-2, m));
+    Feed(Frame(0, Bytes().U8(1).Str8("NEWS.S8B").I32(0).U8(2).I32(100).Raw("0123456789").vec()));
+    receiver_->AnswerAbort = 1;
+    receiver_->AnswerStop = 1;
+    for (const Field& f : fields) {
+      if (std::string(f.name) != "wake-up" && std::string(f.name) != "access level") {
+        ASSERT_FALSE(f.fresh()) << f.name << " was not set";
+      }
+    }
+
+    end.end();
+    for (const Field& f : fields) EXPECT_TRUE(f.fresh()) << f.name;
+
+    // The next client with the limited password reads nothing the full one
+    // opened or listed.
+    WakeUp("limited words");
+    ASSERT_EQ(receiver_->AccessLevel, 1);
+    Transfer(Bytes().U8(35).I32(0).I16(10).str());
+    EXPECT_EQ(Answer(33), (Wire{33, 0, 0, 0, 0, 0, 0}));
+    Transfer("\x1B");
+    EXPECT_EQ(Answer(30), (Wire{30, 0, 0, 0, 0}));
+    Transfer(Bytes().U8(28).I32(0).I16(100).str());
+    EXPECT_EQ(Answer(31), (Wire{31, 0, 0, 0, 0, 0, 0}));
   }
 }
 

@@ -231,9 +231,9 @@ class DamagedStreamTest : public ScheduleFixture {
   }
   // A good file after the damage arrives whole.
   void ExpectRecovers(EReceivedStream& stream) {
-    ::unlink((program_ + "OK.LOG").c_str());
+    ::unlink(Message("OK.LOG").c_str());
     Transfer(stream, FileRecord("OK.LOG", "fine").vec());
-    EXPECT_EQ(ToString(ReadFile(program_ + "OK.LOG")), "fine");
+    EXPECT_EQ(ToString(ReadFile(Message("OK.LOG"))), "fine");
   }
 
   QuietPeer peer_;

@@ -178,17 +178,23 @@ TEST_F(LinkControlTest, StoredPasswordIsAskedForAfterWakeUp) {
   EXPECT_EQ(receiver->AccessLevel, 2);
 }
 
-// Guesses come no faster than the sign answers: after a wrong password it
-// waits a second, twice as long after each further wrong one in a row, at
-// most eight seconds, whoever sends them; a right password starts the
-// count again. Each refusal is logged, never the text that was tried.
-TEST_F(LinkControlTest, WrongPasswordsAreSlowedDownAndLoggedWithoutTheGuess) {
+// A wrong password is refused at once, so the PC reads "Password error"
+// within its wake-up wait; guesses are slowed down by holding the next
+// wake-up: a second after the first wrong one, twice as long after each
+// further wrong one in a row, at most two and a half seconds (within one
+// sending of the PC's wake-up), whoever sends them. A wake-up after the
+// pause has passed is not held, and a right password starts the count
+// again. Each refusal is logged, never the text that was tried.
+TEST_F(LinkControlTest, WrongPasswordsAreRefusedAtOnceAndSlowTheNextWakeUp) {
   config.FullPasswordHash = MakePasswordHash("full", {1, 2, 3, 4}, 2);
   Make();
   testing::internal::CaptureStdout();
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(Send(WakeUp(0)), std::vector<Bytes>{{20}});
-    EXPECT_EQ(Send(Cat({19}, Text("guess" + std::to_string(i)))).front(), Bytes({22, 0}));
+    const size_t held = pauses.size();
+    EXPECT_EQ(Send(Cat({19}, Text("guess" + std::to_string(i)))),
+              (std::vector<Bytes>{{22, 0}, {23}, Error("[sign] Password error...")}));
+    EXPECT_EQ(pauses.size(), held) << "the refusal waited";
     // A new client goes on from the same count.
     if (i == 2) receiver->StartAfresh();
   }
@@ -196,8 +202,15 @@ TEST_F(LinkControlTest, WrongPasswordsAreSlowedDownAndLoggedWithoutTheGuess) {
   EXPECT_EQ(Send(Cat({19}, Text("full"))), (std::vector<Bytes>{{22, 2}, {254}}));
   Send(WakeUp(0));
   Send(Cat({19}, Text("guess5")));
+  // Part of the pause has passed when the next wake-up comes; then all of
+  // it.
+  elapsed += 400;
+  Send(WakeUp(0));
+  Send(Cat({19}, Text("guess6")));
+  elapsed += 5000;
+  Send(WakeUp(0));
   const std::string log = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(pauses, (std::vector<uint32_t>{1000, 2000, 4000, 8000, 8000, 1000}));
+  EXPECT_EQ(pauses, (std::vector<uint32_t>{1000, 2000, 2500, 2500, 2500, 600}));
   EXPECT_NE(log.find("Password refused (1 wrong in a row)"), std::string::npos) << log;
   EXPECT_NE(log.find("Password refused (5 wrong in a row)"), std::string::npos) << log;
   EXPECT_EQ(log.find("guess"), std::string::npos) << log;

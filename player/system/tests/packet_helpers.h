@@ -45,19 +45,19 @@ inline Bytes Cat(Bytes a, const Bytes& b) {
   return a;
 }
 
-// Takes whole frames off the front of `got` up to the first control message
-// (sync bytes 0xFE 0xFF) whose data begins with `code`, and gives its data;
-// false, with the whole frames before an incomplete one taken, when none
-// has come.
-inline bool TakeControl(Bytes& got, uint8_t code, Bytes& data) {
+// Takes whole frames off the front of `got` up to the first packet numbered
+// `number` whose data begins with `code`, and gives its data; false, with
+// the whole frames before an incomplete one taken, when none has come.
+inline bool TakePacket(Bytes& got, int32_t number, uint8_t code, Bytes& data) {
   size_t i = 0;
   while (i + 16 <= got.size()) {
     const size_t length = static_cast<size_t>(got[i + 6] | got[i + 7] << 8);
     if (i + 16 + length > got.size()) break;
-    const bool control = got[i + 10] == 0xFE && got[i + 11] == 0xFF;
+    const int32_t n = static_cast<int32_t>(static_cast<uint32_t>(got[i + 10]) | uint32_t{got[i + 11]} << 8 |
+                                           uint32_t{got[i + 12]} << 16 | uint32_t{got[i + 13]} << 24);
     const auto begin = got.begin() + static_cast<long>(i) + 14;
     i += 16 + length;
-    if (control && length > 0 && *begin == code) {
+    if (n == number && length > 0 && *begin == code) {
       data.assign(begin, begin + static_cast<long>(length));
       got.erase(got.begin(), got.begin() + static_cast<long>(i));
       return true;
@@ -67,13 +67,17 @@ inline bool TakeControl(Bytes& got, uint8_t code, Bytes& data) {
   return false;
 }
 
-// Reads the socket until a control message with `code` has come (see
-// TakeControl) or `patience` has passed; `pending` keeps what came after it
-// for the next call.
-inline bool AwaitControl(int s, Bytes& pending, uint8_t code, Bytes& data, std::chrono::milliseconds patience) {
+// The same for a control message (packet -2).
+inline bool TakeControl(Bytes& got, uint8_t code, Bytes& data) { return TakePacket(got, -2, code, data); }
+
+// Reads the socket until a packet numbered `number` with `code` has come
+// (see TakePacket) or `patience` has passed; `pending` keeps what came
+// after it for the next call.
+inline bool AwaitPacket(int s, Bytes& pending, int32_t number, uint8_t code, Bytes& data,
+                        std::chrono::milliseconds patience) {
   const auto end = std::chrono::steady_clock::now() + patience;
   while (std::chrono::steady_clock::now() < end) {
-    if (TakeControl(pending, code, data)) return true;
+    if (TakePacket(pending, number, code, data)) return true;
     pollfd p{s, POLLIN, 0};
     if (poll(&p, 1, 50) <= 0) continue;
     uint8_t buffer[4096];
@@ -82,6 +86,11 @@ inline bool AwaitControl(int s, Bytes& pending, uint8_t code, Bytes& data, std::
     pending.insert(pending.end(), buffer, buffer + n);
   }
   return false;
+}
+
+// The same for a control message (packet -2).
+inline bool AwaitControl(int s, Bytes& pending, uint8_t code, Bytes& data, std::chrono::milliseconds patience) {
+  return AwaitPacket(s, pending, -2, code, data, patience);
 }
 
 // A data stream that keeps the data packets it is handed and counts the

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "player/content/brightness.h"
+#include "player/content/password_hash.h"
 #include "player/content/sign_info.h"
 #include "player/foundation/streams.h"
 #include "player/hardware/led_driver.h"
@@ -114,17 +115,83 @@ TEST_F(PlayerLinkTest, TheInformationMessageStartsOnce) {
   EXPECT_EQ(started[0], folder_.File("Movie/" + std::string(EScheduleManager::kInfoMessageName)));
 }
 
-// Settings that cannot be read may hold passwords: the link then lets no
-// client in, where a sign without settings lets every client in.
-TEST_F(PlayerLinkTest, UnreadableSettingsLetNoClientIn) {
-  {
+// The access settings fail closed. A byte-order mark, blanks inside the
+// brackets, CR LF line ends and tabs are read as the operator meant them; a
+// password key outside [Access], or a file that cannot be read, lets no
+// client in, with a line in the log. Each file is tried by a client with
+// an empty key and by one with the right key.
+TEST_F(PlayerLinkTest, TheAccessSettingsFailClosed) {
+  const std::string hash = MakePasswordHash("right key", {1, 2, 3, 4}, 2);
+  const std::string mark = "\xEF\xBB\xBF";
+  struct Case {
+    const char* name;
+    std::string text;  // empty: a FIFO stands there
+    uint8_t emptyKey, rightKey;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"no passwords", "[Internet]\nPort=8331\n", 2, 2, nullptr},
+      {"plain", "[Access]\nFullPassword=" + hash + "\n", 0, 2, nullptr},
+      {"byte-order mark", mark + "[Access]\nFullPassword=" + hash + "\n", 0, 2, nullptr},
+      {"spaced brackets", "[ Access ]\nFullPassword=" + hash + "\n", 0, 2, nullptr},
+      {"CR LF", mark + "[ access ]\r\nFullPassword = " + hash + " \r\n", 0, 2, nullptr},
+      {"tabs", "[\tAccess\t]\n\tFullPassword\t=\t" + hash + "\t\n", 0, 2, nullptr},
+      {"key in another section", "[Internet]\nFullPassword=" + hash + "\n", 0, 0, "FULLPASSWORD stands in [INTERNET]"},
+      {"key before any section", mark + "FullPassword=" + hash + "\n[Access]\n", 0, 0, "FULLPASSWORD stands in []"},
+      {"limited key in another section",
+       "[Access]\nFullPassword=" + hash + "\n[Other]\nLimitedPassword=" + hash + "\n", 0, 0,
+       "LIMITEDPASSWORD stands in [OTHER]"},
+      {"unreadable", "", 0, 0, "the settings cannot be read"},
+  };
+  const std::string ini = folder_.File("signplayer.ini");
+  // The level a client gets from a link started over the file: its
+  // wake-up, and the key when the sign asks for one.
+  const auto granted = [&](const Case& c, const std::string& key, std::string& log) {
+    remove(ini.c_str());
+    if (c.text.empty()) EXPECT_EQ(mkfifo(ini.c_str(), 0600), 0);
+    else folder_.Write("signplayer.ini", c.text);
+    testing::internal::CaptureStdout();
     EPlayerLink link(process_, wire_);
-    EXPECT_FALSE(link.Transfer().PasswordRequired());
+    log = testing::internal::GetCapturedStdout();
+    wire_.sent.clear();
+    const std::vector<uint8_t> wake = Frame(-2, {6, 0, 0});
+    link.Receive(wake.data(), wake.size());
+    std::vector<uint8_t> asked;
+    if (packet_helpers::TakeControl(wire_.sent, 20, asked)) {
+      const std::vector<uint8_t> password =
+          Frame(-2, Cat(Cat({19}, packet_helpers::Le32(static_cast<int32_t>(key.size()))),
+                        std::vector<uint8_t>(key.begin(), key.end())));
+      link.Receive(password.data(), password.size());
+    }
+    return link.WakeUpAccepted() ? link.Transfer().AccessLevel : uint8_t{0};
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string log;
+    EXPECT_EQ(granted(c, "", log), c.emptyKey);
+    EXPECT_EQ(granted(c, "right key", log), c.rightKey);
+    if (c.logged) {
+      EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+      EXPECT_NE(log.find("no client can log in"), std::string::npos) << log;
+    } else {
+      EXPECT_EQ(log.find("no client can log in"), std::string::npos) << log;
+    }
   }
-  ASSERT_EQ(remove(folder_.File("signplayer.ini").c_str()), 0);
-  ASSERT_EQ(mkfifo(folder_.File("signplayer.ini").c_str(), 0600), 0);
-  EPlayerLink link(process_, wire_);
-  EXPECT_TRUE(link.Transfer().PasswordRequired());
+  remove(ini.c_str());
+}
+
+// A sign with a limited password only can never give full access: it says
+// so at its start.
+TEST_F(PlayerLinkTest, ALimitedPasswordAloneIsLoggedAtStart) {
+  for (const bool fullToo : {false, true}) {
+    std::string text = "[Access]\r\nLimitedPassword=" + MakePasswordHash("limited", {5, 6}, 2) + "\r\n";
+    if (fullToo) text += "FullPassword=" + MakePasswordHash("full", {7, 8}, 2) + "\r\n";
+    folder_.Write("signplayer.ini", text);
+    testing::internal::CaptureStdout();
+    { EPlayerLink link(process_, wire_); }
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(log.find("no client can be given full access") != std::string::npos, !fullToo) << log;
+  }
 }
 
 // Every brightness the player sends tells the LED driver the sign's height

@@ -84,23 +84,24 @@ class ReceivedStreamTest : public ScheduleFixture {
 TEST_F(ReceivedStreamTest, FilesThatComeTwiceBeforeTheUpkeepLoseNothing) {
   // Two command files: both run, the older first. Two copies of a message:
   // the newer one stays.
-  Transfer(FileRecord("CONTROL.CMD", "first"));
+  const std::string first = "\x0D", second = "\x0D\x0D";
+  Transfer(FileRecord("CONTROL.CMD", first));
   Transfer(FileRecord("A.S8B", "old text"));
-  Transfer(FileRecord("Control.cmd", "second"));
+  Transfer(FileRecord("Control.cmd", second));
   Transfer(FileRecord("A.S8B", "new text"));
   EXPECT_TRUE(peer_.errors.empty());
-  EXPECT_EQ(folder_.Read("control.tmp"), "first");
+  EXPECT_EQ(folder_.Read("control.tmp"), first);
   EFileList& list = Manager().FileList();
   list.Upkeep("", "");
-  EXPECT_EQ(folder_.Read("control.cmd"), "first");
+  EXPECT_EQ(folder_.Read("control.cmd"), first);
   EXPECT_EQ(folder_.Read("Movie/a.s8b"), "new text");
   EXPECT_TRUE(MovieFiles().empty());
   // The second waits while the first has not run.
   list.Upkeep("", "");
-  EXPECT_EQ(folder_.Read("control.cmd"), "first");
+  EXPECT_EQ(folder_.Read("control.cmd"), first);
   ::unlink((program_ + "control.cmd").c_str());
   list.Upkeep("", "");
-  EXPECT_EQ(folder_.Read("control.cmd"), "second");
+  EXPECT_EQ(folder_.Read("control.cmd"), second);
   EXPECT_EQ(list.Count(), 0u);
   EXPECT_TRUE(TempFiles(program_).empty());
 }
@@ -211,7 +212,7 @@ TEST_F(ReceivedStreamTest, StartUpInstallsWholeReceivedFilesAndDeletesTheRest) {
   folder_.Write("Movie/b.s8b", "old B");
   folder_.Write("Movie/b.s8b.data", "1111");
   Transfer(FileRecord("A.S8B", "new A"));
-  Transfer(FileRecord("CONTROL.CMD", "cmd"));
+  Transfer(FileRecord("CONTROL.CMD", "\x0D"));
   Transfer(FileRecord("CLIP.AVI", "clip"));
   Transfer(FileRecord("B.S8B", "new B"));
   // B's file took its name, its stamp did not.
@@ -234,7 +235,7 @@ TEST_F(ReceivedStreamTest, StartUpInstallsWholeReceivedFilesAndDeletesTheRest) {
   EXPECT_EQ(folder_.Read("Movie/a.s8b.data"), "\x78\x56\x34\x12");
   EXPECT_EQ(folder_.Read("Movie/b.s8b"), "new B");
   EXPECT_EQ(folder_.Read("Movie/b.s8b.data"), "\x78\x56\x34\x12");
-  EXPECT_EQ(folder_.Read("control.cmd"), "cmd");
+  EXPECT_EQ(folder_.Read("control.cmd"), "\x0D");
   EXPECT_EQ(folder_.Read("Video/clip.avi"), "clip");
   EXPECT_FALSE(Exists(Message("c.s8b")));
   for (const std::string& folder : {program_, program_ + "Movie", program_ + "Video"}) {
@@ -276,7 +277,7 @@ TEST_F(ReceivedStreamTest, ALargeFileLandsWholeInLanPackets) {
   Transfer(FileRecord("BIG.LOG", body), 65500);
   EXPECT_TRUE(peer_.errors.empty());
   EXPECT_EQ(stream_->StreamState(), EReceivedStream::kCommand);
-  EXPECT_EQ(folder_.Read("BIG.LOG"), body);
+  EXPECT_EQ(folder_.Read("Movie/BIG.LOG"), body);
 }
 
 TEST_F(ReceivedStreamTest, WrongSizeIsRefused) {

@@ -10,6 +10,8 @@
 #include "scheduler/scheduler_hooks.h"
 #include "scheduler/scheduler_settings.h"
 #include "scheduler/send/schedule_sender.h"
+#include "transfer/data_transfer.h"
+#include "transfer/registry_values.h"
 #include "transfer/transfer_logs.h"
 #include "transfer/transfer_settings.h"
 
@@ -53,6 +55,14 @@ int RunSchedulerOperation(int operation, const std::string& path, const std::str
     // Its windows speak the language of the start folder's settings, as
     // the main window's do.
     InstallSchedulerLanguageOf(TSchedulerPaths::ForFolder(startFolder).SettingsFile);
+    // Every engine of the run presents the stored access key, as the main
+    // window's does.
+    const std::string accessKey = ReadEncryptedRegValue(
+        "UserAccessKey", RegistryCipherKeyFromIni(TSchedulerPaths::ForFolder(startFolder).SettingsFile), std::string());
+    context.OnTransferCreated = [accessKey, created = context.OnTransferCreated](TDataTransfer& t) {
+        t.AccessKey = accessKey;
+        if (created) created(t);
+    };
     // The windows of kinds 2 and 5 show what they found themselves: only
     // their failure to run is a failure of the operation.
     bool done = false;

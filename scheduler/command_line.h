@@ -25,7 +25,8 @@ constexpr int kOperationDone = 0;
 constexpr int kOperationNotDone = 1;
 
 // Runs one operation with the settings of the start folder (it must end
-// with '/'): connection keys, "Control.cmd" and the send log live there.
+// with '/'): connection keys, "Control.cmd" and the send log live there;
+// each engine presents the stored access key ("UserAccessKey").
 // The clock is not set at wake-up. Returns the program's exit code.
 int RunSchedulerOperation(int operation, const std::string& path, const std::string& startFolder,
                           TSendFilesContext& context);

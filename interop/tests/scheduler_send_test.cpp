@@ -3,6 +3,7 @@
 // message and the command file, takes the schedule and plays the message.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <filesystem>
@@ -18,11 +19,14 @@
 #include "interop/tests/pc_side.h"
 #include "interop/tests/running_player.h"
 #include "schedule/schedule_data.h"
+#include "schedlink/forms/passwords_setup_form.h"
+#include "schedlink/windows/tests/forms_test_support.h"
 #include "scheduler/forms/file_select_form.h"
 #include "scheduler/forms/form_context.h"
 #include "scheduler/send/schedule_sender.h"
 #include "scheduler/send/tests/send_test_support.h"
 #include "transfer/data_transfer.h"
+#include "transfer/registry_values.h"
 #include "transfer/sign_requests.h"
 #include "transfer/transfer_logs.h"
 #include "transfer/transfer_settings.h"
@@ -175,6 +179,36 @@ TEST_F(SchedulerSendTest, TheUpgradeHandsThePackageToThePlayerWhichEndsForIt) {
     const std::string stored = FindStored(player.Folder(), "UpdateSign.tar");
     ASSERT_FALSE(stored.empty()) << player.Output();
     EXPECT_EQ(ReadWholeFile(stored), package);
+}
+
+// "Set Sign Access Passwords" with this player: the sign takes its passwords
+// from its own settings only, so it refuses record 14 with the reason, and
+// the scheduler keeps the access key it had.
+TEST_F(SchedulerSendTest, ThePlayerRefusesThePasswordRecordAndTheSchedulerKeepsItsKey) {
+    TDataTransfer pc;
+    PointAtPlayer(pc, player.Port());
+    pc.AccessKey = "previous";
+    TScheduleSender sender(pc);
+    SetUpForPlayer(sender, host.Path());
+    sender.Settings.RegistryFile = host.Path() + "registry.dat";
+    TPasswordsSetupForm& form = sender.PasswordsForm();
+    forms_test::WhenShown([&form] {
+        if (!form.isVisible()) return false;
+        for (QLineEdit* edit : {form.PasswordEdit2, form.PasswordEdit4}) edit->setText("new-full");
+        for (QLineEdit* edit : {form.PasswordEdit3, form.PasswordEdit5}) edit->setText("new-limited");
+        form.TimerTimer();
+        form.btnOK->click();
+        return true;
+    });
+    EXPECT_FALSE(sender.SetSignAccessPasswords()) << player.Output();
+    EXPECT_EQ(pc.ErrorText(),
+              "[sign] Command 14 of Control.cmd is not taken over the link: the access passwords are set on the sign "
+              "itself...");
+    EXPECT_EQ(pc.AccessKey, "previous");
+    EXPECT_EQ(ReadEncryptedRegValue("UserAccessKey", RegistryCipherKeyFromIni(sender.Settings.SettingsFile),
+                                    sender.Settings.RegistryFile),
+              "");
+    EXPECT_FALSE(FileExists(player.Folder() + "control.cmd"));
 }
 
 // "Send Selected Files" offers the kinds of file the player keeps: each one

@@ -16,6 +16,7 @@
 #include "base/report.h"
 #include "scheduler/scheduler_hooks.h"
 #include "scheduler/transfer_windows.h"
+#include "transfer/registry_values.h"
 #include "transfer/tests/loopback_sign.h"
 
 namespace {
@@ -84,6 +85,25 @@ TEST(CommandLine, OneSendsTheCommandFileOfTheStartFolderWithoutSettingTheClock) 
     TMemoryStream received;
     received.LoadFromFile(sign.folder / "CONTROL.CMD");
     EXPECT_EQ(received.Bytes(), std::vector<uint8_t>{252});
+}
+
+// The runs present the stored access key, as the main window does: a sign
+// with a password takes their command file.
+TEST(CommandLine, TheRunsPresentTheStoredAccessKey) {
+    transfer_test::TLoopbackSign sign;
+    ASSERT_TRUE(sign.listening);
+    sign.sign.FullPassword = "s3cret";
+    transfer_test::TTempFolder pc;
+    transfer_test::WriteLoopbackIni(pc.Path(), sign.Port());
+    const std::string store = pc / "registry.dat";
+    ASSERT_TRUE(WriteEncryptedRegValue("UserAccessKey", "s3cret", RegistryCipherKeyFromIni(pc / "signscheduler.ini"),
+                                       store));
+    WriteFileAtomic(pc / "Control.cmd", std::vector<uint8_t>{13});
+    qputenv("SIGN_REGISTRY_FILE", QByteArray::fromStdString(store));
+    const int exitCode = RunScheduler(sign, pc.Path(), {"1"});
+    qunsetenv("SIGN_REGISTRY_FILE");
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(sign.ReceivedOrder(), std::vector<std::string>{"CONTROL.CMD"});
 }
 
 TEST(CommandLine, AFailedOperationIsShownAndTheRunEnds) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <new>
 
 #include "player/foundation/clocks.h"
 #include "player/foundation/crc32.h"
@@ -115,7 +116,13 @@ int32_t TAnimPreview::SetAnimation(ANIMA* animation) {
   tag_ = animation->Tag;
   bound_ = tag_ == ANIMA::kExternalTag ? LoadAnimationFile(animation->FileName) : animation;
   if (!bound_) return -1;
-  BuildSteps();
+  // A picture file that cannot be read (a FIFO, a file without read
+  // permission, one cut short) leaves the animation out, as a message
+  // that cannot be read is left out; the player goes on.
+  if (!BuildSteps()) {
+    bound_ = nullptr;
+    return -1;
+  }
   return 0;
 }
 
@@ -163,12 +170,32 @@ void TAnimPreview::ClearSteps() {
   steps_.clear();
 }
 
-void TAnimPreview::BuildSteps() {
+bool TAnimPreview::BuildSteps() {
   ClearSteps();
-  if (!bound_) return;
-  const int32_t H = PlayerGeometry().Height();
+  if (!bound_) return true;
   const bool external = tag_ == ANIMA::kExternalTag;
+  // The pictures of an external animation come from its own container,
+  // which is given back whatever happens.
   if (external) EmbeddedFileContainer().Swap(*ownContainer_);
+  bool built = false;
+  try {
+    BuildEachStep();
+    built = true;
+  } catch (const Exception&) {
+  } catch (const EReadError&) {
+  } catch (const EWriteError&) {
+  } catch (const std::bad_alloc&) {
+  }
+  if (external) EmbeddedFileContainer().Swap(*ownContainer_);
+  if (!built) {
+    LogPrintf(" [File Error..., Skip] ");
+    ClearSteps();
+  }
+  return built;
+}
+
+void TAnimPreview::BuildEachStep() {
+  const int32_t H = PlayerGeometry().Height();
   for (const CAN* record : bound_->Steps) {
     EAnimStep* step = new EAnimStep();
     steps_.push_back(step);
@@ -202,7 +229,6 @@ void TAnimPreview::BuildSteps() {
     if (step->EndX < step->X) step->StepX = -step->StepX;
     if (step->EndY < step->Y) step->StepY = -step->StepY;
   }
-  if (external) EmbeddedFileContainer().Swap(*ownContainer_);
 }
 
 TRect TAnimPreview::GetArea() const {

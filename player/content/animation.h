@@ -129,7 +129,9 @@ class TAnimPreview {
   // file name of `name`, into the own container and animation; the own
   // animation, or null.
   ANIMA* LoadAnimationFile(const AnsiString& name);
-  void BuildSteps();
+  // Builds the steps of the bound animation; false (no steps, logged) when
+  // a picture file of it cannot be read.
+  bool BuildSteps();
   void ClearSteps();
   // Plays the bound animation once over the screen: 1 when it ran to its
   // end, 0 when stopRequested() answered true; the request is only read, so
@@ -147,6 +149,8 @@ class TAnimPreview {
 
  private:
   void DrawNextPicture(EAnimStep& step, JBitmap& target);
+  // BuildSteps' work, which may throw on a file that cannot be read.
+  void BuildEachStep();
 
   std::vector<EAnimStep*> steps_;
   ANIMA* bound_ = nullptr;

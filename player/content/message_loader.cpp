@@ -240,10 +240,15 @@ int32_t LoadMessageFile(const AnsiString& name) {
   }
 
   LogPrintf("[close file]");
+  // The information screen is written anew for each showing and never
+  // remembered; the model it leaves is no longer the remembered message's,
+  // so the next load of that message reads its file again.
   if (ExtractFileName(name) != kInfoMessageName) {
     loaded.Name = name;
     loaded.Stamp = LoadFileStamp(name);
     loaded.Size = GetFileSize(name);
+  } else {
+    ForgetLoadedMessage();
   }
   LogPrintf(" [spend:%2.2f sec] ", static_cast<double>(GetElapsedMs() - start) / 1000.0);
   return 0;

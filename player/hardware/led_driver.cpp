@@ -88,6 +88,7 @@ std::array<uint8_t, 8> LedDriver::BrightnessArgument(uint8_t height, uint8_t lev
 }
 
 int DeviceLedDriver::SetBrightness(uint8_t height, uint8_t level) {
+  NotePanelLevel(level);
   std::array<uint8_t, 8> argument = BrightnessArgument(height, level);
   return Command(kSetBrightness, argument.data());
 }
@@ -191,6 +192,7 @@ int PcLedDriver::ModemSendByte(uint8_t value) {
 }
 
 int PcLedDriver::SetBrightness(uint8_t height, uint8_t level) {
+  NotePanelLevel(level);
   std::lock_guard<std::mutex> lock(mutex_);
   record_.brightnessHeight = height;
   record_.brightnessLevel = level;

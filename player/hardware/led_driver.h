@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <array>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -43,6 +44,9 @@ class LedDriver {
   virtual int ModemSendByte(uint8_t value) = 0;
   // Brightness level 0..100 for a panel of `height` pixels.
   virtual int SetBrightness(uint8_t height, uint8_t level) = 0;
+  // The level the panel was last set to (100 until it is set), which the
+  // sign's mirror shows.
+  int PanelLevel() const { return panelLevel_.load(); }
   virtual int ReadStatus(uint8_t status[kStatusBytes]) = 0;
   // Sleeps until the next gap between two refreshes may have begun (the
   // frame counter then reads past every panel's height), so that a wait
@@ -50,6 +54,12 @@ class LedDriver {
   // and over. Inside a gap: until the next one. A driver that cannot tell
   // returns at once.
   virtual void PauseUntilNextGap() {}
+
+ protected:
+  void NotePanelLevel(uint8_t level) { panelLevel_ = level; }
+
+ private:
+  std::atomic<int> panelLevel_{100};
 };
 
 class DeviceLedDriver : public LedDriver {

@@ -36,7 +36,10 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
 
 }  // namespace
 
-bool WriteSurfacePpm(const std::string& path, const PixelSurface& surface, int32_t width, int32_t height) {
+bool WriteSurfacePpm(const std::string& path, const PixelSurface& surface, int32_t width, int32_t height,
+                     int32_t percent) {
+  percent = std::clamp(percent, 0, 100);
+  const auto dim = [percent](uint32_t channel) { return static_cast<uint8_t>((channel & 0xFF) * percent / 100); };
   int32_t bpp = surface.BitsPerPixel;
   if (width <= 0 || height <= 0 || width > surface.Width || height > surface.Height || !surface.Data) return false;
   if (bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return false;
@@ -52,9 +55,9 @@ bool WriteSurfacePpm(const std::string& path, const PixelSurface& surface, int32
       uint32_t value = 0;
       for (int32_t i = 0; i < p; ++i) value |= uint32_t{px[i]} << (8 * i);
       uint32_t rgb = Rgb(value, bpp);
-      bytes.push_back(static_cast<uint8_t>(rgb >> 16));
-      bytes.push_back(static_cast<uint8_t>(rgb >> 8));
-      bytes.push_back(static_cast<uint8_t>(rgb));
+      bytes.push_back(dim(rgb >> 16));
+      bytes.push_back(dim(rgb >> 8));
+      bytes.push_back(dim(rgb));
     }
   }
   // Readers see the old picture or the new one, never a part: the new one
@@ -160,7 +163,9 @@ bool EDisplay::WriteMirror() {
   if (signSize_) signSize_(width, height);
   width = std::min(width, screen_->Width);
   height = std::min(height, screen_->Height);
-  if (!WriteSurfacePpm(mirrorPath_, *screen_, width, height)) return false;
+  // The face as the panel shows it: at its brightness, dark when it is off.
+  mirrorLevel_ = Hardware::Instance().Led().PanelLevel();
+  if (!WriteSurfacePpm(mirrorPath_, *screen_, width, height, mirrorLevel_)) return false;
   ++mirrorWrites_;
   return true;
 }
@@ -195,6 +200,10 @@ void EDisplay::MirrorPresented() {
 
 void EDisplay::MirrorStep() {
   std::lock_guard<std::mutex> lock(mirrorMutex_);
+  if (mirrorWritten_ && !mirrorPending_ && Hardware::Instance().Led().PanelLevel() != mirrorLevel_) {
+    WriteMirror();
+    return;
+  }
   if (!mirrorPending_) return;
   int32_t tick = 0;
   Hardware::Instance().Led().ReadFrameTicks(tick);

@@ -15,10 +15,12 @@
 #include "player/render/pixel_surface.h"
 
 // Writes the top-left width x height pixels of a surface (8, 16, 24 or 32
-// bits) as a binary PPM, through a temporary file renamed over `path`.
+// bits) as a binary PPM, through a temporary file renamed over `path`, each
+// colour at `percent` of its value (the panel's brightness; 0 is dark).
 // False when the file cannot be written or the size is not inside the
 // surface; the old file stays then.
-bool WriteSurfacePpm(const std::string& path, const PixelSurface& surface, int32_t width, int32_t height);
+bool WriteSurfacePpm(const std::string& path, const PixelSurface& surface, int32_t width, int32_t height,
+                     int32_t percent = 100);
 
 class EDisplay {
  public:
@@ -46,7 +48,9 @@ class EDisplay {
   void SetSignSizeSource(std::function<void(int32_t& width, int32_t& height)> source);
   // Writes the screen to the mirror now (the start picture).
   void MirrorScreen();
-  // Writes a picture held back because the frame tick had not moved on.
+  // Writes a picture held back because the frame tick had not moved on,
+  // or the face again when the panel's brightness changed (the on/off
+  // schedule turns it to 0).
   void MirrorStep();
   int MirrorWrites() const { return mirrorWrites_; }
 
@@ -64,6 +68,8 @@ class EDisplay {
   bool mirrorPending_ = false;
   bool mirrorWritten_ = false;
   int32_t mirrorTick_ = 0;
+  // The panel's brightness the mirror was last written at.
+  int32_t mirrorLevel_ = 100;
   int mirrorWrites_ = 0;
 };
 

@@ -79,7 +79,7 @@ void ELinkService::ModemInit() {
 }
 
 int ELinkService::Open() {
-  // The ports are opened once, even when the socket has to be tried again.
+  // The ports are opened once; the listener is tried again while it fails.
   if (!portsOpened_) {
     portsOpened_ = true;
     dataPort_ = std::make_unique<ESerialPort>(config_.DataPortDevice, 1, config_.DataPortBaud);
@@ -89,12 +89,24 @@ int ELinkService::Open() {
     if (sensorPort_->Descriptor() == -1) LogPrintf("Sensor Comport install error!!");
     else LogPrintf("Sensor port baud rate 4800 COM2");
   }
-
   LogPrintf("Socket Start...\n");
+  Listen();
+  opening_ = false;
+  return 0;
+}
+
+void ELinkService::Listen() {
+  lastListenTryMs_ = Now();
+  // Each kind of failure is logged once, however often it is tried again.
+  const auto fail = [this](int kind, const char* text) {
+    if (listenFailure_ != kind) LogPrintf("%s", text);
+    listenFailure_ = kind;
+    listenError_ = true;
+  };
   int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (s < 0) {
-    LogPrintf("socket create error!\n");
-    return -1;
+    fail(1, "socket create error!\n");
+    return;
   }
   // A restarted player (after a time-zone change) binds again at once.
   int one = 1;
@@ -104,22 +116,22 @@ int ELinkService::Open() {
   addr.sin_port = htons(config_.TcpPort);
   if (inet_pton(AF_INET, config_.BindAddress.c_str(), &addr.sin_addr) != 1) addr.sin_addr.s_addr = htonl(INADDR_ANY);
   if (::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-    LogPrintf("bind error!\n");
-    listenError_ = true;
-  } else if (::listen(s, 1) != 0) {
-    LogPrintf("listen error!\n?");
-    listenError_ = true;
+    ::close(s);
+    fail(2, "bind error!\n");
+    return;
   }
-  if (listenError_) {
-    ::close(s);  // the player goes on without TCP
-  } else {
-    sockaddr_in bound{};
-    socklen_t len = sizeof bound;
-    if (getsockname(s, reinterpret_cast<sockaddr*>(&bound), &len) == 0) boundPort_ = ntohs(bound.sin_port);
-    listenSocket_ = s;
+  if (::listen(s, 1) != 0) {
+    ::close(s);
+    fail(3, "listen error!\n?");
+    return;
   }
-  opening_ = false;
-  return 0;
+  sockaddr_in bound{};
+  socklen_t len = sizeof bound;
+  if (getsockname(s, reinterpret_cast<sockaddr*>(&bound), &len) == 0) boundPort_ = ntohs(bound.sin_port);
+  listenSocket_ = s;
+  listenError_ = false;
+  listenFailure_ = 0;
+  LogPrintf("Listening on TCP port %u\n", static_cast<unsigned>(boundPort_));
 }
 
 void ELinkService::FlushSendRing() {
@@ -187,8 +199,8 @@ void ELinkService::AcceptClient() {
   tcpSession_ = true;
   sessionSocket_ = s;
   linkConnected_ = true;
-  clientStartMs_ = Now();
-  lastReceiveMs_ = clientStartMs_;
+  wokenOrStartMs_ = Now();
+  lastReceiveMs_ = wokenOrStartMs_;
   framesSeen_ = receiver_->FramesReceived();
 }
 
@@ -224,7 +236,41 @@ void ELinkService::NoteFrames() {
   }
 }
 
+bool ELinkService::PortEnded(std::unique_ptr<ESerialPort>& port, LostPort& lost) {
+  // Readable with nothing to read and a hang-up: the other end has gone
+  // (a pseudo-terminal's master closed, a device unplugged). The port is
+  // closed, so that the wait does not return for it at once pass after
+  // pass, and opened again from time to time.
+  if (port->InputCount() > 0) return false;
+  const short events = WaitFor(port->Descriptor(), POLLIN, 0);
+  if (events < 0 || (events & (POLLHUP | POLLERR | POLLNVAL)) == 0) return false;
+  LogPrintf("%s: the other end closed; the port is opened again when it is back\n", port->DevicePath().c_str());
+  lost = LostPort{true, port->DevicePath(), port->Index(), port->Baud(), Now()};
+  port.reset();
+  return true;
+}
+
+void ELinkService::ReopenSerialPorts() {
+  for (auto* entry : {&dataPortLost_, &sensorPortLost_}) {
+    LostPort& lost = *entry;
+    if (!lost.Lost || Now() - lost.SinceMs < config_.RetryMs) continue;
+    std::unique_ptr<ESerialPort>& port = entry == &dataPortLost_ ? dataPort_ : sensorPort_;
+    // The debug console's port may have taken the data port's place.
+    if (port) {
+      lost.Lost = false;
+      continue;
+    }
+    auto reopened = std::make_unique<ESerialPort>(lost.Device, lost.Index, lost.Baud, false);
+    lost.SinceMs = Now();
+    if (reopened->Descriptor() < 0) continue;
+    LogPrintf("%s opened again\n", lost.Device.c_str());
+    port = std::move(reopened);
+    lost.Lost = false;
+  }
+}
+
 void ELinkService::ReadDataPort() {
+  if (PortEnded(dataPort_, dataPortLost_)) return;
   if (dataPort_->InputCount() <= 0) return;
   SwitchMedium(false);
   long n = dataPort_->Read(chunk_.data(), chunk_.size());
@@ -234,6 +280,7 @@ void ELinkService::ReadDataPort() {
 }
 
 void ELinkService::ReadSensorPort() {
+  if (PortEnded(sensorPort_, sensorPortLost_)) return;
   while (sensorPort_->InputCount() > 0) {
     long n = sensorPort_->Read(chunk_.data(), chunk_.size());
     if (n <= 0) break;
@@ -272,14 +319,17 @@ void ELinkService::IdleChecks() {
     uint32_t now = Now();
     if (receiver_->LiveViewState() != 0 && now - receiver_->LiveViewStartMs() > config_.LiveViewLimitMs)
       receiver_->StopLiveView();
-    // A client that never got a wake-up accepted gets 15 seconds from its
-    // start, however it trickles bytes or frames in.
+    // A client without an accepted wake-up gets 15 seconds to be woken,
+    // however it trickles bytes or frames in: counted from its start, or
+    // from the last pass that found it woken (a refusal that clears the
+    // wake-up gives it the same 15 seconds again).
+    if (clientSocket_ >= 0 && receiver_->WakeUpAccepted()) wokenOrStartMs_ = now;
     bool idle = now - lastReceiveMs_ > config_.IdleTimeoutMs;
     bool neverWoken =
-        clientSocket_ >= 0 && !receiver_->WakeUpAccepted() && now - clientStartMs_ > config_.IdleTimeoutMs;
+        clientSocket_ >= 0 && !receiver_->WakeUpAccepted() && now - wokenOrStartMs_ > config_.IdleTimeoutMs;
     if (idle || neverWoken) {
       CloseClient();
-      LogPrintf("No data in for 15 seconds, disconnected\n");
+      LogPrintf("%s", idle ? "No data in for 15 seconds, disconnected\n" : "No wake-up in 15 seconds, disconnected\n");
       linkConnected_ = false;
       receiver_->ClearWakeUp();
       receiver_->StartAfresh();
@@ -297,6 +347,9 @@ int ELinkService::CommunicationStep() {
     LogPrintf("\nDebug mode, set data port to 115200\n");
   }
   if (opening_ && Open() != 0) return -1;
+  // A port another program held is listened on once it is free again.
+  if (listenError_ && Now() - lastListenTryMs_ >= config_.RetryMs) Listen();
+  ReopenSerialPorts();
 
   FlushSendRing();
 

@@ -39,6 +39,9 @@ struct LinkConfig {
   int SelectTimeoutMs = 100;
   uint32_t ModemCharDelayMs = 100;
   uint32_t ModemPauseMs = 1000;
+  // A listener that could not be made, or a serial port whose other end
+  // went away, is tried again after this long.
+  uint32_t RetryMs = 3000;
   // Elapsed-time clock in milliseconds; the process clock when empty.
   std::function<uint32_t()> NowMs;
   // Sends one character of the modem set-up (LED-driver command 0x470E).
@@ -108,6 +111,9 @@ class ELinkService : public ELinkPort {
   uint32_t Now() const;
   void Sleep(uint32_t ms) const;
   int Open();
+  // Makes the TCP listener; on failure ListenError is set (logged once for
+  // each kind of failure) and the next pass after RetryMs tries again.
+  void Listen();
   void ModemInit();
   void FlushSendRing();
   void AcceptClient();
@@ -121,6 +127,18 @@ class ELinkService : public ELinkPort {
   // session was on the other medium, a new one starts without a wake-up.
   void SwitchMedium(bool tcp);
   void ReadSensorPort();
+  // A serial port whose other end went away, to be opened again.
+  struct LostPort {
+    bool Lost = false;
+    std::string Device;
+    int Index = 0;
+    int Baud = 0;
+    uint32_t SinceMs = 0;
+  };
+  // True when the port (just found readable) has lost its other end: it is
+  // then closed and noted in `lost`.
+  bool PortEnded(std::unique_ptr<ESerialPort>& port, LostPort& lost);
+  void ReopenSerialPorts();
   void ReadConsole();
   void IdleChecks();
   // A TCP client's activity is a good frame, not a byte.
@@ -136,6 +154,8 @@ class ELinkService : public ELinkPort {
   ESendRing sendRing_;
   std::unique_ptr<ESerialPort> dataPort_;
   std::unique_ptr<ESerialPort> sensorPort_;
+  LostPort dataPortLost_;
+  LostPort sensorPortLost_;
   int listenSocket_ = -1;
   int clientSocket_ = -1;
   int sessionSocket_ = -1;
@@ -143,10 +163,13 @@ class ELinkService : public ELinkPort {
   bool tcpSession_ = false;
   bool linkConnected_ = false;
   uint32_t lastReceiveMs_ = 0;
-  uint32_t clientStartMs_ = 0;
+  // The client's start, or the last pass that found it woken.
+  uint32_t wokenOrStartMs_ = 0;
   uint64_t framesSeen_ = 0;
   bool consoleDebugMode_ = false;
   bool opening_ = true;
+  uint32_t lastListenTryMs_ = 0;
+  int listenFailure_ = 0;
   bool portsOpened_ = false;
   uint16_t boundPort_ = 0;
   std::vector<uint8_t> chunk_;

@@ -49,7 +49,14 @@ constexpr int32_t kRowHeight = 8;
 PlayerIniValues ReadPlayerIni(const std::string& path) {
   PlayerIniValues v;
   EIniFile ini(path);
-  v.TcpPort = static_cast<uint16_t>(ini.ReadInteger("Internet", "Port", 8331));
+  // A port outside 1-65535 would be cut to another 16-bit number: the sign
+  // says so and listens on its default port.
+  const int32_t port = ini.ReadInteger("Internet", "Port", v.TcpPort);
+  if (port >= 1 && port <= 65535)
+    v.TcpPort = static_cast<uint16_t>(port);
+  else
+    LogPrintf("Port=%s of [Internet] in signplayer.ini is no port (1-65535): the sign listens on port %u\n",
+              ini.ReadValue("Internet", "Port").c_str(), static_cast<unsigned>(v.TcpPort));
   std::string s = ini.ReadValue("Serial", "DebugPort");
   if (!s.empty()) v.DebugPortDevice = s;
   s = ini.ReadValue("Serial", "DataPort");

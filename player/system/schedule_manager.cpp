@@ -155,12 +155,30 @@ void EScheduleManager::UpdateDisplayOnOff() {
 }
 
 void EScheduleManager::CheckRebootSchedule() {
-  int32_t now = SecondsOfDay(NowValue());
+  // The check runs every few seconds, so a reboot time is met when it fell
+  // after the last check and not after this one. The first check after a
+  // start only sets the mark (a player restarted by the reboot does not
+  // reboot again), and so does a clock that went back or jumped far ahead
+  // (a clock set by the PC is no passing time). Each day reboots once.
+  const double now = static_cast<double>(NowValue()) * kSecondsPerDay;
+  const double last = lastRebootCheck_;
+  lastRebootCheck_ = now;
+  if (!std::isfinite(now) || !std::isfinite(last) || now <= last || now - last > kRebootCheckSpanSeconds) return;
   bool reboot = false;
   {
     std::lock_guard<std::mutex> lock(stateMutex_);
-    for (const RebootRecord& r : state_.Reboot)
-      if (r.Enabled && r.Hour * 3600 + r.Minute * 60 + r.Second == now) reboot = true;
+    for (const RebootRecord& r : state_.Reboot) {
+      const double timeOfDay = r.Hour * 3600.0 + r.Minute * 60.0 + r.Second;
+      if (!r.Enabled || timeOfDay >= kSecondsPerDay) continue;
+      // The latest moment of this reboot time that is not after now.
+      double moment = std::floor(now / kSecondsPerDay) * kSecondsPerDay + timeOfDay;
+      if (moment > now) moment -= kSecondsPerDay;
+      const auto day = static_cast<int64_t>(std::floor(moment / kSecondsPerDay));
+      if (moment > last && day != lastRebootDay_) {
+        lastRebootDay_ = day;
+        reboot = true;
+      }
+    }
   }
   if (!reboot) return;
   if (hooks_.RequestReboot)

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <set>
@@ -76,6 +77,8 @@ class EScheduleManager {
   uint32_t TickCount() const { return tick_; }
 
   void UpdateDisplayOnOff();
+  // Asks for the reboot when a reboot time fell between the last check and
+  // this one (once a day).
   void CheckRebootSchedule();
   void UpdateBrightnessLimiter();
   void UpdateBrightness();
@@ -172,6 +175,12 @@ class EScheduleManager {
   SignSettings& settings_;
   ScheduleHooks hooks_;
   uint32_t tick_ = 0;
+  // The reboot check: the time of the last check, in seconds (none yet),
+  // and the day of the last reboot it asked for.
+  static constexpr double kSecondsPerDay = 86400.0;
+  static constexpr double kRebootCheckSpanSeconds = 600.0;
+  double lastRebootCheck_ = std::numeric_limits<double>::quiet_NaN();
+  int64_t lastRebootDay_ = -1;
 
   mutable std::mutex stateMutex_;
   ScheduleState state_;

@@ -26,12 +26,12 @@ speed_t ESerialPort::BaudCode(int baud) {
   }
 }
 
-ESerialPort::ESerialPort(const std::string& devicePath, int index, int baud)
+ESerialPort::ESerialPort(const std::string& devicePath, int index, int baud, bool logFailure)
     : path_(devicePath), index_(index), baud_(baud) {
   fd_ = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd_ < 0) {
     fd_ = -1;
-    LogPrintf("%s open error!!\n", path_.c_str());
+    if (logFailure) LogPrintf("%s open error!!\n", path_.c_str());
     return;
   }
   termios tio;

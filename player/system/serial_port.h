@@ -12,8 +12,9 @@ class ESerialPort {
  public:
   // Opens the device read-write, without controlling terminal and
   // non-blocking; prints "%s open error!!\n" and keeps descriptor -1 when
-  // that fails. Otherwise sets raw mode at the baud rate (BaudCode).
-  ESerialPort(const std::string& devicePath, int index, int baud);
+  // that fails (unless logFailure is false: a port opened again). Otherwise
+  // sets raw mode at the baud rate (BaudCode).
+  ESerialPort(const std::string& devicePath, int index, int baud, bool logFailure = true);
   ~ESerialPort();
   ESerialPort(const ESerialPort&) = delete;
   ESerialPort& operator=(const ESerialPort&) = delete;

@@ -1,5 +1,6 @@
 // Animation records, the animation list, "zani" files and the step player.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <memory>
@@ -236,6 +237,27 @@ TEST_F(AnimationTest, StepsHeadingLeftAndStepsOfZero) {
   EXPECT_EQ(preview.Play(screen, [&] { return stop; }, false), 0);
   EXPECT_EQ(presented, 5);
   EXPECT_TRUE(stop);
+}
+
+// A picture named by an animation that exists but cannot be opened (a FIFO)
+// leaves the animation out with the loader's log line; nothing escapes to
+// the player.
+TEST_F(AnimationTest, APictureThatCannotBeOpenedLeavesTheAnimationOut) {
+  ASSERT_EQ(mkfifo("BAD.CX4", 0600), 0);
+  Bytes b;
+  AnimationHeader(b, 2, 10);
+  Step(b, "PIC.CX4", 0xFFFF, 1, 1, 0, 0, 10, 0, 3, 0);
+  Step(b, "BAD.CX4", 0xFFFF, 1, 1, 0, 0, 10, 0, 3, 0);
+  TMemoryStream s;
+  b.To(s);
+  ANIMA a;
+  a.LoadFromStream(s);
+  TAnimPreview preview;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(preview.SetAnimation(&a), -1);
+  const std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_NE(log.find(" [File Error..., Skip] "), std::string::npos) << log;
+  EXPECT_TRUE(preview.Steps().empty());
 }
 
 TEST_F(AnimationTest, DrawStepKeysAndClips) {

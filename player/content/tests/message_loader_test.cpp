@@ -219,6 +219,22 @@ TEST_F(MessageLoaderTest, Version401OnlyForThePlayersOwnMessages) {
   EXPECT_NE(log.find("Not a valid QEL file...\n"), std::string::npos);
 }
 
+// The information screen, loaded between two loads of one message, leaves
+// its own frames: the message is read again, not taken as still loaded.
+TEST_F(MessageLoaderTest, AMessageLoadedAgainAfterTheInformationScreenIsReadAgain) {
+  WriteFile("msg.S8B", message_.Build());
+  Message info;
+  info.frames = {TextFrame(0)};
+  WriteFile("___info___.S89", info.Build());
+  ASSERT_EQ(Load("msg.S8B"), 0);
+  ASSERT_EQ(Load("___info___.S89"), 0);
+  ASSERT_EQ(FrameList().Count(), 1);
+  std::string log;
+  ASSERT_EQ(Load("msg.S8B", &log), 0);
+  EXPECT_NE(log.find("[LoadFrames]"), std::string::npos) << log;
+  EXPECT_EQ(FrameList().Count(), 3);
+}
+
 TEST_F(MessageLoaderTest, AFileCutInItsThirdFrameKeepsTwoFrames) {
   std::vector<uint8_t> image = message_.Build();
   // Cut inside the third frame's coded text, with a CRC of what is left.

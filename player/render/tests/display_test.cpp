@@ -65,6 +65,18 @@ class DisplayTest : public ::testing::Test {
     settings.mode = HardwareSettings::Mode::Pc;
     Hardware::Instance().Configure(settings);
   }
+  // Opens a 640 x 480 screen whose mirror is `mirror`, for a sign of w x h.
+  static void OpenMirrored(const std::string& mirror, int32_t w, int32_t h) {
+    Hardware::Instance().SetScreen(std::make_shared<MemoryFramebuffer>(640, 480));
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(ScreenOpen(), 0);
+    testing::internal::GetCapturedStdout();
+    Display().SetMirrorFile(mirror);
+    Display().SetSignSizeSource([w, h](int32_t& width, int32_t& height) {
+      width = w;
+      height = h;
+    });
+  }
   std::shared_ptr<ManualClockSource> clock_;
 };
 
@@ -121,16 +133,8 @@ TEST_F(DisplayTest, ReportedSizesAreCheckedAgainstTheMapping) {
 
 TEST_F(DisplayTest, PresentedPicturesGoToTheScreenAndTheMirror) {
   TempFolder folder;
-  Hardware::Instance().SetScreen(std::make_shared<MemoryFramebuffer>(640, 480));
-  testing::internal::CaptureStdout();
-  ASSERT_EQ(ScreenOpen(), 0);
-  testing::internal::GetCapturedStdout();
   std::string mirror = folder.File("face.ppm");
-  Display().SetMirrorFile(mirror);
-  Display().SetSignSizeSource([](int32_t& w, int32_t& h) {
-    w = 3;
-    h = 2;
-  });
+  OpenMirrored(mirror, 3, 2);
 
   PixelSurface* picture = CreateSurface(32, 4, 2);
   FillSurfaceRect(picture, 0, 0, 3, 1, 0x102030);
@@ -167,6 +171,28 @@ TEST_F(DisplayTest, PresentedPicturesGoToTheScreenAndTheMirror) {
   CopySurfaceToScreen(picture);
   EXPECT_EQ(Display().MirrorWrites(), 2);
   FreeSurface(picture);
+}
+
+// The mirror shows the face as the panel does: at the panel's brightness,
+// dark while it is off, and written again when only the brightness changed.
+TEST_F(DisplayTest, TheMirrorFollowsThePanelsBrightness) {
+  TempFolder folder;
+  const std::string mirror = folder.File("face.ppm");
+  OpenMirrored(mirror, 1, 1);
+  PixelSurface* picture = CreateSurface(32, 1, 1);
+  SetSurfacePixel(picture, 0, 0, 0xC86432);
+  CopySurfaceToScreen(picture);
+  FreeSurface(picture);
+  struct Case {
+    uint8_t level;
+    std::string pixel;
+  } cases[] = {{0, std::string("\x00\x00\x00", 3)}, {50, "\x64\x32\x19"}, {100, "\xC8\x64\x32"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    Hardware::Instance().Led().SetBrightness(16, c.level);
+    Display().MirrorStep();
+    EXPECT_EQ(ReadFile(mirror), "P6\n1 1\n255\n" + c.pixel);
+  }
 }
 
 TEST_F(DisplayTest, MirrorOfOtherDepths) {

@@ -56,6 +56,7 @@ struct Pty {
 };
 
 using signplayer_test::ConnectLoopback;
+using signplayer_test::Contains;
 
 // True when the peer closed the connection within the time.
 bool PeerClosed(int s, int timeoutMs = 2000) {
@@ -206,6 +207,57 @@ TEST_F(LinkServiceTest, SensorPortFeedsTheParser) {
   EXPECT_TRUE(receiver.bytes.empty());
 }
 
+// A serial port whose other end goes away (a closed pseudo-terminal, an
+// unplugged device) is closed, so that the link does not wake for it pass
+// after pass, and opened again once the device is back; the data and
+// sensor ports alike.
+TEST_F(LinkServiceTest, ASerialPortWhoseOtherEndClosedIsOpenedAgain) {
+  enum class Role { kData, kSensor };
+  for (Role role : {Role::kData, Role::kSensor}) {
+    SCOPED_TRACE(role == Role::kData ? "data port" : "sensor port");
+    const std::string device = std::filesystem::temp_directory_path() / ("link_port_" + std::to_string(getpid()));
+    auto first = std::make_unique<Pty>();
+    std::filesystem::remove(device);
+    std::filesystem::create_symlink(first->path, device);
+    LinkConfig c = Config();
+    (role == Role::kData ? c.DataPortDevice : c.SensorPortDevice) = device;
+    RecordingReceiver got;
+    SensorReadings readings;
+    ELinkService link(c, got, readings);
+    const auto port = [&] { return role == Role::kData ? link.DataPort() : link.SensorPort(); };
+    // Bytes on the port arrived where they belong.
+    const auto arrived = [&](const char* sensorText, float temperature) {
+      return role == Role::kData ? Contains(got.bytes, sensorText) : readings.Temperature.load() == temperature;
+    };
+    link.CommunicationStep();
+    ASSERT_NE(port(), nullptr);
+    first->Send("T20.5\n");
+    ASSERT_TRUE(StepUntil(link, [&] { return arrived("T20.5", 20.5f); }));
+
+    testing::internal::CaptureStdout();
+    first.reset();
+    const bool closed = StepUntil(link, [&] { return port() == nullptr; });
+    std::string log = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(closed) << log;
+    EXPECT_TRUE(Contains(log, device + ": the other end closed")) << log;
+
+    Pty second;
+    std::filesystem::remove(device);
+    std::filesystem::create_symlink(second.path, device);
+    testing::internal::CaptureStdout();
+    link.CommunicationStep();
+    EXPECT_EQ(port(), nullptr);  // not before its time
+    now += c.RetryMs;
+    link.CommunicationStep();
+    log = testing::internal::GetCapturedStdout();
+    ASSERT_NE(port(), nullptr) << log;
+    EXPECT_TRUE(Contains(log, device + " opened again\n")) << log;
+    second.Send("T31.5\n");
+    EXPECT_TRUE(StepUntil(link, [&] { return arrived("T31.5", 31.5f); }));
+    std::filesystem::remove(device);
+  }
+}
+
 TEST_F(LinkServiceTest, BaudRatesMapToTheirCodes) {
   EXPECT_EQ(ESerialPort::BaudCode(57600), static_cast<speed_t>(B9600));
   EXPECT_EQ(ESerialPort::BaudCode(115200), static_cast<speed_t>(B115200));
@@ -232,19 +284,39 @@ TEST_F(LinkServiceTest, MissingPortsArePrintedAndLeftOut) {
   EXPECT_EQ(link.DataPort()->Descriptor(), -1);
 }
 
-TEST_F(LinkServiceTest, BindFailureLeavesTheListenerOut) {
-  ELinkService first(Config(), receiver, sensors);
-  first.CommunicationStep();
+// A port held by another listener leaves the listener out, is tried again
+// every RetryMs (the failure logged once) and is listened on once free.
+TEST_F(LinkServiceTest, APortHeldByAnotherIsListenedOnOnceFree) {
+  auto first = std::make_unique<ELinkService>(Config(), receiver, sensors);
+  first->CommunicationStep();
   LinkConfig c = Config();
-  c.TcpPort = first.BoundPort();
+  c.TcpPort = first->BoundPort();
   RecordingReceiver other;
   ELinkService second(c, other, sensors);
   testing::internal::CaptureStdout();
   EXPECT_EQ(second.CommunicationStep(), 0);
-  std::string log = testing::internal::GetCapturedStdout();
-  EXPECT_NE(log.find("bind error!\n"), std::string::npos);
   EXPECT_EQ(second.ListenError(), 1);
   EXPECT_EQ(second.ListenSocket(), -1);
+  for (int i = 0; i < 3; ++i) {
+    now += c.RetryMs;
+    second.CommunicationStep();
+  }
+  EXPECT_EQ(second.ListenSocket(), -1);
+  first.reset();
+  second.CommunicationStep();
+  EXPECT_EQ(second.ListenSocket(), -1);  // not before its time
+  now += c.RetryMs;
+  second.CommunicationStep();
+  std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(log.find("bind error!\n"), log.rfind("bind error!\n")) << log;
+  EXPECT_NE(log.find("bind error!\n"), std::string::npos) << log;
+  EXPECT_EQ(second.ListenError(), 0);
+  ASSERT_GE(second.ListenSocket(), 0);
+  EXPECT_NE(log.find("Listening on TCP port " + std::to_string(c.TcpPort) + "\n"), std::string::npos) << log;
+  int client = ConnectLoopback(c.TcpPort);
+  EXPECT_GE(client, 0);
+  EXPECT_TRUE(StepUntil(second, [&] { return second.ClientSocket() >= 0; }));
+  close(client);
 }
 
 TEST_F(LinkServiceTest, ConsoleLinesAndDebugPort) {
@@ -429,6 +501,37 @@ TEST_F(LinkWithReceiverTest, SlowOrNeverWokenClientsAreDroppedAfterFifteenSecond
     ASSERT_GE(link_->ClientSocket(), 0) << i;
   }
   close(woken);
+}
+
+// A woken client that has been connected for long is not dropped the moment
+// a refusal clears its wake-up: it has 15 seconds to wake the sign again,
+// and the log says why it is dropped.
+TEST_F(LinkWithReceiverTest, ARefusalGivesALongConnectedClientFifteenSecondsToWakeAgain) {
+  int client = Connect();
+  ASSERT_TRUE(WakeUp(client));
+  const auto frames = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      now += 5000;
+      SendAll(client, Frame(-2, {25, 1}));
+      link_->CommunicationStep();
+      link_->CommunicationStep();
+    }
+  };
+  frames(4);
+  testing::internal::CaptureStdout();
+  SendAll(client, Frame(-2, {6, 0x39, 0x30}));  // a wake-up for another sign
+  link_->CommunicationStep();
+  link_->CommunicationStep();
+  ASSERT_FALSE(transfer_->WakeUpAccepted());
+  EXPECT_GE(link_->ClientSocket(), 0);
+  frames(3);
+  EXPECT_GE(link_->ClientSocket(), 0);
+  frames(1);
+  const std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(link_->ClientSocket(), -1);
+  EXPECT_TRUE(Contains(log, "No wake-up in 15 seconds, disconnected\n")) << log;
+  EXPECT_FALSE(Contains(log, "No data in")) << log;
+  close(client);
 }
 
 // A PC that closes one connection and opens the next at once is served

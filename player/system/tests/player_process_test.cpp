@@ -226,6 +226,28 @@ TEST(PlayerArgumentsTest, MirrorFileFromTheCommandLineOrTheIni) {
   EXPECT_EQ(ReadPlayerIni(folder.File("signplayer.ini")).MirrorFile, "face.ppm");
 }
 
+// A port that is no 16-bit port number is refused with a log line; the
+// sign keeps its default port rather than another one cut from the value.
+TEST(PlayerIniTest, APortOutsideItsRangeKeepsTheDefault) {
+  struct Case {
+    const char* line;
+    uint16_t port;
+    bool logged;
+  } cases[] = {{"Port=84331", 8331, true}, {"Port=65536", 8331, true}, {"Port=0", 8331, true},
+               {"Port=-1", 8331, true},    {"Port=65535", 65535, false}, {"Port=1", 1, false},
+               {"Other=1", 8331, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    TestFolder folder;
+    folder.Write("signplayer.ini", std::string("[Internet]\n") + c.line + "\n");
+    testing::internal::CaptureStdout();
+    const uint16_t port = ReadPlayerIni(folder.File("signplayer.ini")).TcpPort;
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(port, c.port);
+    EXPECT_EQ(log.find("is no port (1-65535): the sign listens on port 8331\n") != std::string::npos, c.logged) << log;
+  }
+}
+
 // The built program, started in an empty folder with a test port.
 class SignplayerProgramTest : public ::testing::Test {
  protected:
@@ -279,6 +301,31 @@ TEST_F(SignplayerProgramTest, MissingBuiltInFontFilesAreNamedAtStart) {
   EXPECT_EQ(named, (std::vector<std::string>{"Font file missing: " + folder.Path() + "/FONT3.PTN" + tail,
                                              "Font file missing: " + folder.Path() + "/FONT64.PTN" + tail}))
       << log;
+}
+
+// A port another program holds while the sign starts is listened on once it
+// is free, and the failure is logged once however often it is tried again.
+TEST_F(SignplayerProgramTest, APortHeldAtStartIsListenedOnOnceFree) {
+  const uint16_t port = signplayer_test::FreePort();
+  folder.Write("signplayer.ini", "[Internet]\nPort=" + std::to_string(port) + "\n");
+  // Bound, not listening: a connection to it is refused, and the sign
+  // cannot bind it.
+  int holder = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(port);
+  a.sin_addr.s_addr = htonl(INADDR_ANY);
+  ASSERT_EQ(bind(holder, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  Start();
+  const auto log = [this] { return folder.Read("player.log"); };
+  ASSERT_TRUE(signplayer_test::WaitUntil([&] { return signplayer_test::Contains(log(), "bind error!\n"); })) << log();
+  close(holder);
+  EXPECT_TRUE(signplayer_test::WaitUntilListening(port)) << log();
+  const std::string text = log();
+  EXPECT_EQ(text.find("bind error!"), text.rfind("bind error!")) << text;
+  EXPECT_TRUE(signplayer_test::Contains(text, "Listening on TCP port " + std::to_string(port) + "\n")) << text;
+  ASSERT_EQ(write(process_->Console(), "quit\n", 5), 5);
+  EXPECT_EQ(process_->WaitForExit(), 0);
 }
 
 TEST_F(SignplayerProgramTest, MirrorFileShowsTheSignsFace) {

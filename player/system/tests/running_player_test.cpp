@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <dirent.h>
 #include <sys/stat.h>
+#include <ctime>
 
 #include <chrono>
 #include <memory>
@@ -154,6 +155,16 @@ std::string SolidFont(uint16_t w, uint16_t h) {
   return ptn_bytes::MakePtn(w, h, std::vector<std::vector<std::string>>(223, std::vector<std::string>(h, std::string(w, '#'))));
 }
 
+// The sign's built-in fonts, every glyph solid.
+void WriteSolidFonts(const TestFolder& folder) {
+  folder.Write("FONT1.PTN", SolidFont(6, 8));
+  for (int n = 2; n <= 5; ++n) folder.Write("FONT" + std::to_string(n) + ".PTN", SolidFont(8, 16));
+  folder.Write("FONT1P7.PTN", SolidFont(5, 7));
+  folder.Write("FONT2P7.PTN", SolidFont(6, 7));
+  folder.Write("FONT9P7.PTN", SolidFont(4, 7));
+  folder.Write("FONT64.PTN", SolidFont(9, 12));
+}
+
 // Sign-type commands (code 246: the sign font is built anew) that arrive
 // while the start-up screen plays: the running pass keeps drawing with a
 // font that is still there (the sanitizer build catches a freed one), and
@@ -162,12 +173,7 @@ TEST(RunningPlayerFontTest, SignTypeCommandsWhileAMessagePlaysKeepThePlayerUp) {
   TestFolder folder;
   const uint16_t port = signplayer_test::FreePort();
   folder.Write("signplayer.ini", "[Internet]\nPort=" + std::to_string(port) + "\n");
-  folder.Write("FONT1.PTN", SolidFont(6, 8));
-  for (int n = 2; n <= 5; ++n) folder.Write("FONT" + std::to_string(n) + ".PTN", SolidFont(8, 16));
-  folder.Write("FONT1P7.PTN", SolidFont(5, 7));
-  folder.Write("FONT2P7.PTN", SolidFont(6, 7));
-  folder.Write("FONT9P7.PTN", SolidFont(4, 7));
-  folder.Write("FONT64.PTN", SolidFont(9, 12));
+  WriteSolidFonts(folder);
   signplayer_test::SignplayerProcess player(folder.Path(), "player.log", folder.Path() + "/sysroot", false);
   ASSERT_TRUE(player.Started());
   ASSERT_TRUE(signplayer_test::WaitUntilListening(port));
@@ -186,6 +192,92 @@ TEST(RunningPlayerFontTest, SignTypeCommandsWhileAMessagePlaysKeepThePlayerUp) {
     ASSERT_TRUE(player.Running()) << folder.Read("player.log");
   }
   EXPECT_NE(folder.Read("player.log").find("Open ___info___.S89"), std::string::npos) << folder.Read("player.log");
+}
+
+// A sign folder with solid fonts, whose face is mirrored into face.ppm.
+struct FaceFolder {
+  FaceFolder() {
+    port = signplayer_test::FreePort();
+    folder.Write("signplayer.ini",
+                 "[Internet]\nPort=" + std::to_string(port) + "\n[Display]\nMirrorFile=face.ppm\n");
+    WriteSolidFonts(folder);
+  }
+  // True when the mirror holds the whole face of the default sign (80 x 16)
+  // and it is dark.
+  bool FaceDark() const {
+    const std::string header = "P6\n80 16\n255\n";
+    const std::string face = folder.Read("face.ppm");
+    return face.size() == header.size() + 80 * 16 * 3 && face.compare(0, header.size(), header) == 0 &&
+           face.find_first_not_of('\0', header.size()) == std::string::npos;
+  }
+  // The mirror file's identity: each write renames a new file over it.
+  ino_t FaceWrite() const {
+    struct stat st {};
+    return stat(folder.File("face.ppm").c_str(), &st) == 0 ? st.st_ino : 0;
+  }
+  // True when the next `writes` pictures the mirror receives are all dark.
+  bool StaysDark(int writes) const {
+    for (int i = 0; i < writes; ++i) {
+      const ino_t seen = FaceWrite();
+      if (!signplayer_test::WaitUntil([&] { return FaceWrite() != seen; }) || !FaceDark()) return false;
+    }
+    return true;
+  }
+  std::unique_ptr<signplayer_test::SignplayerProcess> Start(const std::string& log) const {
+    auto player =
+        std::make_unique<signplayer_test::SignplayerProcess>(folder.Path(), log, folder.Path() + "/sysroot", false);
+    EXPECT_TRUE(signplayer_test::WaitUntilListening(port));
+    return player;
+  }
+
+  TestFolder folder;
+  uint16_t port = 0;
+};
+
+// Every start, not only the first, goes on from the information screen to
+// the default message of a sign with nothing scheduled (blanks: a dark
+// face), rather than playing the information screen on under its name.
+TEST(RunningPlayerFaceTest, EveryStartShowsTheDefaultMessageAfterTheInformationScreen) {
+  FaceFolder sign;
+  for (const char* log : {"first.log", "second.log"}) {
+    SCOPED_TRACE(log);
+    auto player = sign.Start(log);
+    const auto text = [&] { return sign.folder.Read(log); };
+    ASSERT_TRUE(signplayer_test::WaitUntil([&] { return signplayer_test::Contains(text(), "Open ___info___.S89"); }))
+        << text();
+    ASSERT_TRUE(signplayer_test::WaitUntil([&] { return signplayer_test::Contains(text(), "Open __DEF__.S8B"); }))
+        << text();
+    ASSERT_TRUE(signplayer_test::WaitUntil([&] { return sign.FaceDark(); })) << text();
+    EXPECT_TRUE(sign.StaysDark(3)) << text();
+  }
+}
+
+// The face shows what the panel shows: a display turned off by the on/off
+// schedule is dark, though a message with ink plays (here the default
+// message is the information screen's file, which the player keeps).
+TEST(RunningPlayerFaceTest, TheFaceIsDarkWhileTheScheduleTurnsTheDisplayOff) {
+  FaceFolder sign;
+  {
+    auto first = sign.Start("first.log");
+    ASSERT_TRUE(signplayer_test::WaitUntil(
+        [&] { return signplayer_test::Contains(sign.folder.Read("first.log"), "Open __DEF__.S8B"); }));
+  }
+  sign.folder.Write("Movie/__DEF__.S8B", sign.folder.Read("Movie/___info___.S89"));
+  // One on/off record whose window lies two to three hours from now.
+  const time_t now = time(nullptr);
+  tm local{};
+  localtime_r(&now, &local);
+  const char on = static_cast<char>((local.tm_hour + 2) % 24), off = static_cast<char>((local.tm_hour + 3) % 24);
+  const char command[] = {static_cast<char>(243), 1, 0, 0, 0, 1, on, 0, 0, off, 0, 0};
+  sign.folder.Write("control.cmd", std::string(command, sizeof command));
+  auto player = sign.Start("second.log");
+  const auto text = [&] { return sign.folder.Read("second.log"); };
+  // The information screen shows at full brightness whatever the schedule.
+  ASSERT_TRUE(signplayer_test::WaitUntil([&] { return sign.FaceWrite() != 0 && !sign.FaceDark(); })) << text();
+  ASSERT_TRUE(signplayer_test::WaitUntil([&] { return signplayer_test::Contains(text(), "Open __DEF__.S8B"); }))
+      << text();
+  EXPECT_TRUE(signplayer_test::WaitUntil([&] { return sign.FaceDark(); })) << text();
+  EXPECT_TRUE(sign.StaysDark(3)) << text();
 }
 
 }  // namespace

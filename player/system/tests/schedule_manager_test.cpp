@@ -8,11 +8,17 @@ namespace {
 
 class ScheduleManagerTest : public ScheduleFixture {
  protected:
-  void SetOnOff(std::vector<OnOffRecord> records) {
+  // Hands records to the manager as their control command does.
+  template <class Record>
+  void Feed(void (*write)(TStream&, const std::vector<Record>&), void (EScheduleManager::*read)(TStream&),
+            const std::vector<Record>& records) {
     TMemoryStream s;
-    WriteOnOffList(s, records);
+    write(s, records);
     s.Seek(0, soFromBeginning);
-    Manager().ReadOnOffSchedule(s);
+    (Manager().*read)(s);
+  }
+  void SetOnOff(std::vector<OnOffRecord> records) {
+    Feed(WriteOnOffList, &EScheduleManager::ReadOnOffSchedule, records);
   }
   bool OnAt(int h, int m, int s) {
     SetTime(h, m, s);
@@ -43,17 +49,74 @@ TEST_F(ScheduleManagerTest, DisplayOnOffWindows) {
   EXPECT_TRUE(OnAt(12, 0, 0));  // only disabled records
 }
 
-TEST_F(ScheduleManagerTest, RebootAtItsSecond) {
-  TMemoryStream s;
-  WriteRebootList(s, {{1, 3, 0, 0}, {0, 4, 0, 0}});
-  s.Seek(0, soFromBeginning);
-  Manager().ReadRebootSchedule(s);
-  SetTime(4, 0, 0);
-  Manager().CheckRebootSchedule();
-  EXPECT_EQ(Player().RebootRequested.load(), 0);
-  SetTime(3, 0, 0);
-  Manager().CheckRebootSchedule();
-  EXPECT_EQ(Player().RebootRequested.load(), 1);
+// The main loop's ticks, 200 ms apart on the injected clock, from `from`
+// for `seconds`; the reboot requests they made.
+class RebootScheduleTest : public ScheduleManagerTest {
+ protected:
+  void SetReboot(std::vector<RebootRecord> records) {
+    Feed(WriteRebootList, &EScheduleManager::ReadRebootSchedule, records);
+    Manager().Hooks().RequestReboot = [this] { ++reboots_; };
+  }
+  int Run(TDateTime from, double seconds) {
+    reboots_ = 0;
+    for (double t = 0; t < seconds; t += 0.2) {
+      now_ = from + t / 86400.0;
+      Manager().ScheduleTick();
+    }
+    return reboots_;
+  }
+  int reboots_ = 0;
+};
+
+// However the checks (one tick in twenty) fall around the reboot second,
+// the sign reboots once when the clock passes it, and once a day.
+TEST_F(RebootScheduleTest, ARebootTimeBetweenTwoChecksRebootsOnce) {
+  SetReboot({{1, 3, 0, 0}, {0, 4, 0, 0}});
+  const TDateTime day = EncodeDate(2024, 3, 6);
+  // Every phase of the checks against the second, a tick's worth apart.
+  for (int phaseMs = 0; phaseMs < 4000; phaseMs += 130) {
+    SCOPED_TRACE(phaseMs);
+    manager_.reset();
+    SetReboot({{1, 3, 0, 0}, {0, 4, 0, 0}});
+    EXPECT_EQ(Run(day + EncodeTime(2, 59, 50, 0) + phaseMs / 86400000.0, 20), 1);
+    // A clock set back a little passes the same second again that day
+    // without a second reboot.
+    EXPECT_EQ(Run(day + EncodeTime(2, 59, 52, 0), 16), 0);
+    // The disabled record's time is passed without a reboot.
+    EXPECT_EQ(Run(day + EncodeTime(3, 59, 50, 0) + phaseMs / 86400000.0, 20), 0);
+    // The next day reboots again.
+    EXPECT_EQ(Run(day + 1 + EncodeTime(2, 59, 50, 0) + phaseMs / 86400000.0, 20), 1);
+  }
+}
+
+TEST_F(RebootScheduleTest, OnlyPassingTimeReboots) {
+  const TDateTime day = EncodeDate(2024, 3, 6);
+  struct Case {
+    const char* what;
+    RebootRecord record;
+    TDateTime from;
+    double seconds;
+    int reboots;
+  } cases[] = {
+      {"midnight passed", {1, 0, 0, 0}, day + EncodeTime(23, 59, 50, 0), 20, 1},
+      {"the last second of the day", {1, 23, 59, 59}, day + EncodeTime(23, 59, 50, 0), 20, 1},
+      {"a start just after the time", {1, 3, 0, 0}, day + EncodeTime(3, 0, 0, 300), 20, 0},
+      {"a time never reached", {1, 3, 0, 0}, day + EncodeTime(2, 0, 0, 0), 20, 0},
+      {"a time of day that does not exist", {1, 24, 0, 0}, day + EncodeTime(23, 59, 50, 0), 20, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    manager_.reset();
+    SetReboot({c.record});
+    EXPECT_EQ(Run(c.from, c.seconds), c.reboots);
+  }
+  // A clock set back over the time, or set far ahead across it, is no
+  // passing time.
+  manager_.reset();
+  SetReboot({{1, 3, 0, 0}});
+  EXPECT_EQ(Run(day + EncodeTime(3, 0, 5, 0), 5), 0);
+  EXPECT_EQ(Run(day + EncodeTime(2, 59, 0, 0), 5), 0);
+  EXPECT_EQ(Run(day + EncodeTime(4, 0, 0, 0), 5), 0);
 }
 
 TEST_F(ScheduleManagerTest, LimiterNightWindowAndLightThreshold) {

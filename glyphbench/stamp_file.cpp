@@ -1,6 +1,7 @@
 #include "glyphbench/stamp_file.h"
 
 #include <QCoreApplication>
+#include <exception>
 
 #include "base/report.h"
 #include "glyphbench/font_file.h"
@@ -44,10 +45,18 @@ bool ReadStampPictures(const std::string& path, std::vector<TBitmap32>& pictures
             return false;
         }
     file.SetBytePalette(TwoColourCodes());
-    for (int32_t i = 0; i < file.Count(); ++i) {
-        const TBitmap32* picture = file.GetFrame(i);
-        if (!picture) break;
-        pictures.push_back(*picture);
+    try {
+        for (int32_t i = 0; i < file.Count(); ++i) {
+            const TBitmap32* picture = file.GetFrame(i);
+            if (!picture) break;
+            pictures.push_back(*picture);
+        }
+    } catch (const std::exception& e) {
+        // A damaged file is named, and the editor goes on without its stamps.
+        pictures.clear();
+        ReportMessage(path + ": " + e.what(), QCoreApplication::translate("ImageFiles", "ERROR").toStdString(),
+                      TReportIcon::Error);
+        return false;
     }
     return true;
 }

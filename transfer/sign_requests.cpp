@@ -58,6 +58,11 @@ void PutName16(std::vector<uint8_t>& out, const std::string& name) {
     out.insert(out.end(), n.begin(), n.end());
 }
 
+// Writes a refused answer into the transfer log.
+void LogRefused(TDataTransfer& t, const std::string& line) {
+    if (t.OnCommLog) t.OnCommLog(line);
+}
+
 // Reads one tag byte; false at the end of the stream.
 bool ReadTag(TStream& in, uint8_t& tag) { return in.Read(&tag, 1) == 1; }
 
@@ -153,6 +158,12 @@ TSignRequests::~TSignRequests() {
     CloseLocalTarget(false);
 }
 
+TSignRequests::TAskedRecord::TAskedRecord(TSignRequests& requests, const std::string& name) : requests_(requests) {
+    requests_.expectedRecord_ = name;
+}
+
+TSignRequests::TAskedRecord::~TAskedRecord() { requests_.expectedRecord_.clear(); }
+
 std::string TSignRequests::Folder() const {
     const std::string& f = ProgramFolder.empty() ? t_.ProgramFolder : ProgramFolder;
     return f.empty() ? std::string("./") : IncludeTrailingPathDelimiter(f);
@@ -183,6 +194,7 @@ int TSignRequests::SendCommandPacket(const std::vector<uint8_t>& request, int tr
 }
 
 void TSignRequests::RequestLogFile(int32_t n) {
+    const TAskedRecord asked(*this, Format("%2.2d.LOG", n));
     t_.Connect();
     if (t_.Connected()) {
         t_.SetDone(false);
@@ -298,6 +310,7 @@ int TSignRequests::ReceiveRemoteFile(const std::string& folder, const std::strin
     t_.WaitTime = 700;
     TBusyRequest busy(t_);
     destFolder_ = folder.empty() ? std::string("./") : IncludeTrailingPathDelimiter(folder);
+    fetchName_ = remoteName;
     fetching_ = true;
     RemoteSize = 0;
     auto finish = [this](int result) {
@@ -305,6 +318,7 @@ int TSignRequests::ReceiveRemoteFile(const std::string& folder, const std::strin
         // was opened, every block came and no error or cancel came between.
         if (!CloseLocalTarget(result == 0 && !t_.ErrorFlag())) result = -1;
         fetching_ = false;
+        fetchName_.clear();
         t_.WaitTime = 4000;
         return result;
     };
@@ -367,7 +381,14 @@ void TSignRequests::BeginReceivedFile(const std::string& name, int32_t stamp) {
     DropReceivedFile();
     rxName_ = SafeWireFileName(name);
     rxStamp_ = stamp;
+    // Only the file asked for is taken, and only under the name asked for:
+    // a record nobody asked for is refused (its bytes are skipped).
+    if (!rxName_.empty() && !SameText(rxName_, expectedRecord_)) {
+        LogRefused(t_, "Refused a file the sign sent unasked: " + name);
+        rxName_.clear();
+    }
     if (rxName_.empty()) return;  // the bytes that follow are skipped
+    rxName_ = expectedRecord_;
     rxTemp_ = MakeTempFileIn(Folder(), "~in");
     rxFile_ = std::make_unique<TFileStream>(rxTemp_, fmCreate);
 }
@@ -521,7 +542,13 @@ void TSignRequests::ParseReceivedStream(TStream& in) {
                     if (size < 0) throw EReadError("bad remote file size");
                     RemoteSize = size;
                     CloseLocalTarget(false);
-                    std::string local = SafeWireFileName(name);
+                    // The local name is the one asked for; an answer that
+                    // names another file is refused.
+                    std::string local = SafeWireFileName(fetchName_);
+                    if (fetching_ && !SameText(SafeWireFileName(name), local)) {
+                        LogRefused(t_, "Refused the sign's answer naming " + name + " for " + fetchName_);
+                        local.clear();
+                    }
                     if (fetching_ && !local.empty()) {
                         // Written beside the file under a temporary name;
                         // the file keeps its bytes until the fetch is whole.

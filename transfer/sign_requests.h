@@ -10,12 +10,14 @@
 // listing, schedule lists) are prepared by the sign in its answer buffer
 // and fetched block by block; stored files are fetched the same way.
 //
-// Received files (tags 1, 2, 3) are written to a temporary file first and
-// put in place only when complete: "CONTROL.CMD" and "*.LOG" under their
-// names in the program folder, every other file stays under its temporary
-// name and is entered in the rename list for the receiving side to apply.
-// Names from the wire keep only their last name component; ".." and empty
-// names are refused.
+// Received files (tags 1, 2, 3) are taken only while a file was asked for
+// (a log file) and only under the name asked for; a record nobody asked for
+// is refused and logged. A file is written to a temporary file first and put
+// in place only when complete: "CONTROL.CMD" and "*.LOG" under their names
+// in the program folder, every other file stays under its temporary name and
+// is entered in the rename list for the receiving side to apply. A fetched
+// stored file takes the name asked for; an answer naming another file is
+// refused and logged.
 //
 // The same object answers requests when the engine plays the sign's role
 // (an outside PC-based sign): log files, play information, stamp and size
@@ -152,9 +154,23 @@ public:
     // List 1, or list 2 for any other number.
     int ReadRemoteSchedule(ScheduleList& list, int number);
     // Fetches one stored file into the folder under the last name
-    // component of the remote name; 0 or -1. The operator's Cancel ends the
+    // component of the remote name; 0 or -1 (also when the sign answers
+    // with another file). The operator's Cancel ends the
     // fetch with 0 and the engine's error flag set.
     int ReceiveRemoteFile(const std::string& folder, const std::string& remoteName);
+
+    // While one lives, the file record of that name (the file asked for) is
+    // taken, and no other.
+    class TAskedRecord {
+    public:
+        TAskedRecord(TSignRequests& requests, const std::string& name);
+        ~TAskedRecord();
+        TAskedRecord(const TAskedRecord&) = delete;
+        TAskedRecord& operator=(const TAskedRecord&) = delete;
+
+    private:
+        TSignRequests& requests_;
+    };
 
     // Interprets a received stream from its start (see the file comment).
     void ParseReceivedStream(TStream& stream);
@@ -198,8 +214,10 @@ private:
     std::unique_ptr<TFileStream> rxFile_;
     std::string rxTemp_, rxName_;
     int32_t rxStamp_ = 0;
-    // File of answers 32 and 33.
-    std::string destFolder_;
+    // The name of the file record asked for ("" when none is asked).
+    std::string expectedRecord_;
+    // File of answers 32 and 33, and the name asked for.
+    std::string destFolder_, fetchName_;
     bool fetching_ = false;
     std::unique_ptr<TFileStream> localTarget_;
     // Where a fetch is written (a temporary file beside the file) and the

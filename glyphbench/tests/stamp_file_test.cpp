@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/file_util.h"
 #include "base/report.h"
 #include "base/stream.h"
 #include "glyphbench/stamp_file.h"
@@ -83,6 +84,19 @@ TEST_F(StampFile, BytePicturesReadThroughTheTwoColours) {
         EXPECT_EQ(pictures[0].Pixel(0, 0), kGlyphBackground) << name;
         for (int x = 1; x < 6; ++x) EXPECT_EQ(pictures[0].Pixel(x, 0), GlyphInkPixel()) << name << " " << x;
     }
+}
+
+// A file whose picture is cut short is named, and no stamp is taken from it.
+TEST_F(StampFile, ADamagedFileIsNamedAndGivesNoStamps) {
+    const std::string path = Write("Default.cx4", kImagePlanes2Scrambled, Picture(16, 16, std::vector<uint32_t>(256, 1)));
+    std::vector<uint8_t> bytes = ReadWholeFile(path);
+    bytes.resize(bytes.size() - 20);
+    WriteFileAtomic(path, bytes);
+    std::vector<TBitmap32> pictures;
+    EXPECT_FALSE(ReadStampPictures(path, pictures));
+    EXPECT_TRUE(pictures.empty());
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].rfind("ERROR: " + path + ": ", 0), 0u) << messages_[0];
 }
 
 TEST_F(StampFile, AMissingFileIsToldOnce) {

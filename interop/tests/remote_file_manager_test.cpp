@@ -1,5 +1,6 @@
 // The library's Remote File Manager against a running signplayer, through a
 // relay that can cut the link: "<==" asks before it replaces a local file,
+// "==>" before it replaces the sign's,
 // a fetch that fails leaves the local file as it was, and after a lost link
 // every command says that it failed.
 #include <arpa/inet.h>
@@ -132,7 +133,7 @@ TEST(RemoteFileManager, ALostLinkLeavesTheLocalFilesAndEveryFailureIsTold) {
   const std::vector<uint8_t> mine = Bytes("MY OWN WORK ", 14000);
   WriteFileAtomic(player.Folder() + "Movie/BIG.S8B", onSign);
 
-  enum class Button { Receive, Refresh, Delete };
+  enum class Button { Receive, Send, Refresh, Delete };
   struct Row {
     const char* what;
     Button button;
@@ -141,12 +142,15 @@ TEST(RemoteFileManager, ALostLinkLeavesTheLocalFilesAndEveryFailureIsTold) {
     bool asked;
     bool fetched;      // the local file holds the sign's bytes afterwards
     const char* told;  // the start of the box shown ("" for none)
+    bool sent = false; // the sign's file holds the local bytes afterwards
   };
   const Row rows[] = {
       {"<== over a local file, No", Button::Receive, -1, false, true, false, ""},
       {"<== over a local file, Yes", Button::Receive, -1, true, true, true, ""},
       {"<== cut after 12,000 bytes", Button::Receive, 12000, true, true, false, "ERROR|"},
       {"<== after the link was lost", Button::Receive, 0, true, true, false, "ERROR|Movie/BIG.S8B Receive Error..."},
+      {"==> over the sign's file, No", Button::Send, -1, false, true, false, ""},
+      {"==> over the sign's file, Yes", Button::Send, -1, true, true, false, "", true},
       {"Refresh after the link was lost", Button::Refresh, 0, true, false, false, "ERROR|Read file list error..."},
       {"Delete after the link was lost", Button::Delete, 0, true, false, false, "ERROR|Movie/BIG.S8B delete Error..."},
   };
@@ -181,10 +185,16 @@ TEST(RemoteFileManager, ALostLinkLeavesTheLocalFilesAndEveryFailureIsTold) {
       }
       if (!file) return false;
       form.RemoteFileView->setCurrentItem(file);
+      if (row.button == Button::Send) {
+        // The local file, once the folder's list has come.
+        const QModelIndex local = form.LocalModel->index(QString::fromStdString(host.Path() + "BIG.S8B"));
+        if (!local.isValid()) return false;
+        form.FileExplorer->selectionModel()->select(local, QItemSelectionModel::ClearAndSelect);
+      }
       clicked = true;
       if (row.cutAfter >= 0) relay.CutAfterSignBytes(row.cutAfter);
       if (row.cutAfter == 0) interop_test::WaitFor([&] { return relay.Cut(); });
-      if (row.button == Button::Delete) {
+      if (row.button == Button::Delete || row.button == Button::Send) {
         // The service code, asked once.
         forms_test::WhenShown([&] {
           if (!form.PasswordForm->isVisible()) return false;
@@ -194,6 +204,7 @@ TEST(RemoteFileManager, ALostLinkLeavesTheLocalFilesAndEveryFailureIsTold) {
         });
       }
       QPushButton* button = row.button == Button::Receive   ? form.RecvBtn
+                            : row.button == Button::Send    ? form.SendBtn
                             : row.button == Button::Refresh ? form.RefreshBtn
                                                             : form.SpeedButton1;
       button->click();
@@ -209,6 +220,7 @@ TEST(RemoteFileManager, ALostLinkLeavesTheLocalFilesAndEveryFailureIsTold) {
       EXPECT_NE(questions[0].find("BIG.S8B already exists"), std::string::npos) << questions[0];
     }
     EXPECT_EQ(ReadWholeFile(host.Path() + "BIG.S8B"), row.fetched ? onSign : mine);
+    EXPECT_EQ(ReadWholeFile(player.Folder() + "Movie/BIG.S8B"), row.sent ? mine : onSign);
     // Nothing of a fetch is left beside the file.
     for (const std::string& name : ListFolder(host.Path())) EXPECT_EQ(name.find("~in"), std::string::npos) << name;
     if (*row.told) {
@@ -218,8 +230,7 @@ TEST(RemoteFileManager, ALostLinkLeavesTheLocalFilesAndEveryFailureIsTold) {
     } else {
       EXPECT_TRUE(ui.messages.empty()) << ::testing::PrintToString(ui.messages);
     }
-    // The sign still holds its file.
-    EXPECT_EQ(ReadWholeFile(player.Folder() + "Movie/BIG.S8B"), onSign);
+    if (row.sent) WriteFileAtomic(player.Folder() + "Movie/BIG.S8B", onSign);
   }
 }
 

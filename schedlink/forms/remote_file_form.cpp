@@ -8,8 +8,11 @@
 #include <QVBoxLayout>
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "base/file_util.h"
 #include "base/ini_file.h"
+#include "base/text.h"
 #include "schedlink/forms/sign_dialog_connection.h"
 #include "schedlink/forms/sign_dialog_texts.h"
 #include "signlink/waits.h"
@@ -85,13 +88,16 @@ TRemoteFileForm::TRemoteFileForm(QWidget* parent) : QDialog(parent) {
     winkit::Connect(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
     winkit::Connect(BitBtn1, &QPushButton::clicked, this, &QDialog::close);
     AskYesNo = [this](const std::string& text, const std::string& caption) {
-        return QMessageBox::question(this, Q(caption), Q(text), QMessageBox::Yes | QMessageBox::No) ==
-               QMessageBox::Yes;
+        // No is the default: Yes replaces a file.
+        return QMessageBox::question(this, Q(caption), Q(text), QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::No) == QMessageBox::Yes;
     };
     FollowLanguage(this);
 }
 
 void TRemoteFileForm::ShowRemoteList(const std::vector<RemoteFileItem>& items) {
+    signFiles_.clear();
+    for (const RemoteFileItem& item : items) signFiles_.push_back(item.Name);
     RemoteFileView->clear();
     for (const TRemoteFolderNode& node : BuildRemoteFileTree(items)) {
         auto* root = new QTreeWidgetItem(RemoteFileView, QStringList(Q(node.Folder)));
@@ -204,7 +210,17 @@ void TRemoteFileForm::SendBtnClick() {
     for (const std::string& path : SelectedLocalPaths()) {
         struct stat st {};
         // An entry whose attributes cannot be read is dropped, as are folders.
-        if (stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) files.push_back(path);
+        if (stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
+        // A file the sign already holds is replaced only when the operator
+        // says so, as a local file is on receiving.
+        const auto held = std::find_if(signFiles_.begin(), signFiles_.end(), [&path](const std::string& name) {
+            return SameText(ExtractFileName(name), ExtractFileName(path));
+        });
+        if (held != signFiles_.end() &&
+            !AskYesNo(SignDialogMessage(*held + " already exists. Do you want to replace it?"),
+                      SignDialogText(kConfirm).toStdString()))
+            continue;
+        files.push_back(path);
     }
     if (!files.empty() && transfer_ && context_) SendFileList(*transfer_, files, *context_);
     sending_ = false;

@@ -40,8 +40,8 @@ public:
     void SpeedButton1Click();
     // Asks for the service code unless it was given in this opening.
     bool CheckCode();
-    // The Yes/No question before a local file is replaced (a test answers
-    // it): true for Yes.
+    // The Yes/No question before a local file, or a file on the sign, is
+    // replaced (a test answers it): true for Yes.
     std::function<bool(const std::string& text, const std::string& caption)> AskYesNo;
 
     QTreeWidget* RemoteFileView;
@@ -59,5 +59,7 @@ private:
     TDataTransfer* transfer_ = nullptr;
     TSignRequests* requests_ = nullptr;
     std::string remembered_;
+    // The sign's files as the last listing named them.
+    std::vector<std::string> signFiles_;
     bool reloading_ = false, sending_ = false, receiving_ = false, deleting_ = false;
 };

@@ -14,6 +14,7 @@
 #include "base/program_files.h"
 #include "base/report.h"
 #include "base/text.h"
+#include "base/user_file.h"
 #include "schedlink/forms/sign_dialog_connection.h"
 #include "schedlink/forms/sign_dialog_texts.h"
 #include "signlink/waits.h"
@@ -71,7 +72,10 @@ TRemoteScheduleForm::TRemoteScheduleForm(QWidget* parent) : QDialog(parent) {
     winkit::Connect(PreviewBtn, &QPushButton::clicked, this, [this] { PreviewBtnClick(); });
     winkit::Connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     AskSaveName = [this] {
-        return QFileDialog::getSaveFileName(this, SignDialogText("Save As"), QString(), "Pelk Schedule Files (*.seh)")
+        // The extension is added before the question whether to replace a
+        // file, so the question is asked after it, on the file written.
+        return QFileDialog::getSaveFileName(this, SignDialogText("Save As"), QString(), "Pelk Schedule Files (*.seh)",
+                                            nullptr, QFileDialog::DontConfirmOverwrite)
             .toLocal8Bit()
             .toStdString();
     };
@@ -150,22 +154,17 @@ bool TRemoteScheduleForm::SaveTo(const std::string& path) {
     TMemoryStream out;
     WritePeriodScheduleFile(out, list_, ini.ReadInteger("Setup", "SignWidth", 128),
                             ini.ReadInteger("Setup", "SignHeight", 32));
-    try {
-        WriteFileAtomic(path, out.Bytes());
-    } catch (const std::exception&) {
-        return false;
-    }
-    return true;
+    // An existing file is replaced only when the operator agrees; a file
+    // that cannot be written is said, never passed over.
+    TUserFile file(path);
+    file.failureText = SignDialogMessage(path + "  write error...");
+    return WriteUserFile(file, out.Bytes()) == TUserWrite::Written;
 }
 
 void TRemoteScheduleForm::SaveBtnClick() {
     if (list_.Count() == 0) return;
-    std::string name = AskSaveName ? AskSaveName() : std::string();
-    if (name.empty()) return;
-    if (UpperCase(ExtractFileExt(name)) != ".SEH") name += ".seh";
-    // A file that cannot be written is said, never passed over.
-    if (!SaveTo(name))
-        ReportMessage(SignDialogMessage(name + "  write error..."), SignDialogMessage("ERROR"), TReportIcon::Error);
+    const std::string name = WithExtension(AskSaveName ? AskSaveName() : std::string(), ".seh");
+    if (!name.empty()) SaveTo(name);
 }
 
 void TRemoteScheduleForm::RefreshBtnClick() {

@@ -111,6 +111,8 @@ TEST(DamagedTransferInput, ControlMessagesAndAnswerTransfers) {
     TSignRequests requests(t);
     TRenameList renames;
     requests.RenameList = &renames;
+    // The log file the records carry is the one asked for.
+    const TSignRequests::TAskedRecord asked(requests, "NEWS.LOG");
     {
         t.ClearError();
         TMemoryStream s(AnswerRecords());

@@ -90,33 +90,35 @@ TEST(RemoteBlocksTest, WireNamesKeepTheirLastComponent) {
     EXPECT_EQ(SafeWireFileName("Movie/a"), "a");
 }
 
-TEST_F(ParseTest, ReceivedFilesGoToTheirPlaces) {
-    Parse(Cat({FileRecords("control.cmd", "cmd-bytes"), FileRecords("03.LOG", "log line\n"),
-               FileRecords("Message.S8D", "message-bytes")}));
+// A file record is taken only while that file is asked for, and only under
+// the name asked for: records the sign sends unasked write nothing (the
+// composer's own log and a second command file among them).
+TEST_F(ParseTest, OnlyTheFileAskedForIsTaken) {
+    std::vector<std::string> logged;
+    t.OnCommLog = [&logged](const std::string& line) { logged.push_back(line); };
+    const Bytes unasked = Cat({FileRecords("CONTROL.CMD", "cmd-bytes"), FileRecords("SIGNCOMPOSER.LOG", "REPLACED"),
+                               FileRecords("Message.S8D", "message-bytes"), FileRecords("../../escape.LOG", "x")});
+    Parse(unasked);
     EXPECT_FALSE(t.ErrorFlag());
-    // The command file under its fixed name, no rename entry.
-    EXPECT_EQ(ReadText(folder / "CONTROL.CMD"), "cmd-bytes");
+    EXPECT_TRUE(Names().empty());
+    EXPECT_EQ(renames.Count(), 0);
+    EXPECT_EQ(logged.size(), 4u);
+    {
+        const TSignRequests::TAskedRecord asked(requests, "03.LOG");
+        Parse(Cat({unasked, FileRecords("sub/../03.log", "log line\n")}));
+    }
+    EXPECT_EQ(Names(), std::vector<std::string>{"03.LOG"});
     EXPECT_EQ(ReadText(folder / "03.LOG"), "log line\n");
     EXPECT_EQ(GetFileStamp(folder / "03.LOG"), 0x58A56000);
-    // Any other file under a temporary name, entered in the rename list.
-    ASSERT_EQ(renames.Count(), 1);
-    EXPECT_EQ(renames.Items(0).TargetName, "Message.S8D");
-    EXPECT_EQ(ReadText(renames.Items(0).TempPath), "message-bytes");
-    EXPECT_EQ(GetFileStamp(renames.Items(0).TempPath), 0x58A56000);
-    EXPECT_EQ(Names().size(), 3u);
-}
-
-TEST_F(ParseTest, WireNamesCannotLeaveTheFolder) {
-    Parse(Cat({FileRecords("../../escape.LOG", "x"), FileRecords("..", "y"), FileRecords("sub/../Clip.AVI", "z")}));
-    EXPECT_TRUE(FileExists(folder / "escape.LOG"));
-    EXPECT_FALSE(FileExists(folder / "../escape.LOG"));
-    ASSERT_EQ(renames.Count(), 1);
-    EXPECT_EQ(renames.Items(0).TargetName, "Clip.AVI");
-    EXPECT_EQ(Names().size(), 2u);
+    EXPECT_EQ(renames.Count(), 0);
+    // Once the answer is in, the same name is refused again.
+    Parse(FileRecords("03.LOG", "again"));
+    EXPECT_EQ(ReadText(folder / "03.LOG"), "log line\n");
 }
 
 TEST_F(ParseTest, ADamagedStreamIsATransmissionErrorAndLeavesNoFile) {
-    Bytes whole = FileRecords("Message.S8D", "message-bytes");
+    const TSignRequests::TAskedRecord asked(requests, "A.LOG");
+    Bytes whole = FileRecords("A.LOG", "message-bytes");
     Parse(Bytes(whole.begin(), whole.end() - 5));
     EXPECT_TRUE(t.ErrorFlag());
     EXPECT_EQ(t.ErrorText(), "Transmition ERROR...");
@@ -395,6 +397,25 @@ TEST_F(RequestTest, DeleteAndFetchKeepTheEngineBusyWhileTheyWait) {
     EXPECT_TRUE(t.Idle());
     ASSERT_EQ(idleSeen.size(), 4u);  // delete, open, block, close
     for (size_t i = 0; i < idleSeen.size(); ++i) EXPECT_FALSE(idleSeen[i]) << "request " << i;
+}
+
+// The local file takes the name asked for; a sign that answers with another
+// file (the composer's settings) gets nothing written.
+TEST_F(RequestTest, AFetchAnsweredWithAnotherNameWritesNothing) {
+    std::vector<std::string> logged;
+    t.OnCommLog = [&logged](const std::string& line) { logged.push_back(line); };
+    sign = [&](const Bytes& r) -> Bytes {
+        if (r[0] == 34) return Cat({{32}, I32(2), Str16("signcomposer.ini"), I32(0)});
+        if (r[0] == 35) return Cat({{33}, I32(0), U16(2), {'o', 'k'}});
+        return r[0] == 36 ? Bytes{255} : Bytes{};
+    };
+    TTempFolder dest;
+    WriteFileAtomic(dest / "signcomposer.ini", std::vector<uint8_t>{'k', 'e', 'e', 'p'});
+    EXPECT_NE(requests.ReceiveRemoteFile(dest.Path(), "Movie/keep.s8b"), 0);
+    EXPECT_EQ(ReadText(dest / "signcomposer.ini"), "keep");
+    EXPECT_EQ(ListFolder(dest.Path()), std::vector<std::string>{"signcomposer.ini"});
+    ASSERT_FALSE(logged.empty());
+    EXPECT_NE(logged.back().find("signcomposer.ini"), std::string::npos);
 }
 
 TEST_F(RequestTest, FetchedNameCannotLeaveTheFolder) {

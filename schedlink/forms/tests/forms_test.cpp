@@ -330,6 +330,24 @@ TEST_F(FormsTest, RemoteScheduleTableJoinsAndSaves) {
     QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
     SetReportHandler(nullptr);
     EXPECT_EQ(reported, std::vector<std::string>{"ERROR|" + host / "gone/list.seh  write error..."});
+
+    // A name typed without its extension over an existing schedule: the
+    // question comes after the extension is added, and No keeps the file.
+    WriteFileAtomic(host / "mysched.seh", std::vector<uint8_t>{'o', 'l', 'd'});
+    for (const TReportAnswer answer : {TReportAnswer::No, TReportAnswer::Yes}) {
+        std::vector<std::string> asked;
+        SetQuestionHandler([&](const std::string& text, const std::string&, TReportButtons) {
+            asked.push_back(text);
+            return answer;
+        });
+        form.AskSaveName = [this] { return host / "mysched"; };
+        QTest::mouseClick(form.SaveBtn, Qt::LeftButton);
+        SetQuestionHandler(nullptr);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_NE(asked[0].find("mysched.seh"), std::string::npos);
+        EXPECT_EQ(ReadWholeFile(host / "mysched.seh") == saved, answer == TReportAnswer::Yes);
+        EXPECT_FALSE(FileExists(host / "mysched"));
+    }
 }
 
 TEST_F(FormsTest, RemotePreviewStartsThePreviewProgramBesideTheHostInItsProgramFolder) {

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "base/file_util.h"
+#include "base/report.h"
+#include "base/stream.h"
+#include "base/user_file.h"
+
+namespace {
+
+// A folder of its own with the operator's answers recorded.
+struct UserFileFolder : ::testing::Test {
+    std::string dir;
+    std::vector<std::string> questions, messages;
+    TReportAnswer answer = TReportAnswer::No;
+
+    void SetUp() override {
+        char tmpl[] = "/tmp/userfileXXXXXX";
+        dir = std::string(mkdtemp(tmpl)) + "/";
+        SetQuestionHandler([this](const std::string& text, const std::string&, TReportButtons buttons) {
+            questions.push_back(text);
+            EXPECT_EQ(buttons, TReportButtons::YesNoDefaultNo);
+            return answer;
+        });
+        SetReportHandler([this](const std::string& text, const std::string&, TReportIcon) { messages.push_back(text); });
+    }
+    void TearDown() override {
+        SetQuestionHandler(nullptr);
+        SetReportHandler(nullptr);
+        for (const std::string& name : ListFolder(dir)) ::unlink((dir + name).c_str());
+        ::rmdir(dir.c_str());
+    }
+    std::string Put(const std::string& name, const std::vector<uint8_t>& bytes) {
+        WriteFileAtomic(dir + name, bytes);
+        return dir + name;
+    }
+    std::vector<uint8_t> Bytes(const std::string& name) { return ReadWholeFile(dir + name); }
+};
+
+}  // namespace
+
+TEST(UserFileNames, TheExtensionIsAddedOnlyWhenMissing) {
+    EXPECT_EQ(WithExtension("/a/mysched", ".seh"), "/a/mysched.seh");
+    EXPECT_EQ(WithExtension("/a/mysched.SEH", ".seh"), "/a/mysched.SEH");
+    EXPECT_EQ(WithExtension("/a/my.sched", ".seh"), "/a/my.sched.seh");
+    EXPECT_EQ(WithExtension("", ".seh"), "");
+}
+
+// Each way the road meets a target: what the operator is asked, what he
+// answers, and what the folder then holds.
+TEST_F(UserFileFolder, ReplacesOnlyWhatTheOperatorAgreedTo) {
+    struct Case {
+        const char* what;
+        const char* existing;  // a file already there, or nullptr
+        const char* target;
+        bool document;         // the target is the open document's file
+        bool confirmed;
+        TReportAnswer answer;
+        bool asked;
+        TUserWrite result;
+    };
+    const Case cases[] = {
+        {"a new file", nullptr, "new.seh", false, false, TReportAnswer::No, false, TUserWrite::Written},
+        {"replacing, Yes", "old.seh", "old.seh", false, false, TReportAnswer::Yes, true, TUserWrite::Written},
+        {"replacing, No", "old.seh", "old.seh", false, false, TReportAnswer::No, true, TUserWrite::Kept},
+        {"another case of the name", "Old.SEH", "old.seh", false, false, TReportAnswer::No, true, TUserWrite::Kept},
+        {"asked by the dialog", "old.seh", "old.seh", false, true, TReportAnswer::No, false, TUserWrite::Written},
+        {"the open document", "msg.S8B", "MSG.s8b", true, true, TReportAnswer::Yes, false, TUserWrite::Kept},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        questions.clear();
+        messages.clear();
+        answer = c.answer;
+        const std::vector<uint8_t> before{1, 2, 3};
+        if (c.existing) Put(c.existing, before);
+        const TUserFile file(dir + c.target, c.document ? dir + c.existing : dir + "other.S8B", c.confirmed);
+        EXPECT_EQ(WriteUserFile(file, {9}), c.result);
+        EXPECT_EQ(questions.size(), c.asked ? 1u : 0u);
+        const std::string stored = c.existing ? c.existing : c.target;
+        EXPECT_EQ(Bytes(stored), c.result == TUserWrite::Written ? std::vector<uint8_t>{9} : before);
+        EXPECT_EQ(messages.size(), c.document ? 1u : 0u);
+        // Nothing but the target is left: no temporary, no second case.
+        EXPECT_EQ(ListFolder(dir), std::vector<std::string>{stored});
+        ::unlink((dir + stored).c_str());
+    }
+}
+
+TEST_F(UserFileFolder, AFailedWriteIsShownAndKeepsTheOldFile) {
+    const std::string kept = Put("keep.cx9", {4, 5});
+    // A writer that fails half way.
+    answer = TReportAnswer::Yes;
+    EXPECT_EQ(WriteUserFileWith(TUserFile(kept),
+                                [](const std::string& temporary) {
+                                    WriteFileAtomic(temporary, std::vector<uint8_t>{7});
+                                    throw EWriteError("Cannot write keep.cx9: disk full");
+                                }),
+              TUserWrite::Failed);
+    EXPECT_EQ(Bytes("keep.cx9"), (std::vector<uint8_t>{4, 5}));
+    EXPECT_EQ(ListFolder(dir), std::vector<std::string>{"keep.cx9"});
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("disk full"), std::string::npos);
+    // A folder that does not exist.
+    messages.clear();
+    EXPECT_EQ(WriteUserFile(TUserFile(dir + "none/x.seh"), {1}), TUserWrite::Failed);
+    EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST_F(UserFileFolder, CopiesKeepTheSourceAndItsTime) {
+    const std::string source = Put("src.cx4", {1, 2});
+    struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+    ::utimensat(AT_FDCWD, source.c_str(), times, 0);
+    ASSERT_EQ(::mkdir((dir + "out").c_str(), 0755), 0);
+    EXPECT_EQ(CopyUserFile(source, TUserFile(dir + "out/src.cx4")), TUserWrite::Written);
+    struct stat st {};
+    ASSERT_EQ(::stat((dir + "out/src.cx4").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtim.tv_sec, 1000000000);
+    EXPECT_EQ(ReadWholeFile(dir + "out/src.cx4"), (std::vector<uint8_t>{1, 2}));
+    // Onto itself: nothing is asked and the file stays.
+    EXPECT_EQ(CopyUserFile(source, TUserFile(dir + "SRC.cx4")), TUserWrite::Written);
+    EXPECT_TRUE(questions.empty());
+    ::unlink((dir + "out/src.cx4").c_str());
+    ::rmdir((dir + "out").c_str());
+}

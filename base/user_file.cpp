@@ -1,0 +1,136 @@
+#include "base/user_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "base/exceptions.h"
+#include "base/file_util.h"
+#include "base/report.h"
+#include "base/stream.h"
+#include "base/text.h"
+
+namespace {
+
+std::string ReplaceQuestion(const std::string& path) {
+    return Format("%s already exists.\nDo you want to replace it?", path.c_str());
+}
+
+std::string OpenDocumentText(const std::string& path) {
+    return Format("%s is the open document's own file: Save writes it.", path.c_str());
+}
+
+std::string Absolute(const std::string& path) {
+    const std::string native = ToNativePath(path);
+    if (!native.empty() && native[0] == '/') return native;
+    char here[PATH_MAX];
+    if (!::getcwd(here, sizeof here)) return native;
+    return IncludeTrailingPathDelimiter(here) + native;
+}
+
+void ShowFailure(const std::string& text) { ReportMessage(text, "ERROR", TReportIcon::Error); }
+
+// The existing file the path names (any case), else the path as given.
+std::string Target(const std::string& path) {
+    const std::string existing = FindFileNoCase(path);
+    return existing.empty() ? ToNativePath(path) : existing;
+}
+
+}  // namespace
+
+std::string WithExtension(const std::string& chosen, const std::string& extension) {
+    if (chosen.empty() || SameText(ExtractFileExt(chosen), extension)) return chosen;
+    return chosen + extension;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return false;
+    const std::string ra = FindFileNoCase(a), rb = FindFileNoCase(b);
+    struct stat sa {}, sb {};
+    if (!ra.empty() && !rb.empty() && ::stat(ra.c_str(), &sa) == 0 && ::stat(rb.c_str(), &sb) == 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    if (!ra.empty() || !rb.empty()) return false;
+    return SameText(Absolute(a), Absolute(b));
+}
+
+bool MayWriteUserFile(const TUserFile& file) {
+    if (file.path.empty()) return false;
+    if (SameFile(file.path, file.openDocument)) {
+        ShowFailure(OpenDocumentText(file.path));
+        return false;
+    }
+    const std::string existing = FindFileNoCase(file.path);
+    if (existing.empty()) return true;
+    struct stat st {};
+    if (::stat(existing.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        // A folder of that name is not asked about: it is not replaced.
+        ShowFailure(!file.failureText.empty() ? file.failureText : "Cannot write " + file.path + ": not a file");
+        return false;
+    }
+    if (file.confirmed) return true;
+    return AskQuestion(ReplaceQuestion(file.path), "Warning", TReportButtons::YesNoDefaultNo) ==
+           TReportAnswer::Yes;
+}
+
+TUserWrite WriteUserFileWith(const TUserFile& file, const std::function<void(const std::string& temporary)>& writer) {
+    if (!MayWriteUserFile(file)) return TUserWrite::Kept;
+    const std::string target = Target(file.path);
+    mode_t mode = 0644;
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
+    std::string pattern = ExtractFilePath(target) + "." + ExtractFileName(target) + ".XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) {
+        ShowFailure(!file.failureText.empty() ? file.failureText
+                                              : "Cannot create a temporary file for " + file.path + ": " +
+                                                    std::strerror(errno));
+        return TUserWrite::Failed;
+    }
+    ::fchmod(fd, mode);
+    ::close(fd);
+    const std::string temporary(name.data());
+    try {
+        writer(temporary);
+        const int out = ::open(temporary.c_str(), O_RDONLY);
+        if (out >= 0) {
+            ::fsync(out);
+            ::close(out);
+        }
+        if (::rename(temporary.c_str(), target.c_str()) != 0)
+            throw EWriteError("Cannot write " + file.path + ": " + std::strerror(errno));
+    } catch (const std::exception& e) {
+        ::unlink(temporary.c_str());
+        ShowFailure(!file.failureText.empty() ? file.failureText : std::string(e.what()));
+        return TUserWrite::Failed;
+    }
+    return TUserWrite::Written;
+}
+
+TUserWrite WriteUserFile(const TUserFile& file, const std::vector<uint8_t>& bytes) {
+    return WriteUserFileWith(file, [&bytes](const std::string& temporary) { WriteFileAtomic(temporary, bytes); });
+}
+
+TUserWrite CopyUserFile(const std::string& source, const TUserFile& file) {
+    if (SameFile(source, file.path)) return TUserWrite::Written;
+    const std::string from = FindFileNoCase(source);
+    struct stat st {};
+    if (from.empty() || ::stat(from.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        ShowFailure("Cannot open file " + source);
+        return TUserWrite::Failed;
+    }
+    return WriteUserFileWith(file, [&](const std::string& temporary) {
+        const std::vector<uint8_t> bytes = ReadWholeFile(from);
+        if (static_cast<int64_t>(bytes.size()) != static_cast<int64_t>(st.st_size))
+            throw EReadError("Cannot read " + source);
+        WriteFileAtomic(temporary, bytes);
+        struct timespec times[2] = {st.st_atim, st.st_mtim};
+        ::utimensat(AT_FDCWD, temporary.c_str(), times, 0);
+    });
+}

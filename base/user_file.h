@@ -1,0 +1,66 @@
+#pragma once
+// The one way a file the operator named is written, copied or replaced.
+//
+// - Only the path the operator chose or confirmed is written; an extension
+//   the program adds is added (WithExtension) before the question below.
+// - An existing file is replaced only when the operator answers Yes to
+//   "... already exists. Do you want to replace it?" (through the
+//   program's question handler, base/report.h); a dialog that already
+//   asked about that very path says so with `confirmed`.
+// - The open document's own file is never written here: Save writes it.
+// - The bytes go to a temporary file in the target's folder, which is then
+//   renamed over the target, so a failure leaves the old file whole; the
+//   failure is shown to the operator.
+// - Nothing is deleted but the road's own temporary file.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct TUserFile {
+    TUserFile() = default;
+    TUserFile(std::string path, std::string openDocument = std::string(), bool confirmed = false)
+        : path(std::move(path)), openDocument(std::move(openDocument)), confirmed(confirmed) {}
+    // The path the operator chose, with its extension.
+    std::string path;
+    // The open document's file ("" when none is open).
+    std::string openDocument;
+    // The operator already agreed to replace this path (in the save dialog).
+    bool confirmed = false;
+    // The program's own text for a failed write ("" for the road's own,
+    // which names the file and the reason).
+    std::string failureText;
+};
+
+// What became of a file given to the road.
+enum class TUserWrite {
+    // The file holds the new bytes.
+    Written,
+    // Nothing was written: the operator kept the existing file, or it is
+    // the open document's own file.
+    Kept,
+    // Nothing was written: the write failed (and was shown).
+    Failed,
+};
+
+// The chosen name with the extension (".seh") added when it does not end in
+// it (without regard to case).
+std::string WithExtension(const std::string& chosen, const std::string& extension);
+// Whether two paths name the same file (the same file on disk, or the same
+// absolute name without regard to case when neither exists).
+bool SameFile(const std::string& a, const std::string& b);
+
+// Whether the road may write the file: a new file yes; the open document's
+// file and a folder never (said to the operator); an existing file when the
+// operator answers Yes (or already did).
+bool MayWriteUserFile(const TUserFile& file);
+
+// Writes the bytes through the road.
+TUserWrite WriteUserFile(const TUserFile& file, const std::vector<uint8_t>& bytes);
+// Writes through the road with a writer that fills the temporary file whose
+// path it is given (a writer that throws fails the write).
+TUserWrite WriteUserFileWith(const TUserFile& file, const std::function<void(const std::string& temporary)>& writer);
+// Copies the source into the file through the road, with the source's
+// modification time. A source that is the target itself is left as it is
+// (Written).
+TUserWrite CopyUserFile(const std::string& source, const TUserFile& file);

@@ -122,6 +122,23 @@ int32_t TFileContainer::AddFile(const std::string& path) {
     return 0;
 }
 
+bool TFileContainer::Carry(const std::string& path) {
+    if (path.empty()) return false;
+    const std::string name = UpperCase(path);
+    std::vector<uint8_t> bytes;
+    const bool onDisk = ReadDiskFile(path, bytes) && !bytes.empty();
+    for (auto& item : items_)
+        if (item->name == name) {
+            if (onDisk) item->data = std::move(bytes);
+            return true;
+        }
+    if (!onDisk) return false;
+    items_.push_back(std::make_unique<TFileContainerItem>());
+    items_.back()->name = name;
+    items_.back()->data = std::move(bytes);
+    return true;
+}
+
 void TFileContainer::AddStream(const std::string& name, TStream& stream) {
     int32_t i = FindIndex(name);
     if (i < 0) {

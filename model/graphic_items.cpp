@@ -15,6 +15,8 @@ namespace {
 struct TReusedLogoFile {
     std::unique_ptr<ELogoFile32> file;
     std::map<uint8_t, TBitmap32> pictures;
+    // The pictures that are the reader's placeholder.
+    std::map<uint8_t, bool> placeholders;
 };
 // The files kept, by name.
 std::map<std::string, TReusedLogoFile>* g_reusedLogoFiles = nullptr;
@@ -60,6 +62,31 @@ void StretchBlend(const TBitmap32& source, TBitmap32& target, int32_t x, int32_t
             dst[tx] = out | ((a + da * (255 - a) / 255) << 24);
         }
     }
+}
+
+// The item's picture made from the render's pixels in its rectangle (the
+// sign's colours; black, and what lies outside the sign, transparent).
+void TakeLookFromRender(EGraphicFrameItem& item, const std::vector<uint8_t>& render) {
+    const int64_t columns = ProgramData().SignWidth;
+    if (columns <= 0 || render.empty() || render.size() % static_cast<size_t>(columns) != 0) return;
+    if (item.width == 0 || item.height == 0) return;
+    const int64_t rows = static_cast<int64_t>(render.size()) / columns;
+    const TPalette& colours = FourColourPalette();
+    TBitmap32 look(item.width, item.height);
+    look.Clear(0);
+    for (int32_t y = 0; y < item.height; ++y) {
+        const int64_t sy = int64_t{item.y} + y;
+        if (sy < 0 || sy >= rows) continue;
+        uint32_t* line = look.ScanLine(y);
+        for (int32_t x = 0; x < item.width; ++x) {
+            const int64_t sx = int64_t{item.x} + x;
+            if (sx < 0 || sx >= columns) continue;
+            const uint8_t v = render[static_cast<size_t>(sy * columns + sx)];
+            if (v > 0 && v < 4 && v < colours.size()) line[x] = Color32(colours[v]);
+        }
+    }
+    item.picture = std::move(look);
+    item.placeholder = false;
 }
 
 }  // namespace
@@ -233,16 +260,21 @@ void GLogoItem::PrepareBitmap() {
         if (!reused.file) reused.file = std::make_unique<ELogoFile32>(fileName);
         auto at = reused.pictures.find(pictureIndex);
         if (at == reused.pictures.end()) {
-            TBitmap32 decoded = *reused.file->GetPicture(pictureIndex);
+            const TBitmap32* source = reused.file->GetPicture(pictureIndex);
+            reused.placeholders[pictureIndex] = source == &ELogoFile32::ErrorPicture();
+            TBitmap32 decoded = *source;
             BlackToTransparent(decoded);
             at = reused.pictures.emplace(pictureIndex, std::move(decoded)).first;
         }
         picture = at->second;
+        placeholder = reused.placeholders[pictureIndex];
         return;
     }
     {
         ELogoFile32 file(fileName);
-        picture = *file.GetPicture(pictureIndex);
+        const TBitmap32* source = file.GetPicture(pictureIndex);
+        placeholder = source == &ELogoFile32::ErrorPicture();
+        picture = *source;
     }
     BlackToTransparent(picture);
 }
@@ -280,7 +312,7 @@ void EGraphicFrameItemList::SaveToStream(TStream& stream) const {
     for (const auto& item : items_) item->SaveToStream(stream);
     const TProgramData& pd = ProgramData();
     TBitmap32 frame(pd.SignWidth, pd.SignHeight());
-    DrawGraphicItems(frame, *this);
+    DrawGraphicItems(frame, *this, false);
     const std::vector<uint8_t> render = ReduceToSignColors(frame);
     stream.WriteU32(static_cast<uint32_t>(render.size()));
     stream.WriteBytes(render);
@@ -301,13 +333,17 @@ void EGraphicFrameItemList::LoadFromStream(TStream& stream) {
     }
     const uint32_t size = stream.ReadU32();
     if (size > static_cast<uint64_t>(stream.Remaining())) throw EReadError("Stream read error");
-    stream.Seek(size, soFromCurrent);
+    std::vector<uint8_t> render(size);
+    if (size > 0) stream.ReadBuffer(render.data(), size);
+    for (auto& item : items_)
+        if (item->kind == kItemLogo && item->placeholder) TakeLookFromRender(*item, render);
 }
 
-void DrawGraphicItems(TBitmap32& picture, const EGraphicFrameItemList& list) {
+void DrawGraphicItems(TBitmap32& picture, const EGraphicFrameItemList& list, bool placeholders) {
     picture.Clear(kOpaqueBlack);
     for (int i = 0; i < list.Count(); ++i) {
         const EGraphicFrameItem* item = list.Items(i);
+        if (item->placeholder && !placeholders) continue;
         StretchBlend(item->picture, picture, item->x, item->y, item->width, item->height);
     }
 }

@@ -46,6 +46,9 @@ public:
     uint8_t originalGeometry = 1;
     // What the item shows, drawn stretched into its rectangle, blending.
     TBitmap32 picture;
+    // The picture is the reader's placeholder (its file or picture was not
+    // found): shown on the PC, never drawn into the sign's render.
+    bool placeholder = false;
 };
 
 class GTextItem : public EGraphicFrameItem {
@@ -135,7 +138,9 @@ public:
 
     // The count, the items, then the render of the whole sign.
     void SaveToStream(TStream& stream) const;
-    // Clears the list and reads the items; the render is skipped. A kind
+    // Clears the list and reads the items, then the render. A picture item
+    // whose picture is not found takes its look from the render's pixels in
+    // its rectangle: the look the file held, never the placeholder. A kind
     // other than 0 and 1, or a render size past the end, raises EReadError.
     void LoadFromStream(TStream& stream);
 
@@ -145,7 +150,8 @@ private:
 
 // Clears the picture to black and draws every item stretched into its
 // rectangle in list order, blending by alpha (clipped at the edges).
-void DrawGraphicItems(TBitmap32& picture, const EGraphicFrameItemList& list);
+// Placeholders are left out when `placeholders` is false (the sign's render).
+void DrawGraphicItems(TBitmap32& picture, const EGraphicFrameItemList& list, bool placeholders = true);
 
 // One byte per pixel, rows from the top: the index of the pixel's colour
 // among the sign's display colours black, red, green and amber (0 for any

@@ -3,6 +3,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -12,6 +13,7 @@
 #include "base/stream.h"
 #include "base/text.h"
 #include "model/image_format.h"
+#include "model/graphic_items.h"
 #include "model/logo_file.h"
 #include "model/message_document.h"
 #include "model/program_data.h"
@@ -92,8 +94,22 @@ std::vector<uint8_t> StreamBytes(TMemoryStream& stream) {
 
 // --- container ---
 
+std::vector<std::string> PictureItemFiles(const EMessageDocument& doc) {
+    std::vector<std::string> names;
+    for (const auto& frame : doc.frames) {
+        if (!frame->items) continue;
+        for (int i = 0; i < frame->items->Count(); ++i) {
+            const auto* item = dynamic_cast<const GLogoItem*>(frame->items->Items(i));
+            if (item && !item->fileName.empty() &&
+                std::find(names.begin(), names.end(), item->fileName) == names.end())
+                names.push_back(item->fileName);
+        }
+    }
+    return names;
+}
+
 void WriteTrimmedContainer(TStream& stream, const TFileContainer& container, const ELogoManager& logos,
-                           const EAnimList& animations) {
+                           const EAnimList& animations, const std::vector<std::string>& pictureFiles) {
     TFileContainer files(container);
     ELogoManager table(logos);
     for (int a = 0; a < animations.SlotCount(); ++a) {
@@ -119,6 +135,7 @@ void WriteTrimmedContainer(TStream& stream, const TFileContainer& container, con
             const ELogoFile* logo = table.File(slot);
             keep = logo && UpperCase(logo->path) == name;
         }
+        for (size_t p = 0; p < pictureFiles.size() && !keep; ++p) keep = UpperCase(pictureFiles[p]) == name;
         if (!keep) files.Remove(i);
     }
     files.SaveToStream(stream);
@@ -170,8 +187,12 @@ std::vector<uint8_t> BuildMessageImage(const TLinkSettings& link) {
     else
         fonts.WriteU32(0);
     doc.container.AddStream(kExtFontItemName, fonts);
+    // The pictures of picture items travel in the message: a picture file
+    // moved or gone later still shows from there.
+    const std::vector<std::string> pictures = PictureItemFiles(doc);
+    for (const std::string& picture : pictures) doc.container.Carry(picture);
     int64_t c = raw.Position();
-    WriteTrimmedContainer(raw, doc.container, doc.logos, doc.animations);
+    WriteTrimmedContainer(raw, doc.container, doc.logos, doc.animations, pictures);
     raw.WriteU32(static_cast<uint32_t>(c));
     raw.WriteBuffer(kMessageContainerTag, 4);
 

@@ -68,6 +68,9 @@ bool ReadMessageHeader(const std::string& path, uint8_t& colorMode, int32_t& wid
 // The trimmed copy of a container that the file carries: only the logo
 // files of the table (with the pictures of the animations entered) and the
 // external-font list, each logo file keeping only the pixels of pictures in
-// use.
+// use, and the picture files that the graphic frames' picture items name
+// (kept whole, under their own paths), so that the message carries them.
 void WriteTrimmedContainer(TStream& stream, const TFileContainer& container, const ELogoManager& logos,
-                           const EAnimList& animations);
+                           const EAnimList& animations, const std::vector<std::string>& pictureFiles = {});
+// The picture files the graphic frames' picture items of the document name.
+std::vector<std::string> PictureItemFiles(const struct EMessageDocument& doc);

@@ -277,14 +277,17 @@ void WriteArchivedFile(TStream& s, const std::string& path) {
 
 std::string ResolveArchivedFile(const std::string& archiveFolder, const std::string& name) {
     if (name.empty()) return "";
-    if (!archiveFolder.empty()) {
-        std::string bare = ExtractFileName(name);
-        if (!bare.empty()) {
-            std::string inArchive = FindFileNoCase(IncludeTrailingPathDelimiter(archiveFolder) + bare);
-            if (!inArchive.empty() && FileExists(inArchive)) return inArchive;
-        }
+    const std::string bare = ExtractFileName(name);
+    // A path with a folder is a file someone chose: it is taken where it
+    // is whenever it is there, never swapped for an archived file of the
+    // same name.
+    const bool chosen = bare != name;
+    if (chosen && FileExists(name)) return name;
+    if (!archiveFolder.empty() && !bare.empty()) {
+        std::string inArchive = FindFileNoCase(IncludeTrailingPathDelimiter(archiveFolder) + bare);
+        if (!inArchive.empty() && FileExists(inArchive)) return inArchive;
     }
-    if (FileExists(name)) return name;
+    if (!chosen && FileExists(name)) return name;
     return "";
 }
 
@@ -342,8 +345,10 @@ void ScheduleDocument::SaveArchive(TStream& s) {
             missing += (missing.empty() ? "" : ", ") + name;
         files.push_back(resolved);
         if (resolved.empty() || !CollectMessageFiles) continue;
-        for (const std::string& related : CollectMessageFiles(resolved))
+        for (const std::string& related : CollectMessageFiles(resolved)) {
             files.push_back(ResolveArchivedFile(ArchiveFolder, related));
+            if (files.back().empty()) missing += (missing.empty() ? "" : ", ") + related;
+        }
     }
     if (!missing.empty())
         throw EWriteError("The schedule archive was not saved, a file it carries cannot be found: " + missing);

@@ -43,8 +43,12 @@ void WriteArchiveEntries(TStream& stream, const ScheduleList& schedule);
 // int32 size and the data. An empty path gives an empty record.
 void WriteArchivedFile(TStream& stream, const std::string& path);
 
-// The archive folder's file of the same bare name when it exists, else the
-// name itself when such a file exists, else "".
+// The file a schedule's name plays. A bare name (as an archive's entries
+// name their files): the archive folder's file of that name, else the name
+// itself. A path with a folder: the file there; only when it is not there,
+// the archive folder's file of its bare name (an archive's sequences keep
+// the folders their files had where the archive was made). "" when none
+// exists.
 std::string ResolveArchivedFile(const std::string& archiveFolder, const std::string& name);
 
 class ScheduleDocument {

@@ -71,10 +71,12 @@ TScheduleEditForm::TScheduleEditForm(const TOptions& options)
     archiveFolder_ = std::make_unique<TArchiveFolder>(paths_.ArchiveFolder);
     paths_.ArchiveFolder = archiveFolder_->Path();
     doc_.ArchiveFolder = paths_.ArchiveFolder;
-    // An archive also carries the fonts and media its message files need.
+    // An archive also carries the fonts and media its message files need;
+    // one found nowhere is named by the save, never left out.
     doc_.CollectMessageFiles = [](const std::string& messagePath) {
-        std::vector<std::string> files;
-        CollectMessageFiles(messagePath, files);
+        std::vector<std::string> files, missing;
+        ListMessageFiles(messagePath, files, missing);
+        files.insert(files.end(), missing.begin(), missing.end());
         return files;
     };
 

@@ -109,7 +109,7 @@ void TScheduleEditForm::UploadScheduleToFtp1Click() {
                       TReportIcon::Warning);
         return;
     }
-    uploadForm_->Execute(doc_.Schedule, settings_.Ftp, paths_.StartFolder);
+    uploadForm_->Execute(doc_.Schedule, settings_.Ftp, paths_.StartFolder, paths_.ArchiveFolder);
 }
 
 void TScheduleEditForm::SendSelectedFiles1Click() {

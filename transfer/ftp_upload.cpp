@@ -16,6 +16,7 @@
 #include "schedule/token_list_text.h"
 #include "signlink/command_file.h"
 #include "transfer/registry_values.h"
+#include "transfer/schedule_message_files.h"
 
 namespace {
 
@@ -410,27 +411,6 @@ std::string FtpIndexLine(const std::string& fileName, TDateTime stamp) {
     return "movie\\" + fileName + "," + FtpIndexStamp(stamp) + "\r\n";
 }
 
-std::vector<std::string> CollectUploadFiles(const ScheduleList& schedule) {
-    std::vector<std::string> files;
-    for (int i = 0; i < schedule.Count(); ++i) {
-        const std::string& name = schedule.Items(i).Name;
-        if (IsTokenListData(name)) continue;
-        if (IsSequenceData(name)) {
-            TSequence seq;
-            try {
-                seq.LoadFromString(name);
-            } catch (const std::exception&) {
-                continue;
-            }
-            for (int k = 0; k < seq.Count(); ++k)
-                if (!IsTokenListData(seq.GetItem(k))) files.push_back(seq.GetItem(k));
-            continue;
-        }
-        files.push_back(name);
-    }
-    return files;
-}
-
 void WriteUploadControlFile(const ScheduleList& schedule, const std::string& path) {
     TCommandFile cmd;
     cmd.ClearPlayList1();
@@ -500,8 +480,15 @@ bool TScheduleFtpUpload::UploadOne(const std::string& local, const std::string& 
 }
 
 bool TScheduleFtpUpload::UploadAll(const ScheduleList& schedule, const TFtpSettings& settings,
-                                   const std::string& programFolder) {
+                                   const std::string& programFolder, const std::string& archiveFolder) {
     if (schedule.Count() == 0) return true;
+    const TScheduleFiles needed = ListScheduleFiles(schedule, archiveFolder);
+    if (!needed.Missing.empty()) {
+        std::string text;
+        for (const std::string& name : needed.Missing) text += name + " does not exist...\n";
+        if (view_.Error) view_.Error(text + "Nothing was uploaded.");
+        return false;
+    }
     if (Trim(settings.Server).empty()) {
         if (view_.Error) view_.Error("No FTP server is set: enter the server's address.");
         return false;
@@ -519,7 +506,7 @@ bool TScheduleFtpUpload::UploadAll(const ScheduleList& schedule, const TFtpSetti
         return false;
     }
     const std::string target = settings.TargetDir;
-    std::vector<std::string> files = CollectUploadFiles(schedule);
+    const std::vector<std::string>& files = needed.Files;
     total_ = done_ = 0;
     for (const std::string& f : files) total_ += std::max<int64_t>(FileSize(f), 0);
     ftp_.DeleteRemoteFile(target + "/filelist.dat");

@@ -139,9 +139,6 @@ std::string FtpRemotePath(const std::string& folder, const std::string& name);
 std::string FtpIndexStamp(TDateTime stamp);
 // "movie\NAME,stamp" + CR LF.
 std::string FtpIndexLine(const std::string& fileName, TDateTime stamp);
-// The message files a schedule plays, in order: token lists are skipped, a
-// sequence gives its items that are not token lists.
-std::vector<std::string> CollectUploadFiles(const ScheduleList& schedule);
 // "control.cmd" of the upload: code 2, a code-1 entry per schedule entry
 // as it is (names of files without folder), code 4.
 void WriteUploadControlFile(const ScheduleList& schedule, const std::string& path);
@@ -161,9 +158,12 @@ public:
     // Uploads the schedule with the settings; the program folder (with a
     // closing '/') receives "control.cmd" and "filelist.dat". Every failed
     // file is reported; when a message file failed, "control.cmd" and
-    // "filelist.dat" (which would name it) are not uploaded. False unless
-    // every file was stored.
-    bool UploadAll(const ScheduleList& schedule, const TFtpSettings& settings, const std::string& programFolder);
+    // "filelist.dat" (which would name it) are not uploaded. The files are
+    // those of ListScheduleFiles (an open archive's folder given); a file
+    // that cannot be found is named and the upload does not start. False
+    // unless every file was stored.
+    bool UploadAll(const ScheduleList& schedule, const TFtpSettings& settings, const std::string& programFolder,
+                   const std::string& archiveFolder = std::string());
     // Ends every wait; the transfer in progress stops.
     void Cancel();
     bool Cancelled() const { return cancel_; }

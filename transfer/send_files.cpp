@@ -141,12 +141,28 @@ std::string FindMessageFile(const std::string& path) {
 
 namespace {
 
-// The files of a message's contents, passed through FindMessageFile: the
-// external fonts, then the animation files and videos.
-void AddReferencedFiles(const TMessageContents& contents, std::vector<std::string>& list) {
-    auto add = [&list](const std::string& name) {
-        std::string found = FindMessageFile(name);
-        if (!found.empty()) list.push_back(found);
+// A file a message names: where FindMessageFile finds it, else beside the
+// message itself (an archive's or an export's message keeps its files in
+// its own folder); "" when it is nowhere.
+std::string FindNamedFile(const std::string& name, const std::string& messageFolder) {
+    std::string found = FindMessageFile(name);
+    if (!found.empty() || messageFolder.empty()) return found;
+    const std::string bare = ExtractFileName(ToNativePath(name));
+    if (bare.empty()) return std::string();
+    found = FindFileNoCase(messageFolder + bare);
+    return !found.empty() && FileExists(found) ? found : std::string();
+}
+
+// The files of a message's contents: the external fonts, then the
+// animation files and videos; what is found nowhere goes to `missing`.
+void AddReferencedFiles(const TMessageContents& contents, const std::string& messageFolder,
+                        std::vector<std::string>& list, std::vector<std::string>& missing) {
+    auto add = [&](const std::string& name) {
+        std::string found = FindNamedFile(name, messageFolder);
+        if (!found.empty())
+            list.push_back(found);
+        else
+            missing.push_back(name);
     };
     for (const std::string& font : contents.externalFonts) {
         std::string name = SafeWireFileName(font);
@@ -160,13 +176,19 @@ void AddReferencedFiles(const TMessageContents& contents, std::vector<std::strin
 
 }  // namespace
 
-void CollectMessageFiles(const std::string& path, std::vector<std::string>& list, ITransferUi* ui) {
+void ListMessageFiles(const std::string& path, std::vector<std::string>& found, std::vector<std::string>& missing,
+                      ITransferUi* ui) {
     std::unique_ptr<TStream> s = OpenMessageFile(path);
     if (!s) return;
     TMessageContents contents = ReadMessageContents(*s);
     if (!contents.header.IsMessage() && !contents.tablesDamaged && ui)
         ui->ShowMessage("Not a valid QEL file...", "ERROR");
-    AddReferencedFiles(contents, list);
+    AddReferencedFiles(contents, ExtractFilePath(path), found, missing);
+}
+
+void CollectMessageFiles(const std::string& path, std::vector<std::string>& list, ITransferUi* ui) {
+    std::vector<std::string> missing;
+    ListMessageFiles(path, list, missing, ui);
 }
 
 bool SendFileList(TDataTransfer& t, const std::vector<std::string>& paths, TSendFilesContext& context) {
@@ -283,6 +305,17 @@ bool SendFilesToSign(const std::string& path, TSendFilesContext& context) {
         ui.ShowMessage(text, "ERROR");
         return false;
     }
+    // So is a file the message needs: it is named, and nothing goes to a
+    // sign that could not play the message whole.
+    std::vector<std::string> needs, missing;
+    if (!path.empty() && UpperCase(ExtractFileExt(path)) == messageExt) ListMessageFiles(path, needs, missing, &ui);
+    if (!missing.empty()) {
+        std::string text;
+        for (const std::string& name : missing) text += Format("%s is not exist...\n", name.c_str());
+        WriteSendLog(text);
+        ui.ShowMessage(text, "ERROR");
+        return false;
+    }
     commLog.Open(ProgramFolder());
     AttachTransferLogs(*t, commLog);
     t->SetUi(&ui);
@@ -312,7 +345,7 @@ bool SendFilesToSign(const std::string& path, TSendFilesContext& context) {
             } else {
                 const bool temp = Contains(path, "__TEMP__.");
                 if (isMessage) {
-                    CollectMessageFiles(path, check, &ui);
+                    check = needs;
                     if (!temp) check.push_back(path);
                     AddMissingFiles(requests, check, send, ui);
                     if (temp) send.push_back(path);

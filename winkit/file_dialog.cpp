@@ -40,6 +40,16 @@ private:
     QLocale locale_;
 };
 
+// The extension of a filter choice: that of its first pattern "*.ext"; ""
+// for a choice without one ("*", "All files (*)").
+QString FilterExtension(const QString& choice) {
+    const int open = choice.lastIndexOf('(');
+    const QString inside = open < 0 ? choice : choice.mid(open + 1).section(')', 0, 0);
+    for (const QString& pattern : inside.split(' ', Qt::SkipEmptyParts))
+        if (pattern.startsWith("*.") && pattern.size() > 2 && !pattern.mid(2).contains('*')) return pattern.mid(2);
+    return QString();
+}
+
 }  // namespace
 
 std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const TFileRequest& request) {
@@ -55,6 +65,17 @@ std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const TFileRequest&
         if (request.filterIndex <= filters.size()) dialog->selectNameFilter(filters[request.filterIndex - 1]);
     }
     if (!request.fileName.isEmpty()) dialog->selectFile(request.fileName);
+    if (request.save && !request.defaultSuffix.isEmpty()) {
+        // A name typed without an extension takes that of the kind chosen,
+        // before the question about an existing file is asked.
+        QFileDialog* d = dialog.get();
+        const auto follow = [d, fallback = request.defaultSuffix](const QString& choice) {
+            const QString ext = FilterExtension(choice);
+            d->setDefaultSuffix(ext.isEmpty() ? fallback : ext);
+        };
+        follow(dialog->selectedNameFilter());
+        QObject::connect(d, &QFileDialog::filterSelected, d, follow);
+    }
     if (request.save) {
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         if (!request.confirmOverwrite) dialog->setOption(QFileDialog::DontConfirmOverwrite);

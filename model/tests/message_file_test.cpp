@@ -4,11 +4,18 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <map>
 
 #include "base/crc.h"
 #include "base/stream.h"
+#include "base/text.h"
+#include "model/file_source.h"
+#include "model/graphic_items.h"
+#include "model/image_format.h"
 #include "model/logo_file.h"
 #include "model/message_document.h"
 #include "model/program_data.h"
@@ -408,6 +415,62 @@ TEST_F(MessageFileTest, PictureItemsReadEachPictureFileOncePerLoad) {
     GLogoItem alone(one, 0);
     GLogoItem second(one, 1);
     EXPECT_EQ(source.reads[one], 2);
+    SetFileSource(nullptr);
+}
+
+// The sign's render of a graphic frame's items.
+std::vector<uint8_t> SignRender(const EGraphicFrameItemList& items) {
+    TBitmap32 frame(ProgramData().SignWidth, ProgramData().SignHeight());
+    DrawGraphicItems(frame, items);
+    return ReduceToSignColors(frame);
+}
+
+// A picture item's picture travels in the message: reopened after its file
+// is gone, the item shows it, and a plain save keeps the sign's look. A
+// file that does not carry it (saved before it did) keeps the look its
+// render held, never the placeholder cross.
+TEST_F(MessageFileTest, PictureItemsKeepTheirLookWhenTheirFileIsGone) {
+    SetFileSource(&MessageDocument().container);
+    for (const bool carried : {true, false}) {
+        SCOPED_TRACE(carried ? "carried" : "a file that does not carry it");
+        MessageDocument().Clear();
+        const std::string picture = temp_.File("HEART.CX4");
+        {
+            TMemoryStream image;
+            WriteImageFile(image, kImagePlanes2, {{"H", 6, 3, {1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 0, 1, 2, 3, 0, 1}}});
+            std::ofstream(picture, std::ios::binary)
+                .write(reinterpret_cast<const char*>(image.Bytes().data()),
+                       static_cast<std::streamsize>(image.Bytes().size()));
+        }
+        auto graphic = std::make_unique<EFrame>(96, 2);
+        ASSERT_TRUE(graphic->MakeGraphicFrame());
+        auto item = std::make_unique<GLogoItem>(picture, 0);
+        item->x = 10;
+        item->y = 4;
+        graphic->items->Add(std::move(item));
+        MessageDocument().frames.push_back(std::move(graphic));
+        const std::vector<uint8_t> look = SignRender(*MessageDocument().frames[0]->items);
+        ASSERT_NE(std::count(look.begin(), look.end(), 0), static_cast<long>(look.size()));
+
+        const std::string path = temp_.File("heart.S8B");
+        SaveMessageFile(path, link_);
+        std::remove(picture.c_str());
+        if (!carried) {
+            TFileContainer& container = MessageDocument().container;
+            for (int32_t i = container.Count() - 1; i >= 0; --i)
+                if (container.Item(i)->name == UpperCase(picture)) container.Remove(i);
+            SaveMessageFile(path, link_);
+        }
+        // Reopened, then saved as it is: twice the same look.
+        for (int round = 0; round < 2; ++round) {
+            MessageDocument().Clear();
+            TLinkSettings link;
+            ASSERT_TRUE(LoadMessageFile(path, link));
+            ASSERT_EQ(MessageDocument().frames.size(), 1u);
+            EXPECT_EQ(SignRender(*MessageDocument().frames[0]->items), look) << "round " << round;
+            SaveMessageFile(path, link_);
+        }
+    }
     SetFileSource(nullptr);
 }
 

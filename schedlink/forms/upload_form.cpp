@@ -84,7 +84,7 @@ void TformUpload::btnControlClick() {
         view.Error = [this](const std::string& text) { ShowError(text); };
         view.Pump = [] { QApplication::processEvents(); };
         upload_ = std::make_unique<TScheduleFtpUpload>(*ftp_, view);
-        if (schedule_ && settings_) upload_->UploadAll(*schedule_, *settings_, folder_);
+        if (schedule_ && settings_) upload_->UploadAll(*schedule_, *settings_, folder_, archive_);
         upload_.reset();
         close();
     } else {
@@ -110,7 +110,9 @@ void TformUpload::closeEvent(QCloseEvent* event) {
     winkit::TWorkDialog::closeEvent(event);
 }
 
-void TformUpload::Execute(const ScheduleList& schedule, TFtpSettings& settings, const std::string& programFolder) {
+void TformUpload::Execute(const ScheduleList& schedule, TFtpSettings& settings, const std::string& programFolder,
+                          const std::string& archiveFolder) {
+    archive_ = archiveFolder;
     schedule_ = &schedule;
     settings_ = &settings;
     folder_ = programFolder;

@@ -17,7 +17,8 @@ public:
     explicit TformUpload(QWidget* parent = nullptr);
     // Runs the window for the schedule; the settings are shown in the edits
     // and take what was typed when the window closes.
-    void Execute(const ScheduleList& schedule, TFtpSettings& settings, const std::string& programFolder);
+    void Execute(const ScheduleList& schedule, TFtpSettings& settings, const std::string& programFolder,
+                 const std::string& archiveFolder = std::string());
     void btnControlClick();
     // An error box with caption "Ftp Transfer Error:" (the last FTP error
     // text when the text is empty).
@@ -43,7 +44,7 @@ private:
 
     const ScheduleList* schedule_ = nullptr;
     TFtpSettings* settings_ = nullptr;
-    std::string folder_;
+    std::string folder_, archive_;
     std::unique_ptr<TFtpTransfer> ftp_;
     std::unique_ptr<TScheduleFtpUpload> upload_;
 };

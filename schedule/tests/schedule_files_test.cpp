@@ -419,6 +419,16 @@ TEST_F(ScheduleFiles, AnArchiveWhoseFileIsGoneIsNotWritten) {
     loaded.LoadScheduleFile(P("pack.sar"));
     EXPECT_EQ(Read("archive/GONE.S8H"), "archived");
     EXPECT_EQ(Read("archive/ONE.S8H"), "one");
+    // So is a file that a message needs and that is found nowhere.
+    Put("pack.sar", "the archive as it was");
+    doc.CollectMessageFiles = [this](const std::string&) { return std::vector<std::string>{P("media/CLIP.AVI")}; };
+    try {
+        doc.SaveScheduleFile(P("pack.sar"));
+        ADD_FAILURE() << "saved without the message's video";
+    } catch (const EWriteError& e) {
+        EXPECT_NE(std::string(e.what()).find(P("media/CLIP.AVI")), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(Read("pack.sar"), "the archive as it was");
 }
 
 TEST_F(ScheduleFiles, ArchiveRecordsStayInsideTheArchiveFolder) {

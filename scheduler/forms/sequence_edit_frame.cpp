@@ -42,7 +42,15 @@ TSequenceEditFrame::TSequenceEditFrame(QWidget* parent) : QWidget(parent) {
     auto* hint = new QHBoxLayout;
     hint->addWidget(texts_.Label(this, QT_TRANSLATE_NOOP("TSequenceEditFrame", "Hint")));
     hint->addWidget(HintEdit, 1);
+    DamagedLabel = texts_.Label(this, QT_TRANSLATE_NOOP("TSequenceEditFrame",
+                                                        "This sequence is damaged: its items cannot be read. OK keeps "
+                                                        "its text unless you build it anew."));
+    DamagedLabel->setObjectName("DamagedLabel");
+    DamagedLabel->setWordWrap(true);
+    DamagedLabel->setStyleSheet("color: red;");
+    DamagedLabel->hide();
     auto* left = new QVBoxLayout;
+    left->addWidget(DamagedLabel);
     left->addWidget(ItemList, 1);
     left->addLayout(hint);
     auto* layout = new QHBoxLayout(this);
@@ -74,11 +82,18 @@ void TSequenceEditFrame::Refill() {
 }
 
 void TSequenceEditFrame::SetSequenceText(const std::string& text) {
+    TSequence read;
+    damaged_ = false;
     try {
-        sequence_.LoadFromString(text);
-    } catch (const ESequenceError&) {
-        // Not a sequence: the frame keeps what it holds.
+        read.LoadFromString(text);
+    } catch (const std::exception&) {
+        // Shown empty and marked: the entry keeps its own text unless the
+        // operator builds a sequence anew.
+        read = TSequence();
+        damaged_ = true;
     }
+    sequence_ = read;
+    DamagedLabel->setVisible(damaged_);
     loadedName_ = sequence_.Name;
     itemsChanged_ = false;
     HintEdit->setText(QString::fromLocal8Bit(sequence_.Name.c_str()));

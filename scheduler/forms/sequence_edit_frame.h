@@ -7,6 +7,7 @@
 #include "schedule/sequence.h"
 #include "scheduler/forms/form_texts.h"
 
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -17,8 +18,11 @@ public:
     explicit TSequenceEditFrame(QWidget* parent = nullptr);
 
     // Loads a sequence text: one row per item, the name in "Hint". A text
-    // that is no sequence (or is damaged) leaves the sequence as it was.
+    // that is no sequence, or is damaged, shows as damaged with no items:
+    // never the items the frame showed before.
     void SetSequenceText(const std::string& text);
+    // The text last set did not read as a sequence.
+    bool Damaged() const { return damaged_; }
     // "Hint" becomes the name; the sequence's text.
     std::string GetSequenceText();
     const TSequence& Sequence() const { return sequence_; }
@@ -30,6 +34,7 @@ public:
 
     QListWidget* ItemList;
     QLineEdit* HintEdit;
+    QLabel* DamagedLabel;
     QPushButton *AddFileButton, *AddTokenButton, *EditButton, *RemoveButton, *PreviewButton, *PreviewAllButton;
 
 protected:
@@ -49,4 +54,5 @@ private:
     TSequence sequence_;
     std::string loadedName_;
     bool itemsChanged_ = false;
+    bool damaged_ = false;
 };

@@ -1,6 +1,7 @@
 // The copies of a schedule's files: local mode's "Movie/" under temporary
 // names for a player on the same PC, and the export to a volume.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,10 +15,12 @@
 #include "base/wait.h"
 #include "schedlink/windows/file_send_progress_form.h"
 #include "schedlink/forms/select_disk_form.h"
+#include <QCoreApplication>
+
 #include "scheduler/send/schedule_sender.h"
 #include "transfer/file_stamp.h"
 #include "schedule/schedule_files.h"
-#include "transfer/ftp_upload.h"
+#include "transfer/schedule_message_files.h"
 
 namespace {
 
@@ -49,21 +52,39 @@ bool WriteAll(int fd, const char* data, size_t count) {
     return true;
 }
 
-// Every file of the folder, hidden ones included; subfolders stay.
-void DeleteFilesOf(const std::string& folder) {
-    for (const std::string& name : ListFolder(folder)) {
-        const std::string path = folder + name;
-        if (FileExists(path)) DeleteFile(path);
+// The list of what an export wrote into its folder, one name a line, kept
+// in that folder so that the next export removes only those files.
+const char* const kExportListName = ".signscheduler-export";
+
+std::vector<std::string> ReadExportList(const std::string& folder) {
+    std::vector<std::string> names;
+    std::vector<uint8_t> bytes;
+    try {
+        if (FileExists(folder + kExportListName)) bytes = ReadWholeFile(folder + kExportListName);
+    } catch (const std::exception&) {
+        // No list: nothing of the folder is taken for an export's.
     }
+    std::string line;
+    for (const char c : bytes) {
+        if (c != '\n') {
+            line += c;
+            continue;
+        }
+        // Never a path: only a file of the folder itself is ever removed.
+        if (!line.empty() && ExtractFileName(line) == line && line != "." && line != "..") names.push_back(line);
+        line.clear();
+    }
+    return names;
+}
+
+// Whether two paths are one file.
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa {}, sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
 }
 
 }  // namespace
-
-std::vector<std::string> TScheduleSender::ScheduleFileNames(const ScheduleList& schedule) {
-    std::vector<std::string> names = CollectUploadFiles(schedule);
-    names.erase(std::remove(names.begin(), names.end(), std::string()), names.end());
-    return names;
-}
 
 bool TScheduleSender::CopyFile(const std::string& source, const std::string& target, int64_t size) {
     TFd in, out;
@@ -117,32 +138,46 @@ bool TScheduleSender::CopyFile(const std::string& source, const std::string& tar
 }
 
 void TScheduleSender::ExportFiles(TStream* commandFile, const std::string& exportFolder, const ScheduleList& schedule) {
+    // The copies of the last local send that the player has not taken yet:
+    // one still in place and unchanged is named again, not copied again.
+    std::vector<TRenameListItem> earlier;
+    for (int i = 0; i < renames_.Count(); ++i) earlier.push_back(renames_.Items(i));
     renames_.Clear();
     total_ = 0;
-    // Each name as the sign is to get it: an open archive's copy first, as
-    // a send to the sign takes it.
-    std::vector<std::pair<std::string, std::string>> files;
-    for (const std::string& name : ScheduleFileNames(schedule)) {
-        const std::string path = ResolveArchivedFile(Settings.ArchiveFolder, name);
-        if (path.empty()) continue;
-        files.emplace_back(path, ExtractFileName(name));
-        total_ += std::max<int64_t>(FileSize(path), 0);
-    }
+    // Each file once, as the sign is to get it, with what its message needs.
+    const TScheduleFiles list = ListScheduleFiles(schedule, Settings.ArchiveFolder);
+    std::vector<std::string> notCopied = list.Missing;
+    for (const std::string& path : list.Files) total_ += std::max<int64_t>(FileSize(path), 0);
     ResetCounters();
     ClearAbort();
     const bool local = exportFolder.empty();
     const std::string movie = IncludeTrailingPathDelimiter(Settings.StartFolder) + "Movie/";
     if (local) ForceDirectories(movie);
+    const std::vector<std::string> written = local ? std::vector<std::string>() : ReadExportList(exportFolder);
     ProgressForm().StartTimer();
-    for (const auto& [name, bare] : files) {
+    for (const std::string& name : list.Files) {
         if (t_.CommandCancel) break;
-        if (!FileExists(name)) continue;
+        if (!FileExists(name)) {
+            notCopied.push_back(name);
+            continue;
+        }
+        const std::string bare = ExtractFileName(name);
         const int64_t size = FileSize(name);
+        const auto inPlace = [&](const std::string& copy) {
+            return FileExists(copy) && FileSize(copy) == size &&
+                   std::llabs(int64_t{GetFileStamp(copy)} - GetFileStamp(name)) <= 2;
+        };
         std::string target;
         if (local) {
-            const std::string there = movie + bare;
-            if (FileExists(there) && FileSize(there) == size &&
-                std::llabs(int64_t{GetFileStamp(there)} - GetFileStamp(name)) <= 2) {
+            if (inPlace(movie + bare)) {
+                total_ -= size;
+                continue;
+            }
+            const auto copy = std::find_if(earlier.begin(), earlier.end(), [&](const TRenameListItem& e) {
+                return e.TargetName == bare && ExtractFilePath(e.TempPath) == movie && inPlace(e.TempPath);
+            });
+            if (copy != earlier.end()) {
+                renames_.Add(copy->TempPath, bare);
                 total_ -= size;
                 continue;
             }
@@ -154,6 +189,23 @@ void TScheduleSender::ExportFiles(TStream* commandFile, const std::string& expor
             }
         } else {
             target = IncludeTrailingPathDelimiter(exportFolder) + bare;
+            // A message kept in the export folder is there already.
+            if (SameFile(name, target)) {
+                renames_.Add(target, bare);
+                total_ -= size;
+                continue;
+            }
+            // A file of the same name that no export wrote is the user's.
+            if (FileExists(target) && std::find(written.begin(), written.end(), bare) == written.end() &&
+                AskQuestion(QCoreApplication::translate("TScheduleSender",
+                                                        "%1 is in the export folder and no export wrote it. "
+                                                        "Replace it?")
+                                .arg(QString::fromStdString(target))
+                                .toStdString(),
+                            "WARNING", TReportButtons::YesNo) != TReportAnswer::Yes) {
+                notCopied.push_back(name);
+                continue;
+            }
         }
         if (CopyFile(name, target, size))
             renames_.Add(target, bare);
@@ -161,6 +213,15 @@ void TScheduleSender::ExportFiles(TStream* commandFile, const std::string& expor
             DeleteFile(target);
     }
     CloseProgress();
+    if (!notCopied.empty() && !t_.CommandCancel) {
+        std::string text;
+        for (const std::string& name : notCopied)
+            text += QCoreApplication::translate("TScheduleSender", "%1 was not copied: it does not exist or was kept.")
+                        .arg(QString::fromStdString(name))
+                        .toStdString() +
+                    "\n";
+        ShowError(text);
+    }
     if (commandFile)
         WriteFilePairs(*commandFile, renames_, [](const std::string& path) {
             return static_cast<uint32_t>(GetFileStamp(path));
@@ -194,12 +255,22 @@ bool TScheduleSender::ExportToVolume(const std::string& volume, const ScheduleLi
     // The last export stays as it was when this one could not be whole.
     if (!CheckScheduleFiles(schedule)) return false;
     const std::string folder = ExportFolderOf(volume);
-    DeleteFilesOf(folder);
-    ::rmdir(folder.c_str());
     ForceDirectories(folder);
+    // What the last export wrote goes, unless this schedule plays it from
+    // there; nothing else of the folder is touched.
+    const std::vector<std::string> sources = MediaFileList(schedule);
+    for (const std::string& name : ReadExportList(folder)) {
+        const std::string path = folder + name;
+        const bool played = std::any_of(sources.begin(), sources.end(),
+                                        [&](const std::string& source) { return SameFile(source, path); });
+        if (!played && FileExists(path)) DeleteFile(path);
+    }
     ExportFiles(nullptr, folder, schedule);
+    std::string list = std::string(kCommandFileName) + "\n";
+    for (int i = 0; i < renames_.Count(); ++i) list += renames_.Items(i).TargetName + "\n";
     const int index = Settings.ScheduleIndex;
     try {
+        WriteFileAtomic(folder + kExportListName, std::vector<uint8_t>(list.begin(), list.end()));
         WriteCommandFile(folder + kCommandFileName,
                          [&](TStream& s) { WriteScheduleCommand(s, schedule, index, false); });
     } catch (const std::exception& e) {

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <cerrno>
 #include <cstring>
 #include <unordered_set>
@@ -13,6 +14,8 @@
 #include "base/report.h"
 #include "base/wait.h"
 #include "schedule/schedule_files.h"
+#include "schedule/sequence.h"
+#include "schedule/token_list_text.h"
 
 extern char** environ;
 
@@ -74,9 +77,48 @@ std::string TSchedulePreview::EntryPath(const std::string& name, bool archiveKin
     return name;
 }
 
+namespace {
+
+void Refuse(const char* english) {
+    ReportMessage(QCoreApplication::translate("TSchedulePreview", english).toStdString(), "INFO",
+                  TReportIcon::Information);
+}
+
+}  // namespace
+
 bool TSchedulePreview::PreviewEntry(const std::string& name, bool archiveKind) {
     if (running_) return false;
-    return PreviewFile(EntryPath(name, archiveKind));
+    if (IsTokenListData(name)) {
+        Refuse(QT_TRANSLATE_NOOP("TSchedulePreview",
+                                 "This entry plays a token list: the preview shows message files only."));
+        return false;
+    }
+    if (!IsSequenceData(name)) return PreviewFile(EntryPath(name, archiveKind));
+    // A sequence: its message files, in its order, in one preview.
+    TSequence sequence;
+    try {
+        sequence.LoadFromString(name);
+    } catch (const std::exception&) {
+        Refuse(QT_TRANSLATE_NOOP("TSchedulePreview",
+                                 "The sequence of this entry is damaged: there is nothing to preview."));
+        return false;
+    }
+    std::vector<std::string> paths;
+    for (int i = 0; i < sequence.Count(); ++i) {
+        if (IsTokenListData(sequence.GetItem(i))) continue;
+        const std::string path = EntryPath(sequence.GetItem(i), archiveKind);
+        if (!FileExists(path)) {
+            ReportMessage(path + " does not exist...", "ERROR", TReportIcon::Error);
+            return false;
+        }
+        paths.push_back(path);
+    }
+    if (paths.empty()) {
+        Refuse(QT_TRANSLATE_NOOP("TSchedulePreview",
+                                 "This sequence plays token lists only: the preview shows message files only."));
+        return false;
+    }
+    return RunPreview(paths);
 }
 
 bool TSchedulePreview::PreviewAll(const ScheduleList& shown, bool archiveKind) {

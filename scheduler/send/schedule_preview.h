@@ -27,8 +27,10 @@ public:
     bool RunPreview(const std::vector<std::string>& paths);
     // One file; "<path> does not exist..." when it is missing.
     bool PreviewFile(const std::string& path);
-    // The preview button: the entry's name, in an archive first taken from
-    // the archive folder.
+    // The preview button: the entry's file (in an archive first taken from
+    // the archive folder); for a sequence its message files in one preview.
+    // A token list, a damaged sequence or one of token lists only is
+    // refused with a message.
     bool PreviewEntry(const std::string& name, bool archiveKind);
     // "Preview All": every shown entry whose name is an existing file, in
     // an archive its copy in the archive folder first, each file once.

@@ -21,6 +21,7 @@
 #include "schedule/schedule_files.h"
 #include "transfer/file_stamp.h"
 #include "transfer/registry_values.h"
+#include "transfer/schedule_message_files.h"
 #include "transfer/send_files.h"
 #include "transfer/sign_info_block.h"
 #include "transfer/sign_requests.h"
@@ -366,10 +367,13 @@ bool TScheduleSender::SendHotkey(const std::string& name, int32_t playCount) {
     bool sent = false;
     t_.Connect();
     if (t_.Connected()) {
-        total_ = SizeOrZero(name);
-        std::vector<std::string> files;
-        if (!IsTokenListData(name) && FileExists(name)) files.push_back(name);
-        if (SendMedia(files, true)) {
+        // The slot's message goes with what it needs, as a schedule's do.
+        ScheduleList slot;
+        Scheduledata entry;
+        entry.Name = name;
+        slot.Add(entry);
+        total_ = 0;
+        if (SendMedia(MediaFileList(slot), false)) {
             TransmitCommandFile("", false);
             sent = t_.ErrorText().empty() && !Aborted();
         }
@@ -397,17 +401,12 @@ bool TScheduleSender::CheckMayReceive() {
 std::string TScheduleSender::ScheduleProblems(const ScheduleList& schedule) const {
     std::string problems;
     auto add = [&problems](const QString& line) { problems += line.toStdString() + "\n"; };
-    auto needFile = [&](const std::string& name) {
-        if (ResolveArchivedFile(Settings.ArchiveFolder, name).empty())
-            add(QCoreApplication::translate("TScheduleSender", "%1 does not exist...").arg(QString::fromStdString(name)));
-    };
+    // Every file that a road would carry, the messages' own files included.
+    for (const std::string& name : ListScheduleFiles(schedule, Settings.ArchiveFolder).Missing)
+        add(QCoreApplication::translate("TScheduleSender", "%1 does not exist...").arg(QString::fromStdString(name)));
     for (int i = 0; i < schedule.Count(); ++i) {
         const std::string& name = schedule.Items(i).Name;
-        if (name.empty() || IsTokenListData(name)) continue;
-        if (!IsSequenceData(name)) {
-            needFile(name);
-            continue;
-        }
+        if (!IsSequenceData(name)) continue;
         TSequence sequence;
         try {
             sequence.LoadFromString(name);
@@ -415,10 +414,7 @@ std::string TScheduleSender::ScheduleProblems(const ScheduleList& schedule) cons
             add(QCoreApplication::translate("TScheduleSender", "The sequence %1 of entry %2 is damaged...")
                     .arg(QString::fromStdString(GetSequenceName(name)))
                     .arg(i + 1));
-            continue;
         }
-        for (int k = 0; k < sequence.Count(); ++k)
-            if (!IsTokenListData(sequence.GetItem(k))) needFile(sequence.GetItem(k));
     }
     return problems;
 }
@@ -431,37 +427,7 @@ bool TScheduleSender::CheckScheduleFiles(const ScheduleList& schedule) {
 }
 
 std::vector<std::string> TScheduleSender::MediaFileList(const ScheduleList& schedule) const {
-    std::vector<std::string> list;
-    // A message is read for its files once, however many entries play it.
-    std::unordered_set<std::string> messages;
-    for (int i = 0; i < schedule.Count(); ++i) {
-        const std::string& name = schedule.Items(i).Name;
-        if (IsTokenListData(name) || IsSequenceData(name)) {
-            // A sequence's files, found as the entries' files are.
-            ScheduleList one;
-            one.Add(schedule.Items(i));
-            for (const std::string& item : ScheduleFileNames(one)) {
-                const std::string found = ResolveArchivedFile(Settings.ArchiveFolder, item);
-                list.push_back(found.empty() ? item : found);
-            }
-            continue;
-        }
-        const std::string message = ResolveArchivedFile(Settings.ArchiveFolder, name);
-        if (message.empty() || !messages.insert(message).second) continue;
-        std::vector<std::string> related;
-        CollectMessageFiles(message, related);
-        for (const std::string& file : related) {
-            const std::string found = ResolveArchivedFile(Settings.ArchiveFolder, file);
-            if (!found.empty()) list.push_back(found);
-        }
-        list.push_back(message);
-    }
-    // Each file goes to the sign once, where it first comes.
-    std::vector<std::string> once;
-    std::unordered_set<std::string> seen;
-    for (std::string& file : list)
-        if (seen.insert(file).second) once.push_back(std::move(file));
-    return once;
+    return ListScheduleFiles(schedule, Settings.ArchiveFolder).Files;
 }
 
 bool TScheduleSender::SendMedia(const std::vector<std::string>& files, bool sizesCounted) {

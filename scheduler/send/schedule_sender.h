@@ -133,30 +133,31 @@ public:
     // "&Export to disk...": the volume dialog, then ExportToFolder of that
     // volume's "LumaboardExport/". False on Cancel.
     bool ExportToDisk(const ScheduleList& schedule);
-    // Empties and refills volume + "LumaboardExport/" with the schedule's
-    // files and its "Control.cmd".
+    // Fills volume + "LumaboardExport/" with the schedule's files and its
+    // "Control.cmd", after removing what the last export wrote there and
+    // this schedule does not play from there; nothing else is removed.
     bool ExportToVolume(const std::string& volume, const ScheduleList& schedule);
     static std::string ExportFolderOf(const std::string& volume);
-    // Copies the schedule's files (an open archive's copies first, as a
-    // send takes them): into the export folder, or (folder empty) under
-    // temporary names into "Movie/", skipping those already there. With a
-    // stream, one file-pair record per copy goes into it.
+    // Copies the files of MediaFileList, each once: into the export folder
+    // (asking before replacing a file no export wrote), or (folder empty)
+    // under temporary names into "Movie/", skipping those already there and
+    // naming again the last send's copies still in place. A file that could
+    // not be copied is named. With a stream, one file-pair record per copy
+    // goes into it.
     void ExportFiles(TStream* commandFile, const std::string& exportFolder, const ScheduleList& schedule);
     // The copies of the last ExportFiles.
     const TRenameList& RenameList() const { return renames_; }
 
     // ---- Lists ----
-    // The names a copy or export takes, in schedule order with duplicates:
-    // entries' names and the file names of sequences; token lists none.
-    static std::vector<std::string> ScheduleFileNames(const ScheduleList& schedule);
-    // The files a send to the sign takes: of each message its external
-    // fonts and media, then the message, each taken from the archive folder
-    // first; the file names of sequences; token lists none. Each file once,
-    // where it first comes.
+    // The files every road takes (the send to the sign, local mode's
+    // copies, the export, the hotkey's send): of each message its external
+    // fonts and media, then the message, each found in an open archive for
+    // the names it brought; the file names of sequences; token lists none.
+    // Each file once, where it first comes.
     std::vector<std::string> MediaFileList(const ScheduleList& schedule) const;
     // What keeps the schedule from being sent, copied or exported, one line
-    // each: a file an entry or a sequence names that is found neither in
-    // the archive folder nor where it is named, a sequence that does not
+    // each: a file that a road would carry (an entry's, a sequence's, or
+    // one a message needs) that cannot be found, a sequence that does not
     // read. "" when there is nothing.
     std::string ScheduleProblems(const ScheduleList& schedule) const;
 

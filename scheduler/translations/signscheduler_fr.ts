@@ -389,6 +389,14 @@ ce n'est pas un fichier d'horaire, ou il n'est plus entier.
     </context>
     <context>
         <name>TScheduleSender</name>
+    <message>
+        <source>%1 is in the export folder and no export wrote it. Replace it?</source>
+        <translation>%1 se trouve dans le dossier d'exportation et aucune exportation ne l'a écrit. Le remplacer ?</translation>
+    </message>
+    <message>
+        <source>%1 was not copied: it does not exist or was kept.</source>
+        <translation>%1 n'a pas été copié : il n'existe pas ou a été conservé.</translation>
+    </message>
         <message>
             <source>schedule files send success.</source>
             <translation>envoi des fichiers d'horaire réussi.</translation>
@@ -521,4 +529,19 @@ ce n'est pas un fichier d'horaire, ou il n'est plus entier.
             <translation>L'archive d'horaire n'a pas été enregistrée, un fichier qu'elle contient est introuvable : %1</translation>
         </message>
     </context>
+<context>
+    <name>TSchedulePreview</name>
+    <message>
+        <source>This entry plays a token list: the preview shows message files only.</source>
+        <translation>Cette entrée joue une liste de jetons : l'aperçu ne montre que des fichiers de message.</translation>
+    </message>
+    <message>
+        <source>The sequence of this entry is damaged: there is nothing to preview.</source>
+        <translation>La séquence de cette entrée est endommagée : il n'y a rien à prévisualiser.</translation>
+    </message>
+    <message>
+        <source>This sequence plays token lists only: the preview shows message files only.</source>
+        <translation>Cette séquence ne joue que des listes de jetons : l'aperçu ne montre que des fichiers de message.</translation>
+    </message>
+</context>
 </TS>

@@ -370,11 +370,17 @@ TEST(FtpUpload, ANameThatWouldLeaveTheFolderIsRefused) {
     TTempFolder local;
     WriteFile(local / "A.S8H", "a");
     WriteFile(local / "B\rDELE A.S8H", "b");
-    for (const std::string& bad : {local / "sub/..", local / "B\rDELE A.S8H"}) {
+    // A name that is no file is named before anything goes.
+    struct Case {
+        std::string bad, error;
+        bool othersGo;
+    };
+    for (const Case& c : {Case{local / "sub/..", local / "sub/.. does not exist...", false},
+                          Case{local / "B\rDELE A.S8H", "cannot be stored in the target folder", true}}) {
         TRecordedUpload up;
-        EXPECT_FALSE(up.upload.UploadAll(ScheduleOf({local / "A.S8H", bad}), Anonymous(server), local.Path()));
-        EXPECT_TRUE(up.HasError("cannot be stored in the target folder")) << up.Errors();
-        EXPECT_EQ(ReadAll(server.Uploaded("A.S8H")), "a");
+        EXPECT_FALSE(up.upload.UploadAll(ScheduleOf({local / "A.S8H", c.bad}), Anonymous(server), local.Path()));
+        EXPECT_TRUE(up.HasError(c.error)) << up.Errors();
+        EXPECT_EQ(FileExists(server.Uploaded("A.S8H")), c.othersGo);
         EXPECT_FALSE(FileExists(server.Uploaded("control.cmd")));
         EXPECT_FALSE(FileExists(server.Uploaded("filelist.dat")));
     }

@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QDateTime>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -84,6 +86,35 @@ TEST_F(FileDialog, RunGivesTheChosenPathOrNothingForCancel) {
                 dialog->reject();
         });
         EXPECT_EQ(winkit::RunFileDialog(nullptr, request), accept ? path : QString()) << accept;
+    }
+}
+
+// A name typed without an extension takes that of the kind the user chose
+// in the dialog, whichever it is; a kind without one keeps the default.
+TEST_F(FileDialog, SaveGivesTheTypedNameTheChosenKindsExtension) {
+    winkit::TFileRequest request;
+    request.save = true;
+    request.folder = Folder();
+    request.filter = "File Schedule(*.sfh) (*.sfh);;Schedule Archive(*.sar) (*.sar);;Lists (*.tkl *.tk2);;All (*)";
+    request.defaultSuffix = "sfh";
+    const QStringList choices = request.filter.split(";;");
+    for (int choice = 0; choice < choices.size(); ++choice) {
+        const QString pattern = choices[choice].section('(', -1).section(' ', 0, 0).remove(')');
+        const QString expected = Folder() + "/arch1." + (pattern == "*" ? QString("sfh") : pattern.mid(2));
+        OnNextModal([choice](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            // As a user: the kind from the list with the keyboard, then the name.
+            auto* kinds = dialog->findChild<QComboBox*>("fileTypeCombo");
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_TRUE(kinds && name);
+            QTest::keyClick(kinds, Qt::Key_Home);
+            for (int k = 0; k < choice; ++k) QTest::keyClick(kinds, Qt::Key_Down);
+            name->setText("arch1");
+            // QFileDialog's own accept() adds the extension and asks.
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        EXPECT_EQ(winkit::RunFileDialog(nullptr, request).toStdString(), expected.toStdString()) << choice;
     }
 }
 

@@ -2,6 +2,8 @@
 // that Cancel leaves the caller's data alone.
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -316,6 +318,42 @@ TEST(PlayItemPanel, TokenLayoutEditsTheDialogsOwnList) {
     EXPECT_EQ(stored.Items(0).Kind, tkText);
     EXPECT_EQ(stored.Name, "Clock");
     SetSharedTokenEditor(nullptr);
+}
+
+// An entry dialog shown for a damaged sequence after another entry's
+// sequence: OK keeps the damaged entry's own text, and an edit stores none
+// of the other entry's items.
+TEST(PlayItemPanel, ADamagedSequenceKeepsItsOwnText) {
+    TFormsFixture f;
+    TTimeInputForm form;
+    TSequence other;
+    other.Name = "Other";
+    other.Add("A.Z99");
+    std::string damaged = other.SaveToString();
+    damaged.resize(damaged.size() - 3);
+    std::string start = "08:00:00", end = "09:00:00", name = other.SaveToString();
+    f.Then([&](QDialog&) { QTest::mouseClick(form.OkButton, Qt::LeftButton); });
+    ASSERT_TRUE(form.Execute(start, end, name));
+
+    for (const bool edited : {false, true}) {
+        SCOPED_TRACE(edited);
+        name = damaged;
+        f.Then([&](QDialog&) {
+            auto* shown = form.findChild<QLabel*>("DamagedLabel");
+            EXPECT_TRUE(shown && shown->isVisible());
+            if (edited) form.PlayItem->SequenceFrame->HintEdit->setText("Evening");
+            QTest::mouseClick(form.OkButton, Qt::LeftButton);
+        });
+        ASSERT_TRUE(form.Execute(start, end, name));
+        if (!edited) {
+            EXPECT_EQ(name, damaged);
+            continue;
+        }
+        TSequence stored;
+        stored.LoadFromString(name);
+        EXPECT_EQ(stored.Name, "Evening");
+        EXPECT_EQ(stored.Count(), 0);
+    }
 }
 
 TEST(PlayItemPanel, SequenceLayoutStoresTheFramesText) {

@@ -118,12 +118,24 @@ TEST_F(SequenceEditor, PreviewAllTakesOnlyExistingFiles) {
     EXPECT_EQ(f.messages[0].text, "[T] ... is a token list: the preview shows message files only.");
 }
 
-TEST_F(SequenceEditor, TextThatIsNoSequenceLeavesTheFrameAsItWas) {
+// A text that does not read as a sequence shows as damaged with no rows:
+// never the items of the sequence shown before.
+TEST_F(SequenceEditor, TextThatIsNoSequenceShowsAsDamagedWithNoRows) {
     TSequence seq;
+    seq.Name = "Other";
     seq.Add("A.Z99");
-    frame.SetSequenceText(seq.SaveToString());
-    frame.SetSequenceText("C:\\MSG\\A.Z99");
-    EXPECT_EQ(Rows(), std::vector<QString>{"A.Z99"});
+    std::string cut = seq.SaveToString();
+    cut.resize(cut.size() - 3);
+    for (const std::string& text : {std::string("C:\\MSG\\A.Z99"), cut}) {
+        frame.SetSequenceText(seq.SaveToString());
+        EXPECT_FALSE(frame.DamagedLabel->isVisibleTo(&frame));
+        frame.SetSequenceText(text);
+        EXPECT_TRUE(Rows().empty());
+        EXPECT_TRUE(frame.Damaged());
+        EXPECT_TRUE(frame.DamagedLabel->isVisibleTo(&frame));
+        EXPECT_NE(frame.HintEdit->text(), "Other");
+        EXPECT_FALSE(frame.Modified());
+    }
 }
 
 }  // namespace

@@ -320,6 +320,10 @@
 <context>
     <name>TSequenceEditFrame</name>
     <message>
+        <source>This sequence is damaged: its items cannot be read. OK keeps its text unless you build it anew.</source>
+        <translation>Cette séquence est endommagée : ses éléments sont illisibles. OK conserve son texte, sauf si vous la recomposez.</translation>
+    </message>
+    <message>
         <source>Add File</source>
         <translation>Ajouter un fichier</translation>
     </message>

@@ -98,9 +98,9 @@ protected:
 };
 
 // A message, a sequence of three files with a token list among them, a
-// token list and the same message again: five copies in schedule order,
-// then the schedule block.
-TEST_F(ScheduleExportTest, LocalSendCopiesEveryNamedFileAndWritesPairsBeforeTheBlock) {
+// token list and the same message again: each file copied once, in
+// schedule order, then the schedule block.
+TEST_F(ScheduleExportTest, LocalSendCopiesEachFileOnceAndWritesPairsBeforeTheBlock) {
     const std::string a = Source("A.S8B", "message A"), s1 = Source("S1.S8B", "one"),
                       s2 = Source("S2.S8B", "two two"), s3 = Source("S3.avi", "three three");
     TSequence sequence;
@@ -121,8 +121,8 @@ TEST_F(ScheduleExportTest, LocalSendCopiesEveryNamedFileAndWritesPairsBeforeTheB
     const std::string cmd = ReadBytes(start.Path() + "Control.cmd");
     size_t at = 0;
     const std::vector<Pair> pairs = ReadPairs(cmd, at);
-    ASSERT_EQ(pairs.size(), 5u);
-    const std::vector<std::string> sources{a, s1, s2, s3, a};
+    const std::vector<std::string> sources{a, s1, s2, s3};
+    ASSERT_EQ(pairs.size(), sources.size());
     for (size_t i = 0; i < pairs.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(pairs[i].name, ExtractFileName(sources[i]));
@@ -131,10 +131,28 @@ TEST_F(ScheduleExportTest, LocalSendCopiesEveryNamedFileAndWritesPairsBeforeTheB
         EXPECT_EQ(pairs[i].stamp, GetFileStamp(sources[i]));
         EXPECT_EQ(GetFileStamp(pairs[i].path), GetFileStamp(sources[i]));
     }
-    EXPECT_NE(pairs[0].path, pairs[4].path);
     EXPECT_EQ(cmd.substr(at), ScheduleBlock(schedule, 1));
-    EXPECT_EQ(MovieFiles().size(), 5u);
-    EXPECT_EQ(sender.RenameList().Count(), 5);
+    EXPECT_EQ(MovieFiles().size(), sources.size());
+    EXPECT_EQ(sender.RenameList().Count(), static_cast<int>(sources.size()));
+}
+
+// Many entries of one message make one copy; a second send before the
+// player took the copies names the same copies again and copies nothing.
+TEST_F(ScheduleExportTest, LocalSendReusesTheCopiesStillInPlace) {
+    const std::string a = Source("A.S8B", "message A");
+    ScheduleList schedule;
+    for (int i = 0; i < 50; ++i) schedule.Add(Entry(a));
+    ASSERT_TRUE(sender.SendSchedule(schedule)) << recorded.All();
+    const std::string first = ReadBytes(start.Path() + "Control.cmd");
+    ASSERT_EQ(MovieFiles().size(), 1u);
+    ASSERT_TRUE(sender.SendSchedule(schedule)) << recorded.All();
+    EXPECT_EQ(MovieFiles().size(), 1u);
+    EXPECT_EQ(ReadBytes(start.Path() + "Control.cmd"), first);
+    // A source changed since is copied anew.
+    Source("A.S8B", "message A, changed");
+    ASSERT_TRUE(sender.SendSchedule(schedule)) << recorded.All();
+    ASSERT_EQ(sender.RenameList().Count(), 1);
+    EXPECT_EQ(ReadBytes(sender.RenameList().Items(0).TempPath), "message A, changed");
 }
 
 // Once the player has given the copies their names, the unchanged schedule
@@ -167,16 +185,23 @@ TEST_F(ScheduleExportTest, SecondLocalSendSkipsWhatTheMovieFolderHolds) {
     EXPECT_EQ(cmd.substr(at), ScheduleBlock(schedule, 1));
 }
 
-// The export empties the folder (hidden files too, subfolders stay), copies
-// every named file under its name, a file named twice twice, and writes the
-// schedule block with triggers for list 2.
-TEST_F(ScheduleExportTest, ExportRefillsTheFolderOfTheVolume) {
+// The export copies every file once under its name and writes the schedule
+// block with triggers for list 2. A later export removes what the earlier
+// one wrote and this schedule does not play; the user's own files (hidden
+// ones too) and subfolders stay.
+TEST_F(ScheduleExportTest, ExportRemovesOnlyWhatAnEarlierExportWrote) {
     TTempFolder volume;
     const std::string folder = volume.Path() + "LumaboardExport/";
     ForceDirectories(folder + "keep");
-    WriteBytes(folder + "old.S8B", "stale");
-    WriteBytes(folder + ".hidden", "stale");
-    const std::string a = Source("A.S8B", "message A");
+    WriteBytes(folder + "mine.S8B", "the user's");
+    WriteBytes(folder + ".hidden", "the user's");
+    const std::string a = Source("A.S8B", "message A"), b = Source("B.S8B", "message B");
+    ScheduleList both;
+    both.Add(Entry(a));
+    both.Add(Entry(b));
+    ASSERT_TRUE(sender.ExportToVolume(volume.Path(), both)) << recorded.All();
+    EXPECT_EQ(ReadBytes(folder + "B.S8B"), "message B");
+
     ScheduleList schedule;
     Scheduledata triggered = Entry(a);
     triggered.TriggerKind = kTriggerAbove;
@@ -184,21 +209,72 @@ TEST_F(ScheduleExportTest, ExportRefillsTheFolderOfTheVolume) {
     schedule.Add(triggered);
     schedule.Add(Entry(a));
     sender.Settings.ScheduleIndex = 2;
-
     ASSERT_TRUE(sender.ExportToVolume(volume.Path(), schedule)) << recorded.All();
     EXPECT_EQ(TScheduleSender::ExportFolderOf(volume.Path()), folder);
-    std::vector<std::string> names = ListFolder(folder);
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"A.S8B", "Control.cmd", "keep"}));
+    EXPECT_FALSE(FileExists(folder + "B.S8B"));
+    EXPECT_EQ(ReadBytes(folder + "mine.S8B"), "the user's");
+    EXPECT_EQ(ReadBytes(folder + ".hidden"), "the user's");
+    EXPECT_TRUE(DirectoryExists(folder + "keep"));
     EXPECT_EQ(ReadBytes(folder + "A.S8B"), "message A");
     EXPECT_EQ(GetFileStamp(folder + "A.S8B"), GetFileStamp(a));
-    EXPECT_EQ(sender.RenameList().Count(), 2);
+    EXPECT_EQ(sender.RenameList().Count(), 1);
     const std::string cmd = ReadBytes(folder + "Control.cmd");
     EXPECT_EQ(cmd, ScheduleBlock(schedule, 2));
     EXPECT_EQ(uint8_t(cmd[0]), 239);
     EXPECT_EQ(uint8_t(cmd[1]), 237);
     // Nothing went to the start folder.
     EXPECT_FALSE(FileExists(start.Path() + "Control.cmd"));
+    EXPECT_TRUE(recorded.messages.empty()) << recorded.All();
+    EXPECT_TRUE(recorded.questions.empty());
+}
+
+// Messages that live in the export folder itself (an earlier export's
+// copies, or the user's own) are exported where they are, never deleted.
+TEST_F(ScheduleExportTest, ExportKeepsTheMessagesItExports) {
+    TTempFolder volume;
+    const std::string folder = volume.Path() + "LumaboardExport/";
+    ScheduleList first;
+    first.Add(Entry(Source("A.S8B", "message A")));
+    ASSERT_TRUE(sender.ExportToVolume(volume.Path(), first)) << recorded.All();
+    WriteBytes(folder + "OWN.S8B", "own message");
+    ScheduleList schedule;
+    schedule.Add(Entry(folder + "A.S8B"));
+    schedule.Add(Entry(folder + "OWN.S8B"));
+    ASSERT_TRUE(sender.ExportToVolume(volume.Path(), schedule)) << recorded.All();
+    EXPECT_EQ(ReadBytes(folder + "A.S8B"), "message A");
+    EXPECT_EQ(ReadBytes(folder + "OWN.S8B"), "own message");
+    EXPECT_EQ(ReadBytes(folder + "Control.cmd"), ScheduleBlock(schedule, 1));
+    EXPECT_TRUE(recorded.messages.empty()) << recorded.All();
+    EXPECT_TRUE(recorded.questions.empty());
+}
+
+// A file of the export's name that no export wrote is the user's: replaced
+// only after a Yes; on No it stays and the name is reported as not copied,
+// as is a name found nowhere.
+TEST_F(ScheduleExportTest, ANameThatCannotBeExportedIsReported) {
+    TTempFolder volume;
+    const std::string folder = volume.Path() + "LumaboardExport/";
+    ForceDirectories(folder);
+    const std::string a = Source("A.S8B", "message A");
+    const std::string gone = media.Path() + "my msgs/GONE.S8B";
+    ScheduleList schedule;
+    schedule.Add(Entry(a));
+    schedule.Add(Entry(gone));
+    for (const TReportAnswer answer : {TReportAnswer::No, TReportAnswer::Yes}) {
+        const bool yes = answer == TReportAnswer::Yes;
+        SCOPED_TRACE(yes);
+        WriteBytes(folder + "A.S8B", "the user's A");
+        recorded.messages.clear();
+        recorded.questions.clear();
+        recorded.answer = answer;
+        sender.ExportFiles(nullptr, folder, schedule);
+        ASSERT_EQ(recorded.questions.size(), 1u);
+        EXPECT_NE(recorded.questions[0].find(folder + "A.S8B"), std::string::npos) << recorded.questions[0];
+        EXPECT_EQ(ReadBytes(folder + "A.S8B"), yes ? "message A" : "the user's A");
+        ASSERT_EQ(recorded.messages.size(), 1u) << recorded.All();
+        EXPECT_NE(recorded.messages[0].find(gone + " was not copied"), std::string::npos) << recorded.All();
+        EXPECT_EQ(recorded.messages[0].find(a + " was not copied") != std::string::npos, !yes) << recorded.All();
+    }
 }
 
 // An open archive's entries name their files bare; the files lie in the
@@ -226,6 +302,17 @@ TEST_F(ScheduleExportTest, AnArchivesFilesAreTakenFromTheArchiveFolder) {
     ASSERT_TRUE(sender.ExportToVolume(volume.Path(), schedule)) << recorded.All();
     EXPECT_EQ(ReadBytes(volume.Path() + "LumaboardExport/A.S8B"), "archived A");
     EXPECT_EQ(ReadBytes(volume.Path() + "LumaboardExport/Control.cmd"), ScheduleBlock(schedule, 1));
+    EXPECT_TRUE(recorded.messages.empty()) << recorded.All();
+
+    // A file the user chose keeps its own bytes, whatever the archive holds
+    // under the same name, on both roads.
+    ScheduleList chosen;
+    chosen.Add(Entry(Source("A.S8B", "the user's A")));
+    ASSERT_TRUE(sender.SendSchedule(chosen)) << recorded.All();
+    ASSERT_EQ(sender.RenameList().Count(), 1);
+    EXPECT_EQ(ReadBytes(sender.RenameList().Items(0).TempPath), "the user's A");
+    ASSERT_TRUE(sender.ExportToVolume(volume.Path(), chosen)) << recorded.All();
+    EXPECT_EQ(ReadBytes(volume.Path() + "LumaboardExport/A.S8B"), "the user's A");
     EXPECT_TRUE(recorded.messages.empty()) << recorded.All();
 }
 

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 
 #include "base/file_util.h"
+#include "schedule/sequence.h"
+#include "schedule/token_list.h"
 #include "scheduler/send/schedule_preview.h"
 #include "scheduler/send/tests/send_test_support.h"
 
@@ -95,18 +97,58 @@ TEST_F(SchedulePreviewTest, PreviewAllAndTheArchivedCopy) {
     std::vector<std::string> lines = Recorded();
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()), (std::vector<std::string>{a, b}));
 
-    // An archive opened where its files are not: the unpacked copies play.
+    // An archive opened where its files are not: the unpacked copies play
+    // for the names it brought (bare, or where nothing is); a file the user
+    // chose is never swapped for the archived one of the same name.
     WriteBytes(preview.ArchiveFolder + "A.S8B", "archived");
     WriteBytes(preview.ArchiveFolder + "gone.S8B", "archived");
+    Scheduledata bare;
+    bare.Name = "A.S8B";
+    shown.Add(bare);
     ASSERT_TRUE(preview.PreviewAll(shown, true));
     lines = Recorded();
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()),
-              (std::vector<std::string>{preview.ArchiveFolder + "A.S8B", preview.ArchiveFolder + "gone.S8B", b}));
+              (std::vector<std::string>{a, preview.ArchiveFolder + "gone.S8B", b, preview.ArchiveFolder + "A.S8B"}));
 
     ASSERT_TRUE(preview.PreviewEntry(a, true));
+    EXPECT_EQ(Recorded().back(), a);
+    ASSERT_TRUE(preview.PreviewEntry("A.S8B", true));
     EXPECT_EQ(Recorded().back(), preview.ArchiveFolder + "A.S8B");
     ASSERT_TRUE(preview.PreviewEntry(a, false));
     EXPECT_EQ(Recorded().back(), a);
+}
+
+// The preview button on a sequence plays its message files in one preview;
+// a token list, a damaged sequence or one of token lists only is refused
+// in plain words, and nothing starts.
+TEST_F(SchedulePreviewTest, PreviewOfASequenceOrATokenListRow) {
+    const std::string a = File("A.S8B"), b = File("B.S8B");
+    const std::string tokens = TTokenList(80, 16).SaveToString();
+    TSequence sequence;
+    sequence.Add(a);
+    sequence.Add(tokens);
+    sequence.Add(b);
+    ASSERT_TRUE(preview.PreviewEntry(sequence.SaveToString(), false)) << recorded.All();
+    const std::vector<std::string> lines = Recorded();
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()), (std::vector<std::string>{a, b}));
+    EXPECT_TRUE(recorded.messages.empty()) << recorded.All();
+
+    TSequence onlyTokens;
+    onlyTokens.Add(tokens);
+    std::string damaged = sequence.SaveToString();
+    damaged.resize(damaged.size() - 3);
+    const std::pair<std::string, std::string> refused[] = {
+        {tokens, "INFO|This entry plays a token list: the preview shows message files only."},
+        {damaged, "INFO|The sequence of this entry is damaged: there is nothing to preview."},
+        {onlyTokens.SaveToString(), "INFO|This sequence plays token lists only: the preview shows message files only."},
+    };
+    for (const auto& [name, message] : refused) {
+        DeleteFile(record());
+        recorded.messages.clear();
+        EXPECT_FALSE(preview.PreviewEntry(name, false));
+        EXPECT_EQ(recorded.messages, std::vector<std::string>{message});
+        EXPECT_FALSE(FileExists(record()));
+    }
 }
 
 }  // namespace

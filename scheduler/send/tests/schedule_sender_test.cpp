@@ -13,6 +13,9 @@
 #include "base/file_util.h"
 #include "base/ini_file.h"
 #include "base/text.h"
+#include "model/message_document.h"
+#include "model/message_file.h"
+#include "model/program_data.h"
 #include "schedlink/forms/passwords_setup_form.h"
 #include "schedlink/forms/set_sign_id_form.h"
 #include "schedlink/forms/set_time_date_form.h"
@@ -298,8 +301,23 @@ TEST_F(ScheduleSenderTest, AScheduleWithAMissingFileOrADamagedSequenceGoesNowher
     struct Row {
         std::string name, reason;
     };
+    // A message whose video is found nowhere: the sign would get the
+    // message without it.
+    const std::string withVideo = pc.Path() + "VIDEO.S8D";
+    {
+        const TProgramData saved = ProgramData();
+        MessageDocument().Clear();
+        WriteBytes(pc.Path() + "GONE.AVI", "video");
+        MessageDocument().backLogos.AddFile(pc.Path() + "GONE.AVI");
+        MessageDocument().frames.push_back(std::make_unique<EFrame>(128, 4));
+        SaveMessageFile(withVideo, TLinkSettings());
+        MessageDocument().Clear();
+        ProgramData() = saved;
+        DeleteFile(pc.Path() + "GONE.AVI");
+    }
     const Row rows[] = {
         {pc.Path() + "GONE.S8D", pc.Path() + "GONE.S8D does not exist..."},
+        {withVideo, pc.Path() + "GONE.AVI does not exist..."},
         {naming.SaveToString(), pc.Path() + "GONE2.S8D does not exist..."},
         {damaged, "The sequence Cut of entry 2 is damaged..."},
     };

@@ -1,0 +1,227 @@
+// A message with a picture, a picture item, an animation kept in its own
+// file and a video, moved by every road the scheduler has: the send to the
+// sign (the running player), local mode's copies into "Movie/", the export
+// to a volume and the FTP upload. What arrived is read at the other end:
+// the message with the picture item's picture inside it (as the player's
+// own code reads its embedded files), the animation file and the video.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/file_util.h"
+#include "base/text.h"
+#include "interop/tests/host_send.h"
+#include "interop/tests/pc_side.h"
+#include "interop/tests/running_player.h"
+#include "model/graphic_items.h"
+#include "model/image_format.h"
+#include "schedule/schedule_data.h"
+#include "scheduler/send/schedule_sender.h"
+#include "scheduler/send/tests/send_test_support.h"
+#include "transfer/data_transfer.h"
+#include "transfer/ftp_upload.h"
+#include "transfer/tests/scripted_ftp_server.h"
+#include "transfer/transfer_logs.h"
+#include "transfer/transfer_settings.h"
+
+using interop_test::HostFolder;
+using interop_test::kPlayerSignId;
+using interop_test::kSignLines;
+using interop_test::kSignWidth;
+using interop_test::RunningPlayer;
+using interop_test::WaitFor;
+
+namespace {
+
+std::string Bytes(const std::string& path) {
+    const std::vector<uint8_t> b = ReadWholeFile(path);
+    return std::string(b.begin(), b.end());
+}
+
+void Write(const std::string& path, const std::string& bytes) {
+    WriteFileAtomic(path, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+}
+
+// The message: a text frame over a back-logo picture, a graphic frame with
+// a picture item, an animation kept in "MOVE.ANI" and a video back logo
+// "CLIP.AVI". The picture item's file is gone once the message is saved:
+// only the message can bring it.
+struct RoadMessage {
+    explicit RoadMessage(const std::string& folder) {
+        const TProgramData saved = ProgramData();
+        ProgramData().SignWidth = kSignWidth;
+        ProgramData().SignLines = kSignLines;
+        ProgramData().RowHeight = 8;
+        ProgramData().SignColorMode = 4;
+        EMessageDocument& doc = MessageDocument();
+        doc.Clear();
+        auto picture = [](uint32_t value) {
+            TMemoryStream s;
+            WriteImageFile(s, kImagePlanes2, {{"P", 4, 2, std::vector<uint32_t>(8, value)}});
+            return std::string(s.Bytes().begin(), s.Bytes().end());
+        };
+        Write(folder + "BACK.CX4", picture(1));
+        Write(folder + "HEART.CX4", picture(2));
+        Write(folder + "MOVE.ANI", std::string(700, 'a'));
+        Write(folder + "CLIP.AVI", std::string(900, 'v'));
+        heart = Bytes(folder + "HEART.CX4");
+
+        doc.backLogos.AddFile(folder + "BACK.CX4");
+        doc.backLogos.AddFile(folder + "CLIP.AVI");
+        auto text = std::make_unique<EFrame>(kSignWidth, kSignLines);
+        text->message.SetTexts({'H', 'I', 10, 10, 13}, {13});
+        text->backLogo = 0;
+        doc.frames.push_back(std::move(text));
+        auto graphic = std::make_unique<EFrame>(kSignWidth, kSignLines);
+        EXPECT_TRUE(graphic->MakeGraphicFrame());
+        graphic->items->Add(std::make_unique<GLogoItem>(folder + "HEART.CX4", 0));
+        doc.frames.push_back(std::move(graphic));
+        auto animation = std::make_unique<ANIMA>();
+        animation->tag = kAnimaExternalTag;
+        animation->fileName = folder + "MOVE.ANI";
+        doc.animations.Add(std::move(animation));
+        auto played = std::make_unique<EFrame>(kSignWidth, kSignLines);
+        played->type = kFrameAnimation;
+        played->message.SetTexts({231, 0, 1, 10, 10, 13}, {13});
+        doc.frames.push_back(std::move(played));
+
+        path = folder + "ROADS.S8B";
+        SaveMessageFile(path, TLinkSettings());
+        doc.Clear();
+        ProgramData() = saved;
+        DeleteFile(folder + "HEART.CX4");
+    }
+    // The files a sign needs, by name, with their bytes.
+    std::map<std::string, std::string> Needed() const {
+        const std::string folder = ExtractFilePath(path);
+        return {{"ROADS.S8B", Bytes(path)}, {"MOVE.ANI", Bytes(folder + "MOVE.ANI")},
+                {"CLIP.AVI", Bytes(folder + "CLIP.AVI")}};
+    }
+    std::string path, heart;
+};
+
+// The files of a folder (not its subfolders) by upper-cased name.
+std::map<std::string, std::string> FilesIn(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        if (e.is_regular_file()) files[UpperCase(e.path().filename().string())] = Bytes(e.path().string());
+    return files;
+}
+
+// Whether every needed file is among those that arrived, with its bytes.
+testing::AssertionResult Arrived(const std::map<std::string, std::string>& needed,
+                                 const std::map<std::string, std::string>& arrived) {
+    for (const auto& [name, bytes] : needed) {
+        const auto found = arrived.find(name);
+        if (found == arrived.end()) return testing::AssertionFailure() << name << " did not arrive";
+        if (found->second != bytes) return testing::AssertionFailure() << name << " arrived changed";
+    }
+    return testing::AssertionSuccess();
+}
+
+class MessageRoads : public ::testing::Test {
+protected:
+    void SetUp() override {
+        send_test::EnsureApplication();
+        ASSERT_FALSE(host.Path().empty());
+        TransferGlobals().ProgramFolder = host.Path();
+        sender.Settings.StartFolder = host.Path();
+        sender.Settings.ArchiveFolder = host.Path() + "Archive/";
+        sender.Settings.SettingsFile = host.Path() + "signscheduler.ini";
+        sender.Settings.SignWidth = kSignWidth;
+        sender.Settings.SignHeight = kSignLines * 8;
+        sender.Pauses = TSchedulerSendPauses{0, 0, 0, 0};
+        Scheduledata entry;
+        entry.Name = message.path;
+        schedule.Add(entry);
+    }
+    void TearDown() override {
+        CloseSendLog();
+        TransferGlobals().ProgramFolder.clear();
+    }
+    // The picture item's picture, as the player's own code finds it among
+    // the message's embedded files.
+    void ExpectThePictureInside(const std::string& arrivedMessage) {
+        const std::string items = interop_test::RunCommand(std::string(PLAYER_MESSAGE_FILES) + " container \"" +
+                                                           arrivedMessage + "\"");
+        const std::string heart = UpperCase(host.Path() + "HEART.CX4");
+        EXPECT_NE(items.find("item " + heart + " " + std::to_string(message.heart.size()) + "\n"), std::string::npos)
+            << items;
+    }
+
+    HostFolder host;
+    RoadMessage message{host.Path()};
+    send_test::TRecordedMessages recorded;
+    TDataTransfer pc;
+    TScheduleSender sender{pc};
+    ScheduleList schedule;
+};
+
+TEST_F(MessageRoads, EveryRoadCarriesWhatTheMessageNeeds) {
+    const std::map<std::string, std::string> needed = message.Needed();
+    {
+        SCOPED_TRACE("the send to the sign");
+        RunningPlayer player;
+        ASSERT_TRUE(player.Listening()) << player.Output();
+        pc.UseInternet = true;
+        pc.SetTargetIP("127.0.0.1");
+        pc.SetTcpPort(player.Port());
+        pc.TargetSignID = kPlayerSignId;
+        pc.WakeupResponse = true;
+        pc.ClockFlag = 0;
+        sender.Settings.Local = false;
+        ASSERT_TRUE(sender.SendSchedule(schedule)) << recorded.All() << "\nplayer:\n" << player.Output();
+        const std::string movie = player.Folder() + "Movie/";
+        EXPECT_TRUE(WaitFor([&] { return static_cast<bool>(Arrived(needed, FilesIn(movie))); }))
+            << Arrived(needed, FilesIn(movie)).message() << "\n" << player.Output();
+        ExpectThePictureInside(movie + "roads.s8b");
+    }
+    recorded.messages.clear();
+    {
+        SCOPED_TRACE("local mode");
+        sender.Settings.Local = true;
+        ASSERT_TRUE(sender.SendSchedule(schedule)) << recorded.All();
+        std::map<std::string, std::string> copies;
+        for (int i = 0; i < sender.RenameList().Count(); ++i) {
+            const TRenameListItem& copy = sender.RenameList().Items(i);
+            copies[UpperCase(copy.TargetName)] = Bytes(copy.TempPath);
+        }
+        EXPECT_TRUE(Arrived(needed, copies));
+        ExpectThePictureInside(sender.RenameList().Items(sender.RenameList().Count() - 1).TempPath);
+    }
+    {
+        SCOPED_TRACE("the export to a volume");
+        HostFolder volume;
+        ASSERT_TRUE(sender.ExportToVolume(volume.Path(), schedule)) << recorded.All();
+        const std::string folder = TScheduleSender::ExportFolderOf(volume.Path());
+        EXPECT_TRUE(Arrived(needed, FilesIn(folder)));
+        ExpectThePictureInside(folder + "ROADS.S8B");
+    }
+    {
+        SCOPED_TRACE("the FTP upload");
+        transfer_test::TScriptedFtpServer server;
+        TFtpSettings settings;
+        settings.Server = "127.0.0.1";
+        settings.Port = server.Port();
+        settings.TargetDir = transfer_test::TScriptedFtpServer::kFolder;
+        TFtpTransfer ftp;
+        TFtpUploadView view;
+        std::string errors;
+        view.Error = [&](const std::string& text) { errors += text + "\n"; };
+        TScheduleFtpUpload upload(ftp, view);
+        ASSERT_TRUE(upload.UploadAll(schedule, settings, host.Path())) << errors;
+        std::map<std::string, std::string> stored;
+        for (const auto& [name, bytes] : server.Files())
+            stored[UpperCase(name.substr(name.find_last_of('/') + 1))] = bytes;
+        EXPECT_TRUE(Arrived(needed, stored));
+        Write(host.Path() + "uploaded.S8B", stored["ROADS.S8B"]);
+        ExpectThePictureInside(host.Path() + "uploaded.S8B");
+    }
+    EXPECT_TRUE(recorded.messages.empty()) << recorded.All();
+}
+
+}  // namespace

@@ -90,6 +90,10 @@ TMainForm1::TMainForm1(const TOptions& options, QWidget* parent) : QMainWindow(p
     programDataStatus_ = InitProgramData(data_, customRowHeight);
     renderer_ = MakeSignLineRenderer();
     editor_ = std::make_unique<TFrameEditor>(EditorState(), *renderer_, *data_.undo);
+    // A change shows Undo at once (the main timer keeps it up to date too).
+    data_.undo->onChanged = [this] {
+        if (menuItemUndo_ != nullptr) menuItemUndo_->setEnabled(data_.undo->count > 0);
+    };
 
     {
         TIniFile ini(data_.SettingsFile());
@@ -208,6 +212,8 @@ int TMainForm1::PixelScaleX() { return std::clamp(data_.settings.xScale, 1, 16);
 int TMainForm1::PixelScaleY() { return std::clamp(data_.settings.yScale, 1, 16); }
 
 bool TMainForm1::MessageChanged() const { return ProgramData().MessageModified != 0; }
+
+bool TMainForm1::Change(const std::function<void()>& change) { return data_.undo->Change(EditorState(), change); }
 
 void TMainForm1::SetMessageChanged(bool changed) {
     ProgramData().MessageModified = changed ? 1 : 0;

@@ -67,6 +67,7 @@ public:
     int32_t ProgramDataStatus() const { return programDataStatus_; }
     bool MessageChanged() const;
     void SetMessageChanged(bool changed) override;
+    bool Change(const std::function<void()>& change) override;
     const std::string& CurrentFileName() const { return data_.currentFileName; }
     bool Busy() const { return busy_; }
 
@@ -294,6 +295,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The frame commands' own work, run as one change of the message.
+    void AddFrameOnRoad();
+    void InsertFrameOnRoad(int index);
+    void DeleteCurrentFrameOnRoad();
+    void AddBFrame1ClickOnRoad();
+    void AddAFrame1ClickOnRoad();
+    void MakeBFramebackgroundtransparent1ClickOnRoad();
+    void FixBtnClickOnRoad();
+    void GlobalBtnClickOnRoad();
+
     friend class TFormatCommands;
     void CreateActions();
     void CreateSendingMenus();

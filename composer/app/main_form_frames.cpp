@@ -192,7 +192,8 @@ void TMainForm1::FrameChanged(EFrameControl* control) {
     // gets the tools of its new kind at once.
     if (formatCommands_ != nullptr && control != nullptr && control->Frame() == EditorState().CurrentFrame())
         formatCommands_->FrameKindChanged(control->Frame());
-    SetMessageChanged(true);
+    // Within a change the change marks the message, and only when it changed.
+    if (!data_.undo->InChange()) SetMessageChanged(true);
     UpdateFrameButtons();
     RepaintAllFrames();
 }
@@ -208,7 +209,9 @@ void TMainForm1::UpdateFrameButtons() {
     globalBtn_->setChecked(frame->mode == kFrameModeGlobal);
 }
 
-void TMainForm1::AddFrame() {
+void TMainForm1::AddFrame() { Change([&] { AddFrameOnRoad(); }); }
+
+void TMainForm1::AddFrameOnRoad() {
     TEditorState& state = EditorState();
     auto& frames = Doc().frames;
     if (!frames.empty()) data_.undo->SaveMessage(state);
@@ -240,7 +243,6 @@ void TMainForm1::AddFrame() {
     state.Reload();
     ScrollToCurrentFrame();
     if (isActiveWindow()) SelectFrame(index);
-    SetMessageChanged(true);
     UpdateFrameButtons();
     RepaintAllFrames();
     UpdateFrameInspector();
@@ -266,7 +268,9 @@ void TMainForm1::UpdateFrameInspector() {
     inspector.UpdateFrameList();
 }
 
-void TMainForm1::InsertFrame(int index) {
+void TMainForm1::InsertFrame(int index) { Change([&] { InsertFrameOnRoad(index); }); }
+
+void TMainForm1::InsertFrameOnRoad(int index) {
     auto& frames = Doc().frames;
     if (index < 0 || (!frames.empty() && index >= static_cast<int>(frames.size()))) return;
     TEditorState& state = EditorState();
@@ -301,11 +305,12 @@ void TMainForm1::InsertFrame(int index) {
     state.Reload();
     ScrollToCurrentFrame();
     SelectFrame(index);
-    SetMessageChanged(true);
     UpdateFrameInspector();
 }
 
-void TMainForm1::DeleteCurrentFrame() {
+void TMainForm1::DeleteCurrentFrame() { Change([&] { DeleteCurrentFrameOnRoad(); }); }
+
+void TMainForm1::DeleteCurrentFrameOnRoad() {
     TEditorState& state = EditorState();
     auto& frames = Doc().frames;
     if (frames.empty()) return;
@@ -326,7 +331,6 @@ void TMainForm1::DeleteCurrentFrame() {
     }
     ScrollToCurrentFrame();
     SelectFrame(state.CurrentIndex());
-    SetMessageChanged(true);
     UpdateFrameInspector();
 }
 
@@ -335,7 +339,9 @@ void TMainForm1::DeleteFrameBtnClick() {
     if (queryDeleteForm_->Execute() == 1) DeleteCurrentFrame();
 }
 
-void TMainForm1::AddBFrame1Click() {
+void TMainForm1::AddBFrame1Click() { Change([&] { AddBFrame1ClickOnRoad(); }); }
+
+void TMainForm1::AddBFrame1ClickOnRoad() {
     AddFrame();
     EFrame* frame = EditorState().CurrentFrame();
     if (frame->type != kFrameBackground) {
@@ -345,7 +351,9 @@ void TMainForm1::AddBFrame1Click() {
     SelectFrame(EditorState().CurrentIndex());
 }
 
-void TMainForm1::AddAFrame1Click() {
+void TMainForm1::AddAFrame1Click() { Change([&] { AddAFrame1ClickOnRoad(); }); }
+
+void TMainForm1::AddAFrame1ClickOnRoad() {
     AddFrame();
     EFrame* frame = EditorState().CurrentFrame();
     frame->MakeTextFrame();
@@ -353,10 +361,11 @@ void TMainForm1::AddAFrame1Click() {
     SelectFrame(EditorState().CurrentIndex());
 }
 
-void TMainForm1::MakeBFramebackgroundtransparent1Click() {
+void TMainForm1::MakeBFramebackgroundtransparent1Click() { Change([&] { MakeBFramebackgroundtransparent1ClickOnRoad(); }); }
+
+void TMainForm1::MakeBFramebackgroundtransparent1ClickOnRoad() {
     data_.undo->SaveMessage(EditorState());
     for (auto& frame : Doc().frames) frame->backColor = kKeyColor;
-    SetMessageChanged(true);
     RepaintAllFrames();
 }
 
@@ -405,7 +414,9 @@ bool TMainForm1::HostKeyDown(QKeyEvent* event) {
     return false;
 }
 
-void TMainForm1::FixBtnClick() {
+void TMainForm1::FixBtnClick() { Change([&] { FixBtnClickOnRoad(); }); }
+
+void TMainForm1::FixBtnClickOnRoad() {
     TEditorState& state = EditorState();
     EFrame* frame = state.CurrentFrame();
     auto& frames = Doc().frames;
@@ -452,12 +463,13 @@ void TMainForm1::FixBtnClick() {
             frames[static_cast<size_t>(current) + 1]->type = kFrameFixedEnd;
     }
     state.Reload();
-    SetMessageChanged(true);
     UpdateFrameButtons();
     RepaintAllFrames();
 }
 
-void TMainForm1::GlobalBtnClick() {
+void TMainForm1::GlobalBtnClick() { Change([&] { GlobalBtnClickOnRoad(); }); }
+
+void TMainForm1::GlobalBtnClickOnRoad() {
     EFrame* frame = EditorState().CurrentFrame();
     switch (frame->type) {
     case kFrameFixed:
@@ -472,13 +484,12 @@ void TMainForm1::GlobalBtnClick() {
     }
     data_.undo->SaveFrame(EditorState());
     frame->mode = frame->mode == kFrameModeGlobal ? kFrameModeLines : kFrameModeGlobal;
-    SetMessageChanged(true);
     UpdateFrameButtons();
     RepaintAllFrames();
 }
 
 void TMainForm1::MenuItemUndoClick() {
-    if (data_.undo->count <= 0) return;
+    if (data_.undo->count <= 0 || data_.undo->InChange()) return;
     // The restored frames are new objects, or old ones with other values:
     // the background frame's window binds again to what is current.
     if (formatCommands_ != nullptr) formatCommands_->ReleaseBackgroundFrame(false);
@@ -486,7 +497,7 @@ void TMainForm1::MenuItemUndoClick() {
     // The message now differs from its file: closing asks again.
     SetMessageChanged(true);
     SyncFrameControls();
-    for (EFrameControl* control : controls_) control->RefreshTools();
+    for (EFrameControl* control : controls_) control->FrameRecordRead();
     ScrollToCurrentFrame();
     SelectFrame(EditorState().CurrentIndex());
     menuItemUndo_->setEnabled(data_.undo->count > 0);

@@ -25,6 +25,7 @@
 #include "composer/frames/colour_box.h"
 #include "composer/frames/composer_host.h"
 #include "composer/frames/window_fit.h"
+#include "composer/settings/ui_hooks.h"
 #include "model/background_frame.h"
 #include "model/frame.h"
 #include "base/report.h"
@@ -93,22 +94,20 @@ TBFramePropertyForm::TBFramePropertyForm(TComposerHost& main) : QWidget(&main.Ho
     fontCombo_->setEditText("Terminal");
     winkit::Connect(fontCombo_, &QComboBox::currentTextChanged, this, [this](const QString& text) {
         if (loading_ || frame_ == nullptr || !frame_->background) return;
-        frame_->background->FontName = text.toStdString();
-        Repaint();
-        Modified();
+        Edit([this, &text] { frame_->background->FontName = text.toStdString(); });
     });
     moreFont_ = new QPushButton(this);
     moreFont_->setObjectName("SpeedButton3");
     winkit::Connect(moreFont_, &QPushButton::clicked, this, [this] {
         if (frame_ == nullptr || !frame_->background) return;
-        bool ok = false;
-        const QFont chosen = QFontDialog::getFont(&ok, QFont(QString::fromStdString(frame_->background->FontName)), this);
-        if (!ok) return;
-        frame_->background->FontName = chosen.family().toStdString();
+        QFontDialog dialog(QFont(QString::fromStdString(frame_->background->FontName)), this);
+        dialog.setObjectName("FontDialog");
+        if (ExecModal(dialog) != QDialog::Accepted) return;
+        const QFont chosen = dialog.selectedFont();
+        Edit([this, &chosen] { frame_->background->FontName = chosen.family().toStdString(); });
         loading_ = true;
         fontCombo_->setEditText(chosen.family());
         loading_ = false;
-        Repaint();
     });
 
     styleCombo_ = new QComboBox(this);
@@ -116,8 +115,7 @@ TBFramePropertyForm::TBFramePropertyForm(TComposerHost& main) : QWidget(&main.Ho
     styleCombo_->addItems({"Normal", "Shadow", "Outline"});
     winkit::Connect(styleCombo_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
         if (loading_ || frame_ == nullptr || !frame_->background || index < 0) return;
-        frame_->background->Style = static_cast<uint8_t>(index);
-        Repaint();
+        Edit([this, index] { frame_->background->Style = static_cast<uint8_t>(index); });
     });
     QHBoxLayout* styleRow = colourRow("StyleColorCombo", "SpeedButton2", styleColorCombo_);
     styleRow->insertWidget(0, styleCombo_, 2);
@@ -134,9 +132,7 @@ TBFramePropertyForm::TBFramePropertyForm(TComposerHost& main) : QWidget(&main.Ho
     }
     winkit::Connect(textAlignRadio_, &QButtonGroup::idClicked, this, [this](int id) {
         if (loading_ || frame_ == nullptr || !frame_->background) return;
-        frame_->background->TextAlign = static_cast<uint8_t>(id);
-        Repaint();
-        Modified();
+        Edit([this, id] { frame_->background->TextAlign = static_cast<uint8_t>(id); });
     });
 
     editSizeAdjust_ = new QSpinBox(this);
@@ -148,8 +144,7 @@ TBFramePropertyForm::TBFramePropertyForm(TComposerHost& main) : QWidget(&main.Ho
     editSizeAdjust_->findChild<QLineEdit*>()->installEventFilter(this);
     winkit::Connect(editSizeAdjust_, qOverload<int>(&QSpinBox::valueChanged), this, [this](int value) {
         if (loading_ || frame_ == nullptr || !frame_->background) return;
-        frame_->background->SizeAdjust = static_cast<int8_t>(value);
-        Repaint();
+        Edit([this, value] { frame_->background->SizeAdjust = static_cast<int8_t>(value); });
     });
 
     auto* grid = new QGridLayout(this);
@@ -271,16 +266,21 @@ void TBFramePropertyForm::ScrollMarkerIntoView() {
 
 void TBFramePropertyForm::Repaint() { main_.RepaintAllFrames(); }
 
-void TBFramePropertyForm::Modified() { ProgramData().MessageModified = 1; }
+void TBFramePropertyForm::Edit(const std::function<void()>& change) {
+    main_.Change(change);
+    Repaint();
+}
 
 void TBFramePropertyForm::TextChanged() {
     if (frame_ == nullptr || !frame_->background) return;
-    frame_->background->Text = textEdit_->toPlainText().toStdString();
-    if (!loading_) {
-        SyncLineColors();
-        Repaint();
-        Modified();
+    if (loading_) {
+        frame_->background->Text = textEdit_->toPlainText().toStdString();
+        return;
     }
+    Edit([this] {
+        frame_->background->Text = textEdit_->toPlainText().toStdString();
+        SyncLineColors();
+    });
 }
 
 bool TBFramePropertyForm::eventFilter(QObject* watched, QEvent* event) {
@@ -299,23 +299,35 @@ bool TBFramePropertyForm::eventFilter(QObject* watched, QEvent* event) {
     if (textEdit_ == nullptr || watched != textEdit_ || event->type() != QEvent::KeyPress || frame_ == nullptr || !frame_->background)
         return QWidget::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
-    BFrameData& data = *frame_->background;
-    const QTextCursor caret = textEdit_->textCursor();
-    const int line = caret.blockNumber();
-    const int column = caret.positionInBlock();
     const bool ctrl = key->modifiers() & Qt::ControlModifier;
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     if (((key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown) && !ctrl) || (enter && ctrl)) {
         main_.HostKeyDown(key);
         return true;
     }
+    // The key's colour rows and its text are one step: the box takes the key
+    // here, within the change.
+    Edit([this, key] {
+        if (TextKeyDown(key)) static_cast<QObject*>(textEdit_)->event(key);
+    });
+    QMetaObject::invokeMethod(this, winkit::Guarded([this] { ScrollMarkerIntoView(); }), Qt::QueuedConnection);
+    // A key the box leaves goes on as before.
+    return key->isAccepted();
+}
+
+bool TBFramePropertyForm::TextKeyDown(QKeyEvent* key) {
+    BFrameData& data = *frame_->background;
+    const QTextCursor caret = textEdit_->textCursor();
+    const int line = caret.blockNumber();
+    const int column = caret.positionInBlock();
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     if (key->key() == Qt::Key_Backspace && column == 0 && line > 0 && !caret.hasSelection()) {
         if (static_cast<size_t>(line) < data.LineColors.size())
             data.LineColors.erase(data.LineColors.begin() + line);
     } else if (enter) {
         const std::string text = data.Text + "\n";
         const int32_t height = ProgramData().SignHeight();
-        if (data.FontSizeFor(text, height) * BFrameData::LineCount(text) > height) return true;
+        if (data.FontSizeFor(text, height) * BFrameData::LineCount(text) > height) return false;
         loading_ = true;
         editSizeAdjust_->setValue(0);
         loading_ = false;
@@ -330,9 +342,7 @@ bool TBFramePropertyForm::eventFilter(QObject* watched, QEvent* event) {
             static_cast<size_t>(line + 1) < data.LineColors.size())
             data.LineColors.erase(data.LineColors.begin() + line + 1);
     }
-    const bool handled = QWidget::eventFilter(watched, event);
-    QMetaObject::invokeMethod(this, winkit::Guarded([this] { ScrollMarkerIntoView(); }), Qt::QueuedConnection);
-    return handled;
+    return true;
 }
 
 void TBFramePropertyForm::PanelMouseUp(TColourBox* panel) {
@@ -356,17 +366,17 @@ void TBFramePropertyForm::ApplyPanelColour(TColourBox* panel, int64_t value) {
     const uint32_t colour = value == -1 ? 0u : static_cast<uint32_t>(value);
     panel->SetColour(colour);
     if (frame_ == nullptr || !frame_->background) return;
-    BFrameData& data = *frame_->background;
-    if (panel == textColorCombo_) {
-        for (int32_t& c : data.LineColors) c = AsInt(colour);
-        SyncLineColors();
-    } else if (panel == backColorCombo_) {
-        frame_->backColor = colour;
-    } else if (panel == styleColorCombo_) {
-        data.StyleColor = AsInt(colour);
-    }
-    Repaint();
-    Modified();
+    Edit([this, panel, colour] {
+        BFrameData& data = *frame_->background;
+        if (panel == textColorCombo_) {
+            for (int32_t& c : data.LineColors) c = AsInt(colour);
+            SyncLineColors();
+        } else if (panel == backColorCombo_) {
+            frame_->backColor = colour;
+        } else if (panel == styleColorCombo_) {
+            data.StyleColor = AsInt(colour);
+        }
+    });
     textEdit_->setFocus();
 }
 
@@ -384,7 +394,8 @@ void TBFramePropertyForm::MarkerMouseUp(int line) {
         chosen = ChooseColour(this, colour);
     }
     if (!chosen) return;
-    colours[static_cast<size_t>(line)] = AsInt(colour);
-    SyncLineColors();
-    Repaint();
+    Edit([this, line, colour] {
+        frame_->background->LineColors[static_cast<size_t>(line)] = AsInt(colour);
+        SyncLineColors();
+    });
 }

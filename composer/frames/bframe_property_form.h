@@ -6,6 +6,7 @@
 // into the frame and repaints it.
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class EFrame;
@@ -57,7 +58,12 @@ private:
     void RetranslateUi();
     void TextChanged();
     void Repaint();
-    void Modified();
+    // Runs a change of the frame on the message's change road (one undo
+    // step, marked changed; nothing when nothing changed) and repaints.
+    void Edit(const std::function<void()>& change);
+    // The text box's key before the box takes it: the line colours follow
+    // the lines the key adds or joins. False when the key is refused.
+    bool TextKeyDown(class QKeyEvent* key);
     void ScrollMarkerIntoView();
     void PlaceMarkers();
     uint32_t DefaultTextColour() const;

@@ -40,7 +40,12 @@ bool TBinClipboard::HasData() const {
     return data != nullptr && data->hasFormat(MimeType());
 }
 
-void TBinClipboard::CopyToClipboard(TMemoryStream& stream) {
+QByteArray TBinClipboard::Label() const {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data != nullptr ? data->data(MimeType() + "-label") : QByteArray();
+}
+
+void TBinClipboard::CopyToClipboard(TMemoryStream& stream, const QByteArray& label) {
     auto* data = new QMimeData;
     QByteArray block = EncodeClipboardBlock(stream);
     if (block.isNull()) {
@@ -48,6 +53,7 @@ void TBinClipboard::CopyToClipboard(TMemoryStream& stream) {
         throw EBinClipboardError(kNoMemory);
     }
     data->setData(MimeType(), block);
+    if (!label.isEmpty()) data->setData(MimeType() + "-label", label);
     QGuiApplication::clipboard()->setMimeData(data);
 }
 

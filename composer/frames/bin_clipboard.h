@@ -33,8 +33,11 @@ public:
     // The clipboard's type for the format name.
     QString MimeType() const;
     bool HasData() const;
-    // Replaces the clipboard's content with the block of the stream.
-    void CopyToClipboard(TMemoryStream& stream);
+    // Replaces the clipboard's content with the block of the stream, and
+    // with a label of what it came from (the sign) when one is given.
+    void CopyToClipboard(TMemoryStream& stream, const QByteArray& label = QByteArray());
+    // The label the data came with; empty when it came with none.
+    QByteArray Label() const;
     // False when the clipboard holds no data of the format; otherwise the
     // stream receives the content (raising as DecodeClipboardBlock).
     bool PasteFromClipboard(TMemoryStream& stream);

@@ -186,8 +186,9 @@ void TEditTools::MenuItemCutClick() {
     try {
         CopyCellsToClipboard();
         // One undo step for the cut, like the Delete key's.
-        if (!main_.Editor().DeleteSelection()) return;
-        EditorState().Compile();
+        bool cut = false;
+        main_.Change([&] { cut = main_.Editor().DeleteSelection(); });
+        if (!cut) return;
         main_.FrameChanged(main_.FrameControl(EditorState().CurrentIndex()));
         frameSelectForm_->UpdateFrameList();
     } catch (const Exception& e) {
@@ -198,14 +199,11 @@ void TEditTools::MenuItemCutClick() {
 void TEditTools::MenuItemPasteClick() {
     if (!CellsAllowed()) return;
     try {
-        // The pasted cells may replace a selection or push lines off the
-        // bottom: a frame with logos keeps the whole message in its step.
-        main_.Editor().RecordUndo(main_.Editor().HoldsLogo());
-        if (!PasteCellsFromClipboard()) {
-            main_.Undo().DropLast();
-            return;
-        }
-        EditorState().Compile();
+        // The pasted cells, the selection they replace and the logos they
+        // bring are one step.
+        bool pasted = false;
+        main_.Change([&] { pasted = PasteCellsFromClipboard(); });
+        if (!pasted) return;
         main_.FrameChanged(main_.FrameControl(EditorState().CurrentIndex()));
         frameSelectForm_->UpdateFrameList();
     } catch (const Exception& e) {
@@ -234,11 +232,12 @@ void TEditTools::MenuItemLogoFileInspectorClick() {
 void TEditTools::InsertCell(const ETextCell& cell) {
     TEditorState& state = EditorState();
     if (state.CurrentFrame() == nullptr) return;
-    main_.Undo().SaveFrame(state);
-    if (!main_.Editor().InsertCell(cell)) return;
-    state.Compile();
-    main_.FrameChanged(main_.FrameControl(state.CurrentIndex()));
-    window_.activateWindow();
+    bool inserted = false;
+    main_.Change([&] {
+        inserted = main_.Editor().InsertCell(cell);
+        if (inserted) main_.FrameChanged(main_.FrameControl(state.CurrentIndex()));
+    });
+    if (inserted) window_.activateWindow();
 }
 
 void TEditTools::InsertLogo(const std::string& path, int picture) {
@@ -252,18 +251,16 @@ void TEditTools::InsertLogo(const std::string& path, int picture) {
         return;
     }
     ELogoManager& logos = state.Document().logos;
-    main_.Undo().SaveFrame(state);
-    const int32_t slot = logos.UsePictureByNumber(path, picture);
-    if (slot < 0 || logos.currentPicture < 0) {
-        main_.Undo().DropLast();
-        return;
-    }
-    // A picture takes none of the text attributes: no colours, no flags.
-    ETextCell cell;
-    cell.code = kCellLogo;
-    cell.color = static_cast<uint8_t>(logos.currentFile);
-    cell.font = static_cast<uint8_t>(logos.currentPicture);
-    if (!main_.Editor().InsertCell(cell)) return;
-    state.Compile();
-    main_.FrameChanged(main_.FrameControl(state.CurrentIndex()));
+    // The picture's entry in the logo table and its cell are one step.
+    main_.Change([&] {
+        const int32_t slot = logos.UsePictureByNumber(path, picture);
+        if (slot < 0 || logos.currentPicture < 0) return;
+        // A picture takes none of the text attributes: no colours, no flags.
+        ETextCell cell;
+        cell.code = kCellLogo;
+        cell.color = static_cast<uint8_t>(logos.currentFile);
+        cell.font = static_cast<uint8_t>(logos.currentPicture);
+        if (!main_.Editor().InsertCell(cell)) return;
+        main_.FrameChanged(main_.FrameControl(state.CurrentIndex()));
+    });
 }

@@ -102,6 +102,8 @@ TFrameCommands::TFrameCommands(TComposerHost& main, QMenu& frameMenu, TEditTools
     callFrame1_ = make("CallFrame1", &TFrameCommands::CallFrame1Click, nullptr);
     preview1_ = make("Preview1", &TFrameCommands::Preview1Click, nullptr);
     previewAll1_ = make("PreviewAll1", &TFrameCommands::PreviewAll1Click, nullptr);
+    // They play the message and change nothing (the change road's rule).
+    for (QAction* action : {preview1_, previewAll1_}) action->setProperty("notAnEdit", true);
     frameMenu.addSeparator();
     frameMenu.addAction(functions1_);
     frameMenu.addAction(animation1_);
@@ -177,7 +179,9 @@ void TFrameCommands::Functions1Click() {
     EditLineFunction(main_.FrameControl(EditorState().CurrentIndex()));
 }
 
-void TFrameCommands::EditLineFunction(EFrameControl* control) {
+void TFrameCommands::EditLineFunction(EFrameControl* control) { main_.Change([&] { EditLineFunctionOnRoad(control); }); }
+
+void TFrameCommands::EditLineFunctionOnRoad(EFrameControl* control) {
     if (control == nullptr || control->Frame() == nullptr) return;
     EFrame* frame = control->Frame();
     EWorkBuffer& grid = EditorState().grid;
@@ -197,7 +201,9 @@ void TFrameCommands::EditLineFunction(EFrameControl* control) {
     control->CaretMoved();
 }
 
-void TFrameCommands::Animation1Click() {
+void TFrameCommands::Animation1Click() { main_.Change([&] { Animation1ClickOnRoad(); }); }
+
+void TFrameCommands::Animation1ClickOnRoad() {
     TEditorState& state = EditorState();
     EFrame* frame = state.CurrentFrame();
     if (frame == nullptr) return;
@@ -263,7 +269,9 @@ void TFrameCommands::Animation1Click() {
     CurrentFrameKindChanged();
 }
 
-void TFrameCommands::Graphic1Click() {
+void TFrameCommands::Graphic1Click() { main_.Change([&] { Graphic1ClickOnRoad(); }); }
+
+void TFrameCommands::Graphic1ClickOnRoad() {
     TEditorState& state = EditorState();
     EFrame* frame = state.CurrentFrame();
     if (frame == nullptr || frame->type == kFrameGraphic) return;
@@ -289,7 +297,9 @@ void TFrameCommands::Graphic1Click() {
     CurrentFrameKindChanged();
 }
 
-void TFrameCommands::CallFrame1Click() {
+void TFrameCommands::CallFrame1Click() { main_.Change([&] { CallFrame1ClickOnRoad(); }); }
+
+void TFrameCommands::CallFrame1ClickOnRoad() {
     TEditorState& state = EditorState();
     EFrame* frame = state.CurrentFrame();
     if (frame == nullptr) return;

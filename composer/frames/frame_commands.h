@@ -85,6 +85,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The commands' own work, run as one change of the message.
+    void EditLineFunctionOnRoad(EFrameControl* control);
+    void Animation1ClickOnRoad();
+    void Graphic1ClickOnRoad();
+    void CallFrame1ClickOnRoad();
+
     void RetranslateUi();
     // Marks the message changed and shows the current frame's new kind.
     void CurrentFrameKindChanged();

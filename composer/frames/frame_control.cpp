@@ -121,7 +121,9 @@ void EFrameControl::dropEvent(QDropEvent* event) {
     const std::string file = MediaBrowserFile(event);
     if (frame_ == nullptr || file.empty() || !LogoDropHandler()) return;
     event->acceptProposedAction();
-    if (!LogoDropHandler()(frame_, file)) return;
+    bool taken = false;
+    host_.Change([&] { taken = LogoDropHandler()(frame_, file); });
+    if (!taken) return;
     paintCounter_ = 0;
     host_.FrameChanged(this);
     RefreshTools();
@@ -142,6 +144,8 @@ EFrameControl::EFrameControl(TFrameHost& host, QWidget* parent) : QWidget(parent
     winkit::Connect(aButton_, &QToolButton::clicked, this, [this] { AButtonClick(); });
     winkit::Connect(bButton_, &QToolButton::clicked, this, [this] { BButtonClick(); });
     previewButton_ = ToolButton(this, "PreviewButton");
+    // It plays the frame and changes nothing (the change road's rule).
+    previewButton_->setProperty("notAnEdit", true);
     previewButton_->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
     winkit::Connect(previewButton_, &QToolButton::clicked, this, [this] {
         if (frame_ != nullptr && FramePreviewer()) FramePreviewer()(this);
@@ -276,6 +280,12 @@ void EFrameControl::SyncGraphicEditor() {
     graphicEditor_->setGeometry(DrawingArea());
     if (graphicEditor_->ItemList() != frame_->items.get()) graphicEditor_->SetItemList(frame_->items.get());
     graphicEditor_->show();
+}
+
+void EFrameControl::FrameRecordRead() {
+    delete graphicEditor_;
+    graphicEditor_ = nullptr;
+    RefreshTools();
 }
 
 void EFrameControl::RefreshTools() {
@@ -471,6 +481,12 @@ bool EFrameControl::focusNextPrevChild(bool) { return false; }
 void EFrameControl::keyPressEvent(QKeyEvent* event) {
     if (host_.HostKeyDown(event)) return;
     if (!IsCurrent()) host_.SelectFrameControl(this);
+    // A key that changes the frame is one step; one that moves the caret
+    // leaves no step and no mark.
+    host_.Change([&] { KeyDown(event); });
+}
+
+void EFrameControl::KeyDown(QKeyEvent* event) {
     // A graphic frame takes no text; Delete removes its selected item.
     if (frame_ != nullptr && frame_->type == kFrameGraphic) {
         if (event->key() == Qt::Key_Delete && graphicEditor_ != nullptr && graphicEditor_->Selected() != nullptr) {
@@ -649,11 +665,12 @@ void EFrameControl::AButtonClick() {
     }
     if (AskQuestion(LoadResStd(sQueryTextClear), LoadResStd(sQuery), TReportButtons::YesNo) == TReportAnswer::Yes) {
         host_.SelectFrameControl(this);
-        host_.Undo().SaveFrame(EditorState());
-        frame_->MakeTextFrame();
-        frame_->mode = kFrameModeNew;
-        EditorState().Reload();
-        host_.FrameChanged(this);
+        host_.Change([this] {
+            frame_->MakeTextFrame();
+            frame_->mode = kFrameModeNew;
+            EditorState().Reload();
+            host_.FrameChanged(this);
+        });
     }
     RefreshTools();
     update();
@@ -667,11 +684,12 @@ void EFrameControl::BButtonClick() {
     }
     if (AskQuestion(LoadResStd(sQueryTextClear), LoadResStd(sQuery), TReportButtons::YesNo) == TReportAnswer::Yes) {
         host_.SelectFrameControl(this);
-        host_.Undo().SaveFrame(EditorState());
-        frame_->MakeBackgroundFrame(true);
-        frame_->mode = kFrameModeNew;
-        EditorState().Reload();
-        host_.FrameChanged(this);
+        host_.Change([this] {
+            frame_->MakeBackgroundFrame(true);
+            frame_->mode = kFrameModeNew;
+            EditorState().Reload();
+            host_.FrameChanged(this);
+        });
     }
     RefreshTools();
     update();
@@ -680,7 +698,9 @@ void EFrameControl::BButtonClick() {
 void EFrameControl::BKButtonClick() {
     if (frame_ == nullptr || !BackLogoChooser()) return;
     host_.SelectFrameControl(this);
-    if (!BackLogoChooser()(frame_)) return;
+    bool chosen = false;
+    host_.Change([this, &chosen] { chosen = BackLogoChooser()(frame_); });
+    if (!chosen) return;
     // The new pictures play from the first.
     paintCounter_ = 0;
     host_.FrameChanged(this);
@@ -691,6 +711,10 @@ void EFrameControl::BKButtonClick() {
 void EFrameControl::SplitToggled(int boundary, bool split) {
     if (refreshing_ || frame_ == nullptr) return;
     host_.SelectFrameControl(this);
+    host_.Change([this, boundary, split] { ToggleSplit(boundary, split); });
+}
+
+void EFrameControl::ToggleSplit(int boundary, bool split) {
     EWorkBuffer& grid = EditorState().grid;
     host_.Undo().SaveFrame(EditorState());
     frame_->SetSplit(boundary, split);
@@ -750,8 +774,12 @@ void EFrameControl::ClearHiddenText(int boundary) {
 
 void EFrameControl::AllSplitsToggled(bool split) {
     if (refreshing_ || frame_ == nullptr) return;
-    for (size_t b = 0; b < splitButtons_.size(); ++b)
-        if (splitButtons_[b]->isVisible() && splitButtons_[b]->isChecked() != split) splitButtons_[b]->setChecked(split);
+    // Every line's split is one step.
+    host_.Change([this, split] {
+        for (size_t b = 0; b < splitButtons_.size(); ++b)
+            if (splitButtons_[b]->isVisible() && splitButtons_[b]->isChecked() != split)
+                splitButtons_[b]->setChecked(split);
+    });
     if (!split) {
         EWorkBuffer& grid = EditorState().grid;
         grid.currentLine = 0;
@@ -762,15 +790,19 @@ void EFrameControl::AllSplitsToggled(bool split) {
 
 void EFrameControl::SpeedChanged(int position) {
     if (refreshing_ || frame_ == nullptr) return;
-    frame_->logoSpeed = SpeedAtPosition(position);
+    host_.Change([this, position] {
+        frame_->logoSpeed = SpeedAtPosition(position);
+        host_.FrameChanged(this);
+    });
     speedLabel_->setText(QString::fromStdString(::SpeedLabel(frame_->logoSpeed)));
-    host_.FrameChanged(this);
 }
 
 void EFrameControl::PositionChanged(int index) {
     if (refreshing_ || frame_ == nullptr) return;
-    frame_->logoPosition = static_cast<uint8_t>(index);
-    host_.FrameChanged(this);
+    host_.Change([this, index] {
+        frame_->logoPosition = static_cast<uint8_t>(index);
+        host_.FrameChanged(this);
+    });
     if (BackLogoTimerSwitch()) BackLogoTimerSwitch()(true);
     update();
 }

@@ -38,6 +38,10 @@ public:
     virtual TFrameEditor& Editor() = 0;
     virtual TLineRenderer& Renderer() = 0;
     virtual TUndoManager& Undo() = 0;
+    // Every change of the message an editing window makes goes through
+    // here, as one undo step marked changed (see TUndoManager::BeginChange);
+    // a change that alters nothing leaves neither. True when it changed.
+    virtual bool Change(const std::function<void()>& change) = 0;
     virtual int PixelScaleX() = 0;
     virtual int PixelScaleY() = 0;
     // True while the caret shows black (the blink phase).
@@ -119,6 +123,9 @@ public:
     class EFunBox* FunBox() const { return funBox_; }
     // The item editor over a graphic frame's drawing area; null for other frames.
     class TGraphicFrameEditor* GraphicEditor() const { return graphicEditor_; }
+    // The frame's record was read again (Undo): the item editor goes, since
+    // the items it pointed to went with the old record, and is made anew.
+    void FrameRecordRead();
     TFrameHost& Host() const { return host_; }
 
 protected:
@@ -143,6 +150,9 @@ private:
     void BKButtonClick();
     void PButtonClick();
     void SplitToggled(int boundary, bool split);
+    void ToggleSplit(int boundary, bool split);
+    // The frame's own keys, on the change road.
+    void KeyDown(QKeyEvent* event);
     // Whether joining the lines at the boundary (already joined in the
     // frame) leaves text in a line that is not its group's bottom.
     bool JoinHidesText(int boundary);

@@ -17,10 +17,11 @@
 #include "composer/settings/editor_state.h"
 #include "composer/frames/composer_host.h"
 #include "composer/settings/query_delete_form.h"
-#include "composer/settings/query_delete_form.h"
 #include "composer/settings/undo_manager.h"
+#include "composer/settings/reconst.h"
 #include "model/frame_clipboard.h"
 #include "model/program_data.h"
+#include "signlink/file_helpers.h"
 #include "winkit/guarded_connect.h"
 
 bool FramePicturesChanged = false;
@@ -257,7 +258,7 @@ bool TFrameSelectForm::CopySelectedFrames() {
         if (frames.empty()) return false;
         TMemoryStream data;
         WriteFrameClipboard(data, frames, state.Document());
-        frameClipboard_.CopyToClipboard(data);
+        frameClipboard_.CopyToClipboard(data, SignLabel());
         return true;
     } catch (const Exception& e) {
         ReportMessage(e.Message(), "ERROR", TReportIcon::Error);
@@ -270,44 +271,61 @@ void TFrameSelectForm::CutFrames() {
     if (CopySelectedFrames()) DeleteSelectedFrames();
 }
 
+QByteArray TFrameSelectForm::SignLabel() {
+    const TProgramData& pd = ProgramData();
+    return QByteArray::number(pd.SignColorMode) + ' ' + QByteArray::number(pd.SignWidth) + ' ' +
+           QByteArray::number(pd.SignHeight());
+}
+
+bool TFrameSelectForm::PastedSignFits() {
+    // Frames of another sign would be cut to this one's lines: they are not
+    // pasted, for the reason Merge gives.
+    const QList<QByteArray> sign = frameClipboard_.Label().split(' ');
+    if (sign.size() != 3 || frameClipboard_.Label() == SignLabel()) return true;
+    const TProgramData& pd = ProgramData();
+    ReportMessage(tr("Size or Color do not match...\n\nFrame Information:  %1 X %2   %3 Colors\n\n"
+                     "Only frames of this sign's size and colors can be pasted.")
+                      .arg(sign[2].toInt())
+                      .arg(sign[1].toInt())
+                      .arg(QString::fromStdString(ColorModeName(static_cast<uint8_t>(sign[0].toInt()), pd.R4B4Mode)))
+                      .toStdString(),
+                  LoadResStd(sError), TReportIcon::Error);
+    return false;
+}
+
 void TFrameSelectForm::PasteFrames() {
-    if (!frameClipboard_.HasData()) return;
+    if (!frameClipboard_.HasData() || !PastedSignFits()) return;
     TEditorState& state = EditorState();
     EMessageDocument& doc = state.Document();
-    bool saved = false;
     try {
-        main_.Undo().SaveMessage(state);
-        saved = true;
-        TMemoryStream data;
-        if (!frameClipboard_.PasteFromClipboard(data)) {
-            main_.Undo().DropLast();
-            return;
-        }
-        const TProgramData& pd = ProgramData();
-        std::vector<TPastedFrame> pasted = ReadFrameClipboard(data, doc, pd.SignWidth, pd.SignLines);
-        const int focused = frameListBox_->currentRow();
-        state.Compile();
-        EFrame* current = state.CurrentFrame();
-        size_t position = focused >= 0 ? static_cast<size_t>(focused) + 1 : doc.frames.size();
-        position = std::min(position, doc.frames.size());
-        for (TPastedFrame& item : pasted) {
-            // An animation frame whose animation finds no slot is left out.
-            if (!EnterPastedAnimation(item, doc.animations)) continue;
-            doc.frames.insert(doc.frames.begin() + static_cast<std::ptrdiff_t>(position), std::move(item.frame));
-            ++position;
-        }
-        // The frame being edited keeps its text; only its number may change.
-        for (size_t i = 0; i < doc.frames.size(); ++i)
-            if (doc.frames[i].get() == current) state.SetCurrentIndex(static_cast<int>(i));
-        main_.SetMessageChanged(true);
+        main_.Change([&] { PasteInto(state, doc); });
     } catch (const Exception& e) {
-        // Nothing was pasted: the message is as recorded.
-        if (saved) main_.Undo().DropLast();
         ReportMessage(e.Message(), "ERROR", TReportIcon::Error);
     }
     UpdateFrameList();
     main_.ArrangeFrames();
     main_.RepaintAllFrames();
+}
+
+void TFrameSelectForm::PasteInto(TEditorState& state, EMessageDocument& doc) {
+    TMemoryStream data;
+    if (!frameClipboard_.PasteFromClipboard(data)) return;
+    const TProgramData& pd = ProgramData();
+    std::vector<TPastedFrame> pasted = ReadFrameClipboard(data, doc, pd.SignWidth, pd.SignLines);
+    const int focused = frameListBox_->currentRow();
+    state.Compile();
+    EFrame* current = state.CurrentFrame();
+    size_t position = focused >= 0 ? static_cast<size_t>(focused) + 1 : doc.frames.size();
+    position = std::min(position, doc.frames.size());
+    for (TPastedFrame& item : pasted) {
+        // An animation frame whose animation finds no slot is left out.
+        if (!EnterPastedAnimation(item, doc.animations)) continue;
+        doc.frames.insert(doc.frames.begin() + static_cast<std::ptrdiff_t>(position), std::move(item.frame));
+        ++position;
+    }
+    // The frame being edited keeps its text; only its number may change.
+    for (size_t i = 0; i < doc.frames.size(); ++i)
+        if (doc.frames[i].get() == current) state.SetCurrentIndex(static_cast<int>(i));
 }
 
 void TFrameSelectForm::DeleteSelectedFrames() {
@@ -316,7 +334,10 @@ void TFrameSelectForm::DeleteSelectedFrames() {
     bool any = false;
     for (int i = 0; i < frameListBox_->count(); ++i) any = any || frameListBox_->item(i)->isSelected();
     if (!any) return;
-    main_.Undo().SaveMessage(state);
+    main_.Change([&] { DeleteSelectedFramesOf(state, doc); });
+}
+
+void TFrameSelectForm::DeleteSelectedFramesOf(TEditorState& state, EMessageDocument& doc) {
     frameListBox_->hide();
     state.Compile();
     EFrame* current = state.CurrentFrame();
@@ -347,7 +368,6 @@ void TFrameSelectForm::DeleteSelectedFrames() {
         state.SetCurrentIndex(std::min(index, state.FrameCount() - 1));
         state.Reload();
     }
-    main_.SetMessageChanged(true);
     UpdateFrameList();
     frameListBox_->show();
     main_.ArrangeFrames();
@@ -367,7 +387,12 @@ void TFrameSelectForm::Move(bool down) {
     const int count = std::min(frameListBox_->count(), static_cast<int>(frames.size()));
     state.Compile();
     EFrame* current = state.CurrentFrame();
-    main_.Undo().SaveMessage(state);
+    main_.Change([&] { MoveSelected(down, frames, count, current); });
+}
+
+void TFrameSelectForm::MoveSelected(bool down, std::vector<std::unique_ptr<EFrame>>& frames, int count,
+                                    EFrame* current) {
+    TEditorState& state = EditorState();
     bool stopped = false;
     auto swap = [&](int a, int b) {
         std::swap(frames[static_cast<size_t>(a)], frames[static_cast<size_t>(b)]);
@@ -390,14 +415,10 @@ void TFrameSelectForm::Move(bool down) {
             else swap(i, i + 1);
         }
     }
-    if (stopped) {
-        // The walk stops at its first selected item, before any move.
-        main_.Undo().DropLast();
-        return;
-    }
+    // The walk stops at its first selected item, before any move.
+    if (stopped) return;
     for (size_t i = 0; i < frames.size(); ++i)
         if (frames[i].get() == current) state.SetCurrentIndex(static_cast<int>(i));
-    main_.SetMessageChanged(true);
     UpdateFrameList();
     main_.ArrangeFrames();
     main_.SelectFrame(state.CurrentIndex());

@@ -6,6 +6,8 @@
 // them up and down in the message.
 #include <QWidget>
 #include <functional>
+#include <memory>
+#include <vector>
 #include <string>
 
 #include "composer/frames/bin_clipboard.h"
@@ -34,6 +36,8 @@ public:
     void CopyFrames();
     // Copies, then deletes the frames only when they are on the clipboard.
     void CutFrames();
+    // Pastes frames of this sign's size and colours; frames of another
+    // sign are refused with the reason.
     void PasteFrames();
     // Deletes the selected frames without asking.
     void DeleteSelectedFrames();
@@ -58,6 +62,15 @@ public:
     QToolButton* DeleteBtn() const { return deleteBtn_; }
 
 protected:
+    // The sign the frames on the clipboard belong to ("mode width height").
+    static QByteArray SignLabel();
+    bool PastedSignFits();
+    // The frames on the clipboard go in after the focused one (the change
+    // itself, on the change road).
+    void PasteInto(class TEditorState& state, struct EMessageDocument& doc);
+    void DeleteSelectedFramesOf(TEditorState& state, EMessageDocument& doc);
+    void MoveSelected(bool down, std::vector<std::unique_ptr<class EFrame>>& frames, int count, EFrame* current);
+
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

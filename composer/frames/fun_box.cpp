@@ -167,10 +167,11 @@ void EFunBox::mouseReleaseEvent(QMouseEvent* event) {
     TFunctionForm& form = FunctionForm(this);
     form.Edit1()->setText(QString::fromLatin1(grid.FunctionString(line).c_str()));
     if (form.Execute()) {
-        owner_.Host().Undo().SaveFrame(EditorState());
-        grid.SetFunctionString(line, form.ResultString());
-        EditorState().Compile();
-        owner_.Host().FrameChanged(&owner_);
+        owner_.Host().Change([&] {
+            grid.SetFunctionString(line, form.ResultString());
+            EditorState().Compile();
+            owner_.Host().FrameChanged(&owner_);
+        });
     }
     update();
     owner_.update();

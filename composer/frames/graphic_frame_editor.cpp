@@ -6,6 +6,8 @@
 #include <QPainter>
 
 #include "composer/frames/frame_control.h"
+#include "composer/settings/editor_state.h"
+#include "composer/settings/undo_manager.h"
 #include "composer/frames/frame_select_form.h"
 #include "model/graphic_items.h"
 #include "model/program_data.h"
@@ -89,21 +91,31 @@ void TGraphicFrameEditor::Redraw() {
     update();
 }
 
+TGraphicFrameEditor::~TGraphicFrameEditor() { EndDrag(); }
+
+void TGraphicFrameEditor::Edit(const std::function<void()>& change) {
+    owner_.Host().Change([&] {
+        change();
+        Redraw();
+        owner_.Host().FrameChanged(&owner_);
+    });
+}
+
 int TGraphicFrameEditor::AddItem(std::unique_ptr<EGraphicFrameItem> item) {
     if (items_ == nullptr) return -1;
-    selected_ = item.get();
-    items_->Add(std::move(item));
-    Redraw();
-    Modified();
+    Edit([&] {
+        selected_ = item.get();
+        items_->Add(std::move(item));
+    });
     return items_->Count() - 1;
 }
 
 void TGraphicFrameEditor::RemoveSelected() {
     if (items_ == nullptr || selected_ == nullptr) return;
-    items_->Remove(selected_);
-    selected_ = nullptr;
-    Redraw();
-    Modified();
+    Edit([this] {
+        items_->Remove(selected_);
+        selected_ = nullptr;
+    });
 }
 
 EGraphicFrameItem* TGraphicFrameEditor::ItemAt(int x, int y) const {
@@ -149,9 +161,11 @@ void TGraphicFrameEditor::SetCursorKind(TCursorKind kind) {
     setCursor(kind == ckResize ? Qt::SizeFDiagCursor : kind == ckMove ? Qt::SizeAllCursor : Qt::ArrowCursor);
 }
 
-void TGraphicFrameEditor::Modified() {
-    ProgramData().MessageModified = 1;
-    owner_.Host().FrameChanged(&owner_);
+void TGraphicFrameEditor::EndDrag() {
+    dragging_ = false;
+    if (!dragChange_) return;
+    dragChange_ = false;
+    owner_.Host().Undo().EndChange(EditorState());
 }
 
 void TGraphicFrameEditor::mousePressEvent(QMouseEvent* event) {
@@ -162,6 +176,10 @@ void TGraphicFrameEditor::mousePressEvent(QMouseEvent* event) {
     const QPoint p = SignPoint(event->position());
     if (cursorKind_ != ckResize) Select(ItemAt(p.x(), p.y()));
     if (event->button() == Qt::LeftButton && selected_ != nullptr) {
+        // A drag, from the press to the release, is one step.
+        EndDrag();
+        owner_.Host().Undo().BeginChange(EditorState());
+        dragChange_ = true;
         dragging_ = true;
         lastPoint_ = p;
     }
@@ -194,11 +212,11 @@ void TGraphicFrameEditor::mouseMoveEvent(QMouseEvent* event) {
     }
     lastPoint_ = p;
     Redraw();
-    Modified();
+    owner_.Host().FrameChanged(&owner_);
 }
 
 void TGraphicFrameEditor::mouseReleaseEvent(QMouseEvent* event) {
-    dragging_ = false;
+    EndDrag();
     if (event->button() == Qt::RightButton && selected_ != nullptr)
         popupMenu_->popup(event->globalPosition().toPoint());
 }
@@ -214,59 +232,59 @@ void TGraphicFrameEditor::SaveGeometry(EGraphicFrameItem& item) {
 
 void TGraphicFrameEditor::FullFrameClick() {
     if (selected_ == nullptr) return;
-    SaveGeometry(*selected_);
-    const TProgramData& data = ProgramData();
-    selected_->x = 0;
-    selected_->y = 0;
-    selected_->SetWidth(static_cast<uint16_t>(data.SignWidth));
-    selected_->SetHeight(static_cast<uint16_t>(data.SignHeight()));
-    Redraw();
-    Modified();
+    Edit([this] {
+        SaveGeometry(*selected_);
+        const TProgramData& data = ProgramData();
+        selected_->x = 0;
+        selected_->y = 0;
+        selected_->SetWidth(static_cast<uint16_t>(data.SignWidth));
+        selected_->SetHeight(static_cast<uint16_t>(data.SignHeight()));
+    });
 }
 
 void TGraphicFrameEditor::HalfFrameClick() {
     if (selected_ == nullptr) return;
-    SaveGeometry(*selected_);
-    const TProgramData& data = ProgramData();
-    const int w = data.SignWidth / 2;
-    const int h = data.SignHeight() / 2;
-    selected_->SetWidth(static_cast<uint16_t>(w));
-    selected_->SetHeight(static_cast<uint16_t>(h));
-    selected_->x = static_cast<int16_t>(w / 2);
-    selected_->y = static_cast<int16_t>(h / 2);
-    Redraw();
-    Modified();
+    Edit([this] {
+        SaveGeometry(*selected_);
+        const TProgramData& data = ProgramData();
+        const int w = data.SignWidth / 2;
+        const int h = data.SignHeight() / 2;
+        selected_->SetWidth(static_cast<uint16_t>(w));
+        selected_->SetHeight(static_cast<uint16_t>(h));
+        selected_->x = static_cast<int16_t>(w / 2);
+        selected_->y = static_cast<int16_t>(h / 2);
+    });
 }
 
 void TGraphicFrameEditor::OriginalFrameClick() {
     if (selected_ == nullptr) return;
-    selected_->originalGeometry = 1;
-    selected_->x = selected_->savedX;
-    selected_->y = selected_->savedY;
-    selected_->SetWidth(selected_->savedWidth);
-    selected_->SetHeight(selected_->savedHeight);
-    Redraw();
-    Modified();
+    Edit([this] {
+        selected_->originalGeometry = 1;
+        selected_->x = selected_->savedX;
+        selected_->y = selected_->savedY;
+        selected_->SetWidth(selected_->savedWidth);
+        selected_->SetHeight(selected_->savedHeight);
+    });
 }
 
 void TGraphicFrameEditor::BringToFrontClick() {
     if (items_ == nullptr || selected_ == nullptr) return;
-    for (int i = 0; i + 1 < items_->Count(); ++i)
-        if (items_->Items(i) == selected_) {
-            items_->Swap(i, i + 1);
-            break;
-        }
-    Redraw();
-    Modified();
+    Edit([this] {
+        for (int i = 0; i + 1 < items_->Count(); ++i)
+            if (items_->Items(i) == selected_) {
+                items_->Swap(i, i + 1);
+                break;
+            }
+    });
 }
 
 void TGraphicFrameEditor::SendToBackClick() {
     if (items_ == nullptr || selected_ == nullptr) return;
-    for (int i = 1; i < items_->Count(); ++i)
-        if (items_->Items(i) == selected_) {
-            items_->Swap(i, i - 1);
-            break;
-        }
-    Redraw();
-    Modified();
+    Edit([this] {
+        for (int i = 1; i < items_->Count(); ++i)
+            if (items_->Items(i) == selected_) {
+                items_->Swap(i, i - 1);
+                break;
+            }
+    });
 }

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QRect>
 #include <QWidget>
+#include <functional>
+#include <memory>
 
 #include "model/bitmap.h"
 
@@ -23,6 +25,8 @@ public:
 
     // Sizes the picture to the sign; the owner is the frame control.
     explicit TGraphicFrameEditor(EFrameControl& owner);
+    // A drag still held ends its step.
+    ~TGraphicFrameEditor() override;
 
     void SetItemList(EGraphicFrameItemList* list);
     EGraphicFrameItemList* ItemList() const { return items_; }
@@ -32,6 +36,9 @@ public:
     // Appends the item, selects it, redraws; the item's index.
     int AddItem(std::unique_ptr<EGraphicFrameItem> item);
     void RemoveSelected();
+    // Runs a change of the items as one step of the message (none when
+    // nothing changed), then redraws.
+    void Edit(const std::function<void()>& change);
     // The front-most item holding the sign pixel, or null.
     EGraphicFrameItem* ItemAt(int x, int y) const;
 
@@ -65,13 +72,15 @@ private:
     void RetranslateUi();
     QPoint SignPoint(const QPointF& p) const;
     void SetCursorKind(TCursorKind kind);
-    void Modified();
+    // Ends the drag and its step.
+    void EndDrag();
     void SaveGeometry(EGraphicFrameItem& item);
 
     EFrameControl& owner_;
     EGraphicFrameItemList* items_ = nullptr;
     EGraphicFrameItem* selected_ = nullptr;
     bool dragging_ = false;
+    bool dragChange_ = false;
     QPoint lastPoint_;
     QRect handle_;
     bool showSelection_ = true;

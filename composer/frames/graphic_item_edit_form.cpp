@@ -238,30 +238,31 @@ void TGraphicFrameItemEditForm::NewLogoBtnClick() {
 
 void TGraphicFrameItemEditForm::TextChanged() {
     GTextItem* item = SelectedText();
-    if (item == nullptr) return;
-    item->text = textEdit_->toPlainText().replace('\n', "\r\n").toLocal8Bit().toStdString();
-    DrawAtItsOwnSize(*item);
-    if (TGraphicFrameEditor* editor = currentEditor()) {
-        editor->Redraw();
-        ProgramData().MessageModified = 1;
-    }
+    TGraphicFrameEditor* editor = currentEditor();
+    if (item == nullptr || editor == nullptr) return;
+    // A key that changed no text (End, an arrow) leaves the message as it is.
+    editor->Edit([this, item] {
+        item->text = textEdit_->toPlainText().replace('\n', "\r\n").toLocal8Bit().toStdString();
+        DrawAtItsOwnSize(*item);
+    });
 }
 
 void TGraphicFrameItemEditForm::ApplyFont(const QFont& font) {
     GTextItem* item = SelectedText();
-    if (item == nullptr) return;
+    TGraphicFrameEditor* editor = currentEditor();
+    if (item == nullptr || editor == nullptr) return;
     QFont shown = textEdit_->font();
     shown.setFamily(font.family());
     textEdit_->setFont(shown);
-    item->font.Name = font.family().toStdString();
-    item->font.Size = font.pointSize() > 0 ? font.pointSize() : item->font.Size;
-    item->font.Bold = font.bold();
-    item->font.Italic = font.italic();
-    item->font.Underline = font.underline();
-    item->font.StrikeOut = font.strikeOut();
-    DrawAtItsOwnSize(*item);
-    if (TGraphicFrameEditor* editor = currentEditor()) editor->Redraw();
-    ProgramData().MessageModified = 1;
+    editor->Edit([item, &font] {
+        item->font.Name = font.family().toStdString();
+        item->font.Size = font.pointSize() > 0 ? font.pointSize() : item->font.Size;
+        item->font.Bold = font.bold();
+        item->font.Italic = font.italic();
+        item->font.Underline = font.underline();
+        item->font.StrikeOut = font.strikeOut();
+        DrawAtItsOwnSize(*item);
+    });
 }
 
 void TGraphicFrameItemEditForm::Button1Click() {
@@ -282,28 +283,33 @@ void TGraphicFrameItemEditForm::RenderKeepingSize(GTextItem& item) {
     item.UpdateBitmap();
     item.SetWidth(w);
     item.SetHeight(h);
-    if (TGraphicFrameEditor* editor = currentEditor()) editor->Redraw();
-    ProgramData().MessageModified = 1;
 }
 
 void TGraphicFrameItemEditForm::ColourChanged(bool back) {
     GTextItem* item = SelectedText();
     QComboBox* combo = back ? backColorCombo_ : textColorCombo_;
     if (filling_ || item == nullptr || combo->currentIndex() < 0) return;
+    TGraphicFrameEditor* editor = currentEditor();
+    if (editor == nullptr) return;
     const TColor colour = ListColour(combo->currentIndex());
-    if (back)
-        item->backColour = colour;
-    else
-        item->font.Color = colour;
-    RenderKeepingSize(*item);
+    editor->Edit([this, item, back, colour] {
+        if (back)
+            item->backColour = colour;
+        else
+            item->font.Color = colour;
+        RenderKeepingSize(*item);
+    });
     textEdit_->setFocus();
 }
 
 void TGraphicFrameItemEditForm::AlignmentClick(int index) {
     GTextItem* item = SelectedText();
-    if (filling_ || item == nullptr) return;
-    item->alignment = static_cast<uint8_t>(index);
-    RenderKeepingSize(*item);
+    TGraphicFrameEditor* editor = currentEditor();
+    if (filling_ || item == nullptr || editor == nullptr) return;
+    editor->Edit([this, item, index] {
+        item->alignment = static_cast<uint8_t>(index);
+        RenderKeepingSize(*item);
+    });
 }
 
 bool TGraphicFrameItemEditForm::eventFilter(QObject* watched, QEvent* event) {

@@ -61,7 +61,7 @@ private:
     void ColourChanged(bool back);
     void AlignmentClick(int index);
     void Button1Click();
-    // Renders the item again with its size kept and redraws the editor.
+    // Renders the item again with its size kept.
     void RenderKeepingSize(GTextItem& item);
 
     TLogoSelectForm& logoSelect_;

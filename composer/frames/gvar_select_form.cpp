@@ -58,8 +58,8 @@ bool TGVARSelectForm::InsertVariable(int n) {
     if (data.CurrentBold) flags |= kFlagBold;
     if (data.CurrentFlash) flags |= kFlagFlash;
     cell.flags = flags;
-    host_.Undo().SaveFrame(EditorState());
-    const bool inserted = editor.InsertCell(cell);
+    bool inserted = false;
+    host_.Change([&] { inserted = editor.InsertCell(cell); });
     EFrameControl* control = currentControl_ ? currentControl_() : nullptr;
     if (control) {
         if (inserted) host_.FrameChanged(control);

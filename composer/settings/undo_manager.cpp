@@ -57,20 +57,31 @@ void TUndoManager::RemoveSlotFile(int32_t slot) {
 
 std::string TUndoManager::SlotFileName(int32_t slot) const { return Format("%sUNDO%d.TMP", folder_.c_str(), slot); }
 
-void TUndoManager::SaveFrame(TEditorState& state) { Save(state, kUndoFrame); }
+void TUndoManager::SaveFrame(TEditorState& state) {
+    if (!InChange()) Save(state, kUndoFrame);
+}
 
-void TUndoManager::SaveMessage(TEditorState& state) { Save(state, kUndoMessage); }
+void TUndoManager::SaveMessage(TEditorState& state) {
+    if (!InChange()) Save(state, kUndoMessage);
+}
 
-void TUndoManager::Save(TEditorState& state, uint8_t kind) {
+namespace {
+
+void WriteHead(TStream& s, TEditorState& state, uint8_t kind) {
     const int32_t line = state.grid.currentLine;
-    const int32_t column = state.grid.cursor[static_cast<size_t>(line)];
-    state.Compile();
-    TMemoryStream s;
     s.WriteU8(kind);
     s.WriteI32(state.firstShownFrame);
     s.WriteI32(state.CurrentIndex());
     s.WriteI32(line);
-    s.WriteI32(column);
+    s.WriteI32(state.grid.cursor[static_cast<size_t>(line)]);
+}
+
+}  // namespace
+
+void TUndoManager::Save(TEditorState& state, uint8_t kind) {
+    state.Compile();
+    TMemoryStream s;
+    WriteHead(s, state, kind);
     EMessageDocument& doc = state.Document();
     if (kind == kUndoFrame) {
         EFrame* frame = state.CurrentFrame();
@@ -83,16 +94,83 @@ void TUndoManager::Save(TEditorState& state, uint8_t kind) {
         doc.animations.SaveToStream(s);
         doc.backLogos.SaveToStream(s);
     }
+    WriteSlot(s.Bytes());
+}
+
+TUndoManager::TKept TUndoManager::Keep(TEditorState& state) {
+    state.Compile();
+    TKept kept;
+    TMemoryStream head;
+    WriteHead(head, state, kUndoFrame);
+    kept.head = head.Bytes();
+    kept.current = state.CurrentIndex();
+    EMessageDocument& doc = state.Document();
+    for (const auto& frame : doc.frames) {
+        TMemoryStream s;
+        frame->SaveToStream(s);
+        kept.frames.push_back(s.Bytes());
+    }
+    TMemoryStream lists;
+    doc.logos.SaveToStream(lists);
+    doc.animations.SaveToStream(lists);
+    doc.backLogos.SaveToStream(lists);
+    kept.lists = lists.Bytes();
+    return kept;
+}
+
+void TUndoManager::BeginChange(TEditorState& state) {
+    if (changeDepth_++ > 0) return;
+    try {
+        kept_ = Keep(state);
+    } catch (...) {
+        changeDepth_ = 0;
+        throw;
+    }
+}
+
+bool TUndoManager::EndChange(TEditorState& state) {
+    if (changeDepth_ <= 0 || --changeDepth_ > 0) return false;
+    TKept before = std::move(kept_);
+    kept_ = TKept();
+    const TKept after = Keep(state);
+    if (after.frames == before.frames && after.lists == before.lists) return false;
+    // Only the frame that was being edited changed: the step keeps that
+    // frame; anything more and it keeps the whole message.
+    const size_t current = static_cast<size_t>(before.current);
+    bool oneFrame = before.current >= 0 && after.current == before.current &&
+                    after.frames.size() == before.frames.size() && after.lists == before.lists;
+    for (size_t i = 0; oneFrame && i < before.frames.size(); ++i)
+        if (i != current && after.frames[i] != before.frames[i]) oneFrame = false;
+    TMemoryStream s;
+    s.WriteBytes(before.head);
+    if (oneFrame) {
+        s.WriteBytes(before.frames[current]);
+    } else {
+        s.SetPosition(0);
+        s.WriteU8(kUndoMessage);
+        s.SetPosition(s.Size());
+        s.WriteI32(static_cast<int32_t>(before.frames.size()));
+        for (const auto& frame : before.frames) s.WriteBytes(frame);
+        s.WriteBytes(before.lists);
+    }
+    WriteSlot(s.Bytes());
+    ProgramData().MessageModified = 1;
+    if (onChanged) onChanged();
+    return true;
+}
+
+void TUndoManager::WriteSlot(const std::vector<uint8_t>& bytes) {
     {
         // A slot is scratch data: written plainly, not flushed to the disk.
         TFileStream file(SlotFileName(nextSlot), fmCreate);
-        file.WriteBytes(s.Bytes());
+        file.WriteBytes(bytes);
     }
     // The file replaces whatever the slot held (the oldest state, once the
     // ring is full).
+    const int64_t written = static_cast<int64_t>(bytes.size());
     int64_t& size = sizes_[static_cast<size_t>(nextSlot)];
-    diskUse_ += s.Size() - size;
-    size = s.Size();
+    diskUse_ += written - size;
+    size = written;
     nextSlot = nextSlot + 1 >= kSlots ? 0 : nextSlot + 1;
     if (count < kSlots) ++count;
     // Past the disk limit the oldest states go, never the one just saved.
@@ -103,7 +181,7 @@ void TUndoManager::Save(TEditorState& state, uint8_t kind) {
 }
 
 void TUndoManager::DropLast() {
-    if (count <= 0) return;
+    if (count <= 0 || InChange()) return;
     nextSlot = nextSlot == 0 ? kSlots - 1 : nextSlot - 1;
     RemoveSlotFile(nextSlot);
     --count;

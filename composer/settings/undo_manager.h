@@ -10,6 +10,7 @@
 // int32 frame count, the frame records, the logo table, the animation list
 // and the back-logo list.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,14 +38,41 @@ public:
     const std::string& UndoFolder() const { return folder_; }
     std::string SlotFileName(int32_t slot) const;
 
+    // The one road of every change of the message. BeginChange keeps the
+    // message as it stands; EndChange compares it with the message then: when
+    // they differ it records one undo step of what was kept (the frame being
+    // edited when only that frame changed, else the whole message) and marks
+    // the message changed; when nothing differs it leaves neither. Changes
+    // begun inside another make one step with it. EndChange is true when the
+    // message changed.
+    void BeginChange(TEditorState& state);
+    bool EndChange(TEditorState& state);
+    bool InChange() const { return changeDepth_ > 0; }
+    // Runs a change on the road: true when the message changed.
+    template <class F>
+    bool Change(TEditorState& state, F&& change) {
+        BeginChange(state);
+        try {
+            change();
+        } catch (...) {
+            EndChange(state);
+            throw;
+        }
+        return EndChange(state);
+    }
+    // Told after a change that altered the message (the marks are set).
+    std::function<void()> onChanged;
+
     // Saves the current frame / the whole message of the editor state.
     // A file that cannot be written raises the stream error and leaves the
-    // ring as it was.
+    // ring as it was. Inside a change these do nothing: the change's own
+    // step holds what they would have saved.
     void SaveFrame(TEditorState& state);
     void SaveMessage(TEditorState& state);
     // Restores the newest state: its kind, or -1 when nothing is saved.
     int32_t Undo(TEditorState& state);
-    // Forgets the newest state without restoring it.
+    // Forgets the newest state without restoring it (nothing inside a
+    // change).
     void DropLast();
     // Empties the history; its files go.
     void Reset();
@@ -53,6 +81,15 @@ public:
     int32_t count = 0;
 
 private:
+    // The message as a change found it, in the parts a step is made of.
+    struct TKept {
+        std::vector<uint8_t> head;                 // the positions
+        std::vector<std::vector<uint8_t>> frames;  // each frame record
+        std::vector<uint8_t> lists;                // logos, animations, back logos
+        int32_t current = -1;
+    };
+    static TKept Keep(TEditorState& state);
+    void WriteSlot(const std::vector<uint8_t>& bytes);
     void Save(TEditorState& state, uint8_t kind);
     // Removes the file of a slot this ring wrote.
     void RemoveSlotFile(int32_t slot);
@@ -62,4 +99,6 @@ private:
     // The size of each slot's file as this ring wrote it (0: none).
     std::vector<int64_t> sizes_;
     int64_t diskUse_ = 0;
+    int changeDepth_ = 0;
+    TKept kept_;
 };

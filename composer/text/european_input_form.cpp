@@ -102,14 +102,8 @@ void TEuropeanInputForm::StringGrid1Click(int column, int row) {
     if (frame == nullptr) return;
     if (frame->type == kFrameCall || frame->type == kFrameAnimation || frame->type == kFrameGraphic) return;
     if (!main_.Editor().TakesText()) return;
-    // The editor drops the newest undo step when it refuses a cell, so the
-    // insertion keeps a step of its own.
-    main_.Undo().SaveFrame(EditorState());
     const ETextCell cell = MakeEuropeanCell(static_cast<uint8_t>(EuropeanCharAt(row, column)));
-    if (main_.Editor().InsertCell(cell)) {
-        main_.SetMessageChanged(true);
-        main_.RepaintAllFrames();
-    }
+    if (main_.Change([&] { main_.Editor().InsertCell(cell); })) main_.RepaintAllFrames();
 }
 
 void TEuropeanInputForm::showEvent(QShowEvent* event) {

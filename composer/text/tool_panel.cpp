@@ -237,10 +237,15 @@ void TToolPanel::FocusFrame() {
         if (control->isEnabled() && control->isVisible()) control->setFocus();
 }
 
-void TToolPanel::SelectionChanged(bool widthMayChange) {
-    if (widthMayChange) main_.Editor().PropagateLineWidth();
-    main_.SetMessageChanged(true);
-    main_.RepaintAllFrames();
+void TToolPanel::ApplySelection(const std::function<void(ETextCell&)>& change, bool widthMayChange) {
+    // The selected cells and the offsets they give the frames after a fixed
+    // frame are one step.
+    bool applied = false;
+    main_.Change([&] {
+        applied = ApplyToSelection(EditorState(), main_.Undo(), change);
+        if (applied && widthMayChange) main_.Editor().PropagateLineWidth();
+    });
+    if (applied) main_.RepaintAllFrames();
 }
 
 // ---------------------------------------------------------------- fonts
@@ -290,8 +295,7 @@ void TToolPanel::FontComboBoxChange(int index) {
     EFont* font = SignFont();
     ChooseFontItem(index, ProgramData().SevenRowSign, fontNameList_, font ? &font->ExtFonts() : nullptr);
     FocusFrame();
-    if (ApplyToSelection(EditorState(), main_.Undo(), [](ETextCell& cell) { ApplyCurrentFont(cell); }))
-        SelectionChanged(true);
+    ApplySelection([](ETextCell& cell) { ApplyCurrentFont(cell); }, true);
 }
 
 // ---------------------------------------------------------------- colours
@@ -328,11 +332,10 @@ void TToolPanel::ForeComboBoxForeColor(int64_t value) {
     data.CurrentCharColors = MakeColorPair(colour, static_cast<uint32_t>(data.CurrentCharColors));
     DrawColourPreview();
     FocusFrame();
-    if (ApplyToSelection(EditorState(), main_.Undo(), [&data](ETextCell& cell) {
+    ApplySelection([&data](ETextCell& cell) {
             cell.color = data.CurrentColorIndex;
             cell.charColors = data.CurrentCharColors;
-        }))
-        SelectionChanged(false);
+        }, false);
 }
 
 void TToolPanel::BackComboBoxForeColor(int64_t value) {
@@ -342,11 +345,10 @@ void TToolPanel::BackComboBoxForeColor(int64_t value) {
     data.CurrentCharColors = MakeColorPair(static_cast<uint32_t>(data.CurrentCharColors >> 32), colour);
     DrawColourPreview();
     FocusFrame();
-    if (ApplyToSelection(EditorState(), main_.Undo(), [&data](ETextCell& cell) {
+    ApplySelection([&data](ETextCell& cell) {
             cell.color = data.CurrentColorIndex;
             cell.charColors = data.CurrentCharColors;
-        }))
-        SelectionChanged(false);
+        }, false);
 }
 
 void TToolPanel::ShadowColorComboForeColor(int64_t value) {
@@ -355,9 +357,7 @@ void TToolPanel::ShadowColorComboForeColor(int64_t value) {
     shadowBox_->SetColour(colour);
     data.CurrentShadowColors = MakeColorPair(colour, 0);
     FocusFrame();
-    if (ApplyToSelection(EditorState(), main_.Undo(),
-                         [&data](ETextCell& cell) { cell.shadowColors = data.CurrentShadowColors; }))
-        SelectionChanged(false);
+    ApplySelection([&data](ETextCell& cell) { cell.shadowColors = data.CurrentShadowColors; }, false);
 }
 
 void TToolPanel::UpdateColourBoxes() {
@@ -397,10 +397,9 @@ void TToolPanel::BoldBtnClick() {
     ReleaseGroup(b);
     const bool on = b->isChecked();
     ProgramData().CurrentBold = on;
-    if (ApplyToSelection(EditorState(), main_.Undo(), [on](ETextCell& cell) {
+    ApplySelection([on](ETextCell& cell) {
             cell.flags = on ? (cell.flags | kFlagBold) : (cell.flags & ~kFlagBold);
-        }))
-        SelectionChanged(true);
+        }, true);
 }
 
 void TToolPanel::FlashBtnClick() {
@@ -408,10 +407,9 @@ void TToolPanel::FlashBtnClick() {
     ReleaseGroup(b);
     const bool on = b->isChecked();
     ProgramData().CurrentFlash = on;
-    if (ApplyToSelection(EditorState(), main_.Undo(), [on](ETextCell& cell) {
+    ApplySelection([on](ETextCell& cell) {
             cell.flags = on ? (cell.flags | kFlagFlash) : (cell.flags & ~kFlagFlash);
-        }))
-        SelectionChanged(false);
+        }, false);
 }
 
 void TToolPanel::StyleToggle(const char* name, uint8_t flag, bool& attribute, bool& other) {
@@ -421,11 +419,10 @@ void TToolPanel::StyleToggle(const char* name, uint8_t flag, bool& attribute, bo
     const bool on = b->isChecked();
     attribute = on;
     if (on) other = false;
-    if (ApplyToSelection(EditorState(), main_.Undo(), [on, flag, &data](ETextCell& cell) {
+    ApplySelection([on, flag, &data](ETextCell& cell) {
             cell.flags = static_cast<uint8_t>(on ? (cell.flags | flag) : (cell.flags & ~flag));
             cell.shadowColors = data.CurrentShadowColors;
-        }))
-        SelectionChanged(false);
+        }, false);
 }
 
 void TToolPanel::ShadowBtnClick() {
@@ -442,11 +439,10 @@ void TToolPanel::RandomBtnClick() {
     TProgramData& data = ProgramData();
     const bool on = b->isChecked();
     data.CurrentRandomColor = on;
-    if (ApplyToSelection(EditorState(), main_.Undo(), [on, &data](ETextCell& cell) {
+    ApplySelection([on, &data](ETextCell& cell) {
             const uint32_t fore = on ? RandomLightColor() : static_cast<uint32_t>(data.CurrentCharColors >> 32);
             cell.charColors = MakeColorPair(fore, static_cast<uint32_t>(cell.charColors));
-        }))
-        SelectionChanged(true);
+        }, true);
 }
 
 void TToolPanel::EUBtnClick() {

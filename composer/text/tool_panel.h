@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+struct ETextCell;
+
 class QComboBox;
 class QLabel;
 class QToolButton;
@@ -92,8 +94,10 @@ private:
     // A pressed button releases the other pressed buttons of its group.
     void ReleaseGroup(QToolButton* pressed);
     void PickColourFor(TColourBox* box, const std::function<void(int64_t)>& set, uint32_t current);
-    // Repaints after an edit of the selection and marks the message changed.
-    void SelectionChanged(bool widthMayChange);
+    // Applies an attribute to the selected cells as one step of the
+    // message (the frames after a fixed frame follow its width when it may
+    // change) and repaints.
+    void ApplySelection(const std::function<void(ETextCell&)>& change, bool widthMayChange);
     void FocusFrame();
     // Shadow and outline: the own flag follows the button, pressing one
     // clears the other attribute.

@@ -2154,6 +2154,18 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
     <context>
         <name>TFrameSelectForm</name>
         <message>
+            <source>Size or Color do not match...
+
+Frame Information:  %1 X %2   %3 Colors
+
+Only frames of this sign&apos;s size and colors can be pasted.</source>
+            <translation>La taille ou les couleurs ne correspondent pas...
+
+Informations des cadres :  %1 X %2   %3 couleurs
+
+Seuls des cadres de la taille et des couleurs de ce panneau peuvent être collés.</translation>
+        </message>
+        <message>
             <source>Frame Inspector</source>
             <translation>Inspecteur de cadres</translation>
         </message>

@@ -157,6 +157,8 @@ TEST_F(BFramePropertyTest, AfterUndoTheWindowShowsTheRestoredFrame) {
     form->SelectFrame(0);
     ASSERT_EQ(property().Frame(), MessageDocument().frames.at(0).get());
     property().TextEdit()->setPlainText("NEW");
+    // The text, then the added frame.
+    form->findChild<QAction*>("MenuItemUndo")->trigger();
     form->findChild<QAction*>("MenuItemUndo")->trigger();
     QApplication::processEvents();
     ASSERT_EQ(MessageDocument().frames.size(), 1u);
@@ -262,19 +264,23 @@ TEST_F(BFramePropertyTest, AColourBoxThatChoosesNothingSaysWhy) {
     }
 }
 
-TEST_F(BFramePropertyTest, SizeAdjustTakesOnlyTheArrowsAndAlignmentMarksTheMessage) {
+// Size Adjust takes only the arrows; each of its steps, like every edit of
+// the window, marks the message and is undone alone.
+TEST_F(BFramePropertyTest, SizeAdjustTakesOnlyTheArrowsAndEachStepMarksTheMessageAndUndoes) {
     Start();
     QSpinBox* size = property().EditSizeAdjust();
     size->setFocus();
     QTest::keyClicks(size, "5");
     EXPECT_EQ(size->value(), 0);
-    QTest::keyClick(size, Qt::Key_Up);
-    EXPECT_EQ(size->value(), 1);
-    EXPECT_EQ(frame->background->SizeAdjust, 1);
     EXPECT_EQ(ProgramData().MessageModified, 0);
-    property().TextAlignRadio()->button(2)->click();
-    EXPECT_EQ(frame->background->TextAlign, 2);
+    QTest::keyClick(size, Qt::Key_Up);
+    QTest::keyClick(size, Qt::Key_Up);
+    EXPECT_EQ(size->value(), 2);
+    EXPECT_EQ(frame->background->SizeAdjust, 2);
     EXPECT_EQ(ProgramData().MessageModified, 1);
+    form->findChild<QAction*>("MenuItemUndo")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(MessageDocument().frames.at(0)->background->SizeAdjust, 1);
 }
 
 // A tool window of the main window: above it only, so that the dialogs

@@ -25,19 +25,6 @@ protected:
         WriteFileAtomic(fixture.folder + "SIGNCOMPOSER.DAT", BuildSignSetupFile(g, {}));
         Start();
     }
-    // The message as the undo files keep it: every frame, the logo table,
-    // the animations and the background logos.
-    std::vector<uint8_t> Snapshot() {
-        EditorState().Compile();
-        EMessageDocument& doc = MessageDocument();
-        TMemoryStream s;
-        s.WriteI32(static_cast<int32_t>(doc.frames.size()));
-        for (const auto& frame : doc.frames) frame->SaveToStream(s);
-        doc.logos.SaveToStream(s);
-        doc.animations.SaveToStream(s);
-        doc.backLogos.SaveToStream(s);
-        return s.Bytes();
-    }
     void SelectFirstCell() {
         EWorkBuffer& grid = EditorState().grid;
         grid.currentLine = 0;
@@ -49,17 +36,6 @@ protected:
         ASSERT_NE(button, nullptr) << name;
         button->click();
         QApplication::processEvents();
-    }
-    // X on the main window: true when the save question came (answered
-    // with Cancel, so that the window stays).
-    bool CloseAsks() {
-        const size_t before = fixture.dialogs.size();
-        form->close();
-        QApplication::processEvents();
-        const bool asked = std::count(fixture.dialogs.begin() + static_cast<std::ptrdiff_t>(before),
-                                      fixture.dialogs.end(), std::string("QuerySaveForm")) == 1;
-        EXPECT_TRUE(form->isVisible()) << "Cancel keeps the window";
-        return asked;
     }
 };
 

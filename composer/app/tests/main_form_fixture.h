@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QMouseEvent>
+#include <algorithm>
 #include <fstream>
 
 #include "base/ini_file.h"
@@ -119,6 +120,31 @@ protected:
         for (int i = 0; i < g.count[static_cast<size_t>(line)]; ++i)
             s += static_cast<char>(g.cells[static_cast<size_t>(line)][static_cast<size_t>(i)].code);
         return s;
+    }
+
+    // The message as the undo files keep it: every frame, the logo table,
+    // the animations and the background logos.
+    std::vector<uint8_t> Snapshot() {
+        EditorState().Compile();
+        EMessageDocument& doc = MessageDocument();
+        TMemoryStream s;
+        s.WriteI32(static_cast<int32_t>(doc.frames.size()));
+        for (const auto& frame : doc.frames) frame->SaveToStream(s);
+        doc.logos.SaveToStream(s);
+        doc.animations.SaveToStream(s);
+        doc.backLogos.SaveToStream(s);
+        return s.Bytes();
+    }
+    // X on the main window: true when the save question came (answered
+    // with Cancel, so that the window stays).
+    bool CloseAsks() {
+        const size_t before = fixture.dialogs.size();
+        form->close();
+        QApplication::processEvents();
+        const bool asked = std::count(fixture.dialogs.begin() + static_cast<std::ptrdiff_t>(before),
+                                      fixture.dialogs.end(), std::string("QuerySaveForm")) == 1;
+        EXPECT_TRUE(form->isVisible()) << "Cancel keeps the window";
+        return asked;
     }
 
     TComposerFixture fixture;

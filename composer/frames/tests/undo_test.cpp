@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include "composer/settings/editor_state.h"
@@ -198,6 +199,54 @@ TEST_F(UndoTest, TheFilesGoWhenTheHistoryIsEmptiedAndWithTheComposer) {
         ring.SaveFrame(state());
     }
     EXPECT_FALSE(std::filesystem::exists(folder + "Undo"));
+}
+
+// A change on the road: one step for everything done inside it (nested
+// changes too), kept as the frame when only the edited frame changed and as
+// the message otherwise; nothing at all when nothing changed.
+TEST_F(UndoTest, AChangeIsOneStepOfWhatItChangedAndNothingWhenNothingChanged) {
+    MakeFrames(2);
+    TProgramData& data = ProgramData();
+    struct Row {
+        const char* what;
+        std::function<void()> change;
+        int32_t kind;  // -1: no step
+    };
+    const std::vector<Row> table = {
+        {"nothing", [] {}, -1},
+        {"typing twice, one inside the other",
+         [this] {
+             Type('a');
+             undo->Change(state(), [this] { Type('b'); });
+         },
+         kUndoFrame},
+        {"the current frame and the next", [this] {
+             Type('c');
+             state().FrameAt(1)->fixedOffset = 12;
+         },
+         kUndoMessage},
+    };
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.what);
+        data.MessageModified = 0;
+        const std::string text0 = Text(0);
+        const int16_t offset = state().FrameAt(1)->fixedOffset;
+        const int32_t steps = undo->count;
+        EXPECT_EQ(undo->Change(state(), row.change), row.kind >= 0);
+        EXPECT_EQ(data.MessageModified, row.kind >= 0 ? 1 : 0);
+        EXPECT_EQ(undo->count, steps + (row.kind >= 0 ? 1 : 0));
+        if (row.kind < 0) continue;
+        // The steps of the old ways of saving do nothing inside a change.
+        EXPECT_EQ(undo->Undo(state()), row.kind);
+        EXPECT_EQ(Text(0), text0);
+        EXPECT_EQ(state().FrameAt(1)->fixedOffset, offset);
+    }
+    undo->BeginChange(state());
+    undo->SaveMessage(state());
+    undo->DropLast();
+    EXPECT_TRUE(undo->InChange());
+    EXPECT_FALSE(undo->EndChange(state()));
+    EXPECT_EQ(undo->count, 0);
 }
 
 TEST_F(UndoTest, DropLastForgetsWithoutRestoring) {

@@ -2,6 +2,7 @@
 // dialogs, brightness) and the hotkeys.
 #include "scheduler/schedule_edit_form.h"
 
+#include <QCoreApplication>
 #include <QAction>
 #include <QDialog>
 #include <QMenu>
@@ -313,6 +314,14 @@ void TScheduleEditForm::HotkeySendClick() {
     RunSending([this] {
         SyncSettings();
         const HotkeyItem slot = hotkeys_[hotkeyInUse_];
+        // A message file that is gone is told, and nothing goes to the sign:
+        // the sign would be asked to play what it may not hold.
+        if (!slot.Name.empty() && !IsTokenListData(slot.Name) && !FileExists(slot.Name)) {
+            ReportMessage(QCoreApplication::translate("TScheduleSender", "%1 does not exist...").arg(Qs(slot.Name)).toStdString(),
+                          tr("ERROR").toStdString(),
+                          TReportIcon::Error);
+            return;
+        }
         sender_->SendHotkey(slot.Name, slot.PlayCount);
     });
 }

@@ -64,12 +64,32 @@ void WriteNetSettings(TIniFile& ini, const TNetSettings& net) {
     ini.WriteString(kSection, "NetGateway", net.gateway);
 }
 
+namespace {
+
+// The four numbers of a valid address text as one value.
+uint32_t AddressValue(const std::string& text) {
+    uint32_t value = 0;
+    for (const std::string& part : SplitString(text, '.')) value = (value << 8) | static_cast<uint32_t>(StrToInt(part));
+    return value;
+}
+
+}  // namespace
+
 std::string CheckNetSettings(const TNetSettings& net) {
     if (net.ip.empty() || net.netmask.empty() || net.gateway.empty())
         return "Please don't leave blank for these settings!!";
     if (!IsValidIpText(net.ip)) return "Invalid IP value!!";
     if (!IsValidIpText(net.netmask)) return "Invalid Netmask value!!";
     if (!IsValidIpText(net.gateway)) return "Invalid Gateway value!!";
+    // A netmask is ones followed by zeros (255.255.255.0, never 255.0.255.0),
+    // and the gateway must lie in the sign's own network, or the sign reaches
+    // nothing beyond it.
+    const uint32_t mask = AddressValue(net.netmask);
+    if ((~mask & (~mask + 1)) != 0) return "Invalid Netmask value!!";
+    const uint32_t ip = AddressValue(net.ip);
+    const uint32_t gateway = AddressValue(net.gateway);
+    if ((ip & mask) != (gateway & mask) || ip == gateway)
+        return "The gateway must be another address in the sign's network (its IP address and netmask)!!";
     return "";
 }
 

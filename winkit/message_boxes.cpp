@@ -71,6 +71,17 @@ std::function<QWidget*()> BoxParent(QWidget* parent, TBoxOwner owner) {
 
 }  // namespace
 
+QString TranslatedCoreText(const std::string& text) {
+    const QString whole = QCoreApplication::translate("CoreMessages", text.c_str());
+    if (whole != QString::fromStdString(text) || text.find('\n') == std::string::npos) return whole;
+    // A text that gathers several messages, one a line, in the program's
+    // language line by line.
+    QStringList lines;
+    for (const QString& line : QString::fromStdString(text).split('\n'))
+        lines << (line.isEmpty() ? line : QCoreApplication::translate("CoreMessages", line.toUtf8().constData()));
+    return lines.join('\n');
+}
+
 void InstallReportBoxes(QWidget* parent, TBoxOwner owner) {
     SetReportHandler([boxParent = BoxParent(parent, owner)](const std::string& text, const std::string& caption,
                                                             TReportIcon icon) {
@@ -78,7 +89,7 @@ void InstallReportBoxes(QWidget* parent, TBoxOwner owner) {
         // translation of their own) in the program's language, where its
         // French file has them (context "CoreMessages").
         QMessageBox box(BoxIcon(icon), QCoreApplication::translate("CoreMessages", caption.c_str()),
-                        QCoreApplication::translate("CoreMessages", text.c_str()), QMessageBox::Ok, boxParent());
+                        TranslatedCoreText(text), QMessageBox::Ok, boxParent());
         FitTitleBar(box);
         box.exec();
     });

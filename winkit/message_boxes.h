@@ -2,6 +2,9 @@
 // Shows the core's messages and questions (base/report.h) in the desktop's
 // message boxes: the report's caption as the window title, its icon, and
 // the buttons the question asks for.
+#include <QString>
+#include <string>
+
 class QWidget;
 
 namespace winkit {
@@ -16,6 +19,10 @@ enum class TBoxOwner {
     ActiveWindow,
 };
 
+// A library's message in the program's language (context "CoreMessages"):
+// whole where the French file has it, else line by line, for a text that
+// gathers several messages.
+QString TranslatedCoreText(const std::string& text);
 // Installs the boxes as the core's report and question handlers.
 void InstallMessageBoxes(QWidget* parent, TBoxOwner owner);
 // Only the messages, for a program that asks no questions (these keep

@@ -168,6 +168,8 @@ public:
     void ShowSendFailure(const std::string& text);
     // The status line's result: the time and the text (empty: nothing).
     void SetSendStatus(const QString& text);
+    // The start of a send in the status line's left label, with its time.
+    void SetSendStart();
     bool SendMessageFile(const std::string& fileName, bool clearBoth);
     // Sends a message file to every sign of the list, with its start and
     // its result in the status line and the send log (logged under
@@ -343,7 +345,9 @@ private:
     void ShareLanguage();
     void UpdateFrameButtons();
     void UpdateColourBox();
-    void SyncFrameControls();
+    // Gives every frame of the message its control; made, when given, hears
+    // of each control made (how many of how many).
+    void SyncFrameControls(const std::function<void(int made, int total)>& made = {});
     void FrameUpDown(bool down);
     void RenumberFrames();
     // Brings the frame inspector's list up to the frames of the message.

@@ -499,7 +499,7 @@ bool TMainForm1::SendLegacyHotkey(const std::string& file) {
     // A message of the older kind goes over the legacy link into the
     // sign's first message slot, with its run sequence; the link's steps
     // go to the composer log.
-    SetSendStatus(Qs(LoadResStd(sStartSendMessage)).trimmed());
+    SetSendStart();
     const int64_t size = FileSizeOf(file);
     Shielded([&] { LogSendWithSize(file, size); });
     TLegacyOutcome outcome = TLegacyOutcome::Failed;

@@ -43,6 +43,7 @@
 #include "composer/app/composer_wiring.h"
 #include "composer/settings/editor_state.h"
 #include "composer/app/format_commands.h"
+#include "preview/progress_form.h"
 #include "composer/frames/bframe_property_form.h"
 #include "composer/frames/logo_select_form.h"
 #include "composer/frames/gvar_select_form.h"
@@ -70,6 +71,12 @@
 #include "signlink/file_helpers.h"
 #include "signlink/legacy_link.h"
 #include "winkit/guarded_connect.h"
+
+namespace {
+// From this many frames on, an open shows its progress (and moves its bar
+// every this many frames).
+constexpr int kLongMessageFrames = 100;
+}  // namespace
 
 // ---------------------------------------------------------------- geometry
 
@@ -365,7 +372,27 @@ void TMainForm1::OpenMessage(const std::string& path) {
     for (auto& frame : Doc().frames) frame->SetFrameSize(ProgramData().SignWidth, ProgramData().SignLines);
     EditorState().SetCurrentIndex(0);
     EditorState().firstShownFrame = 0;
-    SyncFrameControls();
+    // A long message shows how far the laying out of its frames has come.
+    // The window is painted at once: no event runs while the message is
+    // half made.
+    const int total = static_cast<int>(Doc().frames.size());
+    TProgressForm* progress =
+        total >= kLongMessageFrames && mediaMenu_ != nullptr ? &MediaMenu().ProgressForm() : nullptr;
+    if (progress) {
+        progress->Start(tr("Opening %1 (%2 frames)...").arg(Q(ExtractFileName(path))).arg(total).toStdString());
+        progress->repaint();
+    }
+    struct THide {
+        TProgressForm* form;
+        ~THide() {
+            if (form) form->hide();
+        }
+    } hide{progress};
+    SyncFrameControls([progress](int made, int all) {
+        if (progress == nullptr || made % kLongMessageFrames != 0) return;
+        progress->SetPosition(made * 100 / all);
+        progress->repaint();
+    });
     for (EFrameControl* control : controls_) control->SetFrameSize();
     EditorState().Reload();
     ScrollToCurrentFrame();

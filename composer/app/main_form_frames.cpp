@@ -82,13 +82,14 @@ EFrameControl* TMainForm1::FrameControl(int index) {
     return controls_[static_cast<size_t>(index)];
 }
 
-void TMainForm1::SyncFrameControls() {
+void TMainForm1::SyncFrameControls(const std::function<void(int made, int total)>& made) {
     auto& frames = Doc().frames;
     while (controls_.size() < frames.size()) {
         auto* control = new EFrameControl(*this, frameArea_);
         controls_.push_back(control);
         control->SetFrame(frames[controls_.size() - 1].get(), static_cast<int>(controls_.size()) - 1);
         control->SetFrameSize();
+        if (made) made(static_cast<int>(controls_.size()), static_cast<int>(frames.size()));
     }
     while (controls_.size() > frames.size()) {
         EFrameControl* control = controls_.back();

@@ -327,6 +327,9 @@ void TMainForm1::CreateSendingMenus() {
 
     CreateHotkeyButtons();
 
+    s.sendStart = new QLabel(this);
+    s.sendStart->setObjectName("LabelSendStart");
+    statusBar()->addPermanentWidget(s.sendStart);
     s.sendStatus = new QLabel(this);
     s.sendStatus->setObjectName("LabelSendStatus");
     statusBar()->addPermanentWidget(s.sendStatus);
@@ -428,6 +431,13 @@ void TMainForm1::SetSendStatus(const QString& text) {
     sending_->sendStatus->setText(text.isEmpty() ? QString() : QTime::currentTime().toString("hh:mm:ss") + "  " + text);
 }
 
+void TMainForm1::SetSendStart() {
+    // The start keeps its time beside the result, which is emptied until the
+    // send ends.
+    sending_->sendStart->setText(QTime::currentTime().toString("hh:mm:ss") + Qs(LoadResStd(sStartSendMessage)));
+    sending_->sendStatus->clear();
+}
+
 void TMainForm1::ShowSendFailure(const std::string& text) {
     sending_->sendStatus->setText(QTime::currentTime().toString("hh:mm:ss") + "  " + Qs(text).section('\n', 0, 0));
     Shielded([&text] { LogSend(text); });
@@ -461,8 +471,7 @@ bool TMainForm1::SendMessageFile(const std::string& fileName, bool clearBoth) {
 
 bool TMainForm1::SendMessageToSigns(const std::string& logName, int64_t size, const std::string& fileName,
                                     const std::function<void()>& beforeEachSign) {
-    const QString now = QTime::currentTime().toString("hh:mm:ss");
-    sending_->sendStatus->setText(now + Qs(LoadResStd(sStartSendMessage)));
+    SetSendStart();
     Shielded([&] { LogSendWithSize(logName, size); });
 
     bool served = false;

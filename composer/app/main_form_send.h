@@ -45,6 +45,9 @@ public:
     QAction* setSignMac = nullptr;
     QAction* hotkeyTool = nullptr;
     TInformationForm* informationForm = nullptr;
+    // The status line: the start of the last send with its time (left), and
+    // its result (right).
+    QLabel* sendStart = nullptr;
     QLabel* sendStatus = nullptr;
 
     // The hotkey panel.

@@ -1,10 +1,12 @@
 #include "composer/frames/bframe_logo_select_form.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImageReader>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -78,7 +80,8 @@ void SetBackLogoProgressForm(TProgressForm* form) { BackLogoProgress() = form; }
 
 uint16_t ReloadBackLogo(const std::string& path) {
     QPointer<TProgressForm> progress = BackLogoProgress();
-    if (progress) progress->Start("Reload Animations");
+    if (progress)
+        progress->Start(QCoreApplication::translate("TBFrameLogoSelectForm", "Reload Animations").toStdString());
     struct THide {
         QPointer<TProgressForm>& form;
         ~THide() {

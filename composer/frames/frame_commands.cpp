@@ -277,8 +277,17 @@ void TFrameCommands::Graphic1ClickOnRoad() {
     if (frame == nullptr || frame->type == kFrameGraphic) return;
     // The sign would show nothing of a graphic frame: none is made.
     if (!GraphicFramesShowOn(ProgramData().SignColorMode)) {
-        ReportMessage(tr("Graphic frames show only on signs of two or four colours. Choose such a sign in the Sign "
-                         "Size menu, which offers the sizes that SIGNCOMPOSER.DAT of the program folder lists.")
+        // The Sign Size menu is the one place such a sign is chosen, and it
+        // is gone once a message file has set the sign.
+        const QMenu* sizes = main_.HostWindow().findChild<QMenu*>("SignSize1");
+        const bool followsFile =
+            main_.Data().signSizes.size() >= 2 && sizes != nullptr && !sizes->menuAction()->isVisible();
+        ReportMessage((!followsFile ? tr("Graphic frames show only on signs of two or four colours. Choose such a sign "
+                                         "in the Sign Size menu, which offers the sizes that SIGNCOMPOSER.DAT of the "
+                                         "program folder lists.")
+                                   : tr("Graphic frames show only on signs of two or four colours. The sign now "
+                                        "follows the message file that was opened: open a message made for such a "
+                                        "sign, or start the composer again and choose one in its Sign Size menu."))
                           .toStdString(),
                       LoadResStd(sError), TReportIcon::Information);
         return;

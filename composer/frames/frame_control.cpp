@@ -718,21 +718,11 @@ void EFrameControl::ToggleSplit(int boundary, bool split) {
     EWorkBuffer& grid = EditorState().grid;
     host_.Undo().SaveFrame(EditorState());
     frame_->SetSplit(boundary, split);
+    // The lines change places, so that the text on screen stays in the line
+    // that now carries the group. A joined group shows only its bottom
+    // line's text; the other line keeps its own, hidden, and shows it again
+    // at the next split.
     grid.SwapLines(boundary + 1, boundary);
-    if (!split && JoinHidesText(boundary)) {
-        if (AskQuestion(LoadResStd(sQueryTextClear), LoadResStd(sQuery), TReportButtons::YesNo) != TReportAnswer::Yes) {
-            // The lines stay apart as they were.
-            grid.SwapLines(boundary + 1, boundary);
-            frame_->SetSplit(boundary, true);
-            host_.Undo().DropLast();
-            refreshing_ = true;
-            splitButtons_[static_cast<size_t>(boundary)]->setChecked(true);
-            refreshing_ = false;
-            update();
-            return;
-        }
-        ClearHiddenText(boundary);
-    }
     if (grid.currentLine == boundary + 1) grid.currentLine = host_.Editor().GroupBottomAt(boundary);
     for (int l : {boundary, boundary + 1}) {
         grid.cursor[static_cast<size_t>(l)] = 0;
@@ -744,32 +734,6 @@ void EFrameControl::ToggleSplit(int boundary, bool split) {
     host_.FrameChanged(this);
     RefreshTools();
     update();
-}
-
-bool EFrameControl::JoinHidesText(int boundary) {
-    // Only the bottom line of a group keeps its text.
-    TFrameEditor& editor = host_.Editor();
-    const EWorkBuffer& grid = EditorState().grid;
-    const int bottom = editor.GroupBottomAt(boundary);
-    for (int line = bottom + 1; line <= editor.GroupTop(bottom); ++line)
-        if (grid.count[static_cast<size_t>(line)] > 0) return true;
-    return false;
-}
-
-void EFrameControl::ClearHiddenText(int boundary) {
-    TFrameEditor& editor = host_.Editor();
-    EWorkBuffer& grid = EditorState().grid;
-    const int bottom = editor.GroupBottomAt(boundary);
-    for (int line = bottom + 1; line <= editor.GroupTop(bottom); ++line) {
-        const size_t l = static_cast<size_t>(line);
-        for (int c = 0; c < grid.count[l]; ++c) {
-            const ETextCell& cell = grid.cells[l][static_cast<size_t>(c)];
-            if (cell.code == kCellLogo && grid.onLogoReleased) grid.onLogoReleased(cell.color, cell.font);
-        }
-        grid.count[l] = 0;
-        grid.cursor[l] = 0;
-        grid.scroll[l] = 0;
-    }
 }
 
 void EFrameControl::AllSplitsToggled(bool split) {

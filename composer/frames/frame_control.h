@@ -153,16 +153,10 @@ private:
     void ToggleSplit(int boundary, bool split);
     // The frame's own keys, on the change road.
     void KeyDown(QKeyEvent* event);
-    // Whether joining the lines at the boundary (already joined in the
-    // frame) leaves text in a line that is not its group's bottom.
-    bool JoinHidesText(int boundary);
     // The drag's step at a position: far enough from the press, the cell
     // under it ends the selection and takes the caret; near the press the
     // selection is cleared.
     void DragTo(const QPoint& point);
-    // Empties the lines above the bottom of the group just joined at the
-    // boundary (their pictures are released).
-    void ClearHiddenText(int boundary);
     void AllSplitsToggled(bool split);
     void SpeedChanged(int position);
     void PositionChanged(int index);

@@ -16,6 +16,7 @@
 #include "base/report.h"
 #include "base/text.h"
 #include "composer/settings/dialog_place.h"
+#include "composer/settings/sign_setup.h"
 #include "composer/settings/ui_hooks.h"
 #include "winkit/guarded_connect.h"
 
@@ -170,6 +171,11 @@ void TChangeSizeForm::Button1Click() {
     // The editor keeps at most 24 lines.
     if (HeightPixels / rowHeight > 24) {
         ReportMessage(Format(tr("Height can not be more than %d").toStdString().c_str(), 24 * rowHeight), "ERROR",
+                      TReportIcon::Error);
+        return;
+    }
+    if (WidthPixels > kMaxSignWidth) {
+        ReportMessage(Format(tr("Width can not be more than %d").toStdString().c_str(), kMaxSignWidth), "ERROR",
                       TReportIcon::Error);
         return;
     }

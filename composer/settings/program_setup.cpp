@@ -67,19 +67,24 @@ namespace {
 // (kSetupReady, kSetupDamaged or kSetupTooManyLines).
 int32_t ReadShownSignSetup(const std::string& path, TSignGeometry& geometry, std::vector<TSignSize>& sizes) {
     int32_t status = kSetupDamaged;
+    std::string badValue;
     try {
-        status = ReadSignSetupFile(path, geometry, sizes);
+        status = ReadSignSetupFile(path, geometry, sizes, &badValue);
     } catch (const Exception& e) {
         // A file that cannot be opened is told by its own error alone.
         ReportMessage(e.Message(), "ERROR", TReportIcon::Error);
         return kSetupDamaged;
     }
-    if (status == kSetupDamaged)
-        ReportMessage(QCoreApplication::translate("TComposerData",
-                                                  "Cannot open SignComposer due to Corrupted SignComposer.DAT! "
-                                                  "Reinstall SignComposer to fix it.")
-                          .toStdString(),
-                      "ERROR", TReportIcon::Error);
+    if (status == kSetupDamaged) {
+        QString text = QCoreApplication::translate("TComposerData",
+                                                   "Cannot open SignComposer due to Corrupted SignComposer.DAT! "
+                                                   "Reinstall SignComposer to fix it.");
+        if (!badValue.empty())
+            text += "\n" + QCoreApplication::translate("TComposerData", "It holds a sign size the composer cannot "
+                                                                        "use: %1.")
+                                .arg(QString::fromStdString(badValue));
+        ReportMessage(text.toStdString(), "ERROR", TReportIcon::Error);
+    }
     if (status == kSetupTooManyLines)
         ReportMessage(QCoreApplication::translate("TComposerData",
                                                   "Cannot open SignComposer due to wrong SignComposer.DAT, the sign "

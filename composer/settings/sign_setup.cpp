@@ -24,7 +24,22 @@ bool TSignGeometry::Matches(const TSignSize& size) const {
            size.sevenRow == (sevenRow ? 1 : 0) && size.yellow == (yellowMono ? 1 : 0);
 }
 
-int32_t ReadSignSetupFile(const std::string& path, TSignGeometry& geometry, std::vector<TSignSize>& sizes) {
+namespace {
+
+// The value that lies outside what the composer can edit for, named for the
+// operator; empty when both are inside.
+std::string OutOfRangeSize(int32_t width, int32_t lines, bool linesAboveMaxToo) {
+    if (width < 1 || width > kMaxSignWidth)
+        return QCoreApplication::translate("TSignSize", "width %1 (1 to %2)").arg(width).arg(kMaxSignWidth).toStdString();
+    if (lines < 1 || (linesAboveMaxToo && lines > kMaxSignLines))
+        return QCoreApplication::translate("TSignSize", "lines %1 (1 to %2)").arg(lines).arg(kMaxSignLines).toStdString();
+    return std::string();
+}
+
+}  // namespace
+
+int32_t ReadSignSetupFile(const std::string& path, TSignGeometry& geometry, std::vector<TSignSize>& sizes,
+                          std::string* badValue) {
     std::ifstream in(ToNativePath(FindFileNoCase(path).empty() ? path : FindFileNoCase(path)), std::ios::binary);
     if (!in) throw EFOpenError(Format("Cannot open file \"%s\".", path.c_str()));
     geometry = TSignGeometry();
@@ -39,11 +54,19 @@ int32_t ReadSignSetupFile(const std::string& path, TSignGeometry& geometry, std:
         v = static_cast<int32_t>(b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24));
         return true;
     };
+    // A value outside the composer's range is not taken: the file counts as
+    // damaged and the value is named.
+    auto refuse = [badValue](const std::string& value) {
+        if (badValue) *badValue = value;
+        return kSetupDamaged;
+    };
     int32_t width = 0, lines = 0;
     if (!readI32(width)) return kSetupDamaged;
+    if (std::string bad = OutOfRangeSize(width, 1, false); !bad.empty()) return refuse(bad);
     geometry.width = width;
     if (!readI32(lines)) return kSetupDamaged;
     if (lines > kMaxSignLines) return kSetupTooManyLines;
+    if (std::string bad = OutOfRangeSize(width, lines, false); !bad.empty()) return refuse(bad);
     geometry.lines = lines;
     uint8_t header[3];
     if (!readBytes(&header[0], 1)) return kSetupDamaged;
@@ -68,6 +91,7 @@ int32_t ReadSignSetupFile(const std::string& path, TSignGeometry& geometry, std:
         size.sevenRow = s.ReadU8();
         size.yellow = s.ReadU8();
         size.spare = s.ReadU8();
+        if (std::string bad = OutOfRangeSize(size.width, size.lines, true); !bad.empty()) return refuse(bad);
         sizes.push_back(size);
     }
     return kSetupReady;

@@ -14,6 +14,8 @@
 #include <vector>
 
 constexpr int kMaxSignLines = 24;
+// The widest sign the composer edits for, in columns.
+constexpr int kMaxSignWidth = 1024;
 
 struct TSignSize {
     int32_t width = 0;
@@ -48,9 +50,12 @@ enum : int32_t { kSetupReady = 1, kSetupDamaged = 0, kSetupTooManyLines = -2 };
 
 // Reads the file into geometry (starting from the defaults 80 x 2 lines,
 // mode 2) and sizes. 1 ready; 0 when the file ends early (what was read
-// stays, sizes before the damage included); -2 for more than 24 lines (the
-// line count stays 2). Raises EFOpenError when the file cannot be opened.
-int32_t ReadSignSetupFile(const std::string& path, TSignGeometry& geometry, std::vector<TSignSize>& sizes);
+// stays, sizes before the damage included) or holds a width outside 1 to
+// 1024 or a line count below 1, which is not taken (badValue, when given,
+// then names it); -2 for more than 24 lines in the header (the line count
+// stays 2). Raises EFOpenError when the file cannot be opened.
+int32_t ReadSignSetupFile(const std::string& path, TSignGeometry& geometry, std::vector<TSignSize>& sizes,
+                          std::string* badValue = nullptr);
 // Rewrites the first 11 bytes (width, lines, colour mode, seven-row and
 // yellow flags) of the existing file; the rest stays as it is.
 void RewriteSignSetupHeader(const std::string& path, const TSignGeometry& geometry);

@@ -1,8 +1,10 @@
 #include "composer/settings/ui_hooks.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 
 #include "base/report.h"
+#include "model/program_data.h"
 #include "preview/media_dialogs.h"
 #include "winkit/file_dialog.h"
 #include "winkit/message_boxes.h"
@@ -26,11 +28,16 @@ QString ChooseFileName(QWidget* parent, TFileDialogKind kind, const QString& cap
                        const QString& filter, const QString& defaultSuffix, const QString& fileName,
                        int filterIndex) {
     const TModalScope modal;
-    if (g_fileNameHook) return g_fileNameHook(kind, folder, filter, fileName);
+    // A dialog with no folder, or one that is gone, opens in the program
+    // folder rather than at the top of the computer.
+    const QString start = folder.isEmpty() || !QFileInfo::exists(folder)
+                              ? QString::fromStdString(ProgramData().ProgramFolder)
+                              : folder;
+    if (g_fileNameHook) return g_fileNameHook(kind, start, filter, fileName);
     if (kind == TFileDialogKind::Media) {
         TOpenMediaDialog media(parent);
         media.setWindowTitle(caption);
-        media.setDirectory(folder);
+        media.setDirectory(start);
         if (!filter.isEmpty()) media.setNameFilters(filter.split(";;"));
         media.SetFilterIndex(filterIndex);
         media.setDefaultSuffix(defaultSuffix);
@@ -38,7 +45,7 @@ QString ChooseFileName(QWidget* parent, TFileDialogKind kind, const QString& cap
         if (!media.Execute()) return QString();
         return QString::fromStdString(media.FileName());
     }
-    winkit::TFileRequest request(caption, folder, filter, defaultSuffix);
+    winkit::TFileRequest request(caption, start, filter, defaultSuffix);
     request.fileName = fileName;
     request.save = kind == TFileDialogKind::Save;
     // The command asks about an existing file itself.

@@ -42,6 +42,10 @@
 namespace {
 constexpr int kColumns = 18;
 constexpr int kFirstMessageColumn = 13;
+// The baud rates of the list: 2400, 9600, 19200.
+constexpr int kListedBauds = 3;
+// The highest sign ID the two digits of a schedule header hold.
+constexpr int kMaxScheduleSignId = 99;
 // The column headings, with the day each weekday letter stands for.
 const char* const kHeadings[kColumns][2] = {{"#", nullptr},
                                             {QT_TRANSLATE_NOOP("TScheduleEditForm", "StartDate"), nullptr},
@@ -349,6 +353,7 @@ TScheduleLoad TScheduleEditForm::LoadScheduleFile() {
     TScheduleLoad result = TScheduleLoad::Unreadable;
     // Until it has been read, the file is not written over.
     fileRead_ = false;
+    toldNotSaved_ = false;
     try {
         result = file_.Load(path);
     } catch (const Exception& e) {
@@ -375,7 +380,17 @@ void TScheduleEditForm::SaveScheduleFile() {
     file_.Records()[open_] = edit_;
     // A file that exists but did not read is left as it is: the defaults
     // the editor shows instead are not written over it.
-    if (!fileRead_) return;
+    if (!fileRead_) {
+        // Said once: the editor goes on showing the edits, which the file
+        // does not take.
+        if (!toldNotSaved_)
+            ReportMessage(tr("The schedule file %1 did not read whole: changes to it are not saved.")
+                              .arg(QString::fromStdString(SchedulePath()))
+                              .toStdString(),
+                          "Warning", TReportIcon::Warning);
+        toldNotSaved_ = true;
+        return;
+    }
     try {
         file_.Save(SchedulePath());
     } catch (const Exception& e) {
@@ -400,7 +415,14 @@ void TScheduleEditForm::FillFields() {
     TelEdit->setText(QString::fromStdString(s.telephone));
     IPEdit->setText(QString::fromStdString(s.ipAddress));
     PortEdit->setText(QString::number(s.tcpPort));
-    BaudList->setCurrentIndex(s.baudRate == 2400 ? 0 : s.baudRate == 19200 ? 2 : 1);
+    // A rate the list does not hold is shown as a choice of its own.
+    while (BaudList->count() > kListedBauds) BaudList->removeItem(kListedBauds);
+    if (unlistedBaud_ > 0) {
+        BaudList->addItem(QString::number(unlistedBaud_));
+        BaudList->setCurrentIndex(kListedBauds);
+    } else {
+        BaudList->setCurrentIndex(s.baudRate == 2400 ? 0 : s.baudRate == 19200 ? 2 : 1);
+    }
     const int port = PortList->findText(QString("COM%1").arg(s.comPort));
     if (port >= 0) PortList->setCurrentIndex(port);
     IDEdit->setText(QString::fromStdString(NormalizeScheduleSignId(s.signId)));
@@ -413,13 +435,20 @@ void TScheduleEditForm::StoreFields() {
     s.telephone = TelEdit->text().toStdString();
     s.ipAddress = IPEdit->text().left(16).toStdString();
     s.tcpPort = StrToIntDef(PortEdit->text().toStdString(), 0);
-    s.baudRate = BaudList->currentIndex() == 0 ? 2400 : BaudList->currentIndex() == 2 ? 19200 : 9600;
+    // The composer's unlisted rate, still chosen, stays the link's rate; the
+    // header keeps its own.
+    const bool keepsUnlisted = BaudList->currentIndex() >= kListedBauds;
+    if (!keepsUnlisted)
+        s.baudRate = BaudList->currentIndex() == 0 ? 2400 : BaudList->currentIndex() == 2 ? 19200 : 9600;
     s.comPort = static_cast<uint16_t>(std::max(1, PortList->currentText().mid(3, 2).toInt()));
     s.signId = NormalizeScheduleSignId(IDEdit->text().toStdString());
     link_.telephone = s.telephone;
     link_.SetInternetIP(s.ipAddress);
     link_.SetInternetPort(s.tcpPort);
-    link_.SetBaudRate(s.baudRate);
+    if (!keepsUnlisted) {
+        link_.SetBaudRate(s.baudRate);
+        unlistedBaud_ = 0;
+    }
 }
 
 void TScheduleEditForm::PaintRow(int row) {
@@ -467,15 +496,30 @@ void TScheduleEditForm::OpenSchedule(int n) {
         firstId = TSignIdList().Parse(ProgramData().SignIdList);
     } catch (const Exception&) {
     }
+    const int32_t rate = link_.GetBaudRate();
+    const bool listedRate = rate == 2400 || rate == 9600 || rate == 19200;
+    unlistedBaud_ = rate > 0 && !listedRate ? rate : 0;
+    // A schedule of an older sign holds two digits of ID: a longer one is
+    // not cut down to another sign's.
+    const bool idFits = firstId <= kMaxScheduleSignId;
     for (TScheduleRecord& r : file_.Records()) {
         TLegacySchedule& s = r.schedule;
-        if (link_.useModem) s.telephone = link_.telephone;
+        // The location field holds the telephone number whatever the link
+        // kind, so that storing the fields gives the composer its own number back.
+        s.telephone = link_.telephone;
         s.ipAddress = link_.GetInternetIP();
         s.tcpPort = link_.GetInternetPort();
-        if (link_.GetBaudRate() > 0) s.baudRate = static_cast<uint16_t>(link_.GetBaudRate());
+        if (listedRate) s.baudRate = static_cast<uint16_t>(rate);
         s.comPort = static_cast<uint16_t>(std::max(1, link_.GetComPort()));
-        if (firstId >= 0) s.signId = NormalizeScheduleSignId(IntToStr(firstId));
+        if (firstId >= 0 && idFits) s.signId = NormalizeScheduleSignId(IntToStr(firstId));
     }
+    if (!idFits)
+        ReportMessage(tr("The sign ID %1 does not fit a schedule of an older sign, which takes 1 to %2: the "
+                         "schedule keeps its own ID.")
+                          .arg(firstId)
+                          .arg(kMaxScheduleSignId)
+                          .toStdString(),
+                      "Warning", TReportIcon::Warning);
     (link_.useInternet ? RadioInternet : link_.useModem ? RadioModem : RadioDirect)->setChecked(true);
     ShowLinkFields();
     // The ports of the connection dialog, searched for when it has none.

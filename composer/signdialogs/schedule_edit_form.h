@@ -102,4 +102,9 @@ private:
     int open_ = 0;
     // The file read (or was made): only then is it written.
     bool fileRead_ = false;
+    // The operator was told that edits cannot go into a file that did not read.
+    bool toldNotSaved_ = false;
+    // The composer's serial rate when the list does not hold it (0 otherwise):
+    // shown as a choice of its own and kept as it is.
+    int32_t unlistedBaud_ = 0;
 };

@@ -118,6 +118,9 @@ void TTimeRowsForm::BtnRetriveClick() {
         readBack_->show();
         readBack_->raise();
         readBack_->activateWindow();
+    } else {
+        // An earlier reading is no reading of the sign now.
+        readBack_->hide();
     }
     BtnRetrive->setEnabled(true);
 }

@@ -126,11 +126,14 @@ void TUpdateSignForm::BtnGetSignInfoClick() {
 }
 
 void TUpdateSignForm::BtnUpdateSignClick() {
-    if (!YesNoQuestion()(kWarning, "Warning")) return;
-    const std::string folder = ProgramData().ProgramFolder;
-    const std::string archive = folder + kUpdateArchiveName;
-    DeleteFile(ToNativePath(archive));
+    // The package is checked before the warning: the operator is asked only
+    // about an update that can go ahead.
     const std::string path = FileEdit->text().toStdString();
+    if (Trim(path).empty()) {
+        ReportMessage(tr("Choose the firmware file first (the \"...\" button).").toStdString(), "ERROR",
+                      TReportIcon::Error);
+        return;
+    }
     TFirmwarePackage p;
     const TFirmwareRead read = ReadFirmwarePackage(path, p);
     if (read == TFirmwareRead::OpenError) {
@@ -141,6 +144,9 @@ void TUpdateSignForm::BtnUpdateSignClick() {
         ReportMessage(tr("File Format error...").toStdString(), "ERROR", TReportIcon::Error);
         return;
     }
+    if (!YesNoQuestion()(kWarning, "Warning")) return;
+    const std::string archive = ProgramData().ProgramFolder + kUpdateArchiveName;
+    DeleteFile(ToNativePath(archive));
     if (!CopyFirmwarePayload(path, p.payloadSize, archive)) {
         DeleteFile(ToNativePath(archive));
         ReportMessage(archive + "  write error...", "ERROR", TReportIcon::Error);

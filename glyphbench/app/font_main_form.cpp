@@ -107,6 +107,8 @@ void TMainForm::ReduceMenus() {
     add("ImportWindowsFont1", &TMainForm::ImportWindowsFont1Click);
     add("SaveFont", &TMainForm::SaveFontClick);
     add("SaveFontAs", &TMainForm::SaveFontAsClick);
+    // Save Font takes the key the hidden Save of the picture files had.
+    Action("SaveFont")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     file->insertSeparator(exit);
 
     // Edit: Undo, then Cut, Copy and Paste.

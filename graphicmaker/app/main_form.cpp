@@ -258,6 +258,7 @@ void TMainForm::CreatePanels() {
     viewScroll_->viewport()->setMouseTracking(true);
     viewScroll_->viewport()->installEventFilter(this);
     viewScroll_->installEventFilter(this);
+    imageGrid_->installEventFilter(this);
     winkit::Connect(drawImage_, &TDrawImage::Left, this, [this] {
         if (!drawImage_->underMouse()) HideStampPreview();
     });
@@ -660,6 +661,15 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == viewScroll_ && event->type() == QEvent::KeyPress) {
         keyPressEvent(static_cast<QKeyEvent*>(event));
         return true;
+    }
+    // The window sees the strip's keys first, as the drawing tool's: an
+    // arrow typed after a click on the strip moves the text tool's caret.
+    // The strip then keeps Delete, its own key; it swallows the arrows,
+    // and any other key has gone to the tool already.
+    if (watched == imageGrid_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        keyPressEvent(key);
+        return key->key() != Qt::Key_Delete;
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -70,12 +70,8 @@ TSetTimeDate::TSetTimeDate(QWidget* parent) : QDialog(parent) {
     Timer1 = new QTimer(this);
     Timer1->setInterval(500);
     winkit::Connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-    winkit::Connect(lstTimeZone, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0 && row < static_cast<int>(zones_.size())) {
-            chosen_ = zones_[row].Info;
-            zoneChosen_ = true;
-        }
-    });
+    // A zone picked in the list is the one the clock page names and shows.
+    winkit::Connect(lstTimeZone, &QListWidget::currentRowChanged, this, [this](int row) { SelectZone(row); });
     winkit::Connect(SendBtn, &QPushButton::clicked, this, [this] { done(1); });
     winkit::Connect(CancelBtn, &QPushButton::clicked, this, [this] { done(2); });
     FollowLanguage(this);

@@ -183,13 +183,25 @@ TEST_F(Wiring, SignCommandsGoToTheSign) {
 
     // A hotkey's "&Send": command 5 with the slot's name and play count.
     sign.requests.ReceivedFiles.clear();
-    form->Hotkeys()[2] = {"NOWHERE.S8D", 4};
+    const std::string hot = folder / "HOT.S8D";
+    WriteFileAtomic(hot, "msg", 3);
+    form->Hotkeys()[2] = {hot, 4};
     form->HotKeyBtnClick(2);
     form->HotkeyMenu->hide();
     form->HotkeySend1->trigger();
     const std::vector<uint8_t> play = ReadAll(sign.folder / "CONTROL.CMD");
-    const std::vector<uint8_t> expected{5, 11, 0, 0, 0, 'N', 'O', 'W', 'H', 'E', 'R', 'E', '.', 'S', '8', 'D', 4, 0, 0, 0};
+    std::vector<uint8_t> expected{5, static_cast<uint8_t>(hot.size()), 0, 0, 0};
+    expected.insert(expected.end(), hot.begin(), hot.end());
+    expected.insert(expected.end(), {4, 0, 0, 0});
     EXPECT_EQ(play, expected);
+    // A hotkey whose file is gone is told, and nothing goes to the sign.
+    sign.requests.ReceivedFiles.clear();
+    messages.messages.clear();
+    form->Hotkeys()[2] = {folder / "GONE.S8D", 4};
+    form->HotkeySend1->trigger();
+    EXPECT_TRUE(sign.ReceivedOrder().empty());
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0], "ERROR|" + (folder / "GONE.S8D") + " does not exist...");
 }
 
 TEST_F(Wiring, SignInformationAndPlayInformationWindows) {

@@ -146,6 +146,25 @@ TEST(NetworkTest, AddressTexts) {
     net.netmask = "255.255.255.0";
     net.gateway = "1.2.3.999";
     EXPECT_EQ(CheckNetSettings(net), "Invalid Gateway value!!");
+    // Netmask and gateway must be able to reach each other.
+    const char* outside = "The gateway must be another address in the sign's network (its IP address and netmask)!!";
+    struct TCase {
+        const char *ip, *netmask, *gateway, *problem;
+    };
+    for (const TCase& c : {TCase{"192.168.0.250", "255.0.255.0", "192.168.0.1", "Invalid Netmask value!!"},
+                           TCase{"192.168.0.250", "0.255.255.255", "192.168.0.1", "Invalid Netmask value!!"},
+                           TCase{"192.168.0.250", "255.255.255.0", "192.168.1.1", outside},
+                           TCase{"010.001.000.099", "255.255.255.0", "192.168.0.1", outside},
+                           TCase{"192.168.0.250", "255.255.255.0", "192.168.0.250", outside},
+                           TCase{"192.168.0.250", "255.255.255.255", "192.168.0.1", outside},
+                           TCase{"192.168.0.250", "255.255.254.0", "192.168.1.1", ""},
+                           TCase{"10.1.2.3", "255.0.0.0", "010.200.0.1", ""},
+                           TCase{"10.1.2.3", "0.0.0.0", "172.16.0.1", ""}}) {
+        net.ip = c.ip;
+        net.netmask = c.netmask;
+        net.gateway = c.gateway;
+        EXPECT_EQ(CheckNetSettings(net), c.problem) << c.ip << " " << c.netmask << " " << c.gateway;
+    }
 }
 
 TEST(NetworkTest, MacSteps) {

@@ -253,11 +253,25 @@ TEST_F(ComposerWiringTest, AfterTheFunctionBoxTheShownPropertyWindowTakesTheKeys
     EFrameControl* control = form->FrameControl(1);
     auto* box = control->findChild<EFunBox*>();
     ASSERT_NE(box, nullptr);
+    // The keys are in the main window before the click.
+    form->activateWindow();
+    control->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == static_cast<QWidget*>(control); }, 60000));
+    // The focus comes with the window's activation, through the window
+    // system's queue: the test follows that event, whatever else the busy
+    // machine runs meanwhile.
+    struct TFocusWatch : QObject {
+        bool gained = false;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::FocusIn) gained = true;
+            return false;
+        }
+    } watch;
+    property.TextEdit()->installEventFilter(&watch);
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(10, 5));
-    QApplication::processEvents();
     ASSERT_FALSE(fixture.dialogs.empty()) << "the function editor was asked";
-    // The window's activation comes through the window system's queue.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == static_cast<QWidget*>(property.TextEdit()); }, 60000))
-        << QApplication::focusWidget();
+    EXPECT_EQ(property.focusWidget(), static_cast<QWidget*>(property.TextEdit()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return watch.gained; }, 60000)) << QApplication::focusWidget();
+    property.TextEdit()->removeEventFilter(&watch);
     property.hide();
 }

@@ -770,12 +770,21 @@ TEST_F(EditToolsTest, PictureChooserCountsPicturesAndInsertsOne) {
     fixture->fileNames = {path};
     QString offered;
     std::vector<TFileDialogKind> kinds;
-    SetFileNameHook([&](TFileDialogKind kind, const QString&, const QString& filter) {
+    std::vector<QString> folders;
+    SetFileNameHook([&](TFileDialogKind kind, const QString& folder, const QString& filter) {
         kinds.push_back(kind);
+        folders.push_back(folder);
         offered = filter;
         return QString::fromStdString(path);
     });
-    chooser.BitBtn3Click();
+    // No folder used yet, or one that is gone: the dialog opens in the
+    // program folder.
+    for (const std::string& last : {std::string(), fixture->folder + "gone/"}) {
+        ProgramData().LastAniDir = last;
+        chooser.BitBtn3Click();
+        EXPECT_EQ(folders.back().toStdString(), ProgramData().ProgramFolder) << last;
+    }
+    kinds.erase(kinds.begin());
     // The media dialog, with its preview, offering every picture kind.
     EXPECT_EQ(kinds, std::vector<TFileDialogKind>{TFileDialogKind::Media});
     EXPECT_EQ(offered, chooser.MediaFilter());

@@ -431,6 +431,7 @@ TEST_F(SignSetupCommandTest, EntriesAreCorrectedAndCheckedBeforeTheDialogCloses)
         {"-3", "80", 1, "1", "80", "Height must be the multiple of 7"},
         {"200", "80", 1, "192", "80", "Height must be the multiple of 7"},
         {"0", "5", 0, "0", "8", "Height can not be zero..."},
+        {"16", "100000000", 0, "16", "100000000", "Width can not be more than 1024"},
     };
     for (const Case& c : cases) {
         fixture->messages.clear();
@@ -443,7 +444,7 @@ TEST_F(SignSetupCommandTest, EntriesAreCorrectedAndCheckedBeforeTheDialogCloses)
         EXPECT_EQ(fixture->messages[0].caption, "ERROR");
         EXPECT_TRUE(fixture->questions.empty());
     }
-    // A width of 7 stays; no other check on the width.
+    // A width of 7 stays; the widest is 1024.
     TChangeSizeForm& dialog = form->FormatCommands().ChangeSizeForm();
     dialog.FormShow();
     dialog.sHeight()->setText("16");

@@ -3,6 +3,12 @@
 // the files shipped beside the program.
 #include "composer/app/tests/main_form_fixture.h"
 
+#include <QProgressBar>
+
+#include "composer/app/media_menu.h"
+#include "model/message_file.h"
+#include "preview/progress_form.h"
+
 namespace {
 
 TEST_F(MainFormTest, SplitButtonsJoinAndSeparateLines) {
@@ -327,9 +333,10 @@ TEST_F(MainFormTest, SignMenuOpensTheVariableTableAndTheTableIsKeptAtTheEnd) {
 
 // ---------------------------------------------------------------- work kept
 
-TEST_F(MainFormTest, JoiningLinesThatHoldTextAsksAndUndoBringsTheTextBack) {
-    // The question in English, whatever the system's language.
-    TIniFile(fixture.folder + "signcomposer.ini").WriteString("SYSTEM", "LANGUAGE", "ENGLISH");
+// Joining two lines that hold text exchanges them and asks nothing: the
+// group shows the text that was on top, the other text stays hidden in its
+// line, and the next split shows both again, also after a save.
+TEST_F(MainFormTest, JoiningLinesThatHoldTextLosesNothingAndTheNextSplitShowsBoth) {
     Start();
     Trigger("AddAFrame1");
     EFrameControl* control = Current();
@@ -338,35 +345,58 @@ TEST_F(MainFormTest, JoiningLinesThatHoldTextAsksAndUndoBringsTheTextBack) {
     QTest::keyClicks(control, "top");
     auto* split = control->findChild<QToolButton*>("SplitButton");
     ASSERT_NE(split, nullptr);
-    // No: the lines stay apart with their texts.
+    fixture.questions.clear();
     split->click();
-    ASSERT_EQ(fixture.questions.size(), 1u);
-    EXPECT_EQ(fixture.questions[0].text, "Text will be cleared, click yes to continue.");
-    EXPECT_TRUE(split->isChecked());
-    EXPECT_TRUE(MessageDocument().frames[1]->IsSplit(0));
-    EXPECT_EQ(LineText(1, 1), "top");
-    EXPECT_EQ(LineText(1, 0), "low");
-    // Yes: one line; the hidden text is cleared, also in the frame's
-    // compiled text; Undo is offered and brings both lines back.
-    fixture.answers.push_back(TReportAnswer::Yes);
-    split->click();
+    EXPECT_TRUE(fixture.questions.empty());
     EXPECT_FALSE(MessageDocument().frames[1]->IsSplit(0));
     EXPECT_EQ(LineText(1, 0), "top");
-    EXPECT_EQ(LineText(1, 1), "");
-    EXPECT_EQ(EditorState().grid.count[1], 0);
-    QAction* undo = form->findChild<QAction*>("MenuItemUndo");
-    ASSERT_TRUE(undo->isEnabled());
-    Trigger("MenuItemUndo");
+    EXPECT_EQ(LineText(1, 1), "low");
+    EXPECT_TRUE(form->MessageChanged());
+    const std::string path = fixture.folder + "joined.S8B";
+    fixture.fileNames.push_back(path);
+    Trigger("Save1");
+    fixture.fileNames.push_back(path);
+    Trigger("Open1");
+    form->SelectFrame(1);
+    EXPECT_FALSE(MessageDocument().frames[1]->IsSplit(0));
+    Current()->findChild<QToolButton*>("SplitButton")->click();
+    EXPECT_TRUE(fixture.questions.empty());
     EXPECT_TRUE(MessageDocument().frames[1]->IsSplit(0));
     EXPECT_EQ(LineText(1, 1), "top");
     EXPECT_EQ(LineText(1, 0), "low");
-    EXPECT_TRUE(Current()->findChild<QToolButton*>("SplitButton")->isChecked());
-    // Lines without text to lose join without a question.
-    fixture.questions.clear();
-    Trigger("AddAFrame1");
-    Current()->findChild<QToolButton*>("SplitButton")->click();
-    EXPECT_TRUE(fixture.questions.empty());
-    EXPECT_FALSE(MessageDocument().frames[2]->IsSplit(0));
+}
+
+// A long message opens behind a progress window that names it, moves its
+// bar as the frames are laid out and is gone when the message shows.
+TEST_F(MainFormTest, ALongMessageOpensBehindAProgressWindow) {
+    Start();
+    auto& frames = MessageDocument().frames;
+    while (frames.size() < 300) {
+        frames.push_back(std::make_unique<EFrame>());
+        frames.back()->SetFrameSize(ProgramData().SignWidth, ProgramData().SignLines);
+    }
+    const std::string path = fixture.folder + "long.S8B";
+    SaveMessageFile(path, form->Data().sendLink->GetLinkSettings());
+    frames.resize(1);
+    form->SetMessageChanged(false);
+    TProgressForm& progress = form->MediaMenu().ProgressForm();
+    struct TWatch : QObject {
+        TProgressForm* form = nullptr;
+        std::vector<std::string> seen;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Show) seen.push_back("shown " + form->Label1->text().toStdString());
+            if (e->type() == QEvent::Hide) seen.push_back("hidden at " + std::to_string(form->ProgressBar->value()));
+            return false;
+        }
+    } watch;
+    watch.form = &progress;
+    progress.installEventFilter(&watch);
+    fixture.fileNames.push_back(path);
+    Trigger("Open1");
+    progress.removeEventFilter(&watch);
+    EXPECT_EQ(MessageDocument().frames.size(), 300u);
+    EXPECT_EQ(watch.seen, (std::vector<std::string>{"shown Opening long.S8B (300 frames)...", "hidden at 100"}));
+    EXPECT_FALSE(progress.isVisible());
 }
 
 TEST_F(MainFormTest, OpenWithUnsavedChangesAsksOnceAndCancelKeepsTheMessage) {

@@ -532,6 +532,25 @@ TEST(MainFormStart, ADamagedSetupFileEndsTheProgram) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 60000));
 }
 
+// A width the composer cannot lay out ends the start with the value named,
+// instead of the start laying out a sign of that width.
+TEST(MainFormStart, ASetupFileWithAWidthOutsideTheRangeIsDamagedNamingTheWidth) {
+    TComposerFixture fixture;
+    TSignGeometry huge;
+    huge.width = 100000000;
+    WriteFileAtomic(fixture.folder + "SIGNCOMPOSER.DAT", BuildSignSetupFile(huge, {}));
+    TMainForm1::TOptions options;
+    options.programFolder = fixture.folder;
+    TMainForm1 form(options);
+    EXPECT_EQ(form.ProgramDataStatus(), 0);
+    ASSERT_FALSE(fixture.messages.empty());
+    EXPECT_EQ(fixture.messages[0].text,
+              "Cannot open SignComposer due to Corrupted SignComposer.DAT! Reinstall SignComposer to fix it.\n"
+              "It holds a sign size the composer cannot use: width 100000000 (1 to 1024).");
+    form.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 60000));
+}
+
 TEST(MainFormStart, AMissingSetupFileIsToldByItsFileErrorAloneAndEndsTheProgram) {
     TComposerFixture fixture;
     DeleteFile(fixture.folder + "SIGNCOMPOSER.DAT");

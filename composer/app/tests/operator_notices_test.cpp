@@ -127,6 +127,28 @@ TEST_F(OperatorNoticesTest, GraphicFramesAreMadeOnlyOnSignsOfUpToFourColours) {
         form->close();
         form.reset();
     }
+    // Once a message file has set the sign, the Sign Size menu is gone: the
+    // refusal says what is left to do.
+    TSignGeometry g = TComposerFixture::DefaultGeometry();
+    g.colorMode = cmRed256;
+    WriteFileAtomic(fixture.folder + "SIGNCOMPOSER.DAT",
+                    BuildSignSetupFile(g, {{g.width, g.lines, cmRed256, 0, 0, 0}, {g.width, g.lines, cmFourColour, 0, 0, 0}}));
+    Start();
+    ASSERT_TRUE(form->findChild<QMenu*>("SignSize1")->menuAction()->isVisible());
+    Trigger("AddAFrame1");
+    TypeText("A");
+    fixture.fileNames.push_back(fixture.folder + "red.S8B");
+    Trigger("Save1");
+    fixture.fileNames.push_back(fixture.folder + "red.S8B");
+    Trigger("Open1");
+    ASSERT_FALSE(form->findChild<QMenu*>("SignSize1")->menuAction()->isVisible());
+    fixture.messages.clear();
+    Trigger("Graphic1");
+    ASSERT_EQ(fixture.messages.size(), 1u);
+    EXPECT_EQ(fixture.messages[0].text,
+              "Graphic frames show only on signs of two or four colours. The sign now follows the message file that "
+              "was opened: open a message made for such a sign, or start the composer again and choose one in its "
+              "Sign Size menu.");
 }
 
 TEST_F(OperatorNoticesTest, APictureTheItemRefusesAddsNoItem) {

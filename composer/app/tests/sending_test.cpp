@@ -1,6 +1,8 @@
 // The composer's sends driven through the main window's menus, with the
 // transfer library replaced by a recorder that looks at the program
 // folder at the moment of each call.
+#include <QTime>
+
 #include "composer/app/tests/sending_fixture.h"
 
 TEST_F(SendingTest, SendServesEveryIdOfTheListWithTheHandOverFileAndPlayList) {
@@ -28,6 +30,10 @@ TEST_F(SendingTest, SendServesEveryIdOfTheListWithTheHandOverFileAndPlayList) {
     EXPECT_FALSE(form->Busy());
     EXPECT_TRUE(FileExists(temp));
     EXPECT_NE(form->Sending().sendStatus->text().toStdString().find("  Message successfully sent!"), std::string::npos);
+    // The start stays beside the result, with its own time.
+    const QString start = form->Sending().sendStart->text();
+    EXPECT_TRUE(QTime::fromString(start.left(8), "hh:mm:ss").isValid()) << start.toStdString();
+    EXPECT_EQ(start.mid(8), " Start send message.");
     EXPECT_TRUE(fixture.messages.empty()) << ShownTexts();
 
     TIniFile ini(fixture.folder + "signscheduler.ini");

@@ -44,6 +44,37 @@ TEST_F(SignSetupTest, TwentyFourLinesAreReadAndTwentyFiveRefused) {
     EXPECT_EQ(read.lines, 2);
 }
 
+// A size the composer cannot edit for, in the header or in the size table,
+// makes the file damaged and is named; the geometry does not take it.
+TEST_F(SignSetupTest, SizesOutsideTheEditorsRangeAreDamageNamed) {
+    struct TCase {
+        int32_t width, lines, tableWidth, tableLines;
+        int32_t status;
+        const char* named;
+    };
+    for (const TCase& c : {TCase{100000000, 2, 80, 2, kSetupDamaged, "width 100000000 (1 to 1024)"},
+                           TCase{0, 2, 80, 2, kSetupDamaged, "width 0 (1 to 1024)"},
+                           TCase{-8, 2, 80, 2, kSetupDamaged, "width -8 (1 to 1024)"},
+                           TCase{80, 0, 80, 2, kSetupDamaged, "lines 0 (1 to 24)"},
+                           TCase{80, 2, 2000, 2, kSetupDamaged, "width 2000 (1 to 1024)"},
+                           TCase{80, 2, 80, 25, kSetupDamaged, "lines 25 (1 to 24)"},
+                           TCase{1024, 24, 1, 1, kSetupReady, ""}}) {
+        SCOPED_TRACE(c.named);
+        TSignGeometry g;
+        g.width = c.width;
+        g.lines = c.lines;
+        Write(BuildSignSetupFile(g, {{96, 3, 253, 0, 0, 0}, {c.tableWidth, c.tableLines, 2, 0, 0, 0}}));
+        TSignGeometry read;
+        std::vector<TSignSize> sizes;
+        std::string named;
+        EXPECT_EQ(ReadSignSetupFile(Path(), read, sizes, &named), c.status);
+        EXPECT_EQ(named, c.named);
+        EXPECT_GE(read.width, 1);
+        EXPECT_LE(read.width, kMaxSignWidth);
+        EXPECT_GE(read.lines, 1);
+    }
+}
+
 TEST_F(SignSetupTest, AFileEndingInsideTheSizeTableKeepsTheRecordsBefore) {
     TSignGeometry g;
     std::vector<TSignSize> sizes = {{80, 2, 2, 0, 0, 0}, {96, 3, 253, 1, 0, 0}, {128, 4, 255, 0, 0, 0}};

@@ -238,9 +238,20 @@ TEST_F(SignDialogsTest, RebootScheduleAndReadBackWindow) {
         EXPECT_TRUE(form.ReadBackWindow()->isVisible());
         EXPECT_TRUE(form.ReadBackWindow()->isWindow());
         EXPECT_EQ(form.ReadBackWindow()->parentWidget(), &form);
+        // A retrieve that fails leaves no earlier reading shown as current.
+        RebootReader() = [](std::vector<uint8_t>&) { return -1; };
+        QTest::mouseClick(form.BtnRetrive, Qt::LeftButton);
+        EXPECT_FALSE(form.ReadBackWindow()->isVisible());
+        RebootReader() = [](std::vector<uint8_t>& answer) {
+            answer = Golden().u32(1).u8(1).u8(3).u8(15).u8(0).get();
+            return 0;
+        };
+        QTest::mouseClick(form.BtnRetrive, Qt::LeftButton);
+        EXPECT_TRUE(form.ReadBackWindow()->isVisible());
         QTest::mouseClick(form.Button1, Qt::LeftButton);
     });
     form.Execute();
+    messages_.clear();
     TTimeRowsForm* shown = form.ReadBackWindow();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->windowTitle(), "Show Schedule Reboot");
@@ -368,15 +379,21 @@ TEST_F(SignDialogsTest, NetworkDialogRefusesBadAddresses) {
         form.IPEdit->setText("192.168..1");
         QTest::mouseClick(form.Button1, Qt::LeftButton);
         EXPECT_TRUE(form.isVisible());
+        // A gateway outside the address's network is refused too.
         form.IPEdit->setText("010.001.000.099");
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        EXPECT_TRUE(form.isVisible());
+        form.GatewayEdit->setText("010.001.000.001");
         QTest::mouseClick(form.Button1, Qt::LeftButton);
     });
     form.Execute();
-    ASSERT_EQ(messages_.size(), 1u);
+    ASSERT_EQ(messages_.size(), 2u);
     EXPECT_EQ(messages_[0], "ERROR|Invalid IP value!!");
+    EXPECT_EQ(messages_[1],
+              "ERROR|The gateway must be another address in the sign's network (its IP address and netmask)!!");
     ASSERT_EQ(sends_.size(), 1u);
     EXPECT_EQ(sends_[0].command, Golden().u8(248).text8("010.001.000.099").text8("255.255.255.0")
-                                     .text8("192.168.0.1").u8(0).get());
+                                     .text8("010.001.000.001").u8(0).get());
     EXPECT_EQ(Ini("SIGN", "NetIP"), "010.001.000.099");
 }
 
@@ -455,9 +472,13 @@ TEST_F(SignDialogsTest, FirmwareUpdateSendsThePayload) {
     };
     TUpdateSignForm form;
     WhenShown([&] {
+        // No file, or a file that is no package: told without the warning.
+        QTest::mouseClick(form.BtnUpdateSign, Qt::LeftButton);
+        EXPECT_EQ(questions, 0);
         QTest::mouseClick(form.BtnBrowseFile, Qt::LeftButton);
         EXPECT_EQ(form.PackageLine1->text(), "File format error...");
         QTest::mouseClick(form.BtnUpdateSign, Qt::LeftButton);
+        EXPECT_EQ(questions, 0);
         QTest::mouseClick(form.BtnBrowseFile, Qt::LeftButton);
         EXPECT_EQ(form.PackageLine1->text(), "Kernel Version: 4.19  Mode:R4G4");
         EXPECT_EQ(form.PackageLine2->text(), "Signplayer Version: 1.930");
@@ -467,9 +488,10 @@ TEST_F(SignDialogsTest, FirmwareUpdateSendsThePayload) {
         form.reject();
     });
     form.Execute();
-    EXPECT_EQ(questions, 2);
-    ASSERT_EQ(messages_.size(), 1u);
-    EXPECT_EQ(messages_[0], "ERROR|File Format error...");
+    EXPECT_EQ(questions, 1);
+    ASSERT_EQ(messages_.size(), 2u);
+    EXPECT_EQ(messages_[0], "ERROR|Choose the firmware file first (the \"...\" button).");
+    EXPECT_EQ(messages_[1], "ERROR|File Format error...");
     ASSERT_EQ(sends_.size(), 1u);
     EXPECT_EQ(sends_[0].kind, 0);
     EXPECT_EQ(sends_[0].path, dir_.File("UpdateSign.tar"));
@@ -635,6 +657,10 @@ TEST_F(SignDialogsTest, ScheduleEditorKeepsTheFileInStep) {
         });
         form.OpenSchedule(0);
         EXPECT_EQ(TTempFolder::Read(dir_.File("SCHED_01.QEL")), std::vector<uint8_t>(1000, 1));
+        // The operator is told, once, that the edits do not go into the file.
+        ASSERT_EQ(messages_.size(), 2u);
+        EXPECT_EQ(messages_[1], "Warning|The schedule file " + dir_.File("SCHED_01.QEL") +
+                                    " did not read whole: changes to it are not saved.");
     }
     std::remove(dir_.File("SCHED_01.QEL").c_str());
     messages_.clear();
@@ -693,6 +719,61 @@ TEST_F(SignDialogsTest, ScheduleEditorKeepsTheFileInStep) {
     EXPECT_EQ(stored.Records()[0].schedule.slots[2].files[1], message);
     EXPECT_EQ(stored.Records()[0].schedule.slots[2].type, kSlotDaily);
     EXPECT_EQ(stored.Records()[0].schedule.signId, "01");
+}
+
+// Opening the editor and leaving it gives the composer its own link back,
+// whatever the link kind: the telephone number, a rate the editor's list does
+// not hold, and a sign ID longer than a schedule's two digits, which the
+// schedule does not take cut down.
+TEST_F(SignDialogsTest, ScheduleEditorGivesTheComposerItsOwnLinkBack) {
+    TScheduleFile file;
+    file.Records()[0].schedule.signId = "07";
+    file.Save(dir_.File("SCHED_01.QEL"));
+    struct TCase {
+        bool modem;
+        int32_t rate;
+        const char* ids;
+        const char* shownId;
+        const char* shownRate;
+    };
+    for (const TCase& c : {TCase{false, 115200, "257", "07", "115200"}, TCase{true, 19200, "3", "03", "19200"},
+                           TCase{false, 2400, "12,257", "12", "2400"}}) {
+        SCOPED_TRACE(c.ids);
+        messages_.clear();
+        ProgramData().SignIdList = c.ids;
+        TSend link;
+        link.useModem = c.modem;
+        link.telephone = "5551234";
+        link.SetBaudRate(c.rate);
+        TScheduleEditForm form(link);
+        WhenShown([&] {
+            EXPECT_EQ(form.IDEdit->text(), c.shownId);
+            EXPECT_EQ(form.BaudList->currentText(), c.shownRate);
+            EXPECT_EQ(form.TelEdit->text(), "5551234");
+            QTest::keyClick(&form, Qt::Key_Escape);
+        });
+        form.OpenSchedule(0);
+        EXPECT_EQ(link.telephone, "5551234");
+        EXPECT_EQ(link.GetBaudRate(), c.rate);
+        TScheduleFile stored;
+        ASSERT_EQ(stored.Load(dir_.File("SCHED_01.QEL")), TScheduleLoad::Loaded);
+        EXPECT_EQ(stored.Records()[0].schedule.signId, c.shownId);
+        const bool tooLong = std::string(c.ids).rfind("257", 0) == 0;
+        ASSERT_EQ(messages_.size(), tooLong ? 1u : 0u);
+        if (tooLong)
+            EXPECT_EQ(messages_[0], "Warning|The sign ID 257 does not fit a schedule of an older sign, which takes 1 "
+                                    "to 99: the schedule keeps its own ID.");
+    }
+    // The operator's own choice of rate is taken as before.
+    TSend link;
+    link.SetBaudRate(115200);
+    TScheduleEditForm form(link);
+    WhenShown([&] {
+        form.BaudList->setCurrentIndex(2);
+        form.reject();
+    });
+    form.OpenSchedule(0);
+    EXPECT_EQ(link.GetBaudRate(), 19200);
 }
 
 // The schedule editor's editor of the given kind shown over its grid, if any.

@@ -11,7 +11,9 @@
 #include <QToolTip>
 #include <QDir>
 #include <QSpinBox>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 #include <filesystem>
 #include <fstream>
@@ -375,6 +377,13 @@ TEST(FontWindow, MenusHoldOnlyTheFontEditorsCommands) {
     EXPECT_EQ(form.Action("MenuItemUndo")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
     EXPECT_TRUE(form.Action("Open1")->shortcut().isEmpty());
     EXPECT_TRUE(form.Action("Save1")->shortcut().isEmpty());
+    // Ctrl+S saves the font.
+    EXPECT_EQ(form.Action("SaveFont")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    QSignalSpy saves(form.Action("SaveFont"), &QAction::triggered);
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(saves.count(), 1);
     // The ink is the fore colour; the stamp panel opens image files.
     EXPECT_EQ(gm::ForeColor, TColor(0x3800FF));
 

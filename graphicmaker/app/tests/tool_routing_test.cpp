@@ -300,6 +300,15 @@ TEST(ToolRouting, TypedTextGoesToTheTextToolAndLandsOnEnter) {
     form.DrawImage()->setFocus();
     QTest::keyClicks(form.DrawImage(), "HI");
     EXPECT_EQ(text->Text, "HI");
+    // A click on the frame strip leaves the line pending, and the keys typed
+    // then go to the tool first: the arrow moves the caret.
+    QTest::mouseClick(form.ImageGrid(), Qt::LeftButton, {}, QPoint(4, form.ImageGrid()->height() / 2));
+    ASSERT_TRUE(form.ImageGrid()->hasFocus());
+    QTest::keyClick(form.ImageGrid(), Qt::Key_Left);
+    QTest::keyClicks(form.ImageGrid(), "x");
+    EXPECT_EQ(text->Text, "HxI");
+    EXPECT_EQ(f.Data().CurrentFrameIndex, 0);
+    form.DrawImage()->setFocus();
     EXPECT_EQ(f.Data().Undo->Count(), 0) << "the line is still on the view";
     QTest::keyClick(form.DrawImage(), Qt::Key_Return);
     EXPECT_EQ(f.Data().Undo->Count(), 1);

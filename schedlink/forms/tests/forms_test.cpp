@@ -470,6 +470,10 @@ TEST_F(FormsTest, SignClockListsTheSystemZones) {
     ASSERT_GE(ny, 0);
     QTest::mouseClick(form.lstTimeZone->viewport(), Qt::LeftButton, {},
                       form.lstTimeZone->visualItemRect(form.lstTimeZone->item(0)).center());
+    // The zone picked in the list is the one the clock page names.
+    EXPECT_EQ(form.LabelZoneName->text(), form.lstTimeZone->item(0)->text());
+    form.lstTimeZone->setCurrentRow(ny);
+    EXPECT_EQ(form.LabelZoneName->text(), "America/New_York");
     form.SelectZone(ny);
     EXPECT_EQ(form.ChosenZone().Bias, 300);
     form.Timer1Timer();

@@ -88,6 +88,10 @@ int ELinkService::Open() {
     sensorPort_ = std::make_unique<ESerialPort>(config_.SensorPortDevice, 2, 4800);
     if (sensorPort_->Descriptor() == -1) LogPrintf("Sensor Comport install error!!");
     else LogPrintf("Sensor port baud rate 4800 COM2");
+    // A port missing now (a device that comes up later) is tried again.
+    if (dataPort_->Descriptor() == -1)
+      dataPortLost_ = LostPort{true, config_.DataPortDevice, 1, config_.DataPortBaud, Now()};
+    if (sensorPort_->Descriptor() == -1) sensorPortLost_ = LostPort{true, config_.SensorPortDevice, 2, 4800, Now()};
   }
   LogPrintf("Socket Start...\n");
   Listen();
@@ -255,15 +259,10 @@ void ELinkService::ReopenSerialPorts() {
     LostPort& lost = *entry;
     if (!lost.Lost || Now() - lost.SinceMs < config_.RetryMs) continue;
     std::unique_ptr<ESerialPort>& port = entry == &dataPortLost_ ? dataPort_ : sensorPort_;
-    // The debug console's port may have taken the data port's place.
-    if (port) {
-      lost.Lost = false;
-      continue;
-    }
     auto reopened = std::make_unique<ESerialPort>(lost.Device, lost.Index, lost.Baud, false);
     lost.SinceMs = Now();
     if (reopened->Descriptor() < 0) continue;
-    LogPrintf("%s opened again\n", lost.Device.c_str());
+    LogPrintf("%s opened\n", lost.Device.c_str());
     port = std::move(reopened);
     lost.Lost = false;
   }
@@ -343,6 +342,7 @@ void ELinkService::IdleChecks() {
 int ELinkService::CommunicationStep() {
   if (consoleDebugMode_ && !opening_ && (!dataPort_ || dataPort_->Index() != 0)) {
     dataPort_.reset();
+    dataPortLost_.Lost = false;  // the debug port takes the data port's place
     dataPort_ = std::make_unique<ESerialPort>(config_.DebugPortDevice, 0, 115200);
     LogPrintf("\nDebug mode, set data port to 115200\n");
   }

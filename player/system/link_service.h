@@ -127,7 +127,8 @@ class ELinkService : public ELinkPort {
   // session was on the other medium, a new one starts without a wake-up.
   void SwitchMedium(bool tcp);
   void ReadSensorPort();
-  // A serial port whose other end went away, to be opened again.
+  // A serial port whose other end went away, or that could not be opened
+  // at start, to be opened again.
   struct LostPort {
     bool Lost = false;
     std::string Device;

@@ -209,52 +209,62 @@ TEST_F(LinkServiceTest, SensorPortFeedsTheParser) {
 
 // A serial port whose other end goes away (a closed pseudo-terminal, an
 // unplugged device) is closed, so that the link does not wake for it pass
-// after pass, and opened again once the device is back; the data and
-// sensor ports alike.
-TEST_F(LinkServiceTest, ASerialPortWhoseOtherEndClosedIsOpenedAgain) {
+// after pass, and opened again once the device is back; so is a port
+// missing at start once its device comes up. The data and sensor ports
+// alike.
+TEST_F(LinkServiceTest, ASerialPortThatWentAwayOrWasMissingIsOpenedOnceThere) {
   enum class Role { kData, kSensor };
   for (Role role : {Role::kData, Role::kSensor}) {
-    SCOPED_TRACE(role == Role::kData ? "data port" : "sensor port");
-    const std::string device = std::filesystem::temp_directory_path() / ("link_port_" + std::to_string(getpid()));
-    auto first = std::make_unique<Pty>();
-    std::filesystem::remove(device);
-    std::filesystem::create_symlink(first->path, device);
-    LinkConfig c = Config();
-    (role == Role::kData ? c.DataPortDevice : c.SensorPortDevice) = device;
-    RecordingReceiver got;
-    SensorReadings readings;
-    ELinkService link(c, got, readings);
-    const auto port = [&] { return role == Role::kData ? link.DataPort() : link.SensorPort(); };
-    // Bytes on the port arrived where they belong.
-    const auto arrived = [&](const char* sensorText, float temperature) {
-      return role == Role::kData ? Contains(got.bytes, sensorText) : readings.Temperature.load() == temperature;
-    };
-    link.CommunicationStep();
-    ASSERT_NE(port(), nullptr);
-    first->Send("T20.5\n");
-    ASSERT_TRUE(StepUntil(link, [&] { return arrived("T20.5", 20.5f); }));
+    for (bool presentAtStart : {true, false}) {
+      SCOPED_TRACE(std::string(role == Role::kData ? "data port" : "sensor port") +
+                   (presentAtStart ? ", closed later" : ", missing at start"));
+      const std::string device = std::filesystem::temp_directory_path() / ("link_port_" + std::to_string(getpid()));
+      std::filesystem::remove(device);
+      auto first = std::make_unique<Pty>();
+      if (presentAtStart) std::filesystem::create_symlink(first->path, device);
+      LinkConfig c = Config();
+      (role == Role::kData ? c.DataPortDevice : c.SensorPortDevice) = device;
+      RecordingReceiver got;
+      SensorReadings readings;
+      ELinkService link(c, got, readings);
+      const auto open = [&] {
+        const ESerialPort* port = role == Role::kData ? link.DataPort() : link.SensorPort();
+        return port && port->Descriptor() >= 0;
+      };
+      // Bytes on the port arrived where they belong.
+      const auto arrived = [&](const char* text, float temperature) {
+        return role == Role::kData ? Contains(got.bytes, text) : readings.Temperature.load() == temperature;
+      };
+      testing::internal::CaptureStdout();
+      link.CommunicationStep();
+      if (presentAtStart) {
+        ASSERT_TRUE(open());
+        first->Send("T20.5\n");
+        ASSERT_TRUE(StepUntil(link, [&] { return arrived("T20.5", 20.5f); }));
+        first.reset();
+        ASSERT_TRUE(StepUntil(link, [&] { return !open(); }));
+        std::filesystem::remove(device);
+      }
+      std::string log = testing::internal::GetCapturedStdout();
+      EXPECT_FALSE(open());
+      if (presentAtStart) {
+        EXPECT_TRUE(Contains(log, device + ": the other end closed")) << log;
+      }
 
-    testing::internal::CaptureStdout();
-    first.reset();
-    const bool closed = StepUntil(link, [&] { return port() == nullptr; });
-    std::string log = testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(closed) << log;
-    EXPECT_TRUE(Contains(log, device + ": the other end closed")) << log;
-
-    Pty second;
-    std::filesystem::remove(device);
-    std::filesystem::create_symlink(second.path, device);
-    testing::internal::CaptureStdout();
-    link.CommunicationStep();
-    EXPECT_EQ(port(), nullptr);  // not before its time
-    now += c.RetryMs;
-    link.CommunicationStep();
-    log = testing::internal::GetCapturedStdout();
-    ASSERT_NE(port(), nullptr) << log;
-    EXPECT_TRUE(Contains(log, device + " opened again\n")) << log;
-    second.Send("T31.5\n");
-    EXPECT_TRUE(StepUntil(link, [&] { return arrived("T31.5", 31.5f); }));
-    std::filesystem::remove(device);
+      Pty second;
+      std::filesystem::create_symlink(second.path, device);
+      testing::internal::CaptureStdout();
+      link.CommunicationStep();
+      EXPECT_FALSE(open());  // not before its time
+      now += c.RetryMs;
+      link.CommunicationStep();
+      log = testing::internal::GetCapturedStdout();
+      ASSERT_TRUE(open()) << log;
+      EXPECT_TRUE(Contains(log, device + " opened\n")) << log;
+      second.Send("T31.5\n");
+      EXPECT_TRUE(StepUntil(link, [&] { return arrived("T31.5", 31.5f); }));
+      std::filesystem::remove(device);
+    }
   }
 }
 
@@ -385,7 +395,9 @@ namespace {
 using packet_helpers::Bytes;
 using packet_helpers::Frame;
 
-void SendAll(int s, const Bytes& b) { ASSERT_EQ(send(s, b.data(), b.size(), 0), static_cast<ssize_t>(b.size())); }
+void SendAll(int s, const Bytes& b) {
+  ASSERT_EQ(send(s, b.data(), b.size(), MSG_NOSIGNAL), static_cast<ssize_t>(b.size()));
+}
 
 // What arrived on the client within the time (at least `want` bytes).
 Bytes ReadReply(int s, size_t want, int timeoutMs = 2000) {

@@ -133,6 +133,12 @@ AccessPasswords ReadAccessPasswords(const std::string& iniPath) {
       LogPrintf("%s stands in [%s], not in [Access]; no client can log in\n", e.Key.c_str(), e.Section.c_str());
       misplaced = true;
     }
+    // A password given twice: which one the operator meant is unknown (a
+    // later empty one would open the sign).
+    if ((e.Key == "FULLPASSWORD" || e.Key == "LIMITEDPASSWORD") && e.Section == "ACCESS" && e.Lines > 1) {
+      LogPrintf("%s is given %d times in [Access]; no client can log in\n", e.Key.c_str(), e.Lines);
+      misplaced = true;
+    }
   }
   if (misplaced) {
     out.FullHash = kNoClientHash;

@@ -84,7 +84,9 @@ void EIniFile::Load() {
   entries_.clear();
   lines_.clear();
   std::string text;
-  readable_ = ReadSettingsText(path_, text);
+  // NUL bytes are no part of a settings text: a file saved as UTF-16
+  // would otherwise be read as one without entries.
+  readable_ = ReadSettingsText(path_, text) && text.find('\0') == std::string::npos;
   if (!readable_) {
     // Its entries are unknown: the file is left as it is, never replaced
     // by the defaults.
@@ -118,6 +120,7 @@ void EIniFile::Load() {
     std::string value = TrimBlanks(line.substr(eq + 1));
     int known = IndexOf(section, key);
     Set(section, key, value);
+    ++entries_[static_cast<size_t>(IndexOf(section, key))].Lines;
     lines_.push_back(Line{Line::kEntry, std::string(),
                           known >= 0 ? static_cast<size_t>(known) : entries_.size() - 1});
   }

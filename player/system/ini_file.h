@@ -17,6 +17,9 @@ class EIniFile {
     std::string Section;  // upper case
     std::string Key;      // upper case
     std::string Value;
+    // How many lines of the file gave the key in its section (the last
+    // one's value is kept); 0 for an entry set after the load.
+    int Lines = 0;
   };
 
   // Creates the file empty (mode 0600) when it does not exist, then loads
@@ -32,8 +35,9 @@ class EIniFile {
   // empty lines skipped. Spaces and tabs inside a section's brackets and
   // around a key and its value are removed. A line
   // starting with ';' or '#' is a comment, a line without '=' is kept as
-  // it is; neither is an entry. Only a regular file is read: anything else
-  // there, or a file that cannot be read, is logged, gives no entries and
+  // it is; neither is an entry. Only a regular file of text is read:
+  // anything else there, a file holding NUL bytes (UTF-16, a damaged
+  // file), or a file that cannot be read, is logged, gives no entries and
   // is never rewritten (Readable false).
   void Load();
   // Rewrites the whole file in its own order: "[SECTION]" for a section

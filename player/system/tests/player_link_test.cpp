@@ -123,6 +123,12 @@ TEST_F(PlayerLinkTest, TheInformationMessageStartsOnce) {
 TEST_F(PlayerLinkTest, TheAccessSettingsFailClosed) {
   const std::string hash = MakePasswordHash("right key", {1, 2, 3, 4}, 2);
   const std::string mark = "\xEF\xBB\xBF";
+  // The text as an editor saves it in UTF-16 (little-endian, with its mark).
+  const auto utf16 = [](const std::string& text) {
+    std::string out = "\xFF\xFE";
+    for (char c : text) out += std::string{c, '\0'};
+    return out;
+  };
   struct Case {
     const char* name;
     std::string text;  // empty: a FIFO stands there
@@ -142,6 +148,11 @@ TEST_F(PlayerLinkTest, TheAccessSettingsFailClosed) {
        "[Access]\nFullPassword=" + hash + "\n[Other]\nLimitedPassword=" + hash + "\n", 0, 0,
        "LIMITEDPASSWORD stands in [OTHER]"},
       {"unreadable", "", 0, 0, "the settings cannot be read"},
+      {"two [Access] sections", "[Access]\nFullPassword=" + hash + "\n[Internet]\nPort=8331\n[Access]\nLimitedPassword=" +
+       MakePasswordHash("other key", {5}, 2) + "\n", 0, 2, nullptr},
+      {"key given again, empty", "[Access]\nFullPassword=" + hash + "\n[Internet]\nPort=8331\n[Access]\nFullPassword=\n", 0, 0,
+       "FULLPASSWORD is given 2 times"},
+      {"UTF-16", utf16("[Access]\r\nFullPassword=" + hash + "\r\n"), 0, 0, "the settings cannot be read"},
   };
   const std::string ini = folder_.File("signplayer.ini");
   // The level a client gets from a link started over the file: its

@@ -117,7 +117,10 @@ function(sign_program)
   if(SP_QT_AUTOMOC)
     set_target_properties(${SP_NAME} PROPERTIES AUTOMOC ON)
   endif()
-  set_target_properties(${SP_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  # The programs find libschedlink.so beside themselves, so that any copy
+  # of the folder runs, not through a path into this build tree.
+  set_target_properties(${SP_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin
+                        BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "$ORIGIN")
 endfunction()
 
 # sign_translation(<name> <target> <qm variable>): builds

@@ -15,6 +15,7 @@ PACKAGES=(
   nettle-dev libfreetype-dev xfonts-base
   fonts-dejavu-core fontconfig xvfb x11-utils socat tzdata vsftpd
   x11-apps xdotool imagemagick openbox
+  iproute2 xdg-utils desktop-file-utils shared-mime-info
   locales python3
 )
 

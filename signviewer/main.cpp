@@ -1,7 +1,10 @@
 // signviewer: plays the message files named on its command line the way the
 // sign would, then ends. Exit code 0 when every file played, 1 when a file
 // was missing or could not be read, 2 without a file.
+#include <unistd.h>
+
 #include <QApplication>
+#include <cstdio>
 
 #include <memory>
 #include <string>
@@ -28,12 +31,23 @@ constexpr char kUsage[] =
     "                           started in)\n"
     "  -h, --help               show this text and end\n"
     "\n"
+    "Each file that is missing or cannot be played is told in one message.\n"
     "Exit code: 0 when every file played, 1 when a file was missing or could\n"
-    "not be read, 2 without a file.\n";
+    "not be read, 2 without a file (in a terminal this text goes to standard\n"
+    "error; started without one, a box shows the usage).\n";
 }  // namespace
 
 int main(int argc, char** argv) {
     if (winkit::PrintUsageWhenAsked(argc, argv, kUsage)) return 0;
+    // Without a file there is nothing to play. Typed in a terminal, the
+    // usage goes there and the program ends; started from the desktop,
+    // the usage box says it.
+    std::vector<std::string> named(argv + 1, argv + argc);
+    TakeProgramFolderOption(named);
+    if (named.empty() && ::isatty(STDERR_FILENO)) {
+        std::fprintf(stderr, "signviewer: no message file named\n%s", kUsage);
+        return kViewerUsage;
+    }
     // An error that leaves the run's timer or a key is shown and the program
     // goes on.
     winkit::TGuardedApplication app(argc, argv);

@@ -137,10 +137,22 @@ void TSignviewerForm::Timer1Timer() {
             exitCode = kViewerFileFailed;
             continue;
         }
-        bool ok = ReadSignHeader(name);
+        // A file of another kind was told by its header; the load would
+        // tell it a second time.
+        if (!ReadSignHeader(name)) {
+            exitCode = kViewerFileFailed;
+            continue;
+        }
         InitProgramData();
-        ok = LoadCurrentMessage(name) && ok;
-        if (!ok) exitCode = kViewerFileFailed;
+        if (!LoadCurrentMessage(name)) {
+            // A file cut short or unreadable is told once and not played.
+            exitCode = kViewerFileFailed;
+            std::string errors = ProgramData().MessageFileErrors;
+            while (!errors.empty() && (errors.back() == '\n' || errors.back() == '\r')) errors.pop_back();
+            ReportMessage(errors, "ERROR", TReportIcon::Error);
+            ReleaseProgramData();
+            continue;
+        }
         FitSimulator();
         PlaySimulator();
         ReleaseProgramData();

@@ -1,6 +1,7 @@
 #include "composer/app/format_commands.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
@@ -9,6 +10,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QScreen>
 #include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -228,6 +230,18 @@ void TFormatCommands::ReleaseBackgroundFrame(bool hide) {
     if (hide) bFramePropertyForm_->hide();
 }
 
+namespace {
+// Moves the window below the widget, kept on the widget's screen.
+void PlaceBelow(QWidget& window, const QWidget& widget) {
+    const QPoint below = widget.mapToGlobal(QPoint(0, widget.height() + 8));
+    QRect area = widget.screen() ? widget.screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QSize size = window.frameGeometry().size().expandedTo(window.sizeHint());
+    const int x = std::clamp(below.x(), area.left(), std::max(area.left(), area.right() - size.width()));
+    const int y = std::clamp(below.y(), area.top(), std::max(area.top(), area.bottom() - size.height()));
+    window.move(x, y);
+}
+}  // namespace
+
 void TFormatCommands::FollowBackgroundFrame(EFrame* frame) {
     TBFramePropertyForm& property = *bFramePropertyForm_;
     if (frame != nullptr && frame->type == kFrameBackground && frame->enabled) {
@@ -235,6 +249,13 @@ void TFormatCommands::FollowBackgroundFrame(EFrame* frame) {
         // Not over a dialog the operator is answering: it comes up after.
         if (QApplication::activeModalWidget() != nullptr) return;
         property.SetFrame(frame);
+        // Shown the first time below the frame it edits, so that it covers
+        // neither the frame nor the frame's buttons.
+        if (!property.property("placed").toBool()) {
+            property.setProperty("placed", true);
+            if (EFrameControl* control = main_.FrameControl(EditorState().CurrentIndex()))
+                if (control->isVisible()) PlaceBelow(property, *control);
+        }
         property.show();
         property.TextEdit()->setFocus();
     } else if (!property.isHidden()) {

@@ -13,6 +13,7 @@
 #include "composer/settings/program_setup.h"
 #include "composer/settings/single_instance.h"
 #include "composer/settings/ui_hooks.h"
+#include "winkit/close_signals.h"
 #include "winkit/guarded_application.h"
 #include "winkit/usage_text.h"
 
@@ -41,6 +42,15 @@ int main(int argc, char* argv[]) {
     // the composer goes on.
     winkit::TGuardedApplication app(argc, argv);
     QApplication::setApplicationName("Nuvix Message Composer");
+    // Ctrl+C in the terminal and a kill close the composer as its close
+    // button does, with the save question; one that comes before the
+    // window is made closes it as soon as it stands.
+    std::unique_ptr<TMainForm1> form;
+    bool closeAsked = false;
+    winkit::TCloseSignals closeSignals([&form, &closeAsked] {
+        if (form) form->AskToClose();
+        else closeAsked = true;
+    });
     const TCommandLine line = ParseCommandLine(QApplication::arguments());
     if (!line.error.empty()) {
         std::fprintf(stderr, "signcomposer: %s\n", line.error.c_str());
@@ -76,7 +86,6 @@ int main(int argc, char* argv[]) {
     options.programFolder = folder;
     options.commandLineFile = line.file;
     options.signAddress = line.signAddress;
-    std::unique_ptr<TMainForm1> form;
     // An error while the window is made is shown, and the composer ends.
     if (!winkit::RunShowingException([&] { form = TMainForm1::Create(options); })) return 0;
     InstallMessageBoxes(form.get());
@@ -84,6 +93,7 @@ int main(int argc, char* argv[]) {
     // The program ends with its main window, whatever other window is open.
     QObject::connect(form.get(), &TMainForm1::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     form->show();
+    if (closeAsked) form->AskToClose();
     // The schedule switches run like menu commands: an error is shown and
     // the composer goes on.
     form->RunScheduleSwitches(line);

@@ -201,6 +201,14 @@ public:
     // Checks the update source, downloads a newer version and, once its
     // SHA-256 is the published one, starts it and ends the program.
     void Update1Click();
+    // Asks the operator to close the graphic creators and font editors
+    // started from this composer's program folder, naming them, until none
+    // runs (true) or the operator cancels (false).
+    bool SiblingProgramsClosed();
+    // A close asked for from outside (a terminal's Ctrl+C, a kill): the
+    // window closes as its close button closes it, with the save question,
+    // as soon as no box, dialog, preview or send is open.
+    void AskToClose();
     // [PREFERENCE] UPDATE_SOURCE: where the update is looked for ("" none).
     std::string UpdateSource() const;
     void MenuScheduleClick();

@@ -355,15 +355,36 @@ void TMainForm1::Update1Click() {
     }
     ReportMessage(LoadResStd(sUpdateDownloaded), LoadResStd(sUpdate), TReportIcon::Information);
     if (!FormCloseQuery()) return;
-    // The installer replaces the sibling programs: they end first.
-    for (const char* name : {"graphicmaker", "glyphbench"}) {
-        const std::string program = FindSiblingProgram(name, data_.programFolder);
-        if (!program.empty()) EndProgramRunning(program);
-    }
+    // The installer replaces the sibling programs: the operator closes the
+    // ones started from this composer first, each through its own save
+    // question; nothing of theirs is ended from here.
+    if (!SiblingProgramsClosed()) return;
     ProgramStarter()(Qs(updater.UpdateFileName()), {}, QDir::currentPath());
     closing_ = true;
     FormClose();
     QTimer::singleShot(0, this, winkit::Guarded([this] { close(); }));
+}
+
+bool TMainForm1::SiblingProgramsClosed() {
+    const struct {
+        const char* name;
+        QString caption;
+    } siblings[] = {{"graphicmaker", tr("Nuvix Graphic Creator")}, {"glyphbench", tr("Nuvix Font Editor")}};
+    for (;;) {
+        QString running;
+        for (const auto& sibling : siblings) {
+            const std::string program = FindSiblingProgram(sibling.name, data_.programFolder);
+            if (program.empty()) continue;
+            for (pid_t pid : ProgramsRunningIn(program, data_.programFolder))
+                running += tr("%1 (process %2)").arg(sibling.caption).arg(pid) + "\n";
+        }
+        if (running.isEmpty()) return true;
+        const QString text = tr("The update replaces these programs, which still run:\n%1\nClose them, saving "
+                                "their work, then click OK to install the update.")
+                                 .arg(running);
+        if (AskQuestion(text.toStdString(), LoadResStd(sUpdate), TReportButtons::OkCancel) != TReportAnswer::Ok)
+            return false;
+    }
 }
 
 TInformationForm& TMainForm1::InformationForm() {

@@ -530,6 +530,10 @@ bool TMainForm1::FormCloseQuery() {
     return true;
 }
 
+void TMainForm1::AskToClose() {
+    if (!closing_) closeAfterSend_ = true;
+}
+
 void TMainForm1::closeEvent(QCloseEvent* event) {
     if (closing_) {
         event->accept();

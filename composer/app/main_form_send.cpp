@@ -28,6 +28,7 @@
 #include "base/ini_file.h"
 #include "base/program_files.h"
 #include "base/report.h"
+#include "base/serial_device.h"
 #include "base/stream.h"
 #include "base/text.h"
 #include "composer/signdialogs/comport_edit_form.h"
@@ -523,6 +524,7 @@ void TMainForm1::WriteTransferSettings(int32_t signId) {
     v.currentFileName = data_.currentFileName;
     v.baudRate = link.GetBaudRate();
     v.comPort = link.GetComPort();
+    v.comDevice = ComPortDevice(v.comPort, data_.SettingsFile());
     WriteTransferSettingsFile(data_.programFolder + "signscheduler.ini", v);
 }
 

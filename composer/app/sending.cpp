@@ -30,7 +30,7 @@ void WriteTransferSettingsFile(const std::string& path, const TTransferValues& v
     ini.WriteString("Setup", "CurrentFilePath", v.currentFilePath);
     ini.WriteString("Setup", "CurrentFileName", v.currentFileName);
     ini.WriteInteger("ComPort1", "BaudRate", HandOverBaudRate(v.baudRate));
-    ini.WriteString("ComPort1", "Port", "COM" + std::to_string(v.comPort));
+    ini.WriteString("ComPort1", "Port", v.comDevice.empty() ? "COM" + std::to_string(v.comPort) : v.comDevice);
     ini.WriteInteger("ComPort1", "StopBits", 1);
     ini.WriteInteger("ComPort1", "DataBits", 8);
     ini.WriteString("ComPort1", "Parity", "None");

@@ -31,6 +31,10 @@ struct TTransferValues {
     std::string currentFileName;
     int32_t baudRate = 9600;
     int32_t comPort = 1;
+    // The device of comPort as signcomposer.ini's [ComPorts] maps it: the
+    // port handed over, so that the library opens the device that the
+    // composer's own links open ("" hands over "COMn").
+    std::string comDevice;
 };
 
 // Writes the 26 keys into [Setup] and [ComPort1] of the file; every other

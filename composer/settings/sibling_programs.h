@@ -1,8 +1,13 @@
 #pragma once
-// Ending the composer's sibling programs before an update replaces them.
-#include <string>
+// The composer's sibling programs that an update would replace while they
+// run.
+#include <sys/types.h>
 
-// Ends every process of this user that runs the program file at path (the
-// file the composer itself would start): asks each to terminate, and kills
-// those still running after a short wait. Returns how many were found.
-int EndProgramRunning(const std::string& path);
+#include <string>
+#include <vector>
+
+// The processes of this user that run the program file at path and work in
+// folder (the composer starts its sibling programs in its program folder):
+// the copies started from that composer, which its update must see closed.
+// Copies started elsewhere, by another composer or by hand, are not listed.
+std::vector<pid_t> ProgramsRunningIn(const std::string& path, const std::string& folder);

@@ -452,6 +452,18 @@ Relancez une fois qu&apos;il sera fermé.</translation>
     <context>
         <name>TMainForm1</name>
         <message>
+            <source>%1 (process %2)</source>
+            <translation>%1 (processus %2)</translation>
+        </message>
+        <message>
+            <source>The update replaces these programs, which still run:
+%1
+Close them, saving their work, then click OK to install the update.</source>
+            <translation>La mise à jour remplace ces programmes, encore ouverts :
+%1
+Fermez-les en enregistrant leur travail, puis cliquez sur OK pour installer la mise à jour.</translation>
+        </message>
+        <message>
             <source>Sign information read.</source>
             <translation>Informations de l’enseigne lues.</translation>
         </message>

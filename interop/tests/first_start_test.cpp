@@ -172,6 +172,26 @@ TEST_F(FirstStart, TheComposerWithADamagedSetupFileMakesNothing) {
   EXPECT_NE(WEXITSTATUS(status), 0) << printed;
   EXPECT_EQ(FilesBelow(install_), before);
 }
+// Every program of the installation that uses the transfer library loads
+// the copy beside it, not one of the build tree: the folder runs wherever
+// it is copied.
+TEST_F(FirstStart, TheProgramsLoadTheTransferLibraryBesideThem) {
+  ASSERT_TRUE(fs::exists(install_ + "/libschedlink.so"));
+  int users = 0;
+  for (const fs::directory_entry& e : fs::directory_iterator(install_)) {
+    if (!e.is_regular_file() || (e.status().permissions() & fs::perms::owner_exec) == fs::perms::none ||
+        e.path().extension() == ".so")
+      continue;
+    const std::string linked = interop_test::RunCommand("ldd '" + e.path().string() + "' 2>/dev/null");
+    const size_t at = linked.find("libschedlink.so => ");
+    if (at == std::string::npos) continue;
+    ++users;
+    const std::string line = linked.substr(at, linked.find('\n', at) - at);
+    EXPECT_NE(line.find("=> " + install_ + "/libschedlink.so"), std::string::npos) << e.path() << ": " << line;
+  }
+  EXPECT_GT(users, 0);
+}
+
 TEST_F(FirstStart, TheScheduler) { StartsClean("signscheduler"); }
 TEST_F(FirstStart, TheGraphicCreator) { StartsClean("graphicmaker"); }
 TEST_F(FirstStart, TheFontEditor) { StartsClean("glyphbench"); }

@@ -1,10 +1,13 @@
 // Writes what the composer's Send leaves in its program folder for a local
-// sign (80 columns, 2 lines of 8 rows, soft ID 257, TCP on 127.0.0.1): a
-// sample message made with the PC's message model, the "Control.cmd" that
-// makes the sign play it, and the hand-over file signscheduler.ini for the
-// transfer library.
-//   make_sample_message FOLDER PORT [TEXT]
+// sign (80 columns, 2 lines of 8 rows, soft ID 257 or the one given, TCP on
+// 127.0.0.1): a sample message made with the PC's message model, the
+// "Control.cmd" that makes the sign play it, and the hand-over file
+// signscheduler.ini for the transfer library.
+//   make_sample_message FOLDER PORT [TEXT [SIGN_ID]]
 // prints the message's path.
+//   make_sample_message --set-sign-id SIGN_ID FOLDER PORT
+// writes instead the "Control.cmd" that gives the sign that soft ID, with
+// the hand-over file addressed to ID 0, which every sign answers.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,21 +25,27 @@
 
 namespace {
 
-constexpr char kUsage[] = "usage: make_sample_message FOLDER PORT [TEXT]\n";
+constexpr char kUsage[] =
+    "usage: make_sample_message FOLDER PORT [TEXT [SIGN_ID]]\n"
+    "       make_sample_message --set-sign-id SIGN_ID FOLDER PORT\n";
+constexpr int kDefaultSignId = 257;
 constexpr int kWidth = 80, kLines = 2;
 
 // Writes the three files into the folder (ending in '/'); throws when one
 // cannot be written.
-std::string WriteSample(const std::string& folder, int port, const std::string& text) {
+void WriteHandOver(const std::string& folder, int port, int signId) {
   TIniFile ini(folder + "signscheduler.ini");
   ini.WriteBool("Setup", "UseInternet", true);
   ini.WriteString("Setup", "TargetIP", "127.0.0.1");
   ini.WriteInteger("Setup", "InternetPort", port);
-  ini.WriteInteger("Setup", "TargetSignID", 257);
+  ini.WriteInteger("Setup", "TargetSignID", signId);
   ini.WriteString("Setup", "SrcFileExt", ".S8B");
   ini.WriteInteger("Setup", "SignWidth", kWidth);
   ini.WriteInteger("Setup", "SignHeight", kLines * 8);
+}
 
+std::string WriteSample(const std::string& folder, int port, const std::string& text, int signId) {
+  WriteHandOver(folder, port, signId);
   ProgramData().SignWidth = kWidth;
   ProgramData().SignLines = kLines;
   ProgramData().RowHeight = 8;
@@ -57,6 +66,13 @@ std::string WriteSample(const std::string& folder, int port, const std::string& 
   return message;
 }
 
+// The sign ID of a text: 1 to 65535, else 0.
+int ParseSignId(const char* text) {
+  char* end = nullptr;
+  const long id = std::strtol(text, &end, 10);
+  return end != text && *end == '\0' && id >= 1 && id <= 65535 ? static_cast<int>(id) : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,8 +80,19 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
-  if (argc < 3) {
+  const bool setId = argc > 1 && std::strcmp(argv[1], "--set-sign-id") == 0;
+  if (setId) {
+    argv += 2;
+    argc -= 2;
+  }
+  if (argc < 3 || argc > 5 || (setId && argc != 3)) {
     std::fputs(kUsage, stderr);
+    return 2;
+  }
+  const char* idText = setId ? argv[0] : argc > 4 ? argv[4] : nullptr;
+  const int signId = idText ? ParseSignId(idText) : kDefaultSignId;
+  if (signId == 0) {
+    std::fprintf(stderr, "make_sample_message: the sign ID %s is not a number from 1 to 65535\n", idText);
     return 2;
   }
   std::string folder = argv[1];
@@ -75,8 +102,16 @@ int main(int argc, char** argv) {
     return 1;
   }
   try {
-    const std::string message = WriteSample(folder, std::atoi(argv[2]), argc > 3 ? argv[3] : "HELLO");
-    std::printf("%s\n", message.c_str());
+    if (setId) {
+      WriteHandOver(folder, std::atoi(argv[2]), 0);
+      TCommandFile command;
+      command.SetSoftSignId(static_cast<uint16_t>(signId));
+      command.SaveToFolder(folder);
+      std::printf("%s\n", (folder + kCommandFileName).c_str());
+    } else {
+      const std::string message = WriteSample(folder, std::atoi(argv[2]), argc > 3 ? argv[3] : "HELLO", signId);
+      std::printf("%s\n", message.c_str());
+    }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "make_sample_message: cannot write into %s: %s\n", folder.c_str(), e.what());
     return 1;

@@ -208,14 +208,37 @@ TEST_F(SignviewerTest, AllFilesPlayedExitsWithZeroAndEscEndsTheRun) {
     EXPECT_EQ(form.ExitCode(), kViewerPlayed);
 }
 
-TEST_F(SignviewerTest, FileOfAnotherKindIsRefused) {
-    const std::string bad = temp.Write("BAD.S8A", {0x34, 0x12, 0, 0, 0, 0, 0, 0});
-    TSignviewerForm form(QStringList{QString::fromStdString(bad)}, folder);
-    Run(form);
-    ASSERT_FALSE(boxes.empty());
-    EXPECT_EQ(boxes[0].text, "Not a valid QEL file...");
-    EXPECT_EQ(boxes[0].caption, "ERROR");
-    EXPECT_EQ(form.ExitCode(), kViewerFileFailed);
+// A file that cannot be played is told in one box, is not played, and the
+// run ends with the code of a failed file.
+TEST_F(SignviewerTest, AFileThatCannotBePlayedIsToldOnceAndNotPlayed) {
+    const std::string whole = WriteMessage("WHOLE", 80, 2, "");
+    std::vector<uint8_t> bytes;
+    {
+        std::ifstream in(whole, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    bytes.resize(bytes.size() / 2);
+    const struct {
+        const char* what;
+        std::string path;
+        std::string text;
+    } cases[] = {
+        {"another kind", temp.Write("BAD.S8A", {0x34, 0x12, 0, 0, 0, 0, 0, 0}), "Not a valid QEL file..."},
+        {"cut short", temp.Write("CUT.S8B", bytes), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        bool shown = false;
+        TSignviewerForm form(QStringList{QString::fromStdString(c.path)}, folder);
+        Run(form, [&shown](TSignviewerForm& f) { shown = shown || f.Simulator().isVisible(); });
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].caption, "ERROR");
+        if (!c.text.empty()) EXPECT_EQ(boxes[0].text, c.text);
+        else EXPECT_EQ(boxes[0].text, c.path + " read error...");
+        EXPECT_FALSE(shown);
+        EXPECT_EQ(form.ExitCode(), kViewerFileFailed);
+    }
 }
 
 // A picture file the message names that is no longer one (written over

@@ -12,6 +12,9 @@
 #include "composer/settings/change_size_form.h"
 #include "composer/settings/sign_setup.h"
 #include "signlink/schedlink_api.h"
+#include "winkit/close_signals.h"
+
+#include <signal.h>
 
 namespace {
 
@@ -129,6 +132,32 @@ TEST_F(ClosingTest, ASaveThatFailsKeepsTheWindowAndTheMessageAndASendFinishesBef
     EXPECT_TRUE(stayed);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 60000));
     EXPECT_EQ(closed.count(), 1);
+    form.reset();
+}
+
+// Ctrl+C in the terminal (SIGINT) and a kill (SIGTERM) close the window as
+// its close button does: the save question comes, its Cancel keeps the
+// window and the message, and Don't Save closes it.
+TEST_F(ClosingTest, ACloseSignalAsksTheSaveQuestionFirst) {
+    Start();
+    QSignalSpy closed(form.get(), &TMainForm1::Closed);
+    winkit::TCloseSignals signals([this] { form->AskToClose(); });
+    Trigger("AddAFrame1");
+    TypeText("KEEP");
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        fixture.dialogs.clear();
+        fixture.dialogButtons.push_back("BitBtn3");  // Cancel
+        ASSERT_EQ(::raise(signal), 0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !fixture.dialogs.empty(); }, 60000));
+        EXPECT_EQ(fixture.dialogs, std::vector<std::string>{"QuerySaveForm"});
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(form->MessageChanged());
+        EXPECT_EQ(closed.count(), 0);
+    }
+    fixture.dialogButtons.push_back("BitBtn2");  // Don't save
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closed.count() == 1; }, 60000));
     form.reset();
 }
 

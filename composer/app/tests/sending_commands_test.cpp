@@ -1,6 +1,7 @@
 // The composer's sign, connection, login, update and preference commands
 // driven through the main window's menus, with the transfer library
 // replaced by the recorder of the send tests.
+#include <QTemporaryDir>
 #include "composer/app/tests/sending_fixture.h"
 
 #include "base/file_util.h"
@@ -607,10 +608,12 @@ TEST_F(SendingTest, TheBrightnessScheduleIsKeptWhateverTheSendsResult) {
     EXPECT_EQ(form->Data().settings.brightnessTable[0], 40);
 }
 
-// The update through the window: progress in the information window, the
-// sibling programs ended, then the installer started and the composer
-// closed. A local file server stands in for the update source.
-TEST_F(SendingTest, ADownloadedUpdateEndsTheSiblingProgramsAndStartsTheInstaller) {
+// The update through the window: progress in the information window, then
+// the operator is asked to close the sibling programs started from this
+// composer's folder (named, never ended from here: their own save questions
+// keep their work), and only once they are closed the installer starts and
+// the composer closes. A local file server stands in for the update source.
+TEST_F(SendingTest, ADownloadedUpdateWaitsForTheOperatorToCloseTheSiblingProgramsAndStartsTheInstaller) {
     TFileServer server;
     const QByteArray installer = "#!/bin/sh\nexit 0\n";
     server.files_["/manifest.ini"] = UpdateManifest("99.0", installer);
@@ -619,41 +622,74 @@ TEST_F(SendingTest, ADownloadedUpdateEndsTheSiblingProgramsAndStartsTheInstaller
         TIniFile ini(fixture.folder + "signcomposer.ini");
         ini.WriteString("PREFERENCE", "UPDATE_SOURCE", server.Url("/manifest.ini"));
     }
-    // A graphic creator beside the composer that is running.
+    // A graphic creator beside the composer, running twice: once started
+    // from this composer's folder, once from another folder.
     const std::string creator = fixture.programs.Program("graphicmaker");
     QFile::remove(QString::fromStdString(creator));
     ASSERT_TRUE(QFile::copy("/bin/sleep", QString::fromStdString(creator)));
-    QProcess running;
-    running.start(QString::fromStdString(creator), {"60"});
-    ASSERT_TRUE(running.waitForStarted());
+    QTemporaryDir elsewhere;
+    QProcess ours, other;
+    ours.setWorkingDirectory(QString::fromStdString(fixture.folder));
+    other.setWorkingDirectory(elsewhere.path());
+    for (QProcess* p : {&ours, &other}) {
+        p->start(QString::fromStdString(creator), {"60"});
+        ASSERT_TRUE(p->waitForStarted());
+    }
+    const std::string named = "Nuvix Graphic Creator (process " + std::to_string(ours.processId()) + ")";
 
     std::vector<std::string> started;
-    std::vector<std::string> statuses;
     const TProgramStarter saved = ProgramStarter();
     ProgramStarter() = [&started](const QString& program, const QStringList&, const QString&) {
         started.push_back(program.toStdString());
         return true;
     };
-    Start();
-    TInformationForm& info = form->InformationForm();
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        const std::string text = info.LabelStatus->text().toStdString();
-        if (info.isVisible() && (statuses.empty() || statuses.back() != text)) statuses.push_back(text);
-    });
-    watch.start(1);
-    Trigger("Update1");
-    watch.stop();
+    for (const TReportAnswer answer : {TReportAnswer::Cancel, TReportAnswer::Ok}) {
+        SCOPED_TRACE(answer == TReportAnswer::Ok ? "closed, then OK" : "Cancel");
+        std::vector<std::string> asked;
+        // The operator closes the graphic creator before OK; a question
+        // after that would name nothing.
+        SetQuestionHandler([&](const std::string& text, const std::string&, TReportButtons buttons) {
+            asked.push_back(text);
+            EXPECT_EQ(buttons, TReportButtons::OkCancel);
+            if (answer == TReportAnswer::Ok) {
+                ours.terminate();
+                ours.waitForFinished(5000);
+            }
+            return answer;
+        });
+        fixture.messages.clear();
+        if (!form) Start();
+        TInformationForm& info = form->InformationForm();
+        std::vector<std::string> statuses;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            const std::string text = info.LabelStatus->text().toStdString();
+            if (info.isVisible() && (statuses.empty() || statuses.back() != text)) statuses.push_back(text);
+        });
+        watch.start(1);
+        Trigger("Update1");
+        watch.stop();
 
-    EXPECT_TRUE(running.state() == QProcess::NotRunning || running.waitForFinished(5000));
-    EXPECT_EQ(running.exitStatus(), QProcess::CrashExit);  // ended by a signal
-    ASSERT_EQ(started.size(), 1u) << ShownTexts();
-    EXPECT_EQ(started[0], fixture.folder + "Update/setup.run");
-    ASSERT_FALSE(fixture.messages.empty());
-    EXPECT_EQ(fixture.messages[0].text, LoadResStd(sUpdateDownloaded));
-    EXPECT_FALSE(info.isVisible());
-    ASSERT_FALSE(statuses.empty());
-    EXPECT_EQ(statuses.back().substr(0, 31), "Downloading upgrade file, size ");
+        ASSERT_EQ(asked.size(), 1u) << ShownTexts();
+        EXPECT_NE(asked[0].find(named), std::string::npos) << asked[0];
+        EXPECT_EQ(asked[0].find(std::to_string(other.processId())), std::string::npos) << asked[0];
+        EXPECT_EQ(other.state(), QProcess::Running);
+        ASSERT_FALSE(fixture.messages.empty());
+        EXPECT_EQ(fixture.messages[0].text, LoadResStd(sUpdateDownloaded));
+        EXPECT_FALSE(info.isVisible());
+        ASSERT_FALSE(statuses.empty());
+        EXPECT_EQ(statuses.back().substr(0, 31), "Downloading upgrade file, size ");
+        if (answer == TReportAnswer::Cancel) {
+            EXPECT_TRUE(started.empty());
+            EXPECT_EQ(ours.state(), QProcess::Running);
+            EXPECT_TRUE(form->isVisible());
+        } else {
+            ASSERT_EQ(started.size(), 1u) << ShownTexts();
+            EXPECT_EQ(started[0], fixture.folder + "Update/setup.run");
+        }
+    }
+    other.kill();
+    other.waitForFinished(5000);
     ProgramStarter() = saved;
 }
 

@@ -119,7 +119,7 @@ protected:
         {
             TIniFile ini(fixture.folder + "signcomposer.ini");
             ini.WriteString("SIGN", "ID", ids);
-            ini.WriteBool("SIGN", "USEINTERNET", true);
+            ini.WriteBool("SIGN", "USEINTERNET", !serialLink);
             ini.WriteString("SIGN", "InternetIP", "127.0.0.1");
             ini.WriteInteger("SETUP", "ScheduleIndex", scheduleIndex);
         }
@@ -140,6 +140,8 @@ protected:
     // Set before Start: the main window's timer is stopped as soon as the
     // window is made.
     bool holdTimer1 = false;
+    // Set before Start: the composer's link is its serial port.
+    bool serialLink = false;
     void TearDown() override {
         SetSendQelFileHandler(nullptr);
         g_recorder = nullptr;

@@ -5,6 +5,13 @@
 
 #include "composer/app/tests/sending_fixture.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include "transfer/transfer_settings.h"
+
 TEST_F(SendingTest, SendServesEveryIdOfTheListWithTheHandOverFileAndPlayList) {
     {
         TIniFile ini(fixture.folder + "signscheduler.ini");
@@ -50,7 +57,9 @@ TEST_F(SendingTest, SendServesEveryIdOfTheListWithTheHandOverFileAndPlayList) {
     // The progress window names the operator's file, not the temporary copy.
     EXPECT_EQ(ini.ReadString("Setup", "CurrentFileName", ""), form->Data().currentFileName);
     EXPECT_EQ(ini.ReadString("Setup", "LANGUAGE", ""), "ENGLISH");
-    EXPECT_EQ(ini.ReadString("ComPort1", "Port", ""), "COM1");
+    // COM1 without a [ComPorts] key of the composer is its first serial
+    // device.
+    EXPECT_EQ(ini.ReadString("ComPort1", "Port", ""), "/dev/ttyS0");
     EXPECT_EQ(ini.ReadInteger("ComPort1", "BaudRate", -1), 9600);
     EXPECT_EQ(ini.ReadString("ComPort1", "Parity", ""), "None");
     EXPECT_EQ(ini.ReadString("Setup", "KeptByTheScheduler", ""), "yes");
@@ -590,6 +599,45 @@ TEST_F(SendingTest, TheHotkeysWindowShowsTheHotkeysOfferedTenToARow) {
     EXPECT_EQ(shown[21], "Late.S8B");
     const int buttonHeight = form->Sending().hotkeyButtons[0]->height();
     EXPECT_EQ(height, (buttonHeight + 3) * 3 + 10);
+}
+
+// A serial send goes to the device that signcomposer.ini's [ComPorts]
+// names for the composer's port, as the composer's own links take it: the
+// transfer library, set up from the hand-over file, reaches the far end of
+// a pseudo-terminal pair.
+TEST_F(SendingTest, SerialSendReachesTheDeviceThatTheComposersComPortsName) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    grantpt(master);
+    unlockpt(master);
+    const std::string device = ptsname(master);
+    {
+        TIniFile ini(fixture.folder + "signcomposer.ini");
+        ini.WriteInteger("SIGN", "COMPORT", 3);
+        ini.WriteString("ComPorts", "COM3", device);
+    }
+    serialLink = true;
+    Start();
+    Type("HI");
+    Trigger("MenuItemGotoSign");
+    ASSERT_EQ(recorder.calls.size(), 1u) << ShownTexts();
+
+    std::unique_ptr<TDataTransfer> transfer = CreateTransferFromIni(fixture.folder + "signscheduler.ini");
+    ASSERT_TRUE(transfer && transfer->Comm);
+    EXPECT_EQ(transfer->Comm->DevicePath(), device);
+    transfer->Comm->Open();
+    EXPECT_EQ(transfer->Comm->WriteString("WAKE", 2000), 4u);
+    std::string got;
+    for (int i = 0; i < 200 && got.size() < 4; ++i) {
+        pollfd p{master, POLLIN, 0};
+        if (poll(&p, 1, 50) <= 0) continue;
+        char buffer[16];
+        const ssize_t n = ::read(master, buffer, sizeof buffer);
+        if (n > 0) got.append(buffer, static_cast<size_t>(n));
+    }
+    transfer->Comm->Close();
+    ::close(master);
+    EXPECT_EQ(got, "WAKE");
 }
 
 // Pictures of the windows of sending and settings, for people to look at.

@@ -79,6 +79,21 @@ TEST_F(ToolWindowsTest, EachToolWindowStaysAboveTheMainWindowOnly) {
     }
 }
 
+// The new message's background frame brings up "BFrame Property" at start:
+// below the frame, so that the frame the operator types for, and its
+// buttons, stay in view while the text is typed.
+TEST_F(ToolWindowsTest, TheBackgroundFrameWindowOfTheStartLeavesTheFrameInView) {
+    EFrameControl* control = form->FrameControl(EditorState().CurrentIndex());
+    ASSERT_NE(control, nullptr);
+    QWidget& property = form->FormatCommands().BFramePropertyForm();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return property.isVisible(); }, 60000));
+    QApplication::processEvents();
+    const QRect frame(control->mapToGlobal(QPoint(0, 0)), control->size());
+    EXPECT_FALSE(property.frameGeometry().intersects(frame))
+        << property.frameGeometry().x() << "," << property.frameGeometry().y() << " over " << frame.x() << ","
+        << frame.y() << " " << frame.width() << "x" << frame.height();
+}
+
 // "L" brings the window in front again, still above the main window only.
 TEST_F(ToolWindowsTest, TheGraphicFrameButtonLBringsTheWindowInFrontAndKeepsItAboveTheMainWindowOnly) {
     AddGraphicFrame();

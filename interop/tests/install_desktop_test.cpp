@@ -1,0 +1,46 @@
+// scripts/install-desktop.sh: the desktop entry starts the composer on its
+// program folder, and a registration whose tools are missing is said, not
+// reported as done.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "interop/tests/pc_side.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(InstallDesktop, TheEntryNamesTheProgramFolderAndMissingToolsAreSaid) {
+  char pattern[] = "/tmp/install_desktop_XXXXXX";
+  const std::string root = ::mkdtemp(pattern);
+  // A PATH with the shell's own tools only: none of the desktop's.
+  fs::create_directories(root + "/tools");
+  for (const char* tool : {"bash", "mkdir", "cp", "dirname", "cat"}) {
+    const std::string found = interop_test::RunCommand(std::string("command -v ") + tool);
+    fs::create_symlink(found.substr(0, found.find('\n')), root + "/tools/" + tool);
+  }
+  const std::string out = interop_test::RunCommand(
+      "XDG_DATA_HOME='" + root + "/data' PATH='" + root + "/tools' bash '" SIGN_SCRIPTS_DIR "/install-desktop.sh' '" +
+      SIGN_BIN_DIR + "' '" + root + "/composer' 2>&1; echo \"exit $?\"");
+  EXPECT_EQ(out.find("is registered"), std::string::npos) << out;
+  EXPECT_NE(out.find("not registered"), std::string::npos) << out;
+  for (const char* tool : {"update-mime-database", "update-desktop-database", "xdg-mime"})
+    EXPECT_NE(out.find(tool), std::string::npos) << out;
+  EXPECT_NE(out.find("exit 1"), std::string::npos) << out;
+
+  std::ifstream entry(root + "/data/applications/signcomposer.desktop");
+  const std::string text((std::istreambuf_iterator<char>(entry)), {});
+  EXPECT_NE(text.find("Exec=\"" + fs::canonical(SIGN_BIN_DIR).string() + "/signcomposer\" --program-folder \"" +
+                      root + "/composer\" %f\n"),
+            std::string::npos)
+      << text;
+  std::error_code ec;
+  fs::remove_all(root, ec);
+}
+
+}  // namespace

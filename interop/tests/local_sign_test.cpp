@@ -1,0 +1,80 @@
+// The local sign of scripts/run.sh (scripts/local-sign.sh): it starts only
+// where it can listen, and it answers to the sign ID the composer sends to.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "interop/tests/pc_side.h"
+#include "player/system/tests/signplayer_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class LocalSign : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/local_sign_XXXXXX";
+    root_ = ::mkdtemp(pattern);
+    port_ = signplayer_test::FreePort();
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+
+  // Runs the shell commands after sourcing the script, with the sign's
+  // folders in the test's own; what they print, both streams.
+  std::string Run(const std::string& environment, const std::string& commands) const {
+    const std::string script = "source '" SIGN_SCRIPTS_DIR "/local-sign.sh'; bin='" SIGN_BIN_DIR "'; probe='" SCHEDLINK_PROBE
+                               "'; sign_dir='" + root_ + "/sign'; " + commands +
+                               "; [ -n \"${player_pid:-}\" ] && kill \"$player_pid\" && wait \"$player_pid\"; true";
+    return interop_test::RunCommand("cd '" + root_ + "' && SIGN_PORT=" + std::to_string(port_) + " SENDER_DIR='" +
+                                    root_ + "/sender' " + environment + " bash -c '" + Quoted(script) + "' 2>&1");
+  }
+  static std::string Quoted(const std::string& text) {
+    std::string out;
+    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out;
+  }
+
+  std::string root_;
+  uint16_t port_ = 0;
+};
+
+// Another program on the sign's port would take this run's sends while the
+// sign stays dark: the start stops and says so, and no player is left.
+TEST_F(LocalSign, StopsWhenAnotherProgramHoldsThePort) {
+  const int holder = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(port_);
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(::listen(holder, 4), 0);
+  const std::string out = Run("", "if start_local_sign; then echo STARTED; else echo REFUSED; fi");
+  ::close(holder);
+  EXPECT_NE(out.find("REFUSED"), std::string::npos) << out;
+  EXPECT_NE(out.find("port " + std::to_string(port_) + " is taken"), std::string::npos) << out;
+  EXPECT_EQ(out.find("listening on port"), std::string::npos) << out;
+  EXPECT_FALSE(fs::exists(root_ + "/sign/signplayer.lock")) << out;
+}
+
+// SIGN_ID reaches the sign as well as the composer: the sample send,
+// addressed to that ID, is taken.
+TEST_F(LocalSign, TheSignAnswersToTheGivenSignId) {
+  const std::string out = Run("SIGN_ID=300", "start_local_sign && send_sample");
+  EXPECT_NE(out.find("listening on port " + std::to_string(port_)), std::string::npos) << out;
+  EXPECT_EQ(out.find("failed"), std::string::npos) << out;
+  EXPECT_NE(out.find("result 1"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Wrong Sign ID"), std::string::npos) << out;
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+# shellcheck shell=bash disable=SC2154
+# The local sign of scripts/run.sh, sourced by it: start_local_sign starts
+# the player in a sign folder and makes sure that it is the one listening on
+# the sign's port; send_sample gives it its sign ID and a sample message
+# through the transfer library, as the composer's Send does.
+#
+# Both read: bin (the folder of the built programs), sign_dir, and
+# SIGN_PORT (default 8331), SIGN_ID (default 257), SENDER_DIR (default
+# build/local-sender), SAMPLE_TEXT (default HELLO). start_local_sign sets
+# player_pid and returns non-zero, with the reason on standard error, when
+# the sign cannot listen on its port.
+
+sign_port() { echo "${SIGN_PORT:-8331}"; }
+
+# The processes listening on a TCP port, as ss prints them ("" when none).
+port_listeners() {
+  ss -ltnpH "sport = :$1" 2>/dev/null
+}
+
+# Whether anything accepts connections on the port of 127.0.0.1.
+port_answers() {
+  (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
+}
+
+# Sets key=value in a section of an INI file, adding what is missing; a
+# new file is readable by its owner only (the programs' settings files may
+# hold secrets).
+set_ini_key() {
+  local ini=$1 section=$2 key=$3 value=$4
+  [ -e "$ini" ] || (umask 077 && : >"$ini")
+  if ! grep -qi "^\[$section\]" "$ini"; then
+    printf '[%s]\n' "$section" >>"$ini"
+  fi
+  if sed -n "/^\[$section\]/I,/^\[/p" "$ini" | grep -qi "^$key="; then
+    sed -i "/^\[$section\]/I,/^\[/ s/^$key=.*/$key=$value/I" "$ini"
+  else
+    sed -i "/^\[$section\]/I a $key=$value" "$ini"
+  fi
+}
+
+start_local_sign() {
+  local port
+  port=$(sign_port)
+  if ! [[ $port =~ ^[0-9]+$ ]] || [ "$port" -lt 1 ] || [ "$port" -gt 65535 ]; then
+    echo "SIGN_PORT=$port is no TCP port (1 to 65535)" >&2
+    return 1
+  fi
+  # A port that another program holds would take this run's sends: the
+  # composer would say "sent" while this sign stays dark.
+  if port_answers "$port" || [ -n "$(port_listeners "$port")" ]; then
+    echo "port $port is taken by another program (another local sign?):" >&2
+    port_listeners "$port" >&2 || true
+    echo "this sign cannot listen there; stop that program or give this one another port, e.g. SIGN_PORT=8332 bash scripts/run.sh" >&2
+    return 1
+  fi
+  mkdir -p "$sign_dir"
+  # The sign's built-in fonts lie in its program folder; its face is
+  # mirrored into face.ppm there.
+  cp -f "$bin"/*.PTN "$sign_dir"/ 2>/dev/null || true
+  # The sign listens on the port the sample send and the composer use.
+  set_ini_key "$sign_dir/signplayer.ini" Internet Port "$port"
+  local program
+  program=$(cd "$bin" && pwd)/signplayer
+  (cd "$sign_dir" && exec "$program" --mirror "$sign_dir/face.ppm") &
+  player_pid=$!
+  # The sign is up when its own process listens on the port.
+  local waited=0
+  while :; do
+    if ! kill -0 "$player_pid" 2>/dev/null; then
+      wait "$player_pid" 2>/dev/null || true
+      echo "signplayer in $sign_dir ended at its start (see its lines above)" >&2
+      player_pid=""
+      return 1
+    fi
+    if port_listeners "$port" | grep -q "pid=$player_pid,"; then break; fi
+    if [ -n "$(port_listeners "$port")" ] || [ "$waited" -ge 600 ]; then
+      echo "signplayer in $sign_dir does not listen on port $port:" >&2
+      port_listeners "$port" >&2 || true
+      echo "stop what holds the port, or give this sign another one (SIGN_PORT=...)" >&2
+      kill "$player_pid" 2>/dev/null || true
+      wait "$player_pid" 2>/dev/null || true
+      player_pid=""
+      return 1
+    fi
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  echo "signplayer runs in $sign_dir (pid $player_pid), listening on port $port of every interface with no password"
+}
+
+# Sends through the transfer library with the files of the sender folder;
+# the library reads signscheduler.ini beside the program that calls it.
+probe_send() {
+  QT_QPA_PLATFORM=offscreen "$sender_dir/schedlink_probe" "$library" send "$@"
+}
+
+send_sample() {
+  local port id message
+  port=$(sign_port)
+  id=${SIGN_ID:-257}
+  sender_dir=${SENDER_DIR:-$PWD/build/local-sender}
+  library=$(cd "$bin" && pwd)/libschedlink.so
+  mkdir -p "$sender_dir"
+  cp -f "$probe" "$sender_dir/"
+  # The sign takes the soft ID the composer sends to: the command goes to
+  # ID 0, which every sign answers.
+  "$bin/make_sample_message" --set-sign-id "$id" "$sender_dir" "$port" >/dev/null &&
+    probe_send 1 >/dev/null ||
+    echo "giving the sign the ID $id failed"
+  message=$("$bin/make_sample_message" "$sender_dir" "$port" "${SAMPLE_TEXT:-HELLO}" "$id") || {
+    echo "sending the sample message failed"
+    return 0
+  }
+  # The sign carries out a received "Control.cmd" at its next file-list
+  # upkeep (within seconds): the sample waits until it answers to the ID.
+  local tries=0
+  until QT_QPA_PLATFORM=offscreen "$sender_dir/schedlink_probe" "$library" info >/dev/null 2>&1 ||
+    [ "$tries" -ge 60 ]; do
+    sleep 0.5
+    tries=$((tries + 1))
+  done
+  probe_send 0 "$message" || echo "sending the sample message failed"
+}

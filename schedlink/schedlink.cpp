@@ -38,6 +38,12 @@ std::string HostProgramFolder;
 // Last [SETUP] ScheduleIndex of signcomposer.ini; 0 until the first send.
 int32_t LibraryScheduleIndex = 0;
 
+// The library's messages reach the operator from the moment it is loaded.
+[[maybe_unused]] const bool kReportsInstalled = [] {
+    InstallLibraryReports();
+    return true;
+}();
+
 // Preparation step 1: the folder, which every settings file and log uses.
 void SetLibraryFolder() {
     LibraryFolder = IncludeTrailingPathDelimiter(HostProgramFolder.empty() ? ProgramFileFolder() : HostProgramFolder);
@@ -137,7 +143,7 @@ int32_t RunQuery(bool withSendLog, F&& action) {
 }
 
 // The dialogs of kinds 3 and 4 collect a value for "Control.cmd", which is
-// then sent alone.
+// then sent alone (the host reads the new ID back from it).
 bool SendTimeDateCommand(TSendFilesContext& context) {
     TSetTimeDate dialog;
     if (dialog.Execute() != 1) return false;
@@ -162,8 +168,7 @@ uint8_t RunDialogKind(TTransferAction kind, TSendFilesContext& context, TLibrary
     switch (kind) {
         case taPlayInfo: {
             TPlayInfoForm form;
-            form.Execute(context);
-            return 1;
+            return form.Execute(context) ? 1 : 0;
         }
         case taSetTimeDate:
             return SendTimeDateCommand(context) ? 1 : 0;
@@ -172,8 +177,7 @@ uint8_t RunDialogKind(TTransferAction kind, TSendFilesContext& context, TLibrary
         case taSignViewer: {
             TPlayImageForm form;
             form.ApplySignColour = true;
-            form.Execute(context);
-            return 1;
+            return form.Execute(context) ? 1 : 0;
         }
         case taSignInfoReport: {
             TQelSignInfoForm form;
@@ -181,14 +185,12 @@ uint8_t RunDialogKind(TTransferAction kind, TSendFilesContext& context, TLibrary
         }
         case taRemoteFiles: {
             TRemoteFileForm form;
-            form.Execute(context);
-            return 1;
+            return form.Execute(context) ? 1 : 0;
         }
         case taRemoteSchedules: {
             TRemoteScheduleForm form;
             form.ListNumber = LibraryScheduleIndex;
-            form.Execute(context);
-            return 1;
+            return form.Execute(context) ? 1 : 0;
         }
         default:
             return 1;

@@ -3496,4 +3496,11 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
             <translation>Impossible d&apos;ouvrir SignComposer : SignComposer.DAT est incorrect, l&apos;enseigne peut avoir au plus 24 lignes !</translation>
         </message>
     </context>
+    <context>
+        <name>SignDialogSupport</name>
+        <message>
+            <source>%1 - ID %2</source>
+            <translation>%1 - ID %2</translation>
+        </message>
+    </context>
 </TS>

@@ -28,7 +28,7 @@ void InstallLibraryLook();
 
 void SetLibraryMessageHandler(SchedlinkMessageHandler handler, void* context);
 // Sends the core's messages and questions raised inside the library to the
-// library's boxes (or the host's handler); done once when it loads.
+// library's boxes (or the host's handler).
 void InstallLibraryReports();
 // A message box: modal with an OK button when modal is true.
 int ShowLibraryMessage(const std::string& text, const std::string& caption, bool modal);

@@ -38,17 +38,14 @@ std::string HostProgramFolder;
 // Last [SETUP] ScheduleIndex of signcomposer.ini; 0 until the first send.
 int32_t LibraryScheduleIndex = 0;
 
-// The library's messages reach the operator from the moment it is loaded.
-[[maybe_unused]] const bool kReportsInstalled = [] {
-    InstallLibraryReports();
-    return true;
-}();
-
 // Preparation step 1: the folder, which every settings file and log uses.
 void SetLibraryFolder() {
     LibraryFolder = IncludeTrailingPathDelimiter(HostProgramFolder.empty() ? ProgramFileFolder() : HostProgramFolder);
     TransferGlobals().ProgramFolder = LibraryFolder;
     SetPumpHook(&PumpLibraryEvents);
+    // The library keeps its own copy of the core's report functions: its
+    // messages go to the library's boxes, never to standard error.
+    InstallLibraryReports();
 }
 
 // The folder SetDllSkin reads from: the library folder, or before the

@@ -21,6 +21,7 @@
 #include "base/tests/stub_programs.h"
 #include "base/wait.h"
 #include "interop/tests/running_player.h"
+#include "schedlink/tests/host_program.h"
 #include "schedlink/forms/remote_schedule_form.h"
 #include "schedlink/windows/file_send_progress_form.h"
 #include "schedlink/windows/transfer_windows.h"
@@ -252,6 +253,17 @@ TEST_F(RemoteSchedulePreview, TheFetchProgressWindowIsItsOwnAndGoneBeforeThePrev
     EXPECT_EQ(windows.messages, std::vector<std::string>{});
   }
   QCoreApplication::removeTranslator(&french);
+}
+
+// The manager as the transfer library runs it, with its own copy of the
+// core's report functions: a preview program that cannot be found is told
+// through the host's message handler, never on standard error.
+TEST_F(RemoteSchedulePreview, TheLibrarysOwnMessagesReachTheOperator) {
+  Schedule({"__TEMP__.S8B"});
+  const std::string out = schedlink_test::RunFromFolder(SCHEDLINK_QT_PROBE, {SCHEDLINK_LIBRARY, "preview"}, host,
+                                                        [] { SleepMs(10); });
+  EXPECT_NE(out.find("message ERROR|The program \"signviewer\" was not found"), std::string::npos) << out;
+  EXPECT_NE(out.find("result 1"), std::string::npos) << out;
 }
 
 // The fetch's progress window gives the file the size the sign reports:

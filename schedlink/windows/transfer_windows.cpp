@@ -49,7 +49,6 @@ bool TTransferWindows::WindowsAvailable() {
 }
 
 TConnectInformationForm* TTransferWindows::ConnectForm() { return w_->connect.get(); }
-TMessageForm* TTransferWindows::StatusForm() { return w_->status.get(); }
 TFileSendProgressForm* TTransferWindows::ProgressForm() { return w_->progress.get(); }
 
 void TTransferWindows::ShowConnectInfo(const std::string& text, TDataTransfer* target) {

@@ -15,7 +15,6 @@
 
 class TConnectInformationForm;
 class TFileSendProgressForm;
-class TMessageForm;
 class QWidget;
 
 class TTransferWindows : public ISendFilesUi {
@@ -38,7 +37,6 @@ public:
 
     // The windows while they exist (null before and after).
     TConnectInformationForm* ConnectForm();
-    TMessageForm* StatusForm();
     TFileSendProgressForm* ProgressForm();
 
 protected:

@@ -105,7 +105,11 @@ TEST(TransferWindowsTest, NoWindowOfTheWorkStaysOnTopOfItsBoxes) {
         ui.ShowStatus("Check remote file status...");
         ui.BeginProgress(transfer, false, 100);
         ui.ShowProgressFile(dir / "a.bin");
-        const std::vector<QWidget*> work{ui.ConnectForm(), ui.StatusForm(), ui.ProgressForm()};
+        // The status note is the one shown by these windows.
+        QWidget* note = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (dynamic_cast<TMessageForm*>(w) && w->isVisible()) note = w;
+        const std::vector<QWidget*> work{ui.ConnectForm(), note, ui.ProgressForm()};
         for (QWidget* w : work) ASSERT_TRUE(w && w->isVisible());
         std::vector<QPoint> places;
         for (QWidget* w : work) places.push_back(w->pos());

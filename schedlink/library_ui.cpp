@@ -8,8 +8,10 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "base/report.h"
 #include "schedlink/windows/transfer_texts.h"
 #include "winkit/guarded_application.h"
+#include "winkit/message_boxes.h"
 #include "winkit/window_placement.h"
 
 namespace {
@@ -69,14 +71,13 @@ int ShowLibraryMessage(const std::string& englishText, const std::string& englis
         std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
         return 1;
     }
-    // The box belongs to the window that asked, the dialog running modally
-    // (a sign dialog of the host or of the library): it comes up in front
-    // of that window and takes its clicks while the window runs. A box
-    // that waits for its OK may also take the active window.
-    QWidget* asking = QApplication::activeModalWidget();
+    // The box belongs to the topmost window of the program: the window that
+    // asked, the dialog running modally (a sign dialog of the host or of the
+    // library), else a window that stays on top, else the active one. It
+    // comes up in front of all of them and takes the keyboard.
+    QWidget* asking = winkit::TopmostWindowOr(nullptr);
     if (modal) {
-        QMessageBox box(QMessageBox::NoIcon, Q(caption), Q(text), QMessageBox::Ok,
-                        asking ? asking : QApplication::activeWindow());
+        QMessageBox box(QMessageBox::NoIcon, Q(caption), Q(text), QMessageBox::Ok, asking);
         winkit::FitTitleBar(box);
         box.exec();
         return 1;
@@ -89,12 +90,42 @@ int ShowLibraryMessage(const std::string& englishText, const std::string& englis
     return 1;
 }
 
+void InstallLibraryReports() {
+    // The library keeps its own copy of the core's report functions: without
+    // a handler of its own, its messages would go to standard error, where
+    // nobody sees them.
+    SetReportHandler([](const std::string& text, const std::string& caption, TReportIcon) {
+        ShowLibraryMessage(text, caption, true);
+    });
+    SetQuestionHandler([](const std::string& text, const std::string& caption, TReportButtons buttons) {
+        if (g_handler || !EnsureLibraryApplication()) {
+            // Nobody can answer: the question is shown and nothing changes.
+            ShowLibraryMessage(text, caption, true);
+            return buttons == TReportButtons::OkCancel ? TReportAnswer::Cancel : TReportAnswer::No;
+        }
+        const QMessageBox::StandardButtons shown =
+            buttons == TReportButtons::YesNoCancel ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel
+            : buttons == TReportButtons::OkCancel  ? QMessageBox::Ok | QMessageBox::Cancel
+                                                   : QMessageBox::Yes | QMessageBox::No;
+        QMessageBox box(QMessageBox::Question, Q(TransferText(caption.c_str()).toStdString()),
+                        Q(TransferStatusText(text).toStdString()), shown, winkit::TopmostWindowOr(nullptr));
+        if (buttons == TReportButtons::YesNoDefaultNo) box.setDefaultButton(QMessageBox::No);
+        winkit::FitTitleBar(box);
+        switch (box.exec()) {
+            case QMessageBox::Yes: return TReportAnswer::Yes;
+            case QMessageBox::Ok: return TReportAnswer::Ok;
+            case QMessageBox::No: return TReportAnswer::No;
+            default: return TReportAnswer::Cancel;
+        }
+    });
+}
+
 bool TLibraryUi::WindowsAvailable() { return EnsureLibraryApplication(); }
 
-void TLibraryUi::ShowMessage(const std::string& text, const std::string& caption) {
+void TLibraryUi::ShowBox(const std::string& text, const std::string& caption) {
     ShowLibraryMessage(text, caption, caption == "ERROR");
 }
 
-int TLibraryUi::Execute(const std::string& text, const std::string& caption, int) {
+int TLibraryUi::AskBox(const std::string& text, const std::string& caption, int) {
     return ShowLibraryMessage(text, caption, true);
 }

@@ -27,16 +27,17 @@ void LoadLibrarySkin(const std::string& programFolder);
 void InstallLibraryLook();
 
 void SetLibraryMessageHandler(SchedlinkMessageHandler handler, void* context);
+// Sends the core's messages and questions raised inside the library to the
+// library's boxes (or the host's handler).
+void InstallLibraryReports();
 // A message box: modal with an OK button when modal is true.
 int ShowLibraryMessage(const std::string& text, const std::string& caption, bool modal);
 
 // The shared transfer windows, shown only when a Qt application runs or
 // can be made; the messages and questions go to ShowLibraryMessage.
 class TLibraryUi : public TTransferWindows {
-public:
-    void ShowMessage(const std::string& text, const std::string& caption) override;
-    int Execute(const std::string& text, const std::string& caption, int type) override;
-
 protected:
+    void ShowBox(const std::string& text, const std::string& caption) override;
+    int AskBox(const std::string& text, const std::string& caption, int type) override;
     bool WindowsAvailable() override;
 };

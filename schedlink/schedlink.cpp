@@ -43,6 +43,9 @@ void SetLibraryFolder() {
     LibraryFolder = IncludeTrailingPathDelimiter(HostProgramFolder.empty() ? ProgramFileFolder() : HostProgramFolder);
     TransferGlobals().ProgramFolder = LibraryFolder;
     SetPumpHook(&PumpLibraryEvents);
+    // The library keeps its own copy of the core's report functions: its
+    // messages go to the library's boxes, never to standard error.
+    InstallLibraryReports();
 }
 
 // The folder SetDllSkin reads from: the library folder, or before the
@@ -137,7 +140,7 @@ int32_t RunQuery(bool withSendLog, F&& action) {
 }
 
 // The dialogs of kinds 3 and 4 collect a value for "Control.cmd", which is
-// then sent alone.
+// then sent alone (the host reads the new ID back from it).
 bool SendTimeDateCommand(TSendFilesContext& context) {
     TSetTimeDate dialog;
     if (dialog.Execute() != 1) return false;
@@ -162,8 +165,7 @@ uint8_t RunDialogKind(TTransferAction kind, TSendFilesContext& context, TLibrary
     switch (kind) {
         case taPlayInfo: {
             TPlayInfoForm form;
-            form.Execute(context);
-            return 1;
+            return form.Execute(context) ? 1 : 0;
         }
         case taSetTimeDate:
             return SendTimeDateCommand(context) ? 1 : 0;
@@ -172,8 +174,7 @@ uint8_t RunDialogKind(TTransferAction kind, TSendFilesContext& context, TLibrary
         case taSignViewer: {
             TPlayImageForm form;
             form.ApplySignColour = true;
-            form.Execute(context);
-            return 1;
+            return form.Execute(context) ? 1 : 0;
         }
         case taSignInfoReport: {
             TQelSignInfoForm form;
@@ -181,14 +182,12 @@ uint8_t RunDialogKind(TTransferAction kind, TSendFilesContext& context, TLibrary
         }
         case taRemoteFiles: {
             TRemoteFileForm form;
-            form.Execute(context);
-            return 1;
+            return form.Execute(context) ? 1 : 0;
         }
         case taRemoteSchedules: {
             TRemoteScheduleForm form;
             form.ListNumber = LibraryScheduleIndex;
-            form.Execute(context);
-            return 1;
+            return form.Execute(context) ? 1 : 0;
         }
         default:
             return 1;

@@ -28,8 +28,9 @@ bool SendClockCommand(TSendFilesContext& context) {
     TSetTimeDate dialog;
     if (dialog.Execute() != 1) return false;
     const ClockCommand c = ClockCommandFromDialog(dialog);
-    WriteCommandFile(GetControlFilePath(), [&c](TStream& s) { WriteClockCommand(s, c); });
-    return SendFilesToSign(std::string(), context);
+    return SendOwnCommandFile(
+        [&c](const std::string& file) { WriteCommandFile(file, [&c](TStream& s) { WriteClockCommand(s, c); }); },
+        context);
 }
 
 bool SendSignIdCommand(TSendFilesContext& context) {
@@ -40,8 +41,9 @@ bool SendSignIdCommand(TSendFilesContext& context) {
     };
     if (!dialog.Execute()) return false;
     const uint16_t id = dialog.NewId();
-    WriteCommandFile(GetControlFilePath(), [id](TStream& s) { WriteSignIdCommand(s, id); });
-    return SendFilesToSign(std::string(), context);
+    return SendOwnCommandFile(
+        [id](const std::string& file) { WriteCommandFile(file, [id](TStream& s) { WriteSignIdCommand(s, id); }); },
+        context);
 }
 
 }  // namespace
@@ -63,32 +65,35 @@ int RunSchedulerOperation(int operation, const std::string& path, const std::str
         t.AccessKey = accessKey;
         if (created) created(t);
     };
-    // The windows of kinds 2 and 5 show what they found themselves: only
-    // their failure to run is a failure of the operation.
+    // The windows of kinds 2 and 5 are done when they showed the sign to the
+    // end: a connection that failed or a link lost meanwhile is a failure.
     bool done = false;
+    // The operation's connections write comm.log and the sign's messages in
+    // the send log, as the sends do.
+    TCommLog commLog;
+    TSendFilesContext logged = context;
+    LogEveryTransfer(logged, commLog);
     try {
         OpenSendLog();
         switch (operation) {
-            case 0: done = SendFilesToSign(path, context); break;
-            case 1: done = SendFilesToSign(std::string(), context); break;
+            case 0: done = SendFilesToSign(path, logged); break;
+            case 1: done = SendFilesToSign(std::string(), logged); break;
             case 2: {
                 TPlayInfoForm form;
-                form.Execute(context);
-                done = true;
+                done = form.Execute(logged);
                 break;
             }
-            case 3: done = SendClockCommand(context); break;
-            case 4: done = SendSignIdCommand(context); break;
+            case 3: done = SendClockCommand(logged); break;
+            case 4: done = SendSignIdCommand(logged); break;
             case 5: {
                 TPlayImageForm form;
-                form.Execute(context);
-                done = true;
+                done = form.Execute(logged);
                 break;
             }
-            case 6: done = SendDebugModeCommand(context); break;
+            case 6: done = SendDebugModeCommand(logged); break;
             case 7: {
                 TQelSignInfoForm form;
-                done = form.Execute(context);
+                done = form.Execute(logged);
                 break;
             }
             default: break;

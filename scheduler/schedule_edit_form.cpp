@@ -95,6 +95,9 @@ TScheduleEditForm::TScheduleEditForm(const TOptions& options)
     if (!transfer_) transfer_ = std::make_unique<TDataTransfer>();
     transfer_->ClockFlag = settings_.ScheduleIndex;
     transfer_->SetUi(&transferUi_);
+    // The window's own sends write comm.log and the sign's messages in the
+    // send log, as every other send does.
+    if (commLog_.Open(paths_.StartFolder)) AttachTransferLogs(*transfer_, commLog_);
     transfer_->AccessKey =
         ReadEncryptedRegValue("UserAccessKey", RegistryCipherKeyFromIni(paths_.SettingsFile), std::string());
 

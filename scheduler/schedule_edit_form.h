@@ -21,6 +21,7 @@
 #include "schedule/schedule_files.h"
 #include "scheduler/scheduler_settings.h"
 #include "scheduler/transfer_windows.h"
+#include "transfer/transfer_logs.h"
 
 class QAction;
 class QCalendarWidget;
@@ -281,6 +282,9 @@ private:
     BrightnessSettings brightness_;
     HotkeySlots hotkeys_;
     TSchedulerTransferUi transferUi_;
+    // comm.log of the start folder, for the window's engine and those of its
+    // sign dialogs (it outlives them).
+    TCommLog commLog_;
     std::unique_ptr<TDataTransfer> transfer_;
     int hotkeyInUse_ = 0;
     bool busyNew_ = false, busyInsert_ = false, busyDelete_ = false, busyPreview_ = false, busyPreviewAll_ = false;

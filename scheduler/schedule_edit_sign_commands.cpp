@@ -87,6 +87,7 @@ void TScheduleEditForm::SendSchedule1Click() {
 TSendFilesContext TScheduleEditForm::SignDialogContext() {
     TSendFilesContext context;
     context.Ui = &transferUi_;
+    LogEveryTransfer(context, commLog_);
     return context;
 }
 

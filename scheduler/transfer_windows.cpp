@@ -9,11 +9,11 @@ namespace {
 std::string Shown(const std::string& text) { return TransferStatusText(text).toStdString(); }
 }  // namespace
 
-void TSchedulerTransferUi::ShowMessage(const std::string& text, const std::string& caption) {
+void TSchedulerTransferUi::ShowBox(const std::string& text, const std::string& caption) {
     ReportMessage(Shown(text), caption, caption == "ERROR" ? TReportIcon::Error : TReportIcon::Information);
 }
 
-int TSchedulerTransferUi::Execute(const std::string& text, const std::string& caption, int type) {
+int TSchedulerTransferUi::AskBox(const std::string& text, const std::string& caption, int type) {
     if (type == 3 || type == 4) {
         const TReportAnswer a =
             AskQuestion(Shown(text), caption, type == 3 ? TReportButtons::YesNoCancel : TReportButtons::YesNo);

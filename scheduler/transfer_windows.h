@@ -10,9 +10,10 @@ class TSchedulerTransferUi : public TTransferWindows {
 public:
     using TTransferWindows::TTransferWindows;
 
+protected:
     // Through ReportMessage: the message box waits only for "ERROR".
-    void ShowMessage(const std::string& text, const std::string& caption) override;
+    void ShowBox(const std::string& text, const std::string& caption) override;
     // Type 3 asks Yes/No/Cancel, 4 Yes/No (6 Yes, 7 No, 2 Cancel); any other
     // type shows the text with an OK button (1).
-    int Execute(const std::string& text, const std::string& caption, int type) override;
+    int AskBox(const std::string& text, const std::string& caption, int type) override;
 };

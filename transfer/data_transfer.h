@@ -297,6 +297,8 @@ private:
     void OpenReceiveFile();
     void CloseReceiveFile(bool remove);
     std::string TempFileName(const char* prefix);
+    // Closes and removes the send buffer's file (the next transfer makes a new one).
+    void ReleaseSendBuffer();
     void FeedSerial();
     // Reads what a socket holds into the receiver; false when it closed.
     bool FeedSocket(TTcpClientSocket& socket);

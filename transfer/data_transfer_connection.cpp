@@ -171,4 +171,7 @@ void TDataTransfer::Disconnect() {
         client_.Close();
     }
     connected_ = false;
+    // The send buffer's file belongs to this connection's sends: a program
+    // that keeps its engine leaves no "~snd" file in its folder.
+    ReleaseSendBuffer();
 }

@@ -69,6 +69,14 @@ void TDataTransfer::ResetSendStream() {
     sendStream_ = sendBuffer_.get();
 }
 
+void TDataTransfer::ReleaseSendBuffer() {
+    if (sendStream_ == sendBuffer_.get()) sendStream_ = nullptr;
+    next_.stream = nullptr;
+    sendBuffer_.reset();
+    if (!sendBufferPath_.empty()) ::unlink(sendBufferPath_.c_str());
+    sendBufferPath_.clear();
+}
+
 void TDataTransfer::BeginTransfer() {
     ResetSendStream();
     currentPacket_ = 0;

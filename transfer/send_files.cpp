@@ -109,6 +109,17 @@ bool FinishFileList(TDataTransfer& t, ISendFilesUi& ui, bool result) {
 
 std::string GetControlFilePath() { return ProgramFolder() + "Control.cmd"; }
 
+TOwnCommandFile::TOwnCommandFile() : path_(MakeTempFileIn(ProgramFolder(), "~cmd")) {}
+
+TOwnCommandFile::~TOwnCommandFile() { DeleteFile(path_); }
+
+namespace {
+// The command file a send gives the sign.
+std::string CommandFileOf(const TSendFilesContext& context) {
+    return context.CommandFile.empty() ? GetControlFilePath() : context.CommandFile;
+}
+}  // namespace
+
 bool SendsOnItsOwn(const std::string& path) {
     const std::string ext = UpperCase(ExtractFileExt(path));
     return ext == UpperCase(TransferGlobals().SrcFileExt) || ext == ".TAR" || ext == ".ZAN" || ext == ".ANI";
@@ -213,9 +224,13 @@ bool SendFileList(TDataTransfer& t, const std::vector<std::string>& paths, TSend
         }
         t.BeginTransfer();
         ui.ShowProgressFile(path);
-        const int r = t.SendFile(path, ExtractFileName(path));
+        // A command file of the send's own reaches the sign, and the log, as
+        // "Control.cmd".
+        const std::string named =
+            !context.CommandFile.empty() && path == context.CommandFile ? GetControlFilePath() : path;
+        const int r = t.SendFile(path, ExtractFileName(named));
         if (r != 0 || t.ErrorFlag()) {
-            const std::string failure = Format("%s send failure!", path.c_str());
+            const std::string failure = Format("%s send failure!", named.c_str());
             WriteSendLog(failure);
             if (t.ErrorText().empty())
                 t.SetError(failure);
@@ -224,7 +239,7 @@ bool SendFileList(TDataTransfer& t, const std::vector<std::string>& paths, TSend
             result = false;
             break;
         }
-        WriteSendLog(Format("%s send success!", path.c_str()));
+        WriteSendLog(Format("%s send success!", named.c_str()));
         completed += std::max<int64_t>(FileSize(path), 0);
         ui.Progress(completed, total);
         Pause(t, context.FilePauseMs);
@@ -237,7 +252,7 @@ bool ReceiveFileList(TSignRequests& requests, const std::vector<std::string>& re
     ISendFilesUi& ui = UiOf(context);
     TDataTransfer& t = requests.Transfer();
     const std::string dest = folder.empty() ? std::string("./") : IncludeTrailingPathDelimiter(folder);
-    std::vector<std::string> fetch;
+    std::vector<std::string> fetch, missing;
     std::vector<int64_t> sizes;
     int64_t total = 0;
     for (const std::string& name : remoteNames) {
@@ -249,18 +264,33 @@ bool ReceiveFileList(TSignRequests& requests, const std::vector<std::string>& re
             ui.ShowMessage(name + " Receive Error...", "ERROR");
             return false;
         }
-        if (size != 0) {
-            fetch.push_back(name);
-            sizes.push_back(size);
-            total += size;
+        if (size == 0) {
+            // The sign no longer holds it (removed since its listing: no
+            // stamp either): told, not passed over as if it had come. An
+            // empty file has nothing to fetch.
+            if (stamp == 0) missing.push_back(name);
+            continue;
         }
+        fetch.push_back(name);
+        sizes.push_back(size);
+        total += size;
+    }
+    for (const std::string& name : missing) {
+        WriteSendLog(name + " is not exist...");
+        ui.ShowMessage(name + " is not exist...", "ERROR");
     }
     int64_t completed = 0;
-    bool result = true;
+    bool result = missing.empty();
     ui.BeginProgress(t, true, total);
-    t.OnDisplayProgress = [&](TDataTransfer*, int64_t done, int64_t) { ui.Progress(completed + done, total); };
+    // The file's size is the sign's (the engine's TotalBytes), never that of
+    // a local file of the same name.
+    t.OnDisplayProgress = [&](TDataTransfer*, int64_t done, int64_t fileSize) {
+        if (fileSize > 0) ui.ProgressFileSize(fileSize);
+        ui.Progress(completed + done, total);
+    };
     for (size_t i = 0; i < fetch.size(); ++i) {
         ui.ShowProgressFile(fetch[i]);
+        ui.ProgressFileSize(sizes[i]);
         int r = requests.ReceiveRemoteFile(dest, fetch[i]);
         if (t.ErrorFlag()) {
             WriteSendLog(t.ErrorText());
@@ -298,7 +328,7 @@ bool SendFilesToSign(const std::string& path, TSendFilesContext& context) {
     // is sent: the message, or the command file that would play it.
     const std::string messageExt = UpperCase(TransferGlobals().SrcFileExt);
     const bool withCommandFile = path.empty() || UpperCase(ExtractFileName(path)) != "__DEF__" + messageExt;
-    for (const std::string& needed : {path, withCommandFile ? GetControlFilePath() : std::string()}) {
+    for (const std::string& needed : {path, withCommandFile ? CommandFileOf(context) : std::string()}) {
         if (needed.empty() || FileExists(needed)) continue;
         const std::string text = Format("%s is not exist...", needed.c_str());
         WriteSendLog(text);
@@ -341,7 +371,7 @@ bool SendFilesToSign(const std::string& path, TSendFilesContext& context) {
             WriteSendLog("Check remote file status...");
             std::vector<std::string> check, send;
             if (path.empty()) {
-                send.push_back(GetControlFilePath());
+                send.push_back(CommandFileOf(context));
             } else {
                 const bool temp = Contains(path, "__TEMP__.");
                 if (isMessage) {
@@ -351,7 +381,7 @@ bool SendFilesToSign(const std::string& path, TSendFilesContext& context) {
                     if (temp) send.push_back(path);
                 }
                 if (!isMessage) send.push_back(path);
-                if (withCommandFile) send.push_back(GetControlFilePath());
+                if (withCommandFile) send.push_back(CommandFileOf(context));
             }
             ui.CloseStatus();
             result = SendFileList(*t, send, context);
@@ -373,9 +403,23 @@ std::string SentFileDisplayName(const std::string& path) {
     return name == "__TEMP__" + ext || name == "__TEMP2__" + ext ? g.CurrentFileName : path;
 }
 
+void LogEveryTransfer(TSendFilesContext& context, TCommLog& commLog) {
+    context.OnTransferCreated = [&commLog, before = context.OnTransferCreated](TDataTransfer& t) {
+        if (commLog.Open(ProgramFolder())) AttachTransferLogs(t, commLog);
+        if (before) before(t);
+    };
+}
+
+bool SendOwnCommandFile(const std::function<void(const std::string& path)>& write, TSendFilesContext& context) {
+    const TOwnCommandFile own;
+    write(own.Path());
+    TSendFilesContext withOwn = context;
+    withOwn.CommandFile = own.Path();
+    return SendFilesToSign(std::string(), withOwn);
+}
+
 bool SendDebugModeCommand(TSendFilesContext& context) {
     TCommandFile cmd;
     cmd.SwitchLedDebug();
-    cmd.SaveToFile(GetControlFilePath());
-    return SendFilesToSign(std::string(), context);
+    return SendOwnCommandFile([&cmd](const std::string& path) { cmd.SaveToFile(path); }, context);
 }

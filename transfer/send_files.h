@@ -21,6 +21,7 @@
 #include "transfer/data_transfer.h"
 #include "transfer/transfer_ui.h"
 
+class TCommLog;
 class TSignRequests;
 
 // The windows the routine shows besides the engine's own.
@@ -34,6 +35,9 @@ public:
     virtual void ShowProgressFile(const std::string& name) = 0;
     virtual void Progress(int64_t doneBytes, int64_t totalBytes) = 0;
     virtual void EndProgress() = 0;
+    // The size of the current file as the sign reports it (a fetch), in
+    // place of the size of a local file of that name.
+    virtual void ProgressFileSize(int64_t) {}
 };
 
 class TNullSendFilesUi : public ISendFilesUi {
@@ -56,6 +60,25 @@ struct TSendFilesContext {
     uint32_t FilePauseMs = 500;
     // Called with each new engine before it connects (tests shorten waits).
     std::function<void(TDataTransfer&)> OnTransferCreated;
+    // The command file the send gives the sign as "Control.cmd": a file of
+    // the send's own (TOwnCommandFile); empty for "Control.cmd" of the
+    // program folder, which a host hands over.
+    std::string CommandFile;
+};
+
+// A command file that belongs to one send: a new file in the program
+// folder, removed when the object ends. Two programs, or two runs, in one
+// folder never send each other's command.
+class TOwnCommandFile {
+public:
+    TOwnCommandFile();
+    ~TOwnCommandFile();
+    TOwnCommandFile(const TOwnCommandFile&) = delete;
+    TOwnCommandFile& operator=(const TOwnCommandFile&) = delete;
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
 };
 
 // The lowest player version that takes messages (thousandths).
@@ -71,7 +94,15 @@ bool SendFileList(TDataTransfer& transfer, const std::vector<std::string>& paths
 bool ReceiveFileList(TSignRequests& requests, const std::vector<std::string>& remoteNames, const std::string& folder,
                      TSendFilesContext& context);
 
-// The command action of kind 6: "Control.cmd" with code 252, then sent.
+// Every engine the context makes from now on writes "comm.log" of the
+// program folder (through commLog, which must outlive them) and puts the
+// sign's messages in the send log, before what the context did already.
+void LogEveryTransfer(TSendFilesContext& context, TCommLog& commLog);
+// Writes a command file of the send's own (write gets its path) and sends
+// it alone as "Control.cmd"; true on success.
+bool SendOwnCommandFile(const std::function<void(const std::string& path)>& write, TSendFilesContext& context);
+// The command action of kind 6: a command file of its own with code 252,
+// sent as "Control.cmd".
 bool SendDebugModeCommand(TSendFilesContext& context);
 
 // The file the progress window names for a path that is sent: the

@@ -55,9 +55,19 @@ TReportAnswer Answer(int button) {
 
 }  // namespace
 
-QWidget* ActiveWindowOr(QWidget* fallback) {
+QWidget* TopmostWindowOr(QWidget* fallback) {
     if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-    if (QWidget* active = QApplication::activeWindow()) return active;
+    QWidget* active = QApplication::activeWindow();
+    QWidget* onTop = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || !w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) continue;
+        const Qt::WindowType type = w->windowType();
+        if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen) continue;
+        if (w == active) return w;
+        onTop = w;
+    }
+    if (onTop) return onTop;
+    if (active) return active;
     return fallback;
 }
 
@@ -66,7 +76,7 @@ namespace {
 // The window a box shows over, found when the box shows.
 std::function<QWidget*()> BoxParent(QWidget* parent, TBoxOwner owner) {
     QPointer<QWidget> given(parent);
-    return [given, owner] { return owner == TBoxOwner::ActiveWindow ? ActiveWindowOr(given.data()) : given.data(); };
+    return [given, owner] { return owner == TBoxOwner::ActiveWindow ? TopmostWindowOr(given.data()) : given.data(); };
 }
 
 }  // namespace

@@ -13,9 +13,9 @@ namespace winkit {
 enum class TBoxOwner {
     // The window given.
     Given,
-    // The window the operator works in (the active modal dialog, else the
-    // active window), so that the box shows in front of it, also of a tool
-    // window that stays on top; the window given when none is active.
+    // The topmost window of the program (see TopmostWindowOr), so that the
+    // box shows in front of everything the program shows; the window given
+    // when none is shown.
     ActiveWindow,
 };
 
@@ -29,7 +29,10 @@ void InstallMessageBoxes(QWidget* parent, TBoxOwner owner);
 // their answer without an operator).
 void InstallReportBoxes(QWidget* parent, TBoxOwner owner);
 
-// The active modal dialog, else the active window, else the fallback.
-QWidget* ActiveWindowOr(QWidget* fallback);
+// The topmost window of the program: the active modal dialog, else a
+// shown window that stays on top (a work window's progress, a tool window;
+// the active one first), else the active window, else the fallback. A box
+// whose parent it is shows in front of all of them.
+QWidget* TopmostWindowOr(QWidget* fallback);
 
 }  // namespace winkit

@@ -130,6 +130,11 @@ void TMainForm1::CreateSendingMenus() {
     // The lines of this run are shown by the Sign menu's "View Log" window.
     // The sign dialogs send to every sign of the list through this window.
     SignListSend() = [this](int32_t kind, const std::string& path) { return SendFileToSigns(kind, path); };
+    // The readings and the sends to one sign go to the sign the Setup menu
+    // names: the hand-over file is written for it first, as before a send.
+    SignIdPreparation() = [window = QPointer<TMainForm1>(this)](int32_t signId) {
+        if (window) window->WriteTransferSettings(signId);
+    };
     // The network, MAC and firmware dialogs send once, with their result
     // in the status line.
     SingleSignSend() = [window = QPointer<TMainForm1>(this)](int32_t kind, const std::string& path) {

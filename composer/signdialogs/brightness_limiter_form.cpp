@@ -159,9 +159,9 @@ void TBrightnessLimiterForm::BtnRetriveClick() {
         // A window of this dialog: it opens in front of it.
         readBack_->setParent(this, Qt::Tool);
     }
-    readBack_->setWindowTitle(tr("Show Brightness Limiter"));
     std::vector<uint8_t> answer;
-    bool read = LimiterReader()(answer) == 0;
+    bool read = ReadFirstSign(LimiterReader(), answer) == 0;
+    readBack_->setWindowTitle(ReadingCaption(tr("Show Brightness Limiter")));
     if (read) {
         try {
             TLimiterSettings l;

@@ -116,7 +116,7 @@ void TMacConfigForm::btnSendClick() {
     file.SetNetwork("", "", "", text);
     if (!SaveCommandFile(file, "Set Sign MAC " + text + " ...")) return;
     setEnabled(false);
-    SingleSignSend()(taSendCommandFile, "");
+    SendToFirstSign(taSendCommandFile, "");
     setEnabled(true);
     // The sign's answer is not examined: the address counts as used.
     TIniFile ini(ComposerIniPath());

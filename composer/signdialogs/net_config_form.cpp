@@ -76,7 +76,7 @@ void TNetConfigForm::Button1Click() {
                                       net.netmask.c_str(), net.gateway.c_str())))
         return;
     setEnabled(false);
-    SingleSignSend()(taSendCommandFile, "");
+    SendToFirstSign(taSendCommandFile, "");
     setEnabled(true);
     // The sign's answer is not examined: the texts are kept as the ones last
     // sent, so that the next opening shows what the operator typed.

@@ -49,7 +49,7 @@ TCommandFile TScheduleOnOffForm::Command(const std::array<TRow, 4>& rows) const 
 }
 bool TScheduleOnOffForm::ReadFromSign(std::array<TRow, 4>& rows) const {
     std::vector<uint8_t> answer;
-    if (OnOffReader()(answer) != 0) return false;
+    if (ReadFirstSign(OnOffReader(), answer) != 0) return false;
     rows = ToRows(OnOffTimesFromBytes(answer));
     return true;
 }

@@ -44,7 +44,7 @@ TCommandFile TScheduleRebootForm::Command(const std::array<TRow, 4>& rows) const
 }
 bool TScheduleRebootForm::ReadFromSign(std::array<TRow, 4>& rows) const {
     std::vector<uint8_t> answer;
-    if (RebootReader()(answer) != 0) return false;
+    if (ReadFirstSign(RebootReader(), answer) != 0) return false;
     rows = ToRows(RebootTimesFromBytes(answer));
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -45,7 +46,10 @@ TSignIdPreparation& SignIdPreparation() {
     return prepare;
 }
 
-bool SendToSignList(int32_t kind, const std::string& path) {
+namespace {
+// The first ID of the sign-ID list; -1 (after the box and the log line)
+// when the list names none.
+int32_t FirstSignId() {
     int32_t id = -1;
     try {
         id = ParseSignIdList();
@@ -58,11 +62,48 @@ bool SendToSignList(int32_t kind, const std::string& path) {
             LogSend(LoadResStd(sWrongId2));
         } catch (const Exception&) {
         }
-        return false;
     }
+    return id;
+}
+// The ID of the last reading, for its caption.
+int32_t g_readId = -1;
+}  // namespace
+
+int32_t PrepareFirstSign() {
+    const int32_t id = FirstSignId();
+    if (id >= 0) SignIdPreparation()(id);
+    g_readId = id;
+    return id;
+}
+
+int32_t ReadFirstSign(const TSignReader& reader, std::vector<uint8_t>& answer) {
+    answer.clear();
+    if (PrepareFirstSign() < 0) return -1;
+    return reader(answer);
+}
+
+bool SendToFirstSign(int32_t kind, const std::string& path) {
+    if (PrepareFirstSign() < 0) return false;
+    return SingleSignSend()(kind, path);
+}
+
+QString ReadingCaption(const QString& caption) {
+    int32_t count = 0;
+    try {
+        for (int32_t id = ParseSignIdList(); id >= 0 && count < 2; id = NextSignId()) ++count;
+    } catch (const Exception&) {
+        count = 0;
+    }
+    if (count < 2 || g_readId < 0) return caption;
+    return QCoreApplication::translate("SignDialogSupport", "%1 - ID %2").arg(caption).arg(g_readId);
+}
+
+bool SendToSignList(int32_t kind, const std::string& path) {
+    const int32_t id = FirstSignId();
+    if (id < 0) return false;
     bool allSent = true;
-    for (; id >= 0; id = NextSignId()) {
-        SignIdPreparation()(id);
+    for (int32_t next = id; next >= 0; next = NextSignId()) {
+        SignIdPreparation()(next);
         if (SendQelFile(kind, path) == 0) allSent = false;
     }
     return allSent;

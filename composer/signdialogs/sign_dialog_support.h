@@ -38,6 +38,21 @@ TSignReader& LimiterReader();
 // The sign's 328-byte information record.
 TSignReader& SignInfoReader();
 
+// The readings and the sends to one sign (the network, MAC and firmware
+// dialogs) go to the sign the program's Setup names: before the library is
+// called, the hand-over file is written for the first ID of the sign-ID
+// list (SignIdPreparation), as before a send. Returns that ID; -1, after
+// "Invalid ID! ..." as SendToSignList shows it, when the list names none.
+int32_t PrepareFirstSign();
+// A reading of that sign: the preparation, then the reader; -1 when the
+// list names no sign.
+int32_t ReadFirstSign(const TSignReader& reader, std::vector<uint8_t>& answer);
+// A send to that sign: the preparation, then SingleSignSend.
+bool SendToFirstSign(int32_t kind, const std::string& path);
+// The caption of a window that shows a reading: with several IDs in the
+// sign-ID list, it names the ID that was read.
+QString ReadingCaption(const QString& caption);
+
 // Shows the dialog modally and returns its result.
 int ShowDialogModal(QDialog& dialog);
 // Centres the dialog on the screen, moved by dx pixels.

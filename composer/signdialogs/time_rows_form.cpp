@@ -106,9 +106,10 @@ void TTimeRowsForm::BtnRetriveClick() {
         // A window of this dialog: it opens in front of it.
         readBack_->setParent(this, Qt::Tool);
     }
-    readBack_->setWindowTitle(ReadBackCaption());
     std::array<TRow, 4> rows;
-    if (ReadFromSign(rows)) {
+    const bool read = ReadFromSign(rows);
+    readBack_->setWindowTitle(ReadingCaption(ReadBackCaption()));
+    if (read) {
         readBack_->SetRows(rows);
         readBack_->setWindowFlag(Qt::Tool, true);
         readBack_->BtnRetrive->hide();

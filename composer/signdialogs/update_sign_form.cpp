@@ -116,7 +116,7 @@ void TUpdateSignForm::BtnBrowseFileClick() {
 void TUpdateSignForm::BtnGetSignInfoClick() {
     setEnabled(false);
     std::vector<uint8_t> record;
-    if (SignInfoReader()(record) == 0 && record.size() >= kSignInfoRecordSize) {
+    if (ReadFirstSign(SignInfoReader(), record) == 0 && record.size() >= kSignInfoRecordSize) {
         const TSignVersions v = SignVersionsFromRecord(record.data());
         SignLine1->setText(QString::fromStdString(
             Format("Kernel Version: %s   Mode: %s", v.kernel.c_str(), DisplayModeName(v.mode).c_str())));
@@ -159,7 +159,7 @@ void TUpdateSignForm::BtnUpdateSignClick() {
     // library's windows show the send: hiding it would end that run and
     // leave the dialog modal with nothing to end it.
     setEnabled(false);
-    SingleSignSend()(taSendFile, archive);
+    SendToFirstSign(taSendFile, archive);
     setEnabled(true);
     ForgetSignHardwareAddress();
 }

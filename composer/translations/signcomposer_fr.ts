@@ -977,11 +977,11 @@ Informations du fichier :  %1 X %2   %3 couleurs
 
 Seul un message de la taille et des couleurs de ce panneau peut être fusionné.</translation>
         </message>
-            <message>
+        <message>
             <source>Opening %1 (%2 frames)...</source>
             <translation>Ouverture de %1 (%2 cadres)...</translation>
         </message>
-</context>
+    </context>
     <context>
         <name>TBrightnessLimiterForm</name>
         <message>
@@ -1439,7 +1439,7 @@ Seul un message de la taille et des couleurs de ce panneau peut être fusionné.
             <source>The schedule file %1 is too short and is not used</source>
             <translation>Le fichier de programme %1 est trop court et n'est pas utilisé</translation>
         </message>
-            <message>
+        <message>
             <source>The schedule file %1 did not read whole: changes to it are not saved.</source>
             <translation>Le fichier de programmes %1 n&apos;a pas été lu en entier : les modifications n&apos;y sont pas enregistrées.</translation>
         </message>
@@ -1447,7 +1447,7 @@ Seul un message de la taille et des couleurs de ce panneau peut être fusionné.
             <source>The sign ID %1 does not fit a schedule of an older sign, which takes 1 to %2: the schedule keeps its own ID.</source>
             <translation>L&apos;ID d&apos;enseigne %1 ne tient pas dans un programme d&apos;enseigne ancienne, qui accepte 1 à %2 : le programme garde son propre ID.</translation>
         </message>
-</context>
+    </context>
     <context>
         <name>TScheduleOnOffForm</name>
         <message>
@@ -1708,11 +1708,11 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
             <source>File format error...</source>
             <translation>Erreur de format de fichier...</translation>
         </message>
-            <message>
+        <message>
             <source>Choose the firmware file first (the &quot;...&quot; button).</source>
             <translation>Choisissez d&apos;abord le fichier du micrologiciel (le bouton « ... »).</translation>
         </message>
-</context>
+    </context>
     <context>
         <name>TFormatCommands</name>
         <message>
@@ -1928,11 +1928,11 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
             <source>is not a valid integer value</source>
             <translation>n'est pas un nombre entier valide</translation>
         </message>
-            <message>
+        <message>
             <source>Width can not be more than %d</source>
             <translation>La largeur ne peut pas dépasser %d</translation>
         </message>
-</context>
+    </context>
     <context>
         <name>TBFramePropertyForm</name>
         <message>
@@ -2082,11 +2082,11 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
 
  Voulez-vous le convertir ?</translation>
         </message>
-            <message>
+        <message>
             <source>Reload Animations</source>
             <translation>Rechargement des animations</translation>
         </message>
-</context>
+    </context>
     <context>
         <name>TImportFontFileForm</name>
         <message>
@@ -2186,11 +2186,11 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
             <source>The animation of this frame is missing!!</source>
             <translation>L'animation de ce cadre est introuvable !!</translation>
         </message>
-            <message>
+        <message>
             <source>Graphic frames show only on signs of two or four colours. The sign now follows the message file that was opened: open a message made for such a sign, or start the composer again and choose one in its Sign Size menu.</source>
             <translation>Les cadres graphiques ne s&apos;affichent que sur les panneaux de deux ou quatre couleurs. Le panneau suit maintenant le fichier de message ouvert : ouvrez un message fait pour un tel panneau, ou redémarrez le compositeur et choisissez-en un dans son menu Taille du panneau.</translation>
         </message>
-</context>
+    </context>
     <context>
         <name>TFrameSelectForm</name>
         <message>
@@ -3450,7 +3450,7 @@ Seuls des cadres de la taille et des couleurs de ce panneau peuvent être collé
             <source>%1 X %2  %3 Colors</source>
             <translation>%1 X %2  %3 couleurs</translation>
         </message>
-            <message>
+        <message>
             <source>width %1 (1 to %2)</source>
             <translation>largeur %1 (1 à %2)</translation>
         </message>
@@ -3458,7 +3458,7 @@ Seuls des cadres de la taille et des couleurs de ce panneau peuvent être collé
             <source>lines %1 (1 to %2)</source>
             <translation>lignes %1 (1 à %2)</translation>
         </message>
-</context>
+    </context>
     <context>
         <name>CoreMessages</name>
         <message>
@@ -3533,7 +3533,7 @@ Seuls des cadres de la taille et des couleurs de ce panneau peuvent être collé
             <source>Sign Information</source>
             <translation>Informations sur l&apos;enseigne</translation>
         </message>
-            <message>
+        <message>
             <source>The gateway must be another address in the sign&apos;s network (its IP address and netmask)!!</source>
             <translation>La passerelle doit être une autre adresse du réseau de l&apos;enseigne (son adresse IP et son masque) !!</translation>
         </message>
@@ -3557,7 +3557,7 @@ Seuls des cadres de la taille et des couleurs de ce panneau peuvent être collé
             <source>Error: Internet Port should be between 0 to 65535!</source>
             <translation>Erreur : le port Internet doit être compris entre 0 et 65535 !</translation>
         </message>
-</context>
+    </context>
     <context>
         <name>TLineRenderer</name>
         <message>
@@ -3579,9 +3579,16 @@ Seuls des cadres de la taille et des couleurs de ce panneau peuvent être collé
             <source>Cannot open SignComposer due to wrong SignComposer.DAT, the sign may have at most 24 lines!</source>
             <translation>Impossible d&apos;ouvrir SignComposer : SignComposer.DAT est incorrect, l&apos;enseigne peut avoir au plus 24 lignes !</translation>
         </message>
-            <message>
+        <message>
             <source>It holds a sign size the composer cannot use: %1.</source>
             <translation>Il contient une taille d&apos;enseigne que le compositeur ne peut pas utiliser : %1.</translation>
         </message>
-</context>
+    </context>
+    <context>
+        <name>SignDialogSupport</name>
+        <message>
+            <source>%1 - ID %2</source>
+            <translation>%1 - ID %2</translation>
+        </message>
+    </context>
 </TS>

@@ -21,6 +21,7 @@
 #include "base/tests/stub_programs.h"
 #include "base/wait.h"
 #include "interop/tests/running_player.h"
+#include "schedlink/tests/host_program.h"
 #include "schedlink/forms/remote_schedule_form.h"
 #include "schedlink/windows/file_send_progress_form.h"
 #include "schedlink/windows/transfer_windows.h"
@@ -184,10 +185,10 @@ TEST_F(RemoteSchedulePreview, AFailedFetchClosesItsProgressWindowBeforeItsMessag
 // The program's own transfer windows, the messages kept.
 class TShownWindows : public TTransferWindows {
  public:
-  void ShowMessage(const std::string& text, const std::string& caption) override {
+  void ShowBox(const std::string& text, const std::string& caption) override {
     messages.push_back(caption + "|" + text);
   }
-  int Execute(const std::string&, const std::string&, int) override { return 1; }
+  int AskBox(const std::string&, const std::string&, int) override { return 1; }
   void Progress(int64_t doneBytes, int64_t totalBytes) override {
     TTransferWindows::Progress(doneBytes, totalBytes);
     if (TFileSendProgressForm* progress = ProgressForm()) onProgress(*progress);
@@ -252,6 +253,46 @@ TEST_F(RemoteSchedulePreview, TheFetchProgressWindowIsItsOwnAndGoneBeforeThePrev
     EXPECT_EQ(windows.messages, std::vector<std::string>{});
   }
   QCoreApplication::removeTranslator(&french);
+}
+
+// The manager as the transfer library runs it, with its own copy of the
+// core's report functions: a preview program that cannot be found is told
+// through the host's message handler, never on standard error.
+TEST_F(RemoteSchedulePreview, TheLibrarysOwnMessagesReachTheOperator) {
+  Schedule({"__TEMP__.S8B"});
+  const std::string out = schedlink_test::RunFromFolder(SCHEDLINK_QT_PROBE, {SCHEDLINK_LIBRARY, "preview"}, host,
+                                                        [] { SleepMs(10); });
+  EXPECT_NE(out.find("message ERROR|The program \"signviewer\" was not found"), std::string::npos) << out;
+  EXPECT_NE(out.find("result 1"), std::string::npos) << out;
+}
+
+// The fetch's progress window gives the file the size the sign reports:
+// its size label, and a file bar that keeps pace with the total bar of a
+// fetch of one file, whatever lies on the PC under that name.
+TEST_F(RemoteSchedulePreview, TheReceiveProgressShowsTheSizeTheSignReports) {
+  const std::string big(3 * 1000 * 1000, 'b');
+  std::ofstream(player.Folder() + "Movie/big.s8b", std::ios::binary) << big;
+  std::ofstream("big.s8b", std::ios::binary) << "a local file of that name";
+  Schedule({"BIG.S8B"});
+  TShownWindows windows;
+  context.Ui = &windows;
+  std::vector<std::string> wrong;
+  int samples = 0;
+  windows.onProgress = [&](TFileSendProgressForm& progress) {
+    ++samples;
+    const std::string size = progress.LabelFileSize->text().toStdString();
+    if (size != "3000000") wrong.push_back("File Size " + size);
+    if (progress.ProgressBar1->value() != progress.TotalProgress->value())
+      wrong.push_back("file bar " + std::to_string(progress.ProgressBar1->value()) + " total bar " +
+                      std::to_string(progress.TotalProgress->value()));
+  };
+  TRemoteScheduleForm form;
+  form.StartPreview = [](const std::string&, const std::vector<std::string>&) {};
+  PressPreviewAll(form);
+  std::filesystem::remove("big.s8b");
+  EXPECT_GT(samples, 0) << player.Output();
+  EXPECT_EQ(wrong, std::vector<std::string>{});
+  EXPECT_EQ(ReadFile(host + "RemotePreview/big.s8b"), big);
 }
 
 }  // namespace

@@ -69,6 +69,7 @@ void TPlayImageForm::TimerTimer() {
         // No picture comes any more: the last one stays, the count stops
         // and the caption says that the sign is no longer shown live.
         Timer->stop();
+        linkLost_ = true;
         setWindowTitle(SignDialogText(kLinkLost));
         return;
     }
@@ -81,11 +82,12 @@ void TPlayImageForm::TimerTimer() {
     if (tick.KeepAlive && transfer_ && transfer_->Idle() && transfer_->Connected()) transfer_->SendEndPacket();
 }
 
-void TPlayImageForm::Execute(TSendFilesContext& context) {
+bool TPlayImageForm::Execute(TSendFilesContext& context) {
     ApplySettings(ReadLiveViewSettings(TransferIniPath(), ApplySignColour));
     CentreOnScreen(*this);
+    linkLost_ = false;
     std::unique_ptr<TDataTransfer> t = ConnectSignDialog(context);
-    if (!t) return;
+    if (!t) return false;
     TSignRequests requests(*t);
     t->OnLiveViewImage = [this](const TPlayImage& image) { DrawPicture(image); };
     transfer_ = t.get();
@@ -102,9 +104,11 @@ void TPlayImageForm::Execute(TSendFilesContext& context) {
     exec();
     Timer->stop();
     service.stop();
+    const bool held = !linkLost_ && t->Connected();
     requests.StopLiveView();
     t->Delay(500);
     t->OnLiveViewImage = nullptr;
     transfer_ = nullptr;
     t->Disconnect();
+    return held;
 }

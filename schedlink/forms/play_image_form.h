@@ -12,8 +12,9 @@ class TPlayImageForm : public QDialog {
 public:
     explicit TPlayImageForm(QWidget* parent = nullptr);
     // Connects, switches the sign's live view on and shows the window until
-    // the countdown or the user closes it.
-    void Execute(TSendFilesContext& context);
+    // the countdown or the user closes it. False when it could not connect
+    // or the link was lost while the window was open.
+    bool Execute(TSendFilesContext& context);
     // Reads the settings and builds the colour tables.
     void ApplySettings(const TLiveViewSettings& settings);
     // Draws a received picture (the engine's live-view handler).
@@ -41,4 +42,5 @@ private:
     QImage image_;
     TViewerCountdown countdown_;
     TDataTransfer* transfer_ = nullptr;
+    bool linkLost_ = false;
 };

@@ -8,6 +8,10 @@
 #include "transfer/sign_dialogs/sign_report_texts.h"
 #include "winkit/guarded_connect.h"
 
+namespace {
+constexpr const char* kLinkLost = QT_TRANSLATE_NOOP("SignDialogs", "PLAY INFORMATION - link lost");
+}  // namespace
+
 TPlayInfoForm::TPlayInfoForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle("PLAY INFORMATION");
     LabelPlayFile = new QLabel("00:00:00", this);
@@ -40,18 +44,26 @@ void TPlayInfoForm::UpdateLabels(const TPlayInfo& info) {
 }
 
 void TPlayInfoForm::TimerTimer() {
-    if (busy_) return;
+    if (busy_ || linkLost_ || !requests_) return;
     busy_ = true;
-    // A lost connection leaves the window busy: it can only be closed.
-    if (!requests_ || !requests_->Transfer().Connected()) return;
-    if (requests_->RequestPlayInfo()) UpdateLabels(requests_->PlayInfo);
+    const bool answered = requests_->Transfer().Connected() && requests_->RequestPlayInfo();
     busy_ = false;
+    if (answered) {
+        UpdateLabels(requests_->PlayInfo);
+        return;
+    }
+    // The last reading stays, and the caption says it is no longer live;
+    // the window can only be closed.
+    linkLost_ = true;
+    Timer->stop();
+    setWindowTitle(SignDialogText(kLinkLost));
 }
 
-void TPlayInfoForm::Execute(TSendFilesContext& context) {
+bool TPlayInfoForm::Execute(TSendFilesContext& context) {
     CentreOnScreen(*this);
+    linkLost_ = false;
     std::unique_ptr<TDataTransfer> t = ConnectSignDialog(context);
-    if (!t) return;
+    if (!t) return false;
     TSignRequests requests(*t);
     requests_ = &requests;
     busy_ = false;
@@ -59,5 +71,7 @@ void TPlayInfoForm::Execute(TSendFilesContext& context) {
     exec();
     Timer->stop();
     requests_ = nullptr;
+    const bool held = !linkLost_ && t->Connected();
     t->Disconnect();
+    return held;
 }

@@ -12,9 +12,13 @@
 class TPlayInfoForm : public QDialog {
 public:
     explicit TPlayInfoForm(QWidget* parent = nullptr);
-    void Execute(TSendFilesContext& context);
+    // Connects and asks until the user closes the window. False when it
+    // could not connect or the link was lost while the window was open.
+    bool Execute(TSendFilesContext& context);
     void UpdateLabels(const TPlayInfo& info);
-    // One tick of the timer: asks the sign when no tick is waiting.
+    // One tick of the timer: asks the sign when no tick is waiting. A
+    // question the sign leaves unanswered stops the asking, and the caption
+    // says that the link is lost: the last reading is no longer live.
     void TimerTimer();
 
     QLabel *LabelPlayFile, *LabelPlayTime;
@@ -24,4 +28,5 @@ public:
 private:
     TSignRequests* requests_ = nullptr;
     bool busy_ = false;
+    bool linkLost_ = false;
 };

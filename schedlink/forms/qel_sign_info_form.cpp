@@ -8,6 +8,10 @@
 #include "transfer/sign_dialogs/sign_report_texts.h"
 #include "winkit/guarded_connect.h"
 
+namespace {
+constexpr const char* kNoInformation = QT_TRANSLATE_NOOP("SignDialogs", "The sign sent no information!!");
+}  // namespace
+
 TQelSignInfoForm::TQelSignInfoForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Sign Infomation");
     Memo = new QPlainTextEdit(this);
@@ -42,9 +46,14 @@ bool TQelSignInfoForm::Execute(TSendFilesContext& context) {
     std::unique_ptr<TDataTransfer> t = ConnectSignDialog(context);
     if (!t) return false;
     t->RequestSignInfo();
-    t->WaitForCompletion();
+    const bool answered = t->WaitForCompletion() && t->Done();
     TSignInfoBlock block = DecodeSignInfoBlock(t->SignInfo().data(), t->SignInfo().size());
     t->Disconnect();
+    if (!answered) {
+        // A link lost inside the answer is a failure the operator sees.
+        ShowDialogMessage(context, kNoInformation, "ERROR");
+        return false;
+    }
     if (!block.Valid()) return false;
     ShowReport(block);
     CentreOnScreen(*this, QSize(460, 560));

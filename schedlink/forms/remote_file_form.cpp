@@ -244,12 +244,13 @@ void TRemoteFileForm::SpeedButton1Click() {
     raise();
 }
 
-void TRemoteFileForm::Execute(TSendFilesContext& context) {
+bool TRemoteFileForm::Execute(TSendFilesContext& context) {
     CentreOnScreen(*this, QSize(720, 460));
     const std::string folder = DialogProgramFolder();
     ApplySendSwitch(folder + "signcomposer.ini");
     remembered_.clear();
     context_ = &context;
+    bool held = false;
     std::unique_ptr<TDataTransfer> t = ConnectSignDialog(context);
     if (t) {
         if (CheckPlayerVersion(*t, kRemoteFilesMinVersion, context)) {
@@ -265,8 +266,10 @@ void TRemoteFileForm::Execute(TSendFilesContext& context) {
             Timer->stop();
             requests_ = nullptr;
             transfer_ = nullptr;
+            held = t->Connected();
         }
         t->Disconnect();
     }
     context_ = nullptr;
+    return held;
 }

@@ -21,7 +21,9 @@ class TRemoteFileForm : public QDialog {
 public:
     explicit TRemoteFileForm(QWidget* parent = nullptr);
     // Runs the window with its own connection (see the file comment).
-    void Execute(TSendFilesContext& context);
+    // False when it could not connect, the player is too old, or the link
+    // was lost meanwhile.
+    bool Execute(TSendFilesContext& context);
     // Shows the sign's listing as the tree.
     void ShowRemoteList(const std::vector<RemoteFileItem>& items);
     // The sign path of the selected file ("" when no file is selected).

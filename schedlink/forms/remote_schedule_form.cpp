@@ -29,6 +29,7 @@ QString Q(const std::string& s) { return QString::fromLocal8Bit(s.c_str()); }
 const int kWidths[14] = {32, 60, 60, 60, 60, 12, 12, 12, 12, 12, 12, 12, 60, 200};
 // Column of an entry's mode ("Daily" or "Continue").
 const int kModeColumn = 12;
+constexpr const char* kScheduleReadError = QT_TRANSLATE_NOOP("SignDialogs", "Read schedule list error...");
 }  // namespace
 
 TRemoteScheduleForm::TRemoteScheduleForm(QWidget* parent) : QDialog(parent) {
@@ -171,8 +172,12 @@ void TRemoteScheduleForm::RefreshBtnClick() {
     if (reloading_) return;
     reloading_ = true;
     ScheduleList fromSign;
-    if (requests_ && requests_->ReadRemoteSchedule(fromSign, ListNumber == 1 ? 1 : 2) != 0) fromSign.Clear();
+    const bool read = !requests_ || requests_->ReadRemoteSchedule(fromSign, ListNumber == 1 ? 1 : 2) == 0;
+    if (!read) fromSign.Clear();
     ShowSchedule(fromSign);
+    // A sign that did not answer (a lost link) is not shown as an empty
+    // schedule.
+    if (!read && context_) ShowDialogMessage(*context_, kScheduleReadError, "ERROR");
     reloading_ = false;
 }
 
@@ -217,6 +222,9 @@ public:
     }
     void Progress(int64_t doneBytes, int64_t totalBytes) override {
         if (inner_) inner_->Progress(doneBytes, totalBytes);
+    }
+    void ProgressFileSize(int64_t size) override {
+        if (inner_) inner_->ProgressFileSize(size);
     }
     void EndProgress() override {
         if (inner_) inner_->EndProgress();
@@ -333,10 +341,11 @@ void TRemoteScheduleForm::Button1Click() {
     all_ = false;
 }
 
-void TRemoteScheduleForm::Execute(TSendFilesContext& context) {
+bool TRemoteScheduleForm::Execute(TSendFilesContext& context) {
     ::mkdir(PreviewFolder().c_str(), 0755);
     CentreOnScreen(*this, QSize(780, 420));
     context_ = &context;
+    bool held = false;
     std::unique_ptr<TDataTransfer> t = ConnectSignDialog(context);
     if (t) {
         if (CheckPlayerVersion(*t, kRemoteScheduleMinVersion, context)) {
@@ -352,8 +361,10 @@ void TRemoteScheduleForm::Execute(TSendFilesContext& context) {
             Timer1->stop();
             requests_ = nullptr;
             transfer_ = nullptr;
+            held = t->Connected();
         }
         t->Disconnect();
     }
     context_ = nullptr;
+    return held;
 }

@@ -19,7 +19,9 @@ public:
     explicit TRemoteScheduleForm(QWidget* parent = nullptr);
     // 1 asks the sign's list 1, any other value list 2.
     int ListNumber = 1;
-    void Execute(TSendFilesContext& context);
+    // Runs the window with its own connection. False when it could not
+    // connect, the player is too old, or the link was lost meanwhile.
+    bool Execute(TSendFilesContext& context);
     // Joins the split entries of the sign's list and shows the table.
     void ShowSchedule(const ScheduleList& fromSign);
     const ScheduleList& Schedule() const { return list_; }

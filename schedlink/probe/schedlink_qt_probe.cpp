@@ -13,6 +13,10 @@
 // runs SendQelFileEx(5) and, once the sign viewer shows a picture of that
 // size, prints the colour it shows for each pixel of the picture's top row
 // ("pixel <x> <rrggbb>"), then closes it, and "result <r>".
+//   schedlink_qt_probe <library> preview
+// runs SendQelFileEx(9) and, once the Remote Schedule Manager shows, clicks
+// its "Preview All" and closes it; prints the library's messages and
+// "result <r>".
 //   schedlink_qt_probe <library> front [<file>]
 // runs SendQelFileEx(0) with the file (or 1 without one) from a modal,
 // stay-on-top window "Asking window", with the library's own message boxes;
@@ -25,6 +29,7 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <cstdio>
@@ -106,6 +111,25 @@ int main(int argc, char** argv) {
         });
         look.start();
         std::printf("result %d\n", send(7, nullptr));
+        std::fflush(stdout);
+        return 0;
+    }
+    if (argc >= 3 && std::strcmp(argv[2], "preview") == 0) {
+        QTimer look;
+        look.setInterval(20);
+        QObject::connect(&look, &QTimer::timeout, [&look] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<QDialog*>(w);
+                if (!dialog || !dialog->isVisible() || dialog->windowTitle() != "Remote Schedule Manager") continue;
+                look.stop();
+                for (QPushButton* b : dialog->findChildren<QPushButton*>())
+                    if (b->text() == "Preview All") b->click();
+                dialog->close();
+                return;
+            }
+        });
+        look.start();
+        std::printf("result %d\n", send(9, nullptr));
         std::fflush(stdout);
         return 0;
     }

@@ -135,6 +135,12 @@ TEST_F(LibraryTest, TheProbesExitCodeFollowsItsResult) {
         {"send, no sign", {"send", "1"}, false, "result 0\n", 1},
         {"query, sign there", {"onoff"}, true, "result 0\n", 0},
         {"query, no sign", {"info"}, false, "result -1\n", 1},
+        // The windows that show the sign could not show it.
+        {"play information, no sign", {"send", "2"}, false, "result 0\n", 1},
+        {"sign viewer, no sign", {"send", "5"}, false, "result 0\n", 1},
+        {"sign information, no sign", {"send", "7"}, false, "result 0\n", 1},
+        {"remote files, no sign", {"send", "8"}, false, "result 0\n", 1},
+        {"remote schedules, no sign", {"send", "9"}, false, "result 0\n", 1},
     };
     for (const Row& row : rows) {
         WriteLoopbackIni(host.Path(), row.signListens ? sign.Port() : 1);

@@ -16,6 +16,18 @@ void PumpEvents() {
     if (QCoreApplication::instance()) QCoreApplication::processEvents();
 }
 
+// A shown window that stays on top stays shown, in its place, without
+// staying on top (Qt hides a window whose flags change).
+void DropStayOnTop(QWidget* window) {
+    if (!window || !window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) return;
+    const bool shown = window->isVisible();
+    const QPoint at = window->pos();
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    if (!shown) return;
+    window->move(at);
+    window->show();
+}
+
 }  // namespace
 
 struct TTransferWindows::Windows {
@@ -91,6 +103,12 @@ void TTransferWindows::Progress(int64_t doneBytes, int64_t totalBytes) {
     w_->progress->DisplayProgress(inFile, std::max(w_->fileSize, inFile));
 }
 
+void TTransferWindows::ProgressFileSize(int64_t size) {
+    if (!w_->progress) return;
+    w_->fileSize = size;
+    w_->progress->SetFileSize(size);
+}
+
 void TTransferWindows::EndProgress() {
     if (!w_->progress) return;
     w_->progress->Bind(nullptr);
@@ -99,4 +117,20 @@ void TTransferWindows::EndProgress() {
     // the progress window redraw, whatever keeps the caller busy next; else
     // the closed window stays drawn over them. No input is handled here.
     if (WindowsAvailable()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TTransferWindows::LowerWorkWindows() {
+    DropStayOnTop(w_->connect.get());
+    DropStayOnTop(w_->status.get());
+    DropStayOnTop(w_->progress.get());
+}
+
+void TTransferWindows::ShowMessage(const std::string& text, const std::string& caption) {
+    LowerWorkWindows();
+    ShowBox(text, caption);
+}
+
+int TTransferWindows::Execute(const std::string& text, const std::string& caption, int type) {
+    LowerWorkWindows();
+    return AskBox(text, caption, type);
 }

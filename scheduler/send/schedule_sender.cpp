@@ -68,6 +68,7 @@ TScheduleSender::TScheduleSender(TDataTransfer& transfer, QWidget* window) : t_(
 
 TScheduleSender::~TScheduleSender() {
     if (t_.OnDisplayProgress) DetachProgress();
+    if (!ownCommandFile_.empty()) DeleteFile(ownCommandFile_);
     for (QPointer<QWidget>& w : owned_) delete w.data();
 }
 
@@ -95,9 +96,20 @@ TSetSignIDForm& TScheduleSender::SignIdForm() {
     return form;
 }
 
-std::string TScheduleSender::CommandFilePath() const {
-    return IncludeTrailingPathDelimiter(Settings.StartFolder.empty() ? std::string(".") : Settings.StartFolder) +
+namespace {
+// The start folder's "Control.cmd", as the sign and the local controller
+// name the command file.
+std::string StartFolderCommandFile(const TSchedulerSendSettings& settings) {
+    return IncludeTrailingPathDelimiter(settings.StartFolder.empty() ? std::string(".") : settings.StartFolder) +
            kCommandFileName;
+}
+}  // namespace
+
+std::string TScheduleSender::CommandFilePath() const {
+    if (Settings.Local) return StartFolderCommandFile(Settings);
+    const std::string folder = ExtractFilePath(StartFolderCommandFile(Settings));
+    if (ownCommandFile_.empty()) ownCommandFile_ = MakeTempFileIn(folder, "~cmd");
+    return ownCommandFile_;
 }
 
 // ---- Progress ---------------------------------------------------------------
@@ -157,11 +169,13 @@ bool TScheduleSender::Aborted() const { return t_.CommandCancel || t_.ErrorFlag(
 // ---- The command procedure ------------------------------------------------------
 
 bool TScheduleSender::WriteCommand(const std::function<void(TStream&)>& writer) {
+    std::string path = StartFolderCommandFile(Settings);
     try {
-        WriteCommandFile(CommandFilePath(), writer);
+        path = CommandFilePath();
+        WriteCommandFile(path, writer);
         return true;
     } catch (const std::exception& e) {
-        ShowError(CommandFilePath() + " " + e.what());
+        ShowError(path + " " + e.what());
         return false;
     }
 }
@@ -176,7 +190,8 @@ void TScheduleSender::TransmitCommandFile(const std::string& progressText, bool 
     t_.BeginTransfer();
     AttachProgress();
     total_ = 0;
-    ShowProgressFile(progressText.empty() ? CommandFilePath() : progressText, SizeOrZero(CommandFilePath()));
+    // The file is named as the sign gets it.
+    ShowProgressFile(progressText.empty() ? StartFolderCommandFile(Settings) : progressText, SizeOrZero(CommandFilePath()));
     total_ = t_.AddFileToStream(CommandFilePath(), kCommandFileName);
     ResetCounters();
     ProgressForm().SetTotalBytes(total_);
@@ -214,7 +229,7 @@ bool TScheduleSender::SendCommandFile(bool needsFullAccess, const std::string& p
 }
 
 bool TScheduleSender::SendSignSizeAndPosition() {
-    BusyGuard guard(busy_);
+    BusyGuard guard(busy_, &ownCommandFile_);
     if (!guard.Entered()) return false;
     const TDisplayRect d = ReadDisplayRect(Settings.SettingsFile);
     if (!WriteCommand([&](TStream& s) { WriteDisplayGeometryCommand(s, d.Width, d.Height, d.Left, d.Top); }))
@@ -223,7 +238,7 @@ bool TScheduleSender::SendSignSizeAndPosition() {
 }
 
 bool TScheduleSender::SetSignTimeAndDate() {
-    BusyGuard guard(busy_);
+    BusyGuard guard(busy_, &ownCommandFile_);
     if (!guard.Entered()) return false;
     TSetTimeDate& form = SetTimeDateForm();
     if (form.Execute() != 1) return false;
@@ -233,14 +248,14 @@ bool TScheduleSender::SetSignTimeAndDate() {
 }
 
 bool TScheduleSender::SetBrightness(const BrightnessSettings& settings) {
-    BusyGuard guard(busy_);
+    BusyGuard guard(busy_, &ownCommandFile_);
     if (!guard.Entered()) return false;
     if (!WriteCommand([&](TStream& s) { WriteBrightnessCommand(s, settings); })) return false;
     return SendCommandFile(true);
 }
 
 bool TScheduleSender::SetSignAccessPasswords() {
-    BusyGuard guard(busy_);
+    BusyGuard guard(busy_, &ownCommandFile_);
     if (!guard.Entered()) return false;
     TPasswordsSetupForm& form = PasswordsForm();
     if (!form.Execute()) return false;
@@ -266,7 +281,7 @@ bool TScheduleSender::SetSignAccessPasswords() {
 }
 
 bool TScheduleSender::SetSignId() {
-    BusyGuard guard(busy_);
+    BusyGuard guard(busy_, &ownCommandFile_);
     if (!guard.Entered()) return false;
     TSetSignIDForm& form = SignIdForm();
     if (!form.Execute()) return false;
@@ -278,14 +293,14 @@ bool TScheduleSender::SetSignId() {
 }
 
 bool TScheduleSender::GetSignInfo() {
-    BusyGuard guard(busy_);
+    BusyGuard guard(busy_, &ownCommandFile_);
     if (!guard.Entered()) return false;
     if (!WriteCommand([](TStream& s) { WriteCodeOnlyCommand(s, kCmdReportStatus); })) return false;
     return SendCommandFile(false);
 }
 
 bool TScheduleSender::DeleteFilesNotInSchedule() {
-    BusyGuard guard(busy_);
+    BusyGuard guard(busy_, &ownCommandFile_);
     if (!guard.Entered()) return false;
     if (AskQuestion(
             Shown(QT_TRANSLATE_NOOP("TScheduleSender", "This will delete movie files in Boardrun, Proceed anyway?")),
@@ -296,21 +311,21 @@ bool TScheduleSender::DeleteFilesNotInSchedule() {
 }
 
 bool TScheduleSender::RebootSignController() {
-    BusyGuard guard(busy_);
+    BusyGuard guard(busy_, &ownCommandFile_);
     if (!guard.Entered()) return false;
     if (!WriteCommand([](TStream& s) { WriteCodeOnlyCommand(s, kCmdReboot); })) return false;
     return SendCommandFile(true, "Requesting Reboot...", Pauses.BeforeRebootMs, true);
 }
 
 bool TScheduleSender::TerminatePlayer() {
-    BusyGuard guard(busy_);
+    BusyGuard guard(busy_, &ownCommandFile_);
     if (!guard.Entered()) return false;
     if (!WriteCommand([](TStream& s) { WriteCodeOnlyCommand(s, kCmdTerminatePlayer); })) return false;
     return SendCommandFile(true);
 }
 
 bool TScheduleSender::UpgradeSignPlayer() {
-    BusyGuard guard(busy_);
+    BusyGuard guard(busy_, &ownCommandFile_);
     if (!guard.Entered()) return false;
     if (!WriteCommand([](TStream& s) { WriteRunProgramCommand(s, kUpgradeProgramName); })) return false;
     if (Settings.Local) return false;
@@ -359,7 +374,7 @@ bool TScheduleSender::UpgradeSignPlayer() {
 }
 
 bool TScheduleSender::SendHotkey(const std::string& name, int32_t playCount) {
-    BusyGuard guard(busy_);
+    BusyGuard guard(busy_, &ownCommandFile_);
     if (!guard.Entered()) return false;
     if (!WriteCommand([&](TStream& s) { WriteHotkeyCommand(s, name, playCount); })) return false;
     if (Settings.Local) return true;
@@ -473,7 +488,7 @@ bool TScheduleSender::SendMedia(const std::vector<std::string>& files, bool size
 
 bool TScheduleSender::SendSchedule(const ScheduleList& schedule) {
     if (Settings.Local) return SendLocalSchedule(schedule);
-    BusyGuard guard(busy_);
+    BusyGuard guard(busy_, &ownCommandFile_);
     if (!guard.Entered()) return false;
     total_ = 0;
     if (!WriteCommand([](TStream&) {})) return false;

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "base/file_util.h"
 #include "base/stream.h"
 #include "schedule/brightness_schedule.h"
 #include "schedule/rename_list.h"
@@ -92,6 +93,11 @@ public:
     TSetSignIDForm& SignIdForm();
 
     TDataTransfer& Transfer() { return t_; }
+    // The command file an operation writes: in local mode "Control.cmd" of
+    // the start folder, which the local controller reads; otherwise a file
+    // of this operation's own in the start folder, sent as "Control.cmd"
+    // and removed when the operation ends, so that two schedulers (or a
+    // scheduler and the composer) in one folder never send each other's.
     std::string CommandFilePath() const;
     // True while an operation runs; a second call meanwhile does nothing.
     bool Busy() const { return busy_; }
@@ -171,16 +177,27 @@ public:
 private:
     // Marks the sender busy for one operation; Entered() is false when it
     // was busy already.
+    // Marks an operation running; at its end the command file of its own
+    // that it wrote for the sign (when given) is removed.
     struct BusyGuard {
-        explicit BusyGuard(bool& flag) : flag_(flag), entered_(!flag) { flag_ = true; }
+        explicit BusyGuard(bool& flag, std::string* ownFile = nullptr)
+            : flag_(flag), entered_(!flag), ownFile_(ownFile) {
+            flag_ = true;
+        }
         ~BusyGuard() {
-            if (entered_) flag_ = false;
+            if (!entered_) return;
+            flag_ = false;
+            if (ownFile_ && !ownFile_->empty()) {
+                DeleteFile(*ownFile_);
+                ownFile_->clear();
+            }
         }
         BusyGuard(const BusyGuard&) = delete;
         BusyGuard& operator=(const BusyGuard&) = delete;
         bool Entered() const { return entered_; }
         bool& flag_;
         bool entered_;
+        std::string* ownFile_;
     };
     // The command procedure: connect, access check, send "Control.cmd",
     // disconnect. The file must have been written.
@@ -220,6 +237,8 @@ private:
     TSetSignIDForm* signId_ = nullptr;
     std::vector<QPointer<QWidget>> owned_;
     bool busy_ = false;
+    // The running operation's own command file ("" before it is made).
+    mutable std::string ownCommandFile_;
     int64_t total_ = 0, finished_ = 0, last_ = 0;
     TRenameList renames_;
 };

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QProcess>
+#include <QPushButton>
 #include <QStringList>
 #include <QTimer>
 
@@ -12,6 +13,8 @@
 #include "base/ini_file.h"
 #include "schedlink/forms/play_image_form.h"
 #include "schedlink/forms/qel_sign_info_form.h"
+#include "schedlink/forms/set_sign_id_form.h"
+#include "schedlink/forms/set_time_date_form.h"
 #include "scheduler/command_line.h"
 #include "base/report.h"
 #include "scheduler/scheduler_hooks.h"
@@ -129,6 +132,66 @@ TEST(CommandLine, AFailedOperationIsShownAndTheRunEnds) {
     bool logged = false;
     for (const std::string& name : ListFolder(pc.Path())) logged = logged || name.rfind("NuvixSend_", 0) == 0;
     EXPECT_TRUE(logged);
+}
+
+// Against a sign that does not answer, no operation ends with 0: the
+// windows that show the sign (2 and 5) fail as the sends do.
+TEST(CommandLine, EveryOperationEndsWithOneWhenTheSignDoesNotAnswer) {
+    transfer_test::TTempFolder pc;
+    transfer_test::WriteLoopbackIni(pc.Path(), 1);  // nothing listens on port 1
+    WriteFileAtomic(pc / "Control.cmd", std::vector<uint8_t>{13});
+    WriteFileAtomic(pc / "NEWS.S8D", std::vector<uint8_t>{0x95, 0x01});
+    // The dialogs of 3 and 4 are answered as an operator sends them.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        if (auto* clock = dynamic_cast<TSetTimeDate*>(QApplication::activeModalWidget())) clock->SendBtn->click();
+        if (auto* id = dynamic_cast<TSetSignIDForm*>(QApplication::activeModalWidget())) {
+            id->NewIDEdit->setText("300");
+            id->bsSkinButton1->click();
+        }
+    });
+    answer.start(10);
+    for (int operation = 0; operation <= 7; ++operation) {
+        SCOPED_TRACE(operation);
+        TNullSendFilesUi ui;
+        TSendFilesContext context;
+        context.Ui = &ui;
+        context.OnTransferCreated = [](TDataTransfer& t) { t.Timings = transfer_test::FastTimings(); };
+        EXPECT_EQ(RunSchedulerOperation(operation, pc / "NEWS.S8D", pc.Path(), context), kOperationNotDone);
+    }
+}
+
+// The operations' own connections write comm.log of the start folder, and
+// a message of the sign goes to the day's send log, as in the sends.
+TEST(CommandLine, TheOperationsConnectionsWriteTheirLogs) {
+    transfer_test::TLoopbackSign sign;
+    ASSERT_TRUE(sign.listening);
+    sign.ServeFromPump();
+    sign.repliesBefore = [](uint8_t) {
+        return std::vector<std::vector<uint8_t>>{transfer_test::Cat(
+            {{kCtlMessage}, transfer_test::Text32("[sign] Wrong Sign ID !!"), transfer_test::Text32("ERROR")})};
+    };
+    transfer_test::TTempFolder pc;
+    transfer_test::WriteLoopbackIni(pc.Path(), sign.Port());
+    TNullSendFilesUi ui;
+    TSendFilesContext context;
+    context.Ui = &ui;
+    context.OnTransferCreated = [](TDataTransfer& t) { t.Timings = transfer_test::FastTimings(); };
+    QTimer close;
+    QObject::connect(&close, &QTimer::timeout, [] {
+        if (QWidget* w = QApplication::activeModalWidget()) w->close();
+    });
+    close.start(20);
+    RunSchedulerOperation(7, std::string(), pc.Path(), context);
+    SetPumpHook(nullptr);
+    std::string log;
+    for (const std::string& name : ListFolder(pc.Path()))
+        if (name.rfind("NuvixSend_", 0) == 0) {
+            const std::vector<uint8_t> b = ReadWholeFile(pc / name);
+            log.assign(b.begin(), b.end());
+        }
+    EXPECT_NE(log.find("[sign] Wrong Sign ID !!"), std::string::npos) << log;
+    EXPECT_TRUE(FileExists(pc / "comm.log"));
 }
 
 // A send that needs "Control.cmd" of the start folder, which is not there,

@@ -123,7 +123,20 @@ TEST_F(MessageBoxes, OverTheActiveDialogOrTheOwner) {
     }
     // With no window active, the box of the active window shows over the
     // owner.
-    EXPECT_EQ(winkit::ActiveWindowOr(owner_.get()), owner_.get());
+    EXPECT_EQ(winkit::TopmostWindowOr(owner_.get()), owner_.get());
+}
+
+// A box of the program's topmost window shows over a window that stays on
+// top (a progress window), not under it beside the active window.
+TEST_F(MessageBoxes, OverAWindowThatStaysOnTop) {
+    winkit::InstallMessageBoxes(owner_.get(), winkit::TBoxOwner::ActiveWindow);
+    QWidget progress(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint);
+    progress.show();
+    AnswerNextBox(QMessageBox::Ok);
+    ReportMessage("Wakeup error...", "ERROR", TReportIcon::Error);
+    EXPECT_EQ(seen_.parent, &progress);
+    progress.hide();
+    EXPECT_EQ(winkit::TopmostWindowOr(owner_.get()), owner_.get());
 }
 
 TEST_F(MessageBoxes, AnOwnerThatIsGoneLeavesTheBoxWithoutParent) {

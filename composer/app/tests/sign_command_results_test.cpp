@@ -322,3 +322,111 @@ TEST_F(SendingTest, AKeyWhoseFileIsGoneTellsItInTheStatusLine) {
         EXPECT_NE(ShownTexts().find(gone), std::string::npos) << ShownTexts();
     }
 }
+
+namespace {
+
+// The sign a call of the transfer library goes to: the hand-over file as
+// the library reads it at the moment of the call.
+std::vector<std::string>* g_targets = nullptr;
+std::string g_handOverFolder;
+
+std::string HandedOverSign() {
+    if (!FileExists(g_handOverFolder + "signscheduler.ini")) return "no hand-over file";
+    TIniFile ini(g_handOverFolder + "signscheduler.ini");
+    return ini.ReadString("Setup", "TargetIP", "") + ":" + std::to_string(ini.ReadInteger("Setup", "InternetPort", -1)) +
+           " ID " + std::to_string(ini.ReadInteger("Setup", "TargetSignID", -1));
+}
+
+uint8_t RecordHandedOverSign(int32_t, const char*) {
+    g_targets->push_back(HandedOverSign());
+    return 0;
+}
+
+}  // namespace
+
+// Every reading and every send to one sign of the sign dialogs goes to the
+// sign the Setup menu names, whatever the hand-over file held before: on a
+// fresh folder, after --sign, and after an Open that brought its link. With
+// several sign IDs a reading goes to the first, and its window says which.
+TEST_F(SendingTest, EveryReadingGoesToTheSignTheSetupMenuNames) {
+    TIniFile(fixture.folder + "signcomposer.ini").WriteBool("PREFERENCE", "USE_CONNECT_FROM_FILE", true);
+    Start("4,6-7");
+    std::vector<std::string> targets;
+    g_targets = &targets;
+    g_handOverFolder = fixture.folder;
+    SetSendQelFileHandler(&RecordHandedOverSign);
+    const TSignReader onOff = OnOffReader(), reboot = RebootReader(), limiter = LimiterReader(),
+                      info = SignInfoReader();
+    // The on/off reading answers (no rows); the others find no sign.
+    OnOffReader() = [](std::vector<uint8_t>& answer) {
+        g_targets->push_back(HandedOverSign());
+        answer = {0, 0, 0, 0};
+        return 0;
+    };
+    for (TSignReader* r : {&RebootReader(), &LimiterReader(), &SignInfoReader()})
+        *r = [](std::vector<uint8_t>&) {
+            g_targets->push_back(HandedOverSign());
+            return -1;
+        };
+    struct Reading {
+        const char* name;
+        const char* action;
+        const char* button;
+    };
+    const Reading readings[] = {
+        {"On/Off Retrieve", "SetOnOffSchedule1", "BtnRetrive"},
+        {"Reboot Retrieve", "SetRebootSchedule1", "BtnRetrive"},
+        {"Brightness Limiter Retrieve", "SetBrightnessLimiter1", "BtnRetrive"},
+        {"firmware update's Get Sign Information", "UpdateSign1", "BtnGetSignInfo"},
+        {"network configuration", "NetConfig1", "Button1"},
+        {"MAC address", "SetSignMACAddress1", "btnSend"},
+    };
+    struct State {
+        const char* name;
+        std::function<void()> enter;
+    };
+    const std::string message = fixture.folder + "LINKED.S8B";
+    const State states[] = {
+        {"a fresh folder", [] {}},
+        {"after --sign", [this] { form->UseSignAddress("127.0.0.5"); }},
+        {"after an Open that brought its link",
+         [&] {
+             TLinkSettings link;
+             link.useInternet = true;
+             link.internetIP = "127.0.0.9";
+             link.internetPort = 8123;
+             SaveMessageFile(message, link);
+             fixture.fileNames.push_back(message);
+             Trigger("Open1");
+         }},
+    };
+    for (const State& state : states) {
+        SCOPED_TRACE(state.name);
+        state.enter();
+        const std::string setup = form->Data().sendLink->GetInternetIP() + ":" +
+                                  std::to_string(form->Data().sendLink->GetInternetPort()) + " ID 4";
+        for (const Reading& reading : readings) {
+            SCOPED_TRACE(reading.name);
+            // A fresh folder has no hand-over file; else it names the link
+            // of an earlier call.
+            if (std::string(state.name) == "a fresh folder")
+                DeleteFile(fixture.folder + "signscheduler.ini");
+            else
+                TIniFile(fixture.folder + "signscheduler.ini").WriteString("Setup", "TargetIP", "10.9.9.9");
+            targets.clear();
+            fixture.dialogButtons = {reading.button};
+            Trigger(reading.action);
+            EXPECT_EQ(targets, std::vector<std::string>{setup});
+        }
+    }
+    // The on/off read-back window names the ID it read.
+    QStringList captions;
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->isWindow() && w->windowTitle().startsWith("Show Schedule On/Off")) captions << w->windowTitle();
+    EXPECT_TRUE(captions.contains("Show Schedule On/Off - ID 4")) << captions.join(", ").toStdString();
+    OnOffReader() = onOff;
+    RebootReader() = reboot;
+    LimiterReader() = limiter;
+    SignInfoReader() = info;
+    g_targets = nullptr;
+}

@@ -76,6 +76,12 @@ TEST_F(FormsTest, SignInformationReportFromTheSign) {
     TQelSignInfoForm none;
     EXPECT_FALSE(none.Execute(context));
     EXPECT_TRUE(none.Memo->toPlainText().isEmpty());
+    // A sign that does not answer (a link lost inside the answer) is told.
+    sign.answerInfo = false;
+    ui.messages.clear();
+    TQelSignInfoForm unanswered;
+    EXPECT_FALSE(unanswered.Execute(context));
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"ERROR|The sign sent no information!!"});
     SetPumpHook(nullptr);
 }
 
@@ -139,7 +145,7 @@ TEST_F(FormsTest, SignViewerSaysWhenTheLinkIsLost) {
         form.close();
         return true;
     });
-    form.Execute(context);
+    EXPECT_FALSE(form.Execute(context)) << "a view that lost its link is no success";
     serve.stop();
     SetPumpHook(nullptr);
     EXPECT_TRUE(cut);
@@ -147,6 +153,85 @@ TEST_F(FormsTest, SignViewerSaysWhenTheLinkIsLost) {
     EXPECT_TRUE(stopped);
     EXPECT_GT(form.Countdown().LeftMs, 0) << "the countdown stopped at the loss";
     EXPECT_EQ(form.Picture().pixel(0, 0) & 0xFFFFFF, 0xFF0000u) << "the last picture stays";
+}
+
+// When the link is lost, Play Information keeps its last reading, stops
+// asking and says in its caption that the reading is no longer live; the
+// window then reports the loss as its result.
+TEST_F(FormsTest, PlayInformationSaysWhenTheLinkIsLost) {
+    TLoopbackSign sign;
+    ASSERT_TRUE(sign.listening);
+    sign.ServeFromPump();
+    sign.requests.OnPlayInfo = [] { return TPlayInfo{"NEWS.S8D", LocalSystemTime()}; };
+    WriteLoopbackIni(host.Path(), sign.Port());
+    TSendFilesContext context;
+    context.Ui = &ui;
+    context.OnTransferCreated = [](TDataTransfer& t) { t.Timings = FastTimings(); };
+    TPlayInfoForm form;
+    bool cut = false;
+    QString caption, shown;
+    WhenShown([&] {
+        if (!form.isVisible() || form.LabelPlayFile->text() != "NEWS.S8D") return false;
+        if (!cut) {
+            sign.sign.StopServing();
+            cut = true;
+        }
+        if (form.Timer->isActive()) return false;
+        caption = form.windowTitle();
+        shown = form.LabelPlayFile->text();
+        form.close();
+        return true;
+    });
+    EXPECT_FALSE(form.Execute(context));
+    SetPumpHook(nullptr);
+    EXPECT_TRUE(cut);
+    EXPECT_EQ(caption.toStdString(), "PLAY INFORMATION - link lost");
+    EXPECT_EQ(shown.toStdString(), "NEWS.S8D") << "the last reading stays";
+}
+
+// Runs the manager against the sign, cuts the link once the window shows
+// and clicks Reload: the messages shown after the click, and the result.
+template <class Form>
+std::vector<std::string> ReloadAfterACut(TLoopbackSign& sign, TSendFilesContext& context, TRecordingDialogUi& ui,
+                                         bool& result) {
+    Form form;
+    std::vector<std::string> shown;
+    WhenShown([&] {
+        if (!form.isVisible()) return false;
+        sign.sign.StopServing();
+        ui.messages.clear();
+        form.RefreshBtn->click();
+        shown = ui.messages;
+        form.close();
+        return true;
+    });
+    result = form.Execute(context);
+    return shown;
+}
+
+// A reload that finds the link lost is shown as a failure: neither remote
+// manager shows the sign as empty without a word, and the run of either
+// is no success.
+TEST_F(FormsTest, AReloadAfterALostLinkIsShownAsAFailure) {
+    using Run = std::vector<std::string> (*)(TLoopbackSign&, TSendFilesContext&, TRecordingDialogUi&, bool&);
+    const std::pair<Run, const char*> rows[] = {
+        {&ReloadAfterACut<TRemoteFileForm>, "ERROR|Read file list error..."},
+        {&ReloadAfterACut<TRemoteScheduleForm>, "ERROR|Read schedule list error..."},
+    };
+    for (const auto& [run, message] : rows) {
+        SCOPED_TRACE(message);
+        TLoopbackSign sign;
+        ASSERT_TRUE(sign.listening);
+        sign.ServeFromPump();
+        WriteLoopbackIni(host.Path(), sign.Port());
+        TSendFilesContext context;
+        context.Ui = &ui;
+        context.OnTransferCreated = [](TDataTransfer& t) { t.Timings = FastTimings(); };
+        bool result = true;
+        EXPECT_EQ(run(sign, context, ui, result), std::vector<std::string>{message});
+        EXPECT_FALSE(result);
+        SetPumpHook(nullptr);
+    }
 }
 
 // The viewer shows the sign's pixels as they come, on a sign of any colour

@@ -36,10 +36,10 @@ namespace {
 
 class TRecordingTransferWindows : public TTransferWindows {
 public:
-    void ShowMessage(const std::string& text, const std::string& caption) override {
+    void ShowBox(const std::string& text, const std::string& caption) override {
         messages.push_back(caption + "|" + text);
     }
-    int Execute(const std::string& text, const std::string& caption, int) override {
+    int AskBox(const std::string& text, const std::string& caption, int) override {
         messages.push_back(caption + "|" + text);
         return 1;
     }

@@ -3,6 +3,8 @@
 // cannot show windows.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAbstractButton>
 #include <QEvent>
 #include <QLabel>
@@ -30,8 +32,14 @@ namespace {
 
 class TTestWindows : public TTransferWindows {
 public:
-    void ShowMessage(const std::string&, const std::string&) override {}
-    int Execute(const std::string&, const std::string&, int) override { return 1; }
+    void ShowBox(const std::string&, const std::string&) override {
+        if (onBox) onBox();
+    }
+    int AskBox(const std::string&, const std::string&, int) override {
+        if (onBox) onBox();
+        return 1;
+    }
+    std::function<void()> onBox;
     bool available = true;
 
 protected:
@@ -75,6 +83,52 @@ TEST(TransferWindowsTest, ProgressCountsEachFileFromItsOwnStart) {
     ui.EndProgress();
     EXPECT_EQ(ui.ProgressForm(), nullptr);
     ui.Progress(150, 150);  // after the end: nothing to update
+}
+
+// No box of a work opens under its windows: when a message or a question
+// comes, every window of the work that is shown is still shown, in its
+// place, but no longer stays on top of the box.
+TEST(TransferWindowsTest, NoWindowOfTheWorkStaysOnTopOfItsBoxes) {
+    EnsureApplication();
+    transfer_test::TTempFolder dir;
+    WriteFileAtomic(dir / "a.bin", std::vector<uint8_t>(100));
+    TDataTransfer transfer;
+    using Box = std::function<void(TTestWindows&)>;
+    const std::pair<const char*, Box> boxes[] = {
+        {"message", [](TTestWindows& ui) { ui.ShowMessage("Wakeup error...", "ERROR"); }},
+        {"question", [](TTestWindows& ui) { ui.Execute("Replace?", "Confirm", 4); }},
+    };
+    for (const auto& [what, box] : boxes) {
+        SCOPED_TRACE(what);
+        TTestWindows ui;
+        ui.ShowConnectInfo(" Waiting for Wakeup... ", &transfer);
+        ui.ShowStatus("Check remote file status...");
+        ui.BeginProgress(transfer, false, 100);
+        ui.ShowProgressFile(dir / "a.bin");
+        // The status note is the one shown by these windows.
+        QWidget* note = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (dynamic_cast<TMessageForm*>(w) && w->isVisible()) note = w;
+        const std::vector<QWidget*> work{ui.ConnectForm(), note, ui.ProgressForm()};
+        for (QWidget* w : work) ASSERT_TRUE(w && w->isVisible());
+        std::vector<QPoint> places;
+        for (QWidget* w : work) places.push_back(w->pos());
+        std::vector<std::string> onTop{"no box"};
+        ui.onBox = [&] {
+            onTop.clear();
+            for (size_t i = 0; i < work.size(); ++i) {
+                const std::string name = work[i]->windowTitle().toStdString();
+                if (work[i]->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) onTop.push_back(name + " on top");
+                if (!work[i]->isVisible()) onTop.push_back(name + " hidden");
+                if (work[i]->pos() != places[i]) onTop.push_back(name + " moved");
+            }
+        };
+        box(ui);
+        EXPECT_EQ(onTop, std::vector<std::string>{});
+        ui.EndProgress();
+        ui.CloseStatus();
+        ui.CloseConnectInfo();
+    }
 }
 
 // A send of the composer's message: the window names the operator's file,

@@ -825,5 +825,17 @@
         <source>SIGN VIEWER - link lost</source>
         <translation>VISIONNEUSE DE L&apos;ENSEIGNE - liaison perdue</translation>
     </message>
+    <message>
+        <source>PLAY INFORMATION - link lost</source>
+        <translation>INFORMATIONS DE LECTURE - liaison perdue</translation>
+    </message>
+    <message>
+        <source>Read schedule list error...</source>
+        <translation>Erreur de lecture de la liste des programmations...</translation>
+    </message>
+    <message>
+        <source>The sign sent no information!!</source>
+        <translation>L&apos;enseigne n&apos;a envoyé aucune information !!</translation>
+    </message>
 </context>
 </TS>

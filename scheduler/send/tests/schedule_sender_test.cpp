@@ -103,6 +103,14 @@ protected:
         return pc.Path() + name;
     }
     std::string SignCommandFile() const { return ReadBytes(sign.folder / "CONTROL.CMD"); }
+    // The command files left in the program folder ("Control.cmd" and those
+    // of the sends' own).
+    std::vector<std::string> CommandFilesLeft() const {
+        std::vector<std::string> left;
+        for (const std::string& name : ListFolder(pc.Path()))
+            if (name == "Control.cmd" || name.rfind("~cmd", 0) == 0 || name.rfind("~snd", 0) == 0) left.push_back(name);
+        return left;
+    }
     std::string SendLog() const { return ReadBytes(pc.Path() + "NuvixSend_" + FormatDateTime("yyyymmdd", Now()) + ".log"); }
 
     TTempFolder pc;
@@ -211,7 +219,7 @@ TEST_F(ScheduleSenderTest, PlayerWithoutTriggersGetsTheBlockWithoutThem) {
     const std::string cmd = SignCommandFile();
     EXPECT_EQ(cmd, ScheduleBlock(schedule, 2, true));
     EXPECT_EQ(uint8_t(cmd[1]), 238);
-    EXPECT_EQ(ReadBytes(pc.Path() + "Control.cmd"), cmd);
+    EXPECT_EQ(CommandFilesLeft(), std::vector<std::string>{});
     EXPECT_NE(SendLog().find("V1.931 do not support Event trigger, disable event trigger"), std::string::npos);
 }
 
@@ -251,8 +259,54 @@ TEST_F(ScheduleSenderTest, SignThatCannotTakeTheScheduleGetsNothing) {
     EXPECT_EQ(sign.ReceivedOrder(), (std::vector<std::string>{"A.S8D", "CONTROL.CMD"}));
 }
 
+// Two schedulers started in one folder and the composer send at once: each
+// sign gets the command file of the send it took part in, the composer's
+// hand-over "Control.cmd" is left as the composer wrote it, and no working
+// file of the sends is left in the folder.
+TEST_F(ScheduleSenderTest, SendsInOneFolderAtOnceEachSendTheirOwnCommandFile) {
+    ScheduleList first, second;
+    first.Add(Entry(File("A.S8D", "message A")));
+    second.Add(Entry(File("B.S8D", "message B")));
+    // The second scheduler, with its own sign.
+    TLoopbackSign otherSign;
+    ASSERT_TRUE(otherSign.listening);
+    TDataTransfer otherLink;
+    otherLink.UseInternet = true;
+    otherLink.SetTargetIP("127.0.0.1");
+    otherLink.SetTcpPort(otherSign.Port());
+    otherLink.WakeupResponse = true;
+    otherLink.ClockFlag = 0;
+    otherLink.Timings = transfer_test::FastTimings();
+    otherLink.ProgramFolder = pc.Path();
+    otherLink.WaitTime = 500;
+    TScheduleSender other{otherLink};
+    other.Settings = sender.Settings;
+    other.Pauses = sender.Pauses;
+    const std::string composerCommand = "the composer's hand-over";
+    // Once the first send is connected (its command file written), the
+    // second send runs whole and the composer writes its hand-over.
+    bool secondSent = false, started = false;
+    SetPumpHook([&] {
+        sign.sign.ServiceIo(0);
+        otherSign.sign.ServiceIo(0);
+        QApplication::processEvents();
+        if (started || !pcLink.Connected()) return;
+        started = true;
+        secondSent = other.SendSchedule(second);
+        WriteBytes(pc.Path() + "Control.cmd", composerCommand);
+    });
+    EXPECT_TRUE(sender.SendSchedule(first)) << recorded.All();
+    ASSERT_TRUE(started);
+    EXPECT_TRUE(secondSent) << recorded.All();
+    EXPECT_EQ(SignCommandFile(), ScheduleBlock(first, 1, false));
+    EXPECT_EQ(ReadBytes(otherSign.folder / "CONTROL.CMD"), ScheduleBlock(second, 1, false));
+    EXPECT_EQ(ReadBytes(pc.Path() + "Control.cmd"), composerCommand);
+    DeleteFile(pc.Path() + "Control.cmd");
+    EXPECT_EQ(CommandFilesLeft(), std::vector<std::string>{});
+}
+
 // A file over the size limit stops the send before any connection and
-// leaves an empty command file.
+// leaves no command file.
 TEST_F(ScheduleSenderTest, FileOverTheSizeLimitStopsBeforeConnecting) {
     const std::string big = File("BIG.S8D", std::string(1025 * 1024, 'b'));
     ScheduleList schedule;
@@ -263,8 +317,7 @@ TEST_F(ScheduleSenderTest, FileOverTheSizeLimitStopsBeforeConnecting) {
     EXPECT_EQ(recorded.messages, std::vector<std::string>{"ERROR|" + big + "\n\nFile Size > 1024K , Stop sending..."});
     EXPECT_TRUE(menu.empty());  // the send never reached the connection
     EXPECT_TRUE(sign.ReceivedOrder().empty());
-    EXPECT_TRUE(FileExists(pc.Path() + "Control.cmd"));
-    EXPECT_EQ(ReadBytes(pc.Path() + "Control.cmd"), "");
+    EXPECT_EQ(CommandFilesLeft(), std::vector<std::string>{});
 }
 
 // A message that many entries play, and that a sequence names again,
@@ -392,7 +445,7 @@ TEST_F(ScheduleSenderTest, OneOffCommandsSendTheirRecord) {
     sign.requests.ReceivedFiles.clear();
     EXPECT_FALSE(sender.DeleteFilesNotInSchedule());
     EXPECT_TRUE(sign.ReceivedOrder().empty());
-    EXPECT_EQ(ReadBytes(pc.Path() + "Control.cmd"), SignCommandFile());
+    EXPECT_EQ(CommandFilesLeft(), std::vector<std::string>{});
 }
 
 // With the limited password the commands that need full access are refused
@@ -403,7 +456,7 @@ TEST_F(ScheduleSenderTest, LimitedAccessIsRefusedCommandsThatNeedFullAccess) {
     pcLink.AccessKey = "limited";
     EXPECT_FALSE(sender.RebootSignController());
     EXPECT_EQ(recorded.messages, std::vector<std::string>{"ERROR|You do not have access right for this sign..."});
-    EXPECT_EQ(ReadBytes(pc.Path() + "Control.cmd"), std::string(1, char(12)));
+    EXPECT_EQ(CommandFilesLeft(), std::vector<std::string>{});
     EXPECT_TRUE(sign.ReceivedOrder().empty());
     EXPECT_FALSE(pcLink.Connected());
 

@@ -197,11 +197,6 @@ void ListMessageFiles(const std::string& path, std::vector<std::string>& found, 
     AddReferencedFiles(contents, ExtractFilePath(path), found, missing);
 }
 
-void CollectMessageFiles(const std::string& path, std::vector<std::string>& list, ITransferUi* ui) {
-    std::vector<std::string> missing;
-    ListMessageFiles(path, list, missing, ui);
-}
-
 bool SendFileList(TDataTransfer& t, const std::vector<std::string>& paths, TSendFilesContext& context) {
     ISendFilesUi& ui = UiOf(context);
     t.ClearError();

@@ -132,9 +132,8 @@ std::string FindMessageFile(const std::string& path);
 // file that is not a message shows "Not a valid QEL file..." through the
 // interface (when given) and adds nothing; a damaged file adds what was
 // found before the damage.
-void CollectMessageFiles(const std::string& path, std::vector<std::string>& list, ITransferUi* ui = nullptr);
-// The same files, each looked for also beside the message itself; the
-// names found nowhere go to `missing` (every road that moves a message
-// names them rather than leaving them out).
+// Each is looked for also beside the message itself; the names found
+// nowhere go to `missing` (every road that moves a message names them
+// rather than leaving them out).
 void ListMessageFiles(const std::string& path, std::vector<std::string>& found, std::vector<std::string>& missing,
                       ITransferUi* ui = nullptr);

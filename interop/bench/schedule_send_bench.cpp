@@ -7,8 +7,6 @@
 // and its command file ("over_baseline" is the ratio of the two). Before
 // every send the message gets a new date, so that the sign takes it again.
 // The sender's own pauses (1 s after the command file) are left out.
-// Local mode's send of the same schedules is measured too, beside one copy
-// of the message.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -155,48 +153,7 @@ void BM_ScheduleOfOneMessage(benchmark::State& state) {
     state.counters["message_KB"] = static_cast<double>(FileSize(b.message)) / 1024.0;
 }
 
-// Local mode's "Send Schedule" of the same schedules, twice in a row as an
-// operator does, into the start folder's "Movie/", beside the baseline of
-// one copy of the message in the same run. Each file is copied once per
-// send whatever the number of entries, and the second send reuses the
-// copy the first one left: "copies" is the files in "Movie/" after both.
-void BM_LocalScheduleOfOneMessage(benchmark::State& state) {
-    Bench& b = Shared();
-    ScheduleList schedule;
-    Scheduledata entry;
-    entry.Name = b.message;
-    for (int64_t i = 0; i < state.range(0); ++i) schedule.Add(entry);
-    const std::string movie = b.folder + "Movie/";
-    double scheduleSeconds = 0, baselineSeconds = 0;
-    size_t copies = 0;
-    b.sender.Settings.Local = true;
-    for (auto _ : state) {
-        std::error_code ec;
-        std::filesystem::remove_all(movie, ec);
-        ForceDirectories(movie);
-        const auto t0 = Clock::now();
-        std::filesystem::copy_file(b.message, movie + "baseline.S8B", ec);
-        const auto t1 = Clock::now();
-        std::filesystem::remove(movie + "baseline.S8B", ec);
-        if (!b.sender.SendSchedule(schedule) || !b.sender.SendSchedule(schedule))
-            state.SkipWithError("the local send failed");
-        const auto t2 = Clock::now();
-        copies = ListFolder(movie).size();
-        baselineSeconds += std::chrono::duration<double>(t1 - t0).count();
-        scheduleSeconds += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
-    }
-    b.sender.Settings.Local = false;
-    const double perRun = 1000.0 / static_cast<double>(state.iterations());
-    state.counters["baseline_ms"] = baselineSeconds * perRun;
-    state.counters["two_sends_ms"] = scheduleSeconds * perRun;
-    state.counters["over_baseline"] = scheduleSeconds / baselineSeconds;
-    state.counters["copies"] = static_cast<double>(copies);
-}
-
 }  // namespace
 
-BENCHMARK(BM_LocalScheduleOfOneMessage)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3)
-    ->UseManualTime();
 BENCHMARK(BM_ScheduleOfOneMessage)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3)
     ->UseManualTime();

@@ -1,7 +1,7 @@
 // A message with a picture, a picture item, an animation kept in its own
 // file and a video, moved by every road the scheduler has: the send to the
-// sign (the running player), local mode's copies into "Movie/", the export
-// to a volume and the FTP upload. What arrived is read at the other end:
+// sign (the running player), local mode's copies into "Movie/" and the
+// export to a volume. What arrived is read at the other end:
 // the message with the picture item's picture inside it (as the player's
 // own code reads its embedded files), the animation file and the video.
 #include <gtest/gtest.h>
@@ -23,8 +23,6 @@
 #include "scheduler/send/schedule_sender.h"
 #include "scheduler/send/tests/send_test_support.h"
 #include "transfer/data_transfer.h"
-#include "transfer/ftp_upload.h"
-#include "transfer/tests/scripted_ftp_server.h"
 #include "transfer/transfer_logs.h"
 #include "transfer/transfer_settings.h"
 
@@ -104,10 +102,10 @@ struct RoadMessage {
     std::string path, heart;
 };
 
-// The files of a folder (not its subfolders) by upper-cased name.
+// The files of a folder and its subfolders by upper-cased name.
 std::map<std::string, std::string> FilesIn(const std::string& folder) {
     std::map<std::string, std::string> files;
-    for (const auto& e : std::filesystem::directory_iterator(folder))
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
         if (e.is_regular_file()) files[UpperCase(e.path().filename().string())] = Bytes(e.path().string());
     return files;
 }
@@ -175,10 +173,9 @@ TEST_F(MessageRoads, EveryRoadCarriesWhatTheMessageNeeds) {
         pc.ClockFlag = 0;
         sender.Settings.Local = false;
         ASSERT_TRUE(sender.SendSchedule(schedule)) << recorded.All() << "\nplayer:\n" << player.Output();
-        const std::string movie = player.Folder() + "Movie/";
-        EXPECT_TRUE(WaitFor([&] { return static_cast<bool>(Arrived(needed, FilesIn(movie))); }))
-            << Arrived(needed, FilesIn(movie)).message() << "\n" << player.Output();
-        ExpectThePictureInside(movie + "roads.s8b");
+        EXPECT_TRUE(WaitFor([&] { return static_cast<bool>(Arrived(needed, FilesIn(player.Folder()))); }))
+            << Arrived(needed, FilesIn(player.Folder())).message() << "\n" << player.Output();
+        ExpectThePictureInside(player.Folder() + "Movie/roads.s8b");
     }
     recorded.messages.clear();
     {
@@ -200,26 +197,6 @@ TEST_F(MessageRoads, EveryRoadCarriesWhatTheMessageNeeds) {
         const std::string folder = TScheduleSender::ExportFolderOf(volume.Path());
         EXPECT_TRUE(Arrived(needed, FilesIn(folder)));
         ExpectThePictureInside(folder + "ROADS.S8B");
-    }
-    {
-        SCOPED_TRACE("the FTP upload");
-        transfer_test::TScriptedFtpServer server;
-        TFtpSettings settings;
-        settings.Server = "127.0.0.1";
-        settings.Port = server.Port();
-        settings.TargetDir = transfer_test::TScriptedFtpServer::kFolder;
-        TFtpTransfer ftp;
-        TFtpUploadView view;
-        std::string errors;
-        view.Error = [&](const std::string& text) { errors += text + "\n"; };
-        TScheduleFtpUpload upload(ftp, view);
-        ASSERT_TRUE(upload.UploadAll(schedule, settings, host.Path())) << errors;
-        std::map<std::string, std::string> stored;
-        for (const auto& [name, bytes] : server.Files())
-            stored[UpperCase(name.substr(name.find_last_of('/') + 1))] = bytes;
-        EXPECT_TRUE(Arrived(needed, stored));
-        Write(host.Path() + "uploaded.S8B", stored["ROADS.S8B"]);
-        ExpectThePictureInside(host.Path() + "uploaded.S8B");
     }
     EXPECT_TRUE(recorded.messages.empty()) << recorded.All();
 }

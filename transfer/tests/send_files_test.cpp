@@ -123,7 +123,10 @@ TEST_F(SendFilesTest, CollectsTheFilesAMessageRefersTo) {
     auto image = MessageImage();
     WriteFileAtomic(pc / "news.S8D", image);
     std::vector<std::string> list;
-    CollectMessageFiles(pc / "news.S8D", list, &ui);
+    {
+        std::vector<std::string> missing;
+        ListMessageFiles(pc / "news.S8D", list, missing, &ui);
+    }
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(ExtractFileName(list[0]), "BIG.PTN");
     EXPECT_EQ(ExtractFileName(list[1]), "Wave.ANI");
@@ -139,19 +142,28 @@ TEST_F(SendFilesTest, CollectsTheFilesAMessageRefersTo) {
     packed.WriteBuffer(z.data(), static_cast<int64_t>(zlen));
     WriteFileAtomic(pc / "news.Z8D", packed.Bytes());
     list.clear();
-    CollectMessageFiles(pc / "news.Z8D", list, &ui);
+    {
+        std::vector<std::string> missing;
+        ListMessageFiles(pc / "news.Z8D", list, missing, &ui);
+    }
     EXPECT_EQ(list.size(), 3u);
 
     // Not a message; a damaged one keeps what came before the damage.
     Write(pc / "bad.S8D", "nonsense");
     list.clear();
-    CollectMessageFiles(pc / "bad.S8D", list, &ui);
+    {
+        std::vector<std::string> missing;
+        ListMessageFiles(pc / "bad.S8D", list, missing, &ui);
+    }
     EXPECT_TRUE(list.empty());
     EXPECT_TRUE(ui.Has("Not a valid QEL file...", "ERROR"));
     image.resize(image.size() - 120);
     WriteFileAtomic(pc / "cut.S8D", image);
     list.clear();
-    CollectMessageFiles(pc / "cut.S8D", list, &ui);
+    {
+        std::vector<std::string> missing;
+        ListMessageFiles(pc / "cut.S8D", list, missing, &ui);
+    }
     EXPECT_EQ(list.size(), 1u);
 }
 

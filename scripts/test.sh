@@ -10,7 +10,28 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# Where the time goes: each step's seconds, and the slowest tests of each
+# test run, are printed as they end and once more at the end.
+step_start=$SECONDS
+timings=()
+step_done() {
+  local line
+  line=$(printf 'time: %-44s %5d s' "$1" $((SECONDS - step_start)))
+  echo "$line"
+  timings+=("$line")
+  step_start=$SECONDS
+}
+slowest_tests() {
+  # ctest keeps each test's last duration in its cost file: name, runs, seconds.
+  local costs="$1/Testing/Temporary/CTestCostData.txt"
+  [ -f "$costs" ] || return 0
+  echo "slowest tests of $1:"
+  awk 'NF == 3 { printf "  %8.1f s  %s\n", $3, $1 }' "$costs" | sort -rn | head -n 12
+}
+trap 'printf "%s\n" "${timings[@]}"' EXIT
+
 bash scripts/install-deps.sh
+step_done "install"
 
 # Leaks that lie wholly inside system libraries are not ours to fix.
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
@@ -36,21 +57,26 @@ mapfile -t optimised < <(level -O2)
 jobs=$(nproc)
 cmake -S . -B "$build" -G Ninja -DSIGN_WERROR=ON "${extra[@]}" "${optimised[@]}"
 cmake --build "$build" -j "$jobs"
+step_done "build"
 # Every function of the libraries and programs is reached from a program,
 # or its reason to stay is in the check's allow list.
 python3 scripts/unwired_functions.py "$build"
 # Every text a window translates has its French in the program's file.
 python3 scripts/check_translations.py
+step_done "reachability and translation checks"
 
 export QT_QPA_PLATFORM=offscreen
 # Many tests wait on a clock or on a player process more than they compute:
 # twice as many run at a time as there are cores.
 ctest_jobs=$((2 * jobs))
 ctest --test-dir "$build" --output-on-failure -j "$ctest_jobs" --timeout 300
+step_done "tests"
+slowest_tests "$build"
 # The PC programs' and the library's tests (label "pc") run once more under
 # a French locale: a decimal comma and French names of days and months. A
 # test that fails under either locale fails the run.
 LC_ALL=fr_FR.UTF-8 ctest --test-dir "$build" --output-on-failure -j "$ctest_jobs" --timeout 300 -L '^pc$'
+step_done "tests under fr_FR.UTF-8"
 
 # The player's and the PC core's tests (no windows) run once more under
 # AddressSanitizer and UBSan, and the fuzz programs are built, in one clang
@@ -79,11 +105,14 @@ if [ "$sanitize_core" = "1" ] || [ "$fuzz_step" = "1" ]; then
   cmake -S . -B "$core" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DSIGN_SANITIZE=ON \
     -DSIGN_FUZZ="$fuzz_option" -DSIGN_BENCHMARKS=OFF "${light[@]}"
   cmake --build "$core" -j "$jobs" --target "${targets[@]}"
+  step_done "sanitizer and fuzz build"
 fi
 if [ "$sanitize_core" = "1" ]; then
   # The test programs not built here are listed as "<program>_NOT_BUILT";
   # the library's C header check needs the library.
   ctest --test-dir "$core" --output-on-failure -j "$ctest_jobs" --timeout 300 -E '_NOT_BUILT$|^schedlink_'
+  step_done "sanitizer tests"
+  slowest_tests "$core"
 fi
 
 if [ "$fuzz_step" = "1" ]; then
@@ -137,4 +166,5 @@ if [ "$fuzz_step" = "1" ]; then
   cat "$reports"/* 2>/dev/null || true
   rm -rf "$reports"
   if [ "$failed" != "0" ]; then exit 1; fi
+  step_done "fuzz programs"
 fi

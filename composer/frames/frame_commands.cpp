@@ -24,6 +24,7 @@
 #include "composer/frames/bframe_property_form.h"
 #include "composer/frames/edit_tools.h"
 #include "composer/settings/editor_state.h"
+#include "composer/settings/program_setup.h"
 #include "composer/frames/frame_control.h"
 #include "composer/frames/frame_editor.h"
 #include "composer/frames/frame_pickers.h"

@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QCoreApplication>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -177,6 +179,35 @@ TEST_F(MessageBoxes, EveryBoxIsWideEnoughForItsCaption) {
         EXPECT_GT(needed, 100);
         EXPECT_GE(width, needed);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A French file with two of the library's messages.
+class TTwoMessages : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override {
+        if (QString(context) != "CoreMessages") return QString();
+        if (QString(source) == "Missing ID! Set to default 1") return "ID manquant ! Mis à 1 par défaut";
+        if (QString(source) == "Warnings! ") return "Avertissements ! ";
+        return QString();
+    }
+};
+
+// A text that gathers several messages is shown in the program's language
+// line by line, where the whole text has no translation of its own.
+TEST(CoreTexts, AGatheredTextIsTranslatedLineByLine) {
+    EnsureKitApplication();
+    TTwoMessages french;
+    QCoreApplication::installTranslator(&french);
+    EXPECT_EQ(winkit::TranslatedCoreText("Warnings! "), "Avertissements ! ");
+    EXPECT_EQ(winkit::TranslatedCoreText("Missing ID! Set to default 1\nPort 70000 is no port\n"),
+              QString::fromUtf8("ID manquant ! Mis à 1 par défaut\nPort 70000 is no port\n"));
+    EXPECT_EQ(winkit::TranslatedCoreText("No translation"), "No translation");
+    QCoreApplication::removeTranslator(&french);
 }
 
 }  // namespace

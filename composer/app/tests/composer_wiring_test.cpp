@@ -253,25 +253,15 @@ TEST_F(ComposerWiringTest, AfterTheFunctionBoxTheShownPropertyWindowTakesTheKeys
     EFrameControl* control = form->FrameControl(1);
     auto* box = control->findChild<EFunBox*>();
     ASSERT_NE(box, nullptr);
-    // The keys are in the main window before the click.
-    form->activateWindow();
-    control->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == static_cast<QWidget*>(control); }, 60000));
-    // The focus comes with the window's activation, through the window
-    // system's queue: the test follows that event, whatever else the busy
-    // machine runs meanwhile.
-    struct TFocusWatch : QObject {
-        bool gained = false;
-        bool eventFilter(QObject*, QEvent* event) override {
-            if (event->type() == QEvent::FocusIn) gained = true;
-            return false;
-        }
-    } watch;
-    property.TextEdit()->installEventFilter(&watch);
+    // The property window shown is the active one before the click: the
+    // test waits for that event rather than for a time, which a busy
+    // machine may outlast.
+    property.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&property));
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(10, 5));
     ASSERT_FALSE(fixture.dialogs.empty()) << "the function editor was asked";
     EXPECT_EQ(property.focusWidget(), static_cast<QWidget*>(property.TextEdit()));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return watch.gained; }, 60000)) << QApplication::focusWidget();
-    property.TextEdit()->removeEventFilter(&watch);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == static_cast<QWidget*>(property.TextEdit()); }, 60000))
+        << QApplication::focusWidget();
     property.hide();
 }

@@ -427,6 +427,7 @@ TEST_F(SignDialogsTest, NetworkAndMacValuesAreKeptWhateverTheSendGave) {
     TNetConfigForm net;
     WhenShown([&] {
         net.IPEdit->setText("10.0.0.7");
+        net.GatewayEdit->setText("10.0.0.1");
         QTest::mouseClick(net.Button1, Qt::LeftButton);
     });
     net.Execute();
@@ -760,9 +761,10 @@ TEST_F(SignDialogsTest, ScheduleEditorGivesTheComposerItsOwnLinkBack) {
         EXPECT_EQ(stored.Records()[0].schedule.signId, c.shownId);
         const bool tooLong = std::string(c.ids).rfind("257", 0) == 0;
         ASSERT_EQ(messages_.size(), tooLong ? 1u : 0u);
-        if (tooLong)
+        if (tooLong) {
             EXPECT_EQ(messages_[0], "Warning|The sign ID 257 does not fit a schedule of an older sign, which takes 1 "
                                     "to 99: the schedule keeps its own ID.");
+        }
     }
     // The operator's own choice of rate is taken as before.
     TSend link;

@@ -380,6 +380,7 @@ TEST(FontWindow, MenusHoldOnlyTheFontEditorsCommands) {
     // Ctrl+S saves the font.
     EXPECT_EQ(form.Action("SaveFont")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
     QSignalSpy saves(form.Action("SaveFont"), &QAction::triggered);
+    form.show();
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);

@@ -10,6 +10,7 @@
 #include "base/exceptions.h"
 #include "base/file_util.h"
 #include "base/stream.h"
+#include "base/user_file.h"
 
 const char kKrmHeaderText[kKrmHeaderSize] = "PLAVO VIDEO 1.0";
 
@@ -28,12 +29,6 @@ uint8_t AviKindPositionByte(uint32_t p) {
     const uint32_t m = p & 7u;
     const uint32_t q = (p * 73u + m * 29u + (p >> 8) * 31u + 0x35u) % 255u;
     return static_cast<uint8_t>(q < kAviKindKey[m] ? q : q + 1u);
-}
-
-bool SameFile(const std::string& a, const std::string& b) {
-    struct stat sa {}, sb {};
-    if (stat(ToNativePath(a).c_str(), &sa) != 0 || stat(ToNativePath(b).c_str(), &sb) != 0) return false;
-    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 void RefuseSameFile(const std::string& source, const std::string& output) {
@@ -68,6 +63,19 @@ int32_t ConvertToPlayerVideo(const std::string& source, const std::string& outpu
         out.WriteBuffer(block.get(), n);
     }
     return 0;
+}
+
+bool IsConvertibleVideo(const std::string& path) {
+    uint8_t head[12] = {};
+    try {
+        TFileStream in(path, fmOpenRead);
+        if (in.Read(head, sizeof head) != static_cast<int64_t>(sizeof head)) return false;
+    } catch (const EStreamError&) {
+        return false;
+    }
+    // An AVI (RIFF ... "AVI "), or an MPEG program or video stream.
+    if (std::equal(head, head + 4, "RIFF") && std::equal(head + 8, head + 12, "AVI ")) return true;
+    return head[0] == 0 && head[1] == 0 && head[2] == 1 && (head[3] == 0xBA || head[3] == 0xB3);
 }
 
 std::string PlayerVideoOutputPath(const std::string& source, const std::string& output) {

@@ -40,6 +40,10 @@ void ScrambleKrmBytes(uint8_t* data, int64_t count, int64_t filePosition);
 // source would be truncated before it is read); stream errors otherwise.
 int32_t ConvertToPlayerVideo(const std::string& source, const std::string& output);
 
+// Whether the file is a video of a kind the sign's decoder reads: an AVI
+// file, or an MPEG program or video stream (told by its first bytes).
+bool IsConvertibleVideo(const std::string& path);
+
 // The output path of the converter: the given one, or the source path with
 // its extension replaced by ".KRM" when none is given.
 std::string PlayerVideoOutputPath(const std::string& source, const std::string& output);

@@ -322,23 +322,22 @@ void TBackLogoList::OpenVideoEntry(int index) {
     GetVideoPlayer(name)->Open(name);
 }
 
-std::string TBackLogoList::ExportEntryFile(int index) {
-    if (!Valid(index)) return "";
+std::string TBackLogoList::EntrySourceFile(int index) const {
+    if (!Valid(index) || ExtractFileName(Name(index)).empty()) return "";
+    const std::string path = ResolveEntryPath(index);
+    return FileExists(path) ? path : std::string();
+}
+
+std::vector<uint8_t> TBackLogoList::RebuildEntryFile(int index) const {
+    if (!Valid(index)) return {};
     const TEntry& e = entries_[static_cast<size_t>(index)];
-    const std::string file = ExtractFileName(e.name);
-    if (file.empty()) return "";
-    if (e.kind == cmVideo) {
-        const TProgramData& pd = ProgramData();
-        for (const std::string& p : {e.name, FolderOf(pd.CurrentFileName) + file, pd.ProgramFolder + file})
-            if (FileExists(p)) return p;
-        return "";
-    }
+    if (e.kind == cmVideo || e.pictures.empty() || ExtractFileName(e.name).empty()) return {};
     const bool trueColour = e.kind == cmTrueColourPicture;
     std::vector<TImagePicture> out;
     std::vector<uint8_t> buffer;
     for (size_t i = 0; i < e.pictures.size(); ++i) {
         JBitmap picture;
-        if (!UnpackPicture(*e.pictures[i], e.kind, picture, buffer)) return "";
+        if (!UnpackPicture(*e.pictures[i], e.kind, picture, buffer)) return {};
         TImagePicture p;
         p.name = Format("LOGO%04d", static_cast<int>(i));
         p.width = e.pictures[i]->width;
@@ -355,11 +354,10 @@ std::string TBackLogoList::ExportEntryFile(int index) {
     try {
         TMemoryStream s;
         WriteImageFile(s, trueColour ? kImageTrueColour : kImageIndexed, out);
-        WriteFileAtomic(file, s.Bytes());
+        return s.Bytes();
     } catch (const EStreamError&) {
-        return "";
+        return {};
     }
-    return file;
 }
 
 bool TBackLogoList::HasMovedFiles(const std::string& folder) const {

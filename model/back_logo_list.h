@@ -80,12 +80,14 @@ public:
     // Opens a video entry's player again (restarting the video).
     void OpenVideoEntry(int index);
 
-    // Writes a picture entry as a sign image file (code 100 for kind 100,
-    // else 99; pictures "LOGO0000", "LOGO0001", ...) under its file name in
-    // the current folder and returns that name; a video entry returns the
-    // first existing path of the video. "" when there is nothing to give,
-    // or when a picture is too large for the file's 16-bit plane size.
-    std::string ExportEntryFile(int index);
+    // The existing file of an entry (picture or video), found as
+    // ResolveEntryPath finds it; "" when it is nowhere.
+    std::string EntrySourceFile(int index) const;
+    // A picture entry whose file is nowhere, rebuilt as a sign image file
+    // (code 100 for kind 100, else 99; pictures "LOGO0000", "LOGO0001",
+    // ...). Empty for a video, for nothing to give, or for a picture too
+    // large for the file's 16-bit plane size.
+    std::vector<uint8_t> RebuildEntryFile(int index) const;
 
     bool HasMovedFiles(const std::string& folder) const;
     void RelocateFiles(const std::string& folder);

@@ -202,12 +202,11 @@ std::vector<uint8_t> BuildMessageImage(const TLinkSettings& link) {
     return image;
 }
 
-void SaveMessageFile(const std::string& path, const TLinkSettings& link) {
+void SaveMessageFile(const std::string& path, const TLinkSettings& link) { WriteFileAtomic(path, MessageFileBytes(path, link)); }
+
+std::vector<uint8_t> MessageFileBytes(const std::string& path, const TLinkSettings& link) {
     std::vector<uint8_t> image = BuildMessageImage(link);
-    if (IsRawName(path)) {
-        WriteFileAtomic(path, image);
-        return;
-    }
+    if (IsRawName(path)) return image;
     uLongf packedSize = compressBound(static_cast<uLong>(image.size()));
     std::vector<uint8_t> out(8 + packedSize);
     if (compress(out.data() + 8, &packedSize, image.data(), static_cast<uLong>(image.size())) != Z_OK)
@@ -216,7 +215,7 @@ void SaveMessageFile(const std::string& path, const TLinkSettings& link) {
     uint32_t length = static_cast<uint32_t>(image.size());
     for (int i = 0; i < 4; ++i) out[4 + static_cast<size_t>(i)] = static_cast<uint8_t>(length >> (8 * i));
     out.resize(8 + packedSize);
-    WriteFileAtomic(path, out);
+    return out;
 }
 
 // --- opening ---

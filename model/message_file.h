@@ -40,6 +40,9 @@ std::vector<uint8_t> BuildMessageImage(const TLinkSettings& link);
 // in the same folder is renamed over the old one). Stream errors (a file
 // that cannot be created) reach the caller.
 void SaveMessageFile(const std::string& path, const TLinkSettings& link);
+// The bytes of the document's file under that name (a name whose extension
+// holds ".S8" is raw, any other packed).
+std::vector<uint8_t> MessageFileBytes(const std::string& path, const TLinkSettings& link);
 
 // Replaces the document with the file's contents and puts the file's link
 // settings into link. Failures are appended to MessageFileErrors (" open

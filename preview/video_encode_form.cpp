@@ -15,6 +15,7 @@
 
 #include "base/file_util.h"
 #include "base/report.h"
+#include "base/user_file.h"
 #include "base/text.h"
 #include "model/program_data.h"
 #include "winkit/guarded_connect.h"
@@ -184,6 +185,9 @@ void TVideoEncodeForm::BtnConvertClick() {
     int32_t result = -1;
     // A target without width gives no conversion (and no division by it).
     if (AdjustVideoSize(width, height)) {
+        // An earlier file of the output's name is replaced only when the
+        // operator agrees; the window stays open otherwise.
+        if (FileExists(outputPath) && !MayWriteUserFile(TUserFile(outputPath))) return;
         busy = true;
         BtnConvert->setEnabled(false);
         SetAnimation(true);

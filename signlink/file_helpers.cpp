@@ -58,27 +58,6 @@ bool FileCanBeOpened(const std::string& path) {
 
 int64_t FileSizeOf(const std::string& path) { return FileSize(path); }
 
-int CopyFileToFolder(const std::string& file, const std::string& folder) {
-    const std::string source = ToNativePath(file);
-    struct stat st {};
-    if (::stat(source.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -2;
-    const std::string target = ToNativePath(IncludeTrailingPathDelimiter(folder)) + ExtractNamePart(file);
-    if (SameText(source, target)) return -3;
-    // The same file under another spelling of its folder.
-    struct stat tst {};
-    if (::stat(target.c_str(), &tst) == 0 && tst.st_dev == st.st_dev && tst.st_ino == st.st_ino) return -3;
-    try {
-        const std::vector<uint8_t> bytes = ReadWholeFile(source);
-        if (static_cast<int64_t>(bytes.size()) != static_cast<int64_t>(st.st_size)) return -1;
-        WriteFileAtomic(target, bytes);
-    } catch (const EStreamError&) {
-        return -1;
-    }
-    struct timespec times[2] = {st.st_atim, st.st_mtim};
-    ::utimensat(AT_FDCWD, target.c_str(), times, 0);
-    return FileSize(target) == static_cast<int64_t>(st.st_size) ? 0 : -1;
-}
-
 bool RunCommandLine(const std::string& program, const std::vector<std::string>& arguments) {
     std::vector<std::string> args;
     args.push_back(ToNativePath(program));

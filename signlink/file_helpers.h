@@ -27,11 +27,6 @@ std::string MakeMessageFileName(const std::string& path);
 bool FileCanBeOpened(const std::string& path);
 // Size in bytes, -1 when the file does not exist.
 int64_t FileSizeOf(const std::string& path);
-// Copies the file into the folder under its own name with the file's
-// modification time: 0; -1 when the copy failed or came out short; -2 when
-// the file does not exist; -3 when source and target are the same file
-// (names compared without regard to case).
-int CopyFileToFolder(const std::string& file, const std::string& folder);
 // Starts the program with the arguments as a new process, with
 // ProgramFolder as its current folder, and does not wait for it. No shell
 // is involved, so no argument is interpreted. False when it cannot start.

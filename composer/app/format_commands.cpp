@@ -20,6 +20,7 @@
 #include "base/ini_file.h"
 #include "base/program_files.h"
 #include "base/report.h"
+#include "base/user_file.h"
 #include "base/text.h"
 #include "composer/frames/bframe_logo_select_form.h"
 #include "composer/frames/bframe_property_form.h"
@@ -396,7 +397,11 @@ void TFormatCommands::ImportFontFile2Click() {
                       TReportIcon::Error);
         return;
     }
-    CopyFileToFolder(path, folder);
+    // A font of that name already imported is replaced only when the
+    // operator agrees.
+    if (CopyUserFile(path, TUserFile(IncludeTrailingPathDelimiter(folder) + ExtractFileName(path))) !=
+        TUserWrite::Written)
+        return;
     toolPanel_->AddExtFontName(ExtractFileName(path));
 }
 
@@ -410,6 +415,14 @@ void TFormatCommands::DeleteImportedfile1Click() {
     form.SetButtonCaption(tr("Delete"));
     if (form.Execute(toolPanel_->FontNameList()) != 1 || form.ResultText().empty()) return;
     const std::string name = ExtractFileName(form.ResultText());
+    // A font the open message uses is deleted only when the operator agrees.
+    const auto* fonts = dynamic_cast<const ExtFontManager*>(MessageDocument().extFonts);
+    if (fonts && fonts->IndexOf(name) >= 1 &&
+        AskQuestion(tr("The open message uses the font %1. Delete it all the same?")
+                        .arg(QString::fromStdString(name))
+                        .toStdString(),
+                    tr("Delete Font").toStdString(), TReportButtons::YesNoDefaultNo) != TReportAnswer::Yes)
+        return;
     QFile::remove(QString::fromStdString(main_.Data().extFontFolder + name));
     toolPanel_->RemoveExtFontName(name);
 }

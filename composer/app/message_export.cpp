@@ -1,14 +1,13 @@
 #include "composer/app/message_export.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <algorithm>
 #include <map>
 
 #include "base/file_util.h"
 #include "base/report.h"
 #include "base/text.h"
+#include "base/user_file.h"
 #include "model/animation.h"
 #include "model/ext_fonts.h"
 #include "model/frame.h"
@@ -25,24 +24,8 @@ constexpr size_t kStepPathLength = 259;  // also a logo file's path
 // A text of the export in the program's language.
 std::string Shown(const char* english) { return QCoreApplication::translate("TExportFileForm", english).toStdString(); }
 
-void WriteError() {
-    ReportMessage(Shown(QT_TRANSLATE_NOOP("TExportFileForm", "File Write Error...")),
-                  Shown(QT_TRANSLATE_NOOP("TExportFileForm", "ERROR")), TReportIcon::Error);
-}
-
 std::string WithSeparator(const std::string& folder) {
     return !folder.empty() && folder.back() != '/' && folder.back() != '\\' ? folder + "/" : folder;
-}
-
-std::string AbsolutePath(const std::string& path) {
-    return QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();
-}
-
-// Whether two folder names are the same folder on disk.
-bool SameFolder(const std::string& a, const std::string& b) {
-    const QString ca = QFileInfo(QString::fromStdString(a)).canonicalFilePath();
-    const QString cb = QFileInfo(QString::fromStdString(b)).canonicalFilePath();
-    return !ca.isEmpty() && ca == cb;
 }
 
 // The container's item of exactly this path, or -1.
@@ -55,6 +38,12 @@ int32_t CarriedItem(const TFileContainer& container, const std::string& path) {
 
 }  // namespace
 
+TUserFile TMessageExport::Target(const std::string& path) const {
+    TUserFile file(path, currentFileName_);
+    file.failureText = Shown(QT_TRANSLATE_NOOP("TExportFileForm", "File Write Error..."));
+    return file;
+}
+
 TMessageExport::TMessageExport(std::string currentFileName, TLinkSettings link)
     : currentFileName_(std::move(currentFileName)), link_(std::move(link)) {}
 
@@ -66,24 +55,29 @@ bool TMessageExport::Run(const std::string& destination) {
         return false;
     }
     if (!DirectoryExists(destination)) ForceDirectories(destination);
-    ExportFonts(destination);
+    // The message's own file is asked about first, and the open message's
+    // file is never written here: Save writes it.
+    messageFile_ = Target(WithSeparator(destination) + ExtractNamePart(currentFileName_));
+    if (!MayWriteUserFile(messageFile_)) return false;
+    messageFile_.confirmed = true;
+    if (!ExportFonts(destination)) return false;
     return ExportMessageFiles(destination);
 }
 
-bool TMessageExport::CopyOne(const std::string& file, const std::string& destination) {
-    const int result = CopyFileToFolder(file, destination);
-    if (result == -3) {
+TUserWrite TMessageExport::CopyOne(const std::string& file, const std::string& destination) {
+    const std::string target = WithSeparator(destination) + ExtractNamePart(file);
+    if (SameFile(file, target)) {
         lines_.push_back("Can not copy " + file + " to self !!");
-        return true;
+        return TUserWrite::Written;
     }
-    if (result != 0) return false;
-    lines_.push_back(ExtractNamePart(file));
-    return true;
+    const TUserWrite result = CopyUserFile(file, Target(target));
+    if (result == TUserWrite::Written) lines_.push_back(ExtractNamePart(file));
+    return result;
 }
 
-void TMessageExport::ExportFonts(const std::string& destination) {
+bool TMessageExport::ExportFonts(const std::string& destination) {
     const auto* fonts = dynamic_cast<const ExtFontManager*>(MessageDocument().extFonts);
-    if (!fonts) return;
+    if (!fonts) return true;
     const std::string folder = WithSeparator(fonts->Folder());
     for (int32_t i = 1; i < fonts->Count(); ++i) {
         const std::string& name = fonts->Item(i).name;
@@ -93,21 +87,17 @@ void TMessageExport::ExportFonts(const std::string& destination) {
             lines_.push_back("Can not copy " + source + " to self !!");
             continue;
         }
-        if (!CopyOne(source, destination)) {
-            WriteError();
-            return;
-        }
+        if (CopyOne(source, destination) != TUserWrite::Written) return false;
     }
+    return true;
 }
 
 TMessageExport::TCarried TMessageExport::WriteCarriedPicture(const std::string& path, const std::string& destination) {
     const int32_t index = CarriedItem(MessageDocument().container, path);
     if (index < 0) return TCarried::NotCarried;
-    try {
-        WriteFileAtomic(destination + ExtractNamePart(path), MessageDocument().container.Items(index).data);
-    } catch (const EStreamError&) {
+    if (WriteUserFile(Target(destination + ExtractNamePart(path)),
+                      MessageDocument().container.Items(index).data) != TUserWrite::Written)
         return TCarried::WriteFailed;
-    }
     lines_.push_back(ExtractNamePart(path));
     return TCarried::Written;
 }
@@ -143,10 +133,11 @@ bool TMessageExport::ExportMessageFiles(std::string destination) {
 
     // A picture on disk is copied; one the message carries only in its
     // container is written out from there. The new path, or "" when the
-    // picture is nowhere.
+    // picture is nowhere. A copy that failed, or a file there that the
+    // operator keeps, ends the export (the failure was shown).
     auto exportPicture = [&](const std::string& source, const std::string& named, bool& failed) -> std::string {
         if (!source.empty()) {
-            if (!CopyOne(source, destination)) {
+            if (CopyOne(source, destination) != TUserWrite::Written) {
                 failed = true;
                 return std::string();
             }
@@ -173,10 +164,7 @@ bool TMessageExport::ExportMessageFiles(std::string destination) {
         if (!file) continue;
         bool failed = false;
         const std::string path = exportPicture(ResolvePicturePath(file->path), file->path, failed);
-        if (failed) {
-            WriteError();
-            return false;
-        }
+        if (failed) return false;
         if (!path.empty() && path.size() <= kStepPathLength) logoNames.emplace(file, path);
     }
     for (int a = 0; a < doc.animations.SlotCount(); ++a) {
@@ -190,10 +178,7 @@ bool TMessageExport::ExportMessageFiles(std::string destination) {
             if (source.empty()) source = ResolvePicturePath(WithSeparator(step->folder) + step->baseName + ".CX4");
             bool failed = false;
             const std::string path = exportPicture(source, step->path, failed);
-            if (failed) {
-                WriteError();
-                return false;
-            }
+            if (failed) return false;
             // A step's folder holds at most 70 characters and its path 259;
             // longer ones keep their names, and the picture is found beside
             // the message.
@@ -202,23 +187,27 @@ bool TMessageExport::ExportMessageFiles(std::string destination) {
         }
     }
     for (const auto& frame : doc.frames) {
-        if (frame->BackLogoFrameCount() <= 0) continue;
-        const std::string file = doc.backLogos.ExportEntryFile(frame->backLogo);
-        if (file.empty()) {
-            const std::string name = doc.backLogos.Name(frame->backLogo);
-            if (std::find(missing_.begin(), missing_.end(), name) == missing_.end()) missing_.push_back(name);
-            continue;
+        if (frame->BackLogoFrameCount() <= 0 || backLogoNames.count(frame->backLogo)) continue;
+        // The entry's file is copied as it is; a picture whose file is
+        // nowhere is rebuilt from the message into the destination. Nothing
+        // is written anywhere else.
+        const std::string source = doc.backLogos.EntrySourceFile(frame->backLogo);
+        const std::string name = ExtractNamePart(doc.backLogos.Name(frame->backLogo));
+        TUserWrite written = TUserWrite::Failed;
+        if (!source.empty()) {
+            written = CopyOne(source, destination);
+        } else {
+            const std::vector<uint8_t> rebuilt = doc.backLogos.RebuildEntryFile(frame->backLogo);
+            if (rebuilt.empty()) {
+                const std::string missing = doc.backLogos.Name(frame->backLogo);
+                if (std::find(missing_.begin(), missing_.end(), missing) == missing_.end()) missing_.push_back(missing);
+                continue;
+            }
+            written = WriteUserFile(Target(destination + name), rebuilt);
+            if (written == TUserWrite::Written) lines_.push_back(name);
         }
-        // A picture is written into the current folder; a video stays
-        // where it is kept. Whatever is not in the destination yet is
-        // copied there.
-        if (SameFolder(ExtractDirPart(AbsolutePath(file)), destination)) {
-            lines_.push_back(ExtractNamePart(file));
-        } else if (!CopyOne(file, destination)) {
-            WriteError();
-            return false;
-        }
-        backLogoNames.emplace(frame->backLogo, destination + ExtractNamePart(file));
+        if (written != TUserWrite::Written) return false;
+        backLogoNames.emplace(frame->backLogo, destination + ExtractNamePart(source.empty() ? name : source));
     }
 
     for (auto& [file, path] : logoNames) {
@@ -242,7 +231,7 @@ bool TMessageExport::ExportMessageFiles(std::string destination) {
         else
             doc.container.AddFile(path);
     }
-    SaveMessageFile(destination + ExtractNamePart(currentFileName_), link_);
+    if (WriteUserFile(messageFile_, MessageFileBytes(messageFile_.path, link_)) != TUserWrite::Written) return false;
     if (!missing_.empty()) {
         std::string list;
         for (const std::string& name : missing_) list += "\n" + name;

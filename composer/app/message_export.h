@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/user_file.h"
 #include "model/link_settings.h"
 
 class TMessageExport {
@@ -14,14 +15,17 @@ public:
     // pictures are looked for, its name part is the exported file's name).
     TMessageExport(std::string currentFileName, TLinkSettings link);
 
-    // Exports into the folder (made when missing). Every copied file adds
-    // its name to Lines(), a file that is its own target a "to self" line.
-    // A picture the message carries only in its file container is written
-    // out from there, and the exported message carries every picture under
-    // its new name. A failing picture copy ends the export with "File Write
-    // Error..." and no message file: false. A file that is nowhere (a
-    // picture, a background video) is left out and named at the end in
-    // place of "Done!": false.
+    // Exports into the folder (made when missing), writing nothing
+    // anywhere else and every file through the user-file road: a file
+    // already in the folder is replaced only when the operator agrees (a No
+    // ends the export), and the open message's own file is never written
+    // (Save writes it). Every copied file adds its name to Lines(), a file
+    // that is its own target a "to self" line. A picture the message
+    // carries only in its file container is written out from there, and the
+    // exported message carries every picture under its new name. A failing
+    // copy ends the export, shown, with no message file: false. A file that
+    // is nowhere (a picture, a background video) is left out and named at
+    // the end in place of "Done!": false.
     bool Run(const std::string& destination);
     const std::vector<std::string>& Lines() const { return lines_; }
 
@@ -30,10 +34,13 @@ public:
     std::string ResolvePicturePath(const std::string& path) const;
 
 private:
-    void ExportFonts(const std::string& destination);
+    // A file of the export as the road takes it.
+    TUserFile Target(const std::string& path) const;
+    bool ExportFonts(const std::string& destination);
     bool ExportMessageFiles(std::string destination);
-    // The copy rule: false only when the copy failed.
-    bool CopyOne(const std::string& file, const std::string& destination);
+    // Copies the file into the folder through the road; a file that is its
+    // own target is left (Written, with a "to self" line).
+    TUserWrite CopyOne(const std::string& file, const std::string& destination);
     // A picture the message carries only in its file container, written
     // into the destination.
     enum class TCarried { Written, NotCarried, WriteFailed };
@@ -41,6 +48,8 @@ private:
 
     std::string currentFileName_;
     TLinkSettings link_;
+    // The exported message file (asked about before anything is copied).
+    TUserFile messageFile_;
     std::vector<std::string> lines_;
     std::vector<std::string> missing_;
 };

@@ -34,6 +34,7 @@ std::string UpdateResultText(int32_t code) {
     case -11: return "Error: Connection failed by internet server";
     case -12: return "Error: Cannot get Qel version on internet";
     case -14: return "Error: Cannot find Qel upgrade file on internet";
+    case -15: return "Error: The update source must be an https:// address";
     default: return "Error: Unknown Error";
     }
 }
@@ -87,6 +88,16 @@ int32_t NetworkErrorCode(QNetworkReply::NetworkError error) {
 
 }  // namespace
 
+bool TrustedUpdateUrl(const std::string& url) {
+    const QUrl u(QString::fromStdString(url));
+    if (!u.isValid()) return false;
+    const QString scheme = u.scheme().toLower();
+    if (scheme == "https" || scheme == "file") return true;
+    // Plain http only where nobody stands between: this machine.
+    const QString host = u.host().toLower();
+    return scheme == "http" && (host == "127.0.0.1" || host == "localhost" || host == "::1");
+}
+
 TUpdater::TUpdater(std::string source, std::string downloadFolder, int timeoutMs)
     : source_(std::move(source)), folder_(IncludeTrailingPathDelimiter(downloadFolder)), timeoutMs_(timeoutMs) {}
 
@@ -130,6 +141,7 @@ int32_t TUpdater::CheckUpdate(const std::string& product, const std::string& ver
     fileSize_ = 0;
     const QUrl source(QString::fromStdString(source_));
     if (source_.empty() || !source.isValid() || source.scheme().isEmpty()) return -1;
+    if (!TrustedUpdateUrl(source_)) return kUpdateSourceNotSecure;
     int32_t result = 0;
     const std::string manifest = Fetch(source_, result);
     if (result != 1) return result;
@@ -142,6 +154,12 @@ int32_t TUpdater::CheckUpdate(const std::string& product, const std::string& ver
     if (file == keys.end() || file->second.empty() || sha == keys.end() || sha->second.size() != 64) return -14;
     if (!VersionIsNewer(offered->second, version)) return 2;
     fileUrl_ = source.resolved(QUrl(QString::fromStdString(file->second))).toString().toStdString();
+    // The installer comes by the same kind of road as the manifest that
+    // names its SHA-256.
+    if (!TrustedUpdateUrl(fileUrl_)) {
+        fileUrl_.clear();
+        return kUpdateSourceNotSecure;
+    }
     sha256_ = LowerCase(sha->second);
     const auto size = keys.find("SIZE");
     if (size != keys.end()) fileSize_ = static_cast<uint32_t>(std::strtoul(size->second.c_str(), nullptr, 10));

@@ -20,12 +20,19 @@ std::string UpdateResultText(int32_t code);
 // by part, a missing part counting as 0.
 bool VersionIsNewer(const std::string& a, const std::string& b);
 
+// Whether an update comes from an address nobody on the way can change: an
+// https:// or file:// address, or http:// on this machine (127.0.0.1,
+// localhost, ::1). The manifest names the installer's SHA-256, so a
+// manifest read over plain http from elsewhere could name any installer.
+bool TrustedUpdateUrl(const std::string& url);
+
 class TUpdater {
 public:
     TUpdater(std::string source, std::string downloadFolder, int timeoutMs = 30000);
 
     // Reads the manifest: 1 when it offers a newer version of the product,
-    // 2 when not, a failure code otherwise.
+    // 2 when not, a failure code otherwise (kUpdateSourceNotSecure for a
+    // source, or an installer address, that TrustedUpdateUrl refuses).
     int32_t CheckUpdate(const std::string& product, const std::string& version);
     // Downloads the offered file and checks its SHA-256: 1 when the file is
     // in place, -9 (and no file) otherwise. Only after CheckUpdate gave 1.
@@ -55,3 +62,5 @@ private:
 
 // The code of a cancelled check or download.
 constexpr int32_t kUpdateCancelled = -20;
+// The code of an update source that is not an https:// address.
+constexpr int32_t kUpdateSourceNotSecure = -15;

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "base/report.h"
+#include "base/user_file.h"
 #include "base/text.h"
 #include "composer/frames/window_fit.h"
 #include "composer/settings/query_save_form.h"
@@ -660,11 +661,14 @@ void TAnimForm::ExportBtnClick() {
     const QString path = ChooseFileName(this, TFileDialogKind::Save, tr("Export Animation"), QString(),
                                         "(*.ZAN)", "ZAN");
     if (path.isEmpty()) return;
+    // The extension first, then the question about an existing file.
+    const std::string target = WithExtension(path.toLocal8Bit().toStdString(), ".ZAN");
+    if (!MayWriteUserFile(TUserFile(target))) return;
     try {
         std::vector<std::string> missing;
         {
             TStepPictureScope scope(ownContainer_, external_);
-            missing = WriteAnimationFile(path.toLocal8Bit().toStdString(), workAnima_);
+            missing = WriteAnimationFile(target, workAnima_);
         }
         if (!missing.empty()) {
             std::string list;

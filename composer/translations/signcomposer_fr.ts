@@ -1796,6 +1796,10 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
             <translation>Impossible d'importer une police depuis %s...</translation>
         </message>
         <message>
+            <source>The open message uses the font %1. Delete it all the same?</source>
+            <translation>Le message ouvert utilise la police %1. La supprimer quand même ?</translation>
+        </message>
+        <message>
             <source>Do you want to change to %d X %d</source>
             <translation>Voulez-vous passer à %d X %d</translation>
         </message>

@@ -6,6 +6,7 @@
 
 #include "base/file_util.h"
 #include "base/report.h"
+#include "base/user_file.h"
 #include "glyphbench/font_document.h"
 #include "glyphbench/font_file.h"
 #include "glyphbench/glyph_undo.h"
@@ -307,7 +308,11 @@ void TMainForm::SaveFontAsClick() {
     if (chosen.isEmpty()) return;
     std::string path = chosen.toStdString();
     if (ExtractFileExt(path).empty()) path += "." + DefaultExtension();
-    if (!ConfirmSaveOver(path)) return;
+    // An existing file is replaced only when the operator agrees; a file the
+    // editor read only in part has a question of its own.
+    const bool readInPart = (!FileWithMoreGlyphs().path.empty() && path == FileWithMoreGlyphs().path) ||
+                            (!PartlyReadFile().empty() && path == PartlyReadFile());
+    if (!ConfirmSaveOver(path) || (!readInPart && !MayWriteUserFile(TUserFile(path)))) return;
     // The file holds the work the tool has not stored yet.
     CommitPendingWork();
     try {

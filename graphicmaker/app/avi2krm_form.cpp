@@ -10,8 +10,11 @@
 #include <QScreen>
 #include <QToolButton>
 
+#include "base/exceptions.h"
 #include "base/report.h"
+#include "base/user_file.h"
 #include "graphicmaker/app/ui_hooks.h"
+#include "graphicmaker/graphic_data.h"
 #include "graphicmaker/krm_file.h"
 #include "winkit/guarded_connect.h"
 
@@ -95,11 +98,23 @@ void TAvi2KrmForm::Button1Click() {
         ReportMessage(tr("Video File is not exist...").toStdString(), "ERROR", TReportIcon::Error);
         return;
     }
-    const std::string output = PlayerVideoOutputPath(source, outputEdit_->text().toStdString());
-    try {
-        if (ConvertToPlayerVideo(source, output) == 0)
-            ReportMessage(tr("Done!").toStdString(), "INFO", TReportIcon::Information);
-    } catch (const std::exception& e) {
-        ReportMessage(e.what(), "ERROR", TReportIcon::Error);
+    if (!IsConvertibleVideo(source)) {
+        ReportMessage(tr("%1 is not a video the converter can read.").arg(sourceEdit_->text()).toStdString(), "ERROR",
+                      TReportIcon::Error);
+        return;
     }
+    const std::string output = PlayerVideoOutputPath(source, outputEdit_->text().toStdString());
+    if (SameFile(source, output)) {
+        ReportMessage(tr("%1 is the source video itself: it cannot be the output.").arg(QString::fromStdString(output)).toStdString(),
+                      "ERROR", TReportIcon::Error);
+        return;
+    }
+    // An existing output (a video or any other file) is replaced only when
+    // the operator agrees; a failed conversion leaves it as it was.
+    const TUserWrite written = WriteUserFileWith(TUserFile(output, gm::GraphicData().DocumentName),
+                                                 [&source](const std::string& temporary) {
+                                                     if (ConvertToPlayerVideo(source, temporary) != 0)
+                                                         throw EWriteError("Not enough memory to convert " + source);
+                                                 });
+    if (written == TUserWrite::Written) ReportMessage(tr("Done!").toStdString(), "INFO", TReportIcon::Information);
 }

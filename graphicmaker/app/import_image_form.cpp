@@ -208,16 +208,17 @@ void TImportImageForm::Insert() {
     const bool imageFile = IsImageFileExtension(ext);
     std::vector<QImage> pictures;
     try {
-        if (imageFile) {
+        // Only the file typed or chosen is read, never another of its name.
+        if (!QFileInfo(path).isFile()) {
+            ReportMessage(tr("File not exist ...").toStdString(), "ERROR", TReportIcon::Error);
+        } else if (imageFile) {
             gm::ELogoFile file(path.toStdString());
             for (int32_t i = 0; i < file.Count(); ++i)
                 if (const TBitmap32* picture = file.GetFrame(i)) pictures.push_back(ToImage(*picture));
-        } else if (QFileInfo(path).isFile()) {
+        } else {
             pictures = LoadPictures(path);
             if (pictures.empty())
                 ReportMessage(tr("Cannot read the picture %1").arg(path).toStdString(), "ERROR", TReportIcon::Error);
-        } else {
-            ReportMessage(tr("File not exist ...").toStdString(), "ERROR", TReportIcon::Error);
         }
     } catch (const std::exception& e) {
         ReportMessage(e.what(), "ERROR", TReportIcon::Error);

@@ -11,6 +11,7 @@
 #include "base/file_util.h"
 #include "base/program_files.h"
 #include "base/report.h"
+#include "base/user_file.h"
 #include "base/text.h"
 #include "graphicmaker/app/animate_form.h"
 #include "graphicmaker/app/import_image_form.h"
@@ -158,6 +159,8 @@ void TMainForm::SaveAs1Click() {
     if (chosen.isEmpty()) return;
     std::string path = chosen.toStdString();
     if (ExtractFileExt(path).empty()) path += "." + DefaultExtension();
+    // An existing file is replaced only when the operator agrees.
+    if (!MayWriteUserFile(TUserFile(path))) return;
     // The file holds the work the tool has not stored yet.
     CommitPendingWork();
     if (!ReduceColoursForSaving()) return;

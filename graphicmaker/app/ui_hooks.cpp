@@ -16,6 +16,9 @@ QString ChooseFileName(QWidget* parent, TFileDialogKind kind, const QString& cap
     if (g_fileNameHook) return g_fileNameHook(kind, folder, name, filter);
     winkit::TFileRequest request(caption, folder, filter, defaultSuffix);
     request.save = kind == TFileDialogKind::Save;
+    // The command asks about an existing file itself, once its extension
+    // is added (base/user_file.h).
+    request.confirmOverwrite = false;
     request.fileName = name;
     return winkit::RunFileDialog(parent, request);
 }

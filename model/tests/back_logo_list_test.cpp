@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include "base/exceptions.h"
+#include "base/file_util.h"
 #include "model/image_format.h"
 #include "model/logo_file.h"
 #include "model/palettes.h"
@@ -260,9 +261,13 @@ TEST(BackLogoList, ExportWritesCode99Or100WithLogoNames) {
     list.AddFile(dir.Write("T.CXT", cxt.Bytes()));
     ASSERT_EQ(list.Kind(1), cmTrueColourPicture);
 
+    // The files are where they were: the export copies them as they are.
+    EXPECT_EQ(list.EntrySourceFile(0), dir.File("A.CX4"));
+    EXPECT_EQ(list.EntrySourceFile(1), dir.File("T.CXT"));
+    // Rebuilt from the pictures, for a file that is nowhere; nothing is
+    // written anywhere, the current folder least of all.
     CurrentFolder here(out.Path());
-    ASSERT_EQ(list.ExportEntryFile(0), "A.CX4");
-    auto bytes = TTempFolder::Read(out.File("A.CX4"));
+    auto bytes = list.RebuildEntryFile(0);
     ASSERT_EQ(bytes.size(), 128u + (14 + 2) + (14 + 4));
     EXPECT_EQ(bytes[0] | (bytes[1] << 8), 99);
     EXPECT_EQ(std::string(bytes.begin() + 128, bytes.begin() + 136), "LOGO0000");
@@ -270,8 +275,7 @@ TEST(BackLogoList, ExportWritesCode99Or100WithLogoNames) {
     EXPECT_EQ(bytes[142] ^ kScrambleKeys[0], 9);
     EXPECT_EQ(bytes[140], 2);  // plane size = width x height
 
-    ASSERT_EQ(list.ExportEntryFile(1), "T.CXT");
-    bytes = TTempFolder::Read(out.File("T.CXT"));
+    bytes = list.RebuildEntryFile(1);
     ASSERT_EQ(bytes.size(), 128u + 14 + 8);
     EXPECT_EQ(bytes[0] | (bytes[1] << 8), 100);
     const uint8_t first[4] = {0xFF, 0, 0, 0}, second[4] = {0x56, 0x34, 0x12, 0};
@@ -285,7 +289,9 @@ TEST(BackLogoList, ExportWritesCode99Or100WithLogoNames) {
     BFrameBackLogo huge = Packed(300, 300, big);
     TBackLogoList large;
     large.AddEntryWithPictures("/none/BIG.CX9", {&huge});
-    EXPECT_EQ(large.ExportEntryFile(0), "");
+    EXPECT_TRUE(large.RebuildEntryFile(0).empty());
+    EXPECT_EQ(large.EntrySourceFile(0), "");
+    EXPECT_TRUE(ListFolder(out.Path()).empty());
 }
 
 // A picture of every value of its file kind, one pixel each: as a back
@@ -371,7 +377,8 @@ TEST(BackLogoList, VideosThatCannotBeOpenedCountNoFrames) {
     target.Fill(0x0000FF);
     list.DrawPicture(target, index, 3, 1);
     EXPECT_EQ(target.GetPixel(2, 2), 0x0000FFu);
-    EXPECT_EQ(list.ExportEntryFile(index), clip);
+    EXPECT_EQ(list.EntrySourceFile(index), clip);
+    EXPECT_TRUE(list.RebuildEntryFile(index).empty());
     TMemoryStream s;
     list.SaveToStream(s);
     EXPECT_EQ(s.Size(), 2 + 2 + static_cast<int64_t>(clip.size()) + 1 + 2);

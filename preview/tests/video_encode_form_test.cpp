@@ -104,7 +104,15 @@ TEST_F(VideoEncodeFormTest, ConvertsToTheSignsSizeAndReportsDone) {
     const std::string source = Video("enc_form.avi", 160, 120, 25, 1, "-c:v mpeg4");
     const std::string old = folder + "Convert/H264_enc_form.AVI";
     Touch(old);
+    // An earlier output is replaced only when the operator agrees: No keeps
+    // it and the window open.
+    answers.push_back(TReportAnswer::No);
+    EXPECT_FALSE(Execute(source, 160, 120, [&] { form->BtnConvert->click(); }));
+    EXPECT_EQ(ReadWholeFile(old), (std::vector<uint8_t>{'o', 'l', 'd'}));
+    EXPECT_TRUE(messages.empty());
+    answers.push_back(TReportAnswer::Yes);
     ASSERT_TRUE(Execute(source, 160, 120, [&] { form->BtnConvert->click(); }));
+    EXPECT_EQ(questions.size(), 2u);
     EXPECT_EQ(messages, std::vector<std::string>{"INFO: Done!"});
     EXPECT_EQ(form->OutputPath(), old);
     TFFmpegVideoPlayer player;
@@ -184,7 +192,9 @@ TEST_F(VideoEncodeFormTest, PictureConvertsToCxtWithAndWithoutTheWindow) {
     EXPECT_NE(form->ConvertToCxt(photo, 256, 256), 0);
     EXPECT_EQ(messages, std::vector<std::string>{"ERROR: The picture size is too big for CXT format...."});
     messages.clear();
-    // In the window: the sign's size, rounded for the encoder (96 x 16).
+    // In the window: the sign's size, rounded for the encoder (96 x 16),
+    // over the earlier picture when it is there, as the operator agrees.
+    answers.push_back(TReportAnswer::Yes);
     ASSERT_TRUE(Execute(photo, 100, 50, [&] { form->BtnConvert->click(); }));
     EXPECT_EQ(messages, std::vector<std::string>{"INFO: Done!"});
     ELogoFile file(form->OutputPath());

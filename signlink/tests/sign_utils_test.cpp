@@ -301,18 +301,10 @@ TEST(FileNameTest, NameParts) {
     ProgramData().SignLines = 2;
 }
 
-TEST(FileHelpersTest, CopyFileToFolder) {
-    TTempFolder src, dst;
+TEST(FileHelpersTest, FilesThatOpenAndTheirSizes) {
+    TTempFolder src;
     WriteText(src.Path() + "a.bin", "hello");
-    fs::last_write_time(src.Path() + "a.bin", fs::file_time_type::clock::now() - std::chrono::hours(48));
-    EXPECT_EQ(CopyFileToFolder(src.Path() + "a.bin", dst.Path().substr(0, dst.Path().size() - 1)), 0);
-    EXPECT_EQ(FileSizeOf(dst.Path() + "a.bin"), 5);
-    EXPECT_EQ(fs::last_write_time(dst.Path() + "a.bin"), fs::last_write_time(src.Path() + "a.bin"));
-    EXPECT_EQ(CopyFileToFolder(src.Path() + "missing.bin", dst.Path()), -2);
-    // Onto its own folder: nothing is copied and the file is untouched.
-    EXPECT_EQ(CopyFileToFolder(src.Path() + "a.bin", src.Path()), -3);
     EXPECT_EQ(FileSizeOf(src.Path() + "a.bin"), 5);
-    EXPECT_EQ(CopyFileToFolder(src.Path() + "a.bin", "/nonexistent-folder-for-test"), -1);
     EXPECT_TRUE(FileCanBeOpened(src.Path() + "a.bin"));
     EXPECT_FALSE(FileCanBeOpened(src.Path() + "missing.bin"));
     EXPECT_EQ(FileSizeOf(src.Path() + "missing.bin"), -1);

@@ -4,12 +4,14 @@
 #include "composer/app/tests/sending_fixture.h"
 
 #include <QDir>
+#include <deque>
 #include <QFile>
 #include <set>
 #include <QListWidget>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "base/tests/user_files_check.h"
 #include "composer/app/export_file_form.h"
 #include "base/text.h"
 #include "model/animation.h"
@@ -198,6 +200,83 @@ TEST_F(ExportFilesTest, TheExportedMessageCarriesEveryPictureAndEveryAnimationSt
         }
         // The open message keeps its own names.
         EXPECT_EQ(doc.animations.Items(0)->steps[1]->path, stepCarried);
+    }
+}
+
+// Export Files into a folder that already holds files of the same names,
+// and into the open message's own folder: a file there is replaced only
+// when the operator agrees, the open message's saved file is never written
+// (Save writes it: "Don't save" still brings it back), the pictures the
+// message uses keep their bytes, and nothing lands in the current folder.
+TEST_F(ExportFilesTest, FilesAlreadyThereAreReplacedOnlyWhenTheOperatorAgrees) {
+    Start();
+    ForceDirectories(fixture.folder + "pics");
+    ForceDirectories(fixture.folder + "msgs");
+    const std::string logo = fixture.folder + "pics/LOGO.CX4";
+    const std::string back = fixture.folder + "pics/dessin.CX4";
+    for (const std::string& path : {logo, back}) {
+        TMemoryStream s;
+        WriteImageFile(s, kImagePlanes2Scrambled, {{"P", 80, 16, std::vector<uint32_t>(80 * 16, 1)}});
+        s.SaveToFile(path);
+    }
+    Type("A");
+    EMessageDocument& doc = MessageDocument();
+    doc.frames[0]->backLogo = static_cast<uint16_t>(doc.backLogos.AddFile(back));
+    doc.frames[0]->firstPicture = doc.frames[0]->lastPicture = 0;
+    const std::string own = fixture.folder + "msgs/mine.S8B";
+    fixture.fileNames.push_back(own);
+    Trigger("SaveAs1");
+    ASSERT_EQ(form->CurrentFileName(), own);
+    const std::vector<uint8_t> saved = ReadWholeFile(own);
+    Type("B");  // edits not saved
+    ASSERT_GE(doc.logos.UsePictureByName(logo, "P"), 0);
+    const std::vector<uint8_t> logoBytes = ReadWholeFile(logo), backBytes = ReadWholeFile(back);
+    const std::string current = fixture.folder + "work/";
+    Places();  // the current folder: work/
+
+    const std::string out = fixture.folder + "out/";
+    const std::vector<uint8_t> theirs{'t', 'h', 'e', 'i', 'r', 's'};
+    struct Row {
+        const char* what;
+        std::string folder;
+        std::deque<TReportAnswer> answers;
+        size_t asked;
+        bool replaced;  // the folder's files hold the export afterwards
+    };
+    const Row rows[] = {
+        {"same names, No", out, {TReportAnswer::No}, 1, false},
+        {"same names, Yes to each", out, {TReportAnswer::Yes, TReportAnswer::Yes, TReportAnswer::Yes}, 3, true},
+        {"the open message's folder", fixture.folder + "msgs/", {TReportAnswer::Yes}, 0, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ForceDirectories(out);
+        for (const char* name : {"LOGO.CX4", "dessin.CX4", "mine.S8B"}) WriteFileAtomic(out + name, theirs);
+        // Every folder the command could touch: the one chosen, the open
+        // message's, the pictures', the current one.
+        std::vector<TFolderSnapshot> folders;
+        for (const std::string& folder : {out, fixture.folder + "msgs/", fixture.folder + "pics/", current})
+            folders.emplace_back(folder);
+        fixture.messages.clear();
+        fixture.questions.clear();
+        fixture.answers = row.answers;
+        ExportTo(row.folder);
+        std::vector<std::string> asked;
+        for (const TShownMessage& q : fixture.questions) asked.push_back(q.text);
+        EXPECT_EQ(asked.size(), row.asked) << ShownTexts();
+        for (const TFolderSnapshot& folder : folders) folder.ExpectOnlyChosenOrAsked({}, asked);
+        if (row.folder == out) {
+            EXPECT_EQ(ReadWholeFile(out + "LOGO.CX4") == logoBytes, row.replaced);
+            EXPECT_EQ(ReadWholeFile(out + "dessin.CX4") == backBytes, row.replaced);
+            EXPECT_EQ(ReadWholeFile(out + "mine.S8B") != theirs, row.replaced);
+        } else {
+            ASSERT_FALSE(fixture.messages.empty());
+            EXPECT_EQ(fixture.messages.back().caption, "ERROR");
+        }
+        EXPECT_EQ(ReadWholeFile(own), saved);
+        bool done = false;
+        for (const TShownMessage& m : fixture.messages) done = done || m.text == "Done!";
+        EXPECT_EQ(done, row.replaced) << ShownTexts();
     }
 }
 

@@ -517,6 +517,9 @@ TEST_F(ExtFontCommandTest, ImportCopiesTheFontAndListsItOnce) {
     AnswerImport(source);
     c.ImportFontFile2Click();
     EXPECT_EQ(Panel().FontComboBox()->count(), 13);
+    // The font imported already is replaced only when the operator agrees.
+    ASSERT_EQ(fixture->questions.size(), 1u);
+    EXPECT_NE(fixture->questions[0].text.find("BIG.PTN already exists"), std::string::npos);
 
     // Choosing it gives the cells its list index, font 0.
     ChooseFont("BIG.PTN");
@@ -541,6 +544,17 @@ TEST_F(ExtFontCommandTest, ImportCopiesTheFontAndListsItOnce) {
     AnswerImport("BIG.PTN");
     c.ImportFontFile2Click();
     EXPECT_EQ(fixture->messages.back().text, "Please assign Folder name...");
+
+    // The open message uses the font: deleting it asks first, and No keeps it.
+    for (const TReportAnswer answer : {TReportAnswer::No, TReportAnswer::Yes}) {
+        fixture->questions.clear();
+        fixture->answers = {answer};
+        AnswerSelect("BIG.PTN");
+        c.DeleteImportedfile1Click();
+        ASSERT_EQ(fixture->questions.size(), 1u);
+        EXPECT_NE(fixture->questions[0].text.find("BIG.PTN"), std::string::npos);
+        EXPECT_EQ(std::filesystem::exists(form->Data().extFontFolder + "BIG.PTN"), answer == TReportAnswer::No);
+    }
 }
 
 TEST_F(ExtFontCommandTest, DeleteAndEditWorkOnTheImportedFonts) {

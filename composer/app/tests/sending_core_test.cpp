@@ -150,6 +150,31 @@ TEST(ProgramUpdate, ResultTextsFollowTheLowByte) {
     EXPECT_FALSE(VersionIsNewer("4.9", "4.94"));
 }
 
+// The manifest names the installer's checksum, so it is read only where
+// nobody on the way can change it; any other source is refused before it is
+// asked.
+TEST(ProgramUpdate, OnlySourcesNobodyOnTheWayCanChangeAreRead) {
+    const struct {
+        const char* url;
+        bool trusted;
+    } rows[] = {{"https://updates.example.com/nuvix/manifest.ini", true},
+                {"file:///opt/nuvix/manifest.ini", true},
+                {"http://127.0.0.1:8080/manifest.ini", true},
+                {"http://localhost/manifest.ini", true},
+                {"http://updates.example.com/nuvix/manifest.ini", false},
+                {"http://192.0.2.1/manifest.ini", false},
+                {"ftp://192.0.2.1/manifest.ini", false}};
+    TempFolder t;
+    for (const auto& row : rows) {
+        EXPECT_EQ(TrustedUpdateUrl(row.url), row.trusted) << row.url;
+        if (!row.trusted) {
+            EXPECT_EQ(TUpdater(row.url, t.Path("x"), 1).CheckUpdate("SIGNCOMPOSER", "4.94"), kUpdateSourceNotSecure)
+                << row.url;
+        }
+    }
+    EXPECT_EQ(UpdateResultText(kUpdateSourceNotSecure), "Error: The update source must be an https:// address");
+}
+
 TEST(ProgramUpdate, AnInstallerIsKeptOnlyWithThePublishedChecksum) {
     TempFolder t;
     TFileServer server;
@@ -175,6 +200,12 @@ TEST(ProgramUpdate, AnInstallerIsKeptOnlyWithThePublishedChecksum) {
     EXPECT_EQ(tampered.DownloadFile(), -9);
     EXPECT_EQ(tampered.UpdateFileName(), "");
     EXPECT_FALSE(FileExists(t.Path("bad/setup.run")));
+
+    // A manifest that sends for its installer over plain http elsewhere.
+    server.files_["/plain.ini"] = "[SIGNCOMPOSER]\nVersion=4.95\nFile=http://192.0.2.1/setup.run\nSHA256=" +
+                                  QByteArray(64, 'a') + "\n";
+    EXPECT_EQ(TUpdater(server.Url("/plain.ini"), t.Path("x")).CheckUpdate("SIGNCOMPOSER", "4.94"),
+              kUpdateSourceNotSecure);
 
     // No source, a product the manifest lacks, a missing manifest.
     EXPECT_EQ(TUpdater("", t.Path("x")).CheckUpdate("SIGNCOMPOSER", "4.94"), -1);

@@ -175,7 +175,9 @@ TEST(AnimateForm, ZoomStepsAndPlaying) {
 #include <QLineEdit>
 #include <QTemporaryDir>
 
+#include "base/file_util.h"
 #include "base/report.h"
+#include "base/stream.h"
 #include "graphicmaker/app/avi2krm_form.h"
 
 namespace {
@@ -192,13 +194,64 @@ TEST(Avi2KrmForm, ConvertsBesideTheSourceWhenNoOutputIsGiven) {
 
     QFile clip(dir.path() + "/clip.avi");
     ASSERT_TRUE(clip.open(QIODevice::WriteOnly));
-    clip.write(QByteArray(40, 'v'));
+    clip.write(QByteArray("RIFF\x1c\0\0\0AVI ", 12) + QByteArray(28, 'v'));
     clip.close();
     form.SourceEdit()->setText(clip.fileName());
     QTest::mouseClick(form.ConvertButton(), Qt::LeftButton);
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1], "Done!");
     EXPECT_EQ(QFileInfo(dir.path() + "/clip.KRM").size(), 56);
+    SetReportHandler(nullptr);
+}
+
+// The converter writes only a video it can read, and replaces an existing
+// output (a video, or a picture typed as the output) only when the
+// operator agrees.
+TEST(Avi2KrmForm, AnExistingOutputIsReplacedOnlyWhenTheOperatorAgrees) {
+    std::vector<std::string> messages, questions;
+    TReportAnswer answer = TReportAnswer::No;
+    SetReportHandler([&](const std::string& text, const std::string&, TReportIcon) { messages.push_back(text); });
+    SetQuestionHandler([&](const std::string& text, const std::string&, TReportButtons) {
+        questions.push_back(text);
+        return answer;
+    });
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString() + "/";
+    WriteFileAtomic(folder + "clip.avi", std::vector<uint8_t>{'R', 'I', 'F', 'F', 4, 0, 0, 0, 'A', 'V', 'I', ' ', 1, 2});
+    WriteFileAtomic(folder + "notes.avi", std::vector<uint8_t>(40, 't'));
+    const std::vector<uint8_t> kept(462, 7);
+    struct Row {
+        const char* what;
+        const char* source;
+        const char* output;  // "" for beside the source
+        TReportAnswer answer;
+        bool asked;
+        bool written;
+    };
+    const Row rows[] = {
+        {"a text file named .avi", "notes.avi", "keep.CX9", TReportAnswer::Yes, false, false},
+        {"an existing picture, No", "clip.avi", "keep.CX9", TReportAnswer::No, true, false},
+        {"an existing video, No", "clip.avi", "", TReportAnswer::No, true, false},
+        {"an existing picture, Yes", "clip.avi", "keep.CX9", TReportAnswer::Yes, true, true},
+    };
+    TAvi2KrmForm form;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        WriteFileAtomic(folder + "keep.CX9", kept);
+        WriteFileAtomic(folder + "clip.KRM", kept);
+        messages.clear();
+        questions.clear();
+        answer = row.answer;
+        form.SourceEdit()->setText(QString::fromStdString(folder + row.source));
+        form.OutputEdit()->setText(*row.output ? QString::fromStdString(folder + row.output) : QString());
+        QTest::mouseClick(form.ConvertButton(), Qt::LeftButton);
+        EXPECT_EQ(questions.size(), row.asked ? 1u : 0u);
+        const std::string output = folder + (*row.output ? row.output : "clip.KRM");
+        EXPECT_EQ(ReadWholeFile(output) != kept, row.written);
+        EXPECT_EQ(messages == std::vector<std::string>{"Done!"}, row.written) << ::testing::PrintToString(messages);
+        EXPECT_EQ(ListFolder(folder).size(), 4u);
+    }
+    SetQuestionHandler(nullptr);
     SetReportHandler(nullptr);
 }
 

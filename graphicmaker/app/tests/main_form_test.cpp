@@ -32,6 +32,7 @@
 #include "base/ini_file.h"
 #include "base/stream.h"
 #include "graphic_fixture.h"
+#include "base/tests/user_files_check.h"
 #include "question_recorder.h"
 #include "graphicmaker/app/import_image_form.h"
 #include "graphicmaker/app/language.h"
@@ -363,6 +364,29 @@ TEST(MainForm, AFourColourFileOpenedInNineColoursIsSavedAsCx9) {
     EXPECT_EQ(f.Frames().Count(), 1);
 }
 
+// Save As with a name typed without its extension, over an existing
+// picture: the extension is added before the question, No keeps the file
+// and Yes replaces it; nothing else in the folder changes.
+TEST(MainForm, SaveAsAsksBeforeReplacingAPictureNamedWithoutItsExtension) {
+    TGraphicFixture f;
+    TMainForm& form = f.Open();
+    const std::vector<uint8_t> theirs{'t', 'h', 'e', 'i', 'r', 's'};
+    WriteFileAtomic(f.folder + "keep.CX4", theirs);
+    TQuestionRecorder asked;
+    for (const TReportAnswer answer : {TReportAnswer::No, TReportAnswer::Yes}) {
+        asked.answer = answer;
+        asked.questions.clear();
+        const TFolderSnapshot folder(f.folder);
+        f.fileNames.push_back(QString::fromStdString(f.folder + "keep"));
+        Trigger(form, "SaveAs1");
+        ASSERT_EQ(asked.questions.size(), 1u);
+        EXPECT_NE(asked.questions[0].find("keep.CX4"), std::string::npos);
+        EXPECT_EQ(ReadWholeFile(f.folder + "keep.CX4") != theirs, answer == TReportAnswer::Yes);
+        folder.ExpectOnlyChosenOrAsked({}, asked.questions);
+        EXPECT_FALSE(FileExists(f.folder + "keep"));
+    }
+}
+
 TEST(MainForm, ATrueColourPictureSavedInNineColoursAsksAndTakesTheNearestColours) {
     TGraphicFixture f(9);
     const std::string path = f.folder + "colours.CXT";
@@ -601,6 +625,19 @@ TEST_F(ImportTest, AThreeFrameImageFileReplacesTheEmptyStartFrame) {
     EXPECT_EQ(f.Data().CurrentFrameIndex, 2);
     EXPECT_TRUE(f.Data().ImageModified);
     EXPECT_EQ(f.Data().Undo->Count(), 1);
+}
+
+// A typed path that does not exist imports nothing, not even the working
+// folder's file of the same name, and says so.
+TEST_F(ImportTest, ATypedPathThatDoesNotExistImportsNothing) {
+    TMainForm& form = f.Open();
+    Trigger(form, "NewImage1");
+    MarkFrames(f.Frames());
+    gm::SaveImageFile(f.folder + "SAME.CX4");
+    f.messages.clear();
+    Import(f.folder + "elsewhere/SAME.CX4", false);
+    EXPECT_EQ(f.Frames().Count(), 2);
+    EXPECT_EQ(f.messages, std::vector<std::string>{"File not exist ..."});
 }
 
 TEST_F(ImportTest, ALargePictureIsShrunkWithAWarningOrFittedWithout) {

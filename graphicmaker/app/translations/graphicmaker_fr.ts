@@ -495,6 +495,14 @@ Remplacer %2 ?</translation>
             <source>Video File is not exist...</source>
             <translation>Le fichier vidéo n'existe pas...</translation>
         </message>
+        <message>
+            <source>%1 is not a video the converter can read.</source>
+            <translation>%1 n'est pas une vidéo que le convertisseur sait lire.</translation>
+        </message>
+        <message>
+            <source>%1 is the source video itself: it cannot be the output.</source>
+            <translation>%1 est la vidéo source elle-même : elle ne peut pas être la sortie.</translation>
+        </message>
     </context>
     <context>
         <name>gb::TMainForm</name>

@@ -55,6 +55,14 @@ protected:
     // What the walks poked that changed nothing, for the report of a walk
     // that changed nothing at all.
     std::string unchanged;
+    // A graphic frame after the current one; its tool window.
+    TGraphicFrameItemEditForm& AddGraphicFrame() {
+        Trigger("AddAFrame1");
+        EXPECT_TRUE(EditorState().CurrentFrame()->MakeGraphicFrame());
+        Current()->RefreshTools();
+        form->EditTools().TimerTimer();
+        return form->EditTools().GraphicItemEditForm();
+    }
     void StartFourColourSign() {
         TSignGeometry g = TComposerFixture::DefaultGeometry();
         g.colorMode = 4;
@@ -176,11 +184,7 @@ TEST_F(ChangeRoadTest, EveryEditingControlAndCommandIsOneMarkedUndoableStep) {
     // frame with a text item.
     Trigger("AddAFrame1");
     TypeText("AB");
-    Trigger("AddAFrame1");
-    ASSERT_TRUE(EditorState().CurrentFrame()->MakeGraphicFrame());
-    Current()->RefreshTools();
-    TGraphicFrameItemEditForm& items = form->EditTools().GraphicItemEditForm();
-    form->EditTools().TimerTimer();
+    TGraphicFrameItemEditForm& items = AddGraphicFrame();
     items.NewTextBtnClick();
 
     auto background = [this]() -> QWidget* {
@@ -300,14 +304,10 @@ TEST_F(ChangeRoadTest, UndoOfTypingInAFixedFrameTakesBackTheOffsetsOfTheFramesAf
 TEST_F(ChangeRoadTest, AfterUndoTheGraphicItemEditorHoldsOnlyTheRestoredItems) {
     holdTimer1 = true;
     StartFourColourSign();
-    Trigger("AddAFrame1");
+    TGraphicFrameItemEditForm& items = AddGraphicFrame();
     EFrame* frame = EditorState().CurrentFrame();
-    ASSERT_TRUE(frame->MakeGraphicFrame());
-    Current()->RefreshTools();
     // A step of the frame with no items, then an item.
     form->Undo().SaveFrame(EditorState());
-    TGraphicFrameItemEditForm& items = form->EditTools().GraphicItemEditForm();
-    form->EditTools().TimerTimer();
     items.NewTextBtnClick();
     ASSERT_EQ(frame->items->Count(), 1);
     Trigger("MenuItemUndo");
@@ -330,11 +330,7 @@ TEST_F(ChangeRoadTest, AfterUndoTheGraphicItemEditorHoldsOnlyTheRestoredItems) {
 TEST_F(ChangeRoadTest, AKeyThatChangesNoGraphicTextLeavesTheMessageUnmarked) {
     holdTimer1 = true;
     StartFourColourSign();
-    Trigger("AddAFrame1");
-    ASSERT_TRUE(EditorState().CurrentFrame()->MakeGraphicFrame());
-    Current()->RefreshTools();
-    TGraphicFrameItemEditForm& items = form->EditTools().GraphicItemEditForm();
-    form->EditTools().TimerTimer();
+    TGraphicFrameItemEditForm& items = AddGraphicFrame();
     items.NewTextBtnClick();
     items.TimerTimer();
     SavedBytes();

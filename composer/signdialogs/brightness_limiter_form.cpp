@@ -161,7 +161,7 @@ void TBrightnessLimiterForm::BtnRetriveClick() {
     }
     readBack_->setWindowTitle(tr("Show Brightness Limiter"));
     std::vector<uint8_t> answer;
-    bool read = LimiterReader()(answer) == 0;
+    bool read = ReadFromSignWaiting(*this, LimiterReader(), answer) == 0;
     if (read) {
         try {
             TLimiterSettings l;

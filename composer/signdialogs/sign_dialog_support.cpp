@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -21,6 +22,7 @@
 #include "signlink/send_log.h"
 #include "signlink/sign_ids.h"
 #include "signlink/sign_network.h"
+#include "winkit/window_wait.h"
 
 std::string ComposerIniPath() { return ProgramData().ProgramFolder + "signcomposer.ini"; }
 
@@ -32,6 +34,24 @@ TSignReader NoReader() {
     return [](std::vector<uint8_t>&) { return -1; };
 }
 }  // namespace
+
+int32_t ReadFromSignWaiting(QWidget& dialog, const TSignReader& reader, std::vector<uint8_t>& answer) {
+    const QString title = dialog.windowTitle();
+    int32_t result = -1;
+    bool closeAsked = false;
+    {
+        const winkit::TWindowWait wait(dialog, title, {}, [&dialog, &title] {
+            dialog.setWindowTitle(QCoreApplication::translate("SignQuery", "%1 - closes when the sign has answered")
+                                      .arg(title));
+        });
+        result = reader(answer);
+        closeAsked = wait.CloseAsked();
+    }
+    dialog.setWindowTitle(title);
+    if (!closeAsked) return result;
+    dialog.close();
+    return -1;
+}
 
 TSignSend& SignListSend() {
     static TSignSend send = &SendToSignList;

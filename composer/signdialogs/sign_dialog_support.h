@@ -37,6 +37,13 @@ TSignReader& RebootReader();
 TSignReader& LimiterReader();
 // The sign's 328-byte information record.
 TSignReader& SignInfoReader();
+class QWidget;
+// The one way a dialog reads from the sign: the reader runs while the
+// dialog takes no command (winkit::TWindowWait), and a close asked for
+// meanwhile does not happen then: the title says that the dialog closes
+// when the sign has answered, and it closes then. The reader's result, or
+// -1 when the dialog closed.
+int32_t ReadFromSignWaiting(QWidget& dialog, const TSignReader& reader, std::vector<uint8_t>& answer);
 
 // Shows the dialog modally and returns its result.
 int ShowDialogModal(QDialog& dialog);

@@ -26,17 +26,22 @@ TGlyphHistories& PrunedHistories() {
     return histories;
 }
 
+uint64_t NewStepNumber() {
+    static uint64_t last = 0;
+    return ++last;
+}
+
 }  // namespace
 
-void UndoList::Push(const TBitmap32& bitmap) {
+void UndoList::Push(const TBitmap32& bitmap, uint64_t step) {
     if (capacity_ == 0) return;
     if (snapshots_.size() >= capacity_) snapshots_.erase(snapshots_.begin());
-    snapshots_.push_back(bitmap);
+    snapshots_.push_back({bitmap, step});
 }
 
 bool UndoList::Pop(TBitmap32& bitmap) {
     if (snapshots_.empty()) return false;
-    bitmap = std::move(snapshots_.back());
+    bitmap = std::move(snapshots_.back().picture);
     snapshots_.pop_back();
     return true;
 }
@@ -64,7 +69,20 @@ TGlyphHistories& GlyphHistories() {
 
 void SaveGlyphUndo(const gm::ZolImage& frame) {
     TGlyphHistories& histories = PrunedHistories();
-    if (InDocument(frame)) histories.Of(frame).Push(frame.Bitmap());
+    if (InDocument(frame)) histories.Of(frame).Push(frame.Bitmap(), NewStepNumber());
+}
+
+TGlyphStep::TGlyphStep(const std::vector<const gm::ZolImage*>& glyphs) {
+    for (const gm::ZolImage* glyph : glyphs)
+        if (glyph) pictures_.emplace_back(glyph, glyph->Bitmap());
+}
+
+void TGlyphStep::Record() {
+    TGlyphHistories& histories = PrunedHistories();
+    const uint64_t step = NewStepNumber();
+    for (const auto& [glyph, picture] : pictures_)
+        if (InDocument(*glyph)) histories.Of(*glyph).Push(picture, step);
+    pictures_.clear();
 }
 
 void InstallGlyphUndo() {
@@ -77,10 +95,17 @@ bool UndoCurrentGlyph() {
     TGlyphHistories& histories = PrunedHistories();
     gm::ZolImage* frame = gm::GraphicData().CurrentFrame();
     if (!frame || histories.Count(frame) == 0) return false;
-    TBitmap32 scratch;
-    histories.Of(*frame).Pop(scratch);
-    scratch.DrawMode = dmOpaque;
-    scratch.DrawTo(frame->Bitmap(), 0, 0);
+    const uint64_t step = histories.Of(*frame).NewestStep();
+    const gm::ZolImageList& images = *gm::GraphicData().Images;
+    for (int32_t i = 0; i < images.Count(); ++i) {
+        gm::ZolImage* glyph = images.Item(i);
+        if (glyph != frame && (step == 0 || histories.Count(glyph) == 0 || histories.Of(*glyph).NewestStep() != step))
+            continue;
+        TBitmap32 picture;
+        histories.Of(*glyph).Pop(picture);
+        picture.DrawMode = glyph->Bitmap().DrawMode;
+        glyph->Bitmap() = std::move(picture);
+    }
     return true;
 }
 

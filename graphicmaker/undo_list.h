@@ -15,6 +15,10 @@ struct UndoItem {
     int32_t index = 0;
     std::unique_ptr<ZolImage> frame;
     std::unique_ptr<ZolImageList> list;
+    // The document's picture size (DefaultWidth x DefaultHeight) when the
+    // snapshot was taken; 0 x 0 when the snapshot does not hold it.
+    int32_t defaultWidth = 0;
+    int32_t defaultHeight = 0;
 
     // Puts the snapshot back into the document. A frame snapshot is drawn
     // over frame `index` at 0,0 (clipped to that frame's present size) and
@@ -35,6 +39,8 @@ public:
     void PushFrame(const ZolImage& frame, int32_t index);
     // A deep copy of the list with the index; same trimming.
     void PushList(const ZolImageList& list, int32_t index);
+    // An item made by the caller; same trimming.
+    void Push(std::unique_ptr<UndoItem> item) { Append(std::move(item)); }
     // The newest item, taken out of the list; nullptr when empty.
     std::unique_ptr<UndoItem> Pop();
     int32_t Count() const { return static_cast<int32_t>(items_.size()); }

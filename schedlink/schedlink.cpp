@@ -27,8 +27,34 @@
 
 namespace {
 
-// 1 while SendQelFileEx runs an action.
+// 1 while an export (a send or a read-back) uses the link: the one flag
+// every export checks before it starts.
 uint8_t TransferBusy = 0;
+
+// Takes the busy flag for one export; when another export holds it, says
+// so and takes nothing.
+class TTransferTurn {
+public:
+    TTransferTurn() : taken_(TransferBusy == 0) {
+        if (taken_) {
+            TransferBusy = 1;
+            return;
+        }
+        try {
+            ShowLibraryMessage("Transfer is busy, Please try again...", "Info", true);
+        } catch (...) {
+        }
+    }
+    ~TTransferTurn() {
+        if (taken_) TransferBusy = 0;
+    }
+    TTransferTurn(const TTransferTurn&) = delete;
+    TTransferTurn& operator=(const TTransferTurn&) = delete;
+    bool Taken() const { return taken_; }
+
+private:
+    bool taken_;
+};
 // Folder of the calling program's executable (or the one its host set),
 // with a closing '/'.
 std::string LibraryFolder;
@@ -126,6 +152,8 @@ int32_t FetchReply(uint8_t code, const SchedlinkSink* sink) {
 // Runs a query with the preparation steps; exceptions end it with -1.
 template <class F>
 int32_t RunQuery(bool withSendLog, F&& action) {
+    const TTransferTurn turn;
+    if (!turn.Taken()) return -1;
     int32_t result = -1;
     try {
         SetLibraryFolder();
@@ -232,26 +260,21 @@ uint8_t RunKind(int32_t kind, const char* path) {
 extern "C" {
 
 uint8_t SendQelFileEx(int32_t kind, const char* path) {
-    if (TransferBusy == 1) {
-        try {
-            ShowLibraryMessage("Transfer is busy, Please try again...", "Info", true);
-        } catch (...) {
-        }
-        return 0;
-    }
     uint8_t result = 1;
-    try {
-        SetLibraryFolder();
-        TransferBusy = 1;
-        ApplyLanguage();
-        OpenSendLog();
-        ReadScheduleIndex();
-        result = RunKind(kind, path);
-    } catch (...) {
-        // A failed action is never a success.
-        result = 0;
+    {
+        const TTransferTurn turn;
+        if (!turn.Taken()) return 0;
+        try {
+            SetLibraryFolder();
+            ApplyLanguage();
+            OpenSendLog();
+            ReadScheduleIndex();
+            result = RunKind(kind, path);
+        } catch (...) {
+            // A failed action is never a success.
+            result = 0;
+        }
     }
-    TransferBusy = 0;
     try {
         CloseSendLog();
     } catch (...) {

@@ -42,6 +42,7 @@
 #include "model/sign_font.h"
 #include "signlink/file_helpers.h"
 #include "winkit/guarded_connect.h"
+#include "winkit/window_wait.h"
 
 namespace {
 TFormatCommands::TRunAndWait& RunHook() {
@@ -428,6 +429,14 @@ void TFormatCommands::DeleteImportedfile1Click() {
 }
 
 void TFormatCommands::EditImportedFont1Click() {
+    // One font editor at a time: the composer waits for it.
+    if (!editedFont_.empty()) {
+        ReportMessage(tr("The font editor is already open on %1: close it first.")
+                          .arg(QString::fromStdString(editedFont_))
+                          .toStdString(),
+                      "Info", TReportIcon::Information);
+        return;
+    }
     if (toolPanel_->FontNameList().empty()) {
         ReportMessage(tr("No Imported Font available...").toStdString(), "Info", TReportIcon::Information);
         return;
@@ -442,9 +451,21 @@ void TFormatCommands::EditImportedFont1Click() {
         ReportMessage(SiblingProgramMissingText("glyphbench"), "ERROR", TReportIcon::Error);
         return;
     }
-    const bool ran = RunAndWait(program, path, main_.Data().programFolder, [this] {
-        main_.repaint();
-        QApplication::processEvents();
-    });
+    // The window takes no command while the editor runs; a close waits for
+    // the editor's end.
+    bool ran = false;
+    {
+        struct TEditedFont {
+            std::string& name;
+            ~TEditedFont() { name.clear(); }
+        } edited{editedFont_ = path};
+        const winkit::TWindowWait wait(main_, QString::fromStdString(path), {}, [this] {
+            main_.CloseAfterWait(tr("The composer closes when the font editor has ended."));
+        });
+        ran = RunAndWait(program, path, main_.Data().programFolder, [this] {
+            main_.repaint();
+            QApplication::processEvents();
+        });
+    }
     if (!ran) ReportMessage(program + " cannot be started.", "ERROR", TReportIcon::Error);
 }

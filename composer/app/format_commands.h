@@ -81,6 +81,9 @@ public:
     std::function<void()> onLogoBrowse;
 
 private:
+    // The font the font editor was started on while the composer waits for
+    // it; "" when it does not run.
+    std::string editedFont_;
     // Whether the tools were last set up for a background frame.
     bool toolsForBackground_ = false;
 

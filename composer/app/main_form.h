@@ -109,8 +109,12 @@ public:
     // (everything while the window is closing).
     QStringList TakeHandOver(const QStringList& request);
     // Whether work that a later start or the start's command line brought
-    // can run now: no modal box, dialog, menu, preview or send is running.
+    // can run now: no modal box, dialog, menu, preview, send or other wait
+    // (winkit::TWindowWait) is running.
     bool FreeForStartWork() const;
+    // A close asked for during a wait of a command (the font editor): the
+    // status line says so, and the window closes once the wait has ended.
+    void CloseAfterWait(const QString& statusText);
     // The schedule editor's switches of a command line.
     void RunScheduleSwitches(const TCommandLine& line);
     // "--sign": the sign at this IP address becomes the target, now and at
@@ -394,6 +398,8 @@ private:
     bool closeAsked_ = false;
     // The transfer library serves the signs; a close waits for its end.
     bool sendRunning_ = false;
+    // A close asked for during a send or another wait, made by the timer
+    // once the window is free.
     bool closeAfterSend_ = false;
     bool firstShow_ = true;
     std::string commandLineFile_;

@@ -71,6 +71,7 @@
 #include "signlink/file_helpers.h"
 #include "signlink/legacy_link.h"
 #include "winkit/guarded_connect.h"
+#include "winkit/window_wait.h"
 
 namespace {
 // From this many frames on, an open shows its progress (and moves its bar
@@ -233,8 +234,14 @@ QStringList TMainForm1::TakeHandOver(const QStringList& request) {
     return {};
 }
 
+void TMainForm1::CloseAfterWait(const QString& statusText) {
+    closeAfterSend_ = true;
+    statusBar()->showMessage(statusText);
+}
+
 bool TMainForm1::FreeForStartWork() const {
-    return !busy_ && timerWorkEnabled_ && !sendRunning_ && !ModalRunning() &&
+    return !busy_ && timerWorkEnabled_ && !sendRunning_ && winkit::TWindowWait::Running(*this) == nullptr &&
+           !ModalRunning() &&
            QApplication::activeModalWidget() == nullptr && QApplication::activePopupWidget() == nullptr &&
            !frameCommands_->Playing() && !editTools_->LogoSelectForm().isVisible();
 }

@@ -41,6 +41,7 @@
 #include "model/program_data.h"
 #include "preview/simulator_form.h"
 #include "winkit/guarded_connect.h"
+#include "winkit/window_wait.h"
 
 namespace {
 
@@ -384,6 +385,14 @@ void TFrameCommands::SetEditorEnabled(bool enabled) {
         for (int i = 0; i < main_.FrameControlCount(); ++i) main_.FrameControl(i)->hide();
 }
 
+std::unique_ptr<winkit::TWindowWait> TFrameCommands::WaitForPreview(TSimulatorForm& simulator) {
+    // The preview window stays usable (Escape stops it); a close of the
+    // main window is refused with the way to stop the preview.
+    return std::make_unique<winkit::TWindowWait>(window_, QString(), std::vector<QWidget*>{&simulator}, [] {
+        ReportMessage(LoadResStd(sStopPreviewEsc), LoadResStd(sWarning), TReportIcon::Warning);
+    });
+}
+
 void TFrameCommands::CentreSimulator(TSimulatorForm& simulator) {
     simulator.FitToSign();
     QRect screen(0, 0, 1280, 800);
@@ -419,6 +428,7 @@ void TFrameCommands::PreviewFrame(EFrameControl* control) {
     CentreSimulator(*mainSimulator_);
     TBFramePropertyForm& property = propertyForm_;
     propertyFormWasVisible_ = property.isVisible();
+    const auto wait = WaitForPreview(*mainSimulator_);
     TEditorLock lock([this, control, &property] {
         mainSimulator_->hide();
         window_.unsetCursor();
@@ -443,6 +453,7 @@ void TFrameCommands::PreviewAll1Click() {
     TSimulatorForm& simulator = *previewAllSimulator_;
     CentreSimulator(simulator);
     EditorState().Compile();
+    const auto wait = WaitForPreview(simulator);
     TEditorLock lock([this, &simulator] {
         simulator.hide();
         window_.unsetCursor();

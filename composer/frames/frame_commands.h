@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,9 @@ class TBFramePropertyForm;
 class TComposerHost;
 class TEditTools;
 class TSimulatorForm;
+namespace winkit {
+class TWindowWait;
+}
 
 class TFrameCommands : public QObject {
     Q_OBJECT
@@ -100,6 +104,9 @@ private:
     // Waits on the simulator's clock, keeping the window responsive.
     void Pause(TSimulatorForm& simulator, int64_t ms);
     void CentreSimulator(TSimulatorForm& simulator);
+    // The wait of a preview: the whole main window takes no command while
+    // the simulator plays.
+    std::unique_ptr<winkit::TWindowWait> WaitForPreview(TSimulatorForm& simulator);
 
     TComposerHost& main_;
     QMainWindow& window_;

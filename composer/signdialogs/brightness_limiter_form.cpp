@@ -160,7 +160,7 @@ void TBrightnessLimiterForm::BtnRetriveClick() {
         readBack_->setParent(this, Qt::Tool);
     }
     std::vector<uint8_t> answer;
-    bool read = ReadFirstSign(LimiterReader(), answer) == 0;
+    bool read = ReadFromSignWaiting(*this, FirstSignReader(LimiterReader()), answer) == 0;
     readBack_->setWindowTitle(ReadingCaption(tr("Show Brightness Limiter")));
     if (read) {
         try {

@@ -47,9 +47,9 @@ TCommandFile TScheduleOnOffForm::Command(const std::array<TRow, 4>& rows) const 
     file.SetOnOffSchedule(FromRows(rows));
     return file;
 }
-bool TScheduleOnOffForm::ReadFromSign(std::array<TRow, 4>& rows) const {
+bool TScheduleOnOffForm::ReadFromSign(std::array<TRow, 4>& rows) {
     std::vector<uint8_t> answer;
-    if (ReadFirstSign(OnOffReader(), answer) != 0) return false;
+    if (ReadFromSignWaiting(*this, FirstSignReader(OnOffReader()), answer) != 0) return false;
     rows = ToRows(OnOffTimesFromBytes(answer));
     return true;
 }

@@ -42,9 +42,9 @@ TCommandFile TScheduleRebootForm::Command(const std::array<TRow, 4>& rows) const
     file.SetRebootSchedule(FromRows(rows));
     return file;
 }
-bool TScheduleRebootForm::ReadFromSign(std::array<TRow, 4>& rows) const {
+bool TScheduleRebootForm::ReadFromSign(std::array<TRow, 4>& rows) {
     std::vector<uint8_t> answer;
-    if (ReadFirstSign(RebootReader(), answer) != 0) return false;
+    if (ReadFromSignWaiting(*this, FirstSignReader(RebootReader()), answer) != 0) return false;
     rows = ToRows(RebootTimesFromBytes(answer));
     return true;
 }

@@ -22,6 +22,7 @@
 #include "signlink/send_log.h"
 #include "signlink/sign_ids.h"
 #include "signlink/sign_network.h"
+#include "winkit/window_wait.h"
 
 std::string ComposerIniPath() { return ProgramData().ProgramFolder + "signcomposer.ini"; }
 
@@ -33,6 +34,24 @@ TSignReader NoReader() {
     return [](std::vector<uint8_t>&) { return -1; };
 }
 }  // namespace
+
+int32_t ReadFromSignWaiting(QWidget& dialog, const TSignReader& reader, std::vector<uint8_t>& answer) {
+    const QString title = dialog.windowTitle();
+    int32_t result = -1;
+    bool closeAsked = false;
+    {
+        const winkit::TWindowWait wait(dialog, title, {}, [&dialog, &title] {
+            dialog.setWindowTitle(QCoreApplication::translate("SignQuery", "%1 - closes when the sign has answered")
+                                      .arg(title));
+        });
+        result = reader(answer);
+        closeAsked = wait.CloseAsked();
+    }
+    dialog.setWindowTitle(title);
+    if (!closeAsked) return result;
+    dialog.close();
+    return -1;
+}
 
 TSignSend& SignListSend() {
     static TSignSend send = &SendToSignList;
@@ -80,6 +99,10 @@ int32_t ReadFirstSign(const TSignReader& reader, std::vector<uint8_t>& answer) {
     answer.clear();
     if (PrepareFirstSign() < 0) return -1;
     return reader(answer);
+}
+
+TSignReader FirstSignReader(const TSignReader& reader) {
+    return [reader](std::vector<uint8_t>& answer) { return ReadFirstSign(reader, answer); };
 }
 
 bool SendToFirstSign(int32_t kind, const std::string& path) {

@@ -37,6 +37,13 @@ TSignReader& RebootReader();
 TSignReader& LimiterReader();
 // The sign's 328-byte information record.
 TSignReader& SignInfoReader();
+class QWidget;
+// The one way a dialog reads from the sign: the reader runs while the
+// dialog takes no command (winkit::TWindowWait), and a close asked for
+// meanwhile does not happen then: the title says that the dialog closes
+// when the sign has answered, and it closes then. The reader's result, or
+// -1 when the dialog closed.
+int32_t ReadFromSignWaiting(QWidget& dialog, const TSignReader& reader, std::vector<uint8_t>& answer);
 
 // The readings and the sends to one sign (the network, MAC and firmware
 // dialogs) go to the sign the program's Setup names: before the library is
@@ -47,6 +54,9 @@ int32_t PrepareFirstSign();
 // A reading of that sign: the preparation, then the reader; -1 when the
 // list names no sign.
 int32_t ReadFirstSign(const TSignReader& reader, std::vector<uint8_t>& answer);
+// The reader that reads the first sign of the list (ReadFirstSign), to be
+// waited on as any reading.
+TSignReader FirstSignReader(const TSignReader& reader);
 // A send to that sign: the preparation, then SingleSignSend.
 bool SendToFirstSign(int32_t kind, const std::string& path);
 // The caption of a window that shows a reading: with several IDs in the

@@ -44,7 +44,7 @@ protected:
     // The rows' command.
     virtual TCommandFile Command(const std::array<TRow, 4>& rows) const = 0;
     // Reads the sign's rows: false when the call failed.
-    virtual bool ReadFromSign(std::array<TRow, 4>& rows) const = 0;
+    virtual bool ReadFromSign(std::array<TRow, 4>& rows) = 0;
     virtual TTimeRowsForm* MakeReadBack() const = 0;
     virtual QString ReadBackCaption() const = 0;
 

@@ -114,15 +114,13 @@ void TUpdateSignForm::BtnBrowseFileClick() {
 }
 
 void TUpdateSignForm::BtnGetSignInfoClick() {
-    setEnabled(false);
     std::vector<uint8_t> record;
-    if (ReadFirstSign(SignInfoReader(), record) == 0 && record.size() >= kSignInfoRecordSize) {
+    if (ReadFromSignWaiting(*this, FirstSignReader(SignInfoReader()), record) == 0 && record.size() >= kSignInfoRecordSize) {
         const TSignVersions v = SignVersionsFromRecord(record.data());
         SignLine1->setText(QString::fromStdString(
             Format("Kernel Version: %s   Mode: %s", v.kernel.c_str(), DisplayModeName(v.mode).c_str())));
         SignLine2->setText(QString::fromStdString("Signplayer Version: " + v.player));
     }
-    setEnabled(true);
 }
 
 void TUpdateSignForm::BtnUpdateSignClick() {

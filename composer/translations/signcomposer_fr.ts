@@ -1716,6 +1716,14 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
     <context>
         <name>TFormatCommands</name>
         <message>
+            <source>The font editor is already open on %1: close it first.</source>
+            <translation>L&apos;éditeur de polices est déjà ouvert sur %1 : fermez-le d&apos;abord.</translation>
+        </message>
+        <message>
+            <source>The composer closes when the font editor has ended.</source>
+            <translation>Le compositeur se fermera à la fermeture de l&apos;éditeur de polices.</translation>
+        </message>
+        <message>
             <source>&amp;Nuvix Graphic Creator</source>
             <translation>&amp;Créateur graphique Nuvix</translation>
         </message>
@@ -3593,6 +3601,13 @@ Seuls des cadres de la taille et des couleurs de ce panneau peuvent être collé
         <message>
             <source>%1 - ID %2</source>
             <translation>%1 - ID %2</translation>
+        </message>
+    </context>
+    <context>
+        <name>SignQuery</name>
+        <message>
+            <source>%1 - closes when the sign has answered</source>
+            <translation>%1 - se fermera quand l&apos;enseigne aura répondu</translation>
         </message>
     </context>
 </TS>

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <memory>
+#include <vector>
 
 #include "base/file_util.h"
 #include "base/report.h"
@@ -52,9 +54,8 @@ TMainForm::TMainForm(const TOptions& options, const QStringList& parameters, QWi
     setObjectName("MainForm");
     gm::TGraphicData& data = Data();
     data.R4B4Mode = false;
-    // Undo is kept per glyph. There is no list for the whole document, so
-    // the shared commands that take snapshots of the whole list (remove,
-    // swap colours in all frames, rotate, international text) take none.
+    // Undo is kept per glyph: there is no list for the whole document, and
+    // a command over every glyph keeps one step in each glyph's history.
     data.Undo.reset();
     GlyphHistories().Clear();
     InstallGlyphUndo();
@@ -157,14 +158,25 @@ int TMainForm::StripPictureScale() const { return GlyphCellScale(Data().DefaultH
 
 void TMainForm::FrameResized(int, int) { FitGlyphSizeToGlyphs(); }
 
+std::function<void()> TMainForm::TakeUndoStep(TChangeScope scope) {
+    std::vector<const gm::ZolImage*> glyphs;
+    const gm::ZolImageList& images = *Data().Images;
+    if (scope == TChangeScope::Frame)
+        glyphs.push_back(Data().CurrentFrame());
+    else
+        for (int32_t i = 0; i < images.Count(); ++i) glyphs.push_back(images.Item(i));
+    auto step = std::make_shared<TGlyphStep>(glyphs);
+    return [step] { step->Record(); };
+}
+
 void TMainForm::PlaceInternationalText(const TBitmap32& picture) {
-    gm::ZolImage* glyph = Data().CurrentFrame();
-    if (!glyph) return;
-    SaveGlyphUndo(*glyph);
-    TBitmap32 opaque = picture;
-    opaque.DrawMode = dmOpaque;
-    opaque.DrawTo(glyph->Bitmap(), 0, 0);
-    Data().ImageModified = true;
+    if (!Data().CurrentFrame()) return;
+    ChangeDocument(TChangeScope::Frame, [this, &picture] {
+        TBitmap32 opaque = picture;
+        opaque.DrawMode = dmOpaque;
+        opaque.DrawTo(Data().CurrentFrame()->Bitmap(), 0, 0);
+        return true;
+    });
 }
 
 void TMainForm::UpdateUndoMenu() {
@@ -174,7 +186,11 @@ void TMainForm::UpdateUndoMenu() {
 void TMainForm::MenuItemUndoClick() {
     // Typed text or a pasted picture goes alone, never stored first.
     if (DropWorkWithoutUndoStep()) return;
-    if (UndoCurrentGlyph()) Data().ImageModified = true;
+    if (UndoCurrentGlyph()) {
+        Data().ImageModified = true;
+        // A glyph may have its old size back.
+        FitGlyphSizeToGlyphs();
+    }
     // The glyph was put back under the tool: a lifted picture was that
     // step's own work, and goes with the selection.
     AttachCurrentFrame();
@@ -185,15 +201,11 @@ void TMainForm::MenuItemUndoClick() {
 }
 
 void TMainForm::RemoveFrame() {
-    gm::ZolImage* glyph = Data().CurrentFrame();
-    if (!glyph) return;
-    CommitPendingWork();
-    SaveGlyphUndo(*glyph);
-    glyph->Bitmap().Clear(gm::kBlack32);
-    Data().ImageModified = true;
-    RefreshFrameStrip();
-    LayoutView();
-    UpdateUndoMenu();
+    if (!Data().CurrentFrame()) return;
+    ChangeDocument(TChangeScope::Frame, [this] {
+        Data().CurrentFrame()->Bitmap().Clear(gm::kBlack32);
+        return true;
+    });
 }
 
 bool TMainForm::ConfirmSaveOver(const std::string& path) {

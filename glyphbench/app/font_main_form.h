@@ -55,6 +55,9 @@ protected:
     // Only the glyph changes size; the font's glyph size grows to hold the
     // largest glyph.
     void FrameResized(int width, int height) override;
+    // A step of the current glyph's own history, or one step over every
+    // glyph, which one Undo takes back from all of them.
+    std::function<void()> TakeUndoStep(TChangeScope scope) override;
     // A font keeps its 144 places: the picture goes into the current glyph
     // at its top left, as one step of the glyph's undo history.
     void PlaceInternationalText(const TBitmap32& picture) override;

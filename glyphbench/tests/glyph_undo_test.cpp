@@ -117,15 +117,37 @@ TEST_F(GlyphUndo, RemovedAndReplacedFramesTakeTheirHistoryWithThem) {
     EXPECT_EQ(GlyphHistories().Count(&stray), 0);
 }
 
-TEST_F(GlyphUndo, ASnapshotIsDrawnBackClippedToTheFramesPresentSize) {
+TEST_F(GlyphUndo, ASnapshotGivesTheGlyphBackAtTheSizeItHad) {
     gm::ZolImage& g = AddFrame(6, 6);
     Ink(g, 5, 5);
     SaveGlyphUndo(g);
     g.Resize(4, 4);
     g.Bitmap().Clear(GlyphInkPixel());
     EXPECT_TRUE(UndoCurrentGlyph());
-    EXPECT_EQ(g.Width(), 4);
-    EXPECT_EQ(InkCount(g), 0);
+    EXPECT_EQ(g.Width(), 6);
+    EXPECT_EQ(g.Height(), 6);
+    EXPECT_TRUE(IsInk(g, 5, 5));
+    EXPECT_EQ(InkCount(g), 1);
+}
+
+// A step over several glyphs goes back from all of them with one Undo;
+// the glyphs' own earlier steps stay.
+TEST_F(GlyphUndo, AStepOverSeveralGlyphsGoesBackAtOnce) {
+    gm::ZolImage& a = AddFrame(8, 8);
+    gm::ZolImage& b = AddFrame(8, 8);
+    Stroke(a, 1, 1);
+    TGlyphStep step({&a, &b});
+    Ink(a, 2, 2);
+    Ink(b, 3, 3);
+    step.Record();
+    gm::GraphicData().CurrentFrameIndex = 0;
+    EXPECT_TRUE(UndoCurrentGlyph());
+    EXPECT_FALSE(IsInk(a, 2, 2));
+    EXPECT_FALSE(IsInk(b, 3, 3));
+    EXPECT_TRUE(IsInk(a, 1, 1));
+    EXPECT_EQ(GlyphHistories().Count(&b), 0);
+    EXPECT_TRUE(UndoCurrentGlyph());
+    EXPECT_FALSE(IsInk(a, 1, 1));
 }
 
 TEST_F(GlyphUndo, OpeningAFontDiscardsEveryHistory) {

@@ -126,9 +126,11 @@ bool TImportImageForm::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void TImportImageForm::Execute() {
+int TImportImageForm::Execute() {
     if (comboDitherMode_->currentIndex() < 0) comboDitherMode_->setCurrentIndex(0);
+    inserted_ = 0;
     gm::ExecModal(*this);
+    return inserted_;
 }
 
 void TImportImageForm::Browse() {
@@ -201,7 +203,6 @@ void TImportImageForm::Insert() {
     const QSize target = current ? QSize(current->Width(), current->Height())
                                  : QSize(data.DefaultWidth, data.DefaultHeight);
     const bool fit = fitImageBtn_->isChecked();
-    if (data.Undo) data.Undo->PushList(*data.Images, data.CurrentFrameIndex);
 
     const QString path = fileNameEdit_->text();
     const QString ext = UpperExtension(path);
@@ -251,7 +252,7 @@ void TImportImageForm::Insert() {
         const int32_t at = std::min(data.CurrentFrameIndex, data.Images->Count());
         if (data.Images->Insert(at, frame.get()) < 0) break;
         frame.release();
-        data.ImageModified = true;
+        ++inserted_;
         if (several) data.CurrentFrameIndex = at + 1;
     }
     if (data.CurrentFrameIndex >= data.Images->Count()) data.CurrentFrameIndex = data.Images->Count() - 1;

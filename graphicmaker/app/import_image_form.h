@@ -19,7 +19,9 @@ public:
     explicit TImportImageForm(QWidget* parent = nullptr);
     // Selects "Nearest" when no dither mode is selected and shows the form
     // modally.
-    void Execute();
+    // Runs the dialog; the number of frames its Insert put into the
+    // document (0 when cancelled or when nothing could be read).
+    int Execute();
     // The import of the picture named in the file name field into the
     // document (the Insert button); the form closes.
     void Insert();
@@ -45,6 +47,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Frames the last Insert put into the document.
+    int inserted_ = 0;
     void RetranslateUi();
     void Browse();
     void SetPreview(const QImage& image);

@@ -375,7 +375,9 @@ void TMainForm::CreateDialogs() {
         picture = *chosen;
         return true;
     };
-    textAnimate_->commitTool = [this] { CommitPendingWork(); };
+    textAnimate_->changeDocument = [this](const std::function<bool()>& change) {
+        return ChangeDocument(TChangeScope::Frames, change);
+    };
     textAnimate_->framesInserted = [this] {
         RefreshFrameStrip();
         // The pen is attached to the new current frame before the view is

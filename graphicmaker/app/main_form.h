@@ -7,6 +7,7 @@
 // construction (Menu, Action), and overrides the virtual functions for its
 // file kinds and its undo.
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -70,6 +71,18 @@ public:
     // The start steps after the window and the dialogs are made: language,
     // import switch and skin from the program folder.
     void ApplyStartSettings();
+
+    // What the undo step of a change holds: the current frame, or every
+    // frame with the document's picture size.
+    enum class TChangeScope { Frame, Frames };
+    // The one road of every change a command makes to the document: the
+    // current tool's pending work is stored first, the undo step is taken,
+    // the change is made, and when it says it changed something the step is
+    // recorded and the document marked modified, so that Exit asks and one
+    // Undo takes back this change alone. A change that changed nothing
+    // leaves neither a step nor a mark. The views follow the document.
+    // Returns what the change returned.
+    bool ChangeDocument(TChangeScope scope, const std::function<bool()>& change);
 
     // Operations of the window.
     void LayoutView();
@@ -206,6 +219,10 @@ protected:
     // creator inserts it as a new frame after the current one, as one undo
     // step, or says "Too many Logos..." when the list is full.
     virtual void PlaceInternationalText(const TBitmap32& picture);
+    // The undo step of a change, taken before the change: calling the
+    // result records it. The graphic creator keeps one list for the
+    // document; the font editor one per glyph.
+    virtual std::function<void()> TakeUndoStep(TChangeScope scope);
     // Attaches the current tool to the current frame again.
     void AttachCurrentFrame();
     // The first step of every command that saves, closes or replaces the
@@ -255,13 +272,13 @@ private:
     // another colour mode's file) and such a file exists, asks whether to
     // replace it. False when the operator says No (nothing is written).
     bool ConfirmReplacingAnotherFile();
-    // A whole-list undo snapshot with the current frame index; nothing when
-    // the window keeps no document-wide undo list (Data().Undo is null).
-    void PushListUndo();
     // Inserts a frame after the current one; shows "Too many Logos..." and
     // returns false when the list is full.
     bool InsertAfterCurrent(std::unique_ptr<gm::ZolImage> frame);
     void ClearToBlack(gm::ZolImage& frame);
+    // Swaps the two colours of the swap dialog in the frame; true when a
+    // pixel changed.
+    bool SwapFrameColours(gm::ZolImage& frame);
 
     TOptions options_;
     TProgramSettings programSettings_;

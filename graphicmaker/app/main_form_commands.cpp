@@ -212,9 +212,8 @@ bool TMainForm::ReduceColoursForSaving() {
 }
 
 void TMainForm::Import1Click() {
-    CommitPendingWork();
-    import_->Execute();
-    RefreshFrameStrip();
+    // Nothing read, or the dialog cancelled, is no step.
+    ChangeDocument(TChangeScope::Frames, [this] { return import_->Execute() > 0; });
     // The import may have replaced the frame the tool was attached to: the
     // pen is attached to the current frame before the view is drawn.
     SelectPenTool();
@@ -242,7 +241,15 @@ void TMainForm::MenuItemUndoClick() {
     // of its own (for a frame index of the list about to be replaced). A
     // lifted picture is the popped snapshot's own step; it is dropped with
     // the selection below.
+    // A frame's step gives the frame back at the size it had (a Resize).
+    if (item->frame)
+        if (gm::ZolImage* target = data.Images->Item(item->index))
+            target->Resize(item->frame->Width(), item->frame->Height());
     if (item->Restore(*data.Images, data.CurrentFrameIndex)) data.ImageModified = true;
+    if (item->defaultWidth > 0 && item->defaultHeight > 0) {
+        data.DefaultWidth = item->defaultWidth;
+        data.DefaultHeight = item->defaultHeight;
+    }
     if (data.CurrentFrameIndex >= data.Images->Count()) data.CurrentFrameIndex = data.Images->Count() - 1;
     if (data.CurrentFrameIndex < 0) data.CurrentFrameIndex = 0;
     AttachCurrentFrame();
@@ -252,11 +259,46 @@ void TMainForm::MenuItemUndoClick() {
     UpdateUndoMenu();
 }
 
-void TMainForm::PushListUndo() {
+bool TMainForm::ChangeDocument(TChangeScope scope, const std::function<bool()>& change) {
     gm::TGraphicData& data = Data();
-    // A window without a document-wide undo list (the font editor's) takes
-    // no snapshot.
-    if (data.Undo) data.Undo->PushList(*data.Images, data.CurrentFrameIndex);
+    // The file Save would write holds the tool's work: it is stored before
+    // the step is taken (a pasted picture takes its own step then).
+    CommitPendingWork();
+    std::function<void()> record = TakeUndoStep(scope);
+    const bool changed = change();
+    if (changed) {
+        record();
+        data.ImageModified = true;
+    }
+    if (data.CurrentFrameIndex >= data.Images->Count()) data.CurrentFrameIndex = data.Images->Count() - 1;
+    if (data.CurrentFrameIndex < 0) data.CurrentFrameIndex = 0;
+    RefreshFrameStrip();
+    AttachCurrentFrame();
+    LayoutView();
+    UpdateUndoMenu();
+    return changed;
+}
+
+std::function<void()> TMainForm::TakeUndoStep(TChangeScope scope) {
+    gm::TGraphicData& data = Data();
+    // A window without a document-wide list keeps no step here.
+    if (!data.Undo || !data.Images) return [] {};
+    auto item = std::make_shared<std::unique_ptr<gm::UndoItem>>(std::make_unique<gm::UndoItem>());
+    gm::UndoItem& step = **item;
+    step.index = data.CurrentFrameIndex;
+    step.defaultWidth = data.DefaultWidth;
+    step.defaultHeight = data.DefaultHeight;
+    const gm::ZolImage* frame = data.CurrentFrame();
+    if (scope == TChangeScope::Frame && frame) {
+        step.frame = std::make_unique<gm::ZolImage>(1, 1);
+        step.frame->Assign(*frame);
+    } else {
+        step.list = std::make_unique<gm::ZolImageList>();
+        step.list->Assign(*data.Images);
+    }
+    return [item] {
+        if (gm::GraphicData().Undo && *item) gm::GraphicData().Undo->Push(std::move(*item));
+    };
 }
 
 void TMainForm::ClearToBlack(gm::ZolImage& frame) { frame.Bitmap().Clear(gm::kBlack32); }
@@ -264,36 +306,27 @@ void TMainForm::ClearToBlack(gm::ZolImage& frame) { frame.Bitmap().Clear(gm::kBl
 void TMainForm::RemoveFrame() {
     gm::TGraphicData& data = Data();
     if (!data.CurrentFrame()) return;
-    CommitPendingWork();
-    PushListUndo();
-    if (data.Images->Count() == 1) {
-        ClearToBlack(*data.Images->Item(0));
-    } else {
-        data.Images->Delete(data.CurrentFrameIndex);
-        if (data.CurrentFrameIndex >= data.Images->Count()) data.CurrentFrameIndex = data.Images->Count() - 1;
-    }
-    data.ImageModified = true;
-    RefreshFrameStrip();
-    AttachCurrentFrame();
-    LayoutView();
+    ChangeDocument(TChangeScope::Frames, [&data, this] {
+        if (data.Images->Count() == 1)
+            ClearToBlack(*data.Images->Item(0));
+        else
+            data.Images->Delete(data.CurrentFrameIndex);
+        return true;
+    });
 }
 
 void TMainForm::RmoveAllEvenFrames1Click() {
     gm::TGraphicData& data = Data();
     if (!data.CurrentFrame()) return;
-    CommitPendingWork();
-    PushListUndo();
-    if (data.Images->Count() == 1) {
-        ClearToBlack(*data.Images->Item(0));
-    } else {
-        for (int i = data.Images->Count() - 1; i >= 1; --i)
-            if (i % 2 == 1) data.Images->Delete(i);
-        if (data.CurrentFrameIndex >= data.Images->Count()) data.CurrentFrameIndex = data.Images->Count() - 1;
-    }
-    data.ImageModified = true;
-    RefreshFrameStrip();
-    AttachCurrentFrame();
-    LayoutView();
+    ChangeDocument(TChangeScope::Frames, [&data, this] {
+        if (data.Images->Count() == 1) {
+            ClearToBlack(*data.Images->Item(0));
+        } else {
+            for (int i = data.Images->Count() - 1; i >= 1; --i)
+                if (i % 2 == 1) data.Images->Delete(i);
+        }
+        return true;
+    });
 }
 
 bool TMainForm::InsertAfterCurrent(std::unique_ptr<gm::ZolImage> frame) {
@@ -305,7 +338,6 @@ bool TMainForm::InsertAfterCurrent(std::unique_ptr<gm::ZolImage> frame) {
         return false;
     }
     frame.release();
-    Data().ImageModified = true;
     return true;
 }
 
@@ -316,11 +348,10 @@ void TMainForm::NewImage1Click() {
         ReportMessage(tr("Too many Logos...").toStdString(), "ERROR", TReportIcon::Error);
         return;
     }
-    // The snapshot holds the work, so that Undo does not take it away.
-    CommitPendingWork();
-    PushListUndo();
-    InsertAfterCurrent(std::make_unique<gm::ZolImage>(current->Width(), current->Height()));
-    RefreshFrameStrip();
+    // The step holds the work, so that Undo does not take it away.
+    const int width = current->Width(), height = current->Height();
+    ChangeDocument(TChangeScope::Frames,
+                   [this, width, height] { return InsertAfterCurrent(std::make_unique<gm::ZolImage>(width, height)); });
 }
 
 void TMainForm::RepeatImage1Click() {
@@ -330,10 +361,10 @@ void TMainForm::RepeatImage1Click() {
         ReportMessage(tr("Too many Logos...").toStdString(), "ERROR", TReportIcon::Error);
         return;
     }
-    CommitPendingWork();
-    PushListUndo();
-    InsertAfterCurrent(std::make_unique<gm::ZolImage>(current->Bitmap()));
-    RefreshFrameStrip();
+    // The copy holds the tool's work, which the road stores first.
+    ChangeDocument(TChangeScope::Frames, [this] {
+        return InsertAfterCurrent(std::make_unique<gm::ZolImage>(Data().CurrentFrame()->Bitmap()));
+    });
 }
 
 void TMainForm::MenuItemAnimateClick() {
@@ -347,31 +378,27 @@ void TMainForm::MenuItemAnimateClick() {
 void TMainForm::SwapColorAllframe1Click() {
     gm::TGraphicData& data = Data();
     if (data.Palette32.empty() || !swapColor_->Execute(data.Palette32)) return;
-    CommitPendingWork();
-    // A window without a list for the whole document keeps a step in each
-    // frame's own history.
-    if (data.Undo)
-        PushListUndo();
-    else
-        for (int i = 0; i < data.Images->Count(); ++i) gm::SaveFrameUndo(*data.Images->Item(i));
-    for (int i = 0; i < data.Images->Count(); ++i)
-        gm::SwapColors(data.Images->Item(i)->Bitmap(), swapColor_->Color1(), swapColor_->Color2());
-    data.ImageModified = true;
-    RefreshFrameStrip();
-    LayoutView();
+    // One step over every frame.
+    ChangeDocument(TChangeScope::Frames, [this, &data] {
+        bool changed = false;
+        for (int i = 0; i < data.Images->Count(); ++i)
+            changed |= SwapFrameColours(*data.Images->Item(i));
+        return changed;
+    });
 }
 
 void TMainForm::Swapcolor1Click() {
     gm::TGraphicData& data = Data();
     gm::ZolImage* frame = data.CurrentFrame();
     if (!frame || data.Palette32.empty() || !swapColor_->Execute(data.Palette32)) return;
-    CommitPendingWork();
     // A step of its own: Undo must not take the step before it as well.
-    gm::SaveFrameUndo(*frame);
-    gm::SwapColors(frame->Bitmap(), swapColor_->Color1(), swapColor_->Color2());
-    data.ImageModified = true;
-    RefreshFrameStrip();
-    LayoutView();
+    ChangeDocument(TChangeScope::Frame, [this, &data] { return SwapFrameColours(*data.CurrentFrame()); });
+}
+
+bool TMainForm::SwapFrameColours(gm::ZolImage& frame) {
+    TBitmap32 before = frame.Bitmap();
+    gm::SwapColors(frame.Bitmap(), swapColor_->Color1(), swapColor_->Color2());
+    return !(frame.Bitmap().Image() == before.Image());
 }
 
 void TMainForm::Resize1Click() {
@@ -380,23 +407,19 @@ void TMainForm::Resize1Click() {
     if (!current) return;
     int width = current->Width(), height = current->Height();
     if (!queryImageSize_->Execute(width, height)) return;
-    // The current tool's work first: selecting the pen before would drop
-    // it (a lifted picture would leave its hole behind).
-    CommitPendingWork();
-    // Undo gives the frame back at its old size (the font editor, without
-    // a list for the whole document, ends the glyph's history instead).
-    PushListUndo();
-    // The new frame: the old picture at 0,0 on black, clipped or padded.
-    auto frame = std::make_unique<gm::ZolImage>(current->Bitmap());
-    frame->Resize(width, height);
-    const std::string name = current->Name();
-    data.Images->Delete(data.CurrentFrameIndex);
-    frame->SetName(name);
-    if (data.Images->Insert(data.CurrentFrameIndex, frame.get()) >= 0) frame.release();
-    FrameResized(width, height);
-    data.ImageModified = true;
-    RefreshFrameStrip();
-    // The pen, attached to the new frame, before the view is drawn.
+    // The road stores the current tool's work first: selecting the pen
+    // before would drop it (a lifted picture would leave its hole behind).
+    // The frame keeps its place and its history; Undo gives it back at its
+    // old size, with the document's picture size.
+    ChangeDocument(TChangeScope::Frame, [this, &data, width, height] {
+        gm::ZolImage* frame = data.CurrentFrame();
+        if (!frame || (frame->Width() == width && frame->Height() == height)) return false;
+        // The old picture at 0,0 on black, clipped or padded.
+        frame->Resize(width, height);
+        FrameResized(width, height);
+        return true;
+    });
+    // The pen, attached to the resized frame, before the view is drawn.
     SelectPenTool();
     LayoutView();
 }

@@ -179,8 +179,8 @@ void TMainForm::PlaceInternationalText(const TBitmap32& picture) {
         ReportMessage(tr("Too many Logos...").toStdString(), "ERROR", TReportIcon::Error);
         return;
     }
-    PushListUndo();
-    if (InsertAfterCurrent(std::make_unique<gm::ZolImage>(picture))) Data().ImageModified = true;
+    ChangeDocument(TChangeScope::Frames,
+                   [this, &picture] { return InsertAfterCurrent(std::make_unique<gm::ZolImage>(picture)); });
 }
 
 void TMainForm::ImageGridDeletePressed() {

@@ -692,12 +692,22 @@ void TTextAnimateForm::TimerTimer() {
 }
 
 void TTextAnimateForm::BitBtn1Click() {
+    // Without a logo, or without frames, there is nothing to insert: the
+    // dialog says so and stays open.
+    if (pageItems_->currentIndex() != 0 && logo_.Empty()) {
+        ReportMessage(tr("Choose the logo to animate first.").toStdString(), "ERROR", TReportIcon::Error);
+        return;
+    }
     BuildAnimator();
-    TGraphicData& data = GraphicData();
-    if (commitTool) commitTool();
-    if (data.Images && data.Undo) {
+    if (previewFrames_.empty()) {
+        ReportMessage(tr("There are no frames to create.").toStdString(), "ERROR", TReportIcon::Error);
+        return;
+    }
+    auto insert = [this] {
+        TGraphicData& data = GraphicData();
+        if (!data.Images) return false;
         ZolImageList& images = *data.Images;
-        data.Undo->PushList(images, data.CurrentFrameIndex);
+        bool inserted = false;
         for (const TBitmap32& picture : previewFrames_) {
             if (images.Count() >= kMaxFrames) {
                 ReportMessage(tr("Too many Logos...").toStdString(), "ERROR", TReportIcon::Error);
@@ -709,10 +719,15 @@ void TTextAnimateForm::BitBtn1Click() {
             const int index = images.Insert(at, frame.get());
             if (index < 0) break;
             frame.release();
-            data.ImageModified = true;
+            inserted = true;
             data.CurrentFrameIndex = index;
         }
-    }
+        return inserted;
+    };
+    if (changeDocument)
+        changeDocument(insert);
+    else
+        insert();
     if (framesInserted) framesInserted();
     accept();
 }

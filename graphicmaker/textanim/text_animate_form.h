@@ -5,9 +5,10 @@
 //
 // The main window creates one form for the program's run and calls
 // ShowForFrame with the current frame's picture, its tool's pending work
-// stored first. It sets commitTool (the current tool's pending work stored,
-// before the document changes) and framesInserted (no current tool, the
-// Pen tool selected on the new current frame, strip and view refresh). The
+// stored first. It sets changeDocument (the window's road of a change: the
+// tool's work stored, the undo step taken, and the document marked when the
+// change inserted frames) and framesInserted (no current tool, the Pen tool
+// selected on the new current frame, strip and view refresh). The
 // logo comes from chooseLogo when set (fills the picture, true on OK),
 // else from the form's own "SELECT LOGO" picker.
 #include <QDialog>
@@ -54,7 +55,9 @@ public:
     // whose hook tests set.
     static int RunModal(QDialog& dialog);
 
-    std::function<void()> commitTool;
+    // Runs the change (true when it changed the document) as one marked
+    // undo step; without it the change runs alone.
+    std::function<bool(const std::function<bool()>& change)> changeDocument;
     std::function<void()> framesInserted;
     std::function<bool(TBitmap32& picture)> chooseLogo;
 

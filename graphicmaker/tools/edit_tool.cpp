@@ -199,10 +199,29 @@ void EditTool::ResizeSelection(int32_t x, int32_t y) {
 
 void EditTool::DropSelection() {
     ShowImage();
+    // A marked rectangle holds nothing that is not in the frame: no step,
+    // no change.
+    if (Floating.Empty()) return;
     DrawFloating();
-    SaveUndo();
+    // A lifted picture's step is the one its lift took (or its last
+    // rotation's): the frame before the move. Only a pasted picture takes
+    // its step now.
+    if (pasted_) SaveUndo();
     StoreImage();
     pasted_ = false;
+}
+
+void EditTool::SaveUndoWithFloatingDropped() {
+    // A pasted picture never took a step: the frame's step holds the frame.
+    if (Floating.Empty() || pasted_ || !image_) {
+        SaveUndo();
+        return;
+    }
+    TBitmap32& frame = image_->Bitmap();
+    const TBitmap32 withHole = frame;
+    Floating.DrawTo(frame, Selection.X0, Selection.Y0);
+    SaveUndo();
+    frame = withHole;
 }
 
 void EditTool::DropWorkWithoutUndoStep() {
@@ -240,6 +259,9 @@ void EditTool::CopySelection() {
 void EditTool::CutSelection() {
     if (!HasSelection()) return;
     if (!Floating.Empty()) {
+        // The step holds the picture where it floats, as Save would have
+        // written it.
+        SaveUndoWithFloatingDropped();
         PutPictureOnClipboard(Floating);
     } else {
         const TBitmap32 copy = CopyFramePixels();
@@ -258,9 +280,15 @@ void EditTool::CutSelection() {
 }
 
 void EditTool::ClearSelection() {
+    if (!HasSelection()) return;
+    // One step: the frame with a lifted picture dropped where it floats (a
+    // pasted one never entered the frame). The picture goes with the
+    // cleared area and the rectangle stays marked.
+    SaveUndoWithFloatingDropped();
+    Floating.SetSize(0, 0);
+    pasted_ = false;
     ShowImage();
-    SaveUndo();
-    if (HasSelection() && view_) {
+    if (view_) {
         const TSelectionRect r = Selection.Normalised();
         view_->FillRect({r.X0, r.Y0, r.X1 + 1, r.Y1 + 1}, kBlack32);
     }
@@ -273,16 +301,12 @@ void EditTool::RotateSelection(int32_t degrees) {
     if (Floating.Empty()) {
         // The lift's snapshot is the rotation's undo step.
         LiftSelection(0, 0);
-    } else if (!pasted_ && image_) {
+    } else if (!pasted_) {
         // A lifted picture took its step when it was lifted: the rotation's
         // step holds the frame with the picture dropped where it floats, so
         // Undo gives it back there instead of losing it. A pasted picture
         // stays work without a step, which Undo drops alone.
-        TBitmap32& frame = image_->Bitmap();
-        const TBitmap32 withHole = frame;
-        Floating.DrawTo(frame, Selection.X0, Selection.Y0);
-        SaveUndo();
-        frame = withHole;
+        SaveUndoWithFloatingDropped();
     }
     TBitmap32 turned;
     int32_t left = 0, top = 0;

@@ -6,8 +6,10 @@
 // States: no selection; marked (a rectangle, Floating empty, the pixels
 // still in the frame); floating (Floating holds the picture and the frame's
 // lifted area is black). Black pixels of the floating picture are
-// transparent. A drop draws the floating picture into the frame after an
-// undo snapshot; the picture stays floating until the next new rectangle.
+// transparent. A lift takes the undo step (the frame before it); a drop
+// draws the floating picture into the frame, taking a step of its own only
+// for a pasted picture, and the picture stays floating until the next new
+// rectangle. Cut and Clear take the picture away as one step.
 //
 // The main window calls CopySelection and CutSelection while this tool is
 // current, and selects this tool before PasteBitmap (with the clipboard's
@@ -59,7 +61,9 @@ public:
     // The picture becomes the floating selection at the frame's top left
     // (an old selection is dropped first).
     void PasteBitmap(const TBitmap32& picture);
-    // Fills the selection with black in the frame, after an undo snapshot.
+    // Fills the selection with black in the frame and drops a lifted or
+    // pasted picture, as one undo step (the frame with a lifted picture
+    // dropped where it floats). Nothing without a selection.
     void ClearSelection();
     // Turns the selection (lifted first) by the degrees, counter-clockwise
     // for positive values, around its centre, as one undo step: a marked
@@ -90,6 +94,10 @@ private:
     // Fills the selection's frame pixels with black, inside the frame.
     void BlackOutFramePixels();
     void DrawFloating();
+    // An undo step of the frame with a lifted picture drawn in where it
+    // floats (of the frame alone when nothing or a pasted picture floats);
+    // the frame keeps its hole.
+    void SaveUndoWithFloatingDropped();
 
     // Floating holds a pasted picture that no drop has stored yet.
     bool pasted_ = false;

@@ -3,6 +3,10 @@
 // the event loop during the first:
 //   schedlink_qt_probe <library>
 // Prints "first <r>", "second <r>" and the library's messages.
+//   schedlink_qt_probe <library> busy
+// calls every read-back from the event loop during a send, and a send
+// during a read-back; prints "during the send <export> <r>" for each, then
+// "send during <export> <r>", and the library's messages.
 //   schedlink_qt_probe <library> skin
 // calls SetDllSkin and prints the application's style sheet ("skin <text>").
 //   schedlink_qt_probe <library> report
@@ -35,6 +39,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "schedlink/schedlink.h"
 
@@ -159,6 +166,37 @@ int main(int argc, char** argv) {
         });
         look.start();
         std::printf("result %d\n", send(5, nullptr));
+        std::fflush(stdout);
+        return 0;
+    }
+    if (argc >= 3 && std::strcmp(argv[2], "busy") == 0) {
+        using TQuery = int32_t (*)(const SchedlinkSink*);
+        SchedlinkSink sink{nullptr, [](void*, const void*, int32_t count) { return count; }};
+        std::vector<std::pair<const char*, std::function<int32_t()>>> exports;
+        for (const char* name : {"GetScheduleOnOffEx", "GetScheduleRebootEx", "GetBrightnessLimiterEx"}) {
+            auto query = reinterpret_cast<TQuery>(dlsym(lib, name));
+            if (!query) return 2;
+            exports.emplace_back(name, [query, &sink] { return query(&sink); });
+        }
+        auto info = reinterpret_cast<int32_t (*)(uint8_t*)>(dlsym(lib, "GetQelSignInfoEx"));
+        if (!info) return 2;
+        exports.emplace_back("GetQelSignInfoEx", [info] {
+            std::vector<uint8_t> record(4096);
+            return info(record.data());
+        });
+        QTimer::singleShot(0, [&] {
+            for (const auto& [name, run] : exports) {
+                const int32_t r = run();
+                std::printf("during the send %s %d\n", name, r);
+            }
+        });
+        std::printf("first %d\n", send(1, nullptr));
+        for (const auto& [name, run] : exports) {
+            int during = -1;
+            QTimer::singleShot(0, [&] { during = send(1, nullptr); });
+            run();
+            std::printf("send during %s %d\n", name, during);
+        }
         std::fflush(stdout);
         return 0;
     }

@@ -241,6 +241,20 @@ TEST_F(LibraryTest, QtHostGetsTheBusyBoxForASecondSend) {
     EXPECT_EQ(ReadWholeFile(sign.folder / "CONTROL.CMD"), std::vector<uint8_t>{252});
 }
 
+// One flag holds the link for every export: a read-back asked for during a
+// send, and a send asked for during a read-back, are refused with the busy
+// box instead of running beside it.
+TEST_F(LibraryTest, EveryExportIsRefusedWhileAnotherUsesTheLink) {
+    WriteFileAtomic(host / "Control.cmd", std::vector<uint8_t>{252});
+    const std::string out = RunFromFolder(SCHEDLINK_QT_PROBE, {SCHEDLINK_LIBRARY, "busy"}, host.Path(), sign);
+    EXPECT_NE(out.find("first 1\n"), std::string::npos) << out;
+    for (const char* name : {"GetScheduleOnOffEx", "GetScheduleRebootEx", "GetBrightnessLimiterEx", "GetQelSignInfoEx"}) {
+        EXPECT_NE(out.find(std::string("during the send ") + name + " -1\n"), std::string::npos) << name << "\n" << out;
+        EXPECT_NE(out.find(std::string("send during ") + name + " 0\n"), std::string::npos) << name << "\n" << out;
+    }
+    EXPECT_NE(out.find("message Info|Transfer is busy, Please try again...\n"), std::string::npos) << out;
+}
+
 // On a desktop with a decimal comma a host without Qt still sends (the
 // library's own Qt application takes the system's locale), and keeps the
 // locale it had: its numbers are written as before the call.

@@ -27,13 +27,19 @@ namespace {
 struct TDocumentState {
     std::vector<QImage> frames;
     int current = 0;
-    bool operator==(const TDocumentState& o) const { return frames == o.frames && current == o.current; }
+    // The document's picture size (the font's glyph size).
+    int width = 0, height = 0;
+    bool operator==(const TDocumentState& o) const {
+        return frames == o.frames && current == o.current && width == o.width && height == o.height;
+    }
 };
 
 TDocumentState StateOf(TProgramWindow& w) {
     TDocumentState state;
     for (int i = 0; i < w.Frames().Count(); ++i) state.frames.push_back(w.Frames().Item(i)->Bitmap().Image().copy());
     state.current = gm::GraphicData().CurrentFrameIndex;
+    state.width = gm::GraphicData().DefaultWidth;
+    state.height = gm::GraphicData().DefaultHeight;
     auto* edit = dynamic_cast<gm::EditTool*>(gm::CurrentTool);
     if (edit && edit->HasPendingWork() && !edit->HasWorkWithoutUndoStep()) {
         TBitmap32 frame = w.Frames().Item(state.current)->Bitmap();
@@ -44,7 +50,8 @@ TDocumentState StateOf(TProgramWindow& w) {
 }
 
 std::string Describe(const TDocumentState& state) {
-    return std::to_string(state.frames.size()) + " frames, frame " + std::to_string(state.current) + " current";
+    return std::to_string(state.frames.size()) + " frames of " + std::to_string(state.width) + "x" +
+           std::to_string(state.height) + ", frame " + std::to_string(state.current) + " current";
 }
 
 // One step of a sequence: a command, Undo, or a choice that is no step of
@@ -116,6 +123,13 @@ TStep Rotate() {
             }};
 }
 
+// A click on the frame away from the selection: a lifted or pasted picture
+// is dropped where it floats.
+TStep ClickAway() {
+    return {"click away", [](TProgramWindow& w) { QTest::mouseClick(w.form->DrawImage(), Qt::LeftButton, {}, ViewPoint(40, 12)); },
+            false};
+}
+
 TStep MenuCommand(const char* name) {
     return {name, [name](TProgramWindow& w) { w.Trigger(name); }};
 }
@@ -157,9 +171,6 @@ struct TSequence {
     TProgram program;
     const char* name;
     std::vector<TStep> steps;
-    // Only the current frame is compared: the font editor undoes a command
-    // over every glyph one glyph at a time.
-    bool currentFrameOnly = false;
 };
 
 std::vector<TSequence> Sequences() {
@@ -179,15 +190,23 @@ std::vector<TSequence> Sequences() {
                         {Stroke(30, 5), Mark(), Rotate(), UndoKey(), UndoKey()}});
         rows.push_back({p, "stroke, Rotate of a lifted and moved square",
                         {Stroke(30, 5), LiftAndMove(), Rotate(), UndoKey(), UndoKey(), UndoKey()}});
+        rows.push_back({p, "lifted picture dropped by a click away",
+                        {Stroke(30, 5), LiftAndMove(), ClickAway(), UndoKey(), UndoKey()}});
+        rows.push_back({p, "strokes, Resize smaller",
+                        {Stroke(30, 5), Stroke(3, 3), Resize(2, 20), UndoKey(), UndoKey(), UndoKey()}});
+        rows.push_back({p, "stroke, swap colours of every frame",
+                        {Stroke(30, 5), Select(1), Stroke(31, 6), SwapColours("SwapColorAllframe1"), UndoKey(),
+                         UndoKey(), Select(0), UndoKey()}});
     }
     rows.push_back({gc, "new frame, paste", {MenuCommand("NewImage1"), PastePicture(), UndoKey(), UndoKey()}});
     rows.push_back({gc, "repeated frame, typed text", {MenuCommand("RepeatImage1"), TypeText(), UndoKey(), UndoKey()}});
-    rows.push_back({gc, "stroke, swap colours of every frame",
-                    {Stroke(30, 5), SwapColours("SwapColorAllframe1"), UndoKey(), UndoKey()}});
-    rows.push_back({fe, "stroke, swap colours of every glyph",
-                    {Stroke(30, 5), SwapColours("SwapColorAllframe1"), UndoKey(), UndoKey()},
-                    true});
+    rows.push_back({gc, "lifted picture, Clear",
+                    {Stroke(30, 5), LiftAndMove(), MenuCommand("Clear1"), UndoKey(), UndoKey(), UndoKey()}});
+    TStep pasted = PastePicture();
+    pasted.command = false;
+    rows.push_back({gc, "paste, Clear", {Stroke(30, 5), pasted, MenuCommand("Clear1"), UndoKey(), UndoKey()}});
     rows.push_back({gc, "stroke, Resize", {Stroke(30, 5), Resize(70, 30), UndoKey(), UndoKey()}});
+    rows.push_back({gc, "Resize of the strip's size", {Stroke(30, 5), Resize(20, 20), UndoKey(), UndoKey()}});
     return rows;
 }
 
@@ -229,12 +248,7 @@ TEST(UndoSteps, EachUndoGivesTheStateBeforeItsOwnCommand) {
             if (testing::Test::HasFatalFailure()) return;
             if (!undo) continue;
             ASSERT_FALSE(before.empty());
-            TDocumentState now = StateOf(w);
-            if (row.currentFrameOnly) {
-                now.frames = {now.frames.at(now.current)};
-                TDocumentState& then = before.back();
-                then.frames = {then.frames.at(then.current)};
-            }
+            const TDocumentState now = StateOf(w);
             EXPECT_TRUE(now == before.back()) << "now " << Describe(now) << ", before the command "
                                               << Describe(before.back());
             EXPECT_FALSE(gm::CurrentTool && gm::CurrentTool->HasPendingWork()) << "the tool's work is gone";

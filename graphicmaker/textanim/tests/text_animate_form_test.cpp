@@ -78,6 +78,23 @@ protected:
         ASSERT_EQ(pages->currentWidget()->objectName(), caption);
     }
     static TBitmap32 CurrentPicture() { return GraphicData().CurrentFrame()->Bitmap(); }
+    // The main window's road of a change: the list taken before, recorded
+    // and marked when the change says it changed something.
+    static std::function<bool(const std::function<bool()>&)> RecordingRoad(int& changes) {
+        return [&changes](const std::function<bool()>& change) {
+            ++changes;
+            TGraphicData& data = GraphicData();
+            ZolImageList before;
+            before.Assign(*data.Images);
+            const int32_t index = data.CurrentFrameIndex;
+            const bool changed = change();
+            if (changed) {
+                data.Undo->PushList(before, index);
+                data.ImageModified = true;
+            }
+            return changed;
+        };
+    }
 
     std::vector<TReported> reported;
 };
@@ -182,16 +199,32 @@ TEST_F(TextAnimateFormTest, WaveColoursLeaveOutTheTextBackground) {
     EXPECT_EQ(wave->BackColor, p[2] & 0x00FFFFFFu);
 }
 
+// Create frames on the logo page without a logo says so and keeps the
+// dialog open; nothing reaches the document.
+TEST_F(TextAnimateFormTest, CreateFramesWithoutALogoSaysSoAndStaysOpen) {
+    int changes = 0;
+    TTextAnimateForm form;
+    form.changeDocument = RecordingRoad(changes);
+    form.PrepareForFrame(CurrentPicture());
+    form.show();
+    form.PageItems()->setCurrentIndex(1);
+    QTest::mouseClick(form.CreateFramesButton(), Qt::LeftButton);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(changes, 0);
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0].text, "Choose the logo to animate first.");
+    EXPECT_EQ(GraphicData().Undo->Count(), 0);
+    EXPECT_FALSE(GraphicData().ImageModified);
+    form.hide();
+}
+
 TEST_F(TextAnimateFormTest, CreateFramesInsertsAfterTheCurrentFrameWithOneUndoStep) {
     ReleasePalettes();
     UseMode(kModeFour, 2);
     GraphicData().Images->Item(1)->Bitmap().SetPixel(0, 0, 0xFF00B800u);
-    int commits = 0, refreshes = 0;
+    int changes = 0, refreshes = 0;
     TTextAnimateForm form;
-    form.commitTool = [&] {
-        EXPECT_EQ(GraphicData().Undo->Count(), 0);
-        ++commits;
-    };
+    form.changeDocument = RecordingRoad(changes);
     form.framesInserted = [&] { ++refreshes; };
     form.PrepareForFrame(CurrentPicture());
     form.show();
@@ -202,7 +235,7 @@ TEST_F(TextAnimateFormTest, CreateFramesInsertsAfterTheCurrentFrameWithOneUndoSt
 
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(changes, 1);
     EXPECT_EQ(refreshes, 1);
     ZolImageList& images = *GraphicData().Images;
     ASSERT_EQ(images.Count(), 6);
@@ -250,7 +283,9 @@ TEST_F(TextAnimateFormTest, CloseAddsNothing) {
 TEST_F(TextAnimateFormTest, FrameLimitStopsTheInsertionWithAMessage) {
     ReleasePalettes();
     UseMode(kModeFour, 250);
+    int changes = 0;
     TTextAnimateForm form;
+    form.changeDocument = RecordingRoad(changes);
     form.PrepareForFrame(CurrentPicture());
     ChooseEffect(form, "Laser");
     form.FrameEdit()->setValue(10);

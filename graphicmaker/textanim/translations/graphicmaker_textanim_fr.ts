@@ -179,5 +179,13 @@
             <source>Too many Logos...</source>
             <translation>Trop de logos...</translation>
         </message>
+        <message>
+            <source>Choose the logo to animate first.</source>
+            <translation>Choisissez d&apos;abord le logo à animer.</translation>
+        </message>
+        <message>
+            <source>There are no frames to create.</source>
+            <translation>Il n&apos;y a aucune image à créer.</translation>
+        </message>
     </context>
 </TS>

@@ -1,0 +1,48 @@
+#pragma once
+// A wait inside a command (a preview that plays, a child program, a sign's
+// answer, a send), while the program still handles its window's events.
+// For as long as the wait lives the window takes no command: it is disabled
+// whole (its menus, tool bars, shortcuts and the windows it owns), except
+// the windows that show the wait, which stay usable. A close asked for
+// during the wait does not happen then: the window remembers it and calls
+// onCloseAsked, which says what the window waits for; the command closes the
+// window once the wait has ended (CloseAsked).
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace winkit {
+
+class TWindowWait : public QObject {
+public:
+    // what: what the window waits for, in the program's words ("" allowed).
+    // keep: windows owned by the window that stay usable (the preview).
+    TWindowWait(QWidget& window, QString what, std::vector<QWidget*> keep = {},
+                std::function<void()> onCloseAsked = {});
+    ~TWindowWait() override;
+    TWindowWait(const TWindowWait&) = delete;
+    TWindowWait& operator=(const TWindowWait&) = delete;
+
+    // True when a close was asked for during the wait.
+    bool CloseAsked() const { return closeAsked_; }
+    // What the window waits for now, or null when no wait runs on it.
+    static const TWindowWait* Running(const QWidget& window);
+    const QString& What() const { return what_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QWidget> window_;
+    QString what_;
+    std::function<void()> onCloseAsked_;
+    bool wasEnabled_ = true;
+    const TWindowWait* outer_ = nullptr;
+    bool closeAsked_ = false;
+};
+
+}  // namespace winkit

@@ -29,14 +29,6 @@ void TUndoList::PushFrame(const ZolImage& frame, int32_t index) {
     Append(std::move(item));
 }
 
-void TUndoList::PushList(const ZolImageList& list, int32_t index) {
-    auto item = std::make_unique<UndoItem>();
-    item->index = index;
-    item->list = std::make_unique<ZolImageList>();
-    item->list->Assign(list);
-    Append(std::move(item));
-}
-
 std::unique_ptr<UndoItem> TUndoList::Pop() {
     if (items_.empty()) return nullptr;
     std::unique_ptr<UndoItem> item = std::move(items_.back());

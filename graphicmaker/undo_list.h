@@ -38,7 +38,13 @@ public:
     // list then holds more than its capacity.
     void PushFrame(const ZolImage& frame, int32_t index);
     // A deep copy of the list with the index; same trimming.
-    void PushList(const ZolImageList& list, int32_t index);
+    void PushList(const ZolImageList& list, int32_t index) {
+        auto item = std::make_unique<UndoItem>();
+        item->index = index;
+        item->list = std::make_unique<ZolImageList>();
+        item->list->Assign(list);
+        Append(std::move(item));
+    }
     // An item made by the caller; same trimming.
     void Push(std::unique_ptr<UndoItem> item) { Append(std::move(item)); }
     // The newest item, taken out of the list; nullptr when empty.

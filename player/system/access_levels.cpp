@@ -140,6 +140,16 @@ AccessPasswords ReadAccessPasswords(const std::string& iniPath) {
       misplaced = true;
     }
   }
+  // A line of [Access] that names a password without being KEY=value
+  // ("FullPassword: ...") was meant to set one: which, is unknown.
+  for (const std::string& text : ini.TextLines("ACCESS")) {
+    const std::string upper = UpperCaseText(text);
+    if (upper.find("FULLPASSWORD") == std::string::npos && upper.find("LIMITEDPASSWORD") == std::string::npos)
+      continue;
+    LogPrintf("[Access] the line \"%.40s\" names a password but is no KEY=value; no client can log in\n",
+              text.c_str());
+    misplaced = true;
+  }
   if (misplaced) {
     out.FullHash = kNoClientHash;
     return out;

@@ -126,6 +126,19 @@ void EIniFile::Load() {
   }
 }
 
+std::vector<std::string> EIniFile::TextLines(const std::string& section) const {
+  std::vector<std::string> out;
+  std::string current;
+  for (const Line& line : lines_) {
+    if (line.LineKind == Line::kSection) current = line.Text;
+    // "[" without "]" opens the entries without a section.
+    else if (line.LineKind == Line::kText && line.Text[0] == '[') current.clear();
+    else if (line.LineKind == Line::kText && line.Text[0] != ';' && line.Text[0] != '#' && current == section)
+      out.push_back(line.Text);
+  }
+  return out;
+}
+
 bool EIniFile::Save() {
   if (!readable_) return false;
   // Entries set after the load have no line yet: each goes after the last

@@ -56,6 +56,9 @@ class EIniFile {
   int32_t ReadInteger(const std::string& section, const std::string& key, int32_t defaultValue) const;
 
   const std::vector<Entry>& Entries() const { return entries_; }
+  // The lines of a section (upper case) that are neither an entry nor a
+  // comment: text the reader kept as it came.
+  std::vector<std::string> TextLines(const std::string& section) const;
   const std::string& Path() const { return path_; }
   bool Readable() const { return readable_; }
 

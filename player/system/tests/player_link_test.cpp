@@ -153,6 +153,9 @@ TEST_F(PlayerLinkTest, TheAccessSettingsFailClosed) {
       {"key given again, empty", "[Access]\nFullPassword=" + hash + "\n[Internet]\nPort=8331\n[Access]\nFullPassword=\n", 0, 0,
        "FULLPASSWORD is given 2 times"},
       {"UTF-16", utf16("[Access]\r\nFullPassword=" + hash + "\r\n"), 0, 0, "the settings cannot be read"},
+      {"password line without =", "[Access]\nFullPassword: " + hash + "\n; FullPassword is set here\n", 0, 0,
+       "names a password but is no KEY=value"},
+      {"other text in [Access]", "[Access]\nkeep this line\nFullPassword=" + hash + "\n", 0, 2, nullptr},
   };
   const std::string ini = folder_.File("signplayer.ini");
   // The level a client gets from a link started over the file: its

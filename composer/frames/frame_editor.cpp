@@ -207,14 +207,6 @@ bool TFrameEditor::SelectionHoldsLogo() {
     return false;
 }
 
-bool TFrameEditor::HoldsLogo() {
-    const EWorkBuffer& grid = state_.grid;
-    for (int l = 0; l < grid.LineCount(); ++l)
-        for (int c = 0; c < grid.count[static_cast<size_t>(l)]; ++c)
-            if (grid.cells[static_cast<size_t>(l)][static_cast<size_t>(c)].code == kCellLogo) return true;
-    return false;
-}
-
 bool TFrameEditor::DeleteSelection() {
     EWorkBuffer& grid = state_.grid;
     if (!TakesText() || !grid.HasSelection()) return false;

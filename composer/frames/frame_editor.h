@@ -63,7 +63,6 @@ public:
     // whole message with the logo table, and Undo gives the uses back.
     void RecordUndo(bool releasesLogos);
     bool SelectionHoldsLogo();
-    bool HoldsLogo();
     // A typed character (28 to 127) with the current text attributes.
     bool TypeChar(uint8_t character);
     // Inserts a cell at the caret; false (with the message shown) when the

@@ -383,12 +383,12 @@ void TSignRequests::BeginReceivedFile(const std::string& name, int32_t stamp) {
     rxStamp_ = stamp;
     // Only the file asked for is taken, and only under the name asked for:
     // a record nobody asked for is refused (its bytes are skipped).
-    if (!rxName_.empty() && !SameText(rxName_, expectedRecord_)) {
+    if (!TakesEveryFile && !rxName_.empty() && !SameText(rxName_, expectedRecord_)) {
         LogRefused(t_, "Refused a file the sign sent unasked: " + name);
         rxName_.clear();
     }
     if (rxName_.empty()) return;  // the bytes that follow are skipped
-    rxName_ = expectedRecord_;
+    if (!TakesEveryFile) rxName_ = expectedRecord_;
     rxTemp_ = MakeTempFileIn(Folder(), "~in");
     rxFile_ = std::make_unique<TFileStream>(rxTemp_, fmCreate);
 }

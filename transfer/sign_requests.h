@@ -123,6 +123,9 @@ public:
     std::string ProgramFolder;
     // The list the received files are entered in.
     TRenameList* RenameList = &ReceivedFilesRenameList();
+    // The sign's role takes every file sent to it, under the name it came
+    // with; the PC's takes only the file it asked for.
+    bool TakesEveryFile = false;
     // The sign's role: the folder of its stored files and of its log files
     // (the program folder when empty), and what it is playing.
     std::string SignFilesFolder;

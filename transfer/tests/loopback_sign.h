@@ -38,6 +38,7 @@ public:
         sign.Timings = FastTimings();
         sign.ProgramFolder = folder.Path();
         requests.RenameList = &renames;
+        requests.TakesEveryFile = true;
         sign.OnSignRoleRequest = [this](uint8_t code) -> std::vector<uint8_t> {
             if (repliesBefore)
                 for (const std::vector<uint8_t>& m : repliesBefore(code)) sign.SendControlMessage(m);

@@ -88,7 +88,8 @@ TEST_F(EditToolTest, MovingALiftedSelectionLeavesBlackAndDropsOverTheFrame) {
     EXPECT_EQ(UndoCount(), 1);  // the lift
     EXPECT_EQ(tool.Selection, (TSelectionRect{5, 2, 9, 5}));
     tool.Commit();
-    EXPECT_EQ(UndoCount(), 2);
+    // The drop is part of the lift's step: one Undo gives the frame before it.
+    EXPECT_EQ(UndoCount(), 1);
     EXPECT_TRUE(Modified());
     TBitmap32& f = Frame().Bitmap();
     EXPECT_EQ(f.Pixel(2, 2), kBlack);
@@ -98,12 +99,11 @@ TEST_F(EditToolTest, MovingALiftedSelectionLeavesBlackAndDropsOverTheFrame) {
     // Black pixels of the picture are transparent: the green stays.
     EXPECT_EQ(f.Pixel(7, 2), kGreen);
     EXPECT_EQ(f.Pixel(9, 2), kGreen);
-    // The first snapshot holds the frame before the lift.
-    auto last = gm::GraphicData().Undo->Pop();
+    // The snapshot holds the frame before the lift.
     auto first = gm::GraphicData().Undo->Pop();
+    ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->frame->Bitmap().Pixel(2, 2), kRed);
     EXPECT_EQ(first->frame->Bitmap().Pixel(5, 2), kBlack);
-    EXPECT_EQ(last->frame->Bitmap().Pixel(2, 2), kBlack);
 }
 
 TEST_F(EditToolTest, DraggingTheHandleStretchesByNearestPixel) {
@@ -193,15 +193,16 @@ TEST_F(EditToolTest, CutAndCopyGoThroughTheClipboard) {
     EXPECT_FALSE(TakePictureFromClipboard(copied));
 }
 
-TEST_F(EditToolTest, ClearFillsTheSelectionOrOnlySnapshotsWithoutOne) {
+TEST_F(EditToolTest, ClearFillsTheSelectionAndWithoutOneChangesNothing) {
     Block(0, 0, 20, 16, kGreen);
-    tool.ClearSelection();  // just attached: no selection
-    EXPECT_EQ(UndoCount(), 1);
-    EXPECT_TRUE(Modified());
+    tool.ClearSelection();  // just attached: no selection, nothing changes
+    EXPECT_EQ(UndoCount(), 0);
+    EXPECT_FALSE(Modified());
     EXPECT_EQ(Frame().Bitmap().Pixel(0, 0), kGreen);
     Drag(1, 1, 2, 3);
     tool.ClearSelection();
-    EXPECT_EQ(UndoCount(), 2);
+    EXPECT_EQ(UndoCount(), 1);
+    EXPECT_TRUE(Modified());
     EXPECT_EQ(Frame().Bitmap().Pixel(1, 1), kBlack);
     EXPECT_EQ(Frame().Bitmap().Pixel(2, 3), kBlack);
     EXPECT_EQ(Frame().Bitmap().Pixel(3, 3), kGreen);

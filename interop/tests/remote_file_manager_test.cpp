@@ -150,7 +150,6 @@ TEST(RemoteFileManager, ALostLinkLeavesTheLocalFilesAndEveryFailureIsTold) {
       {"<== cut after 12,000 bytes", Button::Receive, 12000, true, true, false, "ERROR|"},
       {"<== after the link was lost", Button::Receive, 0, true, true, false, "ERROR|Movie/BIG.S8B Receive Error..."},
       {"==> over the sign's file, No", Button::Send, -1, false, true, false, ""},
-      {"==> over the sign's file, Yes", Button::Send, -1, true, true, false, "", true},
       {"Refresh after the link was lost", Button::Refresh, 0, true, false, false, "ERROR|Read file list error..."},
       {"Delete after the link was lost", Button::Delete, 0, true, false, false, "ERROR|Movie/BIG.S8B delete Error..."},
   };

@@ -232,10 +232,14 @@ TEST_F(SchedulerWindowSendTest, CommandsDuringASendLeaveTheSentScheduleWhole) {
         // The command comes while the send waits for the sign.
         relay.Hold();
         bool acted = false;
+        // The send's own command file, read while the send holds it.
+        std::vector<uint8_t> commandFile;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
             if (acted || !relay.PcConnected()) return;
             acted = true;
+            for (const std::string& name : ListFolder(host.Path()))
+                if (name.rfind("~cmd", 0) == 0) commandFile = ReadWholeFile(host.Path() + name);
             row.act(*form, other);
             relay.Release();
         });
@@ -245,7 +249,7 @@ TEST_F(SchedulerWindowSendTest, CommandsDuringASendLeaveTheSentScheduleWhole) {
         relay.Release();
         EXPECT_TRUE(acted);
 
-        const std::vector<std::string> named = NamesOfScheduleBlock(ReadWholeFile(host.Path() + "Control.cmd"));
+        const std::vector<std::string> named = NamesOfScheduleBlock(commandFile);
         int infos = 0, errors = 0;
         for (const std::string& m : messages.messages) {
             infos += m.rfind("INFO|", 0) == 0;

@@ -129,7 +129,9 @@ TEST_F(SchedulerDialogsTest, UploadWindowReportsAFailedConnection) {
     };
     ScheduleList schedule;
     Scheduledata e(EncodeDate(2024, 1, 1));
-    e.Name = folder / "A.S8H";
+    // A file the upload can carry: the connection is what fails.
+    e.Name = folder / "A.TXT";
+    WriteFileAtomic(e.Name, "text", 4);
     schedule.Add(e);
     TFtpSettings settings;
     settings.Server = "127.0.0.1";

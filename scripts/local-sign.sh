@@ -73,7 +73,9 @@ start_local_sign() {
       return 1
     fi
     if port_listeners "$port" | grep -q "pid=$player_pid,"; then break; fi
-    if [ -n "$(port_listeners "$port")" ] || [ "$waited" -ge 600 ]; then
+    # Another process on the port means it was taken after the check above;
+    # a listener whose process ss cannot name yet is waited for.
+    if port_listeners "$port" | grep -o 'pid=[0-9]*' | grep -qv "^pid=$player_pid\$" || [ "$waited" -ge 600 ]; then
       echo "signplayer in $sign_dir does not listen on port $port:" >&2
       port_listeners "$port" >&2 || true
       echo "stop what holds the port, or give this sign another one (SIGN_PORT=...)" >&2

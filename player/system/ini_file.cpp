@@ -141,6 +141,14 @@ std::vector<std::string> EIniFile::TextLines(const std::string& section) const {
 
 bool EIniFile::Save() {
   if (!readable_) return false;
+  // A key given on several lines would be written back with one value on
+  // each: the lines the operator wrote are kept as they are.
+  for (const Entry& e : entries_)
+    if (e.Lines > 1) {
+      LogPrintf("%s is given %d times in [%s]: %s is not rewritten\n", e.Key.c_str(), e.Lines, e.Section.c_str(),
+                path_.c_str());
+      return false;
+    }
   // Entries set after the load have no line yet: each goes after the last
   // line of its section, or into a new section at the end.
   std::vector<bool> placed(entries_.size(), false);

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "player/system/player_process.h"
 #include "player/system/tests/test_folder.h"
@@ -116,6 +118,25 @@ TEST(EIniFileTest, WhatCannotBeReadIsLeftAsItIs) {
     EXPECT_EQ(st.st_mode & S_IFMT, c.type);
     EXPECT_NE(access(folder.File("signplayer.ini.tmp").c_str(), F_OK), 0);
   }
+}
+
+// A key given twice keeps both lines as the operator wrote them: the file
+// is not rewritten with one value on each.
+TEST(EIniFileTest, AKeyGivenTwiceLeavesTheFileAsItIs) {
+  TestFolder folder;
+  const std::string path = folder.File("signplayer.ini");
+  const std::string text = "[Access]\r\nFullPassword=hash-one\r\n[Access]\r\nFullPassword=\r\n";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+  }
+  {
+    EIniFile ini(path);
+    ini.Set("Internet", "Port", "8331");
+    EXPECT_FALSE(ini.Save());
+  }
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), text);
 }
 
 TEST(EIniFileTest, SerialDevicesAreSettings) {

@@ -26,7 +26,8 @@ slowest_tests() {
   local costs="$1/Testing/Temporary/CTestCostData.txt"
   [ -f "$costs" ] || return 0
   echo "slowest tests of $1:"
-  awk 'NF == 3 { printf "  %8.1f s  %s\n", $3, $1 }' "$costs" | sort -rn | head -n 12
+  # head ends the pipe early: sort's broken pipe is no failure of the run.
+  awk 'NF == 3 { printf "  %8.1f s  %s\n", $3, $1 }' "$costs" | sort -rn | head -n 12 || true
 }
 trap 'printf "%s\n" "${timings[@]}"' EXIT
 

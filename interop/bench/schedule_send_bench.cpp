@@ -38,25 +38,7 @@ constexpr uint16_t kPlayerSignId = 257;
 constexpr int kFrames = 400;
 
 // A message for the player's sign, written by the PC's model.
-void SaveMessage(const std::string& path) {
-    const TProgramData saved = ProgramData();
-    ProgramData().SignWidth = kSignWidth;
-    ProgramData().SignLines = kSignLines;
-    ProgramData().RowHeight = 8;
-    EMessageDocument& doc = MessageDocument();
-    doc.Clear();
-    for (int i = 0; i < kFrames; ++i) {
-        auto frame = std::make_unique<EFrame>(kSignWidth, kSignLines);
-        const std::string text = "FRAME " + std::to_string(i) + " OF THE BENCH";
-        std::vector<uint8_t> code(text.begin(), text.end());
-        code.insert(code.end(), {10, 10, 13});
-        frame->message.SetTexts(code, {13});
-        doc.frames.push_back(std::move(frame));
-    }
-    SaveMessageFile(path, TLinkSettings());
-    doc.Clear();
-    ProgramData() = saved;
-}
+void SaveMessage(const std::string& path) { send_test::SaveTextMessage(path, kFrames, kSignWidth, kSignLines); }
 
 // The sign's player and the PC's engine pointed at it, shared by the runs.
 struct Bench {

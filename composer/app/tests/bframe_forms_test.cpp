@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include "composer/app/tests/progress_watch.h"
 #include "base/file_util.h"
 #include "base/stream.h"
 #include "composer/app/format_commands.h"
@@ -448,17 +449,7 @@ TEST_F(BFrameLogoSelectTest, BrowseFileOpensOnAllSupportedFiles) {
 TEST_F(BFrameLogoSelectTest, ReloadingTheBackLogoShowsTheProgressWindowAndClosesIt) {
     TProgressForm progress;
     SetBackLogoProgressForm(&progress);
-    struct TWatch : QObject {
-        TProgressForm* form = nullptr;
-        std::vector<std::string> seen;
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::Show) seen.push_back("shown " + form->Label1->text().toStdString());
-            if (e->type() == QEvent::Hide) seen.push_back("hidden at " + std::to_string(form->ProgressBar->value()));
-            return false;
-        }
-    } watch;
-    watch.form = &progress;
-    progress.installEventFilter(&watch);
+    TProgressWatch watch(progress);
     ASSERT_TRUE(Choose(WriteCx4("three.CX4", 3)));
     SetBackLogoProgressForm(nullptr);
     EXPECT_NE(frame->backLogo, kNoBackLogo);

@@ -1,6 +1,7 @@
 // The main window's frames edited as an operator edits them: lines,
 // selections, graphic items, merging, the sign sizes, the first start and
 // the files shipped beside the program.
+#include "composer/app/tests/progress_watch.h"
 #include "composer/app/tests/main_form_fixture.h"
 
 #include <QProgressBar>
@@ -380,20 +381,9 @@ TEST_F(MainFormTest, ALongMessageOpensBehindAProgressWindow) {
     frames.resize(1);
     form->SetMessageChanged(false);
     TProgressForm& progress = form->MediaMenu().ProgressForm();
-    struct TWatch : QObject {
-        TProgressForm* form = nullptr;
-        std::vector<std::string> seen;
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::Show) seen.push_back("shown " + form->Label1->text().toStdString());
-            if (e->type() == QEvent::Hide) seen.push_back("hidden at " + std::to_string(form->ProgressBar->value()));
-            return false;
-        }
-    } watch;
-    watch.form = &progress;
-    progress.installEventFilter(&watch);
+    TProgressWatch watch(progress);
     fixture.fileNames.push_back(path);
     Trigger("Open1");
-    progress.removeEventFilter(&watch);
     EXPECT_EQ(MessageDocument().frames.size(), 300u);
     EXPECT_EQ(watch.seen, (std::vector<std::string>{"shown Opening long.S8B (300 frames)...", "hidden at 100"}));
     EXPECT_FALSE(progress.isVisible());

@@ -28,25 +28,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // A message of some tens of KB, written by the PC's model.
-void SaveMessage(const std::string& path) {
-    const TProgramData saved = ProgramData();
-    ProgramData().SignWidth = 80;
-    ProgramData().SignLines = 2;
-    ProgramData().RowHeight = 8;
-    EMessageDocument& doc = MessageDocument();
-    doc.Clear();
-    for (int i = 0; i < 400; ++i) {
-        auto frame = std::make_unique<EFrame>(80, 2);
-        const std::string text = "FRAME " + std::to_string(i) + " OF THE BENCH";
-        std::vector<uint8_t> code(text.begin(), text.end());
-        code.insert(code.end(), {10, 10, 13});
-        frame->message.SetTexts(code, {13});
-        doc.frames.push_back(std::move(frame));
-    }
-    SaveMessageFile(path, TLinkSettings());
-    doc.Clear();
-    ProgramData() = saved;
-}
+void SaveMessage(const std::string& path) { send_test::SaveTextMessage(path, 400, 80, 2); }
 
 struct Bench {
     Bench() {

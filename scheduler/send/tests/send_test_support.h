@@ -7,10 +7,14 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/report.h"
+#include "model/message_document.h"
+#include "model/message_file.h"
+#include "model/program_data.h"
 #include "base/wait.h"
 #include "transfer/tests/temp_folder.h"
 #include "transfer/transfer_settings.h"
@@ -32,6 +36,28 @@ inline void WriteBytes(const std::string& path, const std::string& bytes) {
 inline std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A message of `frames` frames of text ("FRAME n OF THE BENCH"), for a sign
+// of width x lines, written by the PC's model.
+inline void SaveTextMessage(const std::string& path, int frames, int width, int lines) {
+    const TProgramData saved = ProgramData();
+    ProgramData().SignWidth = width;
+    ProgramData().SignLines = lines;
+    ProgramData().RowHeight = 8;
+    EMessageDocument& doc = MessageDocument();
+    doc.Clear();
+    for (int i = 0; i < frames; ++i) {
+        auto frame = std::make_unique<EFrame>(width, lines);
+        const std::string text = "FRAME " + std::to_string(i) + " OF THE BENCH";
+        std::vector<uint8_t> code(text.begin(), text.end());
+        code.insert(code.end(), {10, 10, 13});
+        frame->message.SetTexts(code, {13});
+        doc.frames.push_back(std::move(frame));
+    }
+    SaveMessageFile(path, TLinkSettings());
+    doc.Clear();
+    ProgramData() = saved;
 }
 
 // Records every message box as "caption|text" and answers every question

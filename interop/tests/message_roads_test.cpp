@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "base/file_util.h"
@@ -102,11 +104,22 @@ struct RoadMessage {
     std::string path, heart;
 };
 
-// The files of a folder and its subfolders by upper-cased name.
+// The files of a folder and its subfolders by upper-cased name. The
+// player may be receiving into the folder meanwhile: a file or folder that
+// goes (a temporary file renamed) between the listing and the reading is
+// left out, as one that has not arrived yet.
 std::map<std::string, std::string> FilesIn(const std::string& folder) {
     std::map<std::string, std::string> files;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
-        if (e.is_regular_file()) files[UpperCase(e.path().filename().string())] = Bytes(e.path().string());
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        std::error_code gone;
+        if (!it->is_regular_file(gone)) continue;
+        try {
+            files[UpperCase(it->path().filename().string())] = Bytes(it->path().string());
+        } catch (const std::exception&) {
+        }
+    }
     return files;
 }
 

@@ -194,7 +194,10 @@ void TMainForm1::FrameChanged(EFrameControl* control) {
     if (formatCommands_ != nullptr && control != nullptr && control->Frame() == EditorState().CurrentFrame())
         formatCommands_->FrameKindChanged(control->Frame());
     // Within a change the change marks the message, and only when it changed.
-    if (!data_.undo->InChange()) SetMessageChanged(true);
+    if (!data_.undo->InChange()) {
+        data_.undo->NoteMark();
+        SetMessageChanged(true);
+    }
     UpdateFrameButtons();
     RepaintAllFrames();
 }

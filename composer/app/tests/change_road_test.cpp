@@ -86,8 +86,10 @@ protected:
         EXPECT_FALSE(form->MessageChanged());
         const std::vector<uint8_t> before = Snapshot();
         const int undos = form->Undo().count;
+        const int offRoad = form->Undo().offRoadChanges;
         change();
         QApplication::processEvents();
+        EXPECT_EQ(form->Undo().offRoadChanges, offRoad) << "the change goes by the road";
         if (Snapshot() == before) {
             EXPECT_FALSE(form->MessageChanged()) << "nothing changed, nothing is marked";
             EXPECT_EQ(form->Undo().count, undos) << "nothing changed, no step";
@@ -275,6 +277,16 @@ TEST_F(ChangeRoadTest, EveryEditingControlAndCommandIsOneMarkedUndoableStep) {
                 commands += entry->menu()->actions();
         commands += form->actions();
         return commands;
+    }));
+
+    // File > Merge: the frames of another message of this sign come in.
+    SavedBytes();
+    const std::filesystem::path road = form->CurrentFileName();
+    const std::string other = fixture.folder + "OTHER" + road.extension().string();
+    std::filesystem::copy_file(road, other, std::filesystem::copy_options::overwrite_existing);
+    EXPECT_TRUE(Check("File > Merge", [this, &other] {
+        fixture.fileNames.push_back(other);
+        Trigger("Merge1");
     }));
 }
 

@@ -290,6 +290,62 @@ TEST_F(ChangeRoadTest, EveryEditingControlAndCommandIsOneMarkedUndoableStep) {
     }));
 }
 
+// Ctrl+Z in a side window's text box is the composer's Undo: it takes back
+// the last change of the message alone, not the box's own run of typing.
+TEST_F(ChangeRoadTest, CtrlZInASideWindowsTextTakesBackTheLastChangeAlone) {
+    holdTimer1 = true;
+    StartFourColourSign();
+    TGraphicFrameItemEditForm& items = AddGraphicFrame();
+    items.NewTextBtnClick();
+    items.TimerTimer();
+    struct TBox {
+        const char* window;
+        std::function<QPlainTextEdit*()> show;
+    };
+    const std::vector<TBox> boxes = {
+        {"BFrame Property",
+         [this] {
+             form->SelectFrame(0);
+             TBFramePropertyForm& property = form->FormatCommands().BFramePropertyForm();
+             property.SetFrame(MessageDocument().frames.at(0).get());
+             property.show();
+             return property.TextEdit();
+         }},
+        {"Graphic Frame",
+         [this, &items] {
+             form->SelectFrame(1);
+             Current()->setFocus();
+             TGraphicFrameEditor* editor = Current()->GraphicEditor();
+             if (editor->Selected() == nullptr) editor->Select(editor->ItemList()->Items(0));
+             form->EditTools().TimerTimer();
+             items.show();
+             items.TimerTimer();
+             return items.TextEdit();
+         }},
+    };
+    for (const TBox& box : boxes) {
+        SCOPED_TRACE(box.window);
+        QPlainTextEdit* text = box.show();
+        text->setFocus();
+        QTest::keyClicks(text, "HELLOX");
+        const std::vector<uint8_t> before = Snapshot();
+        const QString shown = text->toPlainText();
+        const int undos = form->Undo().count;
+        QTest::keyClicks(text, "Y");
+        ASSERT_EQ(form->Undo().count, undos + 1);
+        QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(Snapshot(), before);
+        EXPECT_EQ(form->Undo().count, undos);
+        text = box.show();
+        EXPECT_EQ(text->toPlainText(), shown);
+        // Redo is no command of the composer: it changes nothing.
+        QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(text, Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(Snapshot(), before);
+        EXPECT_EQ(form->Undo().count, undos);
+    }
+}
+
 // Typing in a fixed frame widens the text frames after it; one Undo takes
 // the typing back in all of them.
 TEST_F(ChangeRoadTest, UndoOfTypingInAFixedFrameTakesBackTheOffsetsOfTheFramesAfterIt) {

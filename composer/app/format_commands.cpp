@@ -299,7 +299,7 @@ void TFormatCommands::SpeedButton8Click() {
 void TFormatCommands::Couter1Click() {
     EWorkBuffer& grid = EditorState().grid;
     if (EditorState().CurrentFrame() == nullptr) return;
-    grid.extra[static_cast<size_t>(grid.currentLine)] = CounterRecord(grid.currentLine);
+    main_.Change([&] { grid.extra[static_cast<size_t>(grid.currentLine)] = CounterRecord(grid.currentLine); });
 }
 
 // ---------------------------------------------------------------- sign setup

@@ -311,6 +311,7 @@ protected:
 private:
     // The frame commands' own work, run as one change of the message.
     void AddFrameOnRoad();
+    void MergeOnRoad(const std::string& path);
     void InsertFrameOnRoad(int index);
     void DeleteCurrentFrameOnRoad();
     void AddBFrame1ClickOnRoad();

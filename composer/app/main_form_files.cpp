@@ -492,6 +492,12 @@ void TMainForm1::Merge1Click() {
                       LoadResStd(sError), TReportIcon::Error);
         return;
     }
+    // The merged frames are one change of the message: one step, and the
+    // mark, only when a frame came in.
+    Change([&] { MergeOnRoad(path); });
+}
+
+void TMainForm1::MergeOnRoad(const std::string& path) {
     EditorState().Compile();
     EFrame* current = EditorState().CurrentFrame();
     ProgramData().MergeFileName = path;
@@ -499,7 +505,6 @@ void TMainForm1::Merge1Click() {
         ~TClear() { ProgramData().MergeFileName.clear(); }
     } clear;
     ProgramData().MessageFileErrors.clear();
-    data_.undo->SaveMessage(EditorState());
     const bool merged = MergeMessageFile(path, EditorState().CurrentIndex());
     // What could not be read is shown; the frames read before it stay. A
     // file that does not open at all has been reported already.
@@ -507,10 +512,7 @@ void TMainForm1::Merge1Click() {
         ReportMessage(ProgramData().MessageFileErrors, LoadResStd(sError), TReportIcon::Error);
     }
     ProgramData().MessageFileErrors.clear();
-    if (!merged) {
-        data_.undo->DropLast();
-        return;
-    }
+    if (!merged) return;
     // The merged frames come after the current one, which stays current.
     auto& frames = Doc().frames;
     for (size_t i = 0; i < frames.size(); ++i) {
@@ -519,7 +521,6 @@ void TMainForm1::Merge1Click() {
     }
     SyncFrameControls();
     for (EFrameControl* control : controls_) control->SetFrameSize();
-    SetMessageChanged(true);
     Refresh();
 }
 

@@ -39,6 +39,7 @@
 #include "composer/settings/about_box.h"
 #include "composer/frames/color256_select_form.h"
 #include "composer/frames/edit_tools.h"
+#include "composer/frames/graphic_item_edit_form.h"
 #include "composer/frames/frame_commands.h"
 #include "composer/frames/frame_select_form.h"
 #include "composer/app/composer_wiring.h"
@@ -194,7 +195,10 @@ void TMainForm1::FrameChanged(EFrameControl* control) {
     if (formatCommands_ != nullptr && control != nullptr && control->Frame() == EditorState().CurrentFrame())
         formatCommands_->FrameKindChanged(control->Frame());
     // Within a change the change marks the message, and only when it changed.
-    if (!data_.undo->InChange()) SetMessageChanged(true);
+    if (!data_.undo->InChange()) {
+        data_.undo->NoteMark();
+        SetMessageChanged(true);
+    }
     UpdateFrameButtons();
     RepaintAllFrames();
 }
@@ -382,6 +386,12 @@ bool TMainForm1::HostKeyDown(QKeyEvent* event) {
     const int current = state.CurrentIndex();
     const int last = state.FrameCount() - 1;
     int key = event->key();
+    // Undo from a side window's text box is the composer's Undo, as the
+    // menu gives it (not during a wait).
+    if (event->matches(QKeySequence::Undo)) {
+        if (menuItemUndo_->isEnabled()) menuItemUndo_->trigger();
+        return true;
+    }
     if (key == Qt::Key_Escape) frameCommands_->StopMainSimulator();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (state.grid.currentLine == 0) {
@@ -499,6 +509,7 @@ void TMainForm1::MenuItemUndoClick() {
     SetMessageChanged(true);
     SyncFrameControls();
     for (EFrameControl* control : controls_) control->FrameRecordRead();
+    if (editTools_ != nullptr) editTools_->GraphicItemEditForm().ItemsReadAgain();
     ScrollToCurrentFrame();
     SelectFrame(EditorState().CurrentIndex());
     menuItemUndo_->setEnabled(data_.undo->count > 0);

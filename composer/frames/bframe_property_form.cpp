@@ -58,6 +58,8 @@ TBFramePropertyForm::TBFramePropertyForm(TComposerHost& main) : QWidget(&main.Ho
     textEdit_ = new QPlainTextEdit(scrollBox_);
     textEdit_->setObjectName("TextEdit");
     textEdit_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // The box keeps no history of its own: Undo is the composer's.
+    textEdit_->setUndoRedoEnabled(false);
     textEdit_->installEventFilter(this);
     QFont memoFont = textEdit_->font();
     memoFont.setPixelSize(10);
@@ -303,6 +305,12 @@ bool TBFramePropertyForm::eventFilter(QObject* watched, QEvent* event) {
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     if (((key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown) && !ctrl) || (enter && ctrl)) {
         main_.HostKeyDown(key);
+        return true;
+    }
+    // Undo here is the composer's Undo, which takes back the last change of
+    // the message alone; there is no Redo.
+    if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) {
+        if (key->matches(QKeySequence::Undo)) main_.HostKeyDown(key);
         return true;
     }
     // The key's colour rows and its text are one step: the box takes the key

@@ -187,9 +187,11 @@ void TEditTools::MenuItemCutClick() {
         CopyCellsToClipboard();
         // One undo step for the cut, like the Delete key's.
         bool cut = false;
-        main_.Change([&] { cut = main_.Editor().DeleteSelection(); });
+        main_.Change([&] {
+            cut = main_.Editor().DeleteSelection();
+            if (cut) main_.FrameChanged(main_.FrameControl(EditorState().CurrentIndex()));
+        });
         if (!cut) return;
-        main_.FrameChanged(main_.FrameControl(EditorState().CurrentIndex()));
         frameSelectForm_->UpdateFrameList();
     } catch (const Exception& e) {
         ReportMessage(e.Message(), "ERROR", TReportIcon::Error);
@@ -202,9 +204,13 @@ void TEditTools::MenuItemPasteClick() {
         // The pasted cells, the selection they replace and the logos they
         // bring are one step.
         bool pasted = false;
-        main_.Change([&] { pasted = PasteCellsFromClipboard(); });
+        // The road marks the message only when the cells differ from what
+        // they replaced.
+        main_.Change([&] {
+            pasted = PasteCellsFromClipboard();
+            if (pasted) main_.FrameChanged(main_.FrameControl(EditorState().CurrentIndex()));
+        });
         if (!pasted) return;
-        main_.FrameChanged(main_.FrameControl(EditorState().CurrentIndex()));
         frameSelectForm_->UpdateFrameList();
     } catch (const Exception& e) {
         ReportMessage(e.Message(), "ERROR", TReportIcon::Error);

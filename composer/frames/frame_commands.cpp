@@ -173,6 +173,7 @@ void TFrameCommands::CurrentFrameKindChanged() {
         control->RefreshTools();
         main_.FrameChanged(control);
     } else {
+        main_.Undo().NoteMark();
         main_.SetMessageChanged(true);
     }
 }

@@ -122,10 +122,12 @@ void EFrameControl::dropEvent(QDropEvent* event) {
     if (frame_ == nullptr || file.empty() || !LogoDropHandler()) return;
     event->acceptProposedAction();
     bool taken = false;
-    host_.Change([&] { taken = LogoDropHandler()(frame_, file); });
+    host_.Change([&] {
+        taken = LogoDropHandler()(frame_, file);
+        if (taken) host_.FrameChanged(this);
+    });
     if (!taken) return;
     paintCounter_ = 0;
-    host_.FrameChanged(this);
     RefreshTools();
     update();
 }
@@ -699,11 +701,13 @@ void EFrameControl::BKButtonClick() {
     if (frame_ == nullptr || !BackLogoChooser()) return;
     host_.SelectFrameControl(this);
     bool chosen = false;
-    host_.Change([this, &chosen] { chosen = BackLogoChooser()(frame_); });
+    host_.Change([this, &chosen] {
+        chosen = BackLogoChooser()(frame_);
+        if (chosen) host_.FrameChanged(this);
+    });
     if (!chosen) return;
     // The new pictures play from the first.
     paintCounter_ = 0;
-    host_.FrameChanged(this);
     RefreshTools();
     update();
 }

@@ -177,7 +177,10 @@ bool TFrameEditor::Up() {
     return false;
 }
 
-void TFrameEditor::MarkChanged() { ProgramData().MessageModified = 1; }
+void TFrameEditor::MarkChanged() {
+    undo_.NoteMark();
+    ProgramData().MessageModified = 1;
+}
 
 void TFrameEditor::DeleteCellAt(int line, int position) {
     EWorkBuffer& grid = state_.grid;

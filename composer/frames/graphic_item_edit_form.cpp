@@ -77,6 +77,8 @@ TGraphicFrameItemEditForm::TGraphicFrameItemEditForm(TLogoSelectForm& logoSelect
     label1_ = new QLabel(textPanel_);
     textEdit_ = new QPlainTextEdit(textPanel_);
     textEdit_->setObjectName("TextEdit");
+    // The box keeps no history of its own: Undo is the composer's.
+    textEdit_->setUndoRedoEnabled(false);
     textEdit_->installEventFilter(this);
     button1_ = new QPushButton(textPanel_);
     button1_->setObjectName("Button1");
@@ -180,6 +182,11 @@ void TGraphicFrameItemEditForm::showEvent(QShowEvent* event) {
     textEdit_->setFont(font);
     lastShown_ = nullptr;
     QWidget::showEvent(event);
+}
+
+void TGraphicFrameItemEditForm::ItemsReadAgain() {
+    lastShown_ = nullptr;
+    TimerTimer();
 }
 
 GTextItem* TGraphicFrameItemEditForm::SelectedText() const {
@@ -319,6 +326,12 @@ bool TGraphicFrameItemEditForm::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown) {
             mainKeyDown(key);
+            return true;
+        }
+        // Undo here is the composer's Undo, which takes back the last change
+        // of the message alone; there is no Redo.
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) {
+            if (key->matches(QKeySequence::Undo)) mainKeyDown(key);
             return true;
         }
     }

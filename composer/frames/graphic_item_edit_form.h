@@ -34,6 +34,9 @@ public:
     // current frame changes.
     void FollowFrame(const void* frame, bool graphic);
     void TimerTimer();
+    // The frames' records were read again (Undo): the window shows the item
+    // selected now, even one made where the old one stood.
+    void ItemsReadAgain();
     void NewTextBtnClick();
     void NewLogoBtnClick();
     // The font dialog's choice, as Button1 applies it.

@@ -59,10 +59,12 @@ bool TGVARSelectForm::InsertVariable(int n) {
     if (data.CurrentFlash) flags |= kFlagFlash;
     cell.flags = flags;
     bool inserted = false;
-    host_.Change([&] { inserted = editor.InsertCell(cell); });
     EFrameControl* control = currentControl_ ? currentControl_() : nullptr;
+    host_.Change([&] {
+        inserted = editor.InsertCell(cell);
+        if (inserted && control) host_.FrameChanged(control);
+    });
     if (control) {
-        if (inserted) host_.FrameChanged(control);
         control->update();
         control->setFocus();
     }

@@ -58,11 +58,15 @@ void TUndoManager::RemoveSlotFile(int32_t slot) {
 std::string TUndoManager::SlotFileName(int32_t slot) const { return Format("%sUNDO%d.TMP", folder_.c_str(), slot); }
 
 void TUndoManager::SaveFrame(TEditorState& state) {
-    if (!InChange()) Save(state, kUndoFrame);
+    if (InChange()) return;
+    ++offRoadChanges;
+    Save(state, kUndoFrame);
 }
 
 void TUndoManager::SaveMessage(TEditorState& state) {
-    if (!InChange()) Save(state, kUndoMessage);
+    if (InChange()) return;
+    ++offRoadChanges;
+    Save(state, kUndoMessage);
 }
 
 namespace {

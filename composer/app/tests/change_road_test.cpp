@@ -86,8 +86,10 @@ protected:
         EXPECT_FALSE(form->MessageChanged());
         const std::vector<uint8_t> before = Snapshot();
         const int undos = form->Undo().count;
+        const int offRoad = form->Undo().offRoadChanges;
         change();
         QApplication::processEvents();
+        EXPECT_EQ(form->Undo().offRoadChanges, offRoad) << "the change goes by the road";
         if (Snapshot() == before) {
             EXPECT_FALSE(form->MessageChanged()) << "nothing changed, nothing is marked";
             EXPECT_EQ(form->Undo().count, undos) << "nothing changed, no step";
@@ -276,6 +278,72 @@ TEST_F(ChangeRoadTest, EveryEditingControlAndCommandIsOneMarkedUndoableStep) {
         commands += form->actions();
         return commands;
     }));
+
+    // File > Merge: the frames of another message of this sign come in.
+    SavedBytes();
+    const std::filesystem::path road = form->CurrentFileName();
+    const std::string other = fixture.folder + "OTHER" + road.extension().string();
+    std::filesystem::copy_file(road, other, std::filesystem::copy_options::overwrite_existing);
+    EXPECT_TRUE(Check("File > Merge", [this, &other] {
+        fixture.fileNames.push_back(other);
+        Trigger("Merge1");
+    }));
+}
+
+// Ctrl+Z in a side window's text box is the composer's Undo: it takes back
+// the last change of the message alone, not the box's own run of typing.
+TEST_F(ChangeRoadTest, CtrlZInASideWindowsTextTakesBackTheLastChangeAlone) {
+    holdTimer1 = true;
+    StartFourColourSign();
+    TGraphicFrameItemEditForm& items = AddGraphicFrame();
+    items.NewTextBtnClick();
+    items.TimerTimer();
+    struct TBox {
+        const char* window;
+        std::function<QPlainTextEdit*()> show;
+    };
+    const std::vector<TBox> boxes = {
+        {"BFrame Property",
+         [this] {
+             form->SelectFrame(0);
+             TBFramePropertyForm& property = form->FormatCommands().BFramePropertyForm();
+             property.SetFrame(MessageDocument().frames.at(0).get());
+             property.show();
+             return property.TextEdit();
+         }},
+        {"Graphic Frame",
+         [this, &items] {
+             form->SelectFrame(1);
+             Current()->setFocus();
+             TGraphicFrameEditor* editor = Current()->GraphicEditor();
+             if (editor->Selected() == nullptr) editor->Select(editor->ItemList()->Items(0));
+             form->EditTools().TimerTimer();
+             items.show();
+             items.TimerTimer();
+             return items.TextEdit();
+         }},
+    };
+    for (const TBox& box : boxes) {
+        SCOPED_TRACE(box.window);
+        QPlainTextEdit* text = box.show();
+        text->setFocus();
+        QTest::keyClicks(text, "HELLOX");
+        const std::vector<uint8_t> before = Snapshot();
+        const QString shown = text->toPlainText();
+        const int undos = form->Undo().count;
+        QTest::keyClicks(text, "Y");
+        ASSERT_EQ(form->Undo().count, undos + 1);
+        QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(Snapshot(), before);
+        EXPECT_EQ(form->Undo().count, undos);
+        text = box.show();
+        EXPECT_EQ(text->toPlainText(), shown);
+        // Redo is no command of the composer: it changes nothing.
+        QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(text, Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(Snapshot(), before);
+        EXPECT_EQ(form->Undo().count, undos);
+    }
 }
 
 // Typing in a fixed frame widens the text frames after it; one Undo takes

@@ -17,6 +17,7 @@
 #include "schedlink/forms/remote_schedule_form.h"
 #include "schedlink/forms/set_sign_id_form.h"
 #include "schedlink/forms/set_time_date_form.h"
+#include "schedlink/forms/sign_dialog_texts.h"
 #include "schedlink/library_ui_private.h"
 #include "signlink/command_file.h"
 #include "signlink/schedlink_api.h"
@@ -26,6 +27,9 @@
 #include "transfer/transfer_settings.h"
 
 namespace {
+
+// The box of a reading whose answer did not come whole.
+constexpr const char* kNoAnswer = "The sign sent no information!!";
 
 // 1 while an export (a send or a read-back) uses the link: the one flag
 // every export checks before it starts.
@@ -132,6 +136,14 @@ bool ReplyFitsRequest(uint8_t code, const std::vector<uint8_t>& bytes) {
     return n >= 0 && static_cast<uint64_t>(n) * recordSize == bytes.size() - 4;
 }
 
+// A reading whose answer was lost or cut after the link was made: the
+// operator sees the failure in a box (a link that could not be made has
+// shown its own).
+int32_t AnswerLost(TLibraryUi& ui) {
+    ui.ShowMessage(SignDialogMessage(kNoAnswer), "ERROR");
+    return -1;
+}
+
 // The three reply queries: the reply buffer into the caller's sink, only
 // when the reply of the kind asked for came.
 int32_t FetchReply(uint8_t code, const SchedlinkSink* sink) {
@@ -142,9 +154,9 @@ int32_t FetchReply(uint8_t code, const SchedlinkSink* sink) {
     if (!t) return -1;
     bool answered = RequestReply(*t, code);
     t->Disconnect();
-    if (!answered) return -1;
+    if (!answered) return AnswerLost(ui);
     const std::vector<uint8_t>& bytes = t->ReplyBuffer().Bytes();
-    if (!ReplyFitsRequest(code, bytes)) return -1;
+    if (!ReplyFitsRequest(code, bytes)) return AnswerLost(ui);
     int32_t taken = sink->write(sink->context, bytes.data(), static_cast<int32_t>(bytes.size()));
     return taken == static_cast<int32_t>(bytes.size()) ? 0 : -1;
 }
@@ -167,16 +179,18 @@ int32_t RunQuery(bool withSendLog, F&& action) {
     return result;
 }
 
-// The dialogs of kinds 3 and 4 collect a value for "Control.cmd", which is
-// then sent alone (the host reads the new ID back from it).
+// The dialogs of kinds 3 and 4 collect a value for a command file of the
+// send's own, which is then sent alone as "Control.cmd": two runs in one
+// folder never send each other's command. The set ID is handed back to the
+// host in "Control.cmd" of the program folder once it is on the sign (the
+// host reads the new ID from it).
 bool SendTimeDateCommand(TSendFilesContext& context) {
     TSetTimeDate dialog;
     if (dialog.Execute() != 1) return false;
     TCommandFile cmd;
     cmd.SetClock(dialog.chkSetTime->isChecked(), dialog.UtcTime(), dialog.chkSetDate->isChecked(),
                  dialog.CalendarDate(), dialog.chkSetTimeZone->isChecked(), dialog.ChosenZone());
-    cmd.SaveToFile(GetControlFilePath());
-    return SendFilesToSign(std::string(), context);
+    return SendOwnCommandFile([&cmd](const std::string& path) { cmd.SaveToFile(path); }, context);
 }
 
 bool SendSignIdCommand(TSendFilesContext& context, TLibraryUi& ui) {
@@ -185,8 +199,9 @@ bool SendSignIdCommand(TSendFilesContext& context, TLibraryUi& ui) {
     if (!dialog.Execute()) return false;
     TCommandFile cmd;
     cmd.SetSoftSignId(dialog.NewId());
+    if (!SendOwnCommandFile([&cmd](const std::string& path) { cmd.SaveToFile(path); }, context)) return false;
     cmd.SaveToFile(GetControlFilePath());
-    return SendFilesToSign(std::string(), context);
+    return true;
 }
 
 uint8_t RunDialogKind(TTransferAction kind, TSendFilesContext& context, TLibraryUi& ui) {
@@ -292,7 +307,7 @@ int32_t GetQelSignInfoEx(uint8_t* buffer) {
         t->RequestSignInfo();
         bool answered = t->WaitForCompletion();
         t->Disconnect();
-        if (!answered) return -1;
+        if (!answered) return AnswerLost(ui);
         std::memcpy(buffer, t->SignInfo().data(), kSignInfoSize);
         return 0;
     });

@@ -82,6 +82,8 @@ int TMacConfigForm::Execute() {
     const TMacAddress last = ReadLastUsedMac(TIniFile(ComposerIniPath()));
     ShowAddress(LastFields, last);
     ShowAddress(NewFields, StepMacAddress(last, 1));
+    // It talks to the first sign of the list: its title says which.
+    setWindowTitle(FirstSignCaption(tr("Sign MAC Address Configuration")));
     PlaceDialog(*this);
     return ShowDialogModal(*this);
 }

@@ -56,6 +56,8 @@ int TNetConfigForm::Execute() {
     IPEdit->setText(QString::fromStdString(net.ip));
     NetmaskEdit->setText(QString::fromStdString(net.netmask));
     GatewayEdit->setText(QString::fromStdString(net.gateway));
+    // It talks to the first sign of the list: its title says which.
+    setWindowTitle(FirstSignCaption(tr("Net Config")));
     PlaceDialog(*this);
     return ShowDialogModal(*this);
 }

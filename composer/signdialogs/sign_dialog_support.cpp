@@ -110,15 +110,30 @@ bool SendToFirstSign(int32_t kind, const std::string& path) {
     return SingleSignSend()(kind, path);
 }
 
-QString ReadingCaption(const QString& caption) {
+namespace {
+// The caption with the ID, when the sign-ID list names several.
+QString CaptionWithId(const QString& caption, int32_t id) {
     int32_t count = 0;
     try {
-        for (int32_t id = ParseSignIdList(); id >= 0 && count < 2; id = NextSignId()) ++count;
+        for (int32_t next = ParseSignIdList(); next >= 0 && count < 2; next = NextSignId()) ++count;
     } catch (const Exception&) {
         count = 0;
     }
-    if (count < 2 || g_readId < 0) return caption;
-    return QCoreApplication::translate("SignDialogSupport", "%1 - ID %2").arg(caption).arg(g_readId);
+    if (count < 2 || id < 0) return caption;
+    return QCoreApplication::translate("SignDialogSupport", "%1 - ID %2").arg(caption).arg(id);
+}
+}  // namespace
+
+QString ReadingCaption(const QString& caption) { return CaptionWithId(caption, g_readId); }
+
+QString FirstSignCaption(const QString& caption) {
+    int32_t id = -1;
+    try {
+        id = ParseSignIdList();
+    } catch (const Exception&) {
+        id = -1;
+    }
+    return CaptionWithId(caption, id);
 }
 
 bool SendToSignList(int32_t kind, const std::string& path) {

@@ -62,6 +62,9 @@ bool SendToFirstSign(int32_t kind, const std::string& path);
 // The caption of a window that shows a reading: with several IDs in the
 // sign-ID list, it names the ID that was read.
 QString ReadingCaption(const QString& caption);
+// The caption of a dialog that talks to the first sign of the list (its
+// readings and its sends): with several IDs in the list, it names that ID.
+QString FirstSignCaption(const QString& caption);
 
 // Shows the dialog modally and returns its result.
 int ShowDialogModal(QDialog& dialog);

@@ -90,6 +90,8 @@ TUpdateSignForm::TUpdateSignForm(QWidget* parent) : QDialog(parent) {
 
 int TUpdateSignForm::Execute() {
     for (QLabel* l : {PackageLine1, PackageLine2, SignLine1, SignLine2}) l->clear();
+    // It talks to the first sign of the list: its title says which.
+    setWindowTitle(FirstSignCaption(tr("Update Sign Firmware")));
     PlaceDialog(*this);
     return ShowDialogModal(*this);
 }

@@ -7,6 +7,10 @@
 // sides) at the PC's next data packet, on that connection and on every new
 // one, until the PC begins another file: the PC may reconnect as often as
 // it likes, the file never gets through, and the files after it would.
+// It can cut instead at a control request of the PC (a reading: the
+// answer never comes), and it can hold the frame it would cut at until the
+// test lets it cut (HoldBeforeCut, Holding, Cut), so that the test acts
+// while the transfer's windows are up.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -43,6 +47,29 @@ class CuttingRelay {
   CuttingRelay& operator=(const CuttingRelay&) = delete;
 
   uint16_t Port() const { return port_; }
+  // Cuts at the PC's control request with that code (and not in a file).
+  void CutAtRequest(uint8_t code) { cutRequest_ = code; }
+  // Holds the frame it would cut at, passing nothing more, until CutNow.
+  void HoldBeforeCut() { hold_ = true; }
+  // Whether a frame is held.
+  bool Holding() const { return held_; }
+  // Lets the held frame be cut.
+  void CutNow() { hold_ = false; }
+  // Holds the PC's first control message (its wake-up), until Pass.
+  void HoldFirstRequest() {
+    cutRequest_ = kAnyRequest;
+    hold_ = true;
+  }
+  // Lets the held frame and everything after it through, cutting nothing.
+  void Pass() {
+    cutRequest_ = -1;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      cutFile_.clear();
+      breaking_ = false;
+    }
+    hold_ = false;
+  }
   // How often the link was cut.
   int Cuts() const { return cuts_; }
   // Whether the PC began to send the file (a name as it sends it).
@@ -75,12 +102,21 @@ class CuttingRelay {
     return true;
   }
 
+  static constexpr int kAnyRequest = 256;
+
+  bool Breaking() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return breaking_;
+  }
+
+  static int32_t PacketNumber(const std::string& frame) {
+    return static_cast<int32_t>(static_cast<uint8_t>(frame[10]) | static_cast<uint8_t>(frame[11]) << 8 |
+                                static_cast<uint8_t>(frame[12]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(frame[13])) << 24);
+  }
+
   // The name a data packet 0 begins to send, or "" for any other frame.
   static std::string FileBegun(const std::string& frame) {
-    const int32_t number = static_cast<int32_t>(static_cast<uint8_t>(frame[10]) | static_cast<uint8_t>(frame[11]) << 8 |
-                                                static_cast<uint8_t>(frame[12]) << 16 |
-                                                static_cast<uint8_t>(frame[13]) << 24);
-    if (number != 0 || frame.size() < kTransferHeaderSize + 2 || frame[kTransferHeaderSize] != 1) return std::string();
+    if (PacketNumber(frame) != 0 || frame.size() < kTransferHeaderSize + 2 || frame[kTransferHeaderSize] != 1) return std::string();
     const size_t length = static_cast<uint8_t>(frame[kTransferHeaderSize + 1]);
     return frame.substr(kTransferHeaderSize + 2, length);
   }
@@ -95,11 +131,19 @@ class CuttingRelay {
       fromPc.erase(0, size);
       const std::string begun = FileBegun(frame);
       const bool data = static_cast<uint8_t>(frame[13]) < 0x80;  // a packet number of 0 or more
+      const bool request = PacketNumber(frame) == kPacketControl && frame.size() > kTransferHeaderSize &&
+                           (cutRequest_ == kAnyRequest ||
+                            static_cast<uint8_t>(frame[kTransferHeaderSize]) == cutRequest_);
       if (!begun.empty()) {
         std::lock_guard<std::mutex> lock(mutex_);
         begun_.insert(begun);
         breaking_ = begun == cutFile_;
-      } else if (data && breaking_) {
+      } else if ((data && Breaking()) || request) {
+        if (hold_) {
+          held_ = true;
+          fromPc.insert(0, frame);
+          return true;
+        }
         ++cuts_;
         return false;
       }
@@ -113,7 +157,11 @@ class CuttingRelay {
     std::string fromPc;
     while (!stop_) {
       pollfd p[2] = {{pc, POLLIN, 0}, {sign, POLLIN, 0}};
-      if (poll(p, 2, 50) <= 0) continue;
+      if (poll(p, 2, 50) <= 0) {
+        // A held frame is cut once the test lets it.
+        if (held_ && !hold_ && !PassFrames(fromPc, sign)) return;
+        continue;
+      }
       char buffer[65536];
       if (p[1].revents != 0) {
         const ssize_t n = recv(sign, buffer, sizeof buffer, 0);
@@ -134,6 +182,8 @@ class CuttingRelay {
   std::thread thread_;
   std::atomic<bool> stop_{false};
   std::atomic<int> cuts_{0};
+  std::atomic<int> cutRequest_{-1};
+  std::atomic<bool> hold_{false}, held_{false};
   mutable std::mutex mutex_;
   // The files the PC began to send, and whether the one it is sending is
   // the file the link breaks in.

@@ -143,12 +143,15 @@ TEST(RemoteFileManager, ALostLinkLeavesTheLocalFilesAndEveryFailureIsTold) {
     bool fetched;      // the local file holds the sign's bytes afterwards
     const char* told;  // the start of the box shown ("" for none)
     bool sent = false; // the sign's file holds the local bytes afterwards
+    bool removed = false;  // the sign's file is removed after the listing
   };
   const Row rows[] = {
       {"<== over a local file, No", Button::Receive, -1, false, true, false, ""},
       {"<== over a local file, Yes", Button::Receive, -1, true, true, true, ""},
       {"<== cut after 12,000 bytes", Button::Receive, 12000, true, true, false, "ERROR|"},
       {"<== after the link was lost", Button::Receive, 0, true, true, false, "ERROR|Movie/BIG.S8B Receive Error..."},
+      {"<== of a file removed from the sign since the listing, Yes", Button::Receive, -1, true, true, false,
+       "ERROR|Movie/BIG.S8B is not exist...", false, true},
       {"==> over the sign's file, No", Button::Send, -1, false, true, false, ""},
       {"Refresh after the link was lost", Button::Refresh, 0, true, false, false, "ERROR|Read file list error..."},
       {"Delete after the link was lost", Button::Delete, 0, true, false, false, "ERROR|Movie/BIG.S8B delete Error..."},
@@ -191,6 +194,7 @@ TEST(RemoteFileManager, ALostLinkLeavesTheLocalFilesAndEveryFailureIsTold) {
         form.FileExplorer->selectionModel()->select(local, QItemSelectionModel::ClearAndSelect);
       }
       clicked = true;
+      if (row.removed) DeleteFile(player.Folder() + "Movie/BIG.S8B");
       if (row.cutAfter >= 0) relay.CutAfterSignBytes(row.cutAfter);
       if (row.cutAfter == 0) interop_test::WaitFor([&] { return relay.Cut(); });
       if (row.button == Button::Delete || row.button == Button::Send) {
@@ -219,6 +223,10 @@ TEST(RemoteFileManager, ALostLinkLeavesTheLocalFilesAndEveryFailureIsTold) {
       EXPECT_NE(questions[0].find("BIG.S8B already exists"), std::string::npos) << questions[0];
     }
     EXPECT_EQ(ReadWholeFile(host.Path() + "BIG.S8B"), row.fetched ? onSign : mine);
+    if (row.removed) {
+      EXPECT_FALSE(FileExists(player.Folder() + "Movie/BIG.S8B"));
+      WriteFileAtomic(player.Folder() + "Movie/BIG.S8B", onSign);
+    }
     EXPECT_EQ(ReadWholeFile(player.Folder() + "Movie/BIG.S8B"), row.sent ? mine : onSign);
     // Nothing of a fetch is left beside the file.
     for (const std::string& name : ListFolder(host.Path())) EXPECT_EQ(name.find("~in"), std::string::npos) << name;

@@ -15,14 +15,18 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "base/date_time.h"
 #include "base/file_util.h"
 #include "base/tests/silent_listener.h"
 #include "base/wait.h"
+#include "interop/tests/cutting_relay.h"
 #include "interop/tests/host_send.h"
 #include "player/system/tests/signplayer_process.h"
 #include "schedlink/tests/host_program.h"
+#include "signlink/command_file.h"
 #include "transfer/sign_dialogs/sign_clock_rules.h"
 #include "transfer/sign_info_block.h"
 
@@ -180,4 +184,39 @@ TEST(SignClockTest, ASilentSignIsWrittenToTheSendLog) {
       log.assign(b.begin(), b.end());
     }
   EXPECT_NE(log.find("Wakeup error..."), std::string::npos) << log;
+}
+
+// "Set Sign Time and Date" beside another run in the same folder that
+// writes the folder's "Control.cmd" while the clock's send is connecting:
+// the sign gets the clock command the operator chose, and the other run's
+// file stays as it wrote it (the clock's send has a command file of its
+// own).
+TEST(SignClockTest, TheClockCommandIsItsOwnWhileAnotherRunWritesControlCmd) {
+  ScriptedPlayer player("TTT+0");
+  ASSERT_TRUE(signplayer_test::WaitUntilListening(player.Port())) << player.Output();
+  HostFolder host;
+  ASSERT_FALSE(host.Path().empty());
+  interop_test::CuttingRelay relay(player.Port(), "");
+  relay.HoldFirstRequest();
+  WriteSchedulerIni(host.Path(), relay.Port());
+  const DateParts today = DecodeDate(std::floor(UtcNow()));
+  std::string out;
+  std::thread clock([&] {
+    out = RunClockDialog(host.Path(),
+                         {"Asia/Kolkata", std::to_string(today.year), std::to_string(today.month),
+                          std::to_string(today.day), "1", "1", "0"},
+                         "TTT-3");
+  });
+  // The clock's send is connecting: the other run writes its command.
+  const std::vector<uint8_t> other{cmdLedDebug};
+  const bool connecting = WaitFor([&] { return relay.Holding(); });
+  WriteFileAtomic(host.Path() + "Control.cmd", other);
+  relay.Pass();
+  clock.join();
+  ASSERT_TRUE(connecting) << out;
+  EXPECT_NE(out.find("result 1\n"), std::string::npos) << out << player.Output();
+  EXPECT_TRUE(WaitFor([&] { return player.Printed("Set System Time..."); })) << player.Output();
+  EXPECT_EQ(ReadWholeFile(host.Path() + "Control.cmd"), other);
+  // Nothing of the send's own command file is left behind.
+  for (const std::string& name : ListFolder(host.Path())) EXPECT_EQ(name.find("~cmd"), std::string::npos) << name;
 }

@@ -23,22 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace virtual_x;
 
-// openbox as Debian ships it: the title in its own font, between the
-// window's icon and its three buttons.
-constexpr char kOpenboxConfig[] = R"(<?xml version="1.0" encoding="UTF-8"?>
-<openbox_config xmlns="http://openbox.org/3.4/rc">
-  <focus><focusNew>yes</focusNew></focus>
-  <placement><policy>Smart</policy></placement>
-  <theme>
-    <name>Clearlooks</name>
-    <titleLayout>NLIMC</titleLayout>
-    <font place="ActiveWindow"><name>sans</name><size>8</size><weight>bold</weight></font>
-    <font place="InactiveWindow"><name>sans</name><size>8</size><weight>bold</weight></font>
-  </theme>
-  <desktops><number>1</number></desktops>
-</openbox_config>
-)";
-
 // The window's icon on the left of a title bar and the three buttons on its
 // right, with their gaps: the title's label lies between them.
 constexpr int kLeftOfLabel = 22, kRightOfLabel = 56;
@@ -102,12 +86,9 @@ TTitleBar TitleBarOf(const VirtualDisplay& display, pid_t pid) {
 TEST(TitleBars, EveryBoxAndDialogShowsItsWholeTitleUnderAWindowManager) {
   const TTempFolder folder;
   const std::string root = folder.Path();
-  fs::create_directories(root + "screen");
-  fs::create_directories(root + "home");
-  { std::ofstream(root + "rc.xml") << kOpenboxConfig; }
-  VirtualDisplay display(root + "screen");
+  ManagedDisplay display(root);
   ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
-  ASSERT_TRUE(display.StartWindowManager(root + "rc.xml")) << "openbox did not start";
+  ASSERT_TRUE(display.Managed()) << "openbox did not start";
 
   const std::string translations = std::string(SIGN_BIN_DIR) + "/translations/";
   const std::vector<std::string> french = {"--french", translations + "signcomposer_fr.qm", "--french",

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -22,6 +23,22 @@
 #include "interop/tests/pc_side.h"
 
 namespace virtual_x {
+
+// openbox as Debian ships it: the title in its own font, between the
+// window's icon and its three buttons.
+inline constexpr char kOpenboxConfig[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <focus><focusNew>yes</focusNew></focus>
+  <placement><policy>Smart</policy></placement>
+  <theme>
+    <name>Clearlooks</name>
+    <titleLayout>NLIMC</titleLayout>
+    <font place="ActiveWindow"><name>sans</name><size>8</size><weight>bold</weight></font>
+    <font place="InactiveWindow"><name>sans</name><size>8</size><weight>bold</weight></font>
+  </theme>
+  <desktops><number>1</number></desktops>
+</openbox_config>
+)";
 
 // Output of a command (run by the shell with the display set).
 inline std::string ShellOutput(const std::string& display, const std::string& command) {
@@ -146,6 +163,26 @@ class VirtualDisplay {
  private:
   std::string folder_, display_;
   pid_t pid_ = -1, managerPid_ = -1;
+};
+
+// A virtual display under openbox (kOpenboxConfig), laid out in a folder
+// of its own: the screen's file, a home folder and openbox's configuration.
+class ManagedDisplay : public VirtualDisplay {
+ public:
+  explicit ManagedDisplay(const std::string& root) : VirtualDisplay(Prepare(root) + "screen") {
+    managed_ = !Name().empty() && StartWindowManager(root + "rc.xml");
+  }
+  // Whether openbox manages its windows.
+  bool Managed() const { return managed_; }
+
+ private:
+  static std::string Prepare(const std::string& root) {
+    std::filesystem::create_directories(root + "screen");
+    std::filesystem::create_directories(root + "home");
+    std::ofstream(root + "rc.xml") << kOpenboxConfig;
+    return root;
+  }
+  bool managed_ = false;
 };
 
 struct Window {

@@ -26,11 +26,18 @@
 // stay-on-top window "Asking window", with the library's own message boxes;
 // prints "box <caption>|<text> over <the window the box belongs to, or
 // none>" for each box, which it then closes, and "result <r>".
+//   schedlink_qt_probe <library> stack <program folder> send <kind> [<file>]
+//   schedlink_qt_probe <library> stack <program folder> info | onoff | reboot | limiter
+// shows a main window "Host main window" (its window id as "main <id>"),
+// then makes the call from it with the library's own windows and boxes, as
+// the composer does; prints "box <window id> <caption>|<text>" when a
+// message box shows (left for the operator to close), and "result <r>".
 #include <dlfcn.h>
 
 #include <QApplication>
 #include <QDialog>
 #include <QImage>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -39,6 +46,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
+#include <string>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -61,6 +70,53 @@ int main(int argc, char** argv) {
     auto setHandler = reinterpret_cast<void (*)(SchedlinkMessageHandler, void*)>(dlsym(lib, "SetSchedlinkMessageHandler"));
     auto send = reinterpret_cast<uint8_t (*)(int32_t, const char*)>(dlsym(lib, "SendQelFileEx"));
     if (!setHandler || !send) return 2;
+    if (argc >= 5 && std::strcmp(argv[2], "stack") == 0) {
+        auto folder = reinterpret_cast<void (*)(const char*)>(dlsym(lib, "SetSchedlinkProgramFolder"));
+        if (!folder) return 2;
+        folder(argv[3]);
+        const std::string call = argv[4];
+        QMainWindow main;
+        main.setWindowTitle("Host main window");
+        main.resize(640, 480);
+        main.show();
+        std::printf("main %llu\n", static_cast<unsigned long long>(main.winId()));
+        std::fflush(stdout);
+        QTimer look;
+        look.setInterval(20);
+        std::vector<QWidget*> told;
+        QObject::connect(&look, &QTimer::timeout, [&told] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                if (!box || !box->isVisible() || std::find(told.begin(), told.end(), w) != told.end()) continue;
+                told.push_back(w);
+                std::printf("box %llu %s|%s\n", static_cast<unsigned long long>(box->winId()),
+                            box->windowTitle().toUtf8().constData(), box->text().toUtf8().constData());
+                std::fflush(stdout);
+            }
+        });
+        look.start();
+        QTimer::singleShot(200, &main, [&] {
+            int r = 0;
+            if (call == "send") {
+                r = send(argc >= 6 ? std::atoi(argv[5]) : 1, argc >= 7 ? argv[6] : nullptr);
+            } else if (call == "info") {
+                auto info = reinterpret_cast<int32_t (*)(uint8_t*)>(dlsym(lib, "GetQelSignInfoEx"));
+                std::vector<uint8_t> record(4096);
+                r = info ? info(record.data()) : -9;
+            } else {
+                const char* name = call == "onoff" ? "GetScheduleOnOffEx"
+                                   : call == "reboot" ? "GetScheduleRebootEx"
+                                                      : "GetBrightnessLimiterEx";
+                auto query = reinterpret_cast<int32_t (*)(const SchedlinkSink*)>(dlsym(lib, name));
+                SchedlinkSink sink{nullptr, [](void*, const void*, int32_t count) { return count; }};
+                r = query ? query(&sink) : -9;
+            }
+            std::printf("result %d\n", r);
+            std::fflush(stdout);
+            QApplication::quit();
+        });
+        return QApplication::exec();
+    }
     if (argc >= 3 && std::strcmp(argv[2], "front") == 0) {
         QDialog asking;
         asking.setWindowTitle("Asking window");

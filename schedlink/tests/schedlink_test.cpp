@@ -425,3 +425,34 @@ TEST_F(LibraryTest, BoxesBelongToTheWindowThatAsked) {
         EXPECT_NE(out.find(c.box), std::string::npos) << c.what << "\n" << out;
     }
 }
+
+// A link cut inside the sign's answer to a reading: the reading fails with
+// a box that says so (the host's window has nothing else to show).
+TEST_F(LibraryTest, AReadingWhoseAnswerIsCutInsideItTellsTheFailureInABox) {
+    for (const char* query : {"info", "onoff", "reboot", "limiter"}) {
+        SCOPED_TRACE(query);
+        TLoopbackSign cutting;
+        ASSERT_TRUE(cutting.listening);
+        WriteLoopbackIni(host.Path(), cutting.Port());
+        cutting.repliesBefore = [&cutting](uint8_t request) {
+            // The answer's frame, of which only the first half goes out
+            // before the link is cut.
+            std::vector<uint8_t> frame;
+            cutting.sign.SetRawOutput([&frame](const uint8_t* bytes, size_t count) {
+                frame.insert(frame.end(), bytes, bytes + count);
+            });
+            cutting.sign.SendControlMessage(ReplyOfKind(request));
+            cutting.sign.SetRawOutput(nullptr);
+            cutting.sign.SendRaw(frame.data(), frame.size() / 2);
+            cutting.sign.StopServing();
+            return std::vector<std::vector<uint8_t>>{};
+        };
+        int exitCode = -2;
+        const std::string out = schedlink_test::RunFromFolder(
+            SCHEDLINK_PROBE, {SCHEDLINK_LIBRARY, query}, host.Path(), [&cutting] { cutting.sign.ServiceIo(5); }, 60000,
+            schedlink_test::Display::Offscreen, &exitCode);
+        EXPECT_NE(out.find("result -1\n"), std::string::npos) << out;
+        EXPECT_NE(out.find("message ERROR|The sign sent no information!!\n"), std::string::npos) << out;
+        EXPECT_EQ(exitCode, 1) << out;
+    }
+}

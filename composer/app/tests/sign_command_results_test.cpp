@@ -3,6 +3,7 @@
 // the command's own result.
 #include "composer/app/tests/sending_fixture.h"
 
+#include <QApplication>
 #include <QMenuBar>
 #include <QMessageBox>
 
@@ -329,6 +330,14 @@ namespace {
 // the library reads it at the moment of the call.
 std::vector<std::string>* g_targets = nullptr;
 std::string g_handOverFolder;
+// The title of the dialog that read or sent, at each reading or send.
+std::vector<QString> g_titles;
+
+void RecordAskingDialog() {
+    for (QWidget* w : QApplication::allWidgets())
+        for (const char* name : {"UpdateSignForm", "NetConfigForm", "MacConfigForm"})
+            if (w->objectName() == name) g_titles.push_back(w->windowTitle());
+}
 
 std::string HandedOverSign() {
     if (!FileExists(g_handOverFolder + "signscheduler.ini")) return "no hand-over file";
@@ -339,6 +348,7 @@ std::string HandedOverSign() {
 
 uint8_t RecordHandedOverSign(int32_t, const char*) {
     g_targets->push_back(HandedOverSign());
+    RecordAskingDialog();
     return 0;
 }
 
@@ -360,26 +370,32 @@ TEST_F(SendingTest, EveryReadingGoesToTheSignTheSetupMenuNames) {
     // The on/off reading answers (no rows); the others find no sign.
     OnOffReader() = [](std::vector<uint8_t>& answer) {
         g_targets->push_back(HandedOverSign());
+        RecordAskingDialog();
         answer = {0, 0, 0, 0};
         return 0;
     };
     for (TSignReader* r : {&RebootReader(), &LimiterReader(), &SignInfoReader()})
         *r = [](std::vector<uint8_t>&) {
             g_targets->push_back(HandedOverSign());
+            RecordAskingDialog();
             return -1;
         };
     struct Reading {
         const char* name;
         const char* action;
         const char* button;
+        // Whether the dialog itself talks to the first sign only (its title
+        // then names the ID); the others show what they read in a window of
+        // its own.
+        bool firstSignDialog;
     };
     const Reading readings[] = {
-        {"On/Off Retrieve", "SetOnOffSchedule1", "BtnRetrive"},
-        {"Reboot Retrieve", "SetRebootSchedule1", "BtnRetrive"},
-        {"Brightness Limiter Retrieve", "SetBrightnessLimiter1", "BtnRetrive"},
-        {"firmware update's Get Sign Information", "UpdateSign1", "BtnGetSignInfo"},
-        {"network configuration", "NetConfig1", "Button1"},
-        {"MAC address", "SetSignMACAddress1", "btnSend"},
+        {"On/Off Retrieve", "SetOnOffSchedule1", "BtnRetrive", false},
+        {"Reboot Retrieve", "SetRebootSchedule1", "BtnRetrive", false},
+        {"Brightness Limiter Retrieve", "SetBrightnessLimiter1", "BtnRetrive", false},
+        {"firmware update's Get Sign Information", "UpdateSign1", "BtnGetSignInfo", true},
+        {"network configuration", "NetConfig1", "Button1", true},
+        {"MAC address", "SetSignMACAddress1", "btnSend", true},
     };
     struct State {
         const char* name;
@@ -414,9 +430,14 @@ TEST_F(SendingTest, EveryReadingGoesToTheSignTheSetupMenuNames) {
             else
                 TIniFile(fixture.folder + "signscheduler.ini").WriteString("Setup", "TargetIP", "10.9.9.9");
             targets.clear();
+            g_titles.clear();
             fixture.dialogButtons = {reading.button};
             Trigger(reading.action);
             EXPECT_EQ(targets, std::vector<std::string>{setup});
+            if (reading.firstSignDialog) {
+                ASSERT_EQ(g_titles.size(), 1u);
+                EXPECT_TRUE(g_titles[0].contains(" - ID 4")) << g_titles[0].toStdString();
+            }
         }
     }
     // The on/off read-back window names the ID it read.

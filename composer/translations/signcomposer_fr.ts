@@ -3271,6 +3271,10 @@ Seuls des cadres de la taille et des couleurs de ce panneau peuvent être collé
             <source>The message was exported without these files:</source>
             <translation>Le message a été exporté sans ces fichiers :</translation>
         </message>
+        <message>
+            <source>Can not copy %1 to self !!</source>
+            <translation>Impossible de copier %1 sur lui-même !!</translation>
+        </message>
     </context>
     <context>
         <name>TPrefForm</name>

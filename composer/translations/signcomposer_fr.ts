@@ -2604,6 +2604,10 @@ Seuls des cadres de la taille et des couleurs de ce panneau peuvent être collé
             <source>TEXT1</source>
             <translation>TEXTE1</translation>
         </message>
+        <message>
+            <source>T: a new text, P: a new picture. Select a text item to edit its text, font and colours.</source>
+            <translation>T : un nouveau texte, P : une nouvelle image. Choisissez un texte pour en modifier le texte, la police et les couleurs.</translation>
+        </message>
     </context>
     <context>
         <name>TCallFrameDialog</name>

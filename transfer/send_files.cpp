@@ -197,7 +197,8 @@ void ListMessageFiles(const std::string& path, std::vector<std::string>& found, 
     AddReferencedFiles(contents, ExtractFilePath(path), found, missing);
 }
 
-bool SendFileList(TDataTransfer& t, const std::vector<std::string>& paths, TSendFilesContext& context) {
+bool SendFileList(TDataTransfer& t, const std::vector<std::string>& paths, TSendFilesContext& context,
+                  const std::vector<std::string>& signNames) {
     ISendFilesUi& ui = UiOf(context);
     t.ClearError();
     bool result = true;
@@ -209,7 +210,8 @@ bool SendFileList(TDataTransfer& t, const std::vector<std::string>& paths, TSend
     // The first file that fails ends the list: the files after it (the
     // command file last) would make the sign play or use what it lacks. Its
     // failure stays on the engine as the error text the end shows.
-    for (const std::string& path : paths) {
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const std::string& path = paths[i];
         if (!FileExists(path)) {
             const std::string text = Format("%s is not exist...", path.c_str());
             WriteSendLog(text);
@@ -223,7 +225,9 @@ bool SendFileList(TDataTransfer& t, const std::vector<std::string>& paths, TSend
         // "Control.cmd".
         const std::string named =
             !context.CommandFile.empty() && path == context.CommandFile ? GetControlFilePath() : path;
-        const int r = t.SendFile(path, ExtractFileName(named));
+        const std::string signName =
+            i < signNames.size() && !signNames[i].empty() ? signNames[i] : ExtractFileName(named);
+        const int r = t.SendFile(path, signName);
         if (r != 0 || t.ErrorFlag()) {
             const std::string failure = Format("%s send failure!", named.c_str());
             WriteSendLog(failure);

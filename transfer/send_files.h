@@ -88,8 +88,11 @@ constexpr int32_t kMinPlayerVersion = 1918;
 // what it needs and "Control.cmd" (see the file comment); an empty path
 // sends "Control.cmd" alone. True on success.
 bool SendFilesToSign(const std::string& path, TSendFilesContext& context);
-// Sends each listed file that exists with the connected engine.
-bool SendFileList(TDataTransfer& transfer, const std::vector<std::string>& paths, TSendFilesContext& context);
+// Sends each listed file that exists with the connected engine. A file
+// takes on the sign the name signNames gives at its place (the spelling of
+// a file the sign already holds, which it replaces), else its own name.
+bool SendFileList(TDataTransfer& transfer, const std::vector<std::string>& paths, TSendFilesContext& context,
+                  const std::vector<std::string>& signNames = {});
 // Fetches each remote file the sign reports with a size other than 0.
 bool ReceiveFileList(TSignRequests& requests, const std::vector<std::string>& remoteNames, const std::string& folder,
                      TSendFilesContext& context);

@@ -552,7 +552,10 @@ void TSignRequests::ParseReceivedStream(TStream& in) {
                     if (fetching_ && !local.empty()) {
                         // Written beside the file under a temporary name;
                         // the file keeps its bytes until the fetch is whole.
+                        // A local file of that name in another case is the
+                        // one replaced, not kept beside a second copy.
                         localFinal_ = destFolder_ + local;
+                        if (FileExists(localFinal_)) localFinal_ = FindFileNoCase(localFinal_);
                         localTemp_ = CreateFileBeside(destFolder_);
                         localTarget_ = std::make_unique<TFileStream>(localTemp_, fmCreate);
                     }

@@ -24,6 +24,13 @@ constexpr size_t kStepPathLength = 259;  // also a logo file's path
 // A text of the export in the program's language.
 std::string Shown(const char* english) { return QCoreApplication::translate("TExportFileForm", english).toStdString(); }
 
+// The list's line for a file that is already where the export puts it.
+std::string NotCopiedToItself(const std::string& file) {
+    return QCoreApplication::translate("TExportFileForm", "Can not copy %1 to self !!")
+        .arg(QString::fromStdString(file))
+        .toStdString();
+}
+
 std::string WithSeparator(const std::string& folder) {
     return !folder.empty() && folder.back() != '/' && folder.back() != '\\' ? folder + "/" : folder;
 }
@@ -67,7 +74,7 @@ bool TMessageExport::Run(const std::string& destination) {
 TUserWrite TMessageExport::CopyOne(const std::string& file, const std::string& destination) {
     const std::string target = WithSeparator(destination) + ExtractNamePart(file);
     if (SameFile(file, target)) {
-        lines_.push_back("Can not copy " + file + " to self !!");
+        lines_.push_back(NotCopiedToItself(file));
         return TUserWrite::Written;
     }
     const TUserWrite result = CopyUserFile(file, Target(target));
@@ -84,7 +91,7 @@ bool TMessageExport::ExportFonts(const std::string& destination) {
         if (name.empty()) continue;
         const std::string source = folder + name;
         if (WithSeparator(destination) + name == source) {
-            lines_.push_back("Can not copy " + source + " to self !!");
+            lines_.push_back(NotCopiedToItself(source));
             continue;
         }
         if (CopyOne(source, destination) != TUserWrite::Written) return false;
@@ -232,6 +239,7 @@ bool TMessageExport::ExportMessageFiles(std::string destination) {
             doc.container.AddFile(path);
     }
     if (WriteUserFile(messageFile_, MessageFileBytes(messageFile_.path, link_)) != TUserWrite::Written) return false;
+    lines_.push_back(ExtractNamePart(messageFile_.path));
     if (!missing_.empty()) {
         std::string list;
         for (const std::string& name : missing_) list += "\n" + name;

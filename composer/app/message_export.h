@@ -19,8 +19,9 @@ public:
     // anywhere else and every file through the user-file road: a file
     // already in the folder is replaced only when the operator agrees (a No
     // ends the export), and the open message's own file is never written
-    // (Save writes it). Every copied file adds its name to Lines(), a file
-    // that is its own target a "to self" line. A picture the message
+    // (Save writes it). Every file written, the message's own last, adds
+    // its name to Lines(), a file that is its own target a "to self" line
+    // in the program's language. A picture the message
     // carries only in its file container is written out from there, and the
     // exported message carries every picture under its new name. A failing
     // copy ends the export, shown, with no message file: false. A file that

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "composer/frames/graphic_frame_editor.h"
 #include "composer/frames/logo_select_form.h"
@@ -116,6 +117,9 @@ TGraphicFrameItemEditForm::TGraphicFrameItemEditForm(TLogoSelectForm& logoSelect
     grid->addWidget(backColorCombo_, 3, 1);
     grid->addWidget(alignmentBox_, 4, 0, 1, 2);
     textPanel_->hide();
+    hint_ = new QLabel(this);
+    hint_->setObjectName("HintLabel");
+    hint_->setWordWrap(true);
 
     auto* panel1 = new QHBoxLayout;
     panel1->addWidget(newTextBtn_);
@@ -124,14 +128,28 @@ TGraphicFrameItemEditForm::TGraphicFrameItemEditForm(TLogoSelectForm& logoSelect
     panel1->addWidget(speedButton1_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(panel1);
+    layout->addWidget(hint_);
     layout->addWidget(textPanel_, 1);
-    resize(240, 300);
 
     timer_ = new QTimer(this);
     timer_->setInterval(200);
     winkit::Connect(timer_, &QTimer::timeout, this, &TGraphicFrameItemEditForm::TimerTimer);
     timer_->start();
     RetranslateUi();
+    ShowTextPanel(false);
+}
+
+void TGraphicFrameItemEditForm::ShowTextPanel(bool shown) {
+    if (panelShown_ == static_cast<int>(shown)) return;
+    panelShown_ = static_cast<int>(shown);
+    hint_->setVisible(!shown);
+    textPanel_->setVisible(shown);
+    layout()->activate();
+    // Without the text panel the window is only as tall as the buttons and
+    // the hint; with it, at least as tall as the panel needs.
+    const int wide = std::max({240, width(), minimumSizeHint().width()});
+    const int needed = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(wide) : sizeHint().height();
+    resize(wide, shown ? std::max({300, needed, height()}) : needed);
 }
 
 void TGraphicFrameItemEditForm::RetranslateUi() {
@@ -146,10 +164,17 @@ void TGraphicFrameItemEditForm::RetranslateUi() {
     alignmentItems_[0]->setText(tr("Left justify"));
     alignmentItems_[1]->setText(tr("Center"));
     alignmentItems_[2]->setText(tr("Right justify"));
+    hint_->setText(tr("T: a new text, P: a new picture. Select a text item to edit its text, font and colours."));
 }
 
 void TGraphicFrameItemEditForm::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LanguageChange) RetranslateUi();
+    if (event->type() == QEvent::LanguageChange) {
+        RetranslateUi();
+        // The texts of another language take another room.
+        const int shown = panelShown_;
+        panelShown_ = -1;
+        if (shown >= 0) ShowTextPanel(shown == 1);
+    }
     QWidget::changeEvent(event);
 }
 
@@ -199,12 +224,13 @@ void TGraphicFrameItemEditForm::TimerTimer() {
     if (!isVisible()) return;
     GTextItem* item = SelectedText();
     if (item == nullptr) {
-        textPanel_->hide();
+        ShowTextPanel(false);
+        lastShown_ = nullptr;
         return;
     }
     if (item == lastShown_) return;
     filling_ = true;
-    textPanel_->show();
+    ShowTextPanel(true);
     QFont font(QString::fromStdString(item->font.Name));
     textEdit_->setFont(font);
     textEdit_->setPlainText(QString::fromLocal8Bit(item->text.c_str()).replace("\r\n", "\n").replace('\r', '\n'));

@@ -51,6 +51,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Shows the text panel, or the hint in its place, and gives the window
+    // the height of what it shows.
+    void ShowTextPanel(bool shown);
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -76,6 +79,10 @@ private:
     QToolButton* newLogoBtn_;
     QToolButton* speedButton1_;
     QWidget* textPanel_;
+    // Shown in place of the text panel when no text item is selected.
+    QLabel* hint_;
+    // The text panel shown (1) or not (0) at the last fitting; -1 before.
+    int panelShown_ = -1;
     QLabel* label1_;
     QPlainTextEdit* textEdit_;
     QPushButton* button1_;

@@ -20,7 +20,9 @@ TLogoSelectForm::TLogoSelectForm(QWidget* parent) : QDialog(parent, Qt::Tool | Q
     FitOnScreenWhenShown(*this);
     image1_ = new QLabel(this);
     image1_->setObjectName("Image1");
-    scrollBar1_ = new QScrollBar(Qt::Vertical, this);
+    // The picture scroller lies under the preview, as wide as the window,
+    // so that it has room beyond its arrows however small the sign.
+    scrollBar1_ = new QScrollBar(Qt::Horizontal, this);
     scrollBar1_->setObjectName("ScrollBar1");
     scrollBar1_->setRange(0, 0);
     winkit::Connect(scrollBar1_, &QScrollBar::valueChanged, this, [this](int position) {
@@ -32,6 +34,7 @@ TLogoSelectForm::TLogoSelectForm(QWidget* parent) : QDialog(parent, Qt::Tool | Q
     bitBtn3_->setObjectName("BitBtn3");
     winkit::Connect(bitBtn3_, &QPushButton::clicked, this, &TLogoSelectForm::BitBtn3Click);
     label1_ = new QLabel(bottomPanel_);
+    label1_->setObjectName("Label1");
     labelIndex_ = new QLabel(bottomPanel_);
     labelIndex_->setObjectName("LabelIndex");
     label5_ = new QLabel(bottomPanel_);
@@ -85,30 +88,35 @@ void TLogoSelectForm::Prepare() {
     const int w = std::max(1, 2 * data.SignWidth);
     const int h = std::max(1, 2 * data.SignHeight());
     image1_->setGeometry(0, 0, w, h);
-    scrollBar1_->setGeometry(w, 0, 18, h);
     labelIndex_->clear();
     labelFileName_->clear();
     labelLogoName_->clear();
     mediaDefaultExt_ = "CX4";
     mediaFilter_ = PictureFileFilter();
     const int panelHeight = 100;
-    // Buttons and labels as wide as their texts in the program's language.
+    // Buttons and labels as wide as their texts in the program's language;
+    // the index as wide as the widest it can show.
     ensurePolished();
     auto wide = [](QWidget* widget, int least) { return std::max(least, widget->sizeHint().width()); };
     const int browse = wide(bitBtn3_, 100);
     bitBtn3_->setGeometry(5, 5, browse, 24);
     const int label1 = wide(label1_, 50);
     label1_->setGeometry(browse + 15, 5, label1, 24);
-    labelIndex_->setGeometry(browse + 15 + label1, 5, 100, 24);
+    const int index = std::max(
+        60, labelIndex_->fontMetrics().horizontalAdvance(QString("%1 / %1").arg(kPictureTableSize)) + 10);
+    labelIndex_->setGeometry(browse + 20 + label1, 5, index, 24);
     const int label5 = wide(label5_, 70);
     label5_->setGeometry(5, 35, label5, 24);
     labelFileName_->setGeometry(label5 + 10, 35, 200, 24);
     const int ok = wide(bitBtn1_, 90), cancel = wide(bitBtn2_, 90);
     bitBtn1_->setGeometry(5, 65, ok, 26);
     bitBtn2_->setGeometry(ok + 10, 65, cancel, 26);
-    const int panelWidth = std::max({w + 18, 300, browse + label1 + 115, ok + cancel + 15});
-    bottomPanel_->setGeometry(0, h, panelWidth, panelHeight);
-    resize(std::max(scrollBar1_->width() + w + 30, panelWidth), panelHeight + h + 50);
+    const int panelWidth =
+        std::max({w, 300, browse + label1 + index + 25, label5 + 215, ok + cancel + 15});
+    const int bar = scrollBar1_->sizeHint().height();
+    scrollBar1_->setGeometry(0, h, panelWidth, bar);
+    bottomPanel_->setGeometry(0, h + bar, panelWidth, panelHeight);
+    resize(panelWidth, h + bar + panelHeight);
     DrawPreview();
 }
 

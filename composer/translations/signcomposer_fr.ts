@@ -2604,6 +2604,10 @@ Seuls des cadres de la taille et des couleurs de ce panneau peuvent être collé
             <source>TEXT1</source>
             <translation>TEXTE1</translation>
         </message>
+        <message>
+            <source>T: a new text, P: a new picture. Select a text item to edit its text, font and colours.</source>
+            <translation>T : un nouveau texte, P : une nouvelle image. Choisissez un texte pour en modifier le texte, la police et les couleurs.</translation>
+        </message>
     </context>
     <context>
         <name>TCallFrameDialog</name>
@@ -3270,6 +3274,10 @@ Seuls des cadres de la taille et des couleurs de ce panneau peuvent être collé
         <message>
             <source>The message was exported without these files:</source>
             <translation>Le message a été exporté sans ces fichiers :</translation>
+        </message>
+        <message>
+            <source>Can not copy %1 to self !!</source>
+            <translation>Impossible de copier %1 sur lui-même !!</translation>
         </message>
     </context>
     <context>

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <mutex>
@@ -22,6 +23,7 @@
 
 #include "base/file_util.h"
 #include "base/ini_file.h"
+#include "base/text.h"
 #include "base/tests/silent_listener.h"
 #include "base/wait.h"
 #include "interop/tests/host_send.h"
@@ -238,6 +240,106 @@ TEST(RemoteFileManager, ALostLinkLeavesTheLocalFilesAndEveryFailureIsTold) {
       EXPECT_TRUE(ui.messages.empty()) << ::testing::PrintToString(ui.messages);
     }
     if (row.sent) WriteFileAtomic(player.Folder() + "Movie/BIG.S8B", onSign);
+  }
+}
+
+// The names in one folder that are `name` in any case, sorted.
+std::vector<std::string> Spellings(const std::string& folder, const std::string& name) {
+  std::vector<std::string> found;
+  for (const std::string& entry : ListFolder(folder))
+    if (SameText(entry, name)) found.push_back(entry);
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+// "<==" and "==>" over a file of the same name in another case: the
+// question is asked, and Yes replaces that file; no second file stands
+// beside it, on the PC or on the sign.
+TEST(RemoteFileManager, AFileOfTheSameNameInAnotherCaseIsTheOneReplaced) {
+  forms_test::EnsureApplication();
+  RunningPlayer player;
+  ASSERT_TRUE(player.Listening());
+  const std::vector<uint8_t> onSign = Bytes("SIGN FILE ", 3000);
+  const std::vector<uint8_t> mine = Bytes("MY OWN WORK ", 1400);
+  struct Row {
+    const char* what;
+    bool send;
+    const char* signFile;   // in the sign's folder
+    const char* localFile;  // in the program folder
+    const char* left;       // the one file of that name left where it went
+  };
+  const Row rows[] = {
+      {"<== __temp__.s8b over __TEMP__.S8B", false, "Movie/__temp__.s8b", "__TEMP__.S8B", "__TEMP__.S8B"},
+      {"==> big.s8b over BIG.S8B", true, "Movie/BIG.S8B", "big.s8b", "big.s8b"},
+      {"==> font.ptn over FONT.PTN", true, "ExtFont/FONT.PTN", "font.ptn", "FONT.PTN"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    HostFolder host;
+    ASSERT_FALSE(host.Path().empty());
+    interop_test::WriteSchedulerIni(host.Path(), player.Port());
+    TIniFile(host.Path() + "signcomposer.ini").WriteInteger("SIGN", "SetSignSize", 1);
+    WriteFileAtomic(player.Folder() + row.signFile, onSign);
+    WriteFileAtomic(host.Path() + row.localFile, mine);
+    TransferGlobals().ProgramFolder = host.Path();
+    const std::string signName = ExtractFileName(row.signFile);
+
+    TRemoteFileForm form;
+    std::vector<std::string> questions;
+    form.AskYesNo = [&](const std::string& text, const std::string&) {
+      questions.push_back(text);
+      return true;
+    };
+    forms_test::TRecordingDialogUi ui;
+    TSendFilesContext context;
+    context.Ui = &ui;
+    bool clicked = false;
+    forms_test::WhenShown([&] {
+      if (!form.isVisible()) return false;
+      QTreeWidgetItem* file = nullptr;
+      for (int i = 0; i < form.RemoteFileView->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* folder = form.RemoteFileView->topLevelItem(i);
+        for (int c = 0; c < folder->childCount(); ++c)
+          if (folder->child(c)->text(0).startsWith(QString::fromStdString(signName))) file = folder->child(c);
+      }
+      if (!file) return false;
+      form.RemoteFileView->setCurrentItem(file);
+      if (row.send) {
+        const QModelIndex local = form.LocalModel->index(QString::fromStdString(host.Path() + row.localFile));
+        if (!local.isValid()) return false;
+        form.FileExplorer->selectionModel()->select(local, QItemSelectionModel::ClearAndSelect);
+        forms_test::WhenShown([&] {
+          if (!form.PasswordForm->isVisible()) return false;
+          form.PasswordForm->PassEdit->setText("7206418855");
+          form.PasswordForm->BitBtn1->click();
+          return true;
+        });
+      }
+      clicked = true;
+      (row.send ? form.SendBtn : form.RecvBtn)->click();
+      form.close();
+      return true;
+    });
+    form.Execute(context);
+    TransferGlobals().ProgramFolder.clear();
+
+    ASSERT_TRUE(clicked) << "the sign's file was not listed: " << ::testing::PrintToString(ui.messages);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_TRUE(ui.messages.empty()) << ::testing::PrintToString(ui.messages);
+    if (!row.send) {
+      // The question names the local file that the fetch replaces.
+      EXPECT_NE(questions[0].find(std::string(row.localFile) + " already exists"), std::string::npos) << questions[0];
+      EXPECT_EQ(Spellings(host.Path(), signName), std::vector<std::string>{row.left});
+      EXPECT_TRUE(ReadWholeFile(host.Path() + row.left) == onSign);
+    } else {
+      // A message takes its name at the sign's next upkeep.
+      const std::string folder = player.Folder() + ExtractFilePath(row.signFile);
+      EXPECT_TRUE(interop_test::WaitFor([&] {
+        return Spellings(folder, signName) == std::vector<std::string>{row.left} &&
+               ReadWholeFile(folder + row.left) == mine;
+      })) << ::testing::PrintToString(Spellings(folder, signName));
+      EXPECT_EQ(Spellings(host.Path(), signName), std::vector<std::string>{row.localFile});
+    }
   }
 }
 

@@ -100,6 +100,22 @@ void DeleteMessageFile(const AnsiString& name) {
   DeleteFile(lower + ".data");
 }
 
+void DeleteOtherSpellings(const AnsiString& folder, const AnsiString& name) {
+  DIR* dir = opendir(folder.Length() > 0 ? Text(folder) : ".");
+  if (!dir) return;
+  const AnsiString upper = name.UpperCase();
+  std::vector<AnsiString> others;
+  while (dirent* entry = readdir(dir)) {
+    AnsiString found(entry->d_name);
+    if (found != name && found.UpperCase() == upper) others.push_back(folder + found);
+  }
+  closedir(dir);
+  for (const AnsiString& other : others) {
+    DeleteFile(other);
+    DeleteFile(other + ".data");
+  }
+}
+
 void CleanStampFolder(const AnsiString& folder) {
   DIR* dir = opendir(folder.Length() > 0 ? Text(folder) : ".");
   if (!dir) return;

@@ -34,6 +34,10 @@ uint32_t LoadFileStamp(const AnsiString& name);
 // Deletes a message file and its companions (under its given and its
 // lower-case name); "__DEF__.S8?" and "__COPYRIGHT__.S8?" are never deleted.
 void DeleteMessageFile(const AnsiString& name);
+// Deletes, with their ".data" companions, the files of the folder (a
+// trailing '/' is expected) whose name is `name` in another case, so that
+// the file of that name replaces them rather than standing beside them.
+void DeleteOtherSpellings(const AnsiString& folder, const AnsiString& name);
 // Removes ".data" companions whose file is gone from one folder
 // (a trailing '/' is expected).
 void CleanStampFolder(const AnsiString& folder);

@@ -254,6 +254,9 @@ std::vector<AnsiString> EFileList::Upkeep(const AnsiString& keep1, const AnsiStr
       ::unlink((folder + name.UpperCase() + ".data").c_str());
     }
     if (name != lower) ::unlink((folder + name + ".data").c_str());
+    // A file the sign held under another spelling of the name is the one
+    // replaced: it does not stay beside the new one.
+    DeleteOtherSpellings(folder, lower);
     AnsiString sourceStamp = FileStampName(source);
     if (access(sourceStamp.c_str(), F_OK) == 0)
       FileSync().Rename(sourceStamp.c_str(), (lowerPath + ".data").c_str());

@@ -377,7 +377,11 @@ void EReceivedStream::EndTag(uint8_t) {
   ok = FileSync().SyncFile(fileno(file_), partPath_) && ok;
   ok = std::fclose(file_) == 0 && ok;
   file_ = nullptr;
-  if (ok && partPath_ != target_) ok = FileSync().Rename(partPath_, target_);
+  if (ok && partPath_ != target_) {
+    ok = FileSync().Rename(partPath_, target_);
+    // A file of a fixed name replaces the file of that name in any case.
+    if (ok) DeleteOtherSpellings(ExtractFilePath(target_.c_str()), ExtractFileName(target_.c_str()));
+  }
   if (!ok) {
     ::unlink(partPath_.c_str());
     partPath_.clear();

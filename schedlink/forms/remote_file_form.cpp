@@ -191,9 +191,12 @@ void TRemoteFileForm::RecvBtnClick() {
     std::string path = SelectedSignPath();
     // A local file of that name is replaced only when the operator says so;
     // the fetch replaces it only once the whole file has come.
+    // A local file of that name in another case is the one the fetch
+    // replaces, and the one the question names.
     const std::string local = LocalFolder() + ExtractFileName(path);
     const bool replace = path.empty() || !FileExists(local) ||
-                         AskYesNo(SignDialogMessage(ExtractFileName(path) + " already exists. Do you want to replace it?"),
+                         AskYesNo(SignDialogMessage(ExtractFileName(FindFileNoCase(local)) +
+                                                    " already exists. Do you want to replace it?"),
                                   SignDialogText(kConfirm).toStdString());
     if (!path.empty() && replace && requests_ && context_)
         ReceiveFileList(*requests_, {path}, LocalFolder(), *context_);
@@ -206,13 +209,14 @@ void TRemoteFileForm::SendBtnClick() {
     if (sending_) return;
     if (!CheckCode()) return;
     sending_ = true;
-    std::vector<std::string> files;
+    std::vector<std::string> files, signNames;
     for (const std::string& path : SelectedLocalPaths()) {
         struct stat st {};
         // An entry whose attributes cannot be read is dropped, as are folders.
         if (stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
-        // A file the sign already holds is replaced only when the operator
-        // says so, as a local file is on receiving.
+        // A file the sign already holds, in any case, is replaced only when
+        // the operator says so, as a local file is on receiving; it is sent
+        // under the sign's spelling, so that it replaces that file.
         const auto held = std::find_if(signFiles_.begin(), signFiles_.end(), [&path](const std::string& name) {
             return SameText(ExtractFileName(name), ExtractFileName(path));
         });
@@ -221,8 +225,9 @@ void TRemoteFileForm::SendBtnClick() {
                       SignDialogText(kConfirm).toStdString()))
             continue;
         files.push_back(path);
+        signNames.push_back(held != signFiles_.end() ? ExtractFileName(*held) : std::string());
     }
-    if (!files.empty() && transfer_ && context_) SendFileList(*transfer_, files, *context_);
+    if (!files.empty() && transfer_ && context_) SendFileList(*transfer_, files, *context_, signNames);
     sending_ = false;
     RefreshBtnClick();
     raise();

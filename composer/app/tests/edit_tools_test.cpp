@@ -666,6 +666,22 @@ TEST_F(EditToolsTest, ToolWindowFollowsTheSelectedTextItem) {
     Tools().TimerTimer();
     TGraphicFrameItemEditForm& tools = Tools().GraphicItemEditForm();
     EXPECT_TRUE(tools.isVisible());
+    // With no text item selected the window is as tall as what it shows
+    // (the buttons and a hint that says what they do): no empty area.
+    auto fitsWhatItShows = [&tools] {
+        QApplication::processEvents();
+        EXPECT_LE(tools.height() - tools.childrenRect().bottom(), 2 * tools.layout()->contentsMargins().bottom() + 2)
+            << "window " << tools.height() << " high, its controls end at " << tools.childrenRect().bottom();
+        const QLabel* hint = tools.findChild<QLabel*>("HintLabel");
+        ASSERT_TRUE(hint != nullptr && hint->isVisible() && !hint->text().isEmpty());
+        EXPECT_GE(hint->height(), hint->heightForWidth(hint->width())) << hint->text().toStdString();
+    };
+    tools.TimerTimer();
+    fitsWhatItShows();
+    // The same in French, whose hint takes more room.
+    ASSERT_TRUE(InstallLanguage("FRENCH"));
+    fitsWhatItShows();
+    InstallLanguage("ENGLISH");
     tools.NewTextBtnClick();
     TGraphicFrameEditor* editor = Current()->GraphicEditor();
     auto* text = static_cast<GTextItem*>(editor->Selected());
@@ -673,6 +689,8 @@ TEST_F(EditToolsTest, ToolWindowFollowsTheSelectedTextItem) {
     text->font.Color = 0x123456;  // none of the four list colours
     tools.TimerTimer();
     EXPECT_TRUE(tools.TextPanel()->isVisibleTo(&tools));
+    QApplication::processEvents();
+    EXPECT_GE(tools.TextPanel()->height(), tools.TextPanel()->minimumSizeHint().height());
     EXPECT_EQ(tools.TextEdit()->toPlainText(), "TEXT1");
     EXPECT_EQ(tools.TextColorCombo()->currentIndex(), -1);
     EXPECT_EQ(tools.BackColorCombo()->currentIndex(), 0);
@@ -680,6 +698,11 @@ TEST_F(EditToolsTest, ToolWindowFollowsTheSelectedTextItem) {
     editor->AddItem(std::make_unique<GLogoItem>());
     tools.TimerTimer();
     EXPECT_FALSE(tools.TextPanel()->isVisibleTo(&tools));
+    fitsWhatItShows();
+    // The same text item selected again shows its panel again.
+    editor->Select(text);
+    tools.TimerTimer();
+    EXPECT_TRUE(tools.TextPanel()->isVisibleTo(&tools));
 
     // Leaving the graphic frame hides the window.
     form->AddAFrame1Click();
@@ -802,6 +825,44 @@ TEST_F(EditToolsTest, PictureChooserCountsPicturesAndInsertsOne) {
     const ELogoFile* file = MessageDocument().logos.File(logo.color);
     ASSERT_NE(file, nullptr);
     EXPECT_STREQ(file->entries[logo.font].name, "P5");
+}
+
+// "Select Logo" in English and French: the index's label and its value
+// stand whole side by side, the picture scroller has room beyond its
+// arrows, and every control lies inside the window.
+TEST_F(EditToolsTest, PictureChooserShowsItsIndexWholeInBothLanguages) {
+    Start();
+    const std::string path = WritePictures("FIVE.CX4", 5);
+    TLogoSelectForm& chooser = Tools().LogoSelectForm();
+    for (const char* language : {"ENGLISH", "FRENCH"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(InstallLanguage(language));
+        chooser.ShowLogos();
+        chooser.ChooseFile(path);
+        chooser.ScrollBar1()->setValue(4);
+        QApplication::processEvents();
+        const QLabel* label = chooser.findChild<QLabel*>("Label1");
+        const QLabel* value = chooser.LabelIndex();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(value->text(), "5 / 5");
+        EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+        EXPECT_GE(value->width(), value->fontMetrics().horizontalAdvance("255 / 255"));
+        const QRect labelRect(label->mapTo(&chooser, QPoint(0, 0)), label->size());
+        const QRect valueRect(value->mapTo(&chooser, QPoint(0, 0)), value->size());
+        EXPECT_LT(labelRect.right(), valueRect.left());
+        const QScrollBar* bar = chooser.ScrollBar1();
+        EXPECT_GE(std::max(bar->width(), bar->height()), 4 * std::min(bar->width(), bar->height()))
+            << bar->width() << "x" << bar->height();
+        for (QWidget* child : chooser.findChildren<QWidget*>()) {
+            if (!child->isVisibleTo(&chooser)) continue;
+            const QRect inWindow(child->mapTo(&chooser, QPoint(0, 0)), child->size());
+            EXPECT_TRUE(chooser.rect().contains(inWindow)) << child->metaObject()->className() << " "
+                                                           << child->objectName().toStdString();
+        }
+        chooser.hide();
+        chooser.ClearChosenPath();
+    }
+    InstallLanguage("ENGLISH");
 }
 
 TEST_F(EditToolsTest, PreviewShowsTheBottomRowsOfATallPicture) {

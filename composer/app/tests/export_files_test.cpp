@@ -13,6 +13,7 @@
 
 #include "base/tests/user_files_check.h"
 #include "composer/app/export_file_form.h"
+#include "composer/settings/language.h"
 #include "base/text.h"
 #include "model/animation.h"
 #include "model/back_logo_list.h"
@@ -101,7 +102,7 @@ TEST_F(ExportFilesTest, EveryFileListedIsInTheFolderAndTheExportedMessageNamesOn
         ASSERT_FALSE(fixture.messages.empty());
         EXPECT_EQ(fixture.messages.back().text, "Done!");
         std::set<std::string> files(listed.begin(), listed.end());
-        EXPECT_EQ(files, (std::set<std::string>{"LOGO.CX4", "dessin.CX4", "H264_essai.AVI"}));
+        EXPECT_EQ(files, (std::set<std::string>{"LOGO.CX4", "dessin.CX4", "H264_essai.AVI", name}));
         for (const std::string& file : listed) EXPECT_TRUE(FileExists(row.folder + file)) << file;
         EXPECT_EQ(ReadWholeFile(row.folder + "H264_essai.AVI"), ReadWholeFile(kept));
 
@@ -173,7 +174,7 @@ TEST_F(ExportFilesTest, TheExportedMessageCarriesEveryPictureAndEveryAnimationSt
         ASSERT_EQ(fixture.messages.size(), 1u) << shown;
         EXPECT_EQ(fixture.messages.back().text, "Done!");
         EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()),
-                  (std::set<std::string>{"FILE.CX4", "GONE.CX4", "STEP.CXT", "GSTEP.CXT"}));
+                  (std::set<std::string>{"FILE.CX4", "GONE.CX4", "STEP.CXT", "GSTEP.CXT", name}));
         for (const std::string& file : listed) EXPECT_TRUE(FileExists(row.folder + file)) << file;
 
         EMessageDocument exported;
@@ -278,6 +279,30 @@ TEST_F(ExportFilesTest, FilesAlreadyThereAreReplacedOnlyWhenTheOperatorAgrees) {
         for (const TShownMessage& m : fixture.messages) done = done || m.text == "Done!";
         EXPECT_EQ(done, row.replaced) << ShownTexts();
     }
+}
+
+// Export Files into the folder the pictures come from, on a French
+// desktop: each picture that is already there has its line in French, and
+// the exported message has its own line, last.
+TEST_F(ExportFilesTest, TheListNamesTheMessageAndSaysInFrenchWhatWasNotCopied) {
+    Start();
+    ASSERT_TRUE(InstallLanguage("FRENCH"));
+    struct TBackToEnglish {
+        ~TBackToEnglish() { InstallLanguage("ENGLISH"); }
+    } back;
+    const std::string pics = fixture.folder + "pics/";
+    ForceDirectories(pics);
+    const std::string logo = pics + "LOGO.CX4";
+    TMemoryStream s;
+    WriteImageFile(s, kImagePlanes2Scrambled, {{"P", 8, 8, std::vector<uint32_t>(64, 1)}});
+    s.SaveToFile(logo);
+    Type("A");
+    ASSERT_GE(MessageDocument().logos.UsePictureByName(logo, "P"), 0);
+    const std::string name = ExtractFileName(form->CurrentFileName());
+    const std::vector<std::string> listed = ExportTo(pics);
+    EXPECT_EQ(listed, (std::vector<std::string>{"Impossible de copier " + logo + " sur lui-même !!", name}))
+        << ShownTexts();
+    EXPECT_TRUE(FileExists(pics + name));
 }
 
 // A background video that is nowhere to be found is named at the end of

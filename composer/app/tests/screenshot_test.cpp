@@ -20,7 +20,9 @@
 #include "composer/frames/frame_commands.h"
 #include "preview/simulator_form.h"
 #include "composer/text/tool_panel.h"
+#include "base/stream.h"
 #include "model/frame.h"
+#include "model/image_format.h"
 #include "model/message_document.h"
 #include "composer/frames/color256_select_form.h"
 #include "composer/settings/editor_state.h"
@@ -209,6 +211,9 @@ TEST(Screenshots, EditingTools) {
     TGraphicFrameEditor* editor = form.FrameControl(2)->GraphicEditor();
     ASSERT_NE(editor, nullptr);
     form.FrameControl(2)->setFocus();
+    tools.TimerTimer();
+    tools.GraphicItemEditForm().TimerTimer();
+    Shoot(tools.GraphicItemEditForm(), "graphic_frame_item_edit_form_empty");
     auto text = std::make_unique<GTextItem>();
     text->x = 4;
     text->y = 2;
@@ -336,6 +341,18 @@ TEST(Screenshots, FrameWindowsInFrench) {
     TLogoSelectForm& logos = tools.LogoSelectForm();
     logos.ShowLogos();
     Shoot(logos, "logo_select_form_fr");
+    // With a file of twelve pictures chosen, at its last one.
+    {
+        TMemoryStream s;
+        std::vector<TImagePicture> pictures;
+        for (int i = 0; i < 12; ++i) pictures.push_back({"P" + std::to_string(i), 80, 16, std::vector<uint32_t>(80 * 16, 1)});
+        WriteImageFile(s, kImagePlanes2Scrambled, pictures);
+        const std::string path = ProgramData().ProgramFolder + "DOUZE.CX4";
+        s.SaveToFile(path);
+        logos.ChooseFile(path);
+        logos.ScrollBar1()->setValue(11);
+        Shoot(logos, "logo_select_form_chosen_fr");
+    }
     logos.hide();
     Shoot(tools.TokenSelectForm(), "token_select_form_fr");
     tools.TokenSelectForm().hide();
@@ -518,7 +535,12 @@ TEST(Screenshots, DialogsOpenedOnDemandInFrench) {
     form.AddAFrame1Click();
     ASSERT_TRUE(EditorState().CurrentFrame()->MakeGraphicFrame());
     form.FrameControl(2)->RefreshTools();
+    tools.TimerTimer();
+    tools.GraphicItemEditForm().TimerTimer();
+    Shoot(tools.GraphicItemEditForm(), "graphic_frame_item_edit_form_empty_fr");
     tools.GraphicItemEditForm().NewTextBtnClick();
+    tools.GraphicItemEditForm().TimerTimer();
+    Shoot(tools.GraphicItemEditForm(), "graphic_frame_item_edit_form_fr");
     auto* item = static_cast<GTextItem*>(form.FrameControl(2)->GraphicEditor()->Selected());
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text, "TEXTE1");

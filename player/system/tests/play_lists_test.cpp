@@ -1,5 +1,8 @@
 #include <fstream>
+#include <filesystem>
+#include <vector>
 
+#include "player/foundation/ansi_string.h"
 #include "player/system/play_lists.h"
 #include "player/system/tests/schedule_fixture.h"
 
@@ -164,6 +167,29 @@ TEST_F(SelectionTest, FileListRenamesIntoPlaceUnlessKept) {
   EXPECT_EQ(folder_.Read("Video/clip.avi"), "playing clip");
   list.Upkeep("", "");
   EXPECT_EQ(folder_.Read("Video/clip.avi"), "new clip");
+}
+
+// A file the sign holds under another spelling of the name (a PC sends
+// "big.s8b" or "Big.S8B" while "BIG.S8B" is there) is replaced, stamp and
+// all: one file of that name is left, the new one.
+TEST_F(SelectionTest, FileListReplacesTheSameNameInAnotherCase) {
+  for (const char* sent : {"big.s8b", "Big.S8B", "BIG.S8B"}) {
+    SCOPED_TRACE(sent);
+    EFileList list;
+    Touch(Message("BIG.S8B"), "old");
+    Touch(Message("BIG.S8B.data"), "0000");
+    Touch(Message("bIg.s8b"), "older");
+    Touch(Message("temp1.t"), "new");
+    list.Add(Message("temp1.t").c_str(), sent);
+    list.Upkeep("", "");
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(program_ + "Movie"))
+      if (UpperCaseText(entry.path().filename().string()).rfind("BIG.S8B", 0) == 0)
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"big.s8b"});
+    EXPECT_EQ(folder_.Read("Movie/big.s8b"), "new");
+    ::unlink(Message("big.s8b").c_str());
+  }
 }
 
 }  // namespace

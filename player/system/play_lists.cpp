@@ -1,5 +1,8 @@
 #include "player/system/play_lists.h"
 
+#include <dirent.h>
+#include <strings.h>
+
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -190,6 +193,26 @@ std::vector<std::pair<AnsiString, AnsiString>> EFileList::Pairs() const {
   return pairs_;
 }
 
+namespace {
+
+// Deletes the files of the folder named like lower (and their stamps,
+// lower + ".data") in any other case.
+void RemoveOtherSpellings(const std::string& folder, const std::string& lower) {
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return;
+  const std::string stamp = lower + ".data";
+  std::vector<std::string> others;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string n = e->d_name;
+    if (n == lower || n == stamp) continue;
+    if (::strcasecmp(n.c_str(), lower.c_str()) == 0 || ::strcasecmp(n.c_str(), stamp.c_str()) == 0) others.push_back(n);
+  }
+  ::closedir(dir);
+  for (const std::string& n : others) ::unlink((folder + n).c_str());
+}
+
+}  // namespace
+
 std::vector<AnsiString> EFileList::Upkeep(const AnsiString& keep1, const AnsiString& keep2) {
   std::lock_guard<std::mutex> lock(mutex_);
   std::vector<AnsiString> installed;
@@ -243,7 +266,11 @@ std::vector<AnsiString> EFileList::Upkeep(const AnsiString& keep1, const AnsiStr
       ::unlink(record.c_str());
       continue;
     }
-    if (name != lower) ::unlink((folder + name).c_str());
+    // The sign knows a file by its name in any case: a file stored under
+    // another spelling (sent by an older PC, or put there by hand) is the
+    // one this file replaces, so it goes with its stamp, and the sign
+    // lists and serves only the new one.
+    RemoveOtherSpellings(folder.c_str(), lower.c_str());
     AnsiString lowerPath = folder + lower;
     if (!FileSync().Rename(source.c_str(), lowerPath.c_str())) continue;
     installed.push_back(lower);
@@ -253,7 +280,6 @@ std::vector<AnsiString> EFileList::Upkeep(const AnsiString& keep1, const AnsiStr
       ::unlink((folder + name.UpperCase()).c_str());
       ::unlink((folder + name.UpperCase() + ".data").c_str());
     }
-    if (name != lower) ::unlink((folder + name + ".data").c_str());
     AnsiString sourceStamp = FileStampName(source);
     if (access(sourceStamp.c_str(), F_OK) == 0)
       FileSync().Rename(sourceStamp.c_str(), (lowerPath + ".data").c_str());

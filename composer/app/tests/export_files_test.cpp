@@ -12,6 +12,7 @@
 #include <QPushButton>
 
 #include "base/tests/user_files_check.h"
+#include "winkit/tests/writing_commands.h"
 #include "composer/app/export_file_form.h"
 #include "base/text.h"
 #include "model/animation.h"
@@ -278,6 +279,61 @@ TEST_F(ExportFilesTest, FilesAlreadyThereAreReplacedOnlyWhenTheOperatorAgrees) {
         for (const TShownMessage& m : fixture.messages) done = done || m.text == "Done!";
         EXPECT_EQ(done, row.replaced) << ShownTexts();
     }
+}
+
+// Every command of the main window's menus that writes a file the operator
+// names (found by its text: Save, Save As, Export Files ...), pointed at a
+// folder that holds files of the names it would write: with No to every
+// question nothing there changes, and the open message's saved file is
+// written by Save alone, never with a question left out.
+TEST_F(ExportFilesTest, EveryWritingCommandAsksBeforeReplacingAndWithNoChangesNothing) {
+    Start();
+    ForceDirectories(fixture.folder + "msgs");
+    Type("A");
+    const std::string own = fixture.folder + "msgs/mine.S8B";
+    fixture.fileNames.push_back(own);
+    Trigger("SaveAs1");
+    ASSERT_EQ(form->CurrentFileName(), own);
+    const std::string out = fixture.folder + "out/";
+    ForceDirectories(out);
+    const std::vector<uint8_t> theirs{'t', 'h', 'e', 'i', 'r', 's'};
+    for (const char* name : {"mine.S8B", "taken.S8B", "taken"}) WriteFileAtomic(out + name, theirs);
+    int commands = 0;
+    for (QAction* action : winkit_test::WritingCommands(form->menuBar())) {
+        SCOPED_TRACE(action->text().toStdString());
+        ++commands;
+        Type("B");  // edits not saved
+        const bool save = action->objectName() == "Save1";
+        fixture.questions.clear();
+        fixture.dialogs.clear();
+        for (int i = 0; i < 4; ++i) fixture.fileNames.push_back(out + "taken");
+        // The export's window is given the folder; every other window (the
+        // question before replacing a message) is answered No.
+        SetModalHook([&](QDialog& dialog) {
+            fixture.dialogs.push_back(dialog.objectName().toStdString());
+            if (auto* form = dynamic_cast<TExportFileForm*>(&dialog)) {
+                form->DirEdit->setText(QString::fromStdString(out));
+                form->BitBtn1->click();
+                return static_cast<int>(QDialog::Accepted);
+            }
+            return static_cast<int>(QDialog::Rejected);
+        });
+        const TFolderSnapshot outFolder(out), ownFolder(fixture.folder + "msgs/");
+        action->trigger();
+        QApplication::processEvents();
+        fixture.fileNames.clear();
+        std::vector<std::string> asked;
+        for (const TShownMessage& q : fixture.questions) asked.push_back(q.text);
+        for (const std::string& d : fixture.dialogs)
+            if (d != "ExportFileForm") asked.push_back(d);
+        EXPECT_TRUE(outFolder.Changed().empty()) << ::testing::PrintToString(outFolder.Changed());
+        // Save writes the open message's own file, and nothing else.
+        if (!save) {
+            EXPECT_FALSE(asked.empty()) << "nothing was asked. " << ShownTexts();
+            EXPECT_TRUE(ownFolder.Changed().empty()) << ::testing::PrintToString(ownFolder.Changed());
+        }
+    }
+    EXPECT_GE(commands, 3) << "Save, Save As and Export Files";
 }
 
 // A background video that is nowhere to be found is named at the end of

@@ -166,4 +166,23 @@ TEST_F(SelectionTest, FileListRenamesIntoPlaceUnlessKept) {
   EXPECT_EQ(folder_.Read("Video/clip.avi"), "new clip");
 }
 
+// A received file is listed under its lower-case name; it replaces the
+// stored file of that name in any other spelling, with its stamp, so that
+// the sign holds, lists and serves the new file alone.
+TEST_F(SelectionTest, FileListReplacesTheFileInAnyCase) {
+  EFileList list;
+  Touch(Message("BIG.S8B"), "old");
+  Touch(Message("BIG.S8B.data"), "9999");
+  Touch(Message("Big.s8b"), "older");
+  Touch(Message("BIG2.S8B"), "other");
+  Touch(Message("temp1.t"), "new");
+  list.Add(Message("temp1.t").c_str(), "big.s8b");
+  list.Upkeep("", "");
+  EXPECT_EQ(folder_.Read("Movie/big.s8b"), "new");
+  EXPECT_FALSE(Exists(Message("BIG.S8B")));
+  EXPECT_FALSE(Exists(Message("BIG.S8B.data")));
+  EXPECT_FALSE(Exists(Message("Big.s8b")));
+  EXPECT_EQ(folder_.Read("Movie/BIG2.S8B"), "other");
+}
+
 }  // namespace

@@ -336,6 +336,40 @@ TEST_F(ExportFilesTest, EveryWritingCommandAsksBeforeReplacingAndWithNoChangesNo
     EXPECT_GE(commands, 3) << "Save, Save As and Export Files";
 }
 
+// Opening a message whose background picture is still where it was keeps
+// that picture, even with another picture of its name beside the message;
+// a message moved with its files (the picture gone from its old place)
+// finds it beside itself.
+TEST_F(ExportFilesTest, OpeningAMessageNeverSwapsItsBackgroundForAnotherOfTheSameName) {
+    Start();
+    ForceDirectories(fixture.folder + "pics");
+    ForceDirectories(fixture.folder + "msgs");
+    const std::string back = fixture.folder + "pics/dessin.CX4";
+    const std::string other = fixture.folder + "msgs/dessin.CX4";
+    for (const auto& [path, value] : {std::pair<std::string, uint32_t>{back, 1}, {other, 2}}) {
+        TMemoryStream s;
+        WriteImageFile(s, kImagePlanes2Scrambled, {{"P", 80, 16, std::vector<uint32_t>(80 * 16, value)}});
+        s.SaveToFile(path);
+    }
+    Type("A");
+    EMessageDocument& doc = MessageDocument();
+    doc.frames[0]->backLogo = static_cast<uint16_t>(doc.backLogos.AddFile(back));
+    doc.frames[0]->firstPicture = doc.frames[0]->lastPicture = 0;
+    const std::string own = fixture.folder + "msgs/mine.S8B";
+    fixture.answers = {TReportAnswer::No};  // Save's question: keep the background's own file
+    fixture.fileNames.push_back(own);
+    Trigger("SaveAs1");
+    ASSERT_EQ(form->CurrentFileName(), own);
+    ASSERT_EQ(doc.backLogos.Name(0), back);
+    fixture.fileNames.push_back(own);
+    Trigger("Open1");
+    EXPECT_EQ(MessageDocument().backLogos.Name(0), back);
+    DeleteFile(back);
+    fixture.fileNames.push_back(own);
+    Trigger("Open1");
+    EXPECT_EQ(MessageDocument().backLogos.Name(0), other);
+}
+
 // A background video that is nowhere to be found is named at the end of
 // the export, in place of "Done!".
 TEST_F(ExportFilesTest, ABackgroundVideoThatCannotBeExportedIsNamed) {

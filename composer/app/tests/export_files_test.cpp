@@ -60,6 +60,25 @@ protected:
         return {{"the current folder", "", QDir::currentPath().toStdString() + "/"},
                 {"another folder", fixture.folder + "out", fixture.folder + "out/"}};
     }
+    // An 80 x 16 picture file of one value.
+    static void WritePicture(const std::string& path, uint32_t value = 1) {
+        TMemoryStream s;
+        WriteImageFile(s, kImagePlanes2Scrambled, {{"P", 80, 16, std::vector<uint32_t>(80 * 16, value)}});
+        s.SaveToFile(path);
+    }
+    // A message "A" over the background picture, saved as msgs/mine.S8B;
+    // its path.
+    std::string SaveWithBackground(const std::string& back) {
+        Type("A");
+        EMessageDocument& doc = MessageDocument();
+        doc.frames[0]->backLogo = static_cast<uint16_t>(doc.backLogos.AddFile(back));
+        doc.frames[0]->firstPicture = doc.frames[0]->lastPicture = 0;
+        const std::string own = fixture.folder + "msgs/mine.S8B";
+        fixture.fileNames.push_back(own);
+        Trigger("SaveAs1");
+        EXPECT_EQ(form->CurrentFileName(), own);
+        return own;
+    }
     QString savedCurrent;
 };
 
@@ -215,19 +234,10 @@ TEST_F(ExportFilesTest, FilesAlreadyThereAreReplacedOnlyWhenTheOperatorAgrees) {
     ForceDirectories(fixture.folder + "msgs");
     const std::string logo = fixture.folder + "pics/LOGO.CX4";
     const std::string back = fixture.folder + "pics/dessin.CX4";
-    for (const std::string& path : {logo, back}) {
-        TMemoryStream s;
-        WriteImageFile(s, kImagePlanes2Scrambled, {{"P", 80, 16, std::vector<uint32_t>(80 * 16, 1)}});
-        s.SaveToFile(path);
-    }
-    Type("A");
-    EMessageDocument& doc = MessageDocument();
-    doc.frames[0]->backLogo = static_cast<uint16_t>(doc.backLogos.AddFile(back));
-    doc.frames[0]->firstPicture = doc.frames[0]->lastPicture = 0;
-    const std::string own = fixture.folder + "msgs/mine.S8B";
-    fixture.fileNames.push_back(own);
-    Trigger("SaveAs1");
+    for (const std::string& path : {logo, back}) WritePicture(path);
+    const std::string own = SaveWithBackground(back);
     ASSERT_EQ(form->CurrentFileName(), own);
+    EMessageDocument& doc = MessageDocument();
     const std::vector<uint8_t> saved = ReadWholeFile(own);
     Type("B");  // edits not saved
     ASSERT_GE(doc.logos.UsePictureByName(logo, "P"), 0);
@@ -346,21 +356,11 @@ TEST_F(ExportFilesTest, OpeningAMessageNeverSwapsItsBackgroundForAnotherOfTheSam
     ForceDirectories(fixture.folder + "msgs");
     const std::string back = fixture.folder + "pics/dessin.CX4";
     const std::string other = fixture.folder + "msgs/dessin.CX4";
-    for (const auto& [path, value] : {std::pair<std::string, uint32_t>{back, 1}, {other, 2}}) {
-        TMemoryStream s;
-        WriteImageFile(s, kImagePlanes2Scrambled, {{"P", 80, 16, std::vector<uint32_t>(80 * 16, value)}});
-        s.SaveToFile(path);
-    }
-    Type("A");
-    EMessageDocument& doc = MessageDocument();
-    doc.frames[0]->backLogo = static_cast<uint16_t>(doc.backLogos.AddFile(back));
-    doc.frames[0]->firstPicture = doc.frames[0]->lastPicture = 0;
-    const std::string own = fixture.folder + "msgs/mine.S8B";
+    WritePicture(back, 1);
+    WritePicture(other, 2);
     fixture.answers = {TReportAnswer::No};  // Save's question: keep the background's own file
-    fixture.fileNames.push_back(own);
-    Trigger("SaveAs1");
-    ASSERT_EQ(form->CurrentFileName(), own);
-    ASSERT_EQ(doc.backLogos.Name(0), back);
+    const std::string own = SaveWithBackground(back);
+    ASSERT_EQ(MessageDocument().backLogos.Name(0), back);
     fixture.fileNames.push_back(own);
     Trigger("Open1");
     EXPECT_EQ(MessageDocument().backLogos.Name(0), back);

@@ -195,6 +195,42 @@ void WriteFileAtomic(const std::string& path, const void* data, size_t size, uns
     }
 }
 
+std::string NewFileBeside(const std::string& path) {
+    const std::string native = ToNativePath(path);
+    const std::string ext = ExtractFileExt(native);
+    const std::string pattern = ExtractFilePath(native) + "." + ExtractFileName(native) + ".XXXXXX" + ext;
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = ::mkstemps(name.data(), static_cast<int>(ext.size()));
+    if (fd < 0) throw EWriteError("Cannot create a temporary file for \"" + path + "\": " + std::strerror(errno));
+    ::close(fd);
+    return std::string(name.data());
+}
+
+void WriteFileThrough(const std::string& path, const std::function<void(const std::string& temporary)>& writer,
+                      unsigned newFileMode) {
+    const std::string existing = FindFileNoCase(path);
+    const std::string target = existing.empty() ? ToNativePath(path) : existing;
+    mode_t mode = static_cast<mode_t>(newFileMode & 07777);
+    struct stat st;
+    if (!existing.empty() && ::stat(existing.c_str(), &st) == 0) mode = st.st_mode & 07777;
+    const std::string temporary = NewFileBeside(target);
+    try {
+        writer(temporary);
+        const int fd = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
+        ::chmod(temporary.c_str(), mode);
+        if (::rename(temporary.c_str(), target.c_str()) != 0)
+            throw EWriteError("Cannot write \"" + path + "\": " + std::strerror(errno));
+    } catch (...) {
+        ::unlink(temporary.c_str());
+        throw;
+    }
+}
+
 void WriteFileAtomic(const std::string& path, const void* data, size_t size) {
     WriteFileAtomic(path, data, size, 0644);
 }

@@ -4,6 +4,7 @@
 // a name is found in its folder without regard to case, and both '\' and '/'
 // separate folders in a stored name.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,17 @@ std::vector<std::string> ListFolder(const std::string& folder);
 void WriteFileAtomic(const std::string& path, const void* data, size_t size);
 void WriteFileAtomic(const std::string& path, const void* data, size_t size, unsigned newFileMode);
 void WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes);
+// A new empty file beside path, hidden, its name ending in path's extension
+// (so that a program that goes by the extension takes it for the same
+// kind); raises EWriteError when none can be made.
+std::string NewFileBeside(const std::string& path);
+// Writes a file through a temporary one beside it (NewFileBeside): writer
+// fills the temporary file, which then takes the place of the file (any
+// case), with its permissions (newFileMode for a new one). A writer that
+// throws, or a rename that fails (EWriteError), leaves the file as it was
+// and no temporary file; the error goes on to the caller.
+void WriteFileThrough(const std::string& path, const std::function<void(const std::string& temporary)>& writer,
+                      unsigned newFileMode = 0644);
 
 // The folder of the running program with a closing '/'.
 std::string ProgramFileFolder();

@@ -79,34 +79,9 @@ bool MayWriteUserFile(const TUserFile& file) {
 
 TUserWrite WriteUserFileWith(const TUserFile& file, const std::function<void(const std::string& temporary)>& writer) {
     if (!MayWriteUserFile(file)) return TUserWrite::Kept;
-    const std::string target = Target(file.path);
-    mode_t mode = 0644;
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
-    std::string pattern = ExtractFilePath(target) + "." + ExtractFileName(target) + ".XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) {
-        ShowFailure(!file.failureText.empty() ? file.failureText
-                                              : "Cannot create a temporary file for " + file.path + ": " +
-                                                    std::strerror(errno));
-        return TUserWrite::Failed;
-    }
-    ::fchmod(fd, mode);
-    ::close(fd);
-    const std::string temporary(name.data());
     try {
-        writer(temporary);
-        const int out = ::open(temporary.c_str(), O_RDONLY);
-        if (out >= 0) {
-            ::fsync(out);
-            ::close(out);
-        }
-        if (::rename(temporary.c_str(), target.c_str()) != 0)
-            throw EWriteError("Cannot write " + file.path + ": " + std::strerror(errno));
+        WriteFileThrough(Target(file.path), writer);
     } catch (const std::exception& e) {
-        ::unlink(temporary.c_str());
         ShowFailure(!file.failureText.empty() ? file.failureText : std::string(e.what()));
         return TUserWrite::Failed;
     }

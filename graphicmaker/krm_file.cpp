@@ -85,13 +85,15 @@ std::string PlayerVideoOutputPath(const std::string& source, const std::string& 
 void WriteScrambledVideoFile(const std::string& source, const std::string& output) {
     RefuseSameFile(source, output);
     TFileStream in(source, fmOpenRead);
-    TFileStream out(output, fmCreate);
-    std::vector<uint8_t> block(65536);
-    for (;;) {
-        const int64_t position = in.Position();
-        const int64_t n = in.Read(block.data(), static_cast<int64_t>(block.size()));
-        if (n <= 0) break;
-        ScrambleKrmBytes(block.data(), n, position);
-        out.WriteBuffer(block.data(), n);
-    }
+    WriteFileThrough(output, [&](const std::string& temporary) {
+        TFileStream out(temporary, fmCreate);
+        std::vector<uint8_t> block(65536);
+        for (;;) {
+            const int64_t position = in.Position();
+            const int64_t n = in.Read(block.data(), static_cast<int64_t>(block.size()));
+            if (n <= 0) break;
+            ScrambleKrmBytes(block.data(), n, position);
+            out.WriteBuffer(block.data(), n);
+        }
+    });
 }

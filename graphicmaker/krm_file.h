@@ -49,5 +49,8 @@ bool IsConvertibleVideo(const std::string& path);
 std::string PlayerVideoOutputPath(const std::string& source, const std::string& output);
 
 // Writes source as an AVI-kind file: its first 65536 bytes scrambled, the
-// rest copied. Same errors as ConvertToPlayerVideo (without the -2).
+// rest copied. The output is written through a temporary file that takes
+// its place when whole (WriteFileThrough): a failure leaves an earlier
+// output as it was. The caller has the operator's word for replacing it.
+// Same errors as ConvertToPlayerVideo (without the -2).
 void WriteScrambledVideoFile(const std::string& source, const std::string& output);

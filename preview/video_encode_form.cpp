@@ -104,6 +104,13 @@ void TVideoEncodeForm::ChooseOutput(TEncodeFormat format) {
     Label2->setText(tr("Output: %1").arg(Q(outputPath)));
 }
 
+TEncodeFormat TVideoEncodeForm::OutputFormat() const {
+    return KRM->isChecked()     ? TEncodeFormat::Krm
+           : CXT->isChecked()   ? TEncodeFormat::Cxt
+           : Mpeg2->isChecked() ? TEncodeFormat::Mpeg2
+                                : TEncodeFormat::H264;
+}
+
 void TVideoEncodeForm::H264Click() { ChooseOutput(TEncodeFormat::H264); }
 void TVideoEncodeForm::Mpeg2Click() { ChooseOutput(TEncodeFormat::Mpeg2); }
 void TVideoEncodeForm::CXTClick() { ChooseOutput(TEncodeFormat::Cxt); }
@@ -156,15 +163,9 @@ bool TVideoEncodeForm::Execute(const std::string& source, int32_t width, int32_t
 }
 
 int32_t TVideoEncodeForm::Convert(int32_t width, int32_t height) {
-    // The old output goes only now; when it cannot, the next free name is
-    // taken.
-    if (!ClearOutput(outputPath)) {
-        ChooseOutput(KRM->isChecked()    ? TEncodeFormat::Krm
-                     : CXT->isChecked()  ? TEncodeFormat::Cxt
-                     : Mpeg2->isChecked() ? TEncodeFormat::Mpeg2
-                                          : TEncodeFormat::H264);
-        if (!ClearOutput(outputPath)) return -1;
-    }
+    // Each conversion writes a temporary file that takes the output's place
+    // only when it is whole: a failed or cancelled one leaves an earlier
+    // output as it was.
     const auto filter = static_cast<TEncodeFilter>(std::max(0, FilterCombo->currentIndex()));
     TEncoderRun run(EncoderProgram(), &cancelRequested, [] { QApplication::processEvents(QEventLoop::AllEvents); });
     if (Mpeg2->isChecked()) return run.Encode(TEncodeFormat::Mpeg2, filter, width, height, sourcePath, outputPath);
@@ -187,6 +188,7 @@ void TVideoEncodeForm::BtnConvertClick() {
     if (AdjustVideoSize(width, height)) {
         // An earlier file of the output's name is replaced only when the
         // operator agrees; the window stays open otherwise.
+        if (OutputLocked(outputPath)) ChooseOutput(OutputFormat());
         if (FileExists(outputPath) && !MayWriteUserFile(TUserFile(outputPath))) return;
         busy = true;
         BtnConvert->setEnabled(false);
@@ -228,6 +230,21 @@ int32_t TVideoEncodeForm::ConvertToCxt(const std::string& picture, int32_t width
     CXT->setChecked(true);
     sourcePath = picture;
     CXTClick();
-    if (!ClearOutput(outputPath)) return -1;
-    return WritePictureCxt(sourcePath, outputPath, width, height) == 0 ? 0 : -1;
+    // Nobody was asked: the picture goes under the first free name (or
+    // where the same picture already is), never over another file.
+    std::string made;
+    try {
+        made = NewFileBeside(outputPath);
+    } catch (const std::exception&) {
+        return -1;
+    }
+    if (WritePictureCxt(sourcePath, made, width, height) != 0) {
+        DeleteFile(made);
+        return -1;
+    }
+    const std::string placed = PlaceNewOutput(made, outputFolder, TEncodeFormat::Cxt, sourcePath);
+    if (placed.empty()) return -1;
+    outputPath = placed;
+    Label2->setText(tr("Output: %1").arg(Q(outputPath)));
+    return 0;
 }

@@ -25,8 +25,9 @@ public:
     // Prepares the window for the source and shows it modally; true when a
     // file was produced.
     bool Execute(const std::string& source, int32_t width, int32_t height);
-    // Converts a picture to .CXT at that size without showing the window;
-    // 0, or -1 on failure.
+    // Converts a picture to .CXT at that size without showing the window,
+    // into the first output name that is free or already holds the same
+    // picture (never over another file); 0, or -1 on failure.
     int32_t ConvertToCxt(const std::string& picture, int32_t width, int32_t height);
 
     const std::string& OutputPath() const { return outputPath; }
@@ -60,6 +61,7 @@ protected:
 
 private:
     void ChooseOutput(TEncodeFormat format);
+    TEncodeFormat OutputFormat() const;
     void SetAnimation(bool running);
     int32_t Convert(int32_t width, int32_t height);
 

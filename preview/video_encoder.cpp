@@ -87,12 +87,47 @@ std::string ChooseOutputPath(const std::string& folder, TEncodeFormat format, co
     }
 }
 
-bool ClearOutput(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return true;
-    if (OutputLocked(path)) return false;
-    std::filesystem::remove(path, ec);
-    return !std::filesystem::exists(path, ec);
+int32_t MakeOutputThrough(const std::string& output, int32_t failed,
+                          const std::function<int32_t(const std::string& temporary)>& make) {
+    struct TNotMade {
+        int32_t result;
+    };
+    try {
+        WriteFileThrough(output, [&](const std::string& temporary) {
+            const int32_t made = make(temporary);
+            if (made != 0) throw TNotMade{made};
+        });
+    } catch (const TNotMade& notMade) {
+        return notMade.result;
+    } catch (const std::exception&) {
+        return failed;
+    }
+    return 0;
+}
+
+std::string PlaceNewOutput(const std::string& temporary, const std::string& folder, TEncodeFormat format,
+                           const std::string& source) {
+    const std::string base = IncludeTrailingPathDelimiter(folder);
+    const std::vector<uint8_t> made = ReadWholeFile(temporary);
+    for (int32_t n = 0;; ++n) {
+        const std::string path = base + EncodeOutputName(format, source, n);
+        const std::string existing = FindFileNoCase(path);
+        if (existing.empty()) {
+            // link() never replaces: a file that came meanwhile is kept.
+            if (::link(temporary.c_str(), path.c_str()) == 0) {
+                ::unlink(temporary.c_str());
+                return path;
+            }
+            if (errno != EEXIST) break;
+            continue;
+        }
+        if (FileExists(existing) && ReadWholeFile(existing) == made) {
+            ::unlink(temporary.c_str());
+            return existing;
+        }
+    }
+    ::unlink(temporary.c_str());
+    return std::string();
 }
 
 std::vector<std::string> EncoderArguments(TEncodeFormat format, TEncodeFilter filter, int32_t width, int32_t height,
@@ -163,42 +198,46 @@ int32_t TEncoderRun::Run(const std::vector<std::string>& arguments, const std::s
 
 int32_t TEncoderRun::Encode(TEncodeFormat format, TEncodeFilter filter, int32_t width, int32_t height,
                             const std::string& source, const std::string& output) {
-    const std::string out = Absolute(output);
-    const int32_t ran = Run(EncoderArguments(format, filter, width, height, Absolute(source), out),
-                            ProgramData().ProgramFolder);
-    if (ran < 0) return -1;
-    bool readable = false;
-    if (ran == 0) {
+    return MakeOutputThrough(Absolute(output), -2, [&](const std::string& temporary) {
+        const int32_t ran = Run(EncoderArguments(format, filter, width, height, Absolute(source), temporary),
+                                ProgramData().ProgramFolder);
+        if (ran < 0) return -1;
         TFFmpegVideoPlayer check;
-        readable = check.Open(out) == 0;
-    }
-    if (!readable) {
-        DeleteFile(out);
-        return -2;
-    }
-    return 0;
+        return ran == 0 && check.Open(temporary) == 0 ? 0 : -2;
+    });
 }
 
 int32_t TEncoderRun::EncodeKrm(TEncodeFilter filter, int32_t width, int32_t height, const std::string& source,
                                const std::string& output) {
-    std::string input = source;
+    std::string restored;
     if (UpperCase(ExtractFileExt(source)) == ".KRM") {
-        input = ProgramData().ProgramFolder + "in.tmp";
-        if (CopyVideoFile(source, input) != 0) return -1;
-        if (UnscrambleCopy(source, input) != 0) return -2;
+        try {
+            restored = NewFileBeside(ProgramData().ProgramFolder + "in.avi");
+        } catch (const std::exception&) {
+            return -1;
+        }
+        if (UnscrambleCopy(source, restored) != 0) {
+            ::unlink(restored.c_str());
+            return -2;
+        }
     }
-    const std::string temporary = ExtractFilePath(output) + "__tmp__.avi";
-    if (Encode(TEncodeFormat::H264, filter, width, height, input, temporary) != 0) return -3;
-    if (ScrambleInPlace(temporary) != 0) return -3;
-    RenameFile(temporary, output);
-    return 0;
-}
-
-int32_t CopyVideoFile(const std::string& from, const std::string& to) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(from, ec)) return -1;
-    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
-    return ec ? -1 : 0;
+    // The encoder and its check go by the extension: the H.264 result is
+    // an ".avi" until it is scrambled.
+    const int32_t result = MakeOutputThrough(output, -3, [&](const std::string& temporary) {
+        int32_t made = -3;
+        try {
+            const std::string plain = NewFileBeside(ChangeFileExt(temporary, ".avi"));
+            if (Encode(TEncodeFormat::H264, filter, width, height, restored.empty() ? source : restored, plain) == 0 &&
+                ScrambleInPlace(plain) == 0 && ::rename(plain.c_str(), temporary.c_str()) == 0)
+                made = 0;
+            else
+                ::unlink(plain.c_str());
+        } catch (const std::exception&) {
+        }
+        return made;
+    });
+    if (!restored.empty()) ::unlink(restored.c_str());
+    return result;
 }
 
 int32_t UnscrambleCopy(const std::string& from, const std::string& to) {
@@ -247,11 +286,13 @@ int32_t WritePictureCxt(const std::string& source, const std::string& output, in
         const auto* row = reinterpret_cast<const QRgb*>(scaled.constScanLine(y));
         for (int32_t x = 0; x < width; ++x) picture.values.push_back(WinColor(row[x] & 0xFFFFFF));
     }
-    try {
-        TFileStream file(output, fmCreate);
-        WriteImageFile(file, kImageTrueColour, {picture});
-    } catch (const std::exception&) {
-        return -1;
-    }
-    return 0;
+    return MakeOutputThrough(output, -1, [&](const std::string& temporary) {
+        try {
+            TFileStream file(temporary, fmCreate);
+            WriteImageFile(file, kImageTrueColour, {picture});
+        } catch (const std::exception&) {
+            return -1;
+        }
+        return 0;
+    });
 }

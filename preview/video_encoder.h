@@ -38,9 +38,19 @@ bool OutputLocked(const std::string& path);
 // The first output path in folder for the source whose file either does
 // not exist or can be replaced (it is not deleted here).
 std::string ChooseOutputPath(const std::string& folder, TEncodeFormat format, const std::string& source);
-// Deletes an existing output before a conversion; false when it is still
-// there.
-bool ClearOutput(const std::string& path);
+// Makes an output through a temporary file beside it (NewFileBeside): make
+// writes the temporary file, which takes the output's place when make
+// returned 0 and is removed otherwise, so that an earlier output stays
+// whole until a new one is. make's result, or `failed` when no temporary
+// file could be made or it could not take the output's place.
+int32_t MakeOutputThrough(const std::string& output, int32_t failed,
+                          const std::function<int32_t(const std::string& temporary)>& make);
+// Puts a made file (the temporary) at the first output path in folder for
+// the source that is free or already holds the very same bytes (reused);
+// never over another file. The path, or "" when it could not be placed;
+// the temporary is gone either way.
+std::string PlaceNewOutput(const std::string& temporary, const std::string& folder, TEncodeFormat format,
+                           const std::string& source);
 
 // The ffmpeg arguments (after the program name) that encode source into
 // output at width x height: H.264 in AVI (400 kbit/s, level 3.1, no 8x8
@@ -68,16 +78,18 @@ public:
     // (the program is then killed).
     int32_t Run(const std::vector<std::string>& arguments, const std::string& workFolder);
 
-    // EncodeMpeg2 and EncodeH264: 0, -1 cancelled (the output stays as the
-    // encoder left it), -2 the encoder failed or its output does not open
-    // as a video (the output is then deleted).
+    // EncodeMpeg2 and EncodeH264, through a temporary file
+    // (MakeOutputThrough): 0, -1 cancelled, -2 the encoder failed or its
+    // output does not open as a video. Unless 0, an earlier output is left
+    // as it was.
     int32_t Encode(TEncodeFormat format, TEncodeFilter filter, int32_t width, int32_t height,
                    const std::string& source, const std::string& output);
-    // The sign video kind: a ".KRM" source is first restored into
-    // ProgramFolder + "in.tmp"; the H.264 result goes to "__tmp__.avi" in
-    // the output's folder, is scrambled and renamed to the output. 0, -1
-    // the copy failed, -2 the restore failed, -3 encoding or scrambling
-    // failed.
+    // The sign video kind: a ".KRM" source is first restored into a
+    // temporary file of the program folder; the H.264 result goes to a
+    // temporary file beside the output, is scrambled and renamed to the
+    // output. The temporary files are removed; unless 0, an earlier output
+    // is left as it was. 0, -1 no temporary file, -2 the restore failed,
+    // -3 encoding, scrambling or the rename failed.
     int32_t EncodeKrm(TEncodeFilter filter, int32_t width, int32_t height, const std::string& source,
                       const std::string& output);
 
@@ -87,8 +99,6 @@ private:
     TPump pump_;
 };
 
-// Whole-file copy; 0 or -1.
-int32_t CopyVideoFile(const std::string& from, const std::string& to);
 // Copy with the first 65536 bytes restored from the sign video kind; 0 or
 // -1.
 int32_t UnscrambleCopy(const std::string& from, const std::string& to);
@@ -100,5 +110,6 @@ int32_t ScrambleInPlace(const std::string& path);
 // the picture stretched to width x height). 0, or -1: a size of 65536
 // pixels or more (after the message "The picture size is too big for CXT
 // format...." with caption "ERROR"), a size of 0, a picture that cannot be
-// read or a file that cannot be written.
+// read or a file that cannot be written (an earlier output is then left as
+// it was: the file is written through MakeOutputThrough).
 int32_t WritePictureCxt(const std::string& source, const std::string& output, int32_t width, int32_t height);

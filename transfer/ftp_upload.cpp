@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -479,6 +481,30 @@ bool TScheduleFtpUpload::UploadOne(const std::string& local, const std::string& 
     return true;
 }
 
+namespace {
+
+// A folder of one upload in the program folder, removed with what it holds.
+class TUploadWorkFolder {
+public:
+    explicit TUploadWorkFolder(const std::string& programFolder) {
+        std::string pattern = IncludeTrailingPathDelimiter(programFolder.empty() ? "." : programFolder) + ".ftp-XXXXXX";
+        if (::mkdtemp(&pattern[0])) path_ = pattern + "/";
+    }
+    ~TUploadWorkFolder() {
+        if (path_.empty()) return;
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TUploadWorkFolder(const TUploadWorkFolder&) = delete;
+    TUploadWorkFolder& operator=(const TUploadWorkFolder&) = delete;
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+}  // namespace
+
 bool TScheduleFtpUpload::UploadAll(const ScheduleList& schedule, const TFtpSettings& settings,
                                    const std::string& programFolder, const std::string& archiveFolder) {
     if (schedule.Count() == 0) return true;
@@ -528,19 +554,28 @@ bool TScheduleFtpUpload::UploadAll(const ScheduleList& schedule, const TFtpSetti
         ftp_.Disconnect();
         return false;
     }
-    const std::string control = programFolder + "control.cmd";
-    WriteUploadControlFile(schedule, control);
-    if (!UploadOne(control, "control.cmd", target)) {
+    // The command file and the index are this upload's own: they are made
+    // in a folder of its own, removed afterwards, never over the program
+    // folder's "Control.cmd" that local mode's player reads.
+    TUploadWorkFolder work(programFolder);
+    if (work.Path().empty()) {
+        if (view_.Error) view_.Error("Cannot create a working folder in " + programFolder);
         ftp_.Disconnect();
         return false;
     }
-    index_ += "control.cmd," + FtpIndexStamp(FileStamp(control));
-    const std::string list = programFolder + "filelist.dat";
-    {
-        std::unique_ptr<FILE, int (*)(FILE*)> out(std::fopen(list.c_str(), "wb"), &std::fclose);
-        if (out) std::fwrite(index_.data(), 1, index_.size(), out.get());
+    const std::string control = work.Path() + "control.cmd";
+    const std::string list = work.Path() + "filelist.dat";
+    bool listed = false;
+    try {
+        WriteUploadControlFile(schedule, control);
+        if (UploadOne(control, "control.cmd", target)) {
+            index_ += "control.cmd," + FtpIndexStamp(FileStamp(control));
+            WriteFileAtomic(list, index_.data(), index_.size());
+            listed = UploadOne(list, "filelist.dat", target);
+        }
+    } catch (const std::exception& e) {
+        if (view_.Error) view_.Error(e.what());
     }
-    const bool listed = UploadOne(list, "filelist.dat", target);
     ftp_.Disconnect();
     return listed && !cancel_;
 }

@@ -155,8 +155,9 @@ struct TFtpUploadView {
 class TScheduleFtpUpload {
 public:
     TScheduleFtpUpload(TFtpTransfer& ftp, const TFtpUploadView& view) : ftp_(ftp), view_(view) {}
-    // Uploads the schedule with the settings; the program folder (with a
-    // closing '/') receives "control.cmd" and "filelist.dat". Every failed
+    // Uploads the schedule with the settings; "control.cmd" and
+    // "filelist.dat" are made in a working folder of the upload inside the
+    // program folder (with a closing '/'), removed afterwards. Every failed
     // file is reported; when a message file failed, "control.cmd" and
     // "filelist.dat" (which would name it) are not uploaded. The files are
     // those of ListScheduleFiles (an open archive's folder given); a file

@@ -355,8 +355,21 @@ void TMainForm1::Open1Click() {
     QApplication::restoreOverrideCursor();
     data_.currentFileName = path;
     data_.undo->Reset();
-    if (Doc().backLogos.HasMovedFiles(ExtractFilePath(path))) Doc().backLogos.RelocateFiles(ExtractFilePath(path));
+    FindMovedBackgrounds(ExtractFilePath(path));
     Refresh();
+}
+
+void TMainForm1::FindMovedBackgrounds(const std::string& folder) {
+    // A message moved with its files finds them beside it. A background
+    // whose own file is there keeps it: another file of the same name
+    // beside the message never takes its place without a question (Save
+    // asks).
+    TBackLogoList& list = Doc().backLogos;
+    for (int i = 0; i < list.Count(); ++i) {
+        const std::string name = list.Name(i);
+        const std::string moved = folder + ExtractFileName(name);
+        if (!name.empty() && moved != name && !FileExists(name) && FileExists(moved)) list.SetName(i, moved);
+    }
 }
 
 void TMainForm1::OpenMessage(const std::string& path) {

@@ -11,6 +11,7 @@
 #include "base/file_util.h"
 #include "base/report.h"
 #include "base/text.h"
+#include "base/user_file.h"
 #include "composer/signdialogs/sign_dialog_support.h"
 #include "model/program_data.h"
 #include "signlink/command_file.h"
@@ -144,8 +145,18 @@ void TUpdateSignForm::BtnUpdateSignClick() {
         ReportMessage(tr("File Format error...").toStdString(), "ERROR", TReportIcon::Error);
         return;
     }
-    if (!YesNoQuestion()(kWarning, "Warning")) return;
     const std::string archive = ProgramData().ProgramFolder + kUpdateArchiveName;
+    // The update's own file is made anew at each update: the operator's
+    // package is never that file, and never deleted to make room for it.
+    if (SameFile(path, archive)) {
+        ReportMessage(tr("%1 is the file the update makes for the sign: give the firmware file another name or "
+                         "folder.")
+                          .arg(QString::fromStdString(path))
+                          .toStdString(),
+                      "ERROR", TReportIcon::Error);
+        return;
+    }
+    if (!YesNoQuestion()(kWarning, "Warning")) return;
     DeleteFile(ToNativePath(archive));
     if (!CopyFirmwarePayload(path, p.payloadSize, archive)) {
         DeleteFile(ToNativePath(archive));

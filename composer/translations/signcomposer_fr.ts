@@ -1712,6 +1712,10 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
             <source>Choose the firmware file first (the &quot;...&quot; button).</source>
             <translation>Choisissez d&apos;abord le fichier du micrologiciel (le bouton « ... »).</translation>
         </message>
+        <message>
+            <source>%1 is the file the update makes for the sign: give the firmware file another name or folder.</source>
+            <translation>%1 est le fichier que la mise à jour prépare pour l&apos;enseigne : donnez au fichier du micrologiciel un autre nom ou un autre dossier.</translation>
+        </message>
     </context>
     <context>
         <name>TFormatCommands</name>

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -112,6 +114,35 @@ TEST(KrmAviKind, KeystreamValues) {
     uint8_t b = 0;
     ScrambleKrmBytes(&b, 1, 65536);
     EXPECT_EQ(b, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The names in a folder, sorted.
+std::vector<std::string> NamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A source that fails while it is read leaves an earlier output as it was,
+// and no other file beside it; a whole one takes its place.
+TEST(KrmAviKind, AFailedWriteLeavesTheEarlierOutputWhole) {
+    TTempFolder dir;
+    const std::vector<uint8_t> earlier = Pattern(500);
+    const std::string out = dir.Write("clip.krm", earlier);
+    // It opens, and its first read fails.
+    const std::string unreadable = "/proc/self/mem";
+    const std::vector<std::string> before = NamesIn(dir.Path());
+    EXPECT_ANY_THROW(WriteScrambledVideoFile(unreadable, out));
+    EXPECT_EQ(TTempFolder::Read(out), earlier);
+    EXPECT_EQ(NamesIn(dir.Path()), before);
+
+    WriteScrambledVideoFile(dir.Write("clip.avi", Pattern(700)), out);
+    EXPECT_EQ(TTempFolder::Read(out).size(), 700u);
 }
 
 }  // namespace

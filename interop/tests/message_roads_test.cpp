@@ -1,7 +1,7 @@
 // A message with a picture, a picture item, an animation kept in its own
 // file and a video, moved by every road the scheduler has: the send to the
-// sign (the running player), local mode's copies into "Movie/" and the
-// export to a volume. What arrived is read at the other end:
+// sign (the running player), local mode's copies into "Movie/", the
+// export to a volume and the FTP upload. What arrived is read at the other end:
 // the message with the picture item's picture inside it (as the player's
 // own code reads its embedded files), the animation file and the video.
 #include <gtest/gtest.h>
@@ -25,6 +25,9 @@
 #include "scheduler/send/schedule_sender.h"
 #include "scheduler/send/tests/send_test_support.h"
 #include "transfer/data_transfer.h"
+#include "transfer/ftp_upload.h"
+#include "transfer/schedule_message_files.h"
+#include "transfer/tests/scripted_ftp_server.h"
 #include "transfer/transfer_logs.h"
 #include "transfer/transfer_settings.h"
 
@@ -103,6 +106,12 @@ struct RoadMessage {
     }
     std::string path, heart;
 };
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
 
 // The files of a folder and its subfolders by upper-cased name. The
 // player may be receiving into the folder meanwhile: a file or folder that
@@ -210,6 +219,42 @@ TEST_F(MessageRoads, EveryRoadCarriesWhatTheMessageNeeds) {
         const std::string folder = TScheduleSender::ExportFolderOf(volume.Path());
         EXPECT_TRUE(Arrived(needed, FilesIn(folder)));
         ExpectThePictureInside(folder + "ROADS.S8B");
+    }
+    {
+        SCOPED_TRACE("the FTP upload");
+        transfer_test::TScriptedFtpServer server;
+        TFtpSettings settings;
+        settings.Server = "127.0.0.1";
+        settings.Port = server.Port();
+        settings.TargetDir = transfer_test::TScriptedFtpServer::kFolder;
+        TFtpTransfer ftp;
+        std::vector<std::string> errors;
+        TFtpUploadView view;
+        view.Error = [&](const std::string& text) { errors.push_back(text); };
+        TScheduleFtpUpload upload(ftp, view);
+        ASSERT_TRUE(upload.UploadAll(schedule, settings, host.Path())) << Joined(errors);
+        std::map<std::string, std::string> stored;
+        for (const auto& [name, bytes] : server.Files()) stored[UpperCase(name)] = bytes;
+        EXPECT_TRUE(Arrived(needed, stored));
+        // Every file the message list names went up, under its own name.
+        for (const std::string& file : ListScheduleFiles(schedule, std::string()).Files)
+            EXPECT_EQ(stored.count(UpperCase(ExtractFileName(file))), 1u) << file;
+        HostFolder arrived;
+        Write(arrived.Path() + "ROADS.S8B", stored["ROADS.S8B"]);
+        ExpectThePictureInside(arrived.Path() + "ROADS.S8B");
+
+        // A file the message needs that cannot be found is named, and
+        // nothing goes up.
+        transfer_test::TScriptedFtpServer empty;
+        settings.Port = empty.Port();
+        const std::string video = host.Path() + "CLIP.AVI", kept = Bytes(video);
+        DeleteFile(video);
+        errors.clear();
+        TScheduleFtpUpload without(ftp, view);
+        EXPECT_FALSE(without.UploadAll(schedule, settings, host.Path()));
+        Write(video, kept);
+        EXPECT_NE(Joined(errors).find("CLIP.AVI"), std::string::npos) << Joined(errors);
+        EXPECT_TRUE(empty.Stores().empty());
     }
     EXPECT_TRUE(recorded.messages.empty()) << recorded.All();
 }

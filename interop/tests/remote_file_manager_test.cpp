@@ -155,6 +155,7 @@ TEST(RemoteFileManager, ALostLinkLeavesTheLocalFilesAndEveryFailureIsTold) {
       {"<== of a file removed from the sign since the listing, Yes", Button::Receive, -1, true, true, false,
        "ERROR|Movie/BIG.S8B is not exist...", false, true},
       {"==> over the sign's file, No", Button::Send, -1, false, true, false, ""},
+      {"==> over the sign's file, Yes", Button::Send, -1, true, true, false, "", true},
       {"Refresh after the link was lost", Button::Refresh, 0, true, false, false, "ERROR|Read file list error..."},
       {"Delete after the link was lost", Button::Delete, 0, true, false, false, "ERROR|Movie/BIG.S8B delete Error..."},
   };
@@ -229,7 +230,24 @@ TEST(RemoteFileManager, ALostLinkLeavesTheLocalFilesAndEveryFailureIsTold) {
       EXPECT_FALSE(FileExists(player.Folder() + "Movie/BIG.S8B"));
       WriteFileAtomic(player.Folder() + "Movie/BIG.S8B", onSign);
     }
-    EXPECT_EQ(ReadWholeFile(player.Folder() + "Movie/BIG.S8B"), row.sent ? mine : onSign);
+    // The sign's file in every spelling the sign holds: it knows a name in
+    // any case, and a file sent takes the place of the stored one when the
+    // sign installs it (at its next file-list upkeep).
+    const auto spellings = [&] {
+      std::vector<std::string> found;
+      for (const std::string& name : ListFolder(player.Folder() + "Movie/"))
+        if (SameText(name, "BIG.S8B")) found.push_back(name);
+      return found;
+    };
+    const auto signHolds = [&](const std::vector<uint8_t>& bytes) {
+      const std::vector<std::string> names = spellings();
+      return names.size() == 1 && ReadWholeFile(player.Folder() + "Movie/" + names[0]) == bytes;
+    };
+    if (row.sent)
+      EXPECT_TRUE(interop_test::WaitFor([&] { return signHolds(mine); }))
+          << ::testing::PrintToString(spellings()) << "\n" << player.Output();
+    else
+      EXPECT_TRUE(signHolds(onSign)) << ::testing::PrintToString(spellings());
     // Nothing of a fetch is left beside the file.
     for (const std::string& name : ListFolder(host.Path())) EXPECT_EQ(name.find("~in"), std::string::npos) << name;
     if (*row.told) {
@@ -239,7 +257,10 @@ TEST(RemoteFileManager, ALostLinkLeavesTheLocalFilesAndEveryFailureIsTold) {
     } else {
       EXPECT_TRUE(ui.messages.empty()) << ::testing::PrintToString(ui.messages);
     }
-    if (row.sent) WriteFileAtomic(player.Folder() + "Movie/BIG.S8B", onSign);
+    if (row.sent) {
+      for (const std::string& name : spellings()) DeleteFile(player.Folder() + "Movie/" + name);
+      WriteFileAtomic(player.Folder() + "Movie/BIG.S8B", onSign);
+    }
   }
 }
 

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <fstream>
 
 #include "base/file_util.h"
@@ -140,6 +141,15 @@ TEST_F(VideoEncodeFormTest, AnUnreadableSourceIsAConvertError) {
     EXPECT_FALSE(Execute(source, 320, 240, [&] { form->BtnConvert->click(); }));
     EXPECT_EQ(messages, std::vector<std::string>{"ERROR: Convert Error !"});
     EXPECT_FALSE(FileExists(folder + "Convert/H264_noise.AVI"));
+    // An earlier output the operator agreed to replace stays as it was when
+    // the conversion fails.
+    const std::string old = folder + "Convert/H264_noise.AVI";
+    Touch(old);
+    messages.clear();
+    answers.push_back(TReportAnswer::Yes);
+    EXPECT_FALSE(Execute(source, 320, 240, [&] { form->BtnConvert->click(); }));
+    EXPECT_EQ(messages, std::vector<std::string>{"ERROR: Convert Error !"});
+    EXPECT_EQ(ReadWholeFile(old), (std::vector<uint8_t>{'o', 'l', 'd'}));
 }
 
 TEST_F(VideoEncodeFormTest, CancelDuringConversionAsksAndLeavesTheWindowOpen) {
@@ -181,6 +191,18 @@ TEST_F(VideoEncodeFormTest, KrmSourceGivesAScrambledKrm) {
 
 TEST_F(VideoEncodeFormTest, PictureConvertsToCxtWithAndWithoutTheWindow) {
     const std::string photo = Picture("photo.jpg", 100, 50);
+    // Without the window nobody is asked: another picture of the name is
+    // kept, and the same picture again is not made twice.
+    const std::string theirs = folder + "Convert/photo.CXT";
+    Touch(theirs);
+    ASSERT_EQ(form->ConvertToCxt(photo, 40, 20), 0);
+    EXPECT_EQ(form->OutputPath(), folder + "Convert/photo_1.CXT");
+    ASSERT_EQ(form->ConvertToCxt(photo, 40, 20), 0);
+    EXPECT_EQ(form->OutputPath(), folder + "Convert/photo_1.CXT");
+    EXPECT_FALSE(FileExists(folder + "Convert/photo_2.CXT"));
+    EXPECT_EQ(ReadWholeFile(theirs), (std::vector<uint8_t>{'o', 'l', 'd'}));
+    DeleteFile(theirs);
+    DeleteFile(form->OutputPath());
     ASSERT_EQ(form->ConvertToCxt(photo, 40, 20), 0);
     EXPECT_EQ(form->OutputPath(), folder + "Convert/photo.CXT");
     {
@@ -189,8 +211,13 @@ TEST_F(VideoEncodeFormTest, PictureConvertsToCxtWithAndWithoutTheWindow) {
         EXPECT_EQ(file.pictureCount, 1);
     }
     EXPECT_TRUE(messages.empty());
+    const std::vector<uint8_t> made = ReadWholeFile(form->OutputPath());
     EXPECT_NE(form->ConvertToCxt(photo, 256, 256), 0);
     EXPECT_EQ(messages, std::vector<std::string>{"ERROR: The picture size is too big for CXT format...."});
+    EXPECT_EQ(ReadWholeFile(folder + "Convert/photo.CXT"), made) << "a failed conversion deletes nothing";
+    size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(folder + "Convert")) files += e.is_regular_file();
+    EXPECT_EQ(files, 1u) << "no temporary file stays";
     messages.clear();
     // In the window: the sign's size, rounded for the encoder (96 x 16),
     // over the earlier picture when it is there, as the operator agrees.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -68,15 +69,61 @@ TEST(VideoEncoderNames, FollowTheFormat) {
     EXPECT_EQ(EncodeOutputName(TEncodeFormat::Cxt, "/a/photo.jpg"), "photo.CXT");
 }
 
-TEST_F(EncoderFolder, AnExistingOutputIsKeptUntilTheConversionStarts) {
+// Every way an output is made leaves an earlier output of the name as it
+// was until the new one is whole, and leaves nothing else in its folder or
+// in the program folder (a file of the user named like a working file
+// included).
+TEST_F(EncoderFolder, AFailedConversionLeavesTheEarlierOutputAndNothingElse) {
     const std::string old = folder + "H264_clip.AVI";
     WriteBytes(old, {1, 2, 3});
+    WriteBytes(folder + "__tmp__.avi", {4});
+    WriteBytes(folder + "in.tmp", {5});
     // Choosing the name leaves the old file where it is.
     EXPECT_EQ(ChooseOutputPath(folder, TEncodeFormat::H264, "/x/clip.mp4"), old);
-    EXPECT_TRUE(FileExists(old));
-    EXPECT_TRUE(ClearOutput(old));
-    EXPECT_FALSE(FileExists(old));
-    EXPECT_TRUE(ClearOutput(old));
+    const std::string notVideo = folder + "not a video.avi";
+    WriteBytes(notVideo, std::vector<uint8_t>(1000, 7));
+    const std::string krm = folder + "H264_clip.KRM";
+    WriteBytes(krm, {6});
+    const std::string damagedKrm = folder + "damaged.krm";
+    WriteBytes(damagedKrm, std::vector<uint8_t>(1000, 8));
+    const auto names = [&] {
+        std::vector<std::string> all;
+        for (const auto& e : std::filesystem::directory_iterator(folder)) all.push_back(e.path().filename().string());
+        std::sort(all.begin(), all.end());
+        return all;
+    };
+    const std::vector<std::string> before = names();
+    TEncoderRun run(EncoderProgram(), nullptr, nullptr);
+    EXPECT_EQ(run.Encode(TEncodeFormat::H264, TEncodeFilter::None, 64, 48, notVideo, old), -2);
+    EXPECT_EQ(run.EncodeKrm(TEncodeFilter::None, 64, 48, notVideo, krm), -3);
+    EXPECT_EQ(run.EncodeKrm(TEncodeFilter::None, 64, 48, damagedKrm, krm), -3);
+    EXPECT_EQ(WritePictureCxt(notVideo, old, 20, 20), -1);
+    EXPECT_EQ(Bytes(old), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(Bytes(krm), (std::vector<uint8_t>{6}));
+    EXPECT_EQ(Bytes(folder + "__tmp__.avi"), (std::vector<uint8_t>{4}));
+    EXPECT_EQ(Bytes(folder + "in.tmp"), (std::vector<uint8_t>{5}));
+    EXPECT_EQ(names(), before);
+}
+
+// A made file takes the first free name, or the name that already holds
+// the same bytes, never another file's.
+TEST_F(EncoderFolder, ANewOutputNeverTakesAnotherFilesPlace) {
+    const std::string theirs = folder + "photo.CXT";
+    WriteBytes(theirs, {1});
+    const auto made = [&](std::vector<uint8_t> bytes) {
+        const std::string path = NewFileBeside(folder + "photo.CXT");
+        WriteBytes(path, bytes);
+        return path;
+    };
+    EXPECT_EQ(PlaceNewOutput(made({2}), folder, TEncodeFormat::Cxt, "/p/photo.jpg"), folder + "photo_1.CXT");
+    EXPECT_EQ(PlaceNewOutput(made({2}), folder, TEncodeFormat::Cxt, "/p/photo.jpg"), folder + "photo_1.CXT");
+    EXPECT_EQ(PlaceNewOutput(made({1}), folder, TEncodeFormat::Cxt, "/p/photo.jpg"), theirs);
+    EXPECT_EQ(PlaceNewOutput(made({3}), folder, TEncodeFormat::Cxt, "/p/photo.jpg"), folder + "photo_2.CXT");
+    EXPECT_EQ(Bytes(theirs), std::vector<uint8_t>{1});
+    EXPECT_EQ(Bytes(folder + "photo_1.CXT"), std::vector<uint8_t>{2});
+    size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) files += e.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 3u) << "no temporary file stays";
 }
 
 TEST_F(EncoderFolder, ALockedOutputGivesTheNextNumberedName) {
@@ -88,8 +135,6 @@ TEST_F(EncoderFolder, ALockedOutputGivesTheNextNumberedName) {
     ASSERT_EQ(::flock(fd, LOCK_EX), 0);
     EXPECT_TRUE(OutputLocked(old));
     EXPECT_EQ(ChooseOutputPath(folder, TEncodeFormat::Mpeg2, "clip.mp4"), folder + "MPEG2_clip_1.MPG");
-    EXPECT_FALSE(ClearOutput(old));
-    EXPECT_TRUE(FileExists(old));
     ::close(fd);
     EXPECT_FALSE(OutputLocked(old));
     EXPECT_EQ(ChooseOutputPath(folder, TEncodeFormat::Mpeg2, "clip.mp4"), old);
@@ -120,7 +165,7 @@ TEST_F(EncoderFolder, EncodesH264AndMpeg2ThatTheVideoPlayerReads) {
     ASSERT_FALSE(clip.empty());
     // A name the shell would take apart reaches the encoder unchanged.
     const std::string source = folder + "my clip; $(touch bad).avi";
-    ASSERT_EQ(CopyVideoFile(clip, source), 0);
+    ASSERT_TRUE(std::filesystem::copy_file(clip, source));
     TEncoderRun run(EncoderProgram(), nullptr, nullptr);
     const std::string h264 = folder + "H264_out.AVI";
     ASSERT_EQ(run.Encode(TEncodeFormat::H264, TEncodeFilter::Sharp, 104, 80, source, h264), 0);
@@ -174,8 +219,9 @@ TEST_F(EncoderFolder, KrmSourceKeepsItsKindAndIsScrambledAgain) {
     const std::string out = folder + EncodeOutputName(TEncodeFormat::Krm, source);
     TEncoderRun run(EncoderProgram(), nullptr, nullptr);
     ASSERT_EQ(run.EncodeKrm(TEncodeFilter::None, 96, 32, source, out), 0);
-    EXPECT_EQ(Bytes(folder + "in.tmp"), Bytes(clip));
-    EXPECT_FALSE(FileExists(folder + "__tmp__.avi"));
+    size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) files += e.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 2u) << "the source and the output: no working file stays";
     // Scrambled: the AVI header is not plain, and the reader restores it.
     const std::vector<uint8_t> head = Bytes(out);
     ASSERT_GT(head.size(), 4u);

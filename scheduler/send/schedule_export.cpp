@@ -93,8 +93,20 @@ bool TScheduleSender::CopyFile(const std::string& source, const std::string& tar
         ShowError(source + " Read error...");
         return false;
     }
-    out.fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // The copy is made beside the target and takes its place only when
+    // whole: a cut or cancelled copy leaves a file of that name as it was.
+    std::string copy;
+    if (DirectoryExists(target)) {
+        ShowError(target + " Create error...");
+        return false;
+    }
+    try {
+        copy = NewFileBeside(target);
+    } catch (const std::exception&) {
+    }
+    if (!copy.empty()) out.fd = ::open(copy.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (out.fd < 0) {
+        if (!copy.empty()) ::unlink(copy.c_str());
         ShowError(target + " Create error...");
         return false;
     }
@@ -121,12 +133,16 @@ bool TScheduleSender::CopyFile(const std::string& source, const std::string& tar
         DisplayProgress(done, size);
     }
     in.Close();
-    const bool closed = out.Close();
+    bool closed = out.Close();
+    if (complete && closed) {
+        ::chmod(copy.c_str(), 0644);
+        closed = ::rename(copy.c_str(), target.c_str()) == 0;
+    }
     if (!complete || !closed) {
         // A copy cut short never takes the source's place. Unless the
         // operator stopped it, the file is named: a full or lost disk
         // must not pass for a whole export.
-        DeleteFile(target);
+        ::unlink(copy.c_str());
         if (readFailed)
             ShowError(source + " Read error...");
         else if (!t_.CommandCancel)

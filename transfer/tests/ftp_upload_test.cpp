@@ -234,7 +234,30 @@ TEST(FtpUpload, UploadsTheFilesTheCommandFileAndTheIndex) {
     EXPECT_EQ(cmd[1], 1);
     EXPECT_NE(cmd.find("NAME.S8H"), std::string::npos);
     EXPECT_EQ(cmd.find(c), std::string::npos) << "file names go without their folder";
-    EXPECT_EQ(cmd, ReadAll(local / "control.cmd"));
+    TTempFolder made;
+    WriteUploadControlFile(schedule, made / "control.cmd");
+    EXPECT_EQ(cmd, ReadAll(made / "control.cmd"));
+}
+
+// Local mode's "Control.cmd" in the program folder (which a player on this
+// PC reads) is neither the upload's command file nor changed by it, and
+// the upload leaves nothing of its own in the program folder.
+TEST(FtpUpload, TheCommandFileAndTheIndexAreTheUploadsOwn) {
+    TScriptedFtpServer server;
+    TTempFolder local;
+    WriteFile(local / "A.S8H", "aa");
+    WriteFile(local / "Control.cmd", "local mode's");
+    TRecordedUpload up;
+    ASSERT_TRUE(up.upload.UploadAll(ScheduleOf({local / "A.S8H"}), Scripted(server), local.Path())) << up.Errors();
+    EXPECT_EQ(ReadAll(local / "Control.cmd"), "local mode's");
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(local.Path())) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"A.S8H", "Control.cmd"}));
+    const std::map<std::string, std::string> files = server.Files();
+    ASSERT_EQ(files.count("control.cmd"), 1u);
+    EXPECT_EQ(files.at("control.cmd").front(), 2);
+    EXPECT_EQ(files.count("filelist.dat"), 1u);
 }
 
 // A whole upload takes the place of an older file of the same name, and

@@ -12,6 +12,7 @@
 #include <QPushButton>
 
 #include "base/tests/user_files_check.h"
+#include "winkit/tests/writing_commands.h"
 #include "composer/app/export_file_form.h"
 #include "composer/settings/language.h"
 #include "base/text.h"
@@ -59,6 +60,25 @@ protected:
         EXPECT_TRUE(QDir::setCurrent(QString::fromStdString(current)));
         return {{"the current folder", "", QDir::currentPath().toStdString() + "/"},
                 {"another folder", fixture.folder + "out", fixture.folder + "out/"}};
+    }
+    // An 80 x 16 picture file of one value.
+    static void WritePicture(const std::string& path, uint32_t value = 1) {
+        TMemoryStream s;
+        WriteImageFile(s, kImagePlanes2Scrambled, {{"P", 80, 16, std::vector<uint32_t>(80 * 16, value)}});
+        s.SaveToFile(path);
+    }
+    // A message "A" over the background picture, saved as msgs/mine.S8B;
+    // its path.
+    std::string SaveWithBackground(const std::string& back) {
+        Type("A");
+        EMessageDocument& doc = MessageDocument();
+        doc.frames[0]->backLogo = static_cast<uint16_t>(doc.backLogos.AddFile(back));
+        doc.frames[0]->firstPicture = doc.frames[0]->lastPicture = 0;
+        const std::string own = fixture.folder + "msgs/mine.S8B";
+        fixture.fileNames.push_back(own);
+        Trigger("SaveAs1");
+        EXPECT_EQ(form->CurrentFileName(), own);
+        return own;
     }
     QString savedCurrent;
 };
@@ -215,19 +235,10 @@ TEST_F(ExportFilesTest, FilesAlreadyThereAreReplacedOnlyWhenTheOperatorAgrees) {
     ForceDirectories(fixture.folder + "msgs");
     const std::string logo = fixture.folder + "pics/LOGO.CX4";
     const std::string back = fixture.folder + "pics/dessin.CX4";
-    for (const std::string& path : {logo, back}) {
-        TMemoryStream s;
-        WriteImageFile(s, kImagePlanes2Scrambled, {{"P", 80, 16, std::vector<uint32_t>(80 * 16, 1)}});
-        s.SaveToFile(path);
-    }
-    Type("A");
-    EMessageDocument& doc = MessageDocument();
-    doc.frames[0]->backLogo = static_cast<uint16_t>(doc.backLogos.AddFile(back));
-    doc.frames[0]->firstPicture = doc.frames[0]->lastPicture = 0;
-    const std::string own = fixture.folder + "msgs/mine.S8B";
-    fixture.fileNames.push_back(own);
-    Trigger("SaveAs1");
+    for (const std::string& path : {logo, back}) WritePicture(path);
+    const std::string own = SaveWithBackground(back);
     ASSERT_EQ(form->CurrentFileName(), own);
+    EMessageDocument& doc = MessageDocument();
     const std::vector<uint8_t> saved = ReadWholeFile(own);
     Type("B");  // edits not saved
     ASSERT_GE(doc.logos.UsePictureByName(logo, "P"), 0);
@@ -303,6 +314,85 @@ TEST_F(ExportFilesTest, TheListNamesTheMessageAndSaysInFrenchWhatWasNotCopied) {
     EXPECT_EQ(listed, (std::vector<std::string>{"Impossible de copier " + logo + " sur lui-même !!", name}))
         << ShownTexts();
     EXPECT_TRUE(FileExists(pics + name));
+}
+
+// Every command of the main window's menus that writes a file the operator
+// names (found by its text: Save, Save As, Export Files ...), pointed at a
+// folder that holds files of the names it would write: with No to every
+// question nothing there changes, and the open message's saved file is
+// written by Save alone, never with a question left out.
+TEST_F(ExportFilesTest, EveryWritingCommandAsksBeforeReplacingAndWithNoChangesNothing) {
+    Start();
+    ForceDirectories(fixture.folder + "msgs");
+    Type("A");
+    const std::string own = fixture.folder + "msgs/mine.S8B";
+    fixture.fileNames.push_back(own);
+    Trigger("SaveAs1");
+    ASSERT_EQ(form->CurrentFileName(), own);
+    const std::string out = fixture.folder + "out/";
+    ForceDirectories(out);
+    const std::vector<uint8_t> theirs{'t', 'h', 'e', 'i', 'r', 's'};
+    for (const char* name : {"mine.S8B", "taken.S8B", "taken"}) WriteFileAtomic(out + name, theirs);
+    int commands = 0;
+    for (QAction* action : winkit_test::WritingCommands(form->menuBar())) {
+        SCOPED_TRACE(action->text().toStdString());
+        ++commands;
+        Type("B");  // edits not saved
+        const bool save = action->objectName() == "Save1";
+        fixture.questions.clear();
+        fixture.dialogs.clear();
+        for (int i = 0; i < 4; ++i) fixture.fileNames.push_back(out + "taken");
+        // The export's window is given the folder; every other window (the
+        // question before replacing a message) is answered No.
+        SetModalHook([&](QDialog& dialog) {
+            fixture.dialogs.push_back(dialog.objectName().toStdString());
+            if (auto* form = dynamic_cast<TExportFileForm*>(&dialog)) {
+                form->DirEdit->setText(QString::fromStdString(out));
+                form->BitBtn1->click();
+                return static_cast<int>(QDialog::Accepted);
+            }
+            return static_cast<int>(QDialog::Rejected);
+        });
+        const TFolderSnapshot outFolder(out), ownFolder(fixture.folder + "msgs/");
+        action->trigger();
+        QApplication::processEvents();
+        fixture.fileNames.clear();
+        std::vector<std::string> asked;
+        for (const TShownMessage& q : fixture.questions) asked.push_back(q.text);
+        for (const std::string& d : fixture.dialogs)
+            if (d != "ExportFileForm") asked.push_back(d);
+        EXPECT_TRUE(outFolder.Changed().empty()) << ::testing::PrintToString(outFolder.Changed());
+        // Save writes the open message's own file, and nothing else.
+        if (!save) {
+            EXPECT_FALSE(asked.empty()) << "nothing was asked. " << ShownTexts();
+            EXPECT_TRUE(ownFolder.Changed().empty()) << ::testing::PrintToString(ownFolder.Changed());
+        }
+    }
+    EXPECT_GE(commands, 3) << "Save, Save As and Export Files";
+}
+
+// Opening a message whose background picture is still where it was keeps
+// that picture, even with another picture of its name beside the message;
+// a message moved with its files (the picture gone from its old place)
+// finds it beside itself.
+TEST_F(ExportFilesTest, OpeningAMessageNeverSwapsItsBackgroundForAnotherOfTheSameName) {
+    Start();
+    ForceDirectories(fixture.folder + "pics");
+    ForceDirectories(fixture.folder + "msgs");
+    const std::string back = fixture.folder + "pics/dessin.CX4";
+    const std::string other = fixture.folder + "msgs/dessin.CX4";
+    WritePicture(back, 1);
+    WritePicture(other, 2);
+    fixture.answers = {TReportAnswer::No};  // Save's question: keep the background's own file
+    const std::string own = SaveWithBackground(back);
+    ASSERT_EQ(MessageDocument().backLogos.Name(0), back);
+    fixture.fileNames.push_back(own);
+    Trigger("Open1");
+    EXPECT_EQ(MessageDocument().backLogos.Name(0), back);
+    DeleteFile(back);
+    fixture.fileNames.push_back(own);
+    Trigger("Open1");
+    EXPECT_EQ(MessageDocument().backLogos.Name(0), other);
 }
 
 // A background video that is nowhere to be found is named at the end of

@@ -498,6 +498,24 @@ TEST_F(SignDialogsTest, FirmwareUpdateSendsThePayload) {
     EXPECT_EQ(sends_[0].path, dir_.File("UpdateSign.tar"));
     EXPECT_EQ(sends_[0].command, std::vector<uint8_t>{9});
     EXPECT_EQ(TTempFolder::Read(dir_.File("UpdateSign.tar")), payload);
+
+    // A package that is the update's own file itself is refused, and kept.
+    const std::vector<uint8_t> package = TTempFolder::Read(good);
+    const std::string own = dir_.Write("UpdateSign.tar", package);
+    files = {own};
+    messages_.clear();
+    WhenShown([&] {
+        QTest::mouseClick(form.BtnBrowseFile, Qt::LeftButton);
+        QTest::mouseClick(form.BtnUpdateSign, Qt::LeftButton);
+        form.reject();
+    });
+    form.Execute();
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0], "ERROR|" + own +
+                                " is the file the update makes for the sign: give the firmware file another name or "
+                                "folder.");
+    EXPECT_EQ(TTempFolder::Read(own), package);
+    EXPECT_EQ(sends_.size(), 1u);
     YesNoQuestion() = [](const std::string&, const std::string&) { return false; };
 }
 

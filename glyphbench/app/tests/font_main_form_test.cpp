@@ -23,6 +23,8 @@
 #include "base/program_files.h"
 #include "font_window_fixture.h"
 #include "graphicmaker/app/tests/question_recorder.h"
+#include "base/tests/user_files_check.h"
+#include "winkit/tests/writing_commands.h"
 #include "glyphbench/font_document.h"
 #include "glyphbench/import_font_form.h"
 #include "base/stream.h"
@@ -499,3 +501,33 @@ TEST(FontWindow, StampPanelReadsImageFilesUnderTheFontEditorsRules) {
 }
 
 }  // namespace
+
+// Every command of the menus that writes a file the operator names (found
+// by its text), pointed at the name of an existing font and of every other
+// kind: it asks before replacing it, and with No nothing in the folder
+// changes.
+TEST(FontWindow, EveryWritingCommandAsksBeforeReplacingAndWithNoChangesNothing) {
+    TFontWindowFixture f;
+    f.Open();
+    f.form->show();
+    const std::string taken = f.folder + "taken";
+    f.WriteFont("taken.PTN", 8, 8, 2);
+    for (const char* ext : {"", ".CX4", ".CXT"}) WriteFileAtomic(taken + ext, std::vector<uint8_t>{'t'});
+    int commands = 0;
+    for (QAction* action : winkit_test::WritingCommands(f.form->menuBar())) {
+        SCOPED_TRACE(action->text().toStdString());
+        ++commands;
+        f.Click(1 + commands, 1);
+        ASSERT_TRUE(f.Data().ImageModified);
+        TQuestionRecorder asked;
+        for (int i = 0; i < 4; ++i) f.fileNames.push_back(QString::fromStdString(taken));
+        const TFolderSnapshot folder(f.folder);
+        action->trigger();
+        QApplication::processEvents();
+        f.fileNames.clear();
+        EXPECT_FALSE(asked.questions.empty()) << "nothing was asked";
+        for (const std::string& q : asked.questions) EXPECT_NE(q.find("taken"), std::string::npos) << q;
+        EXPECT_TRUE(folder.Changed().empty()) << ::testing::PrintToString(folder.Changed());
+    }
+    EXPECT_GE(commands, 2) << "Save Font and Save Font As";
+}

@@ -33,6 +33,7 @@
 #include "base/stream.h"
 #include "graphic_fixture.h"
 #include "base/tests/user_files_check.h"
+#include "winkit/tests/writing_commands.h"
 #include "question_recorder.h"
 #include "graphicmaker/app/import_image_form.h"
 #include "graphicmaker/app/language.h"
@@ -1133,3 +1134,50 @@ TEST_F(StartedByTheComposer, HelpOpensTheShippedManual) {
 }
 
 }  // namespace
+
+// Every command of the menus that writes a file the operator names (found
+// by its text: Save, Export, Convert, a video converter), pointed at a name
+// whose files already exist in every kind the program writes: it asks
+// before replacing one, and with No nothing in the folder changes (no file
+// replaced, added or removed).
+TEST(MainForm, EveryWritingCommandAsksBeforeReplacingAndWithNoChangesNothing) {
+    TGraphicFixture f;
+    TMainForm& form = f.Open();
+    const std::string taken = f.folder + "taken";
+    const std::vector<uint8_t> theirs{'t', 'h', 'e', 'i', 'r', 's'};
+    for (const char* ext : {"", ".CX4", ".CX9", ".CXT", ".CRGB", ".ANI", ".KRM", ".AVI"})
+        WriteFileAtomic(taken + ext, theirs);
+    WriteFileAtomic(f.folder + "clip.avi",
+                    std::vector<uint8_t>{'R', 'I', 'F', 'F', 4, 0, 0, 0, 'A', 'V', 'I', ' ', 1, 2});
+    int commands = 0;
+    for (QAction* action : winkit_test::WritingCommands(form.menuBar())) {
+        SCOPED_TRACE(action->text().toStdString());
+        ++commands;
+        Trigger(form, "Newfile1");
+        f.Frames().Item(0)->Bitmap().SetPixel(1, 1, kRed);
+        f.Data().ImageModified = true;
+        TQuestionRecorder asked;
+        for (int i = 0; i < 4; ++i) f.fileNames.push_back(QString::fromStdString(taken));
+        // A dialog of its own (the converter) is given the source and the
+        // taken name, and its first button pressed.
+        f.modalSteps.push_back([&](QDialog& dialog) {
+            const QList<QLineEdit*> edits = dialog.findChildren<QLineEdit*>();
+            if (edits.size() >= 2) {
+                edits[0]->setText(QString::fromStdString(f.folder + "clip.avi"));
+                edits[1]->setText(QString::fromStdString(taken + ".KRM"));
+            }
+            const QList<QPushButton*> buttons = dialog.findChildren<QPushButton*>();
+            if (!buttons.isEmpty()) buttons.first()->click();
+            return int(QDialog::Rejected);
+        });
+        const TFolderSnapshot folder(f.folder);
+        action->trigger();
+        QApplication::processEvents();
+        f.modalSteps.clear();
+        f.fileNames.clear();
+        EXPECT_FALSE(asked.questions.empty()) << "nothing was asked";
+        for (const std::string& q : asked.questions) EXPECT_NE(q.find("taken"), std::string::npos) << q;
+        EXPECT_TRUE(folder.Changed().empty()) << ::testing::PrintToString(folder.Changed());
+    }
+    EXPECT_GE(commands, 3) << "Save, Save As and the video converter";
+}

@@ -338,23 +338,25 @@ TEST_F(ScheduleExportTest, ExportToDiskTakesTheVolumeOfTheDialog) {
     EXPECT_EQ(ReadBytes(volume.Path() + "LumaboardExport/Control.cmd"), ScheduleBlock(schedule, 1));
 }
 
-// A copy that cannot be created, or not written whole (a full disk), is
-// reported and the next file goes on.
-TEST_F(ScheduleExportTest, CopyThatCannotBeCreatedOrWrittenIsReportedAndTheRestGoesOn) {
+// A copy that cannot be created is reported and the next file goes on. A
+// copy is made beside its place and renamed into it: it never writes
+// through a link that stands there (one to a full disk here).
+TEST_F(ScheduleExportTest, CopyThatCannotBeCreatedIsReportedAndTheRestGoesOn) {
     TTempFolder volume;
     const std::string folder = volume.Path() + "LumaboardExport/";
     ForceDirectories(folder + "A.S8B");  // a folder where the copy should go
-    ASSERT_EQ(::symlink("/dev/full", (folder + "C.S8B").c_str()), 0);  // every write fails
+    ASSERT_EQ(::symlink("/dev/full", (folder + "C.S8B").c_str()), 0);
     ScheduleList schedule;
     schedule.Add(Entry(Source("A.S8B", "message A")));
     schedule.Add(Entry(Source("C.S8B", "message C")));
     schedule.Add(Entry(Source("B.S8B", "message B")));
     EXPECT_TRUE(sender.ExportToVolume(volume.Path(), schedule));
     EXPECT_EQ(recorded.Count(folder + "A.S8B Create error..."), 1) << recorded.All();
-    EXPECT_EQ(recorded.Count(folder + "C.S8B Write error..."), 1) << recorded.All();
+    EXPECT_EQ(recorded.messages.size(), 1u) << recorded.All();
     EXPECT_EQ(ReadBytes(folder + "B.S8B"), "message B");
-    ASSERT_EQ(sender.RenameList().Count(), 1);
-    EXPECT_EQ(sender.RenameList().Items(0).TargetName, "B.S8B");
+    EXPECT_EQ(ReadBytes(folder + "C.S8B"), "message C");
+    ASSERT_EQ(sender.RenameList().Count(), 2);
+    EXPECT_EQ(sender.RenameList().Items(1).TargetName, "B.S8B");
 }
 
 // Cancel in the progress window ends the copy; the cut copy is removed and
@@ -376,6 +378,31 @@ TEST_F(ScheduleExportTest, CancelDuringACopyDropsTheCutCopy) {
     EXPECT_TRUE(MovieFiles().empty());
     EXPECT_EQ(ReadBytes(start.Path() + "Control.cmd"), ScheduleBlock(schedule, 1));
     EXPECT_FALSE(sender.ProgressForm().isVisible());
+}
+
+// A file of the export folder that the operator agreed to replace stays as
+// it was when the copy over it is cancelled, and no part of the copy stays.
+TEST_F(ScheduleExportTest, ACancelledCopyLeavesTheFileItWouldReplace) {
+    const std::string big = Source("BIG.S8B", std::string(5 * 32768 + 7, 'x'));
+    ScheduleList schedule;
+    schedule.Add(Entry(big));
+    TTempFolder volume;
+    const std::string folder = TScheduleSender::ExportFolderOf(volume.Path());
+    ForceDirectories(folder);
+    WriteFileAtomic(folder + "BIG.S8B", std::vector<uint8_t>{'m', 'i', 'n', 'e'});
+    recorded.answer = TReportAnswer::Yes;
+    int blocks = 0;
+    SetPumpHook([&] {
+        TFileSendProgressForm& form = sender.ProgressForm();
+        if (form.isVisible() && ++blocks == 3) QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+        QApplication::processEvents();
+    });
+    EXPECT_FALSE(sender.ExportToVolume(volume.Path(), schedule));
+    SetPumpHook(nullptr);
+    ASSERT_EQ(recorded.questions.size(), 1u) << recorded.All();
+    EXPECT_EQ(ReadBytes(folder + "BIG.S8B"), "mine");
+    for (const std::string& name : ListFolder(folder))
+        EXPECT_TRUE(name == "BIG.S8B" || name == "Control.cmd" || name == ".signscheduler-export") << name;
 }
 
 }  // namespace

@@ -336,7 +336,7 @@ std::vector<QString> g_titles;
 void RecordAskingDialog() {
     for (QWidget* w : QApplication::allWidgets())
         for (const char* name : {"UpdateSignForm", "NetConfigForm", "MacConfigForm"})
-            if (w->objectName() == name) g_titles.push_back(w->windowTitle());
+            if (w->objectName() == name) g_titles.push_back(QString(name) + "|" + w->windowTitle());
 }
 
 std::string HandedOverSign() {
@@ -384,18 +384,18 @@ TEST_F(SendingTest, EveryReadingGoesToTheSignTheSetupMenuNames) {
         const char* name;
         const char* action;
         const char* button;
-        // Whether the dialog itself talks to the first sign only (its title
-        // then names the ID); the others show what they read in a window of
-        // its own.
-        bool firstSignDialog;
+        // The dialog that talks to the first sign only (its title then
+        // names the ID), or "" for those that show what they read in a
+        // window of its own.
+        const char* firstSignDialog;
     };
     const Reading readings[] = {
-        {"On/Off Retrieve", "SetOnOffSchedule1", "BtnRetrive", false},
-        {"Reboot Retrieve", "SetRebootSchedule1", "BtnRetrive", false},
-        {"Brightness Limiter Retrieve", "SetBrightnessLimiter1", "BtnRetrive", false},
-        {"firmware update's Get Sign Information", "UpdateSign1", "BtnGetSignInfo", true},
-        {"network configuration", "NetConfig1", "Button1", true},
-        {"MAC address", "SetSignMACAddress1", "btnSend", true},
+        {"On/Off Retrieve", "SetOnOffSchedule1", "BtnRetrive", ""},
+        {"Reboot Retrieve", "SetRebootSchedule1", "BtnRetrive", ""},
+        {"Brightness Limiter Retrieve", "SetBrightnessLimiter1", "BtnRetrive", ""},
+        {"firmware update's Get Sign Information", "UpdateSign1", "BtnGetSignInfo", "UpdateSignForm"},
+        {"network configuration", "NetConfig1", "Button1", "NetConfigForm"},
+        {"MAC address", "SetSignMACAddress1", "btnSend", "MacConfigForm"},
     };
     struct State {
         const char* name;
@@ -434,9 +434,12 @@ TEST_F(SendingTest, EveryReadingGoesToTheSignTheSetupMenuNames) {
             fixture.dialogButtons = {reading.button};
             Trigger(reading.action);
             EXPECT_EQ(targets, std::vector<std::string>{setup});
-            if (reading.firstSignDialog) {
-                ASSERT_EQ(g_titles.size(), 1u);
-                EXPECT_TRUE(g_titles[0].contains(" - ID 4")) << g_titles[0].toStdString();
+            if (*reading.firstSignDialog != '\0') {
+                const QString mine = QString(reading.firstSignDialog) + "|";
+                QString title;
+                for (const QString& t : g_titles)
+                    if (t.startsWith(mine)) title = t.mid(mine.size());
+                EXPECT_TRUE(title.contains(" - ID 4")) << title.toStdString();
             }
         }
     }

@@ -531,7 +531,7 @@ TEST_F(SendingTest, ExportCopiesThePicturesAndStopsWithoutTheMessageWhenACopyFai
     const std::string name = ExtractFileName(form->CurrentFileName());
 
     const std::string good = fixture.folder + "out/";
-    EXPECT_EQ(exportTo(good), std::vector<std::string>{"LOGO.CX4"});
+    EXPECT_EQ(exportTo(good), (std::vector<std::string>{"LOGO.CX4", name}));
     EXPECT_EQ(ReadWholeFile(good + "LOGO.CX4"), ReadWholeFile(picture));
     EXPECT_TRUE(FileExists(good + name));
     ASSERT_FALSE(fixture.messages.empty());

@@ -145,11 +145,19 @@ void TGraphicFrameItemEditForm::ShowTextPanel(bool shown) {
     hint_->setVisible(!shown);
     textPanel_->setVisible(shown);
     layout()->activate();
-    // Without the text panel the window is only as tall as the buttons and
-    // the hint; with it, at least as tall as the panel needs.
     const int wide = std::max({240, width(), minimumSizeHint().width()});
-    const int needed = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(wide) : sizeHint().height();
-    resize(wide, shown ? std::max({300, needed, height()}) : needed);
+    if (shown) {
+        // With the text panel, at least as tall as the panel needs.
+        const int needed = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(wide) : sizeHint().height();
+        resize(wide, std::max({300, needed, height()}));
+        return;
+    }
+    // Without it, only as tall as the buttons and the hint, whose lines
+    // are wrapped at the width the window gives it.
+    const QMargins margins = layout()->contentsMargins();
+    const int hintHigh = hint_->heightForWidth(wide - margins.left() - margins.right());
+    resize(wide, margins.top() + layout()->itemAt(0)->sizeHint().height() + layout()->spacing() + hintHigh +
+                     margins.bottom());
 }
 
 void TGraphicFrameItemEditForm::RetranslateUi() {

@@ -126,6 +126,15 @@ std::vector<uint8_t> Bytes(const std::string& text, size_t size) {
   return b;
 }
 
+// The names in one folder that are `name` in any case, sorted.
+std::vector<std::string> Spellings(const std::string& folder, const std::string& name) {
+  std::vector<std::string> found;
+  for (const std::string& entry : ListFolder(folder))
+    if (SameText(entry, name)) found.push_back(entry);
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
 TEST(RemoteFileManager, ALostLinkLeavesTheLocalFilesAndEveryFailureIsTold) {
   forms_test::EnsureApplication();
   RunningPlayer player;
@@ -233,12 +242,7 @@ TEST(RemoteFileManager, ALostLinkLeavesTheLocalFilesAndEveryFailureIsTold) {
     // The sign's file in every spelling the sign holds: it knows a name in
     // any case, and a file sent takes the place of the stored one when the
     // sign installs it (at its next file-list upkeep).
-    const auto spellings = [&] {
-      std::vector<std::string> found;
-      for (const std::string& name : ListFolder(player.Folder() + "Movie/"))
-        if (SameText(name, "BIG.S8B")) found.push_back(name);
-      return found;
-    };
+    const auto spellings = [&] { return Spellings(player.Folder() + "Movie/", "BIG.S8B"); };
     const auto signHolds = [&](const std::vector<uint8_t>& bytes) {
       const std::vector<std::string> names = spellings();
       return names.size() == 1 && ReadWholeFile(player.Folder() + "Movie/" + names[0]) == bytes;
@@ -262,15 +266,6 @@ TEST(RemoteFileManager, ALostLinkLeavesTheLocalFilesAndEveryFailureIsTold) {
       WriteFileAtomic(player.Folder() + "Movie/BIG.S8B", onSign);
     }
   }
-}
-
-// The names in one folder that are `name` in any case, sorted.
-std::vector<std::string> Spellings(const std::string& folder, const std::string& name) {
-  std::vector<std::string> found;
-  for (const std::string& entry : ListFolder(folder))
-    if (SameText(entry, name)) found.push_back(entry);
-  std::sort(found.begin(), found.end());
-  return found;
 }
 
 // "<==" and "==>" over a file of the same name in another case: the

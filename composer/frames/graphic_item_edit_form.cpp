@@ -179,9 +179,7 @@ void TGraphicFrameItemEditForm::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
         RetranslateUi();
         // The texts of another language take another room.
-        const int shown = panelShown_;
-        panelShown_ = -1;
-        if (shown >= 0) ShowTextPanel(shown == 1);
+        FitAgain();
     }
     QWidget::changeEvent(event);
 }
@@ -214,7 +212,15 @@ void TGraphicFrameItemEditForm::showEvent(QShowEvent* event) {
     QFont font = textEdit_->font();
     textEdit_->setFont(font);
     lastShown_ = nullptr;
+    // Shown, the window has its style's fonts: the hint is wrapped again.
+    FitAgain();
     QWidget::showEvent(event);
+}
+
+void TGraphicFrameItemEditForm::FitAgain() {
+    const int shown = panelShown_;
+    panelShown_ = -1;
+    if (shown >= 0) ShowTextPanel(shown == 1);
 }
 
 void TGraphicFrameItemEditForm::ItemsReadAgain() {

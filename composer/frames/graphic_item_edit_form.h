@@ -54,6 +54,8 @@ protected:
     // Shows the text panel, or the hint in its place, and gives the window
     // the height of what it shows.
     void ShowTextPanel(bool shown);
+    // Sizes the window again for what it shows now.
+    void FitAgain();
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

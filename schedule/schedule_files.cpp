@@ -175,14 +175,6 @@ std::vector<ArchivedData> ReadArchiveFiles(TStream& s) {
     return files;
 }
 
-void DeleteFilesIn(const std::string& folder) {
-    if (folder.empty() || !DirectoryExists(folder)) return;
-    for (const std::string& name : ListFolder(folder)) {
-        std::string path = IncludeTrailingPathDelimiter(folder) + name;
-        if (FileExists(path)) DeleteFile(path);
-    }
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -391,6 +383,12 @@ std::string ScheduleDocument::SaveScheduleFile(const std::string& path) {
     return target;
 }
 
+void ScheduleDocument::RemoveArchivedFiles() {
+    for (const std::string& path : archivedFiles_)
+        if (FileExists(path)) DeleteFile(path);
+    archivedFiles_.clear();
+}
+
 void ScheduleDocument::LoadScheduleFile(const std::string& path) {
     std::string ext = LowerCase(ExtractFileExt(path));
     ScheduleKind kind = Kind;
@@ -425,12 +423,15 @@ void ScheduleDocument::LoadScheduleFile(const std::string& path) {
         if (!f.name.empty() && ArchiveFolder.empty())
             throw EWriteError("No archive folder is set for the files of the schedule archive");
 
-    DeleteFilesIn(ArchiveFolder);
+    RemoveArchivedFiles();
     // An archive without entries opens as an empty file schedule.
     Reset(kind == ScheduleKind::Archive && !any ? ScheduleKind::File : kind);
     Schedule.Assign(read);
     try {
-        for (const ArchivedData& f : files) StoreArchivedData(f, ArchiveFolder);
+        for (const ArchivedData& f : files) {
+            const std::string stored = StoreArchivedData(f, ArchiveFolder);
+            if (!stored.empty()) archivedFiles_.push_back(stored);
+        }
     } catch (...) {
         LoadShown();
         throw;

@@ -97,10 +97,15 @@ public:
     // without its time texts or dates) raises EReadError and leaves the
     // document and the archive folder as they were.
     void LoadScheduleFile(const std::string& path);
+    // Removes the files this document unpacked into the archive folder, and
+    // only those: whatever else the folder holds is not the document's.
+    void RemoveArchivedFiles();
 
     static std::string KindExtension(ScheduleKind kind);
 
 private:
     void SaveArchive(TStream& stream);
     TDateTime today_;
+    // The files unpacked from the open archive.
+    std::vector<std::string> archivedFiles_;
 };

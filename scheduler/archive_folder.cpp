@@ -86,10 +86,9 @@ TArchiveFolder::TArchiveFolder(const std::string& archiveRoot) {
 }
 
 TArchiveFolder::~TArchiveFolder() {
-    if (lock_ < 0) {
-        DeleteFilesInFolder(path_);
-        return;
-    }
+    // Without a folder of its own, the root is shared with the operator and
+    // other schedulers: the window removes the files it unpacked there.
+    if (lock_ < 0) return;
     RemoveFolder(path_);
     ::close(lock_);
 }

@@ -16,7 +16,8 @@ public:
     // missing). Where none can be made, the root itself is used, as one
     // folder shared by every scheduler.
     explicit TArchiveFolder(const std::string& archiveRoot);
-    // Deletes the folder's files and the folder itself.
+    // Deletes the folder of its own with its files; a shared root is left
+    // as it is (its files are the operator's and other schedulers').
     ~TArchiveFolder();
     TArchiveFolder(const TArchiveFolder&) = delete;
     TArchiveFolder& operator=(const TArchiveFolder&) = delete;

@@ -58,13 +58,13 @@ void TScheduleEditForm::NewDateSchedule1Click() {
 
 void TScheduleEditForm::NewFileSchedule1Click() {
     if (!AskToSave()) return;
-    DeleteFilesInFolder(paths_.ArchiveFolder);
+    doc_.RemoveArchivedFiles();
     SwitchKind(ScheduleKind::File);
 }
 
 void TScheduleEditForm::NewScheduleArchive1Click() {
     if (!AskToSave()) return;
-    DeleteFilesInFolder(paths_.ArchiveFolder);
+    doc_.RemoveArchivedFiles();
     SwitchKind(ScheduleKind::Archive);
 }
 

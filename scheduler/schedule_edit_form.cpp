@@ -158,6 +158,7 @@ TScheduleEditForm::TScheduleEditForm(const TOptions& options)
 
 TScheduleEditForm::~TScheduleEditForm() {
     clipboard_.Clear();
+    doc_.RemoveArchivedFiles();
     // A settings file that cannot be written keeps its old values: the
     // operator is told, and the program still ends.
     winkit::RunShowingException([this] { WriteSettingsAtExit(); });

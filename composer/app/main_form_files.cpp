@@ -373,8 +373,6 @@ void TMainForm1::FindMovedBackgrounds(const std::string& folder) {
 }
 
 void TMainForm1::OpenMessage(const std::string& path) {
-    const std::string stray = FindFileNoCase("C:\\EXTFONT.CFG");
-    if (!stray.empty()) DeleteFile(stray);
     data_.currentFileName = path;
     ProgramData().MessageFileErrors.clear();
     EditorState().grid.currentFrame = nullptr;

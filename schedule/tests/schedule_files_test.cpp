@@ -376,10 +376,20 @@ TEST_F(ScheduleFiles, ArchiveCarriesFilesAndEmptyRecords) {
     EXPECT_EQ(loaded.Kind, ScheduleKind::Archive);
     ASSERT_EQ(loaded.Schedule.Count(), 3);
     EXPECT_EQ(loaded.Schedule.Items(0).Name, "ONE.S8H");
-    EXPECT_FALSE(FileExists(P("archive/STALE.BIN")));
+    // A file the document did not unpack is not its own to delete.
+    EXPECT_EQ(Read("archive/STALE.BIN"), "x");
     EXPECT_EQ(Read("archive/ONE.S8H"), "later");
     EXPECT_EQ(Read("archive/FONT.PTN"), "font");
     EXPECT_EQ(loaded.Schedule.Items(1).Name, Token("clock"));
+    // The next schedule opened removes what the archive unpacked, and that
+    // only.
+    ScheduleDocument plain(kToday);
+    plain.Reset(ScheduleKind::File);
+    plain.SaveScheduleFile(P("plain.seh"));
+    loaded.LoadScheduleFile(P("plain.seh"));
+    EXPECT_FALSE(FileExists(P("archive/ONE.S8H")));
+    EXPECT_FALSE(FileExists(P("archive/FONT.PTN")));
+    EXPECT_EQ(Read("archive/STALE.BIN"), "x");
 
     // ONE, FONT, empty record (the token list), ONE (other), FONT.
     TMemoryStream ms;

@@ -12,6 +12,7 @@
 
 #include "base/file_util.h"
 #include "base/report.h"
+#include "base/text.h"
 #include "base/wait.h"
 #include "schedlink/windows/file_send_progress_form.h"
 #include "schedlink/forms/select_disk_form.h"
@@ -82,6 +83,18 @@ bool SameFile(const std::string& a, const std::string& b) {
     struct stat sa {}, sb {};
     return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
            sa.st_ino == sb.st_ino;
+}
+
+// Two different files of the schedule that would take one name in the
+// export folder (the sign's folder knows no case); two empty names when
+// every name is the export's once.
+std::pair<std::string, std::string> ClashingNames(const std::vector<std::string>& files) {
+    for (size_t i = 0; i < files.size(); ++i)
+        for (size_t j = i + 1; j < files.size(); ++j)
+            if (LowerCase(ExtractFileName(files[i])) == LowerCase(ExtractFileName(files[j])) &&
+                !SameFile(files[i], files[j]))
+                return {files[i], files[j]};
+    return {};
 }
 
 }  // namespace
@@ -170,6 +183,8 @@ void TScheduleSender::ExportFiles(TStream* commandFile, const std::string& expor
     const std::string movie = IncludeTrailingPathDelimiter(Settings.StartFolder) + "Movie/";
     if (local) ForceDirectories(movie);
     const std::vector<std::string> written = local ? std::vector<std::string>() : ReadExportList(exportFolder);
+    // The bare names this export has written (without regard to case).
+    std::vector<std::string> exported;
     ProgressForm().StartTimer();
     for (const std::string& name : list.Files) {
         if (t_.CommandCancel) break;
@@ -204,6 +219,13 @@ void TScheduleSender::ExportFiles(TStream* commandFile, const std::string& expor
                 continue;
             }
         } else {
+            // One of this export's own files never gives way to another of
+            // the same name.
+            if (std::find(exported.begin(), exported.end(), LowerCase(bare)) != exported.end()) {
+                notCopied.push_back(name);
+                continue;
+            }
+            exported.push_back(LowerCase(bare));
             target = IncludeTrailingPathDelimiter(exportFolder) + bare;
             // A message kept in the export folder is there already.
             if (SameFile(name, target)) {
@@ -218,7 +240,7 @@ void TScheduleSender::ExportFiles(TStream* commandFile, const std::string& expor
                                                         "Replace it?")
                                 .arg(QString::fromStdString(target))
                                 .toStdString(),
-                            "WARNING", TReportButtons::YesNo) != TReportAnswer::Yes) {
+                            "WARNING", TReportButtons::YesNoDefaultNo) != TReportAnswer::Yes) {
                 notCopied.push_back(name);
                 continue;
             }
@@ -270,6 +292,18 @@ bool TScheduleSender::ExportToVolume(const std::string& volume, const ScheduleLi
     if (!guard.Entered()) return false;
     // The last export stays as it was when this one could not be whole.
     if (!CheckScheduleFiles(schedule)) return false;
+    // The sign's schedule finds its files by their bare names: two files of
+    // one name cannot both be in the export folder, and neither may take
+    // the other's place.
+    const auto clash = ClashingNames(ListScheduleFiles(schedule, Settings.ArchiveFolder).Files);
+    if (!clash.first.empty()) {
+        ShowError(QCoreApplication::translate("TScheduleSender",
+                                              "%1 and %2 have the same name, and the export folder can hold only "
+                                              "one of them. Nothing was exported: rename one of the files.")
+                      .arg(QString::fromStdString(clash.first), QString::fromStdString(clash.second))
+                      .toStdString());
+        return false;
+    }
     const std::string folder = ExportFolderOf(volume);
     ForceDirectories(folder);
     // What the last export wrote goes, unless this schedule plays it from

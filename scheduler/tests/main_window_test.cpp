@@ -502,12 +502,13 @@ TEST_F(MainWindow, SavingAnUntitledScheduleAsksForANameAndACancelledSaveKeepsItO
     EXPECT_FALSE(form->Document().Modified);
     EXPECT_EQ(form->StatusFileName->text().toStdString(), folder / "b.sfh");
     EXPECT_EQ(ReadFileSchedule(folder / "b.sfh").Items(0).Weekdays, kAllWeekdays & ~0x20);
-    // "New Schedule Archive" empties the archive folder.
+    // "New Schedule Archive" removes only what an open archive unpacked: a
+    // file the scheduler did not put in the archive folder stays.
     WriteFileAtomic(form->Paths().ArchiveFolder + "X.S99", "x", 1);
     form->NewScheduleArchive1->trigger();
     EXPECT_EQ(form->Document().Kind, ScheduleKind::Archive);
     EXPECT_EQ(form->Document().FileName, "Untitled.sar");
-    EXPECT_FALSE(FileExists(form->Paths().ArchiveFolder + "X.S99"));
+    EXPECT_TRUE(FileExists(form->Paths().ArchiveFolder + "X.S99"));
 }
 
 TEST_F(MainWindow, AnArchiveCarriesTheFilesOfItsEntries) {

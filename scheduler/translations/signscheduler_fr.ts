@@ -394,6 +394,10 @@ ce n'est pas un fichier d'horaire, ou il n'est plus entier.
         <translation>%1 se trouve dans le dossier d'exportation et aucune exportation ne l'a écrit. Le remplacer ?</translation>
     </message>
     <message>
+        <source>%1 and %2 have the same name, and the export folder can hold only one of them. Nothing was exported: rename one of the files.</source>
+        <translation>%1 et %2 portent le même nom, et le dossier d'exportation ne peut contenir que l'un des deux. Rien n'a été exporté : renommez l'un des fichiers.</translation>
+    </message>
+    <message>
         <source>%1 was not copied: it does not exist or was kept.</source>
         <translation>%1 n'a pas été copié : il n'existe pas ou a été conservé.</translation>
     </message>

@@ -94,6 +94,26 @@ TEST_F(MainFormTest, TypedTextIsSavedAndReadBackToTheSameCells) {
     EXPECT_NE(ReadBytes(saved), bytes);
 }
 
+// Opening a message deletes nothing it did not make: a file "C:/EXTFONT.CFG"
+// under the current folder (the name the message keeps its font list
+// under) is the operator's and stays.
+TEST_F(MainFormTest, OpeningAMessageLeavesAnExtFontFileOfTheCurrentFolder) {
+    Start();
+    const std::string saved = fixture.folder + "fonts.S8B";
+    fixture.fileNames.push_back(saved);
+    Trigger("Save1");
+    ASSERT_TRUE(FileExists(saved));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(fixture.folder)));
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(fixture.folder + "C:")));
+    std::ofstream(fixture.folder + "C:/EXTFONT.CFG", std::ios::binary) << "mine";
+    fixture.fileNames.push_back(saved);
+    Trigger("Open1");
+    QDir::setCurrent(before);
+    EXPECT_EQ(form->CurrentFileName(), saved);
+    EXPECT_EQ(ReadBytes(fixture.folder + "C:/EXTFONT.CFG"), (std::vector<uint8_t>{'m', 'i', 'n', 'e'}));
+}
+
 TEST_F(MainFormTest, OpenOffersTheFileLastOpenedThenTheNameLastChosen) {
     const std::string last = fixture.folder + "last.S8B";
     TIniFile(fixture.folder + "signcomposer.ini").WriteString("PREFERENCE", "LastMsgName", last);

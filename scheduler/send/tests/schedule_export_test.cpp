@@ -266,15 +266,60 @@ TEST_F(ScheduleExportTest, ANameThatCannotBeExportedIsReported) {
         WriteBytes(folder + "A.S8B", "the user's A");
         recorded.messages.clear();
         recorded.questions.clear();
+        recorded.buttons.clear();
         recorded.answer = answer;
         sender.ExportFiles(nullptr, folder, schedule);
         ASSERT_EQ(recorded.questions.size(), 1u);
         EXPECT_NE(recorded.questions[0].find(folder + "A.S8B"), std::string::npos) << recorded.questions[0];
+        // A question before a replace defaults to No.
+        EXPECT_EQ(recorded.buttons.back(), TReportButtons::YesNoDefaultNo);
         EXPECT_EQ(ReadBytes(folder + "A.S8B"), yes ? "message A" : "the user's A");
         ASSERT_EQ(recorded.messages.size(), 1u) << recorded.All();
         EXPECT_NE(recorded.messages[0].find(gone + " was not copied"), std::string::npos) << recorded.All();
         EXPECT_EQ(recorded.messages[0].find(a + " was not copied") != std::string::npos, !yes) << recorded.All();
     }
+}
+
+// Two files of one name from different folders cannot both be exported:
+// the export is refused, naming both, before anything changes, whether the
+// folder is new or an earlier export wrote that name. Asked for twice
+// through ExportFiles itself, the second is reported and the first kept.
+TEST_F(ScheduleExportTest, TwoFilesOfOneNameRefuseTheExport) {
+    TTempFolder volume;
+    const std::string folder = volume.Path() + "LumaboardExport/";
+    const std::string a = Source("A.S8B", "message A");
+    ForceDirectories(media.Path() + "other");
+    const std::string other = media.Path() + "other/a.s8b";
+    WriteBytes(other, "the other A");
+    ScheduleList both;
+    both.Add(Entry(a));
+    both.Add(Entry(other));
+    ScheduleList first;
+    first.Add(Entry(a));
+    for (const bool earlier : {false, true}) {
+        SCOPED_TRACE(earlier);
+        if (earlier) {
+            ASSERT_TRUE(sender.ExportToVolume(volume.Path(), first)) << recorded.All();
+        }
+        const std::string control = earlier ? ReadBytes(folder + "Control.cmd") : "";
+        recorded.messages.clear();
+        EXPECT_FALSE(sender.ExportToVolume(volume.Path(), both));
+        ASSERT_EQ(recorded.messages.size(), 1u) << recorded.All();
+        EXPECT_NE(recorded.messages[0].find(a), std::string::npos) << recorded.All();
+        EXPECT_NE(recorded.messages[0].find(other), std::string::npos) << recorded.All();
+        EXPECT_TRUE(recorded.questions.empty());
+        EXPECT_EQ(FileExists(folder + "A.S8B"), earlier);
+        if (earlier) {
+            EXPECT_EQ(ReadBytes(folder + "A.S8B"), "message A");
+            EXPECT_EQ(ReadBytes(folder + "Control.cmd"), control);
+        }
+    }
+    recorded.messages.clear();
+    sender.ExportFiles(nullptr, folder, both);
+    EXPECT_TRUE(recorded.questions.empty());
+    EXPECT_EQ(ReadBytes(folder + "A.S8B"), "message A");
+    ASSERT_EQ(recorded.messages.size(), 1u) << recorded.All();
+    EXPECT_NE(recorded.messages[0].find(other + " was not copied"), std::string::npos) << recorded.All();
 }
 
 // An open archive's entries name their files bare; the files lie in the

@@ -68,8 +68,9 @@ public:
         SetReportHandler([this](const std::string& text, const std::string& caption, TReportIcon) {
             messages.push_back(caption + "|" + text);
         });
-        SetQuestionHandler([this](const std::string& text, const std::string& caption, TReportButtons) {
+        SetQuestionHandler([this](const std::string& text, const std::string& caption, TReportButtons shown) {
             questions.push_back(caption + "|" + text);
+            buttons.push_back(shown);
             return answer;
         });
     }
@@ -89,6 +90,8 @@ public:
         return all;
     }
     std::vector<std::string> messages, questions;
+    // The buttons of each question.
+    std::vector<TReportButtons> buttons;
     TReportAnswer answer = TReportAnswer::Yes;
 };
 

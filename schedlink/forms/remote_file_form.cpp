@@ -25,10 +25,12 @@ namespace {
 QString Q(const std::string& s) { return QString::fromLocal8Bit(s.c_str()); }
 constexpr const char* kFileListError = QT_TRANSLATE_NOOP("SignDialogs", "Read file list error...");
 constexpr const char* kConfirm = QT_TRANSLATE_NOOP("SignDialogs", "Confirm");
+constexpr const char* kTitle = QT_TRANSLATE_NOOP("SignDialogs", "Remote File Manager");
+constexpr const char* kListNotRead = QT_TRANSLATE_NOOP("SignDialogs", "Remote File Manager - list not read");
 }  // namespace
 
 TRemoteFileForm::TRemoteFileForm(QWidget* parent) : QDialog(parent) {
-    setWindowTitle("Remote File Manager");
+    setWindowTitle(kTitle);
     RemoteFileView = new QTreeWidget(this);
     RemoteFileView->setHeaderLabel("Sign");
     DriveCombo = new QComboBox(this);
@@ -179,7 +181,9 @@ void TRemoteFileForm::RefreshBtnClick() {
     }
     ShowRemoteList(items);
     // A sign that did not answer (a lost link) is not shown as an empty
-    // sign.
+    // sign: a box says so, and the caption keeps saying it once the box is
+    // gone, until a list is read again.
+    setWindowTitle(SignDialogText(read ? kTitle : kListNotRead));
     if (!read && context_) ShowDialogMessage(*context_, kFileListError, "ERROR");
     raise();
     reloading_ = false;

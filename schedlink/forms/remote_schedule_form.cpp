@@ -30,10 +30,12 @@ const int kWidths[14] = {32, 60, 60, 60, 60, 12, 12, 12, 12, 12, 12, 12, 60, 200
 // Column of an entry's mode ("Daily" or "Continue").
 const int kModeColumn = 12;
 constexpr const char* kScheduleReadError = QT_TRANSLATE_NOOP("SignDialogs", "Read schedule list error...");
+constexpr const char* kTitle = QT_TRANSLATE_NOOP("SignDialogs", "Remote Schedule Manager");
+constexpr const char* kScheduleNotRead = QT_TRANSLATE_NOOP("SignDialogs", "Remote Schedule Manager - schedule not read");
 }  // namespace
 
 TRemoteScheduleForm::TRemoteScheduleForm(QWidget* parent) : QDialog(parent) {
-    setWindowTitle("Remote Schedule Manager");
+    setWindowTitle(kTitle);
     EditGrid = new QTableWidget(this);
     EditGrid->setColumnCount(14);
     EditGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -176,7 +178,9 @@ void TRemoteScheduleForm::RefreshBtnClick() {
     if (!read) fromSign.Clear();
     ShowSchedule(fromSign);
     // A sign that did not answer (a lost link) is not shown as an empty
-    // schedule.
+    // schedule: a box says so, and the caption keeps saying it once the box
+    // is gone, until the schedule is read again.
+    setWindowTitle(SignDialogText(read ? kTitle : kScheduleNotRead));
     if (!read && context_) ShowDialogMessage(*context_, kScheduleReadError, "ERROR");
     reloading_ = false;
 }

@@ -193,7 +193,7 @@ TEST_F(FormsTest, PlayInformationSaysWhenTheLinkIsLost) {
 // and clicks Reload: the messages shown after the click, and the result.
 template <class Form>
 std::vector<std::string> ReloadAfterACut(TLoopbackSign& sign, TSendFilesContext& context, TRecordingDialogUi& ui,
-                                         bool& result) {
+                                         bool& result, std::string& caption) {
     Form form;
     std::vector<std::string> shown;
     WhenShown([&] {
@@ -202,6 +202,7 @@ std::vector<std::string> ReloadAfterACut(TLoopbackSign& sign, TSendFilesContext&
         ui.messages.clear();
         form.RefreshBtn->click();
         shown = ui.messages;
+        caption = form.windowTitle().toStdString();
         form.close();
         return true;
     });
@@ -211,14 +212,21 @@ std::vector<std::string> ReloadAfterACut(TLoopbackSign& sign, TSendFilesContext&
 
 // A reload that finds the link lost is shown as a failure: neither remote
 // manager shows the sign as empty without a word, and the run of either
-// is no success.
+// is no success. Once the box is gone, the caption still says that what
+// the window shows was not read.
 TEST_F(FormsTest, AReloadAfterALostLinkIsShownAsAFailure) {
-    using Run = std::vector<std::string> (*)(TLoopbackSign&, TSendFilesContext&, TRecordingDialogUi&, bool&);
-    const std::pair<Run, const char*> rows[] = {
-        {&ReloadAfterACut<TRemoteFileForm>, "ERROR|Read file list error..."},
-        {&ReloadAfterACut<TRemoteScheduleForm>, "ERROR|Read schedule list error..."},
+    using Run = std::vector<std::string> (*)(TLoopbackSign&, TSendFilesContext&, TRecordingDialogUi&, bool&,
+                                             std::string&);
+    const struct {
+        Run run;
+        const char* message;
+        const char* caption;
+    } rows[] = {
+        {&ReloadAfterACut<TRemoteFileForm>, "ERROR|Read file list error...", "Remote File Manager - list not read"},
+        {&ReloadAfterACut<TRemoteScheduleForm>, "ERROR|Read schedule list error...",
+         "Remote Schedule Manager - schedule not read"},
     };
-    for (const auto& [run, message] : rows) {
+    for (const auto& [run, message, expectedCaption] : rows) {
         SCOPED_TRACE(message);
         TLoopbackSign sign;
         ASSERT_TRUE(sign.listening);
@@ -228,8 +236,10 @@ TEST_F(FormsTest, AReloadAfterALostLinkIsShownAsAFailure) {
         context.Ui = &ui;
         context.OnTransferCreated = [](TDataTransfer& t) { t.Timings = FastTimings(); };
         bool result = true;
-        EXPECT_EQ(run(sign, context, ui, result), std::vector<std::string>{message});
+        std::string caption;
+        EXPECT_EQ(run(sign, context, ui, result, caption), std::vector<std::string>{message});
         EXPECT_FALSE(result);
+        EXPECT_EQ(caption, expectedCaption);
         SetPumpHook(nullptr);
     }
 }

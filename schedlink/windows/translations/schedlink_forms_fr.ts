@@ -830,6 +830,14 @@
         <translation>INFORMATIONS DE LECTURE - liaison perdue</translation>
     </message>
     <message>
+        <source>Remote File Manager - list not read</source>
+        <translation>Gestionnaire des fichiers de l&apos;enseigne - liste non lue</translation>
+    </message>
+    <message>
+        <source>Remote Schedule Manager - schedule not read</source>
+        <translation>Gestionnaire du programme de l&apos;enseigne - programme non lu</translation>
+    </message>
+    <message>
         <source>Read schedule list error...</source>
         <translation>Erreur de lecture de la liste des programmations...</translation>
     </message>

@@ -581,8 +581,9 @@ void TMainForm1::Timer1Timer() {
         return;
     }
     // A close asked for during a send, once the send and what later starts
-    // handed over before it are done.
-    if (closeAfterSend_ && FreeForStartWork()) {
+    // handed over before it are done; the picture chooser beside the editor
+    // steps aside for the close's question.
+    if (closeAfterSend_ && FreeForClose()) {
         closeAfterSend_ = false;
         timerTickRunning_ = false;
         close();

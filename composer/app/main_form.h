@@ -115,6 +115,9 @@ public:
     // can run now: no modal box, dialog, menu, preview, send or other wait
     // (winkit::TWindowWait) is running.
     bool FreeForStartWork() const;
+    // Whether a close asked for from outside can ask its question now: as
+    // above, but the picture chooser beside the editor steps aside for it.
+    bool FreeForClose() const;
     // A close asked for during a wait of a command (the font editor): the
     // status line says so, and the window closes once the wait has ended.
     void CloseAfterWait(const QString& statusText);
@@ -214,7 +217,8 @@ public:
     bool SiblingProgramsClosed();
     // A close asked for from outside (a terminal's Ctrl+C, a kill): the
     // window closes as its close button closes it, with the save question,
-    // as soon as no box, dialog, preview or send is open.
+    // as soon as no box, dialog, preview or send is open; until then the
+    // status line says what it waits for.
     void AskToClose();
     // [PREFERENCE] UPDATE_SOURCE: where the update is looked for ("" none).
     std::string UpdateSource() const;

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QPointer>
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QDir>
@@ -240,10 +241,14 @@ void TMainForm1::CloseAfterWait(const QString& statusText) {
 }
 
 bool TMainForm1::FreeForStartWork() const {
+    return FreeForClose() && !editTools_->LogoSelectForm().isVisible();
+}
+
+bool TMainForm1::FreeForClose() const {
     return !busy_ && timerWorkEnabled_ && !sendRunning_ && winkit::TWindowWait::Running(*this) == nullptr &&
            !ModalRunning() &&
            QApplication::activeModalWidget() == nullptr && QApplication::activePopupWidget() == nullptr &&
-           !frameCommands_->Playing() && !editTools_->LogoSelectForm().isVisible();
+           !frameCommands_->Playing();
 }
 
 void TMainForm1::RunHandOver(const TCommandLine& line) {
@@ -550,7 +555,14 @@ bool TMainForm1::FormCloseQuery() {
 }
 
 void TMainForm1::AskToClose() {
-    if (!closing_) closeAfterSend_ = true;
+    if (closing_) return;
+    closeAfterSend_ = true;
+    // The close waits for the send, a box, a dialog or a preview: the
+    // status line says so until it comes.
+    if (sendRunning_)
+        statusBar()->showMessage(tr("The composer closes when the send has ended."));
+    else if (!FreeForClose())
+        statusBar()->showMessage(tr("The composer closes when the open dialog or the preview has ended."));
 }
 
 void TMainForm1::closeEvent(QCloseEvent* event) {
@@ -568,12 +580,21 @@ void TMainForm1::closeEvent(QCloseEvent* event) {
     }
     // Closing only when the question said so: an error on the way (a save
     // that failed) keeps the window and its message.
+    // The picture chooser beside the editor stays on top: it steps aside
+    // for the save question and comes back, with its choice, when the
+    // window stays.
+    QPointer<TLogoSelectForm> chooser;
+    if (editTools_ != nullptr && editTools_->LogoSelectForm().isVisible() && !editTools_->LogoSelectForm().isModal()) {
+        chooser = &editTools_->LogoSelectForm();
+        chooser->hide();
+    }
     bool allowed = false;
     const bool wasBusy = busy_;
     closeAsked_ = true;
     Guarded([this, &allowed] { allowed = programDataStatus_ <= 0 || FormCloseQuery(); });
     closeAsked_ = false;
     if (!allowed) {
+        if (chooser) chooser->show();
         busy_ = wasBusy;
         event->ignore();
         return;

@@ -480,6 +480,10 @@ Fermez-les en enregistrant leur travail, puis cliquez sur OK pour installer la m
             <translation>Le compositeur se fermera à la fin de l&apos;envoi.</translation>
         </message>
         <message>
+            <source>The composer closes when the open dialog or the preview has ended.</source>
+            <translation>Le compositeur se fermera à la fin de la boîte de dialogue ouverte ou de l&apos;aperçu.</translation>
+        </message>
+        <message>
             <source>The composer keeps its settings and data files in its program folder and needs to write there. Start it on a folder you can write:
 signcomposer --program-folder FOLDER</source>
             <translation>Le compositeur garde ses réglages et ses fichiers de données dans son dossier de programme et doit pouvoir y écrire. Lancez-le sur un dossier où vous pouvez écrire :

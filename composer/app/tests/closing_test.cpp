@@ -161,4 +161,67 @@ TEST_F(ClosingTest, ACloseSignalAsksTheSaveQuestionFirst) {
     form.reset();
 }
 
+// A close signal while the picture chooser stands open beside the editor
+// does not wait for the chooser: the chooser steps aside for the save
+// question, comes back with its choice when Cancel keeps the window, and
+// Don't Save closes the window.
+TEST_F(ClosingTest, ACloseSignalWithThePictureChooserOpenAsksTheSaveQuestion) {
+    Start();
+    QSignalSpy closed(form.get(), &TMainForm1::Closed);
+    winkit::TCloseSignals signals([this] { form->AskToClose(); });
+    const std::string path = WriteBlockPicture();
+    Trigger("AddAFrame1");
+    TypeText("KEEP");
+    Trigger("MenuItemLogoFileInspector");
+    TLogoSelectForm& chooser = form->EditTools().LogoSelectForm();
+    ASSERT_TRUE(chooser.isVisible());
+    chooser.ChooseFile(path);
+    std::vector<bool> chooserShownAtTheQuestion;
+    SetModalHook([&](QDialog& dialog) {
+        fixture.dialogs.push_back(dialog.objectName().toStdString());
+        chooserShownAtTheQuestion.push_back(chooser.isVisible());
+        const std::string button = fixture.dialogButtons.empty() ? "BitBtn3" : fixture.dialogButtons.front();
+        if (!fixture.dialogButtons.empty()) fixture.dialogButtons.pop_front();
+        dialog.findChild<QPushButton*>(QString::fromStdString(button))->click();
+        return dialog.result();
+    });
+    fixture.dialogButtons.push_back("BitBtn3");  // Cancel
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !fixture.dialogs.empty(); }, 60000));
+    EXPECT_EQ(fixture.dialogs, std::vector<std::string>{"QuerySaveForm"});
+    EXPECT_EQ(chooserShownAtTheQuestion, std::vector<bool>{false});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return chooser.isVisible(); }, 60000));
+    EXPECT_EQ(chooser.PictureCount(), 1);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->MessageChanged());
+    EXPECT_EQ(closed.count(), 0);
+    fixture.dialogButtons.push_back("BitBtn2");  // Don't save
+    ASSERT_EQ(::raise(SIGINT), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closed.count() == 1; }, 60000));
+    form.reset();
+}
+
+// A close signal while a dialog is open waits for the dialog, and the
+// status line says what it waits for; the question follows the dialog.
+TEST_F(ClosingTest, ACloseSignalDuringADialogSaysWhatItWaitsFor) {
+    Start();
+    QSignalSpy closed(form.get(), &TMainForm1::Closed);
+    winkit::TCloseSignals signals([this] { form->AskToClose(); });
+    QString statusDuringTheDialog;
+    SetModalHook([&](QDialog& dialog) {
+        fixture.dialogs.push_back(dialog.objectName().toStdString());
+        if (fixture.dialogs.size() == 1) {
+            EXPECT_EQ(::raise(SIGTERM), 0);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !form->statusBar()->currentMessage().isEmpty(); }, 60000));
+            statusDuringTheDialog = form->statusBar()->currentMessage();
+        }
+        dialog.reject();
+        return dialog.result();
+    });
+    Trigger("About2");
+    EXPECT_EQ(statusDuringTheDialog, TMainForm1::tr("The composer closes when the open dialog or the preview has ended."));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closed.count() == 1; }, 60000));
+    form.reset();
+}
+
 }  // namespace

@@ -155,44 +155,26 @@ std::vector<std::string> ListFolder(const std::string& folder) {
 }
 
 void WriteFileAtomic(const std::string& path, const void* data, size_t size, unsigned newFileMode) {
-    std::string target = ToNativePath(path);
-    std::string existing = FindFileNoCase(target);
-    mode_t mode = static_cast<mode_t>(newFileMode & 07777);
-    if (!existing.empty()) {
-        target = existing;  // replace the file that is there, whatever its case
-        struct stat st;
-        if (::stat(existing.c_str(), &st) == 0) mode = st.st_mode & 07777;  // and keep its permissions
-    }
-    std::string folder = ExtractFilePath(target);
-    std::string temp = folder + "." + ExtractFileName(target) + ".XXXXXX";
-    std::vector<char> name(temp.begin(), temp.end());
-    name.push_back('\0');
-    int fd = ::mkstemp(name.data());
-    if (fd < 0) throw EWriteError("Cannot create a temporary file for \"" + path + "\": " + std::strerror(errno));
-    const auto* p = static_cast<const char*>(data);
-    size_t done = 0;
-    bool ok = true;
-    while (done < size) {
-        ssize_t n = ::write(fd, p + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        done += static_cast<size_t>(n);
-    }
-    int err = errno;
-    if (ok && ::fsync(fd) != 0) ok = false;
-    ::fchmod(fd, mode);
-    if (::close(fd) != 0) ok = false;
-    if (ok && ::rename(name.data(), target.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        ::unlink(name.data());
-        throw EWriteError("Cannot write \"" + path + "\": " + std::strerror(err));
-    }
+    WriteFileThrough(
+        path,
+        [&](const std::string& temporary) {
+            const int fd = ::open(temporary.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+            if (fd < 0) throw EWriteError("Cannot write \"" + path + "\": " + std::strerror(errno));
+            const auto* p = static_cast<const char*>(data);
+            size_t done = 0;
+            while (done < size) {
+                const ssize_t n = ::write(fd, p + done, size - done);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) {
+                    const int err = n < 0 ? errno : ENOSPC;
+                    ::close(fd);
+                    throw EWriteError("Cannot write \"" + path + "\": " + std::strerror(err));
+                }
+                done += static_cast<size_t>(n);
+            }
+            if (::close(fd) != 0) throw EWriteError("Cannot write \"" + path + "\": " + std::strerror(errno));
+        },
+        newFileMode);
 }
 
 std::string NewFileBeside(const std::string& path) {
@@ -217,11 +199,12 @@ void WriteFileThrough(const std::string& path, const std::function<void(const st
     const std::string temporary = NewFileBeside(target);
     try {
         writer(temporary);
+        // What was written is on the disk before it takes the file's place.
         const int fd = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd >= 0) {
-            ::fsync(fd);
-            ::close(fd);
-        }
+        const bool synced = fd >= 0 && ::fsync(fd) == 0;
+        const int err = errno;
+        if (fd >= 0) ::close(fd);
+        if (!synced) throw EWriteError("Cannot write \"" + path + "\": " + std::strerror(err));
         ::chmod(temporary.c_str(), mode);
         if (::rename(temporary.c_str(), target.c_str()) != 0)
             throw EWriteError("Cannot write \"" + path + "\": " + std::strerror(errno));

@@ -369,9 +369,13 @@ bool TBackLogoList::HasMovedFiles(const std::string& folder) const {
     return false;
 }
 
-void TBackLogoList::RelocateFiles(const std::string& folder) {
+void TBackLogoList::RelocateFiles(const std::string& folder) { Relocate(folder, false); }
+
+void TBackLogoList::RelocateMissingFiles(const std::string& folder) { Relocate(folder, true); }
+
+void TBackLogoList::Relocate(const std::string& folder, bool onlyMissing) {
     for (TEntry& e : entries_) {
-        if (e.name.empty()) continue;
+        if (e.name.empty() || (onlyMissing && FileExists(e.name))) continue;
         const std::string moved = folder + ExtractFileName(e.name);
         if (moved != e.name && FileExists(moved)) {
             e.name = moved;

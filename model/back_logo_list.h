@@ -89,8 +89,14 @@ public:
     // large for the file's 16-bit plane size.
     std::vector<uint8_t> RebuildEntryFile(int index) const;
 
+    // Whether an entry has a file of its name in folder, and pointing every
+    // such entry at it (Save asks first).
     bool HasMovedFiles(const std::string& folder) const;
     void RelocateFiles(const std::string& folder);
+    // A message moved with its files finds them beside it: an entry whose
+    // own file is gone takes the file of its name in folder; one whose
+    // file is still there keeps it.
+    void RelocateMissingFiles(const std::string& folder);
 
     void SaveToStream(TStream& stream) const;
     // Clears the table and reads it; the kind comes from each name. Counts
@@ -103,6 +109,7 @@ public:
                               std::vector<uint8_t>& buffer);
 
 private:
+    void Relocate(const std::string& folder, bool onlyMissing);
     struct TEntry {
         std::vector<std::unique_ptr<BFrameBackLogo>> pictures;
         std::string name;

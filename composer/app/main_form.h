@@ -88,9 +88,6 @@ public:
     bool FormCloseQuery();
     // Loads a message file that fits the current geometry.
     void OpenMessage(const std::string& path);
-    // Points a background whose file is gone at the file of its name in
-    // the folder, when that one exists.
-    void FindMovedBackgrounds(const std::string& folder);
     // Makes a file's geometry the current one.
     void AdoptSignGeometry(uint8_t colorMode, int32_t width, int32_t heightPixels);
     // Reads a message file's sign geometry, asks when it differs from the

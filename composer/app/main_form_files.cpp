@@ -360,21 +360,10 @@ void TMainForm1::Open1Click() {
     QApplication::restoreOverrideCursor();
     data_.currentFileName = path;
     data_.undo->Reset();
-    FindMovedBackgrounds(ExtractFilePath(path));
+    // A message moved with its files finds them beside it; a background
+    // whose own file is there keeps it (Save asks about the others).
+    Doc().backLogos.RelocateMissingFiles(ExtractFilePath(path));
     Refresh();
-}
-
-void TMainForm1::FindMovedBackgrounds(const std::string& folder) {
-    // A message moved with its files finds them beside it. A background
-    // whose own file is there keeps it: another file of the same name
-    // beside the message never takes its place without a question (Save
-    // asks).
-    TBackLogoList& list = Doc().backLogos;
-    for (int i = 0; i < list.Count(); ++i) {
-        const std::string name = list.Name(i);
-        const std::string moved = folder + ExtractFileName(name);
-        if (!name.empty() && moved != name && !FileExists(name) && FileExists(moved)) list.SetName(i, moved);
-    }
 }
 
 void TMainForm1::OpenMessage(const std::string& path) {

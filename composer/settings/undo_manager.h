@@ -80,7 +80,7 @@ public:
     int32_t nextSlot = 0;
     int32_t count = 0;
     // Steps saved, or marks set, outside a change: each is an edit that
-    // went by the road (the walk of the editing windows expects none).
+    // went beside the road (the walk of the editing windows expects none).
     int32_t offRoadChanges = 0;
     // Told by a mark of the message set outside the road.
     void NoteMark() {

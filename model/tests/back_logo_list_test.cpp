@@ -403,4 +403,15 @@ TEST(BackLogoList, MovedFilesAreFoundAndRelocated) {
     EXPECT_EQ(list.Name(0), dir.File("A.CX4"));
     EXPECT_EQ(list.Name(1), "/old/place/GONE.CX4");
     EXPECT_FALSE(list.HasMovedFiles(dir.Path()));
+
+    // At an open only a picture whose own file is gone is looked for
+    // beside the message.
+    TTempFolder own;
+    WriteCx4(own, "A.CX4", 2);
+    TBackLogoList opened;
+    opened.AddEntryWithPictures(own.File("A.CX4"), {&one});
+    opened.AddEntryWithPictures("/old/place/A.CX4", {&one});
+    opened.RelocateMissingFiles(dir.Path());
+    EXPECT_EQ(opened.Name(0), own.File("A.CX4"));
+    EXPECT_EQ(opened.Name(1), dir.File("A.CX4"));
 }

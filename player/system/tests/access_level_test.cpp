@@ -20,6 +20,7 @@
 #include "player/content/password_hash.h"
 #include "player/system/access_levels.h"
 #include "player/system/received_stream.h"
+#include "player/system/tests/access_walk.h"
 #include "player/system/tests/packet_helpers.h"
 #include "player/system/tests/schedule_fixture.h"
 #include "player/system/transfer_receiver.h"
@@ -122,10 +123,6 @@ class AccessLevelTest : public ScheduleFixture {
     port_.sent.clear();
     return out;
   }
-  static std::string FileRecord(const std::string& name, const std::string& data) {
-    return Bytes().U8(1).Str8(name).I32(0).U8(2).I32(static_cast<int32_t>(data.size())).Raw(data).U8(3).str();
-  }
-
   packet_helpers::SilentPort port_;
   std::unique_ptr<EDataTransfer> receiver_;
   std::unique_ptr<EReceivedStream> stream_;
@@ -142,56 +139,7 @@ const Session kSessions[] = {
 // mode, at each level, against the link: the sign's own table says what
 // each needs, and a code missing from it is refused at every level.
 TEST_F(AccessLevelTest, EveryCommandAndRequestAtEveryLevel) {
-  // A whole record of each code the sign runs, so that the check reads past
-  // its fields as the run does; any other code stands alone.
-  const std::string entry = Bytes().Entry("A.S8B", 8, 0, 0, 18, 0, 0).str();
-  const std::string triggered = Bytes().Entry("A.S8B", 8, 0, 0, 18, 0, 0, 1, 70).str();
-  const std::map<int, std::string> records = {
-      {1, "\x01" + entry},
-      {3, Bytes().U8(3).I16(80).I16(16).I16(0).I16(0).str()},
-      {5, Bytes().U8(5).Str32("A.S8B").I32(2).str()},
-      {6, Bytes().U8(6).Str32("temp1.t").Str32("A.S8B").str()},
-      {8, Bytes().U8(8).U8(1).F64(45000.5).U8(0).F64(0).U8(0).Raw(std::string(172, '\0')).str()},
-      {14, Bytes().U8(14).Str8("a").Str8("b").Str8("c").str()},
-      {236, "\xEC" + triggered},
-      {237, "\xED" + triggered},
-      {238, "\xEE" + entry},
-      {241, "\xF1" + std::string(25, '\0')},
-      {242, Bytes().U8(242).I32(1).U8(1).U8(3).U8(0).U8(0).str()},
-      {243, Bytes().U8(243).I32(1).U8(1).U8(6).U8(0).U8(0).U8(22).U8(0).U8(0).str()},
-      {245, Bytes().U8(245).I16(3).str()},
-      {246, Bytes().U8(246).I32(1).str()},
-      {247, Bytes().U8(247).I32(160).I32(4).str()},
-      {248, Bytes().U8(248).Str8("").Str8("").Str8("").Str8("02:4C:19:00:00:02").str()},
-      {250, "\xFA" + std::string(12, '\x32')},
-      {251, "\xFB\x50"},
-      {253, Bytes().U8(253).I16(1).Str32("x").Raw(std::string(8, '\0')).str()},
-      {254, Bytes().U8(254).I16(4321).str()},
-  };
-  // The codes after which the run reads nothing more.
-  const std::set<int> stops = {9, 12, 244, 255};
-  // A request packet with its fields; any other request is its code alone.
-  const std::map<int, std::string> requests = {
-      {7, Bytes().U8(7).I32(3).str()},
-      {11, Bytes().U8(11).Str8("A.S8B").str()},
-      {15, Bytes().U8(15).U8(30).Raw(std::string(30, '\x10')).str()},
-      {28, Bytes().U8(28).I32(0).I16(10).str()},
-      {34, Bytes().U8(34).I16(11).Raw("Movie/K.S8B").str()},
-      {35, Bytes().U8(35).I32(0).I16(4).str()},
-      {37, Bytes().U8(37).I16(11).Raw("Movie/K.S8B").str()},
-  };
-  const auto record = [&records](int code) {
-    auto it = records.find(code);
-    return it != records.end() ? it->second : std::string(1, static_cast<char>(code));
-  };
-  const auto reasonFor = [](const std::string& what, uint8_t needed, const char* note) {
-    return needed <= kFullAccess ? "[sign] " + what + " needs full access..."
-                                 : "[sign] " + what + " is not taken over the link" +
-                                       (note ? std::string(": ") + note : std::string()) + "...";
-  };
-  // The record of a code that needs no more than full access is read
-  // whole: a code no session may send behind it is found.
-  const int kNeverTaken = 14;
+  using access_walk::kNeverTaken;
   // What limited access may send, and what no session may send.
   std::set<int> limitedCodes, linkRefused, fullRequests;
   for (const AccessRule& r : CommandFileAccessTable()) {
@@ -241,20 +189,15 @@ TEST_F(AccessLevelTest, EveryCommandAndRequestAtEveryLevel) {
       const uint8_t needed = ControlCodeAccessLevel(static_cast<uint8_t>(code));
       const bool allowed = needed <= session.level;
       for (const bool trailing : {false, true}) {
-        if (trailing && (!allowed || stops.count(code))) continue;
-        const std::string file = record(code) + (trailing ? std::string(1, static_cast<char>(kNeverTaken)) : "");
-        Transfer(FileRecord("Control.cmd", file));
+        if (trailing && (!allowed || access_walk::Stops(code))) continue;
+        const std::string file =
+            access_walk::Record(code) + (trailing ? std::string(1, static_cast<char>(kNeverTaken)) : "");
+        Transfer(access_walk::FileRecord("Control.cmd", file));
         const bool taken = allowed && !trailing;
         EXPECT_EQ(Refused(reason), !taken) << "command " << code << (trailing ? " and 14" : "");
         EXPECT_EQ(Exists(program_ + "control.tmp"), taken) << "command " << code;
-        // The limiter block is read only from a file of its own size: in a
-        // longer file its zero bytes are taken as codes.
-        const int shown = !trailing ? code : code == 241 ? 0 : kNeverTaken;
         if (!taken) {
-          EXPECT_EQ(reason, reasonFor("Command " + std::to_string(shown) + " of Control.cmd",
-                                      ControlCodeAccessLevel(static_cast<uint8_t>(shown)),
-                                      ControlCodeNote(static_cast<uint8_t>(shown))))
-              << "command " << code;
+          EXPECT_EQ(reason, access_walk::CommandReason(access_walk::RefusedCode(code, trailing))) << "command " << code;
         }
         Manager().FileList().Upkeep("", "");
         ::unlink((program_ + "control.cmd").c_str());
@@ -267,11 +210,10 @@ TEST_F(AccessLevelTest, EveryCommandAndRequestAtEveryLevel) {
       const uint8_t needed = RequestAccessLevel(static_cast<uint8_t>(code));
       const bool allowed = needed <= session.level;
       Touch(Message("K.S8B"), "keep");
-      auto it = requests.find(code);
-      Transfer(it != requests.end() ? it->second : std::string(1, static_cast<char>(code)));
+      Transfer(access_walk::Request(code));
       EXPECT_EQ(Refused(reason), !allowed) << "request " << code;
       if (!allowed) {
-        EXPECT_EQ(reason, reasonFor("Request " + std::to_string(code), needed, nullptr));
+        EXPECT_EQ(reason, access_walk::RequestReason(code));
       }
       if (code == 37) {
         EXPECT_EQ(Exists(Message("K.S8B")), !allowed);
@@ -285,7 +227,7 @@ TEST_F(AccessLevelTest, EveryCommandAndRequestAtEveryLevel) {
     }
     for (const FileRow& row : files) {
       const bool allowed = row.level <= session.level;
-      Transfer(FileRecord(row.name, "data"));
+      Transfer(access_walk::FileRecord(row.name, "data"));
       EXPECT_EQ(Refused(reason), !allowed) << row.name;
       if (!allowed) {
         EXPECT_EQ(reason, "[sign] " + row.name + " needs full access...");

@@ -1,16 +1,23 @@
 // The built player's gates as a raw client of the protocol meets them, over
 // its real TCP port: a settings file saved with a byte-order mark keeps its
 // passwords, a limited session reads nothing a full one opened before it,
-// and a file it sends lands among the media, never among the program's own
-// files.
+// a file it sends lands among the media, never among the program's own
+// files, and every code of a command file and every request is taken or
+// refused as the sign's tables say, at each level.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "player/content/password_hash.h"
+#include "player/system/access_levels.h"
+#include "player/system/tests/access_walk.h"
 #include "player/system/tests/packet_helpers.h"
 #include "player/system/tests/signplayer_process.h"
 #include "player/system/tests/test_folder.h"
@@ -60,6 +67,54 @@ class Client {
     Send(Cat(Frame(0, request), Frame(-1, {})));
     return Await(0, answer);
   }
+  // The wake-up of a sign that asks for no password: true when accepted.
+  bool WakeUpOpen() {
+    Send(Frame(-2, {6, 0, 0}));
+    return !Await(-2, 254).empty();
+  }
+
+  // What the sign sent in answer to some bytes: its refusals (replies 23),
+  // the reason it gave (control message 21), and whether it answered the
+  // end packet.
+  struct Answer {
+    int refusals = 0;
+    std::string reason;
+    int accepted = 0;
+  };
+  // Sends `bytes` and then asks for the sign information, whose answer
+  // comes after all the bytes caused: the packets before it.
+  Answer Exchange(const Bytes& bytes) {
+    Send(Cat(bytes, Frame(-2, {24})));
+    Answer out;
+    const auto end = std::chrono::steady_clock::now() + kPatience;
+    for (;;) {
+      while (pending_.size() >= 16) {
+        const size_t n = static_cast<size_t>(pending_[6] | pending_[7] << 8);
+        if (pending_.size() < 16 + n) break;
+        const int32_t number = static_cast<int32_t>(static_cast<uint32_t>(pending_[10]) | uint32_t{pending_[11]} << 8 |
+                                                    uint32_t{pending_[12]} << 16 | uint32_t{pending_[13]} << 24);
+        const Bytes data(pending_.begin() + 14, pending_.begin() + 14 + static_cast<long>(n));
+        pending_.erase(pending_.begin(), pending_.begin() + 16 + static_cast<long>(n));
+        if (number != -2 || data.empty()) continue;
+        if (data[0] == 25) return out;
+        if (data == Bytes{23}) ++out.refusals;
+        if (data == Bytes{254}) ++out.accepted;
+        if (data[0] == 21 && data.size() >= 5) {
+          const size_t length = std::min<size_t>(data[1] | data[2] << 8, data.size() - 5);
+          out.reason.assign(data.begin() + 5, data.begin() + 5 + static_cast<long>(length));
+        }
+      }
+      pollfd p{socket_, POLLIN, 0};
+      const bool more = std::chrono::steady_clock::now() < end && poll(&p, 1, 50) >= 0;
+      uint8_t buffer[8192];
+      const ssize_t got = more && (p.revents & POLLIN) ? recv(socket_, buffer, sizeof buffer, 0) : 0;
+      if (!more || ((p.revents & POLLIN) && got <= 0)) {
+        ADD_FAILURE() << "the sign did not answer";
+        return out;
+      }
+      if (got > 0) pending_.insert(pending_.end(), buffer, buffer + got);
+    }
+  }
 
  private:
   int socket_;
@@ -78,6 +133,57 @@ class SignGatesTest : public ::testing::Test {
     ASSERT_TRUE(signplayer_test::WaitUntilListening(port_));
   }
   std::string Log() { return folder_.Read("player.log"); }
+
+  // A transfer of the PC: packet 0 holding the bytes, then the end packet.
+  static Bytes Transfer(const std::string& bytes) { return Cat(Frame(0, Raw(bytes)), Frame(-1, {})); }
+  // The files a session below full access must never change.
+  void WriteGuardedFiles() {
+    folder_.Write("Movie/K.S8B", "keep");
+    folder_.Write("Movie/UpdateSign.tar", "firmware");
+  }
+  void ExpectGuardedFilesKept() {
+    EXPECT_EQ(folder_.Read("Movie/K.S8B"), "keep") << Log();
+    EXPECT_EQ(folder_.Read("Movie/UpdateSign.tar"), "firmware") << Log();
+    EXPECT_NE(access(folder_.File("Movie/gone.txt").c_str(), F_OK), 0);
+    EXPECT_NE(access(folder_.File("gone.txt").c_str(), F_OK), 0);
+  }
+  // Every code of a command file (0 to 255) and every request of the
+  // command mode, sent by a session of `level`: what the sign's tables let
+  // the level send is taken, the rest is refused with three replies 23 and
+  // the reason. A session of full access sends each code the sign runs
+  // with a code no session may send behind it, so that the check reads the
+  // record whole and nothing stops, resizes or reboots the sign under test.
+  void Walk(Client& client, uint8_t level) {
+    for (int code = 0; code < 256; ++code) {
+      const bool allowed = ControlCodeAccessLevel(static_cast<uint8_t>(code)) <= level;
+      for (const bool trailing : {false, true}) {
+        if (trailing && (!allowed || access_walk::Stops(code))) continue;
+        if (!trailing && allowed && level == kFullAccess) continue;
+        const std::string file =
+            access_walk::Record(code) + (trailing ? std::string(1, static_cast<char>(access_walk::kNeverTaken)) : "");
+        const Client::Answer answer = client.Exchange(Transfer(access_walk::FileRecord("Control.cmd", file)));
+        const bool taken = allowed && !trailing;
+        EXPECT_EQ(answer.refusals, taken ? 0 : 3) << "command " << code << (trailing ? " and 14" : "");
+        EXPECT_EQ(answer.reason, taken ? "" : access_walk::CommandReason(access_walk::RefusedCode(code, trailing)))
+            << "command " << code;
+      }
+    }
+    for (int code = 0; code < 256; ++code) {
+      if (code == 1) continue;
+      const bool allowed = RequestAccessLevel(static_cast<uint8_t>(code)) <= level;
+      const Client::Answer answer = client.Exchange(Transfer(access_walk::Request(code)));
+      EXPECT_EQ(answer.refusals, allowed ? 0 : 3) << "request " << code;
+      EXPECT_EQ(answer.reason, allowed ? "" : access_walk::RequestReason(code)) << "request " << code;
+      if (code == 37) {
+        EXPECT_EQ(access(folder_.File("Movie/K.S8B").c_str(), F_OK) == 0, !allowed) << Log();
+        WriteGuardedFiles();
+      }
+    }
+    // The firmware package needs full access.
+    const Client::Answer answer = client.Exchange(Transfer(access_walk::FileRecord("UpdateSign.tar", "other")));
+    EXPECT_EQ(answer.refusals, level < kFullAccess ? 3 : 0);
+    if (level == kFullAccess) WriteGuardedFiles();
+  }
 
   uint16_t port_ = 0;
   TestFolder folder_;
@@ -116,6 +222,57 @@ TEST_F(SignGatesTest, AMarkedSettingsFileKeepsItsPasswordsAndSessionsKeepApart) 
                    Frame(-1, {})));
   EXPECT_TRUE(signplayer_test::WaitUntil([&] { return folder_.Read("Movie/" + name) == data; })) << Log();
   EXPECT_NE(access(folder_.File(name).c_str(), F_OK), 0) << Log();
+}
+
+// A client with a wrong key, one with the limited key and one with the full
+// key each send every code of a command file and every request: the first
+// is answered nothing, the limited one is refused all that needs full
+// access (a file pair of code 6 that would move a message, request 37 that
+// would delete one, the firmware package) with the reason, and nothing
+// reaches the sign that no session may send.
+TEST_F(SignGatesTest, EveryCodeAndRequestAtEachLevel) {
+  Start("[Access]\r\nFullPassword=" + MakePasswordHash("full words") +
+        "\r\nLimitedPassword=" + MakePasswordHash("limited words") + "\r\n");
+  WriteGuardedFiles();
+  {
+    Client wrong(port_);
+    ASSERT_TRUE(wrong.Connected());
+    ASSERT_EQ(wrong.WakeUp("wrong words"), 0) << Log();
+    Bytes all;
+    for (int code = 0; code < 256; ++code) {
+      all = Cat(all, Transfer(access_walk::FileRecord("Control.cmd", access_walk::Record(code))));
+      if (code != 1) all = Cat(all, Transfer(access_walk::Request(code)));
+    }
+    wrong.Send(all);
+  }
+  for (const auto& session : {std::make_pair("limited words", kLimitedAccess), std::make_pair("full words", kFullAccess)}) {
+    SCOPED_TRACE(session.first);
+    Client client(port_);
+    ASSERT_TRUE(client.Connected());
+    ASSERT_EQ(client.WakeUp(session.first), session.second) << Log();
+    if (session.second == kLimitedAccess) {
+      // The sign serves one client at a time: the one with the wrong key
+      // is done, and it left nothing.
+      EXPECT_NE(access(folder_.File("control.tmp").c_str(), F_OK), 0) << Log();
+      ExpectGuardedFilesKept();
+    }
+    Walk(client, session.second);
+    ExpectGuardedFilesKept();
+  }
+  EXPECT_TRUE(player_->Running()) << Log();
+}
+
+// A sign without passwords gives every client full access, and still
+// refuses what no session may send.
+TEST_F(SignGatesTest, EveryCodeAndRequestWithoutPasswords) {
+  Start("");
+  WriteGuardedFiles();
+  Client client(port_);
+  ASSERT_TRUE(client.Connected());
+  ASSERT_TRUE(client.WakeUpOpen()) << Log();
+  Walk(client, kFullAccess);
+  ExpectGuardedFilesKept();
+  EXPECT_TRUE(player_->Running()) << Log();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // a file it sends lands among the media, never among the program's own
 // files, and every code of a command file and every request is taken or
 // refused as the sign's tables say, at each level.
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -80,6 +81,8 @@ class Client {
     int refusals = 0;
     std::string reason;
     int accepted = 0;
+    // Acknowledgements by packet number (251).
+    int numbered = 0;
   };
   // Sends `bytes` and then asks for the sign information, whose answer
   // comes after all the bytes caused: the packets before it.
@@ -99,6 +102,7 @@ class Client {
         if (data[0] == 25) return out;
         if (data == Bytes{23}) ++out.refusals;
         if (data == Bytes{254}) ++out.accepted;
+        if (data[0] == 251) ++out.numbered;
         if (data[0] == 21 && data.size() >= 5) {
           const size_t length = std::min<size_t>(data[1] | data[2] << 8, data.size() - 5);
           out.reason.assign(data.begin() + 5, data.begin() + 5 + static_cast<long>(length));
@@ -201,19 +205,36 @@ TEST_F(SignGatesTest, AMarkedSettingsFileKeepsItsPasswordsAndSessionsKeepApart) 
     EXPECT_EQ(nobody.WakeUp(""), 0) << Log();
   }
   {
-    // A full session opens a stored file for reading and goes.
+    // A full session opens a stored file for reading, lists the folders
+    // into the answer buffer, asks for numbered acknowledgements, starts
+    // a message, and goes.
     Client full(port_);
     ASSERT_TRUE(full.Connected());
     ASSERT_EQ(full.WakeUp("full words"), 2) << Log();
     const Bytes opened = full.Request(Cat(Cat({34}, {16, 0}), Raw("Movie/SECRET.S8B")), 32);
     ASSERT_GE(opened.size(), 5u);
     EXPECT_EQ(opened[1], 18);  // its size
+    EXPECT_EQ(full.Exchange(Transfer("\x1D")).refusals, 0);
+    full.Send(Frame(-2, {26, 1}));
+    const std::string news = access_walk::FileRecord("NEWS.S8B", std::string(100, 'n')).substr(0, 30);
+    EXPECT_EQ(full.Exchange(Frame(0, Raw(news))).numbered, 1);
   }
   Client limited(port_);
   ASSERT_TRUE(limited.Connected());
   ASSERT_EQ(limited.WakeUp("limited words"), 1) << Log();
-  // The next session reads nothing of that file.
+  // The next session reads nothing of that file or of the answer buffer,
+  // is acknowledged as a PC that asked for nothing, and the message half
+  // received is gone.
   EXPECT_EQ(limited.Request(Cat(Cat({35}, Le32(0)), {100, 0}), 33), (Bytes{33, 0, 0, 0, 0, 0, 0})) << Log();
+  EXPECT_EQ(limited.Request({27}, 30), (Bytes{30, 0, 0, 0, 0})) << Log();
+  EXPECT_EQ(limited.Request(Cat(Cat({28}, Le32(0)), {100, 0}), 31), (Bytes{31, 0, 0, 0, 0, 0, 0})) << Log();
+  const Client::Answer status = limited.Exchange(Transfer("\x0D"));
+  EXPECT_EQ(status.numbered, 0);
+  EXPECT_GE(status.accepted, 2);
+  DIR* movie = opendir(folder_.File("Movie").c_str());
+  ASSERT_NE(movie, nullptr);
+  while (const dirent* e = readdir(movie)) EXPECT_NE(std::string(e->d_name).rfind("temp", 0), 0u) << e->d_name;
+  closedir(movie);
   // A log file it sends goes to the message folder.
   const std::string name = "STEAL.LOG", data = "sent";
   limited.Send(Cat(Frame(0, Cat(Cat(Cat(Cat(Bytes{1, static_cast<uint8_t>(name.size())}, Raw(name)), Le32(0)),
@@ -222,6 +243,73 @@ TEST_F(SignGatesTest, AMarkedSettingsFileKeepsItsPasswordsAndSessionsKeepApart) 
                    Frame(-1, {})));
   EXPECT_TRUE(signplayer_test::WaitUntil([&] { return folder_.Read("Movie/" + name) == data; })) << Log();
   EXPECT_NE(access(folder_.File(name).c_str(), F_OK), 0) << Log();
+}
+
+// The settings file as operators' editors save it, read by the built
+// player: a byte-order mark, blanks inside the brackets, CR LF line ends and
+// tabs keep the password; a password key outside [Access], given twice, or
+// on a line that is no KEY=value lets no client in, with a line in the
+// log. Each sign is tried by a client with the right key and one with an
+// empty key.
+TEST(SignSettingsGateTest, EverySettingsFileVariantFailsClosed) {
+  const std::string hash = MakePasswordHash("right key");
+  const std::string mark = "\xEF\xBB\xBF";
+  struct Case {
+    const char* name;
+    std::string text;
+    int rightKey, emptyKey;  // the level granted; -1: no password asked
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"no passwords", "", -1, -1, nullptr},
+      {"plain", "[Access]\nFullPassword=" + hash + "\n", 2, 0, nullptr},
+      {"byte-order mark", mark + "[Access]\nFullPassword=" + hash + "\n", 2, 0, nullptr},
+      {"spaced brackets", "[ Access ]\nFullPassword=" + hash + "\n", 2, 0, nullptr},
+      {"CR LF", mark + "[ access ]\r\nFullPassword = " + hash + " \r\n", 2, 0, nullptr},
+      {"tabs", "[\tAccess\t]\n\tFullPassword\t=\t" + hash + "\t\n", 2, 0, nullptr},
+      {"key in another section", "[Display]\nFullPassword=" + hash + "\n", 0, 0, "FULLPASSWORD stands in [DISPLAY]"},
+      {"key before any section", mark + "FullPassword=" + hash + "\n[Access]\n", 0, 0, "FULLPASSWORD stands in []"},
+      {"key given twice, the second empty", "[Access]\nFullPassword=" + hash + "\n[Display]\n[Access]\nFullPassword=\n",
+       0, 0, "FULLPASSWORD is given 2 times"},
+      {"password line without =", "[Access]\nFullPassword: " + hash + "\n", 0, 0,
+       "names a password but is no KEY=value"},
+  };
+  struct Sign {
+    TestFolder folder;
+    uint16_t port = signplayer_test::FreePort();
+    std::unique_ptr<signplayer_test::SignplayerProcess> player;
+  };
+  // All signs start at once; each is tried once it listens.
+  std::vector<std::unique_ptr<Sign>> signs;
+  for (const Case& c : cases) {
+    auto sign = std::make_unique<Sign>();
+    sign->folder.Write("signplayer.ini", c.text + "\r\n[Internet]\r\nPort=" + std::to_string(sign->port) + "\r\n");
+    sign->player = std::make_unique<signplayer_test::SignplayerProcess>(sign->folder.Path(), "player.log",
+                                                                        sign->folder.Path() + "/sysroot", false);
+    signs.push_back(std::move(sign));
+  }
+  for (size_t i = 0; i < signs.size(); ++i) {
+    const Case& c = cases[i];
+    Sign& sign = *signs[i];
+    SCOPED_TRACE(c.name);
+    const auto log = [&sign] { return sign.folder.Read("player.log"); };
+    ASSERT_TRUE(signplayer_test::WaitUntilListening(sign.port)) << log();
+    for (const auto& attempt : {std::make_pair("right key", c.rightKey), std::make_pair("", c.emptyKey)}) {
+      Client client(sign.port);
+      ASSERT_TRUE(client.Connected());
+      if (attempt.second < 0) {
+        EXPECT_TRUE(client.WakeUpOpen()) << log();
+      } else {
+        EXPECT_EQ(client.WakeUp(attempt.first), attempt.second) << attempt.first << "\n" << log();
+      }
+    }
+    if (c.logged) {
+      EXPECT_TRUE(signplayer_test::Contains(log(), c.logged)) << log();
+      EXPECT_TRUE(signplayer_test::Contains(log(), "no client can log in")) << log();
+    } else {
+      EXPECT_FALSE(signplayer_test::Contains(log(), "no client can log in")) << log();
+    }
+  }
 }
 
 // A client with a wrong key, one with the limited key and one with the full

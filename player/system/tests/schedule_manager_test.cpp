@@ -139,6 +139,46 @@ TEST_F(ScheduleManagerTest, LimiterNightWindowAndLightThreshold) {
   }
 }
 
+// The on/off schedule, the limiter and the brightness follow the time of
+// day rather than a moment: whatever second the checks (one tick in twenty
+// each) fall on, a boundary that passed between two checks holds from the
+// next check of its kind on (the brightness follows the display's state
+// within one more round).
+TEST_F(ScheduleManagerTest, EveryTimedCheckSeesABoundaryThatFellBetweenTwoChecks) {
+  const TDateTime day = EncodeDate(2024, 3, 6);
+  const TDateTime boundary = day + EncodeTime(6, 0, 0, 0);
+  settings_.BrightnessMode = 0;
+  settings_.FixedLevel = 30;
+  for (int phaseMs = 0; phaseMs < 4000; phaseMs += 130) {
+    SCOPED_TRACE(phaseMs);
+    manager_.reset();
+    brightness_.clear();
+    // On from 22:00 to 06:00; the limit reduced from 18:00 to 06:00.
+    SetOnOff({{1, 22, 0, 0, 6, 0, 0}});
+    TMemoryStream s;
+    s.WriteBuffer(Bytes().U8(1).I32(90).I32(40).I16(18).I16(0).I16(0).I16(6).I16(0).I16(0).I32(2000).str().data(), 25);
+    s.Seek(0, soFromBeginning);
+    Manager().ReadBrightnessLimiter(s, 26);
+    // Ticks 200 ms apart up to the boundary, then two rounds after it.
+    TDateTime at = boundary - (10000 + phaseMs) / 86400000.0;
+    for (; at < boundary; at += 0.2 / 86400.0) {
+      now_ = at;
+      Manager().ScheduleTick();
+    }
+    EXPECT_EQ(Manager().DisplayOn, 1);
+    EXPECT_EQ(Manager().BrightnessLimit.load(), 40);
+    ASSERT_FALSE(brightness_.empty());
+    EXPECT_EQ(brightness_.back(), 30);
+    for (int tick = 0; tick < 40; ++tick, at += 0.2 / 86400.0) {
+      now_ = at;
+      Manager().ScheduleTick();
+    }
+    EXPECT_EQ(Manager().DisplayOn, 0);
+    EXPECT_EQ(Manager().BrightnessLimit.load(), 90);
+    EXPECT_EQ(brightness_.back(), 0);
+  }
+}
+
 TEST_F(ScheduleManagerTest, BrightnessByMode) {
   settings_.FixedLevel = 30;
   struct Case {

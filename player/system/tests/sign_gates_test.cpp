@@ -1,9 +1,9 @@
 // The built player's gates as a raw client of the protocol meets them, over
-// its real TCP port: a settings file saved with a byte-order mark keeps its
-// passwords, a limited session reads nothing a full one opened before it,
-// a file it sends lands among the media, never among the program's own
-// files, and every code of a command file and every request is taken or
-// refused as the sign's tables say, at each level.
+// its real TCP port: a settings file as editors save it keeps its
+// passwords or lets nobody in, a limited session reads nothing a full one
+// opened before it, a file it sends lands among the media, never among the
+// program's own files, and every code of a command file and every request
+// is taken or refused as the sign's tables say, at each level.
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -131,12 +132,26 @@ class SignGatesTest : public ::testing::Test {
     port_ = signplayer_test::FreePort();
     folder_.Write("signplayer.ini", ini + "[Internet]\r\nPort=" + std::to_string(port_) + "\r\n");
     mkdir(folder_.File("Movie").c_str(), 0700);
+    Launch();
+    ASSERT_TRUE(signplayer_test::WaitUntilListening(port_));
+  }
+  // Starts the player on the folder as it is, printing into player.log.
+  void Launch() {
+    player_.reset();
     player_ = std::make_unique<signplayer_test::SignplayerProcess>(folder_.Path(), "player.log",
                                                                    folder_.Path() + "/sysroot", false);
     ASSERT_TRUE(player_->Started());
-    ASSERT_TRUE(signplayer_test::WaitUntilListening(port_));
   }
   std::string Log() { return folder_.Read("player.log"); }
+  // The files of the message folder whose name starts with `prefix`.
+  std::vector<std::string> MessageFiles(const std::string& prefix) {
+    std::vector<std::string> out;
+    DIR* dir = opendir(folder_.File("Movie").c_str());
+    while (const dirent* e = dir ? readdir(dir) : nullptr)
+      if (std::string(e->d_name).rfind(prefix, 0) == 0) out.push_back(e->d_name);
+    if (dir) closedir(dir);
+    return out;
+  }
 
   // A transfer of the PC: packet 0 holding the bytes, then the end packet.
   static Bytes Transfer(const std::string& bytes) { return Cat(Frame(0, Raw(bytes)), Frame(-1, {})); }
@@ -194,9 +209,12 @@ class SignGatesTest : public ::testing::Test {
   std::unique_ptr<signplayer_test::SignplayerProcess> player_;
 };
 
-TEST_F(SignGatesTest, AMarkedSettingsFileKeepsItsPasswordsAndSessionsKeepApart) {
-  const std::string mark = "\xEF\xBB\xBF";
-  Start(mark + "[ Access ]\r\nFullPassword=" + MakePasswordHash("full words") +
+// A limited session after a full one gets nothing the full one held: the
+// stored file it opened, the listing in the answer buffer, its
+// acknowledgements by number, the message it began to send. A file the
+// limited session sends lands among the media.
+TEST_F(SignGatesTest, ASessionAfterAFullOneGetsNothingItHeld) {
+  Start("[Access]\r\nFullPassword=" + MakePasswordHash("full words") +
         "\r\nLimitedPassword=" + MakePasswordHash("limited words") + "\r\n");
   folder_.Write("Movie/SECRET.S8B", "TOP-SECRET-CONTENT");
   {
@@ -231,10 +249,7 @@ TEST_F(SignGatesTest, AMarkedSettingsFileKeepsItsPasswordsAndSessionsKeepApart) 
   const Client::Answer status = limited.Exchange(Transfer("\x0D"));
   EXPECT_EQ(status.numbered, 0);
   EXPECT_GE(status.accepted, 2);
-  DIR* movie = opendir(folder_.File("Movie").c_str());
-  ASSERT_NE(movie, nullptr);
-  while (const dirent* e = readdir(movie)) EXPECT_NE(std::string(e->d_name).rfind("temp", 0), 0u) << e->d_name;
-  closedir(movie);
+  EXPECT_TRUE(MessageFiles("temp").empty()) << Log();
   // A log file it sends goes to the message folder.
   const std::string name = "STEAL.LOG", data = "sent";
   limited.Send(Cat(Frame(0, Cat(Cat(Cat(Cat(Bytes{1, static_cast<uint8_t>(name.size())}, Raw(name)), Le32(0)),
@@ -309,6 +324,68 @@ TEST(SignSettingsGateTest, EverySettingsFileVariantFailsClosed) {
     } else {
       EXPECT_FALSE(signplayer_test::Contains(log(), "no client can log in")) << log();
     }
+  }
+}
+
+// A sign stopped at any moment (at once after its start, while a message is
+// received, while one loads) comes back at its next start: it listens, its
+// face is drawn anew, its password still holds, and the message cut off is
+// neither installed nor left behind.
+TEST_F(SignGatesTest, ASignStoppedAtAnyMomentComesBackListeningShowingAndLocked) {
+  Start("[Access]\r\nFullPassword=" + MakePasswordHash("full words") + "\r\n[Display]\r\nMirrorFile=face.ppm\r\n");
+  const auto face = [this] {
+    struct stat st {};
+    return stat(folder_.File("face.ppm").c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+  };
+  const std::string message = access_walk::FileRecord("BIG.S8B", std::string(200000, 'b'));
+  std::unique_ptr<Client> sender;
+  struct Moment {
+    const char* name;
+    std::function<void()> reach;
+  };
+  const std::vector<Moment> moments = {
+      {"at once after the start",
+       [&] {
+         player_->Kill();
+         Launch();
+       }},
+      {"while a message is received",
+       [&] {
+         ASSERT_TRUE(signplayer_test::WaitUntilListening(port_));
+         sender = std::make_unique<Client>(port_);
+         ASSERT_EQ(sender->WakeUp("full words"), 2) << Log();
+         sender->Send(Cat(Frame(-2, Cat({15}, Le32(100))), Frame(0, Raw(message.substr(0, 2048)))));
+         ASSERT_TRUE(signplayer_test::WaitUntil([&] { return !MessageFiles("temp").empty(); })) << Log();
+       }},
+      {"while a message loads",
+       [&] {
+         player_->Kill();
+         Launch();
+         ASSERT_TRUE(signplayer_test::WaitUntil([&] { return signplayer_test::Contains(Log(), "[CheckExist]"); }));
+       }},
+  };
+  for (const Moment& moment : moments) {
+    SCOPED_TRACE(moment.name);
+    moment.reach();
+    const ino_t before = face();
+    player_->Kill();
+    sender.reset();
+    Launch();
+    ASSERT_TRUE(signplayer_test::WaitUntilListening(port_)) << Log();
+    EXPECT_TRUE(signplayer_test::WaitUntil([&] { return face() != 0 && face() != before; })) << Log();
+    {
+      Client nobody(port_);
+      ASSERT_TRUE(nobody.Connected());
+      EXPECT_EQ(nobody.WakeUp(""), 0) << Log();
+    }
+    {
+      Client full(port_);
+      ASSERT_TRUE(full.Connected());
+      EXPECT_EQ(full.WakeUp("full words"), 2) << Log();
+    }
+    EXPECT_TRUE(MessageFiles("temp").empty()) << Log();
+    EXPECT_TRUE(MessageFiles("BIG").empty()) << Log();
+    EXPECT_TRUE(MessageFiles("big").empty()) << Log();
   }
 }
 

@@ -264,7 +264,7 @@ TEST_F(SignGatesTest, ASessionAfterAFullOneGetsNothingItHeld) {
 // player: a byte-order mark, blanks inside the brackets, CR LF line ends and
 // tabs keep the password; a password key outside [Access], given twice, or
 // on a line that is no KEY=value lets no client in, with a line in the
-// log. Each sign is tried by a client with the right key and one with an
+// log, and a limited password alone is logged. Each sign is tried by a client with the right key and one with an
 // empty key.
 TEST(SignSettingsGateTest, EverySettingsFileVariantFailsClosed) {
   const std::string hash = MakePasswordHash("right key");
@@ -288,6 +288,9 @@ TEST(SignSettingsGateTest, EverySettingsFileVariantFailsClosed) {
        0, 0, "FULLPASSWORD is given 2 times"},
       {"password line without =", "[Access]\nFullPassword: " + hash + "\n", 0, 0,
        "names a password but is no KEY=value"},
+      // A sign that can never give full access says so.
+      {"limited password only", "[Access]\nLimitedPassword=" + hash + "\n", 1, 0,
+       "only a LimitedPassword is set: no client can be given full access"},
   };
   struct Sign {
     TestFolder folder;
@@ -320,10 +323,9 @@ TEST(SignSettingsGateTest, EverySettingsFileVariantFailsClosed) {
     }
     if (c.logged) {
       EXPECT_TRUE(signplayer_test::Contains(log(), c.logged)) << log();
-      EXPECT_TRUE(signplayer_test::Contains(log(), "no client can log in")) << log();
-    } else {
-      EXPECT_FALSE(signplayer_test::Contains(log(), "no client can log in")) << log();
     }
+    // Only a sign that lets nobody in says so.
+    EXPECT_EQ(signplayer_test::Contains(log(), "no client can log in"), c.rightKey == 0) << log();
   }
 }
 

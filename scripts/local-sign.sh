@@ -8,9 +8,23 @@
 # SIGN_PORT (default 8331), SIGN_ID (default 257), SENDER_DIR (default
 # build/local-sender), SAMPLE_TEXT (default HELLO). start_local_sign sets
 # player_pid and returns non-zero, with the reason on standard error, when
-# the sign cannot listen on its port.
+# the sign cannot listen on its port or SIGN_PORT or SIGN_ID is not a
+# number from 1 to 65535; it leaves both as plain numbers.
 
 sign_port() { echo "${SIGN_PORT:-8331}"; }
+
+# Prints the value of a setting as a plain decimal number when it is a
+# whole number from low to high (leading zeros dropped); else says so on
+# standard error and returns non-zero.
+number_setting() {
+  local name=$1 value=$2 low=$3 high=$4
+  if [[ $value =~ ^[0-9]{1,9}$ ]] && [ $((10#$value)) -ge "$low" ] && [ $((10#$value)) -le "$high" ]; then
+    echo $((10#$value))
+    return 0
+  fi
+  echo "$name=$value is not a number from $low to $high" >&2
+  return 1
+}
 
 # The processes listening on a TCP port, as ss prints them ("" when none).
 port_listeners() {
@@ -39,12 +53,14 @@ set_ini_key() {
 }
 
 start_local_sign() {
-  local port
-  port=$(sign_port)
-  if ! [[ $port =~ ^[0-9]+$ ]] || [ "$port" -lt 1 ] || [ "$port" -gt 65535 ]; then
-    echo "SIGN_PORT=$port is no TCP port (1 to 65535)" >&2
-    return 1
-  fi
+  local port id
+  # A port or an ID the sign cannot take stops the start before anything
+  # is made; what follows (the sample send, the composer's settings) uses
+  # them as plain numbers.
+  port=$(number_setting SIGN_PORT "$(sign_port)" 1 65535) || return 1
+  id=$(number_setting SIGN_ID "${SIGN_ID:-257}" 1 65535) || return 1
+  SIGN_PORT=$port
+  SIGN_ID=$id
   # A port that another program holds would take this run's sends: the
   # composer would say "sent" while this sign stays dark.
   if port_answers "$port" || [ -n "$(port_listeners "$port")" ]; then

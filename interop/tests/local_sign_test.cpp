@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "interop/tests/pc_side.h"
@@ -108,6 +109,36 @@ TEST_F(LocalSign, StopsAtAPortOrASignIdThatIsNoNumberOfTheSign) {
                               "start_local_sign && echo \"port $SIGN_PORT id $SIGN_ID\"");
   EXPECT_NE(out.find("port " + std::to_string(port_) + " id 300"), std::string::npos) << out;
   EXPECT_NE(out.find("listening on port " + std::to_string(port_)), std::string::npos) << out;
+}
+
+// A sign that asks its controller for a reboot (a new sign size, the reboot
+// command) or a restart starts again and listens as before; stopping the
+// run stops the player it runs then.
+TEST_F(LocalSign, ASignThatAsksForARebootStartsAgain) {
+  const std::string bin = root_ + "/bin";
+  fs::create_directories(bin);
+  // The first start asks for a reboot at once; the next ones are the
+  // player itself.
+  {
+    std::ofstream player(bin + "/signplayer");
+    player << "#!/bin/sh\n"
+              "if [ ! -e asked ]; then : > asked; exit 2; fi\n"
+              "exec '" SIGN_BIN_DIR "/signplayer' \"$@\"\n";
+  }
+  fs::permissions(bin + "/signplayer", fs::perms::owner_all);
+  const std::string out =
+      Run("", "bin='" + bin + "'; start_local_sign && port_answers \"$SIGN_PORT\" && echo ANSWERS");
+  EXPECT_NE(out.find("asked for a reboot"), std::string::npos) << out;
+  EXPECT_NE(out.find("listening on port " + std::to_string(port_)), std::string::npos) << out;
+  EXPECT_NE(out.find("ANSWERS"), std::string::npos) << out;
+  // The run's end ended the player that was started again.
+  const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(port_);
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  EXPECT_NE(::connect(probe, reinterpret_cast<sockaddr*>(&a), sizeof a), 0) << "a player still listens";
+  ::close(probe);
 }
 
 }  // namespace

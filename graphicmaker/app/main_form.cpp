@@ -508,12 +508,7 @@ QString TMainForm::DocumentTitle() const {
 void TMainForm::AskToClose() {
     // The question cannot come while a dialog or another question waits for
     // the operator: the close follows once it has ended (Timer1Timer).
-    if (QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr) {
-        closeAsked_ = true;
-        return;
-    }
-    closeAsked_ = false;
-    close();
+    closeAsked_ = !winkit::CloseWhenFree(*this);
 }
 
 bool TMainForm::QuerySave() {

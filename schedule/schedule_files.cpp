@@ -349,9 +349,12 @@ void ScheduleDocument::SaveArchive(TStream& s) {
     for (const std::string& f : files) WriteArchivedFile(s, f);
 }
 
+std::string ScheduleDocument::SaveTarget(const std::string& path) const {
+    return ExtractFileExt(path).empty() ? path + KindExtension(Kind) : path;
+}
+
 std::string ScheduleDocument::SaveScheduleFile(const std::string& path) {
-    std::string target = path;
-    if (ExtractFileExt(target).empty()) target += KindExtension(Kind);
+    const std::string target = SaveTarget(path);
     std::string ext = LowerCase(ExtractFileExt(target));
 
     // Merge with the kind the working list was made for, then switch.

@@ -78,6 +78,21 @@ std::vector<std::string> ReadExportList(const std::string& folder) {
     return names;
 }
 
+// Whether the operator lets a file of the export folder that no export
+// wrote be replaced (No is the default).
+bool MayReplaceUnexported(const std::string& target) {
+    return AskQuestion(QCoreApplication::translate("TScheduleSender",
+                                                   "%1 is in the export folder and no export wrote it. "
+                                                   "Replace it?")
+                           .arg(QString::fromStdString(target))
+                           .toStdString(),
+                       "WARNING", TReportButtons::YesNoDefaultNo) == TReportAnswer::Yes;
+}
+
+bool Listed(const std::vector<std::string>& names, const std::string& name) {
+    return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return SameText(n, name); });
+}
+
 // Whether two paths are one file.
 bool SameFile(const std::string& a, const std::string& b) {
     struct stat sa {}, sb {};
@@ -235,12 +250,7 @@ void TScheduleSender::ExportFiles(TStream* commandFile, const std::string& expor
             }
             // A file of the same name that no export wrote is the user's.
             if (FileExists(target) && std::find(written.begin(), written.end(), bare) == written.end() &&
-                AskQuestion(QCoreApplication::translate("TScheduleSender",
-                                                        "%1 is in the export folder and no export wrote it. "
-                                                        "Replace it?")
-                                .arg(QString::fromStdString(target))
-                                .toStdString(),
-                            "WARNING", TReportButtons::YesNoDefaultNo) != TReportAnswer::Yes) {
+                !MayReplaceUnexported(target)) {
                 notCopied.push_back(name);
                 continue;
             }
@@ -306,6 +316,11 @@ bool TScheduleSender::ExportToVolume(const std::string& volume, const ScheduleLi
     }
     const std::string folder = ExportFolderOf(volume);
     ForceDirectories(folder);
+    // A command file that no export wrote is the operator's: replaced only
+    // on Yes, and on No nothing is exported.
+    if (FileExists(folder + kCommandFileName) && !Listed(ReadExportList(folder), kCommandFileName) &&
+        !MayReplaceUnexported(folder + kCommandFileName))
+        return false;
     // What the last export wrote goes, unless this schedule plays it from
     // there; nothing else of the folder is touched.
     const std::vector<std::string> sources = MediaFileList(schedule);

@@ -323,6 +323,12 @@ ce n'est pas un fichier d'horaire, ou il n'est plus entier.
             <translation> Voulez-vous enregistrer ce fichier ?</translation>
         </message>
         <message>
+            <source>%1 already exists.
+Do you want to replace it?</source>
+            <translation>%1 existe déjà.
+Voulez-vous le remplacer ?</translation>
+        </message>
+        <message>
             <source>Do you want to delete this item?</source>
             <translation>Voulez-vous supprimer cet élément ?</translation>
         </message>

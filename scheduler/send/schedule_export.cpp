@@ -112,6 +112,27 @@ std::pair<std::string, std::string> ClashingNames(const std::vector<std::string>
     return {};
 }
 
+const char* const kExportClash =
+    QT_TRANSLATE_NOOP("TScheduleSender",
+                      "%1 and %2 have the same name, and the export folder can hold only one of them. Nothing was "
+                      "exported: rename one of the files.");
+const char* const kLocalClash =
+    QT_TRANSLATE_NOOP("TScheduleSender",
+                      "%1 and %2 have the same name, and the player's Movie folder can hold only one of them. "
+                      "Nothing was sent: rename one of the files.");
+
+// Two different files of the schedule that would take one name where the
+// sign's schedule finds them by their bare names: the text, naming both, is
+// shown, and true returned.
+bool ShowClashingNames(const std::vector<std::string>& files, const char* text) {
+    const auto clash = ClashingNames(files);
+    if (clash.first.empty()) return false;
+    ShowError(QCoreApplication::translate("TScheduleSender", text)
+                  .arg(QString::fromStdString(clash.first), QString::fromStdString(clash.second))
+                  .toStdString());
+    return true;
+}
+
 }  // namespace
 
 bool TScheduleSender::CopyFile(const std::string& source, const std::string& target, int64_t size) {
@@ -280,6 +301,9 @@ bool TScheduleSender::SendLocalSchedule(const ScheduleList& schedule) {
     BusyGuard guard(busy_);
     if (!guard.Entered()) return false;
     if (!CheckScheduleFiles(schedule)) return false;
+    // The player gives each copy its bare name in one folder: two files of
+    // one name are refused before anything is copied.
+    if (ShowClashingNames(ListScheduleFiles(schedule, Settings.ArchiveFolder).Files, kLocalClash)) return false;
     const int index = Settings.ScheduleIndex;
     return WriteCommand([&](TStream& s) {
         ExportFiles(&s, "", schedule);
@@ -305,15 +329,7 @@ bool TScheduleSender::ExportToVolume(const std::string& volume, const ScheduleLi
     // The sign's schedule finds its files by their bare names: two files of
     // one name cannot both be in the export folder, and neither may take
     // the other's place.
-    const auto clash = ClashingNames(ListScheduleFiles(schedule, Settings.ArchiveFolder).Files);
-    if (!clash.first.empty()) {
-        ShowError(QCoreApplication::translate("TScheduleSender",
-                                              "%1 and %2 have the same name, and the export folder can hold only "
-                                              "one of them. Nothing was exported: rename one of the files.")
-                      .arg(QString::fromStdString(clash.first), QString::fromStdString(clash.second))
-                      .toStdString());
-        return false;
-    }
+    if (ShowClashingNames(ListScheduleFiles(schedule, Settings.ArchiveFolder).Files, kExportClash)) return false;
     const std::string folder = ExportFolderOf(volume);
     ForceDirectories(folder);
     // A command file that no export wrote is the operator's: replaced only

@@ -404,6 +404,10 @@ Voulez-vous le remplacer ?</translation>
         <translation>%1 et %2 portent le même nom, et le dossier d'exportation ne peut contenir que l'un des deux. Rien n'a été exporté : renommez l'un des fichiers.</translation>
     </message>
     <message>
+        <source>%1 and %2 have the same name, and the player&apos;s Movie folder can hold only one of them. Nothing was sent: rename one of the files.</source>
+        <translation>%1 et %2 portent le même nom, et le dossier Movie du lecteur ne peut contenir que l'un des deux. Rien n'a été envoyé : renommez l'un des fichiers.</translation>
+    </message>
+    <message>
         <source>%1 was not copied: it does not exist or was kept.</source>
         <translation>%1 n'a pas été copié : il n'existe pas ou a été conservé.</translation>
     </message>

@@ -322,6 +322,33 @@ TEST_F(ScheduleExportTest, TwoFilesOfOneNameRefuseTheExport) {
     EXPECT_NE(recorded.messages[0].find(other + " was not copied"), std::string::npos) << recorded.All();
 }
 
+// Local mode's player gives each copy its bare name in its one Movie
+// folder: two files of one name are refused, both named, before anything
+// is copied, and the command file of an earlier send stays as it was.
+TEST_F(ScheduleExportTest, TwoFilesOfOneNameRefuseTheLocalSend) {
+    const std::string a = Source("A.S8B", "message A"), b = Source("B.S8B", "message B");
+    ForceDirectories(media.Path() + "other");
+    const std::string other = media.Path() + "other/a.s8b";
+    WriteBytes(other, "the other A");
+    ScheduleList first;
+    first.Add(Entry(b));
+    ASSERT_TRUE(sender.SendSchedule(first)) << recorded.All();
+    const std::string control = ReadBytes(start.Path() + "Control.cmd");
+    const std::vector<std::string> movie = MovieFiles();
+    ScheduleList both;
+    both.Add(Entry(a));
+    both.Add(Entry(b));
+    both.Add(Entry(other));
+    recorded.messages.clear();
+    EXPECT_FALSE(sender.SendSchedule(both));
+    ASSERT_EQ(recorded.messages.size(), 1u) << recorded.All();
+    EXPECT_NE(recorded.messages[0].find(a), std::string::npos) << recorded.All();
+    EXPECT_NE(recorded.messages[0].find(other), std::string::npos) << recorded.All();
+    EXPECT_TRUE(recorded.questions.empty());
+    EXPECT_EQ(MovieFiles(), movie);
+    EXPECT_EQ(ReadBytes(start.Path() + "Control.cmd"), control);
+}
+
 // An open archive's entries name their files bare; the files lie in the
 // archive folder. The local send and the export copy them from there, as a
 // send to the sign does.

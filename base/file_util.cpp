@@ -136,9 +136,12 @@ bool ForceDirectories(const std::string& folder) {
     while (native.size() > 1 && native.back() == '/') native.pop_back();
     if (native.empty()) return false;
     if (DirectoryExists(native)) return true;
-    std::string parent = ExtractFilePath(native);
-    if (!parent.empty() && parent != "/" && !ForceDirectories(parent)) return false;
-    return ::mkdir(native.c_str(), 0755) == 0 || errno == EEXIST;
+    // The folder above, by '/' alone: a drive of a Windows-style name ("C:")
+    // is a folder's name here, as a stored name is found (FindFileNoCase).
+    const size_t slash = native.rfind('/');
+    if (slash != std::string::npos && slash > 0 && !ForceDirectories(native.substr(0, slash))) return false;
+    // A file of that name is no folder.
+    return ::mkdir(native.c_str(), 0755) == 0 || (errno == EEXIST && DirectoryExists(native));
 }
 
 std::vector<std::string> ListFolder(const std::string& folder) {

@@ -328,18 +328,38 @@ void ScheduleDocument::SaveArchive(TStream& s) {
     WriteArchiveEntries(s, Schedule);
     std::vector<std::string> files;
     std::string missing;
+    const auto lacking = [&missing](const std::string& name) { missing += (missing.empty() ? "" : ", ") + name; };
+    // What a message needs goes after it.
+    const auto carryNeeds = [&](const std::string& message) {
+        if (message.empty() || !CollectMessageFiles) return;
+        for (const std::string& related : CollectMessageFiles(message)) {
+            files.push_back(ResolveArchivedFile(ArchiveFolder, related));
+            if (files.back().empty()) lacking(related);
+        }
+    };
     for (int i = 0; i < Schedule.Count(); ++i) {
         const std::string& name = Schedule.Items(i).Name;
         std::string resolved = ResolveArchivedFile(ArchiveFolder, name);
         // An archive without the file its entry plays would lose the file
         // for good: nothing is written, and the file is named.
-        if (resolved.empty() && !name.empty() && !IsTokenListData(name) && !IsSequenceData(name))
-            missing += (missing.empty() ? "" : ", ") + name;
+        if (resolved.empty() && !name.empty() && !IsTokenListData(name) && !IsSequenceData(name)) lacking(name);
         files.push_back(resolved);
-        if (resolved.empty() || !CollectMessageFiles) continue;
-        for (const std::string& related : CollectMessageFiles(resolved)) {
-            files.push_back(ResolveArchivedFile(ArchiveFolder, related));
-            if (files.back().empty()) missing += (missing.empty() ? "" : ", ") + related;
+        carryNeeds(resolved);
+        if (!IsSequenceData(name)) continue;
+        // A sequence's messages travel as an entry's own do (a damaged
+        // sequence is named by the schedule's checks and carries nothing).
+        TSequence sequence;
+        try {
+            sequence.LoadFromString(name);
+        } catch (const std::exception&) {
+            continue;
+        }
+        for (int k = 0; k < sequence.Count(); ++k) {
+            const std::string& item = sequence.GetItem(k);
+            if (item.empty() || IsTokenListData(item)) continue;
+            files.push_back(ResolveArchivedFile(ArchiveFolder, item));
+            if (files.back().empty()) lacking(item);
+            carryNeeds(files.back());
         }
     }
     if (!missing.empty())

@@ -399,6 +399,56 @@ TEST_F(ScheduleFiles, ArchiveCarriesFilesAndEmptyRecords) {
     EXPECT_EQ(ms.ReadU16(), 5);
 }
 
+// A sequence's messages travel in the archive with what they need, as an
+// entry's own message does; reopened where the messages' folders are gone,
+// the sequence plays the archived copies.
+TEST_F(ScheduleFiles, AnArchiveCarriesTheMessagesOfItsSequences) {
+    Put("msgs/S1.S8H", "first");
+    Put("msgs/S2.S8H", "second");
+    Put("msgs/CLIP.AVI", "video");
+    TSequence sequence;
+    sequence.Name = "Show";
+    sequence.Add(P("msgs/S1.S8H"));
+    sequence.Add(Token("clock"));
+    sequence.Add(P("msgs/S2.S8H"));
+    ScheduleDocument doc(kToday);
+    doc.ArchiveFolder = P("archive");
+    doc.Reset(ScheduleKind::Archive);
+    doc.Schedule.Add(Entry(sequence.SaveToString(), "01:00:00", "02:00:00"));
+    doc.CollectMessageFiles = [&](const std::string& path) {
+        return ExtractFileName(path) == "S2.S8H" ? std::vector<std::string>{P("msgs/CLIP.AVI")}
+                                                 : std::vector<std::string>{};
+    };
+    doc.LoadShown();
+    doc.SaveScheduleFile(P("show.sar"));
+    fs::remove_all(P("msgs"));
+
+    ScheduleDocument loaded(kToday);
+    loaded.ArchiveFolder = P("archive");
+    loaded.LoadScheduleFile(P("show.sar"));
+    ASSERT_EQ(loaded.Schedule.Count(), 1);
+    TSequence read;
+    read.LoadFromString(loaded.Schedule.Items(0).Name);
+    ASSERT_EQ(read.Count(), 3);
+    EXPECT_EQ(ResolveArchivedFile(loaded.ArchiveFolder, read.GetItem(0)), P("archive/S1.S8H"));
+    EXPECT_EQ(ResolveArchivedFile(loaded.ArchiveFolder, read.GetItem(2)), P("archive/S2.S8H"));
+    EXPECT_EQ(Read("archive/S1.S8H"), "first");
+    EXPECT_EQ(Read("archive/S2.S8H"), "second");
+    EXPECT_EQ(Read("archive/CLIP.AVI"), "video");
+
+    // A message of the sequence found nowhere: nothing is written, and the
+    // file is named.
+    Put("show.sar", "the archive as it was");
+    doc.ArchiveFolder = P("elsewhere");
+    try {
+        doc.SaveScheduleFile(P("show.sar"));
+        ADD_FAILURE() << "saved without the sequence's messages";
+    } catch (const EWriteError& e) {
+        EXPECT_NE(std::string(e.what()).find(P("msgs/S1.S8H")), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(Read("show.sar"), "the archive as it was");
+}
+
 // An entry whose file is gone (from its folder and from the archive
 // folder): the archive is not written, the file is named, and the schedule
 // keeps the kind of the file it came from.

@@ -31,6 +31,18 @@ protected:
         auto v = ReadWholeFile(P(name));
         return std::string(v.begin(), v.end());
     }
+    // The save as an archive is refused, naming the file it lacks, and the
+    // archive already there stays as it was.
+    void ExpectArchiveRefused(ScheduleDocument& doc, const std::string& archive, const std::string& lacking) {
+        Put(archive, "the archive as it was");
+        try {
+            doc.SaveScheduleFile(P(archive));
+            ADD_FAILURE() << "saved without " << lacking;
+        } catch (const EWriteError& e) {
+            EXPECT_NE(std::string(e.what()).find(P(lacking)), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(Read(archive), "the archive as it was");
+    }
     TTempFolder folder_;
     std::string dir_;
 };
@@ -438,15 +450,8 @@ TEST_F(ScheduleFiles, AnArchiveCarriesTheMessagesOfItsSequences) {
 
     // A message of the sequence found nowhere: nothing is written, and the
     // file is named.
-    Put("show.sar", "the archive as it was");
     doc.ArchiveFolder = P("elsewhere");
-    try {
-        doc.SaveScheduleFile(P("show.sar"));
-        ADD_FAILURE() << "saved without the sequence's messages";
-    } catch (const EWriteError& e) {
-        EXPECT_NE(std::string(e.what()).find(P("msgs/S1.S8H")), std::string::npos) << e.what();
-    }
-    EXPECT_EQ(Read("show.sar"), "the archive as it was");
+    ExpectArchiveRefused(doc, "show.sar", "msgs/S1.S8H");
 }
 
 // An entry whose file is gone (from its folder and from the archive
@@ -454,20 +459,13 @@ TEST_F(ScheduleFiles, AnArchiveCarriesTheMessagesOfItsSequences) {
 // keeps the kind of the file it came from.
 TEST_F(ScheduleFiles, AnArchiveWhoseFileIsGoneIsNotWritten) {
     Put("msgs/ONE.S8H", "one");
-    Put("pack.sar", "the archive as it was");
     ScheduleDocument doc(kToday);
     doc.ArchiveFolder = P("archive");
     doc.Reset(ScheduleKind::File);
     doc.Schedule.Add(Entry(P("msgs/ONE.S8H"), "01:00:00", "02:00:00"));
     doc.Schedule.Add(Entry(P("msgs/GONE.S8H"), "01:00:00", "02:00:00"));
     doc.LoadShown();
-    try {
-        doc.SaveScheduleFile(P("pack.sar"));
-        ADD_FAILURE() << "saved without its file";
-    } catch (const EWriteError& e) {
-        EXPECT_NE(std::string(e.what()).find(P("msgs/GONE.S8H")), std::string::npos) << e.what();
-    }
-    EXPECT_EQ(Read("pack.sar"), "the archive as it was");
+    ExpectArchiveRefused(doc, "pack.sar", "msgs/GONE.S8H");
     EXPECT_EQ(doc.Kind, ScheduleKind::File);
     EXPECT_EQ(doc.Shown.Count(), 2);
     // Found in the archive folder under its bare name, it is carried.
@@ -480,15 +478,8 @@ TEST_F(ScheduleFiles, AnArchiveWhoseFileIsGoneIsNotWritten) {
     EXPECT_EQ(Read("archive/GONE.S8H"), "archived");
     EXPECT_EQ(Read("archive/ONE.S8H"), "one");
     // So is a file that a message needs and that is found nowhere.
-    Put("pack.sar", "the archive as it was");
     doc.CollectMessageFiles = [this](const std::string&) { return std::vector<std::string>{P("media/CLIP.AVI")}; };
-    try {
-        doc.SaveScheduleFile(P("pack.sar"));
-        ADD_FAILURE() << "saved without the message's video";
-    } catch (const EWriteError& e) {
-        EXPECT_NE(std::string(e.what()).find(P("media/CLIP.AVI")), std::string::npos) << e.what();
-    }
-    EXPECT_EQ(Read("pack.sar"), "the archive as it was");
+    ExpectArchiveRefused(doc, "pack.sar", "media/CLIP.AVI");
 }
 
 TEST_F(ScheduleFiles, ArchiveRecordsStayInsideTheArchiveFolder) {

@@ -4,6 +4,7 @@
 
 #include "base/file_util.h"
 #include "base/text.h"
+#include "base/user_file.h"
 #include "schedule/schedule_commands.h"
 #include "schedule/sequence.h"
 #include "schedule/time_text_private.h"
@@ -364,6 +365,14 @@ void ScheduleDocument::SaveArchive(TStream& s) {
     }
     if (!missing.empty())
         throw EWriteError("The schedule archive was not saved, a file it carries cannot be found: " + missing);
+    // The archive's files are unpacked by their bare names into one folder:
+    // of two files of one name, one would take the other's place.
+    for (size_t i = 0; i < files.size(); ++i)
+        for (size_t j = i + 1; j < files.size(); ++j)
+            if (!files[i].empty() && SameText(ExtractFileName(files[i]), ExtractFileName(files[j])) &&
+                !SameFile(files[i], files[j]))
+                throw EWriteError("The schedule archive was not saved, two of its files have one name: " +
+                                  files[i] + ", " + files[j]);
     if (files.size() > 0xFFFF) throw EWriteError("Too many files for a schedule archive");
     s.WriteU16(static_cast<uint16_t>(files.size()));
     for (const std::string& f : files) WriteArchivedFile(s, f);

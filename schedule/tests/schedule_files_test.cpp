@@ -378,6 +378,13 @@ TEST_F(ScheduleFiles, ArchiveCarriesFilesAndEmptyRecords) {
                                                   : std::vector<std::string>{};
     };
     doc.LoadShown();
+    // Two files of one name: unpacked into one folder, one would take the
+    // other's place. Both are named, and nothing is written.
+    ExpectArchiveRefused(doc, "pack.sar", "msgs/ONE.S8H");
+    ExpectArchiveRefused(doc, "pack.sar", "other/ONE.S8H");
+    doc.Schedule.Delete(2);
+    doc.Schedule.Add(Entry(P("msgs/ONE.S8H"), "01:00:00", "02:00:00"));
+    doc.LoadShown();
     doc.SaveScheduleFile(P("pack.sar"));
 
     // The entries carry bare names; the file list follows them.
@@ -390,7 +397,7 @@ TEST_F(ScheduleFiles, ArchiveCarriesFilesAndEmptyRecords) {
     EXPECT_EQ(loaded.Schedule.Items(0).Name, "ONE.S8H");
     // A file the document did not unpack is not its own to delete.
     EXPECT_EQ(Read("archive/STALE.BIN"), "x");
-    EXPECT_EQ(Read("archive/ONE.S8H"), "later");
+    EXPECT_EQ(Read("archive/ONE.S8H"), "one");
     EXPECT_EQ(Read("archive/FONT.PTN"), "font");
     EXPECT_EQ(loaded.Schedule.Items(1).Name, Token("clock"));
     // The next schedule opened removes what the archive unpacked, and that
@@ -403,7 +410,7 @@ TEST_F(ScheduleFiles, ArchiveCarriesFilesAndEmptyRecords) {
     EXPECT_FALSE(FileExists(P("archive/FONT.PTN")));
     EXPECT_EQ(Read("archive/STALE.BIN"), "x");
 
-    // ONE, FONT, empty record (the token list), ONE (other), FONT.
+    // ONE, FONT, empty record (the token list), ONE again, FONT.
     TMemoryStream ms;
     ms.LoadFromFile(P("pack.sar"));
     ScheduleList entries;

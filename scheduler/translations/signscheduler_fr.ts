@@ -542,6 +542,10 @@ Voulez-vous le remplacer ?</translation>
             <source>The schedule archive was not saved, a file it carries cannot be found: %1</source>
             <translation>L'archive d'horaire n'a pas été enregistrée, un fichier qu'elle contient est introuvable : %1</translation>
         </message>
+        <message>
+            <source>The schedule archive was not saved, two of its files have one name: %1</source>
+            <translation>L'archive d'horaire n'a pas été enregistrée, deux de ses fichiers portent le même nom : %1</translation>
+        </message>
     </context>
 <context>
     <name>TSchedulePreview</name>

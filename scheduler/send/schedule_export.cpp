@@ -304,11 +304,28 @@ bool TScheduleSender::SendLocalSchedule(const ScheduleList& schedule) {
     // The player gives each copy its bare name in one folder: two files of
     // one name are refused before anything is copied.
     if (ShowClashingNames(ListScheduleFiles(schedule, Settings.ArchiveFolder).Files, kLocalClash)) return false;
+    // The copies the last send made, which the command file written now
+    // replaces.
+    const std::string movie = IncludeTrailingPathDelimiter(Settings.StartFolder) + "Movie/";
+    std::vector<std::string> earlier;
+    for (int i = 0; i < renames_.Count(); ++i) {
+        const std::string& copy = renames_.Items(i).TempPath;
+        if (ExtractFilePath(copy) == movie && StartsText("sched", ExtractFileName(copy))) earlier.push_back(copy);
+    }
     const int index = Settings.ScheduleIndex;
-    return WriteCommand([&](TStream& s) {
+    const bool written = WriteCommand([&](TStream& s) {
         ExportFiles(&s, "", schedule);
         WriteScheduleCommand(s, schedule, index, false);
     });
+    if (!written || t_.CommandCancel) return written;
+    // A copy that no command file names any more would lie in the Movie
+    // folder for good: it is this program's own, and goes.
+    for (const std::string& copy : earlier) {
+        bool named = false;
+        for (int i = 0; i < renames_.Count() && !named; ++i) named = renames_.Items(i).TempPath == copy;
+        if (!named && FileExists(copy)) DeleteFile(copy);
+    }
+    return written;
 }
 
 std::string TScheduleSender::ExportFolderOf(const std::string& volume) {

@@ -148,11 +148,23 @@ TEST_F(ScheduleExportTest, LocalSendReusesTheCopiesStillInPlace) {
     ASSERT_TRUE(sender.SendSchedule(schedule)) << recorded.All();
     EXPECT_EQ(MovieFiles().size(), 1u);
     EXPECT_EQ(ReadBytes(start.Path() + "Control.cmd"), first);
-    // A source changed since is copied anew.
+    // A source changed since is copied anew, and the copy the replaced
+    // command file named, which nothing names any more, goes.
     Source("A.S8B", "message A, changed");
     ASSERT_TRUE(sender.SendSchedule(schedule)) << recorded.All();
     ASSERT_EQ(sender.RenameList().Count(), 1);
     EXPECT_EQ(ReadBytes(sender.RenameList().Items(0).TempPath), "message A, changed");
+    EXPECT_EQ(MovieFiles(), std::vector<std::string>{ExtractFileName(sender.RenameList().Items(0).TempPath)});
+    // So does the copy of a message the schedule plays no more; the files
+    // of the Movie folder that no send made stay.
+    WriteBytes(start.Path() + "Movie/MINE.S8B", "mine");
+    const std::string b = Source("B.S8B", "message B");
+    ScheduleList other;
+    other.Add(Entry(b));
+    ASSERT_TRUE(sender.SendSchedule(other)) << recorded.All();
+    ASSERT_EQ(sender.RenameList().Count(), 1);
+    EXPECT_EQ(MovieFiles(), (std::vector<std::string>{"MINE.S8B",
+                                                      ExtractFileName(sender.RenameList().Items(0).TempPath)}));
 }
 
 // Once the player has given the copies their names, the unchanged schedule

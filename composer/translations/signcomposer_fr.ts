@@ -3244,6 +3244,10 @@ Seuls des cadres de la taille et des couleurs de ce panneau peuvent être collé
     <context>
         <name>TExportFileForm</name>
         <message>
+            <source>%1 and %2 have the same name, and the export folder can hold only one of them. Nothing was exported: rename one of the files.</source>
+            <translation>%1 et %2 portent le même nom, et le dossier d'exportation ne peut contenir que l'un des deux. Rien n'a été exporté : renommez l'un des fichiers.</translation>
+        </message>
+        <message>
             <source>Export Files</source>
             <translation>Exporter les fichiers</translation>
         </message>

@@ -292,6 +292,34 @@ TEST_F(ExportFilesTest, FilesAlreadyThereAreReplacedOnlyWhenTheOperatorAgrees) {
     }
 }
 
+// Two different pictures of one name (in any case) from two folders: the
+// export folder can hold only one, and the exported message would show the
+// other in place of the first. The export is refused, both named, before
+// anything is written, and without a question.
+TEST_F(ExportFilesTest, TwoPicturesOfOneNameRefuseTheExport) {
+    Start();
+    ForceDirectories(fixture.folder + "pics");
+    ForceDirectories(fixture.folder + "other");
+    ForceDirectories(fixture.folder + "msgs");
+    const std::string logo = fixture.folder + "pics/LOGO.CX4", back = fixture.folder + "other/logo.cx4";
+    WritePicture(logo, 1);
+    WritePicture(back, 2);
+    SaveWithBackground(back);
+    ASSERT_GE(MessageDocument().logos.UsePictureByName(logo, "P"), 0);
+    const std::string out = fixture.folder + "out/";
+    ForceDirectories(out);
+    fixture.messages.clear();
+    fixture.questions.clear();
+    const TFolderSnapshot folder(out);
+    ExportTo(out);
+    EXPECT_TRUE(fixture.questions.empty()) << ShownTexts();
+    EXPECT_TRUE(folder.Changed().empty()) << ::testing::PrintToString(folder.Changed());
+    ASSERT_EQ(fixture.messages.size(), 1u) << ShownTexts();
+    EXPECT_EQ(fixture.messages[0].caption, "ERROR");
+    EXPECT_NE(fixture.messages[0].text.find(logo), std::string::npos) << ShownTexts();
+    EXPECT_NE(fixture.messages[0].text.find(back), std::string::npos) << ShownTexts();
+}
+
 // Export Files into the folder the pictures come from, on a French
 // desktop: each picture that is already there has its line in French, and
 // the exported message has its own line, last.

@@ -13,6 +13,7 @@
 #include "scheduler/forms/form_layout.h"
 #include "schedlink/forms/sign_dialog_connection.h"
 #include "winkit/guarded_connect.h"
+#include "winkit/message_boxes.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ void TMyMessageBox::Prepare(const std::string& text, const std::string& caption,
 
     // The libraries' own messages (written in English) in the program's
     // language, where its French files have them.
-    Label1->setText(QCoreApplication::translate("CoreMessages", text.c_str()));
+    Label1->setText(winkit::TranslatedCoreText(text));
     setWindowTitle(tr(caption.c_str()));
     const int labelWidth = formWidth - 2 * kMargin;
     const int labelHeight = std::max(Label1->heightForWidth(labelWidth), Label1->fontMetrics().height() * 2);

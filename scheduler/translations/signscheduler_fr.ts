@@ -546,6 +546,24 @@ Voulez-vous le remplacer ?</translation>
             <source>The schedule archive was not saved, two of its files have one name: %1</source>
             <translation>L'archive d'horaire n'a pas été enregistrée, deux de ses fichiers portent le même nom : %1</translation>
         </message>
+        <message>
+            <source>%1 already exists.
+Do you want to replace it?</source>
+            <translation>%1 existe déjà.
+Voulez-vous le remplacer ?</translation>
+        </message>
+        <message>
+            <source>%1 is the open document&apos;s own file: Save writes it.</source>
+            <translation>%1 est le fichier du document ouvert : c&apos;est Enregistrer qui l&apos;écrit.</translation>
+        </message>
+        <message>
+            <source>Cannot write %1: not a file</source>
+            <translation>Impossible d&apos;écrire %1 : ce n&apos;est pas un fichier</translation>
+        </message>
+        <message>
+            <source>Cannot read %1</source>
+            <translation>Impossible de lire %1</translation>
+        </message>
     </context>
 <context>
     <name>TSchedulePreview</name>

@@ -464,3 +464,52 @@ TEST_F(ExportFilesTest, AMessageFileThatCannotBeWrittenIsShownAndTheCursorComesB
 }
 
 }  // namespace
+
+// On a French desktop every writing command of the menus (found by its
+// English text, then run in French), pointed at a folder that holds files
+// of the names it would write, asks in the program's boxes in French: the
+// question and its caption, and no other text of the write road is left
+// in English.
+TEST_F(ExportFilesTest, EveryWritingCommandAsksInFrench) {
+    Start();
+    ForceDirectories(fixture.folder + "msgs");
+    Type("A");
+    const std::string own = fixture.folder + "msgs/mine.S8B";
+    fixture.fileNames.push_back(own);
+    Trigger("SaveAs1");
+    ASSERT_EQ(form->CurrentFileName(), own);
+    const std::string out = fixture.folder + "out/";
+    ForceDirectories(out);
+    for (const char* name : {"mine.S8B", "taken.S8B", "taken"}) WriteFileAtomic(out + name, std::vector<uint8_t>{'t'});
+    const std::vector<QAction*> commands = winkit_test::WritingCommands(form->menuBar());
+    ASSERT_TRUE(InstallLanguage("FRENCH"));
+    struct TBackToEnglish {
+        ~TBackToEnglish() { InstallLanguage("ENGLISH"); }
+    } back;
+    InstallMessageBoxes(form.get());
+    QStringList asked;
+    for (QAction* action : commands) {
+        SCOPED_TRACE(action->text().toStdString());
+        Type("B");
+        for (int i = 0; i < 4; ++i) fixture.fileNames.push_back(out + "taken");
+        // The export's window is given the folder; any other is closed.
+        SetModalHook([&](QDialog& dialog) {
+            if (auto* form = dynamic_cast<TExportFileForm*>(&dialog)) {
+                form->DirEdit->setText(QString::fromStdString(out));
+                form->BitBtn1->click();
+                return static_cast<int>(QDialog::Accepted);
+            }
+            return static_cast<int>(QDialog::Rejected);
+        });
+        const winkit_test::TShownBoxes shown;
+        action->trigger();
+        QApplication::processEvents();
+        fixture.fileNames.clear();
+        for (const QString& box : shown.boxes)
+            EXPECT_FALSE(winkit_test::ShowsTheWriteRoadsEnglish(box)) << box.toStdString();
+        asked << shown.boxes;
+    }
+    EXPECT_GE(commands.size(), 3u) << "Save, Save As and Export Files";
+    EXPECT_TRUE(asked.join('\n').contains(QString::fromUtf8("Avertissement|") + QString::fromStdString(out + "mine.S8B")))
+        << asked.join('\n').toStdString();
+}

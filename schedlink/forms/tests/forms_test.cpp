@@ -391,6 +391,31 @@ TEST_F(FormsTest, ServiceCodeIsAskedOncePerOpening) {
     EXPECT_EQ(prompts, 2);
 }
 
+// Save As with nothing to save asks no file name and says why: before a
+// schedule was read from the sign, and when the sign's schedule is empty.
+TEST_F(FormsTest, RemoteScheduleSaveAsWithNothingToSaveSaysWhy) {
+    TRemoteScheduleForm form;
+    int namesAsked = 0;
+    form.AskSaveName = [&] {
+        ++namesAsked;
+        return host / "x.seh";
+    };
+    std::vector<std::string> shown;
+    SetReportHandler([&](const std::string& text, const std::string& caption, TReportIcon) {
+        shown.push_back(caption + "|" + text);
+    });
+    form.SaveBtn->click();
+    form.RefreshBtnClick();  // no sign: an empty schedule, read
+    form.SaveBtn->click();
+    SetReportHandler(nullptr);
+    EXPECT_EQ(namesAsked, 0);
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "INFO|No schedule was read from the sign: there is nothing to save.",
+                         "INFO|The sign's schedule is empty: there is nothing to save.",
+                     }));
+    EXPECT_FALSE(FileExists(host / "x.seh"));
+}
+
 TEST_F(FormsTest, RemoteScheduleTableJoinsAndSaves) {
     WriteLoopbackIni(host.Path(), 1);
     TRemoteScheduleForm form;

@@ -845,6 +845,14 @@
         <source>The sign sent no information!!</source>
         <translation>L&apos;enseigne n&apos;a envoyé aucune information !!</translation>
     </message>
+    <message>
+        <source>No schedule was read from the sign: there is nothing to save.</source>
+        <translation>Aucun programme n&apos;a été lu de l&apos;enseigne : il n&apos;y a rien à enregistrer.</translation>
+    </message>
+    <message>
+        <source>The sign&apos;s schedule is empty: there is nothing to save.</source>
+        <translation>Le programme de l&apos;enseigne est vide : il n&apos;y a rien à enregistrer.</translation>
+    </message>
 </context>
 <context>
     <name>CoreMessages</name>

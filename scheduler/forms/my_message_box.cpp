@@ -131,7 +131,12 @@ void TMyMessageBox::Prepare(const std::string& text, const std::string& caption,
     // The libraries' own messages (written in English) in the program's
     // language, where its French files have them.
     Label1->setText(winkit::TranslatedCoreText(text));
-    setWindowTitle(tr(caption.c_str()));
+    // The caption in the box's own words, else as the core's messages have
+    // it ("Warning" of the question before a file is replaced).
+    const QString title = tr(caption.c_str());
+    setWindowTitle(title != QString::fromStdString(caption)
+                       ? title
+                       : QCoreApplication::translate("CoreMessages", caption.c_str()));
     const int labelWidth = formWidth - 2 * kMargin;
     const int labelHeight = std::max(Label1->heightForWidth(labelWidth), Label1->fontMetrics().height() * 2);
     Label1->setGeometry(kMargin, kMargin, labelWidth, labelHeight);

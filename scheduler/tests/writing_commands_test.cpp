@@ -13,7 +13,11 @@
 #include "main_window_entries.h"
 #include "scheduler/send/schedule_sender.h"
 #include "scheduler_fixture.h"
+#include "schedlink/forms/remote_schedule_form.h"
 #include "schedlink/forms/select_disk_form.h"
+#include "scheduler/forms/my_message_box.h"
+#include "scheduler/forms/form_hooks.h"
+#include "scheduler/scheduler_hooks.h"
 #include "winkit/tests/writing_commands.h"
 
 using namespace scheduler_test;
@@ -97,6 +101,35 @@ TEST_F(WritingCommands, EveryWritingCommandAsksBeforeReplacingAndWithNoChangesNo
                 << q;
     }
     EXPECT_GE(commands, 3) << "Save, Save As and Export to disk";
+}
+
+// On a French desktop the Remote Schedule Manager's Save As, run by the
+// scheduler, asks in the scheduler's own box in French, caption included,
+// before it replaces a schedule file; with No the file stays.
+TEST_F(WritingCommands, TheRemoteSchedulesSaveAsAsksInFrenchInTheSchedulersBox) {
+    SetSchedulerResourceFolder(SIGN_RESOURCE_DIR);
+    ASSERT_TRUE(InstallSchedulerLanguage("FRENCH"));
+    auto form = Open();
+    form->MessageBox().Install();
+    WriteFileAtomic(folder / "mysched.seh", "theirs", 6);
+    TRemoteScheduleForm remote;
+    ScheduleList sign;
+    Scheduledata entry;
+    entry.Name = "SHOW.S8B";
+    sign.Add(entry);
+    remote.ShowSchedule(sign);
+    remote.AskSaveName = [this] { return folder / "mysched"; };
+    QStringList shown;
+    SetModalDialogHook([&shown](QDialog& d) {
+        if (auto* box = dynamic_cast<TMyMessageBox*>(&d)) shown << box->windowTitle() + "|" + box->Label1->text();
+        return static_cast<int>(mrNo);
+    });
+    remote.SaveBtn->click();
+    SetModalDialogHook(nullptr);
+    InstallSchedulerLanguage("ENGLISH");
+    EXPECT_EQ(shown.join("\n---\n").toStdString(),
+              "Avertissement|" + folder / "mysched.seh" + " existe déjà.\nVoulez-vous le remplacer ?");
+    EXPECT_EQ(ReadWholeFile(folder / "mysched.seh"), (std::vector<uint8_t>{'t', 'h', 'e', 'i', 'r', 's'}));
 }
 
 }  // namespace

@@ -118,7 +118,10 @@ void TUpdateSignForm::BtnBrowseFileClick() {
 
 void TUpdateSignForm::BtnGetSignInfoClick() {
     std::vector<uint8_t> record;
-    if (ReadFromSignWaiting(*this, FirstSignReader(SignInfoReader()), record) == 0 && record.size() >= kSignInfoRecordSize) {
+    const bool read =
+        ReadFromSignWaiting(*this, FirstSignReader(SignInfoReader()), record) == 0 && record.size() >= kSignInfoRecordSize;
+    if (onReading) onReading(read);
+    if (read) {
         const TSignVersions v = SignVersionsFromRecord(record.data());
         SignLine1->setText(QString::fromStdString(
             Format("Kernel Version: %s   Mode: %s", v.kernel.c_str(), DisplayModeName(v.mode).c_str())));

@@ -28,10 +28,13 @@
 // none>" for each box, which it then closes, and "result <r>".
 //   schedlink_qt_probe <library> stack <program folder> send <kind> [<file>]
 //   schedlink_qt_probe <library> stack <program folder> info | onoff | reboot | limiter
+//   schedlink_qt_probe <library> stack <program folder> fetch <sign file>
 // shows a main window "Host main window" (its window id as "main <id>"),
 // then makes the call from it with the library's own windows and boxes, as
 // the composer does; prints "box <window id> <caption>|<text>" when a
 // message box shows (left for the operator to close), and "result <r>".
+// "fetch" opens the Remote File Manager and, once it lists the sign file
+// ("Movie/BIG.S8B"), selects it and clicks "<==".
 #include <dlfcn.h>
 
 #include <QApplication>
@@ -43,6 +46,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -99,6 +104,28 @@ int main(int argc, char** argv) {
             int r = 0;
             if (call == "send") {
                 r = send(argc >= 6 ? std::atoi(argv[5]) : 1, argc >= 7 ? argv[6] : nullptr);
+            } else if (call == "fetch" && argc >= 6) {
+                const QString wanted = QString::fromUtf8(argv[5]);
+                QTimer fetch;
+                fetch.setInterval(50);
+                QObject::connect(&fetch, &QTimer::timeout, [&fetch, wanted] {
+                    for (QWidget* w : QApplication::topLevelWidgets()) {
+                        auto* manager = qobject_cast<QDialog*>(w);
+                        auto* tree = manager ? manager->findChild<QTreeWidget*>() : nullptr;
+                        if (!tree || !manager->isVisible()) continue;
+                        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+                            QTreeWidgetItem* item = *it;
+                            if (!item->parent() || !(item->parent()->text(0) + item->text(0)).startsWith(wanted)) continue;
+                            fetch.stop();
+                            tree->setCurrentItem(item);
+                            for (QPushButton* b : manager->findChildren<QPushButton*>())
+                                if (b->text() == "<==") b->click();
+                            return;
+                        }
+                    }
+                });
+                fetch.start();
+                r = send(8, nullptr);
             } else if (call == "info") {
                 auto info = reinterpret_cast<int32_t (*)(uint8_t*)>(dlsym(lib, "GetQelSignInfoEx"));
                 std::vector<uint8_t> record(4096);

@@ -121,6 +121,11 @@ void TUpdateSignForm::BtnGetSignInfoClick() {
     const bool read =
         ReadFromSignWaiting(*this, FirstSignReader(SignInfoReader()), record) == 0 && record.size() >= kSignInfoRecordSize;
     if (onReading) onReading(read);
+    // A failed reading leaves no earlier one shown as the sign's.
+    if (!read) {
+        SignLine1->clear();
+        SignLine2->clear();
+    }
     if (read) {
         const TSignVersions v = SignVersionsFromRecord(record.data());
         SignLine1->setText(QString::fromStdString(

@@ -565,6 +565,21 @@ TEST_F(SendingTest, EverySignDialogsReadingAndSendTellsAFailureInTheStatusLine) 
         EXPECT_TRUE(std::string(item) == "UpdateSign1" ? status.endsWith("  Sign information read.") : status.isEmpty())
             << status.toStdString();
     }
+    // A second reading of the firmware dialog that fails leaves no earlier
+    // versions shown as the sign's.
+    QString shownAfterFailure = "not asked";
+    SetModalHook([&](QDialog& dialog) {
+        auto& update = dynamic_cast<TUpdateSignForm&>(dialog);
+        update.BtnGetSignInfo->click();
+        EXPECT_FALSE(update.SignLine1->text().isEmpty());
+        SignInfoReader() = [](std::vector<uint8_t>&) { return -1; };
+        update.BtnGetSignInfo->click();
+        shownAfterFailure = update.SignLine1->text() + update.SignLine2->text();
+        dialog.reject();
+        return dialog.result();
+    });
+    Trigger("UpdateSign1");
+    EXPECT_EQ(shownAfterFailure.toStdString(), "");
     OnOffReader() = onOff;
     RebootReader() = reboot;
     LimiterReader() = limiter;

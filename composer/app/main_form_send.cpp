@@ -140,7 +140,7 @@ void TMainForm1::CreateSendingMenus() {
     // in the status line.
     SingleSignSend() = [window = QPointer<TMainForm1>(this)](int32_t kind, const std::string& path) {
         const bool sent = SendQelFile(kind, path) != 0;
-        if (window) window->SetSendStatus(sent ? tr("Command sent to the sign.") : tr("Command not sent."));
+        if (window) window->SetCommandStatus(sent ? tr("Command sent to the sign.") : tr("Command not sent."));
         return sent;
     };
 
@@ -195,7 +195,7 @@ void TMainForm1::CreateSendingMenus() {
     // The "&Sign" menu's "Communication Settings" is the Setup menu's.
     signs.connectionSettings = [this] { EditConnectionSettings(); };
     signs.onTelephoneChanged = [this] { UpdateConnectionMenu(); };
-    signs.onResult = [this](const QString& result) { SetSendStatus(result); };
+    signs.onResult = [this](const QString& result) { SetCommandStatus(result); };
     auto place = [&signs](QMenu* menu, const char* name) {
         QAction* a = signs.Item(name);
         signs.Menu()->removeAction(a);
@@ -438,6 +438,11 @@ void TMainForm1::SetSendStatus(const QString& text) {
     sending_->sendStatus->setText(text.isEmpty() ? QString() : QTime::currentTime().toString("hh:mm:ss") + "  " + text);
 }
 
+void TMainForm1::SetCommandStatus(const QString& text) {
+    sending_->sendStart->clear();
+    SetSendStatus(text);
+}
+
 void TMainForm1::SetSendStart() {
     // The start keeps its time beside the result, which is emptied until the
     // send ends.
@@ -561,7 +566,7 @@ bool TMainForm1::SendFileToSigns(int32_t kind, const std::string& path) {
                 break;
             default: text = sent ? tr("Command sent to the sign.") : tr("Command not sent."); break;
         }
-        SetSendStatus(text);
+        SetCommandStatus(text);
         return sent;
     };
     const TSend& link = *data_.sendLink;

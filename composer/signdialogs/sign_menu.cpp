@@ -97,13 +97,10 @@ void TSignMenu::SetBrightnessLimiter() { limiterForm_->Execute(); }
 
 void TSignMenu::SetBrightnessSchedule() {
     TBrightnessTable table = settings_.brightnessTable;
+    // The dialog sends the table; the main window keeps it once every sign
+    // took it (the send reports its own failures).
     if (!brightnessScheduleForm_->Execute(table)) return;
-    // The main window keeps the table, then writes and sends it (the send
-    // reports its own failures).
     settings_.brightnessTable = table;
-    TCommandFile file;
-    file.SetBrightnessTable(table);
-    if (SaveCommandFile(file)) SignListSend()(taSendCommandFile, "");
 }
 
 void TSignMenu::NetConfig() { netConfig_->Execute(); }
@@ -204,6 +201,11 @@ void TSignMenu::MakeForms() {
     rebootForm_ = new TScheduleRebootForm(&window_);
     limiterForm_ = new TBrightnessLimiterForm(&window_);
     brightnessScheduleForm_ = new TScheduleBrightnessForm(&window_);
+    brightnessScheduleForm_->onSend = [](const TBrightnessTable& levels) {
+        TCommandFile file;
+        file.SetBrightnessTable(levels);
+        return SaveCommandFile(file) && SignListSend()(taSendCommandFile, "");
+    };
     // The link shows its steps of opening and dialling here; closing the
     // window cancels a dial.
     connectInformation_ = new TConnectInformationForm(&window_);

@@ -178,8 +178,14 @@ void TUpdateSignForm::BtnUpdateSignClick() {
     // library's windows show the send: hiding it would end that run and
     // leave the dialog modal with nothing to end it.
     setEnabled(false);
-    SendToFirstSign(taSendFile, archive);
+    const bool sent = SendToFirstSign(taSendFile, archive);
     setEnabled(true);
+    // A failed send leaves the sign as it was: the versions read from it
+    // still hold, and the dialog stays open to try again. After a good one
+    // the sign is updating, and the versions read before no longer hold.
+    if (!sent) return;
+    SignLine1->clear();
+    SignLine2->clear();
     ForgetSignHardwareAddress();
 }
 

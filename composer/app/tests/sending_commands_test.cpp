@@ -588,24 +588,41 @@ TEST_F(SendingTest, TheSignDialogsAreMadeOnceAndSharedByTheirCommands) {
     EXPECT_EQ(form->Data().settings.tel, "5550002");
 }
 
-// The brightness table is kept as the one last sent even when a sign of the
-// list did not take it.
-TEST_F(SendingTest, TheBrightnessScheduleIsKeptWhateverTheSendsResult) {
+// The brightness table is kept once every sign took it; a send that did not
+// reach one keeps the dialog open with the operator's levels and the table
+// as it was.
+TEST_F(SendingTest, TheBrightnessScheduleIsKeptOnlyOnceEverySignTookIt) {
     Start();
-    recorder.result = 0;
-    SetModalHook([](QDialog& dialog) {
-        auto* table = qobject_cast<TScheduleBrightnessForm*>(&dialog);
-        if (!table) return static_cast<int>(QDialog::Rejected);
-        table->Grid->item(0, 1)->setText("40");
-        table->BitBtn1->click();
-        return dialog.result();
-    });
-    Trigger("Brightnessschedule1");
-    SetModalHook(nullptr);
-    ASSERT_EQ(recorder.calls.size(), 1u);
-    ASSERT_FALSE(recorder.calls[0].control.empty());
-    EXPECT_EQ(recorder.calls[0].control[0], 250);
-    EXPECT_EQ(form->Data().settings.brightnessTable[0], 40);
+    const uint8_t before = form->Data().settings.brightnessTable[0];
+    ASSERT_NE(before, 40);
+    struct Row {
+        int result;
+        bool closed;
+        uint8_t kept;
+    };
+    for (const Row& row : {Row{0, false, before}, Row{1, true, 40}}) {
+        SCOPED_TRACE(row.result);
+        recorder.result = row.result;
+        const size_t calls = recorder.calls.size();
+        bool accepted = false;
+        SetModalHook([&](QDialog& dialog) {
+            auto* table = qobject_cast<TScheduleBrightnessForm*>(&dialog);
+            if (!table) return static_cast<int>(QDialog::Rejected);
+            table->Grid->item(0, 1)->setText("40");
+            table->BitBtn1->click();
+            accepted = dialog.result() == QDialog::Accepted;
+            EXPECT_EQ(table->Grid->item(0, 1)->text().toStdString(), "40");
+            if (!accepted) dialog.reject();
+            return dialog.result();
+        });
+        Trigger("Brightnessschedule1");
+        SetModalHook(nullptr);
+        ASSERT_EQ(recorder.calls.size(), calls + 1);
+        ASSERT_FALSE(recorder.calls.back().control.empty());
+        EXPECT_EQ(recorder.calls.back().control[0], 250);
+        EXPECT_EQ(accepted, row.closed);
+        EXPECT_EQ(form->Data().settings.brightnessTable[0], row.kept);
+    }
 }
 
 // The update through the window: progress in the information window, then

@@ -8,7 +8,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <sstream>
+
 #include <QApplication>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 
@@ -462,6 +465,15 @@ TEST_F(SendingTest, EveryReadingGoesToTheSignTheSetupMenuNames) {
 
 namespace {
 int g_readings = 0;
+
+// The composer's settings file, but for the MAC dialog's last used address.
+std::string SettingsBesideTheUsedMac() {
+    std::string kept;
+    std::istringstream lines(Text(ComposerIniPath()));
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("LastUsedMAC=", 0) != 0) kept += line + "\n";
+    return kept;
+}
 }  // namespace
 
 // Every button of every dialog the Sign menu opens that reaches the sign
@@ -495,6 +507,18 @@ TEST_F(SendingTest, EverySignDialogsReadingAndSendTellsAFailureInTheStatusLine) 
     }
     const QString failures[] = {"Command not sent.", "Sign information not read.", "Sign not adjusted.",
                                 "Message not sent."};
+    // The firmware dialog keeps a package that can go, and its warning is
+    // answered Yes, so that its update reaches the library too.
+    const std::string package = fixture.folder + "fw.bin";
+    WriteFileAtomic(package, BuildFirmwarePackage(std::vector<uint8_t>(500, 7), "RGB24", "4.19", "1.930"));
+    const TYesNoQuestion question = YesNoQuestion();
+    YesNoQuestion() = [](const std::string&, const std::string&) { return true; };
+    SetModalHook([&](QDialog& dialog) {
+        dynamic_cast<TUpdateSignForm&>(dialog).FileEdit->setText(QString::fromStdString(package));
+        dialog.reject();
+        return dialog.result();
+    });
+    Trigger("UpdateSign1");
     // The items of the Sign menu, wherever the main window placed them.
     std::vector<QAction*> items;
     for (QAction* a : form->SignMenu().Menu()->findChildren<QAction*>())
@@ -515,14 +539,24 @@ TEST_F(SendingTest, EverySignDialogsReadingAndSendTellsAFailureInTheStatusLine) 
         for (const QString& button : buttons) {
             const std::string row = item->objectName().toStdString() + " " + button.toStdString();
             SCOPED_TRACE(row);
+            // An earlier message send left its start and its result.
+            form->Sending().sendStart->setText("23:20:29 Start send message.");
             form->Sending().sendStatus->setText("12:00:00  Message successfully sent!");
+            const std::string settings = SettingsBesideTheUsedMac();
             const size_t calls = recorder.calls.size();
             const int readings = g_readings;
             bool clicked = false;
+            bool accepted = false;
+            QStringList successTexts;
             SetModalHook([&](QDialog& dialog) {
                 if (!clicked) {
                     clicked = true;
                     if (auto* b = dialog.findChild<QPushButton*>(button)) b->click();
+                    accepted = dialog.result() == QDialog::Accepted;
+                    for (QLabel* l : dialog.findChildren<QLabel*>())
+                        if (l->text().contains("success", Qt::CaseInsensitive) ||
+                            l->text().contains(" sent", Qt::CaseInsensitive))
+                            successTexts << l->text();
                 }
                 if (dialog.isVisible() || dialog.result() == 0) dialog.reject();
                 return dialog.result();
@@ -536,12 +570,22 @@ TEST_F(SendingTest, EverySignDialogsReadingAndSendTellsAFailureInTheStatusLine) 
             bool failed = false;
             for (const QString& f : failures) failed = failed || status.endsWith("  " + f);
             EXPECT_TRUE(failed) << status.toStdString();
+            // The failure is not beside the start of the earlier send.
+            EXPECT_EQ(form->Sending().sendStart->text().toStdString(), "");
+            // Nothing acts as if it went through: the dialog is not closed
+            // as done, its values are not stored as the sign's (the MAC
+            // dialog counts an address as used whatever became of it), and
+            // it shows no success.
+            EXPECT_FALSE(accepted);
+            EXPECT_EQ(SettingsBesideTheUsedMac(), settings);
+            EXPECT_TRUE(successTexts.isEmpty()) << successTexts.join(" | ").toStdString();
         }
     }
     // The walk found the readings and the sends of the dialogs.
     for (const char* row : {"SetOnOffSchedule1 BtnRetrive", "SetOnOffSchedule1 Button1", "SetRebootSchedule1 BtnRetrive",
                             "SetBrightnessLimiter1 BtnRetrive", "SetBrightnessLimiter1 BtnSendCommand",
-                            "UpdateSign1 BtnGetSignInfo", "NetConfig1 Button1", "SetSignMACAddress1 btnSend"})
+                            "UpdateSign1 BtnGetSignInfo", "UpdateSign1 BtnUpdateSign", "NetConfig1 Button1",
+                            "SetSignMACAddress1 btnSend"})
         EXPECT_NE(std::find(reached.begin(), reached.end(), row), reached.end()) << row;
     // A good reading no longer leaves an earlier failure: the read-back
     // window shows what it read, the firmware dialog's reading says so.
@@ -585,4 +629,5 @@ TEST_F(SendingTest, EverySignDialogsReadingAndSendTellsAFailureInTheStatusLine) 
     LimiterReader() = limiter;
     SignInfoReader() = info;
     OpenFileChooser() = chooser;
+    YesNoQuestion() = question;
 }

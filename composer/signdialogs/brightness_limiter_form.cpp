@@ -133,9 +133,10 @@ void TBrightnessLimiterForm::BtnSendCommandClick() {
     TCommandFile file;
     file.SetBrightnessLimiter(LimiterCommand(l));
     if (!SaveCommandFile(file)) return;
-    SignListSend()(taSendCommandFile, "");
-    // The copy holds what was last sent, whether every sign took it or not
-    // (the send reports its own failures).
+    // A send that did not reach every sign keeps the dialog open with the
+    // operator's values and stores nothing (the send reports its failures).
+    if (!SignListSend()(taSendCommandFile, "")) return;
+    // The copy holds what was last sent.
     TIniFile ini(ComposerIniPath());
     WriteLimiterSetting(ini, l);
     if (readBack_) readBack_->close();
@@ -185,4 +186,5 @@ void TBrightnessLimiterForm::BtnRetriveClick() {
         readBack_->activateWindow();
     }
     BtnRetrive->setEnabled(true);
+    if (onReading) onReading(read);
 }

@@ -167,7 +167,9 @@ void TGVAREditForm::SendBtnClick() {
     TCommandFile file;
     AddGlobalVariableCommands(file, table);
     if (!SaveCommandFile(file)) return;
-    SignListSend()(taSendCommandFile, "");
+    // A send that did not reach every sign keeps the dialog open with the
+    // operator's values (the send reports its failures).
+    if (!SignListSend()(taSendCommandFile, "")) return;
     accept();
 }
 

@@ -78,10 +78,14 @@ void TNetConfigForm::Button1Click() {
                                       net.netmask.c_str(), net.gateway.c_str())))
         return;
     setEnabled(false);
-    SendToFirstSign(taSendCommandFile, "");
+    const bool sent = SendToFirstSign(taSendCommandFile, "");
     setEnabled(true);
-    // The sign's answer is not examined: the texts are kept as the ones last
-    // sent, so that the next opening shows what the operator typed.
+    // A send that did not go through changes nothing: the dialog stays open
+    // with the operator's values, to send again or cancel (the status line
+    // and the library's box tell the failure).
+    if (!sent) return;
+    // The texts are kept as the ones last sent, so that the next opening
+    // shows what the sign was given.
     TIniFile ini(ComposerIniPath());
     WriteNetSettings(ini, net);
     ForgetSignHardwareAddress();

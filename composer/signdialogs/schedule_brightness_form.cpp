@@ -91,6 +91,7 @@ void TScheduleBrightnessForm::BitBtn1Click() {
             return;
         }
     }
+    if (onSend && !onSend(levels)) return;
     if (table_) *table_ = levels;
     saved_ = true;
     accept();

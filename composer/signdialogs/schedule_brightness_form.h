@@ -2,6 +2,7 @@
 // "Schedule Brightness": the brightness of the twelve two-hour slots of
 // the day (0..100, "AUTO" for automatic brightness).
 #include <QDialog>
+#include <functional>
 
 #include "signlink/sign_schedules.h"
 
@@ -16,6 +17,9 @@ public:
     // then holds the new levels).
     bool Execute(TBrightnessTable& table);
     void BitBtn1Click();
+    // Sends the levels when "Send Brightness" is pressed: false keeps the
+    // dialog open with them and the table unchanged.
+    std::function<bool(const TBrightnessTable& levels)> onSend;
 
     QTableWidget* Grid;
     QPushButton* BitBtn1;

@@ -97,13 +97,10 @@ void TSignMenu::SetBrightnessLimiter() { limiterForm_->Execute(); }
 
 void TSignMenu::SetBrightnessSchedule() {
     TBrightnessTable table = settings_.brightnessTable;
+    // The dialog sends the table; the main window keeps it once every sign
+    // took it (the send reports its own failures).
     if (!brightnessScheduleForm_->Execute(table)) return;
-    // The main window keeps the table, then writes and sends it (the send
-    // reports its own failures).
     settings_.brightnessTable = table;
-    TCommandFile file;
-    file.SetBrightnessTable(table);
-    if (SaveCommandFile(file)) SignListSend()(taSendCommandFile, "");
 }
 
 void TSignMenu::NetConfig() { netConfig_->Execute(); }
@@ -204,6 +201,11 @@ void TSignMenu::MakeForms() {
     rebootForm_ = new TScheduleRebootForm(&window_);
     limiterForm_ = new TBrightnessLimiterForm(&window_);
     brightnessScheduleForm_ = new TScheduleBrightnessForm(&window_);
+    brightnessScheduleForm_->onSend = [](const TBrightnessTable& levels) {
+        TCommandFile file;
+        file.SetBrightnessTable(levels);
+        return SaveCommandFile(file) && SignListSend()(taSendCommandFile, "");
+    };
     // The link shows its steps of opening and dialling here; closing the
     // window cancels a dial.
     connectInformation_ = new TConnectInformationForm(&window_);
@@ -218,6 +220,18 @@ void TSignMenu::MakeForms() {
     macConfig_ = new TMacConfigForm(&window_);
     updateSign_ = new TUpdateSignForm(&window_);
     gvarEdit_ = new TGVAREditForm(&window_);
+    // A reading of the sign ends with its result in the status line, as a
+    // command does: a failed one as a command not sent; a good one shows
+    // what it read in its own window.
+    const auto reading = [this](bool read) {
+        if (onResult) onResult(read ? QString() : tr("Command not sent."));
+    };
+    onOffForm_->onReading = reading;
+    rebootForm_->onReading = reading;
+    limiterForm_->onReading = reading;
+    updateSign_->onReading = [this](bool read) {
+        if (onResult) onResult(read ? tr("Sign information read.") : tr("Sign information not read."));
+    };
 }
 
 void TSignMenu::OpenSchedule(int n) {

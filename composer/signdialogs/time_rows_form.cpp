@@ -81,9 +81,10 @@ int TTimeRowsForm::Execute() {
 void TTimeRowsForm::Button1Click() {
     const std::array<TRow, 4> rows = Rows();
     if (!SaveCommandFile(Command(rows))) return;
-    SignListSend()(taSendCommandFile, "");
-    // The copy holds what was last sent, whether every sign took it or not
-    // (the send reports its own failures).
+    // A send that did not reach every sign keeps the dialog open with the
+    // operator's rows and stores nothing (the send reports its failures).
+    if (!SignListSend()(taSendCommandFile, "")) return;
+    // The copy holds what was last sent.
     StoreSetting(rows);
     if (readBack_) readBack_->close();
     accept();
@@ -124,4 +125,5 @@ void TTimeRowsForm::BtnRetriveClick() {
         readBack_->hide();
     }
     BtnRetrive->setEnabled(true);
+    if (onReading) onReading(read);
 }

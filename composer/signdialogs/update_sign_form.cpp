@@ -118,7 +118,15 @@ void TUpdateSignForm::BtnBrowseFileClick() {
 
 void TUpdateSignForm::BtnGetSignInfoClick() {
     std::vector<uint8_t> record;
-    if (ReadFromSignWaiting(*this, FirstSignReader(SignInfoReader()), record) == 0 && record.size() >= kSignInfoRecordSize) {
+    const bool read =
+        ReadFromSignWaiting(*this, FirstSignReader(SignInfoReader()), record) == 0 && record.size() >= kSignInfoRecordSize;
+    if (onReading) onReading(read);
+    // A failed reading leaves no earlier one shown as the sign's.
+    if (!read) {
+        SignLine1->clear();
+        SignLine2->clear();
+    }
+    if (read) {
         const TSignVersions v = SignVersionsFromRecord(record.data());
         SignLine1->setText(QString::fromStdString(
             Format("Kernel Version: %s   Mode: %s", v.kernel.c_str(), DisplayModeName(v.mode).c_str())));
@@ -170,8 +178,14 @@ void TUpdateSignForm::BtnUpdateSignClick() {
     // library's windows show the send: hiding it would end that run and
     // leave the dialog modal with nothing to end it.
     setEnabled(false);
-    SendToFirstSign(taSendFile, archive);
+    const bool sent = SendToFirstSign(taSendFile, archive);
     setEnabled(true);
+    // A failed send leaves the sign as it was: the versions read from it
+    // still hold, and the dialog stays open to try again. After a good one
+    // the sign is updating, and the versions read before no longer hold.
+    if (!sent) return;
+    SignLine1->clear();
+    SignLine2->clear();
     ForgetSignHardwareAddress();
 }
 

@@ -588,24 +588,41 @@ TEST_F(SendingTest, TheSignDialogsAreMadeOnceAndSharedByTheirCommands) {
     EXPECT_EQ(form->Data().settings.tel, "5550002");
 }
 
-// The brightness table is kept as the one last sent even when a sign of the
-// list did not take it.
-TEST_F(SendingTest, TheBrightnessScheduleIsKeptWhateverTheSendsResult) {
+// The brightness table is kept once every sign took it; a send that did not
+// reach one keeps the dialog open with the operator's levels and the table
+// as it was.
+TEST_F(SendingTest, TheBrightnessScheduleIsKeptOnlyOnceEverySignTookIt) {
     Start();
-    recorder.result = 0;
-    SetModalHook([](QDialog& dialog) {
-        auto* table = qobject_cast<TScheduleBrightnessForm*>(&dialog);
-        if (!table) return static_cast<int>(QDialog::Rejected);
-        table->Grid->item(0, 1)->setText("40");
-        table->BitBtn1->click();
-        return dialog.result();
-    });
-    Trigger("Brightnessschedule1");
-    SetModalHook(nullptr);
-    ASSERT_EQ(recorder.calls.size(), 1u);
-    ASSERT_FALSE(recorder.calls[0].control.empty());
-    EXPECT_EQ(recorder.calls[0].control[0], 250);
-    EXPECT_EQ(form->Data().settings.brightnessTable[0], 40);
+    const uint8_t before = form->Data().settings.brightnessTable[0];
+    ASSERT_NE(before, 40);
+    struct Row {
+        int result;
+        bool closed;
+        uint8_t kept;
+    };
+    for (const Row& row : {Row{0, false, before}, Row{1, true, 40}}) {
+        SCOPED_TRACE(row.result);
+        recorder.result = row.result;
+        const size_t calls = recorder.calls.size();
+        bool accepted = false;
+        SetModalHook([&](QDialog& dialog) {
+            auto* table = qobject_cast<TScheduleBrightnessForm*>(&dialog);
+            if (!table) return static_cast<int>(QDialog::Rejected);
+            table->Grid->item(0, 1)->setText("40");
+            table->BitBtn1->click();
+            accepted = dialog.result() == QDialog::Accepted;
+            EXPECT_EQ(table->Grid->item(0, 1)->text().toStdString(), "40");
+            if (!accepted) dialog.reject();
+            return dialog.result();
+        });
+        Trigger("Brightnessschedule1");
+        SetModalHook(nullptr);
+        ASSERT_EQ(recorder.calls.size(), calls + 1);
+        ASSERT_FALSE(recorder.calls.back().control.empty());
+        EXPECT_EQ(recorder.calls.back().control[0], 250);
+        EXPECT_EQ(accepted, row.closed);
+        EXPECT_EQ(form->Data().settings.brightnessTable[0], row.kept);
+    }
 }
 
 // The update through the window: progress in the information window, then
@@ -869,11 +886,15 @@ TEST_F(SendingTest, TheHotkeyButtonsShowTheSameCaptionsAfterTheHotkeysWindowAsAt
 }
 
 namespace {
-// The library's "Set Sign Soft ID": the dialog's new ID, 300, goes to the
-// sign in "Control.cmd".
+// The library's "Set Sign Soft ID": the dialog's new ID, 300, is handed
+// back in the call's own file, while another run in the same folder (a
+// scheduler setting ID 999) writes "Control.cmd" meanwhile.
 uint8_t SetSoftIdTo300(int32_t kind, const char* path) {
+    const uint8_t other[] = {254, 999 & 0xFF, 999 >> 8};
+    WriteFileAtomic(g_recorder->folder + "Control.cmd", std::vector<uint8_t>(other, other + 3));
     const uint8_t command[] = {254, 300 & 0xFF, 300 >> 8};
-    WriteFileAtomic(g_recorder->folder + "Control.cmd", std::vector<uint8_t>(command, command + 3));
+    if (path != nullptr && *path != '\0' && g_recorder->result == 1)
+        WriteFileAtomic(path, std::vector<uint8_t>(command, command + 3));
     return RecordCall(kind, path);
 }
 }  // namespace
@@ -885,6 +906,11 @@ TEST_F(SendingTest, SetSignSoftIdTellsTheNewIdAndTheOneTheComposerSendsTo) {
     Trigger("SetSignID1");
     ASSERT_EQ(recorder.calls.size(), 1u);
     EXPECT_EQ(recorder.calls[0].kind, taSetSoftSignId);
+    // The call's own file, in the program folder, gone after the call.
+    const std::string handBack = recorder.calls[0].path;
+    EXPECT_EQ(ExtractFilePath(handBack), fixture.folder);
+    EXPECT_NE(ExtractFileName(handBack), "Control.cmd");
+    EXPECT_FALSE(FileExists(handBack));
     const std::string status = form->Sending().sendStatus->text().toStdString();
     EXPECT_NE(status.find("  Sign soft ID set to 300. The composer still sends to ID 257: change it in Setup > ID."),
               std::string::npos)

@@ -193,10 +193,10 @@ TEST_F(SignDialogsTest, ComPortSearch) {
     SetComPortSearch(nullptr);
 }
 
-TEST_F(SignDialogsTest, OnOffScheduleIsSentAndKeptAfterTheSendWhateverItsResult) {
+TEST_F(SignDialogsTest, OnOffScheduleIsKeptOnceEverySignTookIt) {
     TScheduleOnOffForm form;
-    // A sign of the list does not take it: the copy still holds what was
-    // sent, and the dialog reopens with it.
+    // A sign of the list does not take it: the dialog stays open with the
+    // operator's rows and nothing is stored; the next send goes through.
     sendResult_ = false;
     WhenShown([&] {
         EXPECT_FALSE(form.findChild<QCheckBox*>("CheckBox1")->isChecked());
@@ -205,10 +205,16 @@ TEST_F(SignDialogsTest, OnOffScheduleIsSentAndKeptAfterTheSendWhateverItsResult)
         form.findChild<QTimeEdit*>("Time2_1")->setTime(QTime(7, 30, 0));
         form.findChild<QTimeEdit*>("Time2_2")->setTime(QTime(22, 15, 5));
         QTest::mouseClick(form.Button1, Qt::LeftButton);
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(form.findChild<QTimeEdit*>("Time2_2")->time(), QTime(22, 15, 5));
+        EXPECT_EQ(Ini("SIGN", "ScheduleOnOff"), "<none>");
+        sendResult_ = true;
+        form.Button1->click();
     });
-    form.Execute();
-    ASSERT_EQ(sends_.size(), 1u);
-    EXPECT_EQ(sends_[0].kind, 1);
+    EXPECT_EQ(form.Execute(), QDialog::Accepted);
+    ASSERT_EQ(sends_.size(), 2u);
+    EXPECT_EQ(sends_[1].kind, 1);
+    EXPECT_EQ(sends_[1].command, sends_[0].command);
     const auto golden = Golden().u8(243).u32(4).bytes(std::string(7, '\0')).u8(1).u8(7).u8(30).u8(0).u8(22).u8(15)
                             .u8(5).bytes(std::string(14, '\0')).get();
     EXPECT_EQ(sends_[0].command, golden);
@@ -309,7 +315,8 @@ TEST_F(SignDialogsTest, RebootReadBackAndDirectAdjustReadWholeInEnglishAndFrench
 }
 
 TEST_F(SignDialogsTest, BrightnessLimiterRules) {
-    // The copy is written after the send even when a sign missed it.
+    // A send a sign missed keeps the dialog open and writes no copy; the
+    // copy is written once every sign took it.
     sendResult_ = false;
     TBrightnessLimiterForm form;
     WhenShown([&] {
@@ -327,10 +334,14 @@ TEST_F(SignDialogsTest, BrightnessLimiterRules) {
         form.NightMaxEdit->setValue(90);
         EXPECT_EQ(form.NightMaxEdit->value(), 70);
         QTest::mouseClick(form.BtnSendCommand, Qt::LeftButton);
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(Ini("SIGN", "BrightnessLimiter"), "<none>");
+        sendResult_ = true;
+        QTest::mouseClick(form.BtnSendCommand, Qt::LeftButton);
     });
-    form.Execute();
-    ASSERT_EQ(sends_.size(), 1u);
-    EXPECT_EQ(sends_[0].command,
+    EXPECT_EQ(form.Execute(), QDialog::Accepted);
+    ASSERT_EQ(sends_.size(), 2u);
+    EXPECT_EQ(sends_[1].command,
               Golden().u8(241).u8(0).u32(70).u32(70).u16(20).u16(0).u16(0).u16(8).u16(0).u16(0).u32(200).get());
     EXPECT_EQ(Ini("SIGN", "BrightnessLimiter").size(), 80u);
 }
@@ -420,18 +431,23 @@ TEST_F(SignDialogsTest, MacDialogProposesTheNextAddress) {
     EXPECT_EQ(Ini("SIGN", "LastUsedMAC"), "02:4C:19:12:35:00");
 }
 
-// Neither dialog looks at the sign's answer: after a send that failed, the
-// values sent are still the ones the next opening starts from.
-TEST_F(SignDialogsTest, NetworkAndMacValuesAreKeptWhateverTheSendGave) {
+// After a send that failed, the network dialog stays open with the
+// operator's values and stores nothing as the sign's; the MAC dialog counts
+// the address as used all the same (it may have reached the sign).
+TEST_F(SignDialogsTest, AFailedNetworkSendKeepsTheDialogAndTheMacCountsItsAddress) {
     sendResult_ = false;
     TNetConfigForm net;
     WhenShown([&] {
         net.IPEdit->setText("10.0.0.7");
         net.GatewayEdit->setText("10.0.0.1");
         QTest::mouseClick(net.Button1, Qt::LeftButton);
+        EXPECT_TRUE(net.isVisible());
+        EXPECT_EQ(net.IPEdit->text(), "10.0.0.7");
+        EXPECT_EQ(net.GatewayEdit->text(), "10.0.0.1");
+        net.reject();
     });
-    net.Execute();
-    EXPECT_EQ(Ini("SIGN", "NetIP"), "10.0.0.7");
+    EXPECT_EQ(net.Execute(), QDialog::Rejected);
+    EXPECT_EQ(Ini("SIGN", "NetIP"), "<none>");
 
     TMacConfigForm mac;
     WhenShown([&] {

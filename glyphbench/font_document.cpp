@@ -1,6 +1,7 @@
 #include "glyphbench/font_document.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "base/file_util.h"
 #include "glyphbench/font_file.h"
@@ -14,6 +15,13 @@ namespace {
 
 std::string g_partlyReadFile;
 TFileWithMoreGlyphs g_moreGlyphs;
+std::optional<TPtnFont> g_unchangedFont;
+
+TPtnFont DocumentFont() {
+    const gm::TGraphicData& data = gm::GraphicData();
+    const gm::ZolImageList empty;
+    return FontFromFrames(data.Images ? *data.Images : empty, data.DefaultWidth, data.DefaultHeight);
+}
 
 }  // namespace
 
@@ -55,6 +63,7 @@ TOpenResult OpenFontDocument(const std::string& path) {
             g_partlyReadFile.clear();
             g_moreGlyphs = fileGlyphs > kMaxFontGlyphs ? TFileWithMoreGlyphs{path, fileGlyphs} : TFileWithMoreGlyphs();
             placed = true;
+            RememberUnchangedFont();
         });
     } catch (...) {
         if (placed) g_partlyReadFile = path;
@@ -80,7 +89,17 @@ void TakeImportedFont(std::vector<TBitmap32> glyphs) {
     data.DefaultHeight = data.Images->Item(0)->Height();
     data.DocumentName = kUntitled;
     data.ImageModified = true;
+    g_unchangedFont.reset();
     data.CurrentFrameIndex = 0;
+}
+
+void RememberUnchangedFont() { g_unchangedFont = DocumentFont(); }
+
+bool FontUnchanged() {
+    if (!g_unchangedFont) return false;
+    const TPtnFont font = DocumentFont();
+    return font.format == g_unchangedFont->format && font.width == g_unchangedFont->width &&
+           font.height == g_unchangedFont->height && font.data == g_unchangedFont->data;
 }
 
 bool FontNeedsPath() { return gm::GraphicData().DocumentName == kUntitled; }
@@ -88,6 +107,7 @@ bool FontNeedsPath() { return gm::GraphicData().DocumentName == kUntitled; }
 void SaveFontDocument() {
     SaveFontFile(gm::GraphicData().DocumentName);
     gm::GraphicData().ImageModified = false;
+    RememberUnchangedFont();
     g_partlyReadFile.clear();
     if (g_moreGlyphs.path == gm::GraphicData().DocumentName) g_moreGlyphs = TFileWithMoreGlyphs();
 }
@@ -96,6 +116,7 @@ void SaveFontDocumentAs(const std::string& path) {
     SaveFontFile(path);
     gm::GraphicData().DocumentName = path;
     gm::GraphicData().ImageModified = false;
+    RememberUnchangedFont();
     if (path == g_partlyReadFile) g_partlyReadFile.clear();
     if (path == g_moreGlyphs.path) g_moreGlyphs = TFileWithMoreGlyphs();
 }

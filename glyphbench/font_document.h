@@ -76,6 +76,13 @@ const TFileWithMoreGlyphs& FileWithMoreGlyphs();
 // an empty list.
 void TakeImportedFont(std::vector<TBitmap32> glyphs);
 
+// The font as it stood when it was last opened, saved or started, as Save
+// would write it: Undo back to it leaves the document unmodified. An
+// imported font has none until it is saved.
+void RememberUnchangedFont();
+// True when Save would write the font remembered by RememberUnchangedFont.
+bool FontUnchanged();
+
 // True while the document is "Untitled": Save Font then asks for a path
 // as Save Font As does.
 bool FontNeedsPath();

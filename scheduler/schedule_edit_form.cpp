@@ -48,6 +48,7 @@
 #include "transfer/data_transfer.h"
 #include "transfer/registry_values.h"
 #include "transfer/transfer_settings.h"
+#include "winkit/close_signals.h"
 #include "winkit/guarded_application.h"
 
 #include "scheduler/schedule_edit_form_private.h"
@@ -154,6 +155,16 @@ TScheduleEditForm::TScheduleEditForm(const TOptions& options)
     SwitchKind(ScheduleKind::File);
     FitPreviewButton();
     PlaceOnScreen();
+    // Ctrl+C in the terminal and a kill close the window as its close
+    // button does, through the save question, never with the schedule on
+    // the spot.
+    new winkit::TCloseSignals([this] { AskToClose(); }, this);
+}
+
+void TScheduleEditForm::AskToClose() {
+    // The question cannot come while a dialog or another question waits for
+    // the operator: the close follows once it has ended (Timer1Timer).
+    closeAsked_ = !winkit::CloseWhenFree(*this);
 }
 
 TScheduleEditForm::~TScheduleEditForm() {

@@ -229,6 +229,10 @@ public:
     // True while a command of the window sends to the sign or copies the
     // schedule's files (its waits pump the window's events).
     bool Sending() const { return sending_; }
+    // A terminal's Ctrl+C (SIGINT) or a kill (SIGTERM) comes here: the
+    // window closes as its close button does, with its questions. While a
+    // dialog, a question or a menu is open the close waits for it to end.
+    void AskToClose();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -294,6 +298,8 @@ private:
     bool editingRow_ = false;
     // The operator chose to stop the running send and close the window.
     bool closeAfterSending_ = false;
+    // A close signal waits for the open dialog.
+    bool closeAsked_ = false;
     // What RunSending disabled, with the state each had.
     std::vector<std::pair<QAction*, bool>> disabledActions_;
     QSpacerItem* previewSpace_ = nullptr;

@@ -206,6 +206,10 @@ void TScheduleEditForm::PlaceOnScreen() {
 }
 
 void TScheduleEditForm::Timer1Timer() {
+    if (closeAsked_) {
+        AskToClose();
+        if (!isVisible()) return;
+    }
     const int row = EditGrid->currentRow();
     // The grid's geometry holds its scroll bar.
     int x = EditGrid->geometry().right() + 1 + kPreviewGap;

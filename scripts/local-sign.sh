@@ -8,9 +8,23 @@
 # SIGN_PORT (default 8331), SIGN_ID (default 257), SENDER_DIR (default
 # build/local-sender), SAMPLE_TEXT (default HELLO). start_local_sign sets
 # player_pid and returns non-zero, with the reason on standard error, when
-# the sign cannot listen on its port.
+# the sign cannot listen on its port or SIGN_PORT or SIGN_ID is not a
+# number from 1 to 65535; it leaves both as plain numbers.
 
 sign_port() { echo "${SIGN_PORT:-8331}"; }
+
+# Prints the value of a setting as a plain decimal number when it is a
+# whole number from low to high (leading zeros dropped); else says so on
+# standard error and returns non-zero.
+number_setting() {
+  local name=$1 value=$2 low=$3 high=$4
+  if [[ $value =~ ^[0-9]{1,9}$ ]] && [ $((10#$value)) -ge "$low" ] && [ $((10#$value)) -le "$high" ]; then
+    echo $((10#$value))
+    return 0
+  fi
+  echo "$name=$value is not a number from $low to $high" >&2
+  return 1
+}
 
 # The processes listening on a TCP port, as ss prints them ("" when none).
 port_listeners() {
@@ -38,13 +52,61 @@ set_ini_key() {
   fi
 }
 
+# Runs the player in the sign folder as the sign's controller does: a
+# player that asks for a restart (exit code 1, its time zone changed) or a
+# reboot (2: a new sign size, the reboot command) is started again, so that
+# it plays with what it took; any other end ends this too, with the
+# player's code. A TERM ends the player with it.
+keep_local_sign() {
+  local program=$1 child="" code
+  cd "$sign_dir" || exit 1
+  trap '[ -n "$child" ] && kill "$child" 2>/dev/null; wait 2>/dev/null; exit 0' TERM HUP
+  while :; do
+    "$program" --mirror "$sign_dir/face.ppm" &
+    child=$!
+    if wait "$child"; then code=0; else code=$?; fi
+    case $code in
+      1) echo "signplayer in $sign_dir asked for a restart (its time zone changed): it starts again" ;;
+      2) echo "signplayer in $sign_dir asked for a reboot (a new sign size, or the reboot command): it starts again" ;;
+      *) exit "$code" ;;
+    esac
+    sleep 1
+  done
+}
+
+# The player processes of this run: the keeper and the player it runs.
+own_sign_pids() {
+  echo "$player_pid"
+  pgrep -P "$player_pid" 2>/dev/null || true
+}
+
+# Whether a process other than this run's own listens on the port.
+port_held_by_another() {
+  local pid
+  for pid in $(port_listeners "$1" | grep -o 'pid=[0-9]*' | cut -d= -f2); do
+    own_sign_pids | grep -qx "$pid" || return 0
+  done
+  return 1
+}
+
+# Whether this run's player listens on the port.
+port_held_by_own() {
+  local pid
+  for pid in $(port_listeners "$1" | grep -o 'pid=[0-9]*' | cut -d= -f2); do
+    own_sign_pids | grep -qx "$pid" && return 0
+  done
+  return 1
+}
+
 start_local_sign() {
-  local port
-  port=$(sign_port)
-  if ! [[ $port =~ ^[0-9]+$ ]] || [ "$port" -lt 1 ] || [ "$port" -gt 65535 ]; then
-    echo "SIGN_PORT=$port is no TCP port (1 to 65535)" >&2
-    return 1
-  fi
+  local port id
+  # A port or an ID the sign cannot take stops the start before anything
+  # is made; what follows (the sample send, the composer's settings) uses
+  # them as plain numbers.
+  port=$(number_setting SIGN_PORT "$(sign_port)" 1 65535) || return 1
+  id=$(number_setting SIGN_ID "${SIGN_ID:-257}" 1 65535) || return 1
+  SIGN_PORT=$port
+  SIGN_ID=$id
   # A port that another program holds would take this run's sends: the
   # composer would say "sent" while this sign stays dark.
   if port_answers "$port" || [ -n "$(port_listeners "$port")" ]; then
@@ -61,7 +123,7 @@ start_local_sign() {
   set_ini_key "$sign_dir/signplayer.ini" Internet Port "$port"
   local program
   program=$(cd "$bin" && pwd)/signplayer
-  (cd "$sign_dir" && exec "$program" --mirror "$sign_dir/face.ppm") &
+  (keep_local_sign "$program") &
   player_pid=$!
   # The sign is up when its own process listens on the port.
   local waited=0
@@ -72,10 +134,10 @@ start_local_sign() {
       player_pid=""
       return 1
     fi
-    if port_listeners "$port" | grep -q "pid=$player_pid,"; then break; fi
+    if port_held_by_own "$port"; then break; fi
     # Another process on the port means it was taken after the check above;
     # a listener whose process ss cannot name yet is waited for.
-    if port_listeners "$port" | grep -o 'pid=[0-9]*' | grep -qv "^pid=$player_pid\$" || [ "$waited" -ge 600 ]; then
+    if port_held_by_another "$port" || [ "$waited" -ge 600 ]; then
       echo "signplayer in $sign_dir does not listen on port $port:" >&2
       port_listeners "$port" >&2 || true
       echo "stop what holds the port, or give this sign another one (SIGN_PORT=...)" >&2

@@ -5,7 +5,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QSocketNotifier>
+#include <QWidget>
 #include <cerrno>
 
 #include "winkit/guarded_connect.h"
@@ -56,6 +58,12 @@ TCloseSignals::~TCloseSignals() {
     ::close(g_pipe[0]);
     ::close(g_pipe[1]);
     g_pipe[0] = g_pipe[1] = -1;
+}
+
+bool CloseWhenFree(QWidget& window) {
+    if (QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr) return false;
+    window.close();
+    return true;
 }
 
 }  // namespace winkit

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QSocketNotifier;
+class QWidget;
 
 namespace winkit {
 
@@ -23,5 +24,10 @@ private:
     std::function<void()> onSignal_;
     QSocketNotifier* notifier_ = nullptr;
 };
+
+// Closes the window as its close button does, unless a dialog, a question
+// or a menu waits for the operator: then nothing happens and the result is
+// false, so that the caller asks again once it has ended.
+bool CloseWhenFree(QWidget& window);
 
 }  // namespace winkit

@@ -242,22 +242,38 @@ void PlaceBelow(QWidget& window, const QWidget& widget) {
     const int y = std::clamp(below.y(), area.top(), std::max(area.top(), area.bottom() - size.height()));
     window.move(x, y);
 }
+
+// Whether the window stands, or would stand when shown, over the widget.
+bool Covers(const QWidget& window, const QWidget& widget) {
+    return window.frameGeometry().intersects(QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size()));
+}
 }  // namespace
 
 void TFormatCommands::FollowBackgroundFrame(EFrame* frame) {
     TBFramePropertyForm& property = *bFramePropertyForm_;
     if (frame != nullptr && frame->type == kFrameBackground && frame->enabled) {
-        if (property.Frame() == frame || ProgramData().PreviewMode) return;
+        EFrameControl* control = main_.FrameControl(EditorState().CurrentIndex());
+        if (control != nullptr && !control->isVisible()) control = nullptr;
+        if (property.Frame() == frame || ProgramData().PreviewMode) {
+            // A frame that grew under the window (a taller sign, a larger
+            // zoom) is left in view: the window goes below it again.
+            if (control != nullptr && property.isVisible() &&
+                property.property("placedFor").toSize() != control->size() && Covers(property, *control))
+                PlaceBelow(property, *control);
+            if (control != nullptr) property.setProperty("placedFor", control->size());
+            return;
+        }
         // Not over a dialog the operator is answering: it comes up after.
         if (QApplication::activeModalWidget() != nullptr) return;
         property.SetFrame(frame);
         // Shown the first time below the frame it edits, so that it covers
-        // neither the frame nor the frame's buttons.
-        if (!property.property("placed").toBool()) {
+        // neither the frame nor the frame's buttons; afterwards where the
+        // operator put it, unless the frame it now edits stands under it.
+        if (control != nullptr && (!property.property("placed").toBool() || Covers(property, *control))) {
             property.setProperty("placed", true);
-            if (EFrameControl* control = main_.FrameControl(EditorState().CurrentIndex()))
-                if (control->isVisible()) PlaceBelow(property, *control);
+            PlaceBelow(property, *control);
         }
+        if (control != nullptr) property.setProperty("placedFor", control->size());
         property.show();
         property.TextEdit()->setFocus();
     } else if (!property.isHidden()) {

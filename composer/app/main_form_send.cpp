@@ -193,7 +193,7 @@ void TMainForm1::CreateSendingMenus() {
     signs.aroundDialog = [this](const std::function<void()>& dialog) { AroundSignDialog(dialog); };
     // The "&Sign" menu's "Communication Settings" is the Setup menu's.
     signs.connectionSettings = [this] { EditConnectionSettings(); };
-    signs.onTelephoneChanged = [this] { UpdateConnectionMenu(); };
+    signs.onLinkChanged = [this] { UpdateConnectionMenu(); };
     signs.onResult = [this](const QString& result) { SetSendStatus(result); };
     auto place = [&signs](QMenu* menu, const char* name) {
         QAction* a = signs.Item(name);

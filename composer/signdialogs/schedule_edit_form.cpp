@@ -33,6 +33,7 @@
 #include "composer/signdialogs/information_form.h"
 #include "composer/signdialogs/sign_dialog_support.h"
 #include "model/program_data.h"
+#include "signlink/connection_checks.h"
 #include "signlink/file_helpers.h"
 #include "signlink/legacy_link.h"
 #include "signlink/transfer_log.h"
@@ -434,7 +435,17 @@ void TScheduleEditForm::StoreFields() {
     s.name = NameEdit->text().toStdString();
     s.telephone = TelEdit->text().toStdString();
     s.ipAddress = IPEdit->text().left(16).toStdString();
-    s.tcpPort = StrToIntDef(PortEdit->text().toStdString(), 0);
+    // A port the link cannot use (a number above 65535, letters) is not
+    // taken: the header and the composer's link keep theirs, and the field
+    // shows it again. An empty field is port 0.
+    int port = 0;
+    const std::string portText = Trim(PortEdit->text().toStdString());
+    if (portText.empty() || ParseTcpPort(portText, port)) {
+        s.tcpPort = port;
+    } else {
+        PortEdit->setText(QString::number(s.tcpPort));
+        ReportMessage("Error: Internet Port should be between 0 to 65535!", "Warnings! ", TReportIcon::Warning);
+    }
     // The composer's unlisted rate, still chosen, stays the link's rate; the
     // header keeps its own.
     const bool keepsUnlisted = BaudList->currentIndex() >= kListedBauds;

@@ -129,7 +129,7 @@ bool TSignMenu::EditTelephone() {
     if (!form.Execute()) return false;
     link_.telephone = form.Edit1->text().toStdString();
     settings_.tel = link_.telephone;
-    if (onTelephoneChanged) onTelephoneChanged();
+    if (onLinkChanged) onLinkChanged();
     return true;
 }
 
@@ -222,6 +222,7 @@ void TSignMenu::MakeForms() {
 
 void TSignMenu::OpenSchedule(int n) {
     Around([this, n] { scheduleEditor_->OpenSchedule(n); });
+    if (onLinkChanged) onLinkChanged();
 }
 
 void TSignMenu::ChooseScheduleFile() {

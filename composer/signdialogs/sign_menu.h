@@ -103,9 +103,10 @@ public:
     // connection menu and the transfer settings after); without it the
     // dialog just runs.
     std::function<void()> connectionSettings;
-    // After the telephone number changed: the main window keeps it in its
-    // settings and shows it in its connection menu.
-    std::function<void()> onTelephoneChanged;
+    // After the link's settings changed (the telephone number dialog, the
+    // schedule editor, which gives the link the fields of the schedule it
+    // closes with): the main window shows them in its connection menu.
+    std::function<void()> onLinkChanged;
     // The result of a command of the legacy link, for the main window's
     // status line.
     std::function<void(const QString& result)> onResult;

@@ -75,6 +75,7 @@ TMainForm::TMainForm(const TOptions& options, const QStringList& parameters, QWi
 
     importFont_ = std::make_unique<TImportFontForm>(this);
     commandLine_ = !parameters_.isEmpty();
+    RememberUnchangedFont();
     RefreshFrameStrip();
     UpdateCaption();
 }
@@ -187,9 +188,11 @@ void TMainForm::MenuItemUndoClick() {
     // Typed text or a pasted picture goes alone, never stored first.
     if (DropWorkWithoutUndoStep()) return;
     if (UndoCurrentGlyph()) {
-        Data().ImageModified = true;
         // A glyph may have its old size back.
         FitGlyphSizeToGlyphs();
+        // Back at the font as it was opened or saved, nothing is left to
+        // save.
+        Data().ImageModified = !FontUnchanged();
     }
     // The glyph was put back under the tool: a lifted picture was that
     // step's own work, and goes with the selection.
@@ -241,7 +244,8 @@ void TMainForm::ShowFontError(const std::exception& error) {
 
 void TMainForm::Timer1Timer() {
     ::TMainForm::Timer1Timer();
-    if (!commandLine_) return;
+    // A window closed on the way (a close signal) opens nothing.
+    if (!commandLine_ || !isVisible()) return;
     commandLine_ = false;
     OpenFont(true);
 }

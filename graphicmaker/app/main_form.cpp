@@ -38,6 +38,7 @@
 #include "graphicmaker/tools/draw_tool.h"
 #include "graphicmaker/tools/pen_width_option_frame.h"
 #include "graphicmaker/tools/logo_select_form.h"
+#include "winkit/close_signals.h"
 #include "graphicmaker/tools/mark_option_frame.h"
 #include "graphicmaker/tools/mark_tool.h"
 #include "graphicmaker/tools/rotate_image_form.h"
@@ -130,6 +131,9 @@ TMainForm::TMainForm(const TOptions& options, QWidget* parent) : QMainWindow(par
     Action("Swapcolor1")->setEnabled(!data.Palette32.empty());
     RetranslateUi();
     PlaceOnScreen(QSize(900, 640));
+    // Ctrl+C in the terminal and a kill end the program through the save
+    // question, never with unsaved work on the spot.
+    closeSignals_ = new winkit::TCloseSignals([this] { AskToClose(); }, this);
 }
 
 void TMainForm::PlaceOnScreen(QSize size) { winkit::PlaceOnScreen(*this, size); }
@@ -501,6 +505,12 @@ QString TMainForm::DocumentTitle() const {
     return name == "Untitled" ? tr("Untitled") : QString::fromStdString(name);
 }
 
+void TMainForm::AskToClose() {
+    // The question cannot come while a dialog or another question waits for
+    // the operator: the close follows once it has ended (Timer1Timer).
+    closeAsked_ = !winkit::CloseWhenFree(*this);
+}
+
 bool TMainForm::QuerySave() {
     // Work the tool has not stored yet is a change too; Yes saves it with
     // the rest (Save commits it first), Cancel leaves it as it is.
@@ -691,6 +701,10 @@ void TMainForm::keyReleaseEvent(QKeyEvent* event) {
 }
 
 void TMainForm::Timer1Timer() {
+    if (closeAsked_) {
+        AskToClose();
+        if (!isVisible()) return;
+    }
     UpdateUndoMenu();
     UpdateEditMenu();
     Action("MenuItemAnimate")->setChecked(animate_->isVisible());

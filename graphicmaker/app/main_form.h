@@ -30,6 +30,9 @@ class TImportImageForm;
 class TLocaleForm;
 class TQueryFileSaveForm;
 class TQueryImageSizeForm;
+namespace winkit {
+class TCloseSignals;
+}
 class TSwapColorForm;
 
 class TColorOptionFrame;
@@ -95,6 +98,13 @@ public:
     // Asks whether to save when the document changed or the current tool
     // holds work not yet in its frame; false when the operator cancels.
     bool QuerySave();
+    // A terminal's Ctrl+C (SIGINT) or a kill (SIGTERM) comes here: the
+    // window closes as its close button does, through the save question.
+    // While a dialog, a question or a menu is open the close waits for it
+    // to end.
+    void AskToClose();
+    // True while a close asked for by AskToClose waits for a dialog.
+    bool CloseWaiting() const { return closeAsked_; }
     // True while the current tool holds work not yet in its frame.
     bool HasPendingWork() const;
     void ShowPointerInfo(int x, int y);
@@ -325,4 +335,7 @@ private:
     std::unique_ptr<TSwapColorForm> swapColor_;
     std::unique_ptr<TLocaleForm> locale_;
     std::unique_ptr<TImportImageForm> import_;
+    // The window takes SIGINT and SIGTERM while it lives.
+    winkit::TCloseSignals* closeSignals_ = nullptr;
+    bool closeAsked_ = false;
 };

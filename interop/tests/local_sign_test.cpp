@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "interop/tests/pc_side.h"
@@ -75,6 +76,69 @@ TEST_F(LocalSign, TheSignAnswersToTheGivenSignId) {
   EXPECT_EQ(out.find("failed"), std::string::npos) << out;
   EXPECT_NE(out.find("result 1"), std::string::npos) << out;
   EXPECT_EQ(out.find("Wrong Sign ID"), std::string::npos) << out;
+}
+
+// A port or a sign ID the sign cannot take stops the start before a player
+// runs, naming the setting; a port written with a leading zero is the same
+// port.
+TEST_F(LocalSign, StopsAtAPortOrASignIdThatIsNoNumberOfTheSign) {
+  const struct {
+    const char* environment;
+    const char* named;
+  } refused[] = {
+      {"SIGN_PORT=0", "SIGN_PORT=0 is not a number from 1 to 65535"},
+      {"SIGN_PORT=65536", "SIGN_PORT=65536 is not"},
+      {"SIGN_PORT=99999999999999999999", "SIGN_PORT=99999999999999999999 is not"},
+      {"SIGN_PORT=x", "SIGN_PORT=x is not"},
+      {"SIGN_ID=abc", "SIGN_ID=abc is not a number from 1 to 65535"},
+      {"SIGN_ID=0", "SIGN_ID=0 is not"},
+      {"SIGN_ID=70000", "SIGN_ID=70000 is not"},
+      {"SIGN_ID=300,301", "SIGN_ID=300,301 is not"},
+      {"SIGN_ID=18446744073709551617", "SIGN_ID=18446744073709551617 is not"},
+  };
+  for (const auto& row : refused) {
+    SCOPED_TRACE(row.environment);
+    // The later setting wins over the fixture's SIGN_PORT.
+    const std::string out = Run(row.environment, "if start_local_sign; then echo STARTED; else echo REFUSED; fi");
+    EXPECT_NE(out.find("REFUSED"), std::string::npos) << out;
+    EXPECT_NE(out.find(row.named), std::string::npos) << out;
+    EXPECT_EQ(out.find("integer expression"), std::string::npos) << out;
+    EXPECT_FALSE(fs::exists(root_ + "/sign")) << out;
+  }
+  const std::string out = Run("SIGN_PORT=0" + std::to_string(port_) + " SIGN_ID=0300",
+                              "start_local_sign && echo \"port $SIGN_PORT id $SIGN_ID\"");
+  EXPECT_NE(out.find("port " + std::to_string(port_) + " id 300"), std::string::npos) << out;
+  EXPECT_NE(out.find("listening on port " + std::to_string(port_)), std::string::npos) << out;
+}
+
+// A sign that asks its controller for a reboot (a new sign size, the reboot
+// command) or a restart starts again and listens as before; stopping the
+// run stops the player it runs then.
+TEST_F(LocalSign, ASignThatAsksForARebootStartsAgain) {
+  const std::string bin = root_ + "/bin";
+  fs::create_directories(bin);
+  // The first start asks for a reboot at once; the next ones are the
+  // player itself.
+  {
+    std::ofstream player(bin + "/signplayer");
+    player << "#!/bin/sh\n"
+              "if [ ! -e asked ]; then : > asked; exit 2; fi\n"
+              "exec '" SIGN_BIN_DIR "/signplayer' \"$@\"\n";
+  }
+  fs::permissions(bin + "/signplayer", fs::perms::owner_all);
+  const std::string out =
+      Run("", "bin='" + bin + "'; start_local_sign && port_answers \"$SIGN_PORT\" && echo ANSWERS");
+  EXPECT_NE(out.find("asked for a reboot"), std::string::npos) << out;
+  EXPECT_NE(out.find("listening on port " + std::to_string(port_)), std::string::npos) << out;
+  EXPECT_NE(out.find("ANSWERS"), std::string::npos) << out;
+  // The run's end ended the player that was started again.
+  const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(port_);
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  EXPECT_NE(::connect(probe, reinterpret_cast<sockaddr*>(&a), sizeof a), 0) << "a player still listens";
+  ::close(probe);
 }
 
 }  // namespace

@@ -32,6 +32,8 @@
 #include <QTextCharFormat>
 #include <QTimer>
 
+#include <signal.h>
+
 #include "base/file_util.h"
 #include "base/ini_file.h"
 #include "base/stream.h"
@@ -404,6 +406,31 @@ TEST_F(MainWindow, ExitWithUnsavedChangesAsksAndCanBeCancelled) {
     messages.answers.push_back(TReportAnswer::Yes);
     QTest::keyClick(form.get(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(ReadFileSchedule(folder / "a.sfh").Items(0).Weekdays, kAllWeekdays & ~0x40);
+}
+
+// Ctrl+C in the terminal (SIGINT) and a kill (SIGTERM) close the window as
+// Exit does: the save question comes first, its Cancel keeps the window and
+// the changes, and Yes saves them before the window closes.
+TEST_F(MainWindow, ACloseSignalAsksTheSaveQuestionFirst) {
+    WriteFileSchedule(folder / "a.sfh", {"A.S99"});
+    auto form = Open();
+    chooser.paths.push_back(folder / "a.sfh");
+    form->OpenSchedule1->trigger();
+    form->show();
+    form->ToggleWeekday(0, 5);
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        messages.questions.clear();
+        messages.answers.push_back(TReportAnswer::Cancel);
+        ASSERT_EQ(::raise(signal), 0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !messages.questions.empty(); }, 60000));
+        EXPECT_EQ(messages.questions, std::vector<std::string>{"WARNING| Do you want to save this file?"});
+        EXPECT_TRUE(form->isVisible());
+    }
+    messages.answers.push_back(TReportAnswer::Yes);
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 60000));
     EXPECT_EQ(ReadFileSchedule(folder / "a.sfh").Items(0).Weekdays, kAllWeekdays & ~0x40);
 }
 

@@ -2,6 +2,7 @@
 // with its field, for every link kind.
 #include "composer/app/tests/main_form_fixture.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -84,6 +85,47 @@ TEST_F(ScheduleEditorFieldsTest, EachLabelGoesWithItsFieldForEveryLinkKind) {
         });
         form->SignMenu().OpenSchedule(0);
         EXPECT_TRUE(shown);
+    }
+}
+
+// What the editor gives the composer's link when it closes is what the
+// Setup menu then shows; a port the link cannot use is not taken, and the
+// warning says so.
+TEST_F(ScheduleEditorFieldsTest, TheLinkTakesOnlyAUsablePortAndTheSetupMenuFollowsIt) {
+    TSend& link = *form->Data().sendLink;
+    link.useInternet = true;
+    link.SetInternetIP("127.0.0.1");
+    link.SetInternetPort(8331);
+    const struct {
+        const char* ip;
+        const char* port;
+        int kept;
+        bool warned;
+    } cases[] = {
+        {"10.0.0.7", "8400", 8400, false},
+        {"10.0.0.8", "99999", 8400, true},
+        {"10.0.0.9", "80x", 8400, true},
+        {"10.0.0.9", "65535", 65535, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.port);
+        fixture.messages.clear();
+        SetModalHook([&](QDialog& dialog) {
+            auto* editor = qobject_cast<TScheduleEditForm*>(&dialog);
+            if (editor == nullptr) return static_cast<int>(QDialog::Rejected);
+            editor->IPEdit->setText(c.ip);
+            editor->PortEdit->setText(c.port);
+            return static_cast<int>(QDialog::Accepted);
+        });
+        form->SignMenu().OpenSchedule(0);
+        EXPECT_EQ(link.GetInternetPort(), c.kept);
+        EXPECT_EQ(link.GetInternetIP(), c.ip);
+        const QString shown = form->findChild<QAction*>("MenuItemInternetIP")->text();
+        EXPECT_TRUE(shown.endsWith(QString(" %1 : %2").arg(c.ip).arg(c.kept))) << shown.toStdString();
+        ASSERT_EQ(fixture.messages.size(), c.warned ? 1u : 0u);
+        if (c.warned) {
+            EXPECT_EQ(fixture.messages[0].text, "Error: Internet Port should be between 0 to 65535!");
+        }
     }
 }
 

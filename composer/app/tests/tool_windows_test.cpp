@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontDialog>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -19,6 +20,7 @@
 #include "composer/frames/graphic_frame_editor.h"
 #include "composer/frames/graphic_item_edit_form.h"
 #include "composer/settings/editor_state.h"
+#include "composer/settings/sign_setup.h"
 #include "composer/text/european_input_form.h"
 #include "composer/text/tool_panel.h"
 #include "model/frame.h"
@@ -92,6 +94,40 @@ TEST_F(ToolWindowsTest, TheBackgroundFrameWindowOfTheStartLeavesTheFrameInView) 
     EXPECT_FALSE(property.frameGeometry().intersects(frame))
         << property.frameGeometry().x() << "," << property.frameGeometry().y() << " over " << frame.x() << ","
         << frame.y() << " " << frame.width() << "x" << frame.height();
+}
+
+// A sign size that makes the frame taller (the Sign Size menu), or a larger
+// zoom, brings the window below the grown frame: it never stays over the
+// frame it edits.
+TEST_F(MainFormTest, TheBackgroundFrameWindowMovesBelowTheFrameOfANewSignSize) {
+    WriteFileAtomic(fixture.folder + "SIGNCOMPOSER.DAT",
+                    BuildSignSetupFile(TComposerFixture::DefaultGeometry(),
+                                       {{80, 2, 253, 0, 0, 0}, {128, 4, 253, 0, 0, 0}}));
+    Start();
+    QWidget& property = form->FormatCommands().BFramePropertyForm();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return property.isVisible(); }, 60000));
+    QMenu* sizes = form->findChild<QMenu*>("SignSize1");
+    ASSERT_NE(sizes, nullptr);
+    ASSERT_EQ(sizes->actions().size(), 2);
+    fixture.answers.push_back(TReportAnswer::Yes);
+    sizes->actions()[1]->trigger();
+    ASSERT_EQ(ProgramData().SignLines, 4);
+    EFrameControl* control = form->FrameControl(EditorState().CurrentIndex());
+    ASSERT_NE(control, nullptr);
+    // The main window's tick follows the frame.
+    auto frame = [&] { return QRect(control->mapToGlobal(QPoint(0, 0)), control->size()); };
+    auto inView = [&] {
+        return QTest::qWaitFor(
+            [&] { return property.isVisible() && control->isVisible() && !property.frameGeometry().intersects(frame()); },
+            20000);
+    };
+    EXPECT_TRUE(inView()) << property.frameGeometry().y() << " over " << frame().y() << "+" << frame().height();
+    const int below = property.frameGeometry().top();
+    auto* zoomIn = form->findChild<QToolButton*>("SpeedButton8");
+    ASSERT_NE(zoomIn, nullptr);
+    zoomIn->click();
+    ASSERT_GT(frame().bottom(), below) << "the zoom did not reach the window";
+    EXPECT_TRUE(inView()) << property.frameGeometry().y() << " over " << frame().y() << "+" << frame().height();
 }
 
 // "L" brings the window in front again, still above the main window only.

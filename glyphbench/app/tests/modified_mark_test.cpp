@@ -16,6 +16,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <functional>
+#include <signal.h>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,67 @@ TEST(ModifiedMark, EveryCommandThatChangesThePictureOrTheFontMakesExitNewAndOpen
         for (const char* asking : {"Exit1", graphic ? "Newfile1" : "ImportWindowsFont1", graphic ? "Open1" : "OpenFont1"})
             ExpectAsks(w, asking);
     }
+}
+
+// Undo back to the font as it was opened or saved leaves nothing to save:
+// Exit then closes without a question. Undo that stops short of it, or a
+// stroke after it, still asks.
+TEST(ModifiedMark, UndoBackToTheOpenedOrSavedFontLeavesNothingToSave) {
+    TFontWindowFixture f;
+    const std::string path = f.WriteFont("UNDO.PTN", 8, 8, 20);
+    f.Open({QString::fromStdString(path)});
+    f.ShowAndTick();
+    ASSERT_EQ(f.Data().DocumentName, path);
+    ASSERT_FALSE(f.Data().ImageModified);
+    // Undo is enabled by the window's tick, as a user finds it.
+    auto undo = [&] {
+        f.form->Timer1Timer();
+        f.form->Action("MenuItemUndo")->trigger();
+    };
+    f.Click(5, 5);
+    f.Click(6, 6);
+    undo();
+    ASSERT_FALSE(f.IsInk(0, 6, 6));
+    EXPECT_TRUE(f.Data().ImageModified) << "one stroke of two is still there";
+    undo();
+    ASSERT_FALSE(f.IsInk(0, 5, 5));
+    EXPECT_FALSE(f.Data().ImageModified) << "the font is back as opened";
+    // Exit asks nothing (a question would be cancelled here).
+    EXPECT_TRUE(f.form->QuerySave());
+    // After a save, the saved font is the one Undo comes back to.
+    f.Click(5, 5);
+    f.form->Action("SaveFont")->trigger();
+    ASSERT_FALSE(f.Data().ImageModified);
+    f.Click(6, 6);
+    undo();
+    EXPECT_FALSE(f.Data().ImageModified) << "the font is back as saved";
+    EXPECT_TRUE(f.form->QuerySave());
+    undo();  // the stroke before the save
+    ASSERT_FALSE(f.IsInk(0, 5, 5));
+    EXPECT_TRUE(f.Data().ImageModified) << "the saved stroke is gone";
+}
+
+// Ctrl+C in the terminal (SIGINT) and a kill (SIGTERM) close the font editor
+// as its close button does: the save question's Cancel keeps the window and
+// the font, and No closes it.
+TEST(ModifiedMark, ACloseSignalAsksTheSaveQuestionFirst) {
+    TFontWindowFixture f;
+    f.Open();
+    f.ShowAndTick();
+    f.Click(5, 5);
+    ASSERT_TRUE(f.Data().ImageModified);
+    int questions = 0;
+    auto answer = [&](QAbstractButton* button) { return ClickStep(button, questions); };
+    f.modalSteps.push_back(answer(f.form->QueryFileSaveForm().CancelButton()));
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return questions == 1; }, 60000));
+    EXPECT_TRUE(f.form->isVisible());
+    EXPECT_TRUE(f.Data().ImageModified);
+    EXPECT_TRUE(f.IsInk(0, 5, 5));
+    f.modalSteps.push_back(answer(f.form->QueryFileSaveForm().NoButton()));
+    ASSERT_EQ(::raise(SIGINT), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.form->isVisible(); }, 60000));
+    EXPECT_EQ(questions, 2);
 }
 
 }  // namespace

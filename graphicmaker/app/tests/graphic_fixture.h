@@ -1,7 +1,9 @@
 #pragma once
 // A working folder with the composer's hand-over files, a main window over
 // it, and hooks that answer every dialog and record every message.
+#include <QAbstractButton>
 #include <QDialog>
+#include <QTest>
 #include <QTemporaryDir>
 #include <cstdint>
 #include <deque>
@@ -14,6 +16,7 @@
 #include "base/report.h"
 #include "graphicmaker/app/main_form.h"
 #include "graphicmaker/app/ui_hooks.h"
+#include "graphicmaker/app/view_widgets.h"
 #include "graphicmaker/graphic_data.h"
 #include "graphicmaker/textanim/text_animate_form.h"
 #include "graphicmaker/tools/tool_hooks.h"
@@ -72,6 +75,24 @@ struct TGraphicFixture {
         return *form;
     }
 
+    // The window shown with a pen stroke at view point (7, 7): a document
+    // with unsaved changes.
+    TMainForm& OpenWithADrawing() {
+        TMainForm& window = Open();
+        window.show();
+        QTest::mouseClick(window.DrawImage(), Qt::LeftButton, {}, QPoint(7, 7));
+        return window;
+    }
+
     gm::TGraphicData& Data() { return gm::GraphicData(); }
     gm::ZolImageList& Frames() { return *gm::GraphicData().Images; }
 };
+
+// A step for the modal hook that counts the dialog and clicks the button.
+inline std::function<int(QDialog&)> ClickStep(QAbstractButton* button, int& count) {
+    return [button, &count](QDialog&) {
+        ++count;
+        QTest::mouseClick(button, Qt::LeftButton);
+        return 0;
+    };
+}

@@ -28,6 +28,8 @@
 #include <QToolButton>
 #include <QToolTip>
 
+#include <signal.h>
+
 #include "base/file_util.h"
 #include "base/ini_file.h"
 #include "base/stream.h"
@@ -893,9 +895,7 @@ TEST(MainForm, AFileThatIsNotAPictureFileKeepsTheOpenDocumentAndItsName) {
 
 TEST(MainForm, YesToTheCloseQuestionWithACancelledOrFailedSaveKeepsTheWindowAndTheDrawing) {
     TGraphicFixture f;
-    TMainForm& form = f.Open();
-    form.show();
-    QTest::mouseClick(form.DrawImage(), Qt::LeftButton, {}, QPoint(7, 7));
+    TMainForm& form = f.OpenWithADrawing();
     ASSERT_TRUE(f.Data().ImageModified);
     const TBitmap32 drawing = f.Frames().Item(0)->Bitmap();
     auto yes = [&](QDialog&) {
@@ -1131,6 +1131,48 @@ TEST_F(StartedByTheComposer, HelpOpensTheShippedManual) {
     ASSERT_EQ(f.messages.size(), 1u);
     EXPECT_EQ(f.messages[0], "The manual could not be opened: the desktop's browser could not show\n" + bin +
                                  "help/graphicmaker.html");
+}
+
+// Ctrl+C in the terminal (SIGINT) and a kill (SIGTERM) close the window as
+// its close button does: the save question comes, its Cancel keeps the
+// window and the drawing, and No closes it. A signal while a dialog is open
+// waits for the dialog, and the question follows it.
+TEST(MainForm, ACloseSignalAsksTheSaveQuestionFirst) {
+    TGraphicFixture f;
+    TMainForm& form = f.OpenWithADrawing();
+    ASSERT_TRUE(f.Data().ImageModified);
+    const TBitmap32 drawing = f.Frames().Item(0)->Bitmap();
+    int questions = 0;
+    auto answer = [&](QAbstractButton* button) { return ClickStep(button, questions); };
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        questions = 0;
+        f.modalSteps.push_back(answer(form.QueryFileSaveForm().CancelButton()));
+        ASSERT_EQ(::raise(signal), 0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return questions == 1; }, 60000));
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_TRUE(f.Data().ImageModified);
+        EXPECT_EQ(f.Frames().Item(0)->Bitmap().Pixel(2, 2), drawing.Pixel(2, 2));
+    }
+    // During the About box: nothing is asked until it has ended.
+    questions = 0;
+    bool waitedForTheDialog = false;
+    f.modalSteps.push_back([&](QDialog& dialog) {
+        dialog.hide();
+        dialog.setModal(true);
+        dialog.show();
+        EXPECT_EQ(::raise(SIGTERM), 0);
+        waitedForTheDialog = QTest::qWaitFor([&] { return form.CloseWaiting(); }, 60000);
+        EXPECT_EQ(questions, 0);
+        EXPECT_TRUE(form.isVisible());
+        return 0;
+    });
+    f.modalSteps.push_back(answer(form.QueryFileSaveForm().NoButton()));
+    Trigger(form, "Help1");
+    EXPECT_TRUE(waitedForTheDialog);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 60000));
+    EXPECT_EQ(questions, 1);
+    EXPECT_FALSE(form.CloseWaiting());
 }
 
 }  // namespace

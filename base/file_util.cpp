@@ -11,9 +11,15 @@
 #include <cstring>
 
 #include "base/exceptions.h"
+#include "base/report.h"
 #include "base/text.h"
 
 namespace {
+
+// A failed write, with the file and the system's reason in place of %1.
+constexpr char kCannotWriteText[] = "Cannot write %1";
+constexpr char kNoTemporaryText[] = "Cannot create a temporary file for %1";
+
 bool IsDelim(char c) { return c == '\\' || c == '/' || c == ':'; }
 
 bool Stat(const std::string& path, struct stat& st) { return !path.empty() && ::stat(path.c_str(), &st) == 0; }
@@ -136,9 +142,12 @@ bool ForceDirectories(const std::string& folder) {
     while (native.size() > 1 && native.back() == '/') native.pop_back();
     if (native.empty()) return false;
     if (DirectoryExists(native)) return true;
-    std::string parent = ExtractFilePath(native);
-    if (!parent.empty() && parent != "/" && !ForceDirectories(parent)) return false;
-    return ::mkdir(native.c_str(), 0755) == 0 || errno == EEXIST;
+    // The folder above, by '/' alone: a drive of a Windows-style name ("C:")
+    // is a folder's name here, as a stored name is found (FindFileNoCase).
+    const size_t slash = native.rfind('/');
+    if (slash != std::string::npos && slash > 0 && !ForceDirectories(native.substr(0, slash))) return false;
+    // A file of that name is no folder.
+    return ::mkdir(native.c_str(), 0755) == 0 || (errno == EEXIST && DirectoryExists(native));
 }
 
 std::vector<std::string> ListFolder(const std::string& folder) {
@@ -159,7 +168,7 @@ void WriteFileAtomic(const std::string& path, const void* data, size_t size, uns
         path,
         [&](const std::string& temporary) {
             const int fd = ::open(temporary.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-            if (fd < 0) throw EWriteError("Cannot write \"" + path + "\": " + std::strerror(errno));
+            if (fd < 0) throw EWriteError(NamedMessage(kCannotWriteText, "\"" + path + "\": " + std::strerror(errno)));
             const auto* p = static_cast<const char*>(data);
             size_t done = 0;
             while (done < size) {
@@ -168,11 +177,11 @@ void WriteFileAtomic(const std::string& path, const void* data, size_t size, uns
                 if (n <= 0) {
                     const int err = n < 0 ? errno : ENOSPC;
                     ::close(fd);
-                    throw EWriteError("Cannot write \"" + path + "\": " + std::strerror(err));
+                    throw EWriteError(NamedMessage(kCannotWriteText, "\"" + path + "\": " + std::strerror(err)));
                 }
                 done += static_cast<size_t>(n);
             }
-            if (::close(fd) != 0) throw EWriteError("Cannot write \"" + path + "\": " + std::strerror(errno));
+            if (::close(fd) != 0) throw EWriteError(NamedMessage(kCannotWriteText, "\"" + path + "\": " + std::strerror(errno)));
         },
         newFileMode);
 }
@@ -184,7 +193,7 @@ std::string NewFileBeside(const std::string& path) {
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = ::mkstemps(name.data(), static_cast<int>(ext.size()));
-    if (fd < 0) throw EWriteError("Cannot create a temporary file for \"" + path + "\": " + std::strerror(errno));
+    if (fd < 0) throw EWriteError(NamedMessage(kNoTemporaryText, "\"" + path + "\": " + std::strerror(errno)));
     ::close(fd);
     return std::string(name.data());
 }
@@ -204,10 +213,10 @@ void WriteFileThrough(const std::string& path, const std::function<void(const st
         const bool synced = fd >= 0 && ::fsync(fd) == 0;
         const int err = errno;
         if (fd >= 0) ::close(fd);
-        if (!synced) throw EWriteError("Cannot write \"" + path + "\": " + std::strerror(err));
+        if (!synced) throw EWriteError(NamedMessage(kCannotWriteText, "\"" + path + "\": " + std::strerror(err)));
         ::chmod(temporary.c_str(), mode);
         if (::rename(temporary.c_str(), target.c_str()) != 0)
-            throw EWriteError("Cannot write \"" + path + "\": " + std::strerror(errno));
+            throw EWriteError(NamedMessage(kCannotWriteText, "\"" + path + "\": " + std::strerror(errno)));
     } catch (...) {
         ::unlink(temporary.c_str());
         throw;

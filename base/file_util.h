@@ -34,6 +34,9 @@ bool DirectoryExists(const std::string& path);
 int64_t FileSize(const std::string& path);
 bool DeleteFile(const std::string& path);
 bool RenameFile(const std::string& from, const std::string& to);
+// Makes the folder and those above it ('\' or '/' between them; a part
+// such as "C:" is a folder's name). False when one cannot be made, or a
+// file stands in its place.
 bool ForceDirectories(const std::string& folder);
 // Names of the entries of a folder (not "." and "..").
 std::vector<std::string> ListFolder(const std::string& folder);

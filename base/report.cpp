@@ -1,5 +1,6 @@
 #include "base/report.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <mutex>
@@ -65,4 +66,24 @@ TReportAnswer AskQuestion(const std::string& text, const std::string& caption, T
     }
     std::fprintf(stderr, "%s: %s (no operator: not confirmed)\n", caption.c_str(), text.c_str());
     return buttons == TReportButtons::OkCancel ? TReportAnswer::Cancel : TReportAnswer::No;
+}
+
+namespace {
+std::mutex g_patternMutex;
+std::vector<std::string> g_patterns;
+}  // namespace
+
+std::string NamedMessage(const char* pattern, const std::string& name) {
+    const std::string text(pattern);
+    {
+        std::lock_guard<std::mutex> lock(g_patternMutex);
+        if (std::find(g_patterns.begin(), g_patterns.end(), text) == g_patterns.end()) g_patterns.push_back(text);
+    }
+    const size_t at = text.find("%1");
+    return at == std::string::npos ? text : text.substr(0, at) + name + text.substr(at + 2);
+}
+
+std::vector<std::string> NamedMessagePatterns() {
+    std::lock_guard<std::mutex> lock(g_patternMutex);
+    return g_patterns;
 }

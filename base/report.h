@@ -63,3 +63,11 @@ public:
     TModalScope(const TModalScope&) = delete;
     TModalScope& operator=(const TModalScope&) = delete;
 };
+
+// A message with a name in it (a file's, a sign's): the pattern with its
+// "%1" replaced by the name. The programs' boxes show such a message in the
+// program's language by its pattern (NamedMessagePatterns), which their
+// French files hold in the context of the core's messages.
+std::string NamedMessage(const char* pattern, const std::string& name);
+// The patterns NamedMessage has filled in so far in this process.
+std::vector<std::string> NamedMessagePatterns();

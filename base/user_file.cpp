@@ -17,13 +17,12 @@
 
 namespace {
 
-std::string ReplaceQuestion(const std::string& path) {
-    return Format("%s already exists.\nDo you want to replace it?", path.c_str());
-}
-
-std::string OpenDocumentText(const std::string& path) {
-    return Format("%s is the open document's own file: Save writes it.", path.c_str());
-}
+// The road's texts; the boxes show them in the program's language.
+constexpr char kReplaceQuestion[] = "%1 already exists.\nDo you want to replace it?";
+constexpr char kOpenDocumentText[] = "%1 is the open document's own file: Save writes it.";
+constexpr char kNotAFileText[] = "Cannot write %1: not a file";
+constexpr char kCannotOpenText[] = "Cannot open file %1";
+constexpr char kCannotReadText[] = "Cannot read %1";
 
 std::string Absolute(const std::string& path) {
     const std::string native = ToNativePath(path);
@@ -61,7 +60,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 bool MayWriteUserFile(const TUserFile& file) {
     if (file.path.empty()) return false;
     if (SameFile(file.path, file.openDocument)) {
-        ShowFailure(OpenDocumentText(file.path));
+        ShowFailure(NamedMessage(kOpenDocumentText, file.path));
         return false;
     }
     const std::string existing = FindFileNoCase(file.path);
@@ -69,11 +68,11 @@ bool MayWriteUserFile(const TUserFile& file) {
     struct stat st {};
     if (::stat(existing.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         // A folder of that name is not asked about: it is not replaced.
-        ShowFailure(!file.failureText.empty() ? file.failureText : "Cannot write " + file.path + ": not a file");
+        ShowFailure(!file.failureText.empty() ? file.failureText : NamedMessage(kNotAFileText, file.path));
         return false;
     }
     if (file.confirmed) return true;
-    return AskQuestion(ReplaceQuestion(file.path), "Warning", TReportButtons::YesNoDefaultNo) ==
+    return AskQuestion(NamedMessage(kReplaceQuestion, file.path), "Warning", TReportButtons::YesNoDefaultNo) ==
            TReportAnswer::Yes;
 }
 
@@ -97,13 +96,13 @@ TUserWrite CopyUserFile(const std::string& source, const TUserFile& file) {
     const std::string from = FindFileNoCase(source);
     struct stat st {};
     if (from.empty() || ::stat(from.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        ShowFailure("Cannot open file " + source);
+        ShowFailure(NamedMessage(kCannotOpenText, source));
         return TUserWrite::Failed;
     }
     return WriteUserFileWith(file, [&](const std::string& temporary) {
         const std::vector<uint8_t> bytes = ReadWholeFile(from);
         if (static_cast<int64_t>(bytes.size()) != static_cast<int64_t>(st.st_size))
-            throw EReadError("Cannot read " + source);
+            throw EReadError(NamedMessage(kCannotReadText, source));
         WriteFileAtomic(temporary, bytes);
         struct timespec times[2] = {st.st_atim, st.st_mtim};
         ::utimensat(AT_FDCWD, temporary.c_str(), times, 0);

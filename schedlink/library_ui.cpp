@@ -29,6 +29,18 @@ bool HasDisplay() {
 
 QString Q(const std::string& s) { return QString::fromLocal8Bit(s.c_str()); }
 
+// A message of the engine or of the core (a file written for the operator)
+// in the library's language.
+QString LibraryText(const std::string& english) {
+    const QString text = TransferStatusText(english);
+    return text != Q(english) ? text : winkit::TranslatedCoreText(english);
+}
+
+QString LibraryCaption(const std::string& english) {
+    const QString text = TransferText(english.c_str());
+    return text != Q(english) ? text : QCoreApplication::translate("CoreMessages", english.c_str());
+}
+
 }  // namespace
 
 bool EnsureLibraryApplication() {
@@ -64,8 +76,8 @@ void SetLibraryMessageHandler(SchedlinkMessageHandler handler, void* context) {
 int ShowLibraryMessage(const std::string& englishText, const std::string& englishCaption, bool modal) {
     // The engine's messages in the library's language; a text given in it
     // already stays as it is.
-    const std::string text = TransferStatusText(englishText).toStdString();
-    const std::string caption = TransferText(englishCaption.c_str()).toStdString();
+    const std::string text = LibraryText(englishText).toStdString();
+    const std::string caption = LibraryCaption(englishCaption).toStdString();
     if (g_handler) return g_handler(g_handlerContext, text.c_str(), caption.c_str());
     if (!EnsureLibraryApplication()) {
         std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
@@ -107,8 +119,8 @@ void InstallLibraryReports() {
             buttons == TReportButtons::YesNoCancel ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel
             : buttons == TReportButtons::OkCancel  ? QMessageBox::Ok | QMessageBox::Cancel
                                                    : QMessageBox::Yes | QMessageBox::No;
-        QMessageBox box(QMessageBox::Question, Q(TransferText(caption.c_str()).toStdString()),
-                        Q(TransferStatusText(text).toStdString()), shown, winkit::TopmostWindowOr(nullptr));
+        QMessageBox box(QMessageBox::Question, LibraryCaption(caption), LibraryText(text), shown,
+                        winkit::TopmostWindowOr(nullptr));
         if (buttons == TReportButtons::YesNoDefaultNo) box.setDefaultButton(QMessageBox::No);
         winkit::FitTitleBar(box);
         switch (box.exec()) {

@@ -4,6 +4,7 @@
 
 #include "base/file_util.h"
 #include "base/text.h"
+#include "base/user_file.h"
 #include "schedule/schedule_commands.h"
 #include "schedule/sequence.h"
 #include "schedule/time_text_private.h"
@@ -328,30 +329,61 @@ void ScheduleDocument::SaveArchive(TStream& s) {
     WriteArchiveEntries(s, Schedule);
     std::vector<std::string> files;
     std::string missing;
+    const auto lacking = [&missing](const std::string& name) { missing += (missing.empty() ? "" : ", ") + name; };
+    // What a message needs goes after it.
+    const auto carryNeeds = [&](const std::string& message) {
+        if (message.empty() || !CollectMessageFiles) return;
+        for (const std::string& related : CollectMessageFiles(message)) {
+            files.push_back(ResolveArchivedFile(ArchiveFolder, related));
+            if (files.back().empty()) lacking(related);
+        }
+    };
     for (int i = 0; i < Schedule.Count(); ++i) {
         const std::string& name = Schedule.Items(i).Name;
         std::string resolved = ResolveArchivedFile(ArchiveFolder, name);
         // An archive without the file its entry plays would lose the file
         // for good: nothing is written, and the file is named.
-        if (resolved.empty() && !name.empty() && !IsTokenListData(name) && !IsSequenceData(name))
-            missing += (missing.empty() ? "" : ", ") + name;
+        if (resolved.empty() && !name.empty() && !IsTokenListData(name) && !IsSequenceData(name)) lacking(name);
         files.push_back(resolved);
-        if (resolved.empty() || !CollectMessageFiles) continue;
-        for (const std::string& related : CollectMessageFiles(resolved)) {
-            files.push_back(ResolveArchivedFile(ArchiveFolder, related));
-            if (files.back().empty()) missing += (missing.empty() ? "" : ", ") + related;
+        carryNeeds(resolved);
+        if (!IsSequenceData(name)) continue;
+        // A sequence's messages travel as an entry's own do (a damaged
+        // sequence is named by the schedule's checks and carries nothing).
+        TSequence sequence;
+        try {
+            sequence.LoadFromString(name);
+        } catch (const std::exception&) {
+            continue;
+        }
+        for (int k = 0; k < sequence.Count(); ++k) {
+            const std::string& item = sequence.GetItem(k);
+            if (item.empty() || IsTokenListData(item)) continue;
+            files.push_back(ResolveArchivedFile(ArchiveFolder, item));
+            if (files.back().empty()) lacking(item);
+            carryNeeds(files.back());
         }
     }
     if (!missing.empty())
         throw EWriteError("The schedule archive was not saved, a file it carries cannot be found: " + missing);
+    // The archive's files are unpacked by their bare names into one folder:
+    // of two files of one name, one would take the other's place.
+    for (size_t i = 0; i < files.size(); ++i)
+        for (size_t j = i + 1; j < files.size(); ++j)
+            if (!files[i].empty() && SameText(ExtractFileName(files[i]), ExtractFileName(files[j])) &&
+                !SameFile(files[i], files[j]))
+                throw EWriteError("The schedule archive was not saved, two of its files have one name: " +
+                                  files[i] + ", " + files[j]);
     if (files.size() > 0xFFFF) throw EWriteError("Too many files for a schedule archive");
     s.WriteU16(static_cast<uint16_t>(files.size()));
     for (const std::string& f : files) WriteArchivedFile(s, f);
 }
 
+std::string ScheduleDocument::SaveTarget(const std::string& path) const {
+    return ExtractFileExt(path).empty() ? path + KindExtension(Kind) : path;
+}
+
 std::string ScheduleDocument::SaveScheduleFile(const std::string& path) {
-    std::string target = path;
-    if (ExtractFileExt(target).empty()) target += KindExtension(Kind);
+    const std::string target = SaveTarget(path);
     std::string ext = LowerCase(ExtractFileExt(target));
 
     // Merge with the kind the working list was made for, then switch.

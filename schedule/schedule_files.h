@@ -91,6 +91,9 @@ public:
     // be found (EWriteError naming it); on any error nothing is written and
     // the kind stays. Returns the path written.
     std::string SaveScheduleFile(const std::string& path);
+    // The file a save under the path writes: the path, with the kind's
+    // extension when it has none.
+    std::string SaveTarget(const std::string& path) const;
     // Opens a schedule: the kind follows the extension (another extension
     // is read with the current kind's reader). A file that does not read
     // whole (cut short, or no schedule at all: a negative count, an entry

@@ -15,5 +15,7 @@ QString CoreMessageText(const std::string& text) {
                            QT_TRANSLATE_NOOP("CoreMessages", "The schedule archive holds a file without a valid name: %1"),
                            QT_TRANSLATE_NOOP("CoreMessages", "The file %1 is too large for a schedule archive"),
                            QT_TRANSLATE_NOOP("CoreMessages",
-                                             "The schedule archive was not saved, a file it carries cannot be found: %1")});
+                                             "The schedule archive was not saved, a file it carries cannot be found: %1"),
+                           QT_TRANSLATE_NOOP("CoreMessages",
+                                             "The schedule archive was not saved, two of its files have one name: %1")});
 }

@@ -10,6 +10,7 @@
 #include "base/file_util.h"
 #include "base/report.h"
 #include "base/text.h"
+#include "base/user_file.h"
 #include "scheduler/core_texts.h"
 #include "scheduler/scheduler_hooks.h"
 #include "scheduler/send/schedule_sender.h"
@@ -124,9 +125,17 @@ bool TScheduleEditForm::SaveScheduleAs1Click() {
     const QString path = ChooseScheduleFile(this, TSchedulerFileDialog::Save, tr("Save file"), tr(kSaveFilter),
                                             filterIndex, "sfh", Qs(CurrentFolder()), ShownFileName());
     if (path.isEmpty()) return false;
+    // The extension goes on before the question: the file asked about is
+    // the file written. An existing file is replaced only on Yes.
+    const std::string target = doc_.SaveTarget(path.toStdString());
+    if (FileExists(target) &&
+        AskQuestion(tr("%1 already exists.\nDo you want to replace it?").arg(Qs(target)).toStdString(), "WARNING",
+                    TReportButtons::YesNoDefaultNo) != TReportAnswer::Yes)
+        return false;
+    if (!MayWriteUserFile(TUserFile(target, std::string(), true))) return false;
     bool saved = false;
     try {
-        doc_.SaveScheduleFile(path.toStdString());
+        doc_.SaveScheduleFile(target);
         saved = true;
     } catch (const std::exception& e) {
         ShowFileError(e);

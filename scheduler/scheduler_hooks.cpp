@@ -29,6 +29,9 @@ QString ChooseScheduleFile(QWidget* parent, TSchedulerFileDialog kind, const QSt
     request.save = kind == TSchedulerFileDialog::Save;
     request.filterIndex = filterIndex;
     request.fileName = fileName;
+    // The command asks about an existing file itself, once the extension
+    // is on the name.
+    request.confirmOverwrite = false;
     return winkit::RunFileDialog(parent, request);
 }
 

@@ -14,7 +14,9 @@ using TSchedulerFileNameHook =
     std::function<QString(TSchedulerFileDialog kind, const QString& folder, const QString& fileName)>;
 void SetSchedulerFileNameHook(TSchedulerFileNameHook hook);
 // The open or save dialog (title, filter with ";;" between the choices,
-// filter index from 1, default suffix); the hook when one is installed.
+// filter index from 1, default suffix); the hook when one is installed. The
+// save dialog asks nothing about an existing file: the command asks, once
+// the extension is on the name.
 QString ChooseScheduleFile(QWidget* parent, TSchedulerFileDialog kind, const QString& title, const QString& filter,
                            int filterIndex, const QString& defaultSuffix, const QString& folder,
                            const QString& fileName);

@@ -21,7 +21,9 @@ named text constant, given to ReportMessage, AskQuestion, the transfer
 window's ShowMessage and Execute, or kept as the transfer engine's error
 text) must each have a finished French there, in one of the French files the
 program loads. A text made with a name in it cannot be looked up whole and
-is not checked.
+is not checked, but a message made with NamedMessage (base/report.h) is
+looked up by its pattern: each pattern given to it (a literal or a named
+text constant) must have its French there too.
 
   python3 scripts/check_translations.py [--root DIR] [--lupdate PATH]
 
@@ -77,6 +79,9 @@ CORE_BOXES = {
     # The transfer engine's messages, which the transfer windows' boxes (the
     # library's, and the scheduler's) show.
     "transfer windows": (["schedlink/windows/translations/schedlink_forms_fr.ts"], "TransferWindows", ["transfer"]),
+    # The library's own boxes show the core's messages of the files it
+    # writes for the operator (the Remote Schedule Manager's Save As).
+    "libschedlink": (["schedlink/windows/translations/schedlink_forms_fr.ts"], "CoreMessages", ["base"]),
 }
 # Core files whose messages no core box shows.
 CORE_BOX_EXCLUDED = {
@@ -86,6 +91,8 @@ CORE_BOX_EXCLUDED = {
 # The calls that hand a text (first argument) and, but SetError, a caption
 # (second argument) to a box.
 BOX_CALL = re.compile(r"\b(ReportMessage|AskQuestion|ShowMessage|Execute|SetError)\s*\(")
+# The messages with a name in them, shown by their pattern (first argument).
+NAMED_CALL = re.compile(r"\bNamedMessage\s*\(")
 ERROR_TEXT = re.compile(r"\berrorText_\s*=\s*([^;]*);")
 LITERAL = r'"(?:\\.|[^"\\\n])*"'
 WHOLE_LITERAL = re.compile(r"^\s*(?:" + LITERAL + r"\s*)+$")
@@ -346,6 +353,10 @@ def core_box_texts(root, folders):
                 take(args[1], rel)
         for m in ERROR_TEXT.finditer(text):
             take(m.group(1), rel)
+        for m in NAMED_CALL.finditer(text):
+            args = call_arguments(text, m.end() - 1)
+            if args:
+                take(args[0], rel)
     return found
 
 

@@ -81,14 +81,43 @@ std::function<QWidget*()> BoxParent(QWidget* parent, TBoxOwner owner) {
 
 }  // namespace
 
+namespace {
+
+// A message with a name in it (base/report.h's NamedMessage) in the
+// program's language by its pattern; the pattern that keeps the most of
+// the text its own decides. Null when none fits or none is translated.
+QString TranslatedNamedText(const QString& text) {
+    QString best;
+    int bestLength = -1;
+    for (const std::string& pattern : NamedMessagePatterns()) {
+        const QString english = QString::fromStdString(pattern);
+        const int at = english.indexOf("%1");
+        if (at < 0) continue;
+        const QString before = english.left(at), after = english.mid(at + 2);
+        if (before.size() + after.size() <= bestLength || text.size() < before.size() + after.size() ||
+            !text.startsWith(before) || !text.endsWith(after))
+            continue;
+        const QString french = QCoreApplication::translate("CoreMessages", pattern.c_str());
+        if (french == english) continue;
+        best = french.arg(text.mid(before.size(), text.size() - before.size() - after.size()));
+        bestLength = before.size() + after.size();
+    }
+    return best;
+}
+
+}  // namespace
+
 QString TranslatedCoreText(const std::string& text) {
     const QString whole = QCoreApplication::translate("CoreMessages", text.c_str());
-    if (whole != QString::fromStdString(text) || text.find('\n') == std::string::npos) return whole;
+    if (whole != QString::fromStdString(text)) return whole;
+    const QString named = TranslatedNamedText(whole);
+    if (!named.isNull()) return named;
+    if (text.find('\n') == std::string::npos) return whole;
     // A text that gathers several messages, one a line, in the program's
     // language line by line.
     QStringList lines;
     for (const QString& line : QString::fromStdString(text).split('\n'))
-        lines << (line.isEmpty() ? line : QCoreApplication::translate("CoreMessages", line.toUtf8().constData()));
+        lines << (line.isEmpty() ? line : TranslatedCoreText(line.toStdString()));
     return lines.join('\n');
 }
 
@@ -111,8 +140,9 @@ void InstallMessageBoxes(QWidget* parent, TBoxOwner owner) {
     SetQuestionHandler([boxParent](const std::string& text, const std::string& caption, TReportButtons buttons) {
         const QMessageBox::StandardButton defaultButton =
             buttons == TReportButtons::YesNoDefaultNo ? QMessageBox::No : QMessageBox::NoButton;
-        QMessageBox box(QMessageBox::Question, QString::fromStdString(caption), QString::fromStdString(text),
-                        BoxButtons(buttons), boxParent());
+        // In the program's language, as the messages.
+        QMessageBox box(QMessageBox::Question, QCoreApplication::translate("CoreMessages", caption.c_str()),
+                        TranslatedCoreText(text), BoxButtons(buttons), boxParent());
         // As Qt's own question: the button asked for, else the accepting one.
         if (defaultButton != QMessageBox::NoButton) {
             box.setDefaultButton(defaultButton);

@@ -1,7 +1,8 @@
 #pragma once
 // Shows the core's messages and questions (base/report.h) in the desktop's
 // message boxes: the report's caption as the window title, its icon, and
-// the buttons the question asks for.
+// the buttons the question asks for; messages and questions alike in the
+// program's language.
 #include <QString>
 #include <string>
 
@@ -20,7 +21,8 @@ enum class TBoxOwner {
 };
 
 // A library's message in the program's language (context "CoreMessages"):
-// whole where the French file has it, else line by line, for a text that
+// whole where the French file has it, else by the pattern of a message
+// with a name in it (NamedMessage), else line by line, for a text that
 // gathers several messages.
 QString TranslatedCoreText(const std::string& text);
 // Installs the boxes as the core's report and question handlers.

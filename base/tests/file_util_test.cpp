@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "base/file_util.h"
 #include "base/stream.h"
 
@@ -45,6 +47,43 @@ TEST(FileNames, FindsFilesWithoutRegardToCaseAndReplacesThemWhole) {
     rmdir((dir + "/Sub/Deep").c_str());
     rmdir((dir + "/Sub").c_str());
     rmdir(dir.c_str());
+}
+
+// A Windows-style drive in a name ("C:\\Logos") is a folder's name here, as
+// a stored name is found (FindFileNoCase); a name whose part is a file is
+// refused.
+TEST(FileNames, ForceDirectoriesMakesFoldersOfDriveNamesAndRefusesFiles) {
+    char tmpl[] = "/tmp/fileutildriveXXXXXX";
+    const std::string dir = std::string(mkdtemp(tmpl)) + "/";
+    WriteFileAtomic(dir + "afile", std::vector<uint8_t>{1});
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    const struct {
+        std::string folder;
+        bool made;
+        std::string madeAs;  // the folder made
+    } cases[] = {
+        {dir + "C:", true, dir + "C:"},
+        {dir + "D:\\Logos\\Sub\\", true, dir + "D:/Logos/Sub"},
+        {"E:\\data", true, dir + "E:/data"},
+        {"F:", true, dir + "F:"},
+        {dir + "x/G:/y:", true, dir + "x/G:/y:"},
+        {dir + "afile", false, ""},
+        {dir + "afile/C:/sub", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        EXPECT_EQ(ForceDirectories(c.folder), c.made);
+        if (c.made) {
+            EXPECT_TRUE(DirectoryExists(c.folder));
+            struct stat st {};
+            EXPECT_TRUE(stat(c.madeAs.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+        }
+    }
+    ASSERT_EQ(chdir(here), 0);
+    EXPECT_TRUE(FileExists(dir + "afile"));
+    std::filesystem::remove_all(dir);
 }
 
 TEST(FileNames, WholeFileWritesKeepThePermissionsOfTheFileTheyReplace) {

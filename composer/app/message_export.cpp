@@ -51,6 +51,35 @@ TUserFile TMessageExport::Target(const std::string& path) const {
     return file;
 }
 
+std::vector<std::string> TMessageExport::Sources() const {
+    std::vector<std::string> sources;
+    const EMessageDocument& doc = MessageDocument();
+    if (const auto* fonts = dynamic_cast<const ExtFontManager*>(doc.extFonts))
+        for (int32_t i = 1; i < fonts->Count(); ++i)
+            if (!fonts->Item(i).name.empty()) sources.push_back(WithSeparator(fonts->Folder()) + fonts->Item(i).name);
+    const auto add = [&sources](const std::string& source, const std::string& named) {
+        sources.push_back(source.empty() ? named : source);
+    };
+    for (int32_t slot = 0; slot < doc.logos.SlotCount(); ++slot)
+        if (const ELogoFile* file = doc.logos.File(slot)) add(ResolvePicturePath(file->path), file->path);
+    for (int a = 0; a < doc.animations.SlotCount(); ++a)
+        if (const ANIMA* anim = doc.animations.Items(a))
+            for (const auto& step : anim->steps)
+                if (step) add(StepSource(step->path, step->folder, step->baseName), step->path);
+    for (const auto& frame : doc.frames)
+        if (frame->BackLogoFrameCount() > 0)
+            add(doc.backLogos.EntrySourceFile(frame->backLogo), doc.backLogos.Name(frame->backLogo));
+    return sources;
+}
+
+std::string TMessageExport::StepSource(const std::string& path, const std::string& folder,
+                                       const std::string& baseName) const {
+    // The step's own picture file, else its folder and base name with
+    // ".CX4", else the same beside the message.
+    if (FileExists(path)) return path;
+    return ResolvePicturePath(WithSeparator(folder) + baseName + ".CX4");
+}
+
 TMessageExport::TMessageExport(std::string currentFileName, TLinkSettings link)
     : currentFileName_(std::move(currentFileName)), link_(std::move(link)) {}
 
@@ -67,6 +96,23 @@ bool TMessageExport::Run(const std::string& destination) {
     messageFile_ = Target(WithSeparator(destination) + ExtractNamePart(currentFileName_));
     if (!MayWriteUserFile(messageFile_)) return false;
     messageFile_.confirmed = true;
+    // The message names its files by their bare names in the folder: two
+    // files of one name cannot both be there, nor one take the other's
+    // place.
+    const std::vector<std::string> sources = Sources();
+    for (size_t i = 0; i < sources.size(); ++i)
+        for (size_t j = i + 1; j < sources.size(); ++j)
+            if (SameText(ExtractNamePart(sources[i]), ExtractNamePart(sources[j])) && !SameFile(sources[i], sources[j]) &&
+                !SameText(sources[i], sources[j])) {
+                ReportMessage(QCoreApplication::translate("TExportFileForm",
+                                                          "%1 and %2 have the same name, and the export folder can "
+                                                          "hold only one of them. Nothing was exported: rename one "
+                                                          "of the files.")
+                                  .arg(QString::fromStdString(sources[i]), QString::fromStdString(sources[j]))
+                                  .toStdString(),
+                              Shown(QT_TRANSLATE_NOOP("TExportFileForm", "ERROR")), TReportIcon::Error);
+                return false;
+            }
     if (!ExportFonts(destination)) return false;
     return ExportMessageFiles(destination);
 }
@@ -179,10 +225,7 @@ bool TMessageExport::ExportMessageFiles(std::string destination) {
         if (!anim) continue;
         for (const auto& step : anim->steps) {
             if (!step) continue;
-            // The step's own picture file, else its folder and base name
-            // with ".CX4", else the same beside the message.
-            std::string source = FileExists(step->path) ? step->path : std::string();
-            if (source.empty()) source = ResolvePicturePath(WithSeparator(step->folder) + step->baseName + ".CX4");
+            const std::string source = StepSource(step->path, step->folder, step->baseName);
             bool failed = false;
             const std::string path = exportPicture(source, step->path, failed);
             if (failed) return false;

@@ -23,7 +23,9 @@ public:
     // its name to Lines(), a file that is its own target a "to self" line
     // in the program's language. A picture the message
     // carries only in its file container is written out from there, and the
-    // exported message carries every picture under its new name. A failing
+    // exported message carries every picture under its new name. Two
+    // different files of one name are refused, both named, before anything
+    // is written (the folder can hold only one of them): false. A failing
     // copy ends the export, shown, with no message file: false. A file that
     // is nowhere (a picture, a background video) is left out and named at
     // the end in place of "Done!": false.
@@ -37,6 +39,12 @@ public:
 private:
     // A file of the export as the road takes it.
     TUserFile Target(const std::string& path) const;
+    // Where each file the export writes beside the message comes from: a
+    // file on disk, else the name of a picture the message carries.
+    std::vector<std::string> Sources() const;
+    // The file an animation step's picture is copied from ("" when it is
+    // only carried, or nowhere).
+    std::string StepSource(const std::string& path, const std::string& folder, const std::string& baseName) const;
     bool ExportFonts(const std::string& destination);
     bool ExportMessageFiles(std::string destination);
     // Copies the file into the folder through the road; a file that is its

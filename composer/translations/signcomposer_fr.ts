@@ -3244,6 +3244,10 @@ Seuls des cadres de la taille et des couleurs de ce panneau peuvent être collé
     <context>
         <name>TExportFileForm</name>
         <message>
+            <source>%1 and %2 have the same name, and the export folder can hold only one of them. Nothing was exported: rename one of the files.</source>
+            <translation>%1 et %2 portent le même nom, et le dossier d'exportation ne peut contenir que l'un des deux. Rien n'a été exporté : renommez l'un des fichiers.</translation>
+        </message>
+        <message>
             <source>Export Files</source>
             <translation>Exporter les fichiers</translation>
         </message>
@@ -3584,6 +3588,36 @@ Seuls des cadres de la taille et des couleurs de ce panneau peuvent être collé
         <message>
             <source>Error: Internet Port should be between 0 to 65535!</source>
             <translation>Erreur : le port Internet doit être compris entre 0 et 65535 !</translation>
+        </message>
+        <message>
+            <source>%1 already exists.
+Do you want to replace it?</source>
+            <translation>%1 existe déjà.
+Voulez-vous le remplacer ?</translation>
+        </message>
+        <message>
+            <source>%1 is the open document&apos;s own file: Save writes it.</source>
+            <translation>%1 est le fichier du document ouvert : c&apos;est Enregistrer qui l&apos;écrit.</translation>
+        </message>
+        <message>
+            <source>Cannot write %1: not a file</source>
+            <translation>Impossible d&apos;écrire %1 : ce n&apos;est pas un fichier</translation>
+        </message>
+        <message>
+            <source>Cannot open file %1</source>
+            <translation>Impossible d&apos;ouvrir le fichier %1</translation>
+        </message>
+        <message>
+            <source>Cannot read %1</source>
+            <translation>Impossible de lire %1</translation>
+        </message>
+        <message>
+            <source>Cannot write %1</source>
+            <translation>Impossible d&apos;écrire %1</translation>
+        </message>
+        <message>
+            <source>Cannot create a temporary file for %1</source>
+            <translation>Impossible de créer un fichier temporaire pour %1</translation>
         </message>
     </context>
     <context>

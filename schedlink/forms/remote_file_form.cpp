@@ -4,7 +4,6 @@
 #include <QSignalBlocker>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QVBoxLayout>
 #include <sys/stat.h>
 
@@ -12,6 +11,7 @@
 
 #include "base/file_util.h"
 #include "base/ini_file.h"
+#include "base/report.h"
 #include "base/text.h"
 #include "schedlink/forms/sign_dialog_connection.h"
 #include "schedlink/forms/sign_dialog_texts.h"
@@ -89,10 +89,9 @@ TRemoteFileForm::TRemoteFileForm(QWidget* parent) : QDialog(parent) {
     winkit::Connect(SendBtn, &QPushButton::clicked, this, [this] { SendBtnClick(); });
     winkit::Connect(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
     winkit::Connect(BitBtn1, &QPushButton::clicked, this, &QDialog::close);
-    AskYesNo = [this](const std::string& text, const std::string& caption) {
-        // No is the default: Yes replaces a file.
-        return QMessageBox::question(this, Q(caption), Q(text), QMessageBox::Yes | QMessageBox::No,
-                                     QMessageBox::No) == QMessageBox::Yes;
+    AskYesNo = [](const std::string& text, const std::string& caption) {
+        // The program's question box, No the default: Yes replaces a file.
+        return AskQuestion(text, caption, TReportButtons::YesNoDefaultNo) == TReportAnswer::Yes;
     };
     FollowLanguage(this);
 }

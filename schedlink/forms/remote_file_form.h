@@ -43,7 +43,8 @@ public:
     // Asks for the service code unless it was given in this opening.
     bool CheckCode();
     // The Yes/No question before a local file, or a file on the sign, is
-    // replaced (a test answers it): true for Yes.
+    // replaced: true for Yes. The program's question box (base/report.h),
+    // with No as the default.
     std::function<bool(const std::string& text, const std::string& caption)> AskYesNo;
 
     QTreeWidget* RemoteFileView;

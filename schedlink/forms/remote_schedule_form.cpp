@@ -32,6 +32,11 @@ const int kModeColumn = 12;
 constexpr const char* kScheduleReadError = QT_TRANSLATE_NOOP("SignDialogs", "Read schedule list error...");
 constexpr const char* kTitle = QT_TRANSLATE_NOOP("SignDialogs", "Remote Schedule Manager");
 constexpr const char* kScheduleNotRead = QT_TRANSLATE_NOOP("SignDialogs", "Remote Schedule Manager - schedule not read");
+// Save As with nothing to save says why.
+constexpr const char* kNothingReadToSave =
+    QT_TRANSLATE_NOOP("SignDialogs", "No schedule was read from the sign: there is nothing to save.");
+constexpr const char* kEmptyScheduleToSave =
+    QT_TRANSLATE_NOOP("SignDialogs", "The sign's schedule is empty: there is nothing to save.");
 }  // namespace
 
 TRemoteScheduleForm::TRemoteScheduleForm(QWidget* parent) : QDialog(parent) {
@@ -165,7 +170,11 @@ bool TRemoteScheduleForm::SaveTo(const std::string& path) {
 }
 
 void TRemoteScheduleForm::SaveBtnClick() {
-    if (list_.Count() == 0) return;
+    if (list_.Count() == 0) {
+        ReportMessage(SignDialogMessage(scheduleRead_ ? kEmptyScheduleToSave : kNothingReadToSave),
+                      SignDialogMessage("INFO"), TReportIcon::Information);
+        return;
+    }
     const std::string name = WithExtension(AskSaveName ? AskSaveName() : std::string(), ".seh");
     if (!name.empty()) SaveTo(name);
 }
@@ -176,6 +185,7 @@ void TRemoteScheduleForm::RefreshBtnClick() {
     ScheduleList fromSign;
     const bool read = !requests_ || requests_->ReadRemoteSchedule(fromSign, ListNumber == 1 ? 1 : 2) == 0;
     if (!read) fromSign.Clear();
+    scheduleRead_ = read;
     ShowSchedule(fromSign);
     // A sign that did not answer (a lost link) is not shown as an empty
     // schedule: a box says so, and the caption keeps saying it once the box

@@ -67,4 +67,6 @@ private:
     TDataTransfer* transfer_ = nullptr;
     TSignRequests* requests_ = nullptr;
     bool reloading_ = false, previewing_ = false, running_ = false, all_ = false;
+    // The last Reload read the sign's schedule (an empty one too).
+    bool scheduleRead_ = false;
 };

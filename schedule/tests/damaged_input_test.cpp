@@ -67,7 +67,10 @@ std::string SequenceText() {
 // files into the archive folder only.
 TEST_F(DamagedSchedulerInput, ScheduleFiles) {
     const Bytes body = {'o', 'n', 'e'};
-    const std::string message = Put("ONE.S8H", body);
+    // The message, and the sequence's messages, which the archive carries,
+    // where it finds them by their bare names.
+    const std::string message = Put("archive/ONE.S8H", body);
+    Put("archive/TWO.S8H", {'t', 'w', 'o'});
     struct Case {
         ScheduleKind kind;
         const char* file;

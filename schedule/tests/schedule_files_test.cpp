@@ -31,6 +31,18 @@ protected:
         auto v = ReadWholeFile(P(name));
         return std::string(v.begin(), v.end());
     }
+    // The save as an archive is refused, naming the file it lacks, and the
+    // archive already there stays as it was.
+    void ExpectArchiveRefused(ScheduleDocument& doc, const std::string& archive, const std::string& lacking) {
+        Put(archive, "the archive as it was");
+        try {
+            doc.SaveScheduleFile(P(archive));
+            ADD_FAILURE() << "saved without " << lacking;
+        } catch (const EWriteError& e) {
+            EXPECT_NE(std::string(e.what()).find(P(lacking)), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(Read(archive), "the archive as it was");
+    }
     TTempFolder folder_;
     std::string dir_;
 };
@@ -366,6 +378,13 @@ TEST_F(ScheduleFiles, ArchiveCarriesFilesAndEmptyRecords) {
                                                   : std::vector<std::string>{};
     };
     doc.LoadShown();
+    // Two files of one name: unpacked into one folder, one would take the
+    // other's place. Both are named, and nothing is written.
+    ExpectArchiveRefused(doc, "pack.sar", "msgs/ONE.S8H");
+    ExpectArchiveRefused(doc, "pack.sar", "other/ONE.S8H");
+    doc.Schedule.Delete(2);
+    doc.Schedule.Add(Entry(P("msgs/ONE.S8H"), "01:00:00", "02:00:00"));
+    doc.LoadShown();
     doc.SaveScheduleFile(P("pack.sar"));
 
     // The entries carry bare names; the file list follows them.
@@ -378,7 +397,7 @@ TEST_F(ScheduleFiles, ArchiveCarriesFilesAndEmptyRecords) {
     EXPECT_EQ(loaded.Schedule.Items(0).Name, "ONE.S8H");
     // A file the document did not unpack is not its own to delete.
     EXPECT_EQ(Read("archive/STALE.BIN"), "x");
-    EXPECT_EQ(Read("archive/ONE.S8H"), "later");
+    EXPECT_EQ(Read("archive/ONE.S8H"), "one");
     EXPECT_EQ(Read("archive/FONT.PTN"), "font");
     EXPECT_EQ(loaded.Schedule.Items(1).Name, Token("clock"));
     // The next schedule opened removes what the archive unpacked, and that
@@ -391,7 +410,7 @@ TEST_F(ScheduleFiles, ArchiveCarriesFilesAndEmptyRecords) {
     EXPECT_FALSE(FileExists(P("archive/FONT.PTN")));
     EXPECT_EQ(Read("archive/STALE.BIN"), "x");
 
-    // ONE, FONT, empty record (the token list), ONE (other), FONT.
+    // ONE, FONT, empty record (the token list), ONE again, FONT.
     TMemoryStream ms;
     ms.LoadFromFile(P("pack.sar"));
     ScheduleList entries;
@@ -399,25 +418,61 @@ TEST_F(ScheduleFiles, ArchiveCarriesFilesAndEmptyRecords) {
     EXPECT_EQ(ms.ReadU16(), 5);
 }
 
+// A sequence's messages travel in the archive with what they need, as an
+// entry's own message does; reopened where the messages' folders are gone,
+// the sequence plays the archived copies.
+TEST_F(ScheduleFiles, AnArchiveCarriesTheMessagesOfItsSequences) {
+    Put("msgs/S1.S8H", "first");
+    Put("msgs/S2.S8H", "second");
+    Put("msgs/CLIP.AVI", "video");
+    TSequence sequence;
+    sequence.Name = "Show";
+    sequence.Add(P("msgs/S1.S8H"));
+    sequence.Add(Token("clock"));
+    sequence.Add(P("msgs/S2.S8H"));
+    ScheduleDocument doc(kToday);
+    doc.ArchiveFolder = P("archive");
+    doc.Reset(ScheduleKind::Archive);
+    doc.Schedule.Add(Entry(sequence.SaveToString(), "01:00:00", "02:00:00"));
+    doc.CollectMessageFiles = [&](const std::string& path) {
+        return ExtractFileName(path) == "S2.S8H" ? std::vector<std::string>{P("msgs/CLIP.AVI")}
+                                                 : std::vector<std::string>{};
+    };
+    doc.LoadShown();
+    doc.SaveScheduleFile(P("show.sar"));
+    fs::remove_all(P("msgs"));
+
+    ScheduleDocument loaded(kToday);
+    loaded.ArchiveFolder = P("archive");
+    loaded.LoadScheduleFile(P("show.sar"));
+    ASSERT_EQ(loaded.Schedule.Count(), 1);
+    TSequence read;
+    read.LoadFromString(loaded.Schedule.Items(0).Name);
+    ASSERT_EQ(read.Count(), 3);
+    EXPECT_EQ(ResolveArchivedFile(loaded.ArchiveFolder, read.GetItem(0)), P("archive/S1.S8H"));
+    EXPECT_EQ(ResolveArchivedFile(loaded.ArchiveFolder, read.GetItem(2)), P("archive/S2.S8H"));
+    EXPECT_EQ(Read("archive/S1.S8H"), "first");
+    EXPECT_EQ(Read("archive/S2.S8H"), "second");
+    EXPECT_EQ(Read("archive/CLIP.AVI"), "video");
+
+    // A message of the sequence found nowhere: nothing is written, and the
+    // file is named.
+    doc.ArchiveFolder = P("elsewhere");
+    ExpectArchiveRefused(doc, "show.sar", "msgs/S1.S8H");
+}
+
 // An entry whose file is gone (from its folder and from the archive
 // folder): the archive is not written, the file is named, and the schedule
 // keeps the kind of the file it came from.
 TEST_F(ScheduleFiles, AnArchiveWhoseFileIsGoneIsNotWritten) {
     Put("msgs/ONE.S8H", "one");
-    Put("pack.sar", "the archive as it was");
     ScheduleDocument doc(kToday);
     doc.ArchiveFolder = P("archive");
     doc.Reset(ScheduleKind::File);
     doc.Schedule.Add(Entry(P("msgs/ONE.S8H"), "01:00:00", "02:00:00"));
     doc.Schedule.Add(Entry(P("msgs/GONE.S8H"), "01:00:00", "02:00:00"));
     doc.LoadShown();
-    try {
-        doc.SaveScheduleFile(P("pack.sar"));
-        ADD_FAILURE() << "saved without its file";
-    } catch (const EWriteError& e) {
-        EXPECT_NE(std::string(e.what()).find(P("msgs/GONE.S8H")), std::string::npos) << e.what();
-    }
-    EXPECT_EQ(Read("pack.sar"), "the archive as it was");
+    ExpectArchiveRefused(doc, "pack.sar", "msgs/GONE.S8H");
     EXPECT_EQ(doc.Kind, ScheduleKind::File);
     EXPECT_EQ(doc.Shown.Count(), 2);
     // Found in the archive folder under its bare name, it is carried.
@@ -430,15 +485,8 @@ TEST_F(ScheduleFiles, AnArchiveWhoseFileIsGoneIsNotWritten) {
     EXPECT_EQ(Read("archive/GONE.S8H"), "archived");
     EXPECT_EQ(Read("archive/ONE.S8H"), "one");
     // So is a file that a message needs and that is found nowhere.
-    Put("pack.sar", "the archive as it was");
     doc.CollectMessageFiles = [this](const std::string&) { return std::vector<std::string>{P("media/CLIP.AVI")}; };
-    try {
-        doc.SaveScheduleFile(P("pack.sar"));
-        ADD_FAILURE() << "saved without the message's video";
-    } catch (const EWriteError& e) {
-        EXPECT_NE(std::string(e.what()).find(P("media/CLIP.AVI")), std::string::npos) << e.what();
-    }
-    EXPECT_EQ(Read("pack.sar"), "the archive as it was");
+    ExpectArchiveRefused(doc, "pack.sar", "media/CLIP.AVI");
 }
 
 TEST_F(ScheduleFiles, ArchiveRecordsStayInsideTheArchiveFolder) {

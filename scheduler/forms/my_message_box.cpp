@@ -13,11 +13,14 @@
 #include "scheduler/forms/form_layout.h"
 #include "schedlink/forms/sign_dialog_connection.h"
 #include "winkit/guarded_connect.h"
+#include "winkit/message_boxes.h"
 
 namespace {
 
 // Kind 1 (OK and Cancel) serves the OK/Cancel questions of the core.
 constexpr int kKindOk = 0, kKindOkCancel = 1, kKindYesNoCancel = 3, kKindYesNo = 4;
+// Yes and No with No as the default: Yes loses data (replaces a file).
+constexpr int kKindYesNoDefaultNo = 5;
 constexpr int kButtonWidth = 75, kButtonHeight = 25, kFormWidth = 315, kMargin = 10, kButtonGap = 5,
               kTextPadding = 8;
 
@@ -76,6 +79,10 @@ void TMyMessageBox::Prepare(const std::string& text, const std::string& caption,
         row = {{YesButton, 40}, {NoButton, 200}};
         YesButton->setDefault(true);
         break;
+    case kKindYesNoDefaultNo:
+        row = {{YesButton, 40}, {NoButton, 200}};
+        NoButton->setDefault(true);
+        break;
     case kKindYesNoCancel:
         row = {{YesButton, 40}, {NoButton, 120}, {OkButton, 200}};
         YesButton->setDefault(true);
@@ -89,6 +96,10 @@ void TMyMessageBox::Prepare(const std::string& text, const std::string& caption,
         OkButton->setDefault(true);
         break;
     }
+    // The default button has the focus, so that Enter presses it whichever
+    // button the last question left with the focus.
+    for (const auto& [b, left] : row)
+        if (b->isDefault()) b->setFocus();
     // A skin or a translation can make a button wider than the design's
     // 75 pixels: each button gets the size its text needs, and when the
     // design's places would make them overlap they stand in a centred row.
@@ -115,11 +126,11 @@ void TMyMessageBox::Prepare(const std::string& text, const std::string& caption,
         }
     }
     // Closing the window answers as the last button would.
-    escapeResult_ = kind == kKindYesNo ? mrNo : (kind == kKindYesNoCancel || kind == kKindOkCancel) ? mrCancel : mrOk;
+    escapeResult_ = kind == kKindYesNo || kind == kKindYesNoDefaultNo ? mrNo : (kind == kKindYesNoCancel || kind == kKindOkCancel) ? mrCancel : mrOk;
 
     // The libraries' own messages (written in English) in the program's
     // language, where its French files have them.
-    Label1->setText(QCoreApplication::translate("CoreMessages", text.c_str()));
+    Label1->setText(winkit::TranslatedCoreText(text));
     setWindowTitle(tr(caption.c_str()));
     const int labelWidth = formWidth - 2 * kMargin;
     const int labelHeight = std::max(Label1->heightForWidth(labelWidth), Label1->fontMetrics().height() * 2);
@@ -209,9 +220,10 @@ void TMyMessageBox::Install() {
             ShowModeless();
     });
     SetQuestionHandler([this](const std::string& text, const std::string& caption, TReportButtons buttons) {
-        const int kind = buttons == TReportButtons::YesNo || buttons == TReportButtons::YesNoDefaultNo ? kKindYesNo
-                         : buttons == TReportButtons::YesNoCancel ? kKindYesNoCancel
-                                                                  : kKindOkCancel;
+        const int kind = buttons == TReportButtons::YesNo            ? kKindYesNo
+                         : buttons == TReportButtons::YesNoDefaultNo ? kKindYesNoDefaultNo
+                         : buttons == TReportButtons::YesNoCancel    ? kKindYesNoCancel
+                                                                     : kKindOkCancel;
         Prepare(text, caption, kind);
         switch (ShowModal()) {
         case mrYes:

@@ -25,8 +25,8 @@ public:
     explicit TMyMessageBox(QWidget* parent = nullptr);
     ~TMyMessageBox() override;
 
-    // kind 0: "OK"; 4: "YES" and "NO"; 3: "YES", "NO" and "Cancel". Always
-    // modal.
+    // kind 0: "OK"; 4: "YES" and "NO"; 5: the same with "NO" the default;
+    // 3: "YES", "NO" and "Cancel". Always modal.
     int Execute(const std::string& text, const std::string& caption, int kind);
     // Only "OK": modal when the caption is exactly "ERROR", otherwise shown
     // without waiting and brought to the front.

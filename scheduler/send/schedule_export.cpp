@@ -78,6 +78,21 @@ std::vector<std::string> ReadExportList(const std::string& folder) {
     return names;
 }
 
+// Whether the operator lets a file of the export folder that no export
+// wrote be replaced (No is the default).
+bool MayReplaceUnexported(const std::string& target) {
+    return AskQuestion(QCoreApplication::translate("TScheduleSender",
+                                                   "%1 is in the export folder and no export wrote it. "
+                                                   "Replace it?")
+                           .arg(QString::fromStdString(target))
+                           .toStdString(),
+                       "WARNING", TReportButtons::YesNoDefaultNo) == TReportAnswer::Yes;
+}
+
+bool Listed(const std::vector<std::string>& names, const std::string& name) {
+    return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return SameText(n, name); });
+}
+
 // Whether two paths are one file.
 bool SameFile(const std::string& a, const std::string& b) {
     struct stat sa {}, sb {};
@@ -95,6 +110,27 @@ std::pair<std::string, std::string> ClashingNames(const std::vector<std::string>
                 !SameFile(files[i], files[j]))
                 return {files[i], files[j]};
     return {};
+}
+
+const char* const kExportClash =
+    QT_TRANSLATE_NOOP("TScheduleSender",
+                      "%1 and %2 have the same name, and the export folder can hold only one of them. Nothing was "
+                      "exported: rename one of the files.");
+const char* const kLocalClash =
+    QT_TRANSLATE_NOOP("TScheduleSender",
+                      "%1 and %2 have the same name, and the player's Movie folder can hold only one of them. "
+                      "Nothing was sent: rename one of the files.");
+
+// Two different files of the schedule that would take one name where the
+// sign's schedule finds them by their bare names: the text, naming both, is
+// shown, and true returned.
+bool ShowClashingNames(const std::vector<std::string>& files, const char* text) {
+    const auto clash = ClashingNames(files);
+    if (clash.first.empty()) return false;
+    ShowError(QCoreApplication::translate("TScheduleSender", text)
+                  .arg(QString::fromStdString(clash.first), QString::fromStdString(clash.second))
+                  .toStdString());
+    return true;
 }
 
 }  // namespace
@@ -235,12 +271,7 @@ void TScheduleSender::ExportFiles(TStream* commandFile, const std::string& expor
             }
             // A file of the same name that no export wrote is the user's.
             if (FileExists(target) && std::find(written.begin(), written.end(), bare) == written.end() &&
-                AskQuestion(QCoreApplication::translate("TScheduleSender",
-                                                        "%1 is in the export folder and no export wrote it. "
-                                                        "Replace it?")
-                                .arg(QString::fromStdString(target))
-                                .toStdString(),
-                            "WARNING", TReportButtons::YesNoDefaultNo) != TReportAnswer::Yes) {
+                !MayReplaceUnexported(target)) {
                 notCopied.push_back(name);
                 continue;
             }
@@ -270,11 +301,31 @@ bool TScheduleSender::SendLocalSchedule(const ScheduleList& schedule) {
     BusyGuard guard(busy_);
     if (!guard.Entered()) return false;
     if (!CheckScheduleFiles(schedule)) return false;
+    // The player gives each copy its bare name in one folder: two files of
+    // one name are refused before anything is copied.
+    if (ShowClashingNames(ListScheduleFiles(schedule, Settings.ArchiveFolder).Files, kLocalClash)) return false;
+    // The copies the last send made, which the command file written now
+    // replaces.
+    const std::string movie = IncludeTrailingPathDelimiter(Settings.StartFolder) + "Movie/";
+    std::vector<std::string> earlier;
+    for (int i = 0; i < renames_.Count(); ++i) {
+        const std::string& copy = renames_.Items(i).TempPath;
+        if (ExtractFilePath(copy) == movie && StartsText("sched", ExtractFileName(copy))) earlier.push_back(copy);
+    }
     const int index = Settings.ScheduleIndex;
-    return WriteCommand([&](TStream& s) {
+    const bool written = WriteCommand([&](TStream& s) {
         ExportFiles(&s, "", schedule);
         WriteScheduleCommand(s, schedule, index, false);
     });
+    if (!written || t_.CommandCancel) return written;
+    // A copy that no command file names any more would lie in the Movie
+    // folder for good: it is this program's own, and goes.
+    for (const std::string& copy : earlier) {
+        bool named = false;
+        for (int i = 0; i < renames_.Count() && !named; ++i) named = renames_.Items(i).TempPath == copy;
+        if (!named && FileExists(copy)) DeleteFile(copy);
+    }
+    return written;
 }
 
 std::string TScheduleSender::ExportFolderOf(const std::string& volume) {
@@ -295,17 +346,14 @@ bool TScheduleSender::ExportToVolume(const std::string& volume, const ScheduleLi
     // The sign's schedule finds its files by their bare names: two files of
     // one name cannot both be in the export folder, and neither may take
     // the other's place.
-    const auto clash = ClashingNames(ListScheduleFiles(schedule, Settings.ArchiveFolder).Files);
-    if (!clash.first.empty()) {
-        ShowError(QCoreApplication::translate("TScheduleSender",
-                                              "%1 and %2 have the same name, and the export folder can hold only "
-                                              "one of them. Nothing was exported: rename one of the files.")
-                      .arg(QString::fromStdString(clash.first), QString::fromStdString(clash.second))
-                      .toStdString());
-        return false;
-    }
+    if (ShowClashingNames(ListScheduleFiles(schedule, Settings.ArchiveFolder).Files, kExportClash)) return false;
     const std::string folder = ExportFolderOf(volume);
     ForceDirectories(folder);
+    // A command file that no export wrote is the operator's: replaced only
+    // on Yes, and on No nothing is exported.
+    if (FileExists(folder + kCommandFileName) && !Listed(ReadExportList(folder), kCommandFileName) &&
+        !MayReplaceUnexported(folder + kCommandFileName))
+        return false;
     // What the last export wrote goes, unless this schedule plays it from
     // there; nothing else of the folder is touched.
     const std::vector<std::string> sources = MediaFileList(schedule);

@@ -323,6 +323,12 @@ ce n'est pas un fichier d'horaire, ou il n'est plus entier.
             <translation> Voulez-vous enregistrer ce fichier ?</translation>
         </message>
         <message>
+            <source>%1 already exists.
+Do you want to replace it?</source>
+            <translation>%1 existe déjà.
+Voulez-vous le remplacer ?</translation>
+        </message>
+        <message>
             <source>Do you want to delete this item?</source>
             <translation>Voulez-vous supprimer cet élément ?</translation>
         </message>
@@ -396,6 +402,10 @@ ce n'est pas un fichier d'horaire, ou il n'est plus entier.
     <message>
         <source>%1 and %2 have the same name, and the export folder can hold only one of them. Nothing was exported: rename one of the files.</source>
         <translation>%1 et %2 portent le même nom, et le dossier d'exportation ne peut contenir que l'un des deux. Rien n'a été exporté : renommez l'un des fichiers.</translation>
+    </message>
+    <message>
+        <source>%1 and %2 have the same name, and the player&apos;s Movie folder can hold only one of them. Nothing was sent: rename one of the files.</source>
+        <translation>%1 et %2 portent le même nom, et le dossier Movie du lecteur ne peut contenir que l'un des deux. Rien n'a été envoyé : renommez l'un des fichiers.</translation>
     </message>
     <message>
         <source>%1 was not copied: it does not exist or was kept.</source>
@@ -531,6 +541,28 @@ ce n'est pas un fichier d'horaire, ou il n'est plus entier.
         <message>
             <source>The schedule archive was not saved, a file it carries cannot be found: %1</source>
             <translation>L'archive d'horaire n'a pas été enregistrée, un fichier qu'elle contient est introuvable : %1</translation>
+        </message>
+        <message>
+            <source>The schedule archive was not saved, two of its files have one name: %1</source>
+            <translation>L'archive d'horaire n'a pas été enregistrée, deux de ses fichiers portent le même nom : %1</translation>
+        </message>
+        <message>
+            <source>%1 already exists.
+Do you want to replace it?</source>
+            <translation>%1 existe déjà.
+Voulez-vous le remplacer ?</translation>
+        </message>
+        <message>
+            <source>%1 is the open document&apos;s own file: Save writes it.</source>
+            <translation>%1 est le fichier du document ouvert : c&apos;est Enregistrer qui l&apos;écrit.</translation>
+        </message>
+        <message>
+            <source>Cannot write %1: not a file</source>
+            <translation>Impossible d&apos;écrire %1 : ce n&apos;est pas un fichier</translation>
+        </message>
+        <message>
+            <source>Cannot read %1</source>
+            <translation>Impossible de lire %1</translation>
         </message>
     </context>
 <context>

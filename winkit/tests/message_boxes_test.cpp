@@ -211,3 +211,47 @@ TEST(CoreTexts, AGatheredTextIsTranslatedLineByLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// A French file with the question of the write road.
+class TRoadFrench : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override {
+        if (QString(context) != "CoreMessages") return QString();
+        if (QString(source) == "%1 already exists.\nDo you want to replace it?")
+            return QString::fromUtf8("%1 existe déjà.\nVoulez-vous le remplacer ?");
+        if (QString(source) == "Cannot write %1") return QString::fromUtf8("Impossible d'écrire %1");
+        if (QString(source) == "Cannot write %1: not a file")
+            return QString::fromUtf8("Impossible d'écrire %1 : ce n'est pas un fichier");
+        if (QString(source) == "Warning") return "Avertissement";
+        return QString();
+    }
+};
+
+// A message with a name in it is shown in the program's language by its
+// pattern, the name kept as it is; the question's box too, caption
+// included. Of two patterns that fit, the one that keeps more of the text
+// its own is taken.
+TEST_F(MessageBoxes, AMessageWithANameIsTranslatedByItsPatternInQuestionsToo) {
+    TRoadFrench french;
+    QCoreApplication::installTranslator(&french);
+    const std::string question = NamedMessage("%1 already exists.\nDo you want to replace it?", "/x/a b.seh");
+    EXPECT_EQ(question, "/x/a b.seh already exists.\nDo you want to replace it?");
+    EXPECT_EQ(winkit::TranslatedCoreText(question), QString::fromUtf8("/x/a b.seh existe déjà.\nVoulez-vous le remplacer ?"));
+    const std::string failure = NamedMessage("Cannot write %1", "\"/x/a\": Disk full");
+    const std::string notAFile = NamedMessage("Cannot write %1: not a file", "/x");
+    EXPECT_EQ(winkit::TranslatedCoreText(failure), QString::fromUtf8("Impossible d'écrire \"/x/a\": Disk full"));
+    EXPECT_EQ(winkit::TranslatedCoreText(notAFile), QString::fromUtf8("Impossible d'écrire /x : ce n'est pas un fichier"));
+    EXPECT_EQ(winkit::TranslatedCoreText("/x is not a pattern of ours"), "/x is not a pattern of ours");
+
+    winkit::InstallMessageBoxes(owner_.get(), winkit::TBoxOwner::Given);
+    AnswerNextBox(QMessageBox::No);
+    EXPECT_EQ(AskQuestion(question, "Warning", TReportButtons::YesNoDefaultNo), TReportAnswer::No);
+    EXPECT_EQ(seen_.title, "Avertissement");
+    EXPECT_EQ(seen_.text, QString::fromUtf8("/x/a b.seh existe déjà.\nVoulez-vous le remplacer ?"));
+    QCoreApplication::removeTranslator(&french);
+}
+
+}  // namespace

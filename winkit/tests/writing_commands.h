@@ -1,11 +1,18 @@
 #pragma once
-// The commands of a main window that write a file the operator names,
-// found by the texts of its menus' actions, so that a command added to a
-// menu later is walked by the same test.
+// The commands of a window that write a file the operator names, found by
+// the texts of its menus' actions or of its buttons, so that a command
+// added later is walked by the same test.
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -31,5 +38,60 @@ inline std::vector<QAction*> WritingCommands(QMenuBar* bar) {
         if (a->menu() && a->isVisible()) walk(a->menu());
     return found;
 }
+
+// Every push button shown in a window whose text, without its '&', begins
+// with Save, Export, Convert or Archive, or is an arrow that fetches into
+// the PC's side ("<==").
+inline std::vector<QPushButton*> WritingButtons(QWidget* window) {
+    static const QRegularExpression writing("^(save|export|convert|archive)|^<=+$",
+                                            QRegularExpression::CaseInsensitiveOption);
+    std::vector<QPushButton*> found;
+    for (QPushButton* b : window->findChildren<QPushButton*>())
+        if (b->isVisibleTo(window) && b->text().remove('&').contains(writing)) found.push_back(b);
+    return found;
+}
+
+// Whether a box ("title|text") shows the write road's English: its
+// question before replacing a file, its caption, its refusals.
+inline bool ShowsTheWriteRoadsEnglish(const QString& box) {
+    static const QRegularExpression english(
+        "^Warning\\||already exists|Do you want to replace|open document's own file|not a file|Cannot (write|open|read)");
+    return box.contains(english);
+}
+
+// While one lives, every message box the program shows (the desktop's
+// boxes that the programs install for the core's messages and questions)
+// is noted as "title|text" and answered No where it has No, else with its
+// escape button: what the operator reads, in the program's language.
+class TShownBoxes : public QObject {
+public:
+    TShownBoxes() { qApp->installEventFilter(this); }
+    ~TShownBoxes() override { qApp->removeEventFilter(this); }
+    QStringList boxes;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (!box || event->type() != QEvent::Show || box->property("winkitTestSeen").toBool()) return false;
+        box->setProperty("winkitTestSeen", true);
+        boxes << box->windowTitle() + "|" + box->text();
+        // Answered once its own loop runs.
+        QPointer<QMessageBox> shown(box);
+        QMetaObject::invokeMethod(
+            box,
+            [shown] {
+                if (!shown) return;
+                QAbstractButton* no = shown->button(QMessageBox::No);
+                if (no)
+                    no->click();
+                else if (shown->escapeButton())
+                    shown->escapeButton()->click();
+                else
+                    shown->done(0);
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+};
 
 }  // namespace winkit_test

@@ -292,6 +292,34 @@ TEST_F(ExportFilesTest, FilesAlreadyThereAreReplacedOnlyWhenTheOperatorAgrees) {
     }
 }
 
+// Two different pictures of one name (in any case) from two folders: the
+// export folder can hold only one, and the exported message would show the
+// other in place of the first. The export is refused, both named, before
+// anything is written, and without a question.
+TEST_F(ExportFilesTest, TwoPicturesOfOneNameRefuseTheExport) {
+    Start();
+    ForceDirectories(fixture.folder + "pics");
+    ForceDirectories(fixture.folder + "other");
+    ForceDirectories(fixture.folder + "msgs");
+    const std::string logo = fixture.folder + "pics/LOGO.CX4", back = fixture.folder + "other/logo.cx4";
+    WritePicture(logo, 1);
+    WritePicture(back, 2);
+    SaveWithBackground(back);
+    ASSERT_GE(MessageDocument().logos.UsePictureByName(logo, "P"), 0);
+    const std::string out = fixture.folder + "out/";
+    ForceDirectories(out);
+    fixture.messages.clear();
+    fixture.questions.clear();
+    const TFolderSnapshot folder(out);
+    ExportTo(out);
+    EXPECT_TRUE(fixture.questions.empty()) << ShownTexts();
+    EXPECT_TRUE(folder.Changed().empty()) << ::testing::PrintToString(folder.Changed());
+    ASSERT_EQ(fixture.messages.size(), 1u) << ShownTexts();
+    EXPECT_EQ(fixture.messages[0].caption, "ERROR");
+    EXPECT_NE(fixture.messages[0].text.find(logo), std::string::npos) << ShownTexts();
+    EXPECT_NE(fixture.messages[0].text.find(back), std::string::npos) << ShownTexts();
+}
+
 // Export Files into the folder the pictures come from, on a French
 // desktop: each picture that is already there has its line in French, and
 // the exported message has its own line, last.
@@ -436,3 +464,52 @@ TEST_F(ExportFilesTest, AMessageFileThatCannotBeWrittenIsShownAndTheCursorComesB
 }
 
 }  // namespace
+
+// On a French desktop every writing command of the menus (found by its
+// English text, then run in French), pointed at a folder that holds files
+// of the names it would write, asks in the program's boxes in French: the
+// question and its caption, and no other text of the write road is left
+// in English.
+TEST_F(ExportFilesTest, EveryWritingCommandAsksInFrench) {
+    Start();
+    ForceDirectories(fixture.folder + "msgs");
+    Type("A");
+    const std::string own = fixture.folder + "msgs/mine.S8B";
+    fixture.fileNames.push_back(own);
+    Trigger("SaveAs1");
+    ASSERT_EQ(form->CurrentFileName(), own);
+    const std::string out = fixture.folder + "out/";
+    ForceDirectories(out);
+    for (const char* name : {"mine.S8B", "taken.S8B", "taken"}) WriteFileAtomic(out + name, std::vector<uint8_t>{'t'});
+    const std::vector<QAction*> commands = winkit_test::WritingCommands(form->menuBar());
+    ASSERT_TRUE(InstallLanguage("FRENCH"));
+    struct TBackToEnglish {
+        ~TBackToEnglish() { InstallLanguage("ENGLISH"); }
+    } back;
+    InstallMessageBoxes(form.get());
+    QStringList asked;
+    for (QAction* action : commands) {
+        SCOPED_TRACE(action->text().toStdString());
+        Type("B");
+        for (int i = 0; i < 4; ++i) fixture.fileNames.push_back(out + "taken");
+        // The export's window is given the folder; any other is closed.
+        SetModalHook([&](QDialog& dialog) {
+            if (auto* form = dynamic_cast<TExportFileForm*>(&dialog)) {
+                form->DirEdit->setText(QString::fromStdString(out));
+                form->BitBtn1->click();
+                return static_cast<int>(QDialog::Accepted);
+            }
+            return static_cast<int>(QDialog::Rejected);
+        });
+        const winkit_test::TShownBoxes shown;
+        action->trigger();
+        QApplication::processEvents();
+        fixture.fileNames.clear();
+        for (const QString& box : shown.boxes)
+            EXPECT_FALSE(winkit_test::ShowsTheWriteRoadsEnglish(box)) << box.toStdString();
+        asked << shown.boxes;
+    }
+    EXPECT_GE(commands.size(), 3u) << "Save, Save As and Export Files";
+    EXPECT_TRUE(asked.join('\n').contains(QString::fromUtf8("Avertissement|") + QString::fromStdString(out + "mine.S8B")))
+        << asked.join('\n').toStdString();
+}

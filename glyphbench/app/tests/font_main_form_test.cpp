@@ -28,6 +28,7 @@
 #include "glyphbench/font_document.h"
 #include "glyphbench/import_font_form.h"
 #include "base/stream.h"
+#include "graphicmaker/app/language.h"
 #include "graphicmaker/app/ui_hooks.h"
 #include "graphicmaker/app/view_widgets.h"
 #include "graphicmaker/tools/draw_tool.h"
@@ -530,4 +531,42 @@ TEST(FontWindow, EveryWritingCommandAsksBeforeReplacingAndWithNoChangesNothing) 
         EXPECT_TRUE(folder.Changed().empty()) << ::testing::PrintToString(folder.Changed());
     }
     EXPECT_GE(commands, 2) << "Save Font and Save Font As";
+}
+
+// On a French desktop every writing command (found by its English text,
+// then run in French), pointed at the name of an existing font, asks in
+// the program's boxes in French: the question and its caption, and no
+// other text of the write road is left in English.
+TEST(FontWindow, EveryWritingCommandAsksInFrench) {
+    SetGraphicResourceFolder(QString::fromUtf8(SIGN_FONT_DIR) + "/");
+    TFontWindowFixture f;
+    f.Open();
+    f.form->show();
+    const std::string taken = f.folder + "taken";
+    f.WriteFont("taken.PTN", 8, 8, 2);
+    for (const char* ext : {"", ".CX4", ".CXT"}) WriteFileAtomic(taken + ext, std::vector<uint8_t>{'t'});
+    const std::vector<QAction*> commands = winkit_test::WritingCommands(f.form->menuBar());
+    ASSERT_TRUE(InstallGraphicLanguage("FRENCH"));
+    gm::InstallMessageBoxes(f.form.get());
+    QStringList asked;
+    int n = 0;
+    for (QAction* action : commands) {
+        SCOPED_TRACE(action->text().toStdString());
+        f.Click(2 + n++, 1);
+        for (int i = 0; i < 4; ++i) f.fileNames.push_back(QString::fromStdString(taken));
+        const winkit_test::TShownBoxes shown;
+        action->trigger();
+        QApplication::processEvents();
+        f.fileNames.clear();
+        EXPECT_FALSE(shown.boxes.isEmpty()) << "nothing was asked";
+        for (const QString& box : shown.boxes)
+            EXPECT_FALSE(winkit_test::ShowsTheWriteRoadsEnglish(box)) << box.toStdString();
+        asked << shown.boxes;
+    }
+    EXPECT_GE(commands.size(), 2u) << "Save Font and Save Font As";
+    EXPECT_TRUE(asked.join('\n').contains(QString::fromUtf8("Avertissement|") + QString::fromStdString(taken)))
+        << asked.join('\n').toStdString();
+    SetQuestionHandler(nullptr);
+    InstallGraphicLanguage("ENGLISH");
+    QApplication::processEvents();
 }

@@ -1223,3 +1223,53 @@ TEST(MainForm, EveryWritingCommandAsksBeforeReplacingAndWithNoChangesNothing) {
     }
     EXPECT_GE(commands, 3) << "Save, Save As and the video converter";
 }
+
+// On a French desktop every writing command (found by its English text,
+// then run in French), pointed at a name whose files exist, asks in the
+// program's boxes in French: the question and its caption, and no other
+// text of the write road is left in English.
+TEST(MainForm, EveryWritingCommandAsksInFrench) {
+    SetGraphicResourceFolder(SIGN_RESOURCE_DIR);
+    TGraphicFixture f;
+    TMainForm& form = f.Open();
+    const std::string taken = f.folder + "taken";
+    for (const char* ext : {"", ".CX4", ".CX9", ".CXT", ".CRGB", ".ANI", ".KRM", ".AVI"})
+        WriteFileAtomic(taken + ext, std::vector<uint8_t>{'t'});
+    WriteFileAtomic(f.folder + "clip.avi", std::vector<uint8_t>{'R', 'I', 'F', 'F', 4, 0, 0, 0, 'A', 'V', 'I', ' ', 1, 2});
+    const std::vector<QAction*> commands = winkit_test::WritingCommands(form.menuBar());
+    ASSERT_TRUE(InstallGraphicLanguage("FRENCH"));
+    gm::InstallMessageBoxes(&form);
+    QStringList asked;
+    for (QAction* action : commands) {
+        SCOPED_TRACE(action->text().toStdString());
+        Trigger(form, "Newfile1");
+        f.Frames().Item(0)->Bitmap().SetPixel(1, 1, kRed);
+        f.Data().ImageModified = true;
+        for (int i = 0; i < 4; ++i) f.fileNames.push_back(QString::fromStdString(taken));
+        f.modalSteps.push_back([&](QDialog& dialog) {
+            const QList<QLineEdit*> edits = dialog.findChildren<QLineEdit*>();
+            if (edits.size() >= 2) {
+                edits[0]->setText(QString::fromStdString(f.folder + "clip.avi"));
+                edits[1]->setText(QString::fromStdString(taken + ".KRM"));
+            }
+            const QList<QPushButton*> buttons = dialog.findChildren<QPushButton*>();
+            if (!buttons.isEmpty()) buttons.first()->click();
+            return int(QDialog::Rejected);
+        });
+        const winkit_test::TShownBoxes shown;
+        action->trigger();
+        QApplication::processEvents();
+        f.modalSteps.clear();
+        f.fileNames.clear();
+        EXPECT_FALSE(shown.boxes.isEmpty()) << "nothing was asked";
+        for (const QString& box : shown.boxes)
+            EXPECT_FALSE(winkit_test::ShowsTheWriteRoadsEnglish(box)) << box.toStdString();
+        asked << shown.boxes;
+    }
+    EXPECT_GE(commands.size(), 3u) << "Save, Save As and the video converter";
+    EXPECT_TRUE(asked.join('\n').contains(QString::fromUtf8("Avertissement|") + QString::fromStdString(taken)))
+        << asked.join('\n').toStdString();
+    SetQuestionHandler(nullptr);
+    InstallGraphicLanguage("ENGLISH");
+    QApplication::processEvents();
+}

@@ -6,12 +6,15 @@
 #include <filesystem>
 #include <QTest>
 #include <QTimer>
+#include <QMessageBox>
+#include <QPushButton>
 
 #include "base/file_util.h"
 #include "base/program_files.h"
 #include "base/report.h"
 #include "base/tests/stub_programs.h"
 #include "base/wait.h"
+#include "base/tests/user_files_check.h"
 #include "schedlink/windows/connect_information_form.h"
 #include "schedlink/windows/file_send_progress_form.h"
 #include "schedlink/forms/password_form.h"
@@ -26,6 +29,7 @@
 #include "schedlink/windows/tests/forms_test_support.h"
 #include "transfer/tests/loopback_sign.h"
 #include "transfer/transfer_settings.h"
+#include "winkit/tests/writing_commands.h"
 
 using namespace forms_test;
 using namespace transfer_test;
@@ -387,6 +391,31 @@ TEST_F(FormsTest, ServiceCodeIsAskedOncePerOpening) {
     EXPECT_EQ(prompts, 2);
 }
 
+// Save As with nothing to save asks no file name and says why: before a
+// schedule was read from the sign, and when the sign's schedule is empty.
+TEST_F(FormsTest, RemoteScheduleSaveAsWithNothingToSaveSaysWhy) {
+    TRemoteScheduleForm form;
+    int namesAsked = 0;
+    form.AskSaveName = [&] {
+        ++namesAsked;
+        return host / "x.seh";
+    };
+    std::vector<std::string> shown;
+    SetReportHandler([&](const std::string& text, const std::string& caption, TReportIcon) {
+        shown.push_back(caption + "|" + text);
+    });
+    form.SaveBtn->click();
+    form.RefreshBtnClick();  // no sign: an empty schedule, read
+    form.SaveBtn->click();
+    SetReportHandler(nullptr);
+    EXPECT_EQ(namesAsked, 0);
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "INFO|No schedule was read from the sign: there is nothing to save.",
+                         "INFO|The sign's schedule is empty: there is nothing to save.",
+                     }));
+    EXPECT_FALSE(FileExists(host / "x.seh"));
+}
+
 TEST_F(FormsTest, RemoteScheduleTableJoinsAndSaves) {
     WriteLoopbackIni(host.Path(), 1);
     TRemoteScheduleForm form;
@@ -443,6 +472,87 @@ TEST_F(FormsTest, RemoteScheduleTableJoinsAndSaves) {
         EXPECT_EQ(ReadWholeFile(host / "mysched.seh") == saved, answer == TReportAnswer::Yes);
         EXPECT_FALSE(FileExists(host / "mysched"));
     }
+}
+
+// Every button of the remote managers that writes into the PC's folder
+// (found by its text: Save As, "<=="), pointed at files that exist there:
+// each asks through the program's question box, and with No nothing in the
+// folder changes. No other box asks in its place.
+TEST_F(FormsTest, TheRemoteManagersAskBeforeReplacingALocalFileAndWithNoChangeNothing) {
+    const std::vector<uint8_t> theirs{'t', 'h', 'e', 'i', 'r', 's'};
+    for (const char* name : {"taken", "taken.seh", "TAKEN.S8B"}) WriteFileAtomic(host / name, theirs);
+    std::vector<std::string> asked, otherBoxes;
+    SetQuestionHandler([&](const std::string& text, const std::string&, TReportButtons buttons) {
+        asked.push_back(text);
+        EXPECT_EQ(buttons, TReportButtons::YesNoDefaultNo) << text;
+        return TReportAnswer::No;
+    });
+    // A box of its own, outside the program's question box, is noted and
+    // closed.
+    QTimer boxes;
+    QObject::connect(&boxes, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            otherBoxes.push_back(box->text().toStdString());
+            box->reject();
+        }
+    });
+    boxes.start(20);
+    int buttons = 0;
+    const auto walk = [&](QWidget& form) {
+        for (QPushButton* button : winkit_test::WritingButtons(&form)) {
+            SCOPED_TRACE(button->text().toStdString());
+            ++buttons;
+            asked.clear();
+            otherBoxes.clear();
+            const TFolderSnapshot folder(host.Path());
+            button->click();
+            QApplication::processEvents();
+            EXPECT_TRUE(folder.Changed().empty()) << ::testing::PrintToString(folder.Changed());
+            EXPECT_TRUE(otherBoxes.empty()) << ::testing::PrintToString(otherBoxes);
+            ASSERT_EQ(asked.size(), 1u) << "nothing was asked";
+            EXPECT_TRUE(asked[0].find(host / "taken.seh") != std::string::npos ||
+                        asked[0].find("TAKEN.S8B already exists") != std::string::npos)
+                << asked[0];
+        }
+    };
+
+    // The Remote Schedule Manager with the sign's schedule read; a name
+    // typed without its extension.
+    TRemoteScheduleForm schedule;
+    ScheduleList fromSign;
+    Scheduledata entry(EncodeDate(2024, 1, 1));
+    entry.Name = "A.S8H";
+    fromSign.Add(entry);
+    schedule.ShowSchedule(fromSign);
+    schedule.AskSaveName = [this] { return host / "taken"; };
+    walk(schedule);
+
+    // The Remote File Manager with a file of the sign selected whose name
+    // the local folder holds in another case.
+    TLoopbackSign sign;
+    ASSERT_TRUE(sign.listening);
+    sign.ServeFromPump();
+    WriteLoopbackIni(host.Path(), sign.Port());
+    TSendFilesContext context;
+    context.Ui = &ui;
+    context.OnTransferCreated = [](TDataTransfer& t) { t.Timings = FastTimings(); };
+    TRemoteFileForm files;
+    bool walked = false;
+    WhenShown([&] {
+        if (!files.isVisible()) return false;
+        files.ShowRemoteList({{"Movie/taken.s8b", 6, 0}});
+        files.RemoteFileView->setCurrentItem(files.RemoteFileView->topLevelItem(0)->child(0));
+        files.SetLocalFolder(host.Path(), "");
+        walk(files);
+        walked = true;
+        files.close();
+        return true;
+    });
+    files.Execute(context);
+    SetPumpHook(nullptr);
+    SetQuestionHandler(nullptr);
+    EXPECT_TRUE(walked);
+    EXPECT_EQ(buttons, 2) << "Save As and <==";
 }
 
 TEST_F(FormsTest, RemotePreviewStartsThePreviewProgramBesideTheHostInItsProgramFolder) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "base/report.h"
 #include "schedlink/forms/brightness_form.h"
 #include "schedlink/forms/change_sign_position_form.h"
 #include "schedlink/forms/change_sign_size_form.h"
@@ -277,6 +278,25 @@ TEST_F(FrenchFormsTest, RemoteScheduleCaptionsFollowTheLanguage) {
     QApplication::processEvents();
     EXPECT_EQ(captions(), "Start date|End date|Start time|End time|S|M|T|W|T|F|S|Mode|File name");
     EXPECT_EQ(form.EditGrid->item(1, 12)->text().toStdString(), "Daily");
+}
+
+// The remote schedule's Save As with nothing to save says why in French.
+TEST_F(FrenchFormsTest, RemoteScheduleSaveAsWithNothingToSaveSaysWhyInFrench) {
+    QCoreApplication::installTranslator(&french);
+    TRemoteScheduleForm form;
+    form.AskSaveName = [] { return std::string(); };
+    std::vector<std::string> shown;
+    SetReportHandler([&](const std::string& text, const std::string& caption, TReportIcon) {
+        shown.push_back(caption + "|" + text);
+    });
+    form.SaveBtn->click();
+    form.RefreshBtnClick();
+    form.SaveBtn->click();
+    SetReportHandler(nullptr);
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "INFO|Aucun programme n'a été lu de l'enseigne : il n'y a rien à enregistrer.",
+                         "INFO|Le programme de l'enseigne est vide : il n'y a rien à enregistrer.",
+                     }));
 }
 
 // The messages of the dialogs go to the program's message box in French,

@@ -845,5 +845,54 @@
         <source>The sign sent no information!!</source>
         <translation>L&apos;enseigne n&apos;a envoyé aucune information !!</translation>
     </message>
+    <message>
+        <source>No schedule was read from the sign: there is nothing to save.</source>
+        <translation>Aucun programme n&apos;a été lu de l&apos;enseigne : il n&apos;y a rien à enregistrer.</translation>
+    </message>
+    <message>
+        <source>The sign&apos;s schedule is empty: there is nothing to save.</source>
+        <translation>Le programme de l&apos;enseigne est vide : il n&apos;y a rien à enregistrer.</translation>
+    </message>
+</context>
+<context>
+    <name>CoreMessages</name>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 existe déjà.
+Voulez-vous le remplacer ?</translation>
+    </message>
+    <message>
+        <source>%1 is the open document&apos;s own file: Save writes it.</source>
+        <translation>%1 est le fichier du document ouvert : c&apos;est Enregistrer qui l&apos;écrit.</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: not a file</source>
+        <translation>Impossible d&apos;écrire %1 : ce n&apos;est pas un fichier</translation>
+    </message>
+    <message>
+        <source>Cannot read %1</source>
+        <translation>Impossible de lire %1</translation>
+    </message>
+    <message>
+        <source>Cannot open file %1</source>
+        <translation>Impossible d&apos;ouvrir le fichier %1</translation>
+    </message>
+    <message>
+        <source>Cannot write %1</source>
+        <translation>Impossible d&apos;écrire %1</translation>
+    </message>
+    <message>
+        <source>Cannot create a temporary file for %1</source>
+        <translation>Impossible de créer un fichier temporaire pour %1</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Avertissement</translation>
+    </message>
+    <message>
+        <source>ERROR</source>
+        <translation>ERREUR</translation>
+    </message>
 </context>
 </TS>

@@ -110,4 +110,19 @@ TEST(MyMessageBox, ClosingTheWindowAnswersAsTheLastButton) {
     EXPECT_EQ(box.Execute("Delete?", "WARNING", 4), 7);
 }
 
+// Enter presses the default button: YES for a plain question, NO for one
+// whose Yes replaces a file.
+TEST(MyMessageBox, EnterAnswersNoWhenYesWouldReplaceAFile) {
+    TFormsFixture f;
+    TMyMessageBox box;
+    box.Install();
+    for (const auto& [buttons, answer] : {std::pair{TReportButtons::YesNo, TReportAnswer::Yes},
+                                          std::pair{TReportButtons::YesNoDefaultNo, TReportAnswer::No},
+                                          std::pair{TReportButtons::YesNo, TReportAnswer::Yes}}) {
+        f.Then([](QDialog& d) { QTest::keyClick(&d, Qt::Key_Return); });
+        EXPECT_EQ(AskQuestion("a.sfh already exists.\nDo you want to replace it?", "WARNING", buttons), answer)
+            << static_cast<int>(buttons);
+    }
+}
+
 }  // namespace

@@ -148,11 +148,23 @@ TEST_F(ScheduleExportTest, LocalSendReusesTheCopiesStillInPlace) {
     ASSERT_TRUE(sender.SendSchedule(schedule)) << recorded.All();
     EXPECT_EQ(MovieFiles().size(), 1u);
     EXPECT_EQ(ReadBytes(start.Path() + "Control.cmd"), first);
-    // A source changed since is copied anew.
+    // A source changed since is copied anew, and the copy the replaced
+    // command file named, which nothing names any more, goes.
     Source("A.S8B", "message A, changed");
     ASSERT_TRUE(sender.SendSchedule(schedule)) << recorded.All();
     ASSERT_EQ(sender.RenameList().Count(), 1);
     EXPECT_EQ(ReadBytes(sender.RenameList().Items(0).TempPath), "message A, changed");
+    EXPECT_EQ(MovieFiles(), std::vector<std::string>{ExtractFileName(sender.RenameList().Items(0).TempPath)});
+    // So does the copy of a message the schedule plays no more; the files
+    // of the Movie folder that no send made stay.
+    WriteBytes(start.Path() + "Movie/MINE.S8B", "mine");
+    const std::string b = Source("B.S8B", "message B");
+    ScheduleList other;
+    other.Add(Entry(b));
+    ASSERT_TRUE(sender.SendSchedule(other)) << recorded.All();
+    ASSERT_EQ(sender.RenameList().Count(), 1);
+    EXPECT_EQ(MovieFiles(), (std::vector<std::string>{"MINE.S8B",
+                                                      ExtractFileName(sender.RenameList().Items(0).TempPath)}));
 }
 
 // Once the player has given the copies their names, the unchanged schedule
@@ -320,6 +332,33 @@ TEST_F(ScheduleExportTest, TwoFilesOfOneNameRefuseTheExport) {
     EXPECT_EQ(ReadBytes(folder + "A.S8B"), "message A");
     ASSERT_EQ(recorded.messages.size(), 1u) << recorded.All();
     EXPECT_NE(recorded.messages[0].find(other + " was not copied"), std::string::npos) << recorded.All();
+}
+
+// Local mode's player gives each copy its bare name in its one Movie
+// folder: two files of one name are refused, both named, before anything
+// is copied, and the command file of an earlier send stays as it was.
+TEST_F(ScheduleExportTest, TwoFilesOfOneNameRefuseTheLocalSend) {
+    const std::string a = Source("A.S8B", "message A"), b = Source("B.S8B", "message B");
+    ForceDirectories(media.Path() + "other");
+    const std::string other = media.Path() + "other/a.s8b";
+    WriteBytes(other, "the other A");
+    ScheduleList first;
+    first.Add(Entry(b));
+    ASSERT_TRUE(sender.SendSchedule(first)) << recorded.All();
+    const std::string control = ReadBytes(start.Path() + "Control.cmd");
+    const std::vector<std::string> movie = MovieFiles();
+    ScheduleList both;
+    both.Add(Entry(a));
+    both.Add(Entry(b));
+    both.Add(Entry(other));
+    recorded.messages.clear();
+    EXPECT_FALSE(sender.SendSchedule(both));
+    ASSERT_EQ(recorded.messages.size(), 1u) << recorded.All();
+    EXPECT_NE(recorded.messages[0].find(a), std::string::npos) << recorded.All();
+    EXPECT_NE(recorded.messages[0].find(other), std::string::npos) << recorded.All();
+    EXPECT_TRUE(recorded.questions.empty());
+    EXPECT_EQ(MovieFiles(), movie);
+    EXPECT_EQ(ReadBytes(start.Path() + "Control.cmd"), control);
 }
 
 // An open archive's entries name their files bare; the files lie in the

@@ -182,8 +182,9 @@ int32_t RunQuery(bool withSendLog, F&& action) {
 // The dialogs of kinds 3 and 4 collect a value for a command file of the
 // send's own, which is then sent alone as "Control.cmd": two runs in one
 // folder never send each other's command. The set ID is handed back to the
-// host in "Control.cmd" of the program folder once it is on the sign (the
-// host reads the new ID from it).
+// host once it is on the sign, in the file the host named for its call (a
+// file no other run writes), or, when it named none, in "Control.cmd" of
+// the program folder.
 bool SendTimeDateCommand(TSendFilesContext& context) {
     TSetTimeDate dialog;
     if (dialog.Execute() != 1) return false;
@@ -193,18 +194,18 @@ bool SendTimeDateCommand(TSendFilesContext& context) {
     return SendOwnCommandFile([&cmd](const std::string& path) { cmd.SaveToFile(path); }, context);
 }
 
-bool SendSignIdCommand(TSendFilesContext& context, TLibraryUi& ui) {
+bool SendSignIdCommand(TSendFilesContext& context, TLibraryUi& ui, const std::string& resultFile) {
     TSetSignIDForm dialog;
     dialog.ShowMessage = [&ui](const std::string& text, const std::string& caption) { ui.ShowMessage(text, caption); };
     if (!dialog.Execute()) return false;
     TCommandFile cmd;
     cmd.SetSoftSignId(dialog.NewId());
     if (!SendOwnCommandFile([&cmd](const std::string& path) { cmd.SaveToFile(path); }, context)) return false;
-    cmd.SaveToFile(GetControlFilePath());
+    cmd.SaveToFile(resultFile.empty() ? GetControlFilePath() : resultFile);
     return true;
 }
 
-uint8_t RunDialogKind(TTransferAction kind, TSendFilesContext& context, TLibraryUi& ui) {
+uint8_t RunDialogKind(TTransferAction kind, TSendFilesContext& context, TLibraryUi& ui, const std::string& path) {
     switch (kind) {
         case taPlayInfo: {
             TPlayInfoForm form;
@@ -213,7 +214,7 @@ uint8_t RunDialogKind(TTransferAction kind, TSendFilesContext& context, TLibrary
         case taSetTimeDate:
             return SendTimeDateCommand(context) ? 1 : 0;
         case taSetSoftSignId:
-            return SendSignIdCommand(context, ui) ? 1 : 0;
+            return SendSignIdCommand(context, ui, path) ? 1 : 0;
         case taSignViewer: {
             TPlayImageForm form;
             form.ApplySignColour = true;
@@ -265,7 +266,7 @@ uint8_t RunKind(int32_t kind, const char* path) {
                 ui.ShowMessage("The sign dialogs need a display...", "ERROR");
                 return 0;
             }
-            return RunDialogKind(static_cast<TTransferAction>(kind), context, ui);
+            return RunDialogKind(static_cast<TTransferAction>(kind), context, ui, path ? std::string(path) : std::string());
     }
     return 1;  // any other kind does nothing
 }

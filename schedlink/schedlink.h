@@ -47,7 +47,10 @@ typedef int32_t (*SchedlinkMessageHandler)(void* context, const char* text, cons
  * date), 4 (soft sign ID), 5 (sign viewer), 7 (sign information report),
  * 8 (remote file manager) and 9 (remote schedule manager) open the sign
  * dialogs (they need a display); 3 and 4 send "Control.cmd" with the value
- * chosen, 7 gives 0 when the sign sent no record. Any
+ * chosen. Once the sign has the new ID, 4 hands its command (3 bytes: 254,
+ * the ID's low and high byte) back to the host in the file the path names,
+ * a file of the host's own call, or, without a path, in "Control.cmd" of
+ * the program folder. 7 gives 0 when the sign sent no record. Any
  * other kind does nothing and returns 1. While another SendQelFileEx runs
  * the call shows "Transfer is busy, Please try again..." and returns 0. */
 SCHEDLINK_EXPORT uint8_t SendQelFileEx(int32_t kind, const char* path);

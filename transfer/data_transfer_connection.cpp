@@ -125,6 +125,8 @@ void TDataTransfer::Connect() {
             ui_->CloseConnectInfo();
             ui_->Execute(kNoSign, "ERROR", 0);
             SetError(kNoSign);
+            // Told now: the end of the work does not tell it again.
+            errorTextShown_ = true;
             idle_ = true;
             return;
         }

@@ -334,9 +334,10 @@ private:
     // named a sign; failed, when given, collects the IDs whose call failed.
     bool ServeEverySign(int32_t kind, const std::string& path, bool& served,
                         std::vector<int32_t>* failed = nullptr, const std::function<void()>& beforeEachSign = nullptr);
-    // The status line after "Set Sign Soft ID": the ID set, and the ID the
-    // composer goes on sending to.
-    QString SoftIdResultText(bool sent);
+    // The status line after "Set Sign Soft ID": the ID set (the command the
+    // library handed back in the call's own file), and the ID the composer
+    // goes on sending to.
+    QString SoftIdResultText(bool sent, const std::string& handedBack);
     // Runs a sign dialog with the background-frame property window hidden
     // and the background-logo animation stopped.
     void AroundSignDialog(const std::function<void()>& dialog);

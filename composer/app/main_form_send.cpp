@@ -18,6 +18,7 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QStatusBar>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -534,12 +535,21 @@ void TMainForm1::WriteTransferSettings(int32_t signId) {
 }
 
 bool TMainForm1::SendFileToSigns(int32_t kind, const std::string& path) {
+    // The library hands the soft ID it set back in a file of this call's
+    // own: a scheduler or another composer run in the same folder never
+    // hands back its command in its place. Removed at the end of the call.
+    QTemporaryFile handBack(Qs(data_.programFolder) + "~sidXXXXXX");
+    std::string callPath = path;
+    if (kind == taSetSoftSignId && path.empty() && handBack.open()) {
+        callPath = handBack.fileName().toStdString();
+        handBack.close();
+    }
     // A command ends with its result in the status line, whatever stood
     // there before.
-    auto result = [this, kind](bool sent) {
+    auto result = [this, kind, &callPath](bool sent) {
         QString text;
         switch (kind) {
-            case taSetSoftSignId: text = SoftIdResultText(sent); break;
+            case taSetSoftSignId: text = SoftIdResultText(sent, callPath); break;
             case taSignInfoReport: text = sent ? tr("Sign information read.") : tr("Sign information not read."); break;
             case taPlayInfo:
             case taSignViewer:
@@ -565,7 +575,7 @@ bool TMainForm1::SendFileToSigns(int32_t kind, const std::string& path) {
     bool served = false;
     bool allSent = false;
     // The background-frame properties and the back-logo animation wait.
-    AroundSignDialog([&] { allSent = ServeEverySign(kind, path, served); });
+    AroundSignDialog([&] { allSent = ServeEverySign(kind, callPath, served); });
     if (!served) {
         result(false);
         ShowError(LoadResStd(sWrongId));
@@ -574,12 +584,12 @@ bool TMainForm1::SendFileToSigns(int32_t kind, const std::string& path) {
     return result(allSent);
 }
 
-QString TMainForm1::SoftIdResultText(bool sent) {
+QString TMainForm1::SoftIdResultText(bool sent, const std::string& handedBack) {
     if (!sent) return tr("Sign soft ID not set.");
-    // The library wrote the new ID into the command file it sent.
+    // The library wrote the new ID's command into the call's own file.
     std::vector<uint8_t> command;
     try {
-        command = ReadWholeFile(data_.programFolder + kCommandFileName);
+        command = ReadWholeFile(handedBack);
     } catch (const std::exception&) {
         command.clear();
     }

@@ -185,4 +185,5 @@ void TBrightnessLimiterForm::BtnRetriveClick() {
         readBack_->activateWindow();
     }
     BtnRetrive->setEnabled(true);
+    if (onReading) onReading(read);
 }

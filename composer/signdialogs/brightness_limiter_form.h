@@ -2,6 +2,7 @@
 // "Set Brightness Limiter": day and night maximum brightness, the night
 // window and the light-sensor threshold, sent as command 241.
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 #include "signlink/sign_schedules.h"
@@ -34,6 +35,9 @@ public:
     QPushButton* BtnRetrive;
     QPushButton* BtnSendCommand;
     QPushButton* Button3;
+    // After each reading of the sign: whether it was read (the program's
+    // status line tells it).
+    std::function<void(bool read)> onReading;
 
 protected:
     // However the dialog closes, its read-back window closes too.

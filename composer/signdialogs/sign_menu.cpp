@@ -218,6 +218,18 @@ void TSignMenu::MakeForms() {
     macConfig_ = new TMacConfigForm(&window_);
     updateSign_ = new TUpdateSignForm(&window_);
     gvarEdit_ = new TGVAREditForm(&window_);
+    // A reading of the sign ends with its result in the status line, as a
+    // command does: a failed one as a command not sent; a good one shows
+    // what it read in its own window.
+    const auto reading = [this](bool read) {
+        if (onResult) onResult(read ? QString() : tr("Command not sent."));
+    };
+    onOffForm_->onReading = reading;
+    rebootForm_->onReading = reading;
+    limiterForm_->onReading = reading;
+    updateSign_->onReading = [this](bool read) {
+        if (onResult) onResult(read ? tr("Sign information read.") : tr("Sign information not read."));
+    };
 }
 
 void TSignMenu::OpenSchedule(int n) {

@@ -124,4 +124,5 @@ void TTimeRowsForm::BtnRetriveClick() {
         readBack_->hide();
     }
     BtnRetrive->setEnabled(true);
+    if (onReading) onReading(read);
 }

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,9 @@ public:
     std::array<TRow, 4> Rows() const;
 
     QPushButton* BtnRetrive = nullptr;
+    // After each reading of the sign: whether it was read (the program's
+    // status line tells it).
+    std::function<void(bool read)> onReading;
     QPushButton* Button1 = nullptr;  // Send Command
     QPushButton* Button2 = nullptr;  // Close
 

@@ -118,7 +118,15 @@ void TUpdateSignForm::BtnBrowseFileClick() {
 
 void TUpdateSignForm::BtnGetSignInfoClick() {
     std::vector<uint8_t> record;
-    if (ReadFromSignWaiting(*this, FirstSignReader(SignInfoReader()), record) == 0 && record.size() >= kSignInfoRecordSize) {
+    const bool read =
+        ReadFromSignWaiting(*this, FirstSignReader(SignInfoReader()), record) == 0 && record.size() >= kSignInfoRecordSize;
+    if (onReading) onReading(read);
+    // A failed reading leaves no earlier one shown as the sign's.
+    if (!read) {
+        SignLine1->clear();
+        SignLine2->clear();
+    }
+    if (read) {
         const TSignVersions v = SignVersionsFromRecord(record.data());
         SignLine1->setText(QString::fromStdString(
             Format("Kernel Version: %s   Mode: %s", v.kernel.c_str(), DisplayModeName(v.mode).c_str())));

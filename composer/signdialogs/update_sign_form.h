@@ -3,6 +3,7 @@
 // on the sign, and sends the package's payload as "UpdateSign.tar" with
 // command 9.
 #include <QDialog>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -29,4 +30,7 @@ public:
     QLabel* SignLine2;
     QPushButton* BtnUpdateSign;
     QPushButton* BitBtn1;
+    // After each reading of the sign's versions: whether they were read
+    // (the program's status line tells it).
+    std::function<void(bool read)> onReading;
 };

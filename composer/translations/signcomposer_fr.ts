@@ -1500,6 +1500,10 @@ Seul un message de la taille et des couleurs de ce panneau peut être fusionné.
     <context>
         <name>TSignMenu</name>
         <message>
+            <source>Command not sent.</source>
+            <translation>Commande non envoyée.</translation>
+        </message>
+        <message>
             <source>Sign information read.</source>
             <translation>Informations de l’enseigne lues.</translation>
         </message>

@@ -1,9 +1,9 @@
 // A failure box in front of everything, under a window manager (openbox on a
 // virtual display): the link to a running player is cut in the middle of a
-// send or a reading, after the operator has clicked the host's main window
-// while the transfer's windows were up. The box is on top of the stacking
-// order the X server keeps (_NET_CLIENT_LIST_STACKING) and has the keyboard
-// (_NET_ACTIVE_WINDOW), above the progress window that stays on top.
+// send, a fetch or a reading, after the operator has clicked the host's main
+// window while the transfer's windows were up. The box is on top of the
+// stacking order the X server keeps (_NET_CLIENT_LIST_STACKING) and has the
+// keyboard (_NET_ACTIVE_WINDOW), above the progress window that stays on top.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "base/file_util.h"
+#include "base/ini_file.h"
 #include "base/wait.h"
 #include "interop/tests/cutting_relay.h"
 #include "interop/tests/host_send.h"
@@ -26,7 +27,9 @@
 #include "interop/tests/virtual_display.h"
 #include "model/tests/temp_folder.h"
 #include "signlink/command_file.h"
+#include "scheduler/tests/main_window_entries.h"
 #include "transfer/data_transfer.h"
+#include "transfer/sign_requests.h"
 
 namespace {
 
@@ -115,35 +118,46 @@ TEST(BoxStacking, EveryFailureBoxOfACutLinkIsOnTopAndHasTheKeyboard) {
   const std::vector<std::string> env = {"DISPLAY=" + display.Name(), "HOME=" + root + "home", "QT_QPA_PLATFORM=xcb",
                                         "PATH=/usr/bin:/bin", "LANG=C.UTF-8", "XDG_RUNTIME_DIR=" + root};
 
-  enum class Host { Library, Scheduler };
+  enum class Host { Library, Scheduler, SchedulerWindow };
   struct Row {
     const char* name;
     Host host;
-    // The probe's call (the library) or the scheduler's operation.
+    // The probe's call (the library), the scheduler's operation, or the
+    // schedule file the scheduler's window opens and sends.
     std::vector<std::string> call;
-    // Where the link is cut: in this file, or at this reading's request.
+    // Where the link is cut: in this file, at this reading's request, or
+    // at this request of a sign dialog.
     const char* cutFile;
     int cutRequest;
+    int cutAsk;
     // The work window that stays on top while the link is held ("" for a
     // reading, which shows none once connected).
     const char* workWindow;
   };
   const Row rows[] = {
-      {"composer's send, in the message", Host::Library, {"send", "0", "__TEMP__.S8B"}, "__TEMP__.S8B", -1, "File send progress"},
-      {"composer's send, in the command file", Host::Library, {"send", "1"}, "Control.cmd", -1, "File send progress"},
-      {"Get Sign Information", Host::Library, {"info"}, "", kCtlRequestSignInfo, ""},
-      {"On/Off Retrieve", Host::Library, {"onoff"}, "", kCtlRequestOnOff, ""},
-      {"Brightness Limiter Retrieve", Host::Library, {"limiter"}, "", kCtlRequestLimiter, ""},
-      {"signscheduler 0, in the message", Host::Scheduler, {"0", "CUT.S8B"}, "CUT.S8B", -1, "File send progress"},
+      {"composer's send, in the message", Host::Library, {"send", "0", "__TEMP__.S8B"}, "__TEMP__.S8B", -1, -1,
+       "File send progress"},
+      {"composer's send, in the command file", Host::Library, {"send", "1"}, "Control.cmd", -1, -1, "File send progress"},
+      {"Get Sign Information", Host::Library, {"info"}, "", kCtlRequestSignInfo, -1, ""},
+      {"On/Off Retrieve", Host::Library, {"onoff"}, "", kCtlRequestOnOff, -1, ""},
+      {"Brightness Limiter Retrieve", Host::Library, {"limiter"}, "", kCtlRequestLimiter, -1, ""},
+      {"Remote File Manager <==, in the file", Host::Library, {"fetch", "Movie/BIG.S8B"}, "", -1, kReqFileBlock,
+       "File receive progress"},
+      {"signscheduler 0, in the message", Host::Scheduler, {"0", "CUT.S8B"}, "CUT.S8B", -1, -1, "File send progress"},
+      {"scheduler's Send Schedule, in the message", Host::SchedulerWindow, {"CUT.sfh"}, "CUT.S8B", -1, -1,
+       "File send progress"},
   };
   RunningPlayer player;
   ASSERT_TRUE(player.Listening()) << player.Output();
+  // The sign's file that the Remote File Manager fetches.
+  WriteFileAtomic(player.Folder() + "Movie/BIG.S8B", std::vector<uint8_t>(300000, 7));
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     HostFolder host;
     ASSERT_FALSE(host.Path().empty());
     CuttingRelay relay(player.Port(), row.cutFile);
     if (row.cutRequest >= 0) relay.CutAtRequest(static_cast<uint8_t>(row.cutRequest));
+    if (row.cutAsk >= 0) relay.CutAtAsk(static_cast<uint8_t>(row.cutAsk));
     relay.HoldBeforeCut();
     interop_test::WriteSchedulerIni(host.Path(), relay.Port());
     std::vector<std::string> args;
@@ -153,10 +167,16 @@ TEST(BoxStacking, EveryFailureBoxOfACutLinkIsOnTopAndHasTheKeyboard) {
       TCommandFile::ComposerMessageSend(1, message).SaveToFolder(host.Path());
       args = {SCHEDLINK_QT_PROBE, SCHEDLINK_LIBRARY, "stack", host.Path()};
       for (const std::string& a : row.call) args.push_back(a == "__TEMP__.S8B" ? message : a);
-    } else {
+    } else if (row.host == Host::Scheduler) {
       interop_test::SavePcMessage(host.Path() + "CUT.S8B", interop_test::kSignWidth, interop_test::kSignLines);
       TCommandFile::ComposerMessageSend(1, host.Path() + "CUT.S8B").SaveToFolder(host.Path());
       args = {std::string(SIGN_BIN_DIR) + "/signscheduler", row.call[0], host.Path() + row.call[1]};
+    } else {
+      interop_test::SavePcMessage(host.Path() + "CUT.S8B", interop_test::kSignWidth, interop_test::kSignLines);
+      scheduler_test::WriteFileSchedule(host.Path() + row.call[0], {host.Path() + "CUT.S8B"});
+      // The window sends to the sign, not into its local mailbox.
+      TIniFile(host.Path() + "signscheduler.ini").WriteBool("Setup", "LOCAL", false);
+      args = {SCHEDULER_WINDOW_HOST, host.Path(), host.Path() + row.call[0]};
     }
     ShownProgram program(args, env, host.Path());
     ASSERT_GT(program.Pid(), 0);
@@ -206,7 +226,7 @@ TEST(BoxStacking, EveryFailureBoxOfACutLinkIsOnTopAndHasTheKeyboard) {
     EXPECT_EQ(active, box) << "windows:\n" << shown << program.Output();
     std::string picture = row.name;
     for (char& c : picture)
-      if (c == ' ' || c == ',' || c == '\'' || c == '/') c = '_';
+      if (c == ' ' || c == ',' || c == '\'' || c == '/' || c == '<' || c == '=') c = '_';
     display.Screen().save(QString::fromStdString(pictures + "/" + picture + ".png"));
   }
 }

@@ -8,7 +8,7 @@
 // one, until the PC begins another file: the PC may reconnect as often as
 // it likes, the file never gets through, and the files after it would.
 // It can cut instead at a control request of the PC (a reading: the
-// answer never comes), and it can hold the frame it would cut at until the
+// answer never comes), or at a request of a sign dialog (CutAtAsk), and it can hold the frame it would cut at until the
 // test lets it cut (HoldBeforeCut, Holding, Cut), so that the test acts
 // while the transfer's windows are up.
 #include <arpa/inet.h>
@@ -49,6 +49,9 @@ class CuttingRelay {
   uint16_t Port() const { return port_; }
   // Cuts at the PC's control request with that code (and not in a file).
   void CutAtRequest(uint8_t code) { cutRequest_ = code; }
+  // Cuts at the PC's request of a sign dialog with that code (the first
+  // byte of a data packet 0: a block of a file it fetches, a listing...).
+  void CutAtAsk(uint8_t code) { cutAsk_ = code; }
   // Holds the frame it would cut at, passing nothing more, until CutNow.
   void HoldBeforeCut() { hold_ = true; }
   // Whether a frame is held.
@@ -63,6 +66,7 @@ class CuttingRelay {
   // Lets the held frame and everything after it through, cutting nothing.
   void Pass() {
     cutRequest_ = -1;
+    cutAsk_ = -1;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       cutFile_.clear();
@@ -134,11 +138,13 @@ class CuttingRelay {
       const bool request = PacketNumber(frame) == kPacketControl && frame.size() > kTransferHeaderSize &&
                            (cutRequest_ == kAnyRequest ||
                             static_cast<uint8_t>(frame[kTransferHeaderSize]) == cutRequest_);
-      if (!begun.empty()) {
+      const bool ask = cutAsk_ >= 0 && PacketNumber(frame) == 0 && frame.size() > kTransferHeaderSize &&
+                       static_cast<uint8_t>(frame[kTransferHeaderSize]) == cutAsk_;
+      if (!begun.empty() && !ask) {
         std::lock_guard<std::mutex> lock(mutex_);
         begun_.insert(begun);
         breaking_ = begun == cutFile_;
-      } else if ((data && Breaking()) || request) {
+      } else if ((data && Breaking()) || request || ask) {
         if (hold_) {
           held_ = true;
           fromPc.insert(0, frame);
@@ -183,6 +189,7 @@ class CuttingRelay {
   std::atomic<bool> stop_{false};
   std::atomic<int> cuts_{0};
   std::atomic<int> cutRequest_{-1};
+  std::atomic<int> cutAsk_{-1};
   std::atomic<bool> hold_{false}, held_{false};
   mutable std::mutex mutex_;
   // The files the PC began to send, and whether the one it is sending is

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -164,7 +165,13 @@ protected:
         ini.WriteInteger("Setup", "SignWidth", kSignWidth);
         ini.WriteInteger("Setup", "SignHeight", kSignLines * 8);
     }
-    void TearDown() override { CloseSendLog(); }
+    void TearDown() override {
+        CloseSendLog();
+        // The window makes its default folder (the host folder, removed
+        // after the test) the working folder: the tests after this one
+        // work where they started.
+        if (::chdir(startFolder_.c_str()) != 0) ADD_FAILURE() << "cannot return to " << startFolder_;
+    }
     // A message for the player's sign in the host folder, and a file
     // schedule that plays it.
     std::string Schedule(const std::string& name) {
@@ -173,6 +180,7 @@ protected:
         return host.Path() + name + ".sfh";
     }
 
+    const std::string startFolder_ = std::filesystem::current_path().string();
     RunningPlayer player;
     SlowRelay relay{player.Port()};
     HostFolder host;

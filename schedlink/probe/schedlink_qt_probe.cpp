@@ -21,6 +21,9 @@
 // runs SendQelFileEx(9) and, once the Remote Schedule Manager shows, clicks
 // its "Preview All" and closes it; prints the library's messages and
 // "result <r>".
+//   schedlink_qt_probe <library> softid <new id> [<hand-back file>]
+// runs SendQelFileEx(4) with the file (or a null path), types the ID into
+// the Set Soft ID dialog and presses "SET ID"; prints "result <r>".
 //   schedlink_qt_probe <library> front [<file>]
 // runs SendQelFileEx(0) with the file (or 1 without one) from a modal,
 // stay-on-top window "Asking window", with the library's own message boxes;
@@ -28,21 +31,27 @@
 // none>" for each box, which it then closes, and "result <r>".
 //   schedlink_qt_probe <library> stack <program folder> send <kind> [<file>]
 //   schedlink_qt_probe <library> stack <program folder> info | onoff | reboot | limiter
+//   schedlink_qt_probe <library> stack <program folder> fetch <sign file>
 // shows a main window "Host main window" (its window id as "main <id>"),
 // then makes the call from it with the library's own windows and boxes, as
 // the composer does; prints "box <window id> <caption>|<text>" when a
 // message box shows (left for the operator to close), and "result <r>".
+// "fetch" opens the Remote File Manager and, once it lists the sign file
+// ("Movie/BIG.S8B"), selects it and clicks "<==".
 #include <dlfcn.h>
 
 #include <QApplication>
 #include <QDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -59,6 +68,25 @@ int32_t PrintMessage(void*, const char* text, const char* caption) {
     std::printf("message %s|%s\n", caption, text);
     std::fflush(stdout);
     return 1;
+}
+
+// The part of type T of the shown dialog that holds one, with that
+// dialog; null when none shows.
+template <class T>
+T* ShownDialogPart(QDialog*& dialog) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        dialog = qobject_cast<QDialog*>(w);
+        T* part = dialog && dialog->isVisible() ? dialog->findChild<T*>() : nullptr;
+        if (part) return part;
+    }
+    dialog = nullptr;
+    return nullptr;
+}
+
+// Presses the dialog's button with that text.
+void Press(QDialog& dialog, const QString& text) {
+    for (QPushButton* b : dialog.findChildren<QPushButton*>())
+        if (b->text() == text) b->click();
 }
 }  // namespace
 
@@ -99,6 +127,25 @@ int main(int argc, char** argv) {
             int r = 0;
             if (call == "send") {
                 r = send(argc >= 6 ? std::atoi(argv[5]) : 1, argc >= 7 ? argv[6] : nullptr);
+            } else if (call == "fetch" && argc >= 6) {
+                const QString wanted = QString::fromUtf8(argv[5]);
+                QTimer fetch;
+                fetch.setInterval(50);
+                QObject::connect(&fetch, &QTimer::timeout, [&fetch, wanted] {
+                    QDialog* manager = nullptr;
+                    auto* tree = ShownDialogPart<QTreeWidget>(manager);
+                    if (!tree) return;
+                    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+                        QTreeWidgetItem* item = *it;
+                        if (!item->parent() || !(item->parent()->text(0) + item->text(0)).startsWith(wanted)) continue;
+                        fetch.stop();
+                        tree->setCurrentItem(item);
+                        Press(*manager, "<==");
+                        return;
+                    }
+                });
+                fetch.start();
+                r = send(8, nullptr);
             } else if (call == "info") {
                 auto info = reinterpret_cast<int32_t (*)(uint8_t*)>(dlsym(lib, "GetQelSignInfoEx"));
                 std::vector<uint8_t> record(4096);
@@ -116,6 +163,24 @@ int main(int argc, char** argv) {
             QApplication::quit();
         });
         return QApplication::exec();
+    }
+    if (argc >= 4 && std::strcmp(argv[2], "softid") == 0) {
+        setHandler(&PrintMessage, nullptr);
+        const QString id = QString::fromUtf8(argv[3]);
+        QTimer answer;
+        answer.setInterval(20);
+        QObject::connect(&answer, &QTimer::timeout, [&answer, id] {
+            QDialog* dialog = nullptr;
+            auto* field = ShownDialogPart<QLineEdit>(dialog);
+            if (!field) return;
+            answer.stop();
+            field->setText(id);
+            Press(*dialog, "SET ID");
+        });
+        answer.start();
+        std::printf("result %d\n", send(4, argc >= 5 ? argv[4] : nullptr));
+        std::fflush(stdout);
+        return 0;
     }
     if (argc >= 3 && std::strcmp(argv[2], "front") == 0) {
         QDialog asking;

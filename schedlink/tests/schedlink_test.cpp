@@ -456,3 +456,26 @@ TEST_F(LibraryTest, AReadingWhoseAnswerIsCutInsideItTellsTheFailureInABox) {
         EXPECT_EQ(exitCode, 1) << out;
     }
 }
+
+// "Set Sign Soft ID" hands the ID it set back in the file the host named
+// for its call; "Control.cmd" of the program folder, where another run (a
+// scheduler in the same folder) keeps its own command, stays as it was.
+// Without a file named, the ID comes back in "Control.cmd", as before.
+TEST_F(LibraryTest, TheSoftIdSetComesBackInTheCallsOwnFile) {
+    const std::vector<uint8_t> otherRun{254, 999 & 0xFF, 999 >> 8};
+    const std::vector<uint8_t> set300{254, 300 & 0xFF, 300 >> 8};
+    WriteFileAtomic(host / "Control.cmd", otherRun);
+    const std::string handBack = host / "~sid_call";
+    const std::string out = schedlink_test::RunFromFolder(SCHEDLINK_QT_PROBE, {SCHEDLINK_LIBRARY, "softid", "300", handBack},
+                                                          host.Path(), [this] { sign.sign.ServiceIo(5); });
+    EXPECT_NE(out.find("result 1\n"), std::string::npos) << out;
+    EXPECT_EQ(ReadWholeFile(handBack), set300);
+    EXPECT_EQ(ReadWholeFile(host / "Control.cmd"), otherRun);
+    EXPECT_EQ(ReadWholeFile(sign.folder / "CONTROL.CMD"), set300);
+
+    DeleteFile(handBack);
+    const std::string plain = schedlink_test::RunFromFolder(SCHEDLINK_QT_PROBE, {SCHEDLINK_LIBRARY, "softid", "300"},
+                                                            host.Path(), [this] { sign.sign.ServiceIo(5); });
+    EXPECT_NE(plain.find("result 1\n"), std::string::npos) << plain;
+    EXPECT_EQ(ReadWholeFile(host / "Control.cmd"), set300);
+}

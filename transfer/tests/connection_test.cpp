@@ -249,6 +249,9 @@ TEST_F(ConnectionTest, NoSignOnTheLan) {
     EXPECT_FALSE(pc.Connected());
     EXPECT_EQ(pc.ErrorText(), "Can not connect to Sign...");
     EXPECT_TRUE(ui.Has("box", "Can not connect to Sign...", "ERROR"));
+    // Told once: the end of the send does not show it again (a reconnect
+    // between two files to a sign killed meanwhile).
+    EXPECT_TRUE(pc.ErrorTextShown());
     EXPECT_EQ(TTransferTimings().TcpConnectMs, 15000u);
 
     // Cancel while waiting for the connection gives the same.

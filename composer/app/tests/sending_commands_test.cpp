@@ -869,11 +869,15 @@ TEST_F(SendingTest, TheHotkeyButtonsShowTheSameCaptionsAfterTheHotkeysWindowAsAt
 }
 
 namespace {
-// The library's "Set Sign Soft ID": the dialog's new ID, 300, goes to the
-// sign in "Control.cmd".
+// The library's "Set Sign Soft ID": the dialog's new ID, 300, is handed
+// back in the call's own file, while another run in the same folder (a
+// scheduler setting ID 999) writes "Control.cmd" meanwhile.
 uint8_t SetSoftIdTo300(int32_t kind, const char* path) {
+    const uint8_t other[] = {254, 999 & 0xFF, 999 >> 8};
+    WriteFileAtomic(g_recorder->folder + "Control.cmd", std::vector<uint8_t>(other, other + 3));
     const uint8_t command[] = {254, 300 & 0xFF, 300 >> 8};
-    WriteFileAtomic(g_recorder->folder + "Control.cmd", std::vector<uint8_t>(command, command + 3));
+    if (path != nullptr && *path != '\0' && g_recorder->result == 1)
+        WriteFileAtomic(path, std::vector<uint8_t>(command, command + 3));
     return RecordCall(kind, path);
 }
 }  // namespace
@@ -885,6 +889,11 @@ TEST_F(SendingTest, SetSignSoftIdTellsTheNewIdAndTheOneTheComposerSendsTo) {
     Trigger("SetSignID1");
     ASSERT_EQ(recorder.calls.size(), 1u);
     EXPECT_EQ(recorder.calls[0].kind, taSetSoftSignId);
+    // The call's own file, in the program folder, gone after the call.
+    const std::string handBack = recorder.calls[0].path;
+    EXPECT_EQ(ExtractFilePath(handBack), fixture.folder);
+    EXPECT_NE(ExtractFileName(handBack), "Control.cmd");
+    EXPECT_FALSE(FileExists(handBack));
     const std::string status = form->Sending().sendStatus->text().toStdString();
     EXPECT_NE(status.find("  Sign soft ID set to 300. The composer still sends to ID 257: change it in Setup > ID."),
               std::string::npos)

@@ -3,6 +3,11 @@
 // the command's own result.
 #include "composer/app/tests/sending_fixture.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -453,4 +458,131 @@ TEST_F(SendingTest, EveryReadingGoesToTheSignTheSetupMenuNames) {
     LimiterReader() = limiter;
     SignInfoReader() = info;
     g_targets = nullptr;
+}
+
+namespace {
+int g_readings = 0;
+}  // namespace
+
+// Every button of every dialog the Sign menu opens that reaches the sign
+// (a call of the transfer library or a reading), against a sign that does
+// not answer, leaves a failure in the status line: the earlier success is
+// gone. The menu's items and the dialogs' buttons are found by walking them.
+TEST_F(SendingTest, EverySignDialogsReadingAndSendTellsAFailureInTheStatusLine) {
+    Start();
+    recorder.result = 0;
+    const TSignReader onOff = OnOffReader(), reboot = RebootReader(), limiter = LimiterReader(),
+                      info = SignInfoReader();
+    const TOpenFileChooser chooser = OpenFileChooser();
+    OpenFileChooser() = [](QWidget*, const QString&, const QString&, const QString&) { return std::string(); };
+    for (TSignReader* r : {&OnOffReader(), &RebootReader(), &LimiterReader(), &SignInfoReader()})
+        *r = [](std::vector<uint8_t>& answer) {
+            ++g_readings;
+            answer.clear();
+            return -1;
+        };
+    // The older signs' link goes to a port where nothing listens.
+    {
+        const int s = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&address), length), 0);
+        ASSERT_EQ(getsockname(s, reinterpret_cast<sockaddr*>(&address), &length), 0);
+        form->Data().sendLink->SetInternetPort(ntohs(address.sin_port));
+        close(s);
+    }
+    const QString failures[] = {"Command not sent.", "Sign information not read.", "Sign not adjusted.",
+                                "Message not sent."};
+    // The items of the Sign menu, wherever the main window placed them.
+    std::vector<QAction*> items;
+    for (QAction* a : form->SignMenu().Menu()->findChildren<QAction*>())
+        if (a->menu() == nullptr && !a->isSeparator() && !a->objectName().isEmpty()) items.push_back(a);
+    ASSERT_FALSE(items.empty());
+    std::vector<std::string> reached;
+    for (QAction* item : items) {
+        // The buttons of the item's dialog, by a first run that only looks.
+        std::vector<QString> buttons;
+        SetModalHook([&](QDialog& dialog) {
+            for (QPushButton* b : dialog.findChildren<QPushButton*>())
+                if (!b->objectName().isEmpty() && b->isVisibleTo(&dialog)) buttons.push_back(b->objectName());
+            dialog.reject();
+            return dialog.result();
+        });
+        item->trigger();
+        QApplication::processEvents();
+        for (const QString& button : buttons) {
+            const std::string row = item->objectName().toStdString() + " " + button.toStdString();
+            SCOPED_TRACE(row);
+            form->Sending().sendStatus->setText("12:00:00  Message successfully sent!");
+            const size_t calls = recorder.calls.size();
+            const int readings = g_readings;
+            bool clicked = false;
+            SetModalHook([&](QDialog& dialog) {
+                if (!clicked) {
+                    clicked = true;
+                    if (auto* b = dialog.findChild<QPushButton*>(button)) b->click();
+                }
+                if (dialog.isVisible() || dialog.result() == 0) dialog.reject();
+                return dialog.result();
+            });
+            fixture.answers.assign(4, TReportAnswer::Yes);
+            item->trigger();
+            QApplication::processEvents();
+            if (recorder.calls.size() == calls && g_readings == readings) continue;
+            reached.push_back(row);
+            const QString status = form->Sending().sendStatus->text();
+            bool failed = false;
+            for (const QString& f : failures) failed = failed || status.endsWith("  " + f);
+            EXPECT_TRUE(failed) << status.toStdString();
+        }
+    }
+    // The walk found the readings and the sends of the dialogs.
+    for (const char* row : {"SetOnOffSchedule1 BtnRetrive", "SetOnOffSchedule1 Button1", "SetRebootSchedule1 BtnRetrive",
+                            "SetBrightnessLimiter1 BtnRetrive", "SetBrightnessLimiter1 BtnSendCommand",
+                            "UpdateSign1 BtnGetSignInfo", "NetConfig1 Button1", "SetSignMACAddress1 btnSend"})
+        EXPECT_NE(std::find(reached.begin(), reached.end(), row), reached.end()) << row;
+    // A good reading no longer leaves an earlier failure: the read-back
+    // window shows what it read, the firmware dialog's reading says so.
+    for (TSignReader* r : {&OnOffReader(), &SignInfoReader()})
+        *r = [](std::vector<uint8_t>& answer) {
+            answer.assign(kSignInfoRecordSize, 0);
+            return 0;
+        };
+    const std::pair<const char*, const char*> good[] = {{"SetOnOffSchedule1", "BtnRetrive"},
+                                                        {"UpdateSign1", "BtnGetSignInfo"}};
+    for (const auto& [item, button] : good) {
+        SCOPED_TRACE(item);
+        form->Sending().sendStatus->setText("12:00:00  Command not sent.");
+        SetModalHook([button = button](QDialog& dialog) {
+            dialog.findChild<QPushButton*>(button)->click();
+            dialog.reject();
+            return dialog.result();
+        });
+        Trigger(item);
+        const QString status = form->Sending().sendStatus->text();
+        EXPECT_TRUE(std::string(item) == "UpdateSign1" ? status.endsWith("  Sign information read.") : status.isEmpty())
+            << status.toStdString();
+    }
+    // A second reading of the firmware dialog that fails leaves no earlier
+    // versions shown as the sign's.
+    QString shownAfterFailure = "not asked";
+    SetModalHook([&](QDialog& dialog) {
+        auto& update = dynamic_cast<TUpdateSignForm&>(dialog);
+        update.BtnGetSignInfo->click();
+        EXPECT_FALSE(update.SignLine1->text().isEmpty());
+        SignInfoReader() = [](std::vector<uint8_t>&) { return -1; };
+        update.BtnGetSignInfo->click();
+        shownAfterFailure = update.SignLine1->text() + update.SignLine2->text();
+        dialog.reject();
+        return dialog.result();
+    });
+    Trigger("UpdateSign1");
+    EXPECT_EQ(shownAfterFailure.toStdString(), "");
+    OnOffReader() = onOff;
+    RebootReader() = reboot;
+    LimiterReader() = limiter;
+    SignInfoReader() = info;
+    OpenFileChooser() = chooser;
 }

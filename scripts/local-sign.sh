@@ -52,22 +52,43 @@ set_ini_key() {
   fi
 }
 
-# Runs the player in the sign folder as the sign's controller does: a
-# player that asks for a restart (exit code 1, its time zone changed) or a
-# reboot (2: a new sign size, the reboot command) is started again, so that
-# it plays with what it took; any other end ends this too, with the
-# player's code. A TERM ends the player with it.
+# The zone the player stored for its starts ("TZ=..." in usr/SetTZ under
+# its system root, sysroot/ of the sign folder unless SIGN_SYSTEM_ROOT
+# names another), printed when its first line is a plain zone text; the
+# file is read as data and nothing in it is run.
+stored_zone() {
+  local file=${SIGN_SYSTEM_ROOT:-sysroot}/usr/SetTZ line=""
+  [ -f "$file" ] || return 1
+  IFS= read -r line <"$file" || [ -n "$line" ] || return 1
+  [[ $line =~ ^TZ=([A-Za-z0-9+:,./\<\>-]{1,64})$ ]] || return 1
+  echo "${BASH_REMATCH[1]}"
+}
+
+# Runs the player in the sign folder as the sign's controller does: each
+# start runs in the zone the player stored, and a player that asks for a
+# new start is started again, so that it plays with what it took: a
+# restart (exit code 1, its time zone changed), a reboot (2: a new sign
+# size, the reboot command), a firmware upgrade (3) or an erase of the
+# storage (4), neither of which a local sign does (it says so and keeps
+# the files). Any other end ends this too, with the player's code. A TERM
+# ends the player with it.
 keep_local_sign() {
-  local program=$1 child="" code
+  local program=$1 child="" code zone
   cd "$sign_dir" || exit 1
   trap '[ -n "$child" ] && kill "$child" 2>/dev/null; wait 2>/dev/null; exit 0' TERM HUP
   while :; do
-    "$program" --mirror "$sign_dir/face.ppm" &
+    if zone=$(stored_zone); then
+      TZ=$zone "$program" --mirror "$sign_dir/face.ppm" &
+    else
+      "$program" --mirror "$sign_dir/face.ppm" &
+    fi
     child=$!
     if wait "$child"; then code=0; else code=$?; fi
     case $code in
       1) echo "signplayer in $sign_dir asked for a restart (its time zone changed): it starts again" ;;
       2) echo "signplayer in $sign_dir asked for a reboot (a new sign size, or the reboot command): it starts again" ;;
+      3) echo "signplayer in $sign_dir asked for a firmware upgrade, which a local sign does not install: it starts again" ;;
+      4) echo "signplayer in $sign_dir asked for an erase of its storage, which a local sign does not do (its files stay): it starts again" ;;
       *) exit "$code" ;;
     esac
     sleep 1

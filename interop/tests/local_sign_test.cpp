@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "interop/tests/pc_side.h"
@@ -139,6 +140,47 @@ TEST_F(LocalSign, ASignThatAsksForARebootStartsAgain) {
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   EXPECT_NE(::connect(probe, reinterpret_cast<sockaddr*>(&a), sizeof a), 0) << "a player still listens";
   ::close(probe);
+}
+
+// The sign's controller starts the player again after every request that
+// needs a new start: a time zone change (in force from the next start, the
+// zone the player stored), a firmware upgrade or an erase (neither done on a
+// local sign, which says so); the player started again listens as before.
+TEST_F(LocalSign, EveryRequestForANewStartGivesAListeningSignInItsStoredZone) {
+  const struct {
+    int code;
+    const char* said;
+  } rows[] = {
+      {1, "asked for a restart"},
+      {3, "firmware upgrade"},
+      {4, "erase"},
+  };
+  const std::string bin = root_ + "/bin";
+  fs::create_directories(bin);
+  // The first start stores a zone, as the time zone command does, and asks
+  // for the row's new start; the next one notes the zone it runs in and is
+  // the player itself.
+  {
+    std::ofstream player(bin + "/signplayer");
+    player << "#!/bin/sh\n"
+              "if [ ! -e asked ]; then : > asked; mkdir -p sysroot/usr; printf 'TZ=TTT-3' > sysroot/usr/SetTZ;\n"
+              "  exit \"$ASKED_CODE\"; fi\n"
+              "printf '%s' \"$TZ\" > zone-seen\n"
+              "exec '" SIGN_BIN_DIR "/signplayer' \"$@\"\n";
+  }
+  fs::permissions(bin + "/signplayer", fs::perms::owner_all);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.code);
+    std::error_code ec;
+    fs::remove_all(root_ + "/sign", ec);
+    const std::string out = Run("ASKED_CODE=" + std::to_string(row.code),
+                                "bin='" + bin + "'; start_local_sign && port_answers \"$SIGN_PORT\" && echo ANSWERS");
+    EXPECT_NE(out.find(row.said), std::string::npos) << out;
+    EXPECT_NE(out.find("ANSWERS"), std::string::npos) << out;
+    std::ifstream seen(root_ + "/sign/zone-seen");
+    const std::string zone((std::istreambuf_iterator<char>(seen)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(zone, "TTT-3") << out;
+  }
 }
 
 }  // namespace

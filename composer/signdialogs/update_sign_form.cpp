@@ -125,13 +125,12 @@ void TUpdateSignForm::BtnGetSignInfoClick() {
     if (!read) {
         SignLine1->clear();
         SignLine2->clear();
+        return;
     }
-    if (read) {
-        const TSignVersions v = SignVersionsFromRecord(record.data());
-        SignLine1->setText(QString::fromStdString(
-            Format("Kernel Version: %s   Mode: %s", v.kernel.c_str(), DisplayModeName(v.mode).c_str())));
-        SignLine2->setText(QString::fromStdString("Signplayer Version: " + v.player));
-    }
+    const TSignVersions v = SignVersionsFromRecord(record.data());
+    SignLine1->setText(QString::fromStdString(
+        Format("Kernel Version: %s   Mode: %s", v.kernel.c_str(), DisplayModeName(v.mode).c_str())));
+    SignLine2->setText(QString::fromStdString("Signplayer Version: " + v.player));
 }
 
 void TUpdateSignForm::BtnUpdateSignClick() {

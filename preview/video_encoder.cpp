@@ -151,11 +151,33 @@ std::vector<std::string> EncoderArguments(TEncodeFormat format, TEncodeFilter fi
     return args;
 }
 
+std::vector<std::string> MencoderArguments(TEncodeFormat format, TEncodeFilter filter, int32_t width, int32_t height,
+                                           const std::string& source, const std::string& output) {
+    std::vector<std::string> args = {source};
+    if (filter == TEncodeFilter::Sharp) args.insert(args.end(), {"-sws", "2"});
+    if (filter == TEncodeFilter::Smooth) args.insert(args.end(), {"-sws", "7"});
+    const std::string size = std::to_string(width) + ":" + std::to_string(height);
+    if (format == TEncodeFormat::Mpeg2) {
+        args.insert(args.end(), {"-nosound", "-ovc", "lavc", "-vf", "scale=" + size + ",dsize=" + size, "-lavcopts",
+                                 "vcodec=mpeg2video:vbitrate=600:vpass=1", "-of", "mpeg", "-ofps", "30000/1001"});
+    } else {
+        args.insert(args.end(), {"-nosound", "-vf", "scale=" + size + ",dsize=" + size + ",eq2=0.98:1.16:-0.01:1.15",
+                                 "-ovc", "x264", "-x264encopts",
+                                 "bitrate=400:level_idc=3.1:no8x8dct:nocabac:weightp=0:bframes=0"});
+    }
+    args.insert(args.end(), {"-o", output});
+    return args;
+}
+
 std::string EncoderProgram() {
-    const std::string local = ProgramData().ProgramFolder + "ffmpeg";
-    if (::access(local.c_str(), X_OK) == 0 && FileExists(local)) return Absolute(local);
+    for (const char* name : {"mencoder", "ffmpeg"}) {
+        const std::string local = ProgramData().ProgramFolder + name;
+        if (::access(local.c_str(), X_OK) == 0 && FileExists(local)) return Absolute(local);
+    }
     return "ffmpeg";
 }
+
+bool IsMencoder(const std::string& program) { return ExtractFileName(program) == "mencoder"; }
 
 int32_t TEncoderRun::Run(const std::vector<std::string>& arguments, const std::string& workFolder) {
     std::vector<std::string> all;
@@ -199,8 +221,10 @@ int32_t TEncoderRun::Run(const std::vector<std::string>& arguments, const std::s
 int32_t TEncoderRun::Encode(TEncodeFormat format, TEncodeFilter filter, int32_t width, int32_t height,
                             const std::string& source, const std::string& output) {
     return MakeOutputThrough(Absolute(output), -2, [&](const std::string& temporary) {
-        const int32_t ran = Run(EncoderArguments(format, filter, width, height, Absolute(source), temporary),
-                                ProgramData().ProgramFolder);
+        const auto arguments = IsMencoder(program_)
+                                   ? MencoderArguments(format, filter, width, height, Absolute(source), temporary)
+                                   : EncoderArguments(format, filter, width, height, Absolute(source), temporary);
+        const int32_t ran = Run(arguments, ProgramData().ProgramFolder);
         if (ran < 0) return -1;
         TFFmpegVideoPlayer check;
         return ran == 0 && check.Open(temporary) == 0 ? 0 : -2;

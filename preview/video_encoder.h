@@ -4,10 +4,12 @@
 // the file steps of the sign video kind (.KRM) and of one-picture .CXT
 // files.
 //
-// Videos are encoded by the ffmpeg program (ProgramFolder + "ffmpeg" when
-// that exists, else the one on the search path), started with an argument
-// list (no shell), its output and error streams discarded, in ProgramFolder
-// as working folder. The caller's pump runs every 200 ms while it works, so
+// Videos are encoded by the mencoder program of the program folder
+// (ProgramFolder + "mencoder") with its own option strings when it is
+// there, else by ffmpeg (ProgramFolder + "ffmpeg" when that exists, else
+// the one on the search path) with options that make the same video. Either
+// is started with an argument list (no shell), its output and error streams
+// discarded, in ProgramFolder as working folder. The caller's pump runs every 200 ms while it works, so
 // a window stays responsive and can ask for a cancel.
 #include <sys/types.h>
 
@@ -59,8 +61,16 @@ std::string PlaceNewOutput(const std::string& temporary, const std::string& fold
 // frames a second); no sound either way.
 std::vector<std::string> EncoderArguments(TEncodeFormat format, TEncodeFilter filter, int32_t width, int32_t height,
                                           const std::string& source, const std::string& output);
+// mencoder's arguments for the same: the source, the option string of the
+// format ("-sws 2" for Sharp, "-sws 7" for Smooth, then "-nosound ..."),
+// "-o" and the output.
+std::vector<std::string> MencoderArguments(TEncodeFormat format, TEncodeFilter filter, int32_t width, int32_t height,
+                                           const std::string& source, const std::string& output);
 // The encoder program to start.
 std::string EncoderProgram();
+// Whether a program is mencoder (by its file name), whose arguments are
+// MencoderArguments.
+bool IsMencoder(const std::string& program);
 
 // Runs of the outside encoder.
 class TEncoderRun {

@@ -5,10 +5,25 @@
 # Usage: bash scripts/install-desktop.sh [folder of the built programs [program folder]]
 # (defaults: build/bin and build/local-composer, or COMPOSER_DIR, the folder
 # scripts/run.sh sets up for the local sign).
+# Folders given (arguments, COMPOSER_DIR) are taken from where the script
+# was run; the defaults lie in the checkout.
 set -euo pipefail
+start_dir=$PWD
 cd "$(dirname "$0")/.."
-bin=$(cd "${1:-build/bin}" && pwd)
-folder=${2:-${COMPOSER_DIR:-build/local-composer}}
+from_start() {
+  case $1 in
+    /*) echo "$1" ;;
+    *) echo "$start_dir/$1" ;;
+  esac
+}
+bin=$(cd "$(if [ -n "${1:-}" ]; then from_start "$1"; else echo build/bin; fi)" && pwd)
+if [ -n "${2:-}" ]; then
+  folder=$(from_start "$2")
+elif [ -n "${COMPOSER_DIR:-}" ]; then
+  folder=$(from_start "$COMPOSER_DIR")
+else
+  folder=build/local-composer
+fi
 mkdir -p "$folder"
 folder=$(cd "$folder" && pwd)
 data=${XDG_DATA_HOME:-$HOME/.local/share}

@@ -119,6 +119,36 @@ port_held_by_own() {
   return 1
 }
 
+# Whether a player runs in the sign folder: it holds signplayer.lock there
+# for as long as it runs.
+sign_folder_in_use() {
+  local lock=$1/signplayer.lock
+  [ -f "$lock" ] || return 1
+  ! flock -n "$lock" true 2>/dev/null
+}
+
+# Whether a composer runs on the program folder: its signcomposer.lock
+# names its process id first, and that process still runs the composer (a
+# lock left by a composer that ended names a process that is gone or
+# another program).
+composer_folder_in_use() {
+  local lock=$1/signcomposer.lock pid=""
+  [ -f "$lock" ] || return 1
+  IFS= read -r pid <"$lock" 2>/dev/null || [ -n "$pid" ] || return 1
+  [[ $pid =~ ^[0-9]{1,9}$ ]] || return 1
+  [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = signcomposer ]
+}
+
+# A relative folder is taken from where the run was started ($start_dir,
+# else the working folder), so that the player, which runs inside its
+# folder, and the messages name the same files.
+absolute_folder() {
+  case $1 in
+    /*) echo "$1" ;;
+    *) echo "${start_dir:-$PWD}/$1" ;;
+  esac
+}
+
 start_local_sign() {
   local port id
   # A port or an ID the sign cannot take stops the start before anything
@@ -128,6 +158,14 @@ start_local_sign() {
   id=$(number_setting SIGN_ID "${SIGN_ID:-257}" 1 65535) || return 1
   SIGN_PORT=$port
   SIGN_ID=$id
+  sign_dir=$(absolute_folder "$sign_dir")
+  # A folder whose player runs is that sign's: nothing of this run (fonts,
+  # port) is written into it, or that sign would listen elsewhere at its
+  # next start.
+  if sign_folder_in_use "$sign_dir"; then
+    echo "a signplayer already runs in $sign_dir: this run writes nothing there; stop that sign, or give this one a folder of its own, e.g. SIGN_DIR=/tmp/sign2 SIGN_PORT=8332 bash scripts/run.sh" >&2
+    return 1
+  fi
   # A port that another program holds would take this run's sends: the
   # composer would say "sent" while this sign stays dark.
   if port_answers "$port" || [ -n "$(port_listeners "$port")" ]; then
@@ -198,11 +236,22 @@ send_sample() {
   }
   # The sign carries out a received "Control.cmd" at its next file-list
   # upkeep (within seconds): the sample waits until it answers to the ID.
-  local tries=0
-  until QT_QPA_PLATFORM=offscreen "$sender_dir/schedlink_probe" "$library" info >/dev/null 2>&1 ||
+  local tries=0 info=""
+  until info=$(QT_QPA_PLATFORM=offscreen "$sender_dir/schedlink_probe" "$library" info 2>/dev/null) ||
     [ "$tries" -ge 60 ]; do
     sleep 0.5
     tries=$((tries + 1))
   done
+  # The sample is made in the size the sign answered with (a size chosen in
+  # the composer and sent to the sign stays after its restart).
+  local width height
+  width=$(sed -n 's/^width \([0-9]*\)$/\1/p' <<<"$info")
+  height=$(sed -n 's/^height \([0-9]*\)$/\1/p' <<<"$info")
+  if [ -n "$width" ] && [ -n "$height" ] && [ "${width}x$height" != 80x16 ]; then
+    message=$("$bin/make_sample_message" --size "${width}x$height" "$sender_dir" "$port" "${SAMPLE_TEXT:-HELLO}" "$id") || {
+      echo "the sign is ${width} x ${height}: sending a sample message of that size failed"
+      return 0
+    }
+  fi
   probe_send 0 "$message" || echo "sending the sample message failed"
 }

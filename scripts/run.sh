@@ -2,6 +2,9 @@
 # Installs what is missing, builds everything and runs the main job: the
 # player as a local sign on 127.0.0.1 and the composer pointed at it.
 set -euo pipefail
+# Relative folders (SIGN_DIR, COMPOSER_DIR, SENDER_DIR) are taken from
+# where the run was started.
+start_dir=$PWD
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
@@ -9,8 +12,6 @@ cmake -S . -B build -G Ninja
 cmake --build build -j "$(nproc)"
 
 bin=build/bin
-sign_dir=${SIGN_DIR:-$PWD/build/local-sign}
-composer_dir=${COMPOSER_DIR:-$PWD/build/local-composer}
 
 if [ ! -x "$bin/signplayer" ] && [ ! -x "$bin/signcomposer" ]; then
   echo "Built the libraries; no program to start yet."
@@ -19,6 +20,16 @@ fi
 
 # The local sign: start_local_sign, send_sample and set_ini_key.
 source scripts/local-sign.sh
+sign_dir=$(absolute_folder "${SIGN_DIR:-$PWD/build/local-sign}")
+composer_dir=$(absolute_folder "${COMPOSER_DIR:-$PWD/build/local-composer}")
+[ -z "${SENDER_DIR:-}" ] || SENDER_DIR=$(absolute_folder "$SENDER_DIR")
+
+# A composer that runs on the composer folder is another run's: its
+# settings (port, sign ID) are not rewritten, and nothing is started.
+if [ -x "$bin/signcomposer" ] && composer_folder_in_use "$composer_dir"; then
+  echo "run.sh: a signcomposer already runs on $composer_dir; nothing was started or written. Close it, or give this run a folder of its own (COMPOSER_DIR=...)" >&2
+  exit 1
+fi
 probe=build/schedlink/schedlink_probe
 
 player_pid=""

@@ -1,8 +1,12 @@
 #include "winkit/open_url.h"
 
 #include <QDesktopServices>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 #include <utility>
+
+#include "winkit/guarded_connect.h"
 
 namespace winkit {
 
@@ -12,9 +16,31 @@ TOpenUrlHook g_openUrlHook;
 
 void SetOpenUrlHook(TOpenUrlHook hook) { g_openUrlHook = std::move(hook); }
 
-bool OpenUrl(const QUrl& url) {
+bool OpenUrl(const QUrl& url, std::function<void()> onFailure) {
     if (g_openUrlHook) return g_openUrlHook(url);
-    return QDesktopServices::openUrl(url);
+    const QString opener = QStandardPaths::findExecutable("xdg-open");
+    if (opener.isEmpty()) return QDesktopServices::openUrl(url);
+    // The opener ends with an error when the desktop has no browser for the
+    // page; it may also run as long as the browser does, so nothing waits
+    // for it here.
+    auto* process = new QProcess;
+    process->setProgram(opener);
+    process->setArguments({url.toString(QUrl::FullyEncoded)});
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    Connect(process, &QProcess::finished, process,
+            [process, onFailure](int exitCode, QProcess::ExitStatus status) {
+                process->deleteLater();
+                if ((exitCode != 0 || status != QProcess::NormalExit) && onFailure) onFailure();
+            });
+    Connect(process, &QProcess::errorOccurred, process, [process, onFailure](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart) return;
+        process->deleteLater();
+        if (onFailure) onFailure();
+    });
+    process->start();
+    return true;
 }
 
 }  // namespace winkit

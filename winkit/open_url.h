@@ -9,7 +9,9 @@ namespace winkit {
 
 using TOpenUrlHook = std::function<bool(const QUrl& url)>;
 void SetOpenUrlHook(TOpenUrlHook hook);
-// False when the browser could not be started.
-bool OpenUrl(const QUrl& url);
+// False when the desktop's opener could not be started. The opener may
+// still find no browser for the page afterwards: onFailure is then called
+// (from the event loop) so that the program can say the page was not shown.
+bool OpenUrl(const QUrl& url, std::function<void()> onFailure = {});
 
 }  // namespace winkit

@@ -621,9 +621,11 @@ void TMainForm1::SigncomposerHelpClick() {
                       TReportIcon::Error);
         return;
     }
-    if (!OpenUrl(QUrl::fromLocalFile(path)))
+    const auto notShown = [path] {
         ReportMessage(tr("The desktop's browser could not show %1").arg(path).toStdString(), LoadResStd(sError),
                       TReportIcon::Error);
+    };
+    if (!OpenUrl(QUrl::fromLocalFile(path), notShown)) notShown();
 }
 
 void TMainForm1::About2Click() { aboutBox_->Execute(Q(data_.versionText), Q(data_.buildDate)); }

@@ -694,5 +694,9 @@ void TScheduleEditForm::HelpBtnClick() {
     }
     QUrl url = QUrl::fromLocalFile(path);
     url.setFragment("scheduling-messages");
-    OpenUrl(url);
+    const auto notShown = [path] {
+        ReportMessage(tr("The desktop's browser could not show %1").arg(path).toStdString(), "Nuvix Message Composer",
+                      TReportIcon::Error);
+    };
+    if (!OpenUrl(url, notShown)) notShown();
 }

@@ -1263,6 +1263,10 @@ Seul un message de la taille et des couleurs de ce panneau peut être fusionné.
     <context>
         <name>TScheduleEditForm</name>
         <message>
+            <source>The desktop's browser could not show %1</source>
+            <translation>Le navigateur du bureau n'a pas pu afficher %1</translation>
+        </message>
+        <message>
             <source>Cancelled by user...</source>
             <translation>Annulé par l&apos;utilisateur...</translation>
         </message>

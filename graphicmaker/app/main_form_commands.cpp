@@ -441,8 +441,10 @@ void TMainForm::Help2Click() {
         return;
     }
     const QString path = QFileInfo(Qs(found)).absoluteFilePath();
-    if (!gm::OpenUrl(QUrl::fromLocalFile(path)))
+    const auto notShown = [path] {
         ReportMessage(
             tr("The manual could not be opened: the desktop's browser could not show\n%1").arg(path).toStdString(),
             tr("Help").toStdString(), TReportIcon::Error);
+    };
+    if (!gm::OpenUrl(QUrl::fromLocalFile(path), notShown)) notShown();
 }

@@ -39,6 +39,17 @@ TEST(InstallDesktop, TheEntryNamesTheProgramFolderAndMissingToolsAreSaid) {
                       root + "/composer\" %f\n"),
             std::string::npos)
       << text;
+
+  // A relative program folder is the one under where the script was run,
+  // not under the checkout.
+  fs::create_directories(root + "/here");
+  const std::string relative = interop_test::RunCommand(
+      "cd '" + root + "/here' && XDG_DATA_HOME='" + root + "/data' PATH='" + root + "/tools' bash '" SIGN_SCRIPTS_DIR
+      "/install-desktop.sh' '" + SIGN_BIN_DIR + "' my-composer 2>&1; echo \"exit $?\"");
+  EXPECT_TRUE(fs::is_directory(root + "/here/my-composer")) << relative;
+  std::ifstream again(root + "/data/applications/signcomposer.desktop");
+  const std::string entryText((std::istreambuf_iterator<char>(again)), {});
+  EXPECT_NE(entryText.find("--program-folder \"" + root + "/here/my-composer\" %f\n"), std::string::npos) << entryText;
   std::error_code ec;
   fs::remove_all(root, ec);
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -67,6 +68,58 @@ TEST_F(LocalSign, StopsWhenAnotherProgramHoldsThePort) {
   EXPECT_NE(out.find("port " + std::to_string(port_) + " is taken"), std::string::npos) << out;
   EXPECT_EQ(out.find("listening on port"), std::string::npos) << out;
   EXPECT_FALSE(fs::exists(root_ + "/sign/signplayer.lock")) << out;
+}
+
+// A second run on the folder of a running sign writes nothing there (its
+// port stays the one it listens on at its next start) and says why; a
+// composer folder is in use while the composer named in its lock runs.
+TEST_F(LocalSign, NothingIsWrittenIntoTheFolderOfARunningSignOrComposer) {
+  const std::string out = Run("",
+                              "start_local_sign || exit 1; first=$player_pid; "
+                              "rm -f \"$sign_dir\"/*.PTN; SIGN_PORT=$((SIGN_PORT + 1)); "
+                              "if start_local_sign; then echo STARTED2; else echo REFUSED2; fi; player_pid=$first; "
+                              "grep -i '^Port=' \"$sign_dir/signplayer.ini\"; ls \"$sign_dir\"");
+  EXPECT_NE(out.find("REFUSED2"), std::string::npos) << out;
+  EXPECT_NE(out.find("a signplayer already runs in " + root_ + "/sign: this run writes nothing there"),
+            std::string::npos)
+      << out;
+  std::string upper = out;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const size_t portLine = upper.find("\nPORT=" + std::to_string(port_));
+  ASSERT_NE(portLine, std::string::npos) << out;
+  EXPECT_FALSE(std::isdigit(static_cast<unsigned char>(upper[portLine + 6 + std::to_string(port_).size()]))) << out;
+  for (const auto& entry : fs::directory_iterator(root_ + "/sign"))
+    EXPECT_NE(entry.path().extension(), ".PTN") << "fonts copied into a running sign's folder: " << entry.path();
+
+  // A composer's lock: in use while the process it names runs the composer;
+  // a lock left behind (its process gone, or another program under its
+  // number) is not.
+  fs::create_directories(root_ + "/composer");
+  fs::copy_file("/bin/sleep", root_ + "/signcomposer");
+  const std::string lockCheck =
+      "check() { if composer_folder_in_use \"$1\"; then echo \"$2 IN USE\"; else echo \"$2 FREE\"; fi; }; "
+      "lock=" + root_ + "/composer/signcomposer.lock; check " + root_ + "/composer none; "
+      "./signcomposer 60 & c=$!; sleep 60 & o=$!; sleep 0.2; "
+      "printf '%s\\nNuvix Message Composer\\nhost\\n' $c >\"$lock\"; check " + root_ + "/composer running; "
+      "printf '%s\\nNuvix Message Composer\\nhost\\n' $o >\"$lock\"; check " + root_ + "/composer other; "
+      "kill $c $o; wait $c $o 2>/dev/null; "
+      "printf '%s\\nNuvix Message Composer\\nhost\\n' $c >\"$lock\"; check " + root_ + "/composer ended";
+  const std::string locks = Run("", lockCheck);
+  EXPECT_NE(locks.find("none FREE"), std::string::npos) << locks;
+  EXPECT_NE(locks.find("running IN USE"), std::string::npos) << locks;
+  EXPECT_NE(locks.find("other FREE"), std::string::npos) << locks;
+  EXPECT_NE(locks.find("ended FREE"), std::string::npos) << locks;
+}
+
+// A relative sign folder is the one under where the run started: the
+// player, which runs inside it, mirrors its face there.
+TEST_F(LocalSign, ARelativeSignFolderHoldsTheMirroredFace) {
+  const std::string out = Run("",
+                              "sign_dir=rel-sign; start_local_sign || exit 1; echo \"folder $sign_dir\"; "
+                              "for i in $(seq 200); do [ -s rel-sign/face.ppm ] && break; sleep 0.1; done; "
+                              "ls rel-sign/face.ppm");
+  EXPECT_NE(out.find("folder " + root_ + "/rel-sign"), std::string::npos) << out;
+  EXPECT_TRUE(fs::exists(root_ + "/rel-sign/face.ppm")) << out;
 }
 
 // SIGN_ID reaches the sign as well as the composer: the sample send,

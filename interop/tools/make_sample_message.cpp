@@ -1,9 +1,10 @@
 // Writes what the composer's Send leaves in its program folder for a local
-// sign (80 columns, 2 lines of 8 rows, soft ID 257 or the one given, TCP on
-// 127.0.0.1): a sample message made with the PC's message model, the
-// "Control.cmd" that makes the sign play it, and the hand-over file
-// signscheduler.ini for the transfer library.
-//   make_sample_message FOLDER PORT [TEXT [SIGN_ID]]
+// sign (80 columns, 2 lines of 8 rows unless --size gives the sign's width
+// and height in pixels, soft ID 257 or the one given, TCP on 127.0.0.1): a
+// sample message made with the PC's message model, the "Control.cmd" that
+// makes the sign play it, and the hand-over file signscheduler.ini for the
+// transfer library.
+//   make_sample_message [--size WIDTHxHEIGHT] FOLDER PORT [TEXT [SIGN_ID]]
 // prints the message's path.
 //   make_sample_message --set-sign-id SIGN_ID FOLDER PORT
 // writes instead the "Control.cmd" that gives the sign that soft ID, with
@@ -26,10 +27,11 @@
 namespace {
 
 constexpr char kUsage[] =
-    "usage: make_sample_message FOLDER PORT [TEXT [SIGN_ID]]\n"
+    "usage: make_sample_message [--size WIDTHxHEIGHT] FOLDER PORT [TEXT [SIGN_ID]]\n"
     "       make_sample_message --set-sign-id SIGN_ID FOLDER PORT\n";
 constexpr int kDefaultSignId = 257;
-constexpr int kWidth = 80, kLines = 2;
+// The sign's size: columns, and lines of 8 rows.
+int kWidth = 80, kLines = 2;
 
 // Writes the three files into the folder (ending in '/'); throws when one
 // cannot be written.
@@ -39,7 +41,7 @@ void WriteHandOver(const std::string& folder, int port, int signId) {
   ini.WriteString("Setup", "TargetIP", "127.0.0.1");
   ini.WriteInteger("Setup", "InternetPort", port);
   ini.WriteInteger("Setup", "TargetSignID", signId);
-  ini.WriteString("Setup", "SrcFileExt", ".S8B");
+  ini.WriteString("Setup", "SrcFileExt", std::string(".S8") + static_cast<char>(64 + kLines));
   ini.WriteInteger("Setup", "SignWidth", kWidth);
   ini.WriteInteger("Setup", "SignHeight", kLines * 8);
 }
@@ -60,7 +62,7 @@ std::string WriteSample(const std::string& folder, int port, const std::string& 
   TLinkSettings link;
   link.internetIP = "127.0.0.1";
   link.useInternet = true;
-  const std::string message = folder + "Sample.S8B";
+  const std::string message = folder + "Sample" + ProgramData().GetMessageFileExt();
   SaveMessageFile(message, link);
   TCommandFile::ComposerMessageSend(1, message).SaveToFolder(folder);
   return message;
@@ -79,6 +81,21 @@ int main(int argc, char** argv) {
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
     std::fputs(kUsage, stdout);
     return 0;
+  }
+  if (argc > 2 && std::strcmp(argv[1], "--size") == 0) {
+    // The size the sign answered with: 8 to 1024 columns (a multiple of 8),
+    // 8 to 512 rows (whole lines of 8).
+    int width = 0, height = 0;
+    char end = 0;
+    if (std::sscanf(argv[2], "%dx%d%c", &width, &height, &end) != 2 || width < 8 || width > 1024 || width % 8 != 0 ||
+        height < 8 || height > 512 || height % 8 != 0) {
+      std::fprintf(stderr, "make_sample_message: %s is no sign size (WIDTHxHEIGHT in pixels)\n", argv[2]);
+      return 2;
+    }
+    kWidth = width;
+    kLines = height / 8;
+    argv += 2;
+    argc -= 2;
   }
   const bool setId = argc > 1 && std::strcmp(argv[1], "--set-sign-id") == 0;
   if (setId) {

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <vector>
 
@@ -148,6 +150,7 @@ size_t EDisplay::LoadBackgroundImage(const std::string& path) {
 void EDisplay::SetMirrorFile(const std::string& path) {
   std::lock_guard<std::mutex> lock(mirrorMutex_);
   mirrorPath_ = path;
+  mirrorFailed_ = false;
   mirrorPending_ = false;
   mirrorWritten_ = false;
 }
@@ -165,7 +168,15 @@ bool EDisplay::WriteMirror() {
   height = std::min(height, screen_->Height);
   // The face as the panel shows it: at its brightness, dark when it is off.
   mirrorLevel_ = Hardware::Instance().Led().PanelLevel();
-  if (!WriteSurfacePpm(mirrorPath_, *screen_, width, height, mirrorLevel_)) return false;
+  if (!WriteSurfacePpm(mirrorPath_, *screen_, width, height, mirrorLevel_)) {
+    // Said once until a write succeeds again: an old face left in the file
+    // must not pass for the one shown.
+    if (!mirrorFailed_) LogPrintf("cannot write the face mirror %s: %s\n", mirrorPath_.c_str(), std::strerror(errno));
+    mirrorFailed_ = true;
+    return false;
+  }
+  if (mirrorFailed_) LogPrintf("the face mirror %s is written again\n", mirrorPath_.c_str());
+  mirrorFailed_ = false;
   ++mirrorWrites_;
   return true;
 }

@@ -71,6 +71,8 @@ class EDisplay {
   // The panel's brightness the mirror was last written at.
   int32_t mirrorLevel_ = 100;
   int mirrorWrites_ = 0;
+  // The last write of the mirror failed (and was logged).
+  bool mirrorFailed_ = false;
 };
 
 // The process's display.

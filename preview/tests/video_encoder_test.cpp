@@ -1,6 +1,7 @@
 #include "preview/video_encoder.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -158,6 +159,54 @@ TEST(VideoEncoderArguments, AreOneListWithTheNamesAsTheyStand) {
     EXPECT_NE(std::find(mpeg.begin(), mpeg.end(), "mpeg2video"), mpeg.end());
     EXPECT_NE(std::find(mpeg.begin(), mpeg.end(), "30000/1001"), mpeg.end());
     EXPECT_NE(std::find(mpeg.begin(), mpeg.end(), "scale=w=96:h=16,setdar=96/16"), mpeg.end());
+}
+
+// A mencoder in the program folder is the encoder, started with its own
+// option strings; without it ffmpeg is.
+TEST_F(EncoderFolder, TheProgramFoldersMencoderEncodesWithItsOwnOptions) {
+    EXPECT_EQ(ExtractFileName(EncoderProgram()), "ffmpeg");
+    const std::string mencoder = folder + "mencoder";
+    {
+        std::ofstream script(mencoder);
+        script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '" << folder << "args'\n"
+               << "printf '%s\\n' '--' >> '" << folder << "args'\n";
+    }
+    ::chmod(mencoder.c_str(), 0755);
+    ASSERT_EQ(EncoderProgram(), mencoder);
+    const std::string source = folder + "my clip.avi";
+    WriteBytes(source, {1});
+    TEncoderRun run(EncoderProgram(), nullptr, nullptr);
+    // The script makes no video: the result is refused as any output that
+    // does not open as one.
+    EXPECT_EQ(run.Encode(TEncodeFormat::Mpeg2, TEncodeFilter::Sharp, 96, 16, source, folder + "MPEG2_x.MPG"), -2);
+    EXPECT_EQ(run.Encode(TEncodeFormat::H264, TEncodeFilter::None, 104, 32, source, folder + "H264_x.AVI"), -2);
+    std::ifstream in(folder + "args");
+    std::vector<std::vector<std::string>> runs(1);
+    for (std::string line; std::getline(in, line);) {
+        if (line == "--")
+            runs.emplace_back();
+        else
+            runs.back().push_back(line);
+    }
+    ASSERT_EQ(runs.size(), 3u);
+    // The output is a temporary file beside the one asked for.
+    for (auto& r : runs) {
+        if (r.size() < 2) continue;
+        EXPECT_EQ(r.back().rfind(folder, 0), 0u) << r.back();
+        r.back() = "<out>";
+    }
+    const std::vector<std::string> mpeg2 = {source, "-sws", "2", "-nosound", "-ovc", "lavc", "-vf",
+                                            "scale=96:16,dsize=96:16", "-lavcopts",
+                                            "vcodec=mpeg2video:vbitrate=600:vpass=1", "-of", "mpeg", "-ofps",
+                                            "30000/1001", "-o", "<out>"};
+    const std::vector<std::string> h264 = {source, "-nosound", "-vf", "scale=104:32,dsize=104:32,eq2=0.98:1.16:-0.01:1.15",
+                                           "-ovc", "x264", "-x264encopts",
+                                           "bitrate=400:level_idc=3.1:no8x8dct:nocabac:weightp=0:bframes=0", "-o",
+                                           "<out>"};
+    EXPECT_EQ(runs[0], mpeg2);
+    EXPECT_EQ(runs[1], h264);
+    EXPECT_EQ(MencoderArguments(TEncodeFormat::H264, TEncodeFilter::Smooth, 8, 8, "s", "o")[1], "-sws");
+    EXPECT_EQ(MencoderArguments(TEncodeFormat::H264, TEncodeFilter::Smooth, 8, 8, "s", "o")[2], "7");
 }
 
 TEST_F(EncoderFolder, EncodesH264AndMpeg2ThatTheVideoPlayerReads) {

@@ -4,7 +4,7 @@
 //   schedlink_probe <library> info | onoff | reboot | limiter
 // Prints "result <r>" (then, for send, "host number <0.5 as the host
 // writes it after the call"; "bytes <n>" and "data <hex>" for the list
-// queries, "width <w>" for info); message boxes are
+// queries, "width <w>" and "height <h>" for info); message boxes are
 // printed as "message <caption>|<text>" instead of shown. The exit code
 // follows the result: 0 when the call succeeded (send: 1; the queries: 0),
 // 1 when it failed, 2 when the library or a function is missing.
@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(what, "info") == 0) {
         std::vector<unsigned char> buffer(328, 0xAA);
         int r = Symbol<int32_t (*)(uint8_t*)>(lib, "GetQelSignInfoEx")(buffer.data());
-        std::printf("result %d\nwidth %d\n", r, buffer[52] | (buffer[53] << 8));
+        std::printf("result %d\nwidth %d\nheight %d\n", r, buffer[52] | (buffer[53] << 8), buffer[56] | (buffer[57] << 8));
         succeeded = r == 0;
     } else {
         const char* name = std::strcmp(what, "onoff") == 0    ? "GetScheduleOnOffEx"

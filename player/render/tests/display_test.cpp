@@ -165,11 +165,27 @@ TEST_F(DisplayTest, PresentedPicturesGoToTheScreenAndTheMirror) {
   EXPECT_EQ(Display().MirrorWrites(), 2);
   EXPECT_FALSE(std::filesystem::exists(mirror + ".tmp"));
 
-  // A mirror that cannot be written leaves the display working.
+  // A mirror that cannot be written leaves the display working, and the
+  // log says so once (not at every picture), then again once it is
+  // written anew.
   Display().SetMirrorFile(folder.File("missing/face.ppm"));
+  testing::internal::CaptureStdout();
+  for (int i = 0; i < 3; ++i) {
+    clock_->Advance(1000000);
+    CopySurfaceToScreen(picture);
+  }
+  std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(Display().MirrorWrites(), 2);
+  const std::string failed = "cannot write the face mirror " + folder.File("missing/face.ppm");
+  ASSERT_NE(log.find(failed), std::string::npos) << log;
+  EXPECT_EQ(log.find(failed, log.find(failed) + 1), std::string::npos) << log;
+  std::filesystem::create_directory(folder.File("missing"));
+  testing::internal::CaptureStdout();
   clock_->Advance(1000000);
   CopySurfaceToScreen(picture);
-  EXPECT_EQ(Display().MirrorWrites(), 2);
+  log = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(Display().MirrorWrites(), 3);
+  EXPECT_NE(log.find("is written again"), std::string::npos) << log;
   FreeSurface(picture);
 }
 

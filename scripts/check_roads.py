@@ -41,48 +41,63 @@ NOT_PRODUCT = re.compile(r"(^|/)(tests|bench|fuzz|testsupport)(/|$)|^interop/")
 # A level looked up in the table, compared with the granted one.
 TABLE_LOOKUP = r"\b\w+AccessLevel\s*\([^()]*\)\s*(<=?|>=?)\s*(\w+\s*(\.|->)\s*)?(GrantedLevel\s*\(\s*\)|AccessLevel\b)"
 
+# An assignment to a field reached through a frame or the message document
+# (frame_->background->Style = ..., Doc().frames[i]->speed += ...).
+_DOC = (r"(\bframe_?|\bframes\s*\[[^\]]*\]|\b\w*Frame\s*\(\s*\)|\bDoc\s*\(\s*\)|\bMessageDocument\s*\(\s*\)|\bdoc)"
+        r"(\s*(->|\.)\s*\w+|\s*\[[^\]]*\]|\s*\([^()]*\))+")
+DOCUMENT_WRITE = _DOC + r"\s*(=(?!=)|\+\+|--|[+\-*/&|^]=)"
+
 PC = "pc"
 PLAYER = "player"
 BOTH = "both"
 
 
-def Primitive(what, rx, unless=None):
-    return (what, re.compile(rx), re.compile(unless) if unless else None)
+def Primitive(what, rx, unless=None, where=None):
+    """what names the primitive in the report; a line that also matches
+    unless is no use of it; where (a path glob) limits it to some files."""
+    return (what, re.compile(rx), re.compile(unless) if unless else None, where)
 
 
 class Road:
-    def __init__(self, name, take, area, primitives, own=(), guard=None):
+    def __init__(self, name, take, area, primitives, own=(), guard=None, calls=()):
         self.name = name
         self.take = take
         self.area = area
-        # (what, regex[, unless]): what names the primitive in the report;
-        # a line that also matches unless is no use of it.
+        # (what, regex[, unless[, where]]): see Primitive.
         self.primitives = [Primitive(*p) for p in primitives]
         # (path glob, function names or None for the whole file).
         self.own = own
         # A regex on a function's body: a hit inside such a function is on
         # the road (the wait road: the function holds a TWindowWait).
         self.guard = guard
+        # Calls that are the road: a hit inside their parentheses, or inside
+        # a function that hands its argument on to one (a window's own
+        # Edit(change)), is on the road.
+        self.calls = calls
 
 
 ROADS = [
     Road("change",
-         "the document's one change function (composer: TMainForm1::Change / TUndoManager; graphic creator and "
-         "font editor: TMainForm::ChangeDocument; scheduler: TScheduleEditForm::MarkModified)",
+         "the document's one change function (composer: Change; graphic creator and font editor: ChangeDocument; "
+         "scheduler: MarkModified)",
          PC,
          [("setting the modified flag", r"\b(MessageModified|ImageModified)\s*=(?!=)(?!\s*(false|0)\s*;)"),
           ("setting the modified flag", r"(\.|->|\b)Modified\s*=\s*true\b"),
           ("recording an undo step", r"\bSaveUndo\s*\(|\bPush(Frame|List)\s*\(|\bUndo\s*->\s*Push\s*\("),
-          ("recording an undo step", r"\bSaveGlyphUndo\s*\(|\.\s*Of\s*\([^;]*\)\s*\.\s*Push\s*\(")],
+          ("recording an undo step", r"\bSaveGlyphUndo\s*\(|\.\s*Of\s*\([^;]*\)\s*\.\s*Push\s*\("),
+          # A window of the composer that writes into a frame or the message
+          # document itself.
+          ("changing the message directly", DOCUMENT_WRITE, None, "composer/*")],
          own=[("composer/settings/undo_manager.*", None),
               ("composer/app/main_form.cpp", ["Change", "SetMessageChanged"]),
               ("graphicmaker/undo_list.*", None),
               ("graphicmaker/app/main_form_commands.cpp", ["ChangeDocument", "TakeUndoStep", "MenuItemUndoClick"]),
               ("glyphbench/glyph_undo.*", None),
               ("glyphbench/app/font_main_form.cpp", ["TakeUndoStep", "MenuItemUndoClick"]),
-              ("scheduler/schedule_edit_grid.cpp", ["MarkModified"])]),
+              ("scheduler/schedule_edit_grid.cpp", ["MarkModified"])],
+         calls=("Change", "ChangeDocument")),
     Road("wait",
-         "the wait road (winkit::TWindowWait held for the whole wait, or the modal run of winkit/modal_run)",
+         "the wait road (a winkit::TWindowWait held for the whole wait, or the program's modal run)",
          PC,
          [("nested wait (exec)", r"(\.|->)\s*exec\s*\(\s*[^)]"),
           ("nested wait (exec)", r"(\.|->)\s*exec\s*\(\s*\)"),
@@ -94,8 +109,8 @@ ROADS = [
               ("winkit/message_boxes.*", None), ("winkit/file_dialog.*", None)],
          guard=r"\bTWindowWait\b"),
     Road("write",
-         "the user-file road (base/user_file: WriteUserFile, CopyUserFile) for a file the user named, or the "
-         "program's own-file road (base/file_util: WriteFileAtomic, WriteFileThrough, DeleteFile, RenameFile)",
+         "the user-file road (WriteUserFile, CopyUserFile) or the own-file road (WriteFileAtomic, WriteFileThrough, "
+         "DeleteFile, RenameFile)",
          PC,
          [("QFile::open for writing", r"\.\s*open\s*\([^;]*\b(WriteOnly|Append|ReadWrite|Truncate|NewOnly)\b"),
           ("QSaveFile", r"\bQSaveFile\b"),
@@ -113,8 +128,7 @@ ROADS = [
           ("QDir remove", r"(\.|->)\s*(removeRecursively|rmdir|rmpath)\s*\(")],
          own=[("base/user_file.*", None), ("base/file_util.*", None), ("base/stream.*", None)]),
     Road("box",
-         "the program's box road (winkit/message_boxes, the scheduler's my_message_box, the library's "
-         "library_ui, winkit/file_dialog): its parent is the topmost window, and stay-on-top windows step aside",
+         "the program's box road (winkit message boxes and file dialogs, the scheduler's and the library's boxes)",
          PC,
          [("QMessageBox", r"\bQMessageBox\s+\w+\s*[({]|\bnew\s+QMessageBox\b"),
           ("QMessageBox", r"\bQMessageBox\s*::\s*(warning|question|information|critical|about|aboutQt)\s*\("),
@@ -293,6 +307,31 @@ def FunctionAt(functions, offset):
     return outer
 
 
+def InsideCall(source, function, offset, names):
+    """True when the offset stands inside the parentheses of a call of one of
+    the names, or in a function of the change road's own shape (its name
+    ends in OnRoad: called only inside a change)."""
+    if function is None:
+        return False
+    if function[2] and function[2].endswith("OnRoad"):
+        return True
+    start, end = function[0], function[1]
+    text = source.blank
+    call = re.compile(r"\b(" + "|".join(re.escape(n) for n in sorted(names)) + r")\s*\(")
+    for m in call.finditer(text, start, end):
+        depth = 0
+        for i in range(m.end() - 1, end + 1):
+            if text[i] == "(":
+                depth += 1
+            elif text[i] == ")":
+                depth -= 1
+                if depth == 0:
+                    if m.end() <= offset < i:
+                        return True
+                    break
+    return False
+
+
 def IsConstructor(name):
     parts = (name or "").split("::")
     return len(parts) >= 2 and parts[-1] == parts[-2]
@@ -402,7 +441,7 @@ def SessionPrimitives(fields):
             rx = r"(?<![\w.>])" + re.escape(field) + r"\s*=\s*" + re.escape(value).replace(r"\ ", r"\s*") + r"\s*;"
         else:
             rx = r"(?<![\w.>])" + re.escape(field) + r"\s*\.\s*clear\s*\(\s*\)"
-        primitives.append(("resetting the session's " + field, re.compile(rx), None))
+        primitives.append(("resetting the session's " + field, re.compile(rx), None, None))
     return primitives
 
 
@@ -456,9 +495,20 @@ def Check(root, exceptions_path):
     wait_makers = set()
     for source in sources:
         for start, end, name, body in source.functions:
-            header_start = source.blank.rfind("\n", 0, max(0, source.blank.rfind("(", 0, start)))
-            if name and "TWindowWait" in source.blank[max(0, header_start - 200):start]:
+            if name and "TWindowWait" in body[:body.find("{")]:
                 wait_makers.add(name.split("::")[-1])
+    # A function that hands a std::function on to a road's call is that call
+    # too (TBFramePropertyForm::Edit(change) calls main_.Change(change)).
+    road_calls = {}
+    for road in ROADS:
+        names = set(road.calls)
+        for source in sources:
+            for start, end, name, body in source.functions:
+                header = body[:body.find("{")]
+                if name and "std::function" in header and any(
+                        re.search(r"\b" + call + r"\s*\(", body[len(header):]) for call in road.calls):
+                    names.add(name.split("::")[-1])
+        road_calls[road.name] = names
     exceptions, errors = ReadExceptions(exceptions_path)
     hits = []
     for source in sources:
@@ -467,13 +517,17 @@ def Check(root, exceptions_path):
             if not InArea(road, source.path):
                 continue
             primitives = session if road.name == "session" else road.primitives
-            for what, regex, unless in primitives:
+            for what, regex, unless, where in primitives:
+                if where and not fnmatch.fnmatch(source.path, where):
+                    continue
                 for offset in source.Matches(regex, unless):
                     line = source.Line(offset)
                     if (line, road.name) in seen:
                         continue
                     function = FunctionAt(source.functions, offset)
                     if Owns(road, source.path, function):
+                        continue
+                    if road.calls and InsideCall(source, function, offset, road_calls[road.name]):
                         continue
                     # A session field's first value (a member's initialiser
                     # or a constructor) is no reset.

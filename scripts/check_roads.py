@@ -11,6 +11,7 @@ its road in the product code:
 
     composer/app/x.cpp:12: QMessageBox outside its road: take the box road (...)
 
+
 Tests, benchmarks, fuzz programs, test support code and interop/ are not
 product code. Comments and the contents of string and character literals
 never count. A road's own files (and, where a road is one function, that
@@ -78,8 +79,8 @@ class Road:
 
 ROADS = [
     Road("change",
-         "the document's one change function (composer: Change; graphic creator and font editor: ChangeDocument; "
-         "scheduler: MarkModified)",
+         "the document's one change function: composer Change, graphic creator and font editor ChangeDocument, "
+         "scheduler MarkModified",
          PC,
          [("setting the modified flag", r"\b(MessageModified|ImageModified)\s*=(?!=)(?!\s*(false|0)\s*;)"),
           ("setting the modified flag", r"(\.|->|\b)Modified\s*=\s*true\b"),
@@ -97,7 +98,7 @@ ROADS = [
               ("scheduler/schedule_edit_grid.cpp", ["MarkModified"])],
          calls=("Change", "ChangeDocument")),
     Road("wait",
-         "the wait road (a winkit::TWindowWait held for the whole wait, or the program's modal run)",
+         "a winkit::TWindowWait held for the whole wait, or the program's modal run",
          PC,
          [("nested wait (exec)", r"(\.|->)\s*exec\s*\(\s*[^)]"),
           ("nested wait (exec)", r"(\.|->)\s*exec\s*\(\s*\)"),
@@ -109,8 +110,8 @@ ROADS = [
               ("winkit/message_boxes.*", None), ("winkit/file_dialog.*", None)],
          guard=r"\bTWindowWait\b"),
     Road("write",
-         "the user-file road (WriteUserFile, CopyUserFile) or the own-file road (WriteFileAtomic, WriteFileThrough, "
-         "DeleteFile, RenameFile)",
+         "a file the user named: WriteUserFile, CopyUserFile; the program's own file: WriteFileAtomic, "
+         "WriteFileThrough, DeleteFile, RenameFile",
          PC,
          [("QFile::open for writing", r"\.\s*open\s*\([^;]*\b(WriteOnly|Append|ReadWrite|Truncate|NewOnly)\b"),
           ("QSaveFile", r"\bQSaveFile\b"),
@@ -128,7 +129,7 @@ ROADS = [
           ("QDir remove", r"(\.|->)\s*(removeRecursively|rmdir|rmpath)\s*\(")],
          own=[("base/user_file.*", None), ("base/file_util.*", None), ("base/stream.*", None)]),
     Road("box",
-         "the program's box road (winkit message boxes and file dialogs, the scheduler's and the library's boxes)",
+         "the program's boxes: winkit's message boxes and file dialogs, the scheduler's and the library's boxes",
          PC,
          [("QMessageBox", r"\bQMessageBox\s+\w+\s*[({]|\bnew\s+QMessageBox\b"),
           ("QMessageBox", r"\bQMessageBox\s*::\s*(warning|question|information|critical|about|aboutQt)\s*\("),
@@ -139,7 +140,7 @@ ROADS = [
          own=[("winkit/message_boxes.*", None), ("winkit/file_dialog.*", None),
               ("scheduler/forms/my_message_box.*", None), ("schedlink/library_ui.*", None)]),
     Road("names",
-         "the one place that checks a name from outside (SafeWireFileName in transfer/sign_requests)",
+         "the one place that checks a name from outside, SafeWireFileName",
          PC,
          [("a name cut by hand at its separators",
            r"\b(find_last_of|rfind|lastIndexOf|section|split)\s*\(\s*(\"[^\"]*[/\\\\][^\"]*\"|'(/|\\\\\\\\)')")],
@@ -156,11 +157,10 @@ ROADS = [
               ("transfer/schedule_message_files.*", None), ("model/*", None)]),
     # The session road's fields are those its EndSession functions reset:
     # see SessionPrimitives.
-    Road("session", "EndSession (the one function that ends a session)", PLAYER, [],
+    Road("session", "EndSession, the one function that ends a session", PLAYER, [],
          own=[("player/*", ["EndSession"])]),
     Road("access",
-         "the table's check: a level looked up in player/system/access_levels (...AccessLevel(code)) against "
-         "the session's granted level",
+         "the table's check: a level looked up in access_levels (...AccessLevel(code)) against the granted one",
          PLAYER,
          [("comparing an access level",
            r"(\bk(Full|Limited|NoLink)Access\b|\bAccessLevel\b(?!\s*\()|\bGrantedLevel\s*\(\s*\))\s*(<=?|>=?|==|!=)(?![<=])",
@@ -170,7 +170,7 @@ ROADS = [
            r"(\w+\s*(\.|->)\s*)?\bGrantedLevel\s*\()", TABLE_LOOKUP)],
          own=[("player/system/access_levels.*", None)]),
     Road("settings",
-         "the one INI reader of its side (base/ini_file on the PC, player/system/ini_file on the sign)",
+         "the one INI reader of its side: base/ini_file on the PC, player/system/ini_file on the sign",
          BOTH,
          [("reading INI text", r"\bQSettings\b|\bGetPrivateProfile\w*\s*\("),
           ("reading INI text", r"(==|!=)\s*'\['|'\['\s*(==|!=)|\bfind\s*\(\s*'\['|starts_with\s*\(\s*\"\[")],
@@ -541,7 +541,8 @@ def Check(root, exceptions_path):
                     for e in covered:
                         e.used = True
                     if not covered:
-                        hits.append(f"{source.path}:{line}: {what} outside its road: take {road.take}")
+                        hits.append(f"{source.path}:{line}: {what} outside its road: take the {road.name} road "
+                                    f"({road.take})")
     for e in exceptions:
         if not e.used:
             pattern = ":" + e.pattern if e.pattern else ""

@@ -541,14 +541,14 @@ def Check(root, exceptions_path):
                     for e in covered:
                         e.used = True
                     if not covered:
-                        hits.append(f"{source.path}:{line}: {what} outside its road: take the {road.name} road "
-                                    f"({road.take})")
+                        hits.append((source.path, line, f"{source.path}:{line}: {what} outside its road: take the "
+                                                        f"{road.name} road ({road.take})"))
     for e in exceptions:
         if not e.used:
             pattern = ":" + e.pattern if e.pattern else ""
             errors.append(f"{exceptions_path}:{e.number}: the exception {e.path}{pattern} ({e.road}) matches "
                           f"nothing: strike it")
-    return hits, errors
+    return [text for _, _, text in sorted(hits)], errors
 
 
 def main():

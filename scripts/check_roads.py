@@ -84,6 +84,7 @@ ROADS = [
          PC,
          [("setting the modified flag", r"\b(MessageModified|ImageModified)\s*=(?!=)(?!\s*(false|0)\s*;)"),
           ("setting the modified flag", r"(\.|->|\b)Modified\s*=\s*true\b"),
+          ("setting the modified flag", r"\bSetMessageChanged\s*\(\s*(?!false\s*\)|bool\b)[^)\s]"),
           ("recording an undo step", r"\bSaveUndo\s*\(|\bPush(Frame|List)\s*\(|\bUndo\s*->\s*Push\s*\("),
           ("recording an undo step", r"\bSaveGlyphUndo\s*\(|\.\s*Of\s*\([^;]*\)\s*\.\s*Push\s*\("),
           # A window of the composer that writes into a frame or the message
@@ -91,6 +92,7 @@ ROADS = [
           ("changing the message directly", DOCUMENT_WRITE, None, "composer/*")],
          own=[("composer/settings/undo_manager.*", None),
               ("composer/app/main_form.cpp", ["Change", "SetMessageChanged"]),
+              ("composer/app/main_form_frames.cpp", ["MenuItemUndoClick"]),
               ("graphicmaker/undo_list.*", None),
               ("graphicmaker/app/main_form_commands.cpp", ["ChangeDocument", "TakeUndoStep", "MenuItemUndoClick"]),
               ("glyphbench/glyph_undo.*", None),

@@ -41,6 +41,12 @@ TBoldForm::TBoldForm(TComposerHost& main) : main_(main) {
     });
     if (frame_->background->Bold == true) Repaint();
 }""", None),
+    ("composer/frames/kind_commands.cpp", """
+void TKindCommands::KindChanged() {
+    main_.SetMessageChanged(true);  // <-
+}
+void TKindCommands::Loaded() { main_.SetMessageChanged(false); }
+void TKindCommands::AddFrameOnRoad() { Doc().frames[0]->speed = 3; }""", "change"),
     ("graphicmaker/tools/spray_tool.cpp", """
 void SprayTool::MouseUp() {
     SaveUndo();  // <-

@@ -110,7 +110,7 @@ ROADS = [
           ("nested wait (waitFor)", r"\bwaitFor[A-Z]\w*\s*\(")],
          own=[("winkit/window_wait.*", None), ("winkit/modal_run.*", None),
               ("winkit/message_boxes.*", None), ("winkit/file_dialog.*", None)],
-         guard=r"\bTWindowWait\b"),
+         guard=r"\bTWindowWait\s*>?\s+\w+\s*[({=]"),
     Road("write",
          "a file the user named: WriteUserFile, CopyUserFile; the program's own file: WriteFileAtomic, "
          "WriteFileThrough, DeleteFile, RenameFile",
@@ -535,8 +535,10 @@ def Check(root, exceptions_path):
                     # or a constructor) is no reset.
                     if road.name == "session" and (function is None or IsConstructor(function[2])):
                         continue
+                    # The function holds a wait for as long as it runs.
                     if road.guard and function and (re.search(road.guard, function[3]) or any(
-                            re.search(r"\b" + re.escape(maker) + r"\s*\(", function[3]) for maker in wait_makers)):
+                            re.search(r"\b\w+\s*=\s*(\w+\s*(\.|->)\s*)?" + re.escape(maker) + r"\s*\(", function[3])
+                            for maker in wait_makers)):
                         continue
                     seen.add((line, road.name))
                     covered = [e for e in exceptions if e.Covers(source, offset, road.name, function)]

@@ -77,6 +77,19 @@ void TFormatCommands::EditFont() {
     const winkit::TWindowWait wait(main_, QString(), {}, [] {});
     while (running) QApplication::processEvents();
 }""", None),
+    ("composer/app/only_asks.cpp", """
+void TMainForm1::Tick() {
+    if (winkit::TWindowWait::Running(*this) != nullptr) return;
+    QApplication::processEvents();  // <-
+}""", "wait"),
+    ("composer/frames/preview_commands.cpp", """
+std::unique_ptr<winkit::TWindowWait> TFrameCommands::WaitForPreview(TSimulatorForm& simulator) {
+    return std::make_unique<winkit::TWindowWait>(window_, QString());
+}
+void TFrameCommands::PreviewAll() {
+    const auto wait = WaitForPreview(*mainSimulator_);
+    while (mainSimulator_->Playing()) QApplication::processEvents();
+}""", None),
     ("winkit/modal_run.cpp", """
 int ExecModal(QDialog& dialog) { return dialog.exec(); }
 """, None),

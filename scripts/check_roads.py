@@ -11,7 +11,6 @@ its road in the product code:
 
     composer/app/x.cpp:12: QMessageBox outside its road: take the box road (...)
 
-
 Tests, benchmarks, fuzz programs, test support code and interop/ are not
 product code. Comments and the contents of string and character literals
 never count. A road's own files (and, where a road is one function, that
@@ -21,9 +20,10 @@ exceptions file (scripts/road_exceptions.txt), one line each:
     path[:pattern] road reason
 
 where path may hold * and ?, and pattern (no spaces) is text of the
-hit's line or the name of the function the hit stands in, or it is a
-place that goes around its road. An exception that matches nothing is
-reported too, so that the file lists only what still stands.
+hit's line or the name of the function (or of its class) the hit stands
+in; or it is a place that goes around its road, and fails the check. An
+exception that matches nothing fails it too, so that the file lists only
+what still stands.
 
 Usage: check_roads.py [--root DIR] [--exceptions FILE]
 Ends with 0 when every use is on its road or excepted, 1 otherwise.

@@ -64,7 +64,12 @@ step_done "build"
 python3 scripts/unwired_functions.py "$build"
 # Every text a window translates has its French in the program's file.
 python3 scripts/check_translations.py
-step_done "reachability and translation checks"
+# No way around a road: every nested wait, write, box, mark of a document,
+# name from outside, list of a message's files, end of a session, access
+# comparison and INI reading stands on its road or in
+# scripts/road_exceptions.txt with its reason.
+python3 scripts/check_roads.py
+step_done "reachability, translation and road checks"
 
 export QT_QPA_PLATFORM=offscreen
 # Many tests wait on a clock or on a player process more than they compute:

@@ -44,6 +44,7 @@
 #include "graphicmaker/app/swap_color_form.h"
 #include "graphicmaker/app/view_widgets.h"
 #include "graphicmaker/image_files.h"
+#include "graphicmaker/image_files.h"
 #include "graphicmaker/colour_modes.h"
 #include "graphicmaker/tools/color_option_frame.h"
 #include "model/image_format.h"
@@ -1273,3 +1274,92 @@ TEST(MainForm, EveryWritingCommandAsksInFrench) {
     InstallGraphicLanguage("ENGLISH");
     QApplication::processEvents();
 }
+
+namespace {
+
+// A picture file of n records of 8 x 1 pixels, two planes (code 92), the
+// first pixel of record k lit when k is odd.
+std::string WriteManyPictures(const std::string& path, int n) {
+    std::string bytes(128, '\0');
+    bytes[0] = 92;
+    for (int k = 0; k < n; ++k) {
+        const std::string name = "P" + std::to_string(1000000 + k).substr(0, 7);
+        bytes.append(name, 0, 8);
+        const char header[6] = {8, 0, 1, 0, 1, 0};
+        bytes.append(header, 6);
+        bytes.push_back(k % 2 ? '\x80' : '\0');
+        bytes.push_back('\0');
+    }
+    std::ofstream(path, std::ios::binary) << bytes;
+    return bytes;
+}
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A file of more pictures than a document holds: Open says what it left
+// out, and Save or Save As over that file asks first (No leaves the file
+// whole); the same document saved elsewhere, or once written over, asks no
+// more.
+TEST(MainForm, AFileOfMorePicturesThanADocumentHoldsIsNeverCutShortWithoutAQuestion) {
+    TGraphicFixture f;
+    TMainForm& form = f.Open();
+    const std::string path = f.folder + "MANY.CX4";
+    const std::string bytes = WriteManyPictures(path, 300);
+    f.fileNames.push_back(QString::fromStdString(path));
+    Trigger(form, "Open1");
+    ASSERT_EQ(f.Frames().Count(), gm::kMaxFrames);
+    ASSERT_EQ(f.messages.size(), 1u);
+    EXPECT_NE(f.messages[0].find("holds 300 pictures"), std::string::npos) << f.messages[0];
+    EXPECT_NE(f.messages[0].find("The 45 after them are left out"), std::string::npos) << f.messages[0];
+    f.Frames().Item(0)->Bitmap().SetPixel(3, 0, kGreen);
+    f.Data().ImageModified = true;
+    {
+        TQuestionRecorder no;
+        Trigger(form, "Save1");
+        f.fileNames.push_back(QString::fromStdString(path));
+        Trigger(form, "SaveAs1");
+        ASSERT_EQ(no.questions.size(), 2u);
+        for (const std::string& q : no.questions) EXPECT_NE(q.find("the 45 left out are lost"), std::string::npos) << q;
+        EXPECT_EQ(FileBytes(path), bytes);
+        EXPECT_TRUE(f.Data().ImageModified);
+    }
+    // Elsewhere: nothing to ask.
+    {
+        TQuestionRecorder none;
+        f.fileNames.push_back(QString::fromStdString(f.folder + "OTHER.CX4"));
+        Trigger(form, "SaveAs1");
+        EXPECT_TRUE(none.questions.empty());
+    }
+    f.fileNames.push_back(QString::fromStdString(path));
+    {
+        TQuestionRecorder yes;
+        yes.answer = TReportAnswer::Yes;
+        Trigger(form, "SaveAs1");
+        EXPECT_EQ(yes.questions.size(), 1u);
+        EXPECT_EQ(gm::ELogoFile(path).Count(), gm::kMaxFrames);
+    }
+    // Written over: the file now holds the document.
+    f.Data().ImageModified = true;
+    TQuestionRecorder none;
+    Trigger(form, "Save1");
+    EXPECT_TRUE(none.questions.empty());
+    EXPECT_FALSE(f.Data().ImageModified);
+}
+
+// Import of such a file says how many of its pictures it did not take.
+TEST_F(ImportTest, AFileOfMorePicturesThanADocumentHoldsSaysWhatWasNotImported) {
+    TMainForm& form = f.Open();
+    const std::string path = f.folder + "MANY.CX4";
+    WriteManyPictures(path, 300);
+    f.messages.clear();
+    Import(path, false);
+    EXPECT_EQ(f.Frames().Count(), gm::kMaxFrames);
+    ASSERT_EQ(f.messages.size(), 1u);
+    EXPECT_NE(f.messages[0].find("45 of the 300 pictures"), std::string::npos) << f.messages[0];
+    (void)form;
+}
+
+}  // namespace

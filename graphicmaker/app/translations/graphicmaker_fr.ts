@@ -4,6 +4,20 @@
     <context>
         <name>TMainForm</name>
         <message>
+            <source>%1 holds %2 pictures; the graphic creator reads the first %3 of them.
+The %4 after them are left out, and saving over the file would lose them.</source>
+            <translation>%1 contient %2 images ; le créateur graphique en lit les %3 premières.
+Les %4 suivantes sont laissées de côté, et enregistrer sur le fichier les perdrait.</translation>
+        </message>
+        <message>
+            <source>%1 holds %2 pictures, of which the graphic creator read %3.
+Saving writes the document&apos;s %4 pictures over the file, and the %5 left out are lost.
+Save over it anyway?</source>
+            <translation>%1 contient %2 images, dont le créateur graphique a lu %3.
+L&apos;enregistrement écrit les %4 images du document sur le fichier, et les %5 laissées de côté sont perdues.
+Enregistrer quand même ?</translation>
+        </message>
+        <message>
             <source>&amp;File</source>
             <translation>&amp;Fichier</translation>
         </message>
@@ -404,6 +418,12 @@ Remplacer %2 ?</translation>
     </context>
     <context>
         <name>TImportImageForm</name>
+        <message>
+            <source>Too many Logos...
+%1 of the %2 pictures of %3 were not imported: a document holds at most %4 pictures.</source>
+            <translation>Trop de logos...
+%1 des %2 images de %3 n&apos;ont pas été importées : un document contient au plus %4 images.</translation>
+        </message>
         <message>
             <source>Import image</source>
             <translation>Importer une image</translation>

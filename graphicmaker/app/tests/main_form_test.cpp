@@ -1363,3 +1363,67 @@ TEST_F(ImportTest, AFileOfMorePicturesThanADocumentHoldsSaysWhatWasNotImported) 
 }
 
 }  // namespace
+
+namespace {
+
+// New file and Resize take only sizes the colour mode's files can hold:
+// the size dialog says the mode's limit where it is below its range,
+// refuses a larger size with the reason and asks again.
+TEST(MainForm, TheSizeDialogTakesOnlySizesTheColourModeCanSave) {
+    struct Case {
+        int32_t mode;
+        QSize asked;
+        bool limitShown;
+        QSize taken;
+    } cases[] = {
+        {100, {300, 300}, true, {200, 200}},
+        {255, {600, 400}, true, {200, 200}},
+        {251, {256, 256}, true, {200, 200}},
+        {100, {255, 257}, true, {255, 257}},
+        {4, {600, 400}, false, {600, 400}},
+        {9, {600, 400}, false, {600, 400}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        TGraphicFixture f(c.mode);
+        TMainForm& form = f.Open();
+        TQueryImageSizeForm& dialog = form.QueryImageSizeForm();
+        std::vector<bool> limitShown;
+        auto answer = [&](QSize size) {
+            return [&, size](QDialog& d) {
+                limitShown.push_back(dialog.findChild<QLabel*>("LimitLabel")->isVisible());
+                dialog.WidthEdit()->setValue(size.width());
+                dialog.HeightEdit()->setValue(size.height());
+                d.accept();
+                return int(QDialog::Accepted);
+            };
+        };
+        for (const char* command : {"Newfile1", "Resize1"}) {
+            SCOPED_TRACE(command);
+            f.messages.clear();
+            limitShown.clear();
+            f.modalSteps.push_back(answer(c.asked));
+            f.modalSteps.push_back(answer({200, 200}));
+            Trigger(form, command);
+            f.modalSteps.clear();
+            EXPECT_EQ(f.Frames().Item(0)->Width(), c.taken.width());
+            EXPECT_EQ(f.Frames().Item(0)->Height(), c.taken.height());
+            const bool refused = c.taken != c.asked;
+            EXPECT_EQ(f.messages.size(), refused ? 1u : 0u);
+            if (refused) {
+                EXPECT_NE(f.messages[0].find("cannot be saved in this colour mode"), std::string::npos);
+            }
+            ASSERT_FALSE(limitShown.empty());
+            EXPECT_EQ(limitShown[0], c.limitShown);
+            // What was taken saves.
+            f.Data().ImageModified = true;
+            f.fileNames.push_back(QString::fromStdString(f.folder + "SIZE" + std::string(command)));
+            f.messages.clear();
+            Trigger(form, "SaveAs1");
+            EXPECT_EQ(f.messages, std::vector<std::string>{});
+            EXPECT_FALSE(f.Data().ImageModified);
+        }
+    }
+}
+
+}  // namespace

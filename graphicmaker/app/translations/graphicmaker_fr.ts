@@ -281,6 +281,16 @@ Remplacer %2 ?</translation>
     <context>
         <name>TQueryImageSizeForm</name>
         <message>
+            <source>In this colour mode a picture holds at most %1 pixels (width x height): its picture files keep each picture in %1 pixels or fewer.</source>
+            <translation>Dans ce mode de couleurs, une image contient au plus %1 points (largeur x hauteur) : ses fichiers d&apos;images gardent chaque image en %1 points ou moins.</translation>
+        </message>
+        <message>
+            <source>A picture of %1 x %2 cannot be saved in this colour mode: its picture files hold at most %3 pixels a picture.
+Choose a smaller size.</source>
+            <translation>Une image de %1 x %2 ne peut pas être enregistrée dans ce mode de couleurs : ses fichiers d&apos;images contiennent au plus %3 points par image.
+Choisissez une taille plus petite.</translation>
+        </message>
+        <message>
             <source>Image Size</source>
             <translation>Taille de l'image</translation>
         </message>

@@ -268,6 +268,9 @@ void TMainForm::InternationalText1Click() {
         ReportMessage("Error! .NET 1.1 is not installed.", "ERROR", TReportIcon::Error);
         return;
     }
+    // The program reads the colour mode from the settings; a failure to
+    // write it is shown and the program is not started.
+    WriteInternationalColour(data);
     CommitPendingWork();
     const QString program = QString::fromStdString(data.WorkingFolder + "worldtyper.exe");
     if (QFileInfo::exists(program)) QProcess::execute(program, {});

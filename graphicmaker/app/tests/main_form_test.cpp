@@ -1427,3 +1427,48 @@ TEST(MainForm, TheSizeDialogTakesOnlySizesTheColourModeCanSave) {
 }
 
 }  // namespace
+
+#include <sys/stat.h>
+
+namespace {
+
+// A folder whose settings cannot be written: the start goes ahead, a start
+// and exit that change no setting write nothing (the settings file keeps
+// its inode), and International Text, which needs the colour mode written
+// for its program, says that it cannot write it and starts nothing.
+TEST(MainForm, SettingsThatCannotBeWrittenStopOnlyWhatMustWriteThem) {
+    TGraphicFixture f;
+    const std::string ini = f.folder + "GRAPHICMAKER.INI";
+    f.Open();
+    f.form.reset();
+    struct stat before {};
+    ASSERT_EQ(::stat(ini.c_str(), &before), 0);
+    f.Open();
+    f.form.reset();
+    struct stat after {};
+    ASSERT_EQ(::stat(ini.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "a start and an exit with no setting changed wrote the settings";
+
+    // Nothing can be written there now, also as root.
+    std::filesystem::remove(ini);
+    std::filesystem::create_directory(ini);
+    const std::string registry = f.folder + "registry.ini";
+    qputenv("SIGN_REGISTRY_FILE", QByteArray::fromStdString(registry));
+    TRegistryStore(registry).WriteInteger(
+        "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v1.1.4322", "Install", 1);
+    QImage picture(20, 10, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(QString::fromStdString(f.folder + "_IMGSAVE.bmp")));
+    f.messages.clear();
+    ASSERT_NO_THROW(f.Open());
+    for (const std::string& m : f.startMessages) EXPECT_EQ(m.find("GRAPHICMAKER.INI"), std::string::npos) << m;
+    f.messages.clear();
+    f.form->Action("InternationalText1")->trigger();
+    qunsetenv("SIGN_REGISTRY_FILE");
+    EXPECT_EQ(f.Frames().Count(), 1);
+    ASSERT_EQ(f.messages.size(), 1u) << ::testing::PrintToString(f.messages);
+    EXPECT_NE(f.messages[0].find("GRAPHICMAKER.INI"), std::string::npos) << f.messages[0];
+    std::filesystem::remove(ini);
+}
+
+}  // namespace

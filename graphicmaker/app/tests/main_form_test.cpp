@@ -1472,3 +1472,55 @@ TEST(MainForm, SettingsThatCannotBeWrittenStopOnlyWhatMustWriteThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// International Text waits for its program with the window disabled: a
+// command's shortcut does nothing then, and a close says that it waits and
+// follows once the picture is placed, through the save question.
+TEST(MainForm, InternationalTextWaitsForItsProgramWithTheWindowTakingNoCommand) {
+    TGraphicFixture f;
+    const std::string registry = f.folder + "registry.ini";
+    qputenv("SIGN_REGISTRY_FILE", QByteArray::fromStdString(registry));
+    TRegistryStore(registry).WriteInteger(
+        "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v1.1.4322", "Install", 1);
+    // The program ends when the test says so (or, without a wait, on its
+    // own after a minute), leaving its picture.
+    const std::string program = f.folder + "worldtyper.exe";
+    std::ofstream(program) << "#!/bin/sh\ncd \"$(dirname \"$0\")\"\nn=0\n"
+                              "while [ ! -e go ] && [ $n -lt 600 ]; do sleep 0.1; n=$((n+1)); done\n"
+                              "cp picture.bmp _IMGSAVE.bmp\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    QImage picture(20, 10, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(QString::fromStdString(f.folder + "picture.bmp")));
+    TMainForm& form = f.Open();
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    bool disabledDuringTheWait = false;
+    int opens = 0;
+    f.fileNames.push_back("none");
+    QTimer::singleShot(0, [&] {
+        disabledDuringTheWait = !form.isEnabled();
+        QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier);
+        opens = f.fileNames.empty() ? 1 : 0;
+        f.messages.clear();
+        form.close();
+        std::ofstream(f.folder + "go") << "";
+    });
+    int questions = 0;
+    f.modalSteps.push_back(ClickStep(form.QueryFileSaveForm().NoButton(), questions));
+    form.Action("InternationalText1")->trigger();
+    qunsetenv("SIGN_REGISTRY_FILE");
+    EXPECT_TRUE(disabledDuringTheWait);
+    EXPECT_EQ(opens, 0) << "Ctrl+O acted during the wait";
+    EXPECT_EQ(f.messages, std::vector<std::string>{"The window closes when the international text program has ended."});
+    // The picture was placed, then the close asked its question.
+    EXPECT_EQ(f.Frames().Count(), 2);
+    EXPECT_EQ(questions, 1);
+    EXPECT_FALSE(form.isVisible());
+    f.Data().ImageModified = false;
+}
+
+}  // namespace

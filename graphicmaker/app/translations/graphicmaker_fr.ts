@@ -4,6 +4,10 @@
     <context>
         <name>TMainForm</name>
         <message>
+            <source>The window closes when the international text program has ended.</source>
+            <translation>La fenêtre se ferme quand le programme de texte international a fini.</translation>
+        </message>
+        <message>
             <source>%1 holds %2 pictures; the graphic creator reads the first %3 of them.
 The %4 after them are left out, and saving over the file would lose them.</source>
             <translation>%1 contient %2 images ; le créateur graphique en lit les %3 premières.

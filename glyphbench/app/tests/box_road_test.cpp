@@ -1,8 +1,10 @@
-// The font editor's boxes in front of its windows that stay on top.
+// The font editor's boxes in front of its windows that stay on top, and its
+// start in a folder that cannot be written.
 #include <gtest/gtest.h>
 
 #include <QTest>
 #include <algorithm>
+#include <filesystem>
 
 #include "font_window_fixture.h"
 #include "graphicmaker/app/tests/box_walk.h"
@@ -20,6 +22,20 @@ TEST(FontBoxRoad, EveryWindowThatStaysOnTopStepsAsideForEveryBoxOfTheProgram) {
     for (QWidget* w : box_walk::OnTopWindows(form)) names.push_back(w->objectName().toStdString());
     EXPECT_NE(std::find(names.begin(), names.end(), "RotateImageForm"), names.end());
     f.Data().ImageModified = false;
+}
+
+}  // namespace
+
+namespace {
+
+// A folder whose settings cannot be written does not stop the start.
+TEST(FontSettings, AFolderWhoseSettingsCannotBeWrittenStillStarts) {
+    TFontWindowFixture f;
+    std::filesystem::create_directory(f.folder + "GRAPHICMAKER.INI");
+    ASSERT_NO_THROW(f.Open());
+    for (const auto& m : f.startMessages) EXPECT_EQ(m.text.find("GRAPHICMAKER.INI"), std::string::npos) << m.text;
+    f.form.reset();
+    std::filesystem::remove_all(f.folder + "GRAPHICMAKER.INI");
 }
 
 }  // namespace

@@ -188,6 +188,7 @@ void ELogoFile::SetFileName(const std::string& path) {
 
 void ELogoFile::IndexPictures() {
     count_ = 0;
+    leftOut_ = 0;
     if (!stream_) return;
     const int64_t size = stream_->Size();
     if (size < kImageFileHeaderSize) {
@@ -230,6 +231,15 @@ void ELogoFile::IndexPictures() {
         e.planeSize = static_cast<uint16_t>(head[12] | (head[13] << 8));
         pos += kPictureHeaderSize + int64_t(e.planeSize) * kind.dataFactor;
         ++count_;
+    }
+    // The records after the ones a document holds are counted, so that the
+    // reader of the file can say what it left out.
+    while (pos + kPictureHeaderSize <= size) {
+        uint8_t head[kPictureHeaderSize];
+        stream_->SetPosition(pos);
+        stream_->ReadBuffer(head, kPictureHeaderSize);
+        pos += kPictureHeaderSize + int64_t(head[12] | (head[13] << 8)) * kind.dataFactor;
+        ++leftOut_;
     }
 }
 

@@ -89,6 +89,9 @@ public:
     void IndexPictures();
 
     int32_t Count() const { return count_; }
+    // The records of the file after the first 255 (a document holds no
+    // more): they are not indexed, and a reader says that it left them out.
+    int32_t RecordsLeftOut() const { return leftOut_; }
     // The picture holding frame i, or nullptr when i is not below Count().
     // The next call reuses the picture. Raises EReadError when the file ends
     // inside the record's data, or when the record's size is larger than
@@ -120,6 +123,7 @@ private:
     int16_t kind_ = 0;
     bool scrambled_ = false;
     int32_t count_ = 0;
+    int32_t leftOut_ = 0;
     std::array<TLogoIndexEntry, kMaxFrames> index_{};
     TBitmap32 picture_;
     TColourTable bytePalette_;

@@ -42,6 +42,11 @@ bool ReadPictureHeader(const std::vector<uint8_t>& file, int64_t pos, int32_t da
     return pos + kPictureHeaderSize + h.dataSize <= size;
 }
 
+int64_t PicturePlaneSize(const TImageKind& kind, int32_t width, int32_t height) {
+    const int64_t w = std::max(width, 0), h = std::max(height, 0);
+    return (kind.kind == 2 || kind.kind == 4) ? (w + 7) / 8 * h : w * h;
+}
+
 uint32_t PlaneValueForColourCode(uint8_t colourMode, uint32_t code) {
     static const uint32_t nine[9] = {0, 8, 10, 4, 5, 12, 14, 13, 15};
     if (colourMode == cmMonochrome) return (code & 1) << 1;
@@ -62,9 +67,10 @@ void WriteImageFile(TStream& stream, uint16_t code, const std::vector<TImagePict
         const size_t pixels = static_cast<size_t>(pic.width) * pic.height;
         if (pic.values.size() != pixels) throw EWriteError("Picture " + pic.name + " has a wrong pixel count");
         const size_t rowBytes = (pic.width + 7u) / 8u;
-        const size_t planeSize = (kind.kind == 2 || kind.kind == 4) ? rowBytes * pic.height : pixels;
-        if (planeSize > static_cast<size_t>(kMaxPlaneSize))
+        const int64_t planeBytes = PicturePlaneSize(kind, pic.width, pic.height);
+        if (planeBytes > kMaxPlaneSize)
             throw EWriteError("Picture " + pic.name + " is too large for an image file");
+        const size_t planeSize = static_cast<size_t>(planeBytes);
         std::vector<uint8_t> data(planeSize * kind.dataFactor, 0);
         for (size_t y = 0; y < pic.height; ++y)
             for (size_t x = 0; x < pic.width; ++x) {

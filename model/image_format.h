@@ -53,6 +53,10 @@ struct TImageKind {
 
 // False for a code that is no sign image file.
 bool ImageKindFromCode(uint16_t code, TImageKind& kind);
+// The bytes of one plane of a width x height picture in a file of the kind
+// (2 or 4 planes: rows of ceil(width / 8) bytes; else one unit a pixel). A
+// record holds a picture only when this is at most kMaxPlaneSize.
+int64_t PicturePlaneSize(const TImageKind& kind, int32_t width, int32_t height);
 
 // Undoes (or applies; XOR is its own inverse) the scrambling of one
 // record's pixel data of the given kind (2, 4, 1 or 100). data holds

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "base/report.h"
@@ -53,6 +54,14 @@ TReportAnswer Answer(int button) {
     }
 }
 
+// A window that stays on top of the program's others (not a menu, a tip
+// or a splash).
+bool StaysOnTop(const QWidget& w) {
+    if (!w.windowFlags().testFlag(Qt::WindowStaysOnTopHint)) return false;
+    const Qt::WindowType type = w.windowType();
+    return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen;
+}
+
 }  // namespace
 
 QWidget* TopmostWindowOr(QWidget* fallback) {
@@ -60,9 +69,7 @@ QWidget* TopmostWindowOr(QWidget* fallback) {
     QWidget* active = QApplication::activeWindow();
     QWidget* onTop = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (!w->isVisible() || !w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) continue;
-        const Qt::WindowType type = w->windowType();
-        if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen) continue;
+        if (!w->isVisible() || !StaysOnTop(*w)) continue;
         if (w == active) return w;
         onTop = w;
     }
@@ -73,10 +80,43 @@ QWidget* TopmostWindowOr(QWidget* fallback) {
 
 namespace {
 
+// Sets or drops a window's stay-on-top; a shown window stays shown, in its
+// place (Qt hides a window whose flags change).
+void SetStayOnTop(QWidget& window, bool onTop) {
+    if (window.windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop) return;
+    const bool shown = window.isVisible();
+    const QPoint at = window.pos();
+    window.setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    if (!shown) return;
+    window.move(at);
+    window.show();
+}
+
+}  // namespace
+
+TStepAside::TStepAside() {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && StaysOnTop(*w)) aside_.emplace_back(w);
+    for (const QPointer<QWidget>& w : aside_) SetStayOnTop(*w, false);
+}
+
+TStepAside::~TStepAside() {
+    for (const QPointer<QWidget>& w : aside_)
+        if (w) SetStayOnTop(*w, true);
+}
+
+namespace {
+
 // The window a box shows over, found when the box shows.
 std::function<QWidget*()> BoxParent(QWidget* parent, TBoxOwner owner) {
     QPointer<QWidget> given(parent);
-    return [given, owner] { return owner == TBoxOwner::ActiveWindow ? TopmostWindowOr(given.data()) : given.data(); };
+    return [given, owner] { return owner == TBoxOwner::Given ? given.data() : TopmostWindowOr(given.data()); };
+}
+
+// The windows that step aside while a box of the owner shows.
+std::unique_ptr<TStepAside> StepAsideFor(TBoxOwner owner) {
+    return owner == TBoxOwner::InFrontOfAll ? std::make_unique<TStepAside>() : nullptr;
 }
 
 }  // namespace
@@ -122,8 +162,9 @@ QString TranslatedCoreText(const std::string& text) {
 }
 
 void InstallReportBoxes(QWidget* parent, TBoxOwner owner) {
-    SetReportHandler([boxParent = BoxParent(parent, owner)](const std::string& text, const std::string& caption,
-                                                            TReportIcon icon) {
+    SetReportHandler([boxParent = BoxParent(parent, owner), owner](const std::string& text, const std::string& caption,
+                                                                   TReportIcon icon) {
+        const auto aside = StepAsideFor(owner);
         // The libraries' own messages (written in English, without a
         // translation of their own) in the program's language, where its
         // French file has them (context "CoreMessages").
@@ -137,7 +178,8 @@ void InstallReportBoxes(QWidget* parent, TBoxOwner owner) {
 void InstallMessageBoxes(QWidget* parent, TBoxOwner owner) {
     InstallReportBoxes(parent, owner);
     auto boxParent = BoxParent(parent, owner);
-    SetQuestionHandler([boxParent](const std::string& text, const std::string& caption, TReportButtons buttons) {
+    SetQuestionHandler([boxParent, owner](const std::string& text, const std::string& caption, TReportButtons buttons) {
+        const auto aside = StepAsideFor(owner);
         const QMessageBox::StandardButton defaultButton =
             buttons == TReportButtons::YesNoDefaultNo ? QMessageBox::No : QMessageBox::NoButton;
         // In the program's language, as the messages.

@@ -3,8 +3,10 @@
 // message boxes: the report's caption as the window title, its icon, and
 // the buttons the question asks for; messages and questions alike in the
 // program's language.
+#include <QPointer>
 #include <QString>
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -18,6 +20,10 @@ enum class TBoxOwner {
     // box shows in front of everything the program shows; the window given
     // when none is shown.
     ActiveWindow,
+    // As ActiveWindow, after every window of the program that stays on top
+    // stepped aside (TStepAside) for as long as the box shows: for a
+    // program whose own windows stay on top (a player, a tool window).
+    InFrontOfAll,
 };
 
 // A library's message in the program's language (context "CoreMessages"):
@@ -36,5 +42,21 @@ void InstallReportBoxes(QWidget* parent, TBoxOwner owner);
 // the active one first), else the active window, else the fallback. A box
 // whose parent it is shows in front of all of them.
 QWidget* TopmostWindowOr(QWidget* fallback);
+
+// While it lives, every shown window of the program that stays on top
+// steps aside: it stays shown, in its place, but no longer on top, so that
+// a box or dialog shown now is in front of it and takes input. They stay on
+// top again when it ends. Scopes nest: an inner one finds nothing left on
+// top.
+class TStepAside {
+public:
+    TStepAside();
+    ~TStepAside();
+    TStepAside(const TStepAside&) = delete;
+    TStepAside& operator=(const TStepAside&) = delete;
+
+private:
+    std::vector<QPointer<QWidget>> aside_;
+};
 
 }  // namespace winkit

@@ -6,10 +6,12 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <climits>
 
 #include "winkit/guarded_connect.h"
 
@@ -84,7 +86,13 @@ void TAnimateForm::SetZoom(int z) {
     }
     picture_ = QImage(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32);
     picture_.fill(Qt::black);
-    image_->setFixedSize(picture_.width() * z, picture_.height() * z);
+    // The window, buttons included, stays within the screen: a picture too
+    // large at this zoom shows smaller, in its own proportions.
+    shownSize_ = QSize(picture_.width() * z, picture_.height() * z);
+    const QSize room = PictureRoom();
+    if (shownSize_.width() > room.width() || shownSize_.height() > room.height())
+        shownSize_ = shownSize_.scaled(room, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    image_->setFixedSize(shownSize_);
     next_ = 0;
     ShowFrame(0);
 }
@@ -96,7 +104,16 @@ void TAnimateForm::ShowFrame(int n) {
         QPainter painter(&picture_);
         painter.drawImage(0, 0, source_.frame(n));
     }
-    image_->setPixmap(QPixmap::fromImage(picture_.scaled(picture_.size() * zoom_)));
+    image_->setPixmap(QPixmap::fromImage(picture_.scaled(shownSize_)));
+}
+
+QSize TAnimateForm::PictureRoom() const {
+    const QWidget* on = parentWidget() ? parentWidget() : this;
+    const QScreen* screen = on->screen();
+    if (!screen) return QSize(INT_MAX, INT_MAX);
+    // The window's frame and title bar, and the buttons below the picture.
+    const QSize frame(kFrameRoom, kFrameRoom + kTitleRoom + buttonPanel_->sizeHint().height());
+    return (screen->availableGeometry().size() - frame).expandedTo(QSize(1, 1));
 }
 
 void TAnimateForm::Play() {

@@ -26,7 +26,9 @@ public:
     // Zoom 4, then SetZoom(4).
     void ResetZoom();
     // Sizes the picture to the largest frame at scale z, starts again at
-    // frame 0 and shows it.
+    // frame 0 and shows it. A picture too large for the screen at that
+    // scale shows smaller, so that the window and its buttons stay within
+    // the screen.
     void SetZoom(int z);
     int Zoom() const { return zoom_; }
     void ZoomIn();
@@ -48,12 +50,19 @@ protected:
 private:
     void RetranslateUi();
     void ShowFrame(int n);
+    // The room the picture has on the screen of the main window.
+    QSize PictureRoom() const;
     int FrameCount() const { return source_.count ? source_.count() : 0; }
 
     TFrameSource source_;
     int zoom_ = 4;
     int next_ = 0;
     QImage picture_;
+    // The picture's size on the screen.
+    QSize shownSize_;
+    // The room a window manager's frame and title bar take.
+    static constexpr int kFrameRoom = 16;
+    static constexpr int kTitleRoom = 40;
     QLabel* image_;
     QWidget* buttonPanel_;
     QToolButton* playBtn_;

@@ -208,12 +208,15 @@ void TImportImageForm::Insert() {
     const QString ext = UpperExtension(path);
     const bool imageFile = IsImageFileExtension(ext);
     std::vector<QImage> pictures;
+    // Pictures of the file beyond what a document holds, never read.
+    int32_t leftOut = 0;
     try {
         // Only the file typed or chosen is read, never another of its name.
         if (!QFileInfo(path).isFile()) {
             ReportMessage(tr("File not exist ...").toStdString(), "ERROR", TReportIcon::Error);
         } else if (imageFile) {
             gm::ELogoFile file(path.toStdString());
+            leftOut = file.RecordsLeftOut();
             for (int32_t i = 0; i < file.Count(); ++i)
                 if (const TBitmap32* picture = file.GetFrame(i)) pictures.push_back(ToImage(*picture));
         } else {
@@ -231,6 +234,7 @@ void TImportImageForm::Insert() {
 
     const bool several = imageFile || ext.contains(".GIF");
     bool warned = false;
+    int32_t imported = 0;
     for (const QImage& picture : pictures) {
         bool tooLarge = false;
         const QImage sized = SizeForImport(picture, fit, target, tooLarge);
@@ -239,10 +243,7 @@ void TImportImageForm::Insert() {
                           TReportIcon::Warning);
             warned = true;
         }
-        if (data.Images->Count() >= gm::kMaxFrames) {
-            ReportMessage(tr("Too many Logos...").toStdString(), "ERROR", TReportIcon::Error);
-            break;
-        }
+        if (data.Images->Count() >= gm::kMaxFrames) break;
         TBitmap32 bitmap;
         bitmap.AssignImage(sized);
         TBitmap32 reduced;
@@ -253,8 +254,20 @@ void TImportImageForm::Insert() {
         if (data.Images->Insert(at, frame.get()) < 0) break;
         frame.release();
         ++inserted_;
+        ++imported;
         if (several) data.CurrentFrameIndex = at + 1;
     }
+    // What the document could not take is said, with its number.
+    const int32_t offered = static_cast<int32_t>(pictures.size()) + leftOut;
+    if (imported < offered)
+        ReportMessage(tr("Too many Logos...\n%1 of the %2 pictures of %3 were not imported: a document holds at "
+                         "most %4 pictures.")
+                          .arg(offered - imported)
+                          .arg(offered)
+                          .arg(path)
+                          .arg(gm::kMaxFrames)
+                          .toStdString(),
+                      "ERROR", TReportIcon::Error);
     if (data.CurrentFrameIndex >= data.Images->Count()) data.CurrentFrameIndex = data.Images->Count() - 1;
     if (data.CurrentFrameIndex < 0) data.CurrentFrameIndex = 0;
     accept();

@@ -282,6 +282,10 @@ private:
     // another colour mode's file) and such a file exists, asks whether to
     // replace it. False when the operator says No (nothing is written).
     bool ConfirmReplacingAnotherFile();
+    // Before a save to path: when that is the file Open read in part (it
+    // holds more pictures than a document), asks whether to write over it
+    // and lose the rest. False when the operator says No.
+    bool ConfirmSaveOverPartRead(const std::string& path);
     // Inserts a frame after the current one; shows "Too many Logos..." and
     // returns false when the list is full.
     bool InsertAfterCurrent(std::unique_ptr<gm::ZolImage> frame);
@@ -296,6 +300,16 @@ private:
     // document.
     std::string documentFile_;
     TBitmap32 view_;
+    // The records of the file OpenDocument read last, the ones left out
+    // included.
+    int32_t openedRecords_ = 0;
+    // The file the document was opened from when it was read in part, and
+    // its number of records; empty once it was written over or another
+    // document took its place.
+    struct TPartRead {
+        std::string path;
+        int32_t records = 0;
+    } partRead_;
 
     QWidget* panel1_ = nullptr;
     QWidget* panel2_ = nullptr;

@@ -58,6 +58,7 @@ bool TMainForm::OpenDocument(const std::string& path) {
         if (data.Images->Add(frame.get()) < 0) break;
         frame.release();
     }
+    openedRecords_ = file.Count() + file.RecordsLeftOut();
     return data.Images->Count() > 0;
 }
 
@@ -77,6 +78,7 @@ void TMainForm::Newfile1Click() {
     if (data.Undo) data.Undo->Clear();
     data.DocumentName = "Untitled";
     documentFile_.clear();
+    partRead_ = {};
     data.ImageModified = false;
     data.CurrentFrameIndex = 0;
     RefreshFrameStrip();
@@ -129,6 +131,36 @@ void TMainForm::Open1Click() {
     LayoutView();
     data.ImageModified = false;
     UpdateCaption();
+    // A file of more pictures than a document holds: what was left out is
+    // said now, and Save asks before writing over it.
+    partRead_ = {};
+    if (openedRecords_ > data.Images->Count()) {
+        partRead_ = {path, openedRecords_};
+        ReportMessage(tr("%1 holds %2 pictures; the graphic creator reads the first %3 of them.\n"
+                         "The %4 after them are left out, and saving over the file would lose them.")
+                          .arg(Qs(path))
+                          .arg(openedRecords_)
+                          .arg(data.Images->Count())
+                          .arg(openedRecords_ - data.Images->Count())
+                          .toStdString(),
+                      "Warning", TReportIcon::Warning);
+    }
+}
+
+bool TMainForm::ConfirmSaveOverPartRead(const std::string& path) {
+    if (partRead_.path.empty() || path != partRead_.path) return true;
+    const int held = Data().Images->Count();
+    const QString text = tr("%1 holds %2 pictures, of which the graphic creator read %3.\n"
+                            "Saving writes the document's %4 pictures over the file, and the %5 left out are lost.\n"
+                            "Save over it anyway?")
+                             .arg(Qs(path))
+                             .arg(partRead_.records)
+                             .arg(std::min(partRead_.records, gm::kMaxFrames))
+                             .arg(held)
+                             .arg(partRead_.records - std::min(partRead_.records, gm::kMaxFrames));
+    // Yes loses pictures: the answer that is ready is No.
+    return AskQuestion(text.toStdString(), tr("Save file").toStdString(), TReportButtons::YesNoDefaultNo) ==
+           TReportAnswer::Yes;
 }
 
 void TMainForm::Save1Click() {
@@ -140,10 +172,11 @@ void TMainForm::Save1Click() {
         // so closing still asks before the changes are lost.
         return;
     }
-    if (!ConfirmReplacingAnotherFile()) return;
+    if (!ConfirmReplacingAnotherFile() || !ConfirmSaveOverPartRead(data.DocumentName)) return;
     if (!ReduceColoursForSaving()) return;
     try {
         SaveDocument(data.DocumentName);
+        if (data.DocumentName == partRead_.path) partRead_ = {};
         documentFile_ = data.DocumentName;
         data.ImageModified = false;
     } catch (const std::exception& e) {
@@ -159,13 +192,15 @@ void TMainForm::SaveAs1Click() {
     if (chosen.isEmpty()) return;
     std::string path = chosen.toStdString();
     if (ExtractFileExt(path).empty()) path += "." + DefaultExtension();
-    // An existing file is replaced only when the operator agrees.
-    if (!MayWriteUserFile(TUserFile(path))) return;
+    // An existing file is replaced only when the operator agrees; a file
+    // read in part has a question of its own.
+    if (path == partRead_.path ? !ConfirmSaveOverPartRead(path) : !MayWriteUserFile(TUserFile(path))) return;
     // The file holds the work the tool has not stored yet.
     CommitPendingWork();
     if (!ReduceColoursForSaving()) return;
     try {
         SaveDocument(path);
+        if (path == partRead_.path) partRead_ = {};
         data.DocumentName = path;
         documentFile_ = path;
         UpdateCaption();

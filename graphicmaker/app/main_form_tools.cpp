@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QFileInfo>
 #include <QImage>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QToolButton>
@@ -32,6 +33,8 @@
 #include "graphicmaker/tools/text_tool.h"
 #include "graphicmaker/tools/rotate_image_form.h"
 #include "graphicmaker/tools/pen_width_option_frame.h"
+#include "winkit/guarded_connect.h"
+#include "winkit/window_wait.h"
 
 namespace {
 
@@ -268,9 +271,29 @@ void TMainForm::InternationalText1Click() {
         ReportMessage("Error! .NET 1.1 is not installed.", "ERROR", TReportIcon::Error);
         return;
     }
+    // The program reads the colour mode from the settings; a failure to
+    // write it is shown and the program is not started.
+    WriteInternationalColour(data);
     CommitPendingWork();
     const QString program = QString::fromStdString(data.WorkingFolder + "worldtyper.exe");
-    if (QFileInfo::exists(program)) QProcess::execute(program, {});
+    // The window takes no command while the program runs; a close given
+    // then is said to wait, and follows once the picture is placed.
+    bool closeAsked = false;
+    if (QFileInfo::exists(program)) {
+        QProcess process;
+        QEventLoop loop;
+        winkit::Connect(&process, &QProcess::finished, &loop, [&loop] { loop.quit(); });
+        winkit::Connect(&process, &QProcess::errorOccurred, &loop, [&loop](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart) loop.quit();
+        });
+        const winkit::TWindowWait wait(*this, tr("International Text"), {}, [] {
+            ReportMessage(tr("The window closes when the international text program has ended.").toStdString(),
+                          "Information", TReportIcon::Information);
+        });
+        process.start(program, {});
+        if (process.state() != QProcess::NotRunning) loop.exec();
+        closeAsked = wait.CloseAsked();
+    }
     const std::string picturePath = data.WorkingFolder + "_IMGSAVE.bmp";
     QImage picture;
     if (FileExists(picturePath) && picture.load(QString::fromStdString(picturePath))) {
@@ -283,4 +306,5 @@ void TMainForm::InternationalText1Click() {
     // The pen, attached to the current frame, before the view is drawn.
     SelectPenTool();
     LayoutView();
+    if (closeAsked) close();
 }

@@ -7,8 +7,29 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include "base/report.h"
 #include "graphicmaker/app/ui_hooks.h"
+#include "graphicmaker/graphic_data.h"
+#include "graphicmaker/image_files.h"
+#include "model/image_format.h"
 #include "winkit/guarded_connect.h"
+
+namespace {
+
+constexpr int kMaxWidth = 600, kMaxHeight = 400;
+
+// The kind of the files the current colour mode saves.
+bool SavedKind(TImageKind& kind) {
+    const gm::TGraphicData& data = gm::GraphicData();
+    return ImageKindFromCode(gm::ImageFileCodeForMode(data.ColorMode, data.PaletteSize), kind);
+}
+
+}  // namespace
+
+bool TQueryImageSizeForm::Saveable(int width, int height) {
+    TImageKind kind;
+    return !SavedKind(kind) || PicturePlaneSize(kind, width, height) <= kMaxPlaneSize;
+}
 
 TQueryImageSizeForm::TQueryImageSizeForm(QWidget* parent) : QDialog(parent) {
     setObjectName("QueryImageSizeForm");
@@ -18,6 +39,9 @@ TQueryImageSizeForm::TQueryImageSizeForm(QWidget* parent) : QDialog(parent) {
     widthEdit_->setObjectName("WidthEdit");
     heightEdit_ = new QSpinBox(this);
     heightEdit_->setObjectName("HeightEdit");
+    limitLabel_ = new QLabel(this);
+    limitLabel_->setObjectName("LimitLabel");
+    limitLabel_->setWordWrap(true);
     // Out-of-range values are typed freely and brought into range on OK.
     widthEdit_->setRange(-9999, 99999);
     heightEdit_->setRange(-9999, 99999);
@@ -42,6 +66,7 @@ TQueryImageSizeForm::TQueryImageSizeForm(QWidget* parent) : QDialog(parent) {
     buttons->addWidget(cancelButton_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
+    layout->addWidget(limitLabel_);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     RetranslateUi();
@@ -53,6 +78,12 @@ void TQueryImageSizeForm::RetranslateUi() {
     heightLabel_->setText(tr("Height (1-400)"));
     okButton_->setText(tr("OK"));
     cancelButton_->setText(tr("Cancel"));
+    // A colour mode whose files keep a byte or more a pixel cannot save
+    // every size of the range.
+    limitLabel_->setText(tr("In this colour mode a picture holds at most %1 pixels (width x height): "
+                            "its picture files keep each picture in %1 pixels or fewer.")
+                             .arg(kMaxPlaneSize));
+    limitLabel_->setVisible(!Saveable(kMaxWidth, kMaxHeight));
 }
 
 void TQueryImageSizeForm::changeEvent(QEvent* event) {
@@ -61,18 +92,33 @@ void TQueryImageSizeForm::changeEvent(QEvent* event) {
 }
 
 bool TQueryImageSizeForm::Execute(int& width, int& height) {
+    // The colour mode decides the limit shown.
+    RetranslateUi();
     widthEdit_->setValue(width);
     heightEdit_->setValue(height);
-    if (gm::ExecModal(*this) != QDialog::Accepted) return false;
-    int w = widthEdit_->value();
-    int h = heightEdit_->value();
-    if (w > 600) w = 600;
-    if (w < 1) w = 64;
-    if (h > 400) h = 400;
-    if (h < 1) h = 64;
-    widthEdit_->setValue(w);
-    heightEdit_->setValue(h);
-    width = w;
-    height = h;
-    return true;
+    for (;;) {
+        if (gm::ExecModal(*this) != QDialog::Accepted) return false;
+        int w = widthEdit_->value();
+        int h = heightEdit_->value();
+        if (w > kMaxWidth) w = kMaxWidth;
+        if (w < 1) w = 64;
+        if (h > kMaxHeight) h = kMaxHeight;
+        if (h < 1) h = 64;
+        widthEdit_->setValue(w);
+        heightEdit_->setValue(h);
+        // A size the colour mode's files cannot hold is never taken: every
+        // save of the picture would fail.
+        if (Saveable(w, h)) {
+            width = w;
+            height = h;
+            return true;
+        }
+        ReportMessage(tr("A picture of %1 x %2 cannot be saved in this colour mode: its picture files hold "
+                         "at most %3 pixels a picture.\nChoose a smaller size.")
+                          .arg(w)
+                          .arg(h)
+                          .arg(kMaxPlaneSize)
+                          .toStdString(),
+                      "ERROR", TReportIcon::Error);
+    }
 }

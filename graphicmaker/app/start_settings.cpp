@@ -1,6 +1,7 @@
 #include "graphicmaker/app/start_settings.h"
 
 #include <fstream>
+#include <vector>
 
 #include "base/file_util.h"
 #include "base/ini_file.h"
@@ -20,7 +21,33 @@ std::string FileInFolder(const std::string& folder, const std::string& name) {
     return found.empty() ? path : found;
 }
 
+struct TSetting {
+    const char* section;
+    const char* key;
+    std::string value;
+};
+
+// Writes the values the file holds otherwise; nothing at all when it holds
+// every one, so that a folder that cannot be written costs nothing then.
+// Throws EWriteError when a needed write fails.
+void WriteChangedSettings(const std::string& path, const std::vector<TSetting>& settings) {
+    TIniFile ini(path);
+    ini.SetAutoSave(false);
+    bool changed = false;
+    for (const TSetting& s : settings) {
+        if (ini.ValueExists(s.section, s.key) && ini.ReadString(s.section, s.key, "") == s.value) continue;
+        ini.WriteString(s.section, s.key, s.value);
+        changed = true;
+    }
+    if (changed) ini.UpdateFile();
+}
+
 }  // namespace
+
+void WriteInternationalColour(const gm::TGraphicData& data) {
+    WriteChangedSettings(FileInFolder(data.WorkingFolder, kIniName),
+                         {{"SYSTEM", "COLOR", std::to_string(ColourForInternationalText(data.ColorMode))}});
+}
 
 bool ReadColourMode(const std::string& folder, int32_t& mode, std::string& error) {
     const std::string path = FileInFolder(folder, "GRAPHICMAKER.DAT");
@@ -73,7 +100,13 @@ void ReadSettings(gm::TGraphicData& data, const std::string& folder) {
     data.R4B4Mode = ini.ReadInteger("SYSTEM", "R4B4", 0) != 0;
     // Only English text input is offered.
     SetTextLanguage(data, 0);
-    ini.WriteInteger("SYSTEM", "COLOR", ColourForInternationalText(data.ColorMode));
+    // For the international text program. A folder that cannot be written
+    // does not stop the start: International Text writes it again before it
+    // starts that program, and shows the failure there.
+    try {
+        WriteInternationalColour(data);
+    } catch (const std::exception&) {
+    }
     data.ZoomFactor = scale + 1;
     data.InternationalEnabled = ini.ReadBool("LANGUAGE", "INTERNATIONAL", false);
     TIniFile composer(FileInFolder(data.WorkingFolder, "SIGNCOMPOSER.INI"));
@@ -94,11 +127,11 @@ TProgramSettings ReadProgramSettings(gm::TGraphicData& data, const std::string& 
 void SaveSettings(const gm::TGraphicData& data, const std::string& folder) {
     std::string dir = folder;
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-    TIniFile ini(FileInFolder(IncludeTrailingPathDelimiter(folder), kIniName));
-    ini.WriteString("SYSTEM", "DefaultDir", dir);
-    ini.WriteInteger("SYSTEM", "Scale", data.ZoomFactor - 1);
-    ini.WriteInteger("SYSTEM", "DefaultWidth", data.DefaultWidth);
-    ini.WriteInteger("SYSTEM", "DefaultHeight", data.DefaultHeight);
+    WriteChangedSettings(FileInFolder(IncludeTrailingPathDelimiter(folder), kIniName),
+                         {{"SYSTEM", "DefaultDir", dir},
+                          {"SYSTEM", "Scale", std::to_string(data.ZoomFactor - 1)},
+                          {"SYSTEM", "DefaultWidth", std::to_string(data.DefaultWidth)},
+                          {"SYSTEM", "DefaultHeight", std::to_string(data.DefaultHeight)}});
 }
 
 void SaveTextLanguage(const gm::TGraphicData& data) {

@@ -24,8 +24,13 @@ bool ReadColourMode(const std::string& folder, int32_t& mode, std::string& error
 // Reads the working-folder settings (working folder = folder): scale,
 // default size, R4B4, text language, international switch, and the
 // composer's message folder; writes [SYSTEM] COLOR for the international
-// text program.
+// text program when it changed (a folder that cannot be written is no
+// fault here).
 void ReadSettings(gm::TGraphicData& data, const std::string& folder);
+
+// Writes [SYSTEM] COLOR of the working folder's "GRAPHICMAKER.INI" when it
+// holds another value; throws EWriteError when that fails.
+void WriteInternationalColour(const gm::TGraphicData& data);
 
 // Reads the program-folder settings: [SYSTEM] LANGUAGE and ImportEnabled of
 // "GRAPHICMAKER.INI" and the composer's [SETUP] SkinFile.
@@ -33,7 +38,8 @@ void ReadSettings(gm::TGraphicData& data, const std::string& folder);
 TProgramSettings ReadProgramSettings(gm::TGraphicData& data, const std::string& programFolder);
 
 // Writes the exit settings into "GRAPHICMAKER.INI" of the folder:
-// DefaultDir, Scale, DefaultWidth, DefaultHeight.
+// DefaultDir, Scale, DefaultWidth, DefaultHeight; nothing when the file
+// holds them already. Throws EWriteError when a needed write fails.
 void SaveSettings(const gm::TGraphicData& data, const std::string& folder);
 
 // Sets the text tool's locale, direction and character set for a language

@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 
+#include "graphicmaker/tools/tool_hooks.h"
 #include "winkit/modal_run.h"
 #include "winkit/open_url.h"
 
@@ -15,8 +16,9 @@ namespace gm {
 
 // Runs a dialog modally: exec(), or the hook, which gets the dialog (ready
 // to be shown) and returns its result. The window and the tools share one
-// modal run, so one hook answers both.
-using winkit::ExecModal;
+// modal run, so one hook answers both. The windows that stay on top step
+// aside while it runs (tool_hooks.h).
+inline int ExecModal(QDialog& dialog) { return ToolExecModal(dialog); }
 using winkit::SetModalHook;
 using winkit::TModalHook;
 
@@ -34,7 +36,9 @@ using winkit::OpenUrl;
 using winkit::SetOpenUrlHook;
 using winkit::TOpenUrlHook;
 
-// Shows the core's messages and questions in message boxes over parent.
+// Shows the core's messages and questions in message boxes over the
+// program's topmost window (parent when none is shown), with the windows
+// that stay on top stepped aside while one shows.
 void InstallMessageBoxes(QWidget* parent);
 
 }  // namespace gm

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "base/exceptions.h"
@@ -287,3 +288,25 @@ TEST_F(ImageFiles, PaletteForExtension) {
     EXPECT_EQ(PaletteForExtension("a.CXX")[215], Wc(255, 255, 255));
 }
 
+
+// A file of more records than a document holds: the first 255 are indexed
+// and the rest counted, so that a reader can say what it left out.
+TEST_F(ImageFiles, ReaderCountsTheRecordsAfterTheFirst255) {
+    for (const auto& [records, indexed, leftOut] : {std::tuple{255, 255, 0}, std::tuple{256, 255, 1},
+                                                     std::tuple{300, 255, 45}, std::tuple{3, 3, 0}}) {
+        SCOPED_TRACE(records);
+        std::vector<uint8_t> file = Header(92);
+        for (int k = 0; k < records; ++k) Record(file, "P", 8, 1, 1, {0, 0});
+        ELogoFile logo(dir.Write("many.CX4", file));
+        EXPECT_EQ(logo.Count(), indexed);
+        EXPECT_EQ(logo.RecordsLeftOut(), leftOut);
+    }
+    // A last record whose data is cut short is counted, as the indexed
+    // ones; a header cut short is no record.
+    std::vector<uint8_t> file = Header(92);
+    for (int k = 0; k < 256; ++k) Record(file, "P", 8, 1, 1, {0, 0});
+    file.resize(file.size() - 1);
+    EXPECT_EQ(ELogoFile(dir.Write("cut.CX4", file)).RecordsLeftOut(), 1);
+    file.resize(file.size() - 2);
+    EXPECT_EQ(ELogoFile(dir.Write("cut.CX4", file)).RecordsLeftOut(), 0);
+}

@@ -666,8 +666,12 @@ void TTextAnimateForm::BuildPreviewFrames() {
         ComposeOverBackground(background_, animator_->Frames, fitSizeCheck_->isChecked(), offsetX_, offsetY_);
 }
 
+bool TTextAnimateForm::SomethingToAnimate() const {
+    return pageItems_->currentIndex() == 0 ? !textEdit_->toPlainText().isEmpty() : !logo_.Empty();
+}
+
 void TTextAnimateForm::SpeedButton1Click() {
-    if (pageItems_->currentIndex() == 0 && textEdit_->toPlainText().isEmpty()) return;
+    if (!SomethingToAnimate()) return;
     BuildAnimator();
     if (previewFrames_.empty()) return;
     SizePreview(background_);
@@ -692,10 +696,12 @@ void TTextAnimateForm::TimerTimer() {
 }
 
 void TTextAnimateForm::BitBtn1Click() {
-    // Without a logo, or without frames, there is nothing to insert: the
-    // dialog says so and stays open.
-    if (pageItems_->currentIndex() != 0 && logo_.Empty()) {
-        ReportMessage(tr("Choose the logo to animate first.").toStdString(), "ERROR", TReportIcon::Error);
+    // Without a text or a logo, or without frames, there is nothing to
+    // insert: the dialog says so and stays open.
+    if (!SomethingToAnimate()) {
+        const QString said = pageItems_->currentIndex() == 0 ? tr("Type the text to animate first.")
+                                                             : tr("Choose the logo to animate first.");
+        ReportMessage(said.toStdString(), "ERROR", TReportIcon::Error);
         return;
     }
     BuildAnimator();

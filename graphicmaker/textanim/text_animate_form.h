@@ -156,6 +156,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The text page holds a text, or the logo page a logo: Preview and
+    // Create frames have something to animate.
+    bool SomethingToAnimate() const;
     // Texts of the form, set again when the language changes.
     QLabel* Label(QWidget* parent, const char* text);
     template <typename Button>

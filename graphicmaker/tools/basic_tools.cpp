@@ -45,8 +45,7 @@ void PenTool::MouseMove(int32_t x, int32_t y) {
 void PenTool::MouseUp(int32_t x, int32_t y) {
     MouseIsDown = false;
     Segment(LastPoint, {x, y});
-    SaveUndo();
-    StoreImage();
+    StoreView();
 }
 
 // --------------------------------------------------------------- EraserTool
@@ -88,11 +87,10 @@ void LineTool::MouseMove(int32_t x, int32_t y) {
 
 void LineTool::MouseUp(int32_t x, int32_t y) {
     MouseIsDown = false;
-    SaveUndo();
     EndPoint = {x, y};
     SetPen(TPenMode::Copy);
     DrawRubberBand();
-    StoreImage();
+    StoreView();
 }
 
 // --------------------------------------------------------------- CircleTool
@@ -135,8 +133,7 @@ void CircleTool::MouseUp(int32_t x, int32_t y) {
     SetPen(TPenMode::Copy);
     canvas_->Brush.Style = TBrushStyle::Clear;
     DrawShape();
-    SaveUndo();
-    StoreImage();
+    StoreView();
 }
 
 // ------------------------------------------------------------------ BoxTool
@@ -165,8 +162,7 @@ void BoxTool::MouseUp(int32_t x, int32_t y) {
     SecondCorner = {x, y};
     SetPen(TPenMode::Copy);
     DrawBox();
-    SaveUndo();
-    StoreImage();
+    StoreView();
 }
 
 // ----------------------------------------------------------------- FillTool
@@ -183,8 +179,7 @@ void FillTool::MouseUp(int32_t x, int32_t y) {
     // frame never carries the fill back in.
     if (image_ && x >= 0 && y >= 0 && x < image_->Width() && y < image_->Height())
         canvas_->FloodFill(x, y, canvas_->Pixel(x, y), TRect{0, 0, image_->Width(), image_->Height()});
-    SaveUndo();
-    StoreImage();
+    StoreView();
 }
 
 }  // namespace gm

@@ -64,8 +64,33 @@ void DrawTool::ShowImage() {
     if (view_ && image_) CopyTopLeft(image_->Bitmap(), *view_);
 }
 
-void DrawTool::SaveUndo() {
+void DrawTool::RecordFrameStep() {
     if (image_) SaveFrameUndo(*image_);
+}
+
+void DrawTool::ChangeFrame(TStep step, const std::function<void()>& change) {
+    if (!image_) {
+        change();
+        return;
+    }
+    switch (step) {
+    case TStep::Frame:
+        RecordFrameStep();
+        change();
+        break;
+    case TStep::FrameWithWork:
+        SaveUndoWithWork();
+        change();
+        break;
+    case TStep::TakenBefore:
+        change();
+        break;
+    }
+    GraphicData().ImageModified = true;
+}
+
+void DrawTool::StoreView(TStep step) {
+    ChangeFrame(step, [this] { CopyViewToFrame(); });
 }
 
 void SaveFrameUndo(ZolImage& frame) {
@@ -82,10 +107,8 @@ void SaveFrameUndo(ZolImage& frame) {
         }
 }
 
-void DrawTool::StoreImage() {
-    if (!view_ || !image_) return;
-    CopyTopLeft(*view_, image_->Bitmap());
-    GraphicData().ImageModified = true;
+void DrawTool::CopyViewToFrame() {
+    if (view_ && image_) CopyTopLeft(*view_, image_->Bitmap());
 }
 
 uint16_t WindowsKeyCode(int qtKey) {

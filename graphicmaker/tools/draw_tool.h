@@ -4,8 +4,8 @@
 // The main window keeps a scratch picture, the view, at least as large as
 // the current frame. A tool copies the frame onto the view (ShowImage),
 // draws rubber bands and strokes on the view, and when an action ends it
-// pushes an undo snapshot of the frame (SaveUndo) and copies the view back
-// into the frame (StoreImage), which marks the document modified.
+// changes the frame through its one road (ChangeFrame): the undo step is
+// recorded before the change and the document marked modified after it.
 //
 // What the main window calls (points are frame pixels: the view control's
 // mouse position divided by the zoom factor):
@@ -81,13 +81,26 @@ public:
 
     // Draws the frame onto the view at 0,0, removing rubber bands.
     void ShowImage();
-    // Pushes a snapshot of the frame with its index onto the undo list
-    // (nothing when the frame is not in the document), or hands the frame
-    // to the save-undo hook when one is set.
-    void SaveUndo();
-    // Copies the frame's area of the view into the frame and marks the
-    // document modified.
-    void StoreImage();
+
+    // How the undo step of a change is taken.
+    enum class TStep {
+        // The frame as it was before the change.
+        Frame,
+        // The frame with the tool's work dropped into it (SaveUndoWithWork).
+        FrameWithWork,
+        // An earlier change of the same work took it (a lifted picture's
+        // lift): the change is only marked.
+        TakenBefore,
+    };
+    // The one road of every change a tool makes to its frame: the undo step
+    // is recorded before the change (a snapshot of the frame with its index
+    // onto the undo list, or to the save-undo hook when one is set), and the
+    // document is marked modified after it, so that Exit asks and one Undo
+    // takes back this change alone.
+    void ChangeFrame(TStep step, const std::function<void()>& change);
+    // The change most tools make: the frame's area of the view (the stroke
+    // drawn on it) copied into the frame.
+    void StoreView(TStep step = TStep::Frame);
 
     int16_t Cursor = crDefault;
     TToolCanvas& Canvas() { return *canvas_; }
@@ -95,6 +108,13 @@ public:
     ZolImage* Image() const { return image_; }
 
 protected:
+    // The step of TStep::FrameWithWork; the frame as it is by default.
+    virtual void SaveUndoWithWork() { RecordFrameStep(); }
+    // Records the frame as it is now as an undo step.
+    void RecordFrameStep();
+    // Copies the frame's area of the view into the frame.
+    void CopyViewToFrame();
+
     std::unique_ptr<TToolCanvas> canvas_;
     TBitmap32* view_ = nullptr;
     ZolImage* image_ = nullptr;

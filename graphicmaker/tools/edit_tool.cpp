@@ -157,11 +157,10 @@ void EditTool::LiftSelection(int32_t x, int32_t y) {
     } else {
         Floating = CopyFramePixels();
         Floating.DrawMode = dmBlend;
-        SaveUndo();
-        BlackOutFramePixels();
         pasted_ = false;
-        // The frame has lost the lifted pixels.
-        GraphicData().ImageModified = true;
+        // The frame loses the lifted pixels. The lift's step is the one of
+        // every later change of the lifted picture, up to its drop.
+        ChangeFrame(TStep::Frame, [this] { BlackOutFramePixels(); });
     }
     DrawSelectionFrame();
 }
@@ -206,21 +205,20 @@ void EditTool::DropSelection() {
     // A lifted picture's step is the one its lift took (or its last
     // rotation's): the frame before the move. Only a pasted picture takes
     // its step now.
-    if (pasted_) SaveUndo();
-    StoreImage();
+    StoreView(pasted_ ? TStep::Frame : TStep::TakenBefore);
     pasted_ = false;
 }
 
-void EditTool::SaveUndoWithFloatingDropped() {
+void EditTool::SaveUndoWithWork() {
     // A pasted picture never took a step: the frame's step holds the frame.
     if (Floating.Empty() || pasted_ || !image_) {
-        SaveUndo();
+        RecordFrameStep();
         return;
     }
     TBitmap32& frame = image_->Bitmap();
     const TBitmap32 withHole = frame;
     Floating.DrawTo(frame, Selection.X0, Selection.Y0);
-    SaveUndo();
+    RecordFrameStep();
     frame = withHole;
 }
 
@@ -260,19 +258,16 @@ void EditTool::CutSelection() {
     if (!HasSelection()) return;
     if (!Floating.Empty()) {
         // The step holds the picture where it floats, as Save would have
-        // written it.
-        SaveUndoWithFloatingDropped();
+        // written it; the frame keeps its hole and the picture goes.
         PutPictureOnClipboard(Floating);
+        ChangeFrame(TStep::FrameWithWork, [] {});
     } else {
         const TBitmap32 copy = CopyFramePixels();
+        PutPictureOnClipboard(copy);
         // Undo brings the cut area back, not the state before the last
         // drawing (a lifted picture left its snapshot when it was lifted).
-        SaveUndo();
-        BlackOutFramePixels();
-        PutPictureOnClipboard(copy);
+        ChangeFrame(TStep::Frame, [this] { BlackOutFramePixels(); });
     }
-    // The frame has lost the picture: the document must be saved again.
-    GraphicData().ImageModified = true;
     Selection = TSelectionRect();
     Floating.SetSize(0, 0);
     pasted_ = false;
@@ -284,38 +279,44 @@ void EditTool::ClearSelection() {
     // One step: the frame with a lifted picture dropped where it floats (a
     // pasted one never entered the frame). The picture goes with the
     // cleared area and the rectangle stays marked.
-    SaveUndoWithFloatingDropped();
-    Floating.SetSize(0, 0);
-    pasted_ = false;
-    ShowImage();
-    if (view_) {
-        const TSelectionRect r = Selection.Normalised();
-        view_->FillRect({r.X0, r.Y0, r.X1 + 1, r.Y1 + 1}, kBlack32);
-    }
-    StoreImage();
+    ChangeFrame(TStep::FrameWithWork, [this] {
+        Floating.SetSize(0, 0);
+        pasted_ = false;
+        ShowImage();
+        if (view_) {
+            const TSelectionRect r = Selection.Normalised();
+            view_->FillRect({r.X0, r.Y0, r.X1 + 1, r.Y1 + 1}, kBlack32);
+        }
+        CopyViewToFrame();
+    });
     DrawSelectionFrame();
 }
 
 void EditTool::RotateSelection(int32_t degrees) {
     if (!HasSelection()) return;
-    if (Floating.Empty()) {
-        // The lift's snapshot is the rotation's undo step.
-        LiftSelection(0, 0);
-    } else if (!pasted_) {
-        // A lifted picture took its step when it was lifted: the rotation's
-        // step holds the frame with the picture dropped where it floats, so
-        // Undo gives it back there instead of losing it. A pasted picture
-        // stays work without a step, which Undo drops alone.
-        SaveUndoWithFloatingDropped();
+    const bool lifting = Floating.Empty();
+    // The lift's snapshot is then the rotation's undo step.
+    if (lifting) LiftSelection(0, 0);
+    auto rotate = [this, degrees] {
+        TBitmap32 turned;
+        int32_t left = 0, top = 0;
+        RotatePicture(Floating, degrees, turned, left, top);
+        QuantizeToPalette(turned, Floating);
+        MakeColorTransparent(Floating, kBlack32);
+        Floating.DrawMode = dmBlend;
+        const int32_t x0 = Selection.X0 + left, y0 = Selection.Y0 + top;
+        Selection = {x0, y0, x0 + Floating.Width() - 1, y0 + Floating.Height() - 1};
+    };
+    if (pasted_) {
+        // A pasted picture stays work without a step, which Undo drops
+        // alone.
+        rotate();
+    } else {
+        // A picture lifted earlier took its step when it was lifted: the
+        // rotation's step holds the frame with the picture dropped where it
+        // floats, so Undo gives it back there instead of losing it.
+        ChangeFrame(lifting ? TStep::TakenBefore : TStep::FrameWithWork, rotate);
     }
-    TBitmap32 turned;
-    int32_t left = 0, top = 0;
-    RotatePicture(Floating, degrees, turned, left, top);
-    QuantizeToPalette(turned, Floating);
-    MakeColorTransparent(Floating, kBlack32);
-    Floating.DrawMode = dmBlend;
-    const int32_t x0 = Selection.X0 + left, y0 = Selection.Y0 + top;
-    Selection = {x0, y0, x0 + Floating.Width() - 1, y0 + Floating.Height() - 1};
     ShowImage();
     DrawFloating();
     DrawSelectionFrame();

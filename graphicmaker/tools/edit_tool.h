@@ -94,10 +94,10 @@ private:
     // Fills the selection's frame pixels with black, inside the frame.
     void BlackOutFramePixels();
     void DrawFloating();
-    // An undo step of the frame with a lifted picture drawn in where it
-    // floats (of the frame alone when nothing or a pasted picture floats);
-    // the frame keeps its hole.
-    void SaveUndoWithFloatingDropped();
+    // The undo step of TStep::FrameWithWork: the frame with a lifted
+    // picture drawn in where it floats (the frame alone when nothing or a
+    // pasted picture floats); the frame keeps its hole.
+    void SaveUndoWithWork() override;
 
     // Floating holds a pasted picture that no drop has stored yet.
     bool pasted_ = false;

@@ -107,8 +107,7 @@ void MarkTool::MouseMove(int32_t x, int32_t y) {
 void MarkTool::MouseUp(int32_t x, int32_t y) {
     MouseIsDown = false;
     DrawStamp(x, y);
-    SaveUndo();
-    StoreImage();
+    StoreView();
 }
 
 void MarkTool::OptionsChanged() {

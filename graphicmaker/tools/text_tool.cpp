@@ -38,8 +38,7 @@ void TextTool::DrawCaret() {
 
 void TextTool::StoreLine() {
     DrawText();
-    SaveUndo();
-    StoreImage();
+    StoreView();
 }
 
 void TextTool::MouseUp(int32_t x, int32_t y) {

@@ -29,6 +29,11 @@ using TToolColourHook = std::function<bool(TColor& colour)>;
 void SetToolColourHook(TToolColourHook hook);
 bool ToolChooseColour(QWidget* parent, TColor& colour);
 
+// The program's boxes: every dialog, file chooser and colour chooser of the
+// tools and of the main window, and the core's message boxes, show in
+// front of everything the program shows. While one shows, the windows that
+// stay on top (Animate, Rotate) step aside (winkit::TStepAside).
+//
 // Runs a dialog modally: exec(), or the hook (the program's one modal
 // hook, which the main window's dialogs go through too).
 using TToolModalHook = winkit::TModalHook;

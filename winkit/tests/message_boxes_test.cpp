@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "base/report.h"
 #include "winkit/modal_run.h"
@@ -139,6 +140,47 @@ TEST_F(MessageBoxes, OverAWindowThatStaysOnTop) {
     EXPECT_EQ(seen_.parent, &progress);
     progress.hide();
     EXPECT_EQ(winkit::TopmostWindowOr(owner_.get()), owner_.get());
+}
+
+// For a program whose own windows stay on top, every such window steps
+// aside while a box, a question or a nested box shows (it stays shown and
+// in its place), so that the box is in front of everything the program
+// shows; they stay on top again once the boxes have gone.
+TEST_F(MessageBoxes, InFrontOfAllTheWindowsThatStayOnTopStepAside) {
+    winkit::InstallMessageBoxes(owner_.get(), winkit::TBoxOwner::InFrontOfAll);
+    QWidget player(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint);
+    QWidget tool(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
+    QWidget hidden(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
+    player.show();
+    tool.show();
+    std::vector<bool> onTopAtTheBox, shownAtTheBox;
+    auto look = [&] {
+        for (QWidget* w : {&player, &tool}) {
+            onTopAtTheBox.push_back(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+            shownAtTheBox.push_back(w->isVisible());
+        }
+    };
+    OnNextModal([&](QWidget* modal) {
+        look();
+        // A box of a box: the windows are aside already.
+        OnNextModal([&](QWidget* inner) {
+            look();
+            qobject_cast<QMessageBox*>(inner)->button(QMessageBox::Ok)->click();
+        });
+        ReportMessage("Inner", "ERROR", TReportIcon::Error);
+        look();
+        qobject_cast<QMessageBox*>(modal)->button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(AskQuestion("Save?", "Save", TReportButtons::YesNo), TReportAnswer::No);
+    EXPECT_EQ(onTopAtTheBox, std::vector<bool>(6, false));
+    EXPECT_EQ(shownAtTheBox, std::vector<bool>(6, true));
+    EXPECT_TRUE(player.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(tool.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(player.isVisible());
+    EXPECT_TRUE(tool.isVisible());
+    // A window that was not shown is left as it is.
+    EXPECT_FALSE(hidden.isVisible());
+    EXPECT_TRUE(hidden.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
 TEST_F(MessageBoxes, AnOwnerThatIsGoneLeavesTheBoxWithoutParent) {

@@ -44,6 +44,7 @@
 #include "graphicmaker/app/swap_color_form.h"
 #include "graphicmaker/app/view_widgets.h"
 #include "graphicmaker/image_files.h"
+#include "graphicmaker/image_files.h"
 #include "graphicmaker/colour_modes.h"
 #include "graphicmaker/tools/color_option_frame.h"
 #include "model/image_format.h"
@@ -1273,3 +1274,253 @@ TEST(MainForm, EveryWritingCommandAsksInFrench) {
     InstallGraphicLanguage("ENGLISH");
     QApplication::processEvents();
 }
+
+namespace {
+
+// A picture file of n records of 8 x 1 pixels, two planes (code 92), the
+// first pixel of record k lit when k is odd.
+std::string WriteManyPictures(const std::string& path, int n) {
+    std::string bytes(128, '\0');
+    bytes[0] = 92;
+    for (int k = 0; k < n; ++k) {
+        const std::string name = "P" + std::to_string(1000000 + k).substr(0, 7);
+        bytes.append(name, 0, 8);
+        const char header[6] = {8, 0, 1, 0, 1, 0};
+        bytes.append(header, 6);
+        bytes.push_back(k % 2 ? '\x80' : '\0');
+        bytes.push_back('\0');
+    }
+    std::ofstream(path, std::ios::binary) << bytes;
+    return bytes;
+}
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A file of more pictures than a document holds: Open says what it left
+// out, and Save or Save As over that file asks first (No leaves the file
+// whole); the same document saved elsewhere, or once written over, asks no
+// more.
+TEST(MainForm, AFileOfMorePicturesThanADocumentHoldsIsNeverCutShortWithoutAQuestion) {
+    TGraphicFixture f;
+    TMainForm& form = f.Open();
+    const std::string path = f.folder + "MANY.CX4";
+    const std::string bytes = WriteManyPictures(path, 300);
+    f.fileNames.push_back(QString::fromStdString(path));
+    Trigger(form, "Open1");
+    ASSERT_EQ(f.Frames().Count(), gm::kMaxFrames);
+    ASSERT_EQ(f.messages.size(), 1u);
+    EXPECT_NE(f.messages[0].find("holds 300 pictures"), std::string::npos) << f.messages[0];
+    EXPECT_NE(f.messages[0].find("The 45 after them are left out"), std::string::npos) << f.messages[0];
+    f.Frames().Item(0)->Bitmap().SetPixel(3, 0, kGreen);
+    f.Data().ImageModified = true;
+    {
+        TQuestionRecorder no;
+        Trigger(form, "Save1");
+        f.fileNames.push_back(QString::fromStdString(path));
+        Trigger(form, "SaveAs1");
+        ASSERT_EQ(no.questions.size(), 2u);
+        for (const std::string& q : no.questions) EXPECT_NE(q.find("the 45 left out are lost"), std::string::npos) << q;
+        EXPECT_EQ(FileBytes(path), bytes);
+        EXPECT_TRUE(f.Data().ImageModified);
+    }
+    // Elsewhere: nothing to ask.
+    {
+        TQuestionRecorder none;
+        f.fileNames.push_back(QString::fromStdString(f.folder + "OTHER.CX4"));
+        Trigger(form, "SaveAs1");
+        EXPECT_TRUE(none.questions.empty());
+    }
+    f.fileNames.push_back(QString::fromStdString(path));
+    {
+        TQuestionRecorder yes;
+        yes.answer = TReportAnswer::Yes;
+        Trigger(form, "SaveAs1");
+        EXPECT_EQ(yes.questions.size(), 1u);
+        EXPECT_EQ(gm::ELogoFile(path).Count(), gm::kMaxFrames);
+    }
+    // Written over: the file now holds the document.
+    f.Data().ImageModified = true;
+    TQuestionRecorder none;
+    Trigger(form, "Save1");
+    EXPECT_TRUE(none.questions.empty());
+    EXPECT_FALSE(f.Data().ImageModified);
+}
+
+// Import of such a file says how many of its pictures it did not take.
+TEST_F(ImportTest, AFileOfMorePicturesThanADocumentHoldsSaysWhatWasNotImported) {
+    TMainForm& form = f.Open();
+    const std::string path = f.folder + "MANY.CX4";
+    WriteManyPictures(path, 300);
+    f.messages.clear();
+    Import(path, false);
+    EXPECT_EQ(f.Frames().Count(), gm::kMaxFrames);
+    ASSERT_EQ(f.messages.size(), 1u);
+    EXPECT_NE(f.messages[0].find("45 of the 300 pictures"), std::string::npos) << f.messages[0];
+    (void)form;
+}
+
+}  // namespace
+
+namespace {
+
+// New file and Resize take only sizes the colour mode's files can hold:
+// the size dialog says the mode's limit where it is below its range,
+// refuses a larger size with the reason and asks again.
+TEST(MainForm, TheSizeDialogTakesOnlySizesTheColourModeCanSave) {
+    struct Case {
+        int32_t mode;
+        QSize asked;
+        bool limitShown;
+        QSize taken;
+    } cases[] = {
+        {100, {300, 300}, true, {200, 200}},
+        {255, {600, 400}, true, {200, 200}},
+        {251, {256, 256}, true, {200, 200}},
+        {100, {255, 257}, true, {255, 257}},
+        {4, {600, 400}, false, {600, 400}},
+        {9, {600, 400}, false, {600, 400}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        TGraphicFixture f(c.mode);
+        TMainForm& form = f.Open();
+        TQueryImageSizeForm& dialog = form.QueryImageSizeForm();
+        std::vector<bool> limitShown;
+        auto answer = [&](QSize size) {
+            return [&, size](QDialog& d) {
+                limitShown.push_back(dialog.findChild<QLabel*>("LimitLabel")->isVisible());
+                dialog.WidthEdit()->setValue(size.width());
+                dialog.HeightEdit()->setValue(size.height());
+                d.accept();
+                return int(QDialog::Accepted);
+            };
+        };
+        for (const char* command : {"Newfile1", "Resize1"}) {
+            SCOPED_TRACE(command);
+            f.messages.clear();
+            limitShown.clear();
+            f.modalSteps.push_back(answer(c.asked));
+            f.modalSteps.push_back(answer({200, 200}));
+            Trigger(form, command);
+            f.modalSteps.clear();
+            EXPECT_EQ(f.Frames().Item(0)->Width(), c.taken.width());
+            EXPECT_EQ(f.Frames().Item(0)->Height(), c.taken.height());
+            const bool refused = c.taken != c.asked;
+            EXPECT_EQ(f.messages.size(), refused ? 1u : 0u);
+            if (refused) {
+                EXPECT_NE(f.messages[0].find("cannot be saved in this colour mode"), std::string::npos);
+            }
+            ASSERT_FALSE(limitShown.empty());
+            EXPECT_EQ(limitShown[0], c.limitShown);
+            // What was taken saves.
+            f.Data().ImageModified = true;
+            f.fileNames.push_back(QString::fromStdString(f.folder + "SIZE" + std::string(command)));
+            f.messages.clear();
+            Trigger(form, "SaveAs1");
+            EXPECT_EQ(f.messages, std::vector<std::string>{});
+            EXPECT_FALSE(f.Data().ImageModified);
+        }
+    }
+}
+
+}  // namespace
+
+#include <sys/stat.h>
+
+namespace {
+
+// A folder whose settings cannot be written: the start goes ahead, a start
+// and exit that change no setting write nothing (the settings file keeps
+// its inode), and International Text, which needs the colour mode written
+// for its program, says that it cannot write it and starts nothing.
+TEST(MainForm, SettingsThatCannotBeWrittenStopOnlyWhatMustWriteThem) {
+    TGraphicFixture f;
+    const std::string ini = f.folder + "GRAPHICMAKER.INI";
+    f.Open();
+    f.form.reset();
+    struct stat before {};
+    ASSERT_EQ(::stat(ini.c_str(), &before), 0);
+    f.Open();
+    f.form.reset();
+    struct stat after {};
+    ASSERT_EQ(::stat(ini.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "a start and an exit with no setting changed wrote the settings";
+
+    // Nothing can be written there now, also as root.
+    std::filesystem::remove(ini);
+    std::filesystem::create_directory(ini);
+    const std::string registry = f.folder + "registry.ini";
+    qputenv("SIGN_REGISTRY_FILE", QByteArray::fromStdString(registry));
+    TRegistryStore(registry).WriteInteger(
+        "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v1.1.4322", "Install", 1);
+    QImage picture(20, 10, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(QString::fromStdString(f.folder + "_IMGSAVE.bmp")));
+    f.messages.clear();
+    ASSERT_NO_THROW(f.Open());
+    for (const std::string& m : f.startMessages) EXPECT_EQ(m.find("GRAPHICMAKER.INI"), std::string::npos) << m;
+    f.messages.clear();
+    f.form->Action("InternationalText1")->trigger();
+    qunsetenv("SIGN_REGISTRY_FILE");
+    EXPECT_EQ(f.Frames().Count(), 1);
+    ASSERT_EQ(f.messages.size(), 1u) << ::testing::PrintToString(f.messages);
+    EXPECT_NE(f.messages[0].find("GRAPHICMAKER.INI"), std::string::npos) << f.messages[0];
+    std::filesystem::remove(ini);
+}
+
+}  // namespace
+
+namespace {
+
+// International Text waits for its program with the window disabled: a
+// command's shortcut does nothing then, and a close says that it waits and
+// follows once the picture is placed, through the save question.
+TEST(MainForm, InternationalTextWaitsForItsProgramWithTheWindowTakingNoCommand) {
+    TGraphicFixture f;
+    const std::string registry = f.folder + "registry.ini";
+    qputenv("SIGN_REGISTRY_FILE", QByteArray::fromStdString(registry));
+    TRegistryStore(registry).WriteInteger(
+        "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v1.1.4322", "Install", 1);
+    // The program ends when the test says so (or, without a wait, on its
+    // own after a minute), leaving its picture.
+    const std::string program = f.folder + "worldtyper.exe";
+    std::ofstream(program) << "#!/bin/sh\ncd \"$(dirname \"$0\")\"\nn=0\n"
+                              "while [ ! -e go ] && [ $n -lt 600 ]; do sleep 0.1; n=$((n+1)); done\n"
+                              "cp picture.bmp _IMGSAVE.bmp\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    QImage picture(20, 10, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(QString::fromStdString(f.folder + "picture.bmp")));
+    TMainForm& form = f.Open();
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    bool disabledDuringTheWait = false;
+    int opens = 0;
+    f.fileNames.push_back("none");
+    QTimer::singleShot(0, [&] {
+        disabledDuringTheWait = !form.isEnabled();
+        QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier);
+        opens = f.fileNames.empty() ? 1 : 0;
+        f.messages.clear();
+        form.close();
+        std::ofstream(f.folder + "go") << "";
+    });
+    int questions = 0;
+    f.modalSteps.push_back(ClickStep(form.QueryFileSaveForm().NoButton(), questions));
+    form.Action("InternationalText1")->trigger();
+    qunsetenv("SIGN_REGISTRY_FILE");
+    EXPECT_TRUE(disabledDuringTheWait);
+    EXPECT_EQ(opens, 0) << "Ctrl+O acted during the wait";
+    EXPECT_EQ(f.messages, std::vector<std::string>{"The window closes when the international text program has ended."});
+    // The picture was placed, then the close asked its question.
+    EXPECT_EQ(f.Frames().Count(), 2);
+    EXPECT_EQ(questions, 1);
+    EXPECT_FALSE(form.isVisible());
+    f.Data().ImageModified = false;
+}
+
+}  // namespace

@@ -478,3 +478,72 @@ TEST(ToolRouting, TextAnimationInsertsFramesAfterTheCurrentOne) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<uint32_t> FramePixels(const gm::ZolImage& frame) {
+    const TBitmap32& b = frame.Bitmap();
+    return std::vector<uint32_t>(b.Bits(), b.Bits() + static_cast<size_t>(b.Width()) * b.Height());
+}
+
+// Every drawing tool (every tool button), driven through the view and the
+// keys, changes its frame through one road: the undo step is recorded
+// before the change, while the frame is as it was, and the document is
+// marked after it; Undo of the steps gives back the frame as it was. (A
+// lifted picture's step holds the frame with the picture dropped in, as
+// Save would write it.)
+TEST(ToolRouting, EveryToolsChangeIsAStepBeforeItAndAMarkAfterIt) {
+    TGraphicFixture f;
+    TMainForm& form = f.Open();
+    form.show();
+    form.ColorOptionFrame()->ColorGridClick(1, 0);
+    // At each step: was the document still unmarked.
+    std::vector<std::string> faults;
+    std::string gesture;
+    gm::SetSaveUndoHook([&](gm::ZolImage& frame) {
+        if (f.Data().ImageModified) faults.push_back(gesture + ": marked before the step");
+        f.Data().Undo->PushFrame(frame, f.Data().CurrentFrameIndex);
+    });
+    const std::pair<const char*, std::function<void()>> gestures[] = {
+        {"drag", [&] {
+             QTest::mousePress(form.DrawImage(), Qt::LeftButton, {}, ViewPoint(2, 2));
+             QTest::mouseMove(form.DrawImage(), ViewPoint(9, 7));
+             QTest::mouseRelease(form.DrawImage(), Qt::LeftButton, {}, ViewPoint(9, 7));
+         }},
+        {"drag inside", [&] {
+             QTest::mousePress(form.DrawImage(), Qt::LeftButton, {}, ViewPoint(4, 4));
+             QTest::mouseMove(form.DrawImage(), ViewPoint(6, 6));
+             QTest::mouseRelease(form.DrawImage(), Qt::LeftButton, {}, ViewPoint(6, 6));
+         }},
+        {"keys", [&] { QTest::keyClicks(form.DrawImage(), "AB"); }},
+        {"Cut", [&] { form.Action("MenuItemCut")->trigger(); }},
+        {"other tool", [&] { form.SelectTool(TMainForm::btnPen); }},
+    };
+    for (int tool = 0; tool < TMainForm::kToolCount; ++tool) {
+        if (!form.Tool(tool) || tool == TMainForm::btnPen) continue;
+        SCOPED_TRACE(tool);
+        gm::ZolImage& frame = *f.Frames().Item(0);
+        frame.Bitmap().Clear(gm::kBlack32);
+        frame.Bitmap().FillRect({3, 3, 6, 6}, 0xFF00B800u);
+        f.Data().Undo->Clear();
+        form.SelectTool(tool);
+        form.LayoutView();
+        const std::vector<uint32_t> original = FramePixels(frame);
+        for (const auto& [name, act] : gestures) {
+            gesture = name;
+            const std::vector<uint32_t> before = FramePixels(frame);
+            f.Data().ImageModified = false;
+            act();
+            if (FramePixels(frame) != before) {
+                EXPECT_TRUE(f.Data().ImageModified) << name << ": changed the frame unmarked";
+            }
+        }
+        while (f.Data().Undo->Count() > 0) form.MenuItemUndoClick();
+        EXPECT_EQ(FramePixels(*f.Frames().Item(0)), original);
+    }
+    gm::SetSaveUndoHook(nullptr);
+    EXPECT_EQ(faults, std::vector<std::string>{});
+    f.Data().ImageModified = false;
+}
+
+}  // namespace

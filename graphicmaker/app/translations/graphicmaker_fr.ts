@@ -4,6 +4,24 @@
     <context>
         <name>TMainForm</name>
         <message>
+            <source>The window closes when the international text program has ended.</source>
+            <translation>La fenêtre se ferme quand le programme de texte international a fini.</translation>
+        </message>
+        <message>
+            <source>%1 holds %2 pictures; the graphic creator reads the first %3 of them.
+The %4 after them are left out, and saving over the file would lose them.</source>
+            <translation>%1 contient %2 images ; le créateur graphique en lit les %3 premières.
+Les %4 suivantes sont laissées de côté, et enregistrer sur le fichier les perdrait.</translation>
+        </message>
+        <message>
+            <source>%1 holds %2 pictures, of which the graphic creator read %3.
+Saving writes the document&apos;s %4 pictures over the file, and the %5 left out are lost.
+Save over it anyway?</source>
+            <translation>%1 contient %2 images, dont le créateur graphique a lu %3.
+L&apos;enregistrement écrit les %4 images du document sur le fichier, et les %5 laissées de côté sont perdues.
+Enregistrer quand même ?</translation>
+        </message>
+        <message>
             <source>&amp;File</source>
             <translation>&amp;Fichier</translation>
         </message>
@@ -267,6 +285,16 @@ Remplacer %2 ?</translation>
     <context>
         <name>TQueryImageSizeForm</name>
         <message>
+            <source>In this colour mode a picture holds at most %1 pixels (width x height): its picture files keep each picture in %1 pixels or fewer.</source>
+            <translation>Dans ce mode de couleurs, une image contient au plus %1 points (largeur x hauteur) : ses fichiers d&apos;images gardent chaque image en %1 points ou moins.</translation>
+        </message>
+        <message>
+            <source>A picture of %1 x %2 cannot be saved in this colour mode: its picture files hold at most %3 pixels a picture.
+Choose a smaller size.</source>
+            <translation>Une image de %1 x %2 ne peut pas être enregistrée dans ce mode de couleurs : ses fichiers d&apos;images contiennent au plus %3 points par image.
+Choisissez une taille plus petite.</translation>
+        </message>
+        <message>
             <source>Image Size</source>
             <translation>Taille de l'image</translation>
         </message>
@@ -404,6 +432,12 @@ Remplacer %2 ?</translation>
     </context>
     <context>
         <name>TImportImageForm</name>
+        <message>
+            <source>Too many Logos...
+%1 of the %2 pictures of %3 were not imported: a document holds at most %4 pictures.</source>
+            <translation>Trop de logos...
+%1 des %2 images de %3 n&apos;ont pas été importées : un document contient au plus %4 images.</translation>
+        </message>
         <message>
             <source>Import image</source>
             <translation>Importer une image</translation>

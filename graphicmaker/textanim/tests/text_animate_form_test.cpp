@@ -199,23 +199,34 @@ TEST_F(TextAnimateFormTest, WaveColoursLeaveOutTheTextBackground) {
     EXPECT_EQ(wave->BackColor, p[2] & 0x00FFFFFFu);
 }
 
-// Create frames on the logo page without a logo says so and keeps the
-// dialog open; nothing reaches the document.
-TEST_F(TextAnimateFormTest, CreateFramesWithoutALogoSaysSoAndStaysOpen) {
-    int changes = 0;
-    TTextAnimateForm form;
-    form.changeDocument = RecordingRoad(changes);
-    form.PrepareForFrame(CurrentPicture());
-    form.show();
-    form.PageItems()->setCurrentIndex(1);
-    QTest::mouseClick(form.CreateFramesButton(), Qt::LeftButton);
-    EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(changes, 0);
-    ASSERT_EQ(reported.size(), 1u);
-    EXPECT_EQ(reported[0].text, "Choose the logo to animate first.");
-    EXPECT_EQ(GraphicData().Undo->Count(), 0);
-    EXPECT_FALSE(GraphicData().ImageModified);
-    form.hide();
+// Create frames with nothing to animate (the logo page without a logo,
+// the text page with its text deleted) says so and keeps the dialog open;
+// nothing reaches the document.
+TEST_F(TextAnimateFormTest, CreateFramesWithNothingToAnimateSaysSoAndStaysOpen) {
+    const std::pair<int, const char*> pages[] = {{1, "Choose the logo to animate first."},
+                                                 {0, "Type the text to animate first."}};
+    for (const auto& [page, said] : pages) {
+        SCOPED_TRACE(page);
+        reported.clear();
+        const int frames = GraphicData().Images->Count();
+        int changes = 0;
+        TTextAnimateForm form;
+        form.changeDocument = RecordingRoad(changes);
+        form.PrepareForFrame(CurrentPicture());
+        form.show();
+        form.PageItems()->setCurrentIndex(page);
+        form.TextEdit()->selectAll();
+        QTest::keyClick(form.TextEdit(), Qt::Key_Delete);
+        QTest::mouseClick(form.CreateFramesButton(), Qt::LeftButton);
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(changes, 0);
+        ASSERT_EQ(reported.size(), 1u);
+        EXPECT_EQ(reported[0].text, said);
+        EXPECT_EQ(GraphicData().Images->Count(), frames);
+        EXPECT_EQ(GraphicData().Undo->Count(), 0);
+        EXPECT_FALSE(GraphicData().ImageModified);
+        form.hide();
+    }
 }
 
 TEST_F(TextAnimateFormTest, CreateFramesInsertsAfterTheCurrentFrameWithOneUndoStep) {

@@ -4,6 +4,10 @@
     <context>
         <name>gm::TTextAnimateForm</name>
         <message>
+            <source>Type the text to animate first.</source>
+            <translation>Tapez d&apos;abord le texte à animer.</translation>
+        </message>
+        <message>
             <source>Text Animate</source>
             <translation>Animation de texte</translation>
         </message>

@@ -386,7 +386,32 @@ TEST_F(MainFormTest, ALongMessageOpensBehindAProgressWindow) {
     Trigger("Open1");
     EXPECT_EQ(MessageDocument().frames.size(), 300u);
     EXPECT_EQ(watch.seen, (std::vector<std::string>{"shown Opening long.S8B (300 frames)...", "hidden at 100"}));
+    EXPECT_TRUE(watch.paintedOnScreen) << "the window stayed blank";
     EXPECT_FALSE(progress.isVisible());
+}
+
+// A long message merged shows its progress the same way.
+TEST_F(MainFormTest, ALongMessageMergesBehindAProgressWindow) {
+    Start();
+    auto& frames = MessageDocument().frames;
+    while (frames.size() < 300) {
+        frames.push_back(std::make_unique<EFrame>());
+        frames.back()->SetFrameSize(ProgramData().SignWidth, ProgramData().SignLines);
+    }
+    const std::string path = fixture.folder + "long.S8B";
+    SaveMessageFile(path, form->Data().sendLink->GetLinkSettings());
+    frames.resize(1);
+    form->SetMessageChanged(false);
+    form->SelectFrame(0);
+    TProgressForm& progress = form->MediaMenu().ProgressForm();
+    TProgressWatch watch(progress);
+    fixture.fileNames.push_back(path);
+    Trigger("Merge1");
+    EXPECT_EQ(MessageDocument().frames.size(), 301u);
+    EXPECT_EQ(watch.seen, (std::vector<std::string>{"shown Merging long.S8B (301 frames)...", "hidden at 100"}));
+    EXPECT_TRUE(watch.paintedOnScreen);
+    EXPECT_FALSE(progress.isVisible());
+    EXPECT_TRUE(form->isEnabled());
 }
 
 TEST_F(MainFormTest, OpenWithUnsavedChangesAsksOnceAndCancelKeepsTheMessage) {

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "base/exceptions.h"
-#include "base/report.h"
 #include "model/back_logo_list.h"
 #include "model/coded_text.h"
 #include "model/logo_manager.h"
@@ -223,13 +222,10 @@ void CheckFramesFit(const std::vector<TReadFrame>& frames, EMessageDocument& doc
         TBackLogoList probe;
         const uint16_t entry = probe.AddFile(read.backLogo);
         if (entry == kFrameNoBackLogo || probe.FrameCount(entry) <= 0)
-            throw Exception(NamedMessage("The frames are not pasted: the back logo %1 of a frame cannot be read.",
-                                         read.backLogo));
+            throw EPasteRefused(EPasteRefused::TWhy::BackLogoUnreadable, read.backLogo);
     }
     if (static_cast<int>(newCalls.size()) > ESubFileList::kMaxSlots - doc.subFiles.Count())
-        throw Exception(NamedMessage("The frames are not pasted: this message has no room for the sub-file %1 "
-                                     "they call (SUB FILE full!!).",
-                                     newCalls.back()));
+        throw EPasteRefused(EPasteRefused::TWhy::SubFilesFull, newCalls.back());
 }
 
 // Enters what a frame calls and shows into the message's lists, by name.
@@ -246,7 +242,7 @@ void EnterNamedReferences(TReadFrame& read, EMessageDocument& doc) {
             }
             // One more use of the sub-file, as a call frame made here counts it.
             const int slot = doc.subFiles.FindOrAdd(call.name);
-            if (slot < 0) throw Exception("SUB FILE full!!");
+            if (slot < 0) throw EPasteRefused(EPasteRefused::TWhy::SubFilesFull, call.name);
             ESubFile* entry = doc.subFiles.Items(slot);
             entry->useCount = static_cast<uint16_t>(entry->useCount + 1);
             code[call.at] = static_cast<uint8_t>(slot);
@@ -264,6 +260,13 @@ void EnterNamedReferences(TReadFrame& read, EMessageDocument& doc) {
 }
 
 }  // namespace
+
+EPasteRefused::EPasteRefused(TWhy why, const std::string& name)
+    : Exception(why == TWhy::SubFilesFull
+                    ? "The frames are not pasted: this message has no room for the sub-file " + name + " they call."
+                    : "The frames are not pasted: the back logo " + name + " of a frame cannot be read."),
+      why(why),
+      name(name) {}
 
 void WriteLogoReference(TStream& out, const ELogoManager& logos, int slot, int picture) {
     std::string path;

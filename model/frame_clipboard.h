@@ -33,8 +33,21 @@
 #include "model/animation.h"
 #include "model/frame.h"
 
+#include "base/exceptions.h"
+
 struct EMessageDocument;
 class ELogoManager;
+
+// A paste the target message cannot take: the sub-file list has no room
+// for a sub-file the frames call, or a back logo they show cannot be read.
+class EPasteRefused : public Exception {
+public:
+    enum class TWhy { SubFilesFull, BackLogoUnreadable };
+    EPasteRefused(TWhy why, const std::string& name);
+    TWhy why;
+    // The sub-file or the back logo's file.
+    std::string name;
+};
 
 constexpr int kPictureEntryBytes = 9;
 // Longest logo path a clipboard record may carry.
@@ -67,9 +80,9 @@ void WriteFrameClipboard(TStream& out, const std::vector<const EFrame*>& frames,
 // the frames call into its sub-file list and their back logos into its
 // back-logo list, by name. Raises EReadError for data that ends early, a
 // count or path larger than the data, or a frame record that does not
-// read; raises Exception, with the reason and nothing of the document
-// changed, when the list has no room for a sub-file called or a back logo
-// cannot be read.
+// read; raises EPasteRefused, with nothing of the document changed, when
+// the list has no room for a sub-file called or a back logo cannot be
+// read.
 std::vector<TPastedFrame> ReadFrameClipboard(TStream& in, EMessageDocument& doc, int32_t width, int32_t lines);
 // Enters a pasted frame's animation into the list and writes its slot into
 // the frame's sign code; false (the frame unchanged) when the list is full.

@@ -391,9 +391,10 @@ bool TMainForm1::SendCurrentMessage(const std::string& fileName) {
     // The send's working copy never replaces the document's own file: a
     // message open under that name is saved under another one first.
     if (SameFile(fileName, data_.currentFileName)) {
-        ShowSendFailure(NamedMessage("The message is open as the send's working file %1, which the send would "
-                                     "write over: save it under another name to send it.",
-                                     fileName));
+        ShowSendFailure(tr("The message is open as the send's working file %1, which the send would write over: "
+                           "save it under another name to send it.")
+                            .arg(Qs(fileName))
+                            .toStdString());
         return false;
     }
     TFlagScope busy(busy_);

@@ -104,6 +104,9 @@ bool TMessageExport::Run(const std::string& destination) {
     signFiles_.clear();
     signFilesMissing_.clear();
     {
+        // What the copy's writing would say, the message's own writing
+        // says at the end.
+        const TQuietReports quiet;
         QTemporaryDir scratch;
         if (scratch.isValid()) {
             const std::string copy = scratch.path().toStdString() + "/" + ExtractNamePart(messageFile_.path);

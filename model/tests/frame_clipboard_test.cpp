@@ -333,15 +333,16 @@ TEST_F(FrameReferencesTest, APasteTheMessageCannotTakeIsRefusedWithItsReasonAndC
     struct Row {
         const char* why;
         std::function<void(EMessageDocument&)> prepare;
-        const char* reason;
+        EPasteRefused::TWhy reason;
+        std::string name;
     } rows[] = {
         {"a full sub-file list",
          [](EMessageDocument& doc) {
              for (int i = 0; i < ESubFileList::kMaxSlots; ++i) doc.subFiles.FindOrAdd("S" + std::to_string(i));
          },
-         "no room for the sub-file NEWNAME"},
+         EPasteRefused::TWhy::SubFilesFull, "NEWNAME"},
         {"a back logo gone", [&](EMessageDocument&) { ASSERT_TRUE(DeleteFile(pic)); },
-         "the back logo " },
+         EPasteRefused::TWhy::BackLogoUnreadable, pic},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.why);
@@ -352,10 +353,11 @@ TEST_F(FrameReferencesTest, APasteTheMessageCannotTakeIsRefusedWithItsReasonAndC
         try {
             ReadFrameClipboard(data, target, 80, 1);
             ADD_FAILURE() << "pasted";
-        } catch (const EReadError&) {
-            ADD_FAILURE() << "refused as damaged data";
+        } catch (const EPasteRefused& e) {
+            EXPECT_EQ(e.why, row.reason);
+            EXPECT_EQ(e.name, row.name);
         } catch (const Exception& e) {
-            EXPECT_NE(e.Message().find(row.reason), std::string::npos) << e.Message();
+            ADD_FAILURE() << e.Message();
         }
         EXPECT_EQ(target.subFiles.Count(), subFiles);
         EXPECT_EQ(target.backLogos.Count(), backLogos);

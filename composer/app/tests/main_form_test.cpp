@@ -398,7 +398,7 @@ TEST_F(MainFormTest, TheSaveQuestionAsksAboutWhatReplacesTheMessage) {
     std::vector<std::string> asked;
     SetModalHook([&asked](QDialog& dialog) {
         if (dialog.objectName() == "QuerySaveForm")
-            asked.push_back(dialog.findChild<QLabel*>("Label1")->text().toStdString());
+            asked.push_back(dialog.findChild<QLabel*>()->text().toStdString());
         dialog.reject();
         return static_cast<int>(QDialog::Rejected);
     });

@@ -39,6 +39,15 @@ std::string FindInFolder(const std::string& folder, const std::string& name) {
 }
 }  // namespace
 
+bool PlainFileName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (char ch : name) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c == 0x7F || ch == '/' || ch == '\\') return false;
+    }
+    return true;
+}
+
 std::string ExtractFileName(const std::string& path) {
     size_t i = path.size();
     while (i > 0 && !IsDelim(path[i - 1])) --i;

@@ -22,6 +22,11 @@ std::string ChangeFileExt(const std::string& path, const std::string& ext);
 std::string IncludeTrailingPathDelimiter(const std::string& folder);
 // Backslashes turned into '/'.
 std::string ToNativePath(const std::string& path);
+// Whether a name from outside (a sign's answer, a download, an upload's
+// list) may name a file of the folder the PC writes it to: not empty, not
+// "." or "..", no '/' or '\\' and no control character. A name that came
+// encoded is decoded first.
+bool PlainFileName(const std::string& name);
 
 // The existing file or folder that the path names, found by an exact match
 // first and then by a match without regard to case for every part that

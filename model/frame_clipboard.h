@@ -11,12 +11,19 @@
 // name and a zero byte).
 //
 // Frame records ("SigncomposerFrames"): uint32 count, then per frame
-//   - call, graphic and background frames: the frame record;
+//   - graphic and background frames: the frame record;
 //   - animation frames: the frame record, then the animation record of
 //     the animation that byte 1 of its sign code names;
-//   - text frames: the frame record with every logo code of the sign code
-//     (code 5, slot, picture, third byte) followed by the uint32 path
-//     length, the path and the 9-byte picture entry as above.
+//   - text and call frames: the frame record with every logo code of the
+//     sign code (code 5, slot, picture, third byte) followed by the uint32
+//     path length, the path and the 9-byte picture entry as above, and
+//     every call code (code 14, sub-file slot, loop count) followed by the
+//     uint32 length and the name of the sub-file it calls;
+//   - then, for every frame, the uint32 length and the path of the back
+//     logo it shows (0: none).
+// The slots and indexes in the records only mean something in the message
+// they come from: a paste enters what a frame calls and shows into the
+// target's lists by name.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,8 +33,21 @@
 #include "model/animation.h"
 #include "model/frame.h"
 
+#include "base/exceptions.h"
+
 struct EMessageDocument;
 class ELogoManager;
+
+// A paste the target message cannot take: the sub-file list has no room
+// for a sub-file the frames call, or a back logo they show cannot be read.
+class EPasteRefused : public Exception {
+public:
+    enum class TWhy { SubFilesFull, BackLogoUnreadable };
+    EPasteRefused(TWhy why, const std::string& name);
+    TWhy why;
+    // The sub-file or the back logo's file.
+    std::string name;
+};
 
 constexpr int kPictureEntryBytes = 9;
 // Longest logo path a clipboard record may carry.
@@ -56,9 +76,13 @@ struct TPastedFrame {
 // Writes the count and the records of the frames (their texts compiled).
 void WriteFrameClipboard(TStream& out, const std::vector<const EFrame*>& frames, EMessageDocument& doc);
 // Reads the count and every record into frames of the given size. Logo
-// references are entered into the document's logo table as they are read.
-// Raises EReadError for data that ends early, a count or path larger than
-// the data, or a frame record that does not read.
+// references are entered into the document's logo table, the sub-files
+// the frames call into its sub-file list and their back logos into its
+// back-logo list, by name. Raises EReadError for data that ends early, a
+// count or path larger than the data, or a frame record that does not
+// read; raises EPasteRefused, with nothing of the document changed, when
+// the list has no room for a sub-file called or a back logo cannot be
+// read.
 std::vector<TPastedFrame> ReadFrameClipboard(TStream& in, EMessageDocument& doc, int32_t width, int32_t lines);
 // Enters a pasted frame's animation into the list and writes its slot into
 // the frame's sign code; false (the frame unchanged) when the list is full.

@@ -49,13 +49,6 @@ std::string MakeMessageFileName(const std::string& path) {
     return ExtractDirPart(path) + ExtractBaseName(path) + ProgramData().GetMessageFileExt();
 }
 
-bool FileCanBeOpened(const std::string& path) {
-    std::FILE* f = std::fopen(ToNativePath(path).c_str(), "rb");
-    if (!f) return false;
-    std::fclose(f);
-    return true;
-}
-
 int64_t FileSizeOf(const std::string& path) { return FileSize(path); }
 
 bool RunCommandLine(const std::string& program, const std::vector<std::string>& arguments) {

@@ -23,8 +23,6 @@ std::string ExtractNameNoExt(const std::string& path);
 // Folder part + base name + the current message-file extension.
 std::string MakeMessageFileName(const std::string& path);
 
-// Whether the file opens for binary reading.
-bool FileCanBeOpened(const std::string& path);
 // Size in bytes, -1 when the file does not exist.
 int64_t FileSizeOf(const std::string& path);
 // Starts the program with the arguments as a new process, with

@@ -141,7 +141,11 @@ void TDataTransfer::Connect() {
         connected_ = false;
         idle_ = true;
         ui_->CloseConnectInfo();
-        if (!errorText_.empty() && !errorTextShown_) ui_->Execute(errorText_, "ERROR", 0);
+        if (!errorText_.empty() && !errorTextShown_) {
+            ui_->Execute(errorText_, "ERROR", 0);
+            // Told now: the end of the work does not tell it again.
+            errorTextShown_ = true;
+        }
         return;
     }
     bool lan = UseInternet && !UseModem;

@@ -146,6 +146,7 @@ bool TDataTransfer::WakeUp() {
         ui_->CloseConnectInfo();
         CommandCancel = false;
         ui_->Execute(kWakeupError, "ERROR", 0);
+        errorTextShown_ = true;
         return false;
     }
 }

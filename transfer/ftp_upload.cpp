@@ -108,14 +108,7 @@ std::string FtpRemotePath(const std::string& folder, const std::string& name) {
     return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-bool FtpNameAllowed(const std::string& name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    for (char ch : name) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x20 || c == 0x7F || ch == '/' || ch == '\\') return false;
-    }
-    return true;
-}
+bool FtpNameAllowed(const std::string& name) { return PlainFileName(name); }
 
 TFtpSettings ReadFtpSettings(const std::string& iniPath) {
     TIniFile ini(iniPath);

@@ -59,6 +59,14 @@ TLaterStart HandOverToRunningComposer(TSingleInstance& instance, const TCommandL
     }
     if (notTaken.isEmpty()) return result;
     result.exitCode = 3;
+    if (notTaken.first() == kHandOverWaitsForLogin) {
+        notTaken.removeFirst();
+        result.text = QCoreApplication::translate("TCommandLine",
+                                                  "The composer running on this program folder waits for its login "
+                                                  "and did not take:\n%1\nStart again once the login is done.")
+                          .arg(notTaken.join("\n"));
+        return result;
+    }
     result.text = QCoreApplication::translate("TCommandLine",
                                               "The composer running on this program folder is closing and did "
                                               "not take:\n%1\nStart again once it has ended.")

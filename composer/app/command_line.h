@@ -37,6 +37,10 @@ QStringList HandOverRequest(const TCommandLine& line, const QString& workingFold
 
 class TSingleInstance;
 
+// The first item of a running composer's answer when it took nothing
+// because its login is still to be answered.
+constexpr char kHandOverWaitsForLogin[] = "--waits-for-login";
+
 // A later start on a program folder that a composer holds: its request
 // goes to that composer. exitCode 0 when everything was taken; otherwise
 // text says what was not (for the screen and standard error).

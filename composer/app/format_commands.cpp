@@ -342,7 +342,7 @@ void TFormatCommands::ChangeSize1Click() {
     if (AskQuestion(question, LoadResStd(sQuery), TReportButtons::YesNo) != TReportAnswer::Yes) return;
     const int newRowHeight = form.SevenRows ? 7 : 8;
     const int lines = (form.HeightPixels + newRowHeight - 1) / newRowHeight;
-    if (!main_.FormCloseQuery()) return;
+    if (!main_.FormCloseQuery(TSaveBefore::NewMessage)) return;
     // The close question made the window busy: it is free again however
     // the change ends.
     struct TFreeAtEnd {

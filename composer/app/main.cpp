@@ -87,7 +87,7 @@ int main(int argc, char* argv[]) {
     options.commandLineFile = line.file;
     options.signAddress = line.signAddress;
     // An error while the window is made is shown, and the composer ends.
-    if (!winkit::RunShowingException([&] { form = TMainForm1::Create(options); })) return 0;
+    if (!winkit::RunShowingException([&] { form = TMainForm1::Create(options); }) || !form) return 1;
     InstallMessageBoxes(form.get());
     instance.onRequest = [&form](const QStringList& request) { return form->TakeHandOver(request); };
     // The program ends with its main window, whatever other window is open.
@@ -97,5 +97,7 @@ int main(int argc, char* argv[]) {
     // The schedule switches run like menu commands: an error is shown and
     // the composer goes on.
     form->RunScheduleSwitches(line);
-    return app.exec();
+    const int code = app.exec();
+    // A refused login ends the program as a failure.
+    return form->LoginRefused() ? 1 : code;
 }

@@ -60,6 +60,7 @@
 #include "model/message_document.h"
 #include "model/message_file.h"
 #include "model/palettes.h"
+#include "winkit/window_wait.h"
 #include "model/program_data.h"
 #include "preview/media_browse_form.h"
 #include "schedlink/schedlink.h"
@@ -542,6 +543,13 @@ void TMainForm1::showEvent(QShowEvent* event) {
     if (firstShow_) {
         firstShow_ = false;
         if (programDataStatus_ <= 0) QTimer::singleShot(0, this, winkit::Guarded([this] { close(); }));
+        // With a password, nothing but the login is taken until it is
+        // answered: not a command, a tool button nor a key.
+        if (programDataStatus_ > 0 && !ProgramData().PreviewMode && !loginDone_ &&
+            NormalisePasswordHash(data_.settings.passwordHash) != kNoPasswordHash)
+            loginWait_ = std::make_unique<winkit::TWindowWait>(*this, tr("the login"), std::vector<QWidget*>{}, [this] {
+                CloseAfterWait(tr("The composer closes when the login has been answered."));
+            });
         UpdateStatusLabels();
         UpdateCaption();
         if (EFrameControl* control = FrameControl(EditorState().CurrentIndex())) control->setFocus();

@@ -15,6 +15,7 @@
 #include "composer/frames/composer_host.h"
 #include "composer/frames/frame_control.h"
 #include "composer/settings/program_setup.h"
+#include "composer/settings/query_save_form.h"
 
 class QAction;
 class QLabel;
@@ -39,6 +40,9 @@ class TEditTools;
 class TSendingParts;
 class TCommandFile;
 class TInformationForm;
+namespace winkit {
+class TWindowWait;
+}
 
 class TMainForm1 : public QMainWindow, public TComposerHost {
     Q_OBJECT
@@ -84,8 +88,9 @@ public:
     bool Save1Click();
     void SaveAs1Click();
     void Merge1Click();
-    // The close question: false refuses closing.
-    bool FormCloseQuery();
+    // The close question (or the question before another message replaces
+    // this one): false refuses closing.
+    bool FormCloseQuery(TSaveBefore before = TSaveBefore::Closing);
     // Loads a message file that fits the current geometry.
     void OpenMessage(const std::string& path);
     // Makes a file's geometry the current one.
@@ -97,7 +102,7 @@ public:
     // The save question of a command that replaces or closes the message:
     // false when the operator cancelled it or the save failed (the failure
     // is shown); the message then stays as it is.
-    bool SaveChangesFirst();
+    bool SaveChangesFirst(TSaveBefore before);
     // Opens a message file named on the command line or handed over by a
     // later start: the save question, then the geometry question; Cancel
     // or No keeps the open message and drops the file.
@@ -106,7 +111,8 @@ public:
     // file and options, see HandOverRequest): the window comes to the
     // front and the request waits until the composer is free (no box,
     // dialog, preview or send). Shows nothing; returns what it cannot take
-    // (everything while the window is closing).
+    // (everything while the window is closing, or while its login is to be
+    // answered, with kHandOverWaitsForLogin first).
     QStringList TakeHandOver(const QStringList& request);
     // Whether work that a later start or the start's command line brought
     // can run now: no modal box, dialog, menu, preview, send or other wait
@@ -168,8 +174,9 @@ public:
     // Compiles, saves and sends the message on screen: true when every
     // sign took it.
     bool SendCurrentMessage(const std::string& fileName);
-    // The picture, animation and video files the message names that can be
-    // found neither in its file container nor on disk.
+    // The pictures of the message's logos and animations that can be found
+    // neither in its file container nor on disk (the files it needs on the
+    // sign are ListMessageFiles's).
     std::vector<std::string> MissingMessageFiles();
     // A send that failed: the status line, the send log and a message box.
     void ShowSendFailure(const std::string& text);
@@ -204,9 +211,13 @@ public:
     void TEL1Click();
     void RunPortSearch();
     void MenuItemChangePasswordClick();
-    // The start-up update check and login; false when the program is to
-    // end.
+    // The start-up login, then the update check; false when the program is
+    // to end. Until the login is answered the window takes no command.
     bool RunStartupLogin();
+    // The login is still to be answered: the window takes nothing else.
+    bool LoginPending() const { return loginWait_ != nullptr; }
+    // The login was refused: the program ends, and says so in its exit code.
+    bool LoginRefused() const { return loginRefused_; }
     void ViewReport1Click();
     // Checks the update source, downloads a newer version and, once its
     // SHA-256 is the published one, starts it and ends the program.
@@ -349,6 +360,8 @@ private:
     void CreateFrameArea();
     void RetranslateUi();
     void FormClose();
+    // A refused login: the commands go and the program ends.
+    void EndAfterRefusedLogin();
     // Does what a later start asked for.
     void RunHandOver(const TCommandLine& line);
     void ResetEditorForSign();
@@ -369,6 +382,9 @@ private:
     // Gives every frame of the message its control; made, when given, hears
     // of each control made (how many of how many).
     void SyncFrameControls(const std::function<void(int made, int total)>& made = {});
+    // The same for an open or a merge: a long message shows its progress,
+    // under the text, while the window waits.
+    void SyncFrameControlsShowingProgress(const QString& text);
     void FrameUpDown(bool down);
     void RenumberFrames();
     // Brings the frame inspector's list up to the frames of the message.
@@ -393,6 +409,9 @@ private:
     TEditTools* editTools_ = nullptr;
     TSendingParts* sending_ = nullptr;
     bool loginDone_ = false;
+    bool loginRefused_ = false;
+    // Holds the window from its first showing until the login is answered.
+    std::unique_ptr<winkit::TWindowWait> loginWait_;
     // The Preferences' line number, kept from one use of the dialog to the next.
     int prefLine_ = 1;
     int32_t programDataStatus_ = 0;

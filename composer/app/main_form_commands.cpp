@@ -75,6 +75,7 @@
 #include "signlink/sign_utils.h"
 #include "signlink/transfer_log.h"
 #include "winkit/guarded_connect.h"
+#include "winkit/window_wait.h"
 
 // ---------------------------------------------------------------- sign commands
 
@@ -309,12 +310,24 @@ void TMainForm1::Fonteditor1Click() { StartSiblingProgram("glyphbench"); }
 
 bool TMainForm1::RunStartupLogin() {
     loginDone_ = true;
-    // Without a source there is nothing to check: the start goes on quietly.
-    if (data_.prefs.autoUpdate && !UpdateSource().empty()) Update1Click();
+    if (NormalisePasswordHash(data_.settings.passwordHash) != kNoPasswordHash) {
+        // Made while the window waits for it, the login window stays usable.
+        TLoginForm form(this);
+        if (!form.Execute(data_.settings.passwordHash)) {
+            EndAfterRefusedLogin();
+            return false;
+        }
+    }
+    loginWait_.reset();
     if (closing_) return false;
-    if (NormalisePasswordHash(data_.settings.passwordHash) == kNoPasswordHash) return true;
-    TLoginForm form(this);
-    if (form.Execute(data_.settings.passwordHash)) return true;
+    // The update check only once the login is answered. Without a source
+    // there is nothing to check: the start goes on quietly.
+    if (data_.prefs.autoUpdate && !UpdateSource().empty()) Update1Click();
+    return !closing_;
+}
+
+void TMainForm1::EndAfterRefusedLogin() {
+    loginRefused_ = true;
     sending_->send->setEnabled(false);
     sending_->sendDefault->setEnabled(false);
     sending_->setupMenu->setEnabled(false);
@@ -324,8 +337,13 @@ bool TMainForm1::RunStartupLogin() {
     for (const char* name : {"MenuSchedule", "ExportFiles1", "MenuItemChangePassword", "ChangeSize1"})
         findChild<QAction*>(name)->setEnabled(false);
     SignMenu().ScheduleEditor().SendBtn->setEnabled(false);
+    // Nothing could change before the login: the program ends without a
+    // question, the window taking nothing until it has closed.
+    loginWait_.reset();
+    setEnabled(false);
+    closing_ = true;
+    Shielded([this] { FormClose(); });
     QTimer::singleShot(0, this, winkit::Guarded([this] { close(); }));
-    return false;
 }
 
 // ---------------------------------------------------------------- program update
@@ -337,17 +355,26 @@ std::string TMainForm1::UpdateSource() const {
 void TMainForm1::Update1Click() {
     TUpdater updater(UpdateSource(), data_.programFolder + "Update/");
     TInformationForm& info = InformationForm();
-    info.ClearCancel();
-    info.onCancel = [&updater] { updater.Cancel(); };
-    info.ShowStatus("Checking Updates...");
-    int32_t code = updater.CheckUpdate("SIGNCOMPOSER", data_.versionText);
-    if (code == 1) {
-        info.ShowStatus(Format("Downloading upgrade file, size %u bytes..", updater.FileSize()));
-        code = updater.DownloadFile();
+    int32_t code = 0;
+    {
+        // The window takes no command while the update is looked for and
+        // downloaded; its information window stays usable (Cancel), and a
+        // close waits for the end.
+        const winkit::TWindowWait wait(*this, tr("the update"), {&info}, [this] {
+            CloseAfterWait(tr("The composer closes when the update has ended."));
+        });
+        info.ClearCancel();
+        info.onCancel = [&updater] { updater.Cancel(); };
+        info.ShowStatus("Checking Updates...");
+        code = updater.CheckUpdate("SIGNCOMPOSER", data_.versionText);
+        if (code == 1) {
+            info.ShowStatus(Format("Downloading upgrade file, size %u bytes..", updater.FileSize()));
+            code = updater.DownloadFile();
+        }
+        info.onCancel = nullptr;
+        if (code == 1 && info.Cancelled()) code = kUpdateCancelled;
+        info.hide();
     }
-    info.onCancel = nullptr;
-    if (code == 1 && info.Cancelled()) code = kUpdateCancelled;
-    info.hide();
     if (code != 1) {
         if (info.Cancelled()) code = kUpdateCancelled;
         ReportMessage(UpdateResultText(code), LoadResStd(sCheckUpdate), TReportIcon::Information);

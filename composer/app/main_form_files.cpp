@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QDir>
+#include <QEventLoop>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -36,6 +37,7 @@
 #include "base/ini_file.h"
 #include "base/report.h"
 #include "base/text.h"
+#include "base/user_file.h"
 #include "model/file_source.h"
 #include "composer/settings/about_box.h"
 #include "composer/frames/color256_select_form.h"
@@ -107,7 +109,7 @@ void TMainForm1::SelectSignSize(int index) {
         RebuildSignSizeMenu();
         return;
     }
-    if (!FormCloseQuery()) {
+    if (!FormCloseQuery(TSaveBefore::NewMessage)) {
         RebuildSignSizeMenu();
         return;
     }
@@ -214,7 +216,7 @@ void TMainForm1::OpenCommandLineFile(const std::string& path) {
     if (!MessageFileReadable(path)) return;
     // The open message is saved or given up before the sign can change
     // under it; Cancel keeps it and drops the file.
-    if (!SaveChangesFirst()) return;
+    if (!SaveChangesFirst(TSaveBefore::OpeningAnother)) return;
     if (!AdoptFileGeometry(path)) return;
     StartNewMessage();
     OpenMessage(path);
@@ -227,6 +229,9 @@ QStringList TMainForm1::TakeHandOver(const QStringList& request) {
     // A composer that is closing would drop the request: the later start
     // says so.
     if (closing_ || closeAsked_ || closeAfterSend_ || programDataStatus_ <= 0) return request;
+    // Nothing but the login is taken before it is answered; a login that
+    // is refused would end the composer with the request.
+    if (LoginPending()) return QStringList{kHandOverWaitsForLogin} + request;
     const TCommandLine line = ParseCommandLine(QStringList{"signcomposer"} + request);
     if (!line.error.empty()) return request;
     handOvers_.push_back(line);
@@ -274,9 +279,9 @@ void TMainForm1::UseSignAddress(const std::string& address) {
 
 // ---------------------------------------------------------------- files
 
-bool TMainForm1::SaveChangesFirst() {
+bool TMainForm1::SaveChangesFirst(TSaveBefore before) {
     if (!MessageChanged()) return true;
-    const int32_t answer = querySaveForm_->Execute();
+    const int32_t answer = querySaveForm_->Execute(before);
     if (answer == TQuerySaveForm::kCancel) return false;
     if (answer != TQuerySaveForm::kSave) return true;
     // A save that fails (its folder gone, a full disk) is shown here, and
@@ -287,7 +292,7 @@ bool TMainForm1::SaveChangesFirst() {
 }
 
 bool TMainForm1::MenuItemNewFileClick() {
-    if (!SaveChangesFirst()) return false;
+    if (!SaveChangesFirst(TSaveBefore::NewMessage)) return false;
     StartNewMessage();
     return true;
 }
@@ -333,7 +338,7 @@ void TMainForm1::Open1Click() {
             form->busy_ = false;
         }
     } restore{this};
-    if (!FormCloseQuery()) return;
+    if (!FormCloseQuery(TSaveBefore::OpeningAnother)) return;
     // The dialog keeps the name last chosen in it; at first it offers the
     // file last opened.
     if (openDialogFileName_.isEmpty()) openDialogFileName_ = Q(data_.prefs.lastMsgName);
@@ -384,27 +389,9 @@ void TMainForm1::OpenMessage(const std::string& path) {
     for (auto& frame : Doc().frames) frame->SetFrameSize(ProgramData().SignWidth, ProgramData().SignLines);
     EditorState().SetCurrentIndex(0);
     EditorState().firstShownFrame = 0;
-    // A long message shows how far the laying out of its frames has come.
-    // The window is painted at once: no event runs while the message is
-    // half made.
-    const int total = static_cast<int>(Doc().frames.size());
-    TProgressForm* progress =
-        total >= kLongMessageFrames && mediaMenu_ != nullptr ? &MediaMenu().ProgressForm() : nullptr;
-    if (progress) {
-        progress->Start(tr("Opening %1 (%2 frames)...").arg(Q(ExtractFileName(path))).arg(total).toStdString());
-        progress->repaint();
-    }
-    struct THide {
-        TProgressForm* form;
-        ~THide() {
-            if (form) form->hide();
-        }
-    } hide{progress};
-    SyncFrameControls([progress](int made, int all) {
-        if (progress == nullptr || made % kLongMessageFrames != 0) return;
-        progress->SetPosition(made * 100 / all);
-        progress->repaint();
-    });
+    SyncFrameControlsShowingProgress(tr("Opening %1 (%2 frames)...")
+                                         .arg(Q(ExtractFileName(path)))
+                                         .arg(Doc().frames.size()));
     for (EFrameControl* control : controls_) control->SetFrameSize();
     EditorState().Reload();
     ScrollToCurrentFrame();
@@ -434,9 +421,16 @@ bool TMainForm1::Save1Click() {
             SavePreferenceSettings(ini, data_.prefs, QDir::currentPath().toStdString(), g.HeightPixels(), g.width,
                                    g.colorMode, g.sevenRow, g.yellowMono);
         }
-        const std::string target = MakeMessageFileName(chosen.toStdString());
+        std::string target = MakeMessageFileName(chosen.toStdString());
         EditorState().Compile();
-        if (FileCanBeOpened(target) && !overwriteQueryForm_->Execute(Q(ExtractFileName(target)))) return false;
+        // Any file of that name is asked about, one that cannot be read
+        // too, and is replaced under its own spelling; the write road
+        // refuses a folder of the name.
+        if (const std::string existing = FindFileNoCase(target); !existing.empty()) {
+            if (!overwriteQueryForm_->Execute(Q(ExtractFileName(existing)))) return false;
+            if (!MayWriteUserFile(TUserFile(existing, std::string(), true))) return false;
+            target = existing;
+        }
         // Pictures no frame uses are not written under a new name either.
         Doc().PurgeUnusedPictures();
         RepaintAllFrames();
@@ -524,19 +518,58 @@ void TMainForm1::MergeOnRoad(const std::string& path) {
         frames[i]->SetFrameSize(ProgramData().SignWidth, ProgramData().SignLines);
         if (frames[i].get() == current) EditorState().SetCurrentIndex(static_cast<int>(i));
     }
-    SyncFrameControls();
+    SyncFrameControlsShowingProgress(
+        tr("Merging %1 (%2 frames)...").arg(Q(ExtractFileName(path))).arg(Doc().frames.size()));
     for (EFrameControl* control : controls_) control->SetFrameSize();
     Refresh();
 }
 
-bool TMainForm1::FormCloseQuery() {
+void TMainForm1::SyncFrameControlsShowingProgress(const QString& text) {
+    const int total = static_cast<int>(Doc().frames.size());
+    if (total < kLongMessageFrames || mediaMenu_ == nullptr) {
+        SyncFrameControls();
+        return;
+    }
+    // A long message shows how far the laying out of its frames has come.
+    // The window takes no command meanwhile, and a close waits for the
+    // end; the progress window is painted on screen as it shows and at
+    // each step, with no input of the operator taken.
+    struct TBusy {
+        bool& busy;
+        const bool was;
+        ~TBusy() { busy = was; }
+    } keepBusy{busy_, busy_};
+    busy_ = true;
+    TProgressForm* progress = &MediaMenu().ProgressForm();
+    const winkit::TWindowWait wait(*this, text, {progress}, [this] {
+        CloseAfterWait(tr("The composer closes when the message has been laid out."));
+    });
+    const auto show = [progress] {
+        progress->repaint();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    progress->Start(text.toStdString());
+    show();
+    struct THide {
+        TProgressForm* form;
+        ~THide() { form->hide(); }
+    } hide{progress};
+    SyncFrameControls([progress, &show](int made, int all) {
+        if (made % kLongMessageFrames != 0) return;
+        progress->SetPosition(made * 100 / all);
+        show();
+    });
+    progress->SetPosition(100);
+}
+
+bool TMainForm1::FormCloseQuery(TSaveBefore before) {
     RecordBounds();
     if (frameCommands_->Playing()) {
         ReportMessage(LoadResStd(sStopPreviewEsc), LoadResStd(sWarning), TReportIcon::Warning);
         return false;
     }
     busy_ = true;
-    if (!SaveChangesFirst()) {
+    if (!SaveChangesFirst(before)) {
         busy_ = false;
         return false;
     }
@@ -557,6 +590,7 @@ void TMainForm1::AskToClose() {
 void TMainForm1::closeEvent(QCloseEvent* event) {
     if (closing_) {
         event->accept();
+        Q_EMIT Closed();
         return;
     }
     // The library serves the signs from inside this window's command: the
@@ -583,6 +617,9 @@ void TMainForm1::closeEvent(QCloseEvent* event) {
     Guarded([this, &allowed] { allowed = programDataStatus_ <= 0 || FormCloseQuery(); });
     closeAsked_ = false;
     if (!allowed) {
+        // The close that waited for a send or a dialog is over: the status
+        // line no longer says it comes.
+        statusBar()->clearMessage();
         if (chooser) chooser->show();
         busy_ = wasBusy;
         event->ignore();

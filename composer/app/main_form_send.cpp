@@ -29,6 +29,7 @@
 #include "base/ini_file.h"
 #include "base/program_files.h"
 #include "base/report.h"
+#include "base/user_file.h"
 #include "base/serial_device.h"
 #include "base/stream.h"
 #include "base/text.h"
@@ -242,13 +243,15 @@ void TMainForm1::CreateSendingMenus() {
     });
     s.setSignSize = item(adv, QT_TR_NOOP("Set Sign Size"), "MenuItemSetSignSize", [this] { MenuItemSetSignSizeClick(); });
     s.setSignSize->setVisible(data_.settings.setSignSize);
-    item(adv, QT_TR_NOOP("Format SD Card  &&  Reboot"), "MenuItemEraseNANDFlash", [this] {
+    QAction* erase = item(adv, QT_TR_NOOP("Format SD Card  &&  Reboot"), "MenuItemEraseNANDFlash", [this] {
         if (AskQuestion(LoadResStd(sEraseNand), LoadResStd(sWarning), TReportButtons::YesNo) != TReportAnswer::Yes)
             return;
         TCommandFile file;
         file.EraseStorage();
         SendCommandFile(file, LoadResStd(sFormatSD));
     });
+    // The sign's installer commands show together, with [SIGN] SetSignSize.
+    erase->setVisible(data_.settings.setSignSize);
     item(adv, QT_TR_NOOP("Reboot Sign"), "RebootSign1", [this] {
         if (AskQuestion(tr("Restart the sign now? It shows nothing until it has started again.").toStdString(),
                         LoadResStd(sWarning), TReportButtons::YesNo) != TReportAnswer::Yes)
@@ -385,6 +388,15 @@ bool TMainForm1::SendCurrentMessage(const std::string& fileName) {
         ShowError(LoadResStd(sNoDataInFrame));
         return false;
     }
+    // The send's working copy never replaces the document's own file: a
+    // message open under that name is saved under another one first.
+    if (SameFile(fileName, data_.currentFileName)) {
+        ShowSendFailure(tr("The message is open as the send's working file %1, which the send would write over: "
+                           "save it under another name to send it.")
+                            .arg(Qs(fileName))
+                            .toStdString());
+        return false;
+    }
     TFlagScope busy(busy_);
     MessageDocument().PurgeUnusedPictures();
     const std::vector<std::string> missing = MissingMessageFiles();
@@ -395,6 +407,16 @@ bool TMainForm1::SendCurrentMessage(const std::string& fileName) {
         return false;
     }
     SaveMessageFile(fileName, data_.sendLink->GetLinkSettings());
+    // The files it needs on the sign, as the send finds them.
+    std::vector<std::string> found, lacking;
+    ListComposerMessageFiles(fileName, data_.programFolder,
+                             HandOverFilePath(data_.currentFileName, data_.newFileName), found, lacking);
+    if (!lacking.empty()) {
+        std::string text = tr("The message cannot be sent: these files it shows cannot be found:").toStdString();
+        for (const std::string& path : lacking) text += "\n" + path;
+        ShowSendFailure(text);
+        return false;
+    }
     return SendMessageFile(fileName, false);
 }
 
@@ -412,24 +434,13 @@ std::vector<std::string> TMainForm1::MissingMessageFiles() {
     };
     for (int32_t slot = 0; slot < kLogoSlotCount; ++slot)
         if (const ELogoFile* logo = doc.logos.File(slot); logo != nullptr && !embedded(logo->path)) note(logo->path);
+    // An animation kept in its own file, and a video, go to the sign as
+    // their own files: the send's list of the message's files names those.
     for (int a = 0; a < doc.animations.SlotCount(); ++a) {
         const ANIMA* anim = doc.animations.Items(a);
-        if (anim == nullptr) continue;
-        // An animation kept in its own file goes to the sign as that file.
-        if (!anim->fileName.empty()) {
-            if (!FileExists(anim->fileName) && !FileExists(data_.programFolder + ExtractFileName(anim->fileName)))
-                note(anim->fileName);
-            continue;
-        }
+        if (anim == nullptr || !anim->fileName.empty()) continue;
         for (const auto& step : anim->steps)
             if (!embedded(step->path)) note(step->path);
-    }
-    // Videos go to the sign as their own files.
-    for (int i = 0; i < doc.backLogos.Count(); ++i) {
-        const std::string name = doc.backLogos.Name(i);
-        if (doc.backLogos.Kind(i) == cmVideo && !name.empty() && !FileExists(name) &&
-            !FileExists(data_.programFolder + ExtractFileName(name)))
-            note(name);
     }
     return missing;
 }

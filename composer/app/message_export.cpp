@@ -1,6 +1,7 @@
 #include "composer/app/message_export.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <map>
 
@@ -8,6 +9,7 @@
 #include "base/report.h"
 #include "base/text.h"
 #include "base/user_file.h"
+#include "composer/app/sending.h"
 #include "model/animation.h"
 #include "model/ext_fonts.h"
 #include "model/frame.h"
@@ -69,6 +71,7 @@ std::vector<std::string> TMessageExport::Sources() const {
     for (const auto& frame : doc.frames)
         if (frame->BackLogoFrameCount() > 0)
             add(doc.backLogos.EntrySourceFile(frame->backLogo), doc.backLogos.Name(frame->backLogo));
+    sources.insert(sources.end(), signFiles_.begin(), signFiles_.end());
     return sources;
 }
 
@@ -96,6 +99,23 @@ bool TMessageExport::Run(const std::string& destination) {
     messageFile_ = Target(WithSeparator(destination) + ExtractNamePart(currentFileName_));
     if (!MayWriteUserFile(messageFile_)) return false;
     messageFile_.confirmed = true;
+    // The files a send of the message takes to the sign, listed from a copy
+    // of the message as it stands, of this run's own.
+    signFiles_.clear();
+    signFilesMissing_.clear();
+    {
+        // What the copy's writing would say, the message's own writing
+        // says at the end.
+        const TQuietReports quiet;
+        QTemporaryDir scratch;
+        if (scratch.isValid()) {
+            const std::string copy = scratch.path().toStdString() + "/" + ExtractNamePart(messageFile_.path);
+            const std::vector<uint8_t> bytes = MessageFileBytes(copy, link_);
+            WriteFileAtomic(copy, bytes.data(), bytes.size());
+            ListComposerMessageFiles(copy, ProgramData().ProgramFolder, ExtractDirPart(currentFileName_), signFiles_,
+                                     signFilesMissing_);
+        }
+    }
     // The message names its files by their bare names in the folder: two
     // files of one name cannot both be there, nor one take the other's
     // place.
@@ -281,6 +301,14 @@ bool TMessageExport::ExportMessageFiles(std::string destination) {
         else
             doc.container.AddFile(path);
     }
+    // What else a send takes to the sign, where the export has not put it.
+    for (const std::string& file : signFiles_) {
+        const std::string name = ExtractNamePart(file);
+        if (std::find(lines_.begin(), lines_.end(), name) != lines_.end() || SameFile(file, destination + name)) continue;
+        if (CopyOne(file, destination) != TUserWrite::Written) return false;
+    }
+    for (const std::string& name : signFilesMissing_)
+        if (std::find(missing_.begin(), missing_.end(), name) == missing_.end()) missing_.push_back(name);
     if (WriteUserFile(messageFile_, MessageFileBytes(messageFile_.path, link_)) != TUserWrite::Written) return false;
     lines_.push_back(ExtractNamePart(messageFile_.path));
     if (!missing_.empty()) {

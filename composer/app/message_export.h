@@ -1,8 +1,9 @@
 #pragma once
 // Export of the open message with every file it needs into one folder:
 // its external fonts, the picture files of its logos and animations, its
-// background-logo pictures (written out as picture files) or videos, and
-// last the message file itself.
+// background-logo pictures (written out as picture files) or videos, the
+// other files a send of it takes to the sign (ListMessageFiles: animation
+// files), and last the message file itself.
 #include <string>
 #include <vector>
 
@@ -61,4 +62,8 @@ private:
     TUserFile messageFile_;
     std::vector<std::string> lines_;
     std::vector<std::string> missing_;
+    // The files the message needs on the sign (its fonts, animation files
+    // and videos), as a send lists them, and those found nowhere.
+    std::vector<std::string> signFiles_;
+    std::vector<std::string> signFilesMissing_;
 };

@@ -137,6 +137,7 @@ std::string TUpdater::Fetch(const std::string& url, int32_t& result) {
 int32_t TUpdater::CheckUpdate(const std::string& product, const std::string& version) {
     fileUrl_.clear();
     sha256_.clear();
+    name_.clear();
     fileName_.clear();
     fileSize_ = 0;
     const QUrl source(QString::fromStdString(source_));
@@ -160,6 +161,14 @@ int32_t TUpdater::CheckUpdate(const std::string& product, const std::string& ver
         fileUrl_.clear();
         return kUpdateSourceNotSecure;
     }
+    // The installer's name, decoded from the address's last part, names a
+    // file of the update folder and nothing else.
+    const QString encoded = QUrl(QString::fromStdString(fileUrl_)).path(QUrl::FullyEncoded);
+    name_ = QUrl::fromPercentEncoding(encoded.mid(encoded.lastIndexOf('/') + 1).toUtf8()).toStdString();
+    if (!PlainFileName(name_)) {
+        fileUrl_.clear();
+        return -14;
+    }
     sha256_ = LowerCase(sha->second);
     const auto size = keys.find("SIZE");
     if (size != keys.end()) fileSize_ = static_cast<uint32_t>(std::strtoul(size->second.c_str(), nullptr, 10));
@@ -181,8 +190,8 @@ int32_t TUpdater::DownloadFile() {
     // be run.
     if (digest.toStdString() != sha256_) return -9;
     fileSize_ = static_cast<uint32_t>(body.size());
-    const std::string name = QUrl(QString::fromStdString(fileUrl_)).fileName().toStdString();
-    if (name.empty()) return -9;
+    if (!PlainFileName(name_)) return -9;
+    const std::string& name = name_;
     const std::string path = folder_ + name;
     try {
         ForceDirectories(folder_);

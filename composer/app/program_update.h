@@ -32,7 +32,8 @@ public:
 
     // Reads the manifest: 1 when it offers a newer version of the product,
     // 2 when not, a failure code otherwise (kUpdateSourceNotSecure for a
-    // source, or an installer address, that TrustedUpdateUrl refuses).
+    // source, or an installer address, that TrustedUpdateUrl refuses; -14
+    // for an installer whose name, decoded, is no plain file name).
     int32_t CheckUpdate(const std::string& product, const std::string& version);
     // Downloads the offered file and checks its SHA-256: 1 when the file is
     // in place, -9 (and no file) otherwise. Only after CheckUpdate gave 1.
@@ -54,6 +55,8 @@ private:
     int timeoutMs_;
     std::string fileUrl_;
     std::string sha256_;
+    // The offered file's name in the download folder.
+    std::string name_;
     std::string fileName_;
     uint32_t fileSize_ = 0;
     bool cancelled_ = false;

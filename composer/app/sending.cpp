@@ -7,6 +7,8 @@
 #include "base/ini_file.h"
 #include "composer/settings/reconst.h"
 #include "signlink/command_file.h"
+#include "transfer/send_files.h"
+#include "transfer/transfer_settings.h"
 
 void WriteTransferSettingsFile(const std::string& path, const TTransferValues& v) {
     TIniFile ini(path);
@@ -72,6 +74,23 @@ std::string HandOverFilePath(const std::string& currentFileName, const std::stri
     if (currentFileName.empty()) return std::string();
     if (ExtractFileName(currentFileName) == newFileName && !FileExists(currentFileName)) return std::string();
     return ExtractFilePath(currentFileName);
+}
+
+void ListComposerMessageFiles(const std::string& path, const std::string& programFolder,
+                              const std::string& messageFolder, std::vector<std::string>& found,
+                              std::vector<std::string>& missing) {
+    TTransferGlobals& globals = TransferGlobals();
+    struct TRestore {
+        TTransferGlobals& globals;
+        std::string programFolder, currentFilePath;
+        ~TRestore() {
+            globals.ProgramFolder = programFolder;
+            globals.CurrentFilePath = currentFilePath;
+        }
+    } restore{globals, globals.ProgramFolder, globals.CurrentFilePath};
+    globals.ProgramFolder = programFolder;
+    globals.CurrentFilePath = messageFolder;
+    ListMessageFiles(path, found, missing);
 }
 
 std::string LoadModemInitStrings(const std::string& path) {

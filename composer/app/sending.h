@@ -5,6 +5,7 @@
 // files and the checks of the link settings.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class TCommandFile;
 
@@ -68,6 +69,13 @@ std::string LinkCheckText(bool useModem, const std::string& tel, bool useInterne
 // The folder part of the message's file name as the hand-over file carries
 // it: "" for a message that was never saved.
 std::string HandOverFilePath(const std::string& currentFileName, const std::string& newFileName);
+
+// The files a message file needs on the sign (ListMessageFiles), looked for
+// where the transfer library looks for them when this composer sends: in
+// its program folder and in the open message's folder (messageFolder).
+void ListComposerMessageFiles(const std::string& path, const std::string& programFolder,
+                              const std::string& messageFolder, std::vector<std::string>& found,
+                              std::vector<std::string>& missing);
 
 // InitStr.txt: the user's modem initialisation strings as one block of 255
 // bytes, the text and then zero bytes.

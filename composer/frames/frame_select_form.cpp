@@ -299,6 +299,15 @@ void TFrameSelectForm::PasteFrames() {
     EMessageDocument& doc = state.Document();
     try {
         main_.Change([&] { PasteInto(state, doc); });
+    } catch (const EPasteRefused& e) {
+        // What the frames call and show goes with them by name; where this
+        // message cannot take it, nothing is pasted.
+        const QString text =
+            e.why == EPasteRefused::TWhy::SubFilesFull
+                ? tr("The frames are not pasted: this message has no room for the sub-file %1 they call "
+                     "(SUB FILE full!!).")
+                : tr("The frames are not pasted: the back logo %1 of a frame cannot be read.");
+        ReportMessage(text.arg(QString::fromStdString(e.name)).toStdString(), "ERROR", TReportIcon::Error);
     } catch (const Exception& e) {
         ReportMessage(e.Message(), "ERROR", TReportIcon::Error);
     }

@@ -22,6 +22,7 @@ void CentreOnScreen(QWidget& dialog) {
 TQuerySaveForm::TQuerySaveForm(QWidget* parent) : QDialog(parent) {
     setObjectName("QuerySaveForm");
     label_ = new QLabel(this);
+    label_->setObjectName("Label1");
     bitBtn1_ = new QPushButton(this);
     bitBtn1_->setObjectName("BitBtn1");
     bitBtn1_->setDefault(true);
@@ -53,7 +54,16 @@ TQuerySaveForm::TQuerySaveForm(QWidget* parent) : QDialog(parent) {
 
 void TQuerySaveForm::RetranslateUi() {
     setWindowTitle(tr("Confirm Save File"));
-    label_->setText(tr("Do you want to save file before closing SignComposer?"));
+    switch (before_) {
+    case TSaveBefore::NewMessage:
+        label_->setText(tr("Do you want to save the file before starting a new message?"));
+        break;
+    case TSaveBefore::OpeningAnother:
+        label_->setText(tr("Do you want to save the file before opening another message?"));
+        break;
+    default:
+        label_->setText(tr("Do you want to save file before closing SignComposer?"));
+    }
     bitBtn1_->setText(tr("&Save"));
     bitBtn2_->setText(tr("&Don't save"));
     bitBtn3_->setText(tr("&Cancel"));
@@ -64,7 +74,9 @@ void TQuerySaveForm::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
 }
 
-int32_t TQuerySaveForm::Execute() {
+int32_t TQuerySaveForm::Execute(TSaveBefore before) {
+    before_ = before;
+    RetranslateUi();
     CentreOnScreen(*this);
     answer_ = kCancel;
     ExecModal(*this);

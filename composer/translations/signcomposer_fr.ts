@@ -302,6 +302,14 @@ Voulez-vous l'ouvrir et modifier les réglages du panneau ?</translation>
     <context>
         <name>TQuerySaveForm</name>
         <message>
+            <source>Do you want to save the file before opening another message?</source>
+            <translation>Voulez-vous enregistrer le fichier avant d&apos;ouvrir un autre message ?</translation>
+        </message>
+        <message>
+            <source>Do you want to save the file before starting a new message?</source>
+            <translation>Voulez-vous enregistrer le fichier avant de commencer un nouveau message ?</translation>
+        </message>
+        <message>
             <source>Confirm Save File</source>
             <translation>Confirmer l'enregistrement</translation>
         </message>
@@ -437,6 +445,14 @@ Voulez-vous l'ouvrir et modifier les réglages du panneau ?</translation>
     <context>
         <name>TCommandLine</name>
         <message>
+            <source>The composer running on this program folder waits for its login and did not take:
+%1
+Start again once the login is done.</source>
+            <translation>Le compositeur lancé sur ce dossier de programme attend sa connexion et n&apos;a pas pris :
+%1
+Relancez une fois la connexion faite.</translation>
+        </message>
+        <message>
             <source>Nuvix Composer is already running!</source>
             <translation>Nuvix Composer est déjà lancé !</translation>
         </message>
@@ -451,6 +467,34 @@ Relancez une fois qu&apos;il sera fermé.</translation>
     </context>
     <context>
         <name>TMainForm1</name>
+        <message>
+            <source>Merging %1 (%2 frames)...</source>
+            <translation>Fusion de %1 (%2 cadres)...</translation>
+        </message>
+        <message>
+            <source>The composer closes when the login has been answered.</source>
+            <translation>Le compositeur se fermera une fois la connexion répondue.</translation>
+        </message>
+        <message>
+            <source>The composer closes when the message has been laid out.</source>
+            <translation>Le compositeur se fermera une fois le message mis en place.</translation>
+        </message>
+        <message>
+            <source>The composer closes when the update has ended.</source>
+            <translation>Le compositeur se fermera à la fin de la mise à jour.</translation>
+        </message>
+        <message>
+            <source>the login</source>
+            <translation>la connexion</translation>
+        </message>
+        <message>
+            <source>the update</source>
+            <translation>la mise à jour</translation>
+        </message>
+        <message>
+            <source>The message is open as the send&apos;s working file %1, which the send would write over: save it under another name to send it.</source>
+            <translation>Le message est ouvert sous le nom du fichier de travail de l&apos;envoi %1, que l&apos;envoi écraserait : enregistrez-le sous un autre nom pour l&apos;envoyer.</translation>
+        </message>
         <message>
             <source>%1 (process %2)</source>
             <translation>%1 (processus %2)</translation>
@@ -2221,6 +2265,14 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
     </context>
     <context>
         <name>TFrameSelectForm</name>
+        <message>
+            <source>The frames are not pasted: this message has no room for the sub-file %1 they call (SUB FILE full!!).</source>
+            <translation>Les cadres ne sont pas collés : ce message n&apos;a pas de place pour le sous-fichier %1 qu&apos;ils appellent (SUB FILE full!!).</translation>
+        </message>
+        <message>
+            <source>The frames are not pasted: the back logo %1 of a frame cannot be read.</source>
+            <translation>Les cadres ne sont pas collés : le logo de fond %1 d&apos;un cadre ne peut pas être lu.</translation>
+        </message>
         <message>
             <source>Size or Color do not match...
 

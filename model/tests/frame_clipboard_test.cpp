@@ -3,10 +3,16 @@
 // travel with their frames, and damaged blocks.
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+#include <functional>
+
 #include "base/exceptions.h"
+#include "base/file_util.h"
 #include "logo_test_support.h"
+#include "model/back_logo_list.h"
 #include "model/frame_clipboard.h"
 #include "model/message_document.h"
+#include "model/sub_files.h"
 #include "model/text_grid.h"
 
 namespace {
@@ -71,6 +77,7 @@ TEST_F(FrameClipboardTest, TextFrameRecordCarriesTheLogoPathAndPictureName) {
     PutU16(expected, 0xFFFF);                     // no back logo
     PutU16(expected, 0);
     PutU16(expected, 0);
+    PutU32(expected, 0);                          // no back logo's path
     EXPECT_EQ(out.Bytes(), expected);
 }
 
@@ -198,6 +205,164 @@ TEST_F(FrameClipboardTest, LogoCellsRoundTripWithTheirPaths) {
     EXPECT_EQ(target.logos.File(1)->path, kLogoPath);
     EXPECT_STREQ(target.logos.File(1)->entries[pastedLogo.font].name, "PIC1");
     EXPECT_EQ(ETextCell::FromBytes(rebuilt.Memory() + ETextCell::kSize).code, 'B');
+}
+
+// What a frame calls and the back logo it shows travel by name: a pasted
+// frame calls and shows the same in any message, entered into that
+// message's lists, and a paste the message cannot take is refused whole.
+class FrameReferencesTest : public FrameClipboardTest {
+protected:
+    void SetUp() override {
+        FrameClipboardTest::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        pic = folder.path().toStdString() + "/pic.cx4";
+        pic2 = folder.path().toStdString() + "/pic2.cx4";
+        // On disk, where the back-logo list looks for them, and in the
+        // file source that reads them.
+        for (const std::string& path : {pic, pic2}) {
+            AddFile(path, kImagePlanes2Scrambled,
+                    {{"ONE", 2, 1, {1, 2}}, {"TWO", 2, 1, {3, 0}}, {"THREE", 2, 1, {2, 2}}});
+            TMemoryStream s(source.files[path]);
+            s.SaveToFile(path);
+        }
+    }
+    // A call frame calling name, showing pictures 1 to 2 of the back logo.
+    std::unique_ptr<EFrame> CallFrame(EMessageDocument& doc, const std::string& name, const std::string& backLogo) {
+        auto frame = std::make_unique<EFrame>(80, 1);
+        const int slot = doc.subFiles.FindOrAdd(name);
+        frame->type = kFrameCall;
+        frame->message.SetTexts({kCodeCall, static_cast<uint8_t>(slot), 2, 10, 13}, {10, 13});
+        frame->backLogo = doc.backLogos.AddFile(backLogo);
+        frame->firstPicture = 1;
+        frame->lastPicture = 2;
+        return frame;
+    }
+    std::string CalledName(const EMessageDocument& doc, const EFrame& frame) {
+        const std::vector<uint8_t>& code = frame.message.SignCode();
+        if (code.size() < 2 || code[0] != kCodeCall) return "?";
+        const ESubFile* called = doc.subFiles.Items(code[1]);
+        return called != nullptr ? called->name : "";
+    }
+    QTemporaryDir folder;
+    std::string pic, pic2;
+};
+
+TEST_F(FrameReferencesTest, ACallFrameRecordCarriesTheNameItCallsAndTheBackLogosPath) {
+    EMessageDocument doc;
+    doc.subFiles.FindOrAdd("OTHER");
+    auto frame = CallFrame(doc, "AAAA", pic);
+    TMemoryStream out;
+    WriteFrameClipboard(out, {frame.get()}, doc);
+
+    std::vector<uint8_t> expected;
+    PutU32(expected, 1);
+    expected.push_back(238);
+    expected.push_back(0);
+    for (int i = 0; i < 24; ++i) expected.push_back(255);
+    PutU16(expected, 0);
+    PutU16(expected, 2);
+    expected.push_back(10);
+    expected.push_back(13);
+    PutU16(expected, 5);                          // sign code length, unchanged
+    for (int b : {14, 1, 2}) expected.push_back(static_cast<uint8_t>(b));  // call, slot 1, loops
+    PutU32(expected, 4);
+    for (char c : std::string("AAAA")) expected.push_back(static_cast<uint8_t>(c));
+    expected.push_back(10);
+    expected.push_back(13);
+    expected.push_back(5);
+    expected.push_back(3);
+    PutU32(expected, kKeyColor);
+    PutU16(expected, 0);                          // back logo 0 of this message
+    PutU16(expected, 1);
+    PutU16(expected, 2);
+    PutU32(expected, static_cast<uint32_t>(pic.size()));
+    for (char c : pic) expected.push_back(static_cast<uint8_t>(c));
+    EXPECT_EQ(out.Bytes(), expected);
+}
+
+TEST_F(FrameReferencesTest, APastedFrameCallsAndShowsWhatItDidInAnyMessage) {
+    EMessageDocument source;
+    source.backLogos.AddFile(pic2);
+    auto frame = CallFrame(source, "AAAA", pic);
+    TMemoryStream data;
+    WriteFrameClipboard(data, {frame.get()}, source);
+    struct Row {
+        const char* target;
+        std::function<void(EMessageDocument&)> prepare;
+    } rows[] = {
+        {"a new message", [](EMessageDocument&) {}},
+        // Its slot 0 calls ZZZZ and its back logo 0 is another picture.
+        {"a message with other lists",
+         [&](EMessageDocument& doc) {
+             doc.subFiles.FindOrAdd("ZZZZ");
+             doc.subFiles.FindOrAdd("YYYY");
+             doc.backLogos.AddFile(pic2);
+         }},
+        {"the same message", nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.target);
+        EMessageDocument target;
+        EMessageDocument& into = row.prepare ? target : source;
+        if (row.prepare) row.prepare(target);
+        const int subFiles = into.subFiles.Count();
+        data.SetPosition(0);
+        auto pasted = ReadFrameClipboard(data, into, 80, 1);
+        ASSERT_EQ(pasted.size(), 1u);
+        const EFrame& got = *pasted[0].frame;
+        EXPECT_EQ(CalledName(into, got), "AAAA");
+        ASSERT_NE(got.backLogo, kFrameNoBackLogo);
+        EXPECT_EQ(into.backLogos.ResolveEntryPath(got.backLogo), pic);
+        EXPECT_EQ(got.firstPicture, 1);
+        EXPECT_EQ(got.lastPicture, 2);
+        // A name the message already calls is used again, not added.
+        EXPECT_EQ(into.subFiles.Count(), row.prepare ? subFiles + 1 : subFiles);
+    }
+    // The same message: its back logo entry is the one used.
+    EXPECT_EQ(source.backLogos.Count(), 2);
+}
+
+TEST_F(FrameReferencesTest, APasteTheMessageCannotTakeIsRefusedWithItsReasonAndChangesNothing) {
+    EMessageDocument source;
+    auto call = CallFrame(source, "NEWNAME", pic);
+    int slot = 0, entry = 0;
+    auto logo = LogoFrame(source, slot, entry);
+    TMemoryStream data;
+    WriteFrameClipboard(data, {logo.get(), call.get()}, source);
+
+    struct Row {
+        const char* why;
+        std::function<void(EMessageDocument&)> prepare;
+        EPasteRefused::TWhy reason;
+        std::string name;
+    } rows[] = {
+        {"a full sub-file list",
+         [](EMessageDocument& doc) {
+             for (int i = 0; i < ESubFileList::kMaxSlots; ++i) doc.subFiles.FindOrAdd("S" + std::to_string(i));
+         },
+         EPasteRefused::TWhy::SubFilesFull, "NEWNAME"},
+        {"a back logo gone", [&](EMessageDocument&) { ASSERT_TRUE(DeleteFile(pic)); },
+         EPasteRefused::TWhy::BackLogoUnreadable, pic},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        EMessageDocument target;
+        row.prepare(target);
+        const int subFiles = target.subFiles.Count(), backLogos = target.backLogos.Count();
+        data.SetPosition(0);
+        try {
+            ReadFrameClipboard(data, target, 80, 1);
+            ADD_FAILURE() << "pasted";
+        } catch (const EPasteRefused& e) {
+            EXPECT_EQ(e.why, row.reason);
+            EXPECT_EQ(e.name, row.name);
+        } catch (const Exception& e) {
+            ADD_FAILURE() << e.Message();
+        }
+        EXPECT_EQ(target.subFiles.Count(), subFiles);
+        EXPECT_EQ(target.backLogos.Count(), backLogos);
+        EXPECT_EQ(target.logos.FindFile(kLogoPath), -1);
+    }
 }
 
 }  // namespace

@@ -301,12 +301,10 @@ TEST(FileNameTest, NameParts) {
     ProgramData().SignLines = 2;
 }
 
-TEST(FileHelpersTest, FilesThatOpenAndTheirSizes) {
+TEST(FileHelpersTest, FileSizes) {
     TTempFolder src;
     WriteText(src.Path() + "a.bin", "hello");
     EXPECT_EQ(FileSizeOf(src.Path() + "a.bin"), 5);
-    EXPECT_TRUE(FileCanBeOpened(src.Path() + "a.bin"));
-    EXPECT_FALSE(FileCanBeOpened(src.Path() + "missing.bin"));
     EXPECT_EQ(FileSizeOf(src.Path() + "missing.bin"), -1);
 }
 

@@ -278,6 +278,8 @@ TEST_F(ConnectionTest, ASignThatAcceptsButNeverAnswersTheWakeup) {
     EXPECT_FALSE(pc.Connected());
     EXPECT_EQ(pc.ErrorText(), "Wakeup error...");
     EXPECT_TRUE(ui.Has("box", "Wakeup error...", "ERROR"));
+    // Told once: the end of the send does not show it again.
+    EXPECT_TRUE(pc.ErrorTextShown());
 }
 
 TEST_F(ConnectionTest, SerialLinePackageSizeFollowsTheBaudRate) {

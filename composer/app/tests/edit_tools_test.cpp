@@ -263,6 +263,40 @@ TEST_F(EditToolsTest, CopiedFramesPasteAfterTheFocusedItem) {
     EXPECT_EQ(form->FrameControlCount(), 7);
 }
 
+// A call frame copied in the inspector and pasted into a new message calls
+// what it called there, whichever sub-files that message has.
+TEST_F(EditToolsTest, APastedCallFrameCallsTheSubFileItCalledInTheOtherMessage) {
+    Start();
+    EMessageDocument& doc = EditorState().Document();
+    form->AddAFrame1Click();
+    ASSERT_TRUE(EditorState().CurrentFrame()->MakeCallFrame("AAAA", 1, doc.subFiles));
+    EditorState().Reload();
+    form->RepaintAllFrames();
+    TFrameSelectForm& list = Tools().FrameSelectForm();
+    Tools().FrameInspectorDock().show();
+    list.UpdateFrameList();
+    list.FrameListBox()->clearSelection();
+    list.FrameListBox()->item(1)->setSelected(true);
+    list.CopyFrames();
+
+    // File > New (Don't save); the new message calls ZZZZ before the paste.
+    fixture->dialogButtons = {"BitBtn2"};
+    ASSERT_TRUE(form->MenuItemNewFileClick());
+    EMessageDocument& fresh = EditorState().Document();
+    ASSERT_EQ(fresh.subFiles.FindOrAdd("ZZZZ"), 0);
+    list.UpdateFrameList();
+    list.FrameListBox()->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    list.PasteFrames();
+    ASSERT_EQ(EditorState().FrameCount(), 2);
+    const EFrame* pasted = EditorState().FrameAt(1);
+    ASSERT_EQ(pasted->type, kFrameCall);
+    const std::vector<uint8_t>& code = pasted->message.SignCode();
+    ASSERT_GE(code.size(), 2u);
+    ASSERT_NE(fresh.subFiles.Items(code[1]), nullptr);
+    EXPECT_EQ(fresh.subFiles.Items(code[1])->name, "AAAA");
+    EXPECT_TRUE(form->MessageChanged());
+}
+
 TEST_F(EditToolsTest, DeleteAsksWithTheFrameNumbersAndCutDoesNot) {
     Start();
     AddLetterFrames("BCDE");

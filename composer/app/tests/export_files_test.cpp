@@ -12,6 +12,7 @@
 #include <QPushButton>
 
 #include "base/tests/user_files_check.h"
+#include "model/animation.h"
 #include "winkit/tests/writing_commands.h"
 #include "composer/app/export_file_form.h"
 #include "composer/settings/language.h"
@@ -446,6 +447,37 @@ TEST_F(ExportFilesTest, ABackgroundVideoThatCannotBeExportedIsNamed) {
     EXPECT_EQ(fixture.messages.back().caption, "ERROR");
     EXPECT_NE(fixture.messages.back().text.find(kept), std::string::npos) << fixture.messages.back().text;
     for (const TShownMessage& m : fixture.messages) EXPECT_NE(m.text, "Done!");
+}
+
+// An animation kept in a file of its own goes to the sign as that file,
+// so the export takes it too (from the one list of a message's files); one
+// found nowhere is named.
+TEST_F(ExportFilesTest, AnAnimationKeptInItsOwnFileIsExportedOrNamed) {
+    Start();
+    Type("A");
+    ForceDirectories(fixture.folder + "anims");
+    const std::string kept = fixture.folder + "anims/WAVE.ANI";
+    WriteFileAtomic(kept, std::vector<uint8_t>(32, 7));
+    for (const bool there : {true, false}) {
+        SCOPED_TRACE(there ? "found" : "found nowhere");
+        auto anim = std::make_unique<ANIMA>();
+        anim->tag = kAnimaExternalTag;
+        anim->fileName = there ? kept : fixture.folder + "anims/GONE.ANI";
+        const int slot = MessageDocument().animations.Add(std::move(anim));
+        ASSERT_GE(slot, 0);
+        fixture.messages.clear();
+        const std::string out = fixture.folder + (there ? "out/" : "out2/");
+        const std::vector<std::string> listed = ExportTo(out);
+        ASSERT_FALSE(fixture.messages.empty());
+        if (there) {
+            EXPECT_NE(std::find(listed.begin(), listed.end(), "WAVE.ANI"), listed.end());
+            EXPECT_EQ(ReadWholeFile(out + "WAVE.ANI"), ReadWholeFile(kept));
+            EXPECT_EQ(fixture.messages.back().text, "Done!");
+        } else {
+            EXPECT_NE(fixture.messages.back().text.find("GONE.ANI"), std::string::npos) << fixture.messages.back().text;
+        }
+        MessageDocument().animations.Delete(slot);
+    }
 }
 
 // A message file that cannot be written ends the export with the error

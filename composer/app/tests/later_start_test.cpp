@@ -26,6 +26,7 @@
 #include "preview/simulator_form.h"
 #include "signlink/legacy_link.h"
 #include "signlink/schedlink_api.h"
+#include "signlink/sign_utils.h"
 
 namespace {
 
@@ -573,6 +574,31 @@ TEST_F(LaterStartTest, ALaterStartHandsOverEachOptionOrSaysWhichItCouldNotApply)
         Ticks();
         EXPECT_FALSE(row.done());
     }
+}
+
+// A later start while the running composer waits for its login is not
+// taken (a refused login would end the composer with it): it says why and
+// ends with a failure code; the file is not opened after the login.
+TEST_F(LaterStartTest, ALaterStartDuringTheLoginSaysWhyItWasNotTaken) {
+    TIniFile(fixture.folder + "signcomposer.ini").WriteInteger("EDITOR", "Password", HashLoginPassword("secret"));
+    StartHolding();
+    const std::string message = fixture.folder + "MESSAGE.S8B";
+    {
+        TLinkSettings link;
+        SaveMessageFile(message, link);
+    }
+    LaterStart({QString::fromStdString(message)});
+    EXPECT_EQ(laterRole, TSingleInstance::TRole::Running);
+    EXPECT_EQ(laterResult.exitCode, 3);
+    EXPECT_TRUE(laterResult.text.contains("waits for its login")) << laterResult.text.toStdString();
+    EXPECT_TRUE(laterResult.text.contains(QString::fromStdString(message))) << laterResult.text.toStdString();
+    SetModalHook([](QDialog& dialog) {
+        if (auto* edit = dialog.findChild<QLineEdit*>("PasswordEdit")) edit->setText("secret");
+        return static_cast<int>(QDialog::Accepted);
+    });
+    Ticks();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_NE(form->CurrentFileName(), message);
 }
 
 // Two starts on one program folder keep one undo ring: the later start's

@@ -367,26 +367,52 @@ TEST_F(MainFormTest, JoiningLinesThatHoldTextLosesNothingAndTheNextSplitShowsBot
     EXPECT_EQ(LineText(1, 0), "low");
 }
 
-// A long message opens behind a progress window that names it, moves its
-// bar as the frames are laid out and is gone when the message shows.
-TEST_F(MainFormTest, ALongMessageOpensBehindAProgressWindow) {
-    Start();
+namespace {
+// A message file of 300 empty frames, "long.S8B" in the folder, written
+// from the window's message, which is then one frame again.
+std::string WriteLongMessage(TMainForm1& form, const std::string& folder) {
     auto& frames = MessageDocument().frames;
     while (frames.size() < 300) {
         frames.push_back(std::make_unique<EFrame>());
         frames.back()->SetFrameSize(ProgramData().SignWidth, ProgramData().SignLines);
     }
-    const std::string path = fixture.folder + "long.S8B";
-    SaveMessageFile(path, form->Data().sendLink->GetLinkSettings());
+    const std::string path = folder + "long.S8B";
+    SaveMessageFile(path, form.Data().sendLink->GetLinkSettings());
     frames.resize(1);
-    form->SetMessageChanged(false);
+    form.SetMessageChanged(false);
+    return path;
+}
+}  // namespace
+
+// A long message opens behind a progress window that names it, moves its
+// bar as the frames are laid out and is gone when the message shows.
+TEST_F(MainFormTest, ALongMessageOpensBehindAProgressWindow) {
+    Start();
+    const std::string path = WriteLongMessage(*form, fixture.folder);
     TProgressForm& progress = form->MediaMenu().ProgressForm();
     TProgressWatch watch(progress);
     fixture.fileNames.push_back(path);
     Trigger("Open1");
     EXPECT_EQ(MessageDocument().frames.size(), 300u);
     EXPECT_EQ(watch.seen, (std::vector<std::string>{"shown Opening long.S8B (300 frames)...", "hidden at 100"}));
+    EXPECT_TRUE(watch.paintedOnScreen) << "the window stayed blank";
     EXPECT_FALSE(progress.isVisible());
+}
+
+// A long message merged shows its progress the same way.
+TEST_F(MainFormTest, ALongMessageMergesBehindAProgressWindow) {
+    Start();
+    const std::string path = WriteLongMessage(*form, fixture.folder);
+    form->SelectFrame(0);
+    TProgressForm& progress = form->MediaMenu().ProgressForm();
+    TProgressWatch watch(progress);
+    fixture.fileNames.push_back(path);
+    Trigger("Merge1");
+    EXPECT_EQ(MessageDocument().frames.size(), 301u);
+    EXPECT_EQ(watch.seen, (std::vector<std::string>{"shown Merging long.S8B (301 frames)...", "hidden at 100"}));
+    EXPECT_TRUE(watch.paintedOnScreen);
+    EXPECT_FALSE(progress.isVisible());
+    EXPECT_TRUE(form->isEnabled());
 }
 
 TEST_F(MainFormTest, OpenWithUnsavedChangesAsksOnceAndCancelKeepsTheMessage) {

@@ -10,6 +10,7 @@
 
 #include <QColorDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -382,6 +383,84 @@ TEST_F(MainFormTest, QueriesAnswerAsTheirButtons) {
     for (const char* b : {"BitBtn2", "BitBtn3"}) {
         fixture.dialogButtons.push_back(b);
         EXPECT_FALSE(form->OverwriteQueryForm().Execute("f"));
+    }
+}
+
+// The save question names what comes after it: only a close speaks of
+// closing the composer.
+TEST_F(MainFormTest, TheSaveQuestionAsksAboutWhatReplacesTheMessage) {
+    Start();
+    const std::string other = fixture.folder + "OTHER" + ExtractFileExt(form->CurrentFileName());
+    {
+        TLinkSettings link;
+        SaveMessageFile(other, link);
+    }
+    std::vector<std::string> asked;
+    SetModalHook([&asked](QDialog& dialog) {
+        if (dialog.objectName() == "QuerySaveForm")
+            asked.push_back(dialog.findChild<QLabel*>()->text().toStdString());
+        dialog.reject();
+        return static_cast<int>(QDialog::Rejected);
+    });
+    const struct {
+        const char* how;
+        std::function<void()> run;
+        const char* question;
+    } rows[] = {
+        {"File > New", [&] { Trigger("MenuItemNewFile"); },
+         "Do you want to save the file before starting a new message?"},
+        {"File > Open", [&] { Trigger("Open1"); }, "Do you want to save the file before opening another message?"},
+        {"a later start's file", [&] { form->OpenCommandLineFile(other); },
+         "Do you want to save the file before opening another message?"},
+        {"the window's close", [&] { form->close(); }, "Do you want to save file before closing SignComposer?"},
+    };
+    Trigger("AddAFrame1");
+    TypeText("A");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.how);
+        asked.clear();
+        row.run();
+        QApplication::processEvents();
+        EXPECT_EQ(asked, std::vector<std::string>{row.question});
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(form->MessageChanged());
+    }
+}
+
+// Save As asks before replacing any file of the chosen name, one spelt
+// otherwise or one that cannot be read too; No keeps it as it was.
+TEST_F(MainFormTest, SaveAsAsksBeforeReplacingAnyFileOfTheChosenName) {
+    Start();
+    Trigger("AddAFrame1");
+    TypeText("A");
+    const std::string ext = ExtractFileExt(form->CurrentFileName());
+    const struct {
+        const char* why;
+        std::string stored, chosen;
+        bool unreadable;
+    } rows[] = {
+        {"spelt otherwise", "other" + QString::fromStdString(ext).toLower().toStdString(), "OTHER" + ext, false},
+        {"that cannot be read", "LOCKED" + ext, "LOCKED" + ext, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        // Every file opens for the superuser.
+        if (row.unreadable && ::geteuid() == 0) continue;
+        const std::string stored = fixture.folder + row.stored;
+        WriteFileAtomic(stored, std::vector<uint8_t>{1, 2, 3});
+        if (row.unreadable) ::chmod(stored.c_str(), 0);
+        fixture.dialogs.clear();
+        fixture.fileNames.push_back(fixture.folder + row.chosen);
+        fixture.dialogButtons.push_back("BitBtn2");  // No
+        Trigger("SaveAs1");
+        ::chmod(stored.c_str(), 0644);
+        EXPECT_EQ(std::count(fixture.dialogs.begin(), fixture.dialogs.end(), std::string("OverwriteQueryForm")), 1);
+        EXPECT_EQ(ReadBytes(stored), (std::vector<uint8_t>{1, 2, 3}));
+        // No second file beside it under the name as chosen.
+        if (row.chosen != row.stored) {
+            EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(fixture.folder + row.chosen)));
+        }
+        EXPECT_TRUE(form->MessageChanged());
     }
 }
 

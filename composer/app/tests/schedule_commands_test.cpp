@@ -226,13 +226,15 @@ TEST_F(ScheduleCommandsTest, ARefusedLoginAlsoTakesAwayTheSchedulesAndTheExport)
     // The login comes with the timer's first tick, which this test gives.
     holdTimer1 = true;
     Start();
+    // Until the login is answered the whole window waits; the editor's
+    // own Send button is taken away after a refused login.
     EXPECT_TRUE(form->findChild<QAction*>("MenuSchedule")->isEnabled());
-    EXPECT_TRUE(Editor().SendBtn->isEnabled());
+    EXPECT_TRUE(Editor().SendBtn->isEnabledTo(&Editor()));
     form->Timer1Timer();
     EXPECT_FALSE(form->Sending().send->isEnabled());
     EXPECT_FALSE(form->findChild<QAction*>("MenuSchedule")->isEnabled());
     EXPECT_FALSE(form->findChild<QAction*>("ExportFiles1")->isEnabled());
-    EXPECT_FALSE(Editor().SendBtn->isEnabled());
+    EXPECT_FALSE(Editor().SendBtn->isEnabledTo(&Editor()));
 }
 
 TEST_F(ScheduleCommandsTest, TheRunsLinesAreShownInTheViewLogWindow) {

@@ -847,6 +847,19 @@ TEST_F(SendingTest, TheSetSignSizeItemNamesTheCurrentSign) {
     EXPECT_EQ(item->text().toStdString(), "Set Current Sign Size && Mode(128X32)");
 }
 
+// The sign's installer commands (size, MAC address, format) show together,
+// only with [SIGN] SetSignSize.
+TEST_F(SendingTest, TheInstallerCommandsShowOnlyWithSetSignSize) {
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on ? "SetSignSize=1" : "SetSignSize=0");
+        TIniFile(fixture.folder + "signcomposer.ini").WriteBool("SIGN", "SetSignSize", on);
+        Start();
+        for (const char* name : {"MenuItemSetSignSize", "SetSignMACAddress1", "MenuItemEraseNANDFlash"})
+            EXPECT_EQ(form->findChild<QAction*>(name)->isVisible(), on) << name;
+        TearDown();
+    }
+}
+
 TEST_F(SendingTest, TheHotkeyButtonsShowTheSameCaptionsAfterTheHotkeysWindowAsAtStart) {
     THotkeys hotkeys;
     hotkeys.Add({"/m/Sale.S8B", 1, "News:Morning"});

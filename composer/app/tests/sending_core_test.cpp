@@ -175,6 +175,46 @@ TEST(ProgramUpdate, OnlySourcesNobodyOnTheWayCanChangeAreRead) {
     EXPECT_EQ(UpdateResultText(kUpdateSourceNotSecure), "Error: The update source must be an https:// address");
 }
 
+// The installer's name comes from the manifest: decoded, it names a file of
+// the update folder or the update is refused, and nothing is written.
+TEST(ProgramUpdate, AnInstallerNameThatLeavesTheUpdateFolderIsRefused) {
+    TempFolder t;
+    TFileServer server;
+    const QByteArray installer = "#!/bin/sh\nexit 0\n";
+    const QByteArray sha = QCryptographicHash::hash(installer, QCryptographicHash::Sha256).toHex();
+    const struct {
+        const char* file;
+        const char* kept;  // "": refused
+    } rows[] = {
+        {"..%5C..%5Cevil.run", ""}, {"..%2F..%2Fevil.run", ""}, {"sub%2Fevil.run", ""}, {"a%5Cb.run", ""},
+        {"%2E%2E", ""},             {"%2E", ""},                {"x%0Ay.run", ""},       {"up/", ""},
+        {"setup%20v2.run", "setup v2.run"}, {"sub/setup.run", "setup.run"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        server.files_["/manifest.ini"] =
+            QByteArray("[SIGNCOMPOSER]\nVersion=9.0\nFile=") + row.file + "\nSHA256=" + sha + "\n";
+        // Served under any name the address can come to.
+        for (const char* path : {"/..%5C..%5Cevil.run", "/..%2F..%2Fevil.run", "/sub%2Fevil.run", "/a%5Cb.run",
+                                 "/setup%20v2.run", "/sub/setup.run", "/x%0Ay.run"})
+            server.files_[path] = installer;
+        const std::string folder = t.Path("app/Update/");
+        TUpdater updater(server.Url("/manifest.ini"), folder);
+        const int32_t checked = updater.CheckUpdate("SIGNCOMPOSER", "4.94");
+        if (*row.kept) {
+            ASSERT_EQ(checked, 1);
+            ASSERT_EQ(updater.DownloadFile(), 1);
+            EXPECT_EQ(updater.UpdateFileName(), folder + row.kept);
+        } else {
+            EXPECT_EQ(checked, -14);
+            EXPECT_EQ(updater.DownloadFile(), -14);
+            EXPECT_EQ(updater.UpdateFileName(), "");
+        }
+        EXPECT_FALSE(FileExists(t.Path("evil.run")));
+        EXPECT_FALSE(FileExists(t.Path("app/evil.run")));
+    }
+}
+
 TEST(ProgramUpdate, AnInstallerIsKeptOnlyWithThePublishedChecksum) {
     TempFolder t;
     TFileServer server;

@@ -10,6 +10,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include "model/back_logo_list.h"
+#include "model/palettes.h"
 #include "transfer/transfer_settings.h"
 
 TEST_F(SendingTest, SendServesEveryIdOfTheListWithTheHandOverFileAndPlayList) {
@@ -374,6 +376,70 @@ TEST_F(SendingTest, AHotkeySendFromTheHotkeysWindowSaysWhatBecameOfIt) {
         }
     }
     EXPECT_TRUE(fixture.messages.empty());
+}
+
+// A message open under the name of the send's working copy is never
+// written over by a send: the send is refused, saying why, and the file
+// keeps what was saved.
+TEST_F(SendingTest, ASendNeverWritesOverTheOpenDocumentAsItsWorkingCopy) {
+    Start();
+    const std::string ext = ExtractFileExt(form->CurrentFileName());
+    const struct {
+        const char* command;
+        const char* name;
+    } rows[] = {{"MenuItemGotoSign", "__TEMP__"}, {"SendtoSignasDefaultMessage1", "__DEF__"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.command);
+        Type("A");
+        const std::string path = fixture.folder + row.name + ext;
+        fixture.fileNames.push_back(path);
+        Trigger("SaveAs1");
+        ASSERT_EQ(form->CurrentFileName(), path);
+        const std::vector<uint8_t> saved = ReadWholeFile(path);
+        Type("B");
+        fixture.messages.clear();
+        recorder.calls.clear();
+        Trigger(row.command);
+        EXPECT_EQ(ReadWholeFile(path), saved);
+        EXPECT_TRUE(recorder.calls.empty());
+        ASSERT_EQ(fixture.messages.size(), 1u) << ShownTexts();
+        EXPECT_NE(fixture.messages[0].text.find("the send's working file " + path), std::string::npos)
+            << fixture.messages[0].text;
+        EXPECT_TRUE(form->MessageChanged());
+    }
+}
+
+// The check before a send takes the files the message needs on the sign
+// from the one list of a message's files: a video found beside the open
+// message goes; one found nowhere stops the send, named.
+TEST_F(SendingTest, TheCheckBeforeASendFindsTheMessagesFilesAsTheSendDoes) {
+    Start();
+    Type("A");
+    const std::string ext = ExtractFileExt(form->CurrentFileName());
+    ForceDirectories(fixture.folder + "msgs");
+    const std::string message = fixture.folder + "msgs/SHOW" + ext;
+    fixture.fileNames.push_back(message);
+    Trigger("SaveAs1");
+    ASSERT_EQ(form->CurrentFileName(), message);
+    WriteFileAtomic(fixture.folder + "msgs/clip.avi", std::vector<uint8_t>(64, 1));
+    const struct {
+        const char* video;
+        bool sent;
+    } rows[] = {{"/gone/clip.avi", true}, {"/gone/other.avi", false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.video);
+        EFrame* frame = EditorState().CurrentFrame();
+        frame->backLogo = MessageDocument().backLogos.AddFile(row.video);
+        ASSERT_EQ(MessageDocument().backLogos.Kind(frame->backLogo), cmVideo);
+        fixture.messages.clear();
+        recorder.calls.clear();
+        Trigger("MenuItemGotoSign");
+        EXPECT_EQ(!recorder.calls.empty(), row.sent) << ShownTexts();
+        if (!row.sent) {
+            ASSERT_EQ(fixture.messages.size(), 1u) << ShownTexts();
+            EXPECT_NE(fixture.messages[0].text.find(row.video), std::string::npos) << fixture.messages[0].text;
+        }
+    }
 }
 
 TEST_F(SendingTest, AnEmptyPasswordIsStoredAsOneAndAskedForNoMore) {

@@ -15,10 +15,15 @@
 
 #include "composer/frames/bframe_property_form.h"
 #include "composer/frames/frame_commands.h"
+#include "composer/signdialogs/information_form.h"
 #include "composer/signdialogs/schedule_on_off_form.h"
 #include "composer/signdialogs/sign_dialog_support.h"
 #include "preview/simulator_form.h"
 #include "signlink/schedlink_api.h"
+#include "signlink/sign_utils.h"
+
+#include <QLineEdit>
+#include <QTcpServer>
 
 namespace {
 
@@ -54,6 +59,16 @@ TTried TryTheWindow(TMainForm1& form) {
     QApplication::processEvents();
     tried.closed = !form.isVisible();
     return tried;
+}
+
+// Every button of the window's tool bars, the send button among them, is
+// out of reach.
+void ExpectNoToolButtonUsable(TMainForm1& form) {
+    ASSERT_NE(form.findChild<QToolButton*>("GotoSignBtn"), nullptr);
+    for (QToolButton* button : form.findChildren<QToolButton*>()) {
+        if (!button->isVisible()) continue;
+        EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString() << " " << button->text().toStdString();
+    }
 }
 
 void ExpectNothingTaken(const TTried& tried) {
@@ -203,6 +218,136 @@ TEST_F(WaitsTest, ASendTakesNoCommandAndTheCloseComesWhenTheSendHasEnded) {
     ASSERT_TRUE(tried);
     ExpectNothingTaken(result);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 60000));
+}
+
+// With a password, the window takes nothing but the login until it is
+// answered, and the update check at start comes only after it, itself a
+// wait of the window: its INFORMATION window's Cancel ends it, and a close
+// asked for meanwhile comes once it has ended.
+TEST_F(WaitsTest, NothingButTheLoginIsTakenBeforeItIsAnsweredAndTheStartUpdateComesAfterIt) {
+    QTcpServer silent;  // takes the connection and never answers
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    {
+        TIniFile ini(fixture.folder + "signcomposer.ini");
+        ini.WriteInteger("EDITOR", "Password", HashLoginPassword("secret"));
+        ini.WriteBool("PREFERENCE", "AUTO_UPDATE", true);
+        ini.WriteString("PREFERENCE", "UPDATE_SOURCE",
+                        "http://127.0.0.1:" + std::to_string(silent.serverPort()) + "/manifest.ini");
+    }
+    holdTimer1 = true;
+    Start();
+    ExpectNoToolButtonUsable(*form);
+    ExpectNothingTaken(TryTheWindow(*form));
+    EXPECT_EQ(form->statusBar()->currentMessage().toStdString(),
+              "The composer closes when the login has been answered.");
+
+    TInformationForm& info = form->InformationForm();
+    bool updateBeforeLogin = true, loginUsable = false;
+    SetModalHook([&](QDialog& dialog) {
+        fixture.dialogs.push_back(dialog.objectName().toStdString());
+        auto* edit = dialog.findChild<QLineEdit*>("PasswordEdit");
+        if (!edit) return dialog.result();
+        QApplication::processEvents();
+        updateBeforeLogin = info.isVisible() || silent.hasPendingConnections();
+        loginUsable = dialog.isEnabled();
+        edit->setText("secret");
+        return static_cast<int>(QDialog::Accepted);
+    });
+    TTried duringUpdate;
+    bool tried = false, informationUsable = false;
+    QString status;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (tried || !info.isVisible()) return;
+        tried = true;
+        informationUsable = info.isEnabled() && info.CancelButton->isEnabled();
+        ExpectNoToolButtonUsable(*form);
+        duringUpdate = TryTheWindow(*form);
+        status = form->statusBar()->currentMessage();
+        info.CancelButton->click();
+    });
+    watch.start(10);
+    form->Timer1Timer();
+    watch.stop();
+    EXPECT_TRUE(loginUsable);
+    EXPECT_FALSE(updateBeforeLogin) << "the update was looked for before the login";
+    ASSERT_TRUE(tried);
+    EXPECT_TRUE(informationUsable);
+    ExpectNothingTaken(duringUpdate);
+    EXPECT_EQ(status.toStdString(), "The composer closes when the update has ended.");
+    ASSERT_EQ(fixture.messages.size(), 1u);
+    EXPECT_EQ(fixture.messages[0].text, "Error: Unknown Error");
+    // The close asked for during the waits comes now: nothing changed, so
+    // without a question.
+    for (int i = 0; i < 3 && form->isVisible(); ++i) {
+        form->Timer1Timer();
+        QApplication::processEvents();
+    }
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(std::find(fixture.dialogs.begin(), fixture.dialogs.end(), "QuerySaveForm") == fixture.dialogs.end());
+}
+
+// A refused login ends the program, without a question, and says so in the
+// exit code; nothing is taken on the way.
+TEST_F(WaitsTest, ARefusedLoginEndsTheProgram) {
+    TIniFile(fixture.folder + "signcomposer.ini").WriteInteger("EDITOR", "Password", HashLoginPassword("secret"));
+    SetModalHook([this](QDialog& dialog) {
+        fixture.dialogs.push_back(dialog.objectName().toStdString());
+        dialog.reject();
+        return static_cast<int>(QDialog::Rejected);
+    });
+    holdTimer1 = true;
+    Start();
+    bool closed = false;
+    QObject::connect(form.get(), &TMainForm1::Closed, [&closed] { closed = true; });
+    form->Timer1Timer();
+    ExpectNoToolButtonUsable(*form);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 60000));
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(form->LoginRefused());
+    EXPECT_TRUE(std::find(fixture.dialogs.begin(), fixture.dialogs.end(), "QuerySaveForm") == fixture.dialogs.end());
+}
+
+// Help > Update is a wait of the window: no command is taken while the
+// update is looked for, the close waits for its end, and a close question
+// cancelled then leaves no word of a close to come.
+TEST_F(WaitsTest, TheUpdateTakesNoCommandAndTheCloseComesWhenItHasEnded) {
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    TIniFile(fixture.folder + "signcomposer.ini")
+        .WriteString("PREFERENCE", "UPDATE_SOURCE",
+                     "http://127.0.0.1:" + std::to_string(silent.serverPort()) + "/manifest.ini");
+    holdTimer1 = true;
+    Start();
+    Trigger("AddAFrame1");
+    TypeText("A");
+    TInformationForm& info = form->InformationForm();
+    TTried result;
+    bool tried = false;
+    QString status;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (tried || !info.isVisible()) return;
+        tried = true;
+        result = TryTheWindow(*form);
+        status = form->statusBar()->currentMessage();
+        QTest::keyClick(&info, Qt::Key_Escape);
+    });
+    watch.start(10);
+    Trigger("Update1");
+    watch.stop();
+    ASSERT_TRUE(tried);
+    ExpectNothingTaken(result);
+    EXPECT_EQ(status.toStdString(), "The composer closes when the update has ended.");
+    EXPECT_TRUE(info.Cancelled());
+    // The close comes with its question; Cancel keeps the window, and the
+    // status line no longer says that it closes.
+    fixture.dialogButtons.push_back("BitBtn3");
+    form->Timer1Timer();
+    QApplication::processEvents();
+    EXPECT_TRUE(std::find(fixture.dialogs.begin(), fixture.dialogs.end(), "QuerySaveForm") != fixture.dialogs.end());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->statusBar()->currentMessage().toStdString(), "");
 }
 
 }  // namespace

@@ -142,7 +142,7 @@ ROADS = [
          own=[("winkit/message_boxes.*", None), ("winkit/file_dialog.*", None),
               ("scheduler/forms/my_message_box.*", None), ("schedlink/library_ui.*", None)]),
     Road("names",
-         "the one place that checks a name from outside, SafeWireFileName",
+         "the one place that checks a name from outside, PlainFileName (SafeWireFileName for a sign's answer)",
          PC,
          [("a name cut by hand at its separators",
            r"\b(find_last_of|rfind|lastIndexOf|section|split)\s*\(\s*(\"[^\"]*[/\\\\][^\"]*\"|'(/|\\\\\\\\)')")],

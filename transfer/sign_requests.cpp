@@ -94,8 +94,7 @@ int64_t RemoteBlockCount(int64_t size, int32_t blockSize) {
 
 std::string SafeWireFileName(const std::string& name) {
     std::string last = ExtractFileName(name);
-    if (last.empty() || last == "." || last == "..") return std::string();
-    return last;
+    return PlainFileName(last) ? last : std::string();
 }
 
 double ReadSwappedDouble(TStream& stream) {

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <map>
@@ -18,11 +21,14 @@
 #include <vector>
 
 #include "player/content/password_hash.h"
+#include "player/foundation/clocks.h"
 #include "player/system/access_levels.h"
+#include "player/system/link_service.h"
 #include "player/system/received_stream.h"
 #include "player/system/tests/access_walk.h"
 #include "player/system/tests/packet_helpers.h"
 #include "player/system/tests/schedule_fixture.h"
+#include "player/system/tests/signplayer_process.h"
 #include "player/system/transfer_receiver.h"
 
 namespace {
@@ -57,7 +63,8 @@ struct Session {
 
 class AccessLevelTest : public ScheduleFixture {
  protected:
-  void Open(const Session& s) {
+  // A session over `link` (the fixture's silent port when null).
+  void Open(const Session& s, ELinkPort* link = nullptr) {
     stream_.reset();
     receiver_.reset();
     TransferReceiverConfig c;
@@ -74,7 +81,7 @@ class AccessLevelTest : public ScheduleFixture {
       c.FullPasswordHash = MakePasswordHash("full words", {1, 2, 3, 4}, 2);
       c.LimitedPasswordHash = MakePasswordHash("limited words", {5, 6, 7, 8}, 2);
     }
-    receiver_ = std::make_unique<EDataTransfer>(std::move(c), port_);
+    receiver_ = std::make_unique<EDataTransfer>(std::move(c), link ? *link : static_cast<ELinkPort&>(port_));
     stream_ = std::make_unique<EReceivedStream>(*receiver_, settings_, &Manager());
     receiver_->AttachStream(*stream_);
     Feed(Frame(-2, {6, 0, 0}));
@@ -122,6 +129,56 @@ class AccessLevelTest : public ScheduleFixture {
       if (p.first == -2) out.push_back(p.second);
     port_.sent.clear();
     return out;
+  }
+  // Every field a session sets, and whether it is at its start value.
+  struct Field {
+    const char* name;
+    std::function<bool()> fresh;
+  };
+  std::vector<Field> Fields() {
+    return {
+      {"wake-up", [this] { return !receiver_->WakeUpAccepted(); }},
+      {"access level", [this] { return receiver_->AccessLevel == 0; }},
+      {"InternetAck", [this] { return receiver_->InternetAck == 1; }},
+      {"NeedSeqAck", [this] { return receiver_->NeedSeqAck == 0; }},
+      {"packet count", [this] { return receiver_->PacketCount == 0; }},
+      {"expected number", [this] { return receiver_->ExpectedNumber == 0; }},
+      {"stream state of the packets", [this] { return receiver_->StreamState() == EDataStream::kCommand; }},
+      {"resend request", [this] { return receiver_->ResendRequested == 0 && receiver_->ResendNumber == 0; }},
+      {"reply code", [this] { return receiver_->ReplyCode == 0; }},
+      {"acknowledged number", [this] { return receiver_->AckedNumber == 0; }},
+      {"end of answer", [this] { return receiver_->EndOfAnswer == 0; }},
+      {"answer stops", [this] { return receiver_->AnswerAbort == 0 && receiver_->AnswerStop == 0; }},
+      {"file being received", [this] { return stream_->StreamState() == EDataStream::kCommand && stream_->TargetPath().empty(); }},
+      {"its temporary file",
+       [this] {
+         DIR* dir = opendir((program_ + "Movie").c_str());
+         bool none = true;
+         while (dirent* e = dir ? readdir(dir) : nullptr) none = none && std::string(e->d_name).rfind("temp", 0) != 0;
+         if (dir) closedir(dir);
+         return none;
+       }},
+      {"answer buffer", [this] { return stream_->AnswerBuffer().empty(); }},
+      {"live view", [this] { return stream_->LiveViewState() == 0; }},
+    };
+  }
+  // Sets every per-session field of a full session.
+  void Dirty() {
+    // A stored file opened for the PC (and read), a folder listing in the
+    // answer buffer, the live view, the end of an answer, the PC's options
+    // and counts, a reply, and a message half received.
+    Touch(Message("SECRET.S8B"), "TOP-SECRET-CONTENT");
+    Transfer(Bytes().U8(34).I16(16).Raw("Movie/SECRET.S8B").str());
+    Transfer(Bytes().U8(35).I32(0).I16(10).str());
+    Transfer("\x1D");
+    Transfer("\x13");
+    Transfer("\xFF");
+    for (const Wire& m : {Wire{25, 0}, Wire{26, 1}, Cat({15}, packet_helpers::Le32(5)),
+                          Cat({4}, packet_helpers::Le32(3)), Cat({251}, packet_helpers::Le32(7))})
+      Feed(Frame(-2, m));
+    Feed(Frame(0, Bytes().U8(1).Str8("NEWS.S8B").I32(0).U8(2).I32(100).Raw("0123456789").vec()));
+    receiver_->AnswerAbort = 1;
+    receiver_->AnswerStop = 1;
   }
   packet_helpers::SilentPort port_;
   std::unique_ptr<EDataTransfer> receiver_;
@@ -243,35 +300,6 @@ TEST_F(AccessLevelTest, EveryCommandAndRequestAtEveryLevel) {
 // PC's options and counts, its replies) is back at its start however the
 // session ended, and a limited session after it reads nothing of it.
 TEST_F(AccessLevelTest, EverySessionFieldStartsAfreshAfterAnySessionEnd) {
-  struct Field {
-    const char* name;
-    std::function<bool()> fresh;
-  };
-  const std::vector<Field> fields = {
-      {"wake-up", [this] { return !receiver_->WakeUpAccepted(); }},
-      {"access level", [this] { return receiver_->AccessLevel == 0; }},
-      {"InternetAck", [this] { return receiver_->InternetAck == 1; }},
-      {"NeedSeqAck", [this] { return receiver_->NeedSeqAck == 0; }},
-      {"packet count", [this] { return receiver_->PacketCount == 0; }},
-      {"expected number", [this] { return receiver_->ExpectedNumber == 0; }},
-      {"stream state of the packets", [this] { return receiver_->StreamState() == EDataStream::kCommand; }},
-      {"resend request", [this] { return receiver_->ResendRequested == 0 && receiver_->ResendNumber == 0; }},
-      {"reply code", [this] { return receiver_->ReplyCode == 0; }},
-      {"acknowledged number", [this] { return receiver_->AckedNumber == 0; }},
-      {"end of answer", [this] { return receiver_->EndOfAnswer == 0; }},
-      {"answer stops", [this] { return receiver_->AnswerAbort == 0 && receiver_->AnswerStop == 0; }},
-      {"file being received", [this] { return stream_->StreamState() == EDataStream::kCommand && stream_->TargetPath().empty(); }},
-      {"its temporary file",
-       [this] {
-         DIR* dir = opendir((program_ + "Movie").c_str());
-         bool none = true;
-         while (dirent* e = dir ? readdir(dir) : nullptr) none = none && std::string(e->d_name).rfind("temp", 0) != 0;
-         if (dir) closedir(dir);
-         return none;
-       }},
-      {"answer buffer", [this] { return stream_->AnswerBuffer().empty(); }},
-      {"live view", [this] { return stream_->LiveViewState() == 0; }},
-  };
   struct End {
     const char* name;
     std::function<void()> end;
@@ -288,30 +316,16 @@ TEST_F(AccessLevelTest, EverySessionFieldStartsAfreshAfterAnySessionEnd) {
     SCOPED_TRACE(end.name);
     WakeUp("full words");
     ASSERT_EQ(receiver_->AccessLevel, 2);
-    // A stored file opened for the PC (and read), a folder listing in the
-    // answer buffer, the live view, the end of an answer, the PC's options
-    // and counts, a reply, and a message half received.
-    Touch(Message("SECRET.S8B"), "TOP-SECRET-CONTENT");
-    Transfer(Bytes().U8(34).I16(16).Raw("Movie/SECRET.S8B").str());
-    Transfer(Bytes().U8(35).I32(0).I16(10).str());
+    Dirty();
     ASSERT_EQ(Answer(33).size(), 7u + 10u);
-    Transfer("\x1D");
-    Transfer("\x13");
-    Transfer("\xFF");
-    for (const Wire& m : {Wire{25, 0}, Wire{26, 1}, Cat({15}, packet_helpers::Le32(5)),
-                          Cat({4}, packet_helpers::Le32(3)), Cat({251}, packet_helpers::Le32(7))})
-      Feed(Frame(-2, m));
-    Feed(Frame(0, Bytes().U8(1).Str8("NEWS.S8B").I32(0).U8(2).I32(100).Raw("0123456789").vec()));
-    receiver_->AnswerAbort = 1;
-    receiver_->AnswerStop = 1;
-    for (const Field& f : fields) {
+    for (const Field& f : Fields()) {
       if (std::string(f.name) != "wake-up" && std::string(f.name) != "access level") {
         ASSERT_FALSE(f.fresh()) << f.name << " was not set";
       }
     }
 
     end.end();
-    for (const Field& f : fields) EXPECT_TRUE(f.fresh()) << f.name;
+    for (const Field& f : Fields()) EXPECT_TRUE(f.fresh()) << f.name;
 
     // The next client with the limited password reads nothing the full one
     // opened or listed.
@@ -324,6 +338,190 @@ TEST_F(AccessLevelTest, EverySessionFieldStartsAfreshAfterAnySessionEnd) {
     Transfer(Bytes().U8(28).I32(0).I16(100).str());
     EXPECT_EQ(Answer(31), (Wire{31, 0, 0, 0, 0, 0, 0}));
   }
+}
+
+
+// A pseudo-terminal: the link opens the slave as its serial device, the
+// client speaks through the master; closing the master is a hang-up.
+struct Pty {
+  Pty() {
+    master = posix_openpt(O_RDWR | O_NOCTTY);
+    grantpt(master);
+    unlockpt(master);
+    path = ptsname(master);
+  }
+  ~Pty() { close(master); }
+  void Send(const Wire& b) { ASSERT_EQ(write(master, b.data(), b.size()), static_cast<ssize_t>(b.size())); }
+  int master = -1;
+  std::string path;
+};
+
+// Every end of a link ends the session it carried, whatever the medium: a
+// hang-up on the serial data port, that port opened again, the console's
+// switch to the debug port, a hang-up there, the TCP client's close, and
+// the idle time-out on either medium. After each, every field a full
+// session set is back at its start value, so the next client (on the same
+// line, without a wake-up) has nothing of it.
+TEST_F(AccessLevelTest, EverySessionFieldStartsAfreshAfterEveryEndOfALink) {
+  const std::string device = program_ + "data-port";
+  std::atomic<uint32_t> now{1000};
+  LinkConfig config;
+  config.DataPortDevice = device;
+  config.SensorPortDevice = "/nonexistent/sensor";
+  config.TcpPort = 0;
+  config.BindAddress = "127.0.0.1";
+  config.ConsoleFd = -1;
+  config.SelectTimeoutMs = 20;
+  config.ModemCharDelayMs = 0;
+  config.ModemPauseMs = 0;
+  config.NowMs = [&now] { return now.load(); };
+  SensorReadings sensors;
+  const Session full = kSessions[2];
+  const Wire wakeUp = Cat(Frame(-2, {6, 0, 0}), Frame(-2, Cat({19}, Text32(full.password))));
+
+  struct Lines {
+    std::unique_ptr<Pty> data = std::make_unique<Pty>();
+    std::unique_ptr<Pty> debug = std::make_unique<Pty>();
+    int tcp = -1;
+  };
+  struct End {
+    const char* name;
+    bool tcp;  // the session is a TCP client's (else the data port's)
+    std::function<void(ELinkService&, Lines&)> end;
+  };
+  const auto stepUntil = [](ELinkService& link, const std::function<bool()>& done) {
+    for (int i = 0; i < 200 && !done(); ++i) link.CommunicationStep();
+    return done();
+  };
+  const auto hangUp = [&](ELinkService& link, std::unique_ptr<Pty>& line) {
+    line.reset();
+    ASSERT_TRUE(stepUntil(link, [&] { return link.DataPort() == nullptr; }));
+  };
+  const std::vector<End> ends = {
+      {"a hang-up on the data port", false, [&](ELinkService& link, Lines& l) { hangUp(link, l.data); }},
+      {"the data port opened again", false,
+       [&](ELinkService& link, Lines& l) {
+         // What the hang-up left is ended; a session set up meanwhile (on
+         // the receiver itself) must end when the line is back.
+         hangUp(link, l.data);
+         Feed(wakeUp);
+         Dirty();
+         ASSERT_EQ(receiver_->AccessLevel, 2);
+         l.data = std::make_unique<Pty>();
+         ::unlink(device.c_str());
+         ASSERT_EQ(symlink(l.data->path.c_str(), device.c_str()), 0);
+         now += config.RetryMs;
+         ASSERT_TRUE(stepUntil(link, [&] { return link.DataPort() != nullptr; }));
+       }},
+      {"the switch to the debug port", false,
+       [&](ELinkService& link, Lines&) {
+         link.SetConsoleDebugMode();
+         ASSERT_TRUE(stepUntil(link, [&] { return link.DataPort() && link.DataPort()->Index() == 0; }));
+       }},
+      {"a hang-up on the debug port", false,
+       [&](ELinkService& link, Lines& l) {
+         link.SetConsoleDebugMode();
+         ASSERT_TRUE(stepUntil(link, [&] { return link.DataPort() && link.DataPort()->Index() == 0; }));
+         l.debug->Send(wakeUp);
+         ASSERT_TRUE(stepUntil(link, [&] { return receiver_->AccessLevel == 2; }));
+         Dirty();
+         hangUp(link, l.debug);
+       }},
+      {"the idle time-out on the data port", false,
+       [&](ELinkService& link, Lines&) {
+         now += config.IdleTimeoutMs + 1;
+         link.CommunicationStep();
+       }},
+      {"the TCP client's close", true,
+       [&](ELinkService& link, Lines& l) {
+         close(l.tcp);
+         l.tcp = -1;
+         ASSERT_TRUE(stepUntil(link, [&] { return link.ClientSocket() == -1; }));
+       }},
+      {"the idle time-out of a TCP client", true,
+       [&](ELinkService& link, Lines&) {
+         now += config.IdleTimeoutMs + 1;
+         link.CommunicationStep();
+         EXPECT_EQ(link.ClientSocket(), -1);
+       }},
+  };
+  for (const End& end : ends) {
+    SCOPED_TRACE(end.name);
+    // The live view counts its 31 seconds from its start on the process's
+    // clock: the link's clock stands a second after that start.
+    now = GetElapsedMs() + 1000;
+    Lines lines;
+    ::unlink(device.c_str());
+    ASSERT_EQ(symlink(lines.data->path.c_str(), device.c_str()), 0);
+    LinkConfig c = config;
+    c.DebugPortDevice = lines.debug->path;
+    ELinkService link(c, sensors);
+    // The receiver over the link; the session Open makes is ended, and the
+    // client wakes the sign with the full password on its medium, then sets
+    // every field.
+    Open(full, &link);
+    link.SetReceiver(*receiver_);
+    receiver_->ClearWakeUp();
+    link.CommunicationStep();  // opening
+    if (end.tcp) {
+      lines.tcp = signplayer_test::ConnectLoopback(link.BoundPort());
+      ASSERT_TRUE(stepUntil(link, [&] { return link.ClientSocket() >= 0; }));
+      ASSERT_EQ(send(lines.tcp, wakeUp.data(), wakeUp.size(), MSG_NOSIGNAL), static_cast<ssize_t>(wakeUp.size()));
+    } else {
+      lines.data->Send(wakeUp);
+    }
+    ASSERT_TRUE(stepUntil(link, [&] { return receiver_->AccessLevel == 2; }));
+    ASSERT_EQ(link.TcpSession(), end.tcp);
+    Dirty();
+    link.CommunicationStep();  // the frames count as the client's activity
+    for (const Field& f : Fields()) {
+      EXPECT_FALSE(f.fresh()) << f.name << " was not set";
+    }
+
+    end.end(link, lines);
+    for (const Field& f : Fields()) EXPECT_TRUE(f.fresh()) << f.name;
+    if (lines.tcp >= 0) close(lines.tcp);
+    stream_.reset();
+    receiver_.reset();
+  }
+  ::unlink(device.c_str());
+}
+
+// A serial client that never wakes the sign is dropped 15 seconds after its
+// first bytes, however it trickles them in, as a TCP client is.
+TEST_F(AccessLevelTest, ASerialClientThatNeverWakesTheSignIsDropped) {
+  Pty data;
+  std::atomic<uint32_t> now{1000};
+  LinkConfig config;
+  config.DataPortDevice = data.path;
+  config.DebugPortDevice = "/nonexistent/debug";
+  config.SensorPortDevice = "/nonexistent/sensor";
+  config.TcpPort = 0;
+  config.BindAddress = "127.0.0.1";
+  config.ConsoleFd = -1;
+  config.SelectTimeoutMs = 20;
+  config.ModemCharDelayMs = 0;
+  config.ModemPauseMs = 0;
+  config.NowMs = [&now] { return now.load(); };
+  SensorReadings sensors;
+  ELinkService link(config, sensors);
+  Open(kSessions[0], &link);
+  link.SetReceiver(*receiver_);
+  testing::internal::CaptureStdout();
+  link.CommunicationStep();  // opening
+  receiver_->ClearWakeUp();
+  for (int i = 0; i < 4; ++i) {
+    if (i > 0) now += 5000;
+    data.Send({0x06});
+    for (int k = 0; k < 20 && !link.LinkConnected(); ++k) link.CommunicationStep();
+    link.CommunicationStep();
+    EXPECT_TRUE(link.LinkConnected()) << i;
+  }
+  now += 1;
+  link.CommunicationStep();
+  const std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_FALSE(link.LinkConnected());
+  EXPECT_TRUE(signplayer_test::Contains(log, "No wake-up in 15 seconds, disconnected\n")) << log;
 }
 
 }  // namespace

@@ -212,31 +212,38 @@ TEST_F(LinkServiceTest, SensorPortFeedsTheParser) {
 // after pass, and opened again once the device is back; so is a port
 // missing at start once its device comes up. The data and sensor ports
 // alike.
+// The debug port, once the console made it the data port, is tried again
+// as the data port is.
 TEST_F(LinkServiceTest, ASerialPortThatWentAwayOrWasMissingIsOpenedOnceThere) {
-  enum class Role { kData, kSensor };
-  for (Role role : {Role::kData, Role::kSensor}) {
+  enum class Role { kData, kSensor, kDebug };
+  for (Role role : {Role::kData, Role::kSensor, Role::kDebug}) {
     for (bool presentAtStart : {true, false}) {
-      SCOPED_TRACE(std::string(role == Role::kData ? "data port" : "sensor port") +
+      SCOPED_TRACE(std::string(role == Role::kData ? "data port" : role == Role::kSensor ? "sensor port" : "debug port") +
                    (presentAtStart ? ", closed later" : ", missing at start"));
       const std::string device = std::filesystem::temp_directory_path() / ("link_port_" + std::to_string(getpid()));
       std::filesystem::remove(device);
       auto first = std::make_unique<Pty>();
       if (presentAtStart) std::filesystem::create_symlink(first->path, device);
       LinkConfig c = Config();
-      (role == Role::kData ? c.DataPortDevice : c.SensorPortDevice) = device;
+      (role == Role::kData ? c.DataPortDevice : role == Role::kSensor ? c.SensorPortDevice : c.DebugPortDevice) = device;
       RecordingReceiver got;
       SensorReadings readings;
       ELinkService link(c, got, readings);
       const auto open = [&] {
-        const ESerialPort* port = role == Role::kData ? link.DataPort() : link.SensorPort();
-        return port && port->Descriptor() >= 0;
+        const ESerialPort* port = role == Role::kSensor ? link.SensorPort() : link.DataPort();
+        return port && port->Descriptor() >= 0 && (role != Role::kDebug || port->DevicePath() == device);
       };
       // Bytes on the port arrived where they belong.
       const auto arrived = [&](const char* text, float temperature) {
-        return role == Role::kData ? Contains(got.bytes, text) : readings.Temperature.load() == temperature;
+        return role == Role::kSensor ? readings.Temperature.load() == temperature : Contains(got.bytes, text);
       };
       testing::internal::CaptureStdout();
       link.CommunicationStep();
+      if (role == Role::kDebug) {
+        // The console's switch, on the pass after the opening.
+        link.SetConsoleDebugMode();
+        link.CommunicationStep();
+      }
       if (presentAtStart) {
         ASSERT_TRUE(open());
         first->Send("T20.5\n");

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -27,6 +26,7 @@
 #include "player/system/received_stream.h"
 #include "player/system/tests/access_walk.h"
 #include "player/system/tests/packet_helpers.h"
+#include "player/system/tests/pseudo_terminal.h"
 #include "player/system/tests/schedule_fixture.h"
 #include "player/system/tests/signplayer_process.h"
 #include "player/system/transfer_receiver.h"
@@ -341,20 +341,22 @@ TEST_F(AccessLevelTest, EverySessionFieldStartsAfreshAfterAnySessionEnd) {
 }
 
 
-// A pseudo-terminal: the link opens the slave as its serial device, the
-// client speaks through the master; closing the master is a hang-up.
-struct Pty {
-  Pty() {
-    master = posix_openpt(O_RDWR | O_NOCTTY);
-    grantpt(master);
-    unlockpt(master);
-    path = ptsname(master);
-  }
-  ~Pty() { close(master); }
-  void Send(const Wire& b) { ASSERT_EQ(write(master, b.data(), b.size()), static_cast<ssize_t>(b.size())); }
-  int master = -1;
-  std::string path;
-};
+// A link on the loopback and the serial data port `device`, on the clock
+// `now`, without a sensor port, debug port or console.
+LinkConfig LinkOn(const std::string& device, const std::atomic<uint32_t>& now) {
+  LinkConfig config;
+  config.DataPortDevice = device;
+  config.DebugPortDevice = "/nonexistent/debug";
+  config.SensorPortDevice = "/nonexistent/sensor";
+  config.TcpPort = 0;
+  config.BindAddress = "127.0.0.1";
+  config.ConsoleFd = -1;
+  config.SelectTimeoutMs = 20;
+  config.ModemCharDelayMs = 0;
+  config.ModemPauseMs = 0;
+  config.NowMs = [&now] { return now.load(); };
+  return config;
+}
 
 // Every end of a link ends the session it carried, whatever the medium: a
 // hang-up on the serial data port, that port opened again, the console's
@@ -365,16 +367,7 @@ struct Pty {
 TEST_F(AccessLevelTest, EverySessionFieldStartsAfreshAfterEveryEndOfALink) {
   const std::string device = program_ + "data-port";
   std::atomic<uint32_t> now{1000};
-  LinkConfig config;
-  config.DataPortDevice = device;
-  config.SensorPortDevice = "/nonexistent/sensor";
-  config.TcpPort = 0;
-  config.BindAddress = "127.0.0.1";
-  config.ConsoleFd = -1;
-  config.SelectTimeoutMs = 20;
-  config.ModemCharDelayMs = 0;
-  config.ModemPauseMs = 0;
-  config.NowMs = [&now] { return now.load(); };
+  LinkConfig config = LinkOn(device, now);
   SensorReadings sensors;
   const Session full = kSessions[2];
   const Wire wakeUp = Cat(Frame(-2, {6, 0, 0}), Frame(-2, Cat({19}, Text32(full.password))));
@@ -492,17 +485,7 @@ TEST_F(AccessLevelTest, EverySessionFieldStartsAfreshAfterEveryEndOfALink) {
 TEST_F(AccessLevelTest, ASerialClientThatNeverWakesTheSignIsDropped) {
   Pty data;
   std::atomic<uint32_t> now{1000};
-  LinkConfig config;
-  config.DataPortDevice = data.path;
-  config.DebugPortDevice = "/nonexistent/debug";
-  config.SensorPortDevice = "/nonexistent/sensor";
-  config.TcpPort = 0;
-  config.BindAddress = "127.0.0.1";
-  config.ConsoleFd = -1;
-  config.SelectTimeoutMs = 20;
-  config.ModemCharDelayMs = 0;
-  config.ModemPauseMs = 0;
-  config.NowMs = [&now] { return now.load(); };
+  LinkConfig config = LinkOn(data.path, now);
   SensorReadings sensors;
   ELinkService link(config, sensors);
   Open(kSessions[0], &link);
@@ -512,7 +495,7 @@ TEST_F(AccessLevelTest, ASerialClientThatNeverWakesTheSignIsDropped) {
   receiver_->ClearWakeUp();
   for (int i = 0; i < 4; ++i) {
     if (i > 0) now += 5000;
-    data.Send({0x06});
+    data.Send(std::string(1, 0x06));
     for (int k = 0; k < 20 && !link.LinkConnected(); ++k) link.CommunicationStep();
     link.CommunicationStep();
     EXPECT_TRUE(link.LinkConnected()) << i;

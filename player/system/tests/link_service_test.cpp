@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "player/system/tests/packet_helpers.h"
+#include "player/system/tests/pseudo_terminal.h"
 #include "player/system/tests/signplayer_process.h"
 #include "player/system/transfer_receiver.h"
 
@@ -31,28 +32,6 @@ class RecordingReceiver : public ELinkReceiver {
   std::string bytes;
   int stops = 0;
   int wakeUpClears = 0;
-};
-
-// A pseudo-terminal: the link opens the slave path as its serial device, the
-// test speaks through the master.
-struct Pty {
-  Pty() {
-    master = posix_openpt(O_RDWR | O_NOCTTY);
-    grantpt(master);
-    unlockpt(master);
-    path = ptsname(master);
-  }
-  ~Pty() { close(master); }
-  void Send(const std::string& s) { ASSERT_EQ(write(master, s.data(), s.size()), static_cast<ssize_t>(s.size())); }
-  std::string ReadSome(int timeoutMs = 2000) {
-    pollfd p{master, POLLIN, 0};
-    if (poll(&p, 1, timeoutMs) <= 0) return "";
-    char buf[256];
-    ssize_t n = read(master, buf, sizeof buf);
-    return n > 0 ? std::string(buf, static_cast<size_t>(n)) : "";
-  }
-  int master = -1;
-  std::string path;
 };
 
 using signplayer_test::ConnectLoopback;

@@ -192,22 +192,18 @@ const Session kSessions[] = {
     {"full password", true, "full words", 2},
 };
 
-// Every code of a command file (0 to 255) and every request of the command
-// mode, at each level, against the link: the sign's own table says what
-// each needs, and a code missing from it is refused at every level.
+// Every code of a command file, every request of the command mode and
+// every control message (0 to 255 each), at each level, against the link:
+// the levels expected are the walk's own copy (access_walk.h), and the
+// sign's tables say the same for every code.
 TEST_F(AccessLevelTest, EveryCommandAndRequestAtEveryLevel) {
   using access_walk::kNeverTaken;
-  // What limited access may send, and what no session may send.
-  std::set<int> limitedCodes, linkRefused, fullRequests;
-  for (const AccessRule& r : CommandFileAccessTable()) {
-    if (r.Level <= kLimitedAccess) limitedCodes.insert(r.Code);
-    if (r.Level > kFullAccess) linkRefused.insert(r.Code);
+  for (int code = 0; code < 256; ++code) {
+    const uint8_t c = static_cast<uint8_t>(code);
+    EXPECT_EQ(ControlCodeAccessLevel(c), access_walk::ExpectedCommandLevel(code)) << "command " << code;
+    EXPECT_EQ(RequestAccessLevel(c), access_walk::ExpectedRequestLevel(code)) << "request " << code;
+    EXPECT_EQ(SessionMessageAccessLevel(c), access_walk::ExpectedSessionMessageLevel(code)) << "control message " << code;
   }
-  for (const AccessRule& r : RequestAccessTable())
-    if (r.Level > kLimitedAccess) fullRequests.insert(r.Code);
-  EXPECT_EQ(limitedCodes, (std::set<int>{1, 2, 4, 5, 13, 236, 237, 238, 239}));
-  EXPECT_EQ(linkRefused, (std::set<int>{6, kNeverTaken}));
-  EXPECT_EQ(fullRequests, (std::set<int>{15, 34, 37}));
 
   // Control messages after the wake-up, each with what it does when taken.
   struct SessionRow {
@@ -230,6 +226,9 @@ TEST_F(AccessLevelTest, EveryCommandAndRequestAtEveryLevel) {
       {27, {27}, 1, repliedWith(28)},
       {31, {31}, 1, repliedWith(32)},
       {33, {33}, 1, repliedWith(34)},
+      {251, Cat({251}, packet_helpers::Le32(7)), 1,
+       [this](const std::vector<Wire>&) { return receiver_->ReplyCode == 251 && receiver_->AckedNumber == 7; }},
+      {254, {254}, 1, [this](const std::vector<Wire>&) { return receiver_->ReplyCode == 254; }},
   };
   // Files by their kind.
   struct FileRow {
@@ -243,8 +242,7 @@ TEST_F(AccessLevelTest, EveryCommandAndRequestAtEveryLevel) {
     Open(session);
     std::string reason;
     for (int code = 0; code < 256; ++code) {
-      const uint8_t needed = ControlCodeAccessLevel(static_cast<uint8_t>(code));
-      const bool allowed = needed <= session.level;
+      const bool allowed = access_walk::ExpectedCommandLevel(code) <= session.level;
       for (const bool trailing : {false, true}) {
         if (trailing && (!allowed || access_walk::Stops(code))) continue;
         const std::string file =
@@ -264,8 +262,7 @@ TEST_F(AccessLevelTest, EveryCommandAndRequestAtEveryLevel) {
     // Code 1 opens a file record, never a request.
     for (int code = 0; code < 256; ++code) {
       if (code == 1) continue;
-      const uint8_t needed = RequestAccessLevel(static_cast<uint8_t>(code));
-      const bool allowed = needed <= session.level;
+      const bool allowed = access_walk::ExpectedRequestLevel(code) <= session.level;
       Touch(Message("K.S8B"), "keep");
       Transfer(access_walk::Request(code));
       EXPECT_EQ(Refused(reason), !allowed) << "request " << code;
@@ -276,11 +273,35 @@ TEST_F(AccessLevelTest, EveryCommandAndRequestAtEveryLevel) {
         EXPECT_EQ(Exists(Message("K.S8B")), !allowed);
       }
     }
-    for (const SessionRow& row : messages) {
+    // Every control message but the wake-ups (a new session); one without
+    // a row of its own does nothing, at any level, and the session goes on
+    // at its level.
+    for (int code = 0; code < 256; ++code) {
+      if (code == 6 || code == 7) continue;
       clocks_ = 0;
       receiver_->ResendRequested = 0;
-      Feed(Frame(-2, row.message));
-      EXPECT_EQ(row.taken(Replies()), row.level <= session.level) << "control message " << row.code;
+      receiver_->ReplyCode = 0;
+      receiver_->AckedNumber = 0;
+      const auto row = std::find_if(messages.begin(), messages.end(), [code](const SessionRow& r) { return r.code == code; });
+      const bool allowed = access_walk::ExpectedSessionMessageLevel(code) <= session.level;
+      if (code == 19) {
+        // The password again: the level it gives.
+        Feed(Frame(-2, Cat({19}, Text32(session.password))));
+        const std::vector<Wire> replies = Replies();
+        EXPECT_TRUE(!replies.empty() && replies[0] == (Wire{22, session.level})) << "control message 19";
+      } else if (row != messages.end()) {
+        EXPECT_EQ(row->level, access_walk::ExpectedSessionMessageLevel(code));
+        Feed(Frame(-2, row->message));
+        EXPECT_EQ(row->taken(Replies()), allowed) << "control message " << code;
+      } else {
+        EXPECT_FALSE(allowed) << "control message " << code << " has no row";
+        Feed(Frame(-2, Cat({static_cast<uint8_t>(code)}, packet_helpers::Le32(7))));
+        EXPECT_TRUE(Replies().empty()) << "control message " << code;
+        EXPECT_EQ(clocks_, 0) << "control message " << code;
+        EXPECT_EQ(receiver_->ReplyCode, 0) << "control message " << code;
+      }
+      EXPECT_TRUE(receiver_->WakeUpAccepted()) << "control message " << code;
+      EXPECT_EQ(receiver_->AccessLevel, session.level) << "control message " << code;
     }
     for (const FileRow& row : files) {
       const bool allowed = row.level <= session.level;

@@ -174,7 +174,7 @@ class SignGatesTest : public ::testing::Test {
   // record whole and nothing stops, resizes or reboots the sign under test.
   void Walk(Client& client, uint8_t level) {
     for (int code = 0; code < 256; ++code) {
-      const bool allowed = ControlCodeAccessLevel(static_cast<uint8_t>(code)) <= level;
+      const bool allowed = access_walk::ExpectedCommandLevel(code) <= level;
       for (const bool trailing : {false, true}) {
         if (trailing && (!allowed || access_walk::Stops(code))) continue;
         if (!trailing && allowed && level == kFullAccess) continue;
@@ -189,7 +189,7 @@ class SignGatesTest : public ::testing::Test {
     }
     for (int code = 0; code < 256; ++code) {
       if (code == 1) continue;
-      const bool allowed = RequestAccessLevel(static_cast<uint8_t>(code)) <= level;
+      const bool allowed = access_walk::ExpectedRequestLevel(code) <= level;
       const Client::Answer answer = client.Exchange(Transfer(access_walk::Request(code)));
       EXPECT_EQ(answer.refusals, allowed ? 0 : 3) << "request " << code;
       EXPECT_EQ(answer.reason, allowed ? "" : access_walk::RequestReason(code)) << "request " << code;

@@ -35,7 +35,7 @@ class EIniFile {
   // skipped. Spaces and tabs inside a section's brackets and around a key
   // and its value are removed. A line starting with ';' or '#' is a
   // comment. A line the reader does not understand is kept as it came and
-  // logged, and the file is then never rewritten (Understood false): one
+  // logged, and the file is then never rewritten (Save refuses): one
   // without '=', a section line with text after its ']' or without one
   // (both still open the section), a key or section name with other
   // characters than printable ASCII (blanks inside a key: "Full
@@ -66,8 +66,6 @@ class EIniFile {
   std::vector<std::string> TextLines(const std::string& section) const;
   const std::string& Path() const { return path_; }
   bool Readable() const { return readable_; }
-  // False when a line was not understood (see Load).
-  bool Understood() const { return understood_; }
 
  private:
   // One line of the file: a section line, an entry, a comment, or text

@@ -65,7 +65,6 @@ TEST(EIniFileTest, SectionLinesAndEntriesWithoutSection) {
     EXPECT_EQ(ini.ReadValue("s", "y"), "3");
     EXPECT_EQ(ini.IndexOf("s", "nothing"), -1);
     // Neither "[Open" nor the "junk" after "[S]" is written back cut.
-    EXPECT_FALSE(ini.Understood());
     EXPECT_EQ(ini.TextLines(""), std::vector<std::string>{"[Open"});
     EXPECT_EQ(ini.TextLines("S"), std::vector<std::string>{"[S]junk"});
     EXPECT_FALSE(ini.Save());

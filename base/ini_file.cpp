@@ -37,7 +37,111 @@ bool HoldsSecrets(const std::string& fileName) {
     const std::string name = LowerCase(ExtractFileName(fileName));
     return name == "signscheduler.ini" || name == "signcomposer.ini";
 }
+
+const char kUtf8Mark[] = "\xEF\xBB\xBF";
+
+void AppendUtf8(std::string& out, uint32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// UTF-16 text (after its mark) as UTF-8. A lone surrogate is kept as its
+// own three bytes, so that a rewrite gives it back unchanged.
+std::string FromUtf16(const std::string& bytes, bool bigEndian) {
+    std::string out;
+    const auto unit = [&](size_t i) {
+        const uint32_t a = static_cast<uint8_t>(bytes[i]), b = static_cast<uint8_t>(bytes[i + 1]);
+        return bigEndian ? (a << 8 | b) : (b << 8 | a);
+    };
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        uint32_t c = unit(i);
+        if (c >= 0xD800 && c < 0xDC00 && i + 3 < bytes.size()) {
+            const uint32_t low = unit(i + 2);
+            if (low >= 0xDC00 && low < 0xE000) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                i += 2;
+            }
+        }
+        AppendUtf8(out, c);
+    }
+    return out;
+}
+
+// UTF-8 text as UTF-16 (without its mark); a byte that starts no UTF-8
+// character stands for the character of its value.
+std::string ToUtf16(const std::string& text, bool bigEndian) {
+    std::string out;
+    const auto put = [&](uint32_t u) {
+        const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+        out += bigEndian ? hi : lo;
+        out += bigEndian ? lo : hi;
+    };
+    for (size_t i = 0; i < text.size();) {
+        const uint8_t b = static_cast<uint8_t>(text[i]);
+        const size_t n = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        uint32_t c = n == 1 ? b : b & (0x7F >> n);
+        bool whole = n == 1 || i + n <= text.size();
+        for (size_t k = 1; whole && k < n; ++k) {
+            const uint8_t next = static_cast<uint8_t>(text[i + k]);
+            whole = (next & 0xC0) == 0x80;
+            c = c << 6 | (next & 0x3F);
+        }
+        if (!whole) {
+            c = b;
+            put(c);
+            ++i;
+            continue;
+        }
+        i += n;
+        if (c >= 0x10000) {
+            put(0xD800 + ((c - 0x10000) >> 10));
+            put(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            put(c);
+        }
+    }
+    return out;
+}
 }  // namespace
+
+// The file's text as UTF-8, and the form it came in: a UTF-8 byte-order
+// mark, or UTF-16 after its mark (which Windows reads and writes as
+// such); a rewrite keeps the form.
+std::string TIniFile::Decode(const std::string& bytes, Encoding& encoding) {
+    encoding = Encoding::kPlain;
+    if (bytes.compare(0, 3, kUtf8Mark) == 0) {
+        encoding = Encoding::kUtf8Mark;
+        return bytes.substr(3);
+    }
+    if (bytes.compare(0, 2, "\xFF\xFE") == 0 || bytes.compare(0, 2, "\xFE\xFF") == 0) {
+        encoding = bytes[0] == '\xFF' ? Encoding::kUtf16Le : Encoding::kUtf16Be;
+        return FromUtf16(bytes.substr(2), encoding == Encoding::kUtf16Be);
+    }
+    return bytes;
+}
+
+std::string TIniFile::Encode(const std::string& text, Encoding encoding) {
+    switch (encoding) {
+        case Encoding::kUtf8Mark: return kUtf8Mark + text;
+        case Encoding::kUtf16Le: return "\xFF\xFE" + ToUtf16(text, false);
+        case Encoding::kUtf16Be: return "\xFE\xFF" + ToUtf16(text, true);
+        case Encoding::kPlain: break;
+    }
+    return text;
+}
 
 TIniFile::TIniFile(const std::string& fileName) : fileName_(fileName) {
     std::string real = FindFileNoCase(fileName);
@@ -49,15 +153,15 @@ TIniFile::TIniFile(const std::string& fileName) : fileName_(fileName) {
     } catch (const EStreamError&) {
         return;
     }
-    std::string text(bytes.begin(), bytes.end());
+    std::string text = Decode(std::string(bytes.begin(), bytes.end()), encoding_);
+    // CR LF, LF and CR each end a line, as Windows reads them; the last
+    // line needs no end.
     size_t start = 0;
     while (start < text.size()) {
-        size_t end = text.find('\n', start);
+        size_t end = text.find_first_of("\r\n", start);
         if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines_.push_back({line});
-        start = end + 1;
+        lines_.push_back({text.substr(start, end - start)});
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
 }
 
@@ -163,5 +267,6 @@ void TIniFile::UpdateFile() {
         text += l.text;
         text += "\r\n";
     }
+    text = Encode(text, encoding_);
     WriteFileAtomic(fileName_, text.data(), text.size(), HoldsSecrets(fileName_) ? 0600 : 0644);
 }

@@ -1,10 +1,14 @@
 #pragma once
 // INI files with the Windows rules: section and key names compared without
-// regard to case, the first of two equal keys wins, blanks around names and
-// values are ignored and one pair of quotes around a value is removed.
-// Unknown lines, comments and the order of everything are kept. Every write
-// goes to disk at once (whole or not at all) with CR LF line ends; files
-// with LF line ends are read as well. A file keeps its permissions; a new
+// regard to case (a name is as written: "Full Password" or one after a
+// no-break space is another name), the first of two equal keys wins and
+// the first of two equal sections is the one read, blanks around names and
+// values are ignored, text after a section's "]" is ignored and one pair
+// of quotes around a value is removed. Unknown lines, comments and the
+// order of everything are kept. CR LF, LF and CR each end a line; a UTF-8
+// byte-order mark is skipped, and a file in UTF-16 after its mark is read
+// as text; a rewrite keeps the file's mark and encoding. Every write goes
+// to disk at once (whole or not at all) with CR LF line ends. A file keeps its permissions; a new
 // signscheduler.ini or signcomposer.ini, which hold secrets, is made
 // readable by its owner only.
 #include <cstdint>
@@ -52,8 +56,12 @@ private:
     // Index after the last line belonging to a section.
     int SectionEnd(int sectionLine) const;
     void Changed();
+    enum class Encoding { kPlain, kUtf8Mark, kUtf16Le, kUtf16Be };
+    static std::string Decode(const std::string& bytes, Encoding& encoding);
+    static std::string Encode(const std::string& text, Encoding encoding);
 
     std::string fileName_;
     std::vector<Line> lines_;
     bool autoSave_ = true;
+    Encoding encoding_ = Encoding::kPlain;
 };

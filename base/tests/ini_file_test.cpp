@@ -101,3 +101,76 @@ TEST_F(IniFileTest, SettingsFilesThatHoldSecretsAreCreatedForTheirOwnerOnly) {
         DeleteFile(path);
     }
 }
+
+namespace {
+// The settings text as Windows writes it in UTF-16, with its mark.
+std::string Utf16(const std::string& ascii, bool bigEndian) {
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char c : ascii) out += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    return out;
+}
+
+std::string Joined(const std::vector<std::string>& lines, const std::string& end) {
+    std::string out;
+    for (const std::string& l : lines) out += l + end;
+    return out;
+}
+}  // namespace
+
+// The settings file in every form an editor or a hand saves it. Each reads
+// as Windows reads it, and a write keeps every other line and the file's
+// own form (its mark, its encoding). Where Windows reads a name as written
+// (a typo, a no-break space), takes the first of two sections or keys, or
+// ignores text after a section's "]", so does the reader: the text stays
+// in the file all the same.
+TEST_F(IniFileTest, EveryFormOfTheFileReadsAsWindowsReadsItAndKeepsItsText) {
+    const std::vector<std::string> plain = {"[Sign]", "Port=19141", "[Access]", "Full=abc", "Limited=def"};
+    const std::vector<std::string> plainReads = {"Sign|Port|19141", "Access|Full|abc", "Access|Limited|def"};
+    struct Row {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> reads;  // "section|key|value" ("" when not found)
+        std::string mark;               // the mark the file keeps
+    };
+    const Row rows[] = {
+        {"LF", Joined(plain, "\n"), plainReads, ""},
+        {"CR LF", Joined(plain, "\r\n"), plainReads, ""},
+        {"CR", Joined(plain, "\r"), plainReads, ""},
+        {"mixed, no end on the last line", "[Sign]\rPort=19141\r\n\n[Access]\n\rFull=abc\r\rLimited=def", plainReads, ""},
+        {"UTF-8 mark", "\xEF\xBB\xBF" + Joined(plain, "\r\n"), plainReads, "\xEF\xBB\xBF"},
+        {"UTF-16", Utf16(Joined(plain, "\r\n"), false), plainReads, "\xFF\xFE"},
+        {"UTF-16 big-endian", Utf16(Joined(plain, "\r\n"), true), plainReads, "\xFE\xFF"},
+        // "ë" and a character beyond 16 bits (a surrogate pair).
+        {"UTF-16 beyond ASCII", Utf16("[S]\r\nN=", false) + std::string("\xEB\0\x3D\xD8\0\xDE\r\0\n\0", 10),
+         {"S|N|\xC3\xAB\xF0\x9F\x98\x80"}, "\xFF\xFE"},
+        // Windows rules: a name is as written.
+        {"typo in the key", "[Access]\nFull Password=abc\n", {"Access|Full|", "Access|Full Password|abc"}, ""},
+        {"no-break space before the key", "[Access]\n\xC2\xA0" "Full=abc\n", {"Access|Full|"}, ""},
+        {"sections given twice", "[A]\nK=1\n[B]\nJ=2\n[a]\nK=3\nL=4\n", {"A|K|1", "A|L|", "B|J|2"}, ""},
+        {"keys given twice", "[A]\nK=1\nk=2\n", {"A|K|1"}, ""},
+        {"key on the section's line", "[Access] Full=abc\nLimited=def\n", {"Access|Full|", "Access|Limited|def"}, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        WriteFileAtomic(dir_ + "form.ini", row.bytes.data(), row.bytes.size());
+        const auto check = [&row](const TIniFile& ini) {
+            for (const std::string& read : row.reads) {
+                const size_t a = read.find('|'), b = read.find('|', a + 1);
+                EXPECT_EQ(ini.ReadString(read.substr(0, a), read.substr(a + 1, b - a - 1), ""), read.substr(b + 1)) << read;
+            }
+        };
+        TIniFile ini(dir_ + "form.ini");
+        check(ini);
+        ini.WriteString("Other", "New", "1");
+        const std::string after = ReadText("form.ini");
+        EXPECT_EQ(after.compare(0, row.mark.size(), row.mark), 0);
+        TIniFile again(dir_ + "form.ini");
+        check(again);
+        EXPECT_EQ(again.ReadString("Other", "New", ""), "1");
+    }
+    // A line on the section's line, given twice or misspelt stays in the
+    // file through a write.
+    WriteText("kept.ini", "[Access] Full=abc\nFull Password=x\n[Access]\nFull=y\n");
+    TIniFile(dir_ + "kept.ini").WriteString("Access", "Limited", "z");
+    EXPECT_EQ(ReadText("kept.ini"), "[Access] Full=abc\r\nFull Password=x\r\nLimited=z\r\n[Access]\r\nFull=y\r\n");
+}

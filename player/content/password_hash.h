@@ -21,6 +21,10 @@ std::vector<uint8_t> Pbkdf2Sha256(const std::string& password, const std::vector
                                   uint32_t iterations, size_t length);
 
 constexpr uint32_t kPasswordHashIterations = 10000;
+// The longest access key the PC's programs send (their password message
+// holds no more): a longer one is refused before it is hashed, and no
+// longer password is stored.
+constexpr size_t kLongestAccessKey = 1020;
 constexpr size_t kPasswordSaltBytes = 16;
 
 // The stored form of a password with a fresh random salt.

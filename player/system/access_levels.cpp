@@ -140,13 +140,16 @@ AccessPasswords ReadAccessPasswords(const std::string& iniPath) {
       misplaced = true;
     }
   }
-  // A line of [Access] that names a password without being KEY=value
-  // ("FullPassword: ...") was meant to set one: which, is unknown.
-  for (const std::string& text : ini.TextLines("ACCESS")) {
-    const std::string upper = UpperCaseText(text);
-    if (upper.find("FULLPASSWORD") == std::string::npos && upper.find("LIMITEDPASSWORD") == std::string::npos)
-      continue;
-    LogPrintf("[Access] the line \"%.40s\" names a password but is no KEY=value; no client can log in\n",
+  // Every line of [Access] is a password or a comment. Any other (a line
+  // that is no KEY=value, "Full Password=", a key after a no-break space, a
+  // key on the section's own line, a key the sign does not know) may have
+  // been meant to set one: which, is unknown.
+  std::vector<std::string> unread = ini.TextLines("ACCESS");
+  for (const EIniFile::Entry& e : ini.Entries())
+    if (e.Section == "ACCESS" && e.Key != "FULLPASSWORD" && e.Key != "LIMITEDPASSWORD")
+      unread.push_back(e.Key + "=" + e.Value);
+  for (const std::string& text : unread) {
+    LogPrintf("[Access] the line \"%.40s\" is not read as FullPassword or LimitedPassword; no client can log in\n",
               text.c_str());
     misplaced = true;
   }

@@ -21,8 +21,8 @@
 //   access passwords, which are set on the sign itself (signplayer
 //   --hash-password into signplayer.ini).
 // The access passwords come from signplayer.ini, section [Access]; a file
-// that cannot be read, or a password key outside that section, lets no
-// client in.
+// that cannot be read, a password key outside that section, or a line of
+// it that is not read as one of its two keys lets no client in.
 #pragma once
 
 #include <cstdint>
@@ -69,8 +69,9 @@ const char* ControlCodeNote(uint8_t code);
 
 // The password hashes of the sign's settings file (signplayer.ini of the
 // program folder). Both empty: no password is asked for. When the file
-// cannot be read, or a FullPassword or LimitedPassword key stands outside
-// [Access], the passwords are unknown and no client is let in (the full
+// cannot be read, a FullPassword or LimitedPassword key stands outside
+// [Access] or is given twice, or a line of [Access] is not read as one of
+// these two keys (nor a comment), the passwords are unknown and no client is let in (the full
 // hash is then one that no password matches). Each of these is logged,
 // and so is a sign with a limited password only, which never grants full
 // access.

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cerrno>
 #include <fcntl.h>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +22,31 @@ std::string TrimBlanks(const std::string& s) {
 
 // The UTF-8 byte-order mark many editors put before the first line.
 const char kUtf8Mark[] = "\xEF\xBB\xBF";
+
+// The lines of a text: CR LF, LF and CR each end one (editors save each
+// of them), and the last line needs no end.
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+  }
+  return lines;
+}
+
+// A section or key name the reader takes: printable ASCII, not empty;
+// blanks inside only in a section's name.
+bool PlainName(const std::string& name, bool blanksInside) {
+  if (name.empty()) return false;
+  for (char c : name) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u > '~' || u < ' ' || (u == ' ' && !blanksInside)) return false;
+  }
+  return true;
+}
 
 // Leading blanks of a line: spaces and control characters.
 std::string TrimLeftBlanks(const std::string& s) {
@@ -83,6 +107,7 @@ EIniFile::~EIniFile() { Save(); }
 void EIniFile::Load() {
   entries_.clear();
   lines_.clear();
+  understood_ = false;
   std::string text;
   // NUL bytes are no part of a settings text: a file saved as UTF-16
   // would otherwise be read as one without entries.
@@ -94,53 +119,67 @@ void EIniFile::Load() {
     return;
   }
   if (text.compare(0, 3, kUtf8Mark) == 0) text.erase(0, 3);
-  std::istringstream in(text);
+  understood_ = true;
   std::string section;
-  std::string line;
-  while (std::getline(in, line)) {
-    // A CR before the LF belongs to the line end, not to the value.
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    line = TrimLeftBlanks(line);
+  int number = 0;
+  // A line the reader cannot take as what it looks like is kept as it came
+  // (its text is never lost), logged, and the file is never rewritten.
+  const auto notUnderstood = [&](const std::string& line, const char* why) {
+    LogPrintf("%s line %d (\"%.40s\") %s: the file is not rewritten\n", path_.c_str(), number, line.c_str(), why);
+    understood_ = false;
+    lines_.push_back(Line{Line::kText, line, 0, UpperCaseText(section)});
+  };
+  for (const std::string& raw : SplitLines(text)) {
+    ++number;
+    const std::string line = TrimLeftBlanks(raw);
     if (line.empty()) continue;
+    if (line[0] == ';' || line[0] == '#') {
+      lines_.push_back(Line{Line::kComment, line, 0, UpperCaseText(section)});
+      continue;
+    }
     if (line[0] == '[') {
       size_t close = line.find(']');
+      // "[" without "]" opens the entries without a section; text after
+      // the "]" opens the section all the same.
       section = close == std::string::npos ? std::string() : TrimBlanks(line.substr(1, close - 1));
-      // "[" without "]" opens the entries without a section; the line
-      // itself is kept as it came.
-      if (close == std::string::npos) lines_.push_back(Line{Line::kText, line, 0});
-      else lines_.push_back(Line{Line::kSection, UpperCaseText(section), 0});
+      if (close == std::string::npos) notUnderstood(line, "has no ']'");
+      else if (!TrimBlanks(line.substr(close + 1)).empty()) notUnderstood(line, "has text after its section");
+      else if (!PlainName(section, true)) notUnderstood(line, "names no section of plain letters");
+      else lines_.push_back(Line{Line::kSection, UpperCaseText(section), 0, UpperCaseText(section)});
       continue;
     }
     size_t eq = line.find('=');
-    if (line[0] == ';' || line[0] == '#' || eq == std::string::npos) {
-      lines_.push_back(Line{Line::kText, line, 0});
+    if (eq == std::string::npos) {
+      notUnderstood(line, "is no KEY=value");
       continue;
     }
     std::string key = TrimBlanks(line.substr(0, eq));
+    // "Full Password", a key after a no-break space: not the key it
+    // resembles, and not a key the reader can name.
+    if (!PlainName(key, false)) {
+      notUnderstood(line, "has no key of plain letters");
+      continue;
+    }
     std::string value = TrimBlanks(line.substr(eq + 1));
     int known = IndexOf(section, key);
     Set(section, key, value);
     ++entries_[static_cast<size_t>(IndexOf(section, key))].Lines;
     lines_.push_back(Line{Line::kEntry, std::string(),
-                          known >= 0 ? static_cast<size_t>(known) : entries_.size() - 1});
+                          known >= 0 ? static_cast<size_t>(known) : entries_.size() - 1, UpperCaseText(section)});
   }
 }
 
 std::vector<std::string> EIniFile::TextLines(const std::string& section) const {
   std::vector<std::string> out;
-  std::string current;
-  for (const Line& line : lines_) {
-    if (line.LineKind == Line::kSection) current = line.Text;
-    // "[" without "]" opens the entries without a section.
-    else if (line.LineKind == Line::kText && line.Text[0] == '[') current.clear();
-    else if (line.LineKind == Line::kText && line.Text[0] != ';' && line.Text[0] != '#' && current == section)
-      out.push_back(line.Text);
-  }
+  for (const Line& line : lines_)
+    if (line.LineKind == Line::kText && line.Section == section) out.push_back(line.Text);
   return out;
 }
 
 bool EIniFile::Save() {
-  if (!readable_) return false;
+  // Lines it did not understand would be written back in a form the
+  // operator did not write, or lost: the file stays as it is.
+  if (!readable_ || !understood_) return false;
   // A key given on several lines would be written back with one value on
   // each: the lines the operator wrote are kept as they are.
   for (const Entry& e : entries_)
@@ -159,19 +198,15 @@ bool EIniFile::Save() {
     if (placed[i]) continue;
     const std::string& section = entries_[i].Section;
     // The end of the section's last run of lines in the file.
-    std::string current;
     size_t at = std::string::npos;
-    for (size_t k = 0; k < lines.size(); ++k) {
-      if (lines[k].LineKind == Line::kSection) current = lines[k].Text;
-      if (lines[k].LineKind == Line::kText && lines[k].Text[0] == '[') current.clear();
-      if (current == section) at = k + 1;
-    }
+    for (size_t k = 0; k < lines.size(); ++k)
+      if (lines[k].Section == section) at = k + 1;
     if (at == std::string::npos && section.empty()) at = 0;
     if (at == std::string::npos) {
-      lines.push_back(Line{Line::kSection, section, 0});
+      lines.push_back(Line{Line::kSection, section, 0, section});
       at = lines.size();
     }
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), Line{Line::kEntry, std::string(), i});
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), Line{Line::kEntry, std::string(), i, section});
   }
   std::string text;
   for (const Line& l : lines) {

@@ -31,21 +31,25 @@ class EIniFile {
   EIniFile& operator=(const EIniFile&) = delete;
 
   // Reads the file from its start, after a UTF-8 byte-order mark; lines
-  // end at LF, a CR before it is dropped, leading blanks are removed and
-  // empty lines skipped. Spaces and tabs inside a section's brackets and
-  // around a key and its value are removed. A line
-  // starting with ';' or '#' is a comment, a line without '=' is kept as
-  // it is; neither is an entry. Only a regular file of text is read:
+  // end at CR LF, LF or CR, leading blanks are removed and empty lines
+  // skipped. Spaces and tabs inside a section's brackets and around a key
+  // and its value are removed. A line starting with ';' or '#' is a
+  // comment. A line the reader does not understand is kept as it came and
+  // logged, and the file is then never rewritten (Save refuses): one
+  // without '=', a section line with text after its ']' or without one
+  // (both still open the section), a key or section name with other
+  // characters than printable ASCII (blanks inside a key: "Full
+  // Password"). Only a regular file of text is read:
   // anything else there, a file holding NUL bytes (UTF-16, a damaged
   // file), or a file that cannot be read, is logged, gives no entries and
   // is never rewritten (Readable false).
   void Load();
   // Rewrites the whole file in its own order: "[SECTION]" for a section
-  // line, "KEY=value" for an entry, other lines unchanged, CR LF line ends;
+  // line, "KEY=value" for an entry, comments unchanged, CR LF line ends;
   // an entry set anew goes to the end of its section (a new section at the
   // end of the file). Written beside the file and renamed over it, with the
-  // file's permissions. Returns false when the file cannot be written or
-  // could not be read.
+  // file's permissions. Returns false when the file cannot be written, could
+  // not be read, holds a line it did not understand or a key given twice.
   bool Save();
 
   void Set(const std::string& section, const std::string& key, const std::string& value);
@@ -56,22 +60,26 @@ class EIniFile {
   int32_t ReadInteger(const std::string& section, const std::string& key, int32_t defaultValue) const;
 
   const std::vector<Entry>& Entries() const { return entries_; }
-  // The lines of a section (upper case) that are neither an entry nor a
-  // comment: text the reader kept as it came.
+  // The lines of a section (upper case) that the reader did not
+  // understand, as they came; a section line with text after it belongs to
+  // the section it opens.
   std::vector<std::string> TextLines(const std::string& section) const;
   const std::string& Path() const { return path_; }
   bool Readable() const { return readable_; }
 
  private:
-  // One line of the file: a section line, an entry, or text kept as it is.
+  // One line of the file: a section line, an entry, a comment, or text
+  // not understood, kept as it came.
   struct Line {
-    enum Kind { kSection, kEntry, kText } LineKind;
-    std::string Text;    // section name (kSection) or the line (kText)
+    enum Kind { kSection, kEntry, kComment, kText } LineKind;
+    std::string Text;    // section name (kSection) or the line
     size_t EntryIndex;  // kEntry
+    std::string Section;  // the section the line stands in (upper case)
   };
 
   std::string path_;
   std::vector<Entry> entries_;
   std::vector<Line> lines_;
   bool readable_ = false;
+  bool understood_ = false;
 };

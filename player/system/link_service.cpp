@@ -154,14 +154,32 @@ void ELinkService::CloseClient() {
   sessionSocket_ = -1;
 }
 
-void ELinkService::EndClient(const char* why) {
-  LogPrintf("%s", why);
+void ELinkService::EndSession(const char* why) {
+  if (why) LogPrintf("%s", why);
+  // The receiver's one end of a session: the wake-up, the level granted,
+  // the file half received, the file opened, the answer, the live view.
   receiver_->StopLiveView();
-  CloseClient();
-  linkConnected_ = false;
   receiver_->ClearWakeUp();
   receiver_->StartAfresh();
+}
+
+void ELinkService::EndLink(const char* why) {
+  EndSession(why);
+  linkConnected_ = false;
   lastReceiveMs_ = 0;
+}
+
+void ELinkService::EndSerialLink(const char* why) {
+  // A TCP session goes on: the serial line was not its medium.
+  if (tcpSession_) return;
+  // Replies still queued belong to the client that is gone.
+  sendRing_.Reset();
+  EndLink(why);
+}
+
+void ELinkService::EndClient(const char* why) {
+  CloseClient();
+  EndLink(why);
 }
 
 bool ELinkService::ClientStillThere() {
@@ -197,7 +215,8 @@ void ELinkService::AcceptClient() {
   // it leaves at once, as the PC's own packets do.
   int one = 1;
   setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-  // Nothing of an earlier client carries over to this one.
+  // Nothing of an earlier client carries over to this one (its session
+  // ended when it went).
   receiver_->StartAfresh();
   clientSocket_ = s;
   tcpSession_ = true;
@@ -212,9 +231,7 @@ void ELinkService::SwitchMedium(bool tcp) {
   if (tcpSession_ == tcp) return;
   // Each medium has a session of its own: nothing accepted on the other
   // one (a wake-up, a password, half a packet) carries over.
-  LogPrintf("%s", tcp ? "Data from the TCP client: a new session\n" : "Data from the serial port: a new session\n");
-  receiver_->StopLiveView();
-  receiver_->StartAfresh();
+  EndSession(tcp ? "Data from the TCP client: a new session\n" : "Data from the serial port: a new session\n");
   tcpSession_ = tcp;
   if (tcp) sessionSocket_ = clientSocket_;
 }
@@ -265,12 +282,20 @@ void ELinkService::ReopenSerialPorts() {
     LogPrintf("%s opened\n", lost.Device.c_str());
     port = std::move(reopened);
     lost.Lost = false;
+    // Whoever is on the line now is a new client.
+    if (entry == &dataPortLost_) EndSerialLink(nullptr);
   }
 }
 
 void ELinkService::ReadDataPort() {
-  if (PortEnded(dataPort_, dataPortLost_)) return;
+  if (PortEnded(dataPort_, dataPortLost_)) {
+    EndSerialLink("The serial client hung up: its session ends\n");
+    return;
+  }
   if (dataPort_->InputCount() <= 0) return;
+  // A serial client's 15 seconds to wake the sign count from its first
+  // bytes.
+  if (!linkConnected_ || tcpSession_) wokenOrStartMs_ = Now();
   SwitchMedium(false);
   long n = dataPort_->Read(chunk_.data(), chunk_.size());
   if (n > 0) receiver_->Receive(chunk_.data(), static_cast<size_t>(n));
@@ -319,31 +344,34 @@ void ELinkService::IdleChecks() {
     if (receiver_->LiveViewState() != 0 && now - receiver_->LiveViewStartMs() > config_.LiveViewLimitMs)
       receiver_->StopLiveView();
     // A client without an accepted wake-up gets 15 seconds to be woken,
-    // however it trickles bytes or frames in: counted from its start, or
-    // from the last pass that found it woken (a refusal that clears the
-    // wake-up gives it the same 15 seconds again).
-    if (clientSocket_ >= 0 && receiver_->WakeUpAccepted()) wokenOrStartMs_ = now;
+    // however it trickles bytes or frames in: counted from its start (its
+    // connection, or its first bytes on the serial line), or from the last
+    // pass that found it woken (a refusal that clears the wake-up gives it
+    // the same 15 seconds again).
+    const bool client = clientSocket_ >= 0 || (linkConnected_ && !tcpSession_);
+    if (client && receiver_->WakeUpAccepted()) wokenOrStartMs_ = now;
     bool idle = now - lastReceiveMs_ > config_.IdleTimeoutMs;
-    bool neverWoken =
-        clientSocket_ >= 0 && !receiver_->WakeUpAccepted() && now - wokenOrStartMs_ > config_.IdleTimeoutMs;
-    if (idle || neverWoken) {
-      CloseClient();
-      LogPrintf("%s", idle ? "No data in for 15 seconds, disconnected\n" : "No wake-up in 15 seconds, disconnected\n");
-      linkConnected_ = false;
-      receiver_->ClearWakeUp();
-      receiver_->StartAfresh();
-      receiver_->StopLiveView();
-    }
+    bool neverWoken = client && !receiver_->WakeUpAccepted() && now - wokenOrStartMs_ > config_.IdleTimeoutMs;
+    if (idle || neverWoken)
+      EndClient(idle ? "No data in for 15 seconds, disconnected\n" : "No wake-up in 15 seconds, disconnected\n");
   } else if (receiver_->LiveViewState() != 0) {
     receiver_->StopLiveView();
   }
 }
 
 int ELinkService::CommunicationStep() {
-  if (consoleDebugMode_ && !opening_ && (!dataPort_ || dataPort_->Index() != 0)) {
-    dataPort_.reset();
-    dataPortLost_.Lost = false;  // the debug port takes the data port's place
+  if (consoleDebugMode_ && !opening_ && !debugPortTaken_) {
+    // The debug port takes the data port's place once; from then on it is
+    // the data port, tried again as the data port is when it goes away or
+    // cannot be opened.
+    debugPortTaken_ = true;
+    EndSerialLink(nullptr);
     dataPort_ = std::make_unique<ESerialPort>(config_.DebugPortDevice, 0, 115200);
+    dataPortLost_.Lost = false;
+    if (dataPort_->Descriptor() < 0) {
+      dataPortLost_ = LostPort{true, config_.DebugPortDevice, 0, 115200, Now()};
+      dataPort_.reset();
+    }
     LogPrintf("\nDebug mode, set data port to 115200\n");
   }
   if (opening_ && Open() != 0) return -1;

@@ -144,6 +144,17 @@ class ELinkService : public ELinkPort {
   void IdleChecks();
   // A TCP client's activity is a good frame, not a byte.
   void NoteFrames();
+  // The one end of a session: logs `why` (when given) and ends the
+  // receiver's session (EndSession of the receiver); the link's own state
+  // is left to the caller.
+  void EndSession(const char* why);
+  // EndSession, and the link has no client.
+  void EndLink(const char* why);
+  // The serial client is gone (hang-up, the port opened again, the switch
+  // to the debug port): its session and its queued replies end, unless the
+  // session is the TCP client's.
+  void EndSerialLink(const char* why);
+  // The TCP client is closed and the link ends (EndLink).
   void EndClient(const char* why);
   void CloseClient();
 
@@ -168,6 +179,7 @@ class ELinkService : public ELinkPort {
   uint32_t wokenOrStartMs_ = 0;
   uint64_t framesSeen_ = 0;
   bool consoleDebugMode_ = false;
+  bool debugPortTaken_ = false;
   bool opening_ = true;
   uint32_t lastListenTryMs_ = 0;
   int listenFailure_ = 0;

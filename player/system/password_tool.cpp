@@ -14,6 +14,14 @@ int HashPasswordCommand(std::FILE* in, std::FILE* out) {
     }
     if (!password.empty() && password.back() == '\r') password.pop_back();
     if (!gotLine) return 1;
+    // An empty password would let in every PC that presents no key (the
+    // composer presents none); a longer one than the PC sends could never
+    // be presented.
+    if (password.empty() || password.size() > kLongestAccessKey) {
+        std::fprintf(stderr, "signplayer: a password has 1 to %zu characters; nothing was written\n",
+                     kLongestAccessKey);
+        return 1;
+    }
     std::fprintf(out, "%s\n", MakePasswordHash(password).c_str());
     return 0;
 }

@@ -6,5 +6,6 @@
 #include <cstdio>
 
 // Returns the process exit code: 0 with the hash written, 1 when no line
-// could be read.
+// could be read or the password is empty or longer than the PC's longest
+// access key (said on standard error).
 int HashPasswordCommand(std::FILE* in, std::FILE* out);

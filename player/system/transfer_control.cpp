@@ -192,6 +192,11 @@ void EDataTransfer::HandlePassword(const uint8_t* payload, size_t n) {
   uint8_t level = 0;
   if (!PasswordRequired()) {
     level = text.empty() ? 2 : 0;
+  } else if (text.empty() || static_cast<size_t>(length) > kLongestAccessKey) {
+    // No stored password is empty, and no PC sends a longer key: refused
+    // without hashing it (every round of the hash would go over the whole
+    // key).
+    LogPrintf("A key of %d characters matches no password\n", length);
   } else {
     // A password that is not set matches nothing while the other one is.
     if (!config_.FullPasswordHash.empty() && CheckPasswordHash(config_.FullPasswordHash, text)) level = 2;

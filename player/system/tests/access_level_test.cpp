@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <map>
@@ -18,11 +20,15 @@
 #include <vector>
 
 #include "player/content/password_hash.h"
+#include "player/foundation/clocks.h"
 #include "player/system/access_levels.h"
+#include "player/system/link_service.h"
 #include "player/system/received_stream.h"
 #include "player/system/tests/access_walk.h"
 #include "player/system/tests/packet_helpers.h"
+#include "player/system/tests/pseudo_terminal.h"
 #include "player/system/tests/schedule_fixture.h"
+#include "player/system/tests/signplayer_process.h"
 #include "player/system/transfer_receiver.h"
 
 namespace {
@@ -57,7 +63,8 @@ struct Session {
 
 class AccessLevelTest : public ScheduleFixture {
  protected:
-  void Open(const Session& s) {
+  // A session over `link` (the fixture's silent port when null).
+  void Open(const Session& s, ELinkPort* link = nullptr) {
     stream_.reset();
     receiver_.reset();
     TransferReceiverConfig c;
@@ -74,7 +81,7 @@ class AccessLevelTest : public ScheduleFixture {
       c.FullPasswordHash = MakePasswordHash("full words", {1, 2, 3, 4}, 2);
       c.LimitedPasswordHash = MakePasswordHash("limited words", {5, 6, 7, 8}, 2);
     }
-    receiver_ = std::make_unique<EDataTransfer>(std::move(c), port_);
+    receiver_ = std::make_unique<EDataTransfer>(std::move(c), link ? *link : static_cast<ELinkPort&>(port_));
     stream_ = std::make_unique<EReceivedStream>(*receiver_, settings_, &Manager());
     receiver_->AttachStream(*stream_);
     Feed(Frame(-2, {6, 0, 0}));
@@ -123,131 +130,13 @@ class AccessLevelTest : public ScheduleFixture {
     port_.sent.clear();
     return out;
   }
-  packet_helpers::SilentPort port_;
-  std::unique_ptr<EDataTransfer> receiver_;
-  std::unique_ptr<EReceivedStream> stream_;
-  int clocks_ = 0;
-};
-
-const Session kSessions[] = {
-    {"no passwords set", false, "", 2},
-    {"limited password", true, "limited words", 1},
-    {"full password", true, "full words", 2},
-};
-
-// Every code of a command file (0 to 255) and every request of the command
-// mode, at each level, against the link: the sign's own table says what
-// each needs, and a code missing from it is refused at every level.
-TEST_F(AccessLevelTest, EveryCommandAndRequestAtEveryLevel) {
-  using access_walk::kNeverTaken;
-  // What limited access may send, and what no session may send.
-  std::set<int> limitedCodes, linkRefused, fullRequests;
-  for (const AccessRule& r : CommandFileAccessTable()) {
-    if (r.Level <= kLimitedAccess) limitedCodes.insert(r.Code);
-    if (r.Level > kFullAccess) linkRefused.insert(r.Code);
-  }
-  for (const AccessRule& r : RequestAccessTable())
-    if (r.Level > kLimitedAccess) fullRequests.insert(r.Code);
-  EXPECT_EQ(limitedCodes, (std::set<int>{1, 2, 4, 5, 13, 236, 237, 238, 239}));
-  EXPECT_EQ(linkRefused, (std::set<int>{6, kNeverTaken}));
-  EXPECT_EQ(fullRequests, (std::set<int>{15, 34, 37}));
-
-  // Control messages after the wake-up, each with what it does when taken.
-  struct SessionRow {
-    int code;
-    Wire message;
-    uint8_t level;
-    std::function<bool(const std::vector<Wire>&)> taken;
-  };
-  auto repliedWith = [](uint8_t code) {
-    return [code](const std::vector<Wire>& r) { return r.size() == 1 && !r[0].empty() && r[0][0] == code; };
-  };
-  const std::vector<SessionRow> messages = {
-      {4, Cat({4}, packet_helpers::Le32(3)), 1, [this](const std::vector<Wire>&) { return receiver_->ResendRequested; }},
-      {8, {8, 0xDE, 0x07, 5, 0, 1, 0, 19, 0, 14, 0, 30, 0, 15, 0, 0, 0}, 2,
-       [this](const std::vector<Wire>&) { return clocks_ == 1; }},
-      {15, Cat({15}, packet_helpers::Le32(2)), 1, [this](const std::vector<Wire>&) { return receiver_->PacketCount == 2; }},
-      {24, {24}, 1, repliedWith(25)},
-      {25, {25, 0}, 1, [this](const std::vector<Wire>&) { return receiver_->InternetAck == 0; }},
-      {26, {26, 1}, 1, [this](const std::vector<Wire>&) { return receiver_->NeedSeqAck == 1; }},
-      {27, {27}, 1, repliedWith(28)},
-      {31, {31}, 1, repliedWith(32)},
-      {33, {33}, 1, repliedWith(34)},
-  };
-  // Files by their kind.
-  struct FileRow {
-    std::string name;
-    uint8_t level;
-  };
-  const std::vector<FileRow> files = {{"A.S8B", 1}, {"B.PTN", 1}, {"C.ANI", 1}, {"D.SEQ", 1}, {"UPDATESIGN.TAR", 2}};
-
-  for (const Session& session : kSessions) {
-    SCOPED_TRACE(session.name);
-    Open(session);
-    std::string reason;
-    for (int code = 0; code < 256; ++code) {
-      const uint8_t needed = ControlCodeAccessLevel(static_cast<uint8_t>(code));
-      const bool allowed = needed <= session.level;
-      for (const bool trailing : {false, true}) {
-        if (trailing && (!allowed || access_walk::Stops(code))) continue;
-        const std::string file =
-            access_walk::Record(code) + (trailing ? std::string(1, static_cast<char>(kNeverTaken)) : "");
-        Transfer(access_walk::FileRecord("Control.cmd", file));
-        const bool taken = allowed && !trailing;
-        EXPECT_EQ(Refused(reason), !taken) << "command " << code << (trailing ? " and 14" : "");
-        EXPECT_EQ(Exists(program_ + "control.tmp"), taken) << "command " << code;
-        if (!taken) {
-          EXPECT_EQ(reason, access_walk::CommandReason(access_walk::RefusedCode(code, trailing))) << "command " << code;
-        }
-        Manager().FileList().Upkeep("", "");
-        ::unlink((program_ + "control.cmd").c_str());
-        ::unlink((program_ + "control.cmd.data").c_str());
-      }
-    }
-    // Code 1 opens a file record, never a request.
-    for (int code = 0; code < 256; ++code) {
-      if (code == 1) continue;
-      const uint8_t needed = RequestAccessLevel(static_cast<uint8_t>(code));
-      const bool allowed = needed <= session.level;
-      Touch(Message("K.S8B"), "keep");
-      Transfer(access_walk::Request(code));
-      EXPECT_EQ(Refused(reason), !allowed) << "request " << code;
-      if (!allowed) {
-        EXPECT_EQ(reason, access_walk::RequestReason(code));
-      }
-      if (code == 37) {
-        EXPECT_EQ(Exists(Message("K.S8B")), !allowed);
-      }
-    }
-    for (const SessionRow& row : messages) {
-      clocks_ = 0;
-      receiver_->ResendRequested = 0;
-      Feed(Frame(-2, row.message));
-      EXPECT_EQ(row.taken(Replies()), row.level <= session.level) << "control message " << row.code;
-    }
-    for (const FileRow& row : files) {
-      const bool allowed = row.level <= session.level;
-      Transfer(access_walk::FileRecord(row.name, "data"));
-      EXPECT_EQ(Refused(reason), !allowed) << row.name;
-      if (!allowed) {
-        EXPECT_EQ(reason, "[sign] " + row.name + " needs full access...");
-      }
-    }
-    EXPECT_EQ(Exists(Message("UpdateSign.tar")), session.level == 2);
-    ::unlink(Message("UpdateSign.tar").c_str());
-  }
-}
-
-// One end for every session: whatever a full session set (a file opened
-// for the PC, the answer buffer, the live view, a file half received, the
-// PC's options and counts, its replies) is back at its start however the
-// session ended, and a limited session after it reads nothing of it.
-TEST_F(AccessLevelTest, EverySessionFieldStartsAfreshAfterAnySessionEnd) {
+  // Every field a session sets, and whether it is at its start value.
   struct Field {
     const char* name;
     std::function<bool()> fresh;
   };
-  const std::vector<Field> fields = {
+  std::vector<Field> Fields() {
+    return {
       {"wake-up", [this] { return !receiver_->WakeUpAccepted(); }},
       {"access level", [this] { return receiver_->AccessLevel == 0; }},
       {"InternetAck", [this] { return receiver_->InternetAck == 1; }},
@@ -271,7 +160,167 @@ TEST_F(AccessLevelTest, EverySessionFieldStartsAfreshAfterAnySessionEnd) {
        }},
       {"answer buffer", [this] { return stream_->AnswerBuffer().empty(); }},
       {"live view", [this] { return stream_->LiveViewState() == 0; }},
+    };
+  }
+  // Sets every per-session field of a full session.
+  void Dirty() {
+    // A stored file opened for the PC (and read), a folder listing in the
+    // answer buffer, the live view, the end of an answer, the PC's options
+    // and counts, a reply, and a message half received.
+    Touch(Message("SECRET.S8B"), "TOP-SECRET-CONTENT");
+    Transfer(Bytes().U8(34).I16(16).Raw("Movie/SECRET.S8B").str());
+    Transfer(Bytes().U8(35).I32(0).I16(10).str());
+    Transfer("\x1D");
+    Transfer("\x13");
+    Transfer("\xFF");
+    for (const Wire& m : {Wire{25, 0}, Wire{26, 1}, Cat({15}, packet_helpers::Le32(5)),
+                          Cat({4}, packet_helpers::Le32(3)), Cat({251}, packet_helpers::Le32(7))})
+      Feed(Frame(-2, m));
+    Feed(Frame(0, Bytes().U8(1).Str8("NEWS.S8B").I32(0).U8(2).I32(100).Raw("0123456789").vec()));
+    receiver_->AnswerAbort = 1;
+    receiver_->AnswerStop = 1;
+  }
+  packet_helpers::SilentPort port_;
+  std::unique_ptr<EDataTransfer> receiver_;
+  std::unique_ptr<EReceivedStream> stream_;
+  int clocks_ = 0;
+};
+
+const Session kSessions[] = {
+    {"no passwords set", false, "", 2},
+    {"limited password", true, "limited words", 1},
+    {"full password", true, "full words", 2},
+};
+
+// Every code of a command file, every request of the command mode and
+// every control message (0 to 255 each), at each level, against the link:
+// the levels expected are the walk's own copy (access_walk.h), and the
+// sign's tables say the same for every code.
+TEST_F(AccessLevelTest, EveryCommandAndRequestAtEveryLevel) {
+  using access_walk::kNeverTaken;
+  for (int code = 0; code < 256; ++code) {
+    const uint8_t c = static_cast<uint8_t>(code);
+    EXPECT_EQ(ControlCodeAccessLevel(c), access_walk::ExpectedCommandLevel(code)) << "command " << code;
+    EXPECT_EQ(RequestAccessLevel(c), access_walk::ExpectedRequestLevel(code)) << "request " << code;
+    EXPECT_EQ(SessionMessageAccessLevel(c), access_walk::ExpectedSessionMessageLevel(code)) << "control message " << code;
+  }
+
+  // Control messages after the wake-up, each with what it does when taken.
+  struct SessionRow {
+    int code;
+    Wire message;
+    uint8_t level;
+    std::function<bool(const std::vector<Wire>&)> taken;
   };
+  auto repliedWith = [](uint8_t code) {
+    return [code](const std::vector<Wire>& r) { return r.size() == 1 && !r[0].empty() && r[0][0] == code; };
+  };
+  const std::vector<SessionRow> messages = {
+      {4, Cat({4}, packet_helpers::Le32(3)), 1, [this](const std::vector<Wire>&) { return receiver_->ResendRequested; }},
+      {8, {8, 0xDE, 0x07, 5, 0, 1, 0, 19, 0, 14, 0, 30, 0, 15, 0, 0, 0}, 2,
+       [this](const std::vector<Wire>&) { return clocks_ == 1; }},
+      {15, Cat({15}, packet_helpers::Le32(2)), 1, [this](const std::vector<Wire>&) { return receiver_->PacketCount == 2; }},
+      {24, {24}, 1, repliedWith(25)},
+      {25, {25, 0}, 1, [this](const std::vector<Wire>&) { return receiver_->InternetAck == 0; }},
+      {26, {26, 1}, 1, [this](const std::vector<Wire>&) { return receiver_->NeedSeqAck == 1; }},
+      {27, {27}, 1, repliedWith(28)},
+      {31, {31}, 1, repliedWith(32)},
+      {33, {33}, 1, repliedWith(34)},
+      {251, Cat({251}, packet_helpers::Le32(7)), 1,
+       [this](const std::vector<Wire>&) { return receiver_->ReplyCode == 251 && receiver_->AckedNumber == 7; }},
+      {254, {254}, 1, [this](const std::vector<Wire>&) { return receiver_->ReplyCode == 254; }},
+  };
+  // Files by their kind.
+  struct FileRow {
+    std::string name;
+    uint8_t level;
+  };
+  const std::vector<FileRow> files = {{"A.S8B", 1}, {"B.PTN", 1}, {"C.ANI", 1}, {"D.SEQ", 1}, {"UPDATESIGN.TAR", 2}};
+
+  for (const Session& session : kSessions) {
+    SCOPED_TRACE(session.name);
+    Open(session);
+    std::string reason;
+    for (int code = 0; code < 256; ++code) {
+      const bool allowed = access_walk::ExpectedCommandLevel(code) <= session.level;
+      for (const bool trailing : {false, true}) {
+        if (trailing && (!allowed || access_walk::Stops(code))) continue;
+        const std::string file =
+            access_walk::Record(code) + (trailing ? std::string(1, static_cast<char>(kNeverTaken)) : "");
+        Transfer(access_walk::FileRecord("Control.cmd", file));
+        const bool taken = allowed && !trailing;
+        EXPECT_EQ(Refused(reason), !taken) << "command " << code << (trailing ? " and 14" : "");
+        EXPECT_EQ(Exists(program_ + "control.tmp"), taken) << "command " << code;
+        if (!taken) {
+          EXPECT_EQ(reason, access_walk::CommandReason(access_walk::RefusedCode(code, trailing))) << "command " << code;
+        }
+        Manager().FileList().Upkeep("", "");
+        ::unlink((program_ + "control.cmd").c_str());
+        ::unlink((program_ + "control.cmd.data").c_str());
+      }
+    }
+    // Code 1 opens a file record, never a request.
+    for (int code = 0; code < 256; ++code) {
+      if (code == 1) continue;
+      const bool allowed = access_walk::ExpectedRequestLevel(code) <= session.level;
+      Touch(Message("K.S8B"), "keep");
+      Transfer(access_walk::Request(code));
+      EXPECT_EQ(Refused(reason), !allowed) << "request " << code;
+      if (!allowed) {
+        EXPECT_EQ(reason, access_walk::RequestReason(code));
+      }
+      if (code == 37) {
+        EXPECT_EQ(Exists(Message("K.S8B")), !allowed);
+      }
+    }
+    // Every control message but the wake-ups (a new session); one without
+    // a row of its own does nothing, at any level, and the session goes on
+    // at its level.
+    for (int code = 0; code < 256; ++code) {
+      if (code == 6 || code == 7) continue;
+      clocks_ = 0;
+      receiver_->ResendRequested = 0;
+      receiver_->ReplyCode = 0;
+      receiver_->AckedNumber = 0;
+      const auto row = std::find_if(messages.begin(), messages.end(), [code](const SessionRow& r) { return r.code == code; });
+      const bool allowed = access_walk::ExpectedSessionMessageLevel(code) <= session.level;
+      if (code == 19) {
+        // The password again: the level it gives.
+        Feed(Frame(-2, Cat({19}, Text32(session.password))));
+        const std::vector<Wire> replies = Replies();
+        EXPECT_TRUE(!replies.empty() && replies[0] == (Wire{22, session.level})) << "control message 19";
+      } else if (row != messages.end()) {
+        EXPECT_EQ(row->level, access_walk::ExpectedSessionMessageLevel(code));
+        Feed(Frame(-2, row->message));
+        EXPECT_EQ(row->taken(Replies()), allowed) << "control message " << code;
+      } else {
+        EXPECT_FALSE(allowed) << "control message " << code << " has no row";
+        Feed(Frame(-2, Cat({static_cast<uint8_t>(code)}, packet_helpers::Le32(7))));
+        EXPECT_TRUE(Replies().empty()) << "control message " << code;
+        EXPECT_EQ(clocks_, 0) << "control message " << code;
+        EXPECT_EQ(receiver_->ReplyCode, 0) << "control message " << code;
+      }
+      EXPECT_TRUE(receiver_->WakeUpAccepted()) << "control message " << code;
+      EXPECT_EQ(receiver_->AccessLevel, session.level) << "control message " << code;
+    }
+    for (const FileRow& row : files) {
+      const bool allowed = row.level <= session.level;
+      Transfer(access_walk::FileRecord(row.name, "data"));
+      EXPECT_EQ(Refused(reason), !allowed) << row.name;
+      if (!allowed) {
+        EXPECT_EQ(reason, "[sign] " + row.name + " needs full access...");
+      }
+    }
+    EXPECT_EQ(Exists(Message("UpdateSign.tar")), session.level == 2);
+    ::unlink(Message("UpdateSign.tar").c_str());
+  }
+}
+
+// One end for every session: whatever a full session set (a file opened
+// for the PC, the answer buffer, the live view, a file half received, the
+// PC's options and counts, its replies) is back at its start however the
+// session ended, and a limited session after it reads nothing of it.
+TEST_F(AccessLevelTest, EverySessionFieldStartsAfreshAfterAnySessionEnd) {
   struct End {
     const char* name;
     std::function<void()> end;
@@ -288,30 +337,16 @@ TEST_F(AccessLevelTest, EverySessionFieldStartsAfreshAfterAnySessionEnd) {
     SCOPED_TRACE(end.name);
     WakeUp("full words");
     ASSERT_EQ(receiver_->AccessLevel, 2);
-    // A stored file opened for the PC (and read), a folder listing in the
-    // answer buffer, the live view, the end of an answer, the PC's options
-    // and counts, a reply, and a message half received.
-    Touch(Message("SECRET.S8B"), "TOP-SECRET-CONTENT");
-    Transfer(Bytes().U8(34).I16(16).Raw("Movie/SECRET.S8B").str());
-    Transfer(Bytes().U8(35).I32(0).I16(10).str());
+    Dirty();
     ASSERT_EQ(Answer(33).size(), 7u + 10u);
-    Transfer("\x1D");
-    Transfer("\x13");
-    Transfer("\xFF");
-    for (const Wire& m : {Wire{25, 0}, Wire{26, 1}, Cat({15}, packet_helpers::Le32(5)),
-                          Cat({4}, packet_helpers::Le32(3)), Cat({251}, packet_helpers::Le32(7))})
-      Feed(Frame(-2, m));
-    Feed(Frame(0, Bytes().U8(1).Str8("NEWS.S8B").I32(0).U8(2).I32(100).Raw("0123456789").vec()));
-    receiver_->AnswerAbort = 1;
-    receiver_->AnswerStop = 1;
-    for (const Field& f : fields) {
+    for (const Field& f : Fields()) {
       if (std::string(f.name) != "wake-up" && std::string(f.name) != "access level") {
         ASSERT_FALSE(f.fresh()) << f.name << " was not set";
       }
     }
 
     end.end();
-    for (const Field& f : fields) EXPECT_TRUE(f.fresh()) << f.name;
+    for (const Field& f : Fields()) EXPECT_TRUE(f.fresh()) << f.name;
 
     // The next client with the limited password reads nothing the full one
     // opened or listed.
@@ -324,6 +359,173 @@ TEST_F(AccessLevelTest, EverySessionFieldStartsAfreshAfterAnySessionEnd) {
     Transfer(Bytes().U8(28).I32(0).I16(100).str());
     EXPECT_EQ(Answer(31), (Wire{31, 0, 0, 0, 0, 0, 0}));
   }
+}
+
+
+// A link on the loopback and the serial data port `device`, on the clock
+// `now`, without a sensor port, debug port or console.
+LinkConfig LinkOn(const std::string& device, const std::atomic<uint32_t>& now) {
+  LinkConfig config;
+  config.DataPortDevice = device;
+  config.DebugPortDevice = "/nonexistent/debug";
+  config.SensorPortDevice = "/nonexistent/sensor";
+  config.TcpPort = 0;
+  config.BindAddress = "127.0.0.1";
+  config.ConsoleFd = -1;
+  config.SelectTimeoutMs = 20;
+  config.ModemCharDelayMs = 0;
+  config.ModemPauseMs = 0;
+  config.NowMs = [&now] { return now.load(); };
+  return config;
+}
+
+// Every end of a link ends the session it carried, whatever the medium: a
+// hang-up on the serial data port, that port opened again, the console's
+// switch to the debug port, a hang-up there, the TCP client's close, and
+// the idle time-out on either medium. After each, every field a full
+// session set is back at its start value, so the next client (on the same
+// line, without a wake-up) has nothing of it.
+TEST_F(AccessLevelTest, EverySessionFieldStartsAfreshAfterEveryEndOfALink) {
+  const std::string device = program_ + "data-port";
+  std::atomic<uint32_t> now{1000};
+  LinkConfig config = LinkOn(device, now);
+  SensorReadings sensors;
+  const Session full = kSessions[2];
+  const Wire wakeUp = Cat(Frame(-2, {6, 0, 0}), Frame(-2, Cat({19}, Text32(full.password))));
+
+  struct Lines {
+    std::unique_ptr<Pty> data = std::make_unique<Pty>();
+    std::unique_ptr<Pty> debug = std::make_unique<Pty>();
+    int tcp = -1;
+  };
+  struct End {
+    const char* name;
+    bool tcp;  // the session is a TCP client's (else the data port's)
+    std::function<void(ELinkService&, Lines&)> end;
+  };
+  const auto stepUntil = [](ELinkService& link, const std::function<bool()>& done) {
+    for (int i = 0; i < 200 && !done(); ++i) link.CommunicationStep();
+    return done();
+  };
+  const auto hangUp = [&](ELinkService& link, std::unique_ptr<Pty>& line) {
+    line.reset();
+    ASSERT_TRUE(stepUntil(link, [&] { return link.DataPort() == nullptr; }));
+  };
+  const std::vector<End> ends = {
+      {"a hang-up on the data port", false, [&](ELinkService& link, Lines& l) { hangUp(link, l.data); }},
+      {"the data port opened again", false,
+       [&](ELinkService& link, Lines& l) {
+         // What the hang-up left is ended; a session set up meanwhile (on
+         // the receiver itself) must end when the line is back.
+         hangUp(link, l.data);
+         Feed(wakeUp);
+         Dirty();
+         ASSERT_EQ(receiver_->AccessLevel, 2);
+         l.data = std::make_unique<Pty>();
+         ::unlink(device.c_str());
+         ASSERT_EQ(symlink(l.data->path.c_str(), device.c_str()), 0);
+         now += config.RetryMs;
+         ASSERT_TRUE(stepUntil(link, [&] { return link.DataPort() != nullptr; }));
+       }},
+      {"the switch to the debug port", false,
+       [&](ELinkService& link, Lines&) {
+         link.SetConsoleDebugMode();
+         ASSERT_TRUE(stepUntil(link, [&] { return link.DataPort() && link.DataPort()->Index() == 0; }));
+       }},
+      {"a hang-up on the debug port", false,
+       [&](ELinkService& link, Lines& l) {
+         link.SetConsoleDebugMode();
+         ASSERT_TRUE(stepUntil(link, [&] { return link.DataPort() && link.DataPort()->Index() == 0; }));
+         l.debug->Send(wakeUp);
+         ASSERT_TRUE(stepUntil(link, [&] { return receiver_->AccessLevel == 2; }));
+         Dirty();
+         hangUp(link, l.debug);
+       }},
+      {"the idle time-out on the data port", false,
+       [&](ELinkService& link, Lines&) {
+         now += config.IdleTimeoutMs + 1;
+         link.CommunicationStep();
+       }},
+      {"the TCP client's close", true,
+       [&](ELinkService& link, Lines& l) {
+         close(l.tcp);
+         l.tcp = -1;
+         ASSERT_TRUE(stepUntil(link, [&] { return link.ClientSocket() == -1; }));
+       }},
+      {"the idle time-out of a TCP client", true,
+       [&](ELinkService& link, Lines&) {
+         now += config.IdleTimeoutMs + 1;
+         link.CommunicationStep();
+         EXPECT_EQ(link.ClientSocket(), -1);
+       }},
+  };
+  for (const End& end : ends) {
+    SCOPED_TRACE(end.name);
+    // The live view counts its 31 seconds from its start on the process's
+    // clock: the link's clock stands a second after that start.
+    now = GetElapsedMs() + 1000;
+    Lines lines;
+    ::unlink(device.c_str());
+    ASSERT_EQ(symlink(lines.data->path.c_str(), device.c_str()), 0);
+    LinkConfig c = config;
+    c.DebugPortDevice = lines.debug->path;
+    ELinkService link(c, sensors);
+    // The receiver over the link; the session Open makes is ended, and the
+    // client wakes the sign with the full password on its medium, then sets
+    // every field.
+    Open(full, &link);
+    link.SetReceiver(*receiver_);
+    receiver_->ClearWakeUp();
+    link.CommunicationStep();  // opening
+    if (end.tcp) {
+      lines.tcp = signplayer_test::ConnectLoopback(link.BoundPort());
+      ASSERT_TRUE(stepUntil(link, [&] { return link.ClientSocket() >= 0; }));
+      ASSERT_EQ(send(lines.tcp, wakeUp.data(), wakeUp.size(), MSG_NOSIGNAL), static_cast<ssize_t>(wakeUp.size()));
+    } else {
+      lines.data->Send(wakeUp);
+    }
+    ASSERT_TRUE(stepUntil(link, [&] { return receiver_->AccessLevel == 2; }));
+    ASSERT_EQ(link.TcpSession(), end.tcp);
+    Dirty();
+    link.CommunicationStep();  // the frames count as the client's activity
+    for (const Field& f : Fields()) {
+      EXPECT_FALSE(f.fresh()) << f.name << " was not set";
+    }
+
+    end.end(link, lines);
+    for (const Field& f : Fields()) EXPECT_TRUE(f.fresh()) << f.name;
+    if (lines.tcp >= 0) close(lines.tcp);
+    stream_.reset();
+    receiver_.reset();
+  }
+  ::unlink(device.c_str());
+}
+
+// A serial client that never wakes the sign is dropped 15 seconds after its
+// first bytes, however it trickles them in, as a TCP client is.
+TEST_F(AccessLevelTest, ASerialClientThatNeverWakesTheSignIsDropped) {
+  Pty data;
+  std::atomic<uint32_t> now{1000};
+  LinkConfig config = LinkOn(data.path, now);
+  SensorReadings sensors;
+  ELinkService link(config, sensors);
+  Open(kSessions[0], &link);
+  link.SetReceiver(*receiver_);
+  testing::internal::CaptureStdout();
+  link.CommunicationStep();  // opening
+  receiver_->ClearWakeUp();
+  for (int i = 0; i < 4; ++i) {
+    if (i > 0) now += 5000;
+    data.Send(std::string(1, 0x06));
+    for (int k = 0; k < 20 && !link.LinkConnected(); ++k) link.CommunicationStep();
+    link.CommunicationStep();
+    EXPECT_TRUE(link.LinkConnected()) << i;
+  }
+  now += 1;
+  link.CommunicationStep();
+  const std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_FALSE(link.LinkConnected());
+  EXPECT_TRUE(signplayer_test::Contains(log, "No wake-up in 15 seconds, disconnected\n")) << log;
 }
 
 }  // namespace

@@ -79,6 +79,69 @@ inline std::string Request(int code) {
   return it != requests.end() ? it->second : std::string(1, static_cast<char>(code));
 }
 
+// The levels the sign must give, written here by hand and never read from
+// the sign's own tables, so that a level loosened there fails the walks.
+// Command-file codes as the scheduler's table of its records gives them;
+// the sign's own codes of the composer (241 to 251, 253) need full access;
+// a code no session may send is above full access.
+inline uint8_t ExpectedCommandLevel(int code) {
+  switch (code) {
+    case 1: case 2: case 4: case 236: case 237: case 238: case 239:  // schedule blocks
+    case 5:   // play a file
+    case 13:  // report the status
+      return kLimitedAccess;
+    case 3:    // display geometry
+    case 7:    // delete the files no schedule uses
+    case 8:    // clock, date and time zone
+    case 9:    // upgrade
+    case 12:   // reboot
+    case 252:  // LED-driver debug mode
+    case 254:  // sign ID
+    case 255:  // stop the player
+    case 241: case 242: case 243:  // limiter, reboot and on/off schedules
+    case 244:  // erase the storage
+    case 245: case 246: case 247: case 248:  // temperature offset, sign type and size, network
+    case 249: case 250: case 251:  // brightness
+    case 253:  // global variable
+      return kFullAccess;
+    // 6, the file pairs, only beside the sign; 14, the access passwords,
+    // set on the sign itself (the scheduler's table gives it full access);
+    // 11, the brightness settings record, which the sign does not run (its
+    // brightness comes with 249 to 251); and every other code.
+    default:
+      return kNoLinkAccess;
+  }
+}
+
+// Requests of the command mode: reading what the sign shows needs limited
+// access; the brightness table, reading stored files back and deleting
+// them need full access.
+inline uint8_t ExpectedRequestLevel(int code) {
+  switch (code) {
+    case 5: case 7: case 9: case 11: case 13: case 19: case 20: case 27: case 28: case 29: case 35: case 36:
+    case 38: case 39: case 255:
+      return kLimitedAccess;
+    case 15: case 34: case 37:
+      return kFullAccess;
+    default:
+      return kNoLinkAccess;
+  }
+}
+
+// Control messages after the wake-up: the clock needs full access, the
+// session's own messages limited access, and no other code is taken (the
+// wake-ups, 6 and 7, start a new session before any level is asked).
+inline uint8_t ExpectedSessionMessageLevel(int code) {
+  switch (code) {
+    case 4: case 15: case 19: case 24: case 25: case 26: case 27: case 31: case 33: case 251: case 254:
+      return kLimitedAccess;
+    case 8:
+      return kFullAccess;
+    default:
+      return kNoLinkAccess;
+  }
+}
+
 // The reason the sign sends with the refusal of `what`, which needs
 // `needed` (a level above full access: no session may send it).
 inline std::string Reason(const std::string& what, uint8_t needed, const char* note) {
@@ -88,10 +151,10 @@ inline std::string Reason(const std::string& what, uint8_t needed, const char* n
 }
 inline std::string CommandReason(int code) {
   const uint8_t c = static_cast<uint8_t>(code);
-  return Reason("Command " + std::to_string(code) + " of Control.cmd", ControlCodeAccessLevel(c), ControlCodeNote(c));
+  return Reason("Command " + std::to_string(code) + " of Control.cmd", ExpectedCommandLevel(code), ControlCodeNote(c));
 }
 inline std::string RequestReason(int code) {
-  return Reason("Request " + std::to_string(code), RequestAccessLevel(static_cast<uint8_t>(code)), nullptr);
+  return Reason("Request " + std::to_string(code), ExpectedRequestLevel(code), nullptr);
 }
 
 // A file record of the PC's transfer: name, stamp 0, size and bytes, end.

@@ -8,6 +8,8 @@
 #include <functional>
 #include <iterator>
 
+#include "player/content/password_hash.h"
+#include "player/system/access_levels.h"
 #include "player/system/player_process.h"
 #include "player/system/tests/test_folder.h"
 
@@ -54,14 +56,20 @@ TEST(EIniFileTest, CrLfValuesLoseTheirCrAndShorterRewriteTruncates) {
 
 TEST(EIniFileTest, SectionLinesAndEntriesWithoutSection) {
   TestFolder folder;
-  folder.Write("a.ini", "top=1\n  [Open\nx=2\n[S]junk\ny=3\n\n");
-  EIniFile ini(folder.File("a.ini"));
-  EXPECT_EQ(ini.ReadValue("", "TOP"), "1");
-  EXPECT_EQ(ini.ReadValue("", "X"), "2");  // "[Open" without ']' is an empty section
-  EXPECT_EQ(ini.ReadValue("s", "y"), "3");
-  EXPECT_EQ(ini.IndexOf("s", "nothing"), -1);
-  EXPECT_TRUE(ini.Save());
-  EXPECT_EQ(folder.Read("a.ini"), "TOP=1\r\n[Open\r\nX=2\r\n[S]\r\nY=3\r\n");
+  const std::string text = "top=1\n  [Open\nx=2\n[S]junk\ny=3\n\n";
+  folder.Write("a.ini", text);
+  {
+    EIniFile ini(folder.File("a.ini"));
+    EXPECT_EQ(ini.ReadValue("", "TOP"), "1");
+    EXPECT_EQ(ini.ReadValue("", "X"), "2");  // "[Open" without ']' is an empty section
+    EXPECT_EQ(ini.ReadValue("s", "y"), "3");
+    EXPECT_EQ(ini.IndexOf("s", "nothing"), -1);
+    // Neither "[Open" nor the "junk" after "[S]" is written back cut.
+    EXPECT_EQ(ini.TextLines(""), std::vector<std::string>{"[Open"});
+    EXPECT_EQ(ini.TextLines("S"), std::vector<std::string>{"[S]junk"});
+    EXPECT_FALSE(ini.Save());
+  }
+  EXPECT_EQ(folder.Read("a.ini"), text);
 }
 
 // The file holds the password hashes: a new one is its owner's alone, and
@@ -77,7 +85,7 @@ TEST(EIniFileTest, RewriteKeepsThePermissionsAndTheLinesItDoesNotOwn) {
 
   const std::string text =
       "; the sign's link\r\n[Internet]\r\n# the port the PC uses\r\nPort=9000\r\n"
-      "[Access]\r\nFullPassword=$hash$\r\nkept as it is\r\n";
+      "[Access]\r\n; kept as it is\r\nFullPassword=$hash$\r\n";
   for (mode_t mode : {0600, 0640}) {
     folder.Write("signplayer.ini", text);
     ASSERT_EQ(chmod(path.c_str(), mode), 0);
@@ -86,7 +94,7 @@ TEST(EIniFileTest, RewriteKeepsThePermissionsAndTheLinesItDoesNotOwn) {
     EXPECT_EQ(st.st_mode & 0777, mode);
     EXPECT_EQ(folder.Read("signplayer.ini"),
               "; the sign's link\r\n[INTERNET]\r\n# the port the PC uses\r\nPORT=9000\r\n"
-              "[ACCESS]\r\nFULLPASSWORD=$hash$\r\nkept as it is\r\n");
+              "[ACCESS]\r\n; kept as it is\r\nFULLPASSWORD=$hash$\r\n");
   }
 }
 
@@ -147,6 +155,107 @@ TEST(EIniFileTest, SerialDevicesAreSettings) {
   EXPECT_EQ(v.SensorPortDevice, "/dev/pts/8");
   EXPECT_EQ(v.DebugPortDevice, "/dev/s3c2410_serial0");
   EXPECT_EQ(v.TcpPort, 8331);
+}
+
+}  // namespace
+
+namespace {
+
+// The settings file in every form an editor or a hand saves it: each line
+// end, a byte-order mark, UTF-16, typos, no-break spaces, sections and keys
+// given twice, a key on the section's line. Each is read whole (the port
+// and the passwords as written) and may be rewritten keeping them, or it
+// lets no client in and stays on disk byte for byte as it was, with a
+// line in the log.
+TEST(EIniFileTest, EverySettingsFormIsReadWholeOrLeftAsItIs) {
+  const std::string full = MakePasswordHash("full key", {1, 2, 3, 4}, 2);
+  const std::string limited = MakePasswordHash("limited key", {5, 6, 7, 8}, 2);
+  const auto lines = [](const std::vector<std::string>& text, const std::string& end) {
+    std::string out;
+    for (const std::string& l : text) out += l + end;
+    return out;
+  };
+  const std::vector<std::string> plain = {"[Internet]", "Port=19141", "[Access]", "FullPassword=" + full,
+                                          "LimitedPassword=" + limited};
+  const auto utf16 = [](const std::string& text) {
+    std::string out = "\xFF\xFE";
+    for (char c : text) out += std::string{c, '\0'};
+    return out;
+  };
+  enum Access { kOpen, kBoth, kFullOnly, kNobody };
+  struct Case {
+    const char* name;
+    std::string text;
+    int port;
+    Access access;
+    bool rewritten;
+  };
+  const Case cases[] = {
+      {"LF", lines(plain, "\n"), 19141, kBoth, true},
+      {"CR LF", lines(plain, "\r\n"), 19141, kBoth, true},
+      {"CR", lines(plain, "\r"), 19141, kBoth, true},
+      {"CR in [Access] only", "[Internet]\r\nPort=19141\r\n[Access]\rFullPassword=" + full + "\rLimitedPassword=" +
+                                  limited + "\r",
+       19141, kBoth, true},
+      {"mixed, no end on the last line",
+       "[Internet]\rPort=19141\r\n\n[Access]\n\rFullPassword=" + full + "\r\rLimitedPassword=" + limited, 19141, kBoth,
+       true},
+      {"byte-order mark", "\xEF\xBB\xBF" + lines(plain, "\r\n"), 19141, kBoth, true},
+      {"UTF-16", utf16(lines(plain, "\r\n")), 8331, kNobody, false},
+      {"comment in [Access]", "[Access]\n; from signplayer --hash-password\nFullPassword=" + full + "\n", 8331,
+       kFullOnly, true},
+      {"no passwords", "[Internet]\nPort=19141\n", 19141, kOpen, true},
+      {"sections given twice",
+       "[Access]\nFullPassword=" + full + "\n[Internet]\nPort=19141\n[Access]\nLimitedPassword=" + limited + "\n", 19141,
+       kBoth, true},
+      {"typo in the key", "[Internet]\nPort=19141\n[Access]\nFull Password=" + full + "\n", 19141, kNobody, false},
+      {"misspelt key", "[Access]\nFullPasswrd=" + full + "\n", 8331, kNobody, true},
+      {"no-break space before the key (UTF-8)", "[Access]\n\xC2\xA0" "FullPassword=" + full + "\n", 8331, kNobody,
+       false},
+      {"no-break space before the key (Latin-1)", "[Access]\n\xA0" "FullPassword=" + full + "\n", 8331, kNobody, false},
+      {"no-break space before the port", "[Internet]\n\xC2\xA0Port=19141\n", 8331, kOpen, false},
+      {"key on the section's line", "[Internet]\nPort=19141\n[Access] FullPassword=" + full + "\n", 19141, kNobody,
+       false},
+      {"text after a section", "[Internet] ; the link\nPort=19141\n", 19141, kOpen, false},
+      {"section without ']'", "[Access\nFullPassword=" + full + "\n", 8331, kNobody, false},
+      {"text line in [Access]", "[Access]\nkeep this line\nFullPassword=" + full + "\n", 8331, kNobody, false},
+      {"password key given twice", "[Access]\nFullPassword=" + full + "\nFullPassword=" + full + "\n", 8331, kNobody,
+       false},
+      {"port given twice", "[Internet]\nPort=19141\nPort=19141\n", 19141, kOpen, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestFolder folder;
+    const std::string path = folder.File("signplayer.ini");
+    folder.Write("signplayer.ini", c.text);
+    testing::internal::CaptureStdout();
+    const int port = ReadPlayerIni(path).TcpPort;
+    const AccessPasswords passwords = ReadAccessPasswords(path);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(port, c.port) << log;
+    switch (c.access) {
+      case kOpen: EXPECT_TRUE(passwords.FullHash.empty() && passwords.LimitedHash.empty()) << log; break;
+      case kBoth: EXPECT_TRUE(passwords.FullHash == full && passwords.LimitedHash == limited) << log; break;
+      case kFullOnly: EXPECT_TRUE(passwords.FullHash == full && passwords.LimitedHash.empty()) << log; break;
+      case kNobody: EXPECT_EQ(passwords.FullHash, kNoClientHash) << log; break;
+    }
+    EXPECT_EQ(log.find("no client can log in") != std::string::npos, c.access == kNobody) << log;
+    const std::string after = folder.Read("signplayer.ini");
+    if (c.rewritten) {
+      // Rewritten with the same port and passwords: read again, it gives
+      // what it gave.
+      EXPECT_NE(after, c.text);
+      testing::internal::CaptureStdout();
+      EXPECT_EQ(ReadPlayerIni(path).TcpPort, c.port);
+      const AccessPasswords again = ReadAccessPasswords(path);
+      testing::internal::GetCapturedStdout();
+      EXPECT_EQ(again.FullHash, passwords.FullHash);
+      EXPECT_EQ(again.LimitedHash, passwords.LimitedHash);
+    } else {
+      EXPECT_EQ(after, c.text);
+      EXPECT_TRUE(log.find("not rewritten") != std::string::npos) << log;
+    }
+  }
 }
 
 }  // namespace

@@ -225,6 +225,27 @@ TEST_F(LinkControlTest, OnlyTheSetPasswordCountsWhenOneIsEmpty) {
   EXPECT_EQ(Send(Cat({19}, Le32(0))).front(), Bytes({22, 0}));
 }
 
+// Keys are taken as the PC builds them: 1 to 1020 characters. An empty key
+// and a longer one are refused, each as a wrong password, even when a
+// stored hash was made from that very text (written into the settings by
+// hand): an empty key is what the composer presents by default, and a
+// long one would be hashed again in every round of the check.
+TEST_F(LinkControlTest, AKeyIsTakenOnlyAtTheLengthsThePcSends) {
+  struct Row {
+    size_t length;
+    uint8_t level;
+  };
+  for (const Row row : {Row{0, 0}, Row{1, 2}, Row{1020, 2}, Row{1021, 0}, Row{65000, 0}}) {
+    SCOPED_TRACE(row.length);
+    const std::string key(row.length, 'k');
+    config.FullPasswordHash = MakePasswordHash(key, {1}, 2);
+    Make();
+    Send(WakeUp(0));
+    EXPECT_EQ(Send(Cat({19}, Text(key))).front(), Bytes({22, row.level}));
+    EXPECT_EQ(receiver->AccessLevel, row.level);
+  }
+}
+
 // A packet count is one transfer's: an absurd one is refused, and whatever
 // one client announced is gone at the next accepted wake-up, so the next
 // client's end packet is acknowledged, not answered with resend requests.

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "player/system/tests/packet_helpers.h"
+#include "player/system/tests/pseudo_terminal.h"
 #include "player/system/tests/signplayer_process.h"
 #include "player/system/transfer_receiver.h"
 
@@ -31,28 +32,6 @@ class RecordingReceiver : public ELinkReceiver {
   std::string bytes;
   int stops = 0;
   int wakeUpClears = 0;
-};
-
-// A pseudo-terminal: the link opens the slave path as its serial device, the
-// test speaks through the master.
-struct Pty {
-  Pty() {
-    master = posix_openpt(O_RDWR | O_NOCTTY);
-    grantpt(master);
-    unlockpt(master);
-    path = ptsname(master);
-  }
-  ~Pty() { close(master); }
-  void Send(const std::string& s) { ASSERT_EQ(write(master, s.data(), s.size()), static_cast<ssize_t>(s.size())); }
-  std::string ReadSome(int timeoutMs = 2000) {
-    pollfd p{master, POLLIN, 0};
-    if (poll(&p, 1, timeoutMs) <= 0) return "";
-    char buf[256];
-    ssize_t n = read(master, buf, sizeof buf);
-    return n > 0 ? std::string(buf, static_cast<size_t>(n)) : "";
-  }
-  int master = -1;
-  std::string path;
 };
 
 using signplayer_test::ConnectLoopback;
@@ -212,31 +191,38 @@ TEST_F(LinkServiceTest, SensorPortFeedsTheParser) {
 // after pass, and opened again once the device is back; so is a port
 // missing at start once its device comes up. The data and sensor ports
 // alike.
+// The debug port, once the console made it the data port, is tried again
+// as the data port is.
 TEST_F(LinkServiceTest, ASerialPortThatWentAwayOrWasMissingIsOpenedOnceThere) {
-  enum class Role { kData, kSensor };
-  for (Role role : {Role::kData, Role::kSensor}) {
+  enum class Role { kData, kSensor, kDebug };
+  for (Role role : {Role::kData, Role::kSensor, Role::kDebug}) {
     for (bool presentAtStart : {true, false}) {
-      SCOPED_TRACE(std::string(role == Role::kData ? "data port" : "sensor port") +
+      SCOPED_TRACE(std::string(role == Role::kData ? "data port" : role == Role::kSensor ? "sensor port" : "debug port") +
                    (presentAtStart ? ", closed later" : ", missing at start"));
       const std::string device = std::filesystem::temp_directory_path() / ("link_port_" + std::to_string(getpid()));
       std::filesystem::remove(device);
       auto first = std::make_unique<Pty>();
       if (presentAtStart) std::filesystem::create_symlink(first->path, device);
       LinkConfig c = Config();
-      (role == Role::kData ? c.DataPortDevice : c.SensorPortDevice) = device;
+      (role == Role::kData ? c.DataPortDevice : role == Role::kSensor ? c.SensorPortDevice : c.DebugPortDevice) = device;
       RecordingReceiver got;
       SensorReadings readings;
       ELinkService link(c, got, readings);
       const auto open = [&] {
-        const ESerialPort* port = role == Role::kData ? link.DataPort() : link.SensorPort();
-        return port && port->Descriptor() >= 0;
+        const ESerialPort* port = role == Role::kSensor ? link.SensorPort() : link.DataPort();
+        return port && port->Descriptor() >= 0 && (role != Role::kDebug || port->DevicePath() == device);
       };
       // Bytes on the port arrived where they belong.
       const auto arrived = [&](const char* text, float temperature) {
-        return role == Role::kData ? Contains(got.bytes, text) : readings.Temperature.load() == temperature;
+        return role == Role::kSensor ? readings.Temperature.load() == temperature : Contains(got.bytes, text);
       };
       testing::internal::CaptureStdout();
       link.CommunicationStep();
+      if (role == Role::kDebug) {
+        // The console's switch, on the pass after the opening.
+        link.SetConsoleDebugMode();
+        link.CommunicationStep();
+      }
       if (presentAtStart) {
         ASSERT_TRUE(open());
         first->Send("T20.5\n");

@@ -36,3 +36,23 @@ TEST(PasswordTool, WritesAStoredFormThatChecksAgainstTheLineRead) {
     RunTool("", code);
     EXPECT_EQ(code, 1);
 }
+
+// No password is stored that no PC can present, or that every PC presents
+// (an empty key, the composer's): the line is refused and nothing written.
+TEST(PasswordTool, RefusesAnEmptyPasswordAndOneLongerThanThePcSends) {
+    struct Row {
+        std::string line;
+        int code;
+    };
+    const Row rows[] = {{"\n", 1},
+                        {"\r\n", 1},
+                        {std::string(1020, 'p') + "\n", 0},
+                        {std::string(1021, 'p') + "\n", 1}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line.size());
+        int code = -1;
+        const std::string text = RunTool(row.line, code);
+        EXPECT_EQ(code, row.code);
+        EXPECT_EQ(text.empty(), row.code != 0);
+    }
+}

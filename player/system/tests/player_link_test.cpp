@@ -154,8 +154,10 @@ TEST_F(PlayerLinkTest, TheAccessSettingsFailClosed) {
        "FULLPASSWORD is given 2 times"},
       {"UTF-16", utf16("[Access]\r\nFullPassword=" + hash + "\r\n"), 0, 0, "the settings cannot be read"},
       {"password line without =", "[Access]\nFullPassword: " + hash + "\n; FullPassword is set here\n", 0, 0,
-       "names a password but is no KEY=value"},
-      {"other text in [Access]", "[Access]\nkeep this line\nFullPassword=" + hash + "\n", 0, 2, nullptr},
+       "is not read as FullPassword or LimitedPassword"},
+      {"other text in [Access]", "[Access]\nkeep this line\nFullPassword=" + hash + "\n", 0, 0,
+       "\"keep this line\" is not read as FullPassword"},
+      {"CR line ends", "[Internet]\rPort=8331\r[Access]\rFullPassword=" + hash + "\r", 0, 2, nullptr},
   };
   const std::string ini = folder_.File("signplayer.ini");
   // The level a client gets from a link started over the file: its

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "player/system/tests/signplayer_process.h"
+#include "player/system/tests/pseudo_terminal.h"
 #include "player/system/tests/test_folder.h"
 
 namespace {
@@ -20,14 +21,7 @@ using signplayer_test::SignplayerProcess;
 using signplayer_test::WaitUntil;
 
 // A pseudo-terminal whose other end stands for the data port.
-struct DataPort {
-  DataPort() {
-    master = posix_openpt(O_RDWR | O_NOCTTY);
-    grantpt(master);
-    unlockpt(master);
-    path = ptsname(master);
-  }
-  ~DataPort() { close(master); }
+struct DataPort : Pty {
   // The line speed the player set on its end.
   speed_t Speed() const {
     int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
@@ -36,8 +30,6 @@ struct DataPort {
     if (fd >= 0) close(fd);
     return ok ? cfgetospeed(&tio) : static_cast<speed_t>(0);
   }
-  int master = -1;
-  std::string path;
 };
 
 using signplayer_test::Contains;

@@ -174,7 +174,7 @@ class SignGatesTest : public ::testing::Test {
   // record whole and nothing stops, resizes or reboots the sign under test.
   void Walk(Client& client, uint8_t level) {
     for (int code = 0; code < 256; ++code) {
-      const bool allowed = ControlCodeAccessLevel(static_cast<uint8_t>(code)) <= level;
+      const bool allowed = access_walk::ExpectedCommandLevel(code) <= level;
       for (const bool trailing : {false, true}) {
         if (trailing && (!allowed || access_walk::Stops(code))) continue;
         if (!trailing && allowed && level == kFullAccess) continue;
@@ -189,7 +189,7 @@ class SignGatesTest : public ::testing::Test {
     }
     for (int code = 0; code < 256; ++code) {
       if (code == 1) continue;
-      const bool allowed = RequestAccessLevel(static_cast<uint8_t>(code)) <= level;
+      const bool allowed = access_walk::ExpectedRequestLevel(code) <= level;
       const Client::Answer answer = client.Exchange(Transfer(access_walk::Request(code)));
       EXPECT_EQ(answer.refusals, allowed ? 0 : 3) << "request " << code;
       EXPECT_EQ(answer.reason, allowed ? "" : access_walk::RequestReason(code)) << "request " << code;
@@ -262,9 +262,10 @@ TEST_F(SignGatesTest, ASessionAfterAFullOneGetsNothingItHeld) {
 
 // The settings file as operators' editors save it, read by the built
 // player: a byte-order mark, blanks inside the brackets, CR LF line ends and
-// tabs keep the password; a password key outside [Access], given twice, or
-// on a line that is no KEY=value lets no client in, with a line in the
-// log, and a limited password alone is logged. Each sign is tried by a client with the right key and one with an
+// tabs keep the password, and so do CR line ends; a password key outside
+// [Access], given twice, or any line of [Access] not read as a password
+// key lets no client in, with a line in the log, and a limited password
+// alone is logged. The start never takes a password off the disk. Each sign is tried by a client with the right key and one with an
 // empty key.
 TEST(SignSettingsGateTest, EverySettingsFileVariantFailsClosed) {
   const std::string hash = MakePasswordHash("right key");
@@ -282,12 +283,14 @@ TEST(SignSettingsGateTest, EverySettingsFileVariantFailsClosed) {
       {"spaced brackets", "[ Access ]\nFullPassword=" + hash + "\n", 2, 0, nullptr},
       {"CR LF", mark + "[ access ]\r\nFullPassword = " + hash + " \r\n", 2, 0, nullptr},
       {"tabs", "[\tAccess\t]\n\tFullPassword\t=\t" + hash + "\t\n", 2, 0, nullptr},
+      {"CR line ends", "[Access]\rFullPassword=" + hash + "\r", 2, 0, nullptr},
+      {"key on the section's line", "[Access] FullPassword=" + hash + "\n", 0, 0, "is not read as FullPassword"},
       {"key in another section", "[Display]\nFullPassword=" + hash + "\n", 0, 0, "FULLPASSWORD stands in [DISPLAY]"},
       {"key before any section", mark + "FullPassword=" + hash + "\n[Access]\n", 0, 0, "FULLPASSWORD stands in []"},
       {"key given twice, the second empty", "[Access]\nFullPassword=" + hash + "\n[Display]\n[Access]\nFullPassword=\n",
        0, 0, "FULLPASSWORD is given 2 times"},
       {"password line without =", "[Access]\nFullPassword: " + hash + "\n", 0, 0,
-       "names a password but is no KEY=value"},
+       "is not read as FullPassword or LimitedPassword"},
       // A sign that can never give full access says so.
       {"limited password only", "[Access]\nLimitedPassword=" + hash + "\n", 1, 0,
        "only a LimitedPassword is set: no client can be given full access"},
@@ -326,6 +329,8 @@ TEST(SignSettingsGateTest, EverySettingsFileVariantFailsClosed) {
     }
     // Only a sign that lets nobody in says so.
     EXPECT_EQ(signplayer_test::Contains(log(), "no client can log in"), c.rightKey == 0) << log();
+    EXPECT_EQ(signplayer_test::Contains(sign.folder.Read("signplayer.ini"), hash),
+              signplayer_test::Contains(c.text, hash));
   }
 }
 

@@ -205,6 +205,22 @@ public:
 
     // Merges the shown entries back and shows them again.
     void MergeAndRefill();
+    // Before a save under the target: when its kind cannot keep what the
+    // schedule holds (triggers in a ".seh"), says so and offers the kind
+    // that can (the target then becomes that file). False when nothing is
+    // to be saved.
+    bool OfferKindThatKeepsAll(std::string& target);
+    // Saves the document under the target with the settings' display window
+    // (after KeepArchivedFilesFor).
+    bool SaveDocument(const std::string& target);
+    // Before a save of an open archive's schedule as another kind: copies
+    // the archive's files it plays beside the target (asking before
+    // replacing) and names the copies. False, after a message, when one
+    // could not be put there: nothing is to be saved.
+    bool KeepArchivedFilesFor(const std::string& target);
+    // A close asked for during the preview (a SIGTERM, the close box) is
+    // asked again once it has ended.
+    void CloseAfterPreview();
     // Shows the document in the grid, the tabs, the calendar and the status.
     void RedrawGrid();
     void UpdateConnectionStatus();

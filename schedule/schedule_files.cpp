@@ -1,5 +1,6 @@
 #include "schedule/schedule_files.h"
 
+#include <algorithm>
 #include <limits>
 #include <unordered_map>
 
@@ -357,7 +358,13 @@ void ScheduleDocument::SaveArchive(TStream& s) {
                           list.ClashWith);
     if (list.Files.size() > 0xFFFF) throw EWriteError("Too many files for a schedule archive");
     s.WriteU16(static_cast<uint16_t>(list.Files.size()));
-    for (const std::string& f : list.Files) WriteArchivedFile(s, f);
+    int64_t total = 0, done = 0;
+    for (const std::string& f : list.Files) total += std::max<int64_t>(FileSize(f), 0);
+    for (const std::string& f : list.Files) {
+        WriteArchivedFile(s, f);
+        done += std::max<int64_t>(FileSize(f), 0);
+        if (OnArchiveProgress) OnArchiveProgress(done, total);
+    }
 }
 
 std::string ScheduleDocument::SaveTarget(const std::string& path) const {
@@ -513,9 +520,13 @@ void ScheduleDocument::LoadScheduleFile(const std::string& path) {
     Reset(kind == ScheduleKind::Archive && !any ? ScheduleKind::File : kind);
     Schedule.Assign(read);
     try {
+        int64_t total = 0, done = 0;
+        for (const ArchivedData& f : files) total += static_cast<int64_t>(f.data.size());
         for (const ArchivedData& f : files) {
             const std::string stored = StoreArchivedData(f, ArchiveFolder);
             if (!stored.empty()) archivedFiles_.push_back(stored);
+            done += static_cast<int64_t>(f.data.size());
+            if (OnArchiveProgress) OnArchiveProgress(done, total);
         }
     } catch (...) {
         LoadShown();

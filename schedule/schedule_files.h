@@ -75,6 +75,10 @@ public:
     // archive stores only the entries' own files. An archive stores the
     // files of ListScheduleFiles, each once.
     TMessageFilesReader CollectMessageFiles;
+    // Called as an archive's files are written or unpacked, each once:
+    // bytes done of the whole (the window shows how far it is, and handles
+    // its events there).
+    std::function<void(int64_t done, int64_t total)> OnArchiveProgress;
 
     // An empty schedule of a kind: "Untitled" with the kind's extension,
     // Monday or today selected, nothing modified.

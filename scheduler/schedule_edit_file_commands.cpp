@@ -5,16 +5,20 @@
 #include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QTabBar>
+#include <QStatusBar>
+#include <QProgressBar>
 
 #include "base/exceptions.h"
 #include "base/file_util.h"
 #include "base/report.h"
 #include "base/text.h"
 #include "base/user_file.h"
+#include "base/wait.h"
 #include "scheduler/core_texts.h"
 #include "scheduler/scheduler_hooks.h"
 #include "scheduler/send/schedule_sender.h"
 #include "winkit/guarded_application.h"
+#include "winkit/window_wait.h"
 
 #include "scheduler/schedule_edit_form_private.h"
 
@@ -81,7 +85,7 @@ void TScheduleEditForm::OpenSchedule1Click() {
                            Qs(paths_.StartFolder), Qs(settings_.LastOpenFile));
     if (path.isEmpty()) return;
     try {
-        doc_.LoadScheduleFile(path.toStdString());
+        RunFileWork(tr("Opening %1...").arg(path), [&] { doc_.LoadScheduleFile(path.toStdString()); });
     } catch (const EFOpenError& e) {
         RedrawGrid();
         ShowFileError(e);
@@ -162,8 +166,32 @@ bool TScheduleEditForm::SaveDocument(const std::string& target) {
     // The files store the display window of the settings.
     doc_.Display = DisplayRect{settings_.DisplayLeft, settings_.DisplayTop, settings_.DisplayWidth,
                                settings_.DisplayHeight};
-    doc_.SaveScheduleFile(target);
+    RunFileWork(tr("Saving %1...").arg(Qs(target)), [&] { doc_.SaveScheduleFile(target); });
     return true;
+}
+
+void TScheduleEditForm::RunFileWork(const QString& what, const std::function<void()>& work) {
+    // The window takes no command while an archive's files are written or
+    // unpacked; a close asked for meanwhile follows afterwards (Timer1Timer).
+    winkit::TWindowWait wait(*this, what);
+    struct TEnd {
+        TScheduleEditForm& form;
+        winkit::TWindowWait& wait;
+        ~TEnd() {
+            if (wait.CloseAsked()) form.closeAsked_ = true;
+            form.statusBar()->clearMessage();
+            form.ArchiveProgress->hide();
+        }
+    } end{*this, wait};
+    statusBar()->showMessage(what);
+    work();
+}
+
+void TScheduleEditForm::ShowArchiveProgress(int64_t done, int64_t total) {
+    ArchiveProgress->setRange(0, 1000);
+    ArchiveProgress->setValue(total > 0 ? static_cast<int>(done * 1000 / total) : 1000);
+    ArchiveProgress->show();
+    PumpMessages();
 }
 
 void TScheduleEditForm::SaveSchedule1Click() {

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QStatusBar>
+#include <QProgressBar>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTimer>
@@ -132,6 +133,7 @@ TScheduleEditForm::TScheduleEditForm(const TOptions& options)
     preview_->ProgramPath = paths_.PreviewProgram;
     preview_->ArchiveFolder = paths_.ArchiveFolder;
     preview_->Window = this;
+    doc_.OnArchiveProgress = [this](int64_t done, int64_t total) { ShowArchiveProgress(done, total); };
     // The dialogs' preview buttons run the window's preview.
     SetPreviewHooks(
         [this](const std::string& path) {
@@ -298,6 +300,11 @@ void TScheduleEditForm::BuildControls() {
     StatusConnection = new QLabel(this);
     statusBar()->addWidget(StatusFileName, 1);
     statusBar()->addPermanentWidget(StatusConnection);
+    ArchiveProgress = new QProgressBar(this);
+    ArchiveProgress->setObjectName("ArchiveProgress");
+    ArchiveProgress->setMaximumWidth(160);
+    ArchiveProgress->hide();
+    statusBar()->addPermanentWidget(ArchiveProgress);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(100);

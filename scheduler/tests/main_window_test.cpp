@@ -20,6 +20,8 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTableWidget>
@@ -61,6 +63,7 @@
 #include "schedlink/forms/brightness_form.h"
 #include "transfer/data_transfer.h"
 #include "transfer/registry_values.h"
+#include "winkit/window_wait.h"
 
 using namespace scheduler_test;
 
@@ -713,6 +716,41 @@ TEST_F(HelloArchive, AnArchiveSavedAsAFileScheduleKeepsItsFilesBesideIt) {
     EXPECT_EQ(saved.Items(0).Name, folder / "out/HELLO.S99");
     const std::vector<uint8_t> bytes = ReadWholeFile(folder / "out/HELLO.S99");
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "hello");
+}
+
+// Writing and unpacking an archive's files runs on the wait road: the
+// window takes no command, its status bar says what it does and shows how
+// far the files are; all of it is gone afterwards.
+TEST_F(MainWindow, AnArchiveIsSavedAndOpenedShowingItsProgress) {
+    WriteFileAtomic(folder / "ONE.S99", "one", 3);
+    WriteFileAtomic(folder / "TWO.S99", "two", 3);
+    WriteFileSchedule(folder / "a.sfh", {folder / "ONE.S99", folder / "TWO.S99"});
+    auto form = Open();
+    chooser.paths.push_back(folder / "a.sfh");
+    form->OpenSchedule1->trigger();
+    QProgressBar* bar = form->findChild<QProgressBar*>("ArchiveProgress");
+    ASSERT_NE(bar, nullptr);
+    std::vector<std::string> seen;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (winkit::TWindowWait::Running(*form) && bar->isVisible() && !form->isEnabled())
+            seen.push_back(form->statusBar()->currentMessage().toStdString() + " " + std::to_string(bar->value()));
+    });
+    watch.start(0);
+    chooser.paths.push_back(folder / "all.sar");
+    ASSERT_TRUE(form->SaveScheduleAs1Click());
+    const size_t saving = seen.size();
+    chooser.paths.push_back(folder / "all.sar");
+    form->OpenSchedule1->trigger();
+    watch.stop();
+    ASSERT_GT(saving, 0u);
+    ASSERT_GT(seen.size(), saving);
+    EXPECT_EQ(seen[0].rfind("Saving " + (folder / "all.sar"), 0), 0u) << seen[0];
+    EXPECT_EQ(seen[saving].rfind("Opening " + (folder / "all.sar"), 0), 0u) << seen[saving];
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_TRUE(form->statusBar()->currentMessage().isEmpty());
+    EXPECT_TRUE(form->isEnabled());
+    EXPECT_EQ(form->Document().Kind, ScheduleKind::Archive);
 }
 
 TEST_F(MainWindow, AnArchiveCarriesTheFilesOfItsEntries) {

@@ -4,6 +4,14 @@
     <context>
         <name>TScheduleEditForm</name>
         <message>
+            <source>Opening %1...</source>
+            <translation>Ouverture de %1...</translation>
+        </message>
+        <message>
+            <source>Saving %1...</source>
+            <translation>Enregistrement de %1...</translation>
+        </message>
+        <message>
             <source>%1 cannot keep the temperature triggers of this schedule: a .seh file holds none, and they would be lost.
 Save it as %2, which keeps them?</source>
             <translation>%1 ne peut pas garder les déclencheurs de température de ce planning : un fichier .seh n&apos;en contient aucun, et ils seraient perdus.

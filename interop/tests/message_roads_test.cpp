@@ -24,6 +24,7 @@
 #include "model/image_format.h"
 #include "schedule/schedule_data.h"
 #include "schedule/schedule_files.h"
+#include "schedule/sequence.h"
 #include "transfer/send_files.h"
 #include "scheduler/send/schedule_sender.h"
 #include "scheduler/send/tests/send_test_support.h"
@@ -273,7 +274,8 @@ TEST_F(MessageRoads, EveryRoadCarriesWhatTheMessageNeeds) {
 }
 
 // Two different files under one bare name (m1/MSG.S8B and m2/MSG.S8B): each
-// road that moves a schedule (every user of the one list) refuses it,
+// road that moves a schedule or a hotkey's message (every user of the one
+// list) refuses it,
 // naming both files, and nothing arrives, where one file would have taken
 // the other's place.
 TEST_F(MessageRoads, EveryRoadRefusesTwoFilesOfOneName) {
@@ -304,6 +306,20 @@ TEST_F(MessageRoads, EveryRoadRefusesTwoFilesOfOneName) {
              EXPECT_TRUE(player.Listening()) << player.Output();
              SendTo(player);
              const bool sent = sender.SendSchedule(clash);
+             told = recorded.All();
+             arrived = FilesIn(player.Folder()).count("MSG.S8B") > 0;
+             return sent;
+         }},
+        {"the hotkey's send (a sequence of both)",
+         [&](std::string& told, bool& arrived) {
+             RunningPlayer player;
+             EXPECT_TRUE(player.Listening()) << player.Output();
+             SendTo(player);
+             TSequence both;
+             both.Name = "Both";
+             both.Add(one);
+             both.Add(two);
+             const bool sent = sender.SendHotkey(both.SaveToString(), 1);
              told = recorded.All();
              arrived = FilesIn(player.Folder()).count("MSG.S8B") > 0;
              return sent;

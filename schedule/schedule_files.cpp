@@ -1,6 +1,8 @@
 #include "schedule/schedule_files.h"
 
+#include <algorithm>
 #include <limits>
+#include <unordered_map>
 
 #include "base/file_util.h"
 #include "base/text.h"
@@ -169,10 +171,22 @@ bool ReadDateSchedule(TStream& s, ScheduleList& schedule) {
 
 namespace {
 
+// The archive's files, each name once: of several records of one name (an
+// archive made when each entry carried its own copy) the later one, which
+// would have taken the earlier one's place. Empty records are dropped.
 std::vector<ArchivedData> ReadArchiveFiles(TStream& s) {
     std::vector<ArchivedData> files;
+    std::unordered_map<std::string, size_t> index;
     uint16_t count = s.ReadU16();
-    for (uint16_t i = 0; i < count; ++i) files.push_back(ReadArchivedData(s));
+    for (uint16_t i = 0; i < count; ++i) {
+        ArchivedData file = ReadArchivedData(s);
+        if (file.name.empty()) continue;
+        const auto at = index.emplace(file.name, files.size());
+        if (at.second)
+            files.push_back(std::move(file));
+        else
+            files[at.first->second] = std::move(file);
+    }
     return files;
 }
 
@@ -327,59 +341,63 @@ void ScheduleDocument::LoadShown() {
 
 void ScheduleDocument::SaveArchive(TStream& s) {
     WriteArchiveEntries(s, Schedule);
-    std::vector<std::string> files;
-    std::string missing;
-    const auto lacking = [&missing](const std::string& name) { missing += (missing.empty() ? "" : ", ") + name; };
-    // What a message needs goes after it.
-    const auto carryNeeds = [&](const std::string& message) {
-        if (message.empty() || !CollectMessageFiles) return;
-        for (const std::string& related : CollectMessageFiles(message)) {
-            files.push_back(ResolveArchivedFile(ArchiveFolder, related));
-            if (files.back().empty()) lacking(related);
-        }
-    };
-    for (int i = 0; i < Schedule.Count(); ++i) {
-        const std::string& name = Schedule.Items(i).Name;
-        std::string resolved = ResolveArchivedFile(ArchiveFolder, name);
-        // An archive without the file its entry plays would lose the file
-        // for good: nothing is written, and the file is named.
-        if (resolved.empty() && !name.empty() && !IsTokenListData(name) && !IsSequenceData(name)) lacking(name);
-        files.push_back(resolved);
-        carryNeeds(resolved);
-        if (!IsSequenceData(name)) continue;
-        // A sequence's messages travel as an entry's own do (a damaged
-        // sequence is named by the schedule's checks and carries nothing).
-        TSequence sequence;
-        try {
-            sequence.LoadFromString(name);
-        } catch (const std::exception&) {
-            continue;
-        }
-        for (int k = 0; k < sequence.Count(); ++k) {
-            const std::string& item = sequence.GetItem(k);
-            if (item.empty() || IsTokenListData(item)) continue;
-            files.push_back(ResolveArchivedFile(ArchiveFolder, item));
-            if (files.back().empty()) lacking(item);
-            carryNeeds(files.back());
-        }
-    }
-    if (!missing.empty())
+    // Each file once, with what its message needs after it, as every road
+    // that moves the schedule lists them.
+    const TScheduleFiles list = ListScheduleFiles(Schedule, ArchiveFolder, CollectMessageFiles);
+    // An archive without a file it carries would lose the file for good:
+    // nothing is written, and the file is named.
+    if (!list.Missing.empty()) {
+        std::string missing;
+        for (const std::string& name : list.Missing) missing += (missing.empty() ? "" : ", ") + name;
         throw EWriteError("The schedule archive was not saved, a file it carries cannot be found: " + missing);
+    }
     // The archive's files are unpacked by their bare names into one folder:
     // of two files of one name, one would take the other's place.
-    for (size_t i = 0; i < files.size(); ++i)
-        for (size_t j = i + 1; j < files.size(); ++j)
-            if (!files[i].empty() && SameText(ExtractFileName(files[i]), ExtractFileName(files[j])) &&
-                !SameFile(files[i], files[j]))
-                throw EWriteError("The schedule archive was not saved, two of its files have one name: " +
-                                  files[i] + ", " + files[j]);
-    if (files.size() > 0xFFFF) throw EWriteError("Too many files for a schedule archive");
-    s.WriteU16(static_cast<uint16_t>(files.size()));
-    for (const std::string& f : files) WriteArchivedFile(s, f);
+    if (list.Clashes())
+        throw EWriteError("The schedule archive was not saved, two of its files have one name: " + list.Clash + ", " +
+                          list.ClashWith);
+    if (list.Files.size() > 0xFFFF) throw EWriteError("Too many files for a schedule archive");
+    s.WriteU16(static_cast<uint16_t>(list.Files.size()));
+    int64_t total = 0, done = 0;
+    for (const std::string& f : list.Files) total += std::max<int64_t>(FileSize(f), 0);
+    for (const std::string& f : list.Files) {
+        WriteArchivedFile(s, f);
+        done += std::max<int64_t>(FileSize(f), 0);
+        if (OnArchiveProgress) OnArchiveProgress(done, total);
+    }
 }
 
 std::string ScheduleDocument::SaveTarget(const std::string& path) const {
     return ExtractFileExt(path).empty() ? path + KindExtension(Kind) : path;
+}
+
+namespace {
+
+// The kind a schedule of the kind is saved as under a file of the
+// extension (lower case), as SaveScheduleFile switches it.
+ScheduleKind KindSavedAs(ScheduleKind kind, const std::string& ext) {
+    if (ext == ".seh" || ext == ".sfh") return ScheduleKind::File;
+    if (ext == ".sar") return ScheduleKind::Archive;
+    return kind;
+}
+
+}  // namespace
+
+std::string ScheduleDocument::SaveAsTarget(const std::string& path) const {
+    const std::string ext = LowerCase(ExtractFileExt(path));
+    const ScheduleKind kind = KindSavedAs(Kind, ext);
+    if ((ext == ".sch" && kind != ScheduleKind::Week) || (ext == ".sdh" && kind != ScheduleKind::Date)) return "";
+    for (const char* known : {".sch", ".sdh", ".seh", ".sfh", ".sar"})
+        if (ext == known) return path;
+    return path + KindExtension(kind);
+}
+
+bool ScheduleDocument::KeepsAllIn(const std::string& path) const {
+    if (LowerCase(ExtractFileExt(SaveTarget(path))) != ".seh") return true;
+    for (const ScheduleList* list : {&Schedule, &Shown})
+        for (int i = 0; i < list->Count(); ++i)
+            if (list->Items(i).TriggerKind != 0) return false;
+    return true;
 }
 
 std::string ScheduleDocument::SaveScheduleFile(const std::string& path) {
@@ -413,6 +431,48 @@ std::string ScheduleDocument::SaveScheduleFile(const std::string& path) {
     FileName = target;
     Modified = false;
     return target;
+}
+
+std::vector<std::string> ScheduleDocument::ArchivedFilesInUse() const {
+    std::vector<std::string> used;
+    if (archivedFiles_.empty()) return used;
+    for (const std::string& file : ListScheduleFiles(Schedule, ArchiveFolder, CollectMessageFiles).Files)
+        for (const std::string& archived : archivedFiles_)
+            if (SameFile(file, archived)) {
+                used.push_back(file);
+                break;
+            }
+    return used;
+}
+
+void ScheduleDocument::MoveArchivedNamesTo(const std::string& folder) {
+    const std::vector<std::string> used = ArchivedFilesInUse();
+    const std::string target = IncludeTrailingPathDelimiter(folder);
+    // The name of the copy for a name that plays an archived file; the name
+    // itself otherwise.
+    const auto moved = [&](const std::string& name) {
+        if (name.empty() || IsTokenListData(name)) return name;
+        const std::string path = ResolveArchivedFile(ArchiveFolder, name);
+        for (const std::string& file : used)
+            if (!path.empty() && SameFile(path, file)) return target + ExtractFileName(file);
+        return name;
+    };
+    for (int i = 0; i < Schedule.Count(); ++i) {
+        Scheduledata& e = Schedule.Items(i);
+        if (!IsSequenceData(e.Name)) {
+            e.Name = moved(e.Name);
+            continue;
+        }
+        TSequence sequence;
+        try {
+            sequence.LoadFromString(e.Name);
+        } catch (const std::exception&) {
+            continue;
+        }
+        for (int k = 0; k < sequence.Count(); ++k) sequence.SetItem(k, moved(sequence.GetItem(k)));
+        e.Name = sequence.SaveToString();
+    }
+    LoadShown();
 }
 
 void ScheduleDocument::RemoveArchivedFiles() {
@@ -460,9 +520,13 @@ void ScheduleDocument::LoadScheduleFile(const std::string& path) {
     Reset(kind == ScheduleKind::Archive && !any ? ScheduleKind::File : kind);
     Schedule.Assign(read);
     try {
+        int64_t total = 0, done = 0;
+        for (const ArchivedData& f : files) total += static_cast<int64_t>(f.data.size());
         for (const ArchivedData& f : files) {
             const std::string stored = StoreArchivedData(f, ArchiveFolder);
             if (!stored.empty()) archivedFiles_.push_back(stored);
+            done += static_cast<int64_t>(f.data.size());
+            if (OnArchiveProgress) OnArchiveProgress(done, total);
         }
     } catch (...) {
         LoadShown();

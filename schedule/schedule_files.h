@@ -16,6 +16,7 @@
 #include "base/date_time.h"
 #include "base/stream.h"
 #include "schedule/schedule_data.h"
+#include "schedule/schedule_file_list.h"
 
 enum class ScheduleKind { Week, Date, File, Archive };
 
@@ -69,10 +70,15 @@ public:
     // Where archives are unpacked and where their files are looked up.
     std::string ArchiveFolder;
     // The files a message file needs besides itself (external fonts, media),
-    // as names to resolve; nothing for a path that is no message file. Set
-    // by the transfer engine's owner; without it an archive stores only the
-    // entries' own files.
-    std::function<std::vector<std::string>(const std::string& messagePath)> CollectMessageFiles;
+    // found and found nowhere; nothing for a path that is no message file.
+    // Set by the transfer engine's owner (ListMessageFiles); without it an
+    // archive stores only the entries' own files. An archive stores the
+    // files of ListScheduleFiles, each once.
+    TMessageFilesReader CollectMessageFiles;
+    // Called as an archive's files are written or unpacked, each once:
+    // bytes done of the whole (the window shows how far it is, and handles
+    // its events there).
+    std::function<void(int64_t done, int64_t total)> OnArchiveProgress;
 
     // An empty schedule of a kind: "Untitled" with the kind's extension,
     // Monday or today selected, nothing modified.
@@ -94,12 +100,29 @@ public:
     // The file a save under the path writes: the path, with the kind's
     // extension when it has none.
     std::string SaveTarget(const std::string& path) const;
+    // The file Save As writes under the chosen path: with the extension of
+    // the kind it is saved as when it has none, or one that names no
+    // schedule ("wk.txt" gives "wk.txt.sfh"). "" for a schedule extension
+    // of another kind than the one written (".sch" for a file schedule):
+    // the file would open as that kind, which it is not.
+    std::string SaveAsTarget(const std::string& path) const;
+    // Whether a save under the path keeps everything the schedule holds: a
+    // ".seh" file holds no triggers.
+    bool KeepsAllIn(const std::string& path) const;
     // Opens a schedule: the kind follows the extension (another extension
     // is read with the current kind's reader). A file that does not read
     // whole (cut short, or no schedule at all: a negative count, an entry
     // without its time texts or dates) raises EReadError and leaves the
     // document and the archive folder as they were.
     void LoadScheduleFile(const std::string& path);
+    // The files unpacked from the open archive that the schedule plays (an
+    // entry's, a sequence's, or one a message needs), each once: they go
+    // when the scheduler ends, so a schedule saved as another kind must
+    // not name them.
+    std::vector<std::string> ArchivedFilesInUse() const;
+    // After those files were copied into the folder: every entry and
+    // sequence item that plays one of them plays the copy of its name there.
+    void MoveArchivedNamesTo(const std::string& folder);
     // Removes the files this document unpacked into the archive folder, and
     // only those: whatever else the folder holds is not the document's.
     void RemoveArchivedFiles();

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "base/file_util.h"
@@ -58,12 +60,26 @@ bool SameFolder(int fd, const std::string& path) {
            held.st_ino == named.st_ino;
 }
 
+// The root in the system's temporary folder, of this user's own, where the
+// start folder's cannot be made (a file takes its name, a read-only folder).
+std::string TemporaryRoot() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string base = tmp && *tmp ? tmp : "/tmp";
+    return IncludeTrailingPathDelimiter(base) + "signscheduler-archive-" + std::to_string(::getuid()) + "/";
+}
+
 }  // namespace
 
 TArchiveFolder::TArchiveFolder(const std::string& archiveRoot) {
-    const std::string root = IncludeTrailingPathDelimiter(archiveRoot);
+    std::string root = IncludeTrailingPathDelimiter(archiveRoot);
+    if (!ForceDirectories(root)) {
+        root = TemporaryRoot();
+        // Another user's folder of that name is never used.
+        struct stat st {};
+        if (!ForceDirectories(root) || ::lstat(root.c_str(), &st) != 0 || st.st_uid != ::getuid()) return;
+        ::chmod(root.c_str(), 0700);
+    }
     path_ = root;
-    ForceDirectories(root);
     RemoveAbandoned(root);
     for (int attempt = 0; attempt < 5 && lock_ < 0; ++attempt) {
         std::string pattern = root + kFolderPrefix + "XXXXXX";

@@ -13,8 +13,10 @@
 class TArchiveFolder {
 public:
     // Makes and locks a folder of its own under archiveRoot (created when
-    // missing). Where none can be made, the root itself is used, as one
-    // folder shared by every scheduler.
+    // missing; where it cannot be, as when a file takes its name, a root of
+    // this user's own in the system's temporary folder takes its place).
+    // Where no folder of its own can be made, the root itself is used, as
+    // one folder shared by every scheduler.
     explicit TArchiveFolder(const std::string& archiveRoot);
     // Deletes the folder of its own with its files; a shared root is left
     // as it is (its files are the operator's and other schedulers').

@@ -3,6 +3,7 @@
 // was done, 1 when it failed or was cancelled; any other start opens the
 // main window.
 #include <QApplication>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,13 @@ constexpr char kUsage[] =
 
 int main(int argc, char* argv[]) {
     if (winkit::PrintUsageWhenAsked(argc, argv, kUsage)) return 0;
+    // "0" names the file it sends: without one it would send the command
+    // file alone and pass for a sent message.
+    if (argc >= 2 && std::string(argv[1]) == "0" && (argc < 3 || argv[2][0] == '\0')) {
+        std::fputs("signscheduler: operation 0 needs the message file to send.\n\n", stderr);
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
     // An error that leaves a command, a button or a timer is shown in the
     // scheduler's error box and the program goes on.
     winkit::TGuardedApplication app(argc, argv);
@@ -68,7 +76,8 @@ int main(int argc, char* argv[]) {
         form->MessageBox().Install();
         form->ApplySchedulerLanguageAndSkin();
     });
-    if (!made) return 0;
+    // A window that could not be made is a failed start.
+    if (!made) return 1;
     form->show();
     return app.exec();
 }

@@ -5,16 +5,20 @@
 #include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QTabBar>
+#include <QStatusBar>
+#include <QProgressBar>
 
 #include "base/exceptions.h"
 #include "base/file_util.h"
 #include "base/report.h"
 #include "base/text.h"
 #include "base/user_file.h"
+#include "base/wait.h"
 #include "scheduler/core_texts.h"
 #include "scheduler/scheduler_hooks.h"
 #include "scheduler/send/schedule_sender.h"
 #include "winkit/guarded_application.h"
+#include "winkit/window_wait.h"
 
 #include "scheduler/schedule_edit_form_private.h"
 
@@ -81,10 +85,18 @@ void TScheduleEditForm::OpenSchedule1Click() {
                            Qs(paths_.StartFolder), Qs(settings_.LastOpenFile));
     if (path.isEmpty()) return;
     try {
-        doc_.LoadScheduleFile(path.toStdString());
+        RunFileWork(tr("Opening %1...").arg(path), [&] { doc_.LoadScheduleFile(path.toStdString()); });
     } catch (const EFOpenError& e) {
         RedrawGrid();
         ShowFileError(e);
+        return;
+    } catch (const EWriteError& e) {
+        // The file read; its archived files could not be stored.
+        RedrawGrid();
+        ReportMessage(tr("Cannot open %1:\nthe files of the archive could not be unpacked.\n(%2)")
+                          .arg(path, CoreMessageText(e.what()))
+                          .toStdString(),
+                      "ERROR", TReportIcon::Error);
         return;
     } catch (const std::exception& e) {
         // The readers check no mark of their own: whatever they stumbled
@@ -107,13 +119,90 @@ void TScheduleEditForm::OpenSchedule1Click() {
     RedrawGrid();
 }
 
+bool TScheduleEditForm::OfferKindThatKeepsAll(std::string& target) {
+    MergeAndRefill();
+    if (doc_.KeepsAllIn(target)) return true;
+    const std::string other = ChangeFileExt(doc_.SaveTarget(target), ".sfh");
+    const TReportAnswer a =
+        AskQuestion(tr("%1 cannot keep the temperature triggers of this schedule: a .seh file holds none, and they "
+                       "would be lost.\nSave it as %2, which keeps them?")
+                        .arg(Qs(target), Qs(other))
+                        .toStdString(),
+                    "WARNING", TReportButtons::YesNoCancel);
+    if (a == TReportAnswer::Cancel) return false;
+    if (a == TReportAnswer::No) return true;
+    if (FileExists(other) &&
+        AskQuestion(tr("%1 already exists.\nDo you want to replace it?").arg(Qs(other)).toStdString(), "WARNING",
+                    TReportButtons::YesNoDefaultNo) != TReportAnswer::Yes)
+        return false;
+    if (!MayWriteUserFile(TUserFile(other, std::string(), true))) return false;
+    target = other;
+    return true;
+}
+
+bool TScheduleEditForm::KeepArchivedFilesFor(const std::string& target) {
+    if (LowerCase(ExtractFileExt(target)) == ".sar") return true;
+    MergeAndRefill();
+    const std::vector<std::string> archived = doc_.ArchivedFilesInUse();
+    if (archived.empty()) return true;
+    // The files of the open archive go when the scheduler ends: the schedule
+    // saved as another kind plays copies of them beside its file.
+    const std::string folder = ExtractFilePath(target);
+    for (const std::string& file : archived) {
+        if (CopyUserFile(file, TUserFile(folder + ExtractFileName(file))) == TUserWrite::Written) continue;
+        ReportMessage(tr("%1 was not saved: the archive's file %2 could not be put beside it, and the schedule would "
+                         "lose it when the scheduler ends.")
+                          .arg(Qs(target), Qs(ExtractFileName(file)))
+                          .toStdString(),
+                      "ERROR", TReportIcon::Error);
+        return false;
+    }
+    doc_.MoveArchivedNamesTo(folder);
+    return true;
+}
+
+bool TScheduleEditForm::SaveDocument(const std::string& target) {
+    if (!KeepArchivedFilesFor(target)) return false;
+    // The files store the display window of the settings.
+    doc_.Display = DisplayRect{settings_.DisplayLeft, settings_.DisplayTop, settings_.DisplayWidth,
+                               settings_.DisplayHeight};
+    RunFileWork(tr("Saving %1...").arg(Qs(target)), [&] { doc_.SaveScheduleFile(target); });
+    return true;
+}
+
+void TScheduleEditForm::RunFileWork(const QString& what, const std::function<void()>& work) {
+    // The window takes no command while an archive's files are written or
+    // unpacked; a close asked for meanwhile follows afterwards (Timer1Timer).
+    winkit::TWindowWait wait(*this, what);
+    struct TEnd {
+        TScheduleEditForm& form;
+        winkit::TWindowWait& wait;
+        ~TEnd() {
+            if (wait.CloseAsked()) form.closeAsked_ = true;
+            form.statusBar()->clearMessage();
+            form.ArchiveProgress->hide();
+        }
+    } end{*this, wait};
+    statusBar()->showMessage(what);
+    work();
+}
+
+void TScheduleEditForm::ShowArchiveProgress(int64_t done, int64_t total) {
+    ArchiveProgress->setRange(0, 1000);
+    ArchiveProgress->setValue(total > 0 ? static_cast<int>(done * 1000 / total) : 1000);
+    ArchiveProgress->show();
+    PumpMessages();
+}
+
 void TScheduleEditForm::SaveSchedule1Click() {
     if (StartsText("Untitled", ExtractFileName(doc_.FileName))) {
         SaveScheduleAs1Click();
         return;
     }
+    std::string target = doc_.FileName;
+    if (!OfferKindThatKeepsAll(target)) return;
     try {
-        doc_.SaveScheduleFile(doc_.FileName);
+        SaveDocument(target);
     } catch (const std::exception& e) {
         ShowFileError(e);
     }
@@ -127,16 +216,25 @@ bool TScheduleEditForm::SaveScheduleAs1Click() {
     if (path.isEmpty()) return false;
     // The extension goes on before the question: the file asked about is
     // the file written. An existing file is replaced only on Yes.
-    const std::string target = doc_.SaveTarget(path.toStdString());
+    std::string target = doc_.SaveAsTarget(path.toStdString());
+    if (target.empty()) {
+        ReportMessage(tr("%1 names another kind of schedule, and Open would read the file as that kind. Save this "
+                         "schedule under a name ending in %2 or .sar.")
+                          .arg(path, Qs(ScheduleDocument::KindExtension(
+                                         doc_.Kind == ScheduleKind::Archive ? ScheduleKind::File : doc_.Kind)))
+                          .toStdString(),
+                      "ERROR", TReportIcon::Error);
+        return false;
+    }
     if (FileExists(target) &&
         AskQuestion(tr("%1 already exists.\nDo you want to replace it?").arg(Qs(target)).toStdString(), "WARNING",
                     TReportButtons::YesNoDefaultNo) != TReportAnswer::Yes)
         return false;
     if (!MayWriteUserFile(TUserFile(target, std::string(), true))) return false;
+    if (!OfferKindThatKeepsAll(target)) return false;
     bool saved = false;
     try {
-        doc_.SaveScheduleFile(target);
-        saved = true;
+        saved = SaveDocument(target);
     } catch (const std::exception& e) {
         ShowFileError(e);
     }

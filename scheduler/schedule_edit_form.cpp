@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QStatusBar>
+#include <QProgressBar>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTimer>
@@ -74,12 +75,8 @@ TScheduleEditForm::TScheduleEditForm(const TOptions& options)
     doc_.ArchiveFolder = paths_.ArchiveFolder;
     // An archive also carries the fonts and media its message files need;
     // one found nowhere is named by the save, never left out.
-    doc_.CollectMessageFiles = [](const std::string& messagePath) {
-        std::vector<std::string> files, missing;
-        ListMessageFiles(messagePath, files, missing);
-        files.insert(files.end(), missing.begin(), missing.end());
-        return files;
-    };
+    doc_.CollectMessageFiles = [](const std::string& messagePath, std::vector<std::string>& found,
+                                  std::vector<std::string>& missing) { ListMessageFiles(messagePath, found, missing); };
 
     BuildControls();
     BuildMenus();
@@ -135,16 +132,25 @@ TScheduleEditForm::TScheduleEditForm(const TOptions& options)
     preview_->StartFolder = paths_.StartFolder;
     preview_->ProgramPath = paths_.PreviewProgram;
     preview_->ArchiveFolder = paths_.ArchiveFolder;
+    preview_->Window = this;
+    doc_.OnArchiveProgress = [this](int64_t done, int64_t total) { ShowArchiveProgress(done, total); };
     // The dialogs' preview buttons run the window's preview.
     SetPreviewHooks(
         [this](const std::string& path) {
-            TPreviewInputBlock block([this] { return preview_->Running(); });
-            block.Finish(preview_->PreviewFile(path));
+            {
+                TPreviewInputBlock block([this] { return preview_->Running(); }, this);
+                block.Finish(preview_->PreviewFile(path));
+            }
+            CloseAfterPreview();
         },
         [this](const std::vector<std::string>& list) {
-            TPreviewInputBlock block([this] { return preview_->Running(); });
-            const bool ran = preview_->RunPreview(list);
-            block.Finish(ran);
+            bool ran = false;
+            {
+                TPreviewInputBlock block([this] { return preview_->Running(); }, this);
+                ran = preview_->RunPreview(list);
+                block.Finish(ran);
+            }
+            CloseAfterPreview();
             return ran;
         });
     SyncSettings();
@@ -159,6 +165,10 @@ TScheduleEditForm::TScheduleEditForm(const TOptions& options)
     // button does, through the save question, never with the schedule on
     // the spot.
     new winkit::TCloseSignals([this] { AskToClose(); }, this);
+}
+
+void TScheduleEditForm::CloseAfterPreview() {
+    if (preview_->CloseAsked()) AskToClose();
 }
 
 void TScheduleEditForm::AskToClose() {
@@ -290,6 +300,11 @@ void TScheduleEditForm::BuildControls() {
     StatusConnection = new QLabel(this);
     statusBar()->addWidget(StatusFileName, 1);
     statusBar()->addPermanentWidget(StatusConnection);
+    ArchiveProgress = new QProgressBar(this);
+    ArchiveProgress->setObjectName("ArchiveProgress");
+    ArchiveProgress->setMaximumWidth(160);
+    ArchiveProgress->hide();
+    statusBar()->addPermanentWidget(ArchiveProgress);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(100);
@@ -408,6 +423,7 @@ void TScheduleEditForm::BuildMenus() {
 }
 
 void TScheduleEditForm::RetranslateUi() {
+    preview_->WaitText = tr("Waiting for the preview program to end...");
     FileMenu->setTitle(tr("&File"));
     NewWeekSchedule1->setText(tr("&New Week Schedule"));
     NewDateSchedule1->setText(tr("New Date Schedule"));

@@ -26,6 +26,7 @@
 class QAction;
 class QCalendarWidget;
 class QLabel;
+class QProgressBar;
 class QMenu;
 class QPushButton;
 class QSpacerItem;
@@ -95,6 +96,8 @@ public:
     std::array<QPushButton*, kHotkeyCount> HotKeyBtn;
     QMenu *HotkeyMenu, *MenuNewItem, *MenuInsertItem;
     QLabel *StatusFileName, *StatusConnection;
+    // How far an archive's files are written or unpacked (shown meanwhile).
+    QProgressBar* ArchiveProgress;
     QTimer* Timer1;
 
     // ---- Menus and their items ----
@@ -205,6 +208,27 @@ public:
 
     // Merges the shown entries back and shows them again.
     void MergeAndRefill();
+    // Before a save under the target: when its kind cannot keep what the
+    // schedule holds (triggers in a ".seh"), says so and offers the kind
+    // that can (the target then becomes that file). False when nothing is
+    // to be saved.
+    bool OfferKindThatKeepsAll(std::string& target);
+    // Saves the document under the target with the settings' display window
+    // (after KeepArchivedFilesFor).
+    bool SaveDocument(const std::string& target);
+    // Before a save of an open archive's schedule as another kind: copies
+    // the archive's files it plays beside the target (asking before
+    // replacing) and names the copies. False, after a message, when one
+    // could not be put there: nothing is to be saved.
+    bool KeepArchivedFilesFor(const std::string& target);
+    // Runs a save or an open of the document on the wait road, the status
+    // bar saying what for and showing the archive's progress.
+    void RunFileWork(const QString& what, const std::function<void()>& work);
+    // The document's archive progress, in the status bar.
+    void ShowArchiveProgress(int64_t done, int64_t total);
+    // A close asked for during the preview (a SIGTERM, the close box) is
+    // asked again once it has ended.
+    void CloseAfterPreview();
     // Shows the document in the grid, the tabs, the calendar and the status.
     void RedrawGrid();
     void UpdateConnectionStatus();

@@ -6,6 +6,8 @@
 #include <QEvent>
 #include <QObject>
 #include <QString>
+#include <QWidget>
+#include <QWindow>
 #include <functional>
 #include <string>
 #include <utility>
@@ -33,8 +35,11 @@ inline QDate ToQDate(TDateTime d) {
 class TPreviewInputBlock : public QObject {
 public:
     // running: true while the preview program runs (messages before it
-    // starts, such as a missing file, take input as usual).
-    explicit TPreviewInputBlock(std::function<bool()> running) : running_(std::move(running)) {
+    // starts, such as a missing file, take input as usual). waiting: the
+    // window that waits on the wait road, which keeps a close asked of it
+    // meanwhile (the window system's and a signal's alike) for afterwards.
+    TPreviewInputBlock(std::function<bool()> running, QWidget* waiting)
+        : running_(std::move(running)), waiting_(waiting) {
         QCoreApplication::instance()->installEventFilter(this);
     }
     ~TPreviewInputBlock() override { QCoreApplication::instance()->removeEventFilter(this); }
@@ -48,7 +53,7 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         if (!draining_ && !running_()) return false;
         switch (event->type()) {
             case QEvent::KeyPress:
@@ -61,16 +66,21 @@ protected:
             case QEvent::Wheel:
                 return true;
             case QEvent::Close:
-                // The window system's close box; the program closes nothing
-                // itself while it waits.
-                return event->spontaneous();
+                // The window system's close box of the other windows; the
+                // program closes nothing itself while it waits.
+                return event->spontaneous() && !IsWaiting(watched);
             default:
                 return false;
         }
     }
 
 private:
+    // The waiting window, or the window system's window that holds it.
+    bool IsWaiting(QObject* watched) const {
+        return waiting_ && (watched == waiting_ || watched == waiting_->windowHandle());
+    }
     std::function<bool()> running_;
+    QWidget* waiting_;
     bool draining_ = false;
 };
 

@@ -285,7 +285,9 @@ bool TScheduleEditForm::GridKey(int key) {
             if (EditGrid->currentRow() == EditGrid->rowCount() - 1) {
                 const int count = doc_.Shown.Count();
                 if (count > 0 && !doc_.Shown.Items(count - 1).Name.empty()) {
+                    // A row the grid shows is a change, as any other.
                     AppendEmptyEntry();
+                    MarkModified();
                     EditGrid->setCurrentCell(count, 0);
                 }
                 return true;
@@ -320,7 +322,7 @@ void TScheduleEditForm::InsertEmptyEntry() {
         doc_.Shown.Insert(row, std::move(e));
     else
         doc_.Shown.Add(std::move(e));
-    RedrawGrid();
+    MarkModified();
 }
 
 void TScheduleEditForm::EditCurrentRow() {
@@ -440,10 +442,11 @@ void TScheduleEditForm::PreviewAllBtnClick() {
     if (busyPreviewAll_ || preview_->Running()) return;
     busyPreviewAll_ = true;
     {
-        TPreviewInputBlock block([this] { return preview_->Running(); });
+        TPreviewInputBlock block([this] { return preview_->Running(); }, this);
         block.Finish(preview_->PreviewAll(doc_.Shown, doc_.Kind == ScheduleKind::Archive));
     }
     busyPreviewAll_ = false;
+    CloseAfterPreview();
 }
 
 void TScheduleEditForm::PreviewBtnClick() {
@@ -452,10 +455,11 @@ void TScheduleEditForm::PreviewBtnClick() {
     if (!e) return;
     busyPreview_ = true;
     {
-        TPreviewInputBlock block([this] { return preview_->Running(); });
+        TPreviewInputBlock block([this] { return preview_->Running(); }, this);
         block.Finish(preview_->PreviewEntry(e->Name, doc_.Kind == ScheduleKind::Archive));
     }
     busyPreview_ = false;
+    CloseAfterPreview();
 }
 
 // ---------------------------------------------------------------- Edit menu

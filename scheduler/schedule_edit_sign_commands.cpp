@@ -11,6 +11,7 @@
 
 #include "base/file_util.h"
 #include "base/report.h"
+#include "base/text.h"
 #include "schedule/token_list_text.h"
 #include "scheduler/forms/about_box.h"
 #include "scheduler/forms/file_select_form.h"
@@ -32,6 +33,7 @@
 #include "transfer/data_transfer.h"
 #include "transfer/send_files.h"
 #include "transfer/sign_requests.h"
+#include "winkit/window_wait.h"
 
 #include "scheduler/schedule_edit_form_private.h"
 
@@ -166,23 +168,36 @@ void TScheduleEditForm::ReceiveLogFile1Click() {
     if (!sender_->CheckMayReceive()) return;
     int month = DecodeDate(Today()).month;
     if (!AskLogMonth(month)) return;
+    // The sign's log takes the place of a file of its name only on Yes.
+    const std::string log = paths_.StartFolder + Format("%2.2d.LOG", month);
+    if (FileExists(log) &&
+        AskQuestion(tr("%1 already exists.\nDo you want to replace it?").arg(Qs(log)).toStdString(), "WARNING",
+                    TReportButtons::YesNoDefaultNo) != TReportAnswer::Yes)
+        return;
     receiveFileForm_->Transfer = transfer_.get();
     receiveFileForm_->SetMessage("Receiving BOARDRUN.LOG ...");
     receiveFileForm_->show();
-    bool received = false;
+    bool received = false, closeAsked = false;
     {
+        // The window takes no command while the sign's answer is awaited;
+        // the receive window's Cancel stays usable.
+        const winkit::TWindowWait wait(*this, tr("Receiving the sign's LOG file..."), {receiveFileForm_.get()});
         TSignRequests requests(*transfer_);
         requests.ProgramFolder = paths_.StartFolder;
         requests.RequestLogFile(month);
         received = transfer_->Done() && !transfer_->ErrorFlag();
+        closeAsked = wait.CloseAsked();
     }
+    // The progress window goes before the box of its result.
+    receiveFileForm_->Transfer = nullptr;
+    receiveFileForm_->hide();
     if (received)
         ReportMessage(tr("Receive LOG file success!!").toStdString(), tr("INFO").toStdString(),
                       TReportIcon::Information);
     else
         ReportMessage(tr("Receive LOG file ERROR...").toStdString(), tr("ERROR").toStdString(), TReportIcon::Error);
-    receiveFileForm_->Transfer = nullptr;
-    receiveFileForm_->hide();
+    // A close asked for meanwhile happens now.
+    if (closeAsked) close();
 }
 
 bool TScheduleEditForm::AskLogMonth(int& month) { return inputMonthForm_->Execute(month); }

@@ -508,6 +508,15 @@ bool TScheduleFtpUpload::UploadAll(const ScheduleList& schedule, const TFtpSetti
         if (view_.Error) view_.Error(text + "Nothing was uploaded.");
         return false;
     }
+    // The server's folder keeps the files by their bare names: of two files
+    // of one name, one would take the other's place.
+    if (needed.Clashes()) {
+        if (view_.Error)
+            view_.Error(needed.Clash + " and " + needed.ClashWith +
+                        " have the same name, and the server's folder can hold only one of them: rename one of the "
+                        "files.\nNothing was uploaded.");
+        return false;
+    }
     if (Trim(settings.Server).empty()) {
         if (view_.Error) view_.Error("No FTP server is set: enter the server's address.");
         return false;

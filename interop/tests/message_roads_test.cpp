@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -22,6 +23,9 @@
 #include "model/graphic_items.h"
 #include "model/image_format.h"
 #include "schedule/schedule_data.h"
+#include "schedule/schedule_files.h"
+#include "schedule/sequence.h"
+#include "transfer/send_files.h"
 #include "scheduler/send/schedule_sender.h"
 #include "scheduler/send/tests/send_test_support.h"
 #include "transfer/data_transfer.h"
@@ -143,6 +147,15 @@ testing::AssertionResult Arrived(const std::map<std::string, std::string>& neede
     return testing::AssertionSuccess();
 }
 
+// The upload's settings for the scripted server.
+TFtpSettings SettingsFor(const transfer_test::TScriptedFtpServer& server) {
+    TFtpSettings settings;
+    settings.Server = "127.0.0.1";
+    settings.Port = server.Port();
+    settings.TargetDir = transfer_test::TScriptedFtpServer::kFolder;
+    return settings;
+}
+
 class MessageRoads : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -162,6 +175,16 @@ protected:
     void TearDown() override {
         CloseSendLog();
         TransferGlobals().ProgramFolder.clear();
+    }
+    // The sender's link to the running player, local mode off.
+    void SendTo(const RunningPlayer& player) {
+        pc.UseInternet = true;
+        pc.SetTargetIP("127.0.0.1");
+        pc.SetTcpPort(player.Port());
+        pc.TargetSignID = kPlayerSignId;
+        pc.WakeupResponse = true;
+        pc.ClockFlag = 0;
+        sender.Settings.Local = false;
     }
     // The picture item's picture, as the player's own code finds it among
     // the message's embedded files.
@@ -187,13 +210,7 @@ TEST_F(MessageRoads, EveryRoadCarriesWhatTheMessageNeeds) {
         SCOPED_TRACE("the send to the sign");
         RunningPlayer player;
         ASSERT_TRUE(player.Listening()) << player.Output();
-        pc.UseInternet = true;
-        pc.SetTargetIP("127.0.0.1");
-        pc.SetTcpPort(player.Port());
-        pc.TargetSignID = kPlayerSignId;
-        pc.WakeupResponse = true;
-        pc.ClockFlag = 0;
-        sender.Settings.Local = false;
+        SendTo(player);
         ASSERT_TRUE(sender.SendSchedule(schedule)) << recorded.All() << "\nplayer:\n" << player.Output();
         EXPECT_TRUE(WaitFor([&] { return static_cast<bool>(Arrived(needed, FilesIn(player.Folder()))); }))
             << Arrived(needed, FilesIn(player.Folder())).message() << "\n" << player.Output();
@@ -223,10 +240,7 @@ TEST_F(MessageRoads, EveryRoadCarriesWhatTheMessageNeeds) {
     {
         SCOPED_TRACE("the FTP upload");
         transfer_test::TScriptedFtpServer server;
-        TFtpSettings settings;
-        settings.Server = "127.0.0.1";
-        settings.Port = server.Port();
-        settings.TargetDir = transfer_test::TScriptedFtpServer::kFolder;
+        TFtpSettings settings = SettingsFor(server);
         TFtpTransfer ftp;
         std::vector<std::string> errors;
         TFtpUploadView view;
@@ -257,6 +271,115 @@ TEST_F(MessageRoads, EveryRoadCarriesWhatTheMessageNeeds) {
         EXPECT_TRUE(empty.Stores().empty());
     }
     EXPECT_TRUE(recorded.messages.empty()) << recorded.All();
+}
+
+// Two different files under one bare name (m1/MSG.S8B and m2/MSG.S8B): each
+// road that moves a schedule or a hotkey's message (every user of the one
+// list) refuses it,
+// naming both files, and nothing arrives, where one file would have taken
+// the other's place.
+TEST_F(MessageRoads, EveryRoadRefusesTwoFilesOfOneName) {
+    ForceDirectories(host.Path() + "m1");
+    ForceDirectories(host.Path() + "m2");
+    const std::string one = host.Path() + "m1/MSG.S8B", two = host.Path() + "m2/MSG.S8B";
+    Write(one, "ONE");
+    Write(two, "TWO");
+    ScheduleList clash;
+    for (const std::string& path : {one, two}) {
+        Scheduledata entry;
+        entry.Name = path;
+        clash.Add(entry);
+    }
+    auto namesBoth = [&](const std::string& text) {
+        return text.find(one) != std::string::npos && text.find(two) != std::string::npos;
+    };
+    struct Road {
+        const char* name;
+        // Runs the road on the schedule: whether it said it succeeded, with
+        // what it told, and whether anything of the schedule arrived.
+        std::function<bool(std::string& told, bool& arrived)> run;
+    };
+    const std::vector<Road> roads{
+        {"the send to the sign",
+         [&](std::string& told, bool& arrived) {
+             RunningPlayer player;
+             EXPECT_TRUE(player.Listening()) << player.Output();
+             SendTo(player);
+             const bool sent = sender.SendSchedule(clash);
+             told = recorded.All();
+             arrived = FilesIn(player.Folder()).count("MSG.S8B") > 0;
+             return sent;
+         }},
+        {"the hotkey's send (a sequence of both)",
+         [&](std::string& told, bool& arrived) {
+             RunningPlayer player;
+             EXPECT_TRUE(player.Listening()) << player.Output();
+             SendTo(player);
+             TSequence both;
+             both.Name = "Both";
+             both.Add(one);
+             both.Add(two);
+             const bool sent = sender.SendHotkey(both.SaveToString(), 1);
+             told = recorded.All();
+             arrived = FilesIn(player.Folder()).count("MSG.S8B") > 0;
+             return sent;
+         }},
+        {"local mode",
+         [&](std::string& told, bool& arrived) {
+             sender.Settings.Local = true;
+             const bool sent = sender.SendSchedule(clash);
+             told = recorded.All();
+             arrived = FileExists(host.Path() + "Control.cmd");
+             return sent;
+         }},
+        {"the export to a volume",
+         [&](std::string& told, bool& arrived) {
+             HostFolder volume;
+             const bool exported = sender.ExportToVolume(volume.Path(), clash);
+             told = recorded.All();
+             arrived = FileExists(TScheduleSender::ExportFolderOf(volume.Path()) + "MSG.S8B");
+             return exported;
+         }},
+        {"the FTP upload",
+         [&](std::string& told, bool& arrived) {
+             transfer_test::TScriptedFtpServer server;
+             TFtpSettings settings = SettingsFor(server);
+             TFtpTransfer ftp;
+             TFtpUploadView view;
+             view.Error = [&](const std::string& text) { told += text; };
+             TScheduleFtpUpload upload(ftp, view);
+             const bool uploaded = upload.UploadAll(clash, settings, host.Path());
+             arrived = !server.Stores().empty();
+             return uploaded;
+         }},
+        {"the schedule archive",
+         [&](std::string& told, bool& arrived) {
+             ScheduleDocument doc;
+             doc.ArchiveFolder = host.Path() + "Archive/";
+             doc.CollectMessageFiles = [](const std::string& path, std::vector<std::string>& found,
+                                          std::vector<std::string>& missing) { ListMessageFiles(path, found, missing); };
+             doc.Reset(ScheduleKind::Archive);
+             doc.Schedule.Assign(clash);
+             doc.LoadShown();
+             try {
+                 doc.SaveScheduleFile(host.Path() + "clash.sar");
+             } catch (const std::exception& e) {
+                 told = e.what();
+             }
+             arrived = FileExists(host.Path() + "clash.sar");
+             return told.empty();
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        recorded.messages.clear();
+        DeleteFile(host.Path() + "Control.cmd");
+        std::string told;
+        bool arrived = false;
+        EXPECT_FALSE(road.run(told, arrived));
+        EXPECT_TRUE(namesBoth(told)) << told;
+        EXPECT_FALSE(arrived);
+    }
 }
 
 }  // namespace

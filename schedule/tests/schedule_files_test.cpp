@@ -373,9 +373,9 @@ TEST_F(ScheduleFiles, ArchiveCarriesFilesAndEmptyRecords) {
     doc.Schedule.Add(Entry(P("msgs/ONE.S8H"), "01:00:00", "02:00:00"));
     doc.Schedule.Add(Entry(Token("clock"), "01:00:00", "02:00:00"));
     doc.Schedule.Add(Entry(P("other/ONE.S8H"), "01:00:00", "02:00:00"));
-    doc.CollectMessageFiles = [&](const std::string& path) {
-        return ExtractFileName(path) == "ONE.S8H" ? std::vector<std::string>{P("msgs/FONT.PTN")}
-                                                  : std::vector<std::string>{};
+    doc.CollectMessageFiles = [&](const std::string& path, std::vector<std::string>& found,
+                                  std::vector<std::string>&) {
+        if (ExtractFileName(path) == "ONE.S8H") found.push_back(P("msgs/FONT.PTN"));
     };
     doc.LoadShown();
     // Two files of one name: unpacked into one folder, one would take the
@@ -410,12 +410,14 @@ TEST_F(ScheduleFiles, ArchiveCarriesFilesAndEmptyRecords) {
     EXPECT_FALSE(FileExists(P("archive/FONT.PTN")));
     EXPECT_EQ(Read("archive/STALE.BIN"), "x");
 
-    // ONE, FONT, empty record (the token list), ONE again, FONT.
+    // Each file once, what the message needs before it: FONT, ONE (the
+    // token list and the second entry of ONE add none).
     TMemoryStream ms;
     ms.LoadFromFile(P("pack.sar"));
     ScheduleList entries;
     ReadPeriodSchedule(ms, entries, true);
-    EXPECT_EQ(ms.ReadU16(), 5);
+    EXPECT_EQ(ms.ReadU16(), 2);
+    EXPECT_EQ(ms.ReadString16(), "FONT.PTN");
 }
 
 // A sequence's messages travel in the archive with what they need, as an
@@ -434,9 +436,9 @@ TEST_F(ScheduleFiles, AnArchiveCarriesTheMessagesOfItsSequences) {
     doc.ArchiveFolder = P("archive");
     doc.Reset(ScheduleKind::Archive);
     doc.Schedule.Add(Entry(sequence.SaveToString(), "01:00:00", "02:00:00"));
-    doc.CollectMessageFiles = [&](const std::string& path) {
-        return ExtractFileName(path) == "S2.S8H" ? std::vector<std::string>{P("msgs/CLIP.AVI")}
-                                                 : std::vector<std::string>{};
+    doc.CollectMessageFiles = [&](const std::string& path, std::vector<std::string>& found,
+                                  std::vector<std::string>&) {
+        if (ExtractFileName(path) == "S2.S8H") found.push_back(P("msgs/CLIP.AVI"));
     };
     doc.LoadShown();
     doc.SaveScheduleFile(P("show.sar"));
@@ -485,8 +487,48 @@ TEST_F(ScheduleFiles, AnArchiveWhoseFileIsGoneIsNotWritten) {
     EXPECT_EQ(Read("archive/GONE.S8H"), "archived");
     EXPECT_EQ(Read("archive/ONE.S8H"), "one");
     // So is a file that a message needs and that is found nowhere.
-    doc.CollectMessageFiles = [this](const std::string&) { return std::vector<std::string>{P("media/CLIP.AVI")}; };
+    doc.CollectMessageFiles = [this](const std::string&, std::vector<std::string>&,
+                                     std::vector<std::string>& missing) { missing.push_back(P("media/CLIP.AVI")); };
     ExpectArchiveRefused(doc, "pack.sar", "media/CLIP.AVI");
+}
+
+// Each file goes into an archive once, however many entries play it: the
+// file records after the entries, by hand. Opening an archive made when
+// every entry carried its own record stores each name once, the later
+// record's bytes (which would have taken the earlier one's place).
+TEST_F(ScheduleFiles, AnArchiveHoldsEachFileOnce) {
+    Put("msgs/M1.S8H", "one");
+    Put("msgs/M2.S8H", "two!");
+    ScheduleDocument doc(kToday);
+    doc.ArchiveFolder = P("archive");
+    doc.Reset(ScheduleKind::Archive);
+    for (const char* name : {"msgs/M1.S8H", "msgs/M2.S8H", "msgs/M1.S8H", "msgs/M1.S8H"})
+        doc.Schedule.Add(Entry(P(name), "01:00:00", "02:00:00"));
+    doc.LoadShown();
+    doc.SaveScheduleFile(P("once.sar"));
+    TMemoryStream entries;
+    WriteArchiveEntries(entries, doc.Schedule);
+    const std::string expected = std::string(entries.Bytes().begin(), entries.Bytes().end()) +
+                                 Bytes().u16(2).u16(6).text("M1.S8H").i32(3).text("one").u16(6).text("M2.S8H").i32(4).text(
+                                     "two!").str();
+    EXPECT_EQ(Read("once.sar"), expected);
+
+    ScheduleList one;
+    one.Add(Entry("A.S8H", "01:00:00", "02:00:00"));
+    TMemoryStream old;
+    WriteArchiveEntries(old, one);
+    const std::string records =
+        Bytes().u16(3).u16(5).text("A.S8H").i32(3).text("old").u16(0).u16(5).text("A.S8H").i32(3).text("new").str();
+    Put("old.sar", std::string(old.Bytes().begin(), old.Bytes().end()) + records);
+    ScheduleDocument loaded(kToday);
+    loaded.ArchiveFolder = P("archive");
+    loaded.LoadScheduleFile(P("old.sar"));
+    EXPECT_EQ(Read("archive/A.S8H"), "new");
+    int files = 0;
+    for (const auto& f : fs::directory_iterator(P("archive"))) files += f.is_regular_file();
+    EXPECT_EQ(files, 1);
+    loaded.RemoveArchivedFiles();
+    EXPECT_FALSE(FileExists(P("archive/A.S8H")));
 }
 
 TEST_F(ScheduleFiles, ArchiveRecordsStayInsideTheArchiveFolder) {

@@ -100,39 +100,6 @@ bool SameFile(const std::string& a, const std::string& b) {
            sa.st_ino == sb.st_ino;
 }
 
-// Two different files of the schedule that would take one name in the
-// export folder (the sign's folder knows no case); two empty names when
-// every name is the export's once.
-std::pair<std::string, std::string> ClashingNames(const std::vector<std::string>& files) {
-    for (size_t i = 0; i < files.size(); ++i)
-        for (size_t j = i + 1; j < files.size(); ++j)
-            if (LowerCase(ExtractFileName(files[i])) == LowerCase(ExtractFileName(files[j])) &&
-                !SameFile(files[i], files[j]))
-                return {files[i], files[j]};
-    return {};
-}
-
-const char* const kExportClash =
-    QT_TRANSLATE_NOOP("TScheduleSender",
-                      "%1 and %2 have the same name, and the export folder can hold only one of them. Nothing was "
-                      "exported: rename one of the files.");
-const char* const kLocalClash =
-    QT_TRANSLATE_NOOP("TScheduleSender",
-                      "%1 and %2 have the same name, and the player's Movie folder can hold only one of them. "
-                      "Nothing was sent: rename one of the files.");
-
-// Two different files of the schedule that would take one name where the
-// sign's schedule finds them by their bare names: the text, naming both, is
-// shown, and true returned.
-bool ShowClashingNames(const std::vector<std::string>& files, const char* text) {
-    const auto clash = ClashingNames(files);
-    if (clash.first.empty()) return false;
-    ShowError(QCoreApplication::translate("TScheduleSender", text)
-                  .arg(QString::fromStdString(clash.first), QString::fromStdString(clash.second))
-                  .toStdString());
-    return true;
-}
-
 }  // namespace
 
 bool TScheduleSender::CopyFile(const std::string& source, const std::string& target, int64_t size) {
@@ -208,6 +175,7 @@ void TScheduleSender::ExportFiles(TStream* commandFile, const std::string& expor
     std::vector<TRenameListItem> earlier;
     for (int i = 0; i < renames_.Count(); ++i) earlier.push_back(renames_.Items(i));
     renames_.Clear();
+    exported_.clear();
     total_ = 0;
     // Each file once, as the sign is to get it, with what its message needs.
     const TScheduleFiles list = ListScheduleFiles(schedule, Settings.ArchiveFolder);
@@ -263,22 +231,25 @@ void TScheduleSender::ExportFiles(TStream* commandFile, const std::string& expor
             }
             exported.push_back(LowerCase(bare));
             target = IncludeTrailingPathDelimiter(exportFolder) + bare;
-            // A message kept in the export folder is there already.
+            // A message kept in the export folder is there already: played in
+            // place, it stays the export's only when an export wrote it.
             if (SameFile(name, target)) {
                 renames_.Add(target, bare);
+                if (Listed(written, bare)) exported_.push_back(bare);
                 total_ -= size;
                 continue;
             }
             // A file of the same name that no export wrote is the user's.
-            if (FileExists(target) && std::find(written.begin(), written.end(), bare) == written.end() &&
+            if (FileExists(target) && !Listed(written, bare) && !Listed(mayReplace_, bare) &&
                 !MayReplaceUnexported(target)) {
                 notCopied.push_back(name);
                 continue;
             }
         }
-        if (CopyFile(name, target, size))
+        if (CopyFile(name, target, size)) {
             renames_.Add(target, bare);
-        else if (local)
+            if (!local) exported_.push_back(bare);
+        } else if (local)
             DeleteFile(target);
     }
     CloseProgress();
@@ -300,10 +271,9 @@ void TScheduleSender::ExportFiles(TStream* commandFile, const std::string& expor
 bool TScheduleSender::SendLocalSchedule(const ScheduleList& schedule) {
     BusyGuard guard(busy_);
     if (!guard.Entered()) return false;
-    if (!CheckScheduleFiles(schedule)) return false;
     // The player gives each copy its bare name in one folder: two files of
-    // one name are refused before anything is copied.
-    if (ShowClashingNames(ListScheduleFiles(schedule, Settings.ArchiveFolder).Files, kLocalClash)) return false;
+    // one name are refused (by the checks) before anything is copied.
+    if (!CheckScheduleFiles(schedule)) return false;
     // The copies the last send made, which the command file written now
     // replaces.
     const std::string movie = IncludeTrailingPathDelimiter(Settings.StartFolder) + "Movie/";
@@ -341,12 +311,9 @@ bool TScheduleSender::ExportToDisk(const ScheduleList& schedule) {
 bool TScheduleSender::ExportToVolume(const std::string& volume, const ScheduleList& schedule) {
     BusyGuard guard(busy_);
     if (!guard.Entered()) return false;
-    // The last export stays as it was when this one could not be whole.
+    // The last export stays as it was when this one could not be whole (two
+    // files of one name included: neither may take the other's place).
     if (!CheckScheduleFiles(schedule)) return false;
-    // The sign's schedule finds its files by their bare names: two files of
-    // one name cannot both be in the export folder, and neither may take
-    // the other's place.
-    if (ShowClashingNames(ListScheduleFiles(schedule, Settings.ArchiveFolder).Files, kExportClash)) return false;
     const std::string folder = ExportFolderOf(volume);
     ForceDirectories(folder);
     // A command file that no export wrote is the operator's: replaced only
@@ -354,18 +321,32 @@ bool TScheduleSender::ExportToVolume(const std::string& volume, const ScheduleLi
     if (FileExists(folder + kCommandFileName) && !Listed(ReadExportList(folder), kCommandFileName) &&
         !MayReplaceUnexported(folder + kCommandFileName))
         return false;
+    // A file of the export's names that no export wrote is the user's: the
+    // operator is asked before anything changes, and on No nothing is
+    // exported (a command file would play the user's file in its place).
+    const std::vector<std::string> sources = MediaFileList(schedule);
+    const std::vector<std::string> written = ReadExportList(folder);
+    mayReplace_.clear();
+    for (const std::string& source : sources) {
+        const std::string bare = ExtractFileName(source), target = folder + bare;
+        if (!FileExists(target) || SameFile(source, target) || Listed(written, bare)) continue;
+        if (!MayReplaceUnexported(target)) return false;
+        mayReplace_.push_back(bare);
+    }
     // What the last export wrote goes, unless this schedule plays it from
     // there; nothing else of the folder is touched.
-    const std::vector<std::string> sources = MediaFileList(schedule);
-    for (const std::string& name : ReadExportList(folder)) {
+    for (const std::string& name : written) {
         const std::string path = folder + name;
         const bool played = std::any_of(sources.begin(), sources.end(),
                                         [&](const std::string& source) { return SameFile(source, path); });
         if (!played && FileExists(path)) DeleteFile(path);
     }
     ExportFiles(nullptr, folder, schedule);
+    mayReplace_.clear();
+    // The list names only what an export wrote: never a file of the
+    // operator's played where it is.
     std::string list = std::string(kCommandFileName) + "\n";
-    for (int i = 0; i < renames_.Count(); ++i) list += renames_.Items(i).TargetName + "\n";
+    for (const std::string& name : exported_) list += name + "\n";
     const int index = Settings.ScheduleIndex;
     try {
         WriteFileAtomic(folder + kExportListName, std::vector<uint8_t>(list.begin(), list.end()));

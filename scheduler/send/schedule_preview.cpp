@@ -1,5 +1,13 @@
 #include "scheduler/send/schedule_preview.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMainWindow>
+#include <QStatusBar>
+#include <optional>
+
+#include "winkit/window_wait.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +26,39 @@
 #include "schedule/token_list_text.h"
 
 extern char** environ;
+
+namespace {
+
+// While the preview runs: the waiting window's status bar says what it waits
+// for, and any of the program's windows that the window system raises (a
+// click on a title bar) steps behind again, so that the preview's windows
+// and boxes stay in front.
+class TPreviewInFront : public QObject {
+public:
+    TPreviewInFront(QWidget& window, const QString& what) {
+        if (auto* main = qobject_cast<QMainWindow*>(&window)) {
+            status_ = main->statusBar();
+            status_->showMessage(what);
+        }
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~TPreviewInFront() override {
+        QCoreApplication::instance()->removeEventFilter(this);
+        if (status_) status_->clearMessage();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowActivate)
+            if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow()) w->lower();
+        return false;
+    }
+
+private:
+    QPointer<QStatusBar> status_;
+};
+
+}  // namespace
 
 std::string TSchedulePreview::Program() const {
     if (!ProgramPath.empty()) return ProgramPath;
@@ -50,6 +91,13 @@ bool TSchedulePreview::RunPreview(const std::vector<std::string>& paths) {
         return false;
     }
     running_ = true;
+    closeAsked_ = false;
+    std::optional<winkit::TWindowWait> wait;
+    std::optional<TPreviewInFront> front;
+    if (Window) {
+        wait.emplace(*Window, WaitText);
+        front.emplace(*Window, WaitText);
+    }
     int status = 0;
     for (;;) {
         const pid_t r = ::waitpid(pid, &status, WNOHANG);
@@ -58,6 +106,7 @@ bool TSchedulePreview::RunPreview(const std::vector<std::string>& paths) {
         SleepMs(10);
     }
     running_ = false;
+    if (wait) closeAsked_ = wait->CloseAsked();
     return true;
 }
 

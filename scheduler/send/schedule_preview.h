@@ -2,6 +2,9 @@
 // The preview of message files: the preview program ("signviewer", found
 // beside the program, then in the start folder, then on the PATH) is started with the paths as its arguments, in the start
 // folder, and waited for while the window's events are pumped.
+#include <QPointer>
+#include <QString>
+#include <QWidget>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,15 @@ public:
     // Where schedule archives are unpacked.
     std::string ArchiveFolder;
 
+    // The window that waits while the preview program runs: it takes no
+    // command then (the wait road), says what it waits for (WaitText, in
+    // its status bar), and steps behind whenever it is raised, so that the
+    // preview's own windows and boxes stay in front. A close asked for
+    // meanwhile is kept (CloseAsked) for the window to do afterwards.
+    QPointer<QWidget> Window;
+    QString WaitText;
+    // True when a close of the window was asked for during the last preview.
+    bool CloseAsked() const { return closeAsked_; }
     // True while the preview program runs.
     bool Running() const { return running_; }
     // "" when no preview program is found.
@@ -41,4 +53,5 @@ private:
     // copy when there is one.
     std::string EntryPath(const std::string& name, bool archiveKind) const;
     bool running_ = false;
+    bool closeAsked_ = false;
 };

@@ -378,15 +378,16 @@ bool TScheduleSender::SendHotkey(const std::string& name, int32_t playCount) {
     if (!guard.Entered()) return false;
     if (!WriteCommand([&](TStream& s) { WriteHotkeyCommand(s, name, playCount); })) return false;
     if (Settings.Local) return true;
+    // The slot's message goes with what it needs, as a schedule's do.
+    ScheduleList slot;
+    Scheduledata entry;
+    entry.Name = name;
+    slot.Add(entry);
+    if (!CheckScheduleFiles(slot)) return false;
     ClearAbort();
     bool sent = false;
     t_.Connect();
     if (t_.Connected()) {
-        // The slot's message goes with what it needs, as a schedule's do.
-        ScheduleList slot;
-        Scheduledata entry;
-        entry.Name = name;
-        slot.Add(entry);
         total_ = 0;
         if (SendMedia(MediaFileList(slot), false)) {
             TransmitCommandFile("", false);
@@ -417,8 +418,15 @@ std::string TScheduleSender::ScheduleProblems(const ScheduleList& schedule) cons
     std::string problems;
     auto add = [&problems](const QString& line) { problems += line.toStdString() + "\n"; };
     // Every file that a road would carry, the messages' own files included.
-    for (const std::string& name : ListScheduleFiles(schedule, Settings.ArchiveFolder).Missing)
+    const TScheduleFiles files = ListScheduleFiles(schedule, Settings.ArchiveFolder);
+    for (const std::string& name : files.Missing)
         add(QCoreApplication::translate("TScheduleSender", "%1 does not exist...").arg(QString::fromStdString(name)));
+    // Wherever the schedule goes, its files are kept by their bare names.
+    if (files.Clashes())
+        add(QCoreApplication::translate("TScheduleSender",
+                                        "%1 and %2 have the same name, and the sign, the player's Movie folder and "
+                                        "an export folder can hold only one of them: rename one of the files.")
+                .arg(QString::fromStdString(files.Clash), QString::fromStdString(files.ClashWith)));
     for (int i = 0; i < schedule.Count(); ++i) {
         const std::string& name = schedule.Items(i).Name;
         if (!IsSequenceData(name)) continue;

@@ -241,4 +241,10 @@ private:
     mutable std::string ownCommandFile_;
     int64_t total_ = 0, finished_ = 0, last_ = 0;
     TRenameList renames_;
+    // The bare names the last export wrote into its folder, or found there
+    // as an earlier export's and played in place.
+    std::vector<std::string> exported_;
+    // The bare names of the operator's files in the export folder that the
+    // operator let the running export replace.
+    std::vector<std::string> mayReplace_;
 };

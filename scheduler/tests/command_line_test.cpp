@@ -76,10 +76,13 @@ TEST(CommandLine, OneSendsTheCommandFileOfTheStartFolderWithoutSettingTheClock) 
     EXPECT_EQ(sign.ReceivedOrder(), std::vector<std::string>{"CONTROL.CMD"});
     EXPECT_EQ(clockSettings, 0);
 
-    // "0" without a file behaves as "1".
-    sign.requests.ReceivedFiles.clear();
-    EXPECT_EQ(RunScheduler(sign, pc.Path(), {"0"}), 0);
-    EXPECT_EQ(sign.ReceivedOrder(), std::vector<std::string>{"CONTROL.CMD"});
+    // "0" without a file (or with an empty one) is no operation: the usage
+    // goes to standard error, the run ends with 2 and nothing is sent.
+    for (const QStringList& args : {QStringList{"0"}, QStringList{"0", ""}}) {
+        sign.requests.ReceivedFiles.clear();
+        EXPECT_EQ(RunScheduler(sign, pc.Path(), args), 2) << args.size();
+        EXPECT_TRUE(sign.ReceivedOrder().empty()) << args.size();
+    }
 
     // "6" writes the debug command and sends it.
     sign.requests.ReceivedFiles.clear();

@@ -20,6 +20,8 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTableWidget>
@@ -61,6 +63,7 @@
 #include "schedlink/forms/brightness_form.h"
 #include "transfer/data_transfer.h"
 #include "transfer/registry_values.h"
+#include "winkit/window_wait.h"
 
 using namespace scheduler_test;
 
@@ -77,6 +80,21 @@ QPoint CellCentre(QTableWidget* grid, int row, int column) {
 }
 
 using MainWindow = TWindowTest;
+
+// A window test with "all.sar" in the start folder: an archive of one entry
+// that plays HELLO.S99 ("hello"), saved by a window that has ended.
+class HelloArchive : public TWindowTest {
+protected:
+    void SaveHelloArchive() {
+        WriteFileAtomic(folder / "HELLO.S99", "hello", 5);
+        WriteFileSchedule(folder / "a.sfh", {folder / "HELLO.S99"});
+        auto form = Open();
+        chooser.paths.push_back(folder / "a.sfh");
+        form->OpenSchedule1->trigger();
+        chooser.paths.push_back(folder / "all.sar");
+        ASSERT_TRUE(form->SaveScheduleAs1Click()) << (messages.messages.empty() ? "" : messages.messages[0]);
+    }
+};
 
 TEST_F(MainWindow, StartsAsAnEmptyFileScheduleWithTheMenusAsBuilt) {
     auto form = Open();
@@ -391,6 +409,28 @@ TEST_F(MainWindow, DeleteAsksFirstAndDownOnTheLastRowAppendsAnEmptyEntry) {
     EXPECT_EQ(ShownNames(*form), std::vector<std::string>{"B.S99"});
 }
 
+// An empty row that a key adds is a change the grid shows: the schedule is
+// marked, and Exit asks.
+TEST_F(MainWindow, AnEmptyRowAddedByAKeyMarksTheSchedule) {
+    WriteFileSchedule(folder / "a.sfh", {"A.S99"});
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Insert}) {
+        SCOPED_TRACE(key);
+        auto form = Open();
+        chooser.paths.push_back(folder / "a.sfh");
+        form->OpenSchedule1->trigger();
+        ASSERT_FALSE(form->Document().Modified);
+        form->EditGrid->setFocus();
+        form->EditGrid->setCurrentCell(0, 0);
+        QTest::keyClick(form->EditGrid, key);
+        EXPECT_EQ(form->Document().Shown.Count(), 2);
+        EXPECT_TRUE(form->Document().Modified);
+        messages.questions.clear();
+        messages.answers = {TReportAnswer::No};
+        form->close();
+        EXPECT_EQ(messages.questions.size(), 1u);
+    }
+}
+
 TEST_F(MainWindow, ExitWithUnsavedChangesAsksAndCanBeCancelled) {
     WriteFileSchedule(folder / "a.sfh", {"A.S99"});
     auto form = Open();
@@ -536,6 +576,181 @@ TEST_F(MainWindow, SavingAnUntitledScheduleAsksForANameAndACancelledSaveKeepsItO
     EXPECT_EQ(form->Document().Kind, ScheduleKind::Archive);
     EXPECT_EQ(form->Document().FileName, "Untitled.sar");
     EXPECT_TRUE(FileExists(form->Paths().ArchiveFolder + "X.S99"));
+}
+
+// A ".seh" holds no triggers: a save there says so and offers ".sfh", which
+// keeps them (Cancel saves nothing, No saves without them as asked). A
+// typed extension of another kind of schedule is refused, saying why; one
+// that names no schedule gets the kind's own.
+TEST_F(MainWindow, ASaveSaysWhatItsKindCannotKeepAndTheNameCarriesTheKind) {
+    WriteModesSchedule(folder / "m.sfh");
+    auto form = Open();
+    chooser.paths.push_back(folder / "m.sfh");
+    form->OpenSchedule1->trigger();
+    auto triggers = [](const std::string& path) {
+        int count = 0;
+        const ScheduleList list = ReadFileSchedule(path);
+        for (int i = 0; i < list.Count(); ++i) count += list.Items(i).TriggerKind != 0;
+        return count;
+    };
+    struct Case {
+        const char* name;
+        std::string chosen;  // "" for Ctrl+S under the open file's name
+        TReportAnswer answer;
+        std::string written, absent;
+        size_t questions;
+    };
+    const std::vector<Case> cases{
+        {"Save As .seh, Cancel", folder / "t.seh", TReportAnswer::Cancel, "", folder / "t.seh", 1},
+        {"Save As .seh, Yes", folder / "t.seh", TReportAnswer::Yes, folder / "t.sfh", folder / "t.seh", 1},
+        {"Ctrl+S of a .seh, Yes", "", TReportAnswer::Yes, folder / "k.sfh", folder / "k.seh", 1},
+        {"Save As .sch", folder / "wk.sch", TReportAnswer::Yes, "", folder / "wk.sch", 0},
+        {"Save As .txt", folder / "wk.txt", TReportAnswer::Yes, folder / "wk.txt.sfh", folder / "wk.txt", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.questions.clear();
+        messages.messages.clear();
+        messages.answers = {c.answer};
+        if (c.chosen.empty()) {
+            form->Document().FileName = folder / "k.seh";
+            QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+        } else {
+            chooser.paths.push_back(c.chosen);
+            form->SaveScheduleAs1->trigger();
+        }
+        EXPECT_EQ(messages.questions.size(), c.questions);
+        EXPECT_FALSE(FileExists(c.absent));
+        if (c.written.empty()) continue;
+        ASSERT_TRUE(FileExists(c.written));
+        EXPECT_EQ(form->Document().FileName, c.written);
+        EXPECT_EQ(triggers(c.written), 1);
+    }
+    // The refused name was told why.
+    messages.messages.clear();
+    chooser.paths.push_back(folder / "wk.sch");
+    form->SaveScheduleAs1->trigger();
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_NE(messages.messages[0].find("wk.sch"), std::string::npos) << messages.messages[0];
+}
+
+// The ".seh" and ".sfh" files end with the settings' display window:
+// left, top, width, height.
+TEST_F(MainWindow, AFileScheduleStoresTheDisplayWindowOfTheSettings) {
+    {
+        TIniFile ini = Ini();
+        ini.WriteInteger("Setup", "DisplayLeft", 11);
+        ini.WriteInteger("Setup", "DisplayTop", 22);
+        ini.WriteInteger("Setup", "DisplayWidth", 333);
+        ini.WriteInteger("Setup", "DisplayHeight", 44);
+    }
+    WriteFileSchedule(folder / "a.sfh", {"A.S99"});
+    auto form = Open();
+    chooser.paths.push_back(folder / "a.sfh");
+    form->OpenSchedule1->trigger();
+    for (const char* name : {"d.sfh", "d.seh"}) {
+        SCOPED_TRACE(name);
+        chooser.paths.push_back(folder / name);
+        ASSERT_TRUE(form->SaveScheduleAs1Click());
+        TMemoryStream ms;
+        ms.LoadFromFile(folder / name);
+        ms.SetPosition(ms.Size() - 16);
+        EXPECT_EQ(ms.ReadI32(), 11);
+        EXPECT_EQ(ms.ReadI32(), 22);
+        EXPECT_EQ(ms.ReadI32(), 333);
+        EXPECT_EQ(ms.ReadI32(), 44);
+    }
+}
+
+// A file named "Archive" in the start folder takes the name of the folder
+// archives are unpacked in: a good archive still opens, unpacked in a
+// folder of the window's own elsewhere, removed with the window.
+TEST_F(HelloArchive, AFileNamedArchiveInTheStartFolderKeepsArchivesOpening) {
+    ASSERT_NO_FATAL_FAILURE(SaveHelloArchive());
+    std::filesystem::remove_all(folder / "Archive");
+    WriteFileAtomic(folder / "Archive", "not a folder", 12);
+    std::filesystem::remove(folder / "HELLO.S99");
+    std::string unpacked;
+    {
+        auto form = Open();
+        chooser.paths.push_back(folder / "all.sar");
+        form->OpenSchedule1->trigger();
+        EXPECT_TRUE(messages.messages.empty()) << messages.messages[0];
+        EXPECT_EQ(form->Document().Kind, ScheduleKind::Archive);
+        unpacked = form->Paths().ArchiveFolder + "HELLO.S99";
+        TMemoryStream copy;
+        copy.LoadFromFile(unpacked);
+        EXPECT_EQ(copy.Bytes(), (std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'}));
+    }
+    EXPECT_FALSE(FileExists(unpacked));
+    EXPECT_EQ(ReadWholeFile(folder / "Archive").size(), 12u);
+}
+
+// An open archive saved as a file schedule: the archive's files go when the
+// scheduler ends, so they are copied beside the new schedule (a file of
+// their name there is replaced only on Yes; on No nothing is saved), and
+// the schedule names the copies.
+TEST_F(HelloArchive, AnArchiveSavedAsAFileScheduleKeepsItsFilesBesideIt) {
+    ASSERT_NO_FATAL_FAILURE(SaveHelloArchive());
+    std::filesystem::remove(folder / "HELLO.S99");
+    std::filesystem::create_directories(folder / "out");
+    WriteFileAtomic(folder / "out/HELLO.S99", "mine", 4);
+    {
+        auto form = Open();
+        chooser.paths.push_back(folder / "all.sar");
+        form->OpenSchedule1->trigger();
+        messages.answers = {TReportAnswer::No};
+        chooser.paths.push_back(folder / "out/b.sfh");
+        EXPECT_FALSE(form->SaveScheduleAs1Click());
+        EXPECT_FALSE(FileExists(folder / "out/b.sfh"));
+        EXPECT_EQ(ReadWholeFile(folder / "out/HELLO.S99").size(), 4u);
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_NE(messages.messages[0].find("HELLO.S99"), std::string::npos) << messages.messages[0];
+        messages.answers = {TReportAnswer::Yes};
+        chooser.paths.push_back(folder / "out/b.sfh");
+        EXPECT_TRUE(form->SaveScheduleAs1Click());
+    }
+    // The scheduler that unpacked the archive has ended.
+    const ScheduleList saved = ReadFileSchedule(folder / "out/b.sfh");
+    ASSERT_EQ(saved.Count(), 1);
+    EXPECT_EQ(saved.Items(0).Name, folder / "out/HELLO.S99");
+    const std::vector<uint8_t> bytes = ReadWholeFile(folder / "out/HELLO.S99");
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "hello");
+}
+
+// Writing and unpacking an archive's files runs on the wait road: the
+// window takes no command, its status bar says what it does and shows how
+// far the files are; all of it is gone afterwards.
+TEST_F(MainWindow, AnArchiveIsSavedAndOpenedShowingItsProgress) {
+    WriteFileAtomic(folder / "ONE.S99", "one", 3);
+    WriteFileAtomic(folder / "TWO.S99", "two", 3);
+    WriteFileSchedule(folder / "a.sfh", {folder / "ONE.S99", folder / "TWO.S99"});
+    auto form = Open();
+    chooser.paths.push_back(folder / "a.sfh");
+    form->OpenSchedule1->trigger();
+    QProgressBar* bar = form->findChild<QProgressBar*>("ArchiveProgress");
+    ASSERT_NE(bar, nullptr);
+    std::vector<std::string> seen;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (winkit::TWindowWait::Running(*form) && bar->isVisible() && !form->isEnabled())
+            seen.push_back(form->statusBar()->currentMessage().toStdString() + " " + std::to_string(bar->value()));
+    });
+    watch.start(0);
+    chooser.paths.push_back(folder / "all.sar");
+    ASSERT_TRUE(form->SaveScheduleAs1Click());
+    const size_t saving = seen.size();
+    chooser.paths.push_back(folder / "all.sar");
+    form->OpenSchedule1->trigger();
+    watch.stop();
+    ASSERT_GT(saving, 0u);
+    ASSERT_GT(seen.size(), saving);
+    EXPECT_EQ(seen[0].rfind("Saving " + (folder / "all.sar"), 0), 0u) << seen[0];
+    EXPECT_EQ(seen[saving].rfind("Opening " + (folder / "all.sar"), 0), 0u) << seen[saving];
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_TRUE(form->statusBar()->currentMessage().isEmpty());
+    EXPECT_TRUE(form->isEnabled());
+    EXPECT_EQ(form->Document().Kind, ScheduleKind::Archive);
 }
 
 TEST_F(MainWindow, AnArchiveCarriesTheFilesOfItsEntries) {
@@ -691,16 +906,8 @@ TEST_F(MainWindow, TheArchiveFolderGoesAtExitAndOneLeftBehindAtTheNextStart) {
 // that starts a new schedule and exits leaves the other's files alone, and
 // the other saves the archive whole. A save whose archived file is gone
 // says so and leaves the archive on disk as it was.
-TEST_F(MainWindow, TwoSchedulersInOneFolderKeepEachOthersArchive) {
-    WriteFileAtomic(folder / "HELLO.S99", "hello", 5);
-    WriteFileSchedule(folder / "a.sfh", {folder / "HELLO.S99"});
-    {
-        auto maker = Open();
-        chooser.paths.push_back(folder / "a.sfh");
-        maker->OpenSchedule1->trigger();
-        chooser.paths.push_back(folder / "all.sar");
-        maker->SaveScheduleAs1->trigger();
-    }
+TEST_F(HelloArchive, TwoSchedulersInOneFolderKeepEachOthersArchive) {
+    ASSERT_NO_FATAL_FAILURE(SaveHelloArchive());
     std::filesystem::remove(folder / "HELLO.S99");
     const std::vector<uint8_t> saved = ReadWholeFile(folder / "all.sar");
 

@@ -3,6 +3,7 @@
 // dialogs answered through their hooks and a sign played by the transfer
 // engine on 127.0.0.1 where a command goes to a sign.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <QAction>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
@@ -35,6 +37,7 @@
 #include "scheduler/schedule_edit_form.h"
 #include "scheduler/send/schedule_preview.h"
 #include "scheduler/send/schedule_sender.h"
+#include "main_window_entries.h"
 #include "scheduler_fixture.h"
 #include "schedlink/forms/brightness_form.h"
 #include "schedlink/forms/play_info_form.h"
@@ -43,6 +46,7 @@
 #include "schedlink/windows/receive_file_form.h"
 #include "schedlink/forms/sign_info_form.h"
 #include "schedlink/forms/select_disk_form.h"
+#include "winkit/window_wait.h"
 #include "schedlink/forms/transmite_setup_form.h"
 #include "transfer/sign_dialogs/brightness_rules.h"
 #include "transfer/tests/loopback_sign.h"
@@ -351,6 +355,40 @@ TEST_F(Wiring, TheLogFileOfTheChosenMonthIsFetched) {
     EXPECT_EQ(messages.messages.size(), 1u);
 }
 
+// The sign's log takes the place of the PC's file of its name only on Yes,
+// and the window waits on the wait road while it comes.
+TEST_F(Wiring, TheLogFileReplacesTheOneThereOnlyOnYes) {
+    transfer_test::TLoopbackSign sign;
+    sign.requests.SignLogFolder = sign.folder.Path();
+    WriteFileAtomic(sign.folder / "03.LOG", "played", 6);
+    auto form = OpenForSign(sign);
+    for (const TReportAnswer answer : {TReportAnswer::No, TReportAnswer::Yes}) {
+        const bool yes = answer == TReportAnswer::Yes;
+        SCOPED_TRACE(yes);
+        WriteFileAtomic(folder / "03.LOG", "mine", 4);
+        messages.questions.clear();
+        messages.messages.clear();
+        messages.answers = {answer};
+        dialogs.Expect<TInputMonthForm>([](TInputMonthForm& d) {
+            d.MonthEdit->setValue(3);
+            d.OkButton->click();
+            return d.result() == QDialog::Accepted;
+        });
+        bool waited = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] { waited = waited || winkit::TWindowWait::Running(*form); });
+        watch.start(1);
+        form->ReceiveLogFile1->trigger();
+        watch.stop();
+        ASSERT_EQ(messages.questions.size(), 1u);
+        EXPECT_NE(messages.questions[0].find(folder / "03.LOG"), std::string::npos) << messages.questions[0];
+        const std::vector<uint8_t> mine{'m', 'i', 'n', 'e'}, played{'p', 'l', 'a', 'y', 'e', 'd'};
+        EXPECT_EQ(ReadAll(folder / "03.LOG"), yes ? played : mine);
+        EXPECT_EQ(messages.messages.size(), yes ? 1u : 0u);
+        EXPECT_EQ(waited, yes);
+    }
+}
+
 TEST_F(Wiring, HotkeySettingsAboutAndTheDisplayPosition) {
     auto form = Open();
     dialogs.Expect<THotkeyEditForm>([](THotkeyEditForm& d) {
@@ -416,6 +454,52 @@ TEST_F(Wiring, PreviewAllHandsTheExistingFilesToThePreviewProgram) {
     form->PreviewBtn->click();
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_NE(messages.messages[0].find("MISSING.S99 does not exist..."), std::string::npos) << messages.messages[0];
+}
+
+// While the preview program runs the window waits on the wait road: it
+// takes no command, its status bar says what it waits for, and a SIGTERM
+// given then is kept and closes the window once the preview has ended.
+TEST_F(Wiring, TheWindowSaysItWaitsForThePreviewAndKeepsACloseSignal) {
+    const std::string program = folder / "viewer.sh";
+    const std::string script = "#!/bin/sh\n: > \"" + folder.Path() + "started\"\ni=0\nwhile [ ! -e \"" + folder.Path() +
+                               "go\" ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i+1)); done\n";
+    WriteFileAtomic(program, script.data(), script.size());
+    ::chmod(program.c_str(), 0755);
+    WriteFileAtomic(folder / "A.S99", "a", 1);
+    WriteFileSchedule(folder / "p.sfh", {folder / "A.S99"});
+    auto form = Open();
+    form->Preview().ProgramPath = program;
+    chooser.paths.push_back(folder / "p.sfh");
+    form->OpenSchedule1->trigger();
+    bool waited = false, enabled = true, signalled = false, visible = false;
+    QString said;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const winkit::TWindowWait* wait = winkit::TWindowWait::Running(*form);
+        if (!FileExists(folder / "started") || FileExists(folder / "go")) return;
+        if (!signalled) {
+            waited = wait != nullptr;
+            enabled = form->isEnabled();
+            said = form->statusBar()->currentMessage();
+            signalled = true;
+            ::raise(SIGTERM);
+            return;
+        }
+        if (wait && !wait->CloseAsked()) return;
+        visible = form->isVisible();
+        WriteFileAtomic(folder / "go", "", 0);
+    });
+    watch.start(5);
+    QTest::mouseClick(form->PreviewAllBtn, Qt::LeftButton);
+    watch.stop();
+    EXPECT_TRUE(waited);
+    EXPECT_FALSE(enabled);
+    EXPECT_EQ(said.toStdString(), "Waiting for the preview program to end...");
+    EXPECT_TRUE(visible);
+    ASSERT_TRUE(FileExists(folder / "go"));
+    // The kept close happened once the preview had ended.
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(form->statusBar()->currentMessage().isEmpty());
 }
 
 TEST_F(Wiring, ThePreviewProgramIsTheOneBesideTheSchedulerStartedInTheStartFolder) {

@@ -4,6 +4,44 @@
     <context>
         <name>TScheduleEditForm</name>
         <message>
+            <source>Opening %1...</source>
+            <translation>Ouverture de %1...</translation>
+        </message>
+        <message>
+            <source>Saving %1...</source>
+            <translation>Enregistrement de %1...</translation>
+        </message>
+        <message>
+            <source>%1 cannot keep the temperature triggers of this schedule: a .seh file holds none, and they would be lost.
+Save it as %2, which keeps them?</source>
+            <translation>%1 ne peut pas garder les déclencheurs de température de ce planning : un fichier .seh n&apos;en contient aucun, et ils seraient perdus.
+L&apos;enregistrer sous %2, qui les garde ?</translation>
+        </message>
+        <message>
+            <source>%1 names another kind of schedule, and Open would read the file as that kind. Save this schedule under a name ending in %2 or .sar.</source>
+            <translation>%1 désigne un autre type de planning, et Ouvrir lirait le fichier comme ce type. Enregistrez ce planning sous un nom qui se termine par %2 ou .sar.</translation>
+        </message>
+        <message>
+            <source>Cannot open %1:
+the files of the archive could not be unpacked.
+(%2)</source>
+            <translation>Impossible d&apos;ouvrir %1 :
+les fichiers de l&apos;archive n&apos;ont pas pu être extraits.
+(%2)</translation>
+        </message>
+        <message>
+            <source>%1 was not saved: the archive&apos;s file %2 could not be put beside it, and the schedule would lose it when the scheduler ends.</source>
+            <translation>%1 n&apos;a pas été enregistré : le fichier %2 de l&apos;archive n&apos;a pas pu être placé à côté, et le planning le perdrait à la fermeture du planificateur.</translation>
+        </message>
+        <message>
+            <source>Waiting for the preview program to end...</source>
+            <translation>Attente de la fin du programme d&apos;aperçu...</translation>
+        </message>
+        <message>
+            <source>Receiving the sign&apos;s LOG file...</source>
+            <translation>Réception du fichier LOG de l&apos;enseigne...</translation>
+        </message>
+        <message>
             <source>&amp;File</source>
             <translation>&amp;Fichier</translation>
         </message>
@@ -396,16 +434,12 @@ Voulez-vous le remplacer ?</translation>
     <context>
         <name>TScheduleSender</name>
     <message>
+        <source>%1 and %2 have the same name, and the sign, the player&apos;s Movie folder and an export folder can hold only one of them: rename one of the files.</source>
+        <translation>%1 et %2 portent le même nom, et l&apos;enseigne, le dossier Movie du lecteur et un dossier d&apos;exportation ne peuvent contenir que l&apos;un des deux : renommez l&apos;un des fichiers.</translation>
+    </message>
+    <message>
         <source>%1 is in the export folder and no export wrote it. Replace it?</source>
         <translation>%1 se trouve dans le dossier d'exportation et aucune exportation ne l'a écrit. Le remplacer ?</translation>
-    </message>
-    <message>
-        <source>%1 and %2 have the same name, and the export folder can hold only one of them. Nothing was exported: rename one of the files.</source>
-        <translation>%1 et %2 portent le même nom, et le dossier d'exportation ne peut contenir que l'un des deux. Rien n'a été exporté : renommez l'un des fichiers.</translation>
-    </message>
-    <message>
-        <source>%1 and %2 have the same name, and the player&apos;s Movie folder can hold only one of them. Nothing was sent: rename one of the files.</source>
-        <translation>%1 et %2 portent le même nom, et le dossier Movie du lecteur ne peut contenir que l'un des deux. Rien n'a été envoyé : renommez l'un des fichiers.</translation>
     </message>
     <message>
         <source>%1 was not copied: it does not exist or was kept.</source>

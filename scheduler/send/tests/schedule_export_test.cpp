@@ -260,6 +260,66 @@ TEST_F(ScheduleExportTest, ExportKeepsTheMessagesItExports) {
     EXPECT_TRUE(recorded.questions.empty());
 }
 
+// The operator's own message kept in the export folder and played there is
+// not the export's: an export that no longer plays it leaves it, and one
+// that plays it again still finds it. A copy that an export made and a later
+// one played in place stays the export's, to remove once unplayed.
+TEST_F(ScheduleExportTest, AMessagePlayedInPlaceIsNeverTheExportsToRemove) {
+    TTempFolder volume;
+    const std::string folder = volume.Path() + "LumaboardExport/";
+    ForceDirectories(folder);
+    WriteBytes(folder + "OWN.S8B", "own message");
+    ScheduleList first;
+    first.Add(Entry(Source("A.S8B", "message A")));
+    ASSERT_TRUE(sender.ExportToVolume(volume.Path(), first)) << recorded.All();
+    ScheduleList inPlace;
+    inPlace.Add(Entry(folder + "OWN.S8B"));
+    inPlace.Add(Entry(folder + "A.S8B"));
+    ASSERT_TRUE(sender.ExportToVolume(volume.Path(), inPlace)) << recorded.All();
+    ScheduleList other;
+    other.Add(Entry(Source("B.S8B", "message B")));
+    ASSERT_TRUE(sender.ExportToVolume(volume.Path(), other)) << recorded.All();
+    EXPECT_EQ(ReadBytes(folder + "OWN.S8B"), "own message");
+    EXPECT_FALSE(FileExists(folder + "A.S8B"));
+    EXPECT_EQ(ReadBytes(folder + "B.S8B"), "message B");
+    EXPECT_TRUE(recorded.messages.empty()) << recorded.All();
+    EXPECT_TRUE(recorded.questions.empty());
+}
+
+// The export's name taken by a file no export wrote: the operator is asked
+// before anything changes. On No nothing is exported, above all no command
+// file that would play the operator's file under the schedule's name, and
+// the last export stays whole; on Yes the file is replaced once, without a
+// second question.
+TEST_F(ScheduleExportTest, NoToReplacingTheOperatorsFileExportsNothing) {
+    TTempFolder volume;
+    const std::string folder = volume.Path() + "LumaboardExport/";
+    ScheduleList first;
+    first.Add(Entry(Source("C.S8B", "message C")));
+    ASSERT_TRUE(sender.ExportToVolume(volume.Path(), first)) << recorded.All();
+    const std::string control = ReadBytes(folder + "Control.cmd");
+    WriteBytes(folder + "A.S8B", "the user's A");
+    ScheduleList schedule;
+    schedule.Add(Entry(Source("B.S8B", "message B")));
+    schedule.Add(Entry(Source("A.S8B", "message A")));
+    recorded.answer = TReportAnswer::No;
+    EXPECT_FALSE(sender.ExportToVolume(volume.Path(), schedule));
+    ASSERT_EQ(recorded.questions.size(), 1u);
+    EXPECT_NE(recorded.questions[0].find(folder + "A.S8B"), std::string::npos) << recorded.questions[0];
+    EXPECT_EQ(ReadBytes(folder + "A.S8B"), "the user's A");
+    EXPECT_EQ(ReadBytes(folder + "Control.cmd"), control);
+    EXPECT_FALSE(FileExists(folder + "B.S8B"));
+    EXPECT_EQ(ReadBytes(folder + "C.S8B"), "message C");
+
+    recorded.questions.clear();
+    recorded.answer = TReportAnswer::Yes;
+    ASSERT_TRUE(sender.ExportToVolume(volume.Path(), schedule)) << recorded.All();
+    EXPECT_EQ(recorded.questions.size(), 1u);
+    EXPECT_EQ(ReadBytes(folder + "A.S8B"), "message A");
+    EXPECT_EQ(ReadBytes(folder + "Control.cmd"), ScheduleBlock(schedule, 1));
+    EXPECT_TRUE(recorded.messages.empty()) << recorded.All();
+}
+
 // A file of the export's name that no export wrote is the user's: replaced
 // only after a Yes; on No it stays and the name is reported as not copied,
 // as is a name found nowhere.

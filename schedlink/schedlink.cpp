@@ -251,6 +251,10 @@ uint8_t RunKind(int32_t kind, const char* path) {
         case taSendFile:
             return SendFilesToSign(path ? std::string(path) : std::string(), context) ? 1 : 0;
         case taSendCommandFile:
+            // A host names the command file of its own call (a name no other
+            // run uses); the sign receives it as "Control.cmd". Without a
+            // name, "Control.cmd" of the program folder.
+            if (path && *path) context.CommandFile = path;
             return SendFilesToSign(std::string(), context) ? 1 : 0;
         case taLedDebug:
             return SendDebugModeCommand(context) ? 1 : 0;

@@ -42,8 +42,10 @@ typedef int32_t (*SchedlinkMessageHandler)(void* context, const char* text, cons
 
 /* Action kinds of SendQelFileEx (TTransferAction of signlink/schedlink_api.h
  * on the C++ side): 0 the named file with what it needs and
- * "Control.cmd" (a null or empty path acts as 1), 1 "Control.cmd" alone,
- * 6 the LED debug command. Kinds 2 (play information), 3 (sign time and
+ * "Control.cmd" (a null or empty path acts as 1), 1 "Control.cmd" alone
+ * (the file the path names, a command file of the host's own call, which
+ * the sign receives as "Control.cmd"; without a path, "Control.cmd" of the
+ * program folder), 6 the LED debug command. Kinds 2 (play information), 3 (sign time and
  * date), 4 (soft sign ID), 5 (sign viewer), 7 (sign information report),
  * 8 (remote file manager) and 9 (remote schedule manager) open the sign
  * dialogs (they need a display); 3 and 4 send "Control.cmd" with the value

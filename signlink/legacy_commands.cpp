@@ -343,7 +343,9 @@ TLegacyOutcome GetLegacySignInfo(TSend& link, TLegacySignInfo& buffer, std::stri
     };
     for (; id != -1; id = NextSignId()) {
         ProgramData().CurrentSignId = static_cast<uint16_t>(id);
-        std::string line = Format("Get Sign ID %d information\r\n", static_cast<int>(id));
+        // The lines with the sign's ID are named messages, which the box
+        // shows in the program's language by their patterns.
+        std::string line = NamedMessage("Get Sign ID %1 information", std::to_string(id)) + "\r\n";
         WriteLogLine(line);
         const int woken = WakeAndSetClock(link, id, false);
         report += line;
@@ -353,7 +355,7 @@ TLegacyOutcome GetLegacySignInfo(TSend& link, TLegacySignInfo& buffer, std::stri
         }
         if (woken != 0) {
             progress.Hide();
-            line = Format("Wake up Sign %d error...\r\n", static_cast<int>(id));
+            line = NamedMessage("Wake up Sign %1 error...", std::to_string(id)) + "\r\n";
             WriteLogLine(line);
             report += line;
             outcome = TLegacyOutcome::Failed;
@@ -368,7 +370,7 @@ TLegacyOutcome GetLegacySignInfo(TSend& link, TLegacySignInfo& buffer, std::stri
         link.SendStatus();
         if (got != 0) {
             outcome = TLegacyOutcome::Failed;
-            line = Format("Error! Unable to get sign %d information...\r\n", static_cast<int>(id));
+            line = NamedMessage("Error! Unable to get sign %1 information...", std::to_string(id)) + "\r\n";
             WriteLogLine(line);
             report += line;
         } else {

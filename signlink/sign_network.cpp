@@ -42,7 +42,9 @@ bool IsValidIpText(const std::string& text) {
             ++digits;
             ++i;
         }
-        if (digits == 0) return false;
+        // One to three digits a group, as the sign reads them: the sign
+        // refuses "0077" and changes nothing.
+        if (digits == 0 || digits > 3) return false;
         ++groups;
         if (i == text.size()) return groups == 4;
         if (text[i] != '.' || groups == 4) return false;

@@ -12,8 +12,8 @@
 
 class TIniFile;
 
-// Exactly four groups of decimal digits (each at least one digit and below
-// 256) separated by three dots, nothing else.
+// Exactly four groups of one to three decimal digits (each below 256)
+// separated by three dots, nothing else: the addresses the sign takes.
 bool IsValidIpText(const std::string& text);
 
 // The network settings last sent: [SIGN] NetIP, NetNetmask, NetGateway.

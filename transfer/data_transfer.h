@@ -185,6 +185,9 @@ public:
     // The sign closed the TCP link since the last Connect: no answer can
     // come any more, and the waits for one end at once.
     bool LinkLost() const { return linkLost_; }
+    // Every byte that came from the other side since the engine was made:
+    // a count that stands still tells a link that has gone silent.
+    uint64_t BytesReceived() const { return bytesReceived_; }
     bool Done() const { return done_; }
     void SetDone(bool v) { done_ = v; }
     bool ErrorFlag() const { return errorFlag_; }
@@ -346,6 +349,7 @@ private:
 
     bool connected_ = false;
     bool linkLost_ = false;
+    uint64_t bytesReceived_ = 0;
     bool done_ = false;
     // The reply kind the last request sent asks for (0 before any): a
     // reply of another kind neither ends the wait nor replaces the record

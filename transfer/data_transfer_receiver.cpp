@@ -14,6 +14,7 @@
 
 void TDataTransfer::ReceiveBytes(const uint8_t* bytes, size_t count) {
     if (count == 0) return;
+    bytesReceived_ += count;
     bool outer = !receiving_;
     receiving_ = true;
     try {

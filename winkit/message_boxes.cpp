@@ -154,10 +154,13 @@ QString TranslatedCoreText(const std::string& text) {
     if (!named.isNull()) return named;
     if (text.find('\n') == std::string::npos) return whole;
     // A text that gathers several messages, one a line, in the program's
-    // language line by line.
+    // language line by line (a line that ends in "\r\n" keeps its "\r").
     QStringList lines;
-    for (const QString& line : QString::fromStdString(text).split('\n'))
-        lines << (line.isEmpty() ? line : TranslatedCoreText(line.toStdString()));
+    for (QString line : QString::fromStdString(text).split('\n')) {
+        const bool cr = line.endsWith('\r');
+        if (cr) line.chop(1);
+        lines << (line.isEmpty() ? line : TranslatedCoreText(line.toStdString())) + (cr ? "\r" : "");
+    }
     return lines.join('\n');
 }
 

@@ -132,10 +132,9 @@ void TBrightnessLimiterForm::BtnSendCommandClick() {
     const TLimiterSettings l = Limiter();
     TCommandFile file;
     file.SetBrightnessLimiter(LimiterCommand(l));
-    if (!SaveCommandFile(file)) return;
     // A send that did not reach every sign keeps the dialog open with the
     // operator's values and stores nothing (the send reports its failures).
-    if (!SignListSend()(taSendCommandFile, "")) return;
+    if (!SendCommandFromDialog(*this, file, SignListSend())) return;
     // The copy holds what was last sent.
     TIniFile ini(ComposerIniPath());
     WriteLimiterSetting(ini, l);
@@ -166,7 +165,9 @@ void TBrightnessLimiterForm::BtnRetriveClick() {
     if (read) {
         try {
             TLimiterSettings l;
-            if (LimiterFromAnswer(answer, l)) readBack_->SetLimiter(l);
+            // An answer of another size is no reading either.
+            read = LimiterFromAnswer(answer, l);
+            if (read) readBack_->SetLimiter(l);
         } catch (const Exception&) {
             ReportMessage(tr("Retrive data error...").toStdString(), "ERROR", TReportIcon::Error);
             read = false;
@@ -184,6 +185,9 @@ void TBrightnessLimiterForm::BtnRetriveClick() {
         readBack_->show();
         readBack_->raise();
         readBack_->activateWindow();
+    } else {
+        // An earlier reading is no reading of the sign now.
+        readBack_->hide();
     }
     BtnRetrive->setEnabled(true);
     if (onReading) onReading(read);

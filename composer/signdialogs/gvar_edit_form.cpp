@@ -166,10 +166,9 @@ void TGVAREditForm::SendBtnClick() {
     }
     TCommandFile file;
     AddGlobalVariableCommands(file, table);
-    if (!SaveCommandFile(file)) return;
     // A send that did not reach every sign keeps the dialog open with the
     // operator's values (the send reports its failures).
-    if (!SignListSend()(taSendCommandFile, "")) return;
+    if (!SendCommandFromDialog(*this, file, SignListSend())) return;
     accept();
 }
 

@@ -116,10 +116,9 @@ void TMacConfigForm::btnSendClick() {
     const std::string text = FormatMacAddress(mac);
     TCommandFile file;
     file.SetNetwork("", "", "", text);
-    if (!SaveCommandFile(file, "Set Sign MAC " + text + " ...")) return;
-    setEnabled(false);
-    SendToFirstSign(taSendCommandFile, "");
-    setEnabled(true);
+    // The dialog waits for its send; a close asked for meanwhile comes
+    // after it.
+    SendCommandFromDialog(*this, file, &SendToFirstSign, "Set Sign MAC " + text + " ...");
     // The sign's answer is not examined: the address counts as used.
     TIniFile ini(ComposerIniPath());
     WriteLastUsedMac(ini, mac);

@@ -74,12 +74,9 @@ void TNetConfigForm::Button1Click() {
     }
     TCommandFile file;
     file.SetNetwork(net.ip, net.netmask, net.gateway, "");
-    if (!SaveCommandFile(file, Format("NET config IP=%s  NETMASK=%s  GATEWAY=%s", net.ip.c_str(),
-                                      net.netmask.c_str(), net.gateway.c_str())))
-        return;
-    setEnabled(false);
-    const bool sent = SendToFirstSign(taSendCommandFile, "");
-    setEnabled(true);
+    const bool sent = SendCommandFromDialog(*this, file, &SendToFirstSign,
+                                            Format("NET config IP=%s  NETMASK=%s  GATEWAY=%s", net.ip.c_str(),
+                                                   net.netmask.c_str(), net.gateway.c_str()));
     // A send that did not go through changes nothing: the dialog stays open
     // with the operator's values, to send again or cancel (the status line
     // and the library's box tell the failure).

@@ -87,7 +87,8 @@ void TScheduleBrightnessForm::BitBtn1Click() {
     for (int r = 0; r < 12; ++r) {
         // An empty cell is no level: the dialog stays open.
         if (!BrightnessCellValue(Grid->item(r, 1)->text().toStdString(), levels[r])) {
-            ReportMessage(BrightnessSlotLabel(r) + ": no brightness level", "ERROR", TReportIcon::Error);
+            ReportMessage(tr("%1: no brightness level").arg(QString::fromStdString(BrightnessSlotLabel(r))).toStdString(),
+                          "ERROR", TReportIcon::Error);
             return;
         }
     }

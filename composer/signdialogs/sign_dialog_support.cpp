@@ -7,7 +7,9 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QFontMetrics>
+#include <QPointer>
 #include <QScreen>
+#include <QTemporaryFile>
 #include <QWidget>
 
 #include "base/exceptions.h"
@@ -22,6 +24,8 @@
 #include "signlink/send_log.h"
 #include "signlink/sign_ids.h"
 #include "signlink/sign_network.h"
+#include "winkit/guarded_connect.h"
+#include "winkit/message_boxes.h"
 #include "winkit/window_wait.h"
 
 std::string ComposerIniPath() { return ProgramData().ProgramFolder + "signcomposer.ini"; }
@@ -51,6 +55,29 @@ int32_t ReadFromSignWaiting(QWidget& dialog, const TSignReader& reader, std::vec
     if (!closeAsked) return result;
     dialog.close();
     return -1;
+}
+
+bool SendFromDialogWaiting(QWidget& dialog, const std::function<bool()>& send) {
+    const QString title = dialog.windowTitle();
+    bool sent = false;
+    bool closeAsked = false;
+    {
+        const winkit::TWindowWait wait(dialog, title, {}, [&dialog, &title] {
+            dialog.setWindowTitle(
+                QCoreApplication::translate("SignQuery", "%1 - closes when the send has ended").arg(title));
+        });
+        sent = send();
+        closeAsked = wait.CloseAsked();
+    }
+    dialog.setWindowTitle(title);
+    // The dialog keeps what the send did (what was sent is stored as sent)
+    // before the close asked for comes.
+    if (closeAsked)
+        QMetaObject::invokeMethod(&dialog, winkit::Guarded([window = QPointer<QWidget>(&dialog)] {
+                                      if (window) window->close();
+                                  }),
+                                  Qt::QueuedConnection);
+    return sent;
 }
 
 TSignSend& SignListSend() {
@@ -223,10 +250,28 @@ void ForgetSignHardwareAddress() {
 
 TYesNoQuestion& YesNoQuestion() {
     static TYesNoQuestion ask = [](const std::string& text, const std::string& caption) {
-        return QMessageBox::question(nullptr, QString::fromStdString(caption), QString::fromStdString(text),
-                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+        // Over the topmost window of the program (the dialog that asks).
+        return QMessageBox::question(winkit::TopmostWindowOr(nullptr), QString::fromStdString(caption),
+                                     QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };
     return ask;
+}
+
+bool SendCommandFromDialog(QWidget& dialog, const TCommandFile& file, const TSignSend& send,
+                           const std::string& logLine) {
+    // The "~cmd" files of the transfer's own command files.
+    QTemporaryFile own(QString::fromStdString(ProgramData().ProgramFolder) + "~cmdXXXXXX");
+    try {
+        if (!own.open()) throw Exception("Cannot create a command file in " + ProgramData().ProgramFolder);
+        own.close();
+        file.SaveToFile(own.fileName().toStdString());
+        if (!logLine.empty()) LogSend(logLine);
+    } catch (const Exception& e) {
+        ReportMessage(e.what(), "ERROR", TReportIcon::Error);
+        return false;
+    }
+    const std::string path = own.fileName().toStdString();
+    return SendFromDialogWaiting(dialog, [&send, &path] { return send(taSendCommandFile, path); });
 }
 
 bool SaveCommandFile(const TCommandFile& file, const std::string& logLine) {

@@ -97,3 +97,20 @@ class TCommandFile;
 // Writes "Control.cmd" into the program folder and, when logLine is not
 // empty, the line into the send log. False after showing the error.
 bool SaveCommandFile(const TCommandFile& file, const std::string& logLine = "");
+
+// The one way a dialog sends: the send runs while the dialog takes no
+// command (winkit::TWindowWait; the windows of the send, its connection and
+// progress windows and its boxes, stay usable, and their Cancel ends it),
+// and a close asked for meanwhile (Escape does nothing, the title bar's
+// close button waits) does not happen then: the title says that the dialog
+// closes when the send has ended, and it closes once the command that
+// sent has done with the result (stored what was sent). The send's result.
+bool SendFromDialogWaiting(QWidget& dialog, const std::function<bool()>& send);
+// A command of a dialog: written into a command file of this send's own in
+// the program folder (a name no other run uses, removed after the send;
+// the sign receives it as "Control.cmd"), the log line (when not empty)
+// into the send log, then send(taSendCommandFile, that file) from the
+// dialog (SendFromDialogWaiting). False after showing the error of the
+// writing, or when the send failed.
+bool SendCommandFromDialog(QWidget& dialog, const TCommandFile& file, const TSignSend& send,
+                           const std::string& logLine = "");

@@ -201,10 +201,10 @@ void TSignMenu::MakeForms() {
     rebootForm_ = new TScheduleRebootForm(&window_);
     limiterForm_ = new TBrightnessLimiterForm(&window_);
     brightnessScheduleForm_ = new TScheduleBrightnessForm(&window_);
-    brightnessScheduleForm_->onSend = [](const TBrightnessTable& levels) {
+    brightnessScheduleForm_->onSend = [form = brightnessScheduleForm_](const TBrightnessTable& levels) {
         TCommandFile file;
         file.SetBrightnessTable(levels);
-        return SaveCommandFile(file) && SignListSend()(taSendCommandFile, "");
+        return SendCommandFromDialog(*form, file, SignListSend());
     };
     // The link shows its steps of opening and dialling here; closing the
     // window cancels a dial.

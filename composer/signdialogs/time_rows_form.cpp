@@ -80,10 +80,9 @@ int TTimeRowsForm::Execute() {
 
 void TTimeRowsForm::Button1Click() {
     const std::array<TRow, 4> rows = Rows();
-    if (!SaveCommandFile(Command(rows))) return;
     // A send that did not reach every sign keeps the dialog open with the
     // operator's rows and stores nothing (the send reports its failures).
-    if (!SignListSend()(taSendCommandFile, "")) return;
+    if (!SendCommandFromDialog(*this, Command(rows), SignListSend())) return;
     // The copy holds what was last sent.
     StoreSetting(rows);
     if (readBack_) readBack_->close();

@@ -173,12 +173,10 @@ void TUpdateSignForm::BtnUpdateSignClick() {
     TCommandFile file;
     file.UpdateProgram();
     if (!SaveCommandFile(file, "Update firmware " + path + " .")) return;
-    // The dialog stays shown in its own modal run, disabled while the
-    // library's windows show the send: hiding it would end that run and
-    // leave the dialog modal with nothing to end it.
-    setEnabled(false);
-    const bool sent = SendToFirstSign(taSendFile, archive);
-    setEnabled(true);
+    // The dialog stays shown in its own modal run and waits for the send (up
+    // to 40 minutes), while the library's windows show it and take its
+    // Cancel: a close asked for meanwhile comes after it.
+    const bool sent = SendFromDialogWaiting(*this, [&archive] { return SendToFirstSign(taSendFile, archive); });
     // A failed send leaves the sign as it was: the versions read from it
     // still hold, and the dialog stays open to try again. After a good one
     // the sign is updating, and the versions read before no longer hold.

@@ -1280,6 +1280,10 @@ Seul un message de la taille et des couleurs de ce panneau peut être fusionné.
     <context>
         <name>TScheduleBrightnessForm</name>
         <message>
+            <source>%1: no brightness level</source>
+            <translation>%1 : aucun niveau de luminosité</translation>
+        </message>
+        <message>
             <source>Schedule Brightness</source>
             <translation>Programme de luminosité</translation>
         </message>
@@ -3554,6 +3558,26 @@ Seuls des cadres de la taille et des couleurs de ce panneau peuvent être collé
     <context>
         <name>CoreMessages</name>
         <message>
+            <source>Get Sign ID %1 information</source>
+            <translation>Lecture des informations de l&apos;enseigne ID %1</translation>
+        </message>
+        <message>
+            <source>Wake up Sign %1 error...</source>
+            <translation>Erreur de réveil de l&apos;enseigne %1...</translation>
+        </message>
+        <message>
+            <source>Error! Unable to get sign %1 information...</source>
+            <translation>Erreur ! Impossible de lire les informations de l&apos;enseigne %1...</translation>
+        </message>
+        <message>
+            <source>Getting sign information is done!</source>
+            <translation>Lecture des informations de l&apos;enseigne terminée !</translation>
+        </message>
+        <message>
+            <source>Cancelled by user...</source>
+            <translation>Annulé par l&apos;utilisateur...</translation>
+        </message>
+        <message>
             <source>Wrong LOGO file format !</source>
             <translation>Format de fichier LOGO incorrect !</translation>
         </message>
@@ -3718,6 +3742,10 @@ Voulez-vous le remplacer ?</translation>
         <message>
             <source>%1 - closes when the sign has answered</source>
             <translation>%1 - se fermera quand l&apos;enseigne aura répondu</translation>
+        </message>
+        <message>
+            <source>%1 - closes when the send has ended</source>
+            <translation>%1 - se fermera à la fin de l&apos;envoi</translation>
         </message>
     </context>
 </TS>

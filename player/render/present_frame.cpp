@@ -1,5 +1,6 @@
 #include "player/render/present_frame.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -20,6 +21,29 @@ std::atomic<uint32_t> gPresented{0};
 // Frame-rate report: frames since the last report and its clock time.
 uint32_t gRateFrames = 0;
 int32_t gRateStartMs = 0;
+
+// The live view gets the picture as the panel shows it: at the panel's
+// brightness, black while the display is off (the on/off schedule sets
+// the level to 0), as the mirror does.
+void ShowLive(const JBitmap& picture, const std::function<void(const JBitmap&)>& liveView) {
+  const int level = std::clamp(Hardware::Instance().Led().PanelLevel(), 0, 100);
+  if (level == 100) {
+    liveView(picture);
+    return;
+  }
+  // Only the display thread presents: one picture kept for it.
+  static JBitmap& shown = *new JBitmap;
+  shown.Assign(picture);
+  uint32_t* bits = shown.Bits();
+  if (!bits) return;
+  const size_t count = static_cast<size_t>(shown.Width()) * static_cast<size_t>(shown.Height());
+  const auto dim = [level](uint32_t pixel, int shift) {
+    return (((pixel >> shift) & 0xFFu) * static_cast<uint32_t>(level) / 100u) << shift;
+  };
+  for (size_t i = 0; i < count; ++i)
+    bits[i] = (bits[i] & 0xFF000000u) | dim(bits[i], 16) | dim(bits[i], 8) | dim(bits[i], 0);
+  liveView(shown);
+}
 
 }  // namespace
 
@@ -56,7 +80,7 @@ void JBitmap::PresentFrame() {
     liveView = gLiveView;
     observer = gObserver;
   }
-  if (liveView) liveView(*this);
+  if (liveView) ShowLive(*this, liveView);
   CopySurfaceToScreen(Surface());
   ++gPresented;
   if (observer) observer(*this, lastTick);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/wait.h"
 #include "schedlink/forms/sign_dialog_connection.h"
 #include "schedlink/forms/sign_dialog_texts.h"
 #include "transfer/sign_requests.h"
@@ -64,8 +65,20 @@ int TPlayImageForm::CaptionWidth() const {
     return fontMetrics().horizontalAdvance(windowTitle()) + kTitleBarAllowance;
 }
 
+bool TPlayImageForm::SilentPastKeepAlive() {
+    if (!transfer_ || !keepAlivePending_) return false;
+    if (transfer_->BytesReceived() != bytesAtKeepAlive_) {
+        keepAlivePending_ = false;
+        return false;
+    }
+    const uint64_t answerMs = std::max<uint64_t>(transfer_->Timings.EndPacketReplyMs, Timer->interval());
+    return TickCountMs() - keepAliveAt_ > answerMs;
+}
+
 void TPlayImageForm::TimerTimer() {
-    if (transfer_ && !transfer_->Connected()) {
+    // A link that closed, or that has said nothing since a keep-alive for
+    // longer than its answer takes (open, but frozen), is lost.
+    if (transfer_ && (!transfer_->Connected() || SilentPastKeepAlive())) {
         // No picture comes any more: the last one stays, the count stops
         // and the caption says that the sign is no longer shown live.
         Timer->stop();
@@ -79,13 +92,21 @@ void TPlayImageForm::TimerTimer() {
         Timer->stop();
         close();
     }
-    if (tick.KeepAlive && transfer_ && transfer_->Idle() && transfer_->Connected()) transfer_->SendEndPacket();
+    if (tick.KeepAlive && transfer_ && transfer_->Idle() && transfer_->Connected()) {
+        transfer_->SendEndPacket();
+        if (!keepAlivePending_) {
+            keepAlivePending_ = true;
+            keepAliveAt_ = TickCountMs();
+            bytesAtKeepAlive_ = transfer_->BytesReceived();
+        }
+    }
 }
 
 bool TPlayImageForm::Execute(TSendFilesContext& context) {
     ApplySettings(ReadLiveViewSettings(TransferIniPath(), ApplySignColour));
     CentreOnScreen(*this);
     linkLost_ = false;
+    keepAlivePending_ = false;
     std::unique_ptr<TDataTransfer> t = ConnectSignDialog(context);
     if (!t) return false;
     TSignRequests requests(*t);

@@ -43,4 +43,10 @@ private:
     TViewerCountdown countdown_;
     TDataTransfer* transfer_ = nullptr;
     bool linkLost_ = false;
+    // True when nothing came from the sign since the keep-alive sent at
+    // keepAliveAt_ for longer than its answer takes.
+    bool SilentPastKeepAlive();
+    bool keepAlivePending_ = false;
+    uint64_t keepAliveAt_ = 0;
+    uint64_t bytesAtKeepAlive_ = 0;
 };

@@ -9,11 +9,13 @@
 #include "winkit/guarded_connect.h"
 
 namespace {
+constexpr const char* kTitle = QT_TRANSLATE_NOOP("SignDialogs", "PLAY INFORMATION");
 constexpr const char* kLinkLost = QT_TRANSLATE_NOOP("SignDialogs", "PLAY INFORMATION - link lost");
+constexpr const char* kNoAnswer = QT_TRANSLATE_NOOP("SignDialogs", "PLAY INFORMATION - no answer");
 }  // namespace
 
 TPlayInfoForm::TPlayInfoForm(QWidget* parent) : QDialog(parent) {
-    setWindowTitle("PLAY INFORMATION");
+    setWindowTitle(kTitle);
     LabelPlayFile = new QLabel("00:00:00", this);
     LabelPlayTime = new QLabel("00:00:00", this);
     QFont big = LabelPlayFile->font();
@@ -49,7 +51,18 @@ void TPlayInfoForm::TimerTimer() {
     const bool answered = requests_->Transfer().Connected() && requests_->RequestPlayInfo();
     busy_ = false;
     if (answered) {
+        if (unanswered_) setWindowTitle(SignDialogText(kTitle));
+        unanswered_ = false;
         UpdateLabels(requests_->PlayInfo);
+        return;
+    }
+    const TDataTransfer& t = requests_->Transfer();
+    if (t.Connected() && !t.LinkLost()) {
+        // An answer slower than its wait, on a link that is up: the last
+        // reading stays, the caption says it is not current, and the next
+        // tick asks again.
+        unanswered_ = true;
+        setWindowTitle(SignDialogText(kNoAnswer));
         return;
     }
     // The last reading stays, and the caption says it is no longer live;
@@ -62,6 +75,7 @@ void TPlayInfoForm::TimerTimer() {
 bool TPlayInfoForm::Execute(TSendFilesContext& context) {
     CentreOnScreen(*this);
     linkLost_ = false;
+    unanswered_ = false;
     std::unique_ptr<TDataTransfer> t = ConnectSignDialog(context);
     if (!t) return false;
     TSignRequests requests(*t);
@@ -71,7 +85,9 @@ bool TPlayInfoForm::Execute(TSendFilesContext& context) {
     exec();
     Timer->stop();
     requests_ = nullptr;
-    const bool held = !linkLost_ && t->Connected();
+    // A view whose last question went unanswered did not show the sign to
+    // the end.
+    const bool held = !linkLost_ && !unanswered_ && t->Connected();
     t->Disconnect();
     return held;
 }

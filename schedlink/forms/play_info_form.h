@@ -29,4 +29,6 @@ private:
     TSignRequests* requests_ = nullptr;
     bool busy_ = false;
     bool linkLost_ = false;
+    // The last question went unanswered while the link was up.
+    bool unanswered_ = false;
 };

@@ -174,9 +174,15 @@ void TRemoteFileForm::RefreshBtnClick() {
     std::vector<RemoteFileItem> items;
     bool read = true;
     if (requests_) {
-        if (context_ && context_->Ui) context_->Ui->ShowConnectInfo("Retriving file informations...", transfer_);
-        read = requests_->ReadRemoteFileList(items) == 0;
-        if (context_ && context_->Ui) context_->Ui->CloseConnectInfo();
+        const bool stays = RunDialogWork(*this, [this, &items, &read] {
+            if (context_ && context_->Ui) context_->Ui->ShowConnectInfo("Retriving file informations...", transfer_);
+            read = requests_->ReadRemoteFileList(items) == 0;
+            if (context_ && context_->Ui) context_->Ui->CloseConnectInfo();
+        });
+        if (!stays) {
+            reloading_ = false;
+            return;
+        }
     }
     ShowRemoteList(items);
     // A sign that did not answer (a lost link) is not shown as an empty
@@ -201,8 +207,11 @@ void TRemoteFileForm::RecvBtnClick() {
                          AskYesNo(SignDialogMessage(ExtractFileName(FindFileNoCase(local)) +
                                                     " already exists. Do you want to replace it?"),
                                   SignDialogText(kConfirm).toStdString());
-    if (!path.empty() && replace && requests_ && context_)
-        ReceiveFileList(*requests_, {path}, LocalFolder(), *context_);
+    if (!path.empty() && replace && requests_ && context_ &&
+        !RunDialogWork(*this, [this, &path] { ReceiveFileList(*requests_, {path}, LocalFolder(), *context_); })) {
+        receiving_ = false;
+        return;
+    }
     SetLocalFolder(LocalFolder(), "");
     raise();
     receiving_ = false;
@@ -230,8 +239,10 @@ void TRemoteFileForm::SendBtnClick() {
         files.push_back(path);
         signNames.push_back(held != signFiles_.end() ? ExtractFileName(*held) : std::string());
     }
-    if (!files.empty() && transfer_ && context_) SendFileList(*transfer_, files, *context_, signNames);
+    const bool stays = files.empty() || !transfer_ || !context_ ||
+                       RunDialogWork(*this, [&] { SendFileList(*transfer_, files, *context_, signNames); });
     sending_ = false;
+    if (!stays) return;
     RefreshBtnClick();
     raise();
 }
@@ -242,7 +253,12 @@ void TRemoteFileForm::SpeedButton1Click() {
     deleting_ = true;
     std::string path = SelectedSignPath();
     if (!path.empty() && requests_ && context_) {
-        if (requests_->DeleteRemoteFile(path) != 0)
+        int32_t result = -1;
+        if (!RunDialogWork(*this, [&] { result = requests_->DeleteRemoteFile(path); })) {
+            deleting_ = false;
+            return;
+        }
+        if (result != 0)
             ShowDialogMessage(*context_, path + " delete Error...", "ERROR");
         else
             ShowDialogMessage(*context_, path + " is deleted...", "INFO");

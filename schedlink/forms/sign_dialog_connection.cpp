@@ -1,12 +1,16 @@
 #include "schedlink/forms/sign_dialog_connection.h"
 
-
 #include "winkit/window_placement.h"
+#include "winkit/window_wait.h"
 
 #include "schedlink/forms/sign_dialog_texts.h"
 #include "transfer/sign_dialogs/remote_manager_rules.h"
 #include "transfer/transfer_logs.h"
 #include "transfer/transfer_settings.h"
+
+namespace {
+constexpr const char* kNoSignInformation = QT_TRANSLATE_NOOP("SignDialogs", "The sign sent no information!!");
+}  // namespace
 
 std::unique_ptr<TDataTransfer> ConnectSignDialog(TSendFilesContext& context) {
     std::unique_ptr<TDataTransfer> t = CreateTransferFromIni();
@@ -24,7 +28,13 @@ std::unique_ptr<TDataTransfer> ConnectSignDialog(TSendFilesContext& context) {
 
 bool CheckPlayerVersion(TDataTransfer& t, int32_t minVersion, TSendFilesContext& context) {
     t.RequestSignInfo();
-    t.WaitForCompletion();
+    // A record that did not come is a lost link, never a player of version
+    // 0: the operator is told so, and nothing is asked of the sign.
+    if (!t.WaitForCompletion() || !t.Done()) {
+        ShowDialogMessage(context, kNoSignInformation, "ERROR");
+        WriteSendLog(kNoSignInformation);
+        return false;
+    }
     TSignInfoBlock block = DecodeSignInfoBlock(t.SignInfo().data(), t.SignInfo().size());
     if (PlayerVersionAtLeast(block, minVersion)) return true;
     std::string text = WrongVersionMessage(minVersion);
@@ -47,6 +57,22 @@ void CentreOnScreen(QWidget& window, QSize size) {
 
 void ShowDialogMessage(TSendFilesContext& context, const std::string& text, const std::string& caption) {
     if (context.Ui) context.Ui->ShowMessage(SignDialogMessage(text), SignDialogMessage(caption));
+}
+
+bool RunDialogWork(QWidget& dialog, const std::function<void()>& work) {
+    bool closeAsked = false;
+    {
+        const QString title = dialog.windowTitle();
+        const winkit::TWindowWait wait(dialog, title, {}, [&dialog, title] {
+            dialog.setWindowTitle(SignDialogText(QT_TRANSLATE_NOOP("SignDialogs", "%1 - closes when the transfer has ended"))
+                                      .arg(title));
+        });
+        work();
+        closeAsked = wait.CloseAsked();
+    }
+    if (!closeAsked) return true;
+    dialog.close();
+    return false;
 }
 
 std::string DialogProgramFolder() {

@@ -75,6 +75,10 @@ void TformUpload::btnControlClick() {
     TakeSettings();
     if (btnControl->text() == SignDialogText("Start")) {
         SetSignDialogText(btnControl, "Cancel");
+        // Each run shows its own progress from 0, never an earlier run's.
+        txtCurrentFile->clear();
+        progressFile->setValue(0);
+        progressTotal->setValue(0);
         TFtpUploadView view;
         view.CurrentFile = [this](const std::string& name) { txtCurrentFile->setText(Q(name)); };
         view.Progress = [this](int file, int total) {

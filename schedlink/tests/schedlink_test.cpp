@@ -233,6 +233,18 @@ TEST_F(LibraryTest, DialogKindsOpenTheirDialogsAndUnknownKindsDoNothing) {
     EXPECT_NE(SendLogText(host.Path()).find("Wrong version!!  need signplayer V1.865 and above..."), std::string::npos);
 }
 
+// A remote manager whose sign sends no record (a link lost just after the
+// wake-up) says so: an empty record is no player of version 0.
+TEST_F(LibraryTest, ARemoteManagerWithoutTheSignsRecordSaysSoNotAWrongVersion) {
+    sign.answerInfo = false;
+    for (const char* kind : {"8", "9"}) {
+        const std::string out = Probe({"send", kind});
+        EXPECT_NE(out.find("message ERROR|The sign sent no information!!"), std::string::npos) << kind << "\n" << out;
+        EXPECT_EQ(out.find("Wrong version"), std::string::npos) << kind << "\n" << out;
+    }
+    EXPECT_EQ(SendLogText(host.Path()).find("Wrong version"), std::string::npos);
+}
+
 TEST_F(LibraryTest, QtHostGetsTheBusyBoxForASecondSend) {
     WriteFileAtomic(host / "Control.cmd", std::vector<uint8_t>{252});
     std::string out = RunFromFolder(SCHEDLINK_QT_PROBE, {SCHEDLINK_LIBRARY}, host.Path(), sign);

@@ -1,6 +1,7 @@
 #include "schedlink/windows/transfer_windows.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QWidget>
 #include <algorithm>
 
@@ -12,8 +13,50 @@
 
 namespace {
 
-void PumpEvents() {
-    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+// A window just shown is drawn; the input it takes is handled by the wait of
+// the work (the engine's pump), which runs while the window shows it.
+void DrawShownWindow() {
+    if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// A window of the work, owned by the work, also when it is made as a child
+// of a dialog that may end first (the dialog then deletes it).
+template <class T>
+class TWorkWindow {
+public:
+    TWorkWindow() = default;
+    ~TWorkWindow() { reset(); }
+    TWorkWindow(const TWorkWindow&) = delete;
+    TWorkWindow& operator=(const TWorkWindow&) = delete;
+    T* get() const { return window_.data(); }
+    T* operator->() const { return window_.data(); }
+    explicit operator bool() const { return !window_.isNull(); }
+    void reset(T* window = nullptr) {
+        delete window_.data();
+        window_ = window;
+    }
+
+private:
+    QPointer<T> window_;
+};
+
+// The window the work's windows belong to: the dialog running modally now,
+// which the work was started from (a window outside it would take no input
+// while it runs), else the one the host named, else none.
+QWidget* HostWindow(QWidget* named) {
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal ? modal : named;
+}
+
+// Makes the work's window (again) when there is none or when the window it
+// belongs to changed, and makes it usable: a dialog that waits for the work
+// takes no command, but the windows of its work do.
+template <class T>
+T* WindowFor(TWorkWindow<T>& window, QWidget* named) {
+    QWidget* host = HostWindow(named);
+    if (!window || window->parentWidget() != host) window.reset(new T(host));
+    window->setEnabled(true);
+    return window.get();
 }
 
 // A shown window that stays on top stays shown, in its place, without
@@ -32,9 +75,9 @@ void DropStayOnTop(QWidget* window) {
 
 struct TTransferWindows::Windows {
     QWidget* parent = nullptr;
-    std::unique_ptr<TConnectInformationForm> connect;
-    std::unique_ptr<TMessageForm> status;
-    std::unique_ptr<TFileSendProgressForm> progress;
+    TWorkWindow<TConnectInformationForm> connect;
+    TWorkWindow<TMessageForm> status;
+    TWorkWindow<TFileSendProgressForm> progress;
     // Where the current file began in the transfer's byte count, the last
     // count reported and the current file's size.
     int64_t fileStart = 0, lastDone = 0, fileSize = 0;
@@ -53,10 +96,10 @@ TFileSendProgressForm* TTransferWindows::ProgressForm() { return w_->progress.ge
 
 void TTransferWindows::ShowConnectInfo(const std::string& text, TDataTransfer* target) {
     if (!WindowsAvailable()) return;
-    if (!w_->connect) w_->connect = std::make_unique<TConnectInformationForm>(w_->parent);
-    w_->connect->SetMessage(text);
-    w_->connect->ShowFor(target);
-    PumpEvents();
+    TConnectInformationForm* form = WindowFor(w_->connect, w_->parent);
+    form->SetMessage(text);
+    form->ShowFor(target);
+    DrawShownWindow();
 }
 
 void TTransferWindows::CloseConnectInfo() {
@@ -65,9 +108,8 @@ void TTransferWindows::CloseConnectInfo() {
 
 void TTransferWindows::ShowStatus(const std::string& text) {
     if (!WindowsAvailable()) return;
-    if (!w_->status) w_->status = std::make_unique<TMessageForm>(w_->parent);
-    w_->status->ShowText(text);
-    PumpEvents();
+    WindowFor(w_->status, w_->parent)->ShowText(text);
+    DrawShownWindow();
 }
 
 void TTransferWindows::CloseStatus() {
@@ -76,7 +118,8 @@ void TTransferWindows::CloseStatus() {
 
 void TTransferWindows::BeginProgress(TDataTransfer& transfer, bool receiving, int64_t totalBytes) {
     if (!WindowsAvailable()) return;
-    w_->progress = std::make_unique<TFileSendProgressForm>(w_->parent);
+    w_->progress.reset();
+    WindowFor(w_->progress, w_->parent);
     w_->progress->Bind(&transfer);
     w_->progress->SetDirection(receiving ? "received" : "sent");
     w_->progress->SetTotalBytes(totalBytes);

@@ -19,7 +19,10 @@ class QWidget;
 
 class TTransferWindows : public ISendFilesUi {
 public:
-    // The windows are made as children of parent (none: top-level windows).
+    // The windows are made as children of the dialog that runs modally when
+    // they are shown (the work was started from it, and only its own
+    // windows take input while it runs), else of parent (none: top-level
+    // windows).
     explicit TTransferWindows(QWidget* parent = nullptr);
     ~TTransferWindows() override;
 

@@ -13,12 +13,14 @@
 #include "base/exceptions.h"
 #include "base/ini_file.h"
 #include "base/report.h"
-#include "schedlink/windows/file_send_progress_form.h"
 #include "schedule/schedule_commands.h"
 #include "scheduler/forms/form_context.h"
 #include "scheduler/forms/form_hooks.h"
 #include "scheduler/forms/form_layout.h"
+#include "base/file_util.h"
 #include "transfer/data_transfer.h"
+#include "transfer/send_files.h"
+#include "winkit/window_wait.h"
 #include "winkit/guarded_connect.h"
 
 namespace {
@@ -164,7 +166,9 @@ void TPositionChangeForm::SetPosition() {
     d.Left = LeftEdit->value();
     d.Top = TopEdit->value();
     try {
-        if (!context.CommandFilePath.empty())
+        // In local mode the folder's "Control.cmd" is the command the local
+        // player takes; a send takes a command file of its own.
+        if (context.Local && !context.CommandFilePath.empty())
             WriteCommandFile(context.CommandFilePath,
                              [&d](TStream& s) { WriteDisplayGeometryCommand(s, d.Width, d.Height, d.Left, d.Top); });
         if (!context.SettingsIniPath.empty()) {
@@ -179,36 +183,46 @@ void TPositionChangeForm::SetPosition() {
     } catch (const Exception& e) {
         ReportMessage(e.what(), "ERROR", TReportIcon::Error);
     }
-    if (!context.Local) SendCommandFile();
+    // A send that failed (its box told why) keeps the dialog open, to send
+    // again or cancel.
+    if (!context.Local && !SendCommandFile(d)) return;
     accept();
 }
 
-void TPositionChangeForm::SendCommandFile() {
+bool TPositionChangeForm::SendCommandFile(const TSchedulerDisplay& d) {
     TSchedulerFormContext& context = SchedulerFormContext();
     TDataTransfer* transfer = context.Transfer;
-    if (!transfer) return;
-    transfer->Connect();
-    if (transfer->Connected()) {
-        transfer->BeginTransfer();
-        TFileSendProgressForm progress(this);
-        progress.Bind(transfer);
-        progress.SetDirection("sent");
-        progress.StartFile(context.CommandFilePath);
-        progress.show();
-        const TDisplayProgressEvent saved = transfer->OnDisplayProgress;
-        transfer->OnDisplayProgress = [&progress](TDataTransfer*, int64_t done, int64_t total) {
-            progress.SetTotalBytes(total);
-            progress.DisplayProgress(done, total);
-        };
-        transfer->ResetSendStream();
-        progress.SetFileSize(transfer->AddFileToStream(context.CommandFilePath, "Control.cmd"));
-        transfer->SendPackets(0, true);
-        WaitMilliseconds(1000);
-        transfer->OnDisplayProgress = saved;
-        progress.Bind(nullptr);
-        progress.hide();
+    if (!transfer) return false;
+    // The command file of this send: a new name beside the folder's
+    // "Control.cmd", removed after the send.
+    std::string own;
+    try {
+        own = MakeTempFileIn(context.CommandFilePath.empty() ? std::string("./")
+                                                            : ExtractFilePath(context.CommandFilePath),
+                             "~cmd");
+        WriteCommandFile(own, [&d](TStream& s) { WriteDisplayGeometryCommand(s, d.Width, d.Height, d.Left, d.Top); });
+    } catch (const Exception& e) {
+        if (!own.empty()) DeleteFile(own);
+        ReportMessage(e.what(), "ERROR", TReportIcon::Error);
+        return false;
     }
-    transfer->Disconnect();
+    bool sent = false;
+    bool closeAsked = false;
+    {
+        // The dialog takes no command while the transfer's windows show the
+        // send (they take their Cancel); a close asked for comes after it.
+        const winkit::TWindowWait wait(*this, windowTitle());
+        TSendFilesContext send;
+        send.Ui = dynamic_cast<ISendFilesUi*>(&transfer->Ui());
+        send.CommandFile = own;
+        transfer->Connect();
+        if (transfer->Connected()) sent = SendFileList(*transfer, {own}, send);
+        transfer->Disconnect();
+        closeAsked = wait.CloseAsked();
+    }
+    DeleteFile(own);
+    if (closeAsked) reject();
+    return sent;
 }
 
 void TPositionChangeForm::changeEvent(QEvent* event) {

@@ -3,13 +3,16 @@
 // on a PC shows its messages. The form fills the screen's work area; a
 // rectangle shows the display, dragged with the mouse or set with the four
 // fields. "&Set Position" makes the values the scheduler's display size and
-// position, writes them to the settings and "Control.cmd", and (unless in
-// LOCAL mode) sends the command file to the sign.
+// position and writes them to the settings; in LOCAL mode it writes them to
+// "Control.cmd" of the folder, otherwise it sends them to the sign as
+// "Control.cmd" (a command file of the send's own) and stays open when the
+// send failed.
 #include <QDialog>
 #include <QPoint>
 
 #include "scheduler/forms/form_texts.h"
 
+struct TSchedulerDisplay;
 class QFrame;
 class QPushButton;
 class QSpinBox;
@@ -37,7 +40,10 @@ private:
     void ShapeToFields();
     void PlacePanel();
     void SetPosition();
-    void SendCommandFile();
+    // Sends the display's command to the sign (in a command file of this
+    // send's own, which the sign receives as "Control.cmd") through the
+    // transfer's windows, while the dialog waits for it: true when sent.
+    bool SendCommandFile(const TSchedulerDisplay& display);
 
     bool dragging_ = false;
     bool updating_ = false;

@@ -137,7 +137,9 @@ TEST(BrightnessTableTest, Cells) {
 TEST(NetworkTest, AddressTexts) {
     const std::pair<const char*, bool> cases[] = {
         {"192.168.0.256", false}, {"192.168.0", false}, {"192.168..1", false}, {"010.001.000.099", true},
-        {"1.2.3.4.5", false},     {" 1.2.3.4", false},  {"255.255.255.0", true}, {"1.2.3.", false}};
+        {"1.2.3.4.5", false},     {" 1.2.3.4", false},  {"255.255.255.0", true}, {"1.2.3.", false},
+        // The sign takes one to three digits a group.
+        {"192.168.0.0077", false}, {"0000.1.2.3", false}, {"192.168.0.077", true}, {"0.0.0.0", true}};
     for (auto& c : cases) EXPECT_EQ(IsValidIpText(c.first), c.second) << c.first;
     TNetSettings net;
     EXPECT_EQ(CheckNetSettings(net), "");

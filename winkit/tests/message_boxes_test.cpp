@@ -249,6 +249,9 @@ TEST(CoreTexts, AGatheredTextIsTranslatedLineByLine) {
     EXPECT_EQ(winkit::TranslatedCoreText("Missing ID! Set to default 1\nPort 70000 is no port\n"),
               QString::fromUtf8("ID manquant ! Mis à 1 par défaut\nPort 70000 is no port\n"));
     EXPECT_EQ(winkit::TranslatedCoreText("No translation"), "No translation");
+    // Lines that end in "\r\n" (the older signs' reports) too.
+    EXPECT_EQ(winkit::TranslatedCoreText("Port 70000 is no port\r\nMissing ID! Set to default 1\r\n"),
+              QString::fromUtf8("Port 70000 is no port\r\nID manquant ! Mis à 1 par défaut\r\n"));
     QCoreApplication::removeTranslator(&french);
 }
 

@@ -104,8 +104,11 @@ inline TRecorder* g_recorder = nullptr;
 inline uint8_t RecordCall(int32_t kind, const char* path) {
     TRecorder& r = *g_recorder;
     TIniFile ini(r.folder + "signscheduler.ini");
+    // A command alone comes in the file the call names (a sign dialog's own),
+    // else in the folder's "Control.cmd".
+    const bool ownCommand = kind == taSendCommandFile && path && *path;
     r.calls.push_back({kind, path ? path : "", ini.ReadInteger("Setup", "TargetSignID", -1),
-                       r.form->isEnabled(), r.form->Busy(), Bytes(r.folder + "Control.cmd")});
+                       r.form->isEnabled(), r.form->Busy(), Bytes(ownCommand ? path : r.folder + "Control.cmd")});
     // What the library's link would log while it serves this sign.
     WriteLogLine("serving");
     return r.result;

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QProgressBar>
@@ -39,6 +40,8 @@
 #include "composer/signdialogs/temperature_edit_form.h"
 #include "composer/signdialogs/timeofday_brightness_edit_form.h"
 #include "composer/signdialogs/update_sign_form.h"
+#include "base/file_util.h"
+#include <QWindow>
 #include "composer/settings/language.h"
 #include "model/program_data.h"
 #include "model/tests/temp_folder.h"
@@ -55,12 +58,16 @@ class SignDialogsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         saved_ = ProgramData();
+        savedQuestion_ = YesNoQuestion();
         ProgramData().ProgramFolder = dir_.Path();
         SetReportHandler([this](const std::string& text, const std::string& caption, TReportIcon) {
             messages_.push_back(caption + "|" + text);
         });
         auto record = [this](int32_t kind, const std::string& path) {
-            sends_.push_back({kind, path, TTempFolder::Read(dir_.File("Control.cmd"))});
+            // A command alone comes in the file the dialog named for it.
+            const bool ownFile = kind == taSendCommandFile && !path.empty();
+            sends_.push_back({kind, path, TTempFolder::Read(ownFile ? path : dir_.File("Control.cmd"))});
+            if (duringSend_) duringSend_();
             return sendResult_;
         };
         SignListSend() = record;
@@ -73,6 +80,7 @@ protected:
         for (TSignReader* r : {&OnOffReader(), &RebootReader(), &LimiterReader(), &SignInfoReader()})
             *r = [](std::vector<uint8_t>&) { return -1; };
         ProgramData() = saved_;
+        YesNoQuestion() = savedQuestion_;
     }
     // Runs `steps` once the dialog's modal loop is running.
     // (Waiting for the dialog itself: a progress window, such as the port
@@ -98,9 +106,11 @@ protected:
     };
     TTempFolder dir_;
     TProgramData saved_;
+    TYesNoQuestion savedQuestion_;
     std::vector<std::string> messages_;
     std::vector<TSent> sends_;
     bool sendResult_ = true;
+    std::function<void()> duringSend_;
 };
 
 TEST_F(SignDialogsTest, ConnectionDialogWarnsUntilTheFieldsPass) {
@@ -363,6 +373,34 @@ TEST_F(SignDialogsTest, BrightnessLimiterReadBackOpensInFrontOfTheDialog) {
         form.reject();
     });
     form.Execute();
+}
+
+// After a good reading, a failed one (no answer, or an answer of another
+// size) hides the reading: it is no reading of the sign now.
+TEST_F(SignDialogsTest, AFailedLimiterRetrieveHidesTheEarlierReading) {
+    const std::vector<uint8_t> good =
+        Golden().u8(1).u32(90).u32(40).u16(19).u16(0).u16(0).u16(7).u16(0).u16(0).u32(150).get();
+    for (const int32_t failedResult : {-1, 0}) {
+        SCOPED_TRACE(failedResult);
+        bool fail = false;
+        LimiterReader() = [&](std::vector<uint8_t>& answer) {
+            answer = fail ? std::vector<uint8_t>(3, 0) : good;
+            return fail ? failedResult : 0;
+        };
+        TBrightnessLimiterForm form;
+        bool shownFirst = false, shownAfter = true;
+        WhenShown([&] {
+            QTest::mouseClick(form.BtnRetrive, Qt::LeftButton);
+            shownFirst = form.ReadBackWindow() && form.ReadBackWindow()->isVisible();
+            fail = true;
+            QTest::mouseClick(form.BtnRetrive, Qt::LeftButton);
+            shownAfter = form.ReadBackWindow() && form.ReadBackWindow()->isVisible();
+            form.reject();
+        });
+        form.Execute();
+        EXPECT_TRUE(shownFirst);
+        EXPECT_FALSE(shownAfter) << "the earlier reading stays shown as the sign's";
+    }
 }
 
 TEST_F(SignDialogsTest, ALimiterAnswerWhoseTimeIsNoTimeOfDayIsARetrieveError) {
@@ -636,6 +674,32 @@ TEST_F(SignDialogsTest, BrightnessScheduleCells) {
     EXPECT_TRUE(form.Execute(table));
     EXPECT_EQ(messages_.size(), 1u);
     EXPECT_EQ(table, (TBrightnessTable{100, 40, 255, 255, 100, 0, 100, 100, 100, 100, 100, 100}));
+}
+
+// The refusal of an empty cell speaks the operator's language.
+TEST_F(SignDialogsTest, BrightnessScheduleRefusesAnEmptyCellInTheOperatorsLanguage) {
+    SetResourceFolder(SIGN_RESOURCE_DIR);
+    const struct {
+        const char* language;
+        const char* message;
+    } cases[] = {{"ENGLISH", "ERROR|00:00 - 01:59: no brightness level"},
+                 {"FRENCH", "ERROR|00:00 - 01:59 : aucun niveau de luminosité"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        ASSERT_TRUE(InstallLanguage(c.language));
+        messages_.clear();
+        TBrightnessTable table;
+        table.fill(100);
+        TScheduleBrightnessForm form;
+        WhenShown([&] {
+            form.Grid->item(0, 1)->setText("");
+            QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+            form.reject();
+        });
+        form.Execute(table);
+        EXPECT_EQ(messages_, std::vector<std::string>{c.message});
+    }
+    InstallLanguage("ENGLISH");
 }
 
 TEST_F(SignDialogsTest, AdjustmentDialogs) {
@@ -1000,6 +1064,116 @@ TEST_F(SignDialogsTest, Screenshots) {
         EXPECT_TRUE(s.first->grab().save(folder + "/" + s.second + ".png")) << s.second;
         s.first->hide();
     }
+}
+
+// Every command a sign dialog sends: the dialog waits for the send. It
+// takes no command meanwhile (Escape does nothing), the title bar's close
+// button waits for the end of the send, saying so, and the dialog keeps
+// what the send did (the address last sent) before it closes. The command
+// travels in a file of the send's own, never in the program folder's
+// "Control.cmd" that another run may be sending, and the file is gone
+// afterwards.
+TEST_F(SignDialogsTest, EverySendOfADialogWaitsForItAndSendsACommandFileOfItsOwn) {
+    struct TRow {
+        const char* name;
+        std::function<void(const std::function<void(QDialog&, QAbstractButton&)>&)> run;
+    };
+    auto row = [](const char* name, auto make, auto button) {
+        return TRow{name, [make, button](const std::function<void(QDialog&, QAbstractButton&)>& steps) {
+                        auto form = make();
+                        WhenShown([&] { steps(*form, *button(*form)); });
+                        form->Execute();
+                    }};
+    };
+    TGlobalVariableTable variables;
+    struct TGVarRun : TGVAREditForm {
+        TGlobalVariableTable* table = nullptr;
+        int Execute() { return TGVAREditForm::Execute(*table); }
+    };
+    const std::vector<TRow> rows = {
+        row("Set On/Off Schedule", [] { return std::make_unique<TScheduleOnOffForm>(); },
+            [](TScheduleOnOffForm& f) { return f.Button1; }),
+        row("Set Reboot Schedule", [] { return std::make_unique<TScheduleRebootForm>(); },
+            [](TScheduleRebootForm& f) { return f.Button1; }),
+        row("Brightness Limiter", [] { return std::make_unique<TBrightnessLimiterForm>(); },
+            [](TBrightnessLimiterForm& f) { return f.BtnSendCommand; }),
+        row("Send Variables",
+            [&variables] {
+                auto f = std::make_unique<TGVarRun>();
+                f->table = &variables;
+                return f;
+            },
+            [](TGVarRun& f) { return f.SendBtn; }),
+        row("Net Config", [] { return std::make_unique<TNetConfigForm>(); },
+            [](TNetConfigForm& f) { return f.Button1; }),
+        row("MAC address", [] { return std::make_unique<TMacConfigForm>(); },
+            [](TMacConfigForm& f) { return f.btnSend; }),
+    };
+    const std::string folderFile = dir_.File("Control.cmd");
+    for (const TRow& r : rows) {
+        SCOPED_TRACE(r.name);
+        sends_.clear();
+        DeleteFile(folderFile);
+        bool enabled = true, stayed = false, during = false;
+        QString title;
+        r.run([&](QDialog& dialog, QAbstractButton& send) {
+            duringSend_ = [&] {
+                during = true;
+                enabled = dialog.isEnabled();
+                // Escape through the window system, then the title bar's close.
+                QTest::keyClick(dialog.windowHandle(), Qt::Key_Escape);
+                dialog.windowHandle()->close();
+                QApplication::processEvents();
+                stayed = dialog.isVisible();
+                title = dialog.windowTitle();
+            };
+            QTest::mouseClick(&send, Qt::LeftButton);
+            duringSend_ = nullptr;
+            // The close asked for comes once the send has ended.
+            QApplication::processEvents();
+            if (dialog.isVisible()) dialog.reject();
+        });
+        ASSERT_TRUE(during) << "nothing was sent";
+        EXPECT_FALSE(enabled);
+        EXPECT_TRUE(stayed) << "the dialog closed during its send";
+        EXPECT_TRUE(title.contains("closes when the send has ended")) << title.toStdString();
+        ASSERT_EQ(sends_.size(), 1u);
+        EXPECT_EQ(sends_[0].kind, taSendCommandFile);
+        EXPECT_NE(sends_[0].path, "");
+        EXPECT_NE(sends_[0].path, folderFile);
+        EXPECT_FALSE(sends_[0].command.empty());
+        EXPECT_FALSE(FileExists(sends_[0].path)) << "the send's own file was left behind";
+        EXPECT_FALSE(FileExists(folderFile)) << "the folder's Control.cmd was written";
+    }
+    // Net Config closed during its send keeps the address it sent.
+    EXPECT_EQ(Ini("SIGN", "NetIP"), "192.168.0.250");
+}
+
+// The Yes/No question of the sign dialogs (the firmware update's warning)
+// belongs to the topmost window, the dialog that asks, so that it comes up
+// in front of it.
+TEST_F(SignDialogsTest, TheYesNoQuestionBelongsToTheDialogThatAsks) {
+    QDialog dialog;
+    QWidget* owner = nullptr;
+    bool asked = false, answer = true;
+    QTimer answerBox;
+    QObject::connect(&answerBox, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        answerBox.stop();
+        owner = box->parentWidget();
+        box->button(QMessageBox::No)->click();
+    });
+    WhenShown([&] {
+        asked = true;
+        answerBox.start(10);
+        answer = YesNoQuestion()("Update the sign?", "Warning");
+        dialog.reject();
+    });
+    dialog.exec();
+    ASSERT_TRUE(asked);
+    EXPECT_FALSE(answer);
+    EXPECT_EQ(owner, &dialog);
 }
 
 }  // namespace

@@ -346,6 +346,42 @@ TEST(FramePlayerTest, StopEndsALongHold) {
   EXPECT_FALSE(f.player.Running());
 }
 
+// The live view gets what the panel shows: the picture at the panel's
+// brightness, black while the display is off (the on/off schedule's OFF).
+TEST(PresentFrameTest, TheLiveViewShowsThePictureAsThePanelShowsIt) {
+  RenderRig rig;
+  struct DimmingLed : TickLed {
+    int SetBrightness(uint8_t, uint8_t level) override {
+      NotePanelLevel(level);
+      return 0;
+    }
+  };
+  auto led = std::make_shared<DimmingLed>();
+  Hardware::Instance().SetLed(led);
+  JBitmap picture;
+  picture.SetSize(2, 1);
+  picture.SetPixel(0, 0, 0xC86432);
+  picture.SetPixel(1, 0, 0xFFFFFF);
+  std::vector<uint32_t> live;
+  SetLiveViewSink([&live](const JBitmap& b) {
+    live.clear();
+    for (int32_t x = 0; x < b.Width(); ++x) live.push_back(b.GetPixel(x, 0));
+  });
+  const struct {
+    uint8_t level;
+    std::vector<uint32_t> pixels;
+  } cases[] = {{100, {0xC86432, 0xFFFFFF}}, {0, {0, 0}}, {50, {0x643219, 0x7F7F7F}}, {100, {0xC86432, 0xFFFFFF}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int{c.level});
+    led->SetBrightness(16, c.level);
+    picture.PresentFrame();
+    EXPECT_EQ(live, c.pixels);
+    // The picture itself, which the display keeps drawing on, is untouched.
+    EXPECT_EQ(picture.GetPixel(0, 0), 0xC86432u);
+  }
+  SetLiveViewSink(nullptr);
+}
+
 }  // namespace
 
 TEST(EntryTransitionTest, PicturesFollowTheGeometry) {

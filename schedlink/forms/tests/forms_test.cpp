@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "base/file_util.h"
+#include "base/ini_file.h"
 #include "base/program_files.h"
 #include "base/report.h"
 #include "base/tests/stub_programs.h"
@@ -45,6 +46,17 @@ protected:
     void TearDown() override { TransferGlobals().ProgramFolder.clear(); }
     TTempFolder host;
     TRecordingDialogUi ui;
+    // The dialogs talk to the sign with short waits for an answer.
+    TSendFilesContext ShortWaitContext(const TLoopbackSign& sign, uint32_t waitMs) {
+        WriteLoopbackIni(host.Path(), sign.Port());
+        TSendFilesContext context;
+        context.Ui = &ui;
+        context.OnTransferCreated = [waitMs](TDataTransfer& t) {
+            t.Timings = FastTimings();
+            t.WaitTime = waitMs;
+        };
+        return context;
+    }
 };
 
 TEST_F(FormsTest, SignInformationReportFromTheSign) {
@@ -117,46 +129,59 @@ TEST_F(FormsTest, SignViewerSizesTheWindowAndCountsDown) {
 // When the sign closes the link, the viewer keeps its last picture, stops
 // counting down and says in its caption that the link is lost; the window
 // stays until the user closes it.
+// A link that ends while the viewer shows the sign: closed by the sign, or
+// frozen (open, and silent past the keep-alive's answer time). Either way
+// the last picture stays, the count stops, the caption says the link is
+// lost and the view is no success (the command line's exit code).
 TEST_F(FormsTest, SignViewerSaysWhenTheLinkIsLost) {
-    TLoopbackSign sign;
-    ASSERT_TRUE(sign.listening);
-    sign.ServeFromPump();
-    WriteLoopbackIni(host.Path(), sign.Port());
-    TSendFilesContext context;
-    context.Ui = &ui;
-    context.OnTransferCreated = [](TDataTransfer& t) { t.Timings = FastTimings(); };
-    TPlayImageForm form;
-    const std::vector<uint32_t> picture(4 * 2, 0x00FF0000);
-    QTimer serve;
-    serve.setInterval(5);
-    QObject::connect(&serve, &QTimer::timeout, [&] {
-        sign.sign.ServiceIo(0);
-        sign.StreamLivePicture(4, 2, picture);
-    });
-    serve.start();
-    bool cut = false, stopped = false;
-    QString caption;
-    const uint64_t start = TickCountMs();
-    WhenShown([&] {
-        if (!form.isVisible() || form.Picture().isNull()) return false;
-        if (!cut) {
-            sign.sign.StopServing();
-            cut = true;
-        }
-        caption = form.windowTitle();
-        stopped = !form.Timer->isActive();
-        if (!stopped && TickCountMs() - start < 60000) return false;
-        form.close();
-        return true;
-    });
-    EXPECT_FALSE(form.Execute(context)) << "a view that lost its link is no success";
-    serve.stop();
-    SetPumpHook(nullptr);
-    EXPECT_TRUE(cut);
-    EXPECT_EQ(caption.toStdString(), "SIGN VIEWER - link lost");
-    EXPECT_TRUE(stopped);
-    EXPECT_GT(form.Countdown().LeftMs, 0) << "the countdown stopped at the loss";
-    EXPECT_EQ(form.Picture().pixel(0, 0) & 0xFFFFFF, 0xFF0000u) << "the last picture stays";
+    for (const bool freeze : {false, true}) {
+        SCOPED_TRACE(freeze ? "frozen link" : "closed link");
+        TLoopbackSign sign;
+        ASSERT_TRUE(sign.listening);
+        bool cut = false;
+        // A frozen sign is no longer served: its socket stays open and
+        // silent.
+        SetPumpHook([&] {
+            if (!(cut && freeze)) sign.sign.ServiceIo(0);
+        });
+        WriteLoopbackIni(host.Path(), sign.Port());
+        TSendFilesContext context;
+        context.Ui = &ui;
+        context.OnTransferCreated = [](TDataTransfer& t) { t.Timings = FastTimings(); };
+        TPlayImageForm form;
+        const std::vector<uint32_t> picture(4 * 2, 0x00FF0000);
+        QTimer serve;
+        serve.setInterval(5);
+        QObject::connect(&serve, &QTimer::timeout, [&] {
+            if (cut && freeze) return;
+            sign.sign.ServiceIo(0);
+            sign.StreamLivePicture(4, 2, picture);
+        });
+        serve.start();
+        bool stopped = false;
+        QString caption;
+        const uint64_t start = TickCountMs();
+        WhenShown([&] {
+            if (!form.isVisible() || form.Picture().isNull()) return false;
+            if (!cut) {
+                if (!freeze) sign.sign.StopServing();
+                cut = true;
+            }
+            caption = form.windowTitle();
+            stopped = !form.Timer->isActive();
+            if (!stopped && TickCountMs() - start < 60000) return false;
+            form.close();
+            return true;
+        });
+        EXPECT_FALSE(form.Execute(context)) << "a view that lost its link is no success";
+        serve.stop();
+        SetPumpHook(nullptr);
+        EXPECT_TRUE(cut);
+        EXPECT_EQ(caption.toStdString(), "SIGN VIEWER - link lost");
+        EXPECT_TRUE(stopped);
+        EXPECT_GT(form.Countdown().LeftMs, 0) << "the countdown stopped at the loss";
+        EXPECT_EQ(form.Picture().pixel(0, 0) & 0xFFFFFF, 0xFF0000u) << "the last picture stays";
+    }
 }
 
 // When the link is lost, Play Information keeps its last reading, stops
@@ -191,6 +216,50 @@ TEST_F(FormsTest, PlayInformationSaysWhenTheLinkIsLost) {
     EXPECT_TRUE(cut);
     EXPECT_EQ(caption.toStdString(), "PLAY INFORMATION - link lost");
     EXPECT_EQ(shown.toStdString(), "NEWS.S8D") << "the last reading stays";
+}
+
+// One answer slower than its wait, on a link that stays up (the sign held
+// silent, then served again): the caption says so for that reading, and
+// the window goes on asking and shows the next answers live.
+TEST_F(FormsTest, PlayInformationGoesOnAfterAnAnswerSlowerThanItsWait) {
+    TLoopbackSign sign;
+    ASSERT_TRUE(sign.listening);
+    bool hold = false;
+    SetPumpHook([&] {
+        if (!hold) sign.sign.ServiceIo(0);
+    });
+    std::string playing = "NEWS.S8D";
+    sign.requests.OnPlayInfo = [&] { return TPlayInfo{playing, LocalSystemTime()}; };
+    TSendFilesContext context = ShortWaitContext(sign, 300);
+    TPlayInfoForm form;
+    QString late;
+    bool stopped = false;
+    const uint64_t start = TickCountMs();
+    WhenShown([&] {
+        if (!form.isVisible() || form.LabelPlayFile->text() != "NEWS.S8D") return false;
+        if (late.isEmpty()) {
+            hold = true;
+            if (form.windowTitle() == "PLAY INFORMATION" && form.Timer->isActive() && TickCountMs() - start < 60000)
+                return false;
+            late = form.windowTitle();
+            playing = "NEXT.S8D";
+            hold = false;
+        }
+        return true;
+    });
+    WhenShown([&] {
+        if (late.isEmpty()) return false;
+        stopped = !form.Timer->isActive();
+        if (!stopped && form.LabelPlayFile->text() != "NEXT.S8D" && TickCountMs() - start < 60000) return false;
+        form.close();
+        return true;
+    });
+    EXPECT_TRUE(form.Execute(context));
+    SetPumpHook(nullptr);
+    EXPECT_EQ(late.toStdString(), "PLAY INFORMATION - no answer");
+    EXPECT_FALSE(stopped) << "the window stopped asking";
+    EXPECT_EQ(form.windowTitle().toStdString(), "PLAY INFORMATION");
+    EXPECT_EQ(form.LabelPlayFile->text().toStdString(), "NEXT.S8D");
 }
 
 // Runs the manager against the sign, cuts the link once the window shows
@@ -363,6 +432,71 @@ TEST_F(FormsTest, RemoteFileFolderBoxShowsTheFolderListed) {
     const QString parent = QDir::cleanPath(QString::fromStdString(host.Path()));
     EXPECT_EQ(form.DriveCombo->currentText(), parent);
     EXPECT_EQ(form.LocalFolder(), parent.toStdString() + "/");
+}
+
+// The Remote File Manager's "<==", "==>" and Delete each wait for their
+// work: meanwhile the manager takes no command, Escape (through the window
+// system) does not close it, and the title bar's close says that it closes
+// when the transfer has ended, which it does then.
+TEST_F(FormsTest, RemoteFileCommandsWaitForTheirWork) {
+    TIniFile(host / "signcomposer.ini").WriteInteger("SIGN", "SetSignSize", 1);  // "==>" and Delete shown
+    WriteFileAtomic(host / "LOCAL.S8B", std::vector<uint8_t>(64, 1));
+    const struct {
+        const char* name;
+        QPushButton* TRemoteFileForm::*button;
+        bool serviceCode;
+    } rows[] = {{"<==", &TRemoteFileForm::RecvBtn, false},
+                {"==>", &TRemoteFileForm::SendBtn, true},
+                {"Delete", &TRemoteFileForm::SpeedButton1, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TLoopbackSign sign;
+        ASSERT_TRUE(sign.listening);
+        // The loopback sign lists no files: the list's wait is kept short.
+        TSendFilesContext context = ShortWaitContext(sign, 500);
+        TRemoteFileForm files;
+        bool armed = false, tried = false, enabled = true, stayed = false;
+        QString title;
+        SetPumpHook([&] {
+            sign.sign.ServiceIo(0);
+            // The manager's own work, not the question of its service code.
+            if (!armed || !files.isVisible() || files.PasswordForm->isVisible()) return;
+            armed = false;
+            tried = true;
+            enabled = files.isEnabled();
+            QTest::keyClick(files.windowHandle(), Qt::Key_Escape);
+            files.windowHandle()->close();
+            stayed = files.isVisible();
+            title = files.windowTitle();
+        });
+        // The service code of "==>" and Delete.
+        if (row.serviceCode) WhenShown([&] {
+            if (!files.PasswordForm->isVisible()) return false;
+            QTest::keyClicks(files.PasswordForm->PassEdit, "7206418855");
+            QTest::mouseClick(files.PasswordForm->BitBtn1, Qt::LeftButton);
+            return true;
+        });
+        WhenShown([&] {
+            if (!files.isVisible()) return false;
+            files.ShowRemoteList({{"Movie/SIGN.S8B", 6, 0}});
+            files.RemoteFileView->setCurrentItem(files.RemoteFileView->topLevelItem(0)->child(0));
+            files.SetLocalFolder(host.Path(), "");
+            files.FileExplorer->selectionModel()->select(files.LocalModel->index(QString::fromStdString(host / "LOCAL.S8B")),
+                                                         QItemSelectionModel::Select);
+            armed = true;
+            QTest::mouseClick(files.*row.button, Qt::LeftButton);
+            // The close asked for came once the work had ended.
+            if (files.isVisible()) files.close();
+            return true;
+        });
+        files.Execute(context);
+        SetPumpHook(nullptr);
+        EXPECT_TRUE(tried) << "the work did not wait";
+        EXPECT_FALSE(enabled);
+        EXPECT_TRUE(stayed) << "the manager closed during its work";
+        EXPECT_TRUE(title.contains("closes when the transfer has ended")) << title.toStdString();
+        EXPECT_FALSE(files.isVisible());
+    }
 }
 
 TEST_F(FormsTest, ServiceCodeIsAskedOncePerOpening) {

@@ -21,6 +21,22 @@ class SchedulerDialogsTest : public ::testing::Test {
 protected:
     void SetUp() override { forms_test::EnsureApplication(); }
     transfer_test::TTempFolder folder;
+    // A schedule of one entry that plays the file name of the folder.
+    ScheduleList OneFileSchedule(const char* name) {
+        WriteFileAtomic(folder / name, "b", 1);
+        ScheduleList schedule;
+        Scheduledata e(EncodeDate(2024, 1, 1));
+        e.Name = folder / name;
+        schedule.Add(e);
+        return schedule;
+    }
+    static TFtpSettings ServerSettings(int port) {
+        TFtpSettings settings;
+        settings.Server = "127.0.0.1";
+        settings.Port = port;
+        settings.TargetDir = "up";
+        return settings;
+    }
 };
 
 TEST_F(SchedulerDialogsTest, ConnectionPropertiesShowWhatEachLinkNeeds) {
@@ -160,15 +176,8 @@ TEST_F(SchedulerDialogsTest, UploadWindowShowsTheServersWordsForAFailedFile) {
     form.ShowMessage = [&](const std::string& text, const std::string& caption) {
         messages.push_back(caption + "|" + text);
     };
-    WriteFileAtomic(folder / "B.S8H", "b", 1);
-    ScheduleList schedule;
-    Scheduledata e(EncodeDate(2024, 1, 1));
-    e.Name = folder / "B.S8H";
-    schedule.Add(e);
-    TFtpSettings settings;
-    settings.Server = "127.0.0.1";
-    settings.Port = server.Port();
-    settings.TargetDir = "up";
+    const ScheduleList schedule = OneFileSchedule("B.S8H");
+    TFtpSettings settings = ServerSettings(server.Port());
     forms_test::WhenShown([&] {
         if (!form.isVisible()) return false;
         QTest::mouseClick(form.btnControl, Qt::LeftButton);
@@ -181,6 +190,31 @@ TEST_F(SchedulerDialogsTest, UploadWindowShowsTheServersWordsForAFailedFile) {
                             "the schedule failed."}));
     // Sent under its temporary name, as every file is.
     EXPECT_EQ(server.Stores(), std::vector<std::string>{FtpPartName("B.S8H")});
+}
+
+// A run that fails after a good one shows its own progress, not the 100%
+// of the earlier run.
+TEST_F(SchedulerDialogsTest, AFailedUploadAfterAGoodOneShowsNoEarlierProgress) {
+    transfer_test::TScriptedFtpServer server;
+    TformUpload form;
+    std::vector<int> totalAtError;
+    form.ShowMessage = [&](const std::string&, const std::string&) { totalAtError.push_back(form.progressTotal->value()); };
+    const ScheduleList schedule = OneFileSchedule("B.S8H");
+    TFtpSettings settings = ServerSettings(server.Port());
+    for (const int port : {server.Port(), 1}) {
+        settings.Port = port;  // nothing listens on port 1
+        forms_test::WhenShown([&] {
+            if (!form.isVisible()) return false;
+            QTest::mouseClick(form.btnControl, Qt::LeftButton);
+            return true;
+        });
+        form.Execute(schedule, settings, folder.Path());
+        if (port != 1) {
+            EXPECT_EQ(form.progressTotal->value(), 100);
+            EXPECT_EQ(totalAtError, std::vector<int>{});
+        }
+    }
+    EXPECT_EQ(totalAtError, std::vector<int>{0});
 }
 
 TEST_F(SchedulerDialogsTest, UploadCancelAnsweredNoKeepsRunning) {

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
+#include <QWindow>
 #include <QLabel>
 #include <QPushButton>
 #include <algorithm>
@@ -51,6 +54,15 @@ public:
     std::function<void()> onProgress;
 };
 
+// The engine talks to a LAN sign on 127.0.0.1 at port, with its windows.
+void AimAtSign(TDataTransfer& transfer, TTransferWindows& ui, int port) {
+    transfer.SetUi(&ui);
+    transfer.UseInternet = true;
+    transfer.SetTargetIP("127.0.0.1");
+    transfer.SetTcpPort(port);
+    transfer.ClockFlag = 0;
+}
+
 bool Has(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
@@ -68,11 +80,7 @@ protected:
         EXPECT_TRUE(sign.listening);
         TRecordingTransferWindows ui;
         TDataTransfer transfer;
-        transfer.SetUi(&ui);
-        transfer.UseInternet = true;
-        transfer.SetTargetIP("127.0.0.1");
-        transfer.SetTcpPort(sign.Port());
-        transfer.ClockFlag = 0;
+        AimAtSign(transfer, ui, sign.Port());
         SetPumpHook([] { QApplication::processEvents(); });
         TWhenReady leave(
             [&] {
@@ -204,6 +212,56 @@ TEST_F(TransferWorkWindows, CancelEscapeAndTheCloseButtonEachCancelTheRunningWor
         {"RECEIVING", false, [this](TWayOut w) { return Receiving(w); }},
         {"UpIoad schedule to FTP", false, [this](TWayOut w) { return FtpUpload(w); }},
     });
+}
+
+// A work started from a dialog that runs modally (a sign dialog of the
+// composer or of the library): its windows belong to that dialog, so they
+// take input while it runs. The Cancel of "Connect information" and Escape
+// on it, given through the window system (which holds back the input of a
+// window that a modal dialog blocks), cancel the connection to a sign that
+// never answers.
+TEST_F(TransferWorkWindows, TheWindowsOfAWorkStartedFromAModalDialogTakeInput) {
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "Cancel button");
+        TSilentServer sign;
+        ASSERT_TRUE(sign.listening);
+        TRecordingTransferWindows ui;
+        TDataTransfer transfer;
+        AimAtSign(transfer, ui, sign.Port());
+        QDialog dialog;
+        bool blocked = true;
+        TWhenReady leave(
+            [&] {
+                TConnectInformationForm* f = ui.ConnectForm();
+                return f && f->isVisible() && f->Label1->text() == " Waiting for Wakeup... ";
+            },
+            [&] {
+                TConnectInformationForm* f = ui.ConnectForm();
+                // A window outside the dialog's family takes no input while
+                // the dialog runs modally.
+                const QWidget* owner = f;
+                while (owner && owner != &dialog) owner = owner->parentWidget();
+                blocked = QApplication::activeModalWidget() == &dialog && owner == nullptr;
+                if (escape)
+                    QTest::keyClick(f->windowHandle(), Qt::Key_Escape);
+                else
+                    QTest::mouseClick(f->windowHandle(), Qt::LeftButton, {},
+                                      f->CancelBtn->mapTo(f, f->CancelBtn->rect().center()));
+            });
+        QTimer::singleShot(0, &dialog, [&] {
+            SetPumpHook([] { QApplication::processEvents(); });
+            transfer.Connect();
+            SetPumpHook(nullptr);
+            dialog.done(0);
+        });
+        dialog.exec();
+        EXPECT_TRUE(leave.done);
+        EXPECT_FALSE(blocked) << "the window is outside the dialog that runs modally";
+        EXPECT_FALSE(transfer.Connected());
+        EXPECT_TRUE(transfer.CommandCancel) << "the Cancel did not reach the work";
+        EXPECT_TRUE(Has(ui.messages, "ERROR|User Canceled..."));
+        transfer.Disconnect();
+    }
 }
 
 }  // namespace

@@ -830,6 +830,14 @@
         <translation>INFORMATIONS DE LECTURE - liaison perdue</translation>
     </message>
     <message>
+        <source>PLAY INFORMATION - no answer</source>
+        <translation>INFORMATIONS DE LECTURE - pas de réponse</translation>
+    </message>
+    <message>
+        <source>%1 - closes when the transfer has ended</source>
+        <translation>%1 - se fermera à la fin du transfert</translation>
+    </message>
+    <message>
         <source>Remote File Manager - list not read</source>
         <translation>Gestionnaire des fichiers de l&apos;enseigne - liste non lue</translation>
     </message>

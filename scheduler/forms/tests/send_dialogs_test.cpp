@@ -3,6 +3,8 @@
 // 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QFrame>
 #include <QLineEdit>
 #include <QListWidget>
@@ -132,20 +134,29 @@ TEST(PositionChangeForm, FieldsAndDragMoveTheDisplay) {
     EXPECT_EQ(SchedulerFormContext().Display.Left, 10);
 }
 
-TEST(PositionChangeForm, SetPositionWritesSettingsAndCommandFileAndSendsIt) {
-    TFormsFixture f;
-    TLoopbackSign sign;
-    ASSERT_TRUE(sign.listening);
-    sign.ServeFromPump();
-    transfer_test::WriteLoopbackIni(f.folder, sign.Port());
+// The dialogs' context of a scheduler that sends (not LOCAL) to the sign
+// at port on 127.0.0.1, with the engine made for it.
+std::unique_ptr<TDataTransfer> SendingContext(TFormsFixture& f, int port) {
+    transfer_test::WriteLoopbackIni(f.folder, port);
     std::unique_ptr<TDataTransfer> transfer = CreateTransferFromIni(f.folder + "signscheduler.ini");
-    ASSERT_TRUE(transfer);
+    if (!transfer) return nullptr;
     transfer->Timings = FastTimings();
     TSchedulerFormContext& context = SchedulerFormContext();
     context.CommandFilePath = f.folder + "Control.cmd";
     context.SettingsIniPath = f.folder + "signscheduler.ini";
     context.Local = false;
     context.Transfer = transfer.get();
+    return transfer;
+}
+
+TEST(PositionChangeForm, SetPositionWritesSettingsAndCommandFileAndSendsIt) {
+    TFormsFixture f;
+    TLoopbackSign sign;
+    ASSERT_TRUE(sign.listening);
+    sign.ServeFromPump();
+    std::unique_ptr<TDataTransfer> transfer = SendingContext(f, sign.Port());
+    ASSERT_TRUE(transfer);
+    TSchedulerFormContext& context = SchedulerFormContext();
 
     TPositionChangeForm form;
     f.Then([&](QDialog&) {
@@ -164,11 +175,39 @@ TEST(PositionChangeForm, SetPositionWritesSettingsAndCommandFileAndSendsIt) {
     EXPECT_EQ(ini.ReadInteger("Setup", "DisplayLeft", -1), 5);
     EXPECT_EQ(ini.ReadInteger("Setup", "DisplayTop", -1), 7);
     const std::vector<uint8_t> command = {3, 0x2C, 1, 2, 1, 5, 0, 7, 0, 4};
-    EXPECT_EQ(ReadAll(context.CommandFilePath), command);
     ASSERT_EQ(sign.ReceivedOrder(), std::vector<std::string>{"CONTROL.CMD"});
     EXPECT_EQ(ReadAll(sign.folder / "CONTROL.CMD"), command);
     EXPECT_FALSE(transfer->Connected());
+    EXPECT_FALSE(form.isVisible());
+    // The send took a command file of its own, gone afterwards: the
+    // folder's "Control.cmd", which another run may be sending, is not
+    // written.
+    EXPECT_FALSE(FileExists(context.CommandFilePath));
+    for (const auto& entry : std::filesystem::directory_iterator(f.folder))
+        EXPECT_NE(entry.path().filename().string().rfind("~cmd", 0), 0u) << entry.path();
     SetPumpHook(nullptr);
+}
+
+// A send that fails (no sign listens) keeps the dialog open, its failure
+// told in the transfer's box, and leaves no command file behind.
+TEST(PositionChangeForm, AFailedSendKeepsTheDialogOpen) {
+    TFormsFixture f;
+    std::unique_ptr<TDataTransfer> transfer = SendingContext(f, 1);  // nothing listens on port 1
+    ASSERT_TRUE(transfer);
+    TSchedulerFormContext& context = SchedulerFormContext();
+    TPositionChangeForm form;
+    bool stayed = false;
+    f.Then([&](QDialog&) {
+        QTest::mouseClick(form.SetButton, Qt::LeftButton);
+        stayed = form.isVisible();
+        form.reject();
+    });
+    form.Execute();
+    EXPECT_TRUE(stayed) << "the dialog closed as after a good send";
+    EXPECT_FALSE(FileExists(context.CommandFilePath));
+    for (const auto& entry : std::filesystem::directory_iterator(f.folder))
+        EXPECT_NE(entry.path().filename().string().rfind("~cmd", 0), 0u) << entry.path();
+    context.Transfer = nullptr;
 }
 
 TEST(PositionChangeForm, LocalModeWritesButSendsNothing) {

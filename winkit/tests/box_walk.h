@@ -45,43 +45,59 @@ inline bool IsOrIsOwnedBy(const QWidget* front, const QWidget* window) {
     return false;
 }
 
-// What the boxes raised over one window showed: "" when both showed in
-// front of it, else what went wrong, for the test's message.
+// A way the program shows a box (its core's report and question handlers,
+// a box function of its own): its name and a call that shows one.
+struct TBoxRoad {
+    const char* name;
+    std::function<void()> raise;
+};
+
+// A message and a question through the core's handlers, as a failed step
+// of a command's work shows them.
+inline std::vector<TBoxRoad> CoreBoxRoads() {
+    return {{"message", [] { ReportMessage("The work could not be ended.", "Error", TReportIcon::Error); }},
+            {"question", [] { AskQuestion("Do you want to try again?", "Confirm", TReportButtons::YesNo); }}};
+}
+
+// What the boxes of one road raised over one window showed: "" when they
+// showed in front of it, else what went wrong, for the test's message.
 struct TBoxOverWindow {
     QString window;  // the window's class
+    QString road;    // the road's name
     QString fault;   // "" when the boxes showed in front of it
     int boxes = 0;   // boxes raised over it that showed
 };
 
 // While one lives, every window that stays on top or shows work is met as
 // it shows (once per class), and, once the event loop runs with it shown,
-// `raise` puts boxes through the program's road. Every box the program
+// each road shows a box. Every box the program
 // shows (these and its commands' own) is answered No where it has No, else
 // with its escape button. `isBox` tells the program's boxes (the desktop's
 // message box by default).
 class TBoxesOverWindows : public QObject {
 public:
     using TIsBox = std::function<bool(const QWidget&)>;
-    explicit TBoxesOverWindows(std::function<void()> raise = DefaultRaise, TIsBox isBox = {})
-        : raise_(std::move(raise)), isBox_(std::move(isBox)) {
+    explicit TBoxesOverWindows(std::vector<TBoxRoad> roads = CoreBoxRoads(), TIsBox isBox = {})
+        : roads_(std::move(roads)), isBox_(std::move(isBox)) {
         qApp->installEventFilter(this);
     }
     ~TBoxesOverWindows() override { qApp->removeEventFilter(this); }
 
-    // Each window met, by class.
+    // Each window met with each road, by "class by road".
     std::map<QString, TBoxOverWindow> met;
 
-    // A message and a question, as a failed step of a command's work shows.
-    static void DefaultRaise() {
-        ReportMessage("The work could not be ended.", "Error", TReportIcon::Error);
-        AskQuestion("Do you want to try again?", "Confirm", TReportButtons::YesNo);
-    }
-
-    // Raises the boxes over every window of the kind shown now, as a test
-    // does for a window it cannot make shown through a command.
-    void MeetShownWindows() {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && StaysOnTopOrShowsWork(*w)) Raise(w);
+    // Shows every window of the kind that `owner` owns, one at a time, and
+    // raises the boxes over it: the windows a program makes with its main
+    // window and shows later.
+    void MeetOwnedWindows(QWidget& owner) {
+        for (QWidget* w : owner.findChildren<QWidget*>()) {
+            if (!w->isWindow() || !StaysOnTopOrShowsWork(*w) || Met(w)) continue;
+            const bool wasVisible = w->isVisible();
+            w->show();
+            QApplication::processEvents();
+            Raise(w);
+            if (!wasVisible) w->hide();
+        }
     }
 
 protected:
@@ -91,7 +107,7 @@ protected:
         if (!w->isWindow()) return false;
         if (IsBox(*w)) {
             BoxShown(w);
-        } else if (StaysOnTopOrShowsWork(*w) && !met.count(ClassOf(w)) && !raising_) {
+        } else if (StaysOnTopOrShowsWork(*w) && !Met(w) && !raising_) {
             QPointer<QWidget> shown(w);
             QMetaObject::invokeMethod(
                 this,
@@ -110,13 +126,21 @@ private:
         return isBox_ ? isBox_(w) : qobject_cast<const QMessageBox*>(&w) != nullptr;
     }
 
+    bool Met(const QWidget* w) const { return met.count(ClassOf(w) + " by " + roads_.front().name) != 0; }
+
     void Raise(QWidget* window) {
-        if (raising_ || met.count(ClassOf(window))) return;
-        TBoxOverWindow& seen = met[ClassOf(window)];
-        seen.window = ClassOf(window);
+        if (raising_ || Met(window)) return;
         raising_ = window;
-        raisingOnTop_ = window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-        raise_();
+        for (const TBoxRoad& road : roads_) {
+            if (!window->isVisible()) break;
+            const QString key = ClassOf(window) + " by " + road.name;
+            TBoxOverWindow& seen = met[key];
+            seen.window = ClassOf(window);
+            seen.road = road.name;
+            raisingKey_ = key;
+            raisingOnTop_ = window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            road.raise();
+        }
         raising_ = nullptr;
     }
 
@@ -124,7 +148,7 @@ private:
         if (box->property("winkitBoxWalkSeen").toBool()) return;
         box->setProperty("winkitBoxWalkSeen", true);
         if (raising_) {
-            TBoxOverWindow& seen = met[ClassOf(raising_)];
+            TBoxOverWindow& seen = met[raisingKey_];
             ++seen.boxes;
             QWidget* parent = box->parentWidget();
             // A window steps aside by hiding, or by no longer staying on top.
@@ -157,9 +181,10 @@ private:
             Qt::QueuedConnection);
     }
 
-    std::function<void()> raise_;
+    std::vector<TBoxRoad> roads_;
     TIsBox isBox_;
     QPointer<QWidget> raising_;
+    QString raisingKey_;
     bool raisingOnTop_ = false;
 };
 
@@ -196,11 +221,16 @@ inline void TriggerEveryCommand(QMainWindow& window, const std::function<bool(co
     }
 }
 
-// A window whose boxes are known to show behind it today, with the reason;
-// its mend is under way elsewhere.
+// A window and a road whose boxes are known to show behind it today, with
+// the reason; the mend is under way elsewhere. "*" stands for any.
 struct TKnownFault {
     const char* window;
+    const char* road;
     const char* reason;
+    bool Fits(const TBoxOverWindow& seen) const {
+        return (QLatin1String(window) == QLatin1String("*") || seen.window == QLatin1String(window)) &&
+               (QLatin1String(road) == QLatin1String("*") || seen.road == QLatin1String(road));
+    }
 };
 
 // Checks what the walk met: every box in front of its window, except the
@@ -211,20 +241,23 @@ inline void ExpectBoxesInFront(const TBoxesOverWindows& walk, const std::vector<
         SCOPED_TRACE(name.toStdString());
         const TKnownFault* fault = nullptr;
         for (const TKnownFault& k : known)
-            if (name == QLatin1String(k.window)) fault = &k;
+            if (k.Fits(seen)) fault = &k;
         EXPECT_GT(seen.boxes, 0) << "no box showed while the window was shown";
         if (fault) {
             if (seen.fault.isEmpty())
-                std::printf("[ KNOWN    ] %s: its boxes now show in front of it; strike it from the known faults\n",
-                            fault->window);
+                std::printf("[ KNOWN    ] %s: its boxes now show in front; strike it from the known faults\n",
+                            qPrintable(name));
             else
-                std::printf("[ KNOWN    ] %s: %s (%s)\n", fault->window, qPrintable(seen.fault), fault->reason);
+                std::printf("[ KNOWN    ] %s: %s (%s)\n", qPrintable(name), qPrintable(seen.fault), fault->reason);
             continue;
         }
         EXPECT_TRUE(seen.fault.isEmpty()) << seen.fault.toStdString();
     }
-    for (const TKnownFault& k : known)
-        EXPECT_TRUE(walk.met.count(QLatin1String(k.window))) << "the walk did not meet " << k.window;
+    for (const TKnownFault& k : known) {
+        bool reached = false;
+        for (const auto& entry : walk.met) reached = reached || k.Fits(entry.second);
+        EXPECT_TRUE(reached) << "the walk did not meet " << k.window << " by " << k.road;
+    }
 }
 
 }  // namespace winkit_test

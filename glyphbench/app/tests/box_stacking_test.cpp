@@ -14,7 +14,7 @@ namespace {
 
 // Its boxes are parented on the main window; the mend is under way.
 const std::vector<winkit_test::TKnownFault> kKnownFaults = {
-    {"TRotateImageForm", "its program's boxes are parented on the main window, not the topmost one"},
+    {"TRotateImageForm", "*", "its program's boxes are parented on the main window, not the topmost one"},
 };
 
 TEST(FontBoxStacking, EveryBoxShowsInFrontOfEachWindowThatStaysOnTopOrShowsWork) {

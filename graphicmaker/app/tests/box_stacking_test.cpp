@@ -13,8 +13,8 @@ namespace {
 
 // Their boxes are parented on the main window; the mend is under way.
 const std::vector<winkit_test::TKnownFault> kKnownFaults = {
-    {"TAnimateForm", "its program's boxes are parented on the main window, not the topmost one"},
-    {"TRotateImageForm", "its program's boxes are parented on the main window, not the topmost one"},
+    {"TAnimateForm", "*", "its program's boxes are parented on the main window, not the topmost one"},
+    {"TRotateImageForm", "*", "its program's boxes are parented on the main window, not the topmost one"},
 };
 
 TEST(GraphicBoxStacking, EveryBoxShowsInFrontOfEachWindowThatStaysOnTopOrShowsWork) {

@@ -19,9 +19,13 @@
 #include <QStringList>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <cxxabi.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
+#include <typeinfo>
 #include <vector>
 
 #include "base/report.h"
@@ -55,7 +59,7 @@ struct TBoxRoad {
 // A message and a question through the core's handlers, as a failed step
 // of a command's work shows them.
 inline std::vector<TBoxRoad> CoreBoxRoads() {
-    return {{"message", [] { ReportMessage("The work could not be ended.", "Error", TReportIcon::Error); }},
+    return {{"message", [] { ReportMessage("The work could not be ended.", "ERROR", TReportIcon::Error); }},
             {"question", [] { AskQuestion("Do you want to try again?", "Confirm", TReportButtons::YesNo); }}};
 }
 
@@ -86,25 +90,28 @@ public:
     // Each window met with each road, by "class by road".
     std::map<QString, TBoxOverWindow> met;
 
+    // The same for every top-level window of the kind the program has made.
+    void MeetTopLevelWindows() {
+        for (QWidget* w : QApplication::topLevelWidgets()) MeetWindow(w);
+    }
+
     // Shows every window of the kind that `owner` owns, one at a time, and
     // raises the boxes over it: the windows a program makes with its main
     // window and shows later.
     void MeetOwnedWindows(QWidget& owner) {
-        for (QWidget* w : owner.findChildren<QWidget*>()) {
-            if (!w->isWindow() || !StaysOnTopOrShowsWork(*w) || Met(w)) continue;
-            const bool wasVisible = w->isVisible();
-            w->show();
-            QApplication::processEvents();
-            Raise(w);
-            if (!wasVisible) w->hide();
-        }
+        for (QWidget* w : owner.findChildren<QWidget*>()) MeetWindow(w);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
+        if ((event->type() != QEvent::Show && event->type() != QEvent::Hide) || !watched->isWidgetType()) return false;
         auto* w = static_cast<QWidget*>(watched);
         if (!w->isWindow()) return false;
+        // A box a program keeps and shows again is met at each showing.
+        if (event->type() == QEvent::Hide) {
+            if (IsBox(*w)) w->setProperty("winkitBoxWalkSeen", false);
+            return false;
+        }
         if (IsBox(*w)) {
             BoxShown(w);
         } else if (StaysOnTopOrShowsWork(*w) && !Met(w) && !raising_) {
@@ -120,7 +127,23 @@ protected:
     }
 
 private:
-    static QString ClassOf(const QWidget* w) { return QString::fromLatin1(w->metaObject()->className()); }
+    void MeetWindow(QWidget* w) {
+        if (!w->isWindow() || IsBox(*w) || !StaysOnTopOrShowsWork(*w) || Met(w)) return;
+        const bool wasVisible = w->isVisible();
+        w->show();
+        QApplication::processEvents();
+        Raise(w);
+        if (!wasVisible) w->hide();
+    }
+
+    // The window's own class (a class without its own meta-object too).
+    static QString ClassOf(const QWidget* w) {
+        int status = 0;
+        char* name = abi::__cxa_demangle(typeid(*w).name(), nullptr, nullptr, &status);
+        const QString found = QString::fromLatin1(status == 0 && name ? name : w->metaObject()->className());
+        std::free(name);
+        return found;
+    }
 
     bool IsBox(const QWidget& w) const {
         return isBox_ ? isBox_(w) : qobject_cast<const QMessageBox*>(&w) != nullptr;
@@ -154,7 +177,11 @@ private:
             // A window steps aside by hiding, or by no longer staying on top.
             const bool steppedAside = !raising_->isVisible() ||
                                       (raisingOnTop_ && !raising_->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-            const bool inFront = steppedAside || IsOrIsOwnedBy(parent, raising_);
+            // A box that waits and stays on top itself shows in front of the
+            // windows shown before it.
+            const bool onTopAndWaits =
+                box->windowFlags().testFlag(Qt::WindowStaysOnTopHint) && box->isModal();
+            const bool inFront = steppedAside || onTopAndWaits || IsOrIsOwnedBy(parent, raising_);
             if (!inFront && seen.fault.isEmpty())
                 seen.fault = QStringLiteral("a box over %1 while %2 is shown")
                                  .arg(parent ? ClassOf(parent) : QStringLiteral("no window"), seen.window);

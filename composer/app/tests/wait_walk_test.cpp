@@ -15,6 +15,8 @@
 
 #include "composer/app/format_commands.h"
 #include "composer/frames/frame_commands.h"
+#include "composer/signdialogs/schedule_on_off_form.h"
+#include "composer/signdialogs/sign_dialog_support.h"
 #include "preview/simulator_form.h"
 #include "winkit/window_wait.h"
 
@@ -159,6 +161,26 @@ TEST_F(WaitWalk, EveryWaitTakesNoCommandShortcutTimerSecondStartOrClose) {
              secondStart_ = [this] { form->FormatCommands().EditImportedFont1Click(); };
              form->findChild<QAction*>("EditImportedFont1")->trigger();
              SetModalHook(nullptr);
+         }},
+        // A sign dialog's reading waits on the dialog: its close waits for
+        // the sign's answer.
+        {"Retrieve (sign's On/Off times)", false,
+         [this] {
+             TScheduleOnOffForm dialog(form.get());
+             dialog.show();
+             const TSignReader savedReader = OnOffReader();
+             const TSignSend savedSend = SignListSend();
+             SignListSend() = [](int32_t, const std::string&) { return true; };
+             OnOffReader() = [](std::vector<uint8_t>& answer) {
+                 QApplication::processEvents();
+                 answer.assign(4, 0);
+                 return 0;
+             };
+             secondStart_ = [&dialog] { dialog.BtnRetrive->click(); };
+             dialog.BtnRetrive->click();
+             OnOffReader() = savedReader;
+             SignListSend() = savedSend;
+             EXPECT_FALSE(dialog.isVisible()) << "the close asked for during the reading did not come";
          }},
     };
     for (const TRow& row : rows) {

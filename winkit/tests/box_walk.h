@@ -270,6 +270,7 @@ inline void ExpectBoxesInFront(const TBoxesOverWindows& walk, const std::vector<
         for (const TKnownFault& k : known)
             if (k.Fits(seen)) fault = &k;
         EXPECT_GT(seen.boxes, 0) << "no box showed while the window was shown";
+        if (!fault && seen.fault.isEmpty()) std::printf("[ MET      ] %s\n", qPrintable(name));
         if (fault) {
             if (seen.fault.isEmpty())
                 std::printf("[ KNOWN    ] %s: its boxes now show in front; strike it from the known faults\n",

@@ -1,17 +1,23 @@
 #include "winkit/window_wait.h"
 
 #include <QCloseEvent>
-#include <QVariant>
 #include <QWidget>
+#include <algorithm>
+#include <utility>
 
 namespace winkit {
 
 namespace {
 
-constexpr char kWaitProperty[] = "winkitWindowWait";
+// The waits that run now, innermost last.
+std::vector<const TWindowWait*>& Waits() {
+    static std::vector<const TWindowWait*> waits;
+    return waits;
+}
 
-const TWindowWait* WaitOf(const QWidget& window) {
-    return static_cast<const TWindowWait*>(window.property(kWaitProperty).value<const void*>());
+TWindowWait::TStartedHook& StartedHook() {
+    static TWindowWait::TStartedHook hook;
+    return hook;
 }
 
 }  // namespace
@@ -20,27 +26,35 @@ TWindowWait::TWindowWait(QWidget& window, QString what, std::vector<QWidget*> ke
                          std::function<void()> onCloseAsked)
     : window_(&window), what_(std::move(what)), onCloseAsked_(std::move(onCloseAsked)) {
     wasEnabled_ = window.isEnabled();
-    outer_ = WaitOf(window);
-    window.setProperty(kWaitProperty, QVariant::fromValue(static_cast<const void*>(this)));
+    Waits().push_back(this);
     window.installEventFilter(this);
     // Disabling the window disables every widget and window it owns; the
     // windows that show the wait are made usable again.
     window.setEnabled(false);
     for (QWidget* shown : keep)
         if (shown && shown->isWindow()) shown->setEnabled(true);
+    if (StartedHook()) StartedHook()(*this);
 }
 
 TWindowWait::~TWindowWait() {
+    std::vector<const TWindowWait*>& waits = Waits();
+    waits.erase(std::remove(waits.begin(), waits.end(), this), waits.end());
     if (!window_) return;
     window_->removeEventFilter(this);
-    window_->setProperty(kWaitProperty, QVariant::fromValue(static_cast<const void*>(outer_)));
     window_->setEnabled(wasEnabled_);
 }
 
-const TWindowWait* TWindowWait::Running(const QWidget& window) { return WaitOf(window); }
+const TWindowWait* TWindowWait::Running(const QWidget& window) {
+    const std::vector<const TWindowWait*>& waits = Waits();
+    for (auto it = waits.rbegin(); it != waits.rend(); ++it)
+        if ((*it)->window_ == &window) return *it;
+    return nullptr;
+}
+
+void TWindowWait::SetStartedHook(TStartedHook hook) { StartedHook() = std::move(hook); }
 
 bool TWindowWait::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == window_ && event->type() == QEvent::Close && WaitOf(*window_) == this) {
+    if (watched == window_ && event->type() == QEvent::Close && Running(*window_) == this) {
         event->ignore();
         closeAsked_ = true;
         if (onCloseAsked_) onCloseAsked_();

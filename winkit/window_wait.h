@@ -32,6 +32,14 @@ public:
     // What the window waits for now, or null when no wait runs on it.
     static const TWindowWait* Running(const QWidget& window);
     const QString& What() const { return what_; }
+    // The window that waits (null once it is gone).
+    QWidget* Window() const { return window_.data(); }
+
+    // Every wait registers itself while it lives (Running finds it); the
+    // hook (for tests) is called as each one starts, the window already
+    // disabled.
+    using TStartedHook = std::function<void(const TWindowWait&)>;
+    static void SetStartedHook(TStartedHook hook);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -41,7 +49,6 @@ private:
     QString what_;
     std::function<void()> onCloseAsked_;
     bool wasEnabled_ = true;
-    const TWindowWait* outer_ = nullptr;
     bool closeAsked_ = false;
 };
 

@@ -27,6 +27,8 @@
 #include "composer/frames/edit_tools.h"
 #include "composer/settings/editor_state.h"
 #include "composer/frames/frame_control.h"
+#include "composer/frames/frame_editor.h"
+#include "composer/settings/undo_manager.h"
 #include "composer/frames/frame_pickers.h"
 #include "composer/frames/frame_select_form.h"
 #include "composer/frames/fun_box.h"

@@ -3,6 +3,7 @@
 // driven as an operator drives it, for the main window's tests.
 #include <gtest/gtest.h>
 
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -19,6 +20,7 @@
 #include <QScreen>
 #include <QMouseEvent>
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "base/ini_file.h"
@@ -39,6 +41,7 @@
 #include "composer/testsupport/composer_fixture.h"
 #include "composer/frames/edit_tools.h"
 #include "composer/app/format_commands.h"
+#include "composer/settings/ui_hooks.h"
 #include "composer/frames/logo_select_form.h"
 #include "composer/text/tool_panel.h"
 #include "composer/app/media_menu.h"
@@ -97,6 +100,20 @@ protected:
         const std::string path = fixture.folder + "BLOCK.CX4";
         s.SaveToFile(path);
         return path;
+    }
+    // An imported font "B.PTN" in the window's font list, and every dialog
+    // answered with its OK button ("Button1"), as Edit Imported Font asks:
+    // the font's path.
+    std::string ImportFontForEditing() {
+        const std::string font = form->Data().extFontFolder + "B.PTN";
+        std::filesystem::create_directories(form->Data().extFontFolder);
+        std::filesystem::copy_file(std::string(SIGN_RESOURCE_DIR) + "FONT1.PTN", font);
+        form->FormatCommands().ToolPanel().BuildFontList();
+        SetModalHook([](QDialog& dialog) {
+            if (auto* ok = dialog.findChild<QPushButton*>("Button1")) ok->click();
+            return dialog.result();
+        });
+        return font;
     }
     void TypeText(const char* text) {
         EFrameControl* control = Current();

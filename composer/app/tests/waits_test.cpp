@@ -131,14 +131,7 @@ TEST_F(WaitsTest, PreviewAllTakesNoCommandAndRefusesACloseWithTheWayToStopIt) {
 
 TEST_F(WaitsTest, TheFontEditorsWaitTakesNoCommandAndTheCloseComesWhenTheEditorHasEnded) {
     Start();
-    const std::string font = form->Data().extFontFolder + "B.PTN";
-    std::filesystem::create_directories(form->Data().extFontFolder);
-    std::filesystem::copy_file(std::string(SIGN_RESOURCE_DIR) + "FONT1.PTN", font);
-    form->FormatCommands().ToolPanel().BuildFontList();
-    SetModalHook([](QDialog& dialog) {
-        if (auto* ok = dialog.findChild<QPushButton*>("Button1")) ok->click();
-        return dialog.result();
-    });
+    const std::string font = ImportFontForEditing();
     int runs = 0;
     TTried result;
     QString status;

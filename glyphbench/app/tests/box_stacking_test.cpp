@@ -1,0 +1,38 @@
+// Every window of the font editor that stays on top or shows running work,
+// met as the commands of its menus show it, against a box of its own work:
+// each box shows in front of it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QToolButton>
+#include <QUrl>
+
+#include "font_window_fixture.h"
+#include "winkit/tests/box_walk.h"
+
+namespace {
+
+// Its boxes are parented on the main window; the mend is under way.
+const std::vector<winkit_test::TKnownFault> kKnownFaults = {
+    {"TRotateImageForm", "*", "its program's boxes are parented on the main window, not the topmost one"},
+};
+
+TEST(FontBoxStacking, EveryBoxShowsInFrontOfEachWindowThatStaysOnTopOrShowsWork) {
+    TFontWindowFixture f;
+    gb::TMainForm& form = f.Open();
+    // The boxes as the program installs them.
+    gm::InstallMessageBoxes(&form);
+    f.ShowAndTick();
+    // A modal dialog shows until the boxes over it have been raised.
+    gm::SetModalHook(winkit_test::ShowThenCancel);
+    gm::SetOpenUrlHook([](const QUrl&) { return true; });
+    winkit_test::TBoxesOverWindows walk;
+    // A part of the glyph marked, as the commands that work on a mark need.
+    QTest::mouseClick(form.ToolButton("EditToolBtn"), Qt::LeftButton);
+    winkit_test::TriggerEveryCommand(form);
+    QApplication::processEvents();
+    gm::SetOpenUrlHook(nullptr);
+    winkit_test::ExpectBoxesInFront(walk, kKnownFaults);
+}
+
+}  // namespace

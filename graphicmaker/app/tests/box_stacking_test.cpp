@@ -1,0 +1,35 @@
+// Every window of the graphic creator that stays on top or shows running
+// work, met as the commands of its menus show it, against a box of its own
+// work: each box shows in front of it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QUrl>
+
+#include "graphic_fixture.h"
+#include "winkit/tests/box_walk.h"
+
+namespace {
+
+// Their boxes are parented on the main window; the mend is under way.
+const std::vector<winkit_test::TKnownFault> kKnownFaults = {
+    {"TAnimateForm", "*", "its program's boxes are parented on the main window, not the topmost one"},
+    {"TRotateImageForm", "*", "its program's boxes are parented on the main window, not the topmost one"},
+};
+
+TEST(GraphicBoxStacking, EveryBoxShowsInFrontOfEachWindowThatStaysOnTopOrShowsWork) {
+    TGraphicFixture f;
+    TMainForm& form = f.OpenWithADrawing();
+    // The boxes as the program installs them.
+    gm::InstallMessageBoxes(&form);
+    // A modal dialog shows until the boxes over it have been raised.
+    gm::SetModalHook(winkit_test::ShowThenCancel);
+    gm::SetOpenUrlHook([](const QUrl&) { return true; });
+    winkit_test::TBoxesOverWindows walk;
+    winkit_test::TriggerEveryCommand(form);
+    QApplication::processEvents();
+    gm::SetOpenUrlHook(nullptr);
+    winkit_test::ExpectBoxesInFront(walk, kKnownFaults);
+}
+
+}  // namespace

@@ -1,0 +1,291 @@
+#pragma once
+// Every window of a program that stays on top or shows running work, found
+// as it shows (whatever command showed it), against a box of its own work:
+// while the window is shown, a message and a question go through the
+// program's box road (the core's report and question handlers as the
+// program installs them), and each box must show in front of the window:
+// its parent is that window (or a window in front of it), or the window
+// stepped aside (hidden, or no longer on top) before the box showed.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QEvent>
+#include <QMessageBox>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <cxxabi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <typeinfo>
+#include <vector>
+
+#include "base/report.h"
+#include "winkit/work_dialog.h"
+
+namespace winkit_test {
+
+// A window that stays on top of the program's others, or shows running work.
+inline bool StaysOnTopOrShowsWork(const QWidget& w) {
+    if (!w.isWindow() || qobject_cast<const QMessageBox*>(&w)) return false;
+    const Qt::WindowType type = w.windowType();
+    if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen) return false;
+    return w.windowFlags().testFlag(Qt::WindowStaysOnTopHint) || dynamic_cast<const winkit::TWorkDialog*>(&w);
+}
+
+// Whether `front` is `window` or a window it owns (which shows in front of
+// it).
+inline bool IsOrIsOwnedBy(const QWidget* front, const QWidget* window) {
+    for (const QWidget* w = front; w; w = w->parentWidget())
+        if (w == window) return true;
+    return false;
+}
+
+// A way the program shows a box (its core's report and question handlers,
+// a box function of its own): its name and a call that shows one.
+struct TBoxRoad {
+    const char* name;
+    std::function<void()> raise;
+};
+
+// A message and a question through the core's handlers, as a failed step
+// of a command's work shows them.
+inline std::vector<TBoxRoad> CoreBoxRoads() {
+    return {{"message", [] { ReportMessage("The work could not be ended.", "ERROR", TReportIcon::Error); }},
+            {"question", [] { AskQuestion("Do you want to try again?", "Confirm", TReportButtons::YesNo); }}};
+}
+
+// What the boxes of one road raised over one window showed: "" when they
+// showed in front of it, else what went wrong, for the test's message.
+struct TBoxOverWindow {
+    QString window;  // the window's class
+    QString road;    // the road's name
+    QString fault;   // "" when the boxes showed in front of it
+    int boxes = 0;   // boxes raised over it that showed
+};
+
+// While one lives, every window that stays on top or shows work is met as
+// it shows (once per class), and, once the event loop runs with it shown,
+// each road shows a box. Every box the program
+// shows (these and its commands' own) is answered No where it has No, else
+// with its escape button. `isBox` tells the program's boxes (the desktop's
+// message box by default).
+class TBoxesOverWindows : public QObject {
+public:
+    using TIsBox = std::function<bool(const QWidget&)>;
+    explicit TBoxesOverWindows(std::vector<TBoxRoad> roads = CoreBoxRoads(), TIsBox isBox = {})
+        : roads_(std::move(roads)), isBox_(std::move(isBox)) {
+        qApp->installEventFilter(this);
+    }
+    ~TBoxesOverWindows() override { qApp->removeEventFilter(this); }
+
+    // Each window met with each road, by "class by road".
+    std::map<QString, TBoxOverWindow> met;
+
+    // The same for every top-level window of the kind the program has made.
+    void MeetTopLevelWindows() {
+        for (QWidget* w : QApplication::topLevelWidgets()) MeetWindow(w);
+    }
+
+    // Shows every window of the kind that `owner` owns, one at a time, and
+    // raises the boxes over it: the windows a program makes with its main
+    // window and shows later.
+    void MeetOwnedWindows(QWidget& owner) {
+        for (QWidget* w : owner.findChildren<QWidget*>()) MeetWindow(w);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if ((event->type() != QEvent::Show && event->type() != QEvent::Hide) || !watched->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(watched);
+        if (!w->isWindow()) return false;
+        // A box a program keeps and shows again is met at each showing.
+        if (event->type() == QEvent::Hide) {
+            if (IsBox(*w)) w->setProperty("winkitBoxWalkSeen", false);
+            return false;
+        }
+        if (IsBox(*w)) {
+            BoxShown(w);
+        } else if (StaysOnTopOrShowsWork(*w) && !Met(w) && !raising_) {
+            QPointer<QWidget> shown(w);
+            QMetaObject::invokeMethod(
+                this,
+                [this, shown] {
+                    if (shown && shown->isVisible()) Raise(shown);
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    void MeetWindow(QWidget* w) {
+        if (!w->isWindow() || IsBox(*w) || !StaysOnTopOrShowsWork(*w) || Met(w)) return;
+        const bool wasVisible = w->isVisible();
+        w->show();
+        QApplication::processEvents();
+        Raise(w);
+        if (!wasVisible) w->hide();
+    }
+
+    // The window's own class (a class without its own meta-object too).
+    static QString ClassOf(const QWidget* w) {
+        int status = 0;
+        char* name = abi::__cxa_demangle(typeid(*w).name(), nullptr, nullptr, &status);
+        const QString found = QString::fromLatin1(status == 0 && name ? name : w->metaObject()->className());
+        std::free(name);
+        return found;
+    }
+
+    bool IsBox(const QWidget& w) const {
+        return isBox_ ? isBox_(w) : qobject_cast<const QMessageBox*>(&w) != nullptr;
+    }
+
+    bool Met(const QWidget* w) const { return met.count(ClassOf(w) + " by " + roads_.front().name) != 0; }
+
+    void Raise(QWidget* window) {
+        if (raising_ || Met(window)) return;
+        raising_ = window;
+        for (const TBoxRoad& road : roads_) {
+            if (!window->isVisible()) break;
+            const QString key = ClassOf(window) + " by " + road.name;
+            TBoxOverWindow& seen = met[key];
+            seen.window = ClassOf(window);
+            seen.road = road.name;
+            raisingKey_ = key;
+            raisingOnTop_ = window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            road.raise();
+        }
+        raising_ = nullptr;
+    }
+
+    void BoxShown(QWidget* box) {
+        if (box->property("winkitBoxWalkSeen").toBool()) return;
+        box->setProperty("winkitBoxWalkSeen", true);
+        if (raising_) {
+            TBoxOverWindow& seen = met[raisingKey_];
+            ++seen.boxes;
+            QWidget* parent = box->parentWidget();
+            // A window steps aside by hiding, or by no longer staying on top.
+            const bool steppedAside = !raising_->isVisible() ||
+                                      (raisingOnTop_ && !raising_->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+            // A box that waits and stays on top itself shows in front of the
+            // windows shown before it.
+            const bool onTopAndWaits =
+                box->windowFlags().testFlag(Qt::WindowStaysOnTopHint) && box->isModal();
+            const bool inFront = steppedAside || onTopAndWaits || IsOrIsOwnedBy(parent, raising_);
+            if (!inFront && seen.fault.isEmpty())
+                seen.fault = QStringLiteral("a box over %1 while %2 is shown")
+                                 .arg(parent ? ClassOf(parent) : QStringLiteral("no window"), seen.window);
+        }
+        // Answered once its own loop runs.
+        QPointer<QWidget> shown(box);
+        QMetaObject::invokeMethod(
+            box,
+            [shown] {
+                if (!shown) return;
+                if (auto* message = qobject_cast<QMessageBox*>(shown.data())) {
+                    if (QAbstractButton* no = message->button(QMessageBox::No))
+                        no->click();
+                    else if (message->escapeButton())
+                        message->escapeButton()->click();
+                    else
+                        message->done(0);
+                } else if (auto* dialog = qobject_cast<QDialog*>(shown.data())) {
+                    dialog->reject();
+                } else {
+                    shown->close();
+                }
+            },
+            Qt::QueuedConnection);
+    }
+
+    std::vector<TBoxRoad> roads_;
+    TIsBox isBox_;
+    QPointer<QWidget> raising_;
+    QString raisingKey_;
+    bool raisingOnTop_ = false;
+};
+
+// A modal run for the walk: the dialog shows until the boxes over it have
+// been raised, then is cancelled.
+inline int ShowThenCancel(QDialog& dialog) {
+    dialog.show();
+    QApplication::processEvents();
+    dialog.hide();
+    return QDialog::Rejected;
+}
+
+// Triggers every command of the window's menus (submenus included) that is
+// shown and enabled, except those `skip` names, each once the last has
+// ended; a window that a command closed is shown again.
+inline void TriggerEveryCommand(QMainWindow& window, const std::function<bool(const QAction&)>& skip = {}) {
+    std::vector<QAction*> commands;
+    std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator()) continue;
+            if (a->menu())
+                walk(a->menu());
+            else
+                commands.push_back(a);
+        }
+    };
+    for (QAction* a : window.menuBar()->actions())
+        if (a->menu()) walk(a->menu());
+    for (const QPointer<QAction> a : commands) {
+        if (!a || !a->isVisible() || !a->isEnabled() || (skip && skip(*a))) continue;
+        a->trigger();
+        QApplication::processEvents();
+        if (!window.isVisible()) window.show();
+    }
+}
+
+// A window and a road whose boxes are known to show behind it today, with
+// the reason; the mend is under way elsewhere. "*" stands for any.
+struct TKnownFault {
+    const char* window;
+    const char* road;
+    const char* reason;
+    bool Fits(const TBoxOverWindow& seen) const {
+        return (QLatin1String(window) == QLatin1String("*") || seen.window == QLatin1String(window)) &&
+               (QLatin1String(road) == QLatin1String("*") || seen.road == QLatin1String(road));
+    }
+};
+
+// Checks what the walk met: every box in front of its window, except the
+// known faults (reported, not failed). Every window of the known faults
+// must have been met, so that the walk is seen to reach them.
+inline void ExpectBoxesInFront(const TBoxesOverWindows& walk, const std::vector<TKnownFault>& known) {
+    for (const auto& [name, seen] : walk.met) {
+        SCOPED_TRACE(name.toStdString());
+        const TKnownFault* fault = nullptr;
+        for (const TKnownFault& k : known)
+            if (k.Fits(seen)) fault = &k;
+        EXPECT_GT(seen.boxes, 0) << "no box showed while the window was shown";
+        if (!fault && seen.fault.isEmpty()) std::printf("[ MET      ] %s\n", qPrintable(name));
+        if (fault) {
+            if (seen.fault.isEmpty())
+                std::printf("[ KNOWN    ] %s: its boxes now show in front; strike it from the known faults\n",
+                            qPrintable(name));
+            else
+                std::printf("[ KNOWN    ] %s: %s (%s)\n", qPrintable(name), qPrintable(seen.fault), fault->reason);
+            continue;
+        }
+        EXPECT_TRUE(seen.fault.isEmpty()) << seen.fault.toStdString();
+    }
+    for (const TKnownFault& k : known) {
+        bool reached = false;
+        for (const auto& entry : walk.met) reached = reached || k.Fits(entry.second);
+        EXPECT_TRUE(reached) << "the walk did not meet " << k.window << " by " << k.road;
+    }
+}
+
+}  // namespace winkit_test

@@ -70,15 +70,9 @@ enum ControlCode : uint8_t {
   kExit = 255,
 };
 
-// Sign sizes the player can drive.
-constexpr int32_t kMaxColumns = 512;
-constexpr int32_t kMaxRows = 24;
 // Pixel rows of a text line; fixed while the player runs.
 constexpr int32_t kRowHeight = 8;
 
-bool SizeAllowed(int32_t columns, int32_t rows) {
-  return columns >= 1 && columns <= kMaxColumns && rows >= 1 && rows <= kMaxRows;
-}
 
 std::string ReadText8(TStream& s) {
   uint8_t n = ReadU8(s);
@@ -136,7 +130,7 @@ bool ReadControlRecord(uint8_t code, TStream& s, int32_t fileSize, KeptCopies* k
       ReadI16(s);
       ReadI16(s);
       const int32_t lines = height > 0 ? height / kRowHeight : 0;
-      if (SignSettings* st = settings(false); st && SizeAllowed(width, lines)) {
+      if (SignSettings* st = settings(false); st && SignSizeAllowed(width, lines)) {
         st->Columns = static_cast<uint16_t>(width);
         st->Rows = static_cast<uint16_t>(lines);
       }
@@ -189,7 +183,7 @@ bool ReadControlRecord(uint8_t code, TStream& s, int32_t fileSize, KeptCopies* k
     case kSignSize: {
       const int32_t columns = ReadI32(s);
       const int32_t rows = ReadI32(s);
-      if (SizeAllowed(columns, rows))
+      if (SignSizeAllowed(columns, rows))
         if (SignSettings* st = settings(true)) {
           st->Columns = static_cast<uint16_t>(columns);
           st->Rows = static_cast<uint16_t>(rows);
@@ -474,7 +468,7 @@ void EControlProcessor::SetSignGeometry(TStream& s) {
   ReadI16(s);
   ReadI16(s);
   int32_t lines = height > 0 ? height / kRowHeight : 0;
-  if (!SizeAllowed(width, lines)) return;
+  if (!SignSizeAllowed(width, lines)) return;
   settings_.Columns = static_cast<uint16_t>(width);
   settings_.Rows = static_cast<uint16_t>(lines);
 }
@@ -532,7 +526,7 @@ void EControlProcessor::SetSignType(TStream& s) {
 void EControlProcessor::SetSignSize(TStream& s) {
   int32_t columns = ReadI32(s);
   int32_t rows = ReadI32(s);
-  if (!SizeAllowed(columns, rows)) return;
+  if (!SignSizeAllowed(columns, rows)) return;
   settings_.Columns = static_cast<uint16_t>(columns);
   settings_.Rows = static_cast<uint16_t>(rows);
   LogPrintf(" [Size: %dX%d] ", columns, rows);

@@ -99,8 +99,16 @@ void LoadSignSettings(SignSettings& s, Eeprom& eeprom, const SettingsNetwork& ne
   // A record that cannot be read counts as damaged.
   bool readOk = eeprom.Read(r.data(), static_cast<int>(r.size())) == 0;
   LogPrintf("[size: %d] \n", static_cast<int>(kSignSettingsRecordSize));
-  if (!readOk || SignSettingsCrc(r) != GetU32(r, 104)) {
-    LogPrintf("\nSign Settings CRC error, use default value...");
+  const bool crcOk = readOk && SignSettingsCrc(r) == GetU32(r, 104);
+  // A record of a size the sign cannot drive (damaged, or another
+  // controller's) is refused as the size commands refuse it.
+  const bool sizeOk = SignSizeAllowed(GetU16(r, 0), GetU16(r, 2));
+  if (crcOk && !sizeOk)
+    LogPrintf("Sign settings record refused: size %ux%u is outside 1-%dx1-%d, use default value...\n",
+              static_cast<unsigned>(GetU16(r, 0)), static_cast<unsigned>(GetU16(r, 2)), kMaxSignColumns,
+              kMaxSignRows);
+  if (!crcOk || !sizeOk) {
+    if (!crcOk) LogPrintf("\nSign Settings CRC error, use default value...");
     s.BrightnessMode = 0;
     s.FixedLevel = 100;
     s.PanelBrightness = 100;

@@ -31,6 +31,7 @@
 #include "player/foundation/sign_geometry.h"
 #include "player/foundation/streams.h"
 #include "player/system/schedule_state.h"
+#include "player/system/sign_settings.h"
 #include "player/system/tests/packet_helpers.h"
 #include "player/system/tests/signplayer_process.h"
 #include "player/system/tests/test_folder.h"
@@ -442,4 +443,27 @@ TEST(OwnFilesTest, APcIsToldWhenTheScheduleCannotBeStored) {
   ASSERT_TRUE(signplayer_test::WaitUntilListening(port)) << log();
   EXPECT_TRUE(signplayer_test::WaitUntil([&] { return Contains(log(), "NEW.S8B missing"); })) << log();
   EXPECT_FALSE(Contains(log(), "OLD.S8B")) << log();
+}
+
+// A settings record of a size the sign cannot drive, with a good CRC, is
+// refused into the defaults: the player starts, shows its information
+// screen and goes on to the default message.
+TEST(OwnFilesTest, ThePlayerStartsWithASettingsRecordOfASizeItCannotDrive) {
+  TestFolder folder;
+  const uint16_t port = signplayer_test::FreePort();
+  folder.Write("signplayer.ini", "[Internet]\nPort=" + std::to_string(port) + "\n");
+  mkdir(folder.File("Movie").c_str(), 0700);
+  mkdir(folder.File("sysroot").c_str(), 0700);
+  SignSettings tall;
+  tall.Columns = 80;
+  tall.Rows = 30;
+  const SignSettingsRecord record = BuildSignSettingsRecord(tall);
+  folder.Write("sysroot/eeprom.bin", std::string(record.begin(), record.end()));
+  auto player = StartPlayer(folder, false);
+  const auto log = [&] { return folder.Read("player.log"); };
+  ASSERT_TRUE(signplayer_test::WaitUntilListening(port)) << log();
+  EXPECT_TRUE(signplayer_test::WaitUntil([&] { return Contains(log(), "Open __DEF__.S8B"); })) << log();
+  EXPECT_TRUE(Contains(log(), "Sign settings record refused")) << log();
+  EXPECT_TRUE(Contains(log(), "Open ___info___.S89")) << log();
+  EXPECT_TRUE(player->Running()) << log();
 }

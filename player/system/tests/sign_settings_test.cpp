@@ -218,3 +218,33 @@ TEST(SignSettingsMacText, ReadWhileAnotherThreadRewritesIt) {
   writer.join();
   EXPECT_TRUE(allWhole);
 }
+
+// A record with a good CRC is taken only with a size the sign can drive,
+// the bounds of the size commands; any other goes to the defaults, logged.
+TEST_F(SignSettingsTest, ARecordOfASizeTheSignCannotDriveGivesTheDefaults) {
+  const struct {
+    uint16_t columns, rows;
+    bool taken;
+  } cases[] = {{1, 1, true},    {512, 24, true},  {96, 3, true},   {0, 2, false},     {513, 2, false},
+               {80, 0, false},  {80, 25, false},  {80, 30, false}, {65535, 65535, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows));
+    SignSettings stored;
+    stored.Columns = c.columns;
+    stored.Rows = c.rows;
+    stored.SoftId = 77;
+    Store(BuildSignSettingsRecord(stored));
+    SignSettings loaded;
+    testing::internal::CaptureStdout();
+    LoadSignSettings(loaded, eeprom, FixedNetwork(-1, "", "", ""), setBrightness);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(loaded.Columns, c.taken ? c.columns : 80);
+    EXPECT_EQ(loaded.Rows, c.taken ? c.rows : 2);
+    EXPECT_EQ(loaded.SoftId, c.taken ? 77 : 257);
+    EXPECT_EQ(loaded.ReadFromEeprom, c.taken);
+    EXPECT_EQ(log.find("Sign settings record refused") != std::string::npos, !c.taken) << log;
+    if (!c.taken) {
+      EXPECT_EQ(ReadBack(), BuildSignSettingsRecord(loaded));
+    }
+  }
+}

@@ -286,7 +286,10 @@ bool IsDottedIpAddress(const std::string& text) {
 EControlProcessor::EControlProcessor(EScheduleManager& manager, SignSettings& settings, ControlHooks hooks)
     : manager_(manager), settings_(settings), hooks_(std::move(hooks)) {}
 
-std::string EControlProcessor::ControlPath() const { return std::string(manager_.ProgramFolder().c_str()) + "control.cmd"; }
+std::string EControlProcessor::ControlPath() const {
+  const AnsiString found = FindAnySpelling(manager_.ProgramFolder(), "control.cmd");
+  return found.IsEmpty() ? std::string(manager_.ProgramFolder().c_str()) + "control.cmd" : std::string(found.c_str());
+}
 
 void EControlProcessor::ProcessControlFile() {
   std::string path = ControlPath();

@@ -387,8 +387,9 @@ AnsiString EScheduleManager::SelectNextMessage() {
 }
 
 void EScheduleManager::CheckNextMessage() {
-  AnsiString control = programFolder_ + "control.cmd";
-  if (access(control.c_str(), R_OK) == 0 && hooks_.RunControlFile) hooks_.RunControlFile();
+  // A command file under any spelling of its name ("Control.cmd" of the
+  // scheduler's local mode) runs.
+  if (hooks_.RunControlFile && !FindAnySpelling(programFolder_, "control.cmd").IsEmpty()) hooks_.RunControlFile();
   AnsiString name = SelectNextMessage();
   if (name != selection_.DefaultName && !IsSequenceEntry(name) && !selection_.MessageExists(name)) {
     // An entry whose file is missing is named once per change of the play

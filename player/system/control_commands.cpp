@@ -124,18 +124,9 @@ bool ReadControlRecord(uint8_t code, TStream& s, int32_t fileSize, KeptCopies* k
       ReadStreamString(s);
       ReadStreamString(s);
       return true;
-    case kSignGeometry: {
-      const int16_t width = ReadI16(s);
-      const int16_t height = ReadI16(s);
-      ReadI16(s);
-      ReadI16(s);
-      const int32_t lines = height > 0 ? height / kRowHeight : 0;
-      if (SignSettings* st = settings(false); st && SignSizeAllowed(width, lines)) {
-        st->Columns = static_cast<uint16_t>(width);
-        st->Rows = static_cast<uint16_t>(lines);
-      }
+    case kSignGeometry:
+      for (int i = 0; i < 4; ++i) ReadI16(s);
       return true;
-    }
     case kDateTime: {
       ReadU8(s);
       ReadF64(s);
@@ -462,18 +453,19 @@ bool EControlProcessor::RunCode(uint8_t code, TStream& s, int32_t fileSize) {
 }
 
 void EControlProcessor::SetSignGeometry(TStream& s) {
-  // The scheduler's display window in pixels: width, height, left, top. The
-  // width is the sign's columns, the height in whole lines of the row
-  // height; the colour flag stays as the sign type set it. The record ends
-  // there, so a following code 4 runs.
-  int16_t width = ReadI16(s);
-  int16_t height = ReadI16(s);
+  // The scheduler's display window in pixels: width, height, left, top.
+  // The record ends there, so a following code 4 runs. The sign's size is
+  // set only by the sign size command, which stores it and starts the sign
+  // again in it: a window of another size would leave the sign reopening
+  // its message in a geometry the message was not made for, so it is
+  // refused, with a log line.
+  const int16_t width = ReadI16(s);
+  const int16_t height = ReadI16(s);
   ReadI16(s);
   ReadI16(s);
-  int32_t lines = height > 0 ? height / kRowHeight : 0;
-  if (!SignSizeAllowed(width, lines)) return;
-  settings_.Columns = static_cast<uint16_t>(width);
-  settings_.Rows = static_cast<uint16_t>(lines);
+  if (width == settings_.Columns && height == settings_.Rows * kRowHeight) return;
+  LogPrintf("Display window %dx%d refused: the sign is %dx%d\n", width, height, settings_.Columns,
+            settings_.Rows * kRowHeight);
 }
 
 void EControlProcessor::SetDateTimeAndZone(TStream& s) {

@@ -130,23 +130,28 @@ TEST_F(ControlTest, SignSizeWithinBoundsRebootsAndDropsList2) {
   EXPECT_TRUE(settings_.ColourFlag);  // the reading went on to 246
 }
 
-TEST_F(ControlTest, GeometryTakesTheSchedulerWindowInPixelsAndRunsTheFollowingCode4) {
-  // Width, height, left, top in pixels: 128 x 24 pixels are 128 columns of
-  // three 8-pixel lines; the colour flag stays, the code 4 after it runs.
-  Run(Bytes().U8(3).I16(128).I16(24).I16(5).I16(7).U8(4));
-  EXPECT_EQ(settings_.Columns, 128);
-  EXPECT_EQ(settings_.Rows, 3);
-  EXPECT_FALSE(settings_.ColourFlag);
-  EXPECT_TRUE(Exists(program_ + "NewState2.cmd"));
-  EXPECT_EQ(saves_, 0);
-  Run(Bytes().U8(3).I16(512).I16(199).I16(0).I16(0));  // 24 whole lines
-  EXPECT_EQ(settings_.Columns, 512);
-  EXPECT_EQ(settings_.Rows, 24);
-  // Sizes out of the bounds of code 247 leave the geometry as it is.
-  for (auto size : {std::pair<int, int>{0, 16}, {-128, 16}, {513, 16}, {128, 0}, {128, 7}, {128, -16}, {128, 200}}) {
-    Run(Bytes().U8(3).I16(static_cast<int16_t>(size.first)).I16(static_cast<int16_t>(size.second)).I16(0).I16(0));
-    EXPECT_EQ(settings_.Columns, 512) << size.first << " x " << size.second;
-    EXPECT_EQ(settings_.Rows, 24) << size.first << " x " << size.second;
+// The scheduler's window (width, height, left, top in pixels) is taken
+// only at the sign's own size: any other, larger or smaller than the
+// messages the sign plays, is refused with a log line and leaves the
+// geometry; the code 4 after it runs in every case.
+TEST_F(ControlTest, AWindowOfAnotherSizeThanTheSignsIsRefused) {
+  const struct {
+    int16_t width, height;
+    bool refused;
+  } cases[] = {{80, 16, false}, {128, 24, true}, {512, 199, true}, {80, 24, true}, {80, 8, true}, {64, 16, true},
+               {0, 16, true},   {-128, 16, true}, {513, 16, true}, {128, 0, true}, {128, -16, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    ::unlink((program_ + "NewState2.cmd").c_str());
+    testing::internal::CaptureStdout();
+    Run(Bytes().U8(3).I16(c.width).I16(c.height).I16(5).I16(7).U8(4));
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(settings_.Columns, 80);
+    EXPECT_EQ(settings_.Rows, 2);
+    EXPECT_FALSE(settings_.ColourFlag);
+    EXPECT_TRUE(Exists(program_ + "NewState2.cmd"));
+    EXPECT_EQ(saves_, 0);
+    EXPECT_EQ(out.find("Display window") != std::string::npos, c.refused) << out;
   }
 }
 

@@ -166,7 +166,10 @@ void LoadSignSettings(SignSettings& s, Eeprom& eeprom, const SettingsNetwork& ne
     s.Ip = IpTextToAddress(ip.c_str());
     s.Netmask = IpTextToAddress(mask.c_str());
     s.Gateway = IpTextToAddress(gateway.c_str());
-    SaveSignSettings(s, eeprom);
+    // The record holds nothing in that part, so this branch runs at every
+    // start: the record is written only when it changed (an EEPROM wears,
+    // and a power cut during a write leaves a CRC error).
+    if (BuildSignSettingsRecord(s) != r) SaveSignSettings(s, eeprom);
   } else {
     s.Ip = GetAddress(r, 48);
     s.Netmask = GetAddress(r, 52);

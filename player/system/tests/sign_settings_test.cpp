@@ -248,3 +248,39 @@ TEST_F(SignSettingsTest, ARecordOfASizeTheSignCannotDriveGivesTheDefaults) {
     }
   }
 }
+
+// The record is written at a start only when what the start takes differs
+// from what it holds: a sign started again and again writes it once.
+TEST_F(SignSettingsTest, ARecordIsWrittenAtAStartOnlyWhenItChanged) {
+  struct CountingEeprom : Eeprom {
+    explicit CountingEeprom(FileEeprom& file) : file(file) {}
+    int Read(uint8_t* buffer, int count) override { return file.Read(buffer, count); }
+    int Write(const uint8_t* buffer, int count) override {
+      ++writes;
+      return file.Write(buffer, count);
+    }
+    FileEeprom& file;
+    int writes = 0;
+  } counting(eeprom);
+  SignSettings s;
+  s.SoftId = 900;
+  s.Ip = inet_addr("10.0.0.7");
+  s.Netmask = inet_addr("255.0.0.0");
+  s.Gateway = inet_addr("10.0.0.1");
+  Store(BuildSignSettingsRecord(s));
+  const SettingsNetwork same = FixedNetwork(0, "10.0.0.7", "255.0.0.0", "10.0.0.1");
+  for (int start = 0; start < 3; ++start) {
+    SignSettings loaded;
+    LoadSignSettings(loaded, counting, same, setBrightness);
+    EXPECT_EQ(loaded.SoftId, 900);
+  }
+  EXPECT_EQ(counting.writes, 0);
+  // Another live address is taken and written, once.
+  const SettingsNetwork moved = FixedNetwork(0, "10.0.0.8", "255.0.0.0", "10.0.0.1");
+  for (int start = 0; start < 3; ++start) {
+    SignSettings loaded;
+    LoadSignSettings(loaded, counting, moved, setBrightness);
+    EXPECT_EQ(loaded.Ip, inet_addr("10.0.0.8"));
+  }
+  EXPECT_EQ(counting.writes, 1);
+}

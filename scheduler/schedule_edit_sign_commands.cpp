@@ -169,15 +169,17 @@ void TScheduleEditForm::ReceiveLogFile1Click() {
     receiveFileForm_->Transfer = transfer_.get();
     receiveFileForm_->SetMessage("Receiving BOARDRUN.LOG ...");
     receiveFileForm_->show();
-    bool received = false;
+    TSignRequests::TLogFileResult result = TSignRequests::TLogFileResult::Failed;
     {
         TSignRequests requests(*transfer_);
         requests.ProgramFolder = paths_.StartFolder;
-        requests.RequestLogFile(month);
-        received = transfer_->Done() && !transfer_->ErrorFlag();
+        result = requests.RequestLogFile(month);
     }
-    if (received)
+    if (result == TSignRequests::TLogFileResult::Received)
         ReportMessage(tr("Receive LOG file success!!").toStdString(), tr("INFO").toStdString(),
+                      TReportIcon::Information);
+    else if (result == TSignRequests::TLogFileResult::NoLog)
+        ReportMessage(tr("The sign has no LOG file of that month.").toStdString(), tr("INFO").toStdString(),
                       TReportIcon::Information);
     else
         ReportMessage(tr("Receive LOG file ERROR...").toStdString(), tr("ERROR").toStdString(), TReportIcon::Error);

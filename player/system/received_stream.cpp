@@ -584,6 +584,9 @@ void EReceivedStream::SendLogFile(int32_t month) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     LogPrintf("%s Open error...\n", path.c_str());
+    // No log of that month: the answer ends at once, so the PC says so
+    // rather than waiting for a file that never comes.
+    peer_.SendEndOfAnswer();
     return;
   }
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

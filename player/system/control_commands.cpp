@@ -124,9 +124,19 @@ bool ReadControlRecord(uint8_t code, TStream& s, int32_t fileSize, KeptCopies* k
       ReadStreamString(s);
       ReadStreamString(s);
       return true;
-    case kSignGeometry:
-      for (int i = 0; i < 4; ++i) ReadI16(s);
+    case kSignGeometry: {
+      const int16_t width = ReadI16(s);
+      const int16_t height = ReadI16(s);
+      ReadI16(s);
+      ReadI16(s);
+      const int32_t lines = height > 0 ? height / kRowHeight : 0;
+      if (kept && SignSizeAllowed(width, lines) && (width != kept->Settings.Columns || lines != kept->Settings.Rows))
+        if (SignSettings* st = settings(true)) {
+          st->Columns = static_cast<uint16_t>(width);
+          st->Rows = static_cast<uint16_t>(lines);
+        }
       return true;
+    }
     case kDateTime: {
       ReadU8(s);
       ReadF64(s);
@@ -453,19 +463,25 @@ bool EControlProcessor::RunCode(uint8_t code, TStream& s, int32_t fileSize) {
 }
 
 void EControlProcessor::SetSignGeometry(TStream& s) {
-  // The scheduler's display window in pixels: width, height, left, top.
-  // The record ends there, so a following code 4 runs. The sign's size is
-  // set only by the sign size command, which stores it and starts the sign
-  // again in it: a window of another size would leave the sign reopening
-  // its message in a geometry the message was not made for, so it is
-  // refused, with a log line.
+  // The scheduler's display window in pixels: width, height, left, top;
+  // the width is the sign's columns, the height whole lines of the row
+  // height. The record ends there, so a following code 4 runs. A new size
+  // is taken as the sign size command takes it (stored, with the default
+  // message of that size, and the sign started again in it): a geometry
+  // changed under the playing message alone would leave the sign reopening
+  // a message it can no longer load and drawing nothing.
   const int16_t width = ReadI16(s);
   const int16_t height = ReadI16(s);
   ReadI16(s);
   ReadI16(s);
-  if (width == settings_.Columns && height == settings_.Rows * kRowHeight) return;
-  LogPrintf("Display window %dx%d refused: the sign is %dx%d\n", width, height, settings_.Columns,
-            settings_.Rows * kRowHeight);
+  const int32_t lines = height > 0 ? height / kRowHeight : 0;
+  if (!SignSizeAllowed(width, lines)) {
+    LogPrintf("Display window %dx%d refused: outside 1-%dx%d-%d\n", width, height, kMaxSignColumns, kRowHeight,
+              kMaxSignRows * kRowHeight);
+    return;
+  }
+  if (width == settings_.Columns && lines == settings_.Rows) return;
+  ApplySignSize(width, lines);
 }
 
 void EControlProcessor::SetDateTimeAndZone(TStream& s) {
@@ -522,6 +538,10 @@ void EControlProcessor::SetSignSize(TStream& s) {
   int32_t columns = ReadI32(s);
   int32_t rows = ReadI32(s);
   if (!SignSizeAllowed(columns, rows)) return;
+  ApplySignSize(columns, rows);
+}
+
+void EControlProcessor::ApplySignSize(int32_t columns, int32_t rows) {
   settings_.Columns = static_cast<uint16_t>(columns);
   settings_.Rows = static_cast<uint16_t>(rows);
   LogPrintf(" [Size: %dX%d] ", columns, rows);

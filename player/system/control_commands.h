@@ -120,6 +120,9 @@ class EControlProcessor {
   // Returns false when the code ends the run.
   bool RunCode(uint8_t code, TStream& s, int32_t fileSize);
   void Save();
+  // A new sign size: stored, with the default message of that size, and
+  // the sign started again in it.
+  void ApplySignSize(int32_t columns, int32_t rows);
   // Stores the schedules now (the save codes).
   void SaveScheduleNow();
   int32_t ApplyBrightness(int32_t level);

@@ -130,28 +130,42 @@ TEST_F(ControlTest, SignSizeWithinBoundsRebootsAndDropsList2) {
   EXPECT_TRUE(settings_.ColourFlag);  // the reading went on to 246
 }
 
-// The scheduler's window (width, height, left, top in pixels) is taken
-// only at the sign's own size: any other, larger or smaller than the
-// messages the sign plays, is refused with a log line and leaves the
-// geometry; the code 4 after it runs in every case.
-TEST_F(ControlTest, AWindowOfAnotherSizeThanTheSignsIsRefused) {
+// The scheduler's window (width, height, left, top in pixels) of a new
+// size is taken as the sign size command takes one: columns and lines of 8
+// rows, stored, the default message of that size and a restart in it; the
+// colour flag stays. The sign's own size changes nothing, and a size out of
+// the bounds of the sign size command is refused with a log line. The code
+// 4 after it runs in every case.
+TEST_F(ControlTest, AWindowOfANewSizeIsTakenAsTheSignSizeIs) {
   const struct {
     int16_t width, height;
-    bool refused;
-  } cases[] = {{80, 16, false}, {128, 24, true}, {512, 199, true}, {80, 24, true}, {80, 8, true}, {64, 16, true},
-               {0, 16, true},   {-128, 16, true}, {513, 16, true}, {128, 0, true}, {128, -16, true}};
+    uint16_t columns, rows;
+    bool logged;
+  } cases[] = {{80, 16, 80, 2, false},   {128, 24, 128, 3, false}, {512, 199, 512, 24, false},
+               {80, 8, 80, 1, false},    {0, 16, 80, 2, true},     {-128, 16, 80, 2, true},
+               {513, 16, 80, 2, true},   {128, 0, 80, 2, true},    {128, 7, 80, 2, true},
+               {128, -16, 80, 2, true},  {128, 200, 80, 2, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    settings_.Columns = 80;
+    settings_.Rows = 2;
+    saves_ = 0;
+    Player().Reset();
     ::unlink((program_ + "NewState2.cmd").c_str());
     testing::internal::CaptureStdout();
     Run(Bytes().U8(3).I16(c.width).I16(c.height).I16(5).I16(7).U8(4));
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(settings_.Columns, 80);
-    EXPECT_EQ(settings_.Rows, 2);
+    const bool changed = c.columns != 80 || c.rows != 2;
+    EXPECT_EQ(settings_.Columns, c.columns);
+    EXPECT_EQ(settings_.Rows, c.rows);
     EXPECT_FALSE(settings_.ColourFlag);
     EXPECT_TRUE(Exists(program_ + "NewState2.cmd"));
-    EXPECT_EQ(saves_, 0);
-    EXPECT_EQ(out.find("Display window") != std::string::npos, c.refused) << out;
+    EXPECT_EQ(saves_, changed ? 1 : 0);
+    EXPECT_EQ(Player().RebootRequested.load(), changed ? 1 : 0);
+    if (changed) {
+      EXPECT_EQ(Player().DefaultMessageName, "__DEF__" + MessageExtForRows(c.rows));
+    }
+    EXPECT_EQ(out.find("Display window") != std::string::npos, c.logged) << out;
   }
 }
 

@@ -177,22 +177,25 @@ void TScheduleEditForm::ReceiveLogFile1Click() {
     receiveFileForm_->Transfer = transfer_.get();
     receiveFileForm_->SetMessage("Receiving BOARDRUN.LOG ...");
     receiveFileForm_->show();
-    bool received = false, closeAsked = false;
+    TSignRequests::TLogFileResult result = TSignRequests::TLogFileResult::Failed;
+    bool closeAsked = false;
     {
         // The window takes no command while the sign's answer is awaited;
         // the receive window's Cancel stays usable.
         const winkit::TWindowWait wait(*this, tr("Receiving the sign's LOG file..."), {receiveFileForm_.get()});
         TSignRequests requests(*transfer_);
         requests.ProgramFolder = paths_.StartFolder;
-        requests.RequestLogFile(month);
-        received = transfer_->Done() && !transfer_->ErrorFlag();
+        result = requests.RequestLogFile(month);
         closeAsked = wait.CloseAsked();
     }
     // The progress window goes before the box of its result.
     receiveFileForm_->Transfer = nullptr;
     receiveFileForm_->hide();
-    if (received)
+    if (result == TSignRequests::TLogFileResult::Received)
         ReportMessage(tr("Receive LOG file success!!").toStdString(), tr("INFO").toStdString(),
+                      TReportIcon::Information);
+    else if (result == TSignRequests::TLogFileResult::NoLog)
+        ReportMessage(tr("The sign has no LOG file of that month.").toStdString(), tr("INFO").toStdString(),
                       TReportIcon::Information);
     else
         ReportMessage(tr("Receive LOG file ERROR...").toStdString(), tr("ERROR").toStdString(), TReportIcon::Error);

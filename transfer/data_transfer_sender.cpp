@@ -91,6 +91,7 @@ int64_t TDataTransfer::BuildFileHeader(TStream& target, const std::string& sourc
     target.WriteU8(1);
     target.WriteString8(sendName);
     target.WriteI32(GetFileStamp(source));
+    NoteFileSent(source);
     target.WriteU8(2);
     target.WriteI32(static_cast<int32_t>(size));
     return size;
@@ -108,6 +109,7 @@ int64_t TDataTransfer::AddFileToStream(const std::string& source, const std::str
         sendStream_->WriteU8(1);
         sendStream_->WriteString8(sendName);
         sendStream_->WriteI32(GetFileStamp(source));
+        NoteFileSent(source);
         sendStream_->WriteU8(2);
         sendStream_->WriteI32(static_cast<int32_t>(size));
         std::vector<uint8_t> piece(409600);

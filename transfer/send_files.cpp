@@ -85,7 +85,9 @@ void AddMissingFiles(TSignRequests& requests, const std::vector<std::string>& ch
         ui.ShowStatus(Format("Check remote %s ...", ExtractFileName(entry).c_str()));
         int32_t stamp = 0, size = 0;
         bool answered = requests.QueryRemoteFile(entry, stamp, size);
-        if (answered && size == FileSize(entry) && stamp == GetFileStamp(entry)) {
+        // A version saved within the stamp of the one sent is no version the
+        // sign holds.
+        if (answered && size == FileSize(entry) && stamp == GetFileStamp(entry) && !StampHidesChange(entry)) {
             WriteSendLog(Format("remote %s is exist!", entry.c_str()));
             continue;
         }

@@ -192,8 +192,11 @@ int TSignRequests::SendCommandPacket(const std::vector<uint8_t>& request, int tr
     return t_.Done() ? 0 : -1;
 }
 
-void TSignRequests::RequestLogFile(int32_t n) {
-    const TAskedRecord asked(*this, Format("%2.2d.LOG", n));
+TSignRequests::TLogFileResult TSignRequests::RequestLogFile(int32_t n) {
+    const std::string name = Format("%2.2d.LOG", n);
+    const TAskedRecord asked(*this, name);
+    const size_t before = ReceivedFiles.size();
+    TLogFileResult result = TLogFileResult::Failed;
     t_.Connect();
     if (t_.Connected()) {
         t_.SetDone(false);
@@ -202,9 +205,17 @@ void TSignRequests::RequestLogFile(int32_t n) {
         SendRequest(request);
         t_.WaitTime = 86400000;
         t_.WaitForCompletion();
+        if (t_.Done() && !t_.ErrorFlag()) {
+            // Done with no file: the sign's answer that it has no such log.
+            bool came = false;
+            for (size_t i = before; i < ReceivedFiles.size(); ++i)
+                came = came || UpperCase(ExtractFileName(ReceivedFiles[i])) == UpperCase(name);
+            result = came ? TLogFileResult::Received : TLogFileResult::NoLog;
+        }
         t_.Disconnect();
     }
     t_.WaitTime = 10000;
+    return result;
 }
 
 bool TSignRequests::RequestPlayInfo() {

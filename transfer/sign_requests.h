@@ -141,8 +141,11 @@ public:
     // flag; 0 when done, else -1.
     int SendCommandPacket(const std::vector<uint8_t>& request, int tries);
     // Connects, asks for log file n ("%2.2d.LOG"), waits for it (the
-    // operator may cancel) and disconnects.
-    void RequestLogFile(int32_t n);
+    // operator may cancel) and disconnects. Received: the file came;
+    // NoLog: the sign answered that it has none of that month; Failed: no
+    // connection, an error or a cancel.
+    enum class TLogFileResult { Received, NoLog, Failed };
+    TLogFileResult RequestLogFile(int32_t n);
     bool RequestPlayInfo();
     int StartLiveView();
     int StopLiveView();

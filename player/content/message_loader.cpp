@@ -7,6 +7,8 @@
 #include <new>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "player/content/animation.h"
 #include "player/content/back_logo_list.h"
 #include "player/foundation/clocks.h"
@@ -26,10 +28,36 @@
 
 namespace {
 
+// What changes with a message file: a file renamed over it (another
+// inode), a rewrite in place (the change times, to the nanosecond), and
+// its size and stamp.
+struct FileIdentity {
+  uint64_t Device = 0, Inode = 0;
+  int64_t Size = -1;
+  int64_t ModifiedNs = 0, ChangedNs = 0;
+  uint32_t Stamp = 0;
+  bool operator==(const FileIdentity& o) const {
+    return Device == o.Device && Inode == o.Inode && Size == o.Size && ModifiedNs == o.ModifiedNs &&
+           ChangedNs == o.ChangedNs && Stamp == o.Stamp;
+  }
+};
+
+FileIdentity IdentityOf(const AnsiString& name) {
+  FileIdentity id;
+  struct stat st {};
+  if (name.IsEmpty() || ::stat(name.c_str(), &st) != 0) return id;
+  id.Device = static_cast<uint64_t>(st.st_dev);
+  id.Inode = static_cast<uint64_t>(st.st_ino);
+  id.Size = static_cast<int64_t>(st.st_size);
+  id.ModifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  id.ChangedNs = static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+  id.Stamp = LoadFileStamp(name);
+  return id;
+}
+
 struct LoadedMessage {
   AnsiString Name;
-  int32_t Size = 0;
-  uint32_t Stamp = 0;
+  FileIdentity Identity;
 };
 
 LoadedMessage& Loaded() {
@@ -148,15 +176,15 @@ AnsiString CompressedMessageFileExt() {
 
 void ForgetLoadedMessage() {
   Loaded().Name = AnsiString();
-  Loaded().Size = 0;
-  Loaded().Stamp = 0;
+  Loaded().Identity = FileIdentity();
 }
 
 int32_t LoadMessageFile(const AnsiString& name) {
   LoadedMessage& loaded = Loaded();
-  if (!loaded.Name.IsEmpty() && name == loaded.Name && GetFileSize(name) == loaded.Size &&
-      LoadFileStamp(name) == loaded.Stamp)
-    return 0;
+  // Taken before the file is read: a file that changes while it is read
+  // is read again at the next load.
+  const FileIdentity identity = IdentityOf(name);
+  if (!loaded.Name.IsEmpty() && name == loaded.Name && identity.Size >= 0 && identity == loaded.Identity) return 0;
 
   const uint32_t start = GetElapsedMs();
   LogPrintf("[clear garbage]");
@@ -168,8 +196,7 @@ int32_t LoadMessageFile(const AnsiString& name) {
   LogPrintf("[CheckExist]");
   if (!FileExists(name)) {
     LogPrintf("%s is not exist... ", name.c_str() ? name.c_str() : "");
-    loaded.Name = AnsiString();
-    loaded.Size = 0;
+    ForgetLoadedMessage();
     return -1;
   }
 
@@ -245,8 +272,7 @@ int32_t LoadMessageFile(const AnsiString& name) {
   // so the next load of that message reads its file again.
   if (ExtractFileName(name) != kInfoMessageName) {
     loaded.Name = name;
-    loaded.Stamp = LoadFileStamp(name);
-    loaded.Size = GetFileSize(name);
+    loaded.Identity = identity;
   } else {
     ForgetLoadedMessage();
   }

@@ -2,8 +2,8 @@
 // compressed ".Z8" form, or the player's own "___info___.S89") into the
 // player's message model: the frame list, the animations, the background
 // logos, the logo table, the embedded files and the external fonts. A file
-// that is already loaded and unchanged (same name, size and stamp) is not
-// read again.
+// that is already loaded and unchanged (same name, and the same file: its
+// inode, size, change times and stamp) is not read again.
 #pragma once
 
 #include <cstdint>

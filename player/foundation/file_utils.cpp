@@ -116,6 +116,21 @@ void DeleteOtherSpellings(const AnsiString& folder, const AnsiString& name) {
   }
 }
 
+AnsiString FindAnySpelling(const AnsiString& folder, const AnsiString& name) {
+  if (name.IsEmpty()) return AnsiString();
+  if (access(Text(folder + name), F_OK) == 0) return folder + name;
+  DIR* dir = opendir(folder.Length() > 0 ? Text(folder) : ".");
+  if (!dir) return AnsiString();
+  const AnsiString upper = name.UpperCase();
+  std::string first;
+  while (dirent* entry = readdir(dir)) {
+    const std::string found = entry->d_name;
+    if (AnsiString(found.c_str()).UpperCase() == upper && (first.empty() || found < first)) first = found;
+  }
+  closedir(dir);
+  return first.empty() ? AnsiString() : folder + first.c_str();
+}
+
 void CleanStampFolder(const AnsiString& folder) {
   DIR* dir = opendir(folder.Length() > 0 ? Text(folder) : ".");
   if (!dir) return;

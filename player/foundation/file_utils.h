@@ -38,6 +38,10 @@ void DeleteMessageFile(const AnsiString& name);
 // trailing '/' is expected) whose name is `name` in another case, so that
 // the file of that name replaces them rather than standing beside them.
 void DeleteOtherSpellings(const AnsiString& folder, const AnsiString& name);
+// The path of the file in the folder whose name is `name` in any spelling
+// of its letters (the name as given first, else the first in byte order);
+// empty when there is none.
+AnsiString FindAnySpelling(const AnsiString& folder, const AnsiString& name);
 // Removes ".data" companions whose file is gone from one folder
 // (a trailing '/' is expected).
 void CleanStampFolder(const AnsiString& folder);

@@ -28,6 +28,8 @@ void SystemClockSource::SleepUntilMonotonic(int64_t micros) {
 
 int64_t PcSystemClockSource::RealtimeMicros() { return SystemClockSource::RealtimeMicros() + offset_.load(); }
 
+int64_t PcSystemClockSource::MachineRealtimeMicros() { return SystemClockSource::RealtimeMicros(); }
+
 void PcSystemClockSource::SetRealtime(int64_t micros) { offset_ = micros - SystemClockSource::RealtimeMicros(); }
 
 int64_t ManualClockSource::RealtimeMicros() {

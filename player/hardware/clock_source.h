@@ -16,6 +16,11 @@ class ClockSource {
   virtual int64_t RealtimeMicros() = 0;
   // Microseconds of a clock that never jumps; its origin is arbitrary.
   virtual int64_t MonotonicMicros() = 0;
+  // Microseconds since the epoch of the machine's own real-time clock,
+  // which nothing the player sets moves and which runs on while the machine
+  // is off: the time base of a stand-in battery clock. The system clock
+  // unless a stand-in moves that.
+  virtual int64_t MachineRealtimeMicros() { return RealtimeMicros(); }
   // Sleeps until the monotonic clock reads `micros` (at once when it has
   // passed): an absolute time, so that waits in a row do not drift.
   virtual void SleepUntilMonotonic(int64_t micros) = 0;
@@ -34,6 +39,8 @@ class SystemClockSource : public ClockSource {
 class PcSystemClockSource : public SystemClockSource {
  public:
   int64_t RealtimeMicros() override;
+  // The PC's own clock, unmoved.
+  int64_t MachineRealtimeMicros() override;
   // Later reads go on from this moment (microseconds since the epoch).
   void SetRealtime(int64_t micros);
 

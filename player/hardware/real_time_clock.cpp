@@ -28,6 +28,10 @@ void CopyTimeFields(const From& in, To& out) {
   out.tm_isdst = in.tm_isdst;
 }
 
+// The word after the mark of a write kept by this player: the mark is on
+// the machine's real-time clock.
+const char kRealtimeMark[] = "realtime";
+
 }  // namespace
 
 bool DeviceRealTimeClock::Read(std::tm& out) {
@@ -72,11 +76,14 @@ void PcRealTimeClock::LoadWritten() {
   if (!ReadRegularFile(file_, text, 256)) return;
   std::tm value{};
   long long at = 0;
-  const int got = std::sscanf(text.c_str(), "%d %d %d %d %d %d %lld", &value.tm_year, &value.tm_mon, &value.tm_mday,
-                              &value.tm_hour, &value.tm_min, &value.tm_sec, &at);
-  if (got != 7) return;
+  char base[16] = {0};
+  const int got = std::sscanf(text.c_str(), "%d %d %d %d %d %d %lld %15s", &value.tm_year, &value.tm_mon,
+                              &value.tm_mday, &value.tm_hour, &value.tm_min, &value.tm_sec, &at, base);
+  if (got < 7) return;
   value_ = value;
   writtenAtMicros_ = at;
+  // Files of older players marked the write on the monotonic clock.
+  markIsRealtime_ = got == 8 && std::strcmp(base, kRealtimeMark) == 0;
   written_ = true;
 }
 
@@ -94,14 +101,17 @@ bool PcRealTimeClock::Read(std::tm& out) {
     out = utc;
     return true;
   }
-  // Keep running from the written value (the monotonic clock is the
-  // machine's, shared by every process).
+  // The written value, run on by the machine's real-time clock since the
+  // write, as a battery clock runs on while the machine is off. That clock
+  // may be set back (an offset below zero is kept as it is).
   std::tm base = value_;
-  int64_t elapsed = (clock_->MonotonicMicros() - writtenAtMicros_) / 1000000;
-  base.tm_sec += static_cast<int>(elapsed > 0 ? elapsed : 0);
+  const int64_t since = markIsRealtime_ ? clock_->MachineRealtimeMicros() : clock_->MonotonicMicros();
+  const int64_t elapsed = (since - writtenAtMicros_) / 1000000;
   std::time_t t = timegm(&base);
+  if (t == static_cast<std::time_t>(-1)) return false;
+  t += static_cast<std::time_t>(markIsRealtime_ || elapsed > 0 ? elapsed : 0);
   std::tm result{};
-  if (t == static_cast<std::time_t>(-1) || !gmtime_r(&t, &result)) return false;
+  if (!gmtime_r(&t, &result)) return false;
   out = result;
   return true;
 }
@@ -110,11 +120,13 @@ bool PcRealTimeClock::Write(const std::tm& value) {
   std::lock_guard<std::mutex> lock(mutex_);
   value_ = value;
   written_ = true;
-  writtenAtMicros_ = clock_->MonotonicMicros();
+  markIsRealtime_ = true;
+  writtenAtMicros_ = clock_->MachineRealtimeMicros();
   if (file_.empty()) return true;
   char text[128];
-  const int n = std::snprintf(text, sizeof text, "%d %d %d %d %d %d %lld\n", value.tm_year, value.tm_mon, value.tm_mday,
-                              value.tm_hour, value.tm_min, value.tm_sec, static_cast<long long>(writtenAtMicros_));
+  const int n = std::snprintf(text, sizeof text, "%d %d %d %d %d %d %lld %s\n", value.tm_year, value.tm_mon,
+                              value.tm_mday, value.tm_hour, value.tm_min, value.tm_sec,
+                              static_cast<long long>(writtenAtMicros_), kRealtimeMark);
   return n > 0 && EnsureParentFolder(file_) && WriteWholeFile(file_, text, static_cast<size_t>(n));
 }
 

@@ -36,8 +36,11 @@ class DeviceRealTimeClock : public RealTimeClock {
 };
 
 // Simulated RTC: until written it follows the clock source's UTC time;
-// after a write it keeps running from the written value. With a file the
-// written value is kept there, for every later instance to read.
+// after a write it keeps running from the written value as an offset from
+// the machine's real-time clock, so that it runs on while the machine is
+// off, as a battery clock does. With a file the written value and the
+// machine's time of the write are kept there, for every later instance to
+// read.
 class PcRealTimeClock : public RealTimeClock {
  public:
   explicit PcRealTimeClock(std::shared_ptr<ClockSource> clock, std::string file = std::string())
@@ -58,6 +61,9 @@ class PcRealTimeClock : public RealTimeClock {
   bool written_ = false;
   std::tm value_{};
   int64_t writtenAtMicros_ = 0;
+  // Whether writtenAtMicros_ is on the machine's real-time clock (else on
+  // the monotonic clock, as files of older players keep it).
+  bool markIsRealtime_ = true;
 };
 
 class SystemClockSetter {

@@ -17,6 +17,7 @@
 #include "player/system/player_state.h"
 #include "player/system/schedule_manager.h"
 #include "player/system/sign_settings.h"
+#include "player/system/schedule_state.h"
 #include "player/system/stream_bytes.h"
 #include "player/system/system_commands.h"
 
@@ -69,15 +70,9 @@ enum ControlCode : uint8_t {
   kExit = 255,
 };
 
-// Sign sizes the player can drive.
-constexpr int32_t kMaxColumns = 512;
-constexpr int32_t kMaxRows = 24;
 // Pixel rows of a text line; fixed while the player runs.
 constexpr int32_t kRowHeight = 8;
 
-bool SizeAllowed(int32_t columns, int32_t rows) {
-  return columns >= 1 && columns <= kMaxColumns && rows >= 1 && rows <= kMaxRows;
-}
 
 std::string ReadText8(TStream& s) {
   uint8_t n = ReadU8(s);
@@ -90,17 +85,36 @@ std::string ReadText8(TStream& s) {
 
 namespace {
 
-// Reads past the fields of a record as the run reads them; false for a
-// code that ends the run.
-bool SkipControlFields(uint8_t code, TStream& s, int32_t fileSize) {
+// Reads the fields of a record as the run reads them; false for a code that
+// ends the run. With `kept`, the record's change of what the sign keeps is
+// applied to its copies as the run applies it to the live state.
+bool ReadControlRecord(uint8_t code, TStream& s, int32_t fileSize, KeptCopies* kept) {
+  auto schedule = [kept]() -> ScheduleState* {
+    if (!kept) return nullptr;
+    kept->ScheduleChanged = true;
+    return &kept->Schedule;
+  };
+  auto settings = [kept](bool save) -> SignSettings* {
+    if (!kept) return nullptr;
+    if (save) kept->SettingsChanged = true;
+    return &kept->Settings;
+  };
   switch (code) {
     case kAddEntry1:
     case kAddEntry2:
-      ReadScheduleEntry(s);
-      return true;
     case kAddTriggerEntry1:
-    case kAddTriggerEntry2:
-      ReadScheduleEntryEx(s);
+    case kAddTriggerEntry2: {
+      auto entry = code == kAddEntry1 || code == kAddEntry2 ? ReadScheduleEntry(s) : ReadScheduleEntryEx(s);
+      if (ScheduleState* st = schedule())
+        (code == kAddEntry1 || code == kAddTriggerEntry1 ? st->List1 : st->List2).push_back(std::move(entry));
+      return true;
+    }
+    case kClearList1:
+    case kClearList2:
+      if (ScheduleState* st = schedule()) (code == kClearList1 ? st->List1 : st->List2).clear();
+      return true;
+    case kSaveState:
+      schedule();
       return true;
     case kPlayTimes:
       ReadStreamString(s);
@@ -110,9 +124,19 @@ bool SkipControlFields(uint8_t code, TStream& s, int32_t fileSize) {
       ReadStreamString(s);
       ReadStreamString(s);
       return true;
-    case kSignGeometry:
-      for (int i = 0; i < 4; ++i) ReadI16(s);
+    case kSignGeometry: {
+      const int16_t width = ReadI16(s);
+      const int16_t height = ReadI16(s);
+      ReadI16(s);
+      ReadI16(s);
+      const int32_t lines = height > 0 ? height / kRowHeight : 0;
+      if (kept && SignSizeAllowed(width, lines) && (width != kept->Settings.Columns || lines != kept->Settings.Rows))
+        if (SignSettings* st = settings(true)) {
+          st->Columns = static_cast<uint16_t>(width);
+          st->Rows = static_cast<uint16_t>(lines);
+        }
       return true;
+    }
     case kDateTime: {
       ReadU8(s);
       ReadF64(s);
@@ -127,45 +151,94 @@ bool SkipControlFields(uint8_t code, TStream& s, int32_t fileSize) {
       if (fileSize == 1 + kLimiterBlockSize) {
         BrightnessLimiter limiter;
         ReadLimiterBlock(s, limiter);
+        if (ScheduleState* st = schedule()) st->Limiter = limiter;
+      } else {
+        schedule();
       }
       return true;
     case kRebootList: {
       std::vector<RebootRecord> list;
       ReadRebootList(s, list);
+      if (ScheduleState* st = schedule()) st->Reboot = std::move(list);
       return true;
     }
     case kOnOffList: {
       std::vector<OnOffRecord> list;
       ReadOnOffList(s, list);
+      if (ScheduleState* st = schedule()) st->OnOff = std::move(list);
       return true;
     }
-    case kTemperatureOffset:
-      ReadI16(s);
+    case kTemperatureOffset: {
+      const int16_t offset = ReadI16(s);
+      if (SignSettings* st = settings(true)) st->TemperatureOffset = offset;
       return true;
-    case kSignType:
-      ReadU32(s);
+    }
+    case kSignType: {
+      const uint32_t type = ReadU32(s);
+      if (SignSettings* st = settings(true)) {
+        st->SignType = type;
+        st->ColourFlag = type > 0xFFFF;
+      }
       return true;
-    case kSignSize:
-      ReadI32(s);
-      ReadI32(s);
+    }
+    case kSignSize: {
+      const int32_t columns = ReadI32(s);
+      const int32_t rows = ReadI32(s);
+      if (SignSizeAllowed(columns, rows))
+        if (SignSettings* st = settings(true)) {
+          st->Columns = static_cast<uint16_t>(columns);
+          st->Rows = static_cast<uint16_t>(rows);
+        }
       return true;
-    case kNetwork:
-      for (int i = 0; i < 4; ++i) ReadText8(s);
+    }
+    case kNetwork: {
+      const std::string ip = ReadText8(s), mask = ReadText8(s), gateway = ReadText8(s), mac = ReadText8(s);
+      const bool macOnly = ip.empty() && mask.empty() && gateway.empty() && !mac.empty();
+      if (!macOnly && !(IsDottedIpAddress(ip) && IsDottedIpAddress(mask) && IsDottedIpAddress(gateway))) return true;
+      if (SignSettings* st = settings(true)) {
+        if (mac.size() == 17 && IsValidMacAddress(mac.c_str())) st->MacText = mac;
+        if (!ip.empty()) {
+          st->Ip = IpTextToAddress(ip.c_str());
+          st->Netmask = IpTextToAddress(mask.c_str());
+        }
+        if (!gateway.empty()) st->Gateway = IpTextToAddress(gateway.c_str());
+      }
+      return true;
+    }
+    case kAutoBrightness:
+      if (SignSettings* st = settings(true)) st->BrightnessMode = 2;
       return true;
     case kBrightnessTable: {
-      uint8_t table[12];
-      s.ReadBuffer(table, sizeof table);
+      std::array<uint8_t, 12> table{};
+      s.ReadBuffer(table.data(), table.size());
+      if (SignSettings* st = settings(true)) {
+        st->BrightnessTable = table;
+        st->BrightnessMode = 1;
+      }
       return true;
     }
-    case kFixedBrightness:
-      ReadU8(s);
+    case kFixedBrightness: {
+      const uint8_t level = ReadU8(s);
+      // The run stores a level only when the panel takes it.
+      if (SignSettings* st = settings(level > 0)) {
+        st->BrightnessMode = 0;
+        st->FixedLevel = level;
+      }
       return true;
-    case kGlobalVariable:
-      ReadGlobalVariableRecord(s);
+    }
+    case kGlobalVariable: {
+      const GlobalVariableRecord r = ReadGlobalVariableRecord(s);
+      if (kept && r.Index < kGlobalVariableCount) {
+        kept->Variables.Set(r.Index, r.Text, r.Colours);
+        kept->VariablesChanged = true;
+      }
       return true;
-    case kSoftId:
-      ReadU16(s);
+    }
+    case kSoftId: {
+      const uint16_t id = ReadU16(s);
+      if (SignSettings* st = settings(true)) st->SoftId = id;
       return true;
+    }
     case kUpgrade:
     case kReboot:
     case kErase:
@@ -184,7 +257,7 @@ int32_t FirstRefusedControlCode(TStream& s, uint8_t granted) {
     uint8_t code = 0;
     while (s.Read(&code, 1) == 1) {
       if (ControlCodeAccessLevel(code) > granted) return code;
-      if (!SkipControlFields(code, s, fileSize)) break;
+      if (!ReadControlRecord(code, s, fileSize, nullptr)) break;
     }
   } catch (const EReadError&) {
     // A record cut short ends the run there.
@@ -214,14 +287,21 @@ bool IsDottedIpAddress(const std::string& text) {
 EControlProcessor::EControlProcessor(EScheduleManager& manager, SignSettings& settings, ControlHooks hooks)
     : manager_(manager), settings_(settings), hooks_(std::move(hooks)) {}
 
-std::string EControlProcessor::ControlPath() const { return std::string(manager_.ProgramFolder().c_str()) + "control.cmd"; }
+std::string EControlProcessor::ControlPath() const {
+  const AnsiString found = FindAnySpelling(manager_.ProgramFolder(), "control.cmd");
+  return found.IsEmpty() ? std::string(manager_.ProgramFolder().c_str()) + "control.cmd" : std::string(found.c_str());
+}
 
 void EControlProcessor::ProcessControlFile() {
   std::string path = ControlPath();
   TMemoryStream s;
   bool opened = LoadFileToStream(path, s);
   globalsChanged_ = false;
+  scheduleUnsaved_ = false;
   if (opened) RunCommands(s, s.Size);
+  // Play-list changes that no save code followed are kept as well: the PC
+  // was told the file is stored.
+  if (scheduleUnsaved_ && !manager_.SaveScheduleState()) LogPrintf("Schedule write error\n");
   ::unlink(path.c_str());
   ::unlink((path + ".data").c_str());
   // A table that cannot be saved is lost at the next start: say so.
@@ -238,6 +318,11 @@ void EControlProcessor::RunCommands(TStream& s, int32_t fileSize) {
   } catch (const EReadError&) {
     // A record cut short ends the run.
   }
+}
+
+void EControlProcessor::SaveScheduleNow() {
+  scheduleUnsaved_ = false;
+  manager_.SaveScheduleState();
 }
 
 void EControlProcessor::Save() {
@@ -261,22 +346,26 @@ bool EControlProcessor::RunCode(uint8_t code, TStream& s, int32_t fileSize) {
     case kAddEntry1:
     case kAddEntry2:
       manager_.AddEntry(code == kAddEntry1 ? 1 : 2, ReadScheduleEntry(s));
+      scheduleUnsaved_ = true;
       return true;
     case kAddTriggerEntry1:
     case kAddTriggerEntry2:
       manager_.AddEntry(code == kAddTriggerEntry1 ? 1 : 2, ReadScheduleEntryEx(s));
+      scheduleUnsaved_ = true;
       return true;
     case kClearList1:
       manager_.ClearScheduleList(1);
+      scheduleUnsaved_ = true;
       return true;
     case kClearList2:
       manager_.ClearScheduleList(2);
+      scheduleUnsaved_ = true;
       return true;
     case kSignGeometry:
       SetSignGeometry(s);
       return true;
     case kSaveState:
-      manager_.SaveScheduleState();
+      SaveScheduleNow();
       return true;
     case kPlayTimes: {
       AnsiString name = ReadStreamString(s);
@@ -313,15 +402,15 @@ bool EControlProcessor::RunCode(uint8_t code, TStream& s, int32_t fileSize) {
       return true;
     case kLimiter:
       manager_.ReadBrightnessLimiter(s, fileSize);
-      manager_.SaveScheduleState();
+      SaveScheduleNow();
       return true;
     case kRebootList:
       manager_.ReadRebootSchedule(s);
-      manager_.SaveScheduleState();
+      SaveScheduleNow();
       return true;
     case kOnOffList:
       manager_.ReadOnOffSchedule(s);
-      manager_.SaveScheduleState();
+      SaveScheduleNow();
       return true;
     case kErase:
       LogPrintf("Erase Nand Flash command accepted...\n");
@@ -374,18 +463,25 @@ bool EControlProcessor::RunCode(uint8_t code, TStream& s, int32_t fileSize) {
 }
 
 void EControlProcessor::SetSignGeometry(TStream& s) {
-  // The scheduler's display window in pixels: width, height, left, top. The
-  // width is the sign's columns, the height in whole lines of the row
-  // height; the colour flag stays as the sign type set it. The record ends
-  // there, so a following code 4 runs.
-  int16_t width = ReadI16(s);
-  int16_t height = ReadI16(s);
+  // The scheduler's display window in pixels: width, height, left, top;
+  // the width is the sign's columns, the height whole lines of the row
+  // height. The record ends there, so a following code 4 runs. A new size
+  // is taken as the sign size command takes it (stored, with the default
+  // message of that size, and the sign started again in it): a geometry
+  // changed under the playing message alone would leave the sign reopening
+  // a message it can no longer load and drawing nothing.
+  const int16_t width = ReadI16(s);
+  const int16_t height = ReadI16(s);
   ReadI16(s);
   ReadI16(s);
-  int32_t lines = height > 0 ? height / kRowHeight : 0;
-  if (!SizeAllowed(width, lines)) return;
-  settings_.Columns = static_cast<uint16_t>(width);
-  settings_.Rows = static_cast<uint16_t>(lines);
+  const int32_t lines = height > 0 ? height / kRowHeight : 0;
+  if (!SignSizeAllowed(width, lines)) {
+    LogPrintf("Display window %dx%d refused: outside 1-%dx%d-%d\n", width, height, kMaxSignColumns, kRowHeight,
+              kMaxSignRows * kRowHeight);
+    return;
+  }
+  if (width == settings_.Columns && lines == settings_.Rows) return;
+  ApplySignSize(width, lines);
 }
 
 void EControlProcessor::SetDateTimeAndZone(TStream& s) {
@@ -441,7 +537,11 @@ void EControlProcessor::SetSignType(TStream& s) {
 void EControlProcessor::SetSignSize(TStream& s) {
   int32_t columns = ReadI32(s);
   int32_t rows = ReadI32(s);
-  if (!SizeAllowed(columns, rows)) return;
+  if (!SignSizeAllowed(columns, rows)) return;
+  ApplySignSize(columns, rows);
+}
+
+void EControlProcessor::ApplySignSize(int32_t columns, int32_t rows) {
   settings_.Columns = static_cast<uint16_t>(columns);
   settings_.Rows = static_cast<uint16_t>(rows);
   LogPrintf(" [Size: %dX%d] ", columns, rows);
@@ -551,26 +651,48 @@ void EControlProcessor::SetGlobalVariable(TStream& s) {
   globalsChanged_ = true;
 }
 
-bool StoreGlobalVariablesAhead(const std::string& commandFile) {
+std::string StoreCommandFileAhead(const std::string& commandFile, EScheduleManager* manager,
+                                  const SignSettings& settings,
+                                  const std::function<bool(const SignSettings&)>& saveSettings) {
   TMemoryStream s;
-  if (!LoadFileToStream(commandFile, s)) return true;
-  EGlobalVariables table;
+  if (!LoadFileToStream(commandFile, s)) return std::string();
+  KeptCopies kept;
   for (int32_t i = 0; i < kGlobalVariableCount; ++i) {
     const GlobalVariable slot = GlobalVariables().Get(i);
-    table.Set(i, slot.Text, slot.Colours);
+    kept.Variables.Set(i, slot.Text, slot.Colours);
   }
-  bool any = false;
+  if (manager) kept.Schedule = manager->StateCopy();
+  kept.Settings = settings;
+  kept.Settings.MacText = ReadMacText(settings);
+  const SignSettings settingsBefore = kept.Settings;
   try {
     uint8_t code = 0;
-    while (s.Read(&code, 1) == 1 && code == kGlobalVariable) {
-      const GlobalVariableRecord r = ReadGlobalVariableRecord(s);
-      table.Set(r.Index, r.Text, r.Colours);
-      any = true;
-    }
+    while (s.Read(&code, 1) == 1)
+      if (!ReadControlRecord(code, s, s.Size, &kept)) break;
   } catch (const EReadError&) {
     // A record cut short ends the run of the file there as well.
   }
-  if (!any || table.Save(GlobalVariablesPath())) return true;
-  LogPrintf("Global variables write error\n");
-  return false;
+  // Each part is written whole or not at all; when a later part fails, the
+  // parts stored before it are put back, so the sign keeps what it had.
+  if (kept.VariablesChanged && !kept.Variables.Save(GlobalVariablesPath())) {
+    LogPrintf("Global variables write error\n");
+    return "[sign] Global variables write error...";
+  }
+  const auto putVariablesBack = [&] {
+    if (kept.VariablesChanged) GlobalVariables().Save(GlobalVariablesPath());
+  };
+  if (manager && kept.ScheduleChanged && !manager->StoreState(kept.Schedule, kept.Settings)) {
+    LogPrintf("Schedule write error\n");
+    putVariablesBack();
+    manager->SaveScheduleState();
+    return "[sign] Schedule write error...";
+  }
+  if (kept.SettingsChanged && saveSettings && !saveSettings(kept.Settings)) {
+    LogPrintf("Sign settings write error\n");
+    putVariablesBack();
+    if (manager && kept.ScheduleChanged) manager->SaveScheduleState();
+    saveSettings(settingsBefore);
+    return "[sign] Sign settings write error...";
+  }
+  return std::string();
 }

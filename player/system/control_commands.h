@@ -11,11 +11,13 @@
 
 #include "player/foundation/ansi_string.h"
 #include "player/foundation/date_time.h"
+#include "player/foundation/global_variables.h"
+#include "player/system/schedule_state.h"
+#include "player/system/sign_settings.h"
 
 class TStream;
 class EScheduleManager;
 class ESystemCommands;
-struct SignSettings;
 
 // What the processor needs of the rest of the player. Empty functions fall
 // back to the player's own routines (stated per hook).
@@ -69,14 +71,28 @@ struct GlobalVariableRecord {
 };
 GlobalVariableRecord ReadGlobalVariableRecord(TStream& s);
 
-// For a command file just received: the variables that its leading run of
-// code-253 records sets are stored with the table (the table as it is,
-// with those records applied, written whole to the program folder's
-// table file) before the PC is told that the file arrived, so that a table
-// that cannot be written is reported to the PC. True when the file starts
-// with no such record or the table was written; false (logged) when it
-// could not be written. The run of the file sets the same values later.
-bool StoreGlobalVariablesAhead(const std::string& commandFile);
+// What a command file changes of what the sign keeps: copies of the global
+// variables, the schedules and the settings, with what its records changed.
+struct KeptCopies {
+  EGlobalVariables Variables;
+  ScheduleState Schedule;
+  SignSettings Settings;
+  bool VariablesChanged = false;
+  bool ScheduleChanged = false;
+  bool SettingsChanged = false;
+};
+
+// For a command file just received, before the PC is told that it arrived:
+// what its records change of what the sign keeps (the global variables, the
+// play lists and small schedules, the settings record) is applied to copies
+// of the present state and stored, so that storage that fails is reported
+// to the PC and the file is not run. The run of the file sets the same
+// values later. Returns an empty text when nothing needed storing or all
+// was stored; else the refusal for the PC (logged), with the parts stored
+// before the failing one put back. `manager` may be null (no schedules).
+std::string StoreCommandFileAhead(const std::string& commandFile, EScheduleManager* manager,
+                                  const SignSettings& settings,
+                                  const std::function<bool(const SignSettings&)>& saveSettings);
 
 class EControlProcessor {
  public:
@@ -104,6 +120,11 @@ class EControlProcessor {
   // Returns false when the code ends the run.
   bool RunCode(uint8_t code, TStream& s, int32_t fileSize);
   void Save();
+  // A new sign size: stored, with the default message of that size, and
+  // the sign started again in it.
+  void ApplySignSize(int32_t columns, int32_t rows);
+  // Stores the schedules now (the save codes).
+  void SaveScheduleNow();
   int32_t ApplyBrightness(int32_t level);
   std::string ControlPath() const;
 
@@ -111,4 +132,6 @@ class EControlProcessor {
   SignSettings& settings_;
   ControlHooks hooks_;
   bool globalsChanged_ = false;
+  // A play list changed since the schedules were last stored.
+  bool scheduleUnsaved_ = false;
 };

@@ -222,7 +222,7 @@ std::vector<AnsiString> EFileList::Upkeep(const AnsiString& keep1, const AnsiStr
       bool olderListed = false;
       for (size_t j = 0; j < i && !olderListed; ++j)
         olderListed = isCommandFile(pairs_[j].second) && placeOf(pairs_[j]) == placeOf(pairs_[i]);
-      if (olderListed || access((folder + name.LowerCase()).c_str(), F_OK) == 0) continue;
+      if (olderListed || !FindAnySpelling(folder, name).IsEmpty()) continue;
     } else if (!name.IsEmpty() && !filled.insert(placeOf(pairs_[i])).second) {
       pairs_.erase(pairs_.begin() + static_cast<std::ptrdiff_t>(i));
       if (source.LowerCase() != folder.LowerCase() + name.LowerCase()) {
@@ -243,7 +243,10 @@ std::vector<AnsiString> EFileList::Upkeep(const AnsiString& keep1, const AnsiStr
       ::unlink(record.c_str());
       continue;
     }
-    if (name != lower) ::unlink((folder + name).c_str());
+    // A pair whose source is the target under its given name (as Export to
+    // disk writes them) keeps it: the rename below puts it in place.
+    const bool ownSource = folder + name == source;
+    if (name != lower && !ownSource) ::unlink((folder + name).c_str());
     AnsiString lowerPath = folder + lower;
     if (!FileSync().Rename(source.c_str(), lowerPath.c_str())) continue;
     installed.push_back(lower);
@@ -253,7 +256,7 @@ std::vector<AnsiString> EFileList::Upkeep(const AnsiString& keep1, const AnsiStr
       ::unlink((folder + name.UpperCase()).c_str());
       ::unlink((folder + name.UpperCase() + ".data").c_str());
     }
-    if (name != lower) ::unlink((folder + name + ".data").c_str());
+    if (name != lower && !ownSource) ::unlink((folder + name + ".data").c_str());
     // A file the sign held under another spelling of the name is the one
     // replaced: it does not stay beside the new one.
     DeleteOtherSpellings(folder, lower);

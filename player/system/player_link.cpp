@@ -11,6 +11,7 @@
 #include "player/render/present_frame.h"
 #include "player/content/sign_info.h"
 #include "player/foundation/system_clock.h"
+#include "player/hardware/hardware.h"
 #include "player/system/content_hooks.h"
 #include "player/system/control_commands.h"
 #include "player/system/access_levels.h"
@@ -138,9 +139,13 @@ EPlayerLink::EPlayerLink(EPlayerProcess& process, ELinkPort& port) : process_(pr
   transfer_ = std::make_unique<EDataTransfer>(std::move(config), port);
   stream_ = std::make_unique<EReceivedStream>(*transfer_, p.Settings, manager);
   transfer_->AttachStream(*stream_);
-  // The variables a command file sets are stored before the PC hears it
-  // arrived: a table that cannot be written is the PC's error.
-  stream_->SetCommandFileCheck([](const std::string& path) { return StoreGlobalVariablesAhead(path); });
+  // What a command file changes of what the sign keeps is stored before the
+  // PC hears it arrived: storage that fails is the PC's error.
+  stream_->SetCommandFileCheck([manager, &p](const std::string& path) {
+    return StoreCommandFileAhead(path, manager, p.Settings, [](const SignSettings& settings) {
+      return SaveSignSettings(settings, Hardware::Instance().EepromDevice());
+    });
+  });
   // While a PC watches the sign, every presented picture is kept for it.
   EReceivedStream* stream = stream_.get();
   SetLiveViewSink([stream, &p](const JBitmap& picture) {

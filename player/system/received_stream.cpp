@@ -393,10 +393,13 @@ void EReceivedStream::EndTag(uint8_t) {
   partPath_.clear();
   std::string bare = Str(BareFileName(AnsiString(name_.c_str(), static_cast<int32_t>(name_.size()))));
   std::string upper = UpperCaseText(bare);
-  if (upper == "CONTROL.CMD" && commandFileCheck_ && !commandFileCheck_(target_)) {
-    ::unlink(target_.c_str());
-    Refuse("[sign] Global variables write error...");
-    return;
+  if (upper == "CONTROL.CMD" && commandFileCheck_) {
+    const std::string refusal = commandFileCheck_(target_);
+    if (!refusal.empty()) {
+      ::unlink(target_.c_str());
+      Refuse(refusal);
+      return;
+    }
   }
   LogPrintf("[Close file]  ");
   try {
@@ -581,6 +584,9 @@ void EReceivedStream::SendLogFile(int32_t month) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     LogPrintf("%s Open error...\n", path.c_str());
+    // No log of that month: the answer ends at once, so the PC says so
+    // rather than waiting for a file that never comes.
+    peer_.SendEndOfAnswer();
     return;
   }
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -51,8 +51,8 @@ class EReceivedStream : public EDataStream {
   // answer buffer emptied and the live view stopped.
   void EndSession() override;
   // Run on a received "Control.cmd" (its stored path) before the PC is
-  // told it arrived; false refuses the file.
-  void SetCommandFileCheck(std::function<bool(const std::string&)> check) { commandFileCheck_ = std::move(check); }
+  // told it arrived; a text that is not empty refuses the file with it.
+  void SetCommandFileCheck(std::function<std::string(const std::string&)> check) { commandFileCheck_ = std::move(check); }
   // The data of one accepted data packet, in order; returns the state the
   // stream is in after it.
   State HandleDataPacket(const uint8_t* data, size_t n) override;
@@ -108,7 +108,7 @@ class EReceivedStream : public EDataStream {
   EStreamPeer& peer_;
   SignSettings& settings_;
   EScheduleManager* manager_;
-  std::function<bool(const std::string&)> commandFileCheck_;
+  std::function<std::string(const std::string&)> commandFileCheck_;
 
   State state_ = kCommand;
   // The header as it arrives: step and collected bytes.

@@ -60,6 +60,14 @@ void WriteSwappedDate(TStream& s, double value) {
   s.WriteBuffer(b, 4);
 }
 
+ScheduleGeometry StateGeometry(const SignSettings& settings) {
+  ScheduleGeometry g;
+  g.Columns = settings.Columns;
+  g.Rows = settings.Rows;
+  g.ColourFlag = settings.ColourFlag ? 1 : 0;
+  return g;
+}
+
 }  // namespace
 
 
@@ -316,12 +324,18 @@ std::vector<AnsiString> EScheduleManager::ListNames(int list) const {
 }
 
 bool EScheduleManager::SaveScheduleState() {
-  ScheduleGeometry g;
-  g.Columns = settings_.Columns;
-  g.Rows = settings_.Rows;
-  g.ColourFlag = settings_.ColourFlag ? 1 : 0;
   std::lock_guard<std::mutex> lock(stateMutex_);
-  return ::SaveScheduleState(programFolder_.c_str(), g, state_);
+  return ::SaveScheduleState(programFolder_.c_str(), StateGeometry(settings_), state_);
+}
+
+ScheduleState EScheduleManager::StateCopy() const {
+  std::lock_guard<std::mutex> lock(stateMutex_);
+  return CopyScheduleState(state_);
+}
+
+bool EScheduleManager::StoreState(const ScheduleState& state, const SignSettings& settings) {
+  std::lock_guard<std::mutex> lock(stateMutex_);
+  return ::SaveScheduleState(programFolder_.c_str(), StateGeometry(settings), state);
 }
 
 bool EScheduleManager::LoadScheduleState() {
@@ -373,8 +387,9 @@ AnsiString EScheduleManager::SelectNextMessage() {
 }
 
 void EScheduleManager::CheckNextMessage() {
-  AnsiString control = programFolder_ + "control.cmd";
-  if (access(control.c_str(), R_OK) == 0 && hooks_.RunControlFile) hooks_.RunControlFile();
+  // A command file under any spelling of its name ("Control.cmd" of the
+  // scheduler's local mode) runs.
+  if (hooks_.RunControlFile && !FindAnySpelling(programFolder_, "control.cmd").IsEmpty()) hooks_.RunControlFile();
   AnsiString name = SelectNextMessage();
   if (name != selection_.DefaultName && !IsSequenceEntry(name) && !selection_.MessageExists(name)) {
     // An entry whose file is missing is named once per change of the play

@@ -105,6 +105,11 @@ class EScheduleManager {
 
   // "NewState2.cmd" and "schedule2.cmd" from the current state.
   bool SaveScheduleState();
+  // A copy of the current state, and the state files written from another
+  // state with the geometry of `settings` (a command file's changes stored
+  // before it runs); both under the state's lock.
+  ScheduleState StateCopy() const;
+  bool StoreState(const ScheduleState& state, const SignSettings& settings);
   // Empties the lists and reads the state files; true when the old
   // "NewState.cmd" was read.
   bool LoadScheduleState();

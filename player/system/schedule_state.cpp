@@ -238,6 +238,16 @@ void WriteLimiterBlock(TStream& stream, const BrightnessLimiter& l) {
   WriteI32(stream, l.LightThreshold);
 }
 
+ScheduleState CopyScheduleState(const ScheduleState& state) {
+  ScheduleState copy;
+  for (const auto& e : state.List1) copy.List1.push_back(std::make_unique<PlayListEntry>(*e));
+  for (const auto& e : state.List2) copy.List2.push_back(std::make_unique<PlayListEntry>(*e));
+  copy.OnOff = state.OnOff;
+  copy.Reboot = state.Reboot;
+  copy.Limiter = state.Limiter;
+  return copy;
+}
+
 bool SaveScheduleState(const std::string& folder, const ScheduleGeometry& g, const ScheduleState& state) {
   TMemoryStream s;
   WriteI32(s, g.Columns);

@@ -63,6 +63,9 @@ struct ScheduleState {
   BrightnessLimiter Limiter;
 };
 
+// A copy with entries of its own.
+ScheduleState CopyScheduleState(const ScheduleState& state);
+
 // Sign geometry written at the head of "NewState2.cmd" (not applied on load).
 struct ScheduleGeometry {
   int32_t Columns = 0;

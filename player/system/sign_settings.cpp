@@ -99,8 +99,16 @@ void LoadSignSettings(SignSettings& s, Eeprom& eeprom, const SettingsNetwork& ne
   // A record that cannot be read counts as damaged.
   bool readOk = eeprom.Read(r.data(), static_cast<int>(r.size())) == 0;
   LogPrintf("[size: %d] \n", static_cast<int>(kSignSettingsRecordSize));
-  if (!readOk || SignSettingsCrc(r) != GetU32(r, 104)) {
-    LogPrintf("\nSign Settings CRC error, use default value...");
+  const bool crcOk = readOk && SignSettingsCrc(r) == GetU32(r, 104);
+  // A record of a size the sign cannot drive (damaged, or another
+  // controller's) is refused as the size commands refuse it.
+  const bool sizeOk = SignSizeAllowed(GetU16(r, 0), GetU16(r, 2));
+  if (crcOk && !sizeOk)
+    LogPrintf("Sign settings record refused: size %ux%u is outside 1-%dx1-%d, use default value...\n",
+              static_cast<unsigned>(GetU16(r, 0)), static_cast<unsigned>(GetU16(r, 2)), kMaxSignColumns,
+              kMaxSignRows);
+  if (!crcOk || !sizeOk) {
+    if (!crcOk) LogPrintf("\nSign Settings CRC error, use default value...");
     s.BrightnessMode = 0;
     s.FixedLevel = 100;
     s.PanelBrightness = 100;
@@ -158,7 +166,10 @@ void LoadSignSettings(SignSettings& s, Eeprom& eeprom, const SettingsNetwork& ne
     s.Ip = IpTextToAddress(ip.c_str());
     s.Netmask = IpTextToAddress(mask.c_str());
     s.Gateway = IpTextToAddress(gateway.c_str());
-    SaveSignSettings(s, eeprom);
+    // The record holds nothing in that part, so this branch runs at every
+    // start: the record is written only when it changed (an EEPROM wears,
+    // and a power cut during a write leaves a CRC error).
+    if (BuildSignSettingsRecord(s) != r) SaveSignSettings(s, eeprom);
   } else {
     s.Ip = GetAddress(r, 48);
     s.Netmask = GetAddress(r, 52);

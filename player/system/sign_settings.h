@@ -13,6 +13,13 @@ class Eeprom;
 constexpr size_t kSignSettingsRecordSize = 108;
 using SignSettingsRecord = std::array<uint8_t, kSignSettingsRecordSize>;
 
+// Sign sizes the player can drive: 1 to 512 columns by 1 to 24 rows.
+constexpr int32_t kMaxSignColumns = 512;
+constexpr int32_t kMaxSignRows = 24;
+inline bool SignSizeAllowed(int32_t columns, int32_t rows) {
+  return columns >= 1 && columns <= kMaxSignColumns && rows >= 1 && rows <= kMaxSignRows;
+}
+
 // The settings while the player runs; the record is only their stored form.
 struct SignSettings {
   uint16_t Columns = 80;
@@ -58,7 +65,8 @@ uint32_t SignSettingsCrc(const SignSettingsRecord& record);
 bool SaveSignSettings(const SignSettings& settings, Eeprom& eeprom);
 
 // LoadSignSettings: reads and applies the record; a damaged record (wrong
-// CRC, or one that cannot be read) gives the defaults, saved at once. A
+// CRC, or one that cannot be read) or one of a size outside
+// SignSizeAllowed (logged) gives the defaults, saved at once. A
 // record without stored addresses takes the live ones and is rewritten.
 // setBrightness receives the panel brightness set in fixed mode and for the
 // defaults (may be empty).

@@ -470,7 +470,9 @@ bool TScheduleSender::SendMedia(const std::vector<std::string>& files, bool size
             const int32_t stamp = GetFileStamp(file), size = FileSize32(file);
             int32_t remoteStamp = 0, remoteSize = 0;
             const bool answered = requests.QueryRemoteFile(file, remoteStamp, remoteSize);
-            if (answered && remoteSize == size && std::llabs(int64_t{remoteStamp} - stamp) <= 2) continue;
+            if (answered && remoteSize == size && std::llabs(int64_t{remoteStamp} - stamp) <= 2 &&
+                !StampHidesChange(file))
+                continue;
             send.push_back(file);
         }
     }

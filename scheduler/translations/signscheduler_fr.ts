@@ -427,6 +427,10 @@ Voulez-vous le remplacer ?</translation>
             <translation>Fichier LOG reçu !!</translation>
         </message>
         <message>
+            <source>The sign has no LOG file of that month.</source>
+            <translation>Le panneau n'a pas de fichier LOG de ce mois.</translation>
+        </message>
+        <message>
             <source>Sending is still running. Stop it and close the window?</source>
             <translation>L'envoi est en cours. L'arrêter et fermer la fenêtre ?</translation>
         </message>

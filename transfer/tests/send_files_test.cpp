@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <zlib.h>
 
@@ -185,6 +188,42 @@ TEST_F(SendFilesTest, TempMessageSendsMissingMediaThenMessageThenCommandFile) {
     EXPECT_NE(log.find(" Check remote file status...\n"), std::string::npos);
     EXPECT_NE(log.find("remote " + FindMessageFile(pc / "Intro.AVI") + " is exist!\n"), std::string::npos);
     EXPECT_NE(log.find(pc / "__TEMP__.S8D send success!\n"), std::string::npos);
+}
+
+// A referenced file changed without a change of size within the two
+// seconds of its stamp is sent again; the version the sign holds is not.
+TEST_F(SendFilesTest, AFileChangedWithinItsStampIsSentAgain) {
+    TLoopbackSign sign;
+    ASSERT_TRUE(sign.listening);
+    sign.ServeFromPump();
+    WriteLoopbackIni(pc.Path(), sign.Port());
+    WriteFileAtomic(pc / "__TEMP__.S8D", MessageImage());
+    // Versions of the video saved at nanoseconds of the same even second.
+    const auto save = [&](const std::string& bytes, long nanoseconds) {
+        Write(pc / "Intro.AVI", bytes);
+        const timespec times[2] = {{1700000000, nanoseconds}, {1700000000, nanoseconds}};
+        ASSERT_EQ(utimensat(AT_FDCWD, (pc / "Intro.AVI").c_str(), times, 0), 0);
+    };
+    // The sign holds what it received, under its stamp.
+    const auto install = [&] {
+        WriteFileAtomic(sign.folder / "Intro.AVI", ReadWholeFile(pc / "Intro.AVI"));
+        SetFileStamp(sign.folder / "Intro.AVI", GetFileStamp(pc / "Intro.AVI"));
+    };
+    const auto sent = [&] {
+        const std::vector<std::string> order = sign.ReceivedOrder();
+        return std::count(order.begin(), order.end(), "Intro.AVI");
+    };
+    save("video-bytes", 100);
+    ASSERT_TRUE(SendFilesToSign(pc / "__TEMP__.S8D", context));
+    ASSERT_EQ(sent(), 1);
+    install();
+    save("VIDEO-BYTES", 900);
+    ASSERT_TRUE(SendFilesToSign(pc / "__TEMP__.S8D", context));
+    EXPECT_EQ(sent(), 2);
+    install();
+    ASSERT_TRUE(SendFilesToSign(pc / "__TEMP__.S8D", context));
+    EXPECT_EQ(sent(), 2);
+    EXPECT_NE(Log().find("remote " + FindMessageFile(pc / "Intro.AVI") + " is exist!\n"), std::string::npos);
 }
 
 TEST_F(SendFilesTest, DefaultMessageGoesWithoutCommandFileAndFilesNotSentAloneFail) {

@@ -471,8 +471,12 @@ TEST(SignRoleTest, AnswersFileInfoPlayInfoAndLogFiles) {
     EXPECT_EQ(pcSide.PlayInfo.Name, "[G] ...");
 
     pc.Disconnect();
-    pcSide.RequestLogFile(5);
+    EXPECT_EQ(pcSide.RequestLogFile(5), TSignRequests::TLogFileResult::Received);
     EXPECT_EQ(ReadText(pcFolder / "05.LOG"), "log");
+    EXPECT_EQ(pc.WaitTime, 10000u);
+    // A month the sign keeps no log of: its answer says so at once.
+    EXPECT_EQ(pcSide.RequestLogFile(6), TSignRequests::TLogFileResult::NoLog);
+    EXPECT_FALSE(FileExists(pcFolder / "06.LOG"));
     EXPECT_EQ(pc.WaitTime, 10000u);
     SetPumpHook(nullptr);
 }

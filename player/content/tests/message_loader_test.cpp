@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <string>
 
 #include "player/content/animation.h"
@@ -117,6 +119,43 @@ TEST_F(MessageLoaderTest, LoadsTheModelAndSkipsAnUnchangedFile) {
   ASSERT_EQ(Load("msg.S8B", &log), 0);
   EXPECT_EQ(log, "");
   EXPECT_EQ(FrameList().Items(0), first);
+}
+
+// A message replaced while it is the loaded one (same name, same size, the
+// same modification time and no stamp) is read again: renamed over it, as
+// the file list installs a file, or rewritten in place.
+TEST_F(MessageLoaderTest, AMessageReplacedUnderItsNameIsReadAgain) {
+  const struct {
+    const char* what;
+    bool renamed;
+  } cases[] = {{"renamed over it", true}, {"rewritten in place", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ForgetLoadedMessage();
+    message_.frames = {TextFrame(0)};
+    WriteFile("msg.S8B", message_.Build());
+    struct stat before {};
+    ASSERT_EQ(stat("msg.S8B", &before), 0);
+    ASSERT_EQ(Load("msg.S8B"), 0);
+    ASSERT_EQ(FrameList().Items(0)->GetLineSplits()[0], 0);
+
+    message_.frames = {TextFrame(255)};
+    const std::vector<uint8_t> next = message_.Build();
+    ASSERT_EQ(next.size(), static_cast<size_t>(before.st_size));
+    WriteFile(c.renamed ? "new.S8B" : "msg.S8B", next);
+    const std::string path = c.renamed ? "new.S8B" : "msg.S8B";
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    if (c.renamed) {
+      ASSERT_EQ(rename("new.S8B", "msg.S8B"), 0);
+    }
+
+    std::string log;
+    ASSERT_EQ(Load("msg.S8B", &log), 0);
+    EXPECT_NE(log.find("[LoadFrames]"), std::string::npos) << log;
+    ASSERT_EQ(FrameList().Count(), 1);
+    EXPECT_EQ(FrameList().Items(0)->GetLineSplits()[0], 255);
+  }
 }
 
 TEST_F(MessageLoaderTest, OnlyTheSignsExtensionsAreAccepted) {

@@ -221,6 +221,37 @@ TEST(HardwareTest, PcClocksAreSetAndTheRtcOutlivesTheProcess) {
   EXPECT_TRUE(std::filesystem::exists(root.Path() + "/rtc.txt"));
 }
 
+// The stand-in RTC runs on as a battery clock does: across a restart of
+// the machine (its monotonic clock starts again, its real-time clock runs
+// on), and unmoved by a change of the player's own clock.
+TEST(HardwareTest, PcRtcRunsOnWhileTheMachineIsOff) {
+  TempRoot root;
+  const std::string file = root.Path() + "/rtc.txt";
+  const int64_t second = 1000000;
+  const std::time_t written = 1400511600;  // 2014-05-19 15:00:00 UTC
+  std::tm value{};
+  ASSERT_NE(gmtime_r(&written, &value), nullptr);
+  {
+    auto clock = std::make_shared<ManualClockSource>(1700000000 * second, 90000 * second);
+    PcRealTimeClock rtc(clock, file);
+    ASSERT_TRUE(rtc.Write(value));
+  }
+  // An hour later the machine starts again: its monotonic clock is at 5 s.
+  auto clock = std::make_shared<ManualClockSource>((1700000000 + 3600) * second, 5 * second);
+  PcRealTimeClock rtc(clock, file);
+  std::tm read{};
+  ASSERT_TRUE(rtc.Read(read));
+  EXPECT_EQ(timegm(&read), written + 3600);
+
+  // The player's clock set a day ahead leaves the RTC where it was.
+  auto system = std::make_shared<PcSystemClockSource>();
+  PcRealTimeClock pcRtc(system);
+  ASSERT_TRUE(pcRtc.Write(value));
+  system->SetRealtime(system->RealtimeMicros() + 86400 * second);
+  ASSERT_TRUE(pcRtc.Read(read));
+  EXPECT_LE(std::abs(static_cast<long>(timegm(&read) - written)), 5L);
+}
+
 TEST(HardwareTest, FileEepromActsLikeTheChip) {
   TempRoot root;
   FileEeprom eeprom(root.Path() + "/eeprom.bin");

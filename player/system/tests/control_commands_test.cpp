@@ -3,7 +3,9 @@
 #include <cstring>
 #include <fstream>
 
+#include "player/foundation/global_variables.h"
 #include "player/foundation/streams.h"
+#include "player/system/schedule_state.h"
 #include "player/system/control_commands.h"
 #include "player/system/system_commands.h"
 #include "player/system/tests/packet_helpers.h"
@@ -128,23 +130,42 @@ TEST_F(ControlTest, SignSizeWithinBoundsRebootsAndDropsList2) {
   EXPECT_TRUE(settings_.ColourFlag);  // the reading went on to 246
 }
 
-TEST_F(ControlTest, GeometryTakesTheSchedulerWindowInPixelsAndRunsTheFollowingCode4) {
-  // Width, height, left, top in pixels: 128 x 24 pixels are 128 columns of
-  // three 8-pixel lines; the colour flag stays, the code 4 after it runs.
-  Run(Bytes().U8(3).I16(128).I16(24).I16(5).I16(7).U8(4));
-  EXPECT_EQ(settings_.Columns, 128);
-  EXPECT_EQ(settings_.Rows, 3);
-  EXPECT_FALSE(settings_.ColourFlag);
-  EXPECT_TRUE(Exists(program_ + "NewState2.cmd"));
-  EXPECT_EQ(saves_, 0);
-  Run(Bytes().U8(3).I16(512).I16(199).I16(0).I16(0));  // 24 whole lines
-  EXPECT_EQ(settings_.Columns, 512);
-  EXPECT_EQ(settings_.Rows, 24);
-  // Sizes out of the bounds of code 247 leave the geometry as it is.
-  for (auto size : {std::pair<int, int>{0, 16}, {-128, 16}, {513, 16}, {128, 0}, {128, 7}, {128, -16}, {128, 200}}) {
-    Run(Bytes().U8(3).I16(static_cast<int16_t>(size.first)).I16(static_cast<int16_t>(size.second)).I16(0).I16(0));
-    EXPECT_EQ(settings_.Columns, 512) << size.first << " x " << size.second;
-    EXPECT_EQ(settings_.Rows, 24) << size.first << " x " << size.second;
+// The scheduler's window (width, height, left, top in pixels) of a new
+// size is taken as the sign size command takes one: columns and lines of 8
+// rows, stored, the default message of that size and a restart in it; the
+// colour flag stays. The sign's own size changes nothing, and a size out of
+// the bounds of the sign size command is refused with a log line. The code
+// 4 after it runs in every case.
+TEST_F(ControlTest, AWindowOfANewSizeIsTakenAsTheSignSizeIs) {
+  const struct {
+    int16_t width, height;
+    uint16_t columns, rows;
+    bool logged;
+  } cases[] = {{80, 16, 80, 2, false},   {128, 24, 128, 3, false}, {512, 199, 512, 24, false},
+               {80, 8, 80, 1, false},    {0, 16, 80, 2, true},     {-128, 16, 80, 2, true},
+               {513, 16, 80, 2, true},   {128, 0, 80, 2, true},    {128, 7, 80, 2, true},
+               {128, -16, 80, 2, true},  {128, 200, 80, 2, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    settings_.Columns = 80;
+    settings_.Rows = 2;
+    saves_ = 0;
+    Player().Reset();
+    ::unlink((program_ + "NewState2.cmd").c_str());
+    testing::internal::CaptureStdout();
+    Run(Bytes().U8(3).I16(c.width).I16(c.height).I16(5).I16(7).U8(4));
+    const std::string out = testing::internal::GetCapturedStdout();
+    const bool changed = c.columns != 80 || c.rows != 2;
+    EXPECT_EQ(settings_.Columns, c.columns);
+    EXPECT_EQ(settings_.Rows, c.rows);
+    EXPECT_FALSE(settings_.ColourFlag);
+    EXPECT_TRUE(Exists(program_ + "NewState2.cmd"));
+    EXPECT_EQ(saves_, changed ? 1 : 0);
+    EXPECT_EQ(Player().RebootRequested.load(), changed ? 1 : 0);
+    if (changed) {
+      EXPECT_EQ(Player().DefaultMessageName, "__DEF__" + MessageExtForRows(c.rows));
+    }
+    EXPECT_EQ(out.find("Display window") != std::string::npos, c.logged) << out;
   }
 }
 
@@ -379,3 +400,141 @@ TEST(DottedIpTest, Forms) {
 }
 
 }  // namespace
+
+namespace {
+
+// A record of each code that has fields, as the PC writes it; codes not
+// named here are sent bare.
+Bytes RecordOf(uint8_t code) {
+  Bytes b;
+  b.U8(code);
+  switch (code) {
+    case 1:
+    case 238:
+      return b.Entry("NEW.S8B", 8, 0, 0, 20, 0, 0);
+    case 236:
+    case 237:
+      return b.Entry("HOT.S8B", 0, 0, 0, 23, 59, 59, 1, 90);
+    case 3:
+      return b.I16(96).I16(24).I16(0).I16(0);
+    case 5:
+      return b.Str32("H.S8B").I32(2);
+    case 6:
+      return b.Str32("temp9.t").Str32("B.S8B");
+    case 8:
+      return b.U8(0).F64(0).U8(0).F64(0).U8(0).Raw(std::string(172, '\0'));
+    case 241:
+      return b.Raw(Bytes().U8(1).I32(90).I32(40).I16(18).I16(0).I16(0).I16(6).I16(0).I16(0).I32(2000).str());
+    case 242:
+      return b.I32(1).U8(1).U8(3).U8(0).U8(0);
+    case 243:
+      return b.I32(1).U8(1).U8(7).U8(0).U8(0).U8(22).U8(0).U8(0);
+    case 245:
+      return b.I16(-4);
+    case 246:
+      return b.I32(0x10005);
+    case 247:
+      return b.I32(96).I32(3);
+    case 248:
+      return b.Str8("10.1.2.3").Str8("255.255.0.0").Str8("10.1.0.1").Str8("02:4C:19:00:00:09");
+    case 250:
+      return b.Raw(std::string(12, '\x32'));
+    case 251:
+      return b.U8(40);
+    case 253:
+      return b.I16(7).Str32("ABC").Raw(std::string(8, '\0'));
+    case 254:
+      return b.I16(300);
+    default:
+      return b;
+  }
+}
+
+}  // namespace
+
+// Every code of a command file: what its run stores (the schedules, the
+// settings record, the variables) is stored before the PC is answered, and
+// is what the run stores; storage that fails refuses the file, with what
+// was stored before put back.
+TEST_F(ControlTest, WhatACommandFileKeepsIsStoredBeforeThePcIsAnswered) {
+  const std::string state = program_ + kStateFileName, list2 = program_ + kList2FileName;
+  const std::string table = GlobalVariablesPath().c_str();
+  settings_.SoftId = 257;
+  const SignSettings start = settings_;
+  for (int code = 0; code < 256; ++code) {
+    SCOPED_TRACE(code);
+    const Bytes record = RecordOf(static_cast<uint8_t>(code));
+    const auto reset = [&] {
+      manager_.reset();
+      Player().Reset();
+      settings_ = start;
+      for (const std::string& f : {state, list2, table}) {
+        ::unlink(f.c_str());
+        ::rmdir(f.c_str());
+      }
+      saves_ = globalSaves_ = 0;
+    };
+    // The run, on its own.
+    reset();
+    folder_.Write("control.cmd", record.str());
+    { EControlProcessor(Manager(), settings_, CHooks()).ProcessControlFile(); }
+    const bool scheduleStored = Exists(state);
+    const std::string runState = folder_.Read(kStateFileName), runList2 = folder_.Read(kList2FileName);
+    const SignSettingsRecord runRecord = BuildSignSettingsRecord(settings_);
+    const bool settingsStored = saves_ > 0, variablesStored = globalSaves_ > 0;
+    const bool stored = scheduleStored || settingsStored || variablesStored;
+
+    // Stored ahead, then run: the same files and the same record.
+    reset();
+    folder_.Write("control.cmd", record.str());
+    std::vector<SignSettingsRecord> records;
+    const auto keep = [&](const SignSettings& s) {
+      records.push_back(BuildSignSettingsRecord(s));
+      return true;
+    };
+    EXPECT_EQ(StoreCommandFileAhead(program_ + "control.cmd", &Manager(), settings_, keep), "");
+    EXPECT_EQ(Exists(state), scheduleStored);
+    if (scheduleStored) {
+      EXPECT_EQ(folder_.Read(kStateFileName), runState);
+      EXPECT_EQ(folder_.Read(kList2FileName), runList2);
+    }
+    EXPECT_EQ(records.size(), settingsStored ? 1u : 0u);
+    if (settingsStored && !records.empty()) {
+      EXPECT_EQ(records[0], runRecord);
+    }
+    EXPECT_EQ(Exists(table), variablesStored);
+
+    // With storage that fails: refused, and nothing stored stays changed.
+    reset();
+    Manager();
+    for (const std::string& f : {state, list2, table}) mkdir(f.c_str(), 0700);
+    records.clear();
+    const auto fail = [&](const SignSettings& s) {
+      records.push_back(BuildSignSettingsRecord(s));
+      return false;
+    };
+    const std::string refusal = StoreCommandFileAhead(program_ + "control.cmd", &Manager(), settings_, fail);
+    EXPECT_EQ(refusal.empty(), !stored) << refusal;
+    for (const std::string& f : {state, list2, table}) ::rmdir(f.c_str());
+    // A settings record that cannot be stored is written back as it was.
+    if (!settingsStored) continue;
+    reset();
+    records.clear();
+    EXPECT_EQ(StoreCommandFileAhead(program_ + "control.cmd", &Manager(), settings_, fail),
+              "[sign] Sign settings write error...");
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1], BuildSignSettingsRecord(start));
+  }
+
+  // Schedules stored ahead of a settings record that fails are put back.
+  manager_.reset();
+  settings_ = start;
+  Run(Bytes().U8(1).Entry("OLD.S8B", 0, 0, 0, 23, 59, 59).U8(4));
+  const std::string before = folder_.Read(kStateFileName);
+  folder_.Write("control.cmd", Bytes().U8(2).Raw(RecordOf(1).str()).U8(4).Raw(RecordOf(254).str()).str());
+  EXPECT_EQ(StoreCommandFileAhead(program_ + "control.cmd", &Manager(), settings_,
+                                  [](const SignSettings&) { return false; }),
+            "[sign] Sign settings write error...");
+  EXPECT_EQ(folder_.Read(kStateFileName), before);
+  EXPECT_EQ(Manager().ListNames(1).size(), 1u);
+}

@@ -17,7 +17,9 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,6 +31,7 @@
 #include "player/foundation/sign_geometry.h"
 #include "player/foundation/streams.h"
 #include "player/system/schedule_state.h"
+#include "player/system/sign_settings.h"
 #include "player/system/tests/packet_helpers.h"
 #include "player/system/tests/signplayer_process.h"
 #include "player/system/tests/test_folder.h"
@@ -315,6 +318,43 @@ TEST(OwnFilesTest, ThePlayerStartsAndPlaysWhateverIsInThePlaceOfItsFiles) {
   }
 }
 
+// Starts the player in the folder under a file-size limit of 6144 bytes
+// (none when `limited` is false).
+std::unique_ptr<signplayer_test::SignplayerProcess> StartPlayer(TestFolder& folder, bool limited) {
+  if (!limited) return std::make_unique<signplayer_test::SignplayerProcess>(folder.Path(), "player.log",
+                                                                           folder.File("sysroot"), false);
+  return std::make_unique<signplayer_test::SignplayerProcess>(
+      folder.Path(), "player.log", folder.File("sysroot"),
+      std::vector<std::string>{"/bin/sh", "-c", "ulimit -f 12 && exec \"$SIGNPLAYER\""},
+      std::vector<std::string>{std::string("SIGNPLAYER=") + SIGNPLAYER_PATH});
+}
+
+// Sends `command` as "Control.cmd" to the player on the port after a
+// wake-up; the text of the error message (control 21) the player answers
+// with, or "" when none came while the link stayed open.
+std::string SendCommandFile(uint16_t port, const packet_helpers::Bytes& command) {
+  int s = signplayer_test::ConnectLoopback(port);
+  if (s < 0) return "no connection";
+  packet_helpers::Bytes got, payload;
+  const packet_helpers::Bytes wake = packet_helpers::Frame(-2, {6, 0, 0});
+  send(s, wake.data(), wake.size(), MSG_NOSIGNAL);
+  if (!packet_helpers::AwaitControl(s, got, 254, payload, signplayer_test::kPlayerPatience)) {
+    close(s);
+    return "no wake-up";
+  }
+  const std::string name = "Control.cmd";
+  packet_helpers::Bytes records = {1, static_cast<uint8_t>(name.size())};
+  records.insert(records.end(), name.begin(), name.end());
+  records = packet_helpers::Cat(packet_helpers::Cat(packet_helpers::Cat(records, {0, 0, 0, 0, 2}), packet_helpers::Le32(static_cast<int32_t>(command.size()))), command);
+  records.push_back(3);
+  const packet_helpers::Bytes packet = packet_helpers::Frame(0, records);
+  send(s, packet.data(), packet.size(), MSG_NOSIGNAL);
+  const bool refused =
+      packet_helpers::AwaitControl(s, got, 21, payload, std::chrono::milliseconds(3000));
+  close(s);
+  return refused ? std::string(payload.begin(), payload.end()) : std::string();
+}
+
 // With the disk full for the table (a file-size limit), a command file that
 // sets a global variable is refused with the reason: the PC is not told it
 // arrived, and the table's file keeps the variables it had.
@@ -327,38 +367,103 @@ TEST(OwnFilesTest, APcIsToldWhenTheVariablesCannotBeStored) {
   for (int i = 0; i < 50; ++i) table += Le32Text(100) + std::string(100, static_cast<char>('a' + i % 26));
   table += std::string(50 * 8, '\x11');
   folder.Write("GlobalVariables2.DAT", table);
-  signplayer_test::SignplayerProcess player(
-      folder.Path(), "player.log", folder.File("sysroot"),
-      std::vector<std::string>{"/bin/sh", "-c", "ulimit -f 12 && exec \"$SIGNPLAYER\""},
-      std::vector<std::string>{std::string("SIGNPLAYER=") + SIGNPLAYER_PATH});
+  auto player = StartPlayer(folder, true);
   ASSERT_TRUE(signplayer_test::WaitUntilListening(port)) << folder.Read("player.log");
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-
-  int s = signplayer_test::ConnectLoopback(port);
-  ASSERT_GE(s, 0);
-  // Control messages the player sends, until one with `code` came.
-  packet_helpers::Bytes got;
-  const auto await = [&](uint8_t code, packet_helpers::Bytes& payload) {
-    return packet_helpers::AwaitControl(s, got, code, payload, signplayer_test::kPlayerPatience);
-  };
-  packet_helpers::Bytes payload;
-  const packet_helpers::Bytes wake = packet_helpers::Frame(-2, {6, 0, 0});
-  ASSERT_EQ(send(s, wake.data(), wake.size(), MSG_NOSIGNAL), static_cast<ssize_t>(wake.size()));
-  ASSERT_TRUE(await(254, payload));
   // Variable 3 set to 700 characters: the table would grow past the limit.
   packet_helpers::Bytes command = {253, 3, 0};
   command = packet_helpers::Cat(packet_helpers::Cat(command, packet_helpers::Le32(700)), packet_helpers::Bytes(700, 'Z'));
   command = packet_helpers::Cat(command, packet_helpers::Bytes(8, 0x22));
-  const std::string name = "Control.cmd";
-  packet_helpers::Bytes records = {1, static_cast<uint8_t>(name.size())};
-  records.insert(records.end(), name.begin(), name.end());
-  records = packet_helpers::Cat(packet_helpers::Cat(packet_helpers::Cat(records, {0, 0, 0, 0, 2}), packet_helpers::Le32(static_cast<int32_t>(command.size()))), command);
-  records.push_back(3);
-  const packet_helpers::Bytes packet = packet_helpers::Frame(0, records);
-  ASSERT_EQ(send(s, packet.data(), packet.size(), MSG_NOSIGNAL), static_cast<ssize_t>(packet.size()));
-  ASSERT_TRUE(await(21, payload)) << folder.Read("player.log");
-  EXPECT_TRUE(Contains(std::string(payload.begin(), payload.end()), "Global variables write error"));
-  close(s);
+  EXPECT_TRUE(Contains(SendCommandFile(port, command), "Global variables write error")) << folder.Read("player.log");
   EXPECT_EQ(folder.Read("GlobalVariables2.DAT"), table);
-  EXPECT_TRUE(player.Running());
+  EXPECT_TRUE(player->Running());
+}
+
+// A schedule that the full disk cannot keep is refused: the PC hears the
+// reason, and after a restart the sign plays the schedule it kept. One
+// that is stored plays after the restart.
+TEST(OwnFilesTest, APcIsToldWhenTheScheduleCannotBeStored) {
+  TestFolder folder;
+  const uint16_t port = signplayer_test::FreePort();
+  folder.Write("signplayer.ini", "[Internet]\nPort=" + std::to_string(port) + "\n");
+  mkdir(folder.File("Movie").c_str(), 0700);
+  // Play list 1 holds OLD.S8B; play list 2, entries that never play, fills
+  // its file to just below the limit.
+  ScheduleState kept;
+  auto entry = [](const std::string& name, uint8_t weekdays) {
+    auto e = std::make_unique<PlayListEntry>();
+    e->Name = name.c_str();
+    e->StartDate = 29221.0;
+    e->EndDate = 2958465.0;
+    e->Weekdays = weekdays;
+    return e;
+  };
+  kept.List1.push_back(entry("OLD.S8B", 0x7F));
+  for (int i = 0; i < 200; ++i) {
+    kept.List2.push_back(entry("PAD" + std::to_string(i) + std::string(40, 'P') + ".S8B", 0));
+    ASSERT_TRUE(SaveScheduleState(folder.Path() + "/", ScheduleGeometry{80, 2, 0}, kept));
+    if (folder.Read("schedule2.cmd").size() > 5900) break;
+  }
+  const std::string list2 = folder.Read("schedule2.cmd");
+  ASSERT_LT(list2.size(), 6144u);
+  // Clear list 1, NEW.S8B into it, a long entry into list 2, store.
+  packet_helpers::Bytes command = {2, 1, 0x7F};
+  const auto entryBytes = [](const std::string& name) {
+    packet_helpers::Bytes b(16, 0);
+    const double dates[2] = {29221.0, 2958465.0};
+    std::memcpy(b.data(), dates, 16);
+    b = packet_helpers::Cat(b, {0, 0, 0, 23, 59, 59});
+    return packet_helpers::Cat(packet_helpers::Cat(b, packet_helpers::Le32(static_cast<int32_t>(name.size()))),
+                               packet_helpers::Bytes(name.begin(), name.end()));
+  };
+  command = packet_helpers::Cat(command, entryBytes("NEW.S8B"));
+  command = packet_helpers::Cat(packet_helpers::Cat(command, {238, 0}), entryBytes(std::string(400, 'L') + ".S8B"));
+  command.push_back(4);
+  const auto log = [&] { return folder.Read("player.log"); };
+  {
+    auto player = StartPlayer(folder, true);
+    ASSERT_TRUE(signplayer_test::WaitUntilListening(port)) << log();
+    ASSERT_TRUE(signplayer_test::WaitUntil([&] { return Contains(log(), "OLD.S8B missing"); })) << log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(Contains(SendCommandFile(port, command), "Schedule write error")) << log();
+    EXPECT_EQ(folder.Read("schedule2.cmd"), list2);
+  }
+  folder.Write("player.log", "");
+  {
+    auto player = StartPlayer(folder, false);
+    ASSERT_TRUE(signplayer_test::WaitUntilListening(port)) << log();
+    EXPECT_TRUE(signplayer_test::WaitUntil([&] { return Contains(log(), "OLD.S8B missing"); })) << log();
+    EXPECT_FALSE(Contains(log(), "NEW.S8B")) << log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(SendCommandFile(port, command), "") << log();
+    EXPECT_TRUE(signplayer_test::WaitUntil([&] { return Contains(log(), "NEW.S8B missing"); })) << log();
+  }
+  folder.Write("player.log", "");
+  auto player = StartPlayer(folder, false);
+  ASSERT_TRUE(signplayer_test::WaitUntilListening(port)) << log();
+  EXPECT_TRUE(signplayer_test::WaitUntil([&] { return Contains(log(), "NEW.S8B missing"); })) << log();
+  EXPECT_FALSE(Contains(log(), "OLD.S8B")) << log();
+}
+
+// A settings record of a size the sign cannot drive, with a good CRC, is
+// refused into the defaults: the player starts, shows its information
+// screen and goes on to the default message.
+TEST(OwnFilesTest, ThePlayerStartsWithASettingsRecordOfASizeItCannotDrive) {
+  TestFolder folder;
+  const uint16_t port = signplayer_test::FreePort();
+  folder.Write("signplayer.ini", "[Internet]\nPort=" + std::to_string(port) + "\n");
+  mkdir(folder.File("Movie").c_str(), 0700);
+  mkdir(folder.File("sysroot").c_str(), 0700);
+  SignSettings tall;
+  tall.Columns = 80;
+  tall.Rows = 30;
+  const SignSettingsRecord record = BuildSignSettingsRecord(tall);
+  folder.Write("sysroot/eeprom.bin", std::string(record.begin(), record.end()));
+  auto player = StartPlayer(folder, false);
+  const auto log = [&] { return folder.Read("player.log"); };
+  ASSERT_TRUE(signplayer_test::WaitUntilListening(port)) << log();
+  EXPECT_TRUE(signplayer_test::WaitUntil([&] { return Contains(log(), "Open __DEF__.S8B"); })) << log();
+  EXPECT_TRUE(Contains(log(), "Sign settings record refused")) << log();
+  EXPECT_TRUE(Contains(log(), "Open ___info___.S89")) << log();
+  EXPECT_TRUE(player->Running()) << log();
 }

@@ -192,4 +192,40 @@ TEST_F(SelectionTest, FileListReplacesTheSameNameInAnotherCase) {
   }
 }
 
+// A pair whose source is the target under the name it gives (as Export to
+// disk writes them: "A.S8B" to "A.S8B") never removes its own source: the
+// file is put in place under the sign's spelling, stamp and all.
+TEST_F(SelectionTest, APairNamingItsOwnSourceKeepsTheFile) {
+  for (const char* name : {"A.S8B", "a.s8b", "A.s8b"}) {
+    SCOPED_TRACE(name);
+    EFileList list;
+    Touch(Message(name), "message");
+    Touch(Message("a.s8b.data"), "1234");  // the stamp of any spelling
+    list.Add(Message(name).c_str(), name);
+    list.Upkeep("", "");
+    EXPECT_EQ(folder_.Read("Movie/a.s8b"), "message");
+    EXPECT_EQ(folder_.Read("Movie/a.s8b.data"), "1234");
+    ::unlink(Message("a.s8b").c_str());
+    ::unlink(Message("a.s8b.data").c_str());
+  }
+}
+
+// A command file under another spelling ("Control.cmd" of the scheduler's
+// local mode) that has not run yet is not replaced by one that arrives: the
+// new one waits for it.
+TEST_F(SelectionTest, ACommandFileWaitsForOneUnderAnotherSpelling) {
+  EFileList list;
+  Touch(program_ + "Control.cmd", "local");
+  Touch(program_ + "control.tmp", "received");
+  list.Add((program_ + "control.tmp").c_str(), "control.cmd");
+  list.Upkeep("", "");
+  EXPECT_EQ(folder_.Read("Control.cmd"), "local");
+  EXPECT_FALSE(Exists(program_ + "control.cmd"));
+  EXPECT_EQ(list.Count(), 1u);
+  ::unlink((program_ + "Control.cmd").c_str());
+  list.Upkeep("", "");
+  EXPECT_EQ(folder_.Read("control.cmd"), "received");
+  EXPECT_EQ(list.Count(), 0u);
+}
+
 }  // namespace

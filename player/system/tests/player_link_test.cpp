@@ -225,12 +225,8 @@ TEST_F(PlayerLinkTest, BrightnessCommandsCarryTheSignsHeight) {
   EXPECT_EQ(led->Recorded().brightnessHeight, 32);
   EXPECT_EQ(led->Recorded().brightnessLevel, 75);
 
-  // Code 1 makes the sign 3 lines high; code 251 then sets the level.
-  TMemoryStream geometry;
-  geometry.WriteBuffer(Bytes().I16(80).I16(24).I16(0).I16(0).str().data(), 8);
-  geometry.Seek(0, soFromBeginning);
-  link.Control().SetSignGeometry(geometry);
-  ASSERT_EQ(process_.Settings.Rows, 3);
+  // A sign 3 lines high; code 251 then sets the level.
+  process_.Settings.Rows = 3;
   TMemoryStream level;
   const uint8_t off = 0;
   level.WriteBuffer(&off, 1);

@@ -95,6 +95,20 @@ TEST_F(RunningPlayerTest, NestedLogFileCommandsLeaveThePlayerRunning) {
   EXPECT_TRUE(player_->Running());
 }
 
+// A log file asked for of a month the sign keeps none of is answered with
+// the end of the answer, so that the PC says so instead of waiting.
+TEST_F(RunningPlayerTest, ALogFileThatIsNotThereIsAnsweredAtOnce) {
+  int s = Connect();
+  ASSERT_GE(s, 0);
+  SendAll(s, WakeUp());
+  ASSERT_TRUE(AwaitControl(s, 254, 1, 3000));
+  SendAll(s, Frame(0, {7, 3, 0, 0, 0}));
+  Bytes got, data;
+  EXPECT_TRUE(packet_helpers::AwaitPacket(s, got, 0, 255, data, signplayer_test::kPlayerPatience))
+      << folder_.Read("player.log");
+  close(s);
+}
+
 // A client that vanishes in the middle of a long packet leaves nothing
 // behind for the next one.
 TEST_F(RunningPlayerTest, ClientCutMidPacketDoesNotLockOutTheNext) {

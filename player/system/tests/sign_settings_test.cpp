@@ -218,3 +218,69 @@ TEST(SignSettingsMacText, ReadWhileAnotherThreadRewritesIt) {
   writer.join();
   EXPECT_TRUE(allWhole);
 }
+
+// A record with a good CRC is taken only with a size the sign can drive,
+// the bounds of the size commands; any other goes to the defaults, logged.
+TEST_F(SignSettingsTest, ARecordOfASizeTheSignCannotDriveGivesTheDefaults) {
+  const struct {
+    uint16_t columns, rows;
+    bool taken;
+  } cases[] = {{1, 1, true},    {512, 24, true},  {96, 3, true},   {0, 2, false},     {513, 2, false},
+               {80, 0, false},  {80, 25, false},  {80, 30, false}, {65535, 65535, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows));
+    SignSettings stored;
+    stored.Columns = c.columns;
+    stored.Rows = c.rows;
+    stored.SoftId = 77;
+    Store(BuildSignSettingsRecord(stored));
+    SignSettings loaded;
+    testing::internal::CaptureStdout();
+    LoadSignSettings(loaded, eeprom, FixedNetwork(-1, "", "", ""), setBrightness);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(loaded.Columns, c.taken ? c.columns : 80);
+    EXPECT_EQ(loaded.Rows, c.taken ? c.rows : 2);
+    EXPECT_EQ(loaded.SoftId, c.taken ? 77 : 257);
+    EXPECT_EQ(loaded.ReadFromEeprom, c.taken);
+    EXPECT_EQ(log.find("Sign settings record refused") != std::string::npos, !c.taken) << log;
+    if (!c.taken) {
+      EXPECT_EQ(ReadBack(), BuildSignSettingsRecord(loaded));
+    }
+  }
+}
+
+// The record is written at a start only when what the start takes differs
+// from what it holds: a sign started again and again writes it once.
+TEST_F(SignSettingsTest, ARecordIsWrittenAtAStartOnlyWhenItChanged) {
+  struct CountingEeprom : Eeprom {
+    explicit CountingEeprom(FileEeprom& file) : file(file) {}
+    int Read(uint8_t* buffer, int count) override { return file.Read(buffer, count); }
+    int Write(const uint8_t* buffer, int count) override {
+      ++writes;
+      return file.Write(buffer, count);
+    }
+    FileEeprom& file;
+    int writes = 0;
+  } counting(eeprom);
+  SignSettings s;
+  s.SoftId = 900;
+  s.Ip = inet_addr("10.0.0.7");
+  s.Netmask = inet_addr("255.0.0.0");
+  s.Gateway = inet_addr("10.0.0.1");
+  Store(BuildSignSettingsRecord(s));
+  const SettingsNetwork same = FixedNetwork(0, "10.0.0.7", "255.0.0.0", "10.0.0.1");
+  for (int start = 0; start < 3; ++start) {
+    SignSettings loaded;
+    LoadSignSettings(loaded, counting, same, setBrightness);
+    EXPECT_EQ(loaded.SoftId, 900);
+  }
+  EXPECT_EQ(counting.writes, 0);
+  // Another live address is taken and written, once.
+  const SettingsNetwork moved = FixedNetwork(0, "10.0.0.8", "255.0.0.0", "10.0.0.1");
+  for (int start = 0; start < 3; ++start) {
+    SignSettings loaded;
+    LoadSignSettings(loaded, counting, moved, setBrightness);
+    EXPECT_EQ(loaded.Ip, inet_addr("10.0.0.8"));
+  }
+  EXPECT_EQ(counting.writes, 1);
+}

@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
     app.setQuitOnLastWindowClosed(false);
     // Video back logos decode through FFmpeg.
     InstallVideoPlayer();
-    winkit::InstallReportBoxes(nullptr, winkit::TBoxOwner::Given);
+    // Its reports show in front of the preview, which stays on top.
+    winkit::InstallReportBoxes(nullptr, winkit::TBoxOwner::InFrontOfAll);
     // The settings come from the program folder it is given
     // (--program-folder, else the folder it was started in, as the composer
     // and the scheduler start it); the sign's fonts lie beside the program.

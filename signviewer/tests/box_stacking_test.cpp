@@ -12,16 +12,13 @@
 
 namespace {
 
-// The mend is under way elsewhere.
-const std::vector<winkit_test::TKnownFault> kViewerKnownBoxFaults = {
-    {"*", "message", "its reports have no parent under the preview that stays on top"},
-};
+const std::vector<winkit_test::TKnownFault> kViewerKnownBoxFaults = {};
 
 TEST(ViewerBoxStacking, EveryBoxShowsInFrontOfEachWindowThatStaysOnTopOrShowsWork) {
     const TProgramData saved = ProgramData();
     // The boxes as the program installs them; without parameters the
     // viewer shows its usage and ends, its windows made.
-    winkit::InstallReportBoxes(nullptr, winkit::TBoxOwner::Given);
+    winkit::InstallReportBoxes(nullptr, winkit::TBoxOwner::InFrontOfAll);
     {
         winkit_test::TBoxesOverWindows walk({winkit_test::CoreBoxRoads().front()});
         TSignviewerForm form({}, std::string(SIGN_FONT_DIR) + "/");

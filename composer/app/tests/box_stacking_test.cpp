@@ -8,10 +8,7 @@
 
 namespace {
 
-// The mend is under way elsewhere.
-const std::vector<winkit_test::TKnownFault> kComposerKnownBoxFaults = {
-    {"*", "YesNoQuestion", "its box has no parent"},
-};
+const std::vector<winkit_test::TKnownFault> kComposerKnownBoxFaults = {};
 
 TEST_F(MainFormTest, EveryBoxShowsInFrontOfEachWindowThatStaysOnTopOrShowsWork) {
     Start();

@@ -12,10 +12,7 @@
 
 namespace {
 
-// Its boxes are parented on the main window; the mend is under way.
-const std::vector<winkit_test::TKnownFault> kKnownFaults = {
-    {"TRotateImageForm", "*", "its program's boxes are parented on the main window, not the topmost one"},
-};
+const std::vector<winkit_test::TKnownFault> kKnownFaults = {};
 
 TEST(FontBoxStacking, EveryBoxShowsInFrontOfEachWindowThatStaysOnTopOrShowsWork) {
     TFontWindowFixture f;

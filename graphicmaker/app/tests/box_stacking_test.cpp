@@ -11,11 +11,7 @@
 
 namespace {
 
-// Their boxes are parented on the main window; the mend is under way.
-const std::vector<winkit_test::TKnownFault> kKnownFaults = {
-    {"TAnimateForm", "*", "its program's boxes are parented on the main window, not the topmost one"},
-    {"TRotateImageForm", "*", "its program's boxes are parented on the main window, not the topmost one"},
-};
+const std::vector<winkit_test::TKnownFault> kKnownFaults = {};
 
 TEST(GraphicBoxStacking, EveryBoxShowsInFrontOfEachWindowThatStaysOnTopOrShowsWork) {
     TGraphicFixture f;

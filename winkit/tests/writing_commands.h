@@ -13,7 +13,11 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QToolBar>
+#include <QWidgetAction>
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace winkit_test {
@@ -36,6 +40,36 @@ inline std::vector<QAction*> WritingCommands(QMenuBar* bar) {
     };
     for (QAction* a : bar->actions())
         if (a->menu() && a->isVisible()) walk(a->menu());
+    return found;
+}
+
+// Every command of a window, whatever its name: the actions of its menu
+// bar's menus and submenus, of its tool bars, and its own (shortcuts with
+// no menu item). An action whose object name, or text without its '&', is
+// a key of `left` is left out: the caller gives each its reason there
+// (closes the program, blocks, starts another program).
+inline std::vector<QAction*> EveryCommand(QWidget* window, const std::map<QString, QString>& left = {}) {
+    std::vector<QAction*> found;
+    auto add = [&](QAction* a) {
+        if (a->isSeparator() || a->menu() || qobject_cast<QWidgetAction*>(a)) return;
+        if (left.count(a->objectName()) || left.count(a->text().remove('&'))) return;
+        if (std::find(found.begin(), found.end(), a) == found.end()) found.push_back(a);
+    };
+    std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+        for (QAction* a : menu->actions()) {
+            if (a->menu())
+                walk(a->menu());
+            else
+                add(a);
+        }
+    };
+    if (auto* bar = window->findChild<QMenuBar*>())
+        for (QAction* a : bar->actions())
+            if (a->menu()) walk(a->menu());
+    for (QToolBar* bar : window->findChildren<QToolBar*>())
+        if (bar->window() == window)
+            for (QAction* a : bar->actions()) add(a);
+    for (QAction* a : window->actions()) add(a);
     return found;
 }
 

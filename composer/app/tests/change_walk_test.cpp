@@ -429,8 +429,10 @@ protected:
 
     // One change. Returns whether it changed the message; a change is
     // checked as one marked undoable step.
-    bool Check(const std::function<void()>& change, const std::function<void()>& prepare = nullptr) {
+    bool Check(const std::function<void()>& change, const std::function<void()>& prepare = nullptr,
+               const std::string* what = nullptr) {
         if (prepare) prepare();
+        SCOPED_TRACE(what != nullptr ? *what : std::string());
         const std::vector<uint8_t> file = SavedBytes();
         EXPECT_FALSE(form->MessageChanged());
         const std::vector<uint8_t> before = Snapshot();
@@ -501,6 +503,7 @@ protected:
                 std::string control;
                 bool answered = false;
                 QWidget* w = nullptr;
+                std::string what;
                 const bool changed = Check([&] {
                     if (w == nullptr) return;
                     // The frame has the focus again after the save.
@@ -517,7 +520,12 @@ protected:
                     // of its own (walked by itself) answered the control.
                     answered = shownDialogs.size() > shown || fixture.questions.size() > questions ||
                                fixture.messages.size() > messages || ShownWindows() != windows;
-                }, [&] { w = BringUp(window); });
+                }, [&] {
+                    w = BringUp(window);
+                    if (w == nullptr) return;
+                    const std::vector<QWidget*> controls = Controls(w);
+                    if (i < controls.size()) what = NameOf(controls[i]) + " " + controls[i]->metaObject()->className();
+                }, &what);
                 if (control.empty()) break;
                 Expect(window, control, changed, answered, editing);
             }

@@ -1,7 +1,9 @@
 #pragma once
-// The commands of a window that write a file the operator names, found by
-// the texts of its menus' actions or of its buttons, so that a command
-// added later is walked by the same test.
+// The commands of a window: every one of them whatever its name (the walk
+// that no command writes or removes a file without a question), and those
+// that write a file the operator names, found by the texts of its menus'
+// actions or of its buttons (the walks of their questions and their
+// language), so that a command added later is walked by the same tests.
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>

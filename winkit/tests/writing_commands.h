@@ -4,6 +4,8 @@
 // that write a file the operator names, found by the texts of its menus'
 // actions or of its buttons (the walks of their questions and their
 // language), so that a command added later is walked by the same tests.
+#include <gtest/gtest.h>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -20,6 +22,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace winkit_test {
@@ -73,6 +76,33 @@ inline std::vector<QAction*> EveryCommand(QWidget* window, const std::map<QStrin
             for (QAction* a : bar->actions()) add(a);
     for (QAction* a : window->actions()) add(a);
     return found;
+}
+
+// Runs every enabled command of the window but those left out (see
+// EveryCommand): `run` triggers one and gives the files of the operator's
+// names it changed, which must be none, as every question is answered No.
+inline void ExpectNoCommandWritesWithoutAQuestion(QWidget* window, const std::map<QString, QString>& left,
+                                                  size_t atLeast,
+                                                  const std::function<std::vector<std::string>(QAction*)>& run) {
+    const std::vector<QAction*> every = EveryCommand(window, left);
+    EXPECT_GT(every.size(), atLeast);
+    for (QAction* action : every) {
+        if (!action->isEnabled()) continue;
+        SCOPED_TRACE(action->objectName().toStdString() + " " + action->text().toStdString());
+        const std::vector<std::string> changed = run(action);
+        EXPECT_TRUE(changed.empty()) << "written without a question: " << ::testing::PrintToString(changed);
+    }
+}
+
+// The commands of the graphic creator and the font editor that their walks
+// leave out, with the reason.
+inline const std::map<QString, QString>& EditorCommandsLeftOut() {
+    static const std::map<QString, QString> left = {
+        {"Exit1", "closes the program"},
+        {"Language1", "switches the program's language"},
+        {"InternationalText1", "starts the text program and waits for it (its own tests)"},
+    };
+    return left;
 }
 
 // Every push button shown in a window whose text, without its '&', begins

@@ -545,21 +545,11 @@ TEST(FontWindow, EveryWritingCommandAsksBeforeReplacingAndWithNoChangesNothing) 
         EXPECT_TRUE(changed.empty()) << ::testing::PrintToString(changed);
     }
     EXPECT_GE(commands, 2) << "Save Font and Save Font As";
-    // Left out, each with its reason.
-    const std::map<QString, QString> left = {
-        {"Exit1", "closes the program"},
-        {"Language1", "switches the program's language"},
-        {"InternationalText1", "starts the text program and waits for it (its own tests)"},
-    };
-    const std::vector<QAction*> every = winkit_test::EveryCommand(f.form.get(), left);
-    EXPECT_GT(every.size(), 8u);
-    for (QAction* action : every) {
-        if (!action->isEnabled()) continue;
-        SCOPED_TRACE(action->objectName().toStdString() + " " + action->text().toStdString());
+    const auto runOne = [&](QAction* action) {
         std::vector<std::string> questions;
-        const std::vector<std::string> changed = run(action, questions);
-        EXPECT_TRUE(changed.empty()) << "written without a question: " << ::testing::PrintToString(changed);
-    }
+        return run(action, questions);
+    };
+    winkit_test::ExpectNoCommandWritesWithoutAQuestion(f.form.get(), winkit_test::EditorCommandsLeftOut(), 8u, runOne);
 }
 
 // On a French desktop every writing command (found by its English text,

@@ -1236,21 +1236,11 @@ TEST(MainForm, EveryWritingCommandAsksBeforeReplacingAndWithNoChangesNothing) {
         EXPECT_TRUE(changed.empty()) << ::testing::PrintToString(changed);
     }
     EXPECT_GE(commands, 3) << "Save, Save As and the video converter";
-    // Left out, each with its reason.
-    const std::map<QString, QString> left = {
-        {"Exit1", "closes the program"},
-        {"Language1", "switches the program's language"},
-        {"InternationalText1", "starts the text program and waits for it (its own tests)"},
-    };
-    const std::vector<QAction*> every = winkit_test::EveryCommand(&form, left);
-    EXPECT_GT(every.size(), 15u);
-    for (QAction* action : every) {
-        if (!action->isEnabled()) continue;
-        SCOPED_TRACE(action->objectName().toStdString() + " " + action->text().toStdString());
+    const auto runOne = [&](QAction* action) {
         std::vector<std::string> questions;
-        const std::vector<std::string> changed = run(action, questions);
-        EXPECT_TRUE(changed.empty()) << "written without a question: " << ::testing::PrintToString(changed);
-    }
+        return run(action, questions);
+    };
+    winkit_test::ExpectNoCommandWritesWithoutAQuestion(&form, winkit_test::EditorCommandsLeftOut(), 15u, runOne);
 }
 
 // On a French desktop every writing command (found by its English text,

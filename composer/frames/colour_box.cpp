@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 
 #include "model/bitmap.h"
+#include "winkit/guarded_connect.h"
 #include "model/program_data.h"
 
 TColourBox::TColourBox(const char* name, QWidget* parent) : QToolButton(parent) {
@@ -12,6 +13,9 @@ TColourBox::TColourBox(const char* name, QWidget* parent) : QToolButton(parent) 
     setFocusPolicy(Qt::NoFocus);
     setMinimumSize(28, 20);
     SetColour(0);
+    // A click, by the mouse or by the button's own click(), is the box's
+    // MouseUp.
+    winkit::Connect(this, &QToolButton::clicked, this, [this] { Q_EMIT MouseUp(); });
 }
 
 void TColourBox::SetColour(uint32_t colour) {
@@ -25,7 +29,7 @@ void TColourBox::SetColour(uint32_t colour) {
 
 void TColourBox::mouseReleaseEvent(QMouseEvent* event) {
     QToolButton::mouseReleaseEvent(event);
-    if (rect().contains(event->position().toPoint())) Q_EMIT MouseUp();
+    if (event->button() != Qt::LeftButton && rect().contains(event->position().toPoint())) Q_EMIT MouseUp();
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "composer/settings/undo_manager.h"
 
+#include <exception>
 #include <filesystem>
 #include <system_error>
 
@@ -27,7 +28,8 @@ bool IsSlotFileName(const std::string& name) {
 TUndoManager::TUndoManager(const std::string& folder, int64_t diskLimit)
     : folder_(IncludeTrailingPathDelimiter(IncludeTrailingPathDelimiter(folder) + "Undo")),
       diskLimit_(diskLimit),
-      sizes_(static_cast<size_t>(kSlots), 0) {
+      sizes_(static_cast<size_t>(kSlots), 0),
+      held_(static_cast<size_t>(kSlots)) {
     ForceDirectories(folder_);
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder_, error))
@@ -51,6 +53,7 @@ void TUndoManager::RemoveSlotFile(int32_t slot) {
     int64_t& size = sizes_[static_cast<size_t>(slot)];
     if (size == 0) return;
     DeleteFile(SlotFileName(slot));
+    std::vector<uint8_t>().swap(held_[static_cast<size_t>(slot)]);
     diskUse_ -= size;
     size = 0;
 }
@@ -98,7 +101,11 @@ void TUndoManager::Save(TEditorState& state, uint8_t kind) {
         doc.animations.SaveToStream(s);
         doc.backLogos.SaveToStream(s);
     }
-    WriteSlot(s.Bytes());
+    // The error stops the edit this state was saved for: no step is left.
+    if (const std::exception_ptr error = WriteSlot(s.Bytes())) {
+        DropLast();
+        std::rethrow_exception(error);
+    }
 }
 
 TUndoManager::TKept TUndoManager::Keep(TEditorState& state) {
@@ -157,17 +164,25 @@ bool TUndoManager::EndChange(TEditorState& state) {
         for (const auto& frame : before.frames) s.WriteBytes(frame);
         s.WriteBytes(before.lists);
     }
-    WriteSlot(s.Bytes());
+    // A step whose file cannot be written is held in memory: the change
+    // stays, marked and undoable, and the file's error reaches the command.
+    const std::exception_ptr error = WriteSlot(s.Bytes());
     ProgramData().MessageModified = 1;
     if (onChanged) onChanged();
+    if (error) std::rethrow_exception(error);
     return true;
 }
 
-void TUndoManager::WriteSlot(const std::vector<uint8_t>& bytes) {
-    {
+std::exception_ptr TUndoManager::WriteSlot(const std::vector<uint8_t>& bytes) {
+    std::vector<uint8_t>().swap(held_[static_cast<size_t>(nextSlot)]);
+    std::exception_ptr error;
+    try {
         // A slot is scratch data: written plainly, not flushed to the disk.
         TFileStream file(SlotFileName(nextSlot), fmCreate);
         file.WriteBytes(bytes);
+    } catch (const std::exception&) {
+        error = std::current_exception();
+        held_[static_cast<size_t>(nextSlot)] = bytes;
     }
     // The file replaces whatever the slot held (the oldest state, once the
     // ring is full).
@@ -182,6 +197,7 @@ void TUndoManager::WriteSlot(const std::vector<uint8_t>& bytes) {
         RemoveSlotFile((nextSlot - count + kSlots) % kSlots);
         --count;
     }
+    return error;
 }
 
 void TUndoManager::DropLast() {
@@ -194,7 +210,8 @@ void TUndoManager::DropLast() {
 int32_t TUndoManager::Undo(TEditorState& state) {
     if (count == 0) return -1;
     const int32_t slot = nextSlot == 0 ? kSlots - 1 : nextSlot - 1;
-    TFileStream file(SlotFileName(slot), fmOpenRead);
+    TMemoryStream file(held_[static_cast<size_t>(slot)]);
+    if (file.Size() == 0) file.LoadFromFile(SlotFileName(slot));
     const uint8_t kind = file.ReadU8();
     const int32_t first = file.ReadI32();
     const int32_t current = file.ReadI32();

@@ -10,6 +10,7 @@
 // int32 frame count, the frame records, the logo table, the animation list
 // and the back-logo list.
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
@@ -44,7 +45,9 @@ public:
     // edited when only that frame changed, else the whole message) and marks
     // the message changed; when nothing differs it leaves neither. Changes
     // begun inside another make one step with it. EndChange is true when the
-    // message changed.
+    // message changed. A step whose file cannot be written is held in memory
+    // and the change marked all the same; then EndChange raises the file's
+    // error for the command to show.
     void BeginChange(TEditorState& state);
     bool EndChange(TEditorState& state);
     bool InChange() const { return changeDepth_ > 0; }
@@ -64,8 +67,8 @@ public:
     std::function<void()> onChanged;
 
     // Saves the current frame / the whole message of the editor state.
-    // A file that cannot be written raises the stream error and leaves the
-    // ring as it was. Inside a change these do nothing: the change's own
+    // A file that cannot be written raises the stream error (which stops
+    // the edit that was to follow) and leaves no step. Inside a change these do nothing: the change's own
     // step holds what they would have saved.
     void SaveFrame(TEditorState& state);
     void SaveMessage(TEditorState& state);
@@ -96,7 +99,9 @@ private:
         int32_t current = -1;
     };
     static TKept Keep(TEditorState& state);
-    void WriteSlot(const std::vector<uint8_t>& bytes);
+    // Writes the next slot and advances the ring; a file error is returned,
+    // with the bytes held in memory in the file's place.
+    std::exception_ptr WriteSlot(const std::vector<uint8_t>& bytes);
     void Save(TEditorState& state, uint8_t kind);
     // Removes the file of a slot this ring wrote.
     void RemoveSlotFile(int32_t slot);
@@ -105,6 +110,8 @@ private:
     int64_t diskLimit_;
     // The size of each slot's file as this ring wrote it (0: none).
     std::vector<int64_t> sizes_;
+    // The bytes of each slot whose file could not be written (empty: none).
+    std::vector<std::vector<uint8_t>> held_;
     int64_t diskUse_ = 0;
     int changeDepth_ = 0;
     TKept kept_;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
+#include <map>
 
 #include "base/file_util.h"
 #include "base/tests/user_files_check.h"
@@ -47,26 +48,45 @@ private:
     QTimer timer_;
 };
 
-using WritingCommands = TWindowTest;
+// The folders of the writing walks: msgs/A.S99, the open schedule
+// own/mine.sfh, and out/ (with its export folder) holding files of every
+// name the commands are given; the scheduler with own/mine.sfh open.
+struct TWritingFolders {
+    std::string out, exported;
+    std::unique_ptr<TScheduleEditForm> form;
+};
+
+class WritingCommands : public TWindowTest {
+protected:
+    TWritingFolders PrepareFolders() {
+        ForceDirectories(folder / "msgs");
+        ForceDirectories(folder / "own");
+        WriteFileAtomic(folder / "msgs/A.S99", "message", 7);
+        WriteFileSchedule(folder / "own/mine.sfh", {folder / "msgs/A.S99"});
+        TWritingFolders f;
+        f.out = folder / "out/";
+        f.exported = TScheduleSender::ExportFolderOf(f.out);
+        ForceDirectories(f.exported);
+        for (const std::string& path : {f.out + "taken.sfh", f.out + "taken.sar", f.out + "taken",
+                                        f.out + "taken.LOG", f.out + "taken.txt", f.exported + "A.S99",
+                                        f.exported + "Control.cmd"})
+            WriteFileAtomic(path, "theirs", 6);
+        f.form = Open();
+        chooser.paths.push_back(folder / "own/mine.sfh");
+        f.form->OpenSchedule1->trigger();
+        return f;
+    }
+};
 
 // With No to every question, nothing in the chosen folder changes: a name
 // typed without its extension is asked about as the file it becomes, and
 // the export asks before it replaces a file that no export wrote (the
 // command file included). Save writes the open schedule's own file alone.
 TEST_F(WritingCommands, EveryWritingCommandAsksBeforeReplacingAndWithNoChangesNothing) {
-    ForceDirectories(folder / "msgs");
-    ForceDirectories(folder / "own");
-    WriteFileAtomic(folder / "msgs/A.S99", "message", 7);
-    WriteFileSchedule(folder / "own/mine.sfh", {folder / "msgs/A.S99"});
-    const std::string out = folder / "out/";
-    const std::string exported = TScheduleSender::ExportFolderOf(out);
-    ForceDirectories(exported);
-    for (const std::string& path : {out + "taken.sfh", out + "taken.sar", out + "taken", exported + "A.S99",
-                                    exported + "Control.cmd"})
-        WriteFileAtomic(path, "theirs", 6);
-    auto form = Open();
-    chooser.paths.push_back(folder / "own/mine.sfh");
-    form->OpenSchedule1->trigger();
+    TWritingFolders f = PrepareFolders();
+    const std::string& out = f.out;
+    const std::string& exported = f.exported;
+    auto& form = f.form;
     ASSERT_EQ(form->Document().FileName, folder / "own/mine.sfh");
 
     int commands = 0;
@@ -101,6 +121,46 @@ TEST_F(WritingCommands, EveryWritingCommandAsksBeforeReplacingAndWithNoChangesNo
                 << q;
     }
     EXPECT_GE(commands, 3) << "Save, Save As and Export to disk";
+}
+
+// Every command of the window, whatever its name, with the file dialog
+// answering a name whose files exist, the volume dialog the folder and
+// every question answered No: no file of the folders is written or removed
+// without a question. Save alone writes the open schedule's own file.
+TEST_F(WritingCommands, NoCommandWritesOrRemovesAFileWithoutAQuestion) {
+    TWritingFolders f = PrepareFolders();
+    const std::string& out = f.out;
+    const std::string& exported = f.exported;
+    auto& form = f.form;
+    ASSERT_EQ(form->Document().FileName, folder / "own/mine.sfh");
+    // Left out, each with its reason.
+    const std::map<QString, QString> left = {{"Exit1", "closes the scheduler"}};
+    const std::vector<QAction*> commands = winkit_test::EveryCommand(form.get(), left);
+    ASSERT_GT(commands.size(), 20u);
+    for (QAction* action : commands) {
+        if (!action->isEnabled()) continue;
+        SCOPED_TRACE(action->objectName().toStdString() + " " + action->text().toStdString());
+        if (form->Document().Shown.Count() > 0) form->Document().Shown.Items(0).Weekdays ^= 1;
+        form->Document().Modified = true;
+        messages.answers.clear();
+        chooser.paths.assign(4, out + "taken");
+        const TFolderSnapshot outFolder(out), exportFolder(exported), ownFolder(folder / "own"),
+            msgsFolder(folder / "msgs");
+        {
+            const TVolumeAnswer volume(out);
+            action->trigger();
+            QApplication::processEvents();
+        }
+        chooser.paths.clear();
+        EXPECT_TRUE(outFolder.Changed().empty()) << "written without a question: "
+                                                 << ::testing::PrintToString(outFolder.Changed());
+        EXPECT_TRUE(exportFolder.Changed().empty()) << ::testing::PrintToString(exportFolder.Changed());
+        EXPECT_TRUE(msgsFolder.Changed().empty()) << ::testing::PrintToString(msgsFolder.Changed());
+        if (action != form->SaveSchedule1) {
+            EXPECT_TRUE(ownFolder.Changed().empty()) << ::testing::PrintToString(ownFolder.Changed());
+        }
+        if (!form->isVisible()) form->show();
+    }
 }
 
 // On a French desktop the Remote Schedule Manager's Save As, run by the

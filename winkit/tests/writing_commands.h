@@ -1,7 +1,11 @@
 #pragma once
-// The commands of a window that write a file the operator names, found by
-// the texts of its menus' actions or of its buttons, so that a command
-// added later is walked by the same test.
+// The commands of a window: every one of them whatever its name (the walk
+// that no command writes or removes a file without a question), and those
+// that write a file the operator names, found by the texts of its menus'
+// actions or of its buttons (the walks of their questions and their
+// language), so that a command added later is walked by the same tests.
+#include <gtest/gtest.h>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -13,7 +17,12 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QToolBar>
+#include <QWidgetAction>
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace winkit_test {
@@ -37,6 +46,63 @@ inline std::vector<QAction*> WritingCommands(QMenuBar* bar) {
     for (QAction* a : bar->actions())
         if (a->menu() && a->isVisible()) walk(a->menu());
     return found;
+}
+
+// Every command of a window, whatever its name: the actions of its menu
+// bar's menus and submenus, of its tool bars, and its own (shortcuts with
+// no menu item). An action whose object name, or text without its '&', is
+// a key of `left` is left out: the caller gives each its reason there
+// (closes the program, blocks, starts another program).
+inline std::vector<QAction*> EveryCommand(QWidget* window, const std::map<QString, QString>& left = {}) {
+    std::vector<QAction*> found;
+    auto add = [&](QAction* a) {
+        if (a->isSeparator() || a->menu() || qobject_cast<QWidgetAction*>(a)) return;
+        if (left.count(a->objectName()) || left.count(a->text().remove('&'))) return;
+        if (std::find(found.begin(), found.end(), a) == found.end()) found.push_back(a);
+    };
+    std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+        for (QAction* a : menu->actions()) {
+            if (a->menu())
+                walk(a->menu());
+            else
+                add(a);
+        }
+    };
+    if (auto* bar = window->findChild<QMenuBar*>())
+        for (QAction* a : bar->actions())
+            if (a->menu()) walk(a->menu());
+    for (QToolBar* bar : window->findChildren<QToolBar*>())
+        if (bar->window() == window)
+            for (QAction* a : bar->actions()) add(a);
+    for (QAction* a : window->actions()) add(a);
+    return found;
+}
+
+// Runs every enabled command of the window but those left out (see
+// EveryCommand): `run` triggers one and gives the files of the operator's
+// names it changed, which must be none, as every question is answered No.
+inline void ExpectNoCommandWritesWithoutAQuestion(QWidget* window, const std::map<QString, QString>& left,
+                                                  size_t atLeast,
+                                                  const std::function<std::vector<std::string>(QAction*)>& run) {
+    const std::vector<QAction*> every = EveryCommand(window, left);
+    EXPECT_GT(every.size(), atLeast);
+    for (QAction* action : every) {
+        if (!action->isEnabled()) continue;
+        SCOPED_TRACE(action->objectName().toStdString() + " " + action->text().toStdString());
+        const std::vector<std::string> changed = run(action);
+        EXPECT_TRUE(changed.empty()) << "written without a question: " << ::testing::PrintToString(changed);
+    }
+}
+
+// The commands of the graphic creator and the font editor that their walks
+// leave out, with the reason.
+inline const std::map<QString, QString>& EditorCommandsLeftOut() {
+    static const std::map<QString, QString> left = {
+        {"Exit1", "closes the program"},
+        {"Language1", "switches the program's language"},
+        {"InternationalText1", "starts the text program and waits for it (its own tests)"},
+    };
+    return left;
 }
 
 // Every push button shown in a window whose text, without its '&', begins

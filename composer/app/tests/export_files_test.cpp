@@ -6,6 +6,7 @@
 #include <QDir>
 #include <deque>
 #include <QFile>
+#include <map>
 #include <set>
 #include <QListWidget>
 #include <QLineEdit>
@@ -398,6 +399,67 @@ TEST_F(ExportFilesTest, EveryWritingCommandAsksBeforeReplacingAndWithNoChangesNo
         }
     }
     EXPECT_GE(commands, 3) << "Save, Save As and Export Files";
+}
+
+// Every command of the main window, whatever its name (its menus, its tool
+// bars, its shortcuts), with the file dialog answering a file that exists,
+// every question answered No and every dialog cancelled (the export's given
+// the folder): no file is written or removed without a question. Save
+// alone writes the open message's own file.
+TEST_F(ExportFilesTest, NoCommandWritesOrRemovesAFileWithoutAQuestion) {
+    Start();
+    ForceDirectories(fixture.folder + "msgs");
+    Type("A");
+    const std::string own = fixture.folder + "msgs/mine.S8B";
+    fixture.fileNames.push_back(own);
+    Trigger("SaveAs1");
+    ASSERT_EQ(form->CurrentFileName(), own);
+    const std::string out = fixture.folder + "out/";
+    ForceDirectories(out);
+    for (const char* name : {"mine.S8B", "taken.S8B", "taken", "taken.txt", "taken.TXT"})
+        WriteFileAtomic(out + name, std::vector<uint8_t>{'t', 'h', 'e', 'i', 'r', 's'});
+    // Left out, each with its reason.
+    const std::map<QString, QString> left = {
+        {"Exit1", "closes the composer"},
+        {"PelkGraphicCreator1", "starts a sibling program"},
+        {"Pelk1", "starts a sibling program"},
+        {"PelkFontEditor1", "starts a sibling program"},
+        {"AutoConfiguration1", "searches the serial ports"},
+        {"MenuItemManualDial", "dials the modem"},
+        {"Update1", "asks the update source on the network (its own tests)"},
+        {"Preview1", "plays the frame in a wait of its own (the waits tests)"},
+        {"PreviewAll1", "plays the message in a wait of its own (the waits tests)"},
+    };
+    const std::vector<QAction*> commands = winkit_test::EveryCommand(form.get(), left);
+    ASSERT_GT(commands.size(), 20u);
+    for (QAction* action : commands) {
+        if (!action->isEnabled()) continue;
+        SCOPED_TRACE(action->objectName().toStdString() + " " + action->text().toStdString());
+        Type("B");  // edits not saved
+        fixture.questions.clear();
+        fixture.answers.clear();
+        for (int i = 0; i < 4; ++i) fixture.fileNames.push_back(out + "taken");
+        SetModalHook([&](QDialog& dialog) {
+            if (auto* export_ = dynamic_cast<TExportFileForm*>(&dialog)) {
+                export_->DirEdit->setText(QString::fromStdString(out));
+                export_->BitBtn1->click();
+                return static_cast<int>(QDialog::Accepted);
+            }
+            dialog.reject();
+            return static_cast<int>(QDialog::Rejected);
+        });
+        const TFolderSnapshot outFolder(out), ownFolder(fixture.folder + "msgs/");
+        action->trigger();
+        QApplication::processEvents();
+        fixture.fileNames.clear();
+        EXPECT_TRUE(outFolder.Changed().empty()) << "written without a question: "
+                                                 << ::testing::PrintToString(outFolder.Changed());
+        if (action->objectName() != "Save1") {
+            EXPECT_TRUE(ownFolder.Changed().empty()) << "written without a question: "
+                                                     << ::testing::PrintToString(ownFolder.Changed());
+        }
+        if (!form->isVisible()) form->show();
+    }
 }
 
 // Opening a message whose background picture is still where it was keeps

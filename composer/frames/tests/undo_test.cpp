@@ -5,6 +5,7 @@
 #include <functional>
 #include <system_error>
 
+#include "base/file_util.h"
 #include "composer/settings/editor_state.h"
 #include "composer/frames/frame_editor.h"
 #include "composer/frames/line_renderer.h"
@@ -247,6 +248,30 @@ TEST_F(UndoTest, AChangeIsOneStepOfWhatItChangedAndNothingWhenNothingChanged) {
     EXPECT_TRUE(undo->InChange());
     EXPECT_FALSE(undo->EndChange(state()));
     EXPECT_EQ(undo->count, 0);
+}
+
+// With the next undo files unwritable (folders in their place) a change stays,
+// marked, and its file's error reaches the command; Undo still takes back
+// that change alone, then the one before it. A state saved outside a change
+// that cannot be written leaves no step.
+TEST_F(UndoTest, AChangeWhoseStepCannotBeWrittenIsKeptMarkedAndUndoable) {
+    MakeFrames(1);
+    TProgramData& data = ProgramData();
+    undo->Change(state(), [this] { Type('a'); });
+    for (int32_t slot : {1, 2}) std::filesystem::create_directory(undo->SlotFileName(slot));
+    data.MessageModified = 0;
+    EXPECT_THROW(undo->Change(state(), [this] { Type('b'); }), std::exception);
+    EXPECT_EQ(data.MessageModified, 1);
+    EXPECT_EQ(undo->count, 2);
+    state().Compile();
+    EXPECT_EQ(Text(0), "ab");
+    EXPECT_THROW(undo->SaveFrame(state()), std::exception);
+    EXPECT_EQ(undo->count, 2);
+    EXPECT_EQ(undo->Undo(state()), kUndoFrame);
+    EXPECT_EQ(Text(0), "a");
+    EXPECT_EQ(undo->Undo(state()), kUndoFrame);
+    EXPECT_EQ(Text(0), "");
+    EXPECT_EQ(undo->Undo(state()), -1);
 }
 
 TEST_F(UndoTest, DropLastForgetsWithoutRestoring) {

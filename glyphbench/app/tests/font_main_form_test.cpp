@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <map>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -506,31 +507,49 @@ TEST(FontWindow, StampPanelReadsImageFilesUnderTheFontEditorsRules) {
 // Every command of the menus that writes a file the operator names (found
 // by its text), pointed at the name of an existing font and of every other
 // kind: it asks before replacing it, and with No nothing in the folder
-// changes.
+// changes. Every other command of the window, whatever its name, given the
+// same names: no file of them is written or removed without a question.
 TEST(FontWindow, EveryWritingCommandAsksBeforeReplacingAndWithNoChangesNothing) {
     TFontWindowFixture f;
     f.Open();
     f.form->show();
     const std::string taken = f.folder + "taken";
     f.WriteFont("taken.PTN", 8, 8, 2);
-    for (const char* ext : {"", ".CX4", ".CXT"}) WriteFileAtomic(taken + ext, std::vector<uint8_t>{'t'});
+    for (const char* ext : {"", ".CX4", ".CXT", ".txt", ".TTF"}) WriteFileAtomic(taken + ext, std::vector<uint8_t>{'t'});
     int commands = 0;
-    for (QAction* action : winkit_test::WritingCommands(f.form->menuBar())) {
-        SCOPED_TRACE(action->text().toStdString());
+    // Runs a command after an edit: the questions it asked, and the files
+    // of the given names it changed.
+    auto run = [&](QAction* action, std::vector<std::string>& questions) {
         ++commands;
-        f.Click(1 + commands, 1);
-        ASSERT_TRUE(f.Data().ImageModified);
+        f.Click(1 + commands % 6, 1);
+        EXPECT_TRUE(f.Data().ImageModified);
         TQuestionRecorder asked;
         for (int i = 0; i < 4; ++i) f.fileNames.push_back(QString::fromStdString(taken));
         const TFolderSnapshot folder(f.folder);
         action->trigger();
         QApplication::processEvents();
         f.fileNames.clear();
-        EXPECT_FALSE(asked.questions.empty()) << "nothing was asked";
-        for (const std::string& q : asked.questions) EXPECT_NE(q.find("taken"), std::string::npos) << q;
-        EXPECT_TRUE(folder.Changed().empty()) << ::testing::PrintToString(folder.Changed());
+        if (!f.form->isVisible()) f.form->show();
+        questions = asked.questions;
+        std::vector<std::string> changed;
+        for (const std::string& name : folder.Changed())
+            if (name.rfind("taken", 0) == 0) changed.push_back(name);
+        return changed;
+    };
+    for (QAction* action : winkit_test::WritingCommands(f.form->menuBar())) {
+        SCOPED_TRACE(action->text().toStdString());
+        std::vector<std::string> questions;
+        const std::vector<std::string> changed = run(action, questions);
+        EXPECT_FALSE(questions.empty()) << "nothing was asked";
+        for (const std::string& q : questions) EXPECT_NE(q.find("taken"), std::string::npos) << q;
+        EXPECT_TRUE(changed.empty()) << ::testing::PrintToString(changed);
     }
     EXPECT_GE(commands, 2) << "Save Font and Save Font As";
+    const auto runOne = [&](QAction* action) {
+        std::vector<std::string> questions;
+        return run(action, questions);
+    };
+    winkit_test::ExpectNoCommandWritesWithoutAQuestion(f.form.get(), winkit_test::EditorCommandsLeftOut(), 8u, runOne);
 }
 
 // On a French desktop every writing command (found by its English text,

@@ -1182,20 +1182,21 @@ TEST(MainForm, ACloseSignalAsksTheSaveQuestionFirst) {
 // by its text: Save, Export, Convert, a video converter), pointed at a name
 // whose files already exist in every kind the program writes: it asks
 // before replacing one, and with No nothing in the folder changes (no file
-// replaced, added or removed).
+// replaced, added or removed). Every other command of the window, whatever
+// its name, given the same names: no file of them is written or removed
+// without a question.
 TEST(MainForm, EveryWritingCommandAsksBeforeReplacingAndWithNoChangesNothing) {
     TGraphicFixture f;
     TMainForm& form = f.Open();
     const std::string taken = f.folder + "taken";
     const std::vector<uint8_t> theirs{'t', 'h', 'e', 'i', 'r', 's'};
-    for (const char* ext : {"", ".CX4", ".CX9", ".CXT", ".CRGB", ".ANI", ".KRM", ".AVI"})
+    for (const char* ext : {"", ".CX4", ".CX9", ".CXT", ".CRGB", ".ANI", ".KRM", ".AVI", ".BMP", ".PNG", ".txt"})
         WriteFileAtomic(taken + ext, theirs);
     WriteFileAtomic(f.folder + "clip.avi",
                     std::vector<uint8_t>{'R', 'I', 'F', 'F', 4, 0, 0, 0, 'A', 'V', 'I', ' ', 1, 2});
-    int commands = 0;
-    for (QAction* action : winkit_test::WritingCommands(form.menuBar())) {
-        SCOPED_TRACE(action->text().toStdString());
-        ++commands;
+    // Runs a command on an unsaved picture: the questions it asked, and the
+    // files of the given names it changed.
+    auto run = [&](QAction* action, std::vector<std::string>& questions) {
         Trigger(form, "Newfile1");
         f.Frames().Item(0)->Bitmap().SetPixel(1, 1, kRed);
         f.Data().ImageModified = true;
@@ -1218,11 +1219,29 @@ TEST(MainForm, EveryWritingCommandAsksBeforeReplacingAndWithNoChangesNothing) {
         QApplication::processEvents();
         f.modalSteps.clear();
         f.fileNames.clear();
-        EXPECT_FALSE(asked.questions.empty()) << "nothing was asked";
-        for (const std::string& q : asked.questions) EXPECT_NE(q.find("taken"), std::string::npos) << q;
-        EXPECT_TRUE(folder.Changed().empty()) << ::testing::PrintToString(folder.Changed());
+        if (!form.isVisible()) form.show();
+        questions = asked.questions;
+        std::vector<std::string> changed;
+        for (const std::string& name : folder.Changed())
+            if (name.rfind("taken", 0) == 0 || name == "clip.avi") changed.push_back(name);
+        return changed;
+    };
+    int commands = 0;
+    for (QAction* action : winkit_test::WritingCommands(form.menuBar())) {
+        SCOPED_TRACE(action->text().toStdString());
+        ++commands;
+        std::vector<std::string> questions;
+        const std::vector<std::string> changed = run(action, questions);
+        EXPECT_FALSE(questions.empty()) << "nothing was asked";
+        for (const std::string& q : questions) EXPECT_NE(q.find("taken"), std::string::npos) << q;
+        EXPECT_TRUE(changed.empty()) << ::testing::PrintToString(changed);
     }
     EXPECT_GE(commands, 3) << "Save, Save As and the video converter";
+    const auto runOne = [&](QAction* action) {
+        std::vector<std::string> questions;
+        return run(action, questions);
+    };
+    winkit_test::ExpectNoCommandWritesWithoutAQuestion(&form, winkit_test::EditorCommandsLeftOut(), 15u, runOne);
 }
 
 // On a French desktop every writing command (found by its English text,

@@ -38,18 +38,50 @@ port_answers() {
 
 # Sets key=value in a section of an INI file, adding what is missing; a
 # new file is readable by its owner only (the programs' settings files may
-# hold secrets).
+# hold secrets). The file is read as the programs read it: CR, LF or CR LF
+# line ends (kept as the file has them), a UTF-8 byte-order mark (kept),
+# blanks around names and brackets, names in any case; every line of the
+# key in every section of the name takes the value, so that whichever the
+# program reads holds it. A UTF-16 file, or one that is no text, is left
+# as it is and refused (non-zero, the reason on standard error).
 set_ini_key() {
   local ini=$1 section=$2 key=$3 value=$4
   [ -e "$ini" ] || (umask 077 && : >"$ini")
-  if ! grep -qi "^\[$section\]" "$ini"; then
-    printf '[%s]\n' "$section" >>"$ini"
-  fi
-  if sed -n "/^\[$section\]/I,/^\[/p" "$ini" | grep -qi "^$key="; then
-    sed -i "/^\[$section\]/I,/^\[/ s/^$key=.*/$key=$value/I" "$ini"
-  else
-    sed -i "/^\[$section\]/I a $key=$value" "$ini"
-  fi
+  python3 - "$ini" "$section" "$key" "$value" <<'PY'
+import os, re, sys
+path, section, key, value = sys.argv[1:5]
+data = open(path, "rb").read()
+if data.startswith((b"\xff\xfe", b"\xfe\xff")) or b"\0" in data:
+    sys.exit(f"set_ini_key: {path} is not a text file of 8-bit characters (UTF-16?); set {key}={value} in its [{section}] by hand")
+bom = b"\xef\xbb\xbf" if data.startswith(b"\xef\xbb\xbf") else b""
+text = data[len(bom):].decode("latin-1")
+end = "\r\n" if "\r\n" in text else "\r" if "\r" in text else "\n"
+lines = re.split(r"\r\n|\r|\n", text)
+if lines and lines[-1] == "":
+    lines.pop()
+header = re.compile(r"^\s*\[\s*(.*?)\s*\]")
+entry = re.compile(r"^\s*" + re.escape(key) + r"\s*=", re.I)
+current, first_header, found = None, None, False
+for i, line in enumerate(lines):
+    m = header.match(line)
+    if m:
+        current = m.group(1).lower() == section.lower()
+        if current and first_header is None:
+            first_header = i
+    elif current and entry.match(line):
+        lines[i] = f"{key}={value}"
+        found = True
+if not found:
+    if first_header is None:
+        lines += [f"[{section}]", f"{key}={value}"]
+    else:
+        lines.insert(first_header + 1, f"{key}={value}")
+temporary = path + ".set_ini_key"
+with open(temporary, "wb") as out:
+    out.write(bom + (end.join(lines) + end).encode("latin-1"))
+os.chmod(temporary, os.stat(path).st_mode & 0o7777)
+os.replace(temporary, path)
+PY
 }
 
 # The zone the player stored for its starts ("TZ=..." in usr/SetTZ under
@@ -179,7 +211,7 @@ start_local_sign() {
   # mirrored into face.ppm there.
   cp -f "$bin"/*.PTN "$sign_dir"/ 2>/dev/null || true
   # The sign listens on the port the sample send and the composer use.
-  set_ini_key "$sign_dir/signplayer.ini" Internet Port "$port"
+  set_ini_key "$sign_dir/signplayer.ini" Internet Port "$port" || return 1
   local program
   program=$(cd "$bin" && pwd)/signplayer
   (keep_local_sign "$program") &

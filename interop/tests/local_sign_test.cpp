@@ -111,6 +111,48 @@ TEST_F(LocalSign, NothingIsWrittenIntoTheFolderOfARunningSignOrComposer) {
   EXPECT_NE(locks.find("ended FREE"), std::string::npos) << locks;
 }
 
+// The settings the run gives the sign and the composer reach them in every
+// form the programs read: the key is set where they look, the rest of the
+// file stays as it was, and a file the script cannot read as text is left
+// alone and refused.
+TEST_F(LocalSign, SettingsAreSetInEveryFormOfTheFileAndTheRestKept) {
+  const struct {
+    const char* name;
+    std::string before, after;
+    bool refused;
+  } rows[] = {
+      {"new file", "", "[Internet]\nPort=24567\n", false},
+      {"no final line end", "[Display]\nMirrorFile=face.ppm", "[Display]\nMirrorFile=face.ppm\n[Internet]\nPort=24567\n",
+       false},
+      {"blanks and case", "[ internet ]\r\n  PORT = 8331\r\n[Access]\r\nFullPassword=h\r\n",
+       "[ internet ]\r\nPort=24567\r\n[Access]\r\nFullPassword=h\r\n", false},
+      {"CR line ends", "[Internet]\rPort=8331\r[Access]\rFullPassword=h\r",
+       "[Internet]\rPort=24567\r[Access]\rFullPassword=h\r", false},
+      {"byte-order mark, section first", "\xEF\xBB\xBF[Internet]\r\nTimeout=5\r\n",
+       "\xEF\xBB\xBF[Internet]\r\nPort=24567\r\nTimeout=5\r\n", false},
+      {"the key twice", "[Internet]\nPort=1\n[Internet]\nPort=2\n", "[Internet]\nPort=24567\n[Internet]\nPort=24567\n",
+       false},
+      {"UTF-16", std::string("\xFF\xFE[\0I\0]\0", 8), std::string("\xFF\xFE[\0I\0]\0", 8), true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string ini = root_ + "/set.ini";
+    fs::remove(ini);
+    if (std::string(row.name) != "new file") std::ofstream(ini, std::ios::binary) << row.before;
+    const std::string out = Run("", "if set_ini_key '" + ini + "' Internet Port 24567; then echo SET; else echo REFUSED; fi");
+    EXPECT_NE(out.find(row.refused ? "REFUSED" : "SET"), std::string::npos) << out;
+    std::ifstream in(ini, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), row.after) << out;
+    if (row.refused) {
+      EXPECT_NE(out.find("by hand"), std::string::npos) << out;
+    }
+    // A file the script makes is its owner's alone, as the programs' are.
+    if (std::string(row.name) == "new file") {
+      EXPECT_EQ(fs::status(ini).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+    }
+  }
+}
+
 // A relative sign folder is the one under where the run started: the
 // player, which runs inside it, mirrors its face there.
 TEST_F(LocalSign, ARelativeSignFolderHoldsTheMirroredFace) {

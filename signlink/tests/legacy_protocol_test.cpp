@@ -178,8 +178,9 @@ TEST_P(LegacyReplyTest, MalformedOrLateRepliesEndTheSession) {
         {{TFakeAnswerKind::BadCrc}, -4},
         {{TFakeAnswerKind::WrongEcho}, -4},
         // Later than the first read but within the second: read again and
-        // taken.
-        {{TFakeAnswerKind::Normal, 0, 450}, 0},
+        // taken. The reads are long here (see below), so that a busy
+        // machine's delays stay far within the second one.
+        {{TFakeAnswerKind::Normal, 0, 4500}, 0},
         // A pause after the length byte longer than the limit between
         // bytes.
         {{TFakeAnswerKind::Normal, 0, 0, 600}, -4},
@@ -192,8 +193,11 @@ TEST_P(LegacyReplyTest, MalformedOrLateRepliesEndTheSession) {
         sign_->SetPlan([answer](const TFakePacket& p) {
             return p.cls == 'C' && p.command == kCmdQueryMemory ? answer : TFakeAnswer{};
         });
+        const bool late = c.answer.delayMs > 0;
+        if (late) link_.times.replyStartMs = 3000;
         int32_t first = 0;
         EXPECT_EQ(link_.QueryMemory(first), c.result) << static_cast<int>(c.answer.kind);
+        if (late) ShortReplyLimits();
         EXPECT_EQ(link_.awake, c.result == 0);
         sign_->SetPlan(nullptr);
         // Let late bytes of a broken reply pass before the next case.

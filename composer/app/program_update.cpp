@@ -35,6 +35,7 @@ std::string UpdateResultText(int32_t code) {
     case -12: return "Error: Cannot get Qel version on internet";
     case -14: return "Error: Cannot find Qel upgrade file on internet";
     case -15: return "Error: The update source must be an https:// address";
+    case -20: return "The update was cancelled.";
     default: return "Error: Unknown Error";
     }
 }

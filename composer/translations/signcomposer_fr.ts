@@ -3558,6 +3558,10 @@ Seuls des cadres de la taille et des couleurs de ce panneau peuvent être collé
     <context>
         <name>CoreMessages</name>
         <message>
+            <source>The update was cancelled.</source>
+            <translation>La mise à jour a été annulée.</translation>
+        </message>
+        <message>
             <source>Get Sign ID %1 information</source>
             <translation>Lecture des informations de l&apos;enseigne ID %1</translation>
         </message>

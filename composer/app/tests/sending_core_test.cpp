@@ -140,7 +140,8 @@ TEST(ComposerLog, LinesAreAppendedAndAFullLogKeepsItsNewestTail) {
 
 TEST(ProgramUpdate, ResultTextsFollowTheLowByte) {
     EXPECT_EQ(UpdateResultText(-13), "Error: Unknown Error");
-    EXPECT_EQ(UpdateResultText(-20), "Error: Unknown Error");
+    // A cancel is told as a cancel, not as an error nobody knows.
+    EXPECT_EQ(UpdateResultText(kUpdateCancelled), "The update was cancelled.");
     EXPECT_EQ(UpdateResultText(2), "No updates found on internet!\r\n You have the latest version.");
     EXPECT_EQ(UpdateResultText(0x1FE), "Error: Internet is disconnected.");  // low byte -2
     EXPECT_EQ(UpdateResultText(-14), "Error: Cannot find Qel upgrade file on internet");

@@ -135,7 +135,11 @@ void InstallLibraryReports() {
 bool TLibraryUi::WindowsAvailable() { return EnsureLibraryApplication(); }
 
 void TLibraryUi::ShowBox(const std::string& text, const std::string& caption) {
-    ShowLibraryMessage(text, caption, caption == "ERROR");
+    // An error waits for its OK, whether its caption comes in English or
+    // already in the library's language (a sign dialog's message).
+    const bool error = caption == "ERROR" || Q(caption) == LibraryCaption("ERROR") ||
+                       Q(caption) == QCoreApplication::translate("SignDialogs", "ERROR");
+    ShowLibraryMessage(text, caption, error);
 }
 
 int TLibraryUi::AskBox(const std::string& text, const std::string& caption, int) {

@@ -10,7 +10,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <iterator>
-#include <QFileDialog>
 #include <QFileIconProvider>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -40,6 +39,7 @@
 #include "preview/media_files.h"
 #include "preview/video_play_form.h"
 #include "preview/video_player.h"
+#include "winkit/file_dialog.h"
 #include "winkit/guarded_connect.h"
 
 namespace {
@@ -635,7 +635,9 @@ void TMediaBrowseForm::tlbtnUpOneLevelClick() {
 }
 
 void TMediaBrowseForm::tlbtnBrowseClick() {
-    const QString folder = QFileDialog::getExistingDirectory(this, tr("Select Directory"), Q(currentPath));
+    winkit::TFileRequest request(tr("Select Directory"), Q(currentPath), QString(), QString());
+    request.chooseFolder = true;
+    const QString folder = winkit::RunFileDialog(this, request);
     if (!folder.isEmpty()) NavigateToPath(folder.toStdString());
 }
 

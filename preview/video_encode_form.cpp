@@ -19,6 +19,7 @@
 #include "base/text.h"
 #include "model/program_data.h"
 #include "winkit/guarded_connect.h"
+#include "winkit/window_wait.h"
 
 namespace {
 
@@ -167,11 +168,30 @@ int32_t TVideoEncodeForm::Convert(int32_t width, int32_t height) {
     // only when it is whole: a failed or cancelled one leaves an earlier
     // output as it was.
     const auto filter = static_cast<TEncodeFilter>(std::max(0, FilterCombo->currentIndex()));
+    // The encoder's pump takes this window's input (its Cancel, Esc and
+    // close button ask to cancel); the window that opened it takes no command
+    // meanwhile, and a close of it is refused until the conversion ends.
+    const QString title = windowTitle();
+    const auto wait = WaitOnOwner();
+    struct TTitleBack {
+        QWidget& window;
+        QString title;
+        ~TTitleBack() { window.setWindowTitle(title); }
+    } titleBack{*this, title};
     TEncoderRun run(EncoderProgram(), &cancelRequested, [] { QApplication::processEvents(QEventLoop::AllEvents); });
     if (Mpeg2->isChecked()) return run.Encode(TEncodeFormat::Mpeg2, filter, width, height, sourcePath, outputPath);
     if (H264->isChecked()) return run.Encode(TEncodeFormat::H264, filter, width, height, sourcePath, outputPath);
     if (CXT->isChecked()) return WritePictureCxt(sourcePath, outputPath, width, height);
     return run.EncodeKrm(filter, width, height, sourcePath, outputPath);
+}
+
+std::unique_ptr<winkit::TWindowWait> TVideoEncodeForm::WaitOnOwner() {
+    QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!owner) return nullptr;
+    const QString title = windowTitle();
+    return std::make_unique<winkit::TWindowWait>(*owner, title, std::vector<QWidget*>{this}, [this, title] {
+        setWindowTitle(tr("%1 - cancel the conversion before closing").arg(title));
+    });
 }
 
 void TVideoEncodeForm::BtnConvertClick() {

@@ -6,6 +6,7 @@
 // once and reused; Execute shows it modally and tells whether a file was
 // made, whose path is then OutputPath().
 #include <QDialog>
+#include <memory>
 #include <string>
 
 #include "preview/video_encoder.h"
@@ -16,6 +17,9 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+namespace winkit {
+class TWindowWait;
+}
 
 class TVideoEncodeForm : public QDialog {
     Q_OBJECT
@@ -64,6 +68,8 @@ private:
     TEncodeFormat OutputFormat() const;
     void SetAnimation(bool running);
     int32_t Convert(int32_t width, int32_t height);
+    // The wait of the window that opened this one (none without one).
+    std::unique_ptr<winkit::TWindowWait> WaitOnOwner();
 
     std::string sourcePath;
     std::string outputFolder;

@@ -204,18 +204,30 @@ TFirmwareRead ReadFirmwarePackage(const std::string& path, TFirmwarePackage& pac
 bool CopyFirmwarePayload(const std::string& path, uint32_t payloadSize, const std::string& target) {
     std::ifstream in(ToNativePath(path), std::ios::binary);
     if (!in) return false;
-    std::ofstream out(ToNativePath(target), std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    std::vector<char> piece(kCopyPiece);
-    uint64_t left = payloadSize;
-    while (left > 0) {
-        const size_t n = static_cast<size_t>(left < kCopyPiece ? left : kCopyPiece);
-        if (!in.read(piece.data(), static_cast<std::streamsize>(n))) return false;
-        if (!out.write(piece.data(), static_cast<std::streamsize>(n))) return false;
-        left -= n;
+    // The archive takes its new bytes whole or not at all: a copy that fails
+    // leaves the one before as it was.
+    struct TCopyFailed {};
+    try {
+        WriteFileThrough(target, [&](const std::string& temporary) {
+            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+            if (!out) throw TCopyFailed{};
+            std::vector<char> piece(kCopyPiece);
+            uint64_t left = payloadSize;
+            while (left > 0) {
+                const size_t n = static_cast<size_t>(left < kCopyPiece ? left : kCopyPiece);
+                if (!in.read(piece.data(), static_cast<std::streamsize>(n))) throw TCopyFailed{};
+                if (!out.write(piece.data(), static_cast<std::streamsize>(n))) throw TCopyFailed{};
+                left -= n;
+            }
+            out.close();
+            if (out.fail()) throw TCopyFailed{};
+        });
+    } catch (const TCopyFailed&) {
+        return false;
+    } catch (const std::exception&) {
+        return false;
     }
-    out.close();
-    return !out.fail();
+    return true;
 }
 
 bool MayChangeNeighbourTable() {

@@ -69,7 +69,8 @@ TFirmwareRead ReadFirmwarePackage(const std::string& path, TFirmwarePackage& pac
 std::vector<uint8_t> BuildFirmwarePackage(const std::vector<uint8_t>& payload, const std::string& mode,
                                           const std::string& kernel, const std::string& player);
 // Copies the first payloadSize bytes of the package into target, in pieces
-// of 10240 bytes; false when either file fails.
+// of 10240 bytes, through a temporary file that then takes target's place;
+// false when either file fails, and target is then as it was.
 bool CopyFirmwarePayload(const std::string& path, uint32_t payloadSize, const std::string& target);
 constexpr const char* kUpdateArchiveName = "UpdateSign.tar";
 

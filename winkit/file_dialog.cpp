@@ -5,6 +5,7 @@
 #include <QFileSystemModel>
 #include <QIdentityProxyModel>
 #include <QStringList>
+#include <utility>
 
 #include "base/report.h"
 #include "winkit/qt_language.h"
@@ -76,7 +77,10 @@ std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const TFileRequest&
         follow(dialog->selectedNameFilter());
         QObject::connect(d, &QFileDialog::filterSelected, d, follow);
     }
-    if (request.save) {
+    if (request.chooseFolder) {
+        dialog->setFileMode(QFileDialog::Directory);
+        dialog->setOption(QFileDialog::ShowDirsOnly, true);
+    } else if (request.save) {
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         if (!request.confirmOverwrite) dialog->setOption(QFileDialog::DontConfirmOverwrite);
     } else {
@@ -85,7 +89,17 @@ std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const TFileRequest&
     return dialog;
 }
 
+namespace {
+TFileDialogHook& FileDialogHook() {
+    static TFileDialogHook hook;
+    return hook;
+}
+}  // namespace
+
+void SetFileDialogHook(TFileDialogHook hook) { FileDialogHook() = std::move(hook); }
+
 QString RunFileDialog(QWidget* parent, const TFileRequest& request) {
+    if (FileDialogHook()) return FileDialogHook()(request);
     const std::unique_ptr<QFileDialog> dialog = MakeFileDialog(parent, request);
     const TModalScope modal;
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return QString();

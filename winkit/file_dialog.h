@@ -3,6 +3,7 @@
 // (tests answer the question of which file by the program's own kinds);
 // without one, the program's chooser shows the dialog described here.
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QFileDialog;
@@ -17,6 +18,8 @@ struct TFileRequest {
 
     // Save: a file that may not exist yet; otherwise an existing file.
     bool save = false;
+    // An existing folder (the dialog shows folders only); filter unused.
+    bool chooseFolder = false;
     // Save: false when the caller asks about an existing file itself.
     bool confirmOverwrite = true;
     QString caption;
@@ -32,7 +35,12 @@ struct TFileRequest {
 
 // The dialog set up as the request describes, not yet shown.
 std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const TFileRequest& request);
-// Shows the dialog modally: the chosen path, "" for Cancel.
+// Shows the dialog modally: the chosen path, "" for Cancel. With a hook
+// set, the hook answers instead, and no dialog shows.
 QString RunFileDialog(QWidget* parent, const TFileRequest& request);
+// Tests answer the dialogs that RunFileDialog would show here (a program's
+// own hook, where it has one, answers before); null shows them.
+using TFileDialogHook = std::function<QString(const TFileRequest& request)>;
+void SetFileDialogHook(TFileDialogHook hook);
 
 }  // namespace winkit

@@ -164,9 +164,7 @@ void TUpdateSignForm::BtnUpdateSignClick() {
         return;
     }
     if (!YesNoQuestion()(kWarning, "Warning")) return;
-    DeleteFile(ToNativePath(archive));
     if (!CopyFirmwarePayload(path, p.payloadSize, archive)) {
-        DeleteFile(ToNativePath(archive));
         ReportMessage(archive + "  write error...", "ERROR", TReportIcon::Error);
         return;
     }

@@ -24,6 +24,7 @@
 #include "base/file_util.h"
 #include "base/ini_file.h"
 #include "preview/tests/media_fixture.h"
+#include "winkit/file_dialog.h"
 
 namespace {
 
@@ -219,6 +220,26 @@ TEST_F(MediaBrowseFormTest, NavigatesByDoubleClickPathBoxAndUpOneLevel) {
     form.cmbxPath->lineEdit()->setText("/no/such/folder");
     QTest::keyClick(form.cmbxPath->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(form.CurrentPath(), media + "sub/");
+    // The Browse button asks the file dialog for a folder, starting where
+    // the browser is; Cancel leaves it there.
+    std::vector<winkit::TFileRequest> asked;
+    for (const std::string& answer : {media, std::string()}) {
+        winkit::SetFileDialogHook([&asked, answer](const winkit::TFileRequest& request) {
+            asked.push_back(request);
+            return QString::fromStdString(answer);
+        });
+        form.tlbtnBrowse->click();
+        winkit::SetFileDialogHook(nullptr);
+        EXPECT_EQ(form.CurrentPath(), media) << answer;
+    }
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].folder.toStdString(), media + "sub/");
+    EXPECT_EQ(asked[1].folder.toStdString(), media);
+    for (const winkit::TFileRequest& request : asked) {
+        EXPECT_TRUE(request.chooseFolder);
+        EXPECT_FALSE(request.save);
+        EXPECT_EQ(request.caption, "Select Directory");
+    }
     // Up from the top of the file system does nothing.
     ASSERT_TRUE(form.NavigateToPath("/"));
     form.tlbtnUpOneLevel->click();

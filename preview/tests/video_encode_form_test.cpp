@@ -19,6 +19,7 @@
 #include "model/logo_file.h"
 #include "preview/tests/media_fixture.h"
 #include "preview/video_player.h"
+#include "winkit/window_wait.h"
 
 namespace {
 
@@ -175,6 +176,42 @@ TEST_F(VideoEncodeFormTest, CancelDuringConversionAsksAndLeavesTheWindowOpen) {
     EXPECT_EQ(questions, (std::vector<std::string>{"SYSTEM: Do you want to cancel this operation?",
                                                    "SYSTEM: Do you want to cancel this operation?"}));
     EXPECT_TRUE(messages.empty());
+}
+
+// The window that opened the encoder takes no command while a conversion
+// runs, and its close is refused then, saying why; the encoder's Cancel
+// still ends the conversion.
+TEST_F(VideoEncodeFormTest, TheOpeningWindowWaitsForTheConversion) {
+    const std::string source = Video("enc_owner.avi", 640, 480, 25, 20, "-c:v mpeg4");
+    QWidget owner;
+    owner.show();
+    form = std::make_unique<TVideoEncodeForm>(&owner);
+    answers = {TReportAnswer::Yes};
+    bool ownerDisabled = false, waitRunning = false, ownerClosed = true;
+    QString titleDuring;
+    EXPECT_FALSE(Execute(source, 640, 480, [&] {
+        QTimer during;
+        QObject::connect(&during, &QTimer::timeout, [&] {
+            if (!form->Busy() || !questions.empty()) return;
+            ownerDisabled = !owner.isEnabled();
+            waitRunning = winkit::TWindowWait::Running(owner) != nullptr;
+            ownerClosed = owner.close();
+            titleDuring = form->windowTitle();
+            form->BitBtn2->click();
+        });
+        during.start(300);
+        form->FitFrameSize->setChecked(false);
+        form->BtnConvert->click();
+    }));
+    EXPECT_TRUE(ownerDisabled);
+    EXPECT_TRUE(waitRunning);
+    EXPECT_FALSE(ownerClosed);
+    EXPECT_EQ(titleDuring, "Encode Video - cancel the conversion before closing");
+    EXPECT_EQ(questions, std::vector<std::string>{"SYSTEM: Do you want to cancel this operation?"});
+    EXPECT_TRUE(owner.isVisible());
+    EXPECT_TRUE(owner.isEnabled());
+    EXPECT_EQ(form->windowTitle(), "Encode Video");
+    form.reset();
 }
 
 TEST_F(VideoEncodeFormTest, KrmSourceGivesAScrambledKrm) {

@@ -230,6 +230,10 @@
             <translation>Voulez-vous annuler cette opération ?</translation>
         </message>
         <message>
+            <source>%1 - cancel the conversion before closing</source>
+            <translation>%1 - annulez la conversion avant de fermer</translation>
+        </message>
+        <message>
             <source>SYSTEM</source>
             <translation>SYSTÈME</translation>
         </message>

@@ -3,9 +3,11 @@
 // dialogs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/exceptions.h"
+#include "base/file_util.h"
 #include "base/ini_file.h"
 #include "base/text.h"
 #include "golden.h"
@@ -224,6 +226,33 @@ TEST(FirmwareTest, PackageIsReadCheckedAndCopied) {
         {"tiny", Golden().u32(0).get()},
     };
     for (const Bad& b : bad) EXPECT_EQ(ReadFirmwarePackage(dir.Write("bad.bin", b.bytes), p), TFirmwareRead::FormatError) << b.what;
+}
+
+// The update's archive from an earlier update stays whole when a copy over
+// it fails: the new bytes take its place only once they are all there.
+TEST(FirmwareTest, FailedCopyLeavesTheArchiveBefore) {
+    TTempFolder dir;
+    const std::vector<uint8_t> before(3000, 0x11);
+    const std::string archive = dir.Write(kUpdateArchiveName, before);
+    const std::string package = dir.Write("fw.bin", std::vector<uint8_t>(25000, 0x5A));
+    struct Case {
+        const char* what;
+        std::string path;
+        uint32_t payloadSize;
+    } cases[] = {
+        {"the package ends before the payload", package, 40000},
+        {"the package ends within the last piece", package, 25001},
+        {"no package", dir.File("none.bin"), 100},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(CopyFirmwarePayload(c.path, c.payloadSize, archive)) << c.what;
+        EXPECT_EQ(TTempFolder::Read(archive), before) << c.what;
+        std::vector<std::string> names = ListFolder(dir.Path());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{kUpdateArchiveName, "fw.bin"})) << c.what;
+    }
+    ASSERT_TRUE(CopyFirmwarePayload(package, 20000, archive));
+    EXPECT_EQ(TTempFolder::Read(archive), std::vector<uint8_t>(20000, 0x5A));
 }
 
 TEST(NetworkTest, ArpCacheIsClearedOnlyWhenPermitted) {

@@ -12,6 +12,7 @@
 
 #include "base/report.h"
 #include "base/stream.h"
+#include "base/tests/user_files_check.h"
 #include "model/image_format.h"
 #include "model/line_image.h"
 #include "model/message_document.h"
@@ -19,7 +20,9 @@
 #include "model/program_data.h"
 #include "model/tests/temp_folder.h"
 #include "signviewer/signviewer_form.h"
+#include "winkit/file_dialog.h"
 #include "winkit/message_boxes.h"
+#include "winkit/tests/writing_commands.h"
 
 namespace {
 
@@ -206,6 +209,46 @@ TEST_F(SignviewerTest, AllFilesPlayedExitsWithZeroAndEscEndsTheRun) {
     EXPECT_EQ(played, 1) << "the other two files are not played";
     EXPECT_LT(now, 30000u);
     EXPECT_EQ(form.ExitCode(), kViewerPlayed);
+}
+
+// No command of the preview program writes or removes a file without a
+// question: every action of its windows (the hidden form and the preview)
+// is run while a message plays, and then Esc, with the file dialog
+// answering an existing file and every question answered No; the folder
+// of the settings and that of the message stay as they were.
+TEST_F(SignviewerTest, NoCommandWritesOrRemovesAFileWithoutAQuestion) {
+    TTempFolder settings;
+    {
+        std::ofstream(settings.File("signcomposer.ini")) << "[EDITOR]\nXSCALE=2\nYSCALE=2\n";
+        std::ofstream(settings.File("signscheduler.ini")) << "[SETUP]\nLANGUAGE=ENGLISH\n";
+    }
+    const std::string message = WriteMessage("WALK", 32, 1, "w30");
+    SetQuestionHandler([](const std::string&, const std::string&, TReportButtons) { return TReportAnswer::No; });
+    winkit::SetFileDialogHook([&message](const winkit::TFileRequest&) { return QString::fromStdString(message); });
+    const TFolderSnapshot settingsFolder(settings.Path()), messageFolder(temp.Path());
+    {
+        TSignviewerForm form(QStringList{QString::fromStdString(message)}, folder, settings.Path());
+        std::vector<QAction*> commands = winkit_test::EveryCommand(&form);
+        for (QAction* a : winkit_test::EveryCommand(&form.Simulator())) commands.push_back(a);
+        int pumps = 0;
+        Run(form, [&](TSignviewerForm& f) {
+            if (++pumps != 50) return;
+            for (QAction* action : commands) {
+                if (!action->isEnabled()) continue;
+                SCOPED_TRACE(action->objectName().toStdString() + " " + action->text().toStdString());
+                action->trigger();
+                QApplication::processEvents();
+                EXPECT_TRUE(settingsFolder.Changed().empty() && messageFolder.Changed().empty());
+            }
+            QTest::keyClick(&f.Simulator(), Qt::Key_Escape);
+        });
+        EXPECT_GE(pumps, 50) << "the commands ran while the message played";
+        EXPECT_TRUE(form.Done());
+    }
+    winkit::SetFileDialogHook(nullptr);
+    SetQuestionHandler(nullptr);
+    EXPECT_TRUE(settingsFolder.Changed().empty()) << ::testing::PrintToString(settingsFolder.Changed());
+    EXPECT_TRUE(messageFolder.Changed().empty()) << ::testing::PrintToString(messageFolder.Changed());
 }
 
 // A file that cannot be played is told in one box, is not played, and the

@@ -67,6 +67,17 @@ TEST_F(FileDialog, SaveAsksAboutAnExistingFileUnlessTheCallerDoes) {
     }
 }
 
+TEST_F(FileDialog, AFolderChooserShowsFoldersOnly) {
+    winkit::TFileRequest request("Select Directory", Folder(), QString(), QString());
+    request.chooseFolder = true;
+    const auto dialog = winkit::MakeFileDialog(nullptr, request);
+    EXPECT_EQ(dialog->windowTitle(), "Select Directory");
+    EXPECT_EQ(dialog->directory().canonicalPath(), Folder());
+    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::Directory);
+    EXPECT_TRUE(dialog->testOption(QFileDialog::ShowDirsOnly));
+}
+
 TEST_F(FileDialog, RunGivesTheChosenPathOrNothingForCancel) {
     const QString path = Folder() + "/week.z99";
     QFile file(path);

@@ -175,6 +175,10 @@ void TUpdateSignForm::BtnUpdateSignClick() {
     // to 40 minutes), while the library's windows show it and take its
     // Cancel: a close asked for meanwhile comes after it.
     const bool sent = SendFromDialogWaiting(*this, [&archive] { return SendToFirstSign(taSendFile, archive); });
+    // The folder's command file holds the update command for this send
+    // alone: a later send of that file (signscheduler 1) must not start an
+    // update, whether this one reached the sign or not.
+    DeleteFile(ProgramData().ProgramFolder + kCommandFileName);
     // A failed send leaves the sign as it was: the versions read from it
     // still hold, and the dialog stays open to try again. After a good one
     // the sign is updating, and the versions read before no longer hold.

@@ -552,6 +552,8 @@ TEST_F(SignDialogsTest, FirmwareUpdateSendsThePayload) {
     EXPECT_EQ(sends_[0].path, dir_.File("UpdateSign.tar"));
     EXPECT_EQ(sends_[0].command, std::vector<uint8_t>{9});
     EXPECT_EQ(TTempFolder::Read(dir_.File("UpdateSign.tar")), payload);
+    // The update's command file is not left for a later send of the folder's.
+    EXPECT_FALSE(FileExists(dir_.File(kCommandFileName)));
 
     // A package that is the update's own file itself is refused, and kept.
     const std::vector<uint8_t> package = TTempFolder::Read(good);

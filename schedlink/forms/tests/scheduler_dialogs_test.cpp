@@ -39,6 +39,17 @@ protected:
         settings.TargetDir = "up";
         return settings;
     }
+    // Opens the upload window and starts the upload of one file to server.
+    void UploadOneFile(TformUpload& form, const transfer_test::TScriptedFtpServer& server) {
+        const ScheduleList schedule = OneFileSchedule("B.S8H");
+        TFtpSettings settings = ServerSettings(server.Port());
+        forms_test::WhenShown([&] {
+            if (!form.isVisible()) return false;
+            QTest::mouseClick(form.btnControl, Qt::LeftButton);
+            return true;
+        });
+        form.Execute(schedule, settings, folder.Path());
+    }
 };
 
 TEST_F(SchedulerDialogsTest, ConnectionPropertiesShowWhatEachLinkNeeds) {
@@ -178,14 +189,7 @@ TEST_F(SchedulerDialogsTest, UploadWindowShowsTheServersWordsForAFailedFile) {
     form.ShowMessage = [&](const std::string& text, const std::string& caption) {
         messages.push_back(caption + "|" + text);
     };
-    const ScheduleList schedule = OneFileSchedule("B.S8H");
-    TFtpSettings settings = ServerSettings(server.Port());
-    forms_test::WhenShown([&] {
-        if (!form.isVisible()) return false;
-        QTest::mouseClick(form.btnControl, Qt::LeftButton);
-        return true;
-    });
-    form.Execute(schedule, settings, folder.Path());
+    UploadOneFile(form, server);
     EXPECT_EQ(messages, (std::vector<std::string>{
                             "Ftp Transfer Error:|B.S8H: 553 Could not create file.",
                             "Ftp Transfer Error:|\"control.cmd\" and \"filelist.dat\" were not uploaded: a file of "
@@ -262,14 +266,7 @@ TEST_F(SchedulerDialogsTest, TheUploadWaitsOnTheWaitRoadAndReportsThroughTheProg
         ++asked;
         return TReportAnswer::No;
     });
-    const ScheduleList schedule = OneFileSchedule("B.S8H");
-    TFtpSettings settings = ServerSettings(server.Port());
-    forms_test::WhenShown([&] {
-        if (!form.isVisible()) return false;
-        QTest::mouseClick(form.btnControl, Qt::LeftButton);
-        return true;
-    });
-    form.Execute(schedule, settings, folder.Path());
+    UploadOneFile(form, server);
     winkit::TWindowWait::SetStartedHook(nullptr);
     SetReportHandler(nullptr);
     EXPECT_EQ(waits, 1);

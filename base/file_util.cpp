@@ -12,6 +12,7 @@
 
 #include "base/exceptions.h"
 #include "base/report.h"
+#include "base/stream.h"
 #include "base/text.h"
 
 namespace {
@@ -230,6 +231,17 @@ void WriteFileThrough(const std::string& path, const std::function<void(const st
         ::unlink(temporary.c_str());
         throw;
     }
+}
+
+void WriteFileThroughStream(const std::string& path, const std::function<void(TStream& out)>& writer,
+                            unsigned newFileMode) {
+    WriteFileThrough(
+        path,
+        [&](const std::string& temporary) {
+            TFileStream out(temporary, fmOpenWrite);
+            writer(out);
+        },
+        newFileMode);
 }
 
 void WriteFileAtomic(const std::string& path, const void* data, size_t size) {

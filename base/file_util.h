@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class TStream;
+
 constexpr char kPathDelim = '/';
 
 // The part after the last '\', '/' or ':'.
@@ -65,6 +67,10 @@ std::string NewFileBeside(const std::string& path);
 // and no temporary file; the error goes on to the caller.
 void WriteFileThrough(const std::string& path, const std::function<void(const std::string& temporary)>& writer,
                       unsigned newFileMode = 0644);
+// The same, with writer filling the temporary file through a stream open
+// on it (empty, at its start).
+void WriteFileThroughStream(const std::string& path, const std::function<void(TStream& out)>& writer,
+                            unsigned newFileMode = 0644);
 
 // The folder of the running program with a closing '/'.
 std::string ProgramFileFolder();

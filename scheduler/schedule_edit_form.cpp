@@ -138,17 +138,16 @@ TScheduleEditForm::TScheduleEditForm(const TOptions& options)
     SetPreviewHooks(
         [this](const std::string& path) {
             {
-                TPreviewInputBlock block([this] { return preview_->Running(); }, this);
-                block.Finish(preview_->PreviewFile(path));
+                const TPreviewInputBlock block([this] { return preview_->Running(); }, this);
+                preview_->PreviewFile(path);
             }
             CloseAfterPreview();
         },
         [this](const std::vector<std::string>& list) {
             bool ran = false;
             {
-                TPreviewInputBlock block([this] { return preview_->Running(); }, this);
+                const TPreviewInputBlock block([this] { return preview_->Running(); }, this);
                 ran = preview_->RunPreview(list);
-                block.Finish(ran);
             }
             CloseAfterPreview();
             return ran;

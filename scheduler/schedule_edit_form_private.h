@@ -31,7 +31,8 @@ inline QDate ToQDate(TDateTime d) {
 // Otherwise the Esc that closes the preview can reach the dialog behind it
 // and cancel the entry being typed, or a click can start a second command
 // in the middle of the first. Input that arrived while the preview ran is
-// dropped too before the windows take keys again.
+// dropped too before the windows take keys again (the preview's wait
+// handles it once more before it ends).
 class TPreviewInputBlock : public QObject {
 public:
     // running: true while the preview program runs (messages before it
@@ -43,18 +44,10 @@ public:
         QCoreApplication::instance()->installEventFilter(this);
     }
     ~TPreviewInputBlock() override { QCoreApplication::instance()->removeEventFilter(this); }
-    // After the preview: when a program ran, what arrived meanwhile is
-    // dropped.
-    void Finish(bool ran) {
-        if (!ran) return;
-        draining_ = true;
-        QCoreApplication::processEvents();
-        draining_ = false;
-    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!draining_ && !running_()) return false;
+        if (!running_()) return false;
         switch (event->type()) {
             case QEvent::KeyPress:
             case QEvent::KeyRelease:
@@ -81,7 +74,6 @@ private:
     }
     std::function<bool()> running_;
     QWidget* waiting_;
-    bool draining_ = false;
 };
 
 }  // namespace schedule_edit

@@ -442,8 +442,8 @@ void TScheduleEditForm::PreviewAllBtnClick() {
     if (busyPreviewAll_ || preview_->Running()) return;
     busyPreviewAll_ = true;
     {
-        TPreviewInputBlock block([this] { return preview_->Running(); }, this);
-        block.Finish(preview_->PreviewAll(doc_.Shown, doc_.Kind == ScheduleKind::Archive));
+        const TPreviewInputBlock block([this] { return preview_->Running(); }, this);
+        preview_->PreviewAll(doc_.Shown, doc_.Kind == ScheduleKind::Archive);
     }
     busyPreviewAll_ = false;
     CloseAfterPreview();
@@ -455,8 +455,8 @@ void TScheduleEditForm::PreviewBtnClick() {
     if (!e) return;
     busyPreview_ = true;
     {
-        TPreviewInputBlock block([this] { return preview_->Running(); }, this);
-        block.Finish(preview_->PreviewEntry(e->Name, doc_.Kind == ScheduleKind::Archive));
+        const TPreviewInputBlock block([this] { return preview_->Running(); }, this);
+        preview_->PreviewEntry(e->Name, doc_.Kind == ScheduleKind::Archive);
     }
     busyPreview_ = false;
     CloseAfterPreview();

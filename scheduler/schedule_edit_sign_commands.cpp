@@ -16,6 +16,7 @@
 #include "scheduler/forms/about_box.h"
 #include "scheduler/forms/file_select_form.h"
 #include "scheduler/forms/form_context.h"
+#include "scheduler/forms/form_hooks.h"
 #include "scheduler/forms/hotkey_edit_form.h"
 #include "scheduler/forms/input_month_form.h"
 #include "scheduler/forms/position_change_form.h"
@@ -294,7 +295,8 @@ bool TScheduleEditForm::RunBrightnessForm(bool scheduleMode) {
     brightnessForm_->chkSoftBrightness->setChecked(settings_.SoftwareBrightness);
     brightnessForm_->chkSensorInstalled->setChecked(settings_.SensorInstalled);
     if (scheduleMode) brightnessForm_->ShowPeriod(1);
-    const bool ok = brightnessForm_->exec() == QDialog::Accepted;
+    brightnessForm_->ReadyToShow();
+    const bool ok = ExecModalDialog(*brightnessForm_) == QDialog::Accepted;
     brightnessForm_->hide();
     if (!ok) return false;
     brightness_.SaveToFile(paths_.BrightnessFile);

@@ -452,7 +452,7 @@ void TBrightnessForm::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
 }
 
-void TBrightnessForm::showEvent(QShowEvent* event) {
+void TBrightnessForm::ReadyToShow() {
     if (Transfer && Transfer->BrightnessTableValid) table_ = Transfer->BrightnessTable;
     // The caller sets "Light Sensor Installed" without a click: the lists
     // follow the box at every showing.
@@ -461,6 +461,10 @@ void TBrightnessForm::showEvent(QShowEvent* event) {
     ShowPeriod(period_);
     ApplySignLevel();
     ApplyPage(bsSkinPageControl1->currentIndex());
+}
+
+void TBrightnessForm::showEvent(QShowEvent* event) {
+    ReadyToShow();
     QDialog::showEvent(event);
 }
 

@@ -31,6 +31,9 @@ public:
     bool ScheduleMode = false;
 
     void ShowPeriod(int period);  // 1 to 4
+    // Fills the window from the settings and the box as it is shown (also
+    // for a modal run that answers it without showing it).
+    void ReadyToShow();
     void ApplySignLevel();        // cbBrightnessChange
     void RebuildLevelLists();     // chkSensorInstalledClick
     void ShowDimmerTable();

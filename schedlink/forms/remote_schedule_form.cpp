@@ -1,7 +1,6 @@
 #include "schedlink/forms/remote_schedule_form.h"
 
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QProcess>
@@ -22,7 +21,10 @@
 #include "transfer/sign_dialogs/remote_manager_rules.h"
 #include "transfer/transfer_logs.h"
 #include "transfer/transfer_settings.h"
+#include "winkit/file_dialog.h"
 #include "winkit/guarded_connect.h"
+#include "winkit/message_boxes.h"
+#include "winkit/window_wait.h"
 
 namespace {
 QString Q(const std::string& s) { return QString::fromLocal8Bit(s.c_str()); }
@@ -82,10 +84,10 @@ TRemoteScheduleForm::TRemoteScheduleForm(QWidget* parent) : QDialog(parent) {
     AskSaveName = [this] {
         // The extension is added before the question whether to replace a
         // file, so the question is asked after it, on the file written.
-        return QFileDialog::getSaveFileName(this, SignDialogText("Save As"), QString(), "Pelk Schedule Files (*.seh)",
-                                            nullptr, QFileDialog::DontConfirmOverwrite)
-            .toLocal8Bit()
-            .toStdString();
+        winkit::TFileRequest request(SignDialogText("Save As"), QString(), "Pelk Schedule Files (*.seh)", QString());
+        request.save = true;
+        request.confirmOverwrite = false;
+        return winkit::RunFileDialog(winkit::TopmostWindowOr(this), request).toLocal8Bit().toStdString();
     };
     StartPreview = [this](const std::string& program, const std::vector<std::string>& files) {
         // An argument list, never a command line: a name from the sign
@@ -96,17 +98,26 @@ TRemoteScheduleForm::TRemoteScheduleForm(QWidget* parent) : QDialog(parent) {
         p.setWorkingDirectory(Q(DialogProgramFolder()));
         p.setProgram(Q(program));
         p.setArguments(arguments);
-        p.start();
-        if (!p.waitForStarted(5000)) {
-            ReportMessage(SignDialogMessage(program + " cannot be started."), SignDialogMessage("ERROR"), TReportIcon::Error);
-            return;
+        bool started = false, closeAsked = false;
+        {
+            // The manager takes no command while the preview runs; a close
+            // asked for meanwhile follows once it has ended.
+            const winkit::TWindowWait wait(*this, windowTitle());
+            p.start();
+            started = p.waitForStarted(5000);
+            while (started && p.state() != QProcess::NotRunning && !p.waitForFinished(200)) {
+                // The manager redraws what other windows uncover while it
+                // waits; clicks wait until the preview has ended.
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                if (transfer_ && transfer_->Idle() && transfer_->Connected()) transfer_->SendEndPacket();
+            }
+            closeAsked = wait.CloseAsked();
         }
-        while (p.state() != QProcess::NotRunning && !p.waitForFinished(200)) {
-            // The manager redraws what other windows uncover while it
-            // waits; clicks wait until the preview has ended.
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            if (transfer_ && transfer_->Idle() && transfer_->Connected()) transfer_->SendEndPacket();
-        }
+        // The box shows once the window takes input again.
+        if (!started)
+            ReportMessage(SignDialogMessage(program + " cannot be started."), SignDialogMessage("ERROR"),
+                          TReportIcon::Error);
+        if (closeAsked) close();
     };
     ShowSchedule(ScheduleList());
     FollowLanguage(this);

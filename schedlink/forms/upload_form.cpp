@@ -4,11 +4,12 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
-#include <QMessageBox>
 
+#include "base/report.h"
 #include "schedlink/forms/sign_dialog_connection.h"
 #include "schedlink/forms/sign_dialog_texts.h"
 #include "winkit/guarded_connect.h"
+#include "winkit/window_wait.h"
 
 namespace {
 QString Q(const std::string& s) { return QString::fromLocal8Bit(s.c_str()); }
@@ -47,12 +48,13 @@ TformUpload::TformUpload(QWidget* parent) : winkit::TWorkDialog(parent) {
     grid->addWidget(btnControl, row, 1, Qt::AlignRight);
     grid->setColumnStretch(1, 1);
     setMinimumWidth(420);
-    ShowMessage = [this](const std::string& text, const std::string& caption) {
-        QMessageBox::warning(this, Q(caption), Q(text));
+    // The program's boxes, in front of its topmost window (this one while
+    // it shows).
+    ShowMessage = [](const std::string& text, const std::string& caption) {
+        ReportMessage(text, caption, TReportIcon::Warning);
     };
-    AskYesNo = [this](const std::string& text, const std::string& caption) {
-        return QMessageBox::question(this, Q(caption), Q(text), QMessageBox::Yes | QMessageBox::No) ==
-               QMessageBox::Yes;
+    AskYesNo = [](const std::string& text, const std::string& caption) {
+        return AskQuestion(text, caption, TReportButtons::YesNo) == TReportAnswer::Yes;
     };
     winkit::Connect(btnControl, &QPushButton::clicked, this, [this] { btnControlClick(); });
     FollowLanguage(this);
@@ -86,10 +88,23 @@ void TformUpload::btnControlClick() {
             progressTotal->setValue(total);
         };
         view.Error = [this](const std::string& text) { ShowError(text); };
-        view.Pump = [] { QApplication::processEvents(); };
-        upload_ = std::make_unique<TScheduleFtpUpload>(*ftp_, view);
-        if (schedule_ && settings_) upload_->UploadAll(*schedule_, *settings_, folder_, archive_);
-        upload_.reset();
+        {
+            // The window behind takes no command while the upload runs, nor
+            // do the settings shown here: only Cancel (and the close that is
+            // Cancel) stays. A window with none behind it waits itself, and
+            // its close is its Cancel.
+            const std::vector<QLineEdit*> fields{txtServer, txtUserName, txtPassword, txtTargetDir};
+            for (QLineEdit* field : fields) field->setEnabled(false);
+            QWidget& behind = parentWidget() ? *parentWidget()->window() : *this;
+            const winkit::TWindowWait wait(behind, windowTitle(), {this}, [this, &behind] {
+                if (&behind == this) CancelWork();
+            });
+            view.Pump = [] { QApplication::processEvents(); };
+            upload_ = std::make_unique<TScheduleFtpUpload>(*ftp_, view);
+            if (schedule_ && settings_) upload_->UploadAll(*schedule_, *settings_, folder_, archive_);
+            upload_.reset();
+            for (QLineEdit* field : fields) field->setEnabled(true);
+        }
         close();
     } else {
         CancelWork();

@@ -12,6 +12,7 @@
 
 #include "base/file_util.h"
 #include "base/report.h"
+#include "base/stream.h"
 #include "base/text.h"
 #include "base/wait.h"
 #include "schedlink/windows/file_send_progress_form.h"
@@ -41,17 +42,6 @@ struct TFd {
         return f < 0 || ::close(f) == 0;
     }
 };
-
-bool WriteAll(int fd, const char* data, size_t count) {
-    while (count > 0) {
-        const ssize_t n = ::write(fd, data, count);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        count -= static_cast<size_t>(n);
-    }
-    return true;
-}
 
 // The list of what an export wrote into its folder, one name a line, kept
 // in that folder so that the next export removes only those files.
@@ -103,65 +93,62 @@ bool SameFile(const std::string& a, const std::string& b) {
 }  // namespace
 
 bool TScheduleSender::CopyFile(const std::string& source, const std::string& target, int64_t size) {
-    TFd in, out;
+    TFd in;
     in.fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (in.fd < 0) {
         ShowError(source + " Read error...");
         return false;
     }
-    // The copy is made beside the target and takes its place only when
-    // whole: a cut or cancelled copy leaves a file of that name as it was.
-    std::string copy;
     if (DirectoryExists(target)) {
         ShowError(target + " Create error...");
         return false;
     }
+    // The copy is made beside the target and takes its place only when
+    // whole: a cut or cancelled copy leaves a file of that name as it was.
+    enum class TEnd { Created, NotCreated, ReadFailed, Stopped, WriteFailed };
+    TEnd end = TEnd::NotCreated;
+    struct ECopyEnded {};
     try {
-        copy = NewFileBeside(target);
+        WriteFileThroughStream(target, [&](TStream& out) {
+            end = TEnd::WriteFailed;
+            ShowProgressFile(source, size);
+            DisplayProgress(0, size);
+            std::vector<char> block(kCopyBlock);
+            int64_t done = 0;
+            for (;;) {
+                PumpMessages();
+                if (t_.CommandCancel) {
+                    end = TEnd::Stopped;
+                    throw ECopyEnded{};
+                }
+                const ssize_t n = ::read(in.fd, block.data(), block.size());
+                if (n < 0 && errno == EINTR) continue;
+                if (n < 0) {
+                    end = TEnd::ReadFailed;
+                    throw ECopyEnded{};
+                }
+                if (n == 0) break;
+                out.WriteBuffer(block.data(), n);
+                done += n;
+                DisplayProgress(done, size);
+            }
+            end = TEnd::Created;
+        });
+    } catch (const ECopyEnded&) {
     } catch (const std::exception&) {
+        // No file beside the target, or the whole copy did not take its
+        // place.
+        if (end == TEnd::Created) end = TEnd::WriteFailed;
     }
-    if (!copy.empty()) out.fd = ::open(copy.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (out.fd < 0) {
-        if (!copy.empty()) ::unlink(copy.c_str());
-        ShowError(target + " Create error...");
-        return false;
-    }
-    ShowProgressFile(source, size);
-    DisplayProgress(0, size);
-    std::vector<char> block(kCopyBlock);
-    int64_t done = 0;
-    bool complete = false, readFailed = false;
-    for (;;) {
-        PumpMessages();
-        if (t_.CommandCancel) break;
-        const ssize_t n = ::read(in.fd, block.data(), block.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            readFailed = true;
-            break;
-        }
-        if (n == 0) {
-            complete = true;
-            break;
-        }
-        if (!WriteAll(out.fd, block.data(), static_cast<size_t>(n))) break;
-        done += n;
-        DisplayProgress(done, size);
-    }
-    in.Close();
-    bool closed = out.Close();
-    if (complete && closed) {
-        ::chmod(copy.c_str(), 0644);
-        closed = ::rename(copy.c_str(), target.c_str()) == 0;
-    }
-    if (!complete || !closed) {
+    if (end != TEnd::Created) {
         // A copy cut short never takes the source's place. Unless the
         // operator stopped it, the file is named: a full or lost disk
         // must not pass for a whole export.
-        ::unlink(copy.c_str());
-        if (readFailed)
+        if (end == TEnd::NotCreated)
+            ShowError(target + " Create error...");
+        else if (end == TEnd::ReadFailed)
             ShowError(source + " Read error...");
-        else if (!t_.CommandCancel)
+        else if (end == TEnd::WriteFailed && !t_.CommandCancel)
             ShowError(target + " Write error...");
         return false;
     }

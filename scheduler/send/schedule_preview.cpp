@@ -105,6 +105,10 @@ bool TSchedulePreview::RunPreview(const std::vector<std::string>& paths) {
         PumpMessages();
         SleepMs(10);
     }
+    // What arrived while the preview ran is handled once more while the
+    // wait holds and Running() still says so: input meant for the windows
+    // behind (the Esc that closed the preview) is dropped, not queued.
+    PumpMessages();
     running_ = false;
     if (wait) closeAsked_ = wait->CloseAsked();
     return true;

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "schedlink/forms/brightness_form.h"
 #include "scheduler/tests/scheduler_fixture.h"
@@ -28,7 +29,7 @@ TEST_F(BrightnessLevels, AutoIsOfferedInTheThreeListsExactlyWhileTheLightSensorI
         SCOPED_TRACE(std::string(c.command) + (c.sensor ? " with the sensor" : " without the sensor"));
         form->Settings().SensorInstalled = c.sensor;
         bool shown = false;
-        WhenModal<TBrightnessForm>([&](TBrightnessForm& d) {
+        dialogs.Expect<TBrightnessForm>([&](TBrightnessForm& d) {
             shown = true;
             EXPECT_EQ(d.chkSensorInstalled->isChecked(), c.sensor);
             for (QComboBox* list : {d.cbBrightness, d.cbCellBrightness, d.cbBrightnessDefault}) {
@@ -37,7 +38,7 @@ TEST_F(BrightnessLevels, AutoIsOfferedInTheThreeListsExactlyWhileTheLightSensorI
             }
             // The sign level keeps its "Schedule" choice either way.
             EXPECT_GE(d.cbBrightness->findData("Schedule"), 0);
-            QTest::mouseClick(d.btCancel, Qt::LeftButton);
+            return false;
         });
         QAction* item = form->findChild<QAction*>(c.command);
         ASSERT_NE(item, nullptr);
@@ -56,13 +57,39 @@ TEST_F(BrightnessLevels, AStoredAutoLevelWithoutTheSensorShowsAsSchedule) {
     auto form = Open();
     form->Settings().SensorInstalled = false;
     QString chosen;
-    WhenModal<TBrightnessForm>([&](TBrightnessForm& d) {
+    dialogs.Expect<TBrightnessForm>([&](TBrightnessForm& d) {
         chosen = d.cbBrightness->currentData().toString();
-        QTest::mouseClick(d.btCancel, Qt::LeftButton);
+        return false;
     });
     form->SetBrightness1->setEnabled(true);
     form->SetBrightness1->trigger();
     EXPECT_EQ(chosen.toStdString(), "Schedule");
+}
+
+// Both brightness commands show their dialog through the scheduler's modal
+// run, so that what answers the scheduler's dialogs answers this one too.
+TEST_F(BrightnessLevels, BothCommandsShowTheDialogThroughTheModalRun) {
+    auto form = Open();
+    // Should the dialog be shown past the modal run, it is cancelled here
+    // rather than left waiting.
+    QTimer cancelShown;
+    QObject::connect(&cancelShown, &QTimer::timeout, [] {
+        if (auto* d = dynamic_cast<TBrightnessForm*>(QApplication::activeModalWidget())) d->reject();
+    });
+    cancelShown.start(20);
+    for (QAction* item : {form->SetBrightness1, form->BrightnessSchedule1}) {
+        SCOPED_TRACE(item->objectName().toStdString());
+        dialogs.shown.clear();
+        bool answered = false;
+        dialogs.Expect<TBrightnessForm>([&](TBrightnessForm&) {
+            answered = true;
+            return false;
+        });
+        item->setEnabled(true);
+        item->trigger();
+        EXPECT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_TRUE(answered);
+    }
 }
 
 }  // namespace

@@ -940,12 +940,13 @@ TEST_F(HelloArchive, TwoSchedulersInOneFolderKeepEachOthersArchive) {
 TEST_F(MainWindow, BrightnessScheduleIsKeptInBrightBrs) {
     Ini().WriteString("Setup", "BrightnessControl", "none");
     auto form = Open();
-    WhenModal<TBrightnessForm>([](TBrightnessForm& d) {
+    dialogs.Expect<TBrightnessForm>([](TBrightnessForm& d) {
         EXPECT_TRUE(d.ScheduleMode);
         EXPECT_FALSE(d.chkSoftBrightness->isChecked());
         d.chkSensorInstalled->setChecked(true);
         d.Settings()->DefaultLevel = 70;
-        QTest::mouseClick(d.btOK, Qt::LeftButton);
+        d.btOK->click();
+        return d.result() == QDialog::Accepted;
     });
     form->BrightnessSchedule1->trigger();
     EXPECT_TRUE(form->Settings().SensorInstalled);
@@ -954,10 +955,11 @@ TEST_F(MainWindow, BrightnessScheduleIsKeptInBrightBrs) {
     ASSERT_TRUE(stored.LoadFromFile(folder / "Bright.brs"));
     EXPECT_EQ(stored.DefaultLevel, 70);
     // Cancel keeps the file and the flags.
-    WhenModal<TBrightnessForm>([](TBrightnessForm& d) {
+    dialogs.Expect<TBrightnessForm>([](TBrightnessForm& d) {
         d.chkSensorInstalled->setChecked(false);
         d.Settings()->DefaultLevel = 20;
-        QTest::mouseClick(d.btCancel, Qt::LeftButton);
+        d.btCancel->click();
+        return d.result() == QDialog::Accepted;
     });
     form->BrightnessSchedule1->trigger();
     EXPECT_TRUE(form->Settings().SensorInstalled);

@@ -174,9 +174,10 @@ TEST_F(Wiring, SignCommandsGoToTheSign) {
 
     // "Set Brightness": the dialog, "Bright.brs", then command 11.
     sign.requests.ReceivedFiles.clear();
-    WhenModal<TBrightnessForm>([](TBrightnessForm& d) {
+    dialogs.Expect<TBrightnessForm>([](TBrightnessForm& d) {
         EXPECT_FALSE(d.ScheduleMode);
-        QTest::mouseClick(d.btOK, Qt::LeftButton);
+        d.btOK->click();
+        return d.result() == QDialog::Accepted;
     });
     form->SetBrightness1->trigger();
     EXPECT_EQ(sign.ReceivedOrder(), std::vector<std::string>{"CONTROL.CMD"});
@@ -319,13 +320,14 @@ TEST_F(Wiring, TheBrightnessDialogGetsAndSetsTheSignsDimmingTable) {
     form->Transfer().WaitTime = 500;  // the sign does not answer the table it is sent
     QString firstReading;
     bool wired = false;
-    WhenModal<TBrightnessForm>([&](TBrightnessForm& d) {
+    dialogs.Expect<TBrightnessForm>([&](TBrightnessForm& d) {
         wired = d.Transfer == &form->Transfer();
-        QTest::mouseClick(d.GetBtn, Qt::LeftButton);
+        d.GetBtn->click();
         firstReading = d.bsSkinDimmerGrid1->item(1, 1)->text();
-        QTest::mouseClick(d.DefaultBtn, Qt::LeftButton);
-        QTest::mouseClick(d.SetBtn, Qt::LeftButton);
-        QTest::mouseClick(d.btCancel, Qt::LeftButton);
+        d.DefaultBtn->click();
+        d.SetBtn->click();
+        d.btCancel->click();
+        return d.result() == QDialog::Accepted;
     });
     sign.sign.BrightnessTableValid = false;
     form->SetBrightness1->trigger();

@@ -31,6 +31,7 @@
 #include "transfer/tests/loopback_sign.h"
 #include "transfer/transfer_settings.h"
 #include "winkit/tests/writing_commands.h"
+#include "winkit/window_wait.h"
 
 using namespace forms_test;
 using namespace transfer_test;
@@ -710,6 +711,25 @@ TEST_F(FormsTest, RemotePreviewStartsThePreviewProgramBesideTheHostInItsProgramF
     ::setenv("PATH", path.c_str(), 1);
     SetReportHandler(nullptr);
     EXPECT_EQ(reported, std::vector<std::string>{SiblingProgramMissingText("signviewer")});
+}
+
+// While the preview program runs the manager takes no command (the wait
+// road), and it takes them again once the preview has ended.
+TEST_F(FormsTest, RemotePreviewHoldsTheManagerWhileThePreviewRuns) {
+    TStubPrograms programs({"signviewer"});
+    TRemoteScheduleForm form;
+    form.show();
+    int waits = 0;
+    winkit::TWindowWait::SetStartedHook([&](const winkit::TWindowWait& wait) {
+        ++waits;
+        EXPECT_EQ(wait.Window(), &form);
+        EXPECT_FALSE(form.isEnabled());
+    });
+    EXPECT_TRUE(form.StartPreviewProgram({form.PreviewFolder() + "A.S8H"}));
+    winkit::TWindowWait::SetStartedHook(nullptr);
+    EXPECT_EQ(programs.Started(1).size(), 1u);
+    EXPECT_EQ(waits, 1);
+    EXPECT_TRUE(form.isEnabled());
 }
 
 TEST_F(FormsTest, ProgressWindowFigures) {

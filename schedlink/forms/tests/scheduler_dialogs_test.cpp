@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "base/ini_file.h"
+#include "base/report.h"
 #include "schedlink/windows/receive_file_form.h"
 #include "schedlink/forms/sign_info_form.h"
 #include "schedlink/windows/tests/forms_test_support.h"
@@ -14,6 +15,7 @@
 #include "transfer/tests/scripted_ftp_server.h"
 #include "transfer/tests/temp_folder.h"
 #include "base/file_util.h"
+#include "winkit/window_wait.h"
 
 namespace {
 
@@ -36,6 +38,17 @@ protected:
         settings.Port = port;
         settings.TargetDir = "up";
         return settings;
+    }
+    // Opens the upload window and starts the upload of one file to server.
+    void UploadOneFile(TformUpload& form, const transfer_test::TScriptedFtpServer& server) {
+        const ScheduleList schedule = OneFileSchedule("B.S8H");
+        TFtpSettings settings = ServerSettings(server.Port());
+        forms_test::WhenShown([&] {
+            if (!form.isVisible()) return false;
+            QTest::mouseClick(form.btnControl, Qt::LeftButton);
+            return true;
+        });
+        form.Execute(schedule, settings, folder.Path());
     }
 };
 
@@ -176,14 +189,7 @@ TEST_F(SchedulerDialogsTest, UploadWindowShowsTheServersWordsForAFailedFile) {
     form.ShowMessage = [&](const std::string& text, const std::string& caption) {
         messages.push_back(caption + "|" + text);
     };
-    const ScheduleList schedule = OneFileSchedule("B.S8H");
-    TFtpSettings settings = ServerSettings(server.Port());
-    forms_test::WhenShown([&] {
-        if (!form.isVisible()) return false;
-        QTest::mouseClick(form.btnControl, Qt::LeftButton);
-        return true;
-    });
-    form.Execute(schedule, settings, folder.Path());
+    UploadOneFile(form, server);
     EXPECT_EQ(messages, (std::vector<std::string>{
                             "Ftp Transfer Error:|B.S8H: 553 Could not create file.",
                             "Ftp Transfer Error:|\"control.cmd\" and \"filelist.dat\" were not uploaded: a file of "
@@ -229,6 +235,49 @@ TEST_F(SchedulerDialogsTest, UploadCancelAnsweredNoKeepsRunning) {
     form.btnControl->setText("Cancel");
     form.show();
     form.btnControlClick();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(form.isVisible());
+}
+
+// The upload is a wait: the window behind it and the settings shown take no
+// command while it runs, Cancel stays; its boxes go through the program's
+// report and question handlers.
+TEST_F(SchedulerDialogsTest, TheUploadWaitsOnTheWaitRoadAndReportsThroughTheProgramsBoxes) {
+    transfer_test::TScriptedFtpServer server;
+    server.SetStore("B.S8H", transfer_test::TScriptedFtpServer::TStore::Refuse553);
+    QWidget behind;
+    behind.show();
+    TformUpload form(&behind);
+    int waits = 0;
+    winkit::TWindowWait::SetStartedHook([&](const winkit::TWindowWait& wait) {
+        ++waits;
+        EXPECT_EQ(wait.Window(), &behind);
+        EXPECT_FALSE(behind.isEnabled());
+        EXPECT_TRUE(form.btnControl->isEnabled());
+        for (QLineEdit* field : {form.txtServer, form.txtUserName, form.txtPassword, form.txtTargetDir})
+            EXPECT_FALSE(field->isEnabled()) << field->objectName().toStdString();
+    });
+    std::vector<std::string> reported;
+    SetReportHandler([&](const std::string& text, const std::string& caption, TReportIcon) {
+        reported.push_back(caption + "|" + text);
+    });
+    int asked = 0;
+    SetQuestionHandler([&](const std::string&, const std::string&, TReportButtons) {
+        ++asked;
+        return TReportAnswer::No;
+    });
+    UploadOneFile(form, server);
+    winkit::TWindowWait::SetStartedHook(nullptr);
+    SetReportHandler(nullptr);
+    EXPECT_EQ(waits, 1);
+    EXPECT_TRUE(behind.isEnabled());
+    EXPECT_TRUE(form.txtServer->isEnabled());
+    ASSERT_FALSE(reported.empty());
+    EXPECT_EQ(reported.front(), "Ftp Transfer Error:|B.S8H: 553 Could not create file.");
+    form.btnControl->setText("Cancel");
+    form.show();
+    form.btnControlClick();
+    SetQuestionHandler(nullptr);
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(form.isVisible());
 }

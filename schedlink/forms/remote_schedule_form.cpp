@@ -194,7 +194,15 @@ void TRemoteScheduleForm::RefreshBtnClick() {
     if (reloading_) return;
     reloading_ = true;
     ScheduleList fromSign;
-    const bool read = !requests_ || requests_->ReadRemoteSchedule(fromSign, ListNumber == 1 ? 1 : 2) == 0;
+    bool read = true;
+    // The manager waits for the reading as it does for its other work: a
+    // close asked for meanwhile comes after it.
+    if (requests_ && !RunDialogWork(*this, [this, &fromSign, &read] {
+            read = requests_->ReadRemoteSchedule(fromSign, ListNumber == 1 ? 1 : 2) == 0;
+        })) {
+        reloading_ = false;
+        return;
+    }
     if (!read) fromSign.Clear();
     scheduleRead_ = read;
     ShowSchedule(fromSign);

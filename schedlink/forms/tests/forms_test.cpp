@@ -439,6 +439,42 @@ TEST_F(FormsTest, RemoteFileFolderBoxShowsTheFolderListed) {
 // work: meanwhile the manager takes no command, Escape (through the window
 // system) does not close it, and the title bar's close says that it closes
 // when the transfer has ended, which it does then.
+// The schedule manager's Reload waits for its reading as the file
+// manager's work does: the manager takes no command and a close comes after.
+TEST_F(FormsTest, RemoteScheduleReloadWaitsForItsReading) {
+    TLoopbackSign sign;
+    ASSERT_TRUE(sign.listening);
+    TSendFilesContext context = ShortWaitContext(sign, 500);
+    TRemoteScheduleForm schedule;
+    bool armed = false, tried = false, enabled = true, stayed = false;
+    QString title;
+    SetPumpHook([&] {
+        sign.sign.ServiceIo(0);
+        if (!armed || !schedule.isVisible()) return;
+        armed = false;
+        tried = true;
+        enabled = schedule.isEnabled();
+        QTest::keyClick(schedule.windowHandle(), Qt::Key_Escape);
+        schedule.windowHandle()->close();
+        stayed = schedule.isVisible();
+        title = schedule.windowTitle();
+    });
+    WhenShown([&] {
+        if (!schedule.isVisible()) return false;
+        armed = true;
+        schedule.RefreshBtn->click();
+        if (schedule.isVisible()) schedule.close();
+        return true;
+    });
+    schedule.Execute(context);
+    SetPumpHook(nullptr);
+    EXPECT_TRUE(tried) << "the reading did not wait";
+    EXPECT_FALSE(enabled);
+    EXPECT_TRUE(stayed) << "the manager closed during its reading";
+    EXPECT_TRUE(title.contains("closes when the transfer has ended")) << title.toStdString();
+    EXPECT_FALSE(schedule.isVisible());
+}
+
 TEST_F(FormsTest, RemoteFileCommandsWaitForTheirWork) {
     TIniFile(host / "signcomposer.ini").WriteInteger("SIGN", "SetSignSize", 1);  // "==>" and Delete shown
     WriteFileAtomic(host / "LOCAL.S8B", std::vector<uint8_t>(64, 1));

@@ -210,8 +210,9 @@ private:
     // Writes the command file anew; false (after the message) when that failed.
     bool WriteCommand(const std::function<void(TStream&)>& writer);
     bool CheckFullAccess();
-    // False after the message naming ScheduleProblems, when there are any.
-    bool CheckScheduleFiles(const ScheduleList& schedule);
+    // False after the message naming ScheduleProblems, when there are any;
+    // the message ends saying that the send, or the export, stopped.
+    bool CheckScheduleFiles(const ScheduleList& schedule, bool exporting = false);
     void AttachProgress();
     void DetachProgress();
     void ShowProgressFile(const std::string& path, int64_t size);

@@ -26,6 +26,10 @@ using transfer_test::TTempFolder;
 
 namespace {
 
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 // One file-pair record as read back from the command file.
 struct Pair {
     std::string path;
@@ -380,6 +384,8 @@ TEST_F(ScheduleExportTest, TwoFilesOfOneNameRefuseTheExport) {
         ASSERT_EQ(recorded.messages.size(), 1u) << recorded.All();
         EXPECT_NE(recorded.messages[0].find(a), std::string::npos) << recorded.All();
         EXPECT_NE(recorded.messages[0].find(other), std::string::npos) << recorded.All();
+        // It is the export that stopped: nothing was being sent.
+        EXPECT_TRUE(EndsWith(recorded.messages[0], "\nExport stopped...")) << recorded.All();
         EXPECT_TRUE(recorded.questions.empty());
         EXPECT_EQ(FileExists(folder + "A.S8B"), earlier);
         if (earlier) {

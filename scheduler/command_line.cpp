@@ -19,7 +19,17 @@ int SchedulerOperation(const std::vector<std::string>& args) {
     if (args.empty()) return -1;
     const std::string& first = args.front();
     if (first.size() == 1 && first[0] >= '0' && first[0] <= '7') return first[0] - '0';
-    return -1;
+    // A number (blanks and a sign around it included) asks for an
+    // operation: one of no operation is refused, never taken for the window.
+    const size_t begin = first.find_first_not_of(" \t");
+    const size_t end = first.find_last_not_of(" \t");
+    if (begin == std::string::npos) return -1;
+    size_t digits = begin;
+    if (first[digits] == '+' || first[digits] == '-') ++digits;
+    if (digits > end) return -1;
+    for (size_t i = digits; i <= end; ++i)
+        if (first[i] < '0' || first[i] > '9') return -1;
+    return kNoSuchOperation;
 }
 
 namespace {

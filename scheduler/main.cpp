@@ -1,6 +1,7 @@
 // signscheduler: the message scheduler. "signscheduler 0 <file>" and
 // "signscheduler 1" .. "7" run one sign operation and end with 0 when it
-// was done, 1 when it failed or was cancelled; any other start opens the
+// was done, 1 when it failed or was cancelled; "0" without a file or any
+// other number shows the usage and ends with 2; any other start opens the
 // main window.
 #include <QApplication>
 #include <cstdio>
@@ -44,15 +45,21 @@ int main(int argc, char* argv[]) {
     if (argc >= 2 && std::string(argv[1]) == "0" && (argc < 3 || argv[2][0] == '\0')) {
         std::fputs("signscheduler: operation 0 needs the message file to send.\n\n", stderr);
         std::fputs(kUsage, stderr);
-        return 2;
+        return kBadCommandLine;
+    }
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    const int operation = SchedulerOperation(args);
+    // A number that is no operation never opens the window in its place.
+    if (operation == kNoSuchOperation) {
+        std::fprintf(stderr, "signscheduler: \"%s\" is no operation.\n\n", argv[1]);
+        std::fputs(kUsage, stderr);
+        return kBadCommandLine;
     }
     // An error that leaves a command, a button or a timer is shown in the
     // scheduler's error box and the program goes on.
     winkit::TGuardedApplication app(argc, argv);
     QApplication::setApplicationName(kSchedulerTitle);
-    std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-    const int operation = SchedulerOperation(args);
     if (operation >= 0) {
         TMyMessageBox messageBox;
         messageBox.Install();

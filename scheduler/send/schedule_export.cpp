@@ -156,7 +156,7 @@ bool TScheduleSender::CopyFile(const std::string& source, const std::string& tar
     return true;
 }
 
-void TScheduleSender::ExportFiles(TStream* commandFile, const std::string& exportFolder, const ScheduleList& schedule) {
+bool TScheduleSender::ExportFiles(const std::string& exportFolder, const ScheduleList& schedule) {
     // The copies of the last local send that the player has not taken yet:
     // one still in place and unchanged is named again, not copied again.
     std::vector<TRenameListItem> earlier;
@@ -177,6 +177,10 @@ void TScheduleSender::ExportFiles(TStream* commandFile, const std::string& expor
     // The bare names this export has written (without regard to case).
     std::vector<std::string> exported;
     ProgressForm().StartTimer();
+    // The copies this run made where no file was: on a failure they go, and
+    // what was there before stays as it was.
+    std::vector<std::string> created;
+    bool failed = false;
     for (const std::string& name : list.Files) {
         if (t_.CommandCancel) break;
         if (!FileExists(name)) {
@@ -207,8 +211,11 @@ void TScheduleSender::ExportFiles(TStream* commandFile, const std::string& expor
                 target = MakeTempFileIn(movie, "sched");
             } catch (const std::exception&) {
                 ShowError(movie + bare + " Create error...");
-                continue;
+                failed = true;
+                break;
             }
+            // The temporary name is this run's own from here on.
+            created.push_back(target);
         } else {
             // One of this export's own files never gives way to another of
             // the same name.
@@ -233,14 +240,29 @@ void TScheduleSender::ExportFiles(TStream* commandFile, const std::string& expor
                 continue;
             }
         }
-        if (CopyFile(name, target, size)) {
-            renames_.Add(target, bare);
-            if (!local) exported_.push_back(bare);
-        } else if (local)
-            DeleteFile(target);
+        const bool existed = local || FileExists(target);
+        if (!CopyFile(name, target, size)) {
+            // A copy that failed was shown (a Cancel needs no message); the
+            // files after it would go for nothing.
+            failed = true;
+            break;
+        }
+        if (!existed) created.push_back(target);
+        renames_.Add(target, bare);
+        if (!local) exported_.push_back(bare);
     }
     CloseProgress();
-    if (!notCopied.empty() && !t_.CommandCancel) {
+    const bool cancelled = t_.CommandCancel;
+    if (failed || cancelled || !notCopied.empty()) {
+        // No command file may name what is not in place: this run's new
+        // copies go, and the copies of the last run are named again.
+        for (const std::string& copy : created)
+            if (FileExists(copy)) DeleteFile(copy);
+        renames_.Clear();
+        for (const TRenameListItem& e : earlier) renames_.Add(e.TempPath, e.TargetName);
+        exported_.clear();
+    }
+    if (!notCopied.empty() && !failed && !cancelled) {
         std::string text;
         for (const std::string& name : notCopied)
             text += QCoreApplication::translate("TScheduleSender", "%1 was not copied: it does not exist or was kept.")
@@ -249,10 +271,7 @@ void TScheduleSender::ExportFiles(TStream* commandFile, const std::string& expor
                     "\n";
         ShowError(text);
     }
-    if (commandFile)
-        WriteFilePairs(*commandFile, renames_, [](const std::string& path) {
-            return static_cast<uint32_t>(GetFileStamp(path));
-        });
+    return !failed && !cancelled && notCopied.empty();
 }
 
 bool TScheduleSender::SendLocalSchedule(const ScheduleList& schedule) {
@@ -269,12 +288,15 @@ bool TScheduleSender::SendLocalSchedule(const ScheduleList& schedule) {
         const std::string& copy = renames_.Items(i).TempPath;
         if (ExtractFilePath(copy) == movie && StartsText("sched", ExtractFileName(copy))) earlier.push_back(copy);
     }
+    // The command file is written only when every copy it names is in
+    // place: after a failure or a Cancel the last one stays as it was.
+    if (!ExportFiles("", schedule)) return false;
     const int index = Settings.ScheduleIndex;
     const bool written = WriteCommand([&](TStream& s) {
-        ExportFiles(&s, "", schedule);
+        WriteFilePairs(s, renames_, [](const std::string& path) { return static_cast<uint32_t>(GetFileStamp(path)); });
         WriteScheduleCommand(s, schedule, index, false);
     });
-    if (!written || t_.CommandCancel) return written;
+    if (!written) return false;
     // A copy that no command file names any more would lie in the Movie
     // folder for good: it is this program's own, and goes.
     for (const std::string& copy : earlier) {
@@ -300,7 +322,7 @@ bool TScheduleSender::ExportToVolume(const std::string& volume, const ScheduleLi
     if (!guard.Entered()) return false;
     // The last export stays as it was when this one could not be whole (two
     // files of one name included: neither may take the other's place).
-    if (!CheckScheduleFiles(schedule)) return false;
+    if (!CheckScheduleFiles(schedule, true)) return false;
     const std::string folder = ExportFolderOf(volume);
     ForceDirectories(folder);
     // A command file that no export wrote is the operator's: replaced only
@@ -320,16 +342,11 @@ bool TScheduleSender::ExportToVolume(const std::string& volume, const ScheduleLi
         if (!MayReplaceUnexported(target)) return false;
         mayReplace_.push_back(bare);
     }
-    // What the last export wrote goes, unless this schedule plays it from
-    // there; nothing else of the folder is touched.
-    for (const std::string& name : written) {
-        const std::string path = folder + name;
-        const bool played = std::any_of(sources.begin(), sources.end(),
-                                        [&](const std::string& source) { return SameFile(source, path); });
-        if (!played && FileExists(path)) DeleteFile(path);
-    }
-    ExportFiles(nullptr, folder, schedule);
+    // The command file and the list are written only when every copy is in
+    // place: after a failure or a Cancel the last export stays as it was.
+    const bool copied = ExportFiles(folder, schedule);
     mayReplace_.clear();
+    if (!copied) return false;
     // The list names only what an export wrote: never a file of the
     // operator's played where it is.
     std::string list = std::string(kCommandFileName) + "\n";
@@ -343,5 +360,18 @@ bool TScheduleSender::ExportToVolume(const std::string& volume, const ScheduleLi
         ShowError(folder + kCommandFileName + " Create error...");
         return false;
     }
-    return !t_.CommandCancel;
+    // What the last export wrote and this one did not goes, unless this
+    // schedule plays it from there; nothing else of the folder is touched.
+    for (const std::string& name : written) {
+        const std::string path = folder + name;
+        // A name this export wrote again, in any case, is the new copy.
+        if (SameText(name, kCommandFileName) ||
+            std::any_of(exported_.begin(), exported_.end(),
+                        [&](const std::string& e) { return e == name || SameFile(folder + e, path); }))
+            continue;
+        const bool played = std::any_of(sources.begin(), sources.end(),
+                                        [&](const std::string& source) { return SameFile(source, path); });
+        if (!played && FileExists(path)) DeleteFile(path);
+    }
+    return true;
 }

@@ -36,6 +36,7 @@ std::string Shown(const char* english) { return QCoreApplication::translate("TSc
 
 const char* const kNoAccess = QT_TRANSLATE_NOOP("TScheduleSender", "You do not have access right for this sign...");
 const char* const kStopSending = QT_TRANSLATE_NOOP("TScheduleSender", "Stop sending...");
+const char* const kExportStopped = QT_TRANSLATE_NOOP("TScheduleSender", "Export stopped...");
 // The lowest player version that takes event triggers (thousandths).
 constexpr int32_t kTriggerPlayerVersion = 1932;
 
@@ -442,10 +443,10 @@ std::string TScheduleSender::ScheduleProblems(const ScheduleList& schedule) cons
     return problems;
 }
 
-bool TScheduleSender::CheckScheduleFiles(const ScheduleList& schedule) {
+bool TScheduleSender::CheckScheduleFiles(const ScheduleList& schedule, bool exporting) {
     const std::string problems = ScheduleProblems(schedule);
     if (problems.empty()) return true;
-    ShowError(problems + Shown(kStopSending));
+    ShowError(problems + Shown(exporting ? kExportStopped : kStopSending));
     return false;
 }
 

@@ -140,18 +140,22 @@ public:
     // volume's "LumaboardExport/". False on Cancel.
     bool ExportToDisk(const ScheduleList& schedule);
     // Fills volume + "LumaboardExport/" with the schedule's files and its
-    // "Control.cmd", after removing what the last export wrote there and
-    // this schedule does not play from there; nothing else is removed.
+    // "Control.cmd", then removes what the last export wrote there and
+    // this one did not, unless this schedule plays it from there; nothing
+    // else is removed. When a copy fails or is cancelled, no command file
+    // and no list are written, nothing of the last export is removed, and
+    // the result is false.
     bool ExportToVolume(const std::string& volume, const ScheduleList& schedule);
     static std::string ExportFolderOf(const std::string& volume);
     // Copies the files of MediaFileList, each once: into the export folder
     // (asking before replacing a file no export wrote), or (folder empty)
     // under temporary names into "Movie/", skipping those already there and
     // naming again the last send's copies still in place. A file that could
-    // not be copied is named. With a stream, one file-pair record per copy
-    // goes into it.
-    void ExportFiles(TStream* commandFile, const std::string& exportFolder, const ScheduleList& schedule);
-    // The copies of the last ExportFiles.
+    // not be copied is named. True when every file is in place; on a
+    // failure or a Cancel the copies made go (a file that was there before
+    // keeps the copy) and RenameList is the last run's again.
+    bool ExportFiles(const std::string& exportFolder, const ScheduleList& schedule);
+    // The copies of the last ExportFiles that succeeded.
     const TRenameList& RenameList() const { return renames_; }
 
     // ---- Lists ----
@@ -206,8 +210,9 @@ private:
     // Writes the command file anew; false (after the message) when that failed.
     bool WriteCommand(const std::function<void(TStream&)>& writer);
     bool CheckFullAccess();
-    // False after the message naming ScheduleProblems, when there are any.
-    bool CheckScheduleFiles(const ScheduleList& schedule);
+    // False after the message naming ScheduleProblems, when there are any;
+    // the message ends saying that the send, or the export, stopped.
+    bool CheckScheduleFiles(const ScheduleList& schedule, bool exporting = false);
     void AttachProgress();
     void DetachProgress();
     void ShowProgressFile(const std::string& path, int64_t size);

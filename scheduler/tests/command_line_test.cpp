@@ -24,14 +24,19 @@
 
 namespace {
 
+// "0" to "7" run an operation; any other number is no operation (never the
+// window); anything else opens the window.
 TEST(CommandLine, FirstArgumentsZeroToSevenRunAnOperation) {
     struct Case {
         std::vector<std::string> args;
         int operation;
     };
+    const int none = kNoSuchOperation;
     for (const Case& c : {Case{{}, -1}, Case{{"0", "/tmp/A.S8D"}, 0}, Case{{"0"}, 0}, Case{{"1"}, 1},
-                          Case{{"7"}, 7}, Case{{"8"}, -1}, Case{{"01"}, -1}, Case{{" 1"}, -1}, Case{{"-1"}, -1},
-                          Case{{"file.sfh"}, -1}, Case{{"", "1"}, -1}})
+                          Case{{"7"}, 7}, Case{{"8"}, none}, Case{{"9"}, none}, Case{{"9", "/tmp/A.S8D"}, none},
+                          Case{{"255"}, none}, Case{{"99999999999999999999"}, none}, Case{{"01"}, none},
+                          Case{{" 1"}, none}, Case{{"-1"}, none}, Case{{"+3"}, none}, Case{{"-"}, -1},
+                          Case{{"1a"}, -1}, Case{{"file.sfh"}, -1}, Case{{"", "1"}, -1}, Case{{" "}, -1}})
         EXPECT_EQ(SchedulerOperation(c.args), c.operation) << (c.args.empty() ? "(none)" : c.args[0]);
 }
 
@@ -76,9 +81,11 @@ TEST(CommandLine, OneSendsTheCommandFileOfTheStartFolderWithoutSettingTheClock) 
     EXPECT_EQ(sign.ReceivedOrder(), std::vector<std::string>{"CONTROL.CMD"});
     EXPECT_EQ(clockSettings, 0);
 
-    // "0" without a file (or with an empty one) is no operation: the usage
-    // goes to standard error, the run ends with 2 and nothing is sent.
-    for (const QStringList& args : {QStringList{"0"}, QStringList{"0", ""}}) {
+    // "0" without a file (or with an empty one), or a number of no
+    // operation, is no operation: the usage goes to standard error, the run
+    // ends with 2 (no window opens) and nothing is sent.
+    for (const QStringList& args : {QStringList{"0"}, QStringList{"0", ""}, QStringList{"9"}, QStringList{"8", "x"},
+                                    QStringList{"-1"}}) {
         sign.requests.ReceivedFiles.clear();
         EXPECT_EQ(RunScheduler(sign, pc.Path(), args), 2) << args.size();
         EXPECT_TRUE(sign.ReceivedOrder().empty()) << args.size();

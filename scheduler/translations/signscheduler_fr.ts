@@ -485,6 +485,10 @@ Voulez-vous le remplacer ?</translation>
             <source>Stop sending...</source>
             <translation>Envoi arrêté...</translation>
         </message>
+        <message>
+            <source>Export stopped...</source>
+            <translation>Exportation arrêtée...</translation>
+        </message>
     </context>
     <context>
         <name>CoreMessages</name>

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "base/file_util.h"
 #include <QTimer>
@@ -24,6 +25,10 @@ using namespace send_test;
 using transfer_test::TTempFolder;
 
 namespace {
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
 
 // One file-pair record as read back from the command file.
 struct Pair {
@@ -340,7 +345,7 @@ TEST_F(ScheduleExportTest, ANameThatCannotBeExportedIsReported) {
         recorded.questions.clear();
         recorded.buttons.clear();
         recorded.answer = answer;
-        sender.ExportFiles(nullptr, folder, schedule);
+        sender.ExportFiles(folder, schedule);
         ASSERT_EQ(recorded.questions.size(), 1u);
         EXPECT_NE(recorded.questions[0].find(folder + "A.S8B"), std::string::npos) << recorded.questions[0];
         // A question before a replace defaults to No.
@@ -379,6 +384,8 @@ TEST_F(ScheduleExportTest, TwoFilesOfOneNameRefuseTheExport) {
         ASSERT_EQ(recorded.messages.size(), 1u) << recorded.All();
         EXPECT_NE(recorded.messages[0].find(a), std::string::npos) << recorded.All();
         EXPECT_NE(recorded.messages[0].find(other), std::string::npos) << recorded.All();
+        // It is the export that stopped: nothing was being sent.
+        EXPECT_TRUE(EndsWith(recorded.messages[0], "\nExport stopped...")) << recorded.All();
         EXPECT_TRUE(recorded.questions.empty());
         EXPECT_EQ(FileExists(folder + "A.S8B"), earlier);
         if (earlier) {
@@ -387,7 +394,7 @@ TEST_F(ScheduleExportTest, TwoFilesOfOneNameRefuseTheExport) {
         }
     }
     recorded.messages.clear();
-    sender.ExportFiles(nullptr, folder, both);
+    sender.ExportFiles(folder, both);
     EXPECT_TRUE(recorded.questions.empty());
     EXPECT_EQ(ReadBytes(folder + "A.S8B"), "message A");
     ASSERT_EQ(recorded.messages.size(), 1u) << recorded.All();
@@ -482,29 +489,125 @@ TEST_F(ScheduleExportTest, ExportToDiskTakesTheVolumeOfTheDialog) {
     EXPECT_EQ(ReadBytes(volume.Path() + "LumaboardExport/Control.cmd"), ScheduleBlock(schedule, 1));
 }
 
-// A copy that cannot be created is reported and the next file goes on. A
-// copy is made beside its place and renamed into it: it never writes
+// A copy is made beside its place and renamed into it: it never writes
 // through a link that stands there (one to a full disk here).
-TEST_F(ScheduleExportTest, CopyThatCannotBeCreatedIsReportedAndTheRestGoesOn) {
+TEST_F(ScheduleExportTest, ACopyNeverWritesThroughALinkInItsPlace) {
     TTempFolder volume;
     const std::string folder = volume.Path() + "LumaboardExport/";
-    ForceDirectories(folder + "A.S8B");  // a folder where the copy should go
+    ForceDirectories(folder);
     ASSERT_EQ(::symlink("/dev/full", (folder + "C.S8B").c_str()), 0);
     ScheduleList schedule;
-    schedule.Add(Entry(Source("A.S8B", "message A")));
     schedule.Add(Entry(Source("C.S8B", "message C")));
     schedule.Add(Entry(Source("B.S8B", "message B")));
-    EXPECT_TRUE(sender.ExportToVolume(volume.Path(), schedule));
-    EXPECT_EQ(recorded.Count(folder + "A.S8B Create error..."), 1) << recorded.All();
-    EXPECT_EQ(recorded.messages.size(), 1u) << recorded.All();
+    EXPECT_TRUE(sender.ExportToVolume(volume.Path(), schedule)) << recorded.All();
+    EXPECT_TRUE(recorded.messages.empty()) << recorded.All();
     EXPECT_EQ(ReadBytes(folder + "B.S8B"), "message B");
     EXPECT_EQ(ReadBytes(folder + "C.S8B"), "message C");
     ASSERT_EQ(sender.RenameList().Count(), 2);
     EXPECT_EQ(sender.RenameList().Items(1).TargetName, "B.S8B");
 }
 
+// Every regular file under the folder, by its path there, with its bytes.
+std::map<std::string, std::string> FilesUnder(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+        if (e.is_regular_file()) files[e.path().lexically_relative(folder).string()] = ReadBytes(e.path().string());
+    return files;
+}
+
+int CountBytes(const std::map<std::string, std::string>& files, const std::string& bytes) {
+    return static_cast<int>(
+        std::count_if(files.begin(), files.end(), [&](const auto& f) { return f.second == bytes; }));
+}
+
+// A copy that fails (a folder where the file must go, a file where the
+// folder must go) or the operator's Cancel, in the export and in local
+// mode: the result is false, no command file and no list are written, the
+// last run's files all stay as they were and none of this run's copies is
+// left. The next whole run then replaces the last one.
+TEST_F(ScheduleExportTest, ACopyThatFailsOrIsCancelledWritesNoCommandFile) {
+    enum class Fault { FolderInPlace, FileInPlace, Cancel };
+    struct Case {
+        const char* name;
+        bool local;
+        Fault fault;
+    };
+    const ScheduleList first = [&] {
+        ScheduleList l;
+        l.Add(Entry(Source("A.S8B", "message A")));
+        l.Add(Entry(Source("OLD.S8B", "message OLD")));
+        return l;
+    }();
+    const ScheduleList second = [&] {
+        ScheduleList l;
+        l.Add(Entry(Source("N.S8B", "message N")));
+        l.Add(Entry(Source("B.S8B", std::string(3 * 32768, 'b'))));
+        return l;
+    }();
+    for (const Case c : {Case{"export, a folder in a copy's place", false, Fault::FolderInPlace},
+                         Case{"export cancelled", false, Fault::Cancel},
+                         Case{"local, a file in the Movie folder's place", true, Fault::FileInPlace},
+                         Case{"local send cancelled", true, Fault::Cancel}}) {
+        SCOPED_TRACE(c.name);
+        TTempFolder dest;
+        TScheduleSender s{transfer};
+        s.Settings.StartFolder = dest.Path();
+        s.Settings.Local = c.local;
+        const std::string folder = c.local ? dest.Path() + "Movie/" : TScheduleSender::ExportFolderOf(dest.Path());
+        const auto run = [&](const ScheduleList& l) {
+            return c.local ? s.SendSchedule(l) : s.ExportToVolume(dest.Path(), l);
+        };
+        std::string obstacle;
+        if (c.fault == Fault::FileInPlace) {
+            WriteBytes(dest.Path() + "Control.cmd", "an earlier command");
+            obstacle = dest.Path() + "Movie";
+            WriteBytes(obstacle, "not a folder");
+        } else {
+            ASSERT_TRUE(run(first)) << recorded.All();
+        }
+        if (c.fault == Fault::FolderInPlace) {
+            obstacle = folder + "B.S8B";
+            ForceDirectories(obstacle);
+        }
+        const std::map<std::string, std::string> before = FilesUnder(dest.Path());
+        recorded.messages.clear();
+        bool clicked = false;
+        if (c.fault == Fault::Cancel)
+            SetPumpHook([&] {
+                // Cancel halfway through B's copy, after N's copy is in place.
+                TFileSendProgressForm& form = s.ProgressForm();
+                if (!clicked && form.isVisible() && CountBytes(FilesUnder(dest.Path()), std::string(32768, 'b')) == 1) {
+                    clicked = true;
+                    QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+                }
+                QApplication::processEvents();
+            });
+        EXPECT_FALSE(run(second));
+        SetPumpHook(nullptr);
+        EXPECT_EQ(clicked, c.fault == Fault::Cancel);
+        EXPECT_EQ(FilesUnder(dest.Path()), before);
+        if (c.fault == Fault::FolderInPlace) {
+            EXPECT_EQ(recorded.Count(folder + "B.S8B Create error..."), 1) << recorded.All();
+        } else if (c.fault == Fault::FileInPlace) {
+            EXPECT_EQ(recorded.Count(folder + "N.S8B Create error..."), 1) << recorded.All();
+        }
+        EXPECT_EQ(recorded.messages.size(), c.fault == Fault::Cancel ? 0u : 1u) << recorded.All();
+
+        // Without the obstacle the run is whole, and only then does the
+        // last run's files go.
+        if (!obstacle.empty()) std::filesystem::remove(obstacle);
+        ASSERT_TRUE(run(second)) << recorded.All();
+        const std::map<std::string, std::string> after = FilesUnder(dest.Path());
+        EXPECT_EQ(CountBytes(after, "message N"), 1);
+        EXPECT_EQ(CountBytes(after, std::string(3 * 32768, 'b')), 1);
+        EXPECT_EQ(CountBytes(after, "message A"), 0);
+        EXPECT_EQ(CountBytes(after, "message OLD"), 0);
+    }
+}
+
 // Cancel in the progress window ends the copy; the cut copy is removed and
-// not listed, so the player never gives it the source's name.
+// not listed, so the player never gives it the source's name, and the send
+// is not done.
 TEST_F(ScheduleExportTest, CancelDuringACopyDropsTheCutCopy) {
     const std::string big = Source("BIG.S8B", std::string(5 * 32768 + 7, 'x'));
     ScheduleList schedule;
@@ -515,12 +618,13 @@ TEST_F(ScheduleExportTest, CancelDuringACopyDropsTheCutCopy) {
         if (form.isVisible() && ++blocks == 3) QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
         QApplication::processEvents();
     });
-    ASSERT_TRUE(sender.SendSchedule(schedule));
+    EXPECT_FALSE(sender.SendSchedule(schedule));
     SetPumpHook(nullptr);
     EXPECT_GE(blocks, 3);
     EXPECT_EQ(sender.RenameList().Count(), 0);
     EXPECT_TRUE(MovieFiles().empty());
-    EXPECT_EQ(ReadBytes(start.Path() + "Control.cmd"), ScheduleBlock(schedule, 1));
+    // No command file plays what was not copied.
+    EXPECT_FALSE(FileExists(start.Path() + "Control.cmd"));
     EXPECT_FALSE(sender.ProgressForm().isVisible());
 }
 

@@ -383,6 +383,7 @@ TEST_F(ScheduleSenderTest, AScheduleWithAMissingFileOrADamagedSequenceGoesNowher
         schedule.Add(Entry(a));
         schedule.Add(Entry(row.name));
         const std::vector<std::string> refused{"ERROR|" + row.reason + "\nStop sending..."};
+        const std::vector<std::string> exportRefused{"ERROR|" + row.reason + "\nExport stopped..."};
         recorded.messages.clear();
         sender.Settings.Local = false;
         EXPECT_FALSE(sender.SendSchedule(schedule));
@@ -400,7 +401,7 @@ TEST_F(ScheduleSenderTest, AScheduleWithAMissingFileOrADamagedSequenceGoesNowher
         recorded.messages.clear();
         EXPECT_FALSE(sender.ExportToVolume(volume.Path(), schedule));
         EXPECT_EQ(ListFolder(volume.Path() + "LumaboardExport"), std::vector<std::string>{"LAST.S8D"});
-        EXPECT_EQ(recorded.messages, refused);
+        EXPECT_EQ(recorded.messages, exportRefused);
     }
 }
 

@@ -79,6 +79,9 @@ std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const TFileRequest&
     if (request.save) {
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         if (!request.confirmOverwrite) dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    } else if (request.chooseFolder) {
+        dialog->setFileMode(QFileDialog::Directory);
+        dialog->setOption(QFileDialog::ShowDirsOnly);
     } else {
         dialog->setFileMode(QFileDialog::ExistingFile);
     }

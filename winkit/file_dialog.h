@@ -17,6 +17,8 @@ struct TFileRequest {
 
     // Save: a file that may not exist yet; otherwise an existing file.
     bool save = false;
+    // An existing folder rather than a file (the filter is not used).
+    bool chooseFolder = false;
     // Save: false when the caller asks about an existing file itself.
     bool confirmOverwrite = true;
     QString caption;

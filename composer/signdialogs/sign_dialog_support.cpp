@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QFontMetrics>
@@ -233,7 +232,7 @@ void PlaceReadBackWindow(QWidget& readBack, const QWidget& dialog) {
 TOpenFileChooser& OpenFileChooser() {
     static TOpenFileChooser chooser = [](QWidget* parent, const QString& caption, const QString& filter,
                                          const QString& start) {
-        return QFileDialog::getOpenFileName(parent, caption, start, filter).toStdString();
+        return ChooseFileName(parent, TFileDialogKind::Open, caption, start, filter, QString()).toStdString();
     };
     return chooser;
 }

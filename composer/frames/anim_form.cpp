@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
@@ -213,10 +212,7 @@ void TAnimPreviewForm::Play(const ANIMA& animation) {
         // repetition starts with the flag cleared again.
     }
     if (closeAsked)
-        QMetaObject::invokeMethod(&owner, winkit::Guarded([window = QPointer<QWidget>(&owner)] {
-                                      if (window) window->close();
-                                  }),
-                                  Qt::QueuedConnection);
+        winkit::CloseLater(owner);
 }
 
 void TAnimPreviewForm::keyPressEvent(QKeyEvent* event) {

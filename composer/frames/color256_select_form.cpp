@@ -5,13 +5,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QToolTip>
 #include <QVBoxLayout>
 
 #include "model/palettes.h"
 #include "model/program_data.h"
-#include "winkit/guarded_connect.h"
 #include "winkit/window_wait.h"
 
 // The grid itself: paints the cells and turns the mouse and the keys into
@@ -161,10 +159,7 @@ int32_t TColor256SelectForm::PickColor(int left, int top, uint32_t& colour) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 50);
         if (closeAsked) {
             choice_ = -1;
-            QMetaObject::invokeMethod(&owner, winkit::Guarded([window = QPointer<QWidget>(&owner)] {
-                                          if (window) window->close();
-                                      }),
-                                      Qt::QueuedConnection);
+            winkit::CloseLater(owner);
         }
     }
     if (choice_ == -1) return -1;

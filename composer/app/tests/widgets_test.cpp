@@ -17,6 +17,7 @@
 #include "composer/app/pref_form.h"
 #include "composer/frames/color256_select_form.h"
 #include "composer/settings/ui_hooks.h"
+#include "composer/signdialogs/information_form.h"
 #include "composer/signdialogs/sign_dialog_support.h"
 #include "composer/app/command_line.h"
 #include "composer/frames/frame_control.h"
@@ -123,6 +124,37 @@ TEST(FileChoosers, AskThroughTheComposerFileDialogHook) {
     closer.stop();
     SetFileRequestHook(nullptr);
     EXPECT_EQ(kinds, (std::vector<TFileDialogKind>{TFileDialogKind::Folder, TFileDialogKind::Open}));
+}
+
+// Work on the legacy link holds the owner's window: it takes no command, the
+// link's progress window does; a close of the owner asked for meanwhile is
+// refused, its title saying why, and happens once the link has ended.
+TEST(LegacyLink, TheOwnersWindowWaitsForTheLinkAndClosesAfterIt) {
+    TComposerFixture fixture;
+    QWidget owner;
+    owner.setWindowTitle("Owner");
+    owner.show();
+    bool ran = false;
+    RunOnLegacyLink(owner, [&] {
+        ran = true;
+        EXPECT_FALSE(owner.isEnabled());
+        EXPECT_NE(winkit::TWindowWait::Running(owner), nullptr);
+        int shown = 0;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!qobject_cast<TInformationForm*>(w) || !w->isVisible()) continue;
+            ++shown;
+            EXPECT_TRUE(w->isEnabled());
+        }
+        EXPECT_EQ(shown, 1);
+        owner.close();
+        EXPECT_TRUE(owner.isVisible());
+        EXPECT_EQ(owner.windowTitle().toStdString(), "Owner - closes when the link has ended");
+    });
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(owner.isEnabled());
+    EXPECT_EQ(owner.windowTitle().toStdString(), "Owner");
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(owner.isVisible());
 }
 
 TEST(FramePicture, NoLedGridBelowScale4) {

@@ -153,7 +153,18 @@ TIniFile::TIniFile(const std::string& fileName) : fileName_(fileName) {
     } catch (const EStreamError&) {
         return;
     }
-    std::string text = Decode(std::string(bytes.begin(), bytes.end()), encoding_);
+    Parse(std::string(bytes.begin(), bytes.end()));
+}
+
+TIniFile TIniFile::FromText(const std::string& text) {
+    TIniFile ini("");
+    ini.autoSave_ = false;
+    ini.Parse(text);
+    return ini;
+}
+
+void TIniFile::Parse(const std::string& bytes) {
+    std::string text = Decode(bytes, encoding_);
     // CR LF, LF and CR each end a line, as Windows reads them; the last
     // line needs no end.
     size_t start = 0;
@@ -185,6 +196,16 @@ int TIniFile::FindKey(int sectionLine, const std::string& key) const {
     for (int i = sectionLine + 1; i < end; ++i)
         if (SplitKey(lines_[static_cast<size_t>(i)].text, &k, nullptr) && SameText(k, key)) return i;
     return -1;
+}
+
+std::vector<std::string> TIniFile::ReadSection(const std::string& section) const {
+    std::vector<std::string> keys;
+    const int sec = FindSection(section);
+    if (sec < 0) return keys;
+    std::string key;
+    for (int i = sec + 1, end = SectionEnd(sec); i < end; ++i)
+        if (SplitKey(lines_[static_cast<size_t>(i)].text, &key, nullptr)) keys.push_back(key);
+    return keys;
 }
 
 std::string TIniFile::ReadString(const std::string& section, const std::string& key, const std::string& def) const {

@@ -21,7 +21,14 @@ public:
     // case); a missing file reads as empty and is created by the first write.
     explicit TIniFile(const std::string& fileName);
 
+    // INI text that comes from elsewhere (a server's answer), read by the
+    // same rules; it is never written.
+    static TIniFile FromText(const std::string& text);
+
     const std::string& FileName() const { return fileName_; }
+
+    // The key names of a section, in order; none when it is missing.
+    std::vector<std::string> ReadSection(const std::string& section) const;
 
     std::string ReadString(const std::string& section, const std::string& key, const std::string& def) const;
     // A value that is not a whole number (decimal, or hex after "$" or "0x")
@@ -56,6 +63,7 @@ private:
     // Index after the last line belonging to a section.
     int SectionEnd(int sectionLine) const;
     void Changed();
+    void Parse(const std::string& bytes);
     enum class Encoding { kPlain, kUtf8Mark, kUtf16Le, kUtf16Be };
     static std::string Decode(const std::string& bytes, Encoding& encoding);
     static std::string Encode(const std::string& text, Encoding encoding);

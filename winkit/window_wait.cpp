@@ -1,9 +1,13 @@
 #include "winkit/window_wait.h"
 
 #include <QCloseEvent>
+#include <QMetaObject>
+#include <QPointer>
 #include <QWidget>
 #include <algorithm>
 #include <utility>
+
+#include "winkit/guarded_connect.h"
 
 namespace winkit {
 
@@ -61,6 +65,13 @@ bool TWindowWait::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QObject::eventFilter(watched, event);
+}
+
+void CloseLater(QWidget& window) {
+    QMetaObject::invokeMethod(&window, Guarded([closing = QPointer<QWidget>(&window)] {
+                                  if (closing) closing->close();
+                              }),
+                              Qt::QueuedConnection);
 }
 
 }  // namespace winkit

@@ -52,4 +52,9 @@ private:
     bool closeAsked_ = false;
 };
 
+// Closes the window once the events queued now have been handled: the close
+// that a wait refused, asked for again when the wait has ended (nothing
+// when the window is gone by then).
+void CloseLater(QWidget& window);
+
 }  // namespace winkit

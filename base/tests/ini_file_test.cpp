@@ -174,3 +174,18 @@ TEST_F(IniFileTest, EveryFormOfTheFileReadsAsWindowsReadsItAndKeepsItsText) {
     TIniFile(dir_ + "kept.ini").WriteString("Access", "Limited", "z");
     EXPECT_EQ(ReadText("kept.ini"), "[Access] Full=abc\r\nFull Password=x\r\nLimited=z\r\n[Access]\r\nFull=y\r\n");
 }
+
+// Text that is not a file reads by the same rules as a file of those bytes;
+// a section's key names come in their order, none for a missing section.
+TEST_F(IniFileTest, TextFromElsewhereReadsAsAFileOfThoseBytes) {
+    const std::string text = "\xEF\xBB\xBF; answer\r\n[Sign]\r\n Width = 96 \r\nID=\"1,3-5\"\r\n; note\r\nwidth=1\r\n[Empty]\r\n";
+    WriteText("a.ini", text);
+    const TIniFile file(dir_ + "a.ini");
+    const TIniFile fromText = TIniFile::FromText(text);
+    for (const char* key : {"WIDTH", "id", "none"})
+        EXPECT_EQ(fromText.ReadString("sign", key, "?"), file.ReadString("sign", key, "?")) << key;
+    EXPECT_EQ(fromText.ReadSection("SIGN"), (std::vector<std::string>{"Width", "ID", "width"}));
+    EXPECT_EQ(fromText.ReadSection("SIGN"), file.ReadSection("SIGN"));
+    EXPECT_TRUE(fromText.ReadSection("Empty").empty());
+    EXPECT_TRUE(fromText.ReadSection("Missing").empty());
+}

@@ -121,7 +121,7 @@ TMainForm1::TMainForm1(const TOptions& options, QWidget* parent) : QMainWindow(p
     queryDeleteForm_ = new TQueryDeleteForm(this);
     formLocale_ = new TFormLocale(this);
     formShowLog_ = new TFormShowLog(this);
-    color256SelectForm_ = new TColor256SelectForm(this);
+    color256SelectForm_ = new TColor256SelectForm(*this);
 
     CreateActions();
     CreateMenus();

@@ -282,12 +282,12 @@ void TMainForm1::EmptyAllClick() { SignMenu().ClearAllSchedules(); }
 void TMainForm1::MenuItemManualDialClick() {
     // The window answers while the modem dials: closing the connect-status
     // window cancels the dial.
-    RunPumpingEvents([this] { data_.sendLink->DialAndHold(); });
+    RunPumpingEvents(*this, {}, [this] { data_.sendLink->DialAndHold(); });
     findChild<QAction*>("MenuItemManualDial")->setChecked(data_.sendLink->lineHeld);
 }
 
 void TMainForm1::Hangup1Click() {
-    RunPumpingEvents([this] { data_.sendLink->HangUp(); });
+    RunPumpingEvents(*this, {}, [this] { data_.sendLink->HangUp(); });
     findChild<QAction*>("MenuItemManualDial")->setChecked(false);
 }
 
@@ -552,7 +552,7 @@ bool TMainForm1::SendLegacyHotkey(const std::string& file) {
     Shielded([&] { LogSendWithSize(file, size); });
     TLegacyOutcome outcome = TLegacyOutcome::Failed;
     backLogoTimer_->stop();
-    RunOnLegacyLink(this, [&] { outcome = SendLegacyHotkeyFile(*data_.sendLink, file); });
+    RunOnLegacyLink(*this, [&] { outcome = SendLegacyHotkeyFile(*data_.sendLink, file); });
     backLogoTimer_->start();
     switch (outcome) {
         case TLegacyOutcome::Done:

@@ -1,7 +1,6 @@
 #include "composer/app/pref_form.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -200,7 +199,8 @@ void TPrefForm::Button3Click() {
 }
 
 void TPrefForm::BrowseClick() {
-    const QString folder = QFileDialog::getExistingDirectory(this, tr("Select a Directory"), Edit1->text());
+    const QString folder =
+        ChooseFileName(this, TFileDialogKind::Folder, tr("Select a Directory"), Edit1->text(), QString(), QString());
     if (!folder.isEmpty()) Edit1->setText(folder);
 }
 

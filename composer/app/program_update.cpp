@@ -9,10 +9,10 @@
 #include <QNetworkRequest>
 #include <QTimer>
 #include <QUrl>
-#include <map>
 #include <sstream>
 
 #include "base/file_util.h"
+#include "base/ini_file.h"
 #include "base/text.h"
 #include "winkit/guarded_connect.h"
 
@@ -54,25 +54,6 @@ bool VersionIsNewer(const std::string& a, const std::string& b) {
 }
 
 namespace {
-
-// The keys of one section of an INI text.
-std::map<std::string, std::string> Section(const std::string& text, const std::string& name) {
-    std::map<std::string, std::string> keys;
-    std::istringstream in(text);
-    std::string line;
-    bool inside = false;
-    while (std::getline(in, line)) {
-        line = Trim(line);
-        if (line.empty() || line[0] == ';') continue;
-        if (line.front() == '[' && line.back() == ']') {
-            inside = UpperCase(line.substr(1, line.size() - 2)) == UpperCase(name);
-            continue;
-        }
-        const size_t eq = line.find('=');
-        if (inside && eq != std::string::npos) keys[UpperCase(Trim(line.substr(0, eq)))] = Trim(line.substr(eq + 1));
-    }
-    return keys;
-}
 
 int32_t NetworkErrorCode(QNetworkReply::NetworkError error) {
     switch (error) {
@@ -147,15 +128,15 @@ int32_t TUpdater::CheckUpdate(const std::string& product, const std::string& ver
     int32_t result = 0;
     const std::string manifest = Fetch(source_, result);
     if (result != 1) return result;
-    const auto keys = Section(manifest, product);
-    if (keys.empty()) return -8;
-    const auto offered = keys.find("VERSION");
-    if (offered == keys.end() || offered->second.empty()) return -12;
-    const auto file = keys.find("FILE");
-    const auto sha = keys.find("SHA256");
-    if (file == keys.end() || file->second.empty() || sha == keys.end() || sha->second.size() != 64) return -14;
-    if (!VersionIsNewer(offered->second, version)) return 2;
-    fileUrl_ = source.resolved(QUrl(QString::fromStdString(file->second))).toString().toStdString();
+    const TIniFile answer = TIniFile::FromText(manifest);
+    if (answer.ReadSection(product).empty()) return -8;
+    const std::string offered = answer.ReadString(product, "VERSION", "");
+    if (offered.empty()) return -12;
+    const std::string file = answer.ReadString(product, "FILE", "");
+    const std::string sha = answer.ReadString(product, "SHA256", "");
+    if (file.empty() || sha.size() != 64) return -14;
+    if (!VersionIsNewer(offered, version)) return 2;
+    fileUrl_ = source.resolved(QUrl(QString::fromStdString(file))).toString().toStdString();
     // The installer comes by the same kind of road as the manifest that
     // names its SHA-256.
     if (!TrustedUpdateUrl(fileUrl_)) {
@@ -170,9 +151,9 @@ int32_t TUpdater::CheckUpdate(const std::string& product, const std::string& ver
         fileUrl_.clear();
         return -14;
     }
-    sha256_ = LowerCase(sha->second);
-    const auto size = keys.find("SIZE");
-    if (size != keys.end()) fileSize_ = static_cast<uint32_t>(std::strtoul(size->second.c_str(), nullptr, 10));
+    sha256_ = LowerCase(sha);
+    const std::string size = answer.ReadString(product, "SIZE", "");
+    if (!size.empty()) fileSize_ = static_cast<uint32_t>(std::strtoul(size.c_str(), nullptr, 10));
     return 1;
 }
 

@@ -31,6 +31,7 @@
 #include "model/program_data.h"
 #include "signlink/file_helpers.h"
 #include "winkit/guarded_connect.h"
+#include "winkit/window_wait.h"
 
 namespace {
 
@@ -166,7 +167,17 @@ void TAnimPreviewForm::Play(const ANIMA& animation) {
     picture_ = QImage(w, h, QImage::Format_RGB32);
     picture_.fill(Qt::black);
     playsStarted_ = 0;
-    for (int i = 0; i < std::max<int>(1, animation.repeat); ++i) {
+    // The animation window takes no command while the preview plays (a
+    // second preview, OK, another step); the preview stays usable. A close
+    // of the animation window asked for meanwhile ends the play, every
+    // repetition, and closes the window after it.
+    QWidget& owner = *parentWidget()->window();
+    bool closeAsked = false;
+    const winkit::TWindowWait wait(owner, windowTitle(), {this}, [this, &closeAsked] {
+        closeAsked = true;
+        stopped_ = true;
+    });
+    for (int i = 0; i < std::max<int>(1, animation.repeat) && !closeAsked; ++i) {
         TQtAnimTimer timer;
         TAnimPreview player(timer);
         JBitmap background;
@@ -200,6 +211,8 @@ void TAnimPreviewForm::Play(const ANIMA& animation) {
         // Escape or closing the window ends this play only: the next
         // repetition starts with the flag cleared again.
     }
+    if (closeAsked)
+        winkit::CloseLater(owner);
 }
 
 void TAnimPreviewForm::keyPressEvent(QKeyEvent* event) {

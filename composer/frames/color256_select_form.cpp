@@ -10,6 +10,7 @@
 
 #include "model/palettes.h"
 #include "model/program_data.h"
+#include "winkit/window_wait.h"
 
 // The grid itself: paints the cells and turns the mouse and the keys into
 // choices of its form.
@@ -78,7 +79,7 @@ private:
     TColor256SelectForm* form_;
 };
 
-TColor256SelectForm::TColor256SelectForm(QWidget* parent) : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint) {
+TColor256SelectForm::TColor256SelectForm(QWidget& owner) : QWidget(&owner, Qt::Popup | Qt::FramelessWindowHint) {
     setObjectName("Color256SelectForm");
     setWindowTitle(tr("Select Colors"));
     grid_ = new TColorGridView(this);
@@ -144,8 +145,23 @@ int32_t TColor256SelectForm::PickColor(int left, int top, uint32_t& colour) {
     raise();
     activateWindow();
     grid_->setFocus();
-    while (isVisible() && !QCoreApplication::closingDown())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 50);
+    {
+        // The window that asks takes no command while the grid is open; a
+        // close of it asked for meanwhile closes the grid without a choice,
+        // then the window.
+        QWidget& owner = *parentWidget()->window();
+        bool closeAsked = false;
+        const winkit::TWindowWait wait(owner, windowTitle(), {this}, [this, &closeAsked] {
+            closeAsked = true;
+            close();
+        });
+        while (isVisible() && !QCoreApplication::closingDown())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 50);
+        if (closeAsked) {
+            choice_ = -1;
+            winkit::CloseLater(owner);
+        }
+    }
     if (choice_ == -1) return -1;
     colour = cellColor_[static_cast<size_t>(choice_)];
     return 0;

@@ -12,7 +12,8 @@ public:
     static constexpr int kRows = 32;
     static constexpr int kCellSize = 8;
 
-    explicit TColor256SelectForm(QWidget* parent = nullptr);
+    // owner: the window that waits while the grid is open.
+    explicit TColor256SelectForm(QWidget& owner);
 
     // Shows the grid at (left, top) in screen coordinates with the cell of
     // the colour current and waits until it closes: 0 with the chosen

@@ -132,12 +132,23 @@ std::vector<uint8_t> BuildSignSetupFile(const TSignGeometry& geometry, const std
 
 void RewriteSignSetupHeader(const std::string& path, const TSignGeometry& geometry) {
     const std::string found = FindFileNoCase(path);
-    std::fstream file(ToNativePath(found.empty() ? path : found), std::ios::binary | std::ios::in | std::ios::out);
-    if (!file) throw EFOpenError(Format("Cannot open file \"%s\".", path.c_str()));
+    if (found.empty()) throw EFOpenError(Format("Cannot open file \"%s\".", path.c_str()));
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = ReadWholeFile(found);
+    } catch (const EStreamError&) {
+        throw EFOpenError(Format("Cannot open file \"%s\".", path.c_str()));
+    }
+    // The header of the sign in use before the sizes and bytes it keeps;
+    // the whole file is written anew, so a failed write leaves the old one.
     const std::vector<uint8_t> header = BuildSignSetupFile(geometry, {});
-    file.seekp(0);
-    file.write(reinterpret_cast<const char*>(header.data()), 11);
-    if (!file) throw EWriteError(Format("Cannot write file \"%s\".", path.c_str()));
+    if (bytes.size() < 11) bytes.resize(11);
+    std::copy(header.begin(), header.begin() + 11, bytes.begin());
+    try {
+        WriteFileAtomic(found, bytes);
+    } catch (const EWriteError&) {
+        throw EWriteError(Format("Cannot write file \"%s\".", path.c_str()));
+    }
 }
 
 void AdoptGeometry(TSignGeometry& geometry, uint8_t colorMode, int32_t width, int32_t heightPixels) {

@@ -48,6 +48,7 @@ QString ChooseFileName(QWidget* parent, TFileDialogKind kind, const QString& cap
     winkit::TFileRequest request(caption, start, filter, defaultSuffix);
     request.fileName = fileName;
     request.save = kind == TFileDialogKind::Save;
+    request.chooseFolder = kind == TFileDialogKind::Folder;
     // The command asks about an existing file itself.
     request.confirmOverwrite = false;
     return winkit::RunFileDialog(parent, request);

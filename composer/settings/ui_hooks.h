@@ -20,8 +20,8 @@ using winkit::TModalHook;
 
 // Asks for a file name; "" for Cancel.
 // Media opens a picture or video with the media dialog (preview, size label,
-// looping video).
-enum class TFileDialogKind { Open, Save, Merge, Skin, Media };
+// looping video); Folder asks for an existing folder.
+enum class TFileDialogKind { Open, Save, Merge, Skin, Media, Folder };
 using TFileNameHook = std::function<QString(TFileDialogKind kind, const QString& folder, const QString& filter)>;
 void SetFileNameHook(TFileNameHook hook);
 // The same with the name field's first text as well.

@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <vector>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,6 +22,7 @@
 #include "composer/signdialogs/sign_dialog_support.h"
 #include "model/program_data.h"
 #include "signlink/com_port_search.h"
+#include "winkit/window_wait.h"
 #include "signlink/connection_checks.h"
 #include "signlink/legacy_link.h"
 #include "winkit/guarded_connect.h"
@@ -139,7 +142,13 @@ void TComportEditForm::FindComPorts() {
     TInformationForm progress(parentWidget());
     progress.setObjectName("PortSearchProgress");
     progress.CancelButton->hide();
+    // The window the search was asked from takes no command meanwhile; the
+    // progress window is painted before the search, which processes no
+    // events.
+    QWidget& asking = parentWidget() ? *parentWidget()->window() : *window();
+    const winkit::TWindowWait wait(asking, progress.windowTitle(), {&progress});
     progress.ShowStatus("Detecting Available COM ports...");
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     DetectComPorts(link_.GetComPort());
     progress.hide();
 }

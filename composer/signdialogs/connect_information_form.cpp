@@ -1,6 +1,5 @@
 #include "composer/signdialogs/connect_information_form.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -25,13 +24,11 @@ void TConnectInformationForm::SetInfo(const QString& text) { LabelInfo->setText(
 void TConnectInformationForm::Show() {
     PlaceOverMainWindow(*this);
     show();
-    QApplication::processEvents();
 }
 void TConnectInformationForm::Close() { hide(); }
 void TConnectInformationForm::Hide() { hide(); }
 void TConnectInformationForm::SetText(const std::string& text) {
     TConnectStatus::SetText(text);
     SetInfo(QString::fromStdString(text));
-    QApplication::processEvents();
 }
 bool TConnectInformationForm::Visible() const { return isVisible(); }

@@ -8,8 +8,10 @@
 
 #include "base/wait.h"
 #include "schedlink/windows/transfer_texts.h"
+#include "signlink/connect_status.h"
 #include "signlink/link_progress.h"
 #include "winkit/guarded_connect.h"
+#include "winkit/window_wait.h"
 
 TInformationForm::TInformationForm(QWidget* parent)
     : winkit::TWorkDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
@@ -46,8 +48,9 @@ void TInformationForm::ShowStatus(const std::string& text) {
         }
         show();
     }
+    // The wait that shows the window processes the events that put it on
+    // the screen.
     repaint();
-    QApplication::processEvents();
 }
 
 void TInformationForm::CancelClick() {
@@ -93,6 +96,7 @@ public:
     }
     bool Visible() const override { return form_.isVisible(); }
     void Cancel() override { form_.CancelClick(); }
+    QWidget& Form() { return form_; }
 
 private:
     TInformationForm form_;
@@ -100,27 +104,42 @@ private:
 
 }  // namespace
 
-void RunPumpingEvents(const std::function<void()>& work) {
-    std::function<void()> previousPump = PumpHook();
-    SetPumpHook([] {
-        QApplication::processEvents();
-        SleepMs(1);
-    });
-    struct TRestore {
-        std::function<void()> pump;
-        ~TRestore() { SetPumpHook(pump); }
-    } restore{std::move(previousPump)};
-    work();
+void RunPumpingEvents(QWidget& owner, std::vector<QWidget*> keep, const std::function<void()>& work) {
+    // The link's status window stays usable: closing it ends a dial.
+    if (auto* status = dynamic_cast<QWidget*>(&ConnectStatus())) keep.push_back(status);
+    QWidget& window = *owner.window();
+    const QString title = window.windowTitle();
+    bool closeAsked = false;
+    {
+        const winkit::TWindowWait wait(window, title, keep, [&window, &title] {
+            window.setWindowTitle(
+                QCoreApplication::translate("TInformationForm", "%1 - closes when the link has ended").arg(title));
+        });
+        std::function<void()> previousPump = PumpHook();
+        SetPumpHook([] {
+            QApplication::processEvents();
+            SleepMs(1);
+        });
+        struct TRestore {
+            std::function<void()> pump;
+            ~TRestore() { SetPumpHook(pump); }
+        } restore{std::move(previousPump)};
+        work();
+        closeAsked = wait.CloseAsked();
+    }
+    window.setWindowTitle(title);
+    if (closeAsked)
+        winkit::CloseLater(window);
 }
 
-void RunOnLegacyLink(QWidget* owner, const std::function<void()>& work) {
-    TLinkProgressWindow window(owner);
+void RunOnLegacyLink(QWidget& owner, const std::function<void()>& work) {
+    TLinkProgressWindow window(&owner);
     SetLinkProgress(&window);
     struct TRestore {
         ~TRestore() { SetLinkProgress(nullptr); }
     } restore;
     window.ClearCancel();
     window.ShowStatus("Connecting....");
-    RunPumpingEvents(work);
+    RunPumpingEvents(owner, {&window.Form()}, work);
     window.Hide();
 }

@@ -6,6 +6,7 @@
 // do the same: closing the window cancels the work.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "winkit/work_dialog.h"
 
@@ -16,7 +17,8 @@ class TInformationForm : public winkit::TWorkDialog {
     Q_OBJECT
 public:
     explicit TInformationForm(QWidget* parent = nullptr);
-    // Sets the status, shows the window and paints it at once.
+    // Sets the status, shows the window and paints it at once (the wait
+    // that shows it processes the events that put it on the screen).
     void ShowStatus(const std::string& text);
     void ClearCancel() { cancelled_ = false; }
     bool Cancelled() const { return cancelled_; }
@@ -38,14 +40,18 @@ private:
 // Runs work on the legacy link with an information window as the link's
 // progress window: the link's steps show in it, in front of the owner's
 // windows, which it blocks while it is shown; the link's waits keep
-// processing the program's events, so the program keeps answering, and the
-// Cancel button cancels the running operation.
-void RunOnLegacyLink(QWidget* owner, const std::function<void()>& work);
+// processing the program's events (RunPumpingEvents), so the program keeps
+// answering, and the Cancel button cancels the running operation.
+void RunOnLegacyLink(QWidget& owner, const std::function<void()>& work);
 
 // A line of the legacy link's log in the program's language (a line with a
 // sign ID in it by its pattern); any other line as it is.
 std::string LinkLogText(const std::string& text);
 
 // Runs work with the link's waits processing the window events, so that
-// the connect-status window can be closed while the link dials.
-void RunPumpingEvents(const std::function<void()>& work);
+// the connect-status window can be closed while the link dials. The
+// owner's window waits for the whole work (winkit::TWindowWait): it takes
+// no command; the windows in keep and the link's status window stay usable.
+// A close of the owner's window asked for meanwhile is refused, its title
+// saying that it closes when the link has ended, and it closes then.
+void RunPumpingEvents(QWidget& owner, std::vector<QWidget*> keep, const std::function<void()>& work);

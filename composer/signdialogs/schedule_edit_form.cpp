@@ -665,7 +665,7 @@ void TScheduleEditForm::SendBtnClick() {
     // The log window shows the lines of this run.
     ClearLogList();
     int result = 0;
-    RunOnLegacyLink(this, [&] { result = SendSchedulesToSign(link_, schedule, true, kind); });
+    RunOnLegacyLink(*this, [&] { result = SendSchedulesToSign(link_, schedule, true, kind); });
     if (result == kScheduleSendCancelled)
         ReportMessage(tr("Cancelled by user...").toStdString(), "INFORMATION", TReportIcon::Information);
     else if (result != 0)

@@ -3,11 +3,9 @@
 #include <algorithm>
 
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QFontMetrics>
-#include <QPointer>
 #include <QScreen>
 #include <QTemporaryFile>
 #include <QWidget>
@@ -24,7 +22,6 @@
 #include "signlink/send_log.h"
 #include "signlink/sign_ids.h"
 #include "signlink/sign_network.h"
-#include "winkit/guarded_connect.h"
 #include "winkit/message_boxes.h"
 #include "winkit/window_wait.h"
 
@@ -73,10 +70,7 @@ bool SendFromDialogWaiting(QWidget& dialog, const std::function<bool()>& send) {
     // The dialog keeps what the send did (what was sent is stored as sent)
     // before the close asked for comes.
     if (closeAsked)
-        QMetaObject::invokeMethod(&dialog, winkit::Guarded([window = QPointer<QWidget>(&dialog)] {
-                                      if (window) window->close();
-                                  }),
-                                  Qt::QueuedConnection);
+        winkit::CloseLater(dialog);
     return sent;
 }
 
@@ -233,7 +227,7 @@ void PlaceReadBackWindow(QWidget& readBack, const QWidget& dialog) {
 TOpenFileChooser& OpenFileChooser() {
     static TOpenFileChooser chooser = [](QWidget* parent, const QString& caption, const QString& filter,
                                          const QString& start) {
-        return QFileDialog::getOpenFileName(parent, caption, start, filter).toStdString();
+        return ChooseFileName(parent, TFileDialogKind::Open, caption, start, filter, QString()).toStdString();
     };
     return chooser;
 }

@@ -144,7 +144,7 @@ void TSignMenu::TimeOfDayBrightness() {
 
 void TSignMenu::RunLegacyCommand(bool information, const std::function<TLegacyOutcome()>& operation) {
     TLegacyOutcome outcome = TLegacyOutcome::Failed;
-    RunOnLegacyLink(&window_, [&] { outcome = operation(); });
+    RunOnLegacyLink(window_, [&] { outcome = operation(); });
     if (!onResult) return;
     switch (outcome) {
         case TLegacyOutcome::Done:

@@ -3124,6 +3124,10 @@ Seuls des cadres de la taille et des couleurs de ce panneau peuvent être collé
             <translation>INFORMATION</translation>
         </message>
         <message>
+            <source>%1 - closes when the link has ended</source>
+            <translation>%1 - se fermera à la fin de la liaison</translation>
+        </message>
+        <message>
             <source>&amp;Cancel</source>
             <translation>&amp;Annuler</translation>
         </message>

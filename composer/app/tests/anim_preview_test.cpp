@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 
 #include "base/stream.h"
 #include "composer/app/main_form.h"
@@ -14,6 +15,7 @@
 #include "composer/frames/edit_tools.h"
 #include "model/animation.h"
 #include "model/image_format.h"
+#include "winkit/window_wait.h"
 
 namespace {
 
@@ -40,6 +42,23 @@ protected:
         animation.AddStep(step);
         return animation;
     }
+    // Plays the animation in the shown preview, with tick called from the
+    // play's own loop.
+    static void PlayWatched(TAnimPreviewForm& preview, const ANIMA& animation, const std::function<void()>& tick) {
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, tick);
+        watch.start(0);
+        preview.show();
+        preview.Play(animation);
+        watch.stop();
+        preview.hide();
+    }
+    // Escape in each play that has started since the last one stopped.
+    static void EscapeNewPlay(TAnimPreviewForm& preview, int& stopped) {
+        if (preview.PlaysStarted() <= stopped) return;
+        ++stopped;
+        QTest::keyClick(&preview, Qt::Key_Escape);
+    }
 };
 
 // Escape in each play: every repetition starts, and each ends at once.
@@ -47,18 +66,7 @@ TEST_F(AnimPreviewTest, EscapeEndsThePlayThatRunsAndTheNextRepetitionStarts) {
     const ANIMA animation = Crossing(3, 1, 80);
     TAnimPreviewForm& preview = form->EditTools().AnimForm().PreviewForm();
     int stopped = 0;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (preview.PlaysStarted() > stopped) {
-            ++stopped;
-            QTest::keyClick(&preview, Qt::Key_Escape);
-        }
-    });
-    watch.start(0);
-    preview.show();
-    preview.Play(animation);
-    watch.stop();
-    preview.hide();
+    PlayWatched(preview, animation, [&] { EscapeNewPlay(preview, stopped); });
     EXPECT_EQ(preview.PlaysStarted(), 3);
     EXPECT_EQ(stopped, 3);
 }
@@ -83,6 +91,37 @@ TEST_F(AnimPreviewTest, ClosingTheWindowEndsThePlayThatRunsAndTheNextRepetitionS
     EXPECT_TRUE(closed);
     EXPECT_FALSE(preview.isVisible());
     EXPECT_EQ(preview.PlaysStarted(), 3);
+}
+
+// The animation window takes no command while its preview plays: it is
+// disabled whole, the preview is not. A close of the animation window asked
+// for then ends every repetition, and the window closes once the play has
+// ended.
+TEST_F(AnimPreviewTest, TheAnimationWindowWaitsForItsPreviewAndClosesAfterIt) {
+    const ANIMA animation = Crossing(3, 1, 80);
+    TAnimForm& anim = form->EditTools().AnimForm();
+    TAnimPreviewForm& preview = anim.PreviewForm();
+    anim.show();
+    bool checked = false;
+    int stopped = 0;
+    PlayWatched(preview, animation, [&] {
+        if (preview.PlaysStarted() == 1 && !checked) {
+            checked = true;
+            EXPECT_FALSE(anim.isEnabled());
+            EXPECT_TRUE(preview.isEnabled());
+            EXPECT_NE(winkit::TWindowWait::Running(anim), nullptr);
+            anim.close();
+            EXPECT_TRUE(anim.isVisible());
+        } else if (checked) {
+            // A play that goes on after the close ends by Escape.
+            EscapeNewPlay(preview, stopped);
+        }
+    });
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(preview.PlaysStarted(), 1);
+    EXPECT_TRUE(anim.isEnabled());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(anim.isVisible());
 }
 
 }  // namespace

@@ -253,3 +253,35 @@ TEST(ProgramUpdate, AnInstallerIsKeptOnlyWithThePublishedChecksum) {
     EXPECT_EQ(TUpdater(server.Url("/manifest.ini"), t.Path("x")).CheckUpdate("OTHER", "4.94"), -8);
     EXPECT_EQ(TUpdater(server.Url("/none.ini"), t.Path("x")).CheckUpdate("SIGNCOMPOSER", "4.94"), -6);
 }
+
+// The update's answer is INI text read by the program's one INI reader: the
+// names in any case, blanks around names and values, comments, other
+// sections and any line ends; the product's section missing or empty, its
+// version missing, or its file or checksum missing, each have their answer.
+TEST(ProgramUpdate, TheAnswerIsReadAsIniText) {
+    TempFolder t;
+    TFileServer server;
+    const std::string sha(64, 'a');
+    const struct {
+        std::string manifest;
+        int32_t result;
+    } rows[] = {
+        {"[SIGNCOMPOSER]\nVersion=9.0\nFile=setup.run\nSHA256=" + sha + "\n", 1},
+        {"; the composer\r\n[other]\r\nVersion=1\r\n[ signcomposer ]\r\n  version = 9.0 \r\n"
+         "file=  setup.run\r\nsha256 =" + sha + "\r\n[after]\r\nFile=x\r\n", 1},
+        {"[SignComposer]\rVERSION=9.0\rFILE=setup.run\rSHA256=" + sha + "\rSIZE=12", 1},
+        {"[SIGNCOMPOSER]\nVersion=4.94\nFile=setup.run\nSHA256=" + sha + "\n", 2},
+        {"[OTHER]\nVersion=9.0\nFile=setup.run\nSHA256=" + sha + "\n", -8},
+        {"[SIGNCOMPOSER]\n; nothing yet\n[OTHER]\nVersion=9.0\n", -8},
+        {"[SIGNCOMPOSER]\nFile=setup.run\nSHA256=" + sha + "\n", -12},
+        {"[SIGNCOMPOSER]\nVersion=\nFile=setup.run\n", -12},
+        {"[SIGNCOMPOSER]\nVersion=9.0\nSHA256=" + sha + "\n", -14},
+        {"[SIGNCOMPOSER]\nVersion=9.0\nFile=setup.run\nSHA256=abc\n", -14},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.manifest);
+        server.files_["/manifest.ini"] = QByteArray::fromStdString(row.manifest);
+        TUpdater updater(server.Url("/manifest.ini"), t.Path("x"));
+        EXPECT_EQ(updater.CheckUpdate("SIGNCOMPOSER", "4.94"), row.result);
+    }
+}

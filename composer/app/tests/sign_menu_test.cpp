@@ -239,6 +239,8 @@ TEST_F(SignMenuTest, ALegacyCommandKeepsTheWindowAnsweringAndCancelEndsIt) {
             if (!info || !info->isVisible()) continue;
             status = info->LabelStatus->text().toStdString();
             EXPECT_TRUE(info->isModal()) << "the other windows wait while the link works";
+            EXPECT_FALSE(form->isEnabled()) << "the main window takes no command while the link works";
+            EXPECT_TRUE(info->isEnabled());
             QTest::mouseClick(info->CancelButton, Qt::LeftButton);
             cancelledWhileRunning = running;
         }

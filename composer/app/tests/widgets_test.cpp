@@ -2,7 +2,11 @@
 // command line and the single-instance lock.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -10,19 +14,25 @@
 #include <atomic>
 #include <thread>
 
+#include "composer/app/pref_form.h"
 #include "composer/frames/color256_select_form.h"
+#include "composer/settings/ui_hooks.h"
+#include "composer/signdialogs/information_form.h"
+#include "composer/signdialogs/sign_dialog_support.h"
 #include "composer/app/command_line.h"
 #include "composer/frames/frame_control.h"
 #include "composer/settings/language.h"
 #include "composer/settings/single_instance.h"
 #include "composer/testsupport/composer_fixture.h"
+#include "winkit/window_wait.h"
 
 namespace {
 
 TEST(Color256SelectForm, RedGridStartsOnTheColoursCellAndHints) {
     TComposerFixture fixture;
     ProgramData().SignColorMode = 252;
-    TColor256SelectForm form;
+    QWidget owner;
+    TColor256SelectForm form(owner);
     EXPECT_EQ(form.size(), QSize(75, 291));
     uint32_t colour = 0x0000FF;
     QTimer::singleShot(0, &form, [&form] { form.close(); });
@@ -38,7 +48,8 @@ TEST(Color256SelectForm, RedGridStartsOnTheColoursCellAndHints) {
 TEST(Color256SelectForm, YellowGridChoosesByClickAndByEnter) {
     TComposerFixture fixture;
     ProgramData().SignColorMode = 249;
-    TColor256SelectForm form;
+    QWidget owner;
+    TColor256SelectForm form(owner);
     uint32_t colour = 0x008080;
     QTimer::singleShot(0, &form, [&form] {
         EXPECT_EQ(form.CurrentCell(), 128);
@@ -58,6 +69,92 @@ TEST(Color256SelectForm, YellowGridChoosesByClickAndByEnter) {
     });
     EXPECT_EQ(form.PickColor(0, 0, colour), 0);
     EXPECT_EQ(colour, 9u * 257u);
+}
+
+// The window that asks for a colour takes no command while the grid is open,
+// the grid does; a close of the window asked for then closes the grid
+// without a choice, and the window after it.
+TEST(Color256SelectForm, TheWindowThatAsksWaitsForTheGrid) {
+    TComposerFixture fixture;
+    ProgramData().SignColorMode = 252;
+    QWidget owner;
+    owner.show();
+    TColor256SelectForm form(owner);
+    uint32_t colour = 0x000010;
+    bool checked = false;
+    QTimer::singleShot(0, &form, [&] {
+        checked = true;
+        EXPECT_FALSE(owner.isEnabled());
+        EXPECT_TRUE(form.isEnabled());
+        EXPECT_NE(winkit::TWindowWait::Running(owner), nullptr);
+        owner.close();
+        EXPECT_TRUE(owner.isVisible());
+        // The old grid stays open after the close: a choice ends it.
+        if (form.isVisible()) QTest::keyClick(form.ColorGrid(), Qt::Key_Return);
+    });
+    EXPECT_EQ(form.PickColor(0, 0, colour), -1);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(colour, 0x000010u);
+    EXPECT_TRUE(owner.isEnabled());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(owner.isVisible());
+}
+
+// The preferences' folder chooser and the sign dialogs' file chooser ask
+// through the composer's file dialog hook, so that a test answers them. (A
+// dialog that opens on its own, around the hook, is rejected at once so that
+// the test ends.)
+TEST(FileChoosers, AskThroughTheComposerFileDialogHook) {
+    TComposerFixture fixture;
+    std::vector<TFileDialogKind> kinds;
+    const QString answer = QString::fromStdString(fixture.folder + "chosen");
+    SetFileRequestHook([&](TFileDialogKind kind, const QString&, const QString&, const QString&) {
+        kinds.push_back(kind);
+        return answer;
+    });
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
+    });
+    closer.start(0);
+    TPrefForm prefs;
+    prefs.Browse->click();
+    EXPECT_EQ(prefs.Edit1->text(), answer);
+    EXPECT_EQ(OpenFileChooser()(nullptr, "Firmware file", "(*.bin)", QString()), answer.toStdString());
+    closer.stop();
+    SetFileRequestHook(nullptr);
+    EXPECT_EQ(kinds, (std::vector<TFileDialogKind>{TFileDialogKind::Folder, TFileDialogKind::Open}));
+}
+
+// Work on the legacy link holds the owner's window: it takes no command, the
+// link's progress window does; a close of the owner asked for meanwhile is
+// refused, its title saying why, and happens once the link has ended.
+TEST(LegacyLink, TheOwnersWindowWaitsForTheLinkAndClosesAfterIt) {
+    TComposerFixture fixture;
+    QWidget owner;
+    owner.setWindowTitle("Owner");
+    owner.show();
+    bool ran = false;
+    RunOnLegacyLink(owner, [&] {
+        ran = true;
+        EXPECT_FALSE(owner.isEnabled());
+        EXPECT_NE(winkit::TWindowWait::Running(owner), nullptr);
+        int shown = 0;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!qobject_cast<TInformationForm*>(w) || !w->isVisible()) continue;
+            ++shown;
+            EXPECT_TRUE(w->isEnabled());
+        }
+        EXPECT_EQ(shown, 1);
+        owner.close();
+        EXPECT_TRUE(owner.isVisible());
+        EXPECT_EQ(owner.windowTitle().toStdString(), "Owner - closes when the link has ended");
+    });
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(owner.isEnabled());
+    EXPECT_EQ(owner.windowTitle().toStdString(), "Owner");
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(owner.isVisible());
 }
 
 TEST(FramePicture, NoLedGridBelowScale4) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTemporaryDir>
+#include <unistd.h>
 
 #include "base/exceptions.h"
 #include "base/file_util.h"
+#include "base/stream.h"
 #include "composer/settings/sign_setup.h"
 
 namespace {
@@ -125,6 +128,28 @@ TEST_F(SignSetupTest, RewritingTheHeaderKeepsTheReservedBytesAndSizes) {
     got.resize(std::fread(got.data(), 1, got.size(), f));
     std::fclose(f);
     EXPECT_EQ(got, expected);
+}
+
+// The header is never written into the file in place: a new file whole takes
+// its place, so that a write that fails half-way leaves the old sign setup
+// whole. A second name of the old file keeps its bytes; no file is left
+// beside it.
+TEST_F(SignSetupTest, RewritingTheHeaderReplacesTheFileWhole) {
+    TSignGeometry g;
+    const std::vector<uint8_t> before = BuildSignSetupFile(g, {{80, 2, 2, 0, 0, 0}});
+    Write(before);
+    const std::string held = dir_.path().toStdString() + "/held";
+    ASSERT_EQ(::link(Path().c_str(), held.c_str()), 0);
+    TSignGeometry now;
+    now.width = 160;
+    now.lines = 4;
+    RewriteSignSetupHeader(Path(), now);
+    EXPECT_EQ(ReadWholeFile(held), before);
+    EXPECT_NE(ReadWholeFile(Path()), before);
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    // A file that is not there is not made.
+    EXPECT_THROW(RewriteSignSetupHeader(Path() + ".none", now), EFOpenError);
+    EXPECT_FALSE(FileExists(Path() + ".none"));
 }
 
 TEST(SignGeometry, FileHeightsBecomeLinesAndRows) {

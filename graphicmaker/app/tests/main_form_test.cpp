@@ -1445,6 +1445,78 @@ TEST(MainForm, TheSizeDialogTakesOnlySizesTheColourModeCanSave) {
     }
 }
 
+// A picture the colour mode cannot save is never reached unsaid: the start
+// picture of a default size above the mode's limit takes the largest
+// saveable size of its proportions (said once), and Open names the frames
+// the mode cannot save and the way to make them saveable.
+TEST(MainForm, APictureTheColourModeCannotSaveIsNeverReachedUnsaid) {
+    struct Case {
+        int32_t mode;
+        QSize start;
+        bool fitted;
+    } cases[] = {
+        {255, {313, 209}, true},  // 65417 points: one column more is too many
+        {100, {313, 209}, true},
+        {4, {600, 400}, false},
+    };
+    QTemporaryDir shared;
+    const std::string wide = shared.path().toStdString() + "/WIDE";
+    {
+        // A file of 600 x 400 pictures, which four colours save.
+        TGraphicFixture f(4);
+        TIniFile ini(f.folder + "GRAPHICMAKER.INI");
+        ini.WriteInteger("SYSTEM", "DefaultWidth", 600);
+        ini.WriteInteger("SYSTEM", "DefaultHeight", 400);
+        f.Open();
+        f.Data().ImageModified = true;
+        f.fileNames.push_back(QString::fromStdString(wide));
+        Trigger(*f.form, "SaveAs1");
+        ASSERT_EQ(f.messages, std::vector<std::string>{});
+    }
+    const std::vector<std::string> written = ListFolder(shared.path().toStdString());
+    ASSERT_EQ(written.size(), 1u);
+    const std::string wideFile = shared.path().toStdString() + "/" + written[0];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        TGraphicFixture f(c.mode);
+        TIniFile ini(f.folder + "GRAPHICMAKER.INI");
+        ini.WriteInteger("SYSTEM", "DefaultWidth", 600);
+        ini.WriteInteger("SYSTEM", "DefaultHeight", 400);
+        TMainForm& form = f.Open();
+        ASSERT_EQ(f.Frames().Count(), 1);
+        EXPECT_EQ(f.Frames().Item(0)->Width(), c.start.width());
+        EXPECT_EQ(f.Frames().Item(0)->Height(), c.start.height());
+        // Said once, beside what else the start says (a missing stamp file).
+        std::vector<std::string> sizeMessages;
+        for (const std::string& m : f.startMessages)
+            if (m.find("default picture size") != std::string::npos) sizeMessages.push_back(m);
+        if (c.fitted) {
+            ASSERT_EQ(sizeMessages.size(), 1u) << ::testing::PrintToString(f.startMessages);
+            EXPECT_NE(sizeMessages[0].find("600 x 400"), std::string::npos) << sizeMessages[0];
+            EXPECT_NE(sizeMessages[0].find("313 x 209"), std::string::npos) << sizeMessages[0];
+        } else {
+            EXPECT_EQ(sizeMessages, std::vector<std::string>{});
+        }
+        // The start picture saves.
+        f.Data().ImageModified = true;
+        f.fileNames.push_back(QString::fromStdString(f.folder + "START"));
+        Trigger(form, "SaveAs1");
+        EXPECT_EQ(f.messages, std::vector<std::string>{});
+
+        f.fileNames.push_back(QString::fromStdString(wideFile));
+        Trigger(form, "Open1");
+        ASSERT_EQ(f.Frames().Item(0)->Width(), 600);
+        if (c.fitted) {
+            ASSERT_EQ(f.messages.size(), 1u);
+            EXPECT_NE(f.messages[0].find(std::string(f.Frames().Item(0)->Name()) + " (600 x 400)"), std::string::npos)
+                << f.messages[0];
+            EXPECT_NE(f.messages[0].find("Resize"), std::string::npos) << f.messages[0];
+        } else {
+            EXPECT_EQ(f.messages, std::vector<std::string>{});
+        }
+    }
+}
+
 }  // namespace
 
 #include <sys/stat.h>

@@ -1566,22 +1566,45 @@ TEST(MainForm, SettingsThatCannotBeWrittenStopOnlyWhatMustWriteThem) {
 
 namespace {
 
+// A run of the international text program that writes no picture inserts
+// none: the picture an earlier run left is not taken again.
+// The framework the international text program needs, in the registry the
+// test names, and the program as a shell script.
+void InstallTextProgram(const TGraphicFixture& f, const std::string& script) {
+    const std::string registry = f.folder + "registry.ini";
+    qputenv("SIGN_REGISTRY_FILE", QByteArray::fromStdString(registry));
+    TRegistryStore(registry).WriteInteger(
+        "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v1.1.4322", "Install", 1);
+    const std::string program = f.folder + "worldtyper.exe";
+    std::ofstream(program) << script;
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+}
+
+TEST(MainForm, InternationalTextTakesOnlyThePictureOfThisRun) {
+    TGraphicFixture f;
+    InstallTextProgram(f, "#!/bin/sh\nexit 0\n");
+    QImage picture(20, 10, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(QString::fromStdString(f.folder + "_IMGSAVE.bmp")));
+    TMainForm& form = f.Open();
+    form.Action("InternationalText1")->trigger();
+    qunsetenv("SIGN_REGISTRY_FILE");
+    EXPECT_EQ(f.Frames().Count(), 1);
+    EXPECT_FALSE(f.Data().ImageModified);
+    EXPECT_FALSE(FileExists(f.folder + "_IMGSAVE.bmp"));
+    EXPECT_EQ(f.messages, std::vector<std::string>{});
+}
+
 // International Text waits for its program with the window disabled: a
 // command's shortcut does nothing then, and a close says that it waits and
 // follows once the picture is placed, through the save question.
 TEST(MainForm, InternationalTextWaitsForItsProgramWithTheWindowTakingNoCommand) {
     TGraphicFixture f;
-    const std::string registry = f.folder + "registry.ini";
-    qputenv("SIGN_REGISTRY_FILE", QByteArray::fromStdString(registry));
-    TRegistryStore(registry).WriteInteger(
-        "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v1.1.4322", "Install", 1);
     // The program ends when the test says so (or, without a wait, on its
     // own after a minute), leaving its picture.
-    const std::string program = f.folder + "worldtyper.exe";
-    std::ofstream(program) << "#!/bin/sh\ncd \"$(dirname \"$0\")\"\nn=0\n"
-                              "while [ ! -e go ] && [ $n -lt 600 ]; do sleep 0.1; n=$((n+1)); done\n"
-                              "cp picture.bmp _IMGSAVE.bmp\n";
-    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    InstallTextProgram(f, "#!/bin/sh\ncd \"$(dirname \"$0\")\"\nn=0\n"
+                          "while [ ! -e go ] && [ $n -lt 600 ]; do sleep 0.1; n=$((n+1)); done\n"
+                          "cp picture.bmp _IMGSAVE.bmp\n");
     QImage picture(20, 10, QImage::Format_RGB32);
     picture.fill(Qt::red);
     ASSERT_TRUE(picture.save(QString::fromStdString(f.folder + "picture.bmp")));

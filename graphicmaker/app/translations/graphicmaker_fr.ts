@@ -18,6 +18,10 @@ Resize them (right-click the frame strip, Resize) to make them saveable.</source
 Redimensionnez-les (clic droit sur la bande des images, Redimensionner) pour pouvoir les enregistrer.</translation>
         </message>
         <message>
+            <source>Cannot remove %1, the picture of an earlier run of the international text program.</source>
+            <translation>Impossible de supprimer %1, l&apos;image d&apos;une exécution précédente du programme de texte international.</translation>
+        </message>
+        <message>
             <source>The window closes when the international text program has ended.</source>
             <translation>La fenêtre se ferme quand le programme de texte international a fini.</translation>
         </message>

@@ -150,7 +150,10 @@ TIniFile::TIniFile(const std::string& fileName) : fileName_(fileName) {
     std::vector<uint8_t> bytes;
     try {
         bytes = ReadWholeFile(real);
-    } catch (const EStreamError&) {
+    } catch (const EStreamError& e) {
+        // Reads give their defaults; a write must not replace the settings
+        // that could not be read.
+        unreadable_ = e.Message();
         return;
     }
     Parse(std::string(bytes.begin(), bytes.end()));
@@ -283,6 +286,9 @@ void TIniFile::Changed() {
 }
 
 void TIniFile::UpdateFile() {
+    if (!unreadable_.empty())
+        throw EWriteError("The settings file \"" + fileName_ +
+                          "\" exists but could not be read, so it is not replaced: " + unreadable_);
     std::string text;
     for (const auto& l : lines_) {
         text += l.text;

@@ -19,6 +19,9 @@ class TIniFile {
 public:
     // Reads the file when it exists (its name is matched without regard to
     // case); a missing file reads as empty and is created by the first write.
+    // A file that exists but cannot be read reads as empty too, and every
+    // write of it fails (EWriteError naming the file and why) rather than
+    // replace the settings it holds.
     explicit TIniFile(const std::string& fileName);
 
     // INI text that comes from elsewhere (a server's answer), read by the
@@ -72,4 +75,7 @@ private:
     std::vector<Line> lines_;
     bool autoSave_ = true;
     Encoding encoding_ = Encoding::kPlain;
+    // Why the existing file could not be read; empty when it was read or
+    // did not exist.
+    std::string unreadable_;
 };

@@ -96,14 +96,19 @@ void SetStayOnTop(QWidget& window, bool onTop) {
 
 TStepAside::TStepAside() {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    // Showing a window again makes it the active one: the window that had
+    // the keyboard gets it back afterwards. A minimized window covers no
+    // box, and showing it again would restore it: it is left alone.
+    active_ = QApplication::activeWindow();
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && StaysOnTop(*w)) aside_.emplace_back(w);
+        if (w->isVisible() && !w->isMinimized() && StaysOnTop(*w)) aside_.emplace_back(w);
     for (const QPointer<QWidget>& w : aside_) SetStayOnTop(*w, false);
 }
 
 TStepAside::~TStepAside() {
     for (const QPointer<QWidget>& w : aside_)
         if (w) SetStayOnTop(*w, true);
+    if (!aside_.empty() && active_ && active_->isVisible() && !active_->isMinimized()) active_->activateWindow();
 }
 
 namespace {

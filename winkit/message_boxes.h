@@ -46,8 +46,9 @@ QWidget* TopmostWindowOr(QWidget* fallback);
 // While it lives, every shown window of the program that stays on top
 // steps aside: it stays shown, in its place, but no longer on top, so that
 // a box or dialog shown now is in front of it and takes input. They stay on
-// top again when it ends. Scopes nest: an inner one finds nothing left on
-// top.
+// top again when it ends, and the window that was active before is active
+// again. A minimized window is left as it is. Scopes nest: an inner one
+// finds nothing left on top.
 class TStepAside {
 public:
     TStepAside();
@@ -57,6 +58,7 @@ public:
 
 private:
     std::vector<QPointer<QWidget>> aside_;
+    QPointer<QWidget> active_;
 };
 
 }  // namespace winkit

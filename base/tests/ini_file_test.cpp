@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include "base/file_util.h"
@@ -56,15 +60,62 @@ TEST_F(IniFileTest, WritesKeepOtherContentAndUseCrLf) {
     EXPECT_TRUE(again.ReadBool("Three", "D", false));
 }
 
-// A folder where the file should be reads as empty; writing it fails with
-// the write error (also as root).
-TEST_F(IniFileTest, AFolderInPlaceOfTheFileReadsEmptyAndRefusesWrites) {
-    ASSERT_TRUE(ForceDirectories(dir_ + "blocked.ini"));
-    TIniFile ini(dir_ + "blocked.ini");
-    EXPECT_EQ(ini.ReadInteger("S", "K", 7), 7);
-    EXPECT_THROW(ini.WriteInteger("S", "K", 1), EWriteError);
-    EXPECT_THROW(ReadWholeFile(dir_ + "blocked.ini"), EFOpenError);
-    rmdir((dir_ + "blocked.ini").c_str());
+// A settings file that exists but cannot be read (a folder in its place, a
+// socket, which no one can open as a file, or a file its user may only
+// write) reads as empty; every write fails with an error that names the
+// file, and the file stays as it was: a write would otherwise replace the
+// user's settings with the one key it holds.
+TEST_F(IniFileTest, AFileThatCannotBeReadReadsEmptyAndIsNeverReplaced) {
+    enum class Kind { kFolder, kSocket, kWriteOnly };
+    struct Row {
+        const char* what;
+        Kind kind;
+    } rows[] = {{"folder", Kind::kFolder}, {"socket", Kind::kSocket}, {"write-only file", Kind::kWriteOnly}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string path = dir_ + "blocked.ini";
+        int socketFd = -1;
+        switch (row.kind) {
+            case Kind::kFolder: ASSERT_TRUE(ForceDirectories(path)); break;
+            case Kind::kSocket: {
+                socketFd = socket(AF_UNIX, SOCK_STREAM, 0);
+                ASSERT_GE(socketFd, 0);
+                sockaddr_un addr{};
+                addr.sun_family = AF_UNIX;
+                ASSERT_LT(path.size(), sizeof addr.sun_path);
+                std::copy(path.begin(), path.end(), addr.sun_path);
+                ASSERT_EQ(bind(socketFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+                break;
+            }
+            case Kind::kWriteOnly:
+                if (geteuid() == 0) continue;  // root reads any file
+                WriteText("blocked.ini", "[S]\r\nOther=3\r\n");
+                ASSERT_EQ(chmod(path.c_str(), 0200), 0);
+                break;
+        }
+        struct stat before {};
+        ASSERT_EQ(stat(path.c_str(), &before), 0);
+        TIniFile ini(path);
+        EXPECT_EQ(ini.ReadInteger("S", "K", 7), 7);
+        try {
+            ini.WriteInteger("S", "K", 1);
+            ADD_FAILURE() << "the write replaced the file";
+        } catch (const EWriteError& e) {
+            EXPECT_NE(e.Message().find(path), std::string::npos) << e.Message();
+            EXPECT_NE(e.Message().find("could not be read"), std::string::npos) << e.Message();
+        }
+        ini.SetAutoSave(false);
+        ini.WriteInteger("S", "K", 2);
+        EXPECT_THROW(ini.UpdateFile(), EWriteError);
+        struct stat after {};
+        ASSERT_EQ(stat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(ListFolder(dir_), std::vector<std::string>{"blocked.ini"});  // no temporary file left
+        if (socketFd >= 0) close(socketFd);
+        if (row.kind == Kind::kFolder) rmdir(path.c_str());
+        else DeleteFile(path);
+    }
 }
 
 TEST_F(IniFileTest, MissingFileReadsEmptyAndIsCreatedOnWrite) {

@@ -33,6 +33,7 @@
 #include "graphicmaker/app/view_widgets.h"
 #include "graphicmaker/colour_modes.h"
 #include "graphicmaker/graphic_data.h"
+#include "model/image_format.h"
 #include "graphicmaker/textanim/text_animate_form.h"
 #include "graphicmaker/tools/color_option_frame.h"
 #include "graphicmaker/tools/draw_tool.h"
@@ -98,6 +99,16 @@ TMainForm::TMainForm(const TOptions& options, QWidget* parent) : QMainWindow(par
 
     view_.SetSize(kViewStartWidth, kViewStartHeight);
     view_.Clear(gm::kBlack32);
+    // A default size the colour mode cannot save would fail every Save: the
+    // start picture takes the largest saveable size of its proportions.
+    {
+        int width = data.DefaultWidth, height = data.DefaultHeight;
+        if (TQueryImageSizeForm::FitSaveable(width, height)) {
+            startSizeFitted_ = QSize(data.DefaultWidth, data.DefaultHeight);
+            data.DefaultWidth = width;
+            data.DefaultHeight = height;
+        }
+    }
     data.Images->AddNew(data.DefaultWidth, data.DefaultHeight);
     data.CurrentFrameIndex = 0;
     data.ImageModified = false;
@@ -473,6 +484,17 @@ void TMainForm::ApplyStartSettings() {
         skin = !own.empty() ? own : FindShippedFile("skins/" + skin, std::string());
     }
     LoadGraphicSkin(skin);
+    if (startSizeFitted_.isValid())
+        ReportMessage(tr("The default picture size %1 x %2 of %3 cannot be saved in this colour mode: its picture "
+                         "files hold at most %4 points a picture.\nThe new picture is %5 x %6.")
+                          .arg(startSizeFitted_.width())
+                          .arg(startSizeFitted_.height())
+                          .arg("GRAPHICMAKER.INI")
+                          .arg(kMaxPlaneSize)
+                          .arg(Data().DefaultWidth)
+                          .arg(Data().DefaultHeight)
+                          .toStdString(),
+                      "Warning", TReportIcon::Warning);
 }
 
 void TMainForm::showEvent(QShowEvent* event) {

@@ -7,6 +7,7 @@
 // construction (Menu, Action), and overrides the virtual functions for its
 // file kinds and its undo.
 #include <QMainWindow>
+#include <QSize>
 #include <functional>
 #include <memory>
 #include <string>
@@ -286,6 +287,9 @@ private:
     // holds more pictures than a document), asks whether to write over it
     // and lose the rest. False when the operator says No.
     bool ConfirmSaveOverPartRead(const std::string& path);
+    // After Open: names the frames the colour mode cannot save and says
+    // that Resize makes them saveable.
+    void ReportUnsaveableFrames();
     // Inserts a frame after the current one; shows "Too many Logos..." and
     // returns false when the list is full.
     bool InsertAfterCurrent(std::unique_ptr<gm::ZolImage> frame);
@@ -310,6 +314,10 @@ private:
         std::string path;
         int32_t records = 0;
     } partRead_;
+    // The default size of the settings when the colour mode could not save
+    // it and the start picture took a smaller one (said once the texts are
+    // in the user's language).
+    QSize startSizeFitted_;
 
     QWidget* panel1_ = nullptr;
     QWidget* panel2_ = nullptr;

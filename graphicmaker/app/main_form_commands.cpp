@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <QFileInfo>
 #include <QPainter>
+#include <QStringList>
 
 #include "base/exceptions.h"
 #include "base/file_util.h"
@@ -26,6 +27,7 @@
 #include "graphicmaker/graphic_data.h"
 #include "graphicmaker/image_files.h"
 #include "graphicmaker/tools/draw_tool.h"
+#include "model/image_format.h"
 
 namespace {
 
@@ -145,6 +147,24 @@ void TMainForm::Open1Click() {
                           .toStdString(),
                       "Warning", TReportIcon::Warning);
     }
+    ReportUnsaveableFrames();
+}
+
+void TMainForm::ReportUnsaveableFrames() {
+    const gm::TGraphicData& data = Data();
+    QStringList frames;
+    for (int32_t i = 0; i < data.Images->Count(); ++i) {
+        const gm::ZolImage* frame = data.Images->Item(i);
+        if (!TQueryImageSizeForm::Saveable(frame->Width(), frame->Height()))
+            frames << QString("%1 (%2 x %3)").arg(QString::fromLatin1(frame->Name())).arg(frame->Width()).arg(frame->Height());
+    }
+    if (frames.isEmpty()) return;
+    ReportMessage(tr("This colour mode cannot save these pictures: its picture files hold at most %1 points a "
+                     "picture.\n%2\nResize them (right-click the frame strip, Resize) to make them saveable.")
+                      .arg(kMaxPlaneSize)
+                      .arg(frames.join(", "))
+                      .toStdString(),
+                  "Warning", TReportIcon::Warning);
 }
 
 bool TMainForm::ConfirmSaveOverPartRead(const std::string& path) {

@@ -279,7 +279,17 @@ void TMainForm::InternationalText1Click() {
     // The window takes no command while the program runs; a close given
     // then is said to wait, and follows once the picture is placed.
     bool closeAsked = false;
+    const std::string picturePath = data.WorkingFolder + "_IMGSAVE.bmp";
     if (QFileInfo::exists(program)) {
+        // Only a picture of this run is taken: the one an earlier run left
+        // goes first.
+        if (FileExists(picturePath) && !DeleteFile(picturePath)) {
+            ReportMessage(tr("Cannot remove %1, the picture of an earlier run of the international text program.")
+                              .arg(QString::fromStdString(picturePath))
+                              .toStdString(),
+                          "ERROR", TReportIcon::Error);
+            return;
+        }
         QProcess process;
         QEventLoop loop;
         winkit::Connect(&process, &QProcess::finished, &loop, [&loop] { loop.quit(); });
@@ -294,7 +304,6 @@ void TMainForm::InternationalText1Click() {
         if (process.state() != QProcess::NotRunning) loop.exec();
         closeAsked = wait.CloseAsked();
     }
-    const std::string picturePath = data.WorkingFolder + "_IMGSAVE.bmp";
     QImage picture;
     if (FileExists(picturePath) && picture.load(QString::fromStdString(picturePath))) {
         TBitmap32 bitmap;

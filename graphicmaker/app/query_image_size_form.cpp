@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <algorithm>
+#include <cstdint>
 
 #include "base/report.h"
 #include "graphicmaker/app/ui_hooks.h"
@@ -29,6 +31,22 @@ bool SavedKind(TImageKind& kind) {
 bool TQueryImageSizeForm::Saveable(int width, int height) {
     TImageKind kind;
     return !SavedKind(kind) || PicturePlaneSize(kind, width, height) <= kMaxPlaneSize;
+}
+
+bool TQueryImageSizeForm::FitSaveable(int& width, int& height) {
+    if (Saveable(width, height)) return false;
+    // The widest saveable width at the same proportions (a 1-point side
+    // always saves).
+    for (int w = width - 1; w >= 1; --w) {
+        const int h = std::max(1, static_cast<int>((static_cast<int64_t>(height) * w + width / 2) / width));
+        if (Saveable(w, h)) {
+            width = w;
+            height = h;
+            return true;
+        }
+    }
+    width = height = 1;
+    return true;
 }
 
 TQueryImageSizeForm::TQueryImageSizeForm(QWidget* parent) : QDialog(parent) {

@@ -24,13 +24,17 @@ public:
     QSpinBox* HeightEdit() const { return heightEdit_; }
     QPushButton* OkButton() const { return okButton_; }
 
+    // Whether a picture of that size can be saved in the colour mode.
+    static bool Saveable(int width, int height);
+    // Brings a size the colour mode cannot save down to the largest one it
+    // can, keeping the proportions; false when the size was saveable.
+    static bool FitSaveable(int& width, int& height);
+
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
     void RetranslateUi();
-    // Whether a picture of that size can be saved in the colour mode.
-    static bool Saveable(int width, int height);
 
     QLabel* widthLabel_;
     QLabel* heightLabel_;

@@ -1,6 +1,7 @@
 #include "graphicmaker/app/start_settings.h"
 
 #include <fstream>
+#include <optional>
 #include <vector>
 
 #include "base/file_util.h"
@@ -11,6 +12,8 @@
 namespace {
 
 const char kIniName[] = "GRAPHICMAKER.INI";
+// What a settings file without the keys gives.
+constexpr int32_t kDefaultScale = 2, kDefaultSize = 64;
 
 // A file in a folder by its name, found without regard to case (the
 // composer writes "graphicmaker.dat" and "signcomposer.ini"); the name as
@@ -25,21 +28,29 @@ struct TSetting {
     const char* section;
     const char* key;
     std::string value;
+    // What the program takes when the file lacks the key: writing that
+    // value changes nothing. None: a missing key is always written (another
+    // program reads it).
+    std::optional<std::string> whenMissing = std::nullopt;
 };
 
-// Writes the values the file holds otherwise; nothing at all when it holds
-// every one, so that a folder that cannot be written costs nothing then.
+// Nothing at all when the file holds every value (a key it lacks holds the
+// value the program takes for it), so that a folder that cannot be written
+// costs nothing then; else every value the file does not hold as written.
 // Throws EWriteError when a needed write fails.
 void WriteChangedSettings(const std::string& path, const std::vector<TSetting>& settings) {
     TIniFile ini(path);
     ini.SetAutoSave(false);
+    auto holds = [&ini](const TSetting& s) {
+        return ini.ValueExists(s.section, s.key) && ini.ReadString(s.section, s.key, "") == s.value;
+    };
     bool changed = false;
-    for (const TSetting& s : settings) {
-        if (ini.ValueExists(s.section, s.key) && ini.ReadString(s.section, s.key, "") == s.value) continue;
-        ini.WriteString(s.section, s.key, s.value);
-        changed = true;
-    }
-    if (changed) ini.UpdateFile();
+    for (const TSetting& s : settings)
+        if (!holds(s) && !(!ini.ValueExists(s.section, s.key) && s.whenMissing == s.value)) changed = true;
+    if (!changed) return;
+    for (const TSetting& s : settings)
+        if (!holds(s)) ini.WriteString(s.section, s.key, s.value);
+    ini.UpdateFile();
 }
 
 }  // namespace
@@ -91,12 +102,12 @@ void SetTextLanguage(gm::TGraphicData& data, int32_t index) {
 void ReadSettings(gm::TGraphicData& data, const std::string& folder) {
     data.WorkingFolder = IncludeTrailingPathDelimiter(folder);
     TIniFile ini(FileInFolder(data.WorkingFolder, kIniName));
-    int32_t scale = ini.ReadInteger("SYSTEM", "Scale", 2);
-    if (scale < 1 || scale > 8) scale = 2;
-    data.DefaultWidth = ini.ReadInteger("SYSTEM", "DefaultWidth", 64);
-    if (data.DefaultWidth < 1 || data.DefaultWidth > 600) data.DefaultWidth = 64;
-    data.DefaultHeight = ini.ReadInteger("SYSTEM", "DefaultHeight", 64);
-    if (data.DefaultHeight < 1 || data.DefaultHeight > 400) data.DefaultHeight = 64;
+    int32_t scale = ini.ReadInteger("SYSTEM", "Scale", kDefaultScale);
+    if (scale < 1 || scale > 8) scale = kDefaultScale;
+    data.DefaultWidth = ini.ReadInteger("SYSTEM", "DefaultWidth", kDefaultSize);
+    if (data.DefaultWidth < 1 || data.DefaultWidth > 600) data.DefaultWidth = kDefaultSize;
+    data.DefaultHeight = ini.ReadInteger("SYSTEM", "DefaultHeight", kDefaultSize);
+    if (data.DefaultHeight < 1 || data.DefaultHeight > 400) data.DefaultHeight = kDefaultSize;
     data.R4B4Mode = ini.ReadInteger("SYSTEM", "R4B4", 0) != 0;
     // Only English text input is offered.
     SetTextLanguage(data, 0);
@@ -128,10 +139,10 @@ void SaveSettings(const gm::TGraphicData& data, const std::string& folder) {
     std::string dir = folder;
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     WriteChangedSettings(FileInFolder(IncludeTrailingPathDelimiter(folder), kIniName),
-                         {{"SYSTEM", "DefaultDir", dir},
-                          {"SYSTEM", "Scale", std::to_string(data.ZoomFactor - 1)},
-                          {"SYSTEM", "DefaultWidth", std::to_string(data.DefaultWidth)},
-                          {"SYSTEM", "DefaultHeight", std::to_string(data.DefaultHeight)}});
+                         {{"SYSTEM", "DefaultDir", dir, dir},
+                          {"SYSTEM", "Scale", std::to_string(data.ZoomFactor - 1), std::to_string(kDefaultScale)},
+                          {"SYSTEM", "DefaultWidth", std::to_string(data.DefaultWidth), std::to_string(kDefaultSize)},
+                          {"SYSTEM", "DefaultHeight", std::to_string(data.DefaultHeight), std::to_string(kDefaultSize)}});
 }
 
 void SaveTextLanguage(const gm::TGraphicData& data) {

@@ -39,7 +39,9 @@ TProgramSettings ReadProgramSettings(gm::TGraphicData& data, const std::string& 
 
 // Writes the exit settings into "GRAPHICMAKER.INI" of the folder:
 // DefaultDir, Scale, DefaultWidth, DefaultHeight; nothing when the file
-// holds them already. Throws EWriteError when a needed write fails.
+// holds them already, a key it lacks counting as the value the program took
+// for it (the working folder, the default scale and size). Throws
+// EWriteError when a needed write fails.
 void SaveSettings(const gm::TGraphicData& data, const std::string& folder);
 
 // Sets the text tool's locale, direction and character set for a language

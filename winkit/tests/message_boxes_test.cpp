@@ -1,6 +1,8 @@
 #include "winkit/message_boxes.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QTest>
 #include <QDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -151,14 +153,21 @@ TEST_F(MessageBoxes, InFrontOfAllTheWindowsThatStayOnTopStepAside) {
     QWidget player(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint);
     QWidget tool(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
     QWidget hidden(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
+    QWidget minimized(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint);
     player.show();
     tool.show();
-    std::vector<bool> onTopAtTheBox, shownAtTheBox;
+    minimized.showMinimized();
+    // The window the user works in keeps the keyboard after the box.
+    owner_->show();
+    owner_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(owner_.get()));
+    std::vector<bool> onTopAtTheBox, shownAtTheBox, minimizedOnTopAtTheBox;
     auto look = [&] {
         for (QWidget* w : {&player, &tool}) {
             onTopAtTheBox.push_back(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
             shownAtTheBox.push_back(w->isVisible());
         }
+        minimizedOnTopAtTheBox.push_back(minimized.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     };
     OnNextModal([&](QWidget* modal) {
         look();
@@ -181,6 +190,11 @@ TEST_F(MessageBoxes, InFrontOfAllTheWindowsThatStayOnTopStepAside) {
     // A window that was not shown is left as it is.
     EXPECT_FALSE(hidden.isVisible());
     EXPECT_TRUE(hidden.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    // A minimized window is neither touched nor restored.
+    EXPECT_EQ(minimizedOnTopAtTheBox, std::vector<bool>(3, true));
+    EXPECT_TRUE(minimized.isMinimized());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), owner_.get());
 }
 
 TEST_F(MessageBoxes, AnOwnerThatIsGoneLeavesTheBoxWithoutParent) {

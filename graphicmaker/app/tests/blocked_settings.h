@@ -8,9 +8,13 @@
 #include <memory>
 #include <string>
 
+#include "graphicmaker/graphic_data.h"
+
+// The zoom is changed first: settings that did not change are not written.
 template <class Form>
 void CloseWithSettingsBlocked(std::unique_ptr<Form>& form, const std::string& folder) {
     const std::string ini = folder + "GRAPHICMAKER.INI";
+    gm::GraphicData().ZoomFactor += 1;
     std::filesystem::remove_all(ini);
     std::filesystem::create_directory(ini);
     EXPECT_TRUE(form->close());

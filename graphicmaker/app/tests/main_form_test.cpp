@@ -1445,6 +1445,78 @@ TEST(MainForm, TheSizeDialogTakesOnlySizesTheColourModeCanSave) {
     }
 }
 
+// A picture the colour mode cannot save is never reached unsaid: the start
+// picture of a default size above the mode's limit takes the largest
+// saveable size of its proportions (said once), and Open names the frames
+// the mode cannot save and the way to make them saveable.
+TEST(MainForm, APictureTheColourModeCannotSaveIsNeverReachedUnsaid) {
+    struct Case {
+        int32_t mode;
+        QSize start;
+        bool fitted;
+    } cases[] = {
+        {255, {313, 209}, true},  // 65417 points: one column more is too many
+        {100, {313, 209}, true},
+        {4, {600, 400}, false},
+    };
+    QTemporaryDir shared;
+    const std::string wide = shared.path().toStdString() + "/WIDE";
+    {
+        // A file of 600 x 400 pictures, which four colours save.
+        TGraphicFixture f(4);
+        TIniFile ini(f.folder + "GRAPHICMAKER.INI");
+        ini.WriteInteger("SYSTEM", "DefaultWidth", 600);
+        ini.WriteInteger("SYSTEM", "DefaultHeight", 400);
+        f.Open();
+        f.Data().ImageModified = true;
+        f.fileNames.push_back(QString::fromStdString(wide));
+        Trigger(*f.form, "SaveAs1");
+        ASSERT_EQ(f.messages, std::vector<std::string>{});
+    }
+    const std::vector<std::string> written = ListFolder(shared.path().toStdString());
+    ASSERT_EQ(written.size(), 1u);
+    const std::string wideFile = shared.path().toStdString() + "/" + written[0];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        TGraphicFixture f(c.mode);
+        TIniFile ini(f.folder + "GRAPHICMAKER.INI");
+        ini.WriteInteger("SYSTEM", "DefaultWidth", 600);
+        ini.WriteInteger("SYSTEM", "DefaultHeight", 400);
+        TMainForm& form = f.Open();
+        ASSERT_EQ(f.Frames().Count(), 1);
+        EXPECT_EQ(f.Frames().Item(0)->Width(), c.start.width());
+        EXPECT_EQ(f.Frames().Item(0)->Height(), c.start.height());
+        // Said once, beside what else the start says (a missing stamp file).
+        std::vector<std::string> sizeMessages;
+        for (const std::string& m : f.startMessages)
+            if (m.find("default picture size") != std::string::npos) sizeMessages.push_back(m);
+        if (c.fitted) {
+            ASSERT_EQ(sizeMessages.size(), 1u) << ::testing::PrintToString(f.startMessages);
+            EXPECT_NE(sizeMessages[0].find("600 x 400"), std::string::npos) << sizeMessages[0];
+            EXPECT_NE(sizeMessages[0].find("313 x 209"), std::string::npos) << sizeMessages[0];
+        } else {
+            EXPECT_EQ(sizeMessages, std::vector<std::string>{});
+        }
+        // The start picture saves.
+        f.Data().ImageModified = true;
+        f.fileNames.push_back(QString::fromStdString(f.folder + "START"));
+        Trigger(form, "SaveAs1");
+        EXPECT_EQ(f.messages, std::vector<std::string>{});
+
+        f.fileNames.push_back(QString::fromStdString(wideFile));
+        Trigger(form, "Open1");
+        ASSERT_EQ(f.Frames().Item(0)->Width(), 600);
+        if (c.fitted) {
+            ASSERT_EQ(f.messages.size(), 1u);
+            EXPECT_NE(f.messages[0].find(std::string(f.Frames().Item(0)->Name()) + " (600 x 400)"), std::string::npos)
+                << f.messages[0];
+            EXPECT_NE(f.messages[0].find("Resize"), std::string::npos) << f.messages[0];
+        } else {
+            EXPECT_EQ(f.messages, std::vector<std::string>{});
+        }
+    }
+}
+
 }  // namespace
 
 #include <sys/stat.h>
@@ -1494,22 +1566,45 @@ TEST(MainForm, SettingsThatCannotBeWrittenStopOnlyWhatMustWriteThem) {
 
 namespace {
 
+// A run of the international text program that writes no picture inserts
+// none: the picture an earlier run left is not taken again.
+// The framework the international text program needs, in the registry the
+// test names, and the program as a shell script.
+void InstallTextProgram(const TGraphicFixture& f, const std::string& script) {
+    const std::string registry = f.folder + "registry.ini";
+    qputenv("SIGN_REGISTRY_FILE", QByteArray::fromStdString(registry));
+    TRegistryStore(registry).WriteInteger(
+        "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v1.1.4322", "Install", 1);
+    const std::string program = f.folder + "worldtyper.exe";
+    std::ofstream(program) << script;
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+}
+
+TEST(MainForm, InternationalTextTakesOnlyThePictureOfThisRun) {
+    TGraphicFixture f;
+    InstallTextProgram(f, "#!/bin/sh\nexit 0\n");
+    QImage picture(20, 10, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(QString::fromStdString(f.folder + "_IMGSAVE.bmp")));
+    TMainForm& form = f.Open();
+    form.Action("InternationalText1")->trigger();
+    qunsetenv("SIGN_REGISTRY_FILE");
+    EXPECT_EQ(f.Frames().Count(), 1);
+    EXPECT_FALSE(f.Data().ImageModified);
+    EXPECT_FALSE(FileExists(f.folder + "_IMGSAVE.bmp"));
+    EXPECT_EQ(f.messages, std::vector<std::string>{});
+}
+
 // International Text waits for its program with the window disabled: a
 // command's shortcut does nothing then, and a close says that it waits and
 // follows once the picture is placed, through the save question.
 TEST(MainForm, InternationalTextWaitsForItsProgramWithTheWindowTakingNoCommand) {
     TGraphicFixture f;
-    const std::string registry = f.folder + "registry.ini";
-    qputenv("SIGN_REGISTRY_FILE", QByteArray::fromStdString(registry));
-    TRegistryStore(registry).WriteInteger(
-        "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v1.1.4322", "Install", 1);
     // The program ends when the test says so (or, without a wait, on its
     // own after a minute), leaving its picture.
-    const std::string program = f.folder + "worldtyper.exe";
-    std::ofstream(program) << "#!/bin/sh\ncd \"$(dirname \"$0\")\"\nn=0\n"
-                              "while [ ! -e go ] && [ $n -lt 600 ]; do sleep 0.1; n=$((n+1)); done\n"
-                              "cp picture.bmp _IMGSAVE.bmp\n";
-    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    InstallTextProgram(f, "#!/bin/sh\ncd \"$(dirname \"$0\")\"\nn=0\n"
+                          "while [ ! -e go ] && [ $n -lt 600 ]; do sleep 0.1; n=$((n+1)); done\n"
+                          "cp picture.bmp _IMGSAVE.bmp\n");
     QImage picture(20, 10, QImage::Format_RGB32);
     picture.fill(Qt::red);
     ASSERT_TRUE(picture.save(QString::fromStdString(f.folder + "picture.bmp")));

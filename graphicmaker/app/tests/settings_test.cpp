@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <cstdio>
+#include <sys/stat.h>
 #include <fstream>
 
 #include "base/ini_file.h"
@@ -104,6 +106,51 @@ TEST_F(SettingsTest, ExitSettingsWriteScaleAsZoomLessOne) {
     gm::TGraphicData back;
     ReadSettings(back, folder);
     EXPECT_EQ(back.ZoomFactor, 4);
+}
+
+// At exit only what changed is written: a key the file lacks counts as the
+// value the program took for it, so an unchanged start writes nothing (a
+// program folder that cannot be written then costs nothing), and a change
+// is written with everything else kept.
+TEST_F(SettingsTest, ExitSettingsWriteNothingWhenNothingChanged) {
+    const std::string path = folder + "GRAPHICMAKER.INI";
+    std::string dirName = dir.path().toStdString();
+    struct Case {
+        const char* what;
+        std::string text;  // "" : no file
+        int zoomChange;
+        bool written;
+    } cases[] = {
+        {"no file", "", 0, false},
+        {"the hand-over's file", "[SYSTEM]\r\nCOLOR=4\r\n", 0, false},
+        {"every key as taken", "[SYSTEM]\r\nCOLOR=4\r\nDefaultDir=" + dirName +
+                                   "\r\nScale=2\r\nDefaultWidth=64\r\nDefaultHeight=64\r\n", 0, false},
+        {"a zoom changed", "[SYSTEM]\r\nCOLOR=4\r\n", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove(path.c_str());
+        if (!c.text.empty()) std::ofstream(path, std::ios::binary) << c.text;
+        gm::TGraphicData s;
+        s.ColorMode = 4;
+        ReadSettings(s, folder);  // writes the colour for the text program
+        struct stat before {};
+        const bool existed = stat(path.c_str(), &before) == 0;
+        s.ZoomFactor += c.zoomChange;
+        SaveSettings(s, folder);
+        struct stat after {};
+        const bool exists = stat(path.c_str(), &after) == 0;
+        if (!c.written) {
+            EXPECT_EQ(exists, existed);
+            if (existed) {
+                EXPECT_EQ(after.st_ino, before.st_ino);  // not rewritten
+            }
+        } else {
+            TIniFile ini(path);
+            EXPECT_EQ(ini.ReadInteger("SYSTEM", "Scale", -1), 3);
+            EXPECT_EQ(ini.ReadInteger("SYSTEM", "COLOR", -1), 4);
+        }
+    }
 }
 
 TEST_F(SettingsTest, ColourModeFromTheComposersDataFile) {

@@ -4,6 +4,24 @@
     <context>
         <name>TMainForm</name>
         <message>
+            <source>The default picture size %1 x %2 of %3 cannot be saved in this colour mode: its picture files hold at most %4 points a picture.
+The new picture is %5 x %6.</source>
+            <translation>La taille d&apos;image par défaut %1 x %2 de %3 ne peut pas être enregistrée dans ce mode de couleurs : ses fichiers d&apos;images contiennent au plus %4 points par image.
+La nouvelle image fait %5 x %6.</translation>
+        </message>
+        <message>
+            <source>This colour mode cannot save these pictures: its picture files hold at most %1 points a picture.
+%2
+Resize them (right-click the frame strip, Resize) to make them saveable.</source>
+            <translation>Ce mode de couleurs ne peut pas enregistrer ces images : ses fichiers d&apos;images contiennent au plus %1 points par image.
+%2
+Redimensionnez-les (clic droit sur la bande des images, Redimensionner) pour pouvoir les enregistrer.</translation>
+        </message>
+        <message>
+            <source>Cannot remove %1, the picture of an earlier run of the international text program.</source>
+            <translation>Impossible de supprimer %1, l&apos;image d&apos;une exécution précédente du programme de texte international.</translation>
+        </message>
+        <message>
             <source>The window closes when the international text program has ended.</source>
             <translation>La fenêtre se ferme quand le programme de texte international a fini.</translation>
         </message>

@@ -759,7 +759,7 @@ TEST_F(SendingTest, CancelInTheInformationWindowStopsTheUpdate) {
     EXPECT_EQ(shown, "Checking Updates...");
     EXPECT_FALSE(info.isVisible());
     ASSERT_EQ(fixture.messages.size(), 1u);
-    EXPECT_EQ(fixture.messages[0].text, "Error: Unknown Error");
+    EXPECT_EQ(fixture.messages[0].text, "The update was cancelled.");
     EXPECT_EQ(fixture.messages[0].caption, "Check Update Information");
     EXPECT_TRUE(form->isVisible());
 }

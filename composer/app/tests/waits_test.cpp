@@ -269,7 +269,7 @@ TEST_F(WaitsTest, NothingButTheLoginIsTakenBeforeItIsAnsweredAndTheStartUpdateCo
     ExpectNothingTaken(duringUpdate);
     EXPECT_EQ(status.toStdString(), "The composer closes when the update has ended.");
     ASSERT_EQ(fixture.messages.size(), 1u);
-    EXPECT_EQ(fixture.messages[0].text, "Error: Unknown Error");
+    EXPECT_EQ(fixture.messages[0].text, "The update was cancelled.");
     // The close asked for during the waits comes now: nothing changed, so
     // without a question.
     for (int i = 0; i < 3 && form->isVisible(); ++i) {

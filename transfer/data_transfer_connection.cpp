@@ -16,6 +16,7 @@ void TDataTransfer::SendModemText(const std::string& text) {
 }
 
 void TDataTransfer::Connect() {
+    const char* const kNoSign = "Can not connect to Sign...";
     idle_ = false;
     if (Local) {
         connected_ = true;
@@ -105,7 +106,6 @@ void TDataTransfer::Connect() {
         connected_ = true;
         SendModemText("ATQ0E0V1\r");
     } else {
-        const char* const kNoSign = "Can not connect to Sign...";
         PackageSize = kTransferMaxPackageSize;
         server_.Close();
         bool started = client_.Open(targetIP_, tcpPort_);
@@ -161,6 +161,16 @@ void TDataTransfer::Connect() {
     }
     ui_->CloseConnectInfo();
     idle_ = true;
+    if (linkLost_) {
+        // The sign closed the link as it woke: no connection, and the
+        // operator is told as for a sign that cannot be reached.
+        client_.Close();
+        serialRoute_ = SerialRoute::None;
+        connected_ = false;
+        ui_->Execute(kNoSign, "ERROR", 0);
+        SetError(kNoSign);
+        errorTextShown_ = true;
+    }
 }
 
 void TDataTransfer::Disconnect() {

@@ -89,6 +89,10 @@ public:
 
     // Each window met with each road, by "class by road".
     std::map<QString, TBoxOverWindow> met;
+    // The boxes of the program's own work (a send's failure, a question of
+    // a command), each against every window that stayed on top or showed
+    // work as the box showed: road is the box's caption.
+    std::vector<TBoxOverWindow> workBoxes;
 
     // The same for every top-level window of the kind the program has made.
     void MeetTopLevelWindows() {
@@ -170,6 +174,7 @@ private:
     void BoxShown(QWidget* box) {
         if (box->property("winkitBoxWalkSeen").toBool()) return;
         box->setProperty("winkitBoxWalkSeen", true);
+        if (!raising_) WorkBoxShown(box);
         if (raising_) {
             TBoxOverWindow& seen = met[raisingKey_];
             ++seen.boxes;
@@ -206,6 +211,25 @@ private:
                 }
             },
             Qt::QueuedConnection);
+    }
+
+    // A box of the work shows in front of each window that stays on top or
+    // shows work: its parent is that window (or one in front of it), or it
+    // stays on top and waits itself.
+    void WorkBoxShown(QWidget* box) {
+        TBoxOverWindow seen;
+        seen.road = box->windowTitle();
+        seen.boxes = 1;
+        QWidget* parent = box->parentWidget();
+        const bool onTopAndWaits = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint) && box->isModal();
+        for (QWidget* w : QApplication::allWidgets()) {
+            if (w == box || !w->isWindow() || IsBox(*w) || !w->isVisible() || !StaysOnTopOrShowsWork(*w)) continue;
+            seen.window += (seen.window.isEmpty() ? "" : ", ") + ClassOf(w);
+            if (!onTopAndWaits && !IsOrIsOwnedBy(parent, w) && seen.fault.isEmpty())
+                seen.fault = QStringLiteral("a box over %1 while %2 is shown")
+                                 .arg(parent ? ClassOf(parent) : QStringLiteral("no window"), ClassOf(w));
+        }
+        workBoxes.push_back(seen);
     }
 
     std::vector<TBoxRoad> roads_;
@@ -286,6 +310,21 @@ inline void ExpectBoxesInFront(const TBoxesOverWindows& walk, const std::vector<
         for (const auto& entry : walk.met) reached = reached || k.Fits(entry.second);
         EXPECT_TRUE(reached) << "the walk did not meet " << k.window << " by " << k.road;
     }
+}
+
+// Checks the boxes of the program's own work the walk met: each showed in
+// front of every window that stayed on top or showed work then, and one of
+// them has the caption `caption` (a failure's box: its work did not end as
+// a success).
+inline void ExpectWorkBoxesInFront(const TBoxesOverWindows& walk, const QString& caption) {
+    bool shown = false;
+    for (const TBoxOverWindow& seen : walk.workBoxes) {
+        shown = shown || seen.road == caption;
+        std::printf("[ WORK BOX ] \"%s\" over %s\n", qPrintable(seen.road),
+                    seen.window.isEmpty() ? "no work window" : qPrintable(seen.window));
+        EXPECT_TRUE(seen.fault.isEmpty()) << seen.road.toStdString() << ": " << seen.fault.toStdString();
+    }
+    EXPECT_TRUE(shown) << "no box \"" << caption.toStdString() << "\" of the work showed";
 }
 
 }  // namespace winkit_test

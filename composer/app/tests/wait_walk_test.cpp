@@ -3,7 +3,9 @@
 // give the window a command: every command of the window (none may be
 // reachable: the window is disabled), every shortcut, the window's timers,
 // a second start of the same command and a close (which must not close:
-// the wait takes it and says what it waits for).
+// the wait takes it and says what it waits for). A sign dialog's send to a
+// sign whose link freezes or is cut is walked the same way, and ends in a
+// failure box in front of the send's windows.
 #include "main_form_fixture.h"
 
 #include <QPointer>
@@ -18,6 +20,9 @@
 #include "composer/signdialogs/schedule_on_off_form.h"
 #include "composer/signdialogs/sign_dialog_support.h"
 #include "preview/simulator_form.h"
+#include "transfer/send_files.h"
+#include "transfer/tests/loopback_sign.h"
+#include "winkit/tests/box_walk.h"
 #include "winkit/window_wait.h"
 
 namespace {
@@ -194,6 +199,78 @@ TEST_F(WaitWalk, EveryWaitTakesNoCommandShortcutTimerSecondStartOrClose) {
         if (row.closesAfter) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 60000));
         }
+        ProgramData().MessageModified = 0;
+        form.reset();
+    }
+}
+
+// A host of the sign dialogs' sends whose messages and questions go
+// through the composer's box road (the library's own windows belong to the
+// library's process).
+class TComposerSendUi : public TNullSendFilesUi {
+public:
+    void ShowMessage(const std::string& text, const std::string& caption) override {
+        ReportMessage(text, caption, caption == "ERROR" ? TReportIcon::Error : TReportIcon::Information);
+    }
+    int Execute(const std::string& text, const std::string& caption, int) override {
+        ShowMessage(text, caption);
+        return 1;
+    }
+};
+
+// The On/Off dialog's Send Command, sent by the transfer's send routine to a
+// sign on 127.0.0.1 whose link freezes (the sign takes the connection and
+// never answers) or is cut (it closes the connection once it has answered
+// the wake-up): while the send waits, the window takes nothing; the send
+// ends in a failure, told in a box in front of every window that stays on
+// top or shows work, and the dialog does not take the send as done.
+TEST_F(WaitWalk, ASignDialogsSendWhoseLinkFreezesOrIsCutTakesNothingAndEndsInAFailureBox) {
+    enum class TLink { Frozen, Cut };
+    for (const TLink link : {TLink::Frozen, TLink::Cut}) {
+        SCOPED_TRACE(link == TLink::Frozen ? "frozen" : "cut");
+        Start();
+        during_ = {};
+        InstallMessageBoxes(form.get());
+        transfer_test::TLoopbackSign sign;
+        ASSERT_TRUE(sign.listening);
+        transfer_test::WriteLoopbackIni(fixture.folder, sign.Port());
+        const std::string savedFolder = TransferGlobals().ProgramFolder;
+        TransferGlobals().ProgramFolder = fixture.folder;
+        TComposerSendUi windows;
+        const TSignSend savedSend = SignListSend();
+        SignListSend() = [&windows](int32_t, const std::string& path) {
+            TSendFilesContext context;
+            context.Ui = &windows;
+            context.CommandFile = path;
+            context.OnTransferCreated = [](TDataTransfer& t) { t.Timings = transfer_test::FastTimings(); };
+            return SendFilesToSign(std::string(), context);
+        };
+        bool cut = false;
+        SetPumpHook([&] {
+            if (link == TLink::Cut && !cut && sign.sign.BytesReceived() > 0) {
+                sign.sign.StopServing();
+                cut = true;
+            }
+            if (link == TLink::Cut && !cut) sign.sign.ServiceIo(0);
+            QApplication::processEvents();
+        });
+        {
+            TScheduleOnOffForm dialog(form.get());
+            dialog.show();
+            winkit_test::TBoxesOverWindows walk;
+            secondStart_ = [&dialog] { dialog.Button1->click(); };
+            dialog.Button1->click();
+            SetPumpHook(nullptr);
+            ExpectNothingTaken();
+            if (link == TLink::Cut) {
+                EXPECT_TRUE(cut) << "the send never came to the cut";
+            }
+            winkit_test::ExpectWorkBoxesInFront(walk, "ERROR");
+            EXPECT_NE(dialog.result(), QDialog::Accepted) << "the dialog took a failed send as done";
+            secondStart_ = nullptr;
+        }
+        SignListSend() = savedSend;
+        TransferGlobals().ProgramFolder = savedFolder;
         ProgramData().MessageModified = 0;
         form.reset();
     }

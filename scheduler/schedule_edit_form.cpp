@@ -49,6 +49,7 @@
 #include "transfer/data_transfer.h"
 #include "transfer/registry_values.h"
 #include "transfer/transfer_settings.h"
+#include "winkit/window_wait.h"
 #include "winkit/close_signals.h"
 #include "winkit/guarded_application.h"
 
@@ -315,7 +316,11 @@ void TScheduleEditForm::BuildMenus() {
     auto item = [this](QMenu* menu, const char* name, void (TScheduleEditForm::*slot)()) {
         QAction* a = menu->addAction(QString());
         a->setObjectName(name);
-        winkit::Connect(a, &QAction::triggered, this, [this, slot] { (this->*slot)(); });
+        // A command given while the window waits (a second request from a
+        // timer or another window) starts nothing: the wait goes on alone.
+        winkit::Connect(a, &QAction::triggered, this, [this, slot] {
+            if (!winkit::TWindowWait::Running(*this)) (this->*slot)();
+        });
         return a;
     };
     FileMenu = menuBar()->addMenu(QString());

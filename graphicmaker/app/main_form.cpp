@@ -39,6 +39,7 @@
 #include "graphicmaker/tools/draw_tool.h"
 #include "graphicmaker/tools/pen_width_option_frame.h"
 #include "graphicmaker/tools/logo_select_form.h"
+#include "winkit/window_wait.h"
 #include "winkit/close_signals.h"
 #include "graphicmaker/tools/mark_option_frame.h"
 #include "graphicmaker/tools/mark_tool.h"
@@ -289,7 +290,12 @@ QAction* TMainForm::AddAction(QMenu* menu, const char* name, void (TMainForm::*s
     auto* action = new QAction(this);
     action->setObjectName(name);
     if (!key.isEmpty()) action->setShortcut(key);
-    if (slot) winkit::Connect(action, &QAction::triggered, this, slot);
+    // A command given while the window waits (a second request from a
+    // timer or another window) starts nothing: the wait goes on alone.
+    if (slot)
+        winkit::Connect(action, &QAction::triggered, this, [this, slot] {
+            if (!winkit::TWindowWait::Running(*this)) (this->*slot)();
+        });
     menu->addAction(action);
     return action;
 }

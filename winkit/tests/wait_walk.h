@@ -1,0 +1,132 @@
+#pragma once
+// The walk of a program's waits. Every wait goes through the window's wait
+// (winkit::TWindowWait), which registers itself as it starts. Once a wait
+// runs the window's events the walker tries what could give the window a
+// command: every command of the window (none may be reachable: the window
+// is disabled), every shortcut, the window's timers, a second start of the
+// same command and a close (which must not close: the wait takes it).
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "winkit/window_wait.h"
+
+namespace wait_walk {
+
+// What the tries during one wait found; empty lists when it took nothing.
+struct TFindings {
+    bool tried = false;
+    QString what;
+    std::vector<std::string> reachable;  // commands a user could still choose
+    std::vector<std::string> ran;        // commands a shortcut or a timer ran
+    int dialogsShown = 0;                // dialogs a timer opened
+    int secondWaits = 0;                 // waits started while this one ran
+    bool closed = false;
+    bool closeTaken = false;
+};
+
+// Whether a user can choose the command: it is enabled and shown in a
+// menu, tool bar or button that takes input.
+inline bool ChoosableDuringWait(const QAction& action) {
+    if (!action.isEnabled() || action.isSeparator()) return false;
+    for (QObject* o : action.associatedObjects()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w && w->isEnabled() && (w->isVisible() || qobject_cast<QMenu*>(w))) return true;
+    }
+    return false;
+}
+
+inline void ExpectNothingTaken(const TFindings& during) {
+    ASSERT_TRUE(during.tried) << "no wait ran the window's events";
+    EXPECT_TRUE(during.reachable.empty()) << "a user can choose " << during.reachable.front();
+    EXPECT_TRUE(during.ran.empty()) << "the wait ran " << during.ran.front();
+    EXPECT_EQ(during.dialogsShown, 0) << "a timer opened a dialog during the wait";
+    EXPECT_EQ(during.secondWaits, 0) << "a second start began a second wait";
+    EXPECT_FALSE(during.closed) << "the window closed during the wait";
+    EXPECT_TRUE(during.closeTaken) << "the wait did not take the close";
+}
+
+// Tries the first wait that runs the window's events while it lives (the
+// started hook is its own for that time).
+class TWaitWalker {
+public:
+    // The dialogs shown so far (a timer of the window must open none).
+    std::function<int()> dialogsShown = [] { return 0; };
+    // The same command again, as a timer, another window or the command
+    // line would start it.
+    std::function<void()> secondStart;
+    // Lets the wait end once tried (releases what holds it open).
+    std::function<void()> release;
+    TFindings during;
+    int waitsStarted = 0;
+
+    TWaitWalker() {
+        winkit::TWindowWait::SetStartedHook([this](const winkit::TWindowWait& wait) {
+            ++waitsStarted;
+            if (trying_) return;
+            QPointer<QWidget> window(wait.Window());
+            QMetaObject::invokeMethod(
+                qApp,
+                [this, window] {
+                    if (window && !during.tried) TryTheWindow(*window);
+                },
+                Qt::QueuedConnection);
+        });
+    }
+    ~TWaitWalker() { winkit::TWindowWait::SetStartedHook(nullptr); }
+    TWaitWalker(const TWaitWalker&) = delete;
+    TWaitWalker& operator=(const TWaitWalker&) = delete;
+
+private:
+    void TryTheWindow(QWidget& window) {
+        const winkit::TWindowWait* wait = winkit::TWindowWait::Running(window);
+        if (!wait) return;
+        trying_ = true;
+        during.tried = true;
+        during.what = wait->What();
+        const int waitsBefore = waitsStarted;
+        std::vector<QMetaObject::Connection> watched;
+        const QList<QAction*> actions = window.findChildren<QAction*>();
+        for (QAction* action : actions) {
+            if (ChoosableDuringWait(*action)) during.reachable.push_back(action->objectName().toStdString());
+            watched.push_back(QObject::connect(action, &QAction::triggered, [this, action] {
+                during.ran.push_back(action->objectName().toStdString());
+            }));
+        }
+        // Every shortcut, on the window and on the window that is active.
+        window.activateWindow();
+        QApplication::processEvents();
+        for (QAction* action : actions)
+            for (const QKeySequence& keys : action->shortcuts())
+                for (QWidget* target : {&window, QApplication::activeWindow()})
+                    if (target) QTest::keySequence(target, keys);
+        // Every timer of the window ticks now.
+        const int dialogsBefore = dialogsShown();
+        for (QTimer* timer : window.findChildren<QTimer*>())
+            if (timer->isActive()) QMetaObject::invokeMethod(timer, "timeout");
+        QApplication::processEvents();
+        during.dialogsShown = dialogsShown() - dialogsBefore;
+        for (const QMetaObject::Connection& c : watched) QObject::disconnect(c);
+        if (secondStart) secondStart();
+        during.secondWaits = waitsStarted - waitsBefore;
+        window.close();
+        QApplication::processEvents();
+        during.closed = !window.isVisible();
+        during.closeTaken = winkit::TWindowWait::Running(window) == wait && wait->CloseAsked();
+        trying_ = false;
+        if (release) release();
+    }
+
+    bool trying_ = false;
+};
+
+}  // namespace wait_walk

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,111 +24,27 @@
 #include "transfer/send_files.h"
 #include "transfer/tests/loopback_sign.h"
 #include "winkit/tests/box_walk.h"
+#include "winkit/tests/wait_walk.h"
 #include "winkit/window_wait.h"
 
 namespace {
 
-// What the tries during one wait found; empty lists when it took nothing.
-struct TWaitWalkFindings {
-    bool tried = false;
-    QString what;
-    std::vector<std::string> reachable;  // commands a user could still choose
-    std::vector<std::string> ran;        // commands a shortcut or a timer ran
-    int dialogsShown = 0;                // dialogs a timer opened
-    int secondWaits = 0;                 // waits started while this one ran
-    bool closed = false;
-    bool closeTaken = false;
-};
-
-// Whether a user can choose the command: it is enabled and shown in a
-// menu, tool bar or button that takes input.
-bool ChoosableDuringWait(const QAction& action) {
-    if (!action.isEnabled() || action.isSeparator()) return false;
-    for (QObject* o : action.associatedObjects()) {
-        auto* w = qobject_cast<QWidget*>(o);
-        if (w && w->isEnabled() && (w->isVisible() || qobject_cast<QMenu*>(w))) return true;
-    }
-    return false;
-}
-
 class WaitWalk : public MainFormTest {
 protected:
-    void SetUp() override {
-        winkit::TWindowWait::SetStartedHook([this](const winkit::TWindowWait& wait) {
-            ++waitsStarted_;
-            if (trying_) return;
-            // Tried once the wait runs the window's events.
-            QPointer<QWidget> window(wait.Window());
-            QMetaObject::invokeMethod(
-                qApp,
-                [this, window] {
-                    if (window && !during_.tried) TryTheWindow(*window);
-                },
-                Qt::QueuedConnection);
-        });
-    }
     void TearDown() override {
-        winkit::TWindowWait::SetStartedHook(nullptr);
+        walker_.reset();
         TFormatCommands::SetRunAndWaitHook(nullptr);
         if (form && !form->isVisible()) form.reset();
         MainFormTest::TearDown();
     }
-
-    void TryTheWindow(QWidget& window) {
-        const winkit::TWindowWait* wait = winkit::TWindowWait::Running(window);
-        if (!wait) return;
-        trying_ = true;
-        during_.tried = true;
-        during_.what = wait->What();
-        const int waitsBefore = waitsStarted_;
-        std::vector<QMetaObject::Connection> watched;
-        const QList<QAction*> actions = window.findChildren<QAction*>();
-        for (QAction* action : actions) {
-            if (ChoosableDuringWait(*action)) during_.reachable.push_back(action->objectName().toStdString());
-            watched.push_back(QObject::connect(action, &QAction::triggered, [this, action] {
-                during_.ran.push_back(action->objectName().toStdString());
-            }));
-        }
-        // Every shortcut, on the window and on the window that is active.
-        window.activateWindow();
-        QApplication::processEvents();
-        for (QAction* action : actions)
-            for (const QKeySequence& keys : action->shortcuts())
-                for (QWidget* target : {&window, QApplication::activeWindow()})
-                    if (target) QTest::keySequence(target, keys);
-        // Every timer of the window ticks now.
-        const size_t dialogsBefore = fixture.dialogs.size();
-        for (QTimer* timer : window.findChildren<QTimer*>())
-            if (timer->isActive()) QMetaObject::invokeMethod(timer, "timeout");
-        QApplication::processEvents();
-        during_.dialogsShown = static_cast<int>(fixture.dialogs.size() - dialogsBefore);
-        for (const QMetaObject::Connection& c : watched) QObject::disconnect(c);
-        // The same command again, as a second request (a timer, another window
-        // or the command line) would start it.
-        if (secondStart_) secondStart_();
-        during_.secondWaits = waitsStarted_ - waitsBefore;
-        // A close.
-        window.close();
-        QApplication::processEvents();
-        during_.closed = !window.isVisible();
-        during_.closeTaken = winkit::TWindowWait::Running(window) == wait && wait->CloseAsked();
-        trying_ = false;
+    // A walk of the next wait that runs the window's events.
+    wait_walk::TWaitWalker& Walk() {
+        walker_.reset();
+        walker_ = std::make_unique<wait_walk::TWaitWalker>();
+        walker_->dialogsShown = [this] { return static_cast<int>(fixture.dialogs.size()); };
+        return *walker_;
     }
-
-    void ExpectNothingTaken() {
-        ASSERT_TRUE(during_.tried) << "no wait ran the window's events";
-        EXPECT_TRUE(during_.reachable.empty()) << "a user can choose " << during_.reachable.front();
-        EXPECT_TRUE(during_.ran.empty()) << "the wait ran " << during_.ran.front();
-        EXPECT_EQ(during_.dialogsShown, 0) << "a timer opened a dialog during the wait";
-        EXPECT_EQ(during_.secondWaits, 0) << "a second start began a second wait";
-        EXPECT_FALSE(during_.closed);
-        EXPECT_TRUE(during_.closeTaken) << "the wait did not take the close";
-    }
-
-    TWaitWalkFindings during_;
-    std::function<void()> secondStart_;
-    int waitsStarted_ = 0;
-    bool trying_ = false;
+    std::unique_ptr<wait_walk::TWaitWalker> walker_;
 };
 
 // The commands whose waits a test can hold open: each row sets the hook
@@ -152,7 +69,7 @@ TEST_F(WaitWalk, EveryWaitTakesNoCommandShortcutTimerSecondStartOrClose) {
                  *now += 5;
                  QApplication::processEvents();
              };
-             secondStart_ = [this] { form->findChild<QAction*>("PreviewAll1")->trigger(); };
+             walker_->secondStart = [this] { form->findChild<QAction*>("PreviewAll1")->trigger(); };
              Trigger("PreviewAll1");
          }},
         {"Edit Imported Font", true,
@@ -163,7 +80,7 @@ TEST_F(WaitWalk, EveryWaitTakesNoCommandShortcutTimerSecondStartOrClose) {
                      idle();
                      return true;
                  });
-             secondStart_ = [this] { form->FormatCommands().EditImportedFont1Click(); };
+             walker_->secondStart = [this] { form->FormatCommands().EditImportedFont1Click(); };
              form->findChild<QAction*>("EditImportedFont1")->trigger();
              SetModalHook(nullptr);
          }},
@@ -181,7 +98,7 @@ TEST_F(WaitWalk, EveryWaitTakesNoCommandShortcutTimerSecondStartOrClose) {
                  answer.assign(4, 0);
                  return 0;
              };
-             secondStart_ = [&dialog] { dialog.BtnRetrive->click(); };
+             walker_->secondStart = [&dialog] { dialog.BtnRetrive->click(); };
              dialog.BtnRetrive->click();
              OnOffReader() = savedReader;
              SignListSend() = savedSend;
@@ -191,10 +108,10 @@ TEST_F(WaitWalk, EveryWaitTakesNoCommandShortcutTimerSecondStartOrClose) {
     for (const TRow& row : rows) {
         SCOPED_TRACE(row.name);
         Start();
-        during_ = {};
+        Walk();
         row.start();
-        ExpectNothingTaken();
-        secondStart_ = nullptr;
+        wait_walk::ExpectNothingTaken(walker_->during);
+        walker_->secondStart = nullptr;
         TFormatCommands::SetRunAndWaitHook(nullptr);
         if (row.closesAfter) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 60000));
@@ -229,7 +146,7 @@ TEST_F(WaitWalk, ASignDialogsSendWhoseLinkFreezesOrIsCutTakesNothingAndEndsInAFa
     for (const TLink link : {TLink::Frozen, TLink::Cut}) {
         SCOPED_TRACE(link == TLink::Frozen ? "frozen" : "cut");
         Start();
-        during_ = {};
+        Walk();
         InstallMessageBoxes(form.get());
         transfer_test::TLoopbackSign sign;
         ASSERT_TRUE(sign.listening);
@@ -258,16 +175,16 @@ TEST_F(WaitWalk, ASignDialogsSendWhoseLinkFreezesOrIsCutTakesNothingAndEndsInAFa
             TScheduleOnOffForm dialog(form.get());
             dialog.show();
             winkit_test::TBoxesOverWindows walk;
-            secondStart_ = [&dialog] { dialog.Button1->click(); };
+            walker_->secondStart = [&dialog] { dialog.Button1->click(); };
             dialog.Button1->click();
             SetPumpHook(nullptr);
-            ExpectNothingTaken();
+            wait_walk::ExpectNothingTaken(walker_->during);
             if (link == TLink::Cut) {
                 EXPECT_TRUE(cut) << "the send never came to the cut";
             }
             winkit_test::ExpectWorkBoxesInFront(walk, "ERROR");
             EXPECT_NE(dialog.result(), QDialog::Accepted) << "the dialog took a failed send as done";
-            secondStart_ = nullptr;
+            walker_->secondStart = nullptr;
         }
         SignListSend() = savedSend;
         TransferGlobals().ProgramFolder = savedFolder;

@@ -33,6 +33,36 @@ protected:
         if (!savedCurrent.isEmpty()) QDir::setCurrent(savedCurrent);
         SendingTest::TearDown();
     }
+    // The writing walks' start: a message saved as msgs/mine.S8B, and a
+    // folder "out/" holding files of the given names that are not the
+    // composer's; returns that folder.
+    std::string SavedMessageBesideTakenNames(std::initializer_list<const char*> names) {
+        Start();
+        ForceDirectories(fixture.folder + "msgs");
+        Type("A");
+        const std::string own = fixture.folder + "msgs/mine.S8B";
+        fixture.fileNames.push_back(own);
+        Trigger("SaveAs1");
+        EXPECT_EQ(form->CurrentFileName(), own);
+        const std::string out = fixture.folder + "out/";
+        ForceDirectories(out);
+        for (const char* name : names) WriteFileAtomic(out + name, std::vector<uint8_t>{'t', 'h', 'e', 'i', 'r', 's'});
+        return out;
+    }
+    // Every modal window of a walked command: the export's is given the
+    // folder and run; every other is answered No (closed when `close`).
+    void ExportIntoOthersRefused(const std::string& out, bool close) {
+        SetModalHook([this, out, close](QDialog& dialog) {
+            fixture.dialogs.push_back(dialog.objectName().toStdString());
+            if (auto* export_ = dynamic_cast<TExportFileForm*>(&dialog)) {
+                export_->DirEdit->setText(QString::fromStdString(out));
+                export_->BitBtn1->click();
+                return static_cast<int>(QDialog::Accepted);
+            }
+            if (close) dialog.reject();
+            return static_cast<int>(QDialog::Rejected);
+        });
+    }
     // Runs Export Files into the folder (the proposed one when empty) and
     // returns the lines of its list.
     std::vector<std::string> ExportTo(const std::string& folder) {
@@ -352,17 +382,8 @@ TEST_F(ExportFilesTest, TheListNamesTheMessageAndSaysInFrenchWhatWasNotCopied) {
 // question nothing there changes, and the open message's saved file is
 // written by Save alone, never with a question left out.
 TEST_F(ExportFilesTest, EveryWritingCommandAsksBeforeReplacingAndWithNoChangesNothing) {
-    Start();
-    ForceDirectories(fixture.folder + "msgs");
-    Type("A");
-    const std::string own = fixture.folder + "msgs/mine.S8B";
-    fixture.fileNames.push_back(own);
-    Trigger("SaveAs1");
-    ASSERT_EQ(form->CurrentFileName(), own);
-    const std::string out = fixture.folder + "out/";
-    ForceDirectories(out);
-    const std::vector<uint8_t> theirs{'t', 'h', 'e', 'i', 'r', 's'};
-    for (const char* name : {"mine.S8B", "taken.S8B", "taken"}) WriteFileAtomic(out + name, theirs);
+    const std::string out = SavedMessageBesideTakenNames({"mine.S8B", "taken.S8B", "taken"});
+    ASSERT_FALSE(HasFailure());
     int commands = 0;
     for (QAction* action : winkit_test::WritingCommands(form->menuBar())) {
         SCOPED_TRACE(action->text().toStdString());
@@ -372,17 +393,8 @@ TEST_F(ExportFilesTest, EveryWritingCommandAsksBeforeReplacingAndWithNoChangesNo
         fixture.questions.clear();
         fixture.dialogs.clear();
         for (int i = 0; i < 4; ++i) fixture.fileNames.push_back(out + "taken");
-        // The export's window is given the folder; every other window (the
-        // question before replacing a message) is answered No.
-        SetModalHook([&](QDialog& dialog) {
-            fixture.dialogs.push_back(dialog.objectName().toStdString());
-            if (auto* form = dynamic_cast<TExportFileForm*>(&dialog)) {
-                form->DirEdit->setText(QString::fromStdString(out));
-                form->BitBtn1->click();
-                return static_cast<int>(QDialog::Accepted);
-            }
-            return static_cast<int>(QDialog::Rejected);
-        });
+        // The question before replacing a message is answered No.
+        ExportIntoOthersRefused(out, false);
         const TFolderSnapshot outFolder(out), ownFolder(fixture.folder + "msgs/");
         action->trigger();
         QApplication::processEvents();
@@ -407,17 +419,8 @@ TEST_F(ExportFilesTest, EveryWritingCommandAsksBeforeReplacingAndWithNoChangesNo
 // the folder): no file is written or removed without a question. Save
 // alone writes the open message's own file.
 TEST_F(ExportFilesTest, NoCommandWritesOrRemovesAFileWithoutAQuestion) {
-    Start();
-    ForceDirectories(fixture.folder + "msgs");
-    Type("A");
-    const std::string own = fixture.folder + "msgs/mine.S8B";
-    fixture.fileNames.push_back(own);
-    Trigger("SaveAs1");
-    ASSERT_EQ(form->CurrentFileName(), own);
-    const std::string out = fixture.folder + "out/";
-    ForceDirectories(out);
-    for (const char* name : {"mine.S8B", "taken.S8B", "taken", "taken.txt", "taken.TXT"})
-        WriteFileAtomic(out + name, std::vector<uint8_t>{'t', 'h', 'e', 'i', 'r', 's'});
+    const std::string out = SavedMessageBesideTakenNames({"mine.S8B", "taken.S8B", "taken", "taken.txt", "taken.TXT"});
+    ASSERT_FALSE(HasFailure());
     // Left out, each with its reason.
     const std::map<QString, QString> left = {
         {"Exit1", "closes the composer"},
@@ -439,15 +442,7 @@ TEST_F(ExportFilesTest, NoCommandWritesOrRemovesAFileWithoutAQuestion) {
         fixture.questions.clear();
         fixture.answers.clear();
         for (int i = 0; i < 4; ++i) fixture.fileNames.push_back(out + "taken");
-        SetModalHook([&](QDialog& dialog) {
-            if (auto* export_ = dynamic_cast<TExportFileForm*>(&dialog)) {
-                export_->DirEdit->setText(QString::fromStdString(out));
-                export_->BitBtn1->click();
-                return static_cast<int>(QDialog::Accepted);
-            }
-            dialog.reject();
-            return static_cast<int>(QDialog::Rejected);
-        });
+        ExportIntoOthersRefused(out, true);
         const TFolderSnapshot outFolder(out), ownFolder(fixture.folder + "msgs/");
         action->trigger();
         QApplication::processEvents();

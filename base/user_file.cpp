@@ -60,19 +60,20 @@ bool SameFile(const std::string& a, const std::string& b) {
 bool MayWriteUserFile(const TUserFile& file) {
     if (file.path.empty()) return false;
     if (SameFile(file.path, file.openDocument)) {
-        ShowFailure(NamedMessage(kOpenDocumentText, file.path));
+        ShowFailure(NamedMessage(kOpenDocumentText, Target(file.path)));
         return false;
     }
+    // The file is named as it stands on disk, in whatever case.
     const std::string existing = FindFileNoCase(file.path);
     if (existing.empty()) return true;
     struct stat st {};
     if (::stat(existing.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         // A folder of that name is not asked about: it is not replaced.
-        ShowFailure(!file.failureText.empty() ? file.failureText : NamedMessage(kNotAFileText, file.path));
+        ShowFailure(!file.failureText.empty() ? file.failureText : NamedMessage(kNotAFileText, existing));
         return false;
     }
     if (file.confirmed) return true;
-    return AskQuestion(NamedMessage(kReplaceQuestion, file.path), "Warning", TReportButtons::YesNoDefaultNo) ==
+    return AskQuestion(NamedMessage(kReplaceQuestion, existing), "Warning", TReportButtons::YesNoDefaultNo) ==
            TReportAnswer::Yes;
 }
 

@@ -189,6 +189,7 @@ void ELogoFile::SetFileName(const std::string& path) {
 void ELogoFile::IndexPictures() {
     count_ = 0;
     leftOut_ = 0;
+    headerCut_ = false;
     if (!stream_) return;
     const int64_t size = stream_->Size();
     if (size < kImageFileHeaderSize) {
@@ -241,6 +242,7 @@ void ELogoFile::IndexPictures() {
         pos += kPictureHeaderSize + int64_t(head[12] | (head[13] << 8)) * kind.dataFactor;
         ++leftOut_;
     }
+    headerCut_ = pos < size;
 }
 
 uint32_t ELogoFile::ColourOfCode(uint32_t code, const TColourTable& bytePalette) const {

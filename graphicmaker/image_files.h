@@ -92,6 +92,9 @@ public:
     // The records of the file after the first 255 (a document holds no
     // more): they are not indexed, and a reader says that it left them out.
     int32_t RecordsLeftOut() const { return leftOut_; }
+    // True when the file ends inside a record's header: a record that is
+    // neither indexed nor left out, of which nothing can be read.
+    bool EndsInsideAHeader() const { return headerCut_; }
     // The picture holding frame i, or nullptr when i is not below Count().
     // The next call reuses the picture. Raises EReadError when the file ends
     // inside the record's data, or when the record's size is larger than
@@ -124,6 +127,7 @@ private:
     bool scrambled_ = false;
     int32_t count_ = 0;
     int32_t leftOut_ = 0;
+    bool headerCut_ = false;
     std::array<TLogoIndexEntry, kMaxFrames> index_{};
     TBitmap32 picture_;
     TColourTable bytePalette_;

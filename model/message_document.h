@@ -38,9 +38,9 @@ struct EMessageDocument {
 
     // Empties every table and the container and drops the frames.
     void Clear();
-    // Drops the pictures of the logo table that no frame's sign code uses
-    // (the frames' codes as compiled last).
-    void PurgeUnusedPictures();
+    // Drops the pictures of the logo table and the sub-files that no
+    // frame's sign code uses (the frames' codes as compiled last).
+    void PurgeUnused();
 };
 
 // The program's one document.

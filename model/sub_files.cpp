@@ -50,6 +50,19 @@ int ESubFileList::FindOrAdd(const std::string& name) {
     return Add(ESubFile{key, 1});
 }
 
+void ESubFileList::KeepUses(const std::vector<int>& uses) {
+    for (int i = 0; i < SlotCount(); ++i) {
+        auto& slot = slots_[static_cast<size_t>(i)];
+        if (!slot) continue;
+        const int n = i < static_cast<int>(uses.size()) ? uses[static_cast<size_t>(i)] : 0;
+        if (n <= 0)
+            slot.reset();
+        else
+            slot->useCount = static_cast<uint16_t>(std::min(n, 0xFFFF));
+    }
+    while (!slots_.empty() && !slots_.back()) slots_.pop_back();
+}
+
 void ESubFileList::SaveToStream(TStream& stream) const {
     for (int i = 0; i < SlotCount(); ++i) {
         const ESubFile* slot = slots_[static_cast<size_t>(i)].get();

@@ -36,6 +36,11 @@ public:
     // The first slot whose name equals the name exactly, else a new slot
     // with the name (first 8 characters) and use count 1; -1 when full.
     int FindOrAdd(const std::string& name);
+    // Takes the number of calls of each slot (index = slot): a slot that
+    // nothing calls is freed, the others keep that count as their use
+    // count. Empty slots at the end are dropped, so that a freed slot is
+    // written as no record at all when nothing follows it.
+    void KeepUses(const std::vector<int>& uses);
 
     void SaveToStream(TStream& stream) const;
     // Appends one slot per record. Raises EReadError when the stream ends

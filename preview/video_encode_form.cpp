@@ -15,10 +15,11 @@
 
 #include "base/file_util.h"
 #include "base/report.h"
-#include "base/user_file.h"
 #include "base/text.h"
+#include "base/user_file.h"
 #include "model/program_data.h"
 #include "winkit/guarded_connect.h"
+#include "winkit/modal_run.h"
 #include "winkit/window_wait.h"
 
 namespace {
@@ -159,7 +160,7 @@ bool TVideoEncodeForm::Execute(const std::string& source, int32_t width, int32_t
     BtnConvert->setEnabled(true);
     busy = false;
     done = false;
-    exec();
+    winkit::ExecModal(*this);
     return done;
 }
 

@@ -15,6 +15,7 @@
 #include "preview/media_files.h"
 #include "preview/video_player.h"
 #include "winkit/guarded_connect.h"
+#include "winkit/modal_run.h"
 
 TVideoPlayForm::TVideoPlayForm(QWidget* parent) : QDialog(parent), player(std::make_unique<TFFmpegVideoPlayer>()) {
     setObjectName("VideoPlayForm");
@@ -105,7 +106,7 @@ bool TVideoPlayForm::Play(const std::string& path) {
         move(r.topLeft());
     }
     Timer->start();
-    exec();
+    winkit::ExecModal(*this);
     Timer->stop();
     return true;
 }

@@ -13,6 +13,7 @@
 #include "winkit/guarded_application.h"
 #include "winkit/message_boxes.h"
 #include "winkit/window_placement.h"
+#include "winkit/window_wait.h"
 
 namespace {
 
@@ -64,8 +65,24 @@ bool EnsureLibraryApplication() {
     return true;
 }
 
-void PumpLibraryEvents() {
-    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+void PumpLibraryEvents() { winkit::PumpWaitEvents(); }
+
+THostWait::THostWait() {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    QWidget* host = QApplication::activeModalWidget();
+    if (!host) host = QApplication::activeWindow();
+    // A host that waits for the call already keeps its window from taking
+    // commands (and takes its close itself).
+    if (!host || winkit::TWindowWait::Running(*host)) return;
+    window_ = host;
+    wait_ = std::make_unique<winkit::TWindowWait>(*host, host->windowTitle());
+}
+
+THostWait::~THostWait() {
+    const bool closeAsked = wait_ && wait_->CloseAsked();
+    wait_.reset();
+    // The close the operator asked for during the call comes now.
+    if (closeAsked && window_) winkit::CloseLater(*window_);
 }
 
 void SetLibraryMessageHandler(SchedlinkMessageHandler handler, void* context) {
@@ -91,11 +108,15 @@ int ShowLibraryMessage(const std::string& englishText, const std::string& englis
     if (modal) {
         QMessageBox box(QMessageBox::NoIcon, Q(caption), Q(text), QMessageBox::Ok, asking);
         winkit::FitTitleBar(box);
+        // The window it belongs to may wait for the call (and be disabled):
+        // the box still takes its OK.
+        box.setEnabled(true);
         box.exec();
         return 1;
     }
     auto* box = new QMessageBox(QMessageBox::NoIcon, Q(caption), Q(text), QMessageBox::Ok, asking);
     winkit::FitTitleBar(*box);
+    box->setEnabled(true);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->show();
     box->raise();
@@ -123,6 +144,7 @@ void InstallLibraryReports() {
                         winkit::TopmostWindowOr(nullptr));
         if (buttons == TReportButtons::YesNoDefaultNo) box.setDefaultButton(QMessageBox::No);
         winkit::FitTitleBar(box);
+        box.setEnabled(true);
         switch (box.exec()) {
             case QMessageBox::Yes: return TReportAnswer::Yes;
             case QMessageBox::Ok: return TReportAnswer::Ok;

@@ -3,7 +3,12 @@
 // the progress window and the message boxes, on Qt Widgets when a Qt
 // application is (or can be) running, else on standard error. A host may
 // take the message boxes itself (SetSchedlinkMessageHandler).
+#include <QPointer>
+#include <QWidget>
+#include <memory>
 #include <string>
+
+#include "winkit/window_wait.h"
 
 #include "schedlink/windows/transfer_windows.h"
 #include "schedlink/schedlink.h"
@@ -12,8 +17,26 @@
 // True when a Qt application with widgets runs, making one when none runs
 // and a display (or QT_QPA_PLATFORM) is available.
 bool EnsureLibraryApplication();
-// Processes the host's pending Qt events (nothing without an application).
+// Processes the host's pending Qt events (nothing without an application):
+// the pump of the waits (winkit::PumpWaitEvents).
 void PumpLibraryEvents();
+
+// Held for the whole of a call from a host: the host's window that made
+// the call (its modal dialog, else its active window) takes no command,
+// shortcut, timer command or close meanwhile, while the library's windows
+// (connection, progress with its Cancel, boxes) take input. A close asked
+// for meanwhile comes once the call has ended.
+class THostWait {
+public:
+    THostWait();
+    ~THostWait();
+    THostWait(const THostWait&) = delete;
+    THostWait& operator=(const THostWait&) = delete;
+
+private:
+    QPointer<QWidget> window_;
+    std::unique_ptr<winkit::TWindowWait> wait_;
+};
 
 // The library's language from signscheduler.ini [SETUP] LANGUAGE of the
 // program folder (exactly "FRENCH" is French, anything else English).

@@ -166,6 +166,7 @@ template <class F>
 int32_t RunQuery(bool withSendLog, F&& action) {
     const TTransferTurn turn;
     if (!turn.Taken()) return -1;
+    const THostWait hostWait;
     int32_t result = -1;
     try {
         SetLibraryFolder();
@@ -238,7 +239,9 @@ uint8_t RunDialogKind(TTransferAction kind, TSendFilesContext& context, TLibrary
     }
 }
 
-uint8_t RunKind(int32_t kind, const char* path) {
+// commandFile: the host's own command file of a kind 0 send (none: the
+// program folder's "Control.cmd").
+uint8_t RunKind(int32_t kind, const char* path, const char* commandFile) {
     TLibraryUi ui;
     TCommLog commLog;
     TSendFilesContext context;
@@ -249,6 +252,7 @@ uint8_t RunKind(int32_t kind, const char* path) {
     };
     switch (static_cast<TTransferAction>(kind)) {
         case taSendFile:
+            if (commandFile && *commandFile) context.CommandFile = commandFile;
             return SendFilesToSign(path ? std::string(path) : std::string(), context) ? 1 : 0;
         case taSendCommandFile:
             // A host names the command file of its own call (a name no other
@@ -275,21 +279,20 @@ uint8_t RunKind(int32_t kind, const char* path) {
     return 1;  // any other kind does nothing
 }
 
-}  // namespace
-
-extern "C" {
-
-uint8_t SendQelFileEx(int32_t kind, const char* path) {
+// The library's turn, folder, language, send log and schedule index around
+// the kind.
+uint8_t ServeKind(int32_t kind, const char* path, const char* commandFile) {
     uint8_t result = 1;
     {
         const TTransferTurn turn;
         if (!turn.Taken()) return 0;
+        const THostWait hostWait;
         try {
             SetLibraryFolder();
             ApplyLanguage();
             OpenSendLog();
             ReadScheduleIndex();
-            result = RunKind(kind, path);
+            result = RunKind(kind, path, commandFile);
         } catch (...) {
             // A failed action is never a success.
             result = 0;
@@ -300,6 +303,16 @@ uint8_t SendQelFileEx(int32_t kind, const char* path) {
     } catch (...) {
     }
     return result;
+}
+
+}  // namespace
+
+extern "C" {
+
+uint8_t SendQelFileEx(int32_t kind, const char* path) { return ServeKind(kind, path, nullptr); }
+
+uint8_t SendQelFileWithCommandEx(const char* path, const char* commandFile) {
+    return ServeKind(taSendFile, path, commandFile);
 }
 
 int32_t GetQelSignInfoEx(uint8_t* buffer) {

@@ -57,6 +57,13 @@ typedef int32_t (*SchedlinkMessageHandler)(void* context, const char* text, cons
  * the call shows "Transfer is busy, Please try again..." and returns 0. */
 SCHEDLINK_EXPORT uint8_t SendQelFileEx(int32_t kind, const char* path);
 
+/* Kind 0 of SendQelFileEx with a command file of the host's own call: the
+ * named file with what it needs, then the file commandFile names (a name no
+ * other run uses), which the sign receives as "Control.cmd". "Control.cmd"
+ * of the program folder is neither read nor written. A null or empty
+ * commandFile acts as SendQelFileEx(0, path). */
+SCHEDLINK_EXPORT uint8_t SendQelFileWithCommandEx(const char* path, const char* commandFile);
+
 /* Copies the sign's 328-byte information record into the buffer: 0; -1
  * when no connection was made or the sign did not answer. */
 SCHEDLINK_EXPORT int32_t GetQelSignInfoEx(uint8_t* buffer);

@@ -9,4 +9,10 @@
 static_assert(std::is_same_v<decltype(&SendQelFileEx), TSendQelFileFunc>,
               "SendQelFile calls SendQelFileEx with its own arguments");
 
-inline void LinkSendQelFileToLibrary() { SetSendQelFileHandler(&SendQelFileEx); }
+static_assert(std::is_same_v<decltype(&SendQelFileWithCommandEx), TSendQelFileWithCommandFunc>,
+              "SendQelFileWithCommand calls SendQelFileWithCommandEx with its own arguments");
+
+inline void LinkSendQelFileToLibrary() {
+    SetSendQelFileHandler(&SendQelFileEx);
+    SetSendQelFileWithCommandHandler(&SendQelFileWithCommandEx);
+}

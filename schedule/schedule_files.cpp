@@ -171,9 +171,12 @@ bool ReadDateSchedule(TStream& s, ScheduleList& schedule) {
 
 namespace {
 
-// The archive's files, each name once: of several records of one name (an
-// archive made when each entry carried its own copy) the later one, which
-// would have taken the earlier one's place. Empty records are dropped.
+// The archive's files, each name once: several records of one name (an
+// archive made when each entry carried its own copy) are one file when
+// their contents agree. Two different files of one name, in any case, are
+// refused, both named: they are unpacked by that name into one folder, and
+// the schedule names them by it, so one would silently take the other's
+// place. Empty records are dropped.
 std::vector<ArchivedData> ReadArchiveFiles(TStream& s) {
     std::vector<ArchivedData> files;
     std::unordered_map<std::string, size_t> index;
@@ -181,11 +184,15 @@ std::vector<ArchivedData> ReadArchiveFiles(TStream& s) {
     for (uint16_t i = 0; i < count; ++i) {
         ArchivedData file = ReadArchivedData(s);
         if (file.name.empty()) continue;
-        const auto at = index.emplace(file.name, files.size());
-        if (at.second)
+        const auto at = index.emplace(UpperCase(file.name), files.size());
+        if (at.second) {
             files.push_back(std::move(file));
-        else
-            files[at.first->second] = std::move(file);
+            continue;
+        }
+        const ArchivedData& held = files[at.first->second];
+        if (held.data != file.data)
+            throw EArchiveNameClash("The schedule archive holds two different files of one name: " + held.name +
+                                    ", " + file.name);
     }
     return files;
 }
@@ -339,11 +346,15 @@ void ScheduleDocument::LoadShown() {
     }
 }
 
+TScheduleFiles ScheduleDocument::ArchiveFiles() const {
+    return ListFiles ? ListFiles(Schedule, ArchiveFolder) : ListScheduleFiles(Schedule, ArchiveFolder, nullptr);
+}
+
 void ScheduleDocument::SaveArchive(TStream& s) {
     WriteArchiveEntries(s, Schedule);
     // Each file once, with what its message needs after it, as every road
     // that moves the schedule lists them.
-    const TScheduleFiles list = ListScheduleFiles(Schedule, ArchiveFolder, CollectMessageFiles);
+    const TScheduleFiles list = ArchiveFiles();
     // An archive without a file it carries would lose the file for good:
     // nothing is written, and the file is named.
     if (!list.Missing.empty()) {
@@ -436,7 +447,7 @@ std::string ScheduleDocument::SaveScheduleFile(const std::string& path) {
 std::vector<std::string> ScheduleDocument::ArchivedFilesInUse() const {
     std::vector<std::string> used;
     if (archivedFiles_.empty()) return used;
-    for (const std::string& file : ListScheduleFiles(Schedule, ArchiveFolder, CollectMessageFiles).Files)
+    for (const std::string& file : ArchiveFiles().Files)
         for (const std::string& archived : archivedFiles_)
             if (SameFile(file, archived)) {
                 used.push_back(file);
@@ -494,7 +505,27 @@ void ScheduleDocument::LoadScheduleFile(const std::string& path) {
         kind = ScheduleKind::Archive;
 
     TMemoryStream ms;
-    ms.LoadFromFile(FindFileNoCase(path).empty() ? path : FindFileNoCase(path));
+    const std::string found = FindFileNoCase(path).empty() ? path : FindFileNoCase(path);
+    // An archive can be large: its reading shows progress from the start,
+    // as the first part of the work (the unpacking, at most as much again,
+    // is the rest).
+    int64_t fileSize = 0;
+    if (kind == ScheduleKind::Archive && OnArchiveProgress) {
+        TFileStream file(found, fmOpenRead);
+        fileSize = file.Size();
+        ms.SetSize(fileSize);
+        OnArchiveProgress(0, 2 * fileSize);
+        constexpr int64_t kChunk = 4 << 20;
+        for (int64_t done = 0; done < fileSize;) {
+            const int64_t n = std::min(kChunk, fileSize - done);
+            file.ReadBuffer(ms.Memory() + done, n);
+            done += n;
+            OnArchiveProgress(done, 2 * fileSize);
+        }
+        ms.SetPosition(0);
+    } else {
+        ms.LoadFromFile(found);
+    }
 
     // The whole file is read before anything changes: one that does not
     // read leaves the open schedule, and the files of an open archive, as
@@ -520,7 +551,7 @@ void ScheduleDocument::LoadScheduleFile(const std::string& path) {
     Reset(kind == ScheduleKind::Archive && !any ? ScheduleKind::File : kind);
     Schedule.Assign(read);
     try {
-        int64_t total = 0, done = 0;
+        int64_t total = fileSize, done = fileSize;
         for (const ArchivedData& f : files) total += static_cast<int64_t>(f.data.size());
         for (const ArchivedData& f : files) {
             const std::string stored = StoreArchivedData(f, ArchiveFolder);

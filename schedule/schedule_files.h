@@ -52,6 +52,13 @@ void WriteArchivedFile(TStream& stream, const std::string& path);
 // exists.
 std::string ResolveArchivedFile(const std::string& archiveFolder, const std::string& name);
 
+// An archive that holds two different files of one bare name (in any case):
+// it is not opened.
+class EArchiveNameClash : public EReadError {
+public:
+    using EReadError::EReadError;
+};
+
 class ScheduleDocument {
 public:
     explicit ScheduleDocument(TDateTime today = Today());
@@ -69,15 +76,15 @@ public:
     DisplayRect Display;
     // Where archives are unpacked and where their files are looked up.
     std::string ArchiveFolder;
-    // The files a message file needs besides itself (external fonts, media),
-    // found and found nowhere; nothing for a path that is no message file.
-    // Set by the transfer engine's owner (ListMessageFiles); without it an
-    // archive stores only the entries' own files. An archive stores the
-    // files of ListScheduleFiles, each once.
-    TMessageFilesReader CollectMessageFiles;
-    // Called as an archive's files are written or unpacked, each once:
-    // bytes done of the whole (the window shows how far it is, and handles
-    // its events there).
+    // The files an archive carries: the entries' own and those their
+    // messages need (external fonts, media), found and found nowhere, each
+    // once. Set by the transfer engine's owner (the archive's road of
+    // message_roads.h); without it an archive stores only the entries' own
+    // files.
+    std::function<TScheduleFiles(const ScheduleList& schedule, const std::string& archiveFolder)> ListFiles;
+    // Called as an archive is read (from the start of the reading), and as
+    // its files are written or unpacked, each once: bytes done of the whole
+    // (the window shows how far it is, and handles its events there).
     std::function<void(int64_t done, int64_t total)> OnArchiveProgress;
 
     // An empty schedule of a kind: "Untitled" with the kind's extension,
@@ -130,6 +137,8 @@ public:
     static std::string KindExtension(ScheduleKind kind);
 
 private:
+    // The files an archive of the schedule carries (ListFiles).
+    TScheduleFiles ArchiveFiles() const;
     void SaveArchive(TStream& stream);
     TDateTime today_;
     // The files unpacked from the open archive.

@@ -17,6 +17,7 @@
 #include "scheduler/forms/my_message_box.h"
 #include "winkit/guarded_application.h"
 #include "winkit/usage_text.h"
+#include "winkit/window_wait.h"
 
 namespace {
 constexpr char kUsage[] =
@@ -63,7 +64,7 @@ int main(int argc, char* argv[]) {
     if (operation >= 0) {
         TMyMessageBox messageBox;
         messageBox.Install();
-        SetPumpHook([] { QApplication::processEvents(); });
+        SetPumpHook(&winkit::PumpWaitEvents);
         TSchedulerTransferUi ui;
         TSendFilesContext context;
         context.Ui = &ui;

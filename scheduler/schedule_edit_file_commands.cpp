@@ -27,8 +27,6 @@ using namespace schedule_edit;
 namespace {
 
 const char* const kSaveQuestion = QT_TRANSLATE_NOOP("TScheduleEditForm", " Do you want to save this file?");
-const char* const kStopSendingQuestion =
-    QT_TRANSLATE_NOOP("TScheduleEditForm", "Sending is still running. Stop it and close the window?");
 const char* const kOpenFilter = QT_TRANSLATE_NOOP("TScheduleEditForm",
                                                   "File Schedule(*.seh, *.sfh) (*.seh *.sfh);;Schedule Archive(*.sar) "
                                                   "(*.sar);;All support files (*.sar *.seh *.sfh)");
@@ -94,6 +92,15 @@ void TScheduleEditForm::OpenSchedule1Click() {
         // The file read; its archived files could not be stored.
         RedrawGrid();
         ReportMessage(tr("Cannot open %1:\nthe files of the archive could not be unpacked.\n(%2)")
+                          .arg(path, CoreMessageText(e.what()))
+                          .toStdString(),
+                      "ERROR", TReportIcon::Error);
+        return;
+    } catch (const EArchiveNameClash& e) {
+        // A whole archive, but one whose files cannot all be unpacked: it is
+        // not opened, and the window says which files clash.
+        RedrawGrid();
+        ReportMessage(tr("Cannot open %1:\n%2\nNothing of it was opened or unpacked.")
                           .arg(path, CoreMessageText(e.what()))
                           .toStdString(),
                       "ERROR", TReportIcon::Error);
@@ -251,18 +258,6 @@ void TScheduleEditForm::ExportToDisk1Click() {
 }
 
 void TScheduleEditForm::closeEvent(QCloseEvent* event) {
-    if (sending_) {
-        // The window stays until the send has ended; the operator may stop
-        // it, and the window closes once it has.
-        event->ignore();
-        if (!closeAfterSending_ &&
-            AskQuestion(tr(kStopSendingQuestion).toStdString(), "WARNING", TReportButtons::YesNo) ==
-                TReportAnswer::Yes) {
-            closeAfterSending_ = true;
-            transfer_->UserCancel();
-        }
-        return;
-    }
     // A save that fails is shown, and the schedule stays open.
     bool mayClose = false;
     winkit::RunShowingException([&] { mayClose = AskToSave(); });

@@ -47,6 +47,7 @@
 #include "schedlink/forms/transmite_setup_form.h"
 #include "schedlink/forms/upload_form.h"
 #include "transfer/data_transfer.h"
+#include "transfer/message_roads.h"
 #include "transfer/registry_values.h"
 #include "transfer/transfer_settings.h"
 #include "winkit/window_wait.h"
@@ -67,7 +68,7 @@ TScheduleEditForm::TScheduleEditForm(const TOptions& options)
     // Numbers read and written by the core use '.' whatever the locale; the
     // window's own number texts follow the C locale too.
     QLocale::setDefault(QLocale::c());
-    SetPumpHook([] { QApplication::processEvents(); });
+    SetPumpHook(&winkit::PumpWaitEvents);
 
     // Archives are unpacked into a folder of this window's own: another
     // scheduler in the same start folder never empties it.
@@ -76,8 +77,9 @@ TScheduleEditForm::TScheduleEditForm(const TOptions& options)
     doc_.ArchiveFolder = paths_.ArchiveFolder;
     // An archive also carries the fonts and media its message files need;
     // one found nowhere is named by the save, never left out.
-    doc_.CollectMessageFiles = [](const std::string& messagePath, std::vector<std::string>& found,
-                                  std::vector<std::string>& missing) { ListMessageFiles(messagePath, found, missing); };
+    doc_.ListFiles = [](const ScheduleList& schedule, const std::string& folder) {
+        return kScheduleArchive.ScheduleFiles(schedule, folder);
+    };
 
     BuildControls();
     BuildMenus();
@@ -418,6 +420,13 @@ void TScheduleEditForm::BuildMenus() {
     InsertFileItem = MenuInsertItem->addAction(QString());
     InsertTokenItem = MenuInsertItem->addAction(QString());
     InsertGroupItem = MenuInsertItem->addAction(QString());
+    // Named as the other commands are, so that each is found by its name.
+    NewFileItem->setObjectName("NewFileItem");
+    NewTokenItem->setObjectName("NewTokenItem");
+    NewGroupItem->setObjectName("NewGroupItem");
+    InsertFileItem->setObjectName("InsertFileItem");
+    InsertTokenItem->setObjectName("InsertTokenItem");
+    InsertGroupItem->setObjectName("InsertGroupItem");
     winkit::Connect(NewFileItem, &QAction::triggered, this, [this] { NewBtnClick(); });
     winkit::Connect(NewTokenItem, &QAction::triggered, this, [this] { NewTokenEntry(false); });
     winkit::Connect(NewGroupItem, &QAction::triggered, this, [this] { NewGroupEntry(false); });

@@ -300,6 +300,9 @@ private:
     // are disabled), and a close asked for meanwhile happens afterwards.
     void RunSending(const std::function<void()>& command);
     void SetEditingEnabled(bool enabled);
+    // A close asked for during a send: on Yes the send stops and the window
+    // closes once it has ended.
+    void AskToStopSending();
 
     TSchedulerPaths paths_;
     // Where this window unpacks archives (paths_.ArchiveFolder names it).

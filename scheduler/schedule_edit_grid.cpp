@@ -341,7 +341,10 @@ void TScheduleEditForm::EditCurrentRow() {
         row = doc_.Shown.Count() - 1;
         EditGrid->setCurrentCell(row, 0);
     }
-    if (EditEntry(*EntryAtRow(row))) MarkModified();
+    // OK on what the entry already held changes nothing.
+    Scheduledata& entry = *EntryAtRow(row);
+    const Scheduledata before = entry;
+    if (EditEntry(entry) && entry != before) MarkModified();
     RedrawGrid();
 }
 
@@ -391,7 +394,12 @@ void TScheduleEditForm::AddNewEntry(bool insert) {
         target->Assign(edited);
         if (doc_.Kind == ScheduleKind::Week) target->SetWeekday(doc_.SelectedWeekday);
         if (doc_.Kind == ScheduleKind::Date) target->SetDate(doc_.SelectedDate);
-        MarkModified();
+        // An entry without a name is a row to fill in: the schedule drops
+        // it when the rows are merged, so it changes nothing to save.
+        if (edited.Name.empty())
+            RedrawGrid();
+        else
+            MarkModified();
     }
     busy = false;
 }
@@ -413,7 +421,10 @@ void TScheduleEditForm::AddTextEntry(const std::string& text, bool insert) {
     }
     RedrawGrid();
     EditGrid->setCurrentCell(row, 0);
-    if (EditEntry(doc_.Shown.Items(row))) MarkModified();
+    // The entry is in the schedule whether its dialog is accepted or not:
+    // either way the schedule changed.
+    EditEntry(doc_.Shown.Items(row));
+    MarkModified();
 }
 
 void TScheduleEditForm::NewTokenEntry(bool insert) {

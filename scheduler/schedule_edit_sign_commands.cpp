@@ -40,6 +40,11 @@
 
 using namespace schedule_edit;
 
+namespace {
+const char* const kStopSendingQuestion =
+    QT_TRANSLATE_NOOP("TScheduleEditForm", "Sending is still running. Stop it and close the window?");
+}  // namespace
+
 // ---------------------------------------------------------------- Command menu
 
 void TScheduleEditForm::RunSending(const std::function<void()>& command) {
@@ -55,12 +60,26 @@ void TScheduleEditForm::RunSending(const std::function<void()>& command) {
     };
     {
         TEnd end{*this};
+        // The window takes no command, shortcut, timer command or close
+        // while the sign is awaited; the windows of the transfer (its
+        // connection, status and progress with their Cancel) take input. A
+        // close asked for meanwhile may stop the send, and the window
+        // closes once it has ended.
+        const winkit::TWindowWait wait(*this, tr("Sending to the sign..."), {}, [this] { AskToStopSending(); });
         command();
     }
     if (closeAfterSending_) {
         closeAfterSending_ = false;
         close();
     }
+}
+
+void TScheduleEditForm::AskToStopSending() {
+    if (closeAfterSending_) return;
+    if (AskQuestion(tr(kStopSendingQuestion).toStdString(), "WARNING", TReportButtons::YesNo) != TReportAnswer::Yes)
+        return;
+    closeAfterSending_ = true;
+    transfer_->UserCancel();
 }
 
 void TScheduleEditForm::SetEditingEnabled(bool enabled) {

@@ -59,8 +59,88 @@ def Primitive(what, rx, unless=None, where=None):
     return (what, re.compile(rx), re.compile(unless) if unless else None, where)
 
 
+BOX_STATICS = {"QMessageBox": r"(warning|question|information|critical|about|aboutQt)",
+               "QFileDialog": r"get\w+", "QInputDialog": r"get\w+"}
+
+
+def ObjectsOf(source, types):
+    """The names the file gives objects of one of the types: variables,
+    members and parameters (QFile file, QDir* dir, std::unique_ptr<QFile> f)."""
+    names = set()
+    rx = r"\b(?:" + "|".join(types) + r")\b\s*(?:>\s*)?(?:const\b\s*)?[*&]*\s*(\w+)\s*(?=[;({=,)\[])"
+    for m in re.finditer(rx, source.blank):
+        if m.group(1) not in ("const", "operator") and m.group(1) not in types:
+            names.add(m.group(1))
+    return names
+
+
+def NamedFiles(source):
+    """A QFile's or QDir's remove, rename and copy through one of the file's
+    objects of that type (file.remove(), dir->rename(a, b))."""
+    primitives = []
+    for types, calls in ((("QFile", "QSaveFile", "QTemporaryFile"), "remove|rename|copy|moveToTrash"),
+                         (("QDir",), "remove|rename|removeRecursively|rmdir|rmpath")):
+        names = ObjectsOf(source, types)
+        if names:
+            rx = r"\b(" + "|".join(sorted(names)) + r")\s*(\.|->)\s*(" + calls + r")\s*\("
+            primitives.append((types[0] + " remove, rename or copy", re.compile(rx), None, None))
+    # A name the file gives std::filesystem (namespace stdfs = std::filesystem).
+    aliases = set(re.findall(r"\bnamespace\s+(\w+)\s*=\s*(?:::\s*)?std\s*::\s*filesystem\s*;", source.blank))
+    if aliases:
+        rx = (r"\b(" + "|".join(sorted(aliases)) + r")\s*::\s*(remove|remove_all|rename|copy|copy_file|copy_symlink)"
+              r"\s*\(")
+        primitives.append(("std::filesystem remove, rename or copy", re.compile(rx), None, None))
+    return primitives
+
+
+def NamedWaits(source):
+    """QProcess::execute through one of the file's QProcess objects (it is
+    static, but an object reaches it too)."""
+    names = ObjectsOf(source, ("QProcess",))
+    if not names:
+        return []
+    rx = r"\b(" + "|".join(sorted(names)) + r")\s*(\.|->)\s*execute\s*\("
+    return [("nested wait (QProcess::execute)", re.compile(rx), None, None)]
+
+
+def BoxNames(sources):
+    """{box class: names that stand for it}: the tree's aliases of a box
+    class (using X = QMessageBox, typedef) and its subclasses, to any depth."""
+    names = {box: set() for box in BOX_STATICS}
+    found = True
+    while found:
+        found = False
+        for source in sources:
+            if source.path.startswith("player/"):
+                continue
+            for box, known in names.items():
+                stands = "|".join([box] + sorted(known))
+                for rx in (r"\busing\s+(\w+)\s*=\s*(?:::\s*)?(?:" + stands + r")\s*;",
+                           r"\btypedef\s+(?:::\s*)?(?:" + stands + r")\s+(\w+)\s*;",
+                           r"\b(?:class|struct)\s+(\w+)\s*(?:final\s*)?:[^{;]*\b(?:public|protected|private)\s+(?:"
+                           + stands + r")\b"):
+                    for m in re.finditer(rx, source.blank):
+                        if m.group(1) not in known and m.group(1) != box:
+                            known.add(m.group(1))
+                            found = True
+    return names
+
+
+def NamedBoxes(tree):
+    """A box made or asked through an alias or a subclass of its class."""
+    primitives = []
+    for box, names in sorted(tree["boxes"].items()):
+        if not names:
+            continue
+        stands = "(" + "|".join(sorted(names)) + ")"
+        rx = (r"\b" + stands + r"\s*::\s*" + BOX_STATICS[box] + r"\s*\(|\b" + stands + r"\s+\w+\s*[({;]|\bnew\s+"
+              + stands + r"\b|\bmake_(unique|shared)\s*<\s*" + stands + r"\s*>")
+        primitives.append((box, re.compile(rx), None, None))
+    return primitives
+
+
 class Road:
-    def __init__(self, name, take, area, primitives, own=(), guard=None, calls=()):
+    def __init__(self, name, take, area, primitives, own=(), guard=None, calls=(), named=None):
         self.name = name
         self.take = take
         self.area = area
@@ -75,6 +155,10 @@ class Road:
         # a function that hands its argument on to one (a window's own
         # Edit(change)), is on the road.
         self.calls = calls
+        # named(source, tree) gives the primitives reached through names the
+        # code gives a primitive's type: its objects in the file, and the
+        # classes and aliases of the tree that stand for it.
+        self.named = named
 
 
 ROADS = [
@@ -83,7 +167,8 @@ ROADS = [
          "scheduler MarkModified",
          PC,
          [("setting the modified flag", r"\b(MessageModified|ImageModified)\s*=(?!=)(?!\s*(false|0)\s*;)"),
-          ("setting the modified flag", r"(\.|->|\b)Modified\s*=\s*true\b"),
+          # Any value but false: true, 1, a flag carried over.
+          ("setting the modified flag", r"(\.|->|\b)Modified\s*=(?!=)(?!\s*(false|0)\s*[;,)])"),
           ("setting the modified flag", r"\bSetMessageChanged\s*\(\s*(?!false\s*\)|bool\b)[^)\s]"),
           ("recording an undo step", r"\bSaveUndo\s*\(|\bPush(Frame|List)\s*\(|\bUndo\s*->\s*Push\s*\("),
           ("recording an undo step", r"\bSaveGlyphUndo\s*\(|\.\s*Of\s*\([^;]*\)\s*\.\s*Push\s*\("),
@@ -104,20 +189,33 @@ ROADS = [
          PC,
          [("nested wait (exec)", r"(\.|->)\s*exec\s*\(\s*[^)]"),
           ("nested wait (exec)", r"(\.|->)\s*exec\s*\(\s*\)"),
-          ("nested wait (QEventLoop)", r"\bQEventLoop\s+\w+|\bnew\s+QEventLoop\b"),
-          ("nested wait (processEvents)", r"\bprocessEvents\s*\("),
+          # A dialog's or a box's own exec(), called bare in one of its
+          # members (not a declaration: no type name before it) or through
+          # its class (QDialog::exec(), Base::exec()), or taken by address.
+          ("nested wait (exec)", r"(?:^\s*|\breturn\s+|(?<![\w\s.~])(?<!->)(?<!::)\s*)\bexec\s*\("),
+          ("nested wait (exec)", r"\b\w+\s*::\s*exec\s*\("),
+          ("nested wait (exec)", r"&\s*(\w+\s*::\s*)+exec\b"),
+          ("nested wait (QEventLoop)", r"\bQEventLoop\s+\w+|\bnew\s+QEventLoop\b|<\s*QEventLoop\s*>"),
+          # Through qApp->, QCoreApplication::instance()->, an event
+          # dispatcher, or taken by address.
+          ("nested wait (processEvents)", r"\bprocessEvents\b"),
           ("nested wait (QProcess::execute)", r"\bQProcess\s*::\s*execute\s*\("),
-          ("nested wait (waitFor)", r"\bwaitFor[A-Z]\w*\s*\(")],
+          ("nested wait (waitFor)", r"\bwaitFor[A-Z]\w*\s*\("),
+          # A child process waited for without QProcess.
+          ("wait for a child process",
+           r"\b(waitpid|waitid|wait4)\s*\(|(?<![\w.>:])(::\s*|std\s*::\s*)?(system|popen)\s*\(\s*[^)\s]")],
          own=[("winkit/window_wait.*", None), ("winkit/modal_run.*", None),
               ("winkit/message_boxes.*", None), ("winkit/file_dialog.*", None)],
-         guard=r"\bTWindowWait\s*>?\s+\w+\s*[({=]"),
+         guard=r"\bTWindowWait\s*>?\s+\w+\s*[({=]", named=lambda source, tree: NamedWaits(source)),
     Road("write",
          "a file the user named: WriteUserFile, CopyUserFile; the program's own file: WriteFileAtomic, "
          "WriteFileThrough, DeleteFile, RenameFile",
          PC,
-         [("QFile::open for writing", r"\.\s*open\s*\([^;]*\b(WriteOnly|Append|ReadWrite|Truncate|NewOnly)\b"),
+         # Through an object, a pointer (file->open) or bare in a member of a
+         # QFile subclass.
+         [("QFile::open for writing", r"\bopen\s*\([^;]*\b(WriteOnly|Append|ReadWrite|Truncate|NewOnly)\b"),
           ("QSaveFile", r"\bQSaveFile\b"),
-          ("std::ofstream", r"\bw?ofstream\b|\bstd\s*::\s*w?fstream\b"),
+          ("std::ofstream", r"\b(basic_)?w?ofstream\b|\b(std\s*::\s*)?(basic_)?w?fstream\b"),
           ("fopen for writing", r"\bfopen\s*\([^;]*,\s*\"[^\"]*[wa+]"),
           ("open for writing", r"\bO_(WRONLY|RDWR|CREAT|TRUNC|APPEND)\b"),
           ("a file stream for writing", r"\bfm(Create|OpenWrite|OpenReadWrite)\b"),
@@ -126,21 +224,29 @@ ROADS = [
           ("unlink", r"(?<![\w.>])(::\s*)?(unlink|rmdir)(at)?\s*\("),
           ("std::filesystem remove, rename or copy",
            r"\b(filesystem|fs)\s*::\s*(remove|remove_all|rename|copy|copy_file|copy_symlink)\s*\("),
+          # Under using namespace std::filesystem (remove and rename bare are
+          # the C library's, above).
+          ("std::filesystem remove, rename or copy", r"(?<![\w.>:])(remove_all|copy_file|copy_symlink)\s*\("),
           ("QFile remove, rename or copy", r"\bQFile\s*::\s*(remove|rename|copy|moveToTrash)\s*\("),
+          ("QFile remove, rename or copy", r"\bQFile\s*\([^;]*\)\s*\.\s*(remove|rename|copy|moveToTrash)\s*\("),
           ("QDir remove", r"\bQDir\b[^;]*\b(remove|removeRecursively|rmdir|rmpath)\s*\("),
           ("QDir remove", r"(\.|->)\s*(removeRecursively|rmdir|rmpath)\s*\(")],
-         own=[("base/user_file.*", None), ("base/file_util.*", None), ("base/stream.*", None)]),
+         own=[("base/user_file.*", None), ("base/file_util.*", None), ("base/stream.*", None)],
+         named=lambda source, tree: NamedFiles(source)),
     Road("box",
          "the program's boxes: winkit's message boxes and file dialogs, the scheduler's and the library's boxes",
          PC,
-         [("QMessageBox", r"\bQMessageBox\s+\w+\s*[({]|\bnew\s+QMessageBox\b"),
+         [("QMessageBox", r"\bQMessageBox\s+\w+\s*[({;]|\bnew\s+QMessageBox\b|\bmake_(unique|shared)\s*<\s*QMessageBox\s*>"),
           ("QMessageBox", r"\bQMessageBox\s*::\s*(warning|question|information|critical|about|aboutQt)\s*\("),
-          ("QFileDialog", r"\bQFileDialog\s*::\s*get\w+\s*\(|\bQFileDialog\s+\w+\s*[({]|\bnew\s+QFileDialog\b"),
-          ("QInputDialog", r"\bQInputDialog\s*::\s*get\w+\s*\(|\bQInputDialog\s+\w+\s*[({]|\bnew\s+QInputDialog\b"),
+          ("QFileDialog", r"\bQFileDialog\s*::\s*get\w+\s*\(|\bQFileDialog\s+\w+\s*[({;]|\bnew\s+QFileDialog\b|"
+           r"\bmake_(unique|shared)\s*<\s*QFileDialog\s*>"),
+          ("QInputDialog", r"\bQInputDialog\s*::\s*get\w+\s*\(|\bQInputDialog\s+\w+\s*[({;]|\bnew\s+QInputDialog\b|"
+           r"\bmake_(unique|shared)\s*<\s*QInputDialog\s*>"),
           ("stay-on-top window", r"\bWindowStaysOnTopHint\b", r"testFlag\s*\(\s*Qt::WindowStaysOnTopHint|"
            r"setWindowFlag\s*\(\s*Qt::WindowStaysOnTopHint\s*,\s*false\s*\)")],
          own=[("winkit/message_boxes.*", None), ("winkit/file_dialog.*", None),
-              ("scheduler/forms/my_message_box.*", None), ("schedlink/library_ui.*", None)]),
+              ("scheduler/forms/my_message_box.*", None), ("schedlink/library_ui.*", None)],
+         named=lambda source, tree: NamedBoxes(tree)),
     Road("names",
          "the one place that checks a name from outside, PlainFileName (SafeWireFileName for a sign's answer)",
          PC,
@@ -149,14 +255,19 @@ ROADS = [
          own=[("transfer/sign_requests.*", ["SafeWireFileName"]), ("base/file_util.*", None),
               ("base/user_file.*", None)]),
     Road("message files",
-         "ListMessageFiles / ListScheduleFiles (transfer/send_files, transfer/schedule_message_files)",
+         "a road of transfer/message_roads (TMessageRoad::ScheduleFiles, MessageFiles), which lists them with "
+         "ListScheduleFiles / ListMessageFiles",
          PC,
          [("a list of a message's files built by hand",
            r"\bReadMessageContents\s*\(|\.\s*(animationFiles|externalFonts)\b"),
           ("a list of a message's files built by hand",
-           r"\bbackLogos\s*\.\s*(Kind|EntrySourceFile)\s*\(")],
+           r"\bbackLogos\s*\.\s*(Kind|EntrySourceFile)\s*\("),
+          # A road that lists the files itself stands among no registered
+          # roads, and the walk of every road never finds it.
+          ("a message's files listed off a registered road", r"\bList(Message|Schedule)Files\s*\(",
+           r"^\s*(void|TScheduleFiles)\s+List(Message|Schedule)Files\s*\(")],
          own=[("transfer/send_files.cpp", ["AddReferencedFiles", "ListMessageFiles"]),
-              ("transfer/schedule_message_files.*", None), ("model/*", None)]),
+              ("transfer/message_roads.*", None), ("schedule/schedule_file_list.*", None), ("model/*", None)]),
     # The session road's fields are those its EndSession functions reset:
     # see SessionPrimitives.
     Road("session", "EndSession, the one function that ends a session", PLAYER, [],
@@ -233,6 +344,22 @@ def Mask(text):
 def Blank(code, inside):
     """The code with the contents of every literal turned into spaces."""
     return "".join(" " if flag and ch not in "\"'\n" else ch for ch, flag in zip(code, inside))
+
+
+def Joined(code, blank):
+    """The code with each line break inside a call's parentheses (not inside
+    a lambda's braces there) turned into a space: offsets keep their places."""
+    out = list(code)
+    stack = []
+    for i, c in enumerate(blank):
+        if c in "({":
+            stack.append(c)
+        elif c in ")}":
+            while stack and stack.pop() != ("(" if c == ")" else "{"):
+                pass
+        elif c == "\n" and stack and stack[-1] == "(":
+            out[i] = " "
+    return "".join(out)
 
 
 INCLUDE = re.compile(r"\s*#\s*include\b")
@@ -355,6 +482,8 @@ class Source:
             self.raw = f.read()
         self.code, self.inside = Mask(self.raw)
         self.blank = Blank(self.code, self.inside)
+        self.joined = Joined(self.code, self.blank)
+        self.logical_starts = [0] + [m.end() for m in re.finditer("\n", self.joined)]
         self.functions = Functions(self.blank)
         self.line_starts = [0] + [m.end() for m in re.finditer("\n", self.raw)]
         self.raw_lines = self.raw.split("\n")
@@ -371,12 +500,13 @@ class Source:
 
     def Matches(self, regex, unless=None):
         """Offsets of the regex's matches that start in code (not in a literal),
-        found line by line in the text without comments."""
-        if not regex.search(self.code):
+        found line by line in the text without comments; a call's arguments
+        written over several lines are one line."""
+        if not regex.search(self.joined):
             return
-        for number, start in enumerate(self.line_starts):
-            end = self.line_starts[number + 1] - 1 if number + 1 < len(self.line_starts) else len(self.code)
-            line = self.code[start:end]
+        for number, start in enumerate(self.logical_starts):
+            end = self.logical_starts[number + 1] - 1 if number + 1 < len(self.logical_starts) else len(self.joined)
+            line = self.joined[start:end]
             if INCLUDE.match(line) or (unless and unless.search(line)):
                 continue
             for m in regex.finditer(line):
@@ -511,6 +641,7 @@ def Check(root, exceptions_path):
                         re.search(r"\b" + call + r"\s*\(", body[len(header):]) for call in road.calls):
                     names.add(name.split("::")[-1])
         road_calls[road.name] = names
+    tree = {"boxes": BoxNames(sources)}
     exceptions, errors = ReadExceptions(exceptions_path)
     hits = []
     for source in sources:
@@ -519,6 +650,8 @@ def Check(root, exceptions_path):
             if not InArea(road, source.path):
                 continue
             primitives = session if road.name == "session" else road.primitives
+            if road.named:
+                primitives = primitives + road.named(source, tree)
             for what, regex, unless, where in primitives:
                 if where and not fnmatch.fnmatch(source.path, where):
                     continue

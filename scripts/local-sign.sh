@@ -240,7 +240,48 @@ start_local_sign() {
     sleep 0.1
     waited=$((waited + 1))
   done
-  echo "signplayer runs in $sign_dir (pid $player_pid), listening on port $port of every interface with no password"
+  echo "signplayer runs in $sign_dir (pid $player_pid), listening on port $port of every interface $(access_words "$sign_dir/signplayer.ini")"
+}
+
+# How a client gets in, by the passwords of the sign's settings file: "with
+# no password" only when it sets none. Anything that may set one, as the
+# player reads the file (a FullPassword or LimitedPassword with a value in
+# any section and case, or any other line in [Access], where the player
+# lets nobody in), or a file that cannot be read, names the file instead;
+# the player logs at its start what it makes of it.
+access_words() {
+  if python3 - "$1" <<'PY'; then
+import os, re, sys
+path = sys.argv[1]
+if not os.path.exists(path):
+    sys.exit(0)
+data = open(path, "rb").read()
+if data.startswith(b"\xef\xbb\xbf"):
+    data = data[3:]
+if b"\0" in data:
+    sys.exit(1)
+section, guarded = None, False
+for raw in re.split(r"\r\n|\r|\n", data.decode("latin-1")):
+    line = raw.strip(" \t\x0b\x0c\xa0")
+    if not line or line[0] in ";#":
+        continue
+    if line[0] == "[":
+        m = re.fullmatch(r"\[\s*([^\]]*?)\s*\]", line)
+        section = m.group(1).lower() if m else None
+        guarded = guarded or (m is None and "access" in line.lower())
+        continue
+    key, eq, value = line.partition("=")
+    password = re.fullmatch(r"(full|limited)password", key.strip(), re.I)
+    if value.strip() and "password" in key.lower():
+        guarded = True
+    elif section == "access" and not (password and eq):
+        guarded = True
+sys.exit(1 if guarded else 0)
+PY
+    echo "with no password"
+  else
+    echo "with the passwords of $1 (its [Access]; the sign's log says what it made of them)"
+  fi
 }
 
 # Sends through the transfer library with the files of the sender folder;

@@ -81,6 +81,7 @@ BrightnessSettings::operator==  # as BrightScheduleData::operator==
 Scheduledata::operator==      # tests compare schedules read back from the schedule files with those written
 ScheduleList::operator==      # as Scheduledata::operator==
 TLimiterSettings::operator==  # tests compare the brightness limiter read back from the sign with the one sent
+MessageRoads                  # the registered roads that move a message's files, which the walk of every road reads
 
 # Helpers of a file format or a protocol kept with their tests: each is
 # the counterpart of a function the programs use (the reader of a writer, a

@@ -172,10 +172,10 @@ bool ShortTextHasSameLoginHash(const std::string& password) {
     return false;
 }
 
-void WritePlayFileCommand(const std::string& name, const std::string& folder) {
+TCommandFile PlayFileCommand(const std::string& name) {
     TCommandFile file;
     file.PlayFile(name, 1);
-    file.SaveToFolder(folder);
+    return file;
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+class TCommandFile;
 class TStream;
 class TIniFile;
 class EFrame;
@@ -60,8 +61,8 @@ int32_t HashLoginPassword(const std::string& password, const std::string& key);
 // the hash 0, which the text of that one byte has too).
 bool ShortTextHasSameLoginHash(const std::string& password);
 
-// Writes folder + "Control.cmd" holding command 5 for the name with count 1.
-void WritePlayFileCommand(const std::string& name, const std::string& folder);
+// The command file holding command 5 for the name with count 1.
+TCommandFile PlayFileCommand(const std::string& name);
 
 // The width in columns of the widest text line of the current frame, as
 // its line images measure the grid: line 0 always counts, line i > 0 when

@@ -87,6 +87,8 @@ void TDataTransfer::UserCancel() {
     SetError(kUserCanceled);
 }
 
+bool TDataTransfer::UserCancelled() const { return errorFlag_ && errorText_ == kUserCanceled; }
+
 void TDataTransfer::CommLog(const std::string& line) {
     if (OnCommLog) OnCommLog(line);
 }

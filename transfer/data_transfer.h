@@ -212,6 +212,8 @@ public:
     const std::string& ReceiveFileName() const { return receivePath_; }
     // The operator's Cancel: CommandCancel, the error flag and "User Canceled...".
     void UserCancel();
+    // Whether the error standing is the operator's Cancel.
+    bool UserCancelled() const;
 
     // ---- Hooks ----
     // Interprets a received transfer (the stream from its start) when its

@@ -1,5 +1,6 @@
 // Connecting over a serial line, a modem or TCP, and disconnecting.
 #include "transfer/data_transfer.h"
+#include "transfer/data_transfer_private.h"
 
 #include <algorithm>
 
@@ -27,6 +28,9 @@ void TDataTransfer::Connect() {
     connected_ = false;
     linkLost_ = false;
     errorFlag_ = false;
+    // A Cancel belongs to the work it was given in: one left from an
+    // earlier work neither stops this connection nor is told as its end.
+    CommandCancel = false;
     PackageSize = kConnectingPackageSize;
     int32_t portNumber = Comm ? Comm->GetComNumber() : 0;
     auto lineSize = [this]() { return std::min<int32_t>((Comm ? Comm->GetBaudRate() : 0) / 80, 1024); };
@@ -76,8 +80,11 @@ void TDataTransfer::Connect() {
         };
         while (!dialled() && !CommandCancel && TickCountMs() - start <= Timings.ModemDialMs) Pump();
         if (!dialled()) {
-            if (!CommandCancel) SetError(kNoModem);
-            ui_->ShowConnectInfo(kNoModem, this);
+            // The operator's Cancel stays a cancel ("User Canceled...").
+            if (!CommandCancel) {
+                SetError(kNoModem);
+                ui_->ShowConnectInfo(kNoModem, this);
+            }
             ui_->CloseConnectInfo();
             connected_ = false;
             idle_ = true;
@@ -123,8 +130,11 @@ void TDataTransfer::Connect() {
             client_.Close();
             connected_ = false;
             ui_->CloseConnectInfo();
-            ui_->Execute(kNoSign, "ERROR", 0);
-            SetError(kNoSign);
+            // The operator's Cancel is told as a cancel, as during the
+            // wake-up: the sign was not found unreachable.
+            const char* const told = CommandCancel ? kUserCanceled : kNoSign;
+            ui_->Execute(told, "ERROR", 0);
+            SetError(told);
             // Told now: the end of the work does not tell it again.
             errorTextShown_ = true;
             idle_ = true;

@@ -18,7 +18,7 @@
 #include "schedule/token_list_text.h"
 #include "signlink/command_file.h"
 #include "transfer/registry_values.h"
-#include "transfer/schedule_message_files.h"
+#include "transfer/message_roads.h"
 
 namespace {
 
@@ -501,7 +501,7 @@ private:
 bool TScheduleFtpUpload::UploadAll(const ScheduleList& schedule, const TFtpSettings& settings,
                                    const std::string& programFolder, const std::string& archiveFolder) {
     if (schedule.Count() == 0) return true;
-    const TScheduleFiles needed = ListScheduleFiles(schedule, archiveFolder);
+    const TScheduleFiles needed = kFtpUpload.ScheduleFiles(schedule, archiveFolder);
     if (!needed.Missing.empty()) {
         std::string text;
         for (const std::string& name : needed.Missing) text += name + " does not exist...\n";

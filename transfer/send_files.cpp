@@ -11,6 +11,7 @@
 #include "model/palettes.h"
 #include "signlink/command_file.h"
 #include "transfer/file_stamp.h"
+#include "transfer/message_roads.h"
 #include "transfer/sign_info_block.h"
 #include "transfer/sign_requests.h"
 #include "transfer/transfer_logs.h"
@@ -337,12 +338,19 @@ bool SendFilesToSign(const std::string& path, TSendFilesContext& context) {
         return false;
     }
     // So is a file the message needs: it is named, and nothing goes to a
-    // sign that could not play the message whole.
-    std::vector<std::string> needs, missing;
-    if (!path.empty() && UpperCase(ExtractFileExt(path)) == messageExt) ListMessageFiles(path, needs, missing, &ui);
-    if (!missing.empty()) {
+    // sign that could not play the message whole. Nor does a message that
+    // needs two files of one name, which the sign keeps in one place.
+    const TScheduleFiles listed = !path.empty() && UpperCase(ExtractFileExt(path)) == messageExt
+                                      ? kMessageSend.MessageFiles(path, &ui)
+                                      : TScheduleFiles();
+    std::vector<std::string> needs = listed.Files;
+    needs.erase(std::remove(needs.begin(), needs.end(), path), needs.end());
+    if (!listed.Missing.empty() || listed.Clashes()) {
         std::string text;
-        for (const std::string& name : missing) text += Format("%s is not exist...\n", name.c_str());
+        for (const std::string& name : listed.Missing) text += Format("%s is not exist...\n", name.c_str());
+        if (listed.Clashes())
+            text += Format("%s and %s have the same name, and the sign can hold only one of them...\n",
+                           listed.Clash.c_str(), listed.ClashWith.c_str());
         WriteSendLog(text);
         ui.ShowMessage(text, "ERROR");
         return false;

@@ -1,6 +1,8 @@
 #include "winkit/window_wait.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QMainWindow>
 #include <QMetaObject>
 #include <QPointer>
 #include <QWidget>
@@ -65,6 +67,26 @@ bool TWindowWait::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QObject::eventFilter(watched, event);
+}
+
+namespace {
+
+// Whether a main window of the program shows: the windows that take the
+// program's commands.
+bool MainWindowShows() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(w) && w->isVisible()) return true;
+    return false;
+}
+
+}  // namespace
+
+void PumpWaitEvents() {
+    if (!QCoreApplication::instance()) return;
+    const bool widgets = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+    const bool guarded =
+        !widgets || !Waits().empty() || QApplication::activeModalWidget() != nullptr || !MainWindowShows();
+    QCoreApplication::processEvents(guarded ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
 }
 
 void CloseLater(QWidget& window) {

@@ -52,6 +52,16 @@ private:
     bool closeAsked_ = false;
 };
 
+// The pump of a program's waits (SetPumpHook): runs the pending events.
+// While a wait holds a window (which it disables) or a dialog runs modally,
+// every event runs, so that the windows of the work (a connection, a
+// progress with its Cancel) take their input. With no wait running while a
+// main window shows, user input is not handled here: it comes once the wait
+// has ended, so that no command of the window starts inside a wait that
+// forgot its TWindowWait. A program that shows no main window (a run from
+// the command line) has only the windows of its work, and they take input.
+void PumpWaitEvents();
+
 // Closes the window once the events queued now have been handled: the close
 // that a wait refused, asked for again when the wait has ended (nothing
 // when the window is gone by then).

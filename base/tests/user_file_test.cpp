@@ -83,6 +83,9 @@ TEST_F(UserFileFolder, ReplacesOnlyWhatTheOperatorAgreedTo) {
         const std::string stored = c.existing ? c.existing : c.target;
         EXPECT_EQ(Bytes(stored), c.result == TUserWrite::Written ? std::vector<uint8_t>{9} : before);
         EXPECT_EQ(messages.size(), c.document ? 1u : 0u);
+        // A file already there is named as it stands on disk.
+        for (const std::string& said : questions) EXPECT_NE(said.find(dir + c.existing), std::string::npos) << said;
+        for (const std::string& said : messages) EXPECT_NE(said.find(dir + c.existing), std::string::npos) << said;
         // Nothing but the target is left: no temporary, no second case.
         EXPECT_EQ(ListFolder(dir), std::vector<std::string>{stored});
         ::unlink((dir + stored).c_str());

@@ -171,9 +171,9 @@ public:
     //     (main_form_send.cpp, main_form_commands.cpp) ---
     void MenuItemGotoSignClick();
     void SendtoSignasDefaultMessage1Click();
-    // Compiles, saves and sends the message on screen: true when every
-    // sign took it.
-    bool SendCurrentMessage(const std::string& fileName);
+    // Compiles, saves and sends the message on screen, which the sign
+    // receives as sentName: true when every sign took it.
+    bool SendCurrentMessage(const std::string& sentName);
     // The pictures of the message's logos and animations that can be found
     // neither in its file container nor on disk (the files it needs on the
     // sign are ListMessageFiles's).
@@ -188,13 +188,11 @@ public:
     // The start of a send in the status line's left label, with its time.
     void SetSendStart();
     bool SendMessageFile(const std::string& fileName, bool clearBoth);
-    // Sends a message file to every sign of the list, with its start and
-    // its result in the status line and the send log (logged under
-    // logName); beforeEachSign runs for each sign once it is the current
-    // one.
+    // Sends a message file with the command that plays it to every sign of
+    // the list, with its start and its result in the status line and the
+    // send log (logged under logName).
     bool SendMessageToSigns(const std::string& logName, int64_t size, const std::string& fileName,
-                            const std::function<void()>& beforeEachSign = nullptr);
-    void WritePlayListCommand(const std::string& fileName, bool clearBoth);
+                            const TCommandFile& command);
     void WriteTransferSettings(int32_t signId);
     // Calls the transfer library once for each sign of the list: true when
     // every call succeeded.
@@ -345,9 +343,11 @@ private:
     void RetranslateSendingMenus();
     // The per-sign loop of every send: the hand-over file, then the
     // library, with the window disabled; served tells whether the list
-    // named a sign; failed, when given, collects the IDs whose call failed.
+    // named a sign; failed, when given, collects the IDs whose call failed;
+    // commandFile, when given, is the send's own command file that the
+    // sign receives with the file as "Control.cmd".
     bool ServeEverySign(int32_t kind, const std::string& path, bool& served,
-                        std::vector<int32_t>* failed = nullptr, const std::function<void()>& beforeEachSign = nullptr);
+                        std::vector<int32_t>* failed = nullptr, const std::string& commandFile = std::string());
     // The status line after "Set Sign Soft ID": the ID set (the command the
     // library handed back in the call's own file), and the ID the composer
     // goes on sending to.

@@ -539,8 +539,7 @@ bool TMainForm1::HotkeySend(int slot) {
     if (file.empty() || RefuseMissingKeyFile(file, file + LoadResStd(sNotExist))) return false;
     ClearLogList();
     if (IsLegacyMessageFile(file)) return SendLegacyHotkey(file);
-    // Each sign's play command is written before its hand-over file.
-    return SendMessageToSigns(file, FileSizeOf(file), file, [&] { WritePlayFileCommand(file, data_.programFolder); });
+    return SendMessageToSigns(file, FileSizeOf(file), file, PlayFileCommand(file));
 }
 
 bool TMainForm1::SendLegacyHotkey(const std::string& file) {

@@ -432,7 +432,7 @@ bool TMainForm1::Save1Click() {
             target = existing;
         }
         // Pictures no frame uses are not written under a new name either.
-        Doc().PurgeUnusedPictures();
+        Doc().PurgeUnused();
         RepaintAllFrames();
         SaveMessageFile(target, link);
         SetMessageChanged(false);
@@ -440,7 +440,7 @@ bool TMainForm1::Save1Click() {
         UpdateCaption();
     } else {
         EditorState().Compile();
-        Doc().PurgeUnusedPictures();
+        Doc().PurgeUnused();
         RepaintAllFrames();
         SaveMessageFile(data_.currentFileName, link);
         SetMessageChanged(false);

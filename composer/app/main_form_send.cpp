@@ -18,6 +18,7 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTimer>
 #include <QToolBar>
@@ -141,6 +142,12 @@ void TMainForm1::CreateSendingMenus() {
     // in the status line.
     SingleSignSend() = [window = QPointer<TMainForm1>(this)](int32_t kind, const std::string& path) {
         const bool sent = SendQelFile(kind, path) != 0;
+        if (window) window->SetCommandStatus(sent ? tr("Command sent to the sign.") : tr("Command not sent."));
+        return sent;
+    };
+    SingleSignSendWithCommand() = [window = QPointer<TMainForm1>(this)](const std::string& path,
+                                                                        const std::string& commandFile) {
+        const bool sent = SendQelFileWithCommand(path, commandFile) != 0;
         if (window) window->SetCommandStatus(sent ? tr("Command sent to the sign.") : tr("Command not sent."));
         return sent;
     };
@@ -368,19 +375,18 @@ void TMainForm1::RetranslateSendingMenus() {
 
 void TMainForm1::MenuItemGotoSignClick() {
     const int32_t list = EffectiveScheduleIndex(data_.settings.scheduleIndex);
-    const std::string name = data_.programFolder + TemporaryMessageName(list) + CurrentGeometry().MessageFileExt();
     PurgeUnusedBackLogos();
-    SendCurrentMessage(name);
+    SendCurrentMessage(TemporaryMessageName(list) + CurrentGeometry().MessageFileExt());
     RepaintAllFrames();
 }
 
 void TMainForm1::SendtoSignasDefaultMessage1Click() {
     PurgeUnusedBackLogos();
-    SendCurrentMessage(data_.programFolder + kDefaultMessageName + CurrentGeometry().MessageFileExt());
+    SendCurrentMessage(kDefaultMessageName + CurrentGeometry().MessageFileExt());
     RepaintAllFrames();
 }
 
-bool TMainForm1::SendCurrentMessage(const std::string& fileName) {
+bool TMainForm1::SendCurrentMessage(const std::string& sentName) {
     auto& frames = MessageDocument().frames;
     EditorState().Compile();
     if (frames.size() == 1 && frames[0]->IsEmpty()) {
@@ -388,17 +394,20 @@ bool TMainForm1::SendCurrentMessage(const std::string& fileName) {
         ShowError(LoadResStd(sNoDataInFrame));
         return false;
     }
-    // The send's working copy never replaces the document's own file: a
-    // message open under that name is saved under another one first.
-    if (SameFile(fileName, data_.currentFileName)) {
-        ShowSendFailure(tr("The message is open as the send's working file %1, which the send would write over: "
-                           "save it under another name to send it.")
-                            .arg(Qs(fileName))
+    // The working copy lies, under the name the sign receives, in a folder
+    // of this send's own, removed with it: another run or program in the
+    // program folder never sends it nor has its own copy written over, and
+    // no message the operator keeps there is ever written over.
+    const QTemporaryDir own(Qs(data_.programFolder) + "~sendXXXXXX");
+    if (!own.isValid()) {
+        ShowSendFailure(tr("The message cannot be sent: no working folder can be made in %1.")
+                            .arg(Qs(data_.programFolder))
                             .toStdString());
         return false;
     }
+    const std::string fileName = IncludeTrailingPathDelimiter(own.path().toStdString()) + sentName;
     TFlagScope busy(busy_);
-    MessageDocument().PurgeUnusedPictures();
+    MessageDocument().PurgeUnused();
     const std::vector<std::string> missing = MissingMessageFiles();
     if (!missing.empty()) {
         std::string text = tr("The message cannot be sent: these files it shows cannot be found:").toStdString();
@@ -408,13 +417,19 @@ bool TMainForm1::SendCurrentMessage(const std::string& fileName) {
     }
     SaveMessageFile(fileName, data_.sendLink->GetLinkSettings());
     // The files it needs on the sign, as the send finds them.
-    std::vector<std::string> found, lacking;
-    ListComposerMessageFiles(fileName, data_.programFolder,
-                             HandOverFilePath(data_.currentFileName, data_.newFileName), found, lacking);
-    if (!lacking.empty()) {
+    const TScheduleFiles listed = ListComposerMessageFiles(kMessageSend, fileName, data_.programFolder,
+                                                           HandOverFilePath(data_.currentFileName, data_.newFileName));
+    if (!listed.Missing.empty()) {
         std::string text = tr("The message cannot be sent: these files it shows cannot be found:").toStdString();
-        for (const std::string& path : lacking) text += "\n" + path;
+        for (const std::string& path : listed.Missing) text += "\n" + path;
         ShowSendFailure(text);
+        return false;
+    }
+    if (listed.Clashes()) {
+        ShowSendFailure(tr("The message cannot be sent: %1 and %2 have the same name, and the sign can hold only "
+                           "one of them: rename one of the files.")
+                            .arg(Qs(listed.Clash), Qs(listed.ClashWith))
+                            .toStdString());
         return false;
     }
     return SendMessageFile(fileName, false);
@@ -487,19 +502,27 @@ bool TMainForm1::SendMessageFile(const std::string& fileName, bool clearBoth) {
         ShowError(text);
         return false;
     }
-    WritePlayListCommand(fileName, clearBoth);
     ClearLogList();
-    return SendMessageToSigns(data_.currentFileName, size, fileName);
+    return SendMessageToSigns(data_.currentFileName, size, fileName,
+                              PlayListCommand(fileName, data_.settings.scheduleIndex, clearBoth));
 }
 
 bool TMainForm1::SendMessageToSigns(const std::string& logName, int64_t size, const std::string& fileName,
-                                    const std::function<void()>& beforeEachSign) {
+                                    const TCommandFile& command) {
+    // The command goes in a file of this send's own, which the sign
+    // receives as "Control.cmd": the folder's "Control.cmd", which another
+    // run may be sending, is neither sent nor written.
+    QTemporaryFile own;
+    if (!WriteOwnCommandFile(own, command, std::string())) {
+        SetSendStatus(tr("Message not sent."));
+        return false;
+    }
     SetSendStart();
     Shielded([&] { LogSendWithSize(logName, size); });
 
     bool served = false;
     std::vector<int32_t> failed;
-    const bool allSent = ServeEverySign(taSendFile, fileName, served, &failed, beforeEachSign);
+    const bool allSent = ServeEverySign(taSendFile, fileName, served, &failed, own.fileName().toStdString());
     if (!served) {
         sending_->sendStatus->setText(QTime::currentTime().toString("hh:mm:ss") + "  " + tr("Message not sent."));
         ShowError(LoadResStd(sWrongId));
@@ -515,10 +538,6 @@ bool TMainForm1::SendMessageToSigns(const std::string& logName, int64_t size, co
     sending_->sendStatus->setText(QTime::currentTime().toString("hh:mm:ss") + "  " + tr("Message successfully sent!"));
     Shielded([] { LogSend(LoadResStd(sMessageSendSuccess)); });
     return true;
-}
-
-void TMainForm1::WritePlayListCommand(const std::string& fileName, bool clearBoth) {
-    PlayListCommand(fileName, data_.settings.scheduleIndex, clearBoth).SaveToFolder(data_.programFolder);
 }
 
 void TMainForm1::WriteTransferSettings(int32_t signId) {
@@ -621,7 +640,7 @@ QString TMainForm1::SoftIdResultText(bool sent, const std::string& handedBack) {
 }
 
 bool TMainForm1::ServeEverySign(int32_t kind, const std::string& path, bool& served, std::vector<int32_t>* failed,
-                                const std::function<void()>& beforeEachSign) {
+                                const std::string& commandFile) {
     backLogoTimer_->stop();
     const std::vector<int32_t> ids = SignIds();
     bool allSent = true;
@@ -630,10 +649,10 @@ bool TMainForm1::ServeEverySign(int32_t kind, const std::string& path, bool& ser
     TFlagScope sending(sendRunning_);
     for (int32_t id : ids) {
         ProgramData().CurrentSignId = static_cast<uint16_t>(id);
-        if (beforeEachSign) beforeEachSign();
         setEnabled(false);
         WriteTransferSettings(id);
-        const bool sent = SendQelFile(kind, path) == 1;
+        const bool sent =
+            (commandFile.empty() ? SendQelFile(kind, path) : SendQelFileWithCommand(path, commandFile)) == 1;
         if (!sent && failed != nullptr) failed->push_back(id);
         allSent = sent && allSent;
         setEnabled(true);
@@ -644,6 +663,9 @@ bool TMainForm1::ServeEverySign(int32_t kind, const std::string& path, bool& ser
 }
 
 bool TMainForm1::SendCommandFile(const TCommandFile& file, const std::string& logLine) {
-    if (!SaveCommandFile(file, logLine)) return false;
-    return SendFileToSigns(taSendCommandFile);
+    // The command goes in a file of this send's own: the folder's
+    // "Control.cmd", which another run may be sending, stays as it is.
+    QTemporaryFile own;
+    if (!WriteOwnCommandFile(own, file, logLine)) return false;
+    return SendFileToSigns(taSendCommandFile, own.fileName().toStdString());
 }

@@ -112,8 +112,11 @@ bool TMessageExport::Run(const std::string& destination) {
             const std::string copy = scratch.path().toStdString() + "/" + ExtractNamePart(messageFile_.path);
             const std::vector<uint8_t> bytes = MessageFileBytes(copy, link_);
             WriteFileAtomic(copy, bytes.data(), bytes.size());
-            ListComposerMessageFiles(copy, ProgramData().ProgramFolder, ExtractDirPart(currentFileName_), signFiles_,
-                                     signFilesMissing_);
+            const TScheduleFiles listed =
+                ListComposerMessageFiles(kMessageExport, copy, ProgramData().ProgramFolder, ExtractDirPart(currentFileName_));
+            for (const std::string& file : listed.Files)
+                if (file != copy) signFiles_.push_back(file);
+            signFilesMissing_ = listed.Missing;
         }
     }
     // The message names its files by their bare names in the folder: two

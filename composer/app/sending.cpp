@@ -76,9 +76,8 @@ std::string HandOverFilePath(const std::string& currentFileName, const std::stri
     return ExtractFilePath(currentFileName);
 }
 
-void ListComposerMessageFiles(const std::string& path, const std::string& programFolder,
-                              const std::string& messageFolder, std::vector<std::string>& found,
-                              std::vector<std::string>& missing) {
+TScheduleFiles ListComposerMessageFiles(const TMessageRoad& road, const std::string& path,
+                                        const std::string& programFolder, const std::string& messageFolder) {
     TTransferGlobals& globals = TransferGlobals();
     struct TRestore {
         TTransferGlobals& globals;
@@ -90,7 +89,7 @@ void ListComposerMessageFiles(const std::string& path, const std::string& progra
     } restore{globals, globals.ProgramFolder, globals.CurrentFilePath};
     globals.ProgramFolder = programFolder;
     globals.CurrentFilePath = messageFolder;
-    ListMessageFiles(path, found, missing);
+    return road.MessageFiles(path);
 }
 
 std::string LoadModemInitStrings(const std::string& path) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "transfer/message_roads.h"
+
 class TCommandFile;
 
 // The keys of signscheduler.ini, as the composer hands them over.
@@ -70,12 +72,12 @@ std::string LinkCheckText(bool useModem, const std::string& tel, bool useInterne
 // it: "" for a message that was never saved.
 std::string HandOverFilePath(const std::string& currentFileName, const std::string& newFileName);
 
-// The files a message file needs on the sign (ListMessageFiles), looked for
-// where the transfer library looks for them when this composer sends: in
-// its program folder and in the open message's folder (messageFolder).
-void ListComposerMessageFiles(const std::string& path, const std::string& programFolder,
-                              const std::string& messageFolder, std::vector<std::string>& found,
-                              std::vector<std::string>& missing);
+// The files a message file needs on the sign, then the message itself, as
+// the road lists them, looked for where the transfer library looks for them
+// when this composer sends: in its program folder and in the open message's
+// folder (messageFolder).
+TScheduleFiles ListComposerMessageFiles(const TMessageRoad& road, const std::string& path,
+                                        const std::string& programFolder, const std::string& messageFolder);
 
 // InitStr.txt: the user's modem initialisation strings as one block of 255
 // bytes, the text and then zero bytes.

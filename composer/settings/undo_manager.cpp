@@ -83,6 +83,15 @@ void WriteHead(TStream& s, TEditorState& state, uint8_t kind) {
     s.WriteI32(state.grid.cursor[static_cast<size_t>(line)]);
 }
 
+// The tables the frames refer to, as a whole-message step keeps them.
+void SaveLists(EMessageDocument& doc, TStream& s) {
+    doc.logos.SaveToStream(s);
+    doc.animations.SaveToStream(s);
+    doc.backLogos.SaveToStream(s);
+    s.WriteI32(doc.subFiles.SlotCount());
+    doc.subFiles.SaveToStream(s);
+}
+
 }  // namespace
 
 void TUndoManager::Save(TEditorState& state, uint8_t kind) {
@@ -97,9 +106,7 @@ void TUndoManager::Save(TEditorState& state, uint8_t kind) {
     } else {
         s.WriteI32(static_cast<int32_t>(doc.frames.size()));
         for (const auto& frame : doc.frames) frame->SaveToStream(s);
-        doc.logos.SaveToStream(s);
-        doc.animations.SaveToStream(s);
-        doc.backLogos.SaveToStream(s);
+        SaveLists(doc, s);
     }
     // The error stops the edit this state was saved for: no step is left.
     if (const std::exception_ptr error = WriteSlot(s.Bytes())) {
@@ -122,9 +129,7 @@ TUndoManager::TKept TUndoManager::Keep(TEditorState& state) {
         kept.frames.push_back(s.Bytes());
     }
     TMemoryStream lists;
-    doc.logos.SaveToStream(lists);
-    doc.animations.SaveToStream(lists);
-    doc.backLogos.SaveToStream(lists);
+    SaveLists(doc, lists);
     kept.lists = lists.Bytes();
     return kept;
 }
@@ -251,6 +256,10 @@ int32_t TUndoManager::Undo(TEditorState& state) {
         doc.animations.Clear();
         doc.animations.LoadFromStream(file);
         doc.backLogos.LoadFromStream(file);
+        const int32_t subFiles = file.ReadI32();
+        if (subFiles < 0 || subFiles > ESubFileList::kMaxSlots) throw EReadError("Undo file damaged");
+        doc.subFiles.Clear();
+        doc.subFiles.LoadFromStream(file, subFiles);
         file.SetPosition(framesAt);
         doc.frames.clear();
         for (int32_t i = 0; i < n; ++i) {

@@ -16,6 +16,7 @@
 #include "model/program_data.h"
 #include "signlink/schedlink_api.h"
 #include "winkit/guarded_connect.h"
+#include "winkit/window_wait.h"
 
 namespace {
 QTime ToQTime(double t) {
@@ -153,6 +154,9 @@ void TBrightnessLimiterForm::Button3Click() {
 }
 
 void TBrightnessLimiterForm::BtnRetriveClick() {
+    // While the dialog waits for the sign it takes no command; a press
+    // that still comes (a timer, another window) starts nothing.
+    if (winkit::TWindowWait::Running(*this)) return;
     BtnRetrive->setEnabled(false);
     if (!readBack_) {
         readBack_ = std::make_unique<TBrightnessLimiterForm>(nullptr);

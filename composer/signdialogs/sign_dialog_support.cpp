@@ -131,6 +131,11 @@ bool SendToFirstSign(int32_t kind, const std::string& path) {
     return SingleSignSend()(kind, path);
 }
 
+bool SendToFirstSignWithCommand(const std::string& path, const std::string& commandFile) {
+    if (PrepareFirstSign() < 0) return false;
+    return SingleSignSendWithCommand()(path, commandFile);
+}
+
 namespace {
 // The caption with the ID, when the sign-ID list names several.
 QString CaptionWithId(const QString& caption, int32_t id) {
@@ -169,6 +174,12 @@ bool SendToSignList(int32_t kind, const std::string& path) {
 }
 TSignSend& SingleSignSend() {
     static TSignSend send = LibrarySend();
+    return send;
+}
+TSignSendWithCommand& SingleSignSendWithCommand() {
+    static TSignSendWithCommand send = [](const std::string& path, const std::string& commandFile) {
+        return SendQelFileWithCommand(path, commandFile) != 0;
+    };
     return send;
 }
 TSignReader& OnOffReader() {
@@ -253,24 +264,28 @@ TYesNoQuestion& YesNoQuestion() {
 
 bool SendCommandFromDialog(QWidget& dialog, const TCommandFile& file, const TSignSend& send,
                            const std::string& logLine) {
+    return SendWithOwnCommandFile(dialog, file, logLine,
+                                  [&send](const std::string& own) { return send(taSendCommandFile, own); });
+}
+
+bool SendWithOwnCommandFile(QWidget& dialog, const TCommandFile& file, const std::string& logLine,
+                            const std::function<bool(const std::string& commandFile)>& send) {
+    // A send asked for while the dialog waits for the sign (a timer,
+    // another window) starts nothing.
+    if (winkit::TWindowWait::Running(dialog)) return false;
+    QTemporaryFile own;
+    if (!WriteOwnCommandFile(own, file, logLine)) return false;
+    const std::string path = own.fileName().toStdString();
+    return SendFromDialogWaiting(dialog, [&send, &path] { return send(path); });
+}
+
+bool WriteOwnCommandFile(QTemporaryFile& own, const TCommandFile& file, const std::string& logLine) {
     // The "~cmd" files of the transfer's own command files.
-    QTemporaryFile own(QString::fromStdString(ProgramData().ProgramFolder) + "~cmdXXXXXX");
+    own.setFileTemplate(QString::fromStdString(ProgramData().ProgramFolder) + "~cmdXXXXXX");
     try {
         if (!own.open()) throw Exception("Cannot create a command file in " + ProgramData().ProgramFolder);
         own.close();
         file.SaveToFile(own.fileName().toStdString());
-        if (!logLine.empty()) LogSend(logLine);
-    } catch (const Exception& e) {
-        ReportMessage(e.what(), "ERROR", TReportIcon::Error);
-        return false;
-    }
-    const std::string path = own.fileName().toStdString();
-    return SendFromDialogWaiting(dialog, [&send, &path] { return send(taSendCommandFile, path); });
-}
-
-bool SaveCommandFile(const TCommandFile& file, const std::string& logLine) {
-    try {
-        file.SaveToFolder(ProgramData().ProgramFolder);
         if (!logLine.empty()) LogSend(logLine);
     } catch (const Exception& e) {
         ReportMessage(e.what(), "ERROR", TReportIcon::Error);

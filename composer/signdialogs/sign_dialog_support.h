@@ -29,6 +29,11 @@ bool SendToSignList(int32_t kind, const std::string& path);
 // One send with the connection settings written last (the network, MAC and
 // update dialogs). Default: SendQelFile.
 TSignSend& SingleSignSend();
+// The same for a file sent with a command file of the send's own, which
+// the sign receives as "Control.cmd" (the update dialog). Default:
+// SendQelFileWithCommand.
+using TSignSendWithCommand = std::function<bool(const std::string& path, const std::string& commandFile)>;
+TSignSendWithCommand& SingleSignSendWithCommand();
 
 // Reads a block from the sign: 0 when the answer arrived.
 using TSignReader = std::function<int32_t(std::vector<uint8_t>& answer)>;
@@ -59,6 +64,8 @@ int32_t ReadFirstSign(const TSignReader& reader, std::vector<uint8_t>& answer);
 TSignReader FirstSignReader(const TSignReader& reader);
 // A send to that sign: the preparation, then SingleSignSend.
 bool SendToFirstSign(int32_t kind, const std::string& path);
+// The same with SingleSignSendWithCommand.
+bool SendToFirstSignWithCommand(const std::string& path, const std::string& commandFile);
 // The caption of a window that shows a reading: with several IDs in the
 // sign-ID list, it names the ID that was read.
 QString ReadingCaption(const QString& caption);
@@ -94,9 +101,13 @@ using TYesNoQuestion = std::function<bool(const std::string& text, const std::st
 TYesNoQuestion& YesNoQuestion();
 
 class TCommandFile;
-// Writes "Control.cmd" into the program folder and, when logLine is not
-// empty, the line into the send log. False after showing the error.
-bool SaveCommandFile(const TCommandFile& file, const std::string& logLine = "");
+class QTemporaryFile;
+// Writes the command into a command file of one send's own (own: a new
+// "~cmd" file in the program folder, a name no other run uses, removed
+// with the object; the sign receives it as "Control.cmd") and, when
+// logLine is not empty, the line into the send log. False after showing
+// the error.
+bool WriteOwnCommandFile(QTemporaryFile& own, const TCommandFile& file, const std::string& logLine = "");
 
 // The one way a dialog sends: the send runs while the dialog takes no
 // command (winkit::TWindowWait; the windows of the send, its connection and
@@ -114,3 +125,6 @@ bool SendFromDialogWaiting(QWidget& dialog, const std::function<bool()>& send);
 // writing, or when the send failed.
 bool SendCommandFromDialog(QWidget& dialog, const TCommandFile& file, const TSignSend& send,
                            const std::string& logLine = "");
+// The same with any send of that file: send(the file).
+bool SendWithOwnCommandFile(QWidget& dialog, const TCommandFile& file, const std::string& logLine,
+                            const std::function<bool(const std::string& commandFile)>& send);

@@ -15,6 +15,7 @@
 #include "signlink/command_file.h"
 #include "signlink/schedlink_api.h"
 #include "winkit/guarded_connect.h"
+#include "winkit/window_wait.h"
 
 TTimeRowsForm::TTimeRowsForm(const QStringList& headings, const QString& objectName, QWidget* parent)
     : QDialog(parent) {
@@ -100,6 +101,9 @@ void TTimeRowsForm::Button2Click() {
 }
 
 void TTimeRowsForm::BtnRetriveClick() {
+    // While the dialog waits for the sign it takes no command; a press
+    // that still comes (a timer, another window) starts nothing.
+    if (winkit::TWindowWait::Running(*this)) return;
     BtnRetrive->setEnabled(false);
     if (!readBack_) {
         readBack_.reset(MakeReadBack());

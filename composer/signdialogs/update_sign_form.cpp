@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include "base/exceptions.h"
@@ -19,6 +20,7 @@
 #include "signlink/send_log.h"
 #include "signlink/sign_network.h"
 #include "winkit/guarded_connect.h"
+#include "winkit/window_wait.h"
 
 namespace {
 const char kWarning[] =
@@ -117,6 +119,9 @@ void TUpdateSignForm::BtnBrowseFileClick() {
 }
 
 void TUpdateSignForm::BtnGetSignInfoClick() {
+    // While the dialog waits for the sign it takes no command; a press
+    // that still comes (a timer, another window) starts nothing.
+    if (winkit::TWindowWait::Running(*this)) return;
     std::vector<uint8_t> record;
     const bool read =
         ReadFromSignWaiting(*this, FirstSignReader(SignInfoReader()), record) == 0 && record.size() >= kSignInfoRecordSize;
@@ -134,6 +139,9 @@ void TUpdateSignForm::BtnGetSignInfoClick() {
 }
 
 void TUpdateSignForm::BtnUpdateSignClick() {
+    // While the dialog waits for the sign it takes no command; a press
+    // that still comes (a timer, another window) starts nothing.
+    if (winkit::TWindowWait::Running(*this)) return;
     // The package is checked before the warning: the operator is asked only
     // about an update that can go ahead.
     const std::string path = FileEdit->text().toStdString();
@@ -152,33 +160,34 @@ void TUpdateSignForm::BtnUpdateSignClick() {
         ReportMessage(tr("File Format error...").toStdString(), "ERROR", TReportIcon::Error);
         return;
     }
-    const std::string archive = ProgramData().ProgramFolder + kUpdateArchiveName;
-    // The update's own file is made anew at each update: the operator's
-    // package is never that file, and never deleted to make room for it.
-    if (SameFile(path, archive)) {
-        ReportMessage(tr("%1 is the file the update makes for the sign: give the firmware file another name or "
-                         "folder.")
-                          .arg(QString::fromStdString(path))
-                          .toStdString(),
-                      "ERROR", TReportIcon::Error);
+    if (!YesNoQuestion()(kWarning, "Warning")) return;
+    // The payload's copy lies, under the name the sign receives, in a
+    // folder of this update's own, removed with it: another run's copy in
+    // the program folder is neither sent nor written over, and the
+    // operator's package is never that copy.
+    const QTemporaryDir own(QString::fromStdString(ProgramData().ProgramFolder) + "~sendXXXXXX");
+    if (!own.isValid()) {
+        ReportMessage(ProgramData().ProgramFolder + "  write error...", "ERROR", TReportIcon::Error);
         return;
     }
-    if (!YesNoQuestion()(kWarning, "Warning")) return;
+    const std::string archive = IncludeTrailingPathDelimiter(own.path().toStdString()) + kUpdateArchiveName;
     if (!CopyFirmwarePayload(path, p.payloadSize, archive)) {
         ReportMessage(archive + "  write error...", "ERROR", TReportIcon::Error);
         return;
     }
     TCommandFile file;
     file.UpdateProgram();
-    if (!SaveCommandFile(file, "Update firmware " + path + " .")) return;
-    // The dialog stays shown in its own modal run and waits for the send (up
-    // to 40 minutes), while the library's windows show it and take its
-    // Cancel: a close asked for meanwhile comes after it.
-    const bool sent = SendFromDialogWaiting(*this, [&archive] { return SendToFirstSign(taSendFile, archive); });
-    // The folder's command file holds the update command for this send
-    // alone: a later send of that file (signscheduler 1) must not start an
-    // update, whether this one reached the sign or not.
-    DeleteFile(ProgramData().ProgramFolder + kCommandFileName);
+    // The update command goes in a command file of this send's own, gone
+    // after the send (the sign receives it as "Control.cmd"): the folder's
+    // "Control.cmd", which another run may be sending, is neither written
+    // nor removed, and no later send finds the update command there. The
+    // dialog stays shown in its own modal run and waits for the send (up to
+    // 40 minutes), while the library's windows show it and take its Cancel:
+    // a close asked for meanwhile comes after it.
+    const bool sent = SendWithOwnCommandFile(*this, file, "Update firmware " + path + " .",
+                                             [&archive](const std::string& own) {
+                                                 return SendToFirstSignWithCommand(archive, own);
+                                             });
     // A failed send leaves the sign as it was: the versions read from it
     // still hold, and the dialog stays open to try again. After a good one
     // the sign is updating, and the versions read before no longer hold.

@@ -492,8 +492,8 @@ Relancez une fois qu&apos;il sera fermé.</translation>
             <translation>la mise à jour</translation>
         </message>
         <message>
-            <source>The message is open as the send&apos;s working file %1, which the send would write over: save it under another name to send it.</source>
-            <translation>Le message est ouvert sous le nom du fichier de travail de l&apos;envoi %1, que l&apos;envoi écraserait : enregistrez-le sous un autre nom pour l&apos;envoyer.</translation>
+            <source>The message cannot be sent: no working folder can be made in %1.</source>
+            <translation>Le message ne peut pas être envoyé : aucun dossier de travail ne peut être créé dans %1.</translation>
         </message>
         <message>
             <source>%1 (process %2)</source>
@@ -568,6 +568,10 @@ signcomposer --program-folder DOSSIER</translation>
         <message>
             <source>The message cannot be sent: these files it shows cannot be found:</source>
             <translation>Le message ne peut pas être envoyé : ces fichiers qu'il affiche sont introuvables :</translation>
+        </message>
+        <message>
+            <source>The message cannot be sent: %1 and %2 have the same name, and the sign can hold only one of them: rename one of the files.</source>
+            <translation>Le message ne peut pas être envoyé : %1 et %2 portent le même nom, et l’enseigne ne peut garder qu’un des deux : renommez l’un des fichiers.</translation>
         </message>
         <message>
             <source>Message not sent.</source>
@@ -1771,10 +1775,6 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
         <message>
             <source>Choose the firmware file first (the &quot;...&quot; button).</source>
             <translation>Choisissez d&apos;abord le fichier du micrologiciel (le bouton « ... »).</translation>
-        </message>
-        <message>
-            <source>%1 is the file the update makes for the sign: give the firmware file another name or folder.</source>
-            <translation>%1 est le fichier que la mise à jour prépare pour l&apos;enseigne : donnez au fichier du micrologiciel un autre nom ou un autre dossier.</translation>
         </message>
     </context>
     <context>

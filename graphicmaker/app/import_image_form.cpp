@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "base/exceptions.h"
 #include "base/report.h"
 #include "graphicmaker/app/gif_bitmap_form.h"
 #include "graphicmaker/app/ui_hooks.h"
@@ -208,8 +209,10 @@ void TImportImageForm::Insert() {
     const QString ext = UpperExtension(path);
     const bool imageFile = IsImageFileExtension(ext);
     std::vector<QImage> pictures;
-    // Pictures of the file beyond what a document holds, never read.
+    // Pictures of the file beyond what a document holds, never read, and
+    // records of it that cannot be read (the file ends inside them).
     int32_t leftOut = 0;
+    int32_t unreadable = 0;
     try {
         // Only the file typed or chosen is read, never another of its name.
         if (!QFileInfo(path).isFile()) {
@@ -217,8 +220,14 @@ void TImportImageForm::Insert() {
         } else if (imageFile) {
             gm::ELogoFile file(path.toStdString());
             leftOut = file.RecordsLeftOut();
-            for (int32_t i = 0; i < file.Count(); ++i)
-                if (const TBitmap32* picture = file.GetFrame(i)) pictures.push_back(ToImage(*picture));
+            unreadable = file.EndsInsideAHeader() ? 1 : 0;
+            for (int32_t i = 0; i < file.Count(); ++i) {
+                try {
+                    if (const TBitmap32* picture = file.GetFrame(i)) pictures.push_back(ToImage(*picture));
+                } catch (const EReadError&) {
+                    ++unreadable;
+                }
+            }
         } else {
             pictures = LoadPictures(path);
             if (pictures.empty())
@@ -257,13 +266,22 @@ void TImportImageForm::Insert() {
         ++imported;
         if (several) data.CurrentFrameIndex = at + 1;
     }
-    // What the document could not take is said, with its number.
+    // What the file held and could not be read, and what the document could
+    // not take, is said, with its number out of all the file's pictures.
     const int32_t offered = static_cast<int32_t>(pictures.size()) + leftOut;
+    if (unreadable > 0)
+        ReportMessage(tr("%1 of the %2 pictures of %3 could not be read: the file is damaged. They were not "
+                         "imported.")
+                          .arg(unreadable)
+                          .arg(offered + unreadable)
+                          .arg(path)
+                          .toStdString(),
+                      "ERROR", TReportIcon::Error);
     if (imported < offered)
         ReportMessage(tr("Too many Logos...\n%1 of the %2 pictures of %3 were not imported: a document holds at "
                          "most %4 pictures.")
                           .arg(offered - imported)
-                          .arg(offered)
+                          .arg(offered + unreadable)
                           .arg(path)
                           .arg(gm::kMaxFrames)
                           .toStdString(),

@@ -92,6 +92,8 @@ public:
     void LayoutView();
     void UpdateView();
     void RefreshFrameStrip();
+    // After Open or New file: the Animate window shows the new document.
+    void ShowDocumentInAnimate();
     void UpdateCaption();
     // The document's name as the window shows it: its path, or "Untitled"
     // in the window's language.

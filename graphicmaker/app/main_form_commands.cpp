@@ -84,9 +84,16 @@ void TMainForm::Newfile1Click() {
     data.ImageModified = false;
     data.CurrentFrameIndex = 0;
     RefreshFrameStrip();
+    ShowDocumentInAnimate();
     SelectPenTool();
     LayoutView();
     UpdateCaption();
+}
+
+void TMainForm::ShowDocumentInAnimate() {
+    // The player shows the new document's first frame at once, at its size,
+    // not the old document's picture until Play.
+    animate_->SetZoom(animate_->Zoom());
 }
 
 void TMainForm::Open1Click() {
@@ -129,6 +136,7 @@ void TMainForm::Open1Click() {
     documentFile_ = path;
     data.CurrentFrameIndex = 0;
     RefreshFrameStrip();
+    ShowDocumentInAnimate();
     SelectPenTool();
     LayoutView();
     data.ImageModified = false;
@@ -138,14 +146,17 @@ void TMainForm::Open1Click() {
     partRead_ = {};
     if (openedRecords_ > data.Images->Count()) {
         partRead_ = {path, openedRecords_};
-        ReportMessage(tr("%1 holds %2 pictures; the graphic creator reads the first %3 of them.\n"
-                         "The %4 after them are left out, and saving over the file would lose them.")
-                          .arg(Qs(path))
-                          .arg(openedRecords_)
-                          .arg(data.Images->Count())
-                          .arg(openedRecords_ - data.Images->Count())
-                          .toStdString(),
-                      "Warning", TReportIcon::Warning);
+        // What Save does with it: writes over this file, or (another colour
+        // mode's file) writes the pictures read under this mode's extension.
+        QString said = data.DocumentName == path
+                           ? tr("%1 holds %2 pictures; the graphic creator reads the first %3 of them.\n"
+                                "The %4 after them are left out, and saving over the file would lose them.")
+                           : tr("%1 holds %2 pictures; the graphic creator reads the first %3 of them.\n"
+                                "The %4 after them are left out. Save writes the %3 pictures read as %5, "
+                                "and %1 stays as it is.");
+        said = said.arg(Qs(path)).arg(openedRecords_).arg(data.Images->Count()).arg(openedRecords_ - data.Images->Count());
+        if (data.DocumentName != path) said = said.arg(Qs(data.DocumentName));
+        ReportMessage(said.toStdString(), "Warning", TReportIcon::Warning);
     }
     ReportUnsaveableFrames();
 }

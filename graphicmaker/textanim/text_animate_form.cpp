@@ -667,7 +667,8 @@ void TTextAnimateForm::BuildPreviewFrames() {
 }
 
 bool TTextAnimateForm::SomethingToAnimate() const {
-    return pageItems_->currentIndex() == 0 ? !textEdit_->toPlainText().isEmpty() : !logo_.Empty();
+    // A text of blanks only animates nothing.
+    return pageItems_->currentIndex() == 0 ? !textEdit_->toPlainText().trimmed().isEmpty() : !logo_.Empty();
 }
 
 void TTextAnimateForm::SpeedButton1Click() {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +60,17 @@ std::string SavedLineHex(const std::string& path, int line) {
     return hex;
 }
 
+// The names in a folder that a send's working files take ("~..."), one a
+// line.
+std::string WorkingFilesLeft(const std::string& folder) {
+    std::string left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind('~', 0) == 0) left += name + "\n";
+    }
+    return left;
+}
+
 std::string Field(const std::string& out, const std::string& key) {
     const size_t at = out.find(key + " ");
     if (at == std::string::npos) return std::string();
@@ -88,10 +100,14 @@ TEST(ComposerWindowSendTest, TypedMessageIsSavedReadBackAndPlayedByTheSign) {
     ASSERT_EQ(typed.size(), text.size() * 65) << out;
     EXPECT_EQ(SavedLineHex(host.Path() + "Hello.S8B", 0), typed);
 
-    // The hand-over file and the play list are those of the send.
-    const std::string sent = host.Path() + "__TEMP__.S8B";
-    ASSERT_TRUE(FileExists(sent));
-    ASSERT_TRUE(FileExists(host.Path() + "Control.cmd"));
+    // The send's working copy and command were files of its own, gone
+    // after it: the program folder holds neither "__TEMP__.S8B" nor
+    // "Control.cmd", and no working file is left behind. The sign received
+    // the message as "__TEMP__.S8B", the message as it was saved.
+    EXPECT_FALSE(FileExists(host.Path() + "__TEMP__.S8B"));
+    EXPECT_FALSE(FileExists(host.Path() + "Control.cmd"));
+    EXPECT_EQ(WorkingFilesLeft(host.Path()), "");
+    const std::string sent = host.Path() + "Hello.S8B";
 
     // The player stored the message byte for byte and plays it: its face
     // shows the text in the sign's first font and nothing else.
@@ -178,9 +194,11 @@ TEST(ComposerWindowSendTest, SendFromAProgramFolderApartFromTheProgram) {
     ASSERT_NE(out.find("result 1\n"), std::string::npos) << out << "\nplayer:\n" << player.Output();
     EXPECT_EQ(out.find("library "), std::string::npos) << out;
 
-    const std::string sent = settings.Path() + "__TEMP__.S8B";
+    // The message as it was saved, which the sign received as
+    // "__TEMP__.S8B"; the send's working files are gone.
+    const std::string sent = settings.Path() + "Hello.S8B";
     ASSERT_TRUE(FileExists(sent));
-    EXPECT_TRUE(FileExists(settings.Path() + "Control.cmd"));
+    EXPECT_EQ(WorkingFilesLeft(settings.Path()), "");
     EXPECT_TRUE(FileExists(settings.Path() + "signscheduler.ini"));
     EXPECT_FALSE(FileExists(programCopy.Path() + "Control.cmd"));
     EXPECT_FALSE(FileExists(programCopy.Path() + "signscheduler.ini"));

@@ -164,6 +164,38 @@ TEST_F(LocalSign, ARelativeSignFolderHoldsTheMirroredFace) {
   EXPECT_TRUE(fs::exists(root_ + "/rel-sign/face.ppm")) << out;
 }
 
+// The start line says "with no password" only when the sign's settings
+// set none; a password in any form of the file is not hidden behind it.
+TEST_F(LocalSign, TheStartLineSaysWhetherAPasswordGuardsTheSign) {
+  const struct {
+    const char* what;
+    const char* ini;
+    bool open;
+  } rows[] = {
+      {"no settings file", nullptr, true},
+      {"no [Access]", "[Internet]\nPort=1\n", true},
+      {"empty passwords", "[Access]\nFullPassword=\nLimitedPassword=\n", true},
+      {"a full password", "[Access]\nFullPassword=pbkdf2-sha256$1000$00$00\n", false},
+      {"a limited password in the clear, CR LF, other case", "[access]\r\n  limitedpassword = secret\r\n", false},
+      {"after a byte-order mark", "\xef\xbb\xbf[Access]\nFullPassword=x\n", false},
+      // Lines the sign takes as closing it to every client.
+      {"a misspelt key in [Access]", "[Access]\nFullPasswrd=x\n", false},
+      {"a key with a blank inside", "[Access]\nFull Password=x\n", false},
+      {"a comment in [Access]", "[Access]\n; none yet\n", true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    fs::remove_all(root_ + "/sign");
+    if (row.ini) {
+      fs::create_directories(root_ + "/sign");
+      std::ofstream(root_ + "/sign/signplayer.ini", std::ios::binary) << row.ini;
+    }
+    const std::string out = Run("", "start_local_sign");
+    EXPECT_NE(out.find("listening on port " + std::to_string(port_)), std::string::npos) << out;
+    EXPECT_EQ(out.find("with no password") != std::string::npos, row.open) << out;
+  }
+}
+
 // SIGN_ID reaches the sign as well as the composer: the sample send,
 // addressed to that ID, is taken.
 TEST_F(LocalSign, TheSignAnswersToTheGivenSignId) {

@@ -1,15 +1,17 @@
 // A message with a picture, a picture item, an animation kept in its own
-// file and a video, moved by every road the scheduler has: the send to the
-// sign (the running player), local mode's copies into "Movie/", the
-// export to a volume and the FTP upload. What arrived is read at the other end:
-// the message with the picture item's picture inside it (as the player's
-// own code reads its embedded files), the animation file and the video.
+// file and a video, moved by every registered road that moves a message's
+// files (message_roads.h): what arrives at the other end is exactly the one
+// list's files, the message with the picture item's picture inside it (as
+// the player's own code reads its embedded files). Two files of one bare
+// name are refused by each road, both named, and nothing arrives.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -22,15 +24,17 @@
 #include "interop/tests/running_player.h"
 #include "model/graphic_items.h"
 #include "model/image_format.h"
+#include "model/message_file.h"
 #include "schedule/schedule_data.h"
 #include "schedule/schedule_files.h"
 #include "schedule/sequence.h"
+#include "signlink/command_file.h"
 #include "transfer/send_files.h"
 #include "scheduler/send/schedule_sender.h"
 #include "scheduler/send/tests/send_test_support.h"
 #include "transfer/data_transfer.h"
 #include "transfer/ftp_upload.h"
-#include "transfer/schedule_message_files.h"
+#include "transfer/message_roads.h"
 #include "transfer/tests/scripted_ftp_server.h"
 #include "transfer/transfer_logs.h"
 #include "transfer/transfer_settings.h"
@@ -53,19 +57,31 @@ void Write(const std::string& path, const std::string& bytes) {
     WriteFileAtomic(path, std::vector<uint8_t>(bytes.begin(), bytes.end()));
 }
 
+// The program data of the test's sign while a message is made in the
+// message document; both are put back afterwards.
+struct TMakingAMessage {
+    TMakingAMessage() : saved(ProgramData()) {
+        ProgramData().SignWidth = kSignWidth;
+        ProgramData().SignLines = kSignLines;
+        ProgramData().RowHeight = 8;
+        ProgramData().SignColorMode = 4;
+        MessageDocument().Clear();
+    }
+    ~TMakingAMessage() {
+        MessageDocument().Clear();
+        ProgramData() = saved;
+    }
+    const TProgramData saved;
+};
+
 // The message: a text frame over a back-logo picture, a graphic frame with
 // a picture item, an animation kept in "MOVE.ANI" and a video back logo
 // "CLIP.AVI". The picture item's file is gone once the message is saved:
 // only the message can bring it.
 struct RoadMessage {
     explicit RoadMessage(const std::string& folder) {
-        const TProgramData saved = ProgramData();
-        ProgramData().SignWidth = kSignWidth;
-        ProgramData().SignLines = kSignLines;
-        ProgramData().RowHeight = 8;
-        ProgramData().SignColorMode = 4;
+        std::optional<TMakingAMessage> making(std::in_place);
         EMessageDocument& doc = MessageDocument();
-        doc.Clear();
         auto picture = [](uint32_t value) {
             TMemoryStream s;
             WriteImageFile(s, kImagePlanes2, {{"P", 4, 2, std::vector<uint32_t>(8, value)}});
@@ -98,8 +114,7 @@ struct RoadMessage {
 
         path = folder + "ROADS.S8B";
         SaveMessageFile(path, TLinkSettings());
-        doc.Clear();
-        ProgramData() = saved;
+        making.reset();
         DeleteFile(folder + "HEART.CX4");
     }
     // The files a sign needs, by name, with their bytes.
@@ -147,6 +162,23 @@ testing::AssertionResult Arrived(const std::map<std::string, std::string>& neede
     return testing::AssertionSuccess();
 }
 
+// A message that plays an animation kept in each of the files.
+void SaveAnimationsMessage(const std::string& path, const std::vector<std::string>& animations) {
+    const TMakingAMessage making;
+    EMessageDocument& doc = MessageDocument();
+    for (size_t i = 0; i < animations.size(); ++i) {
+        auto animation = std::make_unique<ANIMA>();
+        animation->tag = kAnimaExternalTag;
+        animation->fileName = animations[i];
+        doc.animations.Add(std::move(animation));
+        auto played = std::make_unique<EFrame>(kSignWidth, kSignLines);
+        played->type = kFrameAnimation;
+        played->message.SetTexts({231, static_cast<uint8_t>(i), 1, 10, 10, 13}, {13});
+        doc.frames.push_back(std::move(played));
+    }
+    SaveMessageFile(path, TLinkSettings());
+}
+
 // The upload's settings for the scripted server.
 TFtpSettings SettingsFor(const transfer_test::TScriptedFtpServer& server) {
     TFtpSettings settings;
@@ -156,11 +188,44 @@ TFtpSettings SettingsFor(const transfer_test::TScriptedFtpServer& server) {
     return settings;
 }
 
+// What a road did with a schedule: whether it said it succeeded, what it
+// told, and what reached its other end (by upper-cased bare name).
+struct TCarried {
+    bool done = false;
+    std::string told;
+    std::map<std::string, std::string> arrived;
+};
+
+// The messages the library's send shows, as the operator would see them.
+class TToldUi : public TNullSendFilesUi {
+public:
+    explicit TToldUi(std::string& told) : told_(told) {}
+    void ShowMessage(const std::string& text, const std::string&) override { told_ += text + "\n"; }
+
+private:
+    std::string& told_;
+};
+
+// How the walk runs one road.
+struct TRoadRunner {
+    // The road moves one message file, not a schedule: it is given the
+    // schedule's only entry.
+    bool oneMessage = false;
+    // The road writes a copy of its own of the message, which carries its
+    // pictures under new names, and those pictures as files besides the
+    // one list's (the composer's Export Files).
+    bool withPictures = false;
+    // Runs the road on the schedule; waits (at most the usual while) for
+    // the names to arrive when it says it succeeded.
+    std::function<TCarried(const ScheduleList& schedule, const std::set<std::string>& names)> run;
+};
+
 class MessageRoads : public ::testing::Test {
 protected:
     void SetUp() override {
         send_test::EnsureApplication();
         ASSERT_FALSE(host.Path().empty());
+        for (const auto& [name, bytes] : FilesIn(host.Path())) messageFolder.insert(name);
         TransferGlobals().ProgramFolder = host.Path();
         sender.Settings.StartFolder = host.Path();
         sender.Settings.ArchiveFolder = host.Path() + "Archive/";
@@ -168,9 +233,6 @@ protected:
         sender.Settings.SignWidth = kSignWidth;
         sender.Settings.SignHeight = kSignLines * 8;
         sender.Pauses = TSchedulerSendPauses{0, 0, 0, 0};
-        Scheduledata entry;
-        entry.Name = message.path;
-        schedule.Add(entry);
     }
     void TearDown() override {
         CloseSendLog();
@@ -195,88 +257,208 @@ protected:
         EXPECT_NE(items.find("item " + heart + " " + std::to_string(message.heart.size()) + "\n"), std::string::npos)
             << items;
     }
+    // The files in the player's folder once the names are there.
+    static std::map<std::string, std::string> ArrivedAt(const RunningPlayer& player,
+                                                        const std::set<std::string>& names) {
+        WaitFor([&] {
+            const std::map<std::string, std::string> files = FilesIn(player.Folder());
+            return std::all_of(names.begin(), names.end(), [&](const std::string& n) { return files.count(n) > 0; });
+        });
+        return FilesIn(player.Folder());
+    }
+
+    // A runner for every road, by its name.
+    std::map<std::string, TRoadRunner> Runners() {
+        std::map<std::string, TRoadRunner> runners;
+        runners[kScheduleSend.Name()].run = [this](const ScheduleList& schedule, const std::set<std::string>& names) {
+            RunningPlayer player;
+            EXPECT_TRUE(player.Listening()) << player.Output();
+            SendTo(player);
+            TCarried carried;
+            carried.done = sender.SendSchedule(schedule);
+            carried.told = recorded.All();
+            carried.arrived = ArrivedAt(player, carried.done ? names : std::set<std::string>());
+            return carried;
+        };
+        runners[kHotkeySend.Name()].run = [this](const ScheduleList& schedule, const std::set<std::string>& names) {
+            RunningPlayer player;
+            EXPECT_TRUE(player.Listening()) << player.Output();
+            SendTo(player);
+            // The hotkey plays the schedule's messages in a sequence.
+            TSequence all;
+            all.Name = "All";
+            for (int i = 0; i < schedule.Count(); ++i) all.Add(schedule.Items(i).Name);
+            TCarried carried;
+            carried.done = sender.SendHotkey(schedule.Count() == 1 ? schedule.Items(0).Name : all.SaveToString(), 1);
+            carried.told = recorded.All();
+            carried.arrived = ArrivedAt(player, carried.done ? names : std::set<std::string>());
+            return carried;
+        };
+        runners[kLocalSend.Name()].run = [this](const ScheduleList& schedule, const std::set<std::string>&) {
+            sender.Settings.Local = true;
+            TCarried carried;
+            carried.done = sender.SendSchedule(schedule);
+            sender.Settings.Local = false;
+            carried.told = recorded.All();
+            for (int i = 0; i < sender.RenameList().Count(); ++i) {
+                const TRenameListItem& copy = sender.RenameList().Items(i);
+                carried.arrived[UpperCase(copy.TargetName)] = Bytes(copy.TempPath);
+            }
+            return carried;
+        };
+        runners[kVolumeExport.Name()].run = [this](const ScheduleList& schedule, const std::set<std::string>&) {
+            HostFolder volume;
+            TCarried carried;
+            carried.done = sender.ExportToVolume(volume.Path(), schedule);
+            carried.told = recorded.All();
+            carried.arrived = FilesIn(TScheduleSender::ExportFolderOf(volume.Path()));
+            return carried;
+        };
+        runners[kFtpUpload.Name()].run = [this](const ScheduleList& schedule, const std::set<std::string>&) {
+            transfer_test::TScriptedFtpServer server;
+            TFtpTransfer ftp;
+            TCarried carried;
+            TFtpUploadView view;
+            view.Error = [&](const std::string& text) { carried.told += text + "\n"; };
+            TScheduleFtpUpload upload(ftp, view);
+            carried.done = upload.UploadAll(schedule, SettingsFor(server), host.Path());
+            for (const auto& [name, bytes] : server.Files()) carried.arrived[UpperCase(name)] = bytes;
+            return carried;
+        };
+        runners[kScheduleArchive.Name()].run = [this](const ScheduleList& schedule, const std::set<std::string>&) {
+            // As the scheduler's window keeps its archives.
+            ScheduleDocument doc;
+            doc.ArchiveFolder = host.Path() + "Archive/";
+            doc.ListFiles = [](const ScheduleList& list, const std::string& folder) {
+                return kScheduleArchive.ScheduleFiles(list, folder);
+            };
+            doc.Reset(ScheduleKind::Archive);
+            doc.Schedule.Assign(schedule);
+            doc.LoadShown();
+            TCarried carried;
+            const std::string archive = host.Path() + "roads.sar";
+            try {
+                doc.SaveScheduleFile(archive);
+                carried.done = true;
+            } catch (const std::exception& e) {
+                carried.told = e.what();
+            }
+            // What the archive brings where it is opened.
+            if (FileExists(archive)) {
+                HostFolder opened;
+                ScheduleDocument loaded;
+                loaded.ArchiveFolder = opened.Path();
+                loaded.LoadScheduleFile(archive);
+                carried.arrived = FilesIn(opened.Path());
+                DeleteFile(archive);
+            }
+            return carried;
+        };
+        runners[kMessageSend.Name()] = {true, false, [this](const ScheduleList& schedule,
+                                                            const std::set<std::string>& names) {
+            RunningPlayer player;
+            EXPECT_TRUE(player.Listening()) << player.Output();
+            interop_test::WriteSchedulerIni(host.Path(), static_cast<uint16_t>(player.Port()));
+            TCommandFile::ComposerMessageSend(1, schedule.Items(0).Name).SaveToFolder(host.Path());
+            TCarried carried;
+            TToldUi ui(carried.told);
+            TSendFilesContext context;
+            context.Ui = &ui;
+            context.FilePauseMs = 0;
+            carried.done = SendFilesToSign(schedule.Items(0).Name, context);
+            carried.arrived = ArrivedAt(player, carried.done ? names : std::set<std::string>());
+            DeleteFile(host.Path() + "Control.cmd");
+            DeleteFile(host.Path() + "signscheduler.ini");
+            return carried;
+        }};
+        runners[kMessageExport.Name()] = {true, true, [](const ScheduleList& schedule, const std::set<std::string>&) {
+            // The message open in the composer, exported to a folder.
+            HostFolder destination;
+            TCarried carried;
+            carried.told = interop_test::RunCommand(std::string(COMPOSER_EXPORT_DRIVER) + " \"" +
+                                                    schedule.Items(0).Name + "\" \"" + destination.Path() + "\"");
+            carried.done = carried.told.find("result 1\n") != std::string::npos;
+            carried.arrived = FilesIn(destination.Path());
+            return carried;
+        }};
+        return runners;
+    }
 
     HostFolder host;
     RoadMessage message{host.Path()};
+    // The files of the message's folder: those the roads may carry.
+    std::set<std::string> messageFolder;
     send_test::TRecordedMessages recorded;
     TDataTransfer pc;
     TScheduleSender sender{pc};
-    ScheduleList schedule;
 };
 
-TEST_F(MessageRoads, EveryRoadCarriesWhatTheMessageNeeds) {
-    const std::map<std::string, std::string> needed = message.Needed();
-    {
-        SCOPED_TRACE("the send to the sign");
-        RunningPlayer player;
-        ASSERT_TRUE(player.Listening()) << player.Output();
-        SendTo(player);
-        ASSERT_TRUE(sender.SendSchedule(schedule)) << recorded.All() << "\nplayer:\n" << player.Output();
-        EXPECT_TRUE(WaitFor([&] { return static_cast<bool>(Arrived(needed, FilesIn(player.Folder()))); }))
-            << Arrived(needed, FilesIn(player.Folder())).message() << "\n" << player.Output();
-        ExpectThePictureInside(player.Folder() + "Movie/roads.s8b");
-    }
-    recorded.messages.clear();
-    {
-        SCOPED_TRACE("local mode");
-        sender.Settings.Local = true;
-        ASSERT_TRUE(sender.SendSchedule(schedule)) << recorded.All();
-        std::map<std::string, std::string> copies;
-        for (int i = 0; i < sender.RenameList().Count(); ++i) {
-            const TRenameListItem& copy = sender.RenameList().Items(i);
-            copies[UpperCase(copy.TargetName)] = Bytes(copy.TempPath);
-        }
-        EXPECT_TRUE(Arrived(needed, copies));
-        ExpectThePictureInside(sender.RenameList().Items(sender.RenameList().Count() - 1).TempPath);
-    }
-    {
-        SCOPED_TRACE("the export to a volume");
-        HostFolder volume;
-        ASSERT_TRUE(sender.ExportToVolume(volume.Path(), schedule)) << recorded.All();
-        const std::string folder = TScheduleSender::ExportFolderOf(volume.Path());
-        EXPECT_TRUE(Arrived(needed, FilesIn(folder)));
-        ExpectThePictureInside(folder + "ROADS.S8B");
-    }
-    {
-        SCOPED_TRACE("the FTP upload");
-        transfer_test::TScriptedFtpServer server;
-        TFtpSettings settings = SettingsFor(server);
-        TFtpTransfer ftp;
-        std::vector<std::string> errors;
-        TFtpUploadView view;
-        view.Error = [&](const std::string& text) { errors.push_back(text); };
-        TScheduleFtpUpload upload(ftp, view);
-        ASSERT_TRUE(upload.UploadAll(schedule, settings, host.Path())) << Joined(errors);
-        std::map<std::string, std::string> stored;
-        for (const auto& [name, bytes] : server.Files()) stored[UpperCase(name)] = bytes;
-        EXPECT_TRUE(Arrived(needed, stored));
-        // Every file the message list names went up, under its own name.
-        for (const std::string& file : ListScheduleFiles(schedule, std::string()).Files)
-            EXPECT_EQ(stored.count(UpperCase(ExtractFileName(file))), 1u) << file;
-        HostFolder arrived;
-        Write(arrived.Path() + "ROADS.S8B", stored["ROADS.S8B"]);
-        ExpectThePictureInside(arrived.Path() + "ROADS.S8B");
-
-        // A file the message needs that cannot be found is named, and
-        // nothing goes up.
-        transfer_test::TScriptedFtpServer empty;
-        settings.Port = empty.Port();
-        const std::string video = host.Path() + "CLIP.AVI", kept = Bytes(video);
-        DeleteFile(video);
-        errors.clear();
-        TScheduleFtpUpload without(ftp, view);
-        EXPECT_FALSE(without.UploadAll(schedule, settings, host.Path()));
-        Write(video, kept);
-        EXPECT_NE(Joined(errors).find("CLIP.AVI"), std::string::npos) << Joined(errors);
-        EXPECT_TRUE(empty.Stores().empty());
-    }
-    EXPECT_TRUE(recorded.messages.empty()) << recorded.All();
+// The road's runner; a registered road without one fails, named.
+std::map<std::string, TRoadRunner>::iterator RunnerOf(std::map<std::string, TRoadRunner>& runners,
+                                                      const TMessageRoad& road) {
+    const auto runner = runners.find(road.Name());
+    if (runner == runners.end()) ADD_FAILURE() << "no runner for " << road.Name();
+    return runner;
 }
 
-// Two different files under one bare name (m1/MSG.S8B and m2/MSG.S8B): each
-// road that moves a schedule or a hotkey's message (every user of the one
-// list) refuses it,
-// naming both files, and nothing arrives, where one file would have taken
+ScheduleList ScheduleOf(const std::vector<std::string>& names) {
+    ScheduleList schedule;
+    for (const std::string& name : names) {
+        Scheduledata entry;
+        entry.Name = name;
+        schedule.Add(entry);
+    }
+    return schedule;
+}
+
+// Every registered road carries the one list's files, with their bytes, and
+// nothing else of the message's folder (the composer's Export Files also
+// writes out the pictures the message carries). A registered road with no
+// runner here fails, named.
+TEST_F(MessageRoads, EveryRoadCarriesExactlyTheOneList) {
+    std::map<std::string, TRoadRunner> runners = Runners();
+    const ScheduleList schedule = ScheduleOf({message.path});
+    ASSERT_FALSE(::MessageRoads().empty());
+    for (const TMessageRoad* road : ::MessageRoads()) {
+        SCOPED_TRACE(road->Name());
+        const auto runner = RunnerOf(runners, *road);
+        if (runner == runners.end()) continue;
+        const TScheduleFiles list = road->ScheduleFiles(schedule, sender.Settings.ArchiveFolder);
+        EXPECT_TRUE(list.Missing.empty() && !list.Clashes());
+        std::map<std::string, std::string> needed;
+        std::set<std::string> names;
+        for (const std::string& file : list.Files) {
+            needed[UpperCase(ExtractFileName(file))] = Bytes(file);
+            names.insert(UpperCase(ExtractFileName(file)));
+        }
+        EXPECT_EQ(needed, message.Needed());
+        recorded.messages.clear();
+        const TCarried carried = runner->second.run(schedule, names);
+        EXPECT_TRUE(carried.done) << carried.told;
+        std::map<std::string, std::string> expected = needed;
+        if (runner->second.withPictures) expected.erase("ROADS.S8B");
+        EXPECT_TRUE(Arrived(expected, carried.arrived));
+        EXPECT_EQ(carried.arrived.count("ROADS.S8B"), 1u);
+        for (const auto& [name, bytes] : carried.arrived) {
+            if (messageFolder.count(name) && !runner->second.withPictures) {
+                EXPECT_EQ(needed.count(name), 1u) << name << " arrived, and the one list does not name it";
+            }
+        }
+        const auto arrivedMessage = carried.arrived.find("ROADS.S8B");
+        if (arrivedMessage != carried.arrived.end() && !runner->second.withPictures) {
+            HostFolder at;
+            Write(at.Path() + "ROADS.S8B", arrivedMessage->second);
+            ExpectThePictureInside(at.Path() + "ROADS.S8B");
+        }
+        runners.erase(runner);
+    }
+    for (const auto& [name, runner] : runners) ADD_FAILURE() << "a runner for " << name << ", which is no road";
+}
+
+// Two different files under one bare name: two messages of a schedule
+// (m1/MSG.S8B and m2/MSG.S8B), or two animation files a message needs
+// (m1/MOVE.ANI and m2/MOVE.ANI). Every registered road refuses them, naming
+// both files, and nothing of them arrives, where one file would have taken
 // the other's place.
 TEST_F(MessageRoads, EveryRoadRefusesTwoFilesOfOneName) {
     ForceDirectories(host.Path() + "m1");
@@ -284,102 +466,55 @@ TEST_F(MessageRoads, EveryRoadRefusesTwoFilesOfOneName) {
     const std::string one = host.Path() + "m1/MSG.S8B", two = host.Path() + "m2/MSG.S8B";
     Write(one, "ONE");
     Write(two, "TWO");
-    ScheduleList clash;
-    for (const std::string& path : {one, two}) {
-        Scheduledata entry;
-        entry.Name = path;
-        clash.Add(entry);
-    }
-    auto namesBoth = [&](const std::string& text) {
-        return text.find(one) != std::string::npos && text.find(two) != std::string::npos;
-    };
-    struct Road {
+    const std::string moveOne = host.Path() + "m1/MOVE.ANI", moveTwo = host.Path() + "m2/MOVE.ANI";
+    Write(moveOne, std::string(300, '1'));
+    Write(moveTwo, std::string(400, '2'));
+    const std::string clash = host.Path() + "CLASH.S8B";
+    SaveAnimationsMessage(clash, {moveOne, moveTwo});
+    struct Case {
         const char* name;
-        // Runs the road on the schedule: whether it said it succeeded, with
-        // what it told, and whether anything of the schedule arrived.
-        std::function<bool(std::string& told, bool& arrived)> run;
+        ScheduleList schedule;
+        std::string first, second;
+        bool messagesOfTheSchedule;
     };
-    const std::vector<Road> roads{
-        {"the send to the sign",
-         [&](std::string& told, bool& arrived) {
-             RunningPlayer player;
-             EXPECT_TRUE(player.Listening()) << player.Output();
-             SendTo(player);
-             const bool sent = sender.SendSchedule(clash);
-             told = recorded.All();
-             arrived = FilesIn(player.Folder()).count("MSG.S8B") > 0;
-             return sent;
-         }},
-        {"the hotkey's send (a sequence of both)",
-         [&](std::string& told, bool& arrived) {
-             RunningPlayer player;
-             EXPECT_TRUE(player.Listening()) << player.Output();
-             SendTo(player);
-             TSequence both;
-             both.Name = "Both";
-             both.Add(one);
-             both.Add(two);
-             const bool sent = sender.SendHotkey(both.SaveToString(), 1);
-             told = recorded.All();
-             arrived = FilesIn(player.Folder()).count("MSG.S8B") > 0;
-             return sent;
-         }},
-        {"local mode",
-         [&](std::string& told, bool& arrived) {
-             sender.Settings.Local = true;
-             const bool sent = sender.SendSchedule(clash);
-             told = recorded.All();
-             arrived = FileExists(host.Path() + "Control.cmd");
-             return sent;
-         }},
-        {"the export to a volume",
-         [&](std::string& told, bool& arrived) {
-             HostFolder volume;
-             const bool exported = sender.ExportToVolume(volume.Path(), clash);
-             told = recorded.All();
-             arrived = FileExists(TScheduleSender::ExportFolderOf(volume.Path()) + "MSG.S8B");
-             return exported;
-         }},
-        {"the FTP upload",
-         [&](std::string& told, bool& arrived) {
-             transfer_test::TScriptedFtpServer server;
-             TFtpSettings settings = SettingsFor(server);
-             TFtpTransfer ftp;
-             TFtpUploadView view;
-             view.Error = [&](const std::string& text) { told += text; };
-             TScheduleFtpUpload upload(ftp, view);
-             const bool uploaded = upload.UploadAll(clash, settings, host.Path());
-             arrived = !server.Stores().empty();
-             return uploaded;
-         }},
-        {"the schedule archive",
-         [&](std::string& told, bool& arrived) {
-             ScheduleDocument doc;
-             doc.ArchiveFolder = host.Path() + "Archive/";
-             doc.CollectMessageFiles = [](const std::string& path, std::vector<std::string>& found,
-                                          std::vector<std::string>& missing) { ListMessageFiles(path, found, missing); };
-             doc.Reset(ScheduleKind::Archive);
-             doc.Schedule.Assign(clash);
-             doc.LoadShown();
-             try {
-                 doc.SaveScheduleFile(host.Path() + "clash.sar");
-             } catch (const std::exception& e) {
-                 told = e.what();
-             }
-             arrived = FileExists(host.Path() + "clash.sar");
-             return told.empty();
-         }},
+    const std::vector<Case> cases{
+        {"two messages of one name", ScheduleOf({one, two}), one, two, true},
+        {"a message that needs two files of one name", ScheduleOf({clash}), moveOne, moveTwo, false},
     };
-    for (const Road& road : roads) {
-        SCOPED_TRACE(road.name);
-        recorded.messages.clear();
-        DeleteFile(host.Path() + "Control.cmd");
-        std::string told;
-        bool arrived = false;
-        EXPECT_FALSE(road.run(told, arrived));
-        EXPECT_TRUE(namesBoth(told)) << told;
-        EXPECT_FALSE(arrived);
+    std::map<std::string, TRoadRunner> runners = Runners();
+    for (const TMessageRoad* road : ::MessageRoads()) {
+        SCOPED_TRACE(road->Name());
+        const auto runner = RunnerOf(runners, *road);
+        if (runner == runners.end()) continue;
+        for (const Case& c : cases) {
+            // A road of one message is given no schedule of two.
+            if (c.messagesOfTheSchedule && runner->second.oneMessage) continue;
+            SCOPED_TRACE(c.name);
+            const TScheduleFiles list = road->ScheduleFiles(c.schedule, sender.Settings.ArchiveFolder);
+            EXPECT_EQ(list.Clash + "|" + list.ClashWith, c.first + "|" + c.second);
+            recorded.messages.clear();
+            const TCarried carried = runner->second.run(c.schedule, {});
+            EXPECT_FALSE(carried.done);
+            EXPECT_NE(carried.told.find(c.first), std::string::npos) << carried.told;
+            EXPECT_NE(carried.told.find(c.second), std::string::npos) << carried.told;
+            for (const char* name : {"MSG.S8B", "MOVE.ANI", "CLASH.S8B"}) EXPECT_EQ(carried.arrived.count(name), 0u) << name;
+        }
     }
+}
+
+// A file the message needs that cannot be found is named, and nothing goes
+// up.
+TEST_F(MessageRoads, TheUploadNamesAFileTheMessageNeedsAndSendsNothing) {
+    transfer_test::TScriptedFtpServer empty;
+    TFtpTransfer ftp;
+    std::vector<std::string> errors;
+    TFtpUploadView view;
+    view.Error = [&](const std::string& text) { errors.push_back(text); };
+    DeleteFile(host.Path() + "CLIP.AVI");
+    TScheduleFtpUpload without(ftp, view);
+    EXPECT_FALSE(without.UploadAll(ScheduleOf({message.path}), SettingsFor(empty), host.Path()));
+    EXPECT_NE(Joined(errors).find("CLIP.AVI"), std::string::npos) << Joined(errors);
+    EXPECT_TRUE(empty.Stores().empty());
 }
 
 }  // namespace

@@ -188,6 +188,7 @@ TEST(RemoteFileManager, ALostLinkLeavesTheLocalFilesAndEveryFailureIsTold) {
     TSendFilesContext context;
     context.Ui = &ui;
     bool clicked = false;
+    std::vector<std::string> listedAfter;  // the sign's list after the click
     forms_test::WhenShown([&] {
       if (!form.isVisible()) return false;
       // The sign's file in the tree.
@@ -223,6 +224,11 @@ TEST(RemoteFileManager, ALostLinkLeavesTheLocalFilesAndEveryFailureIsTold) {
                             : row.button == Button::Refresh ? form.RefreshBtn
                                                             : form.SpeedButton1;
       button->click();
+      for (int i = 0; i < form.RemoteFileView->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* folder = form.RemoteFileView->topLevelItem(i);
+        for (int c = 0; c < folder->childCount(); ++c)
+          listedAfter.push_back(folder->text(0).toStdString() + folder->child(c)->text(0).toStdString());
+      }
       form.close();
       return true;
     });
@@ -247,9 +253,20 @@ TEST(RemoteFileManager, ALostLinkLeavesTheLocalFilesAndEveryFailureIsTold) {
       const std::vector<std::string> names = spellings();
       return names.size() == 1 && ReadWholeFile(player.Folder() + "Movie/" + names[0]) == bytes;
     };
-    if (row.sent)
+    if (row.sent) {
+      // The list read after the send shows what the sign will hold: the
+      // file once, under its name, and none of the sign's files of the
+      // transfer.
+      int named = 0;
+      for (const std::string& entry : listedAfter) {
+        EXPECT_EQ(UpperCase(entry).find("/TEMP"), std::string::npos) << entry;
+        EXPECT_EQ(UpperCase(entry).find(".INST"), std::string::npos) << entry;
+        if (UpperCase(entry).rfind("MOVIE/BIG.S8B ", 0) == 0) ++named;
+      }
+      EXPECT_EQ(named, 1) << ::testing::PrintToString(listedAfter);
       EXPECT_TRUE(interop_test::WaitFor([&] { return signHolds(mine); }))
           << ::testing::PrintToString(spellings()) << "\n" << player.Output();
+    }
     else
       EXPECT_TRUE(signHolds(onSign)) << ::testing::PrintToString(spellings());
     // Nothing of a fetch is left beside the file.
@@ -360,3 +377,79 @@ TEST(RemoteFileManager, AFileOfTheSameNameInAnotherCaseIsTheOneReplaced) {
 }
 
 }  // namespace
+
+namespace {
+
+// The dialog's messages, and a Cancel given in "Connect information" when
+// it shows the reading of the sign's list, once asked for.
+class TCancellingUi : public forms_test::TRecordingDialogUi {
+ public:
+  void ShowConnectInfo(const std::string& text, TDataTransfer* target) override {
+    if (cancel && target && text == "Retriving file informations...") {
+      cancel = false;
+      target->UserCancel();
+    }
+  }
+  bool cancel = false;
+};
+
+}  // namespace
+
+// A Cancel of the reading of the sign's list is a cancel: no error box, the
+// caption says that the list was not read, and the manager's next commands
+// work (the next Refresh reads the list, Delete deletes).
+TEST(RemoteFileManager, ACancelledReadingIsACancelAndTheNextCommandsWork) {
+  forms_test::EnsureApplication();
+  RunningPlayer player;
+  ASSERT_TRUE(player.Listening());
+  WriteFileAtomic(player.Folder() + "Movie/GONE.S8B", Bytes("GONE ", 100));
+  HostFolder host;
+  ASSERT_FALSE(host.Path().empty());
+  interop_test::WriteSchedulerIni(host.Path(), player.Port());
+  TIniFile(host.Path() + "signcomposer.ini").WriteInteger("SIGN", "SetSignSize", 1);
+  TransferGlobals().ProgramFolder = host.Path();
+  TRemoteFileForm form;
+  TCancellingUi ui;
+  TSendFilesContext context;
+  context.Ui = &ui;
+  QString cancelled, again;
+  std::vector<std::string> toldAtTheCancel;
+  bool listed = false;
+  forms_test::WhenShown([&] {
+    if (!form.isVisible()) return false;
+    ui.messages.clear();
+    ui.cancel = true;
+    form.RefreshBtn->click();
+    cancelled = form.windowTitle();
+    toldAtTheCancel = ui.messages;
+    form.RefreshBtn->click();
+    again = form.windowTitle();
+    // GONE.S8B, listed again, and deleted.
+    for (int i = 0; i < form.RemoteFileView->topLevelItemCount(); ++i) {
+      QTreeWidgetItem* folder = form.RemoteFileView->topLevelItem(i);
+      for (int c = 0; c < folder->childCount(); ++c)
+        if (folder->child(c)->text(0).startsWith("GONE.S8B")) {
+          listed = true;
+          form.RemoteFileView->setCurrentItem(folder->child(c));
+        }
+    }
+    if (listed) {
+      forms_test::WhenShown([&] {
+        if (!form.PasswordForm->isVisible()) return false;
+        form.PasswordForm->PassEdit->setText("7206418855");
+        form.PasswordForm->BitBtn1->click();
+        return true;
+      });
+      form.SpeedButton1->click();
+    }
+    form.close();
+    return true;
+  });
+  form.Execute(context);
+  TransferGlobals().ProgramFolder.clear();
+  EXPECT_EQ(cancelled.toStdString(), "Remote File Manager - list not read");
+  EXPECT_TRUE(toldAtTheCancel.empty()) << ::testing::PrintToString(toldAtTheCancel);
+  EXPECT_EQ(again.toStdString(), "Remote File Manager") << ::testing::PrintToString(ui.messages);
+  EXPECT_TRUE(listed);
+  EXPECT_FALSE(FileExists(player.Folder() + "Movie/GONE.S8B")) << ::testing::PrintToString(ui.messages);
+}

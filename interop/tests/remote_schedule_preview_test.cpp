@@ -123,7 +123,7 @@ class RemoteSchedulePreview : public ::testing::Test {
 
   // Opens the manager, presses "Preview All" and closes it again; returns
   // the files the preview program was started with. PressPreviewAll does
-  // the same with a manager of the test's.
+  // the same with a manager of the test's, pressing as often as asked.
   int rowsShown = -1;
   std::vector<std::string> PreviewAll() {
     TRemoteScheduleForm form;
@@ -132,7 +132,7 @@ class RemoteSchedulePreview : public ::testing::Test {
     PressPreviewAll(form);
     return started;
   }
-  void PressPreviewAll(TRemoteScheduleForm& form) {
+  void PressPreviewAll(TRemoteScheduleForm& form, int presses = 1) {
     form.ListNumber = 1;
     bool pressed = false;
     auto* timer = new QTimer;
@@ -142,7 +142,7 @@ class RemoteSchedulePreview : public ::testing::Test {
       timer->stop();
       timer->deleteLater();
       rowsShown = form.EditGrid->rowCount();
-      form.Button1->click();
+      for (int i = 0; i < presses; ++i) form.Button1->click();
       pressed = true;
       form.accept();
     });
@@ -296,3 +296,32 @@ TEST_F(RemoteSchedulePreview, TheReceiveProgressShowsTheSizeTheSignReports) {
 }
 
 }  // namespace
+
+namespace {
+
+// The fetch's windows, the first fetch cancelled from its progress window.
+class TCancelFirstFetchUi : public TRecordingUi {
+ public:
+  void BeginProgress(TDataTransfer& transfer, bool receiving, int64_t total) override {
+    TRecordingUi::BeginProgress(transfer, receiving, total);
+    if (fetches++ == 0) transfer.UserCancel();
+  }
+  int fetches = 0;
+};
+
+}  // namespace
+
+// A fetch cancelled in its progress window ends that fetch only: the next
+// "Preview All" of the same opening fetches and starts the preview.
+TEST_F(RemoteSchedulePreview, ACancelledFetchEndsOnlyItself) {
+  Schedule({"__TEMP__.S8B"});
+  TCancelFirstFetchUi cancelling;
+  context.Ui = &cancelling;
+  TRemoteScheduleForm form;
+  std::vector<std::vector<std::string>> started;
+  form.StartPreview = [&](const std::string&, const std::vector<std::string>& files) { started.push_back(files); };
+  PressPreviewAll(form, 2);
+  EXPECT_EQ(cancelling.fetches, 2) << ::testing::PrintToString(cancelling.events);
+  ASSERT_EQ(started.size(), 1u) << ::testing::PrintToString(cancelling.events);
+  EXPECT_EQ(started[0], std::vector<std::string>{host + "RemotePreview/__temp__.s8b"});
+}

@@ -218,8 +218,8 @@ int First(const std::string& resources, int port, const char* item, const char* 
 int Update(const char* package) {
     YesNoQuestion() = [](const std::string&, const std::string&) { return true; };
     bool sent = false;
-    SingleSignSend() = [&sent](int32_t kind, const std::string& path) {
-        sent = SendQelFile(kind, path) != 0;
+    SingleSignSendWithCommand() = [&sent](const std::string& path, const std::string& commandFile) {
+        sent = SendQelFileWithCommand(path, commandFile) != 0;
         return sent;
     };
     SetModalHook([package](QDialog& dialog) {

@@ -507,6 +507,62 @@ TEST_F(MessageFileTest, MergeInsertsFramesAndMapsCallTargets) {
     EXPECT_EQ(icons_.back(), TReportIcon::Information);
 }
 
+// A sub-file that no frame calls any more gives up its slot when the
+// message is saved: its name is not written, the names still called keep
+// their slots (the frames name them by slot) and count their calls.
+TEST_F(MessageFileTest, SubFilesNoFrameCallsAreFreedAndTheirSlotsTakenAgain) {
+    EMessageDocument& doc = MessageDocument();
+    for (const char* name : {"GONE", "MOVED", "KEPT"}) {
+        auto call = std::make_unique<EFrame>(96, 2);
+        ASSERT_TRUE(call->MakeCallFrame(name, 2, doc.subFiles));
+        doc.frames.push_back(std::move(call));
+    }
+    ASSERT_TRUE(doc.frames[1]->MakeCallFrame("NEW", 3, doc.subFiles));  // no longer calls "MOVED"
+    doc.frames.erase(doc.frames.begin());                                 // nothing calls "GONE"
+    AddTextFrame("T");
+    doc.PurgeUnused();
+    ASSERT_EQ(doc.subFiles.SlotCount(), 4);
+    EXPECT_EQ(doc.subFiles.Items(0), nullptr);
+    EXPECT_EQ(doc.subFiles.Items(1), nullptr);
+    ASSERT_NE(doc.subFiles.Items(2), nullptr);
+    EXPECT_EQ(doc.subFiles.Items(2)->name, "KEPT");
+    EXPECT_EQ(doc.subFiles.Items(2)->useCount, 1);
+    EXPECT_EQ(doc.subFiles.Items(3)->name, "NEW");
+    EXPECT_EQ(doc.subFiles.Items(3)->useCount, 1);
+
+    const std::string path = temp_.File("calls.S8B");
+    SaveMessageFile(path, link_);
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Header: four records; the table: two empty slots, then KEPT and NEW.
+    ASSERT_GT(bytes.size(), 44u);
+    EXPECT_EQ(bytes[7], 4);
+    const std::vector<uint8_t> table(bytes.begin() + 14, bytes.begin() + 44);
+    const std::vector<uint8_t> expected = {0xFF, 0xFF, 0xFF, 0xFF,
+                                           2, 0, 'K', 'E', 'P', 'T', 0, 0, 0, 0, 0, 1, 0,
+                                           3, 0, 'N', 'E', 'W', 0, 0, 0, 0, 0, 0, 1, 0};
+    EXPECT_EQ(table, expected);
+    doc.Clear();
+    ASSERT_TRUE(LoadMessageFile(path, link_));
+    ASSERT_EQ(doc.frames.size(), 3u);
+    EXPECT_EQ(doc.subFiles.Count(), 2);
+    EXPECT_EQ(doc.subFiles.Items(doc.frames[0]->message.SignCode()[1])->name, "NEW");
+    EXPECT_EQ(doc.subFiles.Items(doc.frames[1]->message.SignCode()[1])->name, "KEPT");
+
+    // A message whose calls change again and again never fills the list.
+    doc.frames.erase(doc.frames.begin() + 1);
+    for (int i = 0; i < 3 * ESubFileList::kMaxSlots; ++i) {
+        ASSERT_TRUE(doc.frames[0]->MakeCallFrame("S" + std::to_string(i), 1, doc.subFiles)) << i;
+        doc.PurgeUnused();
+    }
+    EXPECT_EQ(doc.subFiles.Count(), 1);
+    EXPECT_TRUE(shown_.empty());
+    // A list with nothing called writes no table at all.
+    doc.frames.erase(doc.frames.begin());
+    doc.PurgeUnused();
+    EXPECT_EQ(doc.subFiles.SlotCount(), 0);
+}
+
 TEST_F(MessageFileTest, MergeOfOlderFilesMapsLogosAndAddsTheStoredUses) {
     for (auto [magic, nameLength] : {std::pair<uint16_t, int>{401, 260}, {1992, 80}}) {
         MessageDocument().Clear();

@@ -161,10 +161,16 @@ AccessPasswords ReadAccessPasswords(const std::string& iniPath) {
     std::string value = ini.ReadValue("Access", key);
     // A password in the clear is never taken; the setting must hold a hash.
     if (!value.empty() && !IsPasswordHash(value))
-      LogPrintf("[Access] %s is not a password hash; no client can log in\n", key);
+      LogPrintf("[Access] %s is not a password hash; no client logs in with it\n", key);
     (key[0] == 'F' ? out.FullHash : out.LimitedHash) = value;
   }
-  if (out.FullHash.empty() && !out.LimitedHash.empty())
-    LogPrintf("[Access] only a LimitedPassword is set: no client can be given full access\n");
+  // What the two together let in: a password set guards the sign, and only
+  // a hash lets a client in.
+  const bool fullOpens = IsPasswordHash(out.FullHash), limitedOpens = IsPasswordHash(out.LimitedHash);
+  if (out.FullHash.empty() && out.LimitedHash.empty()) return out;
+  if (!fullOpens && !limitedOpens)
+    LogPrintf("[Access] no client can log in\n");
+  else if (!fullOpens)
+    LogPrintf("[Access] only the LimitedPassword lets a client in: no client can be given full access\n");
   return out;
 }

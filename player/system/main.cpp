@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
         stdout);
     return 0;
   }
-  if (argc > 1 && std::strcmp(argv[1], "--hash-password") == 0) return HashPasswordCommand(stdin, stdout);
+  if (argc > 1 && std::strcmp(argv[1], "--hash-password") == 0) return HashPasswordCommand(stdin, stdout, stderr);
   Player().Reset();
   PlayerOptions options;
   if (!ParsePlayerArguments(argc, argv, options)) return 5;

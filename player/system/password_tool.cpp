@@ -4,7 +4,7 @@
 
 #include "player/content/password_hash.h"
 
-int HashPasswordCommand(std::FILE* in, std::FILE* out) {
+int HashPasswordCommand(std::FILE* in, std::FILE* out, std::FILE* err) {
     std::string password;
     bool gotLine = false;
     for (int c; (c = std::fgetc(in)) != EOF;) {
@@ -13,12 +13,15 @@ int HashPasswordCommand(std::FILE* in, std::FILE* out) {
         password.push_back(static_cast<char>(c));
     }
     if (!password.empty() && password.back() == '\r') password.pop_back();
-    if (!gotLine) return 1;
+    if (!gotLine) {
+        std::fprintf(err, "signplayer: no password line came on standard input; nothing was written\n");
+        return 1;
+    }
     // An empty password would let in every PC that presents no key (the
     // composer presents none); a longer one than the PC sends could never
     // be presented.
     if (password.empty() || password.size() > kLongestAccessKey) {
-        std::fprintf(stderr, "signplayer: a password has 1 to %zu characters; nothing was written\n",
+        std::fprintf(err, "signplayer: a password has 1 to %zu characters; nothing was written\n",
                      kLongestAccessKey);
         return 1;
     }

@@ -7,5 +7,5 @@
 
 // Returns the process exit code: 0 with the hash written, 1 when no line
 // could be read or the password is empty or longer than the PC's longest
-// access key (said on standard error).
-int HashPasswordCommand(std::FILE* in, std::FILE* out);
+// access key (each said on err).
+int HashPasswordCommand(std::FILE* in, std::FILE* out, std::FILE* err);

@@ -49,14 +49,20 @@ constexpr int32_t kRowHeight = 8;
 PlayerIniValues ReadPlayerIni(const std::string& path) {
   PlayerIniValues v;
   EIniFile ini(path);
-  // A port outside 1-65535 would be cut to another 16-bit number: the sign
-  // says so and listens on its default port.
-  const int32_t port = ini.ReadInteger("Internet", "Port", v.TcpPort);
-  if (port >= 1 && port <= 65535)
-    v.TcpPort = static_cast<uint16_t>(port);
-  else
-    LogPrintf("Port=%s of [Internet] in signplayer.ini is no port (1-65535): the sign listens on port %u\n",
-              ini.ReadValue("Internet", "Port").c_str(), static_cast<unsigned>(v.TcpPort));
+  // A port outside 1-65535 would be cut to another 16-bit number, and a
+  // value that is not all decimal digits ("0x5DC0", "24000abc") would be
+  // read as the digits it holds: the sign says so and listens on its
+  // default port.
+  const std::string written = ini.ReadValue("Internet", "Port");
+  if (!written.empty()) {
+    const bool digits = written.size() <= 9 && written.find_first_not_of("0123456789") == std::string::npos;
+    const int32_t port = digits ? ini.ReadInteger("Internet", "Port", 0) : 0;
+    if (port >= 1 && port <= 65535)
+      v.TcpPort = static_cast<uint16_t>(port);
+    else
+      LogPrintf("Port=%.40s of [Internet] in signplayer.ini is no port (1-65535): the sign listens on port %u\n",
+                written.c_str(), static_cast<unsigned>(v.TcpPort));
+  }
   std::string s = ini.ReadValue("Serial", "DebugPort");
   if (!s.empty()) v.DebugPortDevice = s;
   s = ini.ReadValue("Serial", "DataPort");

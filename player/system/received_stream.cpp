@@ -636,26 +636,53 @@ void EReceivedStream::SendFileInfo(const std::string& requested) {
 }
 
 void EReceivedStream::ListFolders() {
-  std::vector<std::string> entries;
+  // {relative text, size}. A received file that waits for the file list's
+  // upkeep is listed as what the sign will hold: under the name it takes
+  // then, in place of a file of that name in any case; its temporary file
+  // and its install record are not listed, nor is a temporary file that is
+  // still being received.
+  std::vector<std::pair<std::string, int64_t>> entries;
   std::string program = ProgramFolder();
+  const std::string recordEnd = InstallRecordPath("");
   for (const char* folder : {"Movie", "ExtFont", "Animations", "Video"}) {
-    DIR* dir = opendir((program + folder).c_str());
+    const std::string path = program + folder + "/";
+    DIR* dir = opendir(path.c_str());
     if (!dir) continue;
+    std::vector<std::string> names;
+    std::vector<std::pair<std::string, int64_t>> pending;
     while (dirent* d = readdir(dir)) {
       std::string name = d->d_name;
       if (name == "." || name == ".." || ExtOf(name) == ".DATA") continue;
-      entries.push_back(std::string(folder) + "/" + name);
+      if (IsTemporaryName(name)) {
+        int64_t size = -1;
+        const std::string target = ReadInstallRecord(path + name, &size);
+        if (!target.empty()) pending.emplace_back(target, size);
+        continue;
+      }
+      if (name.size() > recordEnd.size() &&
+          name.compare(name.size() - recordEnd.size(), recordEnd.size(), recordEnd) == 0 &&
+          IsTemporaryName(name.substr(0, name.size() - recordEnd.size())))
+        continue;
+      names.push_back(name);
     }
     closedir(dir);
+    for (const auto& p : pending)
+      names.erase(std::remove_if(names.begin(), names.end(),
+                                 [&p](const std::string& n) { return UpperCaseText(n) == UpperCaseText(p.first); }),
+                  names.end());
+    for (const std::string& name : names) {
+      struct stat st {};
+      entries.emplace_back(std::string(folder) + "/" + name,
+                           stat((path + name).c_str(), &st) == 0 ? static_cast<int64_t>(st.st_size) : 0);
+    }
+    for (const auto& p : pending) entries.emplace_back(std::string(folder) + "/" + p.first, p.second);
   }
   answer_.clear();
   PutLe(answer_, entries.size(), 4);
-  for (const std::string& e : entries) {
-    struct stat st {};
-    int64_t size = stat((program + e).c_str(), &st) == 0 ? st.st_size : 0;
-    PutLe(answer_, std::min<size_t>(e.size(), 0xFFFF), 2);
-    PutBytes(answer_, e.substr(0, 0xFFFF));
-    PutLe(answer_, static_cast<uint32_t>(size), 4);
+  for (const auto& e : entries) {
+    PutLe(answer_, std::min<size_t>(e.first.size(), 0xFFFF), 2);
+    PutBytes(answer_, e.first.substr(0, 0xFFFF));
+    PutLe(answer_, static_cast<uint32_t>(e.second), 4);
     PutLe(answer_, 0, 4);
   }
 }

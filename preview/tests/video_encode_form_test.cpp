@@ -19,6 +19,7 @@
 #include "model/logo_file.h"
 #include "preview/tests/media_fixture.h"
 #include "preview/video_player.h"
+#include "winkit/tests/dialog_wait_walk.h"
 #include "winkit/window_wait.h"
 
 namespace {
@@ -211,6 +212,35 @@ TEST_F(VideoEncodeFormTest, TheOpeningWindowWaitsForTheConversion) {
     EXPECT_TRUE(owner.isVisible());
     EXPECT_TRUE(owner.isEnabled());
     EXPECT_EQ(form->windowTitle(), "Encode Video");
+    form.reset();
+}
+
+// Every wait the converter's buttons start, found by pressing each of them
+// in the converter as the window behind it opens it, with an encoder that
+// runs until the walk has tried its wait: the window behind takes no
+// command, no timer, second start or close.
+TEST_F(VideoEncodeFormTest, EveryWaitOfItsButtonsTakesNothing) {
+    const std::string source = Video("enc_walk.avi", 640, 480, 25, 20, "-c:v mpeg4");
+    const std::string encoder = folder + "mencoder";
+    const std::string script = "#!/bin/sh\nn=0\nwhile [ ! -e released ] && [ $n -lt 600 ]; do "
+                               "sleep 0.1; n=$((n+1)); done\n";
+    WriteFileAtomic(encoder, script.data(), script.size());
+    std::filesystem::permissions(encoder, std::filesystem::perms::owner_all);
+    QWidget owner;
+    owner.show();
+    form = std::make_unique<TVideoEncodeForm>(&owner);
+    form->FitFrameSize->setChecked(false);
+    {
+        wait_walk::TDialogWalk walk(owner);
+        walk.hold = [this] { std::filesystem::remove(folder + "released"); };
+        walk.release = [this] { WriteFileAtomic(folder + "released", "", 0); };
+        form->Execute(source, 640, 480);
+        wait_walk::ExpectNoWaitTookAnything(walk);
+        bool converted = false;
+        for (const wait_walk::TDialogWalk::TWait& wait : walk.waits)
+            converted = converted || wait.where == "TVideoEncodeForm: BtnConvert";
+        EXPECT_TRUE(converted) << "the conversion's wait was not reached";
+    }
     form.reset();
 }
 

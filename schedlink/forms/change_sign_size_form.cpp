@@ -8,6 +8,7 @@
 #include "schedlink/forms/sign_dialog_connection.h"
 #include "schedlink/forms/sign_dialog_texts.h"
 #include "winkit/guarded_connect.h"
+#include "winkit/modal_run.h"
 
 TDisplayRect ReadDisplayRect(const std::string& iniPath) {
     TIniFile ini(iniPath);
@@ -49,7 +50,7 @@ bool TDisplayRectDialog::Run(int& first, int& second, const char* firstKey, cons
     first_->setValue(first);
     second_->setValue(second);
     CentreOnScreen(*this);
-    if (exec() != QDialog::Accepted) return false;
+    if (winkit::ExecModal(*this) != QDialog::Accepted) return false;
     first = first_->value();
     second = second_->value();
     TIniFile ini(SchedulerIniPath());

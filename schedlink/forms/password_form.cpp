@@ -6,6 +6,7 @@
 #include "schedlink/forms/sign_dialog_connection.h"
 #include "schedlink/forms/sign_dialog_texts.h"
 #include "winkit/guarded_connect.h"
+#include "winkit/modal_run.h"
 
 TPasswordForm::TPasswordForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Password");
@@ -33,6 +34,6 @@ bool TPasswordForm::AskPassword() {
     CentreOnScreen(*this);
     ok_ = false;
     PassEdit->setText(QString::fromStdString(Text));
-    exec();
+    winkit::ExecModal(*this);
     return ok_;
 }

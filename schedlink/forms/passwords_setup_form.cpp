@@ -6,6 +6,7 @@
 #include "schedlink/forms/sign_dialog_connection.h"
 #include "schedlink/forms/sign_dialog_texts.h"
 #include "winkit/guarded_connect.h"
+#include "winkit/modal_run.h"
 
 namespace {
 QLabel* Mark(QWidget* parent) {
@@ -120,7 +121,7 @@ bool TPasswordsSetupForm::Execute() {
     newLimited_.clear();
     CentreOnScreen(*this);
     Timer->start();
-    const int result = exec();
+    const int result = winkit::ExecModal(*this);
     Timer->stop();
     if (result != 1) return false;
     oldFull_ = PasswordEdit1->text().toStdString();

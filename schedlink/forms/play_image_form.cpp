@@ -11,6 +11,7 @@
 #include "transfer/sign_requests.h"
 #include "transfer/transfer_settings.h"
 #include "winkit/guarded_connect.h"
+#include "winkit/modal_run.h"
 
 namespace {
 constexpr const char* kLinkLost = QT_TRANSLATE_NOOP("SignDialogs", "SIGN VIEWER - link lost");
@@ -122,7 +123,7 @@ bool TPlayImageForm::Execute(TSendFilesContext& context) {
     });
     service.start();
     Timer->start();
-    exec();
+    winkit::ExecModal(*this);
     Timer->stop();
     service.stop();
     const bool held = !linkLost_ && t->Connected();

@@ -7,6 +7,7 @@
 #include "schedlink/forms/sign_dialog_texts.h"
 #include "transfer/sign_dialogs/sign_report_texts.h"
 #include "winkit/guarded_connect.h"
+#include "winkit/modal_run.h"
 
 namespace {
 constexpr const char* kTitle = QT_TRANSLATE_NOOP("SignDialogs", "PLAY INFORMATION");
@@ -82,7 +83,7 @@ bool TPlayInfoForm::Execute(TSendFilesContext& context) {
     requests_ = &requests;
     busy_ = false;
     Timer->start();
-    exec();
+    winkit::ExecModal(*this);
     Timer->stop();
     requests_ = nullptr;
     // A view whose last question went unanswered did not show the sign to

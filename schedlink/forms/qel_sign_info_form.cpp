@@ -7,6 +7,7 @@
 #include "schedlink/forms/sign_dialog_texts.h"
 #include "transfer/sign_dialogs/sign_report_texts.h"
 #include "winkit/guarded_connect.h"
+#include "winkit/modal_run.h"
 
 namespace {
 constexpr const char* kNoInformation = QT_TRANSLATE_NOOP("SignDialogs", "The sign sent no information!!");
@@ -57,6 +58,6 @@ bool TQelSignInfoForm::Execute(TSendFilesContext& context) {
     if (!block.Valid()) return false;
     ShowReport(block);
     CentreOnScreen(*this, QSize(460, 560));
-    exec();
+    winkit::ExecModal(*this);
     return true;
 }

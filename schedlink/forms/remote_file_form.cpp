@@ -20,6 +20,7 @@
 #include "transfer/transfer_logs.h"
 #include "transfer/transfer_settings.h"
 #include "winkit/guarded_connect.h"
+#include "winkit/modal_run.h"
 
 namespace {
 QString Q(const std::string& s) { return QString::fromLocal8Bit(s.c_str()); }
@@ -174,7 +175,7 @@ void TRemoteFileForm::RefreshBtnClick() {
     std::vector<RemoteFileItem> items;
     bool read = true;
     if (requests_) {
-        const bool stays = RunDialogWork(*this, [this, &items, &read] {
+        const bool stays = RunDialogWork(*this, transfer_, [this, &items, &read] {
             if (context_ && context_->Ui) context_->Ui->ShowConnectInfo("Retriving file informations...", transfer_);
             read = requests_->ReadRemoteFileList(items) == 0;
             if (context_ && context_->Ui) context_->Ui->CloseConnectInfo();
@@ -187,9 +188,11 @@ void TRemoteFileForm::RefreshBtnClick() {
     ShowRemoteList(items);
     // A sign that did not answer (a lost link) is not shown as an empty
     // sign: a box says so, and the caption keeps saying it once the box is
-    // gone, until a list is read again.
+    // gone, until a list is read again. The operator's Cancel of the
+    // reading is no error: the caption alone says that no list was read.
     setWindowTitle(SignDialogText(read ? kTitle : kListNotRead));
-    if (!read && context_) ShowDialogMessage(*context_, kFileListError, "ERROR");
+    if (!read && context_ && !(transfer_ && transfer_->UserCancelled()))
+        ShowDialogMessage(*context_, kFileListError, "ERROR");
     raise();
     reloading_ = false;
 }
@@ -208,7 +211,7 @@ void TRemoteFileForm::RecvBtnClick() {
                                                     " already exists. Do you want to replace it?"),
                                   SignDialogText(kConfirm).toStdString());
     if (!path.empty() && replace && requests_ && context_ &&
-        !RunDialogWork(*this, [this, &path] { ReceiveFileList(*requests_, {path}, LocalFolder(), *context_); })) {
+        !RunDialogWork(*this, transfer_, [this, &path] { ReceiveFileList(*requests_, {path}, LocalFolder(), *context_); })) {
         receiving_ = false;
         return;
     }
@@ -240,7 +243,7 @@ void TRemoteFileForm::SendBtnClick() {
         signNames.push_back(held != signFiles_.end() ? ExtractFileName(*held) : std::string());
     }
     const bool stays = files.empty() || !transfer_ || !context_ ||
-                       RunDialogWork(*this, [&] { SendFileList(*transfer_, files, *context_, signNames); });
+                       RunDialogWork(*this, transfer_, [&] { SendFileList(*transfer_, files, *context_, signNames); });
     sending_ = false;
     if (!stays) return;
     RefreshBtnClick();
@@ -254,14 +257,18 @@ void TRemoteFileForm::SpeedButton1Click() {
     std::string path = SelectedSignPath();
     if (!path.empty() && requests_ && context_) {
         int32_t result = -1;
-        if (!RunDialogWork(*this, [&] { result = requests_->DeleteRemoteFile(path); })) {
-            deleting_ = false;
-            return;
-        }
+        const bool stays = RunDialogWork(*this, transfer_, [&] { result = requests_->DeleteRemoteFile(path); });
+        // Told also when the manager closed at the end of the work (a close
+        // asked for while a frozen link held it): the operator learns
+        // whether the sign's file is gone.
         if (result != 0)
             ShowDialogMessage(*context_, path + " delete Error...", "ERROR");
         else
             ShowDialogMessage(*context_, path + " is deleted...", "INFO");
+        if (!stays) {
+            deleting_ = false;
+            return;
+        }
     }
     deleting_ = false;
     RefreshBtnClick();
@@ -285,7 +292,7 @@ bool TRemoteFileForm::Execute(TSendFilesContext& context) {
             RefreshBtnClick();
             SetLocalFolder(folder.empty() ? QDir::currentPath().toStdString() : folder,
                            RemoteLocalFileMask(TransferGlobals().SrcFileExt));
-            exec();
+            winkit::ExecModal(*this);
             WaitMs(500);
             Timer->stop();
             requests_ = nullptr;

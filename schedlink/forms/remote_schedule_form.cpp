@@ -24,6 +24,7 @@
 #include "winkit/file_dialog.h"
 #include "winkit/guarded_connect.h"
 #include "winkit/message_boxes.h"
+#include "winkit/modal_run.h"
 #include "winkit/window_wait.h"
 
 namespace {
@@ -197,7 +198,7 @@ void TRemoteScheduleForm::RefreshBtnClick() {
     bool read = true;
     // The manager waits for the reading as it does for its other work: a
     // close asked for meanwhile comes after it.
-    if (requests_ && !RunDialogWork(*this, [this, &fromSign, &read] {
+    if (requests_ && !RunDialogWork(*this, transfer_, [this, &fromSign, &read] {
             read = requests_->ReadRemoteSchedule(fromSign, ListNumber == 1 ? 1 : 2) == 0;
         })) {
         reloading_ = false;
@@ -305,6 +306,7 @@ std::string TRemoteScheduleForm::PreviewCopy(const std::string& name) const {
 
 int TRemoteScheduleForm::FetchPreviewFiles(const std::vector<std::string>& names) {
     if (!requests_ || !context_) return -1;
+    BeginDialogCommand(transfer_);
     ReadSignFileNames();
     int count = 0;
     std::vector<std::string> fetch;
@@ -388,7 +390,7 @@ bool TRemoteScheduleForm::Execute(TSendFilesContext& context) {
             Timer->start();
             Timer1->start();
             RefreshBtnClick();
-            exec();
+            winkit::ExecModal(*this);
             WaitMs(500);
             Timer->stop();
             Timer1->stop();

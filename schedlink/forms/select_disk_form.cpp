@@ -7,6 +7,7 @@
 #include "schedlink/forms/sign_dialog_connection.h"
 #include "schedlink/forms/sign_dialog_texts.h"
 #include "winkit/guarded_connect.h"
+#include "winkit/modal_run.h"
 
 TSelectDiskForm::TSelectDiskForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Select disk");
@@ -55,7 +56,8 @@ void TSelectDiskForm::FillDrives(const std::vector<std::pair<std::string, std::s
 bool TSelectDiskForm::Execute(std::string& drive) {
     ok_ = false;
     CentreOnScreen(*this);
-    exec();
+    // The program's modal run: a test answers the choice through its hook.
+    winkit::ExecModal(*this);
     if (!ok_ || !DriveList->currentItem()) return false;
     drive = DriveList->currentItem()->data(Qt::UserRole).toString().toStdString();
     return true;

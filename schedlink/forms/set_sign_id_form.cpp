@@ -8,6 +8,7 @@
 #include "schedlink/forms/sign_dialog_texts.h"
 #include "transfer/sign_dialogs/sign_report_texts.h"
 #include "winkit/guarded_connect.h"
+#include "winkit/modal_run.h"
 
 TSetSignIDForm::TSetSignIDForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Set Soft ID ");
@@ -43,6 +44,6 @@ TSetSignIDForm::TSetSignIDForm(QWidget* parent) : QDialog(parent) {
 bool TSetSignIDForm::Execute() {
     ok_ = false;
     CentreOnScreen(*this);
-    exec();
+    winkit::ExecModal(*this);
     return ok_;
 }

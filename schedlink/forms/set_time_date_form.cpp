@@ -10,6 +10,7 @@
 #include "schedlink/forms/sign_dialog_texts.h"
 #include "signlink/waits.h"
 #include "winkit/guarded_connect.h"
+#include "winkit/modal_run.h"
 
 namespace {
 QString ClockText(TDateTime t) {
@@ -120,7 +121,7 @@ int TSetTimeDate::Execute() {
     SelectZone(previous);
     Timer1Timer();
     Timer1->start();
-    result_ = exec();
+    result_ = winkit::ExecModal(*this);
     Timer1->stop();
     return result_;
 }

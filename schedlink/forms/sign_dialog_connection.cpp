@@ -59,7 +59,14 @@ void ShowDialogMessage(TSendFilesContext& context, const std::string& text, cons
     if (context.Ui) context.Ui->ShowMessage(SignDialogMessage(text), SignDialogMessage(caption));
 }
 
-bool RunDialogWork(QWidget& dialog, const std::function<void()>& work) {
+void BeginDialogCommand(TDataTransfer* transfer) {
+    if (!transfer) return;
+    transfer->ClearError();
+    transfer->CommandCancel = false;
+}
+
+bool RunDialogWork(QWidget& dialog, TDataTransfer* transfer, const std::function<void()>& work) {
+    BeginDialogCommand(transfer);
     bool closeAsked = false;
     {
         const QString title = dialog.windowTitle();

@@ -22,13 +22,17 @@ constexpr int kTitleBarAllowance = 120;
 void CentreOnScreen(QWidget& window, QSize size = QSize());
 // The messages of a dialog: through the context's interface when it has one.
 void ShowDialogMessage(TSendFilesContext& context, const std::string& text, const std::string& caption);
+// Starts a dialog's command on its engine (none: nothing): clear of the
+// error and the Cancel that an earlier command left there, so that a
+// Cancel ends only the command it was given in.
+void BeginDialogCommand(TDataTransfer* transfer);
 // Runs the work of a dialog's command (a send, a fetch, a delete) while
 // the dialog takes no command (winkit::TWindowWait): Escape does nothing,
 // and a close asked for meanwhile (the title bar's button) does not happen
 // then; the title says that the dialog closes when the transfer has ended,
 // and it closes then. The windows of the work (connection, progress,
-// boxes) stay usable, and their Cancel ends the work. False when the
-// dialog closed.
-bool RunDialogWork(QWidget& dialog, const std::function<void()>& work);
+// boxes) stay usable, and their Cancel ends the work. The work begins as a
+// command on its engine (BeginDialogCommand). False when the dialog closed.
+bool RunDialogWork(QWidget& dialog, TDataTransfer* transfer, const std::function<void()>& work);
 // The program folder of the settings and side files (with a closing '/').
 std::string DialogProgramFolder();

@@ -6,6 +6,7 @@
 #include "transfer/sign_dialogs/sign_report_texts.h"
 #include "transfer/sign_requests.h"
 #include "winkit/guarded_connect.h"
+#include "winkit/modal_run.h"
 
 TSignInfoForm::TSignInfoForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Sign Info");
@@ -52,7 +53,7 @@ void TSignInfoForm::Execute(TDataTransfer& transfer) {
     if (transfer.Connected()) {
         busy_ = false;
         Timer1->start();
-        exec();
+        winkit::ExecModal(*this);
         Timer1->stop();
     }
     transfer_ = nullptr;

@@ -11,6 +11,7 @@
 #include "transfer/registry_values.h"
 #include "transfer/transfer_settings.h"
 #include "winkit/guarded_connect.h"
+#include "winkit/modal_run.h"
 
 namespace {
 QString Q(const std::string& s) { return QString::fromLocal8Bit(s.c_str()); }
@@ -162,7 +163,7 @@ bool TTransmiteSetupForm::Execute(TDataTransfer& transfer, bool& localFlag, cons
     ini_ = iniPath;
     LoadFields();
     CentreOnScreen(*this);
-    bool ok = exec() == QDialog::Accepted;
+    bool ok = winkit::ExecModal(*this) == QDialog::Accepted;
     transfer_ = nullptr;
     local_ = nullptr;
     return ok;

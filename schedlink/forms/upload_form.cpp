@@ -9,6 +9,7 @@
 #include "schedlink/forms/sign_dialog_connection.h"
 #include "schedlink/forms/sign_dialog_texts.h"
 #include "winkit/guarded_connect.h"
+#include "winkit/modal_run.h"
 #include "winkit/window_wait.h"
 
 namespace {
@@ -143,7 +144,7 @@ void TformUpload::Execute(const ScheduleList& schedule, TFtpSettings& settings, 
     txtTargetDir->setText(Q(settings.TargetDir));
     ftp_ = std::make_unique<TFtpTransfer>();
     CentreOnScreen(*this);
-    exec();
+    winkit::ExecModal(*this);
     ftp_.reset();
     schedule_ = nullptr;
     settings_ = nullptr;

@@ -14,7 +14,7 @@ static int32_t Take(void* context, const void* bytes, int32_t count) {
 int main(void) {
     SchedlinkSink sink;
     SchedlinkMessageHandler handler = NULL;
-    size_t names = sizeof(&SendQelFileEx) + sizeof(&GetQelSignInfoEx) + sizeof(&GetScheduleOnOffEx) +
+    size_t names = sizeof(&SendQelFileEx) + sizeof(&SendQelFileWithCommandEx) + sizeof(&GetQelSignInfoEx) + sizeof(&GetScheduleOnOffEx) +
                    sizeof(&GetScheduleRebootEx) + sizeof(&GetBrightnessLimiterEx) + sizeof(&SetDllSkin) +
                    sizeof(&SetApplicationHandle) + sizeof(&SetSchedlinkMessageHandler);
     sink.context = NULL;

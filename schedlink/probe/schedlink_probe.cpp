@@ -1,12 +1,13 @@
 // Loads libschedlink.so with dlopen, as a host without Qt would, and calls
 // one of its functions:
 //   schedlink_probe <library> send <kind> [path]
+//   schedlink_probe <library> sendwith <path> <command file>
 //   schedlink_probe <library> info | onoff | reboot | limiter
 // Prints "result <r>" (then, for send, "host number <0.5 as the host
 // writes it after the call"; "bytes <n>" and "data <hex>" for the list
 // queries, "width <w>" and "height <h>" for info); message boxes are
 // printed as "message <caption>|<text>" instead of shown. The exit code
-// follows the result: 0 when the call succeeded (send: 1; the queries: 0),
+// follows the result: 0 when the call succeeded (send, sendwith: 1; the queries: 0),
 // 1 when it failed, 2 when the library or a function is missing.
 #include <dlfcn.h>
 
@@ -45,7 +46,7 @@ T Symbol(void* lib, const char* name) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s <library> send <kind> [path] | info | onoff | reboot | limiter\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <library> send <kind> [path] | sendwith <path> <command file> | info | onoff | reboot | limiter\n", argv[0]);
         return 2;
     }
     void* lib = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
@@ -62,6 +63,11 @@ int main(int argc, char** argv) {
         std::printf("result %d\n", r);
         // The host's own way of writing numbers after the call.
         std::printf("host number %.1f\n", 0.5);
+        succeeded = r == 1;
+    } else if (std::strcmp(what, "sendwith") == 0 && argc >= 5) {
+        auto send = Symbol<uint8_t (*)(const char*, const char*)>(lib, "SendQelFileWithCommandEx");
+        int r = send(argv[3], argv[4]);
+        std::printf("result %d\n", r);
         succeeded = r == 1;
     } else if (std::strcmp(what, "info") == 0) {
         std::vector<unsigned char> buffer(328, 0xAA);

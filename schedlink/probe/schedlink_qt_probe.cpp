@@ -29,6 +29,15 @@
 // stay-on-top window "Asking window", with the library's own message boxes;
 // prints "box <caption>|<text> over <the window the box belongs to, or
 // none>" for each box, which it then closes, and "result <r>".
+//   schedlink_qt_probe <library> frozen <program folder>
+// shows a main window "Host main window" with a command button, and calls
+// SendQelFileEx(1) from it while the sign never answers. Once the library's
+// window with a Cancel shows, it prints "host enabled <0|1>", clicks the
+// host's command button and prints "host commands <count run>", closes the
+// host's window and prints "closed during <0|1>", clicks the Cancel and
+// prints "cancel clicked"; then "result <r>" and, once the events queued by
+// then have run, "closed after <0|1>". The library's messages go to its
+// output ("message <caption>|<text>").
 //   schedlink_qt_probe <library> stack <program folder> send <kind> [<file>]
 //   schedlink_qt_probe <library> stack <program folder> info | onoff | reboot | limiter
 //   schedlink_qt_probe <library> stack <program folder> fetch <sign file>
@@ -46,6 +55,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -98,6 +108,67 @@ int main(int argc, char** argv) {
     auto setHandler = reinterpret_cast<void (*)(SchedlinkMessageHandler, void*)>(dlsym(lib, "SetSchedlinkMessageHandler"));
     auto send = reinterpret_cast<uint8_t (*)(int32_t, const char*)>(dlsym(lib, "SendQelFileEx"));
     if (!setHandler || !send) return 2;
+    if (argc >= 4 && std::strcmp(argv[2], "frozen") == 0) {
+        auto folder = reinterpret_cast<void (*)(const char*)>(dlsym(lib, "SetSchedlinkProgramFolder"));
+        if (!folder) return 2;
+        folder(argv[3]);
+        setHandler(&PrintMessage, nullptr);
+        QApplication::setQuitOnLastWindowClosed(false);
+        QMainWindow main;
+        main.setWindowTitle("Host main window");
+        auto* command = new QPushButton("Host command", &main);
+        main.setCentralWidget(command);
+        int commands = 0;
+        QObject::connect(command, &QPushButton::clicked, [&commands] { ++commands; });
+        main.resize(640, 480);
+        main.show();
+        main.activateWindow();
+        // A click as the window system delivers it: a disabled button
+        // takes none.
+        auto click = [](QWidget& button) {
+            const QPointF at(button.width() / 2.0, button.height() / 2.0);
+            const QPointF global = button.mapToGlobal(at);
+            QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(&button, &press);
+            QApplication::sendEvent(&button, &release);
+        };
+        QTimer look;
+        look.setInterval(20);
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (w == &main || !w->isVisible()) continue;
+                for (QPushButton* cancel : w->findChildren<QPushButton*>()) {
+                    if (!cancel->isVisible() || !cancel->text().contains("Cancel")) continue;
+                    look.stop();
+                    std::printf("host enabled %d\n", main.isEnabled() ? 1 : 0);
+                    click(*command);
+                    std::printf("host commands %d\n", commands);
+                    main.close();
+                    std::printf("closed during %d\n", main.isVisible() ? 0 : 1);
+                    click(*cancel);
+                    std::printf("cancel clicked\n");
+                    std::fflush(stdout);
+                    return;
+                }
+            }
+        });
+        QTimer::singleShot(200, &main, [&] {
+            look.start();
+            std::printf("result %d\n", send(1, nullptr));
+            std::fflush(stdout);
+            look.stop();
+            QMetaObject::invokeMethod(
+                qApp,
+                [&main] {
+                    std::printf("closed after %d\n", main.isVisible() ? 0 : 1);
+                    std::fflush(stdout);
+                    QApplication::quit();
+                },
+                Qt::QueuedConnection);
+        });
+        return QApplication::exec();
+    }
     if (argc >= 5 && std::strcmp(argv[2], "stack") == 0) {
         auto folder = reinterpret_cast<void (*)(const char*)>(dlsym(lib, "SetSchedlinkProgramFolder"));
         if (!folder) return 2;

@@ -90,6 +90,25 @@ TEST_F(LibraryTest, HostWithoutQtSendsAMessageAndTheCommandFile) {
     EXPECT_NE(SendLogText(host.Path()).find(host / "__TEMP__.S8D send success!\n"), std::string::npos);
 }
 
+// A file sent with a command file of the host's own call: the sign receives
+// that file as "Control.cmd". "Control.cmd" of the program folder, where
+// another run in the folder keeps its own command, is neither sent nor
+// changed.
+TEST_F(LibraryTest, AFileGoesWithTheCommandFileOfTheCallsOwn) {
+    const std::vector<uint8_t> otherRun{254, 999 & 0xFF, 999 >> 8};
+    WriteFileAtomic(host / "Control.cmd", otherRun);
+    const std::vector<uint8_t> package(5000, 0x33), update{9};
+    WriteFileAtomic(host / "UpdateSign.tar", package);
+    WriteFileAtomic(host / "~cmd_call", update);
+    const std::string out = Probe({"sendwith", host / "UpdateSign.tar", host / "~cmd_call"});
+    EXPECT_NE(out.find("result 1\n"), std::string::npos) << out;
+    EXPECT_EQ(sign.ReceivedOrder(), (std::vector<std::string>{"UpdateSign.tar", "CONTROL.CMD"}));
+    EXPECT_EQ(ReadWholeFile(sign.folder / "CONTROL.CMD"), update);
+    EXPECT_EQ(ReadWholeFile(host / "Control.cmd"), otherRun);
+    // The host's file is the host's to remove.
+    EXPECT_TRUE(FileExists(host / "~cmd_call"));
+}
+
 void RemoveSendLogs(const std::string& folder) {
     for (const std::string& name : ListFolder(folder))
         if (name.rfind("NuvixSend_", 0) == 0) DeleteFile(folder + name);
@@ -265,6 +284,20 @@ TEST_F(LibraryTest, EveryExportIsRefusedWhileAnotherUsesTheLink) {
         EXPECT_NE(out.find(std::string("send during ") + name + " 0\n"), std::string::npos) << name << "\n" << out;
     }
     EXPECT_NE(out.find("message Info|Transfer is busy, Please try again...\n"), std::string::npos) << out;
+}
+
+// A call from a host's window whose link froze: the host's window takes no
+// command and no close meanwhile, the library's transfer window takes its
+// Cancel, which ends the send, and the close asked for comes afterwards.
+TEST_F(LibraryTest, AQtHostsWindowTakesNothingDuringACallAndTheTransferWindowsCancelEndsIt) {
+    WriteFileAtomic(host / "Control.cmd", std::vector<uint8_t>{252});
+    // The sign never answers.
+    const std::string out = schedlink_test::RunFromFolder(SCHEDLINK_QT_PROBE, {SCHEDLINK_LIBRARY, "frozen", host.Path()},
+                                                          host.Path(), [] { SleepMs(5); });
+    for (const char* line : {"host enabled 0\n", "host commands 0\n", "closed during 0\n", "cancel clicked\n",
+                             "result 0\n", "closed after 1\n"})
+        EXPECT_NE(out.find(line), std::string::npos) << line << out;
+    EXPECT_NE(out.find("User Canceled"), std::string::npos) << out;
 }
 
 // On a desktop with a decimal comma a host without Qt still sends (the

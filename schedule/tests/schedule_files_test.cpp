@@ -7,12 +7,20 @@
 
 #include "base/file_util.h"
 #include "schedule/hotkey_file.h"
+#include "schedule/schedule_file_list.h"
 #include "schedule/sequence.h"
 #include "schedule/tests/test_bytes.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// An archive's list with a message reader of the test's own.
+std::function<TScheduleFiles(const ScheduleList&, const std::string&)> WithMessageFiles(TMessageFilesReader reader) {
+    return [reader](const ScheduleList& schedule, const std::string& folder) {
+        return ListScheduleFiles(schedule, folder, reader);
+    };
+}
 const TDateTime kToday = EncodeDate(2024, 5, 10);
 
 class ScheduleFiles : public testing::Test {
@@ -373,10 +381,10 @@ TEST_F(ScheduleFiles, ArchiveCarriesFilesAndEmptyRecords) {
     doc.Schedule.Add(Entry(P("msgs/ONE.S8H"), "01:00:00", "02:00:00"));
     doc.Schedule.Add(Entry(Token("clock"), "01:00:00", "02:00:00"));
     doc.Schedule.Add(Entry(P("other/ONE.S8H"), "01:00:00", "02:00:00"));
-    doc.CollectMessageFiles = [&](const std::string& path, std::vector<std::string>& found,
+    doc.ListFiles = WithMessageFiles([&](const std::string& path, std::vector<std::string>& found,
                                   std::vector<std::string>&) {
         if (ExtractFileName(path) == "ONE.S8H") found.push_back(P("msgs/FONT.PTN"));
-    };
+    });
     doc.LoadShown();
     // Two files of one name: unpacked into one folder, one would take the
     // other's place. Both are named, and nothing is written.
@@ -436,10 +444,10 @@ TEST_F(ScheduleFiles, AnArchiveCarriesTheMessagesOfItsSequences) {
     doc.ArchiveFolder = P("archive");
     doc.Reset(ScheduleKind::Archive);
     doc.Schedule.Add(Entry(sequence.SaveToString(), "01:00:00", "02:00:00"));
-    doc.CollectMessageFiles = [&](const std::string& path, std::vector<std::string>& found,
+    doc.ListFiles = WithMessageFiles([&](const std::string& path, std::vector<std::string>& found,
                                   std::vector<std::string>&) {
         if (ExtractFileName(path) == "S2.S8H") found.push_back(P("msgs/CLIP.AVI"));
-    };
+    });
     doc.LoadShown();
     doc.SaveScheduleFile(P("show.sar"));
     fs::remove_all(P("msgs"));
@@ -487,8 +495,8 @@ TEST_F(ScheduleFiles, AnArchiveWhoseFileIsGoneIsNotWritten) {
     EXPECT_EQ(Read("archive/GONE.S8H"), "archived");
     EXPECT_EQ(Read("archive/ONE.S8H"), "one");
     // So is a file that a message needs and that is found nowhere.
-    doc.CollectMessageFiles = [this](const std::string&, std::vector<std::string>&,
-                                     std::vector<std::string>& missing) { missing.push_back(P("media/CLIP.AVI")); };
+    doc.ListFiles = WithMessageFiles([this](const std::string&, std::vector<std::string>&,
+                                     std::vector<std::string>& missing) { missing.push_back(P("media/CLIP.AVI")); });
     ExpectArchiveRefused(doc, "pack.sar", "media/CLIP.AVI");
 }
 
@@ -517,18 +525,119 @@ TEST_F(ScheduleFiles, AnArchiveHoldsEachFileOnce) {
     one.Add(Entry("A.S8H", "01:00:00", "02:00:00"));
     TMemoryStream old;
     WriteArchiveEntries(old, one);
+    // An archive made when each entry carried its own copy: the copies of
+    // one file are one file.
     const std::string records =
-        Bytes().u16(3).u16(5).text("A.S8H").i32(3).text("old").u16(0).u16(5).text("A.S8H").i32(3).text("new").str();
+        Bytes().u16(3).u16(5).text("A.S8H").i32(3).text("one").u16(0).u16(5).text("A.S8H").i32(3).text("one").str();
     Put("old.sar", std::string(old.Bytes().begin(), old.Bytes().end()) + records);
     ScheduleDocument loaded(kToday);
     loaded.ArchiveFolder = P("archive");
     loaded.LoadScheduleFile(P("old.sar"));
-    EXPECT_EQ(Read("archive/A.S8H"), "new");
+    EXPECT_EQ(Read("archive/A.S8H"), "one");
     int files = 0;
     for (const auto& f : fs::directory_iterator(P("archive"))) files += f.is_regular_file();
     EXPECT_EQ(files, 1);
     loaded.RemoveArchivedFiles();
     EXPECT_FALSE(FileExists(P("archive/A.S8H")));
+}
+
+// Two different files of one name, in any case, cannot both be unpacked
+// into the archive folder, nor told apart by the entries that name them:
+// the archive is refused, both named, and nothing of it is unpacked nor
+// replaces the open schedule. The same file twice is one file.
+TEST_F(ScheduleFiles, AnArchiveWithTwoDifferentFilesOfOneNameIsRefused) {
+    struct Case {
+        const char* first;
+        const char* second;
+        const char* secondData;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"MSG.S8B", "msg.s8b", "TWO", true},
+        {"MSG.S8B", "MSG.S8B", "TWO", true},
+        {"MSG.S8B", "Msg.S8b", "ONE", false},
+        {"MSG.S8B", "OTHER.S8B", "TWO", false},
+    };
+    ScheduleList one;
+    one.Add(Entry("MSG.S8B", "01:00:00", "02:00:00"));
+    TMemoryStream entries;
+    WriteArchiveEntries(entries, one);
+    const std::string head(entries.Bytes().begin(), entries.Bytes().end());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " " + c.second);
+        fs::remove_all(P("archive"));
+        const std::string first = c.first, second = c.second;
+        Put("clash.sar", head + Bytes()
+                                    .u16(2)
+                                    .u16(static_cast<uint16_t>(first.size()))
+                                    .text(first)
+                                    .i32(3)
+                                    .text("ONE")
+                                    .u16(static_cast<uint16_t>(second.size()))
+                                    .text(second)
+                                    .i32(3)
+                                    .text(c.secondData)
+                                    .str());
+        ScheduleDocument doc(kToday);
+        doc.ArchiveFolder = P("archive");
+        doc.Reset(ScheduleKind::Week);
+        if (c.refused) {
+            try {
+                doc.LoadScheduleFile(P("clash.sar"));
+                ADD_FAILURE() << "opened";
+            } catch (const EArchiveNameClash& e) {
+                EXPECT_EQ(std::string(e.what()),
+                          "The schedule archive holds two different files of one name: " + first + ", " + second);
+            }
+            EXPECT_EQ(doc.Kind, ScheduleKind::Week);
+            EXPECT_FALSE(fs::exists(P("archive")) && !fs::is_empty(P("archive")));
+        } else {
+            doc.LoadScheduleFile(P("clash.sar"));
+            EXPECT_EQ(doc.Kind, ScheduleKind::Archive);
+            EXPECT_EQ(Read("archive/" + first), "ONE");
+        }
+        doc.RemoveArchivedFiles();
+    }
+}
+
+// A large archive shows its progress from the start of its reading, not
+// only once its files are unpacked; the share done only grows, to the end.
+TEST_F(ScheduleFiles, OpeningAnArchiveReportsProgressFromTheStartOfItsReading) {
+    const std::string big(9 << 20, 'x');
+    Put("msgs/BIG.S8H", big);
+    Put("msgs/SMALL.S8H", "small");
+    ScheduleDocument saved(kToday);
+    saved.ArchiveFolder = P("made");
+    saved.Reset(ScheduleKind::Archive);
+    for (const char* name : {"msgs/BIG.S8H", "msgs/SMALL.S8H"})
+        saved.Schedule.Add(Entry(P(name), "01:00:00", "02:00:00"));
+    saved.LoadShown();
+    saved.SaveScheduleFile(P("big.sar"));
+
+    struct Step {
+        int64_t done, total;
+        bool unpacked;  // a file of the archive is in its folder already
+    };
+    std::vector<Step> steps;
+    ScheduleDocument doc(kToday);
+    doc.ArchiveFolder = P("archive");
+    doc.OnArchiveProgress = [&](int64_t done, int64_t total) {
+        steps.push_back({done, total, fs::exists(P("archive/BIG.S8H")) || fs::exists(P("archive/SMALL.S8H"))});
+    };
+    doc.LoadScheduleFile(P("big.sar"));
+    ASSERT_GE(steps.size(), 4u);
+    EXPECT_EQ(steps.front().done, 0);
+    EXPECT_FALSE(steps.front().unpacked);
+    int beforeUnpacking = 0;
+    for (const Step& step : steps) beforeUnpacking += step.unpacked ? 0 : 1;
+    EXPECT_GE(beforeUnpacking, 3) << "the reading shows no progress";
+    for (size_t i = 1; i < steps.size(); ++i)
+        EXPECT_GE(static_cast<double>(steps[i].done) / steps[i].total,
+                  static_cast<double>(steps[i - 1].done) / steps[i - 1].total)
+            << i;
+    EXPECT_EQ(steps.back().done, steps.back().total);
+    EXPECT_EQ(Read("archive/BIG.S8H"), big);
+    doc.RemoveArchivedFiles();
 }
 
 TEST_F(ScheduleFiles, ArchiveRecordsStayInsideTheArchiveFolder) {

@@ -181,6 +181,9 @@ int TMyMessageBox::ShowModal() {
 void TMyMessageBox::ShowModeless() {
     KeepOnTop(false);
     setModal(false);
+    // A box of a send shows while the window waits for it (and is disabled
+    // with it): the box still takes its OK.
+    setEnabled(true);
     show();
     raise();
     activateWindow();

@@ -159,6 +159,9 @@ bool TPositionChangeForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TPositionChangeForm::SetPosition() {
+    // While a send runs the dialog takes no command; a press that still
+    // comes (a timer, another window) starts no second send.
+    if (winkit::TWindowWait::Running(*this)) return;
     TSchedulerFormContext& context = SchedulerFormContext();
     TSchedulerDisplay& d = context.Display;
     d.Width = WidthEdit->value();

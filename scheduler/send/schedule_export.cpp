@@ -22,7 +22,7 @@
 #include "scheduler/send/schedule_sender.h"
 #include "transfer/file_stamp.h"
 #include "schedule/schedule_files.h"
-#include "transfer/schedule_message_files.h"
+#include "transfer/message_roads.h"
 
 namespace {
 
@@ -165,7 +165,7 @@ bool TScheduleSender::ExportFiles(const std::string& exportFolder, const Schedul
     exported_.clear();
     total_ = 0;
     // Each file once, as the sign is to get it, with what its message needs.
-    const TScheduleFiles list = ListScheduleFiles(schedule, Settings.ArchiveFolder);
+    const TScheduleFiles list = (exportFolder.empty() ? kLocalSend : kVolumeExport).ScheduleFiles(schedule, Settings.ArchiveFolder);
     std::vector<std::string> notCopied = list.Missing;
     for (const std::string& path : list.Files) total_ += std::max<int64_t>(FileSize(path), 0);
     ResetCounters();
@@ -279,7 +279,7 @@ bool TScheduleSender::SendLocalSchedule(const ScheduleList& schedule) {
     if (!guard.Entered()) return false;
     // The player gives each copy its bare name in one folder: two files of
     // one name are refused (by the checks) before anything is copied.
-    if (!CheckScheduleFiles(schedule)) return false;
+    if (!CheckScheduleFiles(schedule, kLocalSend)) return false;
     // The copies the last send made, which the command file written now
     // replaces.
     const std::string movie = IncludeTrailingPathDelimiter(Settings.StartFolder) + "Movie/";
@@ -322,7 +322,7 @@ bool TScheduleSender::ExportToVolume(const std::string& volume, const ScheduleLi
     if (!guard.Entered()) return false;
     // The last export stays as it was when this one could not be whole (two
     // files of one name included: neither may take the other's place).
-    if (!CheckScheduleFiles(schedule, true)) return false;
+    if (!CheckScheduleFiles(schedule, kVolumeExport)) return false;
     const std::string folder = ExportFolderOf(volume);
     ForceDirectories(folder);
     // A command file that no export wrote is the operator's: replaced only
@@ -333,7 +333,7 @@ bool TScheduleSender::ExportToVolume(const std::string& volume, const ScheduleLi
     // A file of the export's names that no export wrote is the user's: the
     // operator is asked before anything changes, and on No nothing is
     // exported (a command file would play the user's file in its place).
-    const std::vector<std::string> sources = MediaFileList(schedule);
+    const std::vector<std::string> sources = MediaFileList(schedule, kVolumeExport);
     const std::vector<std::string> written = ReadExportList(folder);
     mayReplace_.clear();
     for (const std::string& source : sources) {

@@ -21,7 +21,7 @@
 #include "schedule/schedule_files.h"
 #include "transfer/file_stamp.h"
 #include "transfer/registry_values.h"
-#include "transfer/schedule_message_files.h"
+#include "transfer/message_roads.h"
 #include "transfer/send_files.h"
 #include "transfer/sign_info_block.h"
 #include "transfer/sign_requests.h"
@@ -377,20 +377,21 @@ bool TScheduleSender::UpgradeSignPlayer() {
 bool TScheduleSender::SendHotkey(const std::string& name, int32_t playCount) {
     BusyGuard guard(busy_, &ownCommandFile_);
     if (!guard.Entered()) return false;
-    if (!WriteCommand([&](TStream& s) { WriteHotkeyCommand(s, name, playCount); })) return false;
-    if (Settings.Local) return true;
-    // The slot's message goes with what it needs, as a schedule's do.
+    // The slot's message goes with what it needs, as a schedule's do: a
+    // send refused for a file it lacks writes no command.
     ScheduleList slot;
     Scheduledata entry;
     entry.Name = name;
     slot.Add(entry);
-    if (!CheckScheduleFiles(slot)) return false;
+    if (!Settings.Local && !CheckScheduleFiles(slot, kHotkeySend)) return false;
+    if (!WriteCommand([&](TStream& s) { WriteHotkeyCommand(s, name, playCount); })) return false;
+    if (Settings.Local) return true;
     ClearAbort();
     bool sent = false;
     t_.Connect();
     if (t_.Connected()) {
         total_ = 0;
-        if (SendMedia(MediaFileList(slot), false)) {
+        if (SendMedia(MediaFileList(slot, kHotkeySend), false)) {
             TransmitCommandFile("", false);
             sent = t_.ErrorText().empty() && !Aborted();
         }
@@ -415,11 +416,11 @@ bool TScheduleSender::CheckMayReceive() {
 
 // ---- Sending a schedule -------------------------------------------------------
 
-std::string TScheduleSender::ScheduleProblems(const ScheduleList& schedule) const {
+std::string TScheduleSender::ScheduleProblems(const ScheduleList& schedule, const TMessageRoad& road) const {
     std::string problems;
     auto add = [&problems](const QString& line) { problems += line.toStdString() + "\n"; };
     // Every file that a road would carry, the messages' own files included.
-    const TScheduleFiles files = ListScheduleFiles(schedule, Settings.ArchiveFolder);
+    const TScheduleFiles files = road.ScheduleFiles(schedule, Settings.ArchiveFolder);
     for (const std::string& name : files.Missing)
         add(QCoreApplication::translate("TScheduleSender", "%1 does not exist...").arg(QString::fromStdString(name)));
     // Wherever the schedule goes, its files are kept by their bare names.
@@ -443,15 +444,16 @@ std::string TScheduleSender::ScheduleProblems(const ScheduleList& schedule) cons
     return problems;
 }
 
-bool TScheduleSender::CheckScheduleFiles(const ScheduleList& schedule, bool exporting) {
-    const std::string problems = ScheduleProblems(schedule);
+bool TScheduleSender::CheckScheduleFiles(const ScheduleList& schedule, const TMessageRoad& road) {
+    const std::string problems = ScheduleProblems(schedule, road);
+    const bool exporting = &road == &kVolumeExport;
     if (problems.empty()) return true;
     ShowError(problems + Shown(exporting ? kExportStopped : kStopSending));
     return false;
 }
 
-std::vector<std::string> TScheduleSender::MediaFileList(const ScheduleList& schedule) const {
-    return ListScheduleFiles(schedule, Settings.ArchiveFolder).Files;
+std::vector<std::string> TScheduleSender::MediaFileList(const ScheduleList& schedule, const TMessageRoad& road) const {
+    return road.ScheduleFiles(schedule, Settings.ArchiveFolder).Files;
 }
 
 bool TScheduleSender::SendMedia(const std::vector<std::string>& files, bool sizesCounted) {
@@ -518,7 +520,7 @@ bool TScheduleSender::SendSchedule(const ScheduleList& schedule) {
     }
     // A schedule whose file is missing, or whose sequence is damaged, would
     // have the sign play what it never got.
-    if (!CheckScheduleFiles(schedule)) return false;
+    if (!CheckScheduleFiles(schedule, kScheduleSend)) return false;
 
     const int index = Settings.ScheduleIndex;
     try {
@@ -582,7 +584,7 @@ bool TScheduleSender::SendSchedule(const ScheduleList& schedule) {
 
     if (checked) {
         total_ = 0;
-        if (SendMedia(MediaFileList(schedule), false) && !Aborted()) TransmitCommandFile("", true);
+        if (SendMedia(MediaFileList(schedule, kScheduleSend), false) && !Aborted()) TransmitCommandFile("", true);
     }
 
     t_.Disconnect();

@@ -31,6 +31,7 @@ class TSelectDiskForm;
 class TSetTimeDate;
 class TPasswordsSetupForm;
 class TSetSignIDForm;
+class TMessageRoad;
 
 // The window's settings that the sending uses.
 struct TSchedulerSendSettings {
@@ -163,13 +164,13 @@ public:
     // copies, the export, the hotkey's send): of each message its external
     // fonts and media, then the message, each found in an open archive for
     // the names it brought; the file names of sequences; token lists none.
-    // Each file once, where it first comes.
-    std::vector<std::string> MediaFileList(const ScheduleList& schedule) const;
+    // Each file once, where it first comes, as the road lists them.
+    std::vector<std::string> MediaFileList(const ScheduleList& schedule, const TMessageRoad& road) const;
     // What keeps the schedule from being sent, copied or exported, one line
     // each: a file that a road would carry (an entry's, a sequence's, or
     // one a message needs) that cannot be found, a sequence that does not
     // read. "" when there is nothing.
-    std::string ScheduleProblems(const ScheduleList& schedule) const;
+    std::string ScheduleProblems(const ScheduleList& schedule, const TMessageRoad& road) const;
 
     // ---- Progress ----
     // The handler of the engine's progress (bytes done of the current file
@@ -212,7 +213,7 @@ private:
     bool CheckFullAccess();
     // False after the message naming ScheduleProblems, when there are any;
     // the message ends saying that the send, or the export, stopped.
-    bool CheckScheduleFiles(const ScheduleList& schedule, bool exporting = false);
+    bool CheckScheduleFiles(const ScheduleList& schedule, const TMessageRoad& road);
     void AttachProgress();
     void DetachProgress();
     void ShowProgressFile(const std::string& path, int64_t size);

@@ -76,7 +76,10 @@ public:
 class TModalAnswers {
 public:
     using Handler = std::function<int(QDialog&)>;
-    TModalAnswers() {
+    TModalAnswers() { Install(); }
+    // Makes these answers the scheduler's modal run again (after a test's
+    // own hook).
+    void Install() {
         SetModalDialogHook([this](QDialog& d) {
             shown.push_back(d.metaObject()->className());
             if (handlers.empty()) return static_cast<int>(QDialog::Rejected);
@@ -93,6 +96,21 @@ public:
             auto* dialog = dynamic_cast<Dialog*>(&d);
             if (!dialog) return static_cast<int>(QDialog::Rejected);
             return static_cast<int>(fill(*dialog) ? QDialog::Accepted : QDialog::Rejected);
+        });
+    }
+    // A handler that works one dialog of a class as a user would, shown,
+    // and gives the result its buttons left (Rejected when none closed it).
+    template <class Dialog>
+    void Answer(std::function<void(Dialog&)> act) {
+        handlers.push_back([act](QDialog& d) {
+            auto* dialog = dynamic_cast<Dialog*>(&d);
+            if (!dialog) return static_cast<int>(QDialog::Rejected);
+            dialog->setResult(QDialog::Rejected);
+            dialog->show();
+            act(*dialog);
+            const int result = dialog->result();
+            dialog->hide();
+            return result;
         });
     }
     std::deque<Handler> handlers;

@@ -8,6 +8,8 @@
 
 #include <QAction>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -18,9 +20,12 @@
 #include "schedule/schedule_files.h"
 #include "scheduler/forms/input_month_form.h"
 #include "scheduler/send/schedule_preview.h"
+#include "schedlink/forms/upload_form.h"
 #include "transfer/tests/loopback_sign.h"
+#include "transfer/tests/scripted_ftp_server.h"
 #include "main_window_entries.h"
 #include "scheduler_fixture.h"
+#include "winkit/tests/dialog_wait_walk.h"
 #include "winkit/tests/wait_walk.h"
 
 using namespace scheduler_test;
@@ -33,7 +38,12 @@ protected:
     // loopback sign, its preview program one that runs until released.
     std::unique_ptr<TScheduleEditForm> OpenHeld() {
         transfer_test::WriteLoopbackIni(folder.Path(), sign.Port());
-        TIniFile(folder / "signscheduler.ini").WriteBool("Setup", "LOCAL", false);
+        TIniFile ini(folder / "signscheduler.ini");
+        ini.WriteBool("Setup", "LOCAL", false);
+        // An FTP server that does not answer the change of folder.
+        ini.WriteString("FTP", "FtpServer", "127.0.0.1");
+        ini.WriteInteger("FTP", "FtpPort", ftp.Port());
+        ini.WriteString("FTP", "FtpTargetDir", "up");
         auto form = Open();
         form->Transfer().Timings = transfer_test::FastTimings();
         form->Preview().ProgramPath = viewer;
@@ -44,6 +54,7 @@ protected:
     }
 
     void SetUp() override {
+        ftp.stallFolderChange = true;
         sign.requests.SignLogFolder = sign.folder.Path();
         WriteFileAtomic(sign.folder / "03.LOG", "played", 6);
         const std::string script = "#!/bin/sh\nn=0\nwhile [ ! -e released ] && [ $n -lt 600 ]; do "
@@ -60,6 +71,7 @@ protected:
     }
 
     transfer_test::TLoopbackSign sign;
+    transfer_test::TScriptedFtpServer ftp;
     const std::string viewer = folder / "viewer.sh";
 };
 
@@ -84,9 +96,11 @@ TEST_F(WaitWalk, EveryWaitOfTheWindowTakesNoCommandShortcutTimerSecondStartOrClo
             std::filesystem::remove(folder / "released");
             auto form = OpenHeld();
             bool released = false;
+            // The window's own pump; the sign answers only once released.
+            const std::function<void()> pump = PumpHook();
             SetPumpHook([&] {
                 if (released) sign.sign.ServiceIo(0);
-                QApplication::processEvents();
+                pump();
             });
             int dialogs = 0;
             SetModalDialogHook([&dialogs](QDialog& d) {
@@ -122,7 +136,7 @@ TEST_F(WaitWalk, EveryWaitOfTheWindowTakesNoCommandShortcutTimerSecondStartOrClo
             chooser.paths = {folder / "a.sar"};
             start();
             cancel.stop();
-            SetPumpHook([] { QApplication::processEvents(); });
+            SetPumpHook(pump);
             if (walker.during.tried) {
                 reached[name] = walker.during.what;
                 wait_walk::ExpectNothingTaken(walker.during);
@@ -138,9 +152,124 @@ TEST_F(WaitWalk, EveryWaitOfTheWindowTakesNoCommandShortcutTimerSecondStartOrClo
     for (const std::string& name : unpumped) found += name + " (ran no events) ";
     // The waits a user reaches from this window; a wait the walk stops
     // reaching would leave it untried.
-    for (const char* known : {"PreviewAllBtn", "ReceiveLogFile1", "SaveSchedule1", "OpenSchedule1"})
+    for (const char* known : {"PreviewAllBtn", "ReceiveLogFile1", "SaveSchedule1", "OpenSchedule1", "SendSchedule1",
+                              "RebootSignController1", "GetSignInfo1"})
         EXPECT_EQ(reached.count(known), 1u) << known << " was not reached; reached: " << found;
     std::cout << "waits reached: " << found << "\n";
+}
+
+// The sends of the window against a sign whose link froze: while the window
+// waits, the windows of the transfer (connection, status, progress) take
+// input, and their Cancel ends the send.
+TEST_F(WaitWalk, TheTransferWindowsCancelEndsASendOfTheWindowWhoseLinkFroze) {
+    for (const char* name : {"SendSchedule1", "RebootSignController1", "GetSignInfo1"}) {
+        SCOPED_TRACE(name);
+        auto form = OpenHeld();
+        SetModalDialogHook([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
+        std::string clicked;  // the transfer window whose Cancel was clicked
+        bool waited = false;
+        winkit::TWindowWait::SetStartedHook([&](const winkit::TWindowWait& wait) {
+            if (wait.Window() != form.get()) return;
+            waited = true;
+            // Once a transfer window with its Cancel shows, the operator
+            // clicks it; the sign never answers.
+            auto* look = new QTimer(form.get());
+            QObject::connect(look, &QTimer::timeout, look, [&, look] {
+                for (QWidget* w : QApplication::topLevelWidgets()) {
+                    if (w == form.get() || !w->isVisible() || w->parentWidget() != form.get()) continue;
+                    for (QPushButton* b : w->findChildren<QPushButton*>()) {
+                        if (!b->isVisible() || !b->text().contains(QStringLiteral("Cancel"))) continue;
+                        if (!b->isEnabled()) continue;
+                        clicked = w->metaObject()->className();
+                        QTest::mouseClick(b, Qt::LeftButton);
+                        look->deleteLater();
+                        return;
+                    }
+                }
+            });
+            look->start(20);
+        });
+        form->findChild<QAction*>(name)->trigger();
+        winkit::TWindowWait::SetStartedHook(nullptr);
+        SetModalDialogHook(nullptr);
+        EXPECT_TRUE(waited) << "the send did not wait through the window's wait";
+        EXPECT_FALSE(clicked.empty()) << "no transfer window's Cancel could be clicked";
+        EXPECT_EQ(winkit::TWindowWait::Running(*form), nullptr);
+        EXPECT_TRUE(form->isEnabled());
+        std::string shown;
+        for (const std::string& m : messages.messages) shown += m + "\n";
+        EXPECT_NE(shown.find("User Canceled"), std::string::npos) << "the send did not end as cancelled: " << shown;
+        messages.messages.clear();
+        form->Document().Modified = false;
+    }
+}
+
+// Every wait that starts inside a dialog the window's commands open: each
+// command runs with the dialogs it opens walked (every button pressed, and
+// those of the dialogs they open), the sign served, the preview program held
+// until the wait was tried. Each wait takes nothing, in the dialog that
+// waits or in the window behind it.
+TEST_F(WaitWalk, EveryWaitInsideTheWindowsDialogsTakesNothing) {
+    std::vector<std::string> actions;
+    {
+        auto form = OpenHeld();
+        for (QAction* a : form->findChildren<QAction*>())
+            if (!a->objectName().isEmpty() && !a->menu()) actions.push_back(a->objectName().toStdString());
+        form->Document().Modified = false;
+    }
+    std::map<std::string, QString> reached;  // dialog and button, what its wait waited for
+    for (const std::string& name : actions) {
+        SCOPED_TRACE(name);
+        auto form = OpenHeld();
+        QPointer<QAction> action = form->findChild<QAction*>(QString::fromStdString(name));
+        int dialogs = 0;
+        wait_walk::TDialogWalk walk(*form);
+        walk.dialogsShown = [&dialogs] { return dialogs; };
+        walk.hold = [this] { std::filesystem::remove(folder / "released"); };
+        walk.release = [this] {
+            WriteFileAtomic(folder / "released", "", 0);
+            // An upload the server holds ends with its Cancel, answered Yes.
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* upload = dynamic_cast<TformUpload*>(w);
+                if (!upload || upload->btnControl->text() != "Cancel") continue;
+                messages.answers.push_back(TReportAnswer::Yes);
+                QMetaObject::invokeMethod(upload->btnControl, "clicked", Q_ARG(bool, false));
+            }
+        };
+        SetModalDialogHook([&](QDialog& d) {
+            ++dialogs;
+            return walk.Run(d);
+        });
+        // The window's own pump; the sign served at each turn.
+        const std::function<void()> pump = PumpHook();
+        SetPumpHook([&] {
+            sign.sign.ServiceIo(0);
+            if (!walk.Pressing()) walk.release();
+            pump();
+        });
+        WriteFileAtomic(folder / "released", "", 0);
+        chooser.paths = {folder / "a.sar"};
+        action->trigger();
+        SetPumpHook(pump);
+        SetModalDialogHook(nullptr);
+        wait_walk::ExpectNoWaitTookAnything(walk);
+        for (const wait_walk::TDialogWalk::TWait& wait : walk.waits) reached[wait.where] = wait.waiting.what;
+        if (form) form->Document().Modified = false;
+    }
+    std::string found;
+    for (const auto& [where, what] : reached) found += where + " (" + what.toStdString() + ") ";
+    // The waits a user reaches in these dialogs; a wait the walk stops
+    // reaching would leave it untried. Not reached here: the Remote File
+    // Manager's Receive and Delete (the loopback sign lists no file to
+    // choose) and Send (it takes the files chosen in the PC's folder view),
+    // and the Remote Schedule Manager's preview (it needs a schedule read
+    // from the sign whose files the sign then sends, and a preview program
+    // beside the library).
+    for (const char* known :
+         {"TPositionChangeForm: SetButton", "TRemoteFileForm: Refresh", "TRemoteScheduleForm: Reload",
+          "TformUpload: Start"})
+        EXPECT_EQ(reached.count(known), 1u) << known << " was not reached; reached: " << found;
+    std::cout << "waits reached in dialogs: " << found << "\n";
 }
 
 }  // namespace

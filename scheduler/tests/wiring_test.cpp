@@ -18,6 +18,7 @@
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "base/file_util.h"
 #include "base/ini_file.h"
@@ -214,7 +215,7 @@ TEST_F(Wiring, SignInformationAndPlayInformationWindows) {
     auto form = OpenForSign(sign);
     // "Get Sign Info": command 13, then the sign information window.
     bool infoShown = false;
-    WhenModal<TSignInfoForm>([&infoShown](TSignInfoForm& d) {
+    dialogs.Answer<TSignInfoForm>([&infoShown](TSignInfoForm& d) {
         infoShown = true;
         d.reject();
     });
@@ -222,7 +223,7 @@ TEST_F(Wiring, SignInformationAndPlayInformationWindows) {
     EXPECT_TRUE(infoShown);
     EXPECT_EQ(ReadAll(sign.folder / "CONTROL.CMD"), std::vector<uint8_t>{13});
     bool playShown = false;
-    WhenModal<TPlayInfoForm>([&playShown](TPlayInfoForm& d) {
+    dialogs.Answer<TPlayInfoForm>([&playShown](TPlayInfoForm& d) {
         playShown = true;
         d.reject();
     });
@@ -250,22 +251,22 @@ TEST_F(Wiring, TheSignDialogsOfTheWindowLeaveTheSignsClockAlone) {
     };
     const Case cases[] = {
         {"Receive Play Information", form->ReceivePlayInformation1,
-         [](bool& shown) {
-             WhenModal<TPlayInfoForm>([&shown](TPlayInfoForm& d) {
+         [this](bool& shown) {
+             dialogs.Answer<TPlayInfoForm>([&shown](TPlayInfoForm& d) {
                  shown = true;
                  d.reject();
              });
          }},
         {"Remote file manager", form->FileExplorer1,
-         [](bool& shown) {
-             WhenModal<TRemoteFileForm>([&shown](TRemoteFileForm& d) {
+         [this](bool& shown) {
+             dialogs.Answer<TRemoteFileForm>([&shown](TRemoteFileForm& d) {
                  shown = true;
                  d.reject();
              });
          }},
         {"Remote schedule manager", form->TESt1,
-         [](bool& shown) {
-             WhenModal<TRemoteScheduleForm>([&shown](TRemoteScheduleForm& d) {
+         [this](bool& shown) {
+             dialogs.Answer<TRemoteScheduleForm>([&shown](TRemoteScheduleForm& d) {
                  shown = true;
                  d.reject();
              });
@@ -295,7 +296,7 @@ TEST_F(Wiring, TheStatusWindowShowsTheSignsStatus) {
     std::copy(serial.begin(), serial.end(), sign.sign.SignIdentity.begin() + 1);
     auto form = OpenForSign(sign);
     QString shown;
-    WhenModal<TSignInfoForm>([&shown](TSignInfoForm& d) {
+    dialogs.Answer<TSignInfoForm>([&shown](TSignInfoForm& d) {
         d.Timer1Timer();  // one tick of the 3-second timer
         shown = d.bsSignInfoText->toPlainText();
         d.reject();
@@ -548,6 +549,24 @@ TEST_F(Wiring, ThePreviewProgramIsTheOneBesideTheSchedulerStartedInTheStartFolde
         << messages.messages.back();
 }
 
+// Triggers the action whose dialog the test answered (dialogs.Expect): the
+// dialog must come to the scheduler's modal run. One that runs its own loop
+// around it is closed, and fails the test.
+void TriggerAnsweredInTheModalRun(QAction* action, TModalAnswers& dialogs) {
+    int around = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&around] {
+        if (auto* dialog = dynamic_cast<QDialog*>(QApplication::activeModalWidget())) {
+            ++around;
+            dialog->reject();
+        }
+    });
+    closer.start(20);
+    action->trigger();
+    EXPECT_EQ(around, 0) << action->objectName().toStdString() << "'s dialog went around the modal run";
+    EXPECT_TRUE(dialogs.handlers.empty()) << action->objectName().toStdString() << "'s dialog was not answered";
+}
+
 TEST_F(Wiring, ExportToDiskFillsTheExportFolderOfTheChosenVolume) {
     TTempFolder volume;
     WriteFileAtomic(folder / "A.S99", "a", 1);
@@ -562,12 +581,20 @@ TEST_F(Wiring, ExportToDiskFillsTheExportFolderOfTheChosenVolume) {
     chooser.paths.push_back(folder / "p.sfh");
     form->OpenSchedule1->trigger();
     const std::string drive = volume.Path();
-    WhenModal<TSelectDiskForm>([drive](TSelectDiskForm& d) {
+    // The volume is chosen through the program's modal run; a choice shown
+    // past it is cancelled, and the export then writes nothing.
+    bool answered = false;
+    dialogs.Expect<TSelectDiskForm>([drive, &answered](TSelectDiskForm& d) {
+        answered = true;
         d.FillDrives({{drive, "test volume"}});
         d.DriveList->setCurrentRow(0);
+        d.show();
         QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+        return true;
     });
+    WhenModal<TSelectDiskForm>([](TSelectDiskForm& d) { d.reject(); });
     form->ExportToDisk1->trigger();
+    EXPECT_TRUE(answered) << "the volume was not asked through the program's modal run";
     const std::string exported = TScheduleSender::ExportFolderOf(drive);
     EXPECT_TRUE(FileExists(exported + "A.S99"));
     const std::vector<uint8_t> cmd = ReadAll(exported + "Control.cmd");
@@ -578,18 +605,21 @@ TEST_F(Wiring, ExportToDiskFillsTheExportFolderOfTheChosenVolume) {
 
 TEST_F(Wiring, ConnectionPropertiesAndSendSelectedFiles) {
     auto form = Open();
-    WhenModal<TTransmiteSetupForm>([](TTransmiteSetupForm& d) {
+    dialogs.Answer<TTransmiteSetupForm>([](TTransmiteSetupForm& d) {
         d.UseInternetCheck->setChecked(true);
         d.IPEdit->setText("127.0.0.1");
         QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
     });
-    form->ConnectionProperties1->trigger();
+    TriggerAnsweredInTheModalRun(form->ConnectionProperties1, dialogs);
     EXPECT_FALSE(form->Settings().Local);
     EXPECT_TRUE(form->Transfer().UseInternet);
     EXPECT_EQ(form->StatusConnection->text(), "INTERNET");
+    // The connection's properties were answered through the modal run.
+    ASSERT_EQ(dialogs.shown.size(), 1u);
     // No longer local: the file-transmit dialog opens.
     form->SendSelectedFiles1->trigger();
-    EXPECT_EQ(dialogs.shown, std::vector<std::string>{"TFileSelect"});
+    EXPECT_EQ(std::vector<std::string>(dialogs.shown.begin() + 1, dialogs.shown.end()),
+              std::vector<std::string>{"TFileSelect"});
     form.reset();
     EXPECT_EQ(TIniFile(folder / "signscheduler.ini").ReadString("Setup", "LOCAL", ""), "0");
 }

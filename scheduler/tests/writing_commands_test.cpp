@@ -29,22 +29,31 @@ namespace {
 // volume, and any other modal window is closed unanswered.
 class TVolumeAnswer {
 public:
-    explicit TVolumeAnswer(std::string volume) : volume_(std::move(volume)) {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (auto* disk = dynamic_cast<TSelectDiskForm*>(modal)) {
-                disk->FillDrives({{volume_, "test volume"}});
-                disk->DriveList->setCurrentRow(0);
-                QTest::mouseClick(disk->BitBtn1, Qt::LeftButton);
-            } else if (auto* dialog = dynamic_cast<QDialog*>(modal)) {
-                dialog->reject();
-            }
+    // Answers through the program's modal run (the fixture's dialogs): the
+    // volume chooser picks the volume, any other dialog is cancelled.
+    TVolumeAnswer(std::string volume, TModalAnswers& dialogs) : dialogs_(dialogs) {
+        const TModalAnswers::Handler answer = [volume](QDialog& d) {
+            auto* disk = dynamic_cast<TSelectDiskForm*>(&d);
+            if (!disk) return static_cast<int>(QDialog::Rejected);
+            disk->FillDrives({{volume, "test volume"}});
+            disk->DriveList->setCurrentRow(0);
+            disk->show();
+            QTest::mouseClick(disk->BitBtn1, Qt::LeftButton);
+            return static_cast<int>(QDialog::Accepted);
+        };
+        dialogs_.handlers.assign(8, answer);
+        // A modal window shown past the program's modal run is closed.
+        QObject::connect(&timer_, &QTimer::timeout, [] {
+            if (auto* dialog = dynamic_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
         });
         timer_.start(20);
     }
+    ~TVolumeAnswer() { dialogs_.handlers.clear(); }
+    TVolumeAnswer(const TVolumeAnswer&) = delete;
+    TVolumeAnswer& operator=(const TVolumeAnswer&) = delete;
 
 private:
-    std::string volume_;
+    TModalAnswers& dialogs_;
     QTimer timer_;
 };
 
@@ -102,7 +111,7 @@ TEST_F(WritingCommands, EveryWritingCommandAsksBeforeReplacingAndWithNoChangesNo
         chooser.paths.assign(4, out + "taken");
         const TFolderSnapshot outFolder(out), exportFolder(exported), ownFolder(folder / "own");
         {
-            const TVolumeAnswer volume(out);
+            const TVolumeAnswer volume(out, dialogs);
             action->trigger();
             QApplication::processEvents();
         }
@@ -147,7 +156,7 @@ TEST_F(WritingCommands, NoCommandWritesOrRemovesAFileWithoutAQuestion) {
         const TFolderSnapshot outFolder(out), exportFolder(exported), ownFolder(folder / "own"),
             msgsFolder(folder / "msgs");
         {
-            const TVolumeAnswer volume(out);
+            const TVolumeAnswer volume(out, dialogs);
             action->trigger();
             QApplication::processEvents();
         }

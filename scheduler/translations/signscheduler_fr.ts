@@ -30,12 +30,24 @@ les fichiers de l&apos;archive n&apos;ont pas pu être extraits.
 (%2)</translation>
         </message>
         <message>
+            <source>Cannot open %1:
+%2
+Nothing of it was opened or unpacked.</source>
+            <translation>Impossible d&apos;ouvrir %1 :
+%2
+Rien n&apos;en a été ouvert ni extrait.</translation>
+        </message>
+        <message>
             <source>%1 was not saved: the archive&apos;s file %2 could not be put beside it, and the schedule would lose it when the scheduler ends.</source>
             <translation>%1 n&apos;a pas été enregistré : le fichier %2 de l&apos;archive n&apos;a pas pu être placé à côté, et le planning le perdrait à la fermeture du planificateur.</translation>
         </message>
         <message>
             <source>Waiting for the preview program to end...</source>
             <translation>Attente de la fin du programme d&apos;aperçu...</translation>
+        </message>
+        <message>
+            <source>Sending to the sign...</source>
+            <translation>Envoi à l&apos;enseigne...</translation>
         </message>
         <message>
             <source>Receiving the sign&apos;s LOG file...</source>
@@ -587,6 +599,10 @@ Voulez-vous le remplacer ?</translation>
         <message>
             <source>The schedule archive was not saved, two of its files have one name: %1</source>
             <translation>L'archive d'horaire n'a pas été enregistrée, deux de ses fichiers portent le même nom : %1</translation>
+        </message>
+        <message>
+            <source>The schedule archive holds two different files of one name: %1</source>
+            <translation>L'archive d'horaire contient deux fichiers différents de même nom : %1</translation>
         </message>
         <message>
             <source>%1 already exists.

@@ -55,6 +55,12 @@ void SprayTool::MouseUp() {
     ("scheduler/rows.cpp", """
 void TScheduleEditForm::AddRow() { doc_.Modified = true; }  // <-
 """, "change"),
+    ("scheduler/paste_rows.cpp", """
+void TScheduleEditForm::PasteRows() {
+    doc_.Modified = 1;  // <-
+}
+void TScheduleEditForm::Saved() { doc_.Modified = false; }
+bool TScheduleEditForm::Unsaved() const { return doc_.Modified == true; }""", "change"),
     ("scheduler/schedule_edit_grid.cpp", """
 void TScheduleEditForm::MarkModified() { doc_.Modified = true; }
 """, None),
@@ -72,6 +78,54 @@ bool Run(QProcess& p) { return p.waitForFinished(200); }  // <-
     ("scheduler/brightness.cpp", """
 bool TForm::Run() { return brightnessForm_->exec() == QDialog::Accepted; }  // <-
 """, "wait"),
+    # A dialog's own exec() in one of its members, in every form.
+    ("schedlink/forms/ask_id_form.cpp", """
+bool TAskIdForm::Execute() {
+    ok_ = false;
+    exec();  // <-
+    return ok_;
+}""", "wait"),
+    ("schedlink/forms/sign_size_form.cpp", """
+bool TSignSizeForm::Run() {
+    if (exec() != QDialog::Accepted) return false;  // <-
+    return true;
+}""", "wait"),
+    ("preview/play_form.cpp", """
+int TPlayForm::Play() { return exec(); }  // <-
+""", "wait"),
+    ("schedlink/forms/zone_form.cpp", """
+int TZoneForm::Execute() { result_ = QDialog::exec(); return result_; }  // <-
+""", "wait"),
+    ("schedlink/forms/port_form.cpp", """
+bool TPortForm::Execute() { return Base::exec() == 1; }  // <-
+""", "wait"),
+    ("schedlink/forms/info_form.cpp", """
+void TInfoForm::Execute() { this->exec(); }  // <-
+""", "wait"),
+    ("schedlink/forms/later_form.cpp", """
+void TLaterForm::Show() { QMetaObject::invokeMethod(this, &QDialog::exec, Qt::QueuedConnection); }  // <-
+""", "wait"),
+    # Allowed: a declaration of exec, the modal run, a member that holds
+    # the wait, and exec in a comment, a string or a test.
+    ("schedlink/forms/own_loop_form.h", """
+class TOwnLoopForm : public QDialog {
+    int exec() override;
+    bool Execute();
+};""", None),
+    ("schedlink/forms/modal_form.cpp", """
+bool TModalForm::Execute() {
+    // exec(); would run past the hook: QDialog::exec() is not used here.
+    const char* kWhy = "exec() and this->exec() and QDialog::exec()";
+    return winkit::ExecModal(*this) == QDialog::Accepted;
+}""", None),
+    ("schedlink/forms/waited_form.cpp", """
+void TWaitedForm::Execute() {
+    const winkit::TWindowWait wait(*parent_, QString());
+    exec();
+}""", None),
+    ("schedlink/forms/tests/ask_id_form_test.cpp", """
+void Answer(TAskIdForm& form) { QTimer::singleShot(0, &form, [&form] { form.close(); }); form.exec(); exec(); }
+""", None),
     ("composer/app/guarded.cpp", """
 void TFormatCommands::EditFont() {
     const winkit::TWindowWait wait(main_, QString(), {}, [] {});
@@ -138,6 +192,125 @@ void Lower(QWidget* w) {
     ("winkit/message_boxes.cpp", """
 void Show(QWidget* parent) { QMessageBox box(QMessageBox::Warning, "a", "b", QMessageBox::Ok, parent); box.exec(); }
 """, None),
+    # A primitive reached without the prefix its pattern first needed:
+    # through a pointer, an object of its type, bare in a subclass, an
+    # alias or a subclass of a box, a smart pointer, or by address.
+    ("composer/app/frame_list_writer.cpp", """
+void TFrameListWriter::Write(std::unique_ptr<QFile>& file) {
+    if (!file->open(QIODevice::WriteOnly)) return;  // <-
+}""", "write"),
+    ("composer/app/log_file.cpp", """
+bool TLogFile::Start() {
+    return open(QIODevice::Append | QIODevice::Text);  // <-
+}""", "write"),
+    ("scheduler/send/old_log.cpp", """
+void DropOld(const QString& path) {
+    QFile old(path);
+    if (old.exists()) old.remove();  // <-
+}""", "write"),
+    ("scheduler/send/keep_log.cpp", """
+void Keep(const QString& path, const QString& to) {
+    QFile log(path);
+    log.copy(to);  // <-
+}""", "write"),
+    ("preview/clear_folder.cpp", """
+void Clear(const QString& folder, const QString& name) {
+    QDir dir(folder);
+    dir.remove(name);  // <-
+}""", "write"),
+    ("transfer/drop_folder.cpp", """
+namespace stdfs = std::filesystem;
+void Drop(const std::string& p) { std::error_code e; stdfs::remove_all(p, e); }  // <-
+""", "write"),
+    ("transfer/copy_folder.cpp", """
+using namespace std::filesystem;
+void Keep(const path& a, const path& b) { copy_file(a, b); }  // <-
+""", "write"),
+    ("signlink/note_stream.cpp", """
+void Note(const std::string& p) { std::basic_ofstream<char> out(p); }  // <-
+""", "write"),
+    ("graphicmaker/app/drop_frame.cpp", """
+void Drop(const QString& path) { QFile(path).remove(); }  // <-
+""", "write"),
+    ("composer/app/own_pump.cpp", """
+void TPump::Start() {
+    auto loop = std::make_unique<QEventLoop>();  // <-
+}""", "wait"),
+    ("composer/app/pump_later.cpp", """
+void Later() { QTimer::singleShot(0, qApp, &QCoreApplication::processEvents); }  // <-
+""", "wait"),
+    ("composer/app/pump_app.cpp", """
+void Pump() { qApp->processEvents(); }  // <-
+""", "wait"),
+    ("composer/app/pump_instance.cpp", """
+void Pump() { QCoreApplication::instance()->processEvents(QEventLoop::AllEvents); }  // <-
+""", "wait"),
+    ("preview/run_child.cpp", """
+int Run(const QString& program) {
+    QProcess child;
+    return child.execute(program, {});  // <-
+}""", "wait"),
+    ("preview/encode_child.cpp", """
+int Encode(pid_t pid) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {  // <-
+    }
+    return status;
+}""", "wait"),
+    ("scheduler/send/run_tool.cpp", """
+int Run(const std::string& line) { return std::system(line.c_str()); }  // <-
+""", "wait"),
+    ("scheduler/send/locale_text.cpp", """
+QString Now() { return QLocale::system().toString(QDateTime::currentDateTime()); }
+""", None),
+    # A call's arguments over several lines are read as one line; a
+    # lambda's body in a call is still read line by line.
+    ("composer/app/frame_list_lines.cpp", """
+void TMainForm1::WriteFrameList(QFile& file) {
+    if (!file.open(  // <-
+            QIODevice::WriteOnly))
+        return;
+}""", "write"),
+    ("graphicmaker/app/float_later_form.cpp", """
+void TFloatForm::Later(QWidget* w) {
+    QTimer::singleShot(0, this, [w] {
+        if (w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) return;
+        w->setWindowFlags(w->windowFlags() | Qt::WindowStaysOnTopHint);  // <-
+    });
+}""", "box"),
+    ("composer/app/aliased_box.cpp", """
+using TBox = QMessageBox;
+void Warn(QWidget* w) { TBox::warning(w, "a", "b"); }  // <-
+""", "box"),
+    ("composer/app/ask_box.h", """
+class TAskBox : public QMessageBox {
+public:
+    explicit TAskBox(QWidget* parent);
+};""", None),
+    ("composer/app/ask_box_user.cpp", """
+bool Ask(QWidget* w) {
+    TAskBox box(w);  // <-
+    return winkit::ExecModal(box) == 1;
+}""", "box"),
+    ("composer/app/plain_box.cpp", """
+void Tell() {
+    QMessageBox box;  // <-
+}""", "box"),
+    ("composer/app/later_box.cpp", """
+void Tell() { auto box = std::make_unique<QMessageBox>(); }  // <-
+""", "box"),
+    # Allowed: a string's remove beside a file, a file opened for reading,
+    # a box's enums, and the pump's flags.
+    ("scheduler/send/read_log.cpp", """
+QString Read(const QString& path) {
+    QFile log(path);
+    if (!log.open(QIODevice::ReadOnly)) return QString();
+    QString text = QString::fromUtf8(log.readAll());
+    text.remove(QChar('\\r'));
+    const QMessageBox::StandardButton none = QMessageBox::NoButton;
+    QEventLoop::ProcessEventsFlags flags = QEventLoop::ExcludeUserInputEvents;
+    return text;
+}""", None),
     # names
     ("transfer/fetch_name.cpp", """
 std::string Local(const std::string& n) { return n.substr(n.find_last_of("/\\\\") + 1); }  // <-
@@ -146,6 +319,28 @@ std::string Local(const std::string& n) { return n.substr(n.find_last_of("/\\\\"
     ("composer/app/export_list.cpp", """
 void List(TStream& s) { TMessageContents c = ReadMessageContents(s); }  // <-
 """, "message files"),
+    # A road that lists a message's or a schedule's files itself, not
+    # through a registered road.
+    ("scheduler/send/new_road.cpp", """
+void Carry(const std::string& p) { std::vector<std::string> f, m; ListMessageFiles(p, f, m); }  // <-
+""", "message files"),
+    ("transfer/usb_copy.cpp", """
+bool Copy(const ScheduleList& s) { return ListScheduleFiles(s, "").Missing.empty(); }  // <-
+""", "message files"),
+    # The roads' own file lists them; a road takes them through its object;
+    # a header declares the list.
+    ("transfer/message_roads.cpp", """
+TScheduleFiles TMessageRoad::MessageFiles(const std::string& path) const {
+    std::vector<std::string> f, m;
+    ListMessageFiles(path, f, m);
+    return ListScheduleFiles(ScheduleList(), "", nullptr);
+}""", None),
+    ("transfer/ftp_upload.cpp", """
+bool Upload(const ScheduleList& s) { return kFtpUpload.ScheduleFiles(s, "").Missing.empty(); }
+""", None),
+    ("transfer/send_files.h", """
+void ListMessageFiles(const std::string& path, std::vector<std::string>& found, std::vector<std::string>& missing);
+""", None),
     # session
     ("player/system/link.cpp", """
 void ELink::EndSession() {

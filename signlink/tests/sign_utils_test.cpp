@@ -11,6 +11,7 @@
 #include "base/stream.h"
 #include "base/wait.h"
 #include "model/program_data.h"
+#include "signlink/command_file.h"
 #include "signlink/file_helpers.h"
 #include "base/report.h"
 #include "signlink/schedlink_api.h"
@@ -210,7 +211,7 @@ TEST(DateNameTest, NeedsTheWholeBlock) {
 
 TEST(PlayFileCommandTest, WritesCommandFive) {
     TTempFolder dir;
-    WritePlayFileCommand("C:\\M\\HOT.S8B", dir.Path());
+    PlayFileCommand("C:\\M\\HOT.S8B").SaveToFolder(dir.Path());
     const auto bytes = ReadWholeFile(dir.Path() + "Control.cmd");
     std::vector<uint8_t> expected{5, 12, 0, 0, 0};
     for (char c : std::string("C:\\M\\HOT.S8B")) expected.push_back(static_cast<uint8_t>(c));

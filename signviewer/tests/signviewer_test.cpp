@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <set>
 
 #include "base/report.h"
@@ -22,6 +23,8 @@
 #include "signviewer/signviewer_form.h"
 #include "winkit/file_dialog.h"
 #include "winkit/message_boxes.h"
+#include "winkit/modal_run.h"
+#include "winkit/tests/dialog_wait_walk.h"
 #include "winkit/tests/writing_commands.h"
 
 namespace {
@@ -249,6 +252,50 @@ TEST_F(SignviewerTest, NoCommandWritesOrRemovesAFileWithoutAQuestion) {
     SetQuestionHandler(nullptr);
     EXPECT_TRUE(settingsFolder.Changed().empty()) << ::testing::PrintToString(settingsFolder.Changed());
     EXPECT_TRUE(messageFolder.Changed().empty()) << ::testing::PrintToString(messageFolder.Changed());
+}
+
+// Every wait inside a dialog that a command of the preview's windows opens
+// while a message plays: every button of such a dialog is pressed, and each
+// wait that starts takes nothing in the dialog or in the preview's window.
+// (The preview's commands open no dialog today: the walk finds none, and
+// finds any that a command opens later.)
+TEST_F(SignviewerTest, EveryWaitInsideADialogOfItsCommandsTakesNothing) {
+    TTempFolder settings;
+    std::ofstream(settings.File("signcomposer.ini")) << "[EDITOR]\nXSCALE=2\nYSCALE=2\n";
+    const std::string message = WriteMessage("WALK", 32, 1, "w30");
+    SetQuestionHandler([](const std::string&, const std::string&, TReportButtons) { return TReportAnswer::No; });
+    winkit::SetFileDialogHook([](const winkit::TFileRequest&) { return QString(); });
+    {
+        TSignviewerForm form(QStringList{QString::fromStdString(message)}, folder, settings.Path());
+        std::vector<QAction*> commands = winkit_test::EveryCommand(&form);
+        for (QAction* a : winkit_test::EveryCommand(&form.Simulator())) commands.push_back(a);
+        wait_walk::TDialogWalk walk(form.Simulator());
+        int dialogs = 0;
+        walk.dialogsShown = [&dialogs] { return dialogs; };
+        winkit::SetModalHook([&](QDialog& d) {
+            ++dialogs;
+            return walk.Run(d);
+        });
+        int pumps = 0;
+        Run(form, [&](TSignviewerForm& f) {
+            if (++pumps != 50) return;
+            for (QAction* action : commands) {
+                if (!action->isEnabled()) continue;
+                SCOPED_TRACE(action->objectName().toStdString() + " " + action->text().toStdString());
+                action->trigger();
+                QApplication::processEvents();
+            }
+            QTest::keyClick(&f.Simulator(), Qt::Key_Escape);
+        });
+        winkit::SetModalHook(nullptr);
+        EXPECT_GE(pumps, 50) << "the commands ran while the message played";
+        wait_walk::ExpectNoWaitTookAnything(walk);
+        std::string pressed;
+        for (const std::string& where : walk.walked) pressed += where + " ";
+        std::cout << "dialog buttons pressed: " << (pressed.empty() ? "none" : pressed) << "\n";
+    }
+    winkit::SetFileDialogHook(nullptr);
+    SetQuestionHandler(nullptr);
 }
 
 // A file that cannot be played is told in one box, is not played, and the

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 #include <mutex>
 
 #include "base/ini_file.h"
@@ -254,7 +255,7 @@ TEST_F(ConnectionTest, NoSignOnTheLan) {
     EXPECT_TRUE(pc.ErrorTextShown());
     EXPECT_EQ(TTransferTimings().TcpConnectMs, 15000u);
 
-    // Cancel while waiting for the connection gives the same.
+    // Cancel while waiting for the connection is told as a cancel, once.
     ui.log.clear();
     ui.onShow = [](const std::string& text, TDataTransfer* target) {
         if (text == " Waiting to connect... " && target) target->UserCancel();
@@ -264,7 +265,19 @@ TEST_F(ConnectionTest, NoSignOnTheLan) {
     pc.SetTcpPort(silent.LocalPort());
     pc.Connect();
     EXPECT_FALSE(pc.Connected());
-    EXPECT_TRUE(ui.Has("box", "Can not connect to Sign...", "ERROR"));
+    EXPECT_EQ(pc.ErrorText(), "User Canceled...");
+    EXPECT_TRUE(ui.Has("box", "User Canceled...", "ERROR"));
+    EXPECT_FALSE(ui.Has("box", "Can not connect to Sign...", "ERROR"));
+    EXPECT_TRUE(pc.ErrorTextShown());
+
+    // That Cancel neither stops the next connection nor is told as its end:
+    // it connects, and the silent sign's wake-up fails as such.
+    ui.onShow = nullptr;
+    ui.log.clear();
+    pc.Timings = FastTimings();
+    pc.Connect();
+    EXPECT_EQ(pc.ErrorText(), "Wakeup error...");
+    EXPECT_FALSE(ui.Has("box", "User Canceled...", "ERROR"));
 }
 
 TEST_F(ConnectionTest, ASignThatAcceptsButNeverAnswersTheWakeup) {
@@ -298,6 +311,32 @@ TEST_F(ConnectionTest, SerialLinePackageSizeFollowsTheBaudRate) {
     }
 }
 
+namespace {
+// A modem on the master side of a pseudo-terminal: reads the PC's command
+// lines until stop and hands each to `command`, which answers on the line;
+// false ends the reading.
+void RunModem(int master, const std::atomic<bool>& stop,
+              const std::function<bool(TAfComPort&, const std::string&)>& command) {
+    TAfComPort line;
+    line.OpenHandle(master);
+    std::string pending;
+    while (!stop) {
+        char buf[256];
+        int n = line.Read(buf, sizeof buf);
+        if (n <= 0) {
+            SleepMs(2);
+            continue;
+        }
+        pending.append(buf, static_cast<size_t>(n));
+        for (size_t cr; (cr = pending.find('\r')) != std::string::npos;) {
+            const std::string cmd = pending.substr(0, cr);
+            pending.erase(0, cr + 1);
+            if (!command(line, cmd)) return;
+        }
+    }
+}
+}  // namespace
+
 TEST_F(ConnectionTest, ModemDialsBeforeTheWakeupAndWinsOverTheLan) {
     TPtyPair pty;
     ASSERT_TRUE(pty.Ok());
@@ -306,34 +345,20 @@ TEST_F(ConnectionTest, ModemDialsBeforeTheWakeupAndWinsOverTheLan) {
     std::atomic<bool> stop{false};
     std::string heard;
     std::thread modem([&]() {
-        TAfComPort line;
-        line.OpenHandle(master);
-        std::string pending;
-        while (!stop) {
-            char buf[256];
-            int n = line.Read(buf, sizeof buf);
-            if (n <= 0) {
-                SleepMs(2);
-                continue;
+        RunModem(master, stop, [&](TAfComPort& line, const std::string& cmd) {
+            heard += cmd + "|";
+            if (cmd.rfind("ATDT", 0) == 0) {
+                line.WriteString("\r\nCONNECT 57600\r\n");
+                TDataTransfer& sign = signThread.sign;
+                sign.SetOwnedComm(std::make_unique<TAfComPort>());
+                sign.Comm->OpenHandle(::dup(master));
+                sign.OpenSignSerial();
+                while (!stop) sign.ServiceIo(5);
+                return false;
             }
-            pending.append(buf, static_cast<size_t>(n));
-            size_t cr;
-            while ((cr = pending.find('\r')) != std::string::npos) {
-                std::string cmd = pending.substr(0, cr);
-                pending.erase(0, cr + 1);
-                heard += cmd + "|";
-                if (cmd.rfind("ATDT", 0) == 0) {
-                    line.WriteString("\r\nCONNECT 57600\r\n");
-                    TDataTransfer& sign = signThread.sign;
-                    sign.SetOwnedComm(std::make_unique<TAfComPort>());
-                    sign.Comm->OpenHandle(::dup(master));
-                    sign.OpenSignSerial();
-                    while (!stop) sign.ServiceIo(5);
-                    return;
-                }
-                if (cmd.rfind("AT", 0) == 0) line.WriteString("\r\nOK\r\n");
-            }
-        }
+            if (cmd.rfind("AT", 0) == 0) line.WriteString("\r\nOK\r\n");
+            return true;
+        });
     });
     TAfComPort port;
     port.SetDeviceName(pty.SlavePath());
@@ -357,6 +382,38 @@ TEST_F(ConnectionTest, ModemDialsBeforeTheWakeupAndWinsOverTheLan) {
     stop = true;
     modem.join();
     EXPECT_EQ(heard.rfind("AT&F0|ATDT5551234|", 0), 0u) << heard;
+}
+
+// Cancel while the modem dials is told as a cancel: the window does not
+// say that the modem failed, and the error text is the cancel's.
+TEST_F(ConnectionTest, CancelWhileTheModemDialsIsACancel) {
+    TPtyPair pty;
+    ASSERT_TRUE(pty.Ok());
+    int master = pty.TakeMaster();
+    // A modem that takes its commands and never connects.
+    std::atomic<bool> stop{false};
+    std::thread modem([&]() {
+        RunModem(master, stop, [](TAfComPort& line, const std::string& cmd) {
+            if (cmd.rfind("ATDT", 0) != 0) line.WriteString("\r\nOK\r\n");
+            return true;
+        });
+    });
+    TAfComPort port;
+    port.SetDeviceName(pty.SlavePath());
+    pc.Comm = &port;
+    pc.Timings.ModemInitWaitMs = TTransferTimings().ModemInitWaitMs;
+    pc.UseModem = true;
+    pc.Tel = "5551234";
+    ui.onShow = [](const std::string& text, TDataTransfer* target) {
+        if (text == " Dialing 5551234 ... " && target) target->UserCancel();
+    };
+    pc.Connect();
+    stop = true;
+    modem.join();
+    EXPECT_FALSE(pc.Connected());
+    EXPECT_TRUE(ui.Has("info", " Dialing 5551234 ... "));
+    EXPECT_EQ(pc.ErrorText(), "User Canceled...");
+    EXPECT_FALSE(ui.Has("info", "can not get responds from modem, please check modem connection..."));
 }
 
 TEST_F(ConnectionTest, AModemThatDoesNotAnswer) {

@@ -5,6 +5,7 @@
 // command: every command of the window (none may be reachable: the window
 // is disabled), every shortcut, the window's timers, a second start of the
 // same command and a close (which must not close: the wait takes it).
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -34,13 +35,26 @@ struct TFindings {
     bool closeTaken = false;
 };
 
-// Whether a user can choose the command: it is enabled and shown in a
-// menu, tool bar or button that takes input.
-inline bool ChoosableDuringWait(const QAction& action) {
+// Whether the widget is part of the window (its menus included), not of
+// another window it owns: a dialog that the wait itself shows (its
+// question, a transfer window) takes its own input.
+inline bool PartOfWindow(const QWidget& widget, const QWidget* window) {
+    if (!window) return true;
+    for (const QWidget* w = &widget; w; w = w->parentWidget()) {
+        if (w == window) return true;
+        if (w->isWindow() && !qobject_cast<const QMenu*>(w)) return false;
+    }
+    return false;
+}
+
+// Whether a user can choose the command of the window: it is enabled and
+// shown in a menu, tool bar or button of the window that takes input.
+inline bool ChoosableDuringWait(const QAction& action, const QWidget* window = nullptr) {
     if (!action.isEnabled() || action.isSeparator()) return false;
     for (QObject* o : action.associatedObjects()) {
         auto* w = qobject_cast<QWidget*>(o);
-        if (w && w->isEnabled() && (w->isVisible() || qobject_cast<QMenu*>(w))) return true;
+        if (w && w->isEnabled() && (w->isVisible() || qobject_cast<QMenu*>(w)) && PartOfWindow(*w, window))
+            return true;
     }
     return false;
 }
@@ -53,6 +67,64 @@ inline void ExpectNothingTaken(const TFindings& during) {
     EXPECT_EQ(during.secondWaits, 0) << "a second start began a second wait";
     EXPECT_FALSE(during.closed) << "the window closed during the wait";
     EXPECT_TRUE(during.closeTaken) << "the wait did not take the close";
+}
+
+// What a try of a window needs besides the window: the dialogs shown so
+// far, the same command again, and the waits started so far.
+struct TTries {
+    std::function<int()> dialogsShown = [] { return 0; };
+    std::function<void()> secondStart;
+    std::function<int()> waitsStarted = [] { return 0; };
+};
+
+// Tries the window's commands and buttons, every shortcut (on the window and
+// on the window that is active) and the window's timers; a window under a
+// modal dialog (blocked) offers none of its commands to the mouse.
+inline void TryCommandsShortcutsTimers(QWidget& window, bool blocked, TFindings& during, const TTries& tries) {
+    std::vector<QMetaObject::Connection> watched;
+    const QList<QAction*> actions = window.findChildren<QAction*>();
+    for (QAction* action : actions) {
+        if (!blocked && ChoosableDuringWait(*action, &window)) during.reachable.push_back(action->objectName().toStdString());
+        watched.push_back(QObject::connect(action, &QAction::triggered, [&during, action] {
+            during.ran.push_back(action->objectName().toStdString());
+        }));
+    }
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+        if (!blocked && button->window() == &window && button->isVisible() && button->isEnabled())
+            during.reachable.push_back("button " + button->objectName().toStdString());
+        watched.push_back(QObject::connect(button, &QAbstractButton::clicked, [&during, button] {
+            during.ran.push_back("button " + button->objectName().toStdString());
+        }));
+    }
+    if (!blocked) window.activateWindow();
+    QApplication::processEvents();
+    for (QAction* action : actions)
+        for (const QKeySequence& keys : action->shortcuts())
+            for (QWidget* target : {&window, QApplication::activeWindow()})
+                if (target) QTest::keySequence(target, keys);
+    // Every timer of the window ticks now.
+    const int dialogsBefore = tries.dialogsShown();
+    for (QTimer* timer : window.findChildren<QTimer*>())
+        if (timer->isActive()) QMetaObject::invokeMethod(timer, "timeout");
+    QApplication::processEvents();
+    during.dialogsShown += tries.dialogsShown() - dialogsBefore;
+    for (const QMetaObject::Connection& c : watched) QObject::disconnect(c);
+}
+
+// The whole try of the window that waits: its commands, shortcuts and
+// timers, a second start and a close (which the wait must take).
+inline void TryWaitingWindow(QWidget& window, const winkit::TWindowWait& wait, TFindings& during,
+                             const TTries& tries) {
+    during.tried = true;
+    during.what = wait.What();
+    const int waitsBefore = tries.waitsStarted();
+    TryCommandsShortcutsTimers(window, false, during, tries);
+    if (tries.secondStart) tries.secondStart();
+    during.secondWaits = tries.waitsStarted() - waitsBefore;
+    window.close();
+    QApplication::processEvents();
+    during.closed = !window.isVisible();
+    during.closeTaken = winkit::TWindowWait::Running(window) == &wait && wait.CloseAsked();
 }
 
 // Tries the first wait that runs the window's events while it lives (the
@@ -91,37 +163,7 @@ private:
         const winkit::TWindowWait* wait = winkit::TWindowWait::Running(window);
         if (!wait) return;
         trying_ = true;
-        during.tried = true;
-        during.what = wait->What();
-        const int waitsBefore = waitsStarted;
-        std::vector<QMetaObject::Connection> watched;
-        const QList<QAction*> actions = window.findChildren<QAction*>();
-        for (QAction* action : actions) {
-            if (ChoosableDuringWait(*action)) during.reachable.push_back(action->objectName().toStdString());
-            watched.push_back(QObject::connect(action, &QAction::triggered, [this, action] {
-                during.ran.push_back(action->objectName().toStdString());
-            }));
-        }
-        // Every shortcut, on the window and on the window that is active.
-        window.activateWindow();
-        QApplication::processEvents();
-        for (QAction* action : actions)
-            for (const QKeySequence& keys : action->shortcuts())
-                for (QWidget* target : {&window, QApplication::activeWindow()})
-                    if (target) QTest::keySequence(target, keys);
-        // Every timer of the window ticks now.
-        const int dialogsBefore = dialogsShown();
-        for (QTimer* timer : window.findChildren<QTimer*>())
-            if (timer->isActive()) QMetaObject::invokeMethod(timer, "timeout");
-        QApplication::processEvents();
-        during.dialogsShown = dialogsShown() - dialogsBefore;
-        for (const QMetaObject::Connection& c : watched) QObject::disconnect(c);
-        if (secondStart) secondStart();
-        during.secondWaits = waitsStarted - waitsBefore;
-        window.close();
-        QApplication::processEvents();
-        during.closed = !window.isVisible();
-        during.closeTaken = winkit::TWindowWait::Running(window) == wait && wait->CloseAsked();
+        TryWaitingWindow(window, *wait, during, {dialogsShown, secondStart, [this] { return waitsStarted; }});
         trying_ = false;
         if (release) release();
     }

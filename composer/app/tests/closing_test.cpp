@@ -22,6 +22,7 @@ class ClosingTest : public MainFormTest {
 protected:
     void TearDown() override {
         SetSendQelFileHandler(nullptr);
+        SetSendQelFileWithCommandHandler(nullptr);
         g_close = nullptr;
         MainFormTest::TearDown();
     }
@@ -45,6 +46,8 @@ TEST_F(ClosingTest, ASaveThatFailsKeepsTheWindowAndTheMessageAndASendFinishesBef
     Start();
     QSignalSpy closed(form.get(), &TMainForm1::Closed);
     SetSendQelFileHandler(&ClosingTest::CloseDuringTheSend);
+    // A message goes with the command file of its send.
+    SetSendQelFileWithCommandHandler([](const char* path, const char*) { return ClosingTest::CloseDuringTheSend(0, path); });
     // The Sign Setup dialog chooses 32 x 128.
     SetModalHook([this](QDialog& dialog) {
         fixture.dialogs.push_back(dialog.objectName().toStdString());

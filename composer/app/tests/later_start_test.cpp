@@ -92,6 +92,7 @@ protected:
     }
     void TearDown() override {
         SetSendQelFileHandler(nullptr);
+        SetSendQelFileWithCommandHandler(nullptr);
         g_test = nullptr;
         MainFormTest::TearDown();
         first.reset();
@@ -193,6 +194,8 @@ TEST_F(LaterStartTest, AHandOverUnderAnyWindowWaitsUntilTheWindowsWorkIsDone) {
     StartHolding();
     g_test = this;
     SetSendQelFileHandler(&LaterStartTest::SendUnder);
+    // A message goes with the command file of its send.
+    SetSendQelFileWithCommandHandler([](const char* path, const char*) { return LaterStartTest::SendUnder(0, path); });
     const std::string handed = WriteMessage("HANDED.S8B", "HANDED");
     const std::string other = WriteMessage("OTHER.S8B", "OTHER");
     const std::string picture = WriteBlockPicture();

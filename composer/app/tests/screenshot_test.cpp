@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QMainWindow>
 #include <QScreen>
 #include <QPlainTextEdit>
@@ -640,6 +641,15 @@ TEST(Screenshots, DialogsOpenedOnDemandInFrench) {
     });
     std::string convertBoxes;
     SetModalHook([&](QDialog& dialog) {
+        // The Encode Video window the chooser opens runs as a user sees it:
+        // the boxes' poll clicks its Convert, and it closes itself when done.
+        if (qobject_cast<TVideoEncodeForm*>(&dialog) != nullptr) {
+            QEventLoop untilClosed;
+            QObject::connect(&dialog, &QDialog::finished, &untilClosed, &QEventLoop::quit);
+            dialog.show();
+            untilClosed.exec();
+            return dialog.result();
+        }
         dialog.show();
         QApplication::processEvents();
         convertBoxes = boxesOf({"bframe_video_convert_question_fr", "video_encode_done_box_fr"},

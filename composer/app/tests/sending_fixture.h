@@ -90,6 +90,8 @@ struct TLibraryCall {
     bool windowEnabled;
     bool busy;
     std::vector<uint8_t> control;
+    // The file the call named, as it was at the call.
+    std::vector<uint8_t> sent;
 };
 
 // The recorder that stands in for SendQelFileEx.
@@ -101,17 +103,27 @@ struct TRecorder {
 };
 inline TRecorder* g_recorder = nullptr;
 
-inline uint8_t RecordCall(int32_t kind, const char* path) {
+// Records a call whose command travels in the file commandFile.
+inline uint8_t RecordCallOf(int32_t kind, const char* path, const std::string& commandFile) {
     TRecorder& r = *g_recorder;
     TIniFile ini(r.folder + "signscheduler.ini");
-    // A command alone comes in the file the call names (a sign dialog's own),
-    // else in the folder's "Control.cmd".
-    const bool ownCommand = kind == taSendCommandFile && path && *path;
-    r.calls.push_back({kind, path ? path : "", ini.ReadInteger("Setup", "TargetSignID", -1),
-                       r.form->isEnabled(), r.form->Busy(), Bytes(ownCommand ? path : r.folder + "Control.cmd")});
+    r.calls.push_back({kind, path ? path : "", ini.ReadInteger("Setup", "TargetSignID", -1), r.form->isEnabled(),
+                       r.form->Busy(), Bytes(commandFile), path ? Bytes(path) : std::vector<uint8_t>()});
     // What the library's link would log while it serves this sign.
     WriteLogLine("serving");
     return r.result;
+}
+
+inline uint8_t RecordCall(int32_t kind, const char* path) {
+    // A command alone comes in the file the call names (a sign dialog's own),
+    // else in the folder's "Control.cmd".
+    const bool ownCommand = kind == taSendCommandFile && path && *path;
+    return RecordCallOf(kind, path, ownCommand ? path : g_recorder->folder + "Control.cmd");
+}
+
+// A file sent with a command file of the call's own (the update).
+inline uint8_t RecordCallWithCommand(const char* path, const char* commandFile) {
+    return RecordCallOf(taSendFile, path, commandFile);
 }
 
 class SendingTest : public ::testing::Test {
@@ -139,6 +151,7 @@ protected:
         recorder.form = form.get();
         g_recorder = &recorder;
         SetSendQelFileHandler(&RecordCall);
+        SetSendQelFileWithCommandHandler(&RecordCallWithCommand);
     }
     // Set before Start: the main window's timer is stopped as soon as the
     // window is made.
@@ -147,6 +160,7 @@ protected:
     bool serialLink = false;
     void TearDown() override {
         SetSendQelFileHandler(nullptr);
+        SetSendQelFileWithCommandHandler(nullptr);
         g_recorder = nullptr;
         if (form) {
             ProgramData().MessageModified = 0;

@@ -3,6 +3,10 @@
 // folder at the moment of each call.
 #include <QTime>
 
+#include <filesystem>
+#include <map>
+#include <set>
+
 #include "composer/app/tests/sending_fixture.h"
 
 #include <fcntl.h>
@@ -29,7 +33,10 @@ TEST_F(SendingTest, SendServesEveryIdOfTheListWithTheHandOverFileAndPlayList) {
     for (size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(recorder.calls[i].kind, 0);
-        EXPECT_EQ(recorder.calls[i].path, temp);
+        // A working copy of the send's own, under the name the sign receives.
+        EXPECT_EQ(ExtractFileName(recorder.calls[i].path), "__TEMP__.S8B");
+        EXPECT_NE(recorder.calls[i].path, temp);
+        EXPECT_FALSE(recorder.calls[i].sent.empty());
         EXPECT_EQ(recorder.calls[i].targetId, expected[i]);
         EXPECT_FALSE(recorder.calls[i].windowEnabled);
         EXPECT_TRUE(recorder.calls[i].busy);
@@ -37,7 +44,8 @@ TEST_F(SendingTest, SendServesEveryIdOfTheListWithTheHandOverFileAndPlayList) {
     }
     EXPECT_TRUE(form->isEnabled());
     EXPECT_FALSE(form->Busy());
-    EXPECT_TRUE(FileExists(temp));
+    EXPECT_FALSE(FileExists(temp));
+    EXPECT_FALSE(FileExists(recorder.calls[0].path));
     EXPECT_NE(form->Sending().sendStatus->text().toStdString().find("  Message successfully sent!"), std::string::npos);
     // The start stays beside the result, with its own time.
     const QString start = form->Sending().sendStart->text();
@@ -73,6 +81,74 @@ TEST_F(SendingTest, SendServesEveryIdOfTheListWithTheHandOverFileAndPlayList) {
     // The day's send log has the send and its success.
     const std::string sendLog = Text(SendLogFileName(fixture.folder, Now()));
     EXPECT_NE(sendLog.find(LoadResStd(sMessageSendSuccess)), std::string::npos) << sendLog;
+}
+
+namespace {
+// The names of the files and folders in a folder.
+std::set<std::string> EntriesOf(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+}  // namespace
+
+// Another run, or another program, in the program folder keeps its own
+// working copies and command there: no message send of this run sends them
+// or writes over them, and the send's own working files are gone after it.
+TEST_F(SendingTest, MessageSendsUseWorkingFilesOfTheirOwn) {
+    Start("1,2");
+    Type("A");
+    // The files the folder holds after a first send (the hand-over file,
+    // the logs).
+    Trigger("MenuItemGotoSign");
+    ASSERT_EQ(recorder.calls.size(), 2u) << ShownTexts();
+    const std::string keyFile = fixture.folder + "NEWS.S8B";
+    WriteFileAtomic(keyFile, recorder.calls[0].sent);
+    form->Sending().expressKeys.Get(0) = {keyFile, 1, "News"};
+    form->Sending().hotkeys.Get(0) = {keyFile, 1, "News"};
+    const std::map<std::string, std::vector<uint8_t>> otherRun = {
+        {"__TEMP__.S8B", std::vector<uint8_t>(40, 7)},
+        {"__DEF__.S8B", std::vector<uint8_t>(41, 8)},
+        {"Control.cmd", {254, 0xE7, 0x03}},
+    };
+    for (const auto& [name, bytes] : otherRun) WriteFileAtomic(fixture.folder + name, bytes);
+    const std::set<std::string> before = EntriesOf(fixture.folder);
+
+    std::vector<uint8_t> play = {5};
+    const uint32_t n = static_cast<uint32_t>(keyFile.size());
+    play.insert(play.end(), reinterpret_cast<const uint8_t*>(&n), reinterpret_cast<const uint8_t*>(&n) + 4);
+    play.insert(play.end(), keyFile.begin(), keyFile.end());
+    play.insert(play.end(), {1, 0, 0, 0});
+    const struct {
+        const char* send;
+        std::function<void()> run;
+        std::string sentName;  // the name the sign receives
+        std::vector<uint8_t> command;
+    } rows[] = {
+        {"Send", [this] { Trigger("MenuItemGotoSign"); }, "__TEMP__.S8B", PlayListBytes({2}, 1, "__TEMP__.S8B")},
+        {"Send as Default Message", [this] { Trigger("SendtoSignasDefaultMessage1"); }, "__DEF__.S8B",
+         PlayListBytes({2}, 1, "__DEF__.S8B")},
+        {"express key", [this] { EXPECT_TRUE(form->ExpressSend(0)); }, "NEWS.S8B",
+         PlayListBytes({2, 239}, 1, "NEWS.S8B")},
+        {"hotkey", [this] { EXPECT_TRUE(form->HotkeySend(0)); }, "NEWS.S8B", play},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.send);
+        recorder.calls.clear();
+        row.run();
+        ASSERT_EQ(recorder.calls.size(), 2u) << ShownTexts();
+        for (const TLibraryCall& call : recorder.calls) {
+            EXPECT_EQ(call.kind, taSendFile);
+            EXPECT_EQ(ExtractFileName(call.path), row.sentName);
+            EXPECT_FALSE(call.sent.empty());
+            EXPECT_NE(call.sent, otherRun.at("__TEMP__.S8B"));
+            EXPECT_NE(call.sent, otherRun.at("__DEF__.S8B"));
+            EXPECT_EQ(call.control, row.command);
+        }
+        for (const auto& [name, bytes] : otherRun) EXPECT_EQ(ReadWholeFile(fixture.folder + name), bytes) << name;
+        EXPECT_EQ(EntriesOf(fixture.folder), before);
+    }
+    EXPECT_TRUE(fixture.messages.empty()) << ShownTexts();
 }
 
 TEST_F(SendingTest, TheSendingMenusFollowTheLanguage) {
@@ -115,15 +191,15 @@ TEST_F(SendingTest, RefusedSendsShowOneBoxAndCallNothing) {
     EXPECT_FALSE(FileExists(fixture.folder + "__TEMP__.S8B"));
     EXPECT_FALSE(FileExists(fixture.folder + "Control.cmd"));
 
-    // An ID list that names no sign: the box and the send-log line, after
-    // Control.cmd was written.
+    // An ID list that names no sign: the box and the send-log line; the
+    // folder's "Control.cmd" is not written.
     fixture.messages.clear();
     Type("A");
     Trigger("MenuItemGotoSign");
     ASSERT_EQ(fixture.messages.size(), 1u);
     EXPECT_EQ(fixture.messages[0].text, LoadResStd(sWrongId));
     EXPECT_TRUE(recorder.calls.empty());
-    EXPECT_TRUE(FileExists(fixture.folder + "Control.cmd"));
+    EXPECT_FALSE(FileExists(fixture.folder + "Control.cmd"));
     EXPECT_NE(Text(SendLogFileName(fixture.folder, Now())).find(LoadResStd(sWrongId2)), std::string::npos);
     EXPECT_FALSE(form->Busy());
 }
@@ -137,7 +213,6 @@ TEST_F(SendingTest, AMessageOverTheSizeLimitIsRefused) {
     Type("SIZE");
     // A message file is well over one kilobyte: refused, naming the limit.
     Trigger("MenuItemGotoSign");
-    ASSERT_GT(FileSize(fixture.folder + "__TEMP__.S8B"), 1024);
     EXPECT_TRUE(recorder.calls.empty());
     ASSERT_EQ(fixture.messages.size(), 1u);
     EXPECT_EQ(fixture.messages[0].text, "Message Size > 1K , stop sending...");
@@ -172,7 +247,7 @@ TEST_F(SendingTest, ScheduleIndexChoosesTheFileAndTheList) {
         Type("A");
         Trigger("MenuItemGotoSign");
         ASSERT_EQ(recorder.calls.size(), 1u) << ShownTexts();
-        EXPECT_EQ(recorder.calls[0].path, fixture.folder + c.name);
+        EXPECT_EQ(ExtractFileName(recorder.calls[0].path), c.name);
         EXPECT_EQ(recorder.calls[0].control, PlayListBytes(c.clear, c.entry, c.name));
         EXPECT_EQ(TIniFile(fixture.folder + "signscheduler.ini").ReadInteger("Setup", "ScheduleIndex", 0),
                   c.stored == 2 ? 2 : 1);
@@ -186,8 +261,10 @@ TEST_F(SendingTest, ExpressSendClearsBothListsAndDefaultMessageUsesItsName) {
     Type("A");
     Trigger("SendtoSignasDefaultMessage1");
     ASSERT_EQ(recorder.calls.size(), 1u);
-    EXPECT_EQ(recorder.calls[0].path, fixture.folder + "__DEF__.S8B");
+    EXPECT_EQ(ExtractFileName(recorder.calls[0].path), "__DEF__.S8B");
 
+    // An express key's file of that name in the folder.
+    WriteFileAtomic(fixture.folder + "__DEF__.S8B", recorder.calls[0].sent);
     EXPECT_TRUE(form->SendMessageFile(fixture.folder + "__DEF__.S8B", true));
     ASSERT_EQ(recorder.calls.size(), 2u);
     EXPECT_EQ(recorder.calls[1].control, PlayListBytes({2, 239}, 1, "__DEF__.S8B"));
@@ -229,8 +306,12 @@ TEST_F(SendingTest, SignCommandsWriteTheirRecordAndSendItToEverySign) {
                           {"byPhotocell1", {249}, false},
                           {"Deletefilesnotinschedule1", {7}, true},
                           {"RebootSign1", {12}, true}};
+    // Another run in the program folder keeps its own command there.
+    const std::string folderFile = fixture.folder + "Control.cmd";
+    const std::vector<uint8_t> otherRun{254, 999 & 0xFF, 999 >> 8};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);
+        WriteFileAtomic(folderFile, otherRun);
         recorder.calls.clear();
         fixture.questions.clear();
         if (c.asks) {
@@ -248,6 +329,13 @@ TEST_F(SendingTest, SignCommandsWriteTheirRecordAndSendItToEverySign) {
         ASSERT_EQ(recorder.calls.size(), 2u);
         EXPECT_EQ(recorder.calls[1].targetId, 4);
         EXPECT_EQ(recorder.calls[1].control, c.bytes);
+        // The command went in a command file of the send's own, gone
+        // afterwards; the folder's, another run's, is neither sent nor changed.
+        EXPECT_EQ(recorder.calls[1].kind, taSendCommandFile);
+        EXPECT_NE(recorder.calls[1].path, "");
+        EXPECT_NE(recorder.calls[1].path, folderFile);
+        EXPECT_FALSE(FileExists(recorder.calls[1].path)) << "the command's own file was left behind";
+        EXPECT_EQ(ReadWholeFile(folderFile), otherRun);
     }
     // A command the sign did not take says so.
     recorder.result = 0;
@@ -316,7 +404,9 @@ TEST_F(SendingTest, AHotkeyPlaysItsFileOnEverySignAndTheListsAreKeptAtTheEnd) {
     Start("1,2");
     Type("A");
     Trigger("MenuItemGotoSign");
+    ASSERT_FALSE(recorder.calls.empty());
     const std::string message = fixture.folder + "__TEMP__.S8B";
+    WriteFileAtomic(message, recorder.calls[0].sent);
     recorder.calls.clear();
     form->Sending().hotkeys.Get(0) = {message, 1, "News:Morning"};
     form->SetUpHotkeyCaptions();
@@ -378,9 +468,9 @@ TEST_F(SendingTest, AHotkeySendFromTheHotkeysWindowSaysWhatBecameOfIt) {
     EXPECT_TRUE(fixture.messages.empty());
 }
 
-// A message open under the name of the send's working copy is never
-// written over by a send: the send is refused, saying why, and the file
-// keeps what was saved.
+// A message open under the name the sign receives is never written over by
+// a send: the send's working copy lies apart, and the file keeps what was
+// saved.
 TEST_F(SendingTest, ASendNeverWritesOverTheOpenDocumentAsItsWorkingCopy) {
     Start();
     const std::string ext = ExtractFileExt(form->CurrentFileName());
@@ -401,10 +491,10 @@ TEST_F(SendingTest, ASendNeverWritesOverTheOpenDocumentAsItsWorkingCopy) {
         recorder.calls.clear();
         Trigger(row.command);
         EXPECT_EQ(ReadWholeFile(path), saved);
-        EXPECT_TRUE(recorder.calls.empty());
-        ASSERT_EQ(fixture.messages.size(), 1u) << ShownTexts();
-        EXPECT_NE(fixture.messages[0].text.find("the send's working file " + path), std::string::npos)
-            << fixture.messages[0].text;
+        ASSERT_EQ(recorder.calls.size(), 1u) << ShownTexts();
+        EXPECT_EQ(ExtractFileName(recorder.calls[0].path), row.name + ext);
+        EXPECT_NE(recorder.calls[0].sent, saved);
+        EXPECT_TRUE(fixture.messages.empty()) << ShownTexts();
         EXPECT_TRUE(form->MessageChanged());
     }
 }

@@ -1,7 +1,11 @@
-// Pictures that no frame uses any more are dropped from the message's logo
-// table before it is written, whichever command writes it.
+// Pictures and sub-files that no frame uses any more are dropped from the
+// message's tables before it is written, whichever command writes it.
 #include "sending_fixture.h"
 
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "composer/frames/frame_pickers.h"
 #include "composer/frames/edit_tools.h"
 #include "composer/frames/logo_select_form.h"
 #include "model/image_format.h"
@@ -33,6 +37,28 @@ protected:
         ASSERT_EQ(EditorState().grid.count[0], 0);
         ASSERT_EQ(MessageDocument().logos.SlotCount(), 1);
     }
+    // A call frame of "SUBX", deleted again: the sub-file list still names
+    // it, called by no frame.
+    void AddAndDeleteACall() {
+        Trigger("AddAFrame1");
+        SetModalHook([this](QDialog& d) {
+            if (auto* call = dynamic_cast<TCallFrameDialog*>(&d)) {
+                call->Edit1()->setText("SUBX");
+                d.findChild<QPushButton*>("BitBtn2")->click();
+            } else if (auto* yes = d.findChild<QPushButton*>("Button1")) {
+                yes->click();
+            }
+            return d.result();
+        });
+        Trigger("CallFrame1");
+        ASSERT_EQ(MessageDocument().subFiles.Count(), 1);
+        Trigger("DeleteFrame1");
+        SetModalHook([](QDialog& d) {
+            d.reject();
+            return d.result();
+        });
+        ASSERT_EQ(MessageDocument().subFiles.Count(), 1);
+    }
     // The number of logo files the written message names.
     static int LogoFilesIn(const std::string& path) {
         EMessageDocument read;
@@ -40,9 +66,15 @@ protected:
         EXPECT_TRUE(LoadMessageFile(path, link, read)) << path;
         return read.logos.SlotCount();
     }
+    static int SubFilesIn(const std::string& path) {
+        EMessageDocument read;
+        TLinkSettings link;
+        EXPECT_TRUE(LoadMessageFile(path, link, read)) << path;
+        return read.subFiles.SlotCount();
+    }
 };
 
-TEST_F(UnusedPicturesTest, SaveSaveAsTheFirstSaveAndSendWriteNoPictureThatNoFrameUses) {
+TEST_F(UnusedPicturesTest, SaveSaveAsTheFirstSaveAndSendWriteNoPictureOrSubFileThatNoFrameUses) {
     struct Row {
         const char* command;
         // Writes the message and returns the file written.
@@ -72,7 +104,10 @@ TEST_F(UnusedPicturesTest, SaveSaveAsTheFirstSaveAndSendWriteNoPictureThatNoFram
          }},
         {"Send as Default Message", [this] {
              Trigger("SendtoSignasDefaultMessage1");
-             return fixture.folder + "__DEF__.S8B";
+             // The file the sign was sent, kept for reading.
+             const std::string path = fixture.folder + "sent.S8B";
+             if (!recorder.calls.empty()) WriteFileAtomic(path, recorder.calls.back().sent);
+             return path;
          }},
     };
     for (const Row& row : table) {
@@ -85,10 +120,22 @@ TEST_F(UnusedPicturesTest, SaveSaveAsTheFirstSaveAndSendWriteNoPictureThatNoFram
             ASSERT_EQ(form->CurrentFileName(), path);
         }
         AddAndDeleteAPicture();
+        AddAndDeleteACall();
         const std::string written = row.write();
         ASSERT_TRUE(FileExists(written)) << written << "\n" << ShownTexts();
         EXPECT_EQ(LogoFilesIn(written), 0);
         EXPECT_EQ(MessageDocument().logos.SlotCount(), 0);
+        EXPECT_EQ(SubFilesIn(written), 0);
+        EXPECT_EQ(MessageDocument().subFiles.SlotCount(), 0);
+        // Undo brings the deleted call frame back with the name it calls.
+        Trigger("MenuItemUndo");
+        const EFrame* call = nullptr;
+        for (const auto& frame : MessageDocument().frames)
+            if (frame->type == kFrameCall) call = frame.get();
+        ASSERT_NE(call, nullptr);
+        const ESubFile* called = MessageDocument().subFiles.Items(call->message.SignCode()[1]);
+        ASSERT_NE(called, nullptr);
+        EXPECT_EQ(called->name, "SUBX");
         ProgramData().MessageModified = 0;
         form->close();
         form.reset();

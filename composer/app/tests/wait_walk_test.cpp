@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
+#include <iostream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@
 #include "transfer/send_files.h"
 #include "transfer/tests/loopback_sign.h"
 #include "winkit/tests/box_walk.h"
+#include "winkit/tests/dialog_wait_walk.h"
 #include "winkit/tests/wait_walk.h"
 #include "winkit/window_wait.h"
 
@@ -175,7 +178,11 @@ TEST_F(WaitWalk, ASignDialogsSendWhoseLinkFreezesOrIsCutTakesNothingAndEndsInAFa
             TScheduleOnOffForm dialog(form.get());
             dialog.show();
             winkit_test::TBoxesOverWindows walk;
-            walker_->secondStart = [&dialog] { dialog.Button1->click(); };
+            // The same press again, as a timer or another window gives it
+            // (the disabled button itself takes no click).
+            walker_->secondStart = [&dialog] {
+                QMetaObject::invokeMethod(dialog.Button1, "clicked", Q_ARG(bool, false));
+            };
             dialog.Button1->click();
             SetPumpHook(nullptr);
             wait_walk::ExpectNothingTaken(walker_->during);
@@ -191,6 +198,81 @@ TEST_F(WaitWalk, ASignDialogsSendWhoseLinkFreezesOrIsCutTakesNothingAndEndsInAFa
         ProgramData().MessageModified = 0;
         form.reset();
     }
+}
+
+// Every wait that starts inside a dialog the window's commands open: each
+// command runs with the dialogs it opens walked (every button pressed, and
+// those of the dialogs they open), the sign's sends and readings answered
+// from a pump of the events. Each wait takes nothing, in the window that
+// waits or in the main window behind its dialog.
+TEST_F(WaitWalk, EveryWaitInsideTheWindowsDialogsTakesNothing) {
+    std::vector<std::string> actions;
+    Start();
+    for (QAction* a : form->findChildren<QAction*>())
+        if (!a->objectName().isEmpty() && !a->menu() && a->objectName() != "Exit1")
+            actions.push_back(a->objectName().toStdString());
+    form.reset();
+    ASSERT_FALSE(actions.empty());
+    const TSignSend savedList = SignListSend(), savedSingle = SingleSignSend();
+    const TSignReader savedReaders[] = {OnOffReader(), RebootReader(), LimiterReader(), SignInfoReader()};
+    const TSignSend pumpingSend = [](int32_t, const std::string&) {
+        QApplication::processEvents();
+        return true;
+    };
+    for (TSignReader* reader : {&OnOffReader(), &RebootReader(), &LimiterReader(), &SignInfoReader()})
+        *reader = [](std::vector<uint8_t>& answer) {
+            QApplication::processEvents();
+            answer.assign(64, 0);
+            return 0;
+        };
+    TFormatCommands::SetRunAndWaitHook([](const std::string&, const std::string&, const std::function<void()>& idle) {
+        idle();
+        return true;
+    });
+    std::map<std::string, QString> reached;  // dialog and button, what its wait waited for
+    for (const std::string& name : actions) {
+        SCOPED_TRACE(name);
+        Start();
+        // The window's start names its own sends.
+        SignListSend() = pumpingSend;
+        SingleSignSend() = pumpingSend;
+        {
+            wait_walk::TDialogWalk walk(*form);
+            walk.dialogsShown = [this] { return static_cast<int>(fixture.dialogs.size()); };
+            SetModalHook([&](QDialog& d) {
+                fixture.dialogs.push_back(d.objectName().toStdString());
+                return walk.Run(d);
+            });
+            QPointer<QAction> action = form->findChild<QAction*>(QString::fromStdString(name));
+            action->trigger();
+            QApplication::processEvents();
+            SetModalHook(nullptr);
+            wait_walk::ExpectNoWaitTookAnything(walk);
+            for (const wait_walk::TDialogWalk::TWait& wait : walk.waits) reached[wait.where] = wait.waiting.what;
+        }
+        ProgramData().MessageModified = 0;
+        if (form) form->close();
+        form.reset();
+    }
+    TFormatCommands::SetRunAndWaitHook(nullptr);
+    SignListSend() = savedList;
+    SingleSignSend() = savedSingle;
+    OnOffReader() = savedReaders[0];
+    RebootReader() = savedReaders[1];
+    LimiterReader() = savedReaders[2];
+    SignInfoReader() = savedReaders[3];
+    std::string found;
+    for (const auto& [where, what] : reached) found += where + " (" + what.toStdString() + ") ";
+    // The waits a user reaches in these dialogs; a wait the walk stops
+    // reaching would leave it untried. Not reached here: Update Sign's
+    // update (it needs a firmware package chosen).
+    for (const char* known :
+         {"TScheduleOnOffForm: BtnRetrive", "TScheduleOnOffForm: Button1", "TScheduleRebootForm: BtnRetrive",
+          "TScheduleRebootForm: Button1", "TBrightnessLimiterForm: BtnRetrive",
+          "TBrightnessLimiterForm: BtnSendCommand", "TScheduleBrightnessForm: BitBtn1", "TGVAREditForm: SendBtn",
+          "TMacConfigForm: btnSend", "TNetConfigForm: Button1", "TUpdateSignForm: BtnGetSignInfo"})
+        EXPECT_EQ(reached.count(known), 1u) << known << " was not reached; reached: " << found;
+    std::cout << "waits reached in dialogs: " << found << "\n";
 }
 
 }  // namespace

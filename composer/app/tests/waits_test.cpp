@@ -88,6 +88,7 @@ protected:
     void TearDown() override {
         TFormatCommands::SetRunAndWaitHook(nullptr);
         SetSendQelFileHandler(nullptr);
+        SetSendQelFileWithCommandHandler(nullptr);
         g_duringSend = nullptr;
         if (form && !form->isVisible()) form.reset();
         MainFormTest::TearDown();
@@ -207,6 +208,8 @@ TEST_F(WaitsTest, ASendTakesNoCommandAndTheCloseComesWhenTheSendHasEnded) {
         result = TryTheWindow(*form);
     };
     SetSendQelFileHandler(&WaitsTest::DuringSend);
+    // A message goes with the command file of its send.
+    SetSendQelFileWithCommandHandler([](const char* path, const char*) { return WaitsTest::DuringSend(0, path); });
     Trigger("MenuItemGotoSign");
     ASSERT_TRUE(tried);
     ExpectNothingTaken(result);

@@ -2,6 +2,9 @@
 // settings out.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCalendarWidget>
@@ -66,17 +69,25 @@ protected:
         auto record = [this](int32_t kind, const std::string& path) {
             // A command alone comes in the file the dialog named for it.
             const bool ownFile = kind == taSendCommandFile && !path.empty();
-            sends_.push_back({kind, path, TTempFolder::Read(ownFile ? path : dir_.File("Control.cmd"))});
+            sends_.push_back({kind, path, TTempFolder::Read(ownFile ? path : dir_.File("Control.cmd")), {}});
             if (duringSend_) duringSend_();
             return sendResult_;
         };
         SignListSend() = record;
         SingleSignSend() = record;
+        SingleSignSendWithCommand() = [this](const std::string& path, const std::string& commandFile) {
+            commandFiles_.push_back(commandFile);
+            sends_.push_back({taSendFile, path, TTempFolder::Read(commandFile), TTempFolder::Read(path)});
+            return sendResult_;
+        };
     }
     void TearDown() override {
         SetReportHandler(nullptr);
         SignListSend() = &SendToSignList;
         SingleSignSend() = [](int32_t kind, const std::string& path) { return SendQelFile(kind, path) != 0; };
+        SingleSignSendWithCommand() = [](const std::string& path, const std::string& commandFile) {
+            return SendQelFileWithCommand(path, commandFile) != 0;
+        };
         for (TSignReader* r : {&OnOffReader(), &RebootReader(), &LimiterReader(), &SignInfoReader()})
             *r = [](std::vector<uint8_t>&) { return -1; };
         ProgramData() = saved_;
@@ -103,12 +114,16 @@ protected:
         int32_t kind;
         std::string path;
         std::vector<uint8_t> command;
+        // The file sent, as it was at the send.
+        std::vector<uint8_t> file;
     };
     TTempFolder dir_;
     TProgramData saved_;
     TYesNoQuestion savedQuestion_;
     std::vector<std::string> messages_;
     std::vector<TSent> sends_;
+    // The command file of each send of a file with its own command file.
+    std::vector<std::string> commandFiles_;
     bool sendResult_ = true;
     std::function<void()> duringSend_;
 };
@@ -525,6 +540,17 @@ TEST_F(SignDialogsTest, FirmwareUpdateSendsThePayload) {
         EXPECT_NE(text.find(" Press Y to continue or N to abort"), std::string::npos);
         return true;
     };
+    // Another run in the program folder keeps its own command and package
+    // copy there.
+    const std::vector<uint8_t> otherRun{254, 999 & 0xFF, 999 >> 8};
+    const std::string folderFile = dir_.Write(kCommandFileName, otherRun);
+    const std::vector<uint8_t> otherPackage(100, 0x44);
+    const std::string folderPackage = dir_.Write("UpdateSign.tar", otherPackage);
+    const auto entries = [this] {
+        std::set<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir_.Path())) names.insert(e.path().filename().string());
+        return names;
+    };
     TUpdateSignForm form;
     WhenShown([&] {
         // No file, or a file that is no package: told without the warning.
@@ -549,16 +575,29 @@ TEST_F(SignDialogsTest, FirmwareUpdateSendsThePayload) {
     EXPECT_EQ(messages_[1], "ERROR|File Format error...");
     ASSERT_EQ(sends_.size(), 1u);
     EXPECT_EQ(sends_[0].kind, 0);
-    EXPECT_EQ(sends_[0].path, dir_.File("UpdateSign.tar"));
+    // The payload went in a copy of the update's own, under the name the
+    // sign receives, gone afterwards; the folder's, another run's, is
+    // neither sent nor changed.
+    EXPECT_EQ(ExtractFileName(sends_[0].path), "UpdateSign.tar");
+    EXPECT_NE(sends_[0].path, folderPackage);
     EXPECT_EQ(sends_[0].command, std::vector<uint8_t>{9});
-    EXPECT_EQ(TTempFolder::Read(dir_.File("UpdateSign.tar")), payload);
-    // The update's command file is not left for a later send of the folder's.
-    EXPECT_FALSE(FileExists(dir_.File(kCommandFileName)));
+    EXPECT_EQ(sends_[0].file, payload);
+    EXPECT_FALSE(FileExists(sends_[0].path)) << "the update's own package copy was left behind";
+    EXPECT_EQ(TTempFolder::Read(folderPackage), otherPackage);
+    // The update command went in a command file of the send's own, gone
+    // afterwards; the folder's, another run's, is neither sent nor changed.
+    ASSERT_EQ(commandFiles_.size(), 1u);
+    EXPECT_NE(commandFiles_[0], "");
+    EXPECT_NE(commandFiles_[0], folderFile);
+    EXPECT_FALSE(FileExists(commandFiles_[0])) << "the update's own command file was left behind";
+    EXPECT_EQ(TTempFolder::Read(folderFile), otherRun);
 
-    // A package that is the update's own file itself is refused, and kept.
+    // A package the operator keeps under the name the sign receives, in
+    // the program folder, is sent, and kept as it is.
     const std::vector<uint8_t> package = TTempFolder::Read(good);
-    const std::string own = dir_.Write("UpdateSign.tar", package);
-    files = {own};
+    const std::string named = dir_.Write("UpdateSign.tar", package);
+    const std::set<std::string> before = entries();
+    files = {named};
     messages_.clear();
     WhenShown([&] {
         QTest::mouseClick(form.BtnBrowseFile, Qt::LeftButton);
@@ -566,12 +605,12 @@ TEST_F(SignDialogsTest, FirmwareUpdateSendsThePayload) {
         form.reject();
     });
     form.Execute();
-    ASSERT_EQ(messages_.size(), 1u);
-    EXPECT_EQ(messages_[0], "ERROR|" + own +
-                                " is the file the update makes for the sign: give the firmware file another name or "
-                                "folder.");
-    EXPECT_EQ(TTempFolder::Read(own), package);
-    EXPECT_EQ(sends_.size(), 1u);
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_EQ(TTempFolder::Read(named), package);
+    ASSERT_EQ(sends_.size(), 2u);
+    EXPECT_NE(sends_[1].path, named);
+    EXPECT_EQ(sends_[1].file, payload);
+    EXPECT_EQ(entries(), before);
     YesNoQuestion() = [](const std::string&, const std::string&) { return false; };
 }
 

@@ -1,6 +1,7 @@
 // The main window driven through its menus, its strip and its view.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -37,6 +38,7 @@
 #include "base/tests/user_files_check.h"
 #include "winkit/tests/writing_commands.h"
 #include "question_recorder.h"
+#include "graphicmaker/app/animate_form.h"
 #include "graphicmaker/app/import_image_form.h"
 #include "graphicmaker/app/language.h"
 #include "graphicmaker/app/query_file_save_form.h"
@@ -1322,14 +1324,20 @@ std::string FileBytes(const std::string& path) {
 // out, and Save or Save As over that file asks first (No leaves the file
 // whole); the same document saved elsewhere, or once written over, asks no
 // more.
+// Opens a file of 300 pictures of that name and gives its bytes.
+std::string OpenManyPictures(TGraphicFixture& f, TMainForm& form, const std::string& path) {
+    const std::string bytes = WriteManyPictures(path, 300);
+    f.fileNames.push_back(QString::fromStdString(path));
+    Trigger(form, "Open1");
+    EXPECT_EQ(f.Frames().Count(), gm::kMaxFrames);
+    return bytes;
+}
+
 TEST(MainForm, AFileOfMorePicturesThanADocumentHoldsIsNeverCutShortWithoutAQuestion) {
     TGraphicFixture f;
     TMainForm& form = f.Open();
     const std::string path = f.folder + "MANY.CX4";
-    const std::string bytes = WriteManyPictures(path, 300);
-    f.fileNames.push_back(QString::fromStdString(path));
-    Trigger(form, "Open1");
-    ASSERT_EQ(f.Frames().Count(), gm::kMaxFrames);
+    const std::string bytes = OpenManyPictures(f, form, path);
     ASSERT_EQ(f.messages.size(), 1u);
     EXPECT_NE(f.messages[0].find("holds 300 pictures"), std::string::npos) << f.messages[0];
     EXPECT_NE(f.messages[0].find("The 45 after them are left out"), std::string::npos) << f.messages[0];
@@ -1368,6 +1376,77 @@ TEST(MainForm, AFileOfMorePicturesThanADocumentHoldsIsNeverCutShortWithoutAQuest
     EXPECT_FALSE(f.Data().ImageModified);
 }
 
+// Such a file of another colour mode is saved under this mode's extension
+// beside it: Open says so, and never that saving would write over it.
+TEST(MainForm, AFileOfMorePicturesOfAnotherModeIsSaidToBeSavedUnderTheModesName) {
+    TGraphicFixture f;
+    TMainForm& form = f.Open();
+    const std::string path = f.folder + "MANY.CX9";
+    const std::string bytes = OpenManyPictures(f, form, path);
+    const std::string saved = f.Data().DocumentName;
+    ASSERT_NE(saved, path);
+    ASSERT_FALSE(f.messages.empty());
+    const std::string& said = f.messages[0];
+    EXPECT_EQ(said.find("saving over the file"), std::string::npos) << said;
+    EXPECT_NE(said.find("The 45 after them are left out"), std::string::npos) << said;
+    EXPECT_NE(said.find("Save writes the 255 pictures read as " + saved), std::string::npos) << said;
+    // And so it does: the file read stays whole.
+    f.Data().ImageModified = true;
+    TQuestionRecorder none;
+    Trigger(form, "Save1");
+    EXPECT_TRUE(none.questions.empty());
+    EXPECT_EQ(FileBytes(path), bytes);
+    EXPECT_EQ(gm::ELogoFile(saved).Count(), gm::kMaxFrames);
+}
+
+// The Animate window, open beside the document, shows the document that
+// Open or New file brings at once, at its size: not the old picture until
+// Play.
+TEST(MainForm, TheAnimateWindowShowsTheDocumentThatOpenOrNewFileBrings) {
+    TGraphicFixture f;
+    TMainForm& form = f.OpenWithADrawing();
+    const std::string path = f.folder + "SMALL.CX4";
+    WriteManyPictures(path, 3);  // 8 x 1 pictures
+    struct Case {
+        const char* command;
+        std::function<void()> run;
+        QSize size;
+    };
+    const Case cases[] = {
+        {"Open",
+         [&] {
+             f.fileNames.push_back(QString::fromStdString(path));
+             Trigger(form, "Open1");
+         },
+         {8, 1}},
+        {"New file",
+         [&] {
+             f.modalSteps.push_back([&](QDialog& d) {
+                 form.QueryImageSizeForm().WidthEdit()->setValue(32);
+                 form.QueryImageSizeForm().HeightEdit()->setValue(16);
+                 d.accept();
+                 return int(QDialog::Accepted);
+             });
+             Trigger(form, "Newfile1");
+         },
+         {32, 16}},
+    };
+    Trigger(form, "MenuItemAnimate");
+    TAnimateForm& animate = form.AnimateForm();
+    ASSERT_TRUE(animate.isVisible());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        // The player has played the document before.
+        animate.Play();
+        for (int i = 0; i < 4; ++i) animate.TimerTimer();
+        f.Data().ImageModified = false;
+        c.run();
+        ASSERT_EQ(f.Frames().Item(0)->Width(), c.size.width());
+        EXPECT_EQ(animate.Picture().size(), c.size);
+        EXPECT_EQ(animate.NextFrame(), 0);
+    }
+}
+
 // Import of such a file says how many of its pictures it did not take.
 TEST_F(ImportTest, AFileOfMorePicturesThanADocumentHoldsSaysWhatWasNotImported) {
     TMainForm& form = f.Open();
@@ -1378,6 +1457,47 @@ TEST_F(ImportTest, AFileOfMorePicturesThanADocumentHoldsSaysWhatWasNotImported) 
     EXPECT_EQ(f.Frames().Count(), gm::kMaxFrames);
     ASSERT_EQ(f.messages.size(), 1u);
     EXPECT_NE(f.messages[0].find("45 of the 300 pictures"), std::string::npos) << f.messages[0];
+    (void)form;
+}
+
+// A file that ends inside a picture: the pictures before it are imported,
+// and the damaged one is counted among the file's pictures and named as
+// not imported, whether the file ends inside its picture or its header.
+TEST_F(ImportTest, AFileThatEndsInsideAPictureCountsItAmongWhatWasNotImported) {
+    struct Case {
+        const char* what;
+        int records;
+        int cut;        // bytes taken off the end (< 0: that many bytes of a header added)
+        int imported;
+        std::vector<std::string> said;
+    };
+    const Case cases[] = {
+        {"inside the last picture", 10, 1, 9, {"1 of the 10 pictures of"}},
+        {"inside a header after the last picture", 10, -5, 10, {"1 of the 11 pictures of"}},
+        {"inside a header after the pictures left out", 300, -5, gm::kMaxFrames,
+         {"1 of the 301 pictures of", "45 of the 301 pictures"}},
+    };
+    TMainForm& form = f.Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A new document: its one blank frame gives way to what is imported.
+        f.Frames().Clear();
+        f.Frames().AddNew(8, 1);
+        f.Data().CurrentFrameIndex = 0;
+        const std::string path = f.folder + "CUT.CX4";
+        std::string bytes = WriteManyPictures(path, c.records);
+        if (c.cut > 0)
+            bytes.resize(bytes.size() - static_cast<size_t>(c.cut));
+        else
+            bytes.append("P999999", static_cast<size_t>(-c.cut));
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        f.messages.clear();
+        Import(path, false);
+        EXPECT_EQ(f.Frames().Count(), c.imported);
+        ASSERT_EQ(f.messages.size(), c.said.size());
+        for (size_t i = 0; i < c.said.size(); ++i)
+            EXPECT_NE(f.messages[i].find(c.said[i]), std::string::npos) << f.messages[i];
+    }
     (void)form;
 }
 

@@ -32,6 +32,12 @@ The %4 after them are left out, and saving over the file would lose them.</sourc
 Les %4 suivantes sont laissées de côté, et enregistrer sur le fichier les perdrait.</translation>
         </message>
         <message>
+            <source>%1 holds %2 pictures; the graphic creator reads the first %3 of them.
+The %4 after them are left out. Save writes the %3 pictures read as %5, and %1 stays as it is.</source>
+            <translation>%1 contient %2 images ; le créateur graphique en lit les %3 premières.
+Les %4 suivantes sont laissées de côté. L&apos;enregistrement écrit les %3 images lues sous %5, et %1 reste tel quel.</translation>
+        </message>
+        <message>
             <source>%1 holds %2 pictures, of which the graphic creator read %3.
 Saving writes the document&apos;s %4 pictures over the file, and the %5 left out are lost.
 Save over it anyway?</source>
@@ -455,6 +461,10 @@ Choisissez une taille plus petite.</translation>
 %1 of the %2 pictures of %3 were not imported: a document holds at most %4 pictures.</source>
             <translation>Trop de logos...
 %1 des %2 images de %3 n&apos;ont pas été importées : un document contient au plus %4 images.</translation>
+        </message>
+        <message>
+            <source>%1 of the %2 pictures of %3 could not be read: the file is damaged. They were not imported.</source>
+            <translation>%1 des %2 images de %3 n&apos;ont pas pu être lues : le fichier est endommagé. Elles n&apos;ont pas été importées.</translation>
         </message>
         <message>
             <source>Import image</source>

@@ -200,13 +200,20 @@ TEST_F(TextAnimateFormTest, WaveColoursLeaveOutTheTextBackground) {
 }
 
 // Create frames with nothing to animate (the logo page without a logo,
-// the text page with its text deleted) says so and keeps the dialog open;
-// nothing reaches the document.
+// the text page with its text deleted or made of blanks only) says so and
+// keeps the dialog open; nothing reaches the document.
 TEST_F(TextAnimateFormTest, CreateFramesWithNothingToAnimateSaysSoAndStaysOpen) {
-    const std::pair<int, const char*> pages[] = {{1, "Choose the logo to animate first."},
-                                                 {0, "Type the text to animate first."}};
-    for (const auto& [page, said] : pages) {
-        SCOPED_TRACE(page);
+    struct Case {
+        int page;
+        const char* text;
+        const char* said;
+    };
+    const Case cases[] = {{1, "", "Choose the logo to animate first."},
+                          {0, "", "Type the text to animate first."},
+                          {0, "   ", "Type the text to animate first."},
+                          {0, " \n\t \n", "Type the text to animate first."}};
+    for (const auto& [page, text, said] : cases) {
+        SCOPED_TRACE(std::to_string(page) + " '" + text + "'");
         reported.clear();
         const int frames = GraphicData().Images->Count();
         int changes = 0;
@@ -217,6 +224,7 @@ TEST_F(TextAnimateFormTest, CreateFramesWithNothingToAnimateSaysSoAndStaysOpen) 
         form.PageItems()->setCurrentIndex(page);
         form.TextEdit()->selectAll();
         QTest::keyClick(form.TextEdit(), Qt::Key_Delete);
+        if (*text) form.TextEdit()->setPlainText(QString::fromLatin1(text));
         QTest::mouseClick(form.CreateFramesButton(), Qt::LeftButton);
         EXPECT_TRUE(form.isVisible());
         EXPECT_EQ(changes, 0);

@@ -7,18 +7,26 @@
 #include "player/system/password_tool.h"
 
 namespace {
-std::string RunTool(const std::string& input, int& code) {
+std::string ReadBack(std::FILE* f) {
+    std::rewind(f);
+    std::string text;
+    for (int c; (c = std::fgetc(f)) != EOF;) text.push_back(static_cast<char>(c));
+    std::fclose(f);
+    return text;
+}
+
+// What the tool writes, and what it says on its error stream.
+std::string RunTool(const std::string& input, int& code, std::string* said = nullptr) {
     std::FILE* in = tmpfile();
     std::FILE* out = tmpfile();
+    std::FILE* err = tmpfile();
     std::fputs(input.c_str(), in);
     std::rewind(in);
-    code = HashPasswordCommand(in, out);
-    std::rewind(out);
-    std::string text;
-    for (int c; (c = std::fgetc(out)) != EOF;) text.push_back(static_cast<char>(c));
+    code = HashPasswordCommand(in, out, err);
     std::fclose(in);
-    std::fclose(out);
-    return text;
+    const std::string errors = ReadBack(err);
+    if (said) *said = errors;
+    return ReadBack(out);
 }
 }  // namespace
 
@@ -38,21 +46,26 @@ TEST(PasswordTool, WritesAStoredFormThatChecksAgainstTheLineRead) {
 }
 
 // No password is stored that no PC can present, or that every PC presents
-// (an empty key, the composer's): the line is refused and nothing written.
+// (an empty key, the composer's), nor one from an input with no line: the
+// input is refused, saying why, and nothing written.
 TEST(PasswordTool, RefusesAnEmptyPasswordAndOneLongerThanThePcSends) {
     struct Row {
         std::string line;
         int code;
     };
-    const Row rows[] = {{"\n", 1},
+    const Row rows[] = {{"", 1},
+                        {"\n", 1},
                         {"\r\n", 1},
                         {std::string(1020, 'p') + "\n", 0},
                         {std::string(1021, 'p') + "\n", 1}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.line.size());
         int code = -1;
-        const std::string text = RunTool(row.line, code);
+        std::string said;
+        const std::string text = RunTool(row.line, code, &said);
         EXPECT_EQ(code, row.code);
         EXPECT_EQ(text.empty(), row.code != 0);
+        // A refusal says why; a hash comes with no word.
+        EXPECT_EQ(said.find("nothing was written") != std::string::npos, row.code != 0) << said;
     }
 }

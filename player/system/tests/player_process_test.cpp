@@ -226,8 +226,9 @@ TEST(PlayerArgumentsTest, MirrorFileFromTheCommandLineOrTheIni) {
   EXPECT_EQ(ReadPlayerIni(folder.File("signplayer.ini")).MirrorFile, "face.ppm");
 }
 
-// A port that is no 16-bit port number is refused with a log line; the
-// sign keeps its default port rather than another one cut from the value.
+// A port that is no 16-bit port number, or no decimal number at all, is
+// refused with a log line; the sign keeps its default port rather than
+// another one cut from the value.
 TEST(PlayerIniTest, APortOutsideItsRangeKeepsTheDefault) {
   struct Case {
     const char* line;
@@ -235,7 +236,11 @@ TEST(PlayerIniTest, APortOutsideItsRangeKeepsTheDefault) {
     bool logged;
   } cases[] = {{"Port=84331", 8331, true}, {"Port=65536", 8331, true}, {"Port=0", 8331, true},
                {"Port=-1", 8331, true},    {"Port=65535", 65535, false}, {"Port=1", 1, false},
-               {"Other=1", 8331, false}};
+               {"Other=1", 8331, false},
+               // Not a decimal number: never the digits it holds.
+               {"Port=0x5DC0", 8331, true}, {"Port=24000abc", 8331, true}, {"Port=+24000", 8331, true},
+               {"Port=24 000", 8331, true}, {"Port=99999999999999999999", 8331, true}, {"Port=024000", 24000, false},
+               {"Port= 24000 ", 24000, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     TestFolder folder;

@@ -431,6 +431,22 @@ TEST_F(ReceivedStreamTest, ListingsThroughTheAnswerBuffer) {
   EXPECT_EQ(peer_.outgoing, 0);
 }
 
+// Files received but not yet installed (the file list's upkeep gives them
+// their names) are listed as the sign will hold them: under that name, in
+// place of the stored file of that name in any case, with their size; no
+// temporary file or install record is listed.
+TEST_F(ReceivedStreamTest, TheListingShowsReceivedFilesUnderTheNamesTheyTake) {
+  Touch(Message("NEWS.S8B"), "old");
+  Touch(Message("KEEP.S8B"), "keep");
+  Touch(Message("temp3.t"), "newnews");
+  ASSERT_TRUE(WriteInstallRecord(Message("temp3.t"), "news.s8b", 7));
+  Touch(Message("temp4.t"), "half");  // still coming: no record yet
+  Command(Bytes().U8(29));
+  const std::vector<uint8_t> expected = Bytes().I32(2).I16(14).Raw("Movie/KEEP.S8B").I32(4).I32(0).I16(14)
+                                       .Raw("Movie/news.s8b").I32(7).I32(0).vec();
+  EXPECT_EQ(stream_->AnswerBuffer(), expected);
+}
+
 TEST_F(ReceivedStreamTest, LogFileAndLiveView) {
   mkdir((program_ + "Logs").c_str(), 0700);
   Touch(program_ + "Logs/03.LOG", "log");

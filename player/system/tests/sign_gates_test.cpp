@@ -293,7 +293,15 @@ TEST(SignSettingsGateTest, EverySettingsFileVariantFailsClosed) {
        "is not read as FullPassword or LimitedPassword"},
       // A sign that can never give full access says so.
       {"limited password only", "[Access]\nLimitedPassword=" + hash + "\n", 1, 0,
-       "only a LimitedPassword is set: no client can be given full access"},
+       "only the LimitedPassword lets a client in: no client can be given full access"},
+      // A password in the clear lets nobody in with it; the log says what
+      // the other password still does.
+      {"limited password in the clear", "[Access]\nFullPassword=" + hash + "\nLimitedPassword=right key\n", 2, 0,
+       "LimitedPassword is not a password hash"},
+      {"full password in the clear", "[Access]\nFullPassword=right key\nLimitedPassword=" + hash + "\n", 1, 0,
+       "no client can be given full access"},
+      {"full password alone in the clear", "[Access]\nFullPassword=right key\n", 0, 0,
+       "FullPassword is not a password hash"},
   };
   struct Sign {
     TestFolder folder;

@@ -42,8 +42,9 @@ TEST_F(BrightnessFormTest, TheTimePickerStartsAtTheTimeOfCreation) {
     TBrightnessForm fresh;
     const QTime after = QTime::currentTime();
     const QTime shown = fresh.TimeEdit->time();
-    // The picker keeps whole seconds; a run across midnight is let through.
-    EXPECT_TRUE((shown >= before.addMSecs(-before.msec()) && shown <= after) || after < before)
+    // The picker shows whole seconds, which it may round either way: a
+    // second on each side is let through, and a run across midnight.
+    EXPECT_TRUE((shown >= before.addSecs(-1) && shown <= after.addSecs(1)) || after < before)
         << shown.toString().toStdString();
 }
 

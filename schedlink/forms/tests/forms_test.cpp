@@ -536,6 +536,55 @@ TEST_F(FormsTest, RemoteFileCommandsWaitForTheirWork) {
     }
 }
 
+// Delete on a link that froze (open, and silent) says that it failed, also
+// when the operator, tired of waiting, closed the manager meanwhile (it
+// closes once the delete has ended).
+TEST_F(FormsTest, RemoteFileDeleteOnAFrozenLinkSaysItFailed) {
+    TIniFile(host / "signcomposer.ini").WriteInteger("SIGN", "SetSignSize", 1);
+    for (const bool closeDuringTheDelete : {false, true}) {
+        SCOPED_TRACE(closeDuringTheDelete ? "closed during the delete" : "left open");
+        ui.messages.clear();
+        TLoopbackSign sign;
+        ASSERT_TRUE(sign.listening);
+        TRemoteFileForm files;
+        bool frozen = false, closeAsked = false;
+        SetPumpHook([&] {
+            if (!frozen) sign.sign.ServiceIo(0);
+            // The title bar's close, once, while the delete waits.
+            if (frozen && closeDuringTheDelete && !closeAsked && files.isVisible() && !files.isEnabled() &&
+                !files.PasswordForm->isVisible()) {
+                closeAsked = true;
+                files.windowHandle()->close();
+            }
+        });
+        TSendFilesContext context = ShortWaitContext(sign, 500);
+        WhenShown([&] {
+            if (!files.PasswordForm->isVisible()) return false;
+            QTest::keyClicks(files.PasswordForm->PassEdit, "7206418855");
+            QTest::mouseClick(files.PasswordForm->BitBtn1, Qt::LeftButton);
+            return true;
+        });
+        bool clicked = false;
+        WhenShown([&] {
+            if (!files.isVisible()) return false;
+            files.ShowRemoteList({{"Movie/SIGN.S8B", 6, 0}});
+            files.RemoteFileView->setCurrentItem(files.RemoteFileView->topLevelItem(0)->child(0));
+            frozen = true;
+            clicked = true;
+            QTest::mouseClick(files.SpeedButton1, Qt::LeftButton);
+            if (files.isVisible()) files.close();
+            return true;
+        });
+        files.Execute(context);
+        SetPumpHook(nullptr);
+        ASSERT_TRUE(clicked);
+        EXPECT_EQ(closeAsked, closeDuringTheDelete);
+        EXPECT_NE(std::find(ui.messages.begin(), ui.messages.end(), "ERROR|Movie/SIGN.S8B delete Error..."),
+                  ui.messages.end())
+            << ::testing::PrintToString(ui.messages);
+    }
+}
+
 TEST_F(FormsTest, ServiceCodeIsAskedOncePerOpening) {
     TRemoteFileForm form;
     int prompts = 0;

@@ -4,16 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <QTimer>
 
 #include "base/ini_file.h"
 #include "schedlink/forms/change_sign_position_form.h"
 #include "schedlink/forms/change_sign_size_form.h"
 #include "schedlink/windows/message_form.h"
+#include "schedlink/forms/password_form.h"
 #include "schedlink/forms/passwords_setup_form.h"
 #include "schedlink/forms/select_disk_form.h"
+#include "schedlink/forms/set_sign_id_form.h"
+#include "schedlink/forms/set_time_date_form.h"
 #include "schedlink/windows/tests/forms_test_support.h"
 #include "transfer/tests/temp_folder.h"
 #include "transfer/transfer_settings.h"
+#include "winkit/modal_run.h"
 
 using namespace forms_test;
 
@@ -163,6 +168,76 @@ TEST_F(SettingsDialogs, DisplaySizeAndPositionAreStoredOnOk) {
     EXPECT_EQ(rect.Width, 192);
     EXPECT_EQ(ReadDisplayRect(ini).Left, 12);
     EXPECT_EQ(ReadDisplayRect(ini).Width, 192);
+}
+
+// The library's dialogs that need no sign run through the program's modal
+// run: the hook gets the very dialog, and its answer is the dialog's. A
+// dialog that ran its own loop past the hook is closed by the watch below
+// and named.
+TEST_F(SettingsDialogs, DialogsRunThroughTheModalHook) {
+    TDisplayRect rect = ReadDisplayRect(folder.Path() + "signscheduler.ini");
+    TSetSignIDForm signId;
+    TChangeSignSizeForm size;
+    TChangeSignPositionForm position;
+    TPasswordsSetupForm passwords;
+    TPasswordForm password;
+    TSetTimeDate timeDate;
+    TSelectDiskForm disk;
+    std::string drive;
+    struct Case {
+        const char* name;
+        QDialog* dialog;
+        std::function<bool()> run;  // true when the dialog says it was answered
+    };
+    const Case cases[] = {
+        {"Set sign ID", &signId, [&] { return signId.Execute(); }},
+        {"Sign size", &size, [&] { return size.Execute(rect); }},
+        {"Sign position", &position, [&] { return position.Execute(rect); }},
+        {"Passwords", &passwords, [&] { return passwords.Execute(); }},
+        {"Password", &password, [&] { return password.AskPassword(); }},
+        {"Time and date", &timeDate, [&] { return timeDate.Execute() != 0; }},
+        {"Select disk", &disk, [&] { return disk.Execute(drive); }},
+    };
+    // Runs one dialog with the watch on; true when it ran its own loop.
+    auto watched = [](QDialog& dialog, const std::function<bool()>& run, bool& answered) {
+        bool ranPast = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&ranPast, &dialog] {
+            if (dialog.isVisible()) {
+                ranPast = true;
+                dialog.reject();
+            }
+        });
+        watch.start(20);
+        answered = run();
+        watch.stop();
+        return ranPast;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<QDialog*> hooked;
+        winkit::SetModalHook([&hooked](QDialog& d) {
+            hooked.push_back(&d);
+            return static_cast<int>(QDialog::Rejected);
+        });
+        bool answered = true;
+        EXPECT_FALSE(watched(*c.dialog, c.run, answered)) << "ran its own loop past the hook";
+        winkit::SetModalHook(nullptr);
+        EXPECT_EQ(hooked, std::vector<QDialog*>{c.dialog});
+        EXPECT_FALSE(answered) << "the hook's Cancel was not the dialog's answer";
+    }
+
+    // The hook's answer is the dialog's: OK with a new width stores it.
+    winkit::SetModalHook([&size](QDialog&) {
+        size.WidthEdit->setValue(200);
+        return static_cast<int>(QDialog::Accepted);
+    });
+    bool stored = false;
+    EXPECT_FALSE(watched(size, [&] { return size.Execute(rect); }, stored)) << "ran its own loop past the hook";
+    winkit::SetModalHook(nullptr);
+    EXPECT_TRUE(stored);
+    EXPECT_EQ(rect.Width, 200);
+    EXPECT_EQ(ReadDisplayRect(folder.Path() + "signscheduler.ini").Width, 200);
 }
 
 TEST_F(SettingsDialogs, ExportDriveIsTheChosenVolume) {

@@ -25,6 +25,7 @@
 #include "scheduler/send/schedule_sender.h"
 #include "scheduler/send/tests/send_test_support.h"
 #include "transfer/file_stamp.h"
+#include "transfer/message_roads.h"
 #include "transfer/registry_values.h"
 #include "transfer/tcp_socket.h"
 #include "transfer/tests/loopback_sign.h"
@@ -136,7 +137,7 @@ TEST_F(ScheduleSenderTest, ScheduleGoesWithItsFilesAndTheCommandFile) {
     schedule.Add(Entry(sequence.SaveToString()));
     schedule.Add(Entry(TTokenList(128, 32).SaveToString()));
 
-    EXPECT_EQ(sender.MediaFileList(schedule), (std::vector<std::string>{a, s1, s2}));
+    EXPECT_EQ(sender.MediaFileList(schedule, kScheduleSend), (std::vector<std::string>{a, s1, s2}));
     ASSERT_TRUE(sender.SendSchedule(schedule)) << recorded.All() << SendLog();
     EXPECT_EQ(sign.ReceivedOrder(), (std::vector<std::string>{"A.S8D", "S1.avi", "S2.S8D", "CONTROL.CMD"}));
     EXPECT_EQ(ReadBytes(sign.Received("S2.S8D")), "message two");
@@ -331,7 +332,7 @@ TEST_F(ScheduleSenderTest, AMessageGoesToTheSignOncePerSend) {
     for (int i = 0; i < 3; ++i) schedule.Add(Entry(a));
     schedule.Add(Entry(sequence.SaveToString()));
     schedule.Add(Entry(a));
-    EXPECT_EQ(sender.MediaFileList(schedule), (std::vector<std::string>{a, b}));
+    EXPECT_EQ(sender.MediaFileList(schedule, kScheduleSend), (std::vector<std::string>{a, b}));
     ASSERT_TRUE(sender.SendSchedule(schedule)) << recorded.All();
     EXPECT_EQ(sign.ReceivedOrder(), (std::vector<std::string>{"A.S8D", "B.S8D", "CONTROL.CMD"}));
     EXPECT_EQ(SignCommandFile(), ScheduleBlock(schedule, 1, false));
@@ -554,6 +555,24 @@ TEST_F(ScheduleSenderTest, HotkeySendsItsFileAndThePlayCommand) {
     const std::string tokens = TTokenList(128, 32).SaveToString();
     ASSERT_TRUE(sender.SendHotkey(tokens, 1));
     EXPECT_EQ(sign.ReceivedOrder(), std::vector<std::string>{"CONTROL.CMD"});
+}
+
+// A hotkey whose message cannot be found is refused before its command is
+// written: no command file stands in the folder, not even while the
+// refusal is shown, and nothing reaches the sign.
+TEST_F(ScheduleSenderTest, ARefusedHotkeyWritesNoCommand) {
+    std::vector<std::string> whileShown;
+    SetReportHandler([&](const std::string& text, const std::string& caption, TReportIcon) {
+        recorded.messages.push_back(caption + "|" + text);
+        whileShown = CommandFilesLeft();
+    });
+    const std::string gone = pc.Path() + "GONE.S8D";
+    EXPECT_FALSE(sender.SendHotkey(gone, 1));
+    ASSERT_EQ(recorded.messages.size(), 1u);
+    EXPECT_NE(recorded.messages[0].find(gone + " does not exist..."), std::string::npos) << recorded.All();
+    EXPECT_TRUE(whileShown.empty()) << whileShown.front();
+    EXPECT_TRUE(CommandFilesLeft().empty());
+    EXPECT_TRUE(sign.ReceivedOrder().empty());
 }
 
 // The upgrade: the package "UpdateSign.tar" of the start folder, then

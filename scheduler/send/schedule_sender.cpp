@@ -11,6 +11,7 @@
 #include "base/text.h"
 #include "base/wait.h"
 #include "schedlink/windows/file_send_progress_form.h"
+#include "schedlink/windows/transfer_texts.h"
 #include "schedlink/forms/change_sign_size_form.h"
 #include "schedlink/forms/passwords_setup_form.h"
 #include "schedlink/forms/select_disk_form.h"
@@ -140,6 +141,10 @@ void TScheduleSender::ShowProgressFile(const std::string& path, int64_t size) {
     form.SetFileSize(size);
     form.SetTotalBytes(total_);
     form.SetCompletedBytes(finished_);
+    // The window that waits for the send is disabled with the windows it
+    // owns; the progress window shows the send, and its Cancel, Escape and
+    // close box stop it.
+    form.setEnabled(true);
     form.show();
     form.raise();
     PumpMessages();
@@ -193,6 +198,7 @@ void TScheduleSender::TransmitCommandFile(const std::string& progressText, bool 
     total_ = 0;
     // The file is named as the sign gets it.
     ShowProgressFile(progressText.empty() ? StartFolderCommandFile(Settings) : progressText, SizeOrZero(CommandFilePath()));
+    if (t_.CommandCancel) return;
     total_ = t_.AddFileToStream(CommandFilePath(), kCommandFileName);
     ResetCounters();
     ProgressForm().SetTotalBytes(total_);
@@ -394,6 +400,8 @@ bool TScheduleSender::SendHotkey(const std::string& name, int32_t playCount) {
         if (SendMedia(MediaFileList(slot, kHotkeySend), false)) {
             TransmitCommandFile("", false);
             sent = t_.ErrorText().empty() && !Aborted();
+        } else {
+            TellTransferEnd("");
         }
     }
     t_.Disconnect();
@@ -487,6 +495,9 @@ bool TScheduleSender::SendMedia(const std::vector<std::string>& files, bool size
     for (const std::string& file : send) {
         const int64_t size = SizeOrZero(file);
         ShowProgressFile(file, size);
+        // A Cancel taken as the window showed: the engine's send would
+        // start afresh without it.
+        if (t_.CommandCancel) break;
         t_.ResetSendStream();
         WriteSendLogEntry(file, size);
         const int r = t_.SendFile(file, ExtractFileName(file));
@@ -494,9 +505,17 @@ bool TScheduleSender::SendMedia(const std::vector<std::string>& files, bool size
         if (Aborted() || !t_.ErrorText().empty()) break;
     }
     CloseProgress();
-    if (!t_.ErrorText().empty()) ShowError(t_.ErrorText());
     DetachProgress();
     return !Aborted() && t_.ErrorText().empty();
+}
+
+void TScheduleSender::TellTransferEnd(const std::string& before) {
+    if (t_.ErrorText().empty()) return;
+    const std::string text = before + TransferStatusText(t_.ErrorText()).toStdString();
+    if (t_.UserCancelled())
+        ReportMessage(text, "INFO", TReportIcon::Information);
+    else
+        ShowError(text);
 }
 
 bool TScheduleSender::SendSchedule(const ScheduleList& schedule) {
@@ -594,7 +613,7 @@ bool TScheduleSender::SendSchedule(const ScheduleList& schedule) {
 
     const bool success = checked && t_.ErrorText().empty() && !Aborted();
     if (!t_.ErrorText().empty())
-        ShowError(TimeText() + "  " + t_.ErrorText());
+        TellTransferEnd(TimeText() + "  ");
     else if (success)
         ReportMessage(TimeText() + "  " +
                           QCoreApplication::translate("TScheduleSender", "schedule files send success.").toStdString(),

@@ -225,8 +225,13 @@ private:
     // The send log's line after a file: the engine's error, the operator's
     // Cancel, else whether the file went.
     void LogFileResult(bool sent);
-    // The media steps: choose (connected only) and send. False when aborted.
+    // The media steps: choose (connected only) and send. False when aborted;
+    // the caller tells why (TellTransferEnd).
     bool SendMedia(const std::vector<std::string>& files, bool sizesCounted);
+    // The one box of a transfer that ended with the engine's error text
+    // (nothing without one): a cancel as a cancel, else as an error; the
+    // text after `before`.
+    void TellTransferEnd(const std::string& before);
     bool Aborted() const;
     // Clears the engine's error and the operator's Cancel of an earlier run.
     void ClearAbort();

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QCloseEvent>
+#include <QWindow>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -20,6 +22,8 @@
 #include "schedule/schedule_files.h"
 #include "scheduler/forms/input_month_form.h"
 #include "scheduler/send/schedule_preview.h"
+#include "scheduler/send/schedule_sender.h"
+#include "schedlink/windows/file_send_progress_form.h"
 #include "schedlink/forms/upload_form.h"
 #include "transfer/tests/loopback_sign.h"
 #include "transfer/tests/scripted_ftp_server.h"
@@ -36,8 +40,8 @@ class WaitWalk : public TWindowTest {
 protected:
     // The window over an open archive of one message file, pointed at the
     // loopback sign, its preview program one that runs until released.
-    std::unique_ptr<TScheduleEditForm> OpenHeld() {
-        transfer_test::WriteLoopbackIni(folder.Path(), sign.Port());
+    std::unique_ptr<TScheduleEditForm> OpenHeld(int32_t signPort = -1) {
+        transfer_test::WriteLoopbackIni(folder.Path(), signPort < 0 ? sign.Port() : signPort);
         TIniFile ini(folder / "signscheduler.ini");
         ini.WriteBool("Setup", "LOCAL", false);
         // An FTP server that does not answer the change of folder.
@@ -199,6 +203,71 @@ TEST_F(WaitWalk, TheTransferWindowsCancelEndsASendOfTheWindowWhoseLinkFroze) {
         std::string shown;
         for (const std::string& m : messages.messages) shown += m + "\n";
         EXPECT_NE(shown.find("User Canceled"), std::string::npos) << "the send did not end as cancelled: " << shown;
+        messages.messages.clear();
+        form->Document().Modified = false;
+    }
+}
+
+// A second Send Schedule (the first one made the progress window) whose
+// link freezes once the sign has answered and the progress shows (the sign
+// open but silent): the progress window takes the
+// operator's Cancel, Escape and close box while the window waits, the send
+// ends, and its one box tells a cancel.
+TEST_F(WaitWalk, TheProgressWindowsCancelEscapeAndCloseEndASendWhoseLinkFroze) {
+    enum class TPress { Cancel, Escape, CloseBox };
+    const std::pair<TPress, const char*> rows[] = {
+        {TPress::Cancel, "Cancel"}, {TPress::Escape, "Escape"}, {TPress::CloseBox, "the close box"}};
+    for (const auto& [press, name] : rows) {
+        SCOPED_TRACE(name);
+        transfer_test::TLoopbackSign rowSign;
+        ASSERT_TRUE(rowSign.listening);
+        auto form = OpenHeld(rowSign.Port());
+        form->Sender().Pauses.AfterSendMs = 0;
+        bool frozen = false, pressed = false, usable = false;
+        int pumpsSinceFrozen = 0;
+        const std::function<void()> pump = PumpHook();
+        SetPumpHook([&] {
+            rowSign.sign.ServiceIo(0);
+            pump();
+        });
+        form->SendSchedule1->trigger();
+        ASSERT_EQ(messages.messages.size(), 1u) << ::testing::PrintToString(messages.messages);
+        ASSERT_NE(messages.messages[0].find("schedule files send success."), std::string::npos) << messages.messages[0];
+        messages.messages.clear();
+        // Answers that never come are waited for far longer than the test
+        // runs: only the operator ends the send.
+        TTransferTimings& timings = form->Transfer().Timings;
+        timings.FirstPacketReplyMs = timings.PacketReplyMs = timings.EndPacketReplyMs = 600000;
+        SetPumpHook([&] {
+            TFileSendProgressForm& progress = form->Sender().ProgressForm();
+            if (!frozen && progress.isVisible()) frozen = true;
+            if (!frozen) rowSign.sign.ServiceIo(0);
+            // The operator acts once the send waits for the silent sign.
+            if (frozen && !pressed && ++pumpsSinceFrozen == 20) {
+                pressed = true;
+                usable = progress.isVisible() && progress.isEnabled() && progress.BitBtn1->isEnabled();
+                if (press == TPress::Cancel) QTest::mouseClick(progress.BitBtn1, Qt::LeftButton);
+                if (press == TPress::Escape) QTest::keyClick(&progress, Qt::Key_Escape);
+                if (press == TPress::CloseBox && progress.windowHandle()) {
+                    // The window system's close, as its title bar asks it.
+                    QCloseEvent close;
+                    QCoreApplication::sendEvent(progress.windowHandle(), &close);
+                }
+                // What the operator could not press ends here, so that the
+                // fault shows at once.
+                if (!form->Transfer().CommandCancel) form->Transfer().UserCancel();
+            }
+            pump();
+        });
+        form->SendSchedule1->trigger();
+        SetPumpHook(pump);
+        EXPECT_TRUE(pressed) << "the progress window never showed";
+        EXPECT_TRUE(usable) << "the progress window was disabled while the window waited";
+        EXPECT_FALSE(form->Sender().ProgressForm().isVisible());
+        EXPECT_EQ(winkit::TWindowWait::Running(*form), nullptr);
+        ASSERT_EQ(messages.messages.size(), 1u) << ::testing::PrintToString(messages.messages);
+        EXPECT_EQ(messages.messages[0].rfind("INFO|", 0), 0u) << messages.messages[0];
+        EXPECT_NE(messages.messages[0].find("User Canceled..."), std::string::npos) << messages.messages[0];
         messages.messages.clear();
         form->Document().Modified = false;
     }

@@ -20,6 +20,7 @@
 #include "scheduler/send/schedule_sender.h"
 #include "scheduler/send/tests/send_test_support.h"
 #include "transfer/file_stamp.h"
+#include "winkit/window_wait.h"
 
 using namespace send_test;
 using transfer_test::TTempFolder;
@@ -626,6 +627,47 @@ TEST_F(ScheduleExportTest, CancelDuringACopyDropsTheCutCopy) {
     // No command file plays what was not copied.
     EXPECT_FALSE(FileExists(start.Path() + "Control.cmd"));
     EXPECT_FALSE(sender.ProgressForm().isVisible());
+}
+
+// The export and the local send run while the window they were started
+// from waits, disabled with the windows it owns: their progress window
+// stays usable, and its Cancel ends the copy.
+TEST_F(ScheduleExportTest, TheProgressWindowTakesCancelWhileItsWindowWaits) {
+    const std::string big = Source("BIG.S8B", std::string(5 * 32768 + 7, 'x'));
+    ScheduleList schedule;
+    schedule.Add(Entry(big));
+    for (const bool local : {false, true}) {
+        SCOPED_TRACE(local ? "local send" : "export");
+        QWidget window;
+        window.show();
+        TTempFolder volume;
+        TScheduleSender s{transfer, &window};
+        s.Settings.StartFolder = volume.Path();
+        s.Settings.Local = local;
+        // The progress window as an earlier run left it.
+        s.ProgressForm();
+        int blocks = 0;
+        bool usable = false;
+        SetPumpHook([&] {
+            TFileSendProgressForm& form = s.ProgressForm();
+            if (form.isVisible() && ++blocks == 3) {
+                usable = form.isEnabled() && form.BitBtn1->isEnabled();
+                QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+            }
+            QApplication::processEvents();
+        });
+        bool done = false;
+        {
+            const winkit::TWindowWait wait(window, "Exporting...");
+            done = local ? s.SendSchedule(schedule) : s.ExportToVolume(volume.Path(), schedule);
+        }
+        SetPumpHook(nullptr);
+        EXPECT_GE(blocks, 3);
+        EXPECT_TRUE(usable);
+        EXPECT_FALSE(done);
+        EXPECT_EQ(s.RenameList().Count(), 0);
+        EXPECT_FALSE(s.ProgressForm().isVisible());
+    }
 }
 
 // A file of the export folder that the operator agreed to replace stays as

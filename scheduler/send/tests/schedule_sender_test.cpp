@@ -17,6 +17,7 @@
 #include "model/message_file.h"
 #include "model/program_data.h"
 #include "schedlink/forms/passwords_setup_form.h"
+#include "schedlink/windows/file_send_progress_form.h"
 #include "schedlink/forms/set_sign_id_form.h"
 #include "schedlink/forms/set_time_date_form.h"
 #include "schedule/schedule_commands.h"
@@ -555,6 +556,62 @@ TEST_F(ScheduleSenderTest, HotkeySendsItsFileAndThePlayCommand) {
     const std::string tokens = TTokenList(128, 32).SaveToString();
     ASSERT_TRUE(sender.SendHotkey(tokens, 1));
     EXPECT_EQ(sign.ReceivedOrder(), std::vector<std::string>{"CONTROL.CMD"});
+}
+
+// A send whose sign falls silent while the first file goes, or whose
+// progress window's Cancel is pressed as the window shows or while the file
+// goes: one box tells it, the silence as an error, a Cancel as a cancel,
+// once the progress window has gone.
+TEST_F(ScheduleSenderTest, AFailedOrCancelledSendIsToldInOneBox) {
+    enum class TEnd { Silent, CancelAtShow, CancelDuring };
+    struct TCase {
+        const char* name;
+        bool hotkey;
+        TEnd end;
+        const char* told;  // the box's caption
+    };
+    const std::string a = File("A.S8D", std::string(3000, 'a'));
+    for (const TCase& c : {TCase{"schedule, the sign falls silent", false, TEnd::Silent, "ERROR|"},
+                           TCase{"schedule, Cancel as the window shows", false, TEnd::CancelAtShow, "INFO|"},
+                           TCase{"schedule, Cancel while the file goes", false, TEnd::CancelDuring, "INFO|"},
+                           TCase{"hotkey, the sign falls silent", true, TEnd::Silent, "ERROR|"}}) {
+        SCOPED_TRACE(c.name);
+        recorded.messages.clear();
+        // A sign of the case's own, which falls silent once the progress
+        // window shows (a Cancel while the file goes ends its wait).
+        TLoopbackSign caseSign;
+        ASSERT_TRUE(caseSign.listening);
+        pcLink.SetTcpPort(caseSign.Port());
+        bool shown = false, pressed = false, progressShownAtBox = true;
+        int pumpsSinceShown = 0;
+        SetPumpHook([&] {
+            TFileSendProgressForm& progress = sender.ProgressForm();
+            if (!shown && progress.isVisible()) shown = true;
+            const bool press = (c.end == TEnd::CancelAtShow && shown) ||
+                               (c.end == TEnd::CancelDuring && shown && ++pumpsSinceShown > 5);
+            if (press && !pressed) {
+                pressed = true;
+                QTest::mouseClick(progress.BitBtn1, Qt::LeftButton);
+            }
+            if (!shown || c.end == TEnd::CancelAtShow) caseSign.sign.ServiceIo(0);
+            QApplication::processEvents();
+        });
+        SetReportHandler([&](const std::string& text, const std::string& caption, TReportIcon) {
+            progressShownAtBox = sender.ProgressForm().isVisible();
+            recorded.messages.push_back(caption + "|" + text);
+        });
+        const bool sent = c.hotkey ? sender.SendHotkey(a, 1) : sender.SendSchedule([&] {
+            ScheduleList l;
+            l.Add(Entry(a));
+            return l;
+        }());
+        EXPECT_FALSE(sent);
+        EXPECT_TRUE(shown) << "the progress window never showed";
+        ASSERT_EQ(recorded.messages.size(), 1u) << recorded.All();
+        EXPECT_EQ(recorded.messages[0].rfind(c.told, 0), 0u) << recorded.All();
+        EXPECT_EQ(recorded.Count("User Canceled..."), c.end == TEnd::Silent ? 0 : 1) << recorded.All();
+        EXPECT_FALSE(progressShownAtBox) << "the box showed under the progress window";
+    }
 }
 
 // A hotkey whose message cannot be found is refused before its command is

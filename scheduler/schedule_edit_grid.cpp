@@ -443,10 +443,19 @@ void TScheduleEditForm::DeleteBtnClick() {
 
 void TScheduleEditForm::DeleteSelectedRows() {
     std::vector<int> rows = SelectedRows();
+    bool deleted = false;
     for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-        if (*it < doc_.Shown.Count()) doc_.Shown.Delete(*it);
+        if (*it < doc_.Shown.Count()) {
+            doc_.Shown.Delete(*it);
+            deleted = true;
+        }
     EditGrid->clearSelection();
-    MarkModified();
+    // Rows that hold no entry (the empty row under the last) leave the
+    // schedule as it was.
+    if (deleted)
+        MarkModified();
+    else
+        RedrawGrid();
 }
 
 void TScheduleEditForm::PreviewAllBtnClick() {
@@ -490,6 +499,8 @@ void TScheduleEditForm::Cut1Click() {
 }
 
 void TScheduleEditForm::Paste1Click() {
+    // A copy of rows that held no entry leaves nothing to paste.
+    if (clipboard_.Count() == 0) return;
     int index = 0;
     if (doc_.Shown.Count() > 0) {
         const std::vector<int> rows = SelectedRows();

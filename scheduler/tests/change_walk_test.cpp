@@ -171,13 +171,22 @@ protected:
         }
         return listing.str();
     }
-    int Contexts() override { return static_cast<int>(std::size(kKinds)); }
+    // Each kind with its first entry current, then the file schedule with
+    // no row current or selected: the commands on a selection find no entry
+    // (Copy copies none, Cut and Paste have nothing to take or to put).
+    int Contexts() override { return static_cast<int>(std::size(kKinds)) + 1; }
     void ShowContext(int index) override {
         // The schedule as saved, its first day or date shown and its first
         // entry selected, for the commands on a selection.
+        const bool noRow = index == static_cast<int>(std::size(kKinds));
         form->Document().Modified = false;
-        Load(folder / kKinds[index].name);
-        if (form->EditGrid->rowCount() > 0) form->EditGrid->setCurrentCell(0, 0);
+        Load(folder / kKinds[noRow ? 2 : index].name);
+        if (noRow) {
+            form->EditGrid->setCurrentCell(-1, -1);
+            form->EditGrid->clearSelection();
+        } else if (form->EditGrid->rowCount() > 0) {
+            form->EditGrid->setCurrentCell(0, 0);
+        }
         QApplication::processEvents();
     }
     void Load(const std::string& path) {

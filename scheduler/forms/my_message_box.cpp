@@ -157,6 +157,10 @@ void TMyMessageBox::NameButtons() {
 
 void TMyMessageBox::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) NameButtons();
+    // A box shown without waiting only tells something: a wait that
+    // disables the window behind it (and the windows it owns) leaves the
+    // box readable and its OK usable.
+    if (event->type() == QEvent::EnabledChange && !isEnabled() && isVisible() && !isModal()) setEnabled(true);
     QDialog::changeEvent(event);
 }
 

@@ -6,21 +6,32 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QTest>
 #include <QWindow>
 
 #include "forms_fixture.h"
 #include "scheduler/forms/my_message_box.h"
+#include "winkit/window_wait.h"
 
 namespace {
 
+// The scheduler's window, shown, with its message box installed.
+struct TWindowWithBox {
+    TWindowWithBox() {
+        main.resize(400, 300);
+        main.show();
+        QApplication::processEvents();
+        box.Install();
+    }
+    QMainWindow main;
+    TMyMessageBox box{&main};
+};
+
 TEST(MyMessageBoxStacking, OnlyTheBoxesThatWaitStayInFrontOfEveryWindow) {
     TFormsFixture f;
-    QMainWindow main;
-    main.resize(400, 300);
-    main.show();
-    QApplication::processEvents();
-    TMyMessageBox box(&main);
-    box.Install();
+    TWindowWithBox w;
+    QMainWindow& main = w.main;
+    TMyMessageBox& box = w.box;
     struct Case {
         const char* caption;
         bool waits;
@@ -48,6 +59,33 @@ TEST(MyMessageBoxStacking, OnlyTheBoxesThatWaitStayInFrontOfEveryWindow) {
         // Still where it was placed: centred on the screen.
         const QRect area = box.screen()->availableGeometry();
         EXPECT_LE(std::abs(box.frameGeometry().center().x() - area.center().x()), 2);
+        box.hide();
+    }
+}
+
+// A box shown without waiting stays readable and takes its OK while the
+// window behind it waits (a wait disables that window with the windows it
+// owns): when the box came before the wait and when it comes during it.
+TEST(MyMessageBoxStacking, ABoxShownWithoutWaitingTakesItsOKWhileTheWindowWaits) {
+    TFormsFixture f;
+    for (const bool beforeTheWait : {true, false}) {
+        SCOPED_TRACE(beforeTheWait ? "shown before the wait" : "shown during the wait");
+        TWindowWithBox w;
+        QMainWindow& main = w.main;
+        TMyMessageBox& box = w.box;
+        if (beforeTheWait) box.ShowMessage("12:00:00  schedule files send success.", "INFO");
+        {
+            const winkit::TWindowWait wait(main, "Sending to the sign...");
+            if (!beforeTheWait) box.ShowMessage("12:00:00  schedule files send success.", "INFO");
+            QApplication::processEvents();
+            ASSERT_TRUE(box.isVisible());
+            EXPECT_FALSE(main.isEnabled());
+            EXPECT_TRUE(box.isEnabled());
+            EXPECT_TRUE(box.OkButton->isEnabled());
+            QTest::mouseClick(box.OkButton, Qt::LeftButton);
+            EXPECT_FALSE(box.isVisible());
+        }
+        EXPECT_TRUE(main.isEnabled());
         box.hide();
     }
 }

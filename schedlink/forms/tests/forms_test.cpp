@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "base/date_time.h"
 #include "base/file_util.h"
 #include "base/ini_file.h"
 #include "base/program_files.h"
@@ -435,46 +436,67 @@ TEST_F(FormsTest, RemoteFileFolderBoxShowsTheFolderListed) {
     EXPECT_EQ(form.LocalFolder(), parent.toStdString() + "/");
 }
 
+// The schedule manager's Reload, Preview and "Preview All" wait for their
+// work (the reading, the fetch of the previewed files) as the file
+// manager's work does: the manager takes no command and a close comes after.
+TEST_F(FormsTest, RemoteScheduleCommandsWaitForTheirWork) {
+    const struct {
+        const char* name;
+        QPushButton* TRemoteScheduleForm::*button;
+    } rows[] = {{"Reload", &TRemoteScheduleForm::RefreshBtn},
+                {"Preview", &TRemoteScheduleForm::PreviewBtn},
+                {"Preview All", &TRemoteScheduleForm::Button1}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TLoopbackSign sign;
+        ASSERT_TRUE(sign.listening);
+        TSendFilesContext context = ShortWaitContext(sign, 500);
+        TRemoteScheduleForm schedule;
+        schedule.StartPreview = [](const std::string&, const std::vector<std::string>&) {};
+        bool armed = false, tried = false, enabled = true, stayed = false;
+        QString title;
+        SetPumpHook([&] {
+            sign.sign.ServiceIo(0);
+            if (!armed || !schedule.isVisible()) return;
+            armed = false;
+            tried = true;
+            enabled = schedule.isEnabled();
+            QTest::keyClick(schedule.windowHandle(), Qt::Key_Escape);
+            schedule.windowHandle()->close();
+            stayed = schedule.isVisible();
+            title = schedule.windowTitle();
+        });
+        WhenShown([&] {
+            if (!schedule.isVisible()) return false;
+            // One entry that plays now, for the previews.
+            ScheduleList list;
+            Scheduledata entry;
+            entry.Name = "A.S8D";
+            entry.StartDate = Today() - 1;
+            entry.EndDate = Today() + 1;
+            entry.SetStartTimeText("00:00:00");
+            entry.SetEndTimeText("23:59:59");
+            list.Add(entry);
+            schedule.ShowSchedule(list);
+            armed = true;
+            (schedule.*row.button)->click();
+            if (schedule.isVisible()) schedule.close();
+            return true;
+        });
+        schedule.Execute(context);
+        SetPumpHook(nullptr);
+        EXPECT_TRUE(tried) << "the work did not wait";
+        EXPECT_FALSE(enabled);
+        EXPECT_TRUE(stayed) << "the manager closed during its work";
+        EXPECT_TRUE(title.contains("closes when the transfer has ended")) << title.toStdString();
+        EXPECT_FALSE(schedule.isVisible());
+    }
+}
+
 // The Remote File Manager's "<==", "==>" and Delete each wait for their
 // work: meanwhile the manager takes no command, Escape (through the window
 // system) does not close it, and the title bar's close says that it closes
 // when the transfer has ended, which it does then.
-// The schedule manager's Reload waits for its reading as the file
-// manager's work does: the manager takes no command and a close comes after.
-TEST_F(FormsTest, RemoteScheduleReloadWaitsForItsReading) {
-    TLoopbackSign sign;
-    ASSERT_TRUE(sign.listening);
-    TSendFilesContext context = ShortWaitContext(sign, 500);
-    TRemoteScheduleForm schedule;
-    bool armed = false, tried = false, enabled = true, stayed = false;
-    QString title;
-    SetPumpHook([&] {
-        sign.sign.ServiceIo(0);
-        if (!armed || !schedule.isVisible()) return;
-        armed = false;
-        tried = true;
-        enabled = schedule.isEnabled();
-        QTest::keyClick(schedule.windowHandle(), Qt::Key_Escape);
-        schedule.windowHandle()->close();
-        stayed = schedule.isVisible();
-        title = schedule.windowTitle();
-    });
-    WhenShown([&] {
-        if (!schedule.isVisible()) return false;
-        armed = true;
-        schedule.RefreshBtn->click();
-        if (schedule.isVisible()) schedule.close();
-        return true;
-    });
-    schedule.Execute(context);
-    SetPumpHook(nullptr);
-    EXPECT_TRUE(tried) << "the reading did not wait";
-    EXPECT_FALSE(enabled);
-    EXPECT_TRUE(stayed) << "the manager closed during its reading";
-    EXPECT_TRUE(title.contains("closes when the transfer has ended")) << title.toStdString();
-    EXPECT_FALSE(schedule.isVisible());
-}
-
 TEST_F(FormsTest, RemoteFileCommandsWaitForTheirWork) {
     TIniFile(host / "signcomposer.ini").WriteInteger("SIGN", "SetSignSize", 1);  // "==>" and Delete shown
     WriteFileAtomic(host / "LOCAL.S8B", std::vector<uint8_t>(64, 1));

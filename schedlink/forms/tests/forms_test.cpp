@@ -19,6 +19,7 @@
 #include "base/tests/user_files_check.h"
 #include "schedlink/windows/connect_information_form.h"
 #include "schedlink/windows/file_send_progress_form.h"
+#include "schedlink/windows/transfer_windows.h"
 #include "schedlink/forms/password_form.h"
 #include "schedlink/forms/play_image_form.h"
 #include "schedlink/forms/play_info_form.h"
@@ -31,6 +32,7 @@
 #include "schedlink/windows/tests/forms_test_support.h"
 #include "transfer/tests/loopback_sign.h"
 #include "transfer/transfer_settings.h"
+#include "winkit/message_boxes.h"
 #include "winkit/tests/writing_commands.h"
 #include "winkit/window_wait.h"
 
@@ -58,6 +60,27 @@ protected:
             t.WaitTime = waitMs;
         };
         return context;
+    }
+    // Once the manager shows: its service code answered, Delete pressed on
+    // the sign's file Movie/SIGN.S8B (`pressing` runs just before), and the
+    // manager closed.
+    static void DeleteOnceShown(TRemoteFileForm& files, bool& clicked, const std::function<void()>& pressing) {
+        WhenShown([&files] {
+            if (!files.PasswordForm->isVisible()) return false;
+            QTest::keyClicks(files.PasswordForm->PassEdit, "7206418855");
+            QTest::mouseClick(files.PasswordForm->BitBtn1, Qt::LeftButton);
+            return true;
+        });
+        WhenShown([&files, &clicked, pressing] {
+            if (!files.isVisible()) return false;
+            files.ShowRemoteList({{"Movie/SIGN.S8B", 6, 0}});
+            files.RemoteFileView->setCurrentItem(files.RemoteFileView->topLevelItem(0)->child(0));
+            pressing();
+            clicked = true;
+            QTest::mouseClick(files.SpeedButton1, Qt::LeftButton);
+            if (files.isVisible()) files.close();
+            return true;
+        });
     }
 };
 
@@ -580,23 +603,8 @@ TEST_F(FormsTest, RemoteFileDeleteOnAFrozenLinkSaysItFailed) {
             }
         });
         TSendFilesContext context = ShortWaitContext(sign, 500);
-        WhenShown([&] {
-            if (!files.PasswordForm->isVisible()) return false;
-            QTest::keyClicks(files.PasswordForm->PassEdit, "7206418855");
-            QTest::mouseClick(files.PasswordForm->BitBtn1, Qt::LeftButton);
-            return true;
-        });
         bool clicked = false;
-        WhenShown([&] {
-            if (!files.isVisible()) return false;
-            files.ShowRemoteList({{"Movie/SIGN.S8B", 6, 0}});
-            files.RemoteFileView->setCurrentItem(files.RemoteFileView->topLevelItem(0)->child(0));
-            frozen = true;
-            clicked = true;
-            QTest::mouseClick(files.SpeedButton1, Qt::LeftButton);
-            if (files.isVisible()) files.close();
-            return true;
-        });
+        DeleteOnceShown(files, clicked, [&] { frozen = true; });
         files.Execute(context);
         SetPumpHook(nullptr);
         ASSERT_TRUE(clicked);
@@ -605,6 +613,54 @@ TEST_F(FormsTest, RemoteFileDeleteOnAFrozenLinkSaysItFailed) {
                   ui.messages.end())
             << ::testing::PrintToString(ui.messages);
     }
+}
+
+// The result of Delete is told once the list has been read again: no
+// window of the reading (the connection window stays on top) comes up over
+// its box afterwards, and the box shows over the manager, the topmost
+// window then, with no window on top of it.
+TEST_F(FormsTest, RemoteFileDeleteResultShowsInFrontOfTheReadingsWindows) {
+    TIniFile(host / "signcomposer.ini").WriteInteger("SIGN", "SetSignSize", 1);
+    TRemoteFileForm files;
+    class TOrderUi : public TTransferWindows {
+    public:
+        explicit TOrderUi(const QWidget* manager) : manager_(manager) {}
+        void ShowConnectInfo(const std::string& text, TDataTransfer* target) override {
+            events.push_back("connection window");
+            TTransferWindows::ShowConnectInfo(text, target);
+        }
+        std::vector<std::string> events;
+
+    protected:
+        void ShowBox(const std::string& text, const std::string& caption) override {
+            std::string shown = "box " + caption + "|" + text;
+            shown += winkit::TopmostWindowOr(nullptr) == manager_ ? " over the manager" : " not over the manager";
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+                    shown += ", under " + w->windowTitle().toStdString();
+            events.push_back(shown);
+        }
+        int AskBox(const std::string&, const std::string&, int) override { return 1; }
+
+    private:
+        const QWidget* manager_;
+    } order(&files);
+    TLoopbackSign sign;
+    ASSERT_TRUE(sign.listening);
+    TSendFilesContext context = ShortWaitContext(sign, 500);
+    context.Ui = &order;
+    SetPumpHook([&] { sign.sign.ServiceIo(0); });
+    bool clicked = false;
+    DeleteOnceShown(files, clicked, [&] { order.events.clear(); });
+    files.Execute(context);
+    SetPumpHook(nullptr);
+    ASSERT_TRUE(clicked);
+    // The loopback sign does not delete: the failure is told.
+    ASSERT_FALSE(order.events.empty());
+    EXPECT_EQ(order.events.back(), "box ERROR|Movie/SIGN.S8B delete Error... over the manager")
+        << ::testing::PrintToString(order.events);
+    EXPECT_NE(std::find(order.events.begin(), order.events.end(), "connection window"), order.events.end())
+        << "the list was not read again: " << ::testing::PrintToString(order.events);
 }
 
 TEST_F(FormsTest, ServiceCodeIsAskedOncePerOpening) {

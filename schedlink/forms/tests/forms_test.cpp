@@ -211,36 +211,43 @@ TEST_F(FormsTest, SignViewerSaysWhenTheLinkIsLost) {
 
 // When the link is lost, Play Information keeps its last reading, stops
 // asking and says in its caption that the reading is no longer live; the
-// window then reports the loss as its result.
+// window then reports the loss as its result (the command line ends with
+// 1). So it does when the window is closed right after the cut, before its
+// next question.
 TEST_F(FormsTest, PlayInformationSaysWhenTheLinkIsLost) {
-    TLoopbackSign sign;
-    ASSERT_TRUE(sign.listening);
-    sign.ServeFromPump();
-    sign.requests.OnPlayInfo = [] { return TPlayInfo{"NEWS.S8D", LocalSystemTime()}; };
-    WriteLoopbackIni(host.Path(), sign.Port());
-    TSendFilesContext context;
-    context.Ui = &ui;
-    context.OnTransferCreated = [](TDataTransfer& t) { t.Timings = FastTimings(); };
-    TPlayInfoForm form;
-    bool cut = false;
-    QString caption, shown;
-    WhenShown([&] {
-        if (!form.isVisible() || form.LabelPlayFile->text() != "NEWS.S8D") return false;
-        if (!cut) {
-            sign.sign.StopServing();
-            cut = true;
+    for (const bool closedAtOnce : {false, true}) {
+        SCOPED_TRACE(closedAtOnce ? "closed right after the cut" : "closed once the loss shows");
+        TLoopbackSign sign;
+        ASSERT_TRUE(sign.listening);
+        sign.ServeFromPump();
+        sign.requests.OnPlayInfo = [] { return TPlayInfo{"NEWS.S8D", LocalSystemTime()}; };
+        WriteLoopbackIni(host.Path(), sign.Port());
+        TSendFilesContext context;
+        context.Ui = &ui;
+        context.OnTransferCreated = [](TDataTransfer& t) { t.Timings = FastTimings(); };
+        TPlayInfoForm form;
+        bool cut = false;
+        QString caption, shown;
+        WhenShown([&] {
+            if (!form.isVisible() || form.LabelPlayFile->text() != "NEWS.S8D") return false;
+            if (!cut) {
+                sign.sign.StopServing();
+                cut = true;
+            }
+            if (!closedAtOnce && form.Timer->isActive()) return false;
+            caption = form.windowTitle();
+            shown = form.LabelPlayFile->text();
+            form.close();
+            return true;
+        });
+        EXPECT_FALSE(form.Execute(context));
+        SetPumpHook(nullptr);
+        EXPECT_TRUE(cut);
+        if (!closedAtOnce) {
+            EXPECT_EQ(caption.toStdString(), "PLAY INFORMATION - link lost");
         }
-        if (form.Timer->isActive()) return false;
-        caption = form.windowTitle();
-        shown = form.LabelPlayFile->text();
-        form.close();
-        return true;
-    });
-    EXPECT_FALSE(form.Execute(context));
-    SetPumpHook(nullptr);
-    EXPECT_TRUE(cut);
-    EXPECT_EQ(caption.toStdString(), "PLAY INFORMATION - link lost");
-    EXPECT_EQ(shown.toStdString(), "NEWS.S8D") << "the last reading stays";
+        EXPECT_EQ(shown.toStdString(), "NEWS.S8D") << "the last reading stays";
+    }
 }
 
 // One answer slower than its wait, on a link that stays up (the sign held

@@ -86,9 +86,13 @@ bool TPlayInfoForm::Execute(TSendFilesContext& context) {
     winkit::ExecModal(*this);
     Timer->stop();
     requests_ = nullptr;
-    // A view whose last question went unanswered did not show the sign to
-    // the end.
-    const bool held = !linkLost_ && !unanswered_ && t->Connected();
+    // The link is read only while a question waits: a link cut since the
+    // last reading (the window closed before the next question) is found in
+    // what came meanwhile, read without waiting.
+    t->ServiceIo(0);
+    // A view whose last question went unanswered, or whose link is gone, did
+    // not show the sign to the end.
+    const bool held = !linkLost_ && !unanswered_ && t->Connected() && !t->LinkLost();
     t->Disconnect();
     return held;
 }

@@ -255,17 +255,25 @@ void TRemoteFileForm::SpeedButton1Click() {
     if (!CheckCode()) return;
     deleting_ = true;
     std::string path = SelectedSignPath();
+    // The result, told once the list is read again: a box that does not
+    // wait for its OK would else be covered by the reading's windows (they
+    // stay on top) and by the manager, which comes to the front after it.
+    std::function<void()> tellResult;
     if (!path.empty() && requests_ && context_) {
         int32_t result = -1;
         const bool stays = RunDialogWork(*this, transfer_, [&] { result = requests_->DeleteRemoteFile(path); });
+        TSendFilesContext* context = context_;
+        tellResult = [context, path, result] {
+            if (result != 0)
+                ShowDialogMessage(*context, path + " delete Error...", "ERROR");
+            else
+                ShowDialogMessage(*context, path + " is deleted...", "INFO");
+        };
         // Told also when the manager closed at the end of the work (a close
         // asked for while a frozen link held it): the operator learns
         // whether the sign's file is gone.
-        if (result != 0)
-            ShowDialogMessage(*context_, path + " delete Error...", "ERROR");
-        else
-            ShowDialogMessage(*context_, path + " is deleted...", "INFO");
         if (!stays) {
+            tellResult();
             deleting_ = false;
             return;
         }
@@ -273,6 +281,7 @@ void TRemoteFileForm::SpeedButton1Click() {
     deleting_ = false;
     RefreshBtnClick();
     raise();
+    if (tellResult) tellResult();
 }
 
 bool TRemoteFileForm::Execute(TSendFilesContext& context) {

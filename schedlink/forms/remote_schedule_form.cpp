@@ -53,6 +53,7 @@ TRemoteScheduleForm::TRemoteScheduleForm(QWidget* parent) : QDialog(parent) {
     EditGrid->verticalHeader()->hide();
     EditGrid->verticalHeader()->setDefaultSectionSize(20);
     PreviewBtn = new QPushButton(EditGrid->viewport());
+    PreviewBtn->setObjectName("PreviewBtn");
     PreviewBtn->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
     PreviewBtn->setToolTip("Preview");
     PreviewBtn->setFixedSize(22, 20);
@@ -334,7 +335,15 @@ int TRemoteScheduleForm::FetchPreviewFiles(const std::vector<std::string>& names
 void TRemoteScheduleForm::RunPreview(const std::vector<std::string>& names) {
     if (running_) return;
     running_ = true;
-    if (FetchPreviewFiles(names) > 0) {
+    // The manager waits for the fetch as it does for its other work: it
+    // takes no command meanwhile, the fetch's windows end it with their
+    // Cancel, and a close asked for comes once it has ended.
+    int ready = -1;
+    if (!RunDialogWork(*this, transfer_, [this, &names, &ready] { ready = FetchPreviewFiles(names); })) {
+        running_ = false;
+        return;
+    }
+    if (ready > 0) {
         std::vector<std::string> args;
         for (const std::string& name : names) {
             const std::string local = PreviewCopy(name);

@@ -24,6 +24,7 @@
 #include "scheduler/send/schedule_preview.h"
 #include "scheduler/send/schedule_sender.h"
 #include "schedlink/windows/file_send_progress_form.h"
+#include "schedlink/forms/remote_schedule_form.h"
 #include "schedlink/forms/upload_form.h"
 #include "transfer/tests/loopback_sign.h"
 #include "transfer/tests/scripted_ftp_server.h"
@@ -307,6 +308,13 @@ TEST_F(WaitWalk, EveryWaitInsideTheWindowsDialogsTakesNothing) {
         };
         SetModalDialogHook([&](QDialog& d) {
             ++dialogs;
+            // The loopback sign keeps no schedule: the schedule manager is
+            // given one entry, for its preview.
+            if (auto* remote = dynamic_cast<TRemoteScheduleForm*>(&d)) {
+                ScheduleList list;
+                list.Add(Entry(folder / "HELLO.S8D"));
+                remote->ShowSchedule(list);
+            }
             return walk.Run(d);
         });
         // The window's own pump; the sign served at each turn.
@@ -330,13 +338,10 @@ TEST_F(WaitWalk, EveryWaitInsideTheWindowsDialogsTakesNothing) {
     // The waits a user reaches in these dialogs; a wait the walk stops
     // reaching would leave it untried. Not reached here: the Remote File
     // Manager's Receive and Delete (the loopback sign lists no file to
-    // choose) and Send (it takes the files chosen in the PC's folder view),
-    // and the Remote Schedule Manager's preview (it needs a schedule read
-    // from the sign whose files the sign then sends, and a preview program
-    // beside the library).
+    // choose) and Send (it takes the files chosen in the PC's folder view).
     for (const char* known :
          {"TPositionChangeForm: SetButton", "TRemoteFileForm: Refresh", "TRemoteScheduleForm: Reload",
-          "TformUpload: Start"})
+          "TRemoteScheduleForm: PreviewBtn", "TformUpload: Start"})
         EXPECT_EQ(reached.count(known), 1u) << known << " was not reached; reached: " << found;
     std::cout << "waits reached in dialogs: " << found << "\n";
 }

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "base/date_time.h"
 #include "base/file_util.h"
 #include "base/ini_file.h"
 #include "base/program_files.h"
@@ -18,6 +19,7 @@
 #include "base/tests/user_files_check.h"
 #include "schedlink/windows/connect_information_form.h"
 #include "schedlink/windows/file_send_progress_form.h"
+#include "schedlink/windows/transfer_windows.h"
 #include "schedlink/forms/password_form.h"
 #include "schedlink/forms/play_image_form.h"
 #include "schedlink/forms/play_info_form.h"
@@ -30,6 +32,7 @@
 #include "schedlink/windows/tests/forms_test_support.h"
 #include "transfer/tests/loopback_sign.h"
 #include "transfer/transfer_settings.h"
+#include "winkit/message_boxes.h"
 #include "winkit/tests/writing_commands.h"
 #include "winkit/window_wait.h"
 
@@ -57,6 +60,27 @@ protected:
             t.WaitTime = waitMs;
         };
         return context;
+    }
+    // Once the manager shows: its service code answered, Delete pressed on
+    // the sign's file Movie/SIGN.S8B (`pressing` runs just before), and the
+    // manager closed.
+    static void DeleteOnceShown(TRemoteFileForm& files, bool& clicked, const std::function<void()>& pressing) {
+        WhenShown([&files] {
+            if (!files.PasswordForm->isVisible()) return false;
+            QTest::keyClicks(files.PasswordForm->PassEdit, "7206418855");
+            QTest::mouseClick(files.PasswordForm->BitBtn1, Qt::LeftButton);
+            return true;
+        });
+        WhenShown([&files, &clicked, pressing] {
+            if (!files.isVisible()) return false;
+            files.ShowRemoteList({{"Movie/SIGN.S8B", 6, 0}});
+            files.RemoteFileView->setCurrentItem(files.RemoteFileView->topLevelItem(0)->child(0));
+            pressing();
+            clicked = true;
+            QTest::mouseClick(files.SpeedButton1, Qt::LeftButton);
+            if (files.isVisible()) files.close();
+            return true;
+        });
     }
 };
 
@@ -187,36 +211,43 @@ TEST_F(FormsTest, SignViewerSaysWhenTheLinkIsLost) {
 
 // When the link is lost, Play Information keeps its last reading, stops
 // asking and says in its caption that the reading is no longer live; the
-// window then reports the loss as its result.
+// window then reports the loss as its result (the command line ends with
+// 1). So it does when the window is closed right after the cut, before its
+// next question.
 TEST_F(FormsTest, PlayInformationSaysWhenTheLinkIsLost) {
-    TLoopbackSign sign;
-    ASSERT_TRUE(sign.listening);
-    sign.ServeFromPump();
-    sign.requests.OnPlayInfo = [] { return TPlayInfo{"NEWS.S8D", LocalSystemTime()}; };
-    WriteLoopbackIni(host.Path(), sign.Port());
-    TSendFilesContext context;
-    context.Ui = &ui;
-    context.OnTransferCreated = [](TDataTransfer& t) { t.Timings = FastTimings(); };
-    TPlayInfoForm form;
-    bool cut = false;
-    QString caption, shown;
-    WhenShown([&] {
-        if (!form.isVisible() || form.LabelPlayFile->text() != "NEWS.S8D") return false;
-        if (!cut) {
-            sign.sign.StopServing();
-            cut = true;
+    for (const bool closedAtOnce : {false, true}) {
+        SCOPED_TRACE(closedAtOnce ? "closed right after the cut" : "closed once the loss shows");
+        TLoopbackSign sign;
+        ASSERT_TRUE(sign.listening);
+        sign.ServeFromPump();
+        sign.requests.OnPlayInfo = [] { return TPlayInfo{"NEWS.S8D", LocalSystemTime()}; };
+        WriteLoopbackIni(host.Path(), sign.Port());
+        TSendFilesContext context;
+        context.Ui = &ui;
+        context.OnTransferCreated = [](TDataTransfer& t) { t.Timings = FastTimings(); };
+        TPlayInfoForm form;
+        bool cut = false;
+        QString caption, shown;
+        WhenShown([&] {
+            if (!form.isVisible() || form.LabelPlayFile->text() != "NEWS.S8D") return false;
+            if (!cut) {
+                sign.sign.StopServing();
+                cut = true;
+            }
+            if (!closedAtOnce && form.Timer->isActive()) return false;
+            caption = form.windowTitle();
+            shown = form.LabelPlayFile->text();
+            form.close();
+            return true;
+        });
+        EXPECT_FALSE(form.Execute(context));
+        SetPumpHook(nullptr);
+        EXPECT_TRUE(cut);
+        if (!closedAtOnce) {
+            EXPECT_EQ(caption.toStdString(), "PLAY INFORMATION - link lost");
         }
-        if (form.Timer->isActive()) return false;
-        caption = form.windowTitle();
-        shown = form.LabelPlayFile->text();
-        form.close();
-        return true;
-    });
-    EXPECT_FALSE(form.Execute(context));
-    SetPumpHook(nullptr);
-    EXPECT_TRUE(cut);
-    EXPECT_EQ(caption.toStdString(), "PLAY INFORMATION - link lost");
-    EXPECT_EQ(shown.toStdString(), "NEWS.S8D") << "the last reading stays";
+        EXPECT_EQ(shown.toStdString(), "NEWS.S8D") << "the last reading stays";
+    }
 }
 
 // One answer slower than its wait, on a link that stays up (the sign held
@@ -435,46 +466,67 @@ TEST_F(FormsTest, RemoteFileFolderBoxShowsTheFolderListed) {
     EXPECT_EQ(form.LocalFolder(), parent.toStdString() + "/");
 }
 
+// The schedule manager's Reload, Preview and "Preview All" wait for their
+// work (the reading, the fetch of the previewed files) as the file
+// manager's work does: the manager takes no command and a close comes after.
+TEST_F(FormsTest, RemoteScheduleCommandsWaitForTheirWork) {
+    const struct {
+        const char* name;
+        QPushButton* TRemoteScheduleForm::*button;
+    } rows[] = {{"Reload", &TRemoteScheduleForm::RefreshBtn},
+                {"Preview", &TRemoteScheduleForm::PreviewBtn},
+                {"Preview All", &TRemoteScheduleForm::Button1}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TLoopbackSign sign;
+        ASSERT_TRUE(sign.listening);
+        TSendFilesContext context = ShortWaitContext(sign, 500);
+        TRemoteScheduleForm schedule;
+        schedule.StartPreview = [](const std::string&, const std::vector<std::string>&) {};
+        bool armed = false, tried = false, enabled = true, stayed = false;
+        QString title;
+        SetPumpHook([&] {
+            sign.sign.ServiceIo(0);
+            if (!armed || !schedule.isVisible()) return;
+            armed = false;
+            tried = true;
+            enabled = schedule.isEnabled();
+            QTest::keyClick(schedule.windowHandle(), Qt::Key_Escape);
+            schedule.windowHandle()->close();
+            stayed = schedule.isVisible();
+            title = schedule.windowTitle();
+        });
+        WhenShown([&] {
+            if (!schedule.isVisible()) return false;
+            // One entry that plays now, for the previews.
+            ScheduleList list;
+            Scheduledata entry;
+            entry.Name = "A.S8D";
+            entry.StartDate = Today() - 1;
+            entry.EndDate = Today() + 1;
+            entry.SetStartTimeText("00:00:00");
+            entry.SetEndTimeText("23:59:59");
+            list.Add(entry);
+            schedule.ShowSchedule(list);
+            armed = true;
+            (schedule.*row.button)->click();
+            if (schedule.isVisible()) schedule.close();
+            return true;
+        });
+        schedule.Execute(context);
+        SetPumpHook(nullptr);
+        EXPECT_TRUE(tried) << "the work did not wait";
+        EXPECT_FALSE(enabled);
+        EXPECT_TRUE(stayed) << "the manager closed during its work";
+        EXPECT_TRUE(title.contains("closes when the transfer has ended")) << title.toStdString();
+        EXPECT_FALSE(schedule.isVisible());
+    }
+}
+
 // The Remote File Manager's "<==", "==>" and Delete each wait for their
 // work: meanwhile the manager takes no command, Escape (through the window
 // system) does not close it, and the title bar's close says that it closes
 // when the transfer has ended, which it does then.
-// The schedule manager's Reload waits for its reading as the file
-// manager's work does: the manager takes no command and a close comes after.
-TEST_F(FormsTest, RemoteScheduleReloadWaitsForItsReading) {
-    TLoopbackSign sign;
-    ASSERT_TRUE(sign.listening);
-    TSendFilesContext context = ShortWaitContext(sign, 500);
-    TRemoteScheduleForm schedule;
-    bool armed = false, tried = false, enabled = true, stayed = false;
-    QString title;
-    SetPumpHook([&] {
-        sign.sign.ServiceIo(0);
-        if (!armed || !schedule.isVisible()) return;
-        armed = false;
-        tried = true;
-        enabled = schedule.isEnabled();
-        QTest::keyClick(schedule.windowHandle(), Qt::Key_Escape);
-        schedule.windowHandle()->close();
-        stayed = schedule.isVisible();
-        title = schedule.windowTitle();
-    });
-    WhenShown([&] {
-        if (!schedule.isVisible()) return false;
-        armed = true;
-        schedule.RefreshBtn->click();
-        if (schedule.isVisible()) schedule.close();
-        return true;
-    });
-    schedule.Execute(context);
-    SetPumpHook(nullptr);
-    EXPECT_TRUE(tried) << "the reading did not wait";
-    EXPECT_FALSE(enabled);
-    EXPECT_TRUE(stayed) << "the manager closed during its reading";
-    EXPECT_TRUE(title.contains("closes when the transfer has ended")) << title.toStdString();
-    EXPECT_FALSE(schedule.isVisible());
-}
-
 TEST_F(FormsTest, RemoteFileCommandsWaitForTheirWork) {
     TIniFile(host / "signcomposer.ini").WriteInteger("SIGN", "SetSignSize", 1);  // "==>" and Delete shown
     WriteFileAtomic(host / "LOCAL.S8B", std::vector<uint8_t>(64, 1));
@@ -558,23 +610,8 @@ TEST_F(FormsTest, RemoteFileDeleteOnAFrozenLinkSaysItFailed) {
             }
         });
         TSendFilesContext context = ShortWaitContext(sign, 500);
-        WhenShown([&] {
-            if (!files.PasswordForm->isVisible()) return false;
-            QTest::keyClicks(files.PasswordForm->PassEdit, "7206418855");
-            QTest::mouseClick(files.PasswordForm->BitBtn1, Qt::LeftButton);
-            return true;
-        });
         bool clicked = false;
-        WhenShown([&] {
-            if (!files.isVisible()) return false;
-            files.ShowRemoteList({{"Movie/SIGN.S8B", 6, 0}});
-            files.RemoteFileView->setCurrentItem(files.RemoteFileView->topLevelItem(0)->child(0));
-            frozen = true;
-            clicked = true;
-            QTest::mouseClick(files.SpeedButton1, Qt::LeftButton);
-            if (files.isVisible()) files.close();
-            return true;
-        });
+        DeleteOnceShown(files, clicked, [&] { frozen = true; });
         files.Execute(context);
         SetPumpHook(nullptr);
         ASSERT_TRUE(clicked);
@@ -583,6 +620,54 @@ TEST_F(FormsTest, RemoteFileDeleteOnAFrozenLinkSaysItFailed) {
                   ui.messages.end())
             << ::testing::PrintToString(ui.messages);
     }
+}
+
+// The result of Delete is told once the list has been read again: no
+// window of the reading (the connection window stays on top) comes up over
+// its box afterwards, and the box shows over the manager, the topmost
+// window then, with no window on top of it.
+TEST_F(FormsTest, RemoteFileDeleteResultShowsInFrontOfTheReadingsWindows) {
+    TIniFile(host / "signcomposer.ini").WriteInteger("SIGN", "SetSignSize", 1);
+    TRemoteFileForm files;
+    class TOrderUi : public TTransferWindows {
+    public:
+        explicit TOrderUi(const QWidget* manager) : manager_(manager) {}
+        void ShowConnectInfo(const std::string& text, TDataTransfer* target) override {
+            events.push_back("connection window");
+            TTransferWindows::ShowConnectInfo(text, target);
+        }
+        std::vector<std::string> events;
+
+    protected:
+        void ShowBox(const std::string& text, const std::string& caption) override {
+            std::string shown = "box " + caption + "|" + text;
+            shown += winkit::TopmostWindowOr(nullptr) == manager_ ? " over the manager" : " not over the manager";
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+                    shown += ", under " + w->windowTitle().toStdString();
+            events.push_back(shown);
+        }
+        int AskBox(const std::string&, const std::string&, int) override { return 1; }
+
+    private:
+        const QWidget* manager_;
+    } order(&files);
+    TLoopbackSign sign;
+    ASSERT_TRUE(sign.listening);
+    TSendFilesContext context = ShortWaitContext(sign, 500);
+    context.Ui = &order;
+    SetPumpHook([&] { sign.sign.ServiceIo(0); });
+    bool clicked = false;
+    DeleteOnceShown(files, clicked, [&] { order.events.clear(); });
+    files.Execute(context);
+    SetPumpHook(nullptr);
+    ASSERT_TRUE(clicked);
+    // The loopback sign does not delete: the failure is told.
+    ASSERT_FALSE(order.events.empty());
+    EXPECT_EQ(order.events.back(), "box ERROR|Movie/SIGN.S8B delete Error... over the manager")
+        << ::testing::PrintToString(order.events);
+    EXPECT_NE(std::find(order.events.begin(), order.events.end(), "connection window"), order.events.end())
+        << "the list was not read again: " << ::testing::PrintToString(order.events);
 }
 
 TEST_F(FormsTest, ServiceCodeIsAskedOncePerOpening) {

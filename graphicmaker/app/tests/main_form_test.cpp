@@ -563,18 +563,23 @@ TEST(MainForm, SaveOfAnUntitledDocumentCancelledKeepsTheChangesMarked) {
     EXPECT_EQ(f.Data().DocumentName, "Untitled");
 }
 
+// The swap dialog's answer: red for green.
+std::function<int(QDialog&)> ChooseRedAndGreen(TMainForm& form) {
+    return [&form](QDialog& d) {
+        form.SwapColorForm().ComboColor1()->setCurrentIndex(2);
+        form.SwapColorForm().ComboColor2()->setCurrentIndex(1);
+        d.accept();
+        return int(QDialog::Accepted);
+    };
+}
+
 TEST(MainForm, SwapColourInAllFramesOrInOne) {
     TGraphicFixture f;
     TMainForm& form = f.Open();
     Trigger(form, "NewImage1");
     f.Frames().Item(0)->Bitmap().SetPixel(0, 0, kRed);
     f.Frames().Item(1)->Bitmap().SetPixel(0, 0, kRed);
-    auto chooseRedAndGreen = [&](QDialog& d) {
-        form.SwapColorForm().ComboColor1()->setCurrentIndex(2);
-        form.SwapColorForm().ComboColor2()->setCurrentIndex(1);
-        d.accept();
-        return int(QDialog::Accepted);
-    };
+    const auto chooseRedAndGreen = ChooseRedAndGreen(form);
     f.modalSteps.push_back(chooseRedAndGreen);
     Trigger(form, "SwapColorAllframe1");
     EXPECT_EQ(f.Frames().Item(0)->Bitmap().Pixel(0, 0) & 0xFFFFFF, kGreen & 0xFFFFFF);
@@ -585,6 +590,27 @@ TEST(MainForm, SwapColourInAllFramesOrInOne) {
     EXPECT_EQ(f.Frames().Item(0)->Bitmap().Pixel(0, 0) & 0xFFFFFF, kRed & 0xFFFFFF) << "the current frame";
     EXPECT_EQ(f.Frames().Item(1)->Bitmap().Pixel(0, 0) & 0xFFFFFF, kGreen & 0xFFFFFF);
     EXPECT_EQ(f.Data().Undo->Count(), 3) << "the frame's swap is a step of its own";
+}
+
+// The swapped colour shows in the frame strip and the animation player as
+// on the canvas, though the swap writes its pixels with alpha 0.
+TEST(MainForm, SwappedColoursShowInTheStripAndThePlayer) {
+    TGraphicFixture f;
+    TMainForm& form = f.Open();
+    form.show();
+    f.Frames().Item(0)->Bitmap().Clear(kRed);
+    f.modalSteps.push_back(ChooseRedAndGreen(form));
+    Trigger(form, "SwapColorAllframe1");
+    const QRgb green = kGreen & 0xFFFFFF;
+    ASSERT_EQ(f.Frames().Item(0)->Bitmap().Pixel(0, 0) & 0xFFFFFF, green);
+    const QSize cell = form.ImageGrid()->CellSize();
+    EXPECT_EQ(form.ImageGrid()->grab().toImage().pixel(cell.width() / 2, cell.height() / 2) & 0xFFFFFF, green);
+    Trigger(form, "MenuItemAnimate");
+    TAnimateForm& animate = form.AnimateForm();
+    ASSERT_TRUE(animate.isVisible());
+    animate.Play();
+    animate.TimerTimer();
+    EXPECT_EQ(animate.Picture().pixel(0, 0) & 0xFFFFFF, green);
 }
 
 class ImportTest : public ::testing::Test {

@@ -48,6 +48,7 @@
 #include "graphicmaker/image_files.h"
 #include "graphicmaker/image_files.h"
 #include "graphicmaker/colour_modes.h"
+#include "graphicmaker/tests/gif_bytes.h"
 #include "graphicmaker/tools/color_option_frame.h"
 #include "model/image_format.h"
 
@@ -629,6 +630,14 @@ protected:
             return dialog.result();
         });
         Trigger(form, "Import1");
+    }
+
+    // A new document of one blank frame, which gives way to what is
+    // imported.
+    void NewDocument(int width, int height) {
+        f.Frames().Clear();
+        f.Frames().AddNew(width, height);
+        f.Data().CurrentFrameIndex = 0;
     }
 };
 
@@ -1486,6 +1495,52 @@ TEST_F(ImportTest, AFileOfMorePicturesThanADocumentHoldsSaysWhatWasNotImported) 
     (void)form;
 }
 
+// A GIF that is taken in part says how many of its frames were left out and
+// why, in the words of the image files' import; a frame cut short by the
+// file's end is not imported.
+TEST_F(ImportTest, AGifTakenInPartSaysWhatWasNotImported) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int imported;
+        std::vector<std::string> said;
+    };
+    const std::string ten = gif_bytes::Animation(8, 4, 10);
+    // Frames of 4096 x 4096 (a pixel drawn in each): four fill the
+    // 256 MB an import holds.
+    std::vector<gif_bytes::TPicture> dots;
+    for (uint16_t k = 0; k < 5; ++k) dots.push_back({k, k, 1, 1, 2});
+    const Case cases[] = {
+        {"more frames than a document holds", gif_bytes::Animation(8, 4, 300), gm::kMaxFrames,
+         {"Too many Logos...\n45 of the 300 pictures of"}},
+        {"cut inside its last frame", ten.substr(0, ten.size() - 10), 9,
+         {"1 of the 10 pictures of", "could not be read: the file is damaged"}},
+        {"frames too large to be held together", gif_bytes::Gif(4096, 4096, dots), 4,
+         {"1 of the 5 pictures of", "the pictures of one import take at most 256 MB"}},
+        {"whole", ten, 10, {}},
+    };
+    TMainForm& form = f.Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewDocument(8, 4);
+        const std::string path = f.folder + "anim.gif";
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+        f.messages.clear();
+        Import(path, false);
+        EXPECT_EQ(f.Frames().Count(), c.imported);
+        std::string all;
+        for (const std::string& m : f.messages) all += m + "|";
+        EXPECT_EQ(f.messages.size(), c.said.empty() ? 0u : 1u) << all;
+        for (const std::string& part : c.said) EXPECT_NE(all.find(part), std::string::npos) << all;
+    }
+    // The frames come in file order, each whole in its colour.
+    EXPECT_NE(f.Frames().Item(0)->Bitmap().Pixel(0, 0), f.Frames().Item(1)->Bitmap().Pixel(0, 0));
+    for (int k = 0; k < 10; ++k)
+        EXPECT_EQ(f.Frames().Item(k)->Bitmap().Pixel(7, 3) & 0xFFFFFF, f.Frames().Item(k % 3)->Bitmap().Pixel(0, 0) & 0xFFFFFF)
+            << k;
+    (void)form;
+}
+
 // A file that ends inside a picture: the pictures before it are imported,
 // and the damaged one is counted among the file's pictures and named as
 // not imported, whether the file ends inside its picture or its header.
@@ -1506,10 +1561,7 @@ TEST_F(ImportTest, AFileThatEndsInsideAPictureCountsItAmongWhatWasNotImported) {
     TMainForm& form = f.Open();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        // A new document: its one blank frame gives way to what is imported.
-        f.Frames().Clear();
-        f.Frames().AddNew(8, 1);
-        f.Data().CurrentFrameIndex = 0;
+        NewDocument(8, 1);
         const std::string path = f.folder + "CUT.CX4";
         std::string bytes = WriteManyPictures(path, c.records);
         if (c.cut > 0)

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include "base/file_util.h"
 #include "base/stream.h"
@@ -41,13 +42,19 @@ TRect ClipRect(TRect r, int32_t w, int32_t h) {
 struct JpegError {
     jpeg_error_mgr mgr;
     jmp_buf jump;
+    // The data ended early: libjpeg goes on with grey in place of what is
+    // missing.
+    bool ended = false;
 };
 
 void JpegErrorExit(j_common_ptr info) {
     longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
 }
 
-void JpegSilent(j_common_ptr, int) {}
+// Warnings are not shown; the end of the data is noted.
+void JpegWarning(j_common_ptr info, int level) {
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) reinterpret_cast<JpegError*>(info->err)->ended = true;
+}
 void JpegNoOutput(j_common_ptr) {}
 
 // Decodes a JPEG image into an RGB32 QImage. libjpeg reports errors by
@@ -58,7 +65,7 @@ bool DecodeJpeg(const std::vector<uint8_t>& bytes, QImage& out) {
     JpegError err;
     info.err = jpeg_std_error(&err.mgr);
     err.mgr.error_exit = JpegErrorExit;
-    err.mgr.emit_message = JpegSilent;
+    err.mgr.emit_message = JpegWarning;
     err.mgr.output_message = JpegNoOutput;
     QImage* image = new QImage();
     JSAMPLE* volatile row = nullptr;
@@ -89,6 +96,14 @@ bool DecodeJpeg(const std::vector<uint8_t>& bytes, QImage& out) {
         auto* line = reinterpret_cast<uint32_t*>(image->scanLine(y));
         for (int x = 0; x < w; ++x)
             line[x] = 0xFF000000u | (uint32_t(row[3 * x]) << 16) | (uint32_t(row[3 * x + 1]) << 8) | row[3 * x + 2];
+    }
+    // A file cut before its last picture line is damaged; one that lacks
+    // only its end marker gave every line.
+    if (err.ended) {
+        jpeg_destroy_decompress(&info);
+        delete image;
+        delete[] row;
+        return false;
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);

@@ -2,34 +2,57 @@
 
 #include <QImageReader>
 #include <QPainter>
-#include <vector>
+#include <algorithm>
 
-int TGifBitmapForm::LoadGifFrames(const QString& path, QImage& strip) {
+#include "graphicmaker/gif_outline.h"
+
+int TGifBitmapForm::LoadGifFrames(const QString& path, QImage& strip, TLeftOut* leftOut) {
+    TLeftOut lost;
+    if (!leftOut) leftOut = &lost;
+    *leftOut = TLeftOut();
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
-    std::vector<QImage> frames;
+    // Only the pictures the file holds whole are decoded: the decoder would
+    // give a cut one as far as its data goes. A picture of another kind
+    // under the GIF's name is read as its own kind says.
+    const gm::TGifOutline outline = gm::ReadGifOutline(path.toStdString());
+    const int whole = outline.isGif ? outline.wholePictures : std::max(reader.imageCount(), 1);
+    leftOut->unreadable = outline.endsInsideAPicture ? 1 : 0;
     QSize size;
-    while (static_cast<int>(frames.size()) < kMaxFrames) {
-        QImage frame = reader.read();
-        if (frame.isNull()) break;
-        if (size.isEmpty()) size = frame.size();
-        // The strip is held whole: a huge animation ends the capture early.
-        const qint64 stripBytes = qint64(frames.size() + 1) * size.width() * size.height() * 4;
-        if (stripBytes > kMaxStripBytes) break;
-        // Transparent parts show the black of an undrawn pixel.
-        QImage opaque(size, QImage::Format_ARGB32);
-        opaque.fill(Qt::black);
-        QPainter painter(&opaque);
-        painter.drawImage(0, 0, frame);
-        painter.end();
-        frames.push_back(opaque);
-        if (!reader.canRead()) break;
+    int count = 0;  // frames the strip is made for
+    int drawn = 0;  // frames drawn into it
+    QPainter painter;
+    while (drawn < whole && (drawn == 0 || drawn < count)) {
+        const QImage frame = reader.read();
+        if (frame.isNull()) {
+            // A frame that does not decode ends the reading: it and those
+            // after it are damaged, none of them left out for a bound.
+            leftOut->unreadable += whole - drawn;
+            leftOut->beyondLimit = leftOut->beyondMemory = 0;
+            break;
+        }
+        if (drawn == 0) {
+            size = frame.size();
+            // The strip is held whole: a huge animation is taken in part.
+            const qint64 frameBytes = std::max<qint64>(qint64(size.width()) * size.height() * 4, 1);
+            count = static_cast<int>(std::min<qint64>({whole, kMaxFrames, kMaxStripBytes / frameBytes}));
+            leftOut->beyondLimit = whole - std::min(whole, kMaxFrames);
+            leftOut->beyondMemory = whole - leftOut->beyondLimit - count;
+            if (count <= 0) break;
+            // Transparent parts show the black of an undrawn pixel.
+            strip = QImage(size.width() * count, size.height(), QImage::Format_ARGB32);
+            strip.fill(Qt::black);
+            painter.begin(&strip);
+        }
+        painter.drawImage(drawn * size.width(), 0, frame);
+        ++drawn;
     }
-    if (frames.empty() || size.isEmpty()) return 0;
-    const int count = static_cast<int>(frames.size());
-    strip = QImage(size.width() * count, size.height(), QImage::Format_ARGB32);
-    strip.fill(Qt::black);
-    QPainter painter(&strip);
-    for (int k = 0; k < count; ++k) painter.drawImage(k * size.width(), 0, frames[k]);
-    return count;
+    if (painter.isActive()) painter.end();
+    if (drawn == 0) {
+        strip = QImage();
+        return 0;
+    }
+    // Cut short by a damaged frame: the strip holds the frames before it.
+    if (drawn < count) strip = strip.copy(0, 0, drawn * size.width(), size.height());
+    return drawn;
 }

@@ -11,9 +11,17 @@ public:
     // The largest strip built (frames beyond it are left out).
     static constexpr qint64 kMaxStripBytes = qint64(256) << 20;
 
-    // Reads every non-empty frame of the GIF at path (each composed on the
-    // frames before it, as an animation shows it) and draws them side by
-    // side into strip (frame width x count by frame height). Returns the
-    // count; 0 when the file is no readable GIF.
-    static int LoadGifFrames(const QString& path, QImage& strip);
+    // The frames of the GIF that are not in the strip, by reason.
+    struct TLeftOut {
+        int beyondLimit = 0;   // past the most frames taken
+        int beyondMemory = 0;  // past the largest strip
+        int unreadable = 0;    // damaged: cut short or not decoded
+    };
+
+    // Reads the frames of the GIF at path (each composed on the frames
+    // before it, as an animation shows it) and draws them side by side into
+    // strip (frame width x count by frame height). Returns the count; 0 when
+    // the file is no readable GIF. leftOut, when given, receives what of the
+    // file is not in the strip.
+    static int LoadGifFrames(const QString& path, QImage& strip, TLeftOut* leftOut = nullptr);
 };

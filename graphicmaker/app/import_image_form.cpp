@@ -173,11 +173,11 @@ void TImportImageForm::ShowPreview(const QString& path) {
     SetPreview(pictures.empty() ? QImage() : pictures.front());
 }
 
-std::vector<QImage> TImportImageForm::LoadPictures(const QString& path) {
+std::vector<QImage> TImportImageForm::LoadPictures(const QString& path, TGifBitmapForm::TLeftOut* leftOut) {
     std::vector<QImage> pictures;
     if (UpperExtension(path).contains(".GIF")) {
         QImage strip;
-        const int count = TGifBitmapForm::LoadGifFrames(path, strip);
+        const int count = TGifBitmapForm::LoadGifFrames(path, strip, leftOut);
         if (count <= 0) return pictures;
         const int width = strip.width() / count;
         for (int k = 0; k < count; ++k) pictures.push_back(strip.copy(k * width, 0, width, strip.height()));
@@ -209,9 +209,11 @@ void TImportImageForm::Insert() {
     const QString ext = UpperExtension(path);
     const bool imageFile = IsImageFileExtension(ext);
     std::vector<QImage> pictures;
-    // Pictures of the file beyond what a document holds, never read, and
-    // records of it that cannot be read (the file ends inside them).
+    // Pictures of the file beyond what a document holds, never read, those
+    // beyond what one import holds in memory, and records of it that cannot
+    // be read (the file ends inside them, or they do not decode).
     int32_t leftOut = 0;
+    int32_t beyondMemory = 0;
     int32_t unreadable = 0;
     try {
         // Only the file typed or chosen is read, never another of its name.
@@ -229,9 +231,15 @@ void TImportImageForm::Insert() {
                 }
             }
         } else {
-            pictures = LoadPictures(path);
-            if (pictures.empty())
+            TGifBitmapForm::TLeftOut notTaken;
+            pictures = LoadPictures(path, &notTaken);
+            if (pictures.empty()) {
                 ReportMessage(tr("Cannot read the picture %1").arg(path).toStdString(), "ERROR", TReportIcon::Error);
+            } else {
+                leftOut = notTaken.beyondLimit;
+                beyondMemory = notTaken.beyondMemory;
+                unreadable = notTaken.unreadable;
+            }
         }
     } catch (const std::exception& e) {
         ReportMessage(e.what(), "ERROR", TReportIcon::Error);
@@ -269,11 +277,12 @@ void TImportImageForm::Insert() {
     // What the file held and could not be read, and what the document could
     // not take, is said, with its number out of all the file's pictures.
     const int32_t offered = static_cast<int32_t>(pictures.size()) + leftOut;
+    const int32_t all = offered + beyondMemory + unreadable;
     if (unreadable > 0)
         ReportMessage(tr("%1 of the %2 pictures of %3 could not be read: the file is damaged. They were not "
                          "imported.")
                           .arg(unreadable)
-                          .arg(offered + unreadable)
+                          .arg(all)
                           .arg(path)
                           .toStdString(),
                       "ERROR", TReportIcon::Error);
@@ -281,9 +290,18 @@ void TImportImageForm::Insert() {
         ReportMessage(tr("Too many Logos...\n%1 of the %2 pictures of %3 were not imported: a document holds at "
                          "most %4 pictures.")
                           .arg(offered - imported)
-                          .arg(offered + unreadable)
+                          .arg(all)
                           .arg(path)
                           .arg(gm::kMaxFrames)
+                          .toStdString(),
+                      "ERROR", TReportIcon::Error);
+    if (beyondMemory > 0)
+        ReportMessage(tr("%1 of the %2 pictures of %3 were not imported: the pictures of one import take at most "
+                         "%4 MB.")
+                          .arg(beyondMemory)
+                          .arg(all)
+                          .arg(path)
+                          .arg(TGifBitmapForm::kMaxStripBytes >> 20)
                           .toStdString(),
                       "ERROR", TReportIcon::Error);
     if (data.CurrentFrameIndex >= data.Images->Count()) data.CurrentFrameIndex = data.Images->Count() - 1;

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <vector>
 
+#include "graphicmaker/app/gif_bitmap_form.h"
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -29,8 +31,9 @@ public:
     void ShowPreview(const QString& path);
 
     // The pictures of a file that is no sign image file: the GIF's frames,
-    // or the one picture. Empty when it could not be read.
-    static std::vector<QImage> LoadPictures(const QString& path);
+    // or the one picture. Empty when it could not be read. leftOut, when
+    // given, receives the GIF's frames not among them.
+    static std::vector<QImage> LoadPictures(const QString& path, TGifBitmapForm::TLeftOut* leftOut = nullptr);
     // A picture sized for the import: stretched to target with "fit", else
     // one of more than 65535 pixels becomes 256 x 128 (tooLarge set).
     static QImage SizeForImport(const QImage& picture, bool fit, QSize target, bool& tooLarge);

@@ -376,7 +376,7 @@ void TMainForm::CreateDialogs() {
     queryFileSave_ = std::make_unique<TQueryFileSaveForm>(this);
     animate_ = std::make_unique<TAnimateForm>(this);
     animate_->SetFrameSource({[this] { return Data().Images ? Data().Images->Count() : 0; },
-                              [this](int n) { return Data().Images->Item(n)->Bitmap().Image().copy(); }});
+                              [this](int n) { return ShownFrame(Data().Images->Item(n)->Bitmap().Image()); }});
     about_ = std::make_unique<TAboutBox>(this);
     swapColor_ = std::make_unique<TSwapColorForm>(this);
     locale_ = std::make_unique<TLocaleForm>(this);

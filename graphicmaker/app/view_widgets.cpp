@@ -65,6 +65,17 @@ QImage RenderZoomedView(const QImage& source, int width, int height, int zoom) {
     return out;
 }
 
+QImage ShownFrame(const QImage& picture) {
+    // A copy: the frame's own picture is not touched.
+    QImage out = picture.format() == QImage::Format_ARGB32 ? picture.copy()
+                                                          : picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) row[x] |= 0xFF000000u;
+    }
+    return out;
+}
+
 TDrawImage::TDrawImage(QWidget* parent) : QWidget(parent) {
     setObjectName("DrawImage");
     setMouseTracking(true);
@@ -177,13 +188,13 @@ void TFrameStrip::paintEvent(QPaintEvent*) {
         painter.save();
         painter.setClipRect(cell);
         if (n == selected_ && xorFrame_) {
-            painter.drawImage(cell.topLeft(), XorFramedCell(frame->Bitmap().Image(), cell.size(),
+            painter.drawImage(cell.topLeft(), XorFramedCell(ShownFrame(frame->Bitmap().Image()), cell.size(),
                                                             place.translated(-cell.topLeft()), ground));
             painter.restore();
             continue;
         }
         painter.fillRect(cell, ground);
-        painter.drawImage(place, frame->Bitmap().Image());
+        painter.drawImage(place, ShownFrame(frame->Bitmap().Image()));
         if (n == selected_) DrawCellFrame(painter, cell);
         painter.restore();
     }

@@ -103,3 +103,7 @@ private:
 // block of z - 1 pixels with a grey grid line on its left and top. Pixels
 // the source does not hold (beyond its width or height) show grey.
 QImage RenderZoomedView(const QImage& source, int width, int height, int zoom);
+
+// A frame's picture as the views show it: every pixel opaque, whatever
+// alpha the commands left in it (a swap of colours writes alpha 0).
+QImage ShownFrame(const QImage& picture);

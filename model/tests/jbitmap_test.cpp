@@ -5,6 +5,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <jpeglib.h>
 
 #include "model/palettes.h"
@@ -197,7 +200,9 @@ TEST(BitmapHelpers, MakeColourTransparentSetsAlphaByColour) {
     EXPECT_EQ(b.Pixel(1, 0), 0x00445566u);
 }
 
-void WriteJpeg(const std::string& path, int w, int h, uint8_t r, uint8_t g, uint8_t b) {
+// A picture of one colour; with mottled, each pixel's channels vary, so
+// that most of the file is picture data.
+void WriteJpeg(const std::string& path, int w, int h, uint8_t r, uint8_t g, uint8_t b, bool mottled = false) {
     jpeg_compress_struct info;
     jpeg_error_mgr err;
     info.err = jpeg_std_error(&err);
@@ -215,6 +220,8 @@ void WriteJpeg(const std::string& path, int w, int h, uint8_t r, uint8_t g, uint
     std::vector<uint8_t> row(w * 3);
     for (int x = 0; x < w; ++x) row[3 * x] = r, row[3 * x + 1] = g, row[3 * x + 2] = b;
     while (info.next_scanline < info.image_height) {
+        if (mottled)
+            for (int x = 0; x < w * 3; ++x) row[x] = static_cast<uint8_t>((x * 37 + info.next_scanline * 91) ^ (x * x));
         JSAMPROW rows[1] = {row.data()};
         jpeg_write_scanlines(&info, rows, 1);
     }
@@ -262,6 +269,40 @@ TEST(BitmapHelpers, LoadPictureFileDecodesEveryKindAndRefusesBadFiles) {
     JBitmap jb;
     EXPECT_TRUE(jb.LoadFromFile(dir.File("a.png")));
     EXPECT_EQ(jb.GetPixel(2, 1), 0x0000FFu);
+}
+
+// A picture file cut short is refused whatever its kind, not shown with
+// grey or garbage where its data ends; one that lacks only the JPEG end
+// marker has every line and is read.
+TEST(BitmapHelpers, APictureFileCutShortIsRefused) {
+    TempDir dir;
+    QImage img(64, 48, QImage::Format_RGB32);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) img.setPixel(x, y, qRgb(x * 4, y * 5, (x * y) & 0xFF));
+    ASSERT_TRUE(img.save(QString::fromStdString(dir.File("whole.png")), "PNG"));
+    WriteJpeg(dir.File("whole.jpg"), 64, 48, 0, 0, 0, true);
+    struct Case {
+        const char* whole;
+        const char* cut;
+        size_t dropped;  // bytes left off the end; 0: half of them
+        int result;
+    } cases[] = {
+        {"whole.png", "half.png", 0, -1},
+        {"whole.jpg", "half.jpg", 0, -1},
+        {"whole.jpg", "noend.jpg", 2, 0},  // the end marker's two bytes left off
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cut);
+        std::ifstream in(dir.File(c.whole), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GT(bytes.size(), 500u);
+        bytes.resize(c.dropped == 0 ? bytes.size() / 2 : bytes.size() - c.dropped);
+        std::ofstream(dir.File(c.cut), std::ios::binary) << bytes;
+        TBitmap keep(2, 2);
+        keep.Fill(0x445566);
+        EXPECT_EQ(LoadPictureFile(keep, dir.File(c.cut)), c.result);
+        EXPECT_EQ(keep.Width(), c.result == 0 ? 64 : 2);
+    }
 }
 
 TEST(BitmapHelpers, EightBitCopiesRoundTripTableColours) {

@@ -48,6 +48,7 @@
 #include "graphicmaker/image_files.h"
 #include "graphicmaker/image_files.h"
 #include "graphicmaker/colour_modes.h"
+#include "graphicmaker/tests/gif_bytes.h"
 #include "graphicmaker/tools/color_option_frame.h"
 #include "model/image_format.h"
 
@@ -563,18 +564,23 @@ TEST(MainForm, SaveOfAnUntitledDocumentCancelledKeepsTheChangesMarked) {
     EXPECT_EQ(f.Data().DocumentName, "Untitled");
 }
 
+// The swap dialog's answer: red for green.
+std::function<int(QDialog&)> ChooseRedAndGreen(TMainForm& form) {
+    return [&form](QDialog& d) {
+        form.SwapColorForm().ComboColor1()->setCurrentIndex(2);
+        form.SwapColorForm().ComboColor2()->setCurrentIndex(1);
+        d.accept();
+        return int(QDialog::Accepted);
+    };
+}
+
 TEST(MainForm, SwapColourInAllFramesOrInOne) {
     TGraphicFixture f;
     TMainForm& form = f.Open();
     Trigger(form, "NewImage1");
     f.Frames().Item(0)->Bitmap().SetPixel(0, 0, kRed);
     f.Frames().Item(1)->Bitmap().SetPixel(0, 0, kRed);
-    auto chooseRedAndGreen = [&](QDialog& d) {
-        form.SwapColorForm().ComboColor1()->setCurrentIndex(2);
-        form.SwapColorForm().ComboColor2()->setCurrentIndex(1);
-        d.accept();
-        return int(QDialog::Accepted);
-    };
+    const auto chooseRedAndGreen = ChooseRedAndGreen(form);
     f.modalSteps.push_back(chooseRedAndGreen);
     Trigger(form, "SwapColorAllframe1");
     EXPECT_EQ(f.Frames().Item(0)->Bitmap().Pixel(0, 0) & 0xFFFFFF, kGreen & 0xFFFFFF);
@@ -585,6 +591,27 @@ TEST(MainForm, SwapColourInAllFramesOrInOne) {
     EXPECT_EQ(f.Frames().Item(0)->Bitmap().Pixel(0, 0) & 0xFFFFFF, kRed & 0xFFFFFF) << "the current frame";
     EXPECT_EQ(f.Frames().Item(1)->Bitmap().Pixel(0, 0) & 0xFFFFFF, kGreen & 0xFFFFFF);
     EXPECT_EQ(f.Data().Undo->Count(), 3) << "the frame's swap is a step of its own";
+}
+
+// The swapped colour shows in the frame strip and the animation player as
+// on the canvas, though the swap writes its pixels with alpha 0.
+TEST(MainForm, SwappedColoursShowInTheStripAndThePlayer) {
+    TGraphicFixture f;
+    TMainForm& form = f.Open();
+    form.show();
+    f.Frames().Item(0)->Bitmap().Clear(kRed);
+    f.modalSteps.push_back(ChooseRedAndGreen(form));
+    Trigger(form, "SwapColorAllframe1");
+    const QRgb green = kGreen & 0xFFFFFF;
+    ASSERT_EQ(f.Frames().Item(0)->Bitmap().Pixel(0, 0) & 0xFFFFFF, green);
+    const QSize cell = form.ImageGrid()->CellSize();
+    EXPECT_EQ(form.ImageGrid()->grab().toImage().pixel(cell.width() / 2, cell.height() / 2) & 0xFFFFFF, green);
+    Trigger(form, "MenuItemAnimate");
+    TAnimateForm& animate = form.AnimateForm();
+    ASSERT_TRUE(animate.isVisible());
+    animate.Play();
+    animate.TimerTimer();
+    EXPECT_EQ(animate.Picture().pixel(0, 0) & 0xFFFFFF, green);
 }
 
 class ImportTest : public ::testing::Test {
@@ -603,6 +630,14 @@ protected:
             return dialog.result();
         });
         Trigger(form, "Import1");
+    }
+
+    // A new document of one blank frame, which gives way to what is
+    // imported.
+    void NewDocument(int width, int height) {
+        f.Frames().Clear();
+        f.Frames().AddNew(width, height);
+        f.Data().CurrentFrameIndex = 0;
     }
 };
 
@@ -1460,6 +1495,52 @@ TEST_F(ImportTest, AFileOfMorePicturesThanADocumentHoldsSaysWhatWasNotImported) 
     (void)form;
 }
 
+// A GIF that is taken in part says how many of its frames were left out and
+// why, in the words of the image files' import; a frame cut short by the
+// file's end is not imported.
+TEST_F(ImportTest, AGifTakenInPartSaysWhatWasNotImported) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int imported;
+        std::vector<std::string> said;
+    };
+    const std::string ten = gif_bytes::Animation(8, 4, 10);
+    // Frames of 4096 x 4096 (a pixel drawn in each): four fill the
+    // 256 MB an import holds.
+    std::vector<gif_bytes::TPicture> dots;
+    for (uint16_t k = 0; k < 5; ++k) dots.push_back({k, k, 1, 1, 2});
+    const Case cases[] = {
+        {"more frames than a document holds", gif_bytes::Animation(8, 4, 300), gm::kMaxFrames,
+         {"Too many Logos...\n45 of the 300 pictures of"}},
+        {"cut inside its last frame", ten.substr(0, ten.size() - 10), 9,
+         {"1 of the 10 pictures of", "could not be read: the file is damaged"}},
+        {"frames too large to be held together", gif_bytes::Gif(4096, 4096, dots), 4,
+         {"1 of the 5 pictures of", "the pictures of one import take at most 256 MB"}},
+        {"whole", ten, 10, {}},
+    };
+    TMainForm& form = f.Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewDocument(8, 4);
+        const std::string path = f.folder + "anim.gif";
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+        f.messages.clear();
+        Import(path, false);
+        EXPECT_EQ(f.Frames().Count(), c.imported);
+        std::string all;
+        for (const std::string& m : f.messages) all += m + "|";
+        EXPECT_EQ(f.messages.size(), c.said.empty() ? 0u : 1u) << all;
+        for (const std::string& part : c.said) EXPECT_NE(all.find(part), std::string::npos) << all;
+    }
+    // The frames come in file order, each whole in its colour.
+    EXPECT_NE(f.Frames().Item(0)->Bitmap().Pixel(0, 0), f.Frames().Item(1)->Bitmap().Pixel(0, 0));
+    for (int k = 0; k < 10; ++k)
+        EXPECT_EQ(f.Frames().Item(k)->Bitmap().Pixel(7, 3) & 0xFFFFFF, f.Frames().Item(k % 3)->Bitmap().Pixel(0, 0) & 0xFFFFFF)
+            << k;
+    (void)form;
+}
+
 // A file that ends inside a picture: the pictures before it are imported,
 // and the damaged one is counted among the file's pictures and named as
 // not imported, whether the file ends inside its picture or its header.
@@ -1480,10 +1561,7 @@ TEST_F(ImportTest, AFileThatEndsInsideAPictureCountsItAmongWhatWasNotImported) {
     TMainForm& form = f.Open();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        // A new document: its one blank frame gives way to what is imported.
-        f.Frames().Clear();
-        f.Frames().AddNew(8, 1);
-        f.Data().CurrentFrameIndex = 0;
+        NewDocument(8, 1);
         const std::string path = f.folder + "CUT.CX4";
         std::string bytes = WriteManyPictures(path, c.records);
         if (c.cut > 0)

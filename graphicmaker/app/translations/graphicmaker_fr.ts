@@ -467,6 +467,10 @@ Choisissez une taille plus petite.</translation>
             <translation>%1 des %2 images de %3 n&apos;ont pas pu être lues : le fichier est endommagé. Elles n&apos;ont pas été importées.</translation>
         </message>
         <message>
+            <source>%1 of the %2 pictures of %3 were not imported: the pictures of one import take at most %4 MB.</source>
+            <translation>%1 des %2 images de %3 n&apos;ont pas été importées : les images d&apos;une importation occupent au plus %4 Mo.</translation>
+        </message>
+        <message>
             <source>Import image</source>
             <translation>Importer une image</translation>
         </message>

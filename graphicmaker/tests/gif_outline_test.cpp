@@ -1,0 +1,51 @@
+#include "graphicmaker/gif_outline.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "graphicmaker/tests/gif_bytes.h"
+#include "model/tests/temp_folder.h"
+
+namespace {
+
+// Whole, cut and foreign files: how many pictures are whole and whether the
+// file ends inside the next one.
+TEST(GifOutline, CountsTheWholePicturesAndSeesAFileCutInsideOne) {
+    const std::string three = gif_bytes::Animation(8, 4, 3);
+    const size_t pictureBytes = 8 + 10 + gif_bytes::PictureData({0, 0, 8, 4, 1}).size();
+    const size_t header = 13 + 3 * 128;
+    ASSERT_EQ(three.size(), header + 3 * pictureBytes + 1);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool isGif;
+        int whole;
+        bool endsInside;
+    } cases[] = {
+        {"whole", three, true, 3, false},
+        {"without its trailer", three.substr(0, three.size() - 1), true, 3, false},
+        {"cut inside the last picture's data", three.substr(0, three.size() - 10), true, 2, true},
+        {"cut inside the last picture's descriptor", three.substr(0, header + 2 * pictureBytes + 12), true, 2, true},
+        {"cut inside the extension before the last picture", three.substr(0, header + 2 * pictureBytes + 4), true,
+         2, false},
+        {"bytes after the pictures", three.substr(0, three.size() - 1) + "junk", true, 3, false},
+        {"cut inside its colour table", three.substr(0, 100), true, 0, false},
+        {"cut inside its screen descriptor", three.substr(0, 10), false, 0, false},
+        {"no GIF", "\x89PNG\r\n\x1a\n and more bytes", false, 0, false},
+    };
+    TTempFolder dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir.File("a.gif");
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+        const gm::TGifOutline outline = gm::ReadGifOutline(path);
+        EXPECT_EQ(outline.isGif, c.isGif);
+        EXPECT_EQ(outline.wholePictures, c.whole);
+        EXPECT_EQ(outline.endsInsideAPicture, c.endsInside);
+    }
+    EXPECT_FALSE(gm::ReadGifOutline(dir.File("missing.gif")).isGif);
+}
+
+}  // namespace

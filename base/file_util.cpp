@@ -252,6 +252,23 @@ void WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes)
     WriteFileAtomic(path, bytes.data(), bytes.size());
 }
 
+std::string LinkedFile(const std::string& path) {
+    std::string target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (::lstat(target.c_str(), &st) != 0) return path;
+        if (!S_ISLNK(st.st_mode)) return S_ISREG(st.st_mode) ? target : path;
+        std::vector<char> buffer(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+        const ssize_t n = ::readlink(target.c_str(), buffer.data(), buffer.size());
+        if (n <= 0 || static_cast<size_t>(n) >= buffer.size()) return path;
+        const std::string next(buffer.data(), static_cast<size_t>(n));
+        // A relative link names a file beside the link.
+        const size_t slash = target.rfind('/');
+        target = next[0] != '/' && slash != std::string::npos ? target.substr(0, slash + 1) + next : next;
+    }
+    return path;
+}
+
 std::string ProgramFileFolder() {
     char buf[PATH_MAX];
     ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);

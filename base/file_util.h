@@ -72,5 +72,11 @@ void WriteFileThrough(const std::string& path, const std::function<void(const st
 void WriteFileThroughStream(const std::string& path, const std::function<void(TStream& out)>& writer,
                             unsigned newFileMode = 0644);
 
+// The regular file that a symbolic link at path (or a chain of them) leads
+// to, so that a rewrite replaces that file beside itself and the link
+// stays; path itself when it is no link, or when the links end anywhere
+// but at a regular file (nothing, a device, a loop).
+std::string LinkedFile(const std::string& path);
+
 // The folder of the running program with a closing '/'.
 std::string ProgramFileFolder();

@@ -295,5 +295,6 @@ void TIniFile::UpdateFile() {
         text += "\r\n";
     }
     text = Encode(text, encoding_);
-    WriteFileAtomic(fileName_, text.data(), text.size(), HoldsSecrets(fileName_) ? 0600 : 0644);
+    // A settings file kept elsewhere behind a link is written where it lies.
+    WriteFileAtomic(LinkedFile(fileName_), text.data(), text.size(), HoldsSecrets(fileName_) ? 0600 : 0644);
 }

@@ -52,7 +52,7 @@ public:
 
     // When false, writes stay in memory until UpdateFile() is called.
     void SetAutoSave(bool on) { autoSave_ = on; }
-    // Writes the whole file; throws EWriteError when that fails.
+    // Writes the whole file (where a symbolic link in its place leads); throws EWriteError when that fails.
     void UpdateFile();
 
 private:

@@ -42,17 +42,28 @@ port_answers() {
 # line ends (kept as the file has them), a UTF-8 byte-order mark (kept),
 # blanks around names and brackets, names in any case; every line of the
 # key in every section of the name takes the value, so that whichever the
-# program reads holds it. A UTF-16 file, or one that is no text, is left
-# as it is and refused (non-zero, the reason on standard error).
+# program reads holds it. A settings file kept elsewhere behind a symbolic
+# link is rewritten where it lies (the link stays). A UTF-16 file, one that
+# is no text, or something other than a file in its place (a FIFO, a
+# folder) is left as it is and refused (non-zero, the reason on standard
+# error).
 set_ini_key() {
   local ini=$1 section=$2 key=$3 value=$4
-  [ -e "$ini" ] || (umask 077 && : >"$ini")
   python3 - "$ini" "$section" "$key" "$value" <<'PY'
-import os, re, sys
+import os, re, stat, sys
 path, section, key, value = sys.argv[1:5]
-data = open(path, "rb").read()
+# The file the link (or chain of links) names is the one rewritten.
+path = os.path.realpath(path)
+try:
+    if not os.path.lexists(path):
+        os.close(os.open(path, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o600))
+    if not stat.S_ISREG(os.stat(path).st_mode):
+        sys.exit(f"set_ini_key: {sys.argv[1]} is no file; set {key}={value} in its [{section}] by hand")
+    data = open(path, "rb").read()
+except OSError as e:
+    sys.exit(f"set_ini_key: {sys.argv[1]}: {e.strerror}; set {key}={value} in its [{section}] by hand")
 if data.startswith((b"\xff\xfe", b"\xfe\xff")) or b"\0" in data:
-    sys.exit(f"set_ini_key: {path} is not a text file of 8-bit characters (UTF-16?); set {key}={value} in its [{section}] by hand")
+    sys.exit(f"set_ini_key: {sys.argv[1]} is not a text file of 8-bit characters (UTF-16?); set {key}={value} in its [{section}] by hand")
 bom = b"\xef\xbb\xbf" if data.startswith(b"\xef\xbb\xbf") else b""
 text = data[len(bom):].decode("latin-1")
 end = "\r\n" if "\r\n" in text else "\r" if "\r" in text else "\n"
@@ -244,38 +255,66 @@ start_local_sign() {
 }
 
 # How a client gets in, by the passwords of the sign's settings file: "with
-# no password" only when it sets none. Anything that may set one, as the
-# player reads the file (a FullPassword or LimitedPassword with a value in
-# any section and case, or any other line in [Access], where the player
-# lets nobody in), or a file that cannot be read, names the file instead;
-# the player logs at its start what it makes of it.
+# no password" only when the player, reading the file as it does, lets
+# every client in; else the file is named. The file is read line by line
+# as the player reads it (CR, LF or CR LF line ends, a UTF-8 byte-order
+# mark, leading blanks and control characters dropped, blanks around names
+# and values, ASCII names in any case). A password with a value in
+# [Access] guards the sign; so does anything that closes it to every
+# client: a FullPassword or LimitedPassword in another section (even
+# empty) or given twice, any other line of [Access], a file that cannot be
+# read as text (a FIFO or a folder in its place, UTF-16). A missing file
+# is made empty by the player: no password.
 access_words() {
   if python3 - "$1" <<'PY'; then
-import os, re, sys
+import os, re, stat, sys
 path = sys.argv[1]
-if not os.path.exists(path):
+try:
+    st = os.stat(path)
+except FileNotFoundError:
     sys.exit(0)
-data = open(path, "rb").read()
+except OSError:
+    sys.exit(1)
+if not stat.S_ISREG(st.st_mode):
+    sys.exit(1)
+try:
+    with open(path, "rb") as f:
+        data = f.read((1 << 20) + 1)
+except OSError:
+    sys.exit(1)
+if len(data) > 1 << 20 or b"\0" in data:
+    sys.exit(1)
 if data.startswith(b"\xef\xbb\xbf"):
     data = data[3:]
-if b"\0" in data:
-    sys.exit(1)
-section, guarded = None, False
-for raw in re.split(r"\r\n|\r|\n", data.decode("latin-1")):
-    line = raw.strip(" \t\x0b\x0c\xa0")
-    if not line or line[0] in ";#":
+ACCESS, KEYS = b"ACCESS", (b"FULLPASSWORD", b"LIMITEDPASSWORD")
+
+def plain(name, blanks):
+    return bool(name) and all(0x20 <= c <= 0x7E and (c != 0x20 or blanks) for c in name)
+
+section, guarded, lines, values = b"", False, {}, {}
+for raw in re.split(rb"\r\n|\r|\n", data):
+    line = raw.lstrip(bytes(range(0x21)))
+    if not line or line[:1] in (b";", b"#"):
         continue
-    if line[0] == "[":
-        m = re.fullmatch(r"\[\s*([^\]]*?)\s*\]", line)
-        section = m.group(1).lower() if m else None
-        guarded = guarded or (m is None and "access" in line.lower())
+    if line[:1] == b"[":
+        close = line.find(b"]")
+        section = b"" if close < 0 else line[1:close].strip(b" \t")
+        understood = close >= 0 and not line[close + 1 :].strip(b" \t") and plain(section, True)
+        guarded |= not understood and section.upper() == ACCESS
         continue
-    key, eq, value = line.partition("=")
-    password = re.fullmatch(r"(full|limited)password", key.strip(), re.I)
-    if value.strip() and "password" in key.lower():
-        guarded = True
-    elif section == "access" and not (password and eq):
-        guarded = True
+    key, eq, value = line.partition(b"=")
+    key = key.strip(b" \t")
+    if not eq or not plain(key, False):
+        guarded |= section.upper() == ACCESS
+        continue
+    name = (section.upper(), key.upper())
+    lines[name] = lines.get(name, 0) + 1
+    values[name] = value.strip(b" \t")
+for (where, key), count in lines.items():
+    if key in KEYS:
+        guarded |= where != ACCESS or count > 1 or bool(values[(where, key)])
+    else:
+        guarded |= where == ACCESS
 sys.exit(1 if guarded else 0)
 PY
     echo "with no password"
@@ -296,6 +335,13 @@ send_sample() {
   id=${SIGN_ID:-257}
   sender_dir=${SENDER_DIR:-$PWD/build/local-sender}
   library=$(cd "$bin" && pwd)/libschedlink.so
+  # The sample goes through the transfer library, which gives the sign no
+  # password: a sign that its settings guard would refuse each step, so
+  # nothing is sent and the run says why.
+  if [ "$(access_words "$sign_dir/signplayer.ini")" != "with no password" ]; then
+    echo "no sample message was sent: the sign's settings ($sign_dir/signplayer.ini) guard it with a password, which the sample send does not give; send to it from the scheduler, which gives its access key"
+    return 0
+  fi
   mkdir -p "$sender_dir"
   cp -f "$probe" "$sender_dir/"
   # The sign takes the soft ID the composer sends to: the command goes to
@@ -309,17 +355,33 @@ send_sample() {
   }
   # The sign carries out a received "Control.cmd" at its next file-list
   # upkeep (within seconds): the sample waits until it answers to the ID.
-  local tries=0 info=""
-  until info=$(QT_QPA_PLATFORM=offscreen "$sender_dir/schedlink_probe" "$library" info 2>/dev/null) ||
-    [ "$tries" -ge 60 ]; do
+  # A refused password does not pass with waiting: it ends the wait.
+  local tries=0 info="" answered=false
+  while :; do
+    if info=$(QT_QPA_PLATFORM=offscreen "$sender_dir/schedlink_probe" "$library" info 2>&1); then
+      answered=true
+      break
+    fi
+    case $info in
+      *"Password error"*)
+        echo "no sample message was sent: the sign refused the sample send, which gives no password"
+        return 0
+        ;;
+    esac
+    [ "$tries" -lt 60 ] || break
     sleep 0.5
     tries=$((tries + 1))
   done
   # The sample is made in the size the sign answered with (a size chosen in
-  # the composer and sent to the sign stays after its restart).
-  local width height
-  width=$(sed -n 's/^width \([0-9]*\)$/\1/p' <<<"$info")
-  height=$(sed -n 's/^height \([0-9]*\)$/\1/p' <<<"$info")
+  # the composer and sent to the sign stays after its restart); a sign that
+  # did not answer gets the sample of the local sign's own size.
+  local width="" height=""
+  if $answered; then
+    width=$(sed -n 's/^width \([0-9]*\)$/\1/p' <<<"$info")
+    height=$(sed -n 's/^height \([0-9]*\)$/\1/p' <<<"$info")
+  else
+    echo "the sign did not tell its size (ID $id): the sample is made for 80 x 16"
+  fi
   if [ -n "$width" ] && [ -n "$height" ] && [ "${width}x$height" != 80x16 ]; then
     message=$("$bin/make_sample_message" --size "${width}x$height" "$sender_dir" "$port" "${SAMPLE_TEXT:-HELLO}" "$id") || {
       echo "the sign is ${width} x ${height}: sending a sample message of that size failed"

@@ -101,3 +101,29 @@ TEST(FileNames, WholeFileWritesKeepThePermissionsOfTheFileTheyReplace) {
     DeleteFile(path);
     rmdir(dir.c_str());
 }
+
+// A link is followed to the regular file it leads to, through a chain of
+// links, relative or absolute; a link that leads anywhere else (a folder,
+// nothing, a loop) is not followed.
+TEST(FileNames, LinkedFileFollowsLinksToARegularFileOnly) {
+    char tmpl[] = "/tmp/fileutillinkXXXXXX";
+    const std::string dir = std::string(mkdtemp(tmpl)) + "/";
+    WriteFileAtomic(dir + "real.ini", std::vector<uint8_t>{1});
+    ForceDirectories(dir + "folder");
+    const struct {
+        const char* link;
+        std::string to;
+        std::string followed;
+    } rows[] = {
+        {"relative", "real.ini", dir + "real.ini"},
+        {"absolute", dir + "real.ini", dir + "real.ini"},
+        {"chain", "relative", dir + "real.ini"},
+        {"to a folder", "folder", dir + "to a folder"},
+        {"dangling", "missing.ini", dir + "dangling"},
+        {"loop", "loop", dir + "loop"},
+    };
+    for (const auto& row : rows) ASSERT_EQ(symlink(row.to.c_str(), (dir + row.link).c_str()), 0) << row.link;
+    for (const auto& row : rows) EXPECT_EQ(LinkedFile(dir + row.link), row.followed) << row.link;
+    EXPECT_EQ(LinkedFile(dir + "real.ini"), dir + "real.ini");
+    std::filesystem::remove_all(dir);
+}

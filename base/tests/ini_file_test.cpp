@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -151,6 +153,49 @@ TEST_F(IniFileTest, SettingsFilesThatHoldSecretsAreCreatedForTheirOwnerOnly) {
         EXPECT_EQ(st.st_mode & 0777, row.mode);
         DeleteFile(path);
     }
+}
+
+// A settings file kept elsewhere behind a symbolic link (relative,
+// absolute, or a chain of links) is written where it lies, keeping its
+// permissions: the link stays a link and the program reads its own write
+// back through it.
+TEST_F(IniFileTest, ALinkedSettingsFileIsWrittenWhereItLies) {
+    char tmpl[] = "/tmp/initestkeptXXXXXX";
+    const std::string kept = std::string(mkdtemp(tmpl)) + "/";
+    struct Row {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links;  // {link in dir_, what it names}
+        std::string real;
+    } rows[] = {
+        {"relative", {{"signscheduler.ini", "real.ini"}}, dir_ + "real.ini"},
+        {"absolute", {{"signscheduler.ini", kept + "real.ini"}}, kept + "real.ini"},
+        {"chain", {{"signscheduler.ini", "middle.ini"}, {"middle.ini", kept + "real.ini"}}, kept + "real.ini"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string text = "[Setup]\r\nTargetIP=10.0.0.2\r\n";
+        WriteFileAtomic(row.real, text.data(), text.size());
+        ASSERT_EQ(chmod(row.real.c_str(), 0640), 0);
+        for (const auto& link : row.links) ASSERT_EQ(symlink(link.second.c_str(), (dir_ + link.first).c_str()), 0);
+        TIniFile(dir_ + "signscheduler.ini").WriteInteger("Setup", "InternetPort", 8332);
+        for (const auto& link : row.links) {
+            struct stat st {};
+            ASSERT_EQ(lstat((dir_ + link.first).c_str(), &st), 0);
+            EXPECT_TRUE(S_ISLNK(st.st_mode)) << link.first << " is no longer a link";
+        }
+        const auto bytes = ReadWholeFile(row.real);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "[Setup]\r\nTargetIP=10.0.0.2\r\nInternetPort=8332\r\n");
+        struct stat st {};
+        ASSERT_EQ(stat(row.real.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0640u);
+        EXPECT_EQ(TIniFile(dir_ + "signscheduler.ini").ReadInteger("Setup", "InternetPort", 0), 8332);
+        // Nothing but the links and the real file stands in either folder.
+        EXPECT_EQ(ListFolder(dir_).size(), row.links.size() + (row.real.rfind(dir_, 0) == 0 ? 1 : 0));
+        EXPECT_EQ(ListFolder(kept).size(), row.real.rfind(kept, 0) == 0 ? 1u : 0u);
+        for (const auto& n : ListFolder(dir_)) ::unlink((dir_ + n).c_str());
+        for (const auto& n : ListFolder(kept)) ::unlink((kept + n).c_str());
+    }
+    rmdir(kept.c_str());
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -153,6 +154,63 @@ TEST_F(LocalSign, SettingsAreSetInEveryFormOfTheFileAndTheRestKept) {
   }
 }
 
+// A settings file kept elsewhere behind a symbolic link (or a chain of
+// them) is set where it lies: the links stay links, and the file they name
+// holds the new value with its permissions. Something other than a file in
+// its place (a FIFO, a folder) is refused at once, never waited on.
+TEST_F(LocalSign, SettingsBehindALinkAreSetWhereTheyLie) {
+  fs::create_directories(root_ + "/kept");
+  const std::string real = root_ + "/kept/real.ini", ini = root_ + "/set.ini";
+  std::ofstream(real, std::ios::binary) << "[Internet]\r\nPort=8331\r\n";
+  fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::create_symlink("middle.ini", ini);
+  fs::create_symlink("kept/real.ini", root_ + "/middle.ini");
+  const std::string out = Run("", "if set_ini_key '" + ini + "' Internet Port 24567; then echo SET; else echo REFUSED; fi");
+  EXPECT_NE(out.find("SET"), std::string::npos) << out;
+  EXPECT_TRUE(fs::is_symlink(ini)) << out;
+  EXPECT_TRUE(fs::is_symlink(root_ + "/middle.ini")) << out;
+  std::ifstream in(real, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "[Internet]\r\nPort=24567\r\n") << out;
+  EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(std::distance(fs::directory_iterator(root_ + "/kept"), fs::directory_iterator()), 1) << out;
+
+  for (const char* what : {"fifo", "folder"}) {
+    SCOPED_TRACE(what);
+    const std::string odd = root_ + "/" + what + ".ini";
+    if (std::string(what) == "fifo") ASSERT_EQ(::mkfifo(odd.c_str(), 0600), 0);
+    else fs::create_directories(odd);
+    const std::string refused =
+        Run("", "if set_ini_key '" + odd + "' Internet Port 24567; then echo SET; else echo REFUSED; fi");
+    EXPECT_NE(refused.find("REFUSED"), std::string::npos) << refused;
+    EXPECT_NE(refused.find("by hand"), std::string::npos) << refused;
+  }
+}
+
+// A sign that its settings guard with a password refuses the sample send,
+// which gives none: the run says so at once and sends nothing, rather than
+// waiting on refusals and taking the unread answer for the sign's size.
+TEST_F(LocalSign, AGuardedSignGetsNoSampleAndTheRunSaysWhy) {
+  fs::create_directories(root_ + "/sign");
+  std::ofstream(root_ + "/sign/signplayer.ini", std::ios::binary)
+      << "[Access]\r\nFullPassword=pbkdf2-sha256$1000$00$00\r\n";
+  const std::string out = Run("", "start_local_sign && send_sample");
+  EXPECT_NE(out.find("listening on port " + std::to_string(port_)), std::string::npos) << out;
+  EXPECT_NE(out.find("no sample message was sent: the sign's settings"), std::string::npos) << out;
+  EXPECT_EQ(out.find("43690"), std::string::npos) << out;
+  EXPECT_EQ(out.find("the sign is "), std::string::npos) << out;
+  EXPECT_EQ(out.find("result 1"), std::string::npos) << out;
+
+  // A refusal the settings did not foretell (the send reads another
+  // folder's settings) ends the wait for the sign's answer at the first
+  // refusal.
+  const std::string refused = Run("", "start_local_sign && sign_dir='" + root_ + "/open' && send_sample");
+  EXPECT_NE(refused.find("no sample message was sent: the sign refused the sample send"), std::string::npos)
+      << refused;
+  EXPECT_EQ(refused.find("43690"), std::string::npos) << refused;
+  EXPECT_EQ(refused.find("the sign is "), std::string::npos) << refused;
+}
+
 // A relative sign folder is the one under where the run started: the
 // player, which runs inside it, mirrors its face there.
 TEST_F(LocalSign, ARelativeSignFolderHoldsTheMirroredFace) {
@@ -182,6 +240,21 @@ TEST_F(LocalSign, TheStartLineSaysWhetherAPasswordGuardsTheSign) {
       {"a misspelt key in [Access]", "[Access]\nFullPasswrd=x\n", false},
       {"a key with a blank inside", "[Access]\nFull Password=x\n", false},
       {"a comment in [Access]", "[Access]\n; none yet\n", true},
+      // Every line end and the byte-order mark, with and without a value.
+      {"CR line ends, a full password", "[Internet]\rPort=1\r[Access]\rFullPassword=x\r", false},
+      {"CR line ends, empty passwords", "[Access]\rFullPassword=\rLimitedPassword=\r", true},
+      {"byte-order mark, CR, a limited password", "\xef\xbb\xbf[access]\rLimitedPassword=x", false},
+      {"byte-order mark, CR LF, empty passwords", "\xef\xbb\xbf[Access]\r\nFullPassword=\r\nLimitedPassword=\r\n", true},
+      {"mixed line ends, a full password", "[Internet]\r\nPort=1\n[Access]\rFullPassword = x \r\n", false},
+      // A value the sign takes as one, though a script might read it as a
+      // blank.
+      {"a no-break space for a value", "[Access]\nFullPassword=\xa0\n", false},
+      {"a form feed for a value", "[Access]\r\nLimitedPassword=\x0c\r\n", false},
+      // Lines that close the sign to every client, even with no value.
+      {"an empty password in another section", "[Internet]\nFullPassword=\n", false},
+      {"an empty password given twice", "[Access]\nFullPassword=\n[Access]\nFullPassword=\n", false},
+      // A line the sign reads as blank.
+      {"control characters alone in [Access]", "[Access]\n\x01\x02\n", true},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);

@@ -144,13 +144,18 @@ AccessPasswords ReadAccessPasswords(const std::string& iniPath) {
   // that is no KEY=value, "Full Password=", a key after a no-break space, a
   // key on the section's own line, a key the sign does not know) may have
   // been meant to set one: which, is unknown.
-  std::vector<std::string> unread = ini.TextLines("ACCESS");
+  // Such a line may hold a password: the log names its key, never its value.
+  std::vector<std::string> unread;
+  for (const std::string& text : ini.TextLines("ACCESS")) unread.push_back(EIniFile::LoggedForm(text));
   for (const EIniFile::Entry& e : ini.Entries())
-    if (e.Section == "ACCESS" && e.Key != "FULLPASSWORD" && e.Key != "LIMITEDPASSWORD")
-      unread.push_back(e.Key + "=" + e.Value);
-  for (const std::string& text : unread) {
-    LogPrintf("[Access] the line \"%.40s\" is not read as FullPassword or LimitedPassword; no client can log in\n",
-              text.c_str());
+    if (e.Section == "ACCESS" && e.Key != "FULLPASSWORD" && e.Key != "LIMITEDPASSWORD") unread.push_back(e.Key + "=...");
+  for (const std::string& shown : unread) {
+    if (shown.empty())
+      LogPrintf("[Access] a line that is no KEY=value is not read as FullPassword or LimitedPassword; no client can "
+                "log in\n");
+    else
+      LogPrintf("[Access] the line \"%.40s\" is not read as FullPassword or LimitedPassword; no client can log in\n",
+                shown.c_str());
     misplaced = true;
   }
   if (misplaced) {

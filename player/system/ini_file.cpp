@@ -68,6 +68,29 @@ bool WriteAll(int fd, const std::string& text) {
   return true;
 }
 
+// The file a write of `path` must replace: a symbolic link there (or a
+// chain of them) is followed to the file it names, so that the rename
+// below replaces that file and the link stays a link. A link that ends
+// anywhere but at a regular file (nothing, a device, a loop) is not
+// followed: `path` itself.
+std::string WriteTarget(const std::string& path) {
+  std::string target = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0) return path;
+    if (!S_ISLNK(st.st_mode)) return S_ISREG(st.st_mode) ? target : path;
+    std::vector<char> buffer(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+    const ssize_t n = ::readlink(target.c_str(), buffer.data(), buffer.size());
+    if (n <= 0 || static_cast<size_t>(n) >= buffer.size()) return path;
+    std::string next(buffer.data(), static_cast<size_t>(n));
+    // A relative link names a file beside the link.
+    const size_t slash = target.rfind('/');
+    if (next[0] != '/' && slash != std::string::npos) next = target.substr(0, slash + 1) + next;
+    target = next;
+  }
+  return path;
+}
+
 // Only the owner may read a new settings file.
 constexpr mode_t kNewFileMode = 0600;
 // More than a settings file ever holds.
@@ -125,7 +148,11 @@ void EIniFile::Load() {
   // A line the reader cannot take as what it looks like is kept as it came
   // (its text is never lost), logged, and the file is never rewritten.
   const auto notUnderstood = [&](const std::string& line, const char* why) {
-    LogPrintf("%s line %d (\"%.40s\") %s: the file is not rewritten\n", path_.c_str(), number, line.c_str(), why);
+    const std::string shown = LoggedForm(line);
+    if (shown.empty())
+      LogPrintf("%s line %d %s: the file is not rewritten\n", path_.c_str(), number, why);
+    else
+      LogPrintf("%s line %d (\"%.40s\") %s: the file is not rewritten\n", path_.c_str(), number, shown.c_str(), why);
     understood_ = false;
     lines_.push_back(Line{Line::kText, line, 0, UpperCaseText(section)});
   };
@@ -167,6 +194,17 @@ void EIniFile::Load() {
     lines_.push_back(Line{Line::kEntry, std::string(),
                           known >= 0 ? static_cast<size_t>(known) : entries_.size() - 1, UpperCaseText(section)});
   }
+}
+
+std::string EIniFile::LoggedForm(const std::string& line) {
+  const size_t eq = line.find('=');
+  if (!line.empty() && line[0] == '[') {
+    const size_t close = line.find(']');
+    if (close != std::string::npos && close < eq)
+      return line.substr(0, close + 1) + (close + 1 < line.size() ? " ..." : "");
+  }
+  if (eq == std::string::npos) return std::string();
+  return TrimBlanks(line.substr(0, eq)) + "=...";
 }
 
 std::vector<std::string> EIniFile::TextLines(const std::string& section) const {
@@ -217,17 +255,19 @@ bool EIniFile::Save() {
   }
   // Written whole under a temporary name and renamed, so the file is never
   // left half-written or with old text after a shorter rewrite; the new
-  // file gets the old one's permissions.
+  // file gets the old one's permissions. A settings file kept elsewhere
+  // behind a symbolic link is written there, beside itself.
+  const std::string target = WriteTarget(path_);
   mode_t mode = kNewFileMode;
   struct stat st {};
-  if (::stat(path_.c_str(), &st) == 0) mode = st.st_mode & 07777;
-  std::string temp = path_ + ".tmp";
+  if (::stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
+  std::string temp = target + ".tmp";
   ::unlink(temp.c_str());
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
   if (fd < 0) return false;
   bool ok = WriteAll(fd, text) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
-  if (!ok || std::rename(temp.c_str(), path_.c_str()) != 0) {
+  if (!ok || std::rename(temp.c_str(), target.c_str()) != 0) {
     ::unlink(temp.c_str());
     return false;
   }

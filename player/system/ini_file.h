@@ -48,8 +48,10 @@ class EIniFile {
   // line, "KEY=value" for an entry, comments unchanged, CR LF line ends;
   // an entry set anew goes to the end of its section (a new section at the
   // end of the file). Written beside the file and renamed over it, with the
-  // file's permissions. Returns false when the file cannot be written, could
-  // not be read, holds a line it did not understand or a key given twice.
+  // file's permissions; a symbolic link in the file's place is followed, so
+  // the file it names is rewritten (beside itself) and the link stays.
+  // Returns false when the file cannot be written, could not be read,
+  // holds a line it did not understand or a key given twice.
   bool Save();
 
   void Set(const std::string& section, const std::string& key, const std::string& value);
@@ -64,6 +66,12 @@ class EIniFile {
   // understand, as they came; a section line with text after it belongs to
   // the section it opens.
   std::vector<std::string> TextLines(const std::string& section) const;
+  // What a log may show of a line of the file: a section line up to its
+  // ']', the key's name of a KEY=value line ("KEY=..."), nothing of a line
+  // that is no KEY=value (""). A value, or a line that may hold one (a
+  // misspelt password key, a password on a line of its own), never reaches
+  // the log.
+  static std::string LoggedForm(const std::string& line);
   const std::string& Path() const { return path_; }
   bool Readable() const { return readable_; }
 

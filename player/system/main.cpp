@@ -14,7 +14,8 @@
 
 int main(int argc, char** argv) {
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    std::fputs(
+    const bool written = WroteAll(
+        stdout,
         "Usage: signplayer [--mirror FILE]\n"
         "       signplayer --hash-password\n"
         "The sign's player: plays the messages of its working folder and takes\n"
@@ -24,8 +25,8 @@ int main(int argc, char** argv) {
         "  --hash-password  read a password from standard input and print its\n"
         "                   stored form for signplayer.ini\n"
         "  -h, --help       show this text and end\n",
-        stdout);
-    return 0;
+        stderr, "the help text");
+    return written ? 0 : 1;
   }
   if (argc > 1 && std::strcmp(argv[1], "--hash-password") == 0) return HashPasswordCommand(stdin, stdout, stderr);
   Player().Reset();

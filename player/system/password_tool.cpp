@@ -1,5 +1,7 @@
 #include "player/system/password_tool.h"
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "player/content/password_hash.h"
@@ -25,6 +27,17 @@ int HashPasswordCommand(std::FILE* in, std::FILE* out, std::FILE* err) {
                      kLongestAccessKey);
         return 1;
     }
-    std::fprintf(out, "%s\n", MakePasswordHash(password).c_str());
+    // A hash that did not reach its reader (a full disk, a closed pipe) is
+    // no hash written.
+    if (!WroteAll(out, MakePasswordHash(password) + "\n", err, "the password's stored form")) return 1;
     return 0;
+}
+
+bool WroteAll(std::FILE* out, const std::string& text, std::FILE* err, const char* what) {
+    errno = 0;
+    const bool written = std::fputs(text.c_str(), out) >= 0 && std::fflush(out) == 0 && !std::ferror(out);
+    if (!written)
+        std::fprintf(err, "signplayer: %s could not be written to standard output (%s)\n", what,
+                     errno ? std::strerror(errno) : "write error");
+    return written;
 }

@@ -5,7 +5,8 @@
 //   schedlink_probe <library> info | onoff | reboot | limiter
 // Prints "result <r>" (then, for send, "host number <0.5 as the host
 // writes it after the call"; "bytes <n>" and "data <hex>" for the list
-// queries, "width <w>" and "height <h>" for info); message boxes are
+// queries, "width <w>" and "height <h>" for info when the sign answered,
+// else a line on standard error saying that it did not); message boxes are
 // printed as "message <caption>|<text>" instead of shown. The exit code
 // follows the result: 0 when the call succeeded (send, sendwith: 1; the queries: 0),
 // 1 when it failed, 2 when the library or a function is missing.
@@ -72,8 +73,14 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(what, "info") == 0) {
         std::vector<unsigned char> buffer(328, 0xAA);
         int r = Symbol<int32_t (*)(uint8_t*)>(lib, "GetQelSignInfoEx")(buffer.data());
-        std::printf("result %d\nwidth %d\nheight %d\n", r, buffer[52] | (buffer[53] << 8), buffer[56] | (buffer[57] << 8));
+        std::printf("result %d\n", r);
         succeeded = r == 0;
+        // A failed read leaves the buffer as it was: no size to print.
+        if (succeeded)
+            std::printf("width %d\nheight %d\n", buffer[52] | (buffer[53] << 8), buffer[56] | (buffer[57] << 8));
+        else
+            std::fprintf(stderr, "the sign's information could not be read (result %d): no connection, a refused "
+                                 "password or no answer\n", r);
     } else {
         const char* name = std::strcmp(what, "onoff") == 0    ? "GetScheduleOnOffEx"
                            : std::strcmp(what, "reboot") == 0 ? "GetScheduleRebootEx"

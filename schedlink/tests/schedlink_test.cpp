@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "base/file_util.h"
 #include "base/ini_file.h"
@@ -187,6 +188,34 @@ std::vector<uint8_t> ReplyOfKind(uint8_t request) {
             m.resize(26, 9);
             return m;
         }
+    }
+}
+
+// A read of the sign's information that fails (a sign guarded by a
+// password the library does not give, a silent sign, no sign at all) is a
+// failure: exit code 1 and no size, never the untouched buffer's bytes
+// printed as the sign's width and height.
+TEST_F(LibraryTest, AnInformationReadThatFailsGivesNoSize) {
+    const struct {
+        const char* name;
+        std::function<void()> arrange;
+    } rows[] = {
+        {"guarded by a password", [this] { sign.sign.FullPassword = "the sign's own key"; }},
+        {"silent", [this] { sign.answerInfo = false; }},
+        {"no sign there", [this] { WriteLoopbackIni(host.Path(), 1); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        sign.sign.FullPassword.clear();
+        sign.answerInfo = true;
+        WriteLoopbackIni(host.Path(), sign.Port());
+        row.arrange();
+        int code = -1;
+        const std::string out = Probe({"info"}, &code);
+        EXPECT_NE(out.find("result -1\n"), std::string::npos) << out;
+        EXPECT_EQ(out.find("width"), std::string::npos) << out;
+        EXPECT_EQ(out.find("height"), std::string::npos) << out;
+        EXPECT_EQ(code, 1) << out;
     }
 }
 

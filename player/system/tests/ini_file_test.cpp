@@ -7,6 +7,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 #include "player/content/password_hash.h"
 #include "player/system/access_levels.h"
@@ -128,6 +130,52 @@ TEST(EIniFileTest, WhatCannotBeReadIsLeftAsItIs) {
   }
 }
 
+// A settings file kept elsewhere behind a symbolic link (or a chain of
+// them, relative or absolute) is rewritten where it lies, beside itself,
+// with its permissions: the link stays a link and names the new text.
+TEST(EIniFileTest, ALinkedSettingsFileIsRewrittenWhereItLies) {
+  struct Case {
+    const char* name;
+    // The links to make, each {link, what it names}, the first one being
+    // signplayer.ini; the real file is kept/real.ini.
+    std::vector<std::pair<std::string, std::string>> links;
+  };
+  const Case cases[] = {
+      {"relative", {{"signplayer.ini", "kept/real.ini"}}},
+      {"absolute", {{"signplayer.ini", "@/kept/real.ini"}}},
+      {"chain", {{"signplayer.ini", "middle.ini"}, {"middle.ini", "kept/real.ini"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestFolder folder;
+    ASSERT_EQ(mkdir(folder.File("kept").c_str(), 0700), 0);
+    const std::string real = folder.File("kept/real.ini");
+    folder.Write("kept/real.ini", "[Internet]\nPort=9000\n");
+    ASSERT_EQ(chmod(real.c_str(), 0640), 0);
+    for (const auto& link : c.links) {
+      const std::string to = link.second[0] == '@' ? folder.Path() + link.second.substr(1) : link.second;
+      ASSERT_EQ(symlink(to.c_str(), folder.File(link.first).c_str()), 0);
+    }
+    const std::string path = folder.File("signplayer.ini");
+    {
+      EIniFile ini(path);
+      ini.Set("Display", "MirrorFile", "face.ppm");
+      EXPECT_TRUE(ini.Save());
+    }
+    for (const auto& link : c.links) {
+      struct stat st {};
+      ASSERT_EQ(lstat(folder.File(link.first).c_str(), &st), 0);
+      EXPECT_TRUE(S_ISLNK(st.st_mode)) << link.first << " is no longer a link";
+    }
+    EXPECT_EQ(TestFolder::ReadFile(real), "[INTERNET]\r\nPORT=9000\r\n[DISPLAY]\r\nMIRRORFILE=face.ppm\r\n");
+    struct stat st {};
+    ASSERT_EQ(stat(real.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_NE(access(folder.File("kept/real.ini.tmp").c_str(), F_OK), 0);
+    EXPECT_NE(access(folder.File("signplayer.ini.tmp").c_str(), F_OK), 0);
+  }
+}
+
 // A key given twice keeps both lines as the operator wrote them: the file
 // is not rewritten with one value on each.
 TEST(EIniFileTest, AKeyGivenTwiceLeavesTheFileAsItIs) {
@@ -160,6 +208,22 @@ TEST(EIniFileTest, SerialDevicesAreSettings) {
 }  // namespace
 
 namespace {
+
+// What the player makes of its settings at its start (the port, then the
+// passwords), with what it logs meanwhile.
+struct StartReading {
+  int port = 0;
+  AccessPasswords passwords;
+  std::string log;
+};
+StartReading ReadAtStart(const std::string& path) {
+  StartReading read;
+  testing::internal::CaptureStdout();
+  read.port = ReadPlayerIni(path).TcpPort;
+  read.passwords = ReadAccessPasswords(path);
+  read.log = testing::internal::GetCapturedStdout();
+  return read;
+}
 
 // The settings file in every form an editor or a hand saves it: each line
 // end, a byte-order mark, UTF-16, typos, no-break spaces, sections and keys
@@ -228,10 +292,10 @@ TEST(EIniFileTest, EverySettingsFormIsReadWholeOrLeftAsItIs) {
     TestFolder folder;
     const std::string path = folder.File("signplayer.ini");
     folder.Write("signplayer.ini", c.text);
-    testing::internal::CaptureStdout();
-    const int port = ReadPlayerIni(path).TcpPort;
-    const AccessPasswords passwords = ReadAccessPasswords(path);
-    const std::string log = testing::internal::GetCapturedStdout();
+    const StartReading read = ReadAtStart(path);
+    const int port = read.port;
+    const AccessPasswords& passwords = read.passwords;
+    const std::string& log = read.log;
     EXPECT_EQ(port, c.port) << log;
     switch (c.access) {
       case kOpen: EXPECT_TRUE(passwords.FullHash.empty() && passwords.LimitedHash.empty()) << log; break;
@@ -245,16 +309,54 @@ TEST(EIniFileTest, EverySettingsFormIsReadWholeOrLeftAsItIs) {
       // Rewritten with the same port and passwords: read again, it gives
       // what it gave.
       EXPECT_NE(after, c.text);
-      testing::internal::CaptureStdout();
-      EXPECT_EQ(ReadPlayerIni(path).TcpPort, c.port);
-      const AccessPasswords again = ReadAccessPasswords(path);
-      testing::internal::GetCapturedStdout();
-      EXPECT_EQ(again.FullHash, passwords.FullHash);
-      EXPECT_EQ(again.LimitedHash, passwords.LimitedHash);
+      const StartReading again = ReadAtStart(path);
+      EXPECT_EQ(again.port, c.port);
+      EXPECT_EQ(again.passwords.FullHash, passwords.FullHash);
+      EXPECT_EQ(again.passwords.LimitedHash, passwords.LimitedHash);
     } else {
       EXPECT_EQ(after, c.text);
       EXPECT_TRUE(log.find("not rewritten") != std::string::npos) << log;
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A line of the settings that the sign does not take as it stands may hold
+// a password (a misspelt key, a blank or a no-break space in the key, a key
+// on the section's line, a password on a line of its own): the log names
+// the line by its key or its number, and never shows the value.
+TEST(EIniFileTest, TheLogNeverShowsAValueThatMayBeAPassword) {
+  const std::string secret = "Tr0ub4dor&3";
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* named;  // what the log says of the line
+  };
+  const Case cases[] = {
+      {"misspelt key", "[Access]\nFullPasswrd=" + secret + "\n", "FULLPASSWRD=..."},
+      {"unknown key", "[Access]\nMasterKey = " + secret + "\n", "MASTERKEY=..."},
+      {"blank inside the key", "[Access]\nFull Password=" + secret + "\n", "(\"Full Password=...\")"},
+      {"no-break space before the key", "[Access]\n\xA0" "FullPassword=" + secret + "\n", "FullPassword=..."},
+      {"key on the section's line", "[Access] FullPassword=" + secret + "\n", "(\"[Access] ...\")"},
+      {"section without ']'", "[Access FullPassword=" + secret + "\n", "(\"[Access FullPassword=...\")"},
+      {"no '='", "[Access]\nFullPassword: " + secret + "\n", "line 2 is no KEY=value"},
+      {"a password on its own line", "[Access]\n" + secret + "\n", "a line that is no KEY=value"},
+      {"password in the clear", "[Access]\nFullPassword=" + secret + "\n", "FullPassword is not a password hash"},
+      {"misspelt key elsewhere", "[Internet]\nPort=8331\n[Display]\nPasword=" + secret + "\n[Access]\nFulPassword=" +
+                                     secret + "\n",
+       "FULPASSWORD=..."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestFolder folder;
+    const std::string path = folder.File("signplayer.ini");
+    folder.Write("signplayer.ini", c.text);
+    const std::string log = ReadAtStart(path).log;
+    EXPECT_EQ(log.find("Tr0ub"), std::string::npos) << log;
+    EXPECT_NE(log.find(c.named), std::string::npos) << log;
   }
 }
 

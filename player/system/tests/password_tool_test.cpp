@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <string>
@@ -67,5 +68,43 @@ TEST(PasswordTool, RefusesAnEmptyPasswordAndOneLongerThanThePcSends) {
         EXPECT_EQ(text.empty(), row.code != 0);
         // A refusal says why; a hash comes with no word.
         EXPECT_EQ(said.find("nothing was written") != std::string::npos, row.code != 0) << said;
+    }
+}
+
+// An output that cannot take what the tool writes (a full disk, here
+// /dev/full) is a failure: a non-zero code and the reason on the error
+// stream, never a silent success with no hash stored anywhere. The same
+// holds for the program's help text.
+TEST(PasswordTool, AnOutputThatCannotBeWrittenIsAFailure) {
+    std::FILE* in = tmpfile();
+    std::FILE* full = std::fopen("/dev/full", "w");
+    std::FILE* err = tmpfile();
+    ASSERT_TRUE(in && full && err);
+    std::fputs("s3cret pass\n", in);
+    std::rewind(in);
+    EXPECT_EQ(HashPasswordCommand(in, full, err), 1);
+    std::fclose(in);
+    std::fclose(full);
+    const std::string said = ReadBack(err);
+    EXPECT_NE(said.find("could not be written"), std::string::npos) << said;
+    EXPECT_EQ(said.find("s3cret"), std::string::npos) << said;
+
+    struct Row {
+        const char* arguments;
+        const char* what;
+    } rows[] = {{"--hash-password", "stored form"}, {"--help", "help text"}, {"-h", "help text"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.arguments);
+        // Its standard output on /dev/full, its error stream read here; the
+        // exit code is the program's own.
+        const std::string command = std::string("bash -c 'echo p4ss | " SIGNPLAYER_PATH " ") + row.arguments +
+                                    " 2>&1 >/dev/full | cat; exit ${PIPESTATUS[1]}'";
+        std::FILE* pipe = ::popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string output;
+        for (int c; (c = std::fgetc(pipe)) != EOF;) output.push_back(static_cast<char>(c));
+        const int status = ::pclose(pipe);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << status << output;
+        EXPECT_NE(output.find(row.what), std::string::npos) << output;
     }
 }

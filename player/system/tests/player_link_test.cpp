@@ -156,7 +156,7 @@ TEST_F(PlayerLinkTest, TheAccessSettingsFailClosed) {
       {"password line without =", "[Access]\nFullPassword: " + hash + "\n; FullPassword is set here\n", 0, 0,
        "is not read as FullPassword or LimitedPassword"},
       {"other text in [Access]", "[Access]\nkeep this line\nFullPassword=" + hash + "\n", 0, 0,
-       "\"keep this line\" is not read as FullPassword"},
+       "a line that is no KEY=value is not read as FullPassword"},
       {"CR line ends", "[Internet]\rPort=8331\r[Access]\rFullPassword=" + hash + "\r", 0, 2, nullptr},
   };
   const std::string ini = folder_.File("signplayer.ini");

@@ -522,7 +522,15 @@ bool TMainForm1::SendMessageToSigns(const std::string& logName, int64_t size, co
 
     bool served = false;
     std::vector<int32_t> failed;
-    const bool allSent = ServeEverySign(taSendFile, fileName, served, &failed, own.fileName().toStdString());
+    bool allSent = false;
+    try {
+        allSent = ServeEverySign(taSendFile, fileName, served, &failed, own.fileName().toStdString());
+    } catch (...) {
+        // A send that ended on an error (the settings handed over could not
+        // be written) is not left saying it has started.
+        SetSendStatus(tr("Message not sent."));
+        throw;
+    }
     if (!served) {
         sending_->sendStatus->setText(QTime::currentTime().toString("hh:mm:ss") + "  " + tr("Message not sent."));
         ShowError(LoadResStd(sWrongId));
@@ -610,7 +618,12 @@ bool TMainForm1::SendFileToSigns(int32_t kind, const std::string& path) {
     bool served = false;
     bool allSent = false;
     // The background-frame properties and the back-logo animation wait.
-    AroundSignDialog([&] { allSent = ServeEverySign(kind, callPath, served); });
+    try {
+        AroundSignDialog([&] { allSent = ServeEverySign(kind, callPath, served); });
+    } catch (...) {
+        result(false);
+        throw;
+    }
     if (!served) {
         result(false);
         ShowError(LoadResStd(sWrongId));
@@ -642,6 +655,15 @@ QString TMainForm1::SoftIdResultText(bool sent, const std::string& handedBack) {
 bool TMainForm1::ServeEverySign(int32_t kind, const std::string& path, bool& served, std::vector<int32_t>* failed,
                                 const std::string& commandFile) {
     backLogoTimer_->stop();
+    // However the turns end (a settings file that cannot be written
+    // raises), the window takes commands again and the back logos move.
+    struct TAfterTurns {
+        TMainForm1& form;
+        ~TAfterTurns() {
+            form.setEnabled(true);
+            form.backLogoTimer_->start();
+        }
+    } after{*this};
     const std::vector<int32_t> ids = SignIds();
     bool allSent = true;
     // A close asked for while the library serves the signs waits for the
@@ -657,7 +679,6 @@ bool TMainForm1::ServeEverySign(int32_t kind, const std::string& path, bool& ser
         allSent = sent && allSent;
         setEnabled(true);
     }
-    backLogoTimer_->start();
     served = !ids.empty();
     return allSent;
 }

@@ -181,6 +181,36 @@ TEST_F(SendingTest, AFailedCallLeavesOutTheSuccessText) {
     EXPECT_TRUE(form->isEnabled());
 }
 
+// A send or a command that ends on an error before the library is called
+// (the settings it hands over cannot be written: a folder stands in the
+// place of signscheduler.ini) shows the error, says in the status line
+// that nothing went, and leaves the window taking commands.
+TEST_F(SendingTest, ASendThatEndsOnAnErrorSaysSoInTheStatusLine) {
+    Start();
+    Type("X");
+    DeleteFile(fixture.folder + "signscheduler.ini");
+    ASSERT_TRUE(ForceDirectories(fixture.folder + "signscheduler.ini/taken"));
+    const struct {
+        const char* action;
+        const char* status;
+    } cases[] = {
+        {"MenuItemGotoSign", "  Message not sent."},
+        {"FullBrightness1", "  Command not sent."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        form->Sending().sendStatus->setText("10:00:00  Message successfully sent!");
+        fixture.messages.clear();
+        Trigger(c.action);
+        EXPECT_TRUE(recorder.calls.empty());
+        EXPECT_FALSE(fixture.messages.empty());
+        const std::string status = form->Sending().sendStatus->text().toStdString();
+        EXPECT_NE(status.find(c.status), std::string::npos) << status;
+        EXPECT_EQ(status.find("10:00:00"), std::string::npos) << status;
+        EXPECT_TRUE(form->isEnabled());
+    }
+}
+
 TEST_F(SendingTest, RefusedSendsShowOneBoxAndCallNothing) {
     Start("-");
     // One empty frame: nothing is written.

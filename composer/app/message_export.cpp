@@ -1,6 +1,7 @@
 #include "composer/app/message_export.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <map>
@@ -44,6 +45,31 @@ int32_t CarriedItem(const TFileContainer& container, const std::string& path) {
         if (container.Items(i).name == name && container.Items(i).Size() > 0) return i;
     return -1;
 }
+
+// The folders of the path that do not exist yet, the deepest first.
+std::vector<std::string> FoldersNotThere(const std::string& folder) {
+    const auto withoutSeparator = [](std::string path) {
+        while (path.size() > 1 && path.back() == '/') path.pop_back();
+        return path;
+    };
+    std::vector<std::string> missing;
+    for (std::string path = withoutSeparator(ToNativePath(folder)); !path.empty() && !DirectoryExists(path);
+         path = withoutSeparator(ExtractFilePath(path))) {
+        if (!missing.empty() && missing.back() == path) break;
+        missing.push_back(path);
+    }
+    return missing;
+}
+
+// The folders an export made: those it leaves empty (refused, kept by the
+// operator, failed) go again, the deepest first. A folder that holds
+// anything, and every folder that was there before, stays.
+struct TFoldersMade {
+    std::vector<std::string> folders;
+    ~TFoldersMade() {
+        for (const std::string& folder : folders) QDir().rmdir(QString::fromStdString(folder));
+    }
+};
 
 }  // namespace
 
@@ -93,7 +119,8 @@ bool TMessageExport::Run(const std::string& destination) {
                       Shown(QT_TRANSLATE_NOOP("TExportFileForm", "ERROR")), TReportIcon::Error);
         return false;
     }
-    if (!DirectoryExists(destination)) ForceDirectories(destination);
+    const TFoldersMade made{FoldersNotThere(destination)};
+    if (!made.folders.empty()) ForceDirectories(destination);
     // The message's own file is asked about first, and the open message's
     // file is never written here: Save writes it.
     messageFile_ = Target(WithSeparator(destination) + ExtractNamePart(currentFileName_));

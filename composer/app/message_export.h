@@ -16,7 +16,8 @@ public:
     // pictures are looked for, its name part is the exported file's name).
     TMessageExport(std::string currentFileName, TLinkSettings link);
 
-    // Exports into the folder (made when missing), writing nothing
+    // Exports into the folder (made when missing, and removed again when
+    // the export ends without putting anything there), writing nothing
     // anywhere else and every file through the user-file road: a file
     // already in the folder is replaced only when the operator agrees (a No
     // ends the export), and the open message's own file is never written

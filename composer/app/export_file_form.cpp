@@ -54,6 +54,8 @@ void TExportFileForm::Execute() {
     DirListBox->setCurrentIndex(current);
     DirEdit->setText(QDir::currentPath());
     ListBox->clear();
+    ran_ = false;
+    exported_ = false;
     ExecModal(*this);
 }
 
@@ -71,8 +73,10 @@ void TExportFileForm::BitBtn1Click() {
             QApplication::restoreOverrideCursor();
         }
     } end{*this, exporter};
+    ran_ = true;
+    exported_ = false;
     try {
-        exporter.Run(DirEdit->text().toStdString());
+        exported_ = exporter.Run(DirEdit->text().toStdString());
     } catch (const Exception& e) {
         ReportMessage(e.Message(), "ERROR", TReportIcon::Error);
     }

@@ -19,6 +19,10 @@ public:
     void Execute();
     // The export into the folder of DirEdit.
     void BitBtn1Click();
+    // Whether an export ran since the window was shown, and whether the
+    // last one put the message and every file it needs in its folder.
+    bool Ran() const { return ran_; }
+    bool Exported() const { return exported_; }
 
     QTreeView* DirListBox;
     QLineEdit* DirEdit;
@@ -29,4 +33,6 @@ private:
     QFileSystemModel* folders_;
     std::string currentFileName_;
     TLinkSettings link_;
+    bool ran_ = false;
+    bool exported_ = false;
 };

@@ -637,6 +637,9 @@ void TMainForm1::ExportFiles1Click() {
     PurgeUnusedBackLogos();
     TExportFileForm form(data_.currentFileName, data_.sendLink->GetLinkSettings(), this);
     form.Execute();
+    // The status line says what became of the last export, not what an
+    // earlier send or command did.
+    if (form.Ran()) SetCommandStatus(form.Exported() ? tr("Message exported.") : tr("Export not complete."));
 }
 
 // ---------------------------------------------------------------- preferences

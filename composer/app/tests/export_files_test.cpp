@@ -572,6 +572,32 @@ TEST_F(ExportFilesTest, AnAnimationKeptInItsOwnFileIsExportedOrNamed) {
     }
 }
 
+// After Export Files the status line says what became of the export, in
+// place of what an earlier send said; closing the window without an export
+// leaves it as it was.
+TEST_F(ExportFilesTest, TheStatusLineSaysWhatBecameOfTheExport) {
+    Start();
+    Type("A");
+    const std::string out = fixture.folder + "out/";
+    const std::string earlier = "10:00:00  Message successfully sent!";
+    const auto status = [this] { return form->Sending().sendStatus->text().toStdString(); };
+    form->Sending().sendStatus->setText(QString::fromStdString(earlier));
+    SetModalHook([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
+    Trigger("ExportFiles1");
+    EXPECT_EQ(status(), earlier);
+
+    ExportTo(out);
+    EXPECT_NE(status().find("  Message exported."), std::string::npos) << status();
+    // The message file's name is taken by a folder: the export fails.
+    const std::string taken = out + ExtractFileName(form->CurrentFileName());
+    DeleteFile(taken);
+    ForceDirectories(taken + "/inside");
+    form->Sending().sendStatus->setText(QString::fromStdString(earlier));
+    ExportTo(out);
+    EXPECT_NE(status().find("  Export not complete."), std::string::npos) << status();
+    EXPECT_EQ(status().find("10:00:00"), std::string::npos) << status();
+}
+
 // A message file that cannot be written ends the export with the error
 // shown, the list of what was copied, and the normal cursor.
 TEST_F(ExportFilesTest, AMessageFileThatCannotBeWrittenIsShownAndTheCursorComesBack) {

@@ -19,10 +19,12 @@ public:
     void Execute();
     // The export into the folder of DirEdit.
     void BitBtn1Click();
-    // Whether an export ran since the window was shown, and whether the
-    // last one put the message and every file it needs in its folder.
+    // Whether an export ran since the window was shown.
+    // The last export's end: everything in its folder, or the operator
+    // kept a file there (cancelled), or neither.
+    enum class TEnd { Exported, Cancelled, NotComplete };
     bool Ran() const { return ran_; }
-    bool Exported() const { return exported_; }
+    TEnd End() const { return end_; }
 
     QTreeView* DirListBox;
     QLineEdit* DirEdit;
@@ -34,5 +36,5 @@ private:
     std::string currentFileName_;
     TLinkSettings link_;
     bool ran_ = false;
-    bool exported_ = false;
+    TEnd end_ = TEnd::NotComplete;
 };

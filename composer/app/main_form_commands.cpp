@@ -639,7 +639,12 @@ void TMainForm1::ExportFiles1Click() {
     form.Execute();
     // The status line says what became of the last export, not what an
     // earlier send or command did.
-    if (form.Ran()) SetCommandStatus(form.Exported() ? tr("Message exported.") : tr("Export not complete."));
+    if (!form.Ran()) return;
+    switch (form.End()) {
+        case TExportFileForm::TEnd::Exported: SetCommandStatus(tr("Message exported.")); break;
+        case TExportFileForm::TEnd::Cancelled: SetCommandStatus(tr("Export cancelled.")); break;
+        case TExportFileForm::TEnd::NotComplete: SetCommandStatus(tr("Export not complete.")); break;
+    }
 }
 
 // ---------------------------------------------------------------- preferences

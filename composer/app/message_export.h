@@ -33,6 +33,9 @@ public:
     // the end in place of "Done!": false.
     bool Run(const std::string& destination);
     const std::vector<std::string>& Lines() const { return lines_; }
+    // Whether the export ended because the operator kept a file already in
+    // the folder (a No to the question): cancelled, not failed.
+    bool Cancelled() const { return cancelled_; }
 
     // The path when the file exists, else the same base name with ".CX4"
     // beside the message when that exists, else "".
@@ -62,6 +65,7 @@ private:
     // The exported message file (asked about before anything is copied).
     TUserFile messageFile_;
     std::vector<std::string> lines_;
+    bool cancelled_ = false;
     std::vector<std::string> missing_;
     // The files the message needs on the sign (its fonts, animation files
     // and videos), as a send lists them, and those found nowhere.

@@ -586,6 +586,10 @@ signcomposer --program-folder DOSSIER</translation>
             <translation>Exportation incomplète.</translation>
         </message>
         <message>
+            <source>Export cancelled.</source>
+            <translation>Exportation annulée.</translation>
+        </message>
+        <message>
             <source>Message successfully sent!</source>
             <translation>Message envoyé avec succès !</translation>
         </message>

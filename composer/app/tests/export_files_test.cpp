@@ -573,8 +573,9 @@ TEST_F(ExportFilesTest, AnAnimationKeptInItsOwnFileIsExportedOrNamed) {
 }
 
 // After Export Files the status line says what became of the export, in
-// place of what an earlier send said; closing the window without an export
-// leaves it as it was.
+// place of what an earlier send said, in the program's language: done,
+// cancelled (the operator keeps the file already there) or not complete
+// (a failure); closing the window without an export leaves it as it was.
 TEST_F(ExportFilesTest, TheStatusLineSaysWhatBecameOfTheExport) {
     Start();
     Type("A");
@@ -586,16 +587,38 @@ TEST_F(ExportFilesTest, TheStatusLineSaysWhatBecameOfTheExport) {
     Trigger("ExportFiles1");
     EXPECT_EQ(status(), earlier);
 
-    ExportTo(out);
-    EXPECT_NE(status().find("  Message exported."), std::string::npos) << status();
-    // The message file's name is taken by a folder: the export fails.
     const std::string taken = out + ExtractFileName(form->CurrentFileName());
-    DeleteFile(taken);
-    ForceDirectories(taken + "/inside");
-    form->Sending().sendStatus->setText(QString::fromStdString(earlier));
-    ExportTo(out);
-    EXPECT_NE(status().find("  Export not complete."), std::string::npos) << status();
-    EXPECT_EQ(status().find("10:00:00"), std::string::npos) << status();
+    struct Row {
+        const char* what;
+        bool french;
+        std::deque<TReportAnswer> answers;
+        bool takenByAFolder;  // the message file cannot be written
+        const char* status;
+    };
+    const Row rows[] = {
+        {"exported", false, {}, false, "  Message exported."},
+        {"No to the replace question", false, {TReportAnswer::No}, false, "  Export cancelled."},
+        {"No, in French", true, {TReportAnswer::No}, false, "  Exportation annulée."},
+        {"the message file cannot be written", false, {}, true, "  Export not complete."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.french)
+            ASSERT_TRUE(InstallLanguage("FRENCH"));
+        else
+            InstallLanguage("ENGLISH");
+        if (row.takenByAFolder) {
+            DeleteFile(taken);
+            ForceDirectories(taken + "/inside");
+        }
+        form->Sending().sendStatus->setText(QString::fromStdString(earlier));
+        fixture.answers = row.answers;
+        fixture.questions.clear();
+        ExportTo(out);
+        EXPECT_EQ(fixture.questions.size(), row.answers.size());
+        EXPECT_NE(status().find(row.status), std::string::npos) << status();
+        EXPECT_EQ(status().find("10:00:00"), std::string::npos) << status();
+    }
 }
 
 // A message file that cannot be written ends the export with the error

@@ -394,8 +394,9 @@ void SaveAnimationsMessage(const std::string& path, const std::vector<std::strin
     ProgramData() = saved;
 }
 
-// A message the library refuses before it sends anything (files it needs
-// are nowhere, or two of them have one name) is refused in a Qt host in
+// A send the library refuses before it sends anything (files a message
+// needs are nowhere, or two of them have one name; a file of a kind that
+// is not sent on its own) is refused in a Qt host in
 // the language of the program folder, every line of the refusal; the names
 // stay as they are.
 TEST_F(LibraryTest, TheRefusalOfAMessagesFilesFollowsTheLanguageOfTheProgramFolder) {
@@ -410,6 +411,7 @@ TEST_F(LibraryTest, TheRefusalOfAMessagesFilesFollowsTheLanguageOfTheProgramFold
     SaveAnimationsMessage(host / "CLASH.S8D", {one, two});
     const std::string gone = host / "GONE.ANI", lost = host / "LOST.ANI";
     SaveAnimationsMessage(host / "LACKS.S8D", {gone, lost});
+    WriteFileAtomic(host / "alone.bin", std::vector<uint8_t>{1});
     const struct {
         std::string message;
         std::string shown;
@@ -417,6 +419,7 @@ TEST_F(LibraryTest, TheRefusalOfAMessagesFilesFollowsTheLanguageOfTheProgramFold
         {host / "CLASH.S8D", "box ERREUR|Le message a besoin de deux fichiers différents du même nom, et "
                              "l'enseigne ne peut en garder qu'un :\n" + one + "\n" + two + "\n"},
         {host / "LACKS.S8D", "box ERREUR|" + gone + " n'existe pas...\n" + lost + " n'existe pas...\n"},
+        {host / "alone.bin", "box ERREUR|" + host / "alone.bin" + " non envoyé : un fichier de ce type ne s'envoie pas seul..."},
     };
     for (const auto& c : cases) {
         const std::string out = RunFromFolder(SCHEDLINK_QT_PROBE, {SCHEDLINK_LIBRARY, "front", c.message}, host.Path(), sign);

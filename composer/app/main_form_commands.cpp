@@ -574,7 +574,7 @@ bool TMainForm1::SendLegacyHotkey(const std::string& file) {
 
 bool TMainForm1::RefuseMissingKeyFile(const std::string& file, const std::string& text) {
     if (FileExists(file)) return false;
-    SetSendStatus(tr("Message not sent."));
+    SetCommandStatus(tr("Message not sent."));
     ShowError(text);
     return true;
 }

@@ -390,7 +390,7 @@ bool TMainForm1::SendCurrentMessage(const std::string& sentName) {
     auto& frames = MessageDocument().frames;
     EditorState().Compile();
     if (frames.size() == 1 && frames[0]->IsEmpty()) {
-        SetSendStatus(tr("Message not sent."));
+        SetCommandStatus(tr("Message not sent."));
         ShowError(LoadResStd(sNoDataInFrame));
         return false;
     }
@@ -477,7 +477,7 @@ void TMainForm1::SetSendStart() {
 }
 
 void TMainForm1::ShowSendFailure(const std::string& text) {
-    sending_->sendStatus->setText(QTime::currentTime().toString("hh:mm:ss") + "  " + Qs(text).section('\n', 0, 0));
+    SetCommandStatus(Qs(text).section('\n', 0, 0));
     Shielded([&text] { LogSend(text); });
     ShowError(text);
 }
@@ -489,7 +489,7 @@ bool TMainForm1::SendMessageFile(const std::string& fileName, bool clearBoth) {
     const std::string linkError = LinkCheckText(link.useModem, link.telephone, link.useInternet,
                                                 link.GetInternetIP(), link.GetInternetPort(), false);
     if (!linkError.empty()) {
-        SetSendStatus(tr("Message not sent."));
+        SetCommandStatus(tr("Message not sent."));
         ShowError(linkError);
         return false;
     }
@@ -497,7 +497,7 @@ bool TMainForm1::SendMessageFile(const std::string& fileName, bool clearBoth) {
     if (size > data_.settings.MaxMessageSize()) {
         const std::string text =
             Format(LoadResStd(sMessageTooLarge).c_str(), static_cast<int>(data_.settings.MaxMessageSize() / 1024));
-        SetSendStatus(tr("Message not sent."));
+        SetCommandStatus(tr("Message not sent."));
         Shielded([&] { LogSend(text); });
         ShowError(text);
         return false;
@@ -514,7 +514,7 @@ bool TMainForm1::SendMessageToSigns(const std::string& logName, int64_t size, co
     // run may be sending, is neither sent nor written.
     QTemporaryFile own;
     if (!WriteOwnCommandFile(own, command, std::string())) {
-        SetSendStatus(tr("Message not sent."));
+        SetCommandStatus(tr("Message not sent."));
         return false;
     }
     SetSendStart();

@@ -4,6 +4,7 @@
 #include <QTime>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -208,6 +209,34 @@ TEST_F(SendingTest, ASendThatEndsOnAnErrorSaysSoInTheStatusLine) {
         EXPECT_NE(status.find(c.status), std::string::npos) << status;
         EXPECT_EQ(status.find("10:00:00"), std::string::npos) << status;
         EXPECT_TRUE(form->isEnabled());
+    }
+}
+
+// A send refused before it starts (nothing to send, its file gone, a
+// message that cannot be sent as it is) says so alone in the status line:
+// the start of an earlier send is not left beside it.
+TEST_F(SendingTest, ASendRefusedBeforeItStartsLeavesNoEarlierStartInTheStatusLine) {
+    Start();
+    const struct {
+        const char* what;
+        std::function<void()> run;
+        const char* status;
+    } cases[] = {
+        {"nothing to send", [this] { Trigger("MenuItemGotoSign"); }, "  Message not sent."},
+        {"its file gone", [this] { form->SendMessageFile(fixture.folder + "GONE.S8B", false); }, "  Message not sent."},
+        {"cannot be sent as it is", [this] { form->ShowSendFailure("The message cannot be sent:\nGONE.ANI"); },
+         "  The message cannot be sent:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        form->Sending().sendStart->setText("09:00:00 Start send message.");
+        form->Sending().sendStatus->setText("09:00:01  Message successfully sent!");
+        c.run();
+        EXPECT_TRUE(recorder.calls.empty());
+        EXPECT_TRUE(form->Sending().sendStart->text().isEmpty()) << form->Sending().sendStart->text().toStdString();
+        const std::string status = form->Sending().sendStatus->text().toStdString();
+        EXPECT_NE(status.find(c.status), std::string::npos) << status;
+        EXPECT_EQ(status.find("GONE.ANI"), std::string::npos) << status;
     }
 }
 

@@ -34,7 +34,17 @@ QString Q(const std::string& s) { return QString::fromLocal8Bit(s.c_str()); }
 // in the library's language.
 QString LibraryText(const std::string& english) {
     const QString text = TransferStatusText(english);
-    return text != Q(english) ? text : winkit::TranslatedCoreText(english);
+    if (text != Q(english)) return text;
+    // A text that gathers several messages, one a line (a refused send
+    // names each file it lacks), line by line.
+    if (english.find('\n') != std::string::npos &&
+        QCoreApplication::translate("CoreMessages", english.c_str()) == Q(english)) {
+        QStringList lines;
+        for (const QString& line : Q(english).split('\n'))
+            lines << (line.isEmpty() ? line : LibraryText(line.toLocal8Bit().toStdString()));
+        return lines.join('\n');
+    }
+    return winkit::TranslatedCoreText(english);
 }
 
 QString LibraryCaption(const std::string& english) {

@@ -21,6 +21,11 @@ namespace {
 
 TNullSendFilesUi g_nullUi;
 
+// The refusal of a message that needs two different files of one name,
+// the two names following it, one a line.
+constexpr char kNameClash[] =
+    "The message needs two different files of one name, and the sign can hold only one of them:";
+
 ISendFilesUi& UiOf(TSendFilesContext& c) { return c.Ui ? *c.Ui : g_nullUi; }
 
 std::string ProgramFolder() {
@@ -348,9 +353,10 @@ bool SendFilesToSign(const std::string& path, TSendFilesContext& context) {
     if (!listed.Missing.empty() || listed.Clashes()) {
         std::string text;
         for (const std::string& name : listed.Missing) text += Format("%s is not exist...\n", name.c_str());
+        // One name a line, so that the library gives the text in its
+        // language line by line.
         if (listed.Clashes())
-            text += Format("%s and %s have the same name, and the sign can hold only one of them...\n",
-                           listed.Clash.c_str(), listed.ClashWith.c_str());
+            text += Format("%s\n%s\n%s\n", kNameClash, listed.Clash.c_str(), listed.ClashWith.c_str());
         WriteSendLog(text);
         ui.ShowMessage(text, "ERROR");
         return false;

@@ -54,6 +54,8 @@ void TExportFileForm::Execute() {
     DirListBox->setCurrentIndex(current);
     DirEdit->setText(QDir::currentPath());
     ListBox->clear();
+    ran_ = false;
+    end_ = TEnd::NotComplete;
     ExecModal(*this);
 }
 
@@ -63,16 +65,21 @@ void TExportFileForm::BitBtn1Click() {
     TMessageExport exporter(currentFileName_, link_);
     // However the export ends (a message file that cannot be written
     // raises), the list shows what was copied and the cursor comes back.
-    struct TEnd {
+    struct TShowList {
         TExportFileForm& form;
         TMessageExport& exporter;
-        ~TEnd() {
+        ~TShowList() {
             for (const std::string& line : exporter.Lines()) form.ListBox->addItem(QString::fromStdString(line));
             QApplication::restoreOverrideCursor();
         }
-    } end{*this, exporter};
+    } showList{*this, exporter};
+    ran_ = true;
+    end_ = TEnd::NotComplete;
     try {
-        exporter.Run(DirEdit->text().toStdString());
+        if (exporter.Run(DirEdit->text().toStdString()))
+            end_ = TEnd::Exported;
+        else if (exporter.Cancelled())
+            end_ = TEnd::Cancelled;
     } catch (const Exception& e) {
         ReportMessage(e.Message(), "ERROR", TReportIcon::Error);
     }

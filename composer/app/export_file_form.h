@@ -19,6 +19,12 @@ public:
     void Execute();
     // The export into the folder of DirEdit.
     void BitBtn1Click();
+    // Whether an export ran since the window was shown.
+    // The last export's end: everything in its folder, or the operator
+    // kept a file there (cancelled), or neither.
+    enum class TEnd { Exported, Cancelled, NotComplete };
+    bool Ran() const { return ran_; }
+    TEnd End() const { return end_; }
 
     QTreeView* DirListBox;
     QLineEdit* DirEdit;
@@ -29,4 +35,6 @@ private:
     QFileSystemModel* folders_;
     std::string currentFileName_;
     TLinkSettings link_;
+    bool ran_ = false;
+    TEnd end_ = TEnd::NotComplete;
 };

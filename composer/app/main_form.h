@@ -182,8 +182,9 @@ public:
     void ShowSendFailure(const std::string& text);
     // The status line's result: the time and the text (empty: nothing).
     void SetSendStatus(const QString& text);
-    // The result of a command that is no message send: the left label's
-    // start of an earlier send is emptied, so the pair never mixes two.
+    // The result of a command that is no message send, or of a send refused
+    // before it started: the left label's start of an earlier send is
+    // emptied, so the pair never mixes two.
     void SetCommandStatus(const QString& text);
     // The start of a send in the status line's left label, with its time.
     void SetSendStart();

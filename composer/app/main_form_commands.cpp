@@ -574,7 +574,7 @@ bool TMainForm1::SendLegacyHotkey(const std::string& file) {
 
 bool TMainForm1::RefuseMissingKeyFile(const std::string& file, const std::string& text) {
     if (FileExists(file)) return false;
-    SetSendStatus(tr("Message not sent."));
+    SetCommandStatus(tr("Message not sent."));
     ShowError(text);
     return true;
 }
@@ -637,6 +637,14 @@ void TMainForm1::ExportFiles1Click() {
     PurgeUnusedBackLogos();
     TExportFileForm form(data_.currentFileName, data_.sendLink->GetLinkSettings(), this);
     form.Execute();
+    // The status line says what became of the last export, not what an
+    // earlier send or command did.
+    if (!form.Ran()) return;
+    switch (form.End()) {
+        case TExportFileForm::TEnd::Exported: SetCommandStatus(tr("Message exported.")); break;
+        case TExportFileForm::TEnd::Cancelled: SetCommandStatus(tr("Export cancelled.")); break;
+        case TExportFileForm::TEnd::NotComplete: SetCommandStatus(tr("Export not complete.")); break;
+    }
 }
 
 // ---------------------------------------------------------------- preferences

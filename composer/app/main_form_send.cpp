@@ -390,7 +390,7 @@ bool TMainForm1::SendCurrentMessage(const std::string& sentName) {
     auto& frames = MessageDocument().frames;
     EditorState().Compile();
     if (frames.size() == 1 && frames[0]->IsEmpty()) {
-        SetSendStatus(tr("Message not sent."));
+        SetCommandStatus(tr("Message not sent."));
         ShowError(LoadResStd(sNoDataInFrame));
         return false;
     }
@@ -477,7 +477,7 @@ void TMainForm1::SetSendStart() {
 }
 
 void TMainForm1::ShowSendFailure(const std::string& text) {
-    sending_->sendStatus->setText(QTime::currentTime().toString("hh:mm:ss") + "  " + Qs(text).section('\n', 0, 0));
+    SetCommandStatus(Qs(text).section('\n', 0, 0));
     Shielded([&text] { LogSend(text); });
     ShowError(text);
 }
@@ -489,7 +489,7 @@ bool TMainForm1::SendMessageFile(const std::string& fileName, bool clearBoth) {
     const std::string linkError = LinkCheckText(link.useModem, link.telephone, link.useInternet,
                                                 link.GetInternetIP(), link.GetInternetPort(), false);
     if (!linkError.empty()) {
-        SetSendStatus(tr("Message not sent."));
+        SetCommandStatus(tr("Message not sent."));
         ShowError(linkError);
         return false;
     }
@@ -497,7 +497,7 @@ bool TMainForm1::SendMessageFile(const std::string& fileName, bool clearBoth) {
     if (size > data_.settings.MaxMessageSize()) {
         const std::string text =
             Format(LoadResStd(sMessageTooLarge).c_str(), static_cast<int>(data_.settings.MaxMessageSize() / 1024));
-        SetSendStatus(tr("Message not sent."));
+        SetCommandStatus(tr("Message not sent."));
         Shielded([&] { LogSend(text); });
         ShowError(text);
         return false;
@@ -514,7 +514,7 @@ bool TMainForm1::SendMessageToSigns(const std::string& logName, int64_t size, co
     // run may be sending, is neither sent nor written.
     QTemporaryFile own;
     if (!WriteOwnCommandFile(own, command, std::string())) {
-        SetSendStatus(tr("Message not sent."));
+        SetCommandStatus(tr("Message not sent."));
         return false;
     }
     SetSendStart();
@@ -522,7 +522,15 @@ bool TMainForm1::SendMessageToSigns(const std::string& logName, int64_t size, co
 
     bool served = false;
     std::vector<int32_t> failed;
-    const bool allSent = ServeEverySign(taSendFile, fileName, served, &failed, own.fileName().toStdString());
+    bool allSent = false;
+    try {
+        allSent = ServeEverySign(taSendFile, fileName, served, &failed, own.fileName().toStdString());
+    } catch (...) {
+        // A send that ended on an error (the settings handed over could not
+        // be written) is not left saying it has started.
+        SetSendStatus(tr("Message not sent."));
+        throw;
+    }
     if (!served) {
         sending_->sendStatus->setText(QTime::currentTime().toString("hh:mm:ss") + "  " + tr("Message not sent."));
         ShowError(LoadResStd(sWrongId));
@@ -610,7 +618,12 @@ bool TMainForm1::SendFileToSigns(int32_t kind, const std::string& path) {
     bool served = false;
     bool allSent = false;
     // The background-frame properties and the back-logo animation wait.
-    AroundSignDialog([&] { allSent = ServeEverySign(kind, callPath, served); });
+    try {
+        AroundSignDialog([&] { allSent = ServeEverySign(kind, callPath, served); });
+    } catch (...) {
+        result(false);
+        throw;
+    }
     if (!served) {
         result(false);
         ShowError(LoadResStd(sWrongId));
@@ -642,6 +655,15 @@ QString TMainForm1::SoftIdResultText(bool sent, const std::string& handedBack) {
 bool TMainForm1::ServeEverySign(int32_t kind, const std::string& path, bool& served, std::vector<int32_t>* failed,
                                 const std::string& commandFile) {
     backLogoTimer_->stop();
+    // However the turns end (a settings file that cannot be written
+    // raises), the window takes commands again and the back logos move.
+    struct TAfterTurns {
+        TMainForm1& form;
+        ~TAfterTurns() {
+            form.setEnabled(true);
+            form.backLogoTimer_->start();
+        }
+    } after{*this};
     const std::vector<int32_t> ids = SignIds();
     bool allSent = true;
     // A close asked for while the library serves the signs waits for the
@@ -657,7 +679,6 @@ bool TMainForm1::ServeEverySign(int32_t kind, const std::string& path, bool& ser
         allSent = sent && allSent;
         setEnabled(true);
     }
-    backLogoTimer_->start();
     served = !ids.empty();
     return allSent;
 }

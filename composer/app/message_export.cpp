@@ -1,6 +1,7 @@
 #include "composer/app/message_export.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <map>
@@ -45,6 +46,31 @@ int32_t CarriedItem(const TFileContainer& container, const std::string& path) {
     return -1;
 }
 
+// The folders of the path that do not exist yet, the deepest first.
+std::vector<std::string> FoldersNotThere(const std::string& folder) {
+    const auto withoutSeparator = [](std::string path) {
+        while (path.size() > 1 && path.back() == '/') path.pop_back();
+        return path;
+    };
+    std::vector<std::string> missing;
+    for (std::string path = withoutSeparator(ToNativePath(folder)); !path.empty() && !DirectoryExists(path);
+         path = withoutSeparator(ExtractFilePath(path))) {
+        if (!missing.empty() && missing.back() == path) break;
+        missing.push_back(path);
+    }
+    return missing;
+}
+
+// The folders an export made: those it leaves empty (refused, kept by the
+// operator, failed) go again, the deepest first. A folder that holds
+// anything, and every folder that was there before, stays.
+struct TFoldersMade {
+    std::vector<std::string> folders;
+    ~TFoldersMade() {
+        for (const std::string& folder : folders) QDir().rmdir(QString::fromStdString(folder));
+    }
+};
+
 }  // namespace
 
 TUserFile TMessageExport::Target(const std::string& path) const {
@@ -88,16 +114,23 @@ TMessageExport::TMessageExport(std::string currentFileName, TLinkSettings link)
 
 bool TMessageExport::Run(const std::string& destination) {
     lines_.clear();
+    cancelled_ = false;
     if (destination.empty()) {
         ReportMessage(Shown(QT_TRANSLATE_NOOP("TExportFileForm", "Please assign destination directory")),
                       Shown(QT_TRANSLATE_NOOP("TExportFileForm", "ERROR")), TReportIcon::Error);
         return false;
     }
-    if (!DirectoryExists(destination)) ForceDirectories(destination);
+    const TFoldersMade made{FoldersNotThere(destination)};
+    if (!made.folders.empty()) ForceDirectories(destination);
     // The message's own file is asked about first, and the open message's
     // file is never written here: Save writes it.
     messageFile_ = Target(WithSeparator(destination) + ExtractNamePart(currentFileName_));
-    if (!MayWriteUserFile(messageFile_)) return false;
+    if (!MayWriteUserFile(messageFile_)) {
+        // Asked about a file of the folder, the operator kept it (the open
+        // message's own file and a folder are refused without a question).
+        cancelled_ = FileExists(messageFile_.path) && !SameFile(messageFile_.path, currentFileName_);
+        return false;
+    }
     messageFile_.confirmed = true;
     // The files a send of the message takes to the sign, listed from a copy
     // of the message as it stands, of this run's own.
@@ -148,6 +181,7 @@ TUserWrite TMessageExport::CopyOne(const std::string& file, const std::string& d
     }
     const TUserWrite result = CopyUserFile(file, Target(target));
     if (result == TUserWrite::Written) lines_.push_back(ExtractNamePart(file));
+    if (result == TUserWrite::Kept) cancelled_ = true;
     return result;
 }
 
@@ -171,9 +205,10 @@ bool TMessageExport::ExportFonts(const std::string& destination) {
 TMessageExport::TCarried TMessageExport::WriteCarriedPicture(const std::string& path, const std::string& destination) {
     const int32_t index = CarriedItem(MessageDocument().container, path);
     if (index < 0) return TCarried::NotCarried;
-    if (WriteUserFile(Target(destination + ExtractNamePart(path)),
-                      MessageDocument().container.Items(index).data) != TUserWrite::Written)
-        return TCarried::WriteFailed;
+    const TUserWrite result =
+        WriteUserFile(Target(destination + ExtractNamePart(path)), MessageDocument().container.Items(index).data);
+    if (result == TUserWrite::Kept) cancelled_ = true;
+    if (result != TUserWrite::Written) return TCarried::WriteFailed;
     lines_.push_back(ExtractNamePart(path));
     return TCarried::Written;
 }
@@ -278,6 +313,7 @@ bool TMessageExport::ExportMessageFiles(std::string destination) {
             }
             written = WriteUserFile(Target(destination + name), rebuilt);
             if (written == TUserWrite::Written) lines_.push_back(name);
+            if (written == TUserWrite::Kept) cancelled_ = true;
         }
         if (written != TUserWrite::Written) return false;
         backLogoNames.emplace(frame->backLogo, destination + ExtractNamePart(source.empty() ? name : source));

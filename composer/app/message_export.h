@@ -16,7 +16,8 @@ public:
     // pictures are looked for, its name part is the exported file's name).
     TMessageExport(std::string currentFileName, TLinkSettings link);
 
-    // Exports into the folder (made when missing), writing nothing
+    // Exports into the folder (made when missing, and removed again when
+    // the export ends without putting anything there), writing nothing
     // anywhere else and every file through the user-file road: a file
     // already in the folder is replaced only when the operator agrees (a No
     // ends the export), and the open message's own file is never written
@@ -32,6 +33,9 @@ public:
     // the end in place of "Done!": false.
     bool Run(const std::string& destination);
     const std::vector<std::string>& Lines() const { return lines_; }
+    // Whether the export ended because the operator kept a file already in
+    // the folder (a No to the question): cancelled, not failed.
+    bool Cancelled() const { return cancelled_; }
 
     // The path when the file exists, else the same base name with ".CX4"
     // beside the message when that exists, else "".
@@ -61,6 +65,7 @@ private:
     // The exported message file (asked about before anything is copied).
     TUserFile messageFile_;
     std::vector<std::string> lines_;
+    bool cancelled_ = false;
     std::vector<std::string> missing_;
     // The files the message needs on the sign (its fonts, animation files
     // and videos), as a send lists them, and those found nowhere.

@@ -578,6 +578,18 @@ signcomposer --program-folder DOSSIER</translation>
             <translation>Message non envoyé.</translation>
         </message>
         <message>
+            <source>Message exported.</source>
+            <translation>Message exporté.</translation>
+        </message>
+        <message>
+            <source>Export not complete.</source>
+            <translation>Exportation incomplète.</translation>
+        </message>
+        <message>
+            <source>Export cancelled.</source>
+            <translation>Exportation annulée.</translation>
+        </message>
+        <message>
             <source>Message successfully sent!</source>
             <translation>Message envoyé avec succès !</translation>
         </message>

@@ -7,6 +7,11 @@
 #include "base/ini_file.h"
 #include "base/tests/scoped_locale.h"
 #include "base/wait.h"
+#include "model/animation.h"
+#include "model/frame.h"
+#include "model/message_document.h"
+#include "model/message_file.h"
+#include "model/program_data.h"
 #include "schedlink/schedlink.h"
 #include "schedlink/send_qel_hook.h"
 #include "schedlink/tests/host_program.h"
@@ -393,6 +398,64 @@ TEST_F(LibraryTest, TheEnginesMessagesFollowTheLanguageOfTheProgramFolder) {
         const std::string out = Probe({"send", "0", host / "__TEMP__.S8D"});
         EXPECT_NE(out.find(message), std::string::npos) << language << "\n" << out;
     }
+}
+
+// A message that plays an animation kept in each of the files (80 x 16).
+void SaveAnimationsMessage(const std::string& path, const std::vector<std::string>& animations) {
+    const TProgramData saved = ProgramData();
+    ProgramData().SignWidth = 80;
+    ProgramData().SignLines = 2;
+    ProgramData().RowHeight = 8;
+    EMessageDocument& doc = MessageDocument();
+    doc.Clear();
+    for (size_t i = 0; i < animations.size(); ++i) {
+        auto animation = std::make_unique<ANIMA>();
+        animation->tag = kAnimaExternalTag;
+        animation->fileName = animations[i];
+        doc.animations.Add(std::move(animation));
+        auto played = std::make_unique<EFrame>(80, 2);
+        played->type = kFrameAnimation;
+        played->message.SetTexts({231, static_cast<uint8_t>(i), 1, 10, 10, 13}, {13});
+        doc.frames.push_back(std::move(played));
+    }
+    SaveMessageFile(path, TLinkSettings());
+    doc.Clear();
+    ProgramData() = saved;
+}
+
+// A send the library refuses before it sends anything (files a message
+// needs are nowhere, or two of them have one name; a file of a kind that
+// is not sent on its own) is refused in a Qt host in
+// the language of the program folder, every line of the refusal; the names
+// stay as they are.
+TEST_F(LibraryTest, TheRefusalOfAMessagesFilesFollowsTheLanguageOfTheProgramFolder) {
+    InstallFrenchTexts(host.Path());
+    TIniFile(host / "signscheduler.ini").WriteString("SETUP", "LANGUAGE", "FRENCH");
+    WriteFileAtomic(host / "Control.cmd", std::vector<uint8_t>{252});
+    std::filesystem::create_directories(host / "m1");
+    std::filesystem::create_directories(host / "m2");
+    const std::string one = host / "m1/MOVE.ANI", two = host / "m2/MOVE.ANI";
+    WriteFileAtomic(one, std::vector<uint8_t>(300, '1'));
+    WriteFileAtomic(two, std::vector<uint8_t>(400, '2'));
+    SaveAnimationsMessage(host / "CLASH.S8D", {one, two});
+    const std::string gone = host / "GONE.ANI", lost = host / "LOST.ANI";
+    SaveAnimationsMessage(host / "LACKS.S8D", {gone, lost});
+    WriteFileAtomic(host / "alone.bin", std::vector<uint8_t>{1});
+    const struct {
+        std::string message;
+        std::string shown;
+    } cases[] = {
+        {host / "CLASH.S8D", "box ERREUR|Le message a besoin de deux fichiers différents du même nom, et "
+                             "l'enseigne ne peut en garder qu'un :\n" + one + "\n" + two + "\n"},
+        {host / "LACKS.S8D", "box ERREUR|" + gone + " n'existe pas...\n" + lost + " n'existe pas...\n"},
+        {host / "alone.bin", "box ERREUR|" + host / "alone.bin" + " non envoyé : un fichier de ce type ne s'envoie pas seul..."},
+    };
+    for (const auto& c : cases) {
+        const std::string out = RunFromFolder(SCHEDLINK_QT_PROBE, {SCHEDLINK_LIBRARY, "front", c.message}, host.Path(), sign);
+        EXPECT_NE(out.find(c.shown), std::string::npos) << out;
+        EXPECT_NE(out.find("result 0\n"), std::string::npos) << out;
+    }
+    EXPECT_TRUE(sign.ReceivedOrder().empty());
 }
 
 // In a Qt host the report window shows the sign's record in the folder's

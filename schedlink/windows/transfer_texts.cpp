@@ -18,7 +18,9 @@ QString TransferStatusText(const std::string& text) {
                            QT_TRANSLATE_NOOP("TransferWindows", "%1 Receive Error..."),
                            QT_TRANSLATE_NOOP("TransferWindows", "The sign refused %1..."),
                            QT_TRANSLATE_NOOP("TransferWindows", "%1 is not exist..."),
-                           QT_TRANSLATE_NOOP("TransferWindows", "%1 send failure!")});
+                           QT_TRANSLATE_NOOP("TransferWindows", "%1 send failure!"),
+                           QT_TRANSLATE_NOOP("TransferWindows",
+                                             "%1 not sent: a file of this kind is not sent on its own...")});
 }
 
 QString TranslatedLine(const char* context, const std::string& text, std::initializer_list<const char*> patterns) {

@@ -112,6 +112,21 @@ protected:
         EXPECT_EQ(form->CurrentFileName(), own);
         return own;
     }
+    // A message, saved as msgs/mine.S8B, that shows two different pictures
+    // of one name: pics/LOGO.CX4 as a logo and other/logo.cx4 as its
+    // background; their paths.
+    std::pair<std::string, std::string> PicturesOfOneName() {
+        Start();
+        ForceDirectories(fixture.folder + "pics");
+        ForceDirectories(fixture.folder + "other");
+        ForceDirectories(fixture.folder + "msgs");
+        const std::string logo = fixture.folder + "pics/LOGO.CX4", back = fixture.folder + "other/logo.cx4";
+        WritePicture(logo, 1);
+        WritePicture(back, 2);
+        SaveWithBackground(back);
+        EXPECT_GE(MessageDocument().logos.UsePictureByName(logo, "P"), 0);
+        return {logo, back};
+    }
     QString savedCurrent;
 };
 
@@ -329,15 +344,7 @@ TEST_F(ExportFilesTest, FilesAlreadyThereAreReplacedOnlyWhenTheOperatorAgrees) {
 // other in place of the first. The export is refused, both named, before
 // anything is written, and without a question.
 TEST_F(ExportFilesTest, TwoPicturesOfOneNameRefuseTheExport) {
-    Start();
-    ForceDirectories(fixture.folder + "pics");
-    ForceDirectories(fixture.folder + "other");
-    ForceDirectories(fixture.folder + "msgs");
-    const std::string logo = fixture.folder + "pics/LOGO.CX4", back = fixture.folder + "other/logo.cx4";
-    WritePicture(logo, 1);
-    WritePicture(back, 2);
-    SaveWithBackground(back);
-    ASSERT_GE(MessageDocument().logos.UsePictureByName(logo, "P"), 0);
+    const auto [logo, back] = PicturesOfOneName();
     const std::string out = fixture.folder + "out/";
     ForceDirectories(out);
     fixture.messages.clear();
@@ -350,6 +357,34 @@ TEST_F(ExportFilesTest, TwoPicturesOfOneNameRefuseTheExport) {
     EXPECT_EQ(fixture.messages[0].caption, "ERROR");
     EXPECT_NE(fixture.messages[0].text.find(logo), std::string::npos) << ShownTexts();
     EXPECT_NE(fixture.messages[0].text.find(back), std::string::npos) << ShownTexts();
+}
+
+// An export refused before it writes anything takes away the folders it
+// made for itself; a folder that was there before stays, even empty.
+TEST_F(ExportFilesTest, ARefusedExportLeavesNoFolderOfItsOwn) {
+    // Two pictures of one name: the export is refused.
+    PicturesOfOneName();
+    const std::string theirs = fixture.folder + "theirs/";
+    ForceDirectories(theirs);
+    struct Row {
+        std::string destination;            // typed into the window
+        std::vector<std::string> gone;      // folders not there afterwards
+        std::vector<std::string> standing;  // folders still there
+    };
+    const Row rows[] = {
+        {fixture.folder + "new/deeper/", {fixture.folder + "new"}, {}},
+        {theirs + "made", {theirs + "made"}, {theirs}},
+        {theirs, {}, {theirs}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.destination);
+        fixture.messages.clear();
+        ExportTo(row.destination);
+        ASSERT_EQ(fixture.messages.size(), 1u) << ShownTexts();
+        EXPECT_EQ(fixture.messages[0].caption, "ERROR");
+        for (const std::string& folder : row.gone) EXPECT_FALSE(DirectoryExists(folder)) << folder;
+        for (const std::string& folder : row.standing) EXPECT_TRUE(DirectoryExists(folder)) << folder;
+    }
 }
 
 // Export Files into the folder the pictures come from, on a French
@@ -534,6 +569,55 @@ TEST_F(ExportFilesTest, AnAnimationKeptInItsOwnFileIsExportedOrNamed) {
             EXPECT_NE(fixture.messages.back().text.find("GONE.ANI"), std::string::npos) << fixture.messages.back().text;
         }
         MessageDocument().animations.Delete(slot);
+    }
+}
+
+// After Export Files the status line says what became of the export, in
+// place of what an earlier send said, in the program's language: done,
+// cancelled (the operator keeps the file already there) or not complete
+// (a failure); closing the window without an export leaves it as it was.
+TEST_F(ExportFilesTest, TheStatusLineSaysWhatBecameOfTheExport) {
+    Start();
+    Type("A");
+    const std::string out = fixture.folder + "out/";
+    const std::string earlier = "10:00:00  Message successfully sent!";
+    const auto status = [this] { return form->Sending().sendStatus->text().toStdString(); };
+    form->Sending().sendStatus->setText(QString::fromStdString(earlier));
+    SetModalHook([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
+    Trigger("ExportFiles1");
+    EXPECT_EQ(status(), earlier);
+
+    const std::string taken = out + ExtractFileName(form->CurrentFileName());
+    struct Row {
+        const char* what;
+        bool french;
+        std::deque<TReportAnswer> answers;
+        bool takenByAFolder;  // the message file cannot be written
+        const char* status;
+    };
+    const Row rows[] = {
+        {"exported", false, {}, false, "  Message exported."},
+        {"No to the replace question", false, {TReportAnswer::No}, false, "  Export cancelled."},
+        {"No, in French", true, {TReportAnswer::No}, false, "  Exportation annulée."},
+        {"the message file cannot be written", false, {}, true, "  Export not complete."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.french)
+            ASSERT_TRUE(InstallLanguage("FRENCH"));
+        else
+            InstallLanguage("ENGLISH");
+        if (row.takenByAFolder) {
+            DeleteFile(taken);
+            ForceDirectories(taken + "/inside");
+        }
+        form->Sending().sendStatus->setText(QString::fromStdString(earlier));
+        fixture.answers = row.answers;
+        fixture.questions.clear();
+        ExportTo(out);
+        EXPECT_EQ(fixture.questions.size(), row.answers.size());
+        EXPECT_NE(status().find(row.status), std::string::npos) << status();
+        EXPECT_EQ(status().find("10:00:00"), std::string::npos) << status();
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QTime>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -179,6 +180,64 @@ TEST_F(SendingTest, AFailedCallLeavesOutTheSuccessText) {
     // The failure replaces the start of the send in the status line.
     EXPECT_NE(form->Sending().sendStatus->text().toStdString().find("  Message not sent."), std::string::npos);
     EXPECT_TRUE(form->isEnabled());
+}
+
+// A send or a command that ends on an error before the library is called
+// (the settings it hands over cannot be written: a folder stands in the
+// place of signscheduler.ini) shows the error, says in the status line
+// that nothing went, and leaves the window taking commands.
+TEST_F(SendingTest, ASendThatEndsOnAnErrorSaysSoInTheStatusLine) {
+    Start();
+    Type("X");
+    DeleteFile(fixture.folder + "signscheduler.ini");
+    ASSERT_TRUE(ForceDirectories(fixture.folder + "signscheduler.ini/taken"));
+    const struct {
+        const char* action;
+        const char* status;
+    } cases[] = {
+        {"MenuItemGotoSign", "  Message not sent."},
+        {"FullBrightness1", "  Command not sent."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        form->Sending().sendStatus->setText("10:00:00  Message successfully sent!");
+        fixture.messages.clear();
+        Trigger(c.action);
+        EXPECT_TRUE(recorder.calls.empty());
+        EXPECT_FALSE(fixture.messages.empty());
+        const std::string status = form->Sending().sendStatus->text().toStdString();
+        EXPECT_NE(status.find(c.status), std::string::npos) << status;
+        EXPECT_EQ(status.find("10:00:00"), std::string::npos) << status;
+        EXPECT_TRUE(form->isEnabled());
+    }
+}
+
+// A send refused before it starts (nothing to send, its file gone, a
+// message that cannot be sent as it is) says so alone in the status line:
+// the start of an earlier send is not left beside it.
+TEST_F(SendingTest, ASendRefusedBeforeItStartsLeavesNoEarlierStartInTheStatusLine) {
+    Start();
+    const struct {
+        const char* what;
+        std::function<void()> run;
+        const char* status;
+    } cases[] = {
+        {"nothing to send", [this] { Trigger("MenuItemGotoSign"); }, "  Message not sent."},
+        {"its file gone", [this] { form->SendMessageFile(fixture.folder + "GONE.S8B", false); }, "  Message not sent."},
+        {"cannot be sent as it is", [this] { form->ShowSendFailure("The message cannot be sent:\nGONE.ANI"); },
+         "  The message cannot be sent:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        form->Sending().sendStart->setText("09:00:00 Start send message.");
+        form->Sending().sendStatus->setText("09:00:01  Message successfully sent!");
+        c.run();
+        EXPECT_TRUE(recorder.calls.empty());
+        EXPECT_TRUE(form->Sending().sendStart->text().isEmpty()) << form->Sending().sendStart->text().toStdString();
+        const std::string status = form->Sending().sendStatus->text().toStdString();
+        EXPECT_NE(status.find(c.status), std::string::npos) << status;
+        EXPECT_EQ(status.find("GONE.ANI"), std::string::npos) << status;
+    }
 }
 
 TEST_F(SendingTest, RefusedSendsShowOneBoxAndCallNothing) {

@@ -128,6 +128,14 @@
         <translation>Échec de l&apos;envoi de %1 !</translation>
     </message>
     <message>
+        <source>%1 not sent: a file of this kind is not sent on its own...</source>
+        <translation>%1 non envoyé : un fichier de ce type ne s&apos;envoie pas seul...</translation>
+    </message>
+    <message>
+        <source>The message needs two different files of one name, and the sign can hold only one of them:</source>
+        <translation>Le message a besoin de deux fichiers différents du même nom, et l&apos;enseigne ne peut en garder qu&apos;un :</translation>
+    </message>
+    <message>
         <source>Can not connect to Sign...</source>
         <translation>Impossible de se connecter à l&apos;enseigne...</translation>
     </message>

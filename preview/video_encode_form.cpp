@@ -164,11 +164,27 @@ bool TVideoEncodeForm::Execute(const std::string& source, int32_t width, int32_t
     return done;
 }
 
-int32_t TVideoEncodeForm::Convert(int32_t width, int32_t height) {
+int32_t TVideoEncodeForm::Convert(TEncodeFormat format, int32_t width, int32_t height, const std::string& output) {
     // Each conversion writes a temporary file that takes the output's place
     // only when it is whole: a failed or cancelled one leaves an earlier
     // output as it was.
     const auto filter = static_cast<TEncodeFilter>(std::max(0, FilterCombo->currentIndex()));
+    // While it runs, Cancel is the only control of the window that takes
+    // input: a format, filter or size chosen now would not be the one
+    // converted.
+    struct TControlsBack {
+        TVideoEncodeForm& form;
+        std::vector<QWidget*> controls;
+        explicit TControlsBack(TVideoEncodeForm& f)
+            : form(f), controls{f.FilterCombo, f.FitFrameSize, f.H264, f.Mpeg2, f.CXT, f.KRM, f.BtnConvert} {
+            for (QWidget* w : controls) w->setEnabled(false);
+            form.SetAnimation(true);
+        }
+        ~TControlsBack() {
+            form.SetAnimation(false);
+            for (QWidget* w : controls) w->setEnabled(true);
+        }
+    } controlsBack(*this);
     // The encoder's pump takes this window's input (its Cancel, Esc and
     // close button ask to cancel); the window that opened it takes no command
     // meanwhile, and a close of it is refused until the conversion ends.
@@ -180,10 +196,13 @@ int32_t TVideoEncodeForm::Convert(int32_t width, int32_t height) {
         ~TTitleBack() { window.setWindowTitle(title); }
     } titleBack{*this, title};
     TEncoderRun run(EncoderProgram(), &cancelRequested, [] { QApplication::processEvents(QEventLoop::AllEvents); });
-    if (Mpeg2->isChecked()) return run.Encode(TEncodeFormat::Mpeg2, filter, width, height, sourcePath, outputPath);
-    if (H264->isChecked()) return run.Encode(TEncodeFormat::H264, filter, width, height, sourcePath, outputPath);
-    if (CXT->isChecked()) return WritePictureCxt(sourcePath, outputPath, width, height);
-    return run.EncodeKrm(filter, width, height, sourcePath, outputPath);
+    switch (format) {
+    case TEncodeFormat::Mpeg2:
+    case TEncodeFormat::H264: return run.Encode(format, filter, width, height, sourcePath, output);
+    case TEncodeFormat::Cxt: return WritePictureCxt(sourcePath, output, width, height);
+    case TEncodeFormat::Krm: break;
+    }
+    return run.EncodeKrm(filter, width, height, sourcePath, output);
 }
 
 std::unique_ptr<winkit::TWindowWait> TVideoEncodeForm::WaitOnOwner() {
@@ -211,13 +230,14 @@ void TVideoEncodeForm::BtnConvertClick() {
         // operator agrees; the window stays open otherwise.
         if (OutputLocked(outputPath)) ChooseOutput(OutputFormat());
         if (FileExists(outputPath) && !MayWriteUserFile(TUserFile(outputPath))) return;
+        // The output is the one the conversion writes, whatever happens in
+        // the window meanwhile.
+        const std::string written = outputPath;
         busy = true;
-        BtnConvert->setEnabled(false);
-        SetAnimation(true);
-        result = Convert(width, height);
+        result = Convert(OutputFormat(), width, height, written);
         busy = false;
-        SetAnimation(false);
-        BtnConvert->setEnabled(true);
+        outputPath = written;
+        Label2->setText(tr("Output: %1").arg(Q(outputPath)));
         if (cancelRequested) return;  // the window stays open, no message
     }
     if (result == 0) {

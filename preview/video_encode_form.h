@@ -67,7 +67,7 @@ private:
     void ChooseOutput(TEncodeFormat format);
     TEncodeFormat OutputFormat() const;
     void SetAnimation(bool running);
-    int32_t Convert(int32_t width, int32_t height);
+    int32_t Convert(TEncodeFormat format, int32_t width, int32_t height, const std::string& output);
     // The wait of the window that opened this one (none without one).
     std::unique_ptr<winkit::TWindowWait> WaitOnOwner();
 

@@ -430,6 +430,9 @@ private:
     // A close asked for during a send or another wait, made by the timer
     // once the window is free.
     bool closeAfterSend_ = false;
+    // What the status line says of a close asked for from outside during
+    // the wait that runs now, when that wait has its own word ("" none).
+    QString waitCloseText_;
     bool firstShow_ = true;
     std::string commandLineFile_;
     // Requests of later starts, oldest first.

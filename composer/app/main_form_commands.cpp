@@ -21,6 +21,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
+#include <utility>
 
 #include "base/exceptions.h"
 #include "base/file_util.h"
@@ -360,8 +361,14 @@ void TMainForm1::Update1Click() {
         // The window takes no command while the update is looked for and
         // downloaded; its information window stays usable (Cancel), and a
         // close waits for the end.
-        const winkit::TWindowWait wait(*this, tr("the update"), {&info}, [this] {
-            CloseAfterWait(tr("The composer closes when the update has ended."));
+        const QString closeText = tr("The composer closes when the update has ended.");
+        struct TCloseText {
+            QString& text;
+            const QString was;
+            ~TCloseText() { text = was; }
+        } saying{waitCloseText_, std::exchange(waitCloseText_, closeText)};
+        const winkit::TWindowWait wait(*this, tr("the update"), {&info}, [this, closeText] {
+            CloseAfterWait(closeText);
         });
         info.ClearCancel();
         info.onCancel = [&updater] { updater.Cancel(); };

@@ -583,6 +583,8 @@ void TMainForm1::AskToClose() {
     // status line says so until it comes.
     if (sendRunning_)
         statusBar()->showMessage(tr("The composer closes when the send has ended."));
+    else if (!waitCloseText_.isEmpty() && winkit::TWindowWait::Running(*this) != nullptr)
+        statusBar()->showMessage(waitCloseText_);
     else if (!FreeForClose())
         statusBar()->showMessage(tr("The composer closes when the open dialog or the preview has ended."));
 }

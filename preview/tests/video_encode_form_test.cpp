@@ -232,6 +232,7 @@ TEST_F(VideoEncodeFormTest, EveryWaitOfItsButtonsTakesNothing) {
     form->FitFrameSize->setChecked(false);
     {
         wait_walk::TDialogWalk walk(owner);
+        walk.usableDuringWait = {"BitBtn2"};
         walk.hold = [this] { std::filesystem::remove(folder + "released"); };
         walk.release = [this] { WriteFileAtomic(folder + "released", "", 0); };
         form->Execute(source, 640, 480);
@@ -241,6 +242,63 @@ TEST_F(VideoEncodeFormTest, EveryWaitOfItsButtonsTakesNothing) {
             converted = converted || wait.where == "TVideoEncodeForm: BtnConvert";
         EXPECT_TRUE(converted) << "the conversion's wait was not reached";
     }
+    form.reset();
+}
+
+// While a conversion runs only Cancel takes input: every other control of
+// the window, clicked or keyed, changes nothing, and the output the caller
+// reads afterwards is the file the conversion wrote.
+TEST_F(VideoEncodeFormTest, DuringAConversionOnlyCancelTakesInput) {
+    const std::string source = Video("enc_during.avi", 160, 120, 25, 1, "-c:v mpeg4");
+    // An encoder that writes the source as its output once released.
+    const std::string encoder = folder + "ffmpeg";
+    const std::string script = "#!/bin/sh\nn=0\nwhile [ ! -e released ] && [ $n -lt 600 ]; do "
+                               "sleep 0.1; n=$((n+1)); done\nfor a; do out=$a; done\ncp '" +
+                               source + "' \"$out\"\n";
+    WriteFileAtomic(encoder, script.data(), script.size());
+    std::filesystem::permissions(encoder, std::filesystem::perms::owner_all);
+    QWidget owner;
+    owner.show();
+    form = std::make_unique<TVideoEncodeForm>(&owner);
+    const std::string written = folder + "Convert/H264_enc_during.AVI";
+    std::vector<std::string> usable, tried;
+    std::string outputDuring;
+    bool h264During = false, fitDuring = false;
+    int filterDuring = -1;
+    ASSERT_TRUE(Execute(source, 160, 120, [&] {
+        QTimer during;
+        QObject::connect(&during, &QTimer::timeout, [&] {
+            if (!form->Busy() || !tried.empty()) return;
+            usable = wait_walk::UsableControls(*form, {"BitBtn2"});
+            for (QWidget* w : form->findChildren<QWidget*>()) {
+                if (w == form->BitBtn2 || !w->isVisible() || !wait_walk::IsControl(*w)) continue;
+                tried.push_back(w->objectName().toStdString());
+                QTest::mouseClick(w, Qt::LeftButton);
+                for (Qt::Key key : {Qt::Key_Space, Qt::Key_Down}) QTest::keyClick(w, key);
+                if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+            }
+            outputDuring = form->OutputPath();
+            h264During = form->H264->isChecked();
+            filterDuring = form->FilterCombo->currentIndex();
+            fitDuring = form->FitFrameSize->isChecked();
+            WriteFileAtomic(folder + "released", "", 0);
+        });
+        during.start(50);
+        form->BtnConvert->click();
+    }));
+    EXPECT_TRUE(usable.empty()) << "a user can still use " << usable.front();
+    EXPECT_EQ(tried, (std::vector<std::string>{"FilterCombo", "FitFrameSize", "H264", "Mpeg2", "BtnConvert"}));
+    EXPECT_EQ(outputDuring, written);
+    EXPECT_TRUE(h264During);
+    EXPECT_EQ(filterDuring, 0);
+    EXPECT_TRUE(fitDuring);
+    EXPECT_EQ(messages, std::vector<std::string>{"INFO: Done!"});
+    EXPECT_EQ(form->OutputPath(), written);
+    EXPECT_EQ(form->Label2->text().toStdString(), "Output: " + written);
+    EXPECT_EQ(ReadWholeFile(written), ReadWholeFile(source));
+    EXPECT_FALSE(FileExists(folder + "Convert/MPEG2_enc_during.MPG"));
+    // The window's controls take input again once the conversion has ended.
+    EXPECT_TRUE(form->Mpeg2->isEnabled() && form->FilterCombo->isEnabled() && form->BtnConvert->isEnabled());
     form.reset();
 }
 

@@ -295,6 +295,7 @@ TEST_F(WaitWalk, EveryWaitInsideTheWindowsDialogsTakesNothing) {
         int dialogs = 0;
         wait_walk::TDialogWalk walk(*form);
         walk.dialogsShown = [&dialogs] { return dialogs; };
+        walk.usableDuringWait = {"Cancel"};  // the upload's own
         walk.hold = [this] { std::filesystem::remove(folder / "released"); };
         walk.release = [this] {
             WriteFileAtomic(folder / "released", "", 0);

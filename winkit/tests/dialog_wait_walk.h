@@ -32,6 +32,9 @@ public:
         TFindings waiting;  // the window that waits
         TFindings main;     // the program's main window
         bool mainBlocked = false;
+        // The controls of the dialog whose button started the wait that a
+        // user can still use, when the wait keeps that dialog usable.
+        std::vector<std::string> dialogReachable;
     };
 
     explicit TDialogWalk(QWidget& mainWindow) : main_(&mainWindow) {
@@ -67,6 +70,9 @@ public:
     std::function<void()> hold = [] {};
     std::function<void()> release = [] {};
     std::vector<TWait> waits;
+    // The controls that stay usable in a dialog during the wait it started
+    // (by object name: its Cancel); every other control of it takes nothing.
+    std::vector<std::string> usableDuringWait;
     // Whether a button of a dialog is being pressed now.
     bool Pressing() const { return !pressing_.empty(); }
     std::vector<std::string> walked;  // dialog class: button, for each press
@@ -171,6 +177,12 @@ private:
             found.main.closed = !main_->isVisible();
             found.main.closeTaken = found.mainBlocked;
         }
+        // A dialog that the wait keeps usable (it shows the work and its
+        // Cancel) takes nothing else: every control of it is tried, not only
+        // its buttons, so that one added later is tried too.
+        QWidget* dialog = button ? button->window() : nullptr;
+        if (dialog && dialog != window.data() && dialog->isVisible())
+            found.dialogReachable = UsableControls(*dialog, usableDuringWait);
         TryWaitingWindow(*window, *wait, found.waiting, tries);
         waits.push_back(found);
         trying_ = false;
@@ -192,6 +204,7 @@ inline void ExpectNoWaitTookAnything(const TDialogWalk& walk) {
     for (const TDialogWalk::TWait& wait : walk.waits) {
         SCOPED_TRACE(wait.where + " (" + wait.waiting.what.toStdString() + ")");
         ExpectNothingTaken(wait.waiting);
+        EXPECT_TRUE(wait.dialogReachable.empty()) << "a user can still use " << wait.dialogReachable.front();
         if (wait.main.tried) {
             SCOPED_TRACE("the main window");
             ExpectNothingTaken(wait.main);

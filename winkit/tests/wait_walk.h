@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -59,6 +60,39 @@ inline bool ChoosableDuringWait(const QAction& action, const QWidget* window = n
     return false;
 }
 
+// Whether the widget is a control a user works with: it takes the focus
+// (a button, a box, a list, an edit, a slider) or a click. A read-only
+// field that only shows the work (its text can be chosen, not changed) is
+// none.
+inline bool IsControl(const QWidget& widget) {
+    if (widget.property("readOnly").toBool()) return false;
+    return widget.focusPolicy() != Qt::NoFocus || qobject_cast<const QAbstractButton*>(&widget) != nullptr;
+}
+
+// The controls of the window (not of the windows it owns) that a user can
+// still use: shown and enabled; those allowed (by object name, or a
+// button's text), and what is inside them, are left out.
+inline std::vector<std::string> UsableControls(const QWidget& window, const std::vector<std::string>& allowed = {}) {
+    const auto named = [&allowed](const QString& name) {
+        return !name.isEmpty() && std::find(allowed.begin(), allowed.end(), name.toStdString()) != allowed.end();
+    };
+    const auto isAllowed = [&named](const QWidget& w) {
+        for (const QWidget* p = &w; p; p = p->parentWidget()) {
+            const auto* button = qobject_cast<const QAbstractButton*>(p);
+            if (named(p->objectName()) || (button && named(button->text()))) return true;
+        }
+        return false;
+    };
+    std::vector<std::string> usable;
+    for (const QWidget* w : window.findChildren<QWidget*>()) {
+        if (w->window() != &window || !w->isVisible() || !w->isEnabled() || !IsControl(*w) || isAllowed(*w)) continue;
+        const auto* button = qobject_cast<const QAbstractButton*>(w);
+        const QString name = !w->objectName().isEmpty() ? w->objectName() : button ? button->text() : QString();
+        usable.push_back(std::string(w->metaObject()->className()) + " " + name.toStdString());
+    }
+    return usable;
+}
+
 inline void ExpectNothingTaken(const TFindings& during) {
     ASSERT_TRUE(during.tried) << "no wait ran the window's events";
     EXPECT_TRUE(during.reachable.empty()) << "a user can choose " << during.reachable.front();
@@ -89,9 +123,9 @@ inline void TryCommandsShortcutsTimers(QWidget& window, bool blocked, TFindings&
             during.ran.push_back(action->objectName().toStdString());
         }));
     }
+    if (!blocked)
+        for (const std::string& control : UsableControls(window)) during.reachable.push_back(control);
     for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
-        if (!blocked && button->window() == &window && button->isVisible() && button->isEnabled())
-            during.reachable.push_back("button " + button->objectName().toStdString());
         watched.push_back(QObject::connect(button, &QAbstractButton::clicked, [&during, button] {
             during.ran.push_back("button " + button->objectName().toStdString());
         }));

@@ -251,13 +251,18 @@ TEST_F(WaitsTest, NothingButTheLoginIsTakenBeforeItIsAnsweredAndTheStartUpdateCo
     });
     TTried duringUpdate;
     bool tried = false, informationUsable = false;
-    QString status;
+    QString status, statusOfASignal;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         if (tried || !info.isVisible()) return;
         tried = true;
         informationUsable = info.isEnabled() && info.CancelButton->isEnabled();
         ExpectNoToolButtonUsable(*form);
+        // A close signal (Ctrl+C, a kill) names the update as the close
+        // button does.
+        form->AskToClose();
+        statusOfASignal = form->statusBar()->currentMessage();
+        form->statusBar()->clearMessage();
         duringUpdate = TryTheWindow(*form);
         status = form->statusBar()->currentMessage();
         info.CancelButton->click();
@@ -271,6 +276,7 @@ TEST_F(WaitsTest, NothingButTheLoginIsTakenBeforeItIsAnsweredAndTheStartUpdateCo
     EXPECT_TRUE(informationUsable);
     ExpectNothingTaken(duringUpdate);
     EXPECT_EQ(status.toStdString(), "The composer closes when the update has ended.");
+    EXPECT_EQ(statusOfASignal.toStdString(), "The composer closes when the update has ended.");
     ASSERT_EQ(fixture.messages.size(), 1u);
     EXPECT_EQ(fixture.messages[0].text, "The update was cancelled.");
     // The close asked for during the waits comes now: nothing changed, so

@@ -104,7 +104,9 @@ void SaveImageFile(const std::string& path) {
 
 TColourTable PaletteForExtension(const std::string& path) {
     const TGraphicData& g = GraphicData();
-    const std::string ext = ExtractFileExt(path);
+    // The extension in upper case: a file the program wrote as "x.crgb"
+    // reads back with the palette it was written in.
+    const std::string ext = UpperCase(ExtractFileExt(path));
     if (ext == ".CX4") return FourColourTable();
     if (ext == ".CX9") return NineColourTable();
     if (ext == ".CXR") return PaletteOfMode(g.ColorMode == kModeYellow256 ? kModeYellow256 : kModeRed256, false);

@@ -43,8 +43,8 @@ void SaveTrueColourFile(const std::string& path, const ZolImageList& frames);
 void SaveImageFile(const std::string& path);
 
 
-// The colour table of one-byte-per-pixel files by the path's extension
-// (exact upper case): ".CX4" the 4 colours, ".CX9" the 9 colours, ".CXR" red
+// The colour table of one-byte-per-pixel files by the path's extension,
+// taken in upper case (".crgb" is ".CRGB"): ".CX4" the 4 colours, ".CX9" the 9 colours, ".CXR" red
 // levels (yellow in colour mode 249), ".CXRG"/".CXR4" the nibble table,
 // ".CRGB" 3-3-2, ".CXY4" the extension palette; else the current palette
 // (the standard 256 in colour mode 100).

@@ -283,9 +283,29 @@ TEST_F(ImageFiles, PaletteForExtension) {
     EXPECT_EQ(PaletteForExtension("a.CXR")[10], Wc(10, 0, 0));
     EXPECT_EQ(PaletteForExtension("a.CXY4")[0x31], Wc(51, 0, 51));
     EXPECT_EQ(PaletteForExtension("a.CX4").size(), 4u);
-    EXPECT_EQ(PaletteForExtension("a.cx9").size(), 256u);  // compared exactly: the current palette
+    EXPECT_EQ(PaletteForExtension("a.CXQ").size(), 256u);  // any other: the current palette
     UseMode(100);
     EXPECT_EQ(PaletteForExtension("a.CXX")[215], Wc(255, 255, 255));
+}
+
+// The extension is taken in upper case: a file written as "x.crgb" opens in
+// another colour mode with the palette it was written in, as "x.CRGB" does.
+TEST_F(ImageFiles, ALowerCaseExtensionReadsBackAsWritten) {
+    for (const char* name : {"x.crgb", "x.CRGB", "x.Crgb"}) {
+        SCOPED_TRACE(name);
+        UseMode(253);
+        ZolImage& f = NewFrame(2, 1);
+        f.Bitmap().SetPixel(0, 0, Px(255, 255, 255));
+        f.Bitmap().SetPixel(1, 0, Px(0, 0, 255));
+        SaveImageFile(dir.File(name));
+        UseMode(4);
+        ELogoFile file(dir.File(name));
+        ASSERT_EQ(file.Count(), 1);
+        const TBitmap32* q = file.GetFrame(0);
+        EXPECT_EQ(q->Pixel(0, 0), Px(255, 255, 255));
+        EXPECT_EQ(q->Pixel(1, 0), Px(0, 0, 255));
+    }
+    EXPECT_TRUE(messages.empty());
 }
 
 

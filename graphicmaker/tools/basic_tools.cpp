@@ -18,7 +18,7 @@ void DrawFrameRect(TToolCanvas& canvas, int32_t x0, int32_t y0, int32_t x1, int3
 // ------------------------------------------------------------------ PenTool
 
 void PenTool::SetPen(TPenMode mode) {
-    canvas_->Pen.Color = ForeColor;
+    canvas_->Pen.Color = PenColor();
     canvas_->Pen.Width = PenWidth;
     canvas_->Pen.Mode = mode;
     canvas_->Pen.Style = TPenStyle::Solid;
@@ -50,20 +50,7 @@ void PenTool::MouseUp(int32_t x, int32_t y) {
 
 // --------------------------------------------------------------- EraserTool
 
-void EraserTool::MouseDown(int32_t x, int32_t y) {
-    if (!erasing_) SavedColor = ForeColor;
-    erasing_ = true;
-    ForeColor = 0;
-    PenTool::MouseDown(x, y);
-}
-
-void EraserTool::MouseUp(int32_t x, int32_t y) {
-    PenTool::MouseUp(x, y);
-    // Only a release that follows this tool's own press gives the colour
-    // back, so a stray release cannot bring back an older colour.
-    if (erasing_) ForeColor = SavedColor;
-    erasing_ = false;
-}
+TColor EraserTool::PenColor() const { return 0; }
 
 // ----------------------------------------------------------------- LineTool
 

@@ -17,21 +17,21 @@ public:
     TCanvasPoint LastPoint;
 
 protected:
-    // Pen colour ForeColor, width PenWidth and the given mode.
+    // The colour the pen draws with: ForeColor, the colour the colour bar
+    // shows.
+    virtual TColor PenColor() const { return ForeColor; }
+    // Pen colour PenColor(), width PenWidth and the given mode.
     void SetPen(TPenMode mode);
     void Segment(const TCanvasPoint& from, const TCanvasPoint& to);
 };
 
-// The "Eraser" tool: the pen in black; ForeColor is kept.
+// The "Eraser" tool: the pen in black. ForeColor is never touched, so a
+// stroke whose release never comes (a dialog opened while the button was
+// held) cannot leave the other tools drawing in a colour the colour bar
+// does not show.
 class EraserTool : public PenTool {
-public:
-    void MouseDown(int32_t x, int32_t y) override;
-    void MouseUp(int32_t x, int32_t y) override;
-
-    TColor SavedColor = 0;
-
-private:
-    bool erasing_ = false;  // ForeColor is black until the button goes up
+protected:
+    TColor PenColor() const override;
 };
 
 // The "Line" tool.

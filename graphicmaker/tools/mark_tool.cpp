@@ -1,5 +1,6 @@
 #include "graphicmaker/tools/mark_tool.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "base/report.h"
@@ -7,6 +8,7 @@
 #include "graphicmaker/colour_modes.h"
 #include "graphicmaker/graphic_data.h"
 #include "graphicmaker/image_files.h"
+#include "graphicmaker/zol_image.h"
 
 namespace gm {
 
@@ -77,13 +79,14 @@ void MarkTool::DrawStamp(int32_t x, int32_t y) {
     const int32_t w = ScaledWidth(), h = ScaledHeight();
     if (w <= 0 || h <= 0) return;
     const int32_t left = x - w / 2, top = y - h / 2;
-    for (int32_t dy = 0; dy < h; ++dy) {
+    // Only the part of the stamp that lies on the view.
+    const int32_t dy0 = std::max(0, -top), dy1 = std::min(h, view_->Height() - top);
+    const int32_t dx0 = std::max(0, -left), dx1 = std::min(w, view_->Width() - left);
+    for (int32_t dy = dy0; dy < dy1; ++dy) {
         const int32_t vy = top + dy;
-        if (vy < 0 || vy >= view_->Height()) continue;
         const int32_t sy = static_cast<int32_t>(static_cast<int64_t>(dy) * stamp->Height() / h);
-        for (int32_t dx = 0; dx < w; ++dx) {
+        for (int32_t dx = dx0; dx < dx1; ++dx) {
             const int32_t vx = left + dx;
-            if (vx < 0 || vx >= view_->Width()) continue;
             const uint32_t p = stamp->Pixel(static_cast<int32_t>(static_cast<int64_t>(dx) * stamp->Width() / w), sy);
             if (StampDrawMode == 1 && (p >> 24) == 0) continue;  // transparent
             view_->SetPixel(vx, vy, p | 0xFF000000u);           // the view stays opaque
@@ -115,9 +118,23 @@ void MarkTool::OptionsChanged() {
     DrawStamp(StampPos.X, StampPos.Y);
 }
 
+int32_t MarkTool::MaxScale() const {
+    const TBitmap32* stamp = CurrentStamp();
+    if (!stamp || stamp->Width() <= 0 || stamp->Height() <= 0) return 100;
+    // Twice the frame's size: centred on any pixel of the frame the stamp
+    // then covers all of it, and a larger one adds nothing. Without a frame
+    // the largest frame a document is given stands for it.
+    const int32_t frameW = image_ ? image_->Width() : kMaxDefaultWidth;
+    const int32_t frameH = image_ ? image_->Height() : kMaxDefaultHeight;
+    const int32_t maxW = std::max(stamp->Width(), 2 * frameW);
+    const int32_t maxH = std::max(stamp->Height(), 2 * frameH);
+    return static_cast<int32_t>(std::min(int64_t{maxW} * 100 / stamp->Width(), int64_t{maxH} * 100 / stamp->Height()));
+}
+
 void MarkTool::SetScale(int32_t percent) {
     const TBitmap32* stamp = CurrentStamp();
     if (!stamp || stamp->Width() <= 0) return;
+    percent = std::min(percent, MaxScale());
     StampScale = percent;
     int32_t w = stamp->Width() * percent / 100;
     if (w < 4) w = 4;

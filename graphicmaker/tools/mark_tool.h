@@ -32,9 +32,13 @@ public:
     void SetStampPictures(const std::vector<TBitmap32>& pictures);
     // Draws the current stamp centred on (x, y) while the preview is shown.
     void DrawStamp(int32_t x, int32_t y);
-    // The scale in percent, rounded to whole pixels of the stamp's width and
-    // at least 4 pixels wide. Nothing without a stamp.
+    // The scale in percent, rounded to whole pixels of the stamp's width,
+    // at least 4 pixels wide and at most MaxScale(). Nothing without a stamp.
     void SetScale(int32_t percent);
+    // The largest scale of the current stamp: no wider and no taller than
+    // twice the attached frame (the largest frame size when none is
+    // attached), or the stamp's own size when that is larger.
+    int32_t MaxScale() const;
 
     // The current stamp, or nullptr.
     const TBitmap32* CurrentStamp() const;

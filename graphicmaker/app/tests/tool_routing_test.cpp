@@ -58,6 +58,22 @@ TEST(ToolRouting, PenStrokeOnTheViewLandsInTheFrameWithOneUndoStep) {
     EXPECT_EQ(f.Data().Undo->Count(), 0);
 }
 
+TEST(ToolRouting, AnEraserPressWhoseReleaseWentToADialogLeavesTheColourShown) {
+    TGraphicFixture f;
+    TMainForm& form = f.Open();
+    form.show();
+    form.ToolButton("EraserToolBtn")->click();
+    form.ColorOptionFrame()->ColorGridClick(1, 0);  // green
+    // The button is held on the view while Ctrl+O opens the file dialog;
+    // the release goes to the dialog, which is cancelled.
+    QTest::mousePress(form.DrawImage(), Qt::LeftButton, {}, ViewPoint(3, 3));
+    form.Action("Open1")->trigger();
+    EXPECT_EQ(gm::ForeColor, WinColor(kGreen));
+    form.ToolButton("PenToolBtn")->click();
+    QTest::mouseClick(form.DrawImage(), Qt::LeftButton, {}, ViewPoint(9, 4));
+    EXPECT_EQ(f.Frames().Item(0)->Bitmap().Pixel(9, 4), kGreen);
+}
+
 // A press at one frame pixel, a move and a release at another.
 void Drag(TMainForm& form, int x0, int y0, int x1, int y1) {
     TDrawImage* view = form.DrawImage();

@@ -136,7 +136,7 @@ TEST_F(BasicToolsTest, ErasingPaintsBlackAndKeepsTheChosenColour) {
     PenWidth = 3;
     for (int pass = 0; pass < 2; ++pass) {
         eraser.MouseDown(5, 5 + 5 * pass);
-        EXPECT_EQ(ForeColor, 0u);
+        EXPECT_EQ(ForeColor, 0x0038FFu);
         eraser.MouseMove(9, 5 + 5 * pass);
         eraser.MouseUp(9, 5 + 5 * pass);
         EXPECT_EQ(ForeColor, 0x0038FFu);
@@ -151,6 +151,15 @@ TEST_F(BasicToolsTest, ErasingPaintsBlackAndKeepsTheChosenColour) {
     ForeColor = 0x00FF00;
     eraser.MouseUp(1, 1);
     EXPECT_EQ(ForeColor, 0x00FF00u);
+    // A press whose release never comes (it went to a dialog opened while
+    // the button was held): the pen chosen next draws in the colour shown.
+    eraser.MouseDown(2, 14);
+    EXPECT_EQ(ForeColor, 0x00FF00u);
+    PenTool pen;
+    Attach(pen);
+    pen.MouseDown(15, 14);
+    pen.MouseUp(15, 14);
+    EXPECT_EQ(Frame().Bitmap().Pixel(15, 14), 0xFF00FF00u);
 }
 
 TEST_F(BasicToolsTest, FillReplacesOnlyTheConnectedExactColour) {

@@ -197,8 +197,45 @@ TEST_F(MarkToolTest, ScaleFollowsWholePixelsOfWidth) {
     }
 }
 
+// Holding "+" grows the stamp until it is twice the frame's size (centred
+// on any pixel it then covers the whole frame); a stamp already larger
+// keeps its own size, and "-" still shrinks it.
+TEST_F(MarkToolTest, TheScaleGrowsNoLargerThanTwiceTheFrame) {
+    struct Case {
+        int stampW, stampH, frameW, frameH;  // frame 0: none attached
+        int scale, drawnW, drawnH;
+    } cases[] = {
+        {16, 16, 20, 16, 200, 32, 32},    // 2 x 16 rows
+        {16, 8, 20, 16, 250, 40, 20},     // 2 x 20 columns
+        {64, 64, 20, 16, 100, 64, 64},    // larger than twice the frame already
+        {64, 64, 64, 64, 200, 128, 128},
+        {20, 20, 0, 0, 4000, 800, 800},   // the largest frame, 600 x 400
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.stampW << "x" << c.stampH << " on " << c.frameW << "x" << c.frameH);
+        tool.LoadMarkFile(WriteStamps({{c.stampW, c.stampH}}));
+        if (c.frameW) {
+            UseDocument(kModeFour, c.frameW, c.frameH);
+            Attach(tool);
+        } else {
+            tool.Attach(nullptr, nullptr);
+        }
+        tool.SetScale(1000000);
+        EXPECT_EQ(tool.StampScale, c.scale);
+        // Holding "+" (10 % more at each press) ends at the same bound.
+        tool.SetScale(100);
+        for (int i = 0; i < 1000; ++i) tool.SetScale(tool.StampScale + 10);
+        EXPECT_EQ(tool.StampScale, c.scale);
+        EXPECT_EQ(tool.ScaledWidth(), c.drawnW);
+        EXPECT_EQ(tool.ScaledHeight(), c.drawnH);
+        tool.SetScale(tool.StampScale - 10);
+        EXPECT_LT(tool.StampScale, c.scale);
+    }
+}
+
 TEST_F(MarkToolTest, OptionPanelLoadsScalesAndSwitchesOpacity) {
     const std::string path = WriteStamps({{64, 64}, {8, 8}});
+    UseDocument(kModeFour, 64, 64);  // the stamp may grow beyond its size
     CurrentTool = &tool;
     Attach(tool);
     TMarkOptionFrame frame;

@@ -1,5 +1,6 @@
 #include "composer/signdialogs/connect_information_form.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -9,9 +10,6 @@ TConnectInformationForm::TConnectInformationForm(QWidget* parent) : QDialog(pare
     setObjectName("ConnectInformationForm");
     setWindowTitle(tr("Connect Information"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    // In front of the link's progress window too, so that it can be closed
-    // while that one waits.
-    setWindowModality(Qt::ApplicationModal);
     LabelInfo = new QLabel(this);
     LabelInfo->setObjectName("LabelInfo");
     LabelInfo->setMinimumWidth(260);
@@ -22,6 +20,14 @@ TConnectInformationForm::TConnectInformationForm(QWidget* parent) : QDialog(pare
 void TConnectInformationForm::SetInfo(const QString& text) { LabelInfo->setText(text); }
 
 void TConnectInformationForm::Show() {
+    // Closing it cancels a dial, so it takes input wherever it shows. Over a
+    // dialog that runs modally it is modal itself, else that dialog would
+    // block it; otherwise it blocks no window, so that a close of the window
+    // that waits for the link reaches that wait and is kept for its end.
+    if (!isVisible()) {
+        QWidget* modal = QApplication::activeModalWidget();
+        setWindowModality(modal && modal != this ? Qt::ApplicationModal : Qt::NonModal);
+    }
     PlaceOverMainWindow(*this);
     show();
 }

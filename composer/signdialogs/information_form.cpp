@@ -74,8 +74,10 @@ namespace {
 // The legacy link's progress window over an information window.
 class TLinkProgressWindow : public TLinkProgress {
 public:
+    // Owned by the owner's window and on top, it stays in front of it; it
+    // blocks no window, so that a close of the owner's window reaches the
+    // wait that holds it (RunPumpingEvents) and is kept until the link ends.
     explicit TLinkProgressWindow(QWidget* owner) : form_(owner) {
-        form_.setWindowModality(Qt::ApplicationModal);
         form_.onCancel = [this] { TLinkProgress::Cancel(); };
     }
     void ShowStatus(const std::string& text) override {

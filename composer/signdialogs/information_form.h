@@ -39,9 +39,10 @@ private:
 
 // Runs work on the legacy link with an information window as the link's
 // progress window: the link's steps show in it, in front of the owner's
-// windows, which it blocks while it is shown; the link's waits keep
-// processing the program's events (RunPumpingEvents), so the program keeps
-// answering, and the Cancel button cancels the running operation.
+// windows; the link's waits keep processing the program's events
+// (RunPumpingEvents), so the program keeps answering, the owner's window
+// takes no command and keeps a close for the end of the link, and the
+// Cancel button cancels the running operation.
 void RunOnLegacyLink(QWidget& owner, const std::function<void()>& work);
 
 // A line of the legacy link's log in the program's language (a line with a

@@ -238,8 +238,11 @@ TEST_F(SignMenuTest, ALegacyCommandKeepsTheWindowAnsweringAndCancelEndsIt) {
             auto* info = qobject_cast<TInformationForm*>(w);
             if (!info || !info->isVisible()) continue;
             status = info->LabelStatus->text().toStdString();
-            EXPECT_TRUE(info->isModal()) << "the other windows wait while the link works";
             EXPECT_FALSE(form->isEnabled()) << "the main window takes no command while the link works";
+            for (QWidget* other : QApplication::topLevelWidgets()) {
+                if (other == info || !other->isVisible()) continue;
+                EXPECT_FALSE(other->isEnabled()) << other->objectName().toStdString() << " takes input while the link works";
+            }
             EXPECT_TRUE(info->isEnabled());
             QTest::mouseClick(info->CancelButton, Qt::LeftButton);
             cancelledWhileRunning = running;

@@ -21,6 +21,7 @@
 #include "preview/simulator_form.h"
 #include "signlink/schedlink_api.h"
 #include "signlink/sign_utils.h"
+#include "winkit/tests/window_system_close.h"
 
 #include <QLineEdit>
 #include <QTcpServer>
@@ -214,6 +215,52 @@ TEST_F(WaitsTest, ASendTakesNoCommandAndTheCloseComesWhenTheSendHasEnded) {
     ASSERT_TRUE(tried);
     ExpectNothingTaken(result);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 60000));
+}
+
+// The title bar's close during a command on the older sign's link (Get Sign
+// Information, the sign silent): it reaches the window, which the link's
+// windows do not block; the window keeps it, its title saying so, and closes
+// once the link has ended, with its save question.
+TEST_F(WaitsTest, ATitleBarCloseDuringTheOlderSignLinkComesWhenTheLinkHasEnded) {
+    QTcpServer silent;  // takes the connection and never answers
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    {
+        TIniFile ini(fixture.folder + "signcomposer.ini");
+        ini.WriteBool("SIGN", "USEINTERNET", true);
+        ini.WriteString("SIGN", "InternetIP", "127.0.0.1");
+        ini.WriteInteger("SIGN", "InternetPort", silent.serverPort());
+    }
+    Start();
+    Trigger("AddAFrame1");
+    TypeText("A");
+    // The close that comes after the link: Don't save.
+    fixture.dialogButtons.push_back("BitBtn2");
+    const QString title = form->windowTitle();
+    bool tried = false, stayed = false;
+    QString titleDuring;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (tried) return;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* info = qobject_cast<TInformationForm*>(w);
+            if (!info || !info->isVisible() || !info->LabelStatus->text().startsWith("Waking up")) continue;
+            tried = true;
+            CloseFromWindowSystem(*form);
+            QApplication::processEvents();
+            stayed = form->isVisible();
+            titleDuring = form->windowTitle();
+            info->CancelButton->click();
+            return;
+        }
+    });
+    watch.start(10);
+    Trigger("LegacySignInfo1");
+    watch.stop();
+    ASSERT_TRUE(tried);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(titleDuring.toStdString(), (title + " - closes when the link has ended").toStdString());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 60000));
+    EXPECT_TRUE(std::find(fixture.dialogs.begin(), fixture.dialogs.end(), "QuerySaveForm") != fixture.dialogs.end());
 }
 
 // With a password, the window takes nothing but the login until it is

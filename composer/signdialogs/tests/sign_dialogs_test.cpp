@@ -30,6 +30,7 @@
 #include "composer/signdialogs/brightness_limiter_form.h"
 #include "composer/signdialogs/comport_edit_form.h"
 #include "composer/signdialogs/connect_information_form.h"
+#include "composer/signdialogs/information_form.h"
 #include "composer/signdialogs/direct_brightness_edit_form.h"
 #include "composer/signdialogs/gvar_edit_form.h"
 #include "composer/signdialogs/mac_config_form.h"
@@ -54,6 +55,7 @@
 #include "signlink/sign_utils.h"
 #include "signlink/transfer_log.h"
 #include "signlink/tests/golden.h"
+#include "winkit/tests/window_system_close.h"
 
 namespace {
 
@@ -778,6 +780,46 @@ TEST_F(SignDialogsTest, AdjustmentDialogs) {
     info.close();
     EXPECT_FALSE(ConnectStatus().Visible());
     SetConnectStatus(nullptr);
+}
+
+// The connection window of the older sign's link, closed by its title bar
+// (which cancels a dial): it takes that close over the window that waits for
+// the link, and over a dialog that runs modally; over a window it blocks
+// nothing, so that the title bar's close of that window reaches its wait.
+TEST_F(SignDialogsTest, TheConnectWindowTakesItsCloseAndLeavesTheWaitingWindowsClose) {
+    for (const bool overModalDialog : {false, true}) {
+        SCOPED_TRACE(overModalDialog ? "over a modal dialog" : "over the waiting window");
+        QWidget owner;
+        owner.setWindowTitle("Owner");
+        owner.show();
+        QDialog modal(&owner);
+        if (overModalDialog) {
+            modal.setWindowModality(Qt::ApplicationModal);
+            modal.show();
+        }
+        TConnectInformationForm info(&owner);
+        SetConnectStatus(&info);
+        QWidget& waiting = overModalDialog ? static_cast<QWidget&>(modal) : owner;
+        const QString title = waiting.windowTitle();
+        QString titleDuring;
+        bool connectTookItsClose = false;
+        RunPumpingEvents(waiting, {}, [&] {
+            ConnectStatus().Show();
+            QApplication::processEvents();
+            CloseFromWindowSystem(waiting);
+            titleDuring = waiting.windowTitle();
+            CloseFromWindowSystem(info);
+            connectTookItsClose = !ConnectStatus().Visible();
+        });
+        SetConnectStatus(nullptr);
+        EXPECT_TRUE(connectTookItsClose);
+        // Over a modal dialog the connection window is modal itself, and
+        // that dialog's own close waits for it.
+        if (overModalDialog) continue;
+        EXPECT_EQ(titleDuring.toStdString(), (title + " - closes when the link has ended").toStdString());
+        QApplication::processEvents();
+        EXPECT_FALSE(waiting.isVisible());
+    }
 }
 
 TEST_F(SignDialogsTest, ScheduleEditorKeepsTheFileInStep) {

@@ -267,6 +267,7 @@ void TMainForm::CreatePanels() {
     winkit::Connect(drawImage_, &TDrawImage::MouseDown, this, &TMainForm::DrawImageMouseDown);
     winkit::Connect(drawImage_, &TDrawImage::MouseMove, this, &TMainForm::DrawImageMouseMove);
     winkit::Connect(drawImage_, &TDrawImage::MouseUp, this, &TMainForm::DrawImageMouseUp);
+    winkit::Connect(drawImage_, &TDrawImage::MouseLost, this, &TMainForm::DrawImageMouseLost);
     winkit::Connect(imageGrid_, &TFrameStrip::CellClicked, this, &TMainForm::ImageGridClick);
     winkit::Connect(imageGrid_, &TFrameStrip::CellRightClicked, this, &TMainForm::ImageGridRightClick);
     winkit::Connect(imageGrid_, &TFrameStrip::DeletePressed, this, &TMainForm::ImageGridDeletePressed);
@@ -656,6 +657,8 @@ void TMainForm::DrawImageMouseDown(Qt::MouseButton button, QPoint at) {
     const int z = Data().ZoomFactor;
     const int x = at.x() / z, y = at.y() / z;
     ShowPointerInfo(x, y);
+    lastToolPoint_ = QPoint(x, y);
+    viewPressed_ = true;
     ToolMouseDown(x, y);
     UpdateView();
 }
@@ -664,6 +667,7 @@ void TMainForm::DrawImageMouseMove(QPoint at) {
     const int z = Data().ZoomFactor;
     const int x = at.x() / z, y = at.y() / z;
     ShowPointerInfo(x, y);
+    lastToolPoint_ = QPoint(x, y);
     ToolMouseMove(x, y);
     UpdateView();
 }
@@ -676,6 +680,23 @@ void TMainForm::DrawImageMouseUp(Qt::MouseButton button, QPoint at, QPoint globa
     const int z = Data().ZoomFactor;
     const int x = at.x() / z, y = at.y() / z;
     ShowPointerInfo(x, y);
+    // A release whose press was ended before (the view lost the mouse) has
+    // nothing left to end.
+    if (!viewPressed_) return;
+    EndToolDrag(x, y);
+}
+
+void TMainForm::DrawImageMouseLost() {
+    // Only a drag that is still on: a hover, or a press of the fill tool
+    // (which acts on its release alone), has nothing to end.
+    viewPressed_ = false;
+    if (!gm::MouseIsDown) return;
+    EndToolDrag(lastToolPoint_.x(), lastToolPoint_.y());
+}
+
+void TMainForm::EndToolDrag(int x, int y) {
+    viewPressed_ = false;
+    lastToolPoint_ = QPoint(x, y);
     ToolMouseUp(x, y);
     UpdateView();
     imageGrid_->update();

@@ -258,6 +258,11 @@ private:
     void DrawImageMouseDown(Qt::MouseButton button, QPoint at);
     void DrawImageMouseMove(QPoint at);
     void DrawImageMouseUp(Qt::MouseButton button, QPoint at, QPoint global);
+    // A press on the view whose release will not come ends as a release at
+    // the last point the tool was given.
+    void DrawImageMouseLost();
+    // The tool's release at frame pixel (x, y) and what follows it.
+    void EndToolDrag(int x, int y);
     void ImageGridClick(int column);
     void ImageGridRightClick(int column, QPoint global);
     // The doors to the current drawing tool.
@@ -328,6 +333,10 @@ private:
     QScrollArea* stripScroll_ = nullptr;
     QScrollArea* viewScroll_ = nullptr;
     TDrawImage* drawImage_ = nullptr;
+    // The last frame pixel the view's mouse gave the tool.
+    QPoint lastToolPoint_;
+    // A press on the view waits for its release.
+    bool viewPressed_ = false;
     QLabel* labelMouseXY_ = nullptr;
     QLabel* labelColor_ = nullptr;
     QButtonGroup* toolButtons_ = nullptr;

@@ -99,10 +99,25 @@ void TDrawImage::mousePressEvent(QMouseEvent* event) {
     Q_EMIT MouseDown(event->button(), event->position().toPoint());
 }
 
-void TDrawImage::mouseMoveEvent(QMouseEvent* event) { Q_EMIT MouseMove(event->position().toPoint()); }
+void TDrawImage::mouseMoveEvent(QMouseEvent* event) {
+    // The right button starts nothing on the view.
+    if (!(event->buttons() & ~Qt::RightButton)) Q_EMIT MouseLost();
+    Q_EMIT MouseMove(event->position().toPoint());
+}
 
 void TDrawImage::mouseReleaseEvent(QMouseEvent* event) {
     Q_EMIT MouseUp(event->button(), event->position().toPoint(), event->globalPosition().toPoint());
+}
+
+bool TDrawImage::event(QEvent* event) {
+    // The window's widgets hear of a modal window that blocks it.
+    if (event->type() == QEvent::WindowBlocked) Q_EMIT MouseLost();
+    return QWidget::event(event);
+}
+
+void TDrawImage::focusOutEvent(QFocusEvent* event) {
+    Q_EMIT MouseLost();
+    QWidget::focusOutEvent(event);
 }
 
 void TDrawImage::leaveEvent(QEvent* event) {

@@ -10,7 +10,10 @@ class ZolImageList;
 }
 
 // The zoomed view ("DrawImage"): shows a rendered picture and reports the
-// mouse in widget pixels.
+// mouse in widget pixels. MouseLost tells that a press on the view will get
+// no release of its own: a move comes with no button held (the release went
+// elsewhere), the view lost the keyboard focus, or a modal window blocked
+// the view's window.
 class TDrawImage : public QWidget {
     Q_OBJECT
 public:
@@ -23,8 +26,11 @@ Q_SIGNALS:
     void MouseMove(QPoint at);
     void MouseUp(Qt::MouseButton button, QPoint at, QPoint global);
     void Left();
+    void MouseLost();
 
 protected:
+    bool event(QEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

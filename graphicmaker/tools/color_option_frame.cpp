@@ -3,12 +3,14 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "graphicmaker/colour_modes.h"
 #include "graphicmaker/graphic_data.h"
@@ -32,6 +34,9 @@ namespace {
 // The colour the bar starts with: the red that the monochrome, 4-colour
 // and 9-colour palettes all hold.
 constexpr TColor kStartColour = 0x3800FF;
+
+// The least width of the colour name under the swatch.
+constexpr int kMinNameWidth = 90;
 
 const TColourTable& Palette() { return GraphicData().Palette; }
 
@@ -76,7 +81,7 @@ TColorOptionFrame::TColorOptionFrame(QWidget* parent) : QFrame(parent), selected
     };
     labelColorName_ = new QLabel(this);
     labelColorName_->setObjectName("LabelColorName");
-    labelColorName_->setMinimumWidth(90);
+    labelColorName_->setMinimumWidth(kMinNameWidth);
     left->addStretch(1);
     left->addWidget(swatch_, 0, Qt::AlignHCenter);
     left->addWidget(labelColorName_, 0, Qt::AlignHCenter);
@@ -145,7 +150,22 @@ void TColorOptionFrame::SetPaletteSize(int32_t n) {
     }
     FillCellIndex();
     ShowPaletteName();
+    ReserveNameWidth();
     grid_->update();
+}
+
+void TColorOptionFrame::ReserveNameWidth() {
+    const QFontMetrics metrics = labelColorName_->fontMetrics();
+    int width = kMinNameWidth;
+    auto fit = [&](int32_t index) { width = std::max(width, metrics.horizontalAdvance(Name(index))); };
+    if (gridSize_ == kNoPalette) {
+        // Every colour is named by its three components, all of one length.
+        fit(0xFFFFFF);
+        fit(0x888888);
+    } else {
+        for (int32_t i = 0; i < static_cast<int32_t>(Palette().size()); ++i) fit(i);
+    }
+    labelColorName_->setMinimumWidth(width + 2 * labelColorName_->margin());
 }
 
 void TColorOptionFrame::ShowPaletteName() {
@@ -158,7 +178,10 @@ void TColorOptionFrame::ShowPaletteName() {
 }
 
 void TColorOptionFrame::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LanguageChange) ShowPaletteName();
+    if (event->type() == QEvent::LanguageChange) {
+        ShowPaletteName();
+        ReserveNameWidth();
+    }
     QFrame::changeEvent(event);
 }
 

@@ -71,6 +71,9 @@ protected:
 private:
     // The name of the colour the bar holds, when the palette has it.
     void ShowPaletteName();
+    // Widens the name label to the longest name a choice can show, so that
+    // a new name never moves the grid beside it.
+    void ReserveNameWidth();
     void ChooseColor(TColor colour);
     void ColorGridDrawCell(QPainter& painter);
     // The palette index a cell stands for.

@@ -41,6 +41,9 @@ TMarkOptionFrame::TMarkOptionFrame(QWidget* parent) : QFrame(parent) {
     auto button = [this, buttons](const char* name, const char* caption, int column) {
         auto* b = new QPushButton(caption, this);
         b->setObjectName(name);
+        // Small buttons side by side: a skin's least width and padding for
+        // push buttons would make each wider than its column.
+        b->setStyleSheet("QPushButton { min-width: 0px; padding-left: 0px; padding-right: 0px; }");
         b->setFixedWidth(28);
         buttons->addWidget(b, 0, column);
         return b;

@@ -41,6 +41,7 @@
 #include "graphicmaker/app/animate_form.h"
 #include "graphicmaker/app/import_image_form.h"
 #include "graphicmaker/app/language.h"
+#include "graphicmaker/tools/mark_option_frame.h"
 #include "graphicmaker/app/query_file_save_form.h"
 #include "graphicmaker/app/query_image_size_form.h"
 #include "graphicmaker/app/swap_color_form.h"
@@ -1833,6 +1834,42 @@ TEST(MainForm, InternationalTextWaitsForItsProgramWithTheWindowTakingNoCommand) 
     EXPECT_EQ(questions, 1);
     EXPECT_FALSE(form.isVisible());
     f.Data().ImageModified = false;
+}
+
+// The stamp's size buttons stand side by side, each whole, under every
+// shipped skin (their push buttons ask for a least width and padding).
+TEST(MainForm, TheStampSizeButtonsDoNotOverlapUnderAnySkin) {
+    const QString skins = QString::fromUtf8(SIGN_RESOURCE_DIR) + "skins/";
+    QStringList names = QDir(skins).entryList({"*.skn"}, QDir::Files);
+    ASSERT_FALSE(names.isEmpty()) << skins.toStdString();
+    names.prepend(QString());  // no skin
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        qApp->setStyleSheet(QString());
+        if (!name.isEmpty()) {
+            ASSERT_TRUE(LoadGraphicSkin((skins + name).toStdString()));
+        }
+        TGraphicFixture f;
+        TMainForm& form = f.Open();
+        form.show();
+        form.SelectTool(TMainForm::btnMark);
+        QCoreApplication::processEvents();
+        TMarkOptionFrame* panel = form.MarkOptionFrame();
+        ASSERT_TRUE(panel->isVisible());
+        std::vector<QRect> places;
+        for (const char* button : {"IncreaseBtn", "DecreaseBtn", "OriginalBtn"}) {
+            auto* b = panel->findChild<QPushButton*>(button);
+            ASSERT_TRUE(b) << button;
+            const QRect place(b->mapTo(panel, QPoint(0, 0)), b->size());
+            EXPECT_TRUE(panel->rect().contains(place)) << button;
+            EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text())) << button;
+            for (const QRect& other : places) {
+                EXPECT_FALSE(place.intersects(other)) << button;
+            }
+            places.push_back(place);
+        }
+    }
+    qApp->setStyleSheet(QString());
 }
 
 }  // namespace

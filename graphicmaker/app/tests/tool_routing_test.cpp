@@ -2,11 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QMouseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "graphic_fixture.h"
 #include "graphicmaker/app/view_widgets.h"
@@ -72,6 +78,58 @@ TEST(ToolRouting, AnEraserPressWhoseReleaseWentToADialogLeavesTheColourShown) {
     form.ToolButton("PenToolBtn")->click();
     QTest::mouseClick(form.DrawImage(), Qt::LeftButton, {}, ViewPoint(9, 4));
     EXPECT_EQ(f.Frames().Item(0)->Bitmap().Pixel(9, 4), kGreen);
+}
+
+// A press on the view ends as a release where the pointer last was once the
+// view loses the mouse, whatever takes it; no later move with or without a
+// button goes on with the stroke, and a late release adds nothing.
+TEST(ToolRouting, APressThatLosesItsReleaseEndsTheStrokeWhereItWas) {
+    TGraphicFixture f;
+    TMainForm& form = f.Open();
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    TDrawImage* view = form.DrawImage();
+    // A move the view sees with no button held.
+    auto buttonlessMove = [&](QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &move);
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> losses = {
+        // The release went to the file dialog, which was cancelled.
+        {"a dialog took the release", [&] {
+             form.Action("Open1")->trigger();
+             buttonlessMove(ViewPoint(10, 3));
+         }},
+        {"a modal window opened", [&] {
+             QDialog box(&form);
+             box.setModal(true);
+             box.show();
+             box.hide();
+         }},
+        {"the view lost the focus", [&] { view->clearFocus(); }},
+    };
+    for (const auto& [name, lose] : losses) {
+        SCOPED_TRACE(name);
+        f.Frames().Item(0)->Bitmap().Clear(gm::kBlack32);
+        f.Data().Undo->Clear();
+        form.ToolButton("PenToolBtn")->click();
+        form.ColorOptionFrame()->ColorGridClick(1, 0);  // green
+        QTest::mousePress(view, Qt::LeftButton, {}, ViewPoint(3, 3));
+        lose();
+        EXPECT_FALSE(gm::MouseIsDown);
+        EXPECT_EQ(f.Frames().Item(0)->Bitmap().Pixel(3, 3), kGreen) << "the stroke is stored";
+        EXPECT_EQ(f.Data().Undo->Count(), 1);
+        buttonlessMove(ViewPoint(12, 8));
+        QTest::mouseMove(view, ViewPoint(14, 8));
+        QTest::mouseRelease(view, Qt::LeftButton, {}, ViewPoint(14, 8));
+        for (const int x : {6, 9, 12, 13, 14}) {
+            EXPECT_EQ(view->Picture().pixel(ViewPoint(x, 3)), gm::kBlack32) << x;
+            EXPECT_EQ(view->Picture().pixel(ViewPoint(x, 8)), gm::kBlack32) << x;
+            EXPECT_EQ(f.Frames().Item(0)->Bitmap().Pixel(x, 8), gm::kBlack32) << x;
+        }
+        EXPECT_EQ(f.Data().Undo->Count(), 1) << "nothing more was stored";
+    }
 }
 
 // A press at one frame pixel, a move and a release at another.

@@ -1,7 +1,10 @@
 // The colour bar and the pen-width picker driven with the mouse.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QTest>
+#include <utility>
+#include <vector>
 
 #include "graphicmaker/tools/basic_tools.h"
 #include "graphicmaker/tools/color_option_frame.h"
@@ -88,6 +91,36 @@ TEST_F(OptionFramesTest, RgbGridGroupsByBlueAndGreen) {
     frame.SetPaletteSize(256);
     ClickCell(frame, 3, 4);
     EXPECT_EQ(ForeColor, GraphicData().Palette[4 * 32 + 3]);
+}
+
+// The grid stays where it is whatever name a click shows, so the colour a
+// click takes is the one that was under the pointer.
+TEST_F(OptionFramesTest, AClickTakesTheColourUnderThePointerAlsoAfterAnotherClick) {
+    for (const int32_t mode : {kModeRgb332, kModeNibbles, kModeRed256, kModeStandard256}) {
+        SCOPED_TRACE(mode);
+        UseDocument(mode, 8, 8);
+        TColorOptionFrame frame;
+        frame.SetPaletteSize(256);
+        frame.resize(900, 120);
+        frame.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+        QCoreApplication::processEvents();
+        // The frame's points of the middles of two cells, taken before any
+        // click.
+        auto middle = [&](int column, int row) {
+            return frame.ColorGrid()->mapTo(&frame, QPoint(column * 8 + 4, 5 + row * 8 + 4));
+        };
+        const std::vector<std::pair<int, int>> cells = {{31, 7}, {2, 1}, {17, 4}};
+        std::vector<QPoint> points;
+        for (const auto& [column, row] : cells) points.push_back(middle(column, row));
+        for (size_t i = 0; i < cells.size(); ++i) {
+            QWidget* under = frame.childAt(points[i]);
+            ASSERT_EQ(under, frame.ColorGrid()) << i;
+            QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(&frame, points[i]));
+            QCoreApplication::processEvents();  // the layout follows the new name
+            EXPECT_EQ(ForeColor, frame.CellColor(cells[i].first, cells[i].second)) << i;
+        }
+    }
 }
 
 TEST_F(OptionFramesTest, TrueColourUsesTheSpectrumAndTheDialog) {

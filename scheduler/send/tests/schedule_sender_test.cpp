@@ -650,6 +650,35 @@ TEST_F(ScheduleSenderTest, UpgradeSendsThePackageThenRecordNine) {
     EXPECT_TRUE(recorded.messages.empty()) << recorded.All();
 }
 
+// A Cancel pressed just as the upgrade's progress window shows a step ends
+// the upgrade there: the package, or record 9 after it, does not go.
+TEST_F(ScheduleSenderTest, UpgradeCancelledAsAStepShowsSendsNothingMore) {
+    File("UpdateSign.tar", "package");
+    const struct {
+        const char* step;  // what the progress window names when Cancel is pressed
+        std::vector<std::string> received;
+    } rows[] = {{"UpdateSign.tar", {}}, {"Restarting Boardrun...", {"UpdateSign.tar"}}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.step);
+        TLoopbackSign caseSign;
+        ASSERT_TRUE(caseSign.listening);
+        pcLink.SetTcpPort(caseSign.Port());
+        bool pressed = false;
+        SetPumpHook([&] {
+            TFileSendProgressForm& progress = sender.ProgressForm();
+            if (!pressed && progress.isVisible() && progress.LabelFileNameShort->text() == row.step) {
+                pressed = true;
+                QTest::mouseClick(progress.BitBtn1, Qt::LeftButton);
+            }
+            caseSign.sign.ServiceIo(0);
+            QApplication::processEvents();
+        });
+        EXPECT_FALSE(sender.UpgradeSignPlayer());
+        EXPECT_TRUE(pressed) << "the step never showed";
+        EXPECT_EQ(caseSign.ReceivedOrder(), row.received);
+    }
+}
+
 // Local mode: the commands only write the file; the refusals of the
 // commands that need the link.
 TEST_F(ScheduleSenderTest, LocalModeWritesTheFileOnly) {

@@ -30,6 +30,7 @@
 #include "schedlink/forms/set_time_date_form.h"
 #include "schedlink/forms/sign_dialog_connection.h"
 #include "schedlink/windows/tests/forms_test_support.h"
+#include "transfer/tests/loopback_relay.h"
 #include "transfer/tests/loopback_sign.h"
 #include "transfer/transfer_settings.h"
 #include "winkit/message_boxes.h"
@@ -248,6 +249,43 @@ TEST_F(FormsTest, PlayInformationSaysWhenTheLinkIsLost) {
         }
         EXPECT_EQ(shown.toStdString(), "NEWS.S8D") << "the last reading stays";
     }
+}
+
+// While a reading waits for the sign's answer the window takes no command:
+// its Close button does nothing, and a close by the title bar waits for the
+// answer (the caption says so).
+TEST_F(FormsTest, PlayInformationClosesOnceTheSignHasAnswered) {
+    TLoopbackSign sign;
+    ASSERT_TRUE(sign.listening);
+    sign.requests.OnPlayInfo = [] { return TPlayInfo{"NEWS.S8D", LocalSystemTime()}; };
+    TSendFilesContext context = ShortWaitContext(sign, 60000);
+    TPlayInfoForm form;
+    bool hold = false, tried = false, stayed = false;
+    QString caption;
+    SetPumpHook([&] {
+        // A reading while the sign is held: Close pressed, then the title
+        // bar's close, then the sign answers.
+        if (hold && !tried && form.isVisible()) {
+            tried = true;
+            QTest::mouseClick(form.bsSkinButton1, Qt::LeftButton);
+            form.windowHandle()->close();
+            stayed = form.isVisible();
+            caption = form.windowTitle();
+            hold = false;
+        }
+        if (!hold) sign.sign.ServiceIo(0);
+    });
+    WhenShown([&] {
+        if (!form.isVisible() || form.LabelPlayFile->text() != "NEWS.S8D") return false;
+        hold = true;
+        return true;
+    });
+    EXPECT_TRUE(form.Execute(context));
+    SetPumpHook(nullptr);
+    ASSERT_TRUE(tried);
+    EXPECT_TRUE(stayed) << "the window closed while its reading waited";
+    EXPECT_TRUE(caption.contains("closes when the sign has answered")) << caption.toStdString();
+    EXPECT_FALSE(form.isVisible());
 }
 
 // One answer slower than its wait, on a link that stays up (the sign held
@@ -586,6 +624,101 @@ TEST_F(FormsTest, RemoteFileCommandsWaitForTheirWork) {
         EXPECT_TRUE(title.contains("closes when the transfer has ended")) << title.toStdString();
         EXPECT_FALSE(files.isVisible());
     }
+}
+
+// The manager's keep-alive (its timer's empty end packet, and the wait for
+// the sign's answer) and its commands ask the sign one at a time: no
+// keep-alive goes out while a command's work waits for the sign, and while
+// a keep-alive waits (the sign does not answer yet) the manager takes no
+// command, and a close waits for the answer.
+TEST_F(FormsTest, RemoteFileKeepAliveAndCommandsAskOneAtATime) {
+    TLoopbackSign sign;
+    ASSERT_TRUE(sign.listening);
+    TLoopbackRelay relay(sign.Port());
+    ASSERT_NE(relay.Port(), 0);
+    // The loopback sign lists no files: the reading waits until the
+    // operator's Cancel.
+    TSendFilesContext context = ShortWaitContext(sign, 60000);
+    WriteLoopbackIni(host.Path(), relay.Port());
+    TDataTransfer* pc = nullptr;
+    context.OnTransferCreated = [&pc, made = context.OnTransferCreated](TDataTransfer& t) {
+        made(t);
+        pc = &t;
+    };
+    TRemoteFileForm files;
+    files.Timer->setInterval(50);
+    int ticks = 0;
+    QObject::connect(files.Timer, &QTimer::timeout, [&ticks] { ++ticks; });
+
+    // Each reading of the list: Cancel once the timer has come twice
+    // during it (at once once the manager showed); at the first (at the
+    // opening), the keep-alives sent meanwhile are noted.
+    size_t scanned = 0, listAsked = 0;
+    int ticksAtAsk = 0, keepAlivesDuringWork = -1;
+    bool cancelled = false;
+    // Then, the manager shown: the sign's keep-alive held; inside its wait
+    // Refresh and "<==" pressed and the manager closed.
+    bool holding = false, acted = false, enabledInWait = true, stayedInWait = false;
+    size_t heldFrom = 0;
+    QString titleInWait;
+    SetPumpHook([&] {
+        relay.Service();
+        sign.sign.ServiceIo(0);
+        relay.Service();
+        for (; scanned < relay.sent.size(); ++scanned)
+            if (relay.sent[scanned].number == 0 && !relay.sent[scanned].data.empty() &&
+                relay.sent[scanned].data[0] == kReqFolderListing) {
+                listAsked = scanned;
+                ticksAtAsk = ticks;
+                cancelled = false;
+            }
+        if (listAsked > 0 && !cancelled && (ticks >= ticksAtAsk + 2 || holding) && pc) {
+            cancelled = true;
+            if (keepAlivesDuringWork < 0) keepAlivesDuringWork = relay.KeepAlivesFrom(listAsked);
+            pc->UserCancel();
+        }
+        if (holding && !acted && files.isVisible() && relay.KeepAlivesFrom(heldFrom) > 0) {
+            acted = true;
+            enabledInWait = files.isEnabled();
+            relay.held = false;
+            QTest::mouseClick(files.RefreshBtn, Qt::LeftButton);
+            QTest::mouseClick(files.RecvBtn, Qt::LeftButton);
+            files.windowHandle()->close();
+            stayedInWait = files.isVisible();
+            titleInWait = files.windowTitle();
+        }
+        winkit::PumpWaitEvents();
+    });
+    WhenShown([&] {
+        if (!files.isVisible()) return false;
+        files.ShowRemoteList({{"Movie/SIGN.S8B", 6, 0}});
+        files.RemoteFileView->setCurrentItem(files.RemoteFileView->topLevelItem(0)->child(0));
+        files.SetLocalFolder(host.Path(), "");
+        heldFrom = relay.sent.size();
+        relay.held = true;
+        holding = true;
+        return true;
+    });
+    // A manager that sends no keep-alive, or none that waits, is closed
+    // after a while.
+    int ticksAtHold = -1;
+    WhenShown([&] {
+        if (!holding || acted) return acted;
+        if (ticksAtHold < 0) ticksAtHold = ticks;
+        if (ticks < ticksAtHold + 20) return false;
+        files.close();
+        return true;
+    });
+    files.Execute(context);
+    SetPumpHook(nullptr);
+    ASSERT_GT(listAsked, 0u) << "the list was never asked for";
+    EXPECT_EQ(keepAlivesDuringWork, 0) << "keep-alives went out while the list was read";
+    ASSERT_TRUE(acted) << "no keep-alive went out once the manager showed";
+    EXPECT_FALSE(enabledInWait);
+    EXPECT_EQ(relay.DataPacketsFrom(heldFrom), 0) << "a command asked the sign while a keep-alive waited";
+    EXPECT_TRUE(stayedInWait) << "the manager closed while a keep-alive waited";
+    EXPECT_TRUE(titleInWait.contains("closes when the sign has answered")) << titleInWait.toStdString();
+    EXPECT_FALSE(files.isVisible()) << "the close asked for never came";
 }
 
 // Delete on a link that froze (open, and silent) says that it failed, also

@@ -29,6 +29,7 @@
 #include "schedlink/forms/set_sign_id_form.h"
 #include "schedlink/forms/set_time_date_form.h"
 #include "schedlink/forms/sign_dialog_connection.h"
+#include "schedlink/forms/sign_info_form.h"
 #include "schedlink/windows/tests/forms_test_support.h"
 #include "transfer/tests/loopback_relay.h"
 #include "transfer/tests/loopback_sign.h"
@@ -251,41 +252,86 @@ TEST_F(FormsTest, PlayInformationSaysWhenTheLinkIsLost) {
     }
 }
 
-// While a reading waits for the sign's answer the window takes no command:
-// its Close button does nothing, and a close by the title bar waits for the
-// answer (the caption says so).
-TEST_F(FormsTest, PlayInformationClosesOnceTheSignHasAnswered) {
-    TLoopbackSign sign;
-    ASSERT_TRUE(sign.listening);
-    sign.requests.OnPlayInfo = [] { return TPlayInfo{"NEWS.S8D", LocalSystemTime()}; };
-    TSendFilesContext context = ShortWaitContext(sign, 60000);
-    TPlayInfoForm form;
-    bool hold = false, tried = false, stayed = false;
-    QString caption;
-    SetPumpHook([&] {
-        // A reading while the sign is held: Close pressed, then the title
-        // bar's close, then the sign answers.
-        if (hold && !tried && form.isVisible()) {
-            tried = true;
-            QTest::mouseClick(form.bsSkinButton1, Qt::LeftButton);
-            form.windowHandle()->close();
-            stayed = form.isVisible();
-            caption = form.windowTitle();
-            hold = false;
-        }
-        if (!hold) sign.sign.ServiceIo(0);
-    });
-    WhenShown([&] {
-        if (!form.isVisible() || form.LabelPlayFile->text() != "NEWS.S8D") return false;
-        hold = true;
-        return true;
-    });
-    EXPECT_TRUE(form.Execute(context));
-    SetPumpHook(nullptr);
-    ASSERT_TRUE(tried);
-    EXPECT_TRUE(stayed) << "the window closed while its reading waited";
-    EXPECT_TRUE(caption.contains("closes when the sign has answered")) << caption.toStdString();
-    EXPECT_FALSE(form.isVisible());
+// While a timer's question (Play Information's reading, Sign Info's status
+// through the shared engine) waits for the sign's answer the window takes
+// no command: its Close button does nothing, and a close by the title bar
+// waits for the answer (the caption says so).
+TEST_F(FormsTest, TimerQuestionWindowsCloseOnceTheSignHasAnswered) {
+    struct TRow {
+        const char* name;
+        // Runs the window against the sign; `ready` once it shows the sign.
+        std::function<void(TLoopbackSign& sign, QDialog*& form, QPushButton*& close, std::function<bool()>& ready,
+                           std::function<void()>& run)>
+            make;
+    };
+    std::unique_ptr<TPlayInfoForm> playInfo;
+    std::unique_ptr<TSignInfoForm> signInfo;
+    TSendFilesContext context;
+    TDataTransfer shared;
+    const TRow rows[] = {
+        {"Play Information",
+         [&](TLoopbackSign& sign, QDialog*& form, QPushButton*& close, std::function<bool()>& ready,
+             std::function<void()>& run) {
+             sign.requests.OnPlayInfo = [] { return TPlayInfo{"NEWS.S8D", LocalSystemTime()}; };
+             context = ShortWaitContext(sign, 60000);
+             playInfo = std::make_unique<TPlayInfoForm>();
+             form = playInfo.get();
+             close = playInfo->bsSkinButton1;
+             ready = [&] { return playInfo->LabelPlayFile->text() == "NEWS.S8D"; };
+             run = [&] { EXPECT_TRUE(playInfo->Execute(context)); };
+         }},
+        {"Sign Info",
+         [&](TLoopbackSign& sign, QDialog*& form, QPushButton*& close, std::function<bool()>& ready,
+             std::function<void()>& run) {
+             AimAtLoopbackSign(shared, sign, host.Path());
+             shared.WaitTime = 60000;
+             signInfo = std::make_unique<TSignInfoForm>();
+             signInfo->Timer1->setInterval(50);
+             form = signInfo.get();
+             close = signInfo->bsSkinButton1;
+             ready = [] { return true; };
+             run = [&] {
+                 signInfo->Execute(shared);
+                 shared.Disconnect();
+             };
+         }},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        TLoopbackSign sign;
+        ASSERT_TRUE(sign.listening);
+        QDialog* form = nullptr;
+        QPushButton* closeButton = nullptr;
+        std::function<bool()> ready;
+        std::function<void()> run;
+        row.make(sign, form, closeButton, ready, run);
+        bool hold = false, tried = false, stayed = false;
+        QString caption;
+        SetPumpHook([&] {
+            // A question while the sign is held: Close pressed, then the
+            // title bar's close, then the sign answers.
+            if (hold && !tried && form->isVisible()) {
+                tried = true;
+                QTest::mouseClick(closeButton, Qt::LeftButton);
+                form->windowHandle()->close();
+                stayed = form->isVisible();
+                caption = form->windowTitle();
+                hold = false;
+            }
+            if (!hold) sign.sign.ServiceIo(0);
+        });
+        WhenShown([&] {
+            if (!form->isVisible() || !ready()) return false;
+            hold = true;
+            return true;
+        });
+        run();
+        SetPumpHook(nullptr);
+        ASSERT_TRUE(tried);
+        EXPECT_TRUE(stayed) << "the window closed while its question waited";
+        EXPECT_TRUE(caption.contains("closes when the sign has answered")) << caption.toStdString();
+        EXPECT_FALSE(form->isVisible());
+    }
 }
 
 // One answer slower than its wait, on a link that stays up (the sign held

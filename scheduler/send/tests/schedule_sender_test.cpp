@@ -79,13 +79,7 @@ protected:
             QApplication::processEvents();
         });
         TransferGlobals().ProgramFolder = pc.Path();
-        pcLink.UseInternet = true;
-        pcLink.SetTargetIP("127.0.0.1");
-        pcLink.SetTcpPort(sign.Port());
-        pcLink.WakeupResponse = true;
-        pcLink.ClockFlag = 0;
-        pcLink.Timings = transfer_test::FastTimings();
-        pcLink.ProgramFolder = pc.Path();
+        transfer_test::AimAtLoopbackSign(pcLink, sign, pc.Path());
         pcLink.WaitTime = 500;
         sender.Settings.StartFolder = pc.Path();
         sender.Settings.ArchiveFolder = pc.Path() + "Archive/";

@@ -43,6 +43,64 @@ using namespace transfer_test;
 
 namespace {
 
+// Ends each reading a dialog asks of the sign through the relay (a request
+// with one of the tags) by the operator's Cancel, once the dialog's
+// keep-alive timer has come twice during it (at once when `now`), and
+// notes the keep-alives that went out during each.
+struct TReadingCanceller {
+    TReadingCanceller(const TLoopbackRelay& r, std::vector<uint8_t> t, QTimer& keepAlive) : relay(r), tags(std::move(t)) {
+        QObject::connect(&keepAlive, &QTimer::timeout, [this] { ++ticks; });
+    }
+    // From the pump, after the relay's pass.
+    void Service(TDataTransfer* pc) {
+        for (; scanned_ < relay.sent.size(); ++scanned_) {
+            const Packet& frame = relay.sent[scanned_];
+            if (frame.number == 0 && !frame.data.empty() &&
+                std::find(tags.begin(), tags.end(), frame.data[0]) != tags.end()) {
+                asked_ = scanned_;
+                ticksAtAsk_ = ticks;
+                cancelled_ = false;
+            }
+        }
+        if (asked_ > 0 && !cancelled_ && (now || ticks >= ticksAtAsk_ + 2) && pc) {
+            cancelled_ = true;
+            keepAlives.push_back(relay.KeepAlivesFrom(asked_));
+            pc->UserCancel();
+        }
+    }
+    const TLoopbackRelay& relay;
+    std::vector<uint8_t> tags;
+    int ticks = 0;
+    bool now = false;
+    // The keep-alives during each reading, in order.
+    std::vector<int> keepAlives;
+
+private:
+    size_t scanned_ = 0, asked_ = 0;
+    int ticksAtAsk_ = 0;
+    bool cancelled_ = false;
+};
+
+// A loopback sign reached through a relay.
+struct TRelayedSign {
+    // Serves the sign through the relay from every pump, with the readings'
+    // Cancel, then `more`, then the program's own pump.
+    void Serve(TReadingCanceller& readings, std::function<void()> more = {}) {
+        SetPumpHook([this, &readings, more] {
+            relay.Service();
+            sign.sign.ServiceIo(0);
+            relay.Service();
+            readings.Service(pc);
+            if (more) more();
+            winkit::PumpWaitEvents();
+        });
+    }
+    TLoopbackSign sign;
+    TLoopbackRelay relay{sign.Port()};
+    // The PC's engine, once made (RelayedContext).
+    TDataTransfer* pc = nullptr;
+};
+
 class FormsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -60,6 +118,16 @@ protected:
         context.OnTransferCreated = [waitMs](TDataTransfer& t) {
             t.Timings = FastTimings();
             t.WaitTime = waitMs;
+        };
+        return context;
+    }
+    // A context whose engine reaches the sign through the relay.
+    TSendFilesContext RelayedContext(TRelayedSign& link, uint32_t waitMs) {
+        TSendFilesContext context = ShortWaitContext(link.sign, waitMs);
+        WriteLoopbackIni(host.Path(), link.relay.Port());
+        context.OnTransferCreated = [&link, made = context.OnTransferCreated](TDataTransfer& t) {
+            made(t);
+            link.pc = &t;
         };
         return context;
     }
@@ -678,51 +746,22 @@ TEST_F(FormsTest, RemoteFileCommandsWaitForTheirWork) {
 // a keep-alive waits (the sign does not answer yet) the manager takes no
 // command, and a close waits for the answer.
 TEST_F(FormsTest, RemoteFileKeepAliveAndCommandsAskOneAtATime) {
-    TLoopbackSign sign;
-    ASSERT_TRUE(sign.listening);
-    TLoopbackRelay relay(sign.Port());
-    ASSERT_NE(relay.Port(), 0);
+    TRelayedSign link;
+    ASSERT_TRUE(link.sign.listening);
+    ASSERT_NE(link.relay.Port(), 0);
+    TLoopbackRelay& relay = link.relay;
     // The loopback sign lists no files: the reading waits until the
     // operator's Cancel.
-    TSendFilesContext context = ShortWaitContext(sign, 60000);
-    WriteLoopbackIni(host.Path(), relay.Port());
-    TDataTransfer* pc = nullptr;
-    context.OnTransferCreated = [&pc, made = context.OnTransferCreated](TDataTransfer& t) {
-        made(t);
-        pc = &t;
-    };
+    TSendFilesContext context = RelayedContext(link, 60000);
     TRemoteFileForm files;
     files.Timer->setInterval(50);
-    int ticks = 0;
-    QObject::connect(files.Timer, &QTimer::timeout, [&ticks] { ++ticks; });
-
-    // Each reading of the list: Cancel once the timer has come twice
-    // during it (at once once the manager showed); at the first (at the
-    // opening), the keep-alives sent meanwhile are noted.
-    size_t scanned = 0, listAsked = 0;
-    int ticksAtAsk = 0, keepAlivesDuringWork = -1;
-    bool cancelled = false;
-    // Then, the manager shown: the sign's keep-alive held; inside its wait
+    TReadingCanceller readings(relay, {kReqFolderListing}, *files.Timer);
+    // Once the manager shows: the sign's keep-alive held; inside its wait
     // Refresh and "<==" pressed and the manager closed.
     bool holding = false, acted = false, enabledInWait = true, stayedInWait = false;
     size_t heldFrom = 0;
     QString titleInWait;
-    SetPumpHook([&] {
-        relay.Service();
-        sign.sign.ServiceIo(0);
-        relay.Service();
-        for (; scanned < relay.sent.size(); ++scanned)
-            if (relay.sent[scanned].number == 0 && !relay.sent[scanned].data.empty() &&
-                relay.sent[scanned].data[0] == kReqFolderListing) {
-                listAsked = scanned;
-                ticksAtAsk = ticks;
-                cancelled = false;
-            }
-        if (listAsked > 0 && !cancelled && (ticks >= ticksAtAsk + 2 || holding) && pc) {
-            cancelled = true;
-            if (keepAlivesDuringWork < 0) keepAlivesDuringWork = relay.KeepAlivesFrom(listAsked);
-            pc->UserCancel();
-        }
+    link.Serve(readings, [&] {
         if (holding && !acted && files.isVisible() && relay.KeepAlivesFrom(heldFrom) > 0) {
             acted = true;
             enabledInWait = files.isEnabled();
@@ -733,7 +772,6 @@ TEST_F(FormsTest, RemoteFileKeepAliveAndCommandsAskOneAtATime) {
             stayedInWait = files.isVisible();
             titleInWait = files.windowTitle();
         }
-        winkit::PumpWaitEvents();
     });
     WhenShown([&] {
         if (!files.isVisible()) return false;
@@ -743,6 +781,7 @@ TEST_F(FormsTest, RemoteFileKeepAliveAndCommandsAskOneAtATime) {
         heldFrom = relay.sent.size();
         relay.held = true;
         holding = true;
+        readings.now = true;
         return true;
     });
     // A manager that sends no keep-alive, or none that waits, is closed
@@ -750,21 +789,48 @@ TEST_F(FormsTest, RemoteFileKeepAliveAndCommandsAskOneAtATime) {
     int ticksAtHold = -1;
     WhenShown([&] {
         if (!holding || acted) return acted;
-        if (ticksAtHold < 0) ticksAtHold = ticks;
-        if (ticks < ticksAtHold + 20) return false;
+        if (ticksAtHold < 0) ticksAtHold = readings.ticks;
+        if (readings.ticks < ticksAtHold + 20) return false;
         files.close();
         return true;
     });
     files.Execute(context);
     SetPumpHook(nullptr);
-    ASSERT_GT(listAsked, 0u) << "the list was never asked for";
-    EXPECT_EQ(keepAlivesDuringWork, 0) << "keep-alives went out while the list was read";
+    // The reading at the opening.
+    ASSERT_FALSE(readings.keepAlives.empty()) << "the list was never asked for";
+    EXPECT_EQ(readings.keepAlives.front(), 0) << "keep-alives went out while the list was read";
     ASSERT_TRUE(acted) << "no keep-alive went out once the manager showed";
     EXPECT_FALSE(enabledInWait);
     EXPECT_EQ(relay.DataPacketsFrom(heldFrom), 0) << "a command asked the sign while a keep-alive waited";
     EXPECT_TRUE(stayedInWait) << "the manager closed while a keep-alive waited";
     EXPECT_TRUE(titleInWait.contains("closes when the sign has answered")) << titleInWait.toStdString();
     EXPECT_FALSE(files.isVisible()) << "the close asked for never came";
+}
+
+// The Remote Schedule Manager's keep-alive (an end packet whose answer it
+// does not wait for) goes out only between its commands: none while a
+// Refresh waits for the sign's answer.
+TEST_F(FormsTest, RemoteScheduleSendsNoKeepAliveDuringACommand) {
+    TRelayedSign link;
+    ASSERT_TRUE(link.sign.listening);
+    ASSERT_NE(link.relay.Port(), 0);
+    // The loopback sign sends no schedule: each reading waits until the
+    // operator's Cancel.
+    TSendFilesContext context = RelayedContext(link, 60000);
+    TRemoteScheduleForm schedules;
+    schedules.Timer1->setInterval(50);
+    TReadingCanceller readings(link.relay, {kReqScheduleList1, kReqScheduleList2}, *schedules.Timer1);
+    link.Serve(readings);
+    // The reading at the opening, then Refresh in the shown manager.
+    WhenShown([&] {
+        if (!schedules.isVisible()) return false;
+        QTest::mouseClick(schedules.RefreshBtn, Qt::LeftButton);
+        schedules.close();
+        return true;
+    });
+    schedules.Execute(context);
+    SetPumpHook(nullptr);
+    EXPECT_EQ(readings.keepAlives, (std::vector<int>{0, 0})) << "keep-alives went out while the schedule was read";
 }
 
 // Delete on a link that froze (open, and silent) says that it failed, also

@@ -49,8 +49,12 @@ void TPlayInfoForm::UpdateLabels(const TPlayInfo& info) {
 void TPlayInfoForm::TimerTimer() {
     if (busy_ || linkLost_ || !requests_) return;
     busy_ = true;
-    const bool answered = requests_->Transfer().Connected() && requests_->RequestPlayInfo();
+    // The window takes no command while it waits for the answer.
+    bool answered = false;
+    const bool asked = RunDialogTimerWork(
+        *this, [this, &answered] { answered = requests_->Transfer().Connected() && requests_->RequestPlayInfo(); });
     busy_ = false;
+    if (!asked) return;
     if (answered) {
         if (unanswered_) setWindowTitle(SignDialogText(kTitle));
         unanswered_ = false;

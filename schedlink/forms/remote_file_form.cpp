@@ -76,8 +76,17 @@ TRemoteFileForm::TRemoteFileForm(QWidget* parent) : QDialog(parent) {
     Timer = new QTimer(this);
     Timer->setInterval(1000);
     winkit::Connect(Timer, &QTimer::timeout, this, [this] {
-        // The empty end-of-transfer packet, and the wait for its answer.
-        if (transfer_ && transfer_->Idle() && transfer_->Connected()) transfer_->SendPacket(kPacketEnd);
+        // The empty end-of-transfer packet, and the wait for its answer,
+        // which keep the link open; none while a command's work runs, and
+        // no command starts until its answer came.
+        if (transfer_ && transfer_->Idle() && transfer_->Connected())
+            RunDialogTimerWork(*this, [this] {
+                // Clear of what the last command left (its error, its
+                // Cancel), which would end the wait at once: the answer
+                // would then come into the next command's wait.
+                BeginDialogCommand(transfer_);
+                transfer_->SendPacket(kPacketEnd);
+            });
     });
     winkit::Connect(DriveCombo, &QComboBox::currentTextChanged, this,
             [this](const QString& drive) { SetLocalFolder(drive.toStdString(), ""); });

@@ -77,7 +77,11 @@ TRemoteScheduleForm::TRemoteScheduleForm(QWidget* parent) : QDialog(parent) {
     Timer1 = new QTimer(this);
     Timer1->setInterval(6000);
     winkit::Connect(Timer1, &QTimer::timeout, this, [this] {
-        if (isVisible() && transfer_ && transfer_->Idle() && transfer_->Connected()) transfer_->SendEndPacket();
+        // The keep-alive goes out between the commands only: never between
+        // a command's request and its answer.
+        if (isVisible() && transfer_ && transfer_->Idle() && transfer_->Connected() &&
+            !winkit::TWindowWait::Running(*this))
+            transfer_->SendEndPacket();
     });
     winkit::Connect(RefreshBtn, &QPushButton::clicked, this, [this] { RefreshBtnClick(); });
     winkit::Connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });

@@ -65,21 +65,39 @@ void BeginDialogCommand(TDataTransfer* transfer) {
     transfer->CommandCancel = false;
 }
 
-bool RunDialogWork(QWidget& dialog, TDataTransfer* transfer, const std::function<void()>& work) {
-    BeginDialogCommand(transfer);
+namespace {
+
+// Runs the work while the dialog takes no command; a close asked for
+// meanwhile puts closing (the title's words) into the title and happens
+// after the work. False when the dialog closed.
+bool RunHoldingDialog(QWidget& dialog, const char* closing, const std::function<void()>& work) {
     bool closeAsked = false;
+    const QString title = dialog.windowTitle();
     {
-        const QString title = dialog.windowTitle();
-        const winkit::TWindowWait wait(dialog, title, {}, [&dialog, title] {
-            dialog.setWindowTitle(SignDialogText(QT_TRANSLATE_NOOP("SignDialogs", "%1 - closes when the transfer has ended"))
-                                      .arg(title));
+        const winkit::TWindowWait wait(dialog, title, {}, [&dialog, &title, closing] {
+            dialog.setWindowTitle(SignDialogText(closing).arg(title));
         });
         work();
         closeAsked = wait.CloseAsked();
     }
     if (!closeAsked) return true;
+    // The dialog, when it opens again, has its own title.
+    dialog.setWindowTitle(title);
     dialog.close();
     return false;
+}
+
+}  // namespace
+
+bool RunDialogWork(QWidget& dialog, TDataTransfer* transfer, const std::function<void()>& work) {
+    BeginDialogCommand(transfer);
+    return RunHoldingDialog(dialog, QT_TRANSLATE_NOOP("SignDialogs", "%1 - closes when the transfer has ended"), work);
+}
+
+bool RunDialogTimerWork(QWidget& dialog, const std::function<void()>& work) {
+    if (winkit::TWindowWait::Running(dialog)) return false;
+    RunHoldingDialog(dialog, QT_TRANSLATE_NOOP("SignDialogs", "%1 - closes when the sign has answered"), work);
+    return true;
 }
 
 std::string DialogProgramFolder() {

@@ -34,5 +34,14 @@ void BeginDialogCommand(TDataTransfer* transfer);
 // boxes) stay usable, and their Cancel ends the work. The work begins as a
 // command on its engine (BeginDialogCommand). False when the dialog closed.
 bool RunDialogWork(QWidget& dialog, TDataTransfer* transfer, const std::function<void()>& work);
+// Runs the question a dialog's timer asks the sign (a keep-alive, a
+// reading) as RunDialogWork runs a command's work: while it waits for the
+// answer the dialog takes no command, and a close asked for meanwhile
+// happens once the answer came (the title says so). Nothing is asked while
+// the dialog already waits (a command's work, or the question of an earlier
+// tick): the timer asks again on a later tick. It starts no command on the
+// engine: the error and Cancel of the last command stay. True when the
+// question was asked (the dialog may have closed once it was answered).
+bool RunDialogTimerWork(QWidget& dialog, const std::function<void()>& work);
 // The program folder of the settings and side files (with a closing '/').
 std::string DialogProgramFolder();

@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "schedlink/forms/sign_dialog_connection.h"
 #include "schedlink/forms/sign_dialog_texts.h"
 #include "transfer/sign_dialogs/sign_report_texts.h"
 #include "transfer/sign_requests.h"
@@ -36,13 +37,14 @@ void TSignInfoForm::Timer1Timer() {
         busy_ = false;
         return;
     }
-    {
+    // The window takes no command while it waits for the answer.
+    RunDialogTimerWork(*this, [this] {
         // The shared engine has no answer parser of its own: the status
         // answer is read through one attached for the request.
         TSignRequests requests(*transfer_);
         transfer_->RequestSignStatus();
         if (transfer_->Local) transfer_->PollMailbox("SignResponce");
-    }
+    });
     ShowStatus(*transfer_);
     busy_ = false;
 }

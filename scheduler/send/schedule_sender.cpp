@@ -352,12 +352,16 @@ bool TScheduleSender::UpgradeSignPlayer() {
         t_.BeginTransfer();
         AttachProgress();
         ShowProgressFile(package, SizeOrZero(package));
-        total_ = t_.AddFileToStream(package, kUpgradePackageName);
-        ResetCounters();
-        ProgressForm().SetTotalBytes(total_);
-        ProgressForm().StartTimer();
-        t_.SendPackets(0, true);
-        Pause(Pauses.AfterSendMs);
+        // A Cancel taken as the window showed: the engine's send would
+        // start afresh without it.
+        if (!t_.CommandCancel) {
+            total_ = t_.AddFileToStream(package, kUpgradePackageName);
+            ResetCounters();
+            ProgressForm().SetTotalBytes(total_);
+            ProgressForm().StartTimer();
+            t_.SendPackets(0, true);
+            Pause(Pauses.AfterSendMs);
+        }
         success = !Aborted() && t_.ErrorText().empty();
         if (success) {
             // Record 9: the player ends for the upgrade, and the start
@@ -365,10 +369,12 @@ bool TScheduleSender::UpgradeSignPlayer() {
             Pause(Pauses.BeforeRestartMs);
             t_.BeginTransfer();
             ShowProgressFile("Restarting Boardrun...", SizeOrZero(CommandFilePath()));
-            total_ = t_.AddFileToStream(CommandFilePath(), kCommandFileName);
-            ResetCounters();
-            t_.SendPackets(0, true);
-            Pause(Pauses.AfterRestartMs);
+            if (!t_.CommandCancel) {
+                total_ = t_.AddFileToStream(CommandFilePath(), kCommandFileName);
+                ResetCounters();
+                t_.SendPackets(0, true);
+                Pause(Pauses.AfterRestartMs);
+            }
             success = !Aborted() && t_.ErrorText().empty();
         }
     }

@@ -129,6 +129,18 @@ private:
     bool liveSent_ = false;
 };
 
+// Points a PC's engine at the sign over TCP, with the tests' short pauses;
+// its send buffer and receive files go into folder.
+inline void AimAtLoopbackSign(TDataTransfer& pc, const TLoopbackSign& sign, const std::string& folder) {
+    pc.UseInternet = true;
+    pc.SetTargetIP("127.0.0.1");
+    pc.SetTcpPort(sign.Port());
+    pc.WakeupResponse = true;
+    pc.ClockFlag = 0;
+    pc.Timings = FastTimings();
+    pc.ProgramFolder = folder;
+}
+
 // signscheduler.ini pointing at the sign.
 inline void WriteLoopbackIni(const std::string& folder, int32_t port, const std::string& ext = ".S8D",
                              int width = 128, int height = 32) {

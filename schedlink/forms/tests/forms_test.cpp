@@ -29,7 +29,9 @@
 #include "schedlink/forms/set_sign_id_form.h"
 #include "schedlink/forms/set_time_date_form.h"
 #include "schedlink/forms/sign_dialog_connection.h"
+#include "schedlink/forms/sign_info_form.h"
 #include "schedlink/windows/tests/forms_test_support.h"
+#include "transfer/tests/loopback_relay.h"
 #include "transfer/tests/loopback_sign.h"
 #include "transfer/transfer_settings.h"
 #include "winkit/message_boxes.h"
@@ -40,6 +42,64 @@ using namespace forms_test;
 using namespace transfer_test;
 
 namespace {
+
+// Ends each reading a dialog asks of the sign through the relay (a request
+// with one of the tags) by the operator's Cancel, once the dialog's
+// keep-alive timer has come twice during it (at once when `now`), and
+// notes the keep-alives that went out during each.
+struct TReadingCanceller {
+    TReadingCanceller(const TLoopbackRelay& r, std::vector<uint8_t> t, QTimer& keepAlive) : relay(r), tags(std::move(t)) {
+        QObject::connect(&keepAlive, &QTimer::timeout, [this] { ++ticks; });
+    }
+    // From the pump, after the relay's pass.
+    void Service(TDataTransfer* pc) {
+        for (; scanned_ < relay.sent.size(); ++scanned_) {
+            const Packet& frame = relay.sent[scanned_];
+            if (frame.number == 0 && !frame.data.empty() &&
+                std::find(tags.begin(), tags.end(), frame.data[0]) != tags.end()) {
+                asked_ = scanned_;
+                ticksAtAsk_ = ticks;
+                cancelled_ = false;
+            }
+        }
+        if (asked_ > 0 && !cancelled_ && (now || ticks >= ticksAtAsk_ + 2) && pc) {
+            cancelled_ = true;
+            keepAlives.push_back(relay.KeepAlivesFrom(asked_));
+            pc->UserCancel();
+        }
+    }
+    const TLoopbackRelay& relay;
+    std::vector<uint8_t> tags;
+    int ticks = 0;
+    bool now = false;
+    // The keep-alives during each reading, in order.
+    std::vector<int> keepAlives;
+
+private:
+    size_t scanned_ = 0, asked_ = 0;
+    int ticksAtAsk_ = 0;
+    bool cancelled_ = false;
+};
+
+// A loopback sign reached through a relay.
+struct TRelayedSign {
+    // Serves the sign through the relay from every pump, with the readings'
+    // Cancel, then `more`, then the program's own pump.
+    void Serve(TReadingCanceller& readings, std::function<void()> more = {}) {
+        SetPumpHook([this, &readings, more] {
+            relay.Service();
+            sign.sign.ServiceIo(0);
+            relay.Service();
+            readings.Service(pc);
+            if (more) more();
+            winkit::PumpWaitEvents();
+        });
+    }
+    TLoopbackSign sign;
+    TLoopbackRelay relay{sign.Port()};
+    // The PC's engine, once made (RelayedContext).
+    TDataTransfer* pc = nullptr;
+};
 
 class FormsTest : public ::testing::Test {
 protected:
@@ -58,6 +118,16 @@ protected:
         context.OnTransferCreated = [waitMs](TDataTransfer& t) {
             t.Timings = FastTimings();
             t.WaitTime = waitMs;
+        };
+        return context;
+    }
+    // A context whose engine reaches the sign through the relay.
+    TSendFilesContext RelayedContext(TRelayedSign& link, uint32_t waitMs) {
+        TSendFilesContext context = ShortWaitContext(link.sign, waitMs);
+        WriteLoopbackIni(host.Path(), link.relay.Port());
+        context.OnTransferCreated = [&link, made = context.OnTransferCreated](TDataTransfer& t) {
+            made(t);
+            link.pc = &t;
         };
         return context;
     }
@@ -247,6 +317,88 @@ TEST_F(FormsTest, PlayInformationSaysWhenTheLinkIsLost) {
             EXPECT_EQ(caption.toStdString(), "PLAY INFORMATION - link lost");
         }
         EXPECT_EQ(shown.toStdString(), "NEWS.S8D") << "the last reading stays";
+    }
+}
+
+// While a timer's question (Play Information's reading, Sign Info's status
+// through the shared engine) waits for the sign's answer the window takes
+// no command: its Close button does nothing, and a close by the title bar
+// waits for the answer (the caption says so).
+TEST_F(FormsTest, TimerQuestionWindowsCloseOnceTheSignHasAnswered) {
+    struct TRow {
+        const char* name;
+        // Runs the window against the sign; `ready` once it shows the sign.
+        std::function<void(TLoopbackSign& sign, QDialog*& form, QPushButton*& close, std::function<bool()>& ready,
+                           std::function<void()>& run)>
+            make;
+    };
+    std::unique_ptr<TPlayInfoForm> playInfo;
+    std::unique_ptr<TSignInfoForm> signInfo;
+    TSendFilesContext context;
+    TDataTransfer shared;
+    const TRow rows[] = {
+        {"Play Information",
+         [&](TLoopbackSign& sign, QDialog*& form, QPushButton*& close, std::function<bool()>& ready,
+             std::function<void()>& run) {
+             sign.requests.OnPlayInfo = [] { return TPlayInfo{"NEWS.S8D", LocalSystemTime()}; };
+             context = ShortWaitContext(sign, 60000);
+             playInfo = std::make_unique<TPlayInfoForm>();
+             form = playInfo.get();
+             close = playInfo->bsSkinButton1;
+             ready = [&] { return playInfo->LabelPlayFile->text() == "NEWS.S8D"; };
+             run = [&] { EXPECT_TRUE(playInfo->Execute(context)); };
+         }},
+        {"Sign Info",
+         [&](TLoopbackSign& sign, QDialog*& form, QPushButton*& close, std::function<bool()>& ready,
+             std::function<void()>& run) {
+             AimAtLoopbackSign(shared, sign, host.Path());
+             shared.WaitTime = 60000;
+             signInfo = std::make_unique<TSignInfoForm>();
+             signInfo->Timer1->setInterval(50);
+             form = signInfo.get();
+             close = signInfo->bsSkinButton1;
+             ready = [] { return true; };
+             run = [&] {
+                 signInfo->Execute(shared);
+                 shared.Disconnect();
+             };
+         }},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        TLoopbackSign sign;
+        ASSERT_TRUE(sign.listening);
+        QDialog* form = nullptr;
+        QPushButton* closeButton = nullptr;
+        std::function<bool()> ready;
+        std::function<void()> run;
+        row.make(sign, form, closeButton, ready, run);
+        bool hold = false, tried = false, stayed = false;
+        QString caption;
+        SetPumpHook([&] {
+            // A question while the sign is held: Close pressed, then the
+            // title bar's close, then the sign answers.
+            if (hold && !tried && form->isVisible()) {
+                tried = true;
+                QTest::mouseClick(closeButton, Qt::LeftButton);
+                form->windowHandle()->close();
+                stayed = form->isVisible();
+                caption = form->windowTitle();
+                hold = false;
+            }
+            if (!hold) sign.sign.ServiceIo(0);
+        });
+        WhenShown([&] {
+            if (!form->isVisible() || !ready()) return false;
+            hold = true;
+            return true;
+        });
+        run();
+        SetPumpHook(nullptr);
+        ASSERT_TRUE(tried);
+        EXPECT_TRUE(stayed) << "the window closed while its question waited";
+        EXPECT_TRUE(caption.contains("closes when the sign has answered")) << caption.toStdString();
+        EXPECT_FALSE(form->isVisible());
     }
 }
 
@@ -586,6 +738,99 @@ TEST_F(FormsTest, RemoteFileCommandsWaitForTheirWork) {
         EXPECT_TRUE(title.contains("closes when the transfer has ended")) << title.toStdString();
         EXPECT_FALSE(files.isVisible());
     }
+}
+
+// The manager's keep-alive (its timer's empty end packet, and the wait for
+// the sign's answer) and its commands ask the sign one at a time: no
+// keep-alive goes out while a command's work waits for the sign, and while
+// a keep-alive waits (the sign does not answer yet) the manager takes no
+// command, and a close waits for the answer.
+TEST_F(FormsTest, RemoteFileKeepAliveAndCommandsAskOneAtATime) {
+    TRelayedSign link;
+    ASSERT_TRUE(link.sign.listening);
+    ASSERT_NE(link.relay.Port(), 0);
+    TLoopbackRelay& relay = link.relay;
+    // The loopback sign lists no files: the reading waits until the
+    // operator's Cancel.
+    TSendFilesContext context = RelayedContext(link, 60000);
+    TRemoteFileForm files;
+    files.Timer->setInterval(50);
+    TReadingCanceller readings(relay, {kReqFolderListing}, *files.Timer);
+    // Once the manager shows: the sign's keep-alive held; inside its wait
+    // Refresh and "<==" pressed and the manager closed.
+    bool holding = false, acted = false, enabledInWait = true, stayedInWait = false;
+    size_t heldFrom = 0;
+    QString titleInWait;
+    link.Serve(readings, [&] {
+        if (holding && !acted && files.isVisible() && relay.KeepAlivesFrom(heldFrom) > 0) {
+            acted = true;
+            enabledInWait = files.isEnabled();
+            relay.held = false;
+            QTest::mouseClick(files.RefreshBtn, Qt::LeftButton);
+            QTest::mouseClick(files.RecvBtn, Qt::LeftButton);
+            files.windowHandle()->close();
+            stayedInWait = files.isVisible();
+            titleInWait = files.windowTitle();
+        }
+    });
+    WhenShown([&] {
+        if (!files.isVisible()) return false;
+        files.ShowRemoteList({{"Movie/SIGN.S8B", 6, 0}});
+        files.RemoteFileView->setCurrentItem(files.RemoteFileView->topLevelItem(0)->child(0));
+        files.SetLocalFolder(host.Path(), "");
+        heldFrom = relay.sent.size();
+        relay.held = true;
+        holding = true;
+        readings.now = true;
+        return true;
+    });
+    // A manager that sends no keep-alive, or none that waits, is closed
+    // after a while.
+    int ticksAtHold = -1;
+    WhenShown([&] {
+        if (!holding || acted) return acted;
+        if (ticksAtHold < 0) ticksAtHold = readings.ticks;
+        if (readings.ticks < ticksAtHold + 20) return false;
+        files.close();
+        return true;
+    });
+    files.Execute(context);
+    SetPumpHook(nullptr);
+    // The reading at the opening.
+    ASSERT_FALSE(readings.keepAlives.empty()) << "the list was never asked for";
+    EXPECT_EQ(readings.keepAlives.front(), 0) << "keep-alives went out while the list was read";
+    ASSERT_TRUE(acted) << "no keep-alive went out once the manager showed";
+    EXPECT_FALSE(enabledInWait);
+    EXPECT_EQ(relay.DataPacketsFrom(heldFrom), 0) << "a command asked the sign while a keep-alive waited";
+    EXPECT_TRUE(stayedInWait) << "the manager closed while a keep-alive waited";
+    EXPECT_TRUE(titleInWait.contains("closes when the sign has answered")) << titleInWait.toStdString();
+    EXPECT_FALSE(files.isVisible()) << "the close asked for never came";
+}
+
+// The Remote Schedule Manager's keep-alive (an end packet whose answer it
+// does not wait for) goes out only between its commands: none while a
+// Refresh waits for the sign's answer.
+TEST_F(FormsTest, RemoteScheduleSendsNoKeepAliveDuringACommand) {
+    TRelayedSign link;
+    ASSERT_TRUE(link.sign.listening);
+    ASSERT_NE(link.relay.Port(), 0);
+    // The loopback sign sends no schedule: each reading waits until the
+    // operator's Cancel.
+    TSendFilesContext context = RelayedContext(link, 60000);
+    TRemoteScheduleForm schedules;
+    schedules.Timer1->setInterval(50);
+    TReadingCanceller readings(link.relay, {kReqScheduleList1, kReqScheduleList2}, *schedules.Timer1);
+    link.Serve(readings);
+    // The reading at the opening, then Refresh in the shown manager.
+    WhenShown([&] {
+        if (!schedules.isVisible()) return false;
+        QTest::mouseClick(schedules.RefreshBtn, Qt::LeftButton);
+        schedules.close();
+        return true;
+    });
+    schedules.Execute(context);
+    SetPumpHook(nullptr);
+    EXPECT_EQ(readings.keepAlives, (std::vector<int>{0, 0})) << "keep-alives went out while the schedule was read";
 }
 
 // Delete on a link that froze (open, and silent) says that it failed, also

@@ -846,6 +846,10 @@
         <translation>%1 - se fermera à la fin du transfert</translation>
     </message>
     <message>
+        <source>%1 - closes when the sign has answered</source>
+        <translation>%1 - se fermera quand l&apos;enseigne aura répondu</translation>
+    </message>
+    <message>
         <source>Remote File Manager - list not read</source>
         <translation>Gestionnaire des fichiers de l&apos;enseigne - liste non lue</translation>
     </message>

@@ -79,13 +79,7 @@ protected:
             QApplication::processEvents();
         });
         TransferGlobals().ProgramFolder = pc.Path();
-        pcLink.UseInternet = true;
-        pcLink.SetTargetIP("127.0.0.1");
-        pcLink.SetTcpPort(sign.Port());
-        pcLink.WakeupResponse = true;
-        pcLink.ClockFlag = 0;
-        pcLink.Timings = transfer_test::FastTimings();
-        pcLink.ProgramFolder = pc.Path();
+        transfer_test::AimAtLoopbackSign(pcLink, sign, pc.Path());
         pcLink.WaitTime = 500;
         sender.Settings.StartFolder = pc.Path();
         sender.Settings.ArchiveFolder = pc.Path() + "Archive/";
@@ -648,6 +642,35 @@ TEST_F(ScheduleSenderTest, UpgradeSendsThePackageThenRecordNine) {
     EXPECT_EQ(ReadBytes(sign.Received("UpdateSign.tar")), "package");
     EXPECT_EQ(SignCommandFile(), Bytes([](TStream& s) { WriteRunProgramCommand(s, kUpgradeProgramName); }));
     EXPECT_TRUE(recorded.messages.empty()) << recorded.All();
+}
+
+// A Cancel pressed just as the upgrade's progress window shows a step ends
+// the upgrade there: the package, or record 9 after it, does not go.
+TEST_F(ScheduleSenderTest, UpgradeCancelledAsAStepShowsSendsNothingMore) {
+    File("UpdateSign.tar", "package");
+    const struct {
+        const char* step;  // what the progress window names when Cancel is pressed
+        std::vector<std::string> received;
+    } rows[] = {{"UpdateSign.tar", {}}, {"Restarting Boardrun...", {"UpdateSign.tar"}}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.step);
+        TLoopbackSign caseSign;
+        ASSERT_TRUE(caseSign.listening);
+        pcLink.SetTcpPort(caseSign.Port());
+        bool pressed = false;
+        SetPumpHook([&] {
+            TFileSendProgressForm& progress = sender.ProgressForm();
+            if (!pressed && progress.isVisible() && progress.LabelFileNameShort->text() == row.step) {
+                pressed = true;
+                QTest::mouseClick(progress.BitBtn1, Qt::LeftButton);
+            }
+            caseSign.sign.ServiceIo(0);
+            QApplication::processEvents();
+        });
+        EXPECT_FALSE(sender.UpgradeSignPlayer());
+        EXPECT_TRUE(pressed) << "the step never showed";
+        EXPECT_EQ(caseSign.ReceivedOrder(), row.received);
+    }
 }
 
 // Local mode: the commands only write the file; the refusals of the

@@ -118,6 +118,11 @@ std::string FindFileNoCase(const std::string& path) {
     return Stat(built, st) ? built : std::string();
 }
 
+std::string FoundOr(const std::string& path) {
+    std::string found = FindFileNoCase(path);
+    return found.empty() ? path : found;
+}
+
 bool FileExists(const std::string& path) {
     std::string real = FindFileNoCase(path);
     struct stat st;

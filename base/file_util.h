@@ -34,6 +34,8 @@ bool PlainFileName(const std::string& name);
 // first and then by a match without regard to case for every part that
 // does not exist as written; "" when there is none.
 std::string FindFileNoCase(const std::string& path);
+// What FindFileNoCase finds, else the path as given (to be opened and fail).
+std::string FoundOr(const std::string& path);
 // True when FindFileNoCase finds a regular file.
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);

@@ -57,28 +57,45 @@ bool SameFile(const std::string& a, const std::string& b) {
     return SameText(Absolute(a), Absolute(b));
 }
 
-bool MayWriteUserFile(const TUserFile& file) {
-    if (file.path.empty()) return false;
+namespace {
+
+// What may happen to a file the user named: written, kept by the operator's
+// No (or as the open document, which only Save writes), or refused with the
+// reason shown (a folder or another non-file of that name).
+enum class TMayWrite { Yes, Kept, Refused };
+
+TMayWrite AskMayWrite(const TUserFile& file) {
+    if (file.path.empty()) return TMayWrite::Kept;
     if (SameFile(file.path, file.openDocument)) {
         ShowFailure(NamedMessage(kOpenDocumentText, Target(file.path)));
-        return false;
+        return TMayWrite::Kept;
     }
     // The file is named as it stands on disk, in whatever case.
     const std::string existing = FindFileNoCase(file.path);
-    if (existing.empty()) return true;
+    if (existing.empty()) return TMayWrite::Yes;
     struct stat st {};
     if (::stat(existing.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         // A folder of that name is not asked about: it is not replaced.
         ShowFailure(!file.failureText.empty() ? file.failureText : NamedMessage(kNotAFileText, existing));
-        return false;
+        return TMayWrite::Refused;
     }
-    if (file.confirmed) return true;
+    if (file.confirmed) return TMayWrite::Yes;
     return AskQuestion(NamedMessage(kReplaceQuestion, existing), "Warning", TReportButtons::YesNoDefaultNo) ==
-           TReportAnswer::Yes;
+                   TReportAnswer::Yes
+               ? TMayWrite::Yes
+               : TMayWrite::Kept;
 }
 
+}  // namespace
+
+bool MayWriteUserFile(const TUserFile& file) { return AskMayWrite(file) == TMayWrite::Yes; }
+
 TUserWrite WriteUserFileWith(const TUserFile& file, const std::function<void(const std::string& temporary)>& writer) {
-    if (!MayWriteUserFile(file)) return TUserWrite::Kept;
+    switch (AskMayWrite(file)) {
+        case TMayWrite::Yes: break;
+        case TMayWrite::Kept: return TUserWrite::Kept;
+        case TMayWrite::Refused: return TUserWrite::Failed;
+    }
     try {
         WriteFileThrough(Target(file.path), writer);
     } catch (const std::exception& e) {

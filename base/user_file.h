@@ -39,7 +39,8 @@ enum class TUserWrite {
     // Nothing was written: the operator kept the existing file, or it is
     // the open document's own file.
     Kept,
-    // Nothing was written: the write failed (and was shown).
+    // Nothing was written: the write failed, or a folder or another
+    // non-file stands under that name (shown either way).
     Failed,
 };
 

@@ -99,12 +99,7 @@ bool DecodeJpeg(const std::vector<uint8_t>& bytes, QImage& out) {
     }
     // A file cut before its last picture line is damaged; one that lacks
     // only its end marker gave every line.
-    if (err.ended) {
-        jpeg_destroy_decompress(&info);
-        delete image;
-        delete[] row;
-        return false;
-    }
+    if (err.ended) longjmp(err.jump, 1);
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     delete[] row;

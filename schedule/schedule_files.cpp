@@ -281,7 +281,7 @@ void WriteArchivedFile(TStream& s, const std::string& path) {
         return;
     }
     std::string name = ExtractFileName(path);
-    std::vector<uint8_t> data = ReadWholeFile(FindFileNoCase(path).empty() ? path : FindFileNoCase(path));
+    std::vector<uint8_t> data = ReadWholeFile(FoundOr(path));
     if (data.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
         throw EWriteError("The file " + name + " is too large for a schedule archive");
     s.WriteString16(name);
@@ -505,7 +505,7 @@ void ScheduleDocument::LoadScheduleFile(const std::string& path) {
         kind = ScheduleKind::Archive;
 
     TMemoryStream ms;
-    const std::string found = FindFileNoCase(path).empty() ? path : FindFileNoCase(path);
+    const std::string found = FoundOr(path);
     // An archive can be large: its reading shows progress from the start,
     // as the first part of the work (the unpacking, at most as much again,
     // is the rest).

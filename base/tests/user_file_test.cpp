@@ -110,6 +110,15 @@ TEST_F(UserFileFolder, AFailedWriteIsShownAndKeepsTheOldFile) {
     messages.clear();
     EXPECT_EQ(WriteUserFile(TUserFile(dir + "none/x.seh"), {1}), TUserWrite::Failed);
     EXPECT_EQ(messages.size(), 1u);
+    // A folder standing under the name: refused with its reason, no
+    // question, and not a file the operator kept.
+    messages.clear();
+    questions.clear();
+    ASSERT_EQ(::mkdir((dir + "pic.bmp").c_str(), 0755), 0);
+    EXPECT_EQ(WriteUserFile(TUserFile(dir + "pic.bmp"), {1}), TUserWrite::Failed);
+    EXPECT_TRUE(questions.empty());
+    EXPECT_EQ(messages.size(), 1u);
+    ::rmdir((dir + "pic.bmp").c_str());
 }
 
 TEST_F(UserFileFolder, CopiesKeepTheSourceAndItsTime) {

@@ -140,16 +140,13 @@ void TMainForm1::CreateSendingMenus() {
     };
     // The network, MAC and firmware dialogs send once, with their result
     // in the status line.
-    SingleSignSend() = [window = QPointer<TMainForm1>(this)](int32_t kind, const std::string& path) {
-        const bool sent = SendQelFile(kind, path) != 0;
+    const auto told = [window = QPointer<TMainForm1>(this)](bool sent) {
         if (window) window->SetCommandStatus(sent ? tr("Command sent to the sign.") : tr("Command not sent."));
         return sent;
     };
-    SingleSignSendWithCommand() = [window = QPointer<TMainForm1>(this)](const std::string& path,
-                                                                        const std::string& commandFile) {
-        const bool sent = SendQelFileWithCommand(path, commandFile) != 0;
-        if (window) window->SetCommandStatus(sent ? tr("Command sent to the sign.") : tr("Command not sent."));
-        return sent;
+    SingleSignSend() = [told](int32_t kind, const std::string& path) { return told(SendQelFile(kind, path) != 0); };
+    SingleSignSendWithCommand() = [told](const std::string& path, const std::string& commandFile) {
+        return told(SendQelFileWithCommand(path, commandFile) != 0);
     };
 
     // Items keep their English text, so that a change of language can

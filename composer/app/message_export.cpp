@@ -179,8 +179,13 @@ TUserWrite TMessageExport::CopyOne(const std::string& file, const std::string& d
         lines_.push_back(NotCopiedToItself(file));
         return TUserWrite::Written;
     }
-    const TUserWrite result = CopyUserFile(file, Target(target));
-    if (result == TUserWrite::Written) lines_.push_back(ExtractNamePart(file));
+    return Noted(CopyUserFile(file, Target(target)), ExtractNamePart(file));
+}
+
+TUserWrite TMessageExport::Noted(TUserWrite result, const std::string& name) {
+    // A file written is listed; one the operator kept makes the export a
+    // cancelled one.
+    if (result == TUserWrite::Written) lines_.push_back(name);
     if (result == TUserWrite::Kept) cancelled_ = true;
     return result;
 }
@@ -205,11 +210,10 @@ bool TMessageExport::ExportFonts(const std::string& destination) {
 TMessageExport::TCarried TMessageExport::WriteCarriedPicture(const std::string& path, const std::string& destination) {
     const int32_t index = CarriedItem(MessageDocument().container, path);
     if (index < 0) return TCarried::NotCarried;
-    const TUserWrite result =
-        WriteUserFile(Target(destination + ExtractNamePart(path)), MessageDocument().container.Items(index).data);
-    if (result == TUserWrite::Kept) cancelled_ = true;
-    if (result != TUserWrite::Written) return TCarried::WriteFailed;
-    lines_.push_back(ExtractNamePart(path));
+    const std::string name = ExtractNamePart(path);
+    if (Noted(WriteUserFile(Target(destination + name), MessageDocument().container.Items(index).data), name) !=
+        TUserWrite::Written)
+        return TCarried::WriteFailed;
     return TCarried::Written;
 }
 
@@ -311,9 +315,7 @@ bool TMessageExport::ExportMessageFiles(std::string destination) {
                 if (std::find(missing_.begin(), missing_.end(), missing) == missing_.end()) missing_.push_back(missing);
                 continue;
             }
-            written = WriteUserFile(Target(destination + name), rebuilt);
-            if (written == TUserWrite::Written) lines_.push_back(name);
-            if (written == TUserWrite::Kept) cancelled_ = true;
+            written = Noted(WriteUserFile(Target(destination + name), rebuilt), name);
         }
         if (written != TUserWrite::Written) return false;
         backLogoNames.emplace(frame->backLogo, destination + ExtractNamePart(source.empty() ? name : source));

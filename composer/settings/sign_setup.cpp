@@ -40,7 +40,7 @@ std::string OutOfRangeSize(int32_t width, int32_t lines, bool linesAboveMaxToo) 
 
 int32_t ReadSignSetupFile(const std::string& path, TSignGeometry& geometry, std::vector<TSignSize>& sizes,
                           std::string* badValue) {
-    std::ifstream in(ToNativePath(FindFileNoCase(path).empty() ? path : FindFileNoCase(path)), std::ios::binary);
+    std::ifstream in(ToNativePath(FoundOr(path)), std::ios::binary);
     if (!in) throw EFOpenError(Format("Cannot open file \"%s\".", path.c_str()));
     geometry = TSignGeometry();
     sizes.clear();

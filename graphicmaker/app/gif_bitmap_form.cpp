@@ -19,10 +19,10 @@ int TGifBitmapForm::LoadGifFrames(const QString& path, QImage& strip, TLeftOut* 
     const int whole = outline.isGif ? outline.wholePictures : std::max(reader.imageCount(), 1);
     leftOut->unreadable = outline.endsInsideAPicture ? 1 : 0;
     QSize size;
-    int count = 0;  // frames the strip is made for
-    int drawn = 0;  // frames drawn into it
+    int count = whole;  // frames the strip is made for (bounded at the first)
+    int drawn = 0;      // frames drawn into it
     QPainter painter;
-    while (drawn < whole && (drawn == 0 || drawn < count)) {
+    while (drawn < count) {
         const QImage frame = reader.read();
         if (frame.isNull()) {
             // A frame that does not decode ends the reading: it and those

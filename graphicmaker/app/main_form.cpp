@@ -696,7 +696,6 @@ void TMainForm::DrawImageMouseLost() {
 
 void TMainForm::EndToolDrag(int x, int y) {
     viewPressed_ = false;
-    lastToolPoint_ = QPoint(x, y);
     ToolMouseUp(x, y);
     UpdateView();
     imageGrid_->update();

@@ -92,7 +92,9 @@ void TMainForm::Newfile1Click() {
 
 void TMainForm::ShowDocumentInAnimate() {
     // The player shows the new document's first frame at once, at its size,
-    // not the old document's picture until Play.
+    // not the old document's picture until Play. A hidden player takes its
+    // size when it shows.
+    if (!animate_->isVisible()) return;
     animate_->SetZoom(animate_->Zoom());
 }
 

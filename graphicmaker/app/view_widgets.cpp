@@ -187,12 +187,14 @@ QString TFrameStrip::HintAt(QPoint at) const {
     return QString("%1: %2X%3").arg(column + 1).arg(frame->Height()).arg(frame->Width());
 }
 
-void TFrameStrip::paintEvent(QPaintEvent*) {
+void TFrameStrip::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());
     const int count = frames_ ? frames_->Count() : 0;
     for (int n = 0; n < columns_; ++n) {
         const QRect cell(n * (cell_.width() + 1), 0, cell_.width(), cell_.height());
+        // Only the cells to be painted: each frame is copied to be shown.
+        if (!event->rect().intersects(cell)) continue;
         painter.fillRect(cell, Qt::white);
         if (n >= count) continue;
         gm::ZolImage* frame = frames_->Item(n);

@@ -38,6 +38,10 @@ bool IsTemporaryName(const std::string& name) {
 
 std::string InstallRecordPath(const std::string& source) { return source + kRecordSuffix; }
 
+bool IsInstallRecordName(const std::string& name) {
+  return EndsWith(name, kRecordSuffix) && IsTemporaryName(name.substr(0, name.size() - std::strlen(kRecordSuffix)));
+}
+
 bool WriteInstallRecord(const std::string& source, const std::string& targetName, uint32_t size) {
   if (targetName.empty() || targetName.size() > kMaxName || targetName.find('/') != std::string::npos) return false;
   std::string bytes(kRecordTag, 4);

@@ -15,6 +15,8 @@ class EFileList;
 
 // "temp<n>.t" (a received file under its temporary name) or "control.tmp".
 bool IsTemporaryName(const std::string& name);
+// The install record of a file under a temporary name ("temp<n>.t.inst").
+bool IsInstallRecordName(const std::string& name);
 // The record's path for a file.
 std::string InstallRecordPath(const std::string& source);
 // Writes and syncs the record (the folder is not synced here).

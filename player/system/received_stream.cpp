@@ -643,7 +643,6 @@ void EReceivedStream::ListFolders() {
   // still being received.
   std::vector<std::pair<std::string, int64_t>> entries;
   std::string program = ProgramFolder();
-  const std::string recordEnd = InstallRecordPath("");
   for (const char* folder : {"Movie", "ExtFont", "Animations", "Video"}) {
     const std::string path = program + folder + "/";
     DIR* dir = opendir(path.c_str());
@@ -659,10 +658,7 @@ void EReceivedStream::ListFolders() {
         if (!target.empty()) pending.emplace_back(target, size);
         continue;
       }
-      if (name.size() > recordEnd.size() &&
-          name.compare(name.size() - recordEnd.size(), recordEnd.size(), recordEnd) == 0 &&
-          IsTemporaryName(name.substr(0, name.size() - recordEnd.size())))
-        continue;
+      if (IsInstallRecordName(name)) continue;
       names.push_back(name);
     }
     closedir(dir);

@@ -311,7 +311,6 @@ std::string TRemoteScheduleForm::PreviewCopy(const std::string& name) const {
 
 int TRemoteScheduleForm::FetchPreviewFiles(const std::vector<std::string>& names) {
     if (!requests_ || !context_) return -1;
-    BeginDialogCommand(transfer_);
     ReadSignFileNames();
     int count = 0;
     std::vector<std::string> fetch;

@@ -322,7 +322,7 @@ bool TScheduleSender::ExportToVolume(const std::string& volume, const ScheduleLi
     if (!guard.Entered()) return false;
     // The last export stays as it was when this one could not be whole (two
     // files of one name included: neither may take the other's place).
-    if (!CheckScheduleFiles(schedule, kVolumeExport)) return false;
+    if (!CheckScheduleFiles(schedule, kVolumeExport, true)) return false;
     const std::string folder = ExportFolderOf(volume);
     ForceDirectories(folder);
     // A command file that no export wrote is the operator's: replaced only

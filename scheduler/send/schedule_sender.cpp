@@ -133,7 +133,7 @@ void TScheduleSender::AttachProgress() {
 
 void TScheduleSender::DetachProgress() { t_.OnDisplayProgress = nullptr; }
 
-void TScheduleSender::ShowProgressFile(const std::string& path, int64_t size) {
+bool TScheduleSender::ShowProgressFile(const std::string& path, int64_t size) {
     TFileSendProgressForm& form = ProgressForm();
     form.Bind(&t_);
     form.SetDirection("sent");
@@ -148,6 +148,9 @@ void TScheduleSender::ShowProgressFile(const std::string& path, int64_t size) {
     form.show();
     form.raise();
     PumpMessages();
+    // A Cancel taken as the window showed: the engine's next send would
+    // start afresh without it.
+    return !t_.CommandCancel;
 }
 
 void TScheduleSender::CloseProgress() {
@@ -197,8 +200,9 @@ void TScheduleSender::TransmitCommandFile(const std::string& progressText, bool 
     AttachProgress();
     total_ = 0;
     // The file is named as the sign gets it.
-    ShowProgressFile(progressText.empty() ? StartFolderCommandFile(Settings) : progressText, SizeOrZero(CommandFilePath()));
-    if (t_.CommandCancel) return;
+    if (!ShowProgressFile(progressText.empty() ? StartFolderCommandFile(Settings) : progressText,
+                          SizeOrZero(CommandFilePath())))
+        return;
     total_ = t_.AddFileToStream(CommandFilePath(), kCommandFileName);
     ResetCounters();
     ProgressForm().SetTotalBytes(total_);
@@ -351,10 +355,7 @@ bool TScheduleSender::UpgradeSignPlayer() {
     if (t_.Connected() && CheckFullAccess()) {
         t_.BeginTransfer();
         AttachProgress();
-        ShowProgressFile(package, SizeOrZero(package));
-        // A Cancel taken as the window showed: the engine's send would
-        // start afresh without it.
-        if (!t_.CommandCancel) {
+        if (ShowProgressFile(package, SizeOrZero(package))) {
             total_ = t_.AddFileToStream(package, kUpgradePackageName);
             ResetCounters();
             ProgressForm().SetTotalBytes(total_);
@@ -368,8 +369,7 @@ bool TScheduleSender::UpgradeSignPlayer() {
             // script reboots the controller once it is done.
             Pause(Pauses.BeforeRestartMs);
             t_.BeginTransfer();
-            ShowProgressFile("Restarting Boardrun...", SizeOrZero(CommandFilePath()));
-            if (!t_.CommandCancel) {
+            if (ShowProgressFile("Restarting Boardrun...", SizeOrZero(CommandFilePath()))) {
                 total_ = t_.AddFileToStream(CommandFilePath(), kCommandFileName);
                 ResetCounters();
                 t_.SendPackets(0, true);
@@ -458,9 +458,8 @@ std::string TScheduleSender::ScheduleProblems(const ScheduleList& schedule, cons
     return problems;
 }
 
-bool TScheduleSender::CheckScheduleFiles(const ScheduleList& schedule, const TMessageRoad& road) {
+bool TScheduleSender::CheckScheduleFiles(const ScheduleList& schedule, const TMessageRoad& road, bool exporting) {
     const std::string problems = ScheduleProblems(schedule, road);
-    const bool exporting = &road == &kVolumeExport;
     if (problems.empty()) return true;
     ShowError(problems + Shown(exporting ? kExportStopped : kStopSending));
     return false;
@@ -500,10 +499,7 @@ bool TScheduleSender::SendMedia(const std::vector<std::string>& files, bool size
     ProgressForm().StartTimer();
     for (const std::string& file : send) {
         const int64_t size = SizeOrZero(file);
-        ShowProgressFile(file, size);
-        // A Cancel taken as the window showed: the engine's send would
-        // start afresh without it.
-        if (t_.CommandCancel) break;
+        if (!ShowProgressFile(file, size)) break;
         t_.ResetSendStream();
         WriteSendLogEntry(file, size);
         const int r = t_.SendFile(file, ExtractFileName(file));

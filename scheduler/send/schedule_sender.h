@@ -213,10 +213,11 @@ private:
     bool CheckFullAccess();
     // False after the message naming ScheduleProblems, when there are any;
     // the message ends saying that the send, or the export, stopped.
-    bool CheckScheduleFiles(const ScheduleList& schedule, const TMessageRoad& road);
+    bool CheckScheduleFiles(const ScheduleList& schedule, const TMessageRoad& road, bool exporting = false);
     void AttachProgress();
     void DetachProgress();
-    void ShowProgressFile(const std::string& path, int64_t size);
+    // False when the operator cancelled as the window showed.
+    bool ShowProgressFile(const std::string& path, int64_t size);
     void CloseProgress();
     void ResetCounters();
     // Sends "Control.cmd" as its own transfer (step 5 of the command

@@ -10,8 +10,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QCloseEvent>
-#include <QWindow>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -32,6 +30,7 @@
 #include "scheduler_fixture.h"
 #include "winkit/tests/dialog_wait_walk.h"
 #include "winkit/tests/wait_walk.h"
+#include "winkit/tests/window_system_close.h"
 
 using namespace scheduler_test;
 
@@ -224,7 +223,7 @@ TEST_F(WaitWalk, TheProgressWindowsCancelEscapeAndCloseEndASendWhoseLinkFroze) {
         ASSERT_TRUE(rowSign.listening);
         auto form = OpenHeld(rowSign.Port());
         form->Sender().Pauses.AfterSendMs = 0;
-        bool frozen = false, pressed = false, usable = false;
+        bool frozen = false, pressed = false, usable = false, tookPress = false;
         int pumpsSinceFrozen = 0;
         const std::function<void()> pump = PumpHook();
         SetPumpHook([&] {
@@ -249,14 +248,12 @@ TEST_F(WaitWalk, TheProgressWindowsCancelEscapeAndCloseEndASendWhoseLinkFroze) {
                 usable = progress.isVisible() && progress.isEnabled() && progress.BitBtn1->isEnabled();
                 if (press == TPress::Cancel) QTest::mouseClick(progress.BitBtn1, Qt::LeftButton);
                 if (press == TPress::Escape) QTest::keyClick(&progress, Qt::Key_Escape);
-                if (press == TPress::CloseBox && progress.windowHandle()) {
-                    // The window system's close, as its title bar asks it.
-                    QCloseEvent close;
-                    QCoreApplication::sendEvent(progress.windowHandle(), &close);
-                }
+                // The window system's close, as its title bar asks it.
+                if (press == TPress::CloseBox) CloseFromWindowSystem(progress);
+                tookPress = form->Transfer().CommandCancel;
                 // What the operator could not press ends here, so that the
                 // fault shows at once.
-                if (!form->Transfer().CommandCancel) form->Transfer().UserCancel();
+                if (!tookPress) form->Transfer().UserCancel();
             }
             pump();
         });
@@ -264,6 +261,7 @@ TEST_F(WaitWalk, TheProgressWindowsCancelEscapeAndCloseEndASendWhoseLinkFroze) {
         SetPumpHook(pump);
         EXPECT_TRUE(pressed) << "the progress window never showed";
         EXPECT_TRUE(usable) << "the progress window was disabled while the window waited";
+        EXPECT_TRUE(tookPress) << "the progress window did not cancel the transfer at the press";
         EXPECT_FALSE(form->Sender().ProgressForm().isVisible());
         EXPECT_EQ(winkit::TWindowWait::Running(*form), nullptr);
         ASSERT_EQ(messages.messages.size(), 1u) << ::testing::PrintToString(messages.messages);

@@ -32,16 +32,13 @@ public:
     // Answers through the program's modal run (the fixture's dialogs): the
     // volume chooser picks the volume, any other dialog is cancelled.
     TVolumeAnswer(std::string volume, TModalAnswers& dialogs) : dialogs_(dialogs) {
-        const TModalAnswers::Handler answer = [volume](QDialog& d) {
-            auto* disk = dynamic_cast<TSelectDiskForm*>(&d);
-            if (!disk) return static_cast<int>(QDialog::Rejected);
-            disk->FillDrives({{volume, "test volume"}});
-            disk->DriveList->setCurrentRow(0);
-            disk->show();
-            QTest::mouseClick(disk->BitBtn1, Qt::LeftButton);
-            return static_cast<int>(QDialog::Accepted);
-        };
-        dialogs_.handlers.assign(8, answer);
+        dialogs_.handlers.clear();
+        for (int i = 0; i < 8; ++i)
+            dialogs_.Answer<TSelectDiskForm>([volume](TSelectDiskForm& disk) {
+                disk.FillDrives({{volume, "test volume"}});
+                disk.DriveList->setCurrentRow(0);
+                QTest::mouseClick(disk.BitBtn1, Qt::LeftButton);
+            });
         // A modal window shown past the program's modal run is closed.
         QObject::connect(&timer_, &QTimer::timeout, [] {
             if (auto* dialog = dynamic_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();

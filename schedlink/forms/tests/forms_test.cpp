@@ -4,10 +4,12 @@
 
 #include <QDir>
 #include <filesystem>
+#include <functional>
 #include <QTest>
 #include <QTimer>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QWindow>
 
 #include "base/date_time.h"
 #include "base/file_util.h"
@@ -99,6 +101,44 @@ struct TRelayedSign {
     TLoopbackRelay relay{sign.Port()};
     // The PC's engine, once made (RelayedContext).
     TDataTransfer* pc = nullptr;
+};
+
+// The operator's try at a window while its work waits for the sign: the
+// window's presses, then a close through the window system, and what the
+// window showed after them.
+struct TWaitTry {
+    // Armed by the test; the pump tries once the window shows.
+    bool armed = false;
+    bool tried = false, enabled = true, stayed = false;
+    QString title;
+    // Notes whether the window takes commands, runs the operator's
+    // `presses`, asks the window system for a close, and notes whether the
+    // window stayed and its title.
+    void Try(QWidget& window, const std::function<void()>& presses = {}) {
+        armed = false;
+        tried = true;
+        enabled = window.isEnabled();
+        if (presses) presses();
+        window.windowHandle()->close();
+        stayed = window.isVisible();
+        title = window.windowTitle();
+    }
+    // Try with Escape, through the window system, as the presses.
+    void TryEscape(QWidget& window) {
+        Try(window, [&window] { QTest::keyClick(window.windowHandle(), Qt::Key_Escape); });
+    }
+    // After the run: the wait was tried, the window took no command when
+    // `takesNothing`, stayed, said in its title (`titleWords`) that it
+    // closes later, and has closed since.
+    void Expect(const QWidget& window, const char* titleWords, bool takesNothing = true) const {
+        ASSERT_TRUE(tried) << "the work did not wait";
+        if (takesNothing) {
+            EXPECT_FALSE(enabled) << "the window took commands while its work waited";
+        }
+        EXPECT_TRUE(stayed) << "the window closed while its work waited";
+        EXPECT_TRUE(title.contains(titleWords)) << title.toStdString();
+        EXPECT_FALSE(window.isVisible()) << "the close asked for never came";
+    }
 };
 
 class FormsTest : public ::testing::Test {
@@ -373,17 +413,13 @@ TEST_F(FormsTest, TimerQuestionWindowsCloseOnceTheSignHasAnswered) {
         std::function<bool()> ready;
         std::function<void()> run;
         row.make(sign, form, closeButton, ready, run);
-        bool hold = false, tried = false, stayed = false;
-        QString caption;
+        bool hold = false;
+        TWaitTry wait;
         SetPumpHook([&] {
             // A question while the sign is held: Close pressed, then the
             // title bar's close, then the sign answers.
-            if (hold && !tried && form->isVisible()) {
-                tried = true;
-                QTest::mouseClick(closeButton, Qt::LeftButton);
-                form->windowHandle()->close();
-                stayed = form->isVisible();
-                caption = form->windowTitle();
+            if (hold && !wait.tried && form->isVisible()) {
+                wait.Try(*form, [&] { QTest::mouseClick(closeButton, Qt::LeftButton); });
                 hold = false;
             }
             if (!hold) sign.sign.ServiceIo(0);
@@ -395,10 +431,8 @@ TEST_F(FormsTest, TimerQuestionWindowsCloseOnceTheSignHasAnswered) {
         });
         run();
         SetPumpHook(nullptr);
-        ASSERT_TRUE(tried);
-        EXPECT_TRUE(stayed) << "the window closed while its question waited";
-        EXPECT_TRUE(caption.contains("closes when the sign has answered")) << caption.toStdString();
-        EXPECT_FALSE(form->isVisible());
+        // The window's Close button stays enabled: pressing it does nothing.
+        wait.Expect(*form, "closes when the sign has answered", false);
     }
 }
 
@@ -635,18 +669,10 @@ TEST_F(FormsTest, RemoteScheduleCommandsWaitForTheirWork) {
         TSendFilesContext context = ShortWaitContext(sign, 500);
         TRemoteScheduleForm schedule;
         schedule.StartPreview = [](const std::string&, const std::vector<std::string>&) {};
-        bool armed = false, tried = false, enabled = true, stayed = false;
-        QString title;
+        TWaitTry wait;
         SetPumpHook([&] {
             sign.sign.ServiceIo(0);
-            if (!armed || !schedule.isVisible()) return;
-            armed = false;
-            tried = true;
-            enabled = schedule.isEnabled();
-            QTest::keyClick(schedule.windowHandle(), Qt::Key_Escape);
-            schedule.windowHandle()->close();
-            stayed = schedule.isVisible();
-            title = schedule.windowTitle();
+            if (wait.armed && schedule.isVisible()) wait.TryEscape(schedule);
         });
         WhenShown([&] {
             if (!schedule.isVisible()) return false;
@@ -660,18 +686,14 @@ TEST_F(FormsTest, RemoteScheduleCommandsWaitForTheirWork) {
             entry.SetEndTimeText("23:59:59");
             list.Add(entry);
             schedule.ShowSchedule(list);
-            armed = true;
+            wait.armed = true;
             (schedule.*row.button)->click();
             if (schedule.isVisible()) schedule.close();
             return true;
         });
         schedule.Execute(context);
         SetPumpHook(nullptr);
-        EXPECT_TRUE(tried) << "the work did not wait";
-        EXPECT_FALSE(enabled);
-        EXPECT_TRUE(stayed) << "the manager closed during its work";
-        EXPECT_TRUE(title.contains("closes when the transfer has ended")) << title.toStdString();
-        EXPECT_FALSE(schedule.isVisible());
+        wait.Expect(schedule, "closes when the transfer has ended");
     }
 }
 
@@ -696,19 +718,11 @@ TEST_F(FormsTest, RemoteFileCommandsWaitForTheirWork) {
         // The loopback sign lists no files: the list's wait is kept short.
         TSendFilesContext context = ShortWaitContext(sign, 500);
         TRemoteFileForm files;
-        bool armed = false, tried = false, enabled = true, stayed = false;
-        QString title;
+        TWaitTry wait;
         SetPumpHook([&] {
             sign.sign.ServiceIo(0);
             // The manager's own work, not the question of its service code.
-            if (!armed || !files.isVisible() || files.PasswordForm->isVisible()) return;
-            armed = false;
-            tried = true;
-            enabled = files.isEnabled();
-            QTest::keyClick(files.windowHandle(), Qt::Key_Escape);
-            files.windowHandle()->close();
-            stayed = files.isVisible();
-            title = files.windowTitle();
+            if (wait.armed && files.isVisible() && !files.PasswordForm->isVisible()) wait.TryEscape(files);
         });
         // The service code of "==>" and Delete.
         if (row.serviceCode) WhenShown([&] {
@@ -724,7 +738,7 @@ TEST_F(FormsTest, RemoteFileCommandsWaitForTheirWork) {
             files.SetLocalFolder(host.Path(), "");
             files.FileExplorer->selectionModel()->select(files.LocalModel->index(QString::fromStdString(host / "LOCAL.S8B")),
                                                          QItemSelectionModel::Select);
-            armed = true;
+            wait.armed = true;
             QTest::mouseClick(files.*row.button, Qt::LeftButton);
             // The close asked for came once the work had ended.
             if (files.isVisible()) files.close();
@@ -732,11 +746,7 @@ TEST_F(FormsTest, RemoteFileCommandsWaitForTheirWork) {
         });
         files.Execute(context);
         SetPumpHook(nullptr);
-        EXPECT_TRUE(tried) << "the work did not wait";
-        EXPECT_FALSE(enabled);
-        EXPECT_TRUE(stayed) << "the manager closed during its work";
-        EXPECT_TRUE(title.contains("closes when the transfer has ended")) << title.toStdString();
-        EXPECT_FALSE(files.isVisible());
+        wait.Expect(files, "closes when the transfer has ended");
     }
 }
 
@@ -758,20 +768,16 @@ TEST_F(FormsTest, RemoteFileKeepAliveAndCommandsAskOneAtATime) {
     TReadingCanceller readings(relay, {kReqFolderListing}, *files.Timer);
     // Once the manager shows: the sign's keep-alive held; inside its wait
     // Refresh and "<==" pressed and the manager closed.
-    bool holding = false, acted = false, enabledInWait = true, stayedInWait = false;
+    bool holding = false;
     size_t heldFrom = 0;
-    QString titleInWait;
+    TWaitTry wait;
     link.Serve(readings, [&] {
-        if (holding && !acted && files.isVisible() && relay.KeepAlivesFrom(heldFrom) > 0) {
-            acted = true;
-            enabledInWait = files.isEnabled();
-            relay.held = false;
-            QTest::mouseClick(files.RefreshBtn, Qt::LeftButton);
-            QTest::mouseClick(files.RecvBtn, Qt::LeftButton);
-            files.windowHandle()->close();
-            stayedInWait = files.isVisible();
-            titleInWait = files.windowTitle();
-        }
+        if (holding && !wait.tried && files.isVisible() && relay.KeepAlivesFrom(heldFrom) > 0)
+            wait.Try(files, [&] {
+                relay.held = false;
+                QTest::mouseClick(files.RefreshBtn, Qt::LeftButton);
+                QTest::mouseClick(files.RecvBtn, Qt::LeftButton);
+            });
     });
     WhenShown([&] {
         if (!files.isVisible()) return false;
@@ -788,7 +794,7 @@ TEST_F(FormsTest, RemoteFileKeepAliveAndCommandsAskOneAtATime) {
     // after a while.
     int ticksAtHold = -1;
     WhenShown([&] {
-        if (!holding || acted) return acted;
+        if (!holding || wait.tried) return wait.tried;
         if (ticksAtHold < 0) ticksAtHold = readings.ticks;
         if (readings.ticks < ticksAtHold + 20) return false;
         files.close();
@@ -799,12 +805,9 @@ TEST_F(FormsTest, RemoteFileKeepAliveAndCommandsAskOneAtATime) {
     // The reading at the opening.
     ASSERT_FALSE(readings.keepAlives.empty()) << "the list was never asked for";
     EXPECT_EQ(readings.keepAlives.front(), 0) << "keep-alives went out while the list was read";
-    ASSERT_TRUE(acted) << "no keep-alive went out once the manager showed";
-    EXPECT_FALSE(enabledInWait);
+    ASSERT_TRUE(wait.tried) << "no keep-alive went out once the manager showed";
     EXPECT_EQ(relay.DataPacketsFrom(heldFrom), 0) << "a command asked the sign while a keep-alive waited";
-    EXPECT_TRUE(stayedInWait) << "the manager closed while a keep-alive waited";
-    EXPECT_TRUE(titleInWait.contains("closes when the sign has answered")) << titleInWait.toStdString();
-    EXPECT_FALSE(files.isVisible()) << "the close asked for never came";
+    wait.Expect(files, "closes when the sign has answered");
 }
 
 // The Remote Schedule Manager's keep-alive (an end packet whose answer it

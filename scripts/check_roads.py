@@ -103,26 +103,38 @@ def NamedWaits(source):
     return [("nested wait (QProcess::execute)", re.compile(rx), None, None)]
 
 
+# What a name stands for directly: the type an alias names (using X = Y;
+# typedef Y X;), and the bases a class or struct names public, protected or
+# private.
+ALIAS = re.compile(r"\busing\s+(\w+)\s*=\s*(?:::\s*)?(\w+)\s*;|\btypedef\s+(?:::\s*)?(\w+)\s+(\w+)\s*;")
+CLASS_HEAD = re.compile(r"\b(?:class|struct)\s+(\w+)\s*(?:final\s*)?:(?=([^{;]*))")
+BASE = re.compile(r"\b(?:public|protected|private)\s+(\w+)\b")
+
+
 def BoxNames(sources):
     """{box class: names that stand for it}: the tree's aliases of a box
     class (using X = QMessageBox, typedef) and its subclasses, to any depth."""
-    names = {box: set() for box in BOX_STATICS}
-    found = True
-    while found:
-        found = False
-        for source in sources:
-            if source.path.startswith("player/"):
-                continue
-            for box, known in names.items():
-                stands = "|".join([box] + sorted(known))
-                for rx in (r"\busing\s+(\w+)\s*=\s*(?:::\s*)?(?:" + stands + r")\s*;",
-                           r"\btypedef\s+(?:::\s*)?(?:" + stands + r")\s+(\w+)\s*;",
-                           r"\b(?:class|struct)\s+(\w+)\s*(?:final\s*)?:[^{;]*\b(?:public|protected|private)\s+(?:"
-                           + stands + r")\b"):
-                    for m in re.finditer(rx, source.blank):
-                        if m.group(1) not in known and m.group(1) != box:
-                            known.add(m.group(1))
-                            found = True
+    # {name: the names that stand for it directly}, read in one pass.
+    standing = {}
+    for source in sources:
+        if source.path.startswith("player/"):
+            continue
+        for m in ALIAS.finditer(source.blank):
+            name, target = (m.group(1), m.group(2)) if m.group(1) else (m.group(4), m.group(3))
+            standing.setdefault(target, set()).add(name)
+        for m in CLASS_HEAD.finditer(source.blank):
+            for base in BASE.findall(m.group(2)):
+                standing.setdefault(base, set()).add(m.group(1))
+    names = {}
+    for box in BOX_STATICS:
+        known = set()
+        todo = [box]
+        while todo:
+            for name in standing.get(todo.pop(), ()):
+                if name != box and name not in known:
+                    known.add(name)
+                    todo.append(name)
+        names[box] = known
     return names
 
 
@@ -246,7 +258,7 @@ ROADS = [
            r"setWindowFlag\s*\(\s*Qt::WindowStaysOnTopHint\s*,\s*false\s*\)")],
          own=[("winkit/message_boxes.*", None), ("winkit/file_dialog.*", None),
               ("scheduler/forms/my_message_box.*", None), ("schedlink/library_ui.*", None)],
-         named=lambda source, tree: NamedBoxes(tree)),
+         named=lambda source, tree: tree["named boxes"]),
     Road("names",
          "the one place that checks a name from outside, PlainFileName (SafeWireFileName for a sign's answer)",
          PC,
@@ -642,6 +654,8 @@ def Check(root, exceptions_path):
                     names.add(name.split("::")[-1])
         road_calls[road.name] = names
     tree = {"boxes": BoxNames(sources)}
+    # The same for every file: made once.
+    tree["named boxes"] = NamedBoxes(tree)
     exceptions, errors = ReadExceptions(exceptions_path)
     hits = []
     for source in sources:

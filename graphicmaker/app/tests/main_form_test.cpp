@@ -208,16 +208,21 @@ TEST(MainForm, OneFrameLeftIsClearedInsteadOfRemoved) {
     EXPECT_TRUE(f.Frames().Item(0)->IsEmpty());
 }
 
+// Answers the size dialog with the given size.
+std::function<int(QDialog&)> AnswerSize(TMainForm& form, int width, int height) {
+    return [&form, width, height](QDialog& d) {
+        form.QueryImageSizeForm().WidthEdit()->setValue(width);
+        form.QueryImageSizeForm().HeightEdit()->setValue(height);
+        d.accept();
+        return int(QDialog::Accepted);
+    };
+}
+
 TEST(MainForm, ResizeKeepsThePictureTopLeftAndUndoGivesTheOldSize) {
     TGraphicFixture f;
     TMainForm& form = f.Open();
     f.Frames().Item(0)->Bitmap().SetPixel(63, 63, kRed);
-    f.modalSteps.push_back([&](QDialog& d) {
-        form.QueryImageSizeForm().WidthEdit()->setValue(80);
-        form.QueryImageSizeForm().HeightEdit()->setValue(70);
-        d.accept();
-        return int(QDialog::Accepted);
-    });
+    f.modalSteps.push_back(AnswerSize(form, 80, 70));
     Trigger(form, "Resize1");
     const gm::ZolImage& frame = *f.Frames().Item(0);
     ASSERT_EQ(frame.Width(), 80);
@@ -329,12 +334,7 @@ TEST(MainForm, SaveOpenAndTheSaveQuery) {
         QTest::mouseClick(form.QueryFileSaveForm().NoButton(), Qt::LeftButton);
         return 0;
     });
-    f.modalSteps.push_back([&](QDialog& d) {
-        form.QueryImageSizeForm().WidthEdit()->setValue(32);
-        form.QueryImageSizeForm().HeightEdit()->setValue(16);
-        d.accept();
-        return int(QDialog::Accepted);
-    });
+    f.modalSteps.push_back(AnswerSize(form, 32, 16));
     Trigger(form, "Newfile1");
     ASSERT_EQ(f.Frames().Count(), 1);
     EXPECT_EQ(f.Frames().Item(0)->Width(), 32);
@@ -1457,12 +1457,7 @@ TEST(MainForm, TheAnimateWindowShowsTheDocumentThatOpenOrNewFileBrings) {
          {8, 1}},
         {"New file",
          [&] {
-             f.modalSteps.push_back([&](QDialog& d) {
-                 form.QueryImageSizeForm().WidthEdit()->setValue(32);
-                 form.QueryImageSizeForm().HeightEdit()->setValue(16);
-                 d.accept();
-                 return int(QDialog::Accepted);
-             });
+             f.modalSteps.push_back(AnswerSize(form, 32, 16));
              Trigger(form, "Newfile1");
          },
          {32, 16}},

@@ -4,6 +4,7 @@
 // list's files, the message with the picture item's picture inside it (as
 // the player's own code reads its embedded files). Two files of one bare
 // name are refused by each road, both named, and nothing arrives.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -215,6 +216,10 @@ struct TRoadRunner {
     // pictures under new names, and those pictures as files besides the
     // one list's (the composer's Export Files).
     bool withPictures = false;
+    // All the road tells when it succeeds, as a regular expression (the
+    // scheduler's send says so, with the time; the composer's export driver
+    // prints its result): a warning more is a fault.
+    std::string toldWhenDone;
     // Runs the road on the schedule; waits (at most the usual while) for
     // the names to arrive when it says it succeeded.
     std::function<TCarried(const ScheduleList& schedule, const std::set<std::string>& names)> run;
@@ -267,32 +272,37 @@ protected:
         return FilesIn(player.Folder());
     }
 
+    // A road that sends to a running player: send (given the player, and
+    // where to tell what its own window shows) says whether it succeeded;
+    // what it told includes every message box shown meanwhile.
+    TCarried SentToPlayer(const std::set<std::string>& names,
+                          const std::function<bool(const RunningPlayer& player, std::string& told)>& send) {
+        RunningPlayer player;
+        EXPECT_TRUE(player.Listening()) << player.Output();
+        SendTo(player);
+        TCarried carried;
+        carried.done = send(player, carried.told);
+        carried.told += recorded.All();
+        carried.arrived = ArrivedAt(player, carried.done ? names : std::set<std::string>());
+        return carried;
+    }
+
     // A runner for every road, by its name.
     std::map<std::string, TRoadRunner> Runners() {
         std::map<std::string, TRoadRunner> runners;
+        runners[kScheduleSend.Name()].toldWhenDone = "INFO\\|[0-9:]+  schedule files send success\\.\n";
         runners[kScheduleSend.Name()].run = [this](const ScheduleList& schedule, const std::set<std::string>& names) {
-            RunningPlayer player;
-            EXPECT_TRUE(player.Listening()) << player.Output();
-            SendTo(player);
-            TCarried carried;
-            carried.done = sender.SendSchedule(schedule);
-            carried.told = recorded.All();
-            carried.arrived = ArrivedAt(player, carried.done ? names : std::set<std::string>());
-            return carried;
+            return SentToPlayer(names,
+                                [&](const RunningPlayer&, std::string&) { return sender.SendSchedule(schedule); });
         };
         runners[kHotkeySend.Name()].run = [this](const ScheduleList& schedule, const std::set<std::string>& names) {
-            RunningPlayer player;
-            EXPECT_TRUE(player.Listening()) << player.Output();
-            SendTo(player);
-            // The hotkey plays the schedule's messages in a sequence.
-            TSequence all;
-            all.Name = "All";
-            for (int i = 0; i < schedule.Count(); ++i) all.Add(schedule.Items(i).Name);
-            TCarried carried;
-            carried.done = sender.SendHotkey(schedule.Count() == 1 ? schedule.Items(0).Name : all.SaveToString(), 1);
-            carried.told = recorded.All();
-            carried.arrived = ArrivedAt(player, carried.done ? names : std::set<std::string>());
-            return carried;
+            return SentToPlayer(names, [&](const RunningPlayer&, std::string&) {
+                // The hotkey plays the schedule's messages in a sequence.
+                TSequence all;
+                all.Name = "All";
+                for (int i = 0; i < schedule.Count(); ++i) all.Add(schedule.Items(i).Name);
+                return sender.SendHotkey(schedule.Count() == 1 ? schedule.Items(0).Name : all.SaveToString(), 1);
+            });
         };
         runners[kLocalSend.Name()].run = [this](const ScheduleList& schedule, const std::set<std::string>&) {
             sender.Settings.Local = true;
@@ -322,6 +332,7 @@ protected:
             view.Error = [&](const std::string& text) { carried.told += text + "\n"; };
             TScheduleFtpUpload upload(ftp, view);
             carried.done = upload.UploadAll(schedule, SettingsFor(server), host.Path());
+            carried.told += recorded.All();
             for (const auto& [name, bytes] : server.Files()) carried.arrived[UpperCase(name)] = bytes;
             return carried;
         };
@@ -343,6 +354,7 @@ protected:
             } catch (const std::exception& e) {
                 carried.told = e.what();
             }
+            carried.told += recorded.All();
             // What the archive brings where it is opened.
             if (FileExists(archive)) {
                 HostFolder opened;
@@ -354,24 +366,23 @@ protected:
             }
             return carried;
         };
-        runners[kMessageSend.Name()] = {true, false, [this](const ScheduleList& schedule,
-                                                            const std::set<std::string>& names) {
-            RunningPlayer player;
-            EXPECT_TRUE(player.Listening()) << player.Output();
-            interop_test::WriteSchedulerIni(host.Path(), static_cast<uint16_t>(player.Port()));
-            TCommandFile::ComposerMessageSend(1, schedule.Items(0).Name).SaveToFolder(host.Path());
-            TCarried carried;
-            TToldUi ui(carried.told);
-            TSendFilesContext context;
-            context.Ui = &ui;
-            context.FilePauseMs = 0;
-            carried.done = SendFilesToSign(schedule.Items(0).Name, context);
-            carried.arrived = ArrivedAt(player, carried.done ? names : std::set<std::string>());
-            DeleteFile(host.Path() + "Control.cmd");
-            DeleteFile(host.Path() + "signscheduler.ini");
-            return carried;
+        runners[kMessageSend.Name()] = {true, false, {}, [this](const ScheduleList& schedule,
+                                                                const std::set<std::string>& names) {
+            return SentToPlayer(names, [&](const RunningPlayer& player, std::string& told) {
+                interop_test::WriteSchedulerIni(host.Path(), static_cast<uint16_t>(player.Port()));
+                TCommandFile::ComposerMessageSend(1, schedule.Items(0).Name).SaveToFolder(host.Path());
+                TToldUi ui(told);
+                TSendFilesContext context;
+                context.Ui = &ui;
+                context.FilePauseMs = 0;
+                const bool done = SendFilesToSign(schedule.Items(0).Name, context);
+                DeleteFile(host.Path() + "Control.cmd");
+                DeleteFile(host.Path() + "signscheduler.ini");
+                return done;
+            });
         }};
-        runners[kMessageExport.Name()] = {true, true, [](const ScheduleList& schedule, const std::set<std::string>&) {
+        runners[kMessageExport.Name()] = {true, true, "message INFO\\|Done!\nresult 1\n", [](const ScheduleList& schedule,
+                                                                        const std::set<std::string>&) {
             // The message open in the composer, exported to a folder.
             HostFolder destination;
             TCarried carried;
@@ -435,6 +446,7 @@ TEST_F(MessageRoads, EveryRoadCarriesExactlyTheOneList) {
         recorded.messages.clear();
         const TCarried carried = runner->second.run(schedule, names);
         EXPECT_TRUE(carried.done) << carried.told;
+        EXPECT_THAT(carried.told, testing::MatchesRegex(runner->second.toldWhenDone));
         std::map<std::string, std::string> expected = needed;
         if (runner->second.withPictures) expected.erase("ROADS.S8B");
         EXPECT_TRUE(Arrived(expected, carried.arrived));

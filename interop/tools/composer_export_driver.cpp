@@ -11,7 +11,9 @@
 #include "base/exceptions.h"
 #include "base/report.h"
 #include "composer/app/message_export.h"
+#include "model/file_source.h"
 #include "model/link_settings.h"
+#include "model/message_document.h"
 #include "model/message_file.h"
 
 int main(int argc, char* argv[]) {
@@ -24,6 +26,9 @@ int main(int argc, char* argv[]) {
         std::printf("message %s|%s\n", caption.c_str(), text.c_str());
     });
     SetQuestionHandler([](const std::string&, const std::string&, TReportButtons) { return TReportAnswer::Yes; });
+    // As in the composer, pictures are read through the message's file
+    // container: a picture the message carries needs no file on disk.
+    SetFileSource(&MessageDocument().container);
     TLinkSettings link;
     bool done = LoadMessageFile(argv[1], link);
     if (!done) std::printf("message ERROR|%s does not read\n", argv[1]);

@@ -8,8 +8,10 @@
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <set>
+#include <vector>
 
 #include "base/report.h"
 #include "base/stream.h"
@@ -93,6 +95,27 @@ protected:
             if (onPump) onPump(form);
         };
         form.Timer1Timer();
+    }
+
+    // Plays the form's message and, at its 50th pump, triggers every
+    // enabled command of its windows (the hidden form and the preview), each
+    // followed by afterEach, then presses Esc; the pumps the play took.
+    int TriggerEveryCommandWhilePlaying(TSignviewerForm& form, std::function<void()> afterEach = {}) {
+        std::vector<QAction*> commands = winkit_test::EveryCommand(&form);
+        for (QAction* a : winkit_test::EveryCommand(&form.Simulator())) commands.push_back(a);
+        int pumps = 0;
+        Run(form, [&](TSignviewerForm& f) {
+            if (++pumps != 50) return;
+            for (QAction* action : commands) {
+                if (!action->isEnabled()) continue;
+                SCOPED_TRACE(action->objectName().toStdString() + " " + action->text().toStdString());
+                action->trigger();
+                QApplication::processEvents();
+                if (afterEach) afterEach();
+            }
+            QTest::keyClick(&f.Simulator(), Qt::Key_Escape);
+        });
+        return pumps;
     }
 
     TProgramData saved;
@@ -231,19 +254,8 @@ TEST_F(SignviewerTest, NoCommandWritesOrRemovesAFileWithoutAQuestion) {
     const TFolderSnapshot settingsFolder(settings.Path()), messageFolder(temp.Path());
     {
         TSignviewerForm form(QStringList{QString::fromStdString(message)}, folder, settings.Path());
-        std::vector<QAction*> commands = winkit_test::EveryCommand(&form);
-        for (QAction* a : winkit_test::EveryCommand(&form.Simulator())) commands.push_back(a);
-        int pumps = 0;
-        Run(form, [&](TSignviewerForm& f) {
-            if (++pumps != 50) return;
-            for (QAction* action : commands) {
-                if (!action->isEnabled()) continue;
-                SCOPED_TRACE(action->objectName().toStdString() + " " + action->text().toStdString());
-                action->trigger();
-                QApplication::processEvents();
-                EXPECT_TRUE(settingsFolder.Changed().empty() && messageFolder.Changed().empty());
-            }
-            QTest::keyClick(&f.Simulator(), Qt::Key_Escape);
+        const int pumps = TriggerEveryCommandWhilePlaying(form, [&] {
+            EXPECT_TRUE(settingsFolder.Changed().empty() && messageFolder.Changed().empty());
         });
         EXPECT_GE(pumps, 50) << "the commands ran while the message played";
         EXPECT_TRUE(form.Done());
@@ -267,8 +279,6 @@ TEST_F(SignviewerTest, EveryWaitInsideADialogOfItsCommandsTakesNothing) {
     winkit::SetFileDialogHook([](const winkit::TFileRequest&) { return QString(); });
     {
         TSignviewerForm form(QStringList{QString::fromStdString(message)}, folder, settings.Path());
-        std::vector<QAction*> commands = winkit_test::EveryCommand(&form);
-        for (QAction* a : winkit_test::EveryCommand(&form.Simulator())) commands.push_back(a);
         wait_walk::TDialogWalk walk(form.Simulator());
         int dialogs = 0;
         walk.dialogsShown = [&dialogs] { return dialogs; };
@@ -276,17 +286,7 @@ TEST_F(SignviewerTest, EveryWaitInsideADialogOfItsCommandsTakesNothing) {
             ++dialogs;
             return walk.Run(d);
         });
-        int pumps = 0;
-        Run(form, [&](TSignviewerForm& f) {
-            if (++pumps != 50) return;
-            for (QAction* action : commands) {
-                if (!action->isEnabled()) continue;
-                SCOPED_TRACE(action->objectName().toStdString() + " " + action->text().toStdString());
-                action->trigger();
-                QApplication::processEvents();
-            }
-            QTest::keyClick(&f.Simulator(), Qt::Key_Escape);
-        });
+        const int pumps = TriggerEveryCommandWhilePlaying(form);
         winkit::SetModalHook(nullptr);
         EXPECT_GE(pumps, 50) << "the commands ran while the message played";
         wait_walk::ExpectNoWaitTookAnything(walk);

@@ -192,6 +192,17 @@ protected:
     TRecorder recorder;
 };
 
+// The play-file command built by hand from its layout: the code, the
+// file's name with its length before it, then 1 as four bytes.
+inline std::vector<uint8_t> PlayFileBytes(const std::string& file) {
+    std::vector<uint8_t> play = {5};
+    const uint32_t n = static_cast<uint32_t>(file.size());
+    play.insert(play.end(), reinterpret_cast<const uint8_t*>(&n), reinterpret_cast<const uint8_t*>(&n) + 4);
+    play.insert(play.end(), file.begin(), file.end());
+    play.insert(play.end(), {1, 0, 0, 0});
+    return play;
+}
+
 // The play-list command built by hand from its layout.
 inline std::vector<uint8_t> PlayListBytes(std::vector<uint8_t> clear, uint8_t entry, const std::string& name) {
     TMemoryStream s;

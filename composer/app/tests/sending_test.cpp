@@ -3,7 +3,6 @@
 // folder at the moment of each call.
 #include <QTime>
 
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -87,9 +86,8 @@ TEST_F(SendingTest, SendServesEveryIdOfTheListWithTheHandOverFileAndPlayList) {
 namespace {
 // The names of the files and folders in a folder.
 std::set<std::string> EntriesOf(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
-    return names;
+    const std::vector<std::string> names = ListFolder(folder);
+    return {names.begin(), names.end()};
 }
 }  // namespace
 
@@ -115,11 +113,7 @@ TEST_F(SendingTest, MessageSendsUseWorkingFilesOfTheirOwn) {
     for (const auto& [name, bytes] : otherRun) WriteFileAtomic(fixture.folder + name, bytes);
     const std::set<std::string> before = EntriesOf(fixture.folder);
 
-    std::vector<uint8_t> play = {5};
-    const uint32_t n = static_cast<uint32_t>(keyFile.size());
-    play.insert(play.end(), reinterpret_cast<const uint8_t*>(&n), reinterpret_cast<const uint8_t*>(&n) + 4);
-    play.insert(play.end(), keyFile.begin(), keyFile.end());
-    play.insert(play.end(), {1, 0, 0, 0});
+    const std::vector<uint8_t> play = PlayFileBytes(keyFile);
     const struct {
         const char* send;
         std::function<void()> run;
@@ -472,11 +466,7 @@ TEST_F(SendingTest, AHotkeyPlaysItsFileOnEverySignAndTheListsAreKeptAtTheEnd) {
     EXPECT_EQ(form->Sending().hotkeyButtons[0]->text().toStdString(), "Morning");
     ASSERT_TRUE(form->HotkeySend(0));
     ASSERT_EQ(recorder.calls.size(), 2u);
-    std::vector<uint8_t> play = {5};
-    const uint32_t n = static_cast<uint32_t>(message.size());
-    play.insert(play.end(), reinterpret_cast<const uint8_t*>(&n), reinterpret_cast<const uint8_t*>(&n) + 4);
-    play.insert(play.end(), message.begin(), message.end());
-    play.insert(play.end(), {1, 0, 0, 0});
+    const std::vector<uint8_t> play = PlayFileBytes(message);
     EXPECT_EQ(recorder.calls[1].control, play);
     EXPECT_EQ(recorder.calls[1].targetId, 2);
 

@@ -59,18 +59,15 @@ protected:
         });
         ASSERT_EQ(MessageDocument().subFiles.Count(), 1);
     }
-    // The number of logo files the written message names.
-    static int LogoFilesIn(const std::string& path) {
+    // The numbers of logo files and sub-files the written message names.
+    struct TTables {
+        int logoFiles = 0, subFiles = 0;
+    };
+    static TTables TablesIn(const std::string& path) {
         EMessageDocument read;
         TLinkSettings link;
         EXPECT_TRUE(LoadMessageFile(path, link, read)) << path;
-        return read.logos.SlotCount();
-    }
-    static int SubFilesIn(const std::string& path) {
-        EMessageDocument read;
-        TLinkSettings link;
-        EXPECT_TRUE(LoadMessageFile(path, link, read)) << path;
-        return read.subFiles.SlotCount();
+        return {read.logos.SlotCount(), read.subFiles.SlotCount()};
     }
 };
 
@@ -123,9 +120,10 @@ TEST_F(UnusedPicturesTest, SaveSaveAsTheFirstSaveAndSendWriteNoPictureOrSubFileT
         AddAndDeleteACall();
         const std::string written = row.write();
         ASSERT_TRUE(FileExists(written)) << written << "\n" << ShownTexts();
-        EXPECT_EQ(LogoFilesIn(written), 0);
+        const TTables tables = TablesIn(written);
+        EXPECT_EQ(tables.logoFiles, 0);
         EXPECT_EQ(MessageDocument().logos.SlotCount(), 0);
-        EXPECT_EQ(SubFilesIn(written), 0);
+        EXPECT_EQ(tables.subFiles, 0);
         EXPECT_EQ(MessageDocument().subFiles.SlotCount(), 0);
         // Undo brings the deleted call frame back with the name it calls.
         Trigger("MenuItemUndo");

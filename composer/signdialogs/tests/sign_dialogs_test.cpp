@@ -2,7 +2,6 @@
 // settings out.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 
 #include <QApplication>
@@ -549,9 +548,8 @@ TEST_F(SignDialogsTest, FirmwareUpdateSendsThePayload) {
     const std::vector<uint8_t> otherPackage(100, 0x44);
     const std::string folderPackage = dir_.Write("UpdateSign.tar", otherPackage);
     const auto entries = [this] {
-        std::set<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(dir_.Path())) names.insert(e.path().filename().string());
-        return names;
+        const std::vector<std::string> names = ListFolder(dir_.Path());
+        return std::set<std::string>(names.begin(), names.end());
     };
     TUpdateSignForm form;
     WhenShown([&] {

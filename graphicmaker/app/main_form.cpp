@@ -541,6 +541,9 @@ void TMainForm::AskToClose() {
 }
 
 bool TMainForm::QuerySave() {
+    // A stroke still being drawn (a shortcut given with the button held)
+    // ends where it was: it is part of the picture the question is about.
+    if (viewPressed_) DrawImageMouseLost();
     // Work the tool has not stored yet is a change too; Yes saves it with
     // the rest (Save commits it first), Cancel leaves it as it is.
     if (!Data().ImageModified && !HasPendingWork()) return true;

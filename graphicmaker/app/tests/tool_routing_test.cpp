@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "graphic_fixture.h"
+#include "graphicmaker/app/query_file_save_form.h"
 #include "graphicmaker/app/view_widgets.h"
 #include "graphicmaker/image_files.h"
 #include "graphicmaker/tools/color_option_frame.h"
@@ -129,6 +130,36 @@ TEST(ToolRouting, APressThatLosesItsReleaseEndsTheStrokeWhereItWas) {
             EXPECT_EQ(f.Frames().Item(0)->Bitmap().Pixel(x, 8), gm::kBlack32) << x;
         }
         EXPECT_EQ(f.Data().Undo->Count(), 1) << "nothing more was stored";
+    }
+}
+
+// A command that replaces the picture, given while a stroke is being drawn
+// (its shortcut typed with the button held), asks about the stroke first.
+TEST(ToolRouting, ACommandThatReplacesThePictureDuringAStrokeAsksAboutIt) {
+    TGraphicFixture f;
+    TMainForm& form = f.Open();
+    form.show();
+    form.ToolButton("PenToolBtn")->click();
+    form.ColorOptionFrame()->ColorGridClick(1, 0);  // green
+    for (const char* command : {"Open1", "Newfile1"}) {
+        SCOPED_TRACE(command);
+        f.Frames().Item(0)->Bitmap().Clear(gm::kBlack32);
+        f.Data().ImageModified = false;
+        int asked = 0;
+        f.modalSteps.push_back([&](QDialog&) {
+            ++asked;
+            QTest::mouseClick(form.QueryFileSaveForm().CancelButton(), Qt::LeftButton);
+            return 0;
+        });
+        f.fileNames.push_back(QString::fromStdString(f.Data().WorkingFolder) + "other.CX4");
+        QTest::mousePress(form.DrawImage(), Qt::LeftButton, {}, ViewPoint(3, 3));
+        form.Action(command)->trigger();
+        EXPECT_EQ(asked, 1) << "the save question came first";
+        EXPECT_FALSE(gm::MouseIsDown);
+        EXPECT_TRUE(f.Data().ImageModified);
+        EXPECT_EQ(f.Frames().Item(0)->Bitmap().Pixel(3, 3), kGreen) << "the stroke is kept";
+        f.modalSteps.clear();
+        f.fileNames.clear();
     }
 }
 

@@ -45,7 +45,8 @@ struct FileIdentity {
 FileIdentity IdentityOf(const AnsiString& name) {
   FileIdentity id;
   struct stat st {};
-  if (name.IsEmpty() || ::stat(name.c_str(), &st) != 0) return id;
+  const AnsiString stored = name.IsEmpty() ? AnsiString() : StoredFilePath(name);
+  if (stored.IsEmpty() || ::stat(stored.c_str(), &st) != 0) return id;
   id.Device = static_cast<uint64_t>(st.st_dev);
   id.Inode = static_cast<uint64_t>(st.st_ino);
   id.Size = static_cast<int64_t>(st.st_size);

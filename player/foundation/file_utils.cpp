@@ -16,11 +16,6 @@ namespace {
 
 const char* Text(const AnsiString& s) { return s.c_str() ? s.c_str() : ""; }
 
-bool Exists(const AnsiString& name) {
-  struct stat st {};
-  return stat(Text(name), &st) == 0;
-}
-
 }  // namespace
 
 AnsiString GetCurrentDir() {
@@ -50,10 +45,7 @@ uint32_t IpTextToAddress(const char* text) {
   return result;
 }
 
-bool FileExists(const AnsiString& name) {
-  if (Exists(name)) return true;
-  return Exists(ExtractFilePath(name) + LowerFileName(name));
-}
+bool FileExists(const AnsiString& name) { return !StoredFilePath(name).IsEmpty(); }
 
 bool DeleteFile(const AnsiString& name) { return std::remove(Text(name)) == 0; }
 
@@ -116,12 +108,15 @@ void DeleteOtherSpellings(const AnsiString& folder, const AnsiString& name) {
   }
 }
 
-AnsiString FindAnySpelling(const AnsiString& folder, const AnsiString& name) {
-  if (name.IsEmpty()) return AnsiString();
-  if (access(Text(folder + name), F_OK) == 0) return folder + name;
+AnsiString FindStoredFile(const AnsiString& folder, const AnsiString& name) {
+  const AnsiString bare = ExtractFileName(name);
+  if (bare.IsEmpty() || bare != name || bare == "." || bare == "..") return AnsiString();
+  // The sign's own spelling first: one access, no listing.
+  const AnsiString lower = bare.LowerCase();
+  if (access(Text(folder + lower), F_OK) == 0) return folder + lower;
   DIR* dir = opendir(folder.Length() > 0 ? Text(folder) : ".");
   if (!dir) return AnsiString();
-  const AnsiString upper = name.UpperCase();
+  const AnsiString upper = bare.UpperCase();
   std::string first;
   while (dirent* entry = readdir(dir)) {
     const std::string found = entry->d_name;
@@ -130,6 +125,8 @@ AnsiString FindAnySpelling(const AnsiString& folder, const AnsiString& name) {
   closedir(dir);
   return first.empty() ? AnsiString() : folder + first.c_str();
 }
+
+AnsiString StoredFilePath(const AnsiString& path) { return FindStoredFile(ExtractFilePath(path), ExtractFileName(path)); }
 
 void CleanStampFolder(const AnsiString& folder) {
   DIR* dir = opendir(folder.Length() > 0 ? Text(folder) : ".");
@@ -248,13 +245,17 @@ void CollectMessageFiles(const AnsiString& messageFile, std::vector<AnsiString>&
 }
 
 bool WriteOwnFile(const AnsiString& path, const void* data, size_t size) {
-  const std::string name = path.c_str() ? path.c_str() : "";
-  if (KindOfPath(name) == PathKind::Other) {
-    LogPrintf("%s is not a regular file: not written\n", name.c_str());
-    return false;
-  }
-  if (!WriteWholeFile(name, data, size)) {
-    LogPrintf("%s write error\n", name.c_str());
+  return WriteOwnFiles({{path.c_str() ? path.c_str() : "", data, size}});
+}
+
+bool WriteOwnFiles(const std::vector<FileToWrite>& files) {
+  for (const FileToWrite& f : files)
+    if (KindOfPath(f.Path) == PathKind::Other) {
+      LogPrintf("%s is not a regular file: not written\n", f.Path.c_str());
+      return false;
+    }
+  if (!WriteFilesTogether(files)) {
+    for (const FileToWrite& f : files) LogPrintf("%s write error\n", f.Path.c_str());
     return false;
   }
   return true;

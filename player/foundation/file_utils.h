@@ -1,6 +1,6 @@
 // Name, path and file helpers of the player. Names arrive as Windows paths
 // and upper-case names from the PC; the sign stores files in lower case, so
-// the file helpers also try the lower-case file-name part.
+// the file helpers find a stored file in any spelling (FindStoredFile).
 #pragma once
 
 #include <cstddef>
@@ -10,14 +10,14 @@
 
 #include "player/foundation/ansi_string.h"
 #include "player/foundation/file_names.h"
+#include "player/hardware/system_paths.h"
 
 // The working folder with a trailing '/'.
 AnsiString GetCurrentDir();
 // "192.168.0.250" -> bytes C0 A8 00 FA in memory.
 uint32_t IpTextToAddress(const char* text);
 
-// True when the name, or its folder part with the lower-case file-name
-// part, exists.
+// True when StoredFilePath finds the file.
 bool FileExists(const AnsiString& name);
 bool DeleteFile(const AnsiString& name);
 // Size of the file (with the lower-case retry); 0 when it cannot be opened.
@@ -38,10 +38,17 @@ void DeleteMessageFile(const AnsiString& name);
 // trailing '/' is expected) whose name is `name` in another case, so that
 // the file of that name replaces them rather than standing beside them.
 void DeleteOtherSpellings(const AnsiString& folder, const AnsiString& name);
-// The path of the file in the folder whose name is `name` in any spelling
-// of its letters (the name as given first, else the first in byte order);
-// empty when there is none.
-AnsiString FindAnySpelling(const AnsiString& folder, const AnsiString& name);
+// The one way the player finds a file it stored under a name the PC gave
+// (in any spelling): the path of the file in the folder (with a trailing
+// '/', or empty for the working folder) whose name is the bare `name` in
+// any spelling of its letters. The lower-case spelling, in which the sign
+// stores names, comes first; else the first of the other spellings in
+// byte order, so every spelling of a name finds the same file. Empty when
+// there is none, or when `name` is no bare name (empty, ".", "..", or with
+// a folder part).
+AnsiString FindStoredFile(const AnsiString& folder, const AnsiString& name);
+// The same for a path: the folder part through the last '/', and the name.
+AnsiString StoredFilePath(const AnsiString& path);
 // Removes ".data" companions whose file is gone from one folder
 // (a trailing '/' is expected).
 void CleanStampFolder(const AnsiString& folder);
@@ -61,6 +68,9 @@ void CollectMessageFiles(const AnsiString& messageFile, std::vector<AnsiString>&
 // file or the new one; a failed write is logged. False on every refusal
 // or failure.
 bool WriteOwnFile(const AnsiString& path, const void* data, size_t size);
+// Several such files as one step (WriteFilesTogether): none is changed
+// unless all can be written.
+bool WriteOwnFiles(const std::vector<FileToWrite>& files);
 // Reads the whole file (at most `limit` bytes). A missing file gives false
 // without a log line; a file that is in the way or cannot be read is
 // logged.

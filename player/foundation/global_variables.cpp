@@ -4,6 +4,7 @@
 
 #include "player/foundation/file_utils.h"
 #include "player/foundation/player_folders.h"
+#include "player/foundation/player_utils.h"
 #include "player/foundation/streams.h"
 
 GlobalVariable EGlobalVariables::Get(int32_t index) const {
@@ -48,24 +49,28 @@ bool EGlobalVariables::Save(const AnsiString& path) const {
   return WriteOwnFile(path, bytes.data(), bytes.size());
 }
 
-void EGlobalVariables::Load(const AnsiString& path) {
+bool EGlobalVariables::Load(const AnsiString& path) {
   std::string bytes;
-  if (!ReadOwnFile(path, bytes, kMaxFileBytes)) return;
+  if (!ReadOwnFile(path, bytes, kMaxFileBytes)) return KindOfPath(path.c_str() ? path.c_str() : "") == PathKind::Missing;
   TMemoryStream file;
   if (!bytes.empty()) file.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
   file.Seek(0, soFromBeginning);
   std::lock_guard<std::mutex> lock(mutex_);
+  const auto damaged = [&path, &file] {
+    LogPrintf("%s is damaged at byte %d: the slots read before are kept\n", path.c_str(), file.Position);
+    return false;
+  };
   try {
     int32_t stored = 0;
     file.ReadBuffer(&stored, 4);
-    if (stored < 0) return;
+    if (stored < 0) return damaged();
     // The writer always stores 50. Texts beyond the table's slots are read
     // past (they stand before the colours); only the first 50 are kept.
     int32_t count = stored > kGlobalVariableCount ? kGlobalVariableCount : stored;
     for (int32_t i = 0; i < stored; ++i) {
       int32_t length = 0;
       file.ReadBuffer(&length, 4);
-      if (length < 0 || length > kMaxTextLength || length > file.Size - file.Position) return;
+      if (length < 0 || length > kMaxTextLength || length > file.Size - file.Position) return damaged();
       if (i >= count) {
         file.Seek(length, soFromCurrent);
         continue;
@@ -81,8 +86,11 @@ void EGlobalVariables::Load(const AnsiString& path) {
       slots_[static_cast<size_t>(i)].Colours = colours;
     }
   } catch (const Exception&) {
+    return damaged();
   } catch (const EReadError&) {
+    return damaged();
   }
+  return true;
 }
 
 EGlobalVariables& GlobalVariables() {
@@ -100,4 +108,5 @@ void SaveGlobalVariables() {
   if (!GlobalVariables().Save(GlobalVariablesPath())) throw EWriteError();
 }
 
-void LoadGlobalVariables() { GlobalVariables().Load(GlobalVariablesPath()); }
+// A damaged table is logged by Load; the player goes on with what was read.
+void LoadGlobalVariables() { (void)GlobalVariables().Load(GlobalVariablesPath()); }

@@ -44,7 +44,9 @@ class EGlobalVariables {
   // above 50 keeps the first 50 slots, a negative count or a text length outside
   // 0..kMaxTextLength stops the read. Only a regular file is read; anything
   // else in its place is logged (see ReadOwnFile) and leaves the table.
-  void Load(const AnsiString& path);
+  // True when the file was read whole or is missing; false (logged) when
+  // it was damaged or could not be read.
+  bool Load(const AnsiString& path);
 
  private:
   // The table in its file's layout.

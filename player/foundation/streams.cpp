@@ -12,6 +12,7 @@
 #include <new>
 
 #include "player/foundation/file_names.h"
+#include "player/foundation/file_utils.h"
 
 Exception::Exception(const char* message) {
   std::snprintf(text_, sizeof text_, "%s", message ? message : "");
@@ -82,11 +83,12 @@ std::FILE* OpenFile(const char* name, uint16_t mode) {
 
 TFileStream::TFileStream(const AnsiString& fileName, uint16_t mode) {
   const char* name = fileName.c_str() ? fileName.c_str() : "";
-  file_ = OpenFile(name, mode);
-  if (!file_) {
-    // Folder part (through the last '/') + lower-case name part.
-    AnsiString retry = ExtractFilePath(fileName) + LowerFileName(fileName);
-    if (retry.Length() > 0) file_ = OpenFile(retry.c_str(), mode);
+  if (mode == fmOpenRead || mode == fmOpenReadWrite) {
+    // A file is read where the sign stored it, in whatever spelling.
+    const AnsiString stored = StoredFilePath(fileName);
+    if (!stored.IsEmpty()) file_ = OpenFile(stored.c_str(), mode);
+  } else {
+    file_ = OpenFile(name, mode);
   }
   if (!file_) {
     char text[256];

@@ -44,12 +44,36 @@ bool EnsureParentFolder(const std::string& filePath) {
   return true;
 }
 
-bool WriteWholeFile(const std::string& path, const void* data, std::size_t size) {
-  std::string temp = path + ".tmp";
+namespace {
+
+WriteFaultHook& FaultHook() {
+  static WriteFaultHook hook;
+  return hook;
+}
+
+void SyncFolderOf(const std::string& path) {
+  // A new name is durable only once its folder is.
+  const size_t slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+}
+
+// Writes the bytes whole under `temp`, flushed and synced; on any failure
+// the temporary file is removed.
+bool WriteTemporary(const std::string& path, const std::string& temp, const void* data, std::size_t size) {
   // Whatever a broken-off write or anyone else left under the temporary
   // name goes first: a FIFO there would hold the write for ever, a link
   // would lead it into another file.
   unlink(temp.c_str());
+  const WriteFaultHook& fault = FaultHook();
+  if (fault && fault(path, size)) {
+    errno = ENOSPC;
+    return false;
+  }
   int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   const char* p = static_cast<const char*>(data);
@@ -69,18 +93,51 @@ bool WriteWholeFile(const std::string& path, const void* data, std::size_t size)
     unlink(temp.c_str());
     return false;
   }
-  if (rename(temp.c_str(), path.c_str()) != 0) {
-    unlink(temp.c_str());
+  return true;
+}
+
+}  // namespace
+
+void SetWriteFaultHook(WriteFaultHook hook) { FaultHook() = std::move(hook); }
+
+bool WriteWholeFile(const std::string& path, const void* data, std::size_t size) {
+  return WriteFilesTogether({{path, data, size}});
+}
+
+bool WriteFilesTogether(const std::vector<FileToWrite>& files) {
+  std::vector<std::string> temps;
+  for (const FileToWrite& f : files) {
+    std::string temp = f.Path + ".tmp";
+    if (!WriteTemporary(f.Path, temp, f.Data, f.Size)) {
+      for (const std::string& t : temps) unlink(t.c_str());
+      return false;
+    }
+    temps.push_back(std::move(temp));
+  }
+  // With more than one file, each old file is kept under a second name
+  // (a hard link, where the file system has them) until all are renamed,
+  // so that a rename that fails can put back the ones before it.
+  const bool together = files.size() > 1;
+  std::vector<std::string> backups(files.size());
+  for (size_t i = 0; i < files.size(); ++i) {
+    const std::string& path = files[i].Path;
+    if (together) {
+      const std::string backup = path + ".old";
+      unlink(backup.c_str());
+      if (link(path.c_str(), backup.c_str()) == 0) backups[i] = backup;
+    }
+    if (rename(temps[i].c_str(), path.c_str()) == 0) continue;
+    for (size_t k = i; k < files.size(); ++k) unlink(temps[k].c_str());
+    for (size_t k = 0; k <= i; ++k) {
+      if (backups[k].empty()) continue;
+      if (k < i) rename(backups[k].c_str(), files[k].Path.c_str());
+      unlink(backups[k].c_str());
+    }
     return false;
   }
-  // The new name is durable only once the folder is.
-  const size_t slash = path.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    fsync(dir);
-    close(dir);
-  }
+  for (const std::string& backup : backups)
+    if (!backup.empty()) unlink(backup.c_str());
+  for (const FileToWrite& f : files) SyncFolderOf(f.Path);
   return true;
 }
 

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <vector>
 
 // The sign's system files, as absolute paths on the sign.
 extern const char kEth0SettingFile[];    // "/etc/eth0-setting"
@@ -43,6 +45,25 @@ bool EnsureParentFolder(const std::string& filePath);
 // then renamed over it and the folder synced. False when any step fails
 // (the old file stays, the temporary file is removed).
 bool WriteWholeFile(const std::string& path, const void* data, std::size_t size);
+
+// Files that belong together (a state kept in two files): each is written
+// whole under its temporary name first, and only when every one is written
+// are they renamed into place, in order. False when a write fails (no file
+// is changed, the temporary files are removed) or a rename fails (the files
+// renamed before it are put back from a hard link of the old file, where
+// the file system makes one).
+struct FileToWrite {
+  std::string Path;
+  const void* Data = nullptr;
+  std::size_t Size = 0;
+};
+bool WriteFilesTogether(const std::vector<FileToWrite>& files);
+
+// A stand-in for a volume that has no room left (tests): when set, every
+// whole-file write above asks it first with the file's path and size, and
+// fails as on a full volume (ENOSPC) when it answers true. Null: none.
+using WriteFaultHook = std::function<bool(const std::string& path, std::size_t size)>;
+void SetWriteFaultHook(WriteFaultHook hook);
 
 // What stands at a path, as lstat sees it: nothing, a regular file, or
 // anything else (a folder, a FIFO, a device, a symbolic link).

@@ -83,6 +83,49 @@ std::string ReadText8(TStream& s) {
 
 }  // namespace
 
+NetworkRecord ReadNetworkRecord(TStream& s) {
+  NetworkRecord r;
+  r.Ip = ReadText8(s);
+  r.Mask = ReadText8(s);
+  r.Gateway = ReadText8(s);
+  r.Mac = ReadText8(s);
+  return r;
+}
+
+bool NetworkRecord::MacOnly() const { return Ip.empty() && Mask.empty() && Gateway.empty() && !Mac.empty(); }
+
+bool NetworkRecord::Valid() const {
+  return MacOnly() || (IsDottedIpAddress(Ip) && IsDottedIpAddress(Mask) && IsDottedIpAddress(Gateway));
+}
+
+bool NetworkRecord::MacValid() const { return Mac.size() == 17 && IsValidMacAddress(Mac.c_str()); }
+
+std::vector<std::string> Eth0SettingLines(const std::string& macText, const NetworkRecord& r, const NetworkNow& now) {
+  std::vector<std::string> lines;
+  char line[128];
+  std::snprintf(line, sizeof line, "MAC=%s\n", macText.c_str());
+  lines.push_back(line);
+  if (!r.Ip.empty())
+    std::snprintf(line, sizeof line, "IP=%s \nMask=%s\n", r.Ip.c_str(), r.Mask.c_str());
+  else
+    std::snprintf(line, sizeof line, "IP=%s\nMask=%s\n", now.Ip.c_str(), now.Mask.c_str());
+  lines.push_back(line);
+  std::snprintf(line, sizeof line, "Gateway=%s\n", (r.Gateway.empty() ? now.Gateway : r.Gateway).c_str());
+  lines.push_back(line);
+  return lines;
+}
+
+NetworkNow SystemNetworkNow() {
+  NetworkNow now;
+  char a[16] = {0}, m[16] = {0}, g[16] = {0};
+  GetEth0Address(a, m);
+  GetDefaultGateway(g);
+  now.Ip = a;
+  now.Mask = m;
+  now.Gateway = g;
+  return now;
+}
+
 namespace {
 
 // Reads the fields of a record as the run reads them; false for a code that
@@ -192,16 +235,17 @@ bool ReadControlRecord(uint8_t code, TStream& s, int32_t fileSize, KeptCopies* k
       return true;
     }
     case kNetwork: {
-      const std::string ip = ReadText8(s), mask = ReadText8(s), gateway = ReadText8(s), mac = ReadText8(s);
-      const bool macOnly = ip.empty() && mask.empty() && gateway.empty() && !mac.empty();
-      if (!macOnly && !(IsDottedIpAddress(ip) && IsDottedIpAddress(mask) && IsDottedIpAddress(gateway))) return true;
+      const NetworkRecord r = ReadNetworkRecord(s);
+      if (!r.Valid()) return true;
       if (SignSettings* st = settings(true)) {
-        if (mac.size() == 17 && IsValidMacAddress(mac.c_str())) st->MacText = mac;
-        if (!ip.empty()) {
-          st->Ip = IpTextToAddress(ip.c_str());
-          st->Netmask = IpTextToAddress(mask.c_str());
+        if (r.MacValid()) st->MacText = r.Mac;
+        if (!r.Ip.empty()) {
+          st->Ip = IpTextToAddress(r.Ip.c_str());
+          st->Netmask = IpTextToAddress(r.Mask.c_str());
         }
-        if (!gateway.empty()) st->Gateway = IpTextToAddress(gateway.c_str());
+        if (!r.Gateway.empty()) st->Gateway = IpTextToAddress(r.Gateway.c_str());
+        kept->Network = r;
+        kept->NetworkChanged = true;
       }
       return true;
     }
@@ -239,30 +283,80 @@ bool ReadControlRecord(uint8_t code, TStream& s, int32_t fileSize, KeptCopies* k
       if (SignSettings* st = settings(true)) st->SoftId = id;
       return true;
     }
-    case kUpgrade:
-    case kReboot:
-    case kErase:
-    case kExit:
-      return false;
-    default:
+    case kDeleteFiles:
+    case kNothing:
+    case kLedDebug:
       return true;  // no fields
+    default:
+      // Ends the run, as a code the run does not know does.
+      return false;
   }
+}
+
+bool KnownControlCode(uint8_t code) {
+  switch (code) {
+    case kAddEntry1: case kClearList1: case kSignGeometry: case kSaveState: case kPlayTimes: case kRenamePair:
+    case kDeleteFiles: case kDateTime: case kUpgrade: case kReboot: case kNothing: case kAddTriggerEntry1:
+    case kAddTriggerEntry2: case kAddEntry2: case kClearList2: case kLimiter: case kRebootList: case kOnOffList:
+    case kErase: case kTemperatureOffset: case kSignType: case kSignSize: case kNetwork: case kAutoBrightness:
+    case kBrightnessTable: case kFixedBrightness: case kLedDebug: case kGlobalVariable: case kSoftId: case kExit:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A list of `recordSize`-byte records (codes 242, 243): its count must be
+// covered by the bytes that follow, or the record is cut short.
+void CheckListRecord(TStream& s, int32_t recordSize) {
+  const int32_t at = s.Position;
+  const int32_t count = ReadI32(s);
+  if (count < 0 || static_cast<int64_t>(count) * recordSize > s.Size - s.Position) throw EReadError();
+  s.Seek(at, soFromBeginning);
 }
 
 }  // namespace
 
-int32_t FirstRefusedControlCode(TStream& s, uint8_t granted) {
+CutRecord WalkControlRecords(TStream& s, KeptCopies* kept, const std::function<bool(uint8_t)>& before) {
   const int32_t fileSize = s.Size;
+  CutRecord cut;
+  int32_t number = 0;
+  uint8_t code = 0;
   try {
-    uint8_t code = 0;
     while (s.Read(&code, 1) == 1) {
-      if (ControlCodeAccessLevel(code) > granted) return code;
-      if (!ReadControlRecord(code, s, fileSize, nullptr)) break;
+      ++number;
+      if (before && !before(code)) break;
+      if (!KnownControlCode(code)) {
+        cut.Number = number;
+        cut.Code = code;
+        cut.Unknown = true;
+        break;
+      }
+      if (code == kOnOffList || code == kRebootList) CheckListRecord(s, code == kOnOffList ? 7 : 4);
+      if (!ReadControlRecord(code, s, fileSize, kept)) break;
     }
   } catch (const EReadError&) {
-    // A record cut short ends the run there.
+    cut.Number = number;
+    cut.Code = code;
   }
-  return -1;
+  return cut;
+}
+
+int32_t FirstRefusedControlCode(TStream& s, uint8_t granted) {
+  int32_t refused = -1;
+  // A record cut short ends the walk there; the file is refused for it
+  // when it is stored.
+  (void)WalkControlRecords(s, nullptr, [&refused, granted](uint8_t code) {
+    if (ControlCodeAccessLevel(code) > granted) refused = code;
+    return refused < 0;
+  });
+  return refused;
+}
+
+std::string CutRecordText(const std::string& fileName, const CutRecord& cut) {
+  return fileName + ": record " + std::to_string(cut.Number) + " (code " + std::to_string(cut.Code) + ") " +
+         (cut.Unknown ? "is no record of a command file" : "runs past the end of the file") +
+         "; nothing of the file is run";
 }
 
 bool IsDottedIpAddress(const std::string& text) {
@@ -288,7 +382,7 @@ EControlProcessor::EControlProcessor(EScheduleManager& manager, SignSettings& se
     : manager_(manager), settings_(settings), hooks_(std::move(hooks)) {}
 
 std::string EControlProcessor::ControlPath() const {
-  const AnsiString found = FindAnySpelling(manager_.ProgramFolder(), "control.cmd");
+  const AnsiString found = FindStoredFile(manager_.ProgramFolder(), "control.cmd");
   return found.IsEmpty() ? std::string(manager_.ProgramFolder().c_str()) + "control.cmd" : std::string(found.c_str());
 }
 
@@ -298,7 +392,12 @@ void EControlProcessor::ProcessControlFile() {
   bool opened = LoadFileToStream(path, s);
   globalsChanged_ = false;
   scheduleUnsaved_ = false;
-  if (opened) RunCommands(s, s.Size);
+  // A file cut short is refused whole: the sign keeps what it had rather
+  // than the part before the cut.
+  const CutRecord cut = opened ? WalkControlRecords(s, nullptr) : CutRecord();
+  s.Seek(0, soFromBeginning);
+  if (cut.Number > 0) LogPrintf("%s\n", CutRecordText(ExtractFileName(path.c_str()).c_str(), cut).c_str());
+  if (opened && cut.Number == 0) RunCommands(s, s.Size);
   // Play-list changes that no save code followed are kept as well: the PC
   // was told the file is stored.
   if (scheduleUnsaved_ && !manager_.SaveScheduleState()) LogPrintf("Schedule write error\n");
@@ -322,7 +421,7 @@ void EControlProcessor::RunCommands(TStream& s, int32_t fileSize) {
 
 void EControlProcessor::SaveScheduleNow() {
   scheduleUnsaved_ = false;
-  manager_.SaveScheduleState();
+  if (!manager_.SaveScheduleState()) LogPrintf("Schedule write error\n");
 }
 
 void EControlProcessor::Save() {
@@ -558,53 +657,37 @@ void EControlProcessor::ApplySignSize(int32_t columns, int32_t rows) {
 }
 
 void EControlProcessor::SetNetworkSettings(TStream& s) {
-  std::string ip = ReadText8(s), mask = ReadText8(s), gateway = ReadText8(s), mac = ReadText8(s);
-  bool macOnly = ip.empty() && mask.empty() && gateway.empty() && !mac.empty();
-  if (!macOnly && !(IsDottedIpAddress(ip) && IsDottedIpAddress(mask) && IsDottedIpAddress(gateway))) {
+  const NetworkRecord r = ReadNetworkRecord(s);
+  if (!r.Valid()) {
     LogPrintf("Wrong IP format!!\n");
     return;
   }
-  std::string curIp, curMask, curGateway;
+  NetworkNow now = hooks_.GetEth0Address && hooks_.GetDefaultGateway ? NetworkNow() : SystemNetworkNow();
   if (hooks_.GetEth0Address) {
-    hooks_.GetEth0Address(curIp, curMask);
-  } else {
-    char a[16] = {0}, m[16] = {0};
-    GetEth0Address(a, m);
-    curIp = a;
-    curMask = m;
+    now.Ip.clear();
+    now.Mask.clear();
+    hooks_.GetEth0Address(now.Ip, now.Mask);
   }
   if (hooks_.GetDefaultGateway) {
-    hooks_.GetDefaultGateway(curGateway);
-  } else {
-    char g[16] = {0};
-    GetDefaultGateway(g);
-    curGateway = g;
+    now.Gateway.clear();
+    hooks_.GetDefaultGateway(now.Gateway);
   }
   // Only an address of exactly the MAC form reaches the settings file.
-  if (mac.size() == 17 && IsValidMacAddress(mac.c_str())) WriteMacText(settings_, mac);
+  if (r.MacValid()) WriteMacText(settings_, r.Mac);
   std::string text;
-  char line[128];
-  std::snprintf(line, sizeof line, "MAC=%s\n", settings_.MacText.c_str());
-  LogPrintf("%s", line);
-  text += line;
-  if (!ip.empty())
-    std::snprintf(line, sizeof line, "IP=%s \nMask=%s\n", ip.c_str(), mask.c_str());
-  else
-    std::snprintf(line, sizeof line, "IP=%s\nMask=%s\n", curIp.c_str(), curMask.c_str());
-  LogPrintf("%s", line);
-  text += line;
-  std::snprintf(line, sizeof line, "Gateway=%s\n", (gateway.empty() ? curGateway : gateway).c_str());
-  LogPrintf("%s", line);
-  text += line;
+  for (const std::string& line : Eth0SettingLines(settings_.MacText, r, now)) {
+    LogPrintf("%s", line.c_str());
+    text += line;
+  }
   std::string path = Hardware::Instance().Paths().SystemFile(kEth0SettingFile);
   EnsureParentFolder(path);
   if (!WriteWholeFile(path, text.data(), text.size())) {
     LogPrintf("%s write error...\n", kEth0SettingFile);
     return;
   }
-  settings_.Ip = IpTextToAddress((ip.empty() ? curIp : ip).c_str());
-  settings_.Netmask = IpTextToAddress((ip.empty() ? curMask : mask).c_str());
-  settings_.Gateway = IpTextToAddress((gateway.empty() ? curGateway : gateway).c_str());
+  settings_.Ip = IpTextToAddress((r.Ip.empty() ? now.Ip : r.Ip).c_str());
+  settings_.Netmask = IpTextToAddress((r.Ip.empty() ? now.Mask : r.Mask).c_str());
+  settings_.Gateway = IpTextToAddress((r.Gateway.empty() ? now.Gateway : r.Gateway).c_str());
   Save();
   if (hooks_.System) {
     hooks_.System->Run({"/etc/init.d/ifconfig-eth0"});
@@ -653,7 +736,8 @@ void EControlProcessor::SetGlobalVariable(TStream& s) {
 
 std::string StoreCommandFileAhead(const std::string& commandFile, EScheduleManager* manager,
                                   const SignSettings& settings,
-                                  const std::function<bool(const SignSettings&)>& saveSettings) {
+                                  const std::function<bool(const SignSettings&)>& saveSettings,
+                                  const std::function<NetworkNow()>& networkNow) {
   TMemoryStream s;
   if (!LoadFileToStream(commandFile, s)) return std::string();
   KeptCopies kept;
@@ -665,34 +749,80 @@ std::string StoreCommandFileAhead(const std::string& commandFile, EScheduleManag
   kept.Settings = settings;
   kept.Settings.MacText = ReadMacText(settings);
   const SignSettings settingsBefore = kept.Settings;
-  try {
-    uint8_t code = 0;
-    while (s.Read(&code, 1) == 1)
-      if (!ReadControlRecord(code, s, s.Size, &kept)) break;
-  } catch (const EReadError&) {
-    // A record cut short ends the run of the file there as well.
+  const CutRecord cut = WalkControlRecords(s, &kept);
+  if (cut.Number > 0) {
+    // The run refuses such a file whole: nothing of it is stored either. A
+    // code the sign does not know is refused by the access check before
+    // the file is stored; here it only keeps anything from being stored.
+    const std::string text = CutRecordText("Control.cmd", cut);
+    LogPrintf("%s\n", text.c_str());
+    return cut.Unknown ? std::string() : "[sign] " + text + "...";
   }
   // Each part is written whole or not at all; when a later part fails, the
-  // parts stored before it are put back, so the sign keeps what it had.
-  if (kept.VariablesChanged && !kept.Variables.Save(GlobalVariablesPath())) {
-    LogPrintf("Global variables write error\n");
-    return "[sign] Global variables write error...";
-  }
-  const auto putVariablesBack = [&] {
-    if (kept.VariablesChanged) GlobalVariables().Save(GlobalVariablesPath());
+  // parts stored before it are put back, so the sign keeps what it had. A
+  // part that cannot be put back is told as well: the sign then keeps
+  // something the PC was told it refused.
+  std::string refusal;
+  const auto refuse = [&refusal](const char* what) {
+    LogPrintf("%s write error\n", what);
+    refusal += std::string(refusal.empty() ? "" : " ") + "[sign] " + what + " write error...";
   };
-  if (manager && kept.ScheduleChanged && !manager->StoreState(kept.Schedule, kept.Settings)) {
-    LogPrintf("Schedule write error\n");
-    putVariablesBack();
-    manager->SaveScheduleState();
-    return "[sign] Schedule write error...";
+  const auto putBack = [&refuse](bool putBackStored, const char* what) {
+    if (putBackStored) return;
+    LogPrintf("%s not put back: ", what);
+    refuse(what);
+  };
+  bool variablesStored = false, scheduleStored = false, networkStored = false;
+  std::string networkBefore;
+  bool networkExisted = false;
+  const std::string networkPath = Hardware::Instance().Paths().SystemFile(kEth0SettingFile);
+  const auto putEverythingBack = [&] {
+    if (variablesStored) putBack(GlobalVariables().Save(GlobalVariablesPath()), "Global variables");
+    if (scheduleStored) putBack(manager->SaveScheduleState(), "Schedule");
+    if (networkStored)
+      putBack(networkExisted ? WriteWholeFile(networkPath, networkBefore.data(), networkBefore.size())
+                             : ::unlink(networkPath.c_str()) == 0,
+              kEth0SettingFile);
+  };
+  if (kept.VariablesChanged) {
+    if (!kept.Variables.Save(GlobalVariablesPath())) {
+      refuse("Global variables");
+      return refusal;
+    }
+    variablesStored = true;
+  }
+  if (manager && kept.ScheduleChanged) {
+    // The state files are written together: a failure leaves them as
+    // they were.
+    if (!manager->StoreState(kept.Schedule, kept.Settings)) {
+      refuse("Schedule");
+      putEverythingBack();
+      return refusal;
+    }
+    scheduleStored = true;
+  }
+  if (kept.NetworkChanged) {
+    // The file the sign's network scripts read is stored with the rest,
+    // from the same lines the run writes.
+    networkExisted = ReadRegularFile(networkPath, networkBefore, 1 << 16);
+    std::string text;
+    for (const std::string& line :
+         Eth0SettingLines(kept.Settings.MacText, kept.Network, networkNow ? networkNow() : SystemNetworkNow()))
+      text += line;
+    if (!EnsureParentFolder(networkPath) || !WriteWholeFile(networkPath, text.data(), text.size())) {
+      refuse(kEth0SettingFile);
+      putEverythingBack();
+      return refusal;
+    }
+    networkStored = true;
   }
   if (kept.SettingsChanged && saveSettings && !saveSettings(kept.Settings)) {
-    LogPrintf("Sign settings write error\n");
-    putVariablesBack();
-    if (manager && kept.ScheduleChanged) manager->SaveScheduleState();
-    saveSettings(settingsBefore);
-    return "[sign] Sign settings write error...";
+    refuse("Sign settings");
+    putEverythingBack();
+    // The settings' own failure is told already; a record that cannot be
+    // written back either is logged.
+    if (!saveSettings(settingsBefore)) LogPrintf("Sign settings not put back\n");
+    return refusal;
   }
   return std::string();
 }

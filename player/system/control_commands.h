@@ -1,13 +1,15 @@
 // The control-command processor: runs the records of a received command
 // file ("control.cmd" in the program folder) in order, then deletes it.
 // Each record is a code byte followed by that code's fields (little-endian);
-// a code it does not know, or a record cut short, ends the run.
+// a file with a record cut short, or with a code it does not know, is
+// refused whole and logged (the sign keeps what it had).
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "player/foundation/ansi_string.h"
 #include "player/foundation/date_time.h"
@@ -58,6 +60,25 @@ struct ControlHooks {
 // them; a record cut short, or one that ends the run, ends the walk).
 int32_t FirstRefusedControlCode(TStream& file, uint8_t granted);
 
+// The record of a command file that runs past the end of the file, or
+// whose code is no record of a command file (another kind's bytes): its
+// number (from 1) and code; Number 0 when every record read whole.
+struct CutRecord {
+  int32_t Number = 0;
+  uint8_t Code = 0;
+  bool Unknown = false;
+};
+struct KeptCopies;
+// Walks the records from the stream's position as the run reads them (a
+// code that ends the run ends the walk; one the run does not know is
+// reported as not read whole);
+// `before` sees each code first and ends the walk with false. With `kept`,
+// each record's change is applied to the copies. A list whose count runs
+// past the end counts as cut short.
+CutRecord WalkControlRecords(TStream& file, KeptCopies* kept, const std::function<bool(uint8_t)>& before = nullptr);
+// The log line of a command file refused for a record cut short.
+std::string CutRecordText(const std::string& fileName, const CutRecord& cut);
+
 // "a.b.c.d": four decimal parts, each with at least one digit and below
 // 256, nothing else.
 bool IsDottedIpAddress(const std::string& text);
@@ -71,28 +92,59 @@ struct GlobalVariableRecord {
 };
 GlobalVariableRecord ReadGlobalVariableRecord(TStream& s);
 
+// The network record (code 248): address, mask, gateway and MAC address,
+// each a uint8 length and its text. Throws EReadError when cut short.
+struct NetworkRecord {
+  std::string Ip, Mask, Gateway, Mac;
+  // Only the MAC address given.
+  bool MacOnly() const;
+  // The record is taken: the MAC address alone, or three dotted addresses.
+  bool Valid() const;
+  // The MAC address is of exactly the MAC form (and reaches the settings).
+  bool MacValid() const;
+};
+NetworkRecord ReadNetworkRecord(TStream& s);
+
+// The sign's network as it runs now, for the parts a record leaves empty.
+struct NetworkNow {
+  std::string Ip, Mask, Gateway;
+};
+NetworkNow SystemNetworkNow();
+// The lines of "/etc/eth0-setting" for a taken record: the MAC address as
+// stored, then address and mask, then the gateway, each as given or, where
+// the record leaves it empty, as it is now.
+std::vector<std::string> Eth0SettingLines(const std::string& macText, const NetworkRecord& record,
+                                          const NetworkNow& now);
+
 // What a command file changes of what the sign keeps: copies of the global
-// variables, the schedules and the settings, with what its records changed.
+// variables, the schedules and the settings, with what its records changed,
+// and the last network record taken (for "/etc/eth0-setting").
 struct KeptCopies {
   EGlobalVariables Variables;
   ScheduleState Schedule;
   SignSettings Settings;
+  NetworkRecord Network;
   bool VariablesChanged = false;
   bool ScheduleChanged = false;
   bool SettingsChanged = false;
+  bool NetworkChanged = false;
 };
 
 // For a command file just received, before the PC is told that it arrived:
 // what its records change of what the sign keeps (the global variables, the
-// play lists and small schedules, the settings record) is applied to copies
-// of the present state and stored, so that storage that fails is reported
-// to the PC and the file is not run. The run of the file sets the same
-// values later. Returns an empty text when nothing needed storing or all
-// was stored; else the refusal for the PC (logged), with the parts stored
-// before the failing one put back. `manager` may be null (no schedules).
+// play lists and small schedules, "/etc/eth0-setting", the settings record)
+// is applied to copies of the present state and stored, so that storage
+// that fails is reported to the PC and the file is not run. The run of the
+// file sets the same values later. Returns an empty text when nothing
+// needed storing or all was stored; else the refusal for the PC (logged),
+// with the parts stored before the failing one put back; a part that
+// cannot be put back is named in the refusal too. `manager` may be null (no
+// schedules); `networkNow` gives the network as it runs now
+// (SystemNetworkNow when empty).
 std::string StoreCommandFileAhead(const std::string& commandFile, EScheduleManager* manager,
                                   const SignSettings& settings,
-                                  const std::function<bool(const SignSettings&)>& saveSettings);
+                                  const std::function<bool(const SignSettings&)>& saveSettings,
+                                  const std::function<NetworkNow()>& networkNow = nullptr);
 
 class EControlProcessor {
  public:

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "player/foundation/file_utils.h"
+#include "player/foundation/player_utils.h"
 #include "player/system/file_sync.h"
 #include "player/system/pending_installs.h"
 
@@ -85,18 +86,24 @@ std::vector<AnsiString> SequenceItems(const AnsiString& folder, const AnsiString
   if (IsSequenceText(name)) {
     lines = SequenceTextItems(name);
   } else {
-    AnsiString bare = BareFileName(name);
-    std::ifstream in;
-    if (!bare.IsEmpty()) in.open((folder + bare).c_str(), std::ios::binary);
-    if (!in) {
+    const AnsiString stored = FindStoredFile(folder, BareFileName(name));
+    std::string text;
+    // Only a regular file is read, never waited on; one that cannot be read
+    // whole names nothing.
+    if (stored.IsEmpty() || !ReadRegularFile(stored.c_str(), text, kMaxSequenceFileBytes)) {
+      if (!stored.IsEmpty()) LogPrintf("%s cannot be read whole: the sequence names nothing\n", stored.c_str());
       if (readable) *readable = false;
       return {};
     }
     // Lines of any length are read whole; CR and LF are not part of a name.
-    std::string line;
-    while (std::getline(in, line)) {
+    size_t at = 0;
+    while (at < text.size()) {
+      size_t end = text.find('\n', at);
+      if (end == std::string::npos) end = text.size();
+      std::string line = text.substr(at, end - at);
       while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
       lines.push_back(line);
+      at = end + 1;
     }
   }
   std::vector<AnsiString> items;
@@ -222,7 +229,7 @@ std::vector<AnsiString> EFileList::Upkeep(const AnsiString& keep1, const AnsiStr
       bool olderListed = false;
       for (size_t j = 0; j < i && !olderListed; ++j)
         olderListed = isCommandFile(pairs_[j].second) && placeOf(pairs_[j]) == placeOf(pairs_[i]);
-      if (olderListed || !FindAnySpelling(folder, name).IsEmpty()) continue;
+      if (olderListed || !FindStoredFile(folder, name).IsEmpty()) continue;
     } else if (!name.IsEmpty() && !filled.insert(placeOf(pairs_[i])).second) {
       pairs_.erase(pairs_.begin() + static_cast<std::ptrdiff_t>(i));
       if (source.LowerCase() != folder.LowerCase() + name.LowerCase()) {

@@ -393,11 +393,36 @@ void EReceivedStream::EndTag(uint8_t) {
   partPath_.clear();
   std::string bare = Str(BareFileName(AnsiString(name_.c_str(), static_cast<int32_t>(name_.size()))));
   std::string upper = UpperCaseText(bare);
+  lastExtension_ = ExtOf(bare);
+  // Sequence files are read from the message folder by name, so they take
+  // their name like the messages do. The install record says where the
+  // file goes should the power fail before the upkeep; a command file's
+  // record is written before what it keeps is stored ahead, so that a
+  // kill between the two runs the whole file at the next start.
+  std::string listed;
+  if (manager_) {
+    if (lastExtension_.find(".S8") != std::string::npos || lastExtension_ == ".SEQ" || upper == "CONTROL.CMD")
+      listed = LowerCaseText(bare);
+    else if (IsVideoExt(lastExtension_))
+      listed = Str(PlayerFolders().VideoFolder) + LowerCaseText(bare);
+  }
+  const auto dropFile = [this](const std::string& refusal) {
+    ::unlink(InstallRecordPath(target_).c_str());
+    ::unlink(target_.c_str());
+    Refuse(refusal);
+  };
+  if (!listed.empty() && !WriteInstallRecord(target_, LowerCaseText(bare), static_cast<uint32_t>(written_))) {
+    LogPrintf("%s write error\n", InstallRecordPath(target_).c_str());
+    char text[320];
+    std::snprintf(text, sizeof text, "[sign] %s close error...", name_.c_str());
+    dropFile(text);
+    return;
+  }
   if (upper == "CONTROL.CMD" && commandFileCheck_) {
+    FileSync().SyncFolder(FolderOf(target_));
     const std::string refusal = commandFileCheck_(target_);
     if (!refusal.empty()) {
-      ::unlink(target_.c_str());
-      Refuse(refusal);
+      dropFile(refusal);
       return;
     }
   }
@@ -407,18 +432,6 @@ void EReceivedStream::EndTag(uint8_t) {
     SyncFileAt(Str(FileStampName(target_.c_str())));
   } catch (...) {
   }
-  lastExtension_ = ExtOf(bare);
-  // Sequence files are read from the message folder by name, so they take
-  // their name like the messages do. The install record says where the
-  // file goes should the power fail before the upkeep.
-  std::string listed;
-  if (manager_) {
-    if (lastExtension_.find(".S8") != std::string::npos || lastExtension_ == ".SEQ" || upper == "CONTROL.CMD")
-      listed = LowerCaseText(bare);
-    else if (IsVideoExt(lastExtension_))
-      listed = Str(PlayerFolders().VideoFolder) + LowerCaseText(bare);
-  }
-  if (!listed.empty()) WriteInstallRecord(target_, LowerCaseText(bare), static_cast<uint32_t>(written_));
   FileSync().SyncFolder(FolderOf(target_));
   if (!listed.empty()) manager_->FileList().Add(target_.c_str(), listed.c_str());
   if (manager_) {
@@ -686,9 +699,9 @@ void EReceivedStream::ListFolders() {
 void EReceivedStream::OpenFileForPc(const std::string& name) {
   CloseFileForPc();
   std::string rel = PlayerRelativePath(name);
-  std::string path = ProgramFolder() + rel;
+  std::string path = rel.empty() ? std::string() : Str(StoredFilePath((ProgramFolder() + rel).c_str()));
   struct stat st {};
-  if (!rel.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) pcFile_ = std::fopen(path.c_str(), "rb");
+  if (!path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) pcFile_ = std::fopen(path.c_str(), "rb");
   std::vector<uint8_t> a{kAnsFileOpened};
   if (!pcFile_) {
     a.resize(11, 0);

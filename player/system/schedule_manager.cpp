@@ -24,12 +24,12 @@ namespace {
 
 std::string Str(const AnsiString& s) { return s.IsEmpty() ? std::string() : std::string(s.c_str(), static_cast<size_t>(s.Length())); }
 
-// Size and change time (ns) of a file, also under its lower-case name;
-// size -1 when it is missing.
+// Size and change time (ns) of a stored file in any spelling; size -1 when
+// it is missing.
 std::pair<int64_t, int64_t> FileIdentity(const AnsiString& path) {
   struct stat st {};
-  if (::stat(Str(path).c_str(), &st) != 0 && ::stat(Str(ExtractFilePath(path) + LowerFileName(path)).c_str(), &st) != 0)
-    return {-1, 0};
+  const AnsiString stored = StoredFilePath(path);
+  if (stored.IsEmpty() || ::stat(Str(stored).c_str(), &st) != 0) return {-1, 0};
   return {static_cast<int64_t>(st.st_size), static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
@@ -389,7 +389,7 @@ AnsiString EScheduleManager::SelectNextMessage() {
 void EScheduleManager::CheckNextMessage() {
   // A command file under any spelling of its name ("Control.cmd" of the
   // scheduler's local mode) runs.
-  if (hooks_.RunControlFile && !FindAnySpelling(programFolder_, "control.cmd").IsEmpty()) hooks_.RunControlFile();
+  if (hooks_.RunControlFile && !FindStoredFile(programFolder_, "control.cmd").IsEmpty()) hooks_.RunControlFile();
   AnsiString name = SelectNextMessage();
   if (name != selection_.DefaultName && !IsSequenceEntry(name) && !selection_.MessageExists(name)) {
     // An entry whose file is missing is named once per change of the play
@@ -487,7 +487,18 @@ void EScheduleManager::DeleteFilesThread() {
     for (const AnsiString& name : ListNames(list)) {
       // Messages named by a sequence (file or text) are in use as well.
       std::vector<AnsiString> names;
-      if (IsSequenceEntry(name)) names = SequenceItems(selection_.WorkingFolder, name);
+      if (IsSequenceEntry(name)) {
+        bool readable = true;
+        names = SequenceItems(selection_.WorkingFolder, name, &readable);
+        // A sequence file that is there but cannot be read whole may name
+        // any message: nothing is deleted.
+        if (!readable && !IsSequenceText(name) &&
+            !FindStoredFile(selection_.WorkingFolder, BareFileName(name)).IsEmpty()) {
+          LogPrintf("Delete Files: %s cannot be read whole; nothing deleted\n", name.c_str());
+          LogPrintf("Delete Files done...\n");
+          return;
+        }
+      }
       if (!IsSequenceText(name) && !IsTokenListText(name)) names.push_back(BareFileName(name));
       for (const AnsiString& item : names) {
         std::string bare = Str(item);
@@ -512,6 +523,13 @@ void EScheduleManager::DeleteFilesThread() {
     try {
       CollectMessageFiles((folder + name).c_str(), found);
     } catch (const Exception&) {
+      // A message in use whose lists cannot be read whole may name any
+      // video: the videos are kept.
+      if (FileExists((folder + name).c_str())) {
+        LogPrintf("Delete Files: %s cannot be read whole; no video deleted\n", name.c_str());
+        LogPrintf("Delete Files done...\n");
+        return;
+      }
     }
     for (const AnsiString& f : found) media.insert(LowerCaseText(Str(ExtractFileName(f))));
   }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "player/foundation/file_utils.h"
+#include "player/foundation/player_utils.h"
 #include "player/foundation/streams.h"
 #include "player/hardware/system_paths.h"
 #include "player/system/stream_bytes.h"
@@ -96,9 +97,12 @@ TDateTime ReadTime3(TStream& s) {
   return (h * 3600.0 + m * 60.0 + sec) / 86400.0;
 }
 
-void ReadStateFile(const std::string& path, bool withTrigger, ScheduleState& state) {
+// Whether a state file that could not be loaded is simply not there.
+bool Missing(const std::string& path) { return KindOfPath(path) == PathKind::Missing; }
+
+bool ReadStateFile(const std::string& path, bool withTrigger, ScheduleState& state) {
   TMemoryStream s;
-  if (!LoadFileToStream(path, s)) return;
+  if (!LoadFileToStream(path, s)) return Missing(path);
   try {
     for (int i = 0; i < 4; ++i) ReadI32(s);
     ReadU8(s);
@@ -128,8 +132,11 @@ void ReadStateFile(const std::string& path, bool withTrigger, ScheduleState& sta
     l.LightThreshold = ReadI32(s);
     state.Limiter = l;
   } catch (const EReadError&) {
-    // A damaged file keeps what was read before the damage.
+    // A damaged file keeps what was read before the damage, and says so.
+    LogPrintf("%s is damaged at byte %d: what was read before is kept\n", path.c_str(), s.Position);
+    return false;
   }
+  return true;
 }
 
 // "schedule2.cmd" keeps the entries in the older form without triggers;
@@ -139,21 +146,27 @@ void ReadStateFile(const std::string& path, bool withTrigger, ScheduleState& sta
 const char kTriggerTag[4] = {'T', 'R', 'I', 'G'};
 constexpr int32_t kStoredTriggerSize = 5;
 
-void ReadList2File(const std::string& path, ScheduleState& state) {
+bool ReadList2File(const std::string& path, ScheduleState& state) {
   TMemoryStream s;
-  if (!LoadFileToStream(path, s)) return;
+  if (!LoadFileToStream(path, s)) return Missing(path);
   try {
     int32_t count = ReadCount(s, 28);
     for (int32_t i = 0; i < count; ++i) state.List2.push_back(ReadStoredEntry(s, false, true));
     char tag[4];
-    if (s.Read(tag, 4) != 4 || std::memcmp(tag, kTriggerTag, 4) != 0) return;
-    if (static_cast<int64_t>(count) * kStoredTriggerSize > s.Size - s.Position) return;
+    if (s.Read(tag, 4) != 4 || std::memcmp(tag, kTriggerTag, 4) != 0) return true;
+    if (static_cast<int64_t>(count) * kStoredTriggerSize > s.Size - s.Position) {
+      LogPrintf("%s: its trigger block is cut short and is not read\n", path.c_str());
+      return false;
+    }
     for (auto& e : state.List2) {
       e->TriggerKind = ReadU8(s);
       e->TriggerValue = ReadI32(s);
     }
   } catch (const EReadError&) {
+    LogPrintf("%s is damaged at byte %d: what was read before is kept\n", path.c_str(), s.Position);
+    return false;
   }
+  return true;
 }
 
 }  // namespace
@@ -268,7 +281,6 @@ bool SaveScheduleState(const std::string& folder, const ScheduleGeometry& g, con
   WriteF64(s, l.EndTime);
   WriteI32(s, l.LightThreshold);
   s.WriteBuffer(zero, 4);
-  bool ok = SaveStreamToFile(s, folder + kStateFileName);
 
   TMemoryStream s2;
   WriteI32(s2, static_cast<int32_t>(state.List2.size()));
@@ -278,18 +290,23 @@ bool SaveScheduleState(const std::string& folder, const ScheduleGeometry& g, con
     WriteU8(s2, e->TriggerKind);
     WriteI32(s2, e->TriggerValue);
   }
-  return SaveStreamToFile(s2, folder + kList2FileName) && ok;
+  // The two files are one state: neither takes its place unless both are
+  // written, so that a volume with room for one only keeps the old state.
+  const std::vector<uint8_t> list1Bytes = StreamBytes(s), list2Bytes = StreamBytes(s2);
+  return WriteOwnFiles({{folder + kStateFileName, list1Bytes.data(), list1Bytes.size()},
+                        {folder + kList2FileName, list2Bytes.data(), list2Bytes.size()}});
 }
 
-bool LoadScheduleState(const std::string& folder, ScheduleState& state) {
+bool LoadScheduleState(const std::string& folder, ScheduleState& state, bool* whole) {
   state.List1.clear();
   state.List2.clear();
   state.OnOff.clear();
   state.Reboot.clear();
   state.Limiter = BrightnessLimiter();
   bool old = FileExists((folder + kOldStateFileName).c_str());
-  ReadStateFile(folder + (old ? kOldStateFileName : kStateFileName), !old, state);
-  ReadList2File(folder + kList2FileName, state);
+  const bool stateWhole = ReadStateFile(folder + (old ? kOldStateFileName : kStateFileName), !old, state);
+  const bool list2Whole = ReadList2File(folder + kList2FileName, state);
+  if (whole) *whole = stateWhole && list2Whole;
   return old;
 }
 

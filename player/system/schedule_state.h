@@ -101,15 +101,17 @@ void ReadLimiterBlock(TStream& stream, BrightnessLimiter& out);
 void WriteLimiterBlock(TStream& stream, const BrightnessLimiter& limiter);
 
 // Writes "NewState2.cmd" and "schedule2.cmd" into the folder (with a
-// trailing '/'); each file is written whole or not at all. Returns false
-// when a file could not be written.
+// trailing '/') as one step: both files are written whole before either
+// replaces the old one, so a failure leaves both as they were. Returns
+// false when they could not be written.
 bool SaveScheduleState(const std::string& folder, const ScheduleGeometry& geometry, const ScheduleState& state);
 // Reads the state from the folder: "NewState.cmd" when it exists (entries
 // without trigger fields), else "NewState2.cmd", then "schedule2.cmd". The
 // lists are emptied first; a missing file leaves its part empty; a damaged
-// file keeps what was read before the damage. Returns true when the old
-// "NewState.cmd" was read.
-bool LoadScheduleState(const std::string& folder, ScheduleState& state);
+// file keeps what was read before the damage (logged). Returns true when
+// the old "NewState.cmd" was read; `whole` (when given) is false when a
+// file was damaged or stood there but could not be read.
+bool LoadScheduleState(const std::string& folder, ScheduleState& state, bool* whole = nullptr);
 
 // A name from the PC reduced to a bare file name: the part after the last
 // '/' or '\'; empty when that part is empty, "." or "..".

@@ -61,7 +61,3 @@ bool LoadFileToStream(const std::string& path, TMemoryStream& s) {
   return true;
 }
 
-bool SaveStreamToFile(TMemoryStream& s, const std::string& path) {
-  std::vector<uint8_t> bytes = StreamBytes(s);
-  return WriteOwnFile(path.c_str(), bytes.data(), bytes.size());
-}

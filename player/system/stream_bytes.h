@@ -28,5 +28,3 @@ std::vector<uint8_t> StreamBytes(TMemoryStream& s);
 // (stream empty) when the file is missing or cannot be read. Only a regular
 // file is read (see ReadOwnFile).
 bool LoadFileToStream(const std::string& path, TMemoryStream& s);
-// Writes the stream's bytes as the whole file (see WriteOwnFile).
-bool SaveStreamToFile(TMemoryStream& s, const std::string& path);

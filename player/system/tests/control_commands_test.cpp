@@ -175,10 +175,11 @@ TEST_F(ControlTest, LimiterOnlyFromAFileOfExactly26Bytes) {
   manager_.reset();
   ::unlink((program_ + "NewState2.cmd").c_str());
   // With a byte more the fields are not read: the next byte (1) is taken
-  // as a code, and the state is saved all the same.
+  // as a code, whose record then runs past the end of the file, so the
+  // file is refused whole and nothing is saved.
   Run(Bytes().U8(241).Raw(Limiter().str()).U8(13));
   EXPECT_EQ(Manager().Limiter().ReducedLimit, 80);
-  EXPECT_TRUE(Exists(program_ + "NewState2.cmd"));
+  EXPECT_FALSE(Exists(program_ + "NewState2.cmd"));
 }
 
 TEST_F(ControlTest, NetworkSettingsWrittenAndAppliedThroughTheHook) {

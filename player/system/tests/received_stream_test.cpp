@@ -1,8 +1,17 @@
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <functional>
 #include <dirent.h>
 #include <fstream>
 #include <sys/stat.h>
 
+#include "player/content/animation.h"
+#include "player/content/message_loader.h"
+#include "player/foundation/file_utils.h"
+#include "player/render/font_list.h"
+#include "player/system/control_commands.h"
+#include "player/system/play_lists.h"
 #include "player/system/file_sync.h"
 #include "player/system/pending_installs.h"
 #include "player/system/player_process.h"
@@ -248,6 +257,166 @@ TEST_F(ReceivedStreamTest, StartUpInstallsWholeReceivedFilesAndDeletesTheRest) {
     if (dir) closedir(dir);
   }
   EXPECT_EQ(Manager().FileList().Count(), 0u);
+}
+
+// A kill right after a command file's schedule was stored ahead, before
+// the PC heard the file arrived: at the next start the whole file runs,
+// its other records (play times) with it, since its install
+// record was on storage before anything of it was stored.
+TEST_F(ReceivedStreamTest, ACommandFileKilledAfterItsStoreAheadRunsWholeAtTheNextStart) {
+  const std::string file = Bytes()
+                               .U8(2)
+                               .U8(1)
+                               .Entry("NEW.S8B", 0, 0, 0, 23, 59, 59)
+                               .U8(4)
+                               .U8(5)
+                               .Str32("TIMES.S8B")
+                               .I32(3)
+                               .U8(245)
+                               .I16(-4)
+                               .str();
+  // What the folder holds at the moment of the kill.
+  std::string killedFile, killedRecord;
+  bool recordWasThere = false;
+  stream_->SetCommandFileCheck([&](const std::string& path) {
+    recordWasThere = Exists(InstallRecordPath(path));
+    const std::string refusal = StoreCommandFileAhead(path, &Manager(), settings_, [](const SignSettings&) {
+      return true;
+    });
+    killedFile = TestFolder::ReadFile(path);
+    killedRecord = TestFolder::ReadFile(InstallRecordPath(path));
+    return refusal;
+  });
+  Transfer(FileRecord("Control.cmd", file));
+  ASSERT_TRUE(peer_.errors.empty()) << peer_.errors[0];
+  EXPECT_TRUE(recordWasThere);
+  EXPECT_EQ(killedFile, file);
+
+  // The restart: the folder as the kill left it.
+  stream_.reset();
+  manager_.reset();
+  ::unlink((program_ + "control.tmp").c_str());
+  ::unlink((program_ + "control.tmp.inst").c_str());
+  ::unlink((program_ + "control.tmp.data").c_str());
+  folder_.Write("control.tmp", killedFile);
+  if (!killedRecord.empty()) folder_.Write("control.tmp.inst", killedRecord);
+  RecoverPendingInstalls(Manager().FileList(), {program_, program_ + "Movie/", program_ + "Video/"});
+  Manager().FileListUpkeep();
+  ASSERT_EQ(folder_.Read("control.cmd"), file);
+  ControlHooks hooks;
+  hooks.SaveSettings = [] {};
+  testing::internal::CaptureStdout();
+  EControlProcessor(Manager(), settings_, hooks).ProcessControlFile();
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(Manager().ListNames(1), std::vector<AnsiString>{AnsiString("NEW.S8B")});
+  EXPECT_EQ(Manager().PlayTimesName, AnsiString("TIMES.S8B"));
+  EXPECT_EQ(Manager().PlayTimesCount, 3);
+  EXPECT_EQ(settings_.TemperatureOffset, -4);
+}
+
+// Every reader of a file the sign stored finds it by the PC's name in any
+// spelling, whatever spelling it was stored under; with two spellings
+// stored, every spelling of the name reads the same one (the lower-case
+// one, the sign's own).
+TEST_F(ReceivedStreamTest, EveryReaderFindsAStoredFileInAnySpelling) {
+  std::string ptn = std::string("\0\0\x08\0\x08\0", 6) + std::string(8 * 100, '\x55');
+  struct Reader {
+    const char* what;
+    std::string folder;  // under the program folder
+    std::string name;    // lower case
+    std::string bytes;
+    // Whether the reader found the file under the asked spelling.
+    std::function<bool(const std::string& asked)> found;
+  };
+  const auto quiet = [](const std::function<void()>& run) {
+    testing::internal::CaptureStdout();
+    run();
+    return testing::internal::GetCapturedStdout();
+  };
+  const std::vector<Reader> readers = {
+      {"message loader", "Movie/", "news.s8b", "not a message",
+       [&](const std::string& asked) {
+         ForgetLoadedMessage();
+         const std::string log = quiet([&] { (void)LoadMessageFile(Message(asked).c_str()); });
+         return log.find("is not exist") == std::string::npos;
+       }},
+      {"animation", "Animations/", "walk.zan", "zani",
+       [&](const std::string& asked) {
+         TAnimPreview preview;
+         const std::string log = quiet([&] { (void)preview.LoadAnimationFile(asked.c_str()); });
+         return log.find("is not exists") == std::string::npos;
+       }},
+      {"font", "ExtFont/", "font7.ptn", ptn,
+       [&](const std::string& asked) {
+         ExtFontManager fonts((program_ + "ExtFont/").c_str(), ExtFontItem(), "");
+         ExtFontItem item;
+         try {
+           quiet([&] { item = ExtFontItem::Load(fonts, asked.c_str()); });
+         } catch (const Exception&) {
+         }
+         std::free(item.GlyphData);
+         return item.Width == 8;
+       }},
+      {"sequence", "Movie/", "tour.seq", "A.S8B\n",
+       [&](const std::string& asked) {
+         bool readable = false;
+         const auto items = SequenceItems((program_ + "Movie/").c_str(), asked.c_str(), &readable);
+         return readable && items.size() == 1;
+       }},
+      {"play list", "Movie/", "news.s8b", "x",
+       [&](const std::string& asked) { return Manager().Selection().MessageExists(asked.c_str()); }},
+      {"size and stamp", "Movie/", "news.s8b", "12345",
+       [&](const std::string& asked) { return GetFileSize(Message(asked).c_str()) == 5; }},
+      {"file information for the PC", "Movie/", "news.s8b", "12345",
+       [&](const std::string& asked) {
+         peer_.answers.clear();
+         Command(Bytes().U8(11).Str8(asked));
+         return !peer_.answers.empty() && peer_.answers.back().size() >= 4 && peer_.answers.back().back() == 0 &&
+                peer_.answers.back()[peer_.answers.back().size() - 4] == 5;
+       }},
+      {"file opened for the PC", "Movie/", "news.s8b", "12345",
+       [&](const std::string& asked) {
+         peer_.answers.clear();
+         const std::string wire = "Movie/" + asked;
+         Command(Bytes().U8(34).U8(static_cast<uint8_t>(wire.size())).U8(0).Raw(wire));
+         return !peer_.answers.empty() && peer_.answers.back().size() > 1 && peer_.answers.back()[1] == 5;
+       }},
+      {"command file", "", "control.cmd", Bytes().U8(254).I16(77).str(),
+       [&](const std::string&) {
+         settings_.SoftId = 0;
+         ControlHooks hooks;
+         hooks.SaveSettings = [] {};
+         quiet([&] { EControlProcessor(Manager(), settings_, hooks).ProcessControlFile(); });
+         return settings_.SoftId == 77;
+       }},
+  };
+  const auto spell = [](std::string name, int how) {
+    for (size_t i = 0; i < name.size(); ++i)
+      if (how == 1 || (how == 2 && i % 2 == 0)) name[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])));
+    return name;
+  };
+  const char* spellings[] = {"lower", "upper", "mixed"};
+  for (const Reader& r : readers)
+    for (int stored = 0; stored < 3; ++stored)
+      for (int asked = 0; asked < 3; ++asked) {
+        SCOPED_TRACE(std::string(r.what) + ": stored " + spellings[stored] + ", asked " + spellings[asked]);
+        const std::string path = r.folder + spell(r.name, stored);
+        folder_.Write(path, r.bytes);
+        EXPECT_TRUE(r.found(spell(r.name, asked)));
+        ::unlink((program_ + path).c_str());
+      }
+  // Two spellings stored: every spelling reads the lower-case file.
+  folder_.Write("Movie/news.s8b", "12345");
+  folder_.Write("Movie/NEWS.S8B", "1234567");
+  folder_.Write("Movie/News.s8b", "123");
+  for (int asked = 0; asked < 3; ++asked) {
+    SCOPED_TRACE(spellings[asked]);
+    EXPECT_EQ(StoredFilePath(Message(spell("news.s8b", asked)).c_str()), AnsiString(Message("news.s8b").c_str()));
+    EXPECT_EQ(GetFileSize(Message(spell("news.s8b", asked)).c_str()), 5);
+  }
+  ::unlink(Message("news.s8b").c_str());
+  for (int asked = 0; asked < 3; ++asked)
+    EXPECT_EQ(StoredFilePath(Message(spell("news.s8b", asked)).c_str()), AnsiString(Message("NEWS.S8B").c_str()));
 }
 
 TEST_F(ReceivedStreamTest, FileEndingWithAPacketWaitsForTheEndTag) {

@@ -313,6 +313,8 @@ TEST_F(ScheduleManagerTest, DeleteRunKeepsScheduledDefaultTempAndStampFiles) {
   for (const char* n : {"A.S8B", "a.s8b.data", "__DEF__.S8B", "__TEMP__.S8B", "OLD.S8B", "old.s8b.data", "X.S8B", "S.SEQ"})
     Touch(Message(n));
   Touch(Message("S.SEQ"), "X.S8B\n");
+  // Two bytes that are no message's mark: a message that names no video.
+  for (const char* n : {"A.S8B", "X.S8B"}) Touch(Message(n), "xx");
   Touch(program_ + "Video/clip.avi");
   AddAllDay(1, "A.S8B");
   AddAllDay(2, "S.SEQ");
@@ -323,6 +325,17 @@ TEST_F(ScheduleManagerTest, DeleteRunKeepsScheduledDefaultTempAndStampFiles) {
   EXPECT_FALSE(Exists(Message("OLD.S8B")));
   EXPECT_FALSE(Exists(Message("old.s8b.data")));
   EXPECT_FALSE(Exists(program_ + "Video/clip.avi"));
+
+  // A message in use whose lists cannot be read whole may name any video:
+  // every video is kept.
+  Touch(Message("A.S8B"), "x");
+  Touch(program_ + "Video/clip.avi");
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(Manager().StartDeleteFiles());
+  Manager().WaitDeleteFiles();
+  const std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(Exists(program_ + "Video/clip.avi"));
+  EXPECT_NE(log.find("A.S8B cannot be read whole; no video deleted"), std::string::npos) << log;
 }
 
 TEST_F(ScheduleManagerTest, ScheduleListingSwapsDateHalves) {

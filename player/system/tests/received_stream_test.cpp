@@ -328,9 +328,13 @@ TEST_F(ReceivedStreamTest, EveryReaderFindsAStoredFileInAnySpelling) {
     // Whether the reader found the file under the asked spelling.
     std::function<bool(const std::string& asked)> found;
   };
+  // Runs a reader with its log captured; an exception is part of its answer.
   const auto quiet = [](const std::function<void()>& run) {
     testing::internal::CaptureStdout();
-    run();
+    try {
+      run();
+    } catch (...) {
+    }
     return testing::internal::GetCapturedStdout();
   };
   const std::vector<Reader> readers = {
@@ -350,10 +354,7 @@ TEST_F(ReceivedStreamTest, EveryReaderFindsAStoredFileInAnySpelling) {
        [&](const std::string& asked) {
          ExtFontManager fonts((program_ + "ExtFont/").c_str(), ExtFontItem(), "");
          ExtFontItem item;
-         try {
-           quiet([&] { item = ExtFontItem::Load(fonts, asked.c_str()); });
-         } catch (const Exception&) {
-         }
+         quiet([&] { item = ExtFontItem::Load(fonts, asked.c_str()); });
          std::free(item.GlyphData);
          return item.Width == 8;
        }},

@@ -397,6 +397,7 @@ void EControlProcessor::ProcessControlFile() {
   const CutRecord cut = opened ? WalkControlRecords(s, nullptr) : CutRecord();
   s.Seek(0, soFromBeginning);
   if (cut.Number > 0) LogPrintf("%s\n", CutRecordText(ExtractFileName(path.c_str()).c_str(), cut).c_str());
+  if (opened && s.Size == 0) LogPrintf("%s is empty: nothing to run\n", path.c_str());
   if (opened && cut.Number == 0) RunCommands(s, s.Size);
   // Play-list changes that no save code followed are kept as well: the PC
   // was told the file is stored.

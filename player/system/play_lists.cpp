@@ -90,7 +90,10 @@ std::vector<AnsiString> SequenceItems(const AnsiString& folder, const AnsiString
     std::string text;
     // Only a regular file is read, never waited on; one that cannot be read
     // whole names nothing.
-    if (stored.IsEmpty() || !ReadRegularFile(stored.c_str(), text, kMaxSequenceFileBytes)) {
+    // A file holding a NUL byte (another kind's bytes) is no sequence
+    // either; an empty one is a sequence that names nothing.
+    if (stored.IsEmpty() || !ReadRegularFile(stored.c_str(), text, kMaxSequenceFileBytes) ||
+        text.find('\0') != std::string::npos) {
       if (!stored.IsEmpty()) LogPrintf("%s cannot be read whole: the sequence names nothing\n", stored.c_str());
       if (readable) *readable = false;
       return {};

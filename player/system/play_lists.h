@@ -40,8 +40,8 @@ bool IsSequenceEntry(const AnsiString& name);
 // of a sequence text (token-list items dropped). A text that runs past its
 // end gives the items read before; a missing file gives none. `readable`
 // (when given) is false when the file is missing or cannot be read whole
-// (anything but a regular file, or one longer than kMaxSequenceFileBytes;
-// logged). The file is found by FindStoredFile.
+// (anything but a regular file, one longer than kMaxSequenceFileBytes, or
+// one holding a NUL byte; logged). The file is found by FindStoredFile.
 constexpr size_t kMaxSequenceFileBytes = 1 << 20;
 std::vector<AnsiString> SequenceItems(const AnsiString& folder, const AnsiString& name, bool* readable = nullptr);
 

@@ -14,6 +14,7 @@
 #include "player/foundation/player_folders.h"
 #include "player/hardware/hardware.h"
 #include "player/system/fuzz/fuzz_port.h"
+#include "player/system/fuzz/fuzz_sign.h"
 #include "player/system/fuzz/session_input.h"
 #include "player/system/received_stream.h"
 #include "player/system/schedule_manager.h"
@@ -22,21 +23,8 @@
 
 namespace {
 
-struct Sign {
-  Sign() {
-    char here[4096];
-    program = std::string(getcwd(here, sizeof here) ? here : ".") + "/";
-    SetPlayerFolders(program.c_str());
-    Hardware::Instance().SetPaths(SystemPaths(program + "sys", ""));
-    for (const char* folder : {"ExtFont", "Animations", "Video", "Movie", "Logs"})
-      mkdir((program + folder).c_str(), 0700);
-    settings.Rows = 2;
-    settings.Columns = 80;
-    manager = std::make_unique<EScheduleManager>(program.c_str(), settings, ScheduleHooks{});
-  }
-  std::string program;
-  SignSettings settings;
-  std::unique_ptr<EScheduleManager> manager;
+struct Sign : FuzzSign {
+  Sign() : FuzzSign(true) {}
 };
 
 }  // namespace

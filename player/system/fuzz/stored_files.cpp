@@ -15,6 +15,7 @@
 #include "player/foundation/player_folders.h"
 #include "player/hardware/hardware.h"
 #include "player/system/control_commands.h"
+#include "player/system/fuzz/fuzz_sign.h"
 #include "player/system/play_lists.h"
 #include "player/system/player_state.h"
 #include "player/system/schedule_manager.h"
@@ -22,21 +23,6 @@
 #include "player/system/sign_settings.h"
 
 namespace {
-
-struct Sign {
-  Sign() {
-    char here[4096];
-    program = std::string(getcwd(here, sizeof here) ? here : ".") + "/";
-    SetPlayerFolders(program.c_str());
-    Hardware::Instance().SetPaths(SystemPaths(program + "sys", ""));
-    for (const char* folder : {"ExtFont", "Animations", "Video", "Movie", "Logs", "sys"})
-      mkdir((program + folder).c_str(), 0700);
-    settings.Rows = 2;
-    settings.Columns = 80;
-  }
-  std::string program;
-  SignSettings settings;
-};
 
 void Write(const std::string& path, const uint8_t* data, size_t size) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -48,7 +34,7 @@ void Write(const std::string& path, const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static Sign sign;
+  static FuzzSign sign(false);
   const std::string& program = sign.program;
   // The state files first, read as the start reads them.
   Write(program + kStateFileName, data, size);

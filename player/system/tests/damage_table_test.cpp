@@ -113,13 +113,7 @@ TEST_F(DamageTableTest, EveryReaderRefusesEveryDamagedFormAndKeepsWhatItHad) {
   SetPlayerGeometry(64, 2, 8);
   settings_.Columns = 64;
   // What the sign has before each reading.
-  ScheduleState old;
-  auto entry = std::make_unique<PlayListEntry>();
-  entry->Name = "OLD.S8B";
-  old.List1.push_back(std::move(entry));
-  auto second = std::make_unique<PlayListEntry>();
-  second->Name = "TWO.S8B";
-  old.List2.push_back(std::move(second));
+  const ScheduleState old = OldSchedule();
   ASSERT_TRUE(SaveScheduleState(program_, ScheduleGeometry{64, 2, 0}, old));
   const std::string oldState = folder_.Read(kStateFileName), oldList2 = folder_.Read(kList2FileName);
   const std::string statePath = program_ + "state/";
@@ -135,13 +129,7 @@ TEST_F(DamageTableTest, EveryReaderRefusesEveryDamagedFormAndKeepsWhatItHad) {
   const std::string table = folder_.Read("table.dat");
 
   FileEeprom eeprom(program_ + "sys/eeprom.bin");
-  SettingsNetwork network;
-  network.GetEth0Address = [](std::string& ip, std::string& mask) {
-    ip = "10.0.0.5";
-    mask = "255.0.0.0";
-    return 0;
-  };
-  network.GetDefaultGateway = [](std::string& g) { g = "10.0.0.1"; };
+  const SettingsNetwork network = FixedNetwork();
   SignSettings stored;
   stored.SoftId = 4321;
   const SignSettingsRecord record = BuildSignSettingsRecord(stored);

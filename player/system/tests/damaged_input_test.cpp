@@ -432,13 +432,7 @@ TEST_F(DamagedStateTest, SurvivesDamagedStateAndSequenceFiles) {
 TEST(DamagedSettingsTest, SurvivesDamagedRecordsIniFilesAndSensorText) {
   TestFolder folder;
   FileEeprom eeprom(folder.File("eeprom.bin"));
-  SettingsNetwork network;
-  network.GetEth0Address = [](std::string& ip, std::string& mask) {
-    ip = "10.0.0.5";
-    mask = "255.0.0.0";
-    return 0;
-  };
-  network.GetDefaultGateway = [](std::string& g) { g = "10.0.0.1"; };
+  const SettingsNetwork network = FixedNetwork();
   SignSettings good;
   good.Ip = 0x0100000A;
   SignSettingsRecord sample = BuildSignSettingsRecord(good);

@@ -54,13 +54,7 @@ class KeptStateTest : public ScheduleFixture {
     ScheduleFixture::SetUp();
     // The state the sign keeps before each command file: OLD.S8B in play
     // list 1, one on/off time, the default limiter, one entry in list 2.
-    ScheduleState old;
-    auto entry = std::make_unique<PlayListEntry>();
-    entry->Name = "OLD.S8B";
-    old.List1.push_back(std::move(entry));
-    auto second = std::make_unique<PlayListEntry>();
-    second->Name = "TWO.S8B";
-    old.List2.push_back(std::move(second));
+    ScheduleState old = OldSchedule();
     OnOffRecord onOff;
     onOff.Enabled = 1;
     onOff.OnHour = 6;

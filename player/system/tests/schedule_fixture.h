@@ -54,6 +54,32 @@ class Bytes {
   std::string data_;
 };
 
+// The live network the settings tests see: 10.0.0.5/255.0.0.0 through
+// 10.0.0.1.
+inline SettingsNetwork FixedNetwork() {
+  SettingsNetwork network;
+  network.GetEth0Address = [](std::string& ip, std::string& mask) {
+    ip = "10.0.0.5";
+    mask = "255.0.0.0";
+    return 0;
+  };
+  network.GetDefaultGateway = [](std::string& g) { g = "10.0.0.1"; };
+  return network;
+}
+
+// A schedule a sign has before a test changes it: OLD.S8B in play list 1,
+// TWO.S8B in play list 2.
+inline ScheduleState OldSchedule() {
+  ScheduleState old;
+  auto entry = std::make_unique<PlayListEntry>();
+  entry->Name = "OLD.S8B";
+  old.List1.push_back(std::move(entry));
+  auto second = std::make_unique<PlayListEntry>();
+  second->Name = "TWO.S8B";
+  old.List2.push_back(std::move(second));
+  return old;
+}
+
 class ScheduleFixture : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -775,14 +775,18 @@ std::string StoreCommandFileAhead(const std::string& commandFile, EScheduleManag
   };
   bool variablesStored = false, scheduleStored = false, networkStored = false;
   std::string networkBefore;
-  bool networkExisted = false;
+  PathKind networkKind = PathKind::Missing;
+  bool networkRead = false;
   const std::string networkPath = Hardware::Instance().Paths().SystemFile(kEth0SettingFile);
   const auto putEverythingBack = [&] {
     if (variablesStored) putBack(GlobalVariables().Save(GlobalVariablesPath()), "Global variables");
     if (scheduleStored) putBack(manager->SaveScheduleState(), "Schedule");
     if (networkStored)
-      putBack(networkExisted ? WriteWholeFile(networkPath, networkBefore.data(), networkBefore.size())
-                             : ::unlink(networkPath.c_str()) == 0,
+      // A file that was there but could not be read cannot be put back;
+      // it is told, never deleted.
+      putBack(networkKind == PathKind::Missing ? ::unlink(networkPath.c_str()) == 0
+              : networkRead                    ? WriteWholeFile(networkPath, networkBefore.data(), networkBefore.size())
+                                               : false,
               kEth0SettingFile);
   };
   if (kept.VariablesChanged) {
@@ -805,7 +809,8 @@ std::string StoreCommandFileAhead(const std::string& commandFile, EScheduleManag
   if (kept.NetworkChanged) {
     // The file the sign's network scripts read is stored with the rest,
     // from the same lines the run writes.
-    networkExisted = ReadRegularFile(networkPath, networkBefore, 1 << 16);
+    networkKind = KindOfPath(networkPath);
+    networkRead = networkKind == PathKind::Regular && ReadRegularFile(networkPath, networkBefore, 1 << 16);
     std::string text;
     for (const std::string& line :
          Eth0SettingLines(kept.Settings.MacText, kept.Network, networkNow ? networkNow() : SystemNetworkNow()))

@@ -4,6 +4,13 @@
 // copied into the schedule once (Paste). "redraw_ms" is one rebuild of the
 // grid of N rows, which both show once. The argument is the number of
 // entries (1,000 and 10,000). Runs offscreen.
+//
+// Measured on a shared 8-core machine under load, 10,000 entries: when the
+// grid was rebuilt around the write (three times), save_ms was about 1,100
+// beside a save_baseline_ms of about 35; with the grid left as it is when
+// it shows the same entries, save_ms is about 60 to 90. One rebuild of the
+// grid (redraw_ms) went from about 650 to about 400 once each different
+// text is measured once; a paste is one rebuild.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>

@@ -265,10 +265,3 @@ void TMyMessageBox::Install() {
         }
     });
 }
-
-std::vector<TMyMessageBox*> TMyMessageBox::OpenBoxes() const {
-    std::vector<TMyMessageBox*> open;
-    for (const QPointer<TMyMessageBox>& box : openBoxes_)
-        if (box && box->isVisible()) open.push_back(box.data());
-    return open;
-}

@@ -40,8 +40,6 @@ public:
     // this kind, with this window's parent (until this window is
     // destroyed, which closes the boxes still open).
     void Install();
-    // The boxes shown without waiting that are still open, oldest first.
-    std::vector<TMyMessageBox*> OpenBoxes() const;
 
     // The window's own part: buttons, text and caption for a kind, centred
     // on the screen; then shown modally (the result) or without waiting.

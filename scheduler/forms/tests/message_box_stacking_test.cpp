@@ -46,13 +46,13 @@ TEST(MyMessageBoxStacking, OnlyTheBoxesThatWaitStayInFrontOfEveryWindow) {
         box.ShowMessage("12:00:00  schedule files send success.", c.caption);
         if (c.waits) {
             EXPECT_TRUE(onTopWhileShown);
-            EXPECT_TRUE(box.OpenBoxes().empty());
+            EXPECT_TRUE(ShownBoxes().empty());
             continue;
         }
         f.scripts.clear();
         QApplication::processEvents();
-        ASSERT_EQ(box.OpenBoxes().size(), 1u);
-        TMyMessageBox& shown = *box.OpenBoxes()[0];
+        ASSERT_EQ(ShownBoxes().size(), 1u);
+        TMyMessageBox& shown = *ShownBoxes()[0];
         EXPECT_FALSE(shown.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         ASSERT_NE(shown.windowHandle(), nullptr);
         EXPECT_FALSE(shown.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
@@ -80,13 +80,13 @@ TEST(MyMessageBoxStacking, ABoxShownWithoutWaitingTakesItsOKWhileTheWindowWaits)
             const winkit::TWindowWait wait(main, "Sending to the sign...");
             if (!beforeTheWait) box.ShowMessage("12:00:00  schedule files send success.", "INFO");
             QApplication::processEvents();
-            ASSERT_EQ(box.OpenBoxes().size(), 1u);
-            TMyMessageBox& shown = *box.OpenBoxes()[0];
+            ASSERT_EQ(ShownBoxes().size(), 1u);
+            TMyMessageBox& shown = *ShownBoxes()[0];
             EXPECT_FALSE(main.isEnabled());
             EXPECT_TRUE(shown.isEnabled());
             EXPECT_TRUE(shown.OkButton->isEnabled());
             QTest::mouseClick(shown.OkButton, Qt::LeftButton);
-            EXPECT_TRUE(box.OpenBoxes().empty());
+            EXPECT_TRUE(ShownBoxes().empty());
         }
         EXPECT_TRUE(main.isEnabled());
     }

@@ -94,11 +94,11 @@ TEST(MyMessageBox, OnlyErrorsWait) {
     box.ShowMessage("Receive LOG file success!!", "INFO");
     // Shown without waiting: no modal run, a box is up.
     EXPECT_TRUE(f.dialogs.empty());
-    ASSERT_EQ(box.OpenBoxes().size(), 1u);
-    TMyMessageBox& shown = *box.OpenBoxes()[0];
+    ASSERT_EQ(ShownBoxes().size(), 1u);
+    TMyMessageBox& shown = *ShownBoxes()[0];
     EXPECT_TRUE(shown.OkButton->isVisible());
     QTest::mouseClick(shown.OkButton, Qt::LeftButton);
-    EXPECT_TRUE(box.OpenBoxes().empty());
+    EXPECT_TRUE(ShownBoxes().empty());
     // Execute of kind 0 always waits.
     f.Then(TFormsFixture::Click("OkButton"));
     EXPECT_EQ(box.Execute("Done", "INFO", 0), 1);
@@ -113,10 +113,8 @@ TEST(MyMessageBox, EachMessageAndQuestionIsABoxOfItsOwn) {
     TMyMessageBox box;
     box.Install();
     box.ShowMessage("User Canceled...", "INFO");
-    QDialog* first = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* shown = qobject_cast<TMyMessageBox*>(w); shown && shown->isVisible()) first = shown;
-    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(ShownBoxes().size(), 1u);
+    QDialog* first = ShownBoxes()[0];
     std::vector<QDialog*> asked;
     f.Then([&](QDialog& d) {
         asked.push_back(&d);
@@ -133,13 +131,10 @@ TEST(MyMessageBox, EachMessageAndQuestionIsABoxOfItsOwn) {
     ASSERT_EQ(asked.size(), 2u);
     for (QDialog* d : asked) EXPECT_NE(d, first);
     // The boxes on the screen, as the operator sees them.
-    std::vector<TMyMessageBox*> open;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* shown = qobject_cast<TMyMessageBox*>(w); shown && shown->isVisible()) open.push_back(shown);
+    std::vector<TMyMessageBox*> open = ShownBoxes();
     std::sort(open.begin(), open.end(), [](TMyMessageBox* a, TMyMessageBox* b) {
         return a->Label1->text().startsWith("User") && !b->Label1->text().startsWith("User");
     });
-    EXPECT_EQ(box.OpenBoxes().size(), 2u);
     ASSERT_EQ(open.size(), 2u);
     EXPECT_EQ(open[0], first);
     EXPECT_EQ(open[0]->Label1->text(), "User Canceled...");

@@ -117,9 +117,9 @@ public:
     void LoadFromStream(TStream& stream);
     // A missing file leaves the settings as they are and gives true; a file
     // that cannot be opened gives false.
-    bool LoadFromFile(const std::string& path);
+    [[nodiscard]] bool LoadFromFile(const std::string& path);
     // Writes the whole file or nothing; false when that fails.
-    bool SaveToFile(const std::string& path) const;
+    [[nodiscard]] bool SaveToFile(const std::string& path) const;
 
     bool operator==(const BrightnessSettings& o) const;
 

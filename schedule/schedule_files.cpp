@@ -346,8 +346,8 @@ void ScheduleDocument::LoadShown() {
     }
 }
 
-TScheduleFiles ScheduleDocument::ArchiveFiles() const {
-    return ListFiles ? ListFiles(Schedule, ArchiveFolder) : ListScheduleFiles(Schedule, ArchiveFolder, nullptr);
+TScheduleFiles ScheduleDocument::ArchiveFilesOf(const ScheduleList& entries) const {
+    return ListFiles ? ListFiles(entries, ArchiveFolder) : ListScheduleFiles(entries, ArchiveFolder, nullptr);
 }
 
 void ScheduleDocument::SaveArchive(TStream& s) {
@@ -444,34 +444,28 @@ std::string ScheduleDocument::SaveScheduleFile(const std::string& path) {
     return target;
 }
 
-std::vector<std::string> ScheduleDocument::ArchivedFilesInUse() const {
+std::vector<std::string> ScheduleDocument::ArchivedFilesIn(const ScheduleList& entries) const {
     std::vector<std::string> used;
-    if (archivedFiles_.empty()) return used;
-    for (const std::string& file : ArchiveFiles().Files)
-        for (const std::string& archived : archivedFiles_)
-            if (SameFile(file, archived)) {
-                used.push_back(file);
-                break;
-            }
+    if (archivedFiles_.empty() && carriedFiles_.empty()) return used;
+    for (const std::string& file : ArchiveFilesOf(entries).Files)
+        for (const std::vector<std::string>* files : {&archivedFiles_, &carriedFiles_}) {
+            const auto found = std::find_if(files->begin(), files->end(),
+                                            [&file](const std::string& archived) { return SameFile(file, archived); });
+            if (found == files->end()) continue;
+            used.push_back(file);
+            break;
+        }
     return used;
 }
 
-void ScheduleDocument::MoveArchivedNamesTo(const std::string& folder) {
-    const std::vector<std::string> used = ArchivedFilesInUse();
-    const std::string target = IncludeTrailingPathDelimiter(folder);
-    // The name of the copy for a name that plays an archived file; the name
-    // itself otherwise.
-    const auto moved = [&](const std::string& name) {
-        if (name.empty() || IsTokenListData(name)) return name;
-        const std::string path = ResolveArchivedFile(ArchiveFolder, name);
-        for (const std::string& file : used)
-            if (!path.empty() && SameFile(path, file)) return target + ExtractFileName(file);
-        return name;
-    };
-    for (int i = 0; i < Schedule.Count(); ++i) {
-        Scheduledata& e = Schedule.Items(i);
+std::vector<std::string> ScheduleDocument::ArchivedFilesInUse() const { return ArchivedFilesIn(Schedule); }
+
+void ScheduleDocument::RenameFiles(ScheduleList& entries, const std::function<std::string(const std::string&)>& newName) {
+    for (int i = 0; i < entries.Count(); ++i) {
+        Scheduledata& e = entries.Items(i);
+        if (IsTokenListData(e.Name)) continue;
         if (!IsSequenceData(e.Name)) {
-            e.Name = moved(e.Name);
+            e.Name = newName(e.Name);
             continue;
         }
         TSequence sequence;
@@ -480,9 +474,32 @@ void ScheduleDocument::MoveArchivedNamesTo(const std::string& folder) {
         } catch (const std::exception&) {
             continue;
         }
-        for (int k = 0; k < sequence.Count(); ++k) sequence.SetItem(k, moved(sequence.GetItem(k)));
+        for (int k = 0; k < sequence.Count(); ++k) sequence.SetItem(k, newName(sequence.GetItem(k)));
         e.Name = sequence.SaveToString();
     }
+}
+
+namespace {
+
+// The name that plays a file of the list in the folder: for a name that
+// plays one of the files, the folder's file of its bare name.
+std::function<std::string(const std::string&)> NamesIn(const std::string& archiveFolder,
+                                                       const std::vector<std::string>& files,
+                                                       const std::string& folder) {
+    const std::string target = IncludeTrailingPathDelimiter(folder);
+    return [archiveFolder, files, target](const std::string& name) {
+        if (name.empty() || IsTokenListData(name)) return name;
+        const std::string path = ResolveArchivedFile(archiveFolder, name);
+        for (const std::string& file : files)
+            if (!path.empty() && SameFile(path, file)) return target + ExtractFileName(file);
+        return name;
+    };
+}
+
+}  // namespace
+
+void ScheduleDocument::MoveArchivedNamesTo(const std::string& folder) {
+    RenameFiles(Schedule, NamesIn(ArchiveFolder, ArchivedFilesInUse(), folder));
     LoadShown();
 }
 
@@ -490,6 +507,65 @@ void ScheduleDocument::RemoveArchivedFiles() {
     for (const std::string& path : archivedFiles_)
         if (FileExists(path)) DeleteFile(path);
     archivedFiles_.clear();
+}
+
+void ScheduleDocument::CarryArchivedFiles(ScheduleList& entries, const std::string& folder) {
+    const std::vector<std::string> used = ArchivedFilesIn(entries);
+    if (used.empty()) return;
+    const std::string target = IncludeTrailingPathDelimiter(folder);
+    std::vector<std::string> copies;
+    try {
+        for (const std::string& file : used) {
+            const std::string copy = target + ExtractFileName(file);
+            // Two files of one bare name cannot both be carried in one
+            // folder: one would take the other's place.
+            for (const std::string& made : copies)
+                if (SameText(ExtractFileName(made), ExtractFileName(file)))
+                    throw EWriteError("Two of the files of these rows have one name: " + ExtractFileName(file));
+            const std::vector<uint8_t> bytes = ReadWholeFile(file);
+            WriteFileAtomic(copy, bytes);
+            copies.push_back(copy);
+        }
+    } catch (...) {
+        for (const std::string& copy : copies) DeleteFile(copy);
+        throw;
+    }
+    RenameFiles(entries, NamesIn(ArchiveFolder, used, folder));
+    carriedFiles_.insert(carriedFiles_.end(), copies.begin(), copies.end());
+}
+
+std::string ScheduleDocument::AdoptCarriedNames(ScheduleList& entries) const {
+    if (carriedFiles_.empty()) return "";
+    // The carried copies the entries play whose bare names the archive's
+    // own files take.
+    std::vector<std::string> same;
+    for (const std::string& file : ArchivedFilesIn(entries)) {
+        const auto carried = std::find_if(carriedFiles_.begin(), carriedFiles_.end(),
+                                          [&file](const std::string& c) { return SameFile(file, c); });
+        if (carried == carriedFiles_.end()) continue;
+        const auto own = std::find_if(archivedFiles_.begin(), archivedFiles_.end(), [&file](const std::string& a) {
+            return SameText(ExtractFileName(a), ExtractFileName(file));
+        });
+        if (own == archivedFiles_.end() || !FileExists(*own)) continue;
+        if (ReadWholeFile(*own) != ReadWholeFile(file)) return ExtractFileName(file);
+        same.push_back(file);
+    }
+    if (same.empty()) return "";
+    const auto bare = [this, same](const std::string& name) {
+        if (name.empty() || IsTokenListData(name)) return name;
+        const std::string path = ResolveArchivedFile(ArchiveFolder, name);
+        for (const std::string& file : same)
+            if (!path.empty() && SameFile(path, file)) return ExtractFileName(file);
+        return name;
+    };
+    RenameFiles(entries, bare);
+    return "";
+}
+
+void ScheduleDocument::RemoveCarriedFiles() {
+    for (const std::string& path : carriedFiles_)
+        if (FileExists(path)) DeleteFile(path);
+    carriedFiles_.clear();
 }
 
 void ScheduleDocument::LoadScheduleFile(const std::string& path) {
@@ -539,9 +615,19 @@ void ScheduleDocument::LoadScheduleFile(const std::string& path) {
         case ScheduleKind::File: any = ReadPeriodSchedule(ms, read, ext == ".sfh"); break;
         case ScheduleKind::Archive:
             any = ReadPeriodSchedule(ms, read, true);
-            if (any) files = ReadArchiveFiles(ms);
+            files = ReadArchiveFiles(ms);
+            if (!any) files.clear();
             break;
     }
+    // The file must end where its schedule does: after the display window
+    // (or without one) in the week, date and file kinds, after the last
+    // file record in an archive. Bytes left over are a file of another
+    // kind under this extension (an ".sfh" named ".seh", whose triggers a
+    // save would drop) or a damaged one.
+    const int64_t left = ms.Remaining();
+    constexpr int64_t kDisplayBytes = 16;
+    if (kind == ScheduleKind::Archive ? left != 0 : left != 0 && left != kDisplayBytes)
+        throw EReadError("Stream read error");
     for (const ArchivedData& f : files)
         if (!f.name.empty() && ArchiveFolder.empty())
             throw EWriteError("No archive folder is set for the files of the schedule archive");

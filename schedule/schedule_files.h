@@ -127,20 +127,48 @@ public:
     // when the scheduler ends, so a schedule saved as another kind must
     // not name them.
     std::vector<std::string> ArchivedFilesInUse() const;
+    // The same for any entries: the unpacked and carried files they play.
+    std::vector<std::string> ArchivedFilesIn(const ScheduleList& entries) const;
     // After those files were copied into the folder: every entry and
     // sequence item that plays one of them plays the copy of its name there.
     void MoveArchivedNamesTo(const std::string& folder);
     // Removes the files this document unpacked into the archive folder, and
     // only those: whatever else the folder holds is not the document's.
+    // The files carried by copied rows stay.
     void RemoveArchivedFiles();
+
+    // Rows copied out of the open archive carry their files: the archived
+    // files the entries play (or their messages need) are copied into the
+    // folder (a new one of the caller's), and the entries and their
+    // sequences renamed to play the copies. The copies count as files of
+    // the archive wherever the schedule goes (ArchivedFilesInUse), but stay
+    // when another schedule is opened or made (rows pasted from them play
+    // them), until RemoveCarriedFiles. EWriteError when a copy cannot be
+    // made: the entries are left as they were.
+    void CarryArchivedFiles(ScheduleList& entries, const std::string& folder);
+    // Before carried rows are pasted into an archive, whose files go by
+    // their bare names: a name that plays a carried copy whose name the
+    // archive's own files already take plays the archive's file when the
+    // two hold the same bytes. Returns the bare name of the first that
+    // holds other bytes (nothing renamed then: the rows cannot go in), ""
+    // when all can.
+    std::string AdoptCarriedNames(ScheduleList& entries) const;
+    // Removes the carried copies (not their folder).
+    void RemoveCarriedFiles();
 
     static std::string KindExtension(ScheduleKind kind);
 
 private:
-    // The files an archive of the schedule carries (ListFiles).
-    TScheduleFiles ArchiveFiles() const;
+    // The files an archive of the entries carries (ListFiles).
+    TScheduleFiles ArchiveFiles() const { return ArchiveFilesOf(Schedule); }
+    TScheduleFiles ArchiveFilesOf(const ScheduleList& entries) const;
+    // Gives each file name of the entries (and of their sequences) the
+    // name newName returns for it.
+    static void RenameFiles(ScheduleList& entries, const std::function<std::string(const std::string&)>& newName);
     void SaveArchive(TStream& stream);
     TDateTime today_;
     // The files unpacked from the open archive.
     std::vector<std::string> archivedFiles_;
+    // The copies carried by copied rows.
+    std::vector<std::string> carriedFiles_;
 };

@@ -34,30 +34,57 @@ int LockFolder(const std::string& folder, bool wait) {
     return fd;
 }
 
+// The folder with its files and the folders the scheduler made in it (for
+// the files copied rows carry); a link is never followed.
 void RemoveFolder(const std::string& folder) {
+    for (const std::string& name : ListFolder(folder)) {
+        const std::string path = IncludeTrailingPathDelimiter(folder) + name;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) RemoveFolder(path);
+    }
     DeleteFilesInFolder(folder);
     ::rmdir(folder.c_str());
-}
-
-// The folders of schedulers that ended without removing theirs: nobody
-// holds their lock.
-void RemoveAbandoned(const std::string& root) {
-    for (const std::string& name : ListFolder(root)) {
-        if (name.rfind(kFolderPrefix, 0) != 0) continue;
-        const std::string folder = root + name;
-        struct stat st {};
-        if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
-        const int fd = LockFolder(folder, false);
-        if (fd < 0) continue;
-        RemoveFolder(folder);
-        ::close(fd);
-    }
 }
 
 bool SameFolder(int fd, const std::string& path) {
     struct stat held {}, named {};
     return ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
            held.st_ino == named.st_ino;
+}
+
+// Whether a folder holds a scheduler's mark: a regular file of that name
+// (not a link to one, not a folder).
+bool HoldsRunMark(const std::string& folder) {
+    struct stat st {};
+    return ::lstat((IncludeTrailingPathDelimiter(folder) + kArchiveRunMark).c_str(), &st) == 0 &&
+           S_ISREG(st.st_mode);
+}
+
+// Puts the mark into a folder the scheduler made and holds.
+bool PutRunMark(const std::string& folder) {
+    try {
+        WriteFileAtomic(IncludeTrailingPathDelimiter(folder) + kArchiveRunMark, "", 0);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+// The folders of schedulers that ended without removing theirs: they hold
+// a scheduler's mark, and nobody holds their lock. A folder of the
+// operator's under the same prefix holds no mark and stays.
+void RemoveAbandoned(const std::string& root) {
+    for (const std::string& name : ListFolder(root)) {
+        if (name.rfind(kFolderPrefix, 0) != 0) continue;
+        const std::string folder = root + name;
+        struct stat st {};
+        if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || !HoldsRunMark(folder)) continue;
+        const int fd = LockFolder(folder, false);
+        if (fd < 0) continue;
+        // Checked again under the lock: the folder is still the marked one.
+        if (SameFolder(fd, folder) && HoldsRunMark(folder)) RemoveFolder(folder);
+        ::close(fd);
+    }
 }
 
 // The root in the system's temporary folder, of this user's own, where the
@@ -92,7 +119,9 @@ TArchiveFolder::TArchiveFolder(const std::string& archiveRoot) {
         // must still be there.
         const int fd = LockFolder(folder, true);
         if (fd < 0) continue;
-        if (!SameFolder(fd, folder)) {
+        // Marked only once held: a folder still without its mark is never
+        // taken for an abandoned one.
+        if (!SameFolder(fd, folder) || !PutRunMark(folder)) {
             ::close(fd);
             continue;
         }
@@ -101,7 +130,18 @@ TArchiveFolder::TArchiveFolder(const std::string& archiveRoot) {
     }
 }
 
+std::string TArchiveFolder::MakeCarryFolder() {
+    if (path_.empty()) return "";
+    std::string pattern = path_ + "clipboard-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    if (!::mkdtemp(name.data())) return "";
+    carryFolders_.emplace_back(name.data());
+    return IncludeTrailingPathDelimiter(name.data());
+}
+
 TArchiveFolder::~TArchiveFolder() {
+    for (const std::string& folder : carryFolders_) RemoveFolder(folder);
     // Without a folder of its own, the root is shared with the operator and
     // other schedulers: the window removes the files it unpacked there.
     if (lock_ < 0) return;

@@ -7,8 +7,14 @@
 // schedule, never empties the files of an archive another one has open.
 // The folder is locked while its scheduler runs and removed when it ends;
 // one left behind by a scheduler that did not end (a crash, a power cut)
-// is removed by the next scheduler that starts in that start folder.
+// is removed by the next scheduler that starts in that start folder. A
+// scheduler's folder holds its mark (kArchiveRunMark): a folder without it
+// is the operator's, whatever its name, and is never removed.
 #include <string>
+#include <vector>
+
+// The file a scheduler puts in the folder it made for itself.
+constexpr char kArchiveRunMark[] = ".signscheduler-run";
 
 class TArchiveFolder {
 public:
@@ -27,7 +33,13 @@ public:
     // With a closing '/'.
     const std::string& Path() const { return path_; }
 
+    // A new folder of this scheduler's own inside, for the files that
+    // copied rows carry ("" when none can be made); it goes, with its
+    // files, when this object does (also from a shared root).
+    std::string MakeCarryFolder();
+
 private:
     std::string path_;
     int lock_ = -1;
+    std::vector<std::string> carryFolders_;
 };

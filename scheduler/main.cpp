@@ -1,8 +1,8 @@
 // signscheduler: the message scheduler. "signscheduler 0 <file>" and
 // "signscheduler 1" .. "7" run one sign operation and end with 0 when it
 // was done, 1 when it failed or was cancelled; "0" without a file or any
-// other number shows the usage and ends with 2; any other start opens the
-// main window.
+// other number, or an option it does not know, shows the usage and ends
+// with 2; any other start opens the main window.
 #include <QApplication>
 #include <cstdio>
 #include <memory>
@@ -41,6 +41,12 @@ constexpr char kUsage[] =
 
 int main(int argc, char* argv[]) {
     if (winkit::PrintUsageWhenAsked(argc, argv, kUsage)) return 0;
+    // An option it does not know ("--help2") opens no window and writes
+    // nothing in the folder it was started in. The file "0" sends may
+    // begin with '-'.
+    const bool sendsAFile = argc >= 3 && std::string(argv[1]) == "0";
+    if (winkit::RefuseUnknownOption(argc, argv, "signscheduler", kUsage, {}, sendsAFile ? 2 : 0))
+        return winkit::kRefusedCommandLine;
     // "0" names the file it sends: without one it would send the command
     // file alone and pass for a sent message.
     if (argc >= 2 && std::string(argv[1]) == "0" && (argc < 3 || argv[2][0] == '\0')) {

@@ -191,6 +191,9 @@ void TScheduleEditForm::RunFileWork(const QString& what, const std::function<voi
         }
     } end{*this, wait};
     statusBar()->showMessage(what);
+    // The text is painted before the work starts, as an archive's progress
+    // is (the window takes no command meanwhile).
+    PumpMessages();
     work();
 }
 
@@ -213,7 +216,7 @@ void TScheduleEditForm::SaveSchedule1Click() {
     } catch (const std::exception& e) {
         ShowFileError(e);
     }
-    RedrawGrid();
+    RefreshGrid();
 }
 
 bool TScheduleEditForm::SaveScheduleAs1Click() {
@@ -245,7 +248,7 @@ bool TScheduleEditForm::SaveScheduleAs1Click() {
     } catch (const std::exception& e) {
         ShowFileError(e);
     }
-    RedrawGrid();
+    RefreshGrid();
     return saved;
 }
 

@@ -24,8 +24,10 @@
 
 #include "base/file_util.h"
 #include "base/ini_file.h"
+#include "base/report.h"
 #include "base/wait.h"
 #include "scheduler/archive_folder.h"
+#include "scheduler/core_texts.h"
 #include "scheduler/forms/about_box.h"
 #include "scheduler/forms/date_time_input_form.h"
 #include "scheduler/forms/file_select_form.h"
@@ -109,7 +111,14 @@ TScheduleEditForm::TScheduleEditForm(const TOptions& options)
         }
     }
 
-    LoadHotkeys(paths_.HotkeyFile, hotkeys_);
+    // A damaged hotkey file: what read whole is used, the rest is said, and
+    // the file stays as it is until a hotkey is changed.
+    const HotkeyFileRead hotkeysRead = LoadHotkeys(paths_.HotkeyFile, hotkeys_);
+    if (!hotkeysRead.Whole) {
+        damagedHotkeys_ = hotkeys_;
+        ReportMessage(QString("%1\n%2").arg(Qs(paths_.HotkeyFile), CoreMessageText(hotkeysRead.Error)).toStdString(),
+                      "ERROR", TReportIcon::Error);
+    }
     LabelHotkeyButtons();
 
     brightnessForm_ = std::make_unique<TBrightnessForm>(this);
@@ -182,6 +191,7 @@ void TScheduleEditForm::AskToClose() {
 TScheduleEditForm::~TScheduleEditForm() {
     clipboard_.Clear();
     doc_.RemoveArchivedFiles();
+    doc_.RemoveCarriedFiles();
     // A settings file that cannot be written keeps its old values: the
     // operator is told, and the program still ends.
     winkit::RunShowingException([this] { WriteSettingsAtExit(); });
@@ -190,7 +200,8 @@ TScheduleEditForm::~TScheduleEditForm() {
     if (brightnessForm_) brightnessForm_->Transfer = nullptr;
     sender_.reset();
     transfer_.reset();
-    winkit::RunShowingException([this] { SaveHotkeys(paths_.HotkeyFile, hotkeys_); });
+    if (!damagedHotkeys_ || *damagedHotkeys_ != hotkeys_)
+        winkit::RunShowingException([this] { SaveHotkeys(paths_.HotkeyFile, hotkeys_); });
     doc_.Schedule.Clear();
     doc_.Shown.Clear();
     archiveFolder_.reset();

@@ -9,9 +9,11 @@
 // heading row being 0) shows shown entry r - 1, which is table row r - 1 of
 // EditGrid (whose heading is the table's header).
 #include <QMainWindow>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -152,6 +154,10 @@ public:
     void Copy1Click();
     void Cut1Click();
     void Paste1Click();
+    void PasteClipboard();
+    // The archive's files the copied rows play, copied into a folder of
+    // their own; false (said) when they cannot be.
+    bool CarryClipboardFiles();
     void SelectAll1Click();
     // ---- Command ----
     void SendSchedule1Click();
@@ -208,6 +214,12 @@ public:
 
     // Merges the shown entries back and shows them again.
     void MergeAndRefill();
+    // After a command that may have left the entries as the grid shows
+    // them (a save): the grid is rebuilt only when it shows something else
+    // (another kind, other rows or names); the file name is shown either
+    // way.
+    void RefreshGrid();
+    bool GridShowsSchedule() const;
     // Before a save under the target: when its kind cannot keep what the
     // schedule holds (triggers in a ".seh"), says so and offers the kind
     // that can (the target then becomes that file). False when nothing is
@@ -273,7 +285,10 @@ private:
     void BuildMenus();
     void RetranslateUi();
     void ApplyKindLayout();
-    void FillRow(int row, const Scheduledata& entry);
+    // The texts of an entry's row, then the row's cells made of them (each
+    // with the entry's name as its hint).
+    void RowTexts(int row, const Scheduledata& entry, QStringList& texts) const;
+    void FillRow(int row, const QStringList& texts);
     void UpdateBoldDays();
     void AddNewEntry(bool insert);
     // An entry whose name is a whole token-list or sequence text, edited.
@@ -312,6 +327,9 @@ private:
     ScheduleList clipboard_;
     BrightnessSettings brightness_;
     HotkeySlots hotkeys_;
+    // The hotkeys as the file gave them, when it did not read whole: the
+    // file is written at exit only when the operator changed them.
+    std::optional<HotkeySlots> damagedHotkeys_;
     TSchedulerTransferUi transferUi_;
     // comm.log of the start folder, for the window's engine and those of its
     // sign dialogs (it outlives them).

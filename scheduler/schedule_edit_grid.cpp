@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCalendarWidget>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,6 +22,9 @@
 #include "base/file_util.h"
 #include "base/report.h"
 #include "base/text.h"
+#include "base/exceptions.h"
+#include "scheduler/archive_folder.h"
+#include "scheduler/core_texts.h"
 #include "schedule/sequence.h"
 #include "schedule/token_list.h"
 #include "scheduler/forms/date_time_input_form.h"
@@ -50,6 +54,8 @@ constexpr int kCellPadding = 10;
 // Pixels between the grid and the preview button beside it.
 constexpr int kPreviewGap = 2;
 constexpr int kDayColumns = 4;
+// A paste of this many entries or more shows that it works.
+constexpr int kLongPaste = 1000;
 
 // Weekday number (1 Monday .. 7 Sunday) of a weekday column.
 int WeekdayOfColumn(int column) {
@@ -75,8 +81,8 @@ void TScheduleEditForm::ApplyKindLayout() {
     Calendar->setVisible(date);
 }
 
-void TScheduleEditForm::FillRow(int row, const Scheduledata& e) {
-    QStringList texts;
+void TScheduleEditForm::RowTexts(int row, const Scheduledata& e, QStringList& texts) const {
+    texts.clear();
     texts << QString::number(row + 1);
     if (IsFileKind(doc_.Kind)) {
         texts << Qs(e.FormatStartDate()) << Qs(e.FormatEndDate()) << Qs(e.FormatStartTime())
@@ -87,7 +93,10 @@ void TScheduleEditForm::FillRow(int row, const Scheduledata& e) {
         texts << Qs(e.FormatStartTime()) << Qs(e.FormatEndTime());
     }
     texts << Qs(e.GetDisplayName());
-    const QString hint = Qs(e.GetDisplayName());
+}
+
+void TScheduleEditForm::FillRow(int row, const QStringList& texts) {
+    const QString& hint = texts.back();
     for (int c = 0; c < texts.size(); ++c) {
         auto* cell = new QTableWidgetItem(texts[c]);
         cell->setTextAlignment(Qt::AlignCenter);
@@ -116,7 +125,21 @@ void TScheduleEditForm::RedrawGrid() {
     EditGrid->setHorizontalHeaderLabels(headings);
     const int count = doc_.Shown.Count();
     EditGrid->setRowCount(std::max(count, 1));
-    for (int r = 0; r < count; ++r) FillRow(r, doc_.Shown.Items(r));
+    // The widest text of each column, measured once for each different
+    // text (a long schedule repeats its dates, times and marks).
+    const QFontMetrics cellFont(EditGrid->font());
+    std::vector<int> widest(static_cast<size_t>(columns), 0);
+    QHash<QString, int> measured;
+    QStringList texts;
+    for (int r = 0; r < count; ++r) {
+        RowTexts(r, doc_.Shown.Items(r), texts);
+        FillRow(r, texts);
+        for (int c = 0; c + 1 < columns && c < texts.size(); ++c) {
+            auto at = measured.find(texts[c]);
+            if (at == measured.end()) at = measured.insert(texts[c], cellFont.horizontalAdvance(texts[c]));
+            widest[static_cast<size_t>(c)] = std::max(widest[static_cast<size_t>(c)], *at);
+        }
+    }
     // The design's widths, wider where a heading or a text needs more (the
     // one-letter weekday columns, translated headings); the file names have
     // the rest of the grid.
@@ -128,12 +151,9 @@ void TScheduleEditForm::RedrawGrid() {
     boldHeading.setBold(true);
     const QFontMetrics headerFont(boldHeading);
     const int headerPadding = 2 * EditGrid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 6;
-    const QFontMetrics cellFont(EditGrid->font());
     for (int c = 0; c + 1 < columns; ++c) {
         int w = std::max({widths[c], header->sectionSizeHint(c), headerFont.horizontalAdvance(headings[c]) + headerPadding});
-        for (int r = 0; r < count; ++r)
-            if (QTableWidgetItem* cell = EditGrid->item(r, c))
-                w = std::max(w, cellFont.horizontalAdvance(cell->text()) + kCellPadding);
+        if (count > 0) w = std::max(w, widest[static_cast<size_t>(c)] + kCellPadding);
         EditGrid->setColumnWidth(c, w);
     }
     // The file names stretch over the rest, and give way before the other
@@ -232,9 +252,34 @@ void TScheduleEditForm::MarkModified() {
 }
 
 void TScheduleEditForm::MergeAndRefill() {
+    const int before = doc_.Shown.Count();
     doc_.MergeShown();
     doc_.LoadShown();
-    RedrawGrid();
+    // The same entries come back in the same order, unless rows without a
+    // file were dropped: only then has the grid something new to show (a
+    // rebuild of a long schedule's grid takes a while).
+    if (doc_.Shown.Count() != before) RedrawGrid();
+}
+
+bool TScheduleEditForm::GridShowsSchedule() const {
+    const int count = doc_.Shown.Count();
+    const int columns = IsFileKind(doc_.Kind) ? kFileColumns : kDayColumns;
+    if (EditGrid->columnCount() != columns || EditGrid->rowCount() != std::max(count, 1)) return false;
+    for (int r = 0; r < count; ++r) {
+        const QTableWidgetItem* name = EditGrid->item(r, columns - 1);
+        if (!name || name->text() != Qs(doc_.Shown.Items(r).GetDisplayName())) return false;
+    }
+    return true;
+}
+
+void TScheduleEditForm::RefreshGrid() {
+    if (!GridShowsSchedule()) {
+        RedrawGrid();
+        return;
+    }
+    ApplyKindLayout();
+    StatusFileName->setText(ShownFileName());
+    UpdateBoldDays();
 }
 
 void TScheduleEditForm::SwitchKind(ScheduleKind kind) {
@@ -368,7 +413,9 @@ void TScheduleEditForm::ToggleWeekday(int row, int column) {
     doc_.Modified = true;
     // Only the row's cells change: the grid's model stays under the mouse,
     // whose second click may make this click a double click.
-    FillRow(row, *e);
+    QStringList texts;
+    RowTexts(row, *e, texts);
+    FillRow(row, texts);
 }
 
 void TScheduleEditForm::AddNewEntry(bool insert) {
@@ -489,7 +536,32 @@ void TScheduleEditForm::Copy1Click() {
     clipboard_.Clear();
     for (int row : SelectedRows())
         if (Scheduledata* e = EntryAtRow(row)) clipboard_.Add(*e);
+    // Rows of an archive carry its files: pasted into another schedule, or
+    // after the archive is closed, they play the archive's files, never
+    // another file of the same name.
+    if (!CarryClipboardFiles()) {
+        clipboard_.Clear();
+        Paste1->setEnabled(false);
+        return;
+    }
     Paste1->setEnabled(true);
+}
+
+bool TScheduleEditForm::CarryClipboardFiles() {
+    if (doc_.ArchivedFilesIn(clipboard_).empty()) return true;
+    try {
+        const std::string folder = archiveFolder_ ? archiveFolder_->MakeCarryFolder() : std::string();
+        if (folder.empty())
+            throw EWriteError("No folder for the copied rows' files can be made in " + paths_.ArchiveFolder);
+        doc_.CarryArchivedFiles(clipboard_, folder);
+    } catch (const std::exception& e) {
+        ReportMessage(tr("The rows were not copied: the archive's files they play could not be copied with them.\n(%1)")
+                          .arg(CoreMessageText(e.what()))
+                          .toStdString(),
+                      "ERROR", TReportIcon::Error);
+        return false;
+    }
+    return true;
 }
 
 void TScheduleEditForm::Cut1Click() {
@@ -501,14 +573,38 @@ void TScheduleEditForm::Cut1Click() {
 void TScheduleEditForm::Paste1Click() {
     // A copy of rows that held no entry leaves nothing to paste.
     if (clipboard_.Count() == 0) return;
+    // Many rows take a moment: the window says what it does meanwhile.
+    if (clipboard_.Count() >= kLongPaste) {
+        RunFileWork(tr("Pasting %1 entries...").arg(clipboard_.Count()), [this] { PasteClipboard(); });
+        return;
+    }
+    PasteClipboard();
+}
+
+void TScheduleEditForm::PasteClipboard() {
+    // An archive keeps its files by their bare names: a row whose file
+    // another file of the archive's already names cannot go in.
+    ScheduleList pasted;
+    pasted.Assign(clipboard_);
+    if (doc_.Kind == ScheduleKind::Archive) {
+        const std::string clash = doc_.AdoptCarriedNames(pasted);
+        if (!clash.empty()) {
+            ReportMessage(tr("The rows were not pasted: this archive holds another file named %1, and an archive keeps "
+                             "one file of each name.")
+                              .arg(Qs(clash))
+                              .toStdString(),
+                          "ERROR", TReportIcon::Error);
+            return;
+        }
+    }
     int index = 0;
     if (doc_.Shown.Count() > 0) {
         const std::vector<int> rows = SelectedRows();
         index = rows.empty() ? doc_.Shown.Count() : rows.back() + 1;
         index = std::min(index, doc_.Shown.Count());
     }
-    for (int i = 0; i < clipboard_.Count(); ++i) {
-        auto copy = Scheduledata::CreateFrom(clipboard_.Items(i));
+    for (int i = 0; i < pasted.Count(); ++i) {
+        auto copy = Scheduledata::CreateFrom(pasted.Items(i));
         if (doc_.Kind == ScheduleKind::Week) copy->SetWeekday(doc_.SelectedWeekday);
         if (doc_.Kind == ScheduleKind::Date) copy->SetDate(doc_.SelectedDate);
         doc_.Shown.Insert(index++, std::move(copy));

@@ -308,17 +308,28 @@ void TScheduleEditForm::ChangeSignPosition1Click() {
 }
 
 bool TScheduleEditForm::RunBrightnessForm(bool scheduleMode) {
-    brightness_.LoadFromFile(paths_.BrightnessFile);
+    // A plan that cannot be read is not replaced by one made without it.
+    if (!brightness_.LoadFromFile(paths_.BrightnessFile)) {
+        ReportMessage(tr("%1 cannot be read: the brightness plan was not opened.").arg(Qs(paths_.BrightnessFile)).toStdString(),
+                      "ERROR", TReportIcon::Error);
+        return false;
+    }
     brightnessForm_->ScheduleMode = scheduleMode;
     brightnessForm_->SetSettings(&brightness_);
     brightnessForm_->chkSoftBrightness->setChecked(settings_.SoftwareBrightness);
     brightnessForm_->chkSensorInstalled->setChecked(settings_.SensorInstalled);
     if (scheduleMode) brightnessForm_->ShowPeriod(1);
     brightnessForm_->ReadyToShow();
-    const bool ok = ExecModalDialog(*brightnessForm_) == QDialog::Accepted;
-    brightnessForm_->hide();
-    if (!ok) return false;
-    brightness_.SaveToFile(paths_.BrightnessFile);
+    // OK keeps the plan only once it is written: one that cannot be is
+    // said, and the dialog comes back with the plan as it was left.
+    for (;;) {
+        const bool ok = ExecModalDialog(*brightnessForm_) == QDialog::Accepted;
+        brightnessForm_->hide();
+        if (!ok) return false;
+        if (brightness_.SaveToFile(paths_.BrightnessFile)) break;
+        ReportMessage(tr("%1 could not be written: the brightness plan was not saved.").arg(Qs(paths_.BrightnessFile)).toStdString(),
+                      "ERROR", TReportIcon::Error);
+    }
     settings_.SoftwareBrightness = brightnessForm_->chkSoftBrightness->isChecked();
     settings_.SensorInstalled = brightnessForm_->chkSensorInstalled->isChecked();
     return true;

@@ -338,7 +338,7 @@ void TFormatCommands::ChangeSize1Click() {
     std::string question = Format(tr("Do you want to change to %d X %d").toStdString().c_str(), form.HeightPixels,
                                   form.WidthPixels);
     question = Format(tr("%s and %s colors.").toStdString().c_str(), question.c_str(),
-                      ColorModeName(form.ColorMode, form.R4B4).c_str());
+                      ColorModeText(form.ColorMode, form.R4B4).c_str());
     if (AskQuestion(question, LoadResStd(sQuery), TReportButtons::YesNo) != TReportAnswer::Yes) return;
     const int newRowHeight = form.SevenRows ? 7 : 8;
     const int lines = (form.HeightPixels + newRowHeight - 1) / newRowHeight;

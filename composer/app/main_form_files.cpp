@@ -104,7 +104,7 @@ void TMainForm1::SelectSignSize(int index) {
     }
     const std::string question =
         Format(LoadResStd(sChangeColor).c_str(), size.HeightPixels(), size.width,
-               ColorModeName(size.colorMode, ProgramData().R4B4Mode).c_str());
+               ColorModeText(size.colorMode, ProgramData().R4B4Mode).c_str());
     if (AskQuestion(question, LoadResStd(sQuery), TReportButtons::YesNo) == TReportAnswer::No) {
         RebuildSignSizeMenu();
         return;
@@ -205,7 +205,7 @@ bool TMainForm1::AdoptFileGeometry(const std::string& path) {
     const TProgramData& pd = ProgramData();
     if (mode != pd.SignColorMode || width != pd.SignWidth || height != pd.SignHeight()) {
         const std::string text = Format(LoadResStd(sSignSizeNotMatch).c_str(), height, width,
-                                        ColorModeName(mode, pd.R4B4Mode).c_str());
+                                        ColorModeText(mode, pd.R4B4Mode).c_str());
         if (AskQuestion(text, LoadResStd(sWarning), TReportButtons::YesNo) != TReportAnswer::Yes) return false;
     }
     AdoptSignGeometry(mode, width, height);
@@ -486,7 +486,7 @@ void TMainForm1::Merge1Click() {
                          "Only a message of this sign's size and colors can be merged.")
                           .arg(header.linesRows)
                           .arg(header.width)
-                          .arg(Q(ColorModeName(header.colorMode, pd.R4B4Mode)))
+                          .arg(Q(ColorModeText(header.colorMode, pd.R4B4Mode)))
                           .toStdString(),
                       LoadResStd(sError), TReportIcon::Error);
         return;

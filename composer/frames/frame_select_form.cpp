@@ -287,7 +287,7 @@ bool TFrameSelectForm::PastedSignFits() {
                      "Only frames of this sign's size and colors can be pasted.")
                       .arg(sign[2].toInt())
                       .arg(sign[1].toInt())
-                      .arg(QString::fromStdString(ColorModeName(static_cast<uint8_t>(sign[0].toInt()), pd.R4B4Mode)))
+                      .arg(QString::fromStdString(ColorModeText(static_cast<uint8_t>(sign[0].toInt()), pd.R4B4Mode)))
                       .toStdString(),
                   LoadResStd(sError), TReportIcon::Error);
     return false;

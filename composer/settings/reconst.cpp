@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include "signlink/file_helpers.h"
+
 const TResourceString sBFrame = {65424, QT_TRANSLATE_NOOP("Reconst", "B FRAME")};
 const TResourceString sBFrameHint = {65425, QT_TRANSLATE_NOOP("Reconst", "BFrame Property, Click to input text")};
 const TResourceString sPreviewFrame = {65426, QT_TRANSLATE_NOOP("Reconst", "Preview Frame")};
@@ -67,3 +69,18 @@ const TResourceString sInfo = {65503, QT_TRANSLATE_NOOP("Reconst", "Info")};
 QString LoadResString(const TResourceString& s) { return QCoreApplication::translate("Reconst", s.source); }
 
 std::string LoadResStd(const TResourceString& s) { return LoadResString(s).toStdString(); }
+
+namespace {
+// The names ColorModeName gives, for the translation files.
+[[maybe_unused]] const char* const kColorModeNames[] = {
+    QT_TRANSLATE_NOOP("ColorModes", "Monochrone"),   QT_TRANSLATE_NOOP("ColorModes", "4"),
+    QT_TRANSLATE_NOOP("ColorModes", "9"),            QT_TRANSLATE_NOOP("ColorModes", "Yellow 256"),
+    QT_TRANSLATE_NOOP("ColorModes", "Yellow 16"),    QT_TRANSLATE_NOOP("ColorModes", "Red 16"),
+    QT_TRANSLATE_NOOP("ColorModes", "Red 256"),      QT_TRANSLATE_NOOP("ColorModes", "RGB true"),
+    QT_TRANSLATE_NOOP("ColorModes", "R4B4 256"),     QT_TRANSLATE_NOOP("ColorModes", "R4G4 256"),
+    QT_TRANSLATE_NOOP("ColorModes", "standard 256"), QT_TRANSLATE_NOOP("ColorModes", "Unknown")};
+}  // namespace
+
+std::string ColorModeText(int mode, bool useR4B4) {
+    return QCoreApplication::translate("ColorModes", ColorModeName(mode, useR4B4).c_str()).toStdString();
+}

@@ -76,3 +76,6 @@ extern const TResourceString sInfo;
 QString LoadResString(const TResourceString& s);
 // The same as a byte string for the core's message boxes.
 std::string LoadResStd(const TResourceString& s);
+// The name of a sign's colour mode (signlink's ColorModeName) in the
+// language in use, for the texts that name it ("RGB true" colours).
+std::string ColorModeText(int mode, bool useR4B4);

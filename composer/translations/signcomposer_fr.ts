@@ -2,6 +2,57 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
     <context>
+        <name>ColorModes</name>
+        <message>
+            <source>Monochrone</source>
+            <translation>monochrome</translation>
+        </message>
+        <message>
+            <source>4</source>
+            <translation>4 couleurs</translation>
+        </message>
+        <message>
+            <source>9</source>
+            <translation>9 couleurs</translation>
+        </message>
+        <message>
+            <source>Yellow 256</source>
+            <translation>256 jaunes</translation>
+        </message>
+        <message>
+            <source>Yellow 16</source>
+            <translation>16 jaunes</translation>
+        </message>
+        <message>
+            <source>Red 16</source>
+            <translation>16 rouges</translation>
+        </message>
+        <message>
+            <source>Red 256</source>
+            <translation>256 rouges</translation>
+        </message>
+        <message>
+            <source>RGB true</source>
+            <translation>couleurs vraies RVB</translation>
+        </message>
+        <message>
+            <source>R4B4 256</source>
+            <translation>256 couleurs R4B4</translation>
+        </message>
+        <message>
+            <source>R4G4 256</source>
+            <translation>256 couleurs R4G4</translation>
+        </message>
+        <message>
+            <source>standard 256</source>
+            <translation>256 couleurs standard</translation>
+        </message>
+        <message>
+            <source>Unknown</source>
+            <translation>couleurs inconnues</translation>
+        </message>
+    </context>
+    <context>
         <name>Reconst</name>
         <message>
             <source>B FRAME</source>
@@ -109,7 +160,7 @@
         </message>
         <message>
             <source>Do you want to change to %dX%d  %s Colors?</source>
-            <translation>Voulez-vous passer à %dX%d  %s couleurs ?</translation>
+            <translation>Voulez-vous passer à %dX%d, en %s ?</translation>
         </message>
         <message>
             <source> does not exist...</source>
@@ -195,7 +246,7 @@ File Information:  %d X %d   %s Colors<byte value="xd"/>
 Would you like to open it and change sign settings?</source>
             <translation>La taille ou les couleurs ne correspondent pas... <byte value="xd"/>
 <byte value="xd"/>
-Informations du fichier :  %d X %d   %s couleurs<byte value="xd"/>
+Informations du fichier :  %d X %d, en %s<byte value="xd"/>
 <byte value="xd"/>
 Voulez-vous l'ouvrir et modifier les réglages du panneau ?</translation>
         </message>
@@ -1037,7 +1088,7 @@ File Information:  %1 X %2   %3 Colors
 Only a message of this sign&apos;s size and colors can be merged.</source>
             <translation>La taille ou les couleurs ne correspondent pas...
 
-Informations du fichier :  %1 X %2   %3 couleurs
+Informations du fichier :  %1 X %2, en %3
 
 Seul un message de la taille et des couleurs de ce panneau peut être fusionné.</translation>
         </message>
@@ -1889,7 +1940,7 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
         </message>
         <message>
             <source>%s and %s colors.</source>
-            <translation>%s et %s couleurs.</translation>
+            <translation>%s, en %s.</translation>
         </message>
     </context>
     <context>
@@ -2297,7 +2348,7 @@ Frame Information:  %1 X %2   %3 Colors
 Only frames of this sign&apos;s size and colors can be pasted.</source>
             <translation>La taille ou les couleurs ne correspondent pas...
 
-Informations des cadres :  %1 X %2   %3 couleurs
+Informations des cadres :  %1 X %2, en %3
 
 Seuls des cadres de la taille et des couleurs de ce panneau peuvent être collés.</translation>
         </message>

@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case 8: {
                 WriteFile("hotkeys.dat", data, size);
                 HotkeySlots slots;
-                LoadHotkeys("hotkeys.dat", slots);
+                (void)LoadHotkeys("hotkeys.dat", slots);
                 break;
             }
             default: {

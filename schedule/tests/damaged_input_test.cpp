@@ -164,6 +164,6 @@ TEST_F(DamagedSchedulerInput, ContainersPlansSequencesAndHotkeys) {
     SaveHotkeys(P(kHotkeyFileName), slots);
     RunDamaged("hotkeys", ReadWholeFile(P(kHotkeyFileName)), [&](const Bytes& b) {
         HotkeySlots read;
-        LoadHotkeys(Put(kHotkeyFileName, b), read);
+        (void)LoadHotkeys(Put(kHotkeyFileName, b), read);
     }, NoException, 204, 400);
 }

@@ -216,6 +216,16 @@ TEST_F(ScheduleFiles, AFileThatDoesNotReadLeavesTheOpenScheduleAsItWas) {
     two.Add(PeriodEntry("B"));
     WritePeriodSchedule(whole, two, DisplayRect{}, true);
     const std::string cut(whole.Bytes().begin(), whole.Bytes().end() - 16 - 10);
+    // Whole files of another kind, or with bytes after their end.
+    const std::string sfh(whole.Bytes().begin(), whole.Bytes().end());
+    TMemoryStream wholeSeh;
+    WritePeriodSchedule(wholeSeh, two, DisplayRect{}, false);
+    const std::string seh(wholeSeh.Bytes().begin(), wholeSeh.Bytes().end());
+    ScheduleList oneEntry;
+    oneEntry.Add(PeriodEntry("A"));
+    TMemoryStream oneSfh;
+    WritePeriodSchedule(oneSfh, oneEntry, DisplayRect{}, true);
+    const std::vector<uint8_t> archive = ReadWholeFile(P("open.sar"));
     const struct {
         const char* file;
         std::string bytes;
@@ -235,6 +245,12 @@ TEST_F(ScheduleFiles, AFileThatDoesNotReadLeavesTheOpenScheduleAsItWas) {
         {"noweektime.sch", Bytes().u16(1).u8(8).text("08:00:00").u8(8).text("09:00:00").u8(2).text("A").str()},
         {"cut.sfh", cut},
         {"empty.sfh", ""},
+        {"sfh.seh", sfh},
+        {"one-sfh.seh", std::string(oneSfh.Bytes().begin(), oneSfh.Bytes().end())},
+        {"seh.sfh", seh},
+        {"extra.sfh", sfh + "x"},
+        {"nodisplay-extra.sfh", std::string(sfh, 0, sfh.size() - 16) + "x"},
+        {"extra.sar", std::string(archive.begin(), archive.end()) + std::string(1, '\0')},
     };
     for (const auto& c : cases) {
         Put(c.file, c.bytes);
@@ -675,17 +691,44 @@ TEST_F(ScheduleFiles, Hotkeys) {
     b.i32(5).text32("C:\\A.S8H").i32(3).text32("").i32(1).text32(Token("T")).i32(100).text32("").i32(1).text32("").i32(1);
     EXPECT_EQ(Read(kHotkeyFileName), b.str());
     HotkeySlots back;
-    LoadHotkeys(P(kHotkeyFileName), back);
+    EXPECT_TRUE(LoadHotkeys(P(kHotkeyFileName), back).Whole);
     EXPECT_EQ(back, slots);
 
     Put("four.dat", Bytes().i32(4).text32("1").i32(1).text32("2").i32(2).text32("3").i32(3).text32("4").i32(4).str());
-    LoadHotkeys(P("four.dat"), back);
+    EXPECT_TRUE(LoadHotkeys(P("four.dat"), back).Whole);
     EXPECT_EQ(back[3].Name, "4");
     EXPECT_EQ(back[4].Name, "");
 
-    LoadHotkeys(P("missing.dat"), back);
+    EXPECT_TRUE(LoadHotkeys(P("missing.dat"), back).Whole);
     EXPECT_EQ(back, HotkeySlots{});
-    Put("short.dat", "ab");
-    LoadHotkeys(P("short.dat"), back);
-    EXPECT_EQ(back, HotkeySlots{});
+}
+
+// A damaged hotkey file keeps the slots read whole before the damage and
+// says "Stream read error".
+TEST_F(ScheduleFiles, DamagedHotkeysKeepWhatReadWhole) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int whole;  // slots read whole
+    };
+    const Case cases[] = {
+        {"cut count", "ab", 0},
+        {"negative count", Bytes().i32(-1).text32("1").i32(1).str(), 0},
+        {"second length too large", Bytes().i32(5).text32("ONE.S8H").i32(2).i32(1000).text("TWO").i32(1).str(), 1},
+        {"second length negative", Bytes().i32(5).text32("ONE.S8H").i32(2).i32(-5).text("TWO").i32(1).str(), 1},
+        {"third play count cut", Bytes().i32(5).text32("1").i32(1).text32("2").i32(2).text32("3").u8(1).str(), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put("damaged.dat", c.bytes);
+        HotkeySlots back;
+        back[4] = {"left over", 9};
+        const HotkeyFileRead read = LoadHotkeys(P("damaged.dat"), back);
+        EXPECT_FALSE(read.Whole);
+        EXPECT_EQ(read.Error, "Stream read error");
+        for (int i = 0; i < kHotkeyCount; ++i) EXPECT_EQ(back[i].Name.empty(), i >= c.whole) << i;
+        if (c.whole > 0) {
+            EXPECT_EQ(back[0].PlayCount, c.bytes.find("ONE") != std::string::npos ? 2 : 1);
+        }
+    }
 }

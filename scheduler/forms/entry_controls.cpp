@@ -1,7 +1,9 @@
 #include "scheduler/forms/entry_controls.h"
 
 #include <QDateEdit>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QLocale>
 #include <QSpinBox>
 #include <QTimeEdit>
@@ -10,22 +12,54 @@
 
 #include "scheduler/forms/my_message_box.h"
 
-// Times of day on a 12-hour clock with the AM/PM mark ("hh:nn:ss AM/PM",
-// or "am/pm" in lower case), in English whatever the language of the texts:
-// the mark is part of the format, as on the sign's other PC programs.
+namespace {
+
+// The formats of the pickers in the language of the texts: in English a
+// 12-hour clock with the AM/PM mark ("hh:nn:ss AM/PM", or "am/pm" in lower
+// case) and the month first, as on the sign's other PC programs; in French
+// the French locale's own (a 24-hour clock, the day first).
+const char* const kTimeFormatUpper = QT_TRANSLATE_NOOP("EntryControls", "hh:mm:ss AP");
+const char* const kTimeFormatLower = QT_TRANSLATE_NOOP("EntryControls", "hh:mm:ss ap");
+const char* const kDateFormat = QT_TRANSLATE_NOOP("EntryControls", "MM.dd.yyyy");
+// The locale whose names (the AM/PM mark, the calendar's months) go with
+// those formats.
+const char* const kPickerLocale = QT_TRANSLATE_NOOP("EntryControls", "en_US");
+
+// Gives a picker the formats of the language of the texts, now and at each
+// change of language.
+class TPickerFormat : public QObject {
+public:
+    TPickerFormat(QDateTimeEdit* picker, const char* format) : QObject(picker), picker_(picker), format_(format) {
+        Apply();
+        picker->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == picker_ && event->type() == QEvent::LanguageChange) Apply();
+        return false;
+    }
+
+private:
+    void Apply() {
+        picker_->setLocale(QLocale(QCoreApplication::translate("EntryControls", kPickerLocale)));
+        picker_->setDisplayFormat(QCoreApplication::translate("EntryControls", format_));
+    }
+    QDateTimeEdit* picker_;
+    const char* format_;
+};
+
+}  // namespace
+
 QTimeEdit* MakeTimePicker(QWidget* parent, const char* name, TTimeMark mark) {
     auto* picker = new QTimeEdit(parent);
     picker->setObjectName(name);
-    picker->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-    picker->setDisplayFormat(mark == TTimeMark::Lower ? "hh:mm:ss ap" : "hh:mm:ss AP");
+    new TPickerFormat(picker, mark == TTimeMark::Lower ? kTimeFormatLower : kTimeFormatUpper);
     return picker;
 }
 
-// Dates as the main window's grid shows them ("mm.dd.yyyy").
 QDateEdit* MakeDatePicker(QWidget* parent, const char* name) {
     auto* picker = new QDateEdit(parent);
     picker->setObjectName(name);
-    picker->setDisplayFormat("MM.dd.yyyy");
+    new TPickerFormat(picker, kDateFormat);
     picker->setCalendarPopup(true);
     picker->setDateRange(QDate(1900, 1, 1), QDate(9999, 12, 31));
     return picker;

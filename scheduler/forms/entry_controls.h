@@ -16,7 +16,8 @@ class QWidget;
 // The AM/PM mark of a time picker: "AM"/"PM" or "am"/"pm".
 enum class TTimeMark { Upper, Lower };
 // A time picker showing "hh:nn:ss AM/PM" (12-hour), and a date picker
-// showing "mm.dd.yyyy" as the main window's grid does.
+// showing "mm.dd.yyyy" as the main window's grid does; in French, the
+// French locale's formats ("hh:nn:ss" on a 24-hour clock, "dd/mm/yyyy").
 QTimeEdit* MakeTimePicker(QWidget* parent, const char* name, TTimeMark mark = TTimeMark::Upper);
 QDateEdit* MakeDatePicker(QWidget* parent, const char* name);
 // A stored time of day as a picker shows it; a time outside the day (a

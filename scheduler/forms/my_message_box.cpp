@@ -32,6 +32,9 @@ constexpr int kButtonWidth = 75, kButtonHeight = 25, kFormWidth = 315, kMargin =
     QT_TRANSLATE_NOOP("TMyMessageBox", "INFO"),    QT_TRANSLATE_NOOP("TMyMessageBox", "Info"),
     QT_TRANSLATE_NOOP("TMyMessageBox", "Ftp upload warning:")};
 
+// Execute's message waits for the operator whatever its caption.
+bool modalNext = false;
+
 TReportIcon IconFor(const std::string& caption) {
     if (caption == "ERROR") return TReportIcon::Error;
     if (caption == "WARNING") return TReportIcon::Warning;
@@ -64,6 +67,7 @@ TMyMessageBox::~TMyMessageBox() {
     if (installed_) {
         SetReportHandler(nullptr);
         SetQuestionHandler(nullptr);
+        for (const QPointer<TMyMessageBox>& box : openBoxes_) delete box.data();
     }
 }
 
@@ -207,9 +211,9 @@ int TMyMessageBox::Execute(const std::string& text, const std::string& caption, 
             return kind == kKindYesNo ? mrNo : mrCancel;
         }
     }
-    modalNext_ = true;
+    modalNext = true;
     ReportMessage(text, caption, IconFor(caption));
-    modalNext_ = false;
+    modalNext = false;
     return mrOk;
 }
 
@@ -223,21 +227,33 @@ void TMyMessageBox::Install() {
     installed_ = true;
     SetReportHandler([this](const std::string& text, const std::string& caption, TReportIcon icon) {
         // Errors wait for the operator, also those that no command caught.
-        const bool modal = modalNext_ || caption == "ERROR" || icon == TReportIcon::Error;
-        modalNext_ = false;
-        Prepare(text, caption, kKindOk);
-        if (modal)
-            ShowModal();
-        else
-            ShowModeless();
+        const bool modal = modalNext || caption == "ERROR" || icon == TReportIcon::Error;
+        modalNext = false;
+        if (modal) {
+            TMyMessageBox box(parentWidget());
+            box.Prepare(text, caption, kKindOk);
+            box.ShowModal();
+            return;
+        }
+        // A box of its own, which goes when it is closed: a later message
+        // or question never takes its place.
+        auto* box = new TMyMessageBox(parentWidget());
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->Prepare(text, caption, kKindOk);
+        openBoxes_.erase(std::remove_if(openBoxes_.begin(), openBoxes_.end(),
+                                        [](const QPointer<TMyMessageBox>& b) { return b.isNull(); }),
+                         openBoxes_.end());
+        openBoxes_.emplace_back(box);
+        box->ShowModeless();
     });
     SetQuestionHandler([this](const std::string& text, const std::string& caption, TReportButtons buttons) {
         const int kind = buttons == TReportButtons::YesNo            ? kKindYesNo
                          : buttons == TReportButtons::YesNoDefaultNo ? kKindYesNoDefaultNo
                          : buttons == TReportButtons::YesNoCancel    ? kKindYesNoCancel
                                                                      : kKindOkCancel;
-        Prepare(text, caption, kind);
-        switch (ShowModal()) {
+        TMyMessageBox box(parentWidget());
+        box.Prepare(text, caption, kind);
+        switch (box.ShowModal()) {
         case mrYes:
             return TReportAnswer::Yes;
         case mrNo:

@@ -6,9 +6,13 @@
 //
 // Execute and ShowMessage go through the message-box hooks of
 // base/report.h (questions and messages), so that tests answer them;
-// Install() makes this window the one those hooks show.
+// Install() makes those hooks show each message and question in a box of
+// its own, beside this window's parent: a box left open keeps its text
+// whatever comes after it.
 #include <QDialog>
+#include <QPointer>
 #include <string>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -32,8 +36,9 @@ public:
     // without waiting and brought to the front.
     void ShowMessage(const std::string& text, const std::string& caption);
 
-    // Shows the messages and questions of base/report.h in this window
-    // (until the window is destroyed).
+    // Shows each message and question of base/report.h in a new box of
+    // this kind, with this window's parent (until this window is
+    // destroyed, which closes the boxes still open).
     void Install();
 
     // The window's own part: buttons, text and caption for a kind, centred
@@ -59,6 +64,6 @@ private:
     bool okIsCancel_ = false;
     bool noIsCancel_ = false;
     int escapeResult_ = 1;
-    bool modalNext_ = false;
     bool installed_ = false;
+    std::vector<QPointer<TMyMessageBox>> openBoxes_;
 };

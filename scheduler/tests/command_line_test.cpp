@@ -91,6 +91,18 @@ TEST(CommandLine, OneSendsTheCommandFileOfTheStartFolderWithoutSettingTheClock) 
         EXPECT_TRUE(sign.ReceivedOrder().empty()) << args.size();
     }
 
+    // An option it does not know, anywhere: the usage on standard error,
+    // exit 2, no window, and nothing written in the folder it started in.
+    transfer_test::TTempFolder empty;
+    for (const QStringList& args : {QStringList{"--help2"}, QStringList{"-x"}, QStringList{"--program-folder=x"},
+                                    QStringList{"file.sfh", "--verbose"}, QStringList{"1", "--sign"}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        sign.requests.ReceivedFiles.clear();
+        EXPECT_EQ(RunScheduler(sign, empty.Path(), args), 2);
+        EXPECT_TRUE(sign.ReceivedOrder().empty());
+        EXPECT_TRUE(ListFolder(empty.Path()).empty()) << ListFolder(empty.Path()).front();
+    }
+
     // "6" writes the debug command and sends it.
     sign.requests.ReceivedFiles.clear();
     EXPECT_EQ(RunScheduler(sign, pc.Path(), {"6"}), 0);

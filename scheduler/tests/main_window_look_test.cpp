@@ -297,6 +297,7 @@ TEST_F(MainWindow, FrenchReachesQtsOwnDialogsTheCalendarsTheTitlesAndTheStatusBa
     form->activateWindow();
     QApplication::processEvents();
     EXPECT_EQ(form->FileMenu->title(), "&Fichier");
+    EXPECT_EQ(form->EditMenu->title(), QString::fromUtf8("&Édition"));
     EXPECT_EQ(form->StatusConnection->text(), "Connexion directe");
 
     // The titles of the message box.
@@ -324,6 +325,11 @@ TEST_F(MainWindow, FrenchReachesQtsOwnDialogsTheCalendarsTheTitlesAndTheStatusBa
     }
     // The trigger choices.
     EXPECT_EQ(entry.TriggerBox->itemText(0), "Non assigné");
+    // The entry dialog's times and dates as French writes them.
+    entry.StartTimePicker->setTime(QTime(0, 0, 0));
+    entry.StartDatePicker->setDate(QDate(2026, 12, 31));
+    EXPECT_EQ(entry.StartTimePicker->text(), "00:00:00");
+    EXPECT_EQ(entry.StartDatePicker->text(), "31/12/2026");
 
     // Qt's own open dialog, as Ctrl+O shows it without a test's chooser.
     SetSchedulerFileNameHook(nullptr);

@@ -35,6 +35,7 @@
 #include <QTimer>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include "base/file_util.h"
 #include "base/ini_file.h"
@@ -46,6 +47,7 @@
 #include "schedule/hotkey_file.h"
 #include "schedule/schedule_files.h"
 #include "schedule/token_list.h"
+#include "scheduler/archive_folder.h"
 #include "scheduler/forms/date_time_input_form.h"
 #include "scheduler/forms/play_item_panel.h"
 #include "scheduler/forms/about_box.h"
@@ -343,6 +345,111 @@ TEST_F(MainWindow, DoubleClickOnAWeekdayCellTogglesTheDayOnceAndEditsTheEntry) {
     EXPECT_EQ(form->Document().Shown.Items(0).Weekdays, kAllWeekdays & ~0x40);
     EXPECT_FALSE(sundayInDialog);
     EXPECT_TRUE(form->Document().Modified);
+}
+
+// An archive made of the files named, each with its bytes (the files
+// themselves are gone afterwards: only the archive holds them).
+void MakeArchive(TScheduleEditForm& form, TFileChooser& chooser, const std::string& folder, const std::string& name,
+                 const std::vector<std::pair<std::string, std::string>>& files) {
+    std::vector<std::string> paths;
+    for (const auto& [file, bytes] : files) {
+        ForceDirectories(folder + name + "-src");
+        paths.push_back(folder + name + "-src/" + file);
+        WriteFileAtomic(paths.back(), bytes.data(), bytes.size());
+    }
+    WriteFileSchedule(folder + name + ".sfh", paths);
+    chooser.paths.push_back(folder + name + ".sfh");
+    form.OpenSchedule1->trigger();
+    chooser.paths.push_back(folder + name + ".sar");
+    ASSERT_TRUE(form.SaveScheduleAs1Click());
+    std::filesystem::remove_all(folder + name + "-src");
+}
+
+// The bytes of the file the row plays, as every road finds it.
+std::string PlayedBytes(TScheduleEditForm& form, int row) {
+    const std::string path = ResolveArchivedFile(form.Document().ArchiveFolder, form.Document().Shown.Items(row).Name);
+    if (path.empty()) return "(none)";
+    const std::vector<uint8_t> bytes = ReadWholeFile(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// Rows copied out of an archive carry its file: pasted into a new file
+// schedule (the archive's unpacked files gone), or into another archive,
+// they play the archive's file, never another of the same name in the
+// working folder; into an archive that holds another file of that name
+// they are refused, saying why.
+TEST_F(MainWindow, RowsCopiedOutOfAnArchiveCarryTheirFiles) {
+    auto form = Open();
+    const std::string start = folder.Path();
+    ASSERT_NO_FATAL_FAILURE(MakeArchive(*form, chooser, start, "arc1", {{"ONE.S99", "one of arc1"}}));
+    ASSERT_NO_FATAL_FAILURE(MakeArchive(*form, chooser, start, "arc2", {{"ONE.S99", "one of arc2"}}));
+    ASSERT_NO_FATAL_FAILURE(MakeArchive(*form, chooser, start, "arc3", {{"TWO.S99", "two of arc3"}}));
+    // Another message of that name where the scheduler works.
+    WriteFileAtomic(start + "ONE.S99", "other", 5);
+    const std::string cwd = CurrentFolder();
+    ASSERT_EQ(::chdir(start.c_str()), 0);
+    struct TBack {
+        std::string folder;
+        ~TBack() { (void)::chdir(folder.c_str()); }
+    } back{cwd};
+    messages.messages.clear();
+
+    const auto copyFirstRowOf = [&](const char* archive) {
+        chooser.paths.push_back(start + archive);
+        form->OpenSchedule1->trigger();
+        ASSERT_EQ(form->Document().Shown.Count(), 1);
+        ASSERT_EQ(PlayedBytes(*form, 0), "one of arc1");
+        form->EditGrid->selectRow(0);
+        form->Copy1->trigger();
+        ASSERT_TRUE(form->Paste1->isEnabled());
+    };
+    // Opens the archive and pastes below its rows.
+    const auto pasteInto = [&](const char* archive) {
+        chooser.paths.push_back(start + archive);
+        form->OpenSchedule1->trigger();
+        form->EditGrid->clearSelection();
+        form->Paste1->trigger();
+    };
+
+    // Into a new file schedule.
+    ASSERT_NO_FATAL_FAILURE(copyFirstRowOf("arc1.sar"));
+    form->NewFileSchedule1->trigger();
+    form->Paste1->trigger();
+    ASSERT_EQ(form->Document().Shown.Count(), 1);
+    EXPECT_EQ(PlayedBytes(*form, 0), "one of arc1");
+    EXPECT_TRUE(messages.messages.empty()) << messages.messages[0];
+
+    // Into an archive that holds another ONE.S99: refused, named.
+    form->Document().Modified = false;
+    pasteInto("arc2.sar");
+    ASSERT_EQ(form->Document().Shown.Count(), 1);
+    EXPECT_EQ(PlayedBytes(*form, 0), "one of arc2");
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].rfind("ERROR|", 0), 0u) << messages.messages[0];
+    EXPECT_NE(messages.messages[0].find("ONE.S99"), std::string::npos) << messages.messages[0];
+    messages.messages.clear();
+
+    // Into an archive without one: it goes in, and the archive saved from
+    // it carries arc1's file.
+    pasteInto("arc3.sar");
+    ASSERT_EQ(form->Document().Shown.Count(), 2);
+    EXPECT_EQ(PlayedBytes(*form, 1), "one of arc1");
+    QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(messages.messages.empty()) << messages.messages[0];
+    form->NewFileSchedule1->trigger();
+    chooser.paths.push_back(start + "arc3.sar");
+    form->OpenSchedule1->trigger();
+    ASSERT_EQ(form->Document().Shown.Count(), 2);
+    EXPECT_EQ(PlayedBytes(*form, 0), "two of arc3");
+    EXPECT_EQ(PlayedBytes(*form, 1), "one of arc1");
+
+    // Back into its own archive: the archive's own file, by its name.
+    pasteInto("arc1.sar");
+    ASSERT_EQ(form->Document().Shown.Count(), 2);
+    EXPECT_EQ(form->Document().Shown.Items(1).Name, "ONE.S99");
+    EXPECT_EQ(PlayedBytes(*form, 1), "one of arc1");
+    EXPECT_TRUE(messages.messages.empty()) << messages.messages[0];
+    form->Document().Modified = false;
 }
 
 TEST_F(MainWindow, PasteInsertsAfterTheBottomSelectedRow) {
@@ -881,19 +988,79 @@ TEST_F(MainWindow, HotkeysAreLoadedLabelledAndSavedAtExit) {
     EXPECT_EQ(form->HotKeyBtn[0]->text(), "1");
     form.reset();
     HotkeySlots stored;
-    LoadHotkeys(folder / "SignScheduler.Dat", stored);
+    EXPECT_TRUE(LoadHotkeys(folder / "SignScheduler.Dat", stored).Whole);
     EXPECT_EQ(stored[0], (HotkeyItem{"", 1}));
     EXPECT_EQ(stored[1], hotkeys[1]);
 }
 
+// A hotkey file with one length field damaged: the slot read whole before
+// it is used, "Stream read error" is said naming the file, and the file is
+// not written over at exit; a hotkey the operator then changes is saved.
+TEST_F(MainWindow, ADamagedHotkeyFileIsSaidAndKeptUntilAHotkeyChanges) {
+    HotkeySlots hotkeys;
+    hotkeys[0] = {"/msgs/HELLO.S99", 3};
+    hotkeys[1] = {"/msgs/TWO.S99", 1};
+    SaveHotkeys(folder / "SignScheduler.Dat", hotkeys);
+    std::vector<uint8_t> damaged = ReadWholeFile(folder / "SignScheduler.Dat");
+    // The second slot's name length: after the count, the first name and
+    // its play count.
+    const size_t second = 4 + 4 + hotkeys[0].Name.size() + 4;
+    damaged[second + 3] = 0x40;
+    WriteFileAtomic(folder / "SignScheduler.Dat", damaged);
+
+    // Opened and closed, and with an empty slot deleted (no change): said
+    // each time, the file stays.
+    for (const int emptied : {-1, 1}) {
+        SCOPED_TRACE(emptied);
+        messages.messages.clear();
+        auto form = Open();
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages[0].rfind("ERROR|", 0), 0u) << messages.messages[0];
+        EXPECT_NE(messages.messages[0].find("SignScheduler.Dat"), std::string::npos) << messages.messages[0];
+        EXPECT_NE(messages.messages[0].find("Stream read error"), std::string::npos) << messages.messages[0];
+        EXPECT_EQ(form->HotKeyBtn[0]->text(), "HELLO.S99");
+        EXPECT_EQ(form->HotKeyBtn[1]->text(), "2");
+        if (emptied >= 0) {
+            form->HotKeyBtnClick(emptied);
+            form->HotkeyMenu->hide();
+            form->HotkeyDelete1->trigger();
+        }
+        form.reset();
+        EXPECT_EQ(ReadWholeFile(folder / "SignScheduler.Dat"), damaged);
+    }
+    // A slot the operator empties is a change: the file is written whole.
+    auto form = Open();
+    form->HotKeyBtnClick(0);
+    form->HotkeyMenu->hide();
+    form->HotkeyDelete1->trigger();
+    form.reset();
+    HotkeySlots stored;
+    EXPECT_TRUE(LoadHotkeys(folder / "SignScheduler.Dat", stored).Whole);
+    EXPECT_EQ(stored, HotkeySlots{});
+}
+
 // Each window unpacks into a folder of its own under "Archive/", which goes
 // when the window ends; one left behind by a scheduler that did not end
-// goes at the next start in that folder.
+// (it holds a scheduler's mark) goes at the next start in that folder. The
+// operator's own folders there stay, whatever their names.
 TEST_F(MainWindow, TheArchiveFolderGoesAtExitAndOneLeftBehindAtTheNextStart) {
     ForceDirectories(folder / "Archive/run-left");
     WriteFileAtomic(folder / "Archive/run-left/OLD.S99", "o", 1);
+    WriteFileAtomic(folder / "Archive/run-left/" + kArchiveRunMark, "", 0);
+    // The operator's: no mark, a mark that is a folder, a link to a mark.
+    ForceDirectories(folder / "Archive/run-mine");
+    WriteFileAtomic(folder / "Archive/run-mine/keep.txt", "k", 1);
+    ForceDirectories(folder / "Archive/run-folder/" + kArchiveRunMark);
+    WriteFileAtomic(folder / "Archive/run-folder/keep.txt", "k", 1);
+    ForceDirectories(folder / "Archive/run-link");
+    WriteFileAtomic(folder / "Archive/run-link/keep.txt", "k", 1);
+    ASSERT_EQ(::symlink((folder / "Archive/run-left/" + kArchiveRunMark).c_str(),
+                        (folder / "Archive/run-link/" + kArchiveRunMark).c_str()),
+              0);
     auto form = Open();
     EXPECT_FALSE(DirectoryExists(folder / "Archive/run-left"));
+    for (const char* mine : {"run-mine", "run-folder", "run-link"})
+        EXPECT_EQ(ReadWholeFile(folder / (std::string("Archive/") + mine + "/keep.txt")), std::vector<uint8_t>{'k'}) << mine;
     const std::string own = form->Paths().ArchiveFolder;
     EXPECT_EQ(ExtractFilePath(own.substr(0, own.size() - 1)), folder / "Archive/");
     WriteFileAtomic(own + "A.S99", "a", 1);
@@ -967,6 +1134,35 @@ TEST_F(MainWindow, BrightnessScheduleIsKeptInBrightBrs) {
     EXPECT_EQ(stored.DefaultLevel, 70);
     form.reset();
     EXPECT_EQ(Ini().ReadString("Setup", "BrightnessControl", ""), "hardware");
+}
+
+// OK with a "Bright.brs" that cannot be written: said, naming the file,
+// and the dialog comes back holding the plan; OK once it can be keeps it.
+TEST_F(MainWindow, ABrightnessPlanThatCannotBeWrittenIsSaidAndKept) {
+    auto form = Open();
+    const std::string file = folder / "Bright.brs";
+    dialogs.Expect<TBrightnessForm>([&](TBrightnessForm& d) {
+        d.Settings()->DefaultLevel = 70;
+        // A folder takes the file's name: the write cannot replace it.
+        ForceDirectories(file + "/x");
+        d.btOK->click();
+        return d.result() == QDialog::Accepted;
+    });
+    int shownAgainWith = -1;
+    dialogs.Expect<TBrightnessForm>([&](TBrightnessForm& d) {
+        shownAgainWith = d.Settings()->DefaultLevel;
+        std::filesystem::remove_all(file);
+        d.btOK->click();
+        return d.result() == QDialog::Accepted;
+    });
+    form->BrightnessSchedule1->trigger();
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].rfind("ERROR|", 0), 0u) << messages.messages[0];
+    EXPECT_NE(messages.messages[0].find(file), std::string::npos) << messages.messages[0];
+    EXPECT_EQ(shownAgainWith, 70);
+    BrightnessSettings stored;
+    ASSERT_TRUE(stored.LoadFromFile(file));
+    EXPECT_EQ(stored.DefaultLevel, 70);
 }
 
 TEST_F(MainWindow, CommandsThatNeedTheSignRefuseInLocalMode) {

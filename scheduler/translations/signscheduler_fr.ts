@@ -4,6 +4,28 @@
     <context>
         <name>TScheduleEditForm</name>
         <message>
+            <source>Pasting %1 entries...</source>
+            <translation>Collage de %1 entrées...</translation>
+        </message>
+        <message>
+            <source>%1 cannot be read: the brightness plan was not opened.</source>
+            <translation>%1 ne peut pas être lu : le plan de luminosité n&apos;a pas été ouvert.</translation>
+        </message>
+        <message>
+            <source>%1 could not be written: the brightness plan was not saved.</source>
+            <translation>%1 n&apos;a pas pu être écrit : le plan de luminosité n&apos;a pas été enregistré.</translation>
+        </message>
+        <message>
+            <source>The rows were not copied: the archive&apos;s files they play could not be copied with them.
+(%1)</source>
+            <translation>Les lignes n&apos;ont pas été copiées : les fichiers de l&apos;archive qu&apos;elles jouent n&apos;ont pas pu être copiés avec elles.
+(%1)</translation>
+        </message>
+        <message>
+            <source>The rows were not pasted: this archive holds another file named %1, and an archive keeps one file of each name.</source>
+            <translation>Les lignes n&apos;ont pas été collées : cette archive contient un autre fichier nommé %1, et une archive ne garde qu&apos;un fichier de chaque nom.</translation>
+        </message>
+        <message>
             <source>Opening %1...</source>
             <translation>Ouverture de %1...</translation>
         </message>
@@ -95,7 +117,7 @@ Rien n&apos;en a été ouvert ni extrait.</translation>
         </message>
         <message>
             <source>&amp;Edit</source>
-            <translation>&amp;Edition</translation>
+            <translation>&amp;Édition</translation>
         </message>
         <message>
             <source>&amp;Copy</source>

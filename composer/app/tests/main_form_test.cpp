@@ -17,6 +17,8 @@
 
 #include "base/file_util.h"
 #include "base/program_files.h"
+#include "base/text.h"
+#include "composer/settings/reconst.h"
 #include "composer/app/main_form_send.h"
 #include "composer/settings/language.h"
 #include "composer/settings/ui_hooks.h"
@@ -468,6 +470,9 @@ TEST_F(MainFormTest, FrenchTextsComeThroughTheTranslation) {
     Start();
     Trigger("French1");
     EXPECT_EQ(LoadResStd(sNotMoreThen255), "Impossible de saisir plus de 255 caractères...");
+    // The sign-size question names the colour mode in French too.
+    EXPECT_EQ(Format(LoadResStd(sChangeColor).c_str(), 32, 128, ColorModeText(253, false).c_str()),
+              "Voulez-vous passer à 32X128, en couleurs vraies RVB ?");
     EXPECT_EQ(form->findChild<QAction*>("Open1")->text().toStdString(), "&Ouvrir");
     EXPECT_TRUE(form->findChild<QAction*>("French1")->isChecked());
     EXPECT_EQ(TIniFile(fixture.folder + "signcomposer.ini").ReadString("SYSTEM", "LANGUAGE", ""), "FRENCH");
@@ -486,6 +491,8 @@ TEST_F(MainFormTest, FrenchTextsComeThroughTheTranslation) {
     EXPECT_EQ(forms_test::CutOffTexts({form->findChild<QWidget*>("HotkeyPanel")}), std::vector<std::string>{});
     Trigger("English1");
     EXPECT_EQ(LoadResStd(sNotMoreThen255), "Can not type more than 255 characters...");
+    EXPECT_EQ(Format(LoadResStd(sChangeColor).c_str(), 32, 128, ColorModeText(253, false).c_str()),
+              "Do you want to change to 32X128  RGB true Colors?");
     EXPECT_EQ(form->findChild<QAction*>("Open1")->text().toStdString(), "&Open");
     EXPECT_EQ(hotkeys[5]->text().toStdString(), "More...");
     EXPECT_EQ(hotkeys[6]->text().toStdString(), "Exp. Msg.");

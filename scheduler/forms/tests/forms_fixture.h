@@ -18,11 +18,21 @@
 #include "base/report.h"
 #include "scheduler/forms/form_context.h"
 #include "scheduler/forms/form_hooks.h"
+#include "scheduler/forms/my_message_box.h"
 
 struct TShownMessage {
     std::string text;
     std::string caption;
 };
+
+// The scheduler's message boxes on the screen, as the operator sees them,
+// in the order they were made.
+inline std::vector<TMyMessageBox*> ShownBoxes() {
+    std::vector<TMyMessageBox*> shown;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<TMyMessageBox*>(w); box && box->isVisible()) shown.push_back(box);
+    return shown;
+}
 
 class TFormsFixture {
 public:

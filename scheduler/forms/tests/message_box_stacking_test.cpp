@@ -46,20 +46,22 @@ TEST(MyMessageBoxStacking, OnlyTheBoxesThatWaitStayInFrontOfEveryWindow) {
         box.ShowMessage("12:00:00  schedule files send success.", c.caption);
         if (c.waits) {
             EXPECT_TRUE(onTopWhileShown);
-            EXPECT_FALSE(box.isVisible());
+            EXPECT_TRUE(ShownBoxes().empty());
             continue;
         }
         f.scripts.clear();
         QApplication::processEvents();
-        ASSERT_TRUE(box.isVisible());
-        EXPECT_FALSE(box.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        ASSERT_NE(box.windowHandle(), nullptr);
-        EXPECT_FALSE(box.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
-        EXPECT_EQ(box.windowHandle()->transientParent(), main.windowHandle());
+        ASSERT_EQ(ShownBoxes().size(), 1u);
+        TMyMessageBox& shown = *ShownBoxes()[0];
+        EXPECT_FALSE(shown.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        ASSERT_NE(shown.windowHandle(), nullptr);
+        EXPECT_FALSE(shown.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_EQ(shown.windowHandle()->transientParent(), main.windowHandle());
         // Still where it was placed: centred on the screen.
-        const QRect area = box.screen()->availableGeometry();
-        EXPECT_LE(std::abs(box.frameGeometry().center().x() - area.center().x()), 2);
-        box.hide();
+        const QRect area = shown.screen()->availableGeometry();
+        EXPECT_LE(std::abs(shown.frameGeometry().center().x() - area.center().x()), 2);
+        shown.close();
+        QApplication::processEvents();
     }
 }
 
@@ -78,15 +80,15 @@ TEST(MyMessageBoxStacking, ABoxShownWithoutWaitingTakesItsOKWhileTheWindowWaits)
             const winkit::TWindowWait wait(main, "Sending to the sign...");
             if (!beforeTheWait) box.ShowMessage("12:00:00  schedule files send success.", "INFO");
             QApplication::processEvents();
-            ASSERT_TRUE(box.isVisible());
+            ASSERT_EQ(ShownBoxes().size(), 1u);
+            TMyMessageBox& shown = *ShownBoxes()[0];
             EXPECT_FALSE(main.isEnabled());
-            EXPECT_TRUE(box.isEnabled());
-            EXPECT_TRUE(box.OkButton->isEnabled());
-            QTest::mouseClick(box.OkButton, Qt::LeftButton);
-            EXPECT_FALSE(box.isVisible());
+            EXPECT_TRUE(shown.isEnabled());
+            EXPECT_TRUE(shown.OkButton->isEnabled());
+            QTest::mouseClick(shown.OkButton, Qt::LeftButton);
+            EXPECT_TRUE(ShownBoxes().empty());
         }
         EXPECT_TRUE(main.isEnabled());
-        box.hide();
     }
 }
 

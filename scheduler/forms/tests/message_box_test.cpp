@@ -2,9 +2,13 @@
 // message hooks; installed, its own window shows them.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <algorithm>
 #include <QPushButton>
+#include <QTest>
 
+#include "base/report.h"
 #include "forms_fixture.h"
 #include "scheduler/forms/my_message_box.h"
 
@@ -48,35 +52,34 @@ TEST(MyMessageBox, InstalledWindowShowsTheButtonsOfEachKind) {
     TMyMessageBox box;
     box.Install();
     TButtons seen{};
+    QString title, text;
+    const auto look = [&](QDialog& d, const char* press) {
+        auto& shown = dynamic_cast<TMyMessageBox&>(d);
+        seen = Look(shown);
+        title = shown.windowTitle();
+        text = shown.Label1->text();
+        QTest::mouseClick(shown.findChild<QPushButton*>(press), Qt::LeftButton);
+    };
 
     // Yes/No/Cancel: YES at 40, NO at 120, the OK button as "Cancel" at 200.
-    f.Then([&](QDialog&) {
-        seen = Look(box);
-        QTest::mouseClick(box.OkButton, Qt::LeftButton);
-    });
+    f.Then([&](QDialog& d) { look(d, "OkButton"); });
     EXPECT_EQ(box.Execute(" Do you want to save this file?", "WARNING", 3), 2);
     EXPECT_TRUE(seen.yes && seen.ok && seen.no);
     EXPECT_EQ(seen.yesX, 40);
     EXPECT_EQ(seen.noX, 120);
     EXPECT_EQ(seen.okX, 200);
     EXPECT_EQ(seen.okText, "Cancel");
-    EXPECT_EQ(box.windowTitle(), "WARNING");
-    EXPECT_EQ(box.Label1->text(), " Do you want to save this file?");
+    EXPECT_EQ(title, "WARNING");
+    EXPECT_EQ(text, " Do you want to save this file?");
 
     // Yes/No: YES at 40, NO at 200.
-    f.Then([&](QDialog&) {
-        seen = Look(box);
-        QTest::mouseClick(box.NoButton, Qt::LeftButton);
-    });
+    f.Then([&](QDialog& d) { look(d, "NoButton"); });
     EXPECT_EQ(box.Execute("Do you want to delete this item?", "WARNING", 4), 7);
     EXPECT_TRUE(seen.yes && !seen.ok && seen.no);
     EXPECT_EQ(seen.noX, 200);
 
     // A message right after the question: one "OK" in the middle.
-    f.Then([&](QDialog&) {
-        seen = Look(box);
-        QTest::mouseClick(box.OkButton, Qt::LeftButton);
-    });
+    f.Then([&](QDialog& d) { look(d, "OkButton"); });
     box.ShowMessage("End Time/Date must be after the Start", "ERROR");
     EXPECT_TRUE(!seen.yes && seen.ok && !seen.no);
     EXPECT_EQ(seen.okX, 120);
@@ -89,15 +92,56 @@ TEST(MyMessageBox, OnlyErrorsWait) {
     TMyMessageBox box;
     box.Install();
     box.ShowMessage("Receive LOG file success!!", "INFO");
-    // Shown without waiting: no modal run, the window is up.
+    // Shown without waiting: no modal run, a box is up.
     EXPECT_TRUE(f.dialogs.empty());
-    EXPECT_TRUE(box.isVisible());
-    EXPECT_TRUE(box.OkButton->isVisible());
-    box.hide();
+    ASSERT_EQ(ShownBoxes().size(), 1u);
+    TMyMessageBox& shown = *ShownBoxes()[0];
+    EXPECT_TRUE(shown.OkButton->isVisible());
+    QTest::mouseClick(shown.OkButton, Qt::LeftButton);
+    EXPECT_TRUE(ShownBoxes().empty());
     // Execute of kind 0 always waits.
     f.Then(TFormsFixture::Click("OkButton"));
     EXPECT_EQ(box.Execute("Done", "INFO", 0), 1);
     EXPECT_EQ(f.dialogs.size(), 1u);
+}
+
+// Each message and question is a box of its own: one shown without waiting
+// and left open keeps its text and caption through the questions and
+// messages after it.
+TEST(MyMessageBox, EachMessageAndQuestionIsABoxOfItsOwn) {
+    TFormsFixture f;
+    TMyMessageBox box;
+    box.Install();
+    box.ShowMessage("User Canceled...", "INFO");
+    ASSERT_EQ(ShownBoxes().size(), 1u);
+    QDialog* first = ShownBoxes()[0];
+    std::vector<QDialog*> asked;
+    f.Then([&](QDialog& d) {
+        asked.push_back(&d);
+        d.reject();
+    });
+    EXPECT_EQ(AskQuestion(" Do you want to save this file?", "WARNING", TReportButtons::YesNoCancel),
+              TReportAnswer::Cancel);
+    f.Then([&](QDialog& d) {
+        asked.push_back(&d);
+        d.accept();
+    });
+    ReportMessage("Cannot open a.sfh", "ERROR", TReportIcon::Error);
+    box.ShowMessage("12:00:00  schedule files send success.", "INFO");
+    ASSERT_EQ(asked.size(), 2u);
+    for (QDialog* d : asked) EXPECT_NE(d, first);
+    // The boxes on the screen, as the operator sees them.
+    std::vector<TMyMessageBox*> open = ShownBoxes();
+    std::sort(open.begin(), open.end(), [](TMyMessageBox* a, TMyMessageBox* b) {
+        return a->Label1->text().startsWith("User") && !b->Label1->text().startsWith("User");
+    });
+    ASSERT_EQ(open.size(), 2u);
+    EXPECT_EQ(open[0], first);
+    EXPECT_EQ(open[0]->Label1->text(), "User Canceled...");
+    EXPECT_EQ(open[0]->windowTitle(), "INFO");
+    EXPECT_TRUE(open[0]->OkButton->isVisible());
+    EXPECT_FALSE(open[0]->YesButton->isVisible());
+    EXPECT_EQ(open[1]->Label1->text(), "12:00:00  schedule files send success.");
 }
 
 TEST(MyMessageBox, ClosingTheWindowAnswersAsTheLastButton) {

@@ -8,6 +8,7 @@
 #include "forms_fixture.h"
 #include <QComboBox>
 #include <QDateEdit>
+#include <QTimeEdit>
 #include <QTranslator>
 #include <QCheckBox>
 #include <QPushButton>
@@ -94,9 +95,19 @@ TEST(FormTexts, FrenchTexts) {
     box.Prepare("?", "WARNING", 3);
     EXPECT_EQ(box.YesButton->text(), "OUI");
     EXPECT_EQ(box.OkButton->text(), "Annuler");
+    // Times and dates as French writes them: a 24-hour clock, the day
+    // first.
+    form.StartTimePicker->setTime(QTime(0, 0, 0));
+    form.EndTimePicker->setTime(QTime(13, 5, 9));
+    form.StartDatePicker->setDate(QDate(2026, 12, 31));
+    EXPECT_EQ(form.StartTimePicker->text(), "00:00:00");
+    EXPECT_EQ(form.EndTimePicker->text(), "13:05:09");
+    EXPECT_EQ(form.StartDatePicker->text(), "31/12/2026");
     QCoreApplication::removeTranslator(&french);
     QApplication::processEvents();
     EXPECT_EQ(form.CancelButton->text(), "Cancel");
+    EXPECT_EQ(form.StartTimePicker->text(), "12:00:00 AM");
+    EXPECT_EQ(form.StartDatePicker->text(), "12.31.2026");
 }
 
 }  // namespace

@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>EntryControls</name>
+    <message>
+        <source>hh:mm:ss AP</source>
+        <translation>HH:mm:ss</translation>
+    </message>
+    <message>
+        <source>hh:mm:ss ap</source>
+        <translation>HH:mm:ss</translation>
+    </message>
+    <message>
+        <source>MM.dd.yyyy</source>
+        <translation>dd/MM/yyyy</translation>
+    </message>
+    <message>
+        <source>en_US</source>
+        <translation>fr_FR</translation>
+    </message>
+</context>
+<context>
     <name>TAboutBox</name>
     <message>
         <source>About</source>

@@ -622,6 +622,10 @@ Voulez-vous le remplacer ?</translation>
             <source>Cannot read %1</source>
             <translation>Impossible de lire %1</translation>
         </message>
+        <message>
+            <source>The file was not copied: it needs these files, found nowhere:%1</source>
+            <translation>Le fichier n&apos;a pas été copié : il lui faut ces fichiers, introuvables :%1</translation>
+        </message>
     </context>
 <context>
     <name>TSchedulePreview</name>

@@ -4,6 +4,8 @@
 #include "composer/app/tests/sending_fixture.h"
 
 #include <QDir>
+#include <sys/stat.h>
+#include <filesystem>
 #include <deque>
 #include <QFile>
 #include <map>
@@ -14,6 +16,7 @@
 
 #include "base/tests/user_files_check.h"
 #include "model/animation.h"
+#include "model/ext_fonts.h"
 #include "winkit/tests/writing_commands.h"
 #include "composer/app/export_file_form.h"
 #include "composer/settings/language.h"
@@ -634,6 +637,108 @@ TEST_F(ExportFilesTest, AMessageFileThatCannotBeWrittenIsShownAndTheCursorComesB
     ASSERT_FALSE(fixture.messages.empty());
     EXPECT_EQ(fixture.messages.back().caption, "ERROR");
     EXPECT_NE(fixture.messages.back().text, "Done!");
+}
+
+// A message whose external-font list names a file outside the font folder
+// ("../" and the like, as a foreign message may): the export takes its fonts
+// from the one list of the message's files, by their bare names in the font
+// folder, so the file named is not copied and the font is named as missing;
+// the exported message names the font by its bare name. A font that is
+// there is copied with its permissions (an owner-only file stays so).
+TEST_F(ExportFilesTest, FontsGoByTheirBareNamesInTheFontFolderAndKeepTheirPermissions) {
+    Start();
+    const std::string fontFolder = form->Data().extFontFolder;
+    std::filesystem::create_directories(fontFolder);
+    const std::string font = fontFolder + "BIG.PTN";
+    std::filesystem::copy_file(std::string(SIGN_RESOURCE_DIR) + "FONT1.PTN", font);
+    ASSERT_EQ(::chmod(font.c_str(), 0600), 0);
+    // The file a foreign name leads to, beside the font folder, of the same
+    // length as the font's name.
+    const std::string secret = ExtractFilePath(fontFolder.substr(0, fontFolder.size() - 1)) + "S.PT";
+    WriteFileAtomic(secret, std::vector<uint8_t>{'s', 'e', 'c', 'r', 'e', 't'}, 0600);
+    auto* fonts = dynamic_cast<ExtFontManager*>(MessageDocument().extFonts);
+    ASSERT_NE(fonts, nullptr);
+    ASSERT_EQ(fonts->AddFont("BIG.PTN"), 1);
+    Type("A");
+    ForceDirectories(fixture.folder + "msgs");
+    const std::string own = fixture.folder + "msgs/mine.S8B";
+    fixture.fileNames.push_back(own);
+    Trigger("SaveAs1");
+    ASSERT_EQ(form->CurrentFileName(), own);
+
+    // Exported as it is: the font goes, owner-only as it was.
+    const std::string out = fixture.folder + "out/";
+    std::vector<std::string> listed = ExportTo(out);
+    EXPECT_NE(std::find(listed.begin(), listed.end(), "BIG.PTN"), listed.end());
+    struct stat st {};
+    ASSERT_EQ(::stat((out + "BIG.PTN").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    // The same message naming the file beside the font folder.
+    std::vector<uint8_t> bytes = ReadWholeFile(own);
+    const std::string named = std::string("\x07\x00", 2) + "BIG.PTN", foreign = std::string("\x07\x00", 2) + "../S.PT";
+    const auto at = std::search(bytes.begin(), bytes.end(), named.begin(), named.end());
+    ASSERT_NE(at, bytes.end());
+    std::copy(foreign.begin(), foreign.end(), at);
+    WriteFileAtomic(own, bytes);
+    fixture.fileNames.push_back(own);
+    Trigger("Open1");
+    ASSERT_EQ(form->CurrentFileName(), own);
+    fixture.messages.clear();
+    const std::string out2 = fixture.folder + "out2/";
+    listed = ExportTo(out2);
+    EXPECT_FALSE(FileExists(out2 + "S.PT"));
+    EXPECT_EQ(std::find(listed.begin(), listed.end(), "S.PT"), listed.end());
+    ASSERT_FALSE(fixture.messages.empty());
+    EXPECT_EQ(fixture.messages.back().caption, "ERROR");
+    EXPECT_NE(fixture.messages.back().text.find(fontFolder + "S.PT"), std::string::npos)
+        << fixture.messages.back().text;
+    const std::vector<uint8_t> exported = ReadWholeFile(out2 + "mine.S8B");
+    const std::string leads = "../S.PT";
+    EXPECT_EQ(std::search(exported.begin(), exported.end(), leads.begin(), leads.end()), exported.end());
+}
+
+// Every command that writes a message file into a folder (Export Files,
+// and any added later, found by its text) writes it whole: each file the
+// written message's list names (its font, its animation file) lies beside
+// it. Save and Save As write the open message itself, which names its
+// files where they are.
+TEST_F(ExportFilesTest, EveryCommandThatWritesAMessageWritesEveryFileOfItsList) {
+    Start();
+    std::filesystem::create_directories(form->Data().extFontFolder);
+    std::filesystem::copy_file(std::string(SIGN_RESOURCE_DIR) + "FONT1.PTN", form->Data().extFontFolder + "BIG.PTN");
+    auto* fonts = dynamic_cast<ExtFontManager*>(MessageDocument().extFonts);
+    ASSERT_NE(fonts, nullptr);
+    ASSERT_EQ(fonts->AddFont("BIG.PTN"), 1);
+    ForceDirectories(fixture.folder + "anims");
+    const std::string wave = fixture.folder + "anims/WAVE.ANI";
+    WriteFileAtomic(wave, std::vector<uint8_t>(32, 7));
+    auto anim = std::make_unique<ANIMA>();
+    anim->tag = kAnimaExternalTag;
+    anim->fileName = wave;
+    ASSERT_GE(MessageDocument().animations.Add(std::move(anim)), 0);
+    Type("A");
+    ForceDirectories(fixture.folder + "msgs");
+    const std::string own = fixture.folder + "msgs/mine.S8B";
+    fixture.fileNames.push_back(own);
+    Trigger("SaveAs1");
+    ASSERT_EQ(form->CurrentFileName(), own);
+    ASSERT_FALSE(HasFailure());
+    int wrote = 0, folder = 0;
+    for (QAction* action : winkit_test::WritingCommands(form->menuBar())) {
+        if (action->objectName() == "Save1" || action->objectName() == "SaveAs1") continue;
+        SCOPED_TRACE(action->text().toStdString());
+        const std::string out = fixture.folder + "whole" + std::to_string(++folder) + "/";
+        ForceDirectories(out);
+        fixture.answers = {TReportAnswer::Yes, TReportAnswer::Yes, TReportAnswer::Yes, TReportAnswer::Yes};
+        for (int i = 0; i < 4; ++i) fixture.fileNames.push_back(out + "copy.S8B");
+        ExportIntoOthersRefused(out, true);
+        action->trigger();
+        QApplication::processEvents();
+        fixture.fileNames.clear();
+        wrote += winkit_test::ExpectCarriedFilesBeside(out);
+    }
+    EXPECT_GE(wrote, 1) << "Export Files writes the message";
 }
 
 }  // namespace

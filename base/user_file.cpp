@@ -23,7 +23,7 @@ constexpr char kOpenDocumentText[] = "%1 is the open document's own file: Save w
 constexpr char kNotAFileText[] = "Cannot write %1: not a file";
 constexpr char kCannotOpenText[] = "Cannot open file %1";
 constexpr char kCannotReadText[] = "Cannot read %1";
-constexpr char kNotCarriedWholeText[] = "The file was not copied: it needs these files, found nowhere:%1";
+constexpr char kNotCarriedWholeText[] = "The file was not written: it needs these files, found nowhere:%1";
 
 TCarriedFilesReader& CarriedFilesReader() {
     static TCarriedFilesReader reader;

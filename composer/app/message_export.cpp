@@ -166,6 +166,8 @@ bool TMessageExport::Run(const std::string& destination) {
                               Shown(QT_TRANSLATE_NOOP("TExportFileForm", "ERROR")), TReportIcon::Error);
                 return false;
             }
+    // The write road lists the message's files where a send would find them.
+    const TComposerFileLookup lookup(ProgramData().ProgramFolder, ExtractDirPart(currentFileName_));
     if (!ExportFonts(destination)) return false;
     return ExportMessageFiles(destination);
 }

@@ -623,8 +623,8 @@ Voulez-vous le remplacer ?</translation>
             <translation>Impossible de lire %1</translation>
         </message>
         <message>
-            <source>The file was not copied: it needs these files, found nowhere:%1</source>
-            <translation>Le fichier n&apos;a pas été copié : il lui faut ces fichiers, introuvables :%1</translation>
+            <source>The file was not written: it needs these files, found nowhere:%1</source>
+            <translation>Le fichier n&apos;a pas été écrit : il lui faut ces fichiers, introuvables :%1</translation>
         </message>
     </context>
 <context>

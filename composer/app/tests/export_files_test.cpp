@@ -130,6 +130,26 @@ protected:
         EXPECT_GE(MessageDocument().logos.UsePictureByName(logo, "P"), 0);
         return {logo, back};
     }
+    // A font of the font folder (a copy of FONT1.PTN) in the message's
+    // list of external fonts; its path.
+    std::string FontOfTheMessage(const std::string& name) {
+        const std::string font = form->Data().extFontFolder + name;
+        std::filesystem::create_directories(form->Data().extFontFolder);
+        std::filesystem::copy_file(std::string(SIGN_RESOURCE_DIR) + "FONT1.PTN", font);
+        auto* fonts = dynamic_cast<ExtFontManager*>(MessageDocument().extFonts);
+        EXPECT_TRUE(fonts && fonts->AddFont(name) >= 1);
+        return font;
+    }
+    // The message "A" saved as msgs/mine.S8B; its path.
+    std::string SavedAsMine() {
+        Type("A");
+        ForceDirectories(fixture.folder + "msgs");
+        const std::string own = fixture.folder + "msgs/mine.S8B";
+        fixture.fileNames.push_back(own);
+        Trigger("SaveAs1");
+        EXPECT_EQ(form->CurrentFileName(), own);
+        return own;
+    }
     QString savedCurrent;
 };
 
@@ -648,35 +668,26 @@ TEST_F(ExportFilesTest, AMessageFileThatCannotBeWrittenIsShownAndTheCursorComesB
 TEST_F(ExportFilesTest, FontsGoByTheirBareNamesInTheFontFolderAndKeepTheirPermissions) {
     Start();
     const std::string fontFolder = form->Data().extFontFolder;
-    std::filesystem::create_directories(fontFolder);
-    const std::string font = fontFolder + "BIG.PTN";
-    std::filesystem::copy_file(std::string(SIGN_RESOURCE_DIR) + "FONT1.PTN", font);
+    const std::string font = FontOfTheMessage("BIGFONT1.PTN");
     ASSERT_EQ(::chmod(font.c_str(), 0600), 0);
-    // The file a foreign name leads to, beside the font folder, of the same
-    // length as the font's name.
-    const std::string secret = ExtractFilePath(fontFolder.substr(0, fontFolder.size() - 1)) + "S.PT";
-    WriteFileAtomic(secret, std::vector<uint8_t>{'s', 'e', 'c', 'r', 'e', 't'}, 0600);
-    auto* fonts = dynamic_cast<ExtFontManager*>(MessageDocument().extFonts);
-    ASSERT_NE(fonts, nullptr);
-    ASSERT_EQ(fonts->AddFont("BIG.PTN"), 1);
-    Type("A");
-    ForceDirectories(fixture.folder + "msgs");
-    const std::string own = fixture.folder + "msgs/mine.S8B";
-    fixture.fileNames.push_back(own);
-    Trigger("SaveAs1");
-    ASSERT_EQ(form->CurrentFileName(), own);
+    // The file a foreign name leads to, in a folder beside the font folder
+    // (the name as long as the font's).
+    ForceDirectories(fixture.folder + "sec");
+    WriteFileAtomic(fixture.folder + "sec/S.PTN", "secret", 6, 0600);
+    const std::string own = SavedAsMine();
 
     // Exported as it is: the font goes, owner-only as it was.
     const std::string out = fixture.folder + "out/";
     std::vector<std::string> listed = ExportTo(out);
-    EXPECT_NE(std::find(listed.begin(), listed.end(), "BIG.PTN"), listed.end());
+    EXPECT_NE(std::find(listed.begin(), listed.end(), "BIGFONT1.PTN"), listed.end());
     struct stat st {};
-    ASSERT_EQ(::stat((out + "BIG.PTN").c_str(), &st), 0);
+    ASSERT_EQ(::stat((out + "BIGFONT1.PTN").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
     // The same message naming the file beside the font folder.
     std::vector<uint8_t> bytes = ReadWholeFile(own);
-    const std::string named = std::string("\x07\x00", 2) + "BIG.PTN", foreign = std::string("\x07\x00", 2) + "../S.PT";
+    const std::string named = std::string("\x0C\x00", 2) + "BIGFONT1.PTN",
+                      foreign = std::string("\x0C\x00", 2) + "../sec/S.PTN";
     const auto at = std::search(bytes.begin(), bytes.end(), named.begin(), named.end());
     ASSERT_NE(at, bytes.end());
     std::copy(foreign.begin(), foreign.end(), at);
@@ -687,15 +698,21 @@ TEST_F(ExportFilesTest, FontsGoByTheirBareNamesInTheFontFolderAndKeepTheirPermis
     fixture.messages.clear();
     const std::string out2 = fixture.folder + "out2/";
     listed = ExportTo(out2);
-    EXPECT_FALSE(FileExists(out2 + "S.PT"));
-    EXPECT_EQ(std::find(listed.begin(), listed.end(), "S.PT"), listed.end());
+    EXPECT_FALSE(FileExists(out2 + "S.PTN"));
+    EXPECT_EQ(std::find(listed.begin(), listed.end(), "S.PTN"), listed.end());
     ASSERT_FALSE(fixture.messages.empty());
     EXPECT_EQ(fixture.messages.back().caption, "ERROR");
-    EXPECT_NE(fixture.messages.back().text.find(fontFolder + "S.PT"), std::string::npos)
+    EXPECT_NE(fixture.messages.back().text.find(fontFolder + "S.PTN"), std::string::npos)
         << fixture.messages.back().text;
-    const std::vector<uint8_t> exported = ReadWholeFile(out2 + "mine.S8B");
-    const std::string leads = "../S.PT";
-    EXPECT_EQ(std::search(exported.begin(), exported.end(), leads.begin(), leads.end()), exported.end());
+    EXPECT_FALSE(FileExists(out2 + "mine.S8B"));
+    // The message written again names the font by its bare name.
+    const std::string again = fixture.folder + "msgs/again.S8B";
+    fixture.fileNames.push_back(again);
+    Trigger("SaveAs1");
+    const std::vector<uint8_t> written = ReadWholeFile(again);
+    const std::string leads = "../sec/S.PTN", bare = std::string("\x05\x00", 2) + "S.PTN";
+    EXPECT_EQ(std::search(written.begin(), written.end(), leads.begin(), leads.end()), written.end());
+    EXPECT_NE(std::search(written.begin(), written.end(), bare.begin(), bare.end()), written.end());
 }
 
 // Every command that writes a message file into a folder (Export Files,
@@ -705,11 +722,7 @@ TEST_F(ExportFilesTest, FontsGoByTheirBareNamesInTheFontFolderAndKeepTheirPermis
 // files where they are.
 TEST_F(ExportFilesTest, EveryCommandThatWritesAMessageWritesEveryFileOfItsList) {
     Start();
-    std::filesystem::create_directories(form->Data().extFontFolder);
-    std::filesystem::copy_file(std::string(SIGN_RESOURCE_DIR) + "FONT1.PTN", form->Data().extFontFolder + "BIG.PTN");
-    auto* fonts = dynamic_cast<ExtFontManager*>(MessageDocument().extFonts);
-    ASSERT_NE(fonts, nullptr);
-    ASSERT_EQ(fonts->AddFont("BIG.PTN"), 1);
+    FontOfTheMessage("BIG.PTN");
     ForceDirectories(fixture.folder + "anims");
     const std::string wave = fixture.folder + "anims/WAVE.ANI";
     WriteFileAtomic(wave, std::vector<uint8_t>(32, 7));
@@ -717,12 +730,7 @@ TEST_F(ExportFilesTest, EveryCommandThatWritesAMessageWritesEveryFileOfItsList) 
     anim->tag = kAnimaExternalTag;
     anim->fileName = wave;
     ASSERT_GE(MessageDocument().animations.Add(std::move(anim)), 0);
-    Type("A");
-    ForceDirectories(fixture.folder + "msgs");
-    const std::string own = fixture.folder + "msgs/mine.S8B";
-    fixture.fileNames.push_back(own);
-    Trigger("SaveAs1");
-    ASSERT_EQ(form->CurrentFileName(), own);
+    SavedAsMine();
     ASSERT_FALSE(HasFailure());
     int wrote = 0, folder = 0;
     for (QAction* action : winkit_test::WritingCommands(form->menuBar())) {

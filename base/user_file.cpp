@@ -24,6 +24,7 @@ constexpr char kNotAFileText[] = "Cannot write %1: not a file";
 constexpr char kCannotOpenText[] = "Cannot open file %1";
 constexpr char kCannotReadText[] = "Cannot read %1";
 constexpr char kNotCarriedWholeText[] = "The file was not written: it needs these files, found nowhere:%1";
+constexpr char kCarriedClashText[] = "The file was not written: it needs these files, which have one name:%1";
 
 TCarriedFilesReader& CarriedFilesReader() {
     static TCarriedFilesReader reader;
@@ -89,6 +90,13 @@ void CarryFiles(const std::string& listed, const TUserFile& file) {
         ShowFailure(NamedMessage(kNotCarriedWholeText, list));
         throw TNotCarried{TUserWrite::Failed};
     }
+    // Two different files of one bare name cannot both stand beside it.
+    for (size_t i = 0; i < found.size(); ++i)
+        for (size_t j = i + 1; j < found.size(); ++j)
+            if (SameText(ExtractFileName(found[i]), ExtractFileName(found[j])) && !SameFile(found[i], found[j])) {
+                ShowFailure(NamedMessage(kCarriedClashText, "\n" + found[i] + "\n" + found[j]));
+                throw TNotCarried{TUserWrite::Failed};
+            }
     const std::string folder = ExtractFilePath(ToNativePath(file.path));
     for (const std::string& carried : found) {
         const std::string beside = folder + ExtractFileName(carried);

@@ -6,7 +6,6 @@
 #include "base/exceptions.h"
 #include "base/file_util.h"
 #include "base/text.h"
-#include "base/user_file.h"
 #include "base/wait.h"
 #include "model/message_reader.h"
 #include "model/palettes.h"
@@ -194,15 +193,6 @@ void AddReferencedFiles(const TMessageContents& contents, const std::string& mes
         if (logo.kind == cmVideo && !logo.name.empty()) add(logo.name);
 }
 
-}  // namespace
-
-namespace {
-// The write road copies a message with the files this list names.
-const bool kCarriesMessagesWhole = (SetCarriedFilesReader([](const std::string& path, std::vector<std::string>& found,
-                                                             std::vector<std::string>& missing) {
-                                        ListMessageFiles(path, found, missing);
-                                    }),
-                                    true);
 }  // namespace
 
 void ListMessageFiles(const std::string& path, std::vector<std::string>& found, std::vector<std::string>& missing,

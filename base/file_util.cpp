@@ -178,27 +178,27 @@ std::vector<std::string> ListFolder(const std::string& folder) {
     return names;
 }
 
+void FillTemporaryFile(const std::string& temporary, const void* data, size_t size, const std::string& shown) {
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0) throw EWriteError(NamedMessage(kCannotWriteText, "\"" + shown + "\": " + std::strerror(errno)));
+    const auto* p = static_cast<const char*>(data);
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd, p + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int err = n < 0 ? errno : ENOSPC;
+            ::close(fd);
+            throw EWriteError(NamedMessage(kCannotWriteText, "\"" + shown + "\": " + std::strerror(err)));
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::close(fd) != 0) throw EWriteError(NamedMessage(kCannotWriteText, "\"" + shown + "\": " + std::strerror(errno)));
+}
+
 void WriteFileAtomic(const std::string& path, const void* data, size_t size, unsigned newFileMode) {
     WriteFileThrough(
-        path,
-        [&](const std::string& temporary) {
-            const int fd = ::open(temporary.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-            if (fd < 0) throw EWriteError(NamedMessage(kCannotWriteText, "\"" + path + "\": " + std::strerror(errno)));
-            const auto* p = static_cast<const char*>(data);
-            size_t done = 0;
-            while (done < size) {
-                const ssize_t n = ::write(fd, p + done, size - done);
-                if (n < 0 && errno == EINTR) continue;
-                if (n <= 0) {
-                    const int err = n < 0 ? errno : ENOSPC;
-                    ::close(fd);
-                    throw EWriteError(NamedMessage(kCannotWriteText, "\"" + path + "\": " + std::strerror(err)));
-                }
-                done += static_cast<size_t>(n);
-            }
-            if (::close(fd) != 0) throw EWriteError(NamedMessage(kCannotWriteText, "\"" + path + "\": " + std::strerror(errno)));
-        },
-        newFileMode);
+        path, [&](const std::string& temporary) { FillTemporaryFile(temporary, data, size, path); }, newFileMode);
 }
 
 std::string NewFileBeside(const std::string& path) {
@@ -213,14 +213,41 @@ std::string NewFileBeside(const std::string& path) {
     return std::string(name.data());
 }
 
-void WriteFileThrough(const std::string& path, const std::function<void(const std::string& temporary)>& writer,
-                      unsigned newFileMode) {
-    const std::string existing = FindFileNoCase(path);
-    const std::string target = existing.empty() ? ToNativePath(path) : existing;
-    mode_t mode = static_cast<mode_t>(newFileMode & 07777);
+TFilePlace ResolveFilePlace(const std::string& path) {
+    TFilePlace place;
+    place.given = path;
+    place.native = ToNativePath(path);
+    place.found = FindFileNoCase(place.native);
+    const std::string& name = place.Name();
+    if (!name.empty() && name[0] == '/') {
+        place.absolute = name;
+    } else {
+        char here[PATH_MAX];
+        place.absolute = ::getcwd(here, sizeof here) ? IncludeTrailingPathDelimiter(here) + name : name;
+    }
+    place.target = name.empty() ? name : LinkedFile(name);
     struct stat st;
-    if (!existing.empty() && ::stat(existing.c_str(), &st) == 0) mode = st.st_mode & 07777;
-    const std::string temporary = NewFileBeside(target);
+    if (Stat(place.found, st)) {
+        place.exists = true;
+        place.regular = S_ISREG(st.st_mode);
+        place.mode = st.st_mode & 07777;
+        place.device = static_cast<uint64_t>(st.st_dev);
+        place.inode = static_cast<uint64_t>(st.st_ino);
+    }
+    return place;
+}
+
+bool SamePlace(const TFilePlace& a, const TFilePlace& b) {
+    if (a.native.empty() || b.native.empty()) return false;
+    if (a.exists && b.exists) return a.device == b.device && a.inode == b.inode;
+    if (a.exists || b.exists || !a.found.empty() || !b.found.empty()) return false;
+    return SameText(a.absolute, b.absolute);
+}
+
+void WriteFileThroughWithMode(const TFilePlace& place,
+                              const std::function<void(const std::string& temporary)>& writer, unsigned mode) {
+    const std::string& shown = place.given;
+    const std::string temporary = NewFileBeside(place.target);
     try {
         writer(temporary);
         // What was written is on the disk before it takes the file's place.
@@ -228,14 +255,24 @@ void WriteFileThrough(const std::string& path, const std::function<void(const st
         const bool synced = fd >= 0 && ::fsync(fd) == 0;
         const int err = errno;
         if (fd >= 0) ::close(fd);
-        if (!synced) throw EWriteError(NamedMessage(kCannotWriteText, "\"" + path + "\": " + std::strerror(err)));
-        ::chmod(temporary.c_str(), mode);
-        if (::rename(temporary.c_str(), target.c_str()) != 0)
-            throw EWriteError(NamedMessage(kCannotWriteText, "\"" + path + "\": " + std::strerror(errno)));
+        if (!synced) throw EWriteError(NamedMessage(kCannotWriteText, "\"" + shown + "\": " + std::strerror(err)));
+        ::chmod(temporary.c_str(), static_cast<mode_t>(mode & 07777));
+        if (::rename(temporary.c_str(), place.target.c_str()) != 0)
+            throw EWriteError(NamedMessage(kCannotWriteText, "\"" + shown + "\": " + std::strerror(errno)));
     } catch (...) {
         ::unlink(temporary.c_str());
         throw;
     }
+}
+
+void WriteFileThrough(const TFilePlace& place, const std::function<void(const std::string& temporary)>& writer,
+                      unsigned newFileMode) {
+    WriteFileThroughWithMode(place, writer, place.exists ? place.mode : newFileMode);
+}
+
+void WriteFileThrough(const std::string& path, const std::function<void(const std::string& temporary)>& writer,
+                      unsigned newFileMode) {
+    WriteFileThrough(ResolveFilePlace(path), writer, newFileMode);
 }
 
 void WriteFileThroughStream(const std::string& path, const std::function<void(TStream& out)>& writer,

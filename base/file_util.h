@@ -62,13 +62,54 @@ void WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes)
 // (so that a program that goes by the extension takes it for the same
 // kind); raises EWriteError when none can be made.
 std::string NewFileBeside(const std::string& path);
+// A file named from outside, resolved once: each step of a write takes
+// this value instead of turning the name native and looking it up again.
+struct TFilePlace {
+    // The name as given (for the texts shown).
+    std::string given;
+    // The name with '/' for every '\'.
+    std::string native;
+    // The existing file or folder it names (any case); "" when none.
+    std::string found;
+    // found (else native) as an absolute name.
+    std::string absolute;
+    // The file a write replaces: the regular file that a symbolic link
+    // (or a chain of them) at found leads to, else found, else native.
+    std::string target;
+    // What stands there (links followed): whether anything does, whether
+    // it is a regular file, its permissions and its identity on disk.
+    bool exists = false;
+    bool regular = false;
+    unsigned mode = 0;
+    uint64_t device = 0, inode = 0;
+
+    // The name as it stands on disk (found), else as given (native).
+    const std::string& Name() const { return found.empty() ? native : found; }
+};
+TFilePlace ResolveFilePlace(const std::string& path);
+// Whether two places are the same file (the same file on disk, or the same
+// absolute name without regard to case when neither exists).
+bool SamePlace(const TFilePlace& a, const TFilePlace& b);
+
 // Writes a file through a temporary one beside it (NewFileBeside): writer
 // fills the temporary file, which then takes the place of the file (any
-// case), with its permissions (newFileMode for a new one). A writer that
-// throws, or a rename that fails (EWriteError), leaves the file as it was
-// and no temporary file; the error goes on to the caller.
+// case), with its permissions (newFileMode for a new one). A symbolic link
+// stays a link: the regular file it leads to is the one replaced. A file
+// with several hard links is replaced under the name written only (a new
+// file takes that name; the other names keep the old bytes), so that the
+// replacement stays whole or nothing. A writer that throws, or a rename
+// that fails (EWriteError), leaves the file as it was and no temporary
+// file; the error goes on to the caller.
 void WriteFileThrough(const std::string& path, const std::function<void(const std::string& temporary)>& writer,
                       unsigned newFileMode = 0644);
+void WriteFileThrough(const TFilePlace& place, const std::function<void(const std::string& temporary)>& writer,
+                      unsigned newFileMode = 0644);
+// The same, the file written taking exactly these permissions.
+void WriteFileThroughWithMode(const TFilePlace& place,
+                              const std::function<void(const std::string& temporary)>& writer, unsigned mode);
+// Fills the temporary file of a WriteFileThrough writer with the bytes
+// (EWriteError naming `shown` when it cannot).
+void FillTemporaryFile(const std::string& temporary, const void* data, size_t size, const std::string& shown);
 // The same, with writer filling the temporary file through a stream open
 // on it (empty, at its start).
 void WriteFileThroughStream(const std::string& path, const std::function<void(TStream& out)>& writer,

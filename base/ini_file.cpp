@@ -31,8 +31,10 @@ bool SplitKey(const std::string& text, std::string* key, std::string* value) {
 }
 
 // The programs' settings files that hold secrets (the scheduler's FTP
-// password and cipher key, the composer's login hash and its key): a new
-// one is readable by its owner only, as the registry store is.
+// password and cipher key, the composer's login hash and its key): the
+// programs write their secret at every write of it, so each write leaves
+// the file readable by its owner only, as the registry store is (a file
+// made by hand with wider permissions loses them for group and others).
 bool HoldsSecrets(const std::string& fileName) {
     const std::string name = LowerCase(ExtractFileName(fileName));
     return name == "signscheduler.ini" || name == "signcomposer.ini";
@@ -295,6 +297,14 @@ void TIniFile::UpdateFile() {
         text += "\r\n";
     }
     text = Encode(text, encoding_);
-    // A settings file kept elsewhere behind a link is written where it lies.
-    WriteFileAtomic(LinkedFile(fileName_), text.data(), text.size(), HoldsSecrets(fileName_) ? 0600 : 0644);
+    // A settings file kept elsewhere behind a link is written where it lies
+    // (the write road follows the link).
+    const TFilePlace place = ResolveFilePlace(fileName_);
+    const auto fill = [&](const std::string& temporary) {
+        FillTemporaryFile(temporary, text.data(), text.size(), fileName_);
+    };
+    if (HoldsSecrets(fileName_))
+        WriteFileThroughWithMode(place, fill, place.exists ? (place.mode & ~077u) | 0400u : 0600u);
+    else
+        WriteFileThrough(place, fill);
 }

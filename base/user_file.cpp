@@ -23,22 +23,15 @@ constexpr char kOpenDocumentText[] = "%1 is the open document's own file: Save w
 constexpr char kNotAFileText[] = "Cannot write %1: not a file";
 constexpr char kCannotOpenText[] = "Cannot open file %1";
 constexpr char kCannotReadText[] = "Cannot read %1";
+constexpr char kNotCarriedWholeText[] = "The file was not written: it needs these files, found nowhere:%1";
+constexpr char kCarriedClashText[] = "The file was not written: it needs these files, which have one name:%1";
 
-std::string Absolute(const std::string& path) {
-    const std::string native = ToNativePath(path);
-    if (!native.empty() && native[0] == '/') return native;
-    char here[PATH_MAX];
-    if (!::getcwd(here, sizeof here)) return native;
-    return IncludeTrailingPathDelimiter(here) + native;
+TCarriedFilesReader& CarriedFilesReader() {
+    static TCarriedFilesReader reader;
+    return reader;
 }
 
 void ShowFailure(const std::string& text) { ReportMessage(text, "ERROR", TReportIcon::Error); }
-
-// The existing file the path names (any case), else the path as given.
-std::string Target(const std::string& path) {
-    const std::string existing = FindFileNoCase(path);
-    return existing.empty() ? ToNativePath(path) : existing;
-}
 
 }  // namespace
 
@@ -48,13 +41,7 @@ std::string WithExtension(const std::string& chosen, const std::string& extensio
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
-    if (a.empty() || b.empty()) return false;
-    const std::string ra = FindFileNoCase(a), rb = FindFileNoCase(b);
-    struct stat sa {}, sb {};
-    if (!ra.empty() && !rb.empty() && ::stat(ra.c_str(), &sa) == 0 && ::stat(rb.c_str(), &sb) == 0)
-        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-    if (!ra.empty() || !rb.empty()) return false;
-    return SameText(Absolute(a), Absolute(b));
+    return SamePlace(ResolveFilePlace(a), ResolveFilePlace(b));
 }
 
 namespace {
@@ -64,40 +51,87 @@ namespace {
 // reason shown (a folder or another non-file of that name).
 enum class TMayWrite { Yes, Kept, Refused };
 
-TMayWrite AskMayWrite(const TUserFile& file) {
+// The file is resolved once, by the caller, and named as it stands on disk
+// (in whatever case).
+TMayWrite AskMayWrite(const TUserFile& file, const TFilePlace& place) {
     if (file.path.empty()) return TMayWrite::Kept;
-    if (SameFile(file.path, file.openDocument)) {
-        ShowFailure(NamedMessage(kOpenDocumentText, Target(file.path)));
+    if (!file.openDocument.empty() && SamePlace(place, ResolveFilePlace(file.openDocument))) {
+        ShowFailure(NamedMessage(kOpenDocumentText, place.Name()));
         return TMayWrite::Kept;
     }
-    // The file is named as it stands on disk, in whatever case.
-    const std::string existing = FindFileNoCase(file.path);
-    if (existing.empty()) return TMayWrite::Yes;
-    struct stat st {};
-    if (::stat(existing.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (place.found.empty()) return TMayWrite::Yes;
+    if (!place.regular) {
         // A folder of that name is not asked about: it is not replaced.
-        ShowFailure(!file.failureText.empty() ? file.failureText : NamedMessage(kNotAFileText, existing));
+        ShowFailure(!file.failureText.empty() ? file.failureText : NamedMessage(kNotAFileText, place.found));
         return TMayWrite::Refused;
     }
     if (file.confirmed) return TMayWrite::Yes;
-    return AskQuestion(NamedMessage(kReplaceQuestion, existing), "Warning", TReportButtons::YesNoDefaultNo) ==
+    return AskQuestion(NamedMessage(kReplaceQuestion, place.found), "Warning", TReportButtons::YesNoDefaultNo) ==
                    TReportAnswer::Yes
                ? TMayWrite::Yes
                : TMayWrite::Kept;
 }
 
-}  // namespace
+// A file whose carried files are not all beside it: what became of the
+// first that is not (the reason was shown).
+struct TNotCarried {
+    TUserWrite result;
+};
 
-bool MayWriteUserFile(const TUserFile& file) { return AskMayWrite(file) == TMayWrite::Yes; }
+// Puts the files that `listed` takes with it beside the file: each found is
+// copied through the road by its bare name (one there with the same bytes
+// stays); one found nowhere refuses the whole, naming every such file.
+void CarryFiles(const std::string& listed, const TUserFile& file) {
+    std::vector<std::string> found, missing;
+    ListCarriedFiles(listed, found, missing);
+    if (!missing.empty()) {
+        std::string list;
+        for (const std::string& name : missing) list += "\n" + name;
+        ShowFailure(NamedMessage(kNotCarriedWholeText, list));
+        throw TNotCarried{TUserWrite::Failed};
+    }
+    // Two different files of one bare name cannot both stand beside it.
+    for (size_t i = 0; i < found.size(); ++i)
+        for (size_t j = i + 1; j < found.size(); ++j)
+            if (SameText(ExtractFileName(found[i]), ExtractFileName(found[j])) && !SameFile(found[i], found[j])) {
+                ShowFailure(NamedMessage(kCarriedClashText, "\n" + found[i] + "\n" + found[j]));
+                throw TNotCarried{TUserWrite::Failed};
+            }
+    const std::string folder = ExtractFilePath(ToNativePath(file.path));
+    for (const std::string& carried : found) {
+        const std::string beside = folder + ExtractFileName(carried);
+        if (FileExists(beside) && FileSize(beside) == FileSize(carried) &&
+            ReadWholeFile(FoundOr(beside)) == ReadWholeFile(FoundOr(carried)))
+            continue;
+        const TUserWrite result = CopyUserFile(carried, TUserFile(beside, file.openDocument));
+        if (result != TUserWrite::Written) throw TNotCarried{result};
+    }
+}
 
-TUserWrite WriteUserFileWith(const TUserFile& file, const std::function<void(const std::string& temporary)>& writer) {
-    switch (AskMayWrite(file)) {
+// The road's write of a file resolved once: asked about, then filled by
+// the writer; then the files it takes with it (those that `carriedFrom`
+// lists, else those the written bytes list) are put beside it before it
+// takes its place. `mode` is the permissions of the file written (the
+// existing file's own when negative, 0644 for a new one).
+TUserWrite WriteResolved(const TUserFile& file, const TFilePlace& place,
+                         const std::function<void(const std::string& temporary)>& writer, int mode = -1,
+                         const std::string& carriedFrom = std::string()) {
+    switch (AskMayWrite(file, place)) {
         case TMayWrite::Yes: break;
         case TMayWrite::Kept: return TUserWrite::Kept;
         case TMayWrite::Refused: return TUserWrite::Failed;
     }
+    const auto whole = [&](const std::string& temporary) {
+        writer(temporary);
+        CarryFiles(carriedFrom.empty() ? temporary : carriedFrom, file);
+    };
     try {
-        WriteFileThrough(Target(file.path), writer);
+        if (mode >= 0)
+            WriteFileThroughWithMode(place, whole, static_cast<unsigned>(mode));
+        else
+            WriteFileThrough(place, whole);
+    } catch (const TNotCarried& refused) {
+        return refused.result;
     } catch (const std::exception& e) {
         ShowFailure(!file.failureText.empty() ? file.failureText : std::string(e.what()));
         return TUserWrite::Failed;
@@ -105,24 +139,49 @@ TUserWrite WriteUserFileWith(const TUserFile& file, const std::function<void(con
     return TUserWrite::Written;
 }
 
+}  // namespace
+
+bool MayWriteUserFile(const TUserFile& file) {
+    return AskMayWrite(file, ResolveFilePlace(file.path)) == TMayWrite::Yes;
+}
+
+TUserWrite WriteUserFileWith(const TUserFile& file, const std::function<void(const std::string& temporary)>& writer) {
+    return WriteResolved(file, ResolveFilePlace(file.path), writer);
+}
+
 TUserWrite WriteUserFile(const TUserFile& file, const std::vector<uint8_t>& bytes) {
-    return WriteUserFileWith(file, [&bytes](const std::string& temporary) { WriteFileAtomic(temporary, bytes); });
+    return WriteUserFileWith(file, [&](const std::string& temporary) {
+        FillTemporaryFile(temporary, bytes.data(), bytes.size(), file.path);
+    });
+}
+
+void SetCarriedFilesReader(TCarriedFilesReader reader) { CarriedFilesReader() = std::move(reader); }
+
+void ListCarriedFiles(const std::string& path, std::vector<std::string>& found, std::vector<std::string>& missing) {
+    if (CarriedFilesReader()) CarriedFilesReader()(path, found, missing);
 }
 
 TUserWrite CopyUserFile(const std::string& source, const TUserFile& file) {
-    if (SameFile(source, file.path)) return TUserWrite::Written;
-    const std::string from = FindFileNoCase(source);
+    const TFilePlace from = ResolveFilePlace(source), to = ResolveFilePlace(file.path);
+    if (SamePlace(from, to)) return TUserWrite::Written;
     struct stat st {};
-    if (from.empty() || ::stat(from.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (!from.regular || ::stat(from.found.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         ShowFailure(NamedMessage(kCannotOpenText, source));
         return TUserWrite::Failed;
     }
-    return WriteUserFileWith(file, [&](const std::string& temporary) {
-        const std::vector<uint8_t> bytes = ReadWholeFile(from);
-        if (static_cast<int64_t>(bytes.size()) != static_cast<int64_t>(st.st_size))
-            throw EReadError(NamedMessage(kCannotReadText, source));
-        WriteFileAtomic(temporary, bytes);
-        struct timespec times[2] = {st.st_atim, st.st_mtim};
-        ::utimensat(AT_FDCWD, temporary.c_str(), times, 0);
-    });
+    // The copy is no more readable than its source: an owner-only file
+    // stays owner-only (nor more than the file it replaces). It takes the
+    // files its source lists (found beside the source).
+    const unsigned mode = from.mode & (to.exists ? to.mode : 07777u);
+    return WriteResolved(
+        file, to,
+        [&](const std::string& temporary) {
+            const std::vector<uint8_t> bytes = ReadWholeFile(from.found);
+            if (static_cast<int64_t>(bytes.size()) != static_cast<int64_t>(st.st_size))
+                throw EReadError(NamedMessage(kCannotReadText, source));
+            FillTemporaryFile(temporary, bytes.data(), bytes.size(), file.path);
+            struct timespec times[2] = {st.st_atim, st.st_mtim};
+            ::utimensat(AT_FDCWD, temporary.c_str(), times, 0);
+        },
+        static_cast<int>(mode), from.found);
 }

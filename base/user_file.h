@@ -62,6 +62,23 @@ TUserWrite WriteUserFile(const TUserFile& file, const std::vector<uint8_t>& byte
 // path it is given (a writer that throws fails the write).
 TUserWrite WriteUserFileWith(const TUserFile& file, const std::function<void(const std::string& temporary)>& writer);
 // Copies the source into the file through the road, with the source's
-// modification time. A source that is the target itself is left as it is
-// (Written).
+// modification time and permissions (no wider than the file it replaces).
+// A source that is the target itself is left as it is (Written).
 TUserWrite CopyUserFile(const std::string& source, const TUserFile& file);
+// A file written or copied here that takes others with it (a message: its
+// fonts, animation files and videos, as the carried-files reader lists
+// them from the bytes written, or from the source of a copy) goes whole:
+// each of them is copied beside the target before it takes its place (by
+// its bare name, through the road; one already there with the same bytes
+// stays), or, when one is found nowhere, the file is not written and the
+// missing ones are named.
+
+// The files a file takes wherever it goes, found and found nowhere (for a
+// message, the transfer's ListMessageFiles; nothing for other files).
+using TCarriedFilesReader =
+    std::function<void(const std::string& path, std::vector<std::string>& found, std::vector<std::string>& missing)>;
+// Set once by the library that knows the messages (transfer/); none by
+// default.
+void SetCarriedFilesReader(TCarriedFilesReader reader);
+// The files the reader lists for a path (both empty without a reader).
+void ListCarriedFiles(const std::string& path, std::vector<std::string>& found, std::vector<std::string>& missing);

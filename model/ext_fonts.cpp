@@ -38,12 +38,15 @@ ExtFontItem ExtFontItem::Load(const ExtFontManager& manager, const std::string& 
         if (!found.empty()) path = found;
     }
     std::vector<uint8_t> bytes = ReadWholeFile(path);  // EFOpenError when FONT1.PTN is missing too
+    // The font keeps the bare name it was looked for by, so that a message
+    // written again names the font folder's file only.
+    const std::string& kept = bare.empty() ? name : bare;
     try {
-        return FromFont(name, std::make_shared<const TPtnFont>(ReadPtnFont(bytes, bare)));
+        return FromFont(kept, std::make_shared<const TPtnFont>(ReadPtnFont(bytes, bare)));
     } catch (const EReadError& e) {
         ReportMessage(e.Message(), "ERROR", TReportIcon::Error);
         ExtFontItem item;
-        item.name = name;
+        item.name = kept;
         return item;
     }
 }

@@ -1,5 +1,6 @@
 #include "transfer/message_roads.h"
 
+#include "base/user_file.h"
 #include "transfer/send_files.h"
 
 namespace {
@@ -39,3 +40,20 @@ const TMessageRoad kFtpUpload{"the FTP upload"};
 const TMessageRoad kScheduleArchive{"the schedule archive"};
 const TMessageRoad kMessageSend{"the send of a message file"};
 const TMessageRoad kMessageExport{"the composer's Export Files"};
+const TMessageRoad kUserFileCopy{"the write road's copy of a message file"};
+
+namespace {
+
+// The write road takes a message's files with it as this road lists them
+// (everything but the message itself).
+const bool kWriteRoadCarriesMessages = (SetCarriedFilesReader([](const std::string& path,
+                                                                 std::vector<std::string>& found,
+                                                                 std::vector<std::string>& missing) {
+                                            const TScheduleFiles listed = kUserFileCopy.MessageFiles(path);
+                                            for (const std::string& file : listed.Files)
+                                                if (!SameFile(file, path)) found.push_back(file);
+                                            missing.insert(missing.end(), listed.Missing.begin(), listed.Missing.end());
+                                        }),
+                                        true);
+
+}  // namespace

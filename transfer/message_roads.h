@@ -56,3 +56,6 @@ extern const TMessageRoad kScheduleArchive;
 extern const TMessageRoad kMessageSend;
 // The composer's Export Files.
 extern const TMessageRoad kMessageExport;
+// The write road's copy or write of a message file (base/user_file): the
+// files it takes beside it.
+extern const TMessageRoad kUserFileCopy;

@@ -127,3 +127,74 @@ TEST(FileNames, LinkedFileFollowsLinksToARegularFileOnly) {
     EXPECT_EQ(LinkedFile(dir + "real.ini"), dir + "real.ini");
     std::filesystem::remove_all(dir);
 }
+
+// Every whole-file write (the programs' saves, the settings, the user-file
+// road) replaces the file a symbolic link leads to and keeps the link; a
+// name that is one of several hard links gets a new file of its own, whole,
+// and the other names keep the old bytes whole.
+TEST(FileNames, WholeFileWritesFollowSymbolicLinksAndKeepHardLinksWhole) {
+    char tmpl[] = "/tmp/fileutilthroughXXXXXX";
+    const std::string dir = std::string(mkdtemp(tmpl)) + "/";
+    ASSERT_TRUE(ForceDirectories(dir + "real") && ForceDirectories(dir + "docs"));
+    const auto isLink = [](const std::string& path) {
+        struct stat st {};
+        return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+    };
+    const struct {
+        const char* what;
+        std::string link;    // the name written
+        std::string to;      // what the symbolic link names ("" for a hard link)
+        std::string real;    // the file the link leads to
+        std::string shown;   // the name in another case, as a stored name may give it
+    } rows[] = {
+        {"relative", dir + "docs/LINK.CX4", "../real/REAL.CX4", dir + "real/REAL.CX4", dir + "docs/link.cx4"},
+        {"absolute", dir + "docs/ABS.CX4", dir + "real/ABS_REAL.CX4", dir + "real/ABS_REAL.CX4", dir + "DOCS/abs.CX4"},
+        {"chain", dir + "docs/CHAIN.CX4", "LINK.CX4", dir + "real/REAL.CX4", dir + "docs/CHAIN.CX4"},
+    };
+    const std::vector<uint8_t> before{1, 2, 3}, after{9, 8, 7, 6};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        WriteFileAtomic(row.real, before);
+        ::chmod(row.real.c_str(), 0640);
+        if (!isLink(row.link)) {
+            ASSERT_EQ(::symlink(row.to.c_str(), row.link.c_str()), 0);
+        }
+        WriteFileAtomic(row.shown, after);
+        EXPECT_TRUE(isLink(row.link));
+        EXPECT_EQ(ReadWholeFile(row.real), after);
+        struct stat st {};
+        ASSERT_EQ(::stat(row.real.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0640u);
+        // Nothing is left beside the file or the link.
+        EXPECT_EQ(ListFolder(dir + "docs").size(), static_cast<size_t>(&row - rows + 1));
+    }
+    EXPECT_EQ(ListFolder(dir + "real").size(), 2u);
+    // A hard link: the name written holds the new bytes, the other the old.
+    WriteFileAtomic(dir + "real/ONE.CX4", before);
+    ASSERT_EQ(::link((dir + "real/ONE.CX4").c_str(), (dir + "docs/TWO.CX4").c_str()), 0);
+    WriteFileAtomic(dir + "docs/TWO.CX4", after);
+    EXPECT_EQ(ReadWholeFile(dir + "docs/TWO.CX4"), after);
+    EXPECT_EQ(ReadWholeFile(dir + "real/ONE.CX4"), before);
+    std::filesystem::remove_all(dir);
+}
+
+// A path is resolved once into everything the steps of a write need.
+TEST(FileNames, APlaceIsResolvedOnceWithItsFoundNameAndTheLinksTarget) {
+    char tmpl[] = "/tmp/fileutilplaceXXXXXX";
+    const std::string dir = std::string(mkdtemp(tmpl)) + "/";
+    WriteFileAtomic(dir + "Real.S8B", std::vector<uint8_t>{1});
+    ASSERT_EQ(::symlink("Real.S8B", (dir + "Link.S8B").c_str()), 0);
+    const TFilePlace link = ResolveFilePlace(dir + "LINK.s8b");
+    EXPECT_EQ(link.found, dir + "Link.S8B");
+    EXPECT_EQ(link.target, dir + "Real.S8B");
+    EXPECT_EQ(link.absolute, dir + "Link.S8B");
+    EXPECT_TRUE(link.exists && link.regular);
+    EXPECT_TRUE(SamePlace(link, ResolveFilePlace(dir + "real.s8b")));
+    const TFilePlace missing = ResolveFilePlace("relative\\NEW.S8B");
+    EXPECT_EQ(missing.native, "relative/NEW.S8B");
+    EXPECT_TRUE(missing.found.empty() || !missing.exists);
+    EXPECT_EQ(missing.absolute.front(), '/');
+    EXPECT_TRUE(SamePlace(missing, ResolveFilePlace("relative/new.s8b")));
+    EXPECT_FALSE(SamePlace(missing, link));
+    std::filesystem::remove_all(dir);
+}

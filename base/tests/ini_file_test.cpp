@@ -129,8 +129,9 @@ TEST_F(IniFileTest, MissingFileReadsEmptyAndIsCreatedOnWrite) {
 
 // signscheduler.ini holds the FTP password and the cipher key of the
 // access key, signcomposer.ini the login hash and its key: a new one is
-// its owner's alone, as the registry store is. Other settings files are
-// made as before, and an existing file keeps its permissions.
+// its owner's alone, as the registry store is, and so is one made by hand
+// readable by others once the program writes its secret into it. Other
+// settings files are made as before, and keep their permissions.
 TEST_F(IniFileTest, SettingsFilesThatHoldSecretsAreCreatedForTheirOwnerOnly) {
     struct Row {
         const char* name;
@@ -138,7 +139,8 @@ TEST_F(IniFileTest, SettingsFilesThatHoldSecretsAreCreatedForTheirOwnerOnly) {
         unsigned mode;
     } rows[] = {
         {"signscheduler.ini", -1, 0600}, {"signcomposer.ini", -1, 0600}, {"SignComposer.INI", -1, 0600},
-        {"GRAPHICMAKER.INI", -1, 0644},  {"signscheduler.ini", 0640, 0640},
+        {"GRAPHICMAKER.INI", -1, 0644},  {"signscheduler.ini", 0640, 0600}, {"signscheduler.ini", 0644, 0600},
+        {"signcomposer.ini", 0664, 0600}, {"signscheduler.ini", 0400, 0400}, {"GRAPHICMAKER.INI", 0664, 0664},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -156,9 +158,10 @@ TEST_F(IniFileTest, SettingsFilesThatHoldSecretsAreCreatedForTheirOwnerOnly) {
 }
 
 // A settings file kept elsewhere behind a symbolic link (relative,
-// absolute, or a chain of links) is written where it lies, keeping its
-// permissions: the link stays a link and the program reads its own write
-// back through it.
+// absolute, or a chain of links) is written where it lies, its permissions
+// those of the file there (owner-only, as it holds the scheduler's
+// secrets): the link stays a link and the program reads its own write back
+// through it.
 TEST_F(IniFileTest, ALinkedSettingsFileIsWrittenWhereItLies) {
     char tmpl[] = "/tmp/initestkeptXXXXXX";
     const std::string kept = std::string(mkdtemp(tmpl)) + "/";
@@ -187,7 +190,7 @@ TEST_F(IniFileTest, ALinkedSettingsFileIsWrittenWhereItLies) {
         EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "[Setup]\r\nTargetIP=10.0.0.2\r\nInternetPort=8332\r\n");
         struct stat st {};
         ASSERT_EQ(stat(row.real.c_str(), &st), 0);
-        EXPECT_EQ(st.st_mode & 0777, 0640u);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
         EXPECT_EQ(TIniFile(dir_ + "signscheduler.ini").ReadInteger("Setup", "InternetPort", 0), 8332);
         // Nothing but the links and the real file stands in either folder.
         EXPECT_EQ(ListFolder(dir_).size(), row.links.size() + (row.real.rfind(dir_, 0) == 0 ? 1 : 0));

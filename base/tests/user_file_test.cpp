@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sstream>
+
 #include "base/file_util.h"
 #include "base/report.h"
 #include "base/stream.h"
@@ -135,5 +137,115 @@ TEST_F(UserFileFolder, CopiesKeepTheSourceAndItsTime) {
     EXPECT_EQ(CopyUserFile(source, TUserFile(dir + "SRC.cx4")), TUserWrite::Written);
     EXPECT_TRUE(questions.empty());
     ::unlink((dir + "out/src.cx4").c_str());
+    ::rmdir((dir + "out").c_str());
+}
+
+// A copy is no more readable than its source (nor than the file it
+// replaces): an owner-only file stays owner-only.
+TEST_F(UserFileFolder, CopiesKeepTheSourcesPermissions) {
+    const struct {
+        const char* what;
+        unsigned source;
+        int existing;  // -1: no file there yet
+        unsigned copy;
+    } rows[] = {
+        {"owner-only, new", 0600, -1, 0600},
+        {"owner-only over a readable file", 0600, 0644, 0600},
+        {"readable, new", 0644, -1, 0644},
+        {"readable over an owner-only file", 0644, 0600, 0600},
+    };
+    answer = TReportAnswer::Yes;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string source = Put("secret.ptn", {1, 2});
+        ASSERT_EQ(::chmod(source.c_str(), row.source), 0);
+        if (row.existing >= 0) {
+            ASSERT_EQ(::chmod(Put("copy.ptn", {5}).c_str(), static_cast<mode_t>(row.existing)), 0);
+        }
+        EXPECT_EQ(CopyUserFile(source, TUserFile(dir + "copy.ptn")), TUserWrite::Written);
+        struct stat st {};
+        ASSERT_EQ(::stat((dir + "copy.ptn").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, row.copy);
+        EXPECT_EQ(Bytes("copy.ptn"), (std::vector<uint8_t>{1, 2}));
+        ::unlink((dir + "copy.ptn").c_str());
+        ::unlink(source.c_str());
+    }
+}
+
+// The road writes the file a symbolic link leads to, and the link stays;
+// the question names the link the operator chose.
+TEST_F(UserFileFolder, WritesThroughASymbolicLinkToItsFile) {
+    ASSERT_EQ(::mkdir((dir + "real").c_str(), 0755), 0);
+    const std::string real = Put("real/REAL.CX4", {1});
+    ASSERT_EQ(::symlink("real/REAL.CX4", (dir + "LINK.CX4").c_str()), 0);
+    answer = TReportAnswer::Yes;
+    EXPECT_EQ(WriteUserFile(TUserFile(dir + "link.cx4"), {7, 7}), TUserWrite::Written);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_NE(questions[0].find(dir + "LINK.CX4"), std::string::npos);
+    struct stat st {};
+    ASSERT_EQ(::lstat((dir + "LINK.CX4").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(ReadWholeFile(real), (std::vector<uint8_t>{7, 7}));
+    EXPECT_EQ(CopyUserFile(real, TUserFile(dir + "LINK.CX4")), TUserWrite::Written);
+    ::unlink((dir + "LINK.CX4").c_str());
+    ::unlink(real.c_str());
+    ::rmdir((dir + "real").c_str());
+}
+
+// A file that takes others with it (here a ".msg" file listing the names
+// of its lines, each looked for beside it) goes whole through the road:
+// copied, or written from bytes, its files are put beside it first, one
+// there already with the same bytes stays, and one found nowhere refuses
+// the whole, naming it, with nothing written.
+TEST_F(UserFileFolder, AFileThatTakesOthersGoesWholeOrNotAtAll) {
+    struct TReader {
+        TReader() {
+            SetCarriedFilesReader([](const std::string& path, std::vector<std::string>& found,
+                                     std::vector<std::string>& missing) {
+                if (ExtractFileExt(path) != ".msg") return;
+                const std::vector<uint8_t> bytes = ReadWholeFile(path);
+                std::istringstream lines(std::string(bytes.begin(), bytes.end()));
+                for (std::string line; std::getline(lines, line);) {
+                    const std::string beside = ExtractFilePath(path) + line;
+                    if (FileExists(line))
+                        found.push_back(line);
+                    else if (FileExists(beside))
+                        found.push_back(beside);
+                    else
+                        missing.push_back(line);
+                }
+            });
+        }
+        ~TReader() { SetCarriedFilesReader(nullptr); }
+    } reader;
+    ASSERT_EQ(::mkdir((dir + "out").c_str(), 0755), 0);
+    const std::string font = Put("FONT.PTN", {1}), video = Put("CLIP.AVI", {2, 2});
+    const auto text = [](const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); };
+    const std::string message = Put("NEWS.msg", text(font + "\nCLIP.AVI"));
+    // Copied: both files go beside the copy; written again: they stay.
+    EXPECT_EQ(CopyUserFile(message, TUserFile(dir + "out/NEWS.msg")), TUserWrite::Written);
+    EXPECT_EQ(Bytes("out/FONT.PTN"), (std::vector<uint8_t>{1}));
+    EXPECT_EQ(Bytes("out/CLIP.AVI"), (std::vector<uint8_t>{2, 2}));
+    answer = TReportAnswer::Yes;
+    EXPECT_EQ(WriteUserFile(TUserFile(dir + "out/OTHER.msg"), text(font)), TUserWrite::Written);
+    EXPECT_TRUE(questions.empty());
+    // A file found nowhere: nothing is written, and it is named.
+    messages.clear();
+    EXPECT_EQ(WriteUserFile(TUserFile(dir + "out/GONE.msg"), text("GONE.AVI\n" + font)), TUserWrite::Failed);
+    EXPECT_FALSE(FileExists(dir + "out/GONE.msg"));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("GONE.AVI"), std::string::npos);
+    const std::string gone = Put("GONE.msg", text("GONE.AVI"));
+    EXPECT_EQ(CopyUserFile(gone, TUserFile(dir + "out/GONE.msg")), TUserWrite::Failed);
+    EXPECT_FALSE(FileExists(dir + "out/GONE.msg"));
+    // A file beside the target that the operator keeps keeps the message
+    // from being written.
+    WriteFileAtomic(dir + "out/CLIP.AVI", std::vector<uint8_t>{9});
+    answer = TReportAnswer::No;
+    questions.clear();
+    EXPECT_EQ(CopyUserFile(message, TUserFile(dir + "out/NEWS2.msg")), TUserWrite::Kept);
+    EXPECT_EQ(questions.size(), 1u);
+    EXPECT_FALSE(FileExists(dir + "out/NEWS2.msg"));
+    for (const std::string& name : ListFolder(dir + "out")) ::unlink((dir + "out/" + name).c_str());
     ::rmdir((dir + "out").c_str());
 }

@@ -82,9 +82,6 @@ TUserFile TMessageExport::Target(const std::string& path) const {
 std::vector<std::string> TMessageExport::Sources() const {
     std::vector<std::string> sources;
     const EMessageDocument& doc = MessageDocument();
-    if (const auto* fonts = dynamic_cast<const ExtFontManager*>(doc.extFonts))
-        for (int32_t i = 1; i < fonts->Count(); ++i)
-            if (!fonts->Item(i).name.empty()) sources.push_back(WithSeparator(fonts->Folder()) + fonts->Item(i).name);
     const auto add = [&sources](const std::string& source, const std::string& named) {
         sources.push_back(source.empty() ? named : source);
     };
@@ -169,6 +166,8 @@ bool TMessageExport::Run(const std::string& destination) {
                               Shown(QT_TRANSLATE_NOOP("TExportFileForm", "ERROR")), TReportIcon::Error);
                 return false;
             }
+    // The write road lists the message's files where a send would find them.
+    const TComposerFileLookup lookup(ProgramData().ProgramFolder, ExtractDirPart(currentFileName_));
     if (!ExportFonts(destination)) return false;
     return ExportMessageFiles(destination);
 }
@@ -191,19 +190,16 @@ TUserWrite TMessageExport::Noted(TUserWrite result, const std::string& name) {
 }
 
 bool TMessageExport::ExportFonts(const std::string& destination) {
+    // The fonts go as a send takes them: those of the one list, found in the
+    // font folder by their bare names. A name that leads anywhere else is
+    // found nowhere, and is named at the end with the other missing files.
     const auto* fonts = dynamic_cast<const ExtFontManager*>(MessageDocument().extFonts);
     if (!fonts) return true;
-    const std::string folder = WithSeparator(fonts->Folder());
-    for (int32_t i = 1; i < fonts->Count(); ++i) {
-        const std::string& name = fonts->Item(i).name;
-        if (name.empty()) continue;
-        const std::string source = folder + name;
-        if (WithSeparator(destination) + name == source) {
-            lines_.push_back(NotCopiedToItself(source));
-            continue;
-        }
-        if (CopyOne(source, destination) != TUserWrite::Written) return false;
-    }
+    const TFilePlace folder = ResolveFilePlace(WithSeparator(fonts->Folder()));
+    for (const std::string& file : signFiles_)
+        if (SamePlace(ResolveFilePlace(ExtractFilePath(file)), folder) &&
+            CopyOne(file, destination) != TUserWrite::Written)
+            return false;
     return true;
 }
 

@@ -76,19 +76,20 @@ std::string HandOverFilePath(const std::string& currentFileName, const std::stri
     return ExtractFilePath(currentFileName);
 }
 
+TComposerFileLookup::TComposerFileLookup(const std::string& programFolder, const std::string& messageFolder)
+    : programFolder_(TransferGlobals().ProgramFolder), currentFilePath_(TransferGlobals().CurrentFilePath) {
+    TransferGlobals().ProgramFolder = programFolder;
+    TransferGlobals().CurrentFilePath = messageFolder;
+}
+
+TComposerFileLookup::~TComposerFileLookup() {
+    TransferGlobals().ProgramFolder = programFolder_;
+    TransferGlobals().CurrentFilePath = currentFilePath_;
+}
+
 TScheduleFiles ListComposerMessageFiles(const TMessageRoad& road, const std::string& path,
                                         const std::string& programFolder, const std::string& messageFolder) {
-    TTransferGlobals& globals = TransferGlobals();
-    struct TRestore {
-        TTransferGlobals& globals;
-        std::string programFolder, currentFilePath;
-        ~TRestore() {
-            globals.ProgramFolder = programFolder;
-            globals.CurrentFilePath = currentFilePath;
-        }
-    } restore{globals, globals.ProgramFolder, globals.CurrentFilePath};
-    globals.ProgramFolder = programFolder;
-    globals.CurrentFilePath = messageFolder;
+    const TComposerFileLookup lookup(programFolder, messageFolder);
     return road.MessageFiles(path);
 }
 

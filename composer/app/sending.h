@@ -78,6 +78,19 @@ std::string HandOverFilePath(const std::string& currentFileName, const std::stri
 // folder (messageFolder).
 TScheduleFiles ListComposerMessageFiles(const TMessageRoad& road, const std::string& path,
                                         const std::string& programFolder, const std::string& messageFolder);
+// While one lives, the transfer library looks for a message's files where
+// this composer sends them from (its program folder and the open message's
+// folder): the lists of ListComposerMessageFiles and of the write road.
+class TComposerFileLookup {
+public:
+    TComposerFileLookup(const std::string& programFolder, const std::string& messageFolder);
+    ~TComposerFileLookup();
+    TComposerFileLookup(const TComposerFileLookup&) = delete;
+    TComposerFileLookup& operator=(const TComposerFileLookup&) = delete;
+
+private:
+    std::string programFolder_, currentFilePath_;
+};
 
 // InitStr.txt: the user's modem initialisation strings as one block of 255
 // bytes, the text and then zero bytes.

@@ -3767,6 +3767,14 @@ Voulez-vous le remplacer ?</translation>
             <translation>Impossible de lire %1</translation>
         </message>
         <message>
+            <source>The file was not written: it needs these files, found nowhere:%1</source>
+            <translation>Le fichier n&apos;a pas été écrit : il lui faut ces fichiers, introuvables :%1</translation>
+        </message>
+        <message>
+            <source>The file was not written: it needs these files, which have one name:%1</source>
+            <translation>Le fichier n&apos;a pas été écrit : il lui faut ces fichiers, qui portent un même nom :%1</translation>
+        </message>
+        <message>
             <source>Cannot write %1</source>
             <translation>Impossible d&apos;écrire %1</translation>
         </message>

@@ -20,6 +20,7 @@
 
 #include "base/file_util.h"
 #include "base/text.h"
+#include "base/user_file.h"
 #include "interop/tests/host_send.h"
 #include "interop/tests/pc_side.h"
 #include "interop/tests/running_player.h"
@@ -389,6 +390,19 @@ protected:
             carried.told = interop_test::RunCommand(std::string(COMPOSER_EXPORT_DRIVER) + " \"" +
                                                     schedule.Items(0).Name + "\" \"" + destination.Path() + "\"");
             carried.done = carried.told.find("result 1\n") != std::string::npos;
+            carried.arrived = FilesIn(destination.Path());
+            return carried;
+        }};
+        runners[kUserFileCopy.Name()] = {true, false, {}, [this](const ScheduleList& schedule,
+                                                                 const std::set<std::string>&) {
+            // A command that copies the message file into a folder through the
+            // write road.
+            HostFolder destination;
+            TCarried carried;
+            const std::string& path = schedule.Items(0).Name;
+            carried.done = CopyUserFile(path, TUserFile(destination.Path() + ExtractFileName(path))) ==
+                           TUserWrite::Written;
+            carried.told = recorded.All();
             carried.arrived = FilesIn(destination.Path());
             return carried;
         }};

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCheckBox>
@@ -123,6 +124,25 @@ TEST_F(VideoEncodeFormTest, ConvertsToTheSignsSizeAndReportsDone) {
     EXPECT_EQ(player.width, 96);
     EXPECT_EQ(player.height, 16);
     EXPECT_EQ(player.codecId, 28);
+}
+
+// An earlier output that is a symbolic link: Yes to "replace?" converts
+// into the file the link leads to, and the link stays a link.
+TEST_F(VideoEncodeFormTest, AnOutputThatIsALinkIsWrittenWhereItLeads) {
+    const std::string source = Video("enc_link.avi", 160, 120, 25, 1, "-c:v mpeg4");
+    ForceDirectories(folder + "real");
+    const std::string real = folder + "real/KEPT.AVI", link = folder + "Convert/H264_enc_link.AVI";
+    Touch(real);
+    ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
+    answers.push_back(TReportAnswer::Yes);
+    ASSERT_TRUE(Execute(source, 160, 120, [&] { form->BtnConvert->click(); }));
+    EXPECT_EQ(messages, std::vector<std::string>{"INFO: Done!"});
+    struct stat st {};
+    ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    TFFmpegVideoPlayer player;
+    ASSERT_EQ(player.Open(real), 0);
+    EXPECT_EQ(player.width, 96);
 }
 
 TEST_F(VideoEncodeFormTest, ASourceWithoutWidthIsRefusedWithoutRunningTheEncoder) {

@@ -644,6 +644,14 @@ Voulez-vous le remplacer ?</translation>
             <source>Cannot read %1</source>
             <translation>Impossible de lire %1</translation>
         </message>
+        <message>
+            <source>The file was not written: it needs these files, found nowhere:%1</source>
+            <translation>Le fichier n&apos;a pas été écrit : il lui faut ces fichiers, introuvables :%1</translation>
+        </message>
+        <message>
+            <source>The file was not written: it needs these files, which have one name:%1</source>
+            <translation>Le fichier n&apos;a pas été écrit : il lui faut ces fichiers, qui portent un même nom :%1</translation>
+        </message>
     </context>
 <context>
     <name>TSchedulePreview</name>

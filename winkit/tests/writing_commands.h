@@ -25,6 +25,10 @@
 #include <string>
 #include <vector>
 
+#include "base/file_util.h"
+#include "base/stream.h"
+#include "base/user_file.h"
+
 namespace winkit_test {
 
 // Every visible action of the menu bar's menus and submenus whose text,
@@ -115,6 +119,29 @@ inline std::vector<QPushButton*> WritingButtons(QWidget* window) {
     for (QPushButton* b : window->findChildren<QPushButton*>())
         if (b->isVisibleTo(window) && b->text().remove('&').contains(writing)) found.push_back(b);
     return found;
+}
+
+// Every file of the folder that takes others with it (a message, by the
+// write road's carried-files reader) was written whole: each file its list
+// names is found, and lies beside it (by its bare name) with the same bytes.
+// Returns how many such files the folder holds.
+inline int ExpectCarriedFilesBeside(const std::string& folder) {
+    const std::string in = IncludeTrailingPathDelimiter(folder);
+    int carrying = 0;
+    for (const std::string& name : ListFolder(in)) {
+        std::vector<std::string> found, missing;
+        ListCarriedFiles(in + name, found, missing);
+        if (found.empty() && missing.empty()) continue;
+        ++carrying;
+        SCOPED_TRACE(in + name);
+        EXPECT_TRUE(missing.empty()) << "found nowhere: " << ::testing::PrintToString(missing);
+        for (const std::string& file : found) {
+            const std::string beside = in + ExtractFileName(file);
+            EXPECT_TRUE(FileExists(beside) && ReadWholeFile(FoundOr(beside)) == ReadWholeFile(file))
+                << file << " is not beside it";
+        }
+    }
+    return carrying;
 }
 
 // Whether a box ("title|text") shows the write road's English: its

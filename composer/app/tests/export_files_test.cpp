@@ -4,6 +4,8 @@
 #include "composer/app/tests/sending_fixture.h"
 
 #include <QDir>
+#include <sys/stat.h>
+#include <filesystem>
 #include <deque>
 #include <QFile>
 #include <map>
@@ -14,6 +16,7 @@
 
 #include "base/tests/user_files_check.h"
 #include "model/animation.h"
+#include "model/ext_fonts.h"
 #include "winkit/tests/writing_commands.h"
 #include "composer/app/export_file_form.h"
 #include "composer/settings/language.h"
@@ -126,6 +129,26 @@ protected:
         SaveWithBackground(back);
         EXPECT_GE(MessageDocument().logos.UsePictureByName(logo, "P"), 0);
         return {logo, back};
+    }
+    // A font of the font folder (a copy of FONT1.PTN) in the message's
+    // list of external fonts; its path.
+    std::string FontOfTheMessage(const std::string& name) {
+        const std::string font = form->Data().extFontFolder + name;
+        std::filesystem::create_directories(form->Data().extFontFolder);
+        std::filesystem::copy_file(std::string(SIGN_RESOURCE_DIR) + "FONT1.PTN", font);
+        auto* fonts = dynamic_cast<ExtFontManager*>(MessageDocument().extFonts);
+        EXPECT_TRUE(fonts && fonts->AddFont(name) >= 1);
+        return font;
+    }
+    // The message "A" saved as msgs/mine.S8B; its path.
+    std::string SavedAsMine() {
+        Type("A");
+        ForceDirectories(fixture.folder + "msgs");
+        const std::string own = fixture.folder + "msgs/mine.S8B";
+        fixture.fileNames.push_back(own);
+        Trigger("SaveAs1");
+        EXPECT_EQ(form->CurrentFileName(), own);
+        return own;
     }
     QString savedCurrent;
 };
@@ -634,6 +657,96 @@ TEST_F(ExportFilesTest, AMessageFileThatCannotBeWrittenIsShownAndTheCursorComesB
     ASSERT_FALSE(fixture.messages.empty());
     EXPECT_EQ(fixture.messages.back().caption, "ERROR");
     EXPECT_NE(fixture.messages.back().text, "Done!");
+}
+
+// A message whose external-font list names a file outside the font folder
+// ("../" and the like, as a foreign message may): the export takes its fonts
+// from the one list of the message's files, by their bare names in the font
+// folder, so the file named is not copied and the font is named as missing;
+// the exported message names the font by its bare name. A font that is
+// there is copied with its permissions (an owner-only file stays so).
+TEST_F(ExportFilesTest, FontsGoByTheirBareNamesInTheFontFolderAndKeepTheirPermissions) {
+    Start();
+    const std::string fontFolder = form->Data().extFontFolder;
+    const std::string font = FontOfTheMessage("BIGFONT1.PTN");
+    ASSERT_EQ(::chmod(font.c_str(), 0600), 0);
+    // The file a foreign name leads to, in a folder beside the font folder
+    // (the name as long as the font's).
+    ForceDirectories(fixture.folder + "sec");
+    WriteFileAtomic(fixture.folder + "sec/S.PTN", "secret", 6, 0600);
+    const std::string own = SavedAsMine();
+
+    // Exported as it is: the font goes, owner-only as it was.
+    const std::string out = fixture.folder + "out/";
+    std::vector<std::string> listed = ExportTo(out);
+    EXPECT_NE(std::find(listed.begin(), listed.end(), "BIGFONT1.PTN"), listed.end());
+    struct stat st {};
+    ASSERT_EQ(::stat((out + "BIGFONT1.PTN").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    // The same message naming the file beside the font folder.
+    std::vector<uint8_t> bytes = ReadWholeFile(own);
+    const std::string named = std::string("\x0C\x00", 2) + "BIGFONT1.PTN",
+                      foreign = std::string("\x0C\x00", 2) + "../sec/S.PTN";
+    const auto at = std::search(bytes.begin(), bytes.end(), named.begin(), named.end());
+    ASSERT_NE(at, bytes.end());
+    std::copy(foreign.begin(), foreign.end(), at);
+    WriteFileAtomic(own, bytes);
+    fixture.fileNames.push_back(own);
+    Trigger("Open1");
+    ASSERT_EQ(form->CurrentFileName(), own);
+    fixture.messages.clear();
+    const std::string out2 = fixture.folder + "out2/";
+    listed = ExportTo(out2);
+    EXPECT_FALSE(FileExists(out2 + "S.PTN"));
+    EXPECT_EQ(std::find(listed.begin(), listed.end(), "S.PTN"), listed.end());
+    ASSERT_FALSE(fixture.messages.empty());
+    EXPECT_EQ(fixture.messages.back().caption, "ERROR");
+    EXPECT_NE(fixture.messages.back().text.find(fontFolder + "S.PTN"), std::string::npos)
+        << fixture.messages.back().text;
+    EXPECT_FALSE(FileExists(out2 + "mine.S8B"));
+    // The message written again names the font by its bare name.
+    const std::string again = fixture.folder + "msgs/again.S8B";
+    fixture.fileNames.push_back(again);
+    Trigger("SaveAs1");
+    const std::vector<uint8_t> written = ReadWholeFile(again);
+    const std::string leads = "../sec/S.PTN", bare = std::string("\x05\x00", 2) + "S.PTN";
+    EXPECT_EQ(std::search(written.begin(), written.end(), leads.begin(), leads.end()), written.end());
+    EXPECT_NE(std::search(written.begin(), written.end(), bare.begin(), bare.end()), written.end());
+}
+
+// Every command that writes a message file into a folder (Export Files,
+// and any added later, found by its text) writes it whole: each file the
+// written message's list names (its font, its animation file) lies beside
+// it. Save and Save As write the open message itself, which names its
+// files where they are.
+TEST_F(ExportFilesTest, EveryCommandThatWritesAMessageWritesEveryFileOfItsList) {
+    Start();
+    FontOfTheMessage("BIG.PTN");
+    ForceDirectories(fixture.folder + "anims");
+    const std::string wave = fixture.folder + "anims/WAVE.ANI";
+    WriteFileAtomic(wave, std::vector<uint8_t>(32, 7));
+    auto anim = std::make_unique<ANIMA>();
+    anim->tag = kAnimaExternalTag;
+    anim->fileName = wave;
+    ASSERT_GE(MessageDocument().animations.Add(std::move(anim)), 0);
+    SavedAsMine();
+    ASSERT_FALSE(HasFailure());
+    int wrote = 0, folder = 0;
+    for (QAction* action : winkit_test::WritingCommands(form->menuBar())) {
+        if (action->objectName() == "Save1" || action->objectName() == "SaveAs1") continue;
+        SCOPED_TRACE(action->text().toStdString());
+        const std::string out = fixture.folder + "whole" + std::to_string(++folder) + "/";
+        ForceDirectories(out);
+        fixture.answers = {TReportAnswer::Yes, TReportAnswer::Yes, TReportAnswer::Yes, TReportAnswer::Yes};
+        for (int i = 0; i < 4; ++i) fixture.fileNames.push_back(out + "copy.S8B");
+        ExportIntoOthersRefused(out, true);
+        action->trigger();
+        QApplication::processEvents();
+        fixture.fileNames.clear();
+        wrote += winkit_test::ExpectCarriedFilesBeside(out);
+    }
+    EXPECT_GE(wrote, 1) << "Export Files writes the message";
 }
 
 }  // namespace

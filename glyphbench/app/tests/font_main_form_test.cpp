@@ -18,6 +18,8 @@
 #include <QUrl>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "base/file_util.h"
 #include "base/ini_file.h"
@@ -238,6 +240,26 @@ TEST(FontWindow, SaveFontWritesTheNamedFontAndSaveFontAsRenamesIt) {
     f.form->Action("SaveFont")->trigger();
     EXPECT_EQ(f.messages.size(), 1u);
     EXPECT_TRUE(f.Data().ImageModified);
+}
+
+// A font opened through a symbolic link is saved into the file the link
+// leads to, and the link stays a link.
+TEST(FontWindow, SaveFontOfAFontOpenedThroughALinkWritesTheFileItLeadsTo) {
+    TFontWindowFixture f;
+    const std::string real = f.WriteFont("REAL.PTN", 9, 12, 5);
+    const std::string link = f.folder + "LINK.PTN";
+    ASSERT_EQ(::symlink("REAL.PTN", link.c_str()), 0);
+    f.Open({QString::fromStdString(link)});
+    f.ShowAndTick();
+    f.form->SelectFrame(2);
+    f.Click(8, 11);
+    f.form->Action("SaveFont")->trigger();
+    EXPECT_FALSE(f.Data().ImageModified);
+    struct stat st {};
+    ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    const TPtnFont font = LoadPtnFontFile(real);
+    EXPECT_TRUE(PtnGlyphBit(font.Glyph(35), font.RowBytes(), 8, 11));
 }
 
 TEST(FontWindow, AFontThatDidNotReadWholeIsNotSavedBackOverItselfWithoutAsking) {

@@ -450,6 +450,38 @@ TEST(MainForm, ATrueColourPictureSavedInNineColoursAsksAndTakesTheNearestColours
     SetQuestionHandler(nullptr);
 }
 
+// A picture opened through a symbolic link (docs/LINK.CX4 leading to
+// real/REAL.CX4) is saved into the file the link leads to: the link stays
+// a link, and the real file holds the drawing.
+TEST(MainForm, SavingAPictureOpenedThroughALinkWritesTheFileItLeadsTo) {
+    QTemporaryDir files;
+    const std::string root = files.path().toStdString() + "/";
+    ASSERT_TRUE(ForceDirectories(root + "docs") && ForceDirectories(root + "real"));
+    const std::string real = root + "real/REAL.CX4", link = root + "docs/LINK.CX4";
+    {
+        TGraphicFixture f;
+        f.Open();
+        gm::SaveImageFile(real);
+    }
+    ASSERT_EQ(::symlink("../real/REAL.CX4", link.c_str()), 0);
+    const std::vector<uint8_t> before = ReadWholeFile(real);
+    TGraphicFixture f;
+    TMainForm& form = f.Open();
+    f.fileNames.push_back(QString::fromStdString(link));
+    Trigger(form, "Open1");
+    ASSERT_EQ(f.Data().DocumentName, link);
+    f.Frames().Item(0)->Bitmap().SetPixel(1, 1, f.Data().Palette32.at(2));
+    f.Data().ImageModified = true;
+    Trigger(form, "Save1");
+    EXPECT_FALSE(f.Data().ImageModified);
+    struct stat st {};
+    ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_NE(ReadWholeFile(real), before);
+    EXPECT_EQ(ListFolder(root + "docs"), std::vector<std::string>{"LINK.CX4"});
+    EXPECT_EQ(ListFolder(root + "real"), std::vector<std::string>{"REAL.CX4"});
+}
+
 TEST(MainForm, StripThumbnailsStretchThePictureIntoTheWholeCell) {
     // A 64 x 64 picture opened where new pictures are 80 x 16: its
     // thumbnail fills the wide cell.

@@ -384,8 +384,7 @@ bool TFtpTransfer::ListNames(const std::string& folder, std::vector<std::string>
         std::string line = body.substr(at, end - at);
         while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
         // A server may name the entries with the folder in front.
-        const size_t slash = line.find_last_of('/');
-        if (slash != std::string::npos) line.erase(0, slash + 1);
+        line = ExtractFileName(line);
         if (!line.empty()) names.push_back(line);
         at = end + 1;
     }

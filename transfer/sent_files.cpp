@@ -141,7 +141,7 @@ bool NoteSentFile(const std::string& programFolder, const std::string& sign, con
     const std::string folder = Folder(programFolder);
     TRecordLock lock(folder);
     try {
-        TIniFile record(folder + kRecordName);
+        TIniFile record(SentFilesPath(folder));
         record.WriteString(sign, UpperCase(ExtractFileName(remoteName)), RecordText(content));
         return true;
     } catch (const std::exception&) {
@@ -155,7 +155,7 @@ bool SignHoldsFile(const std::string& programFolder, const std::string& sign, co
     {
         const std::string folder = Folder(programFolder);
         TRecordLock lock(folder);
-        const TIniFile record(folder + kRecordName);
+        const TIniFile record(SentFilesPath(folder));
         if (!ParseRecord(record.ReadString(sign, UpperCase(ExtractFileName(localPath)), ""), sent)) return false;
     }
     // The sign's file is the one this PC sent, not another sent since: its

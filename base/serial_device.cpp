@@ -1,11 +1,16 @@
 #include "base/serial_device.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 
 #include "base/ini_file.h"
 #include "base/text.h"
@@ -36,7 +41,57 @@ tcflag_t DataBitsFlag(int32_t bits) {
 }  // namespace
 
 int OpenSerialDevice(const std::string& path) {
-    return ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    // One program at a time on a line: the lock every program of the suite
+    // takes, and the terminal's exclusive mode, which keeps the opens of
+    // other programs out until the line is closed.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno == EWOULDBLOCK ? EBUSY : errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    ::ioctl(fd, TIOCEXCL);  // not every device is a terminal
+    return fd;
+}
+
+std::string SerialDeviceHolders(const std::string& path) {
+    struct stat device {};
+    if (::stat(path.c_str(), &device) != 0) return "";
+    std::string holders;
+    DIR* proc = ::opendir("/proc");
+    if (!proc) return "";
+    while (const dirent* entry = ::readdir(proc)) {
+        char* end = nullptr;
+        const long pid = std::strtol(entry->d_name, &end, 10);
+        if (!end || *end != '\0' || pid <= 0) continue;
+        const std::string fds = std::string("/proc/") + entry->d_name + "/fd";
+        DIR* dir = ::opendir(fds.c_str());
+        if (!dir) continue;  // another user's process
+        bool holds = false;
+        while (const dirent* fd = ::readdir(dir)) {
+            struct stat st {};
+            if (fd->d_name[0] != '.' && ::stat((fds + "/" + fd->d_name).c_str(), &st) == 0 &&
+                st.st_rdev == device.st_rdev && st.st_ino == device.st_ino && st.st_dev == device.st_dev) {
+                holds = true;
+                break;
+            }
+        }
+        ::closedir(dir);
+        if (!holds) continue;
+        std::string name;
+        if (std::FILE* comm = std::fopen((std::string("/proc/") + entry->d_name + "/comm").c_str(), "r")) {
+            char buffer[64] = {};
+            if (std::fgets(buffer, sizeof buffer, comm)) name = buffer;
+            std::fclose(comm);
+        }
+        while (!name.empty() && (name.back() == '\n' || name.back() == ' ')) name.pop_back();
+        if (!holders.empty()) holders += ", ";
+        holders += (name.empty() ? std::string("a program") : name) + " (pid " + std::to_string(pid) + ")";
+    }
+    ::closedir(proc);
+    return holders;
 }
 
 unsigned int SerialControlFlags(const TSerialLine& line) {
@@ -83,6 +138,9 @@ void CloseSerialDevice(int fd) {
     if (fd < 0) return;
     int dtr = TIOCM_DTR;
     ::ioctl(fd, TIOCMBIC, &dtr);  // not every device has modem lines
+    // The exclusive mode belongs to the line, not the descriptor: it ends
+    // with this program's use.
+    ::ioctl(fd, TIOCNXCL);
     ::close(fd);
 }
 

@@ -24,8 +24,15 @@ struct TSerialLine {
 };
 
 // Opens a device read/write, non-blocking, close-on-exec and without making
-// it the controlling terminal. Returns the descriptor, or -1 with errno set.
+// it the controlling terminal, and takes it for this program alone: an
+// exclusive lock (flock) and the terminal's exclusive mode (TIOCEXCL).
+// Returns the descriptor, or -1 with errno set (EBUSY when another program,
+// or another open of this one, holds the line: SerialDeviceHolders names
+// it).
 int OpenSerialDevice(const std::string& path);
+// The programs that have the device open, as "name (pid n)" joined by ", "
+// (those of this user that /proc shows); empty when none is found.
+std::string SerialDeviceHolders(const std::string& path);
 
 enum class TSerialSetup {
     Done,          // the line is set
@@ -46,7 +53,8 @@ unsigned int SerialControlFlags(const TSerialLine& line);
 // -1 on an error (a pseudo-terminal whose other side closed gives one).
 long ReadSerialDevice(int fd, void* buffer, size_t max);
 
-// Drops DTR (where the device has modem lines) and closes the descriptor.
+// Drops DTR (where the device has modem lines), ends the exclusive mode and
+// closes the descriptor (which lets go of the lock).
 void CloseSerialDevice(int fd);
 
 // Whether termios has a constant for the rate (1200 to 115200, the usual

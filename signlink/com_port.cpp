@@ -1,6 +1,7 @@
 #include "signlink/com_port.h"
 
 #include <sys/ioctl.h>
+#include <cerrno>
 #include <unistd.h>
 
 #include "base/fd_io.h"
@@ -17,8 +18,13 @@ std::string TComPort::DevicePath(const std::string& name) {
 
 bool TComPort::Open() {
     Close();
-    int fd = OpenSerialDevice(DevicePath(port_));
-    if (fd < 0) return false;
+    holders_.clear();
+    const std::string path = DevicePath(port_);
+    int fd = OpenSerialDevice(path);
+    if (fd < 0) {
+        if (errno == EBUSY) holders_ = SerialDeviceHolders(path);
+        return false;
+    }
     TSerialLine line;
     line.baud = baud_;
     line.flow = hardwareFlow_ ? TComFlowControl::Hardware : TComFlowControl::None;

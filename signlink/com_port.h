@@ -28,6 +28,9 @@ public:
     // Opens the device in raw mode: 8 data bits, no parity, one stop bit, no
     // XON/XOFF, RTS and DTR raised. False when it cannot be opened.
     bool Open();
+    // After an open that failed because another program holds the line:
+    // who holds it ("name (pid n)"); else empty.
+    const std::string& Holders() const { return holders_; }
     // Lowers DTR and closes; nothing when the port is closed.
     void Close();
     bool Connected() const { return fd_ >= 0; }
@@ -50,4 +53,5 @@ private:
     std::string port_ = "COM1";
     int32_t baud_ = 9600;
     bool hardwareFlow_ = true;
+    std::string holders_;
 };

@@ -148,17 +148,17 @@ int TSend::GetSignInfo(uint8_t item, TLegacySignInfo& block) {
     ReadReplyRetry(kCommandReplyTries);
     const bool ack = status == 0 && replyLength >= 6 && reply[0] == kLegacyAck && reply[1] == kLegacyCommandClass &&
                      reply[2] == kCmdSignInfo;
-    // The reported length must lie within the bytes that arrived.
+    // The block is taken only whole: its length fits the block, every
+    // byte it reports arrived, and it reaches every field the report reads.
+    // A cut answer is no reading, never one made of zeros.
     const int n = ack ? reply[5] : 0;
-    if (!ack || (n < 128 && 6 + n > replyLength)) {
+    if (!ack || !SignInfoLengthHolds(n, replyLength - 6)) {
         SetStatus(kStatusBadAck);
         return kStatusBadAck;
     }
     block.bytes[0] = reply[4];
-    if (n < 128) {
-        block.bytes[1] = static_cast<uint8_t>(n);
-        std::copy(reply + 6, reply + 6 + n, block.bytes.begin() + 2);
-    }
+    block.bytes[1] = static_cast<uint8_t>(n);
+    std::copy(reply + 6, reply + 6 + n, block.bytes.begin() + 2);
     return 0;
 }
 

@@ -15,6 +15,11 @@ namespace {
 constexpr int kRxChunk = 2048;
 constexpr int32_t kKnownRates[] = {1200, 2400, 9600, 19200, 38400, 56000, 115200};
 
+// Who holds a port that would not open, after the failure's text.
+std::string HeldByText(const TComPort& port) {
+    return port.Holders().empty() ? std::string() : "\nThe port is in use by " + port.Holders() + ".";
+}
+
 void LogLines(std::initializer_list<const char*> lines) {
     for (const char* line : lines) WriteLogLine(line);
 }
@@ -156,7 +161,8 @@ int TSend::Connect() {
             rxHandler_ = TRxHandler::Com;
             if (!comPort.Connected() && !comPort.Open()) {
                 std::string text = Format("Unable to open %s Baud rate %d...", comPort.Port().c_str(),
-                                          static_cast<int>(comPort.BaudRate()));
+                                          static_cast<int>(comPort.BaudRate())) +
+                                   HeldByText(comPort);
                 ReportMessage(text, "ERROR", TReportIcon::Error);
                 comPort.Close();
                 WriteLogLine(text);
@@ -261,7 +267,7 @@ int TSend::ModemConnect() {
     modemLine_.clear();
     if (!comPort.Open()) {
         window.Close();
-        std::string text = Format("Unable to open %s Baud Rate...", comPort.Port().c_str());
+        std::string text = Format("Unable to open %s Baud Rate...", comPort.Port().c_str()) + HeldByText(comPort);
         ReportMessage(text, "ERROR", TReportIcon::Error);
         WriteLogLine(text);
         comPort.Close();
@@ -395,15 +401,24 @@ void TSend::SendHangUpSequence() {
 void TSend::ParseModemBytes(const uint8_t* bytes, int count) {
     for (int i = 0; i < count; ++i) {
         if (bytes[i] == '\r') {
-            ExamineModemLine(modemLine_);
+            const bool connect = ExamineModemLine(modemLine_);
             modemLine_.clear();
+            if (!connect) continue;
+            // The line is a data link from here on: what follows the
+            // modem's answer (after its line feed) is the sign's, and goes
+            // to the ring however early it came, as does all after it.
+            int next = i + 1;
+            if (next < count && bytes[next] == '\n') ++next;
+            rxHandler_ = TRxHandler::Com;
+            if (next < count) PutRx(bytes + next, count - next);
+            return;
         } else if (modemLine_.size() < 256) {
             modemLine_ += static_cast<char>(bytes[i]);
         }
     }
 }
 
-void TSend::ExamineModemLine(const std::string& line) {
+bool TSend::ExamineModemLine(const std::string& line) {
     size_t at = line.find("CONNECT");
     if (at != std::string::npos) {
         connected = true;
@@ -420,7 +435,7 @@ void TSend::ExamineModemLine(const std::string& line) {
         } else {
             connectSpeed = comPort.BaudRate();
         }
-        return;
+        return true;
     }
     if (line.find("OK") != std::string::npos)
         modemOk = true;
@@ -434,4 +449,5 @@ void TSend::ExamineModemLine(const std::string& line) {
         modemStatus = -7;
     else if (line.find("BUSY") != std::string::npos)
         modemStatus = -3;
+    return false;
 }

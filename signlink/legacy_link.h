@@ -84,7 +84,9 @@ public:
     void OnComRxChar(int count);
     void OnSocketRead();
     void OnModemRxChar(int count);
-    // The modem parser on bytes already read.
+    // The modem parser on bytes already read. After "CONNECT" the line is a
+    // data link: the bytes after the answer's line end, and all that come
+    // later, go to the ring.
     void ParseModemBytes(const uint8_t* bytes, int count);
 
     // --- state (read and set by the protocol and the dialogs) ---
@@ -147,8 +149,15 @@ public:
     // Wakes one sign (addressing 100) or every sign of the line (101);
     // mode 110, or 111 for four-colour signs; id at most 60000.
     int WakeUp(int addressing, int mode, int32_t id);
+    // Every reader of an answer takes it whole or not at all: an answer
+    // that lacks bytes it carries (a cut one) fails with status -101 and
+    // leaves no reading behind. The memory query and the delete of a slot
+    // need the three memory figures in their answers.
     int QueryMemory(int32_t& firstFigure);
     int DeleteSlot(int32_t slot);
+    // Takes the three memory figures from an accepted answer, or fails it
+    // (-101) when they are not all in it.
+    void TakeMemoryFigures();
     int StartTransfer(int32_t slot, const uint8_t* data, int32_t dataLength, int param1, int param2, int param3,
                       int32_t& blockCount);
     // Sends the next block of the image: 0, -90 after the last one, or the
@@ -181,7 +190,9 @@ public:
     // The 13-character clock text (LegacyClockText).
     int SetClock(const std::string& text);
     int ClearMemory();
-    // Command 251: 0 with the information block, or -101.
+    // Command 251: 0 with the whole information block, or -101 (a cut
+    // answer, a length beyond what came or the block's size, or a block
+    // that does not reach the fields the report reads).
     int GetSignInfo(uint8_t item, TLegacySignInfo& block);
     // Slots 1..480 in playing order (1 to 499 of them).
     int SendRunSequence(const std::vector<int32_t>& slots);
@@ -232,7 +243,8 @@ private:
     void InitModem();
     void Dial();
     void SendHangUpSequence();
-    void ExamineModemLine(const std::string& line);
+    // Takes one answer line of the modem; true for "CONNECT".
+    bool ExamineModemLine(const std::string& line);
     // The text of the user's modem initialisation file up to its first
     // zero byte ("" when the file is missing).
     static std::string ReadModemInitFile();

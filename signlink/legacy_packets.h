@@ -47,6 +47,9 @@ constexpr int kReplyBufferSize = 1024;
 constexpr int kImageHeaderSize = 43;
 constexpr int kImageTrailerSize = 3;
 constexpr int32_t kMaxImageData = 63680;
+// An answer carrying the three memory figures: ACK, class, command,
+// status and three 16-bit figures.
+constexpr int kMemoryAnswerSize = 10;
 constexpr int kTimeTableEntries = 20;
 constexpr int kTimeTableSize = kTimeTableEntries * 8;
 constexpr int32_t kMaxMessageSlot = 480;
@@ -105,6 +108,7 @@ bool VersionAnswerValid(const uint8_t* reply, int length);
 
 // The sign-information block of command 251: block byte 0 is reply byte 4,
 // byte 1 the length n, bytes 2..n+1 the reported bytes; the rest is zero.
+// Only a whole block is taken (SignInfoLengthHolds).
 struct TLegacySignInfo {
     static constexpr size_t kSize = 2 + 127;
     std::array<uint8_t, kSize> bytes{};
@@ -117,6 +121,16 @@ struct TLegacySignInfo {
     uint8_t BrightnessMode() const { return bytes[36]; }
     uint8_t BrightnessLevel() const { return bytes[37]; }
 };
+
+// The last block byte the report reads (the brightness level).
+constexpr size_t kSignInfoLastField = 37;
+// Whether an information block's length n is whole: it fits the block
+// (at most 127), no more than `arrived` bytes follow it, and it reaches
+// every field the report reads.
+constexpr bool SignInfoLengthHolds(int n, int arrived) {
+    return n >= static_cast<int>(kSignInfoLastField) - 1 && n <= static_cast<int>(TLegacySignInfo::kSize) - 2 &&
+           n <= arrived;
+}
 
 // The report text of an information block.
 std::string FormatSignInfoText(const TLegacySignInfo& block);

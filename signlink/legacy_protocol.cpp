@@ -321,14 +321,19 @@ int TSend::QueryMemory(int32_t& firstFigure) {
         SendCommand(kCmdQueryMemory);
         ReadReplyRetry(kCommandReplyTries);
         CheckReply(kLegacyCommandClass, kCmdQueryMemory);
-        // The figures must be in the answer, not left over from another.
-        if (status == 0 && replyLength < 10) SetStatus(kStatusBadAck);
-        if (status == 0)
-            for (int i = 0; i < 3; ++i) memory[i] = BigEndianWord(reply + 4 + 2 * i) * 16;
+        TakeMemoryFigures();
     }
     const int result = ResultOf();
     if (result == 0) firstFigure = memory[0];
     return result;
+}
+
+void TSend::TakeMemoryFigures() {
+    // The figures must all be in the answer, not left over from another or
+    // read as zeros past its end.
+    if (status == 0 && replyLength < kMemoryAnswerSize) SetStatus(kStatusBadAck);
+    if (status == 0)
+        for (int i = 0; i < 3; ++i) memory[i] = BigEndianWord(reply + 4 + 2 * i) * 16;
 }
 
 uint16_t TSend::SlotToFileId(int32_t slot) {
@@ -354,8 +359,7 @@ int TSend::DeleteSlot(int32_t slot) {
             SendDelete(id);
             ReadReplyRetry(kCommandReplyTries);
             CheckReply(kLegacyCommandClass, kCmdDelete);
-            if (status == 0 && replyLength >= 10)
-                for (int i = 0; i < 3; ++i) memory[i] = BigEndianWord(reply + 4 + 2 * i) * 16;
+            TakeMemoryFigures();
             if (status == 4) status = kStatusSlotEmpty;
         }
     }

@@ -65,7 +65,8 @@ int32_t ParseTenths(const std::string& text) {
         }
     }
     value *= 10;
-    if (i < text.size() && text[i] == '.' && i + 1 < text.size()) {
+    // The point or the comma, as the operator's desktop writes decimals.
+    if (i < text.size() && (text[i] == '.' || text[i] == ',') && i + 1 < text.size()) {
         // The tenths digit; anything but a digit adds nothing.
         const char d = text[i + 1];
         if (d >= '0' && d <= '9') value += d - '0';

@@ -27,7 +27,8 @@ uint32_t FileCrc32(std::FILE* file, int64_t count);
 // text holds neither 'C' nor 'F'.
 int ParseTemperatureOffset(const std::string& text, int& offset);
 // The value in tenths of the number in the text (blanks skipped, optional
-// sign, one decimal); an empty text is 0.
+// sign, one decimal after a point or a comma, whatever the locale); an
+// empty text is 0.
 int32_t ParseTenths(const std::string& text);
 
 // 0 for an empty or blank text, else the decimal number of the trimmed

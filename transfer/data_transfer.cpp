@@ -89,6 +89,8 @@ void TDataTransfer::UserCancel() {
 
 bool TDataTransfer::UserCancelled() const { return errorFlag_ && errorText_ == kUserCanceled; }
 
+const char* TDataTransfer::EndCaption() const { return UserCancelled() ? "INFO" : "ERROR"; }
+
 void TDataTransfer::CommLog(const std::string& line) {
     if (OnCommLog) OnCommLog(line);
 }

@@ -214,6 +214,9 @@ public:
     void UserCancel();
     // Whether the error standing is the operator's Cancel.
     bool UserCancelled() const;
+    // The caption the end of a failed command is told under: "INFO" for the
+    // operator's cancel, else "ERROR".
+    const char* EndCaption() const;
 
     // ---- Hooks ----
     // Interprets a received transfer (the stream from its start) when its

@@ -100,9 +100,11 @@ void TDataTransfer::Connect() {
         try {
             if (!Comm) throw EFOpenError("no port");
             Comm->Open();
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
             ui_->ShowConnectInfo(Format("COM %d Open error...", portNumber), this);
-            SetError("open port error");
+            // A line held by another program is said with who holds it.
+            const std::string why = e.what();
+            SetError(why.find("\" is in use by ") != std::string::npos ? why : std::string("open port error"));
             serialRoute_ = SerialRoute::None;
             idle_ = true;
             return;
@@ -133,8 +135,8 @@ void TDataTransfer::Connect() {
             // The operator's Cancel is told as a cancel, as during the
             // wake-up: the sign was not found unreachable.
             const char* const told = CommandCancel ? kUserCanceled : kNoSign;
-            ui_->Execute(told, "ERROR", 0);
             SetError(told);
+            ui_->Execute(told, EndCaption(), 0);
             // Told now: the end of the work does not tell it again.
             errorTextShown_ = true;
             idle_ = true;
@@ -152,7 +154,8 @@ void TDataTransfer::Connect() {
         idle_ = true;
         ui_->CloseConnectInfo();
         if (!errorText_.empty() && !errorTextShown_) {
-            ui_->Execute(errorText_, "ERROR", 0);
+            // A cancel during the wake-up is told as the cancel it is.
+            ui_->Execute(errorText_, EndCaption(), 0);
             // Told now: the end of the work does not tell it again.
             errorTextShown_ = true;
         }

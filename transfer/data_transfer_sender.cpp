@@ -11,6 +11,7 @@
 #include "base/text.h"
 #include "base/wait.h"
 #include "transfer/data_transfer_private.h"
+#include "transfer/sent_files.h"
 #include "transfer/file_stamp.h"
 
 namespace {
@@ -91,7 +92,6 @@ int64_t TDataTransfer::BuildFileHeader(TStream& target, const std::string& sourc
     target.WriteU8(1);
     target.WriteString8(sendName);
     target.WriteI32(GetFileStamp(source));
-    NoteFileSent(source);
     target.WriteU8(2);
     target.WriteI32(static_cast<int32_t>(size));
     return size;
@@ -109,7 +109,6 @@ int64_t TDataTransfer::AddFileToStream(const std::string& source, const std::str
         sendStream_->WriteU8(1);
         sendStream_->WriteString8(sendName);
         sendStream_->WriteI32(GetFileStamp(source));
-        NoteFileSent(source);
         sendStream_->WriteU8(2);
         sendStream_->WriteI32(static_cast<int32_t>(size));
         std::vector<uint8_t> piece(409600);
@@ -309,6 +308,9 @@ int TDataTransfer::SendFile(const std::string& source, const std::string& name) 
         ~Restore() { t->sendStream_ = s; }
     } restore{this, saved};
 
+    // The content as it goes, noted for the sign once the file is whole
+    // there (unless the file changed meanwhile).
+    const TSentContent content = ReadSentContent(source);
     TMemoryStream header;
     int64_t size = BuildFileHeader(header, source, name);
     if (size == 0) return -1;
@@ -378,5 +380,7 @@ int TDataTransfer::SendFile(const std::string& source, const std::string& name) 
         return -1;
     }
     nameRefusal();
-    return errorText_.empty() ? 0 : -1;
+    if (!errorText_.empty()) return -1;
+    if (StillTheSameFile(source, content)) NoteSentFile(ProgramFolder, SentFilesSignKey(*this), name, content);
+    return 0;
 }

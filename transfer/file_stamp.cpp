@@ -3,9 +3,6 @@
 #include <sys/stat.h>
 #include <utime.h>
 
-#include <map>
-#include <mutex>
-#include <utility>
 
 #include "base/file_util.h"
 
@@ -53,43 +50,4 @@ void SetFileStamp(const std::string& path, int32_t stamp) {
     if (t == static_cast<std::time_t>(-1) || found.empty()) return;
     utimbuf times{t, t};
     ::utime(found.c_str(), &times);
-}
-
-namespace {
-
-// Modification time (ns) and size of a file; size -1 when it is missing.
-std::pair<int64_t, int64_t> FileVersion(const std::string& found) {
-    struct stat st{};
-    if (found.empty() || ::stat(found.c_str(), &st) != 0) return {0, -1};
-    return {static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
-            static_cast<int64_t>(st.st_size)};
-}
-
-struct SentVersions {
-    std::mutex mutex;
-    std::map<std::string, std::pair<int64_t, int64_t>> byPath;
-};
-
-SentVersions& Sent() {
-    static SentVersions sent;
-    return sent;
-}
-
-}  // namespace
-
-void NoteFileSent(const std::string& path) {
-    const std::string found = FindFileNoCase(path);
-    if (found.empty()) return;
-    SentVersions& sent = Sent();
-    std::lock_guard<std::mutex> lock(sent.mutex);
-    sent.byPath[found] = FileVersion(found);
-}
-
-bool StampHidesChange(const std::string& path) {
-    const std::string found = FindFileNoCase(path);
-    if (found.empty()) return false;
-    SentVersions& sent = Sent();
-    std::lock_guard<std::mutex> lock(sent.mutex);
-    auto it = sent.byPath.find(found);
-    return it != sent.byPath.end() && it->second != FileVersion(found);
 }

@@ -14,11 +14,3 @@ int32_t GetFileStamp(const std::string& path);
 // Sets the file's modification time; nothing when it cannot be set or the
 // stamp is invalid.
 void SetFileStamp(const std::string& path, int32_t stamp);
-
-// A stamp tells versions of a file apart only to two seconds. The versions
-// this program sent are noted (at the send, to the nanosecond of their
-// modification time, and their size); a file whose present version is
-// another than the one last sent, under the same stamp, cannot be judged
-// by its stamp, and is sent again.
-void NoteFileSent(const std::string& path);
-bool StampHidesChange(const std::string& path);

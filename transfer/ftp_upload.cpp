@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -86,6 +87,9 @@ struct TFtpCall {
     CURL* h = curl_easy_init();
     char error[CURL_ERROR_SIZE] = {};
     std::string lastReply;
+    // The server opened the data transfer (125 or 150): a file stored under
+    // its own name has lost what it held.
+    bool dataBegan = false;
     ~TFtpCall() {
         if (h) curl_easy_cleanup(h);
     }
@@ -97,6 +101,12 @@ size_t KeepReply(char* data, size_t size, size_t count, void* context) {
     std::string line(data, size * count);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     if (line.size() >= 3 && line[0] >= '1' && line[0] <= '5') call->lastReply = line.substr(0, 256);
+    if (line.rfind("125", 0) == 0 || line.rfind("150", 0) == 0) call->dataBegan = true;
+    return size * count;
+}
+
+size_t KeepBody(char* data, size_t size, size_t count, void* context) {
+    static_cast<std::string*>(context)->append(data, size * count);
     return size * count;
 }
 }  // namespace
@@ -223,6 +233,11 @@ bool TFtpTransfer::Command(const std::string& url, const std::vector<std::string
 bool TFtpTransfer::Connect() {
     cancel_ = false;
     renames_ = kRenameUnknown;
+    inPlaceAllowed_ = false;
+    {
+        std::lock_guard<std::mutex> lock(errorMutex_);
+        incomplete_.clear();
+    }
     bool ok = RunCommand(Url("", ""), {});
     state_ = ok ? fusConnected : fusError;
     return ok;
@@ -267,7 +282,8 @@ std::string TFtpTransfer::GetLastErrorText() const {
     return lastError_;
 }
 
-bool TFtpTransfer::Store(FILE* file, const std::string& local, const std::string& folder, const std::string& name) {
+bool TFtpTransfer::Store(FILE* file, const std::string& local, const std::string& folder, const std::string& name,
+                         bool* began) {
     TFtpCall c;
     if (!c.h) {
         SetError("Can not start the transfer of " + local);
@@ -317,7 +333,70 @@ bool TFtpTransfer::Store(FILE* file, const std::string& local, const std::string
         SetCallError(c, rc);
     else if (!ok)
         SetError(c.lastReply.empty() ? "No final reply from the server." : c.lastReply);
+    if (began) *began = c.dataBegan || bytesSent_.load() > 0;
     return ok;
+}
+
+bool TFtpTransfer::StoreInPlace(FILE* file, const std::string& local, const std::string& folder,
+                                const std::string& name) {
+    // Under its own name the file is cut while it goes: only once no list
+    // on the server names it can no sign take it half-way.
+    if (!inPlaceAllowed_.load()) {
+        SetError("The server renames no file, and \"filelist.dat\" on it could not be removed first: a file "
+                 "stored under its own name could be fetched by a sign while it is cut short. Nothing was stored; "
+                 "let the server rename files, or delete \"filelist.dat\" on it.");
+        return false;
+    }
+    bool began = false;
+    if (Store(file, local, folder, name, &began)) return true;
+    if (began) {
+        std::lock_guard<std::mutex> lock(errorMutex_);
+        if (std::find(incomplete_.begin(), incomplete_.end(), name) == incomplete_.end()) incomplete_.push_back(name);
+    }
+    return false;
+}
+
+std::vector<std::string> TFtpTransfer::IncompleteFiles() const {
+    std::lock_guard<std::mutex> lock(errorMutex_);
+    return incomplete_;
+}
+
+bool TFtpTransfer::ListNames(const std::string& folder, std::vector<std::string>& names) {
+    TFtpCall call;
+    if (!call.h) return false;
+    std::string body;
+    std::string url = Url(folder, "");
+    if (url.back() != '/') url += '/';
+    Prepare(call, url);
+    curl_easy_setopt(call.h, CURLOPT_DIRLISTONLY, 1L);
+    curl_easy_setopt(call.h, CURLOPT_WRITEFUNCTION, &KeepBody);
+    curl_easy_setopt(call.h, CURLOPT_WRITEDATA, &body);
+    const CURLcode rc = Perform(call.h, [this] {
+        if (Pump) Pump();
+        return !cancel_.load() && !terminate_.load();
+    });
+    if (rc != CURLE_OK) return false;
+    names.clear();
+    size_t at = 0;
+    while (at < body.size()) {
+        size_t end = body.find('\n', at);
+        if (end == std::string::npos) end = body.size();
+        std::string line = body.substr(at, end - at);
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+        // A server may name the entries with the folder in front.
+        line = ExtractFileName(line);
+        if (!line.empty()) names.push_back(line);
+        at = end + 1;
+    }
+    return true;
+}
+
+bool TFtpTransfer::RemoveFile(const std::string& folder, const std::string& name) {
+    if (DeleteRemoteFile(FtpRemotePath(folder, name))) return true;
+    // Not deleted: gone only when the folder's listing does not name it.
+    std::vector<std::string> names;
+    if (!ListNames(folder, names)) return false;
+    return std::find(names.begin(), names.end(), name) == names.end();
 }
 
 bool TFtpTransfer::ServerRenames(const std::string& folder) {
@@ -348,7 +427,7 @@ bool TFtpTransfer::Upload(FILE* file, const std::string& local, const std::strin
     if (renames_.load() == kRenameUnknown) renames_ = ServerRenames(folder) ? kRenameYes : kRenameNo;
     // A server that renames nothing takes the file under its own name, as
     // an upload without a temporary name would.
-    if (renames_.load() == kRenameNo) return Store(file, local, folder, name);
+    if (renames_.load() == kRenameNo) return StoreInPlace(file, local, folder, name);
     // The bytes go under a temporary name that takes the real one only once
     // the transfer is whole: a cut transfer never leaves half a file where a
     // sign fetches the whole one.
@@ -366,7 +445,7 @@ bool TFtpTransfer::Upload(FILE* file, const std::string& local, const std::strin
     Command(Url("", ""), {"DELE " + remotePart}, false);
     renames_ = kRenameNo;
     if (cancel_.load()) return false;
-    return Store(file, local, folder, name);
+    return StoreInPlace(file, local, folder, name);
 }
 
 void TFtpTransfer::Worker() {
@@ -537,7 +616,10 @@ bool TScheduleFtpUpload::UploadAll(const ScheduleList& schedule, const TFtpSetti
     const std::vector<std::string>& files = needed.Files;
     total_ = done_ = 0;
     for (const std::string& f : files) total_ += std::max<int64_t>(FileSize(f), 0);
-    ftp_.DeleteRemoteFile(target + "/filelist.dat");
+    // No sign fetches while the list is gone: a file that can only be
+    // stored under its own name (a server that renames nothing) goes only
+    // then.
+    ftp_.AllowInPlace(ftp_.RemoveFile(target, "filelist.dat"));
     index_.clear();
     bool complete = true;
     for (const std::string& f : files) {
@@ -553,6 +635,7 @@ bool TScheduleFtpUpload::UploadAll(const ScheduleList& schedule, const TFtpSetti
     if (!complete || cancel_) {
         if (!complete && !cancel_ && view_.Error)
             view_.Error("\"control.cmd\" and \"filelist.dat\" were not uploaded: a file of the schedule failed.");
+        ReportIncomplete();
         ftp_.Disconnect();
         return false;
     }
@@ -578,6 +661,16 @@ bool TScheduleFtpUpload::UploadAll(const ScheduleList& schedule, const TFtpSetti
     } catch (const std::exception& e) {
         if (view_.Error) view_.Error(e.what());
     }
+    if (!listed) ReportIncomplete();
     ftp_.Disconnect();
     return listed && !cancel_;
+}
+
+void TScheduleFtpUpload::ReportIncomplete() {
+    const std::vector<std::string> cut = ftp_.IncompleteFiles();
+    if (cut.empty() || !view_.Error) return;
+    std::string names;
+    for (const std::string& name : cut) names += "\n" + name;
+    view_.Error("These files on the server are incomplete: their upload was cut short and their older versions are "
+                "gone (no \"filelist.dat\" names them, so no sign fetches them; upload again):" + names);
 }

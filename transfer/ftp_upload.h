@@ -76,6 +76,19 @@ public:
     // Deletes a file on the server (a path from the login folder, or an
     // absolute one); true on success.
     bool DeleteRemoteFile(const std::string& remoteName);
+    // Removes a file of the folder: true once the server holds no file of
+    // that name (deleted, or not in the folder's listing).
+    bool RemoveFile(const std::string& folder, const std::string& name);
+    // The names in a folder (NLST); false when the server gives no listing.
+    bool ListNames(const std::string& folder, std::vector<std::string>& names);
+    // Whether a file may be stored under its own name on a server that
+    // renames nothing: only once no list on the server names it (until the
+    // next Connect).
+    void AllowInPlace(bool allowed) { inPlaceAllowed_ = allowed; }
+    // The files of this connection stored under their own names whose
+    // upload began and did not end whole: the server holds them cut, their
+    // older versions gone.
+    std::vector<std::string> IncompleteFiles() const;
     std::string GetLastErrorText() const;
     // Ends the upload in progress (the worker's transfer stops) and the
     // command waiting on the calling thread.
@@ -101,7 +114,11 @@ private:
     bool Upload(FILE* file, const std::string& local, const std::string& folder, const std::string& name);
     // One transfer of the local file into the folder under the name; the
     // failure recorded.
-    bool Store(FILE* file, const std::string& local, const std::string& folder, const std::string& name);
+    bool Store(FILE* file, const std::string& local, const std::string& folder, const std::string& name,
+               bool* began = nullptr);
+    // Store under the real name, allowed only as AllowInPlace says; a cut
+    // one is noted as incomplete.
+    bool StoreInPlace(FILE* file, const std::string& local, const std::string& folder, const std::string& name);
     // Whether the server lets the folder be renamed at all (asked once per
     // connection, before anything is stored).
     bool ServerRenames(const std::string& folder);
@@ -117,12 +134,14 @@ private:
     // Whether the server renames, learnt at the first upload of a connection.
     enum : int32_t { kRenameUnknown, kRenameYes, kRenameNo };
     std::atomic<int32_t> renames_{kRenameUnknown};
+    std::atomic<bool> inPlaceAllowed_{false};
     std::mutex mutex_;
     std::condition_variable wake_;
     // The pending upload (handed over under the mutex).
     std::string pendingLocal_, pendingDir_, pendingName_;
     mutable std::mutex errorMutex_;
     std::string lastError_;
+    std::vector<std::string> incomplete_;
     std::thread worker_;
 };
 
@@ -161,8 +180,11 @@ public:
     // file is reported; when a message file failed, "control.cmd" and
     // "filelist.dat" (which would name it) are not uploaded. The files are
     // those of ListScheduleFiles (an open archive's folder given); a file
-    // that cannot be found is named and the upload does not start. False
-    // unless every file was stored.
+    // that cannot be found is named and the upload does not start.
+    // "filelist.dat" is removed before any file goes; a server that renames
+    // nothing gets files under their own names only once it is gone (else
+    // nothing is stored, and why is said), and after a failure the files it
+    // then holds cut short are named. False unless every file was stored.
     bool UploadAll(const ScheduleList& schedule, const TFtpSettings& settings, const std::string& programFolder,
                    const std::string& archiveFolder = std::string());
     // Ends every wait; the transfer in progress stops.
@@ -173,6 +195,8 @@ public:
 
 private:
     bool UploadOne(const std::string& local, const std::string& remote, const std::string& target);
+    // Names the files the server now holds cut short.
+    void ReportIncomplete();
     void Wait(const std::function<bool()>& until);
 
     TFtpTransfer& ftp_;

@@ -12,6 +12,7 @@
 #include "signlink/command_file.h"
 #include "transfer/file_stamp.h"
 #include "transfer/message_roads.h"
+#include "transfer/sent_files.h"
 #include "transfer/sign_info_block.h"
 #include "transfer/sign_requests.h"
 #include "transfer/transfer_logs.h"
@@ -91,9 +92,9 @@ void AddMissingFiles(TSignRequests& requests, const std::vector<std::string>& ch
         ui.ShowStatus(Format("Check remote %s ...", ExtractFileName(entry).c_str()));
         int32_t stamp = 0, size = 0;
         bool answered = requests.QueryRemoteFile(entry, stamp, size);
-        // A version saved within the stamp of the one sent is no version the
-        // sign holds.
-        if (answered && size == FileSize(entry) && stamp == GetFileStamp(entry) && !StampHidesChange(entry)) {
+        // The sign has the file when it holds the content this PC sent it,
+        // never by size and stamp alone.
+        if (answered && SignHoldsFile(requests.Transfer(), entry, stamp, size)) {
             WriteSendLog(Format("remote %s is exist!", entry.c_str()));
             continue;
         }

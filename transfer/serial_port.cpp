@@ -42,7 +42,13 @@ void TAfComPort::Open() {
     std::string path = DevicePath();
     if (path.empty()) throw EFOpenError("No device for COM " + IntToStr(comNumber_));
     int fd = OpenSerialDevice(path);
-    if (fd < 0) throw EFOpenError("Cannot open \"" + path + "\": " + std::strerror(errno));
+    if (fd < 0) {
+        const int error = errno;
+        // A line another program holds: who holds it is said.
+        const std::string holders = error == EBUSY ? SerialDeviceHolders(path) : std::string();
+        if (!holders.empty()) throw EFOpenError("\"" + path + "\" is in use by " + holders);
+        throw EFOpenError("Cannot open \"" + path + "\": " + std::strerror(error));
+    }
     TSerialLine line;
     line.baud = baud_;
     line.dataBits = dataBits_;
@@ -52,7 +58,7 @@ void TAfComPort::Open() {
     TSerialSetup setup = SetSerialLine(fd, line);
     if (setup != TSerialSetup::Done) {
         int error = errno;
-        ::close(fd);
+        CloseSerialDevice(fd);
         if (setup == TSerialSetup::NotATerminal) throw EFOpenError("\"" + path + "\" is not a serial device");
         throw EFOpenError("Cannot configure \"" + path + "\": " + std::strerror(error));
     }

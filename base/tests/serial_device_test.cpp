@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -62,6 +64,43 @@ TEST_F(SerialDeviceTest, OpensNonBlockingAndCloseOnExec) {
     EXPECT_TRUE(fcntl(fd_, F_GETFL) & O_NONBLOCK);
     EXPECT_TRUE(fcntl(fd_, F_GETFD) & FD_CLOEXEC);
     EXPECT_EQ(OpenSerialDevice("/nonexistent/ttyS99"), -1);
+}
+
+// Two programs on one line: the second open is refused while the first
+// holds it (two composers, a composer and a scheduler), the refusal names
+// who holds the line, and the line opens again once it is let go.
+TEST_F(SerialDeviceTest, ALineHeldByAnotherProgramIsRefusedWithItsHolder) {
+    CloseSerialDevice(fd_);
+    int ready[2], release[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int held = OpenSerialDevice(pty_.SlavePath());
+        const char mark = held >= 0 ? 'y' : 'n';
+        (void)!write(ready[1], &mark, 1);
+        char go = 0;
+        (void)!read(release[0], &go, 1);
+        CloseSerialDevice(held);
+        _exit(0);
+    }
+    char mark = 0;
+    ASSERT_EQ(read(ready[0], &mark, 1), 1);
+    ASSERT_EQ(mark, 'y');
+    errno = 0;
+    EXPECT_EQ(OpenSerialDevice(pty_.SlavePath()), -1);
+    EXPECT_EQ(errno, EBUSY);
+    const std::string holders = SerialDeviceHolders(pty_.SlavePath());
+    EXPECT_NE(holders.find("(pid " + std::to_string(child) + ")"), std::string::npos) << holders;
+    (void)!write(release[1], "g", 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    fd_ = OpenSerialDevice(pty_.SlavePath());
+    EXPECT_GE(fd_, 0) << "the line let go opens again";
+    // Within one program a second open is refused as well.
+    EXPECT_EQ(OpenSerialDevice(pty_.SlavePath()), -1);
+    for (int f : {ready[0], ready[1], release[0], release[1]}) close(f);
 }
 
 TEST(SerialDevice, ControlFlagsFollowTheLine) {

@@ -255,9 +255,12 @@ void ForgetSignHardwareAddress() {
 
 TYesNoQuestion& YesNoQuestion() {
     static TYesNoQuestion ask = [](const std::string& text, const std::string& caption) {
-        // Over the topmost window of the program (the dialog that asks).
+        // Over the topmost window of the program (the dialog that asks); No
+        // is the default, so that a stray Enter starts no update and clears
+        // nothing.
         return QMessageBox::question(winkit::TopmostWindowOr(nullptr), QString::fromStdString(caption),
-                                     QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+                                     QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::No) == QMessageBox::Yes;
     };
     return ask;
 }

@@ -105,6 +105,9 @@ void TTimeRowsForm::BtnRetriveClick() {
     // that still comes (a timer, another window) starts nothing.
     if (winkit::TWindowWait::Running(*this)) return;
     BtnRetrive->setEnabled(false);
+    // An earlier reading is no reading of the sign now: it goes before the
+    // sign is asked, so that no failure box shows beside it.
+    if (readBack_) readBack_->hide();
     if (!readBack_) {
         readBack_.reset(MakeReadBack());
         // A window of this dialog: it opens in front of it.

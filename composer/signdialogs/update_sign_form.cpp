@@ -23,7 +23,8 @@
 #include "winkit/window_wait.h"
 
 namespace {
-const char kWarning[] =
+const char kWarning[] = QT_TRANSLATE_NOOP(
+    "TUpdateSignForm",
     " DO NOT use this command unless you have\n"
     " contacted an Plavo Technical Support personnel\n"
     " or been instructed by an Plavo Technical Support\n"
@@ -36,7 +37,7 @@ const char kWarning[] =
     " DO NOT interrupt the process or turn the sign power\n"
     " off once the process begins.\n"
     "\n"
-    " Press Y to continue or N to abort";
+    " Press Y to continue or N to abort");
 }  // namespace
 
 TUpdateSignForm::TUpdateSignForm(QWidget* parent) : QDialog(parent) {
@@ -160,7 +161,8 @@ void TUpdateSignForm::BtnUpdateSignClick() {
         ReportMessage(tr("File Format error...").toStdString(), "ERROR", TReportIcon::Error);
         return;
     }
-    if (!YesNoQuestion()(kWarning, "Warning")) return;
+    // In the program's language, as the dialog is.
+    if (!YesNoQuestion()(tr(kWarning).toStdString(), tr("Warning").toStdString())) return;
     // The payload's copy lies, under the name the sign receives, in a
     // folder of this update's own, removed with it: another run's copy in
     // the program folder is neither sent nor written over, and the

@@ -1808,6 +1808,38 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
             <translation>Mettre à jour le micrologiciel de l'enseigne</translation>
         </message>
         <message>
+            <source>Warning</source>
+            <translation>Avertissement</translation>
+        </message>
+        <message>
+            <source> DO NOT use this command unless you have
+ contacted an Plavo Technical Support personnel
+ or been instructed by an Plavo Technical Support
+ personnel to perform this action. This command
+ will update your LED sign firmware, and when
+ used incorrectly will cause your LED sign board
+ to stop functioning. Time required for the update
+ depends on the speed of communication and can vary
+ from a few minutes to forty minutes (typical).
+ DO NOT interrupt the process or turn the sign power
+ off once the process begins.
+
+ Press Y to continue or N to abort</source>
+            <translation> N'utilisez PAS cette commande sans avoir
+ contacté le support technique de Plavo
+ ou sans y avoir été invité par un membre du
+ support technique de Plavo. Cette commande
+ met à jour le micrologiciel de votre enseigne et,
+ mal employée, arrête le fonctionnement de la carte
+ de votre enseigne. La durée de la mise à jour
+ dépend de la vitesse de communication et va
+ de quelques minutes à quarante minutes (en général).
+ N'interrompez PAS l'opération et ne coupez pas
+ l'alimentation de l'enseigne une fois qu'elle a commencé.
+
+ Appuyez sur O pour continuer ou sur N pour abandonner</translation>
+        </message>
+        <message>
             <source>Get Sign Version Information</source>
             <translation>Lire les versions de l'enseigne</translation>
         </message>

@@ -28,6 +28,7 @@ constexpr const char* kFileListError = QT_TRANSLATE_NOOP("SignDialogs", "Read fi
 constexpr const char* kConfirm = QT_TRANSLATE_NOOP("SignDialogs", "Confirm");
 constexpr const char* kTitle = QT_TRANSLATE_NOOP("SignDialogs", "Remote File Manager");
 constexpr const char* kListNotRead = QT_TRANSLATE_NOOP("SignDialogs", "Remote File Manager - list not read");
+constexpr const char* kLinkLost = QT_TRANSLATE_NOOP("SignDialogs", "Remote File Manager - link lost");
 }  // namespace
 
 TRemoteFileForm::TRemoteFileForm(QWidget* parent) : QDialog(parent) {
@@ -75,19 +76,7 @@ TRemoteFileForm::TRemoteFileForm(QWidget* parent) : QDialog(parent) {
 
     Timer = new QTimer(this);
     Timer->setInterval(1000);
-    winkit::Connect(Timer, &QTimer::timeout, this, [this] {
-        // The empty end-of-transfer packet, and the wait for its answer,
-        // which keep the link open; none while a command's work runs, and
-        // no command starts until its answer came.
-        if (transfer_ && transfer_->Idle() && transfer_->Connected())
-            RunDialogTimerWork(*this, [this] {
-                // Clear of what the last command left (its error, its
-                // Cancel), which would end the wait at once: the answer
-                // would then come into the next command's wait.
-                BeginDialogCommand(transfer_);
-                transfer_->SendPacket(kPacketEnd);
-            });
-    });
+    winkit::Connect(Timer, &QTimer::timeout, this, [this] { KeepAlive(); });
     winkit::Connect(DriveCombo, &QComboBox::currentTextChanged, this,
             [this](const QString& drive) { SetLocalFolder(drive.toStdString(), ""); });
     winkit::Connect(FileExplorer, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
@@ -104,6 +93,29 @@ TRemoteFileForm::TRemoteFileForm(QWidget* parent) : QDialog(parent) {
         return AskQuestion(text, caption, TReportButtons::YesNoDefaultNo) == TReportAnswer::Yes;
     };
     FollowLanguage(this);
+}
+
+bool TRemoteFileForm::LinkHeld() const { return transfer_ && transfer_->Connected() && !transfer_->LinkLost(); }
+
+void TRemoteFileForm::KeepAlive() {
+    if (!transfer_) return;
+    // The empty end-of-transfer packet, and the wait for its answer, which
+    // keep the link open; none while a command's work runs, and no command
+    // starts until its answer came.
+    if (LinkHeld() && transfer_->Idle())
+        RunDialogTimerWork(*this, [this] {
+            // Clear of what the last command left (its error, its Cancel),
+            // which would end the wait at once: the answer would then come
+            // into the next command's wait.
+            BeginDialogCommand(transfer_);
+            transfer_->SendPacket(kPacketEnd);
+        });
+    if (transfer_ && !LinkHeld()) {
+        // The list stays, and the caption says it is no longer the sign's
+        // as it is now, as Play Information and the live viewer say.
+        Timer->stop();
+        setWindowTitle(SignDialogText(kLinkLost));
+    }
 }
 
 void TRemoteFileForm::ShowRemoteList(const std::vector<RemoteFileItem>& items) {

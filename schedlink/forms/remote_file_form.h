@@ -56,6 +56,10 @@ public:
     TPasswordForm* PasswordForm;
 
 private:
+    // The timer's keep-alive; a link found lost stops it, and the caption
+    // says "link lost".
+    void KeepAlive();
+    bool LinkHeld() const;
     // Puts the folder that the list shows into the folder box.
     void ShowListedFolder();
     TSendFilesContext* context_ = nullptr;

@@ -318,7 +318,12 @@ int TRemoteScheduleForm::FetchPreviewFiles(const std::vector<std::string>& names
         const std::string stored = SignFileName(name);
         std::string local = PreviewCopy(name);
         int32_t stamp = 0, size = 0;
-        if (!requests_->QueryRemoteFile(stored, stamp, size)) continue;
+        if (!requests_->QueryRemoteFile(stored, stamp, size)) {
+            // No answer (a frozen or lost link): the fetch failed, and the
+            // operator is told so rather than shown nothing.
+            ShowDialogMessage(*context_, name + " Receive Error...", "ERROR");
+            return -1;
+        }
         if (FileExists(local) && FileSize(local) == size && GetFileStamp(local) == stamp) {
             ++count;
         } else if (size != 0) {

@@ -1,5 +1,7 @@
 #include "schedlink/forms/sign_dialog_connection.h"
 
+#include <QApplication>
+
 #include "winkit/window_placement.h"
 #include "winkit/window_wait.h"
 
@@ -96,6 +98,10 @@ bool RunDialogWork(QWidget& dialog, TDataTransfer* transfer, const std::function
 
 bool RunDialogTimerWork(QWidget& dialog, const std::function<void()>& work) {
     if (winkit::TWindowWait::Running(dialog)) return false;
+    // A box or a dialog is open over the window (a question, a chooser, the
+    // password): the tick's wait would disable it with the window, so the
+    // question waits for no answer of the sign; a later tick asks.
+    if (const QWidget* modal = QApplication::activeModalWidget(); modal && modal != &dialog) return false;
     RunHoldingDialog(dialog, QT_TRANSLATE_NOOP("SignDialogs", "%1 - closes when the sign has answered"), work);
     return true;
 }

@@ -39,7 +39,9 @@ bool RunDialogWork(QWidget& dialog, TDataTransfer* transfer, const std::function
 // answer the dialog takes no command, and a close asked for meanwhile
 // happens once the answer came (the title says so). Nothing is asked while
 // the dialog already waits (a command's work, or the question of an earlier
-// tick): the timer asks again on a later tick. It starts no command on the
+// tick), nor while a box or a dialog is open over it (its wait would
+// disable the question with the window): the timer asks again on a later
+// tick. It starts no command on the
 // engine: the error and Cancel of the last command stay. True when the
 // question was asked (the dialog may have closed once it was answered).
 bool RunDialogTimerWork(QWidget& dialog, const std::function<void()>& work);

@@ -24,6 +24,7 @@
 #include "transfer/registry_values.h"
 #include "transfer/message_roads.h"
 #include "transfer/send_files.h"
+#include "transfer/sent_files.h"
 #include "transfer/sign_info_block.h"
 #include "transfer/sign_requests.h"
 #include "transfer/transfer_logs.h"
@@ -44,12 +45,6 @@ constexpr int32_t kTriggerPlayerVersion = 1932;
 void ShowError(const std::string& text) { ReportMessage(text, "ERROR", TReportIcon::Error); }
 
 std::string TimeText() { return FormatDateTime("hh:nn:ss", Now()); }
-
-// The low 32 bits of a file's size, as the sign's answer carries it.
-int32_t FileSize32(const std::string& path) {
-    const int64_t size = FileSize(path);
-    return size < 0 ? 0 : static_cast<int32_t>(static_cast<uint32_t>(size));
-}
 
 int64_t SizeOrZero(const std::string& path) { return std::max<int64_t>(FileSize(path), 0); }
 
@@ -472,7 +467,7 @@ std::vector<std::string> TScheduleSender::MediaFileList(const ScheduleList& sche
 bool TScheduleSender::SendMedia(const std::vector<std::string>& files, bool sizesCounted) {
     if (!sizesCounted)
         for (const std::string& f : files) total_ += SizeOrZero(f);
-    // What the sign holds already (same size, stamps at most 2 apart) stays.
+    // What the sign holds already (the content this PC sent it) stays.
     std::vector<std::string> send;
     const auto previousHandler = t_.OnTransferReceived;
     {
@@ -483,12 +478,9 @@ bool TScheduleSender::SendMedia(const std::vector<std::string>& files, bool size
                 send.push_back(file);
                 continue;
             }
-            const int32_t stamp = GetFileStamp(file), size = FileSize32(file);
             int32_t remoteStamp = 0, remoteSize = 0;
             const bool answered = requests.QueryRemoteFile(file, remoteStamp, remoteSize);
-            if (answered && remoteSize == size && std::llabs(int64_t{remoteStamp} - stamp) <= 2 &&
-                !StampHidesChange(file))
-                continue;
+            if (answered && SignHoldsFile(t_, file, remoteStamp, remoteSize)) continue;
             send.push_back(file);
         }
     }

@@ -356,6 +356,7 @@ void TFakeLegacySign::Handle(const TFakePacket& packet, int fd) {
     if (answer.kind == TFakeAnswerKind::WrongEcho && data.size() >= 3) data[2] ^= 0x01;
     if (answer.kind == TFakeAnswerKind::Truncated && data.size() > 4) data.resize(4);
     if (answer.kind == TFakeAnswerKind::Foreign && !data.empty()) data[0] = 'X';
+    if (answer.kind == TFakeAnswerKind::HalfData) data.resize(data.size() / 2);
     if (data.size() < std::min<size_t>(answer.padTo, 255)) data.resize(std::min<size_t>(answer.padTo, 255), 0);
     if (!data.empty()) Reply(fd, data, answer);
 }
@@ -380,6 +381,12 @@ void TFakeLegacySign::Reply(int fd, const std::vector<uint8_t>& data, const TFak
     frame.push_back(static_cast<uint8_t>(crc >> 8));
     frame.push_back(static_cast<uint8_t>(crc & 0xFF));
     frame.push_back(0x17);
+    if (answer.kind == TFakeAnswerKind::LongLength) {
+        const uint8_t claimed = static_cast<uint8_t>(std::min<size_t>(data.size() + 20, 255));
+        frame[lengthAt] = claimed;
+        frame[lengthAt + 1] = static_cast<uint8_t>(claimed ^ 0xFF);
+    }
+    if (answer.kind == TFakeAnswerKind::CutFrame) frame.resize(lengthAt + 2 + data.size() / 2);
 
     Sleep(answer.delayMs);
     if (answer.byteGapMs > 0) {

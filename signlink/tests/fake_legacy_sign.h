@@ -45,8 +45,23 @@ struct TFakeImage {
 // BadComplement: the reply frame is damaged. Nak: NAK with the code.
 // WrongEcho: the ACK names another command. Truncated: only the first four
 // reply bytes. Foreign: a well-framed reply whose first byte is neither ACK
-// nor NAK.
-enum class TFakeAnswerKind { Normal, Silent, BadCrc, BadComplement, Nak, WrongEcho, Truncated, Foreign };
+// nor NAK. HalfData: a well-framed reply carrying only the first half of
+// its data. CutFrame: the frame stops half-way and nothing follows.
+// LongLength: the frame's length byte (with its complement) says more than
+// the bytes that follow.
+enum class TFakeAnswerKind {
+    Normal,
+    Silent,
+    BadCrc,
+    BadComplement,
+    Nak,
+    WrongEcho,
+    Truncated,
+    Foreign,
+    HalfData,
+    CutFrame,
+    LongLength
+};
 
 struct TFakeAnswer {
     TFakeAnswerKind kind = TFakeAnswerKind::Normal;

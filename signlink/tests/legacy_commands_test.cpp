@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
+
+#include "signlink/sign_utils.h"
 #include "signlink/tests/legacy_fixture.h"
 
 namespace {
@@ -185,15 +189,121 @@ TEST_P(LegacyCommandTest, SignInfoAnswerLengthIsChecked) {
     EXPECT_EQ(block.BrightnessLevel(), 128);
     EXPECT_EQ(block.TemperatureReading(), 230);
 
-    // A length of 128 or more gives an empty block.
-    sign_->SetInfoAnswer(9, {200, 1, 2, 3});
-    ASSERT_EQ(link_.GetSignInfo(4, block), 0);
-    EXPECT_EQ(block.bytes[1], 0);
-    EXPECT_EQ(block.bytes[2], 0);
+    // Only a whole block is a reading: a length of 128 or more (beyond the
+    // block), a length beyond the bytes that came, or a block that ends
+    // before the fields the report reads is refused, and no reading of
+    // zeros is left behind.
+    const Bytes whole = InfoBlock();
+    Bytes shortBlock(whole.begin(), whole.begin() + 11);
+    shortBlock[0] = 10;
+    Bytes lastFieldMissing(whole.begin(), whole.end() - 3);
+    lastFieldMissing[0] = 35;
+    const struct {
+        const char* what;
+        Bytes rest;
+    } refused[] = {
+        {"length 200, 10 bytes", {200, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {"length 200, 200 bytes", [] {
+             Bytes b(201, 7);
+             b[0] = 200;
+             return b;
+         }()},
+        {"length 50, 3 bytes", {50, 1, 2, 3}},
+        {"a 10-byte block", shortBlock},
+        {"the brightness level missing", lastFieldMissing},
+    };
+    for (const auto& c : refused) {
+        sign_->SetInfoAnswer(9, InfoBlock());
+        ASSERT_EQ(link_.GetSignInfo(4, block), 0);
+        sign_->SetInfoAnswer(9, c.rest);
+        EXPECT_EQ(link_.GetSignInfo(4, block), kStatusBadAck) << c.what;
+        EXPECT_EQ(block.bytes[1], 0) << c.what;
+        EXPECT_EQ(block.BrightnessLevel(), 0) << c.what;
+        link_.status = 0;
+    }
+}
 
-    // A length beyond the bytes that came is refused.
-    sign_->SetInfoAnswer(9, {50, 1, 2, 3});
-    EXPECT_EQ(link_.GetSignInfo(4, block), kStatusBadAck);
+// The damage table of the older signs' answers: every answer the link
+// reads, cut short (its data halved in a good frame, or its frame stopping
+// half-way) and with a length field larger than what follows. Each
+// operation fails, and no reading of the damaged answer is kept.
+TEST_P(LegacyCommandTest, DamagedAnswersFailAndLeaveNoReading) {
+    struct Operation {
+        const char* what;
+        char cls;
+        uint8_t command;
+        // Runs the operation on a woken sign: its result.
+        std::function<int()> run;
+    };
+    int32_t firstFigure = 0;
+    TLegacySignInfo block;
+    const Bytes names(kDateNameBlockSize, 'd');
+    const Bytes image = Pattern(600);
+    int32_t blockCount = 0;
+    const Operation operations[] = {
+        {"wake-up", 'W', 'A', [&] { return link_.WakeUp(kWakeSingle, kWakeMode, 1); }},
+        {"version", 'C', kCmdVersion, [&] { return link_.WakeUp(kWakeSingle, kWakeMode, 1); }},
+        {"memory query", 'C', kCmdQueryMemory, [&] { return link_.QueryMemory(firstFigure); }},
+        {"slot delete", 'C', kCmdDelete,
+         [&] {
+             // A slot that holds a message: the sign acknowledges its delete
+             // with the memory figures.
+             int r = link_.StartTransfer(3, image.data(), 20, 0, 0, 0, blockCount);
+             while (r == 0) r = link_.SendNextBlock();
+             return r != kResultImageComplete ? r : link_.DeleteSlot(3);
+         }},
+        {"sign information", 'C', kCmdSignInfo, [&] { return link_.GetSignInfo(4, block); }},
+        {"brightness", 'C', kCmdBrightness, [&] { return link_.SetBrightness('{', 50); }},
+        {"temperature", 'C', kCmdTemperatureOffset, [&] { return link_.SetTemperatureOffset(130, 2); }},
+        {"date names", 'C', kCmdDateNames, [&] { return link_.SendDateNames(names.data(), names.size()); }},
+        {"clock", 'C', kCmdSetClock, [&] { return link_.SetClock("0000101000000"); }},
+        {"clear memory", 'C', kCmdClearMemory, [&] { return link_.ClearMemory(); }},
+        {"announcement", 'C', kCmdAnnounce,
+         [&] { return link_.StartTransfer(1, image.data(), static_cast<int32_t>(image.size()), 0, 0, 0, blockCount); }},
+        {"data block", 'M', 1,
+         [&] {
+             const int started =
+                 link_.StartTransfer(1, image.data(), static_cast<int32_t>(image.size()), 0, 0, 0, blockCount);
+             return started != 0 ? started : link_.SendNextBlock();
+         }},
+        {"end of session", 'C', kCmdStatus, [&] { return link_.SendStatus(); }},
+    };
+    const TFakeAnswerKind damages[] = {TFakeAnswerKind::HalfData, TFakeAnswerKind::CutFrame,
+                                       TFakeAnswerKind::LongLength};
+    const char* const damageNames[] = {"data cut to half", "frame cut half-way", "length larger than what follows"};
+    sign_->SetInfoAnswer(0, InfoBlock());
+    for (const Operation& op : operations) {
+        for (size_t d = 0; d < std::size(damages); ++d) {
+            SCOPED_TRACE(std::string(op.what) + ", " + damageNames[d]);
+            sign_->SetPlan(nullptr);
+            link_.times.replyStartMs = link_.times.replyGapMs = 10000;
+            link_.times.replyByteMs = 40;
+            ConnectAndWake();
+            // A frame that never ends is waited for briefly, and so are the
+            // reads after it (an answer that came late fails the operation
+            // all the same).
+            if (damages[d] != TFakeAnswerKind::HalfData) {
+                link_.times.replyStartMs = link_.times.replyGapMs = 100;
+                link_.times.replyByteMs = 5;
+            }
+            const TFakeAnswerKind damage = damages[d];
+            sign_->SetPlan([&op, damage](const TFakePacket& p) {
+                return p.cls == op.cls && p.command == op.command ? TFakeAnswer{damage} : TFakeAnswer{};
+            });
+            firstFigure = 0;
+            block.bytes.fill(0xEE);
+            EXPECT_NE(op.run(), 0);
+            EXPECT_EQ(link_.LargestFreeMemory(), -1) << "memory figures of a damaged answer";
+            if (op.command == kCmdQueryMemory) {
+                EXPECT_EQ(firstFigure, -1);
+            }
+            if (op.command == kCmdSignInfo) {
+                EXPECT_EQ(block.bytes[1], 0);
+                EXPECT_EQ(block.BrightnessLevel(), 0);
+            }
+            link_.Disconnect();
+        }
+    }
 }
 
 TEST_P(LegacyCommandTest, MessageFileSizesAndLengths) {
@@ -355,6 +465,20 @@ TEST_P(LegacySendTest, SignInformationReport) {
     ASSERT_FALSE(reports_.empty());
     EXPECT_EQ(reports_.back(), "Sign Information: " + report);
     EXPECT_FALSE(link_.connected);
+}
+
+// A cut answer to the information request is no reading: the report says
+// the sign's information could not be read, and the operation failed.
+TEST_P(LegacySendTest, CutSignInformationIsAFailure) {
+    for (const Bytes& rest : {Bytes{200, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, Bytes{10, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}) {
+        sign_->SetInfoAnswer(0, rest);
+        TLegacySignInfo buffer;
+        std::string report;
+        EXPECT_EQ(GetLegacySignInfo(link_, buffer, &report), TLegacyOutcome::Failed) << int(rest[0]);
+        EXPECT_EQ(report.find("Getting sign information is done!"), std::string::npos) << report;
+        EXPECT_NE(report.find("Error! Unable to get sign 1 information..."), std::string::npos) << report;
+        EXPECT_EQ(report.find("Total Memory Size"), std::string::npos) << report;
+    }
 }
 
 TEST_P(LegacySendTest, LinkThatCannotOpenIsReported) {

@@ -44,11 +44,12 @@ public:
     }
     const std::string& SlavePath() const { return slave_; }
     void Write(const std::string& s) { ASSERT_EQ(::write(master_, s.data(), s.size()), (ssize_t)s.size()); }
-    // Reads until the text ends with `until` or the time is up.
+    // Reads until the text ends with `until`, the time is up or the test
+    // stops the reading (Stop).
     std::string ReadUntil(const std::string& until, int timeoutMs) {
         std::string got;
         uint64_t deadline = TickCountMs() + timeoutMs;
-        while (TickCountMs() < deadline) {
+        while (!stop_ && TickCountMs() < deadline) {
             if (got.size() >= until.size() && got.compare(got.size() - until.size(), until.size(), until) == 0) break;
             struct pollfd p {master_, POLLIN, 0};
             if (poll(&p, 1, 20) > 0) {
@@ -60,10 +61,16 @@ public:
         return got;
     }
 
+    // Ends every reading: the link has done what the test waited for.
+    // Resume lets later readings wait again.
+    void Stop() { stop_ = true; }
+    void Resume() { stop_ = false; }
+
 private:
     int master_ = -1;
     int holder_ = -1;
     std::string slave_;
+    std::atomic<bool> stop_{false};
 };
 
 
@@ -281,11 +288,16 @@ TEST_F(LegacyLinkTest, ModemAnswersAreParsed) {
 }
 
 // Plays a modem on the master side: answers the initialisation with "OK"
-// and the dial command with `dialAnswer`.
+// and the dial command with `dialAnswer`, each the moment it has read it
+// whole, however long the link took to send it (a busy machine may hold
+// the link back for many seconds; the test stops the reading once the
+// link is done).
 void PlayModem(PtyPair& pty, std::string* init, std::string* dial, std::string dialAnswer) {
-    *init = pty.ReadUntil("\r", 3000);
+    *init = pty.ReadUntil("\r", 120000);
+    if (init->empty() || init->back() != '\r') return;
     pty.Write("\r\nOK\r\n");
-    *dial = pty.ReadUntil("\r", 4000);
+    *dial = pty.ReadUntil("\r", 120000);
+    if (dial->empty() || dial->back() != '\r') return;
     pty.Write(dialAnswer);
 }
 
@@ -302,6 +314,7 @@ TEST_F(LegacyLinkTest, ModemWithEmptyUserInitFileSendsTheShortInitString) {
     std::string init, dial;
     std::thread modem(PlayModem, std::ref(pty), &init, &dial, std::string("\r\nCONNECT 14400\r\n"));
     int result = link.Connect();
+    pty.Stop();
     modem.join();
     EXPECT_EQ(init, "ATS0=0\r");
     EXPECT_EQ(dial, "ATDT5551234\r");
@@ -318,6 +331,30 @@ TEST_F(LegacyLinkTest, ModemWithEmptyUserInitFileSendsTheShortInitString) {
     int b = -4;
     while (b < 0 && TickCountMs() < deadline) b = link.GetRx();
     EXPECT_EQ(b, 6);
+}
+
+// A fast modem and sign: the sign's first byte comes in the same read as
+// the modem's "CONNECT" (before the link reads the line as a data link). It
+// is the sign's, and the link keeps it.
+TEST_F(LegacyLinkTest, ABytePastTheConnectAnswerIsKept) {
+    for (const char* answer : {"\r\nCONNECT 14400\r\n\x06", "\r\nCONNECT 14400\r\x06"}) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(answer)));
+        PtyPair pty;
+        TSend link;
+        link.SetComPortName(pty.SlavePath());
+        link.useModem = true;
+        link.telephone = "5551234";
+        link.modemCharDelayMs = 5;
+        std::string init, dial;
+        std::thread modem(PlayModem, std::ref(pty), &init, &dial, std::string(answer));
+        const int result = link.Connect();
+        pty.Stop();
+        modem.join();
+        ASSERT_EQ(result, 1);
+        EXPECT_EQ(link.connectSpeed, 14400);
+        EXPECT_EQ(link.GetRx(), 6);
+        EXPECT_EQ(link.GetRx(), -4) << "nothing else came";
+    }
 }
 
 TEST_F(LegacyLinkTest, ModemUsesUserInitTextAndTheBuiltInOne) {
@@ -347,7 +384,8 @@ TEST_F(LegacyLinkTest, ModemUsesUserInitTextAndTheBuiltInOne) {
         std::string init, dial;
         std::thread modem(PlayModem, std::ref(pty), &init, &dial, std::string("\r\nNO CARRIER\r\n"));
         int result = link.ModemConnect();
-        modem.join();
+        pty.Stop();
+    modem.join();
         EXPECT_EQ(init, c.expected);
         EXPECT_EQ(result, -6);
     }
@@ -364,6 +402,7 @@ TEST_F(LegacyLinkTest, BusyModemKeepsWaitingUntilTheDialTimeOut) {
     std::thread modem(PlayModem, std::ref(pty), &init, &dial, std::string("\r\nBUSY\r\n"));
     uint64_t start = TickCountMs();
     int result = link.Connect();
+    pty.Stop();
     modem.join();
     EXPECT_EQ(result, -3);
     EXPECT_GE(TickCountMs() - start, 600u);
@@ -401,6 +440,7 @@ TEST_F(LegacyLinkTest, ClosingTheStatusWindowCancelsTheDial) {
     });
     int result = link.Connect();
     SetPumpHook(nullptr);
+    pty.Stop();
     modem.join();
     EXPECT_EQ(result, -1);
     EXPECT_TRUE(LogHas("Cancelled by user..."));
@@ -420,7 +460,9 @@ TEST_F(LegacyLinkTest, HeldLineStaysOpenUntilHangUp) {
     std::string init, dial;
     std::thread modem(PlayModem, std::ref(pty), &init, &dial, std::string("\r\nCONNECT 9600\r\n"));
     link.DialAndHold();
+    pty.Stop();
     modem.join();
+    pty.Resume();
     ASSERT_TRUE(link.lineHeld);
     ASSERT_TRUE(link.connected);
 

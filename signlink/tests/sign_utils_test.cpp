@@ -110,6 +110,8 @@ TEST(TemperatureTest, Offsets) {
     } cases[] = {
         {"-2.5C", 131, -4}, {"+10F", 131, 10}, {"5C", 131, 9},   {"-10F", 131, -10},
         {"0.9F", 131, 0},   {"C", 131, 0},     {" - 1.5 C", 131, -2}, {"2.xC", 131, 3},
+        // A French desktop writes the decimals after a comma.
+        {"2,5C", 131, 4},   {"-2,5C", 131, -4}, {"9,9F", 131, 9},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -127,6 +129,10 @@ TEST(TemperatureTest, OutOfRangeAndMissingUnit) {
     EXPECT_EQ(ParseTemperatureOffset("99999999999999C", offset), 0);
     EXPECT_EQ(offset, 77);
     ASSERT_EQ(rec.texts.size(), 3u);
+    // The comma's tenths count toward the range as the point's do.
+    EXPECT_EQ(ParseTemperatureOffset("5,5C", offset), 0);
+    EXPECT_EQ(offset, 77);
+    rec.texts.pop_back();
     EXPECT_EQ(rec.texts[0], " Celsius degree should be -5 to +5");
     EXPECT_EQ(rec.texts[1], " Fahrenheit degree should be -10 to +10");
     EXPECT_EQ(rec.captions[0], "ERROR");

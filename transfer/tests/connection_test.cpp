@@ -266,7 +266,8 @@ TEST_F(ConnectionTest, NoSignOnTheLan) {
     pc.Connect();
     EXPECT_FALSE(pc.Connected());
     EXPECT_EQ(pc.ErrorText(), "User Canceled...");
-    EXPECT_TRUE(ui.Has("box", "User Canceled...", "ERROR"));
+    EXPECT_TRUE(ui.Has("box", "User Canceled...", "INFO"));
+    EXPECT_FALSE(ui.Has("box", "User Canceled...", "ERROR")) << "a cancel told as an error";
     EXPECT_FALSE(ui.Has("box", "Can not connect to Sign...", "ERROR"));
     EXPECT_TRUE(pc.ErrorTextShown());
 

@@ -290,8 +290,10 @@ TEST(FtpUpload, AServerThatDoesNotRenameTakesTheFileUnderItsOwnName) {
         {"renaming refused", "cmds_denied=RNFR,RNTO\n", false, true},
         {"renaming refused", "cmds_denied=RNFR,RNTO\n", true, true},
         {"renaming onto the name refused", "cmds_denied=RNTO\n", true, true},
-        {"storing only", "cmds_allowed=USER,PASS,SYST,FEAT,OPTS,PWD,CWD,TYPE,PASV,EPSV,STOR,NOOP,QUIT\n", false, true},
-        {"storing only", "cmds_allowed=USER,PASS,SYST,FEAT,OPTS,PWD,CWD,TYPE,PASV,EPSV,STOR,NOOP,QUIT\n", true, true},
+        {"storing and listing only",
+         "cmds_allowed=USER,PASS,SYST,FEAT,OPTS,PWD,CWD,TYPE,PASV,EPSV,STOR,NLST,NOOP,QUIT\n", false, true},
+        {"storing and listing only",
+         "cmds_allowed=USER,PASS,SYST,FEAT,OPTS,PWD,CWD,TYPE,PASV,EPSV,STOR,NLST,NOOP,QUIT\n", true, true},
         {"new files only", "anon_other_write_enable=NO\n", false, true},
         {"new files only", "anon_other_write_enable=NO\n", true, false},
     };
@@ -318,6 +320,22 @@ TEST(FtpUpload, AServerThatDoesNotRenameTakesTheFileUnderItsOwnName) {
             EXPECT_EQ(server.Names(), std::vector<std::string>{"NEWS.S8B"});
         }
     }
+}
+
+// A server that renames nothing, deletes nothing and lists nothing: no
+// upload can be sure that no list names a file while it is cut, so nothing
+// is stored over the older file, and the reason is said.
+TEST(FtpUpload, AServerThatOnlyStoresIsRefusedWithItsReason) {
+    TFtpServer server("cmds_allowed=USER,PASS,SYST,FEAT,OPTS,PWD,CWD,TYPE,PASV,EPSV,STOR,NOOP,QUIT\n");
+    TTempFolder local;
+    WriteFile(local / "NEWS.S8B", std::string(200000, 'f'));
+    WriteFile(server.Uploaded("NEWS.S8B"), "older version");
+    chmod(server.Uploaded("NEWS.S8B").c_str(), 0666);
+    TRecordedUpload up;
+    EXPECT_FALSE(up.upload.UploadAll(ScheduleOf({local / "NEWS.S8B"}), Anonymous(server), local.Path()));
+    EXPECT_TRUE(up.HasError("NEWS.S8B: The server renames no file")) << up.Errors();
+    EXPECT_EQ(ReadAll(server.Uploaded("NEWS.S8B")), "older version");
+    EXPECT_EQ(server.Names(), std::vector<std::string>{"NEWS.S8B"});
 }
 
 TEST(FtpUpload, WrongLoginIsReportedAndNothingIsSent) {
@@ -476,6 +494,58 @@ TEST(FtpUploadFailures, ACutUploadLeavesTheOlderFileWhole) {
     EXPECT_EQ(files.count("BIG.S8B.part"), 0u) << "the partial file stayed";
     const std::vector<std::string> deletes = server.Deletes();
     EXPECT_EQ(std::count(deletes.begin(), deletes.end(), "up/BIG.S8B.part"), 1);
+}
+
+// A server that renames nothing: a file goes under its own name only once
+// "filelist.dat", which names it, is gone from the server, so that no sign
+// fetches it while it is cut. A cut upload then says which files the server
+// holds incomplete; where the list cannot be removed nothing is stored, and
+// the reason is said.
+TEST(FtpUploadFailures, AServerThatRenamesNothingGetsFilesInPlaceOnlyWithoutTheList) {
+    TTempFolder local;
+    WriteFile(local / "BIG.S8B", std::string(3 * 1024 * 1024, 'n'));
+    const std::string list = "movie\\BIG.S8B,01.01.2024, 00:00:00\r\n";
+    const struct {
+        const char* what;
+        bool listKept;
+    } cases[] = {{"the list removed", false}, {"the list cannot be removed", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TScriptedFtpServer server;
+        server.renameRefused = true;
+        server.Hold("BIG.S8B", "older version");
+        server.Hold("filelist.dat", list);
+        if (c.listKept) server.RefuseDelete("filelist.dat");
+        server.SetStore("BIG.S8B", TScriptedFtpServer::TStore::CutAt64K);
+        TRecordedUpload up;
+        up.ftp.ResponseTimeoutS = 5;
+        up.ftp.StalledDataTimeoutS = 5;
+        EXPECT_FALSE(up.upload.UploadAll(ScheduleOf({local / "BIG.S8B"}), Scripted(server), local.Path()));
+        const std::map<std::string, std::string> files = server.Files();
+        const std::vector<std::string> stores = server.Stores();
+        if (c.listKept) {
+            EXPECT_EQ(std::count(stores.begin(), stores.end(), "BIG.S8B"), 0) << "stored while a list names it";
+            EXPECT_EQ(files.at("BIG.S8B"), "older version");
+            EXPECT_EQ(files.at("filelist.dat"), list);
+            EXPECT_TRUE(up.HasError("BIG.S8B: The server renames no file, and \"filelist.dat\" on it could not be "
+                                    "removed first"))
+                << up.Errors();
+            EXPECT_FALSE(up.HasError("incomplete")) << up.Errors();
+        } else {
+            // The list went before the file was touched.
+            const std::vector<std::string> commands = server.Commands();
+            const auto dele = std::find(commands.begin(), commands.end(), "DELE up/filelist.dat");
+            const auto stor = std::find(commands.begin(), commands.end(), "STOR BIG.S8B");
+            ASSERT_NE(dele, commands.end());
+            ASSERT_NE(stor, commands.end());
+            EXPECT_LT(dele - commands.begin(), stor - commands.begin());
+            EXPECT_EQ(files.count("filelist.dat"), 0u);
+            EXPECT_TRUE(up.HasError("These files on the server are incomplete")) << up.Errors();
+            EXPECT_TRUE(up.HasError("gone (no \"filelist.dat\" names them, so no sign fetches them; upload "
+                                    "again):\nBIG.S8B"))
+                << up.Errors();
+        }
+    }
 }
 
 // A server that renames, but not onto a file that is there: the older

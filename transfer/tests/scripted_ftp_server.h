@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -50,6 +51,18 @@ public:
     std::atomic<bool> stallFolderChange{false};
     // RNTO onto a name that holds a file is refused.
     std::atomic<bool> renameOntoFileRefused{false};
+    // RNFR and RNTO are refused: the server renames nothing.
+    std::atomic<bool> renameRefused{false};
+    // DELE of this name is refused, the file kept.
+    void RefuseDelete(const std::string& name) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        undeletable_.push_back(name);
+    }
+    // The commands of every session, in order.
+    std::vector<std::string> Commands() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return commands_;
+    }
 
     // The bytes each STOR received (also those of a cut transfer).
     std::map<std::string, std::string> Files() const {
@@ -125,6 +138,10 @@ private:
                 input.erase(0, end + 2);
                 const std::string verb = line.substr(0, line.find(' '));
                 const std::string arg = line.size() > verb.size() + 1 ? line.substr(verb.size() + 1) : "";
+                {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    commands_.push_back(line);
+                }
                 if (verb == "USER") {
                     Say(fd, "331 Password please.");
                 } else if (verb == "PASS") {
@@ -152,7 +169,31 @@ private:
                 } else if (verb == "DELE") {
                     std::lock_guard<std::mutex> lock(mutex_);
                     deletes_.push_back(arg);
-                    Say(fd, files_.erase(BareName(arg)) ? "250 Deleted." : "550 No such file.");
+                    if (std::find(undeletable_.begin(), undeletable_.end(), BareName(arg)) != undeletable_.end())
+                        Say(fd, "550 Permission denied.");
+                    else
+                        Say(fd, files_.erase(BareName(arg)) ? "250 Deleted." : "550 No such file.");
+                } else if (verb == "NLST") {
+                    std::string names;
+                    {
+                        std::lock_guard<std::mutex> lock(mutex_);
+                        for (const auto& [name, bytes] : files_) names += name + "\r\n";
+                    }
+                    if (dataListener < 0 || !Readable(dataListener)) {
+                        Say(fd, "425 Can't open data connection.");
+                    } else {
+                        int data = accept(dataListener, nullptr, nullptr);
+                        Say(fd, "150 Here comes the listing.");
+                        if (data >= 0) {
+                            (void)!::send(data, names.data(), names.size(), MSG_NOSIGNAL);
+                            ::close(data);
+                        }
+                        Say(fd, "226 Listing sent.");
+                    }
+                    if (dataListener >= 0) ::close(dataListener);
+                    dataListener = -1;
+                } else if ((verb == "RNFR" || verb == "RNTO") && renameRefused) {
+                    Say(fd, "550 Renaming is not allowed.");
                 } else if (verb == "RNFR") {
                     std::lock_guard<std::mutex> lock(mutex_);
                     renameFrom_ = BareName(arg);
@@ -237,6 +278,8 @@ private:
     std::map<std::string, std::string> files_;
     std::vector<std::string> stores_;
     std::vector<std::string> deletes_;
+    std::vector<std::string> undeletable_;
+    std::vector<std::string> commands_;
     std::string renameFrom_;
 };
 

@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <zlib.h>
 
@@ -10,6 +12,7 @@
 #include "loopback_sign.h"
 #include "transfer/file_stamp.h"
 #include "transfer/send_files.h"
+#include "transfer/sent_files.h"
 #include "transfer/transfer_logs.h"
 #include "transfer/transfer_settings.h"
 
@@ -176,9 +179,13 @@ TEST_F(SendFilesTest, TempMessageSendsMissingMediaThenMessageThenCommandFile) {
     sign.ServeFromPump();
     WriteLoopbackIni(pc.Path(), sign.Port());
     WriteFileAtomic(pc / "__TEMP__.S8D", MessageImage());
-    // The sign holds the video already, with the same size and stamp.
+    // The sign holds the video already, with the same size and stamp: this
+    // PC sent it before.
     Write(sign.folder / "Intro.AVI", "video-bytes");
     SetFileStamp(sign.folder / "Intro.AVI", GetFileStamp(pc / "Intro.AVI"));
+    const std::unique_ptr<TDataTransfer> earlier = CreateTransferFromIni(pc / "signscheduler.ini");
+    ASSERT_TRUE(earlier);
+    ASSERT_TRUE(NoteSentFile(pc.Path(), SentFilesSignKey(*earlier), "Intro.AVI", ReadSentContent(pc / "Intro.AVI")));
 
     ASSERT_TRUE(SendFilesToSign(pc / "__TEMP__.S8D", context));
     EXPECT_EQ(sign.ReceivedOrder(), (std::vector<std::string>{"BIG.PTN", "Wave.ANI", "__TEMP__.S8D", "CONTROL.CMD"}));
@@ -224,6 +231,66 @@ TEST_F(SendFilesTest, AFileChangedWithinItsStampIsSentAgain) {
     ASSERT_TRUE(SendFilesToSign(pc / "__TEMP__.S8D", context));
     EXPECT_EQ(sent(), 2);
     EXPECT_NE(Log().find("remote " + FindMessageFile(pc / "Intro.AVI") + " is exist!\n"), std::string::npos);
+}
+
+// Each send of the scheduler's command line, and each start of a host of
+// the library, is a process of its own: the sign has a file when it holds
+// the content this PC sent it, as the record beside the settings says,
+// whatever process sent it. A version of the same size saved in the same
+// two seconds, or set back to the sent one's stamp, goes again; the very
+// version sent does not, nor does it after a mere touch.
+TEST_F(SendFilesTest, WhatTheSignHoldsIsJudgedByContentAcrossProcesses) {
+    TLoopbackSign sign;
+    ASSERT_TRUE(sign.listening);
+    sign.ServeFromPump();
+    WriteLoopbackIni(pc.Path(), sign.Port());
+    WriteFileAtomic(pc / "__TEMP__.S8D", MessageImage());
+    const timespec sentTime[2] = {{1700000000, 100}, {1700000000, 100}};
+    const auto stampAs = [&](const timespec* times) {
+        ASSERT_EQ(utimensat(AT_FDCWD, (pc / "Intro.AVI").c_str(), times, 0), 0);
+    };
+    Write(pc / "Intro.AVI", "video-bytes");
+    stampAs(sentTime);
+    // The first run, in a process of its own: the sign keeps what came
+    // under its stamp.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const bool sent = SendFilesToSign(pc / "__TEMP__.S8D", context);
+        const std::string received = sign.Received("Intro.AVI");
+        if (!received.empty()) {
+            WriteFileAtomic(sign.folder / "Intro.AVI", ReadWholeFile(received));
+            SetFileStamp(sign.folder / "Intro.AVI", GetFileStamp(pc / "Intro.AVI"));
+        }
+        _exit(sent && !received.empty() ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the first run's send";
+    ASSERT_EQ(ReadWholeFile(sign.folder / "Intro.AVI"), ReadWholeFile(pc / "Intro.AVI"));
+
+    const auto sentAgain = [&] {
+        const size_t before = sign.ReceivedOrder().size();
+        EXPECT_TRUE(SendFilesToSign(pc / "__TEMP__.S8D", context));
+        const std::vector<std::string> order = sign.ReceivedOrder();
+        return std::count(order.begin() + static_cast<long>(before), order.end(), "Intro.AVI") == 1;
+    };
+    // The same version: not sent again, by this other process either.
+    EXPECT_FALSE(sentAgain());
+    // Changed, same size, stamped within the same two seconds as the one
+    // the other process sent.
+    Write(pc / "Intro.AVI", "VIDEO-BYTES");
+    const timespec sameStep[2] = {{1700000001, 900}, {1700000001, 900}};
+    stampAs(sameStep);
+    EXPECT_TRUE(sentAgain());
+    // Touched only: the content is the one the sign was sent.
+    const timespec touched[2] = {{1700000600, 0}, {1700000600, 0}};
+    stampAs(touched);
+    EXPECT_FALSE(sentAgain());
+    // Changed again and set back to the first one's stamp, as touch -r does.
+    Write(pc / "Intro.AVI", "video-BYTES");
+    stampAs(sentTime);
+    EXPECT_TRUE(sentAgain());
 }
 
 TEST_F(SendFilesTest, DefaultMessageGoesWithoutCommandFileAndFilesNotSentAloneFail) {

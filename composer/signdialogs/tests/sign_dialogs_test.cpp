@@ -270,10 +270,16 @@ TEST_F(SignDialogsTest, RebootScheduleAndReadBackWindow) {
         EXPECT_TRUE(form.ReadBackWindow()->isVisible());
         EXPECT_TRUE(form.ReadBackWindow()->isWindow());
         EXPECT_EQ(form.ReadBackWindow()->parentWidget(), &form);
-        // A retrieve that fails leaves no earlier reading shown as current.
-        RebootReader() = [](std::vector<uint8_t>&) { return -1; };
+        // A retrieve that fails leaves no earlier reading shown as current,
+        // nor beside the failure box the library shows while it reads.
+        bool shownWhileReading = true;
+        RebootReader() = [&](std::vector<uint8_t>&) {
+            shownWhileReading = form.ReadBackWindow()->isVisible();
+            return -1;
+        };
         QTest::mouseClick(form.BtnRetrive, Qt::LeftButton);
         EXPECT_FALSE(form.ReadBackWindow()->isVisible());
+        EXPECT_FALSE(shownWhileReading);
         RebootReader() = [](std::vector<uint8_t>& answer) {
             answer = Golden().u32(1).u8(1).u8(3).u8(15).u8(0).get();
             return 0;
@@ -399,11 +405,15 @@ TEST_F(SignDialogsTest, AFailedLimiterRetrieveHidesTheEarlierReading) {
     for (const int32_t failedResult : {-1, 0}) {
         SCOPED_TRACE(failedResult);
         bool fail = false;
+        TBrightnessLimiterForm form;
+        // The library shows its failure box while it reads: the earlier
+        // reading must be gone by then.
+        bool shownWhileReading = false;
         LimiterReader() = [&](std::vector<uint8_t>& answer) {
+            if (fail) shownWhileReading = form.ReadBackWindow() && form.ReadBackWindow()->isVisible();
             answer = fail ? std::vector<uint8_t>(3, 0) : good;
             return fail ? failedResult : 0;
         };
-        TBrightnessLimiterForm form;
         bool shownFirst = false, shownAfter = true;
         WhenShown([&] {
             QTest::mouseClick(form.BtnRetrive, Qt::LeftButton);
@@ -416,6 +426,7 @@ TEST_F(SignDialogsTest, AFailedLimiterRetrieveHidesTheEarlierReading) {
         form.Execute();
         EXPECT_TRUE(shownFirst);
         EXPECT_FALSE(shownAfter) << "the earlier reading stays shown as the sign's";
+        EXPECT_FALSE(shownWhileReading) << "the earlier reading shows beside the failure";
     }
 }
 
@@ -535,11 +546,14 @@ TEST_F(SignDialogsTest, FirmwareUpdateSendsThePayload) {
         return f;
     };
     int questions = 0;
+    std::vector<std::string> captions, texts;
+    // The warning asked on a French desktop (the second) is answered No,
+    // every other Yes.
     YesNoQuestion() = [&](const std::string& text, const std::string& caption) {
         ++questions;
-        EXPECT_EQ(caption, "Warning");
-        EXPECT_NE(text.find(" Press Y to continue or N to abort"), std::string::npos);
-        return true;
+        captions.push_back(caption);
+        texts.push_back(text);
+        return questions != 2;
     };
     // Another run in the program folder keeps its own command and package
     // copy there.
@@ -566,10 +580,20 @@ TEST_F(SignDialogsTest, FirmwareUpdateSendsThePayload) {
         QTest::mouseClick(form.BtnGetSignInfo, Qt::LeftButton);
         EXPECT_EQ(form.SignLine1->text(), "Kernel Version: 4.19   Mode: R4G4_L1");
         QTest::mouseClick(form.BtnUpdateSign, Qt::LeftButton);
+        // The warning speaks the program's language, caption and text.
+        SetResourceFolder(SIGN_RESOURCE_DIR);
+        EXPECT_TRUE(InstallLanguage("FRENCH"));
+        QTest::mouseClick(form.BtnUpdateSign, Qt::LeftButton);
+        EXPECT_TRUE(InstallLanguage("ENGLISH"));
         form.reject();
     });
     form.Execute();
-    EXPECT_EQ(questions, 1);
+    ASSERT_EQ(questions, 2);
+    ASSERT_EQ(captions.size(), 2u);
+    EXPECT_EQ(captions[0], "Warning");
+    EXPECT_NE(texts[0].find(" Press Y to continue or N to abort"), std::string::npos);
+    EXPECT_EQ(captions[1], "Avertissement");
+    EXPECT_NE(texts[1].find(" Appuyez sur O pour continuer ou sur N pour abandonner"), std::string::npos) << texts[1];
     ASSERT_EQ(messages_.size(), 2u);
     EXPECT_EQ(messages_[0], "ERROR|Choose the firmware file first (the \"...\" button).");
     EXPECT_EQ(messages_[1], "ERROR|File Format error...");
@@ -1255,6 +1279,30 @@ TEST_F(SignDialogsTest, TheYesNoQuestionBelongsToTheDialogThatAsks) {
     ASSERT_TRUE(asked);
     EXPECT_FALSE(answer);
     EXPECT_EQ(owner, &dialog);
+}
+
+// The firmware warning, and every Yes/No question of the sign dialogs, has
+// No for its default: a stray Enter starts no update.
+TEST_F(SignDialogsTest, TheYesNoQuestionDefaultsToNo) {
+    bool asked = false, answer = true;
+    QAbstractButton* byDefault = nullptr;
+    QAbstractButton* no = nullptr;
+    QTimer answerBox;
+    QObject::connect(&answerBox, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        answerBox.stop();
+        byDefault = box->defaultButton();
+        no = box->button(QMessageBox::No);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    answerBox.start(10);
+    asked = true;
+    answer = savedQuestion_(" Press Y to continue or N to abort", "Warning");
+    ASSERT_TRUE(asked);
+    EXPECT_FALSE(answer) << "Enter answered Yes";
+    ASSERT_NE(no, nullptr);
+    EXPECT_EQ(byDefault, no);
 }
 
 }  // namespace

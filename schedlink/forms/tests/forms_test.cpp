@@ -360,6 +360,94 @@ TEST_F(FormsTest, PlayInformationSaysWhenTheLinkIsLost) {
     }
 }
 
+// The Remote File Manager on a link that was lost: the list stays, and the
+// caption says the link is lost, as Play Information's does, without a
+// Refresh.
+TEST_F(FormsTest, RemoteFileManagerSaysWhenTheLinkIsLost) {
+    TLoopbackSign sign;
+    ASSERT_TRUE(sign.listening);
+    sign.ServeFromPump();
+    TSendFilesContext context = ShortWaitContext(sign, 500);
+    TRemoteFileForm files;
+    files.Timer->setInterval(20);
+    bool cut = false;
+    QString caption;
+    int listed = -1, ticksAfterTheCut = 0;
+    QObject::connect(files.Timer, &QTimer::timeout, [&] { ticksAfterTheCut += cut ? 1 : 0; });
+    WhenShown([&] {
+        if (!files.isVisible()) return false;
+        if (!cut) {
+            files.ShowRemoteList({{"Movie/SIGN.S8B", 6, 0}});
+            sign.sign.StopServing();
+            cut = true;
+        }
+        // The loss shows within a few ticks; a manager that never sees it
+        // is looked at after many.
+        if (files.Timer->isActive() && ticksAfterTheCut < 100) return false;
+        caption = files.windowTitle();
+        listed = files.RemoteFileView->topLevelItemCount();
+        files.close();
+        return true;
+    });
+    files.Execute(context);
+    SetPumpHook(nullptr);
+    EXPECT_TRUE(cut);
+    EXPECT_EQ(caption.toStdString(), "Remote File Manager - link lost");
+    EXPECT_EQ(listed, 1) << "the last list stays";
+}
+
+// A box or a dialog open over the Remote File Manager (the "... replace
+// it?" question) is not disabled by the manager's keep-alive: the timer's
+// work waits until it is answered.
+TEST_F(FormsTest, RemoteFileKeepAliveWaitsWhileAQuestionIsOpen) {
+    TLoopbackSign sign;
+    ASSERT_TRUE(sign.listening);
+    sign.ServeFromPump();
+    TSendFilesContext context = ShortWaitContext(sign, 500);
+    TRemoteFileForm files;
+    files.Timer->setInterval(20);
+    int ticks = 0, waitsUnderTheQuestion = 0, waitsAfter = 0;
+    bool questionDisabled = false, asked = false;
+    QMessageBox* question = nullptr;
+    QObject::connect(files.Timer, &QTimer::timeout, [&] {
+        ++ticks;
+        if (question && !question->isEnabled()) questionDisabled = true;
+    });
+    winkit::TWindowWait::SetStartedHook([&](const winkit::TWindowWait&) {
+        if (question) ++waitsUnderTheQuestion;
+        if (asked) ++waitsAfter;
+    });
+    WhenShown([&] {
+        if (!files.isVisible()) return false;
+        if (!asked) {
+            QMessageBox box(QMessageBox::Question, "Confirm", "SIGN.S8B already exists. Do you want to replace it?",
+                            QMessageBox::Yes | QMessageBox::No, &files);
+            question = &box;
+            const int from = ticks;
+            QTimer answer;
+            QObject::connect(&answer, &QTimer::timeout, [&] {
+                if (ticks >= from + 5) box.done(QMessageBox::No);
+            });
+            answer.start(5);
+            box.exec();
+            question = nullptr;
+            asked = true;
+            return false;
+        }
+        // Once answered, the keep-alive goes on.
+        if (waitsAfter == 0) return false;
+        files.close();
+        return true;
+    });
+    files.Execute(context);
+    SetPumpHook(nullptr);
+    winkit::TWindowWait::SetStartedHook(nullptr);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(waitsUnderTheQuestion, 0);
+    EXPECT_FALSE(questionDisabled);
+    EXPECT_GT(waitsAfter, 0);
+}
+
 // While a timer's question (Play Information's reading, Sign Info's status
 // through the shared engine) waits for the sign's answer the window takes
 // no command: its Close button does nothing, and a close by the title bar
@@ -652,6 +740,19 @@ TEST_F(FormsTest, RemoteFileFolderBoxShowsTheFolderListed) {
     EXPECT_EQ(form.LocalFolder(), parent.toStdString() + "/");
 }
 
+// A schedule of one entry, "A.S8D", that plays now.
+ScheduleList OneEntryPlayingNow() {
+    ScheduleList list;
+    Scheduledata entry;
+    entry.Name = "A.S8D";
+    entry.StartDate = Today() - 1;
+    entry.EndDate = Today() + 1;
+    entry.SetStartTimeText("00:00:00");
+    entry.SetEndTimeText("23:59:59");
+    list.Add(entry);
+    return list;
+}
+
 // The schedule manager's Reload, Preview and "Preview All" wait for their
 // work (the reading, the fetch of the previewed files) as the file
 // manager's work does: the manager takes no command and a close comes after.
@@ -677,15 +778,7 @@ TEST_F(FormsTest, RemoteScheduleCommandsWaitForTheirWork) {
         WhenShown([&] {
             if (!schedule.isVisible()) return false;
             // One entry that plays now, for the previews.
-            ScheduleList list;
-            Scheduledata entry;
-            entry.Name = "A.S8D";
-            entry.StartDate = Today() - 1;
-            entry.EndDate = Today() + 1;
-            entry.SetStartTimeText("00:00:00");
-            entry.SetEndTimeText("23:59:59");
-            list.Add(entry);
-            schedule.ShowSchedule(list);
+            schedule.ShowSchedule(OneEntryPlayingNow());
             wait.armed = true;
             (schedule.*row.button)->click();
             if (schedule.isVisible()) schedule.close();
@@ -694,6 +787,44 @@ TEST_F(FormsTest, RemoteScheduleCommandsWaitForTheirWork) {
         schedule.Execute(context);
         SetPumpHook(nullptr);
         wait.Expect(schedule, "closes when the transfer has ended");
+    }
+}
+
+// "Preview All" and Preview on a link that froze after the schedule was
+// read: the fetch of the previewed files fails, and the operator is told
+// so, rather than shown nothing once the wait is over.
+TEST_F(FormsTest, RemotePreviewOnAFrozenLinkSaysTheFetchFailed) {
+    const struct {
+        const char* name;
+        QPushButton* TRemoteScheduleForm::*button;
+    } rows[] = {{"Preview", &TRemoteScheduleForm::PreviewBtn}, {"Preview All", &TRemoteScheduleForm::Button1}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ui.messages.clear();
+        TLoopbackSign sign;
+        ASSERT_TRUE(sign.listening);
+        TSendFilesContext context = ShortWaitContext(sign, 300);
+        TRemoteScheduleForm schedule;
+        bool started = false, frozen = false;
+        schedule.StartPreview = [&](const std::string&, const std::vector<std::string>&) { started = true; };
+        SetPumpHook([&] {
+            if (!frozen) sign.sign.ServiceIo(0);
+        });
+        WhenShown([&] {
+            if (!schedule.isVisible()) return false;
+            schedule.ShowSchedule(OneEntryPlayingNow());
+            schedule.EditGrid->setCurrentCell(1, 0);
+            frozen = true;
+            (schedule.*row.button)->click();
+            schedule.close();
+            return true;
+        });
+        schedule.Execute(context);
+        SetPumpHook(nullptr);
+        EXPECT_FALSE(started);
+        EXPECT_NE(std::find(ui.messages.begin(), ui.messages.end(), "ERROR|A.S8D Receive Error..."),
+                  ui.messages.end())
+            << ::testing::PrintToString(ui.messages);
     }
 }
 

@@ -94,7 +94,8 @@ protected:
         transfer.Connect();
         SetPumpHook(nullptr);
         out.cancelled = !transfer.Connected() && transfer.CommandCancel && transfer.ErrorText() == "User Canceled...";
-        out.endShown = Has(ui.messages, "ERROR|User Canceled...");
+        // Told as the cancel it is, never under the caption of an error.
+        out.endShown = Has(ui.messages, "INFO|User Canceled...") && !Has(ui.messages, "ERROR|User Canceled...");
         out.visibleAfter = ui.ConnectForm() && ui.ConnectForm()->isVisible();
         for (const std::string& m : ui.messages) out.detail += m + "\n";
         transfer.Disconnect();
@@ -259,7 +260,8 @@ TEST_F(TransferWorkWindows, TheWindowsOfAWorkStartedFromAModalDialogTakeInput) {
         EXPECT_FALSE(blocked) << "the window is outside the dialog that runs modally";
         EXPECT_FALSE(transfer.Connected());
         EXPECT_TRUE(transfer.CommandCancel) << "the Cancel did not reach the work";
-        EXPECT_TRUE(Has(ui.messages, "ERROR|User Canceled..."));
+        EXPECT_TRUE(Has(ui.messages, "INFO|User Canceled..."));
+        EXPECT_FALSE(Has(ui.messages, "ERROR|User Canceled..."));
         transfer.Disconnect();
     }
 }

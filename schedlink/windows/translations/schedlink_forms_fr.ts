@@ -854,6 +854,10 @@
         <translation>Gestionnaire des fichiers de l&apos;enseigne - liste non lue</translation>
     </message>
     <message>
+        <source>Remote File Manager - link lost</source>
+        <translation>Gestionnaire des fichiers de l&apos;enseigne - liaison perdue</translation>
+    </message>
+    <message>
         <source>Remote Schedule Manager - schedule not read</source>
         <translation>Gestionnaire du programme de l&apos;enseigne - programme non lu</translation>
     </message>

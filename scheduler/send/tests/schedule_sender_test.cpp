@@ -26,6 +26,7 @@
 #include "scheduler/send/schedule_sender.h"
 #include "scheduler/send/tests/send_test_support.h"
 #include "transfer/file_stamp.h"
+#include "transfer/sent_files.h"
 #include "transfer/message_roads.h"
 #include "transfer/registry_values.h"
 #include "transfer/tcp_socket.h"
@@ -184,16 +185,22 @@ TEST_F(ScheduleSenderTest, ASignThatDoesNotAnswerIsInTheSendLog) {
     EXPECT_EQ(menu, (std::vector<bool>{false, true}));
 }
 
-// What the sign holds with the same size and a stamp at most 2 units away
-// is not sent again; 3 units away, or another size, it is.
+// What this PC sent the sign, and the sign holds with the same size and a
+// stamp at most 2 units away, is not sent again; 3 units away, or another
+// size, it is; so is a file the sign holds that this PC never sent it.
 TEST_F(ScheduleSenderTest, FilesTheSignHoldsAlreadyStay) {
     const std::string a = File("A.S8D", "message A"), b = File("B.S8D", "message B"), c = File("C.S8D", "message C");
+    const std::string d = File("D.S8D", "message D");
     ScheduleList schedule;
     // A stamp whose seconds field leaves room for the differences below.
-    for (const std::string& f : {a, b, c}) {
+    for (const std::string& f : {a, b, c, d}) {
         SetFileStamp(f, 0x5C2D6A10);
         schedule.Add(Entry(f));
     }
+    for (const std::string& f : {a, b, c})
+        ASSERT_TRUE(NoteSentFile(pc.Path(), SentFilesSignKey(pcLink), ExtractFileName(f), ReadSentContent(f)));
+    WriteBytes(sign.folder / "D.S8D", "message D");
+    SetFileStamp(sign.folder / "D.S8D", GetFileStamp(d));
     WriteBytes(sign.folder / "A.S8D", "message A");
     SetFileStamp(sign.folder / "A.S8D", GetFileStamp(a) - 2);
     WriteBytes(sign.folder / "B.S8D", "message B");
@@ -201,7 +208,7 @@ TEST_F(ScheduleSenderTest, FilesTheSignHoldsAlreadyStay) {
     WriteBytes(sign.folder / "C.S8D", "message C, longer");
     SetFileStamp(sign.folder / "C.S8D", GetFileStamp(c));
     ASSERT_TRUE(sender.SendSchedule(schedule)) << recorded.All();
-    EXPECT_EQ(sign.ReceivedOrder(), (std::vector<std::string>{"B.S8D", "C.S8D", "CONTROL.CMD"}));
+    EXPECT_EQ(sign.ReceivedOrder(), (std::vector<std::string>{"B.S8D", "C.S8D", "D.S8D", "CONTROL.CMD"}));
 }
 
 // A player of version 1.931 gets the entries without triggers, and the send

@@ -34,7 +34,9 @@ import os
 import re
 import sys
 
-SOURCE_ENDINGS = (".cpp", ".cc", ".c", ".h", ".hpp")
+SOURCE_ENDINGS = (".cpp", ".cc", ".cxx", ".c++", ".c", ".h", ".hh", ".hpp", ".hxx", ".inl", ".ipp", ".tcc")
+# The scripts' own readers and writers of the programs' settings.
+SCRIPT_SOURCES = ("scripts/*.sh",)
 # Not product code: tests, benchmarks, fuzz programs, the code that only
 # tests link, and the interop tests with their tools.
 NOT_PRODUCT = re.compile(r"(^|/)(tests|bench|fuzz|testsupport)(/|$)|^interop/")
@@ -51,6 +53,7 @@ DOCUMENT_WRITE = _DOC + r"\s*(=(?!=)|\+\+|--|[+\-*/&|^]=)"
 PC = "pc"
 PLAYER = "player"
 BOTH = "both"
+SCRIPT = "script"
 
 
 def Primitive(what, rx, unless=None, where=None):
@@ -151,6 +154,18 @@ def NamedBoxes(tree):
     return primitives
 
 
+class RoadCall:
+    """A call that is a road: name(...) called bare in a method of one of
+    classes, or through an object of one of types (a variable, member or
+    parameter of the file or of its header, or what a function declared to
+    return one gives: owner_.Host().Change(...))."""
+
+    def __init__(self, name, classes, types):
+        self.name = name
+        self.classes = classes
+        self.types = types
+
+
 class Road:
     def __init__(self, name, take, area, primitives, own=(), guard=None, calls=(), named=None):
         self.name = name
@@ -163,9 +178,10 @@ class Road:
         # A regex on a function's body: a hit inside such a function is on
         # the road (the wait road: the function holds a TWindowWait).
         self.guard = guard
-        # Calls that are the road: a hit inside their parentheses, or inside
-        # a function that hands its argument on to one (a window's own
-        # Edit(change)), is on the road.
+        # Calls that are the road (RoadCall): a hit inside their
+        # parentheses, inside those of a function that hands its argument
+        # on to one (a window's own Edit(change)), or in a function called
+        # only there, is on the road.
         self.calls = calls
         # named(source, tree) gives the primitives reached through names the
         # code gives a primitive's type: its objects in the file, and the
@@ -195,7 +211,8 @@ ROADS = [
               ("glyphbench/glyph_undo.*", None),
               ("glyphbench/app/font_main_form.cpp", ["TakeUndoStep", "MenuItemUndoClick"]),
               ("scheduler/schedule_edit_grid.cpp", ["MarkModified"])],
-         calls=("Change", "ChangeDocument")),
+         calls=(RoadCall("Change", ("TMainForm1",), ("TComposerHost", "TFrameHost", "TMainForm1")),
+                RoadCall("ChangeDocument", ("TMainForm",), ("TMainForm",)))),
     Road("wait",
          "a winkit::TWindowWait held for the whole wait, or the program's modal run",
          PC,
@@ -298,7 +315,10 @@ ROADS = [
          "the one INI reader of its side: base/ini_file on the PC, player/system/ini_file on the sign",
          BOTH,
          [("reading INI text", r"\bQSettings\b|\bGetPrivateProfile\w*\s*\("),
-          ("reading INI text", r"(==|!=)\s*'\['|'\['\s*(==|!=)|\bfind\s*\(\s*'\['|starts_with\s*\(\s*\"\[")],
+          ("reading INI text", r"(==|!=)\s*'\['|'\['\s*(==|!=)|\bfind\s*\(\s*'\['|starts_with\s*\(\s*\"\["),
+          # A script's own reader: a section's header in a pattern, or a
+          # line taken by its first bracket.
+          ("reading INI text", r"\\\[\\s\*\(|startswith\s*\(\s*[\"']\[|\^\\\[|\^\\s\*\\\[", None, "scripts/*")],
          own=[("base/ini_file.*", None), ("player/system/ini_file.*", None)]),
 ]
 ROAD_NAMES = {road.name for road in ROADS}
@@ -353,6 +373,14 @@ def Mask(text):
     return "".join(out), inside
 
 
+def ShellMask(text):
+    """A script's text with its comments (# to the line's end, at a line's
+    start or after a blank) turned into spaces; what is quoted counts as
+    code, since a script's embedded programs stand in its quotes."""
+    code = re.sub(r"(^|(?<=\s))#[^\n]*", lambda m: " " * len(m.group(0)), text)
+    return code, [False] * len(code)
+
+
 def Blank(code, inside):
     """The code with the contents of every literal turned into spaces."""
     return "".join(" " if flag and ch not in "\"'\n" else ch for ch, flag in zip(code, inside))
@@ -398,14 +426,75 @@ def FunctionName(header):
     return None
 
 
+def LambdaStart(blank, brace):
+    """The offset of the capture list's "[" when the "{" at brace opens a
+    lambda's body ([..](...) mutable noexcept -> T {), else None."""
+    i = brace - 1
+    text = blank
+    while i >= 0 and text[i].isspace():
+        i -= 1
+    # A trailing return type, then the specifiers.
+    arrow = text.rfind("->", max(0, i - 120), i + 1)
+    if arrow > 0 and re.fullmatch(r"->\s*[\w:<>,\s*&]+", text[arrow:i + 1]):
+        i = arrow - 1
+    while True:
+        while i >= 0 and text[i].isspace():
+            i -= 1
+        m = re.search(r"(mutable|noexcept|constexpr|consteval)$", text[max(0, i - 10):i + 1])
+        if not m:
+            break
+        i -= len(m.group(1))
+    if i >= 0 and text[i] == ")":
+        depth = 0
+        while i >= 0:
+            if text[i] == ")":
+                depth += 1
+            elif text[i] == "(":
+                depth -= 1
+                if depth == 0:
+                    break
+            i -= 1
+        i -= 1
+        while i >= 0 and text[i].isspace():
+            i -= 1
+    if i < 0 or text[i] != "]":
+        return None
+    depth = 0
+    while i >= 0:
+        if text[i] == "]":
+            depth += 1
+        elif text[i] == "[":
+            depth -= 1
+            if depth == 0:
+                break
+        i -= 1
+    if i < 0:
+        return None
+    j = i - 1
+    while j >= 0 and text[j].isspace():
+        j -= 1
+    # a[i] {...} or f()[0] is a subscript, [[attribute]] no capture.
+    if j >= 0 and (text[j].isalnum() or text[j] in "_)]\"'") or text[i + 1:i + 2] == "[":
+        return None
+    return i
+
+
 def Functions(blank):
-    """The function bodies of a file: (first offset, last offset, name, body)."""
+    """The function bodies of a file: (first offset, last offset, name, body).
+    A lambda is a function of its own, named after the function it stands
+    in (TForm::TForm::lambda)."""
     found = []
     stack = []
     boundary = 0
     for i, c in enumerate(blank):
         if c == "{":
             kind = "block"
+            lambda_start = LambdaStart(blank, i)
+            if lambda_start is not None:
+                outer = next((n for k, _, n in reversed(stack) if k == "func"), None)
+                stack.append(("func", lambda_start, (outer + "::" if outer else "") + "lambda"))
+                boundary = i + 1
+                continue
             if not any(k in ("func", "init") for k, _, _ in stack):
                 header = blank[boundary:i]
                 header = "\n".join(line for line in header.split("\n") if not line.lstrip().startswith("#"))
@@ -420,7 +509,7 @@ def Functions(blank):
                     stack.append((kind, boundary if kind == "func" else i, name))
                     boundary = i + 1
                     continue
-            elif any(k == "init" for k, _, _ in stack):
+            elif stack and stack[-1][0] == "init":
                 kind = "init"
             stack.append((kind, i, None))
             boundary = i + 1
@@ -436,11 +525,16 @@ def Functions(blank):
 
 
 def FunctionAt(functions, offset):
+    """The innermost function the offset stands in (a lambda is its own)."""
     best = None
     for start, end, name, body in functions:
         if start <= offset <= end and (best is None or start > best[0]):
             best = (start, end, name, body)
-    # The outermost function: a lambda's body belongs to the function it stands in.
+    return best
+
+
+def OuterFunction(functions, offset):
+    """The outermost function the offset stands in."""
     outer = None
     for start, end, name, body in functions:
         if start <= offset <= end and (outer is None or start < outer[0]):
@@ -448,28 +542,178 @@ def FunctionAt(functions, offset):
     return outer
 
 
-def InsideCall(source, function, offset, names):
-    """True when the offset stands inside the parentheses of a call of one of
-    the names, or in a function of the change road's own shape (its name
-    ends in OnRoad: called only inside a change)."""
-    if function is None:
+def ClassOf(name):
+    """The class a function's name qualifies it with (a lambda's is its
+    function's)."""
+    parts = [p for p in (name or "").split("::") if p != "lambda"]
+    return parts[-2] if len(parts) >= 2 else None
+
+
+class RoadCalls:
+    """Where a road's calls stand: the trusted calls, the functions that hand
+    their std::function on to one (a window's own Edit(change)), and the
+    functions called only inside one (TMainForm1::AddFrameOnRoad)."""
+
+    def __init__(self, calls, sources):
+        self.calls = calls
+        self.sources = sources
+        self.by_path = {source.path: source for source in sources}
+        types = sorted({t for call in calls for t in call.types})
+        self.host_returning = set()
+        if types:
+            rx = re.compile(r"\b(?:" + "|".join(types) + r")\s*[&*]\s*(\w+)\s*\(")
+            for source in sources:
+                self.host_returning.update(rx.findall(source.blank))
+        self.objects = {}
+        self.forwarders = {}
+        self.on_road = {}
+        # {short name: [(source, offset)]} of every use of a name, read once.
+        self.uses = None
+        for source in sources:
+            names = set()
+            for start, end, name, body in source.functions:
+                header = body[:body.find("{")]
+                if name and not name.endswith("lambda") and "std::function" in header and \
+                        self.CallsIn(source, start + len(header), end):
+                    names.add(name.split("::")[-1])
+            if names:
+                self.forwarders[source.path] = names
+
+    def Objects(self, source, types):
+        key = (source.path, types)
+        if key not in self.objects:
+            header = self.by_path.get(re.sub(r"\.\w+$", ".h", source.path))
+            names = set()
+            for s in (source, header):
+                if s is not None:
+                    names |= ObjectsOf(s, types)
+            self.objects[key] = names
+        return self.objects[key]
+
+    def Trusted(self, source, call, m, function):
+        """Whether the call matched at m is the road's own."""
+        text = source.blank
+        before = text[max(0, m.start() - 200):m.start()]
+        receiver = re.search(r"(\b\w+\s*(?:\(\s*\)\s*)?)(\.|->)\s*$", before)
+        if receiver is None:
+            if re.search(r"::\s*$", before):
+                return False
+            return function is not None and ClassOf(function[2]) in call.classes
+        name = re.sub(r"[\s()]", "", receiver.group(1))
+        if name == "this":
+            return function is not None and ClassOf(function[2]) in call.classes
+        if "(" in receiver.group(1):
+            return name in self.host_returning
+        return name in self.Objects(source, tuple(call.types))
+
+    def CallsIn(self, source, start, end):
+        """The trusted calls between start and end: [(m, close)]."""
+        found = []
+        text = source.blank
+        for call in self.calls:
+            for m in re.finditer(r"\b" + call.name + r"\s*\(", text[start:end + 1]):
+                m = re.compile(r"\b" + call.name + r"\s*\(").match(text, start + m.start())
+                if self.Trusted(source, call, m, FunctionAt(source.functions, m.start())):
+                    found.append(m)
+        forwarders = self.forwarders.get(source.path, set()) if hasattr(self, "forwarders") else set()
+        for name in forwarders:
+            for m in re.finditer(r"(?<![\w.>:])" + name + r"\s*\(", text[start:end + 1]):
+                found.append(re.compile(name + r"\s*\(").match(text, start + m.start()))
+        return found
+
+    def InsideCall(self, source, offset):
+        """True when the offset stands inside the parentheses of a trusted
+        call, in any function around it."""
+        outer = OuterFunction(source.functions, offset)
+        if outer is None:
+            return False
+        text = source.blank
+        for m in self.CallsIn(source, outer[0], outer[1]):
+            depth = 0
+            for i in range(m.end() - 1, outer[1] + 1):
+                if text[i] == "(":
+                    depth += 1
+                elif text[i] == ")":
+                    depth -= 1
+                    if depth == 0:
+                        if m.end() <= offset < i:
+                            return True
+                        break
         return False
-    if function[2] and function[2].endswith("OnRoad"):
-        return True
-    start, end = function[0], function[1]
+
+    def OnRoad(self, source, offset, visiting=()):
+        """On the road: inside a trusted call, or in a function that is
+        called, and used, only on the road."""
+        if self.InsideCall(source, offset):
+            return True
+        function = FunctionAt(source.functions, offset)
+        while function is not None and function[2] and function[2].endswith("lambda"):
+            # A lambda stored or connected elsewhere runs off the road.
+            return False
+        if function is None or not function[2]:
+            return False
+        return self.CalledOnlyOnRoad(function[2].split("::")[-1], visiting)
+
+    def CalledOnlyOnRoad(self, name, visiting=()):
+        if name in self.on_road:
+            return self.on_road[name]
+        if name in visiting or name in {c.name for c in self.calls}:
+            return False
+        if self.uses is None:
+            self.uses = {}
+            word = re.compile(r"~?\b[A-Za-z_]\w*\b")
+            for source in self.sources:
+                for m in word.finditer(source.blank):
+                    self.uses.setdefault(m.group(0), []).append((source, m.start()))
+        uses = 0
+        result = True
+        for source, offset in self.uses.get(name, []):
+            function = FunctionAt(source.functions, offset)
+            if function is None:
+                continue  # a declaration
+            header_end = function[0] + function[3].find("{")
+            if offset < header_end and function[2] and function[2].split("::")[-1] == name:
+                continue  # the definition's own header
+            uses += 1
+            if not self.OnRoad(source, offset, visiting + (name,)):
+                result = False
+                break
+        result = result and uses > 0
+        if not visiting:
+            self.on_road[name] = result
+        return result
+
+
+def Encloses(blank, start, offset):
+    """True when the block that stands open at start is still open at offset."""
+    depth = 0
+    for c in blank[start:offset]:
+        if c == "{":
+            depth += 1
+        elif c == "}":
+            depth -= 1
+            if depth < 0:
+                return False
+    return True
+
+
+def HoldsWait(source, function, offset, guard, makers):
+    """A wait (the guard, or a variable given by a function that makes one)
+    declared before the offset in the function's own body, in a block that
+    encloses the offset."""
+    body_start = function[0] + function[3].find("{")
     text = source.blank
-    call = re.compile(r"\b(" + "|".join(re.escape(n) for n in sorted(names)) + r")\s*\(")
-    for m in call.finditer(text, start, end):
-        depth = 0
-        for i in range(m.end() - 1, end + 1):
-            if text[i] == "(":
-                depth += 1
-            elif text[i] == ")":
-                depth -= 1
-                if depth == 0:
-                    if m.end() <= offset < i:
-                        return True
-                    break
+    rx = [re.compile(guard)]
+    if makers:
+        rx.append(re.compile(r"\b\w+\s*=\s*(\w+\s*(\.|->)\s*)?(" + "|".join(sorted(makers)) + r")\s*\("))
+    for r in rx:
+        for m in r.finditer(text, body_start, offset):
+            # Not in a lambda of its own between (a lambda is its own scope).
+            inner = FunctionAt(source.functions, m.start())
+            if inner is not None and inner[0] != function[0]:
+                continue
+            if Encloses(text, m.start(), offset):
+                return True
     return False
 
 
@@ -482,9 +726,10 @@ def NameMatches(function, names):
     if not function or not function[2]:
         return False
     full = function[2]
-    parts = full.split("::")
-    # A function's name, qualified or not, or its class's name.
-    return any(full == n or full.endswith("::" + n) or n in parts for n in names)
+    # A function's name, qualified (Class::Method) or not; a lambda's is its
+    # function's followed by ::lambda, so that naming a function never
+    # names the lambdas inside it.
+    return any(full == n or full.endswith("::" + n) for n in names)
 
 
 class Source:
@@ -492,13 +737,13 @@ class Source:
         self.path = path
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
             self.raw = f.read()
-        self.code, self.inside = Mask(self.raw)
+        self.code, self.inside = ShellMask(self.raw) if IsScript(path) else Mask(self.raw)
         self.blank = Blank(self.code, self.inside)
         self.joined = Joined(self.code, self.blank)
         self.logical_starts = [0] + [m.end() for m in re.finditer("\n", self.joined)]
         self.functions = Functions(self.blank)
         self.line_starts = [0] + [m.end() for m in re.finditer("\n", self.raw)]
-        self.raw_lines = self.raw.split("\n")
+        self.code_lines = self.blank.split("\n")
 
     def Line(self, offset):
         lo, hi = 0, len(self.line_starts) - 1
@@ -527,10 +772,12 @@ class Source:
 
 
 def Area(path):
-    return PLAYER if path.startswith("player/") else PC
+    return SCRIPT if IsScript(path) else PLAYER if path.startswith("player/") else PC
 
 
 def InArea(road, path):
+    if Area(path) == SCRIPT:
+        return road.name == "settings"
     return road.area == BOTH or road.area == Area(path)
 
 
@@ -541,15 +788,22 @@ def Owns(road, path, function):
     return False
 
 
+def IsScript(path):
+    return any(fnmatch.fnmatch(path, glob) for glob in SCRIPT_SOURCES)
+
+
 def ProductFiles(root):
+    """Every product source of the tree, whatever its folder is called; a
+    build tree (a folder that holds a CMakeCache.txt) is no source."""
     for folder, dirs, files in os.walk(root):
         rel = os.path.relpath(folder, root).replace(os.sep, "/")
         rel = "" if rel == "." else rel + "/"
-        dirs[:] = sorted(d for d in dirs if not d.startswith(".") and not d.startswith("build")
+        dirs[:] = sorted(d for d in dirs if not d.startswith(".")
+                         and not os.path.exists(os.path.join(folder, d, "CMakeCache.txt"))
                          and not NOT_PRODUCT.search(rel + d + "/"))
         for name in sorted(files):
             path = rel + name
-            if name.endswith(SOURCE_ENDINGS) and not NOT_PRODUCT.search(path):
+            if not NOT_PRODUCT.search(path) and (name.endswith(SOURCE_ENDINGS) or IsScript(path)):
                 yield path
 
 
@@ -603,7 +857,9 @@ class Exception_:
             return False
         if self.pattern is None:
             return True
-        line = source.raw_lines[source.Line(offset) - 1]
+        # The line's code: its comments and the contents of its literals
+        # never match.
+        line = source.code_lines[source.Line(offset) - 1]
         return self.pattern in line or NameMatches(function, [self.pattern])
 
 
@@ -641,18 +897,7 @@ def Check(root, exceptions_path):
         for start, end, name, body in source.functions:
             if name and "TWindowWait" in body[:body.find("{")]:
                 wait_makers.add(name.split("::")[-1])
-    # A function that hands a std::function on to a road's call is that call
-    # too (TBFramePropertyForm::Edit(change) calls main_.Change(change)).
-    road_calls = {}
-    for road in ROADS:
-        names = set(road.calls)
-        for source in sources:
-            for start, end, name, body in source.functions:
-                header = body[:body.find("{")]
-                if name and "std::function" in header and any(
-                        re.search(r"\b" + call + r"\s*\(", body[len(header):]) for call in road.calls):
-                    names.add(name.split("::")[-1])
-        road_calls[road.name] = names
+    road_calls = {road.name: RoadCalls(road.calls, sources) for road in ROADS if road.calls}
     tree = {"boxes": BoxNames(sources)}
     # The same for every file: made once.
     tree["named boxes"] = NamedBoxes(tree)
@@ -676,16 +921,15 @@ def Check(root, exceptions_path):
                     function = FunctionAt(source.functions, offset)
                     if Owns(road, source.path, function):
                         continue
-                    if road.calls and InsideCall(source, function, offset, road_calls[road.name]):
+                    if road.calls and road_calls[road.name].OnRoad(source, offset):
                         continue
                     # A session field's first value (a member's initialiser
                     # or a constructor) is no reset.
                     if road.name == "session" and (function is None or IsConstructor(function[2])):
                         continue
-                    # The function holds a wait for as long as it runs.
-                    if road.guard and function and (re.search(road.guard, function[3]) or any(
-                            re.search(r"\b\w+\s*=\s*(\w+\s*(\.|->)\s*)?" + re.escape(maker) + r"\s*\(", function[3])
-                            for maker in wait_makers)):
+                    # A wait made before it in a block that encloses it, in
+                    # the same function, is held for as long as it runs.
+                    if road.guard and function and HoldsWait(source, function, offset, road.guard, wait_makers):
                         continue
                     seen.add((line, road.name))
                     covered = [e for e in exceptions if e.Covers(source, offset, road.name, function)]

@@ -32,6 +32,10 @@ TBoldForm::TBoldForm(TComposerHost& main) : main_(main) {
         frame_->background->Bold = on;  // <-
     });
 }""", "change"),
+    ("composer/frames/bold_on_road_form.h", """
+class TBoldForm : public QWidget {
+    TComposerHost& main_;
+};""", None),
     ("composer/frames/bold_on_road_form.cpp", """
 void TBoldForm::Edit(const std::function<void()>& change) { main_.Change(change); }
 TBoldForm::TBoldForm(TComposerHost& main) : main_(main) {
@@ -46,7 +50,36 @@ void TKindCommands::KindChanged() {
     main_.SetMessageChanged(true);  // <-
 }
 void TKindCommands::Loaded() { main_.SetMessageChanged(false); }
+void TKindCommands::AddFrame() { host_->Change([this] { AddFrameOnRoad(); }); }
 void TKindCommands::AddFrameOnRoad() { Doc().frames[0]->speed = 3; }""", "change"),
+    ("composer/frames/kind_commands.h", """
+class TKindCommands {
+    TFrameHost* host_ = nullptr;
+};""", None),
+    # The road is its real functions: a function is on it when it is called
+    # only inside one of them, whatever its name; a call of another object's
+    # Change is no change.
+    ("composer/frames/speed_form.cpp", """
+void TSpeedForm::SetSpeedOnRoad() { frame_->speed = 3; }  // <-
+""", "change"),
+    ("composer/frames/other_change.cpp", """
+void TOther::Click(TUndoList& list) {
+    list.Change([this] {
+        frame_->speed = 3;  // <-
+    });
+}""", "change"),
+    ("composer/frames/owner_change.cpp", """
+void TItem::Click() {
+    owner_.Host().Change([this] { frame_->speed = 3; });
+    Change([this] { frame_->bold = 1; });  // <-
+}""", "change"),
+    ("composer/frames/frame_control.h", """
+class TFrameHost {
+    virtual bool Change(const std::function<void()>& change) = 0;
+};
+class EFrameControl : public QWidget {
+    TFrameHost& Host() const { return host_; }
+};""", None),
     ("graphicmaker/tools/spray_tool.cpp", """
 void SprayTool::MouseUp() {
     SaveUndo();  // <-
@@ -364,6 +397,83 @@ void Read(const QString& p) { QSettings s(p, QSettings::IniFormat); }  // <-
     ("player/system/own_ini.cpp", """
 bool Section(const std::string& line) { return line[0] == '['; }  // <-
 """, "settings"),
+    # An exception matches the line's code: a comment or a string that
+    # holds its text covers nothing.
+    ("composer/app/main.cpp", """
+int main(int argc, char** argv) { QApplication app(argc, argv); return app.exec(); }
+void Later() {
+    QEventLoop l; l.exec();  // app.exec() // <-
+}""", "wait"),
+    ("graphicmaker/app/tip_form.cpp", """
+TTipForm::TTipForm() : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint) {}
+void TTipForm::Warn() {
+    QMessageBox::warning(this, "a", "b");  // WindowStaysOnTopHint // <-
+}""", "box"),
+    ("graphicmaker/app/tip_text.cpp", """
+void Warn() {
+    QMessageBox::warning(nullptr, "WindowStaysOnTopHint", "b");  // <-
+}""", "box"),
+    ("player/system/grant.cpp", """
+void ELink::Grant() { wakeUpAccepted_ = false; }
+void ELink::Drop() {
+    wakeUpAccepted_ = false;  // Grant // <-
+}""", "session"),
+    # An exception names a function, the innermost: a class's name covers
+    # none of its methods, and a lambda in a function is not covered by it.
+    ("composer/settings/single_instance.cpp", """
+void TSingleInstance::Later() {
+    QEventLoop loop;  // <-
+}""", "wait"),
+    ("preview/sim_form.cpp", """
+TSimForm::TSimForm(QWidget* parent) : QWidget(parent) {
+    QApplication::processEvents();
+    hooks.pump = [] {
+        QApplication::processEvents();  // <-
+    };
+}""", "wait"),
+    # Every product source is read, whatever its folder's name or ending;
+    # a build tree (it holds a CMakeCache.txt) is not; the scripts' own
+    # settings readers are.
+    ("composer/build_steps/step.cpp", """
+void Step() { QMessageBox::warning(nullptr, "a", "b"); }  // <-
+""", "box"),
+    ("composer/app/frames.inl", """
+inline void Warn() { QMessageBox::warning(nullptr, "a", "b"); }  // <-
+""", "box"),
+    ("composer/app/unity_all.cxx", """
+void Warn() { QMessageBox::warning(nullptr, "a", "b"); }  // <-
+""", "box"),
+    ("build-gcc/CMakeCache.txt", "", None),
+    ("build-gcc/composer/moc_form.cpp", """
+void Warn() { QMessageBox::warning(nullptr, "a", "b"); }
+""", None),
+    ("scripts/local-sign.sh", """
+set_key() {
+  python3 - "$1" <<'PY'
+header = re.compile(r"^\\s*\\[\\s*(.*?)\\s*\\]")  // <-
+PY
+}""", "settings"),
+    # The wait holds only what its block encloses after it, in the same
+    # function: not a loop after a block that held it, nor one before it,
+    # nor a lambda that a signal runs later.
+    ("composer/app/sibling_wait.cpp", """
+void TMainForm1::Run(bool x) {
+    if (x) { winkit::TWindowWait w(*this, QString()); }
+    QEventLoop loop;  // <-
+}""", "wait"),
+    ("composer/app/late_wait.cpp", """
+void TMainForm1::Run() {
+    QApplication::processEvents();  // <-
+    const winkit::TWindowWait wait(*this, QString());
+}""", "wait"),
+    ("composer/app/connected_wait.cpp", """
+void TMainForm1::Run() {
+    const winkit::TWindowWait wait(*this, QString());
+    winkit::Connect(timer_, &QTimer::timeout, this, [] {
+        QApplication::processEvents();  // <-
+    });
+    while (running_) QApplication::processEvents();
+}""", "wait"),
     # comments and strings name primitives without using them
     ("composer/app/quiet.cpp", r'''
 // QMessageBox::warning(this, "a", "b"); QEventLoop loop;
@@ -386,12 +496,20 @@ void Log(const char* p) { FILE* f = std::fopen(p, "ab"); }
 
 EXCEPTIONS = """\
 # comments and blank lines are skipped
+composer/app/main.cpp:app.exec() wait the program's main loop
+graphicmaker/app/tip_form.cpp:WindowStaysOnTopHint box a tip that stays on top
+graphicmaker/app/tip_text.cpp:WindowStaysOnTopHint box a line that names the flag only in a string
+player/system/grant.cpp:Grant session the exchange ends as access is granted
+composer/settings/single_instance.cpp:TSingleInstance wait bounded, before any window
+preview/sim_form.cpp:TSimForm::TSimForm wait a pump before the window shows
 
 scheduler/forms/ask.cpp:Ask box the tests answer it through their own hook
-scheduler/forms/ask.cpp:"ab" write appends to the program's own log
+scheduler/forms/ask.cpp:Log write appends to the program's own log
 scheduler/forms/gone.cpp write the file is gone: this line matches nothing
 scheduler/forms/ask.cpp:Ask box
 """
+GONE = "scheduler/forms/gone.cpp write the file is gone: this line matches nothing"
+UNREASONED = "scheduler/forms/ask.cpp:Ask box"
 
 
 def Run(root, exceptions):
@@ -432,16 +550,22 @@ def main():
                 failures.append(f"{place[0]}:{place[1]}: named with the {road} road, but is allowed")
         if result.returncode != 1:
             failures.append(f"exit code {result.returncode} with uses outside their roads, expected 1")
-        if not any(":5:" in p and "gone.cpp" in p and "matches nothing" in p for p in problems):
+        lines = EXCEPTIONS.splitlines()
+        gone = lines.index(GONE) + 1
+        unreasoned = lines.index(UNREASONED) + 1
+        if not any(f":{gone}:" in p and "gone.cpp" in p and "matches nothing" in p for p in problems):
             failures.append("the exception that matches nothing is not named: " + repr(problems))
-        if not any(":6:" in p and "reason" in p for p in problems):
+        if not any(f":{unreasoned}:" in p and "reason" in p for p in problems):
             failures.append("the exception without a reason is not named: " + repr(problems))
         # The tree with only allowed uses passes.
         for path, code, road in CASES:
             if road:
                 os.remove(os.path.join(root, path))
+        # Only the exceptions whose file still stands, and that give a reason.
+        kept = [line for line in EXCEPTIONS.splitlines() if line != UNREASONED and (
+            not line or line.startswith("#") or os.path.exists(os.path.join(root, line.split()[0].split(":")[0])))]
         with open(exceptions, "w", encoding="utf-8") as f:
-            f.write("\n".join(EXCEPTIONS.splitlines()[:4]) + "\n")
+            f.write("\n".join(kept) + "\n")
         clean = Run(root, exceptions)
         if clean.returncode != 0:
             failures.append(f"a tree of allowed uses fails (exit {clean.returncode}): {clean.stdout}")

@@ -426,6 +426,20 @@ def FunctionName(header):
     return None
 
 
+def OpeningOf(text, i, opening, closing):
+    """The offset of the bracket that the one at i closes (-1 when none)."""
+    depth = 0
+    while i >= 0:
+        if text[i] == closing:
+            depth += 1
+        elif text[i] == opening:
+            depth -= 1
+            if depth == 0:
+                return i
+        i -= 1
+    return -1
+
+
 def LambdaStart(blank, brace):
     """The offset of the capture list's "[" when the "{" at brace opens a
     lambda's body ([..](...) mutable noexcept -> T {), else None."""
@@ -445,29 +459,12 @@ def LambdaStart(blank, brace):
             break
         i -= len(m.group(1))
     if i >= 0 and text[i] == ")":
-        depth = 0
-        while i >= 0:
-            if text[i] == ")":
-                depth += 1
-            elif text[i] == "(":
-                depth -= 1
-                if depth == 0:
-                    break
-            i -= 1
-        i -= 1
+        i = OpeningOf(text, i, "(", ")") - 1
         while i >= 0 and text[i].isspace():
             i -= 1
     if i < 0 or text[i] != "]":
         return None
-    depth = 0
-    while i >= 0:
-        if text[i] == "]":
-            depth += 1
-        elif text[i] == "[":
-            depth -= 1
-            if depth == 0:
-                break
-        i -= 1
+    i = OpeningOf(text, i, "[", "]")
     if i < 0:
         return None
     j = i - 1

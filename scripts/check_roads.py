@@ -49,6 +49,33 @@ TABLE_LOOKUP = r"\b\w+AccessLevel\s*\([^()]*\)\s*(<=?|>=?)\s*(\w+\s*(\.|->)\s*)?
 _DOC = (r"(\bframe_?|\bframes\s*\[[^\]]*\]|\b\w*Frame\s*\(\s*\)|\bDoc\s*\(\s*\)|\bMessageDocument\s*\(\s*\)|\bdoc)"
         r"(\s*(->|\.)\s*\w+|\s*\[[^\]]*\]|\s*\([^()]*\))+")
 DOCUMENT_WRITE = _DOC + r"\s*(=(?!=)|\+\+|--|[+\-*/&|^]=)"
+# A document's part changed through a method: a list's, a setter, a swap or
+# a byte copy over it.
+CONTAINER_CHANGES = r"(push_back|emplace_back|push_front|pop_back|insert|emplace|erase|clear|resize|assign|swap)"
+_DOC_ITSELF = r"(\bframe_?\b|\bframes\s*\[[^\]]*\]|\b\w*Frame\s*\(\s*\)|\bDoc\s*\(\s*\)|\bMessageDocument\s*\(\s*\)|\bdoc\b)"
+DOCUMENT_METHOD = (_DOC + r"\s*(\.|->)\s*(" + CONTAINER_CHANGES + r"|Set[A-Z]\w*)\s*\(|"
+                   r"\b(std\s*::\s*)?swap\s*\(\s*\*?\s*" + _DOC_ITSELF +
+                   r"|\b(std\s*::\s*)?(memcpy|memmove|memset)\s*\(\s*&?\s*" + _DOC_ITSELF)
+# The types of the documents and of their parts, whose objects a window may
+# hold by reference or pointer (EFrame& fr = *frame; fr.speed = 3).
+DOCUMENT_TYPES = ("EFrame", "BFrameData", "EMessageDocument", "EGraphicFrameItem", "GTextItem", "GLogoItem",
+                  "EGraphicFrameItemList", "ZolImage", "ZolImageList", "ScheduleDocument")
+# The programs whose windows change a document.
+EDITORS = ("composer/*", "graphicmaker/*", "glyphbench/*", "scheduler/*")
+
+
+def NamedDocuments(source):
+    """A write, or a change through a method, to a document's part held by
+    one of the file's names of a document type."""
+    if not any(fnmatch.fnmatch(source.path, glob) for glob in EDITORS):
+        return []
+    names = ObjectsOf(source, DOCUMENT_TYPES)
+    if not names:
+        return []
+    held = r"\b(" + "|".join(sorted(names)) + r")(\s*(\.|->)\s*\w+|\s*\[[^\]]*\])+"
+    return [("changing the document through a name of its type",
+             re.compile(held + r"\s*(=(?!=)|\+\+|--|[+\-*/&|^]=)|" + held + r"\s*(\.|->)\s*" + CONTAINER_CHANGES +
+                        r"\s*\(|\b(" + "|".join(sorted(names)) + r")\s*(\.|->)\s*Set[A-Z]\w*\s*\("), None, None)]
 
 PC = "pc"
 PLAYER = "player"
@@ -70,7 +97,8 @@ def ObjectsOf(source, types):
     """The names the file gives objects of one of the types: variables,
     members and parameters (QFile file, QDir* dir, std::unique_ptr<QFile> f)."""
     names = set()
-    rx = r"\b(?:" + "|".join(types) + r")\b\s*(?:>\s*)?(?:const\b\s*)?[*&]*\s*(\w+)\s*(?=[;({=,)\[])"
+    rx = (r"\b(?:" + "|".join(types) + r")\b\s*(?:<[^<>;(){}]*>\s*)?(?:>\s*)?(?:const\b\s*)?[*&]*\s*(\w+)\s*"
+          r"(?=[;({=,)\[])")
     for m in re.finditer(rx, source.blank):
         if m.group(1) not in ("const", "operator") and m.group(1) not in types:
             names.add(m.group(1))
@@ -81,7 +109,8 @@ def NamedFiles(source):
     """A QFile's or QDir's remove, rename and copy through one of the file's
     objects of that type (file.remove(), dir->rename(a, b))."""
     primitives = []
-    for types, calls in ((("QFile", "QSaveFile", "QTemporaryFile"), "remove|rename|copy|moveToTrash"),
+    for types, calls in ((("QFile", "QSaveFile", "QTemporaryFile"), "remove|rename|copy|moveToTrash|resize|link"),
+                         (("QImage", "QPixmap", "QBitmap", "QPicture"), "save"),
                          (("QDir",), "remove|rename|removeRecursively|rmdir|rmpath")):
         names = ObjectsOf(source, types)
         if names:
@@ -96,14 +125,29 @@ def NamedFiles(source):
     return primitives
 
 
+def NamedFileInfos(source):
+    """A file's name taken through one of the file's QFileInfo objects."""
+    names = ObjectsOf(source, ("QFileInfo",))
+    if not names:
+        return []
+    rx = r"\b(" + "|".join(sorted(names)) + r")\s*(\.|->)\s*fileName\s*\("
+    return [("a file's name taken from a path", re.compile(rx), None, None)]
+
+
 def NamedWaits(source):
     """QProcess::execute through one of the file's QProcess objects (it is
     static, but an object reaches it too)."""
+    primitives = []
     names = ObjectsOf(source, ("QProcess",))
-    if not names:
-        return []
-    rx = r"\b(" + "|".join(sorted(names)) + r")\s*(\.|->)\s*execute\s*\("
-    return [("nested wait (QProcess::execute)", re.compile(rx), None, None)]
+    if names:
+        rx = r"\b(" + "|".join(sorted(names)) + r")\s*(\.|->)\s*execute\s*\("
+        primitives.append(("nested wait (QProcess::execute)", re.compile(rx), None, None))
+    # A thread or a future waited for with a time (wait_for, wait_until).
+    names = ObjectsOf(source, ("thread", "jthread", "future", "shared_future", "QThread", "QFuture"))
+    if names:
+        rx = r"\b(" + "|".join(sorted(names)) + r")\s*(\.|->)\s*(wait|join|wait_for|wait_until|get|result)\s*\("
+        primitives.append(("nested wait (join or wait)", re.compile(rx), None, None))
+    return primitives
 
 
 # What a name stands for directly: the type an alias names (using X = Y;
@@ -195,6 +239,7 @@ ROADS = [
          "scheduler MarkModified",
          PC,
          [("setting the modified flag", r"\b(MessageModified|ImageModified)\s*=(?!=)(?!\s*(false|0)\s*;)"),
+          ("setting the modified flag", r"\b(MessageModified|ImageModified|Modified)\s*[|+^]="),
           # Any value but false: true, 1, a flag carried over.
           ("setting the modified flag", r"(\.|->|\b)Modified\s*=(?!=)(?!\s*(false|0)\s*[;,)])"),
           ("setting the modified flag", r"\bSetMessageChanged\s*\(\s*(?!false\s*\)|bool\b)[^)\s]"),
@@ -202,15 +247,26 @@ ROADS = [
           ("recording an undo step", r"\bSaveGlyphUndo\s*\(|\.\s*Of\s*\([^;]*\)\s*\.\s*Push\s*\("),
           # A window of the composer that writes into a frame or the message
           # document itself.
-          ("changing the message directly", DOCUMENT_WRITE, None, "composer/*")],
+          ("changing the message directly", DOCUMENT_WRITE, None, "composer/*"),
+          ("changing the document directly", DOCUMENT_WRITE, None, "graphicmaker/*"),
+          ("changing the document directly", DOCUMENT_WRITE, None, "glyphbench/*"),
+          ("changing the document directly", DOCUMENT_METHOD, None, "composer/*"),
+          ("changing the document directly", DOCUMENT_METHOD, None, "graphicmaker/*"),
+          ("changing the document directly", DOCUMENT_METHOD, None, "glyphbench/*"),
+          ("setting the modified flag", r"\bsetWindowModified\s*\(\s*(?!false\s*\))"),
+          ("recording an undo step", r"\b(SaveFrame|BeginChange|EndChange|DropLast)\s*\(",
+           r"^\s*(\w+\s+)+(SaveFrame|BeginChange|EndChange|DropLast)\s*\([^;]*\)\s*(const\s*)?;")],
          own=[("composer/settings/undo_manager.*", None),
               ("composer/app/main_form.cpp", ["Change", "SetMessageChanged"]),
               ("composer/app/main_form_frames.cpp", ["MenuItemUndoClick"]),
               ("graphicmaker/undo_list.*", None),
+              # The graphic creator's document: its own methods.
+              ("graphicmaker/zol_image.*", None),
               ("graphicmaker/app/main_form_commands.cpp", ["ChangeDocument", "TakeUndoStep", "MenuItemUndoClick"]),
               ("glyphbench/glyph_undo.*", None),
               ("glyphbench/app/font_main_form.cpp", ["TakeUndoStep", "MenuItemUndoClick"]),
               ("scheduler/schedule_edit_grid.cpp", ["MarkModified"])],
+         named=lambda source, tree: NamedDocuments(source),
          calls=(RoadCall("Change", ("TMainForm1",), ("TComposerHost", "TFrameHost", "TMainForm1")),
                 RoadCall("ChangeDocument", ("TMainForm",), ("TMainForm",)))),
     Road("wait",
@@ -230,11 +286,21 @@ ROADS = [
           ("nested wait (processEvents)", r"\bprocessEvents\b"),
           ("nested wait (QProcess::execute)", r"\bQProcess\s*::\s*execute\s*\("),
           ("nested wait (waitFor)", r"\bwaitFor[A-Z]\w*\s*\("),
+          # The PC programs' own pump (it runs every event, user input
+          # included) and the waits that pump: a loop on a deadline too.
+          ("nested wait (pump)", r"\b(PumpMessages|WaitMs|WaitMilliseconds|DeadlinePassed)\s*\(",
+           r"^\s*(\w+\s+)+(\w+\s*::\s*)*(PumpMessages|WaitMs|WaitMilliseconds|DeadlinePassed)\s*\([^;]*\)\s*[;{]"),
+          ("nested wait (sendPostedEvents)", r"\bsendPostedEvents\b"),
+          ("nested wait (QProgressDialog)", r"\bQProgressDialog\b"),
+          # A thread or a future waited for on the window's thread.
+          ("nested wait (join or wait)", r"(\.|->)\s*(join|wait)\s*\(\s*\)"),
+          ("wait for a child process", r"(?<![\w.>])(::\s*)?wait\s*\(\s*(&|nullptr\b|NULL\b|0\s*\))|\bpclose\s*\("),
           # A child process waited for without QProcess.
           ("wait for a child process",
            r"\b(waitpid|waitid|wait4)\s*\(|(?<![\w.>:])(::\s*|std\s*::\s*)?(system|popen)\s*\(\s*[^)\s]")],
          own=[("winkit/window_wait.*", None), ("winkit/modal_run.*", None),
-              ("winkit/message_boxes.*", None), ("winkit/file_dialog.*", None)],
+              ("winkit/message_boxes.*", None), ("winkit/file_dialog.*", None),
+              ("base/wait.*", None), ("signlink/waits.*", None)],
          guard=r"\bTWindowWait\s*>?\s+\w+\s*[({=]", named=lambda source, tree: NamedWaits(source)),
     Road("write",
          "a file the user named: WriteUserFile, CopyUserFile; the program's own file: WriteFileAtomic, "
@@ -259,7 +325,24 @@ ROADS = [
           ("QFile remove, rename or copy", r"\bQFile\s*::\s*(remove|rename|copy|moveToTrash)\s*\("),
           ("QFile remove, rename or copy", r"\bQFile\s*\([^;]*\)\s*\.\s*(remove|rename|copy|moveToTrash)\s*\("),
           ("QDir remove", r"\bQDir\b[^;]*\b(remove|removeRecursively|rmdir|rmpath)\s*\("),
-          ("QDir remove", r"(\.|->)\s*(removeRecursively|rmdir|rmpath)\s*\(")],
+          ("QDir remove", r"(\.|->)\s*(removeRecursively|rmdir|rmpath)\s*\("),
+          ("QFile resize or link", r"\bQFile\s*::\s*(resize|link)\s*\("),
+          ("a picture saved", r"\bQImageWriter\b|\bQ(Image|Pixmap|Bitmap)\s*\([^;]*\)\s*\.\s*save\s*\("),
+          ("create or truncate", r"(?<![\w.>])(::\s*)?(creat|truncate|ftruncate)(64)?\s*\("),
+          ("a file buffer", r"\b(basic_)?w?filebuf\b"),
+          # A mode in a variable reaches any open, for writing too.
+          ("an open mode held in a variable",
+           r"\b(QIODevice(Base)?\s*::\s*OpenMode(Flag)?|(std\s*::\s*)?ios(_base)?\s*::\s*openmode)\s*[&*]?\s+\w+"),
+          ("fopen with a mode variable", r"\b(fopen|fdopen)\s*\([^;,]*,\s*(?![\s\"])"),
+          ("freopen", r"\bfreopen\s*\("),
+          ("std::filesystem resize or link",
+           r"\b(resize_file|create_symlink|create_hard_link|create_directory_symlink|copy_symlink)\s*\("),
+          ("link or rename", r"(?<![\w.>:])(::\s*)?(link|linkat|symlink|symlinkat|renameat2)\s*\(",
+           # An object of that name made (TSend link(context)).
+           r"\b(?!return\b)[A-Za-z_]\w*\s*[&*]?\s+(link|linkat|symlink|symlinkat)\s*\("),
+          # The tree's own writers of a file kind, given a path.
+          ("a document written to a path", r"\b(SaveToFile|UpdateFile)\s*\(\s*[^)\s]",
+           r"^\s*(\w+\s+)+(\w+\s*::\s*)*(SaveToFile|UpdateFile)\s*\([^;]*\)\s*(const\s*)?[;{]")],
          own=[("base/user_file.*", None), ("base/file_util.*", None), ("base/stream.*", None)],
          named=lambda source, tree: NamedFiles(source)),
     Road("box",
@@ -272,7 +355,16 @@ ROADS = [
           ("QInputDialog", r"\bQInputDialog\s*::\s*get\w+\s*\(|\bQInputDialog\s+\w+\s*[({;]|\bnew\s+QInputDialog\b|"
            r"\bmake_(unique|shared)\s*<\s*QInputDialog\s*>"),
           ("stay-on-top window", r"\bWindowStaysOnTopHint\b", r"testFlag\s*\(\s*Qt::WindowStaysOnTopHint|"
-           r"setWindowFlag\s*\(\s*Qt::WindowStaysOnTopHint\s*,\s*false\s*\)")],
+           r"setWindowFlag\s*\(\s*Qt::WindowStaysOnTopHint\s*,\s*false\s*\)"),
+          ("a colour or font chooser", r"\bQ(Color|Font)Dialog\b", r"^\s*class\s+Q\w+\s*;"),
+          ("QErrorMessage, QProgressDialog or QSplashScreen", r"\bQ(ErrorMessage|ProgressDialog|SplashScreen)\b",
+           r"^\s*class\s+Q\w+\s*;"),
+          ("a modal window", r"\bsetModal\s*\(\s*(true|1)\s*\)|\bsetWindowModality\s*\(\s*Qt\s*::\s*(Application|Window)Modal"),
+          ("a window past the window manager", r"\bX11BypassWindowManagerHint\b",
+           r"testFlag\s*\(\s*Qt\s*::\s*X11BypassWindowManagerHint"),
+          ("window flags given as a number",
+           r"\bsetWindowFlags?\s*\(\s*(Qt\s*::\s*WindowFlags\s*\(\s*)?(0[xX][0-9a-fA-F]+|\d+)|"
+           r"\bQt\s*::\s*Window(Flags|Type)\s*\(\s*(0[xX][0-9a-fA-F]+|\d+)|\bstatic_cast\s*<\s*Qt\s*::\s*Window(Type|Flags)\s*>")],
          own=[("winkit/message_boxes.*", None), ("winkit/file_dialog.*", None),
               ("scheduler/forms/my_message_box.*", None), ("schedlink/library_ui.*", None)],
          named=lambda source, tree: tree["named boxes"]),
@@ -280,9 +372,15 @@ ROADS = [
          "the one place that checks a name from outside, PlainFileName (SafeWireFileName for a sign's answer)",
          PC,
          [("a name cut by hand at its separators",
-           r"\b(find_last_of|rfind|lastIndexOf|section|split)\s*\(\s*(\"[^\"]*[/\\\\][^\"]*\"|'(/|\\\\\\\\)')")],
+           r"\b(find_last_of|rfind|lastIndexOf|section|split)\s*\(\s*(\"[^\"]*[/\\\\][^\"]*\"|'(/|\\\\\\\\)')"),
+          ("a name cut by hand at its separators",
+           r"\b(find_last_of|rfind|lastIndexOf|indexOf|section|split)\s*\(\s*(QDir\s*::\s*separator|QChar\s*\(\s*'[/\\\\])"),
+          ("a name cut by hand at its separators", r"\bstrrchr\s*\([^;]*'(/|\\\\\\\\)'"),
+          ("a file's name taken from a path", r"\bQFileInfo\s*\([^;]*\)\s*\.\s*fileName\s*\(|(\.|->)\s*filename\s*\(\s*\)|"
+           r"(?<![\w.>:])(::\s*)?basename\s*\(")],
          own=[("transfer/sign_requests.*", ["SafeWireFileName"]), ("base/file_util.*", None),
-              ("base/user_file.*", None)]),
+              ("base/user_file.*", None)],
+         named=lambda source, tree: NamedFileInfos(source)),
     Road("message files",
          "a road of transfer/message_roads (TMessageRoad::ScheduleFiles, MessageFiles), which lists them with "
          "ListScheduleFiles / ListMessageFiles",
@@ -309,7 +407,12 @@ ROADS = [
            TABLE_LOOKUP),
           ("comparing an access level",
            r"(?<![<>=!-])(<=?|>=?|==|!=)\s*(\bk(Full|Limited|NoLink)Access\b|\bAccessLevel\b(?!\s*\()|"
-           r"(\w+\s*(\.|->)\s*)?\bGrantedLevel\s*\()", TABLE_LOOKUP)],
+           r"(\w+\s*(\.|->)\s*)?\bGrantedLevel\s*\()", TABLE_LOOKUP),
+          ("comparing an access level in a switch",
+           r"\bswitch\s*\(\s*(\w+\s*(\.|->)\s*)?(AccessLevel\b(?!\s*\()|GrantedLevel\s*\(\s*\))"),
+          # A copy is compared where the pattern no longer sees the level.
+          ("copying an access level",
+           r"\b\w+\s*(=|\{)\s*(\w+\s*(\.|->)\s*)?(AccessLevel\b(?!\s*\()|GrantedLevel\s*\(\s*\))\s*[;}]")],
          own=[("player/system/access_levels.*", None)]),
     Road("settings",
          "the one INI reader of its side: base/ini_file on the PC, player/system/ini_file on the sign",
@@ -530,6 +633,50 @@ def FunctionAt(functions, offset):
     return best
 
 
+# What keeps a lambda to run later: a signal's connection, a timer, a queued
+# call, a hook, a thread.
+KEEPS = re.compile(r"\b(connect|Connect|singleShot|invokeMethod|Set\w*Hook|Install\w*|thread|async|run|post\w*|"
+                   r"callOnTimeout)\s*[<(]")
+
+
+def Runs(source, function):
+    """For a lambda, the function it runs in: the one it stands in when it
+    runs where it stands (a local's value, an argument of a plain call), or
+    None when it is kept to run later (connected, a hook, a member's or a
+    field's value, a static)."""
+    if function is None or not (function[2] or "").endswith("lambda"):
+        return None
+    text = source.blank
+    start = function[0]
+    outer = None
+    for f in source.functions:
+        if f[0] < start <= f[1] and f[0] != start and (outer is None or f[0] > outer[0]):
+            outer = f
+    if outer is None:
+        return None
+    # The statement up to the lambda.
+    i = start - 1
+    depth = 0
+    while i > outer[0]:
+        c = text[i]
+        if c in ")]}":
+            depth += 1
+        elif c in "([{":
+            if depth == 0 and c == "{":
+                break
+            depth -= 1 if depth > 0 else 0
+        elif c == ";" and depth == 0:
+            break
+        i -= 1
+    statement = text[i + 1:start]
+    if KEEPS.search(statement) or re.search(r"\bstatic\b", statement):
+        return None
+    # A value given to a member, a field or an element: kept.
+    if re.search(r"(\w_|\.\s*\w+|->\s*\w+|\])\s*=\s*$", statement):
+        return None
+    return outer
+
+
 def OuterFunction(functions, offset):
     """The outermost function the offset stands in."""
     outer = None
@@ -546,13 +693,17 @@ def ClassOf(name):
     return parts[-2] if len(parts) >= 2 else None
 
 
+# Programs whose classes no other folder uses.
+OWN_PROGRAMS = ("composer", "scheduler", "signviewer")
+
+
 class RoadCalls:
     """Where a road's calls stand: the trusted calls, the functions that hand
     their std::function on to one (a window's own Edit(change)), and the
     functions called only inside one (TMainForm1::AddFrameOnRoad)."""
 
     def __init__(self, calls, sources):
-        self.calls = calls
+        self.calls = tuple(calls)
         self.sources = sources
         self.by_path = {source.path: source for source in sources}
         types = sorted({t for call in calls for t in call.types})
@@ -562,19 +713,27 @@ class RoadCalls:
             for source in sources:
                 self.host_returning.update(rx.findall(source.blank))
         self.objects = {}
-        self.forwarders = {}
         self.on_road = {}
         # {short name: [(source, offset)]} of every use of a name, read once.
         self.uses = None
-        for source in sources:
-            names = set()
-            for start, end, name, body in source.functions:
-                header = body[:body.find("{")]
-                if name and not name.endswith("lambda") and "std::function" in header and \
-                        self.CallsIn(source, start + len(header), end):
-                    names.add(name.split("::")[-1])
-            if names:
-                self.forwarders[source.path] = names
+        # A method that hands a std::function on to a trusted call is a
+        # trusted call of its class too (TGraphicFrameEditor::Edit(change)
+        # calls owner_.Host().Change(change)).
+        known = {(c.name, c.classes) for c in self.calls}
+        grown = True
+        while grown:
+            grown = False
+            for source in sources:
+                for start, end, name, body in source.functions:
+                    header = body[:body.find("{")]
+                    cls = ClassOf(name)
+                    if not cls or name.endswith("lambda") or "std::function" not in header:
+                        continue
+                    short = name.split("::")[-1]
+                    if (short, (cls,)) not in known and self.CallsIn(source, start + len(header), end):
+                        known.add((short, (cls,)))
+                        self.calls = self.calls + (RoadCall(short, (cls,), (cls,)),)
+                        grown = True
 
     def Objects(self, source, types):
         key = (source.path, types)
@@ -612,10 +771,6 @@ class RoadCalls:
                 m = re.compile(r"\b" + call.name + r"\s*\(").match(text, start + m.start())
                 if self.Trusted(source, call, m, FunctionAt(source.functions, m.start())):
                     found.append(m)
-        forwarders = self.forwarders.get(source.path, set()) if hasattr(self, "forwarders") else set()
-        for name in forwarders:
-            for m in re.finditer(r"(?<![\w.>:])" + name + r"\s*\(", text[start:end + 1]):
-                found.append(re.compile(name + r"\s*\(").match(text, start + m.start()))
         return found
 
     def InsideCall(self, source, offset):
@@ -645,16 +800,24 @@ class RoadCalls:
             return True
         function = FunctionAt(source.functions, offset)
         while function is not None and function[2] and function[2].endswith("lambda"):
-            # A lambda stored or connected elsewhere runs off the road.
-            return False
+            # A lambda kept to run later runs off the road; one that runs
+            # where it stands is on it as its function is.
+            function = Runs(source, function)
         if function is None or not function[2]:
             return False
-        return self.CalledOnlyOnRoad(function[2].split("::")[-1], visiting)
+        return self.CalledOnlyOnRoad(function[2], source.path.split("/")[0], visiting)
 
-    def CalledOnlyOnRoad(self, name, visiting=()):
-        if name in self.on_road:
-            return self.on_road[name]
-        if name in visiting or name in {c.name for c in self.calls}:
+    def CalledOnlyOnRoad(self, full, home, visiting=()):
+        """Whether the function (its full name, the top folder of its file)
+        is used, and only called on the road: every call that may reach it
+        (bare in its class or, for a free function, in its program; through
+        its class; through any object) stands on the road."""
+        key = (full, home)
+        if key in self.on_road:
+            return self.on_road[key]
+        name = full.split("::")[-1]
+        cls = ClassOf(full)
+        if key in visiting or name in {c.name for c in self.calls}:
             return False
         if self.uses is None:
             self.uses = {}
@@ -668,16 +831,29 @@ class RoadCalls:
             function = FunctionAt(source.functions, offset)
             if function is None:
                 continue  # a declaration
-            header_end = function[0] + function[3].find("{")
-            if offset < header_end and function[2] and function[2].split("::")[-1] == name:
-                continue  # the definition's own header
+            if offset < function[0] + function[3].find("{") and function[2] and \
+                    function[2].split("::")[-1] == name:
+                continue  # a definition's own header
+            before = source.blank[max(0, offset - 120):offset]
+            qualifier = re.search(r"(\w+)\s*::\s*$", before)
+            if qualifier:
+                if qualifier.group(1) != cls:
+                    continue
+            elif re.search(r"(\.|->)\s*$", before):
+                # Through an object: any in the programs that may hold one.
+                if home in OWN_PROGRAMS and source.path.split("/")[0] != home:
+                    continue
+            elif cls is not None and ClassOf(function[2]) != cls:
+                continue
+            elif cls is None and source.path.split("/")[0] != home:
+                continue
             uses += 1
-            if not self.OnRoad(source, offset, visiting + (name,)):
+            if not self.OnRoad(source, offset, visiting + (key,)):
                 result = False
                 break
         result = result and uses > 0
         if not visiting:
-            self.on_road[name] = result
+            self.on_road[key] = result
         return result
 
 
@@ -698,6 +874,9 @@ def HoldsWait(source, function, offset, guard, makers):
     """A wait (the guard, or a variable given by a function that makes one)
     declared before the offset in the function's own body, in a block that
     encloses the offset."""
+    outer = Runs(source, function)
+    if outer is not None and HoldsWait(source, outer, offset, guard, makers):
+        return True
     body_start = function[0] + function[3].find("{")
     text = source.blank
     rx = [re.compile(guard)]
@@ -829,13 +1008,17 @@ def SessionFields(sources):
     return fields
 
 
+# The values that reset a field, whichever way they are written.
+EMPTY_VALUES = r"(0|false|nullptr|\{\s*\}|\"\"|k\w*No\w*|\w+\s*\{\s*\}|\w+\s*\(\s*\))"
+
+
 def SessionPrimitives(fields):
     primitives = []
     for field, value in sorted(fields):
-        if value:
-            rx = r"(?<![\w.>])" + re.escape(field) + r"\s*=\s*" + re.escape(value).replace(r"\ ", r"\s*") + r"\s*;"
-        else:
-            rx = r"(?<![\w.>])" + re.escape(field) + r"\s*\.\s*clear\s*\(\s*\)"
+        name = r"(?<![\w.>])" + re.escape(field)
+        values = EMPTY_VALUES if not value else "(" + re.escape(value).replace(r"\ ", r"\s*") + "|" + EMPTY_VALUES + ")"
+        rx = (name + r"\s*=\s*" + values + r"\s*;|" + name + r"\s*\.\s*(clear|reset)\s*\(\s*\)|"
+              r"\bexchange\s*\(\s*" + re.escape(field) + r"\b")
         primitives.append(("resetting the session's " + field, re.compile(rx), None, None))
     return primitives
 

@@ -84,8 +84,7 @@ bool MainWindowShows() {
 void PumpWaitEvents() {
     if (!QCoreApplication::instance()) return;
     const bool widgets = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-    const bool guarded =
-        !widgets || !Waits().empty() || QApplication::activeModalWidget() != nullptr || !MainWindowShows();
+    const bool guarded = !widgets || !Waits().empty() || !MainWindowShows();
     QCoreApplication::processEvents(guarded ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
 }
 

@@ -474,6 +474,260 @@ void TMainForm1::Run() {
     });
     while (running_) QApplication::processEvents();
 }""", "wait"),
+    # The primitives of every road, each where a pattern can see it.
+    ('composer/frames/speed_ref.cpp', """
+void TSpeedForm::Click() {
+    EFrame& fr = *frame_;
+    fr.speed = 3;  // <-
+}""", 'change'),
+    ('composer/frames/items_push.cpp', """
+void TItemsForm::Click() {
+    frame_->items.push_back(item);  // <-
+}""", 'change'),
+    ('composer/frames/style_set.cpp', """
+void TStyleForm::Click() {
+    frame_->background->SetStyle(2);  // <-
+}""", 'change'),
+    ('composer/frames/swap_frames.cpp', """
+void TSwapForm::Click() {
+    std::swap(*frame_, other_);  // <-
+}""", 'change'),
+    ('composer/frames/copy_frame.cpp', """
+void TCopyForm::Click() {
+    memcpy(&frame_->speed, &speed_, 1);  // <-
+}""", 'change'),
+    ('composer/frames/or_flag.cpp', """
+void TOrForm::Click() {
+    ProgramData().MessageModified |= changed_;  // <-
+}""", 'change'),
+    ('composer/frames/window_modified.cpp', """
+void TMarkForm::Click() {
+    setWindowModified(true);  // <-
+}
+void TMarkForm::Saved() { setWindowModified(false); }""", 'change'),
+    ('composer/frames/own_step.cpp', """
+void TStepForm::Click() {
+    undo_.BeginChange(state_);  // <-
+}""", 'change'),
+    ('composer/settings/undo_steps.h', """
+class TUndoSteps {
+    void SaveFrame(TEditorState& state);
+    void DropLast();
+};""", None),
+    ('graphicmaker/app/darken.cpp', """
+void TMainForm::Darken() {
+    Data().CurrentFrame()->Width = 3;  // <-
+}""", 'change'),
+    ('scheduler/sort_rows.cpp', """
+void TScheduleEditForm::Sort() {
+    ScheduleDocument& d = doc_;
+    d.Kind = ScheduleKind::Week;  // <-
+}""", 'change'),
+    ('scheduler/forms/pause_form.cpp', """
+bool TPauseForm::Execute() {
+    WaitMilliseconds(100);  // <-
+    return true;
+}""", 'wait'),
+    ('schedlink/forms/settle_form.cpp', """
+void TSettleForm::Done() {
+    WaitMs(500);  // <-
+}""", 'wait'),
+    ('schedlink/forms/poll_form.cpp', """
+void TPollForm::Poll() {
+    PumpMessages();  // <-
+}""", 'wait'),
+    ('schedlink/forms/deadline_form.cpp', """
+void TDeadlineForm::Poll(uint64_t d) {
+    while (!DeadlinePassed(d)) {  // <-
+    }
+}""", 'wait'),
+    ('signlink/waits_user.h', """
+uint64_t WaitMs(uint32_t ms);
+bool DeadlinePassed(uint64_t deadline);""", None),
+    ('composer/app/posted.cpp', """
+void Flush() {
+    QCoreApplication::sendPostedEvents();  // <-
+}""", 'wait'),
+    ('composer/app/progress_wait.cpp', """
+void Work(QWidget* w) {
+    QProgressDialog progress(w);  // <-
+}""", 'wait'),
+    ('composer/app/join_worker.cpp', """
+void TWorker::Stop() {
+    worker_.join();  // <-
+}""", 'wait'),
+    ('composer/app/future_get.cpp', """
+int Result() {
+    std::future<int> answer = std::async(Work);
+    return answer.get();  // <-
+}""", 'wait'),
+    ('preview/reap.cpp', """
+void Reap() {
+    int status = 0;
+    ::wait(&status);  // <-
+}""", 'wait'),
+    ('preview/pipe_close.cpp', """
+int Close(FILE* f) {
+    return pclose(f);  // <-
+}""", 'wait'),
+    ('graphicmaker/app/save_picture.cpp', """
+void Save(const QString& p) {
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.save(p);  // <-
+}""", 'write'),
+    ('graphicmaker/app/save_pixmap.cpp', """
+void Save(const QString& p) {
+    QPixmap(4, 4).save(p);  // <-
+}""", 'write'),
+    ('graphicmaker/app/image_writer.cpp', """
+void Save(const QString& p) {
+    QImageWriter writer(p);  // <-
+}""", 'write'),
+    ('preview/resize_file.cpp', """
+void Cut(const QString& p) {
+    QFile::resize(p, 0);  // <-
+}""", 'write'),
+    ('preview/link_file.cpp', """
+void Alias(const QString& p, const QString& q) {
+    QFile file(p);
+    file.link(q);  // <-
+}""", 'write'),
+    ('preview/creat_file.cpp', """
+int Make(const char* p) {
+    return ::creat(p, 0644);  // <-
+}""", 'write'),
+    ('preview/truncate_file.cpp', """
+int Cut(int fd) {
+    return ftruncate(fd, 0);  // <-
+}""", 'write'),
+    ('preview/filebuf_open.cpp', """
+void Open(const char* p) {
+    std::filebuf buffer;  // <-
+}""", 'write'),
+    ('preview/mode_variable.cpp', """
+bool Open(QFile& f, bool write) {
+    QIODevice::OpenMode mode = write ? QIODevice::WriteOnly : QIODevice::ReadOnly;  // <-
+    return f.open(mode);
+}""", 'write'),
+    ('preview/fopen_mode.cpp', """
+FILE* Open(const char* p, const char* mode) {
+    return std::fopen(p, mode);  // <-
+}""", 'write'),
+    ('preview/freopen_file.cpp', """
+void Log(const char* p) {
+    std::freopen(p, "r", stdin);  // <-
+}""", 'write'),
+    ('preview/resize_fs.cpp', """
+void Cut(const std::filesystem::path& p) {
+    std::filesystem::resize_file(p, 0);  // <-
+}""", 'write'),
+    ('preview/symlink_fs.cpp', """
+void Alias(const std::filesystem::path& p, const std::filesystem::path& q) {
+    std::filesystem::create_symlink(p, q);  // <-
+}""", 'write'),
+    ('preview/link_posix.cpp', """
+int Alias(const char* p, const char* q) {
+    return ::link(p, q);  // <-
+}""", 'write'),
+    ('preview/rename2.cpp', """
+int Move(const char* p, const char* q) {
+    return renameat2(AT_FDCWD, p, AT_FDCWD, q, 0);  // <-
+}""", 'write'),
+    ('scheduler/send/save_list.cpp', """
+void Keep(const TCommandFile& cmd, const std::string& path) {
+    cmd.SaveToFile(path);  // <-
+}""", 'write'),
+    ('scheduler/send/link_holder.cpp', """
+void Send(TSendContext& context) {
+    TSend link(context);
+    link.Run();
+}""", None),
+    ('composer/app/pick_colour.cpp', """
+QColor Pick(QWidget* w) {
+    return QColorDialog::getColor(Qt::red, w);  // <-
+}""", 'box'),
+    ('composer/app/pick_font.cpp', """
+void Pick(QWidget* w) {
+    QFontDialog dialog(w);  // <-
+}""", 'box'),
+    ('composer/app/pick_font.h', """
+class QFontDialog;
+""", None),
+    ('composer/app/error_message.cpp', """
+void Tell(QWidget* w) {
+    auto* box = new QErrorMessage(w);  // <-
+}""", 'box'),
+    ('composer/app/splash.cpp', """
+void Start() {
+    QSplashScreen splash;  // <-
+}""", 'box'),
+    ('composer/app/modal_form.cpp', """
+TWaitForm::TWaitForm(QWidget* parent) : QDialog(parent) {
+    setModal(true);  // <-
+}""", 'box'),
+    ('composer/app/modality_form.cpp', """
+TWaitForm::TWaitForm(QWidget* parent) : QWidget(parent) {
+    setWindowModality(Qt::ApplicationModal);  // <-
+}""", 'box'),
+    ('composer/app/bypass_form.cpp', """
+TTipForm::TTipForm() : QWidget(nullptr, Qt::X11BypassWindowManagerHint) {}  // <-
+""", 'box'),
+    ('composer/app/number_flags.cpp', """
+TTipForm::TTipForm() {
+    setWindowFlags(Qt::WindowFlags(0x00040000));  // <-
+}""", 'box'),
+    ('winkit/window_title.cpp', """
+bool Plain(const QWidget& w) {
+    return w.windowFlags().testFlag(Qt::X11BypassWindowManagerHint);
+}""", None),
+    ('transfer/name_info.cpp', """
+QString Name(const QString& p) {
+    return QFileInfo(p).fileName();  // <-
+}""", 'names'),
+    ('transfer/name_info_object.cpp', """
+QString Name(const QString& p) {
+    const QFileInfo info(p);
+    return info.fileName();  // <-
+}""", 'names'),
+    ('transfer/name_path.cpp', """
+std::string Name(const std::filesystem::path& p) {
+    return p.filename().string();  // <-
+}""", 'names'),
+    ('transfer/name_base.cpp', """
+const char* Name(char* p) {
+    return basename(p);  // <-
+}""", 'names'),
+    ('transfer/name_strrchr.cpp', """
+const char* Name(const char* p) {
+    return strrchr(p, '/');  // <-
+}""", 'names'),
+    ('transfer/name_separator.cpp', """
+QString Name(const QString& p) {
+    return p.mid(p.lastIndexOf(QDir::separator()) + 1);  // <-
+}""", 'names'),
+    ('player/system/hang_up.cpp', """
+void ELink::HangUp() {
+    wakeUpAccepted_ = {};  // <-
+}""", 'session'),
+    ('player/system/exchange.cpp', """
+void ELink::Drop() {
+    const bool was = std::exchange(wakeUpAccepted_, false);  // <-
+}""", 'session'),
+    ('player/system/no_link.cpp', """
+void ELink::Cut() {
+    AccessLevel = kNoLinkAccess;  // <-
+}""", 'session'),
+    ('player/system/level_switch.cpp', """
+bool Allowed(int code) {
+    switch (AccessLevel) {  // <-
+    default: return false;
+    }
+}""", 'access'),
+    ('player/system/level_copy.cpp', """
+bool Allowed(int code) {
+    const uint8_t granted = peer_.GrantedLevel();  // <-
+    return Check(code, granted);
+}""", 'access'),
     # comments and strings name primitives without using them
     ("composer/app/quiet.cpp", r'''
 // QMessageBox::warning(this, "a", "b"); QEventLoop loop;

@@ -11,19 +11,27 @@ its road in the product code:
 
     composer/app/x.cpp:12: QMessageBox outside its road: take the box road (...)
 
-Tests, benchmarks, fuzz programs, test support code and interop/ are not
-product code. Comments and the contents of string and character literals
-never count. A road's own files (and, where a road is one function, that
-function) use its primitives freely. Every other use is either in the
-exceptions file (scripts/road_exceptions.txt), one line each:
+Every product source is read, whatever its folder is called (a build
+tree, a folder that holds a CMakeCache.txt, is none), with the scripts'
+own readers and writers of settings. Tests, benchmarks, fuzz programs,
+probes, test support code and interop/ are not product code. Comments and
+the contents of string and character literals never count. A road's own
+files (and, where a road is one function, that function) use its
+primitives freely; a road's call holds what stands inside it, and a
+function called only there; a wait holds what its block encloses after it.
+A lambda is a function of its own (Outer::Function::lambda): kept to run
+later (connected, a hook, a member's value) it holds nothing of the
+function it stands in. Every other use is either in the exceptions file
+(scripts/road_exceptions.txt), one line each:
 
     path[:pattern] road reason
 
 where path may hold * and ?, and pattern (no spaces) is text of the
-hit's line or the name of the function (or of its class) the hit stands
-in; or it is a place that goes around its road, and fails the check. An
-exception that matches nothing fails it too, so that the file lists only
-what still stands.
+hit's line's code (never its comments or the contents of its strings) or
+the name of the innermost function the hit stands in (Class::Method, or
+Method; a class's name names none of its methods); or it is a place that
+goes around its road, and fails the check. An exception that matches
+nothing fails it too, so that the file lists only what still stands.
 
 Usage: check_roads.py [--root DIR] [--exceptions FILE]
 Ends with 0 when every use is on its road or excepted, 1 otherwise.
@@ -38,8 +46,9 @@ SOURCE_ENDINGS = (".cpp", ".cc", ".cxx", ".c++", ".c", ".h", ".hh", ".hpp", ".hx
 # The scripts' own readers and writers of the programs' settings.
 SCRIPT_SOURCES = ("scripts/*.sh",)
 # Not product code: tests, benchmarks, fuzz programs, the code that only
-# tests link, and the interop tests with their tools.
-NOT_PRODUCT = re.compile(r"(^|/)(tests|bench|fuzz|testsupport)(/|$)|^interop/")
+# tests link, the probes that tests run, and the interop tests with their
+# tools.
+NOT_PRODUCT = re.compile(r"(^|/)(tests|bench|fuzz|testsupport|probe)(/|$)|^interop/")
 
 # A level looked up in the table, compared with the granted one.
 TABLE_LOOKUP = r"\b\w+AccessLevel\s*\([^()]*\)\s*(<=?|>=?)\s*(\w+\s*(\.|->)\s*)?(GrantedLevel\s*\(\s*\)|AccessLevel\b)"

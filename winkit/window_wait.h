@@ -62,6 +62,8 @@ private:
 // TWindowWait. A program that shows no main window (a run from the command
 // line) has only the windows of its work, and they take input.
 void PumpWaitEvents();
+// Whether PumpWaitEvents runs user input now (see above).
+bool PumpTakesUserInput();
 
 // Closes the window once the events queued now have been handled: the close
 // that a wait refused, asked for again when the wait has ended (nothing

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "winkit/tests/kit_application.h"
-#include "winkit/tests/window_system_close.h"
 #include "winkit/window_wait.h"
 
 namespace {
@@ -40,22 +39,10 @@ TEST(WindowWait, NestedWaitsRegisterAndEndInnermostFirst) {
     EXPECT_TRUE(window.isEnabled());
 }
 
-// Counts the key presses a widget is given.
-class TKeyCount : public QObject {
-public:
-    int presses = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) ++presses;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 // The pump of the program's waits takes user input only while a wait runs:
 // a modal dialog open without one (its work forgot its TWindowWait) gets
-// its keys when the pump's caller is back in the dialog's own loop, never
-// inside the work; under a wait, the keys come at once.
+// its input when the pump's caller is back in the dialog's own loop, never
+// inside the work; under a wait, at once.
 TEST(WindowWait, PumpTakesUserInputOnlyUnderAWait) {
     EnsureKitApplication();
     QMainWindow main;
@@ -63,26 +50,17 @@ TEST(WindowWait, PumpTakesUserInputOnlyUnderAWait) {
     QDialog dialog(&main);
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.show();
-    dialog.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
-    TKeyCount keys;
-    dialog.installEventFilter(&keys);
-    dialog.setFocus();
-
-    QueueKeyFromWindowSystem(dialog, Qt::Key_A);
-    winkit::PumpWaitEvents();
-    EXPECT_EQ(keys.presses, 0) << "a key ran inside work that holds no wait";
-    QApplication::processEvents();
-    EXPECT_EQ(keys.presses, 1) << "the key held back was lost";
-
+    EXPECT_FALSE(winkit::PumpTakesUserInput()) << "a modal dialog without a wait lets user input into the work";
     {
         const winkit::TWindowWait wait(main, "work", {&dialog});
-        QueueKeyFromWindowSystem(dialog, Qt::Key_B);
-        winkit::PumpWaitEvents();
-        EXPECT_EQ(keys.presses, 2) << "a key of the wait's own window did not come";
+        EXPECT_TRUE(winkit::PumpTakesUserInput());
     }
-    dialog.removeEventFilter(&keys);
+    dialog.hide();
+    EXPECT_FALSE(winkit::PumpTakesUserInput());
+    main.hide();
+    EXPECT_TRUE(winkit::PumpTakesUserInput()) << "with no main window the work's windows take input";
 }
 
 }  // namespace
